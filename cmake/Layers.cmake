@@ -1,0 +1,86 @@
+# Helpers that keep one CMake target per folder. Sources are globbed, so adding a file
+# to a folder needs no edit here; a folder with no sources yet is an interface target.
+
+# add_layer_library(<target> [DEPS <targets or imported libs>...])
+# Builds the .cpp files of the calling folder into a static library.
+function(add_layer_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# add_folder_tests(LIBS <targets>... [ENV <VAR=value>...])
+# Every <name>_test.cpp of the calling folder becomes one test program <prefix>_<name>_test,
+# its cases discovered by ctest. <name>_gui_test.cpp programs run whole under xvfb-run and
+# carry the label "gui". The label of every test is the folder path below tests/.
+function(add_folder_tests)
+  if(NOT BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${rel}")
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(source ${tests})
+    get_filename_component(name ${source} NAME_WE)
+    set(exe ${prefix}_${name})
+    add_executable(${exe} ${source})
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${exe} PRIVATE
+      TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+      PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(name MATCHES "_gui_test$")
+      add_test(NAME ${exe}
+        COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}>)
+      set_tests_properties(${exe} PROPERTIES LABELS "gui;${rel}" ENVIRONMENT "${ARG_ENV}")
+    else()
+      gtest_discover_tests(${exe}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        PROPERTIES LABELS "${rel}" ENVIRONMENT "${ARG_ENV}")
+    endif()
+  endforeach()
+endfunction()
+
+# add_folder_fuzzers(LIBS <targets>...)
+# Every <name>_fuzz.cpp of the calling folder becomes a libFuzzer program fuzz_<name>,
+# built only when FUZZ is on (clang). scripts/test runs each for a bounded time.
+function(add_folder_fuzzers)
+  if(NOT FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  foreach(source ${fuzzers})
+    get_filename_component(name ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" name ${name})
+    add_executable(fuzz_${name} ${source})
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY FUZZ_TARGETS fuzz_${name})
+  endforeach()
+endfunction()
+
+# add_folder_programs(LIBS <targets>...)
+# Every .cpp of the calling folder is one program named after the file (tools, benchmarks).
+function(add_folder_programs)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB programs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(source ${programs})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  endforeach()
+endfunction()
