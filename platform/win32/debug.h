@@ -1,0 +1,28 @@
+#pragma once
+// The platform layer's own text log and the Win32 debug-output calls. The layer log
+// "qldx.txt" beside the program takes every message of level 10 and above (errors are 15,
+// window progress 20, Direct3D diagnostics 5 and so never written); a line is exactly the
+// formatted text and a line feed. The engine's debug-output logger hands its lines to
+// OutputDebugStringA, which has nowhere to show them here and drops them.
+
+// Writes one printf-style line to the layer log when the level is 10 or more. The file is
+// created, emptied, on the first such message of the run.
+void QLDX_Log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Flushes the standard error stream; the Direct3D layer's error paths call it.
+void check_stub();
+
+namespace Windows {
+
+// Debug output: discarded on this platform.
+void OutputDebugStringA(const char* text);
+
+}  // namespace Windows
+
+namespace Halvik {
+
+// Where the layer log is written: the program's folder followed by "qldx.txt" unless a
+// path was chosen before the first message (tests do).
+void setLayerLogPath(const char* path);
+
+}  // namespace Halvik

@@ -1,0 +1,292 @@
+#include "platform/win32/path.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/win32/debug.h"
+
+namespace {
+
+// Code page 1252 bytes 0x80 to 0x9F as Unicode; the five holes map to themselves, as the
+// C1 controls they stand in for.
+const unsigned short kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, unsigned int code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+bool IsAscii(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string Cp1252ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0xA0) {
+      AppendUtf8(out, kCp1252High[c - 0x80]);
+    } else {
+      AppendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+std::string Slashed(const char* path) {
+  std::string out(path ? path : "");
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// Resolves one spelling of a path component by component; see Halvik::ResolvePath.
+std::string ResolveSpelling(const std::string& path) {
+  if (path.empty() || Exists(path)) return path;
+  std::string resolved;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    pos = 1;
+  }
+  bool lost = false;  // once a component matches nothing, the rest cannot exist either
+  while (pos <= path.size()) {
+    size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    std::string component = path.substr(pos, next - pos);
+    bool last = next == path.size();
+    if (!component.empty() && component != "." && component != ".." && !lost) {
+      std::string candidate = resolved + component;
+      if (!Exists(candidate)) {
+        std::string folder = resolved.empty() ? "." : resolved;
+        DIR* dir = ::opendir(folder.c_str());
+        bool found = false;
+        if (dir) {
+          while (struct dirent* entry = ::readdir(dir)) {
+            if (Halvik::NamesEqualFolded(entry->d_name, component.c_str())) {
+              component = entry->d_name;
+              found = true;
+              break;
+            }
+          }
+          ::closedir(dir);
+        }
+        if (!found) lost = true;
+      }
+    }
+    resolved += component;
+    if (!last) resolved += '/';
+    pos = next + 1;
+  }
+  return resolved;
+}
+
+std::string& DataFolderOverride() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+namespace Windows {
+
+const char* const QLDXGameDataFolder = "QRV Data Files";
+
+void ConvertBackslashToSlash(char* path) {
+  if (!path) return;
+  for (; *path; ++path) {
+    if (*path == '\\') *path = '/';
+  }
+}
+
+const char* GetFileSystemSuitablePath(const char* path) {
+  static char outPath[1024];
+  if (!path) return path;
+  std::string text(path);
+  if (IsAscii(text)) return path;
+  std::string converted = Cp1252ToUtf8(text);
+  if (converted.size() >= sizeof(outPath)) return path;
+  std::memcpy(outPath, converted.c_str(), converted.size() + 1);
+  return outPath;
+}
+
+void SetDataPath() {
+  static bool bIsChanged = false;
+  if (bIsChanged) return;
+  bIsChanged = true;
+  std::string folder = Halvik::dataFolderPath();
+  if (::chdir(folder.c_str()) != 0) {
+    QLDX_Log(15, "Cannot change directory into the data folder: %s", folder.c_str());
+  }
+}
+
+FILE* fopen_fixed(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+  SetDataPath();
+  std::string name = Slashed(path);
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  std::string resolved = Halvik::ResolvePath(name.c_str());
+  return std::fopen(resolved.c_str(), mode);
+}
+
+DIR* opendir_fixed(const char* path) {
+  if (!path) return nullptr;
+  SetDataPath();
+  std::string resolved = Halvik::ResolvePath(path);
+  return ::opendir(resolved.c_str());
+}
+
+}  // namespace Windows
+
+namespace Halvik {
+
+static char gBundlePath[1024];
+static std::string* gResourcesPath = nullptr;
+static std::string* gUserDataPath = nullptr;
+static std::vector<char> gTempPath;
+
+const char* bundlePath() {
+  char exe[PATH_MAX];
+  ssize_t length = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  std::string folder = "./";
+  if (length > 0) {
+    exe[length] = 0;
+    std::string full(exe);
+    size_t slash = full.rfind('/');
+    if (slash != std::string::npos) folder = full.substr(0, slash + 1);
+  }
+  if (folder.size() >= sizeof(gBundlePath)) folder = "./";
+  std::memcpy(gBundlePath, folder.c_str(), folder.size() + 1);
+  return gBundlePath;
+}
+
+const char* resourcesPath() {
+  if (!gResourcesPath) {
+    std::string bundle = bundlePath();
+    std::string resources = bundle + "resources";
+    struct stat info;
+    if (::stat(resources.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      gResourcesPath = new std::string(resources + "/");
+    } else {
+      gResourcesPath = new std::string(bundle);
+    }
+  }
+  return gResourcesPath->c_str();
+}
+
+const char* userDataPath() {
+  if (gUserDataPath) return gUserDataPath->c_str();
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    return ".";
+  }
+  std::string path = base + "/grandstrategy";
+  CreatePathIfNeeded(path.c_str());
+  if (!Exists(path)) return ".";
+  gUserDataPath = new std::string(path + "/");
+  return gUserDataPath->c_str();
+}
+
+void CreatePathIfNeeded(const char* path) {
+  if (!path) return;
+  std::string full = Slashed(path);
+  if (Exists(ResolvePath(full.c_str()))) return;
+  size_t pos = 0;
+  while (pos < full.size()) {
+    size_t next = full.find('/', pos);
+    if (next == std::string::npos) next = full.size();
+    if (next > pos) {
+      std::string run = ResolvePath(full.substr(0, next).c_str());
+      if (!Exists(run) && ::mkdir(run.c_str(), 0777) != 0 && errno != EEXIST) return;
+    }
+    pos = next + 1;
+  }
+}
+
+const char* winToMacPath(char* path) {
+  Windows::ConvertBackslashToSlash(path);
+  return path;
+}
+
+const char* winToMacPathG(const char* path) {
+  size_t length = path ? std::strlen(path) : 0;
+  if (length + 1 > gTempPath.size()) gTempPath.resize(length + 11);
+  if (path) std::memcpy(gTempPath.data(), path, length);
+  gTempPath[length] = 0;
+  return winToMacPath(gTempPath.data());
+}
+
+long filelength(FILE* file) {
+  if (!file) return 0;
+  long position = std::ftell(file);
+  std::fseek(file, 0, SEEK_END);
+  long length = std::ftell(file);
+  std::fseek(file, position, SEEK_SET);
+  return length;
+}
+
+void setDataFolderPath(const char* path) {
+  DataFolderOverride() = path ? path : "";
+}
+
+std::string dataFolderPath() {
+  if (!DataFolderOverride().empty()) return DataFolderOverride();
+  return std::string(bundlePath()) + Windows::QLDXGameDataFolder;
+}
+
+std::string ResolvePath(const char* path) {
+  std::string raw = Slashed(path);
+  if (IsAscii(raw)) return ResolveSpelling(raw);
+  // Names with letters beyond ASCII: the UTF-8 spelling first, then the bytes as written.
+  std::string converted = ResolveSpelling(Cp1252ToUtf8(raw));
+  if (Exists(converted)) return converted;
+  std::string asWritten = ResolveSpelling(raw);
+  if (Exists(asWritten)) return asWritten;
+  return converted;
+}
+
+bool NamesEqualFolded(const char* a, const char* b) {
+  if (!a || !b) return a == b;
+  for (;; ++a, ++b) {
+    unsigned char ca = static_cast<unsigned char>(*a);
+    unsigned char cb = static_cast<unsigned char>(*b);
+    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
+    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
+    if (ca != cb) return false;
+    if (ca == 0) return true;
+  }
+}
+
+}  // namespace Halvik
