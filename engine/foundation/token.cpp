@@ -1,0 +1,359 @@
+#include "engine/foundation/token.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+bool IsBlank(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+char const* SkipBlanks(char const* p)
+{
+  while (IsBlank(*p))
+    ++p;
+  return p;
+}
+
+bool EqualsNoCase(char const* a, char const* b)
+{
+  for (; *a != 0 && *b != 0; ++a, ++b)
+  {
+    char ca = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
+    char cb = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
+    if (ca != cb)
+      return false;
+  }
+  return *a == 0 && *b == 0;
+}
+
+// Writes a 32-bit value in decimal; returns the number of characters.
+int FormatUnsigned(char* out, uint32_t value)
+{
+  char digits[12];
+  int n = 0;
+  do
+  {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = 0; i < n; ++i)
+    out[i] = digits[n - 1 - i];
+  out[n] = 0;
+  return n;
+}
+
+int FormatSigned(char* out, int32_t value)
+{
+  if (value >= 0)
+    return FormatUnsigned(out, static_cast<uint32_t>(value));
+  out[0] = '-';
+  return 1 + FormatUnsigned(out + 1, 0u - static_cast<uint32_t>(value));
+}
+
+// Plain decimal digits after an optional sign, short enough that a 64-bit value cannot
+// overflow: such texts convert exactly as the scanning conversions would, without their cost.
+// Anything else (hexadecimal, octal, long digit runs) is left to the C library.
+bool ParsePlainDecimal(char const* p, bool allowSign, bool allowLeadingZero, int64_t& result)
+{
+  bool negative = false;
+  if (allowSign && (*p == '-' || *p == '+'))
+  {
+    negative = *p == '-';
+    ++p;
+  }
+  if (*p < '0' || *p > '9')
+    return false;
+  if (!allowLeadingZero && p[0] == '0' && (p[1] == 'x' || p[1] == 'X' || (p[1] >= '0' && p[1] <= '9')))
+    return false;
+  int64_t value = 0;
+  int digits = 0;
+  while (*p >= '0' && *p <= '9')
+  {
+    if (++digits > 18)
+      return false;
+    value = value * 10 + (*p - '0');
+    ++p;
+  }
+  result = negative ? -value : value;
+  return true;
+}
+} // namespace
+
+CToken::CToken(int value) : m_nKind(TOKEN_NUMBER)
+{
+  m_nLength = FormatSigned(m_Text, value);
+}
+
+CToken::CToken(unsigned int value) : m_nKind(TOKEN_UNSIGNED)
+{
+  m_nLength = FormatUnsigned(m_Text, value);
+}
+
+CToken::CToken(float value) : m_nKind(TOKEN_FLOAT)
+{
+  int n = std::snprintf(m_Text, TEXT_SIZE, "%f", static_cast<double>(value));
+  m_nLength = n < 0 ? 0 : (n > TEXT_SIZE - 1 ? TEXT_SIZE - 1 : n);
+  m_Text[m_nLength] = 0;
+}
+
+CToken::CToken(bool value) : m_nKind(TOKEN_BOOL)
+{
+  SetText(value ? "yes" : "no");
+}
+
+CToken::CToken(CFixedPoint const& value) : m_nKind(TOKEN_FLOAT)
+{
+  // i = integer part toward zero, f = the thousandths; -0.5 is "-0.500".
+  int32_t raw = value.GetRaw();
+  int32_t whole = raw / 1000;
+  int32_t frac = raw - whole * 1000;
+  int n = 0;
+  if (frac < 0)
+  {
+    frac = -frac;
+    if (whole == 0)
+      m_Text[n++] = '-';
+  }
+  n += FormatSigned(m_Text + n, whole);
+  m_Text[n++] = '.';
+  m_Text[n++] = static_cast<char>('0' + frac / 100);
+  m_Text[n++] = static_cast<char>('0' + frac / 10 % 10);
+  m_Text[n++] = static_cast<char>('0' + frac % 10);
+  m_Text[n] = 0;
+  m_nLength = n;
+}
+
+CToken::CToken(int kind, CString const& text) : m_nKind(kind)
+{
+  int length = text.GetSize();
+  SetText(text.GetCharPtr(), length > MAX_STRING ? MAX_STRING : length);
+}
+
+CToken::CToken(CString const& text) : CToken(TOKEN_STRING, text) {}
+
+CToken::CToken(char* text) : CToken(static_cast<char const*>(text)) {}
+
+CToken::CToken(char const* text) : m_nKind(TOKEN_STRING)
+{
+  int length = static_cast<int>(strnlen(text, MAX_STRING));
+  SetText(text, length);
+}
+
+void CToken::Init(int kind, CString const& text)
+{
+  m_nKind = kind;
+  int length = text.GetSize();
+  SetText(text.GetCharPtr(), length > MAX_STRING ? MAX_STRING : length);
+}
+
+void CToken::SetText(char const* text, int length)
+{
+  if (length < 0)
+    length = 0;
+  if (length > TEXT_SIZE - 1)
+    length = TEXT_SIZE - 1;
+  std::memmove(m_Text, text, static_cast<size_t>(length));
+  m_Text[length] = 0;
+  m_nLength = length;
+}
+
+void CToken::SetText(char const* text)
+{
+  SetText(text, static_cast<int>(strnlen(text, TEXT_SIZE - 1)));
+}
+
+void CToken::CopyFrom(CToken const& other)
+{
+  m_nKind = other.m_nKind;
+  m_nLength = other.m_nLength;
+  std::memcpy(m_Text, other.m_Text, static_cast<size_t>(m_nLength) + 1);
+}
+
+int CToken::GetInt() const
+{
+  return std::atoi(m_Text);
+}
+
+float CToken::GetFloat() const
+{
+  return static_cast<float>(std::strtod(m_Text, nullptr));
+}
+
+bool CToken::ReadValue(float& value) const
+{
+  char const* p = SkipBlanks(m_Text);
+  if (*p == 0)
+    return true;
+  char* end = nullptr;
+  float result = std::strtof(p, &end);
+  if (end == p)
+    return false;
+  value = result;
+  return true;
+}
+
+bool CToken::ReadValue(int& value) const
+{
+  char const* p = SkipBlanks(m_Text);
+  if (*p == 0)
+    return true;
+  int64_t fast;
+  if (ParsePlainDecimal(p, true, false, fast))
+  {
+    value = static_cast<int>(static_cast<uint32_t>(fast)); // the low 32 bits, as scanf stores
+    return true;
+  }
+  int result;
+  if (std::sscanf(p, "%i", &result) != 1)
+    return false;
+  value = result;
+  return true;
+}
+
+bool CToken::ReadValue(unsigned int& value) const
+{
+  char const* p = SkipBlanks(m_Text);
+  if (*p == 0)
+    return true;
+  int64_t fast;
+  if (ParsePlainDecimal(p, false, true, fast))
+  {
+    value = static_cast<unsigned int>(static_cast<uint64_t>(fast));
+    return true;
+  }
+  unsigned int result;
+  if (std::sscanf(p, "%u", &result) != 1)
+    return false;
+  value = result;
+  return true;
+}
+
+bool CToken::ReadValue(unsigned short& value) const
+{
+  unsigned int wide = value;
+  char const* p = SkipBlanks(m_Text);
+  if (*p == 0)
+    return true;
+  if (!ReadValue(wide))
+  {
+    value = 0;
+    return false;
+  }
+  value = static_cast<unsigned short>(wide);
+  return true;
+}
+
+bool CToken::ReadValue(unsigned char& value) const
+{
+  unsigned int wide = value;
+  char const* p = SkipBlanks(m_Text);
+  if (*p == 0)
+    return true;
+  if (!ReadValue(wide))
+  {
+    value = 0;
+    return false;
+  }
+  value = static_cast<unsigned char>(wide);
+  return true;
+}
+
+bool CToken::ReadValue(bool& value) const
+{
+  if (EqualsNoCase(m_Text, "yes"))
+  {
+    value = true;
+    return true;
+  }
+  if (EqualsNoCase(m_Text, "no"))
+  {
+    value = false;
+    return true;
+  }
+  return false;
+}
+
+bool CToken::ReadValue(CString& value) const
+{
+  value = CString(m_Text, m_nLength);
+  return true;
+}
+
+bool CToken::ReadValue(CFixedPoint& value)
+{
+  // The common shape, an optional minus, decimal digits without a leading zero and optional
+  // decimals, is read here; every other text goes through the general form of CFixedPoint.
+  char const* p = m_Text;
+  bool negative = *p == '-';
+  if (negative)
+    ++p;
+  char const* digits = p;
+  int64_t whole = 0;
+  int count = 0;
+  while (*p >= '0' && *p <= '9' && count < 10)
+  {
+    whole = whole * 10 + (*p - '0');
+    ++p;
+    ++count;
+  }
+  bool simple = count > 0 && count < 10 && !(digits[0] == '0' && count > 1);
+  int frac = 0;
+  int fracDigits = 0;
+  char const* point = nullptr;
+  if (simple && *p == '.')
+  {
+    point = p++;
+    while (*p >= '0' && *p <= '9')
+    {
+      if (fracDigits < 3)
+        frac = frac * 10 + (*p - '0');
+      ++fracDigits;
+      ++p;
+    }
+    for (int i = fracDigits; i < 3; ++i)
+      frac *= 10;
+  }
+  if (!simple || *p != 0)
+  {
+    CFixedPoint result = value;
+    if (!CFixedPoint::FromText(m_Text, result))
+      return false;
+    value = result;
+    char const* dot = std::strchr(m_Text, '.');
+    if (dot != nullptr)
+    {
+      // The three decimals after the point, padded with zeros; the text ends after them.
+      int at = static_cast<int>(dot - m_Text) + 1;
+      char pad[3];
+      int taken = 0;
+      while (taken < 3 && m_Text[at + taken] != 0)
+      {
+        pad[taken] = m_Text[at + taken];
+        ++taken;
+      }
+      for (; taken < 3; ++taken)
+        pad[taken] = '0';
+      if (at + 3 < TEXT_SIZE)
+      {
+        std::memcpy(m_Text + at, pad, 3);
+        SetLength(at + 3);
+      }
+    }
+    return true;
+  }
+  int64_t raw = whole * 1000 + frac;
+  value.SetRaw(static_cast<int32_t>(static_cast<uint32_t>(negative ? -raw : raw)));
+  if (point != nullptr && fracDigits != 3)
+  {
+    int at = static_cast<int>(point - m_Text) + 1;
+    m_Text[at] = static_cast<char>('0' + frac / 100);
+    m_Text[at + 1] = static_cast<char>('0' + frac / 10 % 10);
+    m_Text[at + 2] = static_cast<char>('0' + frac % 10);
+    SetLength(at + 3);
+  }
+  return true;
+}

@@ -1,0 +1,121 @@
+#pragma once
+// A token is one unit of the script format: a kind and up to 255 characters of text. The kinds
+// below 21 are the lexer's own (punctuation, numbers, strings, layout, end of input); every other
+// kind is a keyword id of the keyword table (engine/foundation/keywords.h). Tokens are plain
+// values held in a fixed buffer, so lexers and readers copy them without allocating; a copy
+// moves only the characters in use. The typed conversions (ReadValue) are the scanning
+// conversions of the C library: they read the longest numeric prefix and ignore the rest.
+
+#include <cstdint>
+
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/string.h"
+
+// The lexer's own token kinds; 7 and 10 are unused, 11 is the keyword "id".
+enum ETokenKind : int
+{
+  TOKEN_NONE = 0,
+  TOKEN_EQUALS = 1,
+  TOKEN_QUOTE = 2,
+  TOKEN_OPEN_BRACE = 3,
+  TOKEN_CLOSE_BRACE = 4,
+  TOKEN_OPEN_PARENTHESIS = 5,
+  TOKEN_CLOSE_PARENTHESIS = 6,
+  TOKEN_COMMA = 8,
+  TOKEN_COMMENT = 9,
+  TOKEN_NUMBER = 12,   // integer; in the text form every number whatever its notation
+  TOKEN_FLOAT = 13,
+  TOKEN_BOOL = 14,     // text "yes" or "no"
+  TOKEN_STRING = 15,
+  TOKEN_NEWLINE = 16,  // writer layout only
+  TOKEN_INDENT = 17,   // writer layout only: four spaces
+  TOKEN_BLANK = 18,    // writer layout only
+  TOKEN_END = 19,      // end of input, set by CLexer::Peek
+  TOKEN_UNSIGNED = 20,
+  TOKEN_FIRST_KEYWORD = 21
+};
+
+class CToken
+{
+public:
+  // Room for 255 characters and the terminating zero.
+  static constexpr int TEXT_SIZE = 256;
+  // Texts built from strings keep at most this many characters.
+  static constexpr int MAX_STRING = 254;
+
+  // Kind 0 and the empty text; a token made this way is normally filled by copying.
+  constexpr CToken() : m_nKind(0), m_nLength(0), m_Text{} {}
+  // The keyword table's entries; the text must fit the buffer.
+  constexpr CToken(int kind, char const* text) : m_nKind(kind), m_nLength(0), m_Text{}
+  {
+    while (text[m_nLength] != 0 && m_nLength < TEXT_SIZE - 1)
+    {
+      m_Text[m_nLength] = text[m_nLength];
+      ++m_nLength;
+    }
+  }
+  CToken(int value);                 // kind 12, "%d"
+  CToken(unsigned int value);        // kind 20, "%u"
+  CToken(float value);               // kind 13, "%f"
+  CToken(bool value);                // kind 14, "yes" or "no"
+  CToken(CFixedPoint const& value);  // kind 13, three decimals
+  CToken(int kind, CString const& text);
+  CToken(CString const& text);       // kind 15
+  CToken(char* text);                // kind 15
+  CToken(char const* text);          // kind 15
+
+  CToken(CToken const& other) { CopyFrom(other); }
+  CToken& operator=(CToken const& other)
+  {
+    if (this != &other)
+      CopyFrom(other);
+    return *this;
+  }
+
+  void Init(int kind, CString const& text);
+
+  int GetKind() const { return m_nKind; }
+  void SetKind(int kind) { m_nKind = kind; }
+  bool Match(int kind) const { return m_nKind == kind; }
+
+  // The zero-terminated text, owned by the token.
+  char const* GetString() const { return m_Text; }
+  int GetLength() const { return m_nLength; }
+  // Replaces the text with up to 255 characters of the buffer.
+  void SetText(char const* text, int length);
+  void SetText(char const* text);
+  void Clear() { m_nKind = 0; m_nLength = 0; m_Text[0] = 0; }
+
+  // Writable access for the lexers, which fill the buffer in place and then fix the length.
+  char* GetBuffer() { return m_Text; }
+  void SetLength(int length)
+  {
+    m_nLength = length < 0 ? 0 : (length > TEXT_SIZE - 1 ? TEXT_SIZE - 1 : length);
+    m_Text[m_nLength] = 0;
+  }
+
+  // atoi of the text.
+  int GetInt() const;
+  // strtod of the text, narrowed to float.
+  float GetFloat() const;
+
+  // Typed conversions of the text. An empty or blank text succeeds and leaves the target as it
+  // was (the fixed-point value, which it sets to 0, excepted). On failure the target is left as
+  // it was, except the two small unsigned kinds, which become 0.
+  bool ReadValue(float& value) const;          // "%f"
+  bool ReadValue(int& value) const;            // "%i": decimal, 0x hexadecimal, 0 octal
+  bool ReadValue(unsigned int& value) const;   // "%u"
+  bool ReadValue(unsigned short& value) const; // "%u" modulo 65,536
+  bool ReadValue(unsigned char& value) const;  // "%u" modulo 256
+  bool ReadValue(bool& value) const;           // yes / no, either case
+  bool ReadValue(CString& value) const;        // the text; never fails
+  // The fixed-point text form; on success a text with a point is rewritten to three decimals.
+  bool ReadValue(CFixedPoint& value);
+
+private:
+  void CopyFrom(CToken const& other);
+
+  int32_t m_nKind;           // token kind or keyword id
+  int32_t m_nLength;         // characters in use, below TEXT_SIZE
+  char m_Text[TEXT_SIZE];    // zero-terminated
+};
