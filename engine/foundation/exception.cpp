@@ -1,0 +1,19 @@
+#include "engine/foundation/exception.h"
+
+CException::CException(int line, CString const& sourceFile, CString description)
+  : m_nLine(line), m_SourceFile(sourceFile), m_Description(std::move(description))
+{
+}
+
+CException::~CException() = default;
+
+CString CException::GetInfo() const
+{
+  return CString("Exception in: ") + m_SourceFile + CString(", line: ") + CString(static_cast<int>(m_nLine)) +
+         CString(". Description: ") + m_Description;
+}
+
+int _AssertDebug(char const*, char const*, unsigned int)
+{
+  return 0;
+}
