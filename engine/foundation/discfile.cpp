@@ -1,0 +1,305 @@
+#include <cstring>
+#include <string>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "platform/win32/files.h"
+#include "platform/win32/path.h"
+
+namespace {
+
+// Code page 1252 bytes 0x80 to 0x9F as Unicode, for wide-text files.
+const unsigned short kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+unsigned short WideOf(unsigned char c)
+{
+  return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c;
+}
+
+char NarrowOf(unsigned short wide)
+{
+  if (wide < 0x80 || (wide >= 0xA0 && wide < 0x100)) return static_cast<char>(wide);
+  for (int i = 0; i < 32; ++i)
+  {
+    if (kCp1252High[i] == wide) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+}  // namespace
+
+// Wide-text files (type 2) hold 16-bit characters, most significant byte first, after the
+// mark FE FF; the characters are the code page 1252 text converted to Unicode.
+
+CDiscFile::CDiscFile(CString const& name, bool write)
+  : CDiscFile(name, FILE_TYPE_TEXT, write, CString())
+{
+}
+
+CDiscFile::CDiscFile(CString const& name, EFileType type, bool write, CString mode)
+  : CFile(name, type, write, mode), m_Path(name)
+{
+  m_bBinary = type == FILE_TYPE_BINARY;
+  Open(mode);
+}
+
+CDiscFile::~CDiscFile()
+{
+  if (m_pFile) std::fclose(m_pFile);
+}
+
+void CDiscFile::Open(CString mode)
+{
+  s_LastFile = m_FileName;
+  CString openMode;
+  if (m_bWrite)
+  {
+    CreatePath(m_Path);
+    openMode = m_eType == FILE_TYPE_TEXT ? CString("w") : CString("wb");
+  }
+  else
+  {
+    openMode = CString("rb");
+  }
+  openMode += mode;
+  m_pFile = Windows::fopen_fixed(m_Path.GetCharPtr(), openMode.GetCharPtr());
+  if (!m_pFile) KELDANE_THROW(CFileException, CString("Could not open file: ") + m_FileName);
+  if (m_bWrite && m_bWide)
+  {
+    static const unsigned char mark[2] = {0xFE, 0xFF};
+    WriteRaw(mark, 2, "Error while writing data");
+  }
+}
+
+void CDiscFile::CreatePath(CString const& path)
+{
+  std::string whole = path.GetString();
+  std::string remaining = whole;
+  size_t consumed = 0;
+  for (;;)
+  {
+    size_t p = remaining.find('/');
+    if (p == std::string::npos) p = remaining.find('\\');
+    if (p == std::string::npos) break;
+    if (p > 0)
+    {
+      std::string folder = whole.substr(0, consumed + p);
+      Windows::ConvertBackslashToSlash(folder.data());
+      Windows::CreateDirectoryA(folder.c_str(), nullptr);  // an existing folder is fine
+    }
+    remaining.erase(0, p + 1);
+    consumed += p + 1;
+  }
+}
+
+void CDiscFile::WriteRaw(void const* data, size_t len, char const* failure)
+{
+  if (len == 0) return;
+  if (std::fwrite(data, 1, len, m_pFile) != len) KELDANE_THROW(CFileException, failure);
+}
+
+int CDiscFile::Get()
+{
+  if (BeginGet()) return LastAsInt();
+  int byte = std::fgetc(m_pFile);
+  if (byte == EOF)
+  {
+    m_bEnded = true;
+    byte = -1;
+  }
+  return FinishGet(byte);
+}
+
+bool CDiscFile::Read(void* buffer, int len)
+{
+  if (len <= 0) return len == 0;
+  size_t got = std::fread(buffer, 1, static_cast<size_t>(len), m_pFile);
+  if (got == static_cast<size_t>(len)) return true;
+  m_bEnded = true;
+  if (std::ferror(m_pFile)) KELDANE_THROW(CFileException, "Error reading datafile");
+  return false;
+}
+
+bool CDiscFile::ReadData(CBlob& blob)
+{
+  int size = GetSize();
+  blob.SetCapacity(0);
+  blob.SetCapacity(static_cast<unsigned long>(size));
+  if (size > 0) std::fread(blob.GetData(), 1, static_cast<size_t>(size), m_pFile);
+  return true;
+}
+
+bool CDiscFile::ReadString(CBlob& blob)
+{
+  if (!m_bWide) return false;
+  std::string text;
+  int high = std::fgetc(m_pFile);
+  int low = std::fgetc(m_pFile);
+  bool bigEndian = true;
+  if (high == 0xFF && low == 0xFE) bigEndian = false;
+  else if (!(high == 0xFE && low == 0xFF)) std::fseek(m_pFile, 0, SEEK_SET);
+  for (;;)
+  {
+    int a = std::fgetc(m_pFile);
+    int b = std::fgetc(m_pFile);
+    if (a == EOF || b == EOF) break;
+    unsigned short wide = bigEndian ? static_cast<unsigned short>((a << 8) | b)
+                                    : static_cast<unsigned short>((b << 8) | a);
+    text += NarrowOf(wide);
+  }
+  m_bEnded = true;
+  blob.SetDataString(CString(text));
+  return true;
+}
+
+void CDiscFile::WriteString(CString const& text)
+{
+  if (m_bWide)
+  {
+    std::string wide;
+    for (int i = 0; i < text.GetSize(); ++i)
+    {
+      unsigned short c = WideOf(static_cast<unsigned char>(text[i]));
+      wide += static_cast<char>(c >> 8);
+      wide += static_cast<char>(c & 0xFF);
+    }
+    if (std::fwrite(wide.data(), 1, wide.size(), m_pFile) != wide.size())
+      KELDANE_THROW(CFileException, CString("Error while writing string: ") + text);
+    return;
+  }
+  size_t len = static_cast<size_t>(text.GetSize());
+  if (len && std::fwrite(text.GetCharPtr(), 1, len, m_pFile) != len)
+    KELDANE_THROW(CFileException, CString("Error while writing string: ") + text);
+}
+
+void CDiscFile::WriteULong(uint32_t value)
+{
+  unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+  WriteRaw(bytes, 4, "Error while writing long");
+}
+
+void CDiscFile::WriteByte(unsigned char value)
+{
+  WriteRaw(&value, 1, "Error while writing byte");
+}
+
+void CDiscFile::WriteData(void const* data, unsigned long len)
+{
+  WriteRaw(data, len, "Error while writing data");
+}
+
+bool CDiscFile::IsValid()
+{
+  return m_pFile && !m_bEnded;
+}
+
+bool CDiscFile::SeekStart(int offset)
+{
+  return std::fseek(m_pFile, offset, SEEK_SET) == 0;
+}
+
+bool CDiscFile::Reset()
+{
+  return std::fseek(m_pFile, 0, SEEK_SET) == 0;
+}
+
+bool CDiscFile::Flush()
+{
+  return std::fflush(m_pFile) == 0;
+}
+
+int CDiscFile::GetSize()
+{
+  return static_cast<int>(Halvik::filelength(m_pFile));
+}
+
+FILE* CDiscFile::GetFilePointer()
+{
+  return m_pFile;
+}
+
+CBufferedInputDiscFile::CBufferedInputDiscFile(CString const& name, bool write)
+  : CBufferedInputDiscFile(name, FILE_TYPE_TEXT, write, CString())
+{
+}
+
+CBufferedInputDiscFile::CBufferedInputDiscFile(CString const& name, EFileType type, bool write,
+                                               CString mode)
+  : CFile(name, type, write, mode), m_Path(name)
+{
+  m_bBinary = type == FILE_TYPE_BINARY;
+  s_LastFile = m_FileName;
+  CString openMode = CString("rb") + mode;
+  m_pFile = Windows::fopen_fixed(m_Path.GetCharPtr(), openMode.GetCharPtr());
+  if (!m_pFile) KELDANE_THROW(CFileException, CString("Could not open file: ") + m_FileName);
+}
+
+CBufferedInputDiscFile::~CBufferedInputDiscFile()
+{
+  if (m_pFile) std::fclose(m_pFile);
+}
+
+int CBufferedInputDiscFile::Get()
+{
+  if (BeginGet()) return LastAsInt();
+  if (m_nIndex == BUFFER_SIZE)
+  {
+    size_t got = std::fread(m_Buffer, 1, BUFFER_SIZE, m_pFile);
+    m_nCount = static_cast<int>(got);
+    m_nIndex = 0;
+    if (got < static_cast<size_t>(BUFFER_SIZE)) m_bEnded = true;
+  }
+  int byte = -1;
+  if (m_nIndex < m_nCount) byte = m_Buffer[m_nIndex++];
+  return FinishGet(byte);
+}
+
+bool CBufferedInputDiscFile::Read(void*, int)
+{
+  return true;
+}
+
+bool CBufferedInputDiscFile::ReadData(CBlob&)
+{
+  return true;
+}
+
+bool CBufferedInputDiscFile::ReadString(CBlob&)
+{
+  return true;
+}
+
+void CBufferedInputDiscFile::WriteString(CString const&) {}
+void CBufferedInputDiscFile::WriteULong(uint32_t) {}
+void CBufferedInputDiscFile::WriteByte(unsigned char) {}
+void CBufferedInputDiscFile::WriteData(void const*, unsigned long) {}
+
+bool CBufferedInputDiscFile::IsValid()
+{
+  return m_nIndex < m_nCount || !m_bEnded;
+}
+
+bool CBufferedInputDiscFile::SeekStart(int)
+{
+  return true;
+}
+
+bool CBufferedInputDiscFile::Reset()
+{
+  return true;
+}
+
+bool CBufferedInputDiscFile::Flush()
+{
+  return true;
+}
+
+int CBufferedInputDiscFile::GetSize()
+{
+  return 0;
+}

@@ -1,0 +1,191 @@
+#pragma once
+// Every byte the engine reads or writes goes through CFile, an abstract byte stream that
+// also counts lines for error messages. Three streams implement it:
+//   CDiscFile              a file on disc, for reading or writing; writing creates the
+//                          missing folders of its path;
+//   CBufferedInputDiscFile a read-only disc file served from a buffer of 2,048 bytes (the
+//                          lexers read data files through it byte by byte);
+//   CMemoryFile            a stream over a CBlob it does not own.
+// Disc paths are the engine's Windows-style paths; they are opened through the platform
+// layer (platform/win32/path.h), which maps "\" and folds case. Failures to open, read or
+// write a disc file throw CFileException.
+//
+// Get returns each byte as a signed 8-bit value widened to int, so the end of the input
+// (-1) looks the same as a byte 0xFF. The line number advances when the character after a
+// newline is read; UnGet pushes back the last character once.
+
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/foundation/exception.h"
+#include "engine/foundation/string.h"
+
+class CBlob;
+
+enum EFileType
+{
+  FILE_TYPE_BINARY = 0,
+  FILE_TYPE_TEXT = 1,
+  FILE_TYPE_WIDE_TEXT = 2,
+};
+
+// The name of the disc file opened last (or tried); the localisation lookup reports it.
+extern CString s_LastFile;
+
+class CFile
+{
+public:
+  CFile(CString const& name, EFileType type, bool write, CString mode);
+  virtual ~CFile();
+
+  // The next byte, -1 at the end (see the top of this file).
+  virtual int Get() = 0;
+  // Exactly len bytes into the buffer; false when they are not there.
+  virtual bool Read(void* buffer, int len) = 0;
+  // The whole content (disc: from the current position) into the blob.
+  virtual bool ReadData(CBlob& blob) = 0;
+  // Wide text, line by line, into the blob's bytes.
+  virtual bool ReadString(CBlob& blob) = 0;
+  virtual void WriteString(CString const& text) = 0;
+  // Four bytes, least significant first.
+  virtual void WriteULong(uint32_t value) = 0;
+  virtual void WriteByte(unsigned char value) = 0;
+  virtual void WriteData(void const* data, unsigned long len) = 0;
+  virtual bool IsValid() = 0;
+  virtual bool SeekStart(int offset);
+  virtual bool Reset();
+  virtual bool Flush();
+  virtual int GetSize() = 0;
+  // The C stream of a disc file; null otherwise.
+  virtual FILE* GetFilePointer();
+
+  int GetLineNo() const { return m_nLineNo; }
+  bool IsBinary() const { return m_bBinary; }
+  CString const& GetFileName() const { return m_FileName; }
+  // The next Get returns the last character again; the argument is not used.
+  void UnGet(char);
+
+protected:
+  // The first steps of Get: counts the line of a newline read last, and answers true
+  // (clearing the push-back) when the last character is to be returned again.
+  bool BeginGet();
+  // The last step of Get: the byte (-1 for none, taken as 0xFF) becomes the last character
+  // and is returned as a signed 8-bit value.
+  int FinishGet(int byte);
+  int LastAsInt() const { return static_cast<signed char>(m_cLast); }
+
+  EFileType m_eType;
+  int32_t m_nLineNo = 1;
+  bool m_bWide = false;
+  char m_cLast = 0;       // the character Get returned last
+  bool m_bPushBack = false;
+  bool m_bWrite = false;
+  bool m_bBinary = false;
+  CString m_FileName;
+};
+
+class CDiscFile : public CFile
+{
+public:
+  // A text file.
+  CDiscFile(CString const& name, bool write);
+  // mode is appended to the open mode (callers pass "").
+  CDiscFile(CString const& name, EFileType type, bool write, CString mode);
+  ~CDiscFile() override;
+
+  int Get() override;
+  bool Read(void* buffer, int len) override;
+  bool ReadData(CBlob& blob) override;
+  bool ReadString(CBlob& blob) override;
+  void WriteString(CString const& text) override;
+  void WriteULong(uint32_t value) override;
+  void WriteByte(unsigned char value) override;
+  void WriteData(void const* data, unsigned long len) override;
+  bool IsValid() override;
+  bool SeekStart(int offset) override;
+  bool Reset() override;
+  bool Flush() override;
+  int GetSize() override;
+  FILE* GetFilePointer() override;
+
+  // Creates every folder of the path up to its last separator ("/" searched before "\").
+  static void CreatePath(CString const& path);
+
+private:
+  void Open(CString mode);
+  void WriteRaw(void const* data, size_t len, char const* failure);
+
+  FILE* m_pFile = nullptr;
+  CString m_Path;
+  bool m_bEnded = false;  // a read ran into the end of the file or an error
+};
+
+class CBufferedInputDiscFile : public CFile
+{
+public:
+  CBufferedInputDiscFile(CString const& name, bool write);
+  CBufferedInputDiscFile(CString const& name, EFileType type, bool write, CString mode);
+  ~CBufferedInputDiscFile() override;
+
+  int Get() override;
+  // The buffered file only serves Get: the other reads and every write do nothing.
+  bool Read(void* buffer, int len) override;
+  bool ReadData(CBlob& blob) override;
+  bool ReadString(CBlob& blob) override;
+  void WriteString(CString const& text) override;
+  void WriteULong(uint32_t value) override;
+  void WriteByte(unsigned char value) override;
+  void WriteData(void const* data, unsigned long len) override;
+  bool IsValid() override;
+  bool SeekStart(int offset) override;
+  bool Reset() override;
+  bool Flush() override;
+  int GetSize() override;
+
+  static constexpr int BUFFER_SIZE = 2048;
+
+private:
+  FILE* m_pFile = nullptr;
+  CString m_Path;
+  unsigned char m_Buffer[BUFFER_SIZE];
+  int m_nCount = 0;            // valid bytes in the buffer
+  int m_nIndex = BUFFER_SIZE;  // next byte to serve; BUFFER_SIZE asks for a fill
+  bool m_bEnded = false;       // a fill ran into the end of the file or an error
+};
+
+class CMemoryFile : public CFile
+{
+public:
+  // Type 0 sets the binary flag. Throws CFileException without a blob.
+  CMemoryFile(CBlob* blob, bool write, EFileType type);
+  ~CMemoryFile() override;
+
+  int Get() override;
+  bool Read(void* buffer, int len) override;
+  bool ReadData(CBlob& blob) override;
+  bool ReadString(CBlob& blob) override;
+  // Writes append to the blob and advance the position by what was appended.
+  void WriteString(CString const& text) override;
+  void WriteULong(uint32_t value) override;
+  void WriteByte(unsigned char value) override;
+  void WriteData(void const* data, unsigned long len) override;
+  bool IsValid() override;
+  bool Reset() override;
+  int GetSize() override;
+
+  int GetPosition() const { return m_nPosition; }
+
+private:
+  CBlob* m_pBlob;  // not owned
+  int32_t m_nPosition = 0;
+};
+
+// A profiler whose operations do nothing.
+class CMemoryProfiler
+{
+public:
+  void Start() {}
+  double Stop() { return 1.0; }
+  double GetMemoryDifference() const { return 0.0; }
+  double GetTotalMemory() const { return 1.0; }
+};
