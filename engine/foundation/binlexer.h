@@ -1,0 +1,25 @@
+#pragma once
+// The binary encoding: a plain sequence of tokens, each a 16-bit little-endian kind followed by
+// a payload that depends on the kind: kind 12 a signed and kind 20 an unsigned 32-bit integer
+// (both delivered as kind 12), kind 13 a 32-bit float, kind 14 one byte 1 or 0, kind 15 a
+// 16-bit length and that many bytes. Every other kind (punctuation, keyword ids) has no payload
+// and comes back with its text from the id-to-text lookup.
+//
+// The input comes from peers and is untrusted: an id not in use, a boolean byte other than 0
+// and 1, a string longer than a token holds and a payload cut off by the end of the input each
+// end the stream with a logged error, which the reader reports.
+
+#include "engine/foundation/lexer.h"
+
+class CBinLexer : public CLexer
+{
+public:
+  // Reads an open file (in practice a memory file over a blob) and takes ownership of it.
+  explicit CBinLexer(CFile* input);
+
+  int GetTok() override;
+  bool IsBinary() const override { return true; }
+
+private:
+  bool ReadBytes(void* out, int count);
+};

@@ -1,0 +1,102 @@
+#pragma once
+// A lexer turns one input (a file on disc or a blob in memory) into the token stream a reader
+// consumes. The script format has two encodings behind this one interface: CTextLexer reads
+// the text of data files, settings and saved games, CBinLexer the binary form that carries
+// commands and lobby messages between machines. Both deliver tokens of the same kinds, so a
+// persistent class reads either with one ReadMember switch.
+//
+// The process-wide keyword state lives in statics of CLexer: the case-insensitive keyword tree
+// (word to id), the id-to-text lookup, and the dynamic keywords that rule databases register
+// from id 1,122 upward in order of registration. The first lexer builds the tree from the fixed
+// table (engine/foundation/keywords.h); the same data loaded in the same order gives the same
+// dynamic ids on every machine, which the binary encoding relies on.
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/string.h"
+#include "engine/foundation/ternary.h"
+#include "engine/foundation/token.h"
+
+class CFile;
+
+// The keyword tree: keyword text to a heap-held id. Unlike a plain tree it owns its values.
+class CTokenTreeContainer : public CTernary<int*>
+{
+public:
+  ~CTokenTreeContainer() override;
+  // Deletes every id held and empties the tree.
+  void DeleteValues();
+};
+
+class CLexer
+{
+public:
+  // Takes ownership of the input; a null input reads as empty.
+  explicit CLexer(CFile* input);
+  virtual ~CLexer();
+  CLexer(CLexer const&) = delete;
+  CLexer& operator=(CLexer const&) = delete;
+
+  // Reads the next token into the current token: 1 when one was read, 0 at the end of the
+  // input (the current token is then left as it was).
+  virtual int GetTok() = 0;
+  virtual bool IsBinary() const = 0;
+
+  // The next token without consuming it; kind 19 at the end of the input. Repeated calls give
+  // the same token; the next GetTok hands it out without reading.
+  CToken* Peek();
+  // The token read (or peeked) last.
+  CToken* Tok() { return &m_Current; }
+  CToken const* Tok() const { return &m_Current; }
+
+  CString GetFileName() const;
+  int LineNumber() const;
+
+  // Set when the input held something no writer produces (binary input only: an unknown id,
+  // a bad boolean, a payload cut off). The stream then ends; the reader reports it.
+  bool HasInputError() const { return m_bInputError; }
+  CString const& GetInputError() const { return m_InputError; }
+
+  // The kind of a character that forms a token by itself, 0 for any other character.
+  static int isSingleCharTok(char c);
+  // The kind of the current token's text taken as a word.
+  int isMultiCharTok() const;
+
+  // Builds the keyword tree the first time; clears the current token.
+  void Init();
+
+  // Enters the fixed keywords into the tree; returns the highest id plus one (1,122).
+  static int InitTokens();
+  // The id of a word, registering it as a new dynamic keyword when it is not known yet (in any
+  // case). The first dynamic keyword gets 1,122, the next 1,123, and so on.
+  static int AddDynamicToken(CString const& word);
+  // The text of an id: a keyword, a dynamic keyword or a punctuation or layout kind; the empty
+  // text for kinds without one and for ids not in use.
+  static CString GetString(int id);
+  // The same as a character string owned by the lookup (valid until the lookup is rebuilt).
+  static char const* GetCharPtr(int id, int* length = nullptr);
+  // True when the id names a token kind or keyword (fixed or dynamic) now in use.
+  static bool IsKnownId(int id);
+  static void RebuildLookup();
+  // Frees the dynamic keywords and the tree (shut-down). A later lexer builds the tree again.
+  static void DestroyTokens();
+
+  static CTokenTreeContainer _TokenTree;
+  static bool _bIsInitialised;
+  static int _DesiredLookup;          // highest id in use plus one
+  static CArray<CString> _LookUp;     // id to text
+  static CArray<CToken*> _DynamicTokens; // in order of registration; owned
+
+protected:
+  void ReportInputError(CString const& what);
+
+  CFile* m_pInput;          // owned
+  int m_nSavedResult;       // the result of the read Peek made ahead
+  bool m_bReadAhead;        // Peek read a token GetTok has not handed out yet
+  CToken m_Current;
+  bool m_bInputError;
+  CString m_InputError;
+};
+
+#include "engine/foundation/binlexer.h"
+#include "engine/foundation/textlexer.h"

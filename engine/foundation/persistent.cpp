@@ -1,0 +1,56 @@
+#include "engine/foundation/persistent.h"
+
+#include "engine/foundation/log.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+
+void CPersistent::Write(CWriter& writer)
+{
+  writer.WriteStartList();
+  WriteMembers(writer);
+  writer.WriteEndList();
+}
+
+void CPersistent::WriteMembers(CWriter&)
+{
+}
+
+void CPersistent::Read(CReader& reader)
+{
+  while (!reader.IsAtListEnd())
+  {
+    reader.ReadSimpleStatement();
+    // A statement without "=" or value has been reported; its key reads nothing.
+    if (reader.IsStatementComplete())
+      ReadMember(reader, reader.GetKey().GetKind());
+  }
+  reader.ReadToken();
+  if (reader.IsOk())
+  {
+    InitPostRead();
+    return;
+  }
+  Log(__FILE__, __LINE__, KeldaneError.GetKey())
+      << "Error: \"" << reader.GetErrors() << "\" in file: \"" << reader.GetFileName() << "\"." << std::endl;
+}
+
+void CPersistent::ReadMember(CReader& reader, int)
+{
+  reader.ReportUnexpected();
+}
+
+void CPersistent::InitPostRead()
+{
+}
+
+CPersistent* CFactory::Create(CReader& reader, int)
+{
+  reader.ReportUnexpected();
+  return nullptr;
+}
+
+CPersistent* CFactory::Create(CReader& reader, int, CValueAssociativeArray<CString, void*> const&)
+{
+  reader.ReportUnexpected();
+  return nullptr;
+}

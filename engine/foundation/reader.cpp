@@ -1,0 +1,539 @@
+#include "engine/foundation/reader.h"
+
+#include <cstring>
+#include <exception>
+
+#include "engine/foundation/blob.h"
+
+CString CReaderErrorEntry::GetInfo() const
+{
+  return m_Kind + CString(" token: ") + m_Token + CString(", near line: ") + CString(m_nLine);
+}
+
+CReader::CReader(CLexer* lexer, CString const& name)
+    : m_pLexer(lexer), m_Name(name), m_bStatementComplete(false), m_bInputErrorNoted(false)
+{
+}
+
+CReader::CReader(CLexer* lexer, CValueAssociativeArray<CString, void const*> context, CString const& name)
+    : m_pLexer(lexer), m_Name(name), m_Context(context), m_bStatementComplete(false),
+      m_bInputErrorNoted(false)
+{
+}
+
+CReader::~CReader()
+{
+  delete m_pLexer;
+}
+
+void CReader::NoteInputError()
+{
+  // Input the lexer refused ends the stream; the reader must not be ok afterwards.
+  if (!m_bInputErrorNoted && m_pLexer->HasInputError())
+  {
+    m_bInputErrorNoted = true;
+    AddError("Malformed", m_pLexer->GetInputError());
+  }
+}
+
+int CReader::ReadToken()
+{
+  if (m_pLexer == nullptr)
+    return 0;
+  int result = m_pLexer->GetTok();
+  if (result == 0)
+    NoteInputError();
+  return result;
+}
+
+bool CReader::IsAtListEnd()
+{
+  if (m_pLexer == nullptr)
+    return true;
+  CToken* next = m_pLexer->Peek();
+  if (next->Match(TOKEN_END))
+  {
+    NoteInputError();
+    return true;
+  }
+  return next->Match(TOKEN_CLOSE_BRACE);
+}
+
+bool CReader::IsAtFileEnd()
+{
+  if (m_pLexer == nullptr)
+    return true;
+  return m_pLexer->Peek()->Match(TOKEN_END);
+}
+
+CToken* CReader::GetLast()
+{
+  return m_pLexer->Tok();
+}
+
+void CReader::ReadSimpleStatement()
+{
+  m_bStatementComplete = false;
+  if (m_pLexer == nullptr)
+    return;
+  m_pLexer->Peek();
+  if (ReadToken() == 0)
+    return;
+  m_Key = *m_pLexer->Tok();
+
+  CToken* op = m_pLexer->Peek();
+  if (op->Match(TOKEN_END))
+  {
+    NoteInputError();
+    m_Value.Clear();
+    AddError("Malformed", CString(m_Key.GetString(), m_Key.GetLength()));
+    return;
+  }
+  if (!op->Match(TOKEN_EQUALS))
+  {
+    // The key stands without "="; the intruder is consumed unless it closes the block.
+    m_Value.Clear();
+    ReportMalformed();
+    if (!op->Match(TOKEN_CLOSE_BRACE))
+      ReadToken();
+    return;
+  }
+  ReadToken();
+  m_Operator = *op;
+  if (ReadToken() == 0)
+  {
+    m_Value.Clear();
+    AddError("Malformed", CString(m_Key.GetString(), m_Key.GetLength()));
+    return;
+  }
+  m_Value = *m_pLexer->Tok();
+  m_bStatementComplete = true;
+}
+
+void CReader::Read(CPersistent& object)
+{
+  object.Read(*this);
+}
+
+void CReader::AddError(char const* kind, CString const& token)
+{
+  m_Errors.Append(CReaderErrorEntry(kind, GetLineNumber(), token));
+}
+
+void CReader::ReportUnexpected()
+{
+  AddError("Unexpected", CString(m_Key.GetString(), m_Key.GetLength()));
+  SkipToken();
+}
+
+void CReader::ReportMalformed()
+{
+  CToken const* current = m_pLexer != nullptr ? m_pLexer->Tok() : &m_Value;
+  AddError("Malformed", CString(current->GetString(), current->GetLength()));
+}
+
+void CReader::SkipBlockRest()
+{
+  // Counting braces keeps the place whatever the block holds (bare values included).
+  int depth = 1;
+  while (depth > 0 && ReadToken() != 0)
+  {
+    int kind = m_pLexer->Tok()->GetKind();
+    if (kind == TOKEN_OPEN_BRACE)
+      ++depth;
+    else if (kind == TOKEN_CLOSE_BRACE)
+      --depth;
+  }
+}
+
+void CReader::SkipToken()
+{
+  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+    return;
+  // The block is skipped once; a second call for the same statement finds nothing to skip.
+  m_Value.Clear();
+  SkipBlockRest();
+}
+
+bool CReader::SkipBlockValue()
+{
+  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+    return false;
+  ReportMalformed();
+  SkipToken();
+  return true;
+}
+
+bool CReader::OpensList()
+{
+  if (m_Value.Match(TOKEN_OPEN_BRACE))
+  {
+    // The block is being read now; the statement's value is used up.
+    m_Value.Clear();
+    return true;
+  }
+  if (m_pLexer == nullptr)
+    return false;
+  CToken const* current = m_pLexer->Tok();
+  if (current->Match(TOKEN_OPEN_BRACE))
+    return true;
+  // Nothing read yet: the file itself is the list.
+  if (current->Match(TOKEN_NONE) && m_Value.Match(TOKEN_NONE))
+    return true;
+  ReportMalformed();
+  return false;
+}
+
+CString CReader::GetErrors() const
+{
+  CString result;
+  for (auto it = m_Errors.GetHead(); it.IsValid(); ++it)
+    result += (*it).GetInfo() + CString("\n");
+  return result;
+}
+
+CString CReader::GetFileName() const
+{
+  return m_pLexer != nullptr ? m_pLexer->GetFileName() : CString();
+}
+
+int CReader::GetLineNumber() const
+{
+  return m_pLexer != nullptr ? m_pLexer->LineNumber() : 0;
+}
+
+void CReader::Read(int& value)
+{
+  if (!SkipBlockValue() && !m_Value.ReadValue(value))
+    ReportMalformed();
+}
+
+void CReader::Read(unsigned int& value)
+{
+  if (!SkipBlockValue() && !m_Value.ReadValue(value))
+    ReportMalformed();
+}
+
+void CReader::Read(unsigned short& value)
+{
+  if (!SkipBlockValue() && !m_Value.ReadValue(value))
+    ReportMalformed();
+}
+
+void CReader::Read(unsigned char& value)
+{
+  if (!SkipBlockValue() && !m_Value.ReadValue(value))
+    ReportMalformed();
+}
+
+void CReader::Read(float& value)
+{
+  if (!SkipBlockValue() && !m_Value.ReadValue(value))
+    ReportMalformed();
+}
+
+void CReader::Read(bool& value)
+{
+  if (!SkipBlockValue() && !m_Value.ReadValue(value))
+    ReportMalformed();
+}
+
+void CReader::Read(CFixedPoint& value)
+{
+  if (SkipBlockValue())
+    return;
+  if (IsBinary())
+  {
+    int raw = value.GetRaw();
+    if (!m_Value.ReadValue(raw))
+      ReportMalformed();
+    value.SetRaw(raw);
+    return;
+  }
+  if (!m_Value.ReadValue(value))
+    ReportMalformed();
+}
+
+void CReader::Read(CString& value, bool allowLineFeeds)
+{
+  if (SkipBlockValue())
+    return;
+  if (!allowLineFeeds && std::memchr(m_Value.GetString(), '\n', static_cast<size_t>(m_Value.GetLength())) != nullptr)
+  {
+    ReportMalformed();
+    value = "Unreadable String";
+    return;
+  }
+  value = CString(m_Value.GetString(), m_Value.GetLength());
+}
+
+bool CReader::ReadElement(CToken& token, CFixedPoint& value)
+{
+  // The binary form carries fixed-point values as their raw integer everywhere, lists
+  // included, so that they cross the wire exactly.
+  if (IsBinary())
+  {
+    int raw = value.GetRaw();
+    if (!token.ReadValue(raw))
+      return false;
+    value.SetRaw(raw);
+    return true;
+  }
+  return token.ReadValue(value);
+}
+
+void CReader::ReadUniformIntoArray(CArray<CFixedPoint>& array)
+{
+  if (!OpensList())
+    return;
+  int index = 0;
+  while (!IsAtListEnd())
+  {
+    ReadToken();
+    CToken& token = *m_pLexer->Tok();
+    if (token.Match(TOKEN_OPEN_BRACE))
+    {
+      ReportMalformed();
+      SkipBlockRest();
+      continue;
+    }
+    CFixedPoint value = index < array.GetSize() ? array[index] : CFixedPoint();
+    if (!ReadElement(token, value))
+      ReportMalformed();
+    else if (index < array.GetSize())
+      array[index] = value;
+    ++index;
+  }
+  ReadToken();
+}
+
+void CReader::Read(CID& id)
+{
+  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+  {
+    ReportMalformed();
+    return;
+  }
+  m_Value.Clear();
+  uint32_t number = id.GetNumber();
+  uint32_t type = id.GetType();
+  while (!IsAtListEnd())
+  {
+    ReadSimpleStatement();
+    if (!m_bStatementComplete)
+      continue;
+    if (SkipBlockValue())
+      continue;
+    switch (m_Key.GetKind())
+    {
+    case KW_id:
+    {
+      int value = static_cast<int>(number);
+      if (!m_Value.ReadValue(value))
+        ReportMalformed();
+      number = static_cast<uint32_t>(value);
+      break;
+    }
+    case KW_idtype:
+    case KW_type:
+    {
+      unsigned short value = static_cast<unsigned short>(type);
+      if (!m_Value.ReadValue(value))
+        ReportMalformed();
+      type = value;
+      break;
+    }
+    case KW_machineid:
+    {
+      unsigned short dropped = 0;
+      if (!m_Value.ReadValue(dropped))
+        ReportMalformed();
+      break;
+    }
+    default:
+      ReportMalformed();
+      break;
+    }
+  }
+  ReadToken();
+  id = CID(type, number);
+}
+
+template <class T>
+bool CReader::ReadNumberInto(T& value)
+{
+  CToken& token = *m_pLexer->Tok();
+  // Numbers come as kind 12 from text and as 12 or 13 from the binary form, whose floats
+  // must read back as they were written.
+  if (!token.Match(TOKEN_NUMBER) && !token.Match(TOKEN_FLOAT))
+    return false;
+  return token.ReadValue(value);
+}
+
+template <class T>
+void CReader::ReadPointBlock(T& x, T& y)
+{
+  if (!m_Value.Match(TOKEN_OPEN_BRACE) && !m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
+  {
+    ReportMalformed();
+    return;
+  }
+  m_Value.Clear();
+  // x = number y = number, in this order; each check that fails is reported and reading
+  // goes on. A "}" met early ends the block; a nested block is skipped.
+  int const expected[] = {KW_x, TOKEN_EQUALS, TOKEN_NUMBER, KW_y, TOKEN_EQUALS, TOKEN_NUMBER};
+  for (int step = 0; step < 6; ++step)
+  {
+    if (ReadToken() == 0)
+      return;
+    CToken& token = *m_pLexer->Tok();
+    if (token.Match(TOKEN_CLOSE_BRACE))
+    {
+      ReportMalformed();
+      return;
+    }
+    if (token.Match(TOKEN_OPEN_BRACE))
+    {
+      ReportMalformed();
+      SkipBlockRest();
+      continue;
+    }
+    if (expected[step] == TOKEN_NUMBER)
+    {
+      if (!ReadNumberInto(step == 2 ? x : y))
+        ReportMalformed();
+    }
+    else if (!token.Match(expected[step]))
+      ReportMalformed();
+  }
+  if (ReadToken() == 0)
+    return;
+  if (!m_pLexer->Tok()->Match(TOKEN_CLOSE_BRACE))
+  {
+    ReportMalformed();
+    if (m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
+      SkipBlockRest();
+    SkipBlockRest();
+  }
+}
+
+void CReader::Read(CPoint<float>& point)
+{
+  ReadPointBlock(point.x, point.y);
+}
+
+void CReader::Read(CPoint<int>& point)
+{
+  ReadPointBlock(point.x, point.y);
+}
+
+void CReader::ReadNumberBlock(float* values, int count)
+{
+  if (!m_Value.Match(TOKEN_OPEN_BRACE) && !m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
+  {
+    ReportMalformed();
+    return;
+  }
+  m_Value.Clear();
+  for (int i = 0; i < count; ++i)
+  {
+    if (ReadToken() == 0)
+      return;
+    CToken& token = *m_pLexer->Tok();
+    if (token.Match(TOKEN_CLOSE_BRACE))
+    {
+      ReportMalformed();
+      return;
+    }
+    if (token.Match(TOKEN_OPEN_BRACE))
+    {
+      ReportMalformed();
+      SkipBlockRest();
+      continue;
+    }
+    if (!ReadNumberInto(values[i]))
+      ReportMalformed();
+  }
+  if (ReadToken() == 0)
+    return;
+  if (!m_pLexer->Tok()->Match(TOKEN_CLOSE_BRACE))
+  {
+    ReportMalformed();
+    if (m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
+      SkipBlockRest();
+    SkipBlockRest();
+  }
+}
+
+void CReader::Read(CVector3<float>& vector)
+{
+  float values[3] = {vector.x, vector.y, vector.z};
+  ReadNumberBlock(values, 3);
+  vector = CVector3<float>(values[0], values[1], values[2]);
+}
+
+void CReader::Read(CVector4<float>& vector)
+{
+  float values[4] = {vector.x, vector.y, vector.z, vector.w};
+  ReadNumberBlock(values, 4);
+  vector = CVector4<float>(values[0], values[1], values[2], values[3]);
+}
+
+void CReader::Read(CBlob* blob)
+{
+  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+  {
+    ReportMalformed();
+    return;
+  }
+  m_Value.Clear();
+  std::string joined;
+  while (!IsAtListEnd())
+  {
+    ReadToken();
+    CToken& token = *m_pLexer->Tok();
+    if (token.Match(TOKEN_OPEN_BRACE))
+    {
+      ReportMalformed();
+      SkipBlockRest();
+      continue;
+    }
+    if (std::memchr(token.GetString(), '\n', static_cast<size_t>(token.GetLength())) != nullptr)
+    {
+      ReportMalformed();
+      joined += "Unreadable String";
+      continue;
+    }
+    joined.append(token.GetString(), static_cast<size_t>(token.GetLength()));
+  }
+  ReadToken();
+  if (blob == nullptr || joined.empty())
+    return;
+  bool decoded = false;
+  try
+  {
+    decoded = blob->AppendBase64(CString(std::move(joined)));
+  }
+  catch (std::exception const&)
+  {
+    decoded = false;
+  }
+  if (!decoded)
+    AddError("Malformed", "Base64 text of a blob");
+}
+
+CPersistent* CReader::CreateFromStatement(CFactory& factory)
+{
+  CPersistent* created = factory.Create(*this, m_Key.GetKind());
+  if (created == nullptr)
+    return nullptr;
+  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+  {
+    // An object always reads a block; anything else would make it read the statements of
+    // the block around it.
+    delete created;
+    ReportMalformed();
+    return nullptr;
+  }
+  return created;
+}

@@ -1,0 +1,388 @@
+#pragma once
+// CReader consumes the tokens of a lexer statement by statement (key, "=", value) and hands
+// each key to an object's ReadMember switch (engine/foundation/persistent.h). It never stops at
+// bad data: a key nobody knows is recorded as "Unexpected" and its value skipped, a value that
+// does not convert as "Malformed" (the target keeps its value), each with the line it stood on;
+// the errors accumulate over the whole pass and IsOk turns false with the first one.
+//
+// Values are converted from the value token: numbers with the token's conversions, fixed-point
+// values from their text form (or, in the binary form, from their raw integer), and the small
+// blocks of ids, points, vectors and blobs. The list templates read bare values or, through a
+// factory, object blocks, up to the closing "}" or the end of the input.
+//
+// Whatever the input, reading keeps its place in the block structure: a block where a single
+// value was expected is reported and skipped whole, an unknown key's value is skipped by
+// counting braces, and binary input that no writer produces ends the stream with an error.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/associativearray.h"
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/id.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/persistent.h"
+#include "engine/foundation/string.h"
+#include "engine/foundation/ternary.h"
+#include "engine/foundation/token.h"
+#include "engine/foundation/vector.h"
+
+class CBlob;
+template <class T>
+class CRef;
+
+class CReaderErrorEntry
+{
+public:
+  CReaderErrorEntry() : m_nLine(0) {}
+  CReaderErrorEntry(CString const& kind, int line, CString const& token)
+      : m_Kind(kind), m_nLine(line), m_Token(token)
+  {
+  }
+
+  // kind, " token: ", the token text, ", near line: ", the line number.
+  CString GetInfo() const;
+  CString const& GetKind() const { return m_Kind; }
+  int GetLine() const { return m_nLine; }
+  CString const& GetToken() const { return m_Token; }
+
+  bool operator==(CReaderErrorEntry const& other) const
+  {
+    return m_Kind == other.m_Kind && m_nLine == other.m_nLine && m_Token == other.m_Token;
+  }
+
+private:
+  CString m_Kind;   // "Unexpected" or "Malformed"
+  int32_t m_nLine;  // the lexer's line when reported
+  CString m_Token;  // the offending token's text
+};
+
+class CReader
+{
+public:
+  // Takes ownership of the lexer.
+  CReader(CLexer* lexer, CString const& name);
+  CReader(CLexer* lexer, CValueAssociativeArray<CString, void const*> context, CString const& name);
+  virtual ~CReader();
+  CReader(CReader const&) = delete;
+  CReader& operator=(CReader const&) = delete;
+
+  // Reads one statement into the key, operator and value tokens. A statement whose "=" or
+  // value is missing is reported "Malformed" and left incomplete (IsStatementComplete); a "}"
+  // standing where the "=" belongs is not consumed, so the block around still ends there.
+  void ReadSimpleStatement();
+  bool IsStatementComplete() const { return m_bStatementComplete; }
+  // One token from the lexer: 1, or 0 at the end of the input.
+  int ReadToken();
+  // The next token is "}" or the end of the input; nothing is consumed.
+  bool IsAtListEnd();
+  bool IsAtFileEnd();
+  // The lexer's current token (the one read or peeked last).
+  CToken* GetLast();
+
+  CToken const& GetKey() const { return m_Key; }
+  CToken const& GetOperator() const { return m_Operator; }
+  CToken& GetValue() { return m_Value; }
+
+  // The object's own Read: the statements of its block up to and including the "}".
+  void Read(CPersistent& object);
+
+  // Conversions of the value token; a failure reports "Malformed" and the target keeps what
+  // the conversion left in it. A block standing as the value is reported and skipped.
+  void Read(int& value);
+  void Read(unsigned int& value);
+  void Read(unsigned short& value);
+  void Read(unsigned char& value);
+  void Read(float& value);
+  void Read(bool& value);
+  // Binary form: the raw value; text form: the fixed-point text.
+  void Read(CFixedPoint& value);
+  // The text; without line feeds allowed, a text holding one is "Malformed" and becomes
+  // "Unreadable String".
+  void Read(CString& value, bool allowLineFeeds = true);
+  // { id=... idtype=... } (also "type"; "machineid" is read and dropped).
+  void Read(CID& id);
+  // { x=... y=... }
+  void Read(CPoint<float>& point);
+  void Read(CPoint<int>& point);
+  // { x y z } and { x y z w }
+  void Read(CVector3<float>& vector);
+  void Read(CVector4<float>& vector);
+  // A block of strings holding Base64 text, decoded and appended to the blob.
+  void Read(CBlob* blob);
+
+  // Reads a statement, lets the factory create the object for its key and lets the object
+  // read its block; *object is null when no object was read (the value is then skipped).
+  template <class T>
+  void ReadObject(T** object, CFactory& factory, CString unused = CString());
+
+  // Skips the value of the current statement, a whole block included.
+  void SkipToken();
+  // "Unexpected" for the key token, then the value is skipped.
+  void ReportUnexpected();
+  // "Malformed" for the lexer's current token; nothing is skipped.
+  void ReportMalformed();
+
+  bool IsOk() const { return m_Errors.GetSize() == 0; }
+  // Every error's info followed by a line feed, in order.
+  CString GetErrors() const;
+  CList<CReaderErrorEntry> const& GetErrorList() const { return m_Errors; }
+  CString GetFileName() const;
+  int GetLineNumber() const;
+  CString const& GetName() const { return m_Name; }
+  CValueAssociativeArray<CString, void const*>& GetContext() { return m_Context; }
+  CLexer* GetLexer() { return m_pLexer; }
+  bool IsBinary() const { return m_pLexer != nullptr && m_pLexer->IsBinary(); }
+
+  // Bare lists: until "}" or the end, one token per element converted as Read(T&) does; then
+  // the "}". Fixed-point elements are read in their text form (binary: their raw value).
+  template <class T>
+  void Read(CArray<T>& array) { ReadUniform(array); }
+  template <class T>
+  void ReadUniform(CArray<T>& array);
+  template <class T>
+  void ReadUniform(CList<T>& list);
+  // As ReadUniform, but each value overwrites the next existing element; values beyond the
+  // array's size are read and dropped.
+  void ReadUniformIntoArray(CArray<CFixedPoint>& array);
+
+  // Lists of object blocks: until "}" or the end, a statement whose key the factory turns into
+  // an object, which reads its block and is added; then the "}". T is a pointer type.
+  template <class T>
+  void Read(CArray<T>& array, CFactory& factory);
+  template <class T>
+  void Read(CList<T>& list, CFactory& factory);
+  // Added under the object's GetName().
+  template <class K, class T>
+  void Read(CAssociativeArray<K, T>& array, CFactory& factory);
+  // Added under the object's GetName(); the tree batches the inserts while the list is read.
+  template <class T>
+  void Read(CTernary<T>& tree, CFactory& factory);
+
+  // An id block; the reference gets that id, no object, and this reader's name as session.
+  template <class T>
+  void Read(CRef<T>& reference)
+  {
+    CID id;
+    Read(id);
+    reference = CRef<T>(id, m_Name);
+  }
+
+  // Converts one bare list element; false when it does not convert.
+  bool ReadElement(CToken& token, int& value) { return token.ReadValue(value); }
+  bool ReadElement(CToken& token, unsigned int& value) { return token.ReadValue(value); }
+  bool ReadElement(CToken& token, unsigned short& value) { return token.ReadValue(value); }
+  bool ReadElement(CToken& token, unsigned char& value) { return token.ReadValue(value); }
+  bool ReadElement(CToken& token, float& value) { return token.ReadValue(value); }
+  bool ReadElement(CToken& token, bool& value) { return token.ReadValue(value); }
+  bool ReadElement(CToken& token, CString& value) { return token.ReadValue(value); }
+  bool ReadElement(CToken& token, CFixedPoint& value);
+
+private:
+  void AddError(char const* kind, CString const& token);
+  // A block where a single value belongs: reported and skipped; true when it was one.
+  bool SkipBlockValue();
+  // Skips to the "}" that closes a block whose "{" has been consumed.
+  void SkipBlockRest();
+  // The value opens a block (or nothing has been read yet: a file that is a bare list).
+  bool OpensList();
+  // After ReadSimpleStatement: a new object for the key through the factory, or null.
+  CPersistent* CreateFromStatement(CFactory& factory);
+  template <class T>
+  void ReadPointBlock(T& x, T& y);
+  void ReadNumberBlock(float* values, int count);
+  bool ExpectNumber(float& value);
+  template <class T>
+  bool ReadNumberInto(T& value);
+  void NoteInputError();
+
+  CList<CReaderErrorEntry> m_Errors;
+  CLexer* m_pLexer;  // owned
+  CToken m_Key;
+  CToken m_Operator;
+  CToken m_Value;
+  CString m_Name;
+  CValueAssociativeArray<CString, void const*> m_Context;
+  bool m_bStatementComplete;
+  bool m_bInputErrorNoted;
+};
+
+template <class T>
+void CReader::ReadObject(T** object, CFactory& factory, CString)
+{
+  *object = nullptr;
+  ReadSimpleStatement();
+  if (!m_bStatementComplete)
+    return;
+  CPersistent* created = CreateFromStatement(factory);
+  if (created == nullptr)
+    return;
+  T* typed = dynamic_cast<T*>(created);
+  if (typed == nullptr)
+  {
+    delete created;
+    ReportMalformed();
+    SkipToken();
+    return;
+  }
+  *object = typed;
+  Read(*typed);
+}
+
+template <class T>
+void CReader::ReadUniform(CArray<T>& array)
+{
+  if (!OpensList())
+    return;
+  while (!IsAtListEnd())
+  {
+    ReadToken();
+    CToken& token = *m_pLexer->Tok();
+    if (token.Match(TOKEN_OPEN_BRACE))
+    {
+      ReportMalformed();
+      SkipBlockRest();
+      continue;
+    }
+    T value{};
+    if (!ReadElement(token, value))
+      ReportMalformed();
+    array.Add(value);
+  }
+  ReadToken();
+}
+
+template <class T>
+void CReader::ReadUniform(CList<T>& list)
+{
+  if (!OpensList())
+    return;
+  while (!IsAtListEnd())
+  {
+    ReadToken();
+    CToken& token = *m_pLexer->Tok();
+    if (token.Match(TOKEN_OPEN_BRACE))
+    {
+      ReportMalformed();
+      SkipBlockRest();
+      continue;
+    }
+    T value{};
+    if (!ReadElement(token, value))
+      ReportMalformed();
+    list.Append(value);
+  }
+  ReadToken();
+}
+
+template <class T>
+void CReader::Read(CArray<T>& array, CFactory& factory)
+{
+  if (!OpensList())
+    return;
+  while (!IsAtListEnd())
+  {
+    ReadSimpleStatement();
+    if (!m_bStatementComplete)
+      continue;
+    CPersistent* created = CreateFromStatement(factory);
+    if (created == nullptr)
+      continue;
+    T typed = dynamic_cast<T>(created);
+    if (typed == nullptr)
+    {
+      delete created;
+      ReportMalformed();
+      SkipToken();
+      continue;
+    }
+    Read(*created);
+    array.Add(typed);
+  }
+  ReadToken();
+}
+
+template <class T>
+void CReader::Read(CList<T>& list, CFactory& factory)
+{
+  if (!OpensList())
+    return;
+  while (!IsAtListEnd())
+  {
+    ReadSimpleStatement();
+    if (!m_bStatementComplete)
+      continue;
+    CPersistent* created = CreateFromStatement(factory);
+    if (created == nullptr)
+      continue;
+    T typed = dynamic_cast<T>(created);
+    if (typed == nullptr)
+    {
+      delete created;
+      ReportMalformed();
+      SkipToken();
+      continue;
+    }
+    Read(*created);
+    list.Append(typed);
+  }
+  ReadToken();
+}
+
+template <class K, class T>
+void CReader::Read(CAssociativeArray<K, T>& array, CFactory& factory)
+{
+  if (!OpensList())
+    return;
+  while (!IsAtListEnd())
+  {
+    ReadSimpleStatement();
+    if (!m_bStatementComplete)
+      continue;
+    CPersistent* created = CreateFromStatement(factory);
+    if (created == nullptr)
+      continue;
+    T typed = dynamic_cast<T>(created);
+    if (typed == nullptr)
+    {
+      delete created;
+      ReportMalformed();
+      SkipToken();
+      continue;
+    }
+    Read(*created);
+    array.Add(typed->GetName(), typed);
+  }
+  ReadToken();
+}
+
+template <class T>
+void CReader::Read(CTernary<T>& tree, CFactory& factory)
+{
+  if (!OpensList())
+    return;
+  tree.Lock();
+  while (!IsAtListEnd())
+  {
+    ReadSimpleStatement();
+    if (!m_bStatementComplete)
+      continue;
+    CPersistent* created = CreateFromStatement(factory);
+    if (created == nullptr)
+      continue;
+    T typed = dynamic_cast<T>(created);
+    if (typed == nullptr)
+    {
+      delete created;
+      ReportMalformed();
+      SkipToken();
+      continue;
+    }
+    Read(*created);
+    tree.Add(typed->GetName(), typed);
+  }
+  tree.Unlock();
+  ReadToken();
+}

@@ -1,0 +1,254 @@
+#pragma once
+// CWriter produces the token stream of persistent objects in either encoding of the script
+// format. The text form puts each statement on its own line (indentation, key, "=", value),
+// indents four spaces per level above the first, writes blocks as key={ ... } with the "}" at
+// the key's indentation, and writes the top-level list of a file without braces. The binary
+// form carries the same tokens with no layout: punctuation and keywords as their 16-bit ids,
+// values as typed tokens (engine/foundation/binlexer.h).
+//
+// Whatever a string holds, the file stays readable: strings are cut to the 254 characters a
+// token holds, and in the text form a quotation mark inside a string (which nothing could
+// escape) is written as an apostrophe. Fixed-point values travel in the binary form as their
+// raw integer, lists included, so that they cross the wire exactly.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/id.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/persistent.h"
+#include "engine/foundation/string.h"
+#include "engine/foundation/token.h"
+#include "engine/foundation/vector.h"
+
+class CBlob;
+class CFile;
+template <class T>
+class CRef;
+
+class CWriter
+{
+public:
+  // Writes to an open file (owned from now on); level 0; binary when the file says so.
+  explicit CWriter(CFile* file);
+  // Creates the named file: binary when the flag says so, else wide text when asked, else
+  // text. Throws CFileException when the file cannot be created.
+  CWriter(CString const& fileName, bool wideText, bool binary, int level);
+  virtual ~CWriter();
+  CWriter(CWriter const&) = delete;
+  CWriter& operator=(CWriter const&) = delete;
+
+  bool IsBinary() const { return m_bBinary; }
+  int GetLevel() const { return m_nLevel; }
+  void SetLevel(int level) { m_nLevel = level; }
+
+  // Indentation, the key's keyword text (binary: its id) and "=".
+  void WriteLabel(int key);
+  // One token of the kind with the kind's text from the lookup (nothing for layout kinds in
+  // the binary form).
+  void WriteTokenType(int kind);
+  void WriteMany(int kind, int count);
+  // Text form only: level - 1 steps of four spaces.
+  void WriteIndent();
+  // "{" and a line feed, one level deeper; at level -1 the top-level list opens silently.
+  void WriteStartList();
+  // One level up, then the indentation, "}" and a line feed; nothing for the top-level list.
+  void WriteEndList();
+
+  // One token: the text form writes its text as it is; the binary form as a typed token.
+  void Write(CToken const& token);
+  // A string value and a line feed.
+  void WriteString(CString const& text);
+
+  void Write(int key, int value);
+  void Write(int key, unsigned int value);
+  void Write(int key, float value);
+  void Write(int key, bool value);
+  void Write(int key, CFixedPoint value);
+  void Write(int key, CString const& value);
+  void Write(int key, char const* value) { Write(key, CString(value)); }
+  // The keyword given as the value.
+  void WriteTokenValue(int key, int keyword);
+  // A free-text key (binary: a string token) with a keyword as the value.
+  void Write(CString const& key, int keyword);
+
+  // The label, then the object's own Write (its members in a block).
+  void Write(int key, CPersistent& object);
+  void Write(int key, CPersistent* object);
+  void Write(int key, CPersistent const& object) { Write(key, const_cast<CPersistent&>(object)); }
+  void Write(int key, CPersistent const* object) { Write(key, const_cast<CPersistent*>(object)); }
+  void Write(CString const& key, CPersistent* object);
+  // The object's Write with no key: a braced block at the current level.
+  void Write(CPersistent& object);
+  void Write(CPersistent const* object);
+  // The object's members as the top-level list of the file, without braces.
+  void WriteTopLevelList(CPersistent& object);
+
+  // A block of "id" and "idtype", both unsigned.
+  void Write(CID const& id);
+  void Write(int key, CID const& id);
+  // The label, a block of "x" and "y", and one more line feed.
+  void Write(int key, CPoint<float> const& point);
+  void Write(int key, CPoint<int> const& point);
+  // The label and a block of the Base64 text in pieces of 254 characters.
+  void Write(int key, CBlob* blob);
+
+  // Elements as single tokens between braces; nothing at all for an empty array.
+  template <class T>
+  void WriteUniform(int key, CArray<T> const& array);
+  // The elements on one line between braces, each followed by a blank; nothing when empty.
+  template <class T>
+  void WriteUniformWithSpace(int key, CArray<T> const& array);
+  template <class T>
+  void WriteUniformWithSpace(int key, CList<T> const& list);
+  // Each element as a block under elementKey; nothing when empty.
+  template <class T>
+  void Write(int key, CArray<T>& array, int elementKey);
+  // Each command as a block under its own keyword; nothing when empty.
+  template <class T>
+  void Write(int key, CList<T*> const& commands);
+  // The label, the reference's id block, then one more line feed (text form).
+  template <class T>
+  void Write(int key, CRef<T> const& reference)
+  {
+    Write(key, reference.GetID());
+    NewLine();
+    Commit();
+  }
+  template <class T>
+  void WriteRemoteReference(int key, CRef<T> const& reference) { Write(key, reference); }
+
+  // One list element as a single token.
+  void WriteElement(int value);
+  void WriteElement(unsigned int value);
+  void WriteElement(unsigned short value) { WriteElement(static_cast<int>(value)); }
+  void WriteElement(unsigned char value) { WriteElement(static_cast<int>(value)); }
+  void WriteElement(float value);
+  void WriteElement(bool value);
+  void WriteElement(CFixedPoint value);
+  void WriteElement(CString const& value);
+
+private:
+  // Output is gathered per operation and handed to the file in one write.
+  void Put(char const* text, int length) { m_Pending.append(text, static_cast<size_t>(length)); }
+  void Put(char c) { m_Pending.push_back(c); }
+  void Commit();
+  void PutId(int kind);
+  void PutInt32(int kind, uint32_t value);
+  void PutQuoted(char const* text, int length);
+  void PutBinaryString(char const* text, int length);
+  void PutLabel(int key);
+  void PutIndent();
+  void NewLine();
+  void PutStartList();
+  void PutEndList();
+  void PutFloat(float value);
+  template <class T>
+  static CPersistent& AsPersistent(T& object) { return object; }
+  template <class T>
+  static CPersistent& AsPersistent(T* object) { return *object; }
+
+  int32_t m_nLevel;       // list depth; -1: the next list opened is the top-level list
+  CFile* m_pFile;         // owned
+  bool m_bBinary;
+  bool m_bTopLevelOpen;   // the outermost open list is the top-level list
+  std::string m_Pending;
+};
+
+template <class T>
+void CWriter::WriteUniform(int key, CArray<T> const& array)
+{
+  if (array.GetSize() == 0)
+    return;
+  PutLabel(key);
+  if (m_bBinary)
+    PutId(TOKEN_OPEN_BRACE);
+  else
+    Put('{');
+  Commit();
+  for (int i = 0; i < array.GetSize(); ++i)
+  {
+    WriteElement(array[i]);
+    // Tokens glued together would read as one word; the text form needs a blank between.
+    if (!m_bBinary)
+      Put(' ');
+  }
+  if (m_bBinary)
+    PutId(TOKEN_CLOSE_BRACE);
+  else
+  {
+    Put('}');
+    Put('\n');
+  }
+  Commit();
+}
+
+template <class T>
+void CWriter::WriteUniformWithSpace(int key, CArray<T> const& array)
+{
+  if (array.GetSize() == 0)
+    return;
+  PutLabel(key);
+  PutStartList();
+  Commit();
+  for (int i = 0; i < array.GetSize(); ++i)
+  {
+    WriteElement(array[i]);
+    if (!m_bBinary)
+      Put(' ');
+  }
+  NewLine();
+  PutEndList();
+  Commit();
+}
+
+template <class T>
+void CWriter::WriteUniformWithSpace(int key, CList<T> const& list)
+{
+  if (list.GetSize() == 0)
+    return;
+  PutLabel(key);
+  PutStartList();
+  PutIndent();
+  Commit();
+  for (auto it = list.GetHead(); it.IsValid(); ++it)
+  {
+    WriteElement(*it);
+    if (!m_bBinary)
+      Put(' ');
+  }
+  NewLine();
+  PutEndList();
+  Commit();
+}
+
+template <class T>
+void CWriter::Write(int key, CArray<T>& array, int elementKey)
+{
+  if (array.GetSize() == 0)
+    return;
+  PutLabel(key);
+  PutStartList();
+  Commit();
+  for (int i = 0; i < array.GetSize(); ++i)
+    Write(elementKey, AsPersistent(array[i]));
+  PutEndList();
+  Commit();
+}
+
+template <class T>
+void CWriter::Write(int key, CList<T*> const& commands)
+{
+  if (commands.GetSize() == 0)
+    return;
+  PutLabel(key);
+  PutStartList();
+  Commit();
+  for (auto it = commands.GetHead(); it.IsValid(); ++it)
+    if (T* command = *it)
+      Write(command->GetSpecificTokenType(), static_cast<CPersistent&>(*command));
+  PutEndList();
+  Commit();
+}
