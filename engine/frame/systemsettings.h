@@ -72,6 +72,10 @@ public:
     static char const* const SETTINGS_FILE;
 
 protected:
+    // True when the statement just read opens a block; otherwise reports it malformed, so
+    // that a stray value never makes a block reader swallow the rest of the file.
+    static bool IsBlockValue(CReader& reader);
+
     CGraphicsSettings _GraphicsSettings;
     CGUISettings _GUISettings;
     float _fMasterVolume;
