@@ -1,7 +1,8 @@
 #include "platform/win32/cursor.h"
 
 #include <cstring>
-#include <string>
+
+#include "platform/win32/path.h"
 
 namespace Halvik {
 
@@ -327,10 +328,7 @@ bool QLDX_AnimatedCursor::LoadFromStream(std::FILE* stream) {
 
 QLDX_Cursor* QLDX_LoadCursor(const char* path) {
   if (!path) return nullptr;
-  std::string fixed(path);
-  for (char& c : fixed)
-    if (c == '\\') c = '/';
-  std::FILE* file = std::fopen(fixed.c_str(), "rb");
+  std::FILE* file = Windows::fopen_fixed(path, "rb");
   if (!file) return nullptr;
   char magic[4];
   QLDX_Cursor* result = nullptr;

@@ -1,6 +1,6 @@
 #include "platform/win32/display.h"
 
-#include "platform/win32/windowlog.h"
+#include "platform/win32/debug.h"
 
 namespace Halvik {
 
@@ -35,7 +35,7 @@ bool ChooseFullscreenMode(ScreenState& state, uint32_t display, TDisplayServices
     found = services.BestMode(display, bits, wide, high, state.mRefreshRate, false, mode);
   if (!found) found = services.BestMode(display, bits, wide, high, 0, false, mode);
   if (!found) {
-    WindowLog(15, "Cannot find a fullscreen display mode!");
+    QLDX_Log(15, "Cannot find a fullscreen display mode!");
     return false;
   }
   state.mFullMode = mode;

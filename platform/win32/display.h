@@ -20,6 +20,8 @@ struct SDisplayMode {
   int32_t bitsPerPixel = 0;  // colour bits of a pixel as stored (32 for 8-bit channels)
   int32_t refreshRate = 0;   // Hz; 0 when the display does not say
   bool stretched = false;    // the mode stretches a smaller picture over the panel
+
+  bool operator==(const SDisplayMode&) const = default;
 };
 
 }  // namespace Halvik

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/win32/windowlog.h"
+#include "platform/win32/debug.h"
 
 namespace Halvik {
 
@@ -101,7 +101,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWDEFAULT:
       return window ? window->ShowIt(true) : 0;
     default:
-      Halvik::WindowLog(15, "ShowWindow() - command %d not supported, add it", command);
+      QLDX_Log(15, "ShowWindow() - command %d not supported, add it", command);
       return 1;
   }
 }

@@ -1,0 +1,259 @@
+#include "platform/shell/gamewindow.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/shell/textconversion.h"
+#include "platform/win32/debug.h"
+
+namespace Halvik {
+
+void ApplyPixelFormatAttributes(const ScreenState& state, bool doubleBuffered) {
+  const int channel = state.mColorBits <= 16 ? 5 : 8;
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, state.mColorBits <= 16 ? 6 : 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, state.mDepthBits > 0 ? state.mDepthBits : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, state.mStencilBits > 0 ? state.mStencilBits : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, state.mAntiAlias ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, state.mAntiAlias);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, doubleBuffered ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+CGameWindow::CGameWindow(int32_t width, int32_t height, const char* name, uint32_t style)
+    : mView(*this), mWidth(width), mHeight(height), mName(name ? name : ""), mFlags(style) {}
+
+CGameWindow::~CGameWindow() {
+  if (mWindow || mContext) Close();
+}
+
+bool CGameWindow::OpenOnAdapter(uint32_t display, float wide, float high, int32_t colorBits,
+                                bool fullscreen, int32_t refreshRate, bool sync, int32_t samples,
+                                bool stretched) {
+  TWindowBackend* backend = GetWindowBackend();
+  if (!backend) return false;
+  ScreenState state = MakeRequestedScreenState(wide, high, colorBits, fullscreen, refreshRate,
+                                               sync, samples, stretched,
+                                               (mFlags & Windows::WS_VISIBLE) == 0);
+  if (!PrepareScreenStateForUse(state, display, backend->DisplayServices())) return false;
+  ResetToState(state, display);
+  return true;
+}
+
+void CGameWindow::ResetToState(const ScreenState& requested, uint32_t display) {
+  beginOSAccess();
+  PrepareForReset();
+  ScreenState state = requested;
+  mDisplay = display;
+  const bool made = mWindow ? ChangeToState(state) : MakeToState(state);
+  if (!made) {
+    endOSAccess();
+    return;
+  }
+  mNow = state;
+  if (state.mFullscreen && !EnterFullscreen(state)) {
+    QLDX_Log(15, "Exception caught in [resetToState]");
+    SDL_SetWindowFullscreen(mWindow, 0);
+    QLDX_Log(20, "Released all displays (1).");
+    mNow.mFullscreen = false;
+  }
+  if (!mApplicationHidden && mNow.mWide > 256) {
+    QLDX_Log(20, "window to front...");
+    SDL_ShowWindow(mWindow);
+    SDL_RaiseWindow(mWindow);
+  } else if (!mApplicationHidden && !mNow.mWindowHidden) {
+    SDL_ShowWindow(mWindow);
+  }
+  mFirstTimeEver = false;
+  SDL_GL_MakeCurrent(mWindow, mContext);
+  SDL_GL_SetSwapInterval(mNow.mForceSync ? 1 : 0);
+
+  QLDX_Log(20, "gl reset...");
+  glFrontFace(GL_CW);
+  int drawableWide = mNow.mWide, drawableHigh = mNow.mHigh;
+  SDL_GL_GetDrawableSize(mWindow, &drawableWide, &drawableHigh);
+  QLDX_Log(20, "to wide: %d high: %d", mNow.mWide, mNow.mHigh);
+  glViewport(0, 0, drawableWide, drawableHigh);
+  glClearColor(0, 0, 0, 1);
+  if (mNow.mAntiAlias) glEnable(GL_MULTISAMPLE);
+  GLbitfield mask = GL_COLOR_BUFFER_BIT;
+  if (mNow.mDepthBits) mask |= GL_DEPTH_BUFFER_BIT;
+  if (mNow.mStencilBits) mask |= GL_STENCIL_BUFFER_BIT;
+  glClear(mask);
+  glFlush();
+  QLDX_Log(20, "done.");
+  endOSAccess();
+}
+
+bool CGameWindow::MakeToState(ScreenState& state) {
+  ApplyPixelFormatAttributes(state, true);
+  QLDX_Log(20, "creating window...");
+  const std::string title = Cp1252ToUtf8(mName.c_str());
+  const int position = SDL_WINDOWPOS_CENTERED_DISPLAY(static_cast<int>(mDisplay));
+  mWindow = SDL_CreateWindow(title.c_str(), position, position, state.mWide, state.mHigh,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!mWindow) {
+    QLDX_Log(15, "Unable to find a pixel format matching these specifications");
+    return false;
+  }
+  mContext = SDL_GL_CreateContext(mWindow);
+  if (!mContext) {
+    QLDX_Log(15, "Unable to create OpenGL context");
+    return false;
+  }
+  state.mRendererID = 0;
+  return true;
+}
+
+bool CGameWindow::ChangeToState(const ScreenState& state) {
+  if (!mContext) return false;
+  SDL_SetWindowSize(mWindow, state.mWide, state.mHigh);
+  const int position = SDL_WINDOWPOS_CENTERED_DISPLAY(static_cast<int>(mDisplay));
+  SDL_SetWindowPosition(mWindow, position, position);
+  return true;
+}
+
+bool CGameWindow::EnterFullscreen(const ScreenState& state) {
+  QLDX_Log(20, "switching display mode...");
+  SDL_DisplayMode mode{};
+  SDL_GetCurrentDisplayMode(static_cast<int>(mDisplay), &mode);
+  mode.w = state.mFullMode.width;
+  mode.h = state.mFullMode.height;
+  mode.refresh_rate = state.mFullMode.refreshRate;
+  SDL_DisplayMode closest{};
+  if (SDL_GetClosestDisplayMode(static_cast<int>(mDisplay), &mode, &closest)) mode = closest;
+  if (SDL_SetWindowDisplayMode(mWindow, &mode) != 0 ||
+      SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN) != 0) {
+    QLDX_Log(15, "Unable to change inDisplay mode. (%s)", SDL_GetError());
+    return false;
+  }
+  mView.ResetSystemCursorFlagTo(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE);
+  return true;
+}
+
+void CGameWindow::PrepareForReset() {
+  beginOSAccess();
+  if (mWindow) {
+    if (mNow.mFullscreen) {
+      SDL_SetWindowFullscreen(mWindow, 0);
+      QLDX_Log(20, "Released all displays (2).");
+    }
+    SDL_HideWindow(mWindow);
+  }
+  endOSAccess();
+}
+
+bool CGameWindow::ShowIt(bool show) {
+  if (mNow.mFullscreen) return true;
+  mNow.mWindowHidden = !show;
+  const bool wasVisible = mWindow ? (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN) != 0
+                                  : (mFlags & Windows::WS_VISIBLE) != 0;
+  if (show) mFlags |= Windows::WS_VISIBLE;
+  else mFlags &= ~Windows::WS_VISIBLE;
+  if (mWindow) {
+    if (show) SDL_ShowWindow(mWindow);
+    else SDL_HideWindow(mWindow);
+  }
+  return wasVisible;
+}
+
+void CGameWindow::StartTemporaryWindowedMode() {
+  if (mStateUsed == 3) {
+    QLDX_Log(5, "push() called when stack full");
+    return;
+  }
+  for (int i = mStateUsed; i > 0; --i) mStateStack[i] = mStateStack[i - 1];
+  mStateStack[0] = mNow;
+  ++mStateUsed;
+  if (mNow.mFullscreen) {
+    ScreenState windowed = mNow;
+    windowed.mFullscreen = false;
+    windowed.mWindowHidden = false;
+    if (TWindowBackend* backend = GetWindowBackend();
+        backend && PrepareScreenStateForUse(windowed, mDisplay, backend->DisplayServices()))
+      ResetToState(windowed, mDisplay);
+  }
+}
+
+void CGameWindow::DoneTemporaryWindowedMode() {
+  if (mStateUsed == 0) {
+    QLDX_Log(5, "pop() called on empty stack");
+    return;
+  }
+  const ScreenState stacked = mStateStack[0];
+  if (!(stacked == mNow)) ResetToState(stacked, mDisplay);
+  mNow = stacked;
+  for (int i = 0; i + 1 < mStateUsed; ++i) mStateStack[i] = mStateStack[i + 1];
+  --mStateUsed;
+}
+
+void CGameWindow::UnhideOpenGL() {
+  if (!mNow.mFullscreen || !mWindow) return;
+  SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN);
+  SDL_RaiseWindow(mWindow);
+}
+
+void CGameWindow::Close() {
+  QLDX_Log(20, "close start, calling prepareForReset");
+  PrepareForReset();
+  beginOSAccess();
+  if (mContext) {
+    SDL_GL_MakeCurrent(mWindow, nullptr);
+    SDL_GL_DeleteContext(mContext);
+    mContext = nullptr;
+  }
+  if (mWindow) {
+    SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
+  }
+  if (getGameWindowWrapper() == this) SetGameWindowWrapper(nullptr);
+  QLDX_Log(20, "close done");
+  endOSAccess();
+}
+
+void CGameWindow::Present() {
+  if (mWindow) SDL_GL_SwapWindow(mWindow);
+}
+
+bool CGameWindow::GetFrame(Windows::RECT& frame) const {
+  if (!mWindow) return false;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(mWindow, &x, &y);
+  SDL_GetWindowSize(mWindow, &w, &h);
+  frame = Windows::RECT{x, y, x + w, y + h};
+  return true;
+}
+
+void CGameWindow::GetMousePosition(int32_t& x, int32_t& y) const {
+  x = y = 0;
+  if (!mWindow) return;
+  int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(mWindow, &windowX, &windowY);
+  x = globalX - windowX;
+  y = globalY - windowY;
+}
+
+bool CGameWindow::IsKeyWindow() const { return mWindow && SDL_GetKeyboardFocus() == mWindow; }
+
+void CGameWindow::ViewSize(float& width, float& height) const {
+  int w = 0, h = 0;
+  if (mWindow) SDL_GetWindowSize(mWindow, &w, &h);
+  width = static_cast<float>(w);
+  height = static_cast<float>(h);
+}
+
+void CGameWindow::SetArrowCursor() {
+  static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  if (arrow && SDL_GetCursor() != arrow) SDL_SetCursor(arrow);
+}
+
+void CGameWindow::SetDesktopCursor(HDesktopCursor cursor) {
+  if (TWindowBackend* backend = GetWindowBackend()) backend->SetDesktopCursor(cursor);
+}
+
+void CGameWindow::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+}  // namespace Halvik

@@ -1,0 +1,90 @@
+#pragma once
+// The game window over SDL2: one desktop window with an OpenGL compatibility-profile context,
+// the view that turns its input into Win32 messages, and the current screen state. The
+// Direct3D device opens it at creation and every reset with a requested state, which is
+// completed against the display (Halvik::PrepareScreenStateForUse) and then made: the first
+// opening creates the window with a pixel format for the state's buffers, later ones change
+// size and full-screen mode in place. Full screen switches the display to the state's mode;
+// every reset passes through windowed mode, where SDL restores the desktop mode. Temporary
+// windowed states (message boxes, a hidden application) stack up to three deep.
+//
+// The desktop's separate full-screen context, display capture, the wait panel with its
+// spinner and the fades around movies have no counterpart a caller can see with SDL: one
+// context serves window and full screen, and SDL switches and restores modes itself.
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/shell/glview.h"
+#include "platform/win32/window.h"
+
+namespace Halvik {
+
+class CGameWindow : public TGameWindow, public TViewHost {
+ public:
+  CGameWindow(int32_t width, int32_t height, const char* name, uint32_t style);
+  ~CGameWindow() override;
+
+  bool OpenOnAdapter(uint32_t display, float wide, float high, int32_t colorBits,
+                     bool fullscreen, int32_t refreshRate, bool sync, int32_t samples,
+                     bool stretched) override;
+  bool IsFullscreen() const override { return mNow.mFullscreen; }
+  const ScreenState* GetNow() const override { return &mNow; }
+  uint32_t GetDisplay() const override { return mDisplay; }
+  int32_t GetWidth() const override { return mWidth; }
+  int32_t GetHeight() const override { return mHeight; }
+  bool ShowIt(bool show) override;
+  void PrepareForReset() override;
+  void StartTemporaryWindowedMode() override;
+  void DoneTemporaryWindowedMode() override;
+  void UnhideOpenGL() override;
+  void Close() override;
+  void Present() override;
+  bool GetFrame(Windows::RECT& frame) const override;
+  void GetMousePosition(int32_t& x, int32_t& y) const override;
+  void SetCursorVisible(bool visible) override { mView.SetCursorVisible(visible); }
+  bool CursorVisible() const override { return mView.CursorVisible(); }
+  void SetCursorVisibleDX(bool visible) override { mView.SetCursorVisibleDX(visible); }
+  bool CursorVisibleDX() const override { return mView.CursorVisibleDX(); }
+  void SetCursor(HDesktopCursor cursor) override { mView.SetCursor(cursor); }
+  bool CanUseBigCursors() const override { return mView.CanUseBigCursors(); }
+
+  // Switches to a completed state.
+  void ResetToState(const ScreenState& state, uint32_t display);
+  // While the application is hidden, resets leave the window unshown.
+  void SetApplicationHidden(bool hidden) { mApplicationHidden = hidden; }
+
+  CGameOpenGLView& View() { return mView; }
+  SDL_Window* Window() const { return mWindow; }
+  SDL_GLContext Context() const { return mContext; }
+
+  // TViewHost
+  bool IsKeyWindow() const override;
+  void ViewSize(float& width, float& height) const override;
+  void SetArrowCursor() override;
+  void SetDesktopCursor(HDesktopCursor cursor) override;
+  void ShowSystemCursor(bool show) override;
+
+ private:
+  bool MakeToState(ScreenState& state);
+  bool ChangeToState(const ScreenState& state);
+  bool EnterFullscreen(const ScreenState& state);
+
+  uint32_t mDisplay = 0;
+  SDL_Window* mWindow = nullptr;
+  SDL_GLContext mContext = nullptr;
+  CGameOpenGLView mView;
+  ScreenState mNow;
+  ScreenState mStateStack[3];  // index 0 the newest
+  int mStateUsed = 0;
+  int32_t mWidth, mHeight;      // the size given at creation
+  std::string mName;            // code page 1252
+  uint32_t mFlags;              // Win32 window style; WS_VISIBLE follows ShowIt
+  bool mFirstTimeEver = true;
+  bool mApplicationHidden = false;
+};
+
+// Sets the SDL OpenGL attributes for a state's buffers (compatibility profile).
+void ApplyPixelFormatAttributes(const ScreenState& state, bool doubleBuffered);
+
+}  // namespace Halvik
