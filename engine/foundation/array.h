@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/functors.h"
+
 template <class T>
 class CArray
 {

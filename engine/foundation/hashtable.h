@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/foundation/functors.h"
+
 namespace hashtable_detail
 {
 template <class K>
