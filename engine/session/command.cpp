@@ -1,0 +1,99 @@
+#include "engine/session/command.h"
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+
+CCommand::CCommand(uint32_t tokenType, bool asynchronous, uint32_t recipientAddress, uint16_t recipientPort)
+  : m_nRecipientAddress(recipientAddress),
+    m_nRecipientPort(recipientPort),
+    m_nTokenType(tokenType),
+    m_Key(tokenType),
+    m_nTickStamp(NO_TICKSTAMP),
+    m_bAsynchronous(asynchronous),
+    m_nIdentity(0)
+{
+}
+
+CCommand::CCommand(CCommand const& other)
+  : CPersistent(other),
+    m_nRecipientAddress(other.m_nRecipientAddress),
+    m_nRecipientPort(other.m_nRecipientPort),
+    m_nTokenType(other.m_nTokenType),
+    m_Key(other.m_nTokenType),
+    m_nTickStamp(other.m_nTickStamp),
+    m_bAsynchronous(other.m_bAsynchronous),
+    m_nIdentity(other.m_nIdentity)
+{
+}
+
+CCommand::~CCommand() = default;
+
+void CCommand::WriteMembers(CWriter& writer)
+{
+  writer.Write(KW_tickstamp, static_cast<int>(m_nTickStamp));
+  writer.Write(KW_istargetasynchronous, m_bAsynchronous);
+  writer.Write(KW_identity, static_cast<unsigned int>(m_nIdentity));
+}
+
+void CCommand::ReadMember(CReader& reader, int token)
+{
+  if (m_SessionName.IsEmpty())
+    m_SessionName = reader.GetName();
+  switch (token)
+  {
+  case KW_tickstamp:
+    reader.Read(m_nTickStamp);
+    break;
+  case KW_istargetasynchronous:
+    reader.Read(m_bAsynchronous);
+    break;
+  case KW_identity:
+  {
+    unsigned int identity = m_nIdentity;
+    reader.Read(identity);
+    m_nIdentity = identity;
+    break;
+  }
+  default:
+    // Unknown keys of a command are ignored, as every machine's older or newer command
+    // classes may carry members this one does not know.
+    reader.SkipToken();
+    break;
+  }
+}
+
+void CCommand::Execute()
+{
+}
+
+uint32_t CCommand::GetRecipientAdress()
+{
+  return m_nRecipientAddress;
+}
+
+uint16_t CCommand::GetRecipientPort()
+{
+  return m_nRecipientPort;
+}
+
+void CCommand::SetRecipientPort(uint16_t port)
+{
+  m_nRecipientPort = port;
+}
+
+void CCommand::SetRecipientAdress(uint32_t address)
+{
+  m_nRecipientAddress = address;
+}
+
+bool CCommand::IsAllowedFrom(uint32_t)
+{
+  return true;
+}
+
+void CCommand::SetSessionName(CString const& name)
+{
+  if (m_SessionName != name)
+    m_SessionName = name;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// Every change to the game state, every setup step of a multiplayer game, every chat line and
+// every lobby message is a command. A command is built on one machine and handed to the
+// session (CSession::Post); the session's server writes it in the binary form of the script
+// encoding, carries it to every machine (or, for an asynchronous command, to the one machine
+// its recipient address names), reads it back there into a new object of the same class and
+// the session executes it: IsValid, then Execute. What executes is therefore always an object
+// read back from the stream, or a clone of one, never the object that was posted.
+//
+// A command class has a default constructor (its prototype, see CCommandFactory), a copy
+// constructor (for Clone), GetSpecificTokenType, a WriteMembers that writes the base members
+// first, and a ReadMember that passes unknown keywords on to CCommand::ReadMember.
+
+#include <cstdint>
+
+#include "engine/foundation/persistent.h"
+#include "engine/foundation/string.h"
+
+class CBlob;
+class CReader;
+class CWriter;
+
+class CCommand : public CPersistent
+{
+public:
+  // The key under which a prototype is filed: the keyword id of the command's class.
+  class CKey
+  {
+  public:
+    CKey(uint32_t value = 0) : m_nValue(value) {}
+    operator uint32_t() const { return m_nValue; }
+    uint32_t GetHashValue() const { return m_nValue; }
+    bool operator==(CKey const& other) const { return m_nValue == other.m_nValue; }
+    bool operator!=(CKey const& other) const { return m_nValue != other.m_nValue; }
+
+  private:
+    uint32_t m_nValue;
+  };
+
+  // Tick stamp of a command no server has stamped yet.
+  static constexpr uint16_t NO_TICKSTAMP = 65535;
+
+  // tokenType: the keyword id of the class; ordinary orders pass false, 0, 0 for the rest.
+  explicit CCommand(uint32_t tokenType, bool asynchronous = false, uint32_t recipientAddress = 0,
+                    uint16_t recipientPort = 0);
+  // Copies everything but the session name, which starts empty.
+  CCommand(CCommand const& other);
+  CCommand& operator=(CCommand const&) = delete;
+  ~CCommand() override;
+
+  // tickstamp, istargetasynchronous, identity, in this order.
+  void WriteMembers(CWriter& writer) override;
+  // Takes the reader's session name when the command has none, then reads the base members;
+  // other keys are ignored here (command classes handle theirs first).
+  void ReadMember(CReader& reader, int token) override;
+
+  // Performs the command on this machine; the base does nothing.
+  virtual void Execute();
+  // The keyword id of the class.
+  virtual int GetSpecificTokenType() = 0;
+  virtual uint32_t GetRecipientAdress();
+  virtual uint16_t GetRecipientPort();
+  virtual void SetRecipientPort(uint16_t port);
+  virtual void SetRecipientAdress(uint32_t address);
+  // True for a command that a machine joining later must execute too (setup, plain chat
+  // lines, transfers, lobby state); false for ordinary orders.
+  virtual bool MustSynch() = 0;
+  // A new copy made with the copy constructor, carrying the given session name.
+  virtual CCommand* Clone(CString sessionName) = 0;
+  // True when the command may be executed now on this machine.
+  virtual bool IsValid() = 0;
+  // Asked by the host for every command a client sends: false refuses a command that the
+  // sending machine may not give. Every command is accepted unless its class says otherwise.
+  virtual bool IsAllowedFrom(uint32_t machineId);
+
+  // Assigns the session name when it differs from the current one.
+  void SetSessionName(CString const& name);
+  CString const& GetSessionName() const { return m_SessionName; }
+
+  uint32_t GetTokenType() const { return m_nTokenType; }
+  CKey GetKey() const { return m_Key; }
+  uint16_t GetTickStamp() const { return m_nTickStamp; }
+  void SetTickStamp(uint16_t tick) { m_nTickStamp = tick; }
+  bool IsAsynchronous() const { return m_bAsynchronous; }
+  // Sequence id given by the sequencing server; 0 when none was given.
+  uint32_t GetIdentity() const { return m_nIdentity; }
+  void SetIdentity(uint32_t identity) { m_nIdentity = identity; }
+
+protected:
+  CString m_SessionName;          // session the command belongs to; empty until set or read
+  uint32_t m_nRecipientAddress;   // IPv4 address of an asynchronous command's one recipient, 0 if none
+  uint16_t m_nRecipientPort;      // its port, 0 if none
+  uint32_t m_nTokenType;          // keyword id of the class
+  CKey m_Key;                     // the same id, as the prototype table's key
+  uint16_t m_nTickStamp;          // session tick at posting; NO_TICKSTAMP until stamped
+  bool m_bAsynchronous;           // bypasses the sequence, executed on arrival
+  uint32_t m_nIdentity;           // sequence id; commands execute in this order
+};
+
+// A received lobby message kept in serialised form, with where it came from. The blob belongs
+// to whoever made the record.
+class CSerializedCommand
+{
+public:
+  CSerializedCommand(CBlob* blob, CString const& sessionName)
+    : m_nSenderAddress(0), m_nSenderPort(0), m_pBlob(blob), m_SessionName(sessionName) {}
+
+  void SetSender(uint32_t address, uint16_t port)
+  {
+    m_nSenderAddress = address;
+    m_nSenderPort = port;
+  }
+  uint32_t GetSenderAdress() const { return m_nSenderAddress; }
+  uint16_t GetSenderPort() const { return m_nSenderPort; }
+  CBlob* GetBlob() const { return m_pBlob; }
+  CString const& GetSessionName() const { return m_SessionName; }
+
+private:
+  uint32_t m_nSenderAddress; // IPv4 address of the sender, 0 until set
+  uint16_t m_nSenderPort;    // port of the sender
+  CBlob* m_pBlob;            // the serialised bytes; not owned
+  CString m_SessionName;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The local server of a game played alone, and of every other purely local session. It opens
+// no socket: a posted command is checked (IsValid), stamped, given the next sequence id (1, 2,
+// ...) unless it is asynchronous, written to the binary encoding and read back once for every
+// local server alive in the process, each copy carrying that server's session name. So every
+// local session receives every command posted to any of them, each as its own object, and
+// executes exactly what a network game would have carried over the wire. Each Update hands the
+// received commands over for execution and advances the session tick by one.
+
+#include <cstdint>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/list.h"
+#include "engine/session/server.h"
+
+class CDummyServer : public CServer
+{
+public:
+  explicit CDummyServer(CSession* session);
+  ~CDummyServer() override;
+
+  void Initialize() override;
+  // Sets the session running.
+  bool Connect(bool reconnect, uint32_t address) override;
+  // Sets the session disconnected.
+  void Disconnect(int reason) override;
+  void Post(CCommand* command) override;
+  void Update(bool reconnect) override;
+  // 3, the type a host reports.
+  int CheckSessionType() override;
+  void ClearOrderList() override;
+
+  // Sequence id the next synchronous command gets.
+  int32_t GetNextSequenceId() const { return m_nNextSequenceId; }
+
+  // Every live local server, in order of construction.
+  static CArray<CDummyServer*> _sAllDummyServers;
+
+private:
+  CList<CCommand*> m_PendingCommands; // read back for this server, not yet collected
+  int32_t m_nNextSequenceId;          // 1 at construction
+};

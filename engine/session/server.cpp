@@ -1,0 +1,406 @@
+#include "engine/session/server.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <enet/enet.h>
+
+#include "engine/foundation/binlexer.h"
+#include "engine/foundation/blob.h"
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+#include "engine/session/command.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/session.h"
+
+bool CServer::_bIsInitialised = false;
+CString CServer::_LocalHost;
+CString CServer::_LocalAdress;
+
+namespace
+{
+constexpr int COMMAND_CHANNEL = 0;
+constexpr int CONTROL_CHANNEL = 1;
+constexpr int DEFAULT_SERVICE_TIMEOUT_MS = 15;
+constexpr int CREATOR_SLOTS = 4;
+
+CServer::TServerCreator s_Creators[CREATOR_SLOTS] = {};
+
+void WriteLittleEndian32(unsigned char* out, int32_t value)
+{
+  uint32_t const v = static_cast<uint32_t>(value);
+  out[0] = static_cast<unsigned char>(v & 0xFF);
+  out[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
+  out[2] = static_cast<unsigned char>((v >> 16) & 0xFF);
+  out[3] = static_cast<unsigned char>((v >> 24) & 0xFF);
+}
+
+void DeinitializeEnet()
+{
+  enet_deinitialize();
+}
+}
+
+SKeldaneAddress::SKeldaneAddress(uint32_t machineId, _ENetAddress const& address)
+  : m_nHost(address.host), m_nPort(address.port), m_nLastIdProcessed(0), m_Key(machineId)
+{
+}
+
+SKeldaneAddress::SKeldaneAddress(uint32_t machineId, uint32_t host, uint16_t port)
+  : m_nHost(host), m_nPort(port), m_nLastIdProcessed(0), m_Key(machineId)
+{
+}
+
+void SKeldaneAddress::AddReceivedId(uint32_t id)
+{
+  m_ReceivedIds.Append(id);
+  while (m_ReceivedIds.GetSize() > ID_HISTORY_LENGTH)
+    m_ReceivedIds.RemoveHead();
+}
+
+CServer::CServer(CSession* session)
+  : m_nServerPort(0),
+    m_pHost(nullptr),
+    m_pSession(session),
+    m_nServiceTimeOut(DEFAULT_SERVICE_TIMEOUT_MS),
+    m_AddressTable(ADDRESS_BUCKETS)
+{
+  Initialize();
+}
+
+CServer::~CServer()
+{
+  _bIsInitialised = false;
+  // The commands and blobs still held here belong to the server; the records of the lobby
+  // host and the address table belong to the transports that made them.
+  DeleteCommands(m_CollectedCommands);
+  DeleteCommands(m_CommandsBeforeSynch);
+  DeleteCommands(m_AsynchronousCommands);
+  for (CBlob* blob : m_OutgoingBlobs)
+    delete blob;
+  m_OutgoingBlobs.RemoveAll();
+  m_SerializedCommands.RemoveAll();
+  m_LocalGames.RemoveAll();
+  m_AddressTable.RemoveAll();
+}
+
+void CServer::Initialize()
+{
+  if (_bIsInitialised)
+    return;
+  _bIsInitialised = true;
+  enet_initialize();
+  // One de-initialisation at exit is enough, however often the library is initialised again.
+  static bool s_bExitRegistered = false;
+  if (!s_bExitRegistered)
+  {
+    s_bExitRegistered = true;
+    std::atexit(DeinitializeEnet);
+  }
+}
+
+bool CServer::Connect(bool, uint32_t)
+{
+  return false;
+}
+
+void CServer::Disconnect(int)
+{
+}
+
+int CServer::SendMessageA(void* data, int length, int peerIndex, bool reliable)
+{
+  if (m_pHost == nullptr || data == nullptr || length < 0)
+    return 0;
+  ENetPacket* packet = enet_packet_create(data, static_cast<size_t>(length), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (packet == nullptr)
+    return 0;
+  if (peerIndex == -1)
+  {
+    enet_host_broadcast(m_pHost, CONTROL_CHANNEL, packet);
+    return 1;
+  }
+  if (peerIndex < 0 || static_cast<size_t>(peerIndex) >= m_pHost->peerCount)
+  {
+    enet_packet_destroy(packet);
+    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send message to peer slot " << peerIndex << std::endl;
+    return 0;
+  }
+  ENetPeer* peer = &m_pHost->peers[peerIndex];
+  if (enet_peer_send(peer, CONTROL_CHANNEL, packet) < 0)
+  {
+    enet_packet_destroy(packet);
+    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send message to " << peer->address.host << " "
+                                          << peer->address.port << std::endl;
+    return 0;
+  }
+  return 1;
+}
+
+CList<CCommand*>& CServer::Collect()
+{
+  return m_CollectedCommands;
+}
+
+CArray<CSessionConfiguration> CServer::GetLocalGames()
+{
+  return CArray<CSessionConfiguration>();
+}
+
+void CServer::StartLocalGamesCheck()
+{
+}
+
+void CServer::StopLocalGamesCheck()
+{
+}
+
+CList<CSessionConfiguration>& CServer::CheckLocalGames()
+{
+  return m_LocalGames;
+}
+
+bool CServer::IsChecking()
+{
+  return false;
+}
+
+void CServer::ClearOrderList()
+{
+  DeleteCommands(m_CollectedCommands);
+}
+
+void CServer::KickUser(uint32_t)
+{
+}
+
+uint32_t CServer::GetAdress(uint32_t)
+{
+  return 0xFFFFFFFFu;
+}
+
+uint16_t CServer::GetPort(uint32_t)
+{
+  return 65535;
+}
+
+CList<CCommand*>& CServer::GetCommandsBeforeSynch()
+{
+  return m_CommandsBeforeSynch;
+}
+
+CList<CCommand*>& CServer::AccessAsynchronousCommands()
+{
+  return m_AsynchronousCommands;
+}
+
+bool CServer::HasLatestBatchArrived(int)
+{
+  return true;
+}
+
+uint32_t CServer::GetServerAdress()
+{
+  return 0;
+}
+
+uint16_t CServer::GetServerPort() const
+{
+  return m_nServerPort;
+}
+
+void CServer::HandleConnect(_ENetEvent const& event)
+{
+  if (event.peer != nullptr)
+    event.peer->data = nullptr;
+  Log(__FILE__, __LINE__, LOG_CATEGORY) << "CONNECTION DETECTED" << std::endl;
+}
+
+void CServer::HandleDissconnect(_ENetEvent const&)
+{
+}
+
+void CServer::HandleReceive(_ENetEvent const&)
+{
+}
+
+int CServer::SendGameState(uint32_t peerIndex)
+{
+  if (m_pHost == nullptr || peerIndex >= m_pHost->peerCount)
+    return 0;
+  CBlob packetBytes;
+  unsigned char header[CONTROL_MESSAGE_SIZE];
+  WriteLittleEndian32(header, MESSAGE_GAME_STATE);
+  WriteLittleEndian32(header + 4, 0);
+  packetBytes.Append(header, CONTROL_MESSAGE_SIZE);
+  if (m_pSession != nullptr && !m_pSession->GetSynchList().IsEmpty())
+  {
+    CBlob list;
+    try
+    {
+      CWriter writer(new CMemoryFile(&list, true, FILE_TYPE_BINARY));
+      writer.Write(COMMANDLIST_TOKEN, m_pSession->GetSynchList());
+    }
+    catch (CFileException&)
+    {
+    }
+    packetBytes.Append(list);
+  }
+  ENetPeer* peer = &m_pHost->peers[peerIndex];
+  ENetPacket* packet = enet_packet_create(packetBytes.GetData(), packetBytes.GetSize(), ENET_PACKET_FLAG_RELIABLE);
+  if (packet == nullptr || enet_peer_send(peer, CONTROL_CHANNEL, packet) < 0)
+  {
+    if (packet != nullptr)
+      enet_packet_destroy(packet);
+    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send gamestate to " << peer->address.host << " "
+                                          << peer->address.port << std::endl;
+    return 0;
+  }
+  return 1;
+}
+
+void CServer::DispatchOrders()
+{
+  if (m_OutgoingBlobs.IsEmpty())
+    return;
+  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Sending " << m_OutgoingBlobs.GetSize() << " commands" << std::endl;
+  for (CBlob* blob : m_OutgoingBlobs)
+  {
+    if (m_pHost != nullptr && blob != nullptr)
+    {
+      ENetPacket* packet = enet_packet_create(blob->GetData(), blob->GetSize(), ENET_PACKET_FLAG_RELIABLE);
+      if (packet != nullptr)
+        enet_host_broadcast(m_pHost, COMMAND_CHANNEL, packet);
+    }
+    delete blob;
+  }
+  m_OutgoingBlobs.RemoveAll();
+}
+
+void CServer::RemoveFromAdressList(uint32_t* machineId)
+{
+  if (machineId == nullptr)
+    return;
+  SKeldaneAddress* record = m_AddressTable.Find(SKeldaneAddress::CKey(*machineId));
+  if (record != nullptr)
+  {
+    m_AddressTable.Remove(record);
+    delete record;
+  }
+  delete machineId;
+}
+
+CString CServer::GetLocalHost()
+{
+  if (_LocalHost.IsEmpty())
+  {
+    char name[255];
+    if (gethostname(name, sizeof(name)) == 0)
+    {
+      name[sizeof(name) - 1] = '\0';
+      _LocalHost = CString(name);
+    }
+  }
+  return _LocalHost;
+}
+
+CString CServer::GetLocalHostIP()
+{
+  if (_LocalAdress.IsEmpty())
+  {
+    CString const host = GetLocalHost();
+    if (!host.IsEmpty())
+    {
+      hostent* entry = gethostbyname(host.GetCharPtr());
+      if (entry != nullptr && entry->h_addrtype == AF_INET && entry->h_addr_list != nullptr &&
+          entry->h_addr_list[0] != nullptr)
+      {
+        in_addr address;
+        std::memcpy(&address, entry->h_addr_list[0], sizeof(address));
+        _LocalAdress = CString(inet_ntoa(address));
+      }
+    }
+  }
+  return _LocalAdress;
+}
+
+uint32_t CServer::GetInetAddress(CString const& text)
+{
+  return static_cast<uint32_t>(inet_addr(text.GetCharPtr()));
+}
+
+void CServer::SetCreator(int basicType, TServerCreator creator)
+{
+  if (basicType >= 0 && basicType < CREATOR_SLOTS)
+    s_Creators[basicType] = creator;
+}
+
+CServer::TServerCreator CServer::GetCreator(int basicType)
+{
+  if (basicType >= 0 && basicType < CREATOR_SLOTS)
+    return s_Creators[basicType];
+  return nullptr;
+}
+
+CBlob* CServer::SerializeCommand(CCommand& command)
+{
+  CBlob* blob = new CBlob();
+  try
+  {
+    CWriter writer(new CMemoryFile(blob, true, FILE_TYPE_BINARY));
+    writer.Write(command.GetSpecificTokenType(), command);
+  }
+  catch (CFileException&)
+  {
+  }
+  return blob;
+}
+
+CCommand* CServer::ReadCommand(void const* data, uint32_t length,
+                               CValueAssociativeArray<CString, void const*> const& context,
+                               CString const& sessionName)
+{
+  if (data == nullptr || length == 0)
+    return nullptr;
+  CBlob bytes;
+  bytes.Append(data, length);
+  try
+  {
+    CReader reader(new CBinLexer(new CMemoryFile(&bytes, false, FILE_TYPE_BINARY)), context, sessionName);
+    return CCommandFactory::ReadCommand(reader);
+  }
+  catch (CFileException&)
+  {
+    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Command packet could not be read" << std::endl;
+    return nullptr;
+  }
+}
+
+void CServer::StampTick(CCommand& command)
+{
+  int32_t const tick = m_pSession != nullptr ? m_pSession->GetTick() : 0;
+  command.SetTickStamp(tick >= 0 && tick < TICKSTAMP_LIMIT ? static_cast<uint16_t>(tick) : 0);
+}
+
+bool CServer::AcceptFromSender(CCommand& command, uint32_t machineId)
+{
+  if (command.IsAllowedFrom(machineId))
+    return true;
+  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Command " << command.GetTokenType() << " refused from machine "
+                                        << machineId << std::endl;
+  return false;
+}
+
+void CServer::DeleteCommands(CList<CCommand*>& list)
+{
+  for (CCommand* command : list)
+    delete command;
+  list.RemoveAll();
+}

@@ -1,0 +1,561 @@
+#include "engine/session/session.h"
+
+#include "engine/foundation/binlexer.h"
+#include "engine/foundation/blob.h"
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/token.h"
+#include "engine/lobby/gameinfo.h"
+#include "engine/session/command.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/localserver.h"
+
+namespace
+{
+constexpr int ERROR_CATEGORY = 4096; // "Keldane Error"
+// During a long replay the connection is served after this many commands.
+constexpr int SYNCH_UPDATE_INTERVAL = 5;
+
+ESessionType SessionTypeOfBasicType(ESessionBasicType basicType)
+{
+  switch (basicType)
+  {
+  case SESSION_BASIC_CLIENT:
+    return SESSION_TYPE_CLIENT;
+  case SESSION_BASIC_HOST:
+    return SESSION_TYPE_HOST;
+  case SESSION_BASIC_LOCAL:
+    return SESSION_TYPE_LOCAL;
+  case SESSION_BASIC_LOBBY_HOST:
+    return SESSION_TYPE_LOBBY_HOST;
+  default:
+    return SESSION_TYPE_LOCAL;
+  }
+}
+}
+
+CSession::CSession(CString const& name, CString const& address, ESessionBasicType basicType, int32_t port,
+                   int32_t setting1, int32_t setting2, int32_t setting3, CVersion const& version, bool)
+  : m_AddressText(address),
+    m_nPort(port),
+    m_nSetting1(setting1),
+    m_nSetting2(setting2),
+    m_nSetting3(setting3),
+    m_Configuration(CString(), address, port, CString("Default Game"), 0u, SESSION_TYPE_NONE, basicType,
+                    GAME_STATUS_OPEN, CVersion(), false),
+    m_Version(version)
+{
+  SServerParameters parameters;
+  parameters.m_AddressText = address;
+  parameters.m_nPort = port;
+  int serverType = basicType;
+  switch (basicType)
+  {
+  case SESSION_BASIC_CLIENT:
+    parameters.m_nSetting1 = 1;
+    parameters.m_nSetting2 = setting2;
+    parameters.m_nSetting3 = setting3;
+    break;
+  case SESSION_BASIC_HOST:
+    parameters.m_nSetting1 = setting1;
+    parameters.m_nSetting2 = setting2;
+    parameters.m_nSetting3 = setting3;
+    break;
+  case SESSION_BASIC_LOCAL:
+    break;
+  default:
+    serverType = SESSION_BASIC_LOBBY_HOST;
+    parameters.m_nSetting1 = 10000;
+    break;
+  }
+  Init(name, CreateServer(serverType, parameters), basicType, SessionTypeOfBasicType(basicType));
+}
+
+CSession::CSession(CSessionConfiguration const& configuration)
+  : m_AddressText(configuration.GetAddressAsString()),
+    m_nPort(configuration.GetPort()),
+    m_nSetting1(10000),
+    m_nSetting2(0),
+    m_nSetting3(0),
+    m_Configuration(configuration),
+    m_Version(configuration.GetVersion())
+{
+  SServerParameters parameters;
+  parameters.m_AddressText = configuration.GetAddressAsString();
+  parameters.m_nAddress = configuration.GetAddress();
+  parameters.m_nPort = configuration.GetPort();
+  ESessionBasicType const basicType = configuration.GetBasicType();
+  switch (basicType)
+  {
+  case SESSION_BASIC_CLIENT:
+    parameters.m_nSetting1 = 1;
+    break;
+  case SESSION_BASIC_HOST:
+  case SESSION_BASIC_LOBBY_HOST:
+    parameters.m_nSetting1 = 10000;
+    break;
+  default:
+    break;
+  }
+  Init(configuration.GetSessionName(), CreateServer(basicType, parameters), basicType, configuration.GetType());
+}
+
+CSession::~CSession()
+{
+  delete m_pServer;
+  m_pServer = nullptr;
+  CReferenceObject::RemoveSession(this);
+  for (CCommand* command : m_Batch)
+    delete command;
+  m_Batch.RemoveAll();
+  for (CCommand* command : m_SynchList)
+    delete command;
+  m_SynchList.RemoveAll();
+  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Terminated session " << m_Name << " after " << m_nLastIdentity
+                                        << " executed commands" << std::endl;
+  for (CApplicationInitializationMessage* message : m_ApplicationMessages)
+  {
+    delete message->GetBlob();
+    delete message;
+  }
+  m_ApplicationMessages.RemoveAll();
+  delete m_pSynchData;
+  delete m_pLobbyGame;
+}
+
+void CSession::Init(CString const& name, CServer* server, ESessionBasicType basicType, ESessionType sessionType)
+{
+  m_eLocalGamesType = SESSION_TYPE_NONE;
+  m_bHost = basicType == SESSION_BASIC_HOST || basicType == SESSION_BASIC_LOCAL;
+  m_nRecentLimit = RECENT_LIMIT;
+  m_bExecuting = false;
+  m_pLobbyGame = nullptr;
+  m_bTakeover = false;
+  m_pSynchData = nullptr;
+  m_nServerAddress = 0xFFFFFFFFu;
+  m_eState = SESSION_DISCONNECTED;
+  m_nTick = 0;
+  m_bSuccessor = false;
+  m_nSuccessorAddress = 0;
+  m_eSessionType = sessionType;
+  m_Name = name;
+  m_nMachineID = 1;
+  m_nNextMachineID = 2;
+  m_bServerLost = false;
+  m_nLastIdentity = 0;
+  m_pServer = server;
+  if (basicType == SESSION_BASIC_LOCAL)
+    m_eState = SESSION_RUNNING;
+  else if (basicType == SESSION_BASIC_HOST)
+  {
+    m_eState = SESSION_RUNNING;
+    m_ConnectionList.Append(m_nMachineID);
+    NotifySessionChange(INFO_RUNNING);
+  }
+  CReferenceObject::AddSession(this);
+  if (m_bHost)
+    NotifySessionChange(INFO_RUNNING);
+}
+
+CServer* CSession::CreateServer(int basicType, SServerParameters const& parameters)
+{
+  if (basicType == SESSION_BASIC_LOCAL)
+    return new CDummyServer(this);
+  CServer::TServerCreator creator = CServer::GetCreator(basicType);
+  if (creator != nullptr)
+  {
+    CServer* server = creator(this, parameters);
+    if (server != nullptr)
+      return server;
+  }
+  // Without the networked transport the session still works, alone.
+  Log(__FILE__, __LINE__, ERROR_CATEGORY) << "No transport for session basic type " << basicType
+                                          << "; the session runs locally" << std::endl;
+  return new CDummyServer(this);
+}
+
+void CSession::Post(CCommand* command, bool)
+{
+  if (command == nullptr)
+    return;
+  m_pServer->Post(command);
+}
+
+void CSession::SetState(ESessionState state)
+{
+  ESessionState const old = m_eState;
+  if (old != SESSION_RUNNING && state == SESSION_RUNNING)
+  {
+    m_eState = state;
+    NotifySessionChange(INFO_RUNNING);
+  }
+  else if (old != SESSION_WAITING_FOR_SYNCH && state == SESSION_WAITING_FOR_SYNCH)
+  {
+    m_eState = state;
+    NotifySessionChange(INFO_SYNCH_ARRIVED);
+  }
+  if (state == SESSION_KICKED)
+  {
+    m_eState = state;
+    NotifySessionChange(INFO_KICKED);
+  }
+  m_eState = state;
+}
+
+void CSession::HandleServerLost()
+{
+  // Taking over as host needs the takeover switch, which nothing turns on: a lost host ends
+  // the session.
+  NotifySessionChange(INFO_SESSION_ENDED);
+}
+
+void CSession::RememberIdentity(uint32_t identity)
+{
+  m_RecentIdentities.Append(identity);
+  while (m_RecentIdentities.GetSize() > m_nRecentLimit)
+    m_RecentIdentities.RemoveHead();
+}
+
+void CSession::ExecuteCommand(CCommand* command)
+{
+  m_bExecuting = true;
+  if (CRandom::IsLogging())
+    Log(__FILE__, __LINE__, RANDOM_LOG_CATEGORY) << "Executing command " << command->GetTokenType() << std::endl;
+  command->Execute();
+  m_bExecuting = false;
+  RememberIdentity(command->GetIdentity());
+}
+
+void CSession::ExecuteAsynchronousCommands()
+{
+  // Taken out first: a command's Execute may let the server work and receive more.
+  CList<CCommand*>& received = m_pServer->AccessAsynchronousCommands();
+  CList<CCommand*> commands(received);
+  received.RemoveAll();
+  for (CCommand* command : commands)
+  {
+    uint32_t const identity = command->GetIdentity();
+    if (identity != 0 && m_RecentIdentities.Contains(identity))
+      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Command double! Skipping." << std::endl;
+    else if (command->IsValid())
+      ExecuteCommand(command);
+    else
+      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Atempted to execute invalid order with stamp "
+                                            << command->GetTickStamp() << std::endl;
+    delete command;
+  }
+}
+
+bool CSession::Update()
+{
+  if (m_bServerLost)
+  {
+    m_bServerLost = false;
+    NotifySessionChange(INFO_SERVER_LOST);
+    HandleServerLost();
+  }
+  if (m_eState == SESSION_REJOIN_REFUSED)
+  {
+    NotifySessionChange(INFO_REJOIN_REFUSED);
+    return false;
+  }
+  if (m_eState == SESSION_RECONNECT_FAILED)
+  {
+    NotifySessionChange(INFO_RECONNECT_FAILED);
+    return false;
+  }
+
+  if (m_eState == SESSION_RUNNING || m_eState == SESSION_CONNECTED)
+  {
+    m_pServer->Update(false);
+    if (m_bExecuting)
+    {
+      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Update within execution. Skipping." << std::endl;
+      return true;
+    }
+    m_Batch.RemoveAll();
+    CList<CCommand*>& collected = m_pServer->Collect();
+    for (CCommand* command : collected)
+      m_Batch.Append(command);
+    collected.RemoveAll();
+
+    for (CCommand* command : m_Batch)
+    {
+      if (!command->IsAsynchronous())
+      {
+        uint32_t const identity = command->GetIdentity();
+        if (m_nLastIdentity != 0 && identity != m_nLastIdentity + 1)
+        {
+          Log(__FILE__, __LINE__, LOG_CATEGORY) << "Out of order message with id " << identity
+                                                << " Last id processed was " << m_nLastIdentity << std::endl;
+          Log(__FILE__, __LINE__, LOG_CATEGORY) << "Order token was " << command->GetTokenType() << std::endl;
+          continue;
+        }
+        if (identity != 0)
+          m_nLastIdentity = identity;
+      }
+      if (!command->IsValid())
+      {
+        Log(__FILE__, __LINE__, RANDOM_LOG_CATEGORY) << "Atempted to execute invalid order with token "
+                                                     << command->GetTokenType() << std::endl;
+        continue;
+      }
+      ExecuteCommand(command);
+      if (command->MustSynch())
+      {
+        CCommand* kept = command->Clone(m_Name);
+        if (kept != nullptr)
+          m_SynchList.Append(kept);
+      }
+    }
+    ClearOrderLists();
+    ExecuteAsynchronousCommands();
+    return true;
+  }
+
+  m_pServer->Update(false);
+  if (m_bExecuting)
+  {
+    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Update within execution. Skipping." << std::endl;
+    return true;
+  }
+  if (m_eState != SESSION_WAITING_FOR_SYNCH)
+    return true;
+  if (m_bServerLost)
+  {
+    m_bServerLost = false;
+    NotifySessionChange(INFO_SERVER_LOST);
+    HandleServerLost();
+  }
+  // Synchronous commands stay with the server until the synch is complete.
+  ExecuteAsynchronousCommands();
+  return true;
+}
+
+void CSession::RequestSynch()
+{
+  if (m_bExecuting)
+    return;
+  Log(__FILE__, __LINE__, LOG_CATEGORY) << "REQUESTING SYNCH" << std::endl;
+  if (m_eState != SESSION_WAITING_FOR_SYNCH)
+    return;
+  if (m_pSynchData == nullptr)
+  {
+    SetState(SESSION_RUNNING);
+    Update();
+    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Connected with previously empty gamestate" << std::endl;
+    return;
+  }
+
+  CList<CCommand*> replay;
+  try
+  {
+    CReader reader(new CBinLexer(new CMemoryFile(m_pSynchData, false, FILE_TYPE_BINARY)), m_ReaderContext, m_Name);
+    reader.ReadSimpleStatement();
+    if (reader.IsStatementComplete() && reader.GetKey().Match(CServer::COMMANDLIST_TOKEN) &&
+        reader.GetValue().Match(TOKEN_OPEN_BRACE))
+    {
+      while (!reader.IsAtListEnd())
+      {
+        CCommand* command = CCommandFactory::ReadCommand(reader);
+        if (command != nullptr)
+          replay.Append(command);
+      }
+      reader.ReadToken();
+    }
+    else
+      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Synch data holds no command list" << std::endl;
+  }
+  catch (CFileException&)
+  {
+    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Synch data could not be read" << std::endl;
+  }
+  for (CCommand* command : replay)
+    m_SynchList.Append(command);
+  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Executing " << replay.GetSize() << " commands." << std::endl;
+
+  // Asynchronous commands that arrived meanwhile run first.
+  Update();
+
+  // The host executed these already: they are replayed as they stand, without validity checks.
+  int executed = 0;
+  for (CCommand* command : replay)
+  {
+    m_bExecuting = true;
+    command->Execute();
+    m_bExecuting = false;
+    if (++executed % SYNCH_UPDATE_INTERVAL == 0)
+      Update();
+  }
+
+  CList<CCommand*>& before = m_pServer->GetCommandsBeforeSynch();
+  CList<CCommand*> held(before);
+  before.RemoveAll();
+  for (CCommand* command : held)
+  {
+    m_SynchList.Append(command);
+    m_bExecuting = true;
+    if (command->IsValid())
+      command->Execute();
+    else
+      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Atempted to execute invalid order with stamp "
+                                            << command->GetTickStamp() << std::endl;
+    m_bExecuting = false;
+  }
+
+  SetState(SESSION_RUNNING);
+  Update();
+  Log(__FILE__, __LINE__, LOG_CATEGORY) << "REQUESTING SYNCHED" << std::endl;
+}
+
+void CSession::ClearOrderLists()
+{
+  m_pServer->ClearOrderList();
+  for (CCommand* command : m_Batch)
+    delete command;
+  m_Batch.RemoveAll();
+}
+
+void CSession::SetSynchData(CBlob* data)
+{
+  if (data == m_pSynchData)
+    return;
+  delete m_pSynchData;
+  m_pSynchData = data;
+}
+
+uint32_t CSession::GetMachineID()
+{
+  return m_nNextMachineID++;
+}
+
+void CSession::ResetMachineID(uint32_t id)
+{
+  m_nMachineID = id;
+  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Machine id " << id << " assigned" << std::endl;
+}
+
+void CSession::AddToConnectionList(uint32_t id)
+{
+  m_ConnectionList.Append(id);
+}
+
+uint32_t CSession::RemoveFromConnectionList(uint32_t id)
+{
+  bool removed = false;
+  while (m_ConnectionList.Remove(id))
+    removed = true;
+  if (removed)
+    m_LostList.Append(id);
+  for (uint32_t other : m_ConnectionList)
+    if (other != id)
+      return other;
+  return 0;
+}
+
+CList<uint32_t> CSession::ReadLostClients()
+{
+  CList<uint32_t> lost(m_LostList);
+  m_LostList.RemoveAll();
+  return lost;
+}
+
+void CSession::KickUser(uint32_t id)
+{
+  m_pServer->KickUser(id);
+}
+
+void CSession::BanUser(uint32_t id)
+{
+  uint32_t const address = m_pServer->GetAdress(id);
+  if (address != 0xFFFFFFFFu)
+    m_BanList.Append(address);
+}
+
+bool CSession::IsBanned(uint32_t address) const
+{
+  return m_BanList.Contains(address);
+}
+
+void CSession::AddDroppedPlayerAdress(uint32_t id, SAdresspair address)
+{
+  m_DroppedMachines.Add(id, address);
+}
+
+bool CSession::Connect(uint32_t address)
+{
+  return m_pServer->Connect(false, address);
+}
+
+void CSession::Disconnect(int reason)
+{
+  m_pServer->Disconnect(reason);
+}
+
+uint32_t CSession::GetServerAdress()
+{
+  return m_pServer->GetServerAdress();
+}
+
+uint16_t CSession::GetServerPort() const
+{
+  return m_pServer->GetServerPort();
+}
+
+uint32_t CSession::GetClientAdress(uint32_t id)
+{
+  return m_pServer->GetAdress(id);
+}
+
+uint16_t CSession::GetClientPort(uint32_t id)
+{
+  return m_pServer->GetPort(id);
+}
+
+int CSession::CheckSessionType()
+{
+  return m_pServer->CheckSessionType();
+}
+
+void CSession::StartLocalGamesCheck(ESessionType type)
+{
+  m_eLocalGamesType = type;
+  m_pServer->StartLocalGamesCheck();
+}
+
+void CSession::StopLocalGamesCheck()
+{
+  m_pServer->StopLocalGamesCheck();
+}
+
+bool CSession::IsChecking()
+{
+  return m_pServer->IsChecking();
+}
+
+CList<CSessionConfiguration> CSession::CheckLocalGames()
+{
+  CList<CSessionConfiguration> games;
+  for (CSessionConfiguration const& game : m_pServer->CheckLocalGames())
+    if (game.GetType() == m_eLocalGamesType)
+      games.Append(game);
+  return games;
+}
+
+void CSession::SetMetaserverGame(CGameInfo* game)
+{
+  if (game == m_pLobbyGame)
+    return;
+  delete m_pLobbyGame;
+  m_pLobbyGame = game;
+}
+
+void CSession::AppendNewMessage(CApplicationInitializationMessage* message)
+{
+  m_ApplicationMessages.Append(message);
+  NotifyMessageReceived();
+}
