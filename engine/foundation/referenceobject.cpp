@@ -1,0 +1,250 @@
+#include "engine/foundation/referenceobject.h"
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/ref.h"
+#include "engine/foundation/writer.h"
+
+namespace
+{
+constexpr int KELDANE_ERROR = 4096;
+
+// GetMaxID's array, for ForEachIdentity.
+CID* s_pMaxIDs = nullptr;
+int s_nMaxIDCount = 0;
+} // namespace
+
+CReferenceObjectTable* CReferenceObject::_pStaticIdHashTable = nullptr;
+CReferenceObjectTable* CReferenceObject::_pDynamicIdHashTable = nullptr;
+CAssociativeArray<CString, CSession*>* CReferenceObject::_pSessionList = nullptr;
+int CReferenceObject::_nCurrentID = 0;
+uint16_t CReferenceObject::_LocalMachineID = 0;
+bool CReferenceObject::_bIsInited = false;
+
+CReferenceObject::CReferenceObject() : _ID(NOID) {}
+
+CReferenceObject::CReferenceObject(CID const& id, CString) : _ID(id)
+{
+  CReferenceObject::Create(id, CString());
+}
+
+CReferenceObject::~CReferenceObject()
+{
+  CReferenceObject::Destroy();
+  // An object whose flag was cleared while it was still entered must not leave its entry
+  // behind pointing at freed memory.
+  if (_bStored)
+  {
+    if (CReferenceObjectTable* table = TableFor(_RegisteredID))
+      table->Remove(this);
+    _bStored = false;
+  }
+}
+
+CReferenceObjectTable* CReferenceObject::TableFor(CID const& id)
+{
+  return id.IsFixed() ? _pStaticIdHashTable : _pDynamicIdHashTable;
+}
+
+void CReferenceObject::WriteMembers(CWriter& writer)
+{
+  writer.Write(KW_id, CRef<CReferenceObject>(this));
+}
+
+void CReferenceObject::Read(CReader& reader)
+{
+  _SessionName = reader.GetName();
+  CPersistent::Read(reader);
+}
+
+void CReferenceObject::ReadMember(CReader& reader, int token)
+{
+  if (token != KW_id)
+  {
+    CPersistent::ReadMember(reader, token);
+    return;
+  }
+  CRef<CReferenceObject> reference;
+  reader.Read(reference);
+  _ID = reference.GetID();
+  // The table entry follows the id, so that lookups and removal agree with it.
+  if (_bStored)
+    StoreObject();
+}
+
+bool CReferenceObject::Create()
+{
+  return Create(GetUniqueID(), CString());
+}
+
+bool CReferenceObject::Create(CID const& id, CString session)
+{
+  if (GetObjectFromID(id, session) != nullptr)
+    Log(__FILE__, __LINE__, KELDANE_ERROR) << "Failed to create id " << id.GetNumber() << " " << id.GetType()
+                                           << ". Allready exists in game." << std::endl;
+  _ID = id == NOID ? GetUniqueID() : id;
+  bool stored = StoreObject();
+  _bCreated = true;
+  return stored;
+}
+
+bool CReferenceObject::StoreObject() const
+{
+  if (_bStored)
+  {
+    if (CReferenceObjectTable* old = TableFor(_RegisteredID))
+      old->Remove(const_cast<CReferenceObject*>(this));
+    _bStored = false;
+  }
+  CReferenceObjectTable* table = TableFor(_ID);
+  if (table == nullptr)
+    return false;
+  _RegisteredID = _ID;
+  _bStored = true;
+  table->Add(const_cast<CReferenceObject*>(this));
+  return true;
+}
+
+bool CReferenceObject::Destroy() const
+{
+  if (_pStaticIdHashTable == nullptr || _pDynamicIdHashTable == nullptr || !_bCreated)
+    return false;
+  if (_bStored)
+  {
+    TableFor(_RegisteredID)->Remove(const_cast<CReferenceObject*>(this));
+    _bStored = false;
+  }
+  return true;
+}
+
+CID CReferenceObject::GetUniqueID()
+{
+  ++_nCurrentID;
+  return CID(_LocalMachineID + CID::LAST_FIXED_TYPE, static_cast<uint32_t>(_nCurrentID));
+}
+
+CReferenceObject* CReferenceObject::GetObjectFromID(CID const& id, CString const&)
+{
+  CReferenceObjectTable* table = TableFor(id);
+  return table ? table->Find(id) : nullptr;
+}
+
+void ForEachIdentity(CReferenceObject* object)
+{
+  uint32_t type = object->GetKey().GetType();
+  if (type < CID::LAST_FIXED_TYPE || type - CID::LAST_FIXED_TYPE >= static_cast<uint32_t>(s_nMaxIDCount))
+    return;
+  CID& entry = s_pMaxIDs[type - CID::LAST_FIXED_TYPE];
+  if (object->GetKey().GetNumber() > entry.GetNumber())
+    entry.SetNumber(object->GetKey().GetNumber());
+}
+
+void CReferenceObject::GetMaxID(CID* ids, int count)
+{
+  s_pMaxIDs = ids;
+  s_nMaxIDCount = count > 0 ? count : 0;
+  for (int i = 0; i < s_nMaxIDCount; ++i)
+    ids[i] = CID(CID::LAST_FIXED_TYPE + static_cast<uint32_t>(i), 0);
+  if (s_nMaxIDCount == 0)
+    return;
+  if (_pDynamicIdHashTable)
+    _pDynamicIdHashTable->ForEach(ForEachIdentity);
+  if (_pStaticIdHashTable)
+    _pStaticIdHashTable->ForEach(ForEachIdentity);
+}
+
+void CReferenceObject::TotalInit(int counter, int machine)
+{
+  _LocalMachineID = static_cast<uint16_t>(machine);
+  if (counter == 0)
+  {
+    if (_pDynamicIdHashTable)
+      DynamicCleanup();
+    _nCurrentID = 0;
+  }
+  else
+    _nCurrentID = counter;
+  if (!_pDynamicIdHashTable)
+    _pDynamicIdHashTable = new CReferenceObjectTable(REGISTRY_BUCKETS);
+  if (!_pStaticIdHashTable)
+    _pStaticIdHashTable = new CReferenceObjectTable(REGISTRY_BUCKETS);
+  if (!_pSessionList)
+    _pSessionList = new CAssociativeArray<CString, CSession*>();
+  _bIsInited = true;
+}
+
+void CReferenceObject::TotalInit(CID& id)
+{
+  if (id.GetType() - CID::LAST_FIXED_TYPE == _LocalMachineID && id.GetType() > CID::LAST_FIXED_TYPE)
+    TotalInit(static_cast<int>(id.GetNumber()), static_cast<int>(id.GetType() - CID::LAST_FIXED_TYPE));
+}
+
+void InvalidateObject(CReferenceObject* object)
+{
+  object->_bCreated = false;
+}
+
+void CReferenceObject::Forget(CReferenceObjectTable* table)
+{
+  if (!table)
+    return;
+  table->ForEach([](CReferenceObject* object) {
+    InvalidateObject(object);
+    object->_bStored = false;
+  });
+  table->RemoveAll();
+}
+
+void CReferenceObject::DynamicCleanup()
+{
+  delete _pSessionList;
+  _pSessionList = nullptr;
+  Forget(_pDynamicIdHashTable);
+  _bIsInited = false;
+}
+
+void CReferenceObject::TotalCleanup()
+{
+  delete _pSessionList;
+  _pSessionList = nullptr;
+  Forget(_pDynamicIdHashTable);
+  Forget(_pStaticIdHashTable);
+  _bIsInited = false;
+}
+
+void CReferenceObject::AddSession(CString const& name, CSession* session)
+{
+  if (!_bIsInited)
+    TotalInit(0, 0);
+  _pSessionList->Add(name, session);
+}
+
+void CReferenceObject::RemoveSession(CString const& name)
+{
+  if (_pSessionList)
+    _pSessionList->Remove(name);
+}
+
+void CReferenceObject::RemoveSession(CSession* session)
+{
+  if (!_pSessionList)
+    return;
+  int last = -1;
+  for (int i = 0; i < _pSessionList->GetSize(); ++i)
+    if (_pSessionList->GetPair(i).m_Value == session)
+      last = i;
+  if (last < 0)
+    return;
+  // The array removes by key only, so rebuild it without that one pair.
+  CAssociativeArray<CString, CSession*> kept;
+  for (int i = 0; i < _pSessionList->GetSize(); ++i)
+    if (i != last)
+      kept.Add(_pSessionList->GetPair(i).m_Key, _pSessionList->GetPair(i).m_Value);
+  *_pSessionList = kept;
+}
+
+CSession* CReferenceObject::GetSession(CString const& name)
+{
+  return _pSessionList ? _pSessionList->Get(name) : nullptr;
+}
