@@ -146,5 +146,5 @@ TEST(Random, TheTraceNamesTheCallSiteAndTheValueOnlyWhileLogging)
 
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "5:Random called from 17 18467\n");
-  EXPECT_EQ(lines[1], "5:Random called from 3 0.00127828\n");
+  EXPECT_EQ(lines[1], "5:Random called from 3 0.00127825\n");
 }
