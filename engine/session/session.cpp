@@ -312,7 +312,11 @@ bool CSession::Update()
           m_SynchList.Append(kept);
       }
     }
-    ClearOrderLists();
+    // Only the batch is freed: what the server collected meanwhile (a command's Execute may
+    // let it work) is executed next frame instead of being lost.
+    for (CCommand* command : m_Batch)
+      delete command;
+    m_Batch.RemoveAll();
     ExecuteAsynchronousCommands();
     return true;
   }

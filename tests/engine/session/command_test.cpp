@@ -1,0 +1,146 @@
+#include "engine/session/command.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/session/commandfactory.h"
+#include "testcommands.h"
+
+namespace
+{
+class CommandTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_pLogger = new CCaptureLogger();
+    CLogger::SetInstance(m_pLogger);
+  }
+  void TearDown() override { CLogger::SetInstance(nullptr); }
+
+  COrderRegistration m_Orders;
+  CCaptureLogger* m_pLogger = nullptr;
+  CValueAssociativeArray<CString, void const*> m_Context;
+};
+
+std::unique_ptr<CCommand> ReadBack(CBlob const& blob, CString const& sessionName)
+{
+  CValueAssociativeArray<CString, void const*> context;
+  return std::unique_ptr<CCommand>(
+    CServer::ReadCommand(blob.GetData(), static_cast<uint32_t>(blob.GetSize()), context, sessionName));
+}
+
+// A second order class under the test order's keyword, to see which prototype is found.
+class CShadowOrder : public CTestOrder
+{
+public:
+  CCommand* Clone(CString) override { return new CShadowOrder(*this); }
+};
+}
+
+TEST_F(CommandTest, NewCommandIsUnstampedAndACopyHasNoSessionName)
+{
+  CTestOrder order(7);
+  EXPECT_EQ(order.GetTickStamp(), 65535);
+  EXPECT_EQ(order.GetIdentity(), 0u);
+  EXPECT_TRUE(order.GetSessionName().IsEmpty());
+  EXPECT_EQ(order.GetKey(), CCommand::CKey(CTestOrder::TOKEN));
+
+  order.SetSessionName(CString("game"));
+  order.SetIdentity(9);
+  order.SetTickStamp(3);
+  CTestOrder copy(order);
+  EXPECT_TRUE(copy.GetSessionName().IsEmpty());
+  EXPECT_EQ(copy.GetIdentity(), 9u);
+  EXPECT_EQ(copy.GetTickStamp(), 3);
+  EXPECT_EQ(copy.GetValue(), 7);
+}
+
+TEST_F(CommandTest, BinaryRoundTripKeepsMembersAndTakesTheReadersSessionName)
+{
+  CTestOrder order(42, true, true);
+  order.SetIdentity(1234567);
+  std::unique_ptr<CBlob> blob(CServer::SerializeCommand(order));
+  // The unstamped tick goes over the wire as 65535 (keyword 196, signed integer).
+  std::vector<unsigned char> const stamp = {0xC4, 0x00, 0x01, 0x00, 0x0C, 0x00, 0xFF, 0xFF, 0x00, 0x00};
+  std::string const bytes(blob->GetData(), blob->GetSize());
+  EXPECT_NE(bytes.find(std::string(stamp.begin(), stamp.end())), std::string::npos);
+
+  std::unique_ptr<CCommand> read = ReadBack(*blob, CString("remote"));
+  ASSERT_NE(read, nullptr);
+  CTestOrder& back = dynamic_cast<CTestOrder&>(*read);
+  EXPECT_EQ(back.GetValue(), 42);
+  EXPECT_TRUE(back.MustSynch());
+  EXPECT_TRUE(back.IsAsynchronous());
+  EXPECT_EQ(back.GetIdentity(), 1234567u);
+  EXPECT_EQ(back.GetTickStamp(), 65535);
+  EXPECT_EQ(back.GetSessionName(), CString("remote"));
+}
+
+TEST_F(CommandTest, LastPrototypeFiledUnderAKeyIsFound)
+{
+  CCommandFactory::AddPrototype(new CShadowOrder());
+  CTestOrder order(1);
+  std::unique_ptr<CBlob> blob(CServer::SerializeCommand(order));
+  std::unique_ptr<CCommand> read = ReadBack(*blob, CString("s"));
+  EXPECT_NE(dynamic_cast<CShadowOrder*>(read.get()), nullptr);
+}
+
+TEST_F(CommandTest, PacketsThatDoNotReadBackCleanlyAreDroppedWithALogLine)
+{
+  CTestOrder order(5);
+  std::unique_ptr<CBlob> good(CServer::SerializeCommand(order));
+  ASSERT_NE(ReadBack(*good, CString("s")), nullptr);
+
+  struct SCase
+  {
+    char const* m_Name;
+    CBlob m_Bytes;
+    char const* m_Log;
+  };
+  std::vector<SCase> cases;
+  // A valid keyword that names no command class.
+  CBlob unknown(*good);
+  unknown.GetData()[0] = static_cast<char>(KW_month & 0xFF);
+  unknown.GetData()[1] = static_cast<char>(KW_month >> 8);
+  cases.push_back({"keyword without prototype", unknown, "No command for token 120"});
+  // Cut inside the block: the members after the cut are missing.
+  cases.push_back({"truncated block", good->GetSection(0, good->GetSize() - 12), "did not read back cleanly"});
+  // Cut just before the closing brace: every member is there but the block is not closed.
+  cases.push_back({"missing close", good->GetSection(0, good->GetSize() - 2), "did not read back cleanly"});
+  // The value (keyword 622) carries a string where a number belongs.
+  CTestOrder probe(0x12345678);
+  std::unique_ptr<CBlob> probeBytes(CServer::SerializeCommand(probe));
+  std::string text(probeBytes->GetData(), probeBytes->GetSize());
+  size_t const at = text.find(std::string("\x0C\x00\x78\x56\x34\x12", 6));
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 6, std::string("\x0F\x00\x02\x00xy", 6));
+  CBlob malformed;
+  malformed.Append(text.data(), static_cast<unsigned long>(text.size()));
+  cases.push_back({"malformed value", malformed, "did not read back cleanly"});
+  // A statement that opens no block.
+  CBlob bare;
+  unsigned char const bareBytes[] = {CTestOrder::TOKEN & 0xFF, CTestOrder::TOKEN >> 8, 0x01, 0x00, 0x0C, 0x00, 1, 0, 0, 0};
+  bare.Append(bareBytes, sizeof(bareBytes));
+  cases.push_back({"no block", bare, "without block"});
+
+  for (SCase const& c : cases)
+  {
+    m_pLogger->m_Lines.clear();
+    EXPECT_EQ(ReadBack(c.m_Bytes, CString("s")), nullptr) << c.m_Name;
+    EXPECT_TRUE(m_pLogger->Contains(c.m_Log)) << c.m_Name;
+  }
+}
+
+TEST_F(CommandTest, DeInitOrdersEmptiesThePrototypeTable)
+{
+  ASSERT_NE(CCommandFactory::FindPrototype(CCommand::CKey(CTestOrder::TOKEN)), nullptr);
+  DeInitOrders();
+  EXPECT_EQ(CCommandFactory::FindPrototype(CCommand::CKey(CTestOrder::TOKEN)), nullptr);
+  CTestOrder order(1);
+  std::unique_ptr<CBlob> blob(CServer::SerializeCommand(order));
+  EXPECT_EQ(ReadBack(*blob, CString("s")), nullptr);
+}

@@ -1,0 +1,126 @@
+#include "engine/session/localserver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "testcommands.h"
+
+namespace
+{
+class LocalServerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    g_Journal.clear();
+    CLogger::SetInstance(new CCaptureLogger());
+  }
+  void TearDown() override
+  {
+    CLogger::SetInstance(nullptr);
+    g_Journal.clear();
+  }
+
+  static std::unique_ptr<CSession> Local(char const* name)
+  {
+    return std::make_unique<CSession>(CString(name), CString("localhost"), SESSION_BASIC_LOCAL, 666, 0, 0, 0, CVersion());
+  }
+
+  COrderRegistration m_Orders;
+};
+
+// Records what a session's server hands over, without executing it.
+std::vector<CCommand*> Collected(CSession& session)
+{
+  session.GetServer()->Update(false);
+  std::vector<CCommand*> commands;
+  for (CCommand* command : session.GetServer()->Collect())
+    commands.push_back(command);
+  return commands;
+}
+}
+
+TEST_F(LocalServerTest, SynchronousCommandsAreNumberedFromOneAndAsynchronousOnesKeepTheirId)
+{
+  std::unique_ptr<CSession> session = Local("alone");
+  session->Post(new CTestOrder(1));
+  CTestOrder* asynchronous = new CTestOrder(2, false, true);
+  asynchronous->SetIdentity(77);
+  session->Post(asynchronous);
+  session->Post(new CTestOrder(3));
+  std::vector<CCommand*> commands = Collected(*session);
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0]->GetIdentity(), 1u);
+  EXPECT_EQ(commands[1]->GetIdentity(), 77u);
+  EXPECT_EQ(commands[2]->GetIdentity(), 2u);
+  session->ClearOrderLists();
+}
+
+TEST_F(LocalServerTest, InvalidCommandNeverReachesTheCollectedList)
+{
+  std::unique_ptr<CSession> session = Local("alone");
+  session->Post(new CTestOrder(-5));
+  session->Post(new CTestOrder(6));
+  std::vector<CCommand*> commands = Collected(*session);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0]->GetIdentity(), 1u);
+  session->ClearOrderLists();
+}
+
+TEST_F(LocalServerTest, EveryLocalSessionReceivesItsOwnCopy)
+{
+  std::unique_ptr<CSession> first = Local("first");
+  std::unique_ptr<CSession> second = Local("second");
+  first->Post(new CTestOrder(8));
+  first->Update();
+  second->Update();
+  EXPECT_EQ(g_Journal, (std::vector<SJournalEntry>{{"first", 8}, {"second", 8}}));
+}
+
+TEST_F(LocalServerTest, TickStampsThePostAndAdvancesEveryUpdate)
+{
+  std::unique_ptr<CSession> session = Local("alone");
+  session->Update();
+  session->Update();
+  EXPECT_EQ(session->GetTick(), 2);
+  session->Post(new CTestOrder(1));
+  std::vector<CCommand*> commands = Collected(*session);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0]->GetTickStamp(), 2);
+  session->ClearOrderLists();
+
+  // The stamp is 16 bits: ticks from 32768 on stamp 0.
+  session->SetTick(32767);
+  session->Post(new CTestOrder(1));
+  session->SetTick(32768);
+  session->Post(new CTestOrder(1));
+  commands = Collected(*session);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0]->GetTickStamp(), 32767);
+  EXPECT_EQ(commands[1]->GetTickStamp(), 0);
+  session->ClearOrderLists();
+}
+
+TEST_F(LocalServerTest, ConnectAndDisconnectSetTheSessionState)
+{
+  std::unique_ptr<CSession> session = Local("alone");
+  EXPECT_EQ(session->CheckSessionType(), 3);
+  session->Disconnect(0);
+  EXPECT_EQ(session->GetState(), SESSION_DISCONNECTED);
+  // Disconnected sessions execute nothing.
+  session->Post(new CTestOrder(1));
+  session->Update();
+  EXPECT_TRUE(g_Journal.empty());
+  EXPECT_TRUE(session->Connect(0));
+  EXPECT_EQ(session->GetState(), SESSION_RUNNING);
+  session->Update();
+  EXPECT_EQ(JournalValues(), (std::vector<int>{1}));
+}
+
+TEST_F(LocalServerTest, UnknownMachinesHaveNoAddress)
+{
+  std::unique_ptr<CSession> session = Local("alone");
+  EXPECT_EQ(session->GetClientAdress(5), 0xFFFFFFFFu);
+  EXPECT_EQ(session->GetClientPort(5), 65535);
+}
