@@ -1,0 +1,150 @@
+#include "engine/session/chatbuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/referenceobject.h"
+#include "engine/session/chatmessage.h"
+#include "engine/session/chattextbuffer.h"
+#include "testcommands.h"
+
+namespace
+{
+const CID TEST_CHAT_ID(22, 26);
+
+class CRecordingWidget : public TTextBuffer
+{
+public:
+  explicit CRecordingWidget(std::string* text) : m_pText(text) {}
+  void Write(CString const& text) override { *m_pText += text.GetString(); }
+  void Attach(CTextBufferObserver*) override { ++m_nAttached; }
+  void SetMaxChars(int count) override { m_nMaxChars = count; }
+  std::string* m_pText;
+  int m_nAttached = 0;
+  int m_nMaxChars = 0;
+};
+
+class CRecordingChatObserver : public CChatMessageObserver
+{
+public:
+  void OnNewMessage(CChatMessage* message) override { m_Lines.push_back(message->GetMsg().GetString()); }
+  std::vector<std::string> m_Lines;
+};
+
+class ChatBufferTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    CLogger::SetInstance(new CCaptureLogger());
+    CReferenceObject::TotalInit(0, 1);
+    CCommandFactory::AddPrototype(new CChatBuffer::CSendChatMessage());
+    CCommandFactory::AddPrototype(new CChatBuffer::CWriteToChatBuffer());
+  }
+  void TearDown() override
+  {
+    DeInitOrders();
+    CLogger::SetInstance(nullptr);
+  }
+
+  static std::unique_ptr<CSession> Local(char const* name)
+  {
+    return std::make_unique<CSession>(CString(name), CString("localhost"), SESSION_BASIC_LOCAL, 666, 0, 0, 0, CVersion());
+  }
+};
+}
+
+TEST_F(ChatBufferTest, ChatLinesTravelThroughTheSessionIntoEveryBuffer)
+{
+  std::unique_ptr<CSession> session = Local("game");
+  CChatBuffer buffer(nullptr, CString(), TEST_CHAT_ID);
+  CRecordingChatObserver observer;
+  buffer.Attach(&observer);
+
+  session->Post(new CChatBuffer::CSendChatMessage(new CStandardChatMessage(CString("hello"), CString("Ann")), &buffer));
+  CList<CString> recipients;
+  recipients.Append(CString("Bob"));
+  session->Post(new CChatBuffer::CSendChatMessage(
+    new CPersonalChatMessage(CString("psst"), CString("Ann"), false, recipients), &buffer));
+  EXPECT_TRUE(observer.m_Lines.empty()); // nothing reaches the buffer before the session executes
+  session->Update();
+
+  std::string const yellow = "\xA7Y", white = "\xA7W";
+  EXPECT_EQ(observer.m_Lines, (std::vector<std::string>{yellow + "Ann" + white + ": hello", "Ann> psst"}));
+  ASSERT_EQ(buffer.GetMessages().GetSize(), 2);
+  CPersonalChatMessage* personal = dynamic_cast<CPersonalChatMessage*>(buffer.GetMessages().GetTailData());
+  ASSERT_NE(personal, nullptr);
+  ASSERT_EQ(personal->GetRecipients().GetSize(), 1);
+  EXPECT_EQ(personal->GetRecipients().GetHeadData(), CString("Bob"));
+  // Chat messages are not replayed to joining machines.
+  EXPECT_TRUE(session->GetSynchList().IsEmpty());
+  buffer.Detach(&observer);
+}
+
+TEST_F(ChatBufferTest, ChatForABufferThatDoesNotExistHereIsSkipped)
+{
+  std::unique_ptr<CSession> session = Local("game");
+  CRecordingChatObserver observer;
+  {
+    // Posting needs the buffer to be valid on this machine; then it goes away.
+    CChatBuffer gone(nullptr, CString(), TEST_CHAT_ID);
+    session->Post(new CChatBuffer::CSendChatMessage(new CSystemMessage(CString("bye")), &gone));
+  }
+  session->Update();
+  CChatBuffer buffer(nullptr, CString(), TEST_CHAT_ID);
+  session->Update();
+  EXPECT_TRUE(buffer.GetMessages().IsEmpty());
+
+  // A command without a message does nothing, even for a buffer that exists.
+  session->Post(new CChatBuffer::CSendChatMessage(nullptr, &buffer));
+  session->Update();
+  EXPECT_TRUE(buffer.GetMessages().IsEmpty());
+}
+
+TEST_F(ChatBufferTest, SystemMessageArrivesAsAStandardMessageWithoutSender)
+{
+  std::unique_ptr<CSession> session = Local("game");
+  CChatBuffer buffer(nullptr, CString(), TEST_CHAT_ID);
+  session->Post(new CChatBuffer::CSendChatMessage(new CSystemMessage(CString("Game saved")), &buffer));
+  session->Update();
+  ASSERT_EQ(buffer.GetMessages().GetSize(), 1);
+  CChatMessage* message = buffer.GetMessages().GetHeadData();
+  EXPECT_NE(dynamic_cast<CStandardChatMessage*>(message), nullptr);
+  EXPECT_EQ(message->GetSpecificTokenType(), KW_standardchatmessage);
+  EXPECT_EQ(message->GetMsg(), CString("Game saved"));
+}
+
+TEST_F(ChatBufferTest, PlainLinesGoToTheWidgetAndAreReplayedToJoiningMachines)
+{
+  std::unique_ptr<CSession> session = Local("game");
+  std::string text;
+  CRecordingWidget* widget = new CRecordingWidget(&text);
+  CChatBuffer buffer(widget, CString(), TEST_CHAT_ID);
+  EXPECT_EQ(widget->m_nMaxChars, CChatBuffer::WIDGET_MAX_CHARS);
+  buffer.Attach(static_cast<CTextBufferObserver*>(nullptr));
+  EXPECT_EQ(widget->m_nAttached, 1);
+
+  session->Post(new CChatBuffer::CWriteToChatBuffer(&buffer, CString("ready"), CString("Ann")));
+  session->Post(new CChatBuffer::CWriteToChatBuffer(&buffer, CString("go"), CString("Bob")));
+  session->Update();
+  // The first line has no break before it; every later one has.
+  EXPECT_EQ(text, "Ann> ready\nBob> go");
+  EXPECT_EQ(session->GetSynchList().GetSize(), 2);
+}
+
+TEST_F(ChatBufferTest, BufferKeepsItsOwnCopyOfEachMessage)
+{
+  CChatBuffer buffer(nullptr, CString(), TEST_CHAT_ID);
+  EXPECT_EQ(buffer.GetMaxRows(), 5);
+  buffer.SetMaxRows(10);
+  EXPECT_EQ(buffer.GetMaxRows(), 10);
+  {
+    CStandardChatMessage message(CString("kept"), CString());
+    buffer.AddNewMessage(&message);
+  }
+  ASSERT_EQ(buffer.GetMessages().GetSize(), 1);
+  EXPECT_EQ(buffer.GetMessages().GetHeadData()->GetMsg(), CString("kept"));
+  // Without a widget, plain lines go nowhere.
+  buffer.Write(CString("nowhere"));
+}
