@@ -145,8 +145,11 @@ void CSettings::ReadMember(CReader& reader, int token)
 {
     switch (token) {
     case TOKEN_MAPRENDERINGOPTIONS:
-        if (IsBlockValue(reader))
+        if (IsBlockValue(reader)) {
             reader.Read(_MapRenderingOptions);
+            // The bits follow the switches even when an earlier error kept Read from doing it.
+            _MapRenderingOptions.InitPostRead();
+        }
         break;
     case TOKEN_LASTPLAYER:
         reader.Read(_LastPlayer, false);

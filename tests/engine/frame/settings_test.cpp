@@ -194,6 +194,14 @@ TEST(MapRenderingOptions, SwitchesMirrorIntoUserOptionBits)
     options->SetOnmapObjects(false);
     EXPECT_EQ(options->GetUserOptions(), 0xFFFFu & ~CMapRenderingOptions::OPTION_ONMAP_OBJECTS);
 
+    // An error earlier in the file does not leave the bits behind the switches.
+    WriteWholeFile(kSettingsFile, "graphics={ size={ x=1280 } }\nmapRenderingOptions={ renderTrees=no }\n");
+    CSettings damaged;
+    damaged.LoadSettings(true);
+    std::filesystem::remove(kSettingsFile);
+    EXPECT_FALSE(damaged.GetMapRenderOptions()->RenderTrees());
+    EXPECT_EQ(damaged.GetMapRenderOptions()->GetUserOptions() & CMapRenderingOptions::OPTION_TREES, 0u);
+
     CMapRenderingOptions fresh;
     fresh.SetMapOptions(0xFFBE);
     EXPECT_EQ(fresh.GetOptions(), 0xFFBEu);
