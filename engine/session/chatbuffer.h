@@ -97,6 +97,7 @@ public:
   void AddNewMessage(CChatMessage* message);
   // Writes a plain line to the widget, after a line break unless it is the first.
   void Write(CString const& line);
+  using CReferenceObject::Write;
 
   CList<CChatMessage*> const& GetMessages() const { return m_Messages; }
   TTextBuffer* GetWidget() const { return m_pWidget; }
