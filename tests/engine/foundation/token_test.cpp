@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/token.h"
+
+TEST(Token, ConstructorsSetKindAndText)
+{
+  EXPECT_EQ(CToken(-5).GetKind(), TOKEN_NUMBER);
+  EXPECT_STREQ(CToken(-5).GetString(), "-5");
+  EXPECT_STREQ(CToken(static_cast<int>(-2147483647 - 1)).GetString(), "-2147483648");
+  EXPECT_EQ(CToken(4294967295u).GetKind(), TOKEN_UNSIGNED);
+  EXPECT_STREQ(CToken(4294967295u).GetString(), "4294967295");
+  EXPECT_EQ(CToken(0.1f).GetKind(), TOKEN_FLOAT);
+  EXPECT_STREQ(CToken(0.1f).GetString(), "0.100000");
+  EXPECT_STREQ(CToken(-2.5f).GetString(), "-2.500000");
+  EXPECT_EQ(CToken(true).GetKind(), TOKEN_BOOL);
+  EXPECT_STREQ(CToken(true).GetString(), "yes");
+  EXPECT_STREQ(CToken(false).GetString(), "no");
+  EXPECT_EQ(CToken("abc").GetKind(), TOKEN_STRING);
+  EXPECT_EQ(CToken(26, CString("name")).GetKind(), 26);
+}
+
+TEST(Token, FixedPointTextHasThreeDecimals)
+{
+  struct
+  {
+    int32_t raw;
+    char const* text;
+  } const cases[] = {{-500, "-0.500"}, {-1500, "-1.500"}, {0, "0.000"}, {1234500, "1234.500"},
+                     {12050, "12.050"}, {-1, "-0.001"}, {-2147483647 - 1, "-2147483.648"}};
+  for (auto const& c : cases)
+  {
+    CToken token(CFixedPoint::FromRaw(c.raw));
+    EXPECT_EQ(token.GetKind(), TOKEN_FLOAT);
+    EXPECT_STREQ(token.GetString(), c.text) << c.raw;
+  }
+}
+
+TEST(Token, LongStringsKeep254Characters)
+{
+  std::string text(300, 'a');
+  EXPECT_EQ(CToken(CString(text.c_str())).GetLength(), 254);
+  EXPECT_EQ(CToken(text.c_str()).GetLength(), 254);
+  CToken copy = CToken(CString(text.c_str()));
+  EXPECT_EQ(std::string(copy.GetString()), std::string(254, 'a'));
+}
+
+namespace
+{
+CToken Text(char const* text)
+{
+  CToken token;
+  token.SetText(text);
+  return token;
+}
+} // namespace
+
+TEST(Token, ReadIntUsesScanningConversion)
+{
+  struct
+  {
+    char const* text;
+    bool ok;
+    int expected;
+  } const cases[] = {
+      {"0x1F", true, 31}, {"010", true, 8}, {"12abc", true, 12}, {"abc", false, 77}, {"", true, 77},
+      {"  ", true, 77},   {"-42", true, -42}, {"+7", true, 7},   {"4294967295", true, -1},
+      {"-", false, 77},   {"0", true, 0},
+  };
+  for (auto const& c : cases)
+  {
+    int value = 77;
+    EXPECT_EQ(Text(c.text).ReadValue(value), c.ok) << c.text;
+    EXPECT_EQ(value, c.expected) << c.text;
+  }
+}
+
+TEST(Token, SmallUnsignedKindsWrapAndZeroOnFailure)
+{
+  unsigned char byte = 9;
+  EXPECT_TRUE(Text("300").ReadValue(byte));
+  EXPECT_EQ(byte, 44);
+  EXPECT_TRUE(Text("50").ReadValue(byte));
+  EXPECT_EQ(byte, 50);
+  EXPECT_FALSE(Text("x").ReadValue(byte));
+  EXPECT_EQ(byte, 0);
+  unsigned short word = 9;
+  EXPECT_TRUE(Text("70000").ReadValue(word));
+  EXPECT_EQ(word, 4464);
+  EXPECT_FALSE(Text("x").ReadValue(word));
+  EXPECT_EQ(word, 0);
+  unsigned int u = 3;
+  EXPECT_TRUE(Text("4294967295").ReadValue(u));
+  EXPECT_EQ(u, 4294967295u);
+}
+
+TEST(Token, ReadBoolFloatAndString)
+{
+  bool flag = true;
+  EXPECT_TRUE(Text("No").ReadValue(flag));
+  EXPECT_FALSE(flag);
+  EXPECT_TRUE(Text("YES").ReadValue(flag));
+  EXPECT_TRUE(flag);
+  EXPECT_FALSE(Text("1").ReadValue(flag));
+  EXPECT_TRUE(flag);
+
+  float f = 2.0f;
+  EXPECT_TRUE(Text("0.25").ReadValue(f));
+  EXPECT_EQ(f, 0.25f);
+  EXPECT_FALSE(Text("abc").ReadValue(f));
+  EXPECT_EQ(f, 0.25f);
+
+  CString s;
+  EXPECT_TRUE(Text("hello world").ReadValue(s));
+  EXPECT_EQ(s, CString("hello world"));
+}
+
+TEST(Token, ReadFixedPointRewritesTheText)
+{
+  struct
+  {
+    char const* text;
+    bool ok;
+    int32_t raw;
+    char const* rewritten;
+  } const cases[] = {
+      {"1", true, 1000, "1"},          {"1.", true, 1000, "1.000"},     {"0.5", true, 500, "0.500"},
+      {"0.05", true, 50, "0.050"},     {"1.2345", true, 1234, "1.234"}, {"-0.001", true, -1, "-0.001"},
+      {"-2.25", true, -2250, "-2.250"}, {"-0.25", true, -250, "-0.250"}, {"", true, 0, ""},
+      {".5", false, 777, ".5"},         {"x", false, 777, "x"},
+      {"2147483.647", true, 2147483647, "2147483.647"},
+  };
+  for (auto const& c : cases)
+  {
+    CToken token = Text(c.text);
+    CFixedPoint value = CFixedPoint::FromRaw(777);
+    EXPECT_EQ(token.ReadValue(value), c.ok) << c.text;
+    EXPECT_EQ(value.GetRaw(), c.raw) << c.text;
+    EXPECT_STREQ(token.GetString(), c.rewritten) << c.text;
+  }
+}
