@@ -1,6 +1,7 @@
 #include "engine/foundation/text.h"
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/file.h"
@@ -144,7 +145,8 @@ STextFormatCondition CIntTextPart::GetCondition(STextFormatCondition const&) con
 
 CString CIntTextPart::GetString(STextFormatCondition const&) const
 {
-    return CString(m_nValue);
+    // The same decimal text as CString(int), without a string stream per value.
+    return CString(std::to_string(m_nValue));
 }
 
 int CIntTextPart::GetInt() const

@@ -11,6 +11,8 @@
 // key the database lacks is added with the key itself as its text, so it shows as
 // itself, and is reported once.
 
+#include <cstdint>
+
 #include "engine/foundation/array.h"
 #include "engine/foundation/hashtable.h"
 #include "engine/foundation/string.h"
@@ -83,8 +85,18 @@ struct STextFormatCondition
     EGender gender;
 };
 
+// The key traits of the text tables: as ClassicHashKeyTraits, but the key is read in place
+// rather than copied for every entry a look-up passes.
+template <class V>
+struct CTextKeyTraits
+{
+    static CString const& GetKey(V const& object) { return object.GetKey(); }
+    static uint32_t GetHashValue(CString const& key) { return key.GetHashValue(); }
+    static bool IsEqual(CString const& a, CString const& b) { return a == b; }
+};
+
 // The named values of a text, newest first within a name.
-using CTextValues = CHashTable<CString, CTextPart, ClassicHashKeyTraits<CString, CTextPart> >;
+using CTextValues = CHashTable<CString, CTextPart, CTextKeyTraits<CTextPart> >;
 
 // One named value of a text.
 class CTextPart

@@ -26,7 +26,7 @@ public:
         CString key;
         CConditionalTextFormat format;
     };
-    using CFormatTable = CHashTable<CString, SKeyFormatPair, ClassicHashKeyTraits<CString, SKeyFormatPair> >;
+    using CFormatTable = CHashTable<CString, SKeyFormatPair, CTextKeyTraits<SKeyFormatPair> >;
 
     // The installed database; an empty one is installed first when there is none.
     static CTextDatabase* AccessInstance();
@@ -56,8 +56,10 @@ public:
     // Comment rows (keys beginning with "#"), each as key and text; nothing reads them.
     CArray<CArray<CString> > const& GetComments() const { return m_Comments; }
 
-    // Buckets of the key table.
-    static constexpr unsigned int nFormatBuckets = 511;
+    // Buckets of the key table. The game's tables hold tens of thousands of keys; with
+    // 511 buckets a look-up walked chains of dozens. Nothing depends on the order inside
+    // the table, so the count changes no result.
+    static constexpr unsigned int nFormatBuckets = 8191;
 
 private:
     CConditionalTextFormat* Find(CString const& key) const;

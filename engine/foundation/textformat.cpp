@@ -169,7 +169,7 @@ CString CClassicTextFormatPart::GetString(CTextValues const& values, STextFormat
         if (value == nullptr)
             return MissingValue(m_Name);
         if (conversion == 'd')
-            out = CString(value->GetInt()).GetString();
+            out = std::to_string(value->GetInt());
         else
             out = value->GetString(condition).GetString();
         // The rest of the format is plain text; "%%" is one per-cent sign as printf

@@ -33,11 +33,10 @@ protected:
         CTextDatabase::SetInstance(nullptr);
         CLogger::SetInstance(nullptr);
     }
-    // Installs a database of the table and forgets the load report.
+    // Installs a database of the table; its cells are parsed (and reported) here.
     CTextDatabase& Load(std::string const& table, int language = 1)
     {
         CTextDatabase::SetInstance(new CTextDatabase(CTable(table, language), language));
-        m_pLog->m_Lines.clear();
         return *CTextDatabase::AccessInstance();
     }
 
