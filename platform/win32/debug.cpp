@@ -60,6 +60,24 @@ namespace Windows {
 
 void OutputDebugStringA(const char*) {}
 
+void GlobalMemoryStatus(_MEMORYSTATUS* status) {
+  if (!status) return;
+  *status = _MEMORYSTATUS{};
+  status->dwTotalPhys = 536870912;
+  status->dwAvailPhys = 536870912;
+}
+
+HMODULE GetModuleHandleA(const char* moduleName) {
+  if (moduleName) return nullptr;
+  return reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0xAAAAAAAAu));
+}
+
+BOOL FreeLibrary(HMODULE) {
+  return FALSE_;
+}
+
+void CoUninitialize() {}
+
 }  // namespace Windows
 
 namespace Halvik {

@@ -3,7 +3,9 @@
 // "qldx.txt" beside the program takes every message of level 10 and above (errors are 15,
 // window progress 20, Direct3D diagnostics 5 and so never written); a line is exactly the
 // formatted text and a line feed. The engine's debug-output logger hands its lines to
-// OutputDebugStringA, which has nowhere to show them here and drops them.
+// OutputDebugStringA, which has nowhere to show them here and drops them. The few Win32
+// system calls the engine makes that need nothing on this host answer fixed values here.
+#include "platform/win32/types.h"
 
 // Writes one printf-style line to the layer log when the level is 10 or more. The file is
 // created, emptied, on the first such message of the run.
@@ -16,6 +18,27 @@ namespace Windows {
 
 // Debug output: discarded on this platform.
 void OutputDebugStringA(const char* text);
+
+struct _MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  DWORD dwTotalPhys;
+  DWORD dwAvailPhys;
+  DWORD dwTotalPageFile;
+  DWORD dwAvailPageFile;
+  DWORD dwTotalVirtual;
+  DWORD dwAvailVirtual;
+};
+using MEMORYSTATUS = _MEMORYSTATUS;
+
+// Every field 0 but total and available physical memory, 512 megabytes each.
+void GlobalMemoryStatus(_MEMORYSTATUS* status);
+// For no name the program's fixed pseudo handle 0xAAAAAAAA; for any name null.
+HMODULE GetModuleHandleA(const char* moduleName);
+// Does nothing; false.
+BOOL FreeLibrary(HMODULE module);
+// Does nothing.
+void CoUninitialize();
 
 }  // namespace Windows
 

@@ -51,3 +51,16 @@ TEST(LayerLog, ThresholdLinesAndTruncation) {
   check_stub();
   std::filesystem::remove_all(folder);
 }
+
+TEST(SystemStubs, FixedAnswers) {
+  Windows::MEMORYSTATUS status;
+  status.dwLength = 99;
+  Windows::GlobalMemoryStatus(&status);
+  EXPECT_EQ(status.dwLength, 0u);
+  EXPECT_EQ(status.dwTotalPhys, 536870912u);
+  EXPECT_EQ(status.dwAvailPhys, 536870912u);
+  EXPECT_EQ(status.dwTotalVirtual, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(Windows::GetModuleHandleA(nullptr)), 0xAAAAAAAAu);
+  EXPECT_EQ(Windows::GetModuleHandleA("opengl32.dll"), nullptr);
+  EXPECT_FALSE(Windows::FreeLibrary(nullptr));
+}
