@@ -38,7 +38,12 @@ void CSystem::SetInstance(CSystem* system)
 
 void CSystem::Destroy()
 {
-  delete _pInstance;
+  // The pointers are cleared so that a late access finds a fresh null system instead of
+  // the deleted objects.
+  CSystem* system = _pInstance;
+  delete system;
+  _pInstance = nullptr;
+  _pClock = nullptr;
 }
 
 CClock* CNullSystem::CreateClock()

@@ -90,7 +90,8 @@ public:
   // Installs the system (owned from now on), creates its clock and starts it. An earlier
   // system or clock is not deleted. A clock that cannot start throws CClockException.
   static void SetInstance(CSystem* system);
-  // Deletes the installed system and with it the system clock. Nothing may be used after.
+  // Deletes the installed system and with it the system clock; a later access installs a
+  // new null system.
   static void Destroy();
 
   static CSystem* _pInstance;  // the installed system; null until installed

@@ -60,6 +60,10 @@ TEST(System, FirstAccessInstallsTheNullSystem) {
   EXPECT_EQ(system->CreateKeyBoard(), nullptr);  // no null devices registered here
   EXPECT_EQ(system->CreateSound(), nullptr);
   CSystem::Destroy();
+  // After shut-down a late access finds a fresh null system, not the deleted one.
+  EXPECT_EQ(CSystem::_pInstance, nullptr);
+  EXPECT_EQ(CSystem::AccessInstance()->GetTime(), 0.0);
+  CSystem::Destroy();
 }
 
 TEST(System, InstallationStartsTheSystemClock) {
