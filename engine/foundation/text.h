@@ -25,7 +25,8 @@ class CTextPart;
 struct STextFormatCondition
 {
     // Table column order; 0 ("CODE") matches any language when alternatives are chosen.
-    enum ELanguage
+    // Fixed 32-bit types: a language number from the settings may lie outside the table.
+    enum ELanguage : int32_t
     {
         CODE = 0,
         ENGLISH = 1,
@@ -42,18 +43,18 @@ struct STextFormatCondition
         RUSSIAN = 12,
         FINNISH = 13
     };
-    enum ENumerus
+    enum ENumerus : int32_t
     {
         SINGULAR = 0,
         PLURAL = 1
     };
-    enum EClause
+    enum EClause : int32_t
     {
         SUBJECT = 0,
         DIRECT_OBJECT = 1,
         INDIRECT_OBJECT = 2
     };
-    enum EGender
+    enum EGender : int32_t
     {
         MASCULINE = 0,
         FEMININE = 1,
