@@ -176,7 +176,7 @@ void CReferenceObject::TotalInit(int counter, int machine)
 
 void CReferenceObject::TotalInit(CID& id)
 {
-  if (id.GetType() - CID::LAST_FIXED_TYPE == _LocalMachineID && id.GetType() > CID::LAST_FIXED_TYPE)
+  if (id.GetType() - CID::LAST_FIXED_TYPE == static_cast<uint32_t>(_LocalMachineID))
     TotalInit(static_cast<int>(id.GetNumber()), static_cast<int>(id.GetType() - CID::LAST_FIXED_TYPE));
 }
 
