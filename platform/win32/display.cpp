@@ -4,9 +4,9 @@
 
 namespace Halvik {
 
-ScreenState MakeRequestedScreenState(float wide, float high, int32_t colorBits,
-                                           bool fullscreen, int32_t refreshRate, bool sync,
-                                           int32_t samples, bool stretched, bool windowHidden) {
+ScreenState MakeRequestedScreenState(float wide, float high, int32_t colorBits, bool fullscreen,
+                                     int32_t refreshRate, bool sync, int32_t samples,
+                                     bool stretched, bool windowHidden) {
   ScreenState state;
   state.mFullscreen = fullscreen;
   state.mRefreshRate = refreshRate;
@@ -48,8 +48,7 @@ bool ChooseFullscreenMode(ScreenState& state, uint32_t display, TDisplayServices
 
 }  // namespace
 
-bool PrepareScreenStateForUse(ScreenState& state, uint32_t display,
-                              TDisplayServices& services) {
+bool PrepareScreenStateForUse(ScreenState& state, uint32_t display, TDisplayServices& services) {
   state.mHasFullMode = false;
   state.mFullMode = SDisplayMode{};
   if (state.mFullscreen) {

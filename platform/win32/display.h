@@ -28,26 +28,25 @@ struct SDisplayMode {
 
 // The screen state record.
 struct ScreenState {
-  bool mFullscreen = false;   // full screen rather than a window
-  int32_t mRefreshRate = 0;   // Hz; 0 = any
-  bool mForceSync = false;    // swap interval 1
-  int32_t mWide = 0;          // pixels
-  int32_t mHigh = 0;          // pixels
-  int32_t mColorBits = 0;     // colour bits per pixel
-  int32_t mDepthBits = -1;    // depth-buffer bits; -1 asks for the default 24
-  int32_t mStencilBits = 0;   // stencil bits
-  int32_t mAntiAlias = 0;     // samples per pixel; 0 = no multisampling
-  bool mStretched = false;    // prefer stretched display modes
-  bool mHasFullMode = false;  // mFullMode holds the mode chosen for full screen
-  Halvik::SDisplayMode mFullMode;     // the display mode chosen for full screen
-  int32_t mRendererID = 0;    // renderer chosen when the window was made; 0 = any
-  bool mWindowHidden = false; // the window is hidden
+  bool mFullscreen = false;        // full screen rather than a window
+  int32_t mRefreshRate = 0;        // Hz; 0 = any
+  bool mForceSync = false;         // swap interval 1
+  int32_t mWide = 0;               // pixels
+  int32_t mHigh = 0;               // pixels
+  int32_t mColorBits = 0;          // colour bits per pixel
+  int32_t mDepthBits = -1;         // depth-buffer bits; -1 asks for the default 24
+  int32_t mStencilBits = 0;        // stencil bits
+  int32_t mAntiAlias = 0;          // samples per pixel; 0 = no multisampling
+  bool mStretched = false;         // prefer stretched display modes
+  bool mHasFullMode = false;       // mFullMode holds the mode chosen for full screen
+  Halvik::SDisplayMode mFullMode;  // the display mode chosen for full screen
+  int32_t mRendererID = 0;         // renderer chosen when the window was made; 0 = any
+  bool mWindowHidden = false;      // the window is hidden
 
   bool operator==(const ScreenState&) const = default;
 };
 
 namespace Halvik {
-
 
 // What the game window needs to know of the displays and the OpenGL renderer.
 class TDisplayServices {
@@ -65,18 +64,14 @@ class TDisplayServices {
   virtual bool ProbePixelFormat(const ScreenState& state) = 0;
 };
 
-
-
 // The state of an opening request: depth -1, stencil 8, no full-screen mode yet.
-ScreenState MakeRequestedScreenState(float wide, float high, int32_t colorBits,
-                                           bool fullscreen, int32_t refreshRate, bool sync,
-                                           int32_t samples, bool stretched, bool windowHidden);
+ScreenState MakeRequestedScreenState(float wide, float high, int32_t colorBits, bool fullscreen,
+                                     int32_t refreshRate, bool sync, int32_t samples,
+                                     bool stretched, bool windowHidden);
 
 // Completes a requested state in place. False when full screen has no display mode or a
 // windowed size is 0 (the state may then be partly changed); an unsatisfiable buffer request
 // only lowers the state and still answers true.
-bool PrepareScreenStateForUse(ScreenState& state, uint32_t display,
-                              TDisplayServices& services);
+bool PrepareScreenStateForUse(ScreenState& state, uint32_t display, TDisplayServices& services);
 
 }  // namespace Halvik
-

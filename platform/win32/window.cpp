@@ -65,6 +65,10 @@ const char* GameWrapperString(const char* key) {
 
 }  // namespace Halvik
 
+void UnhideOpenGL() {
+  if (Halvik::TGameWindow* window = Halvik::getGameWindowWrapper()) window->UnhideOpenGL();
+}
+
 namespace Windows {
 
 using Halvik::gBackend;

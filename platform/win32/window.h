@@ -96,6 +96,8 @@ void SetGameWindowWrapper(TGameWindow* window);
 uint32_t getDisplay();
 void presentScreen();
 int32_t getVideoMemoryMegs();
+// Pumps desktop events for that many milliseconds; the start-up lets the desktop breathe
+// with it before the intro movies.
 void ProcessEventsForMs(uint32_t ms);
 
 // True while the program is the active application; the view gives the mouse to the game
@@ -108,6 +110,10 @@ void beginOSAccess();
 void endOSAccess();
 
 }  // namespace Halvik
+
+// Returns the game window to its full-screen presentation after a movie; the start-up calls
+// it after the intro movies. Does nothing in a window or without a game window.
+void UnhideOpenGL();
 
 namespace Windows {
 
