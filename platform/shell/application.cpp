@@ -101,7 +101,9 @@ uint32_t KeyCharacter(const SDL_Keysym& keysym, bool& numericPad) {
     case SDL_SCANCODE_APPLICATION: case SDL_SCANCODE_MENU: return kMenuFunctionKey;
     default: break;
   }
-  if (keysym.sym >= 32 && keysym.sym < 127) return static_cast<uint32_t>(keysym.sym);
+  // Character keys of any layout carry their character; SDL's other keys lie far above.
+  if (keysym.sym >= 32 && keysym.sym != 127 && keysym.sym < static_cast<SDL_Keycode>(kUpArrowFunctionKey))
+    return static_cast<uint32_t>(keysym.sym);
   return 0;
 }
 
