@@ -84,7 +84,8 @@ CWindowsMouse::CWindowsMouse(Windows::HWND window, bool fullScreen, int x, int y
     m_bKeyInput(false),
     m_hWindow(window),
     m_bFullScreen(fullScreen),
-    m_Cursors{}
+    m_Cursors{},
+    m_bLoaded{}
 {
   m_nAbsX = x;
   m_nAbsY = y;
@@ -95,6 +96,22 @@ CWindowsMouse::CWindowsMouse(Windows::HWND window, bool fullScreen, int x, int y
   m_nSensitivity = 5;
   m_nWheelSensitivity = 1;
   m_bLeft = m_bRight = m_bMiddle = false;
+}
+
+CWindowsMouse::~CWindowsMouse()
+{
+  ReleaseCursors();
+}
+
+void CWindowsMouse::ReleaseCursors()
+{
+  // A file cursor is the layer's cursor object; deleting it also stops showing it.
+  for (int i = 0; i < MAX_CURSORS; ++i)
+  {
+    if (m_bLoaded[i]) delete reinterpret_cast<QLDX_Cursor*>(m_Cursors[i]);
+    m_Cursors[i] = nullptr;
+    m_bLoaded[i] = false;
+  }
 }
 
 void CWindowsMouse::SetCursor(MOUSE_CURSOR cursor)
@@ -109,6 +126,7 @@ void CWindowsMouse::SetCursor(MOUSE_CURSOR cursor)
 
 void CWindowsMouse::LoadCursors(CArray<CString> const& files)
 {
+  ReleaseCursors();
   for (int i = 0; i < MAX_CURSORS; ++i)
   {
     Windows::HCURSOR cursor = nullptr;
@@ -120,6 +138,7 @@ void CWindowsMouse::LoadCursors(CArray<CString> const& files)
         Log(__FILE__, __LINE__, KernelRelease.GetKey())
           << "Error loading cursor: " << files[i] << std::endl;
     }
+    m_bLoaded[i] = cursor != nullptr;
     if (!cursor)
       cursor = Windows::LoadCursorA(nullptr, reinterpret_cast<char const*>(intptr_t{32512}));
     m_Cursors[i] = cursor;

@@ -216,10 +216,13 @@ public:
   // (largestX, largestY) the constraint.
   CWindowsMouse(Windows::HWND window, bool fullScreen, int x, int y, int32_t largestX,
                 int32_t largestY);
+  // Releases the cursors loaded from files.
+  ~CWindowsMouse() override;
 
   void SetCursor(MOUSE_CURSOR cursor) override;
   // Index i takes file i when there is one and it is not empty; a file that cannot be
-  // loaded is logged and, like a missing name, gives the default arrow.
+  // loaded is logged and, like a missing name, gives the default arrow. Cursors loaded by an
+  // earlier call are released.
   void LoadCursors(CArray<CString> const& files) override;
   bool Refresh() override;
   bool Refresh(int message, int wParam, int lParam) override;
@@ -249,9 +252,12 @@ public:
   static int WheelSteps(int delta);
 
 private:
+  void ReleaseCursors();
+
   bool m_bWheelMoved;   // a wheel message came since the last poll
   bool m_bKeyInput;     // a button or wheel message came since the last poll
   Windows::HWND m_hWindow;
   bool m_bFullScreen;
   Windows::HCURSOR m_Cursors[MAX_CURSORS];
+  bool m_bLoaded[MAX_CURSORS];  // the cursor came from a file and is released with the mouse
 };
