@@ -1,5 +1,6 @@
 #include "engine/frame/soundeffects.h"
 
+#include "engine/foundation/filelist.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/reader.h"
@@ -111,7 +112,7 @@ void CQRVSoundConfigurator::ReadMember(CReader& reader, int token)
   CString text;
   reader.Read(text, false);
   // The name comes from a data file or a mod: it must stay inside the sound folder.
-  if (text.IsEmpty() || !CDirectorySettings::IsConfinedPath(text))
+  if (text.IsEmpty() || !Cfilelist::IsConfinedPath(text))
   {
     Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Sound " << m_Name << ": the file \"" << text
                                                << "\" lies outside the sound folder and is not loaded." << std::endl;
