@@ -1,0 +1,702 @@
+// datacheck: brings up the engine's services over a data folder the way the game's start-up
+// does and checks what it finds, with no window. It installs the platform system and the log
+// files, loads "settings.txt", resolves the data folders (optionally with a mod), joins the
+// localisation tables into the text database and looks up a few keys, sums the data files
+// into the data version, and reads every script file (.txt, .gui, .gfx, .sfx) of the folder
+// into a statement tree. Each tree is written back in the text and in the binary encoding,
+// read again from both, and must give the same statements.
+//
+//   datacheck [--mod <name>] [--key <key>]... [data folder]
+//
+// The data folder defaults to the sample data folder of the source tree. The program prints a
+// summary on the standard output, one line per error on the standard error, and exits with 1
+// when anything failed (2 for a bad command line).
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/gregoriandate.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/loggers.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/text.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/foundation/writer.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/frame/settings.h"
+#include "engine/frame/version.h"
+#include "platform/win32/path.h"
+
+#ifndef DATACHECK_DEFAULT_FOLDER
+#define DATACHECK_DEFAULT_FOLDER "data"
+#endif
+
+namespace {
+
+// The version text the game gives its data version.
+char const* const VERSION_NAME = "QRV v2.2";
+
+// The file extensions of the script format.
+char const* const SCRIPT_SUFFIXES[] = {".txt", ".gui", ".gfx", ".sfx"};
+
+// Every failure found, in the order found; each is printed as one line.
+std::vector<std::string> g_Errors;
+
+void Fail(std::string const& text)
+{
+  g_Errors.push_back(text);
+  std::fprintf(stderr, "error: %s\n", text.c_str());
+}
+
+std::string Std(CString const& text) { return text.GetStdString(); }
+
+std::string TokenText(CToken const& token) { return std::string(token.GetString(), token.GetLength()); }
+
+bool IsKeyword(int kind) { return kind == KW_id || kind >= TOKEN_FIRST_KEYWORD; }
+
+// The text lexer's test for a number: a word starting with a digit or "-", or made of digits,
+// "-" and "." only.
+bool LooksNumeric(CToken const& token)
+{
+  char const* text = token.GetString();
+  if ((text[0] >= '0' && text[0] <= '9') || text[0] == '-')
+    return true;
+  for (char const* p = text; *p != 0; ++p)
+    if (!((*p >= '0' && *p <= '9') || *p == '-' || *p == '.'))
+      return false;
+  return true;
+}
+
+// A string the text lexer reads back as the same string without quotation marks: one word
+// that is neither a number nor a keyword.
+bool IsBareWord(CToken const& token)
+{
+  if (token.GetLength() == 0 || LooksNumeric(token) || CLexer::_TokenTree.Get(token.GetString()) != nullptr)
+    return false;
+  for (char const* p = token.GetString(); *p != 0; ++p)
+    if (std::strchr(" \t\n\v\f\r=\"{}(),#!;", *p) != nullptr)
+      return false;
+  return true;
+}
+
+// A number whose text is exactly what its 32-bit integer prints as; only such numbers can
+// travel as integers in the binary encoding without changing their text.
+bool IsPlainInteger(CToken const& token, int& value)
+{
+  if (!token.Match(TOKEN_NUMBER))
+    return false;
+  errno = 0;
+  char* end = nullptr;
+  long long const parsed = std::strtoll(token.GetString(), &end, 10);
+  if (errno != 0 || end == token.GetString() || *end != 0 || parsed < INT32_MIN || parsed > INT32_MAX)
+    return false;
+  value = static_cast<int>(parsed);
+  return TokenText(CToken(value)) == TokenText(token);
+}
+
+// One script file as the lexer gives it: statements (key = value) and bare values, a value
+// being one token or a block of the same kind. The reader's statement loop cannot be used
+// for content nobody declared: a block may hold bare values ({ 1 2 3 }), which tells itself
+// from a block of statements only at its second token, so the block is read token by token
+// through the reader, which reports what does not fit.
+class CStatementBlock : public CPersistent
+{
+public:
+  struct SEntry
+  {
+    bool bStatement = false;  // key = value; otherwise a bare value
+    CToken Key;               // statements only
+    CToken Value;             // "{" when pBlock holds the block
+    std::unique_ptr<CStatementBlock> pBlock;
+    int nLine = 0;            // line of the entry's first token in its input
+  };
+
+  // Reads entries up to the "}" that closes the block (consumed) or the end of the input.
+  // The top level of a file has no closing brace: a "}" there is reported and skipped.
+  void ReadBlock(CReader& reader, bool topLevel);
+
+  // One statement or bare value per line, blocks indented; keys that are keywords through
+  // the writer's labels, strings quoted.
+  void WriteMembers(CWriter& writer) override;
+
+  // Entries, counted through every block.
+  int CountEntries() const;
+
+  // Empty when both trees hold the same statements; otherwise where they first differ.
+  static std::string Compare(CStatementBlock const& original, CStatementBlock const& copy);
+
+  std::vector<SEntry> m_Entries;
+
+private:
+  static void WriteValueToken(CWriter& writer, CToken const& token);
+  static bool SameToken(CToken const& original, CToken const& copy);
+  static std::string Describe(CToken const& token);
+};
+
+void CStatementBlock::ReadBlock(CReader& reader, bool topLevel)
+{
+  CLexer* lexer = reader.GetLexer();
+  for (;;)
+  {
+    if (reader.IsAtListEnd())
+    {
+      if (reader.IsAtFileEnd())
+      {
+        // A block that runs to the end of the input lost its "}".
+        if (!topLevel)
+          reader.ReportMalformed();
+        return;
+      }
+      reader.ReadToken();
+      if (!topLevel)
+        return;
+      reader.ReportMalformed();
+      continue;
+    }
+    reader.ReadToken();
+    CToken const first = *reader.GetLast();
+    SEntry entry;
+    entry.nLine = reader.GetLineNumber();
+    if (first.Match(TOKEN_EQUALS))
+    {
+      reader.ReportMalformed();
+      continue;
+    }
+    if (!lexer->Peek()->Match(TOKEN_EQUALS))
+    {
+      entry.Value = first;
+      if (first.Match(TOKEN_OPEN_BRACE))
+      {
+        entry.pBlock = std::make_unique<CStatementBlock>();
+        entry.pBlock->ReadBlock(reader, false);
+      }
+      m_Entries.push_back(std::move(entry));
+      continue;
+    }
+    if (first.Match(TOKEN_OPEN_BRACE))
+    {
+      // "{ = ...": a block cannot be a key.
+      reader.ReportMalformed();
+      continue;
+    }
+    reader.ReadToken();  // "="
+    CToken const* next = lexer->Peek();
+    if (next->Match(TOKEN_END) || next->Match(TOKEN_CLOSE_BRACE) || next->Match(TOKEN_EQUALS))
+    {
+      // The statement has no value; the "}" still closes the block around it.
+      reader.ReportMalformed();
+      if (next->Match(TOKEN_EQUALS))
+        reader.ReadToken();
+      continue;
+    }
+    reader.ReadToken();
+    entry.bStatement = true;
+    entry.Key = first;
+    entry.Value = *reader.GetLast();
+    if (entry.Value.Match(TOKEN_OPEN_BRACE))
+    {
+      entry.pBlock = std::make_unique<CStatementBlock>();
+      entry.pBlock->ReadBlock(reader, false);
+    }
+    m_Entries.push_back(std::move(entry));
+  }
+}
+
+void CStatementBlock::WriteValueToken(CWriter& writer, CToken const& token)
+{
+  int integer = 0;
+  switch (token.GetKind())
+  {
+  case TOKEN_STRING:
+    writer.WriteElement(CString(token.GetString(), token.GetLength()));
+    return;
+  case TOKEN_NUMBER:
+    if (IsPlainInteger(token, integer))
+      writer.WriteElement(integer);
+    else if (writer.IsBinary())
+      // Dates (1444.11.11) and decimals have no binary number form that keeps their text.
+      writer.WriteElement(CString(token.GetString(), token.GetLength()));
+    else
+      writer.Write(token);
+    return;
+  default:
+    // Keywords, yes and no included, and punctuation standing as values.
+    writer.Write(token);
+    return;
+  }
+}
+
+void CStatementBlock::WriteMembers(CWriter& writer)
+{
+  for (SEntry& entry : m_Entries)
+  {
+    if (entry.bStatement && IsKeyword(entry.Key.GetKind()))
+      writer.WriteLabel(entry.Key.GetKind());
+    else
+    {
+      writer.WriteIndent();
+      if (entry.bStatement && !writer.IsBinary() && entry.Key.Match(TOKEN_STRING) && IsBareWord(entry.Key))
+      {
+        writer.Write(entry.Key);
+        writer.WriteTokenType(TOKEN_EQUALS);
+      }
+      else if (entry.bStatement)
+      {
+        WriteValueToken(writer, entry.Key);
+        writer.WriteTokenType(TOKEN_EQUALS);
+      }
+    }
+    if (entry.pBlock)
+      entry.pBlock->Write(writer);
+    else
+    {
+      WriteValueToken(writer, entry.Value);
+      writer.WriteTokenType(TOKEN_NEWLINE);
+    }
+  }
+}
+
+int CStatementBlock::CountEntries() const
+{
+  int count = 0;
+  for (SEntry const& entry : m_Entries)
+    count += 1 + (entry.pBlock ? entry.pBlock->CountEntries() : 0);
+  return count;
+}
+
+bool CStatementBlock::SameToken(CToken const& original, CToken const& copy)
+{
+  if (IsKeyword(original.GetKind()) || IsKeyword(copy.GetKind()))
+    return original.GetKind() == copy.GetKind();  // keywords match in any case
+  if (TokenText(original) != TokenText(copy))
+    return false;
+  if (original.GetKind() == copy.GetKind())
+    return true;
+  // A number written as a string (binary form) reads back as a string of the same text.
+  auto numberAndString = [](CToken const& a, CToken const& b) {
+    return a.Match(TOKEN_NUMBER) && b.Match(TOKEN_STRING) && LooksNumeric(b);
+  };
+  return numberAndString(original, copy) || numberAndString(copy, original);
+}
+
+std::string CStatementBlock::Describe(CToken const& token)
+{
+  // Long texts are shortened; their length tells a cut text from another.
+  constexpr int SHOWN = 40;
+  std::string text = TokenText(token);
+  if (token.GetLength() > SHOWN)
+    text = text.substr(0, SHOWN) + "...\" of " + std::to_string(token.GetLength()) + " characters";
+  else
+    text += "\"";
+  return "\"" + text + " (kind " + std::to_string(token.GetKind()) + ")";
+}
+
+std::string CStatementBlock::Compare(CStatementBlock const& original, CStatementBlock const& copy)
+{
+  std::size_t const common = std::min(original.m_Entries.size(), copy.m_Entries.size());
+  for (std::size_t i = 0; i < common; ++i)
+  {
+    SEntry const& a = original.m_Entries[i];
+    SEntry const& b = copy.m_Entries[i];
+    std::string const where = "line " + std::to_string(a.nLine) + ": ";
+    if (a.bStatement != b.bStatement)
+      return where + (a.bStatement ? "a statement became a bare value" : "a bare value became a statement");
+    if (a.bStatement && !SameToken(a.Key, b.Key))
+      return where + "key " + Describe(a.Key) + " became " + Describe(b.Key);
+    if (static_cast<bool>(a.pBlock) != static_cast<bool>(b.pBlock) || (!a.pBlock && !SameToken(a.Value, b.Value)))
+      return where + "value " + Describe(a.Value) + " became " + Describe(b.Value);
+    if (a.pBlock)
+    {
+      std::string const inner = Compare(*a.pBlock, *b.pBlock);
+      if (!inner.empty())
+        return inner;
+    }
+  }
+  if (original.m_Entries.size() != copy.m_Entries.size())
+  {
+    int const line = common < original.m_Entries.size() ? original.m_Entries[common].nLine
+                                                        : (common > 0 ? original.m_Entries[common - 1].nLine : 0);
+    return "line " + std::to_string(line) + ": " + std::to_string(original.m_Entries.size()) +
+           " entries became " + std::to_string(copy.m_Entries.size());
+  }
+  return std::string();
+}
+
+// The reader's errors as failures of the named input.
+int ReportReaderErrors(CReader& reader, std::string const& name)
+{
+  int count = 0;
+  for (auto it = reader.GetErrorList().GetHead(); it.IsValid(); ++it)
+  {
+    CReaderErrorEntry const& error = *it;
+    Fail(name + ":" + std::to_string(error.GetLine()) + ": " + Std(error.GetKind()) + " token: \"" +
+         Std(error.GetToken()) + "\"");
+    ++count;
+  }
+  return count;
+}
+
+// The log files of start-up, in the order it opens them; the routed categories go to theirs.
+struct SLogFile
+{
+  char const* path;
+  CFileLogger* pLogger;
+};
+
+SLogFile g_LogFiles[] = {
+    {"logs\\game.log", nullptr},   {"logs\\ai.log", nullptr},     {"logs\\setup.log", nullptr},
+    {"logs\\error.log", nullptr},  {"logs\\system.log", nullptr}, {"logs\\memory.log", nullptr},
+    {"logs\\time.log", nullptr},   {"logs\\message.log", nullptr}, {"logs\\text.log", nullptr},
+    {"logs\\random.log", nullptr}, {"logs\\system_error.log", nullptr},
+};
+
+CFileLogger* LogFile(char const* path)
+{
+  for (SLogFile& file : g_LogFiles)
+    if (std::strcmp(file.path, path) == 0)
+      return file.pLogger;
+  return nullptr;
+}
+
+void InstallLoggers()
+{
+  CFilterLogger* filter = new CFilterLogger();
+  for (SLogFile& file : g_LogFiles)
+  {
+    try
+    {
+      file.pLogger = new CFileLogger(new CDiscFile(file.path, FILE_TYPE_TEXT, true, ""));
+    }
+    catch (CFileException const&)
+    {
+      Fail(std::string("cannot create the log file ") + file.path);
+    }
+  }
+  CFilterLogger::SetDefault(new CDebugWindowLogger());
+  CFilterLogger::SetLogger(3, LogFile("logs\\system.log"));
+  CFilterLogger::SetLogger(65538, LogFile("logs\\game.log"));
+  CFilterLogger::SetLogger(4096, LogFile("logs\\system_error.log"));
+  CFilterLogger::SetLogger(65536, LogFile("logs\\setup.log"));
+  CLogger::SetInstance(filter);
+}
+
+void RemoveLoggers()
+{
+  CLogger::SetInstance(nullptr);
+  for (SLogFile& file : g_LogFiles)
+  {
+    delete file.pLogger;
+    file.pLogger = nullptr;
+  }
+  CFilterLogger::SetDefault(nullptr);
+}
+
+// Reads "settings.txt" once more into an object of its own, only for the reader's errors:
+// the settings load keeps them to its log.
+void CheckSettingsFile()
+{
+  if (!CSystem::AccessInstance()->FileExists(CSystemSettings::SETTINGS_FILE))
+    return;
+  try
+  {
+    CSettings settings;
+    CReader reader(new CTextLexer(new CBufferedInputDiscFile(CSystemSettings::SETTINGS_FILE, false)),
+                   "UNNAMED_SESSION");
+    settings.Read(reader);
+    ReportReaderErrors(reader, CSystemSettings::SETTINGS_FILE);
+  }
+  catch (CFileException const& exception)
+  {
+    Fail(std::string("cannot read ") + CSystemSettings::SETTINGS_FILE);
+  }
+}
+
+// The localisation tables in reading order, joined into the text database of the language.
+// Returns the number of tables read.
+int LoadTextDatabase(int language)
+{
+  CList<CString> const tables =
+      CDirectorySettings::AccessInstance()->GetFileList(CDirectorySettings::LOCALISATION, ".csv");
+  CBlob joined;
+  int count = 0;
+  for (auto it = tables.GetHead(); it.IsValid(); ++it)
+  {
+    try
+    {
+      CDiscFile file(*it, FILE_TYPE_BINARY, false, "");
+      CBlob bytes;
+      file.ReadData(bytes);
+      joined.Append(bytes);
+      ++count;
+    }
+    catch (CFileException const&)
+    {
+      Fail("cannot read the localisation table " + Std(*it));
+    }
+  }
+  if (joined.GetSize() == 0)
+  {
+    Fail("no localisation table was read");
+    return count;
+  }
+  CTextDatabase::InitFromBlob(joined, language);
+  return count;
+}
+
+// The key's text in the settings' language; a missing key is a failure.
+bool LookUp(CString const& key, STextFormatCondition const& condition)
+{
+  CTextDatabase* database = CTextDatabase::AccessInstance();
+  if (!database->GetFormat(key))
+  {
+    Fail("localisation key \"" + Std(key) + "\" not found");
+    return false;
+  }
+  std::printf("text: %s = \"%s\"\n", key.GetCharPtr(),
+              database->CreateText(key).GetString(condition).GetCharPtr());
+  return true;
+}
+
+// The data checksum as the game accumulates it: per folder the base files unless the mod
+// replaces the folder, the mod's files when the folder is modded.
+void AddChecksumFolder(CVersion& version, int folder, std::vector<char const*> const& patterns, bool files)
+{
+  CDirectorySettings* folders = CDirectorySettings::AccessInstance();
+  int const action = folders->GetModAction(folder);
+  auto add = [&](CString const& directory) {
+    for (char const* pattern : patterns)
+    {
+      if (files)
+        version.AddFile(directory + pattern);
+      else
+        version.AddDirectory(directory + pattern);
+    }
+  };
+  if (action != CDirectorySettings::REPLACE)
+    add(folders->GetOriginalDirectory(folder));
+  if (action != CDirectorySettings::NOT_MODDED)
+    add(folders->GetModDirectory(folder));
+}
+
+CVersion ComputeVersion()
+{
+  CVersion version{CString(VERSION_NAME)};
+  AddChecksumFolder(version, CDirectorySettings::COMMON,
+                    {"\\*.txt", "\\countries\\*.txt", "\\technologies\\*.txt", "\\units\\*.txt"}, false);
+  AddChecksumFolder(version, CDirectorySettings::EVENTS, {"\\*.txt"}, false);
+  AddChecksumFolder(version, CDirectorySettings::HISTORY,
+                    {"\\advisors\\*.txt", "\\countries\\*.txt", "\\diplomacy\\*.txt", "\\provinces\\*.txt",
+                     "\\wars\\*.txt"},
+                    false);
+  AddChecksumFolder(version, CDirectorySettings::MAP, {"\\default.map", "\\cache\\time"}, true);
+  return version;
+}
+
+// Every script file below the folder ("." for the data folder itself), through the installed
+// system's listings; the log folder holds none and is left out.
+void CollectScriptFiles(CString const& folder, std::vector<CString>& files)
+{
+  CSystem* system = CSystem::AccessInstance();
+  bool const root = folder == CString(".");
+  CString const prefix = root ? CString() : folder + "\\";
+  std::vector<CString> names;
+  for (char const* suffix : SCRIPT_SUFFIXES)
+  {
+    CList<CString> const found = system->GetFileNames(folder, suffix);
+    for (auto it = found.GetHead(); it.IsValid(); ++it)
+      names.push_back(prefix + *it);
+  }
+  std::sort(names.begin(), names.end(),
+            [](CString const& a, CString const& b) { return a.GetStdString() < b.GetStdString(); });
+  files.insert(files.end(), names.begin(), names.end());
+  CList<CString> const folders = system->GetSubFolderNames(folder);
+  for (auto it = folders.GetHead(); it.IsValid(); ++it)
+  {
+    if (root && Halvik::NamesEqualFolded((*it).GetCharPtr(), "logs"))
+      continue;
+    CollectScriptFiles(prefix + *it, files);
+  }
+}
+
+// Writes the tree in one encoding, reads it back and compares. Returns false on a difference.
+bool RoundTrip(CStatementBlock& tree, std::string const& name, bool binary)
+{
+  char const* const form = binary ? "binary" : "text";
+  EFileType const type = binary ? FILE_TYPE_BINARY : FILE_TYPE_TEXT;
+  CBlob written;
+  {
+    CWriter writer(new CMemoryFile(&written, true, type));
+    writer.WriteTopLevelList(tree);
+  }
+  CLexer* lexer = binary ? static_cast<CLexer*>(new CBinLexer(new CMemoryFile(&written, false, type)))
+                         : static_cast<CLexer*>(new CTextLexer(new CMemoryFile(&written, false, type)));
+  CReader reader(lexer, CString(name));
+  CStatementBlock copy;
+  copy.ReadBlock(reader, true);
+  std::string const copyName = name + " (written in " + form + ")";
+  if (ReportReaderErrors(reader, copyName) > 0)
+    return false;
+  std::string const difference = CStatementBlock::Compare(tree, copy);
+  if (!difference.empty())
+  {
+    Fail(name + ": the " + form + " form read back differs at " + difference);
+    return false;
+  }
+  return true;
+}
+
+struct SScriptTotals
+{
+  int nFiles = 0;
+  int nStatements = 0;
+  int nErrors = 0;
+};
+
+SScriptTotals CheckScriptFiles()
+{
+  SScriptTotals totals;
+  std::vector<CString> files;
+  CollectScriptFiles(CString("."), files);
+  for (CString const& file : files)
+  {
+    std::string const name = Std(file);
+    int const before = static_cast<int>(g_Errors.size());
+    try
+    {
+      CReader reader(new CTextLexer(file), file);
+      CStatementBlock tree;
+      tree.ReadBlock(reader, true);
+      ++totals.nFiles;
+      totals.nStatements += tree.CountEntries();
+      ReportReaderErrors(reader, name);
+      RoundTrip(tree, name, false);
+      RoundTrip(tree, name, true);
+    }
+    catch (CFileException const&)
+    {
+      Fail("cannot read " + name);
+    }
+    totals.nErrors += static_cast<int>(g_Errors.size()) - before;
+  }
+  return totals;
+}
+
+int Usage()
+{
+  std::fprintf(stderr, "usage: datacheck [--mod <name>] [--key <key>]... [data folder]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  std::string folder = DATACHECK_DEFAULT_FOLDER;
+  std::string mod;
+  std::vector<std::string> keys;
+  bool folderGiven = false;
+  for (int i = 1; i < argc; ++i)
+  {
+    std::string const argument = argv[i];
+    if (argument == "--mod" && i + 1 < argc)
+      mod = argv[++i];
+    else if (argument == "--key" && i + 1 < argc)
+      keys.push_back(argv[++i]);
+    else if (argument.empty() || argument[0] == '-' || folderGiven)
+      return Usage();
+    else
+    {
+      folder = argument;
+      folderGiven = true;
+    }
+  }
+
+  std::error_code error;
+  std::filesystem::path const absolute = std::filesystem::absolute(folder, error);
+  if (error || !std::filesystem::is_directory(absolute, error))
+  {
+    std::fprintf(stderr, "error: %s is no folder\n", folder.c_str());
+    return 1;
+  }
+  std::printf("data folder: %s\n", absolute.string().c_str());
+
+  // Start-up's order: the data folder before the first file access, the system, the loggers.
+  Halvik::setDataFolderPath(absolute.string().c_str());
+  CSystem::SetInstance(new CMSWIN_DX_System());
+  InstallLoggers();
+
+  CSettings* settings = CSettings::AccessInstance();
+  settings->LoadSettings(false);
+  CheckSettingsFile();
+  int const language = settings->GetGUISettings().GetLanguage();
+  STextFormatCondition const& condition = settings->GetTextFormatCondition();
+  std::printf("settings: language %d (%s)\n", language, STextFormatCondition::GetLanguageString(language).GetCharPtr());
+
+  CDirectorySettings::Init();
+  CDirectorySettings* folders = CDirectorySettings::AccessInstance();
+  if (!mod.empty())
+  {
+    if (folders->LoadMod(CString(mod)))
+    {
+      settings->SetActiveModName(CString(mod));
+      std::printf("mod: %s (%s)\n", mod.c_str(), folders->GetName().GetCharPtr());
+    }
+    else
+      Fail("the mod \"" + mod + "\" did not load");
+  }
+  else
+    std::printf("mod: none\n");
+
+  int const tables = LoadTextDatabase(language);
+  std::printf("localisation: %d tables, %d keys\n", tables, CTextDatabase::AccessInstance()->GetNoOfKeys());
+  int keysFound = 0;
+  int keysAsked = 0;
+  std::vector<CString> lookUps = {CString("January"), CString("November")};
+  if (!folders->GetName().IsEmpty())
+    lookUps.push_back(folders->GetName());
+  for (std::string const& key : keys)
+    lookUps.push_back(CString(key));
+  for (CString const& key : lookUps)
+  {
+    ++keysAsked;
+    keysFound += LookUp(key, condition) ? 1 : 0;
+  }
+  CGregorianDate date;
+  date.SetYear(1444);
+  date.SetMonth(10);
+  date.SetDay(10);
+  std::printf("date: %s\n", date.GetString(CString("d w mw w y"), condition).GetCharPtr());
+
+  CVersion const version = ComputeVersion();
+  std::printf("version: %s, data checksum %d\n", version.GetDisplay().GetCharPtr(), static_cast<int>(version.GetData()));
+
+  SScriptTotals const scripts = CheckScriptFiles();
+  std::printf("scripts: %d files, %d statements, %d errors\n", scripts.nFiles, scripts.nStatements, scripts.nErrors);
+  std::printf("keys: %d of %d found\n", keysFound, keysAsked);
+
+  Log(__FILE__, __LINE__, 3) << "datacheck: " << static_cast<int>(g_Errors.size()) << " errors" << std::endl;
+
+  // Shut-down's order.
+  CSystem::Destroy();
+  RemoveLoggers();
+  CTextDatabase::SetInstance(nullptr);
+  CLexer::DestroyTokens();
+  CDirectorySettings::Deinit();
+  CSettings::UninitialiseInstance();
+
+  std::printf("result: %s (%d errors)\n", g_Errors.empty() ? "OK" : "FAILED", static_cast<int>(g_Errors.size()));
+  return g_Errors.empty() ? 0 : 1;
+}
