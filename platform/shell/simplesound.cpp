@@ -337,10 +337,13 @@ bool CSimpleSound::IsFading(int slot)
 void CSimpleSound::Update(float now)
 {
   int const step = static_cast<int>((now - m_fLastTime) * FADE_UNITS_PER_SECOND);
-  // Time shorter than one volume unit is kept for the next frame; otherwise a fast frame
-  // rate would step by 0 every frame and a fade would never end.
-  if (step != 0 || now < m_fLastTime)
+  // Only the time of whole volume units is used up; the rest counts towards the next frame.
+  // Otherwise a frame rate above 43 per second would step by 0 every frame and a fade would
+  // never end. A clock that went back starts again from its new time.
+  if (now < m_fLastTime)
     m_fLastTime = now;
+  else if (step > 0)
+    m_fLastTime += static_cast<float>(step) / FADE_UNITS_PER_SECOND;
   if (m_Fading.IsEmpty() && m_Looping.IsEmpty())
     return;
 
