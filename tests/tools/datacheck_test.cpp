@@ -1,0 +1,220 @@
+// The data check run as its own process over a temporary copy of the sample data folder,
+// as CI runs it: its exit status and the summary it prints, with and without the sample mod,
+// and the failures it must report when the data is broken.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SRun
+{
+  int nStatus = -1;    // exit status of the tool
+  std::string Output;  // standard output and error together
+};
+
+class DataCheckTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    char pattern[] = "/tmp/datacheck_test_XXXXXX";
+    char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    m_Root = made;
+    m_Data = m_Root / "data";
+    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", m_Data, fs::copy_options::recursive);
+    // A run of the tool on the source tree may have left its log folder there.
+    fs::remove_all(m_Data / "logs");
+  }
+
+  void TearDown() override
+  {
+    std::error_code ignored;
+    fs::remove_all(m_Root, ignored);
+  }
+
+  SRun Run(std::string const& arguments) const
+  {
+    std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/datacheck' " + arguments + " 2>&1";
+    SRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+      return run;
+    char buffer[4096];
+    while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
+      run.Output.append(buffer, count);
+    int const status = pclose(pipe);
+    run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  SRun RunOnCopy(std::string const& options = std::string()) const
+  {
+    return Run(options + " '" + m_Data.string() + "'");
+  }
+
+  void WriteFile(std::string const& relative, std::string const& text) const
+  {
+    fs::path const path = m_Data / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  }
+
+  std::string ReadFile(std::string const& relative) const
+  {
+    std::ifstream in(m_Data / relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  static long long Checksum(SRun const& run)
+  {
+    size_t const at = run.Output.find("data checksum ");
+    if (at == std::string::npos)
+      return -1;
+    return std::strtoll(run.Output.c_str() + at + 14, nullptr, 10);
+  }
+
+  fs::path m_Root;
+  fs::path m_Data;
+};
+
+bool Has(SRun const& run, std::string const& text) { return run.Output.find(text) != std::string::npos; }
+
+TEST_F(DataCheckTest, BaseGameChecksOutWithStartUpServices)
+{
+  SRun const run = RunOnCopy();
+  EXPECT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_TRUE(Has(run, "settings: language 1 (ENGLISH)")) << run.Output;
+  EXPECT_TRUE(Has(run, "mod: none")) << run.Output;
+  EXPECT_TRUE(Has(run, "text: January = \"January\"")) << run.Output;
+  EXPECT_TRUE(Has(run, "date: 11 November 1444")) << run.Output;
+  int files = 0;
+  int statements = 0;
+  int errors = -1;
+  size_t const scripts = run.Output.find("scripts: ");
+  ASSERT_NE(scripts, std::string::npos) << run.Output;
+  ASSERT_EQ(std::sscanf(run.Output.c_str() + scripts, "scripts: %d files, %d statements, %d errors", &files,
+                        &statements, &errors),
+            3);
+  EXPECT_GE(files, 3);  // settings.txt, the script format sample, the sound effects
+  EXPECT_GT(statements, 0);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(Has(run, "result: OK (0 errors)")) << run.Output;
+  EXPECT_GT(Checksum(run), 0) << run.Output;
+
+  // The log files of start-up, the routed ones written, the others created empty.
+  EXPECT_NE(ReadFile("logs/system.log").find("Kernel Release["), std::string::npos);
+  EXPECT_TRUE(fs::exists(m_Data / "logs" / "ai.log"));
+  EXPECT_EQ(fs::file_size(m_Data / "logs" / "ai.log"), 0u);
+}
+
+TEST_F(DataCheckTest, SampleModAddsItsTableAndName)
+{
+  SRun const base = RunOnCopy();
+  SRun const run = RunOnCopy("--mod sample");
+  EXPECT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_TRUE(Has(run, "mod: sample (SAMPLE_MOD)")) << run.Output;
+  EXPECT_TRUE(Has(run, "text: SAMPLE_MOD = \"Sample mod\"")) << run.Output;
+  EXPECT_TRUE(Has(run, "text: January = \"January\"")) << run.Output;
+  EXPECT_TRUE(Has(run, "localisation: 2 tables")) << run.Output;
+  EXPECT_TRUE(Has(base, "localisation: 1 tables")) << base.Output;
+}
+
+TEST_F(DataCheckTest, ChecksumCountsOnlyTheFoldersInForce)
+{
+  long long const before = Checksum(RunOnCopy());
+  ASSERT_GT(before, 0);
+  // "a=1\n": 97 + 61 + 49 + 10 = 217.
+  WriteFile("events/extra.txt", "a=1\n");
+  EXPECT_EQ(Checksum(RunOnCopy()), before + 217);
+  // The sample mod replaces the events folder, so the base event file no longer counts.
+  EXPECT_EQ(Checksum(RunOnCopy("--mod sample")), before);
+}
+
+TEST_F(DataCheckTest, LanguageComesFromTheSettings)
+{
+  std::string settings = ReadFile("settings.txt");
+  size_t const at = settings.find("l_english");
+  ASSERT_NE(at, std::string::npos);
+  settings.replace(at, 9, "l_french");
+  WriteFile("settings.txt", settings);
+
+  SRun const run = RunOnCopy();
+  EXPECT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_TRUE(Has(run, "settings: language 2 (FRENCH)")) << run.Output;
+  EXPECT_TRUE(Has(run, "text: January = \"janvier\"")) << run.Output;
+}
+
+TEST_F(DataCheckTest, BrokenDataFailsWithFileAndLine)
+{
+  struct SCase
+  {
+    char const* rule;
+    char const* file;
+    std::string text;
+    char const* expected;
+  };
+  SCase const cases[] = {
+      {"a value without a key", "events/bad.txt", "a = 1\nb = {\n  = 3\n}\n",
+       "events\\bad.txt:3: Malformed token: \"=\""},
+      {"a stray closing brace at the top level", "common/stray.txt", "a = 1\n}\nb = 2\n",
+       "common\\stray.txt:2: Malformed token: \"}\""},
+      {"a block that never closes", "interface/open.gui", "w = {\n  x = 1\n", "interface\\open.gui:3: Malformed token: \"1\""},
+      {"a text the writer must cut", "gfx/long.gfx", "t = \"" + std::string(255, 'x') + "\"\n",
+       "gfx\\long.gfx: the text form read back differs at line 1"},
+      // Unknown settings are skipped silently; a block key with a single value is not.
+      {"a setting of the wrong shape", "settings.txt", "gui = l_french\n",
+       "settings.txt:1: Malformed token: \"l_french\""},
+  };
+  for (SCase const& fault : cases)
+  {
+    SCOPED_TRACE(fault.rule);
+    std::string const previous = ReadFile(fault.file);
+    WriteFile(fault.file, fault.text);
+    SRun const run = RunOnCopy();
+    EXPECT_EQ(run.nStatus, 1) << run.Output;
+    EXPECT_TRUE(Has(run, fault.expected)) << run.Output;
+    EXPECT_TRUE(Has(run, "result: FAILED")) << run.Output;
+    if (previous.empty())
+      fs::remove(m_Data / fault.file);
+    else
+      WriteFile(fault.file, previous);
+  }
+  EXPECT_EQ(RunOnCopy().nStatus, 0);
+}
+
+TEST_F(DataCheckTest, MissingPiecesFail)
+{
+  SRun const mod = RunOnCopy("--mod no_such_mod");
+  EXPECT_EQ(mod.nStatus, 1) << mod.Output;
+  EXPECT_TRUE(Has(mod, "the mod \"no_such_mod\" did not load")) << mod.Output;
+
+  SRun const key = RunOnCopy("--key NO_SUCH_KEY");
+  EXPECT_EQ(key.nStatus, 1) << key.Output;
+  EXPECT_TRUE(Has(key, "localisation key \"NO_SUCH_KEY\" not found")) << key.Output;
+  EXPECT_TRUE(Has(key, "keys: 2 of 3 found")) << key.Output;
+
+  fs::remove_all(m_Data / "localisation");
+  SRun const tables = RunOnCopy();
+  EXPECT_EQ(tables.nStatus, 1) << tables.Output;
+  EXPECT_TRUE(Has(tables, "no localisation table was read")) << tables.Output;
+
+  SRun const folder = Run("'" + (m_Root / "absent").string() + "'");
+  EXPECT_EQ(folder.nStatus, 1) << folder.Output;
+  EXPECT_EQ(Run("--bogus").nStatus, 2);
+}
+
+}  // namespace
