@@ -187,17 +187,20 @@ bool CApplication::MidRun()
   }
 
   // 2. Every queued window message goes through the window procedure.
+  // The queue hands out the quit message in posting order, not after everything else as a
+  // Win32 queue does, so input that arrives behind it (the key-up of the key that quit, say)
+  // must not hide it: any quit message taken in the pass counts.
   Windows::MSG message{};
-  Windows::UINT last = 0;
+  bool quitTaken = false;
   while (Windows::PeekMessageA(&message, nullptr, 0, 0, Windows::PM_REMOVE))
   {
-    last = message.message;
+    if (message.message == Windows::WM_QUIT) quitTaken = true;
     Windows::TranslateMessage(&message);
     Windows::DispatchMessageA(&message);
   }
 
   // 3. The quit message ends the loop before sound and idler.
-  if (last == Windows::WM_QUIT)
+  if (quitTaken)
   {
     m_bQuit = true;
     return false;

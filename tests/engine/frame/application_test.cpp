@@ -384,13 +384,16 @@ TEST_F(Frame, TheDestroyMessagePostsTheQuitMessage)
   EXPECT_FALSE(app->MidRun()) << "the quit message is pumped in the same pass";
 }
 
-TEST_F(Frame, AQuitMessageBeforeOthersDoesNotEndThePass)
+TEST_F(Frame, InputQueuedBehindTheQuitMessageDoesNotHideIt)
 {
   Start();
-  Install("A");
+  CRecordingIdler* idler = Install("A");
   Windows::PostQuitMessage(0);
-  Post(6, 1);
-  EXPECT_TRUE(app->MidRun()) << "only the last message of a pass counts";
+  Post(257, 27);  // the key-up of the key that quit
+  Post(513);
+  EXPECT_FALSE(app->MidRun());
+  EXPECT_TRUE(IdlerCalls().empty());
+  EXPECT_EQ(idler->events, std::vector<std::string>{"mouse 3 1"}) << "the rest is still pumped";
 }
 
 TEST_F(Frame, VolumesReachThePlayersOnlyWhenTheyChange)
