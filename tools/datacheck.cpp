@@ -126,7 +126,10 @@ public:
 
   // Reads entries up to the "}" that closes the block (consumed) or the end of the input.
   // The top level of a file has no closing brace: a "}" there is reported and skipped.
-  void ReadBlock(CReader& reader, bool topLevel);
+  void ReadBlock(CReader& reader, bool topLevel) { ReadBlock(reader, topLevel, 0); }
+
+  // Blocks nested deeper are reported and skipped, so that no file can exhaust the stack.
+  static constexpr int MAX_DEPTH = 512;
 
   // One statement or bare value per line, blocks indented; keys that are keywords through
   // the writer's labels, strings quoted.
@@ -141,12 +144,34 @@ public:
   std::vector<SEntry> m_Entries;
 
 private:
+  void ReadBlock(CReader& reader, bool topLevel, int depth);
+  // A nested block read whole, or skipped when it lies too deep.
+  static std::unique_ptr<CStatementBlock> ReadNested(CReader& reader, int depth);
   static void WriteValueToken(CWriter& writer, CToken const& token);
   static bool SameToken(CToken const& original, CToken const& copy);
   static std::string Describe(CToken const& token);
 };
 
-void CStatementBlock::ReadBlock(CReader& reader, bool topLevel)
+std::unique_ptr<CStatementBlock> CStatementBlock::ReadNested(CReader& reader, int depth)
+{
+  auto block = std::make_unique<CStatementBlock>();
+  if (depth < MAX_DEPTH)
+  {
+    block->ReadBlock(reader, false, depth + 1);
+    return block;
+  }
+  reader.ReportMalformed();
+  for (int open = 1; open > 0 && reader.ReadToken() != 0;)
+  {
+    if (reader.GetLast()->Match(TOKEN_OPEN_BRACE))
+      ++open;
+    else if (reader.GetLast()->Match(TOKEN_CLOSE_BRACE))
+      --open;
+  }
+  return block;
+}
+
+void CStatementBlock::ReadBlock(CReader& reader, bool topLevel, int depth)
 {
   CLexer* lexer = reader.GetLexer();
   for (;;)
@@ -179,10 +204,7 @@ void CStatementBlock::ReadBlock(CReader& reader, bool topLevel)
     {
       entry.Value = first;
       if (first.Match(TOKEN_OPEN_BRACE))
-      {
-        entry.pBlock = std::make_unique<CStatementBlock>();
-        entry.pBlock->ReadBlock(reader, false);
-      }
+        entry.pBlock = ReadNested(reader, depth);
       m_Entries.push_back(std::move(entry));
       continue;
     }
@@ -207,10 +229,7 @@ void CStatementBlock::ReadBlock(CReader& reader, bool topLevel)
     entry.Key = first;
     entry.Value = *reader.GetLast();
     if (entry.Value.Match(TOKEN_OPEN_BRACE))
-    {
-      entry.pBlock = std::make_unique<CStatementBlock>();
-      entry.pBlock->ReadBlock(reader, false);
-    }
+      entry.pBlock = ReadNested(reader, depth);
     m_Entries.push_back(std::move(entry));
   }
 }
@@ -418,7 +437,7 @@ void CheckSettingsFile()
     settings.Read(reader);
     ReportReaderErrors(reader, CSystemSettings::SETTINGS_FILE);
   }
-  catch (CFileException const& exception)
+  catch (CFileException const&)
   {
     Fail(std::string("cannot read ") + CSystemSettings::SETTINGS_FILE);
   }
@@ -581,9 +600,12 @@ SScriptTotals CheckScriptFiles()
       tree.ReadBlock(reader, true);
       ++totals.nFiles;
       totals.nStatements += tree.CountEntries();
-      ReportReaderErrors(reader, name);
-      RoundTrip(tree, name, false);
-      RoundTrip(tree, name, true);
+      // A tree read with errors is not what the file says; only sound files are written back.
+      if (ReportReaderErrors(reader, name) == 0)
+      {
+        RoundTrip(tree, name, false);
+        RoundTrip(tree, name, true);
+      }
     }
     catch (CFileException const&)
     {

@@ -175,6 +175,8 @@ TEST_F(DataCheckTest, BrokenDataFailsWithFileAndLine)
       {"a block that never closes", "interface/open.gui", "w = {\n  x = 1\n", "interface\\open.gui:3: Malformed token: \"1\""},
       {"a text the writer must cut", "gfx/long.gfx", "t = \"" + std::string(255, 'x') + "\"\n",
        "gfx\\long.gfx: the text form read back differs at line 1"},
+      {"blocks nested deeper than any data file", "events/deep.txt",
+       "a = " + std::string(200000, '{') + std::string(200000, '}') + "\n", "events\\deep.txt:1: Malformed token: \"{\""},
       // Unknown settings are skipped silently; a block key with a single value is not.
       {"a setting of the wrong shape", "settings.txt", "gui = l_french\n",
        "settings.txt:1: Malformed token: \"l_french\""},
