@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/idler.h"
@@ -455,4 +459,18 @@ TEST_F(Frame, SetCursorMessagesReapplyTheCurrentCursor)
   EXPECT_TRUE(app->MidRun());
   EXPECT_EQ(app->AccessMouse()->GetCursor(), CMouse::CURSOR_NORMAL);
   EXPECT_TRUE(idler->events.empty());
+}
+
+TEST_F(Frame, TheNameReadFromTheScriptFormatRenamesTheWindow)
+{
+  Start();
+  CBlob blob;
+  const std::string text = "colour = 3\nname = \"Renamed\"\nsize = { 1 2 }\n";
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+  app->Read(reader);
+  EXPECT_EQ(app->GetName(), CString("Renamed")) << "other keys are skipped";
+  EXPECT_EQ(backend.lastName, "Renamed");
+  EXPECT_EQ(Halvik::getGameWindowWrapper(), reinterpret_cast<Halvik::TGameWindow*>(app->GetHandle()))
+    << "the one window is made again under the new name";
 }
