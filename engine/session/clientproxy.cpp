@@ -390,8 +390,9 @@ void CProxyServer::Update(bool)
 
   ENetEvent event;
   int result;
+  enet_uint32 const serviceStart = enet_time_get();
   while ((m_pSession == nullptr || m_pSession->GetState() != SESSION_BANNED) &&
-         (result = enet_host_service(m_pHost, &event, static_cast<enet_uint32>(m_nServiceTimeOut))) != 0)
+         (result = enet_host_service(m_pHost, &event, ServiceWait(serviceStart, m_nServiceTimeOut))) != 0)
   {
     if (result < 0)
     {

@@ -70,6 +70,14 @@ CServer* CreateHost(CSession* session, SServerParameters const& parameters)
 }
 }
 
+uint32_t ServiceWait(uint32_t serviceStart, int timeout)
+{
+  if (timeout <= 0)
+    return 0;
+  uint32_t const elapsed = enet_time_get() - serviceStart;
+  return elapsed >= static_cast<uint32_t>(timeout) ? 0 : static_cast<uint32_t>(timeout);
+}
+
 int ClampPeerLimit(int peers)
 {
   if (peers < 1)

@@ -35,6 +35,12 @@ constexpr int DISCONNECT_WAIT_MS = 3000;
 constexpr int COMMAND_CHANNEL = 0;
 constexpr int CONTROL_CHANNEL = 1;
 
+// The wait of the next service call of an update that began servicing at the ENet time: the
+// full service time-out until that much time has passed, then none. An update services until
+// a call finds no event; a peer that sends more often than the time-out would otherwise keep
+// the update from ever ending.
+uint32_t ServiceWait(uint32_t serviceStart, int timeout);
+
 // The peer limit an ENet host can be created with: at least 1, at most ENET_MAX_PEERS.
 int ClampPeerLimit(int peers);
 

@@ -292,9 +292,10 @@ void CNetworkServer::Update(bool reconnect)
 
   bool machinesLost = false;
   ENetEvent event;
+  enet_uint32 const serviceStart = enet_time_get();
   for (;;)
   {
-    int const result = enet_host_service(m_pHost, &event, static_cast<enet_uint32>(m_nServiceTimeOut));
+    int const result = enet_host_service(m_pHost, &event, ServiceWait(serviceStart, m_nServiceTimeOut));
     if (result == 0)
       break;
     if (result < 0)
