@@ -2,6 +2,7 @@
 
 #include "platform/shell/application.h"
 #include "platform/shell/gamehooks.h"
+#include "platform/shell/simplesound.h"
 
 int ShellMain(int argc, char** argv) {
   Halvik::SGameHooks hooks;
@@ -10,5 +11,7 @@ int ShellMain(int argc, char** argv) {
   hooks.mainTick = gameMainTick;
   hooks.mainShutdown = gameMainShutdown;
   hooks.suspendedRender = gameSuspendedRender;
+  // The desktop program plays through SDL_mixer; without this the system hands out null players.
+  CSimpleSound::RegisterPlayerFactories();
   return Halvik::CShellApplication::Run(argc, argv, hooks);
 }
