@@ -510,6 +510,7 @@ void AddChecksumFolder(CVersion& version, int folder, std::vector<char const*> c
     add(folders->GetModDirectory(folder));
 }
 
+// The game adds a constant of its own build on top; the sum here is the data's part alone.
 CVersion ComputeVersion()
 {
   CVersion version{CString(VERSION_NAME)};
