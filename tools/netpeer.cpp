@@ -3,9 +3,9 @@
 // the real session pipeline and prints one line "RESULT key=value ..." when it ends.
 //
 //   netpeer host --port P [--clients K] [--orders N] [--per-frame B] [--blob-bytes S]
-//                [--ban-first] [--serve-seconds T] [--name NAME] [--data-version V]
+//                [--blob-repetitive] [--ban-first] [--serve-seconds T] [--name NAME] [--data-version V]
 //   netpeer join --port P [--orders N] [--per-frame B] [--expect-file] [--leave-after M]
-//                [--data-version V] [--save-folder DIR]
+//                [--data-version V] [--save-folder DIR] [--wait-seconds T]
 //   netpeer garbage --port P [--seed S]
 //   netpeer scan --port P [--network 127.0.0.] [--sweep]
 //
@@ -16,6 +16,7 @@
 // stops the game. Each machine folds every order and tick it executed after the start into a
 // digest, so equal digests mean equal commands in equal order.
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -240,12 +241,14 @@ struct SOptions
   int m_nOrders = 20;
   int m_nPerFrame = 1;
   long m_nBlobBytes = 0;
+  bool m_bRepetitive = false;
   bool m_bBanFirst = false;
   double m_fServeSeconds = 0.0;
   std::string m_Name = "netpeer game";
   int m_nDataVersion = 1;
   bool m_bExpectFile = false;
   int m_nLeaveAfter = -1;
+  double m_fWaitSeconds = 0.0;
   std::string m_SaveFolder = "/nonexistent-netpeer-folder";
   unsigned m_nSeed = 1;
   std::string m_Network = "127.0.0.";
@@ -272,6 +275,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
       options.m_nPerFrame = std::atoi(next());
     else if (key == "--blob-bytes")
       options.m_nBlobBytes = std::atol(next());
+    else if (key == "--blob-repetitive")
+      options.m_bRepetitive = true;
     else if (key == "--ban-first")
       options.m_bBanFirst = true;
     else if (key == "--serve-seconds")
@@ -284,6 +289,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
       options.m_bExpectFile = true;
     else if (key == "--leave-after")
       options.m_nLeaveAfter = std::atoi(next());
+    else if (key == "--wait-seconds")
+      options.m_fWaitSeconds = std::atof(next());
     else if (key == "--save-folder")
       options.m_SaveFolder = next();
     else if (key == "--seed")
@@ -309,12 +316,15 @@ CVersion MakeVersion(SOptions const& options)
 }
 
 // A saved-game-like text of the given size: repetitive statements with varying numbers, so it
-// compresses about as a real saved game does.
-CBlob MakeSaveGame(long bytes)
+// compresses about as a real saved game does; repetitive, the numbers repeat every few lines
+// and the text compresses to a small fraction.
+CBlob MakeSaveGame(long bytes, bool repetitive)
 {
   std::string text;
   text.reserve(static_cast<size_t>(bytes) + 256);
   std::mt19937 draw(12345);
+  if (repetitive)
+    draw = std::mt19937(1);
   int province = 1;
   while (static_cast<long>(text.size()) < bytes)
   {
@@ -329,6 +339,8 @@ CBlob MakeSaveGame(long bytes)
                   province, province, v[0], v[1], v[2], v[3], v[4], v[5], v[6], 1 + v[7], 1 + v[8], v[9]);
     text += line;
     ++province;
+    if (repetitive && province % 16 == 0)
+      draw = std::mt19937(1);
   }
   text.resize(static_cast<size_t>(bytes));
   CBlob blob;
@@ -384,7 +396,7 @@ int RunHost(SOptions const& options)
   session.Attach(&watcher);
   CBlob saveGame;
   if (options.m_nBlobBytes > 0)
-    saveGame = MakeSaveGame(options.m_nBlobBytes);
+    saveGame = MakeSaveGame(options.m_nBlobBytes, options.m_bRepetitive);
 
   double const begin = Now();
   double startTime = 0.0;
@@ -472,6 +484,8 @@ int RunHost(SOptions const& options)
 
 int RunJoin(SOptions const& options)
 {
+  if (options.m_fWaitSeconds > 0.0)
+    Windows::Sleep(static_cast<Windows::DWORD>(options.m_fWaitSeconds * 1000.0));
   double const begin = Now();
   CSession session(CString("game"), CString("127.0.0.1"), SESSION_BASIC_CLIENT, options.m_nPort, 0, 0, 0,
                    MakeVersion(options));
@@ -495,6 +509,8 @@ int RunJoin(SOptions const& options)
   bool const connected = session.Connect(0);
   if (session.GetState() == SESSION_BANNED || session.GetState() == SESSION_BAD_VERSION)
     return finish("reason=refused", 0);
+  if (session.GetState() == SESSION_KICKED)
+    return finish("reason=kicked", 0);
   if (!connected)
     return finish("reason=connect", 1);
   session.RequestSynch();
@@ -529,8 +545,9 @@ int RunJoin(SOptions const& options)
       session.Post(new CNetOrder(machine, 0));
       ready = true;
     }
+    int const toPost = options.m_nLeaveAfter >= 0 ? std::min(options.m_nOrders, options.m_nLeaveAfter) : options.m_nOrders;
     if (g_Game.m_bStarted && !g_Game.m_bStopped)
-      for (int i = 0; i < options.m_nPerFrame && posted < options.m_nOrders; ++i, ++posted)
+      for (int i = 0; i < options.m_nPerFrame && posted < toPost; ++i, ++posted)
         session.Post(new CNetOrder(machine, machine * 100000 + posted + 1));
     if (options.m_nLeaveAfter >= 0 && g_Game.m_bStarted && posted >= options.m_nLeaveAfter &&
         g_Game.m_Orders[machine] >= options.m_nLeaveAfter)

@@ -276,7 +276,9 @@ bool CProxyServer::Connect(bool takeover, uint32_t)
     Log(__FILE__, __LINE__, LOG_CATEGORY) << "Requesting machine id" << std::endl;
     clock->Stop();
     clock->Start();
-    while (!IsAdmissionOver(m_pSession->GetState()) && clock->GetTime() < ADMISSION_SECONDS &&
+    // A kick or refusal ends the wait as well: no admission follows it.
+    while (!IsAdmissionOver(m_pSession->GetState()) && m_pSession->GetState() != SESSION_KICKED &&
+           m_pSession->GetState() != SESSION_REJOIN_REFUSED && clock->GetTime() < ADMISSION_SECONDS &&
            m_pHostPeer != nullptr)
     {
       m_pSession->Update();
