@@ -347,8 +347,27 @@ void CSession::RequestSynch()
   Log(__FILE__, __LINE__, LOG_CATEGORY) << "REQUESTING SYNCH" << std::endl;
   if (m_eState != SESSION_WAITING_FOR_SYNCH)
     return;
+  // What the server held back before the synch follows the replay; with no synch data to
+  // replay it is executed all the same, or it would be lost.
+  auto executeHeldBack = [this]() {
+    CList<CCommand*>& before = m_pServer->GetCommandsBeforeSynch();
+    CList<CCommand*> held(before);
+    before.RemoveAll();
+    for (CCommand* command : held)
+    {
+      m_SynchList.Append(command);
+      m_bExecuting = true;
+      if (command->IsValid())
+        command->Execute();
+      else
+        Log(__FILE__, __LINE__, LOG_CATEGORY) << "Atempted to execute invalid order with stamp "
+                                              << command->GetTickStamp() << std::endl;
+      m_bExecuting = false;
+    }
+  };
   if (m_pSynchData == nullptr)
   {
+    executeHeldBack();
     SetState(SESSION_RUNNING);
     Update();
     Log(__FILE__, __LINE__, LOG_CATEGORY) << "Connected with previously empty gamestate" << std::endl;
@@ -396,20 +415,7 @@ void CSession::RequestSynch()
       Update();
   }
 
-  CList<CCommand*>& before = m_pServer->GetCommandsBeforeSynch();
-  CList<CCommand*> held(before);
-  before.RemoveAll();
-  for (CCommand* command : held)
-  {
-    m_SynchList.Append(command);
-    m_bExecuting = true;
-    if (command->IsValid())
-      command->Execute();
-    else
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Atempted to execute invalid order with stamp "
-                                            << command->GetTickStamp() << std::endl;
-    m_bExecuting = false;
-  }
+  executeHeldBack();
 
   SetState(SESSION_RUNNING);
   Update();
