@@ -26,6 +26,8 @@ function(add_folder_tests)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+  # Leaks inside system libraries (Mesa, X11, D-Bus) are not ours; ctest run by hand knows that too.
+  list(APPEND ARG_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)

@@ -8,51 +8,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/win32/codepage.h"
 #include "platform/win32/debug.h"
 
 namespace {
-
-// Code page 1252 bytes 0x80 to 0x9F as Unicode; the five holes map to themselves, as the
-// C1 controls they stand in for.
-const unsigned short kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, unsigned int code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 bool IsAscii(const std::string& text) {
   for (unsigned char c : text) {
     if (c >= 0x80) return false;
   }
   return true;
-}
-
-std::string Cp1252ToUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0xA0) {
-      AppendUtf8(out, kCp1252High[c - 0x80]);
-    } else {
-      AppendUtf8(out, c);
-    }
-  }
-  return out;
 }
 
 std::string Slashed(const char* path) {
@@ -132,7 +97,7 @@ const char* GetFileSystemSuitablePath(const char* path) {
   if (!path) return path;
   std::string text(path);
   if (IsAscii(text)) return path;
-  std::string converted = Cp1252ToUtf8(text);
+  std::string converted = Halvik::Cp1252ToUtf8(text);
   if (converted.size() >= sizeof(outPath)) return path;
   std::memcpy(outPath, converted.c_str(), converted.size() + 1);
   return outPath;
@@ -270,7 +235,7 @@ std::string ResolvePath(const char* path) {
   std::string raw = Slashed(path);
   if (IsAscii(raw)) return ResolveSpelling(raw);
   // Names with letters beyond ASCII: the UTF-8 spelling first, then the bytes as written.
-  std::string converted = ResolveSpelling(Cp1252ToUtf8(raw));
+  std::string converted = ResolveSpelling(Halvik::Cp1252ToUtf8(raw));
   if (Exists(converted)) return converted;
   std::string asWritten = ResolveSpelling(raw);
   if (Exists(asWritten)) return asWritten;
