@@ -244,16 +244,36 @@ CBufferedInputDiscFile::~CBufferedInputDiscFile()
   if (m_pFile) std::fclose(m_pFile);
 }
 
+void CBufferedInputDiscFile::Settle()
+{
+  m_nIndex += ConsumedReady();
+  CloseReady();
+}
+
+void CBufferedInputDiscFile::FillIfUsed()
+{
+  if (m_nIndex != BUFFER_SIZE) return;
+  size_t got = std::fread(m_Buffer, 1, BUFFER_SIZE, m_pFile);
+  m_nCount = static_cast<int>(got);
+  m_nIndex = 0;
+  if (got < static_cast<size_t>(BUFFER_SIZE)) m_bEnded = true;
+}
+
+bool CBufferedInputDiscFile::MakeReady()
+{
+  Settle();
+  FillIfUsed();
+  if (m_nIndex >= m_nCount) return false;
+  m_pReady = m_pReadyStart = m_Buffer + m_nIndex;
+  m_pReadyEnd = m_Buffer + m_nCount;
+  return true;
+}
+
 int CBufferedInputDiscFile::Get()
 {
+  Settle();
   if (BeginGet()) return LastAsInt();
-  if (m_nIndex == BUFFER_SIZE)
-  {
-    size_t got = std::fread(m_Buffer, 1, BUFFER_SIZE, m_pFile);
-    m_nCount = static_cast<int>(got);
-    m_nIndex = 0;
-    if (got < static_cast<size_t>(BUFFER_SIZE)) m_bEnded = true;
-  }
+  FillIfUsed();
   int byte = -1;
   if (m_nIndex < m_nCount) byte = m_Buffer[m_nIndex++];
   return FinishGet(byte);
@@ -281,6 +301,7 @@ void CBufferedInputDiscFile::WriteData(void const*, unsigned long) {}
 
 bool CBufferedInputDiscFile::IsValid()
 {
+  Settle();
   return m_nIndex < m_nCount || !m_bEnded;
 }
 

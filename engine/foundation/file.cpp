@@ -29,8 +29,21 @@ FILE* CFile::GetFilePointer()
   return nullptr;
 }
 
+bool CFile::MakeReady()
+{
+  return false;
+}
+
+bool CFile::FillReady()
+{
+  if (m_bPushBack) return false;
+  return MakeReady();
+}
+
 void CFile::UnGet(char)
 {
+  // The pushed-back character must come through Get: nothing stays ready until then.
+  m_pReadyEnd = m_pReady;
   m_bPushBack = true;
   if (m_cLast == '\n') --m_nLineNo;
 }

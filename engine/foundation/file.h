@@ -13,6 +13,11 @@
 // Get returns each byte as a signed 8-bit value widened to int, so the end of the input
 // (-1) looks the same as a byte 0xFF. The line number advances when the character after a
 // newline is read; UnGet pushes back the last character once.
+//
+// The lexers also read in bulk: a stream may hold a range of its next bytes ready in memory
+// (the whole rest of a blob, the buffer of a buffered file), which a lexer scans directly and
+// then consumes with exactly the effect the same bytes read one by one would have had. Nothing
+// is ready while a character is pushed back, so the byte-wise path stays the reference.
 
 #include <cstdint>
 #include <cstdio>
@@ -65,7 +70,39 @@ public:
   // The next Get returns the last character again; the argument is not used.
   void UnGet(char);
 
+  // Bulk reading: [GetReady(), GetReadyEnd()) are the next bytes of the stream.
+  unsigned char const* GetReady() const { return m_pReady; }
+  unsigned char const* GetReadyEnd() const { return m_pReadyEnd; }
+  int GetReadyCount() const { return static_cast<int>(m_pReadyEnd - m_pReady); }
+  // Makes further bytes ready; false when none are (end of input, a character pushed back,
+  // or a stream without bulk reading).
+  bool FillReady();
+  // Moves past the first n ready bytes as n calls of Get would (line count, last character);
+  // newlines is how many of them are line feeds.
+  void ConsumeText(int n, int newlines)
+  {
+    if (n <= 0) return;
+    unsigned char last = m_pReady[n - 1];
+    m_nLineNo += (m_cLast == '\n' ? 1 : 0) + newlines - (last == '\n' ? 1 : 0);
+    m_cLast = static_cast<char>(last);
+    m_pReady += n;
+  }
+  // Moves past the first n ready bytes as Read would (no line counting).
+  void ConsumeData(int n) { m_pReady += n; }
+
 protected:
+  // Derived streams with bulk reading: sets the ready range, false when there is nothing to
+  // make ready. Every other operation of such a stream first takes in what was consumed.
+  virtual bool MakeReady();
+  // Ends the ready range; the bytes consumed from it stay consumed.
+  void CloseReady() { m_pReady = m_pReadyStart = m_pReadyEnd = nullptr; }
+  // Bytes consumed from the ready range since it was made ready.
+  int ConsumedReady() const { return static_cast<int>(m_pReady - m_pReadyStart); }
+
+  unsigned char const* m_pReady = nullptr;       // next ready byte
+  unsigned char const* m_pReadyStart = nullptr;  // where the range began
+  unsigned char const* m_pReadyEnd = nullptr;
+
   // The first steps of Get: counts the line of a newline read last, and answers true
   // (clearing the push-back) when the last character is to be returned again.
   bool BeginGet();
@@ -144,7 +181,14 @@ public:
 
   static constexpr int BUFFER_SIZE = 2048;
 
+protected:
+  bool MakeReady() override;
+
 private:
+  void Settle();
+  // Refills the buffer once every byte of it has been served.
+  void FillIfUsed();
+
   FILE* m_pFile = nullptr;
   CString m_Path;
   unsigned char m_Buffer[BUFFER_SIZE];
@@ -173,9 +217,15 @@ public:
   bool Reset() override;
   int GetSize() override;
 
-  int GetPosition() const { return m_nPosition; }
+  int GetPosition() const { return m_nPosition + ConsumedReady(); }
+
+protected:
+  bool MakeReady() override;
 
 private:
+  // Takes the bytes consumed in bulk into the position and ends the ready range.
+  void Settle();
+
   CBlob* m_pBlob;  // not owned
   int32_t m_nPosition = 0;
 };

@@ -11,6 +11,7 @@ bool CLexer::_bIsInitialised = false;
 int CLexer::_DesiredLookup = 0;
 CArray<CString> CLexer::_LookUp;
 CArray<CToken*> CLexer::_DynamicTokens;
+int CLexer::_nKeywordGeneration = 0;
 
 namespace
 {
@@ -139,6 +140,7 @@ int CLexer::InitTokens()
       highest = entry.GetKind();
   }
   _TokenTree.Unlock();
+  ++_nKeywordGeneration;
   _bIsInitialised = true;
   _DesiredLookup = highest + 1;
   return _DesiredLookup;
@@ -167,6 +169,7 @@ int CLexer::AddDynamicToken(CString const& word)
   if (token->GetLength() > 0)
     _TokenTree.Add(CString(token->GetString(), token->GetLength()), new int(id));
   _DesiredLookup = id + 1;
+  ++_nKeywordGeneration;
   return id;
 }
 
@@ -265,5 +268,6 @@ void CLexer::DestroyTokens()
     delete token;
   _DynamicTokens.RemoveAll();
   _TokenTree.DeleteValues();
+  ++_nKeywordGeneration;
   _bIsInitialised = false;
 }

@@ -86,6 +86,8 @@ public:
   static int _DesiredLookup;          // highest id in use plus one
   static CArray<CString> _LookUp;     // id to text
   static CArray<CToken*> _DynamicTokens; // in order of registration; owned
+  // Changes whenever the keyword tree is built, extended or destroyed.
+  static int _nKeywordGeneration;
 
 protected:
   void ReportInputError(CString const& what);

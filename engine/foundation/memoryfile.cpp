@@ -12,8 +12,25 @@ CMemoryFile::CMemoryFile(CBlob* blob, bool write, EFileType type)
 
 CMemoryFile::~CMemoryFile() = default;
 
+void CMemoryFile::Settle()
+{
+  m_nPosition += ConsumedReady();
+  CloseReady();
+}
+
+bool CMemoryFile::MakeReady()
+{
+  Settle();
+  if (!m_pBlob || m_nPosition < 0 || static_cast<unsigned long>(m_nPosition) >= m_pBlob->GetSize()) return false;
+  unsigned char const* data = reinterpret_cast<unsigned char const*>(m_pBlob->GetData());
+  m_pReady = m_pReadyStart = data + m_nPosition;
+  m_pReadyEnd = data + m_pBlob->GetSize();
+  return true;
+}
+
 int CMemoryFile::Get()
 {
+  Settle();
   if (BeginGet()) return LastAsInt();
   int byte = -1;
   if (m_pBlob && m_nPosition >= 0 && static_cast<unsigned long>(m_nPosition) < m_pBlob->GetSize())
@@ -24,6 +41,7 @@ int CMemoryFile::Get()
 
 bool CMemoryFile::Read(void* buffer, int len)
 {
+  Settle();
   if (!m_pBlob || !buffer || len < 0 || m_nPosition < 0) return false;
   unsigned long size = m_pBlob->GetSize();
   unsigned long position = static_cast<unsigned long>(m_nPosition);
@@ -35,6 +53,7 @@ bool CMemoryFile::Read(void* buffer, int len)
 
 bool CMemoryFile::ReadData(CBlob& blob)
 {
+  Settle();
   if (!m_pBlob) return false;
   if (&blob != m_pBlob) blob = *m_pBlob;
   m_nPosition += static_cast<int32_t>(m_pBlob->GetSize());
@@ -48,24 +67,28 @@ bool CMemoryFile::ReadString(CBlob&)
 
 void CMemoryFile::WriteString(CString const& text)
 {
+  Settle();
   m_pBlob->Append(text.GetCharPtr(), static_cast<unsigned long>(text.GetSize()));
   m_nPosition += text.GetSize();
 }
 
 void CMemoryFile::WriteULong(uint32_t value)
 {
+  Settle();
   m_pBlob->Append(value);
   m_nPosition += 4;
 }
 
 void CMemoryFile::WriteByte(unsigned char value)
 {
+  Settle();
   m_pBlob->Append(value);
   m_nPosition += 1;
 }
 
 void CMemoryFile::WriteData(void const* data, unsigned long len)
 {
+  Settle();
   if (len == 0) return;
   m_pBlob->Append(data, len);
   m_nPosition += static_cast<int32_t>(len);
@@ -73,11 +96,13 @@ void CMemoryFile::WriteData(void const* data, unsigned long len)
 
 bool CMemoryFile::IsValid()
 {
+  Settle();
   return m_pBlob && m_nPosition >= 0 && static_cast<unsigned long>(m_nPosition) <= m_pBlob->GetSize();
 }
 
 bool CMemoryFile::Reset()
 {
+  Settle();
   m_nPosition = 0;
   return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/foundation/textlexer.h"
 
+#include <cstring>
+
 #include "engine/foundation/file.h"
 
 namespace
@@ -57,16 +59,143 @@ int CTextLexer::GetTok()
     m_bReadAhead = false;
     return m_nSavedResult;
   }
+  bool inComment = false;
+  if (m_pInput != nullptr)
+  {
+    int result = ScanReady(inComment);
+    if (result >= 0)
+      return result;
+  }
+  return ReadByChar(inComment);
+}
+
+int CTextLexer::ScanReady(bool& inComment)
+{
+  // Works on the stream's ready bytes; whatever it cannot finish inside them (a token cut by
+  // the end of the range, the end of the input) it leaves unconsumed to the byte-wise path.
+  CFile& input = *m_pInput;
+  for (;;)
+  {
+    unsigned char const* p = input.GetReady();
+    unsigned char const* end = input.GetReadyEnd();
+    if (p == end)
+    {
+      if (!input.FillReady())
+        return -1;
+      continue;
+    }
+    if (inComment)
+    {
+      auto const* newline = static_cast<unsigned char const*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      if (newline == nullptr)
+      {
+        input.ConsumeText(static_cast<int>(end - p), 0);
+        continue;
+      }
+      input.ConsumeText(static_cast<int>(newline - p) + 1, 1);
+      inComment = false;
+      continue;
+    }
+    unsigned char const* q = p;
+    int newlines = 0;
+    while (q < end && s_Chars.classOf[*q] == CHAR_SPACE)
+    {
+      newlines += *q == '\n';
+      ++q;
+    }
+    if (q == end)
+    {
+      input.ConsumeText(static_cast<int>(q - p), newlines);
+      continue;
+    }
+    unsigned char c = *q;
+    char* text = m_Current.GetBuffer();
+    constexpr int limit = CToken::TEXT_SIZE - 1;
+    switch (s_Chars.classOf[c])
+    {
+    case CHAR_COMMENT:
+      input.ConsumeText(static_cast<int>(q - p) + 1, newlines);
+      inComment = true;
+      continue;
+
+    case CHAR_SINGLE:
+      if (c == '"')
+      {
+        unsigned char const* first = q + 1;
+        auto const* close = static_cast<unsigned char const*>(std::memchr(first, '"', static_cast<size_t>(end - first)));
+        if (close == nullptr)
+        {
+          input.ConsumeText(static_cast<int>(q - p), newlines);
+          return -1;
+        }
+        for (unsigned char const* r = first; r < close; ++r)
+          newlines += *r == '\n';
+        int n = static_cast<int>(close - first);
+        if (n > limit)
+          n = limit;
+        std::memcpy(text, first, static_cast<size_t>(n));
+        input.ConsumeText(static_cast<int>(close - p) + 1, newlines);
+        m_Current.SetLength(n);
+        m_Current.SetKind(TOKEN_STRING);
+        return 1;
+      }
+      input.ConsumeText(static_cast<int>(q - p) + 1, newlines);
+      text[0] = static_cast<char>(c);
+      m_Current.SetLength(1);
+      m_Current.SetKind(isSingleCharTok(static_cast<char>(c)));
+      return 1;
+
+    default:
+    {
+      unsigned char const* first = q;
+      ++q;
+      while (q < end && s_Chars.classOf[*q] == CHAR_WORD)
+        ++q;
+      if (q == end)
+      {
+        // The word may go on beyond the ready bytes.
+        input.ConsumeText(static_cast<int>(first - p), newlines);
+        return -1;
+      }
+      int n = static_cast<int>(q - first);
+      if (n > limit)
+        n = limit;
+      std::memcpy(text, first, static_cast<size_t>(n));
+      // A blank after the word is read with it; a delimiter starts the next token.
+      if (s_Chars.classOf[*q] == CHAR_SPACE)
+      {
+        newlines += *q == '\n';
+        ++q;
+      }
+      input.ConsumeText(static_cast<int>(q - p), newlines);
+      m_Current.SetLength(n);
+      m_Current.SetKind(WordKind());
+      return 1;
+    }
+    }
+  }
+}
+
+int CTextLexer::ReadByChar(bool inComment)
+{
   char* text = m_Current.GetBuffer();
   constexpr int limit = CToken::TEXT_SIZE - 1;
   for (;;)
   {
     int c;
-    do
-      c = NextChar();
-    while (c >= 0 && s_Chars.classOf[c] == CHAR_SPACE);
-    if (c < 0)
-      return 0;
+    if (inComment)
+    {
+      c = '#';
+      inComment = false;
+    }
+    else
+    {
+      do
+        c = NextChar();
+      while (c >= 0 && s_Chars.classOf[c] == CHAR_SPACE);
+      if (c < 0)
+        return 0;
+    }
 
     switch (s_Chars.classOf[c])
     {
@@ -112,9 +241,44 @@ int CTextLexer::GetTok()
           text[n++] = static_cast<char>(c);
       }
       m_Current.SetLength(n);
-      m_Current.SetKind(isMultiCharTok());
+      m_Current.SetKind(WordKind());
       return 1;
     }
     }
   }
+}
+
+int CTextLexer::WordKind()
+{
+  char const* text = m_Current.GetString();
+  if ((text[0] >= '0' && text[0] <= '9') || text[0] == '-')
+    return TOKEN_NUMBER;
+  int length = m_Current.GetLength();
+  if (length > SWordCache::MAX_WORD)
+    return isMultiCharTok();
+  // The kind is a function of the text and the keyword tree alone, so a word seen before
+  // takes its kind from the cache while the tree is unchanged.
+  if (!m_pWordCache)
+    m_pWordCache = std::make_unique<SWordCache>();
+  SWordCache& cache = *m_pWordCache;
+  if (cache.generation != _nKeywordGeneration || cache.treeCount != _TokenTree.GetCount() ||
+      cache.treeRoot != _TokenTree.GetRoot())
+  {
+    for (SWordCache::SEntry& entry : cache.entries)
+      entry.length = -1;
+    cache.generation = _nKeywordGeneration;
+    cache.treeCount = _TokenTree.GetCount();
+    cache.treeRoot = _TokenTree.GetRoot();
+  }
+  uint32_t hash = 2166136261u;
+  for (int i = 0; i < length; ++i)
+    hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+  SWordCache::SEntry& entry = cache.entries[(hash ^ (hash >> 15)) & (SWordCache::SIZE - 1)];
+  if (entry.length == length && std::memcmp(entry.text, text, static_cast<size_t>(length)) == 0)
+    return entry.kind;
+  int kind = isMultiCharTok();
+  entry.length = static_cast<int8_t>(length);
+  std::memcpy(entry.text, text, static_cast<size_t>(length));
+  entry.kind = kind;
+  return kind;
 }

@@ -6,6 +6,9 @@
 // as its target requires; a word that is a keyword, in any case, gets the keyword's id.
 // Words and strings longer than a token holds are cut; the rest is read and dropped.
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/foundation/lexer.h"
 
 class CTextLexer : public CLexer
@@ -20,6 +23,32 @@ public:
   bool IsBinary() const override { return false; }
 
 private:
+  // Recent words and their kinds, valid while the keyword tree is unchanged.
+  struct SWordCache
+  {
+    static constexpr int SIZE = 512;  // a power of two
+    static constexpr int MAX_WORD = 27;
+    struct SEntry
+    {
+      int32_t kind = 0;
+      int8_t length = -1;  // -1: empty
+      char text[MAX_WORD];
+    };
+    int generation = -1;
+    int treeCount = -1;
+    void const* treeRoot = nullptr;
+    SEntry entries[SIZE];
+  };
+
   // The next byte, or -1 at the end of the input (a byte 0xFF is a character).
   int NextChar();
+  // A token from the input's ready bytes: 1 or 0 as GetTok, -1 when the rest of the token
+  // is left to ReadByChar; inComment then tells that a comment is open.
+  int ScanReady(bool& inComment);
+  // The token read character by character.
+  int ReadByChar(bool inComment);
+  // isMultiCharTok through the word cache.
+  int WordKind();
+
+  std::unique_ptr<SWordCache> m_pWordCache;
 };
