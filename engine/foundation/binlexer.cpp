@@ -15,12 +15,118 @@ bool CBinLexer::ReadBytes(void* out, int count)
   return m_pInput->Read(out, count);
 }
 
+namespace
+{
+uint32_t Load32(unsigned char const* p)
+{
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// "%u" without the formatting machinery.
+int FormatUnsigned(char* out, uint32_t value)
+{
+  char digits[12];
+  int n = 0;
+  do
+  {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = 0; i < n; ++i)
+    out[i] = digits[n - 1 - i];
+  return n;
+}
+
+// "%d" likewise.
+int FormatSigned(char* out, int32_t value)
+{
+  if (value >= 0)
+    return FormatUnsigned(out, static_cast<uint32_t>(value));
+  out[0] = '-';
+  return 1 + FormatUnsigned(out + 1, 0u - static_cast<uint32_t>(value));
+}
+} // namespace
+
+int CBinLexer::ScanReady()
+{
+  // Only tokens lying whole in the ready bytes and holding nothing to report are taken here;
+  // everything else goes the reading path, which reports exactly as it always has.
+  CFile& input = *m_pInput;
+  int available = input.GetReadyCount();
+  if (available < 2)
+  {
+    if (available > 0 || !input.FillReady())
+      return -1;
+    available = input.GetReadyCount();
+    if (available < 2)
+      return -1;
+  }
+  unsigned char const* p = input.GetReady();
+  int kind = p[0] | (p[1] << 8);
+  char* text = m_Current.GetBuffer();
+  switch (kind)
+  {
+  case TOKEN_NUMBER:
+  case TOKEN_UNSIGNED:
+  {
+    if (available < 6)
+      return -1;
+    uint32_t value = Load32(p + 2);
+    int n = kind == TOKEN_NUMBER ? FormatSigned(text, static_cast<int32_t>(value)) : FormatUnsigned(text, value);
+    input.ConsumeData(6);
+    m_Current.SetLength(n);
+    m_Current.SetKind(TOKEN_NUMBER);
+    return 1;
+  }
+  case TOKEN_FLOAT:
+    return -1;
+  case TOKEN_BOOL:
+    if (available < 3 || p[2] > 1)
+      return -1;
+    input.ConsumeData(3);
+    m_Current.SetText(p[2] != 0 ? "yes" : "no");
+    m_Current.SetKind(TOKEN_BOOL);
+    return 1;
+  case TOKEN_STRING:
+  {
+    if (available < 4)
+      return -1;
+    int length = p[2] | (p[3] << 8);
+    if (length > CToken::TEXT_SIZE - 1 || available - 4 < length)
+      return -1;
+    std::memcpy(text, p + 4, static_cast<size_t>(length));
+    input.ConsumeData(4 + length);
+    m_Current.SetLength(length);
+    m_Current.SetKind(TOKEN_STRING);
+    return 1;
+  }
+  default:
+  {
+    if (!IsKnownId(kind))
+      return -1;
+    int length = 0;
+    char const* keyword = GetCharPtr(kind, &length);
+    input.ConsumeData(2);
+    m_Current.SetText(keyword, length);
+    m_Current.SetKind(kind);
+    return 1;
+  }
+  }
+}
+
 int CBinLexer::GetTok()
 {
   if (m_bReadAhead)
   {
     m_bReadAhead = false;
     return m_nSavedResult;
+  }
+  if (!m_bInputError && m_pInput != nullptr)
+  {
+    int result = ScanReady();
+    if (result >= 0)
+      return result;
   }
   if (m_bInputError || m_pInput == nullptr || !m_pInput->IsValid())
     return 0;

@@ -22,4 +22,6 @@ public:
 
 private:
   bool ReadBytes(void* out, int count);
+  // A token from the input's ready bytes: 1, or -1 when it is left to the reading path.
+  int ScanReady();
 };
