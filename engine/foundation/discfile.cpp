@@ -99,7 +99,9 @@ void CDiscFile::CreatePath(CString const& path)
 void CDiscFile::WriteRaw(void const* data, size_t len, char const* failure)
 {
   if (len == 0) return;
-  if (std::fwrite(data, 1, len, m_pFile) != len) KELDANE_THROW(CFileException, failure);
+  // A disc file belongs to one writer at a time: the stream's lock on every small write is
+  // pure cost.
+  if (fwrite_unlocked(data, 1, len, m_pFile) != len) KELDANE_THROW(CFileException, failure);
 }
 
 int CDiscFile::Get()
