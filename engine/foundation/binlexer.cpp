@@ -103,6 +103,15 @@ int CBinLexer::ScanReady()
   }
   default:
   {
+    if (kind >= TOKEN_FIRST_KEYWORD && _bIsInitialised && kind < _DesiredLookup && _LookUp.GetSize() == _DesiredLookup)
+    {
+      // A keyword, straight from the id-to-text lookup.
+      CString const& keyword = _LookUp[kind];
+      input.ConsumeData(2);
+      m_Current.SetText(keyword.GetCharPtr(), keyword.GetSize());
+      m_Current.SetKind(kind);
+      return 1;
+    }
     if (!IsKnownId(kind))
       return -1;
     int length = 0;
