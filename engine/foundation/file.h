@@ -5,7 +5,9 @@
 //                          missing folders of its path;
 //   CBufferedInputDiscFile a read-only disc file served from a buffer of 2,048 bytes (the
 //                          lexers read data files through it byte by byte);
-//   CMemoryFile            a stream over a CBlob it does not own.
+//   CMemoryFile            a stream over a CBlob it does not own; its ready bytes point
+//                          into the blob, which must not change by other ways than this
+//                          file while a lexer reads it.
 // Disc paths are the engine's Windows-style paths; they are opened through the platform
 // layer (platform/win32/path.h), which maps "\" and folds case. Failures to open, read or
 // write a disc file throw CFileException.
