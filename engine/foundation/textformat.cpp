@@ -49,8 +49,13 @@ CString MissingValue(CString const& name)
 
 // A dependent part can name a key whose text depends on the first key again; a mod
 // can write such a cycle, so the depth of nested dependent look-ups is bounded.
+// A text that names itself twice doubles its work at every level, so the number of dependent
+// look-ups one outermost look-up may make is bounded too; real texts make a handful.
 constexpr int nMaxDependentDepth = 32;
+constexpr int nMaxDependentLookups = 1024;
 int s_nDependentDepth = 0;
+int s_nDependentLookups = 0;
+bool s_bDependentLimitLogged = false;
 } // namespace
 
 //
@@ -215,12 +220,20 @@ CTextFormatPart* CDependentTextFormatPart::Clone() const
 
 CString CDependentTextFormatPart::GetString(CTextValues const& values, STextFormatCondition const& condition) const
 {
-    if (s_nDependentDepth >= nMaxDependentDepth)
+    if (s_nDependentDepth == 0)
     {
-        Log(__FILE__, __LINE__, nCategoryTextWarnings)
-            << "TEXT ERROR: dependent texts nested too deep at " << m_Key << "#" << m_Name << std::endl;
+        s_nDependentLookups = 0;
+        s_bDependentLimitLogged = false;
+    }
+    if (s_nDependentDepth >= nMaxDependentDepth || s_nDependentLookups >= nMaxDependentLookups)
+    {
+        if (!s_bDependentLimitLogged)  // one line per outermost look-up
+            Log(__FILE__, __LINE__, nCategoryTextWarnings)
+                << "TEXT ERROR: dependent texts nested too deep at " << m_Key << "#" << m_Name << std::endl;
+        s_bDependentLimitLogged = true;
         return CString();
     }
+    ++s_nDependentLookups;
     CConditionalTextFormat const& format = m_Database.AccessFormat(m_Key);
     STextFormatCondition valueCondition;
     CTextPart const* value = values.Find(m_Name);

@@ -157,6 +157,18 @@ TEST_F(TextFormatTest, DependentCycleEnds)
     EXPECT_GE(m_pLog->Count(nTextWarnings, "TEXT ERROR: "), 1);
 }
 
+TEST_F(TextFormatTest, TextNamingItselfTwiceStaysBounded)
+{
+    // Each level doubles the look-ups: 2^32 of them without a bound on the total.
+    CTextDatabase& database = Load("T;[$T#N$|$T#N$]\n");
+    CText text = database.CreateText("T");
+    text.Set("N", 1);
+    CString const result = text.GetString(English());
+    EXPECT_EQ(result.GetSubstring(0, 3), CString("[[["));
+    EXPECT_LT(result.GetSize(), 8192);
+    EXPECT_GE(m_pLog->Count(nTextWarnings, "TEXT ERROR: "), 1);
+}
+
 TEST_F(TextFormatTest, KeyReachedThroughDependentPartIsHeldEmpty)
 {
     CTextDatabase& database = Load("T;x$UNHELD#N$y\n");
