@@ -22,7 +22,7 @@ void U32(Bytes& b, uint32_t v) {
 }
 void Id(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
 
-struct SImageSpec {
+struct SImageLayout {
   int size = 32;
   int bits = 24;
   int hotX = 3, hotY = 5;
@@ -32,21 +32,21 @@ struct SImageSpec {
 
 // The bitmap of a cursor image: pixel (x, y) from the top has colour (x, y, 7); the mask bit of
 // the top-left pixel is set (transparent).
-Bytes Bitmap(const SImageSpec& spec) {
+Bytes Bitmap(const SImageLayout& layout) {
   Bytes b;
-  const int n = spec.size;
+  const int n = layout.size;
   U32(b, 40);
   U32(b, n);
-  U32(b, spec.heightOverride ? spec.heightOverride : 2 * n);
-  U16(b, spec.planes);
-  U16(b, spec.bits);
-  U32(b, spec.compression);
+  U32(b, layout.heightOverride ? layout.heightOverride : 2 * n);
+  U16(b, layout.planes);
+  U16(b, layout.bits);
+  U32(b, layout.compression);
   U32(b, 0);
-  U32(b, spec.xRes);
+  U32(b, layout.xRes);
   U32(b, 0);
   U32(b, 0);
   U32(b, 0);
-  if (spec.bits == 8)
+  if (layout.bits == 8)
     for (int i = 0; i < 256; ++i) {
       b.push_back(7);
       b.push_back(uint8_t(i));
@@ -57,13 +57,13 @@ Bytes Bitmap(const SImageSpec& spec) {
     const int y = n - 1 - k;
     size_t rowStart = b.size();
     for (int x = 0; x < n; ++x) {
-      if (spec.bits == 8) {
+      if (layout.bits == 8) {
         b.push_back(uint8_t(x));
       } else {
         b.push_back(7);
         b.push_back(uint8_t(y));
         b.push_back(uint8_t(x));
-        if (spec.bits == 32) b.push_back(0x55);
+        if (layout.bits == 32) b.push_back(0x55);
       }
     }
     while ((b.size() - rowStart) % 4) b.push_back(0);
@@ -77,21 +77,21 @@ Bytes Bitmap(const SImageSpec& spec) {
   return b;
 }
 
-Bytes Cur(const std::vector<SImageSpec>& images, uint16_t type = 2, uint16_t reserved = 0) {
+Bytes Cur(const std::vector<SImageLayout>& images, uint16_t type = 2, uint16_t reserved = 0) {
   Bytes b;
   U16(b, reserved);
   U16(b, type);
   U16(b, static_cast<uint32_t>(images.size()));
   std::vector<Bytes> bitmaps;
   uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
-  for (const SImageSpec& spec : images) {
-    bitmaps.push_back(Bitmap(spec));
-    b.push_back(uint8_t(spec.size));
-    b.push_back(uint8_t(spec.size));
+  for (const SImageLayout& layout : images) {
+    bitmaps.push_back(Bitmap(layout));
+    b.push_back(uint8_t(layout.size));
+    b.push_back(uint8_t(layout.size));
     b.push_back(0);
     b.push_back(0);
-    U16(b, spec.hotX);
-    U16(b, spec.hotY);
+    U16(b, layout.hotX);
+    U16(b, layout.hotY);
     U32(b, static_cast<uint32_t>(bitmaps.back().size()));
     U32(b, offset);
     offset += static_cast<uint32_t>(bitmaps.back().size());
@@ -108,31 +108,31 @@ struct SAniSpec {
   bool infoFirst = false;
 };
 
-Bytes Ani(const SAniSpec& spec) {
+Bytes Ani(const SAniSpec& layout) {
   Bytes b;
-  Id(b, spec.riff);
+  Id(b, layout.riff);
   U32(b, 0);
   Id(b, "ACON");
-  if (spec.infoFirst) {
+  if (layout.infoFirst) {
     Id(b, "LIST");
     U32(b, 4);
     Id(b, "INFO");
   }
   Id(b, "anih");
   U32(b, 36);
-  for (uint32_t v : {36u, spec.frames, spec.steps, 0u, 0u, 0u, 0u, spec.displayRate, spec.flags})
+  for (uint32_t v : {36u, layout.frames, layout.steps, 0u, 0u, 0u, 0u, layout.displayRate, layout.flags})
     U32(b, v);
   auto chunk = [&b](const char* id, const std::vector<uint32_t>& values) {
     Id(b, id);
     U32(b, static_cast<uint32_t>(values.size() * 4));
     for (uint32_t v : values) U32(b, v);
   };
-  if (!spec.rates.empty()) chunk("rate", spec.rates);
-  if (!spec.sequence.empty()) chunk("seq ", spec.sequence);
+  if (!layout.rates.empty()) chunk("rate", layout.rates);
+  if (!layout.sequence.empty()) chunk("seq ", layout.sequence);
   Bytes list;
-  Id(list, spec.listType);
-  for (uint32_t i = 0; i < spec.frames; ++i) {
-    SImageSpec image;
+  Id(list, layout.listType);
+  for (uint32_t i = 0; i < layout.frames; ++i) {
+    SImageLayout image;
     image.size = 8;
     image.hotX = static_cast<int>(i);
     Bytes cur = Cur({image});
@@ -174,9 +174,9 @@ class CursorFiles : public ::testing::Test {
 
 TEST_F(CursorFiles, StaticCursorKeepsSizeHotSpotColoursAndMask) {
   for (int bits : {8, 24, 32}) {
-    SImageSpec spec;
-    spec.bits = bits;
-    QLDX_Cursor* cursor = Load(Cur({spec}));
+    SImageLayout layout;
+    layout.bits = bits;
+    QLDX_Cursor* cursor = Load(Cur({layout}));
     ASSERT_NE(cursor, nullptr) << bits;
     const auto* made = backend.cursors.back();
     EXPECT_EQ(made->width, 32);
@@ -201,7 +201,7 @@ TEST_F(CursorFiles, StaticCursorKeepsSizeHotSpotColoursAndMask) {
 }
 
 TEST_F(CursorFiles, EveryEntryIsCheckedButOnlyTheFirstIsUsed) {
-  SImageSpec first, second, third;
+  SImageLayout first, second, third;
   second.size = 16;
   second.hotX = 1;
   third.size = 48;
@@ -215,11 +215,11 @@ TEST_F(CursorFiles, EveryEntryIsCheckedButOnlyTheFirstIsUsed) {
 }
 
 TEST_F(CursorFiles, MalformedStaticCursorsAreRefused) {
-  SImageSpec good;
+  SImageLayout good;
   auto with = [good](auto change) {
-    SImageSpec spec = good;
-    change(spec);
-    return Cur({spec});
+    SImageLayout layout = good;
+    change(layout);
+    return Cur({layout});
   };
   const Bytes whole = Cur({good});
   const Bytes truncated(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
@@ -232,11 +232,11 @@ TEST_F(CursorFiles, MalformedStaticCursorsAreRefused) {
       {"icon type", Cur({good}, 1)},
       {"reserved not 0", Cur({good}, 2, 1)},
       {"no entries", Cur({})},
-      {"16 bits per pixel", with([](SImageSpec& s) { s.bits = 16; })},
-      {"compressed", with([](SImageSpec& s) { s.compression = 1; })},
-      {"two planes", with([](SImageSpec& s) { s.planes = 2; })},
-      {"resolution set", with([](SImageSpec& s) { s.xRes = 72; })},
-      {"odd height", with([](SImageSpec& s) { s.heightOverride = 63; })},
+      {"16 bits per pixel", with([](SImageLayout& s) { s.bits = 16; })},
+      {"compressed", with([](SImageLayout& s) { s.compression = 1; })},
+      {"two planes", with([](SImageLayout& s) { s.planes = 2; })},
+      {"resolution set", with([](SImageLayout& s) { s.xRes = 72; })},
+      {"odd height", with([](SImageLayout& s) { s.heightOverride = 63; })},
       {"short read", truncated},
       {"offset past the end", farOffset},
       {"too short", Bytes{0, 0, 2}},
@@ -250,8 +250,8 @@ TEST_F(CursorFiles, MalformedStaticCursorsAreRefused) {
 }
 
 TEST_F(CursorFiles, AnimatedCursorStepsByDisplayRateOrSequence) {
-  SAniSpec spec;
-  auto* cursor = dynamic_cast<QLDX_AnimatedCursor*>(Load(Ani(spec)));
+  SAniSpec layout;
+  auto* cursor = dynamic_cast<QLDX_AnimatedCursor*>(Load(Ani(layout)));
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->FrameCount(), 4);
   EXPECT_EQ(cursor->CycleLength(), 400u);
@@ -262,8 +262,8 @@ TEST_F(CursorFiles, AnimatedCursorStepsByDisplayRateOrSequence) {
   for (const auto& c : plain) EXPECT_EQ(cursor->FrameAt(c.t), c.frame) << c.t;
   delete cursor;
 
-  spec.sequence = {3, 2, 1, 0};
-  cursor = dynamic_cast<QLDX_AnimatedCursor*>(Load(Ani(spec)));
+  layout.sequence = {3, 2, 1, 0};
+  cursor = dynamic_cast<QLDX_AnimatedCursor*>(Load(Ani(layout)));
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->FrameAt(0), 3);
   EXPECT_EQ(cursor->FrameAt(150), 2);
@@ -272,11 +272,11 @@ TEST_F(CursorFiles, AnimatedCursorStepsByDisplayRateOrSequence) {
 }
 
 TEST_F(CursorFiles, AnimatedCursorWithRates) {
-  SAniSpec spec;
-  spec.frames = 2;
-  spec.steps = 2;
-  spec.rates = {10, 20};
-  auto* cursor = dynamic_cast<QLDX_AnimatedCursor*>(Load(Ani(spec)));
+  SAniSpec layout;
+  layout.frames = 2;
+  layout.steps = 2;
+  layout.rates = {10, 20};
+  auto* cursor = dynamic_cast<QLDX_AnimatedCursor*>(Load(Ani(layout)));
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->CycleLength(), 500u);
   EXPECT_EQ(cursor->FrameAt(100), 0);
@@ -287,9 +287,9 @@ TEST_F(CursorFiles, AnimatedCursorWithRates) {
 
 TEST_F(CursorFiles, MalformedAnimatedCursorsAreRefused) {
   auto with = [](auto change) {
-    SAniSpec spec;
-    change(spec);
-    return Ani(spec);
+    SAniSpec layout;
+    change(layout);
+    return Ani(layout);
   };
   struct {
     const char* rule;
@@ -319,9 +319,9 @@ TEST_F(CursorFiles, MalformedAnimatedCursorsAreRefused) {
 }
 
 TEST_F(CursorFiles, SetCursorMakesCurrentOnceAndDestroyingClearsIt) {
-  QLDX_Cursor* first = Load(Cur({SImageSpec{}}));
-  SAniSpec spec;
-  QLDX_Cursor* animated = Load(Ani(spec));
+  QLDX_Cursor* first = Load(Cur({SImageLayout{}}));
+  SAniSpec layout;
+  QLDX_Cursor* animated = Load(Ani(layout));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(animated, nullptr);
   auto handle = [](QLDX_Cursor* c) { return reinterpret_cast<Windows::HCURSOR>(c); };
