@@ -1,3 +1,4 @@
+#include "tests/engine/foundation/capturelogger.h"
 #include "engine/foundation/bitmap.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,6 @@
 
 namespace
 {
-// Keeps every line logged while it is installed.
-class CCaptureLogger : public CLogger
-{
-public:
-  explicit CCaptureLogger(std::vector<std::string>* lines) : m_pLines(lines) {}
-  void Log(int category, CString const&, int, CString const& text) override
-  {
-    m_pLines->push_back(std::to_string(category) + ":" + text.GetStdString());
-  }
-
-private:
-  std::vector<std::string>* m_pLines;
-};
-
 class BitmapTest : public ::testing::Test
 {
 protected:

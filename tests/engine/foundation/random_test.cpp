@@ -1,3 +1,4 @@
+#include "tests/engine/foundation/capturelogger.h"
 #include "engine/foundation/random.h"
 
 #include <gtest/gtest.h>
@@ -26,18 +27,6 @@ uint32_t StateBefore(uint32_t target)
     inverse *= 2u - 214013u * inverse;
   return (target - 2531011u) * inverse;
 }
-class CCaptureLogger : public CLogger
-{
-public:
-  explicit CCaptureLogger(std::vector<std::string>* lines) : m_pLines(lines) {}
-  void Log(int category, CString const&, int, CString const& text) override
-  {
-    m_pLines->push_back(std::to_string(category) + ":" + text.GetStdString());
-  }
-
-private:
-  std::vector<std::string>* m_pLines;
-};
 } // namespace
 
 TEST(Random, IntegersFollowTheSequenceAndCountEachDraw)

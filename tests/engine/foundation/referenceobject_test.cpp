@@ -1,3 +1,4 @@
+#include "tests/engine/foundation/capturelogger.h"
 #include "engine/foundation/referenceobject.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +28,6 @@ private:
 
 namespace
 {
-class CCaptureLogger : public CLogger
-{
-public:
-  explicit CCaptureLogger(std::vector<std::string>* lines) : m_pLines(lines) {}
-  void Log(int category, CString const&, int, CString const& text) override
-  {
-    m_pLines->push_back(std::to_string(category) + ":" + text.GetStdString());
-  }
-
-private:
-  std::vector<std::string>* m_pLines;
-};
-
 class CUnitLike : public CReferenceObject
 {
 public:

@@ -1,3 +1,4 @@
+#include "tests/engine/foundation/capturelogger.h"
 #include "engine/frame/sound.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +23,6 @@
 
 namespace
 {
-class CCaptureLogger : public CLogger
-{
-public:
-  using CLogger::Log;
-  void Log(int category, CString const&, int, CString const& text) override
-  {
-    m_Lines.push_back({category, text.GetString()});
-  }
-  bool Contains(std::string const& part, int category = -1) const
-  {
-    for (auto const& line : m_Lines)
-      if (line.second.find(part) != std::string::npos && (category < 0 || line.first == category))
-        return true;
-    return false;
-  }
-  std::vector<std::pair<int, std::string>> m_Lines;
-};
-
 // Records every call the definitions and the Play variants make.
 class CRecordingSound : public CNullSound
 {

@@ -3,6 +3,7 @@
 // journal, a server whose collected lists the test fills by hand, and a logger that keeps the
 // lines so that a test can see that something was dropped with a log line.
 
+#include "tests/engine/foundation/capturelogger.h"
 #include <string>
 #include <vector>
 
@@ -74,24 +75,6 @@ struct COrderRegistration
 {
   COrderRegistration() { CCommandFactory::AddPrototype(new CTestOrder()); }
   ~COrderRegistration() { DeInitOrders(); }
-};
-
-class CCaptureLogger : public CLogger
-{
-public:
-  using CLogger::Log;
-  void Log(int category, CString const&, int, CString const& text) override
-  {
-    m_Lines.push_back({category, text.GetString()});
-  }
-  bool Contains(std::string const& part) const
-  {
-    for (auto const& line : m_Lines)
-      if (line.second.find(part) != std::string::npos)
-        return true;
-    return false;
-  }
-  std::vector<std::pair<int, std::string> > m_Lines;
 };
 
 // A transport whose lists the test fills: what it collected is exactly what the test put in.

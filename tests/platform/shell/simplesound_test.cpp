@@ -1,3 +1,4 @@
+#include "tests/engine/foundation/capturelogger.h"
 #include "platform/shell/simplesound.h"
 
 #include <gtest/gtest.h>
@@ -30,21 +31,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-class CCaptureLogger : public CLogger
-{
-public:
-  using CLogger::Log;
-  void Log(int, CString const&, int, CString const& text) override { m_Lines.push_back(text.GetString()); }
-  bool Contains(std::string const& part) const
-  {
-    for (auto const& line : m_Lines)
-      if (line.find(part) != std::string::npos)
-        return true;
-    return false;
-  }
-  std::vector<std::string> m_Lines;
-};
 
 // 16-bit mono PCM at 22,050 Hz: a sine of the given length.
 void WriteTone(std::string const& path, double seconds, double frequency = 440.0)
