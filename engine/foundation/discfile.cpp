@@ -3,31 +3,22 @@
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 #include "platform/win32/path.h"
 
 namespace {
 
-// Code page 1252 bytes 0x80 to 0x9F as Unicode, for wide-text files.
-const unsigned short kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
+// Wide-text files hold Unicode; the engine's text is code page 1252.
 unsigned short WideOf(unsigned char c)
 {
-  return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c;
+  return Halvik::Cp1252ToUnicode(c);
 }
 
 char NarrowOf(unsigned short wide)
 {
-  if (wide < 0x80 || (wide >= 0xA0 && wide < 0x100)) return static_cast<char>(wide);
-  for (int i = 0; i < 32; ++i)
-  {
-    if (kCp1252High[i] == wide) return static_cast<char>(0x80 + i);
-  }
-  return '?';
+  int const byte = Halvik::UnicodeToCp1252(wide);
+  return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
 }  // namespace
