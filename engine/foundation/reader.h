@@ -181,6 +181,12 @@ public:
   bool ReadElement(CToken& token, CFixedPoint& value);
 
 private:
+  // The loops shared by the list readers: each element read is handed to add.
+  template <class T, class Add>
+  void ReadUniformElements(Add add);
+  template <class T, class Add>
+  void ReadObjectElements(CFactory& factory, Add add);
+
   void AddError(char const* kind, CString const& token);
   // A block where a single value belongs: reported and skipped; true when it was one.
   bool SkipBlockValue();
@@ -231,8 +237,8 @@ void CReader::ReadObject(T** object, CFactory& factory, CString)
   Read(*typed);
 }
 
-template <class T>
-void CReader::ReadUniform(CArray<T>& array)
+template <class T, class Add>
+void CReader::ReadUniformElements(Add add)
 {
   if (!OpensList())
     return;
@@ -249,39 +255,27 @@ void CReader::ReadUniform(CArray<T>& array)
     T value{};
     if (!ReadElement(token, value))
       ReportMalformed();
-    array.Add(value);
+    add(value);
   }
   ReadToken();
+}
+
+template <class T>
+void CReader::ReadUniform(CArray<T>& array)
+{
+  ReadUniformElements<T>([&array](T const& value) { array.Add(value); });
 }
 
 template <class T>
 void CReader::ReadUniform(CList<T>& list)
 {
-  if (!OpensList())
-    return;
-  while (!IsAtListEnd())
-  {
-    ReadToken();
-    CToken& token = *m_pLexer->Tok();
-    if (token.Match(TOKEN_OPEN_BRACE))
-    {
-      ReportMalformed();
-      SkipBlockRest();
-      continue;
-    }
-    T value{};
-    if (!ReadElement(token, value))
-      ReportMalformed();
-    list.Append(value);
-  }
-  ReadToken();
+  ReadUniformElements<T>([&list](T const& value) { list.Append(value); });
 }
 
-template <class T>
-void CReader::Read(CArray<T>& array, CFactory& factory)
+// Reads the statements up to the list's "}" (which it leaves unread).
+template <class T, class Add>
+void CReader::ReadObjectElements(CFactory& factory, Add add)
 {
-  if (!OpensList())
-    return;
   while (!IsAtListEnd())
   {
     ReadSimpleStatement();
@@ -299,8 +293,16 @@ void CReader::Read(CArray<T>& array, CFactory& factory)
       continue;
     }
     Read(*created);
-    array.Add(typed);
+    add(typed);
   }
+}
+
+template <class T>
+void CReader::Read(CArray<T>& array, CFactory& factory)
+{
+  if (!OpensList())
+    return;
+  ReadObjectElements<T>(factory, [&array](T typed) { array.Add(typed); });
   ReadToken();
 }
 
@@ -309,25 +311,7 @@ void CReader::Read(CList<T>& list, CFactory& factory)
 {
   if (!OpensList())
     return;
-  while (!IsAtListEnd())
-  {
-    ReadSimpleStatement();
-    if (!m_bStatementComplete)
-      continue;
-    CPersistent* created = CreateFromStatement(factory);
-    if (created == nullptr)
-      continue;
-    T typed = dynamic_cast<T>(created);
-    if (typed == nullptr)
-    {
-      delete created;
-      ReportMalformed();
-      SkipToken();
-      continue;
-    }
-    Read(*created);
-    list.Append(typed);
-  }
+  ReadObjectElements<T>(factory, [&list](T typed) { list.Append(typed); });
   ReadToken();
 }
 
@@ -336,25 +320,7 @@ void CReader::Read(CAssociativeArray<K, T>& array, CFactory& factory)
 {
   if (!OpensList())
     return;
-  while (!IsAtListEnd())
-  {
-    ReadSimpleStatement();
-    if (!m_bStatementComplete)
-      continue;
-    CPersistent* created = CreateFromStatement(factory);
-    if (created == nullptr)
-      continue;
-    T typed = dynamic_cast<T>(created);
-    if (typed == nullptr)
-    {
-      delete created;
-      ReportMalformed();
-      SkipToken();
-      continue;
-    }
-    Read(*created);
-    array.Add(typed->GetName(), typed);
-  }
+  ReadObjectElements<T>(factory, [&array](T typed) { array.Add(typed->GetName(), typed); });
   ReadToken();
 }
 
@@ -364,25 +330,7 @@ void CReader::Read(CTernary<T>& tree, CFactory& factory)
   if (!OpensList())
     return;
   tree.Lock();
-  while (!IsAtListEnd())
-  {
-    ReadSimpleStatement();
-    if (!m_bStatementComplete)
-      continue;
-    CPersistent* created = CreateFromStatement(factory);
-    if (created == nullptr)
-      continue;
-    T typed = dynamic_cast<T>(created);
-    if (typed == nullptr)
-    {
-      delete created;
-      ReportMalformed();
-      SkipToken();
-      continue;
-    }
-    Read(*created);
-    tree.Add(typed->GetName(), typed);
-  }
+  ReadObjectElements<T>(factory, [&tree](T typed) { tree.Add(typed->GetName(), typed); });
   tree.Unlock();
   ReadToken();
 }
