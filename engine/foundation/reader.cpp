@@ -406,6 +406,12 @@ void CReader::ReadPointBlock(T& x, T& y)
     else if (!token.Match(expected[step]))
       ReportMalformed();
   }
+  ReadFixedBlockEnd();
+}
+
+// After the last value of a fixed-size block: its "}", or extra content reported and skipped.
+void CReader::ReadFixedBlockEnd()
+{
   if (ReadToken() == 0)
     return;
   if (!m_pLexer->Tok()->Match(TOKEN_CLOSE_BRACE))
@@ -454,15 +460,7 @@ void CReader::ReadNumberBlock(float* values, int count)
     if (!ReadNumberInto(values[i]))
       ReportMalformed();
   }
-  if (ReadToken() == 0)
-    return;
-  if (!m_pLexer->Tok()->Match(TOKEN_CLOSE_BRACE))
-  {
-    ReportMalformed();
-    if (m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
-      SkipBlockRest();
-    SkipBlockRest();
-  }
+  ReadFixedBlockEnd();
 }
 
 void CReader::Read(CVector3<float>& vector)

@@ -192,6 +192,7 @@ private:
   bool SkipBlockValue();
   // Skips to the "}" that closes a block whose "{" has been consumed.
   void SkipBlockRest();
+  void ReadFixedBlockEnd();
   // The value opens a block (or nothing has been read yet: a file that is a bare list).
   bool OpensList();
   // After ReadSimpleStatement: a new object for the key through the factory, or null.
