@@ -1,0 +1,55 @@
+// devtool: the project's developer tool. Prints the usage with every subcommand registered.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/devtool/devcommand.h"
+
+namespace {
+
+// Filled by the static DevCommand objects before main runs; a function-local static so the
+// order in which the files' statics are made does not matter.
+std::vector<DevCommand const*>& Commands()
+{
+  static std::vector<DevCommand const*> commands;
+  return commands;
+}
+
+int Usage()
+{
+  std::fprintf(stderr, "usage: devtool <subcommand> [arguments]\n");
+  for (DevCommand const* command : Commands())
+    std::fprintf(stderr, "  %-12s %s\n", command->m_Name, command->m_Summary);
+  return 2;
+}
+
+}  // namespace
+
+DevCommand::DevCommand(char const* name, char const* summary, DevCommandFunction run)
+  : m_Name(name), m_Summary(summary), m_Run(run)
+{
+  Commands().push_back(this);
+}
+
+char const* DevDefaultDataFolder()
+{
+#ifdef DEVTOOL_DEFAULT_FOLDER
+  return DEVTOOL_DEFAULT_FOLDER;
+#else
+  return "data";
+#endif
+}
+
+int main(int argc, char** argv)
+{
+  if (argc < 2)
+    return Usage();
+  for (DevCommand const* command : Commands())
+  {
+    if (std::strcmp(command->m_Name, argv[1]) == 0)
+      return command->m_Run(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  std::fprintf(stderr, "devtool: unknown subcommand '%s'\n", argv[1]);
+  return Usage();
+}
