@@ -1,0 +1,43 @@
+#include "game/state/gameplaysettings.h"
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+
+CGamePlaySettings::CGamePlaySettings() : m_Values{} {}
+
+int CGamePlaySettings::GetValue(int option) const
+{
+  return option >= 0 && option < OPTION_COUNT ? m_Values[option] : 0;
+}
+
+CArray<int> CGamePlaySettings::GetValues() const
+{
+  CArray<int> values;
+  for (int value : m_Values)
+    values.Add(value);
+  return values;
+}
+
+void CGamePlaySettings::SetValues(CArray<int> const& values)
+{
+  for (int option = 0; option < OPTION_COUNT; ++option)
+    m_Values[option] = option < values.GetSize() ? values[option] : 0;
+}
+
+void CGamePlaySettings::ReadMember(CReader& reader, int token)
+{
+  if (token != KW_setgameplayoptions)
+  {
+    reader.SkipToken();
+    return;
+  }
+  CArray<int> values;
+  reader.ReadUniform(values);
+  SetValues(values);
+}
+
+void CGamePlaySettings::WriteMembers(CWriter& writer)
+{
+  writer.WriteUniform(KW_setgameplayoptions, GetValues());
+}
