@@ -1,0 +1,20 @@
+#pragma once
+// The game's log categories (the engine's end below 65536). Rule databases report every entry
+// they read under "Setup"; data errors (an unknown name, an unknown key) go to "Error" with the
+// file named. The objects register their names during static initialisation.
+
+#include "engine/foundation/log.h"
+
+constexpr int LOG_SETUP = 65536;
+constexpr int LOG_AI = 65537;
+constexpr int LOG_GAME = 65538;
+constexpr int LOG_ERROR = 65539;
+constexpr int LOG_MEMORY = 65540;
+constexpr int LOG_TIMING = 65541;
+
+extern CLogCategory GameSetup;   // 65536 "Setup"
+extern CLogCategory GameAI;      // 65537 "AI"
+extern CLogCategory GameGame;    // 65538 "Game"
+extern CLogCategory GameError;   // 65539 "Error"
+extern CLogCategory GameMemory;  // 65540 "Memory"
+extern CLogCategory GameTiming;  // 65541 "Timing"

@@ -1,0 +1,285 @@
+#include "game/rules/modifier.h"
+
+#include <algorithm>
+
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/reader.h"
+#include "game/rules/gamelog.h"
+
+CArray<CModifierDefinition*> CModifier::_Definitions;
+
+namespace
+{
+// Built after the list and so destroyed before it: a process that never reached the
+// application's shut-down still frees the definitions.
+struct SDefinitionsAtExit
+{
+  ~SDefinitionsAtExit() { CModifier::DeinitDefinitions(); }
+} s_DefinitionsAtExit;
+}
+
+namespace
+{
+char const COLOUR_GOOD[] = "\xA7" "G";
+char const COLOUR_BAD[] = "\xA7" "R";
+char const COLOUR_NEUTRAL[] = "\xA7" "Y";
+char const COLOUR_WHITE[] = "\xA7" "W";
+
+struct SBuiltinKind
+{
+  char const* keyword;
+  char const* key;
+  bool percent;
+  bool good;
+};
+
+SBuiltinKind const BUILTIN_KINDS[] = {
+#define MODIFIER_TABLE_ENTRY(keyword, key, percent, good) {#keyword, key, percent, good},
+    MODIFIER_BUILTIN_KINDS(MODIFIER_TABLE_ENTRY)
+#undef MODIFIER_TABLE_ENTRY
+};
+static_assert(sizeof(BUILTIN_KINDS) / sizeof(BUILTIN_KINDS[0]) == MT_NUMBER_OF_BUILTIN);
+}
+
+CModifierEntry::CModifierEntry() : m_pDefinition(CNullModifier::GetNullModifier())
+{
+}
+
+CModifier::CModifier() : m_Values(static_cast<size_t>(_Definitions.GetSize())), m_nIcon(0)
+{
+}
+
+CModifier::CModifier(CModifier const& other)
+    : CPersistent(other), m_Sources(other.m_Sources), m_Values(other.m_Values), m_nIcon(other.m_nIcon)
+{
+}
+
+CModifier& CModifier::operator=(CModifier const& other)
+{
+  if (this != &other)
+    m_Values = other.m_Values;
+  return *this;
+}
+
+CModifier::~CModifier() = default;
+
+void CModifier::InitDefinitions()
+{
+  if (!_Definitions.IsEmpty())
+    return;
+  for (int type = 0; type < MT_NUMBER_OF_BUILTIN; ++type)
+  {
+    SBuiltinKind const& kind = BUILTIN_KINDS[type];
+    _Definitions.Add(new CModifierDefinition(CLexer::AddDynamicToken(kind.keyword), static_cast<ModifierType>(type),
+                                             kind.key, kind.percent, kind.good));
+  }
+}
+
+void CModifier::AddDefinition(CModifierDefinition* definition)
+{
+  _Definitions.Add(definition);
+}
+
+namespace
+{
+ModifierType AddOrFindDefinition(CString const& keyword, bool percent, bool positiveIsGood)
+{
+  int token = CLexer::AddDynamicToken(keyword);
+  if (CModifierDefinition* existing = CModifier::FindDefinition(token))
+    return existing->GetType();
+  ModifierType type = static_cast<ModifierType>(CModifier::GetNumberOfDefinitions());
+  CModifier::AddDefinition(new CModifierDefinition(token, type, keyword, percent, positiveIsGood));
+  return type;
+}
+}
+
+void CModifier::AddTableDefinitions(CString const& tableName, ModifierType& investment, ModifierType& costModifier)
+{
+  investment = AddOrFindDefinition(tableName + "_investment", false, true);
+  costModifier = AddOrFindDefinition(tableName + "_cost_modifier", true, false);
+}
+
+void CModifier::DeinitDefinitions()
+{
+  _Definitions.ForEach(Delete<CModifierDefinition>());
+  _Definitions.RemoveAll();
+}
+
+CModifierDefinition const* CModifier::GetDefinition(int type)
+{
+  if (type < 0 || type >= _Definitions.GetSize())
+    return CNullModifier::GetNullModifier();
+  return _Definitions[type];
+}
+
+CModifierDefinition* CModifier::FindDefinition(int keyword)
+{
+  for (int type = 0; type < _Definitions.GetSize(); ++type)
+    if (_Definitions[type]->GetKeyword() == keyword)
+      return _Definitions[type];
+  return nullptr;
+}
+
+CFixedPoint CModifier::GetValue(ModifierType type) const
+{
+  if (type < 0 || static_cast<size_t>(type) >= m_Values.size())
+    return CFixedPoint();
+  return m_Values[static_cast<size_t>(type)];
+}
+
+void CModifier::SetValue(ModifierType type, CFixedPoint value)
+{
+  if (type < 0)
+    return;
+  Grow(type + 1);
+  m_Values[static_cast<size_t>(type)] = value;
+}
+
+CModifierEntry CModifier::GetEntry(ModifierType type) const
+{
+  return CModifierEntry(GetValue(type), GetDefinition(type));
+}
+
+void CModifier::Grow(int size)
+{
+  if (static_cast<size_t>(size) > m_Values.size())
+    m_Values.resize(static_cast<size_t>(size));
+}
+
+void CModifier::Clear()
+{
+  std::fill(m_Values.begin(), m_Values.end(), CFixedPoint());
+  m_Sources.RemoveAll();
+}
+
+void CModifier::EraseAdded()
+{
+  m_Sources.RemoveAll();
+}
+
+CModifier& CModifier::operator+=(CModifier const& other)
+{
+  Grow(static_cast<int>(other.m_Values.size()));
+  for (size_t i = 0; i < other.m_Values.size(); ++i)
+    m_Values[i] += other.m_Values[i];
+  m_Sources.Append(&other);
+  return *this;
+}
+
+CModifier& CModifier::operator-=(CModifier const& other)
+{
+  Grow(static_cast<int>(other.m_Values.size()));
+  for (size_t i = 0; i < other.m_Values.size(); ++i)
+    m_Values[i] -= other.m_Values[i];
+  m_Sources.Remove(&other);
+  return *this;
+}
+
+CModifier& CModifier::operator*=(CFixedPoint factor)
+{
+  for (CFixedPoint& value : m_Values)
+    value *= factor;
+  return *this;
+}
+
+CModifier& CModifier::operator*=(CModifier const& other)
+{
+  for (size_t i = 0; i < m_Values.size(); ++i)
+    m_Values[i] *= other.GetValue(static_cast<ModifierType>(i));
+  m_Sources.Append(&other);
+  return *this;
+}
+
+CModifier& CModifier::operator+=(CModifierEntry const& entry)
+{
+  ModifierType type = entry.GetDefinition()->GetType();
+  SetValue(type, GetValue(type) + entry.GetValue());
+  return *this;
+}
+
+void CModifier::ReadMember(CReader& reader, int token)
+{
+  if (token == KW_icon)
+  {
+    int icon = m_nIcon;
+    reader.Read(icon);
+    m_nIcon = icon;
+    return;
+  }
+  if (CModifierDefinition* definition = FindDefinition(token))
+  {
+    CFixedPoint value = GetValue(definition->GetType());
+    reader.Read(value);
+    SetValue(definition->GetType(), value);
+    return;
+  }
+  Log(__FILE__, __LINE__, LOG_ERROR) << "unknown modifier '" << reader.GetKey().GetString() << "' in file "
+                                     << reader.GetFileName() << std::endl;
+  // A mistyped key that opens a block must not turn the block's lines into this set's keys.
+  reader.SkipToken();
+}
+
+CString CModifier::GetName() const
+{
+  return CString();
+}
+
+CString CModifier::FormatValue(CModifierDefinition const& definition, CFixedPoint value)
+{
+  CString text;
+  if (value == CFixedPoint())
+    text = COLOUR_NEUTRAL;
+  else if ((value > CFixedPoint()) == definition.IsPositiveGood())
+    text = COLOUR_GOOD;
+  else
+    text = COLOUR_BAD;
+  if (value > CFixedPoint())
+    text += "+";
+  if (definition.IsPercent())
+    text += CString(value * CFixedPoint(100), 1) + "%";
+  else
+    text += CString(value, 2);
+  return text + COLOUR_WHITE;
+}
+
+CString CModifier::GetFullDescription() const
+{
+  CString text;
+  for (size_t i = 0; i < m_Values.size(); ++i)
+  {
+    if (m_Values[i] == CFixedPoint())
+      continue;
+    CModifierDefinition const* definition = GetDefinition(static_cast<int>(i));
+    if (!text.IsEmpty())
+      text += "\n";
+    text += definition->GetName() + ": " + FormatValue(*definition, m_Values[i]);
+  }
+  return text;
+}
+
+CString CModifier::GetActualDescription(ModifierType type, CFixedPoint factor) const
+{
+  return GetName() + ": " + FormatValue(*GetDefinition(type), GetValue(type) * factor);
+}
+
+CString CModifier::GetDescriptionFor(ModifierType type, CFixedPoint factor) const
+{
+  CString text;
+  if (m_Sources.IsEmpty() && GetValue(type) != CFixedPoint())
+    text = GetActualDescription(type, factor);
+  // A source's line goes after a break when the text grew since the last break (for the first
+  // source: when the text is not empty); a source that adds nothing keeps the break before it.
+  int mark = 0;
+  for (CModifier const* source : m_Sources)
+  {
+    if (text.GetSize() != mark)
+      text += "\n";
+    mark = text.GetSize();
+    CString part = source->GetDescriptionFor(type, factor);
+    if (source->IsProvinceModifier() && !part.IsEmpty())
+      text += source->GetProvinceName() + ": ";
+    text += part.Trim();
+  }
+  return text;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// A modifier set (CModifier) holds one fixed-point value for every modifier definition: the
+// common currency of the rules. Buildings, governments, ideas, religions, static modifiers,
+// rulers and advisors each carry one; a country and each province keep a computed set that is
+// the sum of everything in force for them, and that set remembers the sets it was summed from
+// (its sources), so a tooltip can explain a value by the rules behind it.
+//
+// The definition list is process-wide: 91 built-in kinds (game/rules/modifiertypes.h), then
+// two per technology table. A set is sized to the list when it is built; sets built before
+// the technology tables were read (null entries made early) are shorter and read as 0 beyond
+// their end, and arithmetic grows the shorter side, so sets of any age combine safely.
+//
+// Rule files write a set as lines of a modifier keyword, "=" and a number; `icon` picks the
+// frame of the set's icon. A key given twice keeps the last value.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/persistent.h"
+#include "engine/foundation/string.h"
+#include "game/rules/modifierdefinition.h"
+#include "game/rules/modifiertypes.h"
+
+// One value with the definition it belongs to.
+class CModifierEntry
+{
+public:
+  CModifierEntry();
+  CModifierEntry(CFixedPoint value, CModifierDefinition const* definition) : m_Value(value), m_pDefinition(definition) {}
+
+  void Clear() { m_Value = CFixedPoint(); }
+  CFixedPoint GetValue() const { return m_Value; }
+  CModifierDefinition const* GetDefinition() const { return m_pDefinition; }
+
+private:
+  CFixedPoint m_Value;
+  CModifierDefinition const* m_pDefinition;  // never null; the null definition by default
+};
+
+class CModifier : public CPersistent
+{
+public:
+  CModifier();
+  CModifier(CModifier const& other);
+  // Copies the values only: the target keeps its sources and its icon.
+  CModifier& operator=(CModifier const& other);
+  ~CModifier() override;
+
+  // Definition list. InitDefinitions builds the 91 built-in kinds unless the list is not
+  // empty; AddDefinition appends one whose type is the next index; DeinitDefinitions deletes
+  // them all (shut-down).
+  static void InitDefinitions();
+  static void AddDefinition(CModifierDefinition* definition);
+  // The two kinds of a technology table: name + "_investment" (plain, positive is good) and
+  // name + "_cost_modifier" (percent, positive is bad), keywords registered at run time and
+  // used as their own localisation keys. A table read again finds its kinds already listed
+  // and gets the same types back.
+  static void AddTableDefinitions(CString const& tableName, ModifierType& investment, ModifierType& costModifier);
+  static void DeinitDefinitions();
+  // The definition of a type, or the null definition for a type outside the list.
+  static CModifierDefinition const* GetDefinition(int type);
+  // The first definition in type order with that keyword id, or null.
+  static CModifierDefinition* FindDefinition(int keyword);
+  static int GetNumberOfDefinitions() { return _Definitions.GetSize(); }
+  // The number of definitions (every complete set has that many values).
+  int GetNumberOfEntries() const { return GetNumberOfDefinitions(); }
+
+  CFixedPoint GetValue(ModifierType type) const;
+  void SetValue(ModifierType type, CFixedPoint value);
+  CModifierEntry GetEntry(ModifierType type) const;
+  int GetIcon() const { return m_nIcon; }
+  void SetIcon(int icon) { m_nIcon = icon; }
+  CList<CModifier const*> const& GetSources() const { return m_Sources; }
+
+  // Every value 0 and no sources.
+  void Clear();
+  // No sources; the values stay.
+  void EraseAdded();
+
+  // Value by value; += and *= (set) list the other set as a source (twice when added twice),
+  // -= takes its first listing out.
+  CModifier& operator+=(CModifier const& other);
+  CModifier& operator-=(CModifier const& other);
+  CModifier& operator*=(CFixedPoint factor);
+  CModifier& operator*=(CModifier const& other);
+  CModifier& operator+=(CModifierEntry const& entry);
+
+  // `icon`, or a definition's keyword (its value replaces the old one); anything else is
+  // logged as "unknown modifier" with the file and skipped, a block value whole.
+  void ReadMember(CReader& reader, int token) override;
+
+  // The display name; empty for a plain set.
+  virtual CString GetName() const;
+  // One line per value that is not 0, in type order: name, ": ", the coloured value.
+  virtual CString GetFullDescription() const;
+  // GetName(), ": " and the coloured value of one type scaled by the factor (even when 0).
+  virtual CString GetActualDescription(ModifierType type, CFixedPoint factor) const;
+  // The value of one type explained by the sets it was summed from, recursively.
+  virtual CString GetDescriptionFor(ModifierType type, CFixedPoint factor) const;
+  virtual bool IsProvinceModifier() const { return false; }
+  // The name a province set is shown under in GetDescriptionFor; empty for other sets.
+  virtual CString GetProvinceName() const { return CString(); }
+
+  // Colour code, "+" for a positive value, the number (percent: x 100 with one decimal and
+  // "%", else two decimals) and the code back to white.
+  static CString FormatValue(CModifierDefinition const& definition, CFixedPoint value);
+
+private:
+  void Grow(int size);
+
+  CList<CModifier const*> m_Sources;  // sets added into this one; not owned
+  std::vector<CFixedPoint> m_Values;  // index = ModifierType
+  int32_t m_nIcon;                    // frame of the set's icon
+
+  static CArray<CModifierDefinition*> _Definitions;  // index = type; owned
+};
