@@ -1,0 +1,131 @@
+#include "game/country/country.h"
+
+#include "engine/foundation/keywords.h"
+#include "game/country/countrydatabase.h"
+
+int CCountry::_nStartUnitIndex = 1;
+
+CCountry::CCountry(CCountryTag tag)
+    : m_bAutoSendMerchants(true), m_pAI(nullptr), m_nLoanSize(6), m_bLucky(false), m_bForceConverted(false),
+      m_bAtWar(false), m_pUnits(nullptr), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
+      m_nManufactories(0), m_MapColor(1.0f, 1.0f, 1.0f, 1.0f), m_bMapColorDefined(false), m_Tag(tag),
+      m_pPrimaryCulture(nullptr), m_pReligion(nullptr), m_pCurrentMonarch(nullptr), m_pTechnology(nullptr),
+      m_pTechnologyGroup(nullptr), m_pGovernment(nullptr), m_nCapital(0), m_pGraphicsOwner(nullptr),
+      m_pGraphicalCulture(nullptr), m_bVassal(false), m_bSubject(false), m_bLesserInUnion(false), m_nRevolts(0),
+      m_nControlledCities(0), m_nTotalWarWorth(0)
+{
+  for (CColor& color : m_UnitColors)
+    color = CColor(1.0f, 1.0f, 1.0f, 1.0f);
+  for (int type = 0; type < ENVOY_TYPE_COUNT; ++type)
+    m_Envoys.Add(new CEnvoy(static_cast<EnvoyType>(type), CEnvoy::GetKeyword(static_cast<EnvoyType>(type))));
+  for (int i = 0; i < PREFERRED_UNIT_TYPES; ++i)
+    m_PreferredUnitTypes.Add(nullptr);
+  ClearKnowledge();
+  Clear();
+}
+
+CCountry::~CCountry()
+{
+  for (int i = 0; i < m_LeaderNames.GetSize(); ++i)
+    delete m_LeaderNames[i];
+  for (int i = 0; i < m_ShipNames.GetSize(); ++i)
+    delete m_ShipNames[i];
+  for (int i = 0; i < m_Envoys.GetSize(); ++i)
+    delete m_Envoys[i];
+}
+
+void CCountry::ClearKnowledge()
+{
+  m_nPorts = m_nTotalPorts = m_nMonopolies = m_nPlacedMerchants = m_nMercenaries = m_nCots = 0;
+  for (int32_t& count : m_nLeaders)
+    count = 0;
+  m_nCities = m_nTradeAgreements = m_nTradeEmbargoes = m_nAllies = m_nRoyalMarriages = 0;
+  m_nVassals = m_nUnions = m_nCardinals = m_nColonies = m_nOverseas = 0;
+  m_InlandSeaRatio = CFixedPoint();
+  for (CArray<int>* counts : {&m_BuildingCounts, &m_BuildingsUnderConstruction, &m_ReligionProvinces, &m_TradeGoodsProvinces})
+    for (int i = 0; i < counts->GetSize(); ++i)
+      (*counts)[i] = 0;
+}
+
+void CCountry::Clear()
+{
+  m_pAI = nullptr;
+  m_nLoanSize = 6;
+  m_bForceConverted = false;
+  m_Ledger.Clear();
+
+  m_Treasury = m_CurrentIncome = m_EstimatedMonthlyIncome = m_BlockadedShare = CFixedPoint();
+  m_Badboy = m_Prestige = CFixedPoint();
+
+  m_nManufactories = 0;
+  m_bVassal = m_bSubject = m_bLesserInUnion = false;
+  m_Overlord = CCountryTag();
+  ClearIncomingActions();
+  m_nTotalWarWorth = 0;
+  m_NavyTradition = m_ArmyTradition = CFixedPoint();
+  m_bLucky = false;
+
+  m_Neighbours.RemoveAll();
+  m_Allies.RemoveAll();
+  m_Guarantees.RemoveAll();
+  m_AtWarWith.RemoveAll();
+  m_VassalList.RemoveAll();
+  m_nRevolts = m_nControlledCities = 0;
+  for (uint8_t& flag : m_NeighbourFlags)
+    flag = 0;
+
+  ClearKnowledge();
+
+  m_WarExhaustion = CFixedPoint();
+  m_LandMaintenance = m_NavalMaintenance = CFixedPoint(1);
+  m_Stability = m_StabilityInvestment = m_Inflation = CFixedPoint();
+
+  m_nCapital = 0;
+  m_Manpower = m_MaxManpower = CFixedPoint();
+  m_nCancelledLoans = 0;
+  m_pGraphicsOwner = nullptr;
+  m_bAtWar = false;
+
+  m_ActiveLeaders.RemoveAll();
+  m_Court.RemoveAll();
+
+  for (int i = 0; i < m_Envoys.GetSize(); ++i)
+    m_Envoys[i]->SetAmount(CFixedPoint());
+  for (int i = 0; i < m_PreferredUnitTypes.GetSize(); ++i)
+    m_PreferredUnitTypes[i] = nullptr;
+
+  m_AcceptedCultures.RemoveAll();
+  m_OwnedProvinces.RemoveAll();
+  m_ControlledProvinces.RemoveAll();
+  m_CoreProvinces.RemoveAll();
+  m_PreviousMonarchs.RemoveAll();
+
+  for (int i = 0; i < m_Ideas.GetSize(); ++i)
+    m_Ideas[i] = nullptr;
+  for (int i = 0; i < m_Tolerance.GetSize(); ++i)
+    m_Tolerance[i] = CFixedPoint();
+  m_CurrentColonists.RemoveAll();
+}
+
+void CCountry::SetTableSizes()
+{
+  CCountryDataBase* database = CCountryDataBase::AccessInstance();
+  for (int i = 0; i < database->GetNumberOfCountries(); ++i)
+    m_NeighbourFlags.push_back(0);
+}
+
+void CCountry::SetCountryTag(CCountryTag tag)
+{
+  m_Tag = tag;
+}
+
+void CCountry::AddAlliedArea(CAlliedArea& area)
+{
+  if (!m_AlliedAreas.Contains(&area))
+    m_AlliedAreas.Append(&area);
+}
+
+void CCountry::RemoveAlliedArea(CAlliedArea& area)
+{
+  m_AlliedAreas.Remove(&area);
+}

@@ -1,0 +1,769 @@
+#pragma once
+// CCountry is the nation state: one record per entry of the country database, index 0 being
+// the null-object country of "---". It holds what the simulation knows of a country that is
+// not a province, a unit or a war: identity, treasury and budget book, rulers and leaders,
+// cultures, religion, government, technology, policies and ideas, its province, unit, loan and
+// diplomacy lists, and a block of counters that the knowledge refresh rebuilds from scratch
+// (rules, triggers, screens and computer opponents read those caches, never recompute them).
+//
+// Records are built only by the country database, sized once the registry is complete
+// (SetTableSizes), reset with Clear whenever a game is initialised or loaded, and never deleted
+// while the program runs. Clear keeps what the definition files set once: names, colours,
+// historical ideas and units, graphical culture.
+//
+// Pointers to rule-database entries are never null: they hold the database's null entry until
+// set. Only the computer opponent, the graphics owner and the graphical culture may be null.
+//
+// Setters of historical state take a final flag: when true the change is also filed in the
+// country history at today's date. Every sum of money is booked through AddIncome or
+// AddExpense. Operations whose rules belong to later work have a safe body in
+// countrypending.cpp (no effect, a neutral answer) until that work replaces it.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/color.h"
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/persistent.h"
+#include "engine/foundation/string.h"
+#include "engine/foundation/weightedtable.h"
+#include "game/country/countrytag.h"
+#include "game/country/envoy.h"
+#include "game/country/leadertype.h"
+#include "game/country/ledger.h"
+#include "game/country/messagevalue.h"
+
+class CAdvisor;
+class CAlliedArea;
+class CBuilding;
+class CCenterOfTrade;
+class CColonyConstruction;
+class CCountryHistory;
+class CCountryHistoryEntry;
+class CCulture;
+class CDiplomacyStatus;
+class CDiplomaticAction;
+class CDistributionSetting;
+class CFlags;
+class CGovernment;
+class CGraphicalCultureType;
+class CHistoryEntry;
+class CIdea;
+class CLeader;
+class CLoan;
+class CMessage;
+class CModifier;
+class CMonarch;
+class COwnerArea;
+class COwnerAreaList;
+class CPolicy;
+class CProvince;
+class CQRVAI;
+class CQRVDate;
+class CQRVIdler;
+class CReligion;
+class CSpyAction;
+class CStaticModifier;
+class CSubUnit;
+class CSubUnitDefinition;
+class CTechnologyGroup;
+class CTechnologyStatus;
+class CTimedModifier;
+class CTriggeredModifier;
+class CUnit;
+class CUnitList;
+
+// Sub-unit kinds: 0 infantry, 1 cavalry, 2 artillery (regiments), 3 big ship, 4 light ship,
+// 5 galley, 6 transport (ships).
+enum SubUnitType : int;
+
+class CCountry : public CPersistent
+{
+public:
+  // The three unit colours (color1, color2, color3 of the colours file).
+  enum UNIT_COLOR
+  {
+    UNIT_COLOR_1 = 0,
+    UNIT_COLOR_2 = 1,
+    UNIT_COLOR_3 = 2,
+    UNIT_COLOR_COUNT = 3
+  };
+  static constexpr int PREFERRED_UNIT_TYPES = 7;  // one per sub-unit kind
+  static constexpr int MAXIMUM_ADVISORS = 3;
+
+  // ---- building, reset, sizing, re-tagging ----
+
+  explicit CCountry(CCountryTag tag);
+  ~CCountry() override;
+  CCountry(CCountry const&) = delete;
+  CCountry& operator=(CCountry const&) = delete;
+
+  // Resets the record to its empty state; keeps what the definition files set once.
+  void Clear();
+  // Appends one diplomacy status and one neighbour flag per country of the registry; once.
+  void SetTableSizes();
+  // Gives the record another tag (the tag exchange, after the database swapped the records).
+  void SetCountryTag(CCountryTag tag);
+  CCountryTag const& GetTag() const { return m_Tag; }
+
+  // ---- persistence: the definition file and the save block ----
+
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+  void InitPostRead() override;
+  virtual void AddAlliedArea(CAlliedArea& area);
+  virtual void RemoveAlliedArea(CAlliedArea& area);
+
+  // ---- plain accessors and list maintenance ----
+
+  CQRVAI* GetAI() const { return m_pAI; }
+  void SetAI(CQRVAI* ai) { m_pAI = ai; }
+  bool IsAI() const { return m_pAI != nullptr; }
+  // The localised name of the tag.
+  CString GetName() const;
+  // The country played on this machine: its index is that of the game state's player tag.
+  bool IsLocalPlayer() const;
+  CList<int>& GetOwnedProvinces() { return m_OwnedProvinces; }
+  CList<int>& GetControlledProvinces() { return m_ControlledProvinces; }
+  void AddOwnedProvince(int id);
+  void AddControlledProvince(int id);
+  void RemoveOwnedProvince(int id);
+  void RemoveControlledProvince(int id);
+  // Does not mark the map colour as defined.
+  void SetMapColor(CColor const& color) { m_MapColor = color; }
+  CColor GetMapColor() const { return m_MapColor; }
+  bool IsMapColorDefined() const { return m_bMapColorDefined; }
+  // Capital province id; 0 = none.
+  int GetCapital() const { return m_nCapital; }
+  // The game state's province of the capital; null when there is none.
+  CProvince* GetCapitalLocation() const;
+  CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
+  // Stores the interface and hands it to every unit of the country.
+  void SetGraphicsOwner(CQRVIdler* owner);
+  CTechnologyStatus* GetTechnologyStatus() const { return m_pTechnology; }
+  CArray<CDiplomacyStatus*>& GetDiplomacy() { return m_Diplomacy; }
+  CFixedPoint GetWarExhaustion() const { return m_WarExhaustion; }
+  // Never below 0.
+  void AddWarExhaustion(CFixedPoint amount);
+  CList<CAdvisor*>& GetCourt() { return m_Court; }
+  // True while the court holds at most 2 advisors.
+  bool CanAddAdvisor() const { return m_Court.GetSize() < MAXIMUM_ADVISORS; }
+  // Both rebuild the global modifier and the maximum manpower.
+  void AddAdvisor(CAdvisor* advisor);
+  void RemoveAdvisor(CAdvisor* advisor);
+
+  // ---- knowledge caches (rebuilt by RefreshKnowledge) ----
+
+  int GetNumOfRevolts() const { return m_nRevolts; }
+  int GetNumOfControlledCities() const { return m_nControlledCities; }
+  int GetNumOfPorts() const { return m_nPorts; }
+  int GetNumOfTotalPorts() const { return m_nTotalPorts; }
+  int GetNumOfMonopolies() const { return m_nMonopolies; }
+  int GetNumOfPlacedMerchants() const { return m_nPlacedMerchants; }
+  int GetNumOfMercenaries() const { return m_nMercenaries; }
+  int GetNumOfCots() const { return m_nCots; }
+  // Active leaders of the type as of the last refresh; 0 for a type outside the enumeration.
+  int GetNumOfLeaders(LeaderType type) const;
+  int GetNumOfCities() const { return m_nCities; }
+  int GetNumOfTradeAgreements() const { return m_nTradeAgreements; }
+  int GetNumOfTradeEmbargoes() const { return m_nTradeEmbargoes; }
+  int GetNumOfAllies() const { return m_nAllies; }
+  int GetNumOfRoyalMarriages() const { return m_nRoyalMarriages; }
+  int GetNumOfVassals() const { return m_nVassals; }
+  int GetNumOfUnions() const { return m_nUnions; }
+  int GetNumOfCardinals() const { return m_nCardinals; }
+  int GetNumOfColonies() const { return m_nColonies; }
+  int GetNumOfOverseas() const { return m_nOverseas; }
+  int GetNumOfManufactories() const { return m_nManufactories; }
+  int GetNumOfBuildings(CBuilding const* building) const;
+  int GetNumOfBuildingsUnderConstruction(CBuilding const* building) const;
+  int GetNumOfTradeGoodsProducingProvinces(int tradeGoodsIndex) const;
+  int GetNumOfReligionProvinces(CReligion const* religion) const;
+  int GetTotalWarWorth() const { return m_nTotalWarWorth; }
+  CFixedPoint GetInlandSeaRatio() const { return m_InlandSeaRatio; }
+  // 1 where the country borders the country of that index; false outside the registry.
+  bool IsNeighbour(CCountryTag tag) const;
+
+  // ---- budget book ----
+
+  // Incomes of types 0 to 5, 11 and 12 gather in the month's income; others reach the
+  // treasury at once. The local player hears "moneyin".
+  void AddIncome(IncomeType type, CFixedPoint amount);
+  // Leaves the treasury at once; the local player hears "moneyout".
+  void AddExpense(ExpenseType type, CFixedPoint amount);
+  CLedger& GetLedger() { return m_Ledger; }
+  CLedger const& GetLedger() const { return m_Ledger; }
+  CFixedPoint GetCurrentIncome() const { return m_CurrentIncome; }
+
+  // ---- envoys ----
+
+  CFixedPoint GetAmountOfEnvoys(EnvoyType type) const;
+  void AddEnvoy(EnvoyType type, CFixedPoint amount);
+  // Spends one envoy of the kind (the stock does not go below 0).
+  void UseEnvoy(EnvoyType type);
+  CArray<CEnvoy*> const& GetEnvoys() const { return m_Envoys; }
+
+  // ---- standard message values and name lists ----
+
+  // Refills and returns the country's own list: "MONARCHNAME", "COUNTRY", "MONARCHTITLE".
+  CList<CMessageValue>& GetStandardMessageList();
+  // The countries' names joined by ", " and " " + the localised "AND" before the last; a tag
+  // whose index is in the marked list gets "*".
+  static CString GetCountryList(CList<CCountryTag> tags, CList<CCountryTag> marked);
+  // Province names joined the same way, each province once.
+  static CString GetProvinceList(CList<CProvince*> const& provinces);
+  static CString GetProvinceList(CList<int> const& provinceIds);
+  // Centres the map on the capital of the message's first country; always true.
+  bool MessageZoomToCapital(CMessage const& message);
+
+  // ---- daily, monthly and yearly updates ----
+
+  void DailyUpdate();
+  void MonthlyUpdate();
+  void YearlyUpdate();
+
+  // ---- revenue, inflation, stability and bankruptcy ----
+
+  CFixedPoint GetTaxIncome();
+  CFixedPoint GetPotentialBaseTax();
+  CFixedPoint GetDirectTaxes();
+  void ProcessProductionIncome();
+  CFixedPoint GetProductionEfficiency();
+  CFixedPoint CalcProductionPower();
+  void TakeWartaxes();
+  void EnableWartaxes();
+  bool HasWartaxes();
+  bool CanTakeWartaxes();
+  CFixedPoint GetInflationFromBudget();
+  CFixedPoint GetInflationFromGold();
+  CFixedPoint GetInflationReduction();
+  void AddInflation(CFixedPoint amount);
+  CFixedPoint GetInflation() const { return m_Inflation; }
+  CString GetInflationDescription();
+  void ChangeTreasury(CFixedPoint amount);
+  CFixedPoint GetTreasury() const { return m_Treasury; }
+  CFixedPoint GetEstimatedMonthlyIncome() const { return m_EstimatedMonthlyIncome; }
+  CFixedPoint GetStabilityCost();
+  void InvestInStability(CFixedPoint amount);
+  void IncreaseStability(CFixedPoint amount);
+  void DecreaseStability(CFixedPoint amount);
+  CFixedPoint GetStability() const { return m_Stability; }
+  CFixedPoint GetCurrentStabilityInvestment() const { return m_StabilityInvestment; }
+  void GoBankrupt();
+  bool IsDuringBankruptcy();
+  float CalcEstimatedMonthlyBalance();
+  bool IsDeficient(float reserve);
+
+  // ---- loans ----
+
+  CList<CLoan*>& GetLoans() { return m_Loans; }
+  void TakeBankLoan();
+  void PayLoan(CLoan* loan);
+  void ExtendLoan(CLoan* loan);
+  void CancelLoan(CLoan* loan);
+  int GetBankLoanInterest();
+  int GetLoanSize();
+  void SetLoanSize(int size) { m_nLoanSize = size; }
+  int GetMaximumBankLoans() const { return 5; }
+  int GetCurrentNumberOfBankLoans();
+  bool CanTakeBankLoan();
+  void AddCancelledLoans() { ++m_nCancelledLoans; }
+  int GetCancelledLoans() const { return m_nCancelledLoans; }
+  void CancelAllLoansFrom(CCountryTag lender);
+
+  // ---- budget sliders ----
+
+  CArray<CDistributionSetting*>& GetDistribution() { return m_Distribution; }
+  CFixedPoint GetDistributionForTreasury();
+
+  // ---- relations and diplomatic actions ----
+
+  // The status towards the tag's country; never fails for a tag of the registry.
+  CDiplomacyStatus* GetRelation(CCountryTag tag) const;
+  // False for itself; true at war, or when either side is a pseudo-country.
+  bool IsEnemy(CCountryTag const& tag) const;
+  CFixedPoint GetRelationProgress(CCountryTag tag);
+  void ChangeRelation(CCountryTag tag, CFixedPoint amount);
+  bool IsFriend(CCountryTag tag);
+  CFixedPoint GetDiplomaticDistance(CCountryTag tag);
+  // The list takes the action over.
+  void AddIncommingAction(CDiplomaticAction* action);
+  void ClearIncomingActions();
+  CList<CDiplomaticAction*>& GetIncommingActions() { return m_IncomingActions; }
+  // A new empty action for the keyword, or the shared null action.
+  static CDiplomaticAction* CreateEmptyAction(int token);
+  CDiplomaticAction* CreateDiplomaticAction(int token, CCountryTag recipient, bool value);
+  // The caller takes the list over.
+  CList<CDiplomaticAction*>* CreateDiplomaticActions(CCountryTag recipient);
+  void AddCasusBelli(CCountryTag target);
+  void AddDiplomatEnroute(CCountryTag recipient, CQRVDate const& date);
+  bool HasDiplomatEnroute(CCountryTag recipient);
+  CQRVDate GetDiplomatArrival(CCountryTag recipient);
+
+  // ---- diplomatic description ----
+
+  CArray<CString> GetDiplomaticDescriptionArray();
+  CString GetDiplomaticDescription();
+
+  // ---- reputation and spies ----
+
+  CFixedPoint GetBadboy() const { return m_Badboy; }
+  CFixedPoint GetPrestige() const { return m_Prestige; }
+  void SetBadboy(CFixedPoint value);
+  void AddBadboy(CFixedPoint amount);
+  CFixedPoint GetBadboyLimit();
+  void AddPrestige(CFixedPoint amount);
+  CString GetBadboyDescription();
+  CString GetPrestigeDescription();
+  bool CanSendSpy(CSpyAction* action, CProvince* province);
+  CString CanSendSpyDescription(CSpyAction* action, CProvince* province);
+
+  // ---- ratings and rank ----
+
+  int CalcMilitaryRatingValue();
+  int CalcDiplomacyRatingValue();
+  int CalcEconomyRatingValue();
+  int CalcDifficultyRatingValue();
+  int GetMilitaryRating();
+  int GetDiplomacyRating();
+  int GetEconomyRating();
+  int GetDifficultyRating();
+  int CalculateCurrentRank();
+
+  // ---- war status, knowledge, access and areas ----
+
+  void UpdateWarStatus();
+  void AtWarStatusChange();
+  bool IsAtWar() const { return m_bAtWar; }
+  CCountryList& GetCurrentAtWarWith() { return m_AtWarWith; }
+  void GiveBackOccupiedProvinces(CCountryTag formerEnemy);
+  void RefreshKnowledge();
+  CCountryList& GetNeighbours() { return m_Neighbours; }
+  CCountryList& GetAllies() { return m_Allies; }
+  CCountryList& GetGuarantees() { return m_Guarantees; }
+  bool HaveAccess(CProvince const* province);
+  bool HaveAreaPath(CProvince const* from, CProvince const* to);
+  COwnerArea* GetHomeArea();
+  COwnerAreaList* GetOwnerAreaList();
+  void AddOwnerArea(COwnerArea* area);
+  void RemoveOwnerArea(COwnerArea* area);
+  CFixedPoint CalcDesperation();
+
+  // ---- monarchs, succession and regency ----
+
+  bool CheckMonarchDeath();
+  void CreateNewMonarch(CMonarch* monarch);
+  void CreateRegent();
+  void RemoveOldMonarch();
+  void SetCurrentMonarch(CMonarch* monarch, bool history);
+  CMonarch* GetCurrentMonarch() const { return m_pCurrentMonarch; }
+  void AddPreviousMonarch(CMonarch* monarch);
+  void RemoveLastPreviousMonarch();
+  CList<CMonarch*>& GetPreviousMonarchs() { return m_PreviousMonarchs; }
+  CArray<CMonarch*> GetAllMonarchs();
+  CQRVDate FindInauguration(CMonarch const* monarch, CHistoryEntry* history);
+  bool CanConvertRuler();
+  void ConvertRuler();
+  void SetForceConverted() { m_bForceConverted = true; }
+  bool IsForceConverted() const { return m_bForceConverted; }
+
+  // ---- ruler names ----
+
+  CWeightedStringTable& GetMonarchNames() { return m_MonarchNames; }
+  CString GetNewMonarchName(CMonarch* monarch);
+  CString GetNewRepublicName(bool allowWomen);
+
+  // ---- annexation, inheritance, break-up and subjects ----
+
+  bool UpdateSubjectStatus();
+  bool IsVassal() const { return m_bVassal; }
+  bool IsSubject() const { return m_bSubject; }
+  bool IsLesserInUnion() const { return m_bLesserInUnion; }
+  CCountryTag GetOverlord() const { return m_Overlord; }
+  bool CanAnnexFromWar(CCountryTag const& enemy);
+  CList<CCountryTag> GetPossibleVassals() const;
+  bool MayReleaseVassals() const;
+  void Annex(CCountryTag const& annexed);
+  void GetInheritedBy(CCountryTag const& heir);
+  void BreakCountry();
+  void BreakOldRoyalMarriages();
+
+  // ---- the empire of princes ----
+
+  void DeterminePreferredForEmperor();
+  CCountryTag GetPreferredForEmperor() const { return m_PreferredEmperor; }
+  bool CanDismantleHRE();
+
+  // ---- domestic policies ----
+
+  CArray<CPolicy*> const& GetPolicies() const { return m_Policies; }
+  // The slider at a definition index; null outside the policy list.
+  CPolicy* GetPolicy(int index) const;
+  void ChangePolicy(int index, int position, bool history);
+  bool CanChangePolicy();
+  CQRVDate GetLastPolicyChange() const;
+  void SetLastPolicyChange(CQRVDate const& date);
+
+  // ---- leaders ----
+
+  void Recruit(LeaderType type);
+  bool CanRecruit(LeaderType type);
+  void AddLeader(CLeader* leader, CQRVDate const& date, bool history);
+  void RemoveLeader(CLeader* leader);
+  void CutOffOldLeaders(CQRVDate const& date);
+  CList<CLeader*> const& GetActiveLeaders() const { return m_ActiveLeaders; }
+  // Counts the active leaders of the type now.
+  int GetAmountOf(LeaderType type) const;
+  CArray<CString*>& GetLeaderNames() { return m_LeaderNames; }
+
+  // ---- force limits, maintenance and manpower ----
+
+  CFixedPoint GetBaseForceLimit();
+  CFixedPoint GetLandForceLimit();
+  CFixedPoint GetNavalForceLimit();
+  CString GetLandForceLimitDescr();
+  CString GetNavalForceLimitDescr();
+  CFixedPoint GetTotalMen();
+  CFixedPoint GetTotalShips();
+  CFixedPoint GetLandMaintenanceCore();
+  CFixedPoint GetNavalMaintenanceCore();
+  CFixedPoint GetLandMaintenanceExtraFactor();
+  CFixedPoint GetNavalMaintenanceExtraFactor();
+  CFixedPoint GetLandMaintenance(CFixedPoint slider);
+  CFixedPoint GetNavalMaintenance(CFixedPoint slider);
+  CString GetPredictedLandMaintenanceDesc(CFixedPoint slider) const;
+  CString GetPredictedNavalMaintenanceDesc(CFixedPoint slider) const;
+  CFixedPoint GetLandMaintenanceSlider() const { return m_LandMaintenance; }
+  CFixedPoint GetNavalMaintenanceSlider() const { return m_NavalMaintenance; }
+  void ChangeMaintenanceSliders(CFixedPoint land, CFixedPoint naval);
+  void SetMaintenanceSlidersFromCommand(CFixedPoint land, CFixedPoint naval);
+  CFixedPoint GetManpower() const { return m_Manpower; }
+  // Raised to 0 when negative.
+  void SetManpower(CFixedPoint manpower);
+  void AddManpower(CFixedPoint amount) { SetManpower(m_Manpower + amount); }
+  void CalcMaxManpower();
+  CFixedPoint GetMaxManpower() const { return m_MaxManpower; }
+  CFixedPoint GetMonthlyManpower();
+
+  // ---- unit naming and historical armies ----
+
+  CString GenerateName(CSubUnitDefinition const* definition, CProvince const* province, bool mercenary);
+  CString GenerateUnitName(bool navy);
+  bool IsUnitNameUsed(CString& name);
+  bool IsRegimentNameUsed(CString& name);
+  bool IsShipNameUsed(CString& name);
+  CArray<CString*>& GetShipNames() { return m_ShipNames; }
+  CList<CSubUnitDefinition const*>& GetHistoricalSubUnits() { return m_HistoricalUnits; }
+  CFixedPoint CreateHistoricalArmy();
+  // Serial number of the generated starting units (id type 43); the game state saves it.
+  static int _nStartUnitIndex;
+
+  // ---- morale, discipline, traditions and military strength ----
+
+  CFixedPoint GetDiscipline() const;
+  CFixedPoint GetLandMorale() const;
+  CFixedPoint GetNavalMorale() const;
+  CString GetLandMoraleDescr() const;
+  CString GetNavalMoraleDescr() const;
+  CFixedPoint GetArmyTradition() const { return m_ArmyTradition; }
+  CFixedPoint GetNavyTradition() const { return m_NavyTradition; }
+  // Both clamp to 0..1.
+  void SetArmyTradition(CFixedPoint value);
+  void SetNavyTradition(CFixedPoint value);
+  void AddArmyTradition(CFixedPoint amount) { SetArmyTradition(m_ArmyTradition + amount); }
+  void AddNavyTradition(CFixedPoint amount) { SetNavyTradition(m_NavyTradition + amount); }
+  void CalcBlockadedPercent();
+  CFixedPoint GetBlockadedPercent() const { return m_BlockadedShare; }
+  CFixedPoint CalcInlandSeaPortRatio();
+  CFixedPoint CalcLandPower();
+  CFixedPoint CalcNavalPower();
+  CFixedPoint GetMilitaryPower();
+  int CalcCapacityForWar();
+
+  // ---- units and unit permissions ----
+
+  CUnitList* GetUnits() const { return m_pUnits; }
+  void AddUnit(CUnit* unit);
+  void RemoveUnit(CUnit* unit);
+  CFixedPoint GetTotal(SubUnitType type);
+  bool CanDisbandUnit(CUnit* unit);
+  bool CanTransferSubunit(CSubUnit* subUnit, CUnit* target);
+  bool CanMergeUnits(CList<CUnit*>& units);
+  bool CanReinforce(CList<CUnit*>& units);
+  // The preferred definition of the kind; the null definition outside 0..6.
+  CSubUnitDefinition const* GetSubunitTypePreferred(SubUnitType type) const;
+  void SetSubunitTypePreferred(SubUnitType type, CSubUnitDefinition const* definition);
+  void SetUnitColor(UNIT_COLOR which, CColor const& color);
+  // White outside the three colours.
+  CColor GetUnitColor(UNIT_COLOR which) const;
+  bool AllowedToBuildShips();
+  bool SelectUnitFromMessage(CMessage const& message);
+
+  // ---- merchants and centres of trade ----
+
+  CFixedPoint GetMerchantCost(CCenterOfTrade* center);
+  int GetMerchantTime(CCenterOfTrade* center);
+  int GetPlacementChance(CCenterOfTrade* center);
+  int GetCompeteChance(CCenterOfTrade* center, CCountryTag rival);
+  CFixedPoint GetTradeEfficiency();
+  CFixedPoint CalcTradePower();
+  bool CanWeSendMerchant(CCenterOfTrade* center);
+  bool IsPotentialMerchantDestination(CProvince* province);
+  bool CanPlaceMerchant(CCenterOfTrade* center);
+  CString GetNoMerchantReason(CCenterOfTrade* center);
+  void AttemptAutoSendMerchant();
+  bool GetAutoSendingMerchants() const { return m_bAutoSendMerchants; }
+  void SetAutoSendingMerchants(bool send) { m_bAutoSendMerchants = send; }
+  bool CanCreateCoT(CProvince* province);
+  bool CanDestroyCoT(CProvince* province);
+  void CreateCoT(CProvince* province);
+  bool CanWeCompeteIn(CCenterOfTrade* center);
+  CCountryTag GetCompetitionTarget(CCenterOfTrade* center);
+
+  // ---- colonists and missionaries ----
+
+  CFixedPoint GetColonistChance(CProvince const* province) const;
+  CFixedPoint GetColonistCost(CProvince const* province) const;
+  int GetColonistTime(CProvince const* province) const;
+  bool IsPotentialColonistDestination(CProvince const* province) const;
+  bool CanPlaceColonist(CProvince const* province) const;
+  CString GetNoColonistReason(CProvince const* province) const;
+  CFixedPoint GetColonialRange() const;
+  // 2000.0 means unreachable.
+  CFixedPoint GetEffectiveDistance(CProvince const* from, CProvince const* to) const;
+  CFixedPoint GetEffectiveDistanceFromCapital(CProvince const* province) const;
+  bool IsInRange(CProvince const* province, CFixedPoint factor) const;
+  bool CanBurnColony(CUnit* unit);
+  bool CanSeizeColony(CUnit* unit);
+  bool CanAttackNatives(CUnit* unit);
+  CFixedPoint CalcColonialPower();
+  CFixedPoint GetOverseasIncomePercent();
+  CList<CColonyConstruction*> const& GetCurrentColonists() const { return m_CurrentColonists; }
+  // Adding a construction already listed does nothing.
+  void AddColonistConstruction(CColonyConstruction* construction);
+  void RemoveColonistConstruction(CColonyConstruction* construction);
+  CFixedPoint GetMissionaryChance(CProvince const* province) const;
+  CFixedPoint GetMissionaryCost(CProvince const* province) const;
+  int GetMissionaryTime(CProvince const* province) const;
+  bool IsPotentialMissionaryDestination(CProvince const* province) const;
+  bool CanPlaceMissionary(CProvince const* province) const;
+  CString GetNoMissionaryChance(CProvince const* province) const;
+
+  // ---- build costs, times and permissions ----
+
+  int GetBuildTime(SubUnitType type, CProvince* province);
+  CFixedPoint GetBuildCost(SubUnitType type, bool mercenary);
+  CFixedPoint GetBuildCost(CBuilding* building);
+  int GetBuildTimeInMonth(CBuilding* building);
+  bool IsBuildingAllowed(CBuilding* building, CProvince const* province) const;
+  bool CanBuild(CProvince const* province, CSubUnitDefinition const* definition);
+  CString GetBuildTimeCostString(CSubUnitDefinition const* definition, CProvince* province, bool mercenary);
+
+  // ---- history ----
+
+  CCountryHistory* GetHistory();
+  // Hands the entry unchanged to the history (it takes the history's current date).
+  void AddHistory(CCountryHistoryEntry* entry);
+  // Files a change at a date (every caller passes today).
+  void AddHistory(CCountryHistoryEntry* entry, CQRVDate const& date);
+
+  // ---- cores and cultures ----
+
+  CCulture const* GetPrimaryCulture() const { return m_pPrimaryCulture; }
+  void SetPrimaryCulture(CCulture const* culture, bool history);
+  CList<CCulture const*>& GetAcceptedCultures() { return m_AcceptedCultures; }
+  bool IsAcceptedCulture(CCulture const* culture) const;
+  void AddAcceptedCulture(CCulture const* culture, bool history);
+  void RemAcceptedCulture(CCulture const* culture, bool history);
+  CList<int>& GetCoreProvinces() { return m_CoreProvinces; }
+  void AddCoreProvince(int id);
+  void RemoveCoreProvince(int id);
+  CFixedPoint GetCultureFraction(CCulture const* culture);
+  CFixedPoint GetNationCultureFraction(CCulture const* culture);
+  void UpdateCultures(bool verify);
+  bool UpdateCores(bool verify);
+  CGraphicalCultureType* GetGraphicalCulture() const { return m_pGraphicalCulture; }
+
+  // ---- country modifiers ----
+
+  void CalculateModifier();
+  CModifier const& GetGlobalModifier() const;
+  void MaintainTriggeredModifiers();
+  void AddTemporaryModifier(CString name, int days);
+  void RemoveTemporaryModifier(CStaticModifier const* modifier);
+  bool HasModifier(CStaticModifier const* modifier);
+  CList<CTimedModifier*>& GetTemporaryModifiers() { return m_TemporaryModifiers; }
+  CList<CTriggeredModifier*>& GetTriggeredModifiers() { return m_TriggeredModifiers; }
+  CStaticModifier GetStabilityModifier() const;
+  CStaticModifier GetPosStabilityModifier() const;
+  CStaticModifier GetNegStabilityModifier() const;
+  CStaticModifier GetPrestigeModifier() const;
+
+  // ---- religion, ideas, government and capital ----
+
+  CReligion* GetReligion() const { return m_pReligion; }
+  void SetReligion(CReligion* religion, bool history);
+  CArray<CFixedPoint>& GetTolerance() { return m_Tolerance; }
+  CFixedPoint GetTolerance(CReligion const* religion) const;
+  CGovernment const* GetGovernment() const { return m_pGovernment; }
+  void SetGovernment(CGovernment const* government, bool history);
+  CTechnologyGroup const* GetTechnologyGroup() const { return m_pTechnologyGroup; }
+  void SetTechnologyGroup(CTechnologyGroup const* group, bool history);
+  // Stores the id without any test (the move-capital order).
+  void SetCapital(int id) { m_nCapital = id; }
+  // An id outside the map makes the capital 0.
+  void SetCapital(int id, bool history);
+  void ValidateCapital();
+  bool CanMoveCapital(CProvince* province);
+  CArray<CIdea const*>& GetIdeas() { return m_Ideas; }
+  CArray<CIdea const*>& GetHistoricalIdeas() { return m_HistoricalIdeas; }
+  bool HasIdea(CIdea const* idea) const;
+  void AddIdea(CIdea const* idea, int slot, bool history);
+  void AddIdea(CIdea const* idea, bool history);
+  void RemoveIdea(CIdea const* idea);
+  int GetCurrentAmountOfIdeas() const;
+  int GetFreeIdeasSlots() const;
+  bool CanConvertToReligion(CReligion const* religion);
+  CString CanConvertToReligionDescription(CReligion const* religion);
+  CFixedPoint GetDefenderOfFaithCost();
+  bool CanClaimDefenderOfFaith();
+  CFixedPoint CalcReligionPower();
+  static CString GetCountryWithFlagsList(CList<CCountryTag> const& tags);
+  CFlags& GetFlags();
+  bool IsLucky() const { return m_bLucky; }
+  void SetLucky(bool lucky) { m_bLucky = lucky; }
+
+  // ---- attributes a new game generates ----
+
+  void GenerateNonHistoricalAttributes();
+
+private:
+  // Reads one list of texts into owned strings appended to the array.
+  void ReadNames(CReader& reader, CArray<CString*>& names);
+  void ReadHistoricalIdeas(CReader& reader);
+  void ReadHistoricalUnits(CReader& reader);
+  // Reads an int that names a province: outside the map it becomes 0 with a log line.
+  int ReadProvinceId(CReader& reader, char const* key);
+  // A key that is none of the record's own: a policy, an idea, another country's diplomacy
+  // block, or unknown (logged and skipped).
+  void ReadOtherMember(CReader& reader, int token);
+  bool ReadPolicyOrIdea(CReader& reader, int token);
+  void ReadDiplomacyStatus(CReader& reader, CCountryTag const& tag);
+  // Technology effects and the ruler's own leadership after a read.
+  void ApplyTechnologiesAfterRead();
+  // A province id of the map, or 0 (none).
+  static bool IsProvinceId(int id);
+  void ClearKnowledge();
+  // What the neighbouring records give: the province's name, the game state's province of an id
+  // (null outside the map), the current ruler's name and title, a war with the tag's country.
+  static CString GetProvinceName(CProvince const* province);
+  static CProvince* FindProvince(int id);
+  CString GetRulerName() const;
+  CString GetRulerTitle() const;
+  bool HasWarWith(CCountryTag const& tag) const;
+
+  // Members in the order the record builds them.
+  CList<CColonyConstruction*> m_CurrentColonists;  // not owned: they live in their provinces
+  CList<CMessageValue> m_StandardMessageValues;    // refilled by GetStandardMessageList
+  bool m_bAutoSendMerchants;                        // kept by Clear
+  CQRVAI* m_pAI;                                    // not owned
+  CLedger m_Ledger;
+  CFixedPoint m_Treasury;
+  CFixedPoint m_CurrentIncome;                      // gathered this month, spread by the sliders
+  CArray<CDistributionSetting*> m_Distribution;    // budget sliders; owned
+  int32_t m_nLoanSize;                              // 6 after Clear
+  CList<CTimedModifier*> m_TemporaryModifiers;      // owned
+  CList<CTriggeredModifier*> m_TriggeredModifiers;  // not owned; Clear leaves it alone
+  bool m_bLucky;
+  CFixedPoint m_Inflation;
+  CFixedPoint m_Stability;
+  CFixedPoint m_StabilityInvestment;
+  CFixedPoint m_Prestige;
+  bool m_bForceConverted;
+  bool m_bAtWar;
+  CFixedPoint m_WarExhaustion;                      // never below 0
+  CUnitList* m_pUnits;                              // the unit list, once units exist
+  CArray<CSubUnitDefinition const*> m_PreferredUnitTypes;  // one per sub-unit kind
+  CList<CSubUnitDefinition const*> m_HistoricalUnits;
+  CFixedPoint m_Manpower;
+  CFixedPoint m_MaxManpower;
+  CFixedPoint m_BlockadedShare;
+  int32_t m_nCancelledLoans;
+  CList<CLoan*> m_Loans;                            // owned
+  CFixedPoint m_LandMaintenance;                    // 1 after Clear
+  CFixedPoint m_NavalMaintenance;                   // 1 after Clear
+  CFixedPoint m_EstimatedMonthlyIncome;
+  int32_t m_nManufactories;
+  CFixedPoint m_ArmyTradition;
+  CFixedPoint m_NavyTradition;
+  CFixedPoint m_Badboy;
+  CColor m_MapColor;
+  bool m_bMapColorDefined;
+  CColor m_UnitColors[UNIT_COLOR_COUNT];
+  CCountryTag m_Tag;
+  CArray<CString*> m_LeaderNames;                   // owned
+  CArray<CString*> m_ShipNames;                     // owned
+  CWeightedStringTable m_MonarchNames;
+  CCulture const* m_pPrimaryCulture;
+  CList<CCulture const*> m_AcceptedCultures;
+  CReligion* m_pReligion;
+  CMonarch* m_pCurrentMonarch;
+  CList<CMonarch*> m_PreviousMonarchs;
+  CList<int> m_OwnedProvinces;                      // no duplicates
+  CList<int> m_ControlledProvinces;                 // no duplicates
+  CList<int> m_CoreProvinces;                       // no duplicates
+  CList<CAlliedArea*> m_AlliedAreas;                // not owned
+  CArray<CPolicy*> m_Policies;                      // one per policy definition; owned
+  CTechnologyStatus* m_pTechnology;                 // owned
+  CTechnologyGroup const* m_pTechnologyGroup;
+  CGovernment const* m_pGovernment;
+  CArray<CIdea const*> m_HistoricalIdeas;
+  CArray<CIdea const*> m_Ideas;                     // adopted ideas fill the slots from the front
+  CList<CLeader*> m_ActiveLeaders;
+  CArray<CEnvoy*> m_Envoys;                         // one per kind; owned
+  int32_t m_nCapital;                               // province id; 0 = none
+  CList<CAdvisor*> m_Court;                         // at most 3
+  CArray<CDiplomacyStatus*> m_Diplomacy;            // one per country index; owned
+  CCountryTag m_PreferredEmperor;
+  CQRVIdler* m_pGraphicsOwner;                      // not owned
+  CGraphicalCultureType* m_pGraphicalCulture;       // from the definition; "latingfx" when none
+  CArray<CFixedPoint> m_Tolerance;                  // one per religion
+  CList<CDiplomaticAction*> m_IncomingActions;      // awaiting an answer
+  bool m_bVassal;
+  bool m_bSubject;
+  bool m_bLesserInUnion;
+  CCountryTag m_Overlord;
+  int32_t m_nRevolts;                               // owned provinces the rebels control
+  int32_t m_nControlledCities;                      // owned cities it controls itself
+  std::vector<uint8_t> m_NeighbourFlags;            // one per country index
+  CCountryList m_VassalList;
+  CCountryList m_Allies;
+  CCountryList m_Guarantees;
+  CCountryList m_Neighbours;
+  CCountryList m_AtWarWith;
+  int32_t m_nPorts;                                 // in the owner area of the capital
+  int32_t m_nTotalPorts;
+  int32_t m_nMonopolies;
+  int32_t m_nPlacedMerchants;
+  int32_t m_nMercenaries;                           // mercenary sub-units in its units
+  int32_t m_nCots;
+  int32_t m_nLeaders[LEADER_TYPE_COUNT];
+  int32_t m_nCities;
+  int32_t m_nTradeAgreements;
+  int32_t m_nTradeEmbargoes;
+  int32_t m_nAllies;
+  int32_t m_nRoyalMarriages;
+  int32_t m_nVassals;
+  int32_t m_nUnions;
+  int32_t m_nCardinals;
+  int32_t m_nColonies;
+  int32_t m_nOverseas;
+  CFixedPoint m_InlandSeaRatio;
+  CArray<int> m_BuildingCounts;                     // per building
+  CArray<int> m_BuildingsUnderConstruction;         // per building
+  CArray<int> m_TradeGoodsProvinces;                // per trade good
+  CArray<int> m_ReligionProvinces;                  // per religion
+  int32_t m_nTotalWarWorth;
+};

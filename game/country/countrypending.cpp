@@ -1,0 +1,257 @@
+// Safe bodies of the country operations whose rules arrive with the records they stand on
+// (provinces, units, rulers, leaders, loans, diplomacy, modifiers, history, trade). Each does
+// nothing and answers a neutral value: no effect, zero, false, empty, none. The work that
+// builds an operation moves its body out of this file into the file of its own family.
+#include "game/country/country.h"
+
+#include "engine/foundation/reader.h"
+
+bool CCountry::IsLocalPlayer() const { return false; }
+CProvince* CCountry::GetCapitalLocation() const { return nullptr; }
+void CCountry::SetGraphicsOwner(CQRVIdler*) {}
+int CCountry::GetNumOfBuildings(CBuilding const*) const { return 0; }
+int CCountry::GetNumOfBuildingsUnderConstruction(CBuilding const*) const { return 0; }
+int CCountry::GetNumOfReligionProvinces(CReligion const*) const { return 0; }
+bool CCountry::MessageZoomToCapital(CMessage const&) { return true; }
+void CCountry::DailyUpdate() {}
+void CCountry::MonthlyUpdate() {}
+void CCountry::YearlyUpdate() {}
+CFixedPoint CCountry::GetTaxIncome() { return {}; }
+CFixedPoint CCountry::GetPotentialBaseTax() { return {}; }
+CFixedPoint CCountry::GetDirectTaxes() { return {}; }
+void CCountry::ProcessProductionIncome() {}
+CFixedPoint CCountry::GetProductionEfficiency() { return {}; }
+CFixedPoint CCountry::CalcProductionPower() { return {}; }
+void CCountry::TakeWartaxes() {}
+void CCountry::EnableWartaxes() {}
+bool CCountry::HasWartaxes() { return false; }
+bool CCountry::CanTakeWartaxes() { return false; }
+CFixedPoint CCountry::GetInflationFromBudget() { return {}; }
+CFixedPoint CCountry::GetInflationFromGold() { return {}; }
+CFixedPoint CCountry::GetInflationReduction() { return {}; }
+void CCountry::AddInflation(CFixedPoint) {}
+CString CCountry::GetInflationDescription() { return {}; }
+CFixedPoint CCountry::GetStabilityCost() { return {}; }
+void CCountry::InvestInStability(CFixedPoint) {}
+void CCountry::IncreaseStability(CFixedPoint) {}
+void CCountry::DecreaseStability(CFixedPoint) {}
+void CCountry::GoBankrupt() {}
+bool CCountry::IsDuringBankruptcy() { return false; }
+float CCountry::CalcEstimatedMonthlyBalance() { return 0.0f; }
+bool CCountry::IsDeficient(float) { return false; }
+void CCountry::TakeBankLoan() {}
+void CCountry::PayLoan(CLoan*) {}
+void CCountry::ExtendLoan(CLoan*) {}
+void CCountry::CancelLoan(CLoan*) {}
+int CCountry::GetBankLoanInterest() { return 0; }
+int CCountry::GetLoanSize() { return 0; }
+int CCountry::GetCurrentNumberOfBankLoans() { return 0; }
+bool CCountry::CanTakeBankLoan() { return false; }
+void CCountry::CancelAllLoansFrom(CCountryTag) {}
+CFixedPoint CCountry::GetDistributionForTreasury() { return {}; }
+CDiplomacyStatus* CCountry::GetRelation(CCountryTag) const { return nullptr; }
+CFixedPoint CCountry::GetRelationProgress(CCountryTag) { return {}; }
+void CCountry::ChangeRelation(CCountryTag, CFixedPoint) {}
+bool CCountry::IsFriend(CCountryTag) { return false; }
+CFixedPoint CCountry::GetDiplomaticDistance(CCountryTag) { return {}; }
+void CCountry::ClearIncomingActions() {}
+CDiplomaticAction* CCountry::CreateEmptyAction(int) { return nullptr; }
+CDiplomaticAction* CCountry::CreateDiplomaticAction(int, CCountryTag, bool) { return nullptr; }
+CList<CDiplomaticAction*>* CCountry::CreateDiplomaticActions(CCountryTag) { return nullptr; }
+void CCountry::AddCasusBelli(CCountryTag) {}
+void CCountry::AddDiplomatEnroute(CCountryTag, CQRVDate const&) {}
+bool CCountry::HasDiplomatEnroute(CCountryTag) { return false; }
+CArray<CString> CCountry::GetDiplomaticDescriptionArray() { return {}; }
+CString CCountry::GetDiplomaticDescription() { return {}; }
+void CCountry::AddBadboy(CFixedPoint) {}
+CFixedPoint CCountry::GetBadboyLimit() { return {}; }
+void CCountry::AddPrestige(CFixedPoint) {}
+CString CCountry::GetBadboyDescription() { return {}; }
+CString CCountry::GetPrestigeDescription() { return {}; }
+bool CCountry::CanSendSpy(CSpyAction*, CProvince*) { return false; }
+CString CCountry::CanSendSpyDescription(CSpyAction*, CProvince*) { return {}; }
+int CCountry::CalcMilitaryRatingValue() { return 0; }
+int CCountry::CalcDiplomacyRatingValue() { return 0; }
+int CCountry::CalcEconomyRatingValue() { return 0; }
+int CCountry::CalcDifficultyRatingValue() { return 0; }
+int CCountry::GetMilitaryRating() { return 0; }
+int CCountry::GetDiplomacyRating() { return 0; }
+int CCountry::GetEconomyRating() { return 0; }
+int CCountry::GetDifficultyRating() { return 0; }
+int CCountry::CalculateCurrentRank() { return 0; }
+void CCountry::UpdateWarStatus() {}
+void CCountry::AtWarStatusChange() {}
+void CCountry::GiveBackOccupiedProvinces(CCountryTag) {}
+void CCountry::RefreshKnowledge() {}
+bool CCountry::HaveAccess(CProvince const*) { return false; }
+bool CCountry::HaveAreaPath(CProvince const*, CProvince const*) { return false; }
+COwnerArea* CCountry::GetHomeArea() { return nullptr; }
+COwnerAreaList* CCountry::GetOwnerAreaList() { return nullptr; }
+void CCountry::AddOwnerArea(COwnerArea*) {}
+void CCountry::RemoveOwnerArea(COwnerArea*) {}
+CFixedPoint CCountry::CalcDesperation() { return {}; }
+bool CCountry::CheckMonarchDeath() { return false; }
+void CCountry::CreateNewMonarch(CMonarch*) {}
+void CCountry::CreateRegent() {}
+void CCountry::RemoveOldMonarch() {}
+void CCountry::SetCurrentMonarch(CMonarch*, bool) {}
+CArray<CMonarch*> CCountry::GetAllMonarchs() { return {}; }
+bool CCountry::CanConvertRuler() { return false; }
+void CCountry::ConvertRuler() {}
+CString CCountry::GetNewMonarchName(CMonarch*) { return {}; }
+CString CCountry::GetNewRepublicName(bool) { return {}; }
+bool CCountry::UpdateSubjectStatus() { return true; }
+bool CCountry::CanAnnexFromWar(CCountryTag const&) { return false; }
+CList<CCountryTag> CCountry::GetPossibleVassals() const { return {}; }
+bool CCountry::MayReleaseVassals() const { return false; }
+void CCountry::Annex(CCountryTag const&) {}
+void CCountry::GetInheritedBy(CCountryTag const&) {}
+void CCountry::BreakCountry() {}
+void CCountry::BreakOldRoyalMarriages() {}
+void CCountry::DeterminePreferredForEmperor() {}
+bool CCountry::CanDismantleHRE() { return false; }
+void CCountry::ChangePolicy(int, int, bool) {}
+bool CCountry::CanChangePolicy() { return false; }
+void CCountry::SetLastPolicyChange(CQRVDate const&) {}
+void CCountry::Recruit(LeaderType) {}
+bool CCountry::CanRecruit(LeaderType) { return false; }
+void CCountry::AddLeader(CLeader*, CQRVDate const&, bool) {}
+void CCountry::CutOffOldLeaders(CQRVDate const&) {}
+int CCountry::GetAmountOf(LeaderType) const { return 0; }
+CFixedPoint CCountry::GetBaseForceLimit() { return {}; }
+CFixedPoint CCountry::GetLandForceLimit() { return {}; }
+CFixedPoint CCountry::GetNavalForceLimit() { return {}; }
+CString CCountry::GetLandForceLimitDescr() { return {}; }
+CString CCountry::GetNavalForceLimitDescr() { return {}; }
+CFixedPoint CCountry::GetTotalMen() { return {}; }
+CFixedPoint CCountry::GetTotalShips() { return {}; }
+CFixedPoint CCountry::GetLandMaintenanceCore() { return {}; }
+CFixedPoint CCountry::GetNavalMaintenanceCore() { return {}; }
+CFixedPoint CCountry::GetLandMaintenanceExtraFactor() { return {}; }
+CFixedPoint CCountry::GetNavalMaintenanceExtraFactor() { return {}; }
+CFixedPoint CCountry::GetLandMaintenance(CFixedPoint) { return {}; }
+CFixedPoint CCountry::GetNavalMaintenance(CFixedPoint) { return {}; }
+CString CCountry::GetPredictedLandMaintenanceDesc(CFixedPoint) const { return {}; }
+CString CCountry::GetPredictedNavalMaintenanceDesc(CFixedPoint) const { return {}; }
+void CCountry::ChangeMaintenanceSliders(CFixedPoint, CFixedPoint) {}
+void CCountry::SetMaintenanceSlidersFromCommand(CFixedPoint, CFixedPoint) {}
+void CCountry::CalcMaxManpower() {}
+CFixedPoint CCountry::GetMonthlyManpower() { return {}; }
+CString CCountry::GenerateName(CSubUnitDefinition const*, CProvince const*, bool) { return {}; }
+CString CCountry::GenerateUnitName(bool) { return {}; }
+bool CCountry::IsUnitNameUsed(CString&) { return false; }
+bool CCountry::IsRegimentNameUsed(CString&) { return false; }
+bool CCountry::IsShipNameUsed(CString&) { return false; }
+CFixedPoint CCountry::CreateHistoricalArmy() { return {}; }
+CFixedPoint CCountry::GetDiscipline() const { return {}; }
+CFixedPoint CCountry::GetLandMorale() const { return {}; }
+CFixedPoint CCountry::GetNavalMorale() const { return {}; }
+CString CCountry::GetLandMoraleDescr() const { return {}; }
+CString CCountry::GetNavalMoraleDescr() const { return {}; }
+void CCountry::CalcBlockadedPercent() {}
+CFixedPoint CCountry::CalcInlandSeaPortRatio() { return {}; }
+CFixedPoint CCountry::CalcLandPower() { return {}; }
+CFixedPoint CCountry::CalcNavalPower() { return {}; }
+CFixedPoint CCountry::GetMilitaryPower() { return {}; }
+int CCountry::CalcCapacityForWar() { return 0; }
+void CCountry::AddUnit(CUnit*) {}
+void CCountry::RemoveUnit(CUnit*) {}
+CFixedPoint CCountry::GetTotal(SubUnitType) { return {}; }
+bool CCountry::CanDisbandUnit(CUnit*) { return false; }
+bool CCountry::CanTransferSubunit(CSubUnit*, CUnit*) { return false; }
+bool CCountry::CanMergeUnits(CList<CUnit*>&) { return false; }
+bool CCountry::CanReinforce(CList<CUnit*>&) { return false; }
+bool CCountry::AllowedToBuildShips() { return false; }
+bool CCountry::SelectUnitFromMessage(CMessage const&) { return false; }
+CFixedPoint CCountry::GetMerchantCost(CCenterOfTrade*) { return {}; }
+int CCountry::GetMerchantTime(CCenterOfTrade*) { return 0; }
+int CCountry::GetPlacementChance(CCenterOfTrade*) { return 0; }
+int CCountry::GetCompeteChance(CCenterOfTrade*, CCountryTag) { return 0; }
+CFixedPoint CCountry::GetTradeEfficiency() { return {}; }
+CFixedPoint CCountry::CalcTradePower() { return {}; }
+bool CCountry::CanWeSendMerchant(CCenterOfTrade*) { return false; }
+bool CCountry::IsPotentialMerchantDestination(CProvince*) { return false; }
+bool CCountry::CanPlaceMerchant(CCenterOfTrade*) { return false; }
+CString CCountry::GetNoMerchantReason(CCenterOfTrade*) { return {}; }
+void CCountry::AttemptAutoSendMerchant() {}
+bool CCountry::CanCreateCoT(CProvince*) { return false; }
+bool CCountry::CanDestroyCoT(CProvince*) { return false; }
+void CCountry::CreateCoT(CProvince*) {}
+bool CCountry::CanWeCompeteIn(CCenterOfTrade*) { return false; }
+CCountryTag CCountry::GetCompetitionTarget(CCenterOfTrade*) { return {}; }
+CFixedPoint CCountry::GetColonistChance(CProvince const*) const { return {}; }
+CFixedPoint CCountry::GetColonistCost(CProvince const*) const { return {}; }
+int CCountry::GetColonistTime(CProvince const*) const { return 0; }
+bool CCountry::IsPotentialColonistDestination(CProvince const*) const { return false; }
+bool CCountry::CanPlaceColonist(CProvince const*) const { return false; }
+CString CCountry::GetNoColonistReason(CProvince const*) const { return {}; }
+CFixedPoint CCountry::GetColonialRange() const { return {}; }
+CFixedPoint CCountry::GetEffectiveDistance(CProvince const*, CProvince const*) const { return {}; }
+CFixedPoint CCountry::GetEffectiveDistanceFromCapital(CProvince const*) const { return {}; }
+bool CCountry::IsInRange(CProvince const*, CFixedPoint) const { return false; }
+bool CCountry::CanBurnColony(CUnit*) { return false; }
+bool CCountry::CanSeizeColony(CUnit*) { return false; }
+bool CCountry::CanAttackNatives(CUnit*) { return false; }
+CFixedPoint CCountry::CalcColonialPower() { return {}; }
+CFixedPoint CCountry::GetOverseasIncomePercent() { return {}; }
+CFixedPoint CCountry::GetMissionaryChance(CProvince const*) const { return {}; }
+CFixedPoint CCountry::GetMissionaryCost(CProvince const*) const { return {}; }
+int CCountry::GetMissionaryTime(CProvince const*) const { return 0; }
+bool CCountry::IsPotentialMissionaryDestination(CProvince const*) const { return false; }
+bool CCountry::CanPlaceMissionary(CProvince const*) const { return false; }
+CString CCountry::GetNoMissionaryChance(CProvince const*) const { return {}; }
+int CCountry::GetBuildTime(SubUnitType, CProvince*) { return 0; }
+CFixedPoint CCountry::GetBuildCost(SubUnitType, bool) { return {}; }
+CFixedPoint CCountry::GetBuildCost(CBuilding*) { return {}; }
+int CCountry::GetBuildTimeInMonth(CBuilding*) { return 0; }
+bool CCountry::IsBuildingAllowed(CBuilding*, CProvince const*) const { return false; }
+bool CCountry::CanBuild(CProvince const*, CSubUnitDefinition const*) { return false; }
+CString CCountry::GetBuildTimeCostString(CSubUnitDefinition const*, CProvince*, bool) { return {}; }
+CCountryHistory* CCountry::GetHistory() { return nullptr; }
+void CCountry::AddHistory(CCountryHistoryEntry*) {}
+void CCountry::AddHistory(CCountryHistoryEntry*, CQRVDate const&) {}
+void CCountry::SetPrimaryCulture(CCulture const*, bool) {}
+void CCountry::AddAcceptedCulture(CCulture const*, bool) {}
+void CCountry::RemAcceptedCulture(CCulture const*, bool) {}
+CFixedPoint CCountry::GetCultureFraction(CCulture const*) { return {}; }
+CFixedPoint CCountry::GetNationCultureFraction(CCulture const*) { return {}; }
+void CCountry::UpdateCultures(bool) {}
+bool CCountry::UpdateCores(bool) { return true; }
+void CCountry::CalculateModifier() {}
+void CCountry::MaintainTriggeredModifiers() {}
+void CCountry::AddTemporaryModifier(CString, int) {}
+void CCountry::RemoveTemporaryModifier(CStaticModifier const*) {}
+bool CCountry::HasModifier(CStaticModifier const*) { return false; }
+void CCountry::SetReligion(CReligion*, bool) {}
+CFixedPoint CCountry::GetTolerance(CReligion const*) const { return {}; }
+void CCountry::SetGovernment(CGovernment const*, bool) {}
+void CCountry::SetTechnologyGroup(CTechnologyGroup const*, bool) {}
+void CCountry::SetCapital(int, bool) {}
+void CCountry::ValidateCapital() {}
+bool CCountry::CanMoveCapital(CProvince*) { return false; }
+bool CCountry::HasIdea(CIdea const*) const { return false; }
+void CCountry::AddIdea(CIdea const*, int, bool) {}
+void CCountry::AddIdea(CIdea const*, bool) {}
+void CCountry::RemoveIdea(CIdea const*) {}
+int CCountry::GetCurrentAmountOfIdeas() const { return 0; }
+int CCountry::GetFreeIdeasSlots() const { return 0; }
+bool CCountry::CanConvertToReligion(CReligion const*) { return false; }
+CString CCountry::CanConvertToReligionDescription(CReligion const*) { return {}; }
+CFixedPoint CCountry::GetDefenderOfFaithCost() { return {}; }
+bool CCountry::CanClaimDefenderOfFaith() { return false; }
+CFixedPoint CCountry::CalcReligionPower() { return {}; }
+void CCountry::GenerateNonHistoricalAttributes() {}
+CString CCountry::GetProvinceName(CProvince const*) { return {}; }
+CProvince* CCountry::FindProvince(int) { return nullptr; }
+CString CCountry::GetRulerName() const { return {}; }
+CString CCountry::GetRulerTitle() const { return {}; }
+bool CCountry::HasWarWith(CCountryTag const&) const { return false; }
+CString CCountry::GetCountryWithFlagsList(CList<CCountryTag> const&) { return {}; }
+void CCountry::WriteMembers(CWriter&) {}
+void CCountry::ReadHistoricalIdeas(CReader& reader) { reader.SkipToken(); }
+void CCountry::ReadHistoricalUnits(CReader& reader) { reader.SkipToken(); }
+bool CCountry::ReadPolicyOrIdea(CReader&, int) { return false; }
+void CCountry::ReadDiplomacyStatus(CReader& reader, CCountryTag const&) { reader.SkipToken(); }
+void CCountry::ApplyTechnologiesAfterRead() {}
+// Until the map's size is known every non-negative id stands.
+bool CCountry::IsProvinceId(int id) { return id >= 0; }
