@@ -80,6 +80,14 @@ void CReader::ReadSimpleStatement()
   if (ReadToken() == 0)
     return;
   m_Key = *m_pLexer->Tok();
+  if (m_Key.Match(TOKEN_OPEN_BRACE))
+  {
+    // A block cannot be a key: it is skipped whole, so the statements after it keep their place.
+    m_Value.Clear();
+    ReportMalformed();
+    SkipBlockRest();
+    return;
+  }
 
   CToken* op = m_pLexer->Peek();
   if (op->Match(TOKEN_END))
@@ -91,11 +99,15 @@ void CReader::ReadSimpleStatement()
   }
   if (!op->Match(TOKEN_EQUALS))
   {
-    // The key stands without "="; the intruder is consumed unless it closes the block.
+    // The key stands without "="; the intruder is consumed unless it closes the block, and a
+    // block standing there is skipped whole.
     m_Value.Clear();
     ReportMalformed();
-    if (!op->Match(TOKEN_CLOSE_BRACE))
-      ReadToken();
+    if (op->Match(TOKEN_CLOSE_BRACE))
+      return;
+    ReadToken();
+    if (m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
+      SkipBlockRest();
     return;
   }
   ReadToken();
@@ -202,41 +214,19 @@ int CReader::GetLineNumber() const
   return m_pLexer != nullptr ? m_pLexer->LineNumber() : 0;
 }
 
-void CReader::Read(int& value)
+template <ReaderScalar T>
+void CReader::Read(T& value)
 {
   if (!SkipBlockValue() && !m_Value.ReadValue(value))
     ReportMalformed();
 }
 
-void CReader::Read(unsigned int& value)
-{
-  if (!SkipBlockValue() && !m_Value.ReadValue(value))
-    ReportMalformed();
-}
-
-void CReader::Read(unsigned short& value)
-{
-  if (!SkipBlockValue() && !m_Value.ReadValue(value))
-    ReportMalformed();
-}
-
-void CReader::Read(unsigned char& value)
-{
-  if (!SkipBlockValue() && !m_Value.ReadValue(value))
-    ReportMalformed();
-}
-
-void CReader::Read(float& value)
-{
-  if (!SkipBlockValue() && !m_Value.ReadValue(value))
-    ReportMalformed();
-}
-
-void CReader::Read(bool& value)
-{
-  if (!SkipBlockValue() && !m_Value.ReadValue(value))
-    ReportMalformed();
-}
+template void CReader::Read(int&);
+template void CReader::Read(unsigned int&);
+template void CReader::Read(unsigned short&);
+template void CReader::Read(unsigned char&);
+template void CReader::Read(float&);
+template void CReader::Read(bool&);
 
 void CReader::Read(CFixedPoint& value)
 {

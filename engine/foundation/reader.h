@@ -14,6 +14,7 @@
 // value was expected is reported and skipped whole, an unknown key's value is skipped by
 // counting braces, and binary input that no writer produces ends the stream with an error.
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,11 @@ private:
   CString m_Token;  // the offending token's text
 };
 
+// The plain values a single token converts to (CToken::ReadValue).
+template <class T>
+concept ReaderScalar = std::same_as<T, int> || std::same_as<T, unsigned int> || std::same_as<T, unsigned short> ||
+                       std::same_as<T, unsigned char> || std::same_as<T, float> || std::same_as<T, bool>;
+
 class CReader
 {
 public:
@@ -71,7 +77,8 @@ public:
 
   // Reads one statement into the key, operator and value tokens. A statement whose "=" or
   // value is missing is reported "Malformed" and left incomplete (IsStatementComplete); a "}"
-  // standing where the "=" belongs is not consumed, so the block around still ends there.
+  // standing where the "=" belongs is not consumed, so the block around still ends there. A
+  // block standing as the key or where the "=" belongs is reported and skipped whole.
   void ReadSimpleStatement();
   bool IsStatementComplete() const { return m_bStatementComplete; }
   // One token from the lexer: 1, or 0 at the end of the input.
@@ -91,12 +98,8 @@ public:
 
   // Conversions of the value token; a failure reports "Malformed" and the target keeps what
   // the conversion left in it. A block standing as the value is reported and skipped.
-  void Read(int& value);
-  void Read(unsigned int& value);
-  void Read(unsigned short& value);
-  void Read(unsigned char& value);
-  void Read(float& value);
-  void Read(bool& value);
+  template <ReaderScalar T>
+  void Read(T& value);
   // Binary form: the raw value; text form: the fixed-point text.
   void Read(CFixedPoint& value);
   // The text; without line feeds allowed, a text holding one is "Malformed" and becomes
@@ -171,13 +174,12 @@ public:
   }
 
   // Converts one bare list element; false when it does not convert.
-  bool ReadElement(CToken& token, int& value) { return token.ReadValue(value); }
-  bool ReadElement(CToken& token, unsigned int& value) { return token.ReadValue(value); }
-  bool ReadElement(CToken& token, unsigned short& value) { return token.ReadValue(value); }
-  bool ReadElement(CToken& token, unsigned char& value) { return token.ReadValue(value); }
-  bool ReadElement(CToken& token, float& value) { return token.ReadValue(value); }
-  bool ReadElement(CToken& token, bool& value) { return token.ReadValue(value); }
-  bool ReadElement(CToken& token, CString& value) { return token.ReadValue(value); }
+  template <class T>
+    requires ReaderScalar<T> || std::same_as<T, CString>
+  bool ReadElement(CToken& token, T& value)
+  {
+    return token.ReadValue(value);
+  }
   bool ReadElement(CToken& token, CFixedPoint& value);
 
 private:

@@ -109,6 +109,33 @@ TEST(Reader, StatementsWithoutEqualsDoNotBreakTheBlock)
   EXPECT_FALSE(reader->IsOk());
 }
 
+// A block where a key or its "=" belongs is skipped whole: what follows keeps its place.
+TEST(Reader, BlockWhereAKeyBelongsIsSkippedWhole)
+{
+  struct SCase
+  {
+    char const* input;
+    char const* errors;
+  };
+  SCase const cases[] = {
+      {"provinces = { { manpower = 1 } province = { manpower = 4 } } tag = X",
+       "Malformed token: {, near line: 1\n"},
+      {"provinces = { { { manpower = 1 } }\n{ } province = { manpower = 4 } } tag = X",
+       "Malformed token: {, near line: 1\nMalformed token: {, near line: 2\n"},
+      {"provinces = { province { manpower = 1 } province = { manpower = 4 } } tag = X",
+       "Malformed token: {, near line: 1\n"},
+  };
+  for (SCase const& c : cases)
+  {
+    SCountry country;
+    auto reader = ReadInto(country, c.input);
+    ASSERT_EQ(country.provinces.GetSize(), 1) << c.input;
+    EXPECT_EQ(country.provinces[0]->manpower, 4) << c.input;
+    EXPECT_EQ(country.tag, CString("X")) << c.input;
+    EXPECT_EQ(reader->GetErrors(), CString(c.errors)) << c.input;
+  }
+}
+
 TEST(Reader, TopLevelEndsAtClosingBraceOrEnd)
 {
   SProvince a, b;
