@@ -52,8 +52,10 @@ TEST_F(KeywordTable, WordsAreFoundWithoutRegardToCase)
   EXPECT_EQ(Lookup("catholic"), -1);
   // Every fixed keyword but the empty one is found under its own text.
   for (int i = 0; i < GetNoOfTokenTypes(); ++i)
+  {
     if (GetTokenType(i).GetLength() > 0)
       ASSERT_EQ(Lookup(GetTokenType(i).GetString()), GetTokenType(i).GetKind()) << GetTokenType(i).GetString();
+  }
 }
 
 TEST_F(KeywordTable, DynamicKeywordsCountUpInOrderOfRegistration)
