@@ -28,6 +28,7 @@
 #include "engine/foundation/gregoriandate.h"
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/loggers.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
@@ -710,7 +711,7 @@ int main(int argc, char** argv)
   std::printf("scripts: %d files, %d statements, %d errors\n", scripts.nFiles, scripts.nStatements, scripts.nErrors);
   std::printf("keys: %d of %d found\n", keysFound, keysAsked);
 
-  Log(__FILE__, __LINE__, 3) << "datacheck: " << static_cast<int>(g_Errors.size()) << " errors" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "datacheck: " << static_cast<int>(g_Errors.size()) << " errors" << std::endl;
 
   // Shut-down's order.
   CSystem::Destroy();

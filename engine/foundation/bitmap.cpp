@@ -6,10 +6,10 @@
 
 #include "engine/foundation/file.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 
 namespace
 {
-constexpr int SYSTEM_DEBUG = 257; // "System Debug"
 constexpr int HEADERS_SIZE = CBitmap::FILE_HEADER_SIZE + CBitmap::INFO_HEADER_SIZE;
 constexpr uint32_t BI_RGB = 0;
 constexpr uint32_t BI_RLE8 = 1;
@@ -93,17 +93,17 @@ bool CheckLayout(std::vector<unsigned char> const& bytes, SLayout& layout)
 {
   if (bytes.size() < static_cast<size_t>(CBitmap::FILE_HEADER_SIZE))
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Bitmap file ends inside its file header." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap file ends inside its file header." << std::endl;
     return false;
   }
   if (bytes[0] != 'B' || bytes[1] != 'M')
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Attempting to load an illegal bitmap-type with a corrupt header." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Attempting to load an illegal bitmap-type with a corrupt header." << std::endl;
     return false;
   }
   if (bytes.size() < static_cast<size_t>(HEADERS_SIZE))
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Bitmap file ends inside its information header." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap file ends inside its information header." << std::endl;
     return false;
   }
   SBitmapInfoHeader& info = layout.info;
@@ -113,17 +113,17 @@ bool CheckLayout(std::vector<unsigned char> const& bytes, SLayout& layout)
   layout.bytesPerPixel = BytesPerPixel(info.biBitCount);
   if (layout.bytesPerPixel == 0)
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "We do not support bitdepth at " << info.biBitCount << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "We do not support bitdepth at " << info.biBitCount << std::endl;
     return false;
   }
   if (info.biWidth < 1 || info.biWidth > CBitmap::MAX_SIDE || info.biHeight < 1 || info.biHeight > CBitmap::MAX_SIDE)
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Illegal bitmap size " << info.biWidth << "x" << info.biHeight << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Illegal bitmap size " << info.biWidth << "x" << info.biHeight << std::endl;
     return false;
   }
   if (info.biCompression == BI_RLE8 && info.biBitCount != 8)
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Run-length encoded bitmap with bitdepth " << info.biBitCount << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Run-length encoded bitmap with bitdepth " << info.biBitCount << std::endl;
     return false;
   }
   layout.fileRowSize = FileRowSize(info.biBitCount, info.biWidth);
@@ -132,7 +132,7 @@ bool CheckLayout(std::vector<unsigned char> const& bytes, SLayout& layout)
   layout.dataOffset = Read32(bytes.data() + 10);
   if (layout.dataOffset < static_cast<size_t>(HEADERS_SIZE) || layout.dataOffset > bytes.size())
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Bitmap pixel data offset " << layout.dataOffset << " lies outside the file." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap pixel data offset " << layout.dataOffset << " lies outside the file." << std::endl;
     return false;
   }
   if (info.biCompression == BI_RGB)
@@ -140,7 +140,7 @@ bool CheckLayout(std::vector<unsigned char> const& bytes, SLayout& layout)
     uint64_t needed = static_cast<uint64_t>(layout.fileRowSize) * static_cast<uint64_t>(info.biHeight);
     if (needed > bytes.size() - layout.dataOffset)
     {
-      Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Bitmap data is shorter than its header says: " << (bytes.size() - layout.dataOffset)
+      Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap data is shorter than its header says: " << (bytes.size() - layout.dataOffset)
                                             << " of " << needed << " bytes." << std::endl;
       return false;
     }
@@ -197,7 +197,7 @@ bool DecodeRle8(std::vector<unsigned char> const& bytes, size_t pos, unsigned ch
         ++pos;
     }
   }
-  Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Run-length bitmap data ends before its end mark." << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Run-length bitmap data ends before its end mark." << std::endl;
   return false;
 }
 } // namespace
@@ -211,12 +211,12 @@ CBitmap::CBitmap(int width, int height, int depth)
   case 24: _nBytesPerPixel = 3; _nColorCount = 16777216; break;
   case 32: _nBytesPerPixel = 4; _nColorCount = 0; break;
   default:
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Illegal bitdepth" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Illegal bitdepth" << std::endl;
     return;
   }
   if (width < 0 || height < 0 || static_cast<int64_t>(width) * _nBytesPerPixel * height > MAX_BUFFER_BYTES)
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Illegal bitmap size " << width << "x" << height << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Illegal bitmap size " << width << "x" << height << std::endl;
     _nBytesPerPixel = 0;
     _nColorCount = 0;
     return;
@@ -293,7 +293,7 @@ bool CBitmap::CreateBitmap(CFile* file)
   SLayout layout;
   if (!ReadWholeFile(file, bytes))
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Could not read bitmap file " << file->GetFileName() << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Could not read bitmap file " << file->GetFileName() << std::endl;
     return false;
   }
   if (!CheckLayout(bytes, layout))
@@ -303,7 +303,7 @@ bool CBitmap::CreateBitmap(CFile* file)
   int64_t bufferBytes = (static_cast<int64_t>(pitch) + 7) * layout.info.biHeight + 7;
   if (bufferBytes > MAX_BUFFER_BYTES)
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Bitmap of " << layout.info.biWidth << "x" << layout.info.biHeight << " is too large." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap of " << layout.info.biWidth << "x" << layout.info.biHeight << " is too large." << std::endl;
     return false;
   }
   _nPitch = pitch;
@@ -317,7 +317,7 @@ bool CBitmap::Load(CFile* file, unsigned char* buffer, int pitch)
   std::vector<unsigned char> bytes;
   if (!ReadWholeFile(file, bytes))
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Could not read bitmap file " << file->GetFileName() << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Could not read bitmap file " << file->GetFileName() << std::endl;
     return false;
   }
   return LoadBytes(bytes, buffer, pitch);
@@ -342,7 +342,7 @@ bool CBitmap::LoadBytes(std::vector<unsigned char> const& bytes, unsigned char* 
     pitch = _nPitch >= 1 ? _nPitch : (rowBytes + 3) & ~3;
   if (!buffer || pitch < rowBytes)
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "No room for a bitmap row of " << rowBytes << " bytes." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "No room for a bitmap row of " << rowBytes << " bytes." << std::endl;
     return false;
   }
   // A load into our own buffer is checked against its size; another buffer is the caller's promise.
@@ -350,7 +350,7 @@ bool CBitmap::LoadBytes(std::vector<unsigned char> const& bytes, unsigned char* 
   unsigned char* own = _pPixels.get();
   if (own && buffer >= own && buffer < own + _nBufferSize && needed > (own + _nBufferSize) - buffer)
   {
-    Log(__FILE__, __LINE__, SYSTEM_DEBUG) << "Bitmap of " << _nWidth << "x" << _nHeight << " does not fit its buffer." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap of " << _nWidth << "x" << _nHeight << " does not fit its buffer." << std::endl;
     return false;
   }
 

@@ -1,6 +1,7 @@
 #include "engine/foundation/criticalsection.h"
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 
 std::map<CString, Windows::_RTL_CRITICAL_SECTION>* CWinCriticalSection::_CriticalSections = nullptr;
 std::map<CString, int>* CWinCriticalSection::_CriticalSectionRefcount = nullptr;
@@ -9,7 +10,7 @@ CWinCriticalSection::CWinCriticalSection(CString name) : m_Name(static_cast<CStr
 {
   if (!_CriticalSections || !_CriticalSectionRefcount)
   {
-    Log(__FILE__, __LINE__, KernelDebug.GetKey())
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_DEBUG)
         << "Warning: Critical section created before system initialized. Memory may leak. " << std::endl;
     CreateRegistries();
   }

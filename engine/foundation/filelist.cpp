@@ -2,11 +2,11 @@
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 
 namespace
 {
-constexpr int KELDANE_ERROR = 4096;
 }
 
 bool Cfilelist::IsConfinedPath(CString const& path)
@@ -41,7 +41,7 @@ void Cfilelist::ReadMember(CReader& reader, int token)
   reader.Read(text, false);
   if (!IsConfinedPath(text))
   {
-    Log(__FILE__, __LINE__, KELDANE_ERROR) << "File list entry leaves its folder: \"" << text << "\" in file: \""
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "File list entry leaves its folder: \"" << text << "\" in file: \""
                                            << reader.GetFileName() << "\"." << std::endl;
     return;
   }

@@ -1,5 +1,6 @@
 #include "engine/foundation/log.h"
 
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/loggers.h"
 
 namespace {
@@ -20,22 +21,22 @@ struct SInstalledLoggerReaper
 
 }  // namespace
 
-CLogCategory KernelDebug(0, "Kernel Debug");
-CLogCategory KernelCoarse(1, "Kernel Coarse");
-CLogCategory KernelFine(2, "Kernel Fine");
-CLogCategory KernelRelease(3, "Kernel Release");
-CLogCategory MetaserverRelease(4, "Metaserver");
-CLogCategory RandomDebug(5, "Random");
-CLogCategory SystemDebug(257, "System Debug");
-CLogCategory SystemCoarse(258, "System Coarse");
-CLogCategory ClockDebug(260, "Clock Debug");
-CLogCategory ClockCoarse(261, "Clock Coarse");
-CLogCategory ClockFine(262, "Clock Fine");
-CLogCategory SystemInterface(263, "System Interface");
-CLogCategory InternationalizationTest(513, "Internationalization Test");
-CLogCategory MessagingDebug(769, "Messaging debug");
-CLogCategory ApplicationDebug(770, "Application debug");
-CLogCategory KeldaneError(4096, "Keldane Error");
+CLogCategory KernelDebug(LogCategory::KERNEL_DEBUG, "Kernel Debug");
+CLogCategory KernelCoarse(LogCategory::KERNEL_COARSE, "Kernel Coarse");
+CLogCategory KernelFine(LogCategory::KERNEL_FINE, "Kernel Fine");
+CLogCategory KernelRelease(LogCategory::KERNEL_RELEASE, "Kernel Release");
+CLogCategory MetaserverRelease(LogCategory::METASERVER, "Metaserver");
+CLogCategory RandomDebug(LogCategory::RANDOM, "Random");
+CLogCategory SystemDebug(LogCategory::SYSTEM_DEBUG, "System Debug");
+CLogCategory SystemCoarse(LogCategory::SYSTEM_COARSE, "System Coarse");
+CLogCategory ClockDebug(LogCategory::CLOCK_DEBUG, "Clock Debug");
+CLogCategory ClockCoarse(LogCategory::CLOCK_COARSE, "Clock Coarse");
+CLogCategory ClockFine(LogCategory::CLOCK_FINE, "Clock Fine");
+CLogCategory SystemInterface(LogCategory::SYSTEM_INTERFACE, "System Interface");
+CLogCategory InternationalizationTest(LogCategory::I18N_TEST, "Internationalization Test");
+CLogCategory MessagingDebug(LogCategory::MESSAGING_DEBUG, "Messaging debug");
+CLogCategory ApplicationDebug(LogCategory::APPLICATION_DEBUG, "Application debug");
+CLogCategory KeldaneError(LogCategory::KELDANE_ERROR, "Keldane Error");
 
 CLogCategory::CLogCategory(int key, CString const& name) : m_nKey(key), m_Name(name)
 {

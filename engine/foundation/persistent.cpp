@@ -1,6 +1,7 @@
 #include "engine/foundation/persistent.h"
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 
@@ -30,7 +31,7 @@ void CPersistent::Read(CReader& reader)
     InitPostRead();
     return;
   }
-  Log(__FILE__, __LINE__, KeldaneError.GetKey())
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
       << "Error: \"" << reader.GetErrors() << "\" in file: \"" << reader.GetFileName() << "\"." << std::endl;
 }
 

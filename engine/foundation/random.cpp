@@ -3,11 +3,11 @@
 #include <ctime>
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/system.h"
 
 namespace
 {
-constexpr int RANDOM_CATEGORY = 5; // "Random"
 constexpr float TWO_POW_MINUS_31 = 1.0f / 2147483648.0f;
 
 float ToUnit(uint32_t state)
@@ -32,7 +32,7 @@ int CRandom::GetInteger(EDebugRandom code)
   _Random = Step(_Random);
   int value = static_cast<int>((_Random >> 16) & 0x7FFFu);
   if (_bLog)
-    Log(__FILE__, __LINE__, RANDOM_CATEGORY) << "Random called from " << static_cast<int>(code) << " " << value << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Random called from " << static_cast<int>(code) << " " << value << std::endl;
   return value;
 }
 
@@ -42,7 +42,7 @@ float CRandom::GetNumber(EDebugRandom code)
   _Random = Step(_Random);
   float value = ToUnit(_Random);
   if (_bLog)
-    Log(__FILE__, __LINE__, RANDOM_CATEGORY) << "Random called from " << static_cast<int>(code) << " " << value << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Random called from " << static_cast<int>(code) << " " << value << std::endl;
   return value;
 }
 

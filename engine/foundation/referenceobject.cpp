@@ -2,14 +2,13 @@
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/ref.h"
 #include "engine/foundation/writer.h"
 
 namespace
 {
-constexpr int KELDANE_ERROR = 4096;
-
 // GetMaxID's array, for ForEachIdentity.
 CID* s_pMaxIDs = nullptr;
 int s_nMaxIDCount = 0;
@@ -81,7 +80,7 @@ bool CReferenceObject::Create()
 bool CReferenceObject::Create(CID const& id, CString session)
 {
   if (GetObjectFromID(id, session) != nullptr)
-    Log(__FILE__, __LINE__, KELDANE_ERROR) << "Failed to create id " << id.GetNumber() << " " << id.GetType()
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Failed to create id " << id.GetNumber() << " " << id.GetType()
                                            << ". Allready exists in game." << std::endl;
   _ID = id == NOID ? GetUniqueID() : id;
   bool stored = StoreObject();

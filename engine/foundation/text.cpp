@@ -6,13 +6,12 @@
 
 #include "engine/foundation/file.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/textdatabase.h"
 #include "engine/foundation/textformat.h"
 
 namespace
 {
-constexpr int nCategoryTextWarnings = 61453;
-
 // Buckets of a text's named values. A text holds a handful of values at most, so a
 // small table does; the bucket count changes nothing a caller can see.
 constexpr unsigned int nValueBuckets = 31;
@@ -306,7 +305,7 @@ CText CCreateText::operator()(CString const& key) const
 
     CString const& lastFile = s_LastFile;
     if (EndsWith(lastFile, ".gui") || EndsWith(lastFile, ".cpp") || EndsWith(lastFile, ".txt"))
-        Log(__FILE__, __LINE__, nCategoryTextWarnings)
+        Log(__FILE__, __LINE__, LogCategory::TEXT_WARNINGS)
             << "Missing text-key \"" << key << "\" added to database [last file: " << lastFile
             << ", sourcefile: " << m_SourceFile << "(" << m_nLine << ")]." << std::endl;
 

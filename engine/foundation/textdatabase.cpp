@@ -6,14 +6,12 @@
 #include "engine/foundation/blob.h"
 #include "engine/foundation/localisationtable.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 
 namespace
 {
-constexpr int nCategoryKernelRelease = 3;
-constexpr int nCategoryTextWarnings = 61453;
-
 // The text database's own category for its load report and missing keys.
-CLogCategory TextWarnings(nCategoryTextWarnings, "Text warnings");
+CLogCategory TextWarnings(LogCategory::TEXT_WARNINGS, "Text warnings");
 
 // Longest text of a cell after "\n" became line feeds, as the tables were written for.
 constexpr std::size_t nMaxCellText = 2047;
@@ -70,7 +68,7 @@ void CTextDatabase::SetInstance(CTextDatabase* database)
 
 void CTextDatabase::InitFromBlob(CBlob& tables, int language)
 {
-    Log(__FILE__, __LINE__, nCategoryKernelRelease) << "Create table" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Create table" << std::endl;
     // The tables' bytes up to the blob's end or its first zero byte.
     char const* bytes = tables.GetSize() > 0 ? tables.GetData() : "";
     std::size_t length = 0;
@@ -78,7 +76,7 @@ void CTextDatabase::InitFromBlob(CBlob& tables, int language)
     while (length < size && bytes[length] != '\0')
         ++length;
     CTable const table(CString(bytes, static_cast<int>(length)), language);
-    Log(__FILE__, __LINE__, nCategoryKernelRelease) << "Create text database" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Create text database" << std::endl;
     SetInstance(new CTextDatabase(table, language));
 }
 
@@ -89,7 +87,7 @@ CTextDatabase::CTextDatabase()
 
 CTextDatabase::CTextDatabase(CTable const& table, int language) : CTextDatabase()
 {
-    Log(__FILE__, __LINE__, nCategoryTextWarnings)
+    Log(__FILE__, __LINE__, LogCategory::TEXT_WARNINGS)
         << "Text-log for language: " << STextFormatCondition::GetLanguageString(language) << "\n\n";
     int const rows = table.GetNoOfRows();
     for (int row = 0; row < rows; ++row)
@@ -104,7 +102,7 @@ CTextDatabase::CTextDatabase(CTable const& table, int language) : CTextDatabase(
         CConditionalTextFormat& format = AccessFormat(key);
         if (format.GetMaxLanguage() > 0)
         {
-            Log(__FILE__, __LINE__, nCategoryTextWarnings) << "Duplicate text-key \"" << key << "\"." << std::endl;
+            Log(__FILE__, __LINE__, LogCategory::TEXT_WARNINGS) << "Duplicate text-key \"" << key << "\"." << std::endl;
             continue;
         }
         CString const converted = ConvertLineBreaks(text);
@@ -112,12 +110,12 @@ CTextDatabase::CTextDatabase(CTable const& table, int language) : CTextDatabase(
             format.AddLanguageAlternative(converted, static_cast<STextFormatCondition::ELanguage>(language));
         if (text.IsEmpty())
         {
-            Log(__FILE__, __LINE__, nCategoryTextWarnings) << "Empty key \"" << key << "\" found." << std::endl;
+            Log(__FILE__, __LINE__, LogCategory::TEXT_WARNINGS) << "Empty key \"" << key << "\" found." << std::endl;
             if (!key.IsEmpty())
                 format.AddLanguageAlternative(key, static_cast<STextFormatCondition::ELanguage>(language));
         }
     }
-    Log(__FILE__, __LINE__, nCategoryTextWarnings)
+    Log(__FILE__, __LINE__, LogCategory::TEXT_WARNINGS)
         << "\n\n" << std::string(59, '*') << "\n\n\n";
 }
 

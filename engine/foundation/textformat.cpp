@@ -4,13 +4,11 @@
 #include <string>
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/textdatabase.h"
 
 namespace
 {
-constexpr int nCategoryKernelDebug = 0;
-constexpr int nCategoryTextWarnings = 61453;
-
 // Dollar and at sign open and close the regions that "~" and "\xA3" do not cut.
 CString const& Brackets()
 {
@@ -43,7 +41,7 @@ CString Piece(std::string const& text, std::size_t from, std::size_t to)
 
 CString MissingValue(CString const& name)
 {
-    Log(__FILE__, __LINE__, nCategoryKernelDebug) << "Failed to find text key " << name << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_DEBUG) << "Failed to find text key " << name << std::endl;
     return CString("NO_TEXT_FOR_KEY ") + name;
 }
 
@@ -228,7 +226,7 @@ CString CDependentTextFormatPart::GetString(CTextValues const& values, STextForm
     if (s_nDependentDepth >= nMaxDependentDepth || s_nDependentLookups >= nMaxDependentLookups)
     {
         if (!s_bDependentLimitLogged)  // one line per outermost look-up
-            Log(__FILE__, __LINE__, nCategoryTextWarnings)
+            Log(__FILE__, __LINE__, LogCategory::TEXT_WARNINGS)
                 << "TEXT ERROR: dependent texts nested too deep at " << m_Key << "#" << m_Name << std::endl;
         s_bDependentLimitLogged = true;
         return CString();
@@ -434,7 +432,7 @@ void CTextFormat::ParseFromString(CString const& source)
         CString const pending = Piece(text, start, size);
         AddPart(new CStaticTextFormatPart(Unescape(text, start, size)));
         if (mode != PLAIN)
-            Log(__FILE__, __LINE__, nCategoryTextWarnings) << "TEXT ERROR: " << pending << std::endl;
+            Log(__FILE__, __LINE__, LogCategory::TEXT_WARNINGS) << "TEXT ERROR: " << pending << std::endl;
     }
 }
 

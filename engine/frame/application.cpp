@@ -24,27 +24,13 @@ TGraphicsDeviceState* CApplication::_pGraphics = nullptr;
 TGraphicsDeviceState* (*CApplication::_pfnGraphicsSource)() = nullptr;
 
 namespace {
-// Win32 class and window styles.
-constexpr Windows::UINT CS_DBLCLKS = 0x0008;
-constexpr Windows::UINT CS_CLASSDC = 0x0040;
-constexpr Windows::DWORD WS_POPUP = 0x80000000u;
-constexpr Windows::DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000u;
-
-constexpr Windows::UINT WM_DESTROY = 2;
-constexpr Windows::UINT WM_ACTIVATE = 6;
-constexpr Windows::UINT WM_ACTIVATEAPP = 28;
-constexpr Windows::UINT WM_SETCURSOR = 32;
-constexpr Windows::UINT WM_NCLBUTTONDOWN = 161;
-constexpr Windows::UINT WM_NCMBUTTONDBLCLK = 169;
-constexpr Windows::UINT WM_MBUTTONDBLCLK = 521;
-
 // The mouse event of a button message 513..521 (or its window-frame twin 161..169): the type
 // cycles press, release, double click, the button left, right, middle.
 void MouseEventOf(Windows::UINT message, int& type, int& button)
 {
   const int offset = static_cast<int>(message >= Windows::WM_LBUTTONDOWN
                                           ? message - Windows::WM_LBUTTONDOWN
-                                          : message - WM_NCLBUTTONDOWN);
+                                          : message - Windows::WM_NCLBUTTONDOWN);
   type = CInputEvent::MOUSE_DOWN + offset % 3;
   button = CInputEvent::MOUSE_LEFT + offset / 3;
 }
@@ -112,7 +98,7 @@ void CApplication::InitPostRead()
 
   m_WindowClass = SWindowClass{};
   m_WindowClass.cbSize = 48;
-  m_WindowClass.style = CS_DBLCLKS | CS_CLASSDC;
+  m_WindowClass.style = Windows::CS_DBLCLKS | Windows::CS_CLASSDC;
   m_WindowClass.lpfnWndProc = ::MsgProc;
   m_WindowClass.hInstance = instance;
   m_WindowClass.lpszClassName = m_Name.GetCharPtr();
@@ -126,16 +112,16 @@ void CApplication::InitPostRead()
   if (graphics.IsFullscreen())
   {
     m_hWindow = Windows::CreateWindowExA(
-      0, m_Name.GetCharPtr(), m_Name.GetCharPtr(), WS_POPUP | Windows::WS_VISIBLE, 0, 0,
+      0, m_Name.GetCharPtr(), m_Name.GetCharPtr(), Windows::WS_POPUP | Windows::WS_VISIBLE, 0, 0,
       size.x + 2 * Windows::GetSystemMetrics(7), size.y + Windows::GetSystemMetrics(4) + 8,
       nullptr, nullptr, instance, nullptr);
   }
   else
   {
     Windows::RECT rect{30, 30, size.x + 30, size.y + 30};
-    Windows::AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, Windows::FALSE_);
+    Windows::AdjustWindowRect(&rect, Windows::WS_OVERLAPPEDWINDOW, Windows::FALSE_);
     m_hWindow = Windows::CreateWindowExA(0, m_Name.GetCharPtr(), m_Name.GetCharPtr(),
-                                         WS_OVERLAPPEDWINDOW, rect.left, rect.top,
+                                         Windows::WS_OVERLAPPEDWINDOW, rect.left, rect.top,
                                          rect.right - rect.left, rect.bottom - rect.top,
                                          Windows::GetDesktopWindow(), nullptr, instance, nullptr);
   }
@@ -257,8 +243,8 @@ void CApplication::QueueMouseEvent(Windows::UINT message, Windows::WPARAM wParam
 Windows::LRESULT CApplication::MsgProc(Windows::HWND window, Windows::UINT message,
                                        Windows::WPARAM wParam, Windows::LPARAM lParam)
 {
-  if ((message >= Windows::WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) ||
-      (message >= WM_NCLBUTTONDOWN && message <= WM_NCMBUTTONDBLCLK))
+  if ((message >= Windows::WM_LBUTTONDOWN && message <= Windows::WM_MBUTTONDBLCLK) ||
+      (message >= Windows::WM_NCLBUTTONDOWN && message <= Windows::WM_NCMBUTTONDBLCLK))
   {
     int type = 0, button = 0;
     MouseEventOf(message, type, button);
@@ -267,10 +253,10 @@ Windows::LRESULT CApplication::MsgProc(Windows::HWND window, Windows::UINT messa
   }
   switch (message)
   {
-  case WM_DESTROY:
+  case Windows::WM_DESTROY:
     Windows::PostQuitMessage(0);
     return 0;
-  case WM_ACTIVATE:
+  case Windows::WM_ACTIVATE:
     // 0 inactive, 1 and 2 active (by click or otherwise); a minimised window's higher
     // values leave the flag as it was.
     if (wParam == 0)
@@ -278,8 +264,8 @@ Windows::LRESULT CApplication::MsgProc(Windows::HWND window, Windows::UINT messa
     else if (wParam == 1 || wParam == 2)
       m_bActive = true;
     return Windows::DefWindowProcA(window, message, wParam, lParam);
-  case WM_ACTIVATEAPP:
-  case WM_SETCURSOR:
+  case Windows::WM_ACTIVATEAPP:
+  case Windows::WM_SETCURSOR:
     m_pMouse->SetCursor(m_pMouse->GetCursor());
     return 0;
   case Windows::WM_MOUSEWHEEL:

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "platform/win32/time.h"
 
 CHighPreformanceWinClock::CHighPreformanceWinClock()
@@ -11,12 +12,12 @@ CHighPreformanceWinClock::CHighPreformanceWinClock()
   frequency.QuadPart = 0;
   if (!Windows::QueryPerformanceFrequency(&frequency))
   {
-    Log(__FILE__, __LINE__, ClockCoarse.GetKey()) << "No clock found!" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::CLOCK_COARSE) << "No clock found!" << std::endl;
     KELDANE_THROW(CClockException, "Could not find clock!");
   }
   if (frequency.QuadPart == 0)
   {
-    Log(__FILE__, __LINE__, ClockCoarse.GetKey()) << "Clock rate is zero!" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::CLOCK_COARSE) << "Clock rate is zero!" << std::endl;
     KELDANE_THROW(CClockException, "Clock rate is zero!");
   }
   m_fPeriod = 1.0 / static_cast<double>(frequency.QuadPart);
@@ -29,7 +30,7 @@ void CHighPreformanceWinClock::Start()
   count.QuadPart = 0;
   if (!Windows::QueryPerformanceCounter(&count))
   {
-    Log(__FILE__, __LINE__, ClockCoarse.GetKey()) << "Failed to get value of clock!" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::CLOCK_COARSE) << "Failed to get value of clock!" << std::endl;
     KELDANE_THROW(CClockException, "Failed to get value of clock!");
   }
   m_nStartCount = count.QuadPart;

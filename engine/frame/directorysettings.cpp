@@ -3,17 +3,14 @@
 #include "engine/foundation/file.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 
 namespace {
-
 constexpr int TOKEN_NAME = 26;
 constexpr int TOKEN_REPLACE = 989;
 constexpr int TOKEN_EXTEND = 990;
-
-constexpr int LOG_KERNEL_RELEASE = 3;
-constexpr int LOG_KELDANE_ERROR = 4096;
 
 constexpr char const* FOLDER_NAMES[CDirectorySettings::NUMBER_OF_DIRECTORIES] = {
     "common", "events", "gfx", "history", "interface", "localisation", "map", "sound"};
@@ -56,18 +53,18 @@ void CDirectorySettings::Deinit()
 
 bool CDirectorySettings::LoadMod(CString const& name)
 {
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Loading mod " << name << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Loading mod " << name << std::endl;
     for (int i = 0; i < NUMBER_OF_DIRECTORIES; ++i)
         _ModDirectories[i] = _BaseDirectories[i];
 
     if (!IsPlainFileName(name)) {
-        Log(__FILE__, __LINE__, LOG_KELDANE_ERROR)
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
             << "Mod name \"" << name << "\" is not the name of a file in the mod folder." << std::endl;
         return false;
     }
     CString const path = CString("mod\\") + name + ".mod";
     if (!CSystem::AccessInstance()->FileExists(path)) {
-        Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Modfile " << path << " couldn't be opened." << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Modfile " << path << " couldn't be opened." << std::endl;
         return false;
     }
 
@@ -79,7 +76,7 @@ bool CDirectorySettings::LoadMod(CString const& name)
         Read(reader);
         readOk = reader.IsOk();
     } catch (CFileException const&) {
-        Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Modfile " << path << " couldn't be opened." << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Modfile " << path << " couldn't be opened." << std::endl;
     }
     // InitPostRead is skipped after a reading error; the recognised folders still apply.
     if (!readOk)
@@ -104,7 +101,7 @@ void CDirectorySettings::SetAction(CReader& reader, int action)
             return;
         }
     }
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR)
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
         << "Error in modfile. Token \"" << folder << "\" is not recognised." << std::endl;
     _bError = true;
 }
@@ -167,7 +164,7 @@ CString CDirectorySettings::GetCorrectFileName(CString const& modDirectory, CStr
                                                CString const& file)
 {
     if (!IsConfinedPath(file)) {
-        Log(__FILE__, __LINE__, LOG_KELDANE_ERROR)
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
             << "The file \"" << file << "\" lies outside its data folder and is not read." << std::endl;
         return CString();
     }
@@ -186,7 +183,7 @@ CString CDirectorySettings::GetFilePath(int folder, CString const& file) const
     if (action == EXTEND)
         return GetCorrectFileName(GetModDirectory(folder), base, file);
     if (!IsConfinedPath(file)) {
-        Log(__FILE__, __LINE__, LOG_KELDANE_ERROR)
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
             << "The file \"" << file << "\" lies outside its data folder and is not read." << std::endl;
         return CString();
     }

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/mathtables.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 
 namespace {
-
 // Keyword ids of the `graphics` block.
 constexpr int TOKEN_SIZE = 46;
 constexpr int TOKEN_FULLSCREEN = 47;
@@ -25,9 +25,6 @@ constexpr int TOKEN_ADAPTER = 342;
 constexpr int TOKEN_MULTISAMPLING = 355;
 constexpr int TOKEN_ANISOTROPICFILTERING = 356;
 constexpr int TOKEN_SHADOWSIZE = 361;
-
-constexpr int LOG_KERNEL_RELEASE = 3;
-constexpr int LOG_KELDANE_ERROR = 4096;
 
 constexpr int MIN_WIDTH = 1024;
 constexpr int MIN_HEIGHT = 768;
@@ -121,13 +118,13 @@ void CGraphicsSettings::ReadMember(CReader& reader, int token)
     case TOKEN_SIZE:
         reader.Read(_Size);
         if (_Size.x < MIN_WIDTH) {
-            Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+            Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
                 << "Screen width " << _Size.x << " in settings.txt is below " << MIN_WIDTH << ", using " << MIN_WIDTH
                 << std::endl;
             _Size.x = MIN_WIDTH;
         }
         if (_Size.y < MIN_HEIGHT) {
-            Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+            Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
                 << "Screen height " << _Size.y << " in settings.txt is below " << MIN_HEIGHT << ", using "
                 << MIN_HEIGHT << std::endl;
             _Size.y = MIN_HEIGHT;
@@ -205,7 +202,7 @@ SMultiSamplingData& CGraphicsSettings::GetMultisampling(int index)
 void CGraphicsSettings::Init()
 {
     if (!_pProbe) {
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "No graphics hardware to probe." << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "No graphics hardware to probe." << std::endl;
         return;
     }
     CGraphicsProbe& probe = *_pProbe;
@@ -215,20 +212,20 @@ void CGraphicsSettings::Init()
 
     int const adapters = probe.GetAdapterCount();
     {
-        auto line = Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE);
+        auto line = Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE);
         line << "Graphic Adapters: ";
         for (int i = 0; i < adapters; ++i)
             line << "\t" << i << ": " << probe.GetAdapterIdentifier(i).Description;
         line << std::endl;
     }
     if (_nAdapter >= adapters || _nAdapter < 0) {
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << "Error in settings.txt. \"adapter\" has an invalid value. Setting it to 0." << std::endl;
         _nAdapter = 0;
     }
     int const probeAdapter = _bDebugMonitor ? 1 : _nAdapter;
 
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Checking for multi-sampling support:" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Checking for multi-sampling support:" << std::endl;
     int highestSupported = 0;
     for (int samples = 2; samples <= 16; ++samples) {
         SMultiSamplingData& record = _MultiSamlingData[samples - 2];
@@ -237,9 +234,9 @@ void CGraphicsSettings::Init()
             record.bSupported = true;
             record.nQuality = qualityLevels - 1;
             highestSupported = samples;
-            Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "\t" << samples << " samples supported." << std::endl;
+            Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "\t" << samples << " samples supported." << std::endl;
         } else if (samples == _nMultisampling) {
-            Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+            Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
                 << "\t" << samples << " samples NOT supported, yet set as option. Changing to 2 samples." << std::endl;
             _nMultisampling = 2;
         }
@@ -247,22 +244,22 @@ void CGraphicsSettings::Init()
     if (highestSupported < _nMultisampling)
         _nMultisampling = highestSupported;
 
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Using Adapter [" << probeAdapter << "]:" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Using Adapter [" << probeAdapter << "]:" << std::endl;
     if (probe.CreateDevice(probeAdapter, true)) {
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << "Succeeded to create a device [D3DCREATE_HARDWARE_VERTEXPROCESSING]." << std::endl;
         _nVertexProcessing = HARDWARE_VERTEXPROCESSING;
     } else {
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << "Failed to create a device [D3DCREATE_HARDWARE_VERTEXPROCESSING]... trying software." << std::endl;
         if (probe.CreateDevice(probeAdapter, false)) {
-            Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+            Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
                 << "Succeeded to create a device [D3DCREATE_SOFTWARE_VERTEXPROCESSING]." << std::endl;
             _nVertexProcessing = SOFTWARE_VERTEXPROCESSING;
         } else {
-            Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Failed to create a device." << std::endl;
+            Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Failed to create a device." << std::endl;
             if (adapters > 1) {
-                Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+                Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
                     << "This might be because you have more than one screen/graphics card.\nYou could try to write "
                        "adapter=1 in the settings.txt file."
                     << std::endl;
@@ -279,11 +276,11 @@ void CGraphicsSettings::Init()
     CGraphicsProbe::SCaps const caps = probe.GetCaps();
     if (adapters > 0) {
         CGraphicsProbe::SAdapterIdentifier const id = probe.GetAdapterIdentifier(0);
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Graphics device: " << id.Description << std::endl;
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Graphics driver: " << id.Driver << std::endl;
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Graphics device: " << id.Description << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Graphics driver: " << id.Driver << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << " Driver version: " << (id.nDriverVersionLowPart & 0xFFFF) << std::endl;
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << "\n\n\nDumping all gfx info:\n"
             << "VendorId:\t" << id.nVendorId << "\n"
             << "DeviceId:\t" << id.nDeviceId << "\n"
@@ -296,7 +293,7 @@ void CGraphicsSettings::Init()
 
     _bInstancing = (caps.nVertexShaderVersion & 0xFFFF) >= 0x0300 || probe.CheckInstancingFormat();
     if (_bInstancing)
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Instancing supported.\n";
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Instancing supported.\n";
 
     probe.Close();
 
@@ -309,39 +306,39 @@ void CGraphicsSettings::Init()
     if (_nAnisotropicFiltering < 0)
         _nAnisotropicFiltering = 0;
 
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Video memory amount: " << _nVideoMemory << "MB" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Video memory amount: " << _nVideoMemory << "MB" << std::endl;
     if (_bTransformAndLighting)
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Support for T&L found." << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Support for T&L found." << std::endl;
     else
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << "No support for T&L!  This will have a huge impact on performance..." << std::endl;
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "MaxSimultaneousTextures: " << caps.nMaxSimultaneousTextures
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "MaxSimultaneousTextures: " << caps.nMaxSimultaneousTextures
                                                 << std::endl;
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "MaxVertexBlendMatrices: " << caps.nMaxVertexBlendMatrices
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "MaxVertexBlendMatrices: " << caps.nMaxVertexBlendMatrices
                                                 << std::endl;
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "MaxVertexBlendMatrixIndex: " << caps.nMaxVertexBlendMatrixIndex
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "MaxVertexBlendMatrixIndex: " << caps.nMaxVertexBlendMatrixIndex
                                                 << std::endl;
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "MaxSimultaneousTextures: " << caps.nMaxSimultaneousTextures
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "MaxSimultaneousTextures: " << caps.nMaxSimultaneousTextures
                                                 << std::endl;
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "MaxTextureBlendStages: " << caps.nMaxTextureBlendStages
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "MaxTextureBlendStages: " << caps.nMaxTextureBlendStages
                                                 << std::endl;
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
         << "Support for Anisotropic filtering " << (_nMaxAnisotropy == 0 ? " not " : "") << "found." << std::endl;
     if (_nMaxAnisotropy > 0) {
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "\tMax Anisotropic filtering: " << _nMaxAnisotropy << std::endl;
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "\tMax Anisotropic filtering: " << _nMaxAnisotropy << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << "\tAnisotropic filtering set to: " << _nAnisotropicFiltering << std::endl;
     }
     if (_nVertexShaderVersion != 0)
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << "Vertex Shader version: " << ShaderVersionText(_nVertexShaderVersion) << std::endl;
     else
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Vertex Shader not supported!" << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Vertex Shader not supported!" << std::endl;
     if (_nPixelShaderVersion != 0)
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << "Pixel Shader version: " << ShaderVersionText(_nPixelShaderVersion) << std::endl;
     else
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Pixel Shader not supported!" << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Pixel Shader not supported!" << std::endl;
 }
 
 void CGraphicsSettings::EnumerateDisplayModes(CGraphicsProbe& probe)
@@ -354,7 +351,7 @@ void CGraphicsSettings::EnumerateDisplayModes(CGraphicsProbe& probe)
             continue;
         if (width < MIN_WIDTH || height < MIN_HEIGHT)
             continue;
-        Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
             << "Usable res: " << width << " " << height << " " << refresh << std::endl;
         AddResolution(width, height, refresh);
     }
@@ -405,7 +402,7 @@ CPoint<int> CGraphicsSettings::FindBestResolution(CPoint<int> const& wanted, boo
         }
     }
     if (chosen < 0) {
-        Log(__FILE__, __LINE__, LOG_KELDANE_ERROR)
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
             << "The resolution \"" << wanted.x << "x" << wanted.y
             << "\" (or something similar) isn't supported by your screen. Please change resolution in settings.txt."
             << std::endl;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/system.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/window.h"
@@ -135,7 +136,7 @@ void CWindowsMouse::LoadCursors(CArray<CString> const& files)
     {
       cursor = Windows::LoadCursorFromFileA(files[i].GetCharPtr());
       if (!cursor)
-        Log(__FILE__, __LINE__, KernelRelease.GetKey())
+        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
           << "Error loading cursor: " << files[i] << std::endl;
     }
     m_bLoaded[i] = cursor != nullptr;

@@ -4,15 +4,13 @@
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/system.h"
 #include "engine/frame/music.h"
 #include "engine/frame/soundeffects.h"
 
 namespace
 {
-constexpr int LOG_KERNEL_RELEASE = 3;
-constexpr int LOG_KELDANE_ERROR = 4096;
-constexpr int LOG_SETUP = 65536;
 // The centre balance the id-only Play variants pass on.
 constexpr int CENTRE_PAN = 128;
 
@@ -113,7 +111,7 @@ int CSound::GetIdFromName(CString const& name, bool logMissing)
   if (entry == 0)
   {
     if (logMissing)
-      Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Sound " << name << " not found." << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Sound " << name << " not found." << std::endl;
     return -1;
   }
   return entry - 1;
@@ -123,7 +121,7 @@ void CSound::AddNameIdRelation(CString const& name, int id)
 {
   if (_SoundNames.Get(name) != 0)
   {
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Duplicate sound: " << name << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Duplicate sound: " << name << std::endl;
     return;
   }
   _SoundNames.Add(name, id + 1);
@@ -153,10 +151,10 @@ CSound* CSound::CreateGameSound()
 
 void CSound::InstallPlayers(bool soundOff)
 {
-  Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Sound..." << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Sound..." << std::endl;
   if (soundOff)
   {
-    Log(__FILE__, __LINE__, LOG_SETUP)
+    Log(__FILE__, __LINE__, LogCategory::SETUP)
         << "Sound disabled (mastervolume is set to a negative value in settings.txt)." << std::endl;
     CMusic::SetInstance(new CNullMusic);
     SetInstance(new CNullSound);
@@ -174,7 +172,7 @@ void CSound::InstallPlayers(bool soundOff)
   if (sound == nullptr)
   {
     sound = new CNullSound;
-    Log(__FILE__, __LINE__, LOG_SETUP) << "Failed to initialize sound. Sound card not installed." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::SETUP) << "Failed to initialize sound. Sound card not installed." << std::endl;
   }
   SetInstance(sound);
   CMusic::SetInstance(new CSimpleMusic);

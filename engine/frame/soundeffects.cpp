@@ -3,6 +3,7 @@
 #include "engine/foundation/filelist.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/frame/directorysettings.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-constexpr int LOG_KERNEL_DEBUG = 0;
-constexpr int LOG_KELDANE_ERROR = 4096;
 }  // namespace
 
 int CSoundConfigurator::_nSoundHandle = 0;
@@ -41,7 +40,7 @@ void CSoundConfigurator::Read(CReader& reader)
   int index = 0;
   for (auto entry = reader.GetErrorList().GetHead(); entry; ++entry, ++index)
     if (index >= errorsBefore)
-      Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Error: \"" << entry->GetInfo() << "\" in sound " << m_Name
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Error: \"" << entry->GetInfo() << "\" in sound " << m_Name
                                                  << " of file: \"" << reader.GetFileName() << "\"." << std::endl;
   InitPostRead();
 }
@@ -91,7 +90,7 @@ void CSoundConfigurator::InitPostRead()
   if (m_nPan != 0)
     sound->Pan(id, m_nPan);
   _nSoundHandle = id + 1;
-  Log(__FILE__, __LINE__, LOG_KERNEL_DEBUG) << "Loaded sound " << m_File << " " << (id + 1) << " " << m_nVolume
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_DEBUG) << "Loaded sound " << m_File << " " << (id + 1) << " " << m_nVolume
                                             << std::endl;
 }
 
@@ -114,7 +113,7 @@ void CQRVSoundConfigurator::ReadMember(CReader& reader, int token)
   // The name comes from a data file or a mod: it must stay inside the sound folder.
   if (text.IsEmpty() || !Cfilelist::IsConfinedPath(text))
   {
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Sound " << m_Name << ": the file \"" << text
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Sound " << m_Name << ": the file \"" << text
                                                << "\" lies outside the sound folder and is not loaded." << std::endl;
     m_File = CString();
     return;

@@ -10,6 +10,7 @@
 #include "engine/foundation/file.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/token.h"
@@ -17,7 +18,6 @@
 #include "platform/win32/time.h"
 
 namespace {
-
 constexpr int TOKEN_GUI = 189;
 constexpr int TOKEN_GRAPHICS = 190;
 constexpr int TOKEN_SOUND_FX_VOLUME = 271;
@@ -28,8 +28,6 @@ constexpr int TOKEN_ZOOM_SPEED = 275;
 constexpr int TOKEN_MOUSE_SPEED = 276;
 constexpr int TOKEN_MASTER_VOLUME = 277;
 constexpr int TOKEN_AMBIENT_VOLUME = 362;
-
-constexpr int LOG_KERNEL_RELEASE = 3;
 
 // The processor speed does not change while the program runs; measuring it takes a second.
 int s_nCPUSpeed = -1;
@@ -150,14 +148,14 @@ void CSystemSettings::LoadSettings(bool skipGraphicsInit)
             CReader reader(new CTextLexer(new CBufferedInputDiscFile(SETTINGS_FILE, false)), "UNNAMED_SESSION");
             Read(reader);
         } catch (CFileException const&) {
-            Log(__FILE__, __LINE__, 4096) << "Could not read " << SETTINGS_FILE << std::endl;
+            Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Could not read " << SETTINGS_FILE << std::endl;
         }
     }
 
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
         << "System memory:   " << GetRoundedMemoryMB(GetPhysicalMemory()) << "MB" << std::endl;
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "CPU speed:       " << GetCPUSpeed() << "MHz" << std::endl;
-    Log(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "OS: Linux" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "CPU speed:       " << GetCPUSpeed() << "MHz" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "OS: Linux" << std::endl;
 
     if (!skipGraphicsInit)
         _GraphicsSettings.Init();
@@ -170,7 +168,7 @@ void CSystemSettings::SaveSettings()
         CWriter writer(SETTINGS_FILE, false, false, 0);
         WriteMembers(writer);
     } catch (CFileException const&) {
-        Log(__FILE__, __LINE__, 4096) << "Could not write " << SETTINGS_FILE << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Could not write " << SETTINGS_FILE << std::endl;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/frame/version.h"
@@ -77,7 +78,7 @@ CProxyServer::CProxyServer(CSession* session, CString const& address, int port, 
   ENetAddress resolved;
   resolved.host = NO_ADDRESS;
   if (enet_address_set_host(&resolved, address.GetCharPtr()) != 0)
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Host address " << address << " does not resolve" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Host address " << address << " does not resolve" << std::endl;
   m_nServerAddress = resolved.host;
 }
 
@@ -100,7 +101,7 @@ void CProxyServer::Create(CSession* session, int port, int incomingBandwidth, in
                              static_cast<enet_uint32>(incomingBandwidth < 0 ? 0 : incomingBandwidth),
                              static_cast<enet_uint32>(outgoingBandwidth < 0 ? 0 : outgoingBandwidth));
   if (m_pHost == nullptr)
-    Log(__FILE__, __LINE__, 4096) << "Network client could not be created" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Network client could not be created" << std::endl;
   ApplyPeerTimeouts(m_pHost);
   m_pScanClock = CreateNetworkClock();
 }
@@ -164,7 +165,7 @@ int CProxyServer::CheckSessionType()
         {
           if (message.m_nType == MESSAGE_VERSION)
           {
-            Log(__FILE__, __LINE__, LOG_CATEGORY) << "Version message received" << std::endl;
+            Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Version message received" << std::endl;
             CVersion version;
             ReadVersion(event.packet->data + CONTROL_MESSAGE_SIZE,
                         static_cast<uint32_t>(event.packet->dataLength - CONTROL_MESSAGE_SIZE), version);
@@ -172,7 +173,7 @@ int CProxyServer::CheckSessionType()
             {
               m_pSession->SetState(SESSION_BAD_VERSION);
               m_pSession->SetBadVersion(version);
-              Log(__FILE__, __LINE__, LOG_CATEGORY) << "Bad bad version " << version.GetDisplay() << std::endl;
+              Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Bad bad version " << version.GetDisplay() << std::endl;
             }
           }
           else if (message.m_nType == MESSAGE_SESSION_TYPE)
@@ -180,7 +181,7 @@ int CProxyServer::CheckSessionType()
             type = message.m_nValue;
             typeArrived = true;
           }
-          Log(__FILE__, __LINE__, LOG_CATEGORY) << "Type received " << type << std::endl;
+          Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Type received " << type << std::endl;
         }
         enet_packet_destroy(event.packet);
       }
@@ -221,7 +222,7 @@ bool CProxyServer::Connect(bool takeover, uint32_t)
   enet_host_flush(m_pHost);
   if (m_pHostPeer == nullptr)
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Connection Failed" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Connection Failed" << std::endl;
     return false;
   }
   ApplyPeerTimeouts(m_pHostPeer);
@@ -238,7 +239,7 @@ bool CProxyServer::Connect(bool takeover, uint32_t)
     {
       if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer == m_pHostPeer)
       {
-        Log(__FILE__, __LINE__, LOG_CATEGORY) << "Found server..." << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Found server..." << std::endl;
         if (!takeover)
           found = true;
       }
@@ -250,7 +251,7 @@ bool CProxyServer::Connect(bool takeover, uint32_t)
     }
     if (result < 0)
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Network service call failed" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Network service call failed" << std::endl;
       failed = true;
     }
     else if (!found)
@@ -263,7 +264,7 @@ bool CProxyServer::Connect(bool takeover, uint32_t)
     if (m_pSession->GetState() == SESSION_BAD_VERSION)
     {
       // The versions differ: this machine must not take part, so it asks for no machine id.
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Bad version: no machine id requested" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Bad version: no machine id requested" << std::endl;
       success = true;
       enet_peer_disconnect(m_pHostPeer, 0);
       enet_host_flush(m_pHost);
@@ -273,7 +274,7 @@ bool CProxyServer::Connect(bool takeover, uint32_t)
     }
     SendControlMessage(m_pHostPeer, MESSAGE_CONNECTION_REQUEST, 0);
     enet_host_flush(m_pHost);
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Requesting machine id" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Requesting machine id" << std::endl;
     clock->Stop();
     clock->Start();
     // A kick or refusal ends the wait as well: no admission follows it.
@@ -289,10 +290,10 @@ bool CProxyServer::Connect(bool takeover, uint32_t)
   delete clock;
 
   if (success)
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Connection Succeeded" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Connection Succeeded" << std::endl;
   else
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Connection Failed" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Connection Failed" << std::endl;
     enet_host_flush(m_pHost);
     if (m_pHostPeer != nullptr)
     {
@@ -346,7 +347,7 @@ void CProxyServer::Post(CCommand* command)
     StampTick(*command);
     CBlob* blob = SerializeCommand(*command);
     if (!SendPacket(m_pHostPeer, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to post order!" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to post order!" << std::endl;
     delete blob;
     delete command;
   }
@@ -357,7 +358,7 @@ void CProxyServer::DispatchOrders()
 {
   int32_t const tick = m_pSession != nullptr ? m_pSession->GetTick() : 0;
   if (!m_PendingCommands.IsEmpty())
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Sending " << m_PendingCommands.GetSize() << " commands"
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Sending " << m_PendingCommands.GetSize() << " commands"
                                           << " on tick " << tick << std::endl;
   for (CCommand* command : m_PendingCommands)
   {
@@ -365,10 +366,10 @@ void CProxyServer::DispatchOrders()
     m_bBatchSent = true;
     m_nLastSentTick = tick;
     CBlob* blob = SerializeCommand(*command);
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << (m_pSession != nullptr ? m_pSession->GetName() : CString())
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << (m_pSession != nullptr ? m_pSession->GetName() : CString())
                                           << " Sending packet size " << blob->GetSize() << std::endl;
     if (!SendPacket(m_pHostPeer, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Error while sending orders." << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Error while sending orders." << std::endl;
     if (m_pHost != nullptr)
       enet_host_flush(m_pHost);
     delete blob;
@@ -385,7 +386,7 @@ void CProxyServer::Update(bool)
     return;
   if (m_pUpdateClock != nullptr && m_pUpdateClock->GetTime() > LONG_UPDATE_SECONDS)
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Long update! " << m_pUpdateClock->GetTime()
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Long update! " << m_pUpdateClock->GetTime()
                                           << " since last update. " << std::endl;
     m_pUpdateClock->Stop();
   }
@@ -398,12 +399,12 @@ void CProxyServer::Update(bool)
   {
     if (result < 0)
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Error while updating" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Error while updating" << std::endl;
       break;
     }
     if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == m_pHostPeer && m_pHostPeer != nullptr)
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Server lost!" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Server lost!" << std::endl;
       if (m_pSession != nullptr)
         m_pSession->SetServerLost();
       m_pHostPeer->data = nullptr;
@@ -453,7 +454,7 @@ void CProxyServer::HandleCommand(_ENetPacket const* packet)
     m_CollectedCommands.Append(command);
     break;
   case SESSION_WAITING_FOR_SYNCH:
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "EARLY COMMAND RECEIVED" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "EARLY COMMAND RECEIVED" << std::endl;
     // Synchronous commands wait with those that came before the synch: the replay executes
     // them after the host's synch data, in the order they came.
     if (command->IsAsynchronous())
@@ -476,7 +477,7 @@ void CProxyServer::HandleControl(_ENetPacket const* packet)
   uint32_t const length = static_cast<uint32_t>(packet->dataLength);
   if (m_pSession == nullptr || !ReadControlMessage(packet->data, length, message))
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Short control message of " << length << " bytes dropped" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Short control message of " << length << " bytes dropped" << std::endl;
     return;
   }
   CSession& session = *m_pSession;
@@ -487,7 +488,7 @@ void CProxyServer::HandleControl(_ENetPacket const* packet)
     session.ResetMachineID(value);
     session.SetNextMachineID(value + 1);
     session.SetState(SESSION_ASYNCHRONOUSLY_CONNECTED);
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "ASYNCHRONOUSLY_CONNECTED" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "ASYNCHRONOUSLY_CONNECTED" << std::endl;
     break;
   case MESSAGE_SUCCESSOR_ADDRESS:
     session.SetSuccessorAddress(value);
@@ -504,7 +505,7 @@ void CProxyServer::HandleControl(_ENetPacket const* packet)
       session.SetState(SESSION_RUNNING);
     session.SetTick(message.m_nValue);
     m_nLastTickReceived = message.m_nValue;
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Tick reset to " << message.m_nValue << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Tick reset to " << message.m_nValue << std::endl;
     break;
   case MESSAGE_TICK:
     if (session.GetState() == SESSION_CONNECTED)
@@ -526,7 +527,7 @@ void CProxyServer::HandleControl(_ENetPacket const* packet)
     session.SetState(SESSION_REJOIN_REFUSED);
     break;
   case MESSAGE_GAME_STATE:
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Reading Game State" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Reading Game State" << std::endl;
     if (length > CONTROL_MESSAGE_SIZE)
     {
       CBlob* data = new CBlob();
@@ -535,7 +536,7 @@ void CProxyServer::HandleControl(_ENetPacket const* packet)
     }
     if (session.GetState() != SESSION_BAD_VERSION)
       session.SetState(SESSION_WAITING_FOR_SYNCH);
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "WAITING FOR SYNCHCOMPLETE" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "WAITING FOR SYNCHCOMPLETE" << std::endl;
     break;
   case MESSAGE_KICK:
     if (value == session.GetInternalSessionID())
@@ -551,7 +552,7 @@ void CProxyServer::HandleControl(_ENetPacket const* packet)
     CBlob* data = new CBlob();
     data->Append(packet->data + CONTROL_MESSAGE_SIZE, length - CONTROL_MESSAGE_SIZE);
     session.AppendNewMessage(new CApplicationInitializationMessage(data));
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Application Message received" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Application Message received" << std::endl;
     break;
   }
   case MESSAGE_CHECK_APPLICATION_VERSION:

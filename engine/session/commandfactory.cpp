@@ -2,13 +2,13 @@
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/token.h"
 
 namespace
 {
 constexpr int ORDER_TABLE_BUCKETS = 511;
-constexpr int LOG_CATEGORY = 769; // "Messaging debug"
 }
 
 CCommandFactory::COrderTable CCommandFactory::_OrderTable(ORDER_TABLE_BUCKETS);
@@ -20,7 +20,7 @@ CPersistent* CCommandFactory::Create(CReader& reader, int token)
   {
     // The block of a keyword without prototype is passed over, so that a list reads on with
     // the next command.
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "No command for token " << token << ", skipped" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "No command for token " << token << ", skipped" << std::endl;
     reader.SkipToken();
     return nullptr;
   }
@@ -46,7 +46,7 @@ CCommand* CCommandFactory::ReadCommand(CReader& reader)
   int const token = reader.GetKey().GetKind();
   if (!reader.GetValue().Match(TOKEN_OPEN_BRACE))
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Command " << token << " without block, dropped" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command " << token << " without block, dropped" << std::endl;
     return nullptr;
   }
   CCommandFactory factory;
@@ -61,7 +61,7 @@ CCommand* CCommandFactory::ReadCommand(CReader& reader)
   CToken const* last = reader.GetLast();
   if (reader.GetErrorList().GetSize() != errorsBefore || last == nullptr || !last->Match(TOKEN_CLOSE_BRACE))
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Command " << token << " did not read back cleanly, dropped" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command " << token << " did not read back cleanly, dropped" << std::endl;
     delete command;
     return nullptr;
   }

@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/system.h"
 #include "engine/session/clientproxy.h"
 #include "engine/session/enetinit.h"
@@ -96,7 +97,7 @@ void CProxyServer::StartLocalGamesCheck()
   CString const prefix = GetLocalGamesPrefix();
   if (prefix.IsEmpty())
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Local games: own address unknown, nothing to scan" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Local games: own address unknown, nothing to scan" << std::endl;
     return;
   }
   for (int part = 1; part <= SCAN_ADDRESSES; ++part)
@@ -137,7 +138,7 @@ CList<CSessionConfiguration>& CProxyServer::CheckLocalGames()
   }
   else if (m_pScanClock->GetTime() > RETRY_SECONDS)
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Local games: Retry..." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Local games: Retry..." << std::endl;
     ResetAllPeers(true);
     m_nProbeIndex = 0;
   }
@@ -160,7 +161,7 @@ void CProxyServer::ServiceScan(int32_t& type, int32_t& status, bool sweep, CArra
     switch (event.type)
     {
     case ENET_EVENT_TYPE_CONNECT:
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << (sweep ? "Found server..." : "Local games: Found server...")
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << (sweep ? "Found server..." : "Local games: Found server...")
                                             << std::endl;
       ApplyPeerTimeouts(peer);
       SendControlMessage(peer, MESSAGE_GAME_INFO_REQUEST, 0);
@@ -176,12 +177,12 @@ void CProxyServer::ServiceScan(int32_t& type, int32_t& status, bool sweep, CArra
       {
         if (message.m_nType == MESSAGE_SESSION_TYPE)
         {
-          Log(__FILE__, __LINE__, LOG_CATEGORY) << "Got gametype..." << std::endl;
+          Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Got gametype..." << std::endl;
           type = message.m_nValue;
         }
         else
         {
-          Log(__FILE__, __LINE__, LOG_CATEGORY) << "Got gamestatus..." << std::endl;
+          Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Got gamestatus..." << std::endl;
           if (sweep)
             status = message.m_nValue;
           else if (entry != nullptr)
@@ -193,7 +194,7 @@ void CProxyServer::ServiceScan(int32_t& type, int32_t& status, bool sweep, CArra
         bool const listed = sweep ? status != 0 : (entry->m_nStatus == GAME_STATUS_OPEN || entry->m_nStatus == GAME_STATUS_SETUP);
         if (listed)
         {
-          Log(__FILE__, __LINE__, LOG_CATEGORY) << "Added game..." << std::endl;
+          Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Added game..." << std::endl;
           CSessionConfiguration game(m_pSession != nullptr ? m_pSession->GetName() : CString(), entry->m_Address,
                                      m_nServerPort, GameName(event.packet), peer->address.host,
                                      static_cast<ESessionType>(type), SESSION_BASIC_CLIENT,
@@ -281,7 +282,7 @@ CArray<CSessionConfiguration> CProxyServer::GetLocalGames()
     ENetPeer* peer = enet_host_connect(m_pHost, &address, 2, 0);
     if (peer == nullptr)
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "CProxyServer: Memory allocation error in GetLocalGames" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "CProxyServer: Memory allocation error in GetLocalGames" << std::endl;
       break;
     }
     ApplyPeerTimeouts(peer);

@@ -6,6 +6,7 @@
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/writer.h"
 #include "engine/session/command.h"
 #include "engine/session/enetinit.h"
@@ -13,7 +14,6 @@
 
 namespace
 {
-constexpr int ERROR_CATEGORY = 4096; // "Keldane Error"
 constexpr int SESSION_TYPE_ANSWER = 3;
 }
 
@@ -37,7 +37,7 @@ CNetworkServer::CNetworkServer(CSession* session, CString const& address, int po
       host = resolved.host;
     else
     {
-      Log(__FILE__, __LINE__, ERROR_CATEGORY) << "Host address " << address << " does not resolve" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Host address " << address << " does not resolve" << std::endl;
       host = ENET_HOST_BROADCAST; // no socket binds there: the host reports that it does not listen
     }
   }
@@ -78,9 +78,9 @@ void CNetworkServer::Init(CSession* session, uint32_t address, int port, int max
                              static_cast<enet_uint32>(outgoingBandwidth < 0 ? 0 : outgoingBandwidth));
   if (m_pHost == nullptr)
   {
-    Log(__FILE__, __LINE__, ERROR_CATEGORY) << "Network host could not be created on port " << port
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Network host could not be created on port " << port
                                             << " (port in use or address not local)" << std::endl;
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Network host could not be created on port " << port << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Network host could not be created on port " << port << std::endl;
     return;
   }
   ApplyPeerTimeouts(m_pHost);
@@ -133,7 +133,7 @@ void CNetworkServer::Post(CCommand* command)
     {
       CBlob* blob = SerializeCommand(*command);
       if (!SendPacket(recipient, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
-        Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to post order!" << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to post order!" << std::endl;
       delete blob;
     }
     delete command;
@@ -196,7 +196,7 @@ void CNetworkServer::BroadcastControl(int32_t type, int32_t value)
     ENetPeer* peer = &m_pHost->peers[i];
     if (peer->state == ENET_PEER_STATE_CONNECTED && MachineOf(peer) != 0 &&
         !SendControlMessage(peer, type, value))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send message to " << peer->address.host << " "
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send message to " << peer->address.host << " "
                                             << peer->address.port << std::endl;
   }
 }
@@ -211,7 +211,7 @@ void CNetworkServer::BroadcastCommand(void const* data, uint32_t length)
     uint32_t const machine = MachineOf(peer);
     if (peer->state == ENET_PEER_STATE_CONNECTED && machine != 0 && !m_KickedMachines.Contains(machine) &&
         !SendPacket(peer, COMMAND_CHANNEL, data, length))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Error while sending orders." << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Error while sending orders." << std::endl;
   }
 }
 
@@ -219,7 +219,7 @@ void CNetworkServer::DispatchOrders()
 {
   if (m_OutgoingBlobs.IsEmpty())
     return;
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Sending " << m_OutgoingBlobs.GetSize() << " commands" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Sending " << m_OutgoingBlobs.GetSize() << " commands" << std::endl;
   for (CBlob* blob : m_OutgoingBlobs)
   {
     if (blob != nullptr)
@@ -231,7 +231,7 @@ void CNetworkServer::DispatchOrders()
 
 void CNetworkServer::Refuse(_ENetPeer* peer, char const* reason)
 {
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << reason << " from " << peer->address.host << " " << peer->address.port
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << reason << " from " << peer->address.host << " " << peer->address.port
                                         << "; peer disconnected" << std::endl;
   uint32_t const machine = MachineOf(peer);
   if (machine != 0)
@@ -300,7 +300,7 @@ void CNetworkServer::Update(bool reconnect)
       break;
     if (result < 0)
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Network service call failed" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Network service call failed" << std::endl;
       break;
     }
     switch (event.type)
@@ -319,11 +319,11 @@ void CNetworkServer::Update(bool reconnect)
       else if (event.channelID == COMMAND_CHANNEL)
         HandleCommand(event);
       else
-        Log(__FILE__, __LINE__, LOG_CATEGORY) << "Unhandled network event" << std::endl;
+        Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Unhandled network event" << std::endl;
       enet_packet_destroy(event.packet);
       break;
     default:
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Unhandled network event" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Unhandled network event" << std::endl;
       break;
     }
   }
@@ -382,7 +382,7 @@ bool CNetworkServer::HandleDisconnect(_ENetEvent const& event)
   peer->data = nullptr;
   RemoveFromAdressList(id);
   ForgetPeer(peer);
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Client Dissconnneced" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Client Dissconnneced" << std::endl;
   return true;
 }
 
@@ -398,7 +398,7 @@ void CNetworkServer::HandleControl(_ENetEvent const& event, bool reconnect)
     if (machine == 0)
       Refuse(peer, "Short control message");
     else
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Short control message of " << event.packet->dataLength
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Short control message of " << event.packet->dataLength
                                             << " bytes dropped" << std::endl;
     return;
   }
@@ -413,18 +413,18 @@ void CNetworkServer::HandleControl(_ENetEvent const& event, bool reconnect)
   case MESSAGE_CONNECTION_REQUEST:
     if (m_pSession != nullptr && m_pSession->IsBanned(peer->address.host))
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Banned client attempt" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Banned client attempt" << std::endl;
       if (!SendControlMessage(peer, MESSAGE_BANNED, 0))
-        Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send ban to " << peer->address.host << " "
+        Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send ban to " << peer->address.host << " "
                                               << peer->address.port << std::endl;
       if (!m_RefusedPeers.Contains(peer))
         m_RefusedPeers.Append(peer);
     }
     else if (machine != 0 || m_WaitingPeers.Contains(peer))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Repeated connection request ignored" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Repeated connection request ignored" << std::endl;
     else
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Connection request received" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Connection request received" << std::endl;
       m_WaitingPeers.Append(peer);
     }
     break;
@@ -432,13 +432,13 @@ void CNetworkServer::HandleControl(_ENetEvent const& event, bool reconnect)
     if (reconnect && machine == 0)
       ReInitializeClient(event);
     else if (!SendControlMessage(peer, MESSAGE_RECONNECT_REFUSED, 0))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send message to " << peer->address.host << " "
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send message to " << peer->address.host << " "
                                             << peer->address.port << std::endl;
     break;
   case MESSAGE_TYPE_REQUEST:
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Type request received." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Type request received." << std::endl;
     if (!SendControlMessage(peer, MESSAGE_SESSION_TYPE, m_pSession != nullptr ? m_pSession->GetSessionType() : 0))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send type to " << peer->address.host << " "
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send type to " << peer->address.host << " "
                                             << peer->address.port << std::endl;
     break;
   case MESSAGE_VERSION_REQUEST:
@@ -461,16 +461,16 @@ void CNetworkServer::HandleControl(_ENetEvent const& event, bool reconnect)
       bytes.Append(version);
     }
     if (!SendPacket(peer, CONTROL_CHANNEL, bytes.GetData(), static_cast<uint32_t>(bytes.GetSize())))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send version" << std::endl;
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Type request received." << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send version" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Type request received." << std::endl;
     if (!SendControlMessage(peer, MESSAGE_SESSION_TYPE, m_pSession != nullptr ? m_pSession->GetSessionType() : 0))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send type to " << peer->address.host << " "
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send type to " << peer->address.host << " "
                                             << peer->address.port << std::endl;
     break;
   }
   case MESSAGE_GAME_INFO_REQUEST:
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Gameinfo request received." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Gameinfo request received." << std::endl;
     int32_t const type = m_pSession != nullptr ? m_pSession->GetSessionType() : 0;
     int32_t const status = m_pSession != nullptr ? m_pSession->GetSessionConfiguration().GetStatus() : 0;
     CString const name = m_pSession != nullptr ? m_pSession->GetSessionConfiguration().GetName() : CString();
@@ -478,12 +478,12 @@ void CNetworkServer::HandleControl(_ENetEvent const& event, bool reconnect)
     sent = SendControlMessage(peer, MESSAGE_GAME_STATUS, status) && sent;
     sent = SendPacket(peer, CONTROL_CHANNEL, name.GetCharPtr(), static_cast<uint32_t>(name.GetSize())) && sent;
     if (!sent)
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send game info to " << peer->address.host << " "
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send game info to " << peer->address.host << " "
                                             << peer->address.port << std::endl;
     break;
   }
   default:
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Unknown message received" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Unknown message received" << std::endl;
     if (machine == 0)
       Refuse(peer, "Unknown message from a machine never admitted");
     break;
@@ -501,19 +501,19 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
   }
   if (m_KickedMachines.Contains(machine))
     return;
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "COMMAND RECEIVED" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "COMMAND RECEIVED" << std::endl;
   if (m_pSession == nullptr)
     return;
   CCommand* command = ReadCommand(event.packet->data, static_cast<uint32_t>(event.packet->dataLength),
                                   m_pSession->GetReaderContext(), m_pSession->GetName());
   if (command == nullptr)
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Unreadable command from machine " << machine << " dropped" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Unreadable command from machine " << machine << " dropped" << std::endl;
     return;
   }
   if (!command->IsValid())
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "COMMAND LOST! " << command->GetTokenType() << "; Sent: "
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "COMMAND LOST! " << command->GetTokenType() << "; Sent: "
                                           << command->GetTickStamp() << "; Received: " << m_pSession->GetTick()
                                           << std::endl;
     delete command;
@@ -528,7 +528,7 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
   uint32_t const identity = command->GetIdentity();
   if (identity <= record->m_nLastIdProcessed)
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Out of order message with id " << identity
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Out of order message with id " << identity
                                           << " Last id processed from client " << machine << " was "
                                           << record->m_nLastIdProcessed << std::endl;
     delete command;
@@ -558,7 +558,7 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
   CBlob* blob = SerializeCommand(*command);
   BroadcastCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()));
   delete blob;
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "New Command to all" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "New Command to all" << std::endl;
 }
 
 void CNetworkServer::InitializeClient(_ENetEvent const& event)
@@ -585,7 +585,7 @@ void CNetworkServer::InitializeClient(_ENetEvent const& event)
   SendGameState(static_cast<uint32_t>(slot));
   m_pSession->NotifySessionChange(INFO_MACHINE_JOINED);
   enet_host_flush(m_pHost);
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "New Client Connected" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "New Client Connected" << std::endl;
 }
 
 void CNetworkServer::ReInitializeClient(_ENetEvent const& event)

@@ -1,13 +1,13 @@
 #include "engine/session/largetransfer.h"
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/wellknownids.h"
 #include "engine/session/session.h"
 #include "engine/session/transfercommands.h"
 
 namespace
 {
-constexpr int LOG_CATEGORY = 769; // "Messaging debug"
 }
 
 CLargefileHandlerInterface* CLargefileHandlerInterface::Access()
@@ -42,7 +42,7 @@ void CLargefileHandler::Startsend(CBlob& blob)
     ++count;
   if (count > static_cast<unsigned long>(MAX_CHUNKS))
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "File " << m_FileName << " of " << size
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "File " << m_FileName << " of " << size
                                           << " bytes is too large to transfer" << std::endl;
     return;
   }
@@ -52,7 +52,7 @@ void CLargefileHandler::Startsend(CBlob& blob)
   for (unsigned long i = 0; i < count; ++i)
   {
     CBlob chunk = blob.GetSection(i * m_nChunkSize, (i + 1) * m_nChunkSize);
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Appending #" << i << " size: " << chunk.GetSize() << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Appending #" << i << " size: " << chunk.GetSize() << std::endl;
     m_PendingChunks.Append(chunk);
   }
   if (m_pSession != nullptr)
@@ -81,7 +81,7 @@ void CLargefileHandler::AcceptIncomingChunk(CBlob const& chunk)
   m_File.Append(chunk);
   ++m_nHandledChunks;
   float const progress = GetProgress();
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Accepting chunk " << m_nHandledChunks << " progress: " << progress
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Accepting chunk " << m_nHandledChunks << " progress: " << progress
                                         << std::endl;
   if (!m_PendingChunks.IsEmpty())
     SendNext();

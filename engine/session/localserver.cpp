@@ -2,6 +2,7 @@
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/session/command.h"
 #include "engine/session/session.h"
 
@@ -60,7 +61,7 @@ void CDummyServer::Post(CCommand* command)
     CCommand* received = ReadCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()), context, name);
     if (received == nullptr)
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Command " << command->GetTokenType()
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command " << command->GetTokenType()
                                             << " did not read back; dropped" << std::endl;
       continue;
     }

@@ -4,12 +4,12 @@
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/wellknownids.h"
 #include "engine/session/session.h"
 
 namespace
 {
-constexpr int LOG_CATEGORY = 769; // "Messaging debug"
 }
 
 CSaveGameTransfer::CSaveGameTransfer(CSession* session, CString const& saveFolder)
@@ -45,7 +45,7 @@ bool CSaveGameTransfer::SendFile(uint32_t machine, CString const& name, CBlob co
   CBlob packed;
   if (!CZip().Compress(&source, &packed))
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "File " << name << " could not be compressed" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "File " << name << " could not be compressed" << std::endl;
     return false;
   }
   if (CLargefileHandler* earlier = FindSender(machine))
@@ -102,7 +102,7 @@ void CSaveGameTransfer::NotifyTransferStarted(CLargefileHandler* handler)
   if (ReadFile(GetPath(handler->GetFileName()), local) &&
       CLargefileHandler::GetChecksum(local) == handler->GetChecksum())
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "File " << handler->GetFileName() << " is here already" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "File " << handler->GetFileName() << " is here already" << std::endl;
     m_bLocalCopy = true;
     handler->SetDone();
     handler->PostDone();
@@ -139,14 +139,14 @@ bool CSaveGameTransfer::GetReceivedFile(CBlob& file) const
     CBlob packed(m_pReceiver->GetFile());
     if (!CZip().DeCompress(&packed, &bytes))
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Received file " << m_pReceiver->GetFileName()
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Received file " << m_pReceiver->GetFileName()
                                             << " does not decompress" << std::endl;
       return false;
     }
   }
   if (CLargefileHandler::GetChecksum(bytes) != m_pReceiver->GetChecksum())
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Received file " << m_pReceiver->GetFileName()
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Received file " << m_pReceiver->GetFileName()
                                           << " does not match its checksum" << std::endl;
     return false;
   }

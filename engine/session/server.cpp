@@ -14,6 +14,7 @@
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "engine/session/command.h"
@@ -130,14 +131,14 @@ int CServer::SendMessageA(void* data, int length, int peerIndex, bool reliable)
   if (peerIndex < 0 || static_cast<size_t>(peerIndex) >= m_pHost->peerCount)
   {
     enet_packet_destroy(packet);
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send message to peer slot " << peerIndex << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send message to peer slot " << peerIndex << std::endl;
     return 0;
   }
   ENetPeer* peer = &m_pHost->peers[peerIndex];
   if (enet_peer_send(peer, CONTROL_CHANNEL, packet) < 0)
   {
     enet_packet_destroy(packet);
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send message to " << peer->address.host << " "
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send message to " << peer->address.host << " "
                                           << peer->address.port << std::endl;
     return 0;
   }
@@ -220,7 +221,7 @@ void CServer::HandleConnect(_ENetEvent const& event)
 {
   if (event.peer != nullptr)
     event.peer->data = nullptr;
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "CONNECTION DETECTED" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "CONNECTION DETECTED" << std::endl;
 }
 
 void CServer::HandleDissconnect(_ENetEvent const&)
@@ -259,7 +260,7 @@ int CServer::SendGameState(uint32_t peerIndex)
   {
     if (packet != nullptr)
       enet_packet_destroy(packet);
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Failed to send gamestate to " << peer->address.host << " "
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send gamestate to " << peer->address.host << " "
                                           << peer->address.port << std::endl;
     return 0;
   }
@@ -270,7 +271,7 @@ void CServer::DispatchOrders()
 {
   if (m_OutgoingBlobs.IsEmpty())
     return;
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Sending " << m_OutgoingBlobs.GetSize() << " commands" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Sending " << m_OutgoingBlobs.GetSize() << " commands" << std::endl;
   for (CBlob* blob : m_OutgoingBlobs)
   {
     if (m_pHost != nullptr && blob != nullptr)
@@ -378,7 +379,7 @@ CCommand* CServer::ReadCommand(void const* data, uint32_t length,
   }
   catch (CFileException&)
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Command packet could not be read" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command packet could not be read" << std::endl;
     return nullptr;
   }
 }
@@ -393,7 +394,7 @@ bool CServer::AcceptFromSender(CCommand& command, uint32_t machineId)
 {
   if (command.IsAllowedFrom(machineId))
     return true;
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Command " << command.GetTokenType() << " refused from machine "
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command " << command.GetTokenType() << " refused from machine "
                                         << machineId << std::endl;
   return false;
 }

@@ -105,8 +105,6 @@ public:
   static constexpr int VERSION_TOKEN = 278;
   // Session ticks at or above this stamp commands with 0: the stamp is 16 bits wide.
   static constexpr int32_t TICKSTAMP_LIMIT = 0x8000;
-  // Log category of every server line ("Messaging debug").
-  static constexpr int LOG_CATEGORY = 769;
 
   // Control message types of channel 1.
   enum EControlMessage : int32_t

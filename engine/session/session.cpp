@@ -5,6 +5,7 @@
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/referenceobject.h"
@@ -16,7 +17,6 @@
 
 namespace
 {
-constexpr int ERROR_CATEGORY = 4096; // "Keldane Error"
 // During a long replay the connection is served after this many commands.
 constexpr int SYNCH_UPDATE_INTERVAL = 5;
 
@@ -115,7 +115,7 @@ CSession::~CSession()
   for (CCommand* command : m_SynchList)
     delete command;
   m_SynchList.RemoveAll();
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Terminated session " << m_Name << " after " << m_nLastIdentity
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Terminated session " << m_Name << " after " << m_nLastIdentity
                                         << " executed commands" << std::endl;
   for (CApplicationInitializationMessage* message : m_ApplicationMessages)
   {
@@ -173,7 +173,7 @@ CServer* CSession::CreateServer(int basicType, SServerParameters const& paramete
       return server;
   }
   // Without the networked transport the session still works, alone.
-  Log(__FILE__, __LINE__, ERROR_CATEGORY) << "No transport for session basic type " << basicType
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No transport for session basic type " << basicType
                                           << "; the session runs locally" << std::endl;
   return new CDummyServer(this);
 }
@@ -224,7 +224,7 @@ void CSession::ExecuteCommand(CCommand* command)
 {
   m_bExecuting = true;
   if (CRandom::IsLogging())
-    Log(__FILE__, __LINE__, RANDOM_LOG_CATEGORY) << "Executing command " << command->GetTokenType() << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Executing command " << command->GetTokenType() << std::endl;
   command->Execute();
   m_bExecuting = false;
   RememberIdentity(command->GetIdentity());
@@ -240,11 +240,11 @@ void CSession::ExecuteAsynchronousCommands()
   {
     uint32_t const identity = command->GetIdentity();
     if (identity != 0 && m_RecentIdentities.Contains(identity))
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Command double! Skipping." << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command double! Skipping." << std::endl;
     else if (command->IsValid())
       ExecuteCommand(command);
     else
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Atempted to execute invalid order with stamp "
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp "
                                             << command->GetTickStamp() << std::endl;
     delete command;
   }
@@ -274,7 +274,7 @@ bool CSession::Update()
     m_pServer->Update(false);
     if (m_bExecuting)
     {
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Update within execution. Skipping." << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Update within execution. Skipping." << std::endl;
       return true;
     }
     m_Batch.RemoveAll();
@@ -290,9 +290,9 @@ bool CSession::Update()
         uint32_t const identity = command->GetIdentity();
         if (m_nLastIdentity != 0 && identity != m_nLastIdentity + 1)
         {
-          Log(__FILE__, __LINE__, LOG_CATEGORY) << "Out of order message with id " << identity
+          Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Out of order message with id " << identity
                                                 << " Last id processed was " << m_nLastIdentity << std::endl;
-          Log(__FILE__, __LINE__, LOG_CATEGORY) << "Order token was " << command->GetTokenType() << std::endl;
+          Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Order token was " << command->GetTokenType() << std::endl;
           continue;
         }
         if (identity != 0)
@@ -300,7 +300,7 @@ bool CSession::Update()
       }
       if (!command->IsValid())
       {
-        Log(__FILE__, __LINE__, RANDOM_LOG_CATEGORY) << "Atempted to execute invalid order with token "
+        Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Atempted to execute invalid order with token "
                                                      << command->GetTokenType() << std::endl;
         continue;
       }
@@ -324,7 +324,7 @@ bool CSession::Update()
   m_pServer->Update(false);
   if (m_bExecuting)
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Update within execution. Skipping." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Update within execution. Skipping." << std::endl;
     return true;
   }
   if (m_eState != SESSION_WAITING_FOR_SYNCH)
@@ -344,7 +344,7 @@ void CSession::RequestSynch()
 {
   if (m_bExecuting)
     return;
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "REQUESTING SYNCH" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "REQUESTING SYNCH" << std::endl;
   if (m_eState != SESSION_WAITING_FOR_SYNCH)
     return;
   // What the server held back before the synch follows the replay; with no synch data to
@@ -360,7 +360,7 @@ void CSession::RequestSynch()
       if (command->IsValid())
         command->Execute();
       else
-        Log(__FILE__, __LINE__, LOG_CATEGORY) << "Atempted to execute invalid order with stamp "
+        Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp "
                                               << command->GetTickStamp() << std::endl;
       m_bExecuting = false;
     }
@@ -370,7 +370,7 @@ void CSession::RequestSynch()
     executeHeldBack();
     SetState(SESSION_RUNNING);
     Update();
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Connected with previously empty gamestate" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Connected with previously empty gamestate" << std::endl;
     return;
   }
 
@@ -391,15 +391,15 @@ void CSession::RequestSynch()
       reader.ReadToken();
     }
     else
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Synch data holds no command list" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Synch data holds no command list" << std::endl;
   }
   catch (CFileException&)
   {
-    Log(__FILE__, __LINE__, LOG_CATEGORY) << "Synch data could not be read" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Synch data could not be read" << std::endl;
   }
   for (CCommand* command : replay)
     m_SynchList.Append(command);
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Executing " << replay.GetSize() << " commands." << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Executing " << replay.GetSize() << " commands." << std::endl;
 
   // Asynchronous commands that arrived meanwhile run first.
   Update();
@@ -419,7 +419,7 @@ void CSession::RequestSynch()
 
   SetState(SESSION_RUNNING);
   Update();
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "REQUESTING SYNCHED" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "REQUESTING SYNCHED" << std::endl;
 }
 
 void CSession::ClearOrderLists()
@@ -446,7 +446,7 @@ uint32_t CSession::GetMachineID()
 void CSession::ResetMachineID(uint32_t id)
 {
   m_nMachineID = id;
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Machine id " << id << " assigned" << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Machine id " << id << " assigned" << std::endl;
 }
 
 void CSession::AddToConnectionList(uint32_t id)

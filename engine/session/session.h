@@ -46,9 +46,6 @@ class CSession : public CSessionInfoObservable
 public:
   // How many identities of executed commands are remembered to catch duplicates.
   static constexpr int32_t RECENT_LIMIT = 100;
-  // Log categories: sessions and servers, and the invalid-order line.
-  static constexpr int LOG_CATEGORY = 769;
-  static constexpr int RANDOM_LOG_CATEGORY = 5;
 
   // Creates the server by basic type (0 client, 1 host, 2 local, other: lobby host) from the
   // address text, the port and the three settings; the last flag is not used.

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "engine/session/commandfactory.h"
@@ -9,7 +10,6 @@
 
 namespace
 {
-constexpr int LOG_CATEGORY = 769; // "Messaging debug"
 // Machine id of the host of a game.
 constexpr uint32_t HOST_MACHINE = 1;
 
@@ -90,7 +90,7 @@ void CStartFileTransfer::ReadMember(CReader& reader, int token)
 
 void CStartFileTransfer::Execute()
 {
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "CStartFileTransfer Name: " << m_Name << " size: " << m_nChunkCount
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "CStartFileTransfer Name: " << m_Name << " size: " << m_nChunkCount
                                         << std::endl;
   CLargefileHandler* handler = m_Handler.GetPtr();
   if (handler == nullptr)
@@ -101,7 +101,7 @@ void CStartFileTransfer::Execute()
     if (CReferenceObject::GetObjectFromID(m_Handler.GetID()) != nullptr)
     {
       // Another object has that id here: a handler made under it would hide it.
-      Log(__FILE__, __LINE__, LOG_CATEGORY) << "Transfer id is taken by another object; transfer dropped"
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Transfer id is taken by another object; transfer dropped"
                                             << std::endl;
       return;
     }
@@ -146,7 +146,7 @@ CSendChunk::CSendChunk(CBlob const& chunk, CLargefileHandler* handler)
     m_Data(chunk),
     m_Handler(handler)
 {
-  Log(__FILE__, __LINE__, LOG_CATEGORY) << "Sening blob size " << chunk.GetSize() << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Sening blob size " << chunk.GetSize() << std::endl;
 }
 
 CSendChunk::CSendChunk(CSendChunk const& other) : CCommand(other), m_Data(other.m_Data), m_Handler(other.m_Handler) {}

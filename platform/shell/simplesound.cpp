@@ -9,12 +9,12 @@
 #include <cstdio>
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/frame/soundeffects.h"
 #include "platform/win32/path.h"
 
 namespace
 {
-constexpr int LOG_KELDANE_ERROR = 4096;
 // The longest file name the player takes; longer names are cut.
 constexpr size_t MAX_NAME = 1023;
 // Engine-scale and percent full volumes.
@@ -75,7 +75,7 @@ CSimpleSound::CSimpleSound()
   ++_nInstances;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
   {
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Cannot start the audio system: " << SDL_GetError() << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Cannot start the audio system: " << SDL_GetError() << std::endl;
     return;
   }
   m_bAudioInitialised = true;
@@ -84,7 +84,7 @@ CSimpleSound::CSimpleSound()
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
   {
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Cannot open the audio device: " << Mix_GetError() << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Cannot open the audio device: " << Mix_GetError() << std::endl;
     return;
   }
   m_bAudioOpen = true;
@@ -188,13 +188,13 @@ bool CSimpleSound::AddSound(int slot, CString file, EVoices)
   SDL_RWops* stream = OpenStream(name);
   if (stream == nullptr)
   {
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Sound file not found: \"" << name << "\"." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Sound file not found: \"" << name << "\"." << std::endl;
     return false;
   }
   if (!IsPlainAscii(name))
   {
     SDL_RWclose(stream);
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Sound file name is not plain ASCII: \"" << name << "\"."
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Sound file name is not plain ASCII: \"" << name << "\"."
                                                << std::endl;
     return false;
   }
@@ -207,7 +207,7 @@ bool CSimpleSound::AddSound(int slot, CString file, EVoices)
   }
   entry.m_pChunk = m_bAudioOpen ? Mix_LoadWAV_RW(stream, 1) : (SDL_RWclose(stream), nullptr);
   if (entry.m_pChunk == nullptr)
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Cannot load sound \"" << name << "\": "
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Cannot load sound \"" << name << "\": "
                                                << (m_bAudioOpen ? Mix_GetError() : "no audio device") << std::endl;
   else
   {
@@ -408,20 +408,20 @@ bool CSimpleSound::Music_LoadSong(CString file)
   SDL_RWops* stream = OpenStream(name);
   if (stream == nullptr)
   {
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Song file not found: \"" << name << "\"." << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Song file not found: \"" << name << "\"." << std::endl;
     return false;
   }
   if (!IsPlainAscii(name))
   {
     SDL_RWclose(stream);
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Song file name is not plain ASCII: \"" << name << "\"."
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Song file name is not plain ASCII: \"" << name << "\"."
                                                << std::endl;
     return false;
   }
   // The song streams from the file, which the mixer closes with it.
   m_pMusic = m_bAudioOpen ? Mix_LoadMUS_RW(stream, 1) : (SDL_RWclose(stream), nullptr);
   if (m_pMusic == nullptr)
-    Log(__FILE__, __LINE__, LOG_KELDANE_ERROR) << "Cannot load song \"" << name << "\": "
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Cannot load song \"" << name << "\": "
                                                << (m_bAudioOpen ? Mix_GetError() : "no audio device") << std::endl;
   return true;
 }

@@ -34,6 +34,7 @@ constexpr UINT WM_RBUTTONUP = 517;
 constexpr UINT WM_RBUTTONDBLCLK = 518;
 constexpr UINT WM_MBUTTONDOWN = 519;
 constexpr UINT WM_MBUTTONUP = 520;
+constexpr UINT WM_MBUTTONDBLCLK = 521;
 constexpr UINT WM_MOUSEWHEEL = 522;
 
 // Button flags of mouse messages.

@@ -117,7 +117,20 @@ void UnhideOpenGL();
 
 namespace Windows {
 
+// Class and window styles.
+constexpr UINT CS_DBLCLKS = 0x0008;
+constexpr UINT CS_CLASSDC = 0x0040;
+constexpr DWORD WS_POPUP = 0x80000000u;
+constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000u;
 constexpr UINT WS_VISIBLE = 0x10000000;
+// Window messages the window procedure handles beside the queued input ones.
+constexpr UINT WM_DESTROY = 2;
+constexpr UINT WM_ACTIVATE = 6;
+constexpr UINT WM_ACTIVATEAPP = 28;
+constexpr UINT WM_SETCURSOR = 32;
+// Mouse buttons over the window frame: 161 to 169, in the order of the client-area ones.
+constexpr UINT WM_NCLBUTTONDOWN = 161;
+constexpr UINT WM_NCMBUTTONDBLCLK = 169;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
