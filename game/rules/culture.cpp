@@ -5,12 +5,10 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/text.h"
 #include "engine/frame/settings.h"
+#include "game/rules/gamelog.h"
 
 namespace
 {
-constexpr int LOG_SETUP = 65536;
-constexpr int LOG_ERROR = 65539;
-
 CString DisplayText(CString const& key)
 {
   return CCreateText(__FILE__, __LINE__)(key).GetString(CSettings::AccessInstance()->GetTextFormatCondition());

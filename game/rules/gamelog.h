@@ -4,13 +4,14 @@
 // file named. The objects register their names during static initialisation.
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 
-constexpr int LOG_SETUP = 65536;
-constexpr int LOG_AI = 65537;
-constexpr int LOG_GAME = 65538;
-constexpr int LOG_ERROR = 65539;
-constexpr int LOG_MEMORY = 65540;
-constexpr int LOG_TIMING = 65541;
+constexpr int LOG_SETUP = LogCategory::SETUP;
+constexpr int LOG_AI = LogCategory::AI;
+constexpr int LOG_GAME = LogCategory::GAME;
+constexpr int LOG_ERROR = LogCategory::GAME_ERROR;
+constexpr int LOG_MEMORY = LogCategory::MEMORY;
+constexpr int LOG_TIMING = LogCategory::TIMING;
 
 extern CLogCategory GameSetup;   // 65536 "Setup"
 extern CLogCategory GameAI;      // 65537 "AI"
