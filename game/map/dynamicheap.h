@@ -1,0 +1,107 @@
+#pragma once
+// CDynamicHeap is the priority queue of the best-first searches over the map: the pixel search
+// of the neighbour paths and the route search over the province graph. It is a binary min-heap
+// of item pointers ordered by the item's GetKey(); it holds the items but never owns them.
+//
+// Ties between equal keys are part of the result of every search (every machine must find the
+// same route), so the order is fixed by the heap's shape, not left to a library: positions
+// are numbered 1 to size breadth first (the children of p are 2p and 2p + 1), a pushed item
+// climbs while its parent's key is strictly greater, and a popped heap's last item sinks from
+// the root, taking the smaller child (the left one on equal keys) while that child's key is
+// strictly smaller than its own. Among equal keys an item already higher in the tree stays
+// above. The positions are held in an array, which behaves exactly like a linked tree of
+// those positions.
+
+#include <cstddef>
+#include <vector>
+
+template <class T>
+class CDynamicHeap
+{
+public:
+  CDynamicHeap() { m_Items.push_back(nullptr); }
+  virtual ~CDynamicHeap() = default;
+
+  // The item with the smallest key, null when empty.
+  virtual T* Peek() const { return IsEmpty() ? nullptr : m_Items[1]; }
+  virtual int GetSize() const { return static_cast<int>(m_Items.size()) - 1; }
+  virtual bool IsEmpty() const { return m_Items.size() <= 1; }
+  // Removes and returns the item with the smallest key; null when empty.
+  virtual T* Pop();
+  // Removes every item without deleting any.
+  virtual void Erase() { m_Items.resize(1); }
+  // Calls the function for every item: each position, then its left subtree, then its right.
+  template <class F>
+  void ForEachItem(F function) const { Visit(1, function); }
+  virtual void ForEach(void (*function)(T*)) const { Visit(1, function); }
+
+  void Push(T* item);
+
+  // The first position of the deepest level: the largest power of two not above the size
+  // (0 when empty).
+  int GetLevel() const
+  {
+    int level = 0;
+    for (int size = GetSize(); size > 0; size >>= 1)
+      level = level == 0 ? 1 : level * 2;
+    return level;
+  }
+
+private:
+  template <class F>
+  void Visit(std::size_t position, F& function) const
+  {
+    if (position >= m_Items.size())
+      return;
+    function(m_Items[position]);
+    Visit(2 * position, function);
+    Visit(2 * position + 1, function);
+  }
+
+  std::vector<T*> m_Items; // position 0 unused, so that the children of p are 2p and 2p + 1
+};
+
+template <class T>
+void CDynamicHeap<T>::Push(T* item)
+{
+  std::size_t position = m_Items.size();
+  m_Items.push_back(item);
+  while (position > 1)
+  {
+    std::size_t parent = position / 2;
+    if (!(item->GetKey() < m_Items[parent]->GetKey()))
+      break;
+    m_Items[position] = m_Items[parent];
+    position = parent;
+  }
+  m_Items[position] = item;
+}
+
+template <class T>
+T* CDynamicHeap<T>::Pop()
+{
+  if (IsEmpty())
+    return nullptr;
+  T* moved = m_Items.back();
+  m_Items.pop_back();
+  if (IsEmpty())
+    return moved;
+  T* result = m_Items[1];
+  std::size_t const size = m_Items.size() - 1;
+  std::size_t position = 1;
+  for (;;)
+  {
+    std::size_t child = 2 * position;
+    if (child > size)
+      break;
+    // The right child only when strictly smaller: the left one wins a tie.
+    if (child + 1 <= size && m_Items[child + 1]->GetKey() < m_Items[child]->GetKey())
+      ++child;
+    if (!(m_Items[child]->GetKey() < moved->GetKey()))
+      break;
+    m_Items[position] = m_Items[child];
+    position = child;
+  }
+  m_Items[position] = moved;
+  return result;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The map's caches (neighbour paths, and whatever else the map computes once and reads back)
+// live in the user's own data folder, not beside the map: the data folder may be read-only,
+// and two mods with different maps must not share one cache. The folder is
+// "<user data folder>/cache/base/map/" without a mod and "<user data folder>/cache/mod/<mod
+// name>/map/" with one; it is created on first use.
+
+#include "engine/foundation/string.h"
+
+namespace MapCacheFolder
+{
+// The folder of the active mod (ends with "/").
+CString GetFolder();
+// The path of a cache file in it.
+CString GetPath(CString const& fileName);
+}

@@ -1,0 +1,3 @@
+#include "game/map/mapgeometry.h"
+
+TMapGeometry* TMapGeometry::_pInstance = nullptr;

@@ -1,0 +1,189 @@
+#include "game/map/provincetemplate.h"
+
+#include "engine/foundation/text.h"
+#include "engine/frame/settings.h"
+#include "game/map/mapgeometry.h"
+#include "game/map/templategraphics.h"
+#include "game/map/visiblepath.h"
+
+CVector3<float> const CProvinceTemplate::_FlagOffsets[14] = {
+  {0.0f, 0.0f, 1.0f}, {0.3f, -0.1f, 1.0f}, {-0.3f, -0.2f, 1.0f}, {0.6f, -0.3f, 1.0f},
+  {-0.6f, -0.4f, 1.0f}, {0.9f, -0.5f, 1.0f}, {-0.9f, -0.5f, 1.0f},
+  {0.0f, 0.0f, 1.0f}, {0.3f, -0.1f, 1.0f}, {-0.3f, -0.2f, 1.0f}, {0.6f, -0.3f, 1.0f},
+  {-0.6f, -0.4f, 1.0f}, {0.9f, -0.5f, 1.0f}, {-0.9f, -0.5f, 1.0f},
+};
+CVector3<float> const CProvinceTemplate::StandStill(1.2f, 0.0f, -1.2f);
+CVector3<float> const CProvinceTemplate::Attacking(-0.8f, 0.0f, -0.8f);
+CVector3<float> const CProvinceTemplate::Defending(0.8f, 0.0f, 0.8f);
+
+CProvinceTemplate::CProvinceTemplate(int id, unsigned int definitionColour)
+    : m_nDefinitionColour(definitionColour), m_nID(id)
+{
+  TMapGeometry const* map = TMapGeometry::AccessInstance();
+  m_bLand = map == nullptr || id < map->GetSeaStart();
+  ResetName();
+}
+
+CProvinceTemplate::~CProvinceTemplate()
+{
+  for (CVisiblePath* path : m_VisiblePaths)
+    delete path;
+  ClearStacks();
+}
+
+bool CProvinceTemplate::ResetName()
+{
+  CString const key = CString("PROV") + CString(m_nID);
+  CString const name = CCreateText(__FILE__, __LINE__)(key).GetString(
+      CSettings::AccessInstance()->GetTextFormatCondition());
+  if (name == m_Name)
+    return false;
+  m_Name = name;
+  return true;
+}
+
+void CProvinceTemplate::SetAdjacency(int index, EAdjacencyType type, int through)
+{
+  m_Adjacencies[index].type = type;
+  m_Adjacencies[index].through = through;
+}
+
+void CProvinceTemplate::AddAdjacency(SAdjacency const& adjacency)
+{
+  if (!IsAdjacent(adjacency.neighbour))
+    m_Adjacencies.Add(adjacency);
+}
+
+int CProvinceTemplate::GetNeighbour(int index) const
+{
+  if (index < 0 || index >= m_Adjacencies.GetSize())
+    return 0;
+  return m_Adjacencies[index].neighbour;
+}
+
+int CProvinceTemplate::GetNeighbourIndex(int id) const
+{
+  for (int i = 0; i < m_Adjacencies.GetSize(); ++i)
+    if (m_Adjacencies[i].neighbour == id)
+      return i;
+  return -1;
+}
+
+bool CProvinceTemplate::IsMoveAdjacent(int id) const
+{
+  for (SAdjacency const& adjacency : m_Adjacencies)
+    if (adjacency.neighbour == id && adjacency.type != ADJACENCY_IMPASSABLE)
+      return true;
+  return false;
+}
+
+namespace
+{
+// Whether every neighbour is of the given kind; true without neighbours. A neighbour the
+// map does not know counts as neither.
+bool AllNeighboursAre(CArray<SAdjacency> const& adjacencies, bool land)
+{
+  TMapGeometry const* map = TMapGeometry::AccessInstance();
+  for (SAdjacency const& adjacency : adjacencies)
+  {
+    CProvinceTemplate const* neighbour = map != nullptr ? map->GetProvinceTemplate(adjacency.neighbour) : nullptr;
+    if (neighbour == nullptr || neighbour->IsLand() != land)
+      return false;
+  }
+  return true;
+}
+}
+
+bool CProvinceTemplate::IsIsland() const
+{
+  return m_bLand && AllNeighboursAre(m_Adjacencies, false);
+}
+
+bool CProvinceTemplate::IsLake() const
+{
+  if (m_bLand)
+    return false;
+  return m_bLake || AllNeighboursAre(m_Adjacencies, true);
+}
+
+void CProvinceTemplate::SetCoastal()
+{
+  if (m_bLand)
+    m_bCoastalLand = true;
+  else
+    m_bCoastalSea = true;
+}
+
+void CProvinceTemplate::SetBoundingBox(CPoint<int> const& topLeft, CPoint<int> const& bottomRight)
+{
+  m_BoxTopLeft = topLeft;
+  m_BoxBottomRight = bottomRight;
+}
+
+void CProvinceTemplate::ReAlignPixels()
+{
+  // Sums in 64 bits: a province may hold millions of pixels with coordinates in the thousands.
+  int64_t sumX = 0;
+  int64_t sumY = 0;
+  for (CPixel const& pixel : m_Pixels)
+  {
+    sumX += pixel.x;
+    sumY += pixel.y;
+  }
+  int64_t const count = m_Pixels.GetSize();
+  CPixel mean(0, 0);
+  if (count > 0)
+    mean = CPixel(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
+
+  int best = 200000;
+  CPixel center(0, 0);
+  for (CPixel& pixel : m_Pixels)
+  {
+    pixel -= mean;
+    int const distance = (pixel.x < 0 ? -pixel.x : pixel.x) + (pixel.y < 0 ? -pixel.y : pixel.y);
+    if (distance < best)
+    {
+      best = distance;
+      center = pixel + mean;
+    }
+  }
+  if (mean.x == 0 || mean.y == 0)
+  {
+    mean = CPixel(1, 1);
+    center = CPixel(1, 1);
+  }
+  m_MeanPixel = mean;
+  m_Center = center;
+
+  m_UnitPoint = center;
+  m_CityPosition = center;
+  m_PortPosition = center;
+  m_TradePosition = center;
+  m_ManufactoryPosition = center;
+  m_TextPosition = CMapPoint(CPixel(center.x, center.y - 2));
+}
+
+void CProvinceTemplate::ClearLoadTime()
+{
+  m_Pixels.RemoveAll();
+  m_Pixels.GetVector().shrink_to_fit();
+}
+
+void CProvinceTemplate::CalculateUnitPositions()
+{
+  m_pGraphics = TTemplateGraphics::AccessInstance();
+  CVector3<float> const moving(static_cast<float>(m_UnitPoint.x - m_Center.x), 0.0f,
+                               static_cast<float>(m_UnitPoint.y - m_Center.y));
+  m_StackPositions[STACK_MOVING] = moving;
+  m_StackPositions[STACK_STANDING] = moving + StandStill;
+  m_StackPositions[STACK_ATTACKING] = moving + Attacking;
+  m_StackPositions[STACK_DEFENDING] = moving + Defending;
+  if (!m_bLand)
+    return;
+  float const x = static_cast<float>(m_UnitPoint.x);
+  float const y = static_cast<float>(m_UnitPoint.y);
+  m_StackPositions[STACK_MOVING].y = m_pGraphics->GetExactTopology(x, y);
+  m_StackPositions[STACK_STANDING].y = m_pGraphics->GetExactTopology(x + 1.2f, y - 1.2f);
+  m_StackPositions[STACK_ATTACKING].y = m_pGraphics->GetExactTopology(x - 0.8f, y - 0.8f);
+  m_StackPositions[STACK_DEFENDING].y = m_pGraphics->GetExactTopology(x + 0.8f, y + 0.8f);
+}

@@ -1,0 +1,153 @@
+// The unit shields of a province template: which of the four stacks a unit belongs in, the
+// seven slots of each stack, and where each shield stands.
+#include "game/map/provincetemplate.h"
+#include "game/map/stackunit.h"
+#include "game/map/templategraphics.h"
+
+bool CProvinceTemplate::ChooseStack(TStackUnit& unit, UNIT_STACK& stack) const
+{
+  // A fleet in port shows no shield.
+  CProvinceTemplate const* location = unit.GetLocationTemplate();
+  if (unit.IsNavy() && location != nullptr && location->IsLand())
+    return false;
+  if (unit.InCombat())
+    stack = unit.IsAttacker() ? STACK_ATTACKING : STACK_DEFENDING;
+  else
+    stack = unit.IsMoving() ? STACK_MOVING : STACK_STANDING;
+  return true;
+}
+
+int CProvinceTemplate::FindEmptySlot(UNIT_STACK stack) const
+{
+  for (int slot = 0; slot < SLOTS_PER_STACK; ++slot)
+    if (m_Slots[stack][slot].unit == nullptr)
+      return slot;
+  return -1;
+}
+
+void CProvinceTemplate::ClearSlotOf(UNIT_STACK stack, TStackShield* shield)
+{
+  for (SSlot& slot : m_Slots[stack])
+    if (slot.shield == shield)
+      slot = SSlot();
+}
+
+bool CProvinceTemplate::GetStack(TStackUnit* unit, UNIT_STACK& stack) const
+{
+  auto found = m_UnitStacks.find(unit);
+  if (found == m_UnitStacks.end())
+    return false;
+  stack = found->second;
+  return true;
+}
+
+TStackShield* CProvinceTemplate::GetShield(TStackUnit* unit) const
+{
+  auto found = m_UnitShields.find(unit);
+  return found == m_UnitShields.end() ? nullptr : found->second;
+}
+
+void CProvinceTemplate::AddToStack(TStackUnit* unit)
+{
+  UNIT_STACK stack;
+  if (unit == nullptr || !ChooseStack(*unit, stack))
+    return;
+  m_UnitStacks[unit] = stack;
+  int const slot = FindEmptySlot(stack);
+  if (slot < 0)
+    return;
+  if (m_pGraphics == nullptr)
+    m_pGraphics = TTemplateGraphics::AccessInstance();
+  TStackShield* shield = m_pGraphics->CreateShield(*this, *unit);
+  m_Slots[stack][slot] = SSlot{unit, shield};
+  m_UnitShields[unit] = shield;
+  SetFlagPositions(stack);
+}
+
+void CProvinceTemplate::ChangeStack(TStackUnit* unit)
+{
+  UNIT_STACK oldStack;
+  if (unit == nullptr || !GetStack(unit, oldStack))
+    return;
+  UNIT_STACK newStack;
+  if (!ChooseStack(*unit, newStack))
+    return;
+  m_UnitStacks[unit] = newStack;
+  TStackShield* shield = GetShield(unit);
+  if (shield == nullptr)
+    return;
+  shield->SetSuperState(unit->IsRetreating() ? 2 : 1);
+  ClearSlotOf(oldStack, shield);
+  int const slot = FindEmptySlot(newStack);
+  if (slot < 0)
+  {
+    // The new stack is full: the unit keeps its stack but loses its shield.
+    m_pGraphics->DeleteShield(shield);
+    m_UnitShields.erase(unit);
+    return;
+  }
+  m_Slots[newStack][slot] = SSlot{unit, shield};
+  SetFlagPositions(newStack);
+  SetFlagPositions(oldStack);
+}
+
+void CProvinceTemplate::RemoveFromStack(TStackUnit* unit)
+{
+  UNIT_STACK stack;
+  if (unit == nullptr || !GetStack(unit, stack))
+    return;
+  if (TStackShield* shield = GetShield(unit))
+  {
+    ClearSlotOf(stack, shield);
+    shield->Deactivate();
+    m_UnitShields.erase(unit);
+    m_pGraphics->DeleteShield(shield);
+  }
+  m_UnitStacks.erase(unit);
+}
+
+void CProvinceTemplate::ClearStacks()
+{
+  TTemplateGraphics* graphics = m_pGraphics != nullptr ? m_pGraphics : TTemplateGraphics::AccessInstance();
+  for (auto& entry : m_UnitShields)
+    graphics->DeleteShield(entry.second);
+  m_UnitShields.clear();
+  m_UnitStacks.clear();
+  for (auto& stack : m_Slots)
+    for (SSlot& slot : stack)
+      slot = SSlot();
+}
+
+void CProvinceTemplate::SetFlagPositions(UNIT_STACK stack)
+{
+  SSlot* slots = m_Slots[stack];
+  for (int i = 0; i < SLOTS_PER_STACK - 1; ++i)
+  {
+    if (slots[i].unit != nullptr)
+      continue;
+    for (int j = i + 1; j < SLOTS_PER_STACK; ++j)
+      if (slots[j].unit != nullptr)
+      {
+        slots[i] = slots[j];
+        slots[j] = SSlot();
+        break;
+      }
+  }
+  for (int k = 0; k < SLOTS_PER_STACK; ++k)
+  {
+    if (slots[k].unit == nullptr || slots[k].shield == nullptr)
+      continue;
+    CVector3<float> position = m_StackPositions[stack];
+    if (slots[k].unit->IsArmy())
+    {
+      position = position + _FlagOffsets[k];
+      position.y += 4.5f;
+    }
+    else
+    {
+      position = position + _FlagOffsets[7 + k];
+      position.y += 2.5f;
+    }
+    slots[k].shield->SetTranslation(position);
+  }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The visited marks of the neighbour-path search: one byte per map pixel. A search touches a
+// small part of a large map, and a map has thousands of adjacencies, so clearing the whole
+// grid before each search would make the first start quadratic in the map's size; the grid
+// remembers the cells it marked and clears only those. One grid serves every search of a
+// map load. Clearing the whole grid is kept for comparison.
+
+#include <cstdint>
+#include <vector>
+
+class CVisitedGrid
+{
+public:
+  // All clear. With clearWhole, Clear resets every cell.
+  CVisitedGrid(int width, int height, bool clearWhole = false);
+
+  int GetWidth() const { return m_nWidth; }
+  int GetHeight() const { return m_nHeight; }
+  // The pixel lies inside the grid.
+  bool IsVisited(int x, int y) const { return m_Cells[Index(x, y)] != 0; }
+  void Mark(int x, int y)
+  {
+    std::size_t const index = Index(x, y);
+    if (m_Cells[index] == 0)
+    {
+      m_Cells[index] = 1;
+      m_Touched.push_back(index);
+    }
+  }
+  // Every mark gone.
+  void Clear();
+
+private:
+  std::size_t Index(int x, int y) const
+  {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
+  }
+
+  int m_nWidth;
+  int m_nHeight;
+  bool m_bClearWhole;
+  std::vector<uint8_t> m_Cells;
+  std::vector<std::size_t> m_Touched; // cells marked since the last clear
+};

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "game/map/dynamicheap.h"
+
+namespace
+{
+struct SItem
+{
+  float key;
+  int order; // when it was pushed
+  float GetKey() const { return key; }
+};
+
+std::vector<int> PopOrder(std::vector<float> const& keys)
+{
+  std::vector<SItem> items;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    items.push_back({keys[i], static_cast<int>(i)});
+  CDynamicHeap<SItem> heap;
+  for (SItem& item : items)
+    heap.Push(&item);
+  std::vector<int> order;
+  while (SItem* item = heap.Pop())
+    order.push_back(item->order);
+  return order;
+}
+}
+
+// Equal keys leave in the order the tree's shape gives them, which every machine repeats.
+TEST(DynamicHeap, TiesFollowTheTreeShape)
+{
+  struct Case
+  {
+    char const* rule;
+    std::vector<float> keys;
+    std::vector<int> order;
+  } const cases[] = {
+      {"of two equal keys the one pushed first leaves first", {5, 3, 3}, {1, 2, 0}},
+      {"an item higher in the tree stays above an equal one", {1, 1, 1, 1}, {0, 3, 2, 1}},
+      {"the left child wins a tie between children", {0, 2, 2, 9}, {0, 1, 2, 3}},
+      {"the last item moved to the root stays above equal children", {4, 2, 2, 2, 1}, {4, 3, 1, 2, 0}},
+  };
+  for (Case const& c : cases)
+    EXPECT_EQ(PopOrder(c.keys), c.order) << c.rule;
+}
+
+TEST(DynamicHeap, PopsEveryItemInKeyOrder)
+{
+  std::mt19937 generator(7);
+  std::vector<float> keys(500);
+  for (float& key : keys)
+    key = static_cast<float>(generator() % 50);
+  std::vector<int> const order = PopOrder(keys);
+  ASSERT_EQ(order.size(), keys.size());
+  for (std::size_t i = 1; i < order.size(); ++i)
+    EXPECT_LE(keys[static_cast<std::size_t>(order[i - 1])], keys[static_cast<std::size_t>(order[i])]);
+}
+
+TEST(DynamicHeap, PeekEraseAndVisitOrder)
+{
+  CDynamicHeap<SItem> heap;
+  EXPECT_TRUE(heap.IsEmpty());
+  EXPECT_EQ(heap.Pop(), nullptr);
+  EXPECT_EQ(heap.Peek(), nullptr);
+  EXPECT_EQ(heap.GetLevel(), 0);
+  std::vector<SItem> items = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}};
+  for (SItem& item : items)
+    heap.Push(&item);
+  EXPECT_EQ(heap.GetSize(), 5);
+  EXPECT_EQ(heap.GetLevel(), 4);
+  EXPECT_EQ(heap.Peek(), &items[0]);
+  // Positions 1, 2, 4, 5, 3: each cell, then its left subtree, then its right.
+  std::vector<int> visited;
+  heap.ForEachItem([&visited](SItem* item) { visited.push_back(item->order); });
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 3, 4, 2}));
+  heap.Erase();
+  EXPECT_TRUE(heap.IsEmpty());
+  EXPECT_EQ(items[4].key, 5.0f); // items are not the heap's
+}
