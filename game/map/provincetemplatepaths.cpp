@@ -12,11 +12,9 @@
 #include "game/map/provincetemplate.h"
 #include "game/map/visiblepath.h"
 #include "game/map/visitedgrid.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
 #include "platform/win32/path.h"
-
-// The game's log category "Error".
-constexpr int LOG_ERROR = 65539;
 
 namespace
 {

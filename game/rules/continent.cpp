@@ -4,11 +4,8 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/text.h"
 #include "engine/frame/settings.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
-
-// The game's log categories "Setup" and "Error".
-constexpr int LOG_SETUP = 65536;
-constexpr int LOG_ERROR = 65539;
 
 CContinent::CContinent(CString const& tag)
     : m_Tag(tag),

@@ -5,9 +5,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/text.h"
 #include "engine/frame/settings.h"
-
-// The game's log category "Error".
-constexpr int LOG_ERROR = 65539;
+#include "game/rules/gamelog.h"
 
 CFixedPoint const CTerrain::MinimumMovementCost = CFixedPoint::FromRaw(10);
 

@@ -3,10 +3,7 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/reader.h"
 #include "game/rules/terrain.h"
-
-// The game's log categories "Setup" and "Error".
-constexpr int LOG_SETUP = 65536;
-constexpr int LOG_ERROR = 65539;
+#include "game/rules/gamelog.h"
 
 CTerrainSet::CTerrainSet()
 {
