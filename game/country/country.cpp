@@ -2,6 +2,7 @@
 
 #include "engine/foundation/keywords.h"
 #include "game/country/countrydatabase.h"
+#include "game/rules/culture.h"
 
 int CCountry::_nStartUnitIndex = 1;
 
@@ -9,7 +10,7 @@ CCountry::CCountry(CCountryTag tag)
     : m_bAutoSendMerchants(true), m_pAI(nullptr), m_nLoanSize(6), m_bLucky(false), m_bForceConverted(false),
       m_bAtWar(false), m_pUnits(nullptr), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
       m_nManufactories(0), m_MapColor(1.0f, 1.0f, 1.0f, 1.0f), m_bMapColorDefined(false), m_Tag(tag),
-      m_pPrimaryCulture(nullptr), m_pReligion(nullptr), m_pCurrentMonarch(nullptr), m_pTechnology(nullptr),
+      m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(nullptr), m_pCurrentMonarch(nullptr), m_pTechnology(nullptr),
       m_pTechnologyGroup(nullptr), m_pGovernment(nullptr), m_nCapital(0), m_pGraphicsOwner(nullptr),
       m_pGraphicalCulture(nullptr), m_bVassal(false), m_bSubject(false), m_bLesserInUnion(false), m_nRevolts(0),
       m_nControlledCities(0), m_nTotalWarWorth(0)
@@ -30,6 +31,8 @@ CCountry::~CCountry()
     delete m_LeaderNames[i];
   for (int i = 0; i < m_ShipNames.GetSize(); ++i)
     delete m_ShipNames[i];
+  m_LastBankrupt = m_WarTaxDate = m_LastPolicyChange = CQRVDate();
+
   for (int i = 0; i < m_Envoys.GetSize(); ++i)
     delete m_Envoys[i];
 }
@@ -52,9 +55,12 @@ void CCountry::Clear()
   m_pAI = nullptr;
   m_nLoanSize = 6;
   m_bForceConverted = false;
+  m_Flags.Clear();
+  m_GlobalModifier.Clear();
   m_Ledger.Clear();
 
   m_Treasury = m_CurrentIncome = m_EstimatedMonthlyIncome = m_BlockadedShare = CFixedPoint();
+  m_AccessionDate = CQRVDate();
   m_Badboy = m_Prestige = CFixedPoint();
 
   m_nManufactories = 0;
@@ -89,10 +95,14 @@ void CCountry::Clear()
   m_ActiveLeaders.RemoveAll();
   m_Court.RemoveAll();
 
+  m_LastBankrupt = m_WarTaxDate = m_LastPolicyChange = CQRVDate();
+
   for (int i = 0; i < m_Envoys.GetSize(); ++i)
     m_Envoys[i]->SetAmount(CFixedPoint());
   for (int i = 0; i < m_PreferredUnitTypes.GetSize(); ++i)
     m_PreferredUnitTypes[i] = nullptr;
+
+  SetPrimaryCulture(CNullCulture::GetNullCulture(), false);
 
   m_AcceptedCultures.RemoveAll();
   m_OwnedProvinces.RemoveAll();

@@ -34,6 +34,9 @@
 #include "game/country/leadertype.h"
 #include "game/country/ledger.h"
 #include "game/country/messagevalue.h"
+#include "game/rules/modifier.h"
+#include "game/state/flags.h"
+#include "game/state/qrvdate.h"
 
 class CAdvisor;
 class CAlliedArea;
@@ -46,7 +49,6 @@ class CCulture;
 class CDiplomacyStatus;
 class CDiplomaticAction;
 class CDistributionSetting;
-class CFlags;
 class CGovernment;
 class CGraphicalCultureType;
 class CHistoryEntry;
@@ -54,14 +56,12 @@ class CIdea;
 class CLeader;
 class CLoan;
 class CMessage;
-class CModifier;
 class CMonarch;
 class COwnerArea;
 class COwnerAreaList;
 class CPolicy;
 class CProvince;
 class CQRVAI;
-class CQRVDate;
 class CQRVIdler;
 class CReligion;
 class CSpyAction;
@@ -403,8 +403,8 @@ public:
   CPolicy* GetPolicy(int index) const;
   void ChangePolicy(int index, int position, bool history);
   bool CanChangePolicy();
-  CQRVDate GetLastPolicyChange() const;
-  void SetLastPolicyChange(CQRVDate const& date);
+  CQRVDate GetLastPolicyChange() const { return m_LastPolicyChange; }
+  void SetLastPolicyChange(CQRVDate const& date) { m_LastPolicyChange = date; }
 
   // ---- leaders ----
 
@@ -589,7 +589,7 @@ public:
   // ---- country modifiers ----
 
   void CalculateModifier();
-  CModifier const& GetGlobalModifier() const;
+  CModifier const& GetGlobalModifier() const { return m_GlobalModifier; }
   void MaintainTriggeredModifiers();
   void AddTemporaryModifier(CString name, int days);
   void RemoveTemporaryModifier(CStaticModifier const* modifier);
@@ -631,7 +631,7 @@ public:
   bool CanClaimDefenderOfFaith();
   CFixedPoint CalcReligionPower();
   static CString GetCountryWithFlagsList(CList<CCountryTag> const& tags);
-  CFlags& GetFlags();
+  CFlags& GetFlags() { return m_Flags; }
   bool IsLucky() const { return m_bLucky; }
   void SetLucky(bool lucky) { m_bLucky = lucky; }
 
@@ -668,6 +668,7 @@ private:
   CList<CColonyConstruction*> m_CurrentColonists;  // not owned: they live in their provinces
   CList<CMessageValue> m_StandardMessageValues;    // refilled by GetStandardMessageList
   bool m_bAutoSendMerchants;                        // kept by Clear
+  CFlags m_Flags;                                   // script flags
   CQRVAI* m_pAI;                                    // not owned
   CLedger m_Ledger;
   CFixedPoint m_Treasury;
@@ -682,6 +683,7 @@ private:
   CFixedPoint m_StabilityInvestment;
   CFixedPoint m_Prestige;
   bool m_bForceConverted;
+  CQRVDate m_WarTaxDate;                            // when war taxes were last enabled
   bool m_bAtWar;
   CFixedPoint m_WarExhaustion;                      // never below 0
   CUnitList* m_pUnits;                              // the unit list, once units exist
@@ -692,6 +694,7 @@ private:
   CFixedPoint m_BlockadedShare;
   int32_t m_nCancelledLoans;
   CList<CLoan*> m_Loans;                            // owned
+  CQRVDate m_LastBankrupt;
   CFixedPoint m_LandMaintenance;                    // 1 after Clear
   CFixedPoint m_NavalMaintenance;                   // 1 after Clear
   CFixedPoint m_EstimatedMonthlyIncome;
@@ -709,13 +712,16 @@ private:
   CCulture const* m_pPrimaryCulture;
   CList<CCulture const*> m_AcceptedCultures;
   CReligion* m_pReligion;
+  CQRVDate m_AccessionDate;                         // when the current ruler took the throne
   CMonarch* m_pCurrentMonarch;
   CList<CMonarch*> m_PreviousMonarchs;
   CList<int> m_OwnedProvinces;                      // no duplicates
   CList<int> m_ControlledProvinces;                 // no duplicates
   CList<int> m_CoreProvinces;                       // no duplicates
   CList<CAlliedArea*> m_AlliedAreas;                // not owned
+  CModifier m_GlobalModifier;                       // the sum of all modifiers in force
   CArray<CPolicy*> m_Policies;                      // one per policy definition; owned
+  CQRVDate m_LastPolicyChange;
   CTechnologyStatus* m_pTechnology;                 // owned
   CTechnologyGroup const* m_pTechnologyGroup;
   CGovernment const* m_pGovernment;

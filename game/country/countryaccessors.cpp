@@ -31,17 +31,6 @@ void CCountry::RemoveControlledProvince(int id)
   m_ControlledProvinces.Remove(id);
 }
 
-void CCountry::AddCoreProvince(int id)
-{
-  if (!m_CoreProvinces.Contains(id))
-    m_CoreProvinces.Append(id);
-}
-
-void CCountry::RemoveCoreProvince(int id)
-{
-  m_CoreProvinces.Remove(id);
-}
-
 void CCountry::AddWarExhaustion(CFixedPoint amount)
 {
   m_WarExhaustion += amount;
@@ -106,10 +95,6 @@ void CCountry::RemoveColonistConstruction(CColonyConstruction* construction)
   m_CurrentColonists.Remove(construction);
 }
 
-bool CCountry::IsAcceptedCulture(CCulture const* culture) const
-{
-  return m_AcceptedCultures.Contains(culture);
-}
 
 CPolicy* CCountry::GetPolicy(int index) const
 {

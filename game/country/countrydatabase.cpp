@@ -10,7 +10,7 @@
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
 #include "game/country/country.h"
-#include "game/country/countrylog.h"
+#include "game/rules/gamelog.h"
 #include "game/country/countrytext.h"
 
 std::unique_ptr<CCountryDataBase> CCountryDataBase::_pInstance;
@@ -141,7 +141,7 @@ void CCountryDataBase::InitFromFile(CReader* reader)
     CCountryTag const known = GetTag(letters);
     if (known.IsCountry())
     {
-      Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << "Duplicate Country Tag - " << letters << std::endl;
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Duplicate Country Tag - " << letters << std::endl;
       reader->SkipToken();
       continue;
     }
@@ -176,7 +176,7 @@ void CCountryDataBase::ReadDefinitionFile(CCountry* country, CString const& file
   if (path.IsEmpty())
   {
     // No absolute names and no ".." steps: a definition stays inside the data folders.
-    Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << "The definition file \"" << fileName << "\" of "
+    Log(__FILE__, __LINE__, LOG_ERROR) << "The definition file \"" << fileName << "\" of "
                                                << country->GetTag().GetTag() << " lies outside its data folder and is not read." << std::endl;
     return;
   }
@@ -188,7 +188,7 @@ void CCountryDataBase::ReadDefinitionFile(CCountry* country, CString const& file
   catch (CFileException const&)
   {
     // The country keeps its defaults; the game stays playable without its names or colour.
-    Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << "Could not open the definition file " << path << " of "
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Could not open the definition file " << path << " of "
                                                << country->GetTag().GetTag() << std::endl;
   }
 }
@@ -199,22 +199,22 @@ void CCountryDataBase::ReportSetup() const
   {
     CCountry* country = m_Countries[i];
     CCountryTag const& tag = country->GetTag();
-    Log(__FILE__, __LINE__, LOG_COUNTRY_SETUP) << "Country ID #" << i << " tag = " << tag.GetTag() << " name = "
+    Log(__FILE__, __LINE__, LOG_SETUP) << "Country ID #" << i << " tag = " << tag.GetTag() << " name = "
                                                << GetName(tag) << " #leader_names = " << country->GetLeaderNames().GetSize()
                                                << std::endl;
     if (i < 2)
       continue;
     if (country->GetMonarchNames().GetSize() == 0)
-      Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << tag.GetTag() << " has no monarch names " << std::endl;
+      Log(__FILE__, __LINE__, LOG_ERROR) << tag.GetTag() << " has no monarch names " << std::endl;
     if (country->GetLeaderNames().GetSize() <= 9)
-      Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << tag.GetTag() << " has less than 10 random leader names " << std::endl;
+      Log(__FILE__, __LINE__, LOG_ERROR) << tag.GetTag() << " has less than 10 random leader names " << std::endl;
     if (country->GetShipNames().GetSize() <= 9)
-      Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << tag.GetTag() << " has less than 10 random ship names " << std::endl;
+      Log(__FILE__, __LINE__, LOG_ERROR) << tag.GetTag() << " has less than 10 random ship names " << std::endl;
     if (!country->IsMapColorDefined())
-      Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << tag.GetTag() << " has no color defined. " << std::endl;
+      Log(__FILE__, __LINE__, LOG_ERROR) << tag.GetTag() << " has no color defined. " << std::endl;
   }
   for (int bucket = 0; bucket < BUCKET_COUNT; ++bucket)
-    Log(__FILE__, __LINE__, LOG_COUNTRY_SETUP) << "Bucket #" << bucket << " size = " << m_Buckets[bucket].GetSize() << std::endl;
+    Log(__FILE__, __LINE__, LOG_SETUP) << "Bucket #" << bucket << " size = " << m_Buckets[bucket].GetSize() << std::endl;
 }
 
 void CCountryDataBase::ReadColors(CReader* reader)

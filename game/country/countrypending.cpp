@@ -112,7 +112,6 @@ void CCountry::DeterminePreferredForEmperor() {}
 bool CCountry::CanDismantleHRE() { return false; }
 void CCountry::ChangePolicy(int, int, bool) {}
 bool CCountry::CanChangePolicy() { return false; }
-void CCountry::SetLastPolicyChange(CQRVDate const&) {}
 void CCountry::Recruit(LeaderType) {}
 bool CCountry::CanRecruit(LeaderType) { return false; }
 void CCountry::AddLeader(CLeader*, CQRVDate const&, bool) {}
@@ -210,9 +209,6 @@ CString CCountry::GetBuildTimeCostString(CSubUnitDefinition const*, CProvince*, 
 CCountryHistory* CCountry::GetHistory() { return nullptr; }
 void CCountry::AddHistory(CCountryHistoryEntry*) {}
 void CCountry::AddHistory(CCountryHistoryEntry*, CQRVDate const&) {}
-void CCountry::SetPrimaryCulture(CCulture const*, bool) {}
-void CCountry::AddAcceptedCulture(CCulture const*, bool) {}
-void CCountry::RemAcceptedCulture(CCulture const*, bool) {}
 CFixedPoint CCountry::GetCultureFraction(CCulture const*) { return {}; }
 CFixedPoint CCountry::GetNationCultureFraction(CCulture const*) { return {}; }
 void CCountry::UpdateCultures(bool) {}

@@ -8,7 +8,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "game/country/countrydatabase.h"
-#include "game/country/countrylog.h"
+#include "game/rules/gamelog.h"
 #include "game/map/graphicalculture.h"
 
 namespace
@@ -61,7 +61,7 @@ int CCountry::ReadProvinceId(CReader& reader, char const* key)
   reader.Read(id);
   if (!IsProvinceId(id))
   {
-    Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << m_Tag.GetTag() << ": " << key << " = " << id
+    Log(__FILE__, __LINE__, LOG_ERROR) << m_Tag.GetTag() << ": " << key << " = " << id
                                                << " names no province; taken as none, in " << reader.GetFileName()
                                                << " # " << reader.GetLineNumber() << std::endl;
     return 0;
@@ -74,7 +74,7 @@ void CCountry::InitPostRead()
   if (m_pGraphicalCulture == nullptr)
   {
     m_pGraphicalCulture = CGraphicalCultureTypeDataBase::AccessInstance()->GetCultureType(DEFAULT_GRAPHICAL_CULTURE);
-    Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << "No gfxculturetype set for " << m_Tag.GetTag() << std::endl;
+    Log(__FILE__, __LINE__, LOG_ERROR) << "No gfxculturetype set for " << m_Tag.GetTag() << std::endl;
   }
   ApplyTechnologiesAfterRead();
 }
@@ -90,7 +90,7 @@ void CCountry::ReadOtherMember(CReader& reader, int token)
     ReadDiplomacyStatus(reader, tag);
     return;
   }
-  Log(__FILE__, __LINE__, LOG_COUNTRY_ERROR) << "Unknown tag ==>'" << key << "'<==  in country file " << reader.GetFileName()
+  Log(__FILE__, __LINE__, LOG_ERROR) << "Unknown tag ==>'" << key << "'<==  in country file " << reader.GetFileName()
                                              << " # " << reader.GetLineNumber() << std::endl;
   reader.SkipToken();
 }

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include "countryfixture.h"
 
 namespace

@@ -5,17 +5,30 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/lexer.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/textlexer.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "tests/engine/foundation/capturelogger.h"
+
+// Rule entries made on first use register keywords for the process; they are freed once all
+// tests have run, so that only real leaks remain.
+class CountryTestEnvironment : public ::testing::Environment
+{
+public:
+  void TearDown() override { CLexer::DestroyTokens(); }
+};
+inline ::testing::Environment* const s_pCountryTestEnvironment =
+    ::testing::AddGlobalTestEnvironment(new CountryTestEnvironment);
 
 class CountryDataBaseTest : public ::testing::Test
 {

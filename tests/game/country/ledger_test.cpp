@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "countryfixture.h"
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"

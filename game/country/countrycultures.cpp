@@ -1,0 +1,37 @@
+// A country's cultures and core provinces. The setters keep the record's culture links; the
+// dated history entries of a recorded change are filed by the country history.
+#include "game/country/country.h"
+
+#include "game/rules/culture.h"
+
+void CCountry::AddCoreProvince(int id)
+{
+  if (!m_CoreProvinces.Contains(id))
+    m_CoreProvinces.Append(id);
+}
+
+void CCountry::RemoveCoreProvince(int id)
+{
+  m_CoreProvinces.Remove(id);
+}
+
+bool CCountry::IsAcceptedCulture(CCulture const* culture) const
+{
+  return m_AcceptedCultures.Contains(culture);
+}
+
+void CCountry::SetPrimaryCulture(CCulture const* culture, bool)
+{
+  m_pPrimaryCulture = culture != nullptr ? culture : CNullCulture::GetNullCulture();
+}
+
+// No test for a duplicate.
+void CCountry::AddAcceptedCulture(CCulture const* culture, bool)
+{
+  m_AcceptedCultures.Append(culture);
+}
+
+void CCountry::RemAcceptedCulture(CCulture const* culture, bool)
+{
+  m_AcceptedCultures.Remove(culture);
+}
