@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/lexer.h"
+#include "game/map/mapcachefolder.h"
+#include "game/map/provincetemplate.h"
+#include "game/map/visiblepath.h"
+#include "game/map/visitedgrid.h"
+#include "tests/engine/foundation/capturelogger.h"
+#include "testmap.h"
+
+namespace
+{
+// The caches go to a user data folder of the test's own.
+class CCacheEnvironment : public ::testing::Environment
+{
+public:
+  void SetUp() override
+  {
+    char folder[] = "/tmp/neighbourpathXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    m_Folder = folder;
+    setenv("XDG_DATA_HOME", folder, 1);
+  }
+  void TearDown() override
+  {
+    CLexer::DestroyTokens();
+    std::system(("rm -rf " + m_Folder).c_str());
+  }
+
+private:
+  std::string m_Folder;
+};
+::testing::Environment* const g_pCacheEnvironment = ::testing::AddGlobalTestEnvironment(new CCacheEnvironment);
+
+// Computes the paths and costs of every province, as the map load does.
+void CalculatePaths(CTestMap& map, bool recompute)
+{
+  for (int id = 1; id < map.GetMaxNumberOfProvinces(); ++id)
+  {
+    map.Province(id).CalculateNeighborPaths(recompute);
+    map.Province(id).CalculatePathCosts();
+  }
+}
+
+CVisiblePath& PathTo(CTestMap& map, int from, int to)
+{
+  CProvinceTemplate& province = map.Province(from);
+  int const index = province.GetNeighbourIndex(to);
+  EXPECT_GE(index, 0);
+  return *province.GetVisiblePath(index);
+}
+
+bool Touches(CTestMap& map, CVisiblePath const& path, int id)
+{
+  for (CPixel const& pixel : path.GetPixels())
+  {
+    CProvinceTemplate const* owner = map.GetTemplateAt(pixel.x, pixel.y);
+    if (owner != nullptr && owner->GetID() == id)
+      return true;
+  }
+  return false;
+}
+
+// Every step is one of the eight, x wrapping across the seam.
+void ExpectConnected(CTestMap& map, CVisiblePath const& path)
+{
+  CArray<CPixel> const& pixels = path.GetPixels();
+  for (int i = 1; i < pixels.GetSize(); ++i)
+  {
+    int dx = std::abs(pixels[i].x - pixels[i - 1].x);
+    if (dx == map.GetWidth() - 1)
+      dx = 1;
+    EXPECT_LE(dx, 1) << "step " << i;
+    EXPECT_LE(std::abs(pixels[i].y - pixels[i - 1].y), 1) << "step " << i;
+  }
+}
+
+enum { A = 1, B = 2, C = 3, S = 4 };
+}
+
+TEST(NeighbourPaths, LandPathsRunThroughBothProvincesAtTerrainCost)
+{
+  CTestMap map({"AAAAAABBBBBB", "AAAAAABBBBBB", "AAAAAABBBBBB"}, " AB", 3);
+  for (int y = 0; y < 3; ++y)
+    map.SetTerrain(7, y, map.Terrains().GetTerrain("hills"));
+  map.Province(A).AddAdjacency(SAdjacency{ADJACENCY_PLAIN, 9, 0});
+  CalculatePaths(map, true);
+  EXPECT_TRUE(PathTo(map, A, 9).GetPixels().IsEmpty()) << "a neighbour id the map does not know";
+  CVisiblePath& path = PathTo(map, A, B);
+  ASSERT_FALSE(path.GetPixels().IsEmpty());
+  EXPECT_EQ(path.GetPixels()[0], map.Province(A).GetUnitPoint());
+  EXPECT_EQ(path.GetPixels().GetTailData(), map.Province(B).GetUnitPoint());
+  ExpectConnected(map, path);
+  // A's centre (2, 1) to B's (8, 1) along the row: seven pixels, one of them hills (the hills
+  // fill their column, so the path must cross them).
+  EXPECT_EQ(path.GetPixels().GetSize(), 7);
+  EXPECT_EQ(path.GetCost(), CFixedPoint(9));
+}
+
+TEST(NeighbourPaths, ThirdLandIsNeverEnteredAndSeaCostsTheLandPathDear)
+{
+  // A and B do not touch; a crossing joins them. The way round through the sea is the only
+  // one, the way through C is closed.
+  CTestMap map({"SAAAACCCCBBBBS", "SAAAACCCCBBBBS", "SAAAACCCCBBBBS", "SSSSSSSSSSSSSS"}, " ABCS", S);
+  map.Province(A).AddAdjacency(SAdjacency{ADJACENCY_SEA, B, S});
+  map.Province(B).AddAdjacency(SAdjacency{ADJACENCY_SEA, A, S});
+  CalculatePaths(map, true);
+  CVisiblePath& path = PathTo(map, A, B);
+  ASSERT_FALSE(path.GetPixels().IsEmpty());
+  EXPECT_FALSE(Touches(map, path, C));
+  EXPECT_TRUE(Touches(map, path, S));
+  ExpectConnected(map, path);
+
+  // With a strip of A's own round C, 200 a sea pixel keeps the path on land.
+  CTestMap strip({"SAAAAAAAABBBBS", "SAAAACCCCBBBBS", "SAAAACCCCBBBBS", "SSSSSSSSSSSSSS"}, " ABCS", S);
+  CalculatePaths(strip, true);
+  ASSERT_FALSE(PathTo(strip, A, B).GetPixels().IsEmpty());
+  EXPECT_FALSE(Touches(strip, PathTo(strip, A, B), S));
+  EXPECT_FALSE(Touches(strip, PathTo(strip, A, B), C));
+}
+
+TEST(NeighbourPaths, CoastsMeetTheSeaAtThePort)
+{
+  CTestMap map({"AAAAAA", "AAAAAA", "SSSSSS", "SSSSSS", "SSSSSS"}, " AS", 2);
+  CProvinceTemplate& land = map.Province(A);
+  land.GetPortPosition() = CMapPoint(4.6f, 1.2f);
+  CalculatePaths(map, true);
+  CVisiblePath& out = PathTo(map, A, 2);
+  ASSERT_FALSE(out.GetPixels().IsEmpty());
+  EXPECT_EQ(out.GetPixels()[0], CPixel(4, 1)) << "land to sea starts at the port";
+  EXPECT_EQ(out.GetPixels().GetTailData(), map.Province(2).GetUnitPoint());
+  for (int i = 1; i < out.GetPixels().GetSize(); ++i)
+    EXPECT_FALSE(map.GetTemplateAt(out.GetPixels()[i].x, out.GetPixels()[i].y)->IsLand());
+  CVisiblePath& in = PathTo(map, 2, A);
+  ASSERT_FALSE(in.GetPixels().IsEmpty());
+  EXPECT_EQ(in.GetPixels()[0], map.Province(2).GetUnitPoint());
+  EXPECT_EQ(in.GetPixels().GetTailData(), CPixel(4, 1)) << "sea to land ends at the port";
+  ExpectConnected(map, in);
+}
+
+TEST(NeighbourPaths, PathsWrapAcrossTheSeamButNotTheTopAndBottom)
+{
+  // A and B touch only across the seam; the way through S would cost 200 a pixel.
+  CTestMap map({"AAAASSSSBBBB", "AAAASSSSBBBB", "AAAASSSSBBBB"}, " ABCS", S);
+  CalculatePaths(map, true);
+  CVisiblePath& path = PathTo(map, A, B);
+  ASSERT_FALSE(path.GetPixels().IsEmpty());
+  EXPECT_FALSE(Touches(map, path, S));
+  ExpectConnected(map, path);
+
+  // A in the top row and B in the bottom row: the path goes down through the sea.
+  CTestMap rows({"AAAAAA", "SSSSSS", "SSSSSS", "BBBBBB"}, " ABCS", S);
+  rows.Province(A).AddAdjacency(SAdjacency{ADJACENCY_SEA, B, S});
+  CalculatePaths(rows, true);
+  ASSERT_FALSE(PathTo(rows, A, B).GetPixels().IsEmpty());
+  EXPECT_TRUE(Touches(rows, PathTo(rows, A, B), S));
+  ExpectConnected(rows, PathTo(rows, A, B));
+}
+
+TEST(NeighbourPaths, ARiverOnTheNeighboursSideMakesAPlainBorderARiverCrossing)
+{
+  struct Case
+  {
+    char const* rule;
+    int river;
+    EAdjacencyType before, afterAtoB;
+  } const cases[] = {
+      {"a river value of 253 or less is a river", 253, ADJACENCY_PLAIN, ADJACENCY_RIVER},
+      {"254 is no river", 254, ADJACENCY_PLAIN, ADJACENCY_PLAIN},
+      {"a sea crossing keeps its type", 0, ADJACENCY_SEA, ADJACENCY_SEA},
+      {"an impassable border keeps its type", 0, ADJACENCY_IMPASSABLE, ADJACENCY_IMPASSABLE},
+  };
+  for (Case const& c : cases)
+  {
+    CTestMap map({"AAAAAABBBBBB", "AAAAAABBBBBB", "AAAAAABBBBBB"}, " AB", 3);
+    map.SetRiver(7, 1, c.river); // a pixel of B on the path between the centres
+    map.Province(A).SetAdjacency(map.Province(A).GetNeighbourIndex(B), c.before, 0);
+    CalculatePaths(map, true);
+    EXPECT_EQ(map.Province(A).GetAdjacency(map.Province(A).GetNeighbourIndex(B)).type, c.afterAtoB) << c.rule;
+    EXPECT_EQ(map.Province(B).GetAdjacency(map.Province(B).GetNeighbourIndex(A)).type, ADJACENCY_PLAIN)
+        << c.rule << ": the river pixel is B's own";
+  }
+}
+
+TEST(NeighbourPaths, PixelsWithoutTerrainAreLoggedAndNeverEntered)
+{
+  CCaptureLogger* logger = new CCaptureLogger;
+  CLogger::SetInstance(logger);
+  CTestMap map({"AAAAAABBBBBB", "AAAAAABBBBBB", "AAAAAABBBBBB"}, " AB", 3);
+  for (int y = 0; y < 3; ++y)
+  {
+    map.SetTerrain(6, y, nullptr);
+    map.SetTerrain(11, y, nullptr); // and across the seam
+  }
+  CalculatePaths(map, true);
+  EXPECT_TRUE(logger->Contains("WARNING: Pixel without terrain found at 6 1", 65539));
+  EXPECT_TRUE(PathTo(map, A, B).GetPixels().IsEmpty()) << "a goal that cannot be reached leaves an empty path";
+  EXPECT_EQ(PathTo(map, A, B).GetCost(), CFixedPoint(0));
+  CLogger::SetInstance(nullptr);
+}
+
+TEST(NeighbourPaths, ClearingOnlyTheTouchedCellsGivesTheSameResults)
+{
+  std::vector<std::string> rows(24, std::string(40, 'S'));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 40; ++x)
+      rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = "ABC"[x / 14];
+  CTestMap once(rows, " ABCS", S);
+  CVisitedGrid shared(40, 24);
+  CTestMap whole(rows, " ABCS", S);
+  for (int id = 1; id <= S; ++id)
+  {
+    TMapGeometry::SetInstance(&once);
+    once.Province(id).CalculateNeighborPaths(true, shared);
+    TMapGeometry::SetInstance(&whole);
+    CVisitedGrid fresh(40, 24, true);
+    whole.Province(id).CalculateNeighborPaths(true, fresh);
+    for (int i = 0; i < once.Province(id).GetNumberOfAdjacencies(); ++i)
+      EXPECT_EQ(once.Province(id).GetVisiblePath(i)->GetPixels(), whole.Province(id).GetVisiblePath(i)->GetPixels());
+  }
+}
+
+namespace
+{
+std::string CacheBytes(CProvinceTemplate const& province)
+{
+  std::ifstream stream(province.GetPathCacheFile().GetStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+void WriteCache(CProvinceTemplate const& province, std::string const& bytes)
+{
+  std::ofstream stream(province.GetPathCacheFile().GetStdString(), std::ios::binary | std::ios::trunc);
+  stream << bytes;
+}
+
+std::string Int32(int32_t value)
+{
+  std::string out;
+  for (int shift = 0; shift < 32; shift += 8)
+    out.push_back(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
+  return out;
+}
+
+std::vector<std::string> ReferenceRows()
+{
+  std::vector<std::string> rows(20, std::string(30, 'S'));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x)
+      rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = x < 8 ? 'A' : (x < 14 ? 'B' : 'C');
+  return rows;
+}
+}
+
+TEST(NeighbourPaths, ACacheRoundTripGivesTheSamePixelsAndCosts)
+{
+  CTestMap computed(ReferenceRows(), " ABCS", S);
+  computed.SetTerrain(9, 5, computed.Terrains().GetTerrain("hills"));
+  CalculatePaths(computed, true);
+  std::vector<std::vector<CArray<CPixel>>> pixels(5);
+  std::vector<std::vector<CFixedPoint>> costs(5);
+  for (int id = 1; id <= S; ++id)
+    for (int i = 0; i < computed.Province(id).GetNumberOfAdjacencies(); ++i)
+    {
+      pixels[static_cast<std::size_t>(id)].push_back(computed.Province(id).GetVisiblePath(i)->GetPixels());
+      costs[static_cast<std::size_t>(id)].push_back(computed.Province(id).GetVisiblePath(i)->GetCost());
+    }
+  // Read back on a fresh map (costs are recomputed from the pixels); that the file is used at
+  // all shows in ABadCacheIsLoggedDiscardedAndComputedAgain's empty records.
+  CCaptureLogger* logger = new CCaptureLogger;
+  CLogger::SetInstance(logger);
+  CTestMap read(ReferenceRows(), " ABCS", S);
+  read.SetTerrain(9, 5, read.Terrains().GetTerrain("hills"));
+  CalculatePaths(read, false);
+  EXPECT_FALSE(logger->Contains("Path cache"));
+  CLogger::SetInstance(nullptr);
+  for (int id = 1; id <= S; ++id)
+  {
+    ASSERT_EQ(read.Province(id).GetNumberOfVisiblePaths(), static_cast<int>(pixels[static_cast<std::size_t>(id)].size()));
+    for (int i = 0; i < read.Province(id).GetNumberOfAdjacencies(); ++i)
+    {
+      EXPECT_EQ(read.Province(id).GetVisiblePath(i)->GetPixels(), pixels[static_cast<std::size_t>(id)][static_cast<std::size_t>(i)]);
+      EXPECT_EQ(read.Province(id).GetVisiblePath(i)->GetCost(), costs[static_cast<std::size_t>(id)][static_cast<std::size_t>(i)]);
+    }
+  }
+}
+
+TEST(NeighbourPaths, ABadCacheIsLoggedDiscardedAndComputedAgain)
+{
+  CTestMap reference(ReferenceRows(), " ABCS", S);
+  CalculatePaths(reference, true);
+  CProvinceTemplate& b = reference.Province(B);
+  std::string const good = CacheBytes(b);
+  ASSERT_GT(good.size(), 16u);
+  int const records = b.GetNumberOfAdjacencies();
+  std::string const empty = [records] {
+    std::string bytes;
+    for (int i = 0; i < records; ++i)
+      bytes += Int32(0);
+    return bytes;
+  }();
+  struct Case
+  {
+    char const* rule;
+    std::string bytes;
+    bool used;
+  } const cases[] = {
+      {"records of no pixels are empty paths", empty, true},
+      {"a file cut inside a record", good.substr(0, good.size() - 3), false},
+      {"a file cut before the last record", good.substr(0, 4 + 8 * static_cast<std::size_t>(b.GetVisiblePath(0)->GetPixels().GetSize())), false},
+      {"a count beyond the bytes left", Int32(1000) + good.substr(4), false},
+      {"a count beyond the map's area", Int32(30 * 20 + 1) + std::string(8 * 601, '\0'), false},
+      {"a negative count", Int32(-1) + good.substr(4), false},
+      {"a pixel outside the map", empty.substr(4) + Int32(1) + Int32(30) + Int32(0), false},
+      {"bytes after the last record", good + Int32(0), false},
+      {"an empty file for a province with neighbours", "", false},
+  };
+  for (Case const& c : cases)
+  {
+    CCaptureLogger* logger = new CCaptureLogger;
+    CLogger::SetInstance(logger);
+    CTestMap map(ReferenceRows(), " ABCS", S);
+    WriteCache(map.Province(B), c.bytes);
+    map.Province(B).CalculateNeighborPaths(false);
+    map.Province(B).CalculatePathCosts();
+    EXPECT_EQ(logger->Contains("is not used", 65539), !c.used) << c.rule;
+    CLogger::SetInstance(nullptr);
+    for (int i = 0; i < records; ++i)
+    {
+      CVisiblePath const& path = *map.Province(B).GetVisiblePath(i);
+      if (c.used)
+      {
+        EXPECT_TRUE(path.GetPixels().IsEmpty()) << c.rule;
+        EXPECT_EQ(path.GetCost(), CFixedPoint(0)) << c.rule;
+      }
+      else
+        EXPECT_EQ(path.GetPixels(), b.GetVisiblePath(i)->GetPixels()) << c.rule;
+    }
+    EXPECT_EQ(CacheBytes(map.Province(B)), c.used ? c.bytes : good) << c.rule << ": a recomputed cache is written anew";
+    WriteCache(b, good);
+  }
+}
