@@ -1,0 +1,69 @@
+#pragma once
+// The layer's IDirect3DSurface9: a texture's level 0, the device's back buffer, depth-stencil
+// and off-screen surfaces. Locking gives memory holding the surface's pixels (the owning
+// texture's memory when it keeps one, else the surface's own); unlocking hands changes back
+// to the texture. Each surface carries the OpenGL context that draws into it and that
+// context's card settings.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d9/cardsettings.h"
+#include "platform/d3d9/iunknownimp.h"
+
+namespace Halvik {
+
+class ID3DXTextureImp;
+
+class IDirect3DSurfaceImp : public TUnknown<Windows::IDirect3DSurface9> {
+ public:
+  enum Kind : int32_t { kNone = 0, kTextureLevel = 1, kRenderTextureLevel = 2, kOffscreenPlain = 3, kBackBuffer = 4 };
+
+  explicit IDirect3DSurfaceImp(Kind kind = kNone);
+  ~IDirect3DSurfaceImp() override;
+
+  Windows::HRESULT GetDevice(Windows::IDirect3DDevice9**) override { return 0; }
+  Windows::HRESULT SetPrivateData(Windows::REFGUID, const void*, Windows::DWORD, Windows::DWORD) override { return 0; }
+  Windows::HRESULT GetPrivateData(Windows::REFGUID, void*, Windows::DWORD*) override { return 0; }
+  Windows::HRESULT FreePrivateData(Windows::REFGUID) override { return 0; }
+  Windows::DWORD SetPriority(Windows::DWORD) override { return 0; }
+  Windows::DWORD GetPriority() override { return 0; }
+  void PreLoad() override {}
+  Windows::D3DRESOURCETYPE GetType() override { return 0; }
+  Windows::HRESULT GetContainer(Windows::REFIID, void**) override { return 0; }
+  Windows::HRESULT GetDesc(Windows::D3DSURFACE_DESC* out) override;
+  Windows::HRESULT LockRect(Windows::D3DLOCKED_RECT* out, const Windows::RECT* rect, Windows::DWORD flags) override;
+  Windows::HRESULT UnlockRect() override;
+  Windows::HRESULT GetDC(Windows::HDC*) override { return 0; }
+  Windows::HRESULT ReleaseDC(Windows::HDC) override { return 0; }
+
+  // Bytes per pixel of a format (compressed formats answer their block bytes per 4 pixels
+  // divided by 16, rounded up: 1).
+  static int BppForFormat(Windows::D3DFORMAT format);
+
+  Kind SurfaceKind() const { return mKind; }
+  Windows::D3DSURFACE_DESC& Desc() { return mDesc; }
+  void SetSize(uint32_t width, uint32_t height, Windows::D3DFORMAT format);
+  GLContext* Context() const { return mContext; }
+  void SetContext(GLContext* context);
+  CardSettings* settings() const { return mSettings.get(); }
+  ID3DXTextureImp* Texture() const { return mTexture; }
+  void SetTexture(ID3DXTextureImp* texture) { mTexture = texture; }
+  // The surface keeps the texture's reference (front-buffer copies) and releases it.
+  void AdoptTexture(ID3DXTextureImp* texture);
+  int LockCount() const { return mLockCount; }
+
+ private:
+  Windows::D3DSURFACE_DESC mDesc = {};
+  Kind mKind;
+  int32_t mPitch = 0;
+  std::vector<uint8_t> mOwnMemory;
+  int32_t mLockCount = 0;
+  bool mReadOnly = false;
+  GLContext* mContext = nullptr;
+  std::unique_ptr<CardSettings> mSettings;
+  ID3DXTextureImp* mTexture = nullptr;  // the owning texture, no reference held
+  ID3DXTextureImp* mAdopted = nullptr;  // a texture made for this surface, one reference
+};
+
+}  // namespace Halvik
