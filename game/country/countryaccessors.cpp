@@ -158,3 +158,9 @@ void CCountry::SetBadboy(CFixedPoint value)
 {
   m_Badboy = value < CFixedPoint(0) ? CFixedPoint(0) : value;
 }
+
+void CCountry::SetMaintenanceSlidersFromCommand(CFixedPoint land, CFixedPoint naval)
+{
+  m_LandMaintenance = land;
+  m_NavalMaintenance = naval;
+}

@@ -133,7 +133,6 @@ CFixedPoint CCountry::GetNavalMaintenance(CFixedPoint) { return {}; }
 CString CCountry::GetPredictedLandMaintenanceDesc(CFixedPoint) const { return {}; }
 CString CCountry::GetPredictedNavalMaintenanceDesc(CFixedPoint) const { return {}; }
 void CCountry::ChangeMaintenanceSliders(CFixedPoint, CFixedPoint) {}
-void CCountry::SetMaintenanceSlidersFromCommand(CFixedPoint, CFixedPoint) {}
 void CCountry::CalcMaxManpower() {}
 CFixedPoint CCountry::GetMonthlyManpower() { return {}; }
 CString CCountry::GenerateName(CSubUnitDefinition const*, CProvince const*, bool) { return {}; }

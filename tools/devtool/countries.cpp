@@ -1,0 +1,148 @@
+// devtool countries [data folder]: builds the country registry of a data folder as start-up
+// does (rules, graphical culture types, "countries.txt", then "country_colors.txt") and prints
+// the setup lines it logs, then every tag with its map colour and its three unit colours.
+// The error lines of the build go to standard error (the sample data has some on purpose: a
+// definition without a graphical culture, pseudo-countries without names); the exit status is
+// 1 only when a file could not be read.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/platformsystem.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/map/graphicalculture.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/ruledatabases.h"
+#include "platform/win32/path.h"
+#include "tools/devtool/devcommand.h"
+
+namespace
+{
+// Setup lines to standard output, error lines to standard error (counted).
+class CCountryLogger : public CLogger
+{
+public:
+  using CLogger::Log;
+  void Log(int category, CString const&, int, CString const& text) override
+  {
+    if (category == LOG_SETUP && m_bSetup)
+      std::printf("%s\n", text.Trim().GetCharPtr());
+    if (category == LOG_ERROR || category == KeldaneError.GetKey())
+    {
+      ++m_nErrors;
+      std::fprintf(stderr, "error: %s\n", text.Trim().GetCharPtr());
+    }
+  }
+  bool m_bSetup = false;  // only the registry's own setup lines are printed
+  int m_nErrors = 0;
+};
+
+void LoadTexts()
+{
+  CList<CString> const tables = CDirectorySettings::AccessInstance()->GetFileList(CDirectorySettings::LOCALISATION, ".csv");
+  CBlob joined;
+  for (auto it = tables.GetHead(); it.IsValid(); ++it)
+  {
+    CDiscFile file(*it, FILE_TYPE_BINARY, false, "");
+    CBlob bytes;
+    file.ReadData(bytes);
+    joined.Append(bytes);
+  }
+  if (joined.GetSize() != 0)
+    CTextDatabase::InitFromBlob(joined, 1);
+}
+
+void LoadGraphicalCultures()
+{
+  CGraphicalCultureTypeDataBase::AccessInstance()->InitFromFile(OpenRuleFile("graphicalculturetype.txt").release());
+}
+
+// "{ r g b }" in 0-255 integers.
+std::string Components(CColor const& color)
+{
+  auto component = [](float value) { return std::to_string(static_cast<int>(value * 255.0f + 0.5f)); };
+  return "{ " + component(color.GetRed()) + " " + component(color.GetGreen()) + " " + component(color.GetBlue()) + " }";
+}
+
+void PrintColours()
+{
+  CCountryDataBase const* database = CCountryDataBase::AccessInstance();
+  std::printf("countries: %d\n", database->GetNumberOfCountries());
+  for (int i = 0; i < database->GetNumberOfCountries(); ++i)
+  {
+    CCountry const* country = database->FindCountry(i);
+    std::printf("  %-3s %-14s map %-15s%s unit %s %s %s  look %s\n", country->GetTag().GetTag(), country->GetName().GetCharPtr(),
+                Components(country->GetMapColor()).c_str(), country->IsMapColorDefined() ? "" : " (default)",
+                Components(country->GetUnitColor(CCountry::UNIT_COLOR_1)).c_str(),
+                Components(country->GetUnitColor(CCountry::UNIT_COLOR_2)).c_str(),
+                Components(country->GetUnitColor(CCountry::UNIT_COLOR_3)).c_str(),
+                country->GetGraphicalCulture() != nullptr ? country->GetGraphicalCulture()->GetKey().GetCharPtr() : "none");
+  }
+}
+
+int Run(std::vector<std::string> const& arguments)
+{
+  if (arguments.size() > 1)
+  {
+    std::fprintf(stderr, "usage: devtool countries [data folder]\n");
+    return 2;
+  }
+  std::string const folder = arguments.empty() ? DevDefaultDataFolder() : arguments[0];
+  std::error_code error;
+  std::filesystem::path const absolute = std::filesystem::absolute(folder, error);
+  if (error || !std::filesystem::is_directory(absolute, error))
+  {
+    std::fprintf(stderr, "error: %s is no folder\n", folder.c_str());
+    return 1;
+  }
+  Halvik::setDataFolderPath(absolute.string().c_str());
+  CSystem::SetInstance(new CMSWIN_DX_System());
+  CCountryLogger* logger = new CCountryLogger();
+  CLogger::SetInstance(logger);
+  CDirectorySettings::Init();
+
+  int status = 0;
+  try
+  {
+    LoadTexts();
+    LoadRuleDataBases();
+    LoadGraphicalCultures();
+    logger->m_bSetup = true;
+    CCountryDataBase* database = CCountryDataBase::AccessInstance();
+    database->InitFromFile(OpenRuleFile("countries.txt").get());
+    database->ReadColors(OpenRuleFile("country_colors.txt").get());
+    logger->m_bSetup = false;
+    PrintColours();
+  }
+  catch (CException const& exception)
+  {
+    std::fprintf(stderr, "error: %s\n", exception.GetInfo().GetCharPtr());
+    status = 1;
+  }
+  std::printf("data errors: %d\n", logger->m_nErrors);
+
+  CCountryDataBase::AccessInstance()->ReleaseCountries();
+  CCountryDataBase::UninitialiseInstance();
+  CGraphicalCultureTypeDataBase::UninitialiseInstance();
+  UnloadRuleDataBases();
+  CTextDatabase::SetInstance(nullptr);
+  CLogger::SetInstance(nullptr);
+  CDirectorySettings::Deinit();
+  CSystem::Destroy();
+  CLexer::DestroyTokens();
+  return status;
+}
+
+DevCommand s_Countries("countries", "build the sample country registry and print its setup lines and colours", &Run);
+} // namespace
