@@ -1,0 +1,94 @@
+// Days per second of a whole headless game with every country run by the computer: the
+// sample world of the data folder and a generated world of realistic size (200 countries,
+// 2,000 provinces), and the time of one daily pass of the large world. Each run ends by
+// printing the synchronised generator's draw count and the state digest.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/foundation/random.h"
+#include "game/state/gamestate.h"
+#include "tools/headless/headlessgame.h"
+
+#ifndef DAYS_BENCH_DATA_FOLDER
+#define DAYS_BENCH_DATA_FOLDER "data"
+#endif
+
+namespace
+{
+constexpr int DAYS_PER_ITERATION = 100;
+
+SHeadlessOptions SampleWorld()
+{
+  SHeadlessOptions options;
+  options.dataFolder = DAYS_BENCH_DATA_FOLDER;
+  return options;
+}
+
+SHeadlessOptions LargeWorld()
+{
+  SHeadlessOptions options;
+  options.generatedCountries = 200;
+  options.generatedProvinces = 2000;
+  return options;
+}
+
+void Report(char const* name, CHeadlessGame& game)
+{
+  std::printf("%s: %s after %d days\n", name, game.Summary().c_str(), game.DaysRun());
+}
+
+void RunDays(benchmark::State& state, char const* name, SHeadlessOptions const& options)
+{
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (!game->Start())
+  {
+    state.SkipWithError(game->Error().c_str());
+    return;
+  }
+  for (auto _ : state)
+    game->RunDays(DAYS_PER_ITERATION);
+  state.SetItemsProcessed(state.iterations() * DAYS_PER_ITERATION);
+  state.counters["days/s"] = benchmark::Counter(static_cast<double>(state.iterations() * DAYS_PER_ITERATION),
+                                                benchmark::Counter::kIsRate);
+  Report(name, *game);
+}
+
+void BM_SampleWorldDays(benchmark::State& state)
+{
+  RunDays(state, "sample world", SampleWorld());
+}
+
+void BM_LargeWorldDays(benchmark::State& state)
+{
+  RunDays(state, "large world", LargeWorld());
+}
+
+// One executed tick of the large world: the date, the step check, the daily pass (and the
+// monthly and yearly ones when they fall due), then the opponents it queued.
+void BM_LargeWorldDailyPass(benchmark::State& state)
+{
+  auto game = std::make_unique<CHeadlessGame>(LargeWorld());
+  if (!game->Start())
+  {
+    state.SkipWithError(game->Error().c_str());
+    return;
+  }
+  CCurrentGameState& gameState = CCurrentGameState::AccessInstance();
+  for (auto _ : state)
+  {
+    CRandom::SetForBidden(false);
+    gameState.HandleDailyTick(gameState.GetStoredSeed(), gameState.GetStoredRandomCount());
+    CRandom::SetForBidden(true);
+    gameState.ProcessAI();
+  }
+  Report("large world daily pass", *game);
+}
+} // namespace
+
+BENCHMARK(BM_SampleWorldDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeWorldDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeWorldDailyPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+#include "game/state/gamecommand.h"
+
+#include "game/state/gamestate.h"
+
+bool CGameCommand::IsAllowedFrom(uint32_t machineId)
+{
+  bool const fromHost = machineId == HOST_MACHINE;
+  switch (GetSenderRule())
+  {
+  case FROM_ANY_MACHINE:
+    return true;
+  case FROM_HOST:
+    return fromHost;
+  case FROM_NAMED_MACHINE:
+    return fromHost || (GetNamedMachine() >= 0 && static_cast<uint32_t>(GetNamedMachine()) == machineId);
+  case FROM_COUNTRY_PLAYER:
+  {
+    CCountryTag const country = GetActingCountry();
+    CGameState const& state = CCurrentGameState::AccessInstance();
+    bool played = false;
+    for (CHuman const& human : state.GetHumans())
+    {
+      if (human.GetSessionID() < 0 || !(human.GetCountry() == country))
+        continue;
+      played = true;
+      if (static_cast<uint32_t>(human.GetSessionID()) == machineId)
+        return country.IsCountry();
+    }
+    // Nobody plays it: the computer's (or a pseudo country's, or none), decided on the host.
+    return fromHost && !played;
+  }
+  }
+  return false;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The base of the game's commands and the one place that decides which machine may give
+// which command. The host asks every command a client sends (IsAllowedFrom) before it takes
+// it into the sequence; a command refused there is logged with its sender by the host and
+// dropped, so it never runs anywhere. Each class states its rule and, where the rule needs
+// them, the country it acts for or the machine it names:
+//
+//   an order for a country: only from the machine of a human who plays that country; orders
+//     for computer and pseudo countries (REB, NAT, PIR) and for no country only from the host;
+//   a host command (setup, the daily tick, the random seed, clearing the controllers,
+//     conquests): only from the host;
+//   a command naming a machine (a player joins, a controller is set): from the named machine
+//     itself, or from the host;
+//   a free command (the game speed): from any machine.
+//
+// The wire form does not change: the rule is read from the command's own fields.
+
+#include <cstdint>
+
+#include "engine/session/command.h"
+#include "game/country/countrytag.h"
+
+class CGameCommand : public CCommand
+{
+public:
+  enum ESenderRule
+  {
+    FROM_ANY_MACHINE,
+    FROM_HOST,
+    FROM_COUNTRY_PLAYER,
+    FROM_NAMED_MACHINE
+  };
+
+  // The host's machine id within every session.
+  static constexpr uint32_t HOST_MACHINE = 1;
+
+  explicit CGameCommand(uint32_t tokenType) : CCommand(tokenType, false, 0, 0) {}
+  CGameCommand(CGameCommand const& other) = default;
+
+  bool IsAllowedFrom(uint32_t machineId) final;
+
+  virtual ESenderRule GetSenderRule() const = 0;
+  // The country a FROM_COUNTRY_PLAYER command acts for.
+  virtual CCountryTag GetActingCountry() const { return CCountryTag(); }
+  // The machine a FROM_NAMED_MACHINE command names (-1 for none).
+  virtual int GetNamedMachine() const { return -1; }
+};

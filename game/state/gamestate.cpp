@@ -1,0 +1,555 @@
+#include "game/state/gamestate.h"
+#include "engine/foundation/logcategories.h"
+
+#include <algorithm>
+
+#include "engine/foundation/log.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/system.h"
+#include "engine/session/session.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/map/province.h"
+#include "game/state/qrvai.h"
+#include "game/state/qrvidler.h"
+#include "game/state/timercommands.h"
+
+namespace
+{
+// Real seconds per game day by speed.
+constexpr float s_SecondsPerDay[CGameState::MAX_SPEED + 1] = {5.0f, 2.0f, 1.0f, 0.5f, 0.001f};
+
+// Holds the synchronised generator forbidden for a scope and restores what was there.
+class CForbiddenRandom
+{
+public:
+  CForbiddenRandom() : m_bWas(CRandom::IsForbidden()) { CRandom::SetForBidden(true); }
+  ~CForbiddenRandom() { CRandom::SetForBidden(m_bWas); }
+  CForbiddenRandom(CForbiddenRandom const&) = delete;
+  CForbiddenRandom& operator=(CForbiddenRandom const&) = delete;
+
+private:
+  bool m_bWas;
+};
+
+int YearOf(CQRVDate const& date)
+{
+  return static_cast<int>(date.GetJulianDay() / 365);
+}
+} // namespace
+
+CGameState::CGameState()
+  : m_bHumansChanged(false),
+    m_fDayAccumulator(0.0f),
+    m_pGraphicsOwner(nullptr),
+    m_nGameSpeed(0),
+    m_nStoredRandomCount(0),
+    m_nStoredSeed(0),
+    m_bOutOfStepReported(false),
+    m_SortOrders{}
+{
+}
+
+CGameState::~CGameState()
+{
+  for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
+    delete m_ComputerOpponents[i];
+}
+
+// --- lookups
+
+CProvince* CGameState::GetProvince(int id) const
+{
+  if (id >= 0 && id < GetMaxNumberOfProvinces())
+    return m_Provinces[static_cast<size_t>(id)];
+  Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province id " << id << " is outside the map (0 to "
+                                     << GetMaxNumberOfProvinces() - 1 << ")" << std::endl;
+  return nullptr;
+}
+
+CCountry* CGameState::GetCountryAt(int index) const
+{
+  if (index >= 0 && index < GetMaxNumberOfCountries())
+    return m_Countries[static_cast<size_t>(index)];
+  Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Country index " << index << " is outside the world (0 to "
+                                     << GetMaxNumberOfCountries() - 1 << ")" << std::endl;
+  return nullptr;
+}
+
+CCountry* CGameState::GetCountry(CCountryTag const& tag) const
+{
+  return GetCountryAt(tag.GetIndex());
+}
+
+// --- controllers and humans
+
+CGameState::ControllerType CGameState::GetController(CCountryTag const& tag) const
+{
+  int const index = tag.GetIndex();
+  if (index < 0 || index >= static_cast<int>(m_Controllers.size()))
+    return CONTROLLER_AI;
+  return m_Controllers[static_cast<size_t>(index)];
+}
+
+bool CGameState::IsControllerAI(CCountryTag const& tag) const
+{
+  return GetController(tag) == CONTROLLER_AI;
+}
+
+void CGameState::SetController(CCountryTag const& tag, ControllerType type)
+{
+  int const index = tag.GetIndex();
+  if (index < 0 || index >= static_cast<int>(m_Controllers.size()))
+  {
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "No controller for country index " << index << std::endl;
+    return;
+  }
+  m_Controllers[static_cast<size_t>(index)] = type;
+  if (type == CONTROLLER_LOCAL)
+    m_Player = tag;
+  m_bHumansChanged = true;
+}
+
+void CGameState::AddHuman(CHuman const& human)
+{
+  m_Humans.Append(human);
+  m_bHumansChanged = true;
+}
+
+void CGameState::RemoveHuman(CHuman const& human)
+{
+  for (CList<CHuman>::Iterator it = m_Humans.GetHead(); it; ++it)
+    if (*it == human)
+    {
+      m_Humans.Remove(it);
+      break;
+    }
+  m_bHumansChanged = true;
+}
+
+CHuman const& CGameState::GetHuman(int sessionId) const
+{
+  for (CHuman const& human : m_Humans)
+    if (human.GetSessionID() == sessionId)
+      return human;
+  return m_NullHuman;
+}
+
+CHuman* CGameState::FindHuman(int sessionId)
+{
+  for (CHuman& human : m_Humans)
+    if (human.GetSessionID() == sessionId)
+      return &human;
+  return nullptr;
+}
+
+CHuman const& CGameState::GetLocalHuman() const
+{
+  CSession* session = GetSession();
+  if (session == nullptr)
+    return m_NullHuman;
+  return GetHuman(static_cast<int>(session->GetInternalSessionID()));
+}
+
+CHuman const& CGameState::GetHumanOf(CCountryTag const& tag) const
+{
+  for (CHuman const& human : m_Humans)
+    if (human.GetCountry() == tag)
+      return human;
+  return m_NullHuman;
+}
+
+void CGameState::ResetHumanId(int sessionId)
+{
+  for (CHuman& human : m_Humans)
+    if (human.GetSessionID() == sessionId)
+      human.SetSessionID(-1);
+}
+
+void CGameState::ClearHumans()
+{
+  m_Humans.RemoveAll();
+  std::fill(m_Controllers.begin(), m_Controllers.end(), CONTROLLER_AI);
+  m_Player = CCountryTag();
+}
+
+bool CGameState::HasHumansChanged()
+{
+  bool const changed = m_bHumansChanged;
+  m_bHumansChanged = false;
+  return changed;
+}
+
+void CGameState::SynchControllers()
+{
+  for (size_t i = 1; i < m_Controllers.size(); ++i)
+  {
+    CCountry* country = m_Countries[i];
+    if (country == nullptr || CString(country->GetTag().GetTag()) == CString("XXX"))
+      continue;
+    if (m_Controllers[i] == CONTROLLER_AI)
+      continue;
+    bool played = false;
+    for (CHuman const& human : m_Humans)
+      played = played || human.GetCountry().GetIndex() == static_cast<int>(i);
+    if (played)
+      continue;
+    m_Controllers[i] = CONTROLLER_AI;
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Human controller set for " << country->GetName()
+                                       << ", human does not exist. AI takes over" << std::endl;
+  }
+}
+
+// --- the calendar
+
+float CGameState::GetSecondsPerDay(int speed)
+{
+  return s_SecondsPerDay[std::clamp(speed, 0, MAX_SPEED)];
+}
+
+void CGameState::SetGamespeed(int speed)
+{
+  m_nGameSpeed = std::clamp(speed, 0, MAX_SPEED);
+}
+
+CSession* CGameState::GetSession() const
+{
+  return m_pGraphicsOwner != nullptr ? m_pGraphicsOwner->GetSession() : nullptr;
+}
+
+bool CGameState::IsCalendarMachine() const
+{
+  CSession* session = GetSession();
+  return session != nullptr && session->IsHost();
+}
+
+void CGameState::Tick(float seconds)
+{
+  m_fDayAccumulator += seconds;
+  float const threshold = GetSecondsPerDay(m_nGameSpeed);
+  if (m_fDayAccumulator < threshold)
+    return;
+  if (IsCalendarMachine() && m_AIQueue.IsEmpty())
+  {
+    m_fDayAccumulator -= threshold;
+    GetSession()->Post(new CDailyTickCommand(m_nStoredSeed, m_nStoredRandomCount));
+  }
+  if (m_fDayAccumulator > threshold)
+    m_fDayAccumulator = threshold;
+}
+
+void CGameState::ClearSynchChecks()
+{
+  m_nStoredRandomCount = CSystem::_nRandomCount;
+  m_nStoredSeed = CSystem::_nSeed;
+}
+
+void CGameState::HandleDailyTick(int seed, int randomCount)
+{
+  int const month = m_Date.GetMonthOfYear();
+  int const year = YearOf(m_Date);
+  m_Date.AddDay();
+  Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Daily tick on " << m_Date.GetQrvString() << std::endl;
+  if (randomCount != m_nStoredRandomCount || seed != m_nStoredSeed)
+    ReportOutOfStep(seed, randomCount);
+  m_nStoredRandomCount = CSystem::_nRandomCount;
+  m_nStoredSeed = CSystem::_nSeed;
+
+  DailyUpdate();
+  if (m_Date.GetMonthOfYear() != month)
+  {
+    MonthlyUpdate();
+    if (m_pGraphicsOwner != nullptr)
+      m_pGraphicsOwner->OnMonthlyUpdate();
+  }
+  if (YearOf(m_Date) != year)
+  {
+    YearlyUpdate();
+    if (m_pGraphicsOwner != nullptr)
+      m_pGraphicsOwner->OnYearlyUpdate();
+  }
+  DeleteQueuedUnits();
+}
+
+void CGameState::ReportOutOfStep(int seed, int randomCount)
+{
+  CString const line = CString("Games out of synch: Seed is ") + CString(m_nStoredSeed) + ", should be " +
+                       CString(seed) + " Count is " + CString(m_nStoredRandomCount) + ", should be " +
+                       CString(randomCount) + " on " + m_Date.GetQrvString();
+  Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << line << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::RANDOM) << line << std::endl;
+  CSystem::_nSeed = seed;
+  CSystem::_nRandomCount = randomCount;
+  CRandom::SynchronisedSeed();
+  if (!m_bOutOfStepReported && m_pGraphicsOwner != nullptr)
+  {
+    CCreateText text(__FILE__, __LINE__);
+    STextFormatCondition const condition;
+    m_pGraphicsOwner->ShowInfoDialog("DefaultInfoDialog", text("OOS_TITLE").GetString(condition),
+                                     text("OOS_DESC").GetString(condition));
+  }
+  m_bOutOfStepReported = true;
+}
+
+void CGameState::DeleteQueuedUnits()
+{
+  // Units are not in the world yet: a queued id can only name an object that is gone.
+  m_UnitsToDelete.RemoveAll();
+}
+
+// --- the passes
+
+void CGameState::DailyUpdate()
+{
+  AutomaticWhitePeaces();
+  MaintainPiracy();
+  if (m_GamePlaySettings.GetValue(CGamePlaySettings::ADVISOR) == 1)
+    AdvisorsDailyUpdate();
+  MercenariesUpdate();
+  TradeDailyUpdate();
+  PapacyDailyUpdate();
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->DailyUpdate();
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->DailyUpdate();
+  CombatDailyUpdate();
+  if (!IsTutorialRunning())
+  {
+    EventsDailyUpdate();
+    MoveRebels();
+  }
+  if (m_pGraphicsOwner != nullptr)
+    m_pGraphicsOwner->DetermineFogOfWar();
+  if (IsTutorialRunning())
+    AcceptTutorialRequests();
+  else
+    QueueComputerOpponents();
+}
+
+void CGameState::MonthlyUpdate()
+{
+  CountProductionAndBuildings();
+  TradeMonthlyUpdate();
+  for (size_t id = 1; id < m_Provinces.size(); ++id)
+    if (m_Provinces[id] != nullptr)
+      m_Provinces[id]->MonthlyUpdate();
+  MaintainNatives();
+  for (size_t index = 1; index < m_Countries.size(); ++index)
+    if (m_Countries[index] != nullptr)
+      m_Countries[index]->MonthlyUpdate();
+  AdvisorsMonthlyUpdate();
+  MercenariesUpdate();
+  ComputerOpponentsMonthlyUpdate();
+  if (!IsTutorialRunning())
+    EventsMonthlyUpdate();
+}
+
+void CGameState::YearlyUpdate()
+{
+  for (size_t index = 1; index < m_Countries.size(); ++index)
+    if (m_Countries[index] != nullptr)
+      m_Countries[index]->YearlyUpdate();
+  RecordYearlyStatistics();
+}
+
+// Steps whose owners come later.
+void CGameState::AutomaticWhitePeaces() {}
+void CGameState::MaintainPiracy() {}
+void CGameState::MaintainNatives() {}
+void CGameState::AdvisorsDailyUpdate() {}
+void CGameState::AdvisorsMonthlyUpdate() {}
+void CGameState::MercenariesUpdate() {}
+void CGameState::TradeDailyUpdate() {}
+void CGameState::TradeMonthlyUpdate() {}
+void CGameState::PapacyDailyUpdate() {}
+void CGameState::CombatDailyUpdate() {}
+void CGameState::EventsDailyUpdate() {}
+void CGameState::EventsMonthlyUpdate() {}
+void CGameState::MoveRebels() {}
+void CGameState::AcceptTutorialRequests() {}
+void CGameState::CountProductionAndBuildings() {}
+void CGameState::RecordYearlyStatistics() {}
+
+// --- computer opponents
+
+CQRVAI* CGameState::GetComputerOpponent(int index) const
+{
+  return index >= 0 && index < m_ComputerOpponents.GetSize() ? m_ComputerOpponents[index] : nullptr;
+}
+
+CQRVAI* CGameState::CreateComputerOpponent(CCountryTag const& tag)
+{
+  CQRVAI* opponent = new CQRVAI(tag);
+  if (CCountry* country = GetCountry(tag))
+    country->SetAI(opponent);
+  m_ComputerOpponents.Add(opponent);
+  return opponent;
+}
+
+bool CGameState::OwnsLand(CQRVAI const& opponent) const
+{
+  int const index = opponent.GetCountry().GetIndex();
+  CCountry* country = index >= 0 && index < GetMaxNumberOfCountries() ? m_Countries[static_cast<size_t>(index)] : nullptr;
+  return country != nullptr && country->GetOwnedProvinces().GetSize() > 0;
+}
+
+void CGameState::StartAI()
+{
+  if (!IsCalendarMachine())
+    return;
+  Log(__FILE__, __LINE__, LogCategory::AI) << "Starting AI" << std::endl;
+  CForbiddenRandom forbidden;
+  for (size_t index = 0; index < m_Controllers.size(); ++index)
+  {
+    CCountry* country = m_Countries[index];
+    if (country == nullptr)
+      continue;
+    if (m_Controllers[index] != CONTROLLER_AI)
+    {
+      Log(__FILE__, __LINE__, LogCategory::AI) << "Human takes control or " << country->GetName() << std::endl;
+      continue;
+    }
+    CreateComputerOpponent(country->GetTag());
+    Log(__FILE__, __LINE__, LogCategory::AI) << "AI takes control or " << country->GetName() << std::endl;
+  }
+  // The opponents learn of the wars running at the start once wars exist.
+}
+
+void CGameState::StartAIAfterDrop(CCountryTag const& tag)
+{
+  int const index = tag.GetIndex();
+  if (index < 0 || index >= static_cast<int>(m_Controllers.size()))
+    return;
+  m_Controllers[static_cast<size_t>(index)] = CONTROLLER_AI;
+  if (!IsCalendarMachine())
+    return;
+  for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
+    if (m_ComputerOpponents[i]->GetCountry().GetIndex() == index)
+      return;
+  CreateComputerOpponent(tag);
+  CCountry* country = m_Countries[static_cast<size_t>(index)];
+  Log(__FILE__, __LINE__, LogCategory::AI) << "AI takes control or " << (country != nullptr ? country->GetName() : tag.GetString())
+                                  << std::endl;
+}
+
+void CGameState::QueueComputerOpponents()
+{
+  CForbiddenRandom forbidden;
+  for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
+    if (OwnsLand(*m_ComputerOpponents[i]))
+      m_AIQueue.Append(m_ComputerOpponents[i]);
+}
+
+void CGameState::ComputerOpponentsMonthlyUpdate()
+{
+  CForbiddenRandom forbidden;
+  if (IsTutorialRunning() || !IsCalendarMachine())
+    return;
+  for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
+    if (OwnsLand(*m_ComputerOpponents[i]))
+      m_ComputerOpponents[i]->MonthlyUpdate();
+}
+
+void CGameState::ProcessAI()
+{
+  double const start = CSystem::AccessInstance()->GetTime();
+  while (!m_AIQueue.IsEmpty())
+  {
+    CQRVAI* opponent = m_AIQueue.GetHeadData();
+    m_AIQueue.RemoveHead();
+    opponent->DailyUpdate();
+    if (m_nGameSpeed != MAX_SPEED && CSystem::AccessInstance()->GetTime() - start > AI_FRAME_BUDGET)
+      break;
+  }
+}
+
+int CGameState::LuckyScore(int value)
+{
+  // Every machine must draw here whatever the value.
+  int const draw = CRandom::GetInteger(EDebugRandom(34));
+  int const chance = value >= 0 ? draw % (value + 1) : 0;
+  return value / 8 + chance;
+}
+
+// --- other
+
+void CGameState::SetRevolutionTarget(CCountryTag const& tag, bool)
+{
+  // The history entry and the defender of the faith come with history and religions.
+  m_RevolutionTarget = tag;
+}
+
+void CGameState::SetGraphicsOwner(CQRVIdler* owner)
+{
+  m_pGraphicsOwner = owner;
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->SetGraphicsOwner(owner);
+}
+
+void CGameState::RefreshKnowledge()
+{
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->RefreshKnowledge();
+}
+
+CString CGameState::GetLastSortColumn(int slot) const
+{
+  return slot >= 0 && slot < SORT_SLOTS ? m_SortColumns[slot] : CString();
+}
+
+bool CGameState::GetLastSortOrder(int slot) const
+{
+  return slot >= 0 && slot < SORT_SLOTS && m_SortOrders[slot];
+}
+
+void CGameState::SetLastSortColumn(int slot, CString const& column, bool order)
+{
+  if (slot < 0 || slot >= SORT_SLOTS)
+    return;
+  m_SortColumns[slot] = column;
+  m_SortOrders[slot] = order;
+}
+
+void CGameState::AssignProvincesFromMap(CArray<CProvince*> const& provinces)
+{
+  m_Provinces.clear();
+  for (int i = 0; i < provinces.GetSize(); ++i)
+    m_Provinces.push_back(provinces[i]);
+  // Empire members are taken from the provinces once the empire exists.
+}
+
+void CGameState::AssignCountriesFromWorld(CArray<CCountry*> const& countries)
+{
+  m_Countries.assign(static_cast<size_t>(countries.GetSize()), nullptr);
+  m_Controllers.assign(static_cast<size_t>(countries.GetSize()), CONTROLLER_AI);
+  for (int i = 0; i < countries.GetSize(); ++i)
+    m_Countries[static_cast<size_t>(i)] = countries[i];
+}
+
+void CGameState::ClearGame()
+{
+  m_RevolutionTarget = CCountryTag();
+  m_bOutOfStepReported = false;
+  m_fDayAccumulator = 0.0f;
+  m_nGameSpeed = 0;
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->Clear();
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->Clear();
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->Clear();
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->SetAI(nullptr);
+  for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
+    delete m_ComputerOpponents[i];
+  m_ComputerOpponents.RemoveAll();
+  m_AIQueue.RemoveAll();
+}

@@ -1,0 +1,256 @@
+#pragma once
+// The running game: every province and country by index, who controls each country, the
+// human players of the session, the calendar date and speed, the computer opponents and the
+// game-play options. CGameState is the model and its operations; CCurrentGameState adds the
+// singleton through which the rest of the simulation reaches it and four session flags.
+//
+// The calendar is a stream of daily-tick orders. Only the machine that runs the calendar (a
+// host or a game played alone) turns real time into ticks (Tick); every machine executes
+// them in the session's sequence (HandleDailyTick): the date moves one day, the generator's
+// state is checked against the poster's, and the daily pass runs, then the monthly and yearly
+// passes at a month's and a year's turn, then queued unit deletions. Each tick carries the
+// poster's seed and draw count as recorded at the start of its previous daily pass, so a
+// machine whose draws differed anywhere between two ticks is found and put back in step.
+//
+// Computer opponents live only on the calendar machine. A tick queues each one whose country
+// still owns land; the frames that follow run the queue against a time budget (ProcessAI),
+// and no new day starts while the queue is not empty, so every opponent steps once a day at
+// any speed. Their decisions reach the game only as posted orders.
+//
+// Provinces and countries are not owned: the map and the country database own them.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/id.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/persistent.h"
+#include "engine/foundation/string.h"
+#include "game/country/countrytag.h"
+#include "game/state/gameplaysettings.h"
+#include "game/state/human.h"
+#include "game/state/qrvdate.h"
+
+class CCountry;
+class CProvince;
+class CQRVAI;
+class CQRVIdler;
+class CSession;
+
+class CGameState : public CPersistent
+{
+public:
+  enum ControllerType
+  {
+    CONTROLLER_AI = 0,     // the computer
+    CONTROLLER_LOCAL = 1,  // this machine's player
+    CONTROLLER_REMOTE = 2  // a player on another machine
+  };
+
+  static constexpr int MAX_SPEED = 4;
+  static constexpr int SORT_SLOTS = 28;
+  // Real seconds the computer opponents may take per frame below the fastest speed: the
+  // single-precision 0.02 as a double, as the frame compares it.
+  static constexpr double AI_FRAME_BUDGET = static_cast<double>(0.02f);
+
+  CGameState();
+  ~CGameState() override;
+  CGameState(CGameState const&) = delete;
+  CGameState& operator=(CGameState const&) = delete;
+
+  // The saved-game form is written and read key by key; the options file uses the same keys.
+  void ReadMember(CReader& reader, int token) override;
+
+  virtual int GetMaxNumberOfProvinces() const { return static_cast<int>(m_Provinces.size()); }
+  virtual int GetMaxNumberOfCountries() const { return static_cast<int>(m_Countries.size()); }
+
+  // Lookups. An id or index outside the world gives none, with a log line: ids reach here
+  // from data files and peers.
+  CProvince* GetProvince(int id) const;
+  CCountry* GetCountry(CCountryTag const& tag) const;
+  CCountry* GetCountryAt(int index) const;
+
+  // Controllers and humans.
+  bool IsControllerAI(CCountryTag const& tag) const;
+  ControllerType GetController(CCountryTag const& tag) const;
+  // Type 1 also makes the tag the player's country; every type marks the humans changed.
+  void SetController(CCountryTag const& tag, ControllerType type);
+  CCountryTag const& GetPlayer() const { return m_Player; }
+  void SetPlayer(CCountryTag const& tag) { m_Player = tag; }
+  // Appends without a check for duplicates.
+  void AddHuman(CHuman const& human);
+  // Removes the first human with the same session id.
+  void RemoveHuman(CHuman const& human);
+  // The first human with the id, else the null human (session id -1, country "---").
+  CHuman const& GetHuman(int sessionId) const;
+  CHuman* FindHuman(int sessionId);
+  // The human of this machine's session id, else the null human.
+  CHuman const& GetLocalHuman() const;
+  // The first human who plays the country, else the null human.
+  CHuman const& GetHumanOf(CCountryTag const& tag) const;
+  CList<CHuman> const& GetHumans() const { return m_Humans; }
+  void ResetHumanId(int sessionId);
+  // No humans, every country to the computer, no player; the humans-changed mark stays.
+  void ClearHumans();
+  // Returns the humans-changed mark and clears it.
+  bool HasHumansChanged();
+  // Gives every country whose human has gone back to the computer.
+  void SynchControllers();
+
+  // The calendar.
+  CQRVDate const& GetDate() const { return m_Date; }
+  void SetDate(CQRVDate const& date) { m_Date = date; }
+  int GetGamespeed() const { return m_nGameSpeed; }
+  // Clamped to 0 .. 4.
+  void SetGamespeed(int speed);
+  // Real seconds per game day at a speed (0 .. 4; clamped).
+  static float GetSecondsPerDay(int speed);
+  float GetDayAccumulator() const { return m_fDayAccumulator; }
+  // Called once per frame with the seconds since the last one; posts at most one tick.
+  void Tick(float seconds);
+  // Executes one day; only the daily-tick order calls it.
+  void HandleDailyTick(int seed, int randomCount);
+  // The generator's present seed and count become the values the next tick is checked with.
+  void ClearSynchChecks();
+  int GetStoredSeed() const { return m_nStoredSeed; }
+  int GetStoredRandomCount() const { return m_nStoredRandomCount; }
+  bool IsOutOfStepReported() const { return m_bOutOfStepReported; }
+  // True on the machine whose session hosts the game or plays it alone.
+  bool IsCalendarMachine() const;
+  // The graphics owner's session, or null.
+  CSession* GetSession() const;
+
+  // Units queued for deletion after the day's passes.
+  void DeleteUnitNextUpdate(CID const& id) { m_UnitsToDelete.Append(id); }
+  int GetUnitsToDeleteCount() const { return m_UnitsToDelete.GetSize(); }
+
+  // Computer opponents.
+  void StartAI();
+  void StartAIAfterDrop(CCountryTag const& tag);
+  // Runs queued daily steps until the frame's budget is spent (the whole queue at speed 4).
+  void ProcessAI();
+  int GetNumberOfComputerOpponents() const { return m_ComputerOpponents.GetSize(); }
+  CQRVAI* GetComputerOpponent(int index) const;
+  int GetComputerOpponentQueueSize() const { return m_AIQueue.GetSize(); }
+  // Fills the free lucky places among the computer countries.
+  void DetermineLuckyCountries();
+  // The score of a lucky candidate of value v: v / 8 plus the draw modulo v + 1. Nothing is
+  // left to chance when v is negative, yet the draw is always taken so that every machine
+  // draws alike.
+  static int LuckyScore(int value);
+
+  // The daily, monthly and yearly passes, in the order HandleDailyTick runs them.
+  void DailyUpdate();
+  void MonthlyUpdate();
+  void YearlyUpdate();
+
+  CCountryTag const& GetRevolutionTarget() const { return m_RevolutionTarget; }
+  void SetRevolutionTarget(CCountryTag const& tag, bool addHistory);
+
+  CGamePlaySettings& GetGamePlaySettings() { return m_GamePlaySettings; }
+  CGamePlaySettings const& GetGamePlaySettings() const { return m_GamePlaySettings; }
+
+  void SetGraphicsOwner(CQRVIdler* owner);
+  CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
+  void RefreshKnowledge();
+
+  // The ledger tables' last sort, slots 0 to 27 (others are ignored / give nothing).
+  CString GetLastSortColumn(int slot) const;
+  bool GetLastSortOrder(int slot) const;
+  void SetLastSortColumn(int slot, CString const& column, bool order);
+
+  // The world of a game, filled once per game.
+  void AssignProvincesFromMap(CArray<CProvince*> const& provinces);
+  void AssignCountriesFromWorld(CArray<CCountry*> const& countries);
+
+protected:
+  // The per-game contents: what CCurrentGameState::Clear empties.
+  void ClearGame();
+  virtual bool IsTutorialRunning() const { return false; }
+
+  // Steps of the passes whose owners come later; each does nothing yet.
+  void AutomaticWhitePeaces();
+  void MaintainPiracy();
+  void MaintainNatives();
+  void AdvisorsDailyUpdate();
+  void AdvisorsMonthlyUpdate();
+  void MercenariesUpdate();
+  void TradeDailyUpdate();
+  void TradeMonthlyUpdate();
+  void PapacyDailyUpdate();
+  void CombatDailyUpdate();
+  void EventsDailyUpdate();
+  void EventsMonthlyUpdate();
+  void MoveRebels();
+  void AcceptTutorialRequests();
+  void CountProductionAndBuildings();
+  void RecordYearlyStatistics();
+  void DeleteQueuedUnits();
+
+  // Queues the opponents of countries that still own land, and runs their monthly step.
+  void QueueComputerOpponents();
+  void ComputerOpponentsMonthlyUpdate();
+  void ReportOutOfStep(int seed, int randomCount);
+  bool OwnsLand(CQRVAI const& opponent) const;
+  CQRVAI* CreateComputerOpponent(CCountryTag const& tag);
+
+  CList<CHuman> m_Humans;                  // in order of arrival
+  CHuman m_NullHuman;                      // what the lookups give when nobody matches
+  bool m_bHumansChanged;                   // set by AddHuman, RemoveHuman, SetController
+  CCountryTag m_RevolutionTarget;          // "---" when none
+  CArray<CQRVAI*> m_ComputerOpponents;     // owned, in order of creation
+  std::vector<CProvince*> m_Provinces;     // by id; not owned
+  std::vector<CCountry*> m_Countries;      // by index; not owned
+  std::vector<ControllerType> m_Controllers; // by country index, as long as m_Countries
+  CQRVDate m_Date;
+  float m_fDayAccumulator;                 // real seconds gathered towards the next day
+  CQRVIdler* m_pGraphicsOwner;             // not owned
+  int m_nGameSpeed;                        // 0 .. 4
+  CList<CID> m_UnitsToDelete;
+  CCountryTag m_Player;                    // "---" when none
+  int m_nStoredRandomCount;                // the generator at the start of the last daily pass
+  int m_nStoredSeed;
+  CList<CQRVAI*> m_AIQueue;                // daily steps still due; not owned
+  bool m_bOutOfStepReported;               // the notice is shown once per game
+  CGamePlaySettings m_GamePlaySettings;
+  CString m_SortColumns[SORT_SLOTS];
+  bool m_SortOrders[SORT_SLOTS];
+};
+
+class CCurrentGameState : public CGameState
+{
+public:
+  // The one game state, made on first use and deleted at exit.
+  static CCurrentGameState& AccessInstance();
+  static CCurrentGameState* GetInstance();
+
+  // Prepares a new game at start-up: clears it, takes the map's provinces and the country
+  // database's countries, and reads "gameplaysettings.txt" (the active mod's copy when a mod
+  // is active) as a game-state file.
+  void Initialise(CArray<CProvince*> const& provinces);
+  // Empties the per-game contents; keeps the date, the humans, the controllers, the player,
+  // the options and the sort memory.
+  void Clear();
+
+  bool IsTutorial() const { return m_bTutorial; }
+  void SetTutorial(bool tutorial) { m_bTutorial = tutorial; }
+  int GetTutorialChapter() const { return m_nTutorialChapter; }
+  void SetTutorialChapter(int chapter) { m_nTutorialChapter = chapter; }
+  bool HasGameStarted() const { return m_bGameStarted; }
+  void SetGameStarted(bool started) { m_bGameStarted = started; }
+  bool IsSaveGame() const { return m_bSaveGame; }
+  void RemoveSaveGameStatus() { m_bSaveGame = false; }
+
+  // The path Initialise reads the options from.
+  static CString GetGamePlaySettingsPath();
+
+protected:
+  bool IsTutorialRunning() const override { return m_bTutorial; }
+
+private:
+  bool m_bSaveGame = false;
+  bool m_bTutorial = false;
+  int m_nTutorialChapter = 0;
+  bool m_bGameStarted = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// A computer opponent plays one country on the machine that runs the calendar. It acts only
+// by posting orders and never draws from the synchronised generator, so the other machines
+// see nothing of it but its orders. The game state creates one per computer country, runs
+// its monthly step inside the monthly update and its daily step in the frames after a tick.
+
+#include "game/country/countrytag.h"
+
+class CQRVAI
+{
+public:
+  explicit CQRVAI(CCountryTag const& country) : m_Country(country) {}
+  virtual ~CQRVAI() = default;
+  CQRVAI(CQRVAI const&) = delete;
+  CQRVAI& operator=(CQRVAI const&) = delete;
+
+  CCountryTag const& GetCountry() const { return m_Country; }
+  // One game day of decisions.
+  virtual void DailyUpdate() {}
+  // The month's planning.
+  virtual void MonthlyUpdate() {}
+
+private:
+  CCountryTag m_Country;
+};

@@ -1,0 +1,97 @@
+// The headless game run as its own process on the sample world, as CI runs it: two runs with
+// the same seed and orders print the same lines, and the journal holds the passes in order.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SRun
+{
+  int nStatus = -1;
+  std::string Output;
+};
+
+SRun RunTool(std::string const& arguments)
+{
+  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments + " 2>&1";
+  SRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return run;
+  char buffer[4096];
+  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
+    run.Output.append(buffer, count);
+  int const status = pclose(pipe);
+  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::vector<std::string> Lines(std::string const& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+std::string const ORDERS = std::string(" --script '") + TEST_SOURCE_DIR + "/headlessgame/orders.txt'";
+
+TEST(HeadlessGame, TwoRunsOfTheSampleWorldPrintTheSameLines)
+{
+  SRun const first = RunTool("--days 800 --seed 4242 --log" + ORDERS);
+  SRun const second = RunTool("--days 800 --seed 4242 --log" + ORDERS);
+  ASSERT_EQ(first.nStatus, 0) << first.Output;
+  EXPECT_EQ(first.Output, second.Output);
+  EXPECT_NE(first.Output.find("script 2 commands"), std::string::npos) << first.Output;
+  EXPECT_NE(first.Output.find("days 800 "), std::string::npos) << first.Output;
+  // 800 days from 1453.5.30.
+  EXPECT_NE(first.Output.find("end date 1455.8.8 seed 4242 draws "), std::string::npos) << first.Output;
+  SRun const other = RunTool("--days 800 --seed 4243" + ORDERS);
+  EXPECT_NE(Lines(other.Output).back(), Lines(first.Output).back());
+}
+
+TEST(HeadlessGame, JournalRunsThePassesInOrder)
+{
+  SRun const run = RunTool("--days 800 --log");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  int daily = 0, monthly = 0, yearly = 0;
+  std::string previous;
+  for (std::string const& line : Lines(run.Output))
+  {
+    if (line.rfind("daily update ", 0) == 0)
+      ++daily;
+    else if (line.rfind("monthly update ", 0) == 0)
+    {
+      ++monthly;
+      // The month turns after that day's daily pass.
+      EXPECT_EQ(previous.substr(13), line.substr(15)) << line;
+    }
+    else if (line.rfind("yearly update ", 0) == 0)
+    {
+      ++yearly;
+      EXPECT_EQ(previous, "monthly update " + line.substr(14)) << line;
+    }
+    previous = line;
+  }
+  EXPECT_EQ(daily, 800);
+  EXPECT_EQ(monthly, 27); // 1453.6.1 to 1455.8.1
+  EXPECT_EQ(yearly, 2);
+}
+
+TEST(HeadlessGame, BadCommandLineAndMissingWorld)
+{
+  EXPECT_EQ(RunTool("--days").nStatus, 2);
+  EXPECT_EQ(RunTool("--days -4").nStatus, 2);
+  SRun const missing = RunTool("/nonexistent/folder");
+  EXPECT_EQ(missing.nStatus, 1);
+  EXPECT_NE(missing.Output.find("headlessgame: "), std::string::npos);
+}
+} // namespace

@@ -1,0 +1,314 @@
+#include "tools/headless/headlessgame.h"
+#include "engine/foundation/logcategories.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/frame/version.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/session.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/map/province.h"
+#include "game/state/commandinit.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
+#include "game/state/statedigest.h"
+
+namespace
+{
+constexpr float FASTEST_FRAME = 0.001f; // one day per frame at the fastest speed
+constexpr int DEFAULT_PROVINCES = 64;
+
+// Keeps the lines the game logs in the journal: every line when tracing, else the errors.
+class CJournalLogger : public CLogger
+{
+public:
+  CJournalLogger(std::vector<std::string>* journal, bool trace) : m_pJournal(journal), m_bTrace(trace) {}
+  using CLogger::Log;
+  void Log(int category, CString const&, int, CString const& text) override
+  {
+    if (m_bTrace || category == LogCategory::GAME_ERROR)
+      m_pJournal->push_back(std::to_string(category) + " " + text.GetStdString());
+  }
+
+private:
+  std::vector<std::string>* m_pJournal;
+  bool m_bTrace;
+};
+
+// Reads map/default.map's max_provinces, the map's province count.
+class CMapCount : public CPersistent
+{
+public:
+  void ReadMember(CReader& reader, int token) override
+  {
+    if (token == KW_max_provinces)
+    {
+      CString text;
+      reader.Read(text);
+      m_nCount = text.GetInt();
+    }
+    else
+      reader.SkipToken();
+  }
+  int m_nCount = -1;
+};
+
+CString CountryLetters(int index)
+{
+  char letters[4] = {static_cast<char>('A' + index / 676 % 26), static_cast<char>('A' + index / 26 % 26),
+                     static_cast<char>('A' + index % 26), 0};
+  return CString(letters);
+}
+} // namespace
+
+// The idler of a game without a window: nothing is drawn, what the model reports is written
+// to the journal.
+class CHeadlessIdler : public CQRVIdler
+{
+public:
+  CHeadlessIdler(CSession* session, std::vector<std::string>* journal) : m_pSession(session), m_pJournal(journal) {}
+
+  void Idle() override {}
+  void InitInput(CMouse*, CKeyBoard*) override {}
+  void RestoreDeviceObjects() override {}
+  void FreeDeviceObjects() override {}
+
+  CSession* GetSession() override { return m_pSession; }
+  void DetermineFogOfWar() override { Note("daily update"); }
+  void OnMonthlyUpdate() override { Note("monthly update"); }
+  void OnYearlyUpdate() override { Note("yearly update"); }
+  void ShowInfoDialog(CString const& layout, CString const& title, CString const&) override
+  {
+    Note("notice " + layout.GetStdString() + " " + title.GetStdString());
+  }
+
+private:
+  void Note(std::string const& what)
+  {
+    m_pJournal->push_back(what + " " + CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetStdString());
+  }
+
+  CSession* m_pSession;
+  std::vector<std::string>* m_pJournal;
+};
+
+namespace
+{
+std::vector<std::string> s_Journal;
+}
+
+CHeadlessGame::CHeadlessGame(SHeadlessOptions const& options) : m_Options(options) {}
+
+CHeadlessGame::~CHeadlessGame()
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.SetGraphicsOwner(nullptr);
+  state.Clear();
+  state.ClearHumans();
+  state.AssignProvincesFromMap(CArray<CProvince*>());
+  state.AssignCountriesFromWorld(CArray<CCountry*>());
+  m_pSession.reset();
+  m_pIdler.reset();
+  for (int i = 0; i < m_Provinces.GetSize(); ++i)
+    delete m_Provinces[i];
+  if (m_bOwnsCountries)
+  {
+    CCountryDataBase::AccessInstance()->ReleaseCountries();
+    CCountryDataBase::UninitialiseInstance();
+  }
+  DeInitOrders();
+  CLogger::SetInstance(nullptr);
+}
+
+std::vector<std::string> const& CHeadlessGame::Journal() const
+{
+  return s_Journal;
+}
+
+bool CHeadlessGame::Start()
+{
+  s_Journal.clear();
+  if (!m_Options.dataFolder.empty())
+  {
+    std::error_code error;
+    std::filesystem::current_path(m_Options.dataFolder, error);
+    if (error)
+    {
+      m_Error = "cannot enter the data folder " + m_Options.dataFolder;
+      return false;
+    }
+  }
+  if (dynamic_cast<CMSWIN_DX_System*>(CSystem::AccessInstance()) == nullptr)
+  {
+    CSystem::Destroy();
+    CSystem::SetInstance(new CMSWIN_DX_System);
+  }
+  CLogger::SetInstance(new CJournalLogger(&s_Journal, m_Options.trace));
+  if (CDirectorySettings::AccessInstance() == nullptr)
+    CDirectorySettings::Init();
+  if (!m_Options.mod.empty() && !CDirectorySettings::AccessInstance()->LoadMod(CString(m_Options.mod.c_str())))
+  {
+    m_Error = "cannot load the mod " + m_Options.mod;
+    return false;
+  }
+  if (!LoadWorld())
+    return false;
+  if (CCommandFactory::FindPrototype(CCommand::CKey(KW_daily_tick)) == nullptr)
+    InitOrders();
+
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.Initialise(m_Provinces);
+  CQRVDate start(CString("1.1.1"));
+  start.SetFromString(CString(m_Options.startDate.c_str()));
+  state.SetDate(start);
+  CSystem::_nSeed = m_Options.seed;
+  CSystem::_nRandomCount = 0;
+  CRandom::SynchronisedSeed();
+  state.ClearSynchChecks();
+
+  m_pSession = std::make_unique<CSession>(CString("headless"), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0,
+                                          CVersion(CString("headless")));
+  m_pIdler = std::make_unique<CHeadlessIdler>(m_pSession.get(), &s_Journal);
+  state.SetGraphicsOwner(m_pIdler.get());
+  state.SetGamespeed(CGameState::MAX_SPEED);
+  state.StartAI();
+  // As the in-game idler does when it is made: inside the game's own stretch of draws.
+  CRandom::SetForBidden(false);
+  state.DetermineLuckyCountries();
+  CRandom::SetForBidden(true);
+  return PostScript();
+}
+
+bool CHeadlessGame::LoadWorld()
+{
+  CCountryDataBase* database = CCountryDataBase::AccessInstance();
+  m_bOwnsCountries = true;
+  int provinces = m_Options.provinces;
+  try
+  {
+    if (m_Options.generatedCountries > 0)
+    {
+      std::string text;
+      for (int i = 0; i < m_Options.generatedCountries; ++i)
+        text += CountryLetters(i + 26 * 26 * 3).GetStdString() + " = { }\n";
+      CBlob blob;
+      blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+      CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+      database->InitFromFile(&reader);
+      provinces = m_Options.generatedProvinces + 1;
+    }
+    else
+    {
+      CString const path = CDirectorySettings::AccessInstance()->GetFilePath(CDirectorySettings::COMMON, "\\countries.txt");
+      if (!path.IsEmpty() && CSystem::AccessInstance()->FileExists(path))
+      {
+        CReader reader(new CTextLexer(new CBufferedInputDiscFile(path, false)), "UNNAMED_SESSION");
+        database->InitFromFile(&reader);
+      }
+      else
+      {
+        // A data folder without countries still has its null country and its provinces.
+        s_Journal.push_back("no common/countries.txt: a world without countries");
+        CBlob empty;
+        CReader reader(new CTextLexer(new CMemoryFile(&empty, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+        database->InitFromFile(&reader);
+      }
+      CString const map = CDirectorySettings::AccessInstance()->GetFilePath(CDirectorySettings::MAP, "\\default.map");
+      if (provinces < 0 && !map.IsEmpty() && CSystem::AccessInstance()->FileExists(map))
+      {
+        CMapCount count;
+        CReader mapReader(new CTextLexer(new CBufferedInputDiscFile(map, false)), "UNNAMED_SESSION");
+        count.Read(mapReader);
+        provinces = count.m_nCount;
+      }
+    }
+  }
+  catch (CFileException& error)
+  {
+    m_Error = "cannot read the world: " + error.GetDescription().GetStdString();
+    return false;
+  }
+  if (provinces < 1)
+    provinces = DEFAULT_PROVINCES;
+  for (int id = 0; id < provinces; ++id)
+    m_Provinces.Add(new CProvince(id));
+  if (m_Options.generatedCountries > 0)
+  {
+    // Land dealt out in turn, so that every country has provinces and an opponent to run.
+    for (int id = 1; id < provinces; ++id)
+      if (CCountry* country = database->FindCountry(1 + (id - 1) % m_Options.generatedCountries))
+        country->AddOwnedProvince(id);
+  }
+  return true;
+}
+
+bool CHeadlessGame::PostScript()
+{
+  if (m_Options.script.empty())
+    return true;
+  try
+  {
+    CReader reader(new CTextLexer(new CBufferedInputDiscFile(CString(m_Options.script.c_str()), false)),
+                   "UNNAMED_SESSION");
+    while (!reader.IsAtFileEnd())
+      if (CCommand* command = CCommandFactory::ReadCommand(reader))
+      {
+        m_pSession->Post(command);
+        ++m_nScriptCommands;
+      }
+  }
+  catch (CFileException& error)
+  {
+    m_Error = "cannot read the script " + m_Options.script + ": " + error.GetDescription().GetStdString();
+    return false;
+  }
+  return true;
+}
+
+void CHeadlessGame::Frame(float seconds)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  long long const before = state.GetDate().GetJulianDay();
+  CRandom::SetForBidden(true);
+  state.Tick(seconds);
+  CRandom::SetForBidden(false);
+  m_pSession->Update();
+  CRandom::SetForBidden(true);
+  state.ProcessAI();
+  m_nDays += static_cast<int>(state.GetDate().GetJulianDay() - before);
+  ++m_nFrames;
+}
+
+void CHeadlessGame::RunDays(int days)
+{
+  int const target = m_nDays + days;
+  // A day needs one frame at the fastest speed, a few more while opponents are queued.
+  long long budget = static_cast<long long>(days) * 1000 + 1000;
+  while (m_nDays < target && budget-- > 0)
+    Frame(FASTEST_FRAME);
+}
+
+std::string CHeadlessGame::Summary() const
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  char digest[16];
+  std::snprintf(digest, sizeof digest, "%08x", GameStateDigest(state));
+  std::ostringstream out;
+  out << "date " << state.GetDate().GetQrvString().GetStdString() << " seed " << CSystem::_nSeed << " draws "
+      << CSystem::_nRandomCount << " digest " << digest;
+  return out.str();
+}

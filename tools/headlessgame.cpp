@@ -1,0 +1,113 @@
+// headlessgame: runs the game with no window. It loads a data folder (or generates a world),
+// starts at a date with every country played by the computer, posts the commands of a script
+// before the first day, runs days at the fastest speed through a local session and prints the
+// date, the synchronised generator's seed and draw count and a digest of the game state. Two
+// runs with the same options print the same lines.
+//
+//   headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]
+//                [--provinces N] [--generate COUNTRIES PROVINCES] [--log] [--trace] [data folder]
+//
+// --log prints the journal (the daily, monthly and yearly passes in order, notices, errors);
+// --trace adds every line the game logs. The data folder defaults to the sample data folder
+// of the source tree. Exit status 1 when the world cannot be loaded, 2 for a bad command line.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tools/headless/headlessgame.h"
+
+#ifndef HEADLESSGAME_DEFAULT_FOLDER
+#define HEADLESSGAME_DEFAULT_FOLDER "data"
+#endif
+
+namespace
+{
+int Usage()
+{
+  std::fprintf(stderr, "usage: headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]\n"
+                       "                    [--provinces N] [--generate COUNTRIES PROVINCES] [--log] [--trace]\n"
+                       "                    [data folder]\n");
+  return 2;
+}
+
+bool Number(char const* text, int& value)
+{
+  char* end = nullptr;
+  long const parsed = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || parsed < 0 || parsed > 100000000)
+    return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  SHeadlessOptions options;
+  options.dataFolder = HEADLESSGAME_DEFAULT_FOLDER;
+  int days = 800;
+  bool log = false;
+  for (int i = 1; i < argc; ++i)
+  {
+    std::string const arg = argv[i];
+    bool const hasValue = i + 1 < argc;
+    if (arg == "--days" && hasValue)
+    {
+      if (!Number(argv[++i], days))
+        return Usage();
+    }
+    else if (arg == "--start" && hasValue)
+      options.startDate = argv[++i];
+    else if (arg == "--seed" && hasValue)
+    {
+      if (!Number(argv[++i], options.seed))
+        return Usage();
+    }
+    else if (arg == "--script" && hasValue)
+      options.script = argv[++i];
+    else if (arg == "--mod" && hasValue)
+      options.mod = argv[++i];
+    else if (arg == "--provinces" && hasValue)
+    {
+      if (!Number(argv[++i], options.provinces))
+        return Usage();
+    }
+    else if (arg == "--generate" && i + 2 < argc)
+    {
+      if (!Number(argv[i + 1], options.generatedCountries) || !Number(argv[i + 2], options.generatedProvinces))
+        return Usage();
+      i += 2;
+    }
+    else if (arg == "--log")
+      log = true;
+    else if (arg == "--trace")
+      log = options.trace = true;
+    else if (!arg.empty() && arg[0] != '-')
+      options.dataFolder = arg;
+    else
+      return Usage();
+  }
+  // The script is named from where the program was started, not from the data folder.
+  if (!options.script.empty())
+    options.script = std::filesystem::absolute(options.script).string();
+
+  CHeadlessGame game(options);
+  if (!game.Start())
+  {
+    std::fprintf(stderr, "headlessgame: %s\n", game.Error().c_str());
+    return 1;
+  }
+  std::printf("start %s\n", game.Summary().c_str());
+  if (game.ScriptCommands() > 0)
+    std::printf("script %d commands\n", game.ScriptCommands());
+  game.RunDays(days);
+  if (log)
+    for (std::string const& line : game.Journal())
+      std::printf("%s\n", line.c_str());
+  std::printf("days %d frames %d\n", game.DaysRun(), game.Frames());
+  std::printf("end %s\n", game.Summary().c_str());
+  return 0;
+}
