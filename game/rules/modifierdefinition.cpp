@@ -1,8 +1,7 @@
 #include "game/rules/modifierdefinition.h"
 
 #include "engine/foundation/keywords.h"
-#include "engine/foundation/text.h"
-#include "engine/frame/settings.h"
+#include "game/rules/ruletext.h"
 
 std::unique_ptr<CNullModifier> CNullModifier::_pNullModifier;
 
@@ -14,7 +13,7 @@ CModifierDefinition::CModifierDefinition(int keyword, ModifierType type, CString
 
 CString CModifierDefinition::GetName() const
 {
-  return CCreateText(__FILE__, __LINE__)(m_Key).GetString(CSettings::AccessInstance()->GetTextFormatCondition());
+  return GetRuleText(m_Key);
 }
 
 CNullModifier::CNullModifier() : CModifierDefinition(KW_none, static_cast<ModifierType>(0), "NONE", false, false)

@@ -128,7 +128,19 @@ void ReadRuleEntries(CReader& reader, CRuleTable<X>& table, Make make)
   }
 }
 
+// The Setup lines of a database whose entries carry no index of their own: numbered by
+// position from 0, each entry's GetKey() as the tag and GetName() as the name.
+template <class X>
+void LogRuleEntriesByPosition(char const* prefix, CRuleTable<X> const& table);
+
 // The Setup line of one entry: prefix (such as "Building #"), index, " tag = ", name,
 // " name = ", display name and the extra text.
 void LogRuleEntry(char const* prefix, int index, CString const& name, CString const& display,
                   CString const& extra = CString());
+
+template <class X>
+void LogRuleEntriesByPosition(char const* prefix, CRuleTable<X> const& table)
+{
+  for (int i = 0; i < table.GetSize(); ++i)
+    LogRuleEntry(prefix, i, table.Get(i)->GetKey(), table.Get(i)->GetName());
+}

@@ -4,14 +4,18 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
+#include "game/rules/defines.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/modifier.h"
+#include "game/rules/staticmodifier.h"
+#include "game/rules/triggeredmodifier.h"
 
 namespace
 {
-// Runs one load step; exceptions are logged as the start-up reports them and passed on.
+// Runs one load step and writes its line; exceptions are logged as the start-up reports them
+// and passed on.
 template <class F>
-void RunLoadStep(F step)
+void RunLoadStep(char const* doneLine, F step)
 {
   try
   {
@@ -27,6 +31,14 @@ void RunLoadStep(F step)
     Log(__FILE__, __LINE__, LOG_ERROR) << "Unknown error while loading files!\n" << std::endl;
     throw;
   }
+  if (doneLine != nullptr)
+    Log(__FILE__, __LINE__, LOG_SETUP) << doneLine << std::endl;
+}
+
+template <class D>
+void ReadInto(D* database, char const* fileName)
+{
+  database->InitFromFile(OpenRuleFile(fileName).get());
 }
 }
 
@@ -45,20 +57,35 @@ std::unique_ptr<CReader> OpenRuleFile(CString const& fileName)
 
 void LoadDefines()
 {
+  Log(__FILE__, __LINE__, LOG_SETUP) << "Initialise Defines" << std::endl;
+  CDefines::AccessInstance()->Init(GetRuleFilePath("defines.txt"));
 }
 
 void LoadRuleDataBases()
 {
-  RunLoadStep([] {
-    CModifier::InitDefinitions();
+  RunLoadStep(nullptr, [] { CModifier::InitDefinitions(); });
+  // Technology phase 1 (tables and groups, two modifier kinds per table) comes here.
+  RunLoadStep("Static Modifiers Initialized", [] {
+    // The two files add to one database; a second load starts from an empty one.
+    CStaticModifierDataBase::UninitialiseInstance();
+    ReadInto(CStaticModifierDataBase::AccessInstance(), "static_modifiers.txt");
+    ReadInto(CStaticModifierDataBase::AccessInstance(), "event_modifiers.txt");
   });
+  // Then policies, cultures, religions, buildings, trade goods, governments, ideas and
+  // technology phase 2 (the tables' level files), in that order.
 }
 
 void LoadRuleDataBasesAfterMap()
 {
+  RunLoadStep("Triggered Modifiers Initialized",
+              [] { ReadInto(CTriggeredModifierDataBase::AccessInstance(), "triggered_modifiers.txt"); });
 }
 
 void UnloadRuleDataBases()
 {
+  // Technology, cultures, religions, buildings, trade goods, governments, ideas go first.
   CModifier::DeinitDefinitions();
+  CDefines::UninitialiseInstance();
+  CStaticModifierDataBase::UninitialiseInstance();
+  CTriggeredModifierDataBase::UninitialiseInstance();
 }

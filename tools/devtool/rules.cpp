@@ -1,0 +1,177 @@
+// devtool rules [data folder]: loads the rule files of a data folder in the start-up order and
+// prints what they gave: the modifier definitions, the game constants (marking the values the
+// defines file overrides), the numbered static modifiers with their values and the triggered
+// modifiers. Data errors go to standard error; the exit status is 1 when there were any.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/exception.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/system.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/platformsystem.h"
+#include "game/rules/defines.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/modifier.h"
+#include "game/rules/ruledatabases.h"
+#include "game/rules/staticmodifier.h"
+#include "game/rules/triggeredmodifier.h"
+#include "platform/win32/path.h"
+#include "tools/devtool/devcommand.h"
+
+namespace
+{
+// Error lines to standard error, counted; the rest is dropped.
+class CErrorLogger : public CLogger
+{
+public:
+  using CLogger::Log;
+  void Log(int category, CString const&, int, CString const& text) override
+  {
+    if (category != LOG_ERROR && category != KeldaneError.GetKey())
+      return;
+    ++m_nErrors;
+    std::fprintf(stderr, "error: %s\n", text.Trim().GetCharPtr());
+  }
+  int m_nErrors = 0;
+};
+
+CString Number(CFixedPoint value)
+{
+  return value.ToText();
+}
+
+void PrintDefinitions()
+{
+  std::printf("modifier definitions: %d\n", CModifier::GetNumberOfDefinitions());
+  for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+  {
+    CModifierDefinition const* definition = CModifier::GetDefinition(type);
+    std::printf("  %3d %-34s %-34s %-7s %s\n", type, CLexer::GetString(definition->GetKeyword()).GetCharPtr(),
+                definition->GetKey().GetCharPtr(), definition->IsPercent() ? "percent" : "plain",
+                definition->IsPositiveGood() ? "positive is good" : "positive is bad");
+  }
+}
+
+template <class E>
+void PrintSection(char const* name, int count)
+{
+  CDefines const* defines = CDefines::AccessInstance();
+  std::printf("  %s:\n", name);
+  for (int i = 0; i < count; ++i)
+  {
+    CFixedPoint value = defines->GetValue(static_cast<E>(i));
+    CFixedPoint byDefault = CDefines::GetDefault(static_cast<E>(i));
+    if (value == byDefault)
+      std::printf("    %2d = %s\n", i, Number(value).GetCharPtr());
+    else
+      std::printf("    %2d = %s (file; default %s)\n", i, Number(value).GetCharPtr(), Number(byDefault).GetCharPtr());
+  }
+}
+
+void PrintDefines()
+{
+  std::printf("game constants:\n");
+  PrintSection<CountryDefines>("country", COUNTRY_DEFINES_COUNT);
+  PrintSection<EconomyDefines>("economy", ECONOMY_DEFINES_COUNT);
+  PrintSection<MilitaryDefines>("military", MILITARY_DEFINES_COUNT);
+  PrintSection<DiplomacyDefines>("diplomacy", DIPLOMACY_DEFINES_COUNT);
+}
+
+// "key = value" for every value that is not 0, and the icon when it is set.
+std::string Values(CModifier const& set)
+{
+  std::string text;
+  if (set.GetIcon() != 0)
+    text += " icon = " + std::to_string(set.GetIcon());
+  for (int type = 0; type < set.GetNumberOfEntries(); ++type)
+  {
+    CFixedPoint value = set.GetValue(static_cast<ModifierType>(type));
+    if (value == CFixedPoint())
+      continue;
+    text += std::string(" ") + CLexer::GetString(CModifier::GetDefinition(type)->GetKeyword()).GetCharPtr() +
+            " = " + Number(value).GetCharPtr();
+  }
+  return text;
+}
+
+void PrintStaticModifiers()
+{
+  CStaticModifierDataBase const* base = CStaticModifierDataBase::AccessInstance();
+  CArray<CStaticModifier*> const& all = base->GetStaticModifiers();
+  std::printf("static modifiers: %d\n", all.GetSize());
+  for (int i = 0; i < all.GetSize(); ++i)
+    std::printf("  #%d %s:%s\n", i, all[i]->GetKey().GetCharPtr(), Values(*all[i]).c_str());
+  int unbound = 0;
+  for (int role = 0; role < SM_ROLE_COUNT; ++role)
+  {
+    if (base->GetRole(static_cast<EStaticModifierRole>(role)) != nullptr)
+      continue;
+    ++unbound;
+    std::printf("  role %s: unbound\n", CStaticModifierDataBase::GetRoleName(static_cast<EStaticModifierRole>(role)));
+  }
+  std::printf("  roles bound: %d of %d\n", SM_ROLE_COUNT - unbound, static_cast<int>(SM_ROLE_COUNT));
+}
+
+void PrintTriggeredModifiers()
+{
+  CArray<CTriggeredModifier*> const& all = CTriggeredModifierDataBase::AccessInstance()->GetTriggeredModifiers();
+  std::printf("triggered modifiers: %d\n", all.GetSize());
+  for (int i = 0; i < all.GetSize(); ++i)
+    std::printf("  #%d %s (%d conditions):%s\n", i, all[i]->GetKey().GetCharPtr(), all[i]->GetTrigger().GetSize(),
+                Values(*all[i]).c_str());
+}
+
+int Run(std::vector<std::string> const& arguments)
+{
+  if (arguments.size() > 1)
+  {
+    std::fprintf(stderr, "usage: devtool rules [data folder]\n");
+    return 2;
+  }
+  std::string const folder = arguments.empty() ? DevDefaultDataFolder() : arguments[0];
+  std::error_code error;
+  std::filesystem::path const absolute = std::filesystem::absolute(folder, error);
+  if (error || !std::filesystem::is_directory(absolute, error))
+  {
+    std::fprintf(stderr, "error: %s is no folder\n", folder.c_str());
+    return 1;
+  }
+  Halvik::setDataFolderPath(absolute.string().c_str());
+  CSystem::SetInstance(new CMSWIN_DX_System());
+  CErrorLogger* logger = new CErrorLogger();
+  CLogger::SetInstance(logger);
+  CDirectorySettings::Init();
+
+  int status = 0;
+  try
+  {
+    LoadDefines();
+    LoadRuleDataBases();
+    LoadRuleDataBasesAfterMap();
+    PrintDefinitions();
+    PrintDefines();
+    PrintStaticModifiers();
+    PrintTriggeredModifiers();
+  }
+  catch (CException const& exception)
+  {
+    std::fprintf(stderr, "error: %s\n", exception.GetInfo().GetCharPtr());
+    status = 1;
+  }
+  int const errors = logger->m_nErrors;
+  std::printf("data errors: %d\n", errors);
+
+  UnloadRuleDataBases();
+  CLogger::SetInstance(nullptr);
+  CDirectorySettings::Deinit();
+  CSystem::Destroy();
+  CLexer::DestroyTokens();
+  return status != 0 || errors != 0 ? 1 : 0;
+}
+
+DevCommand s_Rules("rules", "load the sample rules and print definitions, constants and modifiers", &Run);
+}
