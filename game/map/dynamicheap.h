@@ -10,20 +10,25 @@
 // the root, taking the smaller child (the left one on equal keys) while that child's key is
 // strictly smaller than its own. Among equal keys an item already higher in the tree stays
 // above. The positions are held in an array, which behaves exactly like a linked tree of
-// those positions.
+// those positions; each position keeps its item's key beside the pointer (an item's key must
+// not change while it is in the heap), so that ordering never reaches into the items.
 
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 template <class T>
 class CDynamicHeap
 {
+  using Key = std::decay_t<decltype(std::declval<T const&>().GetKey())>;
+
 public:
-  CDynamicHeap() { m_Items.push_back(nullptr); }
+  CDynamicHeap() { m_Items.push_back(SEntry{Key(), nullptr}); }
   virtual ~CDynamicHeap() = default;
 
   // The item with the smallest key, null when empty.
-  virtual T* Peek() const { return IsEmpty() ? nullptr : m_Items[1]; }
+  virtual T* Peek() const { return IsEmpty() ? nullptr : m_Items[1].item; }
   virtual int GetSize() const { return static_cast<int>(m_Items.size()) - 1; }
   virtual bool IsEmpty() const { return m_Items.size() <= 1; }
   // Removes and returns the item with the smallest key; null when empty.
@@ -53,28 +58,34 @@ private:
   {
     if (position >= m_Items.size())
       return;
-    function(m_Items[position]);
+    function(m_Items[position].item);
     Visit(2 * position, function);
     Visit(2 * position + 1, function);
   }
 
-  std::vector<T*> m_Items; // position 0 unused, so that the children of p are 2p and 2p + 1
+  struct SEntry
+  {
+    Key key;
+    T* item;
+  };
+  std::vector<SEntry> m_Items; // position 0 unused, so that the children of p are 2p and 2p + 1
 };
 
 template <class T>
 void CDynamicHeap<T>::Push(T* item)
 {
+  SEntry const entry{item->GetKey(), item};
   std::size_t position = m_Items.size();
-  m_Items.push_back(item);
+  m_Items.push_back(entry);
   while (position > 1)
   {
     std::size_t parent = position / 2;
-    if (!(item->GetKey() < m_Items[parent]->GetKey()))
+    if (!(entry.key < m_Items[parent].key))
       break;
     m_Items[position] = m_Items[parent];
     position = parent;
   }
-  m_Items[position] = item;
+  m_Items[position] = entry;
 }
 
 template <class T>
@@ -82,11 +93,11 @@ T* CDynamicHeap<T>::Pop()
 {
   if (IsEmpty())
     return nullptr;
-  T* moved = m_Items.back();
+  SEntry const moved = m_Items.back();
   m_Items.pop_back();
   if (IsEmpty())
-    return moved;
-  T* result = m_Items[1];
+    return moved.item;
+  T* result = m_Items[1].item;
   std::size_t const size = m_Items.size() - 1;
   std::size_t position = 1;
   for (;;)
@@ -95,9 +106,9 @@ T* CDynamicHeap<T>::Pop()
     if (child > size)
       break;
     // The right child only when strictly smaller: the left one wins a tie.
-    if (child + 1 <= size && m_Items[child + 1]->GetKey() < m_Items[child]->GetKey())
+    if (child + 1 <= size && m_Items[child + 1].key < m_Items[child].key)
       ++child;
-    if (!(m_Items[child]->GetKey() < moved->GetKey()))
+    if (!(m_Items[child].key < moved.key))
       break;
     m_Items[position] = m_Items[child];
     position = child;

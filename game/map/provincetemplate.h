@@ -152,7 +152,11 @@ public:
   void ReAlignPixels();
   // Empties the pixel list once the map no longer needs it.
   void ClearLoadTime();
+  // The integer mean of the pixels: what the map model's distances and route estimates call
+  // the province's centre pixel.
   CPixel const& GetMeanPixel() const { return m_MeanPixel; }
+  // The province pixel nearest the mean (the map model's reference pixel), where the anchors
+  // start: it lies in the province even when the mean does not.
   CPixel const& GetCenter() const { return m_Center; }
 
   // Anchors, read from and written to the positions file.

@@ -109,10 +109,11 @@ void CProvinceTemplate::SearchPath(int index, CVisiblePath& path, CVisitedGrid& 
         n.x -= width;
       if (n.y < 0 || n.y >= height)
         continue;
+      // Both skips are silent, so testing the cheap one first changes nothing.
+      if (grid.IsVisited(n.x, n.y))
+        continue;
       CProvinceTemplate const* owner = map.GetTemplateAt(n.x, n.y);
       if (owner != nullptr && owner != this && owner != neighbour && owner->IsLand())
-        continue;
-      if (grid.IsVisited(n.x, n.y))
         continue;
       CTerrain const* terrain = map.GetTerrain(n);
       if (terrain == nullptr)
