@@ -8,6 +8,7 @@
 #include "engine/foundation/blob.h"
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/lexer.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/random.h"
@@ -40,8 +41,12 @@ public:
   using CLogger::Log;
   void Log(int category, CString const&, int, CString const& text) override
   {
-    if (m_bTrace || category == LogCategory::GAME_ERROR)
-      m_pJournal->push_back(std::to_string(category) + " " + text.GetStdString());
+    if (!m_bTrace && category != LogCategory::GAME_ERROR)
+      return;
+    std::string line = text.GetStdString();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+      line.pop_back();
+    m_pJournal->push_back(std::to_string(category) + " " + line);
   }
 
 private:
@@ -131,6 +136,7 @@ CHeadlessGame::~CHeadlessGame()
     CCountryDataBase::UninitialiseInstance();
   }
   DeInitOrders();
+  CLexer::DestroyTokens(); // the rule tables' words, made while the world loaded
   CLogger::SetInstance(nullptr);
 }
 

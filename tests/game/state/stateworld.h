@@ -9,6 +9,7 @@
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/lexer.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
@@ -91,6 +92,7 @@ public:
     CCountryDataBase::AccessInstance()->ReleaseCountries();
     CCountryDataBase::UninitialiseInstance();
     DeInitOrders();
+    CLexer::DestroyTokens(); // the rule tables' words, made while the world loaded
     CRandom::SetForBidden(false);
     CLogger::SetInstance(nullptr);
   }
