@@ -52,6 +52,8 @@ void CProvinceTemplate::AddToStack(TStackUnit* unit)
   UNIT_STACK stack;
   if (unit == nullptr || !ChooseStack(*unit, stack))
     return;
+  // A unit added again starts afresh: its old shield would otherwise stay in a slot for good.
+  RemoveFromStack(unit);
   m_UnitStacks[unit] = stack;
   int const slot = FindEmptySlot(stack);
   if (slot < 0)

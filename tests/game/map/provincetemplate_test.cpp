@@ -289,6 +289,16 @@ TEST_F(ProvinceStacks, AFullStackTakesTheShieldAndAFleetInPortHasNone)
   land.RemoveFromStack(&stranger);
   EXPECT_FALSE(land.GetStack(&stranger, stack)) << "a unit the template does not know is passed over";
 
+  // Added again once a slot is free, the unit gets its shield back; a second add keeps one.
+  land.RemoveFromStack(armies[0].get());
+  land.AddToStack(&late);
+  land.AddToStack(&late);
+  EXPECT_NE(land.GetShield(&late), nullptr);
+  int slotsOfLate = 0;
+  for (int slot = 0; slot < 7; ++slot)
+    slotsOfLate += land.GetSlotUnit(STACK_MOVING, slot) == &late ? 1 : 0;
+  EXPECT_EQ(slotsOfLate, 1);
+
   land.ClearStacks();
   EXPECT_FALSE(land.GetStack(armies[0].get(), stack));
   EXPECT_EQ(land.GetSlotUnit(STACK_MOVING, 0), nullptr);
@@ -319,4 +329,57 @@ TEST(ProvinceTemplate, PositionsEntriesOnlyForMovedAnchors)
   std::string const golden = SourceGolden("positions.txt");
   EXPECT_EQ(text, golden);
   EXPECT_EQ(a.GetCityPosition(), CMapPoint(3.1f, 6.0f)) << "writing rounds the positions in place";
+}
+
+namespace
+{
+// Graphics that count their shields and answer a sloping terrain: height = x + 10 y.
+class CRecordingGraphics : public TTemplateGraphics
+{
+public:
+  TStackShield* CreateShield(CProvinceTemplate&, TStackUnit& unit) override
+  {
+    ++created;
+    return new CHeadlessShield(unit.GetCountryTag());
+  }
+  void DeleteShield(TStackShield* shield) override
+  {
+    ++deleted;
+    delete shield;
+  }
+  float GetExactTopology(float x, float y) const override { return x + 10.0f * y; }
+
+  int created = 0;
+  int deleted = 0;
+};
+}
+
+TEST(ProvinceTemplate, InstalledGraphicsMakeTheShieldsAndGiveTheHeights)
+{
+  CRecordingGraphics graphics;
+  TTemplateGraphics::SetInstance(&graphics);
+  {
+    CTestMap map(MainRows(), " ABCST", S);
+    CProvinceTemplate& land = map.Province(A);
+    CPixel const unit = land.GetUnitPoint();
+    land.CalculateUnitPositions();
+    float const x = static_cast<float>(unit.x);
+    float const y = static_cast<float>(unit.y);
+    EXPECT_FLOAT_EQ(land.GetUnitPosition(STACK_MOVING).y, x + 10.0f * y);
+    EXPECT_FLOAT_EQ(land.GetUnitPosition(STACK_STANDING).y, (x + 1.2f) + 10.0f * (y - 1.2f));
+    EXPECT_FLOAT_EQ(land.GetUnitPosition(STACK_ATTACKING).y, (x - 0.8f) + 10.0f * (y - 0.8f));
+    EXPECT_FLOAT_EQ(land.GetUnitPosition(STACK_DEFENDING).y, (x + 0.8f) + 10.0f * (y + 0.8f));
+    map.Province(S).CalculateUnitPositions();
+    EXPECT_EQ(map.Province(S).GetUnitPosition(STACK_STANDING).y, 0.0f) << "the sea is flat";
+
+    CFakeUnit first(true, &land);
+    CFakeUnit second(true, &land);
+    land.AddToStack(&first);
+    land.AddToStack(&second);
+    land.RemoveFromStack(&first);
+    EXPECT_EQ(graphics.created, 2);
+    EXPECT_EQ(graphics.deleted, 1);
+  }
+  EXPECT_EQ(graphics.deleted, 2) << "the template's end takes its shields off the map";
+  TTemplateGraphics::SetInstance(nullptr);
 }
