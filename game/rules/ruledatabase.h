@@ -111,11 +111,13 @@ bool IsBlockStatement(CReader& reader);
 
 // Reads a rule file of the one-level form: every statement "name = { ... }" becomes one entry
 // made by make(name, index) at the next index, entered into the table and then reading its
-// own block. A statement whose value is no block is logged and passed over.
+// own block. A statement whose value is no block is logged and passed over. With inBlock the
+// entries are those of the block just opened (a group of a two-level file), up to and
+// including its closing brace.
 template <class X, class Make>
-void ReadRuleEntries(CReader& reader, CRuleTable<X>& table, Make make)
+void ReadRuleEntries(CReader& reader, CRuleTable<X>& table, Make make, bool inBlock = false)
 {
-  while (!reader.IsAtFileEnd())
+  while (inBlock ? !reader.IsAtListEnd() : !reader.IsAtFileEnd())
   {
     reader.ReadSimpleStatement();
     if (!reader.IsStatementComplete())
@@ -126,6 +128,8 @@ void ReadRuleEntries(CReader& reader, CRuleTable<X>& table, Make make)
     table.Add(entry);
     entry->Read(reader);
   }
+  if (inBlock)
+    reader.ReadToken();
 }
 
 // The Setup lines of a database whose entries carry no index of their own: numbered by

@@ -7,6 +7,7 @@
 #include "game/rules/defines.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/modifier.h"
+#include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/triggeredmodifier.h"
 
@@ -71,8 +72,10 @@ void LoadRuleDataBases()
     ReadInto(CStaticModifierDataBase::AccessInstance(), "static_modifiers.txt");
     ReadInto(CStaticModifierDataBase::AccessInstance(), "event_modifiers.txt");
   });
-  // Then policies, cultures, religions, buildings, trade goods, governments, ideas and
-  // technology phase 2 (the tables' level files), in that order.
+  // Policies and cultures come here.
+  RunLoadStep("ReligionDatabase Initialized", [] { ReadInto(CReligionDataBase::AccessInstance(), "religion.txt"); });
+  // Then buildings, trade goods, governments, ideas and technology phase 2 (the tables'
+  // level files), in that order.
 }
 
 void LoadRuleDataBasesAfterMap()
@@ -83,7 +86,8 @@ void LoadRuleDataBasesAfterMap()
 
 void UnloadRuleDataBases()
 {
-  // Technology, cultures, religions, buildings, trade goods, governments, ideas go first.
+  // Technology and cultures, then religions, then buildings, trade goods, governments, ideas.
+  CReligionDataBase::UninitialiseInstance();
   CModifier::DeinitDefinitions();
   CDefines::UninitialiseInstance();
   CStaticModifierDataBase::UninitialiseInstance();
