@@ -2,6 +2,7 @@
 
 #include "engine/foundation/keywords.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/monarch.h"
 #include "game/rules/culture.h"
 
 int CCountry::_nStartUnitIndex = 1;
@@ -10,7 +11,7 @@ CCountry::CCountry(CCountryTag tag)
     : m_bAutoSendMerchants(true), m_pAI(nullptr), m_nLoanSize(6), m_bLucky(false), m_bForceConverted(false),
       m_bAtWar(false), m_pUnits(nullptr), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
       m_nManufactories(0), m_MapColor(1.0f, 1.0f, 1.0f, 1.0f), m_bMapColorDefined(false), m_Tag(tag),
-      m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(nullptr), m_pCurrentMonarch(nullptr), m_pTechnology(nullptr),
+      m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(nullptr), m_pCurrentMonarch(CNullMonarch::GetNullMonarch()), m_pTechnology(nullptr),
       m_pTechnologyGroup(nullptr), m_pGovernment(nullptr), m_nCapital(0), m_pGraphicsOwner(nullptr),
       m_pGraphicalCulture(nullptr), m_bVassal(false), m_bSubject(false), m_bLesserInUnion(false), m_nRevolts(0),
       m_nControlledCities(0), m_nTotalWarWorth(0)
@@ -35,6 +36,7 @@ CCountry::~CCountry()
 
   for (int i = 0; i < m_Envoys.GetSize(); ++i)
     delete m_Envoys[i];
+  DeleteLoans();
 }
 
 void CCountry::ClearKnowledge()
@@ -92,6 +94,7 @@ void CCountry::Clear()
   m_pGraphicsOwner = nullptr;
   m_bAtWar = false;
 
+  DeleteLoans();
   m_ActiveLeaders.RemoveAll();
   m_Court.RemoveAll();
 
@@ -103,6 +106,7 @@ void CCountry::Clear()
     m_PreferredUnitTypes[i] = nullptr;
 
   SetPrimaryCulture(CNullCulture::GetNullCulture(), false);
+  SetCurrentMonarch(CNullMonarch::GetNullMonarch(), false);
 
   m_AcceptedCultures.RemoveAll();
   m_OwnedProvinces.RemoveAll();
@@ -115,6 +119,10 @@ void CCountry::Clear()
   for (int i = 0; i < m_Tolerance.GetSize(); ++i)
     m_Tolerance[i] = CFixedPoint();
   m_CurrentColonists.RemoveAll();
+  m_SavedMonarch = CID();
+  m_SavedPreviousMonarchs.RemoveAll();
+  m_SavedLeaders.RemoveAll();
+  m_bSavedReferences = false;
 }
 
 void CCountry::SetTableSizes()

@@ -25,6 +25,7 @@
 #include "engine/foundation/array.h"
 #include "engine/foundation/color.h"
 #include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/id.h"
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
@@ -125,6 +126,14 @@ public:
   CString GetName() const;
   // The country played on this machine: its index is that of the game state's player tag.
   bool IsLocalPlayer() const;
+  // Today's game date.
+  static CQRVDate GetToday();
+  // The unit a leader leaves gets the null leader.
+  static void DetachLeaderFromUnit(CUnit* unit);
+  // After every country block of a save has been read: the ruler and leader ids a block named
+  // take their objects (a personal union's ruler may be read with a later country). Ids that
+  // name no object are dropped with a log line.
+  void ResolveSavedReferences();
   CList<int>& GetOwnedProvinces() { return m_OwnedProvinces; }
   CList<int>& GetControlledProvinces() { return m_ControlledProvinces; }
   void AddOwnedProvince(int id);
@@ -257,6 +266,15 @@ public:
   bool IsDeficient(float reserve);
 
   // ---- loans ----
+  // The executions of the loan orders act only on a loan of this country's own list; each
+  // answers whether it did anything.
+  bool OwnsLoan(CLoan const* loan) const;
+  bool ExecuteTakeBankLoan(CID const& id);
+  bool ExecuteExtendLoan(CLoan* loan);
+  bool ExecutePayLoan(CLoan* loan);
+  bool ExecuteCancelLoan(CLoan* loan);
+  // The size factor of bank loans, in months of income (the `loan_size` key).
+  int GetLoanSizeFactor() const { return m_nLoanSize; }
 
   CList<CLoan*>& GetLoans() { return m_Loans; }
   void TakeBankLoan();
@@ -656,6 +674,33 @@ private:
   // A province id of the map, or 0 (none).
   static bool IsProvinceId(int id);
   void ClearKnowledge();
+  void DeleteLoans();
+  // Economy define 10: the lowest bank interest.
+  static CFixedPoint GetMinimumBankInterest();
+  bool IsGovernmentReligious() const;
+  // Controlled by a human (the game state's business).
+  bool IsHumanControlled() const;
+  // Parts of the save block that the records of other families write and read.
+  void WriteRuleState(CWriter& writer);
+  void WriteHistoryBlock(CWriter& writer);
+  void WriteIdeasAndCourt(CWriter& writer);
+  void WriteGovernment(CWriter& writer);
+  void WriteForces(CWriter& writer);
+  void WriteDiplomacyBlocks(CWriter& writer);
+  bool ReadRuleMember(CReader& reader, int token);
+  // The save keys of the record's own members; false for any other key.
+  bool ReadSaveMember(CReader& reader, int token);
+  // A list of shares for the budget sliders or the tolerances: values beyond the entries are
+  // dropped, entries beyond the values keep theirs.
+  void ReadShares(CReader& reader, bool tolerance);
+  CArray<CFixedPoint> GetDistributionShares() const;
+  void SetDistributionShares(CArray<CFixedPoint> const& shares);
+  void WritePolicies(CWriter& writer);
+  void WriteTimedModifiers(CWriter& writer);
+  bool IsElector() const;
+  bool SavedReferencesResolve() const;
+  // Reads an object id for later resolution.
+  static CID ReadID(CReader& reader);
   // What the neighbouring records give: the province's name, the game state's province of an id
   // (null outside the map), the current ruler's name and title, a war with the tag's country.
   static CString GetProvinceName(CProvince const* province);
@@ -772,4 +817,10 @@ private:
   CArray<int> m_TradeGoodsProvinces;                // per trade good
   CArray<int> m_ReligionProvinces;                  // per religion
   int32_t m_nTotalWarWorth;
+
+  // Ids read from a save block and not yet resolved: the ruler, previous rulers, leaders.
+  CID m_SavedMonarch;
+  CList<CID> m_SavedPreviousMonarchs;
+  CList<CID> m_SavedLeaders;
+  bool m_bSavedReferences = false;
 };

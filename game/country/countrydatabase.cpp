@@ -111,6 +111,12 @@ void CCountryDataBase::Reset()
   m_nCountries = 0;
 }
 
+void CCountryDataBase::ResolveSavedReferences()
+{
+  for (int i = 0; i < m_Countries.GetSize(); ++i)
+    m_Countries[i]->ResolveSavedReferences();
+}
+
 void CCountryDataBase::ReleaseCountries()
 {
   for (int i = 0; i < m_Countries.GetSize(); ++i)

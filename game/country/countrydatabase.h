@@ -61,6 +61,10 @@ public:
   static CString GetName(CCountryTag const& tag);
   static CString GetAdjective(CCountryTag const& tag);
 
+  // After every country block of a save has been read: each country resolves the ruler and
+  // leader ids its block named.
+  void ResolveSavedReferences();
+
   // Deletes every record the registry holds and empties it: for the end of the program and
   // for tests that build the registry more than once.
   void ReleaseCountries();

@@ -5,6 +5,7 @@
 #include "game/country/country.h"
 
 #include "engine/foundation/reader.h"
+#include "game/country/staticmodifierlookup.h"
 
 bool CCountry::IsLocalPlayer() const { return false; }
 CProvince* CCountry::GetCapitalLocation() const { return nullptr; }
@@ -43,11 +44,6 @@ void CCountry::TakeBankLoan() {}
 void CCountry::PayLoan(CLoan*) {}
 void CCountry::ExtendLoan(CLoan*) {}
 void CCountry::CancelLoan(CLoan*) {}
-int CCountry::GetBankLoanInterest() { return 0; }
-int CCountry::GetLoanSize() { return 0; }
-int CCountry::GetCurrentNumberOfBankLoans() { return 0; }
-bool CCountry::CanTakeBankLoan() { return false; }
-void CCountry::CancelAllLoansFrom(CCountryTag) {}
 CFixedPoint CCountry::GetDistributionForTreasury() { return {}; }
 CDiplomacyStatus* CCountry::GetRelation(CCountryTag) const { return nullptr; }
 CFixedPoint CCountry::GetRelationProgress(CCountryTag) { return {}; }
@@ -94,12 +90,8 @@ bool CCountry::CheckMonarchDeath() { return false; }
 void CCountry::CreateNewMonarch(CMonarch*) {}
 void CCountry::CreateRegent() {}
 void CCountry::RemoveOldMonarch() {}
-void CCountry::SetCurrentMonarch(CMonarch*, bool) {}
-CArray<CMonarch*> CCountry::GetAllMonarchs() { return {}; }
 bool CCountry::CanConvertRuler() { return false; }
 void CCountry::ConvertRuler() {}
-CString CCountry::GetNewMonarchName(CMonarch*) { return {}; }
-CString CCountry::GetNewRepublicName(bool) { return {}; }
 bool CCountry::UpdateSubjectStatus() { return true; }
 bool CCountry::CanAnnexFromWar(CCountryTag const&) { return false; }
 CList<CCountryTag> CCountry::GetPossibleVassals() const { return {}; }
@@ -114,9 +106,6 @@ void CCountry::ChangePolicy(int, int, bool) {}
 bool CCountry::CanChangePolicy() { return false; }
 void CCountry::Recruit(LeaderType) {}
 bool CCountry::CanRecruit(LeaderType) { return false; }
-void CCountry::AddLeader(CLeader*, CQRVDate const&, bool) {}
-void CCountry::CutOffOldLeaders(CQRVDate const&) {}
-int CCountry::GetAmountOf(LeaderType) const { return 0; }
 CFixedPoint CCountry::GetBaseForceLimit() { return {}; }
 CFixedPoint CCountry::GetLandForceLimit() { return {}; }
 CFixedPoint CCountry::GetNavalForceLimit() { return {}; }
@@ -242,7 +231,6 @@ CString CCountry::GetRulerName() const { return {}; }
 CString CCountry::GetRulerTitle() const { return {}; }
 bool CCountry::HasWarWith(CCountryTag const&) const { return false; }
 CString CCountry::GetCountryWithFlagsList(CList<CCountryTag> const&) { return {}; }
-void CCountry::WriteMembers(CWriter&) {}
 void CCountry::ReadHistoricalIdeas(CReader& reader) { reader.SkipToken(); }
 void CCountry::ReadHistoricalUnits(CReader& reader) { reader.SkipToken(); }
 bool CCountry::ReadPolicyOrIdea(CReader&, int) { return false; }
@@ -250,3 +238,23 @@ void CCountry::ReadDiplomacyStatus(CReader& reader, CCountryTag const&) { reader
 void CCountry::ApplyTechnologiesAfterRead() {}
 // Until the map's size is known every non-negative id stands.
 bool CCountry::IsProvinceId(int id) { return id >= 0; }
+CQRVDate CCountry::GetToday() { return CQRVDate(); }
+void CCountry::DetachLeaderFromUnit(CUnit*) {}
+// The built-in default of economy define 10.
+CFixedPoint CCountry::GetMinimumBankInterest() { return CFixedPoint(5); }
+bool CCountry::IsGovernmentReligious() const { return false; }
+bool CCountry::IsHumanControlled() const { return false; }
+void CCountry::WriteRuleState(CWriter&) {}
+void CCountry::WriteHistoryBlock(CWriter&) {}
+void CCountry::WriteIdeasAndCourt(CWriter&) {}
+void CCountry::WriteGovernment(CWriter&) {}
+void CCountry::WriteForces(CWriter&) {}
+void CCountry::WriteDiplomacyBlocks(CWriter&) {}
+bool CCountry::ReadRuleMember(CReader&, int) { return false; }
+CModifier const* FindStaticModifier(char const*) { return nullptr; }
+// One share per budget slider.
+CArray<CFixedPoint> CCountry::GetDistributionShares() const { return {}; }
+void CCountry::SetDistributionShares(CArray<CFixedPoint> const&) {}
+void CCountry::WritePolicies(CWriter&) {}
+void CCountry::WriteTimedModifiers(CWriter&) {}
+bool CCountry::IsElector() const { return false; }

@@ -8,6 +8,11 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/datefield.h"
+#include "game/country/leader.h"
+#include "game/country/loan.h"
+#include "game/country/monarch.h"
+#include "game/rules/culture.h"
 #include "game/rules/gamelog.h"
 #include "game/map/graphicalculture.h"
 
@@ -50,9 +55,190 @@ void CCountry::ReadMember(CReader& reader, int token)
   case KW_human: reader.SkipToken(); break;  // the controller is the game state's business
   case KW_capital: m_nCapital = ReadProvinceId(reader, "capital"); break;
   default:
-    ReadOtherMember(reader, token);
+    if (!ReadSaveMember(reader, token) && !ReadRuleMember(reader, token))
+      ReadOtherMember(reader, token);
     break;
   }
+}
+
+bool CCountry::ReadSaveMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_treasury: reader.Read(m_Treasury); break;
+  case KW_current_income: reader.Read(m_CurrentIncome); break;
+  case KW_estimated_monthly_income: reader.Read(m_EstimatedMonthlyIncome); break;
+  case KW_inflation: reader.Read(m_Inflation); break;
+  case KW_stability: reader.Read(m_Stability); break;
+  case KW_stability_investment: reader.Read(m_StabilityInvestment); break;
+  case KW_prestige: reader.Read(m_Prestige); break;
+  case KW_badboy: reader.Read(m_Badboy); break;
+  case KW_war_exhaustion: reader.Read(m_WarExhaustion); break;
+  case KW_land_maintenance: reader.Read(m_LandMaintenance); break;
+  case KW_naval_maintenance: reader.Read(m_NavalMaintenance); break;
+  case KW_army_tradition: reader.Read(m_ArmyTradition); break;
+  case KW_navy_tradition: reader.Read(m_NavyTradition); break;
+  case KW_manpower: reader.Read(m_Manpower); break;
+  case KW_last_bankrupt: ReadDate(reader, m_LastBankrupt); break;
+  case KW_wartax: ReadDate(reader, m_WarTaxDate); break;
+  case KW_last_policy_change: ReadDate(reader, m_LastPolicyChange); break;
+  case KW_flags: reader.Read(m_Flags); break;
+  case KW_ledger: reader.Read(m_Ledger); break;
+  case KW_cancelled_loans:
+  {
+    int count = 0;
+    reader.Read(count);
+    m_nCancelledLoans = count < 0 ? 0 : count;
+    break;
+  }
+  case KW_loan_size:
+  {
+    // Out of range (below 1 or above 100) becomes 1, not the nearer bound.
+    int size = 0;
+    reader.Read(size);
+    m_nLoanSize = size < 1 || size > 100 ? 1 : size;
+    break;
+  }
+  case KW_auto_send_merchants: reader.Read(m_bAutoSendMerchants); break;
+  case KW_luck:
+    if (reader.GetValue().Match(KW_yes))
+      m_bLucky = true;
+    break;
+  case KW_convert:
+    if (reader.GetValue().Match(KW_yes))
+      m_bForceConverted = true;
+    break;
+  case KW_primary_culture:
+  case KW_accepted_culture:
+  {
+    CString name;
+    reader.Read(name);
+    if (CCulture* culture = CCultureDataBase::AccessInstance()->GetCulture(name))
+    {
+      if (token == KW_primary_culture)
+        SetPrimaryCulture(culture, false);
+      else
+        AddAcceptedCulture(culture, false);
+    }
+    break;
+  }
+  case KW_distribution: ReadShares(reader, false); break;
+  case KW_tolerance: ReadShares(reader, true); break;
+  case KW_colonists:
+  case KW_merchants:
+  case KW_missionaries:
+  case KW_spies:
+  case KW_diplomats:
+  {
+    CFixedPoint amount;
+    reader.Read(amount);
+    for (CEnvoy* envoy : m_Envoys)
+      if (envoy->GetToken() == token)
+        envoy->SetAmount(amount);
+    break;
+  }
+  case KW_monarch:
+    m_SavedMonarch = ReadID(reader);
+    m_bSavedReferences = true;
+    break;
+  case KW_previous_monarch:
+    m_SavedPreviousMonarchs.Append(ReadID(reader));
+    m_bSavedReferences = true;
+    break;
+  case KW_leader:
+    m_SavedLeaders.Append(ReadID(reader));
+    m_bSavedReferences = true;
+    break;
+  case KW_loan:
+  {
+    CLoan* loan = new CLoan();
+    m_Loans.Append(loan);
+    reader.Read(*loan);
+    break;
+  }
+  default: return false;
+  }
+  return true;
+}
+
+void CCountry::ReadShares(CReader& reader, bool tolerance)
+{
+  CArray<CFixedPoint> values;
+  reader.ReadUniform(values);
+  if (tolerance)
+  {
+    for (int i = 0; i < values.GetSize() && i < m_Tolerance.GetSize(); ++i)
+      m_Tolerance[i] = values[i];
+    return;
+  }
+  SetDistributionShares(values);
+}
+
+CID CCountry::ReadID(CReader& reader)
+{
+  CID id;
+  reader.Read(id);
+  return id;
+}
+
+void CCountry::WriteMembers(CWriter& writer)
+{
+  if (IsHumanControlled() && m_Tag.IsReal())
+    writer.WriteTokenValue(KW_human, KW_yes);
+  WriteHistoryBlock(writer);
+  writer.Write(KW_flags, m_Flags);
+  writer.Write(KW_capital, m_nCapital);
+  if (m_pPrimaryCulture->IsValid())
+    writer.WriteTokenValue(KW_primary_culture, m_pPrimaryCulture->GetToken());
+  for (CCulture const* culture : m_AcceptedCultures)
+    writer.WriteTokenValue(KW_accepted_culture, culture->GetToken());
+  WriteRuleState(writer);  // religion, technology group, technology
+  if (m_bLucky)
+    writer.WriteTokenValue(KW_luck, KW_yes);
+  if (m_bForceConverted)
+    writer.WriteTokenValue(KW_convert, KW_yes);
+  if (IsElector())
+    writer.WriteTokenValue(KW_elector, KW_yes);
+  writer.Write(KW_auto_send_merchants, m_bAutoSendMerchants);
+  writer.Write(KW_prestige, m_Prestige);
+  writer.Write(KW_stability, m_Stability);
+  writer.Write(KW_stability_investment, m_StabilityInvestment);
+  writer.Write(KW_treasury, m_Treasury);
+  writer.Write(KW_current_income, m_CurrentIncome);
+  writer.Write(KW_estimated_monthly_income, m_EstimatedMonthlyIncome);
+  writer.Write(KW_inflation, m_Inflation);
+  WriteDate(writer, KW_last_bankrupt, m_LastBankrupt);
+  WriteDate(writer, KW_wartax, m_WarTaxDate);
+  writer.Write(KW_war_exhaustion, m_WarExhaustion);
+  writer.Write(KW_land_maintenance, m_LandMaintenance);
+  writer.Write(KW_naval_maintenance, m_NavalMaintenance);
+  writer.Write(KW_army_tradition, m_ArmyTradition);
+  writer.Write(KW_navy_tradition, m_NavyTradition);
+  writer.WriteUniformWithSpace(KW_distribution, GetDistributionShares());
+  writer.WriteUniformWithSpace(KW_tolerance, m_Tolerance);
+  writer.Write(KW_ledger, m_Ledger);
+  writer.Write(KW_cancelled_loans, m_nCancelledLoans);
+  writer.Write(KW_loan_size, m_nLoanSize);
+  for (CLoan* loan : m_Loans)
+    writer.Write(KW_loan, *loan);
+  writer.Write(KW_badboy, m_Badboy);
+  WriteIdeasAndCourt(writer);
+  WriteGovernment(writer);
+  for (CEnvoy* envoy : m_Envoys)
+    writer.Write(envoy->GetToken(), envoy->GetAmount());
+  WriteDate(writer, KW_last_policy_change, m_LastPolicyChange);
+  WritePolicies(writer);
+  WriteTimedModifiers(writer);
+  writer.Write(KW_manpower, m_Manpower);
+  WriteForces(writer);
+  WriteDiplomacyBlocks(writer);
+  for (CLeader* leader : m_ActiveLeaders)
+    writer.Write(KW_leader, leader->GetID());
+  if (m_pCurrentMonarch->IsValid())
+    writer.Write(KW_monarch, m_pCurrentMonarch->GetID());
+  for (CMonarch* monarch : m_PreviousMonarchs)
+    if (monarch->IsValid())
+      writer.Write(KW_previous_monarch, monarch->GetID());
 }
 
 int CCountry::ReadProvinceId(CReader& reader, char const* key)
@@ -77,6 +263,24 @@ void CCountry::InitPostRead()
     Log(__FILE__, __LINE__, LOG_ERROR) << "No gfxculturetype set for " << m_Tag.GetTag() << std::endl;
   }
   ApplyTechnologiesAfterRead();
+  // A block whose rulers and leaders all exist already resolves at once; otherwise the ids
+  // wait for the pass after every country block (a union's ruler may come later).
+  if (SavedReferencesResolve())
+    ResolveSavedReferences();
+}
+
+bool CCountry::SavedReferencesResolve() const
+{
+  auto resolves = [](CID const& id) { return CReferenceObject::GetObjectFromID(id) != nullptr; };
+  if (!m_SavedMonarch.IsNull() && !resolves(m_SavedMonarch))
+    return false;
+  for (CID const& id : m_SavedPreviousMonarchs)
+    if (!resolves(id))
+      return false;
+  for (CID const& id : m_SavedLeaders)
+    if (!resolves(id))
+      return false;
+  return true;
 }
 
 void CCountry::ReadOtherMember(CReader& reader, int token)

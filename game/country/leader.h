@@ -1,0 +1,113 @@
+#pragma once
+// A commander a country employs: generals and conquistadors lead armies, admirals and explorers
+// navies, and the latter two of each may explore. Leaders are registered objects of id type 38,
+// numbered by a class counter the game state saves; a leader's whole block is saved in the
+// history entry that brought it, the country lists its active leaders by id. Units point to
+// their leader; a unit without one points to the shared null leader.
+
+#include <cstdint>
+
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/string.h"
+#include "game/country/countrytag.h"
+#include "game/country/leadertype.h"
+#include "game/state/qrvdate.h"
+
+class CUnit;
+
+// A tooltip's two texts: shown at once, and after a delay.
+struct SLeaderTooltip
+{
+  CString m_Instant;
+  CString m_Delayed;
+};
+
+class CLeader : public CReferenceObject
+{
+public:
+  static constexpr uint32_t ID_TYPE = 38;
+  // Rolled skills lie in 0..6.
+  static constexpr int MAXIMUM_SKILL = 6;
+
+  CLeader();
+  // Releases its own members only; its unit keeps pointing to it.
+  ~CLeader() override = default;
+
+  CString const& GetName() const { return m_Name; }
+  void SetName(CString const& name) { m_Name = name; }
+  LeaderType GetType() const { return m_eType; }
+  void SetType(LeaderType type) { m_eType = type; }
+  int GetFire() const { return m_nFire; }
+  int GetShock() const { return m_nShock; }
+  int GetManuever() const { return m_nManuever; }
+  int GetSiege() const { return m_nSiege; }
+  void SetFire(int value) { m_nFire = value; }
+  void SetShock(int value) { m_nShock = value; }
+  void SetManuever(int value) { m_nManuever = value; }
+  void SetSiege(int value) { m_nSiege = value; }
+  CQRVDate GetActivation() const { return m_Activation; }
+  void SetActivation(CQRVDate date) { m_Activation = date; }
+  CQRVDate GetDeathDate() const { return m_DeathDate; }
+  void SetDeathDate(CQRVDate date) { m_DeathDate = date; }
+  CUnit* GetUnit() const { return m_pUnit; }
+  // Clears the link of the unit it commanded before (that unit gets the null leader).
+  void SetUnit(CUnit* unit);
+
+  bool IsArmy() const { return !IsNavy(); }
+  bool IsNavy() const { return m_eType == LEADER_ADMIRAL || m_eType == LEADER_EXPLORER; }
+  bool CanExplore() const { return CanExplore(m_eType); }
+  static bool CanExplore(LeaderType type) { return type == LEADER_CONQUISTADOR || type == LEADER_EXPLORER; }
+
+  // Name, skills and type of the other leader; not the dates, unit or id.
+  void CopyStats(CLeader const* other);
+  // Rolls the four skills from the strength (0..100, the tradition x 100) and the country's
+  // luck and leader modifiers. Every draw uses call-site code 21.
+  void GenerateRandomStats(CCountryTag country, CFixedPoint strength);
+  // Direct taxes clamped to 5..50, raised by inflation and by 10 % per leader of the type.
+  static CFixedPoint GetRecruitPrice(LeaderType type, CCountryTag country);
+  // 2 x fire + 4 x siege + 2 x shock + manuever.
+  CFixedPoint GetEvaluationScore() const;
+  // The skill lines ("FIRE: 3\n" ...); siege only for land leaders of types 0 and 2.
+  SLeaderTooltip GetTooltip() const;
+  // The localised type name; empty for a value outside the four types.
+  CString GetTypeName() const;
+  // The save keyword of a type ("general" ...), or null.
+  static char const* GetTypeKeyword(int type);
+
+  // Registers the leader under the next id of the counter.
+  void SetHistoricalID();
+  static int GetHistoricalLeaderIndex() { return _nHistoricalLeaderIndex; }
+  static void SetHistoricalLeaderIndex(int index) { _nHistoricalLeaderIndex = index; }
+
+  virtual bool IsValid() const { return true; }
+
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+
+  // The number the next fresh leader gets; 1 at program start.
+  static int _nHistoricalLeaderIndex;
+
+private:
+  CQRVDate m_Activation;   // year 1 = not set
+  CString m_Name;
+  LeaderType m_eType;
+  int32_t m_nSiege;
+  int32_t m_nShock;
+  int32_t m_nFire;
+  int32_t m_nManuever;
+  CUnit* m_pUnit;          // not owned
+  CQRVDate m_DeathDate;    // the end of time = no fixed death
+};
+
+class CNullLeader : public CLeader
+{
+public:
+  // The one shared null leader, named by "NO_LEADER" when first needed; lives for the process.
+  static CNullLeader* GetNullLeader();
+  bool IsValid() const override { return false; }
+
+private:
+  CNullLeader() = default;
+  static CNullLeader* _pNullLeader;
+};
