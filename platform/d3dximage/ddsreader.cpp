@@ -14,7 +14,7 @@ using namespace Windows;
 
 namespace {
 
-constexpr uint32_t DDSD_CAPS = 0x1, DDSD_PITCH = 0x8, DDSD_PIXELFORMAT = 0x1000, DDSD_MIPMAPCOUNT = 0x20000;
+constexpr uint32_t DDSD_CAPS = 0x1, DDSD_PITCH = 0x8, DDSD_MIPMAPCOUNT = 0x20000;
 constexpr uint32_t DDSCAPS_COMPLEX = 0x8, DDSCAPS_MIPMAP = 0x400000, DDSCAPS2_CUBEMAP = 0x200;
 constexpr uint32_t DDPF_RGB = 0x40, DDPF_BUMPDUDV = 0x80000;
 constexpr size_t kHeaderEnd = 128;

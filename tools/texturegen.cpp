@@ -1,0 +1,231 @@
+// Makes the sample textures of data/gfx/test: every header written field by field, every
+// pixel from a rule, so the files can be made again (and larger) from nothing.
+//   texturegen <data folder>
+// DDS: DXT1 256 x 256 with 9 levels, 32-bit (code 21) 64 x 64 with 7 levels and a pitch,
+// DXT5 64 x 64, a DXT1 cube map 16 x 16. TGA: 100 x 50 32-bit stored bottom row first,
+// 32 x 16 24-bit top row first, 16 x 8 32-bit run-length. PNG: 8 x 8 with pure green
+// pixels for the colour key, its IDAT made with zlib.
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void U8(Bytes& b, uint32_t v) { b.push_back(uint8_t(v)); }
+void U16(Bytes& b, uint32_t v) { U8(b, v & 0xFF), U8(b, v >> 8 & 0xFF); }
+void U32(Bytes& b, uint32_t v) { U16(b, v & 0xFFFF), U16(b, v >> 16); }
+void U32BE(Bytes& b, uint32_t v) { U8(b, v >> 24), U8(b, v >> 16 & 0xFF), U8(b, v >> 8 & 0xFF), U8(b, v & 0xFF); }
+void Zeros(Bytes& b, size_t n) { b.insert(b.end(), n, 0); }
+
+bool Save(const std::string& path, const Bytes& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+constexpr uint32_t DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4, DDSD_PITCH = 0x8,
+                   DDSD_PIXELFORMAT = 0x1000, DDSD_MIPMAPCOUNT = 0x20000, DDSD_LINEARSIZE = 0x80000;
+constexpr uint32_t DDSCAPS_COMPLEX = 0x8, DDSCAPS_TEXTURE = 0x1000, DDSCAPS_MIPMAP = 0x400000;
+constexpr uint32_t DDSCAPS2_CUBEMAP_ALL = 0x200 | 0xFC00;
+constexpr uint32_t DDPF_FOURCC = 0x4, DDPF_RGB = 0x40, DDPF_ALPHAPIXELS = 0x1;
+
+uint32_t FourCC(const char* c) { return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24; }
+
+// The 4-byte magic and the 124-byte header.
+Bytes DdsHeader(uint32_t width, uint32_t height, uint32_t pitchOrSize, uint32_t mips, uint32_t fourCC,
+                uint32_t pfFlags, uint32_t bits, bool cube) {
+  Bytes b = {'D', 'D', 'S', ' '};
+  uint32_t flags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT;
+  flags |= fourCC && (pfFlags & DDPF_FOURCC) ? DDSD_LINEARSIZE : DDSD_PITCH;
+  if (mips > 1) flags |= DDSD_MIPMAPCOUNT;
+  U32(b, 124);
+  U32(b, flags);
+  U32(b, height);
+  U32(b, width);
+  U32(b, pitchOrSize);
+  U32(b, 0);     // depth
+  U32(b, mips);  // mip-map count
+  Zeros(b, 44);  // reserved
+  U32(b, 32);    // pixel-format size
+  U32(b, pfFlags);
+  U32(b, fourCC);
+  U32(b, bits);
+  U32(b, bits == 32 ? 0x00FF0000 : 0);
+  U32(b, bits == 32 ? 0x0000FF00 : 0);
+  U32(b, bits == 32 ? 0x000000FF : 0);
+  U32(b, bits == 32 ? 0xFF000000 : 0);
+  uint32_t caps = DDSCAPS_TEXTURE;
+  if (mips > 1) caps |= DDSCAPS_COMPLEX | DDSCAPS_MIPMAP;
+  if (cube) caps |= DDSCAPS_COMPLEX;
+  U32(b, caps);
+  U32(b, cube ? DDSCAPS2_CUBEMAP_ALL : 0);
+  Zeros(b, 12);
+  return b;
+}
+
+uint16_t Rgb565(uint32_t r, uint32_t g, uint32_t b) { return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
+
+// One DXT1 block of a single colour (index 0 everywhere; c0 > c1 so no transparency).
+void SolidBlock(Bytes& b, uint16_t colour) {
+  U16(b, colour);
+  U16(b, colour > 0 ? colour - 1 : 0);
+  U32(b, 0);
+}
+
+// Level 0 in quadrants red, green, blue, white; each smaller level one colour per level;
+// the last block of level 0 transparent (c0 <= c1, index 3 everywhere).
+Bytes Dxt1Mipped() {
+  Bytes b = DdsHeader(256, 256, 64 * 64 * 8, 9, FourCC("DXT1"), DDPF_FOURCC, 0, false);
+  const uint16_t quadrant[4] = {Rgb565(255, 0, 0), Rgb565(0, 255, 0), Rgb565(0, 0, 255), Rgb565(255, 255, 255)};
+  for (uint32_t by = 0; by < 64; ++by)
+    for (uint32_t bx = 0; bx < 64; ++bx) {
+      if (bx == 63 && by == 63) {
+        U16(b, 0x0000), U16(b, 0xFFFF), U32(b, 0xFFFFFFFF);
+        continue;
+      }
+      SolidBlock(b, quadrant[(by >= 32) * 2 + (bx >= 32)]);
+    }
+  uint32_t side = 128;
+  for (int level = 1; level < 9; ++level, side /= 2) {
+    const uint32_t blocks = side / 4 ? side / 4 : 1;
+    for (uint32_t i = 0; i < blocks * blocks; ++i) SolidBlock(b, Rgb565(level * 28, 255 - level * 28, 128));
+  }
+  return b;
+}
+
+// 32-bit pixels (code 21) 64 x 64 with 7 levels; pixel (x, y) of level l is
+// red x*4, green y*4, blue l*32, alpha 255. The header gives the pitch.
+Bytes Argb64() {
+  Bytes b = DdsHeader(64, 64, 256, 7, 21, 0, 32, false);
+  for (uint32_t level = 0, side = 64; level < 7; ++level, side /= 2)
+    for (uint32_t y = 0; y < side; ++y)
+      for (uint32_t x = 0; x < side; ++x) U8(b, level * 32), U8(b, y * 4), U8(b, x * 4), U8(b, 255);
+  return b;
+}
+
+// DXT5 64 x 64: opaque alpha block and a solid colour block.
+Bytes Dxt5() {
+  Bytes b = DdsHeader(64, 64, 16 * 16 * 16, 1, FourCC("DXT5"), DDPF_FOURCC, 0, false);
+  for (int i = 0; i < 16 * 16; ++i) {
+    U8(b, 255), U8(b, 255), Zeros(b, 6);
+    SolidBlock(b, Rgb565(255, 128, 0));
+  }
+  return b;
+}
+
+// A DXT1 cube map 16 x 16, one level, each face its own colour.
+Bytes Cube() {
+  Bytes b = DdsHeader(16, 16, 4 * 4 * 8, 1, FourCC("DXT1"), DDPF_FOURCC, 0, true);
+  for (int face = 0; face < 6; ++face)
+    for (int i = 0; i < 16; ++i) SolidBlock(b, Rgb565(face * 40, 255 - face * 40, face & 1 ? 255 : 0));
+  return b;
+}
+
+Bytes TgaHeader(uint32_t type, uint32_t width, uint32_t height, uint32_t bits, uint32_t descriptor) {
+  Bytes b;
+  U8(b, 0);     // id length
+  U8(b, 0);     // colour-map type
+  U8(b, type);  // 2 true colour, 10 run-length true colour
+  U16(b, 0), U16(b, 0), U8(b, 0);  // colour map
+  U16(b, 0), U16(b, 0);            // origin
+  U16(b, width), U16(b, height);
+  U8(b, bits);
+  U8(b, descriptor);
+  return b;
+}
+
+// The 100 x 50 sample: image row r (top first) pixel c is red c*2, green r*4, blue 0x40,
+// alpha 255 - r; the file stores the rows bottom first.
+Bytes Tga32() {
+  Bytes b = TgaHeader(2, 100, 50, 32, 8);
+  for (int stored = 0; stored < 50; ++stored) {
+    const int row = 49 - stored;
+    for (int c = 0; c < 100; ++c) U8(b, 0x40), U8(b, row * 4), U8(b, c * 2), U8(b, 255 - row);
+  }
+  return b;
+}
+
+// 32 x 16 24-bit, top row first: red r*16, green c*8, blue 0x80.
+Bytes Tga24() {
+  Bytes b = TgaHeader(2, 32, 16, 24, 0x20);
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 32; ++c) U8(b, 0x80), U8(b, c * 8), U8(b, r * 16);
+  return b;
+}
+
+// 16 x 8 run-length, top row first: each row a run of 12 pixels of one colour, then 4 raw.
+Bytes TgaRle() {
+  Bytes b = TgaHeader(10, 16, 8, 32, 0x28);
+  for (int r = 0; r < 8; ++r) {
+    U8(b, 0x80 + 11);  // repeat the next pixel 12 times
+    U8(b, 0), U8(b, 0), U8(b, r * 32), U8(b, 255);
+    U8(b, 3);  // the next 4 pixels as they are
+    for (int c = 0; c < 4; ++c) U8(b, c * 64), U8(b, 255), U8(b, 0), U8(b, 255);
+  }
+  return b;
+}
+
+void Chunk(Bytes& png, const char* type, const Bytes& data) {
+  U32BE(png, uint32_t(data.size()));
+  Bytes body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  png.insert(png.end(), body.begin(), body.end());
+  U32BE(png, uint32_t(crc32(0, body.data(), uInt(body.size()))));
+}
+
+// 8 x 8 RGBA: a checkerboard of pure green and red, the bottom row half transparent blue.
+Bytes Png() {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes header;
+  U32BE(header, 8), U32BE(header, 8);
+  U8(header, 8), U8(header, 6), U8(header, 0), U8(header, 0), U8(header, 0);  // 8-bit RGBA
+  Chunk(png, "IHDR", header);
+  Bytes rows;
+  for (int y = 0; y < 8; ++y) {
+    U8(rows, 0);  // no filter
+    for (int x = 0; x < 8; ++x) {
+      if (y == 7) {
+        U8(rows, 0), U8(rows, 0), U8(rows, 255), U8(rows, 128);
+      } else if ((x + y) % 2 == 0) {
+        U8(rows, 0), U8(rows, 255), U8(rows, 0), U8(rows, 255);
+      } else {
+        U8(rows, 255), U8(rows, 0), U8(rows, 0), U8(rows, 255);
+      }
+    }
+  }
+  uLongf packedSize = compressBound(uLong(rows.size()));
+  Bytes packed(packedSize);
+  compress(packed.data(), &packedSize, rows.data(), uLong(rows.size()));
+  packed.resize(packedSize);
+  Chunk(png, "IDAT", packed);
+  Chunk(png, "IEND", {});
+  return png;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder = std::string(argc > 1 ? argv[1] : "data") + "/gfx/test/";
+  struct File {
+    const char* name;
+    Bytes bytes;
+  } files[] = {
+      {"dxt1_256.dds", Dxt1Mipped()}, {"argb_64.dds", Argb64()},       {"dxt5_64.dds", Dxt5()},
+      {"cube_16.dds", Cube()},        {"image_100x50.tga", Tga32()},  {"image_32x16_24.tga", Tga24()},
+      {"runlength_16x8.tga", TgaRle()}, {"colourkey_8x8.png", Png()},
+  };
+  for (const File& f : files) {
+    if (!Save(folder + f.name, f.bytes)) {
+      std::fprintf(stderr, "texturegen: cannot write %s%s\n", folder.c_str(), f.name);
+      return 1;
+    }
+    std::printf("%s%s: %zu bytes\n", folder.c_str(), f.name, f.bytes.size());
+  }
+  return 0;
+}
