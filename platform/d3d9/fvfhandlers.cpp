@@ -48,18 +48,19 @@ void SendImmediate(uint32_t mode, uint32_t count, const void* indices, bool indi
     const uint32_t index = indices32 ? static_cast<const uint32_t*>(indices)[i]
                                      : static_cast<const uint16_t*>(indices)[i];
     const uint8_t* v = vertices + size_t(index) * stride;
-    auto floats = [&](int offset) {
-      float f[3];
-      std::memcpy(f, v + offset, sizeof f);
-      return std::array<float, 3>{f[0], f[1], f[2]};
+    // Two floats for texture coordinates, three for normals and positions.
+    auto floats = [&](int offset, size_t count) {
+      std::array<float, 3> f{};
+      std::memcpy(f.data(), v + offset, count * sizeof(float));
+      return f;
     };
     for (const Attribute a : L.order) {
       if (a == Attribute::End) break;
       switch (a) {
-        case Attribute::Uv0: { auto t = floats(L.uv0); glTexCoord2f(t[0], t[1]); break; }
-        case Attribute::Uv1: { auto t = floats(L.uv1); glMultiTexCoord2f(GL_TEXTURE1, t[0], t[1]); break; }
-        case Attribute::Uv2: { auto t = floats(L.uv2); glMultiTexCoord2f(GL_TEXTURE2, t[0], t[1]); break; }
-        case Attribute::Normal: { auto n = floats(L.normal); glNormal3f(n[0], n[1], n[2]); break; }
+        case Attribute::Uv0: { auto t = floats(L.uv0, 2); glTexCoord2f(t[0], t[1]); break; }
+        case Attribute::Uv1: { auto t = floats(L.uv1, 2); glMultiTexCoord2f(GL_TEXTURE1, t[0], t[1]); break; }
+        case Attribute::Uv2: { auto t = floats(L.uv2, 2); glMultiTexCoord2f(GL_TEXTURE2, t[0], t[1]); break; }
+        case Attribute::Normal: { auto n = floats(L.normal, 3); glNormal3f(n[0], n[1], n[2]); break; }
         case Attribute::DiffuseFloats:
         case Attribute::DiffuseBytes: {
           uint32_t c;
@@ -78,7 +79,7 @@ void SendImmediate(uint32_t mode, uint32_t count, const void* indices, bool indi
           break;
         }
         case Attribute::Position: {
-          auto p = floats(0);
+          auto p = floats(0, 3);
           glVertex3f(p[0], p[1], L.rhw ? 0.0f : p[2]);
           break;
         }

@@ -35,8 +35,8 @@ void DrawHandler9(uint32_t mode, uint32_t count, const void* indices, bool indic
     for (const D3DVERTEXELEMENT9& e : declaration->Elements()) {
       if (IsEnd(e)) break;
       const void* at = vertex + e.Offset;
-      float f[4];
-      std::memcpy(f, at, sizeof f);
+      float f[4] = {};
+      std::memcpy(f, at, std::min<size_t>(sizeof f, dxPrimitives::BytesPerVertexElement(e.Type)));
       switch (e.Usage) {
         case D3DDECLUSAGE_NORMAL:
           if (e.Type == D3DDECLTYPE_FLOAT3) {

@@ -11,8 +11,15 @@ namespace Halvik {
 bool ReadTextureFromTGA(const uint8_t* data, size_t size, const ReadOptions& options, TextureImage& image) {
   if (size <= 17) return false;
   const uint8_t type = data[2], depth = data[16];
-  if ((type != 2 && type != 10) || data[1] != 0 || (depth != 32 && depth != 24) || options.infoOnly) return false;
+  if ((type != 2 && type != 10) || data[1] != 0 || (depth != 32 && depth != 24)) return false;
   const uint32_t width = data[12] | data[13] << 8, height = data[14] | data[15] << 8;
+  if (options.infoOnly) {
+    // Only the natural size is wanted, as any other imported image gives it.
+    image.width = width;
+    image.height = height;
+    image.SetupFormat(Windows::D3DFMT_A8R8G8B8);
+    return true;
+  }
   const bool topFirst = (data[17] & 0x20) != 0;
   if (width == 0 || height == 0 || width > TextureImage::kMaxSide || height > TextureImage::kMaxSide)
     THROW_OS_EXCEPT("bad file: image size");
