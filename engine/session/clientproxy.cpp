@@ -346,7 +346,8 @@ void CProxyServer::Post(CCommand* command)
   {
     StampTick(*command);
     CBlob* blob = SerializeCommand(*command);
-    if (!SendPacket(m_pHostPeer, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
+    if (blob == nullptr ||
+        !SendPacket(m_pHostPeer, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to post order!" << std::endl;
     delete blob;
     delete command;
@@ -366,8 +367,10 @@ void CProxyServer::DispatchOrders()
     m_bBatchSent = true;
     m_nLastSentTick = tick;
     CBlob* blob = SerializeCommand(*command);
+    if (blob == nullptr)
+      continue;
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << (m_pSession != nullptr ? m_pSession->GetName() : CString())
-                                          << " Sending packet size " << blob->GetSize() << std::endl;
+                                                          << " Sending packet size " << blob->GetSize() << std::endl;
     if (!SendPacket(m_pHostPeer, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Error while sending orders." << std::endl;
     if (m_pHost != nullptr)
@@ -446,7 +449,23 @@ void CProxyServer::HandleCommand(_ENetPacket const* packet)
   CCommand* command = ReadCommand(packet->data, static_cast<uint32_t>(packet->dataLength),
                                   m_pSession->GetReaderContext(), m_pSession->GetName());
   if (command == nullptr)
+  {
+    // The host sends only what it read back itself: a command this machine cannot read is one
+    // every other machine executes and this one would miss.
+    switch (m_pSession->GetState())
+    {
+    case SESSION_RUNNING:
+    case SESSION_CONNECTED:
+    case SESSION_WAITING_FOR_SYNCH:
+    case SESSION_ASYNCHRONOUSLY_CONNECTED:
+      m_pSession->EndSession("A command of " + CString(static_cast<uint32_t>(packet->dataLength)) +
+                             " bytes from the host could not be read; this machine can no longer play the same game");
+      break;
+    default:
+      break;
+    }
     return;
+  }
   switch (m_pSession->GetState())
   {
   case SESSION_RUNNING:

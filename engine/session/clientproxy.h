@@ -9,8 +9,9 @@
 // list, successor, tick and state. The same class scans the local network for hosted games
 // (discovery.cpp, discovery.h).
 //
-// The host is untrusted too: control packets are length-checked before they are read, and a
-// command that does not read back cleanly is dropped.
+// The host is untrusted too: control packets are length-checked before they are read. A
+// command from the host that does not read back cleanly is never executed; since every other
+// machine executes it, the session ends with that reason (CSession::EndSession).
 
 #include <cstdint>
 

@@ -101,7 +101,7 @@ void ApplyPeerTimeouts(_ENetHost* host)
 
 bool ReadControlMessage(void const* data, uint32_t length, SControlMessage& message)
 {
-  if (data == nullptr || length < 8)
+  if (data == nullptr || length < CONTROL_MESSAGE_SIZE)
     return false;
   unsigned char const* bytes = static_cast<unsigned char const*>(data);
   auto word = [bytes](int at) {
@@ -139,7 +139,7 @@ bool SendPacket(_ENetPeer* peer, int channel, void const* data, uint32_t length)
 
 bool SendControlMessage(_ENetPeer* peer, int32_t type, int32_t value)
 {
-  unsigned char bytes[8];
+  unsigned char bytes[CONTROL_MESSAGE_SIZE];
   WriteControlMessage(bytes, type, value);
   return SendPacket(peer, CONTROL_CHANNEL, bytes, sizeof(bytes));
 }

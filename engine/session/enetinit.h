@@ -34,6 +34,8 @@ constexpr int DISCONNECT_WAIT_MS = 3000;
 // The two channels of every peer connection.
 constexpr int COMMAND_CHANNEL = 0;
 constexpr int CONTROL_CHANNEL = 1;
+// Bytes of a control message: its type and value; a payload may follow.
+constexpr int CONTROL_MESSAGE_SIZE = 8;
 
 // The wait of the next service call of an update that began servicing at the ENet time: the
 // full service time-out until that much time has passed, then none. An update services until
@@ -55,7 +57,7 @@ struct SControlMessage
   int32_t m_nType = -1;
   int32_t m_nValue = 0;
 };
-// Reads the header of a packet; false (nothing read) for a packet shorter than 8 bytes.
+// Reads the header of a packet; false (nothing read) for a packet shorter than the header.
 bool ReadControlMessage(void const* data, uint32_t length, SControlMessage& message);
 void WriteControlMessage(unsigned char* out, int32_t type, int32_t value);
 // Sends a reliable packet on a channel to one peer; false (packet freed) when ENet refuses it.

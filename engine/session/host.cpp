@@ -117,6 +117,7 @@ void CNetworkServer::Post(CCommand* command)
   if (command == nullptr)
     return;
   StampTick(*command);
+  CString const name = m_pSession != nullptr ? m_pSession->GetName() : CString();
   if (command->IsAsynchronous())
   {
     uint32_t const address = command->GetRecipientAdress();
@@ -129,24 +130,26 @@ void CNetworkServer::Post(CCommand* command)
         if (peer->state == ENET_PEER_STATE_CONNECTED && peer->address.host == address && peer->address.port == port)
           recipient = peer;
       }
-    if (recipient != nullptr)
-    {
-      CBlob* blob = SerializeCommand(*command);
-      if (!SendPacket(recipient, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
-        Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to post order!" << std::endl;
-      delete blob;
-    }
+    CBlob* blob = nullptr;
+    // Only a command that reads back goes out: the recipient could not place the rest.
+    CCommand* received = recipient != nullptr ? WriteAndReadBack(*command, command->GetIdentity(), name, blob) : nullptr;
+    if (received != nullptr &&
+        !SendPacket(recipient, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to post order!" << std::endl;
+    delete received;
+    delete blob;
     delete command;
     return;
   }
-  command->SetIdentity(static_cast<uint32_t>(++m_nSequenceCounter));
-  m_OutgoingBlobs.Append(SerializeCommand(*command));
-  CString const name = m_pSession != nullptr ? m_pSession->GetName() : CString();
-  CCommand* copy = command->Clone(name);
-  if (copy != nullptr)
+  // The host executes what it reads back from the bytes it broadcasts, as every client does;
+  // a command that does not survive the encoding takes no sequence id.
+  CBlob* blob = nullptr;
+  CCommand* received = WriteAndReadBack(*command, static_cast<uint32_t>(m_nSequenceCounter + 1), name, blob);
+  if (received != nullptr)
   {
-    copy->SetIdentity(command->GetIdentity());
-    m_PendingCommands.Append(copy);
+    ++m_nSequenceCounter;
+    m_OutgoingBlobs.Append(blob);
+    m_PendingCommands.Append(received);
   }
   delete command;
 }
@@ -196,8 +199,7 @@ void CNetworkServer::BroadcastControl(int32_t type, int32_t value)
     ENetPeer* peer = &m_pHost->peers[i];
     if (peer->state == ENET_PEER_STATE_CONNECTED && MachineOf(peer) != 0 &&
         !SendControlMessage(peer, type, value))
-      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send message to " << peer->address.host << " "
-                                            << peer->address.port << std::endl;
+      LogFailedSend("message", peer);
   }
 }
 
@@ -276,17 +278,9 @@ void CNetworkServer::Update(bool reconnect)
 
   if (!m_OutgoingBlobs.IsEmpty())
   {
-    CString const name = m_pSession != nullptr ? m_pSession->GetName() : CString();
     for (CCommand* pending : m_PendingCommands)
-    {
-      CCommand* copy = pending->Clone(name);
-      if (copy != nullptr)
-      {
-        copy->SetIdentity(pending->GetIdentity());
-        m_CollectedCommands.Append(copy);
-      }
-    }
-    DeleteCommands(m_PendingCommands);
+      m_CollectedCommands.Append(pending);
+    m_PendingCommands.RemoveAll();
     DispatchOrders();
   }
 
@@ -415,8 +409,7 @@ void CNetworkServer::HandleControl(_ENetEvent const& event, bool reconnect)
     {
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Banned client attempt" << std::endl;
       if (!SendControlMessage(peer, MESSAGE_BANNED, 0))
-        Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send ban to " << peer->address.host << " "
-                                              << peer->address.port << std::endl;
+        LogFailedSend("ban", peer);
       if (!m_RefusedPeers.Contains(peer))
         m_RefusedPeers.Append(peer);
     }
@@ -432,54 +425,26 @@ void CNetworkServer::HandleControl(_ENetEvent const& event, bool reconnect)
     if (reconnect && machine == 0)
       ReInitializeClient(event);
     else if (!SendControlMessage(peer, MESSAGE_RECONNECT_REFUSED, 0))
-      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send message to " << peer->address.host << " "
-                                            << peer->address.port << std::endl;
+      LogFailedSend("message", peer);
     break;
   case MESSAGE_TYPE_REQUEST:
-    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Type request received." << std::endl;
-    if (!SendControlMessage(peer, MESSAGE_SESSION_TYPE, m_pSession != nullptr ? m_pSession->GetSessionType() : 0))
-      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send type to " << peer->address.host << " "
-                                            << peer->address.port << std::endl;
+    AnswerTypeRequest(peer);
     break;
   case MESSAGE_VERSION_REQUEST:
-  {
-    CBlob bytes;
-    unsigned char header[CONTROL_MESSAGE_SIZE];
-    WriteControlMessage(header, MESSAGE_VERSION, 0);
-    bytes.Append(header, CONTROL_MESSAGE_SIZE);
-    if (m_pSession != nullptr)
-    {
-      CBlob version;
-      try
-      {
-        CWriter writer(new CMemoryFile(&version, true, FILE_TYPE_BINARY));
-        writer.Write(VERSION_TOKEN, m_pSession->GetVersion());
-      }
-      catch (CFileException&)
-      {
-      }
-      bytes.Append(version);
-    }
-    if (!SendPacket(peer, CONTROL_CHANNEL, bytes.GetData(), static_cast<uint32_t>(bytes.GetSize())))
+    if (!SendVersion(peer))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send version" << std::endl;
-    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Type request received." << std::endl;
-    if (!SendControlMessage(peer, MESSAGE_SESSION_TYPE, m_pSession != nullptr ? m_pSession->GetSessionType() : 0))
-      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send type to " << peer->address.host << " "
-                                            << peer->address.port << std::endl;
+    AnswerTypeRequest(peer);
     break;
-  }
   case MESSAGE_GAME_INFO_REQUEST:
   {
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Gameinfo request received." << std::endl;
-    int32_t const type = m_pSession != nullptr ? m_pSession->GetSessionType() : 0;
     int32_t const status = m_pSession != nullptr ? m_pSession->GetSessionConfiguration().GetStatus() : 0;
     CString const name = m_pSession != nullptr ? m_pSession->GetSessionConfiguration().GetName() : CString();
-    bool sent = SendControlMessage(peer, MESSAGE_SESSION_TYPE, type);
+    bool sent = SendSessionType(peer);
     sent = SendControlMessage(peer, MESSAGE_GAME_STATUS, status) && sent;
     sent = SendPacket(peer, CONTROL_CHANNEL, name.GetCharPtr(), static_cast<uint32_t>(name.GetSize())) && sent;
     if (!sent)
-      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send game info to " << peer->address.host << " "
-                                            << peer->address.port << std::endl;
+      LogFailedSend("game info", peer);
     break;
   }
   default:
@@ -553,9 +518,16 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
     m_CollectedCommands.Append(command);
     return;
   }
-  command->SetIdentity(static_cast<uint32_t>(++m_nSequenceCounter));
-  m_CollectedCommands.Append(command);
-  CBlob* blob = SerializeCommand(*command);
+  // Written again with the host's sequence id; the host executes what it reads back from the
+  // very bytes every client receives.
+  CBlob* blob = nullptr;
+  CCommand* received =
+    WriteAndReadBack(*command, static_cast<uint32_t>(m_nSequenceCounter + 1), m_pSession->GetName(), blob);
+  delete command;
+  if (received == nullptr)
+    return;
+  ++m_nSequenceCounter;
+  m_CollectedCommands.Append(received);
   BroadcastCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()));
   delete blob;
   Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "New Command to all" << std::endl;
@@ -563,35 +535,15 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
 
 void CNetworkServer::InitializeClient(_ENetEvent const& event)
 {
-  ENetPeer* peer = event.peer;
-  int32_t const slot = SlotOf(peer);
-  if (m_pSession == nullptr || slot < 0)
+  if (m_pSession == nullptr || SlotOf(event.peer) < 0)
     return;
-  uint32_t const machine = m_pSession->GetMachineID();
-  SendControlMessage(peer, MESSAGE_MACHINE_ID, static_cast<int32_t>(machine));
-  for (uint32_t other : m_pSession->GetConnectionList())
-    SendControlMessage(peer, MESSAGE_MACHINE_JOINED, static_cast<int32_t>(other));
-  m_AddressTable.Add(new SKeldaneAddress(machine, peer->address));
-  m_pSession->AddToConnectionList(machine);
-  // Admitted from here on, so that the joining machine hears the message about itself too.
-  peer->data = new uint32_t(machine);
-  BroadcastControl(MESSAGE_MACHINE_JOINED, static_cast<int32_t>(machine));
-  if (m_nSuccessorID != 0)
-    NameSuccessor(m_nSuccessorID, m_pSession->GetSuccessorAddress());
-  else
-    NameSuccessor(static_cast<uint16_t>(machine), peer->address.host);
-  SendControlMessage(peer, MESSAGE_TICK_RESET, m_pSession->GetTick());
-  enet_host_flush(m_pHost);
-  SendGameState(static_cast<uint32_t>(slot));
-  m_pSession->NotifySessionChange(INFO_MACHINE_JOINED);
-  enet_host_flush(m_pHost);
-  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "New Client Connected" << std::endl;
+  Admit(event.peer, m_pSession->GetMachineID(), true);
 }
 
 void CNetworkServer::ReInitializeClient(_ENetEvent const& event)
 {
   ENetPeer* peer = event.peer;
-  if (m_pSession == nullptr || event.packet == nullptr)
+  if (m_pSession == nullptr || event.packet == nullptr || SlotOf(peer) < 0)
     return;
   SControlMessage message;
   if (!ReadControlMessage(event.packet->data, static_cast<uint32_t>(event.packet->dataLength), message) ||
@@ -601,12 +553,21 @@ void CNetworkServer::ReInitializeClient(_ENetEvent const& event)
     SendControlMessage(peer, MESSAGE_RECONNECT_REFUSED, 0);
     return;
   }
-  uint32_t const machine = static_cast<uint32_t>(message.m_nValue);
+  Admit(peer, static_cast<uint32_t>(message.m_nValue), false);
+}
+
+void CNetworkServer::Admit(_ENetPeer* peer, uint32_t machine, bool newMachine)
+{
+  // A new machine learns its id and every machine already here, the host's own included; a
+  // machine re-admitted after a takeover knows itself and the host.
+  if (newMachine)
+    SendControlMessage(peer, MESSAGE_MACHINE_ID, static_cast<int32_t>(machine));
   for (uint32_t other : m_pSession->GetConnectionList())
-    if (other != m_pSession->GetInternalSessionID())
+    if (newMachine || other != m_pSession->GetInternalSessionID())
       SendControlMessage(peer, MESSAGE_MACHINE_JOINED, static_cast<int32_t>(other));
   m_AddressTable.Add(new SKeldaneAddress(machine, peer->address));
   m_pSession->AddToConnectionList(machine);
+  // Admitted from here on, so that the machine hears the message about itself too.
   peer->data = new uint32_t(machine);
   BroadcastControl(MESSAGE_MACHINE_JOINED, static_cast<int32_t>(machine));
   if (m_nSuccessorID != 0)
@@ -615,7 +576,69 @@ void CNetworkServer::ReInitializeClient(_ENetEvent const& event)
     NameSuccessor(static_cast<uint16_t>(machine), peer->address.host);
   SendControlMessage(peer, MESSAGE_TICK_RESET, m_pSession->GetTick());
   enet_host_flush(m_pHost);
-  ++m_nReadmittedCount;
+  if (!newMachine)
+  {
+    ++m_nReadmittedCount;
+    return;
+  }
+  if (!SendGameState(static_cast<uint32_t>(SlotOf(peer))))
+  {
+    // Without the whole game state the machine cannot play: its join fails, and it leaves
+    // through its disconnect like any machine.
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Machine " << machine
+                                                       << " could not be sent the game state; its join fails"
+                                                       << std::endl;
+    if (!m_KickedMachines.Contains(machine))
+      m_KickedMachines.Append(machine);
+    enet_peer_disconnect_later(peer, 0);
+    return;
+  }
+  m_pSession->NotifySessionChange(INFO_MACHINE_JOINED);
+  enet_host_flush(m_pHost);
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "New Client Connected" << std::endl;
+}
+
+bool CNetworkServer::SendSessionType(_ENetPeer* peer)
+{
+  return SendControlMessage(peer, MESSAGE_SESSION_TYPE, m_pSession != nullptr ? m_pSession->GetSessionType() : 0);
+}
+
+void CNetworkServer::AnswerTypeRequest(_ENetPeer* peer)
+{
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Type request received." << std::endl;
+  if (!SendSessionType(peer))
+    LogFailedSend("type", peer);
+}
+
+bool CNetworkServer::SendVersion(_ENetPeer* peer)
+{
+  CBlob bytes;
+  unsigned char header[CONTROL_MESSAGE_SIZE];
+  WriteControlMessage(header, MESSAGE_VERSION, 0);
+  bytes.Append(header, CONTROL_MESSAGE_SIZE);
+  if (m_pSession != nullptr)
+  {
+    CBlob version;
+    try
+    {
+      CWriter writer(new CMemoryFile(&version, true, FILE_TYPE_BINARY));
+      writer.Write(VERSION_TOKEN, m_pSession->GetVersion());
+    }
+    catch (CFileException& exception)
+    {
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Version could not be written: " << exception.GetInfo()
+                                                         << std::endl;
+      return false;
+    }
+    bytes.Append(version);
+  }
+  return SendPacket(peer, CONTROL_CHANNEL, bytes.GetData(), static_cast<uint32_t>(bytes.GetSize()));
+}
+
+void CNetworkServer::LogFailedSend(char const* what, _ENetPeer const* peer)
+{
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send " << what << " to " << peer->address.host
+                                                        << " " << peer->address.port << std::endl;
 }
 
 void CNetworkServer::NameSuccessor(uint16_t machineId, uint32_t address)

@@ -6,7 +6,9 @@
 // synch list), and gives every synchronous command, the host's own and every client's, the
 // next sequence id before broadcasting it to every admitted machine in that order: the
 // order in which the host receives commands becomes the order in which every machine
-// executes them. It drives the session tick of the clients (a tick message every eleventh
+// executes them. The host too executes the command it reads back from the bytes it
+// broadcasts, never the object that was posted or received: what does not survive the
+// encoding runs nowhere, and takes no sequence id. It drives the session tick of the clients (a tick message every eleventh
 // update) and answers version, type and game-information requests.
 //
 // Peers are untrusted. A command packet from a peer that holds no machine id (never admitted)
@@ -94,6 +96,14 @@ private:
   // Drops what the peer sent and disconnects it.
   void Refuse(_ENetPeer* peer, char const* reason);
   void AdmitWaitingPeers();
+  // Admits a machine under the id: a new machine (id, connection list, successor, tick, game
+  // state) or, after a takeover, one that comes back (the same without id and game state).
+  void Admit(_ENetPeer* peer, uint32_t machine, bool newMachine);
+  // Control message 14 with the session's type; 18 with its version statement.
+  bool SendSessionType(_ENetPeer* peer);
+  void AnswerTypeRequest(_ENetPeer* peer);
+  bool SendVersion(_ENetPeer* peer);
+  static void LogFailedSend(char const* what, _ENetPeer const* peer);
   void ForgetPeer(_ENetPeer* peer);
 
   uint16_t m_nSuccessorID;              // machine that takes over if the host is lost; 0 until named

@@ -46,26 +46,33 @@ void CDummyServer::Post(CCommand* command)
     return;
   }
   StampTick(*command);
-  if (!command->IsAsynchronous())
-    command->SetIdentity(static_cast<uint32_t>(m_nNextSequenceId++));
+  bool const sequenced = !command->IsAsynchronous();
+  uint32_t const identity = sequenced ? static_cast<uint32_t>(m_nNextSequenceId) : command->GetIdentity();
 
   // Every local session receives what went over the "wire": its own object read back from the
-  // bytes, so that a command that does not survive serialisation fails here as it would in a
-  // network game.
-  CBlob* blob = SerializeCommand(*command);
-  CValueAssociativeArray<CString, void const*> const& context =
-    m_pSession != nullptr ? m_pSession->GetReaderContext() : CValueAssociativeArray<CString, void const*>();
-  for (CDummyServer* server : _sAllDummyServers)
+  // bytes. A command that does not read back reaches no session and takes no sequence id, so
+  // the orders after it still follow on.
+  CBlob* blob = nullptr;
+  CCommand* own = WriteAndReadBack(*command, identity, m_pSession != nullptr ? m_pSession->GetName() : CString(), blob);
+  if (own != nullptr)
   {
-    CString const name = server->m_pSession != nullptr ? server->m_pSession->GetName() : CString();
-    CCommand* received = ReadCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()), context, name);
-    if (received == nullptr)
+    if (sequenced)
+      ++m_nNextSequenceId;
+    for (CDummyServer* server : _sAllDummyServers)
     {
-      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command " << command->GetTokenType()
-                                            << " did not read back; dropped" << std::endl;
-      continue;
+      if (server == this)
+      {
+        server->m_PendingCommands.Append(own);
+        continue;
+      }
+      CString const name = server->m_pSession != nullptr ? server->m_pSession->GetName() : CString();
+      CCommand* received = ReadCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()),
+                                       m_pSession != nullptr ? m_pSession->GetReaderContext()
+                                                             : CValueAssociativeArray<CString, void const*>(),
+                                       name);
+      if (received != nullptr)
+        server->m_PendingCommands.Append(received);
     }
-    server->m_PendingCommands.Append(received);
   }
   delete command;
   delete blob;
@@ -73,16 +80,12 @@ void CDummyServer::Post(CCommand* command)
 
 void CDummyServer::Update(bool)
 {
+  // What was read back is what executes: moved over as it is, not copied again.
   CString const name = m_pSession != nullptr ? m_pSession->GetName() : CString();
   for (CCommand* pending : m_PendingCommands)
   {
-    CCommand* copy = pending->Clone(name);
-    if (copy != nullptr)
-    {
-      copy->SetIdentity(pending->GetIdentity());
-      m_CollectedCommands.Append(copy);
-    }
-    delete pending;
+    pending->SetSessionName(name);
+    m_CollectedCommands.Append(pending);
   }
   m_PendingCommands.RemoveAll();
   if (m_pSession != nullptr)

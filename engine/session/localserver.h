@@ -1,11 +1,13 @@
 #pragma once
 // The local server of a game played alone, and of every other purely local session. It opens
-// no socket: a posted command is checked (IsValid), stamped, given the next sequence id (1, 2,
-// ...) unless it is asynchronous, written to the binary encoding and read back once for every
-// local server alive in the process, each copy carrying that server's session name. So every
-// local session receives every command posted to any of them, each as its own object, and
-// executes exactly what a network game would have carried over the wire. Each Update hands the
-// received commands over for execution and advances the session tick by one.
+// no socket: a posted command is checked (IsValid), stamped, written to the binary encoding
+// with the next sequence id (1, 2, ...) unless it is asynchronous, and read back once for
+// every local server alive in the process, each copy carrying that server's session name. So
+// every local session receives every command posted to any of them, each as its own object,
+// and executes exactly what a network game would have carried over the wire. A command that
+// does not read back is dropped with an error line and takes no sequence id, so the orders
+// after it still run. Each Update hands the received commands over for execution and advances
+// the session tick by one.
 
 #include <cstdint>
 

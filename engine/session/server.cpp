@@ -22,31 +22,15 @@
 #include "engine/session/session.h"
 
 bool CServer::_bIsInitialised = false;
+int CServer::_nEnetUsers = 0;
 CString CServer::_LocalHost;
 CString CServer::_LocalAdress;
 
 namespace
 {
-constexpr int COMMAND_CHANNEL = 0;
-constexpr int CONTROL_CHANNEL = 1;
-constexpr int DEFAULT_SERVICE_TIMEOUT_MS = 15;
 constexpr int CREATOR_SLOTS = 4;
 
 CServer::TServerCreator s_Creators[CREATOR_SLOTS] = {};
-
-void WriteLittleEndian32(unsigned char* out, int32_t value)
-{
-  uint32_t const v = static_cast<uint32_t>(value);
-  out[0] = static_cast<unsigned char>(v & 0xFF);
-  out[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-  out[2] = static_cast<unsigned char>((v >> 16) & 0xFF);
-  out[3] = static_cast<unsigned char>((v >> 24) & 0xFF);
-}
-
-void DeinitializeEnet()
-{
-  enet_deinitialize();
-}
 }
 
 SKeldaneAddress::SKeldaneAddress(uint32_t machineId, _ENetAddress const& address)
@@ -70,15 +54,21 @@ CServer::CServer(CSession* session)
   : m_nServerPort(0),
     m_pHost(nullptr),
     m_pSession(session),
-    m_nServiceTimeOut(DEFAULT_SERVICE_TIMEOUT_MS),
-    m_AddressTable(ADDRESS_BUCKETS)
+    m_nServiceTimeOut(HOST_SERVICE_MS),
+    m_AddressTable(ADDRESS_BUCKETS),
+    m_bEnetUser(false)
 {
   Initialize();
 }
 
 CServer::~CServer()
 {
-  _bIsInitialised = false;
+  if (m_bEnetUser && --_nEnetUsers == 0 && _bIsInitialised)
+  {
+    // The last user gone: the library is taken down, and the next server initialises it again.
+    enet_deinitialize();
+    _bIsInitialised = false;
+  }
   // The commands and blobs still held here belong to the server; the records of the lobby
   // host and the address table belong to the transports that made them.
   DeleteCommands(m_CollectedCommands);
@@ -94,17 +84,18 @@ CServer::~CServer()
 
 void CServer::Initialize()
 {
+  if (m_bEnetUser)
+    return;
+  m_bEnetUser = true;
+  ++_nEnetUsers;
   if (_bIsInitialised)
     return;
-  _bIsInitialised = true;
-  enet_initialize();
-  // One de-initialisation at exit is enough, however often the library is initialised again.
-  static bool s_bExitRegistered = false;
-  if (!s_bExitRegistered)
+  if (enet_initialize() != 0)
   {
-    s_bExitRegistered = true;
-    std::atexit(DeinitializeEnet);
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "The network library could not be initialised" << std::endl;
+    return;
   }
+  _bIsInitialised = true;
 }
 
 bool CServer::Connect(bool, uint32_t)
@@ -114,35 +105,6 @@ bool CServer::Connect(bool, uint32_t)
 
 void CServer::Disconnect(int)
 {
-}
-
-int CServer::SendMessageA(void* data, int length, int peerIndex, bool reliable)
-{
-  if (m_pHost == nullptr || data == nullptr || length < 0)
-    return 0;
-  ENetPacket* packet = enet_packet_create(data, static_cast<size_t>(length), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-  if (packet == nullptr)
-    return 0;
-  if (peerIndex == -1)
-  {
-    enet_host_broadcast(m_pHost, CONTROL_CHANNEL, packet);
-    return 1;
-  }
-  if (peerIndex < 0 || static_cast<size_t>(peerIndex) >= m_pHost->peerCount)
-  {
-    enet_packet_destroy(packet);
-    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send message to peer slot " << peerIndex << std::endl;
-    return 0;
-  }
-  ENetPeer* peer = &m_pHost->peers[peerIndex];
-  if (enet_peer_send(peer, CONTROL_CHANNEL, packet) < 0)
-  {
-    enet_packet_destroy(packet);
-    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send message to " << peer->address.host << " "
-                                          << peer->address.port << std::endl;
-    return 0;
-  }
-  return 1;
 }
 
 CList<CCommand*>& CServer::Collect()
@@ -236,10 +198,10 @@ int CServer::SendGameState(uint32_t peerIndex)
 {
   if (m_pHost == nullptr || peerIndex >= m_pHost->peerCount)
     return 0;
+  ENetPeer* peer = &m_pHost->peers[peerIndex];
   CBlob packetBytes;
   unsigned char header[CONTROL_MESSAGE_SIZE];
-  WriteLittleEndian32(header, MESSAGE_GAME_STATE);
-  WriteLittleEndian32(header + 4, 0);
+  WriteControlMessage(header, MESSAGE_GAME_STATE, 0);
   packetBytes.Append(header, CONTROL_MESSAGE_SIZE);
   if (m_pSession != nullptr && !m_pSession->GetSynchList().IsEmpty())
   {
@@ -249,19 +211,20 @@ int CServer::SendGameState(uint32_t peerIndex)
       CWriter writer(new CMemoryFile(&list, true, FILE_TYPE_BINARY));
       writer.Write(COMMANDLIST_TOKEN, m_pSession->GetSynchList());
     }
-    catch (CFileException&)
+    catch (CFileException& exception)
     {
+      // A machine that replayed part of the list would play a different game.
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Game state for " << peer->address.host << " "
+                                                         << peer->address.port << " could not be written: "
+                                                         << exception.GetInfo() << std::endl;
+      return 0;
     }
     packetBytes.Append(list);
   }
-  ENetPeer* peer = &m_pHost->peers[peerIndex];
-  ENetPacket* packet = enet_packet_create(packetBytes.GetData(), packetBytes.GetSize(), ENET_PACKET_FLAG_RELIABLE);
-  if (packet == nullptr || enet_peer_send(peer, CONTROL_CHANNEL, packet) < 0)
+  if (!SendPacket(peer, CONTROL_CHANNEL, packetBytes.GetData(), static_cast<uint32_t>(packetBytes.GetSize())))
   {
-    if (packet != nullptr)
-      enet_packet_destroy(packet);
-    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send gamestate to " << peer->address.host << " "
-                                          << peer->address.port << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to send gamestate to " << peer->address.host
+                                                          << " " << peer->address.port << std::endl;
     return 0;
   }
   return 1;
@@ -358,8 +321,12 @@ CBlob* CServer::SerializeCommand(CCommand& command)
     CWriter writer(new CMemoryFile(blob, true, FILE_TYPE_BINARY));
     writer.Write(command.GetSpecificTokenType(), command);
   }
-  catch (CFileException&)
+  catch (CFileException& exception)
   {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Command " << command.GetTokenType()
+                                                       << " could not be written: " << exception.GetInfo() << std::endl;
+    delete blob;
+    return nullptr;
   }
   return blob;
 }
@@ -388,6 +355,28 @@ void CServer::StampTick(CCommand& command)
 {
   int32_t const tick = m_pSession != nullptr ? m_pSession->GetTick() : 0;
   command.SetTickStamp(tick >= 0 && tick < TICKSTAMP_LIMIT ? static_cast<uint16_t>(tick) : 0);
+}
+
+CCommand* CServer::WriteAndReadBack(CCommand& command, uint32_t identity, CString const& sessionName, CBlob*& blob)
+{
+  command.SetIdentity(identity);
+  blob = SerializeCommand(command);
+  CCommand* received = nullptr;
+  if (blob != nullptr && m_pSession != nullptr)
+    received = ReadCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()), m_pSession->GetReaderContext(),
+                           sessionName);
+  else if (blob != nullptr)
+    received = ReadCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()),
+                           CValueAssociativeArray<CString, void const*>(), sessionName);
+  if (received == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Command " << command.GetTokenType()
+                                                       << " does not survive its encoding; dropped on every machine"
+                                                       << std::endl;
+    delete blob;
+    blob = nullptr;
+  }
+  return received;
 }
 
 bool CServer::AcceptFromSender(CCommand& command, uint32_t machineId)

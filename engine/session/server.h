@@ -19,6 +19,7 @@
 #include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
 #include "engine/frame/sessionconfiguration.h"
+#include "engine/session/enetinit.h"
 
 class CBlob;
 class CCommand;
@@ -130,23 +131,20 @@ public:
     MESSAGE_GAME_INFO_REQUEST = 21,
     MESSAGE_CHECK_APPLICATION_VERSION = 22,
   };
-  // Bytes of a control message header.
-  static constexpr int CONTROL_MESSAGE_SIZE = 8;
 
   // Records the session, builds the empty lists and calls Initialize.
   explicit CServer(CSession* session);
   CServer(CServer const&) = delete;
   CServer& operator=(CServer const&) = delete;
-  // Clears the library flag and empties every list and the address table (nodes only).
+  // Empties every list and the address table (nodes only) and gives up this server's use of
+  // ENet: the last server alive de-initialises the library.
   virtual ~CServer();
 
-  // Initialises ENet once for the process (and again after a server was destroyed).
+  // Counts this server as a user of ENet; the first user initialises the library (a failure
+  // is logged as an error, and the next server tries again).
   virtual void Initialize();
   virtual bool Connect(bool reconnect, uint32_t address);
   virtual void Disconnect(int reason);
-  // Sends a control message on channel 1: peer index -1 broadcasts, otherwise the peer in that
-  // slot of the ENet host. 1 when sent, 0 (and a log line) when not.
-  virtual int SendMessageA(void* data, int length, int peerIndex, bool reliable);
   // Takes ownership of the command.
   virtual void Post(CCommand* command) = 0;
   virtual void Update(bool reconnect) = 0;
@@ -173,6 +171,8 @@ public:
   virtual void HandleDissconnect(_ENetEvent const& event);
   virtual void HandleReceive(_ENetEvent const& event);
   // Sends the session's synch list as the game state (control message 15) to one peer slot.
+  // 0 (with an error line, nothing sent) when the list cannot be written whole or ENet refuses
+  // the packet: a joining machine never receives a cut-off game state.
   virtual int SendGameState(uint32_t peerIndex);
   // Broadcasts the outgoing blobs on channel 0 and frees them.
   virtual void DispatchOrders();
@@ -198,8 +198,9 @@ public:
   static void SetCreator(int basicType, TServerCreator creator);
   static TServerCreator GetCreator(int basicType);
 
-  // The binary encoding of one command statement in a new blob (owned by the caller). A file
-  // error while writing is dropped: the blob holds whatever was written.
+  // The binary encoding of one command statement in a new blob (owned by the caller); null,
+  // with an error line, when the command cannot be written whole, so that no part of a
+  // command ever goes out.
   static CBlob* SerializeCommand(CCommand& command);
   // Reads one command from a packet with a reader built from the context and session name;
   // null (with a log line) when the bytes hold no cleanly readable command.
@@ -208,12 +209,19 @@ public:
                                CString const& sessionName);
 
   static bool _bIsInitialised; // the ENet library is initialised
+  static int _nEnetUsers;      // servers alive that counted themselves as users of ENet
   static CString _LocalHost;   // cached host name
   static CString _LocalAdress; // cached dotted address
 
 protected:
   // Stamps the command with the session's tick, or 0 once the tick no longer fits the stamp.
   void StampTick(CCommand& command);
+  // Writes the command with the given sequence id and reads it back with the session's reader
+  // context and the given session name: the bytes go to the other machines, the object read
+  // back is what this machine executes, so every machine executes the same bytes. Null (and
+  // the blob null too) with an error line when the command does not survive the encoding; the
+  // caller then hands out no sequence id. The command keeps the given id either way.
+  CCommand* WriteAndReadBack(CCommand& command, uint32_t identity, CString const& sessionName, CBlob*& blob);
   // Whether the host accepts a command from a machine (CCommand::IsAllowedFrom); logs a refusal.
   bool AcceptFromSender(CCommand& command, uint32_t machineId);
   // Deletes every command of a list and empties it.
@@ -230,4 +238,5 @@ protected:
   CList<CBlob*> m_OutgoingBlobs;                    // serialised commands for DispatchOrders
   CList<CCommand*> m_CollectedCommands;             // due for execution
   CAddressTable m_AddressTable;                     // connected machines by id (hosts)
+  bool m_bEnetUser;                                 // counted in _nEnetUsers
 };

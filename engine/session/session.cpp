@@ -1,5 +1,9 @@
 #include "engine/session/session.h"
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
 #include "engine/foundation/binlexer.h"
 #include "engine/foundation/blob.h"
 #include "engine/foundation/exception.h"
@@ -13,10 +17,26 @@
 #include "engine/lobby/gameinfo.h"
 #include "engine/session/command.h"
 #include "engine/session/commandfactory.h"
+#include "engine/session/enetinit.h"
 #include "engine/session/localserver.h"
 
 namespace
 {
+// Holds the executing flag for the length of one Execute and gives back what it found, so that
+// neither an exception nor a command executed from inside another leaves it wrong.
+class CExecutingScope
+{
+public:
+  explicit CExecutingScope(bool& flag) : m_rFlag(flag), m_bBefore(flag) { flag = true; }
+  CExecutingScope(CExecutingScope const&) = delete;
+  CExecutingScope& operator=(CExecutingScope const&) = delete;
+  ~CExecutingScope() { m_rFlag = m_bBefore; }
+
+private:
+  bool& m_rFlag;
+  bool m_bBefore;
+};
+
 // During a long replay the connection is served after this many commands.
 constexpr int SYNCH_UPDATE_INTERVAL = 5;
 
@@ -147,6 +167,8 @@ void CSession::Init(CString const& name, CServer* server, ESessionBasicType basi
   m_nNextMachineID = 2;
   m_bServerLost = false;
   m_nLastIdentity = 0;
+  m_bEndPending = false;
+  m_bEnded = false;
   m_pServer = server;
   if (basicType == SESSION_BASIC_LOCAL)
     m_eState = SESSION_RUNNING;
@@ -154,7 +176,6 @@ void CSession::Init(CString const& name, CServer* server, ESessionBasicType basi
   {
     m_eState = SESSION_RUNNING;
     m_ConnectionList.Append(m_nMachineID);
-    NotifySessionChange(INFO_RUNNING);
   }
   CReferenceObject::AddSession(this);
   if (m_bHost)
@@ -220,14 +241,113 @@ void CSession::RememberIdentity(uint32_t identity)
     m_RecentIdentities.RemoveHead();
 }
 
-void CSession::ExecuteCommand(CCommand* command)
+bool CSession::RunExecute(CCommand& command)
 {
-  m_bExecuting = true;
+  CExecutingScope const executing(m_bExecuting);
+  CString failure;
+  try
+  {
+    command.Execute();
+    return true;
+  }
+  catch (CException& exception)
+  {
+    failure = exception.GetInfo();
+  }
+  catch (std::exception& exception)
+  {
+    failure = CString(exception.what());
+  }
+  catch (...)
+  {
+    failure = CString("an exception of unknown type");
+  }
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Command " << command.GetTokenType() << " with id "
+                                                     << command.GetIdentity() << " failed in its execution: "
+                                                     << failure << "; dropped" << std::endl;
+  return false;
+}
+
+bool CSession::ExecuteCommand(CCommand* command)
+{
   if (CRandom::IsLogging())
     Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Executing command " << command->GetTokenType() << std::endl;
-  command->Execute();
-  m_bExecuting = false;
+  bool const completed = RunExecute(*command);
   RememberIdentity(command->GetIdentity());
+  return completed;
+}
+
+void CSession::ExecuteFromBatch(CCommand* command)
+{
+  if (!command->IsValid())
+  {
+    Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Atempted to execute invalid order with token "
+                                                 << command->GetTokenType() << std::endl;
+    return;
+  }
+  if (ExecuteCommand(command) && command->MustSynch())
+  {
+    CCommand* kept = command->Clone(m_Name);
+    if (kept != nullptr)
+      m_SynchList.Append(kept);
+  }
+}
+
+void CSession::ExecuteBatch()
+{
+  // Synchronous commands that came before their predecessor, by identity; they run as soon as
+  // the batch brings what they wait for.
+  std::vector<CCommand*> ahead;
+  auto byIdentity = [](CCommand const* a, CCommand const* b) { return a->GetIdentity() < b->GetIdentity(); };
+  auto isStale = [this](CCommand const* command) {
+    uint32_t const identity = command->GetIdentity();
+    if (identity == 0 || m_nLastIdentity == 0 || identity > m_nLastIdentity)
+      return false;
+    // Already executed: a repeat changes nothing.
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Out of order message with id " << identity
+                                                          << " Last id processed was " << m_nLastIdentity << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Order token was " << command->GetTokenType() << std::endl;
+    return true;
+  };
+
+  for (CCommand* command : m_Batch)
+  {
+    if (m_bEndPending)
+      return;
+    if (command->IsAsynchronous())
+    {
+      ExecuteFromBatch(command);
+      continue;
+    }
+    if (isStale(command))
+      continue;
+    uint32_t const identity = command->GetIdentity();
+    if (identity != 0 && m_nLastIdentity != 0 && identity != m_nLastIdentity + 1)
+    {
+      ahead.insert(std::upper_bound(ahead.begin(), ahead.end(), command, byIdentity), command);
+      continue;
+    }
+    if (identity != 0)
+      m_nLastIdentity = identity;
+    ExecuteFromBatch(command);
+    while (!ahead.empty() && !m_bEndPending)
+    {
+      CCommand* next = ahead.front();
+      if (!isStale(next) && next->GetIdentity() != m_nLastIdentity + 1)
+        break;
+      ahead.erase(ahead.begin());
+      if (next->GetIdentity() <= m_nLastIdentity)
+        continue;
+      m_nLastIdentity = next->GetIdentity();
+      ExecuteFromBatch(next);
+    }
+  }
+  if (!ahead.empty())
+  {
+    // The transports deliver in sequence order: what did not come in this batch never comes.
+    EndSession("Command " + CString(m_nLastIdentity + 1) + " of the game's sequence never arrived (command " +
+               CString(ahead.front()->GetIdentity()) + " came instead); this machine can no longer play the same game");
+  }
 }
 
 void CSession::ExecuteAsynchronousCommands()
@@ -239,19 +359,48 @@ void CSession::ExecuteAsynchronousCommands()
   for (CCommand* command : commands)
   {
     uint32_t const identity = command->GetIdentity();
-    if (identity != 0 && m_RecentIdentities.Contains(identity))
+    if (m_bEndPending)
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Session ending; command " << command->GetTokenType()
+                                                            << " not executed" << std::endl;
+    else if (identity != 0 && m_RecentIdentities.Contains(identity))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command double! Skipping." << std::endl;
     else if (command->IsValid())
       ExecuteCommand(command);
     else
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp "
-                                            << command->GetTickStamp() << std::endl;
+                                                            << command->GetTickStamp() << std::endl;
     delete command;
   }
 }
 
+void CSession::EndSession(CString const& reason)
+{
+  if (m_bEnded || m_bEndPending)
+    return;
+  m_bEndPending = true;
+  m_EndReason = reason;
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Session " << m_Name << " ends: " << reason << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Session " << m_Name << " ends: " << reason << std::endl;
+}
+
+bool CSession::FinishEnding()
+{
+  m_bEndPending = false;
+  m_bEnded = true;
+  ClearOrderLists();
+  // The other machines see this one leave and play on.
+  m_pServer->Disconnect(DISCONNECT_WAIT_MS);
+  SetState(SESSION_DISCONNECTED);
+  NotifySessionChange(INFO_SESSION_ENDED);
+  return false;
+}
+
 bool CSession::Update()
 {
+  if (m_bEnded)
+    return false;
+  if (m_bEndPending && !m_bExecuting)
+    return FinishEnding();
   if (m_bServerLost)
   {
     m_bServerLost = false;
@@ -269,64 +418,35 @@ bool CSession::Update()
     return false;
   }
 
-  if (m_eState == SESSION_RUNNING || m_eState == SESSION_CONNECTED)
-  {
-    m_pServer->Update(false);
-    if (m_bExecuting)
-    {
-      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Update within execution. Skipping." << std::endl;
-      return true;
-    }
-    m_Batch.RemoveAll();
-    CList<CCommand*>& collected = m_pServer->Collect();
-    for (CCommand* command : collected)
-      m_Batch.Append(command);
-    collected.RemoveAll();
-
-    for (CCommand* command : m_Batch)
-    {
-      if (!command->IsAsynchronous())
-      {
-        uint32_t const identity = command->GetIdentity();
-        if (m_nLastIdentity != 0 && identity != m_nLastIdentity + 1)
-        {
-          Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Out of order message with id " << identity
-                                                << " Last id processed was " << m_nLastIdentity << std::endl;
-          Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Order token was " << command->GetTokenType() << std::endl;
-          continue;
-        }
-        if (identity != 0)
-          m_nLastIdentity = identity;
-      }
-      if (!command->IsValid())
-      {
-        Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Atempted to execute invalid order with token "
-                                                     << command->GetTokenType() << std::endl;
-        continue;
-      }
-      ExecuteCommand(command);
-      if (command->MustSynch())
-      {
-        CCommand* kept = command->Clone(m_Name);
-        if (kept != nullptr)
-          m_SynchList.Append(kept);
-      }
-    }
-    // Only the batch is freed: what the server collected meanwhile (a command's Execute may
-    // let it work) is executed next frame instead of being lost.
-    for (CCommand* command : m_Batch)
-      delete command;
-    m_Batch.RemoveAll();
-    ExecuteAsynchronousCommands();
-    return true;
-  }
-
+  bool const running = m_eState == SESSION_RUNNING || m_eState == SESSION_CONNECTED;
   m_pServer->Update(false);
   if (m_bExecuting)
   {
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Update within execution. Skipping." << std::endl;
     return true;
   }
+  if (m_bEndPending)
+    return FinishEnding();
+
+  if (running)
+  {
+    m_Batch.RemoveAll();
+    CList<CCommand*>& collected = m_pServer->Collect();
+    for (CCommand* command : collected)
+      m_Batch.Append(command);
+    collected.RemoveAll();
+    ExecuteBatch();
+    // Only the batch is freed: what the server collected meanwhile (a command's Execute may
+    // let it work) is executed next frame instead of being lost.
+    for (CCommand* command : m_Batch)
+      delete command;
+    m_Batch.RemoveAll();
+    if (m_bEndPending)
+      return FinishEnding();
+    ExecuteAsynchronousCommands();
+    return m_bEndPending ? FinishEnding() : true;
+  }
+
   if (m_eState != SESSION_WAITING_FOR_SYNCH)
     return true;
   if (m_bServerLost)
@@ -337,18 +457,19 @@ bool CSession::Update()
   }
   // Synchronous commands stay with the server until the synch is complete.
   ExecuteAsynchronousCommands();
-  return true;
+  return m_bEndPending ? FinishEnding() : true;
 }
 
 void CSession::RequestSynch()
 {
-  if (m_bExecuting)
+  if (m_bExecuting || m_bEnded)
     return;
   Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "REQUESTING SYNCH" << std::endl;
   if (m_eState != SESSION_WAITING_FOR_SYNCH)
     return;
   // What the server held back before the synch follows the replay; with no synch data to
-  // replay it is executed all the same, or it would be lost.
+  // replay it is executed all the same, or it would be lost. Its synchronous commands are the
+  // first of the sequence this machine executes.
   auto executeHeldBack = [this]() {
     CList<CCommand*>& before = m_pServer->GetCommandsBeforeSynch();
     CList<CCommand*> held(before);
@@ -356,13 +477,13 @@ void CSession::RequestSynch()
     for (CCommand* command : held)
     {
       m_SynchList.Append(command);
-      m_bExecuting = true;
+      if (!command->IsAsynchronous() && command->GetIdentity() != 0)
+        m_nLastIdentity = command->GetIdentity();
       if (command->IsValid())
-        command->Execute();
+        RunExecute(*command);
       else
         Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp "
-                                              << command->GetTickStamp() << std::endl;
-      m_bExecuting = false;
+                                                              << command->GetTickStamp() << std::endl;
     }
   };
   if (m_pSynchData == nullptr)
@@ -408,9 +529,7 @@ void CSession::RequestSynch()
   int executed = 0;
   for (CCommand* command : replay)
   {
-    m_bExecuting = true;
-    command->Execute();
-    m_bExecuting = false;
+    RunExecute(*command);
     if (++executed % SYNCH_UPDATE_INTERVAL == 0)
       Update();
   }

@@ -3,12 +3,28 @@
 // the game, in single player too, is posted to a session and executed by it, so that every
 // machine of a game executes the same commands in the same order. The session owns one server
 // (its transport) and once per frame, in Update, takes the commands the server collected and
-// executes them in sequence order: a synchronous command runs only when its identity follows
-// the last one executed (a gap skips it for good), and only when IsValid holds. Commands that
+// executes them in sequence order: a synchronous command runs when its identity follows the
+// last one executed, and only when IsValid holds. A repeat of an identity already executed is
+// skipped; one that comes before its predecessor waits for it within the batch. Commands that
 // a later joining machine must replay (MustSynch) are kept as clones in the synch list; a
 // joining machine receives the host's list and replays it in RequestSynch before anything
 // else. The session also tracks which machines belong to the game and tells its observers
 // (CSessionInfoObserver) about changes.
+//
+// What ends a session, and what does not:
+// - Outside input that is bad (an unreadable packet from a peer, an invalid command) is logged
+//   and skipped by the transports; an invalid command still takes its place in the sequence.
+// - A machine that can no longer execute what every other machine executes ends its session
+//   with a visible reason (EndSession, GetEndReason): a gap in the sequence that the batch
+//   does not fill, or a command from the host that this machine cannot read. It disconnects,
+//   raises INFO_SESSION_ENDED, and every later Update returns false. It never goes on
+//   silently executing a different game.
+// - An exception that leaves a command's Execute is caught by the session and logged as an
+//   error with the command's token and identity; that command counts as executed (it keeps
+//   its place in the sequence and its identity is remembered) but is not kept for joining
+//   machines, and the session runs on. Every machine executes the same command on the same
+//   state, so every machine meets the same exception at the same point and drops the command
+//   alike. The executing flag is held by a scope, so no exception leaves it set.
 //
 // Only code inside a command's Execute changes the game state or draws from the synchronised
 // generator: the application allows the generator only around the game session's Update.
@@ -62,8 +78,14 @@ public:
   // Hands the command to the server, which takes ownership of it. The flag is not used.
   void Post(CCommand* command, bool unused = false);
   // Runs one frame of the pipeline; false while the session cannot go on (rejoin refused,
-  // reconnect failed).
+  // reconnect failed, ended).
   bool Update();
+  // Ends the session for good with the reason (the first reason given stands). As soon as the
+  // session is no longer inside its server's update or a command's Execute, it frees what it
+  // had collected, disconnects and raises INFO_SESSION_ENDED.
+  void EndSession(CString const& reason);
+  bool HasEnded() const { return m_bEnded || m_bEndPending; }
+  CString const& GetEndReason() const { return m_EndReason; }
   // Replays the host's synch list on a joining machine (state SESSION_WAITING_FOR_SYNCH).
   void RequestSynch();
   // The server's ClearOrderList, then deletes the batch.
@@ -155,8 +177,16 @@ private:
   void Init(CString const& name, CServer* server, ESessionBasicType basicType, ESessionType sessionType);
   CServer* CreateServer(int basicType, SServerParameters const& parameters);
   void HandleServerLost();
-  // Executes one command under the executing flag and records its identity.
-  void ExecuteCommand(CCommand* command);
+  // Runs Execute under the executing flag; false when it threw (logged, see above).
+  bool RunExecute(CCommand& command);
+  // Executes one command and records its identity; false when Execute threw.
+  bool ExecuteCommand(CCommand* command);
+  // A batch command: IsValid, then Execute; kept for joining machines when it must be.
+  void ExecuteFromBatch(CCommand* command);
+  // The batch in sequence order; ends the session on a gap the batch does not fill.
+  void ExecuteBatch();
+  // Disconnects, raises INFO_SESSION_ENDED; returns false, the answer of the Update it ends.
+  bool FinishEnding();
   void RememberIdentity(uint32_t identity);
   void ExecuteAsynchronousCommands();
 
@@ -196,4 +226,7 @@ private:
   bool m_bExecuting;                                            // a command's Execute is running
   uint32_t m_nLastIdentity;
   bool m_bServerLost;
+  bool m_bEndPending;                                           // EndSession was called; not yet carried out
+  bool m_bEnded;                                                // the session ended for good
+  CString m_EndReason;                                          // why, for the player
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "engine/foundation/exception.h"
@@ -245,6 +246,32 @@ TEST_F(ClientProxyTest, PostedCommandsCarryRisingIdsAndTheCurrentTick)
   }
   // The asynchronous one goes at once; the others at the end of the next update.
   EXPECT_EQ(received, (std::vector<std::pair<uint32_t, bool> >{{0, true}, {2, false}, {3, false}}));
+}
+
+TEST_F(ClientProxyTest, UnreadableCommandFromTheHostEndsTheSessionWithItsReason)
+{
+  ASSERT_TRUE(Join());
+  m_pSession->RequestSynch();
+  ASSERT_EQ(m_pSession->GetState(), SESSION_RUNNING);
+  ASSERT_EQ(JournalValues(), (std::vector<int>{7}));
+
+  // A command cut short, then one that would read: every other machine executes both.
+  CTestOrder cut(8);
+  cut.SetIdentity(41);
+  std::unique_ptr<CBlob> bytes(CServer::SerializeCommand(cut));
+  m_pHost->SendRaw(COMMAND_CHANNEL, bytes->GetData(), bytes->GetSize() / 2);
+  m_pHost->SendCommand(new CTestOrder(9), 42);
+  m_pHost->Start();
+  bool goesOn = true;
+  for (int i = 0; i < 20 && goesOn; ++i)
+    goesOn = m_pSession->Update();
+  m_pHost->Stop();
+
+  EXPECT_FALSE(goesOn);
+  EXPECT_TRUE(m_pSession->HasEnded());
+  EXPECT_NE(m_pSession->GetEndReason().GetString().find("from the host could not be read"), std::string::npos);
+  EXPECT_EQ(m_pSession->GetState(), SESSION_DISCONNECTED);
+  EXPECT_EQ(JournalValues(), (std::vector<int>{7}));
 }
 
 TEST_F(ClientProxyTest, HostOfAnotherVersionIsReportedAndNotAskedForAMachineId)

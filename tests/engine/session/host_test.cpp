@@ -30,6 +30,41 @@ public:
   bool IsAllowedFrom(uint32_t machine) override { return machine == 1; }
 };
 
+// An order carrying a text; its execution journals the text's length.
+class CTextOrder : public CCommand
+{
+public:
+  static constexpr int TOKEN = KW_fonts;
+  CTextOrder() : CCommand(TOKEN) {}
+  explicit CTextOrder(std::string const& text) : CCommand(TOKEN), m_Text(text) {}
+  void WriteMembers(CWriter& writer) override
+  {
+    CCommand::WriteMembers(writer);
+    writer.Write(KW_name, m_Text);
+  }
+  void ReadMember(CReader& reader, int token) override
+  {
+    if (token == KW_name)
+      reader.Read(m_Text);
+    else
+      CCommand::ReadMember(reader, token);
+  }
+  void Execute() override { g_Journal.push_back({GetSessionName().GetString(), m_Text.GetSize()}); }
+  int GetSpecificTokenType() override { return TOKEN; }
+  bool MustSynch() override { return false; }
+  CCommand* Clone(CString name) override
+  {
+    CTextOrder* copy = new CTextOrder(*this);
+    copy->SetSessionName(name);
+    return copy;
+  }
+  bool IsValid() override { return true; }
+  CString const& GetText() const { return m_Text; }
+
+private:
+  CString m_Text;
+};
+
 class HostTest : public ::testing::Test
 {
 protected:
@@ -38,6 +73,7 @@ protected:
     g_Journal.clear();
     RegisterNetworkTransports();
     CCommandFactory::AddPrototype(new CHostOnlyOrder());
+    CCommandFactory::AddPrototype(new CTextOrder());
     m_nPort = TestPort(0);
   }
   void TearDown() override { g_Journal.clear(); }
@@ -170,6 +206,45 @@ TEST_F(HostTest, CommandsAreSequencedInOrderOfReceiptAndStaleOrForbiddenOnesAreD
   EXPECT_EQ(received, (std::vector<std::pair<int, uint32_t> >{{10, 2}, {20, 3}, {23, 4}}));
 }
 
+TEST_F(HostTest, HostExecutesWhatItsClientsReadFromTheBytesItSends)
+{
+  auto host = MakeHost(m_nPort);
+  CRawPeer client(m_nPort);
+  std::vector<CRawPeer*> peers = {&client};
+  ASSERT_TRUE(Admit(*host, client, peers));
+  // Longer than a text of the encoding can be: every machine executes the text cut alike.
+  host->Post(new CTextOrder(std::string(400, 'a')));
+  std::vector<CCommand*> received;
+  ASSERT_TRUE(PumpUntil(*host, peers, [&] {
+    for (CCommand* command : received)
+      delete command;
+    received = client.Commands();
+    return !g_Journal.empty() && !received.empty();
+  }));
+  ASSERT_EQ(received.size(), 1u);
+  int const clientLength = static_cast<CTextOrder*>(received[0])->GetText().GetSize();
+  for (CCommand* command : received)
+    delete command;
+  EXPECT_LT(clientLength, 400);
+  EXPECT_EQ(JournalValues(), (std::vector<int>{clientLength}));
+}
+
+TEST_F(HostTest, GameStateThatCannotBeWrittenWholeFailsTheJoin)
+{
+  auto host = MakeHost(m_nPort);
+  host->GetSynchList().Append(new CTestOrder(1, true));
+  host->GetSynchList().Append(new CFaultyOrder(CFaultyOrder::WRITE_FAILS));
+  CRawPeer peer(m_nPort);
+  std::vector<CRawPeer*> peers = {&peer};
+  ASSERT_TRUE(PumpUntil(*host, peers, [&] { return peer.m_bConnected; }));
+  peer.SendControl(CServer::MESSAGE_CONNECTION_REQUEST, 0);
+  EXPECT_TRUE(PumpUntil(*host, peers, [&] { return peer.m_bDisconnected; }));
+  for (auto const& control : peer.Controls())
+    EXPECT_NE(control.first, CServer::MESSAGE_GAME_STATE);
+  // The machine leaves the game as any machine that disconnects.
+  EXPECT_TRUE(PumpUntil(*host, peers, [&] { return host->GetConnectionList().GetSize() == 1; }));
+}
+
 TEST_F(HostTest, KickedMachineIsLetGoAndItsAddressIsThenRefused)
 {
   auto host = MakeHost(m_nPort);
@@ -282,9 +357,10 @@ TEST(NetworkGame, MachineLeavingMidGameLeavesTheOthersPlaying)
   EXPECT_EQ(results[1].at("reason"), "left");
   EXPECT_EQ(results[2].at("reason"), "stopped");
   EXPECT_EQ(results[2].at("digest"), host.at("digest"));
+  // Which joining process the host admits first depends on the machine's load.
   EXPECT_EQ(host.at("orders1"), "40");
-  EXPECT_EQ(host.at("orders2"), "10");
-  EXPECT_EQ(host.at("orders3"), "40");
+  EXPECT_EQ(host.at("orders" + results[1].at("machine")), "10");
+  EXPECT_EQ(host.at("orders" + results[2].at("machine")), "40");
   EXPECT_EQ(host.at("machines"), "1");
 }
 
@@ -308,6 +384,6 @@ TEST(NetworkGame, PeerSendingGarbageAndForeignCommandsDoesNotHarmTheGame)
   EXPECT_EQ(join.at("reason"), "stopped");
   EXPECT_EQ(join.at("digest"), host.at("digest"));
   EXPECT_EQ(host.at("orders1"), "30");
-  EXPECT_EQ(host.at("orders3"), "30");
+  EXPECT_EQ(host.at("orders" + join.at("machine")), "30");
 }
 }

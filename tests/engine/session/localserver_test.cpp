@@ -68,6 +68,38 @@ TEST_F(LocalServerTest, InvalidCommandNeverReachesTheCollectedList)
   session->ClearOrderLists();
 }
 
+TEST_F(LocalServerTest, CommandThatDoesNotSurviveItsEncodingTakesNoIdAndTheOrdersAfterItRun)
+{
+  for (CFaultyOrder::EFault fault : {CFaultyOrder::DOES_NOT_READ_BACK, CFaultyOrder::WRITE_FAILS})
+  {
+    g_Journal.clear();
+    std::unique_ptr<CSession> session = Local("alone");
+    session->Post(new CTestOrder(1));
+    session->Post(new CTestOrder(2));
+    session->Post(new CFaultyOrder(fault));
+    for (int value = 3; value <= 6; ++value)
+      session->Post(new CTestOrder(value));
+    EXPECT_TRUE(session->Update());
+    EXPECT_EQ(JournalValues(), (std::vector<int>{1, 2, 3, 4, 5, 6})) << fault;
+    EXPECT_EQ(session->GetLastIdentity(), 6u) << fault;
+    EXPECT_FALSE(session->HasEnded()) << fault;
+  }
+}
+
+TEST_F(LocalServerTest, NetworkLibraryStaysInitialisedWhileAnyServerLives)
+{
+  int const usersBefore = CServer::_nEnetUsers;
+  std::unique_ptr<CSession> first = Local("first");
+  std::unique_ptr<CSession> second = Local("second");
+  EXPECT_EQ(CServer::_nEnetUsers, usersBefore + 2);
+  first.reset();
+  EXPECT_TRUE(CServer::_bIsInitialised);
+  EXPECT_EQ(CServer::_nEnetUsers, usersBefore + 1);
+  second.reset();
+  EXPECT_EQ(CServer::_nEnetUsers, usersBefore);
+  EXPECT_EQ(CServer::_bIsInitialised, usersBefore > 0);
+}
+
 TEST_F(LocalServerTest, EveryLocalSessionReceivesItsOwnCopy)
 {
   std::unique_ptr<CSession> first = Local("first");

@@ -51,7 +51,7 @@ CBlob* WriteSynchList(CList<CCommand*> const& list)
 }
 }
 
-TEST_F(SessionTest, GapSkipsTheCommandForGoodAndTheNextInSequenceStillRuns)
+TEST_F(SessionTest, CommandBeforeItsPredecessorWaitsForItAndRepeatsAreSkipped)
 {
   std::unique_ptr<CSession> session(MakeTestSession(CString("game")));
   CTestServer& server = TestServerOf(*session);
@@ -59,16 +59,69 @@ TEST_F(SessionTest, GapSkipsTheCommandForGoodAndTheNextInSequenceStillRuns)
   session->Update();
   ASSERT_EQ(session->GetLastIdentity(), 4u);
 
-  for (uint32_t identity : {5u, 6u, 8u, 7u})
+  for (uint32_t identity : {5u, 6u, 8u, 6u, 7u})
     server.AddCollected(Sequenced(static_cast<int>(identity), identity));
-  session->Update();
+  EXPECT_TRUE(session->Update());
   server.AddCollected(Sequenced(9, 9));
-  session->Update();
+  server.AddCollected(Sequenced(4, 4));
+  EXPECT_TRUE(session->Update());
 
-  // 8 arrived early and is never executed; 9 no longer follows the last identity (7) either.
-  EXPECT_EQ(JournalValues(), (std::vector<int>{4, 5, 6, 7}));
-  EXPECT_EQ(session->GetLastIdentity(), 7u);
-  EXPECT_TRUE(m_pLogger->Contains("Out of order message with id 8 Last id processed was 6"));
+  EXPECT_EQ(JournalValues(), (std::vector<int>{4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(session->GetLastIdentity(), 9u);
+  EXPECT_TRUE(m_pLogger->Contains("Out of order message with id 6 Last id processed was 6"));
+  EXPECT_TRUE(m_pLogger->Contains("Out of order message with id 4 Last id processed was 9"));
+  EXPECT_FALSE(session->HasEnded());
+}
+
+TEST_F(SessionTest, GapTheBatchDoesNotFillEndsTheSessionWithItsReason)
+{
+  std::unique_ptr<CSession> session(MakeTestSession(CString("game")));
+  CTestServer& server = TestServerOf(*session);
+  CRecordingObserver observer;
+  session->Attach(&observer);
+  server.AddCollected(Sequenced(4, 4));
+  server.AddCollected(Sequenced(5, 5));
+  server.AddCollected(Sequenced(7, 7));
+  server.AddAsynchronous(new CTestOrder(20, false, true));
+  EXPECT_FALSE(session->Update());
+
+  // Nothing after the gap runs, now or later: this machine would play another game.
+  server.AddCollected(Sequenced(6, 6));
+  EXPECT_FALSE(session->Update());
+  EXPECT_EQ(JournalValues(), (std::vector<int>{4, 5}));
+  EXPECT_TRUE(session->HasEnded());
+  EXPECT_EQ(session->GetEndReason(), CString("Command 6 of the game's sequence never arrived (command 7 came instead); "
+                                             "this machine can no longer play the same game"));
+  EXPECT_TRUE(m_pLogger->Contains("ends: Command 6 of the game's sequence never arrived"));
+  EXPECT_EQ(session->GetState(), SESSION_DISCONNECTED);
+  EXPECT_EQ(observer.m_Changes, (std::vector<ESessionInfoType>{INFO_SESSION_ENDED}));
+  session->Detach(&observer);
+}
+
+TEST_F(SessionTest, ExecuteThatThrowsDropsThatCommandAndTheSessionRunsOn)
+{
+  for (CFaultyOrder::EFault fault : {CFaultyOrder::THROWS_FILE_EXCEPTION, CFaultyOrder::THROWS_STANDARD_EXCEPTION,
+                                     CFaultyOrder::THROWS_SOMETHING_ELSE})
+  {
+    g_Journal.clear();
+    std::unique_ptr<CSession> session(MakeTestSession(CString("game")));
+    CTestServer& server = TestServerOf(*session);
+    server.AddCollected(Sequenced(1, 1));
+    CFaultyOrder* faulty = new CFaultyOrder(fault);
+    faulty->SetIdentity(2);
+    server.AddCollected(faulty);
+    server.AddCollected(Sequenced(3, 3));
+    EXPECT_TRUE(session->Update()) << fault;
+    server.AddCollected(Sequenced(4, 4));
+    EXPECT_TRUE(session->Update()) << fault;
+
+    EXPECT_EQ(JournalValues(), (std::vector<int>{1, -1000 - fault, 3, 4})) << fault;
+    EXPECT_FALSE(session->IsExecuting()) << fault;
+    EXPECT_EQ(session->GetLastIdentity(), 4u) << fault;
+    EXPECT_TRUE(m_pLogger->Contains("Command 29 with id 2 failed in its execution")) << fault;
+    // What failed midway is not handed to joining machines.
+    EXPECT_TRUE(session->GetSynchList().IsEmpty()) << fault;
+  }
 }
 
 TEST_F(SessionTest, FirstCommandRunsWhateverItsIdentityAndIdentityZeroChangesNothing)

@@ -4,8 +4,11 @@
 // lines so that a test can see that something was dropped with a log line.
 
 #include "tests/engine/foundation/capturelogger.h"
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/foundation/exception.h"
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
@@ -70,10 +73,75 @@ private:
   bool m_bKeep = false;
 };
 
+// An order that fails as it is told: in its execution (three kinds of exception), in its
+// writing, or by writing a value its reading cannot convert. It would be kept for joining
+// machines.
+class CFaultyOrder : public CCommand
+{
+public:
+  static constexpr int TOKEN = KW_font;
+  enum EFault : int
+  {
+    NONE = 0,
+    THROWS_FILE_EXCEPTION = 1,
+    THROWS_STANDARD_EXCEPTION = 2,
+    THROWS_SOMETHING_ELSE = 3,
+    WRITE_FAILS = 4,
+    DOES_NOT_READ_BACK = 5,
+  };
+
+  CFaultyOrder() : CCommand(TOKEN) {}
+  explicit CFaultyOrder(EFault fault) : CCommand(TOKEN), m_nFault(fault) {}
+
+  void WriteMembers(CWriter& writer) override
+  {
+    CCommand::WriteMembers(writer);
+    if (m_nFault == WRITE_FAILS)
+      KELDANE_THROW(CFileException, "no room left");
+    if (m_nFault == DOES_NOT_READ_BACK)
+      writer.Write(KW_value, CString("not a number"));
+    else
+      writer.Write(KW_value, m_nFault);
+  }
+  void ReadMember(CReader& reader, int token) override
+  {
+    if (token == KW_value)
+      reader.Read(m_nFault);
+    else
+      CCommand::ReadMember(reader, token);
+  }
+  void Execute() override
+  {
+    g_Journal.push_back({GetSessionName().GetString(), -1000 - m_nFault});
+    if (m_nFault == THROWS_FILE_EXCEPTION)
+      KELDANE_THROW(CFileException, "file gone");
+    if (m_nFault == THROWS_STANDARD_EXCEPTION)
+      throw std::runtime_error("broken rule");
+    if (m_nFault == THROWS_SOMETHING_ELSE)
+      throw 7;
+  }
+  int GetSpecificTokenType() override { return TOKEN; }
+  bool MustSynch() override { return true; }
+  CCommand* Clone(CString sessionName) override
+  {
+    CFaultyOrder* copy = new CFaultyOrder(*this);
+    copy->SetSessionName(sessionName);
+    return copy;
+  }
+  bool IsValid() override { return true; }
+
+private:
+  int m_nFault = NONE;
+};
+
 // Files the tests' prototypes for the life of a test, as start-up does for the game's.
 struct COrderRegistration
 {
-  COrderRegistration() { CCommandFactory::AddPrototype(new CTestOrder()); }
+  COrderRegistration()
+  {
+    CCommandFactory::AddPrototype(new CTestOrder());
+    CCommandFactory::AddPrototype(new CFaultyOrder());
+  }
   ~COrderRegistration() { DeInitOrders(); }
 };
 
