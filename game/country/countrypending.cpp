@@ -5,10 +5,7 @@
 #include "game/country/country.h"
 
 #include "engine/foundation/reader.h"
-#include "game/country/staticmodifierlookup.h"
 
-bool CCountry::IsLocalPlayer() const { return false; }
-CProvince* CCountry::GetCapitalLocation() const { return nullptr; }
 void CCountry::SetGraphicsOwner(CQRVIdler*) {}
 int CCountry::GetNumOfBuildings(CBuilding const*) const { return 0; }
 int CCountry::GetNumOfBuildingsUnderConstruction(CBuilding const*) const { return 0; }
@@ -226,7 +223,6 @@ bool CCountry::CanClaimDefenderOfFaith() { return false; }
 CFixedPoint CCountry::CalcReligionPower() { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
 CString CCountry::GetProvinceName(CProvince const*) { return {}; }
-CProvince* CCountry::FindProvince(int) { return nullptr; }
 CString CCountry::GetRulerName() const { return {}; }
 CString CCountry::GetRulerTitle() const { return {}; }
 bool CCountry::HasWarWith(CCountryTag const&) const { return false; }
@@ -236,14 +232,8 @@ void CCountry::ReadHistoricalUnits(CReader& reader) { reader.SkipToken(); }
 bool CCountry::ReadPolicyOrIdea(CReader&, int) { return false; }
 void CCountry::ReadDiplomacyStatus(CReader& reader, CCountryTag const&) { reader.SkipToken(); }
 void CCountry::ApplyTechnologiesAfterRead() {}
-// Until the map's size is known every non-negative id stands.
-bool CCountry::IsProvinceId(int id) { return id >= 0; }
-CQRVDate CCountry::GetToday() { return CQRVDate(); }
 void CCountry::DetachLeaderFromUnit(CUnit*) {}
-// The built-in default of economy define 10.
-CFixedPoint CCountry::GetMinimumBankInterest() { return CFixedPoint(5); }
 bool CCountry::IsGovernmentReligious() const { return false; }
-bool CCountry::IsHumanControlled() const { return false; }
 void CCountry::WriteRuleState(CWriter&) {}
 void CCountry::WriteHistoryBlock(CWriter&) {}
 void CCountry::WriteIdeasAndCourt(CWriter&) {}
@@ -251,7 +241,6 @@ void CCountry::WriteGovernment(CWriter&) {}
 void CCountry::WriteForces(CWriter&) {}
 void CCountry::WriteDiplomacyBlocks(CWriter&) {}
 bool CCountry::ReadRuleMember(CReader&, int) { return false; }
-CModifier const* FindStaticModifier(char const*) { return nullptr; }
 // One share per budget slider.
 CArray<CFixedPoint> CCountry::GetDistributionShares() const { return {}; }
 void CCountry::SetDistributionShares(CArray<CFixedPoint> const&) {}

@@ -1,0 +1,54 @@
+// Where the country code meets the game state and the rule databases: today's date, the
+// local player, the controllers, the map's provinces, the static modifiers and constants.
+#include "game/country/country.h"
+#include "game/country/staticmodifierlookup.h"
+#include "game/rules/defines.h"
+#include "game/rules/staticmodifier.h"
+#include "game/state/gamestate.h"
+
+CQRVDate CCountry::GetToday()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr ? state->GetDate() : CQRVDate();
+}
+
+bool CCountry::IsLocalPlayer() const
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && state->GetPlayer().GetIndex() == m_Tag.GetIndex() && m_Tag.GetIndex() != 0;
+}
+
+bool CCountry::IsHumanControlled() const
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && !state->IsControllerAI(m_Tag);
+}
+
+bool CCountry::IsProvinceId(int id)
+{
+  if (id == 0)
+    return true;
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces();
+}
+
+CProvince* CCountry::FindProvince(int id)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && id >= 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
+}
+
+CProvince* CCountry::GetCapitalLocation() const
+{
+  return m_nCapital != 0 ? FindProvince(m_nCapital) : nullptr;
+}
+
+CFixedPoint CCountry::GetMinimumBankInterest()
+{
+  return CDefines::AccessInstance()->GetValue(ECONOMY_MIN_LOAN_INTEREST);
+}
+
+CModifier const* FindStaticModifier(char const* name)
+{
+  return CStaticModifierDataBase::AccessInstance()->GetStaticModifier(name);
+}
