@@ -84,7 +84,8 @@ void BM_LargeWorldDailyPass(benchmark::State& state)
     CRandom::SetForBidden(true);
     gameState.ProcessAI();
   }
-  Report("large world daily pass", *game);
+  std::printf("large world daily pass: %s after %lld ticks\n", game->Summary().c_str(),
+              static_cast<long long>(state.iterations()));
 }
 } // namespace
 

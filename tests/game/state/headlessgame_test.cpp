@@ -1,0 +1,64 @@
+// Whole headless games in one process: the same seed and orders give the same days, draws,
+// journal and state; another seed gives another state.
+
+#include "tools/headless/headlessgame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/foundation/system.h"
+
+namespace
+{
+struct SOutcome
+{
+  std::string start;
+  std::string end;
+  std::vector<std::string> journal;
+  int draws = 0;
+  int scriptCommands = 0;
+};
+
+SOutcome Play(int seed, std::string const& script)
+{
+  SHeadlessOptions options;
+  options.generatedCountries = 30;
+  options.generatedProvinces = 300;
+  options.seed = seed;
+  options.script = script;
+  options.trace = true;
+  CHeadlessGame game(options);
+  EXPECT_TRUE(game.Start()) << game.Error();
+  SOutcome outcome;
+  outcome.start = game.Summary();
+  outcome.scriptCommands = game.ScriptCommands();
+  game.RunDays(400);
+  EXPECT_EQ(game.DaysRun(), 400);
+  outcome.end = game.Summary();
+  outcome.journal = game.Journal();
+  outcome.draws = CSystem::_nRandomCount;
+  return outcome;
+}
+
+TEST(HeadlessGame, SameSeedAndOrdersGiveTheSameGame)
+{
+  std::filesystem::path const script = std::filesystem::temp_directory_path() /
+                                       ("headless_orders_" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "decrease_game_speed = { }\nincrease_game_speed = { }\n";
+  SOutcome const first = Play(99, script.string());
+  SOutcome const second = Play(99, script.string());
+  SOutcome const other = Play(100, script.string());
+  std::filesystem::remove(script);
+
+  EXPECT_EQ(first.scriptCommands, 2);
+  // Every computer country of the world is a candidate for the lucky places: one draw each.
+  EXPECT_EQ(first.draws, 30);
+  EXPECT_EQ(first.end, second.end);
+  EXPECT_EQ(first.journal, second.journal);
+  EXPECT_EQ(first.draws, second.draws);
+  EXPECT_NE(first.end, other.end);
+  EXPECT_NE(first.end.find("date 1454.7.4 "), std::string::npos) << first.end;
+}
+} // namespace
