@@ -20,16 +20,6 @@ bool IDirect3DIndexBufferImp::mTestsDone = false;
 
 namespace {
 
-// Runs with the shared context current and gives the previous one back.
-class SharedContextScope {
- public:
-  SharedContextScope() : mPrevious(GetCurrentContext()) { EnsureCurrentContext(GetSharedContext()); }
-  ~SharedContextScope() { EnsureCurrentContext(mPrevious); }
-
- private:
-  GLContext* mPrevious;
-};
-
 GLenum UsageHint(DWORD usage) { return usage & D3DUSAGE_DYNAMIC ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW; }
 
 }  // namespace

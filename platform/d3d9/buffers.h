@@ -39,21 +39,15 @@ class IDirect3DResourceImp {
 
 // The resource calls every buffer answers the same way.
 template <class Interface>
-class TBufferResource : public TUnknown<Interface>, public IDirect3DResourceImp {
+class TBufferResource : public TResourceCalls<TUnknown<Interface>>, public IDirect3DResourceImp {
  public:
   TBufferResource(Windows::IDirect3DDevice9* device, uint32_t length)
       : IDirect3DResourceImp(device, length) {}
+  // The device, lent without a reference.
   Windows::HRESULT GetDevice(Windows::IDirect3DDevice9** out) override {
     *out = mDevice;
     return 0;
   }
-  Windows::HRESULT SetPrivateData(Windows::REFGUID, const void*, Windows::DWORD, Windows::DWORD) override { return 0; }
-  Windows::HRESULT GetPrivateData(Windows::REFGUID, void*, Windows::DWORD*) override { return 0; }
-  Windows::HRESULT FreePrivateData(Windows::REFGUID) override { return 0; }
-  Windows::DWORD SetPriority(Windows::DWORD) override { return 0; }
-  Windows::DWORD GetPriority() override { return 0; }
-  void PreLoad() override {}
-  Windows::D3DRESOURCETYPE GetType() override { return 0; }
 };
 
 class IDirect3DVertexBufferImp : public TBufferResource<Windows::IDirect3DVertexBuffer9> {

@@ -31,6 +31,17 @@ GLContext* GetSharedContext();
 // Records the shared context, reads the driver's version and vendor with it current, and
 // makes the previous context current again.
 void SetSharedContext(GLContext* context);
+// Makes the shared context current for a scope and gives the previous one back.
+class SharedContextScope {
+ public:
+  SharedContextScope() : mPrevious(GetCurrentContext()) { EnsureCurrentContext(GetSharedContext()); }
+  ~SharedContextScope() { EnsureCurrentContext(mPrevious); }
+  SharedContextScope(const SharedContextScope&) = delete;
+  SharedContextScope& operator=(const SharedContextScope&) = delete;
+
+ private:
+  GLContext* mPrevious;
+};
 // How many times a context was really made current (the state-update benchmark reads it).
 uint64_t MakeCurrentCount();
 

@@ -21,16 +21,6 @@ namespace {
 
 bool IsPowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
-// Runs with the shared context current and gives the previous one back.
-class SharedContextScope {
- public:
-  SharedContextScope() : mPrevious(GetCurrentContext()) { EnsureCurrentContext(GetSharedContext()); }
-  ~SharedContextScope() { EnsureCurrentContext(mPrevious); }
-
- private:
-  GLContext* mPrevious;
-};
-
 constexpr GLenum kTextureStorageHint = 0x85BC, kStorageCached = 0x85BE, kStorageShared = 0x85BF;
 
 }  // namespace

@@ -15,21 +15,13 @@ namespace Halvik {
 
 class ID3DXTextureImp;
 
-class IDirect3DSurfaceImp : public TUnknown<Windows::IDirect3DSurface9> {
+class IDirect3DSurfaceImp : public TResourceCalls<TUnknown<Windows::IDirect3DSurface9>> {
  public:
   enum Kind : int32_t { kNone = 0, kTextureLevel = 1, kRenderTextureLevel = 2, kOffscreenPlain = 3, kBackBuffer = 4 };
 
   explicit IDirect3DSurfaceImp(Kind kind = kNone);
   ~IDirect3DSurfaceImp() override;
 
-  Windows::HRESULT GetDevice(Windows::IDirect3DDevice9**) override { return 0; }
-  Windows::HRESULT SetPrivateData(Windows::REFGUID, const void*, Windows::DWORD, Windows::DWORD) override { return 0; }
-  Windows::HRESULT GetPrivateData(Windows::REFGUID, void*, Windows::DWORD*) override { return 0; }
-  Windows::HRESULT FreePrivateData(Windows::REFGUID) override { return 0; }
-  Windows::DWORD SetPriority(Windows::DWORD) override { return 0; }
-  Windows::DWORD GetPriority() override { return 0; }
-  void PreLoad() override {}
-  Windows::D3DRESOURCETYPE GetType() override { return 0; }
   Windows::HRESULT GetContainer(Windows::REFIID, void**) override { return 0; }
   Windows::HRESULT GetDesc(Windows::D3DSURFACE_DESC* out) override;
   Windows::HRESULT LockRect(Windows::D3DLOCKED_RECT* out, const Windows::RECT* rect, Windows::DWORD flags) override;

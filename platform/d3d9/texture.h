@@ -77,7 +77,7 @@ class BasicTexture {
   ContextRegister mContexts;
 };
 
-class ID3DXTextureImp : public Windows::IDirect3DTexture9, public BasicTexture, public IUnknownImp {
+class ID3DXTextureImp : public TResourceCalls<Windows::IDirect3DTexture9>, public BasicTexture, public IUnknownImp {
  public:
   struct SetupData {
     uint32_t width = 0, height = 0, mipLevels = 0, usage = 0;
@@ -97,15 +97,6 @@ class ID3DXTextureImp : public Windows::IDirect3DTexture9, public BasicTexture, 
   Windows::HRESULT QueryInterface(Windows::REFIID iid, void** out) override;
   Windows::ULONG AddRef() override { return IUnknownImp::AddRef(); }
   Windows::ULONG Release() override { return IUnknownImp::Release(); }
-  // IDirect3DResource9
-  Windows::HRESULT GetDevice(Windows::IDirect3DDevice9**) override { return 0; }
-  Windows::HRESULT SetPrivateData(Windows::REFGUID, const void*, Windows::DWORD, Windows::DWORD) override { return 0; }
-  Windows::HRESULT GetPrivateData(Windows::REFGUID, void*, Windows::DWORD*) override { return 0; }
-  Windows::HRESULT FreePrivateData(Windows::REFGUID) override { return 0; }
-  Windows::DWORD SetPriority(Windows::DWORD) override { return 0; }
-  Windows::DWORD GetPriority() override { return 0; }
-  void PreLoad() override {}
-  Windows::D3DRESOURCETYPE GetType() override { return 0; }
   // IDirect3DBaseTexture9
   Windows::DWORD SetLOD(Windows::DWORD) override { return 0; }
   Windows::DWORD GetLOD() override { return 0; }

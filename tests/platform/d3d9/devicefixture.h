@@ -61,6 +61,16 @@ class DeviceOnDisplay : public ::testing::Test {
     static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
     return backend;
   }
+  // Identity transforms, no culling, no lighting, no texture: what a drawing test starts from.
+  static void PlainState() {
+    Windows::D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    sDevice->SetTransform(Windows::D3DTS_WORLD, &identity);
+    sDevice->SetTransform(Windows::D3DTS_VIEW, &identity);
+    sDevice->SetTransform(Windows::D3DTS_PROJECTION, &identity);
+    sDevice->SetRenderState(Windows::D3DRS_CULLMODE, Windows::D3DCULL_NONE);
+    sDevice->SetRenderState(Windows::D3DRS_LIGHTING, 0);
+    sDevice->SetTexture(0, nullptr);
+  }
   static Halvik::IDirect3DDeviceImp* Imp() { return static_cast<Halvik::IDirect3DDeviceImp*>(sDevice); }
   static void MakeCurrent() { Halvik::EnsureCurrentContext(Imp()->Context()); }
   // The back buffer's pixel at (x, y), y counted from the top, as 0xAARRGGBB.

@@ -64,15 +64,8 @@ std::vector<uint8_t> Triangle(DWORD fvf) {
 class DrawOnDisplay : public DeviceOnDisplay {
  protected:
   void SetUp() override {
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    sDevice->SetTransform(D3DTS_WORLD, &identity);
-    sDevice->SetTransform(D3DTS_VIEW, &identity);
-    sDevice->SetTransform(D3DTS_PROJECTION, &identity);
-    sDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    sDevice->SetRenderState(D3DRS_LIGHTING, 0);
+    PlainState();
     Imp()->Stages().SetColorOnly();
-    sDevice->SetTexture(0, nullptr);
     sDevice->SetVertexDeclaration(nullptr);
   }
   void ClearBlack() { sDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0); }

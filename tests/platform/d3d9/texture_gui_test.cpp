@@ -22,13 +22,7 @@ std::string Sample(const char* name) { return std::string(PROJECT_SOURCE_DIR) + 
 class TexturesOnDisplay : public DeviceOnDisplay {
  protected:
   void SetUp() override {
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    sDevice->SetTransform(D3DTS_WORLD, &identity);
-    sDevice->SetTransform(D3DTS_VIEW, &identity);
-    sDevice->SetTransform(D3DTS_PROJECTION, &identity);
-    sDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    sDevice->SetRenderState(D3DRS_LIGHTING, 0);
+    PlainState();
     Imp()->Stages().SetOneTextureOnly();
     sDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
     sDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
