@@ -4,6 +4,7 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/monarch.h"
 #include "game/rules/culture.h"
+#include "game/rules/religion.h"
 
 int CCountry::_nStartUnitIndex = 1;
 
@@ -11,7 +12,7 @@ CCountry::CCountry(CCountryTag tag)
     : m_bAutoSendMerchants(true), m_pAI(nullptr), m_nLoanSize(6), m_bLucky(false), m_bForceConverted(false),
       m_bAtWar(false), m_pUnits(nullptr), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
       m_nManufactories(0), m_MapColor(1.0f, 1.0f, 1.0f, 1.0f), m_bMapColorDefined(false), m_Tag(tag),
-      m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(nullptr), m_pCurrentMonarch(CNullMonarch::GetNullMonarch()), m_pTechnology(nullptr),
+      m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(CNullReligion::GetNullReligion()), m_pCurrentMonarch(CNullMonarch::GetNullMonarch()), m_pTechnology(nullptr),
       m_pTechnologyGroup(nullptr), m_pGovernment(nullptr), m_nCapital(0), m_pGraphicsOwner(nullptr),
       m_pGraphicalCulture(nullptr), m_bVassal(false), m_bSubject(false), m_bLesserInUnion(false), m_nRevolts(0),
       m_nControlledCities(0), m_nTotalWarWorth(0)
@@ -22,6 +23,11 @@ CCountry::CCountry(CCountryTag tag)
     m_Envoys.Add(new CEnvoy(static_cast<EnvoyType>(type), CEnvoy::GetKeyword(static_cast<EnvoyType>(type))));
   for (int i = 0; i < PREFERRED_UNIT_TYPES; ++i)
     m_PreferredUnitTypes.Add(nullptr);
+  for (int i = 0; i < CReligionDataBase::AccessInstance()->GetNumberOfReligions(); ++i)
+  {
+    m_ReligionProvinces.Add(0);
+    m_Tolerance.Add(CFixedPoint());
+  }
   ClearKnowledge();
   Clear();
 }
@@ -106,6 +112,7 @@ void CCountry::Clear()
     m_PreferredUnitTypes[i] = nullptr;
 
   SetPrimaryCulture(CNullCulture::GetNullCulture(), false);
+  SetReligion(CNullReligion::GetNullReligion(), false);
   SetCurrentMonarch(CNullMonarch::GetNullMonarch(), false);
 
   m_AcceptedCultures.RemoveAll();

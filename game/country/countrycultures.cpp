@@ -1,8 +1,9 @@
-// A country's cultures and core provinces. The setters keep the record's culture links; the
+// A country's cultures, religion and core provinces. The setters keep the record's culture links; the
 // dated history entries of a recorded change are filed by the country history.
 #include "game/country/country.h"
 
 #include "game/rules/culture.h"
+#include "game/rules/religion.h"
 
 void CCountry::AddCoreProvince(int id)
 {
@@ -34,4 +35,21 @@ void CCountry::AddAcceptedCulture(CCulture const* culture, bool)
 void CCountry::RemAcceptedCulture(CCulture const* culture, bool)
 {
   m_AcceptedCultures.Remove(culture);
+}
+
+void CCountry::SetReligion(CReligion* religion, bool)
+{
+  m_pReligion = religion != nullptr ? religion : CNullReligion::GetNullReligion();
+}
+
+CFixedPoint CCountry::GetTolerance(CReligion const* religion) const
+{
+  int const index = religion != nullptr ? religion->GetIndex() : -1;
+  return index >= 0 && index < m_Tolerance.GetSize() ? m_Tolerance[index] : CFixedPoint();
+}
+
+int CCountry::GetNumOfReligionProvinces(CReligion const* religion) const
+{
+  int const index = religion != nullptr ? religion->GetIndex() : -1;
+  return index >= 0 && index < m_ReligionProvinces.GetSize() ? m_ReligionProvinces[index] : 0;
 }

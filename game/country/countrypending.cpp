@@ -9,7 +9,6 @@
 void CCountry::SetGraphicsOwner(CQRVIdler*) {}
 int CCountry::GetNumOfBuildings(CBuilding const*) const { return 0; }
 int CCountry::GetNumOfBuildingsUnderConstruction(CBuilding const*) const { return 0; }
-int CCountry::GetNumOfReligionProvinces(CReligion const*) const { return 0; }
 bool CCountry::MessageZoomToCapital(CMessage const&) { return true; }
 void CCountry::DailyUpdate() {}
 void CCountry::MonthlyUpdate() {}
@@ -203,8 +202,6 @@ void CCountry::MaintainTriggeredModifiers() {}
 void CCountry::AddTemporaryModifier(CString, int) {}
 void CCountry::RemoveTemporaryModifier(CStaticModifier const*) {}
 bool CCountry::HasModifier(CStaticModifier const*) { return false; }
-void CCountry::SetReligion(CReligion*, bool) {}
-CFixedPoint CCountry::GetTolerance(CReligion const*) const { return {}; }
 void CCountry::SetGovernment(CGovernment const*, bool) {}
 void CCountry::SetTechnologyGroup(CTechnologyGroup const*, bool) {}
 void CCountry::SetCapital(int, bool) {}
@@ -234,7 +231,6 @@ void CCountry::ReadDiplomacyStatus(CReader& reader, CCountryTag const&) { reader
 void CCountry::ApplyTechnologiesAfterRead() {}
 void CCountry::DetachLeaderFromUnit(CUnit*) {}
 bool CCountry::IsGovernmentReligious() const { return false; }
-void CCountry::WriteRuleState(CWriter&) {}
 void CCountry::WriteHistoryBlock(CWriter&) {}
 void CCountry::WriteIdeasAndCourt(CWriter&) {}
 void CCountry::WriteGovernment(CWriter&) {}
@@ -247,3 +243,4 @@ void CCountry::SetDistributionShares(CArray<CFixedPoint> const&) {}
 void CCountry::WritePolicies(CWriter&) {}
 void CCountry::WriteTimedModifiers(CWriter&) {}
 bool CCountry::IsElector() const { return false; }
+void CCountry::WriteRuleState(CWriter&) {}

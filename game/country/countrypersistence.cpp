@@ -13,6 +13,7 @@
 #include "game/country/loan.h"
 #include "game/country/monarch.h"
 #include "game/rules/culture.h"
+#include "game/rules/religion.h"
 #include "game/rules/gamelog.h"
 #include "game/map/graphicalculture.h"
 
@@ -122,6 +123,14 @@ bool CCountry::ReadSaveMember(CReader& reader, int token)
     }
     break;
   }
+  case KW_religion:
+  {
+    CString name;
+    reader.Read(name);
+    if (CReligion* religion = CReligionDataBase::AccessInstance()->GetReligion(name))
+      SetReligion(religion, false);
+    break;
+  }
   case KW_distribution: ReadShares(reader, false); break;
   case KW_tolerance: ReadShares(reader, true); break;
   case KW_colonists:
@@ -192,7 +201,9 @@ void CCountry::WriteMembers(CWriter& writer)
     writer.WriteTokenValue(KW_primary_culture, m_pPrimaryCulture->GetToken());
   for (CCulture const* culture : m_AcceptedCultures)
     writer.WriteTokenValue(KW_accepted_culture, culture->GetToken());
-  WriteRuleState(writer);  // religion, technology group, technology
+  if (m_pReligion->IsValid())
+    writer.WriteTokenValue(KW_religion, m_pReligion->GetKeyword());
+  WriteRuleState(writer);  // technology group, technology
   if (m_bLucky)
     writer.WriteTokenValue(KW_luck, KW_yes);
   if (m_bForceConverted)
