@@ -290,7 +290,9 @@ private:
       if (!first)
         m_Out += ',';
       first = false;
-      m_Out += "\"" + std::string(key.GetString()) + "\":";
+      m_Out += '"';
+      m_Out.append(key.GetString(), static_cast<size_t>(key.GetLength()));
+      m_Out += "\":";
       Value();
     }
     (void)braced;

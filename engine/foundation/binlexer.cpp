@@ -17,38 +17,18 @@ bool CBinLexer::ReadBytes(void* out, int count)
 
 namespace
 {
+constinit const CToken s_Yes(TOKEN_BOOL, "yes");
+constinit const CToken s_No(TOKEN_BOOL, "no");
+
 uint32_t Load32(unsigned char const* p)
 {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
          (static_cast<uint32_t>(p[3]) << 24);
 }
-
-// "%u" without the formatting machinery.
-int FormatUnsigned(char* out, uint32_t value)
-{
-  char digits[12];
-  int n = 0;
-  do
-  {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (int i = 0; i < n; ++i)
-    out[i] = digits[n - 1 - i];
-  return n;
-}
-
-// "%d" likewise.
-int FormatSigned(char* out, int32_t value)
-{
-  if (value >= 0)
-    return FormatUnsigned(out, static_cast<uint32_t>(value));
-  out[0] = '-';
-  return 1 + FormatUnsigned(out + 1, 0u - static_cast<uint32_t>(value));
-}
 } // namespace
 
-int CBinLexer::ScanReady()
+// Inlined into GetTok: a call per token costs as much as the token's work.
+[[gnu::always_inline]] inline int CBinLexer::ScanReady()
 {
   // Only tokens lying whole in the ready bytes and holding nothing to report are taken here;
   // everything else goes the reading path, which reports exactly as it always has.
@@ -72,10 +52,8 @@ int CBinLexer::ScanReady()
   {
     if (available < 6)
       return -1;
-    uint32_t value = Load32(p + 2);
-    int n = kind == TOKEN_NUMBER ? FormatSigned(text, static_cast<int32_t>(value)) : FormatUnsigned(text, value);
+    m_Current.SetInteger(Load32(p + 2), kind == TOKEN_NUMBER);
     input.ConsumeData(6);
-    m_Current.SetLength(n);
     m_Current.SetKind(TOKEN_NUMBER);
     return 1;
   }
@@ -85,8 +63,7 @@ int CBinLexer::ScanReady()
     if (available < 3 || p[2] > 1)
       return -1;
     input.ConsumeData(3);
-    m_Current.SetText(p[2] != 0 ? "yes" : "no");
-    m_Current.SetKind(TOKEN_BOOL);
+    m_Current = p[2] != 0 ? s_Yes : s_No;
     return 1;
   case TOKEN_STRING:
   {
@@ -103,13 +80,10 @@ int CBinLexer::ScanReady()
   }
   default:
   {
-    if (kind >= TOKEN_FIRST_KEYWORD && _bIsInitialised && kind < _DesiredLookup && _LookUp.GetSize() == _DesiredLookup)
+    if (CToken const* keyword = GetPayloadFreeToken(kind))
     {
-      // A keyword, straight from the id-to-text lookup.
-      CString const& keyword = _LookUp[kind];
       input.ConsumeData(2);
-      m_Current.SetText(keyword.GetCharPtr(), keyword.GetSize());
-      m_Current.SetKind(kind);
+      m_Current = *keyword;
       return 1;
     }
     if (!IsKnownId(kind))
@@ -162,11 +136,7 @@ int CBinLexer::GetTok()
       ReportInputError("integer cut off");
       return 0;
     }
-    uint32_t value = static_cast<uint32_t>(payload[0]) | (static_cast<uint32_t>(payload[1]) << 8) |
-                     (static_cast<uint32_t>(payload[2]) << 16) | (static_cast<uint32_t>(payload[3]) << 24);
-    int n = kind == TOKEN_NUMBER ? std::snprintf(text, CToken::TEXT_SIZE, "%d", static_cast<int32_t>(value))
-                                 : std::snprintf(text, CToken::TEXT_SIZE, "%u", value);
-    m_Current.SetLength(n);
+    m_Current.SetInteger(Load32(payload), kind == TOKEN_NUMBER);
     m_Current.SetKind(TOKEN_NUMBER);
     return 1;
   }
@@ -200,8 +170,7 @@ int CBinLexer::GetTok()
       ReportInputError("boolean byte other than 0 and 1");
       return 0;
     }
-    m_Current.SetText(payload[0] != 0 ? "yes" : "no");
-    m_Current.SetKind(TOKEN_BOOL);
+    m_Current = payload[0] != 0 ? s_Yes : s_No;
     return 1;
   }
   case TOKEN_STRING:

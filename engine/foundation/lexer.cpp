@@ -18,6 +18,31 @@ namespace
 // The ids are 16 bits wide on the wire.
 constexpr int MAX_WIRE_ID = 65535;
 
+// The lexer's own kinds that have a text, as the writer spells them.
+constexpr CToken s_LexerTokens[] = {
+    CToken(TOKEN_EQUALS, "="),          CToken(TOKEN_QUOTE, "\""),           CToken(TOKEN_OPEN_BRACE, "{"),
+    CToken(TOKEN_CLOSE_BRACE, "}"),     CToken(TOKEN_OPEN_PARENTHESIS, "("), CToken(TOKEN_CLOSE_PARENTHESIS, ")"),
+    CToken(TOKEN_COMMENT, "#"),         CToken(TOKEN_COMMA, ","),            CToken(TOKEN_NEWLINE, "\n"),
+    CToken(TOKEN_INDENT, "    "),       CToken(TOKEN_BLANK, " "),
+};
+// The end of the input has no text.
+constexpr CToken s_EndToken(TOKEN_END, "");
+
+// The payload-free tokens below the first keyword by kind; null for the kinds with a payload
+// and the unused ones.
+struct SLexerKinds
+{
+  CToken const* byKind[TOKEN_FIRST_KEYWORD];
+  constexpr SLexerKinds() : byKind{}
+  {
+    for (CToken const& token : s_LexerTokens)
+      byKind[token.GetKind()] = &token;
+    byKind[TOKEN_END] = &s_EndToken;
+    byKind[KW_id] = &tokDescriptor[0];
+  }
+};
+constinit const SLexerKinds s_LexerKinds;
+
 // Builds the fixed tree once, under the lexer's named lock.
 void BuildKeywordTree()
 {
@@ -60,16 +85,12 @@ void CLexer::Init()
   m_Current.Clear();
 }
 
-CToken* CLexer::Peek()
+void CLexer::ReadAhead()
 {
-  if (!m_bReadAhead)
-  {
-    m_nSavedResult = GetTok();
-    if (m_nSavedResult == 0)
-      m_Current.SetKind(TOKEN_END);
-    m_bReadAhead = true;
-  }
-  return &m_Current;
+  m_nSavedResult = GetTok();
+  if (m_nSavedResult == 0)
+    m_Current.SetKind(TOKEN_END);
+  m_bReadAhead = true;
 }
 
 CString CLexer::GetFileName() const
@@ -90,24 +111,6 @@ void CLexer::ReportInputError(CString const& what)
   m_InputError = what;
   Log(__FILE__, __LINE__, KeldaneError.GetKey())
       << "Bad binary input: " << what << " in file: \"" << GetFileName() << "\"." << std::endl;
-}
-
-int CLexer::isSingleCharTok(char c)
-{
-  switch (c)
-  {
-  case '=': return TOKEN_EQUALS;
-  case '"': return TOKEN_QUOTE;
-  case '{': return TOKEN_OPEN_BRACE;
-  case '}': return TOKEN_CLOSE_BRACE;
-  case '(': return TOKEN_OPEN_PARENTHESIS;
-  case ')': return TOKEN_CLOSE_PARENTHESIS;
-  case ',': return TOKEN_COMMA;
-  case '#':
-  case '!':
-  case ';': return TOKEN_COMMENT;
-  default: return 0;
-  }
 }
 
 int CLexer::isMultiCharTok() const
@@ -185,17 +188,18 @@ void CLexer::RebuildLookup()
     put(tokDescriptor[i].GetKind(), CString(tokDescriptor[i].GetString(), tokDescriptor[i].GetLength()));
   for (CToken* token : _DynamicTokens)
     put(token->GetKind(), CString(token->GetString(), token->GetLength()));
-  put(TOKEN_EQUALS, "=");
-  put(TOKEN_QUOTE, "\"");
-  put(TOKEN_OPEN_BRACE, "{");
-  put(TOKEN_CLOSE_BRACE, "}");
-  put(TOKEN_OPEN_PARENTHESIS, "(");
-  put(TOKEN_CLOSE_PARENTHESIS, ")");
-  put(TOKEN_COMMENT, "#");
-  put(TOKEN_COMMA, ",");
-  put(TOKEN_NEWLINE, "\n");
-  put(TOKEN_INDENT, "    ");
-  put(TOKEN_BLANK, " ");
+  for (CToken const& token : s_LexerTokens)
+    put(token.GetKind(), CString(token.GetString(), token.GetLength()));
+}
+
+CToken const* CLexer::GetOtherPayloadFreeToken(int kind)
+{
+  if (kind >= 0 && kind < TOKEN_FIRST_KEYWORD)
+    return s_LexerKinds.byKind[kind];
+  int dynamic = kind - KEYWORD_LAST_FIXED - 1;
+  if (dynamic >= 0 && _bIsInitialised && kind < _DesiredLookup && dynamic < _DynamicTokens.GetSize())
+    return _DynamicTokens[dynamic];
+  return nullptr;
 }
 
 namespace

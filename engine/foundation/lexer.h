@@ -42,9 +42,24 @@ public:
   virtual int GetTok() = 0;
   virtual bool IsBinary() const = 0;
 
+  // GetTok, with the token Peek read ahead handed out here instead of through the virtual call.
+  int Next()
+  {
+    if (m_bReadAhead)
+    {
+      m_bReadAhead = false;
+      return m_nSavedResult;
+    }
+    return GetTok();
+  }
   // The next token without consuming it; kind 19 at the end of the input. Repeated calls give
   // the same token; the next GetTok hands it out without reading.
-  CToken* Peek();
+  CToken* Peek()
+  {
+    if (!m_bReadAhead)
+      ReadAhead();
+    return &m_Current;
+  }
   // The token read (or peeked) last.
   CToken* Tok() { return &m_Current; }
   CToken const* Tok() const { return &m_Current; }
@@ -58,7 +73,23 @@ public:
   CString const& GetInputError() const { return m_InputError; }
 
   // The kind of a character that forms a token by itself, 0 for any other character.
-  static int isSingleCharTok(char c);
+  static constexpr int isSingleCharTok(char c)
+  {
+    switch (c)
+    {
+    case '=': return TOKEN_EQUALS;
+    case '"': return TOKEN_QUOTE;
+    case '{': return TOKEN_OPEN_BRACE;
+    case '}': return TOKEN_CLOSE_BRACE;
+    case '(': return TOKEN_OPEN_PARENTHESIS;
+    case ')': return TOKEN_CLOSE_PARENTHESIS;
+    case ',': return TOKEN_COMMA;
+    case '#':
+    case '!':
+    case ';': return TOKEN_COMMENT;
+    default: return 0;
+    }
+  }
   // The kind of the current token's text taken as a word.
   int isMultiCharTok() const;
 
@@ -75,6 +106,14 @@ public:
   static CString GetString(int id);
   // The same as a character string owned by the lookup (valid until the lookup is rebuilt).
   static char const* GetCharPtr(int id, int* length = nullptr);
+  // The token of a kind that carries no payload (punctuation, layout, a keyword in use) with
+  // the text GetString gives it; null for any other kind.
+  static CToken const* GetPayloadFreeToken(int kind)
+  {
+    if (kind >= TOKEN_FIRST_KEYWORD && kind <= KEYWORD_LAST_FIXED)
+      return &tokDescriptor[kind - TOKEN_FIRST_KEYWORD + 1];
+    return GetOtherPayloadFreeToken(kind);
+  }
   // True when the id names a token kind or keyword (fixed or dynamic) now in use.
   static bool IsKnownId(int id);
   static void RebuildLookup();
@@ -91,6 +130,8 @@ public:
 
 protected:
   void ReportInputError(CString const& what);
+  void ReadAhead();
+  static CToken const* GetOtherPayloadFreeToken(int kind);
 
   CFile* m_pInput;          // owned
   int m_nSavedResult;       // the result of the read Peek made ahead

@@ -40,7 +40,7 @@ int CReader::ReadToken()
 {
   if (m_pLexer == nullptr)
     return 0;
-  int result = m_pLexer->GetTok();
+  int result = m_pLexer->Next();
   if (result == 0)
     NoteInputError();
   return result;
@@ -111,7 +111,9 @@ void CReader::ReadSimpleStatement()
     return;
   }
   ReadToken();
-  m_Operator = *op;
+  // Every "=" token is the same; only the first one is copied.
+  if (!m_Operator.Match(TOKEN_EQUALS))
+    m_Operator = *op;
   if (ReadToken() == 0)
   {
     m_Value.Clear();

@@ -1,5 +1,6 @@
 #include "engine/foundation/textlexer.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/foundation/file.h"
@@ -18,8 +19,11 @@ enum : unsigned char
 struct SCharTable
 {
   unsigned char classOf[256];
-  constexpr SCharTable() : classOf{}
+  unsigned char singleKind[256];  // CLexer::isSingleCharTok of each byte
+  constexpr SCharTable() : classOf{}, singleKind{}
   {
+    for (int c = 0; c < 256; ++c)
+      singleKind[c] = static_cast<unsigned char>(CLexer::isSingleCharTok(static_cast<char>(c)));
     for (char c : {' ', '\t', '\n', '\v', '\f', '\r'})
       classOf[static_cast<unsigned char>(c)] = CHAR_SPACE;
     for (char c : {'=', '"', '{', '}', '(', ')', ','})
@@ -29,6 +33,23 @@ struct SCharTable
   }
 };
 constexpr SCharTable s_Chars;
+static_assert(TOKEN_FIRST_KEYWORD < 256);
+
+constexpr uint64_t ALL_BLANKS = 0x2020202020202020ull;
+
+uint64_t Load64(unsigned char const* p)
+{
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The mask that keeps the first n bytes (1 to 7) of a word loaded from memory.
+uint64_t LowBytes(int n)
+{
+  uint64_t ones = (uint64_t{1} << (8 * n)) - 1;
+  return std::endian::native == std::endian::little ? ones : ~(~uint64_t{0} >> (8 * n));
+}
 } // namespace
 
 CTextLexer::CTextLexer(CString const& fileName)
@@ -52,24 +73,8 @@ int CTextLexer::NextChar()
   return c & 0xFF;
 }
 
-int CTextLexer::GetTok()
-{
-  if (m_bReadAhead)
-  {
-    m_bReadAhead = false;
-    return m_nSavedResult;
-  }
-  bool inComment = false;
-  if (m_pInput != nullptr)
-  {
-    int result = ScanReady(inComment);
-    if (result >= 0)
-      return result;
-  }
-  return ReadByChar(inComment);
-}
-
-int CTextLexer::ScanReady(bool& inComment)
+// Inlined into GetTok: a call per token costs as much as the token's work.
+[[gnu::always_inline]] inline int CTextLexer::ScanReady(bool& inComment)
 {
   // Works on the stream's ready bytes; whatever it cannot finish inside them (a token cut by
   // the end of the range, the end of the input) it leaves unconsumed to the byte-wise path.
@@ -98,8 +103,18 @@ int CTextLexer::ScanReady(bool& inComment)
     }
     unsigned char const* q = p;
     int newlines = 0;
-    while (q < end && s_Chars.classOf[*q] == CHAR_SPACE)
+    while (q < end)
     {
+      if (*q == ' ')
+      {
+        // Indentation comes in runs of blanks, taken eight at a time.
+        ++q;
+        while (end - q >= 8 && Load64(q) == ALL_BLANKS)
+          q += 8;
+        continue;
+      }
+      if (s_Chars.classOf[*q] != CHAR_SPACE)
+        break;
       newlines += *q == '\n';
       ++q;
     }
@@ -142,7 +157,7 @@ int CTextLexer::ScanReady(bool& inComment)
       input.ConsumeText(static_cast<int>(q - p) + 1, newlines);
       text[0] = static_cast<char>(c);
       m_Current.SetLength(1);
-      m_Current.SetKind(isSingleCharTok(static_cast<char>(c)));
+      m_Current.SetKind(s_Chars.singleKind[c]);
       return 1;
 
     default:
@@ -174,6 +189,23 @@ int CTextLexer::ScanReady(bool& inComment)
     }
     }
   }
+}
+
+int CTextLexer::GetTok()
+{
+  if (m_bReadAhead)
+  {
+    m_bReadAhead = false;
+    return m_nSavedResult;
+  }
+  bool inComment = false;
+  if (m_pInput != nullptr)
+  {
+    int result = ScanReady(inComment);
+    if (result >= 0)
+      return result;
+  }
+  return ReadByChar(inComment);
 }
 
 int CTextLexer::ReadByChar(bool inComment)
@@ -270,15 +302,30 @@ int CTextLexer::WordKind()
     cache.treeCount = _TokenTree.GetCount();
     cache.treeRoot = _TokenTree.GetRoot();
   }
-  uint32_t hash = 2166136261u;
-  for (int i = 0; i < length; ++i)
-    hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-  SWordCache::SEntry& entry = cache.entries[(hash ^ (hash >> 15)) & (SWordCache::SIZE - 1)];
-  if (entry.length == length && std::memcmp(entry.text, text, static_cast<size_t>(length)) == 0)
+  // The word as four machine words, zero beyond its length (the token's buffer is long
+  // enough to load them whole).
+  uint64_t words[SWordCache::WORDS];
+  std::memcpy(words, text, sizeof words);
+  for (int i = 0; i < SWordCache::WORDS; ++i)
+  {
+    int rest = length - i * 8;
+    if (rest <= 0)
+      words[i] = 0;
+    else if (rest < 8)
+      words[i] &= LowBytes(rest);
+  }
+  uint64_t mixed = words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull) ^ (words[2] * 0xC2B2AE3D27D4EB4Full) ^
+                   (words[3] * 0x165667B19E3779F9ull) ^ static_cast<uint64_t>(length);
+  mixed *= 0xFF51AFD7ED558CCDull;
+  SWordCache::SEntry& entry = cache.entries[(mixed >> 40) & (SWordCache::SIZE - 1)];
+  uint64_t differ = 0;
+  for (int i = 0; i < SWordCache::WORDS; ++i)
+    differ |= entry.text[i] ^ words[i];
+  if (entry.length == length && differ == 0)
     return entry.kind;
   int kind = isMultiCharTok();
-  entry.length = static_cast<int8_t>(length);
-  std::memcpy(entry.text, text, static_cast<size_t>(length));
+  entry.length = length;
+  std::memcpy(entry.text, words, sizeof words);
   entry.kind = kind;
   return kind;
 }

@@ -27,12 +27,13 @@ private:
   struct SWordCache
   {
     static constexpr int SIZE = 512;  // a power of two
-    static constexpr int MAX_WORD = 27;
+    static constexpr int MAX_WORD = 32;
+    static constexpr int WORDS = MAX_WORD / 8;
     struct SEntry
     {
+      uint64_t text[WORDS] = {};  // the word's bytes, zero beyond its length
       int32_t kind = 0;
-      int8_t length = -1;  // -1: empty
-      char text[MAX_WORD];
+      int32_t length = -1;  // -1: empty
     };
     int generation = -1;
     int treeCount = -1;

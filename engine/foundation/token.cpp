@@ -146,6 +146,7 @@ CToken::CToken(char const* text) : m_nKind(TOKEN_STRING)
 void CToken::Init(int kind, CString const& text)
 {
   m_nKind = kind;
+  m_nTyped = TYPED_NONE;
   int length = text.GetSize();
   SetText(text.GetCharPtr(), length > MAX_STRING ? MAX_STRING : length);
 }
@@ -159,6 +160,7 @@ void CToken::SetText(char const* text, int length)
   std::memmove(m_Text, text, static_cast<size_t>(length));
   m_Text[length] = 0;
   m_nLength = length;
+  m_nTyped = TYPED_NONE;
 }
 
 void CToken::SetText(char const* text)
@@ -166,11 +168,11 @@ void CToken::SetText(char const* text)
   SetText(text, static_cast<int>(strnlen(text, TEXT_SIZE - 1)));
 }
 
-void CToken::CopyFrom(CToken const& other)
+void CToken::SetInteger(uint32_t bits, bool isSigned)
 {
-  m_nKind = other.m_nKind;
-  m_nLength = other.m_nLength;
-  std::memcpy(m_Text, other.m_Text, static_cast<size_t>(m_nLength) + 1);
+  m_nLength = isSigned ? FormatSigned(m_Text, static_cast<int32_t>(bits)) : FormatUnsigned(m_Text, bits);
+  m_nBits = bits;
+  m_nTyped = isSigned ? TYPED_SIGNED : TYPED_UNSIGNED;
 }
 
 int CToken::GetInt() const
@@ -185,6 +187,17 @@ float CToken::GetFloat() const
 
 bool CToken::ReadValue(float& value) const
 {
+  // Rounding the integer is what the scanning conversion of its decimal text gives.
+  if (m_nTyped == TYPED_SIGNED)
+  {
+    value = static_cast<float>(static_cast<int32_t>(m_nBits));
+    return true;
+  }
+  if (m_nTyped == TYPED_UNSIGNED)
+  {
+    value = static_cast<float>(m_nBits);
+    return true;
+  }
   char const* p = SkipBlanks(m_Text);
   if (*p == 0)
     return true;
@@ -198,6 +211,11 @@ bool CToken::ReadValue(float& value) const
 
 bool CToken::ReadValue(int& value) const
 {
+  if (m_nTyped != TYPED_NONE)
+  {
+    value = static_cast<int>(m_nBits);
+    return true;
+  }
   char const* p = SkipBlanks(m_Text);
   if (*p == 0)
     return true;
@@ -216,6 +234,12 @@ bool CToken::ReadValue(int& value) const
 
 bool CToken::ReadValue(unsigned int& value) const
 {
+  // "%u" of a negative text stores its negation modulo 2^32: the same bits.
+  if (m_nTyped != TYPED_NONE)
+  {
+    value = m_nBits;
+    return true;
+  }
   char const* p = SkipBlanks(m_Text);
   if (*p == 0)
     return true;
@@ -264,6 +288,8 @@ bool CToken::ReadValue(unsigned char& value) const
 
 bool CToken::ReadValue(bool& value) const
 {
+  if (m_nLength != 3 && m_nLength != 2)
+    return false;
   if (EqualsNoCase(m_Text, "yes"))
   {
     value = true;

@@ -3,10 +3,12 @@
 // below 21 are the lexer's own (punctuation, numbers, strings, layout, end of input); every other
 // kind is a keyword id of the keyword table (engine/foundation/keywords.h). Tokens are plain
 // values held in a fixed buffer, so lexers and readers copy them without allocating; a copy
-// moves only the characters in use. The typed conversions (ReadValue) are the scanning
+// moves only the characters in use. An integer of the binary encoding also keeps its 32 bits,
+// so that reading it as a number does not parse the text made from it. The typed conversions (ReadValue) are the scanning
 // conversions of the C library: they read the longest numeric prefix and ignore the rest.
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/string.h"
@@ -74,7 +76,7 @@ public:
 
   void Init(int kind, CString const& text);
 
-  int GetKind() const { return m_nKind; }
+  constexpr int GetKind() const { return m_nKind; }
   void SetKind(int kind) { m_nKind = kind; }
   bool Match(int kind) const { return m_nKind == kind; }
 
@@ -84,13 +86,23 @@ public:
   // Replaces the text with up to 255 characters of the buffer.
   void SetText(char const* text, int length);
   void SetText(char const* text);
-  void Clear() { m_nKind = 0; m_nLength = 0; m_Text[0] = 0; }
+  void Clear()
+  {
+    m_nKind = 0;
+    m_nLength = 0;
+    m_nTyped = TYPED_NONE;
+    m_Text[0] = 0;
+  }
+  // The binary lexer's integers: the decimal text of the 32 bits (signed or not) and the bits
+  // themselves, which the conversions below use as the text would give them.
+  void SetInteger(uint32_t bits, bool isSigned);
 
   // Writable access for the lexers, which fill the buffer in place and then fix the length.
   char* GetBuffer() { return m_Text; }
   void SetLength(int length)
   {
     m_nLength = length < 0 ? 0 : (length > TEXT_SIZE - 1 ? TEXT_SIZE - 1 : length);
+    m_nTyped = TYPED_NONE;
     m_Text[m_nLength] = 0;
   }
 
@@ -113,9 +125,30 @@ public:
   bool ReadValue(CFixedPoint& value);
 
 private:
-  void CopyFrom(CToken const& other);
+  enum : uint8_t
+  {
+    TYPED_NONE,
+    TYPED_SIGNED,
+    TYPED_UNSIGNED
+  };
+  // Most texts are short: their copy is one fixed-size move the compiler does in place.
+  static constexpr int SHORT_COPY = 32;
 
-  int32_t m_nKind;           // token kind or keyword id
-  int32_t m_nLength;         // characters in use, below TEXT_SIZE
-  char m_Text[TEXT_SIZE];    // zero-terminated
+  void CopyFrom(CToken const& other)
+  {
+    m_nKind = other.m_nKind;
+    m_nLength = other.m_nLength;
+    m_nBits = other.m_nBits;
+    m_nTyped = other.m_nTyped;
+    if (m_nLength < SHORT_COPY)
+      std::memcpy(m_Text, other.m_Text, SHORT_COPY);
+    else
+      std::memcpy(m_Text, other.m_Text, static_cast<size_t>(m_nLength) + 1);
+  }
+
+  int32_t m_nKind;            // token kind or keyword id
+  int32_t m_nLength;          // characters in use, below TEXT_SIZE
+  uint32_t m_nBits = 0;       // the integer, when m_nTyped says there is one
+  uint8_t m_nTyped = TYPED_NONE;
+  char m_Text[TEXT_SIZE];     // zero-terminated
 };

@@ -53,8 +53,9 @@ TEST_F(KeywordTable, WordsAreFoundWithoutRegardToCase)
   // Every fixed keyword but the empty one is found under its own text.
   for (int i = 0; i < GetNoOfTokenTypes(); ++i)
   {
-    if (GetTokenType(i).GetLength() > 0)
-      ASSERT_EQ(Lookup(GetTokenType(i).GetString()), GetTokenType(i).GetKind()) << GetTokenType(i).GetString();
+    if (GetTokenType(i).GetLength() == 0)
+      continue;
+    ASSERT_EQ(Lookup(GetTokenType(i).GetString()), GetTokenType(i).GetKind()) << GetTokenType(i).GetString();
   }
 }
 

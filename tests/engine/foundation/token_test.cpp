@@ -140,3 +140,51 @@ TEST(Token, ReadFixedPointRewritesTheText)
     EXPECT_STREQ(token.GetString(), c.rewritten) << c.text;
   }
 }
+
+// The binary lexer's integers keep their bits; every conversion of them must give what the
+// same text gives, and a change of the text must drop the bits.
+TEST(Token, IntegersWithTheirBitsConvertAsTheirText)
+{
+  struct SCase
+  {
+    uint32_t bits;
+    bool isSigned;
+  };
+  SCase const cases[] = {{0, true},           {7, true},           {0xFFFFFFFFu, true}, {0x80000000u, true},
+                         {16777217, true},    {0x7FFFFFFFu, true}, {4000000000u, false}, {0xFFFFFFFFu, false},
+                         {65537, false},      {300, true},         {123456789, false},   {0xFF000001u, true}};
+  for (SCase const& c : cases)
+  {
+    CToken typed;
+    typed.SetInteger(c.bits, c.isSigned);
+    CToken text(TOKEN_NUMBER, CString(typed.GetString()));
+    SCOPED_TRACE(typed.GetString());
+    EXPECT_STREQ(typed.GetString(), c.isSigned ? std::to_string(static_cast<int32_t>(c.bits)).c_str()
+                                               : std::to_string(c.bits).c_str());
+    int i1 = 0, i2 = 0;
+    unsigned int u1 = 0, u2 = 0;
+    unsigned short s1 = 0, s2 = 0;
+    unsigned char b1 = 0, b2 = 0;
+    float f1 = 0, f2 = 0;
+    EXPECT_EQ(typed.ReadValue(i1), text.ReadValue(i2));
+    EXPECT_EQ(typed.ReadValue(u1), text.ReadValue(u2));
+    EXPECT_EQ(typed.ReadValue(s1), text.ReadValue(s2));
+    EXPECT_EQ(typed.ReadValue(b1), text.ReadValue(b2));
+    EXPECT_EQ(typed.ReadValue(f1), text.ReadValue(f2));
+    EXPECT_EQ(i1, i2);
+    EXPECT_EQ(u1, u2);
+    EXPECT_EQ(s1, s2);
+    EXPECT_EQ(b1, b2);
+    EXPECT_EQ(f1, f2);
+    CToken copy = typed;
+    int i3 = 0;
+    EXPECT_TRUE(copy.ReadValue(i3));
+    EXPECT_EQ(i3, i1);
+  }
+  CToken changed;
+  changed.SetInteger(5, true);
+  changed.SetText("abc");
+  int value = 9;
+  EXPECT_FALSE(changed.ReadValue(value));
+  EXPECT_EQ(value, 9);
+}
