@@ -113,17 +113,29 @@ bool IsPlainInteger(CToken const& token, int& value)
 // for content nobody declared: a block may hold bare values ({ 1 2 3 }), which tells itself
 // from a block of statements only at its second token, so the block is read token by token
 // through the reader, which reports what does not fit.
+//
+// A file may hold millions of entries, so an entry keeps a token as its kind and a place in
+// the text pool that every block of one tree shares, not as a whole token.
 class CStatementBlock : public CPersistent
 {
 public:
+  // A token of the tree: its kind and its text in the pool.
+  struct SWord
+  {
+    int32_t nKind = 0;
+    uint32_t nOffset = 0;
+    uint32_t nLength = 0;
+  };
   struct SEntry
   {
-    bool bStatement = false;  // key = value; otherwise a bare value
-    CToken Key;               // statements only
-    CToken Value;             // "{" when pBlock holds the block
     std::unique_ptr<CStatementBlock> pBlock;
-    int nLine = 0;            // line of the entry's first token in its input
+    SWord Key;                // statements only
+    SWord Value;              // "{" when pBlock holds the block
+    int32_t nLine = 0;        // line of the entry's first token in its input
+    bool bStatement = false;  // key = value; otherwise a bare value
   };
+
+  CStatementBlock() : m_pText(std::make_shared<std::string>()) {}
 
   // Reads entries up to the "}" that closes the block (consumed) or the end of the input.
   // The top level of a file has no closing brace: a "}" there is reported and skipped.
@@ -145,17 +157,41 @@ public:
   std::vector<SEntry> m_Entries;
 
 private:
+  explicit CStatementBlock(std::shared_ptr<std::string> text) : m_pText(std::move(text)) {}
+  SWord Keep(CToken const& token);
+  CToken Token(SWord const& word) const;
+
+  std::shared_ptr<std::string> m_pText;  // the tree's text pool
+
   void ReadBlock(CReader& reader, bool topLevel, int depth);
   // A nested block read whole, or skipped when it lies too deep.
-  static std::unique_ptr<CStatementBlock> ReadNested(CReader& reader, int depth);
+  std::unique_ptr<CStatementBlock> ReadNested(CReader& reader, int depth);
   static void WriteValueToken(CWriter& writer, CToken const& token);
   static bool SameToken(CToken const& original, CToken const& copy);
   static std::string Describe(CToken const& token);
 };
 
+CStatementBlock::SWord CStatementBlock::Keep(CToken const& token)
+{
+  SWord word;
+  word.nKind = token.GetKind();
+  word.nOffset = static_cast<uint32_t>(m_pText->size());
+  word.nLength = static_cast<uint32_t>(token.GetLength());
+  m_pText->append(token.GetString(), static_cast<size_t>(token.GetLength()));
+  return word;
+}
+
+CToken CStatementBlock::Token(SWord const& word) const
+{
+  CToken token;
+  token.SetText(m_pText->data() + word.nOffset, static_cast<int>(word.nLength));
+  token.SetKind(word.nKind);
+  return token;
+}
+
 std::unique_ptr<CStatementBlock> CStatementBlock::ReadNested(CReader& reader, int depth)
 {
-  auto block = std::make_unique<CStatementBlock>();
+  std::unique_ptr<CStatementBlock> block(new CStatementBlock(m_pText));
   if (depth < MAX_DEPTH)
   {
     block->ReadBlock(reader, false, depth + 1);
@@ -203,7 +239,7 @@ void CStatementBlock::ReadBlock(CReader& reader, bool topLevel, int depth)
     }
     if (!lexer->Peek()->Match(TOKEN_EQUALS))
     {
-      entry.Value = first;
+      entry.Value = Keep(first);
       if (first.Match(TOKEN_OPEN_BRACE))
         entry.pBlock = ReadNested(reader, depth);
       m_Entries.push_back(std::move(entry));
@@ -227,9 +263,9 @@ void CStatementBlock::ReadBlock(CReader& reader, bool topLevel, int depth)
     }
     reader.ReadToken();
     entry.bStatement = true;
-    entry.Key = first;
-    entry.Value = *reader.GetLast();
-    if (entry.Value.Match(TOKEN_OPEN_BRACE))
+    entry.Key = Keep(first);
+    entry.Value = Keep(*reader.GetLast());
+    if (reader.GetLast()->Match(TOKEN_OPEN_BRACE))
       entry.pBlock = ReadNested(reader, depth);
     m_Entries.push_back(std::move(entry));
   }
@@ -263,19 +299,18 @@ void CStatementBlock::WriteMembers(CWriter& writer)
 {
   for (SEntry& entry : m_Entries)
   {
-    if (entry.bStatement && IsKeyword(entry.Key.GetKind()))
-      writer.WriteLabel(entry.Key.GetKind());
+    if (entry.bStatement && IsKeyword(entry.Key.nKind))
+      writer.WriteLabel(entry.Key.nKind);
     else
     {
       writer.WriteIndent();
-      if (entry.bStatement && !writer.IsBinary() && entry.Key.Match(TOKEN_STRING) && IsBareWord(entry.Key))
+      if (entry.bStatement)
       {
-        writer.Write(entry.Key);
-        writer.WriteTokenType(TOKEN_EQUALS);
-      }
-      else if (entry.bStatement)
-      {
-        WriteValueToken(writer, entry.Key);
+        CToken const key = Token(entry.Key);
+        if (!writer.IsBinary() && key.Match(TOKEN_STRING) && IsBareWord(key))
+          writer.Write(key);
+        else
+          WriteValueToken(writer, key);
         writer.WriteTokenType(TOKEN_EQUALS);
       }
     }
@@ -283,7 +318,7 @@ void CStatementBlock::WriteMembers(CWriter& writer)
       entry.pBlock->Write(writer);
     else
     {
-      WriteValueToken(writer, entry.Value);
+      WriteValueToken(writer, Token(entry.Value));
       writer.WriteTokenType(TOKEN_NEWLINE);
     }
   }
@@ -334,10 +369,11 @@ std::string CStatementBlock::Compare(CStatementBlock const& original, CStatement
     std::string const where = "line " + std::to_string(a.nLine) + ": ";
     if (a.bStatement != b.bStatement)
       return where + (a.bStatement ? "a statement became a bare value" : "a bare value became a statement");
-    if (a.bStatement && !SameToken(a.Key, b.Key))
-      return where + "key " + Describe(a.Key) + " became " + Describe(b.Key);
-    if (static_cast<bool>(a.pBlock) != static_cast<bool>(b.pBlock) || (!a.pBlock && !SameToken(a.Value, b.Value)))
-      return where + "value " + Describe(a.Value) + " became " + Describe(b.Value);
+    if (a.bStatement && !SameToken(original.Token(a.Key), copy.Token(b.Key)))
+      return where + "key " + Describe(original.Token(a.Key)) + " became " + Describe(copy.Token(b.Key));
+    if (static_cast<bool>(a.pBlock) != static_cast<bool>(b.pBlock) ||
+        (!a.pBlock && !SameToken(original.Token(a.Value), copy.Token(b.Value))))
+      return where + "value " + Describe(original.Token(a.Value)) + " became " + Describe(copy.Token(b.Value));
     if (a.pBlock)
     {
       std::string const inner = Compare(*a.pBlock, *b.pBlock);
