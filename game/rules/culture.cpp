@@ -3,25 +3,16 @@
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/reader.h"
-#include "engine/foundation/text.h"
-#include "engine/frame/settings.h"
 #include "game/rules/gamelog.h"
-
-namespace
-{
-CString DisplayText(CString const& key)
-{
-  return CCreateText(__FILE__, __LINE__)(key).GetString(CSettings::AccessInstance()->GetTextFormatCondition());
-}
-} // namespace
+#include "game/rules/ruletext.h"
 
 CCulture::CCulture(CCultureGroup* group, CString const& name)
-    : m_nToken(CLexer::AddDynamicToken(name)), m_Name(name), m_DisplayName(DisplayText(name)), m_pGroup(group)
+    : m_nToken(CLexer::AddDynamicToken(name)), m_Name(name), m_DisplayName(GetRuleText(name)), m_pGroup(group)
 {
 }
 
 CCultureGroup::CCultureGroup(CString const& name, int index)
-    : m_Name(name), m_DisplayName(DisplayText(name)), m_nIndex(index)
+    : m_Name(name), m_DisplayName(GetRuleText(name)), m_nIndex(index)
 {
 }
 

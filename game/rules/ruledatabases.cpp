@@ -6,9 +6,15 @@
 #include "engine/frame/directorysettings.h"
 #include "game/rules/defines.h"
 #include "game/rules/gamelog.h"
+#include "game/country/policy.h"
+#include "game/rules/building.h"
+#include "game/rules/culture.h"
+#include "game/rules/government.h"
+#include "game/rules/ideas.h"
 #include "game/rules/modifier.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
+#include "game/rules/tradegoods.h"
 #include "game/rules/triggeredmodifier.h"
 
 namespace
@@ -72,10 +78,18 @@ void LoadRuleDataBases()
     ReadInto(CStaticModifierDataBase::AccessInstance(), "static_modifiers.txt");
     ReadInto(CStaticModifierDataBase::AccessInstance(), "event_modifiers.txt");
   });
-  // Policies and cultures come here.
+  RunLoadStep("PolicyDatabase Initialized", [] { ReadInto(CPolicyDataBase::AccessInstance(), "policies.txt"); });
+  RunLoadStep("CultureDatabase Initialized", [] { ReadInto(CCultureDataBase::AccessInstance(), "cultures.txt"); });
   RunLoadStep("ReligionDatabase Initialized", [] { ReadInto(CReligionDataBase::AccessInstance(), "religion.txt"); });
-  // Then buildings, trade goods, governments, ideas and technology phase 2 (the tables'
-  // level files), in that order.
+  // Buildings come before trade goods, which weigh them and then resolve the buildings' bonus
+  // goods; policies before governments, which limit them.
+  RunLoadStep("BuildingDatabase Initialized", [] { ReadInto(CBuildingDataBase::AccessInstance(), "buildings.txt"); });
+  RunLoadStep("TradeGoodsDatabase Initialized",
+              [] { ReadInto(CTradeGoodsDataBase::AccessInstance(), "tradegoods.txt"); });
+  RunLoadStep("GovernmentDatabase Initialized",
+              [] { ReadInto(CGovernmentDataBase::AccessInstance(), "governments.txt"); });
+  RunLoadStep("IdeaDatabase Initialized", [] { ReadInto(CIdeaDataBase::AccessInstance(), "ideas.txt"); });
+  // Technology phase 2 (the tables' level files) comes here.
 }
 
 void LoadRuleDataBasesAfterMap()
@@ -86,8 +100,15 @@ void LoadRuleDataBasesAfterMap()
 
 void UnloadRuleDataBases()
 {
-  // Technology and cultures, then religions, then buildings, trade goods, governments, ideas.
+  // Technology goes first, then cultures, religions, buildings, trade goods, governments, ideas.
+  CCultureDataBase::UninitialiseInstance();
   CReligionDataBase::UninitialiseInstance();
+  CBuildingDataBase::UninitialiseInstance();
+  CTradeGoodsDataBase::UninitialiseInstance();
+  CGovernmentDataBase::UninitialiseInstance();
+  CIdeaDataBase::UninitialiseInstance();
+  // The countries go here, then the policies.
+  CPolicyDataBase::UninitialiseInstance();
   CModifier::DeinitDefinitions();
   CDefines::UninitialiseInstance();
   CStaticModifierDataBase::UninitialiseInstance();

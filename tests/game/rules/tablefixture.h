@@ -10,20 +10,41 @@
 #include <sstream>
 #include <string>
 
+#include "engine/foundation/localisationtable.h"
+#include "engine/foundation/textdatabase.h"
+#include "game/rules/modifier.h"
 #include "tests/engine/foundation/capturelogger.h"
 #include "tests/engine/foundation/scriptfixture.h"
 
 constexpr int SETUP_LINES = 65536;
 constexpr int ERROR_LINES = 65539;
 
-// The keywords that rule tables register live in statics of the lexer; the program frees them
-// once every test has run, so that the leak check sees only real leaks.
+// The keywords that rule tables register and the modifier definitions live in statics; the
+// program frees them once every test has run, so that the leak check sees only real leaks.
 class CKeywordRelease : public ::testing::Environment
 {
 public:
-  void TearDown() override { CLexer::DestroyTokens(); }
+  void TearDown() override
+  {
+    CModifier::DeinitDefinitions();
+    CLexer::DestroyTokens();
+  }
 };
 inline ::testing::Environment* const g_pKeywordRelease = ::testing::AddGlobalTestEnvironment(new CKeywordRelease);
+
+// Installs a text database of "KEY;text" lines (the first language column) for the life of the
+// object; without one every display text is its key.
+class CTextsInstalled
+{
+public:
+  explicit CTextsInstalled(std::string const& rows)
+  {
+    CTextDatabase::SetInstance(new CTextDatabase(CTable(CString(rows), 1), 1));
+  }
+  ~CTextsInstalled() { CTextDatabase::SetInstance(nullptr); }
+  CTextsInstalled(CTextsInstalled const&) = delete;
+  CTextsInstalled& operator=(CTextsInstalled const&) = delete;
+};
 
 // Installs a capturing logger for the life of the object; the next logger is a null one.
 class CLogCapture
