@@ -4,9 +4,12 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/text.h"
 #include "engine/frame/settings.h"
+#include "game/country/country.h"
+#include "game/rules/defines.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/ruletext.h"
 #include "game/rules/tradegoods.h"
+#include "game/state/gamestate.h"
 
 namespace
 {
@@ -58,7 +61,17 @@ void ResolveBuildings(CBuilding const* self, std::vector<CString>& names, CList<
 // Economy define 18: the income a manufactory yields, shown in its description.
 CFixedPoint ManufactoryIncome()
 {
-  return CFixedPoint(6); // PENDING-DEFINES
+  return CDefines::AccessInstance()->GetValue(ECONOMY_MANUFACTORY_INCOME);
+}
+
+// The capital of this machine's player; none without a game, a player country or a capital.
+CProvince* LocalPlayerCapital()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr || !state->GetPlayer().IsCountry())
+    return nullptr;
+  CCountry const* country = state->GetCountry(state->GetPlayer());
+  return country != nullptr ? country->GetCapitalLocation() : nullptr;
 }
 
 bool Above(CFixedPoint value, CFixedPoint limit)
@@ -194,6 +207,16 @@ bool CBuilding::IsEconomical() const
     if (Above(GetValue(type), threshold))
       return true;
   return GetValue(MT_local_revolt_risk) != CFixedPoint();
+}
+
+void CBuilding::CalculateAIQuality()
+{
+  m_fAIQuality = 0.0f;
+  CProvince const* capital = LocalPlayerCapital();
+  if (capital == nullptr)
+    return;
+  // The valuation of a set for a province is the computer opponents' own and is not part of
+  // the rules; until it is there a capital values every building at 0 as well.
 }
 
 void CBuilding::PostReadConvertLists()

@@ -7,13 +7,15 @@
 #include "game/country/policy.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/ruletext.h"
+#include "game/state/gamestate.h"
 
 namespace
 {
 // The first game-play option of the running game (the monarch option).
 int MonarchOption()
 {
-  return 0; // PENDING-STATE
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr ? state->GetGamePlaySettings().GetValue(CGamePlaySettings::MONARCH) : 0;
 }
 
 // The position of the country's slider of a policy; 0 when it has none at that index.
@@ -177,6 +179,13 @@ int CGovernment::GetLimitExcess(int position) const
   if (m_bMaxPolicy)
     return position > m_nLimitingPosition ? position - m_nLimitingPosition : 0;
   return position < m_nLimitingPosition ? m_nLimitingPosition - position : 0;
+}
+
+CStaticModifier CGovernment::GetLimitApplied(CCountry const& country) const
+{
+  CStaticModifier penalty("policy_restricted");
+  penalty.SetValue(MT_global_revolt_risk, CFixedPoint(GetLimitExcess(country)));
+  return penalty;
 }
 
 void CGovernment::PostReadConvertLists()

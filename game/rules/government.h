@@ -19,6 +19,7 @@
 
 #include "game/rules/modifier.h"
 #include "game/rules/ruledatabase.h"
+#include "game/rules/staticmodifier.h"
 
 class CCountry;
 class CPolicyDefinition;
@@ -78,6 +79,9 @@ public:
   int GetLimitExcess(CCountry const& country) const;
   // The same for a slider standing at the position.
   int GetLimitExcess(int position) const;
+  // The penalty of the country's slider passing the limit: the set "policy_restricted" whose
+  // global_revolt_risk is the excess in slider steps (0 within the limit).
+  CStaticModifier GetLimitApplied(CCountry const& country) const;
 
   // Builds the conversion costs from the records (after the whole file is read).
   void PostReadConvertLists();

@@ -90,8 +90,8 @@ CString CIdea::GetFullDescription() const
 
 bool CIdea::MayTake(CCountryTag& country) const
 {
-  (void)country;
-  CEventScope scope; // PENDING-SCOPE: the scope's country is the given one
+  CEventScope scope;
+  scope.SetCountry(country);
   return m_Trigger.Evaluate(scope);
 }
 

@@ -9,10 +9,11 @@
 
 namespace
 {
-// The number of wars going on in the world, from the game state.
+// The number of wars going on in the world. The game state keeps no wars yet (diplomacy and
+// war come later), so there are none.
 int CurrentWarCount()
 {
-  return 0; // PENDING-STATE
+  return 0;
 }
 } // namespace
 

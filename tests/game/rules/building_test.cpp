@@ -2,6 +2,7 @@
 
 #include "game/rules/building.h"
 #include "game/rules/tradegoods.h"
+#include "game/state/gamestate.h"
 #include "tablefixture.h"
 
 namespace
@@ -170,6 +171,24 @@ TEST_F(BuildingTest, BonusGoodsAndManufactoryDescription)
   EXPECT_FALSE(Get("one").IsBonus(goods->GetTradeGoods("wine")));
   EXPECT_FALSE(Get("none").IsBonus(goods->GetTradeGoods("cloth")));
   EXPECT_EQ(m_Log.Lines(ERROR_LINES), std::vector<std::string>{"Unknown tradegoods for buildingdatabase spice"});
+}
+
+TEST_F(BuildingTest, QualityWithoutAPlayerCapitalIsZero)
+{
+  CBuildingDataBase& db = Read("temple = { local_revolt_risk = -1 }\n");
+  // No player country (an observer, a host that plays no country), then a player tag that
+  // names no country of the world: the quality is 0 and nothing is dereferenced.
+  CCountryTag const tags[] = {CCountryTag(), CCountryTag("ABC", 7)};
+  for (CCountryTag const& tag : tags)
+  {
+    CCurrentGameState::AccessInstance().SetPlayer(tag);
+    for (CBuilding* building : db.GetBuildings())
+    {
+      building->CalculateAIQuality();
+      EXPECT_EQ(building->GetAIQuality(), 0.0f) << tag.GetTag();
+    }
+  }
+  CCurrentGameState::AccessInstance().SetPlayer(CCountryTag());
 }
 
 TEST_F(BuildingTest, DamagedFileKeepsTheRest)

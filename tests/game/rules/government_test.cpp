@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/country/policy.h"
+#include "game/country/country.h"
 #include "game/rules/government.h"
+#include "game/state/gamestate.h"
 #include "tablefixture.h"
 
 namespace
@@ -117,11 +119,47 @@ TEST_F(GovernmentTest, PolicyLimits)
   EXPECT_EQ(Get("replaced").GetLimitingPosition(), 1);
   EXPECT_EQ(Get("unknown").GetLimitingPolicy(), policies->GetPolicy(CString("tax")));
   EXPECT_EQ(Get("none").GetLimitingPolicy(), CNullPolicy::GetNullPolicy());
+  // A country without a slider of the limited policy is not penalised.
+  CCountry country(CCountryTag("ABC", 1));
+  CStaticModifier const penalty = Get("capped").GetLimitApplied(country);
+  EXPECT_EQ(penalty.GetKey(), CString("policy_restricted"));
+  EXPECT_EQ(penalty.GetValue(MT_global_revolt_risk), CFixedPoint());
   // An empty limit block changes nothing and the keys after it are read.
   EXPECT_EQ(Get("empty").GetLimitingPolicy(), CNullPolicy::GetNullPolicy());
   EXPECT_EQ(Get("empty").GetAdministrativeEfficiency(), CFixedPoint(1));
   EXPECT_EQ(m_Log.Lines(ERROR_LINES),
             std::vector<std::string>{"Unknown policy >'nothing'<==  as limiter for government.unknown"});
+}
+
+TEST_F(GovernmentTest, MonarchOptionGatesConversionsAndMarriages)
+{
+  Read("crown = { allowed_conversion = { council = 2 } }\n"
+       "council = { royal_marriage = no allowed_conversion = { crown = 0 } }\n");
+  struct Case
+  {
+    int option;
+    bool crownToCouncil;
+    bool crownMarries;
+  } const cases[] = {
+      {0, true, true},    // the costs and the flag decide
+      {1, false, false},  // no change of government and no royal marriage
+      {2, true, false},   // changes follow the costs; marriages stay forbidden
+      {3, true, false},
+  };
+  CGamePlaySettings& settings = CCurrentGameState::AccessInstance().GetGamePlaySettings();
+  for (Case const& c : cases)
+  {
+    CArray<int> values;
+    values.Add(c.option);
+    settings.SetValues(values);
+    EXPECT_EQ(Get("crown").IsConversionAllowed(&Get("council")), c.crownToCouncil) << c.option;
+    EXPECT_EQ(Get("crown").AllowRoyalMarriage(), c.crownMarries) << c.option;
+    EXPECT_FALSE(Get("council").IsConversionAllowed(&Get("crown"))) << c.option;
+    EXPECT_FALSE(Get("council").AllowRoyalMarriage()) << c.option;
+    // The cost itself does not depend on the option.
+    EXPECT_EQ(Get("crown").GetConversionCostModifier(&Get("council")), CFixedPoint(2)) << c.option;
+  }
+  settings.SetValues(CArray<int>());
 }
 
 TEST_F(GovernmentTest, FlagsTextsAndAdministrativeYears)
