@@ -121,6 +121,14 @@ TEST_F(DataCheckTest, BaseGameChecksOutWithStartUpServices)
   EXPECT_EQ(fs::file_size(m_Data / "logs" / "ai.log"), 0u);
 }
 
+// The N of the "localisation: N tables" line; -1 when there is none.
+int TableCount(SRun const& run)
+{
+  std::string const key = "localisation: ";
+  size_t const at = run.Output.find(key);
+  return at == std::string::npos ? -1 : std::atoi(run.Output.c_str() + at + key.size());
+}
+
 TEST_F(DataCheckTest, SampleModAddsItsTableAndName)
 {
   SRun const base = RunOnCopy();
@@ -129,8 +137,10 @@ TEST_F(DataCheckTest, SampleModAddsItsTableAndName)
   EXPECT_TRUE(Has(run, "mod: sample (SAMPLE_MOD)")) << run.Output;
   EXPECT_TRUE(Has(run, "text: SAMPLE_MOD = \"Sample mod\"")) << run.Output;
   EXPECT_TRUE(Has(run, "text: January = \"January\"")) << run.Output;
-  EXPECT_TRUE(Has(run, "localisation: 2 tables")) << run.Output;
-  EXPECT_TRUE(Has(base, "localisation: 1 tables")) << base.Output;
+  // The mod adds its one table to however many the base folder has.
+  int const baseTables = TableCount(base);
+  EXPECT_GE(baseTables, 1) << base.Output;
+  EXPECT_EQ(TableCount(run), baseTables + 1) << run.Output;
 }
 
 TEST_F(DataCheckTest, ChecksumCountsOnlyTheFoldersInForce)
