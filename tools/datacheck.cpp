@@ -442,10 +442,10 @@ void InstallLoggers()
     }
   }
   CFilterLogger::SetDefault(new CDebugWindowLogger());
-  CFilterLogger::SetLogger(3, LogFile("logs\\system.log"));
-  CFilterLogger::SetLogger(65538, LogFile("logs\\game.log"));
-  CFilterLogger::SetLogger(4096, LogFile("logs\\system_error.log"));
-  CFilterLogger::SetLogger(65536, LogFile("logs\\setup.log"));
+  CFilterLogger::SetLogger(LogCategory::KERNEL_RELEASE, LogFile("logs\\system.log"));
+  CFilterLogger::SetLogger(LogCategory::GAME, LogFile("logs\\game.log"));
+  CFilterLogger::SetLogger(LogCategory::KELDANE_ERROR, LogFile("logs\\system_error.log"));
+  CFilterLogger::SetLogger(LogCategory::SETUP, LogFile("logs\\setup.log"));
   CLogger::SetInstance(filter);
 }
 
