@@ -8,6 +8,7 @@
 #include "platform/d3d9/buffers.h"
 #include "platform/d3d9/cardsettings.h"
 #include "platform/d3d9/primitives.h"
+#include "platform/d3d9/rendertargettexture.h"
 #include "platform/d3d9/standardtexture.h"
 #include "platform/d3d9/surface.h"
 #include "platform/d3d9/vertexdeclaration.h"
@@ -164,6 +165,7 @@ HRESULT IDirect3DDeviceImp::SetRenderTarget(DWORD, IDirect3DSurface9* target) {
   mLighting.ResetDevice(this);
   mTransforms.ResetDevice(this);
   mPrimitives->ResetDevice(this);
+  if (toTexture) static_cast<ID3DXRenderTextureImp*>(surface->Texture())->PrepareForRenderTo();
   const D3DSURFACE_DESC& desc = surface->Desc();
   if (!toTexture) glViewport(0, 0, GLsizei(desc.Width), GLsizei(desc.Height));
   glScissor(0, 0, GLsizei(desc.Width), GLsizei(desc.Height));
@@ -500,9 +502,24 @@ HRESULT IDirect3DDeviceImp::SetCursorProperties(UINT hotX, UINT hotY, IDirect3DS
 HRESULT IDirect3DDeviceImp::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                           D3DPOOL pool, IDirect3DTexture9** out, HANDLE*) {
   if (usage & D3DUSAGE_RENDERTARGET) {
-    // Render-target textures are not part of this layer yet.
-    QLDX_Log(15, "Exception caught in IDirect3DDeviceImp::CreateTexture()");
-    return kD3DFail;
+    auto* texture = new ID3DXRenderTextureImp();
+    try {
+      ID3DXTextureImp::SetupData data;
+      data.width = width;
+      data.height = height;
+      data.mipLevels = 1;
+      data.usage = usage;
+      data.format = format;
+      data.pool = pool;
+      texture->SetupNewRenderTo(this, data);
+      *out = texture;
+      return 0;
+    } catch (const std::exception&) {
+      QLDX_Log(15, "Exception caught in IDirect3DDeviceImp::CreateTexture()");
+      texture->Release();
+      *out = nullptr;
+      return kD3DFail;
+    }
   }
   try {
     (void)levels;

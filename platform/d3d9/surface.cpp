@@ -1,5 +1,6 @@
 #include "platform/d3d9/surface.h"
 
+#include "platform/d3d9/rendertargettexture.h"
 #include "platform/d3d9/texture.h"
 
 namespace Halvik {
@@ -66,6 +67,12 @@ HRESULT IDirect3DSurfaceImp::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWO
   }
   if (!memory) return kD3DFail;
   mPitch = pitch;
+  if (mKind == kRenderTextureLevel && !(flags & D3DLOCK_DISCARD)) {
+    // The pixels live in OpenGL: read them back into the surface's memory.
+    auto* target = dynamic_cast<ID3DXRenderTextureImp*>(mTexture);
+    bool flag = false;
+    if (!target || !target->GetTextureDataARGB(memory, &flag)) return kD3DFail;
+  }
   size_t offset = 0;
   if (rect) {
     if (rect->left < 0 || rect->top < 0 || uint32_t(rect->right) > mDesc.Width ||
@@ -83,7 +90,12 @@ HRESULT IDirect3DSurfaceImp::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWO
 
 HRESULT IDirect3DSurfaceImp::UnlockRect() {
   if (mLockCount > 0) --mLockCount;
-  if (mTexture && !mReadOnly) mTexture->SurfaceUnlocked();
+  if (mReadOnly) return 0;
+  if (mKind == kRenderTextureLevel) {
+    if (auto* target = dynamic_cast<ID3DXRenderTextureImp*>(mTexture)) target->ModifyRenderTexture(mOwnMemory.data());
+    return 0;
+  }
+  if (mTexture) mTexture->SurfaceUnlocked();
   return 0;
 }
 

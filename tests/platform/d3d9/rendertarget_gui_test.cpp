@@ -1,0 +1,122 @@
+// Drawing into textures on a real window: a render-target texture's size, a scene drawn
+// into it and read back through its surface, pixels written through the surface reaching
+// OpenGL, and drawing with the texture afterwards.
+#define LAYER_LOG_NAME "rendertarget"
+#include "devicefixture.h"
+
+#include <cstring>
+
+#include "platform/d3d9/rendertargettexture.h"
+#include "platform/d3d9/surface.h"
+#include "platform/d3dxmath/d3dxmath.h"
+
+using namespace Windows;
+
+namespace {
+
+class RenderTargetsOnDisplay : public DeviceOnDisplay {
+ protected:
+  // Each test starts on the window's back buffer and is put back there.
+  void SetUp() override {
+    PlainState();
+    sDevice->GetRenderTarget(0, &mBack);
+  }
+  void TearDown() override { ToWindow(); mBack->Release(); }
+  void ToWindow() {
+    sDevice->SetTexture(0, nullptr);
+    sDevice->SetRenderTarget(0, mBack);
+  }
+  IDirect3DSurface9* mBack = nullptr;
+  static IDirect3DTexture9* MakeTarget(UINT width, UINT height) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(sDevice->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     &texture, nullptr),
+              0);
+    return texture;
+  }
+  // A quad in pixels from (x0, y0) to (x1, y1) in one colour.
+  static void FillRect(float x0, float y0, float x1, float y1, D3DCOLOR colour) {
+    struct V {
+      float x, y, z, rhw;
+      D3DCOLOR c;
+    } quad[4] = {{x0, y0, 0.5f, 1, colour}, {x1, y0, 0.5f, 1, colour}, {x1, y1, 0.5f, 1, colour},
+                 {x0, y1, 0.5f, 1, colour}};
+    sDevice->SetFVF(0x44);
+    ASSERT_EQ(sDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(V)), 0);
+  }
+  static uint32_t At(const D3DLOCKED_RECT& locked, int x, int y) {
+    uint32_t p;
+    std::memcpy(&p, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+    return p;
+  }
+};
+
+TEST_F(RenderTargetsOnDisplay, SidesArePowersOfTwoOfAtLeastSixteen) {
+  struct Case {
+    UINT w, h, wantW, wantH;
+  } cases[] = {{100, 5, 128, 16}, {100, 10, 128, 16}, {16, 16, 16, 16}, {300, 64, 512, 64}, {1, 1, 16, 16}};
+  for (const Case& c : cases) {
+    IDirect3DTexture9* texture = MakeTarget(c.w, c.h);
+    ASSERT_NE(texture, nullptr);
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), 0);
+    EXPECT_EQ(desc.Width, c.wantW) << c.w << "x" << c.h;
+    EXPECT_EQ(desc.Height, c.wantH) << c.w << "x" << c.h;
+    texture->Release();
+  }
+}
+
+TEST_F(RenderTargetsOnDisplay, SceneDrawnIntoTextureReadsBackThroughItsSurface) {
+  IDirect3DTexture9* texture = MakeTarget(100, 5);
+  ASSERT_NE(texture, nullptr);
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), 0);
+  ASSERT_EQ(sDevice->SetRenderTarget(0, surface), 0);
+  ASSERT_EQ(sDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), 0);
+  FillRect(0, 0, 64, 16, 0xFF00FF00);  // the left half green
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), 0);
+  EXPECT_EQ(locked.Pitch, 128 * 4);
+  for (int y : {0, 15}) {
+    EXPECT_EQ(At(locked, 10, y) & 0x00FFFFFF, 0x0000FF00u) << y;
+    EXPECT_EQ(At(locked, 100, y) & 0x00FFFFFF, 0x000000FFu) << y;
+  }
+  EXPECT_EQ(surface->UnlockRect(), 0);
+  surface->Release();
+  texture->Release();
+}
+
+TEST_F(RenderTargetsOnDisplay, PixelsWrittenThroughTheSurfaceAreDrawnWithTheTexture) {
+  IDirect3DTexture9* texture = MakeTarget(16, 16);
+  ASSERT_NE(texture, nullptr);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t red = 0xFFFF0000;
+      std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &red, 4);
+    }
+  ASSERT_EQ(texture->UnlockRect(0), 0);
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), 0);
+  EXPECT_EQ(At(locked, 5, 5), 0xFFFF0000u);
+  ASSERT_EQ(texture->UnlockRect(0), 0);
+  // Back to the window, and draw with the texture.
+  ToWindow();
+  PlainState();
+  Imp()->Stages().SetOneTextureOnly();
+  sDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  sDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  sDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  sDevice->SetTexture(0, texture);
+  struct V {
+    float x, y, z, rhw, u, v;
+  } quad[4] = {{0, 0, 0.5f, 1, 0, 0}, {32, 0, 0.5f, 1, 1, 0}, {32, 32, 0.5f, 1, 1, 1}, {0, 32, 0.5f, 1, 0, 1}};
+  sDevice->SetFVF(0x104);
+  ASSERT_EQ(sDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(V)), 0);
+  EXPECT_EQ(PixelAt(16, 16) & 0x00FFFFFF, 0x00FF0000u);
+  sDevice->SetTexture(0, nullptr);
+  sDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  texture->Release();
+}
+
+}  // namespace
