@@ -13,11 +13,17 @@
 #include "engine/foundation/system.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
+#include "game/country/policy.h"
+#include "game/rules/building.h"
+#include "game/rules/culture.h"
 #include "game/rules/defines.h"
+#include "game/rules/government.h"
+#include "game/rules/ideas.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/modifier.h"
 #include "game/rules/ruledatabases.h"
 #include "game/rules/staticmodifier.h"
+#include "game/rules/tradegoods.h"
 #include "game/rules/triggeredmodifier.h"
 #include "platform/win32/path.h"
 #include "tools/devtool/devcommand.h"
@@ -125,6 +131,143 @@ void PrintTriggeredModifiers()
                 Values(*all[i]).c_str());
 }
 
+void PrintPolicies()
+{
+  CArray<CPolicyDefinition*> const& all = CPolicyDataBase::AccessInstance()->GetPolicies();
+  std::printf("policies: %d\n", all.GetSize());
+  for (CPolicyDefinition const* policy : all)
+    std::printf("  #%d %s:%s | left:%s | right:%s\n", policy->GetIndex(), policy->GetTag().GetCharPtr(),
+                Values(policy->GetGeneral()).c_str(), Values(policy->GetLeftSpecific()).c_str(),
+                Values(policy->GetRightSpecific()).c_str());
+}
+
+void PrintCultures()
+{
+  CArray<CCultureGroup*> const& groups = CCultureDataBase::AccessInstance()->GetGroups();
+  std::printf("culture groups: %d\n", groups.GetSize());
+  for (CCultureGroup const* group : groups)
+  {
+    std::printf("  #%d %s:", group->GetIndex(), group->GetTag().GetCharPtr());
+    for (CCulture const* culture : group->GetCultures())
+      std::printf(" %s", culture->GetTag().GetCharPtr());
+    std::printf("\n");
+  }
+}
+
+std::string Names(CList<CBuilding const*> const& buildings)
+{
+  std::string text;
+  for (CBuilding const* building : buildings)
+    text += std::string(" ") + building->GetTag().GetCharPtr();
+  return text;
+}
+
+void PrintBuildings()
+{
+  CArray<CBuilding*> const& all = CBuildingDataBase::AccessInstance()->GetBuildings();
+  std::printf("buildings: %d\n", all.GetSize());
+  for (CBuilding const* b : all)
+  {
+    std::printf("  #%d %s: cost %s, %d months%s%s%s%s%s%s%s\n", b->GetIndex(), b->GetTag().GetCharPtr(),
+                Number(b->GetBaseCost()).GetCharPtr(), b->GetBaseTimeInMonths(), b->IsOnlyInCapital() ? ", capital" : "",
+                b->IsOnlyInPort() ? ", port" : "", b->IsManufactory() ? ", manufactory" : "", b->IsFort() ? ", fort" : "",
+                b->IsMilitary() ? ", military" : "", b->IsEconomical() ? ", economical" : "", b->Confirm() ? ", confirm" : "");
+    if (b->GetPreRequisites().GetSize() > 0)
+      std::printf("      needs%s\n", Names(b->GetPreRequisites()).c_str());
+    if (b->GetBlockers().GetSize() > 0)
+      std::printf("      not with%s\n", Names(b->GetBlockers()).c_str());
+    if (b->GetBonusGoods().GetSize() > 0)
+    {
+      std::printf("      bonus goods");
+      for (CTradeGoods const* goods : b->GetBonusGoods())
+        std::printf(" %s", goods->GetTag().GetCharPtr());
+      std::printf("\n");
+    }
+    std::string const values = Values(*b);
+    if (!values.empty())
+      std::printf("      values:%s\n", values.c_str());
+  }
+}
+
+// Every good with its rules, then its price for a sample month: no production, every building
+// standing once in the world and one war going on.
+void PrintTradeGoods()
+{
+  CTradeGoodsDataBase* goodsBase = CTradeGoodsDataBase::AccessInstance();
+  CArray<CTradeGoods*> const& all = goodsBase->GetTradeGoodsArray();
+  std::printf("trade goods: %d\n", all.GetSize());
+  for (CBuilding* building : CBuildingDataBase::AccessInstance()->GetBuildings())
+  {
+    building->ClearTotalCountInWorld();
+    building->IncreaseTotalCountInWorld();
+  }
+  for (CTradeGoods* goods : all)
+    goods->ClearTotalProduced();
+  goodsBase->MonthlyUpdate(1);
+  for (CTradeGoods const* g : all)
+  {
+    std::printf("  #%d %s: base %s, demand %s..%s, war %s%s%s%s; sample month: supply %s demand %s price %s\n",
+                g->GetIndex(), g->GetTag().GetCharPtr(), Number(g->GetBasePrice()).GetCharPtr(),
+                Number(g->GetMinDemand()).GetCharPtr(), Number(g->GetMaxDemand()).GetCharPtr(),
+                Number(g->GetWarDemand()).GetCharPtr(), g->IsGoldType() ? ", gold" : "",
+                g->IsPlantation() ? ", plantation" : "", g->IsPlantationDemand() ? ", plantation demand" : "",
+                Number(g->GetSupply()).GetCharPtr(), Number(g->GetDemand()).GetCharPtr(),
+                Number(g->GetCurrentPrice()).GetCharPtr());
+    for (CWeightedBuilding const& weighted : g->GetWeightedBuildings())
+      std::printf("      %s weighs %s\n", weighted.GetBuilding()->GetTag().GetCharPtr(),
+                  Number(weighted.GetValue()).GetCharPtr());
+  }
+}
+
+void PrintGovernments()
+{
+  CArray<CGovernment*> const& all = CGovernmentDataBase::AccessInstance()->GetGovernments();
+  std::printf("governments: %d\n", all.GetSize());
+  for (CGovernment const* g : all)
+  {
+    std::printf("  #%d %s: administrative years %d%s%s%s", g->GetIndex(), g->GetTag().GetCharPtr(),
+                g->GetAdministrativeYears(), g->IsReligious() ? ", religious" : "",
+                g->IsRepublicanName() ? ", republican names" : "", g->AllowRoyalMarriage() ? ", royal marriages" : "");
+    if (g->GetLimitingPolicy()->IsValid())
+      std::printf(", %s %s %d", g->GetLimitingPolicy()->GetTag().GetCharPtr(), g->IsMaxPolicy() ? "at most" : "at least",
+                  g->GetLimitingPosition());
+    std::printf("\n      may become");
+    for (CGovernment const* target : all)
+      if (g->IsConversionAllowed(target))
+        std::printf(" %s (%s)", target->GetTag().GetCharPtr(), Number(g->GetConversionCostModifier(target)).GetCharPtr());
+    std::printf("\n");
+    std::string const values = Values(*g);
+    if (!values.empty())
+      std::printf("      values:%s\n", values.c_str());
+  }
+}
+
+void PrintIdeas()
+{
+  CIdeaDataBase const* base = CIdeaDataBase::AccessInstance();
+  std::printf("idea groups: %d, ideas: %d\n", base->GetGroups().GetSize(), base->GetIdeaCount());
+  for (CIdeaGroup const* group : base->GetGroups())
+  {
+    std::printf("  %s\n", group->GetTag().GetCharPtr());
+    for (CIdea const* idea : group->GetIdeas())
+      std::printf("    #%d %s%s%s%s%s (%d conditions):%s\n", idea->GetIndex(), idea->GetTag().GetCharPtr(),
+                  idea->MayExplore() ? ", may explore" : "", idea->MayAttackReligiousEnemies() ? ", religious enemies" : "",
+                  idea->MayAttackGovernmentEnemies() ? ", government enemies" : "",
+                  idea->NoReligionPenalty() ? ", no religion penalty" : "", idea->GetTrigger().GetSize(),
+                  Values(*idea).c_str());
+  }
+}
+
+void PrintRuleTables()
+{
+  PrintPolicies();
+  PrintCultures();
+  PrintBuildings();
+  PrintTradeGoods();
+  PrintGovernments();
+  PrintIdeas();
+}
+
 int Run(std::vector<std::string> const& arguments)
 {
   if (arguments.size() > 1)
@@ -156,6 +299,7 @@ int Run(std::vector<std::string> const& arguments)
     PrintDefines();
     PrintStaticModifiers();
     PrintTriggeredModifiers();
+    PrintRuleTables();
   }
   catch (CException const& exception)
   {
