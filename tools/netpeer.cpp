@@ -7,6 +7,7 @@
 //   netpeer join --port P [--orders N] [--per-frame B] [--expect-file] [--leave-after M]
 //                [--data-version V] [--save-folder DIR] [--wait-seconds T]
 //   netpeer garbage --port P [--seed S]
+//   (every mode: [--log FILE] every log line; [--timing FILE] the session's timestamps only)
 //   netpeer scan --port P [--network 127.0.0.] [--sweep]
 //
 // The game: once K joining machines have reported ready (each sends an order of value 0 after
@@ -32,6 +33,7 @@
 #include "engine/foundation/blob.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/writer.h"
@@ -43,6 +45,7 @@
 #include "engine/session/host.h"
 #include "engine/session/savegametransfer.h"
 #include "engine/session/session.h"
+#include "engine/session/sessiontiming.h"
 #include "engine/session/transfercommands.h"
 #include "platform/win32/time.h"
 
@@ -199,19 +202,32 @@ void RegisterCommands()
   AddTransferPrototypes();
 }
 
-// Counts the host's refusals and, with --log, writes every line to a file.
+// Counts the host's refusals and, with --log, writes every line to a file; with --timing, the
+// session's timestamps to another.
 class CPeerLogger : public CLogger
 {
 public:
   using CLogger::Log;
-  explicit CPeerLogger(char const* path) : m_pFile(path != nullptr ? std::fopen(path, "w") : nullptr) {}
+  CPeerLogger(char const* path, char const* timingPath)
+    : m_pFile(path != nullptr ? std::fopen(path, "w") : nullptr),
+      m_pTimingFile(timingPath != nullptr ? std::fopen(timingPath, "w") : nullptr)
+  {
+  }
   ~CPeerLogger() override
   {
     if (m_pFile != nullptr)
       std::fclose(m_pFile);
+    if (m_pTimingFile != nullptr)
+      std::fclose(m_pTimingFile);
   }
-  void Log(int, CString const&, int, CString const& text) override
+  void Log(int category, CString const&, int, CString const& text) override
   {
+    if (category == LogCategory::SESSION_TIMING)
+    {
+      if (m_pTimingFile != nullptr)
+        std::fputs(text.GetCharPtr(), m_pTimingFile);
+      return;
+    }
     std::string const line = text.GetString();
     if (line.find(" refused from machine ") != std::string::npos)
       ++m_nRefused;
@@ -228,6 +244,7 @@ public:
 
 private:
   FILE* m_pFile;
+  FILE* m_pTimingFile;
 };
 CPeerLogger* g_pLogger = nullptr;
 
@@ -254,6 +271,7 @@ struct SOptions
   std::string m_Network = "127.0.0.";
   bool m_bSweep = false;
   std::string m_Log;
+  std::string m_Timing;
 };
 
 bool ParseOptions(int argc, char** argv, SOptions& options)
@@ -301,6 +319,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
       options.m_bSweep = true;
     else if (key == "--log")
       options.m_Log = next();
+    else if (key == "--timing")
+      options.m_Timing = next();
     else
       return false;
   }
@@ -773,7 +793,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "usage: netpeer host|join|garbage|scan --port P [options]\n");
     return 64;
   }
-  g_pLogger = new CPeerLogger(options.m_Log.empty() ? nullptr : options.m_Log.c_str());
+  g_pLogger = new CPeerLogger(options.m_Log.empty() ? nullptr : options.m_Log.c_str(),
+                              options.m_Timing.empty() ? nullptr : options.m_Timing.c_str());
+  SetSessionTiming(!options.m_Timing.empty());
   CLogger::SetInstance(g_pLogger);
   CReferenceObject::TotalInit(0, 1);
   RegisterCommands();

@@ -16,6 +16,7 @@
 #include "engine/session/command.h"
 #include "engine/session/enetinit.h"
 #include "engine/session/session.h"
+#include "engine/session/sessiontiming.h"
 #include "platform/win32/time.h"
 
 namespace
@@ -337,6 +338,7 @@ void CProxyServer::Post(CCommand* command)
 {
   if (command == nullptr)
     return;
+  LogSessionStage("posted", *command);
   if (!command->IsAsynchronous())
   {
     command->SetIdentity(static_cast<uint32_t>(++m_nSequenceCounter));
@@ -349,6 +351,9 @@ void CProxyServer::Post(CCommand* command)
     if (blob == nullptr ||
         !SendPacket(m_pHostPeer, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to post order!" << std::endl;
+    else
+      enet_host_flush(m_pHost);
+    LogSessionStage("sent", *command);
     delete blob;
     delete command;
   }
@@ -373,6 +378,7 @@ void CProxyServer::DispatchOrders()
                                                           << " Sending packet size " << blob->GetSize() << std::endl;
     if (!SendPacket(m_pHostPeer, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Error while sending orders." << std::endl;
+    LogSessionStage("sent", *command);
     if (m_pHost != nullptr)
       enet_host_flush(m_pHost);
     delete blob;
@@ -387,12 +393,18 @@ void CProxyServer::Update(bool)
 {
   if (m_bScanning || m_pHost == nullptr)
     return;
+  LogSessionStage("update");
   if (m_pUpdateClock != nullptr && m_pUpdateClock->GetTime() > LONG_UPDATE_SECONDS)
   {
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Long update! " << m_pUpdateClock->GetTime()
                                           << " since last update. " << std::endl;
     m_pUpdateClock->Stop();
   }
+
+  // What was posted since the last update (the session's execution of the last batch posts
+  // answers, such as a transfer's acknowledgement) goes out before this update's service
+  // waits, not after it: the host has it one whole client update sooner.
+  DispatchOrders();
 
   ENetEvent event;
   int result;
@@ -466,6 +478,7 @@ void CProxyServer::HandleCommand(_ENetPacket const* packet)
     }
     return;
   }
+  LogSessionStage("arrived", *command);
   switch (m_pSession->GetState())
   {
   case SESSION_RUNNING:

@@ -11,6 +11,7 @@
 #include "engine/session/command.h"
 #include "engine/session/enetinit.h"
 #include "engine/session/session.h"
+#include "engine/session/sessiontiming.h"
 
 namespace
 {
@@ -117,6 +118,7 @@ void CNetworkServer::Post(CCommand* command)
   if (command == nullptr)
     return;
   StampTick(*command);
+  LogSessionStage("posted", *command);
   CString const name = m_pSession != nullptr ? m_pSession->GetName() : CString();
   if (command->IsAsynchronous())
   {
@@ -136,6 +138,12 @@ void CNetworkServer::Post(CCommand* command)
     if (received != nullptr &&
         !SendPacket(recipient, COMMAND_CHANNEL, blob->GetData(), static_cast<uint32_t>(blob->GetSize())))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Failed to post order!" << std::endl;
+    else if (received != nullptr)
+    {
+      // Out now, not at the next service call: the answer to a chunk acknowledgement.
+      enet_host_flush(m_pHost);
+      LogSessionStage("sent", *command);
+    }
     delete received;
     delete blob;
     delete command;
@@ -274,12 +282,16 @@ void CNetworkServer::Update(bool reconnect)
       m_pSession->IncreaseTick();
     return;
   }
+  LogSessionStage("update");
   AdmitWaitingPeers();
 
   if (!m_OutgoingBlobs.IsEmpty())
   {
     for (CCommand* pending : m_PendingCommands)
+    {
+      LogSessionStage("sent", *pending);
       m_CollectedCommands.Append(pending);
+    }
     m_PendingCommands.RemoveAll();
     DispatchOrders();
   }
@@ -476,6 +488,7 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Unreadable command from machine " << machine << " dropped" << std::endl;
     return;
   }
+  LogSessionStage("arrived", *command);
   if (!command->IsValid())
   {
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "COMMAND LOST! " << command->GetTokenType() << "; Sent: "
@@ -527,8 +540,10 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
   if (received == nullptr)
     return;
   ++m_nSequenceCounter;
+  LogSessionStage("sequenced", *received);
   m_CollectedCommands.Append(received);
   BroadcastCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()));
+  LogSessionStage("broadcast", *received);
   delete blob;
   Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "New Command to all" << std::endl;
 }

@@ -18,6 +18,7 @@
 #include "engine/session/command.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/enetinit.h"
+#include "engine/session/sessiontiming.h"
 #include "engine/session/localserver.h"
 
 namespace
@@ -273,6 +274,7 @@ bool CSession::ExecuteCommand(CCommand* command)
   if (CRandom::IsLogging())
     Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Executing command " << command->GetTokenType() << std::endl;
   bool const completed = RunExecute(*command);
+  LogSessionStage("executed", *command);
   RememberIdentity(command->GetIdentity());
   return completed;
 }
