@@ -1,0 +1,440 @@
+// The map's load: "default.map", the colour table, the bitmaps and the definition files, one
+// template and one province per id, and the pixel map with the bounding boxes.
+#include "game/map/map.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/foundation/bitmap.h"
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/foundation/token.h"
+#include "engine/frame/directorysettings.h"
+#include "game/map/mapcells.h"
+#include "game/map/port.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/map/visitedgrid.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/terrain.h"
+
+CMap* CMap::_pMap = nullptr;
+
+namespace
+{
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The leading decimal digits of a text (0 when there are none).
+int LeadingDigits(CString const& text)
+{
+  long long value = 0;
+  std::string const digits = text.GetString();
+  for (char const* c = digits.c_str(); *c >= '0' && *c <= '9'; ++c)
+  {
+    value = value * 10 + (*c - '0');
+    if (value > CMap::MAX_PROVINCE_COUNT)
+      return CMap::MAX_PROVINCE_COUNT + 1;
+  }
+  return static_cast<int>(value);
+}
+}
+
+std::unique_ptr<CMap> CMap::CreateFromFile(CString const& folder, bool paths)
+{
+  auto map = std::make_unique<CMap>(folder);
+  map->SetComputePaths(paths);
+  CString const path = map->GetCorrectPath("default.map");
+  try
+  {
+    CReader reader(new CTextLexer(path), "UNNAMED_SESSION");
+    map->Read(reader);
+    if (!reader.IsOk())
+      map->Fail(CString("Map definition unreadable: ") + path);
+  }
+  catch (...)
+  {
+    if (_pMap == map.get())
+      _pMap = nullptr;
+    if (TMapGeometry::AccessInstance() == map.get())
+      TMapGeometry::SetInstance(nullptr);
+    throw;
+  }
+  return map;
+}
+
+CMap::CMap(CString const& folder) : m_Folder(folder)
+{
+  _pMap = this;
+}
+
+CMap::~CMap()
+{
+  if (TMapGeometry::AccessInstance() == this)
+    TMapGeometry::SetInstance(nullptr);
+  if (_pMap == this)
+    _pMap = nullptr;
+}
+
+void CMap::Fail(CString const& message) const
+{
+  Log(__FILE__, __LINE__, LOG_ERROR) << message << std::endl;
+  KELDANE_THROW(CFileException, message);
+}
+
+CString CMap::GetCorrectPath(CString const& fileName) const
+{
+  std::string const name = fileName.GetStdString();
+  bool const absolute = !name.empty() && (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos);
+  if (name.empty() || absolute || !CDirectorySettings::IsConfinedPath(fileName))
+    Fail(CString("Map file name leaves the map folder: \"") + fileName + "\"");
+  if (!m_Folder.IsEmpty())
+    return m_Folder + "/" + fileName;
+  if (CDirectorySettings* directories = CDirectorySettings::AccessInstance())
+    return directories->GetFilePath(CDirectorySettings::MAP, CString("\\") + fileName);
+  return CString("map/") + fileName;
+}
+
+void CMap::ReadMember(CReader& reader, int token)
+{
+  CString text;
+  auto name = [&](CString& member) {
+    reader.Read(text);
+    member = GetCorrectPath(text);
+  };
+  switch (token)
+  {
+  case KW_provinces: name(m_ProvinceBitmap); break;
+  case KW_definitions: name(m_Definitions); break;
+  case KW_terrain: name(m_TerrainBitmap); break;
+  case KW_terrain_definition: name(m_TerrainDefinition); break;
+  case KW_terrain_topology: name(m_TopologyBitmap); break;
+  case KW_tree_definition: name(m_TreeDefinition); break;
+  case KW_positions: name(m_Positions); break;
+  case KW_rivers: name(m_RiverBitmap); break;
+  case KW_continent: name(m_ContinentFile); break;
+  case KW_adjacencies: name(m_Adjacencies); break;
+  case KW_climate: name(m_Climate); break;
+  case KW_max_provinces:
+    reader.Read(text);
+    m_nMaxProvinces = LeadingDigits(text);
+    break;
+  case KW_sea_starts:
+    reader.Read(m_nSeaStart);
+    m_bSeaStartGiven = true;
+    break;
+  default:
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Unknown field '" << reader.GetKey().GetString() << "' in mapfile"
+                                       << std::endl;
+    reader.SkipToken();
+    break;
+  }
+}
+
+void CMap::InitPostRead()
+{
+  auto const start = std::chrono::steady_clock::now();
+  if (m_nMaxProvinces <= 0 || m_nMaxProvinces > MAX_PROVINCE_COUNT)
+    Fail(CString("Map definition gives no valid max_provinces (1 to ") + CString(MAX_PROVINCE_COUNT) + ")");
+  if (!m_bSeaStartGiven || m_nSeaStart <= 0 || m_nSeaStart > m_nMaxProvinces)
+    Fail(CString("Map definition gives sea_starts out of range: ") + CString(m_nSeaStart));
+  char const* const required[] = {"provinces", "definitions", "terrain", "terrain_definition",
+                                  "terrain_topology", "rivers", "continent"};
+  CString const* const files[] = {&m_ProvinceBitmap, &m_Definitions, &m_TerrainBitmap, &m_TerrainDefinition,
+                                  &m_TopologyBitmap, &m_RiverBitmap, &m_ContinentFile};
+  for (int i = 0; i < 7; ++i)
+    if (files[i]->IsEmpty())
+      Fail(CString("Map definition names no ") + required[i] + " file");
+
+  GenerateColorSpace();
+  m_pProvinces = ReadBitmap(m_ProvinceBitmap, 24);
+  m_nWidth = m_pProvinces->GetWidth();
+  m_nHeight = m_pProvinces->GetHeight();
+  m_pRivers = ReadBitmap(m_RiverBitmap, 8);
+  ReadDefinitions();
+  m_pTerrain = ReadBitmap(m_TerrainBitmap, 8);
+  CheckTerrainBitmap();
+  m_pTopology = ReadBitmap(m_TopologyBitmap, 8);
+  m_PixelMap.assign(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight), nullptr);
+  TMapGeometry::SetInstance(this);
+  CreateProvinces();
+  m_fTablesSeconds = SecondsSince(start);
+  Log(__FILE__, __LINE__, LOG_TIMING) << "It takes <" << m_fTablesSeconds << "> seconds to generate map tables."
+                                      << std::endl;
+
+  auto const boxes = std::chrono::steady_clock::now();
+  GenerateBoundingBoxes();
+  m_fBoxesSeconds = SecondsSince(boxes);
+  Log(__FILE__, __LINE__, LOG_TIMING) << "It takes <" << m_fBoxesSeconds << "> seconds to generate bounding boxes."
+                                      << std::endl;
+
+  CalculateAdjacencies();
+  InitStraits();
+  ApplyContinents();
+  ReAlignPixels();
+  ReadPositions();
+  ReadClimate();
+  if (m_bComputePaths)
+    CalculatePaths();
+  m_fTotalSeconds = SecondsSince(start);
+  Log(__FILE__, __LINE__, LOG_TIMING) << "It takes <" << m_fTotalSeconds << "> in total to init map-logics."
+                                      << std::endl;
+}
+
+void CMap::GenerateColorSpace()
+{
+  m_Colours.assign(static_cast<std::size_t>(m_nMaxProvinces) + 1, 0);
+  for (std::vector<int>& bucket : m_Buckets)
+    bucket.clear();
+  std::vector<std::vector<CString>> rows = ReadCellRows(m_Definitions);
+  int const count = std::min(static_cast<int>(rows.size()), m_nMaxProvinces);
+  for (int row = 0; row < count; ++row)
+  {
+    int cells[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4 && i < static_cast<int>(rows[row].size()); ++i)
+      cells[i] = std::atoi(rows[row][i].GetCharPtr());
+    int const id = cells[0];
+    if (id < 0 || id >= m_nMaxProvinces)
+      continue;
+    int const red = cells[1] & 255, green = cells[2] & 255, blue = cells[3] & 255;
+    m_Colours[id] = (red << 16) + (green << 8) + blue;
+    m_Buckets[(red + green + blue) % NUMBER_OF_BUCKETS].push_back(id);
+  }
+}
+
+std::unique_ptr<CBitmap> CMap::ReadBitmap(CString const& path, int depth) const
+{
+  std::unique_ptr<CBitmap> bitmap;
+  {
+    CDiscFile file(path, false);
+    bitmap = std::make_unique<CBitmap>(&file);
+  }
+  if (!bitmap->IsLoaded() || !bitmap->HasPixels())
+    Fail(CString("Map bitmap could not be read: ") + path);
+  if (bitmap->GetDepth() != depth)
+    Fail(CString("Map bitmap has ") + CString(bitmap->GetDepth()) + " bits per pixel, not " + CString(depth) + ": " +
+         path);
+  if (m_pProvinces && (bitmap->GetWidth() != m_nWidth || bitmap->GetHeight() != m_nHeight))
+    Fail(CString("Map bitmap is not the size of the province bitmap: ") + path);
+  return bitmap;
+}
+
+void CMap::CheckTerrainBitmap() const
+{
+  for (int y = 0; y < m_nHeight; ++y)
+    for (int x = 0; x < m_nWidth; ++x)
+      if (m_Terrains.GetTerrain(*m_pTerrain->GetBuffer(x, y)) == nullptr)
+        Log(__FILE__, __LINE__, LOG_ERROR) << "Terrain bitmap has invalid color at <" << x << ", " << y << ">."
+                                           << std::endl;
+}
+
+void CMap::ReadDefinitions()
+{
+  {
+    CReader reader(new CTextLexer(m_TerrainDefinition), "UNNAMED_SESSION");
+    m_Terrains.Read(reader);
+  }
+  CReader reader(new CTextLexer(m_ContinentFile), "UNNAMED_SESSION");
+  m_Continents.Read(reader);
+}
+
+void CMap::CreateProvinces()
+{
+  m_Templates.clear();
+  m_OwnedProvinces.clear();
+  m_Provinces.RemoveAll();
+  for (int id = 0; id < m_nMaxProvinces; ++id)
+  {
+    m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, static_cast<unsigned int>(m_Colours[id])));
+    m_OwnedProvinces.push_back(std::make_unique<CProvince>(id));
+    m_Provinces.Add(m_OwnedProvinces.back().get());
+  }
+  m_Tropical.assign(static_cast<std::size_t>(m_nMaxProvinces), 0);
+  m_Winter.assign(static_cast<std::size_t>(m_nMaxProvinces), 0);
+  m_Ports.clear();
+  m_Ports.resize(static_cast<std::size_t>(m_nMaxProvinces));
+}
+
+void CMap::GenerateBoundingBoxes()
+{
+  std::vector<bool> seen(m_Templates.size(), false);
+  for (int y = 0; y < m_nHeight; ++y)
+    for (int x = 0; x < m_nWidth; ++x)
+    {
+      int id = GetProvinceID(x, y);
+      if (id < 0)
+        continue;
+      CProvinceTemplate& province = *m_Templates[id];
+      province.AddPixel(CPixel(x, y));
+      m_PixelMap[static_cast<std::size_t>(y) * m_nWidth + x] = &province;
+      if (!seen[id])
+      {
+        seen[id] = true;
+        province.SetBoundingBox(CPoint<int>(x, y), CPoint<int>(x + 1, y + 1));
+        continue;
+      }
+      CPoint<int> topLeft = province.GetBoundingBoxTopLeft();
+      CPoint<int> bottomRight = province.GetBoundingBoxBottomRight();
+      topLeft.x = std::min(topLeft.x, x);
+      topLeft.y = std::min(topLeft.y, y);
+      bottomRight.x = std::max(bottomRight.x, x + 1);
+      bottomRight.y = std::max(bottomRight.y, y + 1);
+      province.SetBoundingBox(topLeft, bottomRight);
+    }
+  for (auto const& province : m_Templates)
+    Log(__FILE__, __LINE__, LOG_SETUP) << "Bounding Box of " << province->GetID() << " => ("
+                                       << province->GetBoundingBoxTopLeft().x << ","
+                                       << province->GetBoundingBoxTopLeft().y << ") - ("
+                                       << province->GetBoundingBoxBottomRight().x << ","
+                                       << province->GetBoundingBoxBottomRight().y << ")" << std::endl;
+}
+
+void CMap::CalculatePaths()
+{
+  CVisitedGrid grid(m_nWidth, m_nHeight);
+  for (int id = 1; id < m_nMaxProvinces; ++id)
+  {
+    m_Templates[id]->CalculateNeighborPaths(m_bNeedsUpdate, grid);
+    m_Templates[id]->CalculatePathCosts();
+  }
+}
+
+bool CMap::Wrap(int& x, int y) const
+{
+  if (x < 0)
+    x += m_nWidth;
+  else if (x >= m_nWidth)
+    x -= m_nWidth;
+  return x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight;
+}
+
+int CMap::GetByte(CBitmap const* bitmap, int x, int y) const
+{
+  if (bitmap == nullptr || !Wrap(x, y))
+    return 0;
+  return *bitmap->GetBuffer(x, y);
+}
+
+CProvinceTemplate* CMap::GetProvinceTemplate(int id) const
+{
+  return id >= 0 && id < static_cast<int>(m_Templates.size()) ? m_Templates[id].get() : nullptr;
+}
+
+CProvinceTemplate* CMap::GetTemplateAt(int x, int y) const
+{
+  if (!Wrap(x, y) || m_PixelMap.empty())
+    return nullptr;
+  return m_PixelMap[static_cast<std::size_t>(y) * m_nWidth + x];
+}
+
+CTerrain* CMap::GetTerrain(CPixel const& pixel) const
+{
+  int x = pixel.x;
+  if (m_pTerrain == nullptr || !Wrap(x, pixel.y))
+    return nullptr;
+  return m_Terrains.GetTerrain(*m_pTerrain->GetBuffer(x, pixel.y));
+}
+
+int CMap::GetRiver(CPixel const& pixel) const
+{
+  return GetByte(m_pRivers.get(), pixel.x, pixel.y);
+}
+
+CProvince* CMap::GetProvince(int id) const
+{
+  if (id >= 0 && id < m_Provinces.GetSize())
+    return m_Provinces[id];
+  Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << id << " referenced but does nor exist" << std::endl;
+  return m_Provinces.GetSize() > 0 ? m_Provinces[0] : nullptr;
+}
+
+int CMap::GetProvinceFromColor(int red, int green, int blue) const
+{
+  int const colour = (red << 16) + (green << 8) + blue;
+  for (int id : m_Buckets[static_cast<unsigned>(red + green + blue) % NUMBER_OF_BUCKETS])
+    if (m_Colours[id] == colour)
+      return id;
+  return 0;
+}
+
+int CMap::GetProvinceID(int x, int y) const
+{
+  if (m_pProvinces == nullptr || !Wrap(x, y))
+    return -1;
+  unsigned char const* bgr = m_pProvinces->GetBuffer(x, y);
+  if ((bgr[0] == 0 && bgr[1] == 0 && bgr[2] == 0) || (bgr[0] == 255 && bgr[1] == 255 && bgr[2] == 255))
+    return -1;
+  return GetProvinceFromColor(bgr[2], bgr[1], bgr[0]);
+}
+
+int CMap::GetColour(int id) const
+{
+  return id >= 0 && id < m_nMaxProvinces && !m_Colours.empty() ? m_Colours[id] : 0;
+}
+
+float CMap::GetTopology(CPixel const& pixel) const
+{
+  int const x = pixel.x, y = pixel.y;
+  if (m_pTopology == nullptr || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+    return 0.0f;
+  float const v = static_cast<float>(*m_pTopology->GetBuffer(x, y));
+  float const scale = (v + 256.0f) / 730.0f;
+  return scale * scale * 2.0f * (v / 10.0f);
+}
+
+float CMap::GetTopology(float x, float y) const
+{
+  float const X = x + 0.5f, Y = y + 0.5f;
+  int const ix = static_cast<int>(X), iy = static_cast<int>(Y);
+  float const fx = X - static_cast<float>(ix), fy = Y - static_cast<float>(iy);
+  float const h00 = GetTopology(CPixel(ix - 1, iy - 1)), h10 = GetTopology(CPixel(ix, iy - 1));
+  float const h01 = GetTopology(CPixel(ix - 1, iy)), h11 = GetTopology(CPixel(ix, iy));
+  float const a = h00 + (h01 - h00) * fy;
+  float const b = h10 + (h11 - h10) * fy;
+  return a + fx * (b - a);
+}
+
+int CMap::GetTreeDensity(CPixel const& pixel) const
+{
+  int x = pixel.x;
+  if (m_pTerrain == nullptr || !Wrap(x, pixel.y))
+    return 0;
+  return m_Terrains.GetTreeDensity(*m_pTerrain->GetBuffer(x, pixel.y));
+}
+
+CArray<CPixel> CMap::GetPTI(CPoint<int> const& topLeft, CPoint<int> const& bottomRight) const
+{
+  CArray<CPixel> pixels;
+  if (m_pTerrain == nullptr)
+    return pixels;
+  for (int y = std::max(topLeft.y, 0); y < std::min(bottomRight.y, m_nHeight); ++y)
+    for (int x = std::max(topLeft.x, 0); x < std::min(bottomRight.x, m_nWidth); ++x)
+      if (*m_pTerrain->GetBuffer(x, y) == 255)
+        pixels.Add(CPixel(x, y));
+  return pixels;
+}
+
+CContinent* CMap::GetContinentOf(int id) const
+{
+  return id >= 0 && id < m_ProvinceContinents.GetSize() ? m_ProvinceContinents[id] : nullptr;
+}
+
+bool CMap::IsTropical(int id) const
+{
+  return id >= 0 && id < static_cast<int>(m_Tropical.size()) && m_Tropical[id] != 0;
+}
+
+int CMap::GetWinter(int id) const
+{
+  return id >= 0 && id < static_cast<int>(m_Winter.size()) ? m_Winter[id] : 0;
+}
+
+CPort* CMap::GetPort(int id) const
+{
+  return id >= 0 && id < static_cast<int>(m_Ports.size()) ? m_Ports[id].get() : nullptr;
+}

@@ -1,0 +1,184 @@
+#pragma once
+// CMap is the world map model, built once from the map definition file "default.map" and the
+// files it names: the province colour table, the province bitmap (24 bits) and the terrain,
+// topology and river bitmaps (8 bits), the terrain and continent definitions, the adjacencies
+// table, the positions and the climate lists. It makes one province template and one province
+// per id, knows which template owns each pixel, and answers the province of an id, a colour or
+// a pixel, the terrain, river and height of a pixel, and the distance between provinces.
+//
+// Every file comes from a mod and is untrusted: a definition file that cannot be read, a
+// province count that is not positive, a first sea id out of range, a bitmap of the wrong depth
+// or size, or a file name that leaves the map folder makes the load fail with a CFileException
+// naming the file; ids out of range in the tables are logged and skipped.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/persistent.h"
+#include "engine/foundation/string.h"
+#include "engine/foundation/vector.h"
+#include "game/map/mapgeometry.h"
+#include "game/map/pixel.h"
+#include "game/rules/continent.h"
+#include "game/rules/terrainset.h"
+
+class CBitmap;
+class CContinent;
+class CPort;
+class CProvince;
+class CProvinceTemplate;
+class CReader;
+class CTerrain;
+namespace Windows
+{
+struct D3DXMATRIX;
+struct D3DVIEWPORT9;
+}
+
+// What a screen position needs to find the map point under it: the camera's matrices, the
+// viewport and the map camera's two-dimensional position.
+struct SMapView
+{
+  Windows::D3DXMATRIX const* view = nullptr;
+  Windows::D3DXMATRIX const* projection = nullptr;
+  Windows::D3DVIEWPORT9 const* viewport = nullptr;
+  CVector2<float> cameraPosition;
+};
+
+class CMap : public CPersistent, public TMapGeometry
+{
+public:
+  static constexpr int NUMBER_OF_BUCKETS = 512;
+  // Largest province count a map file may ask for.
+  static constexpr int MAX_PROVINCE_COUNT = 1 << 16;
+
+  // The current map; null when none is loaded.
+  static CMap* _pMap;
+
+  // Loads the map of a folder (empty: the map data folder of the directory settings in force)
+  // and installs it. Throws CFileException when the map cannot be loaded; no map is installed.
+  // Paths: compute the neighbour paths and their costs (false for tools that only inspect).
+  static std::unique_ptr<CMap> CreateFromFile(CString const& folder = CString(), bool paths = true);
+
+  explicit CMap(CString const& folder = CString());
+  ~CMap() override;
+  CMap(CMap const&) = delete;
+  CMap& operator=(CMap const&) = delete;
+
+  // The keys of "default.map"; an unknown key is logged.
+  void ReadMember(CReader& reader, int token) override;
+  // The loading steps after "default.map" has been read; throws CFileException on a failure.
+  void InitPostRead() override;
+  void SetComputePaths(bool paths) { m_bComputePaths = paths; }
+
+  // The path of a map file; throws CFileException for a name that leaves the map folder.
+  CString GetCorrectPath(CString const& fileName) const;
+
+  // TMapGeometry.
+  int GetWidth() const override { return m_nWidth; }
+  int GetHeight() const override { return m_nHeight; }
+  int GetSeaStart() const override { return m_nSeaStart; }
+  int GetMaxNumberOfProvinces() const override { return m_nMaxProvinces; }
+  CProvinceTemplate* GetProvinceTemplate(int id) const override;
+  CProvinceTemplate* GetTemplateAt(int x, int y) const override;
+  CTerrain* GetTerrain(CPixel const& pixel) const override;
+  int GetRiver(CPixel const& pixel) const override;
+
+  // The province of an id; an id out of range is logged and gives province 0.
+  CProvince* GetProvince(int id) const;
+  CArray<CProvince*> const& GetProvinces() const { return m_Provinces; }
+  // The province id of a colour: the first listed with it, 0 when none.
+  int GetProvinceFromColor(int red, int green, int blue) const;
+  // The id at a pixel of the province bitmap: -1 for black, white or a pixel outside the map
+  // (x wraps), else the colour lookup.
+  int GetProvinceID(int x, int y) const;
+  // The colour table entry of an id, (red << 16) + (green << 8) + blue; 0 when unlisted.
+  int GetColour(int id) const;
+
+  // Height of a pixel (0 outside the map) and of a map point, interpolated.
+  float GetTopology(CPixel const& pixel) const;
+  float GetTopology(float x, float y) const;
+  int GetTreeDensity(CPixel const& pixel) const;
+  // Pixels of the rectangle [left, right) x [top, bottom) whose terrain index is 255.
+  CArray<CPixel> GetPTI(CPoint<int> const& topLeft, CPoint<int> const& bottomRight) const;
+  CTerrain* GetTerrain(CString const& tag) const { return m_Terrains.GetTerrain(tag); }
+  CTerrainSet const& GetTerrains() const { return m_Terrains; }
+  CContinent* GetContinent(CString const& tag) const { return m_Continents.GetContinent(tag); }
+  CContinentSet const& GetContinents() const { return m_Continents; }
+  // The continent a province belongs to; null for none or an id out of range.
+  CContinent* GetContinentOf(int id) const;
+
+  // Climate: the tropical flag and the winter (0 none, 1 mild, 2 normal, 3 severe).
+  bool IsTropical(int id) const;
+  int GetWinter(int id) const;
+  // The port of a land province; null when it has none.
+  CPort* GetPort(int id) const;
+  // Ports first, in positions-file order, then the open sea zones.
+  int GetNavalCount() const { return m_nNavalCount; }
+
+  // Distance between the centre pixels of two provinces, wrapping east to west.
+  CFixedPoint GetDistance(int first, int second) const;
+  // The pixel and map point under a screen position; (0, 0) without a view.
+  CPixel GetPixelFromPosition(CVector2<float> const& screen, SMapView const* view = nullptr) const;
+  CVector3<float> GetCoordinatesFromMouse(CVector2<float> const& screen, SMapView const* view = nullptr) const;
+
+  // The geography steps of the load, in this order.
+  void CalculateAdjacencies();
+  void InitStraits();
+  void ApplyContinents();
+  void ReAlignPixels();
+  void ReadPositions();
+  void ReadClimate();
+  // Rewrites the positions file from the templates.
+  void WritePositions();
+
+  // The three timing figures of the last load, in seconds.
+  double GetTablesSeconds() const { return m_fTablesSeconds; }
+  double GetBoundingBoxSeconds() const { return m_fBoxesSeconds; }
+  double GetTotalSeconds() const { return m_fTotalSeconds; }
+
+private:
+  [[noreturn]] void Fail(CString const& message) const;
+  void GenerateColorSpace();
+  std::unique_ptr<CBitmap> ReadBitmap(CString const& path, int depth) const;
+  void CheckTerrainBitmap() const;
+  void ReadDefinitions();
+  void CreateProvinces();
+  void GenerateBoundingBoxes();
+  void CalculatePaths();
+  void ReadPositionEntry(CReader& reader, int id);
+  void OpenPort(int id, CProvinceTemplate& province);
+  // x wrapped across the seam once; false when the pixel is still outside the map.
+  bool Wrap(int& x, int y) const;
+  int GetByte(CBitmap const* bitmap, int x, int y) const;
+  CVector3<float> ScreenToMap(CVector2<float> const& screen, SMapView const& view) const;
+
+  CString m_Folder; // empty: the directory settings' map folder
+  bool m_bComputePaths = true;
+  bool m_bNeedsUpdate = true;
+  std::array<std::vector<int>, NUMBER_OF_BUCKETS> m_Buckets;
+  CString m_Adjacencies, m_Positions, m_ProvinceBitmap, m_TerrainBitmap, m_TopologyBitmap, m_RiverBitmap,
+      m_Climate, m_Definitions, m_TerrainDefinition, m_ContinentFile, m_TreeDefinition;
+  std::unique_ptr<CBitmap> m_pProvinces, m_pTerrain, m_pTopology, m_pRivers;
+  std::vector<int> m_Colours;
+  int m_nSeaStart = 0;
+  int m_nMaxProvinces = 0;
+  bool m_bSeaStartGiven = false;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+  std::vector<std::unique_ptr<CProvince>> m_OwnedProvinces;
+  CArray<CProvince*> m_Provinces;
+  CTerrainSet m_Terrains;
+  CContinentSet m_Continents;
+  CArray<CContinent*> m_ProvinceContinents;
+  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
+  std::vector<CProvinceTemplate*> m_PixelMap;
+  std::vector<uint8_t> m_Tropical;
+  std::vector<uint8_t> m_Winter;
+  std::vector<std::unique_ptr<CPort>> m_Ports;
+  int m_nNavalCount = 0;
+  double m_fTablesSeconds = 0.0, m_fBoxesSeconds = 0.0, m_fTotalSeconds = 0.0;
+};

@@ -1,0 +1,384 @@
+// The map's geography: borders from the pixels, the adjacencies table, continents, centring,
+// positions with ports and naval indices, climate, distances and the screen-to-map point.
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/foundation/token.h"
+#include "engine/foundation/writer.h"
+#include "game/map/map.h"
+#include "game/map/mapcells.h"
+#include "game/map/port.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/terrain.h"
+#include "platform/d3dxmath/d3dxmath.h"
+
+using namespace Windows;
+
+namespace
+{
+// A province id that a table may name: 0 < id < max.
+bool IsProvinceId(int id, int max)
+{
+  return id > 0 && id < max;
+}
+
+// The reader of one block of the positions file, into the template of its id.
+class CPositionEntry : public CPersistent
+{
+public:
+  CPositionEntry(CMap& map, CProvinceTemplate& province, std::function<void(CMapPoint const&)> port)
+      : m_Map(map), m_Province(province), m_Port(std::move(port))
+  {
+  }
+
+  void ReadMember(CReader& reader, int token) override
+  {
+    switch (token)
+    {
+    case KW_city: reader.Read(m_Province.GetCityPosition()); break;
+    case KW_city_nudge: reader.Read(m_Province.GetCityNudge()); break;
+    case KW_unit: ReadUnit(reader); break;
+    case KW_port:
+      reader.Read(m_Province.GetPortPosition());
+      m_Port(m_Province.GetPortPosition());
+      break;
+    case KW_port_rotation: reader.Read(m_Province.GetPortRotation()); break;
+    case KW_trade: reader.Read(m_Province.GetTradePosition()); break;
+    case KW_trade_nudge: reader.Read(m_Province.GetTradeNudge()); break;
+    case KW_manufactory: reader.Read(m_Province.GetManufactoryPosition()); break;
+    case KW_manufactory_nudge: reader.Read(m_Province.GetManufactoryNudge()); break;
+    case KW_text_position:
+      reader.Read(m_Province.GetTextPosition());
+      if (!m_Province.IsLand())
+        SetUnitPoint(static_cast<CPixel>(m_Province.GetTextPosition()), "Unit position outside province for seazone #");
+      break;
+    case KW_text_rotation: reader.Read(m_Province.GetTextRotation()); break;
+    case KW_text_scale: reader.Read(m_Province.GetTextScale()); break;
+    default: reader.SkipToken(); break;
+    }
+  }
+
+private:
+  void ReadUnit(CReader& reader)
+  {
+    CPoint<int> pixel(0, 0);
+    if (reader.GetValue().Match(TOKEN_OPEN_BRACE))
+    {
+      while (!reader.IsAtListEnd())
+      {
+        reader.ReadSimpleStatement();
+        if (!reader.IsStatementComplete())
+          continue;
+        int const key = reader.GetKey().GetKind();
+        if (key == KW_x)
+          reader.Read(pixel.x);
+        else if (key == KW_y)
+          reader.Read(pixel.y);
+        else
+          reader.SkipToken();
+      }
+      reader.ReadToken();
+    }
+    else
+      reader.ReportMalformed();
+    SetUnitPoint(CPixel(pixel.x, pixel.y), "Unit position outside province for #");
+  }
+
+  void SetUnitPoint(CPixel const& pixel, char const* message)
+  {
+    m_Province.SetUnitPoint(pixel);
+    if (m_Map.GetTemplateAt(pixel.x, pixel.y) != &m_Province)
+      Log(__FILE__, __LINE__, LOG_ERROR) << message << m_Province.GetID() << " " << m_Province.GetName() << std::endl;
+  }
+
+  CMap& m_Map;
+  CProvinceTemplate& m_Province;
+  std::function<void(CMapPoint const&)> m_Port;
+};
+}
+
+void CMap::CalculateAdjacencies()
+{
+  static int const edges[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  std::vector<int> metStamp(m_Templates.size(), -1);
+  for (int i = 0; i < m_nMaxProvinces; ++i)
+  {
+    CProvinceTemplate& province = *m_Templates[i];
+    for (CPixel const& pixel : province.GetPixels())
+      for (auto const& edge : edges)
+      {
+        int x = pixel.x + edge[0];
+        int const y = pixel.y + edge[1];
+        CProvinceTemplate* other = GetTemplateAt(x, y);
+        if (other == nullptr)
+          continue;
+        int const d = other->GetID();
+        if (d == 0 || d == i || metStamp[d] == i)
+          continue;
+        if (!other->IsAdjacent(i))
+        {
+          other->AddAdjacency(SAdjacency{ADJACENCY_PLAIN, i, 0});
+          province.AddAdjacency(SAdjacency{ADJACENCY_PLAIN, d, 0});
+        }
+        metStamp[d] = i;
+      }
+  }
+  for (auto const& province : m_Templates)
+  {
+    std::string line;
+    if (province->GetNumberOfAdjacencies() == 0)
+      line = "NONE";
+    for (int n = 0; n < province->GetNumberOfAdjacencies(); ++n)
+      line += std::to_string(province->GetNeighbour(n)) + " ";
+    Log(__FILE__, __LINE__, LOG_SETUP) << "Adjacencies for " << province->GetID() << " ==> " << line << std::endl;
+  }
+}
+
+void CMap::InitStraits()
+{
+  if (m_Adjacencies.IsEmpty())
+    return;
+  std::vector<std::vector<CString>> const rows = ReadCellRows(m_Adjacencies);
+  for (std::size_t r = 1; r < rows.size(); ++r)
+  {
+    std::vector<CString> const& row = rows[r];
+    auto cell = [&row](std::size_t i) { return i < row.size() ? row[i] : CString(); };
+    int const from = std::atoi(cell(0).GetCharPtr());
+    if (from < 0)
+      break;
+    if (from == 0)
+      continue; // an empty line
+    int const to = std::atoi(cell(1).GetCharPtr());
+    CString const kind = cell(2);
+    int const through = std::atoi(cell(3).GetCharPtr());
+    if (!IsProvinceId(from, m_nMaxProvinces) || !IsProvinceId(to, m_nMaxProvinces) || from == to ||
+        (through != 0 && !IsProvinceId(through, m_nMaxProvinces)))
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Adjacency " << from << " - " << to << " through " << through
+                                         << " names no province; skipped." << std::endl;
+      continue;
+    }
+    EAdjacencyType const type = kind == "river"        ? ADJACENCY_RIVER
+                                : kind == "sea"        ? ADJACENCY_SEA
+                                : kind == "impassable" ? ADJACENCY_IMPASSABLE
+                                                       : ADJACENCY_PLAIN;
+    CProvinceTemplate& first = *m_Templates[from];
+    CProvinceTemplate& second = *m_Templates[to];
+    if (first.IsAdjacent(to))
+    {
+      for (int n = 0; n < first.GetNumberOfAdjacencies(); ++n)
+        if (first.GetNeighbour(n) == to)
+          first.SetAdjacency(n, type, through);
+      for (int n = 0; n < second.GetNumberOfAdjacencies(); ++n)
+        if (second.GetNeighbour(n) == from)
+          second.SetAdjacency(n, type, through);
+    }
+    else
+    {
+      first.AddAdjacency(SAdjacency{type, to, through});
+      second.AddAdjacency(SAdjacency{type, from, through});
+    }
+    if (through != 0)
+      m_Templates[through]->SetOnStrait(true);
+  }
+}
+
+void CMap::ApplyContinents()
+{
+  m_ProvinceContinents = m_Continents.Assign(m_nMaxProvinces);
+  for (int id = 0; id < m_ProvinceContinents.GetSize(); ++id)
+    if (m_ProvinceContinents[id] != nullptr && m_ProvinceContinents[id]->IsLake())
+      m_Templates[id]->SetLake(true);
+}
+
+void CMap::ReAlignPixels()
+{
+  for (auto const& province : m_Templates)
+    province->ReAlignPixels();
+  // A land province bordering the sea is coastal, and so is that sea.
+  for (auto const& province : m_Templates)
+    for (int n = 0; n < province->GetNumberOfAdjacencies(); ++n)
+    {
+      CProvinceTemplate const* other = GetProvinceTemplate(province->GetNeighbour(n));
+      if (other != nullptr && other->GetID() != 0 && province->GetID() != 0 && other->IsLand() != province->IsLand())
+        province->SetCoastal();
+    }
+}
+
+void CMap::OpenPort(int id, CProvinceTemplate& province)
+{
+  CMapPoint const& position = province.GetPortPosition();
+  CPixel const pixel = static_cast<CPixel>(position);
+  CProvinceTemplate* sea = GetTemplateAt(pixel.x, pixel.y);
+  if (sea != nullptr && sea->IsLand() && sea->GetID() != 0)
+  {
+    static float const probes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (auto const& probe : probes)
+    {
+      CPixel const point = static_cast<CPixel>(CMapPoint(position.x + probe[0], position.y + probe[1]));
+      CProvinceTemplate* candidate = GetTemplateAt(point.x, point.y);
+      if (candidate != nullptr && !candidate->IsLand())
+      {
+        sea = candidate;
+        province.SetPortTerrain(GetTerrain(point));
+        break;
+      }
+    }
+  }
+  else
+    province.SetPortTerrain(GetTerrain(pixel));
+  if (sea == nullptr || sea->IsLand() || !province.IsLand())
+    return;
+  province.SetSeaZoneForPort(sea->GetID());
+  m_Ports[id] = std::make_unique<CPort>(sea->GetID());
+  if (province.GetNavalIndex() < 0) // a second port key keeps the first index
+    province.SetNavalIndex(m_nNavalCount++);
+}
+
+void CMap::ReadPositions()
+{
+  m_nNavalCount = 0;
+  if (!m_Positions.IsEmpty())
+  {
+    CReader reader(new CTextLexer(m_Positions), "UNNAMED_SESSION");
+    while (!reader.IsAtFileEnd())
+    {
+      reader.ReadSimpleStatement();
+      if (!reader.IsStatementComplete())
+        continue;
+      int const id = std::atoi(reader.GetKey().GetString());
+      if (!IsProvinceId(id, m_nMaxProvinces) || !reader.GetValue().Match(TOKEN_OPEN_BRACE))
+      {
+        if (id < 0 || id >= m_nMaxProvinces)
+          Log(__FILE__, __LINE__, LOG_ERROR) << "Positions name province " << id << ", which does not exist; skipped."
+                                             << std::endl;
+        reader.SkipToken();
+        continue;
+      }
+      CProvinceTemplate& province = *m_Templates[id];
+      CPositionEntry entry(*this, province, [this, id, &province](CMapPoint const&) { OpenPort(id, province); });
+      entry.Read(reader);
+    }
+  }
+  for (int id = 1; id < m_nMaxProvinces; ++id)
+  {
+    CProvinceTemplate& province = *m_Templates[id];
+    if (!province.IsLand() && province.GetNavalIndex() < 0 && !province.IsLake())
+      province.SetNavalIndex(m_nNavalCount++);
+  }
+}
+
+void CMap::ReadClimate()
+{
+  if (m_Climate.IsEmpty())
+    return;
+  CReader reader(new CTextLexer(m_Climate), "UNNAMED_SESSION");
+  while (!reader.IsAtFileEnd())
+  {
+    reader.ReadSimpleStatement();
+    if (!reader.IsStatementComplete())
+      continue;
+    int const key = reader.GetKey().GetKind();
+    bool const known = key == KW_tropical || key == KW_mild_winter || key == KW_normal_winter || key == KW_severe_winter;
+    if (!known || !reader.GetValue().Match(TOKEN_OPEN_BRACE))
+    {
+      reader.SkipToken();
+      continue;
+    }
+    CArray<int> ids;
+    ReadAtoiBlock(reader, ids);
+    for (int id : ids)
+    {
+      if (!IsProvinceId(id, m_nMaxProvinces))
+      {
+        Log(__FILE__, __LINE__, LOG_ERROR) << "Climate names province " << id << ", which does not exist; skipped."
+                                           << std::endl;
+        continue;
+      }
+      if (key == KW_tropical)
+        m_Tropical[id] = 1;
+      else
+        m_Winter[id] = key == KW_mild_winter ? 1 : key == KW_normal_winter ? 2 : 3;
+    }
+  }
+}
+
+void CMap::WritePositions()
+{
+  CWriter writer(m_Positions, false, false, 0);
+  for (int id = 1; id < m_nMaxProvinces; ++id)
+    m_Templates[id]->Write(writer);
+}
+
+CFixedPoint CMap::GetDistance(int first, int second) const
+{
+  CProvinceTemplate const* a = GetProvinceTemplate(first);
+  CProvinceTemplate const* b = GetProvinceTemplate(second);
+  if (a == nullptr || b == nullptr)
+    return CFixedPoint();
+  int dx = std::abs(a->GetCenter().x - b->GetCenter().x);
+  int const dy = a->GetCenter().y - b->GetCenter().y;
+  if (dx > m_nWidth / 2)
+    dx = m_nWidth - dx;
+  double const distance = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+  return CFixedPoint::FromRaw(static_cast<int>(std::floor((distance + 0.0005) * 1000.0)));
+}
+
+CVector3<float> CMap::ScreenToMap(CVector2<float> const& screen, SMapView const& view) const
+{
+  Windows::D3DXMATRIX world;
+  D3DXMatrixIdentity(&world);
+  D3DXVECTOR3 const nearScreen(screen.x, screen.y, 0.0f), farScreen(screen.x, screen.y, 1.0f);
+  D3DXVECTOR3 nearPoint, farPoint;
+  D3DXVec3Unproject(&nearPoint, &nearScreen, view.viewport, view.projection, view.view, &world);
+  D3DXVec3Unproject(&farPoint, &farScreen, view.viewport, view.projection, view.view, &world);
+  D3DXVECTOR3 const p1(0, 0, 0), p2(1, 0, 0), p3(0, 0, 1);
+  D3DXPLANE plane;
+  D3DXPlaneFromPoints(&plane, &p1, &p2, &p3);
+  D3DXVECTOR3 hit(0, 0, 0);
+  if (D3DXPlaneIntersectLine(&hit, &plane, &nearPoint, &farPoint) == nullptr)
+    hit = D3DXVECTOR3(0, 0, 0);
+  return CVector3<float>(hit.x + view.cameraPosition.x, 0.0f, hit.z + view.cameraPosition.y);
+}
+
+CPixel CMap::GetPixelFromPosition(CVector2<float> const& screen, SMapView const* view) const
+{
+  if (view == nullptr || view->view == nullptr || view->projection == nullptr || view->viewport == nullptr)
+    return CPixel(0, 0);
+  CVector3<float> const point = ScreenToMap(screen, *view);
+  int x = static_cast<int>(point.x), y = static_cast<int>(point.z);
+  if (x < 0)
+    x += m_nWidth;
+  else if (x >= m_nWidth)
+    x -= m_nWidth;
+  if (y < 0)
+    y += m_nHeight;
+  else if (y >= m_nHeight)
+    y -= m_nHeight;
+  if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+    return CPixel(0, 0);
+  return CPixel(x, y);
+}
+
+CVector3<float> CMap::GetCoordinatesFromMouse(CVector2<float> const& screen, SMapView const* view) const
+{
+  if (view == nullptr || view->view == nullptr || view->projection == nullptr || view->viewport == nullptr)
+    return CVector3<float>(0.0f, 0.0f, 0.0f);
+  CVector3<float> point = ScreenToMap(screen, *view);
+  float const width = static_cast<float>(m_nWidth), height = static_cast<float>(m_nHeight);
+  if (point.x < 0.0f)
+    point.x += width;
+  else if (point.x >= width)
+    point.x -= width;
+  if (point.z < 0.0f)
+    point.z += height;
+  else if (point.z >= height)
+    point.z -= height;
+  return CVector3<float>(point.x, 0.0f, point.z);
+}

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/foundation/bitmap.h"
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "game/map/map.h"
+#include "game/map/port.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/gamelog.h"
+#include "tests/game/rules/tablefixture.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A copy of the sample map folder that a test may break.
+class MapFolder : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Folder = fs::temp_directory_path() / ("maptest-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_Folder);
+    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data" / "map", m_Folder, fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(m_Folder); }
+
+  std::unique_ptr<CMap> Load() { return CMap::CreateFromFile(CString(m_Folder.string()), false); }
+
+  std::string ReadText(char const* name)
+  {
+    std::ifstream in(m_Folder / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void WriteText(char const* name, std::string const& text)
+  {
+    std::ofstream(m_Folder / name, std::ios::binary) << text;
+  }
+  void Replace(char const* name, std::string const& from, std::string const& to)
+  {
+    std::string text = ReadText(name);
+    std::size_t const at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    WriteText(name, text.replace(at, from.size(), to));
+  }
+  // Whether the load fails with a message holding the text.
+  void ExpectFailure(std::string const& part)
+  {
+    try
+    {
+      Load();
+      ADD_FAILURE() << "the map loaded; expected a failure naming " << part;
+    }
+    catch (CFileException const& error)
+    {
+      EXPECT_NE(error.GetInfo().GetStdString().find(part), std::string::npos) << error.GetInfo().GetStdString();
+    }
+    EXPECT_EQ(CMap::_pMap, nullptr);
+    EXPECT_EQ(TMapGeometry::AccessInstance(), nullptr);
+  }
+
+  static int Count(std::vector<std::string> const& lines, std::string const& part)
+  {
+    int count = 0;
+    for (std::string const& line : lines)
+      count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+  }
+
+  fs::path m_Folder;
+};
+}
+
+TEST_F(MapFolder, SampleWorldProvincesByIdColourAndPixel)
+{
+  CLogCapture log;
+  auto map = Load();
+  ASSERT_EQ(map->GetMaxNumberOfProvinces(), 10);
+  EXPECT_EQ(map->GetSeaStart(), 7);
+  EXPECT_EQ(map->GetWidth(), 64);
+  EXPECT_EQ(map->GetHeight(), 32);
+  EXPECT_EQ(CMap::_pMap, map.get());
+  for (int id = 0; id < 10; ++id)
+    EXPECT_EQ(map->GetProvince(id)->GetID(), id);
+  EXPECT_EQ(map->GetProvinceFromColor(40, 200, 40), 2);
+  EXPECT_EQ(map->GetProvinceFromColor(1, 2, 3), 0);
+  EXPECT_EQ(map->GetProvinceID(15, 12), 2);
+  EXPECT_EQ(map->GetProvinceID(64 + 15, 12), 2) << "x wraps";
+  EXPECT_EQ(map->GetProvinceID(35, 18), -1) << "black separator";
+  EXPECT_EQ(map->GetTemplateAt(35, 18), nullptr);
+  EXPECT_EQ(map->GetTemplateAt(3, -1), nullptr);
+  EXPECT_EQ(map->GetTemplateAt(3, 32), nullptr);
+  EXPECT_EQ(map->GetTemplateAt(-1, 10)->GetID(), 6) << "x wraps across the seam";
+
+  // The unlisted colour belongs to province 0, which borders the sea around it.
+  CProvinceTemplate const& none = *map->GetProvinceTemplate(0);
+  EXPECT_EQ(none.GetPixels().GetSize(), 16);
+  EXPECT_EQ(map->GetTemplateAt(25, 27), &none);
+  EXPECT_TRUE(map->GetProvinceTemplate(7)->IsAdjacent(0));
+
+  CProvinceTemplate const& two = *map->GetProvinceTemplate(2);
+  EXPECT_EQ(two.GetBoundingBoxTopLeft().x, 10);
+  EXPECT_EQ(two.GetBoundingBoxTopLeft().y, 8);
+  EXPECT_EQ(two.GetBoundingBoxBottomRight().x, 22);
+  EXPECT_EQ(two.GetBoundingBoxBottomRight().y, 18);
+
+  EXPECT_EQ(map->GetProvince(10), map->GetProvince(0));
+  EXPECT_EQ(Count(log.Lines(LOG_ERROR), "Province 10 referenced but does nor exist"), 1);
+  EXPECT_EQ(Count(log.Lines(LOG_ERROR), "Terrain bitmap has invalid color"), 0);
+  EXPECT_GT(map->GetTotalSeconds(), 0.0);
+}
+
+TEST_F(MapFolder, SampleWorldGeography)
+{
+  auto map = Load();
+  auto province = [&map](int id) -> CProvinceTemplate const& { return *map->GetProvinceTemplate(id); };
+  // 1 and 6 touch only across the seam.
+  EXPECT_TRUE(province(1).IsAdjacent(6));
+  EXPECT_TRUE(province(6).IsAdjacent(1));
+  // The strait 2 - 4 through 7, which pixels do not give; the impassable border 2 - 3.
+  ASSERT_TRUE(province(2).IsAdjacent(4));
+  SAdjacency const& strait = province(2).GetAdjacency(province(2).GetNeighbourIndex(4));
+  EXPECT_EQ(strait.type, ADJACENCY_SEA);
+  EXPECT_EQ(strait.through, 7);
+  EXPECT_EQ(province(4).GetAdjacency(province(4).GetNeighbourIndex(2)).through, 7);
+  EXPECT_TRUE(province(7).IsOnStrait());
+  EXPECT_TRUE(province(2).IsAdjacent(3));
+  EXPECT_FALSE(province(2).IsMoveAdjacent(3));
+  EXPECT_EQ(province(3).GetAdjacency(province(3).GetNeighbourIndex(2)).type, ADJACENCY_IMPASSABLE);
+  // The lake: land all round and in the continent "lake".
+  EXPECT_TRUE(province(9).IsLake());
+  EXPECT_EQ(map->GetContinentOf(9)->GetTag(), CString("lake"));
+  EXPECT_EQ(map->GetContinentOf(4)->GetTag(), CString("eastreach"));
+
+  // Ports first in file order, then the open seas by id; 4 has no sea within reach.
+  struct Naval
+  {
+    int id, index, seaZone;
+  } const naval[] = {{2, 0, 7}, {5, 1, 8}, {6, 2, 8}, {7, 3, 0}, {8, 4, 0}, {4, -1, 0}, {9, -1, 0}, {1, -1, 0}};
+  for (Naval const& n : naval)
+  {
+    EXPECT_EQ(province(n.id).GetNavalIndex(), n.index) << n.id;
+    EXPECT_EQ(province(n.id).GetSeaZoneForPort(), n.seaZone) << n.id;
+    EXPECT_EQ(map->GetPort(n.id) != nullptr, n.seaZone != 0) << n.id;
+  }
+  EXPECT_EQ(map->GetPort(2)->GetSeaZone(), 7);
+  EXPECT_EQ(map->GetNavalCount(), 5);
+
+  EXPECT_TRUE(map->IsTropical(4));
+  EXPECT_EQ(map->GetWinter(2), 1);
+  EXPECT_EQ(map->GetWinter(6), 3);
+  EXPECT_EQ(map->GetWinter(99), 0);
+
+  EXPECT_EQ(map->GetTopology(CPixel(-1, 5)), 0.0f);
+  EXPECT_GT(map->GetTopology(CPixel(15, 12)), 0.0f);
+  EXPECT_EQ(map->GetRiver(CPixel(15, 15)), 2);
+  EXPECT_EQ(map->GetRiver(CPixel(16, 15)), 255);
+  EXPECT_EQ(map->GetPixelFromPosition(CVector2<float>(10, 10)), CPixel(0, 0)) << "no view";
+}
+
+TEST_F(MapFolder, DistanceWrapsAcrossTheSeam)
+{
+  auto map = Load();
+  // Centres of 1 (x 0..9) and 6 (x 54..63) lie 54 - 4 = 50 apart directly, 14 across the seam.
+  int const c1 = map->GetProvinceTemplate(1)->GetCenter().x, c6 = map->GetProvinceTemplate(6)->GetCenter().x;
+  int const dy = map->GetProvinceTemplate(1)->GetCenter().y - map->GetProvinceTemplate(6)->GetCenter().y;
+  ASSERT_EQ(dy, 0);
+  EXPECT_EQ(map->GetDistance(1, 6).GetRaw(), (64 - (c6 - c1)) * 1000);
+  EXPECT_EQ(map->GetDistance(6, 1).GetRaw(), map->GetDistance(1, 6).GetRaw());
+  EXPECT_EQ(map->GetDistance(1, 1).GetRaw(), 0);
+}
+
+TEST_F(MapFolder, BrokenDefinitionFailsTheLoad)
+{
+  struct Case
+  {
+    char const* from;
+    char const* to;
+    char const* message;
+  } const cases[] = {
+      {"max_provinces = 10", "max_provinces = 0", "max_provinces"},
+      {"max_provinces = 10", "max_provinces = -3", "max_provinces"},
+      {"sea_starts = 7", "sea_starts = 11", "sea_starts"},
+      {"sea_starts = 7", "sea_starts = 0", "sea_starts"},
+      {"sea_starts = 7", "sea_starts = {", "default.map"},
+      {"terrain = \"terrain.bmp\"", "terrain = \"../map/terrain.bmp\"", "leaves the map folder"},
+      {"terrain = \"terrain.bmp\"", "terrain = \"/etc/passwd\"", "leaves the map folder"},
+      {"terrain = \"terrain.bmp\"", "terrain = \"provinces.bmp\"", "bits per pixel"},
+      {"rivers = \"rivers.bmp\"", "rivers = \"small.bmp\"", "size of the province bitmap"},
+      {"definitions = \"definition.csv\"", "definitions = \"missing.csv\"", "missing.csv"},
+      {"provinces = \"provinces.bmp\"", "provinces = \"definition.csv\"", "definition.csv"},
+  };
+  {
+    CBitmap small(32, 32, 8);
+    CDiscFile file(CString((m_Folder / "small.bmp").string()), FILE_TYPE_BINARY, true, "wb");
+    small.Save(&file);
+  }
+  std::string const original = ReadText("default.map");
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.to);
+    CLogCapture log;
+    WriteText("default.map", original);
+    Replace("default.map", c.from, c.to);
+    ExpectFailure(c.message);
+  }
+}
+
+TEST_F(MapFolder, DefinitionsDuplicateAndMissingColours)
+{
+  // 3 takes 2's colour: every lookup finds 2, listed first; 3 is left without pixels.
+  Replace("definition.csv", "3;40;40;200", "3;40;200;40");
+  auto map = Load();
+  EXPECT_EQ(map->GetProvinceFromColor(40, 200, 40), 2);
+  EXPECT_EQ(map->GetColour(3), map->GetColour(2));
+  EXPECT_EQ(map->GetProvinceTemplate(3)->GetPixels().GetSize(), 0);
+  EXPECT_EQ(map->GetProvinceTemplate(0)->GetPixels().GetSize(), 16 + 96) << "3's old colour is unlisted now";
+}
+
+TEST_F(MapFolder, OutOfRangeIdsInTablesAreLoggedAndSkipped)
+{
+  std::string const adjacencies = ReadText("adjacencies.csv");
+  std::size_t const end = adjacencies.find("-1;-1");
+  WriteText("adjacencies.csv", adjacencies.substr(0, end) + "\n1;99;sea;0;x\n1;3;sea;-5;x\n10;1;river;0;x\n" +
+                                   "1;3;river;0;x\n" + adjacencies.substr(end));
+  WriteText("climate.txt", "tropical = { 99 -1 1 }\nsevere_winter = { 10 }\nunknown = { 2 }\n");
+  WriteText("positions.txt", ReadText("positions.txt") + "99 = { city = { x = 1 y = 1 } }\n-4 = { }\n");
+  WriteText("continent.txt", ReadText("continent.txt") + "far = { 99 -2 3 }\n");
+  CLogCapture log;
+  auto map = Load();
+  std::vector<std::string> const errors = log.Lines(LOG_ERROR);
+  EXPECT_EQ(Count(errors, "names no province; skipped"), 3);
+  EXPECT_EQ(Count(errors, "Climate names province"), 3);
+  EXPECT_EQ(Count(errors, "Positions name province"), 2);
+  EXPECT_EQ(Count(errors, "which does not exist; skipped"), 2 + 3 + 2);
+  EXPECT_EQ(Count(errors, "Province #3 assigned to multiple continents."), 1);
+  EXPECT_TRUE(map->IsTropical(1));
+  // The one good new row adds a river crossing between 1 and 3, which do not touch.
+  CProvinceTemplate const& one = *map->GetProvinceTemplate(1);
+  ASSERT_TRUE(one.IsAdjacent(3));
+  EXPECT_EQ(one.GetAdjacency(one.GetNeighbourIndex(3)).type, ADJACENCY_RIVER);
+  EXPECT_EQ(map->GetContinentOf(3)->GetTag(), CString("westmark"));
+}
+
+TEST_F(MapFolder, InvalidTerrainPixelsAreLoggedOneLineEach)
+{
+  // Without the ocean type every sea, black and unlisted pixel has an index no terrain claims.
+  std::string const terrains = ReadText("terrain.txt");
+  WriteText("terrain.txt", terrains.substr(0, terrains.find("\nocean = {")));
+  CLogCapture log;
+  auto map = Load();
+  EXPECT_EQ(Count(log.Lines(LOG_ERROR), "Terrain bitmap has invalid color at <"), 670 + 682 + 16 + 24);
+  EXPECT_EQ(Count(log.Lines(LOG_ERROR), "Terrain bitmap has invalid color at <0, 0>."), 1);
+}
+
+namespace
+{
+struct SShip : CPort::TShip
+{
+  SShip(char name0, int country0) : name(name0), country(country0) {}
+  int GetCountryIndex() const override { return country; }
+  char name;
+  int country;
+};
+
+std::string Order(CPort const& port)
+{
+  std::string order;
+  for (CPort::TShip* ship : port.GetShips())
+    order += static_cast<SShip*>(ship)->name;
+  return order;
+}
+}
+
+TEST(Port, SelectingStepsThroughThePlayersShips)
+{
+  CPort port(7);
+  EXPECT_EQ(port.Select(1), nullptr);
+  SShip a('A', 1), f('F', 2), b('B', 1);
+  port.Enter(&a);
+  EXPECT_EQ(port.Select(1), &a);
+  EXPECT_EQ(Order(port), "A");
+  port.Enter(&f);
+  port.Enter(&b);
+  EXPECT_EQ(port.Select(1), &b);
+  EXPECT_EQ(Order(port), "BAF");
+  EXPECT_EQ(port.Select(1), &a);
+  EXPECT_EQ(Order(port), "ABF");
+  port.Leave(&f);
+  EXPECT_EQ(Order(port), "AB");
+  EXPECT_EQ(port.GetSeaZone(), 7);
+}

@@ -1,0 +1,127 @@
+// devtool map [data folder] [x y]: loads the world map of a data folder (its "map" folder) and
+// prints the terrains, the continents, every province's bounding box, adjacencies and naval
+// index, the ports, and the province at a pixel. Data errors go to standard error; the exit
+// status is 1 when the map did not load or there were errors.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/exception.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/system.h"
+#include "engine/frame/platformsystem.h"
+#include "game/map/map.h"
+#include "game/map/port.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/continent.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/terrain.h"
+#include "tools/devtool/devcommand.h"
+
+namespace
+{
+class CErrorLogger : public CLogger
+{
+public:
+  using CLogger::Log;
+  void Log(int category, CString const&, int, CString const& text) override
+  {
+    if (category != LOG_ERROR && category != KeldaneError.GetKey())
+      return;
+    ++m_nErrors;
+    std::fprintf(stderr, "error: %s\n", text.Trim().GetCharPtr());
+  }
+  int m_nErrors = 0;
+};
+
+char const* const TYPES[] = {"plain", "sea", "river", "impassable"};
+
+void Print(CMap const& map)
+{
+  std::printf("map %d x %d, provinces %d, sea from %d, naval count %d\n", map.GetWidth(), map.GetHeight(),
+              map.GetMaxNumberOfProvinces(), map.GetSeaStart(), map.GetNavalCount());
+  CList<CTerrain*> const terrains = map.GetTerrains().GetTerrainList();
+  std::printf("terrains: %d\n", terrains.GetSize());
+  for (auto it = terrains.GetHead(); it.IsValid(); ++it)
+    std::printf("  %s\n", (*it)->GetTag().GetCharPtr());
+  std::printf("continents: %d\n", map.GetContinents().GetContinents().GetSize());
+  for (CContinent* continent : map.GetContinents().GetContinents())
+  {
+    std::string ids;
+    for (auto it = continent->GetHead(); it.IsValid(); ++it)
+      ids += " " + std::to_string(*it);
+    std::printf("  %s:%s\n", continent->GetTag().GetCharPtr(), ids.c_str());
+  }
+  std::printf("provinces:\n");
+  for (int id = 0; id < map.GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvinceTemplate const& province = *map.GetProvinceTemplate(id);
+    std::printf("  %d %s%s%s box (%d,%d)-(%d,%d) pixels %d naval %d", id, province.IsLand() ? "land" : "sea",
+                province.IsLake() ? " lake" : "", province.IsOnStrait() ? " strait" : "",
+                province.GetBoundingBoxTopLeft().x, province.GetBoundingBoxTopLeft().y,
+                province.GetBoundingBoxBottomRight().x, province.GetBoundingBoxBottomRight().y,
+                province.GetPixels().GetSize(), province.GetNavalIndex());
+    if (CPort const* port = map.GetPort(id))
+      std::printf(" port %d", port->GetSeaZone());
+    std::printf("\n    neighbours:");
+    for (int n = 0; n < province.GetNumberOfAdjacencies(); ++n)
+    {
+      SAdjacency const& adjacency = province.GetAdjacency(n);
+      std::printf(" %d", adjacency.neighbour);
+      if (adjacency.type != ADJACENCY_PLAIN)
+        std::printf("(%s", TYPES[adjacency.type & 3]);
+      if (adjacency.through != 0)
+        std::printf(" through %d", adjacency.through);
+      if (adjacency.type != ADJACENCY_PLAIN)
+        std::printf(")");
+    }
+    std::printf("\n");
+  }
+}
+
+int Run(std::vector<std::string> const& arguments)
+{
+  if (arguments.size() != 0 && arguments.size() != 1 && arguments.size() != 3)
+  {
+    std::fprintf(stderr, "usage: devtool map [data folder] [x y]\n");
+    return 2;
+  }
+  std::string const folder = arguments.empty() ? DevDefaultDataFolder() : arguments[0];
+  if (!std::filesystem::is_directory(std::filesystem::path(folder) / "map"))
+  {
+    std::fprintf(stderr, "error: %s holds no map folder\n", folder.c_str());
+    return 1;
+  }
+  CSystem::SetInstance(new CMSWIN_DX_System());
+  CErrorLogger* logger = new CErrorLogger();
+  CLogger::SetInstance(logger);
+  int status = 0;
+  try
+  {
+    std::unique_ptr<CMap> map = CMap::CreateFromFile((folder + "/map").c_str(), false);
+    Print(*map);
+    if (arguments.size() == 3)
+    {
+      int const x = std::atoi(arguments[1].c_str()), y = std::atoi(arguments[2].c_str());
+      CProvinceTemplate const* province = map->GetTemplateAt(x, y);
+      std::printf("pixel (%d, %d): province %d\n", x, y, province != nullptr ? province->GetID() : -1);
+    }
+  }
+  catch (CException const& exception)
+  {
+    std::fprintf(stderr, "error: %s\n", exception.GetInfo().GetCharPtr());
+    status = 1;
+  }
+  int const errors = logger->m_nErrors;
+  std::printf("data errors: %d\n", errors);
+  CLogger::SetInstance(nullptr);
+  CSystem::Destroy();
+  CLexer::DestroyTokens();
+  return status != 0 || errors != 0 ? 1 : 0;
+}
+
+DevCommand s_Map("map", "load a world map and print its terrains, continents, provinces and neighbours", &Run);
+}
