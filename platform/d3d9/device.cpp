@@ -8,6 +8,7 @@
 #include "platform/d3d9/buffers.h"
 #include "platform/d3d9/cardsettings.h"
 #include "platform/d3d9/primitives.h"
+#include "platform/d3d9/query.h"
 #include "platform/d3d9/rendertargettexture.h"
 #include "platform/d3d9/standardtexture.h"
 #include "platform/d3d9/surface.h"
@@ -529,6 +530,16 @@ HRESULT IDirect3DDeviceImp::CreateTexture(UINT width, UINT height, UINT levels, 
     QLDX_Log(15, "Exception caught in IDirect3DDeviceImp::CreateTexture()");
     return kD3DFail;
   }
+}
+
+HRESULT IDirect3DDeviceImp::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** out) {
+  if (type != D3DQUERYTYPE_RESOURCEMANAGER) {
+    QLDX_Log(15,
+             "Warning: IDirect3DDeviceImp::CreateQuery() does not support requested query type. Propgram it in.");
+    return D3DERR_NOTAVAILABLE;
+  }
+  if (out) *out = new IDirect3DQuery9Imp(type, this);
+  return 0;
 }
 
 }  // namespace Halvik

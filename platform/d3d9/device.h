@@ -170,7 +170,7 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   HRESULT DrawRectPatch(UINT, const float*, const void*) override { return 0; }
   HRESULT DrawTriPatch(UINT, const float*, const void*) override { return 0; }
   HRESULT DeletePatch(UINT) override { return 0; }
-  HRESULT CreateQuery(Windows::D3DQUERYTYPE, Windows::IDirect3DQuery9**) override { return Windows::kD3DFail; }
+  HRESULT CreateQuery(Windows::D3DQUERYTYPE type, Windows::IDirect3DQuery9** out) override;
 
   // Services to the rest of the layer.
   void Update(bool full, bool skipTransforms);
