@@ -14,6 +14,8 @@
 #include "game/rules/modifier.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/rules/technology.h"
 #include "game/rules/tradegoods.h"
 #include "game/rules/triggeredmodifier.h"
 
@@ -71,7 +73,8 @@ void LoadDefines()
 void LoadRuleDataBases()
 {
   RunLoadStep(nullptr, [] { CModifier::InitDefinitions(); });
-  // Technology phase 1 (tables and groups, two modifier kinds per table) comes here.
+  RunLoadStep("TechnologyDatabase Phase #1 Initialized",
+              [] { ReadInto(CTechnologyDataBase::AccessInstance(), "technology.txt"); });
   RunLoadStep("Static Modifiers Initialized", [] {
     // The two files add to one database; a second load starts from an empty one.
     CStaticModifierDataBase::UninitialiseInstance();
@@ -89,7 +92,11 @@ void LoadRuleDataBases()
   RunLoadStep("GovernmentDatabase Initialized",
               [] { ReadInto(CGovernmentDataBase::AccessInstance(), "governments.txt"); });
   RunLoadStep("IdeaDatabase Initialized", [] { ReadInto(CIdeaDataBase::AccessInstance(), "ideas.txt"); });
-  // Technology phase 2 (the tables' level files) comes here.
+  // The levels name buildings and governments, and enable unit types read afresh.
+  RunLoadStep("TechnologyDatabase Phase #2 Initialized", [] {
+    CSubUnitDataBase::UninitialiseInstance();
+    CTechnologyDataBase::AccessInstance()->ReadTables();
+  });
 }
 
 void LoadRuleDataBasesAfterMap()
@@ -100,7 +107,8 @@ void LoadRuleDataBasesAfterMap()
 
 void UnloadRuleDataBases()
 {
-  // Technology goes first, then cultures, religions, buildings, trade goods, governments, ideas.
+  CTechnologyDataBase::UninitialiseInstance();
+  CSubUnitDataBase::UninitialiseInstance();
   CCultureDataBase::UninitialiseInstance();
   CReligionDataBase::UninitialiseInstance();
   CBuildingDataBase::UninitialiseInstance();

@@ -1,7 +1,8 @@
 // devtool rules [data folder]: loads the rule files of a data folder in the start-up order and
 // prints what they gave: the modifier definitions, the game constants (marking the values the
-// defines file overrides), the numbered static modifiers with their values and the triggered
-// modifiers. Data errors go to standard error; the exit status is 1 when there were any.
+// defines file overrides), the numbered static modifiers with their values, the triggered
+// modifiers, the religions, and last the technology of both phases: groups, tables with their
+// modifier kinds and levels, and the unit types the levels enable. Data errors go to standard error; the exit status is 1 when there were any.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,8 +23,11 @@
 #include "game/rules/gamelog.h"
 #include "game/rules/modifier.h"
 #include "game/rules/ruledatabases.h"
+#include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/tradegoods.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/rules/technology.h"
 #include "game/rules/triggeredmodifier.h"
 #include "platform/win32/path.h"
 #include "tools/devtool/devcommand.h"
@@ -268,6 +272,54 @@ void PrintRuleTables()
   PrintIdeas();
 }
 
+void PrintReligions()
+{
+  CReligionDataBase const* base = CReligionDataBase::AccessInstance();
+  std::printf("religions: %d (with the null religion)\n", base->GetNumberOfReligions());
+  for (CReligionGroup const* group : base->GetGroups())
+    for (CReligion const* religion : group->GetReligions())
+    {
+      std::string conversions;
+      for (CReligion const* to : religion->GetConversionList())
+        conversions += std::string(" ") + to->GetKey().GetCharPtr();
+      std::printf("  #%d %s (group %s)%s%s%s converts to:%s\n", religion->GetIndex(), religion->GetKey().GetCharPtr(),
+                  group->GetKey().GetCharPtr(), religion->IsEnabled() ? "" : " from " ,
+                  religion->IsEnabled() ? "" : religion->GetHistoricalDate().GetQrvString().GetCharPtr(),
+                  religion->CanPlayWithPapacy() ? " papacy" : "", conversions.c_str());
+    }
+}
+
+void PrintTechnology()
+{
+  CTechnologyDataBase const* base = CTechnologyDataBase::AccessInstance();
+  std::printf("technology groups: %d\n", base->GetNumberOfGroups());
+  for (CTechnologyGroup const* group : base->GetGroups())
+    std::printf("  #%d %s modifier %s\n", group->GetIndex(), group->GetKey().GetCharPtr(),
+                Number(group->GetModifier()).GetCharPtr());
+  std::printf("technology tables: %d\n", base->GetNumberOfTechnologies());
+  for (CTechnologyTable const* table : base->GetTables())
+  {
+    std::printf("  #%d %s: kinds %d and %d, %d levels\n", table->GetIndex(), table->GetKey().GetCharPtr(),
+                table->GetSpeedModifier(), table->GetCostModifier(), table->GetNumberOfLevels());
+    for (int level = 0; level < table->GetNumberOfLevels(); ++level)
+    {
+      CTechnology const* tech = table->GetTech(level);
+      std::string units;
+      for (CSubUnitDefinition const* unit : tech->GetAvailableSubUnits())
+        units += std::string(" ") + unit->GetKey().GetCharPtr();
+      std::printf("    %d: year %d%s%s\n", level, tech->GetAverageYear(), units.empty() ? "" : ", units",
+                  units.c_str());
+    }
+  }
+  CArray<CSubUnitDefinition*> const& units = CSubUnitDataBase::AccessInstance()->GetSubUnits();
+  std::printf("unit types: %d\n", units.GetSize());
+  for (CSubUnitDefinition const* unit : units)
+    std::printf("  #%d %s %s%s%s\n", unit->GetIndex(), unit->GetKey().GetCharPtr(),
+                CSubUnitDefinition::GetTypeKeyword(unit->GetType()),
+                unit->GetTechnologyGroup()->IsValid() ? ", only " : "",
+                unit->GetTechnologyGroup()->IsValid() ? unit->GetTechnologyGroup()->GetKey().GetCharPtr() : "");
+}
+
 int Run(std::vector<std::string> const& arguments)
 {
   if (arguments.size() > 1)
@@ -300,6 +352,8 @@ int Run(std::vector<std::string> const& arguments)
     PrintStaticModifiers();
     PrintTriggeredModifiers();
     PrintRuleTables();
+    PrintReligions();
+    PrintTechnology();
   }
   catch (CException const& exception)
   {

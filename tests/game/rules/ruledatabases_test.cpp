@@ -10,7 +10,11 @@
 #include "engine/frame/directorysettings.h"
 #include "game/rules/defines.h"
 #include "game/rules/gamelog.h"
+#include "game/rules/building.h"
+#include "game/rules/religion.h"
 #include "game/rules/ruledatabases.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/rules/technology.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/triggeredmodifier.h"
 #include "platform/win32/path.h"
@@ -70,11 +74,35 @@ TEST_F(SampleRulesTest, TheSampleRulesLoadCleanlyWithEveryRoleBound)
   EXPECT_EQ(CountLines("Triggered Modifiers Initialized", LOG_SETUP), 1);
 }
 
+TEST_F(SampleRulesTest, TheSampleTechnologyLoadsInTwoPhases)
+{
+  LoadAll();
+  CTechnologyDataBase* technology = CTechnologyDataBase::AccessInstance();
+  char const* const tables[] = {"land_tech", "naval_tech", "trade_tech", "production_tech", "government_tech"};
+  for (int i = 0; i < 5; ++i)
+  {
+    CTechnologyTable* table = technology->GetTable(tables[i]);
+    ASSERT_NE(table, nullptr) << tables[i];
+    EXPECT_EQ(table->GetIndex(), i);
+    EXPECT_EQ(table->GetSpeedModifier(), MT_NUMBER_OF_BUILTIN + 2 * i) << tables[i];
+    EXPECT_EQ(table->GetNumberOfLevels(), 3) << tables[i];
+  }
+  EXPECT_EQ(technology->GetNumberOfGroups(), 4);
+  // The building's year is that of the level that enables it.
+  EXPECT_EQ(CBuildingDataBase::AccessInstance()->GetBuilding("fortress")->GetTechnologyYear(), 1450);
+  EXPECT_EQ(CSubUnitDataBase::AccessInstance()->GetSubUnits().GetSize(), 10);
+  EXPECT_TRUE(CSubUnitDataBase::AccessInstance()->GetSubUnit("eastern_horse_archers")->GetTechnologyGroup()->IsValid());
+  EXPECT_EQ(CReligionDataBase::AccessInstance()->GetNumberOfReligions(), 4);
+  EXPECT_EQ(CountLines("TechnologyDatabase Phase #2 Initialized", LOG_SETUP), 1);
+  EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(SampleRulesTest, TheRulesLoadTwiceInOneProcess)
 {
   LoadAll();
   int const definitions = CModifier::GetNumberOfDefinitions();
   int const statics = CStaticModifierDataBase::AccessInstance()->GetStaticModifiers().GetSize();
+  int const units = CSubUnitDataBase::AccessInstance()->GetSubUnits().GetSize();
   UnloadRuleDataBases();
   LoadAll();
   EXPECT_EQ(CModifier::GetNumberOfDefinitions(), definitions);
@@ -83,6 +111,8 @@ TEST_F(SampleRulesTest, TheRulesLoadTwiceInOneProcess)
   LoadAll();
   EXPECT_EQ(CModifier::GetNumberOfDefinitions(), definitions);
   EXPECT_EQ(CStaticModifierDataBase::AccessInstance()->GetStaticModifiers().GetSize(), statics);
+  EXPECT_EQ(CSubUnitDataBase::AccessInstance()->GetSubUnits().GetSize(), units);
+  EXPECT_EQ(CSubUnitDataBase::AccessInstance()->GetSubUnits()[0]->GetIndex(), 1);
   EXPECT_EQ(Errors(), 0);
 }
 
