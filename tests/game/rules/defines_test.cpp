@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "game/rules/defines.h"
 #include "game/rules/gamelog.h"
 #include "tests/game/rules/rulestestsupport.h"
@@ -28,7 +30,8 @@ protected:
     return CDefines::AccessInstance();
   }
 
-  std::string m_Path = std::string(TEST_BINARY_DIR) + "/defines_test.txt";
+  // ctest runs every case in a process of its own, side by side: one file per process.
+  std::string m_Path = std::string(TEST_BINARY_DIR) + "/defines_test_" + std::to_string(getpid()) + ".txt";
 };
 
 CFixedPoint Raw(int raw)
