@@ -36,6 +36,21 @@ CCountry* Registry()
 }
 } // namespace
 
+// The country database of this target is made once and never released; the leak check reports its
+// records as lost, so this target hunts crashes and overruns only (the country tests check leaks).
+extern "C" char const* __asan_default_options()
+{
+  return "detect_leaks=0";
+}
+
+// The country and its database are made before the first input: they live for the whole run, and
+// the leak check of an input must not count them.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  Registry();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   CCountry* country = Registry();
