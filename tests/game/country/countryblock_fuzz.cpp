@@ -12,6 +12,8 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/foundation/writer.h"
+#include <sanitizer/lsan_interface.h>
+
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/leader.h"
@@ -36,18 +38,13 @@ CCountry* Registry()
 }
 } // namespace
 
-// The country database of this target is made once and never released; the leak check reports its
-// records as lost, so this target hunts crashes and overruns only (the country tests check leaks).
-extern "C" char const* __asan_default_options()
-{
-  return "detect_leaks=0";
-}
-
 // The country and its database are made before the first input: they live for the whole run, and
-// the leak check of an input must not count them.
+// the leak check must not count them (they are never released).
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+  __lsan_disable();
   Registry();
+  __lsan_enable();
   return 0;
 }
 
