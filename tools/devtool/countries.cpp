@@ -5,7 +5,6 @@
 // definition without a graphical culture, pseudo-countries without names); the exit status is
 // 1 only when a file could not be read.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,39 +14,18 @@
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/reader.h"
-#include "engine/foundation/system.h"
 #include "engine/foundation/textdatabase.h"
 #include "engine/frame/directorysettings.h"
-#include "engine/frame/platformsystem.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/graphicalculture.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/ruledatabases.h"
-#include "platform/win32/path.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/devrun.h"
 
 namespace
 {
-// Setup lines to standard output, error lines to standard error (counted).
-class CCountryLogger : public CLogger
-{
-public:
-  using CLogger::Log;
-  void Log(int category, CString const&, int, CString const& text) override
-  {
-    if (category == LOG_SETUP && m_bSetup)
-      std::printf("%s\n", text.Trim().GetCharPtr());
-    if (category == LOG_ERROR || category == KeldaneError.GetKey())
-    {
-      ++m_nErrors;
-      std::fprintf(stderr, "error: %s\n", text.Trim().GetCharPtr());
-    }
-  }
-  bool m_bSetup = false;  // only the registry's own setup lines are printed
-  int m_nErrors = 0;
-};
-
 void LoadTexts()
 {
   CList<CString> const tables = CDirectorySettings::AccessInstance()->GetFileList(CDirectorySettings::LOCALISATION, ".csv");
@@ -93,55 +71,31 @@ void PrintColours()
 
 int Run(std::vector<std::string> const& arguments)
 {
-  if (arguments.size() > 1)
-  {
-    std::fprintf(stderr, "usage: devtool countries [data folder]\n");
-    return 2;
-  }
-  std::string const folder = arguments.empty() ? DevDefaultDataFolder() : arguments[0];
-  std::error_code error;
-  std::filesystem::path const absolute = std::filesystem::absolute(folder, error);
-  if (error || !std::filesystem::is_directory(absolute, error))
-  {
-    std::fprintf(stderr, "error: %s is no folder\n", folder.c_str());
-    return 1;
-  }
-  Halvik::setDataFolderPath(absolute.string().c_str());
-  CSystem::SetInstance(new CMSWIN_DX_System());
-  CCountryLogger* logger = new CCountryLogger();
-  CLogger::SetInstance(logger);
-  CDirectorySettings::Init();
-
-  int status = 0;
-  try
-  {
-    LoadTexts();
-    LoadRuleDataBases();
-    LoadGraphicalCultures();
-    logger->m_bSetup = true;
-    CCountryDataBase* database = CCountryDataBase::AccessInstance();
-    database->InitFromFile(OpenRuleFile("countries.txt").get());
-    database->ReadColors(OpenRuleFile("country_colors.txt").get());
-    logger->m_bSetup = false;
-    PrintColours();
-  }
-  catch (CException const& exception)
-  {
-    std::fprintf(stderr, "error: %s\n", exception.GetInfo().GetCharPtr());
-    status = 1;
-  }
-  std::printf("data errors: %d\n", logger->m_nErrors);
-
-  CCountryDataBase::AccessInstance()->ReleaseCountries();
-  CCountryDataBase::UninitialiseInstance();
-  CGraphicalCultureTypeDataBase::UninitialiseInstance();
-  UnloadRuleDataBases();
-  CTextDatabase::SetInstance(nullptr);
-  CLogger::SetInstance(nullptr);
-  CDirectorySettings::Deinit();
-  CSystem::Destroy();
-  CLexer::DestroyTokens();
-  return status;
+  DevRunOptions options;
+  options.m_Usage = "[data folder]";
+  options.m_bErrorsFail = false;  // the sample data's registry has errors on purpose
+  CDevLogger* logger = new CDevLogger();
+  return RunOverDataFolder("countries", arguments, options, logger,
+                           [logger]
+                           {
+                             LoadTexts();
+                             LoadRuleDataBases();
+                             LoadGraphicalCultures();
+                             logger->m_bSetup = true;
+                             CCountryDataBase* database = CCountryDataBase::AccessInstance();
+                             database->InitFromFile(OpenRuleFile("countries.txt").get());
+                             database->ReadColors(OpenRuleFile("country_colors.txt").get());
+                             logger->m_bSetup = false;
+                             PrintColours();
+                           },
+                           []
+                           {
+                             CCountryDataBase::AccessInstance()->ReleaseCountries();
+                             CCountryDataBase::UninitialiseInstance();
+                             CGraphicalCultureTypeDataBase::UninitialiseInstance();
+                             UnloadRuleDataBases();
+                             CTextDatabase::SetInstance(nullptr);
+                           });
 }
 
 DevCommand s_Countries("countries", "build the sample country registry and print its setup lines and colours", &Run);

@@ -4,15 +4,12 @@
 // status is 1 when the map did not load or there were errors.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
-#include "engine/foundation/system.h"
-#include "engine/frame/platformsystem.h"
 #include "game/map/map.h"
 #include "game/map/port.h"
 #include "game/map/provincetemplate.h"
@@ -20,23 +17,10 @@
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/devrun.h"
 
 namespace
 {
-class CErrorLogger : public CLogger
-{
-public:
-  using CLogger::Log;
-  void Log(int category, CString const&, int, CString const& text) override
-  {
-    if (category != LOG_ERROR && category != KeldaneError.GetKey())
-      return;
-    ++m_nErrors;
-    std::fprintf(stderr, "error: %s\n", text.Trim().GetCharPtr());
-  }
-  int m_nErrors = 0;
-};
-
 char const* const TYPES[] = {"plain", "sea", "river", "impassable"};
 
 void Print(CMap const& map)
@@ -84,43 +68,23 @@ void Print(CMap const& map)
 
 int Run(std::vector<std::string> const& arguments)
 {
-  if (arguments.size() != 0 && arguments.size() != 1 && arguments.size() != 3)
-  {
-    std::fprintf(stderr, "usage: devtool map [data folder] [x y]\n");
-    return 2;
-  }
-  std::string const folder = arguments.empty() ? DevDefaultDataFolder() : arguments[0];
-  if (!std::filesystem::is_directory(std::filesystem::path(folder) / "map"))
-  {
-    std::fprintf(stderr, "error: %s holds no map folder\n", folder.c_str());
-    return 1;
-  }
-  CSystem::SetInstance(new CMSWIN_DX_System());
-  CErrorLogger* logger = new CErrorLogger();
-  CLogger::SetInstance(logger);
-  int status = 0;
-  try
-  {
-    std::unique_ptr<CMap> map = CMap::CreateFromFile((folder + "/map").c_str(), false);
-    Print(*map);
-    if (arguments.size() == 3)
-    {
-      int const x = std::atoi(arguments[1].c_str()), y = std::atoi(arguments[2].c_str());
-      CProvinceTemplate const* province = map->GetTemplateAt(x, y);
-      std::printf("pixel (%d, %d): province %d\n", x, y, province != nullptr ? province->GetID() : -1);
-    }
-  }
-  catch (CException const& exception)
-  {
-    std::fprintf(stderr, "error: %s\n", exception.GetInfo().GetCharPtr());
-    status = 1;
-  }
-  int const errors = logger->m_nErrors;
-  std::printf("data errors: %d\n", errors);
-  CLogger::SetInstance(nullptr);
-  CSystem::Destroy();
-  CLexer::DestroyTokens();
-  return status != 0 || errors != 0 ? 1 : 0;
+  DevRunOptions options;
+  options.m_Usage = "[data folder] [x y]";
+  options.m_nMaxArguments = 3;
+  if (arguments.size() == 2)
+    options.m_nMaxArguments = 0;  // a pixel needs both coordinates
+  return RunOverDataFolder("map", arguments, options, nullptr,
+                           [&arguments]
+                           {
+                             std::unique_ptr<CMap> map = CMap::CreateFromFile((DevDataFolder(arguments) + "/map").c_str(), false);
+                             Print(*map);
+                             if (arguments.size() == 3)
+                             {
+                               int const x = std::atoi(arguments[1].c_str()), y = std::atoi(arguments[2].c_str());
+                               CProvinceTemplate const* province = map->GetTemplateAt(x, y);
+                               std::printf("pixel (%d, %d): province %d\n", x, y, province != nullptr ? province->GetID() : -1);
+                             }
+                           });
 }
 
 DevCommand s_Map("map", "load a world map and print its terrains, continents, provinces and neighbours", &Run);

@@ -4,16 +4,12 @@
 // modifiers, the religions, and last the technology of both phases: groups, tables with their
 // modifier kinds and levels, and the unit types the levels enable. Data errors go to standard error; the exit status is 1 when there were any.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
-#include "engine/foundation/system.h"
-#include "engine/frame/directorysettings.h"
-#include "engine/frame/platformsystem.h"
 #include "game/country/policy.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
@@ -29,26 +25,11 @@
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/technology.h"
 #include "game/rules/triggeredmodifier.h"
-#include "platform/win32/path.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/devrun.h"
 
 namespace
 {
-// Error lines to standard error, counted; the rest is dropped.
-class CErrorLogger : public CLogger
-{
-public:
-  using CLogger::Log;
-  void Log(int category, CString const&, int, CString const& text) override
-  {
-    if (category != LOG_ERROR && category != KeldaneError.GetKey())
-      return;
-    ++m_nErrors;
-    std::fprintf(stderr, "error: %s\n", text.Trim().GetCharPtr());
-  }
-  int m_nErrors = 0;
-};
-
 CString Number(CFixedPoint value)
 {
   return value.ToText();
@@ -322,53 +303,23 @@ void PrintTechnology()
 
 int Run(std::vector<std::string> const& arguments)
 {
-  if (arguments.size() > 1)
-  {
-    std::fprintf(stderr, "usage: devtool rules [data folder]\n");
-    return 2;
-  }
-  std::string const folder = arguments.empty() ? DevDefaultDataFolder() : arguments[0];
-  std::error_code error;
-  std::filesystem::path const absolute = std::filesystem::absolute(folder, error);
-  if (error || !std::filesystem::is_directory(absolute, error))
-  {
-    std::fprintf(stderr, "error: %s is no folder\n", folder.c_str());
-    return 1;
-  }
-  Halvik::setDataFolderPath(absolute.string().c_str());
-  CSystem::SetInstance(new CMSWIN_DX_System());
-  CErrorLogger* logger = new CErrorLogger();
-  CLogger::SetInstance(logger);
-  CDirectorySettings::Init();
-
-  int status = 0;
-  try
-  {
-    LoadDefines();
-    LoadRuleDataBases();
-    LoadRuleDataBasesAfterMap();
-    PrintDefinitions();
-    PrintDefines();
-    PrintStaticModifiers();
-    PrintTriggeredModifiers();
-    PrintRuleTables();
-    PrintReligions();
-    PrintTechnology();
-  }
-  catch (CException const& exception)
-  {
-    std::fprintf(stderr, "error: %s\n", exception.GetInfo().GetCharPtr());
-    status = 1;
-  }
-  int const errors = logger->m_nErrors;
-  std::printf("data errors: %d\n", errors);
-
-  UnloadRuleDataBases();
-  CLogger::SetInstance(nullptr);
-  CDirectorySettings::Deinit();
-  CSystem::Destroy();
-  CLexer::DestroyTokens();
-  return status != 0 || errors != 0 ? 1 : 0;
+  DevRunOptions options;
+  options.m_Usage = "[data folder]";
+  return RunOverDataFolder("rules", arguments, options, nullptr,
+                           []
+                           {
+                             LoadDefines();
+                             LoadRuleDataBases();
+                             LoadRuleDataBasesAfterMap();
+                             PrintDefinitions();
+                             PrintDefines();
+                             PrintStaticModifiers();
+                             PrintTriggeredModifiers();
+                             PrintRuleTables();
+                             PrintReligions();
+                             PrintTechnology();
+                           },
+                           &UnloadRuleDataBases);
 }
 
 DevCommand s_Rules("rules", "load the sample rules and print definitions, constants and modifiers", &Run);
