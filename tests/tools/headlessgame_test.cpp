@@ -5,7 +5,11 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,5 +97,42 @@ TEST(HeadlessGame, BadCommandLineAndMissingWorld)
   SRun const missing = RunTool("/nonexistent/folder");
   EXPECT_EQ(missing.nStatus, 1);
   EXPECT_NE(missing.Output.find("headlessgame: "), std::string::npos);
+}
+} // namespace
+
+namespace
+{
+// A copy of the sample data folder whose world map is broken the given way.
+SRun RunWithBrokenMap(std::string const& file, std::string const& content)
+{
+  namespace fs = std::filesystem;
+  fs::path const folder = fs::temp_directory_path() / ("headless_map_" + std::to_string(::getpid()) + "_" + file);
+  fs::remove_all(folder);
+  fs::copy(TEST_SOURCE_DIR "/../../data", folder, fs::copy_options::recursive);
+  std::ofstream(folder / "map" / file, std::ios::binary | std::ios::trunc) << content;
+  SRun const run = RunTool("--days 1 '" + folder.string() + "'");
+  fs::remove_all(folder);
+  return run;
+}
+
+TEST(HeadlessGame, BrokenWorldMapEndsWithAMessage)
+{
+  struct SCase
+  {
+    char const* file;
+    char const* content;
+    char const* message;
+  } const cases[] = {
+      {"default.map", "max_provinces = 0\n", "max_provinces"},
+      {"default.map", "max_provinces = 10 sea_starts = { \n", "unreadable"},
+      {"terrain.bmp", "BM", "terrain.bmp"},
+  };
+  for (SCase const& c : cases)
+  {
+    SRun const run = RunWithBrokenMap(c.file, c.content);
+    EXPECT_EQ(run.nStatus, 1) << c.file << ": " << run.Output;
+    EXPECT_NE(run.Output.find("headlessgame: cannot load the world map: "), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find(c.message), std::string::npos) << run.Output;
+  }
 }
 } // namespace

@@ -22,6 +22,7 @@
 #include "engine/session/session.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
@@ -52,24 +53,6 @@ public:
 private:
   std::vector<std::string>* m_pJournal;
   bool m_bTrace;
-};
-
-// Reads map/default.map's max_provinces, the map's province count.
-class CMapCount : public CPersistent
-{
-public:
-  void ReadMember(CReader& reader, int token) override
-  {
-    if (token == KW_max_provinces)
-    {
-      CString text;
-      reader.Read(text);
-      m_nCount = text.GetInt();
-    }
-    else
-      reader.SkipToken();
-  }
-  int m_nCount = -1;
 };
 
 CString CountryLetters(int index)
@@ -128,8 +111,11 @@ CHeadlessGame::~CHeadlessGame()
   state.AssignCountriesFromWorld(CArray<CCountry*>());
   m_pSession.reset();
   m_pIdler.reset();
-  for (int i = 0; i < m_Provinces.GetSize(); ++i)
-    delete m_Provinces[i];
+  if (m_pMap == nullptr)
+    for (int i = 0; i < m_Provinces.GetSize(); ++i)
+      delete m_Provinces[i];
+  m_Provinces.RemoveAll();
+  m_pMap.reset();
   if (m_bOwnsCountries)
   {
     CCountryDataBase::AccessInstance()->ReleaseCountries();
@@ -233,14 +219,10 @@ bool CHeadlessGame::LoadWorld()
         CReader reader(new CTextLexer(new CMemoryFile(&empty, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
         database->InitFromFile(&reader);
       }
+      // The world map of the data folder (or of the active mod) owns the provinces.
       CString const map = CDirectorySettings::AccessInstance()->GetFilePath(CDirectorySettings::MAP, "\\default.map");
       if (provinces < 0 && !map.IsEmpty() && CSystem::AccessInstance()->FileExists(map))
-      {
-        CMapCount count;
-        CReader mapReader(new CTextLexer(new CBufferedInputDiscFile(map, false)), "UNNAMED_SESSION");
-        count.Read(mapReader);
-        provinces = count.m_nCount;
-      }
+        return LoadMap();
     }
   }
   catch (CFileException& error)
@@ -259,6 +241,21 @@ bool CHeadlessGame::LoadWorld()
       if (CCountry* country = database->FindCountry(1 + (id - 1) % m_Options.generatedCountries))
         country->AddOwnedProvince(id);
   }
+  return true;
+}
+
+bool CHeadlessGame::LoadMap()
+{
+  try
+  {
+    m_pMap = CMap::CreateFromFile();
+  }
+  catch (CException& error)
+  {
+    m_Error = "cannot load the world map: " + error.GetDescription().GetStdString();
+    return false;
+  }
+  m_Provinces = m_pMap->GetProvinces();
   return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/foundation/array.h"
 
+class CMap;
 class CProvince;
 class CSession;
 class CHeadlessIdler;
@@ -25,7 +26,7 @@ struct SHeadlessOptions
   std::string dataFolder;         // the working folder while the world loads; empty: stay
   int generatedCountries = 0;     // > 0: a generated world instead of the data folder's countries
   int generatedProvinces = 0;     // provinces of a generated world, dealt out to its countries
-  int provinces = -1;             // the map's province count; -1: map/default.map, else 64
+  int provinces = -1;             // placeholder provinces; -1: the world map of map/default.map, else 64
   std::string startDate = "1453.5.30";
   int seed = 1;                   // the synchronised generator's seed; the draw count starts at 0
   std::string mod;                // the active mod's name; empty: none
@@ -60,11 +61,14 @@ public:
 
 private:
   bool LoadWorld();
+  // The data folder's world map; false (with Error()) when it does not load.
+  bool LoadMap();
   bool PostScript();
 
   SHeadlessOptions m_Options;
   std::string m_Error;
-  CArray<CProvince*> m_Provinces;          // owned
+  std::unique_ptr<CMap> m_pMap;            // the data folder's map, owner of its provinces
+  CArray<CProvince*> m_Provinces;          // owned when there is no map
   std::unique_ptr<CSession> m_pSession;
   std::unique_ptr<CHeadlessIdler> m_pIdler;
   int m_nDays = 0;
