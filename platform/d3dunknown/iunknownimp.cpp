@@ -1,4 +1,4 @@
-#include "platform/d3d9/iunknownimp.h"
+#include "platform/d3dunknown/iunknownimp.h"
 
 namespace Halvik {
 

@@ -10,25 +10,12 @@
 
 #include "platform/d3dxfile/xfile.h"
 #include "platform/d3dxfile/xfiletoken.h"
+#include "platform/d3dunknown/iunknownimp.h"
 
 namespace Halvik {
 
 class IDirectXFileImp;
 class IDirectXFileEnumObjectImp;
-
-// The count under the reader's objects: made with 1, destroyed when it reaches 0.
-class XFileRefCount {
- public:
-  virtual ~XFileRefCount() = default;
-  Windows::ULONG AddRefCount() { return Windows::ULONG(++mCount); }
-  Windows::ULONG ReleaseCount() {
-    if (--mCount <= 0) delete this;
-    return 0;
-  }
-
- private:
-  int32_t mCount = 1;
-};
 
 struct QLDXXFileTemplateArrayDimension {
   std::optional<std::string> name;
@@ -75,13 +62,11 @@ class QLDXXFileTemplate {
   bool EqualsContents(const QLDXXFileTemplate& o) const;
 };
 
-class IDirectXFileDataImp final : public Windows::IDirectXFileData, public XFileRefCount {
+class IDirectXFileDataImp final : public TUnknown<Windows::IDirectXFileData> {
  public:
   explicit IDirectXFileDataImp(IDirectXFileImp* file) : mFile(file) {}
   ~IDirectXFileDataImp() override;
   Windows::HRESULT QueryInterface(Windows::REFIID iid, void** out) override;
-  Windows::ULONG AddRef() override { return AddRefCount(); }
-  Windows::ULONG Release() override { return ReleaseCount(); }
   Windows::HRESULT GetName(char* buffer, Windows::DWORD* size) override;
   Windows::HRESULT GetId(Windows::GUID*) override { return 0; }
   Windows::HRESULT GetData(const char* member, Windows::DWORD* size, void** data) override;
@@ -109,13 +94,10 @@ class IDirectXFileDataImp final : public Windows::IDirectXFileData, public XFile
   int32_t mCursor = 0;
 };
 
-class IDirectXFileEnumObjectImp final : public Windows::IDirectXFileEnumObject, public XFileRefCount, public XFileTokenizer {
+class IDirectXFileEnumObjectImp final : public TUnknown<Windows::IDirectXFileEnumObject>, public XFileTokenizer {
  public:
   explicit IDirectXFileEnumObjectImp(IDirectXFileImp* file) : mFile(file) {}
   ~IDirectXFileEnumObjectImp() override;
-  Windows::HRESULT QueryInterface(Windows::REFIID, void**) override { return 0; }
-  Windows::ULONG AddRef() override { return AddRefCount(); }
-  Windows::ULONG Release() override { return ReleaseCount(); }
   Windows::HRESULT GetNextDataObject(Windows::IDirectXFileData** out) override;
   Windows::HRESULT GetDataObjectById(const Windows::GUID& id, Windows::IDirectXFileData** out) override;
   Windows::HRESULT GetDataObjectByName(const char* name, Windows::IDirectXFileData** out) override;
@@ -130,11 +112,8 @@ class IDirectXFileEnumObjectImp final : public Windows::IDirectXFileEnumObject, 
   std::vector<IDirectXFileDataImp*> mObjects;
 };
 
-class IDirectXFileImp final : public Windows::IDirectXFile, public XFileRefCount {
+class IDirectXFileImp final : public TUnknown<Windows::IDirectXFile> {
  public:
-  Windows::HRESULT QueryInterface(Windows::REFIID, void**) override { return 0; }
-  Windows::ULONG AddRef() override { return AddRefCount(); }
-  Windows::ULONG Release() override { return ReleaseCount(); }
   Windows::HRESULT CreateEnumObject(const void* source, Windows::DWORD options, Windows::IDirectXFileEnumObject** out) override;
   Windows::HRESULT CreateSaveObject(const char*, Windows::DWORD, void**) override { return 0; }
   Windows::HRESULT RegisterTemplates(const void* block, Windows::DWORD size) override;
