@@ -1,11 +1,442 @@
+// The province record: construction, the reset between games, plain accessors and setters, and
+// the setters that can file their change in the province's history.
 #include "game/map/province.h"
 
-CProvince::CProvince(int id) : m_nID(id) {}
+#include <algorithm>
 
-CProvince::~CProvince() = default;
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/foundation/reader.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/map/mapgeometry.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/building.h"
+#include "game/rules/culture.h"
+#include "game/rules/religion.h"
+#include "game/rules/technology.h"
+#include "game/rules/timedmodifier.h"
+#include "game/rules/tradegoods.h"
+#include "game/state/gamestate.h"
 
-void CProvince::Clear() {}
+ProvinceHistoryFactory CProvince::_HistoryFactory = nullptr;
+
+namespace
+{
+CFixedPoint NotNegative(CFixedPoint value)
+{
+  return value < CFixedPoint(0) ? CFixedPoint(0) : value;
+}
+
+CQRVDate const& Never()
+{
+  return CQRVDate::EndOfTime();
+}
+} // namespace
+
+void CNullProvinceHistory::Read(CReader& reader)
+{
+  reader.SkipToken();
+}
+
+TProvinceHistoryNode const& CNullProvinceHistory::GetRoot() const
+{
+  // An empty top: no children, the default date.
+  class CEmptyNode : public TProvinceHistoryNode
+  {
+  public:
+    int GetToken() const override { return 0; }
+    CQRVDate GetDate() const override { return CQRVDate(); }
+    int GetNumberOfEntries() const override { return 0; }
+    TProvinceHistoryNode const* GetEntry(int) const override { return nullptr; }
+  };
+  static CEmptyNode const s_Empty;
+  return s_Empty;
+}
+
+CString CProvinceModifier::GetProvinceName() const
+{
+  return m_Province.GetName();
+}
+
+CProvince::CProvince(int id)
+    : m_pGraphicsOwner(nullptr),
+      m_nID(id),
+      m_pTemplate(nullptr),
+      m_bNullHistory(true),
+      m_Modifier(*this),
+      m_pCenterOfTrade(nullptr),
+      m_bCenterOfTradeLocation(false),
+      m_bLooted(false),
+      m_pOwnerArea(nullptr),
+      m_pCombat(nullptr),
+      m_pSiege(nullptr),
+      m_bInEmpire(false),
+      m_pCulture(CNullCulture::GetNullCulture()),
+      m_pReligion(CNullReligion::GetNullReligion()),
+      m_pTradeGoods(CNullTradeGoods::GetNullTradeGoods()),
+      m_pPort(nullptr),
+      m_pContinent(nullptr),
+      m_nWinterLevel(0),
+      m_pCurrentWinter(nullptr),
+      m_nNativeFerocity(0),
+      m_nNativeHostileness(0),
+      m_bBlockaded(false),
+      m_bFogOfWar(false)
+{
+  if (TMapGeometry* map = TMapGeometry::AccessInstance())
+    m_pTemplate = map->GetProvinceTemplate(id);
+  AccessHistory();
+  int const buildings = CBuildingDataBase::AccessInstance()->GetSize();
+  for (int i = 0; i < buildings; ++i)
+    m_Buildings.Add(CNullBuilding::GetNullBuilding());
+  int const groups = CTechnologyDataBase::AccessInstance()->GetNumberOfGroups();
+  for (int i = 0; i < groups; ++i)
+    m_DiscoveryDates.Add(Never());
+  int const religions = CReligionDataBase::AccessInstance()->GetNumberOfReligions();
+  for (int i = 0; i < religions; ++i)
+    m_ReligionDiscoveryDates.Add(Never());
+  m_DiscoveredBy.assign(static_cast<size_t>(std::max(0, CCountryDataBase::AccessInstance()->GetNumberOfCountries())), 0);
+  Clear();
+}
+
+CProvince::~CProvince()
+{
+  for (CTimedModifier* modifier : m_TemporaryModifiers)
+    delete modifier;
+}
+
+void CProvince::SetHistoryFactory(ProvinceHistoryFactory factory)
+{
+  _HistoryFactory = factory;
+}
+
+TProvinceHistoryRecorder& CProvince::AccessHistory()
+{
+  // A factory installed after the province was made replaces the null history.
+  if (!m_pHistory || (m_bNullHistory && _HistoryFactory != nullptr))
+  {
+    if (_HistoryFactory != nullptr)
+    {
+      m_pHistory = _HistoryFactory(*this);
+      m_bNullHistory = false;
+    }
+    if (!m_pHistory)
+    {
+      m_pHistory = std::make_unique<CNullProvinceHistory>();
+      m_bNullHistory = true;
+    }
+  }
+  return *m_pHistory;
+}
+
+TProvinceHistoryNode const& CProvince::GetHistory() const
+{
+  return m_pHistory->GetRoot();
+}
+
+void CProvince::Clear()
+{
+  m_nWinterLevel = 0;
+  m_pCurrentWinter = nullptr;
+  m_Flags.Clear();
+  m_pOwnerArea = nullptr;
+  AccessHistory().Clear();
+  m_pCombat = nullptr;
+  m_pSiege = nullptr;
+  m_Manpower = CFixedPoint();
+  m_BaseTax = CFixedPoint();
+  m_CitySize = CFixedPoint();
+  m_Garrison = CFixedPoint();
+  m_BaseRevoltRisk = CFixedPoint();
+  m_Owner = CCountryTag();
+  m_Controller = CCountryTag();
+  SetCulture(nullptr, false);
+  SetReligion(nullptr, false);
+  SetTradeGoods(nullptr, false);
+  m_CapitalName = CString();
+  m_bInEmpire = false;
+  m_pCenterOfTrade = nullptr;
+  m_bCenterOfTradeLocation = false;
+  m_bBlockaded = false;
+  m_NativeSize = CFixedPoint();
+  m_nNativeFerocity = 0;
+  m_nNativeHostileness = 0;
+  for (CTimedModifier* modifier : m_TemporaryModifiers)
+    delete modifier;
+  m_TemporaryModifiers.RemoveAll();
+  for (int i = 0; i < m_Buildings.GetSize(); ++i)
+    m_Buildings[i] = CNullBuilding::GetNullBuilding();
+  m_Modifier.Clear();
+  m_Cores.RemoveAll();
+  m_Units.clear();
+  if (m_pTemplate != nullptr)
+  {
+    m_pTemplate->ResetName();
+    m_pTemplate->SetTerraIncognita(false);
+    m_pTemplate->SetFogOfWar(false);
+  }
+  m_LootedDate = CQRVDate();
+  m_bLooted = false;
+  for (int i = 0; i < m_DiscoveryDates.GetSize(); ++i)
+    m_DiscoveryDates[i] = Never();
+  for (int i = 0; i < m_ReligionDiscoveryDates.GetSize(); ++i)
+    m_ReligionDiscoveryDates[i] = Never();
+  std::fill(m_DiscoveredBy.begin(), m_DiscoveredBy.end(), 0);
+  m_bFogOfWar = false;
+}
 
 void CProvince::DailyUpdate() {}
 
 void CProvince::MonthlyUpdate() {}
+
+// ---- accessors
+
+CQRVDate CProvince::GetDiscoverDate(CTechnologyGroup const* group) const
+{
+  int const index = group != nullptr ? group->GetIndex() : -1;
+  return index >= 0 && index < m_DiscoveryDates.GetSize() ? m_DiscoveryDates[index] : Never();
+}
+
+CQRVDate CProvince::GetReligionDiscoverDate(CReligion const* religion) const
+{
+  int const index = religion != nullptr ? religion->GetIndex() : -1;
+  return index >= 0 && index < m_ReligionDiscoveryDates.GetSize() ? m_ReligionDiscoveryDates[index] : Never();
+}
+
+bool CProvince::IsDiscoveredBy(CCountryTag const& tag) const
+{
+  size_t const index = static_cast<size_t>(tag.GetIndex());
+  return tag.GetIndex() >= 0 && index < m_DiscoveredBy.size() && m_DiscoveredBy[index] != 0;
+}
+
+bool CProvince::IsLand() const
+{
+  return m_pTemplate != nullptr ? m_pTemplate->IsLand() : false;
+}
+
+bool CProvince::HasBuilding(CBuilding const* building) const
+{
+  int const index = building != nullptr ? building->GetIndex() : -1;
+  return index >= 0 && index < m_Buildings.GetSize() && m_Buildings[index]->IsValid();
+}
+
+CString CProvince::GetName() const
+{
+  return m_pTemplate != nullptr ? m_pTemplate->GetName() : CString();
+}
+
+void CProvince::SetName(CString const& name)
+{
+  if (m_pTemplate != nullptr)
+    m_pTemplate->SetName(name);
+}
+
+CString CProvince::GetCapitalName() const
+{
+  return m_CapitalName.IsEmpty() ? GetName() : m_CapitalName;
+}
+
+// ---- plain setters
+
+void CProvince::SetLooted(CQRVDate const& date, bool looted)
+{
+  m_LootedDate = date;
+  m_bLooted = looted;
+}
+
+void CProvince::SetWinterLevel(int level)
+{
+  m_nWinterLevel = std::clamp(level, 0, MAX_WINTER_LEVEL);
+}
+
+void CProvince::SetGarrison(CFixedPoint garrison)
+{
+  m_Garrison = NotNegative(garrison);
+}
+
+void CProvince::SetDiscoveredBy(CCountryTag const& tag, bool discovered)
+{
+  size_t const index = static_cast<size_t>(tag.GetIndex());
+  if (tag.GetIndex() >= 0 && index < m_DiscoveredBy.size())
+    m_DiscoveredBy[index] = discovered ? 1 : 0;
+}
+
+void CProvince::AddUnit(TProvinceUnit* unit)
+{
+  if (unit != nullptr && std::find(m_Units.begin(), m_Units.end(), unit) == m_Units.end())
+    m_Units.push_back(unit);
+}
+
+void CProvince::RemoveUnit(TProvinceUnit* unit)
+{
+  m_Units.erase(std::remove(m_Units.begin(), m_Units.end(), unit), m_Units.end());
+}
+
+void CProvince::AddTemporaryModifier(CTimedModifier* modifier)
+{
+  if (modifier == nullptr)
+    return;
+  m_TemporaryModifiers.Append(modifier);
+  CalculateModifier();
+}
+
+// ---- history-recording setters
+
+void CProvince::SetBaseTax(CFixedPoint tax, bool record)
+{
+  m_BaseTax = NotNegative(tax);
+  if (record)
+    AccessHistory().RecordBaseTax(m_BaseTax, GetToday());
+}
+
+void CProvince::SetManpower(CFixedPoint manpower, bool record)
+{
+  m_Manpower = NotNegative(manpower);
+  if (record)
+    AccessHistory().RecordManpower(m_Manpower, GetToday());
+}
+
+void CProvince::SetBaseRevoltRisk(CFixedPoint risk, bool record)
+{
+  m_BaseRevoltRisk = NotNegative(risk);
+  if (record)
+    AccessHistory().RecordRevoltRisk(m_BaseRevoltRisk, GetToday());
+}
+
+void CProvince::SetNativeSize(CFixedPoint size, bool record)
+{
+  m_NativeSize = NotNegative(size);
+  if (record)
+    AccessHistory().RecordNativeSize(m_NativeSize, GetToday());
+}
+
+void CProvince::SetNativeFerocity(int ferocity, bool record)
+{
+  m_nNativeFerocity = std::max(0, ferocity);
+  if (record)
+    AccessHistory().RecordNativeFerocity(m_nNativeFerocity, GetToday());
+}
+
+void CProvince::SetNativeHostileness(int hostileness, bool record)
+{
+  m_nNativeHostileness = std::max(0, hostileness);
+  if (record)
+    AccessHistory().RecordNativeHostileness(m_nNativeHostileness, GetToday());
+}
+
+void CProvince::SetCitySize(CFixedPoint size, bool record, bool keepCity)
+{
+  CFixedPoint const minimum = keepCity && IsCity() ? CFixedPoint(CITY_SIZE) : CFixedPoint(0);
+  m_CitySize = std::min(std::max(size, minimum), CFixedPoint(MAX_CITY_SIZE));
+  if (record)
+    AccessHistory().RecordCitySize(m_CitySize, GetToday());
+}
+
+void CProvince::AddCitySize(CFixedPoint amount)
+{
+  SetCitySize(m_CitySize + amount, false, false);
+}
+
+void CProvince::SetCapitalName(CString const& name, bool record)
+{
+  m_CapitalName = name;
+  if (record)
+    AccessHistory().RecordCapital(m_CapitalName, GetToday());
+}
+
+void CProvince::SetCulture(CCulture* culture, bool record)
+{
+  m_pCulture = culture != nullptr ? culture : CNullCulture::GetNullCulture();
+  if (record)
+    AccessHistory().RecordCulture(m_pCulture, GetToday());
+}
+
+void CProvince::SetTradeGoods(CTradeGoods* goods, bool record)
+{
+  m_pTradeGoods = goods != nullptr ? goods : CNullTradeGoods::GetNullTradeGoods();
+  if (record)
+    AccessHistory().RecordTradeGoods(m_pTradeGoods, GetToday());
+}
+
+void CProvince::SetReligion(CReligion* religion, bool record)
+{
+  CReligion* const next = religion != nullptr ? religion : CNullReligion::GetNullReligion();
+  if (next != m_pReligion)
+  {
+    m_pReligion->SetAmount(m_pReligion->GetAmount() - 1);
+    next->SetAmount(next->GetAmount() + 1);
+    m_pReligion = next;
+  }
+  if (record)
+    AccessHistory().RecordReligion(m_pReligion, GetToday());
+}
+
+void CProvince::AddBuilding(CBuilding* building, bool record)
+{
+  int const index = building != nullptr ? building->GetIndex() : -1;
+  if (index < 0 || index >= m_Buildings.GetSize())
+    return;
+  m_Buildings[index] = building;
+  if (!record)
+    return;
+  AccessHistory().RecordBuilding(building, true, GetToday());
+  CalculateModifier();
+}
+
+void CProvince::RemoveBuilding(CBuilding* building, bool record)
+{
+  int const index = building != nullptr ? building->GetIndex() : -1;
+  if (index < 0 || index >= m_Buildings.GetSize())
+    return;
+  m_Buildings[index] = CNullBuilding::GetNullBuilding();
+  if (!record)
+    return;
+  AccessHistory().RecordBuilding(building, false, GetToday());
+  CalculateModifier();
+}
+
+void CProvince::AddToEmpire(bool record)
+{
+  m_bInEmpire = true;
+  if (record)
+    AccessHistory().RecordEmpireStatus(true, GetToday());
+}
+
+void CProvince::RemoveFromEmpire(bool record)
+{
+  m_bInEmpire = false;
+  if (record)
+    AccessHistory().RecordEmpireStatus(false, GetToday());
+}
+
+// ---- the world around the province
+
+CCountry* CProvince::CountryOf(CCountryTag const& tag)
+{
+  if (!tag.IsCountry())
+    return nullptr;
+  return CCountryDataBase::AccessInstance()->FindCountry(tag.GetIndex());
+}
+
+CQRVDate CProvince::GetToday()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr ? state->GetDate() : CQRVDate();
+}
+
+bool CProvince::IsOwnersCapital() const
+{
+  CCountry const* owner = CountryOf(m_Owner);
+  return owner != nullptr && owner->GetCapital() == m_nID && m_nID != 0;
+}
+
+bool CProvince::IsOverseasFrom(CCountry const* country) const
+{
+  if (country == nullptr)
+    return false;
+  CProvince const* capital = country->GetCapitalLocation();
+  if (capital == nullptr)
+    return false;
+  return m_pOwnerArea != capital->GetOwnerArea() && m_pContinent != capital->GetContinent();
+}

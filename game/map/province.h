@@ -1,25 +1,385 @@
 #pragma once
 // A province of the world map, known everywhere by its id: ids run from 0 to the map's
-// province count - 1, and id 0 is the map's placeholder, no province. The map owns the
-// records; the game state holds them by id and runs their daily and monthly passes.
+// province count - 1, id 0 is the map's placeholder (no province), ids from the map's first sea
+// id on are sea zones. The map makes one record per id when it loads and owns them; the game
+// state reaches them by id. A new or a loaded game does not make provinces: it clears them and
+// fills them from the history or from the saved province block.
 //
-// This is the record's core only: its id, the passes and the clearing between games.
+// The record holds who owns and who controls the province and the countries with a core on it;
+// its culture, religion and trade good; its quantities (base tax, manpower, city size, garrison,
+// base revolt risk, natives), its buildings (one slot per building of the database), its timed
+// modifiers and its computed modifier set; its discovery state; its winter, blockade and
+// looting state; the units standing in it; and its own dated history.
+//
+// Setters of historical state take a record flag: when set, the change is also filed in the
+// province's history under today's date (or the date given). Reading a save and replaying
+// history pass it cleared. Every quantity is fixed point with three decimals; the arrays are
+// sized from the databases when the province is built, so the databases load before the map.
+//
+// A save block comes from a file or, for a joining machine, from the host: every name, tag, id
+// and index in it is checked where it is read; a bad one is logged and dropped.
+//
+// The economy and military values never change the province; the modifier sum
+// (CalculateModifier) rebuilds the set from scratch in a fixed order, because the revolt risk
+// that scales the `revolt_risk` role is taken from the partial sum.
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
+#include "engine/foundation/string.h"
+#include "game/country/countrytag.h"
+#include "game/map/provincehistoryrecorder.h"
+#include "game/map/provincemodifier.h"
+#include "game/rules/staticmodifier.h"
+#include "game/state/flags.h"
+#include "game/state/qrvdate.h"
+
+class CBuilding;
+class CCenterOfTrade;
+class CCombat;
+class CContinent;
+class CCountry;
+class CCulture;
+class COwnerArea;
+class CPort;
+class CProvinceTemplate;
+class CQRVIdler;
+class CReligion;
+class CTechnologyGroup;
+class CTimedModifier;
+class CTradeGoods;
+class TProvinceUnit;
 
 class CProvince : public CPersistent
 {
 public:
+  // City sizes of the settlement classes: from 0.999 a settlement, from 1000 a city.
+  static constexpr int32_t SETTLEMENT_RAW = 999;  // raw thousandths
+  static constexpr int CITY_SIZE = 1000;
+  static constexpr int MAX_CITY_SIZE = 999999;
+  // Winter levels: 0 none, 1 mild, 2 normal, 3 severe.
+  static constexpr int MAX_WINTER_LEVEL = 3;
+  // The kind "province" among the selectable kinds (army 0, navy 1, province 2, port 3).
+  static constexpr int SELECTABLE_TYPE = 2;
+
+  // Builds the members with their defaults, takes the map's template of the id, sizes the
+  // building slots and the discovery arrays from the databases, then clears.
   explicit CProvince(int id);
   ~CProvince() override;
+  CProvince(CProvince const&) = delete;
+  CProvince& operator=(CProvince const&) = delete;
+
+  // The history every province made from now on gets; null returns to the null history.
+  static void SetHistoryFactory(ProvinceHistoryFactory factory);
 
   int GetID() const { return m_nID; }
 
-  // Empties what a game put into the province.
+  // ---- reset and passes ----
+
+  // Returns the province to the empty state that the history starts from.
   virtual void Clear();
   virtual void DailyUpdate();
   virtual void MonthlyUpdate();
 
+  // ---- the save block ----
+
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+
+  // ---- selection ----
+
+  int GetType() const { return SELECTABLE_TYPE; }
+  bool IsSelectable() const { return true; }
+
+  // ---- plain accessors ----
+
+  CFlags& GetFlags() { return m_Flags; }
+  CProvinceModifier const& GetModifier() const { return m_Modifier; }
+  CList<CTimedModifier*> const& GetTemporaryModifiers() const { return m_TemporaryModifiers; }
+  CCenterOfTrade* GetCenterOfTrade() const { return m_pCenterOfTrade; }
+  bool IsLooted() const { return m_bLooted; }
+  CQRVDate const& GetLootedDate() const { return m_LootedDate; }
+  COwnerArea* GetOwnerArea() const { return m_pOwnerArea; }
+  std::vector<TProvinceUnit*> const& GetUnits() const { return m_Units; }
+  CCulture* GetCulture() const { return m_pCulture; }
+  CReligion* GetReligion() const { return m_pReligion; }
+  CTradeGoods* GetTradeGoods() const { return m_pTradeGoods; }
+  CContinent* GetContinent() const { return m_pContinent; }
+  CCountryList const& GetCores() const { return m_Cores; }
+  CPort* GetPort() const { return m_pPort; }
+  int GetWinterLevel() const { return m_nWinterLevel; }
+  bool IsWinter() const { return m_nWinterLevel != 0; }
+  // The static modifier of the current winter level; null when none (set by the sum).
+  CStaticModifier const* GetCurrentWinter() const { return m_pCurrentWinter; }
+  CFixedPoint GetBaseTax() const { return m_BaseTax; }
+  CFixedPoint GetManpower() const { return m_Manpower; }
+  CFixedPoint GetCitySize() const { return m_CitySize; }
+  CFixedPoint GetGarrison() const { return m_Garrison; }
+  CFixedPoint GetBaseRevoltRisk() const { return m_BaseRevoltRisk; }
+  CFixedPoint GetNativeSize() const { return m_NativeSize; }
+  int GetNativeFerocity() const { return m_nNativeFerocity; }
+  int GetNativeHostileness() const { return m_nNativeHostileness; }
+  bool IsBlockaded() const { return m_bBlockaded; }
+  bool IsInEmpire() const { return m_bInEmpire; }
+  CCountryTag const& GetOwner() const { return m_Owner; }
+  CCountryTag const& GetController() const { return m_Controller; }
+  // The group's discovery date; 9999.1.1 (never) for a group outside the database.
+  CQRVDate GetDiscoverDate(CTechnologyGroup const* group) const;
+  CQRVDate GetReligionDiscoverDate(CReligion const* religion) const;
+  // Whether the country of that index has discovered the province.
+  bool IsDiscoveredBy(CCountryTag const& tag) const;
+  bool HasFogOfWar() const { return m_bFogOfWar; }
+  CProvinceTemplate* GetTemplate() const { return m_pTemplate; }
+  bool IsLand() const;
+  bool HasBuilding(CBuilding const* building) const;
+  // While a battle is fought in the province, and while it is besieged.
+  bool HasCombat() const { return m_pCombat != nullptr; }
+  bool IsUnderSiege() const { return m_pSiege != nullptr; }
+
+  // ---- plain setters ----
+
+  void SetCenterOfTrade(CCenterOfTrade* center) { m_pCenterOfTrade = center; }
+  // Whether the province is the location of its centre of trade; set with the centre.
+  void SetCenterOfTradeLocation(bool location) { m_bCenterOfTradeLocation = location; }
+  bool IsCenterOfTradeLocation() const { return m_bCenterOfTradeLocation; }
+  void SetOwnerArea(COwnerArea* area) { m_pOwnerArea = area; }
+  void SetContinent(CContinent* continent) { m_pContinent = continent; }
+  void SetGraphicsOwner(CQRVIdler* owner) { m_pGraphicsOwner = owner; }
+  CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
+  void SetPort(CPort* port) { m_pPort = port; }
+  // The battle and the siege held by the combat manager; null ends them.
+  void SetCombat(CCombat* combat) { m_pCombat = combat; }
+  void SetSiege(CCombat* siege) { m_pSiege = siege; }
+  void SetBlockaded(bool blockaded) { m_bBlockaded = blockaded; }
+  void SetLooted(CQRVDate const& date, bool looted);
+  // Held to 0 .. 3.
+  void SetWinterLevel(int level);
+  void SetGarrison(CFixedPoint garrison);
+  void SetDiscoveredBy(CCountryTag const& tag, bool discovered);
+  // Units standing in the province, not owned.
+  void AddUnit(TProvinceUnit* unit);
+  void RemoveUnit(TProvinceUnit* unit);
+  // Owned from now on; the next sum counts it while today is not past its end date.
+  void AddTemporaryModifier(CTimedModifier* modifier);
+
+  // ---- names ----
+
+  // The template's name.
+  CString GetName() const;
+  void SetName(CString const& name);
+  // The capital name, or the province's name when there is none.
+  CString GetCapitalName() const;
+
+  // ---- history-recording setters (clamped as stated) ----
+
+  // Negative values become 0.
+  void SetBaseTax(CFixedPoint tax, bool record);
+  void SetManpower(CFixedPoint manpower, bool record);
+  void SetBaseRevoltRisk(CFixedPoint risk, bool record);
+  void SetNativeSize(CFixedPoint size, bool record);
+  void SetNativeFerocity(int ferocity, bool record);
+  void SetNativeHostileness(int hostileness, bool record);
+  // Held to 0 .. 999999; keepCity keeps a city from falling below the city size.
+  void SetCitySize(CFixedPoint size, bool record, bool keepCity);
+  void AddCitySize(CFixedPoint amount);
+  void SetCapitalName(CString const& name, bool record);
+  // Null stands for the null entry.
+  void SetCulture(CCulture* culture, bool record);
+  void SetTradeGoods(CTradeGoods* goods, bool record);
+  // Keeps the religions' believer counts: the new one gains the province, the old one loses it.
+  void SetReligion(CReligion* religion, bool record);
+  // Both rebuild the modifier sum when recording.
+  void AddBuilding(CBuilding* building, bool record);
+  void RemoveBuilding(CBuilding* building, bool record);
+  void AddToEmpire(bool record);
+  void RemoveFromEmpire(bool record);
+
+  // ---- the province's history ----
+
+  // The province's own history (the null history until a factory is installed).
+  TProvinceHistoryRecorder& AccessHistory();
+  TProvinceHistoryNode const& GetHistory() const;
+
+  // ---- ownership, control, cores and conquest ----
+
+  // Tags that are not real ("REB", "NAT", "PIR") are refused: they can only control.
+  void SetOwner(CCountryTag const& tag, CQRVDate const& date, bool record, bool keepLists = false);
+  void SetController(CCountryTag const& tag, CQRVDate const& date, bool record);
+  // The tag that counts as controlling the province for the connected areas.
+  CCountryTag GetAreaController() const;
+  void Conquer(CCountryTag const& conqueror, CQRVDate const& date, bool record);
+  // Settles control after a siege or an unopposed arrival of an army of `best`.
+  void SetBestOccupier(CCountryTag const& best);
+  // A repeated core, or a missing one, is only logged.
+  void AddAsCore(CCountryTag const& tag, bool record);
+  void RemoveAsCore(CCountryTag const& tag, bool record);
+  bool IsCore(CCountryTag const& tag) const;
+  // History queries over an entry (callers pass the province's history); the default date when
+  // nothing is found.
+  CQRVDate FindWhenCoreAdded(TProvinceHistoryNode const* entry, CCountryTag const& tag) const;
+  CQRVDate FindLastOwnerChange(TProvinceHistoryNode const* entry, CCountryTag const& tag) const;
+  CQRVDate FindLastControllerChange(TProvinceHistoryNode const* entry, CCountryTag const& tag) const;
+  CQRVDate FindBuildingYear(TProvinceHistoryNode const* entry, CBuilding const* building) const;
+  // Newest first, the dates on which the province passed to a country, up to the newest date
+  // on which it was left without an owner.
+  int GetAmountOfRecentOwnerChanges(TProvinceHistoryNode const* entry) const;
+  // Years of nationalism left after a conquest.
+  int GetNationalism() const;
+
+  // ---- settlement and sizes ----
+
+  bool HasSettlement() const;
+  bool IsColony() const;
+  bool IsCity() const;
+  // The city size in hundreds, never below 1.
+  int GetColonyLevel() const;
+  bool HasNatives() const;
+  CFixedPoint GetProductionSize() const;
+  CFixedPoint GetManpowerBaseFactor() const;
+
+  // ---- income ----
+
+  CFixedPoint GetCurrentTaxIncome() const;
+  CFixedPoint GetProductionIncome() const;
+  CFixedPoint GetTradeValue() const;
+  CFixedPoint GetTradeImportance() const;
+  CFixedPoint GetExportDuties() const;
+  CFixedPoint GetHarborFees() const;
+  CFixedPoint GetManufactoryIncome() const;
+  CFixedPoint GetCurrentManpowerIncome() const;
+
+  // ---- risk and military ----
+
+  CFixedPoint GetPureRevoltRisk() const;
+  CFixedPoint GetRevoltRisk() const;
+  int GetFortLevel() const;
+  int GetMaxAttrition() const;
+  CFixedPoint GetAppliedAttrition(CCountryTag const& tag) const;
+  CFixedPoint GetSupplyLimit(CCountryTag const& tag) const;
+  CFixedPoint GetGarrisonFraction() const;
+  bool NeedWaitForGarrison(CCountryTag const& tag) const;
+  bool IsBadAttritionProv(CCountryTag const& tag) const;
+  bool HasNavalAccessFrom(CCountry& country, int id) const;
+
+  // ---- weights ----
+
+  int GetWarValue() const;
+  CFixedPoint GetOccupationValue(int total) const;
+  CFixedPoint GetPeaceCost(CCountryTag const& tag) const;
+  int GetStrategicValue() const;
+  bool IsFrontProvince(bool withUnits) const;
+
+  // ---- neighbours ----
+
+  bool IsAdjacentToOwned(CCountryTag const& tag) const;
+  bool IsAdjacentToControlled(CCountryTag const& tag) const;
+  bool IsAdjacentToOwnedOrControlled(CCountryTag const& tag) const;
+  bool HasAdjacentEnemy(CCountryTag const& tag) const;
+  CFixedPoint GetDistance(int id) const;
+  CFixedPoint GetDistance(CProvince const* province) const;
+
+  // ---- the modifier sum ----
+
+  void CalculateModifier();
+
 private:
-  int m_nID; // 0 = the placeholder
+  // The save block's parts.
+  void WriteQuantities(CWriter& writer);
+  void WriteDiscovery(CWriter& writer);
+  bool ReadRuleMember(CReader& reader, int token);
+  bool ReadQuantityMember(CReader& reader, int token);
+  bool ReadDiscoveryMember(CReader& reader, int token);
+  void ReadTag(CReader& reader, int token);
+  void ReadBuilding(CReader& reader, int token);
+  void ReadTimedModifier(CReader& reader);
+  void ReadDates(CReader& reader, CArray<CQRVDate>& dates, char const* key);
+  void ReadDiscoveredBy(CReader& reader);
+  void LogBadValue(CReader& reader, char const* key, CString const& value) const;
+
+  // Ownership helpers.
+  void DeleteUnitsOf(CCountryTag const& tag, bool navies);
+  void RestoreFirstCultureAndReligion();
+
+  // Neighbours over passable borders, looked up in the game state; null entries skipped.
+  template <class Test>
+  bool AnyPassableNeighbour(Test test) const;
+  int CountLandNeighbours(bool passableOnly) const;
+
+  // The modifier sum's steps.
+  void AddBuildingModifiers();
+  void AddSituationModifiers(CCountry const* controller);
+  void AddScaledModifiers(CCountry const* controller);
+  void AddScaledRole(int slot, EStaticModifierRole role, CFixedPoint factor);
+  void AddRole(EStaticModifierRole role);
+  void ApplyTimedModifiers();
+
+  // The country of a tag; null for a tag that names no country.
+  static CCountry* CountryOf(CCountryTag const& tag);
+  static CQRVDate GetToday();
+  // Whether the province is its owner's capital.
+  bool IsOwnersCapital() const;
+  // Whether the province lies overseas from the capital of the country: another owner area
+  // and another continent.
+  bool IsOverseasFrom(CCountry const* country) const;
+
+  // Members in the order the record builds them.
+  CFlags m_Flags;
+  CQRVIdler* m_pGraphicsOwner;                     // not owned; null until play
+  int m_nID;                                       // 0 = the placeholder
+  CProvinceTemplate* m_pTemplate;                  // the map's; null outside a map
+  std::unique_ptr<TProvinceHistoryRecorder> m_pHistory;  // never null
+  bool m_bNullHistory;                             // made while no factory was installed
+  CProvinceModifier m_Modifier;
+  // Working copies of the roles the sum scales: revolt risk, provincial tax, manpower, colony
+  // level or city population, natives, tolerance, nationalism.
+  CStaticModifier m_ScaledRoles[7];
+  CList<CTimedModifier*> m_TemporaryModifiers;     // owned
+  CCenterOfTrade* m_pCenterOfTrade;                // not owned; null = none
+  bool m_bCenterOfTradeLocation;
+  CQRVDate m_LootedDate;
+  bool m_bLooted;                                  // fewer than 180 days since the looting
+  COwnerArea* m_pOwnerArea;                        // not owned
+  std::vector<TProvinceUnit*> m_Units;             // not owned, in order of arrival
+  CCombat* m_pCombat;                              // held by the combat manager
+  CCombat* m_pSiege;                               // held by the combat manager
+  CString m_CapitalName;                           // empty = none
+  CArray<CBuilding*> m_Buildings;                  // one slot per building index
+  CFixedPoint m_Manpower;                          // >= 0
+  CFixedPoint m_BaseTax;                           // >= 0
+  CFixedPoint m_CitySize;                          // 0 .. 999999
+  CFixedPoint m_Garrison;                          // 0 .. the fort's maximum
+  CFixedPoint m_BaseRevoltRisk;                    // >= 0
+  bool m_bInEmpire;
+  CCulture* m_pCulture;                            // never null
+  CReligion* m_pReligion;                          // never null
+  CTradeGoods* m_pTradeGoods;                      // never null
+  CCountryTag m_Owner;                             // "---" = none
+  CCountryTag m_Controller;                        // "---" = none
+  CCountryList m_Cores;                            // in the order added
+  CPort* m_pPort;                                  // the map's; null = no port
+  CContinent* m_pContinent;                        // not owned
+  int32_t m_nWinterLevel;                          // 0 .. 3
+  CStaticModifier const* m_pCurrentWinter;         // null = none
+  CFixedPoint m_NativeSize;                        // >= 0
+  int32_t m_nNativeFerocity;                       // >= 0
+  int32_t m_nNativeHostileness;                    // >= 0
+  bool m_bBlockaded;
+  CArray<CQRVDate> m_DiscoveryDates;               // by technology group index; 9999.1.1 never
+  CArray<CQRVDate> m_ReligionDiscoveryDates;       // by religion index
+  std::vector<uint8_t> m_DiscoveredBy;             // by country index; 1 = discovered
+  bool m_bFogOfWar;
+
+  static ProvinceHistoryFactory _HistoryFactory;
+};
+
+// The record the map makes; it adds nothing.
+class CMapProvince : public CProvince
+{
+public:
+  explicit CMapProvince(int id) : CProvince(id) {}
 };
