@@ -2,7 +2,7 @@
 // does (rules, graphical culture types, "countries.txt", then "country_colors.txt") and prints
 // the setup lines it logs, then every tag with its map colour and its three unit colours.
 // The error lines of the build go to standard error (the sample data has some on purpose: a
-// definition without a graphical culture, pseudo-countries without names); the exit status is
+// definition without a graphical culture, pseudo-countries without ruler, leader and ship names); the exit status is
 // 1 only when a file could not be read.
 #include <cstdio>
 #include <string>
