@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/d3d9/backsurface.h"
 #include "platform/d3d9/buffers.h"
 #include "platform/d3d9/cardsettings.h"
 #include "platform/d3d9/primitives.h"
@@ -12,6 +13,7 @@
 #include "platform/d3d9/rendertargettexture.h"
 #include "platform/d3d9/standardtexture.h"
 #include "platform/d3d9/surface.h"
+#include "platform/d3d9/updatedtexture.h"
 #include "platform/d3d9/vertexdeclaration.h"
 #include "platform/shell/gamewindow.h"
 #include "platform/win32/debug.h"
@@ -96,7 +98,7 @@ HRESULT IDirect3DDeviceImp::Reset(D3DPRESENT_PARAMETERS* p) {
   UseSharedContext();
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
-  if (!mBackSurface) mBackSurface = new IDirect3DSurfaceImp(IDirect3DSurfaceImp::kBackBuffer);
+  if (!mBackSurface) mBackSurface = new IDirect3DBackSurface();
   mContext = GetSharedContext();
   mBackSurface->SetContext(mContext);
   mBackSurface->SetSize(p->BackBufferWidth, p->BackBufferHeight, p->BackBufferFormat);
@@ -340,12 +342,6 @@ HRESULT IDirect3DDeviceImp::SetFVF(DWORD fvf) {
   return 0;
 }
 
-HRESULT IDirect3DDeviceImp::SetVertexShader(IDirect3DVertexShader9* shader) {
-  // Vertex programs are not part of this layer yet: the fixed pipeline draws.
-  mVertexShader = shader;
-  return 0;
-}
-
 HRESULT IDirect3DDeviceImp::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) {
   if (stream > 3) return buffer ? D3DERR_INVALIDCALL : 0;
   mStreams[stream] = {buffer, stride, offset};
@@ -522,12 +518,22 @@ HRESULT IDirect3DDeviceImp::CreateTexture(UINT width, UINT height, UINT levels, 
       return kD3DFail;
     }
   }
+  auto* texture = new ID3DXUpdatedTextureImp();
   try {
-    (void)levels;
-    *out = ID3DXStandardTextureImp::MakeEmpty(this, width, height, format, pool, usage);
+    ID3DXTextureImp::SetupData data;
+    data.width = width;
+    data.height = height;
+    data.mipLevels = levels;
+    data.usage = usage;
+    data.format = format;
+    data.pool = pool;
+    texture->SetupNewEmpty(this, data, false);
+    *out = texture;
     return 0;
   } catch (const std::exception&) {
     QLDX_Log(15, "Exception caught in IDirect3DDeviceImp::CreateTexture()");
+    texture->Release();
+    *out = nullptr;
     return kD3DFail;
   }
 }

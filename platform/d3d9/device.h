@@ -16,6 +16,7 @@
 namespace Halvik {
 
 class IDirect3DSurfaceImp;
+class IDirect3DBackSurface;
 class IDirect3DVertexBufferImp;
 class IDirect3DIndexBufferImp;
 class IDirect3DVertexDeclarationImp;
@@ -43,7 +44,7 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   HRESULT SetCursorProperties(UINT hotX, UINT hotY, Windows::IDirect3DSurface9* image) override;
   void SetCursorPosition(int, int, DWORD) override {}
   BOOL ShowCursor(BOOL show) override;
-  HRESULT CreateAdditionalSwapChain(Windows::D3DPRESENT_PARAMETERS*, Windows::IDirect3DSwapChain9**) override { return 0; }
+  HRESULT CreateAdditionalSwapChain(Windows::D3DPRESENT_PARAMETERS* parameters, Windows::IDirect3DSwapChain9** out) override;
   HRESULT GetSwapChain(UINT, Windows::IDirect3DSwapChain9**) override { return 0; }
   UINT GetNumberOfSwapChains() override { return 0; }
   HRESULT Reset(Windows::D3DPRESENT_PARAMETERS* parameters) override;
@@ -143,7 +144,7 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   HRESULT GetVertexDeclaration(Windows::IDirect3DVertexDeclaration9**) override { return 0; }
   HRESULT SetFVF(DWORD fvf) override;
   HRESULT GetFVF(DWORD*) override { return 0; }
-  HRESULT CreateVertexShader(const DWORD*, Windows::IDirect3DVertexShader9**) override { return Windows::kD3DFail; }
+  HRESULT CreateVertexShader(const DWORD* function, Windows::IDirect3DVertexShader9** out) override;
   HRESULT SetVertexShader(Windows::IDirect3DVertexShader9* shader) override;
   HRESULT GetVertexShader(Windows::IDirect3DVertexShader9**) override { return 0; }
   HRESULT SetVertexShaderConstantF(UINT, const float*, UINT) override { return 0; }
@@ -158,8 +159,8 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   HRESULT GetStreamSourceFreq(UINT, UINT*) override { return 0; }
   HRESULT SetIndices(Windows::IDirect3DIndexBuffer9* buffer) override;
   HRESULT GetIndices(Windows::IDirect3DIndexBuffer9**) override { return 0; }
-  HRESULT CreatePixelShader(const DWORD*, Windows::IDirect3DPixelShader9**) override { return Windows::kD3DFail; }
-  HRESULT SetPixelShader(Windows::IDirect3DPixelShader9*) override { return 0; }
+  HRESULT CreatePixelShader(const DWORD* function, Windows::IDirect3DPixelShader9** out) override;
+  HRESULT SetPixelShader(Windows::IDirect3DPixelShader9* shader) override;
   HRESULT GetPixelShader(Windows::IDirect3DPixelShader9**) override { return 0; }
   HRESULT SetPixelShaderConstantF(UINT, const float*, UINT) override { return 0; }
   HRESULT GetPixelShaderConstantF(UINT, float*, UINT) override { return 0; }
@@ -178,6 +179,13 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   void Pop();
   void SetEffectInControl(ID3DXEffectImp* effect) { mStages.SetEffectInControl(effect); }
   void FlushOpenGL();
+  // Around the layer's fixed-pipeline drawing inside an effect: the effect in control is
+  // paused (or vertex programs switched off) and resumed (or the shader set again).
+  void StartTemporaryNoVertexPrograms();
+  void CleanTemporaryNoVertexPrograms();
+  Windows::IDirect3DVertexShader9* CurrentVertexShader() const { return mVertexShader; }
+  uint32_t FragmentProgram() const { return mFragmentProgram; }
+  IDirect3DBackSurface* BackSurface() const { return mBackSurface; }
   static void warnIndexBufferDelete(Windows::IDirect3DIndexBuffer9* buffer);
   static void warnVertexBufferDelete(Windows::IDirect3DVertexBuffer9* buffer);
   // The handler of the current layout (declaration, else the buffer's FVF, else SetFVF).
@@ -217,7 +225,7 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   DWORD mBehaviourFlags;
   uint32_t mDisplay;
   Windows::D3DCAPS9 mCaps = {};
-  IDirect3DSurfaceImp* mBackSurface = nullptr;
+  IDirect3DBackSurface* mBackSurface = nullptr;
   IDirect3DIndexBufferImp* mUnityIndexBuffer = nullptr;
   IDirect3DVertexBufferImp* mScratchVertexBuffer = nullptr;
   void* mCursor = nullptr;  // the desktop cursor made from the last cursor surface
@@ -228,6 +236,11 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
 extern IDirect3DDeviceImp* gMainDevice;
 // Forces the immediate path (set for the length of one DrawPrimitiveUP).
 extern bool gDontUseDrawRangeElements;
+// The effect in control when the layer's own drawing paused it, and the effect library's
+// pause and resume, which it installs (null: no effect library, nothing to pause).
+extern ID3DXEffectImp* CGEffectInControl;
+extern void (*gPauseEffect)(ID3DXEffectImp* effect);
+extern void (*gResumeEffect)(ID3DXEffectImp* effect);
 
 }  // namespace Halvik
 

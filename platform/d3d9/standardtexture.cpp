@@ -107,7 +107,7 @@ void ID3DXStandardTextureImp::GLFormat(GLenum* format, GLenum* type) const {
 }
 
 void ID3DXStandardTextureImp::SurfaceUnlocked() {
-  mModified = true;
+  MarkModified();
   if (!mName || !GetSharedContext()) return;
   SharedContextScope shared;
   PrepareForUse(GetSharedContext());
@@ -211,14 +211,47 @@ void ID3DXStandardTextureImp::Upload(void*) {
   if (!autoMips) glTexParameteri(mTarget, GL_TEXTURE_MAX_LEVEL, std::max(highest, 0));
   SetClientStorage(false);
   mModified = false;
+  mAllDirty = false;
+  mDirty.Clear();
+}
+
+bool ID3DXStandardTextureImp::CanSendPart() const {
+  const MipRecord& level = mImage.mips[0][0];
+  const bool powerOfTwo = IsPowerOfTwo(level.width) && IsPowerOfTwo(level.height);
+  const bool otherLevels = mImage.mipCount > 1 && mImage.mips[0][1].present;
+  return !mCompressed && !mImage.cube && !otherLevels && level.uploaded &&
+         (powerOfTwo || IsNonPowerOf2TextureAvailable() || mTarget == GL_TEXTURE_RECTANGLE_ARB);
 }
 
 void ID3DXStandardTextureImp::PrepareForUse(void*) {
   if (!mName || !mModified) return;
   glBindTexture(mTarget, mName);
-  for (int face = 0; face < mImage.Faces(); ++face)
-    uploadMipsToGL(face, mImage.cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : mTarget, false);
+  if (!mAllDirty && CanSendPart()) {
+    // Only the box that changed since the last send; OpenGL keeps the rest.
+    if (!mDirty.empty) sendPartOfLevel0(mDirty.box);
+  } else {
+    for (int face = 0; face < mImage.Faces(); ++face)
+      uploadMipsToGL(face, mImage.cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : mTarget, false);
+  }
   mModified = false;
+  mAllDirty = false;
+  mDirty.Clear();
+}
+
+void ID3DXStandardTextureImp::sendPartOfLevel0(const RECT& box) {
+  const MipRecord& level = mImage.mips[0][0];
+  const int bpp = IDirect3DSurfaceImp::BppForFormat(mImage.format);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(level.pitch / uint32_t(bpp)));
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, box.left);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, box.top);
+  glTexSubImage2D(mTarget, 0, box.left, box.top, box.right - box.left, box.bottom - box.top, mImage.glFormat,
+                  mImage.glType, mImage.Level(0, 0));
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  gTextureUpdateBytes += uint64_t(box.right - box.left) * uint64_t(box.bottom - box.top) * uint64_t(bpp);
+  getGLErrors("glTexSubImage2D");
 }
 
 int ID3DXStandardTextureImp::uploadMipsToGL(int face, GLenum target, bool initial) {
@@ -242,8 +275,10 @@ int ID3DXStandardTextureImp::uploadMipsToGL(int face, GLenum target, bool initia
       }
       if (initial)
         glCompressedTexImage2D(target, i, mImage.glInternal, m.width, m.height, 0, GLsizei(m.pitch), data);
-      else
+      else {
         glCompressedTexSubImage2D(target, i, 0, 0, m.width, m.height, mImage.glInternal, GLsizei(m.pitch), data);
+        gTextureUpdateBytes += m.pitch;
+      }
     } else if (powerOfTwo || IsNonPowerOf2TextureAvailable() || mTarget == GL_TEXTURE_RECTANGLE_ARB) {
       glPixelStorei(GL_UNPACK_ROW_LENGTH, bpp > 0 && m.pitch % bpp == 0 ? GLint(m.pitch / bpp) : 0);
       if (initial) {
@@ -251,6 +286,7 @@ int ID3DXStandardTextureImp::uploadMipsToGL(int face, GLenum target, bool initia
         glTexImage2D(target, i, GLint(mImage.glInternal), m.width, m.height, 0, mImage.glFormat, mImage.glType, data);
       } else {
         glTexSubImage2D(target, i, 0, 0, m.width, m.height, mImage.glFormat, mImage.glType, data);
+        gTextureUpdateBytes += uint64_t(m.pitch) * uint64_t(m.height);
       }
       glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     } else {

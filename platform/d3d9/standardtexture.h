@@ -36,7 +36,18 @@ class ID3DXStandardTextureImp : public ID3DXTextureImp {
   void SurfaceUnlocked() override;
   uint8_t* Pixels(int* pitch) override;
 
+  // Marks the pixels changed; what is sent is the all-dirty flag's and the dirty box's
+  // business (MarkModified for changes of unknown extent).
   void flagModified() { mModified = true; }
+  bool Modified() const { return mModified; }
+  // Notes a changed part of level 0 (null: all of it) without marking the texture modified.
+  void noteChanged(const Windows::RECT* rect) {
+    if (!rect) mAllDirty = true;
+    else if (!mAllDirty) mDirty.Add(rect, mDesc.Width, mDesc.Height);
+  }
+  void noteChanged(const DirtyBox& box) {
+    if (!mAllDirty) mDirty.Add(box);
+  }
   void mirrorRawDataVertically();
   void GLFormat(GLenum* format, GLenum* type) const;
   const TextureImage& Image() const { return mImage; }
@@ -45,6 +56,9 @@ class ID3DXStandardTextureImp : public ID3DXTextureImp {
 
  private:
   void UploadRescaledToPowerOfTwo(MipRecord& level, bool initial);
+  // Whether a part of level 0 may go alone: one uncompressed 2D level already in OpenGL.
+  bool CanSendPart() const;
+  void sendPartOfLevel0(const Windows::RECT& box);
 
   bool mDynamic = false;
   TextureImage mImage;

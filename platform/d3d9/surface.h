@@ -44,6 +44,17 @@ class IDirect3DSurfaceImp : public TResourceCalls<TUnknown<Windows::IDirect3DSur
   // The surface keeps the texture's reference (front-buffer copies) and releases it.
   void AdoptTexture(ID3DXTextureImp* texture);
   int LockCount() const { return mLockCount; }
+  int32_t Pitch() const { return mPitch; }
+
+  // Vertex programs are loaded into each drawing context once: the surface keeps its own
+  // range of program names, starting at its offset, and which of them it already holds.
+  int32_t VertexProgramOffset() const { return mVertexProgramOffset; }
+  bool isVertexProgramKnown(int index);
+  void setVertexProgramKnown(int index, bool known);
+
+ protected:
+  // The frame read back into the memory (rows bottom first).
+  void ReadBackBuffer(uint8_t* memory);
 
  private:
   Windows::D3DSURFACE_DESC mDesc = {};
@@ -56,6 +67,11 @@ class IDirect3DSurfaceImp : public TResourceCalls<TUnknown<Windows::IDirect3DSur
   std::unique_ptr<CardSettings> mSettings;
   ID3DXTextureImp* mTexture = nullptr;  // the owning texture, no reference held
   ID3DXTextureImp* mAdopted = nullptr;  // a texture made for this surface, one reference
+  std::vector<bool> mKnownVertexPrograms;
+  int32_t mVertexProgramOffset = 0;
 };
+
+// Grows by the names one surface reserves each time a surface is made.
+extern int32_t gVertexProgramOffset;
 
 }  // namespace Halvik

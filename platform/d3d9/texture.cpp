@@ -1,5 +1,6 @@
 #include "platform/d3d9/texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,7 @@ bool gTextureCompressionSupported = false;
 bool gDXTSupported = false;
 bool gFramebufferObjectsSupported = false;
 bool gInGameExitHack = false;
+uint64_t gTextureUpdateBytes = 0;
 
 namespace {
 
@@ -41,6 +43,36 @@ TextureRangeFunction gTextureRange = NoTextureRange;
 
 void SetClientStorage(bool on) {
   if (gClientStorage && gClientStorageEntry) glPixelStorei(kUnpackClientStorage, on ? 1 : 0);
+}
+
+void DirtyBox::Add(const RECT* rect, uint32_t width, uint32_t height) {
+  RECT r = rect ? *rect : RECT{0, 0, LONG(width), LONG(height)};
+  r.left = std::max<LONG>(r.left, 0);
+  r.top = std::max<LONG>(r.top, 0);
+  r.right = std::min<LONG>(r.right, LONG(width));
+  r.bottom = std::min<LONG>(r.bottom, LONG(height));
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  if (empty) {
+    box = r;
+    empty = false;
+    return;
+  }
+  box.left = std::min(box.left, r.left);
+  box.top = std::min(box.top, r.top);
+  box.right = std::max(box.right, r.right);
+  box.bottom = std::max(box.bottom, r.bottom);
+}
+
+void DirtyBox::Add(const DirtyBox& other) {
+  if (other.empty) return;
+  if (empty) {
+    *this = other;
+    return;
+  }
+  box.left = std::min(box.left, other.box.left);
+  box.top = std::min(box.top, other.box.top);
+  box.right = std::max(box.right, other.box.right);
+  box.bottom = std::max(box.bottom, other.box.bottom);
 }
 
 void DXGLTextureState::clear() {
@@ -167,7 +199,10 @@ HRESULT ID3DXTextureImp::UnlockRect(UINT level) {
 }
 
 HRESULT ID3DXTextureImp::AddDirtyRect(const RECT* rect) {
-  if (!rect) mAllDirty = true;
+  if (!rect)
+    mAllDirty = true;
+  else if (!mAllDirty)
+    mDirty.Add(rect, mDesc.Width, mDesc.Height);
   return 0;
 }
 

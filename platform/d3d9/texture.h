@@ -47,6 +47,23 @@ using TextureRangeFunction = void (*)(GLenum target, GLsizei length, const void*
 extern TextureRangeFunction gTextureRange;
 void SetClientStorage(bool on);
 
+// The bounding box of the changed pixels of a level; a null rectangle stands for the whole
+// level. Boxes are clamped to the level's size.
+struct DirtyBox {
+  bool empty = true;
+  Windows::RECT box = {};
+  void Add(const Windows::RECT* rect, uint32_t width, uint32_t height);
+  void Add(const DirtyBox& other);
+  void Clear() { *this = DirtyBox(); }
+  bool Covers(uint32_t width, uint32_t height) const {
+    return !empty && box.left == 0 && box.top == 0 && uint32_t(box.right) >= width && uint32_t(box.bottom) >= height;
+  }
+};
+
+// Bytes of pixels sent to OpenGL as texture updates after the first upload (the update
+// benchmark and tests read it).
+extern uint64_t gTextureUpdateBytes;
+
 // The sampler state of a stage.
 struct DXGLTextureState {
   uint32_t magFilter, minFilter, mipFilter;
@@ -127,11 +144,17 @@ class ID3DXTextureImp : public TResourceCalls<Windows::IDirect3DTexture9>, publi
 
   // Keeps the device; throws without one.
   void Setup(IDirect3DDeviceImp* device, SetupData& data);
+  // Called before a lock of the level-0 surface that is not read-only (rect null: all of it).
+  virtual void SurfaceWillBeWritten(bool discard, const Windows::RECT* rect) { (void)discard, (void)rect; }
   // Called when the caller's lock of the level-0 surface ends (the surface's unlock).
   virtual void SurfaceUnlocked() {}
   // The pixel memory of level 0, when the texture keeps one (with its row pitch).
   virtual uint8_t* Pixels(int* pitch) { (void)pitch; return nullptr; }
-  void MarkModified() { mModified = true; }
+  // Changed pixels of unknown extent: the whole texture goes to OpenGL at the next use.
+  void MarkModified() {
+    mModified = true;
+    mAllDirty = true;
+  }
 
   static uint32_t CalcPowerTwoSize(long n);
   static bool IsNonPowerOf2TextureAvailable();
@@ -150,7 +173,10 @@ class ID3DXTextureImp : public TResourceCalls<Windows::IDirect3DTexture9>, publi
   bool mDoubleBuffered = false, mHasMipLevels = false, mCompressed = false;
   DXGLTextureState mSent;
   bool mUnitSelected = false;
+  // Set when the whole texture must be sent; while clear, the changed part of level 0 is
+  // kept in mDirty and only that part is sent.
   bool mAllDirty = true;
+  DirtyBox mDirty;
   bool mModified = false;
 };
 
