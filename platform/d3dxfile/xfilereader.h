@@ -82,6 +82,7 @@ class IDirectXFileDataImp final : public TUnknown<Windows::IDirectXFileData> {
   const std::string& TemplateName() const { return mTemplateName; }
   const std::string& Name() const { return mName; }
   size_t ChildCount() const { return mChildren.size(); }
+  uint32_t FloatWidth() const { return mFloatWidth; }
 
  private:
   IDirectXFileImp* mFile;

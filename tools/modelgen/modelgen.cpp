@@ -1,0 +1,96 @@
+// Makes the sample .x models of data/gfx/models and the .x reader's fuzz seeds, the
+// malformed regression set among them, from the shapes of the model writer.
+//   modelgen <data folder> <seed folder>
+// Models: the cube as text (03.03, 32-bit floats), binary and 64-bit text; the three-level
+// frame tree in binary and an enciphered copy of it. Seeds: those models, and files with a
+// short header, the compressed form, version 03.04, float size 0016, huge counts, and face,
+// normal, material and texture-coordinate indices beyond their arrays.
+#include <cstdio>
+#include <string>
+
+#include "platform/d3dxfile/storage.h"
+#include "tools/modelgen/modelwriter.h"
+
+namespace {
+
+bool Save(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    std::fprintf(stderr, "modelgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool SaveEnciphered(const std::string& path, const std::string& bytes) {
+  try {
+    auto* file = new Halvik::SFile();
+    file->open_posix(path.c_str(), 'w');
+    Halvik::SimpleStreamCrypt crypt;
+    crypt.init(file);  // writes the tag; the wrapper now owns the file
+    crypt.write(bytes.data(), bytes.size());
+    return true;
+  } catch (const std::exception&) {
+    std::fprintf(stderr, "modelgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+}
+
+std::string Le16(uint32_t v) { return std::string{char(v & 255), char(v >> 8 & 255)}; }
+std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: modelgen <data folder> <seed folder>\n");
+    return 2;
+  }
+  const std::string models = std::string(argv[1]) + "/gfx/models/";
+  const std::string seeds = std::string(argv[2]) + "/";
+  using namespace modelgen;
+  bool ok = true;
+  auto both = [&](const std::string& name, const std::string& bytes) {
+    ok = Save(models + name, bytes) && ok;
+    ok = Save(seeds + name, bytes) && ok;
+  };
+  auto seed = [&](const std::string& name, const std::string& bytes) { ok = Save(seeds + name, bytes) && ok; };
+
+  const Model cube = Cube();
+  const std::string cubeText = WriteText(cube, false);
+  both("cube_text.x", cubeText);
+  both("cube_binary.x", WriteBinary(cube, false));
+  both("cube_text64.x", WriteText(cube, true, "0302"));
+  const std::string tree = WriteBinary(FrameTree(), false);
+  both("frametree_binary.x", tree);
+  ok = SaveEnciphered(models + "frametree_crypt.x", tree) && ok;
+
+  seed("short_header.x", cubeText.substr(0, 10));
+  seed("compressed.x", "xof 0303cmp 0032" + cubeText.substr(16));
+  seed("bad_version.x", "xof 0304" + cubeText.substr(8));
+  seed("float_size_16.x", "xof 0303txt 0016" + cubeText.substr(16));
+
+  Model huge = Cube();
+  huge.frames[0].meshes[0].claimedVertices = 4000000000u;
+  seed("huge_counts_text.x", WriteText(huge, false));
+  // A vertex count beyond the data, then a float list and a name whose lengths exceed the file.
+  std::string hugeBinary = WriteBinary(huge, false);
+  hugeBinary += Le16(1) + Le32(4) + "Mesh" + Le16(10) + Le16(7) + Le32(0x40000000u) + Le32(0);
+  hugeBinary += Le16(1) + Le32(0xFFFFFFF0u) + "Frame";
+  seed("huge_counts_binary.x", hugeBinary);
+
+  Model badFace = Cube();
+  badFace.frames[0].meshes[0].faces[2][1] = 99;
+  seed("face_index_out_of_range.x", WriteText(badFace, false));
+  Model badNormal = Cube();
+  badNormal.frames[0].meshes[0].faceNormals[4][3] = 6;
+  seed("normal_index_out_of_range.x", WriteText(badNormal, false));
+  Model badMaterial = Cube();
+  badMaterial.frames[0].meshes[0].faceMaterials[5] = 3;
+  seed("material_index_out_of_range.x", WriteText(badMaterial, false));
+  Model shortCoords = Cube();
+  shortCoords.frames[0].meshes[0].texcoords.resize(10);
+  seed("texcoords_short.x", WriteText(shortCoords, false));
+  return ok ? 0 : 1;
+}

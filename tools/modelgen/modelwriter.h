@@ -1,0 +1,60 @@
+#pragma once
+// Writes .x model files, text or binary, 32- or 64-bit floats, from a small frame-and-mesh
+// description: the sample models, the malformed fuzz seeds and the benchmarks' large models
+// are all made through it, so none is written by hand.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace modelgen {
+
+struct Material {
+  float colour[4] = {1, 1, 1, 1};
+  float power = 0;
+  float specular[3] = {0, 0, 0};
+  float emissive[3] = {0, 0, 0};
+  std::string texture;  // empty: no TextureFilename child
+};
+
+struct Mesh {
+  std::string name;
+  std::vector<float> positions;  // three a vertex
+  std::vector<std::vector<uint32_t>> faces;
+  std::vector<float> normals;  // three a normal; none when empty
+  std::vector<std::vector<uint32_t>> faceNormals;
+  std::vector<float> texcoords;  // two a vertex; none when empty
+  std::vector<uint32_t> faceMaterials;
+  std::vector<Material> materials;  // no material list when empty
+  // Writes this count in place of the vertex count (for malformed files); 0: the real one.
+  uint64_t claimedVertices = 0;
+};
+
+struct Frame {
+  std::string name;
+  bool hasMatrix = false;
+  std::vector<float> matrix;  // usually 16 values, row by row
+  std::vector<Mesh> meshes;
+  std::vector<Frame> children;
+  bool meshesBeforeMatrix = false;  // the binary form writes the meshes first
+};
+
+struct Model {
+  std::vector<Frame> frames;
+};
+
+// The 16-byte header and the tokens after it.
+std::string WriteText(const Model& model, bool float64, const char* version = "0303");
+std::string WriteBinary(const Model& model, bool float64, const char* version = "0303");
+
+// The sample shapes.
+std::vector<float> Translation(float x, float y, float z);
+// Six quads around the origin (half size 1), moved by a frame translation of (10, 0, 0); face
+// normals and texture coordinates; materials red, green and a copy of red that no face uses.
+Model Cube();
+// A flat grid of cells x cells quads (two triangles each) in one frame, no materials.
+Model Grid(uint32_t cells);
+// Root (translated by 1, 2, 3) holding a mesh, then Arm (holding Hand, whose matrix list has
+// 20 values) and Leg (no matrix); a second top-level frame Other after it.
+Model FrameTree();
+
+}  // namespace modelgen
