@@ -14,6 +14,8 @@
 #include "engine/foundation/token.h"
 #include "engine/frame/directorysettings.h"
 #include "game/map/mapcells.h"
+#include "game/map/maptree.h"
+#include "game/map/natives.h"
 #include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -235,6 +237,17 @@ void CMap::CheckTerrainBitmap() const
 
 void CMap::ReadDefinitions()
 {
+  m_Trees.clear();
+  if (!m_TreeDefinition.IsEmpty())
+  {
+    CReader reader(new CTextLexer(m_TreeDefinition), "UNNAMED_SESSION");
+    ReadDefinitionBlocks(reader, [this, &reader](CString const& name) {
+      m_Trees.push_back(std::make_unique<CTree>(name));
+      m_Trees.back()->Read(reader);
+      Log(__FILE__, __LINE__, LOG_SETUP) << "Tree #" << m_Trees.size() - 1 << " name = " << name << " with texture "
+                                         << m_Trees.back()->GetTexture() << " added." << std::endl;
+    });
+  }
   {
     CReader reader(new CTextLexer(m_TerrainDefinition), "UNNAMED_SESSION");
     m_Terrains.Read(reader);
@@ -251,6 +264,7 @@ void CMap::CreateProvinces()
   for (int id = 0; id < m_nMaxProvinces; ++id)
   {
     m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, static_cast<unsigned int>(m_Colours[id])));
+    m_Templates.back()->SetNativeType(CNullNativeType::GetNullNativeType());
     m_OwnedProvinces.push_back(std::make_unique<CProvince>(id));
     m_Provinces.Add(m_OwnedProvinces.back().get());
   }
@@ -417,6 +431,22 @@ CArray<CPixel> CMap::GetPTI(CPoint<int> const& topLeft, CPoint<int> const& botto
       if (*m_pTerrain->GetBuffer(x, y) == 255)
         pixels.Add(CPixel(x, y));
   return pixels;
+}
+
+CTree* CMap::GetTree(CString const& name) const
+{
+  for (auto const& tree : m_Trees)
+    if (tree->GetName() == name)
+      return tree.get();
+  return nullptr;
+}
+
+CArray<CTree*> CMap::GetTreeList() const
+{
+  CArray<CTree*> trees;
+  for (auto const& tree : m_Trees)
+    trees.Add(tree.get());
+  return trees;
 }
 
 CContinent* CMap::GetContinentOf(int id) const

@@ -32,6 +32,7 @@ class CProvince;
 class CProvinceTemplate;
 class CReader;
 class CTerrain;
+class CTree;
 namespace Windows
 {
 struct D3DXMATRIX;
@@ -107,6 +108,9 @@ public:
   CTerrain* GetTerrain(CString const& tag) const { return m_Terrains.GetTerrain(tag); }
   CTerrainSet const& GetTerrains() const { return m_Terrains; }
   CContinent* GetContinent(CString const& tag) const { return m_Continents.GetContinent(tag); }
+  // The tree kinds in file order; the first of a name, null when none has it.
+  CTree* GetTree(CString const& name) const;
+  CArray<CTree*> GetTreeList() const;
   CContinentSet const& GetContinents() const { return m_Continents; }
   // The continent a province belongs to; null for none or an id out of range.
   CContinent* GetContinentOf(int id) const;
@@ -162,6 +166,7 @@ private:
   std::array<std::vector<int>, NUMBER_OF_BUCKETS> m_Buckets;
   CString m_Adjacencies, m_Positions, m_ProvinceBitmap, m_TerrainBitmap, m_TopologyBitmap, m_RiverBitmap,
       m_Climate, m_Definitions, m_TerrainDefinition, m_ContinentFile, m_TreeDefinition;
+  std::vector<std::unique_ptr<CTree>> m_Trees;
   std::unique_ptr<CBitmap> m_pProvinces, m_pTerrain, m_pTopology, m_pRivers;
   std::vector<int> m_Colours;
   int m_nSeaStart = 0;

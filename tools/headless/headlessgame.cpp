@@ -23,6 +23,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/map.h"
+#include "game/map/natives.h"
 #include "game/map/province.h"
 #include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
@@ -115,6 +116,7 @@ CHeadlessGame::~CHeadlessGame()
     for (int i = 0; i < m_Provinces.GetSize(); ++i)
       delete m_Provinces[i];
   m_Provinces.RemoveAll();
+  CNativeTypeDataBase::UninitialiseInstance();
   m_pMap.reset();
   if (m_bOwnsCountries)
   {
@@ -249,13 +251,21 @@ bool CHeadlessGame::LoadMap()
   try
   {
     m_pMap = CMap::CreateFromFile();
+    m_Provinces = m_pMap->GetProvinces();
+    // The native peoples are a property of the map, read once it stands.
+    CString const natives =
+        CDirectorySettings::AccessInstance()->GetFilePath(CDirectorySettings::COMMON, "\\natives.txt");
+    if (!natives.IsEmpty() && CSystem::AccessInstance()->FileExists(natives))
+    {
+      CReader reader(new CTextLexer(new CBufferedInputDiscFile(natives, false)), "UNNAMED_SESSION");
+      CNativeTypeDataBase::AccessInstance()->InitFromFile(&reader);
+    }
   }
   catch (CException& error)
   {
     m_Error = "cannot load the world map: " + error.GetDescription().GetStdString();
     return false;
   }
-  m_Provinces = m_pMap->GetProvinces();
   return true;
 }
 

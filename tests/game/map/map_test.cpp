@@ -8,6 +8,7 @@
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
 #include "game/map/map.h"
+#include "game/map/maptree.h"
 #include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -116,6 +117,13 @@ TEST_F(MapFolder, SampleWorldProvincesByIdColourAndPixel)
   EXPECT_EQ(Count(log.Lines(LOG_ERROR), "Province 10 referenced but does nor exist"), 1);
   EXPECT_EQ(Count(log.Lines(LOG_ERROR), "Terrain bitmap has invalid color"), 0);
   EXPECT_GT(map->GetTotalSeconds(), 0.0);
+
+  ASSERT_EQ(map->GetTreeList().GetSize(), 2);
+  EXPECT_EQ(map->GetTreeList()[1], map->GetTree("pinetree"));
+  EXPECT_EQ(map->GetTree("pinetree")->GetTexture(), "pinetree.dds");
+  EXPECT_FLOAT_EQ(map->GetTree("pinetree")->GetDensity(), 0.8f);
+  EXPECT_EQ(map->GetTree("oak"), nullptr);
+  EXPECT_EQ(Count(log.Lines(LOG_SETUP), "Tree #1 name = pinetree with texture pinetree.dds added."), 1);
 }
 
 TEST_F(MapFolder, SampleWorldGeography)
