@@ -72,6 +72,18 @@ void CReferenceObject::ReadMember(CReader& reader, int token)
     StoreObject();
 }
 
+void CReferenceObject::ReadMemberCountingIds(CReader& reader, int token, uint32_t idType, int& counter)
+{
+  CReferenceObject::ReadMember(reader, token);
+  if (token != KW_id)
+    return;
+  if (!IsCreated())
+    Create(GetID(), "");
+  uint32_t const number = GetID().GetNumber();
+  if (GetID().GetType() == idType && number < static_cast<uint32_t>(INT32_MAX) && static_cast<int>(number) >= counter)
+    counter = static_cast<int>(number) + 1;
+}
+
 bool CReferenceObject::Create()
 {
   return Create(GetUniqueID(), CString());

@@ -106,6 +106,13 @@ public:
   static CReferenceObjectTable const* GetStaticTable() { return _pStaticIdHashTable; }
   static CReferenceObjectTable const* GetDynamicTable() { return _pDynamicIdHashTable; }
 
+protected:
+  // ReadMember for objects that number their own ids of one type with a counter (rulers,
+  // leaders): a read "id" creates the object under it, and an id of that type lifts the counter
+  // above its number, so that ids made later never repeat one in use. Numbers the counter
+  // cannot pass (from a hostile file) leave it alone.
+  void ReadMemberCountingIds(CReader& reader, int token, uint32_t idType, int& counter);
+
 private:
   friend void InvalidateObject(CReferenceObject* object);
   friend void ForEachIdentity(CReferenceObject* object);

@@ -189,18 +189,7 @@ void CLeader::ReadMember(CReader& reader, int token)
   case KW_manuever: reader.Read(m_nManuever); break;
   case KW_activation: ReadDate(reader, m_Activation); break;
   case KW_death_date: ReadDate(reader, m_DeathDate); break;
-  default:
-  {
-    CReferenceObject::ReadMember(reader, token);
-    if (token != KW_id)
-      break;
-    if (!IsCreated())
-      Create(GetID(), "");
-    int const number = static_cast<int>(GetID().GetNumber());
-    if (GetID().GetType() == ID_TYPE && number >= _nHistoricalLeaderIndex)
-      _nHistoricalLeaderIndex = number + 1;
-    break;
-  }
+  default: ReadMemberCountingIds(reader, token, ID_TYPE, _nHistoricalLeaderIndex); break;
   }
 }
 

@@ -130,18 +130,7 @@ void CMonarch::ReadMember(CReader& reader, int token)
       m_pLeader->SetHistoricalID();
     break;
   }
-  default:
-  {
-    CReferenceObject::ReadMember(reader, token);
-    if (token != KW_id)
-      break;
-    if (!IsCreated())
-      Create(GetID(), "");
-    int const number = static_cast<int>(GetID().GetNumber());
-    if (GetID().GetType() == ID_TYPE && number >= _nHistoricalMonarchIndex)
-      _nHistoricalMonarchIndex = number + 1;
-    break;
-  }
+  default: ReadMemberCountingIds(reader, token, ID_TYPE, _nHistoricalMonarchIndex); break;
   }
 }
 

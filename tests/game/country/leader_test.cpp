@@ -122,6 +122,25 @@ TEST_F(LeaderTest, ABlockWithoutDatesWritesNoneAndAnUnknownTypeKeepsThePreviousO
   EXPECT_EQ(CReferenceObject::GetObjectFromID(CID(38, 30)), &copy);
 }
 
+TEST_F(LeaderTest, IdsTheCounterCannotPassLeaveItAlone)
+{
+  struct Case
+  {
+    char const* number;
+    int counter;
+  };
+  Case const cases[] = {{"2147483646", 2147483647}, {"2147483647", 1}, {"4294967295", 1}, {"0", 1}};
+  for (Case const& c : cases)
+  {
+    CLeader::SetHistoricalLeaderIndex(1);
+    CLeader leader;
+    CBlob in;
+    std::unique_ptr<CReader> reader(ReaderOver(std::string("id = { id = ") + c.number + " idtype = 38 }\n}\n", in));
+    reader->Read(leader);
+    EXPECT_EQ(CLeader::GetHistoricalLeaderIndex(), c.counter) << c.number;
+  }
+}
+
 TEST_F(LeaderTest, TypesScoresAndPrices)
 {
   struct Case
