@@ -8,7 +8,6 @@
 
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/standardtexture.h"
-#include "platform/d3dxfont/fixedpipeline.h"
 #include "platform/d3dxfont/fontface.h"
 #include "platform/d3dximage/osexcept.h"
 #include "platform/win32/debug.h"
@@ -79,8 +78,7 @@ INT ID3DXFontImp::DrawTextA(ID3DXSprite*, const char* text, INT count, RECT* rec
 
 void ID3DXFontImp::Draw(std::string_view text, const RECT& rect, DWORD format, D3DCOLOR colour) {
   EnsureCurrentContext(mDevice->Context());
-  SuspendedPrograms programs;
-  programs.Start();
+  mDevice->StartTemporaryNoVertexPrograms();
   mDevice->Push();
   dxTextureStages& stages = mDevice->Stages();
   stages.SetOneTextureOnly();
@@ -127,7 +125,7 @@ void ID3DXFontImp::Draw(std::string_view text, const RECT& rect, DWORD format, D
   getGLErrors("DrawText after glEnd");
   mDevice->Lighting().CleanTemporaryNoLighting();
   mDevice->Pop();
-  programs.Clean();
+  mDevice->CleanTemporaryNoVertexPrograms();
   getGLErrors("2d surface display");
 }
 

@@ -38,7 +38,7 @@ HRESULT ID3DXLineImp::SetWidth(float width) {
 HRESULT ID3DXLineImp::Begin() {
   if (!mDevice || mBegun) return 0;
   EnsureCurrentContext(mDevice->Context());
-  mPrograms.Start();
+  mDevice->StartTemporaryNoVertexPrograms();
   mDevice->Stages().Push();
   mDevice->Stages().SetColorOnly();
   mDevice->Transforms().Push();
@@ -55,7 +55,7 @@ HRESULT ID3DXLineImp::End() {
   mDevice->Lighting().CleanTemporaryNoLighting();
   mDevice->Transforms().Pop();
   mDevice->Stages().Pop();
-  mPrograms.Clean();
+  mDevice->CleanTemporaryNoVertexPrograms();
   mBegun = false;
   return 0;
 }

@@ -4,7 +4,6 @@
 // top left, no lighting). Each segment is a rectangle of the width around it; the outer
 // side of every bend between two drawn segments is filled with one bevel triangle.
 #include "platform/d3d9/iunknownimp.h"
-#include "platform/d3dxfont/fixedpipeline.h"
 
 namespace Windows {
 
@@ -70,7 +69,6 @@ class ID3DXLineImp : public TUnknown<Windows::ID3DXLine> {
  private:
   IDirect3DDeviceImp* mDevice;  // no reference held
   float mHalfWidth = 0;         // pixels; 0 until SetWidth, so nothing is covered
-  SuspendedPrograms mPrograms;
   bool mBegun = false;
 };
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/d3d9/device.h"
-#include "platform/d3dxfont/fixedpipeline.h"
 #include "platform/d3dxmath/d3dxmath.h"
 
 namespace Halvik {
@@ -43,8 +42,7 @@ HRESULT ID3DXSpriteImp9::Draw(IDirect3DTexture9* texture, const RECT* source, co
                               const D3DXVECTOR3* position, D3DCOLOR colour) {
   if (!mDevice || !texture) return 0;
   EnsureCurrentContext(mDevice->Context());
-  SuspendedPrograms programs;
-  programs.Start();
+  mDevice->StartTemporaryNoVertexPrograms();
   // Left set after the draw, as callers that draw many sprites expect.
   if (mFlags & D3DXSPRITE_ALPHABLEND)
     mDevice->Stages().SetBasicAlphaBlending();
@@ -83,7 +81,7 @@ HRESULT ID3DXSpriteImp9::Draw(IDirect3DTexture9* texture, const RECT* source, co
   glEnd();
 
   mDevice->SetTransform(D3DTS_WORLD, &world);
-  programs.Clean();
+  mDevice->CleanTemporaryNoVertexPrograms();
   return 0;
 }
 
