@@ -75,7 +75,6 @@ void CCountry::UpdateWarStatus() {}
 void CCountry::AtWarStatusChange() {}
 void CCountry::GiveBackOccupiedProvinces(CCountryTag) {}
 void CCountry::RefreshKnowledge() {}
-bool CCountry::HaveAccess(CProvince const*) { return false; }
 bool CCountry::HaveAreaPath(CProvince const*, CProvince const*) { return false; }
 COwnerArea* CCountry::GetHomeArea() { return nullptr; }
 COwnerAreaList* CCountry::GetOwnerAreaList() { return nullptr; }

@@ -51,7 +51,7 @@ std::unique_ptr<CMap> CMap::CreateFromFile(CString const& folder, bool paths)
 {
   auto map = std::make_unique<CMap>(folder);
   map->SetComputePaths(paths);
-  CString const path = map->GetCorrectPath("default.map");
+  CString const path = map->m_DefaultMap;
   try
   {
     CReader reader(new CTextLexer(path), "UNNAMED_SESSION");
@@ -72,6 +72,7 @@ std::unique_ptr<CMap> CMap::CreateFromFile(CString const& folder, bool paths)
 
 CMap::CMap(CString const& folder) : m_Folder(folder)
 {
+  m_DefaultMap = GetCorrectPath("default.map");
   _pMap = this;
 }
 
@@ -153,6 +154,7 @@ void CMap::InitPostRead()
     if (files[i]->IsEmpty())
       Fail(CString("Map definition names no ") + required[i] + " file");
 
+  m_bNeedsUpdate = GetNeedsUpdate();
   GenerateColorSpace();
   m_pProvinces = ReadBitmap(m_ProvinceBitmap, 24);
   m_nWidth = m_pProvinces->GetWidth();
@@ -182,7 +184,10 @@ void CMap::InitPostRead()
   ReadPositions();
   ReadClimate();
   if (m_bComputePaths)
+  {
     CalculatePaths();
+    CalcNavalDistances();
+  }
   m_fTotalSeconds = SecondsSince(start);
   Log(__FILE__, __LINE__, LOG_TIMING) << "It takes <" << m_fTotalSeconds << "> in total to init map-logics."
                                       << std::endl;

@@ -139,6 +139,26 @@ public:
   // Rewrites the positions file from the templates.
   void WritePositions();
 
+  // The cache stamp and the naval distances. The caches count as stale when the stamp is
+  // missing, a dependency is missing or newer than it, or it records the byte sum of other
+  // map files; the stale flag is taken once, when the load starts.
+  bool GetNeedsUpdate() const;
+  bool NeedsUpdate() const { return m_bNeedsUpdate; }
+  // Writes the stamp: the byte sum of the map files (the renderer, after the drawn world).
+  void CreateTimeFile() const;
+  CArray<CString> GetDependencies() const;
+  CArray<CString> GetMapFilenames() const;
+  // Reads the distance cache, or searches every pair of naval nodes and writes it.
+  void CalcNavalDistances();
+  // The cache when it holds exactly the table of this map's naval count.
+  bool ReadNavalDistances();
+  // The sea distance between two provinces' naval nodes; 0 without a sea path or a node.
+  CFixedPoint GetNavalDistance(int first, int second) const;
+  // Sea searches the last computation of the table ran.
+  int GetNavalSearches() const { return m_nNavalSearches; }
+  CString GetTimeFile() const;
+  CString GetNavalDistFile() const;
+
   // The three timing figures of the last load, in seconds.
   double GetTablesSeconds() const { return m_fTablesSeconds; }
   double GetBoundingBoxSeconds() const { return m_fBoxesSeconds; }
@@ -153,6 +173,8 @@ private:
   void CreateProvinces();
   void GenerateBoundingBoxes();
   void CalculatePaths();
+  int32_t GetMapChecksum() const;
+  void WriteNavalDistances() const;
   void ReadPositionEntry(CReader& reader, int id);
   void OpenPort(int id, CProvinceTemplate& province);
   // x wrapped across the seam once; false when the pixel is still outside the map.
@@ -161,6 +183,7 @@ private:
   CVector3<float> ScreenToMap(CVector2<float> const& screen, SMapView const& view) const;
 
   CString m_Folder; // empty: the directory settings' map folder
+  CString m_DefaultMap;
   bool m_bComputePaths = true;
   bool m_bNeedsUpdate = true;
   std::array<std::vector<int>, NUMBER_OF_BUCKETS> m_Buckets;
@@ -185,5 +208,7 @@ private:
   std::vector<uint8_t> m_Winter;
   std::vector<std::unique_ptr<CPort>> m_Ports;
   int m_nNavalCount = 0;
+  std::vector<float> m_NavalDistances; // entry a + b x count: the distance of naval indices a and b
+  int m_nNavalSearches = 0;
   double m_fTablesSeconds = 0.0, m_fBoxesSeconds = 0.0, m_fTotalSeconds = 0.0;
 };

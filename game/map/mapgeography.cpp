@@ -322,8 +322,8 @@ CFixedPoint CMap::GetDistance(int first, int second) const
   CProvinceTemplate const* b = GetProvinceTemplate(second);
   if (a == nullptr || b == nullptr)
     return CFixedPoint();
-  int dx = std::abs(a->GetCenter().x - b->GetCenter().x);
-  int const dy = a->GetCenter().y - b->GetCenter().y;
+  int dx = std::abs(a->GetMeanPixel().x - b->GetMeanPixel().x);
+  int const dy = a->GetMeanPixel().y - b->GetMeanPixel().y;
   if (dx > m_nWidth / 2)
     dx = m_nWidth - dx;
   double const distance = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/map/provincetemplate.h"
+#include "tests/game/map/pathworld.h"
+
+namespace fs = std::filesystem;
+
+// The sample world's naval nodes: the ports of 2 (onto 7), 5 and 6 (onto 8), then the open sea
+// zones 7 and 8; the lake 9 has none.
+namespace
+{
+class NavalDistances : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Folder = fs::temp_directory_path() / ("navaltest-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_Folder);
+    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data" / "map", m_Folder, fs::copy_options::recursive);
+    fs::remove_all(PathWorld::CacheFolder());
+    m_pWorld = std::make_unique<CPathWorld>(m_Folder.string());
+  }
+  void TearDown() override
+  {
+    m_pWorld.reset();
+    fs::remove_all(m_Folder);
+  }
+
+  CMap& Map() { return *m_pWorld->m_pMap; }
+  void Reload() { m_pWorld->Load(m_Folder.string()); }
+  static long long Time(fs::path const& path)
+  {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_mtime) : -1;
+  }
+  static void SetTime(fs::path const& path, long long seconds)
+  {
+    struct utimbuf times{static_cast<time_t>(seconds), static_cast<time_t>(seconds)};
+    ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
+  }
+  fs::path Cache() const { return PathWorld::CacheFolder() / "navaldist.bin"; }
+  fs::path Stamp() const { return PathWorld::CacheFolder() / "time"; }
+
+  fs::path m_Folder;
+  std::unique_ptr<CPathWorld> m_pWorld;
+};
+}
+
+TEST_F(NavalDistances, TableIsSymmetricAndZeroWithoutASeaPath)
+{
+  ASSERT_EQ(Map().GetNavalCount(), 5);
+  EXPECT_TRUE(Map().NeedsUpdate()) << "no stamp yet";
+  int const nodes[] = {2, 5, 6, 7, 8};
+  for (int a : nodes)
+    for (int b : nodes)
+    {
+      EXPECT_EQ(Map().GetNavalDistance(a, b), Map().GetNavalDistance(b, a)) << a << " " << b;
+      if (a == b)
+        EXPECT_EQ(Map().GetNavalDistance(a, b), CFixedPoint()) << a;
+      else
+        EXPECT_GT(Map().GetNavalDistance(a, b), CFixedPoint()) << a << " " << b;
+    }
+  // Along the route 7, 8, 6 the distance sums the centre distances of its steps.
+  EXPECT_EQ(Map().GetNavalDistance(2, 6).GetRaw(),
+            (Map().GetDistance(2, 7) + Map().GetDistance(7, 8) + Map().GetDistance(8, 6)).GetRaw());
+  EXPECT_EQ(Map().GetNavalDistance(1, 7), CFixedPoint()) << "a land province without a port";
+  EXPECT_EQ(Map().GetNavalDistance(9, 8), CFixedPoint()) << "the lake has no node";
+  EXPECT_EQ(fs::file_size(Cache()), 4u * 5 * 5);
+}
+
+TEST_F(NavalDistances, CacheIsReusedUntilADependencyChanges)
+{
+  CFixedPoint const distance = Map().GetNavalDistance(2, 6);
+  EXPECT_GT(Map().GetNavalSearches(), 0);
+  Map().CreateTimeFile();
+  EXPECT_EQ(fs::file_size(Stamp()), 4u);
+  long long const stamp = Time(Stamp());
+  // Every dependency as old as the stamp: an equal time is not newer.
+  for (char const* name : {"default.map", "positions.txt", "terrain.txt", "provinces.bmp", "terrain.bmp",
+                           "definition.csv", "adjacencies.csv", "topology.bmp"})
+    SetTime(m_Folder / name, stamp);
+  Reload();
+  EXPECT_FALSE(Map().NeedsUpdate());
+  EXPECT_EQ(Map().GetNavalSearches(), 0) << "read from the cache";
+  EXPECT_EQ(Map().GetNavalDistance(2, 6), distance);
+
+  // Rivers and continents are summed into the stamp but are no dependencies.
+  SetTime(m_Folder / "rivers.bmp", stamp + 100);
+  SetTime(m_Folder / "continent.txt", stamp + 100);
+  Reload();
+  EXPECT_FALSE(Map().NeedsUpdate());
+
+  SetTime(m_Folder / "adjacencies.csv", stamp + 100);
+  Reload();
+  EXPECT_TRUE(Map().NeedsUpdate());
+  EXPECT_GT(Map().GetNavalSearches(), 0);
+  EXPECT_EQ(Map().GetNavalDistance(2, 6), distance);
+}
+
+TEST_F(NavalDistances, ACacheOfTheWrongSizeOrAnotherMapIsRebuilt)
+{
+  CFixedPoint const distance = Map().GetNavalDistance(5, 7);
+  Map().CreateTimeFile();
+  long long const stamp = Time(Stamp());
+  for (char const* name : {"default.map", "positions.txt", "terrain.txt", "provinces.bmp", "terrain.bmp",
+                           "definition.csv", "adjacencies.csv", "topology.bmp"})
+    SetTime(m_Folder / name, stamp - 10);
+
+  for (std::uintmax_t size : {std::uintmax_t{96}, std::uintmax_t{104}})
+  {
+    fs::resize_file(Cache(), size);
+    Reload();
+    EXPECT_FALSE(Map().NeedsUpdate());
+    EXPECT_GT(Map().GetNavalSearches(), 0) << size << " bytes are not used";
+    EXPECT_EQ(Map().GetNavalDistance(5, 7), distance);
+    EXPECT_EQ(fs::file_size(Cache()), 100u) << "written anew";
+  }
+
+  // A stamp that records the sum of other map files (the folder served another map last).
+  std::ofstream(Stamp(), std::ios::binary | std::ios::trunc) << "abcd";
+  SetTime(Stamp(), stamp);
+  Reload();
+  EXPECT_TRUE(Map().NeedsUpdate());
+  fs::remove(Stamp());
+  Reload();
+  EXPECT_TRUE(Map().NeedsUpdate()) << "no stamp";
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/map/path.h"
+#include "game/map/pathfind.h"
+#include "game/map/provincetemplate.h"
+#include "game/map/visiblepath.h"
+#include "tests/game/map/pathworld.h"
+
+// The sample world: land 1 to 6 (1 and 6 meet across the seam, 2 and 3 are split by an
+// impassable border, 2 and 4 are joined by a crossing through sea zone 7), sea zones 7 and 8,
+// the lake 9 behind 5; ports: 2 onto 7, 5 and 6 onto 8.
+namespace
+{
+std::vector<int> Ids(CPath const& path)
+{
+  std::vector<int> ids;
+  for (auto it = path.GetHead(); it.IsValid(); ++it)
+    ids.push_back(*it);
+  return ids;
+}
+
+class Routes : public ::testing::Test
+{
+protected:
+  CPathWorld m_World;
+  CTestPathUnit m_Army{CPathWorld::Tag("AAA"), false};
+  CTestPathUnit m_Fleet{CPathWorld::Tag("AAA"), true};
+  CPathFind m_Finder;
+
+  // The unit's route, or {-1} when there is none (the path must then stay as it was).
+  std::vector<int> Route(CPathFind& finder, CTestPathUnit const& unit, int from, int to)
+  {
+    CPath path;
+    path.Append(99);
+    if (!finder.Find(&unit, m_World.Province(from), m_World.Province(to), &path))
+    {
+      EXPECT_EQ(Ids(path), std::vector<int>{99});
+      return {-1};
+    }
+    std::vector<int> ids = Ids(path);
+    ids.erase(ids.begin());
+    return ids;
+  }
+  std::vector<int> Route(CTestPathUnit const& unit, int from, int to) { return Route(m_Finder, unit, from, to); }
+
+  // The path cost of the step from one province into its neighbour.
+  void SetCost(int from, int to, int cost)
+  {
+    CProvinceTemplate* province = m_World.Province(from)->GetTemplate();
+    int const index = province->GetNeighbourIndex(to);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, province->GetNumberOfVisiblePaths());
+    province->GetVisiblePath(index)->SetCost(CFixedPoint(cost));
+  }
+};
+}
+
+TEST_F(Routes, ArmiesAndFleetsFollowTheirRules)
+{
+  EXPECT_EQ(Route(m_Army, 1, 1), std::vector<int>{});
+  EXPECT_EQ(Route(m_Army, 2, 4), std::vector<int>{4}) << "the crossing";
+  EXPECT_EQ(Route(m_Army, 1, 5), (std::vector<int>{6, 5})) << "across the seam";
+  EXPECT_EQ(Route(m_Army, 2, 3), std::vector<int>{-1}) << "impassable, and the sea is closed to armies";
+  EXPECT_EQ(Route(m_Army, 1, 7), std::vector<int>{-1}) << "no access to the destination";
+
+  EXPECT_EQ(Route(m_Fleet, 2, 6), (std::vector<int>{7, 8, 6})) << "out of the port's own sea zone";
+  EXPECT_EQ(Route(m_Fleet, 8, 2), (std::vector<int>{7, 2})) << "into a port only from its sea zone";
+  EXPECT_EQ(Route(m_Fleet, 1, 7), std::vector<int>{-1}) << "a province without a port";
+  EXPECT_EQ(Route(m_Fleet, 7, 4), std::vector<int>{-1}) << "4 has no port";
+}
+
+TEST_F(Routes, AnEnemyFleetInTheSeaZoneClosesTheCrossing)
+{
+  CTestPathUnit pirates(CPathWorld::Tag("PIR"), true);
+  m_World.Province(7)->AddUnit(&pirates);
+  SAdjacency const& crossing =
+      m_World.Province(2)->GetTemplate()->GetAdjacency(m_World.Province(2)->GetTemplate()->GetNeighbourIndex(4));
+  EXPECT_TRUE(CPathFind::IsStraitBlocked(&m_Army, crossing));
+  EXPECT_EQ(Route(m_Army, 2, 4), (std::vector<int>{1, 6, 5, 4})) << "around the closed crossing";
+
+  pirates.m_bRetreating = true;
+  EXPECT_FALSE(CPathFind::IsStraitBlocked(&m_Army, crossing)) << "retreating";
+  pirates.m_bRetreating = false;
+  pirates.m_nSubUnits = 0;
+  EXPECT_FALSE(CPathFind::IsStraitBlocked(&m_Army, crossing)) << "no ships";
+  pirates.m_nSubUnits = 1;
+  CTestPathUnit own(CPathWorld::Tag("BBB"), true);
+  m_World.Province(7)->RemoveUnit(&pirates);
+  m_World.Province(7)->AddUnit(&own);
+  EXPECT_FALSE(CPathFind::IsStraitBlocked(&m_Army, crossing)) << "not an enemy";
+  EXPECT_FALSE(CPathFind::IsStraitBlocked(nullptr, crossing));
+  m_World.Province(7)->RemoveUnit(&own);
+}
+
+TEST_F(Routes, UndiscoveredProvincesCostThreeTimesForUnitsAndCloseCountryRoutes)
+{
+  CProvince* const six = m_World.Province(6);
+  CPath path;
+  ASSERT_TRUE(m_Finder.Find(CPathWorld::Tag("AAA"), m_World.Province(1), m_World.Province(5), &path));
+  EXPECT_EQ(Ids(path), (std::vector<int>{6, 5}));
+
+  six->SetDiscoveredBy(CPathWorld::Tag("AAA"), false);
+  path.RemoveAll();
+  ASSERT_TRUE(m_Finder.Find(CPathWorld::Tag("AAA"), m_World.Province(1), m_World.Province(5), &path));
+  EXPECT_EQ(Ids(path), (std::vector<int>{2, 4, 5})) << "a country's route never passes the undiscovered";
+  path.RemoveAll();
+  EXPECT_FALSE(m_Finder.Find(CPathWorld::Tag("AAA"), m_World.Province(1), six, &path));
+  EXPECT_FALSE(m_Finder.Find(CPathWorld::Tag("BBB"), m_World.Province(1), m_World.Province(5), &path))
+      << "BBB has discovered nothing";
+
+  // For a unit the province only costs more: with these costs the tripled step into 6 makes
+  // the search expand 2 first, and the first route offered into 5 then comes from 4.
+  SetCost(1, 6, 30);
+  SetCost(1, 2, 20);
+  SetCost(2, 4, 0);
+  SetCost(4, 5, 0);
+  SetCost(6, 5, 0);
+  EXPECT_EQ(Route(m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+  six->SetDiscoveredBy(CPathWorld::Tag("AAA"), true);
+  EXPECT_EQ(Route(m_Army, 1, 5), (std::vector<int>{6, 5}));
+
+  SetCost(1, 6, -1);
+  EXPECT_EQ(Route(m_Army, 1, 6), std::vector<int>{-1}) << "a negative cost closes the province for the search";
+  EXPECT_EQ(Route(m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+}
+
+TEST_F(Routes, LandOnlySeaAndSafeRoutes)
+{
+  CPath path;
+  EXPECT_TRUE(m_Finder.FindThroughLandOnly(CPathWorld::Tag("AAA"), m_World.Province(1), m_World.Province(7), &path))
+      << "the sea may be the last step";
+  EXPECT_EQ(Ids(path), std::vector<int>{7});
+  path.RemoveAll();
+  EXPECT_FALSE(
+      m_Finder.FindThroughLandOnly(CPathWorld::Tag("AAA"), m_World.Province(2), m_World.Province(3), &path))
+      << "3 is reached only over the sea";
+
+  EXPECT_TRUE(m_Finder.FindSeaPath(m_World.Province(2), m_World.Province(6), &path));
+  EXPECT_EQ(Ids(path), (std::vector<int>{7, 8, 6}));
+  path.RemoveAll();
+  EXPECT_TRUE(m_Finder.FindSeaPath(m_World.Province(5), m_World.Province(9), &path)) << "a lake as the destination";
+  path.RemoveAll();
+  EXPECT_FALSE(m_Finder.FindSeaPath(m_World.Province(9), m_World.Province(8), &path)) << "no way out of the lake";
+  EXPECT_FALSE(m_Finder.FindSeaPath(m_World.Province(8), m_World.Province(9), &path)) << "the lake is never crossed";
+
+  // A stronger enemy army in 6: the safe search goes round it but may still end there.
+  CTestPathUnit rebels(CPathWorld::Tag("PIR"), false);
+  rebels.m_Strength = CFixedPoint(10);
+  m_World.Province(6)->AddUnit(&rebels);
+  CSafePathFind safe;
+  EXPECT_EQ(Route(safe, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+  EXPECT_EQ(Route(safe, m_Army, 1, 6), std::vector<int>{6});
+  rebels.m_Strength = CFixedPoint(5);
+  EXPECT_EQ(Route(safe, m_Army, 1, 5), (std::vector<int>{6, 5})) << "equal strength does not stop it";
+  EXPECT_EQ(Route(m_Army, 1, 5), (std::vector<int>{6, 5}));
+  m_World.Province(6)->RemoveUnit(&rebels);
+}
