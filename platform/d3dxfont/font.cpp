@@ -22,12 +22,6 @@ namespace {
 constexpr INT kLargestHeight = 1000;
 constexpr int32_t kLargestAtlasSide = 4096;
 
-// The size asked of the face, in points as 16.16 fixed point.
-int32_t FaceSize(INT height, const FontRequest& request) {
-  if (height < 0) return -height * 65536;
-  return int32_t(int64_t(height) * 65536 * request.numerator / request.denominator);
-}
-
 }  // namespace
 
 ID3DXFontImp::ID3DXFontImp(IDirect3DDeviceImp* device, INT height, bool italic, const char* faceName)
@@ -38,7 +32,7 @@ ID3DXFontImp::ID3DXFontImp(IDirect3DDeviceImp* device, INT height, bool italic, 
   const FontRequest request = TranslateFaceName(faceName);
   std::vector<GlyphImage> images;
   {
-    const FontFace face(request, italic, FaceSize(height, request));
+    const FontFace face(request, italic, FaceSizeForHeight(height, request));
     mFamily = face.Family();
     images.reserve(kGlyphCount);
     for (int code = kFirstGlyphCode; code < kFirstGlyphCode + kGlyphCount; ++code)

@@ -67,6 +67,11 @@ FontRequest TranslateFaceName(const char* faceName) {
   return request;
 }
 
+int32_t FaceSizeForHeight(int32_t height, const FontRequest& request) {
+  if (height < 0) return int32_t(-int64_t(height) * 65536);
+  return int32_t(int64_t(height) * 65536 * request.numerator / request.denominator);
+}
+
 struct FontFace::Library {
   FT_Library library = nullptr;
   FT_Face face = nullptr;

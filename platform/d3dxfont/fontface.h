@@ -33,6 +33,9 @@ struct FontRequest {
 };
 // Names are cut to 1,023 characters, as the layer always kept them.
 FontRequest TranslateFaceName(const char* faceName);
+// The size asked of the face for a font's Height, in points as 16.16 fixed point: a
+// negative Height is the size itself, a positive one is scaled by the request's ratio.
+int32_t FaceSizeForHeight(int32_t height, const FontRequest& request);
 
 // One glyph's coverage image: `left` and `top` place its top-left corner relative to the
 // pen on the baseline, y growing downwards.

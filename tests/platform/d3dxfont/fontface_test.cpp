@@ -58,6 +58,13 @@ TEST(FaceNames, KnownNamesTranslateAndBoldIsTheNamesEnding) {
   EXPECT_EQ(TranslateFaceName(std::string(5000, 'x').c_str()).family.size(), 1023u);
 }
 
+TEST(FaceNames, HeightsBecomePointSizes) {
+  const FontRequest arial = TranslateFaceName("Arial");
+  EXPECT_EQ(Halvik::FaceSizeForHeight(-12, arial), 12 * 65536) << "a negative height is the size itself";
+  EXPECT_EQ(Halvik::FaceSizeForHeight(16, arial), 13 * 65536 + 49152) << "16 x 55/64 = 13.75 points";
+  EXPECT_EQ(Halvik::FaceSizeForHeight(1000, arial), 56320000) << "no overflow on the way";
+}
+
 TEST(FontFaces, AMissingFaceIsDrawnWithTheNearestAndTheSubstitutionLogged) {
   Halvik::setLayerLogPath(LogPath().c_str());
   {

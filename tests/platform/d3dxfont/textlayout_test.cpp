@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,37 @@ TEST(TextLayout, LongWordsAndLongTextsHaveNoLimit) {
   EXPECT_EQ(layout.Lines().back().start, 2500);
 }
 
+TEST(TextLayout, LinesStayInsideTheTextInOrderForAnyBytes) {
+  const TextMetrics metrics = Metrics();
+  std::mt19937 random(20261215);
+  const char alphabet[] = {'a', 'b', ' ', ' ', '\n', '\t', '\r', '\x01', '\x7f', '\xa0', '\xff'};
+  TextLayout layout;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(random() % 60, ' ');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    const int32_t width = int32_t(random() % 80) - 10;
+    for (uint32_t format : {0u, kWordBreak, kSingleLine, kWordBreak | kSingleLine}) {
+      layout.Lay(metrics, text, width, format);
+      int32_t end = 0;
+      for (const TextLine& line : layout.Lines()) {
+        ASSERT_GE(line.start, end) << "'" << text << "' format " << format;
+        ASSERT_GE(line.count, 0);
+        ASSERT_LE(size_t(line.start) + size_t(line.count), text.size());
+        end = line.start + line.count;
+      }
+      RECT rect{0, 0, width, 10};
+      const int32_t result = layout.CalcRect(rect, format | kCalcRect);
+      if (layout.Lines().empty()) {
+        ASSERT_EQ(result, 0);
+        ASSERT_EQ(rect.right, 0);
+        ASSERT_EQ(rect.bottom, 0);
+      } else {
+        ASSERT_EQ(result, (format & kSingleLine) ? layout.Tallest() : rect.bottom) << "'" << text << "'";
+      }
+    }
+  }
+}
+
 // The candidates tried from the longest down, as the search was specified.
 int32_t FittingPrefixOneByOne(const TextMetrics& metrics, const std::string& text, const RECT& rect, uint32_t format,
                               int32_t limit) {
@@ -155,6 +187,19 @@ TEST(TextLayout, FittingPrefixAnswersAsTryingEveryLength) {
   for (const Case& c : cases) {
     const int32_t expected = FittingPrefixOneByOne(metrics, c.text, c.rect, kWordBreak, c.limit);
     EXPECT_EQ(FindFittingPrefix(metrics, c.text, "...", c.rect, kWordBreak | kCalcRect, c.limit), expected) << c.rule;
+  }
+  std::mt19937 random(15122026);
+  const char alphabet[] = {'a', 'b', 'c', ' ', ' ', '\n', '.'};
+  for (int round = 0; round < 400; ++round) {
+    std::string text(4 + random() % 40, ' ');
+    for (char& ch : text) ch = alphabet[random() % sizeof alphabet];
+    const RECT rect{0, 0, int32_t(20 + random() % 120), 100};
+    const int32_t limit = int32_t(12 + 30 * (random() % 4));
+    for (uint32_t format : {0u, kWordBreak, kSingleLine}) {
+      ASSERT_EQ(FindFittingPrefix(metrics, text, "...", rect, format | kCalcRect, limit),
+                FittingPrefixOneByOne(metrics, text, rect, format, limit))
+          << "'" << text << "' width " << rect.right << " limit " << limit << " format " << format;
+    }
   }
   EXPECT_EQ(FittingPrefixOneByOne(metrics, "aaa aaa aaaaaaaa", {0, 0, 30, 100}, kWordBreak, 12), 14)
       << "the case above is one where the longest candidate fits and shorter ones do not";
