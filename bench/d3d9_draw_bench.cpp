@@ -3,8 +3,11 @@
 //    between calls, against the same update making the context current every time;
 //  - the overhead of one draw call, arrays path (vertex buffer) against immediate path
 //    (caller memory);
-//  - an index buffer's writable unlock sending only the locked range against all of it.
-// Counters: contexts made current per draw, bytes sent per unlock.
+//  - an index buffer's writable unlock sending only the locked range against all of it;
+//  - a cycle of a 512 x 512 lockable texture (lock, write, unlock, use) with a 16 x 16 lock,
+//    sending only the changed box, against locking all of it, which sends the whole level
+//    as every cycle did before the texture kept the changed box.
+// Counters: contexts made current per draw, bytes sent per unlock and per texture cycle.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -16,6 +19,7 @@
 #include "platform/d3d9/buffers.h"
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/prefs.h"
+#include "platform/d3d9/texture.h"
 #include "platform/d3dxmath/d3dxmath.h"
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
@@ -167,6 +171,36 @@ void BM_IndexBufferUnlock(benchmark::State& state) {
   buffer->Release();
 }
 BENCHMARK(BM_IndexBufferUnlock)->Arg(0)->Arg(1)->ArgName("lock_whole_buffer");
+
+// One cycle of a 512 x 512 texture the engine fills itself: a 16 x 16 box moving along
+// the texture is written, then the texture is used.
+void BM_UpdatedTextureCycle(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!s.device) return state.SkipWithError("no device");
+  constexpr UINT kSide = 512, kBox = 16;
+  IDirect3DTexture9* texture = nullptr;
+  if (s.device->CreateTexture(kSide, kSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr) != 0)
+    return state.SkipWithError("no texture");
+  const bool whole = state.range(0) != 0;
+  const uint64_t before = Halvik::gTextureUpdateBytes;
+  uint32_t step = 0;
+  for (auto _ : state) {
+    const LONG x = LONG(step % (kSide / kBox) * kBox), y = LONG(step / (kSide / kBox) % (kSide / kBox) * kBox);
+    const RECT box{x, y, x + LONG(kBox), y + LONG(kBox)};
+    D3DLOCKED_RECT locked{};
+    texture->LockRect(0, &locked, whole ? nullptr : &box, 0);
+    uint8_t* row = static_cast<uint8_t*>(locked.pBits) + (whole ? size_t(y) * locked.Pitch + size_t(x) * 4 : 0);
+    for (UINT r = 0; r < kBox; ++r) std::memset(row + size_t(r) * locked.Pitch, int(step & 0xFF), kBox * 4);
+    texture->UnlockRect(0);
+    s.device->SetTexture(0, texture);
+    s.device->SetTexture(0, nullptr);
+    ++step;
+  }
+  glFinish();
+  state.counters["bytes_sent_per_cycle"] = double(Halvik::gTextureUpdateBytes - before) / double(state.iterations());
+  texture->Release();
+}
+BENCHMARK(BM_UpdatedTextureCycle)->Arg(0)->Arg(1)->ArgName("lock_whole_texture");
 
 }  // namespace
 

@@ -75,3 +75,13 @@ class IDirect3DSurfaceImp : public TResourceCalls<TUnknown<Windows::IDirect3DSur
 extern int32_t gVertexProgramOffset;
 
 }  // namespace Halvik
+
+namespace Windows {
+// Copies the source rectangle onto the destination rectangle (null: whole surfaces), each
+// destination pixel taking the nearest source pixel; 4-byte pixels into 4 or 3 bytes.
+// Palettes, filter and colour key are not used.
+HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* destination, const PALETTEENTRY* destinationPalette,
+                                   const RECT* destinationRect, IDirect3DSurface9* source,
+                                   const PALETTEENTRY* sourcePalette, const RECT* sourceRect, DWORD filter,
+                                   D3DCOLOR colourKey);
+}  // namespace Windows
