@@ -4,9 +4,11 @@
 //  - the overhead of one draw call, arrays path (vertex buffer) against immediate path
 //    (caller memory);
 //  - an index buffer's writable unlock sending only the locked range against all of it;
-//  - a cycle of a 512 x 512 lockable texture (lock, write, unlock, use) with a 16 x 16 lock,
+//  - a cycle of a 512 x 512 or 2048 x 2048 lockable texture (lock, write, unlock, use) with a 16 x 16 lock,
 //    sending only the changed box, against locking all of it, which sends the whole level
-//    as every cycle did before the texture kept the changed box.
+//    as every cycle did before the texture kept the changed box; with OpenGL building the
+//    mip levels at every update (what uploads ask for) and without, which shows what the
+//    sending itself costs.
 // Counters: contexts made current per draw, bytes sent per unlock and per texture cycle.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/d3d9/texture.h"
+#include "platform/d3d9/updatedtexture.h"
 #include "platform/d3dxmath/d3dxmath.h"
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
@@ -172,16 +175,25 @@ void BM_IndexBufferUnlock(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexBufferUnlock)->Arg(0)->Arg(1)->ArgName("lock_whole_buffer");
 
-// One cycle of a 512 x 512 texture the engine fills itself: a 16 x 16 box moving along
-// the texture is written, then the texture is used.
+// One cycle of a texture the engine fills itself: a 16 x 16 box moving along the texture
+// is written, then the texture is used.
 void BM_UpdatedTextureCycle(benchmark::State& state) {
   Scene& s = TheScene();
   if (!s.device) return state.SkipWithError("no device");
-  constexpr UINT kSide = 512, kBox = 16;
+  const UINT kSide = UINT(state.range(1));
+  constexpr UINT kBox = 16;
   IDirect3DTexture9* texture = nullptr;
   if (s.device->CreateTexture(kSide, kSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr) != 0)
     return state.SkipWithError("no texture");
   const bool whole = state.range(0) != 0;
+  if (state.range(2) == 0) {
+    auto* imp = dynamic_cast<Halvik::ID3DXUpdatedTextureImp*>(texture);
+    for (int slot = 0; slot < 2; ++slot) {
+      glBindTexture(GL_TEXTURE_2D, imp->Buffer(slot)->Name());
+      glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
   const uint64_t before = Halvik::gTextureUpdateBytes;
   uint32_t step = 0;
   for (auto _ : state) {
@@ -200,7 +212,9 @@ void BM_UpdatedTextureCycle(benchmark::State& state) {
   state.counters["bytes_sent_per_cycle"] = double(Halvik::gTextureUpdateBytes - before) / double(state.iterations());
   texture->Release();
 }
-BENCHMARK(BM_UpdatedTextureCycle)->Arg(0)->Arg(1)->ArgName("lock_whole_texture");
+BENCHMARK(BM_UpdatedTextureCycle)
+    ->ArgsProduct({{0, 1}, {512, 2048}, {1, 0}})
+    ->ArgNames({"lock_whole_texture", "side", "auto_mipmaps"});
 
 }  // namespace
 

@@ -44,6 +44,7 @@ class ID3DXUpdatedTextureImp : public ID3DXTextureImp {
 
   ID3DXStandardTextureImp* Current() const { return mBuffers[mCurrent]; }
   ID3DXStandardTextureImp* Displayed() const { return mBuffers[mDisplayed]; }
+  ID3DXStandardTextureImp* Buffer(int slot) const { return mBuffers[slot & 1]; }
   int CurrentSlot() const { return mCurrent; }
   int DisplayedSlot() const { return mDisplayed; }
   bool Locked() const { return mLocked; }
