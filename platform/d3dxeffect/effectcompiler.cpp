@@ -107,6 +107,13 @@ SEffectStageCode CompileEffectStage(const std::string& text, const std::string& 
     out.listing += program.getInfoLog();
     return out;
   }
+  if (program.buildReflection())
+    for (int i = 0; i < program.getNumUniformVariables(); ++i) {
+      std::string name = program.getUniformName(i);
+      const size_t dot = name.rfind('.');
+      if (dot != std::string::npos) name.erase(0, dot + 1);
+      out.liveParameters.push_back(name);
+    }
   std::vector<unsigned> spirv;
   glslang::SpvOptions options;
   options.disableOptimizer = true;

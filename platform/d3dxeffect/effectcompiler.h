@@ -23,6 +23,9 @@ struct SEffectStageCode {
   std::string glsl;
   std::vector<std::pair<std::string, uint32_t>> attributeLocations;  // generic inputs to bind
   std::vector<std::pair<std::string, uint32_t>> fragmentOutputs;     // colour outputs to bind
+  // The effect parameters the program reads; the others are left in the uniform structure
+  // but never sent.
+  std::vector<std::string> liveParameters;
 };
 
 // The HLSL the layer adds in front of an effect's text (Cg's fixed-point types and the
