@@ -57,7 +57,6 @@ CArray<CString> CCountry::GetDiplomaticDescriptionArray() { return {}; }
 CString CCountry::GetDiplomaticDescription() { return {}; }
 void CCountry::AddBadboy(CFixedPoint) {}
 CFixedPoint CCountry::GetBadboyLimit() { return {}; }
-void CCountry::AddPrestige(CFixedPoint) {}
 CString CCountry::GetBadboyDescription() { return {}; }
 CString CCountry::GetPrestigeDescription() { return {}; }
 bool CCountry::CanSendSpy(CSpyAction*, CProvince*) { return false; }
@@ -221,7 +220,6 @@ void CCountry::GenerateNonHistoricalAttributes() {}
 CString CCountry::GetProvinceName(CProvince const*) { return {}; }
 CString CCountry::GetRulerName() const { return {}; }
 CString CCountry::GetRulerTitle() const { return {}; }
-bool CCountry::HasWarWith(CCountryTag const&) const { return false; }
 CString CCountry::GetCountryWithFlagsList(CList<CCountryTag> const&) { return {}; }
 void CCountry::ReadHistoricalIdeas(CReader& reader) { reader.SkipToken(); }
 void CCountry::ReadHistoricalUnits(CReader& reader) { reader.SkipToken(); }

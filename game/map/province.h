@@ -174,6 +174,8 @@ public:
   void SetName(CString const& name);
   // The capital name, or the province's name when there is none.
   CString GetCapitalName() const;
+  // The capital name as set; empty when none.
+  CString const& GetOwnCapitalName() const { return m_CapitalName; }
 
   // ---- history-recording setters (clamped as stated) ----
 
@@ -305,15 +307,16 @@ private:
   void DeleteUnitsOf(CCountryTag const& tag, bool navies);
   void RestoreFirstCultureAndReligion();
 
-  // Neighbours over passable borders, looked up in the game state; null entries skipped.
+  // The neighbours over the template's borders (passable ones only, or all), looked up in the
+  // game state, in adjacency order.
+  std::vector<CProvince const*> GetNeighbourProvinces(bool passableOnly) const;
   template <class Test>
   bool AnyPassableNeighbour(Test test) const;
-  int CountLandNeighbours(bool passableOnly) const;
 
   // The modifier sum's steps.
   void AddBuildingModifiers();
-  void AddSituationModifiers(CCountry const* controller);
-  void AddScaledModifiers(CCountry const* controller);
+  void AddSituationModifiers(CCountry* controller);
+  void AddScaledModifiers(CCountry* controller);
   void AddScaledRole(int slot, EStaticModifierRole role, CFixedPoint factor);
   void AddRole(EStaticModifierRole role);
   void ApplyTimedModifiers();

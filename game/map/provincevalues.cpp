@@ -1,39 +1,369 @@
-// The economy and military values of a province, read from its state and its modifier sum.
+// The economy and military values of a province, read from its state and its modifier sum: the
+// settlement class and sizes, incomes, revolt risk, fort, attrition and supply, and the weights
+// by which opponents and peace offers judge it. None of them changes the province.
 #include "game/map/province.h"
 
-bool CProvince::HasSettlement() const { return false; }
-bool CProvince::IsColony() const { return false; }
-bool CProvince::IsCity() const { return false; }
-int CProvince::GetColonyLevel() const { return 1; }
-bool CProvince::HasNatives() const { return false; }
-CFixedPoint CProvince::GetProductionSize() const { return {}; }
-CFixedPoint CProvince::GetManpowerBaseFactor() const { return {}; }
-CFixedPoint CProvince::GetCurrentTaxIncome() const { return {}; }
-CFixedPoint CProvince::GetProductionIncome() const { return {}; }
-CFixedPoint CProvince::GetTradeValue() const { return {}; }
-CFixedPoint CProvince::GetTradeImportance() const { return {}; }
-CFixedPoint CProvince::GetExportDuties() const { return {}; }
-CFixedPoint CProvince::GetHarborFees() const { return {}; }
-CFixedPoint CProvince::GetManufactoryIncome() const { return {}; }
-CFixedPoint CProvince::GetCurrentManpowerIncome() const { return {}; }
-CFixedPoint CProvince::GetPureRevoltRisk() const { return {}; }
-CFixedPoint CProvince::GetRevoltRisk() const { return {}; }
-int CProvince::GetFortLevel() const { return 0; }
-int CProvince::GetMaxAttrition() const { return 0; }
-CFixedPoint CProvince::GetAppliedAttrition(CCountryTag const&) const { return {}; }
-CFixedPoint CProvince::GetSupplyLimit(CCountryTag const&) const { return {}; }
-CFixedPoint CProvince::GetGarrisonFraction() const { return {}; }
-bool CProvince::NeedWaitForGarrison(CCountryTag const&) const { return false; }
-bool CProvince::IsBadAttritionProv(CCountryTag const&) const { return false; }
-bool CProvince::HasNavalAccessFrom(CCountry&, int) const { return true; }
-int CProvince::GetWarValue() const { return 1; }
-CFixedPoint CProvince::GetOccupationValue(int) const { return {}; }
-CFixedPoint CProvince::GetPeaceCost(CCountryTag const&) const { return {}; }
-int CProvince::GetStrategicValue() const { return 1; }
-bool CProvince::IsFrontProvince(bool) const { return false; }
-bool CProvince::IsAdjacentToOwned(CCountryTag const&) const { return false; }
-bool CProvince::IsAdjacentToControlled(CCountryTag const&) const { return false; }
-bool CProvince::IsAdjacentToOwnedOrControlled(CCountryTag const&) const { return false; }
-bool CProvince::HasAdjacentEnemy(CCountryTag const&) const { return false; }
-CFixedPoint CProvince::GetDistance(int) const { return {}; }
-CFixedPoint CProvince::GetDistance(CProvince const*) const { return {}; }
+#include <algorithm>
+
+#include "game/country/country.h"
+#include "game/map/map.h"
+#include "game/map/provincetemplate.h"
+#include "game/map/provinceunit.h"
+#include "game/rules/building.h"
+#include "game/rules/defines.h"
+#include "game/rules/technologystatus.h"
+#include "game/rules/tradegoods.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+CFixedPoint const ZERO(0);
+CFixedPoint const ONE(1);
+
+CFixedPoint AtLeastZero(CFixedPoint value)
+{
+  return value < ZERO ? ZERO : value;
+}
+
+CFixedPoint GlobalValue(CCountry const* country, ModifierType type)
+{
+  return country != nullptr ? country->GetGlobalModifier().GetValue(type) : CFixedPoint();
+}
+
+// Production size of a city grows by 1 over this many inhabitants above the city size.
+constexpr int CITY_GROWTH_RANGE = 200000;
+// Supply-limit multipliers, by the relation of the army's country to the province.
+constexpr int SUPPLY_OWN = 5;
+constexpr int SUPPLY_ALLIED_OR_ACCESS = 4;
+constexpr int SUPPLY_CONTROLLER = 3;
+constexpr int SUPPLY_BESIEGED = 2;
+} // namespace
+
+// ---- settlement and sizes
+
+bool CProvince::HasSettlement() const
+{
+  return m_CitySize.GetRaw() >= SETTLEMENT_RAW;
+}
+
+bool CProvince::IsColony() const
+{
+  return HasSettlement() && m_CitySize < CFixedPoint(CITY_SIZE);
+}
+
+bool CProvince::IsCity() const
+{
+  return HasSettlement() && !IsColony();
+}
+
+int CProvince::GetColonyLevel() const
+{
+  int const level = (m_CitySize / CFixedPoint(CITY_SIZE) * CFixedPoint(10)).GetTruncated();
+  return std::max(1, level);
+}
+
+bool CProvince::HasNatives() const
+{
+  return m_NativeSize > ZERO;
+}
+
+CFixedPoint CProvince::GetProductionSize() const
+{
+  if (IsCity())
+    return ONE + std::min(ONE, (m_CitySize - CFixedPoint(CITY_SIZE)) / CFixedPoint(CITY_GROWTH_RANGE));
+  if (IsColony())
+    return std::min(ONE, CFixedPoint(GetColonyLevel()) * CFixedPoint::FromRaw(100));
+  return ONE;
+}
+
+CFixedPoint CProvince::GetManpowerBaseFactor() const
+{
+  return GetProductionSize() / CFixedPoint(8);
+}
+
+// ---- income
+
+CFixedPoint CProvince::GetCurrentTaxIncome() const
+{
+  CCountry const* controller = CountryOf(m_Controller);
+  // No 1 is added here, unlike the trade and manpower factors.
+  CFixedPoint factor = m_Modifier.GetValue(MT_local_tax_modifier) + GlobalValue(controller, MT_global_tax_modifier);
+  // Overseas: away from the area of the owner's capital and off the continent of the
+  // controller's capital.
+  CCountry const* owner = CountryOf(m_Owner);
+  CProvince const* ownerCapital = owner != nullptr ? owner->GetCapitalLocation() : nullptr;
+  CProvince const* controllerCapital = controller != nullptr ? controller->GetCapitalLocation() : nullptr;
+  if (ownerCapital != nullptr && controllerCapital != nullptr && m_pOwnerArea != ownerCapital->GetOwnerArea() &&
+      m_pContinent != controllerCapital->GetContinent())
+    factor += GlobalValue(controller, MT_overseas_income);
+  return AtLeastZero((m_BaseTax + m_Modifier.GetValue(MT_tax_income)) * AtLeastZero(factor));
+}
+
+CFixedPoint CProvince::GetTradeValue() const
+{
+  CFixedPoint const base = std::max(ZERO, GetProductionSize() * m_pTradeGoods->GetCurrentPrice());
+  CFixedPoint const factor = ONE + m_Modifier.GetValue(MT_local_trade_income_modifier) +
+                             GlobalValue(CountryOf(m_Controller), MT_global_trade_income_modifier);
+  return (base + m_Modifier.GetValue(MT_trade_income)) * factor;
+}
+
+CFixedPoint CProvince::GetProductionIncome() const
+{
+  if (!HasSettlement())
+    return ZERO;
+  if (m_pTradeGoods->IsGoldType())
+    return GetProductionSize() * CFixedPoint(40);
+  CCountry* controller = CountryOf(m_Controller);
+  return controller != nullptr ? GetTradeValue() * controller->GetProductionEfficiency() : ZERO;
+}
+
+CFixedPoint CProvince::GetTradeImportance() const
+{
+  CCountry* owner = CountryOf(m_Owner);
+  if (owner == nullptr)
+    return CFixedPoint(-1);
+  // The distance to the centre of trade joins once centres of trade carry their location.
+  return CFixedPoint::FromRaw(100) + GetProductionSize() + CFixedPoint(3) * owner->GetTradeEfficiency();
+}
+
+CFixedPoint CProvince::GetExportDuties() const
+{
+  CCountry* owner = CountryOf(m_Owner);
+  if (owner == nullptr || m_Controller != m_Owner || IsUnderSiege())
+    return ZERO;
+  CFixedPoint const base = IsCity() ? CFixedPoint(10) + GetProductionSize() : CFixedPoint(GetColonyLevel());
+  return base * owner->GetTradeEfficiency();
+}
+
+CFixedPoint CProvince::GetHarborFees() const
+{
+  // Three per merchant placed in the province's centre of trade; no centre, no fees.
+  return ZERO;
+}
+
+CFixedPoint CProvince::GetManufactoryIncome() const
+{
+  for (int i = 0; i < m_Buildings.GetSize(); ++i)
+  {
+    CBuilding const* building = m_Buildings[i];
+    if (!building->IsValid() || !building->IsManufactory())
+      continue;
+    // Only the first manufactory in building order earns.
+    return CFixedPoint(building->IsBonus(m_pTradeGoods) ? 12 : 6);
+  }
+  return ZERO;
+}
+
+CFixedPoint CProvince::GetCurrentManpowerIncome() const
+{
+  CFixedPoint const factor = AtLeastZero(ONE + m_Modifier.GetValue(MT_local_manpower_modifier) +
+                                         GlobalValue(CountryOf(m_Owner), MT_global_manpower_modifier));
+  return AtLeastZero((m_Manpower * GetManpowerBaseFactor() + m_Modifier.GetValue(MT_local_manpower)) * factor);
+}
+
+// ---- risk and military
+
+CFixedPoint CProvince::GetPureRevoltRisk() const
+{
+  return m_BaseRevoltRisk + GlobalValue(CountryOf(m_Controller), MT_global_revolt_risk) +
+         m_Modifier.GetValue(MT_local_revolt_risk);
+}
+
+CFixedPoint CProvince::GetRevoltRisk() const
+{
+  return std::max(GetPureRevoltRisk(), m_Modifier.GetValue(MT_minimum_revolt_risk));
+}
+
+int CProvince::GetFortLevel() const
+{
+  return m_Modifier.GetValue(MT_fort_level).GetTruncated();
+}
+
+int CProvince::GetMaxAttrition() const
+{
+  return m_Modifier.GetValue(MT_max_attrition).GetTruncated();
+}
+
+CFixedPoint CProvince::GetAppliedAttrition(CCountryTag const& tag) const
+{
+  CFixedPoint attrition = m_Modifier.GetValue(MT_attrition);
+  // Winter hurts only the enemies of the owner.
+  if (m_pCurrentWinter != nullptr)
+  {
+    CCountry const* country = CountryOf(tag);
+    if (country == nullptr || !country->IsEnemy(m_Owner))
+      attrition -= m_pCurrentWinter->GetValue(MT_attrition);
+  }
+  return attrition;
+}
+
+CFixedPoint CProvince::GetSupplyLimit(CCountryTag const& tag) const
+{
+  CCountry* country = CountryOf(tag);
+  CCountry* controller = CountryOf(m_Controller);
+  int multiplier = 1;
+  if (tag == m_Owner && tag == m_Controller)
+    multiplier = SUPPLY_OWN;
+  else if (country != nullptr && country->GetAllies().Contains(m_Controller))
+    multiplier = SUPPLY_ALLIED_OR_ACCESS;
+  else if (tag == m_Controller)
+    multiplier = SUPPLY_CONTROLLER;
+  else if (controller != nullptr && controller->GetAllies().Contains(tag))
+    multiplier = SUPPLY_CONTROLLER;
+  else if (IsUnderSiege())
+    multiplier = SUPPLY_BESIEGED;
+  CFixedPoint technology;
+  if (country != nullptr && country->GetTechnologyStatus() != nullptr)
+    technology = country->GetTechnologyStatus()->GetSupplyLimit();
+  return (ONE + m_Modifier.GetValue(MT_supply_limit)) * CFixedPoint(multiplier) * (ONE + technology);
+}
+
+CFixedPoint CProvince::GetGarrisonFraction() const
+{
+  int const fort = GetFortLevel();
+  if (fort == 0)
+    return ONE;
+  return m_Garrison / (CFixedPoint(fort) * CDefines::AccessInstance()->GetValue(MILITARY_GARRISON_PER_FORT_LEVEL));
+}
+
+bool CProvince::NeedWaitForGarrison(CCountryTag const& tag) const
+{
+  return tag == m_Controller && GetGarrisonFraction() <= CFixedPoint::FromRaw(500);
+}
+
+bool CProvince::IsBadAttritionProv(CCountryTag const&) const
+{
+  return false;
+}
+
+bool CProvince::HasNavalAccessFrom(CCountry&, int) const
+{
+  return true;
+}
+
+// ---- weights
+
+int CProvince::GetWarValue() const
+{
+  CCountry const* owner = CountryOf(m_Owner);
+  if (owner == nullptr)
+    return 1;
+  int value = 2;
+  if (!IsColony())
+  {
+    value = m_BaseTax.GetTruncated() + m_Manpower.GetTruncated() + 1 + GetFortLevel();
+    if (m_bCenterOfTradeLocation)
+      value += 10;
+  }
+  if (IsOverseasFrom(owner))
+    value /= 2;
+  return std::max(1, value);
+}
+
+CFixedPoint CProvince::GetOccupationValue(int total) const
+{
+  if (total <= 0)
+    return ONE;
+  return CFixedPoint(GetWarValue()) / CFixedPoint(total) * CFixedPoint(100);
+}
+
+CFixedPoint CProvince::GetPeaceCost(CCountryTag const& tag) const
+{
+  return CFixedPoint(IsCore(tag) ? GetWarValue() * 2 : GetWarValue());
+}
+
+std::vector<CProvince const*> CProvince::GetNeighbourProvinces(bool passableOnly) const
+{
+  std::vector<CProvince const*> neighbours;
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (m_pTemplate == nullptr || state == nullptr)
+    return neighbours;
+  for (int i = 0; i < m_pTemplate->GetNumberOfAdjacencies(); ++i)
+  {
+    SAdjacency const& adjacency = m_pTemplate->GetAdjacency(i);
+    if ((passableOnly && adjacency.type == ADJACENCY_IMPASSABLE) || adjacency.neighbour <= 0 ||
+        adjacency.neighbour >= state->GetMaxNumberOfProvinces())
+      continue;
+    if (CProvince const* neighbour = state->GetProvince(adjacency.neighbour))
+      neighbours.push_back(neighbour);
+  }
+  return neighbours;
+}
+
+template <class Test>
+bool CProvince::AnyPassableNeighbour(Test test) const
+{
+  std::vector<CProvince const*> const neighbours = GetNeighbourProvinces(true);
+  return std::any_of(neighbours.begin(), neighbours.end(), [&](CProvince const* neighbour) { return test(*neighbour); });
+}
+
+int CProvince::GetStrategicValue() const
+{
+  int value = IsOwnersCapital() ? 6 : 1;
+  bool landNeighbour = false;
+  for (CProvince const* neighbour : GetNeighbourProvinces(true))
+  {
+    if (!neighbour->IsLand())
+      continue;
+    landNeighbour = true;
+    if (neighbour->GetOwner().GetIndex() != m_Owner.GetIndex())
+      ++value;
+  }
+  // An island without a crossing.
+  if (!landNeighbour)
+    ++value;
+  return value;
+}
+
+bool CProvince::IsFrontProvince(bool withUnits) const
+{
+  if (!m_Owner.IsCountry())
+    return false;
+  CCountryTag const controller = m_Controller;
+  return AnyPassableNeighbour([&](CProvince const& neighbour) {
+    if (!neighbour.IsLand() || !neighbour.GetOwner().IsCountry())
+      return false;
+    CCountry const* theirs = CountryOf(neighbour.GetController());
+    if (theirs == nullptr || !theirs->IsEnemy(controller))
+      return false;
+    return !withUnits || !neighbour.GetUnits().empty();
+  });
+}
+
+// ---- neighbours
+
+bool CProvince::IsAdjacentToOwned(CCountryTag const& tag) const
+{
+  return AnyPassableNeighbour([&](CProvince const& neighbour) { return neighbour.GetOwner() == tag; });
+}
+
+bool CProvince::IsAdjacentToControlled(CCountryTag const& tag) const
+{
+  return AnyPassableNeighbour([&](CProvince const& neighbour) { return neighbour.GetController() == tag; });
+}
+
+bool CProvince::IsAdjacentToOwnedOrControlled(CCountryTag const& tag) const
+{
+  return AnyPassableNeighbour(
+      [&](CProvince const& neighbour) { return neighbour.GetOwner() == tag || neighbour.GetController() == tag; });
+}
+
+bool CProvince::HasAdjacentEnemy(CCountryTag const& tag) const
+{
+  CCountry const* country = CountryOf(tag);
+  if (country == nullptr)
+    return false;
+  return AnyPassableNeighbour([&](CProvince const& neighbour) {
+    return neighbour.GetController() != tag && country->IsEnemy(neighbour.GetController());
+  });
+}
+
+CFixedPoint CProvince::GetDistance(int id) const
+{
+  return CMap::_pMap != nullptr ? CMap::_pMap->GetDistance(m_nID, id) : CFixedPoint();
+}
+
+CFixedPoint CProvince::GetDistance(CProvince const* province) const
+{
+  return province != nullptr ? GetDistance(province->GetID()) : CFixedPoint();
+}

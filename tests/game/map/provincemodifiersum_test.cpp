@@ -1,0 +1,193 @@
+// The modifier sum of a province: which roles a province's situation adds, an occupied province
+// judged by its occupier, the revolt risk scaled on the partial sum, the scaled settlement
+// roles, timed modifiers that expire, and capital-only buildings outside the capital.
+#include <gtest/gtest.h>
+
+#include "game/rules/timedmodifier.h"
+#include "tests/game/map/provinceworld.h"
+
+namespace
+{
+class ProvinceModifierSumTest : public ProvinceWorld
+{
+protected:
+  void SetUp() override
+  {
+    ProvinceWorld::SetUp();
+    SetCountry("AAA", "swedish", "catholic");
+    SetCountry("BBB", "danish", "protestant");
+    SetCountry("CCC", "french", "sunni");
+    // Province 1: a Swedish catholic city of AAA with its core, alone among its neighbours.
+    Own(1, "AAA");
+    Province(1).AddAsCore(Tag("AAA"), false);
+    Province(1).SetCulture(Culture("swedish"), false);
+    Province(1).SetReligion(Religion("catholic"), false);
+    Province(1).SetCitySize(CFixedPoint(5000), false, false);
+    Province(1).SetBaseTax(CFixedPoint(4), false);
+    Province(1).SetManpower(CFixedPoint(2), false);
+  }
+  void TearDown() override
+  {
+    for (int id = 0; id <= 5; ++id)
+      Province(id).Clear();
+    ProvinceWorld::TearDown();
+  }
+  CFixedPoint Value(int id, ModifierType type) { return Province(id).GetModifier().GetValue(type); }
+};
+
+TEST_F(ProvinceModifierSumTest, APlainCityAddsItsReligionCoreLandTaxManpowerAndCity)
+{
+  Province(1).CalculateModifier();
+  struct SCase
+  {
+    ModifierType type;
+    float expected;
+    char const* source;
+  } const cases[] = {
+      {MT_local_revolt_risk, 1.0f, "the religion's local modifier"},
+      {MT_land_morale, 1.0f, "core"},
+      {MT_naval_morale, 1.0f, "non_coastal"},
+      {MT_attrition, 1.0f, "land_province"},
+      {MT_spies, 1.0f, "no_adjacent_controlled"},
+      {MT_local_tax_modifier, -0.1f, "revolt_risk scaled by the risk 1"},
+      {MT_tax_income, 4.0f, "provincial_tax_income scaled by the base tax"},
+      {MT_local_manpower, 0.2f, "manpower scaled by the manpower"},
+      {MT_build_cost, 1.0f, "city"},
+      {MT_trade_income, 2.5f, "city_population scaled by the size in thousands"},
+      {MT_missionaries, 0.0f, "no culture penalty"},
+      {MT_merchants, 0.0f, "no religion penalty"},
+      {MT_colonists, 0.0f, "not occupied"},
+      {MT_diplomats, 0.0f, "not overseas"},
+      {MT_local_spy_defence, 0.0f, "tolerance scaled by a tolerance of 0"},
+  };
+  for (SCase const& test : cases)
+    EXPECT_EQ(Value(1, test.type), CFixedPoint(test.expected)) << test.source;
+}
+
+TEST_F(ProvinceModifierSumTest, ANeighbourUnderTheSameControllerTakesAwayNoAdjacentControlled)
+{
+  Own(2, "AAA");
+  Province(1).CalculateModifier();
+  EXPECT_EQ(Value(1, MT_spies), CFixedPoint(0));
+}
+
+TEST_F(ProvinceModifierSumTest, AnOccupiedProvinceIsJudgedByItsOccupier)
+{
+  struct SCase
+  {
+    char const* occupier;
+    float culture, religion;
+  } const cases[] = {
+      {"CCC", 1.0f, 1.0f},    // another culture group, another religion group
+      {"BBB", 10.0f, 10.0f},  // the same groups
+  };
+  for (SCase const& test : cases)
+  {
+    Province(1).SetController(Tag(test.occupier), CQRVDate(), false);
+    Province(1).CalculateModifier();
+    EXPECT_EQ(Value(1, MT_missionaries), CFixedPoint(test.culture)) << test.occupier;
+    EXPECT_EQ(Value(1, MT_merchants), CFixedPoint(test.religion)) << test.occupier;
+    EXPECT_EQ(Value(1, MT_colonists), CFixedPoint(1)) << "occupied";
+  }
+  // An accepted culture is no penalty.
+  Country("CCC").AddAcceptedCulture(Culture("swedish"), false);
+  Province(1).SetController(Tag("CCC"), CQRVDate(), false);
+  Province(1).CalculateModifier();
+  EXPECT_EQ(Value(1, MT_missionaries), CFixedPoint(0));
+}
+
+TEST_F(ProvinceModifierSumTest, RevoltRiskIsTakenFromThePartialSum)
+{
+  // Base 2 and the religion's 1 scale `revolt_risk`; the plague and nationalism come later and
+  // do not.
+  State().SetDate(CQRVDate(CString("1510.1.1")));
+  Province(1).RemoveAsCore(Tag("AAA"), false);
+  CRecordingHistory& history = History(Province(1));
+  history.AddTopLevel(KW_owner).tag = Tag("BBB");
+  history.AddDated(KW_owner, CQRVDate(CString("1500.1.1"))).tag = Tag("AAA");
+  Province(1).SetBaseRevoltRisk(CFixedPoint(2), false);
+  Province(1).AddTemporaryModifier(new CTimedModifier(Static("plague"), CQRVDate(CString("1600.1.1"))));
+  EXPECT_EQ(Province(1).GetNationalism(), 20);
+  EXPECT_EQ(Value(1, MT_local_tax_modifier), CFixedPoint(-0.3f));
+  EXPECT_EQ(Value(1, MT_local_revolt_risk), CFixedPoint(1) + CFixedPoint(2) + CFixedPoint(5));  // 0.1 x 20
+  EXPECT_EQ(Province(1).GetRevoltRisk(), CFixedPoint(10));
+}
+
+TEST_F(ProvinceModifierSumTest, CityPopulationScalesByThousandsAndAtLeastOne)
+{
+  struct SCase
+  {
+    int size;
+    float trade;
+    float growth;
+  } const cases[] = {{500000, 250.0f, 0.0f}, {1000, 0.5f, 0.0f}, {950, 0.0f, 0.09f}};
+  for (SCase const& test : cases)
+  {
+    Province(1).SetCitySize(CFixedPoint(test.size), false, false);
+    Province(1).CalculateModifier();
+    EXPECT_EQ(Value(1, MT_trade_income), CFixedPoint(test.trade)) << test.size;
+    EXPECT_EQ(Value(1, MT_population_growth), CFixedPoint(test.growth)) << test.size;  // colony_level x 9
+  }
+}
+
+TEST_F(ProvinceModifierSumTest, NativesScaleByTheirHostileness)
+{
+  Province(1).SetNativeSize(CFixedPoint(3), false);
+  Province(1).SetNativeHostileness(4, false);
+  Province(1).CalculateModifier();
+  EXPECT_EQ(Value(1, MT_local_colonist_cost), CFixedPoint(0.4f));
+}
+
+TEST_F(ProvinceModifierSumTest, ATimedModifierEndingTodayCountsTodayAndGoesTomorrow)
+{
+  Province(1).AddTemporaryModifier(new CTimedModifier(Static("plague"), State().GetDate()));
+  EXPECT_EQ(Value(1, MT_local_revolt_risk), CFixedPoint(6));
+  CQRVDate tomorrow = State().GetDate();
+  tomorrow.AddDay();
+  State().SetDate(tomorrow);
+  Province(1).CalculateModifier();
+  EXPECT_EQ(Value(1, MT_local_revolt_risk), CFixedPoint(1));
+  EXPECT_EQ(Province(1).GetTemporaryModifiers().GetSize(), 0);
+}
+
+TEST_F(ProvinceModifierSumTest, ACapitalOnlyBuildingOutsideTheCapitalIsPulledDownAndRecorded)
+{
+  Province(1).AddBuilding(Building("palace"), false);
+  Province(1).CalculateModifier();
+  EXPECT_FALSE(Province(1).HasBuilding(Building("palace")));
+  EXPECT_EQ(Value(1, MT_local_tax_modifier), CFixedPoint(-0.1f));  // only the revolt-risk share
+  ASSERT_EQ(History(Province(1)).Tokens(), std::vector<int>{KW_building});
+  EXPECT_EQ(History(Province(1)).Last().GetBuilding(), Building("palace"));
+  EXPECT_FALSE(History(Province(1)).Last().IsBuilt());
+
+  Country("AAA").SetCapital(1);
+  Province(1).AddBuilding(Building("palace"), false);
+  Province(1).CalculateModifier();
+  EXPECT_TRUE(Province(1).HasBuilding(Building("palace")));
+  EXPECT_EQ(Value(1, MT_local_tax_modifier), CFixedPoint(0.4f));
+}
+
+TEST_F(ProvinceModifierSumTest, WinterLevelsPickTheirRoleAndASeaZoneIsNoLand)
+{
+  Province(1).SetWinterLevel(3);
+  Province(1).CalculateModifier();
+  EXPECT_EQ(Province(1).GetCurrentWinter(), Static("severe_winter"));
+  EXPECT_EQ(Value(1, MT_attrition), CFixedPoint(301));
+  Province(5).CalculateModifier();
+  EXPECT_EQ(Value(5, MT_attrition), CFixedPoint(10));    // sea_zone
+  EXPECT_EQ(Value(5, MT_naval_morale), CFixedPoint(0));  // not marked coastal
+}
+
+TEST_F(ProvinceModifierSumTest, SituationRolesOfAProvinceUnderStress)
+{
+  int siege = 0;
+  Province(1).SetLooted(State().GetDate(), true);
+  Province(1).SetBlockaded(true);
+  Province(1).SetSiege(reinterpret_cast<CCombat*>(&siege));
+  Province(1).CalculateModifier();
+  EXPECT_EQ(Value(1, MT_interest), CFixedPoint(1));
+  EXPECT_EQ(Value(1, MT_leader_shock), CFixedPoint(1));
+  EXPECT_EQ(Value(1, MT_leader_fire), CFixedPoint(1));
+  Province(1).SetSiege(nullptr);
+}
+} // namespace
