@@ -1,0 +1,102 @@
+// Loading the large generated world (about 2,000 provinces on 4096 x 2048 pixels) cold: no
+// neighbour-path or naval-distance cache, as the first start after a map change; and again with
+// the caches and the stamp a complete start leaves, as every later start. Each reports the
+// three timing figures the load logs (tables, bounding boxes, total) as counters and prints
+// them with the synchronised generator's draw count (the load draws nothing) and a digest of
+// the geography it built.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "bench/largeworld.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/system.h"
+#include "engine/frame/platformsystem.h"
+#include "game/map/map.h"
+#include "game/map/provincetemplate.h"
+
+namespace
+{
+class CQuietLogger : public CLogger
+{
+public:
+  using CLogger::Log;
+  void Log(int, CString const&, int, CString const&) override {}
+};
+
+uint32_t Digest(CMap const& map)
+{
+  uint32_t digest = 2166136261u;
+  auto mix = [&digest](int value) { digest = (digest ^ static_cast<uint32_t>(value)) * 16777619u; };
+  mix(map.GetNavalCount());
+  for (int id = 0; id < map.GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvinceTemplate const& province = *map.GetProvinceTemplate(id);
+    mix(province.GetPixels().GetSize());
+    mix(province.GetNavalIndex());
+    for (int n = 0; n < province.GetNumberOfAdjacencies(); ++n)
+      mix(province.GetAdjacency(n).neighbour * 4 + province.GetAdjacency(n).type);
+  }
+  return digest;
+}
+
+void Load(benchmark::State& state, char const* name, bool cold)
+{
+  std::string const folder = LargeWorld::MapFolder();
+  if (CSystem::AccessInstance() == nullptr)
+    CSystem::SetInstance(new CMSWIN_DX_System());
+  CLogger::SetInstance(new CQuietLogger());
+  if (!cold)
+  {
+    // One load writes the caches and the stamp, as a complete start does.
+    LargeWorld::RemoveCaches();
+    CMap::CreateFromFile(CString(folder.c_str()))->CreateTimeFile();
+  }
+  double tables = 0, boxes = 0, total = 0;
+  uint32_t digest = 0;
+  int provinces = 0;
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    if (cold)
+      LargeWorld::RemoveCaches();
+    state.ResumeTiming();
+    std::unique_ptr<CMap> map = CMap::CreateFromFile(CString(folder.c_str()));
+    state.PauseTiming();
+    tables += map->GetTablesSeconds();
+    boxes += map->GetBoundingBoxSeconds();
+    total += map->GetTotalSeconds();
+    digest = Digest(*map);
+    provinces = map->GetMaxNumberOfProvinces();
+    map.reset();
+    state.ResumeTiming();
+  }
+  double const runs = static_cast<double>(state.iterations());
+  state.counters["tables_s"] = tables / runs;
+  state.counters["boxes_s"] = boxes / runs;
+  state.counters["total_s"] = total / runs;
+  state.counters["provinces"] = provinces;
+  std::printf("%s:\n", name);
+  std::printf("It takes <%g> seconds to generate map tables.\n", tables / runs);
+  std::printf("It takes <%g> seconds to generate bounding boxes.\n", boxes / runs);
+  std::printf("It takes <%g> in total to init map-logics.\n", total / runs);
+  std::printf("provinces %d draws %d digest %08x\n", provinces, CSystem::_nRandomCount, digest);
+  CLogger::SetInstance(nullptr);
+}
+void BM_LoadLargeWorldCold(benchmark::State& state)
+{
+  Load(state, "cold (no caches)", true);
+}
+
+void BM_LoadLargeWorldWithCaches(benchmark::State& state)
+{
+  Load(state, "with current caches", false);
+}
+
+BENCHMARK(BM_LoadLargeWorldCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadLargeWorldWithCaches)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+BENCHMARK_MAIN();
