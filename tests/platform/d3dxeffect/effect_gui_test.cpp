@@ -212,6 +212,27 @@ TEST_F(EffectsOnDisplay, PassStatesApplyAndAreGivenBackAfterThePass) {
   effect->Release();
 }
 
+TEST_F(EffectsOnDisplay, TheDevicePausesAndResumesTheEffectInControl) {
+  ID3DXEffect* effect = Make(kQuadEffect);
+  UINT passes = 0;
+  effect->Begin(&passes, 0);
+  EXPECT_EQ(DeviceOnDisplay::Imp()->Stages().EffectInControl(), Imp(effect));
+  effect->BeginPass(0);
+  ASSERT_NE(Halvik::gPauseEffect, nullptr);
+  Halvik::gPauseEffect(Imp(effect));
+  MakeCurrent();
+  EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), 0);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_EQ(DeviceOnDisplay::Imp()->Stages().EffectInControl(), nullptr);
+  Halvik::gResumeEffect(Imp(effect));
+  EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), GLint(Imp(effect)->ProgramOf(0, 0)->Name()));
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  effect->EndPass();
+  effect->End();
+  EXPECT_EQ(DeviceOnDisplay::Imp()->Stages().EffectInControl(), nullptr);
+  effect->Release();
+}
+
 TEST_F(EffectsOnDisplay, TexturesBindInTheSamplersOrderAndNullLeavesTheUnitEmpty) {
   ID3DXEffect* effect = Make(kSamplerEffect);
   ASSERT_TRUE(Imp(effect)->Compiled());
