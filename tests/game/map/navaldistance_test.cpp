@@ -132,3 +132,15 @@ TEST_F(NavalDistances, ACacheOfTheWrongSizeOrAnotherMapIsRebuilt)
   Reload();
   EXPECT_TRUE(Map().NeedsUpdate()) << "no stamp";
 }
+
+TEST_F(NavalDistances, SeaZonesWithoutASeaPathBetweenThemStayZero)
+{
+  // An impassable border between the two seas splits them.
+  std::ofstream(m_Folder / "adjacencies.csv", std::ios::binary | std::ios::trunc)
+      << "From;To;Type;Through;Comment\n2;4;sea;7;x\n7;8;impassable;0;x\n-1;-1;;-1;\n";
+  Reload();
+  EXPECT_EQ(Map().GetNavalDistance(7, 8), CFixedPoint());
+  EXPECT_EQ(Map().GetNavalDistance(2, 6), CFixedPoint());
+  EXPECT_GT(Map().GetNavalDistance(2, 7), CFixedPoint());
+  EXPECT_GT(Map().GetNavalDistance(5, 6), CFixedPoint()) << "both ports open onto 8";
+}
