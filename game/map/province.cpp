@@ -175,6 +175,7 @@ void CProvince::Clear()
     m_pTemplate->ResetName();
     m_pTemplate->SetTerraIncognita(false);
     m_pTemplate->SetFogOfWar(false);
+    m_pTemplate->ClearStacks();
   }
   m_LootedDate = CQRVDate();
   m_bLooted = false;

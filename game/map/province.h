@@ -284,6 +284,8 @@ public:
   bool HasAdjacentEnemy(CCountryTag const& tag) const;
   CFixedPoint GetDistance(int id) const;
   CFixedPoint GetDistance(CProvince const* province) const;
+  // The cached sea distance; 0 without a sea path.
+  CFixedPoint GetNavalDistance(int id) const;
 
   // ---- the modifier sum ----
 

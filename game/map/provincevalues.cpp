@@ -367,3 +367,8 @@ CFixedPoint CProvince::GetDistance(CProvince const* province) const
 {
   return province != nullptr ? GetDistance(province->GetID()) : CFixedPoint();
 }
+
+CFixedPoint CProvince::GetNavalDistance(int id) const
+{
+  return CMap::_pMap != nullptr ? CMap::_pMap->GetNavalDistance(m_nID, id) : CFixedPoint();
+}

@@ -64,6 +64,22 @@ TEST_F(ProvinceSaveTest, WriteReadWriteOfThreeProvincesGivesTheSameBytes)
   EXPECT_EQ(CountErrors(""), 0);
 }
 
+TEST_F(ProvinceSaveTest, TheBinaryFormCarriesTheSameBlock)
+{
+  FillThree();
+  for (int id : {1, 3, 5})
+  {
+    std::string const bytes =
+        WriteWith(true, [&](CWriter& writer) { writer.WriteTopLevelList(Province(id)); }, -1);
+    CProvince& fresh = Fresh(id);
+    SScriptInput input(bytes);
+    std::unique_ptr<CReader> reader = input.BinaryReader();
+    fresh.Read(*reader);
+    EXPECT_EQ(Block(fresh), Block(Province(id))) << "province " << id;
+  }
+  EXPECT_EQ(CountErrors(""), 0) << DumpLog();
+}
+
 TEST_F(ProvinceSaveTest, BlockKeepsTheOrderAndTheFormsOfItsKeys)
 {
   FillThree();
