@@ -17,11 +17,9 @@ CFixedPoint CCountry::GetTaxIncome() { return {}; }
 CFixedPoint CCountry::GetPotentialBaseTax() { return {}; }
 CFixedPoint CCountry::GetDirectTaxes() { return {}; }
 void CCountry::ProcessProductionIncome() {}
-CFixedPoint CCountry::GetProductionEfficiency() { return {}; }
 CFixedPoint CCountry::CalcProductionPower() { return {}; }
 void CCountry::TakeWartaxes() {}
 void CCountry::EnableWartaxes() {}
-bool CCountry::HasWartaxes() { return false; }
 bool CCountry::CanTakeWartaxes() { return false; }
 CFixedPoint CCountry::GetInflationFromBudget() { return {}; }
 CFixedPoint CCountry::GetInflationFromGold() { return {}; }
@@ -33,7 +31,6 @@ void CCountry::InvestInStability(CFixedPoint) {}
 void CCountry::IncreaseStability(CFixedPoint) {}
 void CCountry::DecreaseStability(CFixedPoint) {}
 void CCountry::GoBankrupt() {}
-bool CCountry::IsDuringBankruptcy() { return false; }
 float CCountry::CalcEstimatedMonthlyBalance() { return 0.0f; }
 bool CCountry::IsDeficient(float) { return false; }
 void CCountry::TakeBankLoan() {}
@@ -56,7 +53,6 @@ bool CCountry::HasDiplomatEnroute(CCountryTag) { return false; }
 CArray<CString> CCountry::GetDiplomaticDescriptionArray() { return {}; }
 CString CCountry::GetDiplomaticDescription() { return {}; }
 void CCountry::AddBadboy(CFixedPoint) {}
-CFixedPoint CCountry::GetBadboyLimit() { return {}; }
 CString CCountry::GetBadboyDescription() { return {}; }
 CString CCountry::GetPrestigeDescription() { return {}; }
 bool CCountry::CanSendSpy(CSpyAction*, CProvince*) { return false; }
@@ -148,7 +144,6 @@ CFixedPoint CCountry::GetMerchantCost(CCenterOfTrade*) { return {}; }
 int CCountry::GetMerchantTime(CCenterOfTrade*) { return 0; }
 int CCountry::GetPlacementChance(CCenterOfTrade*) { return 0; }
 int CCountry::GetCompeteChance(CCenterOfTrade*, CCountryTag) { return 0; }
-CFixedPoint CCountry::GetTradeEfficiency() { return {}; }
 CFixedPoint CCountry::CalcTradePower() { return {}; }
 bool CCountry::CanWeSendMerchant(CCenterOfTrade*) { return false; }
 bool CCountry::IsPotentialMerchantDestination(CProvince*) { return false; }
@@ -199,7 +194,6 @@ void CCountry::CalculateModifier() {}
 void CCountry::MaintainTriggeredModifiers() {}
 void CCountry::AddTemporaryModifier(CString, int) {}
 void CCountry::RemoveTemporaryModifier(CStaticModifier const*) {}
-bool CCountry::HasModifier(CStaticModifier const*) { return false; }
 void CCountry::SetGovernment(CGovernment const*, bool) {}
 void CCountry::SetTechnologyGroup(CTechnologyGroup const*, bool) {}
 void CCountry::SetCapital(int, bool) {}
@@ -209,8 +203,6 @@ bool CCountry::HasIdea(CIdea const*) const { return false; }
 void CCountry::AddIdea(CIdea const*, int, bool) {}
 void CCountry::AddIdea(CIdea const*, bool) {}
 void CCountry::RemoveIdea(CIdea const*) {}
-int CCountry::GetCurrentAmountOfIdeas() const { return 0; }
-int CCountry::GetFreeIdeasSlots() const { return 0; }
 bool CCountry::CanConvertToReligion(CReligion const*) { return false; }
 CString CCountry::CanConvertToReligionDescription(CReligion const*) { return {}; }
 CFixedPoint CCountry::GetDefenderOfFaithCost() { return {}; }
