@@ -243,7 +243,7 @@ void CTechnologyDataBase::Clear()
   m_Tables.ForEach(Delete<CTechnologyTable>());
   m_Tables.RemoveAll();
   for (CTechnologyGroup* group : m_Groups)
-    if (group != CNullTechnologyGroup::GetNullTechnologyGroup())
+    if (!CNullTechnologyGroup::IsNullGroup(group))
       delete group;
   m_Groups.RemoveAll();
   m_LevelFiles.RemoveAll();

@@ -201,6 +201,12 @@ public:
   bool IsValid() const override { return false; }
   // "notechgroup", index 0, modifier 0.01; made on first use, lives for the process.
   static CNullTechnologyGroup* GetNullTechnologyGroup();
+  // Whether group is the null group, without making it: a database emptied at exit must not
+  // make a group (and a keyword) after the keyword table is gone.
+  static bool IsNullGroup(CTechnologyGroup const* group)
+  {
+    return group != nullptr && group == _pNullTechnologyGroup.get();
+  }
 
 private:
   static std::unique_ptr<CNullTechnologyGroup> _pNullTechnologyGroup;

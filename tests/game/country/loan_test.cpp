@@ -3,13 +3,6 @@
 
 namespace
 {
-CFixedPoint Fixed(char const* text)
-{
-  CFixedPoint value;
-  CFixedPoint::FromText(text, value);
-  return value;
-}
-
 class LoanTest : public CountryDataBaseTest
 {
 protected:
