@@ -352,6 +352,26 @@ TEST_F(EffectsOnDisplay, TheGameEffectsValidateAndABrokenOneLogsItsListing) {
             kD3DFail);
 }
 
+TEST_F(EffectsOnDisplay, ATechniqueThatDoesNotLinkIsLoggedAndStaysUsable) {
+  const char* text = R"(
+struct V { float4 Position : POSITION; float2 A : TEXCOORD0; };
+V VertexA(float3 p : POSITION) { V o; o.Position = float4(p, 1); o.A = p.xy; return o; }
+float4 PixelB(float4 B : TEXCOORD0) : COLOR { return B; }
+technique Mismatch { pass p0 { VertexProgram = compile vp40 VertexA(); FragmentProgram = compile fp40 PixelB(); } }
+)";
+  ID3DXEffect* effect = Make(text);
+  EXPECT_TRUE(Imp(effect)->Compiled());
+  EXPECT_NE(LogText().find(": Technique Mismatch did not validate"), std::string::npos) << LogText();
+  EXPECT_EQ(effect->SetTechnique("Mismatch"), 0);
+  UINT passes = 0;
+  effect->Begin(&passes, 0);
+  EXPECT_EQ(passes, 1u);
+  effect->BeginPass(0);
+  effect->EndPass();
+  effect->End();
+  effect->Release();
+}
+
 TEST_F(EffectsOnDisplay, HandlesResolveByIdentityThenByName) {
   ID3DXEffect* effect = Make(kQuadEffect);
   const D3DXHANDLE first = effect->GetTechnique(0);
