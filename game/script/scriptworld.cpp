@@ -23,20 +23,21 @@ CProvince* CScriptWorld::FindProvince(int32_t id)
   return state->GetProvince(id);
 }
 
-CCountryTag CScriptWorld::GetOwner(int32_t)
+CCountryTag CScriptWorld::GetOwner(int32_t id)
 {
-  // The province record does not carry its owner yet.
-  return CCountryTag();
+  CProvince const* province = FindProvince(id);
+  return province == nullptr ? CCountryTag() : province->GetOwner();
 }
 
-CCountryTag CScriptWorld::GetController(int32_t)
+CCountryTag CScriptWorld::GetController(int32_t id)
 {
-  return CCountryTag();
+  CProvince const* province = FindProvince(id);
+  return province == nullptr ? CCountryTag() : province->GetController();
 }
 
 CString CScriptWorld::GetProvinceName(int32_t id)
 {
-  CProvinceTemplate const* province = FindTemplate(id);
+  CProvince const* province = FindProvince(id);
   return province == nullptr ? CString() : province->GetName();
 }
 
