@@ -43,6 +43,7 @@ CCountry::~CCountry()
   for (int i = 0; i < m_Envoys.GetSize(); ++i)
     delete m_Envoys[i];
   DeleteLoans();
+  DeleteHistory();
 }
 
 void CCountry::ClearKnowledge()
@@ -130,6 +131,7 @@ void CCountry::Clear()
   m_SavedPreviousMonarchs.RemoveAll();
   m_SavedLeaders.RemoveAll();
   m_bSavedReferences = false;
+  ReleaseHistory();
 }
 
 void CCountry::SetTableSizes()

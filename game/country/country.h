@@ -823,4 +823,9 @@ private:
   CList<CID> m_SavedPreviousMonarchs;
   CList<CID> m_SavedLeaders;
   bool m_bSavedReferences = false;
+
+  CCountryHistory* m_pHistory = nullptr;  // owned; made on first use
+  // Destroys the history (the destructor) or empties it of what the country owns (Clear).
+  void DeleteHistory();
+  void ReleaseHistory();
 };

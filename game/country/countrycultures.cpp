@@ -2,6 +2,8 @@
 // dated history entries of a recorded change are filed by the country history.
 #include "game/country/country.h"
 
+#include "game/country/countryhistory.h"
+
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
 
@@ -21,25 +23,49 @@ bool CCountry::IsAcceptedCulture(CCulture const* culture) const
   return m_AcceptedCultures.Contains(culture);
 }
 
-void CCountry::SetPrimaryCulture(CCulture const* culture, bool)
+void CCountry::SetPrimaryCulture(CCulture const* culture, bool history)
 {
   m_pPrimaryCulture = culture != nullptr ? culture : CNullCulture::GetNullCulture();
+  if (history)
+  {
+    CCountryPrimaryCultureChange* change = new CCountryPrimaryCultureChange(*this);
+    change->AssignCulture(m_pPrimaryCulture);
+    AddHistory(change, GetToday());
+  }
 }
 
 // No test for a duplicate.
-void CCountry::AddAcceptedCulture(CCulture const* culture, bool)
+void CCountry::AddAcceptedCulture(CCulture const* culture, bool history)
 {
   m_AcceptedCultures.Append(culture);
+  if (history)
+  {
+    CCountryAddCultureChange* change = new CCountryAddCultureChange(*this);
+    change->AssignCulture(culture);
+    AddHistory(change, GetToday());
+  }
 }
 
-void CCountry::RemAcceptedCulture(CCulture const* culture, bool)
+void CCountry::RemAcceptedCulture(CCulture const* culture, bool history)
 {
   m_AcceptedCultures.Remove(culture);
+  if (history)
+  {
+    CCountryRemCultureChange* change = new CCountryRemCultureChange(*this);
+    change->AssignCulture(culture);
+    AddHistory(change, GetToday());
+  }
 }
 
-void CCountry::SetReligion(CReligion* religion, bool)
+void CCountry::SetReligion(CReligion* religion, bool history)
 {
   m_pReligion = religion != nullptr ? religion : CNullReligion::GetNullReligion();
+  if (history)
+  {
+    CCountryReligionChange* change = new CCountryReligionChange(*this);
+    change->AssignReligion(m_pReligion);
+    AddHistory(change, GetToday());
+  }
 }
 
 CFixedPoint CCountry::GetTolerance(CReligion const* religion) const

@@ -2,14 +2,21 @@
 // rulers in order, the active leaders, and the ids a saved block names until they resolve.
 #include "engine/foundation/log.h"
 #include "game/country/country.h"
+#include "game/country/countryhistory.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
 #include "game/rules/gamelog.h"
 
-void CCountry::SetCurrentMonarch(CMonarch* monarch, bool)
+void CCountry::SetCurrentMonarch(CMonarch* monarch, bool history)
 {
   m_AccessionDate = CQRVDate();
   m_pCurrentMonarch = monarch != nullptr ? monarch : CNullMonarch::GetNullMonarch();
+  if (history && m_pCurrentMonarch->IsValid())
+  {
+    CMonarchChange* change = new CMonarchChange(*this);
+    change->AssignMember(m_pCurrentMonarch);
+    AddHistory(change, GetToday());
+  }
 }
 
 CArray<CMonarch*> CCountry::GetAllMonarchs()
@@ -80,10 +87,16 @@ void CCountry::ResolveSavedReferences()
     m_ActiveLeaders.Append(own);
 }
 
-void CCountry::AddLeader(CLeader* leader, CQRVDate const& date, bool)
+void CCountry::AddLeader(CLeader* leader, CQRVDate const& date, bool history)
 {
   leader->SetActivation(date);
   m_ActiveLeaders.Append(leader);
+  if (history)
+  {
+    CLeaderChange* change = new CLeaderChange(*this);
+    change->AssignMember(leader);
+    AddHistory(change, GetToday());
+  }
 }
 
 void CCountry::CutOffOldLeaders(CQRVDate const& date)

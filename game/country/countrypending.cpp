@@ -77,9 +77,7 @@ void CCountry::AddOwnerArea(COwnerArea*) {}
 void CCountry::RemoveOwnerArea(COwnerArea*) {}
 CFixedPoint CCountry::CalcDesperation() { return {}; }
 bool CCountry::CheckMonarchDeath() { return false; }
-void CCountry::CreateNewMonarch(CMonarch*) {}
 void CCountry::CreateRegent() {}
-void CCountry::RemoveOldMonarch() {}
 bool CCountry::CanConvertRuler() { return false; }
 void CCountry::ConvertRuler() {}
 bool CCountry::UpdateSubjectStatus() { return true; }
@@ -92,7 +90,6 @@ void CCountry::BreakCountry() {}
 void CCountry::BreakOldRoyalMarriages() {}
 void CCountry::DeterminePreferredForEmperor() {}
 bool CCountry::CanDismantleHRE() { return false; }
-void CCountry::ChangePolicy(int, int, bool) {}
 bool CCountry::CanChangePolicy() { return false; }
 void CCountry::Recruit(LeaderType) {}
 bool CCountry::CanRecruit(LeaderType) { return false; }
@@ -183,9 +180,6 @@ int CCountry::GetBuildTimeInMonth(CBuilding*) { return 0; }
 bool CCountry::IsBuildingAllowed(CBuilding*, CProvince const*) const { return false; }
 bool CCountry::CanBuild(CProvince const*, CSubUnitDefinition const*) { return false; }
 CString CCountry::GetBuildTimeCostString(CSubUnitDefinition const*, CProvince*, bool) { return {}; }
-CCountryHistory* CCountry::GetHistory() { return nullptr; }
-void CCountry::AddHistory(CCountryHistoryEntry*) {}
-void CCountry::AddHistory(CCountryHistoryEntry*, CQRVDate const&) {}
 CFixedPoint CCountry::GetCultureFraction(CCulture const*) { return {}; }
 CFixedPoint CCountry::GetNationCultureFraction(CCulture const*) { return {}; }
 void CCountry::UpdateCultures(bool) {}
@@ -194,9 +188,6 @@ void CCountry::CalculateModifier() {}
 void CCountry::MaintainTriggeredModifiers() {}
 void CCountry::AddTemporaryModifier(CString, int) {}
 void CCountry::RemoveTemporaryModifier(CStaticModifier const*) {}
-void CCountry::SetGovernment(CGovernment const*, bool) {}
-void CCountry::SetTechnologyGroup(CTechnologyGroup const*, bool) {}
-void CCountry::SetCapital(int, bool) {}
 void CCountry::ValidateCapital() {}
 bool CCountry::CanMoveCapital(CProvince*) { return false; }
 bool CCountry::HasIdea(CIdea const*) const { return false; }
@@ -220,7 +211,6 @@ void CCountry::ReadDiplomacyStatus(CReader& reader, CCountryTag const&) { reader
 void CCountry::ApplyTechnologiesAfterRead() {}
 void CCountry::DetachLeaderFromUnit(CUnit*) {}
 bool CCountry::IsGovernmentReligious() const { return false; }
-void CCountry::WriteHistoryBlock(CWriter&) {}
 void CCountry::WriteIdeasAndCourt(CWriter&) {}
 void CCountry::WriteGovernment(CWriter&) {}
 void CCountry::WriteForces(CWriter&) {}

@@ -9,6 +9,7 @@
 #include "engine/session/session.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/countryhistory.h"
 #include "game/map/province.h"
 #include "game/state/qrvai.h"
 #include "game/state/qrvidler.h"
@@ -475,10 +476,21 @@ int CGameState::LuckyScore(int value)
 
 // --- other
 
-void CGameState::SetRevolutionTarget(CCountryTag const& tag, bool)
+void CGameState::SetRevolutionTarget(CCountryTag const& tag, bool addHistory)
 {
-  // The history entry and the defender of the faith come with history and religions.
+  // The defender of the faith comes with religions.
   m_RevolutionTarget = tag;
+  if (addHistory)
+    if (CCountry* country = GetCountry(tag))
+      country->AddHistory(new CRevolutionTargetChange(*country), CCountry::GetToday());
+}
+
+void CGameState::SetEmperor(CCountryTag const& tag, bool addHistory)
+{
+  m_Emperor = tag;
+  if (addHistory)
+    if (CCountry* country = GetCountry(tag))
+      country->AddHistory(new CEmperorChange(*country), CCountry::GetToday());
 }
 
 void CGameState::SetGraphicsOwner(CQRVIdler* owner)
@@ -533,6 +545,7 @@ void CGameState::AssignCountriesFromWorld(CArray<CCountry*> const& countries)
 void CGameState::ClearGame()
 {
   m_RevolutionTarget = CCountryTag();
+  m_Emperor = CCountryTag();
   m_bOutOfStepReported = false;
   m_fDayAccumulator = 0.0f;
   m_nGameSpeed = 0;

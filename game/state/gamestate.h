@@ -147,6 +147,9 @@ public:
 
   CCountryTag const& GetRevolutionTarget() const { return m_RevolutionTarget; }
   void SetRevolutionTarget(CCountryTag const& tag, bool addHistory);
+  // The emperor of the empire of princes; "---" when none.
+  CCountryTag const& GetEmperor() const { return m_Emperor; }
+  void SetEmperor(CCountryTag const& tag, bool addHistory);
 
   CGamePlaySettings& GetGamePlaySettings() { return m_GamePlaySettings; }
   CGamePlaySettings const& GetGamePlaySettings() const { return m_GamePlaySettings; }
@@ -199,6 +202,7 @@ protected:
   CHuman m_NullHuman;                      // what the lookups give when nobody matches
   bool m_bHumansChanged;                   // set by AddHuman, RemoveHuman, SetController
   CCountryTag m_RevolutionTarget;          // "---" when none
+  CCountryTag m_Emperor;                   // "---" when none
   CArray<CQRVAI*> m_ComputerOpponents;     // owned, in order of creation
   std::vector<CProvince*> m_Provinces;     // by id; not owned
   std::vector<CCountry*> m_Countries;      // by index; not owned

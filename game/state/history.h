@@ -1,0 +1,87 @@
+#pragma once
+// The dated history every province, country, the diplomacy and every war carry. A history is a
+// tree of CHistoryEntry nodes: the top-level entry of one province or country, below it dated
+// groups (all changes of one day) and leaf changes, one class per history key. Every node keeps
+// its children in ascending date order, entries of one date in the order they were added, so
+// that applying a span of dates is one walk forwards and undoing it one walk backwards.
+//
+// An undated key at the top of a history file applies from the beginning of time: the top level
+// dates such a leaf 1.1.1 wherever it stands in the file (advisors keep their own date).
+//
+// Ownership. A node owns the children it was the first to receive; the same entry may also be
+// listed by a second history without being owned there (a new game hands the history
+// database's entries to the provinces' and countries' own histories). Destroying a node
+// destroys only what it owns; Clear forgets every child, ReleaseEntries destroys the owned ones
+// and forgets the rest, so neither side frees an entry twice.
+
+#include "engine/foundation/list.h"
+#include "engine/foundation/persistent.h"
+#include "game/state/qrvdate.h"
+
+class CProvinceHistoryEntry;
+class CCountryHistoryEntry;
+class CDiplomaticHistoryEntry;
+class CWarHistoryEntry;
+
+class CHistoryEntry : public CPersistent
+{
+public:
+  using EntryList = CList<CHistoryEntry*>;
+
+  CHistoryEntry() = default;
+  // Destroys the children it owns.
+  ~CHistoryEntry() override;
+  CHistoryEntry(CHistoryEntry const&) = delete;
+  CHistoryEntry& operator=(CHistoryEntry const&) = delete;
+
+  virtual bool IsProvinceHistory() const { return false; }
+  virtual CProvinceHistoryEntry* GetProvinceHistoryEntry() { return nullptr; }
+  virtual bool IsCountryHistory() const { return false; }
+  virtual CCountryHistoryEntry* GetCountryHistoryEntry() { return nullptr; }
+  virtual bool IsDiplomaticHistory() const { return false; }
+  virtual CDiplomaticHistoryEntry* GetDiplomaticHistoryEntry() { return nullptr; }
+  virtual bool IsWarHistory() const { return false; }
+  virtual CWarHistoryEntry* GetWarHistoryEntry() { return nullptr; }
+  // The keyword id the entry stands for.
+  virtual int GetToken() const = 0;
+  // The entry takes this entry's date (SetDate), then is filed by AddHistoryNoDateChanging.
+  virtual void AddHistory(CHistoryEntry* entry);
+  // Files the entry in date order, after every child of the same date; an entry already listed
+  // is not listed twice. The top level dates a leaf 1.1.1 (not an advisor, not diplomacy).
+  virtual void AddHistoryNoDateChanging(CHistoryEntry* entry);
+  // Forwards: every child first to last; backwards: last to first.
+  virtual void Execute(bool forward);
+  virtual bool IsTopLevel() const { return false; }
+
+  CQRVDate const& GetDate() const { return m_Date; }
+  // Below the top level the children take the date first, so a group's changes carry its date.
+  void SetDate(CQRVDate const& date);
+  void SetJustOurDate(CQRVDate const& date) { m_Date = date; }
+  EntryList const& GetEntries() const { return m_Entries; }
+  int GetNumberOfEntries() const { return m_Entries.GetSize(); }
+  bool HasEntries() const { return !m_Entries.IsEmpty(); }
+
+  // Forgets every child without destroying any; the date goes back to 1.1.1.
+  void Clear();
+  // Destroys the children it owns, forgets the others; the date goes back to 1.1.1.
+  void ReleaseEntries();
+  // Takes the entry out of the list (destroying nothing); false when it was not listed.
+  bool RemoveEntry(CHistoryEntry* entry);
+
+  // Moves the history from the state at `from` to the state at `to`: later, every direct child
+  // dated in (from, to] runs forwards, first to last; else every one in (to, from] runs
+  // backwards, last to first. A dated group runs all of its children together.
+  void Execute(CQRVDate const& from, CQRVDate const& to);
+  // Runs the day's leaves of the leaf token, also inside the day's groups of the group token.
+  // A top level remembers where the past ends, so each day's scan starts after it.
+  void ExecuteLimited(CQRVDate const& day, int groupToken, int leafToken);
+  // False for a ruler, leader or advisor that the game-play options make arrive during play,
+  // and for a group that holds one.
+  bool CanBeAddedToGameState() const;
+
+protected:
+  CQRVDate m_Date;               // 1.1.1 until set
+  EntryList m_Entries;           // ascending by date
+  CHistoryEntry* m_pOwner = nullptr;  // the node that destroys this one; null: none yet
+  EntryList::Iterator m_Cursor;  // the limited execution's start; invalid: the first child
+};
