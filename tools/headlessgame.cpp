@@ -5,7 +5,12 @@
 // runs with the same options print the same lines.
 //
 //   headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]
-//                [--provinces N] [--generate COUNTRIES PROVINCES] [--log] [--trace] [data folder]
+//                [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE] [--save FILE]
+//                [--log] [--trace] [data folder]
+//
+// --load starts from a saved game instead of the history at the start date; --save writes the
+// game as a saved game after the last day. A save that cannot be loaded ends the run with
+// "LOAD_GAME_FAILED" and status 1; one that cannot be written with status 3.
 //
 // --log prints the journal (the daily, monthly and yearly passes in order, notices, errors);
 // --trace adds every line the game logs. The data folder defaults to the sample data folder
@@ -28,7 +33,8 @@ namespace
 int Usage()
 {
   std::fprintf(stderr, "usage: headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]\n"
-                       "                    [--provinces N] [--generate COUNTRIES PROVINCES] [--log] [--trace]\n"
+                       "                    [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE]\n"
+                       "                    [--save FILE] [--log] [--trace]\n"
                        "                    [data folder]\n");
   return 2;
 }
@@ -50,6 +56,7 @@ int main(int argc, char** argv)
   options.dataFolder = HEADLESSGAME_DEFAULT_FOLDER;
   int days = 800;
   bool log = false;
+  std::string save;
   for (int i = 1; i < argc; ++i)
   {
     std::string const arg = argv[i];
@@ -68,6 +75,10 @@ int main(int argc, char** argv)
     }
     else if (arg == "--script" && hasValue)
       options.script = argv[++i];
+    else if (arg == "--load" && hasValue)
+      options.load = argv[++i];
+    else if (arg == "--save" && hasValue)
+      save = argv[++i];
     else if (arg == "--mod" && hasValue)
       options.mod = argv[++i];
     else if (arg == "--provinces" && hasValue)
@@ -93,6 +104,10 @@ int main(int argc, char** argv)
   // The script is named from where the program was started, not from the data folder.
   if (!options.script.empty())
     options.script = std::filesystem::absolute(options.script).string();
+  if (!options.load.empty())
+    options.load = std::filesystem::absolute(options.load).string();
+  if (!save.empty())
+    save = std::filesystem::absolute(save).string();
 
   CHeadlessGame game(options);
   if (!game.Start())
@@ -109,5 +124,14 @@ int main(int argc, char** argv)
       std::printf("%s\n", line.c_str());
   std::printf("days %d frames %d\n", game.DaysRun(), game.Frames());
   std::printf("end %s\n", game.Summary().c_str());
+  if (!save.empty())
+  {
+    if (!game.Save(save))
+    {
+      std::fprintf(stderr, "headlessgame: cannot write the save %s\n", save.c_str());
+      return 3;
+    }
+    std::printf("saved %s\n", save.c_str());
+  }
   return 0;
 }

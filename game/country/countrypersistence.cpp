@@ -8,6 +8,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/countryhistory.h"
 #include "game/country/datefield.h"
 #include "game/country/leader.h"
 #include "game/country/loan.h"
@@ -84,6 +85,7 @@ bool CCountry::ReadSaveMember(CReader& reader, int token)
   case KW_wartax: ReadDate(reader, m_WarTaxDate); break;
   case KW_last_policy_change: ReadDate(reader, m_LastPolicyChange); break;
   case KW_flags: reader.Read(m_Flags); break;
+  case KW_history: GetHistory()->Read(reader); break;
   case KW_ledger: reader.Read(m_Ledger); break;
   case KW_cancelled_loans:
   {

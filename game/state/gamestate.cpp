@@ -11,6 +11,7 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
 #include "game/map/province.h"
+#include "game/state/applyhistory.h"
 #include "game/state/qrvai.h"
 #include "game/state/qrvidler.h"
 #include "game/state/timercommands.h"
@@ -315,6 +316,7 @@ void CGameState::DailyUpdate()
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->DailyUpdate();
+  ExecuteHistoryOfTheDay(*this);
   CombatDailyUpdate();
   if (!IsTutorialRunning())
   {

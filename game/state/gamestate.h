@@ -60,6 +60,7 @@ public:
   CGameState& operator=(CGameState const&) = delete;
 
   // The saved-game form is written and read key by key; the options file uses the same keys.
+  void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
 
   virtual int GetMaxNumberOfProvinces() const { return static_cast<int>(m_Provinces.size()); }
@@ -236,6 +237,16 @@ public:
   // Empties the per-game contents; keeps the date, the humans, the controllers, the player,
   // the options and the sort memory.
   void Clear();
+
+  // Loads a saved game over the cleared game state. False when the file cannot be opened or
+  // read to its end without error: the state is then half read, and the caller resets the game
+  // and tells the player ("LOAD_GAME_FAILED").
+  bool Load(CString const& path);
+  bool Load(CReader& reader);
+  // Writes the game to the path through a temporary file; false when the old file stays.
+  bool Save(CString const& path);
+  // The numbering of rulers, leaders and starting units begins again (a new or loaded game).
+  static void ResetGameCounters();
 
   bool IsTutorial() const { return m_bTutorial; }
   void SetTutorial(bool tutorial) { m_bTutorial = tutorial; }

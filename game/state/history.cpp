@@ -81,6 +81,18 @@ void CHistoryEntry::ReleaseEntries()
   Clear();
 }
 
+void CHistoryEntry::ForgetBorrowed()
+{
+  EntryList kept;
+  for (CHistoryEntry* child : m_Entries)
+    if (child->m_pOwner == this)
+      kept.Append(child);
+  if (kept.GetSize() == m_Entries.GetSize())
+    return;
+  m_Entries = kept;
+  m_Cursor = EntryList::Iterator();
+}
+
 bool CHistoryEntry::RemoveEntry(CHistoryEntry* entry)
 {
   EntryList::Iterator const at = m_Entries.Find(entry);

@@ -65,6 +65,8 @@ public:
   void Clear();
   // Destroys the children it owns, forgets the others; the date goes back to 1.1.1.
   void ReleaseEntries();
+  // Forgets the children another node owns (before that node is destroyed).
+  void ForgetBorrowed();
   // Takes the entry out of the list (destroying nothing); false when it was not listed.
   bool RemoveEntry(CHistoryEntry* entry);
 

@@ -26,7 +26,9 @@
 #include "game/map/natives.h"
 #include "game/map/province.h"
 #include "game/state/commandinit.h"
+#include "game/rules/ruledatabases.h"
 #include "game/state/gamestate.h"
+#include "game/state/historydatabase.h"
 #include "game/state/qrvidler.h"
 #include "game/state/statedigest.h"
 
@@ -107,6 +109,7 @@ CHeadlessGame::~CHeadlessGame()
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.SetGraphicsOwner(nullptr);
   state.Clear();
+  CHistoryDataBase::UninitialiseInstance();
   state.ClearHumans();
   state.AssignProvincesFromMap(CArray<CProvince*>());
   state.AssignCountriesFromWorld(CArray<CCountry*>());
@@ -124,6 +127,8 @@ CHeadlessGame::~CHeadlessGame()
     CCountryDataBase::UninitialiseInstance();
   }
   DeInitOrders();
+  if (m_bOwnsRules)
+    UnloadRuleDataBases();
   CLexer::DestroyTokens(); // the rule tables' words, made while the world loaded
   CLogger::SetInstance(nullptr);
 }
@@ -159,6 +164,21 @@ bool CHeadlessGame::Start()
     m_Error = "cannot load the mod " + m_Options.mod;
     return false;
   }
+  try
+  {
+    // The rule tables first: countries, provinces and their histories name their entries. A
+    // generated world, or a folder without rules, plays without them.
+    if (m_Options.generatedCountries == 0 && CSystem::AccessInstance()->FileExists(GetRuleFilePath("technology.txt")))
+    {
+      m_bOwnsRules = true;
+      LoadRuleDataBases();
+    }
+  }
+  catch (CException& error)
+  {
+    m_Error = "cannot read the rules: " + error.GetDescription().GetStdString();
+    return false;
+  }
   if (!LoadWorld())
     return false;
   if (CCommandFactory::FindPrototype(CCommand::CKey(KW_daily_tick)) == nullptr)
@@ -166,18 +186,35 @@ bool CHeadlessGame::Start()
 
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.Initialise(m_Provinces);
-  CQRVDate start(CString("1.1.1"));
-  start.SetFromString(CString(m_Options.startDate.c_str()));
-  state.SetDate(start);
-  CSystem::_nSeed = m_Options.seed;
-  CSystem::_nRandomCount = 0;
-  CRandom::SynchronisedSeed();
-  state.ClearSynchChecks();
-
   m_pSession = std::make_unique<CSession>(CString("headless"), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0,
                                           CVersion(CString("headless")));
   m_pIdler = std::make_unique<CHeadlessIdler>(m_pSession.get(), &s_Journal);
   state.SetGraphicsOwner(m_pIdler.get());
+  CHistoryDataBase* history = CHistoryDataBase::AccessInstance();
+  if (m_Options.load.empty())
+  {
+    CQRVDate start(CString("1.1.1"));
+    start.SetFromString(CString(m_Options.startDate.c_str()));
+    CCurrentGameState::ResetGameCounters();
+    history->LoadDatabase();
+    history->ApplyUpTo(start);
+    history->MoveIntoGameState(start);
+  }
+  else if (!state.Load(CString(m_Options.load.c_str())))
+  {
+    // Nothing of a half-read game is played: the game goes back to its start and says why.
+    state.Clear();
+    CCurrentGameState::ResetGameCounters();
+    history->LoadDatabase();
+    history->ApplyUpTo(CQRVDate(CString("1453.5.30")));
+    m_pIdler->ShowInfoDialog(CString("LOAD_GAME_FAILED"), CString("LOAD_GAME_FAILED"), CString());
+    m_Error = "LOAD_GAME_FAILED: " + m_Options.load;
+    return false;
+  }
+  CSystem::_nSeed = m_Options.seed;
+  CSystem::_nRandomCount = 0;
+  CRandom::SynchronisedSeed();
+  state.ClearSynchChecks();
   state.SetGamespeed(CGameState::MAX_SPEED);
   state.StartAI();
   // As the in-game idler does when it is made: inside the game's own stretch of draws.
@@ -304,6 +341,11 @@ void CHeadlessGame::Frame(float seconds)
   state.ProcessAI();
   m_nDays += static_cast<int>(state.GetDate().GetJulianDay() - before);
   ++m_nFrames;
+}
+
+bool CHeadlessGame::Save(std::string const& path)
+{
+  return CCurrentGameState::AccessInstance().Save(CString(path.c_str()));
 }
 
 void CHeadlessGame::RunDays(int days)

@@ -31,6 +31,7 @@ struct SHeadlessOptions
   int seed = 1;                   // the synchronised generator's seed; the draw count starts at 0
   std::string mod;                // the active mod's name; empty: none
   std::string script;             // a file of commands posted before the first day; empty: none
+  std::string load;               // a saved game to start from instead of the history; empty: none
   bool trace = false;             // keep every line of the log, not only the passes' lines
 };
 
@@ -48,6 +49,8 @@ public:
   void RunDays(int days);
   // One frame of the given length.
   void Frame(float seconds);
+  // Writes the game as a saved game (through a temporary file); false when it could not.
+  bool Save(std::string const& path);
 
   std::string const& Error() const { return m_Error; }
   int DaysRun() const { return m_nDays; }
@@ -74,5 +77,6 @@ private:
   int m_nDays = 0;
   int m_nFrames = 0;
   int m_nScriptCommands = 0;
-  bool m_bOwnsCountries = false;           // the database's records are released at the end
+  bool m_bOwnsCountries = false;
+  bool m_bOwnsRules = false;               // the rule databases are released at the end           // the database's records are released at the end
 };

@@ -1,0 +1,362 @@
+#pragma once
+// A province's dated history: the changes the history files list for it (read into the history
+// database) and the changes recorded in play (its own history, saved in its `history` block).
+// The top level (CProvinceHistory) holds undated changes, dated 1.1.1, and dated blocks, plain
+// CProvinceHistoryEntry nodes holding the changes of one date. Each change kind is a leaf with
+// one statement: it applies its value (forwards, keeping the value it replaced) or restores
+// what it kept (backwards). Replay calls the province's setters with recording off.
+//
+// CProvinceOwnHistory is the province's own history as the province sees it: the recorder
+// every province gets once InstallProvinceHistory has run.
+
+#include <memory>
+
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/string.h"
+#include "game/country/countrytag.h"
+#include "game/map/provincehistoryrecorder.h"
+#include "game/state/history.h"
+
+class CBuilding;
+class CCulture;
+class CProvince;
+class CReligion;
+class CTechnologyGroup;
+class CToken;
+class CTradeGoods;
+
+class CProvinceHistoryEntry : public CHistoryEntry, public TProvinceHistoryNode
+{
+public:
+  explicit CProvinceHistoryEntry(CProvince& province) : m_Province(province) {}
+
+  void WriteMembers(CWriter& writer) override;
+  // One change key; an unknown key is logged with the file name and its value skipped whole.
+  void ReadMember(CReader& reader, int token) override;
+  bool IsProvinceHistory() const override { return true; }
+  CProvinceHistoryEntry* GetProvinceHistoryEntry() override { return this; }
+  int GetToken() const override;
+  CQRVDate GetDate() const override { return m_Date; }
+  int GetNumberOfEntries() const override { return CHistoryEntry::GetNumberOfEntries(); }
+  TProvinceHistoryNode const* GetEntry(int index) const override;
+  CProvince& GetProvince() const { return m_Province; }
+
+protected:
+  CProvince& m_Province;  // not owned
+};
+
+class CProvinceHistory : public CProvinceHistoryEntry
+{
+public:
+  explicit CProvinceHistory(CProvince& province) : CProvinceHistoryEntry(province) {}
+  void WriteMembers(CWriter& writer) override;
+  // A key whose leading number is not 0 is a dated block; any other is a change.
+  void ReadMember(CReader& reader, int token) override;
+  bool IsTopLevel() const override { return true; }
+};
+
+// owner, controller, add_core, remove_core: a tag.
+class CProvinceTagChange : public CProvinceHistoryEntry
+{
+public:
+  CProvinceTagChange(CProvince& province, int token) : CProvinceHistoryEntry(province), m_nToken(token) {}
+  // Parses the tag as the file reader does (and logs an unknown one).
+  void AssignMember(CToken& value);
+  void AssignTag(CCountryTag const& tag) { m_Tag = tag; }
+  void Write(CWriter& writer) override;
+  int GetToken() const override { return m_nToken; }
+  void Execute(bool forward) override;
+  CCountryTag GetCountry() const override { return m_Tag; }
+
+private:
+  int m_nToken;
+  CCountryTag m_Tag;
+  CCountryTag m_PreviousOwner;
+  CCountryTag m_PreviousController;
+};
+
+class COwnerChange : public CProvinceTagChange
+{
+public:
+  explicit COwnerChange(CProvince& province);
+};
+
+class CControllerChange : public CProvinceTagChange
+{
+public:
+  explicit CControllerChange(CProvince& province);
+};
+
+class CAddCoreChange : public CProvinceTagChange
+{
+public:
+  explicit CAddCoreChange(CProvince& province);
+};
+
+class CRemoveCoreChange : public CProvinceTagChange
+{
+public:
+  explicit CRemoveCoreChange(CProvince& province);
+};
+
+// culture, religion, trade_goods: a rule entry by name.
+class CProvinceCultureChange : public CProvinceHistoryEntry
+{
+public:
+  explicit CProvinceCultureChange(CProvince& province);
+  void AssignCulture(CCulture const* culture);
+  void AssignMember(CToken& value);
+  void Write(CWriter& writer) override;
+  int GetToken() const override;
+  void Execute(bool forward) override;
+  CCulture* GetCulture() const override { return m_pNew; }
+
+private:
+  CCulture* m_pNew;
+  CCulture* m_pPrevious;
+};
+
+class CProvinceReligionChange : public CProvinceHistoryEntry
+{
+public:
+  explicit CProvinceReligionChange(CProvince& province);
+  void AssignReligion(CReligion const* religion);
+  void AssignMember(CToken& value);
+  void Write(CWriter& writer) override;
+  int GetToken() const override;
+  void Execute(bool forward) override;
+  CReligion* GetReligion() const override { return m_pNew; }
+
+private:
+  CReligion* m_pNew;
+  CReligion* m_pPrevious;
+};
+
+class CTradeGoodsChange : public CProvinceHistoryEntry
+{
+public:
+  explicit CTradeGoodsChange(CProvince& province);
+  void AssignGoods(CTradeGoods const* goods);
+  void AssignMember(CToken& value);
+  void Write(CWriter& writer) override;
+  int GetToken() const override;
+  void Execute(bool forward) override;
+
+private:
+  CTradeGoods* m_pNew;
+  CTradeGoods* m_pPrevious;
+};
+
+// hre and cot: a flag; backwards does the opposite of forwards.
+class CEmpireStatusChange : public CProvinceHistoryEntry
+{
+public:
+  explicit CEmpireStatusChange(CProvince& province) : CProvinceHistoryEntry(province) {}
+  void AssignMember(bool member) { m_bMember = member; }
+  void Write(CWriter& writer) override;
+  int GetToken() const override;
+  void Execute(bool forward) override;
+
+private:
+  bool m_bMember = false;
+};
+
+class CCoTChange : public CProvinceHistoryEntry
+{
+public:
+  explicit CCoTChange(CProvince& province) : CProvinceHistoryEntry(province) {}
+  // True sets the flag; false leaves it as it is.
+  void AssignMember(bool center)
+  {
+    if (center)
+      m_bCenter = true;
+  }
+  void Write(CWriter& writer) override;
+  int GetToken() const override;
+  void Execute(bool forward) override;
+
+private:
+  bool m_bCenter = false;
+};
+
+// The fixed-point and whole-number quantities: the new value, and the whole part of the value
+// found when the change last ran forwards.
+class CProvinceValueChange : public CProvinceHistoryEntry
+{
+public:
+  CProvinceValueChange(CProvince& province, int token) : CProvinceHistoryEntry(province), m_nToken(token) {}
+  void AssignMember(CFixedPoint value) { m_New = value; }
+  void Write(CWriter& writer) override;
+  int GetToken() const override { return m_nToken; }
+  void Execute(bool forward) override;
+
+protected:
+  virtual CFixedPoint GetValue() const = 0;
+  virtual void SetValue(CFixedPoint value) = 0;
+  // Whole numbers are written and kept without decimals.
+  virtual bool IsWhole() const { return false; }
+
+  int m_nToken;
+  CFixedPoint m_New;
+  CFixedPoint m_Previous;
+};
+
+class CNativeSizeChange : public CProvinceValueChange
+{
+public:
+  explicit CNativeSizeChange(CProvince& province);
+protected:
+  CFixedPoint GetValue() const override;
+  void SetValue(CFixedPoint value) override;
+};
+
+class CNativeFerocityChange : public CProvinceValueChange
+{
+public:
+  explicit CNativeFerocityChange(CProvince& province);
+  void AssignMember(int value) { m_New = CFixedPoint(value); }
+protected:
+  CFixedPoint GetValue() const override;
+  void SetValue(CFixedPoint value) override;
+  bool IsWhole() const override { return true; }
+};
+
+class CNativeHostilenessChange : public CProvinceValueChange
+{
+public:
+  explicit CNativeHostilenessChange(CProvince& province);
+  void AssignMember(int value) { m_New = CFixedPoint(value); }
+protected:
+  CFixedPoint GetValue() const override;
+  void SetValue(CFixedPoint value) override;
+  bool IsWhole() const override { return true; }
+};
+
+class CCitySizeChange : public CProvinceValueChange
+{
+public:
+  explicit CCitySizeChange(CProvince& province);
+protected:
+  CFixedPoint GetValue() const override;
+  void SetValue(CFixedPoint value) override;
+};
+
+class CRevoltRiskChange : public CProvinceValueChange
+{
+public:
+  explicit CRevoltRiskChange(CProvince& province);
+protected:
+  CFixedPoint GetValue() const override;
+  void SetValue(CFixedPoint value) override;
+};
+
+class CManpowerChange : public CProvinceValueChange
+{
+public:
+  explicit CManpowerChange(CProvince& province);
+protected:
+  CFixedPoint GetValue() const override;
+  void SetValue(CFixedPoint value) override;
+};
+
+class CBaseTaxChange : public CProvinceValueChange
+{
+public:
+  explicit CBaseTaxChange(CProvince& province);
+protected:
+  CFixedPoint GetValue() const override;
+  void SetValue(CFixedPoint value) override;
+};
+
+class CBuildingChange : public CProvinceHistoryEntry
+{
+public:
+  CBuildingChange(CProvince& province, CBuilding* building) : CProvinceHistoryEntry(province), m_pBuilding(building) {}
+  void AssignMember(bool built) { m_bBuilt = built; }
+  void Write(CWriter& writer) override;
+  int GetToken() const override;
+  void Execute(bool forward) override;
+  CBuilding const* GetBuilding() const override { return m_pBuilding; }
+  bool IsBuilt() const override { return m_bBuilt; }
+
+private:
+  CBuilding* m_pBuilding;  // never null
+  bool m_bBuilt = true;
+  bool m_bHadIt = false;
+};
+
+class CCapitalChange : public CProvinceHistoryEntry
+{
+public:
+  explicit CCapitalChange(CProvince& province) : CProvinceHistoryEntry(province) {}
+  void AssignMember(CString const& name) { m_New = name; }
+  void Write(CWriter& writer) override;
+  int GetToken() const override;
+  void Execute(bool forward) override;
+
+private:
+  CString m_New;
+  CString m_Previous;
+};
+
+// A technology group's or a country's discovery of the province.
+class CDiscoverChange : public CProvinceHistoryEntry
+{
+public:
+  explicit CDiscoverChange(CProvince& province);
+  // A technology group's name, else a country's tag.
+  void AssignMember(CToken& value);
+  void AssignTag(CCountryTag const& tag) { m_Tag = tag; }
+  void Write(CWriter& writer) override;
+  int GetToken() const override;
+  void Execute(bool forward) override;
+
+private:
+  CTechnologyGroup const* m_pGroup;
+  CCountryTag m_Tag;
+  bool m_bWasDiscovered = false;
+};
+
+// The province's own history behind the province's recording interface.
+class CProvinceOwnHistory : public TProvinceHistoryRecorder
+{
+public:
+  explicit CProvinceOwnHistory(CProvince& province) : m_History(province) {}
+
+  void WriteMembers(CWriter& writer) override { m_History.WriteMembers(writer); }
+  void Read(CReader& reader) override { m_History.Read(reader); }
+  TProvinceHistoryNode const& GetRoot() const override { return m_History; }
+  bool IsEmpty() const override { return !m_History.HasEntries(); }
+  // Destroys what the province recorded or read, forgets what the database lent it.
+  void Clear() override { m_History.ReleaseEntries(); }
+  CProvinceHistory& GetHistory() { return m_History; }
+
+  void RecordOwner(CCountryTag const& tag, CQRVDate const& date) override;
+  void RecordController(CCountryTag const& tag, CQRVDate const& date) override;
+  void RecordAddCore(CCountryTag const& tag, CQRVDate const& date) override;
+  void RecordRemoveCore(CCountryTag const& tag, CQRVDate const& date) override;
+  void RecordCulture(CCulture const* culture, CQRVDate const& date) override;
+  void RecordReligion(CReligion const* religion, CQRVDate const& date) override;
+  void RecordTradeGoods(CTradeGoods const* goods, CQRVDate const& date) override;
+  void RecordEmpireStatus(bool member, CQRVDate const& date) override;
+  void RecordNativeSize(CFixedPoint size, CQRVDate const& date) override;
+  void RecordNativeFerocity(int ferocity, CQRVDate const& date) override;
+  void RecordNativeHostileness(int hostileness, CQRVDate const& date) override;
+  void RecordBuilding(CBuilding const* building, bool built, CQRVDate const& date) override;
+  void RecordCapital(CString const& name, CQRVDate const& date) override;
+  void RecordCitySize(CFixedPoint size, CQRVDate const& date) override;
+  void RecordRevoltRisk(CFixedPoint risk, CQRVDate const& date) override;
+  void RecordManpower(CFixedPoint manpower, CQRVDate const& date) override;
+  void RecordBaseTax(CFixedPoint tax, CQRVDate const& date) override;
+  void RecordDiscovery(CCountryTag const& tag, CQRVDate const& date) override;
+
+private:
+  // Every recorded change becomes a dated block of one change.
+  void Record(CProvinceHistoryEntry* change, CQRVDate const& date);
+  CProvinceHistory m_History;
+};
+
+// Every province made or cleared from now on keeps a CProvinceOwnHistory.
+void InstallProvinceHistory();
+// The province's own history; null while the province has the null history.
+CProvinceHistory* GetOwnProvinceHistory(CProvince& province);

@@ -1,0 +1,93 @@
+// Applying the history database to the game: over a span of dates (start-up, a change of the
+// start date), into the game's own histories at the start of a new game, and day by day for
+// the rulers, leaders and advisors that the game-play options make historical.
+#include "engine/foundation/keywords.h"
+#include "game/country/country.h"
+#include "game/country/countryhistory.h"
+#include "game/map/province.h"
+#include "game/map/provincehistory.h"
+#include "game/rules/gamelog.h"
+#include "game/state/applyhistory.h"
+#include "game/state/gamestate.h"
+#include "game/state/historydatabase.h"
+
+void CHistoryDataBase::Execute(CQRVDate const& from, CQRVDate const& to)
+{
+  if (from == to)
+    return;
+  Log(__FILE__, __LINE__, LOG_GAME) << "Executing History from " << from.GetQrvString() << " to  " << to.GetQrvString()
+                                    << std::endl;
+  for (int id = 0; id < m_Provinces.GetSize(); ++id)
+    if (m_Provinces[id] != nullptr)
+      m_Provinces[id]->Execute(from, to);
+  for (int index = 0; index < m_Countries.GetSize(); ++index)
+    if (m_Countries[index] != nullptr)
+      m_Countries[index]->Execute(from, to);
+}
+
+void CHistoryDataBase::ApplyUpTo(CQRVDate const& start)
+{
+  CCurrentGameState::AccessInstance().SetDate(start);
+  Execute(CQRVDate::InitTime(), CQRVDate::StartOfTime());
+  Execute(CQRVDate::StartOfTime(), start);
+}
+
+void CHistoryDataBase::MoveIntoGameState(CQRVDate const& date)
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  for (int id = 0; id < m_Provinces.GetSize(); ++id)
+  {
+    CProvince* province = m_Provinces[id] != nullptr ? state.GetProvince(id) : nullptr;
+    CProvinceHistory* own = province != nullptr ? GetOwnProvinceHistory(*province) : nullptr;
+    if (own == nullptr)
+      continue;
+    for (CHistoryEntry* entry : m_Provinces[id]->GetEntries())
+    {
+      if (entry->GetDate() > date)
+        break;
+      if (!entry->CanBeAddedToGameState())
+        continue;
+      own->SetDate(entry->GetDate());
+      own->AddHistory(entry);
+    }
+  }
+  for (int index = 0; index < m_Countries.GetSize(); ++index)
+  {
+    CCountry* country = m_Countries[index] != nullptr ? state.GetCountryAt(index) : nullptr;
+    if (country == nullptr)
+      continue;
+    for (CHistoryEntry* entry : m_Countries[index]->GetEntries())
+    {
+      if (entry->GetDate() > date)
+        break;
+      if (!entry->CanBeAddedToGameState())
+        continue;
+      country->GetHistory()->SetDate(entry->GetDate());
+      country->AddHistory(entry->GetCountryHistoryEntry());
+    }
+  }
+}
+
+void ExecuteHistoryOfTheDay(CGameState& state)
+{
+  CHistoryDataBase* database = CHistoryDataBase::GetInstance();
+  if (database == nullptr)
+    return;
+  CGamePlaySettings const& settings = state.GetGamePlaySettings();
+  CQRVDate const& today = state.GetDate();
+  bool const rulers = settings.GetValue(CGamePlaySettings::MONARCH) == 1;
+  bool const leaders = settings.GetValue(CGamePlaySettings::LEADER) == 1;
+  if (rulers || leaders)
+    for (int index = 1; index < database->GetNumberOfCountries(); ++index)
+      if (CCountryHistory* history = database->GetCountryAt(index))
+      {
+        if (rulers)
+          history->ExecuteLimited(today, KW_country, KW_monarch);
+        if (leaders)
+          history->ExecuteLimited(today, KW_country, KW_leader);
+      }
+  if (settings.GetValue(CGamePlaySettings::ADVISOR) == 1)
+    for (int id = 1; id < database->GetNumberOfProvinces(); ++id)
+      if (CProvinceHistory* history = database->GetProvince(id))
+        history->ExecuteLimited(today, KW_province, KW_advisor);
+}

@@ -1,0 +1,221 @@
+#include "game/state/historydatabase.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/directorysettings.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/countryhistory.h"
+#include "game/map/province.h"
+#include "game/map/provincehistory.h"
+#include "game/rules/gamelog.h"
+#include "game/state/gamestate.h"
+
+CHistoryDataBase* CHistoryDataBase::_pInstance = nullptr;
+
+namespace
+{
+CString Lowered(CString const& text)
+{
+  std::string lowered = text.GetStdString();
+  for (char& c : lowered)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return CString(lowered.c_str());
+}
+
+// The ".txt" files of a folder (found without regard to case), sorted by lower-cased name;
+// each name as it stands on disc. Names in `except` (lower-cased) are left out.
+CList<CString> ListFolder(CString const& folder, CList<CString> const& except)
+{
+  CList<CString> names;
+  CList<CString> const listed = CSystem::AccessInstance()->GetFileNames(folder, CString(""));
+  for (CString const& name : listed)
+  {
+    CString const lowered = Lowered(name);
+    if (lowered.GetStdString().find(".txt") == std::string::npos || except.Contains(lowered))
+      continue;
+    names.Append(name);
+  }
+  return names;
+}
+
+// Reads one file into the history; false (with an Error line) when it cannot be opened.
+bool ReadInto(CHistoryEntry& history, CString const& path)
+{
+  try
+  {
+    CReader reader(new CTextLexer(new CBufferedInputDiscFile(path, false)), "UNNAMED_SESSION");
+    history.Read(reader);
+    return true;
+  }
+  catch (CFileException& error)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Cannot read history file " << path << ": " << error.GetDescription()
+                                       << std::endl;
+    return false;
+  }
+}
+} // namespace
+
+CHistoryDataBase* CHistoryDataBase::AccessInstance()
+{
+  if (_pInstance == nullptr)
+  {
+    InstallProvinceHistory();
+    _pInstance = new CHistoryDataBase();
+  }
+  return _pInstance;
+}
+
+CHistoryDataBase* CHistoryDataBase::GetInstance()
+{
+  return _pInstance;
+}
+
+void CHistoryDataBase::UninitialiseInstance()
+{
+  delete _pInstance;
+  _pInstance = nullptr;
+}
+
+CHistoryDataBase::~CHistoryDataBase()
+{
+  DestroyDatabase();
+}
+
+CProvinceHistory* CHistoryDataBase::GetProvince(int id) const
+{
+  return id >= 0 && id < m_Provinces.GetSize() ? m_Provinces[id] : nullptr;
+}
+
+CCountryHistory* CHistoryDataBase::GetCountry(CCountryTag const& tag) const
+{
+  return GetCountryAt(tag.GetIndex());
+}
+
+CCountryHistory* CHistoryDataBase::GetCountryAt(int index) const
+{
+  return index >= 0 && index < m_Countries.GetSize() ? m_Countries[index] : nullptr;
+}
+
+CList<CString> CHistoryDataBase::GetHistoryFiles(CString const& folder)
+{
+  CDirectorySettings const* directories = CDirectorySettings::AccessInstance();
+  int const action = directories != nullptr ? directories->GetModAction(CDirectorySettings::HISTORY)
+                                            : CDirectorySettings::NOT_MODDED;
+  CString const base = directories != nullptr ? directories->GetOriginalDirectory(CDirectorySettings::HISTORY)
+                                              : CString("history");
+  CList<CString> paths;
+  CList<CString> modNames;
+  CList<CString> modLowered;
+  CString modFolder;
+  if (action != CDirectorySettings::NOT_MODDED)
+  {
+    modFolder = directories->GetModDirectory(CDirectorySettings::HISTORY) + "/" + folder;
+    modNames = ListFolder(modFolder, CList<CString>());
+    for (CString const& name : modNames)
+      modLowered.Append(Lowered(name));
+  }
+  if (action != CDirectorySettings::REPLACE)
+    for (CString const& name : ListFolder(base + "/" + folder, modLowered))
+      paths.Append(base + "/" + folder + "/" + name);
+  for (CString const& name : modNames)
+    paths.Append(modFolder + "/" + name);
+  return paths;
+}
+
+int CHistoryDataBase::GetProvinceIdOfFile(CString const& name)
+{
+  return std::atoi(name.GetCharPtr());
+}
+
+void CHistoryDataBase::LoadDatabase()
+{
+  DestroyDatabase();
+  LoadProvinces();
+  LoadCountries();
+}
+
+void CHistoryDataBase::LoadProvinces()
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  int const count = state.GetMaxNumberOfProvinces();
+  for (int id = 0; id < count; ++id)
+  {
+    CProvince* province = state.GetProvince(id);
+    m_Provinces.Add(province != nullptr ? new CProvinceHistory(*province) : nullptr);
+  }
+  for (CString const& path : GetHistoryFiles("Provinces"))
+  {
+    std::string const text = path.GetStdString();
+    std::string::size_type const slash = text.find_last_of('/');
+    int const id = GetProvinceIdOfFile(CString(text.substr(slash == std::string::npos ? 0 : slash + 1).c_str()));
+    CProvinceHistory* history = GetProvince(id);
+    if (id <= 0 || history == nullptr)
+      continue;
+    if (ReadInto(*history, path))
+      Log(__FILE__, __LINE__, LOG_SETUP) << "History loaded for #" << id << " filename = " << path
+                                         << " entires = " << history->GetNumberOfEntries() << std::endl;
+  }
+}
+
+void CHistoryDataBase::LoadCountries()
+{
+  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  for (int index = 0; index < countries->GetNumberOfCountries(); ++index)
+  {
+    CCountry* country = countries->FindCountry(index);
+    m_Countries.Add(country != nullptr ? new CCountryHistory(*country) : nullptr);
+  }
+  for (CString const& path : GetHistoryFiles("Countries"))
+  {
+    std::string const text = path.GetStdString();
+    std::string::size_type const slash = text.find_last_of('/');
+    std::string letters = text.substr(slash == std::string::npos ? 0 : slash + 1, 3);
+    for (char& c : letters)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    CCountryTag const tag = letters.size() == 3 ? countries->GetTag(CString(letters.c_str())) : CCountryTag();
+    CCountryHistory* history = GetCountry(tag);
+    if (tag.GetIndex() == 0 || history == nullptr || letters == "XXX")
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Unknown history file in country database - " << path << std::endl;
+      continue;
+    }
+    if (ReadInto(*history, path))
+      Log(__FILE__, __LINE__, LOG_SETUP) << "History loaded for #" << tag.GetTag() << " filename = " << path
+                                         << " entires = " << history->GetNumberOfEntries() << std::endl;
+  }
+  for (int index = 1; index < m_Countries.GetSize(); ++index)
+  {
+    CCountryHistory* history = m_Countries[index];
+    if (history != nullptr && !history->HasEntries())
+      Log(__FILE__, __LINE__, LOG_ERROR) << history->GetCountry().GetTag().GetTag() << " - "
+                                         << history->GetCountry().GetName() << " is missing a history file."
+                                         << std::endl;
+  }
+}
+
+void CHistoryDataBase::DestroyDatabase()
+{
+  // The game's own histories may still list entries of these trees: they forget them first.
+  CGameState& state = CCurrentGameState::AccessInstance();
+  for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* province = state.GetProvince(id))
+      if (CProvinceHistory* own = GetOwnProvinceHistory(*province))
+        own->ForgetBorrowed();
+  for (int index = 0; index < state.GetMaxNumberOfCountries(); ++index)
+    if (CCountry* country = state.GetCountryAt(index))
+      country->GetHistory()->ForgetBorrowed();
+  for (int i = 0; i < m_Provinces.GetSize(); ++i)
+    delete m_Provinces[i];
+  for (int i = 0; i < m_Countries.GetSize(); ++i)
+    delete m_Countries[i];
+  m_Provinces.RemoveAll();
+  m_Countries.RemoveAll();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The history files of the data folder, read once into one tree per province and per country.
+// The world at a start date is not stored: it is rebuilt by applying these trees from the
+// beginning of time up to the date, and a change of the start date applies or undoes the span
+// between the old and the new date (Execute). A new game hands the entries up to its start
+// date to the provinces' and countries' own histories (MoveIntoGameState); the database keeps
+// owning them. Historical rulers, leaders and advisors stay here and arrive day by day.
+//
+// Files are found per folder ("Provinces", "Countries") in the base history folder and in the
+// active mod's. Folders and names are matched without regard to case, sorted and compared by
+// their lower-cased names, and opened by the name found on disc: a mod file replaces the base
+// file of the same name, an extending mod's other files are read after every base file.
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/string.h"
+#include "game/country/countrytag.h"
+#include "game/state/qrvdate.h"
+
+class CCountryHistory;
+class CProvinceHistory;
+
+class CHistoryDataBase
+{
+public:
+  // Made on first access; deleted by UninitialiseInstance.
+  static CHistoryDataBase* AccessInstance();
+  static CHistoryDataBase* GetInstance();
+  static void UninitialiseInstance();
+
+  ~CHistoryDataBase();
+
+  // Reads every history file: one province history per province id of the game state, one
+  // country history per country of the country database.
+  void LoadDatabase();
+  // Deletes every history; the arrays are left empty.
+  void DestroyDatabase();
+
+  // The history of a province id or a country tag; null outside the arrays.
+  CProvinceHistory* GetProvince(int id) const;
+  CCountryHistory* GetCountry(CCountryTag const& tag) const;
+  CCountryHistory* GetCountryAt(int index) const;
+  int GetNumberOfProvinces() const { return m_Provinces.GetSize(); }
+  int GetNumberOfCountries() const { return m_Countries.GetSize(); }
+
+  // Moves the world from the state at `from` to the state at `to` (forwards or backwards).
+  void Execute(CQRVDate const& from, CQRVDate const& to);
+  // Hands every entry dated on or before the date that may join the game state to the
+  // provinces' and countries' own histories.
+  void MoveIntoGameState(CQRVDate const& date);
+  // The three steps of a start: the date becomes `start`, the undated keys apply (-1.1.1 to
+  // 2.1.1), then everything up to the date.
+  void ApplyUpTo(CQRVDate const& start);
+
+  // The files of one history folder in reading order: the base files the mod does not
+  // replace, then the mod's; each as the path to open.
+  static CList<CString> GetHistoryFiles(CString const& folder);
+  // The id at the start of a province file's name (leading blanks, sign, digits); 0 for none.
+  static int GetProvinceIdOfFile(CString const& name);
+
+private:
+  CHistoryDataBase() = default;
+  void LoadProvinces();
+  void LoadCountries();
+
+  CArray<CProvinceHistory*> m_Provinces;  // by province id; owned
+  CArray<CCountryHistory*> m_Countries;   // by country index; owned
+
+  static CHistoryDataBase* _pInstance;
+};

@@ -1,0 +1,224 @@
+// The game state as a saved game: the top-level keys in their fixed order, their reading (which
+// the game-play options file shares), and loading and saving a whole game.
+#include <vector>
+
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/foundation/writer.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/leader.h"
+#include "game/country/monarch.h"
+#include "game/map/province.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/religion.h"
+#include "game/state/gamestate.h"
+#include "game/state/historydatabase.h"
+#include "game/state/savegame.h"
+
+namespace
+{
+// One id slot per machine that may create objects.
+constexpr int ID_SLOTS = 4711;
+
+// A key made only of decimal digits: a province id.
+bool IsProvinceKey(char const* text, int& id)
+{
+  if (text == nullptr || *text == 0)
+    return false;
+  long long value = 0;
+  for (char const* c = text; *c != 0; ++c)
+  {
+    if (*c < '0' || *c > '9')
+      return false;
+    value = value * 10 + (*c - '0');
+    if (value > 0x7FFFFFFF)
+      return false;
+  }
+  id = static_cast<int>(value);
+  return true;
+}
+
+// A counter read from a save: numbering starts at 1, so anything lower is taken as 1.
+int ReadCounter(CReader& reader)
+{
+  int value = 1;
+  reader.Read(value);
+  return value < 1 ? 1 : value;
+}
+
+CCountryTag ReadTag(CReader& reader)
+{
+  CString text;
+  reader.Read(text);
+  return CCountryDataBase::AccessInstance()->GetTag(text);
+}
+} // namespace
+
+void CGameState::WriteMembers(CWriter& writer)
+{
+  writer.Write(KW_date, m_Date.GetQrvString());
+  writer.Write(KW_player, CString(m_Player.GetTag()));
+  if (m_GamePlaySettings.GetValue(CGamePlaySettings::MONARCH) != 1)
+    writer.Write(KW_monarch, CMonarch::GetHistoricalMonarchIndex());
+  if (m_GamePlaySettings.GetValue(CGamePlaySettings::LEADER) != 1)
+    writer.Write(KW_leader, CLeader::GetHistoricalLeaderIndex());
+  writer.Write(KW_unit, CCountry::_nStartUnitIndex);
+  writer.Write(KW_gameplaysettings, m_GamePlaySettings);
+  if (m_RevolutionTarget.IsCountry())
+    writer.Write(KW_revolution_target, CString(m_RevolutionTarget.GetTag()));
+  std::vector<CID> ids(ID_SLOTS);
+  CReferenceObject::GetMaxID(ids.data(), ID_SLOTS);
+  for (CID const& id : ids)
+    if (id.GetNumber() > 0)
+      writer.Write(KW_id, id);
+  if (m_Emperor.IsCountry())
+    writer.Write(KW_emperor, CString(m_Emperor.GetTag()));
+  for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
+  {
+    if (religion == nullptr || !religion->IsValid())
+      continue;
+    if (religion->HasDefender())
+      writer.Write(religion->GetKeyword(), CString(religion->GetDefender().GetTag()));
+    if (religion->IsHistoricallyRestricted() && religion->IsEnabled())
+      writer.WriteTokenValue(KW_enable, religion->GetKeyword());
+  }
+  for (size_t id = 1; id < m_Provinces.size(); ++id)
+    if (m_Provinces[id] != nullptr)
+      writer.Write(CString(static_cast<int>(id)), m_Provinces[id]);
+  for (size_t index = 1; index < m_Countries.size(); ++index)
+    if (m_Countries[index] != nullptr)
+      writer.Write(CString(m_Countries[index]->GetTag().GetTag()), m_Countries[index]);
+}
+
+void CGameState::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_date:
+  {
+    CString text;
+    reader.Read(text);
+    CQRVDate date;
+    date.SetFromString(text);
+    m_Date = date;
+    return;
+  }
+  case KW_gameplaysettings:
+    reader.Read(m_GamePlaySettings);
+    if (m_GamePlaySettings.GetValue(CGamePlaySettings::MONARCH) == 1 ||
+        m_GamePlaySettings.GetValue(CGamePlaySettings::LEADER) == 1 ||
+        m_GamePlaySettings.GetValue(CGamePlaySettings::ADVISOR) == 1)
+      CHistoryDataBase::AccessInstance()->LoadDatabase();
+    return;
+  case KW_revolution_target: m_RevolutionTarget = ReadTag(reader); return;
+  case KW_emperor: m_Emperor = ReadTag(reader); return;
+  case KW_player: reader.SkipToken(); return;
+  case KW_monarch: CMonarch::SetHistoricalMonarchIndex(ReadCounter(reader)); return;
+  case KW_leader: CLeader::SetHistoricalLeaderIndex(ReadCounter(reader)); return;
+  case KW_unit: CCountry::_nStartUnitIndex = ReadCounter(reader); return;
+  case KW_id:
+  {
+    CID id;
+    reader.Read(id);
+    CReferenceObject::TotalInit(id);
+    return;
+  }
+  case KW_enable:
+  {
+    CString name;
+    reader.Read(name);
+    if (CReligion* religion = CReligionDataBase::AccessInstance()->GetReligion(name))
+      religion->Enable();
+    return;
+  }
+  default:
+    break;
+  }
+  char const* key = reader.GetKey().GetString();
+  int id = 0;
+  if (IsProvinceKey(key, id) && id > 0 && id < GetMaxNumberOfProvinces() && m_Provinces[static_cast<size_t>(id)] != nullptr)
+  {
+    m_Provinces[static_cast<size_t>(id)]->Read(reader);
+    return;
+  }
+  CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(CString(key));
+  if (tag.IsCountry() && tag.GetIndex() < GetMaxNumberOfCountries() && m_Countries[static_cast<size_t>(tag.GetIndex())] != nullptr)
+  {
+    m_Countries[static_cast<size_t>(tag.GetIndex())]->Read(reader);
+    return;
+  }
+  if (CReligion* religion = CReligionDataBase::AccessInstance()->GetReligion(CString(key)))
+  {
+    CCountryTag const defender = ReadTag(reader);
+    if (defender.IsCountry())
+      religion->SetDefender(defender);
+    return;
+  }
+  // Every key nobody knows: skipped whole, blocks included.
+  reader.SkipToken();
+}
+
+bool CCurrentGameState::Load(CString const& path)
+{
+  try
+  {
+    CReader reader(new CTextLexer(new CBufferedInputDiscFile(path, false)), "UNNAMED_SESSION");
+    return Load(reader);
+  }
+  catch (CFileException& error)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Failed to load save file " << path << " File exception: "
+                                       << error.GetDescription() << std::endl;
+    return false;
+  }
+}
+
+bool CCurrentGameState::Load(CReader& reader)
+{
+  Clear();
+  if (CHistoryDataBase* history = CHistoryDataBase::GetInstance())
+    history->DestroyDatabase();
+  // The game's own counters start again; the file sets them.
+  ResetGameCounters();
+  m_Emperor = CCountryTag();
+  m_bSaveGame = true;
+  SetGraphicsOwner(m_pGraphicsOwner);
+  try
+  {
+    Read(reader);
+  }
+  catch (CFileException& error)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Failed to load save file File exception: " << error.GetDescription()
+                                       << std::endl;
+    return false;
+  }
+  // A ruler may sit on two thrones: ids resolve once every country block is read.
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->ResolveSavedReferences();
+  if (!reader.IsOk())
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Failed to load save file " << reader.GetFileName() << ": "
+                                       << reader.GetErrors() << std::endl;
+    return false;
+  }
+  return true;
+}
+
+void CCurrentGameState::ResetGameCounters()
+{
+  CMonarch::SetHistoricalMonarchIndex(1);
+  CLeader::SetHistoricalLeaderIndex(1);
+  CCountry::_nStartUnitIndex = 1;
+}
+
+bool CCurrentGameState::Save(CString const& path)
+{
+  return CSaveGame::Save(*this, path);
+}

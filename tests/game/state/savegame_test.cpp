@@ -1,0 +1,205 @@
+// Saved games of the sample world: written, read back and written again byte for byte; nothing
+// of the state lost (the days after a load run as they would have); a failed load reported; a
+// failed write leaving the old save whole; save names kept inside the save folder.
+
+#include "game/state/savegame.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "game/state/gamestate.h"
+#include "game/state/statedigest.h"
+#include "tools/headless/headlessgame.h"
+
+namespace
+{
+std::string Text(CBlob const& blob)
+{
+  return std::string(blob.GetData(), blob.GetSize());
+}
+
+std::string ReadFile(std::filesystem::path const& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SavedGame : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Previous = std::filesystem::current_path();
+    m_Scratch = std::filesystem::temp_directory_path() / ("savegame_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_Scratch);
+  }
+  void TearDown() override
+  {
+    m_pGame.reset();
+    std::filesystem::current_path(m_Previous);
+    std::filesystem::remove_all(m_Scratch);
+  }
+
+  void Start(std::string const& load = std::string())
+  {
+    SHeadlessOptions options;
+    options.dataFolder = PROJECT_SOURCE_DIR "/data";
+    options.load = load;
+    m_pGame = std::make_unique<CHeadlessGame>(options);
+    m_bStarted = m_pGame->Start();
+  }
+
+  static CBlob SaveToBlob()
+  {
+    CBlob blob;
+    CSaveGame::WriteToBlob(CCurrentGameState::AccessInstance(), blob);
+    return blob;
+  }
+
+  static bool LoadFromBlob(CBlob& blob)
+  {
+    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+    return CCurrentGameState::AccessInstance().Load(reader);
+  }
+
+  std::filesystem::path m_Previous;
+  std::filesystem::path m_Scratch;
+  std::unique_ptr<CHeadlessGame> m_pGame;
+  bool m_bStarted = false;
+};
+} // namespace
+
+TEST_F(SavedGame, ASaveReadBackIsWrittenAgainByteForByte)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  m_pGame->RunDays(40);
+  CBlob first = SaveToBlob();
+  ASSERT_TRUE(LoadFromBlob(first));
+  EXPECT_TRUE(CCurrentGameState::AccessInstance().IsSaveGame());
+  CBlob second = SaveToBlob();
+  EXPECT_EQ(Text(first), Text(second));
+  EXPECT_NE(Text(first).find("date=\"1453.7.9\""), std::string::npos);
+  EXPECT_NE(Text(first).find("monarch={"), std::string::npos);  // the rulers travel in the histories
+}
+
+TEST_F(SavedGame, TheDaysAfterALoadRunAsTheyWouldHaveWithoutIt)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  m_pGame->RunDays(30);
+  CBlob save = SaveToBlob();
+  int const seed = CSystem::_nSeed;
+  int const draws = CSystem::_nRandomCount;
+  m_pGame->RunDays(100);
+  std::string const straight = m_pGame->Summary();
+
+  ASSERT_TRUE(LoadFromBlob(save));
+  // Neither the generator nor the speed nor the opponents are part of a save: the game that
+  // loads it sets them up again.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CSystem::_nSeed = seed;
+  CSystem::_nRandomCount = draws;
+  state.ClearSynchChecks();
+  state.SetGamespeed(CGameState::MAX_SPEED);
+  state.StartAI();
+  m_pGame->RunDays(100);
+  EXPECT_EQ(m_pGame->Summary(), straight);
+}
+
+TEST_F(SavedGame, AFileThatCannotBeReadFailsTheLoadAndTheGameIsReset)
+{
+  Start((m_Scratch / "missing.qrv").string());
+  EXPECT_FALSE(m_bStarted);
+  EXPECT_NE(m_pGame->Error().find("LOAD_GAME_FAILED"), std::string::npos);
+  bool told = false;
+  for (std::string const& line : m_pGame->Journal())
+    told = told || line.find("notice LOAD_GAME_FAILED") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(CCurrentGameState::AccessInstance().IsSaveGame());
+  EXPECT_EQ(CCurrentGameState::AccessInstance().GetDate(), CQRVDate(CString("1453.5.30")));
+}
+
+TEST_F(SavedGame, ABadValueFailsTheLoad)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  std::string const text = "date=\"1460.1.1\"\nVAR={\n    treasury={ 1 2 }\n}\n";
+  CBlob blob;
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+  EXPECT_FALSE(LoadFromBlob(blob));
+}
+
+TEST_F(SavedGame, AWriteCutShortLeavesTheOldSaveWhole)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  std::filesystem::path const path = m_Scratch / "game.qrv";
+  ASSERT_TRUE(CSaveGame::Save(CCurrentGameState::AccessInstance(), CString(path.string().c_str())));
+  std::string const old = ReadFile(path);
+  ASSERT_GT(old.size(), 1000u);
+
+  m_pGame->RunDays(10);
+  // The disc fills up after 100 bytes of the new save.
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool const saved = CSaveGame::Save(CCurrentGameState::AccessInstance(), CString(path.string().c_str()));
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
+TEST_F(SavedGame, AFailedRenameLeavesTheOldSaveWhole)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  // A folder where the save should go cannot be replaced by a file.
+  std::filesystem::path const path = m_Scratch / "taken.qrv";
+  std::filesystem::create_directories(path / "inside");
+  EXPECT_FALSE(CSaveGame::Save(CCurrentGameState::AccessInstance(), CString(path.string().c_str())));
+  EXPECT_TRUE(std::filesystem::exists(path / "inside"));
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
+TEST(SaveNames, ANameStaysInsideTheSaveFolder)
+{
+  struct SCase
+  {
+    char const* name;
+    char const* path;  // empty: refused
+  };
+  SCase const cases[] = {
+      {"Vardemark 1460", "save games\\Vardemark 1460.qrv"},
+      {"autosave.qrv", "save games\\autosave.qrv"},
+      {"../settings", ""},
+      {"..", ""},
+      {"/etc/passwd", ""},
+      {"sub\\game", ""},
+      {"sub/game", ""},
+      {"c:game", ""},
+      {"", ""},
+      {"line\nfeed", ""},
+  };
+  for (SCase const& c : cases)
+    EXPECT_EQ(CSaveGame::GetSavePath(CString(c.name)).GetStdString(), std::string(c.path)) << c.name;
+}
