@@ -12,6 +12,8 @@
 // Counters: contexts made current per draw, bytes sent per unlock and per texture cycle.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "bench/benchwindow.h"
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -24,7 +26,6 @@
 #include "platform/d3d9/texture.h"
 #include "platform/d3d9/updatedtexture.h"
 #include "platform/d3dxmath/d3dxmath.h"
-#include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
 
@@ -32,29 +33,14 @@ using namespace Windows;
 
 namespace {
 
-struct Scene {
-  Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-  HWND window = nullptr;
-  IDirect3D9* d3d = nullptr;
-  IDirect3DDevice9* device = nullptr;
+struct Scene : SBenchWindow {
   IDirect3DVertexBuffer9* mesh = nullptr;  // 1,000 vertices of XYZ, NORMAL, TEX1
   IDirect3DIndexBuffer9* meshIndices = nullptr;
   IDirect3DVertexBuffer9* small = nullptr;  // 3 vertices of XYZ, TEX1
   std::vector<float> smallMemory;
 
   bool Open() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    Halvik::setLayerLogPath("/tmp/qldx-d3d9-bench.txt");
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::InstallWindowBackend(&backend);
-    window = CreateWindowExA(0, "bench", "Direct3D benchmark", WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr,
-                             nullptr, nullptr);
-    d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 320;
-    p.BackBufferHeight = 240;
-    p.Windowed = 1;
-    if (!window || d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &p, &device) != 0) return false;
+    if (!OpenDevice("Direct3D benchmark", "/tmp/qldx-d3d9-bench.txt", 320, 240)) return false;
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     device->SetTransform(D3DTS_WORLD, &identity);

@@ -8,6 +8,8 @@
 //  - building a font (face lookup, 224 glyphs rasterised, the atlas uploaded).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "bench/benchwindow.h"
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -16,7 +18,6 @@
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/d3dxfont/font.h"
-#include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
 
@@ -26,26 +27,11 @@ namespace {
 
 constexpr DWORD kRequiredSizeFormat = DT_CALCRECT | DT_WORDBREAK | DT_NOCLIP;
 
-struct Scene {
-  Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-  HWND window = nullptr;
-  IDirect3D9* d3d = nullptr;
-  IDirect3DDevice9* device = nullptr;
+struct Scene : SBenchWindow {
   ID3DXFont* font = nullptr;
 
   bool Open() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    Halvik::setLayerLogPath("/tmp/qldx-d3dxfont-bench.txt");
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::InstallWindowBackend(&backend);
-    window = CreateWindowExA(0, "bench", "D3DX font benchmark", WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                             nullptr, nullptr);
-    d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 640;
-    p.BackBufferHeight = 480;
-    p.Windowed = 1;
-    if (!window || d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &p, &device) != 0) return false;
+    if (!OpenDevice("D3DX font benchmark", "/tmp/qldx-d3dxfont-bench.txt", 640, 480)) return false;
     device->SetRenderState(D3DRS_LIGHTING, 0);
     return D3DXCreateFontA(device, 16, 0, 500, 0, 0, 204, 7, 4, 0, "Arial", &font) == 0;
   }

@@ -7,6 +7,8 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/benchwindow.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,6 @@
 #include "platform/d3d9/prefs.h"
 #include "platform/d3dxeffect/effect.h"
 #include "platform/d3dxeffect/effectsource.h"
-#include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
 
@@ -26,25 +27,10 @@ using namespace Windows;
 
 namespace {
 
-struct Scene {
-  Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-  HWND window = nullptr;
-  IDirect3D9* d3d = nullptr;
-  IDirect3DDevice9* device = nullptr;
+struct Scene : SBenchWindow {
 
   bool Open() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    Halvik::setLayerLogPath("/tmp/qldx-effect-bench.txt");
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::InstallWindowBackend(&backend);
-    window = CreateWindowExA(0, "bench", "Effect benchmark", WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr, nullptr,
-                             nullptr);
-    d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 320;
-    p.BackBufferHeight = 240;
-    p.Windowed = 1;
-    return window && d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &p, &device) == 0;
+    return OpenDevice("Effect benchmark", "/tmp/qldx-effect-bench.txt", 320, 240);
   }
 };
 

@@ -7,6 +7,8 @@
 // Counters: triangles and vertices per run.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "bench/benchwindow.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,7 +21,6 @@
 #include "platform/d3d9/prefs.h"
 #include "platform/d3dxfile/intermediatemesh.h"
 #include "platform/d3dxmesh/meshimp.h"
-#include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
 #include "tools/modelgen/modelwriter.h"
@@ -28,26 +29,11 @@ using namespace Windows;
 
 namespace {
 
-struct Scene {
-  Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-  HWND window = nullptr;
-  IDirect3D9* d3d = nullptr;
-  IDirect3DDevice9* device = nullptr;
+struct Scene : SBenchWindow {
   std::string text, binary;
 
   bool Open() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    Halvik::setLayerLogPath("/tmp/qldx-xmesh-bench.txt");
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::InstallWindowBackend(&backend);
-    window = CreateWindowExA(0, "bench", "Mesh benchmark", WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr, nullptr,
-                             nullptr);
-    d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 320;
-    p.BackBufferHeight = 240;
-    p.Windowed = 1;
-    if (!window || d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &p, &device) != 0) return false;
+    if (!OpenDevice("Mesh benchmark", "/tmp/qldx-xmesh-bench.txt", 320, 240)) return false;
     const modelgen::Model grid = modelgen::Grid(100);  // 10,000 quads: 20,000 triangles
     const std::string base = "/tmp/xmesh_bench_" + std::to_string(getpid());
     text = base + "_text.x";
