@@ -399,6 +399,34 @@ void BM_BinaryRead(benchmark::State& state)
   Report(state, Data().binary.size());
 }
 
+// The lexers alone over the same bytes: what the encoding costs before any object is made.
+void Tokens(std::string const& bytes, bool binary, benchmark::State& state)
+{
+  CBlob& blob = BlobOf(bytes);
+  int64_t tokens = 0;
+  for (auto _ : state)
+  {
+    std::unique_ptr<CLexer> lexer(binary ? static_cast<CLexer*>(new CBinLexer(new CMemoryFile(&blob, false, FILE_TYPE_BINARY)))
+                                         : new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)));
+    tokens = 0;
+    while (lexer->GetTok() == 1)
+      ++tokens;
+    benchmark::DoNotOptimize(tokens);
+  }
+  Report(state, bytes.size());
+  state.counters["tokens"] = static_cast<double>(tokens);
+}
+
+void BM_TextTokens(benchmark::State& state)
+{
+  Tokens(Data().text, false, state);
+}
+
+void BM_BinaryTokens(benchmark::State& state)
+{
+  Tokens(Data().binary, true, state);
+}
+
 std::string TempPath(char const* name)
 {
   static std::string folder;
@@ -459,6 +487,8 @@ void BM_SimdJsonDom(benchmark::State& state)
 
 BENCHMARK(BM_TextRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextTokens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond);
