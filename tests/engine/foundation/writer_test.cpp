@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include <unistd.h>
+
+#include "engine/foundation/ref.h"
 #include "scriptobjects.h"
 
 namespace
@@ -114,4 +122,331 @@ TEST(Writer, BlobPieces)
   ASSERT_EQ(bytes.size(), 4u + 2u + (4u + 254u) + (4u + 2u) + 2u);
   EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 254);
   EXPECT_EQ(static_cast<unsigned char>(bytes[6 + 4 + 254 + 2]), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Golden bytes: a tree that uses every operation of the writer, written in both forms and
+// compared byte for byte with the files under golden/ (made once from a writer known to be
+// right; set WRITER_GOLDEN_UPDATE=1 to make them again after an intended change of the format).
+// A larger tree of random values, too big for a file in the repository, is held to its digest.
+namespace
+{
+struct SLeaf : CPersistent
+{
+  int value = 0;
+  void WriteMembers(CWriter& w) override { w.Write(KW_value, value); }
+};
+
+// Stands for a command: written under its own keyword.
+struct SCommandLike : CPersistent
+{
+  int kind = KW_yes;
+  int GetSpecificTokenType() const { return kind; }
+  void WriteMembers(CWriter& w) override { w.Write(KW_id, kind); }
+};
+
+struct SDeep : CPersistent
+{
+  int depth = 0;
+  void WriteMembers(CWriter& w) override
+  {
+    w.Write(KW_size, depth);
+    if (depth < 12)
+    {
+      SDeep inner;
+      inner.depth = depth + 1;
+      w.Write(KW_graphics, inner);
+    }
+  }
+};
+
+uint32_t s_Seed = 1;
+uint32_t NextRandom()
+{
+  s_Seed ^= s_Seed << 13;
+  s_Seed ^= s_Seed >> 17;
+  s_Seed ^= s_Seed << 5;
+  return s_Seed;
+}
+
+std::vector<int32_t> const& EdgeIntegers()
+{
+  static std::vector<int32_t> const values = {0, 1, -1, 9, 10, -9, -10, 99, 100, 999, 1000, -999, -1000, 1001,
+                                              -1001, 1499, 1500, 1501, -1499, -1500, -1501, 999999, -999999,
+                                              1000000, 999999999, 1000000000, -1000000000, 2147483647,
+                                              -2147483647, INT32_MIN, 123456789, -123456789};
+  return values;
+}
+
+struct SGoldenTree : CPersistent
+{
+  void WriteMembers(CWriter& w) override
+  {
+    for (int32_t v : EdgeIntegers())
+    {
+      w.Write(KW_manpower, static_cast<int>(v));
+      w.Write(KW_citysize, static_cast<unsigned int>(v));
+      w.Write(KW_base_tax, CFixedPoint::FromRaw(v));
+    }
+    for (float f : {0.0f, -0.0f, 0.1f, -0.1f, 1e-7f, 5e-7f, 4.9999e-7f, 1234.5f, 0.0000005f, 1.0000005f, 3.4e38f,
+                    -3.4e38f, 1e-30f, 16777216.0f, 0.5f})
+      w.Write(KW_altitude, f);
+    w.Write(KW_hre, true);
+    w.Write(KW_hre, false);
+    std::string high;
+    for (int c = 0x80; c <= 0xFF; ++c)
+      high.push_back(static_cast<char>(c));
+    for (std::string const& s : {std::string(), std::string("a b"), std::string("quote \" inside \"\""),
+                                 std::string("line\nfeed"), std::string("# ; ! = { }"), high,
+                                 std::string(252, 'a'), std::string(253, 'b'), std::string(254, 'c'),
+                                 std::string(255, 'd'), std::string(300, 'e')})
+      w.Write(KW_name, CString(s.c_str()));
+    w.Write(KW_tag, "SWE");
+    w.WriteTokenValue(KW_religion, KW_none);
+    w.WriteTokenValue(KW_religion, KW_yes);
+    w.Write(CString("SWE"), KW_no);
+    w.Write(CString("free key"), KW_yes);
+
+    SLeaf leaf;
+    leaf.value = -7;
+    w.Write(KW_graphics, leaf);
+    w.Write(KW_graphics, static_cast<CPersistent*>(nullptr));
+    w.Write(KW_graphics, static_cast<CPersistent*>(&leaf));
+    w.Write(KW_graphics, static_cast<CPersistent const&>(leaf));
+    w.Write(CString("DAN"), &leaf);
+    w.Write(CString("NOR"), static_cast<CPersistent*>(nullptr));
+    w.Write(leaf);
+    w.Write(static_cast<CPersistent const*>(&leaf));
+    w.Write(static_cast<CPersistent const*>(nullptr));
+    SDeep deep;
+    w.Write(KW_settings, deep);
+
+    w.Write(CID(4713, 5));
+    w.Write(KW_id, CID(0xFFFFFFFFu, 0xFFFFu));
+    w.Write(KW_position, CPoint<float>(1.5f, -2.25f));
+    w.Write(KW_text_position, CPoint<int>(INT32_MIN, 2147483647));
+
+    CBlob empty;
+    w.Write(KW_data, static_cast<CBlob*>(nullptr));
+    w.Write(KW_data, &empty);
+    for (int size : {1, 2, 3, 190, 191, 381, 600})
+    {
+      CBlob blob;
+      for (int i = 0; i < size; ++i)
+        blob.Append(static_cast<unsigned char>(i * 37 + size));
+      w.Write(KW_data, &blob);
+    }
+
+    w.WriteLabel(KW_size);
+    w.WriteTokenType(TOKEN_OPEN_BRACE);
+    w.WriteTokenType(TOKEN_NEWLINE);
+    w.WriteMany(TOKEN_INDENT, 3);
+    w.WriteTokenType(TOKEN_BLANK);
+    for (int kind : std::initializer_list<int>{TOKEN_NONE, TOKEN_EQUALS, TOKEN_QUOTE, TOKEN_OPEN_PARENTHESIS, TOKEN_CLOSE_PARENTHESIS,
+                     TOKEN_COMMA, TOKEN_COMMENT, TOKEN_NUMBER, TOKEN_FLOAT, TOKEN_BOOL, TOKEN_STRING, TOKEN_END,
+                     TOKEN_UNSIGNED, KW_yes, KW_idtype, 100000, -5})
+    {
+      w.WriteTokenType(kind);
+      w.WriteTokenType(TOKEN_BLANK);
+    }
+    w.WriteTokenType(TOKEN_CLOSE_BRACE);
+    w.WriteTokenType(TOKEN_NEWLINE);
+    w.WriteIndent();
+    w.WriteStartList();
+    w.WriteIndent();
+    w.WriteLabel(KW_x);
+    for (CToken const& token : {CToken(-12), CToken(4000000000u), CToken(0.25f), CToken(true), CToken(false),
+                                CToken(CFixedPoint::FromRaw(-1500)), CToken(CString("a b")),
+                                CToken(KW_yes, CString("YES")), CToken(TOKEN_EQUALS, CString("=")),
+                                CToken(TOKEN_NUMBER, CString("0x10")), CToken(TOKEN_UNSIGNED, CString("7"))})
+    {
+      w.Write(token);
+      w.WriteTokenType(TOKEN_BLANK);
+    }
+    w.WriteTokenType(TOKEN_NEWLINE);
+    w.WriteString(CString("loose string"));
+    w.WriteEndList();
+
+    CArray<int> ints;
+    CArray<unsigned int> unsigneds;
+    CArray<unsigned short> shorts;
+    CArray<unsigned char> chars;
+    CArray<float> floats;
+    CArray<CFixedPoint> fixeds;
+    CArray<CString> strings;
+    CList<int> listed;
+    for (int32_t v : EdgeIntegers())
+    {
+      ints.Add(v);
+      unsigneds.Add(static_cast<unsigned int>(v));
+      shorts.Add(static_cast<unsigned short>(v));
+      chars.Add(static_cast<unsigned char>(v));
+      floats.Add(static_cast<float>(v) / 1000.0f);
+      fixeds.Add(CFixedPoint::FromRaw(v));
+      strings.Add(CString("s\"") + CString(v));
+      listed.Append(v);
+    }
+    w.WriteUniform(KW_core, ints);
+    w.WriteUniform(KW_core, unsigneds);
+    w.WriteUniform(KW_core, shorts);
+    w.WriteUniform(KW_core, chars);
+    w.WriteUniform(KW_core, floats);
+    w.WriteUniform(KW_core, fixeds);
+    w.WriteUniform(KW_core, strings);
+    w.WriteUniformWithSpace(KW_base_price, ints);
+    w.WriteUniformWithSpace(KW_base_price, fixeds);
+    w.WriteUniformWithSpace(KW_base_price, strings);
+    w.WriteUniformWithSpace(KW_base_price, listed);
+    w.WriteUniform(KW_core, CArray<int>());
+    w.WriteUniformWithSpace(KW_core, CArray<int>());
+    w.WriteUniformWithSpace(KW_core, CList<int>());
+
+    CArray<SLeaf> leaves;
+    leaves.SetSize(3);
+    for (int i = 0; i < 3; ++i)
+      leaves[i].value = i * 11;
+    w.Write(KW_history, leaves, KW_date);
+    CArray<SLeaf*> pointed;
+    for (SLeaf& l : leaves)
+      pointed.Add(&l);
+    w.Write(KW_history, pointed, KW_date);
+    CArray<SLeaf> noLeaves;
+    w.Write(KW_history, noLeaves, KW_date);
+    SCommandLike first, second;
+    second.kind = KW_idtype;
+    CList<SCommandLike*> commands;
+    commands.Append(&first);
+    commands.Append(nullptr);
+    commands.Append(&second);
+    w.Write(KW_settings, commands);
+    w.Write(KW_settings, CList<SCommandLike*>());
+    w.Write(KW_id, CRef<CPersistent>());
+  }
+};
+
+// A save-like tree of random values: integers of every size, fixed-point values near the
+// rounding edges, strings of every length.
+struct SRandomTree : CPersistent
+{
+  void WriteMembers(CWriter& w) override
+  {
+    s_Seed = 2463534242u;
+    for (int block = 0; block < 400; ++block)
+    {
+      SRandomBlock b;
+      w.Write(KW_province, b);
+    }
+  }
+  struct SRandomBlock : CPersistent
+  {
+    void WriteMembers(CWriter& w) override
+    {
+      for (int i = 0; i < 60; ++i)
+      {
+        uint32_t r = NextRandom();
+        int shift = static_cast<int>(NextRandom() % 32);
+        int32_t v = static_cast<int32_t>(r) >> shift;
+        switch (NextRandom() % 6)
+        {
+        case 0: w.Write(KW_manpower, static_cast<int>(v)); break;
+        case 1: w.Write(KW_citysize, static_cast<unsigned int>(r >> shift)); break;
+        case 2: w.Write(KW_base_tax, CFixedPoint::FromRaw(v)); break;
+        case 3: w.Write(KW_hre, (r & 1) != 0); break;
+        case 4: w.Write(KW_name, CString(std::string(r % 300, static_cast<char>('a' + shift % 26)).c_str())); break;
+        default: w.WriteTokenValue(21 + static_cast<int>(r % 900), 21 + static_cast<int>((r >> 10) % 900)); break;
+        }
+      }
+    }
+  };
+};
+
+uint64_t Digest(std::string const& bytes)
+{
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : bytes)
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
+std::string GoldenPath(char const* name)
+{
+  return std::string(TEST_SOURCE_DIR) + "/golden/" + name;
+}
+
+std::string ReadWhole(std::string const& path)
+{
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb"))
+  {
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+      bytes.append(chunk, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+void CheckGolden(char const* name, std::string const& written)
+{
+  std::string const path = GoldenPath(name);
+  if (std::getenv("WRITER_GOLDEN_UPDATE") != nullptr)
+  {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(written.data(), 1, written.size(), f);
+    std::fclose(f);
+  }
+  std::string const golden = ReadWhole(path);
+  ASSERT_FALSE(golden.empty()) << path;
+  ASSERT_EQ(written.size(), golden.size()) << name;
+  size_t at = 0;
+  while (at < golden.size() && golden[at] == written[at])
+    ++at;
+  EXPECT_EQ(at, golden.size()) << name << " differs from byte " << at << ": "
+                               << written.substr(at > 40 ? at - 40 : 0, 80);
+}
+} // namespace
+
+TEST(Writer, GoldenBytesOfEveryOperation)
+{
+  SGoldenTree tree;
+  CheckGolden("writer.txt", WriteWith(false, [&](CWriter& w) { w.WriteTopLevelList(tree); }));
+  CheckGolden("writer.bin", WriteWith(true, [&](CWriter& w) { w.WriteTopLevelList(tree); }));
+  // The same members written one statement at a time, outside any object, and from deeper
+  // levels give the same statements.
+  std::string const loose = WriteWith(false, [&](CWriter& w) { tree.WriteMembers(w); }, 1);
+  EXPECT_EQ(loose, WriteWith(false, [&](CWriter& w) { w.WriteTopLevelList(tree); }));
+  EXPECT_EQ(WriteWith(true, [&](CWriter& w) { tree.WriteMembers(w); }),
+            WriteWith(true, [&](CWriter& w) { w.WriteTopLevelList(tree); }));
+}
+
+TEST(Writer, GoldenDigestOfALargeRandomTree)
+{
+  SRandomTree tree;
+  std::string const text = WriteWith(false, [&](CWriter& w) { w.WriteTopLevelList(tree); });
+  std::string const binary = WriteWith(true, [&](CWriter& w) { w.WriteTopLevelList(tree); });
+  if (std::getenv("WRITER_GOLDEN_UPDATE") != nullptr)
+    std::printf("text %zu %llx binary %zu %llx\n", text.size(), static_cast<unsigned long long>(Digest(text)),
+                binary.size(), static_cast<unsigned long long>(Digest(binary)));
+  EXPECT_EQ(text.size(), 1042312u);
+  EXPECT_EQ(Digest(text), 0x985a919e19760364ull);
+  EXPECT_EQ(binary.size(), 802238u);
+  EXPECT_EQ(Digest(binary), 0x7358c9ef2d61e3c1ull);
+}
+
+TEST(Writer, DiscFilesHoldTheSameBytes)
+{
+  SGoldenTree tree;
+  std::string const base = ::testing::TempDir() + "writer_golden_" + std::to_string(getpid());
+  for (bool binary : {false, true})
+  {
+    std::string const path = base + (binary ? ".bin" : ".txt");
+    {
+      CWriter writer(CString(path.c_str()), false, binary, 0);
+      writer.WriteTopLevelList(tree);
+    }
+    EXPECT_EQ(ReadWhole(path), WriteWith(binary, [&](CWriter& w) { w.WriteTopLevelList(tree); }));
+    std::remove(path.c_str());
+  }
 }
