@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
@@ -11,6 +12,115 @@
 namespace
 {
 constexpr int BLOB_PIECE = 254;
+constexpr int INDENT = 4;
+// The longest number written as text: "-2147483.648".
+constexpr int MAX_NUMBER = 16;
+
+constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The keyword texts written last on this thread, each in a slot of fixed size, so that a label
+// is copied with one fixed-size move. The lookup's texts change only with the keyword
+// generation, which empties the slots.
+constexpr int KEYWORD_SLOT = 32;
+constexpr int MAX_SLOTS = 1 << 16;
+
+struct SKeywordSlots
+{
+  int generation = -1;
+  std::vector<unsigned char> length;  // per id: 0 not held, else the text's length + 1
+  std::vector<char> text;             // KEYWORD_SLOT bytes per id
+
+  void Reset(int now)
+  {
+    generation = now;
+    length.assign(static_cast<size_t>(CLexer::_DesiredLookup > 0 ? CLexer::_DesiredLookup : 0), 0);
+    text.assign(length.size() * KEYWORD_SLOT, 0);
+  }
+};
+thread_local SKeywordSlots t_Slots;
+
+char const* FillSlot(int id, int& length)
+{
+  char const* found = CLexer::GetCharPtr(id, &length);
+  SKeywordSlots& slots = t_Slots;
+  // The look-up may have built the keyword table just now.
+  if (slots.generation != CLexer::_nKeywordGeneration || slots.length.size() < static_cast<size_t>(CLexer::_DesiredLookup))
+    slots.Reset(CLexer::_nKeywordGeneration);
+  if (length <= 0 || length > KEYWORD_SLOT || id < 0 || id >= MAX_SLOTS || static_cast<size_t>(id) >= slots.length.size())
+    return nullptr;
+  char* slot = slots.text.data() + static_cast<size_t>(id) * KEYWORD_SLOT;
+  std::memcpy(slot, found, static_cast<size_t>(length));
+  slots.length[static_cast<size_t>(id)] = static_cast<unsigned char>(length + 1);
+  return slot;
+}
+
+// KEYWORD_SLOT readable bytes that begin with the id's text, or null when the text is empty
+// or too long for a slot.
+inline char const* SlotOf(int id, int& length)
+{
+  SKeywordSlots& slots = t_Slots;
+  if (slots.generation == CLexer::_nKeywordGeneration && static_cast<unsigned>(id) < slots.length.size())
+    if (unsigned char held = slots.length[static_cast<size_t>(id)])
+    {
+      length = held - 1;
+      return slots.text.data() + static_cast<size_t>(id) * KEYWORD_SLOT;
+    }
+  return FillSlot(id, length);
+}
+
+// "%u": the digits of the value at out; answers how many.
+int FormatUnsigned(char* out, uint32_t value)
+{
+  char digits[10];
+  char* at = digits + sizeof digits;
+  while (value >= 100)
+  {
+    uint32_t pair = value % 100;
+    value /= 100;
+    at -= 2;
+    std::memcpy(at, DIGIT_PAIRS + 2 * pair, 2);
+  }
+  if (value >= 10)
+  {
+    at -= 2;
+    std::memcpy(at, DIGIT_PAIRS + 2 * value, 2);
+  }
+  else
+    *--at = static_cast<char>('0' + value);
+  int n = static_cast<int>(digits + sizeof digits - at);
+  std::memcpy(out, at, static_cast<size_t>(n));
+  return n;
+}
+
+// "%d".
+int FormatSigned(char* out, int32_t value)
+{
+  if (value >= 0)
+    return FormatUnsigned(out, static_cast<uint32_t>(value));
+  out[0] = '-';
+  return 1 + FormatUnsigned(out + 1, 0u - static_cast<uint32_t>(value));
+}
+
+// Three decimals, the whole part taken toward zero: -0.5 is "-0.500".
+int FormatFixedPoint(char* out, int32_t raw)
+{
+  int32_t whole = raw / 1000;
+  int32_t frac = raw - whole * 1000;
+  int n = 0;
+  if (frac < 0)
+  {
+    frac = -frac;
+    if (whole == 0)
+      out[n++] = '-';
+  }
+  n += FormatSigned(out + n, whole);
+  out[n++] = '.';
+  out[n++] = static_cast<char>('0' + frac / 100);
+  std::memcpy(out + n, DIGIT_PAIRS + 2 * (frac % 100), 2);
+  return n + 2;
+}
 
 EFileType TypeFor(bool wideText, bool binary)
 {
@@ -36,68 +146,119 @@ CWriter::~CWriter()
   // A failing write at this point has nowhere to be reported; the file is closed regardless.
   try
   {
-    Commit();
+    Flush();
   }
   catch (...)
   {
   }
   delete m_pFile;
+  delete[] m_pBuffer;
 }
 
-void CWriter::Commit()
+void CWriter::MakeRoom(int n)
 {
-  if (m_Pending.empty())
+  int used = static_cast<int>(m_pPos - m_pBuffer);
+  int capacity = static_cast<int>(m_pLimit - m_pBuffer);
+  if (capacity >= BUFFER_LIMIT && used > 0)
+  {
+    Flush();
+    used = 0;
+  }
+  if (capacity - used >= n)
     return;
-  // Taken out first, so that a write that throws does not leave the text to be written again.
-  std::string text;
-  text.swap(m_Pending);
+  // Short writers (commands, messages) never need more than the first buffer.
+  int grown = capacity < BUFFER_START ? BUFFER_START : capacity;
+  while (grown - used < n && grown < BUFFER_LIMIT)
+    grown *= 2;
+  if (grown - used < n)
+    grown = used + n;
+  char* buffer = new char[static_cast<size_t>(grown)];
+  if (used > 0)
+    std::memcpy(buffer, m_pBuffer, static_cast<size_t>(used));
+  delete[] m_pBuffer;
+  m_pBuffer = buffer;
+  m_pPos = buffer + used;
+  m_pLimit = buffer + grown;
+}
+
+void CWriter::Flush()
+{
+  if (m_pPos == m_pBuffer)
+    return;
+  // Taken out first, so that a write that throws does not leave the bytes to be written again.
+  unsigned long length = static_cast<unsigned long>(m_pPos - m_pBuffer);
+  m_pPos = m_pBuffer;
   if (m_pFile != nullptr)
-    m_pFile->WriteData(text.data(), static_cast<unsigned long>(text.size()));
-  text.clear();
-  m_Pending.swap(text);
+    m_pFile->WriteData(m_pBuffer, length);
+}
+
+void CWriter::WriteObject(CPersistent& object)
+{
+  struct SNested
+  {
+    int& nesting;
+    explicit SNested(int& n) : nesting(n) { ++nesting; }
+    ~SNested() { --nesting; }
+  } nested(m_nNesting);
+  object.Write(*this);
 }
 
 void CWriter::PutId(int kind)
 {
-  Put(static_cast<char>(kind & 0xFF));
-  Put(static_cast<char>((kind >> 8) & 0xFF));
+  char* at = Room(2);
+  at[0] = static_cast<char>(kind & 0xFF);
+  at[1] = static_cast<char>((kind >> 8) & 0xFF);
+  m_pPos = at + 2;
 }
 
 void CWriter::PutInt32(int kind, uint32_t value)
 {
-  PutId(kind);
-  Put(static_cast<char>(value & 0xFF));
-  Put(static_cast<char>((value >> 8) & 0xFF));
-  Put(static_cast<char>((value >> 16) & 0xFF));
-  Put(static_cast<char>((value >> 24) & 0xFF));
+  char* at = Room(6);
+  at[0] = static_cast<char>(kind & 0xFF);
+  at[1] = static_cast<char>((kind >> 8) & 0xFF);
+  at[2] = static_cast<char>(value & 0xFF);
+  at[3] = static_cast<char>((value >> 8) & 0xFF);
+  at[4] = static_cast<char>((value >> 16) & 0xFF);
+  at[5] = static_cast<char>((value >> 24) & 0xFF);
+  m_pPos = at + 6;
 }
 
 void CWriter::PutQuoted(char const* text, int length)
 {
   if (length > CToken::MAX_STRING)
     length = CToken::MAX_STRING;
-  Put('"');
-  for (int i = 0; i < length; ++i)
-    Put(text[i] == '"' ? '\'' : text[i]);
-  Put('"');
+  char* at = Room(length + 2);
+  at[0] = '"';
+  std::memcpy(at + 1, text, static_cast<size_t>(length));
+  char* end = at + 1 + length;
+  // Nothing could escape a quotation mark inside; it would end the string early.
+  for (char* q = at + 1; (q = static_cast<char*>(std::memchr(q, '"', static_cast<size_t>(end - q)))) != nullptr; ++q)
+    *q = '\'';
+  *end = '"';
+  m_pPos = end + 1;
 }
 
 void CWriter::PutBinaryString(char const* text, int length)
 {
   if (length > CToken::MAX_STRING)
     length = CToken::MAX_STRING;
-  PutId(TOKEN_STRING);
-  Put(static_cast<char>(length & 0xFF));
-  Put(static_cast<char>((length >> 8) & 0xFF));
-  Put(text, length);
+  char* at = Room(length + 4);
+  at[0] = static_cast<char>(TOKEN_STRING & 0xFF);
+  at[1] = static_cast<char>((TOKEN_STRING >> 8) & 0xFF);
+  at[2] = static_cast<char>(length & 0xFF);
+  at[3] = static_cast<char>((length >> 8) & 0xFF);
+  std::memcpy(at + 4, text, static_cast<size_t>(length));
+  m_pPos = at + 4 + length;
 }
 
 void CWriter::PutIndent()
 {
-  if (m_bBinary)
+  if (m_bBinary || m_nLevel <= 1)
     return;
-  for (int i = 1; i < m_nLevel; ++i)
-    Put("    ", 4);
+  int n = (m_nLevel - 1) * INDENT;
+  char* at = Room(n);
+  std::memset(at, ' ', static_cast<size_t>(n));
+  m_pPos = at + n;
 }
 
 void CWriter::NewLine()
@@ -110,15 +271,47 @@ void CWriter::PutLabel(int key)
 {
   if (m_bBinary)
   {
-    PutId(key);
-    PutId(TOKEN_EQUALS);
+    char* at = Room(4);
+    at[0] = static_cast<char>(key & 0xFF);
+    at[1] = static_cast<char>((key >> 8) & 0xFF);
+    at[2] = static_cast<char>(TOKEN_EQUALS);
+    at[3] = 0;
+    m_pPos = at + 4;
     return;
   }
-  PutIndent();
+  int steps = m_nLevel - 1;
+  int indent = steps > 0 ? steps * INDENT : 0;
   int length = 0;
+  if (char const* slot = SlotOf(key, length))
+  {
+    char* at = Room(indent + KEYWORD_SLOT + 1);
+    for (int i = 0; i < steps; ++i)
+      std::memcpy(at + i * INDENT, "    ", INDENT);
+    std::memcpy(at + indent, slot, KEYWORD_SLOT);
+    at[indent + length] = '=';
+    m_pPos = at + indent + length + 1;
+    return;
+  }
   char const* text = CLexer::GetCharPtr(key, &length);
+  char* at = Room(indent + length + 1);
+  std::memset(at, ' ', static_cast<size_t>(indent));
+  std::memcpy(at + indent, text, static_cast<size_t>(length));
+  at[indent + length] = '=';
+  m_pPos = at + indent + length + 1;
+}
+
+void CWriter::PutKeyword(int id)
+{
+  int length = 0;
+  if (char const* slot = SlotOf(id, length))
+  {
+    char* at = Room(KEYWORD_SLOT);
+    std::memcpy(at, slot, KEYWORD_SLOT);
+    m_pPos = at + length;
+    return;
+  }
+  char const* text = CLexer::GetCharPtr(id, &length);
   Put(text, length);
-  Put('=');
 }
 
 void CWriter::PutStartList()
@@ -206,9 +399,7 @@ void CWriter::WriteTokenType(int kind)
       return;
     }
   }
-  int length = 0;
-  char const* text = CLexer::GetCharPtr(kind, &length);
-  Put(text, length);
+  PutKeyword(kind);
   Commit();
 }
 
@@ -344,11 +535,7 @@ void CWriter::WriteTokenValue(int key, int keyword)
   if (m_bBinary)
     PutId(keyword);
   else
-  {
-    int length = 0;
-    char const* text = CLexer::GetCharPtr(keyword, &length);
-    Put(text, length);
-  }
+    PutKeyword(keyword);
   NewLine();
   Commit();
 }
@@ -366,9 +553,7 @@ void CWriter::Write(CString const& key, int keyword)
     PutIndent();
     Put(key.GetCharPtr(), key.GetSize());
     Put('=');
-    int length = 0;
-    char const* text = CLexer::GetCharPtr(keyword, &length);
-    Put(text, length);
+    PutKeyword(keyword);
     Put('\n');
   }
   Commit();
@@ -377,8 +562,8 @@ void CWriter::Write(CString const& key, int keyword)
 void CWriter::Write(int key, CPersistent& object)
 {
   PutLabel(key);
+  WriteObject(object);
   Commit();
-  object.Write(*this);
 }
 
 void CWriter::Write(int key, CPersistent* object)
@@ -402,25 +587,27 @@ void CWriter::Write(CString const& key, CPersistent* object)
     Put(key.GetCharPtr(), key.GetSize());
     Put('=');
   }
+  WriteObject(*object);
   Commit();
-  object->Write(*this);
 }
 
 void CWriter::Write(CPersistent& object)
 {
-  object.Write(*this);
+  WriteObject(object);
+  Commit();
 }
 
 void CWriter::Write(CPersistent const* object)
 {
   if (object != nullptr)
-    const_cast<CPersistent*>(object)->Write(*this);
+    Write(*const_cast<CPersistent*>(object));
 }
 
 void CWriter::WriteTopLevelList(CPersistent& object)
 {
   m_nLevel = -1;
-  object.Write(*this);
+  WriteObject(object);
+  Commit();
 }
 
 void CWriter::Write(CID const& id)
@@ -508,8 +695,8 @@ void CWriter::WriteElement(int value)
     PutInt32(TOKEN_NUMBER, static_cast<uint32_t>(value));
     return;
   }
-  CToken token(value);
-  Put(token.GetString(), token.GetLength());
+  char* at = Room(MAX_NUMBER);
+  m_pPos = at + FormatSigned(at, value);
 }
 
 void CWriter::WriteElement(unsigned int value)
@@ -519,8 +706,8 @@ void CWriter::WriteElement(unsigned int value)
     PutInt32(TOKEN_UNSIGNED, value);
     return;
   }
-  CToken token(value);
-  Put(token.GetString(), token.GetLength());
+  char* at = Room(MAX_NUMBER);
+  m_pPos = at + FormatUnsigned(at, value);
 }
 
 void CWriter::WriteElement(float value)
@@ -549,8 +736,8 @@ void CWriter::WriteElement(CFixedPoint value)
     PutInt32(TOKEN_NUMBER, static_cast<uint32_t>(value.GetRaw()));
     return;
   }
-  CToken token(value);
-  Put(token.GetString(), token.GetLength());
+  char* at = Room(MAX_NUMBER);
+  m_pPos = at + FormatFixedPoint(at, value.GetRaw());
 }
 
 void CWriter::WriteElement(CString const& value)

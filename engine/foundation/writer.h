@@ -12,7 +12,7 @@
 // raw integer, lists included, so that they cross the wire exactly.
 
 #include <cstdint>
-#include <string>
+#include <cstring>
 
 #include "engine/foundation/array.h"
 #include "engine/foundation/fixedpoint.h"
@@ -131,15 +131,48 @@ public:
   void WriteElement(CString const& value);
 
 private:
-  // Output is gathered per operation and handed to the file in one write.
-  void Put(char const* text, int length) { m_Pending.append(text, static_cast<size_t>(length)); }
-  void Put(char c) { m_Pending.push_back(c); }
-  void Commit();
+  // Output gathers in a buffer of the writer's own. It goes to the file when an operation
+  // called from outside any object's Write ends, so callers see each such operation complete
+  // in the file; while objects write themselves it goes only when the buffer is full, in large
+  // pieces.
+  static constexpr int BUFFER_START = 4096;
+  static constexpr int BUFFER_LIMIT = 64 * 1024;
+
+  // Room for n more bytes at the end of the buffer; the caller writes them and moves m_pPos.
+  char* Room(int n)
+  {
+    if (m_pLimit - m_pPos < n)
+      MakeRoom(n);
+    return m_pPos;
+  }
+  void MakeRoom(int n);
+  void Put(char const* text, int length)
+  {
+    char* at = Room(length);
+    std::memcpy(at, text, static_cast<size_t>(length));
+    m_pPos = at + length;
+  }
+  void Put(char c)
+  {
+    char* at = Room(1);
+    *at = c;
+    m_pPos = at + 1;
+  }
+  // The end of an operation: outside objects the output goes to the file.
+  void Commit()
+  {
+    if (m_nNesting == 0)
+      Flush();
+  }
+  void Flush();
+  // An object's own Write, with the output kept back until the outermost one ends.
+  void WriteObject(CPersistent& object);
   void PutId(int kind);
   void PutInt32(int kind, uint32_t value);
   void PutQuoted(char const* text, int length);
   void PutBinaryString(char const* text, int length);
   void PutLabel(int key);
+  void PutKeyword(int id);
   void PutIndent();
   void NewLine();
   void PutStartList();
@@ -154,7 +187,10 @@ private:
   CFile* m_pFile;         // owned
   bool m_bBinary;
   bool m_bTopLevelOpen;   // the outermost open list is the top-level list
-  std::string m_Pending;
+  int m_nNesting = 0;     // objects writing themselves through this writer
+  char* m_pBuffer = nullptr;  // owned
+  char* m_pPos = nullptr;     // end of the bytes gathered
+  char* m_pLimit = nullptr;   // end of the buffer
 };
 
 template <class T>
