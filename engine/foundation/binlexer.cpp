@@ -25,10 +25,26 @@ uint32_t Load32(unsigned char const* p)
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
          (static_cast<uint32_t>(p[3]) << 24);
 }
+
+// The payload-free tokens of static storage by kind (punctuation, layout and the fixed
+// keywords), which a token may refer to instead of copying; null for every other kind. Filled
+// from constant tables before main; a lexer that runs earlier finds it empty and takes every
+// token the general way.
+struct SStaticKinds
+{
+  CToken::SStaticText byKind[KEYWORD_LAST_FIXED + 1];
+  CToken::SStaticText no, yes;
+  SStaticKinds() : byKind{}, no(CToken::StaticText(s_No)), yes(CToken::StaticText(s_Yes))
+  {
+    for (int kind = 0; kind <= KEYWORD_LAST_FIXED; ++kind)
+      if (CToken const* token = CLexer::GetPayloadFreeToken(kind))
+        byKind[kind] = CToken::StaticText(*token);
+  }
+};
+const SStaticKinds s_StaticKinds;
 } // namespace
 
-// Inlined into GetTok: a call per token costs as much as the token's work.
-[[gnu::always_inline]] inline int CBinLexer::ScanReady()
+int CBinLexer::ScanReady()
 {
   // Only tokens lying whole in the ready bytes and holding nothing to report are taken here;
   // everything else goes the reading path, which reports exactly as it always has.
@@ -44,7 +60,6 @@ uint32_t Load32(unsigned char const* p)
   }
   unsigned char const* p = input.GetReady();
   int kind = p[0] | (p[1] << 8);
-  char* text = m_Current.GetBuffer();
   switch (kind)
   {
   case TOKEN_NUMBER:
@@ -63,7 +78,7 @@ uint32_t Load32(unsigned char const* p)
     if (available < 3 || p[2] > 1)
       return -1;
     input.ConsumeData(3);
-    m_Current = p[2] != 0 ? s_Yes : s_No;
+    m_Current.ShareStatic(p[2] != 0 ? s_Yes : s_No);
     return 1;
   case TOKEN_STRING:
   {
@@ -72,7 +87,7 @@ uint32_t Load32(unsigned char const* p)
     int length = p[2] | (p[3] << 8);
     if (length > CToken::TEXT_SIZE - 1 || available - 4 < length)
       return -1;
-    std::memcpy(text, p + 4, static_cast<size_t>(length));
+    std::memcpy(m_Current.GetFreshBuffer(), p + 4, static_cast<size_t>(length));
     input.ConsumeData(4 + length);
     m_Current.SetLength(length);
     m_Current.SetKind(TOKEN_STRING);
@@ -105,6 +120,46 @@ int CBinLexer::GetTok()
     m_bReadAhead = false;
     return m_nSavedResult;
   }
+  // The commonest tokens (keywords, punctuation, integers, booleans) lying whole in the ready
+  // bytes; everything else goes the general way.
+  if (!m_bInputError && m_pInput != nullptr)
+  {
+    CFile& input = *m_pInput;
+    unsigned char const* p = input.GetReady();
+    long available = input.GetReadyEnd() - p;
+    if (available >= 2)
+    {
+      unsigned int kind = p[0] | (p[1] << 8);
+      if (kind <= static_cast<unsigned int>(KEYWORD_LAST_FIXED))
+      {
+        CToken::SStaticText const& entry = s_StaticKinds.byKind[kind];
+        if (entry.text != nullptr)
+        {
+          input.ConsumeData(2);
+          m_Current.ShareStatic(entry);
+          return 1;
+        }
+        if ((kind == TOKEN_NUMBER || kind == TOKEN_UNSIGNED) && available >= 6)
+        {
+          m_Current.SetInteger(Load32(p + 2), kind == TOKEN_NUMBER);
+          m_Current.SetKind(TOKEN_NUMBER);
+          input.ConsumeData(6);
+          return 1;
+        }
+        if (kind == TOKEN_BOOL && available >= 3 && p[2] <= 1 && s_StaticKinds.yes.text != nullptr)
+        {
+          m_Current.ShareStatic(p[2] != 0 ? s_StaticKinds.yes : s_StaticKinds.no);
+          input.ConsumeData(3);
+          return 1;
+        }
+      }
+    }
+  }
+  return GetTokGeneral();
+}
+
+int CBinLexer::GetTokGeneral()
+{
   if (!m_bInputError && m_pInput != nullptr)
   {
     int result = ScanReady();
@@ -125,7 +180,6 @@ int CBinLexer::GetTok()
   int kind = head[0] | (head[1] << 8);
 
   unsigned char payload[4];
-  char* text = m_Current.GetBuffer();
   switch (kind)
   {
   case TOKEN_NUMBER:
@@ -153,7 +207,7 @@ int CBinLexer::GetTok()
     std::memcpy(&value, &bits, sizeof value);
     // Nine significant digits give back exactly the float that was sent, so the binary form
     // reads the same values as the text form does.
-    int n = std::snprintf(text, CToken::TEXT_SIZE, "%.9g", static_cast<double>(value));
+    int n = std::snprintf(m_Current.GetFreshBuffer(), CToken::TEXT_SIZE, "%.9g", static_cast<double>(value));
     m_Current.SetLength(n);
     m_Current.SetKind(TOKEN_FLOAT);
     return 1;
@@ -170,7 +224,7 @@ int CBinLexer::GetTok()
       ReportInputError("boolean byte other than 0 and 1");
       return 0;
     }
-    m_Current = payload[0] != 0 ? s_Yes : s_No;
+    m_Current.ShareStatic(payload[0] != 0 ? s_Yes : s_No);
     return 1;
   }
   case TOKEN_STRING:
@@ -186,12 +240,14 @@ int CBinLexer::GetTok()
       ReportInputError("string longer than a token holds");
       return 0;
     }
-    if (length > 0 && !ReadBytes(text, length))
+    // Read aside: a string cut off leaves the current token as it was.
+    char read[CToken::TEXT_SIZE];
+    if (length > 0 && !ReadBytes(read, length))
     {
       ReportInputError("string cut off");
       return 0;
     }
-    m_Current.SetLength(length);
+    m_Current.SetText(read, length);
     m_Current.SetKind(TOKEN_STRING);
     return 1;
   }

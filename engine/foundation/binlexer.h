@@ -22,6 +22,8 @@ public:
 
 private:
   bool ReadBytes(void* out, int count);
+  // Every token GetTok does not take straight from the ready bytes.
+  int GetTokGeneral();
   // A token from the input's ready bytes: 1, or -1 when it is left to the reading path.
   int ScanReady();
 };

@@ -161,6 +161,7 @@ void CToken::SetText(char const* text, int length)
   m_Text[length] = 0;
   m_nLength = length;
   m_nTyped = TYPED_NONE;
+  m_nSource = SOURCE_OWN;
 }
 
 void CToken::SetText(char const* text)
@@ -168,21 +169,36 @@ void CToken::SetText(char const* text)
   SetText(text, static_cast<int>(strnlen(text, TEXT_SIZE - 1)));
 }
 
-void CToken::SetInteger(uint32_t bits, bool isSigned)
+char const* CToken::MakeText() const
 {
-  m_nLength = isSigned ? FormatSigned(m_Text, static_cast<int32_t>(bits)) : FormatUnsigned(m_Text, bits);
-  m_nBits = bits;
-  m_nTyped = isSigned ? TYPED_SIGNED : TYPED_UNSIGNED;
+  uint32_t bits = m_Payload.nBits;
+  m_nLength = m_nTyped == TYPED_SIGNED ? FormatSigned(m_Text, static_cast<int32_t>(bits)) : FormatUnsigned(m_Text, bits);
+  m_nSource = SOURCE_OWN;
+  return m_Text;
+}
+
+void CToken::TakeText()
+{
+  if (m_nSource == SOURCE_SHARED)
+  {
+    std::memmove(m_Text, m_Payload.pShared, static_cast<size_t>(m_nLength));
+    m_Text[m_nLength] = 0;
+    m_nSource = SOURCE_OWN;
+  }
+  else if (m_nSource == SOURCE_PENDING)
+  {
+    MakeText();
+  }
 }
 
 int CToken::GetInt() const
 {
-  return std::atoi(m_Text);
+  return std::atoi(GetString());
 }
 
 float CToken::GetFloat() const
 {
-  return static_cast<float>(std::strtod(m_Text, nullptr));
+  return static_cast<float>(std::strtod(GetString(), nullptr));
 }
 
 bool CToken::ReadValue(float& value) const
@@ -190,15 +206,15 @@ bool CToken::ReadValue(float& value) const
   // Rounding the integer is what the scanning conversion of its decimal text gives.
   if (m_nTyped == TYPED_SIGNED)
   {
-    value = static_cast<float>(static_cast<int32_t>(m_nBits));
+    value = static_cast<float>(static_cast<int32_t>(m_Payload.nBits));
     return true;
   }
   if (m_nTyped == TYPED_UNSIGNED)
   {
-    value = static_cast<float>(m_nBits);
+    value = static_cast<float>(m_Payload.nBits);
     return true;
   }
-  char const* p = SkipBlanks(m_Text);
+  char const* p = SkipBlanks(GetString());
   if (*p == 0)
     return true;
   char* end = nullptr;
@@ -213,10 +229,10 @@ bool CToken::ReadValue(int& value) const
 {
   if (m_nTyped != TYPED_NONE)
   {
-    value = static_cast<int>(m_nBits);
+    value = static_cast<int>(m_Payload.nBits);
     return true;
   }
-  char const* p = SkipBlanks(m_Text);
+  char const* p = SkipBlanks(GetString());
   if (*p == 0)
     return true;
   int64_t fast;
@@ -237,10 +253,10 @@ bool CToken::ReadValue(unsigned int& value) const
   // "%u" of a negative text stores its negation modulo 2^32: the same bits.
   if (m_nTyped != TYPED_NONE)
   {
-    value = m_nBits;
+    value = m_Payload.nBits;
     return true;
   }
-  char const* p = SkipBlanks(m_Text);
+  char const* p = SkipBlanks(GetString());
   if (*p == 0)
     return true;
   int64_t fast;
@@ -258,8 +274,13 @@ bool CToken::ReadValue(unsigned int& value) const
 
 bool CToken::ReadValue(unsigned short& value) const
 {
+  if (m_nTyped != TYPED_NONE)
+  {
+    value = static_cast<unsigned short>(m_Payload.nBits);
+    return true;
+  }
   unsigned int wide = value;
-  char const* p = SkipBlanks(m_Text);
+  char const* p = SkipBlanks(GetString());
   if (*p == 0)
     return true;
   if (!ReadValue(wide))
@@ -273,8 +294,13 @@ bool CToken::ReadValue(unsigned short& value) const
 
 bool CToken::ReadValue(unsigned char& value) const
 {
+  if (m_nTyped != TYPED_NONE)
+  {
+    value = static_cast<unsigned char>(m_Payload.nBits);
+    return true;
+  }
   unsigned int wide = value;
-  char const* p = SkipBlanks(m_Text);
+  char const* p = SkipBlanks(GetString());
   if (*p == 0)
     return true;
   if (!ReadValue(wide))
@@ -288,14 +314,32 @@ bool CToken::ReadValue(unsigned char& value) const
 
 bool CToken::ReadValue(bool& value) const
 {
-  if (m_nLength != 3 && m_nLength != 2)
+  if (m_nTyped != TYPED_NONE)
+    return false; // digits
+  int length = GetLength();
+  if (length != 3 && length != 2)
     return false;
-  if (EqualsNoCase(m_Text, "yes"))
+  // The two texts as they are nearly always written, one letter at a time; setting bit 5
+  // folds exactly the upper case letters onto the lower case ones for these letters.
+  char const* text = GetString();
+  if (length == 3 && (text[0] | 0x20) == 'y' && (text[1] | 0x20) == 'e' && (text[2] | 0x20) == 's')
   {
     value = true;
     return true;
   }
-  if (EqualsNoCase(m_Text, "no"))
+  if (length == 2 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'o')
+  {
+    value = false;
+    return true;
+  }
+  // What is left compares as C strings, so that a zero byte ends the text ("no" and a zero
+  // byte is still "no").
+  if (EqualsNoCase(text, "yes"))
+  {
+    value = true;
+    return true;
+  }
+  if (EqualsNoCase(text, "no"))
   {
     value = false;
     return true;
@@ -305,7 +349,7 @@ bool CToken::ReadValue(bool& value) const
 
 bool CToken::ReadValue(CString& value) const
 {
-  value = CString(m_Text, m_nLength);
+  value = CString(GetString(), GetLength());
   return true;
 }
 
@@ -313,6 +357,9 @@ bool CToken::ReadValue(CFixedPoint& value)
 {
   // The common shape, an optional minus, decimal digits without a leading zero and optional
   // decimals, is read here; every other text goes through the general form of CFixedPoint.
+  // The text may be rewritten, so it is brought into the buffer first.
+  if (m_nSource != SOURCE_OWN)
+    TakeText();
   char const* p = m_Text;
   bool negative = *p == '-';
   if (negative)

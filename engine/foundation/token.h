@@ -3,9 +3,12 @@
 // below 21 are the lexer's own (punctuation, numbers, strings, layout, end of input); every other
 // kind is a keyword id of the keyword table (engine/foundation/keywords.h). Tokens are plain
 // values held in a fixed buffer, so lexers and readers copy them without allocating; a copy
-// moves only the characters in use. An integer of the binary encoding also keeps its 32 bits,
-// so that reading it as a number does not parse the text made from it. The typed conversions (ReadValue) are the scanning
-// conversions of the C library: they read the longest numeric prefix and ignore the rest.
+// moves only the characters in use. Two kinds of token put off their text: an integer of the
+// binary encoding keeps its 32 bits and makes its decimal text only when the text is asked for
+// (the reader nearly always takes the bits), and a keyword or punctuation token of the binary
+// lexer refers to the text of its entry in the static keyword table instead of copying it.
+// Every accessor sees the same text either way. The typed conversions (ReadValue) are the
+// scanning conversions of the C library: they read the longest numeric prefix and ignore the rest.
 
 #include <cstdint>
 #include <cstring>
@@ -50,11 +53,14 @@ public:
   // The keyword table's entries; the text must fit the buffer.
   constexpr CToken(int kind, char const* text) : m_nKind(kind), m_nLength(0), m_Text{}
   {
-    while (text[m_nLength] != 0 && m_nLength < TEXT_SIZE - 1)
+    // Counted aside: a mutable member cannot be read while constant-initialising.
+    int length = 0;
+    while (text[length] != 0 && length < TEXT_SIZE - 1)
     {
-      m_Text[m_nLength] = text[m_nLength];
-      ++m_nLength;
+      m_Text[length] = text[length];
+      ++length;
     }
+    m_nLength = length;
   }
   CToken(int value);                 // kind 12, "%d"
   CToken(unsigned int value);        // kind 20, "%u"
@@ -80,9 +86,19 @@ public:
   void SetKind(int kind) { m_nKind = kind; }
   bool Match(int kind) const { return m_nKind == kind; }
 
-  // The zero-terminated text, owned by the token.
-  char const* GetString() const { return m_Text; }
-  int GetLength() const { return m_nLength; }
+  // The zero-terminated text, owned by the token (or by the static entry it refers to).
+  char const* GetString() const
+  {
+    if (m_nSource == SOURCE_OWN)
+      return m_Text;
+    return m_nSource == SOURCE_SHARED ? m_Payload.pShared : MakeText();
+  }
+  int GetLength() const
+  {
+    if (m_nSource == SOURCE_PENDING)
+      MakeText();
+    return m_nLength;
+  }
   // Replaces the text with up to 255 characters of the buffer.
   void SetText(char const* text, int length);
   void SetText(char const* text);
@@ -91,16 +107,62 @@ public:
     m_nKind = 0;
     m_nLength = 0;
     m_nTyped = TYPED_NONE;
+    m_nSource = SOURCE_OWN;
     m_Text[0] = 0;
   }
   // The binary lexer's integers: the decimal text of the 32 bits (signed or not) and the bits
-  // themselves, which the conversions below use as the text would give them.
-  void SetInteger(uint32_t bits, bool isSigned);
+  // themselves, which the conversions below use as the text would give them. The text is made
+  // when it is first asked for.
+  void SetInteger(uint32_t bits, bool isSigned)
+  {
+    m_Payload.nBits = bits;
+    m_nLength = 0;
+    m_nTyped = isSigned ? TYPED_SIGNED : TYPED_UNSIGNED;
+    m_nSource = SOURCE_PENDING;
+  }
+  // A text of static storage with the kind of its token, for tokens that refer to it.
+  struct SStaticText
+  {
+    char const* text;  // zero-terminated; null for no entry
+    int32_t kind;
+    int32_t length;
+  };
+  // The entry for a token of static storage (the keyword table); its text must not change.
+  static SStaticText StaticText(CToken const& entry)
+  {
+    return {entry.GetString(), entry.m_nKind, entry.GetLength()};
+  }
+  // Becomes a token of the entry's kind and text, referring to the text instead of copying
+  // it. The text must outlive this token and every copy of it.
+  void ShareStatic(SStaticText const& entry)
+  {
+    m_nKind = entry.kind;
+    m_nLength = entry.length;
+    m_Payload.pShared = entry.text;
+    m_nTyped = TYPED_NONE;
+    m_nSource = SOURCE_SHARED;
+  }
+  void ShareStatic(CToken const& entry) { ShareStatic(StaticText(entry)); }
 
   // Writable access for the lexers, which fill the buffer in place and then fix the length.
-  char* GetBuffer() { return m_Text; }
+  // The buffer holds the current text.
+  char* GetBuffer()
+  {
+    if (m_nSource != SOURCE_OWN)
+      TakeText();
+    return m_Text;
+  }
+  // The same for a lexer about to write a new text: the buffer's contents are undefined until
+  // SetLength ends the new text.
+  char* GetFreshBuffer()
+  {
+    m_nSource = SOURCE_OWN;
+    return m_Text;
+  }
   void SetLength(int length)
   {
+    if (m_nSource != SOURCE_OWN)
+      TakeText();
     m_nLength = length < 0 ? 0 : (length > TEXT_SIZE - 1 ? TEXT_SIZE - 1 : length);
     m_nTyped = TYPED_NONE;
     m_Text[m_nLength] = 0;
@@ -131,24 +193,45 @@ private:
     TYPED_SIGNED,
     TYPED_UNSIGNED
   };
+  // Where the text is: in m_Text, at m_Payload.pShared, or not made yet (an integer with its bits).
+  enum : uint8_t
+  {
+    SOURCE_OWN,
+    SOURCE_SHARED,
+    SOURCE_PENDING
+  };
   // Most texts are short: their copy is one fixed-size move the compiler does in place.
   static constexpr int SHORT_COPY = 32;
+
+  // Writes the pending integer's text into the buffer; returns it.
+  char const* MakeText() const;
+  // Brings a shared or pending text into the buffer.
+  void TakeText();
 
   void CopyFrom(CToken const& other)
   {
     m_nKind = other.m_nKind;
     m_nLength = other.m_nLength;
-    m_nBits = other.m_nBits;
+    m_Payload = other.m_Payload;
     m_nTyped = other.m_nTyped;
+    m_nSource = other.m_nSource;
+    // A shared or pending text has nothing in the buffer (a pending one has length 0); copying
+    // what is there anyway is cheaper than asking.
     if (m_nLength < SHORT_COPY)
       std::memcpy(m_Text, other.m_Text, SHORT_COPY);
-    else
+    else if (m_nSource == SOURCE_OWN)
       std::memcpy(m_Text, other.m_Text, static_cast<size_t>(m_nLength) + 1);
   }
 
   int32_t m_nKind;            // token kind or keyword id
-  int32_t m_nLength;          // characters in use, below TEXT_SIZE
-  uint32_t m_nBits = 0;       // the integer, when m_nTyped says there is one
+  mutable int32_t m_nLength;  // characters in use, below TEXT_SIZE (0 while pending)
+  union UPayload
+  {
+    char const* pShared; // SOURCE_SHARED: the static entry's text
+    uint32_t nBits;      // the integer, when m_nTyped says there is one
+  };
+  UPayload m_Payload = {nullptr};
   uint8_t m_nTyped = TYPED_NONE;
-  char m_Text[TEXT_SIZE];     // zero-terminated
+  mutable uint8_t m_nSource = SOURCE_OWN;
+  mutable char m_Text[TEXT_SIZE]; // zero-terminated while the source is SOURCE_OWN
 };

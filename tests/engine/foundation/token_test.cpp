@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/foundation/token.h"
@@ -187,4 +188,163 @@ TEST(Token, IntegersWithTheirBitsConvertAsTheirText)
   int value = 9;
   EXPECT_FALSE(changed.ReadValue(value));
   EXPECT_EQ(value, 9);
+}
+
+namespace
+{
+// What a caller can learn from a token, as one comparable text per accessor.
+struct SAccessor
+{
+  char const* name;
+  std::string (*read)(CToken& token);
+};
+
+std::string Converted(bool ok, std::string const& value)
+{
+  return (ok ? "ok " : "failed ") + value;
+}
+
+SAccessor const s_Accessors[] = {
+    {"GetString", [](CToken& t) { return std::string(t.GetString()); }},
+    {"GetLength", [](CToken& t) { return std::to_string(t.GetLength()); }},
+    {"GetBuffer", [](CToken& t) { return std::string(t.GetBuffer()); }},
+    {"GetBuffer then SetLength 1",
+     [](CToken& t) {
+       t.GetBuffer();
+       t.SetLength(1);
+       return std::string(t.GetString()) + "/" + std::to_string(t.GetLength());
+     }},
+    {"SetLength 2 alone",
+     [](CToken& t) {
+       t.SetLength(2);
+       return std::string(t.GetString(), static_cast<size_t>(t.GetLength()));
+     }},
+    {"GetInt", [](CToken& t) { return std::to_string(t.GetInt()); }},
+    {"GetFloat", [](CToken& t) { return std::to_string(t.GetFloat()); }},
+    {"ReadValue CString",
+     [](CToken& t) {
+       CString s;
+       bool ok = t.ReadValue(s);
+       return Converted(ok, std::string(s.GetCharPtr(), static_cast<size_t>(s.GetSize())));
+     }},
+    {"ReadValue int",
+     [](CToken& t) {
+       int v = 77;
+       bool ok = t.ReadValue(v);
+       return Converted(ok, std::to_string(v));
+     }},
+    {"ReadValue unsigned",
+     [](CToken& t) {
+       unsigned int v = 77;
+       bool ok = t.ReadValue(v);
+       return Converted(ok, std::to_string(v));
+     }},
+    {"ReadValue unsigned short",
+     [](CToken& t) {
+       unsigned short v = 77;
+       bool ok = t.ReadValue(v);
+       return Converted(ok, std::to_string(v));
+     }},
+    {"ReadValue unsigned char",
+     [](CToken& t) {
+       unsigned char v = 77;
+       bool ok = t.ReadValue(v);
+       return Converted(ok, std::to_string(v));
+     }},
+    {"ReadValue float",
+     [](CToken& t) {
+       float v = 77;
+       bool ok = t.ReadValue(v);
+       return Converted(ok, std::to_string(v));
+     }},
+    {"ReadValue bool",
+     [](CToken& t) {
+       bool v = true;
+       bool ok = t.ReadValue(v);
+       return Converted(ok, v ? "true" : "false");
+     }},
+    {"ReadValue fixed point",
+     [](CToken& t) {
+       CFixedPoint v = CFixedPoint::FromRaw(777);
+       bool ok = t.ReadValue(v);
+       return Converted(ok, std::to_string(v.GetRaw()) + " " + t.GetString());
+     }},
+    {"kind", [](CToken& t) { return std::to_string(t.GetKind()); }},
+};
+
+// Reads one accessor of the token directly, of a copy made at once, and of a copy assigned
+// over a token holding a longer text: each way must see what the same text, set plainly, shows.
+void ExpectReadsAsText(CToken const& made, CToken const& plain)
+{
+  for (SAccessor const& accessor : s_Accessors)
+  {
+    SCOPED_TRACE(accessor.name);
+    CToken expected = plain;
+    std::string want = accessor.read(expected);
+    CToken direct = made;
+    EXPECT_EQ(accessor.read(direct), want);
+    CToken copied(made);
+    CToken copyOfCopy(copied);
+    EXPECT_EQ(accessor.read(copyOfCopy), want);
+    CToken assigned(TOKEN_STRING, CString("a longer text that fills more than the short copy"));
+    assigned = copied;
+    EXPECT_EQ(accessor.read(assigned), want);
+    // The source of a copy is not changed by what the copy does.
+    EXPECT_STREQ(copied.GetString(), plain.GetString());
+  }
+}
+} // namespace
+
+// Integers of the binary encoding make their text only when it is asked for: every accessor,
+// and every accessor of every copy, must see what the eagerly made text showed.
+TEST(Token, IntegersMakeTheirTextWhenAskedAsEarlier)
+{
+  struct SCase
+  {
+    uint32_t bits;
+    bool isSigned;
+  } const cases[] = {{0x80000000u, true}, {0, true},           {0xFFFFFFFFu, true},  {0xFFFFFF85u, true},
+                     {7, true},           {0x7FFFFFFFu, true}, {0xFFFFFFFFu, false}, {4000000000u, false},
+                     {0, false},          {1500, true},        {255, false},         {65536, false}};
+  for (SCase const& c : cases)
+  {
+    std::string text = c.isSigned ? std::to_string(static_cast<int32_t>(c.bits)) : std::to_string(c.bits);
+    SCOPED_TRACE(text);
+    CToken made(TOKEN_STRING, CString("previous text"));
+    made.SetInteger(c.bits, c.isSigned);
+    made.SetKind(TOKEN_NUMBER);
+    CToken plain(TOKEN_NUMBER, CString(text.c_str()));
+    // Conversions of the bits give what the text gives, as the plain token's own do.
+    ExpectReadsAsText(made, plain);
+  }
+}
+
+namespace
+{
+constinit const CToken s_Entry(300, "a_keyword");
+constinit const CToken s_LongEntry(301, "a_keyword_whose_text_is_longer_than_the_short_copy_of_a_token");
+} // namespace
+
+// A token referring to a static entry's text reads as a copy of the entry, and writing into it
+// never reaches the entry.
+TEST(Token, SharedTextsReadAsCopiesOfTheEntry)
+{
+  for (CToken const* entry : {&s_Entry, &s_LongEntry})
+  {
+    SCOPED_TRACE(entry->GetString());
+    CToken made(TOKEN_STRING, CString("previous text"));
+    made.ShareStatic(*entry);
+    ExpectReadsAsText(made, *entry);
+    CToken written;
+    written.ShareStatic(*entry);
+    written.GetBuffer()[0] = 'X';
+    EXPECT_EQ(written.GetString()[0], 'X');
+    EXPECT_EQ(entry->GetString()[0], 'a');
+    CToken fresh;
+    fresh.ShareStatic(*entry);
+    std::memcpy(fresh.GetFreshBuffer(), "new", 3);
+    fresh.SetLength(3);
+    EXPECT_STREQ(fresh.GetString(), "new");
+    EXPECT_EQ(entry->GetString()[0], 'a');
+  }
 }
