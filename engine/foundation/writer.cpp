@@ -13,6 +13,8 @@ namespace
 {
 constexpr int BLOB_PIECE = 254;
 constexpr int INDENT = 4;
+// Indentation up to this many blanks is written with one fixed-size move.
+constexpr int SPACES = 32;
 // The longest number written as text: "-2147483.648".
 constexpr int MAX_NUMBER = 16;
 
@@ -256,8 +258,11 @@ void CWriter::PutIndent()
   if (m_bBinary || m_nLevel <= 1)
     return;
   int n = (m_nLevel - 1) * INDENT;
-  char* at = Room(n);
-  std::memset(at, ' ', static_cast<size_t>(n));
+  char* at = Room(n > SPACES ? n : SPACES);
+  if (n <= SPACES)
+    std::memset(at, ' ', SPACES);
+  else
+    std::memset(at, ' ', static_cast<size_t>(n));
   m_pPos = at + n;
 }
 
@@ -267,26 +272,16 @@ void CWriter::NewLine()
     Put('\n');
 }
 
-void CWriter::PutLabel(int key)
+void CWriter::PutTextLabel(int key)
 {
-  if (m_bBinary)
-  {
-    char* at = Room(4);
-    at[0] = static_cast<char>(key & 0xFF);
-    at[1] = static_cast<char>((key >> 8) & 0xFF);
-    at[2] = static_cast<char>(TOKEN_EQUALS);
-    at[3] = 0;
-    m_pPos = at + 4;
-    return;
-  }
-  int steps = m_nLevel - 1;
-  int indent = steps > 0 ? steps * INDENT : 0;
+  int indent = m_nLevel > 1 ? (m_nLevel - 1) * INDENT : 0;
   int length = 0;
-  if (char const* slot = SlotOf(key, length))
+  char const* slot = SlotOf(key, length);
+  if (slot != nullptr && indent <= SPACES)
   {
-    char* at = Room(indent + KEYWORD_SLOT + 1);
-    for (int i = 0; i < steps; ++i)
-      std::memcpy(at + i * INDENT, "    ", INDENT);
+    // Fixed-size moves, then the end is set where the real lengths say.
+    char* at = Room(SPACES + KEYWORD_SLOT + 1);
+    std::memset(at, ' ', SPACES);
     std::memcpy(at + indent, slot, KEYWORD_SLOT);
     at[indent + length] = '=';
     m_pPos = at + indent + length + 1;

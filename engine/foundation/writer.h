@@ -136,7 +136,7 @@ private:
   // in the file; while objects write themselves it goes only when the buffer is full, in large
   // pieces.
   static constexpr int BUFFER_START = 4096;
-  static constexpr int BUFFER_LIMIT = 64 * 1024;
+  static constexpr int BUFFER_LIMIT = 256 * 1024;
 
   // Room for n more bytes at the end of the buffer; the caller writes them and moves m_pPos.
   char* Room(int n)
@@ -171,7 +171,21 @@ private:
   void PutInt32(int kind, uint32_t value);
   void PutQuoted(char const* text, int length);
   void PutBinaryString(char const* text, int length);
-  void PutLabel(int key);
+  void PutLabel(int key)
+  {
+    if (!m_bBinary)
+    {
+      PutTextLabel(key);
+      return;
+    }
+    char* at = Room(4);
+    at[0] = static_cast<char>(key & 0xFF);
+    at[1] = static_cast<char>((key >> 8) & 0xFF);
+    at[2] = static_cast<char>(TOKEN_EQUALS);
+    at[3] = 0;
+    m_pPos = at + 4;
+  }
+  void PutTextLabel(int key);
   void PutKeyword(int id);
   void PutIndent();
   void NewLine();

@@ -450,3 +450,142 @@ TEST(Writer, DiscFilesHoldTheSameBytes)
     std::remove(path.c_str());
   }
 }
+
+// Numbers are formatted by the writer itself: the text must be the token's, digit for digit.
+TEST(Writer, NumbersAsTheTokenFormatsThem)
+{
+  std::vector<int32_t> values = EdgeIntegers();
+  for (int k : {0, 1, -1, 2, -2, 999, -999, 1000, -1000, 2147482, -2147482, 2147483, -2147483})
+    for (int d = -2; d <= 2; ++d)
+      values.push_back(static_cast<int32_t>(static_cast<int64_t>(k) * 1000 + d > INT32_MAX ? INT32_MAX
+                                            : static_cast<int64_t>(k) * 1000 + d < INT32_MIN
+                                                ? INT32_MIN
+                                                : static_cast<int64_t>(k) * 1000 + d));
+  s_Seed = 88172645u;
+  for (int i = 0; i < 20000; ++i)
+    values.push_back(static_cast<int32_t>(NextRandom()) >> (NextRandom() % 32));
+  CArray<int> ints;
+  CArray<unsigned int> unsigneds;
+  CArray<CFixedPoint> fixeds;
+  std::string expectInts = "core={", expectUnsigneds = "core={", expectFixeds = "core={", expectStatements;
+  for (int32_t v : values)
+  {
+    ints.Add(v);
+    unsigneds.Add(static_cast<unsigned int>(v));
+    fixeds.Add(CFixedPoint::FromRaw(v));
+    expectInts += std::string(CToken(static_cast<int>(v)).GetString()) + " ";
+    expectUnsigneds += std::string(CToken(static_cast<unsigned int>(v)).GetString()) + " ";
+    expectFixeds += std::string(CToken(CFixedPoint::FromRaw(v)).GetString()) + " ";
+    expectStatements += std::string("size=") + CToken(static_cast<int>(v)).GetString() + "\nversion=" +
+                        CToken(static_cast<unsigned int>(v)).GetString() + "\nvalue=" +
+                        CToken(CFixedPoint::FromRaw(v)).GetString() + "\n";
+  }
+  EXPECT_EQ(WriteWith(false, [&](CWriter& w) { w.WriteUniform(KW_core, ints); }, 1), expectInts + "}\n");
+  EXPECT_EQ(WriteWith(false, [&](CWriter& w) { w.WriteUniform(KW_core, unsigneds); }, 1), expectUnsigneds + "}\n");
+  EXPECT_EQ(WriteWith(false, [&](CWriter& w) { w.WriteUniform(KW_core, fixeds); }, 1), expectFixeds + "}\n");
+  EXPECT_EQ(WriteWith(false,
+                      [&](CWriter& w) {
+                        for (int32_t v : values)
+                        {
+                          w.Write(KW_size, static_cast<int>(v));
+                          w.Write(KW_version, static_cast<unsigned int>(v));
+                          w.Write(KW_value, CFixedPoint::FromRaw(v));
+                        }
+                      }),
+            expectStatements);
+}
+
+namespace
+{
+// A memory file that refuses every write that would take it beyond a given size.
+class CFullFile : public CMemoryFile
+{
+public:
+  CFullFile(CBlob* blob, unsigned long room, bool binary)
+      : CMemoryFile(blob, true, binary ? FILE_TYPE_BINARY : FILE_TYPE_TEXT), m_pBytes(blob), m_nRoom(room)
+  {
+  }
+  void WriteData(void const* data, unsigned long len) override
+  {
+    if (m_pBytes->GetSize() + len > m_nRoom)
+      KELDANE_THROW(CFileException, "Disc full");
+    CMemoryFile::WriteData(data, len);
+  }
+
+private:
+  CBlob* m_pBytes;
+  unsigned long m_nRoom;
+};
+} // namespace
+
+// Callers catch the file's exception around the whole write: a failing write must reach them,
+// whether it happens inside a large tree or at its end, and nothing is written twice.
+TEST(Writer, AFailingFileIsReportedToTheCaller)
+{
+  SRandomTree tree;
+  for (bool binary : {false, true})
+  {
+    std::string const whole = WriteWith(binary, [&](CWriter& w) { w.WriteTopLevelList(tree); });
+    for (unsigned long room : {0ul, 100ul, 300000ul, static_cast<unsigned long>(whole.size()) - 1})
+    {
+      CBlob blob;
+      bool thrown = false;
+      {
+        CWriter writer(new CFullFile(&blob, room, binary));
+        try
+        {
+          writer.WriteTopLevelList(tree);
+        }
+        catch (CFileException const&)
+        {
+          thrown = true;
+        }
+      }
+      EXPECT_TRUE(thrown) << binary << " " << room;
+      EXPECT_LE(blob.GetSize(), room);
+      EXPECT_EQ(Bytes(blob), whole.substr(0, blob.GetSize()));
+    }
+  }
+}
+
+// Outside any object each operation is in the file when it returns, as readers of the blob
+// that the writer still holds expect.
+TEST(Writer, EachOperationIsInTheFileWhenItReturns)
+{
+  CBlob blob;
+  CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
+  writer.Write(KW_name, 12);
+  EXPECT_EQ(Bytes(blob), "name=12\n");
+  SSettings settings;
+  writer.Write(KW_settings, settings);
+  EXPECT_EQ(Bytes(blob), "name=12\nsettings={\nversion=3\ngraphics={\n    size=12\n    fullScreen=yes\n}\n}\n");
+  std::string const before = Bytes(blob);
+  writer.WriteLabel(KW_x);
+  EXPECT_EQ(Bytes(blob), before + "x=");
+}
+
+// Keyword texts are held per thread; keywords registered in the middle of a pass, and those
+// too long to be held, are written with their text.
+TEST(Writer, KeywordsRegisteredWhileWriting)
+{
+  CBlob blob;
+  std::string const longWord(40, 'q');
+  int next = 0;
+  {
+    CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
+    writer.Write(KW_name, 1);
+    next = CLexer::_DesiredLookup;
+    writer.Write(next, 2);
+    ASSERT_EQ(CLexer::AddDynamicToken("writerlateword"), next);
+    writer.Write(next, 3);
+    int const longId = CLexer::AddDynamicToken(longWord.c_str());
+    writer.Write(longId, 4);
+    writer.WriteTokenValue(KW_name, longId);
+    writer.WriteTokenValue(KW_name, next);
+  }
+  // The keyword table made anew (as at shut-down and the next start) holds no dynamic words.
+  CLexer::DestroyTokens();
+  EXPECT_EQ(WriteWith(false, [&](CWriter& w) { w.Write(next, 5); w.Write(KW_name, 6); }), "=5\nname=6\n");
+  EXPECT_EQ(Bytes(blob), "name=1\n=2\nwriterlateword=3\n" + longWord + "=4\nname=" + longWord +
+                             "\nname=writerlateword\n");
+}
