@@ -15,6 +15,14 @@ bool CBinLexer::ReadBytes(void* out, int count)
   return m_pInput->Read(out, count);
 }
 
+void CBinLexer::Refuse(CString const& what)
+{
+  ReportInputError(what);
+  // The stream ends here: with nothing ready, GetTok's quick path never runs again and every
+  // later call meets the error on the general path.
+  m_pInput->ConsumeData(m_pInput->GetReadyCount());
+}
+
 namespace
 {
 constinit const CToken s_Yes(TOKEN_BOOL, "yes");
@@ -44,72 +52,68 @@ struct SStaticKinds
 const SStaticKinds s_StaticKinds;
 } // namespace
 
-int CBinLexer::ScanReady()
+// Inlined into GetTok: a call per token costs as much as the token's work.
+[[gnu::always_inline]] inline int CBinLexer::ScanReady(bool commonOnly)
 {
   // Only tokens lying whole in the ready bytes and holding nothing to report are taken here;
   // everything else goes the reading path, which reports exactly as it always has.
   CFile& input = *m_pInput;
-  int available = input.GetReadyCount();
-  if (available < 2)
-  {
-    if (available > 0 || !input.FillReady())
-      return -1;
-    available = input.GetReadyCount();
-    if (available < 2)
-      return -1;
-  }
   unsigned char const* p = input.GetReady();
-  int kind = p[0] | (p[1] << 8);
+  long available = input.GetReadyEnd() - p;
+  if (available < 2)
+    return -1;
+  unsigned int kind = p[0] | (p[1] << 8);
+  if (kind <= static_cast<unsigned int>(KEYWORD_LAST_FIXED))
+  {
+    CToken::SStaticText const& entry = s_StaticKinds.byKind[kind];
+    if (entry.text != nullptr)
+    {
+      input.ConsumeData(2);
+      m_Current.ShareStatic(entry);
+      return 1;
+    }
+  }
   switch (kind)
   {
   case TOKEN_NUMBER:
   case TOKEN_UNSIGNED:
-  {
     if (available < 6)
       return -1;
     m_Current.SetInteger(Load32(p + 2), kind == TOKEN_NUMBER);
-    input.ConsumeData(6);
     m_Current.SetKind(TOKEN_NUMBER);
+    input.ConsumeData(6);
     return 1;
-  }
-  case TOKEN_FLOAT:
-    return -1;
   case TOKEN_BOOL:
-    if (available < 3 || p[2] > 1)
+    if (available < 3 || p[2] > 1 || s_StaticKinds.yes.text == nullptr)
       return -1;
+    m_Current.ShareStatic(p[2] != 0 ? s_StaticKinds.yes : s_StaticKinds.no);
     input.ConsumeData(3);
-    m_Current.ShareStatic(p[2] != 0 ? s_Yes : s_No);
     return 1;
   case TOKEN_STRING:
   {
-    if (available < 4)
+    // Strings and dynamic keywords call out, which would cost every token a stack frame.
+    if (commonOnly || available < 4)
       return -1;
     int length = p[2] | (p[3] << 8);
     if (length > CToken::TEXT_SIZE - 1 || available - 4 < length)
       return -1;
     std::memcpy(m_Current.GetFreshBuffer(), p + 4, static_cast<size_t>(length));
-    input.ConsumeData(4 + length);
-    m_Current.SetLength(length);
+    m_Current.SetFreshLength(length);
     m_Current.SetKind(TOKEN_STRING);
+    input.ConsumeData(4 + length);
     return 1;
   }
   default:
-  {
-    if (CToken const* keyword = GetPayloadFreeToken(kind))
+    // Dynamic keywords (and, before the table is filled, every payload-free kind) are copied.
+    if (commonOnly)
+      return -1;
+    if (CToken const* keyword = GetPayloadFreeToken(static_cast<int>(kind)))
     {
       input.ConsumeData(2);
       m_Current = *keyword;
       return 1;
     }
-    if (!IsKnownId(kind))
-      return -1;
-    int length = 0;
-    char const* keyword = GetCharPtr(kind, &length);
-    input.ConsumeData(2);
-    m_Current.SetText(keyword, length);
-    m_Current.SetKind(kind);
-    return 1;
-  }
+    return -1;
   }
 }
 
@@ -120,49 +124,22 @@ int CBinLexer::GetTok()
     m_bReadAhead = false;
     return m_nSavedResult;
   }
-  // The commonest tokens (keywords, punctuation, integers, booleans) lying whole in the ready
-  // bytes; everything else goes the general way.
-  if (!m_bInputError && m_pInput != nullptr)
+  // After an input error nothing is ready (Refuse), so only the general path asks for it.
+  if (m_pInput != nullptr)
   {
-    CFile& input = *m_pInput;
-    unsigned char const* p = input.GetReady();
-    long available = input.GetReadyEnd() - p;
-    if (available >= 2)
-    {
-      unsigned int kind = p[0] | (p[1] << 8);
-      if (kind <= static_cast<unsigned int>(KEYWORD_LAST_FIXED))
-      {
-        CToken::SStaticText const& entry = s_StaticKinds.byKind[kind];
-        if (entry.text != nullptr)
-        {
-          input.ConsumeData(2);
-          m_Current.ShareStatic(entry);
-          return 1;
-        }
-        if ((kind == TOKEN_NUMBER || kind == TOKEN_UNSIGNED) && available >= 6)
-        {
-          m_Current.SetInteger(Load32(p + 2), kind == TOKEN_NUMBER);
-          m_Current.SetKind(TOKEN_NUMBER);
-          input.ConsumeData(6);
-          return 1;
-        }
-        if (kind == TOKEN_BOOL && available >= 3 && p[2] <= 1 && s_StaticKinds.yes.text != nullptr)
-        {
-          m_Current.ShareStatic(p[2] != 0 ? s_StaticKinds.yes : s_StaticKinds.no);
-          input.ConsumeData(3);
-          return 1;
-        }
-      }
-    }
+    int result = ScanReady(true);
+    if (result >= 0)
+      return result;
   }
   return GetTokGeneral();
 }
 
-int CBinLexer::GetTokGeneral()
+[[gnu::noinline]] int CBinLexer::GetTokGeneral()
 {
-  if (!m_bInputError && m_pInput != nullptr)
+  // An empty ready stretch is refilled once; a token cut by its end is read the general way.
+  if (!m_bInputError && m_pInput != nullptr && (m_pInput->GetReadyCount() > 0 || m_pInput->FillReady()))
   {
-    int result = ScanReady();
+    int result = ScanReady(false);
     if (result >= 0)
       return result;
   }
@@ -174,7 +151,7 @@ int CBinLexer::GetTokGeneral()
   {
     // Nothing left is the normal end; a single byte left is half a kind.
     if (m_pInput->Get() != -1 || m_pInput->IsValid())
-      ReportInputError("token kind cut off");
+      Refuse("token kind cut off");
     return 0;
   }
   int kind = head[0] | (head[1] << 8);
@@ -187,7 +164,7 @@ int CBinLexer::GetTokGeneral()
   {
     if (!ReadBytes(payload, 4))
     {
-      ReportInputError("integer cut off");
+      Refuse("integer cut off");
       return 0;
     }
     m_Current.SetInteger(Load32(payload), kind == TOKEN_NUMBER);
@@ -198,7 +175,7 @@ int CBinLexer::GetTokGeneral()
   {
     if (!ReadBytes(payload, 4))
     {
-      ReportInputError("float cut off");
+      Refuse("float cut off");
       return 0;
     }
     uint32_t bits = static_cast<uint32_t>(payload[0]) | (static_cast<uint32_t>(payload[1]) << 8) |
@@ -208,7 +185,7 @@ int CBinLexer::GetTokGeneral()
     // Nine significant digits give back exactly the float that was sent, so the binary form
     // reads the same values as the text form does.
     int n = std::snprintf(m_Current.GetFreshBuffer(), CToken::TEXT_SIZE, "%.9g", static_cast<double>(value));
-    m_Current.SetLength(n);
+    m_Current.SetFreshLength(n);
     m_Current.SetKind(TOKEN_FLOAT);
     return 1;
   }
@@ -216,12 +193,12 @@ int CBinLexer::GetTokGeneral()
   {
     if (!ReadBytes(payload, 1))
     {
-      ReportInputError("boolean cut off");
+      Refuse("boolean cut off");
       return 0;
     }
     if (payload[0] > 1)
     {
-      ReportInputError("boolean byte other than 0 and 1");
+      Refuse("boolean byte other than 0 and 1");
       return 0;
     }
     m_Current.ShareStatic(payload[0] != 0 ? s_Yes : s_No);
@@ -231,20 +208,20 @@ int CBinLexer::GetTokGeneral()
   {
     if (!ReadBytes(payload, 2))
     {
-      ReportInputError("string length cut off");
+      Refuse("string length cut off");
       return 0;
     }
     int length = payload[0] | (payload[1] << 8);
     if (length > CToken::TEXT_SIZE - 1)
     {
-      ReportInputError("string longer than a token holds");
+      Refuse("string longer than a token holds");
       return 0;
     }
     // Read aside: a string cut off leaves the current token as it was.
     char read[CToken::TEXT_SIZE];
     if (length > 0 && !ReadBytes(read, length))
     {
-      ReportInputError("string cut off");
+      Refuse("string cut off");
       return 0;
     }
     m_Current.SetText(read, length);
@@ -257,7 +234,7 @@ int CBinLexer::GetTokGeneral()
     {
       char what[48];
       std::snprintf(what, sizeof what, "unknown token id %d", kind);
-      ReportInputError(what);
+      Refuse(what);
       return 0;
     }
     int length = 0;

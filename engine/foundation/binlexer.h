@@ -22,8 +22,11 @@ public:
 
 private:
   bool ReadBytes(void* out, int count);
+  // Reports input no writer produces and ends the stream.
+  void Refuse(CString const& what);
   // Every token GetTok does not take straight from the ready bytes.
   int GetTokGeneral();
-  // A token from the input's ready bytes: 1, or -1 when it is left to the reading path.
-  int ScanReady();
+  // A token from the input's ready bytes: 1, or -1 when it is left to the reading path. The
+  // common-only form takes just the tokens that need no call.
+  int ScanReady(bool commonOnly);
 };

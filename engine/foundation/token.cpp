@@ -81,6 +81,66 @@ bool ParsePlainDecimal(char const* p, bool allowSign, bool allowLeadingZero, int
   result = negative ? -value : value;
   return true;
 }
+// The commonest number text and nothing else: an optional minus, then the digit 0 alone or one
+// to nine digits without a leading zero. Its value fits 32 bits, and "%i" and "%u" both read
+// it as this (for "%u" a minus negates modulo 2^32: the same bits). Everything else (blanks,
+// a plus, hexadecimal, octal, long runs, trailing characters) is left to the general path.
+inline bool ReadShortDecimal(char const* p, uint32_t& bits)
+{
+  bool negative = *p == '-';
+  p += negative ? 1 : 0;
+  uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+  if (digit > 9 || (digit == 0 && p[1] != 0))
+    return false;
+  uint32_t value = digit;
+  int count = 1;
+  for (++p; (digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0') <= 9; ++p)
+  {
+    if (++count > 9)
+      return false;
+    value = value * 10 + digit;
+  }
+  if (*p != 0)
+    return false;
+  bits = negative ? 0u - value : value;
+  return true;
+}
+// The fixed-point text as the writer spells it, which needs no rewriting: an optional minus,
+// one to nine digits without a leading zero (or 0 alone), then the end or a point and exactly
+// three decimals. False, with the value untouched, for everything else.
+inline bool ReadWrittenFixedPoint(char const* p, CFixedPoint& value)
+{
+  auto digitOf = [](char c) { return static_cast<uint32_t>(static_cast<unsigned char>(c)) - '0'; };
+  bool negative = *p == '-';
+  p += negative ? 1 : 0;
+  uint32_t digit = digitOf(*p);
+  if (digit > 9 || (digit == 0 && digitOf(p[1]) <= 9))
+    return false;
+  int64_t whole = digit;
+  int count = 1;
+  for (++p; (digit = digitOf(*p)) <= 9; ++p)
+  {
+    if (++count > 9)
+      return false;
+    whole = whole * 10 + digit;
+  }
+  int64_t raw = whole * 1000;
+  if (*p == '.')
+  {
+    uint32_t d1 = digitOf(p[1]);
+    uint32_t d2 = d1 <= 9 ? digitOf(p[2]) : 10;
+    uint32_t d3 = d2 <= 9 ? digitOf(p[3]) : 10;
+    if (d3 > 9 || p[4] != 0)
+      return false;
+    raw += d1 * 100 + d2 * 10 + d3;
+  }
+  else if (*p != 0)
+  {
+    return false;
+  }
+  value.SetRaw(static_cast<int32_t>(static_cast<uint32_t>(negative ? -raw : raw)));
+  return true;
+}
 } // namespace
 
 CToken::CToken(int value) : m_nKind(TOKEN_NUMBER)
@@ -232,6 +292,12 @@ bool CToken::ReadValue(int& value) const
     value = static_cast<int>(m_Payload.nBits);
     return true;
   }
+  uint32_t bits;
+  if (ReadShortDecimal(GetString(), bits))
+  {
+    value = static_cast<int>(bits);
+    return true;
+  }
   char const* p = SkipBlanks(GetString());
   if (*p == 0)
     return true;
@@ -256,6 +322,8 @@ bool CToken::ReadValue(unsigned int& value) const
     value = m_Payload.nBits;
     return true;
   }
+  if (ReadShortDecimal(GetString(), value))
+    return true;
   char const* p = SkipBlanks(GetString());
   if (*p == 0)
     return true;
@@ -314,14 +382,15 @@ bool CToken::ReadValue(unsigned char& value) const
 
 bool CToken::ReadValue(bool& value) const
 {
+  // An integer's text is digits; a text is never pending without being an integer.
   if (m_nTyped != TYPED_NONE)
-    return false; // digits
-  int length = GetLength();
+    return false;
+  int length = m_nLength;
   if (length != 3 && length != 2)
     return false;
+  char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
   // The two texts as they are nearly always written, one letter at a time; setting bit 5
   // folds exactly the upper case letters onto the lower case ones for these letters.
-  char const* text = GetString();
   if (length == 3 && (text[0] | 0x20) == 'y' && (text[1] | 0x20) == 'e' && (text[2] | 0x20) == 's')
   {
     value = true;
@@ -360,6 +429,8 @@ bool CToken::ReadValue(CFixedPoint& value)
   // The text may be rewritten, so it is brought into the buffer first.
   if (m_nSource != SOURCE_OWN)
     TakeText();
+  if (ReadWrittenFixedPoint(m_Text, value))
+    return true;
   char const* p = m_Text;
   bool negative = *p == '-';
   if (negative)

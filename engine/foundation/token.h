@@ -153,11 +153,19 @@ public:
     return m_Text;
   }
   // The same for a lexer about to write a new text: the buffer's contents are undefined until
-  // SetLength ends the new text.
+  // SetLength or SetFreshLength ends the new text.
   char* GetFreshBuffer()
   {
     m_nSource = SOURCE_OWN;
     return m_Text;
+  }
+  // SetLength for a text just written into GetFreshBuffer(), without looking at the old one.
+  void SetFreshLength(int length)
+  {
+    m_nLength = length < 0 ? 0 : (length > TEXT_SIZE - 1 ? TEXT_SIZE - 1 : length);
+    m_nTyped = TYPED_NONE;
+    m_nSource = SOURCE_OWN;
+    m_Text[m_nLength] = 0;
   }
   void SetLength(int length)
   {

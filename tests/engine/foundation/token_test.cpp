@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/token.h"
 
@@ -346,5 +350,141 @@ TEST(Token, SharedTextsReadAsCopiesOfTheEntry)
     fresh.SetLength(3);
     EXPECT_STREQ(fresh.GetString(), "new");
     EXPECT_EQ(entry->GetString()[0], 'a');
+  }
+  // A fresh text written over a pending integer drops its bits.
+  CToken integer;
+  integer.SetInteger(42, true);
+  std::memcpy(integer.GetFreshBuffer(), "7x", 2);
+  integer.SetFreshLength(2);
+  int value = 0;
+  EXPECT_TRUE(integer.ReadValue(value));
+  EXPECT_EQ(value, 7);
+  EXPECT_STREQ(integer.GetString(), "7x");
+  EXPECT_EQ(integer.GetLength(), 2);
+}
+
+namespace
+{
+// Number-like texts: a table of the shapes that matter, then random texts over the characters
+// the conversions look at, and numbers in the forms the writer uses.
+std::vector<std::string> NumberTexts()
+{
+  std::vector<std::string> texts = {
+      "", " ", "0", "-0", "00", "01", "0x1F", "0X", "-0x10", "010", "08", "7", "-7", "+7", "-", "+", "--1",
+      "123456789", "-123456789", "999999999", "1234567890", "2147483647", "2147483648", "-2147483648",
+      "-2147483649", "4294967295", "4294967296", "99999999999999999", "999999999999999999",
+      "9999999999999999999", "99999999999999999999999", "12abc", "12 ", " 12", "\t-3", "1.5", "1.",
+      ".5", "-.5", "0.000", "-0.000", "0.500", "-0.500", "1234.500", "-2147483.648", "2147483.647",
+      "999999999.999", "1.2345", "1.05", "1.5x", "1.50", "1.5000", "12x.5", "1.a", "1..5", "1444.11.11",
+      "3dposition", "1e5", "\xff", "5\xff", "\xb2", "0.0.0", "-0.001", "100000000.000", "1000000000.000"};
+  std::mt19937 random(12345);
+  char const alphabet[] = "0123456789012345678901234567890123456789-+x .a\xff";
+  for (int i = 0; i < 4000; ++i)
+  {
+    std::string text;
+    int length = static_cast<int>(random() % 13);
+    for (int j = 0; j < length; ++j)
+      text += alphabet[random() % (sizeof alphabet - 1)];
+    texts.push_back(text);
+    int32_t raw = static_cast<int32_t>(random());
+    texts.push_back(std::to_string(raw));
+    texts.push_back(std::to_string(raw / 1000) + "." + std::to_string(1000 + std::abs(raw % 1000)).substr(1));
+    texts.push_back(std::to_string(raw % 100000));
+  }
+  return texts;
+}
+
+CToken Number(std::string const& text)
+{
+  CToken token;
+  token.SetText(text.data(), static_cast<int>(text.size()));
+  token.SetKind(TOKEN_NUMBER);
+  return token;
+}
+
+// The scanning conversion as the C library does it, with the blank text left alone.
+template <typename T>
+bool Scanned(std::string const& text, char const* format, T& value)
+{
+  char const* p = text.c_str();
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+    ++p;
+  if (*p == 0)
+    return true;
+  T result;
+  if (std::sscanf(p, format, &result) != 1)
+    return false;
+  value = result;
+  return true;
+}
+} // namespace
+
+TEST(Token, IntegerConversionsGiveWhatTheCLibraryGives)
+{
+  for (std::string const& text : NumberTexts())
+  {
+    SCOPED_TRACE("\"" + text + "\"");
+    int i1 = 77, i2 = 77;
+    EXPECT_EQ(Number(text).ReadValue(i1), Scanned(text, "%i", i2));
+    EXPECT_EQ(i1, i2);
+    unsigned int u1 = 77, u2 = 77;
+    EXPECT_EQ(Number(text).ReadValue(u1), Scanned(text, "%u", u2));
+    EXPECT_EQ(u1, u2);
+  }
+}
+
+TEST(Token, FixedPointReadsAsTheGeneralForm)
+{
+  for (std::string const& text : NumberTexts())
+  {
+    SCOPED_TRACE("\"" + text + "\"");
+    CToken token = Number(text);
+    CFixedPoint read = CFixedPoint::FromRaw(777);
+    bool ok = token.ReadValue(read);
+    CString general(text.c_str());
+    CFixedPoint expected = CFixedPoint::FromRaw(777);
+    EXPECT_EQ(ok, CFixedPoint::FromText(general, expected));
+    EXPECT_EQ(read.GetRaw(), expected.GetRaw());
+    EXPECT_EQ(std::string(token.GetString()), std::string(general.GetCharPtr()));
+    EXPECT_EQ(token.GetLength(), general.GetSize());
+  }
+}
+
+// Booleans: "yes" or "no" in any case, compared as C strings (a zero byte ends the text), and
+// only for texts of two or three characters.
+TEST(Token, BooleansReadAsTheirCaseFreeCString)
+{
+  std::vector<std::string> texts = {"yes", "no", "YES", "No", "nO", "yEs", "ye", "y", "n", "yes ", " no", "noo",
+                                    "nos", "yep", std::string("no\0", 3), std::string("ye\0", 3),
+                                    std::string("\0no", 3), std::string("y\0", 2), "", "1", "0", "\xf9\xe5\xf3",
+                                    "Y\xe5s"};
+  std::mt19937 random(99);
+  char const alphabet[] = "yesnoYESNOx\xf9";
+  for (int i = 0; i < 3000; ++i)
+  {
+    std::string text;
+    int length = 1 + static_cast<int>(random() % 4);
+    for (int j = 0; j < length; ++j)
+      text += random() % 16 == 0 ? '\0' : alphabet[random() % (sizeof alphabet - 1)];
+    texts.push_back(text);
+  }
+  auto lower = [](std::string s) {
+    s = s.substr(0, std::strlen(s.c_str()));
+    for (char& c : s)
+      c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return s;
+  };
+  for (std::string const& text : texts)
+  {
+    SCOPED_TRACE(text);
+    bool sized = text.size() == 2 || text.size() == 3;
+    bool isYes = sized && lower(text) == "yes";
+    bool isNo = sized && lower(text) == "no";
+    for (bool start : {false, true})
+    {
+      bool value = start;
+      EXPECT_EQ(Number(text).ReadValue(value), isYes || isNo);
+      EXPECT_EQ(value, isYes || isNo ? isYes : start);
+    }
   }
 }
