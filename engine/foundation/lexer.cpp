@@ -85,14 +85,6 @@ void CLexer::Init()
   m_Current.Clear();
 }
 
-void CLexer::ReadAhead()
-{
-  m_nSavedResult = GetTok();
-  if (m_nSavedResult == 0)
-    m_Current.SetKind(TOKEN_END);
-  m_bReadAhead = true;
-}
-
 CString CLexer::GetFileName() const
 {
   return m_pInput != nullptr ? m_pInput->GetFileName() : CString();

@@ -60,6 +60,16 @@ public:
       ReadAhead();
     return &m_Current;
   }
+  // Hands the token just taken with Next back, with the result Next gave, as if it had only
+  // been peeked at: the lexer is then as Peek would have left it (kind 19 for a result of 0).
+  // This lets a reader take a token and look at it, instead of peeking and then taking it.
+  void PutBack(int result)
+  {
+    m_nSavedResult = result;
+    if (result == 0)
+      m_Current.SetKind(TOKEN_END);
+    m_bReadAhead = true;
+  }
   // The token read (or peeked) last.
   CToken* Tok() { return &m_Current; }
   CToken const* Tok() const { return &m_Current; }
@@ -130,7 +140,13 @@ public:
 
 protected:
   void ReportInputError(CString const& what);
-  void ReadAhead();
+  void ReadAhead()
+  {
+    m_nSavedResult = GetTok();
+    if (m_nSavedResult == 0)
+      m_Current.SetKind(TOKEN_END);
+    m_bReadAhead = true;
+  }
   static CToken const* GetOtherPayloadFreeToken(int kind);
 
   CFile* m_pInput;          // owned

@@ -18,9 +18,8 @@ void CPersistent::WriteMembers(CWriter&)
 
 void CPersistent::Read(CReader& reader)
 {
-  while (!reader.IsAtListEnd())
+  while (reader.ReadListStatement())
   {
-    reader.ReadSimpleStatement();
     // A statement without "=" or value has been reported; its key reads nothing.
     if (reader.IsStatementComplete())
       ReadMember(reader, reader.GetKey().GetKind());

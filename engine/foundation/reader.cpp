@@ -36,16 +36,6 @@ void CReader::NoteInputError()
   }
 }
 
-int CReader::ReadToken()
-{
-  if (m_pLexer == nullptr)
-    return 0;
-  int result = m_pLexer->Next();
-  if (result == 0)
-    NoteInputError();
-  return result;
-}
-
 bool CReader::IsAtListEnd()
 {
   if (m_pLexer == nullptr)
@@ -71,57 +61,95 @@ CToken* CReader::GetLast()
   return m_pLexer->Tok();
 }
 
+// The hot path of a statement once its key has been taken from the lexer: everything that
+// is not key "=" value goes to the functions after it.
+inline void CReader::ReadStatementAfterKey(CLexer& lexer)
+{
+  CToken const& current = *lexer.Tok();
+  m_Key = current;
+  if (m_Key.Match(TOKEN_OPEN_BRACE))
+  {
+    ReadStatementWithBlockKey();
+    return;
+  }
+  // The operator is taken rather than peeked at; what must stay unread is handed back.
+  int result = lexer.Next();
+  // A read that found the end leaves the key as the current token.
+  int kind = result == 0 ? static_cast<int>(TOKEN_END) : current.GetKind();
+  if (kind != TOKEN_EQUALS)
+  {
+    ReadStatementWithoutEquals(result, kind);
+    return;
+  }
+  // Every "=" token is the same; only the first one is copied.
+  if (!m_Operator.Match(TOKEN_EQUALS))
+    m_Operator = current;
+  if (lexer.Next() == 0)
+  {
+    ReadStatementWithoutValue();
+    return;
+  }
+  m_Value = current;
+  m_bStatementComplete = true;
+}
+
 void CReader::ReadSimpleStatement()
 {
   m_bStatementComplete = false;
   if (m_pLexer == nullptr)
     return;
-  m_pLexer->Peek();
-  if (ReadToken() == 0)
-    return;
-  m_Key = *m_pLexer->Tok();
-  if (m_Key.Match(TOKEN_OPEN_BRACE))
+  if (m_pLexer->Next() == 0)
   {
-    // A block cannot be a key: it is skipped whole, so the statements after it keep their place.
-    m_Value.Clear();
-    ReportMalformed();
-    SkipBlockRest();
+    // As a peek at the end leaves it.
+    m_pLexer->Tok()->SetKind(TOKEN_END);
+    NoteInputError();
     return;
   }
+  ReadStatementAfterKey(*m_pLexer);
+}
 
-  CToken* op = m_pLexer->Peek();
-  if (op->Match(TOKEN_END))
+bool CReader::ReadListStatement()
+{
+  if (!TakeListToken())
+    return false;
+  m_bStatementComplete = false;
+  ReadStatementAfterKey(*m_pLexer);
+  return true;
+}
+
+void CReader::ReadStatementWithBlockKey()
+{
+  // A block cannot be a key: it is skipped whole, so the statements after it keep their place.
+  m_Value.Clear();
+  ReportMalformed();
+  SkipBlockRest();
+}
+
+void CReader::ReadStatementWithoutEquals(int result, int kind)
+{
+  if (kind == TOKEN_END)
   {
+    m_pLexer->PutBack(result);
     NoteInputError();
     m_Value.Clear();
     AddError("Malformed", CString(m_Key.GetString(), m_Key.GetLength()));
     return;
   }
-  if (!op->Match(TOKEN_EQUALS))
-  {
-    // The key stands without "="; the intruder is consumed unless it closes the block, and a
-    // block standing there is skipped whole.
-    m_Value.Clear();
-    ReportMalformed();
-    if (op->Match(TOKEN_CLOSE_BRACE))
-      return;
-    ReadToken();
-    if (m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
-      SkipBlockRest();
-    return;
-  }
-  ReadToken();
-  // Every "=" token is the same; only the first one is copied.
-  if (!m_Operator.Match(TOKEN_EQUALS))
-    m_Operator = *op;
-  if (ReadToken() == 0)
-  {
-    m_Value.Clear();
-    AddError("Malformed", CString(m_Key.GetString(), m_Key.GetLength()));
-    return;
-  }
-  m_Value = *m_pLexer->Tok();
-  m_bStatementComplete = true;
+  // The key stands without "="; the intruder is consumed unless it closes the block, and a
+  // block standing there is skipped whole.
+  m_Value.Clear();
+  ReportMalformed();
+  if (kind == TOKEN_CLOSE_BRACE)
+    m_pLexer->PutBack(result);
+  else if (kind == TOKEN_OPEN_BRACE)
+    SkipBlockRest();
+}
+
+void CReader::ReadStatementWithoutValue()
+{
+  NoteInputError();
+  m_Value.Clear();
+  AddError("Malformed", CString(m_Key.GetString(), m_Key.GetLength()));
 }
 
 void CReader::Read(CPersistent& object)
@@ -279,9 +307,8 @@ void CReader::ReadUniformIntoArray(CArray<CFixedPoint>& array)
   if (!OpensList())
     return;
   int index = 0;
-  while (!IsAtListEnd())
+  while (TakeListToken())
   {
-    ReadToken();
     CToken& token = *m_pLexer->Tok();
     if (token.Match(TOKEN_OPEN_BRACE))
     {
@@ -309,9 +336,8 @@ void CReader::Read(CID& id)
   m_Value.Clear();
   uint32_t number = id.GetNumber();
   uint32_t type = id.GetType();
-  while (!IsAtListEnd())
+  while (ReadListStatement())
   {
-    ReadSimpleStatement();
     if (!m_bStatementComplete)
       continue;
     if (SkipBlockValue())
@@ -478,9 +504,8 @@ void CReader::Read(CBlob* blob)
   }
   m_Value.Clear();
   std::string joined;
-  while (!IsAtListEnd())
+  while (TakeListToken())
   {
-    ReadToken();
     CToken& token = *m_pLexer->Tok();
     if (token.Match(TOKEN_OPEN_BRACE))
     {

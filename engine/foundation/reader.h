@@ -17,6 +17,8 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/foundation/array.h"
 #include "engine/foundation/associativearray.h"
@@ -81,11 +83,37 @@ public:
   // block standing as the key or where the "=" belongs is reported and skipped whole.
   void ReadSimpleStatement();
   bool IsStatementComplete() const { return m_bStatementComplete; }
+  // The loop of a block's statements in one step: false when the next token is "}" or the end
+  // of the input (left unread, as IsAtListEnd leaves it), else ReadSimpleStatement and true.
+  bool ReadListStatement();
   // One token from the lexer: 1, or 0 at the end of the input.
-  int ReadToken();
+  int ReadToken()
+  {
+    if (m_pLexer == nullptr)
+      return 0;
+    int result = m_pLexer->Next();
+    if (result == 0)
+      NoteInputError();
+    return result;
+  }
   // The next token is "}" or the end of the input; nothing is consumed.
   bool IsAtListEnd();
   bool IsAtFileEnd();
+  // The loop of a bare list in one step: false when the next token is "}" or the end of the
+  // input (left unread, as IsAtListEnd leaves it), else that token is read (GetLast) and true.
+  bool TakeListToken()
+  {
+    if (m_pLexer == nullptr)
+      return false;
+    int result = m_pLexer->Next();
+    int kind = result == 0 ? static_cast<int>(TOKEN_END) : m_pLexer->Tok()->GetKind();
+    if (kind != TOKEN_END && kind != TOKEN_CLOSE_BRACE)
+      return true;
+    m_pLexer->PutBack(result);
+    if (kind == TOKEN_END)
+      NoteInputError();
+    return false;
+  }
   // The lexer's current token (the one read or peeked last).
   CToken* GetLast();
 
@@ -189,6 +217,13 @@ private:
   template <class T, class Add>
   void ReadObjectElements(CFactory& factory, Add add);
 
+  template <class U>
+  static U* AsType(CPersistent* object);
+  // ReadSimpleStatement once its first token has been taken, and its rare endings.
+  void ReadStatementAfterKey(CLexer& lexer);
+  [[gnu::cold]] void ReadStatementWithBlockKey();
+  [[gnu::cold]] void ReadStatementWithoutEquals(int result, int kind);
+  [[gnu::cold]] void ReadStatementWithoutValue();
   void AddError(char const* kind, CString const& token);
   // A block where a single value belongs: reported and skipped; true when it was one.
   bool SkipBlockValue();
@@ -218,6 +253,20 @@ private:
   bool m_bInputErrorNoted;
 };
 
+// The object as a U, or null when it is none. A factory mostly makes exactly the class its
+// list holds, which typeid settles at once; anything else takes dynamic_cast's search, so a
+// factory tricked into making another class is still refused.
+template <class U>
+U* CReader::AsType(CPersistent* object)
+{
+  if constexpr (requires(CPersistent* p) { static_cast<U*>(p); })
+  {
+    if (typeid(*object) == typeid(U))
+      return static_cast<U*>(object);
+  }
+  return dynamic_cast<U*>(object);
+}
+
 template <class T>
 void CReader::ReadObject(T** object, CFactory& factory, CString)
 {
@@ -228,7 +277,7 @@ void CReader::ReadObject(T** object, CFactory& factory, CString)
   CPersistent* created = CreateFromStatement(factory);
   if (created == nullptr)
     return;
-  T* typed = dynamic_cast<T*>(created);
+  T* typed = AsType<T>(created);
   if (typed == nullptr)
   {
     delete created;
@@ -245,9 +294,8 @@ void CReader::ReadUniformElements(Add add)
 {
   if (!OpensList())
     return;
-  while (!IsAtListEnd())
+  while (TakeListToken())
   {
-    ReadToken();
     CToken& token = *m_pLexer->Tok();
     if (token.Match(TOKEN_OPEN_BRACE))
     {
@@ -279,15 +327,14 @@ void CReader::ReadUniform(CList<T>& list)
 template <class T, class Add>
 void CReader::ReadObjectElements(CFactory& factory, Add add)
 {
-  while (!IsAtListEnd())
+  while (ReadListStatement())
   {
-    ReadSimpleStatement();
     if (!m_bStatementComplete)
       continue;
     CPersistent* created = CreateFromStatement(factory);
     if (created == nullptr)
       continue;
-    T typed = dynamic_cast<T>(created);
+    T typed = AsType<std::remove_pointer_t<T>>(created);
     if (typed == nullptr)
     {
       delete created;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scriptobjects.h"
 
@@ -289,4 +291,213 @@ TEST(Reader, BadBinaryInputMakesTheReaderNotOk)
   EXPECT_EQ(province.manpower, 7);
   EXPECT_FALSE(reader->IsOk());
   EXPECT_EQ(province.postReads, 0);
+}
+
+namespace
+{
+// Records every statement its reader hands it and reads the members through every form the
+// reader offers, so that a trace of a hostile input pins down what the reader consumes,
+// reports and skips.
+struct STraced : SProvince
+{
+  std::string* trace;
+  CArray<SProvince*> children;
+  CList<SProvince*> listed;
+  CArray<CFixedPoint> fixed;
+  CVector3<float> colour;
+  CBlob blob;
+  CString line;
+
+  explicit STraced(std::string* out) : trace(out) { fixed.SetSize(2); }
+  ~STraced() override
+  {
+    for (SProvince* p : children)
+      delete p;
+    for (SProvince* p : listed)
+      delete p;
+  }
+  struct SFactory : CFactory
+  {
+    std::string* trace;
+    explicit SFactory(std::string* out) : trace(out) {}
+    CPersistent* Create(CReader& reader, int token) override
+    {
+      if (token == KW_province)
+        return new STraced(trace);
+      if (token == KW_country)
+        return new SCountry;  // not an SProvince: the list must refuse it
+      return CFactory::Create(reader, token);
+    }
+  };
+  void WriteMembers(CWriter& w) override
+  {
+    SProvince::WriteMembers(w);
+    w.Write(KW_provinces, children, KW_province);
+    w.WriteUniform(KW_value, fixed);
+    w.Write(KW_data, &blob);
+    w.Write(KW_size, line);
+  }
+  void ReadMember(CReader& r, int token) override
+  {
+    CToken const& key = r.GetKey();
+    CToken const& value = r.GetValue();
+    *trace += std::to_string(key.GetKind()) + ":" + std::string(key.GetString(), key.GetLength()) + "=" +
+              std::to_string(value.GetKind()) + ":" + std::string(value.GetString(), value.GetLength()) + "@" +
+              std::to_string(r.GetLineNumber()) + " ";
+    SFactory factory(trace);
+    switch (token)
+    {
+    case KW_province:
+    {
+      STraced child(trace);
+      r.Read(child);
+      break;
+    }
+    case KW_provinces: r.Read(children, factory); break;
+    case KW_history: r.Read(listed, factory); break;
+    case KW_value: r.ReadUniformIntoArray(fixed); break;
+    case KW_color: r.Read(colour); break;
+    case KW_data: r.Read(&blob); break;
+    case KW_size: r.Read(line, false); break;
+    case KW_date:
+    {
+      SProvince* one = nullptr;
+      r.ReadObject(&one, factory);
+      *trace += one != nullptr ? "object " : "none ";
+      delete one;
+      break;
+    }
+    default: SProvince::ReadMember(r, token); break;
+    }
+    *trace += "|" + std::to_string(r.GetLast()->GetKind()) + " ";
+  }
+};
+
+// The trace of one input: the statements seen, the errors, the members as written back.
+std::string Trace(std::string const& input, bool binary)
+{
+  std::string trace;
+  STraced object(&trace);
+  auto reader = ReadInto(object, input, binary);
+  trace += "\nerrors:" + std::string(reader->GetErrors().GetCharPtr()) + "\nlast:" +
+           std::to_string(reader->GetLast()->GetKind()) + " end:" + std::to_string(reader->IsAtFileEnd());
+  trace += "\nmembers:" + WriteTop(object, false) + std::to_string(object.fixed[0].GetRaw()) + "," +
+           std::to_string(object.fixed[1].GetRaw()) + "," + std::to_string(object.colour.x) + "," +
+           std::to_string(object.blob.GetSize()) + "," + std::string(object.line.GetCharPtr()) + "," +
+           std::to_string(object.children.GetSize()) + "," + std::to_string(object.listed.GetSize());
+  return trace;
+}
+
+uint64_t Digest(uint64_t hash, std::string const& text)
+{
+  for (unsigned char c : text)
+    hash = (hash ^ c) * 1099511628211ull;
+  return (hash ^ 0xFF) * 1099511628211ull;
+}
+
+// Mutations of a valid input: bytes replaced, dropped or doubled at seeded places.
+std::vector<std::string> Mutations(std::string const& input, int count, uint32_t seed)
+{
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i)
+  {
+    std::string m = input;
+    int edits = 1 + i % 4;
+    for (int e = 0; e < edits && !m.empty(); ++e)
+    {
+      seed = seed * 1103515245u + 12345u;
+      size_t at = (seed >> 8) % m.size();
+      seed = seed * 1103515245u + 12345u;
+      unsigned op = (seed >> 8) % 3;
+      if (op == 0)
+        m[at] = static_cast<char>(seed >> 16);
+      else if (op == 1)
+        m.erase(at, 1 + (seed >> 20) % 3);
+      else
+        m.insert(at, m.substr(at, 1 + (seed >> 20) % 5));
+    }
+    out.push_back(m);
+  }
+  return out;
+}
+
+std::string const& TracedText()
+{
+  static std::string const text =
+      "name=\"Somewhere\" manpower=5\n"
+      "province={ manpower=2 id={ id=7 idtype=3 } position={ x=1.5 y=-2 } }\n"
+      "provinces={ province={ base_tax=1.250 } country={ tag=SWE } province={ core={ 1 2 3 } } }\n"
+      "history={ province={ hre=yes } unknown={ a=1 b={ c=2 } } }\n"
+      "value={ 1.5 2.25 3 } color={ 0.5 1 2 } data={ \"aGVsbG8=\" } size=\"one\"\n"
+      "base_price={ 1.5 2 -3.25 } core={ 7 8 } religion=yes altitude=12.5 hre=no\n"
+      "date={ citysize=3 } date=7 text_position={ x=3 y=4 }\n";
+  return text;
+}
+} // namespace
+
+// The reader's behaviour on well-formed, cut-off and mutated inputs in both encodings, held
+// against the traces of the reference implementation it replaced. A digest that moves means
+// something now reads, reports or skips differently; Trace() shows what.
+TEST(Reader, TracesOfHostileInputsStayAsTheyWere)
+{
+  std::vector<std::string> const hand = {
+      "", "}", "{", "a", "manpower", "manpower=", "manpower=}", "manpower}", "manpower 5 hre=yes",
+      "{ manpower=3 } hre=yes", "manpower={ 1 } hre=yes", "manpower=5 } hre=yes", "= = =",
+      "province={ manpower=3", "province={ manpower", "province={ manpower=3 } }", "provinces={ province }",
+      "provinces={ province=3 province={ manpower=1 } }", "provinces=5", "id={ id=1 idtype=2 machineid=3 x=4 }",
+      "id={ type=5 id=6 } id=3", "id={ id={ 1 } idtype=2 }", "position={ x=1 }", "position={ x=1 y=2 z=3 }",
+      "position={ y=1 x=2 }", "position={ x={ 1 } y=2 }", "position={ x=1 y=2", "color={ 1 2 }",
+      "color={ 1 2 3 4 }", "color={ 1 { 2 } 3 }", "data={ \"aGk=\" \"a\nb\" }", "data={ { } \"!!\" }",
+      "size=\"a\nb\"", "size={ x }", "value={ 1 2 3 4 }", "value={ { 1 } abc 2 }", "value=3",
+      "core={ 1 abc { 2 } 3", "date={ manpower=1 }", "date={ country=1 }", "date=3 manpower=4",
+      "history={ country={ tag=X } province={ } }", "name=#c\n\"x\" ;c\n manpower=!c\n3",
+      "\xEF\xBB\xBFname=\"bom\"", "name=\"never closed", "manpower=\xFF\xFE", "a=b{c}",
+  };
+  // Binary input no writer makes: an explicit end kind, "}" or a block where "=" belongs,
+  // floats and unsigned numbers in a vector and a point, a line feed in a string, an unknown
+  // id, a bad boolean.
+  std::vector<std::vector<int>> const handBinary = {
+      {0x13, 0x00},
+      {0xA4, 0x01, 0x13, 0x00, 0xA4, 0x01, 0x01, 0x00, 0x0C, 0x00, 1, 0, 0, 0},
+      {0xA4, 0x01, 0x01, 0x00, 0x13, 0x00, 0xA4, 0x01, 0x01, 0x00, 0x0C, 0x00, 2, 0, 0, 0},
+      {0xA4, 0x01, 0x04, 0x00, 0xA4, 0x01, 0x03, 0x00, 0x04, 0x00},
+      {0x03, 0x00, 0xA4, 0x01, 0x01, 0x00, 0x0C, 0x00, 1, 0, 0, 0, 0x04, 0x00, 0xA4, 0x01, 0x01, 0x00, 0x0C, 0x00, 3, 0, 0, 0},
+      {0x55, 0x00, 0x01, 0x00, 0x03, 0x00, 0x0D, 0x00, 0x00, 0x00, 0x80, 0x3F, 0x0C, 0x00, 2, 0, 0, 0, 0x14, 0x00, 3, 0, 0, 0, 0x04, 0x00},
+      {0x2E, 0x00, 0x01, 0x00, 0x0F, 0x00, 0x03, 0x00, 'a', '\n', 'b'},
+      {0x4B, 0x00, 0x01, 0x00, 0x03, 0x00, 0x1F, 0x00, 0x01, 0x00, 0x0D, 0x00, 0x00, 0x00, 0xC0, 0x3F,
+       0x20, 0x00, 0x01, 0x00, 0x0C, 0x00, 2, 0, 0, 0, 0x04, 0x00},
+      {0xA4, 0x01, 0x01, 0x00, 0xF0, 0xFF},
+      {0xA4, 0x01, 0x01, 0x00, 0x0E, 0x00, 0x02, 0xA4, 0x01, 0x01, 0x00, 0x0C, 0x00, 4, 0, 0, 0},
+  };
+  uint64_t handDigest = 14695981039346656037ull;
+  for (std::string const& input : hand)
+    handDigest = Digest(handDigest, Trace(input, false));
+  for (std::vector<int> const& input : handBinary)
+    handDigest = Digest(handDigest, Trace(Bytes(input), true));
+
+  std::string const text = TracedText();
+  uint64_t textDigest = 14695981039346656037ull;
+  for (size_t cut = 0; cut <= text.size(); ++cut)
+    textDigest = Digest(textDigest, Trace(text.substr(0, cut), false));
+  for (std::string const& m : Mutations(text, 400, 7))
+    textDigest = Digest(textDigest, Trace(m, false));
+
+  // The same content in the binary form, cut at every byte and mutated.
+  std::string binary;
+  {
+    std::string scratch;
+    STraced object(&scratch);
+    ReadInto(object, text);
+    binary = WriteTop(object, true);
+  }
+  binary += Bytes({0x13, 0x00, 0xA4, 0x01, 0x01, 0x00, 0x0C, 0, 9, 0, 0, 0});
+  uint64_t binaryDigest = 14695981039346656037ull;
+  for (size_t cut = 0; cut <= binary.size(); ++cut)
+    binaryDigest = Digest(binaryDigest, Trace(binary.substr(0, cut), true));
+  for (std::string const& m : Mutations(binary, 400, 11))
+    binaryDigest = Digest(binaryDigest, Trace(m, true));
+
+  EXPECT_EQ(handDigest, 391890082149520967u);
+  EXPECT_EQ(textDigest, 15185986787896953136u);
+  EXPECT_EQ(binaryDigest, 7966482364724119354u);
 }
