@@ -11,13 +11,14 @@ CString CReaderErrorEntry::GetInfo() const
 }
 
 CReader::CReader(CLexer* lexer, CString const& name)
-    : m_pLexer(lexer), m_Name(name), m_bStatementComplete(false), m_bInputErrorNoted(false)
+    : m_pLexer(lexer), m_Name(name), m_bStatementComplete(false), m_bInputErrorNoted(false),
+      m_bBinary(lexer != nullptr && lexer->IsBinary())
 {
 }
 
 CReader::CReader(CLexer* lexer, CValueAssociativeArray<CString, void const*> context, CString const& name)
     : m_pLexer(lexer), m_Name(name), m_Context(context), m_bStatementComplete(false),
-      m_bInputErrorNoted(false)
+      m_bInputErrorNoted(false), m_bBinary(lexer != nullptr && lexer->IsBinary())
 {
 }
 
@@ -72,8 +73,9 @@ inline void CReader::ReadStatementAfterKey(CLexer& lexer)
     ReadStatementWithBlockKey();
     return;
   }
-  // The operator is taken rather than peeked at; what must stay unread is handed back.
-  int result = lexer.Next();
+  // The operator is taken rather than peeked at; what must stay unread is handed back. The
+  // key has just been taken, so nothing is read ahead and GetTok reads the next token.
+  int result = lexer.GetTok();
   // A read that found the end leaves the key as the current token.
   int kind = result == 0 ? static_cast<int>(TOKEN_END) : current.GetKind();
   if (kind != TOKEN_EQUALS)
@@ -84,7 +86,7 @@ inline void CReader::ReadStatementAfterKey(CLexer& lexer)
   // Every "=" token is the same; only the first one is copied.
   if (!m_Operator.Match(TOKEN_EQUALS))
     m_Operator = current;
-  if (lexer.Next() == 0)
+  if (lexer.GetTok() == 0)
   {
     ReadStatementWithoutValue();
     return;

@@ -165,7 +165,7 @@ public:
   CString const& GetName() const { return m_Name; }
   CValueAssociativeArray<CString, void const*>& GetContext() { return m_Context; }
   CLexer* GetLexer() { return m_pLexer; }
-  bool IsBinary() const { return m_pLexer != nullptr && m_pLexer->IsBinary(); }
+  bool IsBinary() const { return m_bBinary; }
 
   // Bare lists: until "}" or the end, one token per element converted as Read(T&) does; then
   // the "}". Fixed-point elements are read in their text form (binary: their raw value).
@@ -251,6 +251,7 @@ private:
   CValueAssociativeArray<CString, void const*> m_Context;
   bool m_bStatementComplete;
   bool m_bInputErrorNoted;
+  bool m_bBinary;  // the lexer's encoding, asked once: every fixed-point value needs it
 };
 
 // The object as a U, or null when it is none. A factory mostly makes exactly the class its
