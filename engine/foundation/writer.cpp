@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
@@ -24,22 +23,16 @@ constexpr char DIGIT_PAIRS[] = "000102030405060708091011121314151617181920212223
 
 // The keyword texts written last on this thread, each in a slot of fixed size, so that a label
 // is copied with one fixed-size move. The lookup's texts change only with the keyword
-// generation, which empties the slots.
+// generation, which empties the slots. Plain data, so that the slots need no construction on a
+// new thread and are never destroyed before a writer that runs late at exit.
 constexpr int KEYWORD_SLOT = 32;
-constexpr int MAX_SLOTS = 1 << 16;
+constexpr int SLOT_IDS = 2048;
 
 struct SKeywordSlots
 {
-  int generation = -1;
-  std::vector<unsigned char> length;  // per id: 0 not held, else the text's length + 1
-  std::vector<char> text;             // KEYWORD_SLOT bytes per id
-
-  void Reset(int now)
-  {
-    generation = now;
-    length.assign(static_cast<size_t>(CLexer::_DesiredLookup > 0 ? CLexer::_DesiredLookup : 0), 0);
-    text.assign(length.size() * KEYWORD_SLOT, 0);
-  }
+  int generation;
+  unsigned char length[SLOT_IDS]; // 0 not held, else the text's length + 1
+  char text[SLOT_IDS][KEYWORD_SLOT];
 };
 thread_local SKeywordSlots t_Slots;
 
@@ -48,14 +41,16 @@ char const* FillSlot(int id, int& length)
   char const* found = CLexer::GetCharPtr(id, &length);
   SKeywordSlots& slots = t_Slots;
   // The look-up may have built the keyword table just now.
-  if (slots.generation != CLexer::_nKeywordGeneration || slots.length.size() < static_cast<size_t>(CLexer::_DesiredLookup))
-    slots.Reset(CLexer::_nKeywordGeneration);
-  if (length <= 0 || length > KEYWORD_SLOT || id < 0 || id >= MAX_SLOTS || static_cast<size_t>(id) >= slots.length.size())
+  if (slots.generation != CLexer::_nKeywordGeneration)
+  {
+    slots.generation = CLexer::_nKeywordGeneration;
+    std::memset(slots.length, 0, sizeof slots.length);
+  }
+  if (length <= 0 || length > KEYWORD_SLOT || id < 0 || id >= SLOT_IDS)
     return nullptr;
-  char* slot = slots.text.data() + static_cast<size_t>(id) * KEYWORD_SLOT;
-  std::memcpy(slot, found, static_cast<size_t>(length));
-  slots.length[static_cast<size_t>(id)] = static_cast<unsigned char>(length + 1);
-  return slot;
+  std::memcpy(slots.text[id], found, static_cast<size_t>(length));
+  slots.length[id] = static_cast<unsigned char>(length + 1);
+  return slots.text[id];
 }
 
 // KEYWORD_SLOT readable bytes that begin with the id's text, or null when the text is empty
@@ -63,11 +58,11 @@ char const* FillSlot(int id, int& length)
 inline char const* SlotOf(int id, int& length)
 {
   SKeywordSlots& slots = t_Slots;
-  if (slots.generation == CLexer::_nKeywordGeneration && static_cast<unsigned>(id) < slots.length.size())
-    if (unsigned char held = slots.length[static_cast<size_t>(id)])
+  if (slots.generation == CLexer::_nKeywordGeneration && static_cast<unsigned>(id) < static_cast<unsigned>(SLOT_IDS))
+    if (unsigned char held = slots.length[id])
     {
       length = held - 1;
-      return slots.text.data() + static_cast<size_t>(id) * KEYWORD_SLOT;
+      return slots.text[id];
     }
   return FillSlot(id, length);
 }
