@@ -245,7 +245,7 @@ void CBufferedInputDiscFile::Settle()
 
 void CBufferedInputDiscFile::FillIfUsed()
 {
-  if (m_nIndex != BUFFER_SIZE) return;
+  if (m_nIndex != BUFFER_SIZE || m_bEnded) return;
   size_t got = std::fread(m_Buffer, 1, BUFFER_SIZE, m_pFile);
   m_nCount = static_cast<int>(got);
   m_nIndex = 0;
@@ -257,8 +257,7 @@ bool CBufferedInputDiscFile::MakeReady()
   Settle();
   FillIfUsed();
   if (m_nIndex >= m_nCount) return false;
-  m_pReady = m_pReadyStart = m_Buffer + m_nIndex;
-  m_pReadyEnd = m_Buffer + m_nCount;
+  OpenReady(m_Buffer + m_nIndex, m_Buffer + m_nCount);
   return true;
 }
 
@@ -269,6 +268,7 @@ int CBufferedInputDiscFile::Get()
   FillIfUsed();
   int byte = -1;
   if (m_nIndex < m_nCount) byte = m_Buffer[m_nIndex++];
+  else m_bPastEnd = true;
   return FinishGet(byte);
 }
 
@@ -294,8 +294,9 @@ void CBufferedInputDiscFile::WriteData(void const*, unsigned long) {}
 
 bool CBufferedInputDiscFile::IsValid()
 {
-  Settle();
-  return m_nIndex < m_nCount || !m_bEnded;
+  // As on the other streams, the end is reported once a read has run past it: the last
+  // byte, a 0xFF included, is still part of the input.
+  return m_pFile != nullptr && !m_bPastEnd;
 }
 
 bool CBufferedInputDiscFile::SeekStart(int)

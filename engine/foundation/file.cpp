@@ -1,5 +1,7 @@
 #include "engine/foundation/file.h"
 
+#include "engine/foundation/textscan.h"
+
 CString s_LastFile;
 
 CFile::CFile(CString const& name, EFileType type, bool write, CString)
@@ -40,8 +42,22 @@ bool CFile::FillReady()
   return MakeReady();
 }
 
+void CFile::CountReadyLines() const
+{
+  unsigned char const* from = m_pLinesFrom;
+  unsigned char const* to = m_pReady;
+  m_pLinesFrom = to;
+  if (to <= from) return;
+  // Each line feed counts when the byte after it is read: a pending one from before the
+  // range counts now, the last byte's own waits for the next read.
+  unsigned char last = to[-1];
+  m_nLineNo += (m_cLast == '\n' ? 1 : 0) + static_cast<int32_t>(TextScan::SFast::CountLineFeeds(from, to)) - (last == '\n' ? 1 : 0);
+  m_cLast = static_cast<char>(last);
+}
+
 void CFile::UnGet(char)
 {
+  if (m_pLinesFrom != m_pReady) CountReadyLines();
   // The pushed-back character must come through Get: nothing stays ready until then.
   m_pReadyEnd = m_pReady;
   m_bPushBack = true;

@@ -17,9 +17,11 @@
 // newline is read; UnGet pushes back the last character once.
 //
 // The lexers also read in bulk: a stream may hold a range of its next bytes ready in memory
-// (the whole rest of a blob, the buffer of a buffered file), which a lexer scans directly and
-// then consumes with exactly the effect the same bytes read one by one would have had. Nothing
-// is ready while a character is pushed back, so the byte-wise path stays the reference.
+// (a stretch of a blob, the buffer of a buffered file), which a lexer scans directly and then
+// consumes with exactly the effect the same bytes read one by one would have had. The line
+// feeds among bytes consumed as text are counted only when the line number is asked for or
+// the range ends, so scanning costs nothing per line. Nothing is ready while a character is
+// pushed back, so the byte-wise path stays the reference.
 
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +68,12 @@ public:
   // The C stream of a disc file; null otherwise.
   virtual FILE* GetFilePointer();
 
-  int GetLineNo() const { return m_nLineNo; }
+  int GetLineNo() const
+  {
+    if (m_pLinesFrom != m_pReady)
+      CountReadyLines();
+    return m_nLineNo;
+  }
   bool IsBinary() const { return m_bBinary; }
   CString const& GetFileName() const { return m_FileName; }
   // The next Get returns the last character again; the argument is not used.
@@ -79,31 +86,45 @@ public:
   // Makes further bytes ready; false when none are (end of input, a character pushed back,
   // or a stream without bulk reading).
   bool FillReady();
-  // Moves past the first n ready bytes as n calls of Get would (line count, last character);
-  // newlines is how many of them are line feeds.
-  void ConsumeText(int n, int newlines)
-  {
-    if (n <= 0) return;
-    unsigned char last = m_pReady[n - 1];
-    m_nLineNo += (m_cLast == '\n' ? 1 : 0) + newlines - (last == '\n' ? 1 : 0);
-    m_cLast = static_cast<char>(last);
-    m_pReady += n;
-  }
+  // Moves past the first n ready bytes as n calls of Get would (line count, last character).
+  void ConsumeText(int n) { m_pReady += n; }
+  // The same up to next, a position in the ready range.
+  void ConsumeTextTo(unsigned char const* next) { m_pReady = next; }
   // Moves past the first n ready bytes as Read would (no line counting).
-  void ConsumeData(int n) { m_pReady += n; }
+  void ConsumeData(int n)
+  {
+    if (m_pLinesFrom != m_pReady)
+      CountReadyLines();
+    m_pReady += n;
+    m_pLinesFrom = m_pReady;
+  }
 
 protected:
   // Derived streams with bulk reading: sets the ready range, false when there is nothing to
   // make ready. Every other operation of such a stream first takes in what was consumed.
   virtual bool MakeReady();
+  // Makes [begin, end) the ready range.
+  void OpenReady(unsigned char const* begin, unsigned char const* end)
+  {
+    m_pReady = m_pReadyStart = m_pLinesFrom = begin;
+    m_pReadyEnd = end;
+  }
   // Ends the ready range; the bytes consumed from it stay consumed.
-  void CloseReady() { m_pReady = m_pReadyStart = m_pReadyEnd = nullptr; }
+  void CloseReady()
+  {
+    if (m_pLinesFrom != m_pReady)
+      CountReadyLines();
+    m_pReady = m_pReadyStart = m_pReadyEnd = m_pLinesFrom = nullptr;
+  }
   // Bytes consumed from the ready range since it was made ready.
   int ConsumedReady() const { return static_cast<int>(m_pReady - m_pReadyStart); }
 
   unsigned char const* m_pReady = nullptr;       // next ready byte
   unsigned char const* m_pReadyStart = nullptr;  // where the range began
   unsigned char const* m_pReadyEnd = nullptr;
+  // Takes the bytes consumed as text since m_pLinesFrom into the line number and the last
+  // character.
+  void CountReadyLines() const;
 
   // The first steps of Get: counts the line of a newline read last, and answers true
   // (clearing the push-back) when the last character is to be returned again.
@@ -114,9 +135,11 @@ protected:
   int LastAsInt() const { return static_cast<signed char>(m_cLast); }
 
   EFileType m_eType;
-  int32_t m_nLineNo = 1;
+  // The line state lags behind the bytes consumed in bulk until it is asked for.
+  mutable unsigned char const* m_pLinesFrom = nullptr;  // consumed text not yet counted from here
+  mutable int32_t m_nLineNo = 1;
   bool m_bWide = false;
-  char m_cLast = 0;       // the character Get returned last
+  mutable char m_cLast = 0;  // the character Get returned last
   bool m_bPushBack = false;
   bool m_bWrite = false;
   bool m_bBinary = false;
@@ -197,6 +220,7 @@ private:
   int m_nCount = 0;            // valid bytes in the buffer
   int m_nIndex = BUFFER_SIZE;  // next byte to serve; BUFFER_SIZE asks for a fill
   bool m_bEnded = false;       // a fill ran into the end of the file or an error
+  bool m_bPastEnd = false;     // a Get found no byte left
 };
 
 class CMemoryFile : public CFile
@@ -220,6 +244,9 @@ public:
   int GetSize() override;
 
   int GetPosition() const { return m_nPosition + ConsumedReady(); }
+
+  // The most bytes made ready at once.
+  static constexpr unsigned long READY_STRETCH = 32768;
 
 protected:
   bool MakeReady() override;

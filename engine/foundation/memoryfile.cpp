@@ -23,8 +23,9 @@ bool CMemoryFile::MakeReady()
   Settle();
   if (!m_pBlob || m_nPosition < 0 || static_cast<unsigned long>(m_nPosition) >= m_pBlob->GetSize()) return false;
   unsigned char const* data = reinterpret_cast<unsigned char const*>(m_pBlob->GetData());
-  m_pReady = m_pReadyStart = data + m_nPosition;
-  m_pReadyEnd = data + m_pBlob->GetSize();
+  // A stretch at a time: its line feeds are counted when it ends, while it is still in the cache.
+  unsigned long rest = m_pBlob->GetSize() - static_cast<unsigned long>(m_nPosition);
+  OpenReady(data + m_nPosition, data + m_nPosition + (rest < READY_STRETCH ? rest : READY_STRETCH));
   return true;
 }
 

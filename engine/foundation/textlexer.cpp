@@ -1,9 +1,11 @@
 #include "engine/foundation/textlexer.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
 #include "engine/foundation/file.h"
+#include "engine/foundation/textscan.h"
 
 namespace
 {
@@ -35,20 +37,59 @@ struct SCharTable
 constexpr SCharTable s_Chars;
 static_assert(TOKEN_FIRST_KEYWORD < 256);
 
-constexpr uint64_t ALL_BLANKS = 0x2020202020202020ull;
+using Scan = TextScan::SFast;
+constexpr int BLOCK = TextScan::BLOCK;
 
-uint64_t Load64(unsigned char const* p)
+// For each word length below 32: the masks that keep its bytes in a key of machine words, and
+// the length as the last byte of a key's last word.
+struct SKeyMasks
 {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
+  uint64_t keep[32][4];
+  uint64_t lastByte[32];
+  constexpr SKeyMasks() : keep{}, lastByte{}
+  {
+    for (int n = 0; n < 32; ++n)
+    {
+      for (int w = 0; w < 4; ++w)
+      {
+        std::array<unsigned char, 8> bytes{};
+        for (int b = 0; b < 8; ++b)
+          bytes[static_cast<size_t>(b)] = w * 8 + b < n ? 0xFF : 0;
+        keep[n][w] = std::bit_cast<uint64_t>(bytes);
+      }
+      std::array<unsigned char, 8> last{};
+      last[7] = static_cast<unsigned char>(n);
+      lastByte[n] = std::bit_cast<uint64_t>(last);
+    }
+  }
+};
+constexpr SKeyMasks s_Keys;
+
+// The top bits of a multiplicative mix of a machine word.
+inline unsigned Slot(uint64_t a, int bits)
+{
+  return static_cast<unsigned>((a * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
-// The mask that keeps the first n bytes (1 to 7) of a word loaded from memory.
-uint64_t LowBytes(int n)
+// The key of a word of the given length (below WORDS * 8) whose text lies at the start of a
+// buffer that holds a whole key; returns its slot in a cache of SIZE entries.
+template <int WORDS, int SIZE>
+inline unsigned Key(char const* text, int length, uint64_t (&key)[WORDS])
 {
-  uint64_t ones = (uint64_t{1} << (8 * n)) - 1;
-  return std::endian::native == std::endian::little ? ones : ~(~uint64_t{0} >> (8 * n));
+  static_assert((SIZE & (SIZE - 1)) == 0);
+  std::memcpy(key, text, sizeof key);
+  for (int w = 0; w < WORDS; ++w)
+    key[w] &= s_Keys.keep[length][w];
+  key[WORDS - 1] |= s_Keys.lastByte[length];
+  uint64_t folded = key[0];
+  for (int w = 1; w < WORDS; ++w)
+    folded ^= key[w];
+  return Slot(folded, std::countr_zero(static_cast<unsigned>(SIZE)));
+}
+
+inline bool StartsNumber(unsigned char c)
+{
+  return (c >= '0' && c <= '9') || c == '-';
 }
 } // namespace
 
@@ -73,8 +114,84 @@ int CTextLexer::NextChar()
   return c & 0xFF;
 }
 
-// Inlined into GetTok: a call per token costs as much as the token's work.
-[[gnu::always_inline]] inline int CTextLexer::ScanReady(bool& inComment)
+CTextLexer::SWordKinds& CTextLexer::RefreshKinds()
+{
+  if (!m_pWordKinds)
+    m_pWordKinds = std::make_unique<SWordKinds>();
+  SWordKinds& kinds = *m_pWordKinds;
+  std::memset(&kinds.shortWords, 0, sizeof kinds.shortWords);
+  std::memset(&kinds.longWords, 0, sizeof kinds.longWords);
+  kinds.generation = _nKeywordGeneration;
+  kinds.treeCount = _TokenTree.GetCount();
+  kinds.treeRoot = _TokenTree.GetRoot();
+  return kinds;
+}
+
+template <int WORDS, int SIZE>
+inline int CTextLexer::CachedKind(SWordCache<WORDS, SIZE>& cache, int length)
+{
+  uint64_t key[WORDS];
+  auto& entry = cache.entries[Key<WORDS, SIZE>(m_Current.GetString(), length, key)];
+  uint64_t differ = 0;
+  for (int w = 0; w < WORDS; ++w)
+    differ |= entry.key[w] ^ key[w];
+  if (differ == 0) [[likely]]
+    return entry.kind;
+  int kind = isMultiCharTok();
+  std::memcpy(entry.key, key, sizeof key);
+  entry.kind = kind;
+  return kind;
+}
+
+inline int CTextLexer::KeywordKind(int length)
+{
+  // The kind is a function of the text and the keyword tree alone, so a word seen before
+  // takes its kind from a cache while the tree is unchanged.
+  SWordKinds* kinds = m_pWordKinds.get();
+  if (kinds == nullptr || kinds->generation != _nKeywordGeneration || kinds->treeCount != _TokenTree.GetCount() ||
+      kinds->treeRoot != _TokenTree.GetRoot()) [[unlikely]]
+    kinds = &RefreshKinds();
+  if (length <= decltype(SWordKinds::shortWords)::MAX_WORD) [[likely]]
+    return CachedKind(kinds->shortWords, length);
+  if (length <= decltype(SWordKinds::longWords)::MAX_WORD)
+    return CachedKind(kinds->longWords, length);
+  return isMultiCharTok();
+}
+
+inline int CTextLexer::DeliverKeywordKind()
+{
+  // A short word found in the cache is the common case; it needs no call and so no saved
+  // registers. Everything else goes through KeywordKind.
+  SWordKinds* kinds = m_pWordKinds.get();
+  int length = m_Current.GetLength();
+  if (kinds != nullptr && kinds->generation == _nKeywordGeneration && kinds->treeCount == _TokenTree.GetCount() &&
+      kinds->treeRoot == _TokenTree.GetRoot() && length <= decltype(SWordKinds::shortWords)::MAX_WORD)
+  {
+    uint64_t key[2];
+    auto& entry = kinds->shortWords.entries[Key<2, SHORT_SIZE>(m_Current.GetString(), length, key)];
+    if (((entry.key[0] ^ key[0]) | (entry.key[1] ^ key[1])) == 0)
+    {
+      m_Current.SetKind(entry.kind);
+      return 1;
+    }
+  }
+  return DeliverKindSlowly();
+}
+
+int CTextLexer::DeliverKindSlowly()
+{
+  m_Current.SetKind(KeywordKind(m_Current.GetLength()));
+  return 1;
+}
+
+int CTextLexer::WordKind()
+{
+  if (StartsNumber(static_cast<unsigned char>(m_Current.GetString()[0])))
+    return TOKEN_NUMBER;
+  return KeywordKind(m_Current.GetLength());
+}
+
+int CTextLexer::ScanReady(bool& inComment)
 {
   // Works on the stream's ready bytes; whatever it cannot finish inside them (a token cut by
   // the end of the range, the end of the input) it leaves unconsumed to the byte-wise path.
@@ -94,33 +211,19 @@ int CTextLexer::NextChar()
       auto const* newline = static_cast<unsigned char const*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
       if (newline == nullptr)
       {
-        input.ConsumeText(static_cast<int>(end - p), 0);
+        input.ConsumeTextTo(end);
         continue;
       }
-      input.ConsumeText(static_cast<int>(newline - p) + 1, 1);
+      input.ConsumeTextTo(newline + 1);
       inComment = false;
       continue;
     }
     unsigned char const* q = p;
-    int newlines = 0;
-    while (q < end)
-    {
-      if (*q == ' ')
-      {
-        // Indentation comes in runs of blanks, taken eight at a time.
-        ++q;
-        while (end - q >= 8 && Load64(q) == ALL_BLANKS)
-          q += 8;
-        continue;
-      }
-      if (s_Chars.classOf[*q] != CHAR_SPACE)
-        break;
-      newlines += *q == '\n';
+    while (q < end && s_Chars.classOf[*q] == CHAR_SPACE)
       ++q;
-    }
     if (q == end)
     {
-      input.ConsumeText(static_cast<int>(q - p), newlines);
+      input.ConsumeTextTo(q);
       continue;
     }
     unsigned char c = *q;
@@ -129,7 +232,7 @@ int CTextLexer::NextChar()
     switch (s_Chars.classOf[c])
     {
     case CHAR_COMMENT:
-      input.ConsumeText(static_cast<int>(q - p) + 1, newlines);
+      input.ConsumeTextTo(q + 1);
       inComment = true;
       continue;
 
@@ -140,21 +243,19 @@ int CTextLexer::NextChar()
         auto const* close = static_cast<unsigned char const*>(std::memchr(first, '"', static_cast<size_t>(end - first)));
         if (close == nullptr)
         {
-          input.ConsumeText(static_cast<int>(q - p), newlines);
+          input.ConsumeTextTo(q);
           return -1;
         }
-        for (unsigned char const* r = first; r < close; ++r)
-          newlines += *r == '\n';
         int n = static_cast<int>(close - first);
         if (n > limit)
           n = limit;
         std::memcpy(text, first, static_cast<size_t>(n));
-        input.ConsumeText(static_cast<int>(close - p) + 1, newlines);
+        input.ConsumeTextTo(close + 1);
         m_Current.SetLength(n);
         m_Current.SetKind(TOKEN_STRING);
         return 1;
       }
-      input.ConsumeText(static_cast<int>(q - p) + 1, newlines);
+      input.ConsumeTextTo(q + 1);
       text[0] = static_cast<char>(c);
       m_Current.SetLength(1);
       m_Current.SetKind(s_Chars.singleKind[c]);
@@ -169,7 +270,7 @@ int CTextLexer::NextChar()
       if (q == end)
       {
         // The word may go on beyond the ready bytes.
-        input.ConsumeText(static_cast<int>(first - p), newlines);
+        input.ConsumeTextTo(first);
         return -1;
       }
       int n = static_cast<int>(q - first);
@@ -178,11 +279,8 @@ int CTextLexer::NextChar()
       std::memcpy(text, first, static_cast<size_t>(n));
       // A blank after the word is read with it; a delimiter starts the next token.
       if (s_Chars.classOf[*q] == CHAR_SPACE)
-      {
-        newlines += *q == '\n';
         ++q;
-      }
-      input.ConsumeText(static_cast<int>(q - p), newlines);
+      input.ConsumeTextTo(q);
       m_Current.SetLength(n);
       m_Current.SetKind(WordKind());
       return 1;
@@ -198,13 +296,109 @@ int CTextLexer::GetTok()
     m_bReadAhead = false;
     return m_nSavedResult;
   }
-  bool inComment = false;
-  if (m_pInput != nullptr)
+  if (m_pInput == nullptr)
+    return 0;
+  // The common tokens, starting a block of bytes before the end of the ready range, are taken
+  // here in one pass over blocks; comments and whatever reaches the end of the range go
+  // through ScanReady, which gives the same.
+  CFile& input = *m_pInput;
+  unsigned char const* p = input.GetReady();
+  unsigned char const* const end = input.GetReadyEnd();
+  if (end - p >= BLOCK)
   {
-    int result = ScanReady(inComment);
-    if (result >= 0)
-      return result;
+    if (s_Chars.classOf[*p] == CHAR_SPACE)
+    {
+      unsigned other;
+      while ((other = ~Scan::BlankMask(p) & 0xFFFFu) == 0)
+      {
+        p += BLOCK;
+        if (end - p < BLOCK)
+          goto byBytes;
+      }
+      p += std::countr_zero(other);
+      if (end - p < BLOCK)
+        goto byBytes;
+    }
+    unsigned char c = *p;
+    char* text = m_Current.GetBuffer();
+    switch (s_Chars.classOf[c])
+    {
+    case CHAR_WORD:
+    {
+      // Blocks are copied whole while the token has room for them: the text's length cuts it.
+      unsigned ends = Scan::WordEndCandidates(p);
+      std::memcpy(text, p, BLOCK);
+      int n = 0;
+      while (ends == 0)
+      {
+        n += BLOCK;
+        if (end - p - n < BLOCK)
+          goto byBytes;
+        ends = Scan::WordEndCandidates(p + n);
+        if (n <= CToken::TEXT_SIZE - BLOCK)
+          std::memcpy(text + n, p + n, BLOCK);
+      }
+      n += std::countr_zero(ends);
+      unsigned char const* next = p + n;
+      unsigned char ending = s_Chars.classOf[*next];
+      if (ending == CHAR_WORD)
+        goto byBytes;  // a word character the candidates take in
+      // A blank after the word is read with it; a delimiter starts the next token.
+      next += ending == CHAR_SPACE;
+      input.ConsumeTextTo(next);
+      m_Current.SetLength(n);
+      if (StartsNumber(c))
+      {
+        m_Current.SetKind(TOKEN_NUMBER);
+        return 1;
+      }
+      return DeliverKeywordKind();
+    }
+    case CHAR_SINGLE:
+    {
+      if (c != '"')
+      {
+        input.ConsumeTextTo(p + 1);
+        text[0] = static_cast<char>(c);
+        m_Current.SetLength(1);
+        m_Current.SetKind(s_Chars.singleKind[c]);
+        return 1;
+      }
+      unsigned char const* first = p + 1;
+      int n = 0;
+      unsigned quotes;
+      for (;;)
+      {
+        if (end - first - n < BLOCK)
+          goto byBytes;
+        quotes = Scan::QuoteMask(first + n);
+        if (n <= CToken::TEXT_SIZE - BLOCK)
+          std::memcpy(text + n, first + n, BLOCK);
+        if (quotes != 0)
+          break;
+        n += BLOCK;
+      }
+      n += std::countr_zero(quotes);
+      input.ConsumeTextTo(first + n + 1);
+      m_Current.SetLength(n);
+      m_Current.SetKind(TOKEN_STRING);
+      return 1;
+    }
+    default:
+      break;
+    }
   }
+byBytes:
+  input.ConsumeTextTo(p);
+  return ReadRest();
+}
+
+int CTextLexer::ReadRest()
+{
+  bool inComment = false;
+  int result = ScanReady(inComment);
+  if (result >= 0)
+    return result;
   return ReadByChar(inComment);
 }
 
@@ -278,54 +472,4 @@ int CTextLexer::ReadByChar(bool inComment)
     }
     }
   }
-}
-
-int CTextLexer::WordKind()
-{
-  char const* text = m_Current.GetString();
-  if ((text[0] >= '0' && text[0] <= '9') || text[0] == '-')
-    return TOKEN_NUMBER;
-  int length = m_Current.GetLength();
-  if (length > SWordCache::MAX_WORD)
-    return isMultiCharTok();
-  // The kind is a function of the text and the keyword tree alone, so a word seen before
-  // takes its kind from the cache while the tree is unchanged.
-  if (!m_pWordCache)
-    m_pWordCache = std::make_unique<SWordCache>();
-  SWordCache& cache = *m_pWordCache;
-  if (cache.generation != _nKeywordGeneration || cache.treeCount != _TokenTree.GetCount() ||
-      cache.treeRoot != _TokenTree.GetRoot())
-  {
-    for (SWordCache::SEntry& entry : cache.entries)
-      entry.length = -1;
-    cache.generation = _nKeywordGeneration;
-    cache.treeCount = _TokenTree.GetCount();
-    cache.treeRoot = _TokenTree.GetRoot();
-  }
-  // The word as four machine words, zero beyond its length (the token's buffer is long
-  // enough to load them whole).
-  uint64_t words[SWordCache::WORDS];
-  std::memcpy(words, text, sizeof words);
-  for (int i = 0; i < SWordCache::WORDS; ++i)
-  {
-    int rest = length - i * 8;
-    if (rest <= 0)
-      words[i] = 0;
-    else if (rest < 8)
-      words[i] &= LowBytes(rest);
-  }
-  uint64_t mixed = words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull) ^ (words[2] * 0xC2B2AE3D27D4EB4Full) ^
-                   (words[3] * 0x165667B19E3779F9ull) ^ static_cast<uint64_t>(length);
-  mixed *= 0xFF51AFD7ED558CCDull;
-  SWordCache::SEntry& entry = cache.entries[(mixed >> 40) & (SWordCache::SIZE - 1)];
-  uint64_t differ = 0;
-  for (int i = 0; i < SWordCache::WORDS; ++i)
-    differ |= entry.text[i] ^ words[i];
-  if (entry.length == length && differ == 0)
-    return entry.kind;
-  int kind = isMultiCharTok();
-  entry.length = length;
-  std::memcpy(entry.text, words, sizeof words);
-  entry.kind = kind;
-  return kind;
 }

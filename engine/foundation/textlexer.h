@@ -23,22 +23,28 @@ public:
   bool IsBinary() const override { return false; }
 
 private:
-  // Recent words and their kinds, valid while the keyword tree is unchanged.
+  // Recent words and their kinds, valid while the keyword tree is unchanged. A key is the
+  // word's bytes, zero beyond its length, with the length in its last byte; a key of zeros
+  // (length 0, which no word has) marks an empty entry.
+  template <int WORDS, int SIZE>
   struct SWordCache
   {
-    static constexpr int SIZE = 512;  // a power of two
-    static constexpr int MAX_WORD = 32;
-    static constexpr int WORDS = MAX_WORD / 8;
+    static constexpr int MAX_WORD = WORDS * 8 - 1;
     struct SEntry
     {
-      uint64_t text[WORDS] = {};  // the word's bytes, zero beyond its length
-      int32_t kind = 0;
-      int32_t length = -1;  // -1: empty
+      uint64_t key[WORDS];
+      int32_t kind;
     };
+    SEntry entries[SIZE];
+  };
+  static constexpr int SHORT_SIZE = 1024;
+  struct SWordKinds
+  {
     int generation = -1;
     int treeCount = -1;
     void const* treeRoot = nullptr;
-    SEntry entries[SIZE];
+    SWordCache<2, SHORT_SIZE> shortWords;  // up to 15 characters
+    SWordCache<4, 256> longWords;    // up to 31
   };
 
   // The next byte, or -1 at the end of the input (a byte 0xFF is a character).
@@ -48,8 +54,19 @@ private:
   int ScanReady(bool& inComment);
   // The token read character by character.
   int ReadByChar(bool inComment);
-  // isMultiCharTok through the word cache.
+  // isMultiCharTok of the current token, through the word caches.
   int WordKind();
+  // The same for a word that does not start a number.
+  int KeywordKind(int length);
+  template <int WORDS, int SIZE>
+  int CachedKind(SWordCache<WORDS, SIZE>& cache, int length);
+  // The rest of the token after the scan in blocks stopped.
+  [[gnu::noinline]] int ReadRest();
+  // Sets the current word's kind (it does not start a number) and returns 1.
+  int DeliverKeywordKind();
+  [[gnu::noinline]] int DeliverKindSlowly();
+  // The caches, emptied when the keyword tree has changed.
+  SWordKinds& RefreshKinds();
 
-  std::unique_ptr<SWordCache> m_pWordCache;
+  std::unique_ptr<SWordKinds> m_pWordKinds;
 };

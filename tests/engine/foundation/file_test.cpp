@@ -112,7 +112,7 @@ std::string StreamName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, ReadingTest, ::testing::Values(0, 1, 2), StreamName);
 
-TEST(BufferedFile, ValidUntilAFillRunsIntoTheEnd) {
+TEST(BufferedFile, ValidUntilAReadRunsPastTheEnd) {
   Put("full.bin", std::string(2048, 'f'));
   CBufferedInputDiscFile full(CString("full.bin"), FILE_TYPE_BINARY, false, CString());
   for (int i = 0; i < 2048; ++i) ASSERT_EQ(full.Get(), 'f');
@@ -120,11 +120,16 @@ TEST(BufferedFile, ValidUntilAFillRunsIntoTheEnd) {
   EXPECT_EQ(full.Get(), -1);
   EXPECT_FALSE(full.IsValid());
 
-  Put("ten.bin", std::string(10, 't'));
+  // The last byte of a short file is a 0xFF: it still belongs to the input.
+  Put("ten.bin", std::string(9, 't') + "\xff");
   CBufferedInputDiscFile ten(CString("ten.bin"), false);
   for (int i = 0; i < 9; ++i) ten.Get();
   EXPECT_TRUE(ten.IsValid());
-  ten.Get();
+  EXPECT_EQ(ten.Get(), -1);
+  EXPECT_TRUE(ten.IsValid());
+  EXPECT_EQ(ten.Get(), -1);
+  EXPECT_FALSE(ten.IsValid());
+  EXPECT_EQ(ten.Get(), -1);
   EXPECT_FALSE(ten.IsValid());
   EXPECT_EQ(ten.GetSize(), 0);
 }

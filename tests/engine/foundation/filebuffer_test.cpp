@@ -142,6 +142,8 @@ TEST(BulkReading, TextLexerGivesTheSameTokensAndLinesOverEveryStream)
     SForms forms = LexTextForms(text);
     EXPECT_EQ(forms.memory, forms.memoryReference) << text;
     EXPECT_EQ(forms.buffered, forms.bufferedReference) << text;
+    // A disc file and a blob of the same bytes read alike, to the last byte.
+    EXPECT_EQ(forms.bufferedReference, forms.memoryReference) << text;
   }
 }
 
@@ -188,7 +190,7 @@ TEST(BulkReading, ConsumingReadyBytesActsAsGettingThem)
   ASSERT_TRUE(bulk.FillReady());
   ASSERT_EQ(bulk.GetReadyCount(), static_cast<int>(text.size()));
   // "ab\n\n" in bulk, then byte by byte on both.
-  bulk.ConsumeText(4, 2);
+  bulk.ConsumeText(4);
   for (int i = 0; i < 4; ++i)
     single.Get();
   EXPECT_EQ(bulk.GetLineNo(), single.GetLineNo());
@@ -201,7 +203,7 @@ TEST(BulkReading, ConsumingReadyBytesActsAsGettingThem)
   EXPECT_EQ(bulk.Get(), 'c');
   ASSERT_TRUE(bulk.FillReady());
   EXPECT_EQ(*bulk.GetReady(), 'd');
-  bulk.ConsumeText(2, 1);
+  bulk.ConsumeText(2);
   char rest[2] = {};
   EXPECT_TRUE(bulk.Read(rest, 2));
   EXPECT_EQ(std::string(rest, 2), "ef");

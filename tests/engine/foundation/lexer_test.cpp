@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
+#include "engine/foundation/textscan.h"
 #include "scriptfixture.h"
 
 namespace
@@ -177,4 +185,160 @@ TEST(BinaryLexer, RefusesInputNoWriterProduces)
     LexBinary(Bytes(c.bytes), &error);
     EXPECT_TRUE(error) << c.what;
   }
+}
+
+namespace
+{
+using Traced = std::vector<std::tuple<int, std::string, int>>;
+
+// Every token with the line the lexer stands on after it.
+Traced Trace(CLexer* lexer)
+{
+  std::unique_ptr<CLexer> owner(lexer);
+  Traced out;
+  while (lexer->GetTok() == 1)
+    out.emplace_back(lexer->Tok()->GetKind(), lexer->Tok()->GetString(), lexer->LineNumber());
+  return out;
+}
+
+// Texts made of the pieces the scanner must split: words of every length around its block
+// widths, runs of blanks, line breaks, delimiters, comments, strings with line breaks, and
+// control and high bytes and the other word characters a block scan may take for an end.
+std::string RandomScript(std::mt19937& random, int pieces)
+{
+  static std::string const fixed[] = {"=", "{", "}", "(", ")", ",", "\"", "\n", "\r\n", "\t", "\v", "\f",
+                                      "# note = {\n", "! x\n", ";\n", "\"two\nlines\"", "yes", "date",
+                                      "base_tax", "-12", "3.500", "1444.11.11", "\x01", "\xE9\xFF", ":",
+                                      "$", "+5", "it's", "a&b*c%", "<>", "|~", "\x7f", std::string(1, '\0')};
+  std::string text;
+  for (int i = 0; i < pieces; ++i)
+  {
+    switch (random() % 4)
+    {
+    case 0:
+      text += fixed[random() % std::size(fixed)];
+      break;
+    case 1:
+      text.append(random() % 40, ' ');
+      break;
+    case 2:
+    {
+      static char const letters[] = "abcdefghijklmnopqrstuvwxyzABCXYZ_0123456789.-";
+      int length = static_cast<int>(random() % (random() % 8 == 0 ? 300 : 40)) + 1;
+      for (int k = 0; k < length; ++k)
+        text += letters[random() % (sizeof letters - 1)];
+      break;
+    }
+    default:
+      text += ' ';
+      break;
+    }
+  }
+  return text;
+}
+} // namespace
+
+TEST(TextLexer, BulkScanAgreesWithReadingByteByByte)
+{
+  // A plain disc file has no ready bytes, so it is read by the byte-wise path; a memory file
+  // is scanned in long stretches, a buffered file in 2,048-byte pieces whose ends cut tokens.
+  char pattern[] = "/tmp/lexer_testXXXXXX";
+  char* folder = mkdtemp(pattern);
+  ASSERT_NE(folder, nullptr);
+  std::string path = std::string(folder) + "/script.txt";
+  std::mt19937 random(20261215);
+  for (int round = 0; round < 120; ++round)
+  {
+    std::string text = RandomScript(random, round % 20 == 19 ? 12000 : 50 + round * 20);
+    if (round % 7 == 3)
+      text += "tail\xFF";  // a word ending in 0xFF at the very end
+    {
+      FILE* file = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fwrite(text.data(), 1, text.size(), file);
+      std::fclose(file);
+    }
+    Traced expected = Trace(new CTextLexer(new CDiscFile(path.c_str(), false)));
+    SScriptInput input(text);
+    Traced memory = Trace(input.Text());
+    Traced buffered = Trace(new CTextLexer(path.c_str()));
+    for (Traced const* got : {&memory, &buffered})
+    {
+      size_t at = 0;
+      while (at < got->size() && at < expected.size() && (*got)[at] == expected[at])
+        ++at;
+      ASSERT_EQ(*got, expected) << "round " << round << (got == &memory ? " memory" : " buffered")
+                                << ", first difference at token " << at;
+    }
+  }
+  std::remove(path.c_str());
+  rmdir(folder);
+}
+
+TEST(TextLexer, WordKindsHoldWhenTheWordIsSeenAgain)
+{
+  // Keywords in any case at the lengths where the kind caches change their key (15, 16, 31,
+  // 32 characters), next to words that share all but their last characters and words that
+  // differ only in a zero byte; the second pass takes the kinds from the caches.
+  std::string words;
+  for (char const* word : {"graphicsSettings", "GRAPHICSSETTINGS", "graphicsSettingsX", "graphicsSetting",
+                           "graphicsSettingx", "position", "POSITIONS", "positio", "yes", "Yes", "yesyesyesyesyesy"})
+    words += std::string(word) + " ";
+  for (int length : {15, 16, 31, 32, 33})
+    words += std::string(static_cast<size_t>(length), 'k') + " " + std::string(static_cast<size_t>(length - 1), 'k') + "j ";
+  words += std::string("yes\0 yes\0\0 ", 11);
+  SScriptInput input(words + "\n" + words);
+  std::unique_ptr<CLexer> lexer(input.Text());
+  std::vector<int> kinds;
+  while (lexer->GetTok() == 1)
+  {
+    kinds.push_back(lexer->Tok()->GetKind());
+    EXPECT_EQ(lexer->Tok()->GetKind(), lexer->isMultiCharTok()) << lexer->Tok()->GetString();
+  }
+  ASSERT_EQ(kinds.size(), 2u * 23u);
+  EXPECT_TRUE(std::equal(kinds.begin(), kinds.begin() + 23, kinds.begin() + 23));
+  EXPECT_NE(LexText("graphicsSettings")[0].first, TOKEN_STRING);
+}
+
+TEST(TextScan, BlockScansGiveThePortableBits)
+{
+#if defined(__SSE2__)
+  using Fast = TextScan::SSse2;
+  using Portable = TextScan::SPortable;
+  // Every byte value at every place of a block, among word characters and among blanks.
+  for (unsigned char filler : {'a', ' ', '\xFF'})
+    for (int value = 0; value < 256; ++value)
+      for (int at = 0; at < TextScan::BLOCK; ++at)
+      {
+        unsigned char block[TextScan::BLOCK];
+        std::fill(std::begin(block), std::end(block), filler);
+        block[at] = static_cast<unsigned char>(value);
+        ASSERT_EQ(Fast::BlankMask(block), Portable::BlankMask(block)) << value << " at " << at;
+        ASSERT_EQ(Fast::QuoteMask(block), Portable::QuoteMask(block)) << value << " at " << at;
+        // The candidates hold every word end, and besides those only the bytes up to ','.
+        unsigned ends = Portable::WordEndMask(block);
+        unsigned candidates = Fast::WordEndCandidates(block);
+        ASSERT_EQ(candidates & ends, ends) << value << " at " << at;
+        for (int i = 0; i < TextScan::BLOCK; ++i)
+        {
+          if ((candidates & ~ends) >> i & 1)
+          {
+            ASSERT_LE(block[i], ',') << value << " at " << at;
+          }
+        }
+      }
+  // Line feeds counted over ranges of every length up to past the point where the vector
+  // count sums its lanes (255 blocks), from every alignment.
+  std::mt19937 random(7);
+  std::vector<unsigned char> bytes(5000);
+  for (unsigned char& b : bytes)
+    b = random() % 3 == 0 ? '\n' : static_cast<unsigned char>(random());
+  for (size_t length : {0, 1, 15, 16, 17, 255, 4080, 4095, 4096, 4097, 4999})
+    for (size_t from = 0; from < 2 && from + length <= bytes.size(); ++from)
+      ASSERT_EQ(Fast::CountLineFeeds(&bytes[from], &bytes[from] + length),
+                Portable::CountLineFeeds(&bytes[from], &bytes[from] + length))
+          << length;
+#else
+  GTEST_SKIP() << "no vector scans on this processor";
+#endif
 }

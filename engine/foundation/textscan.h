@@ -1,0 +1,134 @@
+#pragma once
+// The byte scans of the text encoding, sixteen bytes at a time: which bytes of a block are
+// white space, which may end a word, which are quotation marks, and how many line feeds a
+// range holds. Bit i of a mask stands for byte i of the block. Every scan has a portable form
+// and, where the processor has SSE2 (every x86-64 one), a vector form without a branch per
+// byte; TextScan::SFast is the one to use, and tests compare the two.
+//
+// WordEndCandidates marks every byte that ends a word and may mark some that do not (the
+// vector form marks every byte up to ',' and ; = { }): the caller looks at the first byte
+// marked. Word characters among those are rare ($ % & ' * + and control characters).
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace TextScan
+{
+constexpr int BLOCK = 16;
+
+// White space: blank, tab, line feed, vertical tab, form feed, carriage return.
+constexpr bool IsBlank(unsigned char c)
+{
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// White space and the bytes that start a token of their own: ! " # ( ) , ; = { }
+constexpr bool EndsWord(unsigned char c)
+{
+  switch (c)
+  {
+  case '!': case '"': case '#': case '(': case ')': case ',': case ';': case '=': case '{': case '}':
+    return true;
+  default:
+    return IsBlank(c);
+  }
+}
+
+struct SPortable
+{
+  template <bool (*Test)(unsigned char)>
+  static unsigned Mask(unsigned char const* p)
+  {
+    unsigned mask = 0;
+    for (int i = 0; i < BLOCK; ++i)
+      mask |= static_cast<unsigned>(Test(p[i])) << i;
+    return mask;
+  }
+  static bool IsQuote(unsigned char c) { return c == '"'; }
+
+  static unsigned BlankMask(unsigned char const* p) { return Mask<IsBlank>(p); }
+  static unsigned WordEndMask(unsigned char const* p) { return Mask<EndsWord>(p); }
+  static unsigned WordEndCandidates(unsigned char const* p) { return WordEndMask(p); }
+  static unsigned QuoteMask(unsigned char const* p) { return Mask<IsQuote>(p); }
+
+  static ptrdiff_t CountLineFeeds(unsigned char const* from, unsigned char const* to)
+  {
+    ptrdiff_t count = 0;
+    for (; from < to; ++from)
+      count += *from == '\n';
+    return count;
+  }
+};
+
+#if defined(__SSE2__)
+struct SSse2
+{
+  static __m128i Load(unsigned char const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+  // The bytes from lo to lo + width.
+  static __m128i InRange(__m128i v, char lo, char width)
+  {
+    __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(width)), t);
+  }
+  static __m128i Blanks(__m128i v)
+  {
+    return _mm_or_si128(InRange(v, '\t', '\r' - '\t'), _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+  }
+
+  static unsigned BlankMask(unsigned char const* p)
+  {
+    return static_cast<unsigned>(_mm_movemask_epi8(Blanks(Load(p))));
+  }
+  static unsigned WordEndMask(unsigned char const* p)
+  {
+    __m128i v = Load(p);
+    __m128i end = _mm_or_si128(InRange(v, '\t', '\r' - '\t'), InRange(v, ' ', '#' - ' '));
+    end = _mm_or_si128(end, InRange(v, '(', ')' - '('));
+    end = _mm_or_si128(end, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+    // ; = { } are 3B 3D 7B 7D: with bit 6 set, each of the four is 7B or 7D, and no other byte.
+    __m128i high = _mm_or_si128(v, _mm_set1_epi8(0x40));
+    end = _mm_or_si128(end, _mm_cmpeq_epi8(high, _mm_set1_epi8('{')));
+    end = _mm_or_si128(end, _mm_cmpeq_epi8(high, _mm_set1_epi8('}')));
+    return static_cast<unsigned>(_mm_movemask_epi8(end));
+  }
+  static unsigned WordEndCandidates(unsigned char const* p)
+  {
+    __m128i v = Load(p);
+    __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(',')), v);
+    __m128i high = _mm_or_si128(v, _mm_set1_epi8(0x40));
+    __m128i end = _mm_or_si128(_mm_cmpeq_epi8(high, _mm_set1_epi8('{')), _mm_cmpeq_epi8(high, _mm_set1_epi8('}')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, end)));
+  }
+  static unsigned QuoteMask(unsigned char const* p)
+  {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(p), _mm_set1_epi8('"'))));
+  }
+
+  static ptrdiff_t CountLineFeeds(unsigned char const* from, unsigned char const* to)
+  {
+    ptrdiff_t count = 0;
+    __m128i const feed = _mm_set1_epi8('\n');
+    while (to - from >= BLOCK)
+    {
+      // Each lane counts up to 255 blocks before the lanes are summed.
+      ptrdiff_t blocks = (to - from) / BLOCK;
+      if (blocks > 255)
+        blocks = 255;
+      __m128i lanes = _mm_setzero_si128();
+      for (ptrdiff_t i = 0; i < blocks; ++i, from += BLOCK)
+        lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(Load(from), feed));
+      __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+      count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+    }
+    return count + SPortable::CountLineFeeds(from, to);
+  }
+};
+using SFast = SSse2;
+#else
+using SFast = SPortable;
+#endif
+} // namespace TextScan
