@@ -23,6 +23,7 @@
 // the range ends, so scanning costs nothing per line. Nothing is ready while a character is
 // pushed back, so the byte-wise path stays the reference.
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 
@@ -90,11 +91,11 @@ public:
   void ConsumeText(int n) { m_pReady += n; }
   // The same up to next, a position in the ready range.
   void ConsumeTextTo(unsigned char const* next) { m_pReady = next; }
-  // Moves past the first n ready bytes as Read would (no line counting).
+  // Moves past the first n ready bytes as Read would (no line counting). A range is consumed
+  // either as text or as data: no text consumed from it may be waiting to be counted.
   void ConsumeData(int n)
   {
-    if (m_pLinesFrom != m_pReady)
-      CountReadyLines();
+    assert(m_pLinesFrom == m_pReady);
     m_pReady += n;
     m_pLinesFrom = m_pReady;
   }

@@ -87,6 +87,15 @@ inline unsigned Key(char const* text, int length, uint64_t (&key)[WORDS])
   return Slot(folded, std::countr_zero(static_cast<unsigned>(SIZE)));
 }
 
+// Ends a text written into the token's fresh buffer. Taking the fresh buffer once more tells
+// the compiler that the text is the token's own, which the stores of characters (they may
+// alias anything) hide from it, so SetLength needs no look at an older text.
+inline void EndFreshText(CToken& token, int length)
+{
+  token.GetFreshBuffer();
+  token.SetLength(length);
+}
+
 inline bool StartsNumber(unsigned char c)
 {
   return (c >= '0' && c <= '9') || c == '-';
@@ -158,17 +167,16 @@ inline int CTextLexer::KeywordKind(int length)
   return isMultiCharTok();
 }
 
-inline int CTextLexer::DeliverKeywordKind()
+inline int CTextLexer::DeliverKeywordKind(char const* text, int length)
 {
   // A short word found in the cache is the common case; it needs no call and so no saved
   // registers. Everything else goes through KeywordKind.
   SWordKinds* kinds = m_pWordKinds.get();
-  int length = m_Current.GetLength();
   if (kinds != nullptr && kinds->generation == _nKeywordGeneration && kinds->treeCount == _TokenTree.GetCount() &&
       kinds->treeRoot == _TokenTree.GetRoot() && length <= decltype(SWordKinds::shortWords)::MAX_WORD)
   {
     uint64_t key[2];
-    auto& entry = kinds->shortWords.entries[Key<2, SHORT_SIZE>(m_Current.GetString(), length, key)];
+    auto& entry = kinds->shortWords.entries[Key<2, SHORT_SIZE>(text, length, key)];
     if (((entry.key[0] ^ key[0]) | (entry.key[1] ^ key[1])) == 0)
     {
       m_Current.SetKind(entry.kind);
@@ -320,7 +328,7 @@ int CTextLexer::GetTok()
         goto byBytes;
     }
     unsigned char c = *p;
-    char* text = m_Current.GetBuffer();
+    char* text = m_Current.GetFreshBuffer();
     switch (s_Chars.classOf[c])
     {
     case CHAR_WORD:
@@ -346,13 +354,13 @@ int CTextLexer::GetTok()
       // A blank after the word is read with it; a delimiter starts the next token.
       next += ending == CHAR_SPACE;
       input.ConsumeTextTo(next);
-      m_Current.SetLength(n);
+      EndFreshText(m_Current, n);
       if (StartsNumber(c))
       {
         m_Current.SetKind(TOKEN_NUMBER);
         return 1;
       }
-      return DeliverKeywordKind();
+      return DeliverKeywordKind(text, n < CToken::TEXT_SIZE - 1 ? n : CToken::TEXT_SIZE - 1);
     }
     case CHAR_SINGLE:
     {
@@ -360,7 +368,7 @@ int CTextLexer::GetTok()
       {
         input.ConsumeTextTo(p + 1);
         text[0] = static_cast<char>(c);
-        m_Current.SetLength(1);
+        EndFreshText(m_Current, 1);
         m_Current.SetKind(s_Chars.singleKind[c]);
         return 1;
       }
@@ -380,7 +388,7 @@ int CTextLexer::GetTok()
       }
       n += std::countr_zero(quotes);
       input.ConsumeTextTo(first + n + 1);
-      m_Current.SetLength(n);
+      EndFreshText(m_Current, n);
       m_Current.SetKind(TOKEN_STRING);
       return 1;
     }

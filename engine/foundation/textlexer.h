@@ -63,7 +63,7 @@ private:
   // The rest of the token after the scan in blocks stopped.
   [[gnu::noinline]] int ReadRest();
   // Sets the current word's kind (it does not start a number) and returns 1.
-  int DeliverKeywordKind();
+  int DeliverKeywordKind(char const* text, int length);
   [[gnu::noinline]] int DeliverKindSlowly();
   // The caches, emptied when the keyword tree has changed.
   SWordKinds& RefreshKinds();
