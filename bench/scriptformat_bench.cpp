@@ -459,6 +459,35 @@ void BM_BinaryWrite(benchmark::State& state)
   Report(state, Data().binary.size());
 }
 
+// Into one memory blob that keeps its room, as the read benchmarks read one: the writer's own
+// cost without the file system's.
+void WriteToMemory(bool binary, benchmark::State& state)
+{
+  std::unique_ptr<SSave> save(MakeSave());
+  CBlob blob;
+  size_t size = 0;
+  for (auto _ : state)
+  {
+    blob.SetCapacity(0);
+    CWriter writer(new CMemoryFile(&blob, true, binary ? FILE_TYPE_BINARY : FILE_TYPE_TEXT));
+    writer.WriteTopLevelList(*save);
+    size = blob.GetSize();
+  }
+  if (size != (binary ? Data().binary.size() : Data().text.size()))
+    std::abort();
+  Report(state, size);
+}
+
+void BM_TextWriteMemory(benchmark::State& state)
+{
+  WriteToMemory(false, state);
+}
+
+void BM_BinaryWriteMemory(benchmark::State& state)
+{
+  WriteToMemory(true, state);
+}
+
 void BM_RapidJsonDom(benchmark::State& state)
 {
   for (auto _ : state)
@@ -491,6 +520,8 @@ BENCHMARK(BM_TextTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextWriteMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryWriteMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdJsonDom)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
