@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/foundation/numbertext.h"
+
 namespace
 {
 bool IsBlank(char c)
@@ -30,28 +32,19 @@ bool EqualsNoCase(char const* a, char const* b)
   return *a == 0 && *b == 0;
 }
 
-// Writes a 32-bit value in decimal; returns the number of characters.
+// The number texts with their terminating zero; they answer the length.
 int FormatUnsigned(char* out, uint32_t value)
 {
-  char digits[12];
-  int n = 0;
-  do
-  {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (int i = 0; i < n; ++i)
-    out[i] = digits[n - 1 - i];
+  int n = NumberText::FormatUnsigned(out, value);
   out[n] = 0;
   return n;
 }
 
 int FormatSigned(char* out, int32_t value)
 {
-  if (value >= 0)
-    return FormatUnsigned(out, static_cast<uint32_t>(value));
-  out[0] = '-';
-  return 1 + FormatUnsigned(out + 1, 0u - static_cast<uint32_t>(value));
+  int n = NumberText::FormatSigned(out, value);
+  out[n] = 0;
+  return n;
 }
 
 // Plain decimal digits after an optional sign, short enough that a 64-bit value cannot
@@ -167,22 +160,7 @@ CToken::CToken(bool value) : m_nKind(TOKEN_BOOL)
 
 CToken::CToken(CFixedPoint const& value) : m_nKind(TOKEN_FLOAT)
 {
-  // i = integer part toward zero, f = the thousandths; -0.5 is "-0.500".
-  int32_t raw = value.GetRaw();
-  int32_t whole = raw / 1000;
-  int32_t frac = raw - whole * 1000;
-  int n = 0;
-  if (frac < 0)
-  {
-    frac = -frac;
-    if (whole == 0)
-      m_Text[n++] = '-';
-  }
-  n += FormatSigned(m_Text + n, whole);
-  m_Text[n++] = '.';
-  m_Text[n++] = static_cast<char>('0' + frac / 100);
-  m_Text[n++] = static_cast<char>('0' + frac / 10 % 10);
-  m_Text[n++] = static_cast<char>('0' + frac % 10);
+  int n = NumberText::FormatFixedPoint(m_Text, value.GetRaw());
   m_Text[n] = 0;
   m_nLength = n;
 }

@@ -7,6 +7,7 @@
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/lexer.h"
+#include "engine/foundation/numbertext.h"
 
 namespace
 {
@@ -16,10 +17,6 @@ constexpr int INDENT = 4;
 constexpr int SPACES = 32;
 // The longest number written as text: "-2147483.648".
 constexpr int MAX_NUMBER = 16;
-
-constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
 
 // The keyword texts written last on this thread, each in a slot of fixed size, so that a label
 // is copied with one fixed-size move. The lookup's texts change only with the keyword
@@ -67,57 +64,9 @@ inline char const* SlotOf(int id, int& length)
   return FillSlot(id, length);
 }
 
-// "%u": the digits of the value at out; answers how many.
-int FormatUnsigned(char* out, uint32_t value)
-{
-  char digits[10];
-  char* at = digits + sizeof digits;
-  while (value >= 100)
-  {
-    uint32_t pair = value % 100;
-    value /= 100;
-    at -= 2;
-    std::memcpy(at, DIGIT_PAIRS + 2 * pair, 2);
-  }
-  if (value >= 10)
-  {
-    at -= 2;
-    std::memcpy(at, DIGIT_PAIRS + 2 * value, 2);
-  }
-  else
-    *--at = static_cast<char>('0' + value);
-  int n = static_cast<int>(digits + sizeof digits - at);
-  std::memcpy(out, at, static_cast<size_t>(n));
-  return n;
-}
-
-// "%d".
-int FormatSigned(char* out, int32_t value)
-{
-  if (value >= 0)
-    return FormatUnsigned(out, static_cast<uint32_t>(value));
-  out[0] = '-';
-  return 1 + FormatUnsigned(out + 1, 0u - static_cast<uint32_t>(value));
-}
-
-// Three decimals, the whole part taken toward zero: -0.5 is "-0.500".
-int FormatFixedPoint(char* out, int32_t raw)
-{
-  int32_t whole = raw / 1000;
-  int32_t frac = raw - whole * 1000;
-  int n = 0;
-  if (frac < 0)
-  {
-    frac = -frac;
-    if (whole == 0)
-      out[n++] = '-';
-  }
-  n += FormatSigned(out + n, whole);
-  out[n++] = '.';
-  out[n++] = static_cast<char>('0' + frac / 100);
-  std::memcpy(out + n, DIGIT_PAIRS + 2 * (frac % 100), 2);
-  return n + 2;
-}
+using NumberText::FormatFixedPoint;
+using NumberText::FormatSigned;
+using NumberText::FormatUnsigned;
 
 EFileType TypeFor(bool wideText, bool binary)
 {
