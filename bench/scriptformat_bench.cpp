@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
@@ -439,6 +439,62 @@ std::string TempPath(char const* name)
   return folder + "/" + name;
 }
 
+// The floor under any reader of these objects: the same objects made from a finished save,
+// member by member as ReadMember fills them, and freed, with no reading at all.
+SSave* CloneSave(SSave const& from)
+{
+  SSave* save = new SSave;
+  save->player = from.player;
+  for (SCountry const* c : from.countries)
+  {
+    SCountry* country = new SCountry;
+    country->tag = c->tag;
+    country->treasury = c->treasury;
+    country->prestige = c->prestige;
+    country->stability = c->stability;
+    country->inflation = c->inflation;
+    for (CFixedPoint const& value : c->income)
+      country->income.Add(value);
+    save->countries.Add(country);
+  }
+  for (SProvince const* p : from.provinces)
+  {
+    SProvince* province = new SProvince;
+    province->name = p->name;
+    province->baseTax = p->baseTax;
+    province->revoltRisk = p->revoltRisk;
+    province->citySize = p->citySize;
+    province->manpower = p->manpower;
+    province->religion = p->religion;
+    for (int core : p->cores)
+      province->cores.Add(core);
+    for (CFixedPoint const& value : p->prices)
+      province->prices.Add(value);
+    for (SEntry const* e : p->history)
+    {
+      SEntry* entry = new SEntry;
+      entry->owner = e->owner;
+      entry->baseTax = e->baseTax;
+      entry->manpower = e->manpower;
+      entry->hre = e->hre;
+      province->history.Add(entry);
+    }
+    save->provinces.Add(province);
+  }
+  return save;
+}
+
+void BM_ObjectsOnly(benchmark::State& state)
+{
+  std::unique_ptr<SSave> model(MakeSave());
+  for (auto _ : state)
+  {
+    std::unique_ptr<SSave> save(CloneSave(*model));
+    benchmark::DoNotOptimize(save.get());
+  }
+  Report(state, Data().text.size());
+}
+
 void BM_TextWrite(benchmark::State& state)
 {
   std::unique_ptr<SSave> save(MakeSave());
@@ -518,6 +574,7 @@ BENCHMARK(BM_TextRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryTokens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWriteMemory)->Unit(benchmark::kMillisecond);
