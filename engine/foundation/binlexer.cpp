@@ -25,8 +25,8 @@ void CBinLexer::Refuse(CString const& what)
 
 namespace
 {
-constinit const CToken s_Yes(TOKEN_BOOL, "yes");
-constinit const CToken s_No(TOKEN_BOOL, "no");
+constinit const CToken::SStaticText s_Yes{"yes", TOKEN_BOOL, 3};
+constinit const CToken::SStaticText s_No{"no", TOKEN_BOOL, 2};
 
 uint32_t Load32(unsigned char const* p)
 {
@@ -41,8 +41,7 @@ uint32_t Load32(unsigned char const* p)
 struct SStaticKinds
 {
   CToken::SStaticText byKind[KEYWORD_LAST_FIXED + 1];
-  CToken::SStaticText no, yes;
-  SStaticKinds() : byKind{}, no(CToken::StaticText(s_No)), yes(CToken::StaticText(s_Yes))
+  SStaticKinds() : byKind{}
   {
     for (int kind = 0; kind <= KEYWORD_LAST_FIXED; ++kind)
       if (CToken const* token = CLexer::GetPayloadFreeToken(kind))
@@ -52,11 +51,16 @@ struct SStaticKinds
 const SStaticKinds s_StaticKinds;
 } // namespace
 
+// Strings this short are copied as one fixed-size move, which needs no call.
+constexpr int SHORT_STRING = 32;
+
 // Inlined into GetTok: a call per token costs as much as the token's work.
 [[gnu::always_inline]] inline int CBinLexer::ScanReady(bool commonOnly)
 {
   // Only tokens lying whole in the ready bytes and holding nothing to report are taken here;
-  // everything else goes the reading path, which reports exactly as it always has.
+  // everything else goes the reading path, which reports exactly as it always has. The input
+  // is moved on before the token is written: the token's byte stores could otherwise alias
+  // the ready position and have it loaded again.
   CFile& input = *m_pInput;
   unsigned char const* p = input.GetReady();
   long available = input.GetReadyEnd() - p;
@@ -65,7 +69,8 @@ const SStaticKinds s_StaticKinds;
   unsigned int kind = p[0] | (p[1] << 8);
   if (kind <= static_cast<unsigned int>(KEYWORD_LAST_FIXED))
   {
-    CToken::SStaticText const& entry = s_StaticKinds.byKind[kind];
+    // Taken by value: the token's stores cannot then alias the entry, and it moves as a block.
+    CToken::SStaticText const entry = s_StaticKinds.byKind[kind];
     if (entry.text != nullptr)
     {
       input.ConsumeData(2);
@@ -73,48 +78,60 @@ const SStaticKinds s_StaticKinds;
       return 1;
     }
   }
-  switch (kind)
-  {
-  case TOKEN_NUMBER:
-  case TOKEN_UNSIGNED:
-    if (available < 6)
-      return -1;
-    m_Current.SetInteger(Load32(p + 2), kind == TOKEN_NUMBER);
-    m_Current.SetKind(TOKEN_NUMBER);
+  // The kinds with a payload, the most common first.
+  auto integer = [&](bool isSigned) {
+    uint32_t bits = Load32(p + 2);
     input.ConsumeData(6);
+    m_Current.SetKind(TOKEN_NUMBER);
+    m_Current.SetInteger(bits, isSigned);
     return 1;
-  case TOKEN_BOOL:
-    if (available < 3 || p[2] > 1 || s_StaticKinds.yes.text == nullptr)
-      return -1;
-    m_Current.ShareStatic(p[2] != 0 ? s_StaticKinds.yes : s_StaticKinds.no);
-    input.ConsumeData(3);
-    return 1;
-  case TOKEN_STRING:
+  };
+  if (kind == TOKEN_NUMBER && available >= 6)
+    return integer(true);
+  if (kind == TOKEN_BOOL)
   {
-    // Strings and dynamic keywords call out, which would cost every token a stack frame.
-    if (commonOnly || available < 4)
+    if (available < 3 || p[2] > 1)
+      return -1;
+    bool yes = p[2] != 0;
+    input.ConsumeData(3);
+    m_Current.ShareStatic(yes ? s_Yes : s_No);
+    return 1;
+  }
+  if (kind == TOKEN_STRING)
+  {
+    if (available < 4)
       return -1;
     int length = p[2] | (p[3] << 8);
-    if (length > CToken::TEXT_SIZE - 1 || available - 4 < length)
-      return -1;
-    std::memcpy(m_Current.GetFreshBuffer(), p + 4, static_cast<size_t>(length));
+    if (length < SHORT_STRING && available >= 4 + SHORT_STRING)
+    {
+      // The move takes bytes past the string along; they lie beyond its terminating zero.
+      input.ConsumeData(4 + length);
+      std::memcpy(m_Current.GetFreshBuffer(), p + 4, SHORT_STRING);
+    }
+    else
+    {
+      // A longer string, or one near the end of the ready bytes, costs a call.
+      if (commonOnly || length > CToken::TEXT_SIZE - 1 || available - 4 < length)
+        return -1;
+      input.ConsumeData(4 + length);
+      std::memcpy(m_Current.GetFreshBuffer(), p + 4, static_cast<size_t>(length));
+    }
     m_Current.SetFreshLength(length);
     m_Current.SetKind(TOKEN_STRING);
-    input.ConsumeData(4 + length);
     return 1;
   }
-  default:
-    // Dynamic keywords (and, before the table is filled, every payload-free kind) are copied.
-    if (commonOnly)
-      return -1;
-    if (CToken const* keyword = GetPayloadFreeToken(static_cast<int>(kind)))
-    {
-      input.ConsumeData(2);
-      m_Current = *keyword;
-      return 1;
-    }
+  if (kind == TOKEN_UNSIGNED && available >= 6)
+    return integer(false);
+  // Dynamic keywords (and, before the table is filled, every payload-free kind) are copied.
+  if (commonOnly)
     return -1;
+  if (CToken const* keyword = GetPayloadFreeToken(static_cast<int>(kind)))
+  {
+    input.ConsumeData(2);
+    m_Current = *keyword;
+    return 1;
   }
+  return -1;
 }
 
 int CBinLexer::GetTok()
