@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/textscan.h"
 
@@ -18,20 +19,35 @@ enum : unsigned char
   CHAR_COMMENT = 3,  // # ! ;
 };
 
+// What the first byte of a token starts, for the scan in blocks.
+enum : unsigned char
+{
+  START_WORD = 0,  // a word that may be a keyword
+  START_NUMBER,    // a digit or "-": a number, whatever follows
+  START_SPACE,
+  START_SINGLE,    // = { } ( ) ,
+  START_QUOTE,
+  START_COMMENT,
+};
+
 struct SCharTable
 {
   unsigned char classOf[256];
+  unsigned char startOf[256];
   unsigned char singleKind[256];  // CLexer::isSingleCharTok of each byte
-  constexpr SCharTable() : classOf{}, singleKind{}
+  constexpr SCharTable() : classOf{}, startOf{}, singleKind{}
   {
     for (int c = 0; c < 256; ++c)
       singleKind[c] = static_cast<unsigned char>(CLexer::isSingleCharTok(static_cast<char>(c)));
     for (char c : {' ', '\t', '\n', '\v', '\f', '\r'})
-      classOf[static_cast<unsigned char>(c)] = CHAR_SPACE;
+      classOf[static_cast<unsigned char>(c)] = CHAR_SPACE, startOf[static_cast<unsigned char>(c)] = START_SPACE;
     for (char c : {'=', '"', '{', '}', '(', ')', ','})
-      classOf[static_cast<unsigned char>(c)] = CHAR_SINGLE;
+      classOf[static_cast<unsigned char>(c)] = CHAR_SINGLE, startOf[static_cast<unsigned char>(c)] = START_SINGLE;
+    startOf[static_cast<unsigned char>('"')] = START_QUOTE;
     for (char c : {'#', '!', ';'})
-      classOf[static_cast<unsigned char>(c)] = CHAR_COMMENT;
+      classOf[static_cast<unsigned char>(c)] = CHAR_COMMENT, startOf[static_cast<unsigned char>(c)] = START_COMMENT;
+    for (char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '-'})
+      startOf[static_cast<unsigned char>(c)] = START_NUMBER;
   }
 };
 constexpr SCharTable s_Chars;
@@ -74,7 +90,7 @@ inline unsigned Slot(uint64_t a, int bits)
 // The key of a word of the given length (below WORDS * 8) whose text lies at the start of a
 // buffer that holds a whole key; returns its slot in a cache of SIZE entries.
 template <int WORDS, int SIZE>
-inline unsigned Key(char const* text, int length, uint64_t (&key)[WORDS])
+inline unsigned Key(void const* text, int length, uint64_t (&key)[WORDS])
 {
   static_assert((SIZE & (SIZE - 1)) == 0);
   std::memcpy(key, text, sizeof key);
@@ -100,17 +116,27 @@ inline bool StartsNumber(unsigned char c)
 {
   return (c >= '0' && c <= '9') || c == '-';
 }
+
+// A stream with no bytes, never ready and never changed: the scan's input when there is none.
+CFile& NoInput()
+{
+  static CBlob* const s_Bytes = new CBlob;
+  static CFile* const s_File = new CMemoryFile(s_Bytes, false, FILE_TYPE_TEXT);
+  return *s_File;
+}
 } // namespace
 
 CTextLexer::CTextLexer(CString const& fileName)
-    : CLexer(new CBufferedInputDiscFile(fileName, FILE_TYPE_TEXT, false, ""))
+    : CLexer(new CBufferedInputDiscFile(fileName, FILE_TYPE_TEXT, false, "")), m_pScan(m_pInput)
 {
   Init();
+  m_nKindsGeneration = ~_nKeywordGeneration;
 }
 
-CTextLexer::CTextLexer(CFile* input) : CLexer(input)
+CTextLexer::CTextLexer(CFile* input) : CLexer(input), m_pScan(input != nullptr ? input : &NoInput())
 {
   Init();
+  m_nKindsGeneration = ~_nKeywordGeneration;
 }
 
 int CTextLexer::NextChar()
@@ -130,9 +156,7 @@ CTextLexer::SWordKinds& CTextLexer::RefreshKinds()
   SWordKinds& kinds = *m_pWordKinds;
   std::memset(&kinds.shortWords, 0, sizeof kinds.shortWords);
   std::memset(&kinds.longWords, 0, sizeof kinds.longWords);
-  kinds.generation = _nKeywordGeneration;
-  kinds.treeCount = _TokenTree.GetCount();
-  kinds.treeRoot = _TokenTree.GetRoot();
+  m_nKindsGeneration = _nKeywordGeneration;
   return kinds;
 }
 
@@ -155,29 +179,27 @@ inline int CTextLexer::CachedKind(SWordCache<WORDS, SIZE>& cache, int length)
 inline int CTextLexer::KeywordKind(int length)
 {
   // The kind is a function of the text and the keyword tree alone, so a word seen before
-  // takes its kind from a cache while the tree is unchanged.
-  SWordKinds* kinds = m_pWordKinds.get();
-  if (kinds == nullptr || kinds->generation != _nKeywordGeneration || kinds->treeCount != _TokenTree.GetCount() ||
-      kinds->treeRoot != _TokenTree.GetRoot()) [[unlikely]]
-    kinds = &RefreshKinds();
+  // takes its kind from a cache while the tree is unchanged; every change of the tree moves
+  // its generation.
+  if (m_nKindsGeneration != _nKeywordGeneration) [[unlikely]]
+    RefreshKinds();
+  SWordKinds& kinds = *m_pWordKinds;
   if (length <= decltype(SWordKinds::shortWords)::MAX_WORD) [[likely]]
-    return CachedKind(kinds->shortWords, length);
+    return CachedKind(kinds.shortWords, length);
   if (length <= decltype(SWordKinds::longWords)::MAX_WORD)
-    return CachedKind(kinds->longWords, length);
+    return CachedKind(kinds.longWords, length);
   return isMultiCharTok();
 }
 
-inline int CTextLexer::DeliverKeywordKind(char const* text, int length)
+inline int CTextLexer::DeliverShortKind(unsigned char const* p, int length)
 {
-  // A short word found in the cache is the common case; it needs no call and so no saved
+  // A word found in the cache is the common case; it needs no call and so no saved
   // registers. Everything else goes through KeywordKind.
-  SWordKinds* kinds = m_pWordKinds.get();
-  if (kinds != nullptr && kinds->generation == _nKeywordGeneration && kinds->treeCount == _TokenTree.GetCount() &&
-      kinds->treeRoot == _TokenTree.GetRoot() && length <= decltype(SWordKinds::shortWords)::MAX_WORD)
+  if (m_nKindsGeneration == _nKeywordGeneration) [[likely]]
   {
     uint64_t key[2];
-    auto& entry = kinds->shortWords.entries[Key<2, SHORT_SIZE>(text, length, key)];
-    if (((entry.key[0] ^ key[0]) | (entry.key[1] ^ key[1])) == 0)
+    auto const& entry = m_pWordKinds->shortWords.entries[Key<2, SHORT_SIZE>(p, length, key)];
+    if (((entry.key[0] ^ key[0]) | (entry.key[1] ^ key[1])) == 0) [[likely]]
     {
       m_Current.SetKind(entry.kind);
       return 1;
@@ -304,105 +326,138 @@ int CTextLexer::GetTok()
     m_bReadAhead = false;
     return m_nSavedResult;
   }
-  if (m_pInput == nullptr)
-    return 0;
   // The common tokens, starting a block of bytes before the end of the ready range, are taken
   // here in one pass over blocks; comments and whatever reaches the end of the range go
-  // through ScanReady, which gives the same.
-  CFile& input = *m_pInput;
+  // through ReadRest, which gives the same.
+  CFile& input = *m_pScan;
   unsigned char const* p = input.GetReady();
   unsigned char const* const end = input.GetReadyEnd();
-  if (end - p >= BLOCK)
+  if (end - p < BLOCK)
+    return ReadRest();
+  unsigned char start = s_Chars.startOf[*p];
+  if (start == START_SPACE)
   {
-    if (s_Chars.classOf[*p] == CHAR_SPACE)
+    unsigned other;
+    while ((other = ~Scan::BlankMask(p) & 0xFFFFu) == 0)
     {
-      unsigned other;
-      while ((other = ~Scan::BlankMask(p) & 0xFFFFu) == 0)
-      {
-        p += BLOCK;
-        if (end - p < BLOCK)
-          goto byBytes;
-      }
-      p += std::countr_zero(other);
+      p += BLOCK;
       if (end - p < BLOCK)
         goto byBytes;
     }
-    unsigned char c = *p;
+    p += std::countr_zero(other);
+    if (end - p < BLOCK)
+      goto byBytes;
+    start = s_Chars.startOf[*p];
+  }
+  switch (start)
+  {
+  case START_WORD:
+  case START_NUMBER:
+  {
+    // The first block is copied whole: the text's length cuts it.
     char* text = m_Current.GetFreshBuffer();
-    switch (s_Chars.classOf[c])
+    unsigned ends = Scan::WordEndCandidates(p);
+    std::memcpy(text, p, BLOCK);
+    if (ends == 0) [[unlikely]]
+      return TakeLongWord(p, end, start == START_NUMBER);
+    int n = std::countr_zero(ends);
+    if (n >= BLOCK)
+      __builtin_unreachable();
+    unsigned char const* next = p + n;
+    unsigned char ending = s_Chars.classOf[*next];
+    if (ending == CHAR_WORD)
+      goto byBytes;  // a word character the candidates take in
+    // A blank after the word is read with it; a delimiter starts the next token.
+    next += ending == CHAR_SPACE;
+    input.ConsumeTextTo(next);
+    EndFreshText(m_Current, n);
+    if (start == START_NUMBER)
     {
-    case CHAR_WORD:
-    {
-      // Blocks are copied whole while the token has room for them: the text's length cuts it.
-      unsigned ends = Scan::WordEndCandidates(p);
-      std::memcpy(text, p, BLOCK);
-      int n = 0;
-      while (ends == 0)
-      {
-        n += BLOCK;
-        if (end - p - n < BLOCK)
-          goto byBytes;
-        ends = Scan::WordEndCandidates(p + n);
-        if (n <= CToken::TEXT_SIZE - BLOCK)
-          std::memcpy(text + n, p + n, BLOCK);
-      }
-      n += std::countr_zero(ends);
-      unsigned char const* next = p + n;
-      unsigned char ending = s_Chars.classOf[*next];
-      if (ending == CHAR_WORD)
-        goto byBytes;  // a word character the candidates take in
-      // A blank after the word is read with it; a delimiter starts the next token.
-      next += ending == CHAR_SPACE;
-      input.ConsumeTextTo(next);
-      EndFreshText(m_Current, n);
-      if (StartsNumber(c))
-      {
-        m_Current.SetKind(TOKEN_NUMBER);
-        return 1;
-      }
-      return DeliverKeywordKind(text, n < CToken::TEXT_SIZE - 1 ? n : CToken::TEXT_SIZE - 1);
-    }
-    case CHAR_SINGLE:
-    {
-      if (c != '"')
-      {
-        input.ConsumeTextTo(p + 1);
-        text[0] = static_cast<char>(c);
-        EndFreshText(m_Current, 1);
-        m_Current.SetKind(s_Chars.singleKind[c]);
-        return 1;
-      }
-      unsigned char const* first = p + 1;
-      int n = 0;
-      unsigned quotes;
-      for (;;)
-      {
-        if (end - first - n < BLOCK)
-          goto byBytes;
-        quotes = Scan::QuoteMask(first + n);
-        if (n <= CToken::TEXT_SIZE - BLOCK)
-          std::memcpy(text + n, first + n, BLOCK);
-        if (quotes != 0)
-          break;
-        n += BLOCK;
-      }
-      n += std::countr_zero(quotes);
-      input.ConsumeTextTo(first + n + 1);
-      EndFreshText(m_Current, n);
-      m_Current.SetKind(TOKEN_STRING);
+      m_Current.SetKind(TOKEN_NUMBER);
       return 1;
     }
-    default:
-      break;
+    return DeliverShortKind(p, n);
+  }
+  case START_SINGLE:
+  {
+    unsigned char c = *p;
+    input.ConsumeTextTo(p + 1);
+    m_Current.GetFreshBuffer()[0] = static_cast<char>(c);
+    EndFreshText(m_Current, 1);
+    m_Current.SetKind(s_Chars.singleKind[c]);
+    return 1;
+  }
+  case START_QUOTE:
+  {
+    char* text = m_Current.GetFreshBuffer();
+    unsigned char const* first = p + 1;
+    int n = 0;
+    unsigned quotes;
+    for (;;)
+    {
+      if (end - first - n < BLOCK)
+        goto byBytes;
+      quotes = Scan::QuoteMask(first + n);
+      if (n <= CToken::TEXT_SIZE - BLOCK)
+        std::memcpy(text + n, first + n, BLOCK);
+      if (quotes != 0)
+        break;
+      n += BLOCK;
     }
+    n += std::countr_zero(quotes);
+    input.ConsumeTextTo(first + n + 1);
+    EndFreshText(m_Current, n);
+    m_Current.SetKind(TOKEN_STRING);
+    return 1;
+  }
+  default:
+    break;
   }
 byBytes:
   input.ConsumeTextTo(p);
   return ReadRest();
 }
 
+int CTextLexer::TakeLongWord(unsigned char const* p, unsigned char const* end, bool isNumber)
+{
+  // Blocks are copied whole while the token has room for them: the text's length cuts it.
+  CFile& input = *m_pScan;
+  char* text = m_Current.GetFreshBuffer();
+  int n = BLOCK;
+  unsigned ends;
+  for (;;)
+  {
+    if (end - p - n < BLOCK)
+    {
+      input.ConsumeTextTo(p);
+      return ReadRest();
+    }
+    ends = Scan::WordEndCandidates(p + n);
+    if (n <= CToken::TEXT_SIZE - BLOCK)
+      std::memcpy(text + n, p + n, BLOCK);
+    if (ends != 0)
+      break;
+    n += BLOCK;
+  }
+  n += std::countr_zero(ends);
+  unsigned char const* next = p + n;
+  unsigned char ending = s_Chars.classOf[*next];
+  if (ending == CHAR_WORD)
+  {
+    input.ConsumeTextTo(p);
+    return ReadRest();
+  }
+  next += ending == CHAR_SPACE;
+  input.ConsumeTextTo(next);
+  EndFreshText(m_Current, n);
+  m_Current.SetKind(isNumber ? TOKEN_NUMBER : KeywordKind(m_Current.GetLength()));
+  return 1;
+}
+
 int CTextLexer::ReadRest()
 {
+  if (m_pInput == nullptr)
+    return 0;
   bool inComment = false;
   int result = ScanReady(inComment);
   if (result >= 0)

@@ -25,12 +25,13 @@ public:
 private:
   // Recent words and their kinds, valid while the keyword tree is unchanged. A key is the
   // word's bytes, zero beyond its length, with the length in its last byte; a key of zeros
-  // (length 0, which no word has) marks an empty entry.
+  // (length 0, which no word has) marks an empty entry. An entry fills a power of two, so
+  // that finding one is a shift.
   template <int WORDS, int SIZE>
   struct SWordCache
   {
     static constexpr int MAX_WORD = WORDS * 8 - 1;
-    struct SEntry
+    struct alignas(WORDS * 16) SEntry
     {
       uint64_t key[WORDS];
       int32_t kind;
@@ -40,9 +41,6 @@ private:
   static constexpr int SHORT_SIZE = 1024;
   struct SWordKinds
   {
-    int generation = -1;
-    int treeCount = -1;
-    void const* treeRoot = nullptr;
     SWordCache<2, SHORT_SIZE> shortWords;  // up to 15 characters
     SWordCache<4, 256> longWords;    // up to 31
   };
@@ -62,11 +60,20 @@ private:
   int CachedKind(SWordCache<WORDS, SIZE>& cache, int length);
   // The rest of the token after the scan in blocks stopped.
   [[gnu::noinline]] int ReadRest();
-  // Sets the current word's kind (it does not start a number) and returns 1.
-  int DeliverKeywordKind(char const* text, int length);
+  // A word that does not end within the block at p, whose first 16 bytes are in the token.
+  [[gnu::noinline]] int TakeLongWord(unsigned char const* p, unsigned char const* end, bool isNumber);
+  // Sets the kind of the current word of fewer than 16 characters, starting at p with 16
+  // bytes readable, that does not start a number; returns 1.
+  int DeliverShortKind(unsigned char const* p, int length);
   [[gnu::noinline]] int DeliverKindSlowly();
   // The caches, emptied when the keyword tree has changed.
   SWordKinds& RefreshKinds();
 
+  // The input the scan reads its ready bytes from: a stand-in with none when there is no
+  // input, so that the scan needs no test for it.
+  CFile* m_pScan;
+  // The keyword tree's generation the caches hold kinds for; another value while there are
+  // no caches.
+  int m_nKindsGeneration;
   std::unique_ptr<SWordKinds> m_pWordKinds;
 };

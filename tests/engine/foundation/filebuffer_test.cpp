@@ -147,6 +147,37 @@ TEST(BulkReading, TextLexerGivesTheSameTokensAndLinesOverEveryStream)
   }
 }
 
+TEST(BulkReading, SavedGameLinesAgreeAtEveryPlaceOfTheBufferEnd)
+{
+  // The shapes a saved game is made of (indented statements, keywords, decimals, quoted tags,
+  // short words ending at a line feed), moved byte by byte across the end of the buffered
+  // file's first buffer, so that each token is cut by it at every place once.
+  std::string const lines = "\n            owner=\"SWE\"\n            base_tax=3.452\n"
+                            "            hre=yes\n        }\n        date={\n"
+                            "1444.11.11 -0.5 12721.948 a_rather_long_word_of_33_letters\tX}\n";
+  for (int before = 0; before <= static_cast<int>(lines.size()); ++before)
+  {
+    std::string const text = AcrossBoundary(lines + lines, before);
+    SForms forms = LexTextForms(text);
+    ASSERT_EQ(forms.buffered, forms.bufferedReference) << before;
+    ASSERT_EQ(forms.memory, forms.memoryReference) << before;
+    ASSERT_EQ(forms.bufferedReference, forms.memoryReference) << before;
+  }
+}
+
+TEST(BulkReading, TextLexerWithoutInputReadsAsEmpty)
+{
+  for (int round = 0; round < 2; ++round)
+  {
+    CTextLexer lexer(static_cast<CFile*>(nullptr));
+    EXPECT_EQ(lexer.GetTok(), 0);
+    EXPECT_EQ(lexer.Peek()->GetKind(), TOKEN_END);
+    EXPECT_EQ(lexer.GetTok(), 0);
+    EXPECT_EQ(lexer.GetTok(), 0);
+    EXPECT_EQ(lexer.LineNumber(), 0);
+  }
+}
+
 TEST(BulkReading, BinaryLexerGivesTheSameTokensAndErrorsAsReading)
 {
   auto word = [](int value) { return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; };
