@@ -30,12 +30,23 @@ enum : unsigned char
   START_COMMENT,
 };
 
+// What the byte after a word found in a block means: a blank read with the word (1), a
+// delimiter that starts the next token (0), or a word character the block scan took for an
+// end (2).
+enum : unsigned char
+{
+  AFTER_DELIMITER = 0,
+  AFTER_BLANK = 1,
+  AFTER_WORD = 2,
+};
+
 struct SCharTable
 {
   unsigned char classOf[256];
   unsigned char startOf[256];
+  unsigned char afterWord[256];
   unsigned char singleKind[256];  // CLexer::isSingleCharTok of each byte
-  constexpr SCharTable() : classOf{}, startOf{}, singleKind{}
+  constexpr SCharTable() : classOf{}, startOf{}, afterWord{}, singleKind{}
   {
     for (int c = 0; c < 256; ++c)
       singleKind[c] = static_cast<unsigned char>(CLexer::isSingleCharTok(static_cast<char>(c)));
@@ -48,6 +59,8 @@ struct SCharTable
       classOf[static_cast<unsigned char>(c)] = CHAR_COMMENT, startOf[static_cast<unsigned char>(c)] = START_COMMENT;
     for (char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '-'})
       startOf[static_cast<unsigned char>(c)] = START_NUMBER;
+    for (int c = 0; c < 256; ++c)
+      afterWord[c] = classOf[c] == CHAR_SPACE ? AFTER_BLANK : classOf[c] == CHAR_WORD ? AFTER_WORD : AFTER_DELIMITER;
   }
 };
 constexpr SCharTable s_Chars;
@@ -58,11 +71,12 @@ constexpr int BLOCK = TextScan::BLOCK;
 
 // For each word length below 32: the masks that keep its bytes in a key of machine words, and
 // the length as the last byte of a key's last word.
-struct SKeyMasks
+struct alignas(16) SKeyMasks
 {
   uint64_t keep[32][4];
   uint64_t lastByte[32];
-  constexpr SKeyMasks() : keep{}, lastByte{}
+  uint64_t shortLength[16][2];  // the length as the last byte of a two-word key
+  constexpr SKeyMasks() : keep{}, lastByte{}, shortLength{}
   {
     for (int n = 0; n < 32; ++n)
     {
@@ -76,6 +90,8 @@ struct SKeyMasks
       std::array<unsigned char, 8> last{};
       last[7] = static_cast<unsigned char>(n);
       lastByte[n] = std::bit_cast<uint64_t>(last);
+      if (n < 16)
+        shortLength[n][1] = lastByte[n];
     }
   }
 };
@@ -197,9 +213,21 @@ inline int CTextLexer::DeliverShortKind(unsigned char const* p, int length)
   // registers. Everything else goes through KeywordKind.
   if (m_nKindsGeneration == _nKeywordGeneration) [[likely]]
   {
+    auto const& entries = m_pWordKinds->shortWords.entries;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // The key and its slot as Key makes them, from the block in a vector register.
+    __m128i key = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)),
+                                _mm_load_si128(reinterpret_cast<__m128i const*>(s_Keys.keep[length])));
+    key = _mm_or_si128(key, _mm_load_si128(reinterpret_cast<__m128i const*>(s_Keys.shortLength[length])));
+    auto folded = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_xor_si128(key, _mm_unpackhi_epi64(key, key))));
+    auto const& entry = entries[Slot(folded, std::countr_zero(static_cast<unsigned>(SHORT_SIZE)))];
+    __m128i held = _mm_load_si128(reinterpret_cast<__m128i const*>(entry.key));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(key, held)) == 0xFFFF) [[likely]]
+#else
     uint64_t key[2];
-    auto const& entry = m_pWordKinds->shortWords.entries[Key<2, SHORT_SIZE>(p, length, key)];
+    auto const& entry = entries[Key<2, SHORT_SIZE>(p, length, key)];
     if (((entry.key[0] ^ key[0]) | (entry.key[1] ^ key[1])) == 0) [[likely]]
+#endif
     {
       m_Current.SetKind(entry.kind);
       return 1;
@@ -332,21 +360,23 @@ int CTextLexer::GetTok()
   CFile& input = *m_pScan;
   unsigned char const* p = input.GetReady();
   unsigned char const* const end = input.GetReadyEnd();
-  if (end - p < BLOCK)
+  // Two blocks: a token that follows blanks ending in the first still has a block.
+  if (end - p < 2 * BLOCK)
     return ReadRest();
   unsigned char start = s_Chars.startOf[*p];
   if (start == START_SPACE)
   {
-    unsigned other;
-    while ((other = ~Scan::BlankMask(p) & 0xFFFFu) == 0)
+    unsigned other = ~Scan::BlankMask(p) & 0xFFFFu;
+    if (other == 0) [[unlikely]]
     {
-      p += BLOCK;
-      if (end - p < BLOCK)
-        goto byBytes;
+      do
+      {
+        p += BLOCK;
+        if (end - p < 2 * BLOCK)
+          goto byBytes;
+      } while ((other = ~Scan::BlankMask(p) & 0xFFFFu) == 0);
     }
     p += std::countr_zero(other);
-    if (end - p < BLOCK)
-      goto byBytes;
     start = s_Chars.startOf[*p];
   }
   switch (start)
@@ -354,29 +384,29 @@ int CTextLexer::GetTok()
   case START_WORD:
   case START_NUMBER:
   {
-    // The first block is copied whole: the text's length cuts it.
-    char* text = m_Current.GetFreshBuffer();
-    unsigned ends = Scan::WordEndCandidates(p);
-    std::memcpy(text, p, BLOCK);
+    // The block is copied whole (the text's length cuts it); it is held from here, as the
+    // stores before the copy might be to the bytes for all the compiler knows.
+    unsigned char block[BLOCK];
+    std::memcpy(block, p, BLOCK);
+    unsigned ends = Scan::WordEndCandidates(block);
     if (ends == 0) [[unlikely]]
       return TakeLongWord(p, end, start == START_NUMBER);
     int n = std::countr_zero(ends);
     if (n >= BLOCK)
       __builtin_unreachable();
-    unsigned char const* next = p + n;
-    unsigned char ending = s_Chars.classOf[*next];
-    if (ending == CHAR_WORD)
-      goto byBytes;  // a word character the candidates take in
     // A blank after the word is read with it; a delimiter starts the next token.
-    next += ending == CHAR_SPACE;
-    input.ConsumeTextTo(next);
+    unsigned after = s_Chars.afterWord[p[n]];
+    if (after == AFTER_WORD)
+      goto byBytes;  // a word character the candidates take in
+    input.ConsumeTextTo(p + n + after);
+    std::memcpy(m_Current.GetFreshBuffer(), block, BLOCK);
     EndFreshText(m_Current, n);
     if (start == START_NUMBER)
     {
       m_Current.SetKind(TOKEN_NUMBER);
       return 1;
     }
-    return DeliverShortKind(p, n);
+    return DeliverShortKind(block, n);
   }
   case START_SINGLE:
   {
@@ -423,6 +453,7 @@ int CTextLexer::TakeLongWord(unsigned char const* p, unsigned char const* end, b
   // Blocks are copied whole while the token has room for them: the text's length cuts it.
   CFile& input = *m_pScan;
   char* text = m_Current.GetFreshBuffer();
+  std::memcpy(text, p, BLOCK);
   int n = BLOCK;
   unsigned ends;
   for (;;)
@@ -440,15 +471,13 @@ int CTextLexer::TakeLongWord(unsigned char const* p, unsigned char const* end, b
     n += BLOCK;
   }
   n += std::countr_zero(ends);
-  unsigned char const* next = p + n;
-  unsigned char ending = s_Chars.classOf[*next];
-  if (ending == CHAR_WORD)
+  unsigned after = s_Chars.afterWord[p[n]];
+  if (after == AFTER_WORD)
   {
     input.ConsumeTextTo(p);
     return ReadRest();
   }
-  next += ending == CHAR_SPACE;
-  input.ConsumeTextTo(next);
+  input.ConsumeTextTo(p + n + after);
   EndFreshText(m_Current, n);
   m_Current.SetKind(isNumber ? TOKEN_NUMBER : KeywordKind(m_Current.GetLength()));
   return 1;

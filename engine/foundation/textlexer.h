@@ -60,7 +60,7 @@ private:
   int CachedKind(SWordCache<WORDS, SIZE>& cache, int length);
   // The rest of the token after the scan in blocks stopped.
   [[gnu::noinline]] int ReadRest();
-  // A word that does not end within the block at p, whose first 16 bytes are in the token.
+  // A word that does not end within the block at p.
   [[gnu::noinline]] int TakeLongWord(unsigned char const* p, unsigned char const* end, bool isNumber);
   // Sets the kind of the current word of fewer than 16 characters, starting at p with 16
   // bytes readable, that does not start a number; returns 1.

@@ -9,6 +9,7 @@
 // vector form marks every byte up to ',' and ; = { }): the caller looks at the first byte
 // marked. Word characters among those are rare ($ % & ' * + and control characters).
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,7 +77,11 @@ struct SSse2
   }
   static __m128i Blanks(__m128i v)
   {
-    return _mm_or_si128(InRange(v, '\t', '\r' - '\t'), _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+    // Tab to carriage return are the bytes whose distance from a tab, moved into the signed
+    // order (plus 0x80), lies below -128 + 5.
+    __m128i fromTab = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - '\t')));
+    __m128i control = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(-128 + 5)), fromTab);
+    return _mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
   }
 
   static unsigned BlankMask(unsigned char const* p)
@@ -112,18 +117,24 @@ struct SSse2
   {
     ptrdiff_t count = 0;
     __m128i const feed = _mm_set1_epi8('\n');
-    while (to - from >= BLOCK)
+    // Four blocks a round: a lane gains at most 4 a round, and is summed before it passes 255.
+    while (to - from >= 4 * BLOCK)
     {
-      // Each lane counts up to 255 blocks before the lanes are summed.
-      ptrdiff_t blocks = (to - from) / BLOCK;
-      if (blocks > 255)
-        blocks = 255;
+      ptrdiff_t rounds = (to - from) / (4 * BLOCK);
+      if (rounds > 63)
+        rounds = 63;
       __m128i lanes = _mm_setzero_si128();
-      for (ptrdiff_t i = 0; i < blocks; ++i, from += BLOCK)
-        lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(Load(from), feed));
+      for (ptrdiff_t i = 0; i < rounds; ++i, from += 4 * BLOCK)
+      {
+        __m128i a = _mm_add_epi8(_mm_cmpeq_epi8(Load(from), feed), _mm_cmpeq_epi8(Load(from + BLOCK), feed));
+        __m128i b = _mm_add_epi8(_mm_cmpeq_epi8(Load(from + 2 * BLOCK), feed), _mm_cmpeq_epi8(Load(from + 3 * BLOCK), feed));
+        lanes = _mm_sub_epi8(lanes, _mm_add_epi8(a, b));
+      }
       __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
       count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
     }
+    for (; to - from >= BLOCK; from += BLOCK)
+      count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(from), feed))));
     return count + SPortable::CountLineFeeds(from, to);
   }
 };

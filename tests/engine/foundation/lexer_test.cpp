@@ -327,17 +327,21 @@ TEST(TextScan, BlockScansGiveThePortableBits)
           }
         }
       }
-  // Line feeds counted over ranges of every length up to past the point where the vector
-  // count sums its lanes (255 blocks), from every alignment.
+  // Line feeds counted over ranges of every length up to past the points where the vector
+  // count sums its lanes, from every alignment, over random bytes and over nothing but line
+  // feeds (where a lane fills fastest).
   std::mt19937 random(7);
-  std::vector<unsigned char> bytes(5000);
-  for (unsigned char& b : bytes)
-    b = random() % 3 == 0 ? '\n' : static_cast<unsigned char>(random());
-  for (size_t length : {0, 1, 15, 16, 17, 255, 4080, 4095, 4096, 4097, 4999})
-    for (size_t from = 0; from < 2 && from + length <= bytes.size(); ++from)
-      ASSERT_EQ(Fast::CountLineFeeds(&bytes[from], &bytes[from] + length),
-                Portable::CountLineFeeds(&bytes[from], &bytes[from] + length))
-          << length;
+  std::vector<unsigned char> bytes(9000);
+  for (bool allFeeds : {false, true})
+  {
+    for (unsigned char& b : bytes)
+      b = allFeeds || random() % 3 == 0 ? '\n' : static_cast<unsigned char>(random());
+    for (size_t length : {0, 1, 15, 16, 17, 63, 64, 65, 255, 4031, 4032, 4033, 4080, 4095, 4096, 4097, 8065, 8999})
+      for (size_t from = 0; from < 2 && from + length <= bytes.size(); ++from)
+        ASSERT_EQ(Fast::CountLineFeeds(&bytes[from], &bytes[from] + length),
+                  Portable::CountLineFeeds(&bytes[from], &bytes[from] + length))
+            << length << (allFeeds ? " of line feeds" : "");
+  }
 #else
   GTEST_SKIP() << "no vector scans on this processor";
 #endif
