@@ -18,13 +18,7 @@ void CPersistent::WriteMembers(CWriter&)
 
 void CPersistent::Read(CReader& reader)
 {
-  while (reader.ReadListStatement())
-  {
-    // A statement without "=" or value has been reported; its key reads nothing.
-    if (reader.IsStatementComplete())
-      ReadMember(reader, reader.GetKey().GetKind());
-  }
-  reader.ReadToken();
+  reader.ReadMembers(*this);
   if (reader.IsOk())
   {
     InitPostRead();

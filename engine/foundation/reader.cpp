@@ -67,8 +67,9 @@ CToken* CReader::GetLast()
 inline void CReader::ReadStatementAfterKey(CLexer& lexer)
 {
   CToken const& current = *lexer.Tok();
+  bool blockKey = current.Match(TOKEN_OPEN_BRACE);
   m_Key = current;
-  if (m_Key.Match(TOKEN_OPEN_BRACE))
+  if (blockKey) [[unlikely]]
   {
     ReadStatementWithBlockKey();
     return;
@@ -77,16 +78,15 @@ inline void CReader::ReadStatementAfterKey(CLexer& lexer)
   // key has just been taken, so nothing is read ahead and GetTok reads the next token.
   int result = lexer.GetTok();
   // A read that found the end leaves the key as the current token.
-  int kind = result == 0 ? static_cast<int>(TOKEN_END) : current.GetKind();
-  if (kind != TOKEN_EQUALS)
+  if (result == 0 || !current.Match(TOKEN_EQUALS)) [[unlikely]]
   {
-    ReadStatementWithoutEquals(result, kind);
+    ReadStatementWithoutEquals(result, result == 0 ? static_cast<int>(TOKEN_END) : current.GetKind());
     return;
   }
   // Every "=" token is the same; only the first one is copied.
-  if (!m_Operator.Match(TOKEN_EQUALS))
+  if (!m_Operator.Match(TOKEN_EQUALS)) [[unlikely]]
     m_Operator = current;
-  if (lexer.GetTok() == 0)
+  if (lexer.GetTok() == 0) [[unlikely]]
   {
     ReadStatementWithoutValue();
     return;
@@ -110,13 +110,46 @@ void CReader::ReadSimpleStatement()
   ReadStatementAfterKey(*m_pLexer);
 }
 
+// ReadListStatement, inlined into the loops of this file.
+[[gnu::always_inline]] inline bool CReader::NextListStatement()
+{
+  CLexer* lexer = m_pLexer;
+  if (lexer == nullptr) [[unlikely]]
+    return false;
+  int result = lexer->Next();
+  int kind = lexer->Tok()->GetKind();
+  if (result == 0 || kind == TOKEN_CLOSE_BRACE || kind == TOKEN_END) [[unlikely]]
+  {
+    // The list ends here; the token stays unread, as IsAtListEnd leaves it.
+    EndList(result);
+    return false;
+  }
+  m_bStatementComplete = false;
+  ReadStatementAfterKey(*lexer);
+  return true;
+}
+
+void CReader::EndList(int result)
+{
+  m_pLexer->PutBack(result);
+  if (m_pLexer->Tok()->Match(TOKEN_END))
+    NoteInputError();
+}
+
 bool CReader::ReadListStatement()
 {
-  if (!TakeListToken())
-    return false;
-  m_bStatementComplete = false;
-  ReadStatementAfterKey(*m_pLexer);
-  return true;
+  return NextListStatement();
+}
+
+void CReader::ReadMembers(CPersistent& object)
+{
+  while (NextListStatement())
+  {
+    // A statement without "=" or value has been reported; its key reads nothing.
+    if (m_bStatementComplete)
+      object.ReadMember(*this, m_Key.GetKind());
+  }
+  ReadToken();
 }
 
 void CReader::ReadStatementWithBlockKey()

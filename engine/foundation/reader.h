@@ -86,6 +86,9 @@ public:
   // The loop of a block's statements in one step: false when the next token is "}" or the end
   // of the input (left unread, as IsAtListEnd leaves it), else ReadSimpleStatement and true.
   bool ReadListStatement();
+  // The statements of a block handed to the object's ReadMember, up to and including the "}"
+  // (or the end of the input): the loop of CPersistent::Read.
+  void ReadMembers(CPersistent& object);
   // One token from the lexer: 1, or 0 at the end of the input.
   int ReadToken()
   {
@@ -221,6 +224,9 @@ private:
   static U* AsType(CPersistent* object);
   // ReadSimpleStatement once its first token has been taken, and its rare endings.
   void ReadStatementAfterKey(CLexer& lexer);
+  bool NextListStatement();
+  // The list's "}" or end, just taken, handed back unread.
+  [[gnu::cold]] void EndList(int result);
   [[gnu::cold]] void ReadStatementWithBlockKey();
   [[gnu::cold]] void ReadStatementWithoutEquals(int result, int kind);
   [[gnu::cold]] void ReadStatementWithoutValue();

@@ -32,6 +32,23 @@ bool EqualsNoCase(char const* a, char const* b)
   return *a == 0 && *b == 0;
 }
 
+// What the quick check of a yes/no text leaves: the texts compare as C strings, so that a
+// zero byte ends them ("no" and a zero byte is still "no").
+[[gnu::noinline]] bool ReadBoolSlowly(char const* text, bool& value)
+{
+  if (EqualsNoCase(text, "yes"))
+  {
+    value = true;
+    return true;
+  }
+  if (EqualsNoCase(text, "no"))
+  {
+    value = false;
+    return true;
+  }
+  return false;
+}
+
 // The number texts with their terminating zero; they answer the length.
 int FormatUnsigned(char* out, uint32_t value)
 {
@@ -263,20 +280,13 @@ bool CToken::ReadValue(float& value) const
   return true;
 }
 
-bool CToken::ReadValue(int& value) const
+namespace
 {
-  if (m_nTyped != TYPED_NONE)
-  {
-    value = static_cast<int>(m_Payload.nBits);
-    return true;
-  }
-  uint32_t bits;
-  if (ReadShortDecimal(GetString(), bits))
-  {
-    value = static_cast<int>(bits);
-    return true;
-  }
-  char const* p = SkipBlanks(GetString());
+// The general "%i" and "%u" conversions, apart from the quick forms so that those need no
+// saved registers.
+[[gnu::noinline]] bool ScanSigned(char const* text, int& value)
+{
+  char const* p = SkipBlanks(text);
   if (*p == 0)
     return true;
   int64_t fast;
@@ -292,17 +302,9 @@ bool CToken::ReadValue(int& value) const
   return true;
 }
 
-bool CToken::ReadValue(unsigned int& value) const
+[[gnu::noinline]] bool ScanUnsigned(char const* text, unsigned int& value)
 {
-  // "%u" of a negative text stores its negation modulo 2^32: the same bits.
-  if (m_nTyped != TYPED_NONE)
-  {
-    value = m_Payload.nBits;
-    return true;
-  }
-  if (ReadShortDecimal(GetString(), value))
-    return true;
-  char const* p = SkipBlanks(GetString());
+  char const* p = SkipBlanks(text);
   if (*p == 0)
     return true;
   int64_t fast;
@@ -316,6 +318,39 @@ bool CToken::ReadValue(unsigned int& value) const
     return false;
   value = result;
   return true;
+}
+} // namespace
+
+bool CToken::ReadValue(int& value) const
+{
+  if (m_nTyped != TYPED_NONE)
+  {
+    value = static_cast<int>(m_Payload.nBits);
+    return true;
+  }
+  // Without typed bits the text is never pending.
+  char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
+  uint32_t bits;
+  if (ReadShortDecimal(text, bits))
+  {
+    value = static_cast<int>(bits);
+    return true;
+  }
+  return ScanSigned(text, value);
+}
+
+bool CToken::ReadValue(unsigned int& value) const
+{
+  // "%u" of a negative text stores its negation modulo 2^32: the same bits.
+  if (m_nTyped != TYPED_NONE)
+  {
+    value = m_Payload.nBits;
+    return true;
+  }
+  char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
+  if (ReadShortDecimal(text, value))
+    return true;
+  return ScanUnsigned(text, value);
 }
 
 bool CToken::ReadValue(unsigned short& value) const
@@ -363,35 +398,36 @@ bool CToken::ReadValue(bool& value) const
   // An integer's text is digits; a text is never pending without being an integer.
   if (m_nTyped != TYPED_NONE)
     return false;
-  int length = m_nLength;
-  if (length != 3 && length != 2)
-    return false;
   char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
-  // The two texts as they are nearly always written, one letter at a time; setting bit 5
-  // folds exactly the upper case letters onto the lower case ones for these letters.
-  if (length == 3 && (text[0] | 0x20) == 'y' && (text[1] | 0x20) == 'e' && (text[2] | 0x20) == 's')
+  // The two texts as they are nearly always written. Setting bit 5 folds exactly the upper
+  // case letters onto the lower case ones for these letters; the first two letters are taken
+  // as one 16-bit word (the zero after a text keeps the load inside it).
+  auto pair = [text]() {
+    uint16_t word;
+    std::memcpy(&word, text, sizeof word);
+    return static_cast<uint16_t>(word | 0x2020);
+  };
+  constexpr uint16_t ye = 'y' | ('e' << 8);
+  constexpr uint16_t no = 'n' | ('o' << 8);
+  if (m_nLength == 3)
   {
-    value = true;
-    return true;
+    if (pair() == ye && (text[2] | 0x20) == 's')
+    {
+      value = true;
+      return true;
+    }
   }
-  if (length == 2 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'o')
+  else if (m_nLength == 2)
   {
-    value = false;
-    return true;
+    if (pair() == no)
+    {
+      value = false;
+      return true;
+    }
   }
-  // What is left compares as C strings, so that a zero byte ends the text ("no" and a zero
-  // byte is still "no").
-  if (EqualsNoCase(text, "yes"))
-  {
-    value = true;
-    return true;
-  }
-  if (EqualsNoCase(text, "no"))
-  {
-    value = false;
-    return true;
-  }
-  return false;
+  else
+    return false;
+  return ReadBoolSlowly(text, value);
 }
 
 bool CToken::ReadValue(CString& value) const
@@ -402,13 +438,23 @@ bool CToken::ReadValue(CString& value) const
 
 bool CToken::ReadValue(CFixedPoint& value)
 {
+  // The form the writer writes needs no rewriting and no saved registers.
+  if (m_nSource == SOURCE_OWN && ReadWrittenFixedPoint(m_Text, value))
+    return true;
+  return ReadFixedPointSlowly(value);
+}
+
+bool CToken::ReadFixedPointSlowly(CFixedPoint& value)
+{
   // The common shape, an optional minus, decimal digits without a leading zero and optional
   // decimals, is read here; every other text goes through the general form of CFixedPoint.
   // The text may be rewritten, so it is brought into the buffer first.
   if (m_nSource != SOURCE_OWN)
+  {
     TakeText();
-  if (ReadWrittenFixedPoint(m_Text, value))
-    return true;
+    if (ReadWrittenFixedPoint(m_Text, value))
+      return true;
+  }
   char const* p = m_Text;
   bool negative = *p == '-';
   if (negative)

@@ -217,6 +217,8 @@ private:
   // bytes from the token's start, which the compiler moves in a few vector registers.
   static constexpr int BLOCK_COPY = 48;
 
+  // ReadValue(CFixedPoint&) for every text but the writer's own form.
+  [[gnu::noinline]] bool ReadFixedPointSlowly(CFixedPoint& value);
   // Writes the pending integer's text into the buffer; returns it.
   char const* MakeText() const;
   // Brings a shared or pending text into the buffer.
@@ -225,13 +227,22 @@ private:
   void CopyFrom(CToken const& other)
   {
     // A shared or pending text has nothing in the buffer (a pending one has length 0), so the
-    // block carries all of it. The block passes through a local so that a token assigned to
-    // itself is copied onto itself, which is harmless.
+    // block carries all of it. The block passes through registers, so that a token assigned
+    // to itself is copied onto itself, which is harmless.
     if (other.m_nLength < ShortLength()) [[likely]]
     {
-      char block[BLOCK_COPY];
-      std::memcpy(block, static_cast<void const*>(&other), BLOCK_COPY);
-      std::memcpy(static_cast<void*>(this), block, BLOCK_COPY);
+      // Three vector registers: all loaded before anything is stored.
+      using Chunk = char __attribute__((vector_size(16)));
+      static_assert(BLOCK_COPY == 3 * sizeof(Chunk));
+      auto const* from = reinterpret_cast<char const*>(&other);
+      Chunk a, b, c;
+      std::memcpy(&a, from, sizeof a);
+      std::memcpy(&b, from + 16, sizeof b);
+      std::memcpy(&c, from + 32, sizeof c);
+      auto* to = reinterpret_cast<char*>(this);
+      std::memcpy(to, &a, sizeof a);
+      std::memcpy(to + 16, &b, sizeof b);
+      std::memcpy(to + 32, &c, sizeof c);
     }
     else
       CopyLong(other);

@@ -363,6 +363,68 @@ TEST(Token, SharedTextsReadAsCopiesOfTheEntry)
   EXPECT_EQ(integer.GetLength(), 2);
 }
 
+// Copies of tokens of every length, made and assigned over tokens of every other length and
+// onto themselves: short texts travel in one block with the fields, long ones apart, and
+// neither way may keep a byte of what the target held or lose one of the source.
+TEST(Token, CopiesKeepTextAndKindAtEveryLength)
+{
+  auto textOf = [](int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i)
+      text += static_cast<char>(i % 3 == 2 ? 0xFF : 'a' + (length + i) % 26);
+    return text;
+  };
+  auto made = [&textOf](int length) {
+    CToken token;
+    std::string text = textOf(length);
+    // Bytes after the text are left as an earlier, longer text wrote them.
+    std::memset(token.GetFreshBuffer(), '#', CToken::TEXT_SIZE - 1);
+    std::memcpy(token.GetFreshBuffer(), text.data(), text.size());
+    token.SetFreshLength(length);
+    token.SetKind(TOKEN_FIRST_KEYWORD + length);
+    return token;
+  };
+  auto expectText = [&textOf](CToken& token, int length) {
+    EXPECT_EQ(token.GetKind(), TOKEN_FIRST_KEYWORD + length);
+    ASSERT_EQ(token.GetLength(), length);
+    EXPECT_EQ(std::string(token.GetString()), textOf(length));
+    EXPECT_EQ(std::string(token.GetBuffer()), textOf(length));
+  };
+  for (int length = 0; length < CToken::TEXT_SIZE; ++length)
+  {
+    SCOPED_TRACE(length);
+    CToken source = made(length);
+    CToken constructed(source);
+    expectText(constructed, length);
+    CToken& self = constructed;
+    constructed = self;
+    expectText(constructed, length);
+    for (int other : {0, 1, 28, 29, 30, 31, 46, 47, 48, 100, 254, 255})
+    {
+      CToken target = made(other);
+      target = source;
+      expectText(target, length);
+    }
+    expectText(source, length);
+  }
+  // Shared and pending texts, short and long, copied over a long own text.
+  for (CToken const* entry : {&s_Entry, &s_LongEntry})
+  {
+    CToken shared;
+    shared.ShareStatic(*entry);
+    CToken target = made(200);
+    target = shared;
+    EXPECT_STREQ(target.GetString(), entry->GetString());
+    EXPECT_EQ(target.GetLength(), entry->GetLength());
+  }
+  CToken pending;
+  pending.SetInteger(4000000000u, false);
+  CToken target = made(200);
+  target = pending;
+  EXPECT_STREQ(target.GetString(), "4000000000");
+  EXPECT_STREQ(pending.GetString(), "4000000000");
+}
+
 namespace
 {
 // Number-like texts: a table of the shapes that matter, then random texts over the characters
