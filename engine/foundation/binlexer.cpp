@@ -25,8 +25,8 @@ void CBinLexer::Refuse(CString const& what)
 
 namespace
 {
-constinit const CToken::SStaticText s_Yes{"yes", TOKEN_BOOL, 3};
-constinit const CToken::SStaticText s_No{"no", TOKEN_BOOL, 2};
+// By the boolean byte.
+constinit const CToken::SStaticText s_Bools[2] = {{"no", TOKEN_BOOL, 2}, {"yes", TOKEN_BOOL, 3}};
 
 uint32_t Load32(unsigned char const* p)
 {
@@ -40,12 +40,22 @@ uint32_t Load32(unsigned char const* p)
 // token the general way.
 struct SStaticKinds
 {
-  CToken::SStaticText byKind[KEYWORD_LAST_FIXED + 1];
+  // The token's fields in the token's order, which the compiler addresses best.
+  struct SEntry
+  {
+    int32_t kind;
+    int32_t length;
+    char const* text;
+  };
+  SEntry byKind[KEYWORD_LAST_FIXED + 1];
   SStaticKinds() : byKind{}
   {
     for (int kind = 0; kind <= KEYWORD_LAST_FIXED; ++kind)
       if (CToken const* token = CLexer::GetPayloadFreeToken(kind))
-        byKind[kind] = CToken::StaticText(*token);
+      {
+        CToken::SStaticText entry = CToken::StaticText(*token);
+        byKind[kind] = {entry.kind, entry.length, entry.text};
+      }
   }
 };
 const SStaticKinds s_StaticKinds;
@@ -53,9 +63,14 @@ const SStaticKinds s_StaticKinds;
 
 // Strings this short are copied as one fixed-size move, which needs no call.
 constexpr int SHORT_STRING = 32;
+// The quick form takes a token only with this many bytes ready: enough for every payload it
+// takes, so it checks no payload's bounds on its own. The reading path takes the last few
+// tokens of each ready stretch.
+constexpr long QUICK_READY = 4 + SHORT_STRING;
 
 // Inlined into GetTok: a call per token costs as much as the token's work.
-[[gnu::always_inline]] inline int CBinLexer::ScanReady(bool commonOnly)
+template <bool QUICK>
+[[gnu::always_inline]] inline int CBinLexer::ScanReady()
 {
   // Only tokens lying whole in the ready bytes and holding nothing to report are taken here;
   // everything else goes the reading path, which reports exactly as it always has. The input
@@ -63,18 +78,20 @@ constexpr int SHORT_STRING = 32;
   // the ready position and have it loaded again.
   CFile& input = *m_pInput;
   unsigned char const* p = input.GetReady();
-  long available = input.GetReadyEnd() - p;
-  if (available < 2)
+  long const available = input.GetReadyEnd() - p;
+  // Whether the ready bytes hold a payload of this size after the kind.
+  auto holds = [available](long payload) { return QUICK || available >= 2 + payload; };
+  if (available < (QUICK ? QUICK_READY : 2))
     return -1;
   unsigned int kind = p[0] | (p[1] << 8);
   if (kind <= static_cast<unsigned int>(KEYWORD_LAST_FIXED))
   {
-    // Taken by value: the token's stores cannot then alias the entry, and it moves as a block.
-    CToken::SStaticText const entry = s_StaticKinds.byKind[kind];
+    // Taken by value: the token's stores cannot then alias the entry.
+    SStaticKinds::SEntry const entry = s_StaticKinds.byKind[kind];
     if (entry.text != nullptr)
     {
       input.ConsumeData(2);
-      m_Current.ShareStatic(entry);
+      m_Current.ShareStatic({entry.text, entry.kind, entry.length});
       return 1;
     }
   }
@@ -86,23 +103,23 @@ constexpr int SHORT_STRING = 32;
     m_Current.SetInteger(bits, isSigned);
     return 1;
   };
-  if (kind == TOKEN_NUMBER && available >= 6)
+  if (kind == TOKEN_NUMBER && holds(4))
     return integer(true);
   if (kind == TOKEN_BOOL)
   {
-    if (available < 3 || p[2] > 1)
+    if (!holds(1) || p[2] > 1)
       return -1;
-    bool yes = p[2] != 0;
+    unsigned int value = p[2];
     input.ConsumeData(3);
-    m_Current.ShareStatic(yes ? s_Yes : s_No);
+    m_Current.ShareStatic(s_Bools[value]);
     return 1;
   }
   if (kind == TOKEN_STRING)
   {
-    if (available < 4)
+    if (!holds(2))
       return -1;
     int length = p[2] | (p[3] << 8);
-    if (length < SHORT_STRING && available >= 4 + SHORT_STRING)
+    if (length < SHORT_STRING && holds(2 + SHORT_STRING))
     {
       // The move takes bytes past the string along; they lie beyond its terminating zero.
       input.ConsumeData(4 + length);
@@ -111,7 +128,7 @@ constexpr int SHORT_STRING = 32;
     else
     {
       // A longer string, or one near the end of the ready bytes, costs a call.
-      if (commonOnly || length > CToken::TEXT_SIZE - 1 || available - 4 < length)
+      if (QUICK || length > CToken::TEXT_SIZE - 1 || !holds(2 + length))
         return -1;
       input.ConsumeData(4 + length);
       std::memcpy(m_Current.GetFreshBuffer(), p + 4, static_cast<size_t>(length));
@@ -120,10 +137,10 @@ constexpr int SHORT_STRING = 32;
     m_Current.SetKind(TOKEN_STRING);
     return 1;
   }
-  if (kind == TOKEN_UNSIGNED && available >= 6)
+  if (kind == TOKEN_UNSIGNED && holds(4))
     return integer(false);
   // Dynamic keywords (and, before the table is filled, every payload-free kind) are copied.
-  if (commonOnly)
+  if (QUICK)
     return -1;
   if (CToken const* keyword = GetPayloadFreeToken(static_cast<int>(kind)))
   {
@@ -144,7 +161,7 @@ int CBinLexer::GetTok()
   // After an input error nothing is ready (Refuse), so only the general path asks for it.
   if (m_pInput != nullptr)
   {
-    int result = ScanReady(true);
+    int result = ScanReady<true>();
     if (result >= 0)
       return result;
   }
@@ -156,7 +173,7 @@ int CBinLexer::GetTok()
   // An empty ready stretch is refilled once; a token cut by its end is read the general way.
   if (!m_bInputError && m_pInput != nullptr && (m_pInput->GetReadyCount() > 0 || m_pInput->FillReady()))
   {
-    int result = ScanReady(false);
+    int result = ScanReady<false>();
     if (result >= 0)
       return result;
   }
@@ -218,7 +235,7 @@ int CBinLexer::GetTok()
       Refuse("boolean byte other than 0 and 1");
       return 0;
     }
-    m_Current.ShareStatic(payload[0] != 0 ? s_Yes : s_No);
+    m_Current.ShareStatic(s_Bools[payload[0]]);
     return 1;
   }
   case TOKEN_STRING:

@@ -27,6 +27,7 @@ private:
   // Every token GetTok does not take straight from the ready bytes.
   int GetTokGeneral();
   // A token from the input's ready bytes: 1, or -1 when it is left to the reading path. The
-  // common-only form takes just the tokens that need no call.
-  int ScanReady(bool commonOnly);
+  // quick form takes just the common tokens, which need no call, well inside the ready bytes.
+  template <bool QUICK>
+  int ScanReady();
 };
