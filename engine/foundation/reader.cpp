@@ -279,21 +279,7 @@ int CReader::GetLineNumber() const
   return m_pLexer != nullptr ? m_pLexer->LineNumber() : 0;
 }
 
-template <ReaderScalar T>
-void CReader::Read(T& value)
-{
-  if (!SkipBlockValue() && !m_Value.ReadValue(value))
-    ReportMalformed();
-}
-
-template void CReader::Read(int&);
-template void CReader::Read(unsigned int&);
-template void CReader::Read(unsigned short&);
-template void CReader::Read(unsigned char&);
-template void CReader::Read(float&);
-template void CReader::Read(bool&);
-
-void CReader::Read(CFixedPoint& value)
+void CReader::ReadFixedPointApart(CFixedPoint& value)
 {
   if (SkipBlockValue())
     return;

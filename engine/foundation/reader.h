@@ -130,9 +130,21 @@ public:
   // Conversions of the value token; a failure reports "Malformed" and the target keeps what
   // the conversion left in it. A block standing as the value is reported and skipped.
   template <ReaderScalar T>
-  void Read(T& value);
+  void Read(T& value)
+  {
+    if (m_Value.Match(TOKEN_OPEN_BRACE)) [[unlikely]]
+      SkipBlockValue();
+    else if (!m_Value.ReadValue(value)) [[unlikely]]
+      ReportMalformed();
+  }
   // Binary form: the raw value; text form: the fixed-point text.
-  void Read(CFixedPoint& value);
+  void Read(CFixedPoint& value)
+  {
+    if (m_Value.Match(TOKEN_OPEN_BRACE) || m_bBinary) [[unlikely]]
+      ReadFixedPointApart(value);
+    else if (!m_Value.ReadValue(value)) [[unlikely]]
+      ReportMalformed();
+  }
   // The text; without line feeds allowed, a text holding one is "Malformed" and becomes
   // "Unreadable String".
   void Read(CString& value, bool allowLineFeeds = true);
@@ -231,6 +243,8 @@ private:
   [[gnu::cold]] void ReadStatementWithoutEquals(int result, int kind);
   [[gnu::cold]] void ReadStatementWithoutValue();
   void AddError(char const* kind, CString const& token);
+  // Read(CFixedPoint&) of a block or of the binary form.
+  void ReadFixedPointApart(CFixedPoint& value);
   // A block where a single value belongs: reported and skipped; true when it was one.
   bool SkipBlockValue();
   // Skips to the "}" that closes a block whose "{" has been consumed.

@@ -512,6 +512,32 @@ TEST(Token, FixedPointReadsAsTheGeneralForm)
   }
 }
 
+// The quick conversions read whole machine words, past the end of a short text: what an
+// earlier, longer text left in the buffer after the terminating zero must change nothing.
+TEST(Token, ConversionsIgnoreWhatLiesAfterTheText)
+{
+  for (char filler : {'0', '9', '.', '\0'})
+  {
+    for (std::string const& text : NumberTexts())
+    {
+      SCOPED_TRACE("\"" + text + "\" after " + std::to_string(filler));
+      CToken dirty;
+      std::memset(dirty.GetFreshBuffer(), filler, CToken::TEXT_SIZE - 1);
+      std::memcpy(dirty.GetFreshBuffer(), text.data(), text.size());
+      dirty.SetFreshLength(static_cast<int>(text.size()));
+      dirty.SetKind(TOKEN_NUMBER);
+      CToken clean = Number(text);
+      CFixedPoint a = CFixedPoint::FromRaw(777), b = CFixedPoint::FromRaw(777);
+      EXPECT_EQ(dirty.ReadValue(a), clean.ReadValue(b));
+      EXPECT_EQ(a.GetRaw(), b.GetRaw());
+      EXPECT_STREQ(dirty.GetString(), clean.GetString());
+      int i1 = 77, i2 = 77;
+      EXPECT_EQ(Number(text).ReadValue(i1), dirty.ReadValue(i2));
+      EXPECT_EQ(i1, i2);
+    }
+  }
+}
+
 // Booleans: "yes" or "no" in any case, compared as C strings (a zero byte ends the text), and
 // only for texts of two or three characters.
 TEST(Token, BooleansReadAsTheirCaseFreeCString)
