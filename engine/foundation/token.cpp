@@ -330,6 +330,13 @@ bool CToken::ReadValue(int& value) const
   }
   // Without typed bits the text is never pending.
   char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
+  // A single digit, the commonest number of all.
+  uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(text[0])) - '0';
+  if (digit <= 9 && text[1] == 0)
+  {
+    value = static_cast<int>(digit);
+    return true;
+  }
   uint32_t bits;
   if (ReadShortDecimal(text, bits))
   {
@@ -348,6 +355,12 @@ bool CToken::ReadValue(unsigned int& value) const
     return true;
   }
   char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
+  uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(text[0])) - '0';
+  if (digit <= 9 && text[1] == 0)
+  {
+    value = digit;
+    return true;
+  }
   if (ReadShortDecimal(text, value))
     return true;
   return ScanUnsigned(text, value);
