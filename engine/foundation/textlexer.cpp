@@ -71,12 +71,18 @@ constexpr int BLOCK = TextScan::BLOCK;
 
 // For each word length below 32: the masks that keep its bytes in a key of machine words, and
 // the length as the last byte of a key's last word.
-struct alignas(16) SKeyMasks
+struct alignas(32) SKeyMasks
 {
   uint64_t keep[32][4];
   uint64_t lastByte[32];
-  uint64_t shortLength[16][2];  // the length as the last byte of a two-word key
-  constexpr SKeyMasks() : keep{}, lastByte{}, shortLength{}
+  // For a two-word key: the mask and the length as its last byte, side by side.
+  struct alignas(32) SShort
+  {
+    uint64_t keep[2];
+    uint64_t length[2];
+  };
+  SShort shortKeys[16];
+  constexpr SKeyMasks() : keep{}, lastByte{}, shortKeys{}
   {
     for (int n = 0; n < 32; ++n)
     {
@@ -91,7 +97,7 @@ struct alignas(16) SKeyMasks
       last[7] = static_cast<unsigned char>(n);
       lastByte[n] = std::bit_cast<uint64_t>(last);
       if (n < 16)
-        shortLength[n][1] = lastByte[n];
+        shortKeys[n] = {{keep[n][0], keep[n][1]}, {0, lastByte[n]}};
     }
   }
 };
@@ -216,12 +222,13 @@ inline int CTextLexer::DeliverShortKind(unsigned char const* p, int length)
     auto const& entries = m_pWordKinds->shortWords.entries;
 #if defined(__SSE2__) && defined(__x86_64__)
     // The key and its slot as Key makes them, from the block in a vector register.
+    auto const& masks = s_Keys.shortKeys[length];
     __m128i key = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)),
-                                _mm_load_si128(reinterpret_cast<__m128i const*>(s_Keys.keep[length])));
-    key = _mm_or_si128(key, _mm_load_si128(reinterpret_cast<__m128i const*>(s_Keys.shortLength[length])));
+                                _mm_load_si128(reinterpret_cast<__m128i const*>(masks.keep)));
+    key = _mm_or_si128(key, _mm_load_si128(reinterpret_cast<__m128i const*>(masks.length)));
     auto folded = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_xor_si128(key, _mm_unpackhi_epi64(key, key))));
     auto const& entry = entries[Slot(folded, std::countr_zero(static_cast<unsigned>(SHORT_SIZE)))];
-    __m128i held = _mm_load_si128(reinterpret_cast<__m128i const*>(entry.key));
+    __m128i held = _mm_load_si128(reinterpret_cast<__m128i const*>(&entry));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(key, held)) == 0xFFFF) [[likely]]
 #else
     uint64_t key[2];
@@ -360,8 +367,9 @@ int CTextLexer::GetTok()
   CFile& input = *m_pScan;
   unsigned char const* p = input.GetReady();
   unsigned char const* const end = input.GetReadyEnd();
-  // Two blocks: a token that follows blanks ending in the first still has a block.
-  if (end - p < 2 * BLOCK)
+  // Two blocks: a token that follows blanks ending in the first still has a block. (Compared
+  // as numbers: the pointer to the end less two blocks may lie before the range.)
+  if (reinterpret_cast<uintptr_t>(p) + 2 * BLOCK > reinterpret_cast<uintptr_t>(end))
     return ReadRest();
   unsigned char start = s_Chars.startOf[*p];
   if (start == START_SPACE)
@@ -419,23 +427,17 @@ int CTextLexer::GetTok()
   }
   case START_QUOTE:
   {
-    char* text = m_Current.GetFreshBuffer();
-    unsigned char const* first = p + 1;
-    int n = 0;
-    unsigned quotes;
-    for (;;)
-    {
-      if (end - first - n < BLOCK)
-        goto byBytes;
-      quotes = Scan::QuoteMask(first + n);
-      if (n <= CToken::TEXT_SIZE - BLOCK)
-        std::memcpy(text + n, first + n, BLOCK);
-      if (quotes != 0)
-        break;
-      n += BLOCK;
-    }
-    n += std::countr_zero(quotes);
-    input.ConsumeTextTo(first + n + 1);
+    // A block follows the quotation mark, as one followed the blanks.
+    unsigned char block[BLOCK];
+    std::memcpy(block, p + 1, BLOCK);
+    unsigned quotes = Scan::QuoteMask(block);
+    if (quotes == 0) [[unlikely]]
+      return TakeLongString(p + 1, end);
+    int n = std::countr_zero(quotes);
+    if (n >= BLOCK)
+      __builtin_unreachable();
+    std::memcpy(m_Current.GetFreshBuffer(), block, BLOCK);
+    input.ConsumeTextTo(p + 1 + n + 1);
     EndFreshText(m_Current, n);
     m_Current.SetKind(TOKEN_STRING);
     return 1;
@@ -446,6 +448,34 @@ int CTextLexer::GetTok()
 byBytes:
   input.ConsumeTextTo(p);
   return ReadRest();
+}
+
+int CTextLexer::TakeLongString(unsigned char const* first, unsigned char const* end)
+{
+  CFile& input = *m_pScan;
+  char* text = m_Current.GetFreshBuffer();
+  std::memcpy(text, first, BLOCK);
+  int n = BLOCK;
+  unsigned quotes;
+  for (;;)
+  {
+    if (end - first - n < BLOCK)
+    {
+      input.ConsumeTextTo(first - 1);
+      return ReadRest();
+    }
+    quotes = Scan::QuoteMask(first + n);
+    if (n <= CToken::TEXT_SIZE - BLOCK)
+      std::memcpy(text + n, first + n, BLOCK);
+    if (quotes != 0)
+      break;
+    n += BLOCK;
+  }
+  n += std::countr_zero(quotes);
+  input.ConsumeTextTo(first + n + 1);
+  EndFreshText(m_Current, n);
+  m_Current.SetKind(TOKEN_STRING);
+  return 1;
 }
 
 int CTextLexer::TakeLongWord(unsigned char const* p, unsigned char const* end, bool isNumber)

@@ -60,6 +60,8 @@ private:
   int CachedKind(SWordCache<WORDS, SIZE>& cache, int length);
   // The rest of the token after the scan in blocks stopped.
   [[gnu::noinline]] int ReadRest();
+  // A string whose closing quotation mark is not in the block at first.
+  [[gnu::noinline]] int TakeLongString(unsigned char const* first, unsigned char const* end);
   // A word that does not end within the block at p.
   [[gnu::noinline]] int TakeLongWord(unsigned char const* p, unsigned char const* end, bool isNumber);
   // Sets the kind of the current word of fewer than 16 characters, starting at p with 16
