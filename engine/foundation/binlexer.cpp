@@ -67,6 +67,8 @@ constexpr int SHORT_STRING = 32;
 // takes, so it checks no payload's bounds on its own. The reading path takes the last few
 // tokens of each ready stretch.
 constexpr long QUICK_READY = 4 + SHORT_STRING;
+// What the quick form answers for a kind above the fixed ids: left to GetKeyword.
+constexpr int TAKE_KEYWORD = -2;
 
 // Inlined into GetTok: a call per token costs as much as the token's work.
 template <bool QUICK>
@@ -141,7 +143,7 @@ template <bool QUICK>
     return integer(false);
   // Dynamic keywords (and, before the table is filled, every payload-free kind) are copied.
   if (QUICK)
-    return -1;
+    return kind > static_cast<unsigned int>(KEYWORD_LAST_FIXED) ? TAKE_KEYWORD : -1;
   if (CToken const* keyword = GetPayloadFreeToken(static_cast<int>(kind)))
   {
     input.ConsumeData(2);
@@ -164,6 +166,22 @@ int CBinLexer::GetTok()
     int result = ScanReady<true>();
     if (result >= 0)
       return result;
+    // Both are jumps: this function keeps no stack frame.
+    if (result == TAKE_KEYWORD)
+      return GetKeyword();
+  }
+  return GetTokGeneral();
+}
+
+[[gnu::noinline]] int CBinLexer::GetKeyword()
+{
+  CFile& input = *m_pInput;
+  unsigned char const* p = input.GetReady();
+  if (CToken const* keyword = GetPayloadFreeToken(p[0] | (p[1] << 8)))
+  {
+    input.ConsumeData(2);
+    m_Current = *keyword;
+    return 1;
   }
   return GetTokGeneral();
 }

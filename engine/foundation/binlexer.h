@@ -26,8 +26,13 @@ private:
   void Refuse(CString const& what);
   // Every token GetTok does not take straight from the ready bytes.
   int GetTokGeneral();
+  // A dynamic keyword at the start of the ready bytes, which GetTok leaves to a call: its
+  // text is copied, as it lives only as long as the keyword table. Anything else goes to
+  // GetTokGeneral.
+  int GetKeyword();
   // A token from the input's ready bytes: 1, or -1 when it is left to the reading path. The
-  // quick form takes just the common tokens, which need no call, well inside the ready bytes.
+  // quick form takes just the common tokens, which need no call, well inside the ready bytes,
+  // and leaves the ids above the fixed keywords to GetKeyword.
   template <bool QUICK>
   int ScanReady();
 };

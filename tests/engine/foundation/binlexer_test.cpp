@@ -1,5 +1,5 @@
 // The binary lexer takes most tokens straight from the bytes its stream holds ready and leaves
-// the rest (tokens cut by the end of the ready bytes, long strings, dynamic keywords, input no
+// the rest (tokens cut by the end of the ready bytes, long strings and long dynamic keywords, input no
 // writer produces) to the reading path. The same bytes read with nothing ever ready are the
 // reference: every token, its text, the integer a reader takes from it and every error must
 // come out alike wherever the token falls against the end of the ready bytes.
@@ -119,6 +119,8 @@ std::string Filler(int count)
 TEST(BinaryLexer, TokensAcrossTheEndOfTheReadyBytesReadAsByteByByte)
 {
   int const dynamic = CLexer::AddDynamicToken("binlexer_test_word");
+  int const dynamic31 = CLexer::AddDynamicToken(std::string(31, 'k').c_str());
+  int const dynamic33 = CLexer::AddDynamicToken(std::string(32, 'K').insert(0, "m").c_str());
   std::string const withBytes = std::string("a\0b\xff", 4);
   struct
   {
@@ -133,6 +135,8 @@ TEST(BinaryLexer, TokensAcrossTheEndOfTheReadyBytesReadAsByteByByte)
       {"layout kind", Word(TOKEN_NEWLINE)},
       {"end kind", Word(TOKEN_END)},
       {"dynamic keyword", Word(dynamic)},
+      {"dynamic keyword of 31 characters", Word(dynamic31)},
+      {"dynamic keyword of 33 characters", Word(dynamic33)},
       {"negative", Integer(TOKEN_NUMBER, 0xFFFFFFFE)},
       {"lowest", Integer(TOKEN_NUMBER, 0x80000000)},
       {"unsigned", Integer(TOKEN_UNSIGNED, 0xFFFFFFFF)},
@@ -150,7 +154,7 @@ TEST(BinaryLexer, TokensAcrossTheEndOfTheReadyBytesReadAsByteByByte)
       {"256 characters", String(std::string(256, 's'))},
       {"unused kind", Word(7)},
       {"kind zero", Word(0)},
-      {"id past the dynamic keywords", Word(dynamic + 1)},
+      {"id past the dynamic keywords", Word(dynamic33 + 1)},
       {"highest id", Word(0xFFFF)},
   };
   // A token after the piece, of each path, shows the stream went on from the right place.
