@@ -2,19 +2,16 @@
 // A token is one unit of the script format: a kind and up to 255 characters of text. The kinds
 // below 21 are the lexer's own (punctuation, numbers, strings, layout, end of input); every other
 // kind is a keyword id of the keyword table (engine/foundation/keywords.h). Tokens are plain
-// values held in a fixed buffer, so lexers and readers copy them without allocating; a token
-// with a short text is copied as one block with its fields, a longer one moves only the
-// characters in use. Two kinds of token put off their text: an integer of the
+// values held in a fixed buffer, so lexers and readers copy them without allocating; a copy
+// moves only the characters in use. Two kinds of token put off their text: an integer of the
 // binary encoding keeps its 32 bits and makes its decimal text only when the text is asked for
 // (the reader nearly always takes the bits), and a keyword or punctuation token of the binary
 // lexer refers to the text of its entry in the static keyword table instead of copying it.
 // Every accessor sees the same text either way. The typed conversions (ReadValue) are the
 // scanning conversions of the C library: they read the longest numeric prefix and ignore the rest.
 
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/string.h"
@@ -75,10 +72,8 @@ public:
   CToken(char* text);                // kind 15
   CToken(char const* text);          // kind 15
 
-  // The kind is named once more only for the compiler's view of what is initialised; the block
-  // copy stores it again.
-  CToken(CToken const& other) : m_nKind(other.m_nKind) { CopyFrom(other); }
-  // Safe for self-assignment: a short token goes through a local block, a long one is checked.
+  CToken(CToken const& other) { CopyFrom(other); }
+  // Safe for self-assignment: a short text goes through registers, a long one is checked.
   CToken& operator=(CToken const& other)
   {
     CopyFrom(other);
@@ -213,9 +208,8 @@ private:
     SOURCE_SHARED,
     SOURCE_PENDING
   };
-  // Most texts are short: the fields and such a text are copied as one block of this many
-  // bytes from the token's start, which the compiler moves in a few vector registers.
-  static constexpr int BLOCK_COPY = 48;
+  // Most texts are short: a text below this length is copied as two vector moves.
+  static constexpr int SHORT_TEXT = 32;
 
   // ReadValue(CFixedPoint&) for every text but the writer's own form.
   [[gnu::noinline]] bool ReadFixedPointSlowly(CFixedPoint& value);
@@ -226,39 +220,26 @@ private:
 
   void CopyFrom(CToken const& other)
   {
-    // A shared or pending text has nothing in the buffer (a pending one has length 0), so the
-    // block carries all of it. The block passes through registers, so that a token assigned
-    // to itself is copied onto itself, which is harmless.
-    if (other.m_nLength < ShortLength()) [[likely]]
-    {
-      // Three vector registers: all loaded before anything is stored.
-      using Chunk = char __attribute__((vector_size(16)));
-      static_assert(BLOCK_COPY == 3 * sizeof(Chunk));
-      auto const* from = reinterpret_cast<char const*>(&other);
-      Chunk a, b, c;
-      std::memcpy(&a, from, sizeof a);
-      std::memcpy(&b, from + 16, sizeof b);
-      std::memcpy(&c, from + 32, sizeof c);
-      auto* to = reinterpret_cast<char*>(this);
-      std::memcpy(to, &a, sizeof a);
-      std::memcpy(to + 16, &b, sizeof b);
-      std::memcpy(to + 32, &c, sizeof c);
-    }
-    else
-      CopyLong(other);
-  }
-  // The texts shorter than this fit the block with their terminating zero.
-  static constexpr int ShortLength();
-  void CopyLong(CToken const& other)
-  {
-    if (this == &other)
-      return;
+    // Field by field, as the lexers store them, so that a token copied just after it was
+    // written is read back from the stores in flight (one wide load over several narrow
+    // stores waits for them all). A shared or pending text has nothing in the buffer (a
+    // pending one has length 0); copying what is there anyway is cheaper than asking.
     m_nKind = other.m_nKind;
     m_nLength = other.m_nLength;
     m_Payload = other.m_Payload;
     m_nTyped = other.m_nTyped;
     m_nSource = other.m_nSource;
-    if (m_nSource == SOURCE_OWN)
+    if (m_nLength < SHORT_TEXT) [[likely]]
+    {
+      // Through registers: a token assigned to itself is copied onto itself, harmlessly.
+      using Chunk = char __attribute__((vector_size(16)));
+      Chunk a, b;
+      std::memcpy(&a, other.m_Text, sizeof a);
+      std::memcpy(&b, other.m_Text + 16, sizeof b);
+      std::memcpy(m_Text, &a, sizeof a);
+      std::memcpy(m_Text + 16, &b, sizeof b);
+    }
+    else if (m_nSource == SOURCE_OWN && this != &other)
       std::memcpy(m_Text, other.m_Text, static_cast<size_t>(m_nLength) + 1);
   }
 
@@ -274,10 +255,3 @@ private:
   mutable uint8_t m_nSource = SOURCE_OWN;
   mutable char m_Text[TEXT_SIZE]; // zero-terminated while the source is SOURCE_OWN
 };
-
-constexpr int CToken::ShortLength()
-{
-  static_assert(std::is_standard_layout_v<CToken>, "the block copy needs the fields in declaration order");
-  static_assert(offsetof(CToken, m_Text) + 16 < BLOCK_COPY, "the block must hold a useful text");
-  return BLOCK_COPY - static_cast<int>(offsetof(CToken, m_Text));
-}
