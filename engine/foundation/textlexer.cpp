@@ -134,6 +134,25 @@ inline void EndFreshText(CToken& token, int length)
   token.SetLength(length);
 }
 
+// Copies the bytes from `from` into a token's text a block at a time, while the token has room,
+// up to the first block whose mask marks a byte; returns that byte's offset, or -1 when fewer
+// than a block of bytes remain before `end`. Whole blocks are copied: the text's length cuts it.
+template <unsigned (*Mask)(unsigned char const*)>
+inline int CopyBlocksUntilMarked(char* text, unsigned char const* from, unsigned char const* end)
+{
+  std::memcpy(text, from, BLOCK);
+  for (int n = BLOCK;; n += BLOCK)
+  {
+    if (end - from - n < BLOCK)
+      return -1;
+    unsigned marks = Mask(from + n);
+    if (n <= CToken::TEXT_SIZE - BLOCK)
+      std::memcpy(text + n, from + n, BLOCK);
+    if (marks != 0)
+      return n + std::countr_zero(marks);
+  }
+}
+
 inline bool StartsNumber(unsigned char c)
 {
   return (c >= '0' && c <= '9') || c == '-';
@@ -453,25 +472,12 @@ byBytes:
 int CTextLexer::TakeLongString(unsigned char const* first, unsigned char const* end)
 {
   CFile& input = *m_pScan;
-  char* text = m_Current.GetFreshBuffer();
-  std::memcpy(text, first, BLOCK);
-  int n = BLOCK;
-  unsigned quotes;
-  for (;;)
+  int n = CopyBlocksUntilMarked<&Scan::QuoteMask>(m_Current.GetFreshBuffer(), first, end);
+  if (n < 0)
   {
-    if (end - first - n < BLOCK)
-    {
-      input.ConsumeTextTo(first - 1);
-      return ReadRest();
-    }
-    quotes = Scan::QuoteMask(first + n);
-    if (n <= CToken::TEXT_SIZE - BLOCK)
-      std::memcpy(text + n, first + n, BLOCK);
-    if (quotes != 0)
-      break;
-    n += BLOCK;
+    input.ConsumeTextTo(first - 1);
+    return ReadRest();
   }
-  n += std::countr_zero(quotes);
   input.ConsumeTextTo(first + n + 1);
   EndFreshText(m_Current, n);
   m_Current.SetKind(TOKEN_STRING);
@@ -480,27 +486,13 @@ int CTextLexer::TakeLongString(unsigned char const* first, unsigned char const* 
 
 int CTextLexer::TakeLongWord(unsigned char const* p, unsigned char const* end, bool isNumber)
 {
-  // Blocks are copied whole while the token has room for them: the text's length cuts it.
   CFile& input = *m_pScan;
-  char* text = m_Current.GetFreshBuffer();
-  std::memcpy(text, p, BLOCK);
-  int n = BLOCK;
-  unsigned ends;
-  for (;;)
+  int n = CopyBlocksUntilMarked<&Scan::WordEndCandidates>(m_Current.GetFreshBuffer(), p, end);
+  if (n < 0)
   {
-    if (end - p - n < BLOCK)
-    {
-      input.ConsumeTextTo(p);
-      return ReadRest();
-    }
-    ends = Scan::WordEndCandidates(p + n);
-    if (n <= CToken::TEXT_SIZE - BLOCK)
-      std::memcpy(text + n, p + n, BLOCK);
-    if (ends != 0)
-      break;
-    n += BLOCK;
+    input.ConsumeTextTo(p);
+    return ReadRest();
   }
-  n += std::countr_zero(ends);
   unsigned after = s_Chars.afterWord[p[n]];
   if (after == AFTER_WORD)
   {
