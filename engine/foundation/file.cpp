@@ -60,6 +60,7 @@ void CFile::UnGet(char)
   if (m_pLinesFrom != m_pReady) CountReadyLines();
   // The pushed-back character must come through Get: nothing stays ready until then.
   m_pReadyEnd = m_pReady;
+  ++m_nReadyFills;
   m_bPushBack = true;
   if (m_cLast == '\n') --m_nLineNo;
 }

@@ -84,6 +84,10 @@ public:
   unsigned char const* GetReady() const { return m_pReady; }
   unsigned char const* GetReadyEnd() const { return m_pReadyEnd; }
   int GetReadyCount() const { return static_cast<int>(m_pReadyEnd - m_pReady); }
+  // Changes whenever a ready range is opened, closed or cut short: a scan that keeps what it
+  // learnt about ready bytes across calls holds it only while this stays the same (a buffered
+  // file refills the same buffer behind the same pointers).
+  uint32_t ReadyFills() const { return m_nReadyFills; }
   // Makes further bytes ready; false when none are (end of input, a character pushed back,
   // or a stream without bulk reading).
   bool FillReady();
@@ -109,6 +113,7 @@ protected:
   {
     m_pReady = m_pReadyStart = m_pLinesFrom = begin;
     m_pReadyEnd = end;
+    ++m_nReadyFills;
   }
   // Ends the ready range; the bytes consumed from it stay consumed.
   void CloseReady()
@@ -116,6 +121,7 @@ protected:
     if (m_pLinesFrom != m_pReady)
       CountReadyLines();
     m_pReady = m_pReadyStart = m_pReadyEnd = m_pLinesFrom = nullptr;
+    ++m_nReadyFills;
   }
   // Bytes consumed from the ready range since it was made ready.
   int ConsumedReady() const { return static_cast<int>(m_pReady - m_pReadyStart); }
@@ -123,6 +129,7 @@ protected:
   unsigned char const* m_pReady = nullptr;       // next ready byte
   unsigned char const* m_pReadyStart = nullptr;  // where the range began
   unsigned char const* m_pReadyEnd = nullptr;
+  uint32_t m_nReadyFills = 0;
   // Takes the bytes consumed as text since m_pLinesFrom into the line number and the last
   // character.
   void CountReadyLines() const;

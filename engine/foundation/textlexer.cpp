@@ -373,6 +373,30 @@ int CTextLexer::ScanReady(bool& inComment)
   }
 }
 
+bool CTextLexer::OpenWindow(CFile& input, unsigned char const* p)
+{
+  // Two windows: a token starting in this one is copied in blocks that may reach into the next.
+  // (Compared as numbers, as in the scan in blocks.)
+  if (reinterpret_cast<uintptr_t>(p) + 2 * TextScan::WINDOW > reinterpret_cast<uintptr_t>(input.GetReadyEnd()))
+    return false;
+  TextScan::SWindow w = Scan::Window(p);
+  // The bytes from an opening quotation mark up to its closing one (the window begins outside
+  // a string): a running parity of the marks.
+  uint64_t inString = w.quotes;
+  for (int shift = 1; shift < 64; shift *= 2)
+    inString ^= inString << shift;
+  // A token starts at a byte that is no blank after an end (or the window's first byte), or
+  // at a delimiter; not inside a string nor at its closing mark. Comments are not followed:
+  // their first byte is a start, where the window is given up.
+  uint64_t starts = ~w.blanks & (w.ends << 1 | w.ends | 1) & ~(inString ^ w.quotes);
+  m_pWindow = p;
+  m_nStarts = starts;
+  m_nEnds = w.ends;
+  m_nQuotes = w.quotes;
+  m_nWindowFills = input.ReadyFills();
+  return starts != 0;
+}
+
 int CTextLexer::GetTok()
 {
   if (m_bReadAhead)
@@ -380,11 +404,103 @@ int CTextLexer::GetTok()
     m_bReadAhead = false;
     return m_nSavedResult;
   }
+  CFile& input = *m_pScan;
+  unsigned char const* p = input.GetReady();
+  if (p != m_pLeftAt || m_nStarts == 0 || input.ReadyFills() != m_nWindowFills) [[unlikely]]
+  {
+    if (!OpenWindow(input, p))
+      return TakeInBlocks(p);
+  }
+  for (;;)
+  {
+    uint64_t starts = m_nStarts;
+    int s = std::countr_zero(starts);
+    if (s >= TextScan::WINDOW)
+      __builtin_unreachable();
+    unsigned char const* q = m_pWindow + s;
+    unsigned char start = s_Chars.startOf[*q];
+    switch (start)
+    {
+    case START_WORD:
+    case START_NUMBER:
+    {
+      uint64_t rest = m_nEnds >> s;
+      if (rest == 0)
+        break;
+      int n = std::countr_zero(rest);
+      // The byte after the word is left to the next token. (The byte-wise reading takes a
+      // blank after a word with it; the line count is the same either way.)
+      unsigned char const* next = q + n;
+      m_nStarts = starts & (starts - 1);
+      m_pLeftAt = next;
+      input.ConsumeTextTo(next);
+      // Whole blocks are copied: the text's length cuts them.
+      if (n < BLOCK) [[likely]]
+      {
+        std::memcpy(m_Current.GetFreshBuffer(), q, BLOCK);
+        EndFreshText(m_Current, n);
+        if (start == START_NUMBER)
+        {
+          m_Current.SetKind(TOKEN_NUMBER);
+          return 1;
+        }
+        return DeliverShortKind(q, n);
+      }
+      std::memcpy(m_Current.GetFreshBuffer(), q, TextScan::WINDOW);
+      EndFreshText(m_Current, n);
+      m_Current.SetKind(start == START_NUMBER ? TOKEN_NUMBER : KeywordKind(n));
+      return 1;
+    }
+    case START_SINGLE:
+    {
+      unsigned char c = *q;
+      m_nStarts = starts & (starts - 1);
+      m_pLeftAt = q + 1;
+      input.ConsumeTextTo(q + 1);
+      m_Current.GetFreshBuffer()[0] = static_cast<char>(c);
+      EndFreshText(m_Current, 1);
+      m_Current.SetKind(s_Chars.singleKind[c]);
+      return 1;
+    }
+    case START_QUOTE:
+    {
+      uint64_t rest = m_nQuotes >> s >> 1;
+      if (rest == 0)
+        break;
+      int n = std::countr_zero(rest);
+      unsigned char const* next = q + n + 2;
+      m_nStarts = starts & (starts - 1);
+      m_pLeftAt = next;
+      input.ConsumeTextTo(next);
+      if (n < BLOCK) [[likely]]
+        std::memcpy(m_Current.GetFreshBuffer(), q + 1, BLOCK);
+      else
+        std::memcpy(m_Current.GetFreshBuffer(), q + 1, TextScan::WINDOW);
+      EndFreshText(m_Current, n);
+      m_Current.SetKind(TOKEN_STRING);
+      return 1;
+    }
+    default:
+      // A comment.
+      m_nStarts = 0;
+      return TakeInBlocks(q);
+    }
+    // The token runs past the window: once more in a window from its start, or, when it does
+    // not fit one, in blocks.
+    if (s == 0 || !OpenWindow(input, q))
+    {
+      m_nStarts = 0;
+      return TakeInBlocks(q);
+    }
+  }
+}
+
+int CTextLexer::TakeInBlocks(unsigned char const* p)
+{
   // The common tokens, starting a block of bytes before the end of the ready range, are taken
   // here in one pass over blocks; comments and whatever reaches the end of the range go
   // through ReadRest, which gives the same.
   CFile& input = *m_pScan;
-  unsigned char const* p = input.GetReady();
   unsigned char const* const end = input.GetReadyEnd();
   // Two blocks: a token that follows blanks ending in the first still has a block. (Compared
   // as numbers: the pointer to the end less two blocks may lie before the range.)

@@ -58,6 +58,12 @@ private:
   int KeywordKind(int length);
   template <int WORDS, int SIZE>
   int CachedKind(SWordCache<WORDS, SIZE>& cache, int length);
+  // Classifies the 64 bytes from p, which must be at a token's start or before it with only
+  // blanks between, into the window; false when fewer than two windows of bytes are ready
+  // there or the window holds no token start.
+  bool OpenWindow(CFile& input, unsigned char const* p);
+  // The token from p, scanned in blocks of 16 bytes, without the window.
+  [[gnu::noinline]] int TakeInBlocks(unsigned char const* p);
   // The rest of the token after the scan in blocks stopped.
   [[gnu::noinline]] int ReadRest();
   // A string whose closing quotation mark is not in the block at first.
@@ -78,4 +84,17 @@ private:
   // no caches.
   int m_nKindsGeneration;
   std::unique_ptr<SWordKinds> m_pWordKinds;
+
+  // The window: the classes of the 64 ready bytes from m_pWindow, bit i for byte i. The starts
+  // are those of the tokens not taken from it yet; a word ends at the first end after its
+  // start, a string at the next quotation mark. The window holds while the
+  // input stands where the last token taken from it left it, in the same ready range: each
+  // token then costs a few operations on these masks, and the next token's place does not
+  // wait for this one's bytes.
+  unsigned char const* m_pWindow = nullptr;
+  unsigned char const* m_pLeftAt = nullptr;
+  uint64_t m_nStarts = 0;
+  uint64_t m_nEnds = 0;
+  uint64_t m_nQuotes = 0;
+  uint32_t m_nWindowFills = 0;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The byte scans of the text encoding, sixteen bytes at a time: which bytes of a block are
 // white space, which may end a word, which are quotation marks, and how many line feeds a
-// range holds. Bit i of a mask stands for byte i of the block. Every scan has a portable form
+// range holds; and the classes of a window of 64 bytes at once, from which the lexer takes
+// several tokens without looking at their bytes again. Bit i of a mask stands for byte i of
+// the block or window. Every scan has a portable form
 // and, where the processor has SSE2 (every x86-64 one), a vector form without a branch per
 // byte; TextScan::SFast is the one to use, and tests compare the two.
 //
@@ -20,6 +22,15 @@
 namespace TextScan
 {
 constexpr int BLOCK = 16;
+constexpr int WINDOW = 64;
+
+// The classes of the bytes of a window: bit i for byte i.
+struct SWindow
+{
+  uint64_t blanks;    // IsBlank
+  uint64_t ends;      // EndsWord
+  uint64_t quotes;    // "
+};
 
 // White space: blank, tab, line feed, vertical tab, form feed, carriage return.
 constexpr bool IsBlank(unsigned char c)
@@ -55,6 +66,18 @@ struct SPortable
   static unsigned WordEndMask(unsigned char const* p) { return Mask<EndsWord>(p); }
   static unsigned WordEndCandidates(unsigned char const* p) { return WordEndMask(p); }
   static unsigned QuoteMask(unsigned char const* p) { return Mask<IsQuote>(p); }
+
+  static SWindow Window(unsigned char const* p)
+  {
+    SWindow w{};
+    for (int i = 0; i < WINDOW; ++i)
+    {
+      w.blanks |= static_cast<uint64_t>(IsBlank(p[i])) << i;
+      w.ends |= static_cast<uint64_t>(EndsWord(p[i])) << i;
+      w.quotes |= static_cast<uint64_t>(IsQuote(p[i])) << i;
+    }
+    return w;
+  }
 
   static ptrdiff_t CountLineFeeds(unsigned char const* from, unsigned char const* to)
   {
@@ -111,6 +134,28 @@ struct SSse2
   static unsigned QuoteMask(unsigned char const* p)
   {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(p), _mm_set1_epi8('"'))));
+  }
+
+  static SWindow Window(unsigned char const* p)
+  {
+    SWindow w{};
+    for (int b = 0; b < WINDOW / BLOCK; ++b)
+    {
+      __m128i v = Load(p + b * BLOCK);
+      __m128i blank = Blanks(v);
+      __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+      // ; = { } are 3B 3D 7B 7D: with bit 6 set, each of the four is 7B or 7D, and no other byte.
+      __m128i high = _mm_or_si128(v, _mm_set1_epi8(0x40));
+      __m128i end = _mm_or_si128(_mm_or_si128(blank, InRange(v, '!', '#' - '!')), _mm_cmpeq_epi8(high, _mm_set1_epi8('{')));
+      end = _mm_or_si128(end, _mm_cmpeq_epi8(high, _mm_set1_epi8('}')));
+      end = _mm_or_si128(end, InRange(v, '(', ')' - '('));
+      end = _mm_or_si128(end, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+      int shift = b * BLOCK;
+      w.blanks |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(blank))) << shift;
+      w.ends |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(end))) << shift;
+      w.quotes |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(quote))) << shift;
+    }
+    return w;
   }
 
   static ptrdiff_t CountLineFeeds(unsigned char const* from, unsigned char const* to)

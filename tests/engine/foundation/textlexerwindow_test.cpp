@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/foundation/textscan.h"
+#include "scriptfixture.h"
+
+// The text lexer classifies 64 bytes at a time and takes several tokens from one window of
+// classes; these tests hold it to the byte-wise reading of the same text, with tokens across
+// the windows' edges and across the refills of a buffered file.
+
+TEST(TextScan, WindowClassesGiveThePortableBits)
+{
+#if defined(__SSE2__)
+  using Fast = TextScan::SSse2;
+  using Portable = TextScan::SPortable;
+  auto same = [](unsigned char const* window) {
+    TextScan::SWindow fast = Fast::Window(window);
+    TextScan::SWindow portable = Portable::Window(window);
+    return std::tie(fast.blanks, fast.ends, fast.quotes) ==
+           std::tie(portable.blanks, portable.ends, portable.quotes);
+  };
+  // Every byte value at every place, among word characters and among blanks, and random
+  // mixes of the bytes at the edges of the classes.
+  for (unsigned char filler : {'a', ' ', '\xFF'})
+    for (int value = 0; value < 256; ++value)
+      for (int at = 0; at < TextScan::WINDOW; ++at)
+      {
+        unsigned char window[TextScan::WINDOW];
+        std::fill(std::begin(window), std::end(window), filler);
+        window[at] = static_cast<unsigned char>(value);
+        ASSERT_TRUE(same(window)) << value << " at " << at;
+      }
+  static unsigned char const edges[] = {0, 8, 9, 13, 14, 31, ' ', '!', '"', '#', '$', '\'', '(', ')', '*',
+                                        ',', '-', ':', ';', '<', '=', '>', '[', '{', '|', '}', '~', 0x7F,
+                                        0x80, 0xBB, 0xFB, 0xFD, 0xFF};
+  std::mt19937 random(64);
+  for (int round = 0; round < 2000; ++round)
+  {
+    unsigned char window[TextScan::WINDOW];
+    for (unsigned char& b : window)
+      b = edges[random() % std::size(edges)];
+    ASSERT_TRUE(same(window)) << "round " << round;
+  }
+#else
+  GTEST_SKIP() << "no vector scans on this processor";
+#endif
+}
+
+namespace
+{
+using Traced = std::vector<std::tuple<int, std::string, int>>;
+
+// Every token with the line the lexer stands on after it. Some tokens are handed back and
+// taken again, and some next tokens peeked at, as a reader does: neither may move the input.
+Traced Trace(CLexer* lexer, bool peeking)
+{
+  std::unique_ptr<CLexer> owner(lexer);
+  Traced out;
+  for (int i = 0;; ++i)
+  {
+    int result = lexer->Next();
+    if (result == 0)
+      break;
+    out.emplace_back(lexer->Tok()->GetKind(), lexer->Tok()->GetString(), lexer->LineNumber());
+    if (peeking && i % 3 == 0)
+    {
+      lexer->PutBack(result);
+      if (lexer->Next() != result || std::get<1>(out.back()) != lexer->Tok()->GetString())
+        out.emplace_back(-1, "lost by PutBack", i);
+    }
+    if (peeking && i % 5 == 0)
+      lexer->Peek();
+  }
+  return out;
+}
+
+std::string Word(std::mt19937& random, int length)
+{
+  static char const letters[] = "abcdefghijklmnopqrstuvwxyzABCXYZ_0123456789.-\xE9\xFF";
+  std::string word;
+  for (int k = 0; k < length; ++k)
+    word += letters[random() % (sizeof letters - 1)];
+  return word;
+}
+
+// Texts shaped like data files (indented statements, numbers, dates, quoted names), with the
+// pieces that make the window give up a token: comments (also holding quotation marks),
+// strings over lines and holding delimiters, words and strings of the lengths at the block,
+// window and token limits, long blank runs, a quotation mark never closed.
+std::string DataScript(std::mt19937& random, int pieces)
+{
+  static std::string const fixed[] = {
+      "\tkey=value\n", "\t\tbase_tax=3.452\n", "date=1444.11.11\n", "name=\"Some Name\"\n", "owner = SWE\r\n",
+      "{", "}", "=", " ", "\t", "\n", "\r\n", "# note \"quoted\" = {\n", "; x\n", "!\n", "#\n", "\xFF",
+      "\"a { b = # c ; d\nnext line\"", "\"\"", "yes", "no", "-12", "a,b", "(1 2)", "x\"y\"z",
+  };
+  static int const lengths[] = {1, 2, 7, 15, 16, 17, 31, 32, 33, 47, 62, 63, 64, 65, 127, 128, 254, 255, 256, 300};
+  std::string text;
+  for (int i = 0; i < pieces; ++i)
+  {
+    switch (random() % 6)
+    {
+    case 0:
+    case 1:
+      text += fixed[random() % std::size(fixed)];
+      break;
+    case 2:
+      text += Word(random, lengths[random() % std::size(lengths)]);
+      text += random() % 2 == 0 ? " " : "=";
+      break;
+    case 3:
+      text += "\"" + Word(random, lengths[random() % std::size(lengths)]) + "\"";
+      break;
+    case 4:
+      text.append(random() % 8 == 0 ? 60 + random() % 80 : random() % 6, random() % 3 == 0 ? '\t' : ' ');
+      break;
+    default:
+      text += Word(random, 1 + static_cast<int>(random() % 12)) + "=" + Word(random, 1 + static_cast<int>(random() % 8)) + "\n";
+      break;
+    }
+  }
+  switch (random() % 4)
+  {
+  case 0:
+    text += "\"cut off inside a string";
+    break;
+  case 1:
+    text += "# cut off inside a comment";
+    break;
+  case 2:
+    text += "\"";
+    break;
+  default:
+    break;
+  }
+  return text;
+}
+} // namespace
+
+TEST(TextLexer, WindowsAgreeWithReadingByteByByte)
+{
+  // A plain disc file is read byte by byte: the reference. The same text from memory and from
+  // a buffered file (several refills of its buffer) goes through the windows; a lead of 0 to
+  // 69 bytes moves every token across the windows' edges from round to round.
+  char pattern[] = "/tmp/textlexerwindow_testXXXXXX";
+  char* folder = mkdtemp(pattern);
+  ASSERT_NE(folder, nullptr);
+  std::string path = std::string(folder) + "/script.txt";
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 140; ++round)
+  {
+    std::string text = std::string(static_cast<size_t>(round % 70), round % 2 == 0 ? ' ' : '\n') +
+                       DataScript(random, round % 10 == 9 ? 3000 : 100 + round * 5);
+    {
+      FILE* file = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fwrite(text.data(), 1, text.size(), file);
+      std::fclose(file);
+    }
+    Traced expected = Trace(new CTextLexer(new CDiscFile(path.c_str(), false)), false);
+    Traced expectedPeeking = Trace(new CTextLexer(new CDiscFile(path.c_str(), false)), true);
+    SScriptInput input(text);
+    struct
+    {
+      char const* what;
+      Traced got;
+      Traced const& expected;
+    } const runs[] = {
+        {"memory", Trace(input.Text(), false), expected},
+        {"buffered", Trace(new CTextLexer(path.c_str()), false), expected},
+        {"memory, peeking", Trace(input.Text(), true), expectedPeeking},
+        {"buffered, peeking", Trace(new CTextLexer(path.c_str()), true), expectedPeeking},
+    };
+    for (auto const& run : runs)
+    {
+      size_t at = 0;
+      while (at < run.got.size() && at < run.expected.size() && run.got[at] == run.expected[at])
+        ++at;
+      ASSERT_EQ(run.got, run.expected) << "round " << round << ", " << run.what << ", first difference at token " << at;
+    }
+  }
+  std::remove(path.c_str());
+  rmdir(folder);
+}
