@@ -404,95 +404,117 @@ int CTextLexer::GetTok()
     m_bReadAhead = false;
     return m_nSavedResult;
   }
+  // Only this lexer consumes its input's ready bytes, and it drops the window whenever it
+  // reads otherwise: the window holds while it has starts left and the range is the same.
+  if (m_nStarts == 0 || m_pScan->ReadyFills() != m_nWindowFills) [[unlikely]]
+    return TakeFromNewWindow(m_pScan->GetReady());
+  return TakeFromWindow();
+}
+
+int CTextLexer::TakeFromNewWindow(unsigned char const* p)
+{
+  if (!OpenWindow(*m_pScan, p))
+  {
+    m_nStarts = 0;
+    return TakeInBlocks(p);
+  }
+  return TakeFromWindow();
+}
+
+inline int CTextLexer::TakeFromWindow()
+{
   CFile& input = *m_pScan;
-  unsigned char const* p = input.GetReady();
-  if (p != m_pLeftAt || m_nStarts == 0 || input.ReadyFills() != m_nWindowFills) [[unlikely]]
+  uint64_t starts = m_nStarts;
+  int s = std::countr_zero(starts);
+  if (s >= TextScan::WINDOW)
+    __builtin_unreachable();
+  unsigned char const* q = m_pWindow + s;
+  unsigned char start = s_Chars.startOf[*q];
+  switch (start)
   {
-    if (!OpenWindow(input, p))
-      return TakeInBlocks(p);
-  }
-  for (;;)
+  case START_WORD:
+  case START_NUMBER:
   {
-    uint64_t starts = m_nStarts;
-    int s = std::countr_zero(starts);
-    if (s >= TextScan::WINDOW)
-      __builtin_unreachable();
-    unsigned char const* q = m_pWindow + s;
-    unsigned char start = s_Chars.startOf[*q];
-    switch (start)
+    uint64_t rest = m_nEnds >> s;
+    if (rest == 0)
+      break;
+    int n = std::countr_zero(rest);
+    if (s_Chars.afterWord[q[n]] == AFTER_WORD) [[unlikely]]
     {
-    case START_WORD:
-    case START_NUMBER:
+      // A word character the candidates take in.
+      m_nStarts = 0;
+      return TakeInBlocks(q);
+    }
+    // The byte after the word is left to the next token. (The byte-wise reading takes a
+    // blank after a word with it; the line count is the same either way.)
+    m_nStarts = starts & (starts - 1);
+    input.ConsumeTextTo(q + n);
+    // Whole blocks are copied: the text's length cuts them.
+    if (n < BLOCK) [[likely]]
     {
-      uint64_t rest = m_nEnds >> s;
-      if (rest == 0)
-        break;
-      int n = std::countr_zero(rest);
-      // The byte after the word is left to the next token. (The byte-wise reading takes a
-      // blank after a word with it; the line count is the same either way.)
-      unsigned char const* next = q + n;
-      m_nStarts = starts & (starts - 1);
-      m_pLeftAt = next;
-      input.ConsumeTextTo(next);
-      // Whole blocks are copied: the text's length cuts them.
-      if (n < BLOCK) [[likely]]
+      std::memcpy(m_Current.GetFreshBuffer(), q, BLOCK);
+      EndFreshText(m_Current, n);
+      if (start == START_NUMBER)
       {
-        std::memcpy(m_Current.GetFreshBuffer(), q, BLOCK);
-        EndFreshText(m_Current, n);
-        if (start == START_NUMBER)
-        {
-          m_Current.SetKind(TOKEN_NUMBER);
-          return 1;
-        }
-        return DeliverShortKind(q, n);
+        m_Current.SetKind(TOKEN_NUMBER);
+        return 1;
       }
-      std::memcpy(m_Current.GetFreshBuffer(), q, TextScan::WINDOW);
-      EndFreshText(m_Current, n);
-      m_Current.SetKind(start == START_NUMBER ? TOKEN_NUMBER : KeywordKind(n));
-      return 1;
+      return DeliverShortKind(q, n);
     }
-    case START_SINGLE:
-    {
-      unsigned char c = *q;
-      m_nStarts = starts & (starts - 1);
-      m_pLeftAt = q + 1;
-      input.ConsumeTextTo(q + 1);
-      m_Current.GetFreshBuffer()[0] = static_cast<char>(c);
-      EndFreshText(m_Current, 1);
-      m_Current.SetKind(s_Chars.singleKind[c]);
-      return 1;
-    }
-    case START_QUOTE:
-    {
-      uint64_t rest = m_nQuotes >> s >> 1;
-      if (rest == 0)
-        break;
-      int n = std::countr_zero(rest);
-      unsigned char const* next = q + n + 2;
-      m_nStarts = starts & (starts - 1);
-      m_pLeftAt = next;
-      input.ConsumeTextTo(next);
-      if (n < BLOCK) [[likely]]
-        std::memcpy(m_Current.GetFreshBuffer(), q + 1, BLOCK);
-      else
-        std::memcpy(m_Current.GetFreshBuffer(), q + 1, TextScan::WINDOW);
-      EndFreshText(m_Current, n);
-      m_Current.SetKind(TOKEN_STRING);
-      return 1;
-    }
-    default:
-      // A comment.
-      m_nStarts = 0;
-      return TakeInBlocks(q);
-    }
-    // The token runs past the window: once more in a window from its start, or, when it does
-    // not fit one, in blocks.
-    if (s == 0 || !OpenWindow(input, q))
-    {
-      m_nStarts = 0;
-      return TakeInBlocks(q);
-    }
+    return TakeWindowText(q, n, start == START_NUMBER ? TOKEN_NUMBER : -1);
   }
+  case START_SINGLE:
+  {
+    unsigned char c = *q;
+    m_nStarts = starts & (starts - 1);
+    input.ConsumeTextTo(q + 1);
+    m_Current.GetFreshBuffer()[0] = static_cast<char>(c);
+    EndFreshText(m_Current, 1);
+    m_Current.SetKind(s_Chars.singleKind[c]);
+    return 1;
+  }
+  case START_QUOTE:
+  {
+    uint64_t rest = m_nQuotes >> s >> 1;
+    if (rest == 0)
+      break;
+    int n = std::countr_zero(rest);
+    m_nStarts = starts & (starts - 1);
+    input.ConsumeTextTo(q + n + 2);
+    if (n >= BLOCK) [[unlikely]]
+      return TakeWindowText(q + 1, n, TOKEN_STRING);
+    std::memcpy(m_Current.GetFreshBuffer(), q + 1, BLOCK);
+    EndFreshText(m_Current, n);
+    m_Current.SetKind(TOKEN_STRING);
+    return 1;
+  }
+  default:
+    // A comment.
+    m_nStarts = 0;
+    return TakeInBlocks(q);
+  }
+  // The token runs past the window: once more in a window from its start, or, when it does
+  // not fit one, in blocks.
+  if (s != 0)
+    return TakeFromNewWindow(q);
+  m_nStarts = 0;
+  return TakeInBlocks(q);
+}
+
+int CTextLexer::TakeWindowText(unsigned char const* from, int length, int kind)
+{
+  // Four blocks, which hold any text that ends in the window; the length cuts them.
+  using Chunk = char __attribute__((vector_size(BLOCK)));
+  char* text = m_Current.GetFreshBuffer();
+  for (int b = 0; b < TextScan::WINDOW; b += BLOCK)
+  {
+    Chunk chunk;
+    std::memcpy(&chunk, from + b, sizeof chunk);
+    std::memcpy(text + b, &chunk, sizeof chunk);
+  }
+  EndFreshText(m_Current, length);
+  m_Current.SetKind(kind >= 0 ? kind : KeywordKind(length));
+  return 1;
 }
 
 int CTextLexer::TakeInBlocks(unsigned char const* p)

@@ -62,6 +62,13 @@ private:
   // blanks between, into the window; false when fewer than two windows of bytes are ready
   // there or the window holds no token start.
   bool OpenWindow(CFile& input, unsigned char const* p);
+  // The next token from the window, which has a start left; TakeFromNewWindow opens one at p
+  // first.
+  int TakeFromWindow();
+  [[gnu::noinline]] int TakeFromNewWindow(unsigned char const* p);
+  // A word or string of 16 or more characters from the window: its text of the given length
+  // from `from`, and the kind, or -1 for the kind of the word.
+  [[gnu::noinline]] int TakeWindowText(unsigned char const* from, int length, int kind);
   // The token from p, scanned in blocks of 16 bytes, without the window.
   [[gnu::noinline]] int TakeInBlocks(unsigned char const* p);
   // The rest of the token after the scan in blocks stopped.
@@ -86,13 +93,12 @@ private:
   std::unique_ptr<SWordKinds> m_pWordKinds;
 
   // The window: the classes of the 64 ready bytes from m_pWindow, bit i for byte i. The starts
-  // are those of the tokens not taken from it yet; a word ends at the first end after its
-  // start, a string at the next quotation mark. The window holds while the
-  // input stands where the last token taken from it left it, in the same ready range: each
-  // token then costs a few operations on these masks, and the next token's place does not
-  // wait for this one's bytes.
+  // are those of the tokens not taken from it yet; a word ends at the first end candidate
+  // after its start (when that is an end), a string at the next quotation mark. The window
+  // holds while the input's ready range is the one it was made in (the lexer consumes it
+  // alone, and sets the starts to none when it reads otherwise): each token then costs a few
+  // operations on these masks, and the next token's place does not wait for this one's bytes.
   unsigned char const* m_pWindow = nullptr;
-  unsigned char const* m_pLeftAt = nullptr;
   uint64_t m_nStarts = 0;
   uint64_t m_nEnds = 0;
   uint64_t m_nQuotes = 0;

@@ -28,7 +28,7 @@ constexpr int WINDOW = 64;
 struct SWindow
 {
   uint64_t blanks;    // IsBlank
-  uint64_t ends;      // EndsWord
+  uint64_t ends;      // as WordEndCandidates
   uint64_t quotes;    // "
 };
 
@@ -142,18 +142,14 @@ struct SSse2
     for (int b = 0; b < WINDOW / BLOCK; ++b)
     {
       __m128i v = Load(p + b * BLOCK);
-      __m128i blank = Blanks(v);
-      __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
-      // ; = { } are 3B 3D 7B 7D: with bit 6 set, each of the four is 7B or 7D, and no other byte.
+      // The word end candidates as WordEndCandidates makes them.
+      __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(',')), v);
       __m128i high = _mm_or_si128(v, _mm_set1_epi8(0x40));
-      __m128i end = _mm_or_si128(_mm_or_si128(blank, InRange(v, '!', '#' - '!')), _mm_cmpeq_epi8(high, _mm_set1_epi8('{')));
-      end = _mm_or_si128(end, _mm_cmpeq_epi8(high, _mm_set1_epi8('}')));
-      end = _mm_or_si128(end, InRange(v, '(', ')' - '('));
-      end = _mm_or_si128(end, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+      __m128i end = _mm_or_si128(_mm_cmpeq_epi8(high, _mm_set1_epi8('{')), _mm_cmpeq_epi8(high, _mm_set1_epi8('}')));
       int shift = b * BLOCK;
-      w.blanks |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(blank))) << shift;
-      w.ends |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(end))) << shift;
-      w.quotes |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(quote))) << shift;
+      w.blanks |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(Blanks(v)))) << shift;
+      w.ends |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, end)))) << shift;
+      w.quotes |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))))) << shift;
     }
     return w;
   }

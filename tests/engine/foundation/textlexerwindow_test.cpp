@@ -20,11 +20,15 @@ TEST(TextScan, WindowClassesGiveThePortableBits)
 #if defined(__SSE2__)
   using Fast = TextScan::SSse2;
   using Portable = TextScan::SPortable;
+  // The end candidates hold every word end, and besides those only bytes up to ','.
   auto same = [](unsigned char const* window) {
     TextScan::SWindow fast = Fast::Window(window);
     TextScan::SWindow portable = Portable::Window(window);
-    return std::tie(fast.blanks, fast.ends, fast.quotes) ==
-           std::tie(portable.blanks, portable.ends, portable.quotes);
+    bool endsHeld = (fast.ends & portable.ends) == portable.ends;
+    for (int i = 0; i < TextScan::WINDOW; ++i)
+      if ((fast.ends & ~portable.ends) >> i & 1 && window[i] > ',')
+        endsHeld = false;
+    return endsHeld && fast.blanks == portable.blanks && fast.quotes == portable.quotes;
   };
   // Every byte value at every place, among word characters and among blanks, and random
   // mixes of the bytes at the edges of the classes.
@@ -93,13 +97,16 @@ std::string Word(std::mt19937& random, int length)
 // Texts shaped like data files (indented statements, numbers, dates, quoted names), with the
 // pieces that make the window give up a token: comments (also holding quotation marks),
 // strings over lines and holding delimiters, words and strings of the lengths at the block,
-// window and token limits, long blank runs, a quotation mark never closed.
+// window and token limits, long blank runs, a quotation mark never closed, and the word
+// characters among the bytes a vector scan takes for word ends.
 std::string DataScript(std::mt19937& random, int pieces)
 {
   static std::string const fixed[] = {
       "\tkey=value\n", "\t\tbase_tax=3.452\n", "date=1444.11.11\n", "name=\"Some Name\"\n", "owner = SWE\r\n",
       "{", "}", "=", " ", "\t", "\n", "\r\n", "# note \"quoted\" = {\n", "; x\n", "!\n", "#\n", "\xFF",
       "\"a { b = # c ; d\nnext line\"", "\"\"", "yes", "no", "-12", "a,b", "(1 2)", "x\"y\"z",
+      // Word characters a vector scan may take for ends.
+      "cost$=5", "it's", "$x", "\x01\x1f", "+5*2", "a%b&c", std::string(1, '\0'),
   };
   static int const lengths[] = {1, 2, 7, 15, 16, 17, 31, 32, 33, 47, 62, 63, 64, 65, 127, 128, 254, 255, 256, 300};
   std::string text;
