@@ -380,15 +380,10 @@ bool CTextLexer::OpenWindow(CFile& input, unsigned char const* p)
   if (reinterpret_cast<uintptr_t>(p) + 2 * TextScan::WINDOW > reinterpret_cast<uintptr_t>(input.GetReadyEnd()))
     return false;
   TextScan::SWindow w = Scan::Window(p);
-  // The bytes from an opening quotation mark up to its closing one (the window begins outside
-  // a string): a running parity of the marks.
-  uint64_t inString = w.quotes;
-  for (int shift = 1; shift < 64; shift *= 2)
-    inString ^= inString << shift;
   // A token starts at a byte that is no blank after an end (or the window's first byte), or
-  // at a delimiter; not inside a string nor at its closing mark. Comments are not followed:
-  // their first byte is a start, where the window is given up.
-  uint64_t starts = ~w.blanks & (w.ends << 1 | w.ends | 1) & ~(inString ^ w.quotes);
+  // at a delimiter. The bytes of a string may look like starts: taking the string drops them.
+  // Comments are not followed: their first byte is a start, where the window is given up.
+  uint64_t starts = ~w.blanks & (w.ends << 1 | w.ends | 1);
   m_pWindow = p;
   m_nStarts = starts;
   m_nEnds = w.ends;
@@ -479,7 +474,8 @@ inline int CTextLexer::TakeFromWindow()
     if (rest == 0)
       break;
     int n = std::countr_zero(rest);
-    m_nStarts = starts & (starts - 1);
+    // Past the closing quotation mark, at s + n + 1 (at most the window's last byte).
+    m_nStarts = starts & ~((uint64_t{2} << (s + n + 1)) - 1);
     input.ConsumeTextTo(q + n + 2);
     if (n >= BLOCK) [[unlikely]]
       return TakeWindowText(q + 1, n, TOKEN_STRING);
