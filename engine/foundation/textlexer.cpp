@@ -373,12 +373,12 @@ int CTextLexer::ScanReady(bool& inComment)
   }
 }
 
-bool CTextLexer::OpenWindow(CFile& input, unsigned char const* p)
+uint64_t CTextLexer::OpenWindow(CFile& input, unsigned char const* p)
 {
   // Two windows: a token starting in this one is copied in blocks that may reach into the next.
   // (Compared as numbers, as in the scan in blocks.)
   if (reinterpret_cast<uintptr_t>(p) + 2 * TextScan::WINDOW > reinterpret_cast<uintptr_t>(input.GetReadyEnd()))
-    return false;
+    return 0;
   TextScan::SWindow w = Scan::Window(p);
   // A token starts at a byte that is no blank after an end (or the window's first byte), or
   // at a delimiter. The bytes of a string may look like starts: taking the string drops them.
@@ -389,7 +389,7 @@ bool CTextLexer::OpenWindow(CFile& input, unsigned char const* p)
   m_nEnds = w.ends;
   m_nQuotes = w.quotes;
   m_nWindowFills = input.ReadyFills();
-  return starts != 0;
+  return starts;
 }
 
 int CTextLexer::GetTok()
@@ -401,29 +401,30 @@ int CTextLexer::GetTok()
   }
   // Only this lexer consumes its input's ready bytes, and it drops the window whenever it
   // reads otherwise: the window holds while it has starts left and the range is the same.
-  if (m_nStarts == 0 || m_pScan->ReadyFills() != m_nWindowFills) [[unlikely]]
+  uint64_t starts = m_nStarts;
+  if (starts == 0 || m_pScan->ReadyFills() != m_nWindowFills) [[unlikely]]
     return TakeFromNewWindow(m_pScan->GetReady());
-  return TakeFromWindow();
+  return TakeFromWindow(m_pWindow, starts);
 }
 
 int CTextLexer::TakeFromNewWindow(unsigned char const* p)
 {
-  if (!OpenWindow(*m_pScan, p))
+  uint64_t starts = OpenWindow(*m_pScan, p);
+  if (starts == 0)
   {
     m_nStarts = 0;
     return TakeInBlocks(p);
   }
-  return TakeFromWindow();
+  return TakeFromWindow(p, starts);
 }
 
-inline int CTextLexer::TakeFromWindow()
+inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t starts)
 {
   CFile& input = *m_pScan;
-  uint64_t starts = m_nStarts;
   int s = std::countr_zero(starts);
   if (s >= TextScan::WINDOW)
     __builtin_unreachable();
-  unsigned char const* q = m_pWindow + s;
+  unsigned char const* q = window + s;
   unsigned char start = s_Chars.startOf[*q];
   switch (start)
   {

@@ -59,12 +59,12 @@ private:
   template <int WORDS, int SIZE>
   int CachedKind(SWordCache<WORDS, SIZE>& cache, int length);
   // Classifies the 64 bytes from p, which must be at a token's start or before it with only
-  // blanks between, into the window; false when fewer than two windows of bytes are ready
-  // there or the window holds no token start.
-  bool OpenWindow(CFile& input, unsigned char const* p);
-  // The next token from the window, which has a start left; TakeFromNewWindow opens one at p
-  // first.
-  int TakeFromWindow();
+  // blanks between, into the window; returns its starts, none when fewer than two windows of
+  // bytes are ready there.
+  uint64_t OpenWindow(CFile& input, unsigned char const* p);
+  // The next token from the window at `window` with its starts (some left); TakeFromNewWindow
+  // opens one at p first.
+  int TakeFromWindow(unsigned char const* window, uint64_t starts);
   [[gnu::noinline]] int TakeFromNewWindow(unsigned char const* p);
   // A word or string of 16 or more characters from the window: its text of the given length
   // from `from`, and the kind, or -1 for the kind of the word.
