@@ -41,6 +41,7 @@ bool CReader::IsAtListEnd()
 {
   if (m_pLexer == nullptr)
     return true;
+  KeepValue();
   CToken* next = m_pLexer->Peek();
   if (next->Match(TOKEN_END))
   {
@@ -54,11 +55,14 @@ bool CReader::IsAtFileEnd()
 {
   if (m_pLexer == nullptr)
     return true;
+  KeepValue();
   return m_pLexer->Peek()->Match(TOKEN_END);
 }
 
 CToken* CReader::GetLast()
 {
+  // The token handed out may be the value itself, and writable.
+  KeepValue();
   return m_pLexer->Tok();
 }
 
@@ -66,7 +70,7 @@ CToken* CReader::GetLast()
 // is not key "=" value goes to the functions after it.
 inline void CReader::ReadStatementAfterKey(CLexer& lexer)
 {
-  CToken const& current = *lexer.Tok();
+  CToken& current = *lexer.Tok();
   bool blockKey = current.Match(TOKEN_OPEN_BRACE);
   m_Key = current;
   if (blockKey) [[unlikely]]
@@ -91,7 +95,7 @@ inline void CReader::ReadStatementAfterKey(CLexer& lexer)
     ReadStatementWithoutValue();
     return;
   }
-  m_Value = current;
+  m_pValue = &current;
   m_bStatementComplete = true;
 }
 
@@ -100,6 +104,7 @@ void CReader::ReadSimpleStatement()
   m_bStatementComplete = false;
   if (m_pLexer == nullptr)
     return;
+  KeepValue();
   if (m_pLexer->Next() == 0)
   {
     // As a peek at the end leaves it.
@@ -116,6 +121,8 @@ void CReader::ReadSimpleStatement()
   CLexer* lexer = m_pLexer;
   if (lexer == nullptr) [[unlikely]]
     return false;
+  // The value before is replaced, cleared or, at the end of the list, used up: it needs no
+  // keeping.
   int result = lexer->Next();
   int kind = lexer->Tok()->GetKind();
   if (result == 0 || kind == TOKEN_CLOSE_BRACE || kind == TOKEN_END) [[unlikely]]
@@ -131,6 +138,8 @@ void CReader::ReadSimpleStatement()
 
 void CReader::EndList(int result)
 {
+  // The statements of the list are done with, and so is the last value.
+  ClearValue();
   m_pLexer->PutBack(result);
   if (m_pLexer->Tok()->Match(TOKEN_END))
     NoteInputError();
@@ -155,7 +164,7 @@ void CReader::ReadMembers(CPersistent& object)
 void CReader::ReadStatementWithBlockKey()
 {
   // A block cannot be a key: it is skipped whole, so the statements after it keep their place.
-  m_Value.Clear();
+  ClearValue();
   ReportMalformed();
   SkipBlockRest();
 }
@@ -166,13 +175,13 @@ void CReader::ReadStatementWithoutEquals(int result, int kind)
   {
     m_pLexer->PutBack(result);
     NoteInputError();
-    m_Value.Clear();
+    ClearValue();
     AddError("Malformed", CString(m_Key.GetString(), m_Key.GetLength()));
     return;
   }
   // The key stands without "="; the intruder is consumed unless it closes the block, and a
   // block standing there is skipped whole.
-  m_Value.Clear();
+  ClearValue();
   ReportMalformed();
   if (kind == TOKEN_CLOSE_BRACE)
     m_pLexer->PutBack(result);
@@ -183,7 +192,7 @@ void CReader::ReadStatementWithoutEquals(int result, int kind)
 void CReader::ReadStatementWithoutValue()
 {
   NoteInputError();
-  m_Value.Clear();
+  ClearValue();
   AddError("Malformed", CString(m_Key.GetString(), m_Key.GetLength()));
 }
 
@@ -225,16 +234,16 @@ void CReader::SkipBlockRest()
 
 void CReader::SkipToken()
 {
-  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+  if (!m_pValue->Match(TOKEN_OPEN_BRACE))
     return;
   // The block is skipped once; a second call for the same statement finds nothing to skip.
-  m_Value.Clear();
+  ClearValue();
   SkipBlockRest();
 }
 
 bool CReader::SkipBlockValue()
 {
-  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+  if (!m_pValue->Match(TOKEN_OPEN_BRACE))
     return false;
   ReportMalformed();
   SkipToken();
@@ -243,10 +252,10 @@ bool CReader::SkipBlockValue()
 
 bool CReader::OpensList()
 {
-  if (m_Value.Match(TOKEN_OPEN_BRACE))
+  if (m_pValue->Match(TOKEN_OPEN_BRACE))
   {
     // The block is being read now; the statement's value is used up.
-    m_Value.Clear();
+    ClearValue();
     return true;
   }
   if (m_pLexer == nullptr)
@@ -255,7 +264,7 @@ bool CReader::OpensList()
   if (current->Match(TOKEN_OPEN_BRACE))
     return true;
   // Nothing read yet: the file itself is the list.
-  if (current->Match(TOKEN_NONE) && m_Value.Match(TOKEN_NONE))
+  if (current->Match(TOKEN_NONE) && m_pValue->Match(TOKEN_NONE))
     return true;
   ReportMalformed();
   return false;
@@ -286,11 +295,13 @@ void CReader::ReadFixedPointApart(CFixedPoint& value)
   if (IsBinary())
   {
     int raw = value.GetRaw();
-    if (!m_Value.ReadValue(raw))
+    if (!m_pValue->ReadValue(raw))
       ReportMalformed();
     value.SetRaw(raw);
     return;
   }
+  // The conversion may rewrite the text, which is then the reader's own.
+  KeepValue();
   if (!m_Value.ReadValue(value))
     ReportMalformed();
 }
@@ -299,13 +310,14 @@ void CReader::Read(CString& value, bool allowLineFeeds)
 {
   if (SkipBlockValue())
     return;
-  if (!allowLineFeeds && std::memchr(m_Value.GetString(), '\n', static_cast<size_t>(m_Value.GetLength())) != nullptr)
+  CToken const& token = *m_pValue;
+  if (!allowLineFeeds && std::memchr(token.GetString(), '\n', static_cast<size_t>(token.GetLength())) != nullptr)
   {
     ReportMalformed();
     value = "Unreadable String";
     return;
   }
-  value = CString(m_Value.GetString(), m_Value.GetLength());
+  value = CString(token.GetString(), token.GetLength());
 }
 
 bool CReader::ReadElement(CToken& token, CFixedPoint& value)
@@ -349,12 +361,12 @@ void CReader::ReadUniformIntoArray(CArray<CFixedPoint>& array)
 
 void CReader::Read(CID& id)
 {
-  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+  if (!m_pValue->Match(TOKEN_OPEN_BRACE))
   {
     ReportMalformed();
     return;
   }
-  m_Value.Clear();
+  ClearValue();
   uint32_t number = id.GetNumber();
   uint32_t type = id.GetType();
   while (ReadListStatement())
@@ -368,7 +380,7 @@ void CReader::Read(CID& id)
     case KW_id:
     {
       int value = static_cast<int>(number);
-      if (!m_Value.ReadValue(value))
+      if (!m_pValue->ReadValue(value))
         ReportMalformed();
       number = static_cast<uint32_t>(value);
       break;
@@ -377,7 +389,7 @@ void CReader::Read(CID& id)
     case KW_type:
     {
       unsigned short value = static_cast<unsigned short>(type);
-      if (!m_Value.ReadValue(value))
+      if (!m_pValue->ReadValue(value))
         ReportMalformed();
       type = value;
       break;
@@ -385,7 +397,7 @@ void CReader::Read(CID& id)
     case KW_machineid:
     {
       unsigned short dropped = 0;
-      if (!m_Value.ReadValue(dropped))
+      if (!m_pValue->ReadValue(dropped))
         ReportMalformed();
       break;
     }
@@ -412,12 +424,12 @@ bool CReader::ReadNumberInto(T& value)
 template <class T>
 void CReader::ReadPointBlock(T& x, T& y)
 {
-  if (!m_Value.Match(TOKEN_OPEN_BRACE) && !m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
+  if (!m_pValue->Match(TOKEN_OPEN_BRACE) && !m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
   {
     ReportMalformed();
     return;
   }
-  m_Value.Clear();
+  ClearValue();
   // x = number y = number, in this order; each check that fails is reported and reading
   // goes on. A "}" met early ends the block; a nested block is skipped.
   int const expected[] = {KW_x, TOKEN_EQUALS, TOKEN_NUMBER, KW_y, TOKEN_EQUALS, TOKEN_NUMBER};
@@ -474,12 +486,12 @@ void CReader::Read(CPoint<int>& point)
 
 void CReader::ReadNumberBlock(float* values, int count)
 {
-  if (!m_Value.Match(TOKEN_OPEN_BRACE) && !m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
+  if (!m_pValue->Match(TOKEN_OPEN_BRACE) && !m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
   {
     ReportMalformed();
     return;
   }
-  m_Value.Clear();
+  ClearValue();
   for (int i = 0; i < count; ++i)
   {
     if (ReadToken() == 0)
@@ -518,12 +530,12 @@ void CReader::Read(CVector4<float>& vector)
 
 void CReader::Read(CBlob* blob)
 {
-  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+  if (!m_pValue->Match(TOKEN_OPEN_BRACE))
   {
     ReportMalformed();
     return;
   }
-  m_Value.Clear();
+  ClearValue();
   std::string joined;
   while (TakeListToken())
   {
@@ -563,7 +575,7 @@ CPersistent* CReader::CreateFromStatement(CFactory& factory)
   CPersistent* created = factory.Create(*this, m_Key.GetKind());
   if (created == nullptr)
     return nullptr;
-  if (!m_Value.Match(TOKEN_OPEN_BRACE))
+  if (!m_pValue->Match(TOKEN_OPEN_BRACE))
   {
     // An object always reads a block; anything else would make it read the statements of
     // the block around it.

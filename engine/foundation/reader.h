@@ -94,6 +94,7 @@ public:
   {
     if (m_pLexer == nullptr)
       return 0;
+    KeepValue();
     int result = m_pLexer->Next();
     if (result == 0)
       NoteInputError();
@@ -108,6 +109,7 @@ public:
   {
     if (m_pLexer == nullptr)
       return false;
+    KeepValue();
     int result = m_pLexer->Next();
     int kind = result == 0 ? static_cast<int>(TOKEN_END) : m_pLexer->Tok()->GetKind();
     if (kind != TOKEN_END && kind != TOKEN_CLOSE_BRACE)
@@ -122,7 +124,11 @@ public:
 
   CToken const& GetKey() const { return m_Key; }
   CToken const& GetOperator() const { return m_Operator; }
-  CToken& GetValue() { return m_Value; }
+  CToken& GetValue()
+  {
+    KeepValue();
+    return m_Value;
+  }
 
   // The object's own Read: the statements of its block up to and including the "}".
   void Read(CPersistent& object);
@@ -132,18 +138,18 @@ public:
   template <ReaderScalar T>
   void Read(T& value)
   {
-    if (m_Value.Match(TOKEN_OPEN_BRACE)) [[unlikely]]
+    if (m_pValue->Match(TOKEN_OPEN_BRACE)) [[unlikely]]
       SkipBlockValue();
-    else if (!m_Value.ReadValue(value)) [[unlikely]]
+    else if (!m_pValue->ReadValue(value)) [[unlikely]]
       ReportMalformed();
   }
   // Binary form: the raw value; text form: the fixed-point text.
   void Read(CFixedPoint& value)
   {
-    if (m_Value.Match(TOKEN_OPEN_BRACE) || m_bBinary) [[unlikely]]
+    if (m_pValue->Match(TOKEN_OPEN_BRACE) || m_bBinary) [[unlikely]]
       ReadFixedPointApart(value);
-    else if (!m_Value.ReadValue(value)) [[unlikely]]
-      ReportMalformed();
+    else if (!m_pValue->ReadWrittenValue(value)) [[unlikely]]
+      ReadFixedPointApart(value);
   }
   // The text; without line feeds allowed, a text holding one is "Malformed" and becomes
   // "Unreadable String".
@@ -179,7 +185,11 @@ public:
   int GetLineNumber() const;
   CString const& GetName() const { return m_Name; }
   CValueAssociativeArray<CString, void const*>& GetContext() { return m_Context; }
-  CLexer* GetLexer() { return m_pLexer; }
+  CLexer* GetLexer()
+  {
+    KeepValue();
+    return m_pLexer;
+  }
   bool IsBinary() const { return m_bBinary; }
 
   // Bare lists: until "}" or the end, one token per element converted as Read(T&) does; then
@@ -261,12 +271,32 @@ private:
   template <class T>
   bool ReadNumberInto(T& value);
   void NoteInputError();
+  // The value as a token of the reader's own, before the lexer moves on or the value is
+  // handed out.
+  void KeepValue()
+  {
+    if (m_pValue != &m_Value)
+    {
+      m_Value = *m_pValue;
+      m_pValue = &m_Value;
+    }
+  }
+  void ClearValue()
+  {
+    m_Value.Clear();
+    m_pValue = &m_Value;
+  }
 
   CList<CReaderErrorEntry> m_Errors;
   CLexer* m_pLexer;  // owned
   CToken m_Key;
   CToken m_Operator;
   CToken m_Value;
+  // The statement's value: m_Value, or the lexer's current token for as long as the lexer has
+  // not moved on since it read the value. Converting the value where the lexer has just
+  // written it spares a copy that would have to wait for the lexer's stores; whatever moves
+  // the lexer or hands the value out keeps it first.
+  CToken* m_pValue = &m_Value;
   CString m_Name;
   CValueAssociativeArray<CString, void const*> m_Context;
   bool m_bStatementComplete;

@@ -449,10 +449,15 @@ bool CToken::ReadValue(CString& value) const
   return true;
 }
 
+bool CToken::ReadWrittenValue(CFixedPoint& value) const
+{
+  // Needs no saved registers.
+  return m_nSource == SOURCE_OWN && ReadWrittenFixedPoint(m_Text, value);
+}
+
 bool CToken::ReadValue(CFixedPoint& value)
 {
-  // The form the writer writes needs no rewriting and no saved registers.
-  if (m_nSource == SOURCE_OWN && ReadWrittenFixedPoint(m_Text, value))
+  if (ReadWrittenValue(value))
     return true;
   return ReadFixedPointSlowly(value);
 }

@@ -193,6 +193,9 @@ public:
   bool ReadValue(CString& value) const;        // the text; never fails
   // The fixed-point text form; on success a text with a point is rewritten to three decimals.
   bool ReadValue(CFixedPoint& value);
+  // The same for the form the writer writes (no decimals or exactly three), which needs no
+  // rewriting; false, with the value untouched, for every other text.
+  bool ReadWrittenValue(CFixedPoint& value) const;
 
 private:
   enum : uint8_t

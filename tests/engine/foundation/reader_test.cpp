@@ -283,6 +283,85 @@ TEST(Reader, VectorsAndBlobs)
   }
 }
 
+// A member that reads on (peeks, takes tokens, works the lexer itself) still finds its own
+// value afterwards, and a conversion that rewrites the value leaves the lexer's token alone.
+TEST(Reader, TheValueOutlivesWhatTheMemberReadsAfterIt)
+{
+  struct SLooking : CPersistent
+  {
+    std::string seen;
+    CFixedPoint tax;
+    void ReadMember(CReader& r, int token) override
+    {
+      auto look = [&](CToken const& t) { seen += std::string(t.GetString(), t.GetLength()) + " "; };
+      switch (token)
+      {
+      case KW_manpower: r.IsAtListEnd(); break;
+      case KW_hre: r.GetLexer()->Peek(); break;
+      case KW_citysize: r.ReadToken(); break;
+      case KW_name: look(*r.GetLast()); break;
+      case KW_base_tax:
+        r.Read(tax);
+        look(*r.GetLast());
+        break;
+      default: CPersistent::ReadMember(r, token); return;
+      }
+      look(r.GetValue());
+    }
+  };
+  for (bool binary : {false, true})
+  {
+    std::string input = "manpower = 12 hre = yes citysize = 7 taken name = \"a b\" base_tax = 1.5";
+    if (binary)
+      input = WriteWith(true, [](CWriter& w) {
+        w.Write(KW_manpower, 12);
+        w.Write(KW_hre, true);
+        w.Write(KW_citysize, 7);
+        w.WriteElement(CString("taken"));
+        w.Write(KW_name, CString("a b"));
+        w.Write(KW_base_tax, CFixedPoint::FromRaw(1500));
+      });
+    SLooking looking;
+    auto reader = ReadInto(looking, input, binary);
+    EXPECT_TRUE(reader->IsOk()) << reader->GetErrors();
+    EXPECT_EQ(looking.tax.GetRaw(), 1500);
+    EXPECT_EQ(looking.seen, binary ? "12 yes 7 a b a b 1500 1500 " : "12 yes 7 a b a b 1.5 1.500 ") << binary;
+  }
+}
+
+// Once a block's statements have been read the statement's value is used up: skipping it
+// afterwards skips nothing, even when the block was empty.
+TEST(Reader, ValueIsUsedUpOnceItsBlockIsRead)
+{
+  struct SHolder : CPersistent
+  {
+    SProvince inner;
+    int manpower = 0;
+    std::string after;
+    void ReadMember(CReader& r, int token) override
+    {
+      switch (token)
+      {
+      case KW_province:
+        r.Read(inner);
+        after += std::to_string(r.GetValue().GetKind()) + ":" + r.GetValue().GetString() + " ";
+        r.SkipToken();
+        break;
+      case KW_manpower: r.Read(manpower); break;
+      default: CPersistent::ReadMember(r, token); break;
+      }
+    }
+  };
+  for (char const* input : {"province = { } manpower = 3", "province = { hre = yes } manpower = 3"})
+  {
+    SHolder holder;
+    auto reader = ReadInto(holder, input);
+    EXPECT_TRUE(reader->IsOk()) << reader->GetErrors();
+    EXPECT_EQ(holder.manpower, 3) << input;
+    EXPECT_EQ(holder.after, "0: ") << input;
+  }
+}
+
 TEST(Reader, BadBinaryInputMakesTheReaderNotOk)
 {
   SProvince province;
