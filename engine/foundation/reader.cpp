@@ -115,7 +115,9 @@ void CReader::ReadSimpleStatement()
   ReadStatementAfterKey(*m_pLexer);
 }
 
-// ReadListStatement, inlined into the loops of this file.
+// ReadListStatement, inlined into the loops of this file. A loop that goes on to take the
+// list's "}" anyway has it taken here instead of handed back.
+template <bool TAKE_END>
 [[gnu::always_inline]] inline bool CReader::NextListStatement()
 {
   CLexer* lexer = m_pLexer;
@@ -128,7 +130,10 @@ void CReader::ReadSimpleStatement()
   if (result == 0 || kind == TOKEN_CLOSE_BRACE || kind == TOKEN_END) [[unlikely]]
   {
     // The list ends here; the token stays unread, as IsAtListEnd leaves it.
-    EndList(result);
+    if (TAKE_END)
+      EndBlock(result, kind);
+    else
+      EndList(result);
     return false;
   }
   m_bStatementComplete = false;
@@ -145,20 +150,29 @@ void CReader::EndList(int result)
     NoteInputError();
 }
 
+void CReader::EndBlock(int result, int kind)
+{
+  // A "}" taken is where EndList and ReadToken would leave the lexer.
+  ClearValue();
+  if (result != 0 && kind == TOKEN_CLOSE_BRACE)
+    return;
+  EndList(result);
+  ReadToken();
+}
+
 bool CReader::ReadListStatement()
 {
-  return NextListStatement();
+  return NextListStatement<false>();
 }
 
 void CReader::ReadMembers(CPersistent& object)
 {
-  while (NextListStatement())
+  while (NextListStatement<true>())
   {
     // A statement without "=" or value has been reported; its key reads nothing.
     if (m_bStatementComplete)
       object.ReadMember(*this, m_Key.GetKind());
   }
-  ReadToken();
 }
 
 void CReader::ReadStatementWithBlockKey()
@@ -369,7 +383,7 @@ void CReader::Read(CID& id)
   ClearValue();
   uint32_t number = id.GetNumber();
   uint32_t type = id.GetType();
-  while (ReadListStatement())
+  while (NextListStatement<true>())
   {
     if (!m_bStatementComplete)
       continue;
@@ -406,7 +420,6 @@ void CReader::Read(CID& id)
       break;
     }
   }
-  ReadToken();
   id = CID(type, number);
 }
 

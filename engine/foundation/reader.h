@@ -246,9 +246,13 @@ private:
   static U* AsType(CPersistent* object);
   // ReadSimpleStatement once its first token has been taken, and its rare endings.
   void ReadStatementAfterKey(CLexer& lexer);
+  template <bool TAKE_END>
   bool NextListStatement();
   // The list's "}" or end, just taken, handed back unread.
   [[gnu::cold]] void EndList(int result);
+  // The same for a block whose "}" is taken: a "}" stays taken, anything else is handed back
+  // and taken again.
+  void EndBlock(int result, int kind);
   [[gnu::cold]] void ReadStatementWithBlockKey();
   [[gnu::cold]] void ReadStatementWithoutEquals(int result, int kind);
   [[gnu::cold]] void ReadStatementWithoutValue();
