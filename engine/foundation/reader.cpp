@@ -210,11 +210,6 @@ void CReader::ReadStatementWithoutValue()
   AddError("Malformed", CString(m_Key.GetString(), m_Key.GetLength()));
 }
 
-void CReader::Read(CPersistent& object)
-{
-  object.Read(*this);
-}
-
 void CReader::AddError(char const* kind, CString const& token)
 {
   m_Errors.Append(CReaderErrorEntry(kind, GetLineNumber(), token));
@@ -597,4 +592,16 @@ CPersistent* CReader::CreateFromStatement(CFactory& factory)
     return nullptr;
   }
   return created;
+}
+
+CPersistent* CReader::NextListObject(CFactory& factory)
+{
+  while (NextListStatement<true>())
+  {
+    if (!m_bStatementComplete)
+      continue;
+    if (CPersistent* created = CreateFromStatement(factory))
+      return created;
+  }
+  return nullptr;
 }

@@ -131,7 +131,7 @@ public:
   }
 
   // The object's own Read: the statements of its block up to and including the "}".
-  void Read(CPersistent& object);
+  void Read(CPersistent& object) { object.Read(*this); }
 
   // Conversions of the value token; a failure reports "Malformed" and the target keeps what
   // the conversion left in it. A block standing as the value is reported and skipped.
@@ -268,6 +268,9 @@ private:
   bool OpensList();
   // After ReadSimpleStatement: a new object for the key through the factory, or null.
   CPersistent* CreateFromStatement(CFactory& factory);
+  // The next object of a list of object blocks, its block unread: the statements' keys go to
+  // the factory until it makes one for a block. Null once the list's "}" (or the end) is taken.
+  CPersistent* NextListObject(CFactory& factory);
   template <class T>
   void ReadPointBlock(T& x, T& y);
   void ReadNumberBlock(float* values, int count);
@@ -378,17 +381,12 @@ void CReader::ReadUniform(CList<T>& list)
   ReadUniformElements<T>([&list](T const& value) { list.Append(value); });
 }
 
-// Reads the statements up to the list's "}" (which it leaves unread).
+// Reads the statements up to and including the list's "}".
 template <class T, class Add>
 void CReader::ReadObjectElements(CFactory& factory, Add add)
 {
-  while (ReadListStatement())
+  while (CPersistent* created = NextListObject(factory))
   {
-    if (!m_bStatementComplete)
-      continue;
-    CPersistent* created = CreateFromStatement(factory);
-    if (created == nullptr)
-      continue;
     T typed = AsType<std::remove_pointer_t<T>>(created);
     if (typed == nullptr)
     {
@@ -397,7 +395,7 @@ void CReader::ReadObjectElements(CFactory& factory, Add add)
       SkipToken();
       continue;
     }
-    Read(*created);
+    created->Read(*this);
     add(typed);
   }
 }
@@ -408,7 +406,6 @@ void CReader::Read(CArray<T>& array, CFactory& factory)
   if (!OpensList())
     return;
   ReadObjectElements<T>(factory, [&array](T typed) { array.Add(typed); });
-  ReadToken();
 }
 
 template <class T>
@@ -417,7 +414,6 @@ void CReader::Read(CList<T>& list, CFactory& factory)
   if (!OpensList())
     return;
   ReadObjectElements<T>(factory, [&list](T typed) { list.Append(typed); });
-  ReadToken();
 }
 
 template <class K, class T>
@@ -426,7 +422,6 @@ void CReader::Read(CAssociativeArray<K, T>& array, CFactory& factory)
   if (!OpensList())
     return;
   ReadObjectElements<T>(factory, [&array](T typed) { array.Add(typed->GetName(), typed); });
-  ReadToken();
 }
 
 template <class T>
@@ -437,5 +432,4 @@ void CReader::Read(CTernary<T>& tree, CFactory& factory)
   tree.Lock();
   ReadObjectElements<T>(factory, [&tree](T typed) { tree.Add(typed->GetName(), typed); });
   tree.Unlock();
-  ReadToken();
 }
