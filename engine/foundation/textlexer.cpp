@@ -373,13 +373,15 @@ int CTextLexer::ScanReady(bool& inComment)
   }
 }
 
-uint64_t CTextLexer::OpenWindow(CFile& input, unsigned char const* p)
+inline bool CTextLexer::WindowFits(unsigned char const* p) const
 {
   // Two windows: a token starting in this one is copied in blocks that may reach into the next.
   // (Compared as numbers, as in the scan in blocks.)
-  if (reinterpret_cast<uintptr_t>(p) + 2 * TextScan::WINDOW > reinterpret_cast<uintptr_t>(input.GetReadyEnd()))
-    return 0;
-  TextScan::SWindow w = Scan::Window(p);
+  return reinterpret_cast<uintptr_t>(p) + 2 * TextScan::WINDOW <= reinterpret_cast<uintptr_t>(m_pScan->GetReadyEnd());
+}
+
+inline uint64_t CTextLexer::KeepWindow(unsigned char const* p, TextScan::SWindow const& w)
+{
   // A token starts at a byte that is no blank after an end (or the window's first byte), or
   // at a delimiter. The bytes of a string may look like starts: taking the string drops them.
   // Comments are not followed: their first byte is a start, where the window is given up.
@@ -388,7 +390,7 @@ uint64_t CTextLexer::OpenWindow(CFile& input, unsigned char const* p)
   m_nStarts = starts;
   m_nEnds = w.ends;
   m_nQuotes = w.quotes;
-  m_nWindowFills = input.ReadyFills();
+  m_nWindowFills = m_pScan->ReadyFills();
   return starts;
 }
 
@@ -409,14 +411,30 @@ int CTextLexer::GetTok()
 
 int CTextLexer::TakeFromNewWindow(unsigned char const* p)
 {
-  uint64_t starts = OpenWindow(*m_pScan, p);
-  if (starts == 0)
+  if (!WindowFits(p))
   {
     m_nStarts = 0;
     return TakeInBlocks(p);
   }
+#if defined(TEXTSCAN_AVX2)
+  if (TextScan::HasAvx2())
+    return TakeFromNewWindowAvx2(p);
+#endif
+  uint64_t starts = KeepWindow(p, Scan::Window(p));
+  if (starts == 0)
+    return TakeInBlocks(p);  // blanks only
   return TakeFromWindow(p, starts);
 }
+
+#if defined(TEXTSCAN_AVX2)
+int CTextLexer::TakeFromNewWindowAvx2(unsigned char const* p)
+{
+  uint64_t starts = KeepWindow(p, TextScan::SAvx2::Window(p));
+  if (starts == 0)
+    return TakeInBlocks(p);  // blanks only
+  return TakeFromWindow(p, starts);
+}
+#endif
 
 inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t starts)
 {

@@ -11,6 +11,11 @@
 
 #include "engine/foundation/lexer.h"
 
+namespace TextScan
+{
+struct SWindow;
+}
+
 class CTextLexer : public CLexer
 {
 public:
@@ -58,14 +63,19 @@ private:
   int KeywordKind(int length);
   template <int WORDS, int SIZE>
   int CachedKind(SWordCache<WORDS, SIZE>& cache, int length);
-  // Classifies the 64 bytes from p, which must be at a token's start or before it with only
-  // blanks between, into the window; returns its starts, none when fewer than two windows of
-  // bytes are ready there.
-  uint64_t OpenWindow(CFile& input, unsigned char const* p);
+  // Whether a window opened at p has the bytes it needs: two windows' worth are ready there.
+  bool WindowFits(unsigned char const* p) const;
+  // Keeps the classes of the 64 bytes from p, which must be at a token's start or before it
+  // with only blanks between, as the window; returns its starts (none for blanks only).
+  uint64_t KeepWindow(unsigned char const* p, TextScan::SWindow const& classes);
   // The next token from the window at `window` with its starts (some left); TakeFromNewWindow
-  // opens one at p first.
+  // opens one at p first (in blocks when none fits there).
   int TakeFromWindow(unsigned char const* window, uint64_t starts);
   [[gnu::noinline]] int TakeFromNewWindow(unsigned char const* p);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  // The same, with the classes made by AVX2 (the caller knows the processor has it).
+  [[gnu::noinline, gnu::target("avx2")]] int TakeFromNewWindowAvx2(unsigned char const* p);
+#endif
   // A word or string of 16 or more characters from the window: its text of the given length
   // from `from`, and the kind, or -1 for the kind of the word.
   [[gnu::noinline]] int TakeWindowText(unsigned char const* from, int length, int kind);

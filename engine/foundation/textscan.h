@@ -18,6 +18,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Processors that have AVX2 classify a window in two halves of 32 bytes instead of four
+// blocks, chosen as the program runs (HasAvx2); the rest of the program needs no AVX2.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TEXTSCAN_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace TextScan
 {
@@ -182,5 +188,70 @@ struct SSse2
 using SFast = SSse2;
 #else
 using SFast = SPortable;
+#endif
+
+#if defined(TEXTSCAN_AVX2)
+// Whether this processor (and the system, which keeps its registers) runs SAvx2: a look at
+// what the start-up code found.
+inline bool HasAvx2()
+{
+  return __builtin_cpu_supports("avx2");
+}
+
+// The bytes the classes compare with, a row of 32 each.
+struct alignas(32) SAvx2Rows
+{
+  unsigned char fromTab[32], tabLimit[32], space[32], comma[32], bit6[32], open[32], close[32], quote[32];
+  constexpr SAvx2Rows() : fromTab{}, tabLimit{}, space{}, comma{}, bit6{}, open{}, close{}, quote{}
+  {
+    for (int i = 0; i < 32; ++i)
+    {
+      fromTab[i] = 0x80 - '\t';
+      tabLimit[i] = 0x80 + 5;
+      space[i] = ' ';
+      comma[i] = ',';
+      bit6[i] = 0x40;
+      open[i] = '{';
+      close[i] = '}';
+      quote[i] = '"';
+    }
+  }
+};
+inline constexpr SAvx2Rows s_Avx2Rows{};
+
+struct SAvx2
+{
+  [[gnu::target("avx2")]] static __m256i Row(unsigned char const (&row)[32])
+  {
+    return _mm256_load_si256(reinterpret_cast<__m256i const*>(row));
+  }
+
+  // The same classes as SSse2::Window, bit for bit.
+  [[gnu::target("avx2")]] static SWindow Window(unsigned char const* p)
+  {
+    SWindow w{};
+    // The compiler would make each row in registers from its byte, three instructions where
+    // an operand from memory takes none: it is not told what the rows hold.
+    SAvx2Rows const* rows = &s_Avx2Rows;
+    asm("" : "+r"(rows));
+    SAvx2Rows const& k = *rows;
+    for (int h = 0; h < WINDOW / 32; ++h)
+    {
+      __m256i v = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p + h * 32));
+      // As in SSse2::Blanks and SSse2::Window.
+      __m256i fromTab = _mm256_add_epi8(v, Row(k.fromTab));
+      __m256i blanks = _mm256_or_si256(_mm256_cmpgt_epi8(Row(k.tabLimit), fromTab), _mm256_cmpeq_epi8(v, Row(k.space)));
+      __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(v, Row(k.comma)), v);
+      __m256i high = _mm256_or_si256(v, Row(k.bit6));
+      __m256i ends = _mm256_or_si256(low, _mm256_or_si256(_mm256_cmpeq_epi8(high, Row(k.open)), _mm256_cmpeq_epi8(high, Row(k.close))));
+      __m256i quotes = _mm256_cmpeq_epi8(v, Row(k.quote));
+      int shift = h * 32;
+      w.blanks |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(blanks))) << shift;
+      w.ends |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(ends))) << shift;
+      w.quotes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(quotes))) << shift;
+    }
+    return w;
+  }
+};
 #endif
 } // namespace TextScan
