@@ -453,12 +453,6 @@ inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t star
     if (rest == 0)
       break;
     int n = std::countr_zero(rest);
-    if (s_Chars.afterWord[q[n]] == AFTER_WORD) [[unlikely]]
-    {
-      // A word character the candidates take in.
-      m_nStarts = 0;
-      return TakeInBlocks(q);
-    }
     // The byte after the word is left to the next token. (The byte-wise reading takes a
     // blank after a word with it; the line count is the same either way.)
     m_nStarts = starts & (starts - 1);

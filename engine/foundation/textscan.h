@@ -3,13 +3,14 @@
 // white space, which may end a word, which are quotation marks, and how many line feeds a
 // range holds; and the classes of a window of 64 bytes at once, from which the lexer takes
 // several tokens without looking at their bytes again. Bit i of a mask stands for byte i of
-// the block or window. Every scan has a portable form
-// and, where the processor has SSE2 (every x86-64 one), a vector form without a branch per
-// byte; TextScan::SFast is the one to use, and tests compare the two.
+// the block or window. Every scan has a portable form and, where the processor has SSE2
+// (every x86-64 one), a vector form without a branch per byte; TextScan::SFast is the one to
+// use, and tests compare the two. Windows have a third form for processors with AVX2.
 //
 // WordEndCandidates marks every byte that ends a word and may mark some that do not (the
 // vector form marks every byte up to ',' and ; = { }): the caller looks at the first byte
-// marked. Word characters among those are rare ($ % & ' * + and control characters).
+// marked. Word characters among those are rare ($ % & ' * + and control characters). The
+// window's word ends are exact.
 
 #include <bit>
 #include <cstddef>
@@ -34,7 +35,7 @@ constexpr int WINDOW = 64;
 struct SWindow
 {
   uint64_t blanks;    // IsBlank
-  uint64_t ends;      // as WordEndCandidates
+  uint64_t ends;      // EndsWord
   uint64_t quotes;    // "
 };
 
@@ -148,13 +149,17 @@ struct SSse2
     for (int b = 0; b < WINDOW / BLOCK; ++b)
     {
       __m128i v = Load(p + b * BLOCK);
-      // The word end candidates as WordEndCandidates makes them.
-      __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(',')), v);
+      __m128i blanks = Blanks(v);
+      // The word ends as WordEndMask makes them, with the blanks made once.
+      __m128i ends = _mm_or_si128(blanks, InRange(v, '!', '#' - '!'));
+      ends = _mm_or_si128(ends, InRange(v, '(', ')' - '('));
+      ends = _mm_or_si128(ends, _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
       __m128i high = _mm_or_si128(v, _mm_set1_epi8(0x40));
-      __m128i end = _mm_or_si128(_mm_cmpeq_epi8(high, _mm_set1_epi8('{')), _mm_cmpeq_epi8(high, _mm_set1_epi8('}')));
+      ends = _mm_or_si128(ends, _mm_cmpeq_epi8(high, _mm_set1_epi8('{')));
+      ends = _mm_or_si128(ends, _mm_cmpeq_epi8(high, _mm_set1_epi8('}')));
       int shift = b * BLOCK;
-      w.blanks |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(Blanks(v)))) << shift;
-      w.ends |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, end)))) << shift;
+      w.blanks |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(blanks))) << shift;
+      w.ends |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << shift;
       w.quotes |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))))) << shift;
     }
     return w;
@@ -198,22 +203,43 @@ inline bool HasAvx2()
   return __builtin_cpu_supports("avx2");
 }
 
-// The bytes the classes compare with, a row of 32 each.
+// Each byte's classes as bits, looked up by its low half (one row) and its high half (the
+// other) and kept where both rows have them: every class is a set of low halves within a
+// set of high halves. Bytes from 0x80 have none (their high halves find no bit).
+enum : unsigned char
+{
+  CLASS_CONTROL_BLANK = 0x01,  // tab to carriage return
+  CLASS_SPACE = 0x02,
+  CLASS_MARK = 0x04,           // ! " # ( ) ,
+  CLASS_SEPARATOR = 0x08,      // ; = { }
+  CLASS_QUOTE = 0x80,          // the top bit, which a byte mask takes as it is
+};
 struct alignas(32) SAvx2Rows
 {
-  unsigned char fromTab[32], tabLimit[32], space[32], comma[32], bit6[32], open[32], close[32], quote[32];
-  constexpr SAvx2Rows() : fromTab{}, tabLimit{}, space{}, comma{}, bit6{}, open{}, close{}, quote{}
+  unsigned char byLow[32], byHigh[32], lowHalf[32], blank[32];
+  constexpr SAvx2Rows() : byLow{}, byHigh{}, lowHalf{}, blank{}
   {
+    for (int c = 0; c < 0x80; ++c)
+    {
+      unsigned char lo = 0, hi = 0;
+      if (c >= '\t' && c <= '\r')
+        lo = hi = CLASS_CONTROL_BLANK;
+      else if (c == ' ')
+        lo = hi = CLASS_SPACE;
+      else if (c == '!' || c == '"' || c == '#' || c == '(' || c == ')' || c == ',')
+        lo = hi = static_cast<unsigned char>(CLASS_MARK | (c == '"' ? CLASS_QUOTE : 0));
+      else if (c == ';' || c == '=' || c == '{' || c == '}')
+        lo = hi = CLASS_SEPARATOR;
+      for (int lane = 0; lane < 32; lane += 16)
+      {
+        byLow[lane + (c & 15)] |= lo;
+        byHigh[lane + (c >> 4)] |= hi;
+      }
+    }
     for (int i = 0; i < 32; ++i)
     {
-      fromTab[i] = 0x80 - '\t';
-      tabLimit[i] = 0x80 + 5;
-      space[i] = ' ';
-      comma[i] = ',';
-      bit6[i] = 0x40;
-      open[i] = '{';
-      close[i] = '}';
-      quote[i] = '"';
+      lowHalf[i] = 15;
+      blank[i] = CLASS_CONTROL_BLANK | CLASS_SPACE;
     }
   }
 };
@@ -226,31 +252,29 @@ struct SAvx2
     return _mm256_load_si256(reinterpret_cast<__m256i const*>(row));
   }
 
-  // The same classes as SSse2::Window, bit for bit.
+  // The same classes as SPortable::Window.
   [[gnu::target("avx2")]] static SWindow Window(unsigned char const* p)
   {
-    SWindow w{};
-    // The compiler would make each row in registers from its byte, three instructions where
-    // an operand from memory takes none: it is not told what the rows hold.
+    // The compiler would make the rows of equal bytes in registers, instructions where an
+    // operand from memory takes none: it is not told what the rows hold.
     SAvx2Rows const* rows = &s_Avx2Rows;
     asm("" : "+r"(rows));
     SAvx2Rows const& k = *rows;
+    uint64_t others = 0, inWords = 0, quotes = 0;  // bytes that are no blanks, no word ends
     for (int h = 0; h < WINDOW / 32; ++h)
     {
       __m256i v = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p + h * 32));
-      // As in SSse2::Blanks and SSse2::Window.
-      __m256i fromTab = _mm256_add_epi8(v, Row(k.fromTab));
-      __m256i blanks = _mm256_or_si256(_mm256_cmpgt_epi8(Row(k.tabLimit), fromTab), _mm256_cmpeq_epi8(v, Row(k.space)));
-      __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(v, Row(k.comma)), v);
-      __m256i high = _mm256_or_si256(v, Row(k.bit6));
-      __m256i ends = _mm256_or_si256(low, _mm256_or_si256(_mm256_cmpeq_epi8(high, Row(k.open)), _mm256_cmpeq_epi8(high, Row(k.close))));
-      __m256i quotes = _mm256_cmpeq_epi8(v, Row(k.quote));
+      // pshufb looks up the low four bits of each byte, and gives 0 for a byte from 0x80.
+      __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), Row(k.lowHalf));
+      __m256i classes = _mm256_and_si256(_mm256_shuffle_epi8(Row(k.byLow), v), _mm256_shuffle_epi8(Row(k.byHigh), high));
+      __m256i none = _mm256_setzero_si256();
       int shift = h * 32;
-      w.blanks |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(blanks))) << shift;
-      w.ends |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(ends))) << shift;
-      w.quotes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(quotes))) << shift;
+      others |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(
+                    _mm256_cmpeq_epi8(_mm256_and_si256(classes, Row(k.blank)), none)))) << shift;
+      inWords |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(classes, none)))) << shift;
+      quotes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(classes))) << shift;
     }
-    return w;
+    return {~others, ~inWords, quotes};
   }
 };
 #endif

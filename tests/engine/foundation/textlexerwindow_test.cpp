@@ -18,17 +18,17 @@
 TEST(TextScan, WindowClassesGiveThePortableBits)
 {
 #if defined(__SSE2__)
-  using Fast = TextScan::SSse2;
-  using Portable = TextScan::SPortable;
-  // The end candidates hold every word end, and besides those only bytes up to ','.
-  auto same = [](unsigned char const* window) {
-    TextScan::SWindow fast = Fast::Window(window);
-    TextScan::SWindow portable = Portable::Window(window);
-    bool endsHeld = (fast.ends & portable.ends) == portable.ends;
-    for (int i = 0; i < TextScan::WINDOW; ++i)
-      if ((fast.ends & ~portable.ends) >> i & 1 && window[i] > ',')
-        endsHeld = false;
-    return endsHeld && fast.blanks == portable.blanks && fast.quotes == portable.quotes;
+  auto same = [](TextScan::SWindow a, TextScan::SWindow b) {
+    return a.blanks == b.blanks && a.ends == b.ends && a.quotes == b.quotes;
+  };
+  auto allSame = [&same](unsigned char const* window) {
+    TextScan::SWindow portable = TextScan::SPortable::Window(window);
+    bool held = same(TextScan::SSse2::Window(window), portable);
+#if defined(TEXTSCAN_AVX2)
+    if (TextScan::HasAvx2())
+      held = held && same(TextScan::SAvx2::Window(window), portable);
+#endif
+    return held;
   };
   // Every byte value at every place, among word characters and among blanks, and random
   // mixes of the bytes at the edges of the classes.
@@ -39,18 +39,18 @@ TEST(TextScan, WindowClassesGiveThePortableBits)
         unsigned char window[TextScan::WINDOW];
         std::fill(std::begin(window), std::end(window), filler);
         window[at] = static_cast<unsigned char>(value);
-        ASSERT_TRUE(same(window)) << value << " at " << at;
+        ASSERT_TRUE(allSame(window)) << value << " at " << at;
       }
   static unsigned char const edges[] = {0, 8, 9, 13, 14, 31, ' ', '!', '"', '#', '$', '\'', '(', ')', '*',
                                         ',', '-', ':', ';', '<', '=', '>', '[', '{', '|', '}', '~', 0x7F,
-                                        0x80, 0xBB, 0xFB, 0xFD, 0xFF};
+                                        0x80, 0xA2, 0xBB, 0xFB, 0xFD, 0xFF};
   std::mt19937 random(64);
   for (int round = 0; round < 2000; ++round)
   {
     unsigned char window[TextScan::WINDOW];
     for (unsigned char& b : window)
       b = edges[random() % std::size(edges)];
-    ASSERT_TRUE(same(window)) << "round " << round;
+    ASSERT_TRUE(allSame(window)) << "round " << round;
   }
 #else
   GTEST_SKIP() << "no vector scans on this processor";
