@@ -67,7 +67,7 @@ CToken* CReader::GetLast()
 }
 
 // The hot path of a statement once its key has been taken from the lexer: everything that
-// is not key "=" value goes to the functions after it.
+// is not key "=" value goes to the functions after it, which leave the statement incomplete.
 inline void CReader::ReadStatementAfterKey(CLexer& lexer)
 {
   CToken& current = *lexer.Tok();
@@ -136,7 +136,6 @@ template <bool TAKE_END>
       EndList(result);
     return false;
   }
-  m_bStatementComplete = false;
   ReadStatementAfterKey(*lexer);
   return true;
 }
@@ -177,6 +176,7 @@ void CReader::ReadMembers(CPersistent& object)
 
 void CReader::ReadStatementWithBlockKey()
 {
+  m_bStatementComplete = false;
   // A block cannot be a key: it is skipped whole, so the statements after it keep their place.
   ClearValue();
   ReportMalformed();
@@ -185,6 +185,7 @@ void CReader::ReadStatementWithBlockKey()
 
 void CReader::ReadStatementWithoutEquals(int result, int kind)
 {
+  m_bStatementComplete = false;
   if (kind == TOKEN_END)
   {
     m_pLexer->PutBack(result);
@@ -205,6 +206,7 @@ void CReader::ReadStatementWithoutEquals(int result, int kind)
 
 void CReader::ReadStatementWithoutValue()
 {
+  m_bStatementComplete = false;
   NoteInputError();
   ClearValue();
   AddError("Malformed", CString(m_Key.GetString(), m_Key.GetLength()));

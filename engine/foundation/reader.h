@@ -146,10 +146,19 @@ public:
   // Binary form: the raw value; text form: the fixed-point text.
   void Read(CFixedPoint& value)
   {
-    if (m_pValue->Match(TOKEN_OPEN_BRACE) || m_bBinary) [[unlikely]]
-      ReadFixedPointApart(value);
-    else if (!m_pValue->ReadWrittenValue(value)) [[unlikely]]
-      ReadFixedPointApart(value);
+    CToken const& token = *m_pValue;
+    if (m_bBinary) [[unlikely]]
+    {
+      uint32_t raw;
+      if (!token.Match(TOKEN_OPEN_BRACE) && token.GetIntegerBits(raw)) [[likely]]
+      {
+        value.SetRaw(static_cast<int32_t>(raw));
+        return;
+      }
+    }
+    else if (!token.Match(TOKEN_OPEN_BRACE) && token.ReadWrittenValue(value)) [[likely]]
+      return;
+    ReadFixedPointApart(value);
   }
   // The text; without line feeds allowed, a text holding one is "Malformed" and becomes
   // "Unreadable String".

@@ -321,13 +321,8 @@ namespace
 }
 } // namespace
 
-bool CToken::ReadValue(int& value) const
+bool CToken::ReadTextValue(int& value) const
 {
-  if (m_nTyped != TYPED_NONE)
-  {
-    value = static_cast<int>(m_Payload.nBits);
-    return true;
-  }
   // Without typed bits the text is never pending.
   char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
   // A single digit, the commonest number of all.
@@ -346,14 +341,9 @@ bool CToken::ReadValue(int& value) const
   return ScanSigned(text, value);
 }
 
-bool CToken::ReadValue(unsigned int& value) const
+bool CToken::ReadTextValue(unsigned int& value) const
 {
-  // "%u" of a negative text stores its negation modulo 2^32: the same bits.
-  if (m_nTyped != TYPED_NONE)
-  {
-    value = m_Payload.nBits;
-    return true;
-  }
+  // "%u" of a negative text stores its negation modulo 2^32: the same bits (ReadValue).
   char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
   uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(text[0])) - '0';
   if (digit <= 9 && text[1] == 0)

@@ -185,8 +185,22 @@ public:
   // was (the fixed-point value, which it sets to 0, excepted). On failure the target is left as
   // it was, except the two small unsigned kinds, which become 0.
   bool ReadValue(float& value) const;          // "%f"
-  bool ReadValue(int& value) const;            // "%i": decimal, 0x hexadecimal, 0 octal
-  bool ReadValue(unsigned int& value) const;   // "%u"
+  // "%i": decimal, 0x hexadecimal, 0 octal
+  bool ReadValue(int& value) const
+  {
+    if (m_nTyped == TYPED_NONE)
+      return ReadTextValue(value);
+    value = static_cast<int>(m_Payload.nBits);
+    return true;
+  }
+  // "%u"
+  bool ReadValue(unsigned int& value) const
+  {
+    if (m_nTyped == TYPED_NONE)
+      return ReadTextValue(value);
+    value = m_Payload.nBits;
+    return true;
+  }
   bool ReadValue(unsigned short& value) const; // "%u" modulo 65,536
   bool ReadValue(unsigned char& value) const;  // "%u" modulo 256
   bool ReadValue(bool& value) const;           // yes / no, either case
@@ -196,6 +210,14 @@ public:
   // The same for the form the writer writes (no decimals or exactly three), which needs no
   // rewriting; false, with the value untouched, for every other text.
   bool ReadWrittenValue(CFixedPoint& value) const;
+  // The 32 bits of an integer of the binary form; false for a token without them.
+  bool GetIntegerBits(uint32_t& bits) const
+  {
+    if (m_nTyped == TYPED_NONE)
+      return false;
+    bits = m_Payload.nBits;
+    return true;
+  }
 
 private:
   enum : uint8_t
@@ -214,6 +236,9 @@ private:
   // Most texts are short: a text below this length is copied as two vector moves.
   static constexpr int SHORT_TEXT = 32;
 
+  // ReadValue of a token without integer bits: its text converted.
+  bool ReadTextValue(int& value) const;
+  bool ReadTextValue(unsigned int& value) const;
   // ReadValue(CFixedPoint&) for every text but the writer's own form.
   [[gnu::noinline]] bool ReadFixedPointSlowly(CFixedPoint& value);
   // Writes the pending integer's text into the buffer; returns it.
