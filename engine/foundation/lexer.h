@@ -11,6 +11,8 @@
 // table (engine/foundation/keywords.h); the same data loaded in the same order gives the same
 // dynamic ids on every machine, which the binary encoding relies on.
 
+#include <type_traits>
+
 #include "engine/foundation/array.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/string.h"
@@ -51,6 +53,26 @@ public:
       return m_nSavedResult;
     }
     return GetTok();
+  }
+  // GetTok and Next for a lexer known to be exactly of class L: the call goes straight to L's
+  // GetTok. With L = CLexer they are the virtual call as ever.
+  template <class L>
+  int GetTokAs()
+  {
+    if constexpr (std::is_same_v<L, CLexer>)
+      return GetTok();
+    else
+      return static_cast<L*>(this)->L::GetTok();
+  }
+  template <class L>
+  int NextAs()
+  {
+    if (m_bReadAhead)
+    {
+      m_bReadAhead = false;
+      return m_nSavedResult;
+    }
+    return GetTokAs<L>();
   }
   // The next token without consuming it; kind 19 at the end of the input. Repeated calls give
   // the same token; the next GetTok hands it out without reading.

@@ -10,15 +10,26 @@ CString CReaderErrorEntry::GetInfo() const
   return m_Kind + CString(" token: ") + m_Token + CString(", near line: ") + CString(m_nLine);
 }
 
+CReader::ELexerClass CReader::ClassOf(CLexer* lexer)
+{
+  if (lexer == nullptr)
+    return LEXER_OTHER;
+  if (typeid(*lexer) == typeid(CTextLexer))
+    return LEXER_TEXT;
+  return typeid(*lexer) == typeid(CBinLexer) ? LEXER_BINARY : LEXER_OTHER;
+}
+
 CReader::CReader(CLexer* lexer, CString const& name)
     : m_pLexer(lexer), m_Name(name), m_bStatementComplete(false), m_bInputErrorNoted(false),
-      m_bBinary(lexer != nullptr && lexer->IsBinary())
+      m_bBinary(lexer != nullptr && lexer->IsBinary()),
+      m_nLexerClass(ClassOf(lexer))
 {
 }
 
 CReader::CReader(CLexer* lexer, CValueAssociativeArray<CString, void const*> context, CString const& name)
     : m_pLexer(lexer), m_Name(name), m_Context(context), m_bStatementComplete(false),
-      m_bInputErrorNoted(false), m_bBinary(lexer != nullptr && lexer->IsBinary())
+      m_bInputErrorNoted(false), m_bBinary(lexer != nullptr && lexer->IsBinary()),
+      m_nLexerClass(ClassOf(lexer))
 {
 }
 
@@ -68,7 +79,8 @@ CToken* CReader::GetLast()
 
 // The hot path of a statement once its key has been taken from the lexer: everything that
 // is not key "=" value goes to the functions after it, which leave the statement incomplete.
-inline void CReader::ReadStatementAfterKey(CLexer& lexer)
+template <class L>
+inline void CReader::ReadStatementAfterKey(L& lexer)
 {
   CToken& current = *lexer.Tok();
   bool blockKey = current.Match(TOKEN_OPEN_BRACE);
@@ -80,7 +92,7 @@ inline void CReader::ReadStatementAfterKey(CLexer& lexer)
   }
   // The operator is taken rather than peeked at; what must stay unread is handed back. The
   // key has just been taken, so nothing is read ahead and GetTok reads the next token.
-  int result = lexer.GetTok();
+  int result = lexer.template GetTokAs<L>();
   // A read that found the end leaves the key as the current token.
   if (result == 0 || !current.Match(TOKEN_EQUALS)) [[unlikely]]
   {
@@ -90,7 +102,7 @@ inline void CReader::ReadStatementAfterKey(CLexer& lexer)
   // Every "=" token is the same; only the first one is copied.
   if (!m_Operator.Match(TOKEN_EQUALS)) [[unlikely]]
     m_Operator = current;
-  if (lexer.GetTok() == 0) [[unlikely]]
+  if (lexer.template GetTokAs<L>() == 0) [[unlikely]]
   {
     ReadStatementWithoutValue();
     return;
@@ -117,15 +129,15 @@ void CReader::ReadSimpleStatement()
 
 // ReadListStatement, inlined into the loops of this file. A loop that goes on to take the
 // list's "}" anyway has it taken here instead of handed back.
-template <bool TAKE_END>
+template <bool TAKE_END, class L>
 [[gnu::always_inline]] inline bool CReader::NextListStatement()
 {
-  CLexer* lexer = m_pLexer;
+  L* lexer = static_cast<L*>(m_pLexer);
   if (lexer == nullptr) [[unlikely]]
     return false;
   // The value before is replaced, cleared or, at the end of the list, used up: it needs no
   // keeping.
-  int result = lexer->Next();
+  int result = lexer->template NextAs<L>();
   int kind = lexer->Tok()->GetKind();
   if (result == 0 || kind == TOKEN_CLOSE_BRACE || kind == TOKEN_END) [[unlikely]]
   {
@@ -164,13 +176,24 @@ bool CReader::ReadListStatement()
   return NextListStatement<false>();
 }
 
-void CReader::ReadMembers(CPersistent& object)
+template <class L>
+void CReader::ReadMembersWith(CPersistent& object)
 {
-  while (NextListStatement<true>())
+  while (NextListStatement<true, L>())
   {
     // A statement without "=" or value has been reported; its key reads nothing.
     if (m_bStatementComplete)
       object.ReadMember(*this, m_Key.GetKind());
+  }
+}
+
+void CReader::ReadMembers(CPersistent& object)
+{
+  switch (m_nLexerClass)
+  {
+  case LEXER_TEXT: ReadMembersWith<CTextLexer>(object); break;
+  case LEXER_BINARY: ReadMembersWith<CBinLexer>(object); break;
+  default: ReadMembersWith<CLexer>(object); break;
   }
 }
 
@@ -596,9 +619,10 @@ CPersistent* CReader::CreateFromStatement(CFactory& factory)
   return created;
 }
 
-CPersistent* CReader::NextListObject(CFactory& factory)
+template <class L>
+CPersistent* CReader::NextListObjectWith(CFactory& factory)
 {
-  while (NextListStatement<true>())
+  while (NextListStatement<true, L>())
   {
     if (!m_bStatementComplete)
       continue;
@@ -606,4 +630,14 @@ CPersistent* CReader::NextListObject(CFactory& factory)
       return created;
   }
   return nullptr;
+}
+
+CPersistent* CReader::NextListObject(CFactory& factory)
+{
+  switch (m_nLexerClass)
+  {
+  case LEXER_TEXT: return NextListObjectWith<CTextLexer>(factory);
+  case LEXER_BINARY: return NextListObjectWith<CBinLexer>(factory);
+  default: return NextListObjectWith<CLexer>(factory);
+  }
 }

@@ -245,6 +245,16 @@ public:
   bool ReadElement(CToken& token, CFixedPoint& value);
 
 private:
+  // The lexer's class when it is exactly one of the engine's two, whose GetTok the hot loops
+  // then call directly.
+  enum ELexerClass : uint8_t
+  {
+    LEXER_OTHER,
+    LEXER_TEXT,
+    LEXER_BINARY
+  };
+  static ELexerClass ClassOf(CLexer* lexer);
+
   // The loops shared by the list readers: each element read is handed to add.
   template <class T, class Add>
   void ReadUniformElements(Add add);
@@ -253,9 +263,15 @@ private:
 
   template <class U>
   static U* AsType(CPersistent* object);
+  // The hot loops for a lexer of class L (see m_nLexerClass).
+  template <class L>
+  void ReadMembersWith(CPersistent& object);
+  template <class L>
+  CPersistent* NextListObjectWith(CFactory& factory);
   // ReadSimpleStatement once its first token has been taken, and its rare endings.
-  void ReadStatementAfterKey(CLexer& lexer);
-  template <bool TAKE_END>
+  template <class L>
+  void ReadStatementAfterKey(L& lexer);
+  template <bool TAKE_END, class L = CLexer>
   bool NextListStatement();
   // The list's "}" or end, just taken, handed back unread.
   [[gnu::cold]] void EndList(int result);
@@ -318,6 +334,7 @@ private:
   bool m_bStatementComplete;
   bool m_bInputErrorNoted;
   bool m_bBinary;  // the lexer's encoding, asked once: every fixed-point value needs it
+  ELexerClass m_nLexerClass;
 };
 
 // The object as a U, or null when it is none. A factory mostly makes exactly the class its

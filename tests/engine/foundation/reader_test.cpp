@@ -362,6 +362,32 @@ TEST(Reader, ValueIsUsedUpOnceItsBlockIsRead)
   }
 }
 
+// A lexer of a class of its own is read through its own GetTok, whatever the reader does for
+// the engine's lexers.
+TEST(Reader, LexerOfAnotherClassIsCalledThroughItsOwnGetTok)
+{
+  struct SCounting : CTextLexer
+  {
+    int* calls;
+    SCounting(CFile* input, int* count) : CTextLexer(input), calls(count) {}
+    int GetTok() override
+    {
+      ++*calls;
+      return CTextLexer::GetTok();
+    }
+  };
+  SScriptInput input("provinces = { province = { manpower = 4 hre = yes } } tag = SWE");
+  int calls = 0;
+  CReader reader(new SCounting(new CMemoryFile(&input.blob, false, FILE_TYPE_TEXT), &calls), "UNNAMED_SESSION");
+  SCountry country;
+  reader.Read(country);
+  EXPECT_TRUE(reader.IsOk()) << reader.GetErrors();
+  ASSERT_EQ(country.provinces.GetSize(), 1);
+  EXPECT_EQ(country.provinces[0]->manpower, 4);
+  EXPECT_EQ(country.tag, CString("SWE"));
+  EXPECT_EQ(calls, 18);  // 17 tokens and the end
+}
+
 TEST(Reader, BadBinaryInputMakesTheReaderNotOk)
 {
   SProvince province;
