@@ -173,6 +173,31 @@ int CBinLexer::GetTok()
   return GetTokGeneral();
 }
 
+int CBinLexer::TakeStatement(CToken& key)
+{
+  if (m_bReadAhead || m_pInput == nullptr)
+    return -1;
+  CFile& input = *m_pInput;
+  unsigned char const* p = input.GetReady();
+  if (input.GetReadyEnd() - p < 4)
+    return -1;
+  unsigned int kind = p[0] | (p[1] << 8);
+  unsigned int next = p[2] | (p[3] << 8);
+  if (kind > static_cast<unsigned int>(KEYWORD_LAST_FIXED) || next != TOKEN_EQUALS || kind == TOKEN_OPEN_BRACE ||
+      kind == TOKEN_CLOSE_BRACE || kind == TOKEN_END)
+    return -1;
+  SStaticKinds::SEntry const entry = s_StaticKinds.byKind[kind];
+  SStaticKinds::SEntry const equals = s_StaticKinds.byKind[TOKEN_EQUALS];
+  if (entry.text == nullptr || equals.text == nullptr)
+    return -1;
+  input.ConsumeData(4);
+  key.ShareStatic({entry.text, entry.kind, entry.length});
+  int result = CBinLexer::GetTok();
+  if (result == 0)
+    m_Current.ShareStatic({equals.text, equals.kind, equals.length});
+  return result;
+}
+
 [[gnu::noinline]] int CBinLexer::GetKeyword()
 {
   CFile& input = *m_pInput;

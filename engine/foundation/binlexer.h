@@ -19,6 +19,13 @@ public:
 
   int GetTok() override;
   bool IsBinary() const override { return true; }
+  // The common statement in one call, for a reader that has nothing peeked at: a payload-free
+  // key other than "{", "}" and the end, then "=", both lying in the ready bytes. The key goes
+  // into key as the current token would have held it, the value into the current token as
+  // GetTok takes it, and GetTok's result for the value is answered; a value that is not there
+  // leaves the "=" as the current token, as GetTok would. -1, with nothing taken, for any
+  // other input.
+  int TakeStatement(CToken& key);
 
 private:
   bool ReadBytes(void* out, int count);

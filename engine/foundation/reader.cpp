@@ -135,6 +135,25 @@ template <bool TAKE_END, class L>
   L* lexer = static_cast<L*>(m_pLexer);
   if (lexer == nullptr) [[unlikely]]
     return false;
+  if constexpr (std::is_same_v<L, CBinLexer>)
+  {
+    // The common statement in one step; the first "=" is kept the general way.
+    if (m_Operator.Match(TOKEN_EQUALS)) [[likely]]
+    {
+      int taken = lexer->TakeStatement(m_Key);
+      if (taken > 0) [[likely]]
+      {
+        m_pValue = lexer->Tok();
+        m_bStatementComplete = true;
+        return true;
+      }
+      if (taken == 0)
+      {
+        ReadStatementWithoutValue();
+        return true;
+      }
+    }
+  }
   // The value before is replaced, cleared or, at the end of the list, used up: it needs no
   // keeping.
   int result = lexer->template NextAs<L>();

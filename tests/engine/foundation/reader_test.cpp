@@ -540,6 +540,27 @@ std::string const& TracedText()
 }
 } // namespace
 
+// Binary input read through the engine's binary lexer, which the reader takes a statement at a
+// time where it can, and through a lexer of a class of its own, taken token by token: the
+// statements seen, errors, members and the last token (kind and text) are the same.
+std::string TraceThrough(std::string const& input, bool ownClass)
+{
+  struct SOwnClass : CBinLexer
+  {
+    using CBinLexer::CBinLexer;
+  };
+  std::string trace;
+  STraced object(&trace);
+  SScriptInput source(input);
+  CMemoryFile* file = new CMemoryFile(&source.blob, false, FILE_TYPE_BINARY);
+  CReader reader(ownClass ? new SOwnClass(file) : new CBinLexer(file), "UNNAMED_SESSION");
+  reader.Read(object);
+  CToken const& last = *reader.GetLast();
+  trace += "\nerrors:" + std::string(reader.GetErrors().GetCharPtr()) + "\nlast:" + std::to_string(last.GetKind()) +
+           ":" + std::string(last.GetString(), last.GetLength()) + " end:" + std::to_string(reader.IsAtFileEnd()) +
+           "\nmembers:" + WriteTop(object, false) + std::to_string(object.children.GetSize());
+  return trace;
+}
 // The reader's behaviour on well-formed, cut-off and mutated inputs in both encodings, held
 // against the traces of the reference implementation it replaced. A digest that moves means
 // something now reads, reports or skips differently; Trace() shows what.
@@ -605,4 +626,20 @@ TEST(Reader, TracesOfHostileInputsStayAsTheyWere)
   EXPECT_EQ(handDigest, 391890082149520967u);
   EXPECT_EQ(textDigest, 15185986787896953136u);
   EXPECT_EQ(binaryDigest, 7966482364724119354u);
+}
+
+TEST(Reader, BinaryStatementsReadAlikeWhicheverWayTheyAreTaken)
+{
+  std::string binary;
+  {
+    std::string scratch;
+    STraced object(&scratch);
+    ReadInto(object, TracedText());
+    binary = WriteTop(object, true);
+  }
+  std::vector<std::string> inputs = Mutations(binary, 300, 23);
+  for (size_t cut = 0; cut <= binary.size(); ++cut)
+    inputs.push_back(binary.substr(0, cut));
+  for (std::string const& input : inputs)
+    ASSERT_EQ(TraceThrough(input, false), TraceThrough(input, true)) << input.size();
 }
