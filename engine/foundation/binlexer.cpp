@@ -187,14 +187,28 @@ int CBinLexer::TakeStatement(CToken& key)
       kind == TOKEN_CLOSE_BRACE || kind == TOKEN_END)
     return -1;
   SStaticKinds::SEntry const entry = s_StaticKinds.byKind[kind];
-  SStaticKinds::SEntry const equals = s_StaticKinds.byKind[TOKEN_EQUALS];
-  if (entry.text == nullptr || equals.text == nullptr)
+  if (entry.text == nullptr || s_StaticKinds.byKind[TOKEN_EQUALS].text == nullptr)
     return -1;
   input.ConsumeData(4);
+  // The value as GetTok's quick path takes it; the key is written last, so that nothing is
+  // loaded again after it, and everything else is left to a call of its own.
+  int result = ScanReady<true>();
+  if (result < 0) [[unlikely]]
+    return TakeValueApart(key, kind, result);
   key.ShareStatic({entry.text, entry.kind, entry.length});
-  int result = CBinLexer::GetTok();
+  return result;
+}
+
+int CBinLexer::TakeValueApart(CToken& key, unsigned int kind, int scanned)
+{
+  SStaticKinds::SEntry const entry = s_StaticKinds.byKind[kind];
+  key.ShareStatic({entry.text, entry.kind, entry.length});
+  int result = scanned == TAKE_KEYWORD ? GetKeyword() : GetTokGeneral();
   if (result == 0)
+  {
+    SStaticKinds::SEntry const equals = s_StaticKinds.byKind[TOKEN_EQUALS];
     m_Current.ShareStatic({equals.text, equals.kind, equals.length});
+  }
   return result;
 }
 

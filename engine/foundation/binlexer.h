@@ -37,6 +37,9 @@ private:
   // text is copied, as it lives only as long as the keyword table. Anything else goes to
   // GetTokGeneral.
   int GetKeyword();
+  // TakeStatement once the key and "=" are taken, for a value the quick path left (the
+  // answer of ScanReady): the key is written, the value taken as GetTok would.
+  [[gnu::noinline]] int TakeValueApart(CToken& key, unsigned int kind, int scanned);
   // A token from the input's ready bytes: 1, or -1 when it is left to the reading path. The
   // quick form takes just the common tokens, which need no call, well inside the ready bytes,
   // and leaves the ids above the fixed keywords to GetKeyword.
