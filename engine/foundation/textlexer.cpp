@@ -73,16 +73,17 @@ constexpr int BLOCK = TextScan::BLOCK;
 // the length as the last byte of a key's last word.
 struct alignas(32) SKeyMasks
 {
-  uint64_t keep[32][4];
-  uint64_t lastByte[32];
-  // For a two-word key: the mask and the length as its last byte, side by side.
+  // For a two-word key: the mask and the length as its last byte, side by side. (First, so
+  // that a length finds its row by a shift alone.)
   struct alignas(32) SShort
   {
     uint64_t keep[2];
     uint64_t length[2];
   };
   SShort shortKeys[16];
-  constexpr SKeyMasks() : keep{}, lastByte{}, shortKeys{}
+  uint64_t keep[32][4];
+  uint64_t lastByte[32];
+  constexpr SKeyMasks() : shortKeys{}, keep{}, lastByte{}
   {
     for (int n = 0; n < 32; ++n)
     {
@@ -104,9 +105,15 @@ struct alignas(32) SKeyMasks
 constexpr SKeyMasks s_Keys;
 
 // The top bits of a multiplicative mix of a machine word.
+constexpr uint64_t MIX = 0x9E3779B97F4A7C15ull;
 inline unsigned Slot(uint64_t a, int bits)
 {
-  return static_cast<unsigned>((a * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+  return static_cast<unsigned>((a * MIX) >> (64 - bits));
+}
+// The same slot as the offset of its entry in bytes, for entries of 2^entryBits bytes.
+inline size_t SlotOffset(uint64_t a, int bits, int entryBits)
+{
+  return static_cast<size_t>((a * MIX) >> (64 - bits - entryBits)) & ~((size_t{1} << entryBits) - 1);
 }
 
 // The key of a word of the given length (below WORDS * 8) whose text lies at the start of a
@@ -246,7 +253,10 @@ inline int CTextLexer::DeliverShortKind(unsigned char const* p, int length)
                                 _mm_load_si128(reinterpret_cast<__m128i const*>(masks.keep)));
     key = _mm_or_si128(key, _mm_load_si128(reinterpret_cast<__m128i const*>(masks.length)));
     auto folded = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_xor_si128(key, _mm_unpackhi_epi64(key, key))));
-    auto const& entry = entries[Slot(folded, std::countr_zero(static_cast<unsigned>(SHORT_SIZE)))];
+    // Found by its offset in bytes, which both looks at the entry take.
+    static_assert(sizeof entries[0] == 32);
+    size_t offset = SlotOffset(folded, std::countr_zero(static_cast<unsigned>(SHORT_SIZE)), 5);
+    auto const& entry = *reinterpret_cast<decltype(&entries[0])>(reinterpret_cast<char const*>(entries) + offset);
     __m128i held = _mm_load_si128(reinterpret_cast<__m128i const*>(&entry));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(key, held)) == 0xFFFF) [[likely]]
 #else
@@ -439,7 +449,8 @@ int CTextLexer::TakeFromNewWindowAvx2(unsigned char const* p)
 inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t starts)
 {
   CFile& input = *m_pScan;
-  int s = std::countr_zero(starts);
+  // Unsigned, so that the place needs no widening.
+  unsigned s = static_cast<unsigned>(std::countr_zero(starts));
   if (s >= TextScan::WINDOW)
     __builtin_unreachable();
   unsigned char const* q = window + s;
