@@ -160,6 +160,21 @@ inline int CopyBlocksUntilMarked(char* text, unsigned char const* from, unsigned
   }
 }
 
+// The place of the lowest bit set of a mask that has one, as a machine word. The compiler's
+// count is an int that it widens, and clears the register first for processors that would
+// wait for its old value: two instructions on every token's way. Processors without tzcnt
+// run it as bsf, the same for a mask with a bit set.
+inline uint64_t LowestSet(uint64_t mask)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  uint64_t place;
+  asm("tzcnt %1, %0" : "=r"(place) : "r"(mask) : "cc");
+  return place;
+#else
+  return static_cast<uint64_t>(std::countr_zero(mask));
+#endif
+}
+
 inline bool StartsNumber(unsigned char c)
 {
   return (c >= '0' && c <= '9') || c == '-';
@@ -449,8 +464,7 @@ int CTextLexer::TakeFromNewWindowAvx2(unsigned char const* p)
 inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t starts)
 {
   CFile& input = *m_pScan;
-  // Unsigned, so that the place needs no widening.
-  unsigned s = static_cast<unsigned>(std::countr_zero(starts));
+  uint64_t s = LowestSet(starts);
   if (s >= TextScan::WINDOW)
     __builtin_unreachable();
   unsigned char const* q = window + s;
