@@ -370,7 +370,7 @@ void CReader::Read(CString& value, bool allowLineFeeds)
     value = "Unreadable String";
     return;
   }
-  value = CString(token.GetString(), token.GetLength());
+  value.Assign(token.GetString(), token.GetLength());
 }
 
 bool CReader::ReadElement(CToken& token, CFixedPoint& value)

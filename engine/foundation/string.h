@@ -37,6 +37,9 @@ public:
   CString(CString&&) noexcept = default;
   CString& operator=(CString const&) = default;
   CString& operator=(CString&&) noexcept = default;
+  // Replaces the text with count characters of the buffer (none for a negative count), in the
+  // room the text already has when it is enough.
+  void Assign(char const* buffer, int count) { m_Text.assign(buffer, count < 0 ? 0 : static_cast<std::size_t>(count)); }
 
   int GetSize() const { return static_cast<int>(m_Text.size()); }
   bool IsEmpty() const { return m_Text.empty(); }

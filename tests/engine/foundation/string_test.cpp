@@ -75,6 +75,18 @@ TEST(String, CountedAndNulCharacterConstruction)
   EXPECT_EQ(wide.GetString(), "ab");
 }
 
+TEST(String, AssignTakesTheCountedTextAsTheConstructorDoes)
+{
+  CString text("a text longer than any inline room");
+  text.Assign("ab\0cd", 5);
+  EXPECT_EQ(text, CString("ab\0cd", 5));
+  text.Assign("xyz", -1);
+  EXPECT_TRUE(text.IsEmpty());
+  std::string longer(300, 'q');
+  text.Assign(longer.data(), 300);
+  EXPECT_EQ(text.GetString(), longer);
+}
+
 TEST(String, WideTextNeverHoldsUndefinedBytes)
 {
   // The default locale cannot represent every wide character; what it cannot is replaced.
