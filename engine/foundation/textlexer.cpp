@@ -287,6 +287,19 @@ inline int CTextLexer::DeliverShortKind(unsigned char const* p, int length)
   return DeliverKindSlowly();
 }
 
+[[gnu::always_inline]] inline int CTextLexer::DeliverShortWord(unsigned char const* p, int length, bool isNumber)
+{
+  // Whole blocks are copied: the text's length cuts them.
+  std::memcpy(m_Current.GetFreshBuffer(), p, BLOCK);
+  EndFreshText(m_Current, length);
+  if (isNumber)
+  {
+    m_Current.SetKind(TOKEN_NUMBER);
+    return 1;
+  }
+  return DeliverShortKind(p, length);
+}
+
 int CTextLexer::DeliverKindSlowly()
 {
   m_Current.SetKind(KeywordKind(m_Current.GetLength()));
@@ -482,18 +495,8 @@ inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t star
     // blank after a word with it; the line count is the same either way.)
     m_nStarts = starts & (starts - 1);
     input.ConsumeTextTo(q + n);
-    // Whole blocks are copied: the text's length cuts them.
     if (n < BLOCK) [[likely]]
-    {
-      std::memcpy(m_Current.GetFreshBuffer(), q, BLOCK);
-      EndFreshText(m_Current, n);
-      if (start == START_NUMBER)
-      {
-        m_Current.SetKind(TOKEN_NUMBER);
-        return 1;
-      }
-      return DeliverShortKind(q, n);
-    }
+      return DeliverShortWord(q, n, start == START_NUMBER);
     return TakeWindowText(q, n, start == START_NUMBER ? TOKEN_NUMBER : -1);
   }
   case START_SINGLE:
@@ -598,14 +601,7 @@ int CTextLexer::TakeInBlocks(unsigned char const* p)
     if (after == AFTER_WORD)
       goto byBytes;  // a word character the candidates take in
     input.ConsumeTextTo(p + n + after);
-    std::memcpy(m_Current.GetFreshBuffer(), block, BLOCK);
-    EndFreshText(m_Current, n);
-    if (start == START_NUMBER)
-    {
-      m_Current.SetKind(TOKEN_NUMBER);
-      return 1;
-    }
-    return DeliverShortKind(block, n);
+    return DeliverShortWord(block, n, start == START_NUMBER);
   }
   case START_SINGLE:
   {

@@ -90,6 +90,9 @@ private:
   // Sets the kind of the current word of fewer than 16 characters, starting at p with 16
   // bytes readable, that does not start a number; returns 1.
   int DeliverShortKind(unsigned char const* p, int length);
+  // Makes the current token the word or number of fewer than 16 characters at p, with 16
+  // bytes readable there; returns 1.
+  int DeliverShortWord(unsigned char const* p, int length, bool isNumber);
   [[gnu::noinline]] int DeliverKindSlowly();
   // The caches, emptied when the keyword tree has changed.
   SWordKinds& RefreshKinds();
