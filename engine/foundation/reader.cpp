@@ -135,7 +135,7 @@ template <bool TAKE_END, class L>
   L* lexer = static_cast<L*>(m_pLexer);
   if (lexer == nullptr) [[unlikely]]
     return false;
-  if constexpr (std::is_same_v<L, CBinLexer>)
+  if constexpr (std::is_same_v<L, CBinLexer> || std::is_same_v<L, CTextLexer>)
   {
     // The common statement in one step; the first "=" is kept the general way.
     if (m_Operator.Match(TOKEN_EQUALS)) [[likely]]

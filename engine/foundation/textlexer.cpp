@@ -254,35 +254,44 @@ inline int CTextLexer::KeywordKind(int length)
   return isMultiCharTok();
 }
 
+inline bool CTextLexer::FindShortKind(unsigned char const* p, int length, int& kind) const
+{
+  if (m_nKindsGeneration != _nKeywordGeneration) [[unlikely]]
+    return false;
+  auto const& entries = m_pWordKinds->shortWords.entries;
+#if defined(__SSE2__) && defined(__x86_64__)
+  // The key and its slot as Key makes them, from the block in a vector register.
+  auto const& masks = s_Keys.shortKeys[length];
+  __m128i key = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)),
+                              _mm_load_si128(reinterpret_cast<__m128i const*>(masks.keep)));
+  key = _mm_or_si128(key, _mm_load_si128(reinterpret_cast<__m128i const*>(masks.length)));
+  auto folded = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_xor_si128(key, _mm_unpackhi_epi64(key, key))));
+  // Found by its offset in bytes, which both looks at the entry take.
+  static_assert(sizeof entries[0] == 32);
+  size_t offset = SlotOffset(folded, std::countr_zero(static_cast<unsigned>(SHORT_SIZE)), 5);
+  auto const& entry = *reinterpret_cast<decltype(&entries[0])>(reinterpret_cast<char const*>(entries) + offset);
+  __m128i held = _mm_load_si128(reinterpret_cast<__m128i const*>(&entry));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(key, held)) != 0xFFFF) [[unlikely]]
+    return false;
+#else
+  uint64_t key[2];
+  auto const& entry = entries[Key<2, SHORT_SIZE>(p, length, key)];
+  if (((entry.key[0] ^ key[0]) | (entry.key[1] ^ key[1])) != 0) [[unlikely]]
+    return false;
+#endif
+  kind = entry.kind;
+  return true;
+}
+
 inline int CTextLexer::DeliverShortKind(unsigned char const* p, int length)
 {
   // A word found in the cache is the common case; it needs no call and so no saved
   // registers. Everything else goes through KeywordKind.
-  if (m_nKindsGeneration == _nKeywordGeneration) [[likely]]
+  int kind;
+  if (FindShortKind(p, length, kind)) [[likely]]
   {
-    auto const& entries = m_pWordKinds->shortWords.entries;
-#if defined(__SSE2__) && defined(__x86_64__)
-    // The key and its slot as Key makes them, from the block in a vector register.
-    auto const& masks = s_Keys.shortKeys[length];
-    __m128i key = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)),
-                                _mm_load_si128(reinterpret_cast<__m128i const*>(masks.keep)));
-    key = _mm_or_si128(key, _mm_load_si128(reinterpret_cast<__m128i const*>(masks.length)));
-    auto folded = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_xor_si128(key, _mm_unpackhi_epi64(key, key))));
-    // Found by its offset in bytes, which both looks at the entry take.
-    static_assert(sizeof entries[0] == 32);
-    size_t offset = SlotOffset(folded, std::countr_zero(static_cast<unsigned>(SHORT_SIZE)), 5);
-    auto const& entry = *reinterpret_cast<decltype(&entries[0])>(reinterpret_cast<char const*>(entries) + offset);
-    __m128i held = _mm_load_si128(reinterpret_cast<__m128i const*>(&entry));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(key, held)) == 0xFFFF) [[likely]]
-#else
-    uint64_t key[2];
-    auto const& entry = entries[Key<2, SHORT_SIZE>(p, length, key)];
-    if (((entry.key[0] ^ key[0]) | (entry.key[1] ^ key[1])) == 0) [[likely]]
-#endif
-    {
-      m_Current.SetKind(entry.kind);
-      return 1;
-    }
+    m_Current.SetKind(kind);
+    return 1;
   }
   return DeliverKindSlowly();
 }
@@ -474,6 +483,7 @@ int CTextLexer::TakeFromNewWindowAvx2(unsigned char const* p)
 }
 #endif
 
+template <bool VALUE>
 inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t starts)
 {
   CFile& input = *m_pScan;
@@ -528,14 +538,76 @@ inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t star
   default:
     // A comment.
     m_nStarts = 0;
-    return TakeInBlocks(q);
+    return VALUE ? TakeValueInBlocks(q) : TakeInBlocks(q);
   }
   // The token runs past the window: once more in a window from its start, or, when it does
   // not fit one, in blocks.
   if (s != 0)
-    return TakeFromNewWindow(q);
+    return VALUE ? TakeValueFromNewWindow(q) : TakeFromNewWindow(q);
   m_nStarts = 0;
-  return TakeInBlocks(q);
+  return VALUE ? TakeValueInBlocks(q) : TakeInBlocks(q);
+}
+
+int CTextLexer::TakeStatement(CToken& key)
+{
+  // The key and "=" are found among the window's starts without being taken; only when both
+  // are there and the key's kind is known is anything consumed.
+  uint64_t starts = m_nStarts;
+  if (m_bReadAhead || starts == 0 || m_pScan->ReadyFills() != m_nWindowFills) [[unlikely]]
+    return -1;
+  unsigned char const* window = m_pWindow;
+  uint64_t s = LowestSet(starts);
+  if (s >= TextScan::WINDOW)
+    __builtin_unreachable();
+  unsigned char const* q = window + s;
+  unsigned char start = s_Chars.startOf[*q];
+  uint64_t rest = m_nEnds >> s;
+  uint64_t afterKey = starts & (starts - 1);
+  if ((start != START_WORD && start != START_NUMBER) || rest == 0 || afterKey == 0) [[unlikely]]
+    return -1;
+  uint64_t n = LowestSet(rest);
+  uint64_t e = LowestSet(afterKey);
+  if (n >= BLOCK || window[e] != '=') [[unlikely]]
+    return -1;
+  int kind = TOKEN_NUMBER;
+  if (start == START_WORD && !FindShortKind(q, static_cast<int>(n), kind)) [[unlikely]]
+    return -1;
+  // The key is written before the value is taken, so that every way of taking the value
+  // ends in a jump: nothing is held across a call.
+  std::memcpy(key.GetFreshBuffer(), q, BLOCK);
+  EndFreshText(key, static_cast<int>(n));
+  key.SetKind(kind);
+  m_pScan->ConsumeTextTo(window + e + 1);
+  uint64_t valueStarts = afterKey & (afterKey - 1);
+  if (valueStarts == 0) [[unlikely]]
+    return TakeValueFromNewWindow(window + e + 1);
+  m_nStarts = valueStarts;
+  return TakeFromWindow<true>(window, valueStarts);
+}
+
+// The value of a statement whose "=" has been taken, on the ways that may find the end of
+// the input: the "=" is then the current token, as GetTok would have left it.
+int CTextLexer::TakeValueFromNewWindow(unsigned char const* p)
+{
+  int result = TakeFromNewWindow(p);
+  if (result == 0)
+    EqualsAsCurrent();
+  return result;
+}
+
+int CTextLexer::TakeValueInBlocks(unsigned char const* p)
+{
+  int result = TakeInBlocks(p);
+  if (result == 0)
+    EqualsAsCurrent();
+  return result;
+}
+
+void CTextLexer::EqualsAsCurrent()
+{
+  m_Current.GetFreshBuffer()[0] = '=';
+  EndFreshText(m_Current, 1);
+  m_Current.SetKind(TOKEN_EQUALS);
 }
 
 int CTextLexer::TakeWindowText(unsigned char const* from, int length, int kind)

@@ -26,6 +26,13 @@ public:
 
   int GetTok() override;
   bool IsBinary() const override { return false; }
+  // The common statement in one call, for a reader that has nothing peeked at: a word or
+  // number of fewer than 16 characters as the key, whose kind the word cache knows, then "=",
+  // both in the window. The key goes into key (which must not be the current token) as the
+  // current token would have held it, the value into the current token as GetTok takes it,
+  // and GetTok's result for the value is answered; a value that is not there leaves "=" as
+  // the current token, as GetTok would. -1, with nothing taken, for any other input.
+  int TakeStatement(CToken& key);
 
 private:
   // Recent words and their kinds, valid while the keyword tree is unchanged. A key is the
@@ -70,6 +77,8 @@ private:
   uint64_t KeepWindow(unsigned char const* p, TextScan::SWindow const& classes);
   // The next token from the window at `window` with its starts (some left); TakeFromNewWindow
   // opens one at p first (in blocks when none fits there).
+  // With VALUE, as the value of a statement whose "=" TakeStatement has taken.
+  template <bool VALUE = false>
   int TakeFromWindow(unsigned char const* window, uint64_t starts);
   [[gnu::noinline]] int TakeFromNewWindow(unsigned char const* p);
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -87,9 +96,18 @@ private:
   [[gnu::noinline]] int TakeLongString(unsigned char const* first, unsigned char const* end);
   // A word that does not end within the block at p.
   [[gnu::noinline]] int TakeLongWord(unsigned char const* p, unsigned char const* end, bool isNumber);
+  // The kind of a word of fewer than 16 characters at p, with 16 bytes readable there, that
+  // does not start a number, when the short-word cache holds it; false when it does not.
+  bool FindShortKind(unsigned char const* p, int length, int& kind) const;
   // Sets the kind of the current word of fewer than 16 characters, starting at p with 16
   // bytes readable, that does not start a number; returns 1.
   int DeliverShortKind(unsigned char const* p, int length);
+  // TakeFromNewWindow and TakeInBlocks for TakeStatement's value: "=" is left as the current
+  // token when there is none.
+  [[gnu::noinline]] int TakeValueFromNewWindow(unsigned char const* p);
+  [[gnu::noinline]] int TakeValueInBlocks(unsigned char const* p);
+  // Makes "=" the current token, as it is after a statement whose value is missing.
+  [[gnu::noinline, gnu::cold]] void EqualsAsCurrent();
   // Makes the current token the word or number of fewer than 16 characters at p, with 16
   // bytes readable there; returns 1.
   int DeliverShortWord(unsigned char const* p, int length, bool isNumber);
