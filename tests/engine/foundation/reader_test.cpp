@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "scriptobjects.h"
 
@@ -642,4 +646,98 @@ TEST(Reader, BinaryStatementsReadAlikeWhicheverWayTheyAreTaken)
     inputs.push_back(binary.substr(0, cut));
   for (std::string const& input : inputs)
     ASSERT_EQ(TraceThrough(input, false), TraceThrough(input, true)) << input.size();
+}
+
+namespace
+{
+// Text read through the engine's text lexer, which the reader takes a statement at a time
+// where it can, and through a lexer of a class of its own, taken token by token; from a
+// buffered disc file when a path is given, whose refills cut statements.
+std::string TextTraceThrough(std::string const& input, bool ownClass, std::string const& path = {})
+{
+  struct SOwnClass : CTextLexer
+  {
+    using CTextLexer::CTextLexer;
+  };
+  std::string trace;
+  STraced object(&trace);
+  SScriptInput source(input);
+  CLexer* lexer = nullptr;
+  if (!path.empty())
+  {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(input.data(), 1, input.size(), file);
+    std::fclose(file);
+    lexer = ownClass ? new SOwnClass(path.c_str()) : new CTextLexer(path.c_str());
+  }
+  else
+  {
+    CMemoryFile* file = new CMemoryFile(&source.blob, false, FILE_TYPE_TEXT);
+    lexer = ownClass ? static_cast<CLexer*>(new SOwnClass(file)) : new CTextLexer(file);
+  }
+  CReader reader(lexer, "UNNAMED_SESSION");
+  reader.Read(object);
+  CToken const& last = *reader.GetLast();
+  trace += "\nerrors:" + std::string(reader.GetErrors().GetCharPtr()) + "\nlast:" + std::to_string(last.GetKind()) +
+           ":" + std::string(last.GetString(), last.GetLength()) + " line:" + std::to_string(reader.GetLineNumber()) +
+           " end:" + std::to_string(reader.IsAtFileEnd()) + "\nmembers:" + WriteTop(object, false) +
+           std::to_string(object.children.GetSize());
+  return trace;
+}
+
+// The traced statements and the shapes a statement taken whole must hand over to the reading
+// token by token: a comment or a line feed between key, "=" and value, keys and values at
+// and past 16 characters, keys that are numbers, strings or words in another case, a key
+// first seen, a "}" or "{" where the value belongs.
+std::string const& StatementText()
+{
+  static std::string const text =
+      TracedText() +
+      "manpower # between key and =\n= 4 manpower =\n# between = and value\n 6\nmanpower\n=\n7\n"
+      "a_key_of_sixteen=1 a_key_of_seventeen=2 an_unknown_key_longer_than_thirty_two=3 MANPOWER=8\n"
+      "1444.11.11=5 -3=x \"quoted\"=2 name=\"a name longer than sixteen\" name=a_word_longer_than_sixteen\n"
+      "hre =yes hre= no hre\t=\tyes religion=catholic religion={ } religion=\"x\" religion=(\n"
+      "province={ manpower=} hre=yes } altitude=-1.5;c\nbase_tax=2 name=\"\" name=\"x\"size=\"y\"\n"
+      "provinces={ province={ manpower=1 }province={ citysize=2}}history={province={}}\n"
+      "manpower=";
+  return text;
+}
+} // namespace
+
+TEST(Reader, TextStatementsReadAlikeWhicheverWayTheyAreTaken)
+{
+  std::string const& text = StatementText();
+  std::vector<std::string> inputs = Mutations(text, 300, 29);
+  for (size_t cut = 0; cut <= text.size(); ++cut)
+    inputs.push_back(text.substr(0, cut));
+  // Leads of blanks move every statement across the edges of the lexer's windows.
+  // The end of the input where a value belongs, after blanks or a comment that the lexer
+  // reads past the window holding the "=".
+  std::string const ends[] = {"manpower=" + std::string(140, ' '), "manpower= ;" + std::string(140, 'c'),
+                              "manpower=" + std::string(40, ' '), "manpower=\"never closed"};
+  for (int lead = 0; lead < 64; ++lead)
+  {
+    std::string const blanks(static_cast<size_t>(lead), lead % 3 == 0 ? '\n' : ' ');
+    inputs.push_back(blanks + text);
+    for (std::string const& end : ends)
+      inputs.push_back(blanks + "hre=yes hre=no manpower=1 " + end);
+  }
+  for (std::string const& input : inputs)
+    ASSERT_EQ(TextTraceThrough(input, false), TextTraceThrough(input, true)) << input;
+
+  // The same over a buffered file, whose buffer ends at every place of a statement once.
+  char pattern[] = "/tmp/reader_testXXXXXX";
+  char* folder = mkdtemp(pattern);
+  ASSERT_NE(folder, nullptr);
+  std::string const path = std::string(folder) + "/statements.txt";
+  std::string repeated;
+  while (repeated.size() < static_cast<size_t>(CBufferedInputDiscFile::BUFFER_SIZE))
+    repeated += text.substr(0, text.size() - std::strlen("manpower=")) + "\n";
+  for (int lead = 0; lead < 80; ++lead)
+  {
+    std::string const input = std::string(static_cast<size_t>(lead), ' ') + repeated;
+    ASSERT_EQ(TextTraceThrough(input, false, path), TextTraceThrough(input, true, path)) << lead;
+  }
+  std::remove(path.c_str());
+  rmdir(folder);
 }
