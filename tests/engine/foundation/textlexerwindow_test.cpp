@@ -63,13 +63,32 @@ using Traced = std::vector<std::tuple<int, std::string, int>>;
 
 // Every token with the line the lexer stands on after it. Some tokens are handed back and
 // taken again, and some next tokens peeked at, as a reader does: neither may move the input.
-Traced Trace(CLexer* lexer, bool peeking)
+// With statements, each statement the lexer takes whole is taken so; its key and "=" are
+// then traced with no line (UNKNOWN_LINE), as the lexer passes them without stopping.
+constexpr int UNKNOWN_LINE = -1;
+Traced Trace(CLexer* lexer, bool peeking, bool statements = false)
 {
   std::unique_ptr<CLexer> owner(lexer);
+  auto* text = dynamic_cast<CTextLexer*>(lexer);
   Traced out;
   for (int i = 0;; ++i)
   {
-    int result = lexer->Next();
+    int result = -1;
+    if (statements && text != nullptr)
+    {
+      CToken key;
+      result = text->TakeStatement(key);
+      if (result >= 0)
+      {
+        out.emplace_back(key.GetKind(), key.GetString(), UNKNOWN_LINE);
+        out.emplace_back(TOKEN_EQUALS, "=", UNKNOWN_LINE);
+        // A value that is not there leaves the "=" as the current token.
+        if (result == 0 && (!lexer->Tok()->Match(TOKEN_EQUALS) || lexer->Tok()->GetString() != std::string("=")))
+          out.emplace_back(-1, "no = after a missing value", i);
+      }
+    }
+    if (result < 0)
+      result = lexer->Next();
     if (result == 0)
       break;
     out.emplace_back(lexer->Tok()->GetKind(), lexer->Tok()->GetString(), lexer->LineNumber());
@@ -82,7 +101,22 @@ Traced Trace(CLexer* lexer, bool peeking)
     if (peeking && i % 5 == 0)
       lexer->Peek();
   }
+  out.emplace_back(-2, "end", lexer->LineNumber());
   return out;
+}
+
+// Whether a trace agrees with the reference, a line not traced agreeing with any; the place
+// of the first difference otherwise.
+bool Agrees(Traced const& got, Traced const& expected, size_t& at)
+{
+  for (at = 0; at < got.size() && at < expected.size(); ++at)
+  {
+    auto const& [kind, text, line] = got[at];
+    auto const& [wantKind, wantText, wantLine] = expected[at];
+    if (kind != wantKind || text != wantText || (line != UNKNOWN_LINE && line != wantLine))
+      return false;
+  }
+  return got.size() == expected.size();
 }
 
 std::string Word(std::mt19937& random, int length)
@@ -191,6 +225,23 @@ TEST(TextLexer, WindowsAgreeWithReadingByteByByte)
       while (at < run.got.size() && at < run.expected.size() && run.got[at] == run.expected[at])
         ++at;
       ASSERT_EQ(run.got, run.expected) << "round " << round << ", " << run.what << ", first difference at token " << at;
+    }
+    // Statements taken whole where the lexer can, token by token elsewhere (and wherever a
+    // token has been peeked at).
+    struct
+    {
+      char const* what;
+      Traced got;
+    } const statementRuns[] = {
+        {"memory, statements", Trace(input.Text(), false, true)},
+        {"buffered, statements", Trace(new CTextLexer(path.c_str()), false, true)},
+        {"memory, statements and peeking", Trace(input.Text(), true, true)},
+        {"buffered, statements and peeking", Trace(new CTextLexer(path.c_str()), true, true)},
+    };
+    for (auto const& run : statementRuns)
+    {
+      size_t at = 0;
+      ASSERT_TRUE(Agrees(run.got, expected, at)) << "round " << round << ", " << run.what << ", first difference at token " << at;
     }
   }
   std::remove(path.c_str());
