@@ -550,21 +550,35 @@ inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t star
 
 int CTextLexer::TakeStatement(CToken& key)
 {
+  if (m_bReadAhead) [[unlikely]]
+    return -1;
+  uint64_t starts = m_nStarts;
+  if (starts == 0 || m_pScan->ReadyFills() != m_nWindowFills) [[unlikely]]
+    return TakeStatementFromNewWindow(m_pScan->GetReady(), key);
+  return TakeStatementFrom<true>(m_pWindow, starts, key);
+}
+
+template <bool REOPEN>
+inline int CTextLexer::TakeStatementFrom(unsigned char const* window, uint64_t starts, CToken& key)
+{
   // The key and "=" are found among the window's starts without being taken; only when both
   // are there and the key's kind is known is anything consumed.
-  uint64_t starts = m_nStarts;
-  if (m_bReadAhead || starts == 0 || m_pScan->ReadyFills() != m_nWindowFills) [[unlikely]]
-    return -1;
-  unsigned char const* window = m_pWindow;
   uint64_t s = LowestSet(starts);
   if (s >= TextScan::WINDOW)
     __builtin_unreachable();
   unsigned char const* q = window + s;
   unsigned char start = s_Chars.startOf[*q];
+  if (start != START_WORD && start != START_NUMBER) [[unlikely]]
+    return -1;
   uint64_t rest = m_nEnds >> s;
   uint64_t afterKey = starts & (starts - 1);
-  if ((start != START_WORD && start != START_NUMBER) || rest == 0 || afterKey == 0) [[unlikely]]
+  if (rest == 0 || afterKey == 0) [[unlikely]]
+  {
+    // The key or its "=" lies past the window: once more in a window from the key.
+    if (REOPEN && s != 0)
+      return TakeStatementFromNewWindow(q, key);
     return -1;
+  }
   uint64_t n = LowestSet(rest);
   uint64_t e = LowestSet(afterKey);
   if (n >= BLOCK || window[e] != '=') [[unlikely]]
@@ -584,6 +598,32 @@ int CTextLexer::TakeStatement(CToken& key)
   m_nStarts = valueStarts;
   return TakeFromWindow<true>(window, valueStarts);
 }
+
+int CTextLexer::TakeStatementFromNewWindow(unsigned char const* p, CToken& key)
+{
+  // The window is kept even when the statement is not taken from it: it is the one GetTok
+  // would open for the key.
+  if (!WindowFits(p))
+    return -1;
+#if defined(TEXTSCAN_AVX2)
+  if (TextScan::HasAvx2())
+    return TakeStatementFromNewWindowAvx2(p, key);
+#endif
+  uint64_t starts = KeepWindow(p, Scan::Window(p));
+  if (starts == 0)
+    return -1;
+  return TakeStatementFrom<false>(p, starts, key);
+}
+
+#if defined(TEXTSCAN_AVX2)
+int CTextLexer::TakeStatementFromNewWindowAvx2(unsigned char const* p, CToken& key)
+{
+  uint64_t starts = KeepWindow(p, TextScan::SAvx2::Window(p));
+  if (starts == 0)
+    return -1;
+  return TakeStatementFrom<false>(p, starts, key);
+}
+#endif
 
 // The value of a statement whose "=" has been taken, on the ways that may find the end of
 // the input: the "=" is then the current token, as GetTok would have left it.

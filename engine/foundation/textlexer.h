@@ -102,6 +102,16 @@ private:
   // Sets the kind of the current word of fewer than 16 characters, starting at p with 16
   // bytes readable, that does not start a number; returns 1.
   int DeliverShortKind(unsigned char const* p, int length);
+  // TakeStatement from the window at `window` with its starts (some left); with REOPEN, a
+  // statement that runs past it is tried once more in a window opened at its key.
+  template <bool REOPEN>
+  int TakeStatementFrom(unsigned char const* window, uint64_t starts, CToken& key);
+  // TakeStatement in a window opened at p, at a token's start or before it with only blanks
+  // between; -1 when none fits there.
+  [[gnu::noinline]] int TakeStatementFromNewWindow(unsigned char const* p, CToken& key);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  [[gnu::noinline, gnu::target("avx2")]] int TakeStatementFromNewWindowAvx2(unsigned char const* p, CToken& key);
+#endif
   // TakeFromNewWindow and TakeInBlocks for TakeStatement's value: "=" is left as the current
   // token when there is none.
   [[gnu::noinline]] int TakeValueFromNewWindow(unsigned char const* p);
