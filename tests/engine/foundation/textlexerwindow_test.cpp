@@ -247,3 +247,39 @@ TEST(TextLexer, WindowsAgreeWithReadingByteByByte)
   std::remove(path.c_str());
   rmdir(folder);
 }
+
+TEST(TextLexer, StatementKeysFollowNewDynamicKeywords)
+{
+  // A key taken with its statement gets its kind from the word cache, which must follow a
+  // keyword registered while the text is read.
+  std::string text;
+  for (int i = 0; i < 20; ++i)
+    text += "zqstatementkey=" + std::to_string(i) + "\n";
+  SScriptInput input(text);
+  std::unique_ptr<CTextLexer> lexer(input.Text());
+  // The key of the next statement, taken whole where the lexer can and token by token
+  // elsewhere; whether any was taken whole.
+  bool anyWhole = false;
+  auto nextKey = [&]() {
+    CToken key;
+    int taken = lexer->TakeStatement(key);
+    if (taken > 0)
+    {
+      anyWhole = true;
+      return key.GetKind();
+    }
+    EXPECT_EQ(taken, -1);
+    EXPECT_EQ(lexer->Next(), 1);
+    int kind = lexer->Tok()->GetKind();
+    EXPECT_EQ(lexer->Next(), 1);
+    EXPECT_EQ(lexer->Next(), 1);
+    return kind;
+  };
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(nextKey(), TOKEN_STRING) << i;
+  EXPECT_TRUE(anyWhole);
+  int id = CLexer::AddDynamicToken("ZQSTATEMENTKEY");
+  for (int i = 5; i < 20; ++i)
+    EXPECT_EQ(nextKey(), id) << i;
+  CLexer::DestroyTokens();
+}
