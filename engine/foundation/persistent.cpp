@@ -16,16 +16,23 @@ void CPersistent::WriteMembers(CWriter&)
 {
 }
 
+namespace
+{
+// Apart from Read, whose common path then needs no stack frame of its own.
+[[gnu::cold, gnu::noinline]] void LogReadErrors(CReader& reader)
+{
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+      << "Error: \"" << reader.GetErrors() << "\" in file: \"" << reader.GetFileName() << "\"." << std::endl;
+}
+} // namespace
+
 void CPersistent::Read(CReader& reader)
 {
   reader.ReadMembers(*this);
-  if (reader.IsOk())
-  {
+  if (reader.IsOk()) [[likely]]
     InitPostRead();
-    return;
-  }
-  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
-      << "Error: \"" << reader.GetErrors() << "\" in file: \"" << reader.GetFileName() << "\"." << std::endl;
+  else
+    LogReadErrors(reader);
 }
 
 void CPersistent::ReadMember(CReader& reader, int)

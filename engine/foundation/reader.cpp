@@ -361,6 +361,14 @@ void CReader::ReadFixedPointApart(CFixedPoint& value)
 
 void CReader::Read(CString& value, bool allowLineFeeds)
 {
+  CToken const& token = *m_pValue;
+  if (allowLineFeeds && !token.Match(TOKEN_OPEN_BRACE) && token.ReadShortValue(value)) [[likely]]
+    return;
+  ReadStringApart(value, allowLineFeeds);
+}
+
+void CReader::ReadStringApart(CString& value, bool allowLineFeeds)
+{
   if (SkipBlockValue())
     return;
   CToken const& token = *m_pValue;

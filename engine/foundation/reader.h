@@ -284,6 +284,8 @@ private:
   void AddError(char const* kind, CString const& token);
   // Read(CFixedPoint&) of a block or of the binary form.
   void ReadFixedPointApart(CFixedPoint& value);
+  // Read(CString&) of a block, a long or shared text, or one where line feeds are refused.
+  [[gnu::noinline]] void ReadStringApart(CString& value, bool allowLineFeeds);
   // A block where a single value belongs: reported and skipped; true when it was one.
   bool SkipBlockValue();
   // Skips to the "}" that closes a block whose "{" has been consumed.

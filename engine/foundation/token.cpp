@@ -398,44 +398,35 @@ bool CToken::ReadValue(unsigned char& value) const
 
 bool CToken::ReadValue(bool& value) const
 {
-  // An integer's text is digits; a text is never pending without being an integer.
-  if (m_nTyped != TYPED_NONE)
+  // Only texts of two or three characters are either. A pending integer has length 0 and
+  // the text an integer makes is digits, which the slow path refuses.
+  if (static_cast<uint32_t>(m_nLength) - 2u > 1u)
     return false;
   char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
-  // The two texts as they are nearly always written. Setting bit 5 folds exactly the upper
-  // case letters onto the lower case ones for these letters; the first two letters are taken
-  // as one 16-bit word (the zero after a text keeps the load inside it).
-  auto pair = [text]() {
-    uint16_t word;
-    std::memcpy(&word, text, sizeof word);
-    return static_cast<uint16_t>(word | 0x2020);
-  };
-  constexpr uint16_t ye = 'y' | ('e' << 8);
-  constexpr uint16_t no = 'n' | ('o' << 8);
-  if (m_nLength == 3)
+  // The two texts as they are nearly always written, told apart without a branch on which
+  // it is (they come in no order a predictor could learn): the length and the first three
+  // bytes (for "no" its terminating zero) as one word. Setting bit 5 folds exactly the upper
+  // case letters onto the lower case ones for these letters, and a zero onto the blank that
+  // stands in the key of "no".
+  uint16_t pair;
+  std::memcpy(&pair, text, sizeof pair);
+  uint32_t third = static_cast<unsigned char>(text[2]);
+  uint32_t key = (pair | third << 16 | 0x202020u) | static_cast<uint32_t>(m_nLength) << 24;
+  constexpr uint32_t yes = 'y' | 'e' << 8 | 's' << 16 | 3u << 24;
+  constexpr uint32_t no = 'n' | 'o' << 8 | ' ' << 16 | 2u << 24;
+  bool isYes = key == yes;
+  if (isYes || key == no) [[likely]]
   {
-    if (pair() == ye && (text[2] | 0x20) == 's')
-    {
-      value = true;
-      return true;
-    }
+    value = isYes;
+    return true;
   }
-  else if (m_nLength == 2)
-  {
-    if (pair() == no)
-    {
-      value = false;
-      return true;
-    }
-  }
-  else
-    return false;
   return ReadBoolSlowly(text, value);
 }
 
 bool CToken::ReadValue(CString& value) const
 {
-  value = CString(GetString(), GetLength());
+  if (!ReadShortValue(value))
+    value.Assign(GetString(), GetLength());
   return true;
 }
 

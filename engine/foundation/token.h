@@ -205,6 +205,15 @@ public:
   bool ReadValue(unsigned char& value) const;  // "%u" modulo 256
   bool ReadValue(bool& value) const;           // yes / no, either case
   bool ReadValue(CString& value) const;        // the text; never fails
+  // The same for a text below 16 characters in the token's own buffer, which is copied
+  // without a call; false, with the value untouched, for every other text.
+  bool ReadShortValue(CString& value) const
+  {
+    if (m_nSource != SOURCE_OWN || m_nLength > CString::SHORT_ROOM)
+      return false;
+    value.AssignShort(m_Text, m_nLength);
+    return true;
+  }
   // The fixed-point text form; on success a text with a point is rewritten to three decimals.
   bool ReadValue(CFixedPoint& value);
   // The same for the form the writer writes (no decimals or exactly three), which needs no

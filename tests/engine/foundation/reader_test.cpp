@@ -246,6 +246,50 @@ TEST(Reader, StringsWithLineFeedsWhereNoneAreAllowed)
   EXPECT_EQ(reader->GetErrorList().GetSize(), 1);
 }
 
+// A string member takes the value's text whatever its length and whatever it held before,
+// in both encodings; a keyword standing as the value (text shared from the keyword table in
+// the binary form) gives its own text.
+TEST(Reader, StringValuesOfEveryLengthInBothEncodings)
+{
+  std::string const before[] = {"", std::string(30, 'h')};
+  for (bool binary : {false, true})
+  {
+    for (int length = 0; length <= 30; ++length)
+    {
+      std::string text;
+      for (int i = 0; i < length; ++i)
+        text += static_cast<char>('a' + i % 26);
+      std::string input = WriteWith(binary, [&](CWriter& w) {
+        w.Write(KW_name, CString(text.c_str()));
+        w.WriteTokenValue(KW_tag, KW_yes);
+      });
+      for (std::string const& held : before)
+      {
+        SCOPED_TRACE((binary ? "binary, " : "text, ") + std::to_string(length) + " over " + std::to_string(held.size()));
+        struct SBoth : CPersistent
+        {
+          CString name, tag;
+          void ReadMember(CReader& r, int token) override
+          {
+            if (token == KW_name)
+              r.Read(name);
+            else if (token == KW_tag)
+              r.Read(tag);
+            else
+              CPersistent::ReadMember(r, token);
+          }
+        } both;
+        both.name = held.c_str();
+        both.tag = held.c_str();
+        auto reader = ReadInto(both, input, binary);
+        EXPECT_TRUE(reader->IsOk()) << reader->GetErrors();
+        EXPECT_EQ(both.name.GetStdString(), text);
+        EXPECT_EQ(both.tag, CString("yes"));
+      }
+    }
+  }
+}
+
 TEST(Reader, VectorsAndBlobs)
 {
   struct SThing : CPersistent

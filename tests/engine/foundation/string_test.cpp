@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -85,6 +86,28 @@ TEST(String, AssignTakesTheCountedTextAsTheConstructorDoes)
   std::string longer(300, 'q');
   text.Assign(longer.data(), 300);
   EXPECT_EQ(text.GetString(), longer);
+}
+
+// The short form copies a fixed 15 bytes and cuts the string back: whatever follows the count
+// in the buffer and whatever the string held before, the text is the counted one.
+TEST(String, AssignShortTakesTheCountedTextAsAssignDoes)
+{
+  char const buffer[] = "abc\0efghijklmnopqrstuvwxyz";
+  std::string const before[] = {"", "xy", "fifteen chars..", std::string(40, 'h')};
+  for (std::string const& held : before)
+  {
+    for (int count = 0; count <= CString::SHORT_ROOM; ++count)
+    {
+      SCOPED_TRACE(std::to_string(held.size()) + " held, count " + std::to_string(count));
+      CString shortly(held);
+      shortly.AssignShort(buffer, count);
+      CString plainly(held);
+      plainly.Assign(buffer, count);
+      EXPECT_EQ(shortly, plainly);
+      EXPECT_EQ(shortly.GetSize(), count);
+      EXPECT_EQ(shortly.GetCharPtr()[count], '\0');
+    }
+  }
 }
 
 TEST(String, WideTextNeverHoldsUndefinedBytes)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -568,11 +569,61 @@ TEST(Token, BooleansReadAsTheirCaseFreeCString)
     bool sized = text.size() == 2 || text.size() == 3;
     bool isYes = sized && lower(text) == "yes";
     bool isNo = sized && lower(text) == "no";
+    // Shared, the text is read where it lies, in a buffer of exactly its size (the
+    // sanitizers catch a read past its terminating zero).
+    std::unique_ptr<char[]> exact(new char[text.size() + 1]);
+    std::memcpy(exact.get(), text.c_str(), text.size() + 1);
+    CToken shared;
+    shared.ShareStatic({exact.get(), TOKEN_BOOL, static_cast<int32_t>(text.size())});
     for (bool start : {false, true})
     {
       bool value = start;
       EXPECT_EQ(Number(text).ReadValue(value), isYes || isNo);
       EXPECT_EQ(value, isYes || isNo ? isYes : start);
+      value = start;
+      EXPECT_EQ(shared.ReadValue(value), isYes || isNo);
+      EXPECT_EQ(value, isYes || isNo ? isYes : start);
     }
   }
+}
+
+// A string value is the counted text, whatever lies after it in the buffer, whatever the
+// target held before, and whether the text is short enough for the copy without a call.
+TEST(Token, StringValuesAreTheCountedTextAtEveryLength)
+{
+  std::string const before[] = {"", "old", std::string(40, 'h')};
+  for (int length = 0; length <= 40; ++length)
+  {
+    std::string text;
+    for (int i = 0; i < length; ++i)
+      text += i == 5 ? '\0' : static_cast<char>('a' + i % 26);
+    CToken dirty;
+    std::memset(dirty.GetFreshBuffer(), 'z', CToken::TEXT_SIZE - 1);
+    std::memcpy(dirty.GetFreshBuffer(), text.data(), text.size());
+    dirty.SetFreshLength(length);
+    for (std::string const& held : before)
+    {
+      SCOPED_TRACE(std::to_string(length) + " over " + std::to_string(held.size()));
+      CString value(held);
+      EXPECT_TRUE(dirty.ReadValue(value));
+      EXPECT_EQ(value.GetStdString(), text);
+      CString quick(held);
+      bool taken = dirty.ReadShortValue(quick);
+      EXPECT_EQ(taken, length <= CString::SHORT_ROOM);
+      EXPECT_EQ(quick.GetStdString(), taken ? text : held);
+    }
+  }
+  // A text the token does not hold in its own buffer is left to the general copy.
+  CToken pending;
+  pending.SetInteger(12345, true);
+  CString untouched("kept");
+  EXPECT_FALSE(pending.ReadShortValue(untouched));
+  EXPECT_EQ(untouched, CString("kept"));
+  EXPECT_TRUE(pending.ReadValue(untouched));
+  EXPECT_EQ(untouched, CString("12345"));
+  CToken shared;
+  shared.ShareStatic({"shared", TOKEN_STRING, 6});
+  EXPECT_FALSE(shared.ReadShortValue(untouched));
+  EXPECT_TRUE(shared.ReadValue(untouched));
+  EXPECT_EQ(untouched, CString("shared"));
 }
