@@ -381,7 +381,7 @@ void CReader::ReadStringApart(CString& value, bool allowLineFeeds)
   value.Assign(token.GetString(), token.GetLength());
 }
 
-bool CReader::ReadElement(CToken& token, CFixedPoint& value)
+bool CReader::ReadElementApart(CToken& token, CFixedPoint& value)
 {
   // The binary form carries fixed-point values as their raw integer everywhere, lists
   // included, so that they cross the wire exactly.

@@ -242,7 +242,22 @@ public:
   {
     return token.ReadValue(value);
   }
-  bool ReadElement(CToken& token, CFixedPoint& value);
+  // Binary form: the raw value; text form: the fixed-point text.
+  bool ReadElement(CToken& token, CFixedPoint& value)
+  {
+    if (m_bBinary) [[unlikely]]
+    {
+      uint32_t raw;
+      if (token.GetIntegerBits(raw)) [[likely]]
+      {
+        value.SetRaw(static_cast<int32_t>(raw));
+        return true;
+      }
+    }
+    else if (token.ReadWrittenValue(value)) [[likely]]
+      return true;
+    return ReadElementApart(token, value);
+  }
 
 private:
   // The lexer's class when it is exactly one of the engine's two, whose GetTok the hot loops
@@ -284,6 +299,8 @@ private:
   void AddError(char const* kind, CString const& token);
   // Read(CFixedPoint&) of a block or of the binary form.
   void ReadFixedPointApart(CFixedPoint& value);
+  // ReadElement(CFixedPoint&) of the forms the quick conversions leave.
+  [[gnu::noinline]] bool ReadElementApart(CToken& token, CFixedPoint& value);
   // Read(CString&) of a block, a long or shared text, or one where line feeds are refused.
   [[gnu::noinline]] void ReadStringApart(CString& value, bool allowLineFeeds);
   // A block where a single value belongs: reported and skipped; true when it was one.

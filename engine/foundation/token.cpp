@@ -32,23 +32,6 @@ bool EqualsNoCase(char const* a, char const* b)
   return *a == 0 && *b == 0;
 }
 
-// What the quick check of a yes/no text leaves: the texts compare as C strings, so that a
-// zero byte ends them ("no" and a zero byte is still "no").
-[[gnu::noinline]] bool ReadBoolSlowly(char const* text, bool& value)
-{
-  if (EqualsNoCase(text, "yes"))
-  {
-    value = true;
-    return true;
-  }
-  if (EqualsNoCase(text, "no"))
-  {
-    value = false;
-    return true;
-  }
-  return false;
-}
-
 // The number texts with their terminating zero; they answer the length.
 int FormatUnsigned(char* out, uint32_t value)
 {
@@ -396,31 +379,21 @@ bool CToken::ReadValue(unsigned char& value) const
   return true;
 }
 
-bool CToken::ReadValue(bool& value) const
+bool CToken::ReadBoolApart(char const* text, bool& value)
 {
-  // Only texts of two or three characters are either. A pending integer has length 0 and
-  // the text an integer makes is digits, which the slow path refuses.
-  if (static_cast<uint32_t>(m_nLength) - 2u > 1u)
-    return false;
-  char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
-  // The two texts as they are nearly always written, told apart without a branch on which
-  // it is (they come in no order a predictor could learn): the length and the first three
-  // bytes (for "no" its terminating zero) as one word. Setting bit 5 folds exactly the upper
-  // case letters onto the lower case ones for these letters, and a zero onto the blank that
-  // stands in the key of "no".
-  uint16_t pair;
-  std::memcpy(&pair, text, sizeof pair);
-  uint32_t third = static_cast<unsigned char>(text[2]);
-  uint32_t key = (pair | third << 16 | 0x202020u) | static_cast<uint32_t>(m_nLength) << 24;
-  constexpr uint32_t yes = 'y' | 'e' << 8 | 's' << 16 | 3u << 24;
-  constexpr uint32_t no = 'n' | 'o' << 8 | ' ' << 16 | 2u << 24;
-  bool isYes = key == yes;
-  if (isYes || key == no) [[likely]]
+  // What the quick check of a yes/no text leaves: the texts compare as C strings, so that a
+  // zero byte ends them ("no" and a zero byte is still "no").
+  if (EqualsNoCase(text, "yes"))
   {
-    value = isYes;
+    value = true;
     return true;
   }
-  return ReadBoolSlowly(text, value);
+  if (EqualsNoCase(text, "no"))
+  {
+    value = false;
+    return true;
+  }
+  return false;
 }
 
 bool CToken::ReadValue(CString& value) const

@@ -189,7 +189,13 @@ public:
   bool ReadValue(int& value) const
   {
     if (m_nTyped == TYPED_NONE)
-      return ReadTextValue(value);
+    {
+      uint32_t digit;
+      if (!ReadSingleDigit(digit))
+        return ReadTextValue(value);
+      value = static_cast<int>(digit);
+      return true;
+    }
     value = static_cast<int>(m_Payload.nBits);
     return true;
   }
@@ -197,13 +203,45 @@ public:
   bool ReadValue(unsigned int& value) const
   {
     if (m_nTyped == TYPED_NONE)
-      return ReadTextValue(value);
+    {
+      uint32_t digit;
+      if (!ReadSingleDigit(digit))
+        return ReadTextValue(value);
+      value = digit;
+      return true;
+    }
     value = m_Payload.nBits;
     return true;
   }
   bool ReadValue(unsigned short& value) const; // "%u" modulo 65,536
   bool ReadValue(unsigned char& value) const;  // "%u" modulo 256
-  bool ReadValue(bool& value) const;           // yes / no, either case
+  // yes / no, either case, for a text of two or three characters compared as a C string
+  bool ReadValue(bool& value) const
+  {
+    // A pending integer has length 0, and the text an integer makes is digits, which the
+    // general path refuses.
+    if (static_cast<uint32_t>(m_nLength) - 2u > 1u)
+      return false;
+    char const* text = m_nSource == SOURCE_SHARED ? m_Payload.pShared : m_Text;
+    // The two texts as they are nearly always written, told apart without a branch on which
+    // it is (they come in no order a predictor could learn): the length and the first three
+    // bytes (for "no" its terminating zero) as one word. Setting bit 5 folds exactly the upper
+    // case letters onto the lower case ones for these letters, and a zero onto the blank that
+    // stands in the key of "no".
+    uint16_t pair;
+    std::memcpy(&pair, text, sizeof pair);
+    uint32_t third = static_cast<unsigned char>(text[2]);
+    uint32_t key = (pair | third << 16 | 0x202020u) | static_cast<uint32_t>(m_nLength) << 24;
+    constexpr uint32_t yes = 'y' | 'e' << 8 | 's' << 16 | 3u << 24;
+    constexpr uint32_t no = 'n' | 'o' << 8 | ' ' << 16 | 2u << 24;
+    bool isYes = key == yes;
+    if (isYes || key == no) [[likely]]
+    {
+      value = isYes;
+      return true;
+    }
+    return ReadBoolApart(text, value);
+  }
   bool ReadValue(CString& value) const;        // the text; never fails
   // The same for a text below 16 characters in the token's own buffer, which is copied
   // without a call; false, with the value untouched, for every other text.
@@ -245,6 +283,17 @@ private:
   // Most texts are short: a text below this length is copied as two vector moves.
   static constexpr int SHORT_TEXT = 32;
 
+  // ReadValue(bool&) of the texts other than the two common spellings.
+  [[gnu::noinline]] static bool ReadBoolApart(char const* text, bool& value);
+  // The commonest number text of all, a single digit in the token's own buffer, read without
+  // a call; false for every other text.
+  bool ReadSingleDigit(uint32_t& digit) const
+  {
+    if (m_nSource != SOURCE_OWN || m_nLength != 1)
+      return false;
+    digit = static_cast<uint32_t>(static_cast<unsigned char>(m_Text[0])) - '0';
+    return digit <= 9;
+  }
   // ReadValue of a token without integer bits: its text converted.
   bool ReadTextValue(int& value) const;
   bool ReadTextValue(unsigned int& value) const;
