@@ -234,10 +234,12 @@ public:
     uint32_t key = (pair | third << 16 | 0x202020u) | static_cast<uint32_t>(m_nLength) << 24;
     constexpr uint32_t yes = 'y' | 'e' << 8 | 's' << 16 | 3u << 24;
     constexpr uint32_t no = 'n' | 'o' << 8 | ' ' << 16 | 2u << 24;
-    bool isYes = key == yes;
-    if (isYes || key == no) [[likely]]
+    // The product is zero when the key is either text; it is one test, which the compiler
+    // cannot split into a branch for each text as it may with two compares.
+    uint64_t either = static_cast<uint64_t>(key - yes) * static_cast<uint64_t>(key - no);
+    if (either == 0) [[likely]]
     {
-      value = isYes;
+      value = key == yes;
       return true;
     }
     return ReadBoolApart(text, value);
