@@ -587,15 +587,14 @@ inline int CTextLexer::TakeStatementFrom(unsigned char const* window, uint64_t s
   if (start == START_WORD && !FindShortKind(q, static_cast<int>(n), kind)) [[unlikely]]
     return -1;
   // The key is written before the value is taken, so that every way of taking the value
-  // ends in a jump: nothing is held across a call.
+  // ends in a jump: nothing is held across a call. The input is moved past the key and "="
+  // with the value, or by the ways that take the value apart.
   std::memcpy(key.GetFreshBuffer(), q, BLOCK);
   EndFreshText(key, static_cast<int>(n));
   key.SetKind(kind);
-  m_pScan->ConsumeTextTo(window + e + 1);
   uint64_t valueStarts = afterKey & (afterKey - 1);
   if (valueStarts == 0) [[unlikely]]
     return TakeValueFromNewWindow(window + e + 1);
-  m_nStarts = valueStarts;
   return TakeFromWindow<true>(window, valueStarts);
 }
 
@@ -625,10 +624,12 @@ int CTextLexer::TakeStatementFromNewWindowAvx2(unsigned char const* p, CToken& k
 }
 #endif
 
-// The value of a statement whose "=" has been taken, on the ways that may find the end of
-// the input: the "=" is then the current token, as GetTok would have left it.
+// The value of a statement whose "=" has been found, on the ways that may find the end of
+// the input: the input is moved to the value first (past blanks alone), and the "=" is the
+// current token when there is no value, as GetTok would have left it.
 int CTextLexer::TakeValueFromNewWindow(unsigned char const* p)
 {
+  m_pScan->ConsumeTextTo(p);
   int result = TakeFromNewWindow(p);
   if (result == 0)
     EqualsAsCurrent();
@@ -637,6 +638,7 @@ int CTextLexer::TakeValueFromNewWindow(unsigned char const* p)
 
 int CTextLexer::TakeValueInBlocks(unsigned char const* p)
 {
+  m_pScan->ConsumeTextTo(p);
   int result = TakeInBlocks(p);
   if (result == 0)
     EqualsAsCurrent();

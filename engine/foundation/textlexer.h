@@ -77,7 +77,8 @@ private:
   uint64_t KeepWindow(unsigned char const* p, TextScan::SWindow const& classes);
   // The next token from the window at `window` with its starts (some left); TakeFromNewWindow
   // opens one at p first (in blocks when none fits there).
-  // With VALUE, as the value of a statement whose "=" TakeStatement has taken.
+  // With VALUE, as the value of a statement whose "=" TakeStatement has found, the input not
+  // yet moved past it.
   template <bool VALUE = false>
   int TakeFromWindow(unsigned char const* window, uint64_t starts);
   [[gnu::noinline]] int TakeFromNewWindow(unsigned char const* p);
@@ -112,8 +113,9 @@ private:
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   [[gnu::noinline, gnu::target("avx2")]] int TakeStatementFromNewWindowAvx2(unsigned char const* p, CToken& key);
 #endif
-  // TakeFromNewWindow and TakeInBlocks for TakeStatement's value: "=" is left as the current
-  // token when there is none.
+  // TakeFromNewWindow and TakeInBlocks for TakeStatement's value at p, or before it with
+  // only blanks between, which the input has not been moved to yet: "=" is left as the
+  // current token when there is none.
   [[gnu::noinline]] int TakeValueFromNewWindow(unsigned char const* p);
   [[gnu::noinline]] int TakeValueInBlocks(unsigned char const* p);
   // Makes "=" the current token, as it is after a statement whose value is missing.
