@@ -40,14 +40,16 @@ public:
   // Replaces the text with count characters of the buffer (none for a negative count), in the
   // room the text already has when it is enough.
   void Assign(char const* buffer, int count) { m_Text.assign(buffer, count < 0 ? 0 : static_cast<std::size_t>(count)); }
-  // Assign for a count of 0 to 15 from a buffer with at least 15 readable bytes. Every string
-  // has room for 15 characters, so a copy of a fixed 15 bytes, done in two moves without a
-  // call, and a cut back to the count give the same text.
+  // Assign for a count of 0 to SHORT_ROOM from a buffer with at least SHORT_ROOM readable
+  // bytes: a copy of a fixed SHORT_ROOM bytes, done in two moves without a call, and a cut back
+  // to the count give the same text.
   void AssignShort(char const* buffer, int count)
   {
     m_Text.assign(buffer, SHORT_ROOM);
     m_Text.resize(static_cast<std::size_t>(count));
   }
+  // Characters every string holds without allocating: the standard library's inline room, so
+  // the fixed copy of AssignShort never allocates either.
   static constexpr int SHORT_ROOM = 15;
 
   int GetSize() const { return static_cast<int>(m_Text.size()); }
