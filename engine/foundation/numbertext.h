@@ -13,11 +13,14 @@ inline constexpr char DIGIT_PAIRS[] = "00010203040506070809101112131415161718192
                                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                       "8081828384858687888990919293949596979899";
 
-// "%u": the digits of the value at out; answers how many (at most 10).
+// "%u": the digits of the value at out; answers how many (at most 10). The digits are counted
+// first and written in place from the last, so that nothing is moved afterwards.
 inline int FormatUnsigned(char* out, uint32_t value)
 {
-  char digits[10];
-  char* at = digits + sizeof digits;
+  int n = 1;
+  for (uint32_t bound = 10; n < 10 && value >= bound; bound *= 10)
+    ++n;
+  char* at = out + n;
   while (value >= 100)
   {
     uint32_t pair = value % 100;
@@ -26,14 +29,9 @@ inline int FormatUnsigned(char* out, uint32_t value)
     std::memcpy(at, DIGIT_PAIRS + 2 * pair, 2);
   }
   if (value >= 10)
-  {
-    at -= 2;
-    std::memcpy(at, DIGIT_PAIRS + 2 * value, 2);
-  }
+    std::memcpy(at - 2, DIGIT_PAIRS + 2 * value, 2);
   else
-    *--at = static_cast<char>('0' + value);
-  int n = static_cast<int>(digits + sizeof digits - at);
-  std::memcpy(out, at, static_cast<size_t>(n));
+    at[-1] = static_cast<char>('0' + value);
   return n;
 }
 

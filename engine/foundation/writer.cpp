@@ -50,17 +50,24 @@ char const* FillSlot(int id, int& length)
   return slots.text[id];
 }
 
+// The id's text length + 1 when this thread's slot holds it, else 0.
+inline int HeldLength(int id)
+{
+  SKeywordSlots const& slots = t_Slots;
+  if (slots.generation == CLexer::_nKeywordGeneration && static_cast<unsigned>(id) < static_cast<unsigned>(SLOT_IDS))
+    return slots.length[id];
+  return 0;
+}
+
 // KEYWORD_SLOT readable bytes that begin with the id's text, or null when the text is empty
 // or too long for a slot.
 inline char const* SlotOf(int id, int& length)
 {
-  SKeywordSlots& slots = t_Slots;
-  if (slots.generation == CLexer::_nKeywordGeneration && static_cast<unsigned>(id) < static_cast<unsigned>(SLOT_IDS))
-    if (unsigned char held = slots.length[id])
-    {
-      length = held - 1;
-      return slots.text[id];
-    }
+  if (int held = HeldLength(id))
+  {
+    length = held - 1;
+    return t_Slots.text[id];
+  }
   return FillSlot(id, length);
 }
 
@@ -219,18 +226,27 @@ void CWriter::NewLine()
 void CWriter::PutTextLabel(int key)
 {
   int indent = m_nLevel > 1 ? (m_nLevel - 1) * INDENT : 0;
-  int length = 0;
-  char const* slot = SlotOf(key, length);
-  if (slot != nullptr && indent <= SPACES)
+  int held = HeldLength(key);
+  // Everything else goes apart, so that this common case calls nothing and needs no frame.
+  if (held == 0 || indent > SPACES || m_pLimit - m_pPos < SPACES + KEYWORD_SLOT + 1)
   {
-    // Fixed-size moves, then the end is set where the real lengths say.
-    char* at = Room(SPACES + KEYWORD_SLOT + 1);
-    std::memset(at, ' ', SPACES);
-    std::memcpy(at + indent, slot, KEYWORD_SLOT);
-    at[indent + length] = '=';
-    m_pPos = at + indent + length + 1;
+    PutLongLabel(key, indent);
     return;
   }
+  // Fixed-size moves, then the end is set where the real lengths say.
+  char* at = m_pPos;
+  std::memset(at, ' ', SPACES);
+  std::memcpy(at + indent, t_Slots.text[key], KEYWORD_SLOT);
+  char* end = at + indent + held;
+  end[-1] = '=';
+  m_pPos = end;
+}
+
+void CWriter::PutLongLabel(int key, int indent)
+{
+  // This fills the slot for the next label with the key.
+  int length = 0;
+  FillSlot(key, length);
   char const* text = CLexer::GetCharPtr(key, &length);
   char* at = Room(indent + length + 1);
   std::memset(at, ' ', static_cast<size_t>(indent));
@@ -284,9 +300,18 @@ void CWriter::PutEndList()
     PutId(TOKEN_CLOSE_BRACE);
     return;
   }
-  PutIndent();
-  Put('}');
-  Put('\n');
+  int indent = m_nLevel > 1 ? (m_nLevel - 1) * INDENT : 0;
+  if (indent > SPACES)
+  {
+    PutIndent();
+    Put("}\n", 2);
+    return;
+  }
+  char* at = Room(SPACES + 2);
+  std::memset(at, ' ', SPACES);
+  at[indent] = '}';
+  at[indent + 1] = '\n';
+  m_pPos = at + indent + 2;
 }
 
 void CWriter::PutFloat(float value)
@@ -425,16 +450,32 @@ void CWriter::WriteString(CString const& text)
 void CWriter::Write(int key, int value)
 {
   PutLabel(key);
-  WriteElement(value);
-  NewLine();
+  if (m_bBinary)
+    PutInt32(TOKEN_NUMBER, static_cast<uint32_t>(value));
+  else
+  {
+    // The number and its line feed in one room.
+    char* at = Room(MAX_NUMBER + 1);
+    int n = FormatSigned(at, value);
+    at[n] = '\n';
+    m_pPos = at + n + 1;
+  }
   Commit();
 }
 
 void CWriter::Write(int key, unsigned int value)
 {
   PutLabel(key);
-  WriteElement(value);
-  NewLine();
+  if (m_bBinary)
+    PutInt32(TOKEN_UNSIGNED, value);
+  else
+  {
+    // The number and its line feed in one room.
+    char* at = Room(MAX_NUMBER + 1);
+    int n = FormatUnsigned(at, value);
+    at[n] = '\n';
+    m_pPos = at + n + 1;
+  }
   Commit();
 }
 
@@ -449,16 +490,34 @@ void CWriter::Write(int key, float value)
 void CWriter::Write(int key, bool value)
 {
   PutLabel(key);
-  WriteElement(value);
-  NewLine();
+  if (m_bBinary)
+  {
+    PutId(TOKEN_BOOL);
+    Put(static_cast<char>(value ? 1 : 0));
+  }
+  else
+  {
+    // Four bytes moved either way; "no\n" leaves the fourth to be written over.
+    char* at = Room(4);
+    std::memcpy(at, value ? "yes\n" : "no\n\n", 4);
+    m_pPos = at + (value ? 4 : 3);
+  }
   Commit();
 }
 
 void CWriter::Write(int key, CFixedPoint value)
 {
   PutLabel(key);
-  WriteElement(value);
-  NewLine();
+  if (m_bBinary)
+    PutInt32(TOKEN_NUMBER, static_cast<uint32_t>(value.GetRaw()));
+  else
+  {
+    // The number and its line feed in one room.
+    char* at = Room(MAX_NUMBER + 1);
+    int n = FormatFixedPoint(at, value.GetRaw());
+    at[n] = '\n';
+    m_pPos = at + n + 1;
+  }
   Commit();
 }
 

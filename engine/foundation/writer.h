@@ -186,6 +186,7 @@ private:
     m_pPos = at + 4;
   }
   void PutTextLabel(int key);
+  void PutLongLabel(int key, int indent);
   void PutKeyword(int id);
   void PutIndent();
   void NewLine();
