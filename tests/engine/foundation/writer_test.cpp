@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -588,4 +589,52 @@ TEST(Writer, KeywordsRegisteredWhileWriting)
   EXPECT_EQ(WriteWith(false, [&](CWriter& w) { w.Write(next, 5); w.Write(KW_name, 6); }), "=5\nname=6\n");
   EXPECT_EQ(Bytes(blob), "name=1\n=2\nwriterlateword=3\n" + longWord + "=4\nname=" + longWord +
                              "\nname=writerlateword\n");
+}
+
+struct SScripted : CPersistent
+{
+  std::function<void(CWriter&)> body;
+  void WriteMembers(CWriter& w) override { body(w); }
+};
+
+// A label is written with fixed-size moves when its keyword and indentation fit them; here
+// keywords that fill a held slot exactly or just miss it, at indentations around the widest
+// such move, start at every distance from the end of the writer's first buffer.
+TEST(Writer, LabelsAtTheEndOfTheBuffer)
+{
+  std::vector<int> ids;
+  std::vector<std::string> words;
+  for (int length : {1, 31, 32, 33})
+  {
+    words.emplace_back(static_cast<size_t>(length), 'k');
+    ids.push_back(CLexer::AddDynamicToken(words.back().c_str()));
+  }
+  size_t const firstBuffer = 4096;
+  for (size_t room = 0; room <= 80; ++room)
+    for (int level = 8; level <= 10; ++level)
+      for (size_t k = 0; k < ids.size(); ++k)
+      {
+        std::string expect;
+        SScripted object;
+        object.body = [&](CWriter& w) {
+          // Strings bring the bytes gathered to the given distance from the buffer's end.
+          while (firstBuffer - room - expect.size() > 200)
+          {
+            w.Write(KW_name, CString(std::string(100, 'p').c_str()));
+            expect += "name=\"" + std::string(100, 'p') + "\"\n";
+          }
+          std::string const last(firstBuffer - room - expect.size() - 8, 'q');
+          w.Write(KW_name, CString(last.c_str()));
+          expect += "name=\"" + last + "\"\n";
+          w.SetLevel(level);
+          w.Write(ids[k], 7);
+          w.Write(ids[k], true);
+          expect += std::string(static_cast<size_t>((level - 1) * 4), ' ') + words[k] + "=7\n";
+          expect += std::string(static_cast<size_t>((level - 1) * 4), ' ') + words[k] + "=yes\n";
+          w.SetLevel(1);
+        };
+        std::string const text = WriteWith(false, [&](CWriter& w) { w.WriteTopLevelList(object); });
+        ASSERT_EQ(text, expect) << "room " << room << " level " << level << " word " << words[k].size();
+      }
+  CLexer::DestroyTokens();
 }
