@@ -630,26 +630,24 @@ int CTextLexer::TakeStatementFromNewWindowAvx2(unsigned char const* p, CToken& k
 int CTextLexer::TakeValueFromNewWindow(unsigned char const* p)
 {
   m_pScan->ConsumeTextTo(p);
-  int result = TakeFromNewWindow(p);
-  if (result == 0)
-    EqualsAsCurrent();
-  return result;
+  return EqualsWhenEnded(TakeFromNewWindow(p));
 }
 
 int CTextLexer::TakeValueInBlocks(unsigned char const* p)
 {
   m_pScan->ConsumeTextTo(p);
-  int result = TakeInBlocks(p);
-  if (result == 0)
-    EqualsAsCurrent();
-  return result;
+  return EqualsWhenEnded(TakeInBlocks(p));
 }
 
-void CTextLexer::EqualsAsCurrent()
+int CTextLexer::EqualsWhenEnded(int result)
 {
-  m_Current.GetFreshBuffer()[0] = '=';
-  EndFreshText(m_Current, 1);
-  m_Current.SetKind(TOKEN_EQUALS);
+  if (result == 0) [[unlikely]]
+  {
+    m_Current.GetFreshBuffer()[0] = '=';
+    EndFreshText(m_Current, 1);
+    m_Current.SetKind(TOKEN_EQUALS);
+  }
+  return result;
 }
 
 int CTextLexer::TakeWindowText(unsigned char const* from, int length, int kind)

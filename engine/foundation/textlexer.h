@@ -118,8 +118,9 @@ private:
   // current token when there is none.
   [[gnu::noinline]] int TakeValueFromNewWindow(unsigned char const* p);
   [[gnu::noinline]] int TakeValueInBlocks(unsigned char const* p);
-  // Makes "=" the current token, as it is after a statement whose value is missing.
-  [[gnu::noinline, gnu::cold]] void EqualsAsCurrent();
+  // A value read's result; at the end of the input "=" is made the current token, as it is
+  // after a statement whose value is missing.
+  int EqualsWhenEnded(int result);
   // Makes the current token the word or number of fewer than 16 characters at p, with 16
   // bytes readable there; returns 1.
   int DeliverShortWord(unsigned char const* p, int length, bool isNumber);
