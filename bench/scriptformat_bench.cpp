@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -373,16 +374,20 @@ CBlob& BlobOf(std::string const& bytes)
   return blob;
 }
 
-void Read(std::string const& bytes, bool binary)
+void ReadWith(CLexer* lexer)
 {
-  CBlob& blob = BlobOf(bytes);
-  CLexer* lexer = binary ? static_cast<CLexer*>(new CBinLexer(new CMemoryFile(&blob, false, FILE_TYPE_BINARY)))
-                         : new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT));
   CReader reader(lexer, "UNNAMED_SESSION");
   SSave save;
   reader.Read(save);
   if (!reader.IsOk() || save.provinces.GetSize() != 2000)
     std::abort();
+}
+
+void Read(std::string const& bytes, bool binary)
+{
+  CBlob& blob = BlobOf(bytes);
+  ReadWith(binary ? static_cast<CLexer*>(new CBinLexer(new CMemoryFile(&blob, false, FILE_TYPE_BINARY)))
+                  : new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)));
 }
 
 void BM_TextRead(benchmark::State& state)
@@ -397,6 +402,42 @@ void BM_BinaryRead(benchmark::State& state)
   for (auto _ : state)
     Read(Data().binary, true);
   Report(state, Data().binary.size());
+}
+
+std::string TempPath(char const* name);
+
+// The same files read from disc as a saved game is loaded, through the buffered disc file:
+// the counterpart of the write benchmarks below, which go to disc too.
+std::string FileOf(std::string const& bytes, bool binary)
+{
+  std::string path = TempPath(binary ? "read.bin" : "read.txt");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
+    std::abort();
+  return path;
+}
+
+void ReadFromDisc(std::string const& bytes, bool binary, benchmark::State& state)
+{
+  CString const path(FileOf(bytes, binary).c_str());
+  EFileType const type = binary ? FILE_TYPE_BINARY : FILE_TYPE_TEXT;
+  for (auto _ : state)
+  {
+    CFile* file = new CBufferedInputDiscFile(path, type, false, "");
+    ReadWith(binary ? static_cast<CLexer*>(new CBinLexer(file)) : new CTextLexer(file));
+  }
+  std::remove(path.GetCharPtr());
+  Report(state, bytes.size());
+}
+
+void BM_TextReadDisc(benchmark::State& state)
+{
+  ReadFromDisc(Data().text, false, state);
+}
+
+void BM_BinaryReadDisc(benchmark::State& state)
+{
+  ReadFromDisc(Data().binary, true, state);
 }
 
 // The lexers alone over the same bytes: what the encoding costs before any object is made.
@@ -515,6 +556,23 @@ void BM_BinaryWrite(benchmark::State& state)
   Report(state, Data().binary.size());
 }
 
+// The floor under a write to disc: the text form's bytes alone, in the writer's largest pieces,
+// through the same disc file, with nothing formatted.
+void BM_TextBytesToDisc(benchmark::State& state)
+{
+  std::string const& bytes = Data().text;
+  std::string path = TempPath("bytes.txt");
+  size_t const piece = 256 * 1024;
+  for (auto _ : state)
+  {
+    CDiscFile file(CString(path.c_str()), FILE_TYPE_TEXT, true, "");
+    for (size_t at = 0; at < bytes.size(); at += piece)
+      file.WriteData(bytes.data() + at, static_cast<unsigned long>(std::min(piece, bytes.size() - at)));
+  }
+  std::remove(path.c_str());
+  Report(state, bytes.size());
+}
+
 // Into one memory blob that keeps its room, as the read benchmarks read one: the writer's own
 // cost without the file system's.
 void WriteToMemory(bool binary, benchmark::State& state)
@@ -572,11 +630,14 @@ void BM_SimdJsonDom(benchmark::State& state)
 
 BENCHMARK(BM_TextRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextReadDisc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryReadDisc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextBytesToDisc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWriteMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryWriteMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,13 @@ char NarrowOf(unsigned short wide)
   return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
+constexpr size_t STREAM_BUFFER_SIZE = 256 * 1024;
+
+void ThrowOnStreamError(FILE* stream)
+{
+  if (std::ferror(stream)) KELDANE_THROW(CFileException, "Error reading datafile");
+}
+
 }  // namespace
 
 // Wide-text files (type 2) hold 16-bit characters, most significant byte first, after the
@@ -230,6 +237,10 @@ CBufferedInputDiscFile::CBufferedInputDiscFile(CString const& name, EFileType ty
   CString openMode = CString("rb") + mode;
   m_pFile = Windows::fopen_fixed(m_Path.GetCharPtr(), openMode.GetCharPtr());
   if (!m_pFile) KELDANE_THROW(CFileException, CString("Could not open file: ") + m_FileName);
+  // The stream's own buffer is filled by one system call each: one far larger than the
+  // 2,048-byte fills keeps a saved game of tens of megabytes from costing thousands of them.
+  m_StreamBuffer.reset(new char[STREAM_BUFFER_SIZE]);
+  std::setvbuf(m_pFile, m_StreamBuffer.get(), _IOFBF, STREAM_BUFFER_SIZE);
 }
 
 CBufferedInputDiscFile::~CBufferedInputDiscFile()
@@ -272,13 +283,45 @@ int CBufferedInputDiscFile::Get()
   return FinishGet(byte);
 }
 
-bool CBufferedInputDiscFile::Read(void*, int)
+bool CBufferedInputDiscFile::Read(void* buffer, int len)
 {
+  Settle();
+  if (len <= 0) return len == 0;
+  unsigned char* out = static_cast<unsigned char*>(buffer);
+  size_t wanted = static_cast<size_t>(len);
+  while (wanted > 0)
+  {
+    FillIfUsed();
+    if (m_nIndex >= m_nCount)
+    {
+      // Like the plain disc file: what was there is used up, and the end is reported.
+      m_bPastEnd = true;
+      ThrowOnStreamError(m_pFile);
+      return false;
+    }
+    size_t const ready = static_cast<size_t>(m_nCount - m_nIndex);
+    size_t const taken = wanted < ready ? wanted : ready;
+    std::memcpy(out, m_Buffer + m_nIndex, taken);
+    m_nIndex += static_cast<int>(taken);
+    out += taken;
+    wanted -= taken;
+  }
   return true;
 }
 
-bool CBufferedInputDiscFile::ReadData(CBlob&)
+bool CBufferedInputDiscFile::ReadData(CBlob& blob)
 {
+  // The rest of the file from the position: the size is not known ahead here.
+  Settle();
+  blob.SetCapacity(0);
+  for (;;)
+  {
+    FillIfUsed();
+    if (m_nIndex >= m_nCount) break;
+    blob.Append(m_Buffer + m_nIndex, static_cast<unsigned long>(m_nCount - m_nIndex));
+    m_nIndex = m_nCount;
+  }
+  ThrowOnStreamError(m_pFile);
   return true;
 }
 

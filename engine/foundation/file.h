@@ -26,6 +26,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/string.h"
@@ -198,9 +199,11 @@ public:
   ~CBufferedInputDiscFile() override;
 
   int Get() override;
-  // The buffered file only serves Get: the other reads and every write do nothing.
+  // Reads exactly len bytes: false, with what was there used up, at the end of the file.
   bool Read(void* buffer, int len) override;
+  // The blob becomes the rest of the file.
   bool ReadData(CBlob& blob) override;
+  // Wide text is not read here, and every write does nothing.
   bool ReadString(CBlob& blob) override;
   void WriteString(CString const& text) override;
   void WriteULong(uint32_t value) override;
@@ -223,6 +226,7 @@ private:
   void FillIfUsed();
 
   FILE* m_pFile = nullptr;
+  std::unique_ptr<char[]> m_StreamBuffer;  // the stream's, larger than ours; freed after it closes
   CString m_Path;
   unsigned char m_Buffer[BUFFER_SIZE];
   int m_nCount = 0;            // valid bytes in the buffer

@@ -134,6 +134,41 @@ TEST(BufferedFile, ValidUntilAReadRunsPastTheEnd) {
   EXPECT_EQ(ten.GetSize(), 0);
 }
 
+// Reads of a given length and of the rest are served from the buffer and its refills alike,
+// after bytes taken one at a time, and the end is reported, never filled in.
+TEST(BufferedFile, ReadsTakeExactBytesAcrossRefills) {
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += static_cast<char>('a' + (i * 7) % 26);
+  Put("long.bin", bytes);
+  struct SCase {
+    int before, length;
+    bool read;
+  } const cases[] = {{0, 5000, true},  {3, 2045, true},  {3, 2046, true}, {2048, 2048, true},
+                     {10, 4990, true}, {10, 4991, false}, {4999, 2, false}, {0, 0, true}};
+  for (SCase const& c : cases) {
+    CBufferedInputDiscFile file(CString("long.bin"), FILE_TYPE_BINARY, false, CString());
+    for (int i = 0; i < c.before; ++i) ASSERT_EQ(file.Get(), bytes[static_cast<size_t>(i)]);
+    std::string got(static_cast<size_t>(c.length), '\0');
+    EXPECT_EQ(file.Read(got.data(), c.length), c.read) << c.before << " " << c.length;
+    if (!c.read) {
+      EXPECT_FALSE(file.IsValid());
+      continue;
+    }
+    EXPECT_EQ(got, bytes.substr(static_cast<size_t>(c.before), static_cast<size_t>(c.length)));
+    size_t const next = static_cast<size_t>(c.before + c.length);
+    if (next < bytes.size()) {
+      EXPECT_EQ(file.Get(), bytes[next]);
+    }
+  }
+  for (int before : {0, 1, 2048, 4999, 5000}) {
+    CBufferedInputDiscFile file(CString("long.bin"), FILE_TYPE_BINARY, false, CString());
+    for (int i = 0; i < before; ++i) file.Get();
+    CBlob rest;
+    EXPECT_TRUE(file.ReadData(rest));
+    EXPECT_EQ(std::string(rest.GetData(), rest.GetSize()), bytes.substr(static_cast<size_t>(before)));
+  }
+}
+
 TEST(MemoryFile, PositionPassesTheEndOnceAndReadsNeedEveryByte) {
   CBlob blob = BlobOf("abc");
   CMemoryFile file(&blob, false, FILE_TYPE_BINARY);

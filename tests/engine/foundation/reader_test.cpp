@@ -590,8 +590,9 @@ std::string const& TracedText()
 
 // Binary input read through the engine's binary lexer, which the reader takes a statement at a
 // time where it can, and through a lexer of a class of its own, taken token by token: the
-// statements seen, errors, members and the last token (kind and text) are the same.
-std::string TraceThrough(std::string const& input, bool ownClass)
+// statements seen, errors, members and the last token (kind and text) are the same. From a
+// buffered disc file when a path is given.
+std::string TraceThrough(std::string const& input, bool ownClass, std::string const& path = {})
 {
   struct SOwnClass : CBinLexer
   {
@@ -600,7 +601,18 @@ std::string TraceThrough(std::string const& input, bool ownClass)
   std::string trace;
   STraced object(&trace);
   SScriptInput source(input);
-  CMemoryFile* file = new CMemoryFile(&source.blob, false, FILE_TYPE_BINARY);
+  CFile* file = nullptr;
+  if (!path.empty())
+  {
+    FILE* disc = std::fopen(path.c_str(), "wb");
+    std::fwrite(input.data(), 1, input.size(), disc);
+    std::fclose(disc);
+    file = new CBufferedInputDiscFile(path.c_str(), FILE_TYPE_BINARY, false, "");
+  }
+  else
+  {
+    file = new CMemoryFile(&source.blob, false, FILE_TYPE_BINARY);
+  }
   CReader reader(ownClass ? new SOwnClass(file) : new CBinLexer(file), "UNNAMED_SESSION");
   reader.Read(object);
   CToken const& last = *reader.GetLast();
@@ -690,6 +702,36 @@ TEST(Reader, BinaryStatementsReadAlikeWhicheverWayTheyAreTaken)
     inputs.push_back(binary.substr(0, cut));
   for (std::string const& input : inputs)
     ASSERT_EQ(TraceThrough(input, false), TraceThrough(input, true)) << input.size();
+}
+
+// A binary file on disc reads as the same bytes in memory do, with the buffer's refills at
+// every place of a statement: names of 0-63 characters move the cut.
+TEST(Reader, BinaryFilesReadFromDiscAsFromMemory)
+{
+  char pattern[] = "/tmp/reader_testXXXXXX";
+  char* folder = mkdtemp(pattern);
+  ASSERT_NE(folder, nullptr);
+  std::string const path = std::string(folder) + "/statements.bin";
+  for (int length = 0; length < 64; ++length)
+  {
+    std::string binary;
+    {
+      std::string scratch;
+      STraced object(&scratch);
+      ReadInto(object, "name=\"" + std::string(static_cast<size_t>(length), 'n') + "\" " + TracedText());
+      binary = WriteTop(object, true);
+    }
+    std::string repeated;
+    while (repeated.size() < 2 * static_cast<size_t>(CBufferedInputDiscFile::BUFFER_SIZE) + 100)
+      repeated += binary;
+    ASSERT_EQ(TraceThrough(repeated, false, path), TraceThrough(repeated, false)) << length;
+    ASSERT_EQ(TraceThrough(repeated, true, path), TraceThrough(repeated, false)) << length;
+    // Cut inside the last statement: the end reads alike too.
+    std::string const cut = repeated.substr(0, repeated.size() - 3);
+    ASSERT_EQ(TraceThrough(cut, false, path), TraceThrough(cut, false)) << length;
+  }
+  std::remove(path.c_str());
+  rmdir(folder);
 }
 
 namespace
