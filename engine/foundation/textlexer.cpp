@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "engine/foundation/blob.h"
@@ -437,7 +438,9 @@ inline uint64_t CTextLexer::KeepWindow(unsigned char const* p, TextScan::SWindow
   m_nStarts = starts;
   m_nEnds = w.ends;
   m_nQuotes = w.quotes;
+#ifndef NDEBUG
   m_nWindowFills = m_pScan->ReadyFills();
+#endif
   return starts;
 }
 
@@ -448,11 +451,12 @@ int CTextLexer::GetTok()
     m_bReadAhead = false;
     return m_nSavedResult;
   }
-  // Only this lexer consumes its input's ready bytes, and it drops the window whenever it
-  // reads otherwise: the window holds while it has starts left and the range is the same.
+  // Only this lexer touches its input, and only ReadRest changes the ready range: the window
+  // holds while it has starts left.
   uint64_t starts = m_nStarts;
-  if (starts == 0 || m_pScan->ReadyFills() != m_nWindowFills) [[unlikely]]
+  if (starts == 0) [[unlikely]]
     return TakeFromNewWindow(m_pScan->GetReady());
+  assert(m_pScan->ReadyFills() == m_nWindowFills);
   return TakeFromWindow(m_pWindow, starts);
 }
 
@@ -553,8 +557,9 @@ int CTextLexer::TakeStatement(CToken& key)
   if (m_bReadAhead) [[unlikely]]
     return -1;
   uint64_t starts = m_nStarts;
-  if (starts == 0 || m_pScan->ReadyFills() != m_nWindowFills) [[unlikely]]
+  if (starts == 0) [[unlikely]]
     return TakeStatementFromNewWindow(m_pScan->GetReady(), key);
+  assert(m_pScan->ReadyFills() == m_nWindowFills);
   return TakeStatementFrom<true>(m_pWindow, starts, key);
 }
 
@@ -787,6 +792,8 @@ int CTextLexer::TakeLongWord(unsigned char const* p, unsigned char const* end, b
 
 int CTextLexer::ReadRest()
 {
+  // The reads from here may refill or end the ready range, which the window stands on.
+  m_nStarts = 0;
   if (m_pInput == nullptr)
     return 0;
   bool inComment = false;

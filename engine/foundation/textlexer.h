@@ -139,13 +139,14 @@ private:
   // The window: the classes of the 64 ready bytes from m_pWindow, bit i for byte i. The starts
   // are those of the tokens not taken from it yet (and bytes inside a string, dropped as the
   // string is taken); a word ends at the first word end after its start, a string at the next
-  // quotation mark. The window holds while the input's ready range is the one it was made in
-  // (the lexer consumes it alone, and sets the starts to none when it reads otherwise): each
-  // token then costs a few operations on these masks, and the next token's place does not
-  // wait for this one's bytes.
+  // quotation mark. The window holds while the input's ready range is the one it was made in:
+  // the lexer alone reads its input, and sets the starts to none before any read that may
+  // change the range (builds with assertions check the range's fills). Each token then costs
+  // a few operations on these masks, and the next token's place does not wait for this one's
+  // bytes.
   unsigned char const* m_pWindow = nullptr;
   uint64_t m_nStarts = 0;
   uint64_t m_nEnds = 0;
   uint64_t m_nQuotes = 0;
-  uint32_t m_nWindowFills = 0;
+  uint32_t m_nWindowFills = 0;  // the input's ReadyFills when the window was made
 };
