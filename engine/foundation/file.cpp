@@ -51,7 +51,12 @@ void CFile::CountReadyLines() const
   // Each line feed counts when the byte after it is read: a pending one from before the
   // range counts now, the last byte's own waits for the next read.
   unsigned char last = to[-1];
-  m_nLineNo += (m_cLast == '\n' ? 1 : 0) + static_cast<int32_t>(TextScan::SFast::CountLineFeeds(from, to)) - (last == '\n' ? 1 : 0);
+#if defined(TEXTSCAN_AVX2)
+  ptrdiff_t feeds = TextScan::HasAvx2() ? TextScan::SAvx2::CountLineFeeds(from, to) : TextScan::SFast::CountLineFeeds(from, to);
+#else
+  ptrdiff_t feeds = TextScan::SFast::CountLineFeeds(from, to);
+#endif
+  m_nLineNo += (m_cLast == '\n' ? 1 : 0) + static_cast<int32_t>(feeds) - (last == '\n' ? 1 : 0);
   m_cLast = static_cast<char>(last);
 }
 

@@ -251,6 +251,10 @@ struct SAvx2
   {
     return _mm256_load_si256(reinterpret_cast<__m256i const*>(row));
   }
+  [[gnu::target("avx2")]] static __m256i Load(unsigned char const* p)
+  {
+    return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p));
+  }
 
   // The same classes as SPortable::Window.
   [[gnu::target("avx2")]] static SWindow Window(unsigned char const* p)
@@ -275,6 +279,32 @@ struct SAvx2
       quotes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(classes))) << shift;
     }
     return {~others, ~inWords, quotes};
+  }
+
+  // The same count as SFast::CountLineFeeds, 128 bytes a round.
+  [[gnu::target("avx2")]] static ptrdiff_t CountLineFeeds(unsigned char const* from, unsigned char const* to)
+  {
+    ptrdiff_t count = 0;
+    __m256i const feed = _mm256_set1_epi8('\n');
+    constexpr int ROUND = 4 * 32;
+    // A lane gains at most 4 a round, and is summed before it passes 255.
+    while (to - from >= ROUND)
+    {
+      ptrdiff_t rounds = (to - from) / ROUND;
+      if (rounds > 63)
+        rounds = 63;
+      __m256i lanes = _mm256_setzero_si256();
+      for (ptrdiff_t i = 0; i < rounds; ++i, from += ROUND)
+      {
+        __m256i a = _mm256_add_epi8(_mm256_cmpeq_epi8(Load(from), feed), _mm256_cmpeq_epi8(Load(from + 32), feed));
+        __m256i b = _mm256_add_epi8(_mm256_cmpeq_epi8(Load(from + 64), feed), _mm256_cmpeq_epi8(Load(from + 96), feed));
+        lanes = _mm256_sub_epi8(lanes, _mm256_add_epi8(a, b));
+      }
+      __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+      __m128i pairs = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+      count += _mm_cvtsi128_si64(_mm_add_epi64(pairs, _mm_unpackhi_epi64(pairs, pairs)));
+    }
+    return count + SFast::CountLineFeeds(from, to);
   }
 };
 #endif

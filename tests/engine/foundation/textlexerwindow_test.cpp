@@ -57,6 +57,31 @@ TEST(TextScan, WindowClassesGiveThePortableBits)
 #endif
 }
 
+TEST(TextScan, Avx2LineFeedCountGivesThePortableCount)
+{
+#if defined(TEXTSCAN_AVX2)
+  if (!TextScan::HasAvx2())
+    GTEST_SKIP() << "no AVX2 on this processor";
+  // Ranges of every length around a round of 128 bytes and the points where the count sums
+  // its lanes (every 63 rounds), from every alignment, over random bytes and over nothing but
+  // line feeds (where a lane fills fastest).
+  std::mt19937 random(128);
+  std::vector<unsigned char> bytes(17000);
+  for (bool allFeeds : {false, true})
+  {
+    for (unsigned char& b : bytes)
+      b = allFeeds || random() % 3 == 0 ? '\n' : static_cast<unsigned char>(random());
+    for (size_t length : {0, 1, 31, 32, 63, 64, 127, 128, 129, 255, 256, 1000, 8063, 8064, 8065, 8191, 16128, 16129, 16999})
+      for (size_t from = 0; from < 33 && from + length <= bytes.size(); from += 8)
+        ASSERT_EQ(TextScan::SAvx2::CountLineFeeds(&bytes[from], &bytes[from] + length),
+                  TextScan::SPortable::CountLineFeeds(&bytes[from], &bytes[from] + length))
+            << length << " from " << from << (allFeeds ? " of line feeds" : "");
+  }
+#else
+  GTEST_SKIP() << "no AVX2 form on this processor";
+#endif
+}
+
 namespace
 {
 using Traced = std::vector<std::tuple<int, std::string, int>>;
