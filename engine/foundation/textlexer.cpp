@@ -572,10 +572,10 @@ inline int CTextLexer::TakeStatementFrom(unsigned char const* window, uint64_t s
   if (s >= TextScan::WINDOW)
     __builtin_unreachable();
   unsigned char const* q = window + s;
-  unsigned char start = s_Chars.startOf[*q];
-  if (start != START_WORD && start != START_NUMBER) [[unlikely]]
-    return -1;
   uint64_t rest = m_nEnds >> s;
+  // A start that ends a word itself is a delimiter, a quotation mark or a comment: no key.
+  if ((rest & 1) != 0) [[unlikely]]
+    return -1;
   uint64_t afterKey = starts & (starts - 1);
   if (rest == 0 || afterKey == 0) [[unlikely]]
   {
@@ -588,9 +588,15 @@ inline int CTextLexer::TakeStatementFrom(unsigned char const* window, uint64_t s
   uint64_t e = LowestSet(afterKey);
   if (n >= BLOCK || window[e] != '=') [[unlikely]]
     return -1;
-  int kind = TOKEN_NUMBER;
-  if (start == START_WORD && !FindShortKind(q, static_cast<int>(n), kind)) [[unlikely]]
-    return -1;
+  // Keys are mostly keywords: the cache is asked first. It never holds a number, whose kind
+  // needs no cache.
+  int kind;
+  if (!FindShortKind(q, static_cast<int>(n), kind)) [[unlikely]]
+  {
+    if (!StartsNumber(*q))
+      return -1;
+    kind = TOKEN_NUMBER;
+  }
   // The key is written before the value is taken, so that every way of taking the value
   // ends in a jump: nothing is held across a call. The input is moved past the key and "="
   // with the value, or by the ways that take the value apart.

@@ -97,8 +97,9 @@ private:
   [[gnu::noinline]] int TakeLongString(unsigned char const* first, unsigned char const* end);
   // A word that does not end within the block at p.
   [[gnu::noinline]] int TakeLongWord(unsigned char const* p, unsigned char const* end, bool isNumber);
-  // The kind of a word of fewer than 16 characters at p, with 16 bytes readable there, that
-  // does not start a number, when the short-word cache holds it; false when it does not.
+  // The kind of a word of fewer than 16 characters at p, with 16 bytes readable there, when
+  // the short-word cache holds it; false when it does not (always for a number, which no
+  // entry holds).
   bool FindShortKind(unsigned char const* p, int length, int& kind) const;
   // Sets the kind of the current word of fewer than 16 characters, starting at p with 16
   // bytes readable, that does not start a number; returns 1.
