@@ -495,54 +495,56 @@ inline int CTextLexer::TakeFromWindow(unsigned char const* window, uint64_t star
   if (s >= TextScan::WINDOW)
     __builtin_unreachable();
   unsigned char const* q = window + s;
-  unsigned char start = s_Chars.startOf[*q];
-  switch (start)
+  uint64_t rest = m_nEnds >> s;
+  // A start that does not end a word itself begins a word or a number.
+  if ((rest & 1) == 0) [[likely]]
   {
-  case START_WORD:
-  case START_NUMBER:
-  {
-    uint64_t rest = m_nEnds >> s;
-    if (rest == 0)
-      break;
-    int n = std::countr_zero(rest);
-    // The byte after the word is left to the next token. (The byte-wise reading takes a
-    // blank after a word with it; the line count is the same either way.)
-    m_nStarts = starts & (starts - 1);
-    input.ConsumeTextTo(q + n);
-    if (n < BLOCK) [[likely]]
-      return DeliverShortWord(q, n, start == START_NUMBER);
-    return TakeWindowText(q, n, start == START_NUMBER ? TOKEN_NUMBER : -1);
+    if (rest != 0) [[likely]]
+    {
+      uint64_t n = LowestSet(rest);
+      bool isNumber = s_Chars.startOf[*q] == START_NUMBER;
+      // The byte after the word is left to the next token. (The byte-wise reading takes a
+      // blank after a word with it; the line count is the same either way.)
+      m_nStarts = starts & (starts - 1);
+      input.ConsumeTextTo(q + n);
+      if (n < BLOCK) [[likely]]
+        return DeliverShortWord(q, static_cast<int>(n), isNumber);
+      return TakeWindowText(q, static_cast<int>(n), isNumber ? TOKEN_NUMBER : -1);
+    }
   }
-  case START_SINGLE:
+  else
   {
-    unsigned char c = *q;
-    m_nStarts = starts & (starts - 1);
-    input.ConsumeTextTo(q + 1);
-    m_Current.GetFreshBuffer()[0] = static_cast<char>(c);
-    EndFreshText(m_Current, 1);
-    m_Current.SetKind(s_Chars.singleKind[c]);
-    return 1;
-  }
-  case START_QUOTE:
-  {
-    uint64_t rest = m_nQuotes >> s >> 1;
-    if (rest == 0)
-      break;
-    int n = std::countr_zero(rest);
-    // Past the closing quotation mark, at s + n + 1 (at most the window's last byte).
-    m_nStarts = starts & ~((uint64_t{2} << (s + n + 1)) - 1);
-    input.ConsumeTextTo(q + n + 2);
-    if (n >= BLOCK) [[unlikely]]
-      return TakeWindowText(q + 1, n, TOKEN_STRING);
-    std::memcpy(m_Current.GetFreshBuffer(), q + 1, BLOCK);
-    EndFreshText(m_Current, n);
-    m_Current.SetKind(TOKEN_STRING);
-    return 1;
-  }
-  default:
-    // A comment.
-    m_nStarts = 0;
-    return VALUE ? TakeValueInBlocks(q) : TakeInBlocks(q);
+    unsigned char start = s_Chars.startOf[*q];
+    if (start == START_SINGLE)
+    {
+      unsigned char c = *q;
+      m_nStarts = starts & (starts - 1);
+      input.ConsumeTextTo(q + 1);
+      m_Current.GetFreshBuffer()[0] = static_cast<char>(c);
+      EndFreshText(m_Current, 1);
+      m_Current.SetKind(s_Chars.singleKind[c]);
+      return 1;
+    }
+    if (start != START_QUOTE)
+    {
+      // A comment.
+      m_nStarts = 0;
+      return VALUE ? TakeValueInBlocks(q) : TakeInBlocks(q);
+    }
+    uint64_t quotes = m_nQuotes >> s >> 1;
+    if (quotes != 0) [[likely]]
+    {
+      int n = std::countr_zero(quotes);
+      // Past the closing quotation mark, at s + n + 1 (at most the window's last byte).
+      m_nStarts = starts & ~((uint64_t{2} << (s + n + 1)) - 1);
+      input.ConsumeTextTo(q + n + 2);
+      if (n >= BLOCK) [[unlikely]]
+        return TakeWindowText(q + 1, n, TOKEN_STRING);
+      std::memcpy(m_Current.GetFreshBuffer(), q + 1, BLOCK);
+      EndFreshText(m_Current, n);
+      m_Current.SetKind(TOKEN_STRING);
+      return 1;
+    }
   }
   // The token runs past the window: once more in a window from its start, or, when it does
   // not fit one, in blocks.
