@@ -72,6 +72,9 @@ public:
   // Asked by the host for every command a client sends: false refuses a command that the
   // sending machine may not give. Every command is accepted unless its class says otherwise.
   virtual bool IsAllowedFrom(uint32_t machineId);
+  // False for a command that every machine posts although only one machine's copy counts:
+  // the host drops the others without a log line.
+  virtual bool IsRefusalLogged() const { return true; }
 
   // Assigns the session name when it differs from the current one.
   void SetSessionName(CString const& name);

@@ -383,6 +383,8 @@ bool CServer::AcceptFromSender(CCommand& command, uint32_t machineId)
 {
   if (command.IsAllowedFrom(machineId))
     return true;
+  if (!command.IsRefusalLogged())
+    return false;
   Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command " << command.GetTokenType() << " refused from machine "
                                         << machineId << std::endl;
   return false;

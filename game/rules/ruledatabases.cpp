@@ -3,6 +3,7 @@
 #include "engine/foundation/exception.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/textlexer.h"
+#include "engine/foundation/system.h"
 #include "engine/frame/directorysettings.h"
 #include "game/rules/defines.h"
 #include "game/rules/gamelog.h"
@@ -18,6 +19,7 @@
 #include "game/rules/technology.h"
 #include "game/rules/tradegoods.h"
 #include "game/rules/triggeredmodifier.h"
+#include "game/state/bookmark.h"
 
 namespace
 {
@@ -103,6 +105,17 @@ void LoadRuleDataBasesAfterMap()
 {
   RunLoadStep("Triggered Modifiers Initialized",
               [] { ReadInto(CTriggeredModifierDataBase::AccessInstance(), "triggered_modifiers.txt"); });
+  LoadBookmarks();
+}
+
+void LoadBookmarks()
+{
+  RunLoadStep("Bookmarks Initialized", [] {
+    if (CSystem::AccessInstance()->FileExists(GetRuleFilePath("bookmarks.txt")))
+      ReadInto(CBookmarkDatabase::AccessInstance(), "bookmarks.txt");
+    else
+      CBookmarkDatabase::UninitialiseInstance();
+  });
 }
 
 void UnloadRuleDataBases()
@@ -121,4 +134,5 @@ void UnloadRuleDataBases()
   CDefines::UninitialiseInstance();
   CStaticModifierDataBase::UninitialiseInstance();
   CTriggeredModifierDataBase::UninitialiseInstance();
+  CBookmarkDatabase::UninitialiseInstance();
 }

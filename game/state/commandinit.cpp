@@ -3,11 +3,31 @@
 #include "engine/session/chatbuffer.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/transfercommands.h"
+#include "game/state/controlcommands.h"
+#include "game/state/frontendcommands.h"
+#include "game/state/ingamempcommands.h"
 #include "game/state/timercommands.h"
 
 void InitOrders()
 {
   // In registration order; each family joins the list as it is built.
+  CCommandFactory::AddPrototype(new CSetCountryControllerCommand());
+  CCommandFactory::AddPrototype(new CClearAllControllersCommand());
+  CCommandFactory::AddPrototype(new CStartGame());
+  CCommandFactory::AddPrototype(new CQuit());
+  CCommandFactory::AddPrototype(new CSelectBookmark());
+  CCommandFactory::AddPrototype(new CClearBookmark());
+  CCommandFactory::AddPrototype(new CLoadGame());
+  CCommandFactory::AddPrototype(new CLoadGameStart());
+  CCommandFactory::AddPrototype(new CResetGame());
+  CCommandFactory::AddPrototype(new CSetGamePlayOptions());
+  CCommandFactory::AddPrototype(new CSetHistoryDate());
+  CCommandFactory::AddPrototype(new CAddPlayer());
+  CCommandFactory::AddPrototype(new CStartAICommand());
+  CCommandFactory::AddPrototype(new CPlayerConnected());
+  CCommandFactory::AddPrototype(new CSetRandomSeed());
+  CCommandFactory::AddPrototype(new CPauseGame());
+  CCommandFactory::AddPrototype(new CAutosave());
   CCommandFactory::AddPrototype(new CDailyTickCommand());
   CCommandFactory::AddPrototype(new CIncreaseGameSpeedCommand());
   CCommandFactory::AddPrototype(new CDecreaseGameSpeedCommand());

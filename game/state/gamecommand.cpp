@@ -13,6 +13,10 @@ bool CGameCommand::IsAllowedFrom(uint32_t machineId)
     return fromHost;
   case FROM_NAMED_MACHINE:
     return fromHost || (GetNamedMachine() >= 0 && static_cast<uint32_t>(GetNamedMachine()) == machineId);
+  case FROM_COUNTRY_PLAYER_OR_HOST:
+    if (fromHost)
+      return true;
+    [[fallthrough]];
   case FROM_COUNTRY_PLAYER:
   {
     CCountryTag const country = GetActingCountry();

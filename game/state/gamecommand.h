@@ -11,7 +11,9 @@
 //     conquests): only from the host;
 //   a command naming a machine (a player joins, a controller is set): from the named machine
 //     itself, or from the host;
-//   a free command (the game speed): from any machine.
+//   a free command (the game speed, the pause): from any machine;
+//   handing a country to the computer: from the host, or the machine of a human who plays it
+//     (the host gives it for a player whose machine dropped).
 //
 // The wire form does not change: the rule is read from the command's own fields.
 
@@ -28,7 +30,8 @@ public:
     FROM_ANY_MACHINE,
     FROM_HOST,
     FROM_COUNTRY_PLAYER,
-    FROM_NAMED_MACHINE
+    FROM_NAMED_MACHINE,
+    FROM_COUNTRY_PLAYER_OR_HOST
   };
 
   // The host's machine id within every session.

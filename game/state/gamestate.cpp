@@ -175,6 +175,14 @@ void CGameState::ClearHumans()
   m_Player = CCountryTag();
 }
 
+void CGameState::ClearAllControllers()
+{
+  std::fill(m_Controllers.begin(), m_Controllers.end(), CONTROLLER_AI);
+  for (CHuman& human : m_Humans)
+    human.SetCountry(CCountryTag());
+  m_bHumansChanged = true;
+}
+
 bool CGameState::HasHumansChanged()
 {
   bool const changed = m_bHumansChanged;

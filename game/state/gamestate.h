@@ -94,6 +94,8 @@ public:
   void ResetHumanId(int sessionId);
   // No humans, every country to the computer, no player; the humans-changed mark stays.
   void ClearHumans();
+  // Every country to the computer and every human to no country; the humans stay.
+  void ClearAllControllers();
   // Returns the humans-changed mark and clears it.
   bool HasHumansChanged();
   // Gives every country whose human has gone back to the computer.

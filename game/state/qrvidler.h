@@ -9,6 +9,8 @@
 #include "engine/foundation/string.h"
 #include "engine/frame/idler.h"
 
+class CBlob;
+class CBookmark;
 class CSession;
 
 class CQRVIdler : public CIdler
@@ -22,4 +24,23 @@ public:
   virtual void OnYearlyUpdate() {}
   // Shows a notice from a dialog layout until the player closes it.
   virtual void ShowInfoDialog(CString const& layout, CString const& title, CString const& description) = 0;
+
+  // What the setup and session commands ask of the screen in front. Each does nothing unless
+  // the idler in front has a use for it: the front end's setup page for the bookmark and the
+  // saved game, the running game for the start, the pause and the autosave.
+  // The game is ready to start (the front end launches it, a running game tells its lobby).
+  virtual void PreformeGameStart() {}
+  // A bookmark was chosen; the setup page posts its date.
+  virtual void ApplyBookmark(CBookmark const&) {}
+  virtual void ClearBookmark() {}
+  // The saved game to load; the idler owns the blob from now on.
+  virtual void AddSave(CBlob* save);
+  virtual void NotifyLoadStart() {}
+  // A pause request of the named player (forced: a pause only a forced call lifts).
+  virtual void Pause(bool /*forced*/, CString const& /*name*/) {}
+  virtual bool IsPaused() { return false; }
+  // Marks an autosave as due (true) or done (false).
+  virtual void Autosave(bool) {}
+  // The start date changed: the map shows the front end's colours again.
+  virtual void UseFrontendMapColours() {}
 };

@@ -51,7 +51,8 @@ uint32_t GameStateDigest(CGameState& state)
     CCountry* country = state.GetCountryAt(index);
     if (country == nullptr)
       continue;
-    digest.Add(static_cast<int32_t>(state.GetController(country->GetTag())));
+    // Human or computer: which machine's human is local differs from machine to machine.
+    digest.Add(static_cast<int32_t>(state.IsControllerAI(country->GetTag()) ? 0 : 1));
     digest.Add(*country);
   }
   for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)

@@ -1,0 +1,217 @@
+#include "game/state/controlcommands.h"
+
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+#include "engine/frame/settings.h"
+#include "engine/session/session.h"
+#include "game/country/countrydatabase.h"
+#include "game/state/gamestate.h"
+#include "game/state/historydatabase.h"
+#include "game/state/lobbyinterface.h"
+#include "game/state/qrvidler.h"
+
+namespace
+{
+// The map options the setup screen's map shows after a change of date (with political colours).
+constexpr uint32_t FRONTEND_MAP_OPTIONS = 0xFF9A;
+
+CCountryTag ReadTag(CReader& reader)
+{
+  CString text;
+  reader.Read(text);
+  return CCountryDataBase::AccessInstance()->GetTag(text);
+}
+
+int LocalMachine(CGameState const& state)
+{
+  CSession* session = state.GetSession();
+  return session != nullptr ? static_cast<int>(session->GetInternalSessionID()) : -1;
+}
+} // namespace
+
+// --- addplayer
+
+void CAddPlayer::WriteMembers(CWriter& writer)
+{
+  CCommand::WriteMembers(writer);
+  writer.Write(KW_name, m_Name);
+  writer.Write(KW_machineid, m_nMachineID);
+  writer.Write(KW_value, m_bAdd);
+}
+
+void CAddPlayer::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_name:
+    reader.Read(m_Name);
+    break;
+  case KW_machineid:
+    reader.Read(m_nMachineID);
+    break;
+  case KW_value:
+    reader.Read(m_bAdd);
+    break;
+  default:
+    CCommand::ReadMember(reader, token);
+  }
+}
+
+void CAddPlayer::Execute()
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CHuman human(m_Name, m_nMachineID);
+  if (m_bAdd)
+    state.AddHuman(human);
+  else
+    state.RemoveHuman(human);
+  if (CLobbyInterface* lobby = CLobbyInterface::Find())
+  {
+    CHuman copy(human);
+    if (m_bAdd)
+      lobby->HumanAdded(copy);
+    else
+      lobby->HumanRemoved(copy);
+  }
+}
+
+// --- set_controller
+
+void CSetCountryControllerCommand::WriteMembers(CWriter& writer)
+{
+  CCommand::WriteMembers(writer);
+  writer.Write(KW_machineid, m_nMachineID);
+  writer.Write(KW_country, m_Country.GetString());
+  if (m_Other.IsCountry())
+    writer.Write(KW_other, m_Other.GetString());
+}
+
+void CSetCountryControllerCommand::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_machineid:
+    reader.Read(m_nMachineID);
+    break;
+  case KW_country:
+    m_Country = ReadTag(reader);
+    break;
+  case KW_other:
+    m_Other = ReadTag(reader);
+    break;
+  default:
+    CCommand::ReadMember(reader, token);
+  }
+}
+
+void CSetCountryControllerCommand::Execute()
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CHuman* human = state.FindHuman(m_nMachineID);
+  if (human != nullptr && human->IsPrimaryLocal())
+  {
+    human->SetPrimaryLocal(false);
+    Log(__FILE__, __LINE__, LogCategory::GAME) << "Human " << human->GetName() << " unset as primary local" << std::endl;
+  }
+  if (m_Other.IsCountry())
+  {
+    bool playedByAnother = false;
+    for (CHuman const& other : state.GetHumans())
+      playedByAnother = playedByAnother ||
+                        (other.GetSessionID() != m_nMachineID && other.GetCountry().GetIndex() == m_Other.GetIndex());
+    if (!playedByAnother)
+    {
+      state.SetController(m_Other, CGameState::CONTROLLER_AI);
+      Log(__FILE__, __LINE__, LogCategory::AI) << "AI will control " << m_Other.GetName() << std::endl;
+    }
+  }
+  if (human == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Attempted to assign " << m_Country.GetString()
+                                                     << " to nonextistant human " << m_nMachineID << std::endl;
+    return;
+  }
+  bool primaryTaken = false;
+  for (CHuman const& other : state.GetHumans())
+    primaryTaken = primaryTaken || (other.IsPrimaryLocal() && other.GetCountry().GetIndex() == m_Country.GetIndex());
+  if (!primaryTaken)
+  {
+    human->SetPrimaryLocal(true);
+    Log(__FILE__, __LINE__, LogCategory::GAME) << "Human " << human->GetName() << " set as primary local" << std::endl;
+  }
+  human->SetCountry(m_Country);
+  if (m_nMachineID == LocalMachine(state))
+  {
+    state.SetController(m_Country, CGameState::CONTROLLER_LOCAL);
+    Log(__FILE__, __LINE__, LogCategory::AI) << "Local player will control " << m_Country.GetName() << std::endl;
+  }
+  else
+  {
+    Log(__FILE__, __LINE__, LogCategory::AI) << "Remote player will control " << m_Country.GetName() << std::endl;
+    state.SetController(m_Country, CGameState::CONTROLLER_REMOTE);
+  }
+  if (CLobbyInterface* lobby = CLobbyInterface::Find())
+    lobby->ContollerSet(*human);
+}
+
+void CClearAllControllersCommand::Execute()
+{
+  CCurrentGameState::AccessInstance().ClearAllControllers();
+}
+
+// --- sethistoricaldate
+
+void CSetHistoryDate::WriteMembers(CWriter& writer)
+{
+  CCommand::WriteMembers(writer);
+  writer.Write(KW_date, m_Date.GetQrvString());
+}
+
+void CSetHistoryDate::ReadMember(CReader& reader, int token)
+{
+  if (token == KW_date)
+  {
+    CString text;
+    reader.Read(text);
+    m_Date.SetFromString(text);
+  }
+  else
+    CCommand::ReadMember(reader, token);
+}
+
+void CSetHistoryDate::Execute()
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  // Equal dates apply nothing (the copies that several setup pages post do no harm).
+  CHistoryDataBase::AccessInstance()->Execute(state.GetDate(), m_Date);
+  state.SetDate(m_Date);
+  state.RefreshKnowledge();
+  if (CQRVIdler* owner = state.GetGraphicsOwner())
+    owner->UseFrontendMapColours();
+  CMapRenderingOptions* options = CSettings::AccessInstance()->GetMapRenderOptions();
+  options->SetMapOptions(FRONTEND_MAP_OPTIONS);
+  options->SetMode(CMapRenderingOptions::MODE_POLITICAL);
+}
+
+// --- ai_will_do
+
+void CStartAICommand::WriteMembers(CWriter& writer)
+{
+  CCommand::WriteMembers(writer);
+  writer.Write(KW_country, m_Country.GetString());
+}
+
+void CStartAICommand::ReadMember(CReader& reader, int token)
+{
+  if (token == KW_country)
+    m_Country = ReadTag(reader);
+  else
+    CCommand::ReadMember(reader, token);
+}
+
+void CStartAICommand::Execute()
+{
+  CCurrentGameState::AccessInstance().StartAIAfterDrop(m_Country);
+}
