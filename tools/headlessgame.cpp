@@ -7,6 +7,18 @@
 //   headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]
 //                [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE] [--save FILE]
 //                [--log] [--trace] [data folder]
+//   headlessgame --host PORT --players N [--name NAME] [--country TAG] [options] [data folder]
+//   headlessgame --join PORT --name NAME --country TAG [--forge] [options] [data folder]
+//   headlessgame --player TAG [options] [data folder]
+//
+// --host and --join play a network game on 127.0.0.1, set up by commands as the setup screen
+// does it: every machine posts its player and country; once N players (the host included)
+// chose a country, the host posts the first bookmark (whose date every machine's setup posts
+// in answer), the game-play options, the seed and the start. Every machine prints the setup
+// it started with ("setup ..."), then runs the days the host's calendar gives; the host also
+// prints how many commands it refused from the others ("refused N"). --forge makes a joining
+// machine also post what only the host or another machine may give. --player plays a country
+// in a game alone, set up by the same commands. Exit status 4 when the game did not start.
 //
 // --load starts from a saved game instead of the history at the start date; --save writes the
 // game as a saved game after the last day. A save that cannot be loaded ends the run with
@@ -35,7 +47,8 @@ int Usage()
   std::fprintf(stderr, "usage: headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]\n"
                        "                    [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE]\n"
                        "                    [--save FILE] [--log] [--trace]\n"
-                       "                    [data folder]\n");
+                       "                    [--host PORT --players N | --join PORT [--forge]] [--name NAME]\n"
+                       "                    [--country TAG | --player TAG] [data folder]\n");
   return 2;
 }
 
@@ -92,6 +105,27 @@ int main(int argc, char** argv)
         return Usage();
       i += 2;
     }
+    else if (arg == "--host" && hasValue)
+    {
+      if (!Number(argv[++i], options.hostPort) || options.hostPort < 1 || options.hostPort > 65535)
+        return Usage();
+    }
+    else if (arg == "--join" && hasValue)
+    {
+      if (!Number(argv[++i], options.joinPort) || options.joinPort < 1 || options.joinPort > 65535)
+        return Usage();
+    }
+    else if (arg == "--players" && hasValue)
+    {
+      if (!Number(argv[++i], options.players) || options.players < 1)
+        return Usage();
+    }
+    else if (arg == "--name" && hasValue)
+      options.name = argv[++i];
+    else if ((arg == "--country" || arg == "--player") && hasValue)
+      options.country = argv[++i];
+    else if (arg == "--forge")
+      options.forge = true;
     else if (arg == "--log")
       log = true;
     else if (arg == "--trace")
@@ -101,6 +135,8 @@ int main(int argc, char** argv)
     else
       return Usage();
   }
+  if (options.hostPort > 0 && options.joinPort > 0)
+    return Usage();
   // The script is named from where the program was started, not from the data folder.
   if (!options.script.empty())
     options.script = std::filesystem::absolute(options.script).string();
@@ -115,15 +151,29 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "headlessgame: %s\n", game.Error().c_str());
     return 1;
   }
-  std::printf("start %s\n", game.Summary().c_str());
+  if (game.IsSetUpByCommands())
+  {
+    if (!game.RunSetup())
+    {
+      std::fprintf(stderr, "headlessgame: %s\n", game.Error().c_str());
+      return 4;
+    }
+    std::printf("setup %s\n", game.SetupLine().c_str());
+  }
+  std::printf("start %s\n", game.IsSetUpByCommands() ? game.StartSummary().c_str() : game.Summary().c_str());
+  std::fflush(stdout);
   if (game.ScriptCommands() > 0)
     std::printf("script %d commands\n", game.ScriptCommands());
-  game.RunDays(days);
+  // Days since the start: a joined machine may have run the first ones with the start.
+  game.RunDays(days - game.DaysRun());
+  game.Finish();
   if (log)
     for (std::string const& line : game.Journal())
       std::printf("%s\n", line.c_str());
   std::printf("days %d frames %d\n", game.DaysRun(), game.Frames());
   std::printf("end %s\n", game.Summary().c_str());
+  if (options.hostPort > 0)
+    std::printf("refused %d\n", game.Refusals());
   if (!save.empty())
   {
     if (!game.Save(save))

@@ -1,9 +1,11 @@
 #include "tools/headless/headlessgame.h"
 #include "engine/foundation/logcategories.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/exception.h"
@@ -25,6 +27,7 @@
 #include "game/map/map.h"
 #include "game/map/natives.h"
 #include "game/map/province.h"
+#include "game/state/bookmark.h"
 #include "game/state/commandinit.h"
 #include "game/rules/ruledatabases.h"
 #include "game/state/gamestate.h"
@@ -36,6 +39,8 @@ namespace
 {
 constexpr float FASTEST_FRAME = 0.001f; // one day per frame at the fastest speed
 constexpr int DEFAULT_PROVINCES = 64;
+constexpr double NETWORK_DAYS_SECONDS = 120.0; // a network game that takes longer has stalled
+int s_nRefusals = 0;
 
 // Keeps the lines the game logs in the journal: every line when tracing, else the errors.
 class CJournalLogger : public CLogger
@@ -45,9 +50,11 @@ public:
   using CLogger::Log;
   void Log(int category, CString const&, int, CString const& text) override
   {
+    std::string line = text.GetStdString();
+    if (line.find(" refused from machine ") != std::string::npos)
+      ++s_nRefusals;
     if (!m_bTrace && category != LogCategory::GAME_ERROR)
       return;
-    std::string line = text.GetStdString();
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
       line.pop_back();
     m_pJournal->push_back(std::to_string(category) + " " + line);
@@ -67,11 +74,13 @@ CString CountryLetters(int index)
 } // namespace
 
 // The idler of a game without a window: nothing is drawn, what the model reports is written
-// to the journal.
+// to the journal. Like the setup page it posts the date of a chosen bookmark, and like the
+// in-game idler it starts the game when the start command executes.
 class CHeadlessIdler : public CQRVIdler
 {
 public:
-  CHeadlessIdler(CSession* session, std::vector<std::string>* journal) : m_pSession(session), m_pJournal(journal) {}
+  CHeadlessIdler(CHeadlessGame* game, CSession* session, std::vector<std::string>* journal)
+    : m_pGame(game), m_pSession(session), m_pJournal(journal) {}
 
   void Idle() override {}
   void InitInput(CMouse*, CKeyBoard*) override {}
@@ -86,6 +95,8 @@ public:
   {
     Note("notice " + layout.GetStdString() + " " + title.GetStdString());
   }
+  void ApplyBookmark(CBookmark const& bookmark) override { m_pGame->OnBookmark(bookmark.GetDate()); }
+  void PreformeGameStart() override { m_pGame->BeginGame(); }
 
 private:
   void Note(std::string const& what)
@@ -93,6 +104,7 @@ private:
     m_pJournal->push_back(what + " " + CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetStdString());
   }
 
+  CHeadlessGame* m_pGame;
   CSession* m_pSession;
   std::vector<std::string>* m_pJournal;
 };
@@ -138,9 +150,15 @@ std::vector<std::string> const& CHeadlessGame::Journal() const
   return s_Journal;
 }
 
+int CHeadlessGame::Refusals() const
+{
+  return s_nRefusals;
+}
+
 bool CHeadlessGame::Start()
 {
   s_Journal.clear();
+  s_nRefusals = 0;
   if (!m_Options.dataFolder.empty())
   {
     std::error_code error;
@@ -184,11 +202,14 @@ bool CHeadlessGame::Start()
   if (CCommandFactory::FindPrototype(CCommand::CKey(KW_daily_tick)) == nullptr)
     InitOrders();
 
+  if (m_bOwnsRules)
+    LoadBookmarks();
+
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.Initialise(m_Provinces);
-  m_pSession = std::make_unique<CSession>(CString("headless"), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0,
-                                          CVersion(CString("headless")));
-  m_pIdler = std::make_unique<CHeadlessIdler>(m_pSession.get(), &s_Journal);
+  if (!OpenSession())
+    return false;
+  m_pIdler = std::make_unique<CHeadlessIdler>(this, m_pSession.get(), &s_Journal);
   state.SetGraphicsOwner(m_pIdler.get());
   CHistoryDataBase* history = CHistoryDataBase::AccessInstance();
   if (m_Options.load.empty())
@@ -198,6 +219,9 @@ bool CHeadlessGame::Start()
     CCurrentGameState::ResetGameCounters();
     history->LoadDatabase();
     history->ApplyUpTo(start);
+    // A game set up by commands moves its history in at the start command, at its final date.
+    if (IsSetUpByCommands())
+      return JoinGame() && PostScript();
     history->MoveIntoGameState(start);
   }
   else if (!state.Load(CString(m_Options.load.c_str())))
@@ -351,6 +375,20 @@ bool CHeadlessGame::Save(std::string const& path)
 void CHeadlessGame::RunDays(int days)
 {
   int const target = m_nDays + days;
+  if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
+  {
+    // The days come from the host: a joined machine waits for them, within a time limit.
+    auto const begin = std::chrono::steady_clock::now();
+    while (m_nDays < target && !m_pSession->HasEnded() &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < NETWORK_DAYS_SECONDS)
+    {
+      int const before = m_nDays;
+      Frame(FASTEST_FRAME);
+      if (m_nDays == before)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return;
+  }
   // A day needs one frame at the fastest speed, a few more while opponents are queued.
   long long budget = static_cast<long long>(days) * 1000 + 1000;
   while (m_nDays < target && budget-- > 0)

@@ -17,6 +17,7 @@
 #include "engine/foundation/array.h"
 
 class CMap;
+class CQRVDate;
 class CProvince;
 class CSession;
 class CHeadlessIdler;
@@ -33,6 +34,14 @@ struct SHeadlessOptions
   std::string script;             // a file of commands posted before the first day; empty: none
   std::string load;               // a saved game to start from instead of the history; empty: none
   bool trace = false;             // keep every line of the log, not only the passes' lines
+  // A game set up by commands, as the setup screen does it: every machine posts its player
+  // and country, the host the bookmark, the options, the seed and the start.
+  int hostPort = 0;               // > 0: host a network game on 127.0.0.1 at this port
+  int players = 1;                // the host starts once this many humans (itself included) chose a country
+  int joinPort = 0;               // > 0: join the game hosted on 127.0.0.1 at this port
+  std::string name;               // the player's name; empty: "host" or "player"
+  std::string country;            // the country the player takes; empty: none (a local game: none played)
+  bool forge = false;             // a joining machine also posts what only others may give (tests)
 };
 
 class CHeadlessGame
@@ -44,7 +53,21 @@ public:
   CHeadlessGame& operator=(CHeadlessGame const&) = delete;
 
   // Builds the world and starts the game; false (with Error()) when the data cannot be read.
+  // A game set up by commands (IsSetUpByCommands) is only ready for RunSetup then.
   bool Start();
+  bool IsSetUpByCommands() const;
+  // Posts this machine's setup commands and runs frames until the start has executed; false
+  // (with Error()) when the game did not start in time or the session ended.
+  bool RunSetup();
+  // What the start command left: date, seed, count, options and the humans, on one line.
+  std::string const& SetupLine() const { return m_SetupLine; }
+  // Summary() as the start command left the game.
+  std::string const& StartSummary() const { return m_StartSummary; }
+  // After the last day of a network game: the orders still in flight are executed, then the
+  // host waits for the joined machines to leave and every machine disconnects.
+  void Finish();
+  // The commands the host refused from the joined machines, with a log line.
+  int Refusals() const;
   // Frames at the fastest speed until that many more days have been executed.
   void RunDays(int days);
   // One frame of the given length.
@@ -62,7 +85,21 @@ public:
   std::vector<std::string> const& Journal() const;
   CSession* GetSession() const { return m_pSession.get(); }
 
+  // What the idler asks of the game when the setup commands execute.
+  void OnBookmark(CQRVDate const& date);
+  void BeginGame();
+
 private:
+  // The session of the mode: local, hosting (listening) or joining (not yet connected).
+  bool OpenSession();
+  // A joining machine connects and replays the host's setup; false (with Error()) when not.
+  bool JoinGame();
+  // One frame of the setup: the session only (no calendar), then a short wait on the network.
+  void SetupFrame();
+  // Frames until the condition holds or the seconds have passed; false when they passed.
+  template <class F>
+  bool FramesUntil(F condition, double seconds);
+
   bool LoadWorld();
   // The data folder's world map; false (with Error()) when it does not load.
   bool LoadMap();
@@ -78,5 +115,9 @@ private:
   int m_nFrames = 0;
   int m_nScriptCommands = 0;
   bool m_bOwnsCountries = false;
-  bool m_bOwnsRules = false;               // the rule databases are released at the end           // the database's records are released at the end
+  bool m_bOwnsRules = false;               // the rule databases are released at the end
+  bool m_bStarted = false;                 // the start command executed
+  long long m_nStartDay = 0;               // the day the start command executed on
+  std::string m_SetupLine;
+  std::string m_StartSummary;
 };

@@ -1,0 +1,130 @@
+// The headless game over the network, as separate processes on 127.0.0.1: a host and joining
+// machines set a game up by commands and play it in step; a machine that gives what only
+// others may give is refused. A game alone can be set up by the same commands.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A UDP port of 127.0.0.1 that nothing holds now, as the system hands one out.
+int FreePort()
+{
+  int const fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  close(fd);
+  return port;
+}
+
+struct SRun
+{
+  int nStatus = -1;
+  std::string Output;
+  // The line that begins with the word, without it; empty when there is none.
+  std::string Line(std::string const& word) const
+  {
+    std::istringstream in(Output);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(word + " ", 0) == 0)
+        return line.substr(word.size() + 1);
+    return std::string();
+  }
+};
+
+std::string ToolCommand(std::string const& arguments, double delaySeconds = 0.0)
+{
+  std::string command = "timeout 150 '" + std::string(TEST_BINARY_DIR) + "/tools/headlessgame' " + arguments + " 2>&1";
+  if (delaySeconds > 0.0)
+    command = "sleep " + std::to_string(delaySeconds) + "; " + command;
+  return command;
+}
+
+// Starts every command at once (each a moment after the one before, so that the host listens
+// first) and collects each one's output and exit status.
+std::vector<SRun> RunAll(std::vector<std::string> const& commands)
+{
+  std::vector<FILE*> pipes;
+  for (std::string const& command : commands)
+  {
+    pipes.push_back(popen(command.c_str(), "r"));
+    usleep(300000);
+  }
+  std::vector<SRun> runs(commands.size());
+  for (size_t i = pipes.size(); i-- > 0;)
+  {
+    if (pipes[i] == nullptr)
+      continue;
+    char buffer[4096];
+    while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipes[i]))
+      runs[i].Output.append(buffer, count);
+    int const status = pclose(pipes[i]);
+    runs[i].nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return runs;
+}
+
+TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreRefused)
+{
+  int const port = FreePort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::vector<SRun> const runs = RunAll({
+      ToolCommand("--host " + p + " --players 4 --country VAR --seed 77 --days 40"),
+      ToolCommand("--join " + p + " --name second --country OSS --days 40"),
+      // It also tries to give its country to the host, to remove the host and to start.
+      ToolCommand("--join " + p + " --name third --country KEL --forge --days 40"),
+      // The last one joins once the others have chosen, and replays their choices.
+      ToolCommand("--join " + p + " --name fourth --country TIR --days 40", 2.0),
+  });
+  SRun const& host = runs[0];
+  ASSERT_EQ(host.nStatus, 0) << host.Output;
+  std::string const setup = host.Line("setup");
+  // The bookmark's date, the seed, and every player on the country it chose, the host's
+  // untouched by the forged commands.
+  EXPECT_EQ(setup.rfind("date 1500.1.1 seed 77 ", 0), 0u) << setup;
+  EXPECT_NE(setup.find("humans host/1/VAR/primary "), std::string::npos) << setup;
+  for (char const* player : {"second", "third", "fourth"})
+    EXPECT_NE(setup.find(player), std::string::npos) << setup;
+  EXPECT_NE(setup.find("/TIR/primary"), std::string::npos) << setup;
+  // The three forged commands, and no line for the joined machines' copies of the date.
+  EXPECT_EQ(host.Line("refused"), "3");
+  EXPECT_EQ(host.Line("days").rfind("40 frames ", 0), 0u) << host.Output;
+  EXPECT_EQ(host.Line("end").rfind("date 1500.2.10 seed 77 ", 0), 0u) << host.Output;
+  for (size_t i = 1; i < runs.size(); ++i)
+  {
+    ASSERT_EQ(runs[i].nStatus, 0) << runs[i].Output;
+    EXPECT_EQ(runs[i].Line("setup"), setup) << i;
+    EXPECT_EQ(runs[i].Line("start"), host.Line("start")) << i;
+    EXPECT_EQ(runs[i].Line("end"), host.Line("end")) << i;
+  }
+}
+
+TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)
+{
+  std::vector<SRun> const runs = RunAll({ToolCommand("--player OSS --days 20 --seed 5")});
+  ASSERT_EQ(runs[0].nStatus, 0) << runs[0].Output;
+  EXPECT_EQ(runs[0].Line("setup").rfind("date 1453.5.30 seed 5 draws ", 0), 0u) << runs[0].Output;
+  EXPECT_NE(runs[0].Line("setup").find("humans player/1/OSS/primary"), std::string::npos) << runs[0].Output;
+  EXPECT_EQ(runs[0].Line("end").rfind("date 1453.6.19 ", 0), 0u) << runs[0].Output;
+  std::vector<SRun> const unknown = RunAll({ToolCommand("--player QQQ --days 1")});
+  EXPECT_EQ(unknown[0].nStatus, 4) << unknown[0].Output;
+}
+} // namespace

@@ -1,0 +1,207 @@
+// The headless game set up by commands: the session of its mode, this machine's player and
+// country, the host's bookmark, options, seed and start, and the end of a network game.
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "engine/foundation/random.h"
+#include "engine/foundation/system.h"
+#include "engine/frame/version.h"
+#include "engine/session/enetinit.h"
+#include "engine/session/host.h"
+#include "engine/session/session.h"
+#include "game/country/countrydatabase.h"
+#include "game/state/controlcommands.h"
+#include "game/state/frontendcommands.h"
+#include "game/state/gamecommand.h"
+#include "game/state/gamestate.h"
+#include "game/state/historydatabase.h"
+#include "game/state/ingamempcommands.h"
+#include "tools/headless/headlessgame.h"
+
+namespace
+{
+constexpr double SETUP_SECONDS = 90.0;   // players that have not all chosen by then never will
+constexpr double HOST_SETTLE_SECONDS = 1.0; // orders posted with the last day reach every machine
+constexpr double JOIN_SETTLE_SECONDS = 2.0;
+constexpr double LEAVE_SECONDS = 20.0;    // the host waits this long for the joined machines to go
+
+int PlayersWithCountry()
+{
+  int count = 0;
+  for (CHuman const& human : CCurrentGameState::AccessInstance().GetHumans())
+    if (human.GetCountry().IsCountry())
+      ++count;
+  return count;
+}
+} // namespace
+
+bool CHeadlessGame::IsSetUpByCommands() const
+{
+  return m_Options.hostPort > 0 || m_Options.joinPort > 0 || !m_Options.country.empty();
+}
+
+bool CHeadlessGame::OpenSession()
+{
+  CVersion const version(CString("headless"));
+  if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
+    RegisterNetworkTransports();
+  if (m_Options.hostPort > 0)
+  {
+    m_pSession = std::make_unique<CSession>(CString("headless"), CString("127.0.0.1"), SESSION_BASIC_HOST,
+                                            m_Options.hostPort, HOST_PEER_LIMIT, 0, 0, version);
+    CNetworkServer* server = dynamic_cast<CNetworkServer*>(m_pSession->GetServer());
+    if (server == nullptr || !server->IsListening())
+    {
+      m_Error = "cannot host a game on port " + std::to_string(m_Options.hostPort);
+      return false;
+    }
+  }
+  else if (m_Options.joinPort > 0)
+    m_pSession = std::make_unique<CSession>(CString("headless"), CString("127.0.0.1"), SESSION_BASIC_CLIENT,
+                                            m_Options.joinPort, 0, 0, 0, version);
+  else
+    m_pSession = std::make_unique<CSession>(CString("headless"), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0,
+                                            version);
+  return true;
+}
+
+bool CHeadlessGame::JoinGame()
+{
+  if (m_Options.joinPort <= 0)
+    return true;
+  if (m_pSession->CheckSessionType() == 0 || !m_pSession->Connect(0))
+  {
+    m_Error = "cannot join the game on port " + std::to_string(m_Options.joinPort);
+    return false;
+  }
+  // The host's setup so far, executed before anything else.
+  CRandom::SetForBidden(false);
+  m_pSession->RequestSynch();
+  CRandom::SetForBidden(true);
+  return true;
+}
+
+void CHeadlessGame::SetupFrame()
+{
+  CRandom::SetForBidden(false);
+  m_pSession->Update();
+  CRandom::SetForBidden(true);
+  // The host's first days may arrive with the start.
+  if (m_bStarted)
+    m_nDays = static_cast<int>(CCurrentGameState::AccessInstance().GetDate().GetJulianDay() - m_nStartDay);
+  if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+template <class F>
+bool CHeadlessGame::FramesUntil(F condition, double seconds)
+{
+  auto const begin = std::chrono::steady_clock::now();
+  while (!condition())
+  {
+    if (m_pSession->HasEnded() ||
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() > seconds)
+      return false;
+    SetupFrame();
+  }
+  return true;
+}
+
+bool CHeadlessGame::RunSetup()
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  bool const host = m_Options.joinPort <= 0;
+  int const machine = static_cast<int>(m_pSession->GetInternalSessionID());
+  std::string name = m_Options.name;
+  if (name.empty())
+    name = m_Options.hostPort > 0 ? "host" : "player";
+  CCountryTag const country = CCountryDataBase::AccessInstance()->GetTag(CString(m_Options.country.c_str()));
+  if (!m_Options.country.empty() && !country.IsCountry())
+  {
+    m_Error = "no country " + m_Options.country;
+    return false;
+  }
+  m_pSession->Post(new CAddPlayer(CString(name.c_str()), machine, true));
+  if (country.IsCountry())
+    m_pSession->Post(new CSetCountryControllerCommand(country, CCountryTag(), machine));
+  if (m_Options.forge && !host)
+  {
+    // What only the host, or another machine, may give: each is refused and logged there.
+    m_pSession->Post(new CSetCountryControllerCommand(country, CCountryTag(), CGameCommand::HOST_MACHINE));
+    m_pSession->Post(new CAddPlayer(CString("forged"), CGameCommand::HOST_MACHINE, false));
+    m_pSession->Post(new CStartGame());
+  }
+  if (host)
+  {
+    int const players = m_Options.hostPort > 0 ? m_Options.players : 1;
+    if (!FramesUntil([&] { return PlayersWithCountry() >= players; }, SETUP_SECONDS))
+    {
+      m_Error = "the players did not all choose a country";
+      return false;
+    }
+    CList<CBookmark> const* bookmarks =
+      m_Options.hostPort > 0 ? &CBookmarkDatabase::AccessInstance()->GetBookmarks() : nullptr;
+    if (bookmarks != nullptr && !bookmarks->IsEmpty())
+    {
+      CBookmark const& bookmark = *bookmarks->GetHead();
+      m_pSession->Post(new CSelectBookmark(bookmark));
+      // The date the setup pages post in answer comes before the start.
+      if (!FramesUntil([&] { return state.GetDate() == bookmark.GetDate(); }, SETUP_SECONDS))
+      {
+        m_Error = "the bookmark's date was not applied";
+        return false;
+      }
+    }
+    m_pSession->Post(new CSetGamePlayOptions(state.GetGamePlaySettings().GetValues()));
+    m_pSession->Post(new CSetRandomSeed(m_Options.seed, 0));
+    m_pSession->Post(new CStartGame());
+  }
+  if (!FramesUntil([&] { return m_bStarted; }, SETUP_SECONDS))
+  {
+    m_Error = "the game did not start";
+    return false;
+  }
+  return true;
+}
+
+void CHeadlessGame::OnBookmark(CQRVDate const& date)
+{
+  m_pSession->Post(new CSetHistoryDate(date));
+}
+
+void CHeadlessGame::BeginGame()
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CHistoryDataBase::AccessInstance()->MoveIntoGameState(state.GetDate());
+  state.SetGamespeed(CGameState::MAX_SPEED);
+  state.StartAI();
+  state.DetermineLuckyCountries();
+  m_bStarted = true;
+  m_nStartDay = state.GetDate().GetJulianDay();
+  m_StartSummary = Summary();
+
+  std::ostringstream line;
+  line << "date " << state.GetDate().GetQrvString().GetStdString() << " seed " << CSystem::_nSeed << " draws "
+       << CSystem::_nRandomCount << " options";
+  CArray<int> const options = state.GetGamePlaySettings().GetValues();
+  for (int i = 0; i < options.GetSize(); ++i)
+    line << (i == 0 ? " " : ",") << options[i];
+  line << " humans";
+  for (CHuman const& human : state.GetHumans())
+    line << " " << human.GetName().GetStdString() << "/" << human.GetSessionID() << "/" << human.GetCountry().GetTag()
+         << (human.IsPrimaryLocal() ? "/primary" : "");
+  m_SetupLine = line.str();
+}
+
+void CHeadlessGame::Finish()
+{
+  if (m_Options.hostPort <= 0 && m_Options.joinPort <= 0)
+    return;
+  bool const host = m_Options.hostPort > 0;
+  FramesUntil([] { return false; }, host ? HOST_SETTLE_SECONDS : JOIN_SETTLE_SECONDS);
+  if (host)
+    FramesUntil([&] { return m_pSession->GetConnectionList().GetSize() <= 1; }, LEAVE_SECONDS);
+  m_pSession->Disconnect(0);
+}
