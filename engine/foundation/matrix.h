@@ -192,44 +192,43 @@ void CMatrix4<float>::Invert();
 
 static_assert(sizeof(CMatrix4<float>) == 16 * sizeof(float), "copied word for word into the layer's matrix");
 
-// Vector members that take matrices (declared in vector.h).
+// Vectors times matrices, free so that vector.h stays free of matrices.
+// The point (x, y, z, 1) · m, its fourth component dropped without division.
 template <class T>
-CVector3<T>& CVector3<T>::operator*=(CMatrix4<T> const& o)
+CVector3<T>& operator*=(CVector3<T>& v, CMatrix4<T> const& o)
 {
-  T nx = x * o.m[0][0] + y * o.m[1][0] + z * o.m[2][0] + o.m[3][0];
-  T ny = x * o.m[0][1] + y * o.m[1][1] + z * o.m[2][1] + o.m[3][1];
-  T nz = x * o.m[0][2] + y * o.m[1][2] + z * o.m[2][2] + o.m[3][2];
-  x = nx;
-  y = ny;
-  z = nz;
-  return *this;
+  T nx = v.x * o.m[0][0] + v.y * o.m[1][0] + v.z * o.m[2][0] + o.m[3][0];
+  T ny = v.x * o.m[0][1] + v.y * o.m[1][1] + v.z * o.m[2][1] + o.m[3][1];
+  T nz = v.x * o.m[0][2] + v.y * o.m[1][2] + v.z * o.m[2][2] + o.m[3][2];
+  v = CVector3<T>(nx, ny, nz);
+  return v;
 }
 
+// The row vector (x, y, z, w) · m.
 template <class T>
-CVector4<T> CVector4<T>::operator*(CMatrix4<T> const& o) const
+CVector4<T> operator*(CVector4<T> const& v, CMatrix4<T> const& o)
 {
   T r[4];
   for (int j = 0; j < 4; ++j)
-    r[j] = x * o.m[0][j] + y * o.m[1][j] + z * o.m[2][j] + w * o.m[3][j];
+    r[j] = v.x * o.m[0][j] + v.y * o.m[1][j] + v.z * o.m[2][j] + v.w * o.m[3][j];
   return CVector4<T>(r[0], r[1], r[2], r[3]);
 }
 
 template <class T>
-CVector4<T>& CVector4<T>::operator*=(CMatrix4<T> const& o)
+CVector4<T>& operator*=(CVector4<T>& v, CMatrix4<T> const& o)
 {
-  return *this = *this * o;
+  return v = v * o;
 }
 
+// (x, y, z) · m; w stays.
 template <class T>
-CVector4<T>& CVector4<T>::operator*=(CMatrix3<T> const& o)
+CVector4<T>& operator*=(CVector4<T>& v, CMatrix3<T> const& o)
 {
-  T nx = x * o.m[0][0] + y * o.m[1][0] + z * o.m[2][0];
-  T ny = x * o.m[0][1] + y * o.m[1][1] + z * o.m[2][1];
-  T nz = x * o.m[0][2] + y * o.m[1][2] + z * o.m[2][2];
-  x = nx;
-  y = ny;
-  z = nz;
-  return *this;
+  T nx = v.x * o.m[0][0] + v.y * o.m[1][0] + v.z * o.m[2][0];
+  T ny = v.x * o.m[0][1] + v.y * o.m[1][1] + v.z * o.m[2][1];
+  T nz = v.x * o.m[0][2] + v.y * o.m[1][2] + v.z * o.m[2][2];
+  v = CVector4<T>(nx, ny, nz, v.w);
+  return v;
 }
 
 // A rectangle as left (x), top (y), width and height; all zeros by default.

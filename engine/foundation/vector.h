@@ -8,11 +8,6 @@
 #include <cmath>
 
 template <class T>
-class CMatrix3;
-template <class T>
-class CMatrix4;
-
-template <class T>
 class CPoint
 {
 public:
@@ -55,10 +50,6 @@ public:
   // A new vector (x / f, y / f, z / f).
   CVector3 operator/(T f) const { return CVector3(x / f, y / f, z / f); }
 
-  // The point (x, y, z, 1) · m, its fourth component dropped without division
-  // (engine/foundation/matrix.h).
-  CVector3& operator*=(CMatrix4<T> const& m);
-
   T Length() const { return static_cast<T>(std::sqrt(x * x + y * y + z * z)); }
   // Scales to length 1 and returns the vector itself; a zero vector is left as it is.
   CVector3& Normalize()
@@ -87,12 +78,6 @@ public:
   constexpr CVector4(T x0, T y0, T z0, T w0) : x(x0), y(y0), z(z0), w(w0) {}
 
   constexpr bool operator==(CVector4 const& other) const = default;
-
-  // The row vector times a matrix (engine/foundation/matrix.h); with a 3 x 3 matrix only
-  // (x, y, z) turn and w stays.
-  CVector4 operator*(CMatrix4<T> const& m) const;
-  CVector4& operator*=(CMatrix4<T> const& m);
-  CVector4& operator*=(CMatrix3<T> const& m);
 
   T x;
   T y;
