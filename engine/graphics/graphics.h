@@ -1,0 +1,259 @@
+#pragma once
+// CGraphics is the graphics device owner: the one object of the process through which the
+// engine and the game draw (_pGraphics points at it from the end of its construction to its
+// destruction). It owns the Direct3D object and device, the effect pool, the texture, effect
+// and animation handlers, the registries of the type records read from the interface
+// definition files (.gfx), the 2D trees, the display windows, the lights it makes and the
+// list of device-loss listeners.
+//
+// Every idler that draws runs, each frame: MaintainConstraints on its set, IsDeviceOK,
+// CheckDevice; only when that answers true the scene (BeginScene, ClearScene, the passes,
+// EndScene, PresentScene); and AdvanceRunOnceAnimations in every case.
+//
+// The Direct3D layer never loses its device, but the owner still carries the whole protocol:
+// a lost device is noticed by CheckDevice or PresentScene, and while the device asks for a
+// reset every frame releases the default-pool resources (fonts, effects, types, listeners,
+// surfaces), resets and recreates them; the first frame after a reset is not drawn.
+//
+// The bodies are kept one file per concern: graphicsdevice.cpp (device, frame, reset),
+// graphicstypes.cpp (registries, factory, creation of objects from types).
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/associativearray.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/matrix.h"
+#include "engine/foundation/persistent.h"
+#include "engine/frame/application.h"
+#include "engine/graphics/effecthandler.h"
+#include "engine/graphics/object2d.h"
+#include "engine/graphics/objecttype.h"
+#include "engine/graphics/texturehandler.h"
+#include "platform/d3d9/d3d9types.h"
+
+namespace Windows {
+struct IDirect3D9;
+struct IDirect3DDevice9;
+struct IDirect3DSurface9;
+struct IDirect3DTexture9;
+struct ID3DXEffect;
+struct ID3DXEffectPool;
+}  // namespace Windows
+
+class C2dObjectType;
+class C3dObjectType;
+class CBitmapFont;
+class CClock;
+class CCollisionObject;
+class CD3dFont;
+class CDisplayWindow;
+class CFont;
+class CGraphicsSet;
+class CGraphicsSettings;
+class CLight;
+class CLightType;
+class CLostDeviceInterface;
+class CRenderBlock;
+class CResolution;
+
+// The skinned-mesh animation controllers. It is given the device and the settings here; the
+// controllers themselves come with the skinned meshes.
+class CAnimationHandler
+{
+public:
+  void SetDevice(Windows::IDirect3DDevice9* device, CGraphicsSettings* settings)
+  {
+    m_pDevice = device;
+    m_pSettings = settings;
+  }
+  Windows::IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+
+private:
+  Windows::IDirect3DDevice9* m_pDevice = nullptr;
+  CGraphicsSettings* m_pSettings = nullptr;
+};
+
+class CGraphics : public CFactory, public CPersistent, public TGraphicsDeviceState
+{
+public:
+  // Creates Direct3D and the device on the window from the settings (after their probe) and
+  // shows a black first frame. A device that cannot be created at all throws
+  // CGraphicsDeviceError: nothing may go on with a null device.
+  CGraphics(Windows::HWND window, CGraphicsSettings& settings);
+  CGraphics(CGraphics const&) = delete;
+  CGraphics& operator=(CGraphics const&) = delete;
+  ~CGraphics() override;
+
+  static CGraphics* _pGraphics;
+
+  // The type factory of the .gfx definition keywords; a keyword whose class is not built
+  // yet, like every unknown one, is reported unexpected and gives null. The game's graphics
+  // class overrides it and falls back to this one.
+  CPersistent* Create(CReader& reader, int token) override;
+  using CFactory::Create;
+  void Write(CWriter&) override {}
+  // fonts, spriteTypes, objectTypes, lightTypes, bitmapfonts: a block of entries each.
+  void ReadMember(CReader& reader, int token) override;
+
+  // The device.
+  CGraphicsSettings* GetSettings() { return m_pSettings; }
+  CPoint<int> GetResolution() const { return m_Resolution; }
+  bool IsDeviceOK() const override { return m_bDeviceOK; }
+  // True when the frame may be drawn; notices a lost device and resets it (see above).
+  bool CheckDevice();
+  bool HasResetOccured() const { return m_bResetOccured; }
+  void SetResetOccured(bool occurred) { m_bResetOccured = occurred; }
+  int GetFrameNumber() const { return m_nFrameNumber; }
+  void AddLostDeviceInterface(CLostDeviceInterface* listener) { m_LostDeviceListeners.Add(listener); }
+  void RemoveLostDeviceInterface(CLostDeviceInterface* listener);
+  // Releases and takes again the back buffer and the depth-stencil surface.
+  void OnLostDevice();
+  void OnResetDevice();
+  // Resets the device with new present parameters; a failure is logged and changes nothing.
+  void SetResolution(CResolution const& resolution, int refreshRate, bool fullScreen);
+  // The engine's default render, stage and material states.
+  void ResetStates();
+  void SetTFactor(unsigned int colour, bool modulate, bool textured, bool alphaOnly);
+  void ResetTFactor();
+  // A linear ramp of the gamma clamped to 0.1 .. 1.9.
+  void SetGamma(float gamma);
+  static void BuildGammaRamp(float gamma, Windows::D3DGAMMARAMP& ramp);
+  void SetFog(float start, float end)
+  {
+    m_fFogStart = start;
+    m_fFogEnd = end;
+  }
+  bool IsCompressedTextureFormatOk(Windows::D3DFORMAT format) const;
+  void SetWireframe(bool wireframe) { m_bWireframe = wireframe; }
+  CString GetUsedVideoMemoryString() const;
+
+  // The frame.
+  void BeginScene(bool clear);
+  void ClearScene();
+  void ClearScenesZBuffer();
+  void EndScene();
+  // Counts the frame, then presents while the device is OK; a lost device is noted.
+  void PresentScene();
+
+  // Registries and the creation of objects from types (graphicstypes.cpp).
+  CFont* GetFont(CString const& name) const;
+  C2dObjectType* GetSpriteType(CString const& name) const { return m_2dTypes.Get(name); }
+  C3dObjectType* GetType(CString const& name) const { return m_3dTypes.Get(name); }
+  CLightType* GetLightType(CString const& name) const { return m_LightTypes.Get(name); }
+  // Prepares every type of load type 0 once, after all .gfx files are read.
+  void InitGraphics();
+  void InitLoadType(CObjectType::LOAD_TYPE loadType);
+  void DeInitLoadType(CObjectType::LOAD_TYPE loadType);
+  // Registers and prepares a 3D type made at run time.
+  void Add3dType(CString const& name, C3dObjectType* type);
+  // Releases and deletes the named 3D types; names not held are skipped.
+  void UnloadTypes(CArray<CString> const& names);
+  // An object of the named type; null, with the name logged, when no registry holds it.
+  CGraphicalObject* CreateVisible2dObj(CString const& typeName, C2dObject* parent, bool alwaysInFront,
+                                       CString& text);
+  CGraphicalObject* CreateVisible3dObj(CString const& typeName, CGraphicsSet& set);
+  CGraphicalObject* CreateParticle(CString const& typeName, CGraphicsSet& set);
+  CLight* CreateLight(CString const& typeName);
+  CLight* CreateLight(CString const& typeName, CGraphicsSet& set);
+
+  CAssociativeArray<CString, C2dObjectType*> const& Get2dTypes() const { return m_2dTypes; }
+  CAssociativeArray<CString, C3dObjectType*> const& Get3dTypes() const { return m_3dTypes; }
+  CAssociativeArray<CString, CLightType*> const& GetLightTypes() const { return m_LightTypes; }
+  CList<CLight*> const& GetLights() const { return m_Lights; }
+
+  // What the types and the passes use.
+  Windows::IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+  CTextureHandler& GetTextureHandler() { return m_TextureHandler; }
+  CEffectHandler& GetEffectHandler() { return m_EffectHandler; }
+  CAnimationHandler& GetAnimationHandler() { return m_AnimationHandler; }
+  Windows::ID3DXEffectPool* GetEffectPool() const { return m_pEffectPool; }
+  CArray<CRenderBlock*>& GetRenderBlocks() { return m_RenderBlocks; }
+  C2dObject& GetOrigo() { return m_Origo; }
+  C2dObject& GetAlwaysInFront() { return m_AlwaysInFront; }
+  CDisplayWindow* GetDefaultDisplayWindow() const { return m_pDefaultDisplayWindow; }
+  Windows::D3DPRESENT_PARAMETERS const& GetPresentParameters() const { return m_PresentParameters; }
+  Windows::IDirect3DSurface9* GetBackBufferSurface() const { return m_pBackBuffer; }
+  Windows::IDirect3DSurface9* GetDepthStencilSurface() const { return m_pDepthStencil; }
+  bool AreShadowsAvailable() const { return m_bShadowsAvailable; }
+  float GetFogStart() const { return m_fFogStart; }
+  float GetFogEnd() const { return m_fFogEnd; }
+
+  // Shadow resources. Until the shadow pass exists nothing is made, so shadows go off.
+  void CreateShadowTextures();
+  void ReleaseShadowTextures();
+
+  static int _nRenderedObjects;    // 3D objects found in the frustum this frame
+  static int _nRendered2dObjects;  // active 2D objects walked this frame
+
+protected:
+  // The release half of a reset: fonts, effects, shadows, 2D and 3D types, listeners, surfaces.
+  void ReleaseForReset();
+  // The recreate half after a successful reset of CheckDevice.
+  void RecreateAfterReset();
+public:
+  // The sample count for the present parameters: the setting lowered while colour and depth
+  // would leave under 60 MB of video memory, then to the highest supported count; 0 for none.
+  static int ChooseMultisampleType(CGraphicsSettings const& settings, CPoint<int> resolution);
+
+protected:
+  void CreateTheDevice();
+  // The desktop's size from the shell's display (the Win32 metrics answer 0).
+  CPoint<int> DesktopSize() const;
+
+  Windows::HWND m_hWindow;
+  Windows::IDirect3DSurface9* m_pBackBuffer = nullptr;
+  Windows::IDirect3DSurface9* m_pDepthStencil = nullptr;
+  CList<CGraphicalObject*> m_DeferredDeletions;  // 2D objects deleted at the next mouse check
+  CList<CCollisionObject*> m_MouseCollisions;    // the last mouse check's result
+  CVector2<float> m_MousePosition;
+  CList<CGraphicalObject*> m_ObjectsUnderMouse;
+  Windows::IDirect3D9* m_pD3D = nullptr;
+  Windows::IDirect3DDevice9* m_pDevice = nullptr;
+  unsigned int m_nAdapter = 0;
+  float m_fFramesPerSecond = 0.0f;
+  CAssociativeArray<CString, CD3dFont*> m_Fonts;
+  CAssociativeArray<CString, CBitmapFont*> m_BitmapFonts;
+  CAssociativeArray<CString, C2dObjectType*> m_2dTypes;
+  CAssociativeArray<CString, CLightType*> m_LightTypes;
+  CArray<CGraphicalObject*> m_2dObjects;  // every 2D object made here; owned
+  CList<CGraphicalObject*> m_2dRenderList;
+  CList<CDisplayWindow*> m_DisplayWindows;  // owned
+  CList<CLight*> m_Lights;                  // owned
+  CTextureHandler m_TextureHandler;
+  CAnimationHandler m_AnimationHandler;
+  Windows::D3DCAPS9 m_Caps{};
+  CPoint<int> m_Resolution;
+  bool m_bFullScreen;
+  Windows::ID3DXEffectPool* m_pEffectPool = nullptr;
+  C2dObject m_Origo;          // root of the ordinary 2D tree
+  C2dObject m_AlwaysInFront;  // root of the 2D tree drawn last
+  bool m_bWireframe = false;
+  CGraphicsSettings* m_pSettings;  // not owned
+  bool m_bShadowsAvailable = false;
+  Windows::IDirect3DTexture9* m_pShadowTexture = nullptr;
+  Windows::ID3DXEffect* m_pShadowEffect = nullptr;
+  float m_fFogStart = 0.0f;
+  float m_fFogEnd = 0.0f;
+  CDisplayWindow* m_pDefaultDisplayWindow = nullptr;  // owned
+  CDisplayWindow* m_pCurrentDisplayWindow = nullptr;
+  int m_nFrameNumber = 0;  // PresentScene calls
+  CArray<CLostDeviceInterface*> m_LostDeviceListeners;  // not owned
+  bool m_bDeviceOK = true;
+  Windows::D3DPRESENT_PARAMETERS m_PresentParameters{};
+  bool m_bResetOccured = false;
+  CAssociativeArray<CString, C3dObjectType*> m_3dTypes;
+  CEffectHandler m_EffectHandler;
+  CArray<CRenderBlock*> m_RenderBlocks;  // indexed by block number
+  CClock* m_pClock = nullptr;            // owned
+};
+
+// Thrown by the construction when no device can be created; start-up turns it into a message
+// and status 1.
+class CGraphicsDeviceError
+{
+public:
+  explicit CGraphicsDeviceError(CString const& message) : m_Message(message) {}
+  CString const& GetMessage() const { return m_Message; }
+
+private:
+  CString m_Message;
+};

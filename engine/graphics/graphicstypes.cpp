@@ -1,0 +1,203 @@
+// CGraphics: the registries of type records read from the .gfx files, the type factory, the
+// preparation of types by load type and the creation of objects from types.
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/foundation/reader.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/graphicsset.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/lighttype.h"
+#include "engine/graphics/object3d.h"
+#include "platform/d3d9/d3d9.h"
+
+using namespace Windows;
+
+namespace
+{
+void LogUnknownType(char const* kind, CString const& name)
+{
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No " << kind << " type named \"" << name << "\".";
+}
+} // namespace
+
+CPersistent* CGraphics::Create(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_lightType:
+    return new CLightType();
+  // The other definition keywords (font, spriteType, meshType, animatedMeshType,
+  // particleType, flareType, gunSmoke, resizeableSpriteType, textSpriteType,
+  // corneredTileSpriteType, arrowType, primitiveType, mapTextType, panelType, animatedType,
+  // animatedmaptext, progressbartype, bitmapfont, progressbar3dType) get their line here
+  // with their classes; until then they are reported unexpected like any unknown keyword.
+  default:
+    return CFactory::Create(reader, token);
+  }
+}
+
+void CGraphics::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_spriteTypes:
+    reader.Read(m_2dTypes, *this);
+    break;
+  case KW_objectTypes:
+    reader.Read(m_3dTypes, *this);
+    break;
+  case KW_lightTypes:
+    reader.Read(m_LightTypes, *this);
+    break;
+  // Device and bitmap fonts come with their classes; their blocks are skipped meanwhile.
+  case KW_fonts:
+  case KW_bitmapfonts:
+    reader.SkipToken();
+    break;
+  default:
+    CPersistent::ReadMember(reader, token);
+  }
+}
+
+CFont* CGraphics::GetFont(CString const&) const
+{
+  // Neither font registry holds entries yet.
+  return nullptr;
+}
+
+void CGraphics::InitGraphics()
+{
+  m_pDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+  m_pDevice->SetRenderState(D3DRS_ZENABLE, 0);
+  RECT scissor{};
+  m_pDevice->GetScissorRect(&scissor);
+  m_3dTypes.ForEach([this](C3dObjectType* type) {
+    CObjectType& record = *type;
+    if (record.InitForDevice(*this, CObjectType::LOAD_TYPE_ALWAYS))
+      type->SetUsedRenderBlocks(&m_RenderBlocks);
+  });
+  m_2dTypes.ForEach([this](C2dObjectType* type) {
+    CObjectType& record = *type;
+    record.InitForDevice(*this, CObjectType::LOAD_TYPE_ALWAYS);
+  });
+  m_pDevice->SetScissorRect(&scissor);
+  m_pDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+  m_pDevice->SetRenderState(D3DRS_ZENABLE, 1);
+}
+
+void CGraphics::InitLoadType(CObjectType::LOAD_TYPE loadType)
+{
+  // Copies: a type's preparation may register further types.
+  CAssociativeArray<CString, C2dObjectType*> types2d = m_2dTypes;
+  types2d.ForEach([this, loadType](C2dObjectType* type) {
+    CObjectType& record = *type;
+    if (record.GetLoadType() == loadType && record.InitForDevice(*this, loadType))
+      type->TransparanceCheck(true);
+  });
+  CAssociativeArray<CString, C3dObjectType*> types3d = m_3dTypes;
+  types3d.ForEach([this, loadType](C3dObjectType* type) {
+    CObjectType& record = *type;
+    if (record.GetLoadType() == loadType && record.InitForDevice(*this, loadType))
+      type->SetUsedRenderBlocks(&m_RenderBlocks);
+  });
+}
+
+void CGraphics::DeInitLoadType(CObjectType::LOAD_TYPE loadType)
+{
+  CAssociativeArray<CString, C2dObjectType*> types2d = m_2dTypes;
+  types2d.ForEach([this, loadType](C2dObjectType* type) {
+    CObjectType& record = *type;
+    if (record.GetLoadType() == loadType)
+      record.DeInitForDevice(*this, loadType);
+  });
+  CAssociativeArray<CString, C3dObjectType*> types3d = m_3dTypes;
+  types3d.ForEach([this, loadType](C3dObjectType* type) {
+    CObjectType& record = *type;
+    if (record.GetLoadType() == loadType)
+      record.DeInitForDevice(*this, loadType);
+  });
+}
+
+void CGraphics::Add3dType(CString const& name, C3dObjectType* type)
+{
+  type->InitForDevice(*this);
+  type->SetUsedRenderBlocks(&m_RenderBlocks);
+  m_3dTypes.Add(name, type);
+}
+
+void CGraphics::UnloadTypes(CArray<CString> const& names)
+{
+  for (int i = 0; i < names.GetSize(); ++i)
+  {
+    C3dObjectType* type = m_3dTypes.Get(names[i]);
+    if (type == nullptr)
+      continue;
+    type->DeInitForDevice(*this);
+    delete type;
+    m_3dTypes.Remove(names[i]);
+  }
+}
+
+CGraphicalObject* CGraphics::CreateVisible2dObj(CString const& typeName, C2dObject* parent, bool alwaysInFront,
+                                                CString& text)
+{
+  C2dObjectType* type = m_2dTypes.Get(typeName);
+  if (type == nullptr)
+  {
+    LogUnknownType("sprite", typeName);
+    return nullptr;
+  }
+  CGraphicalObject* object = type->Instantiate(
+    CVector2<unsigned short>(static_cast<unsigned short>(m_Resolution.x), static_cast<unsigned short>(m_Resolution.y)));
+  if (object == nullptr)
+    return nullptr;
+  m_2dObjects.Add(object);
+  if (!text.IsEmpty())
+    object->SetText(this, CString(), text, CString(), 0, 0, CVector2<unsigned int>(0, 0), FONT_FORMAT_CENTRE, true);
+  if (alwaysInFront)
+    object->AttachTo(&m_AlwaysInFront);
+  else
+    object->AttachTo(parent != nullptr ? static_cast<CGraphicalObject*>(parent) : &m_Origo);
+  return object;
+}
+
+CGraphicalObject* CGraphics::CreateVisible3dObj(CString const& typeName, CGraphicsSet& set)
+{
+  C3dObjectType* type = m_3dTypes.Get(typeName);
+  if (type == nullptr)
+  {
+    LogUnknownType("object", typeName);
+    return nullptr;
+  }
+  CGraphicalObject* object = type->Instantiate();
+  if (object != nullptr)
+    set.Add3dObject(object);
+  return object;
+}
+
+CGraphicalObject* CGraphics::CreateParticle(CString const& typeName, CGraphicsSet& set)
+{
+  return CreateVisible3dObj(typeName, set);
+}
+
+CLight* CGraphics::CreateLight(CString const& typeName)
+{
+  CLightType* type = m_LightTypes.Get(typeName);
+  if (type == nullptr)
+  {
+    LogUnknownType("light", typeName);
+    return nullptr;
+  }
+  CLight* light = type->Instantiate();
+  m_Lights.Append(light);
+  return light;
+}
+
+CLight* CGraphics::CreateLight(CString const& typeName, CGraphicsSet& set)
+{
+  CLight* light = CreateLight(typeName);
+  if (light != nullptr)
+    set.AddLight(light);
+  return light;
+}

@@ -1,0 +1,140 @@
+// The engine's graphics over a data folder in a real window: the device owner made from the
+// probed settings (windowed), every .gfx file of the interface folder read into its
+// registries, the registries printed, then frames run until the window closes or the frame
+// count is reached. Exit status 1 when no device can be made.
+//
+//   gfxview [--frames N] [--size WIDTHxHEIGHT] [data]
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "engine/foundation/file.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/interfacefiles.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/graphicsprobe.h"
+#include "engine/graphics/graphicsset.h"
+#include "engine/graphics/lighttype.h"
+#include "platform/d3d9/prefs.h"
+#include "platform/shell/sdlbackend.h"
+#include "platform/win32/debug.h"
+#include "platform/win32/window.h"
+
+namespace
+{
+class CWindowedSettings : public CGraphicsSettings
+{
+public:
+  CWindowedSettings(int width, int height)
+  {
+    SetFullscreen(false);
+    SetSize(CPoint<int>(width, height));
+  }
+};
+
+char const* LoadTypeName(CObjectType::LOAD_TYPE type)
+{
+  return type == CObjectType::LOAD_TYPE_FRONTEND ? "FRONTEND" : type == CObjectType::LOAD_TYPE_INGAME ? "INGAME" : "always";
+}
+
+template <class Registry>
+void PrintRegistry(char const* title, Registry const& registry)
+{
+  std::printf("%s: %d\n", title, registry.GetSize());
+  for (auto const& pair : registry.GetPairs())
+    std::printf("  %s (%s)\n", pair.m_Key.GetCharPtr(), LoadTypeName(pair.m_Value->GetLoadType()));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  int frames = 120, width = 1024, height = 768;
+  std::filesystem::path data = GFXVIEW_DEFAULT_FOLDER;
+  for (int i = 1; i < argc; ++i)
+  {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+      frames = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
+      std::sscanf(argv[++i], "%dx%d", &width, &height);
+    else
+      data = argv[i];
+  }
+  data = std::filesystem::absolute(data);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+  {
+    std::fprintf(stderr, "gfxview: no display: %s\n", SDL_GetError());
+    return 1;
+  }
+  Halvik::Prefs::me().setDefaultsFilename(GFXVIEW_PREFERENCES);
+  Halvik::CSdlWindowBackend backend{std::function<void(SDL_Event const&)>()};
+  Halvik::InstallWindowBackend(&backend);
+  std::filesystem::current_path(data);
+  CSystem::SetInstance(new CMSWIN_DX_System);
+  CDirectorySettings::Init();
+
+  Windows::HWND window = Windows::CreateWindowExA(0, "gfxview", "gfxview", Windows::WS_VISIBLE, 0, 0, width, height,
+                                                  nullptr, nullptr, nullptr, nullptr);
+  CD3dGraphicsProbe probe;
+  CGraphicsSettings::SetProbe(&probe);
+  CWindowedSettings settings(width, height);
+  settings.Init();
+  int status = 0;
+  try
+  {
+    CGraphics graphics(window, settings);
+    CList<CString> files = ListInterfaceFiles(*CDirectorySettings::AccessInstance(), ".gfx");
+    for (CList<CString>::Iterator it = files.GetHead(); it; it++)
+    {
+      CReader reader(new CTextLexer(*it), "UNNAMED_SESSION");
+      graphics.Read(reader);
+      std::printf("read %s%s\n", it->GetCharPtr(), reader.IsOk() ? "" : " (with errors)");
+      if (!reader.IsOk())
+        std::printf("%s", reader.GetErrors().GetCharPtr());
+    }
+    graphics.InitGraphics();
+    PrintRegistry("light types", graphics.GetLightTypes());
+    PrintRegistry("3D types", graphics.Get3dTypes());
+    PrintRegistry("2D types", graphics.Get2dTypes());
+
+    CGraphicsSet set;
+    int drawn = 0;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+      SDL_Event event;
+      bool quit = false;
+      while (SDL_PollEvent(&event))
+        quit = quit || event.type == SDL_QUIT;
+      if (quit)
+        break;
+      set.MaintainConstraints();
+      if (graphics.CheckDevice())
+      {
+        graphics.BeginScene(false);
+        graphics.ClearScene();
+        graphics.EndScene();
+        graphics.PresentScene();
+        ++drawn;
+      }
+    }
+    std::printf("frames drawn: %d of %d\n", drawn, graphics.GetFrameNumber());
+  }
+  catch (CGraphicsDeviceError const& error)
+  {
+    std::fprintf(stderr, "gfxview: %s\n", error.GetMessage().GetCharPtr());
+    status = 1;
+  }
+  CGraphicsSettings::SetProbe(nullptr);
+  Windows::DestroyWindow(window);
+  CDirectorySettings::Deinit();
+  Halvik::InstallWindowBackend(nullptr);
+  return status;
+}
