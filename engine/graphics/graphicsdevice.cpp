@@ -67,6 +67,8 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
       m_pSettings(&settings)
 {
   _pGraphics = this;
+  // The frame asks the one owner whether the device is usable.
+  CApplication::SetGraphicsSource([]() -> TGraphicsDeviceState* { return CGraphics::_pGraphics; });
   m_pD3D = Direct3DCreate9(D3D_SDK_VERSION);
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Direct3D Created";
   if (CSystem* system = CSystem::AccessInstance())
@@ -109,6 +111,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
     delete m_pClock;
     m_pClock = nullptr;
     _pGraphics = nullptr;
+    CApplication::SetGraphicsSource([]() -> TGraphicsDeviceState* { return CGraphics::_pGraphics; });
     throw CGraphicsDeviceError("Failed to create a graphics device.");
   }
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Done creating device.\n";
@@ -283,6 +286,8 @@ CGraphics::~CGraphics()
   m_pDevice = nullptr;
   m_pD3D = nullptr;
   _pGraphics = nullptr;
+  // Installing again drops the frame's cached pointer to this object.
+  CApplication::SetGraphicsSource([]() -> TGraphicsDeviceState* { return CGraphics::_pGraphics; });
 }
 
 void CGraphics::RemoveLostDeviceInterface(CLostDeviceInterface* listener)
