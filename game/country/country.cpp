@@ -2,9 +2,31 @@
 
 #include "engine/foundation/keywords.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/distributionsetting.h"
 #include "game/country/monarch.h"
+#include "game/country/policy.h"
+#include "game/map/province.h"
+#include "game/rules/building.h"
 #include "game/rules/culture.h"
+#include "game/rules/government.h"
+#include "game/rules/ideas.h"
 #include "game/rules/religion.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/rules/technology.h"
+#include "game/rules/technologystatus.h"
+#include "game/rules/timedmodifier.h"
+#include "game/rules/tradegoods.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+// An equal share of 1 for each of n sliders, rounded half up to three decimals: with 7 sliders
+// 0.143 each (which add up to 1.001).
+CFixedPoint EqualShare(int sliders)
+{
+  return sliders > 0 ? CFixedPoint::FromRaw((2000 + sliders) / (2 * sliders)) : CFixedPoint();
+}
+} // namespace
 
 int CCountry::_nStartUnitIndex = 1;
 
@@ -12,22 +34,42 @@ CCountry::CCountry(CCountryTag tag)
     : m_bAutoSendMerchants(true), m_pAI(nullptr), m_nLoanSize(6), m_bLucky(false), m_bForceConverted(false),
       m_bAtWar(false), m_pUnits(nullptr), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
       m_nManufactories(0), m_MapColor(1.0f, 1.0f, 1.0f, 1.0f), m_bMapColorDefined(false), m_Tag(tag),
-      m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(CNullReligion::GetNullReligion()), m_pCurrentMonarch(CNullMonarch::GetNullMonarch()), m_pTechnology(nullptr),
-      m_pTechnologyGroup(nullptr), m_pGovernment(nullptr), m_nCapital(0), m_pGraphicsOwner(nullptr),
+      m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(CNullReligion::GetNullReligion()),
+      m_pCurrentMonarch(CNullMonarch::GetNullMonarch()), m_pTechnology(nullptr),
+      m_pTechnologyGroup(CNullTechnologyGroup::GetNullTechnologyGroup()),
+      m_pGovernment(CNullGovernment::GetNullGovernment()), m_nCapital(0), m_pGraphicsOwner(nullptr),
       m_pGraphicalCulture(nullptr), m_bVassal(false), m_bSubject(false), m_bLesserInUnion(false), m_nRevolts(0),
       m_nControlledCities(0), m_nTotalWarWorth(0)
 {
+  m_Components[COMPONENT_NEIGHBOR_BONUS] = CStaticModifier("neighbor_bonus");
+  m_Components[COMPONENT_MINIMUM_DIPLOMATS] = CStaticModifier("minimum_diplomats");
   for (CColor& color : m_UnitColors)
     color = CColor(1.0f, 1.0f, 1.0f, 1.0f);
+  for (CPolicyDefinition const* definition : CPolicyDataBase::AccessInstance()->GetPolicies())
+    m_Policies.Add(new CPolicy(definition, 0));
+  m_pTechnology = new CTechnologyStatus(this);
+  m_Distribution.Add(new CDistributeTreasury(this));
+  m_Distribution.Add(new CDistributeStability(this));
+  for (CTechnologyTable const* table : CTechnologyDataBase::AccessInstance()->GetTables())
+    m_Distribution.Add(new CDistributeTechnology(this, table));
   for (int type = 0; type < ENVOY_TYPE_COUNT; ++type)
     m_Envoys.Add(new CEnvoy(static_cast<EnvoyType>(type), CEnvoy::GetKeyword(static_cast<EnvoyType>(type))));
-  for (int i = 0; i < PREFERRED_UNIT_TYPES; ++i)
-    m_PreferredUnitTypes.Add(nullptr);
+  for (int i = 0; i < CBuildingDataBase::AccessInstance()->GetSize(); ++i)
+  {
+    m_BuildingCounts.Add(0);
+    m_BuildingsUnderConstruction.Add(0);
+  }
+  for (int i = 0; i < CTradeGoodsDataBase::AccessInstance()->GetSize(); ++i)
+    m_TradeGoodsProvinces.Add(0);
   for (int i = 0; i < CReligionDataBase::AccessInstance()->GetNumberOfReligions(); ++i)
   {
     m_ReligionProvinces.Add(0);
     m_Tolerance.Add(CFixedPoint());
   }
+  for (int i = 0; i < PREFERRED_UNIT_TYPES; ++i)
+    m_PreferredUnitTypes.Add(CNullSubUnitDefinition::GetNullSubUnitDefinition());
+  for (int i = 0; i < CIdeaDataBase::AccessInstance()->GetIdeaCount(); ++i)
+    m_Ideas.Add(CNullIdea::GetNullIdea());
   ClearKnowledge();
   Clear();
 }
@@ -40,10 +82,23 @@ CCountry::~CCountry()
     delete m_ShipNames[i];
   m_LastBankrupt = m_WarTaxDate = m_LastPolicyChange = CQRVDate();
 
+  for (int i = 0; i < m_Distribution.GetSize(); ++i)
+    delete m_Distribution[i];
+  for (int i = 0; i < m_Policies.GetSize(); ++i)
+    delete m_Policies[i];
   for (int i = 0; i < m_Envoys.GetSize(); ++i)
     delete m_Envoys[i];
   DeleteLoans();
+  DeleteTemporaryModifiers();
   DeleteHistory();
+  delete m_pTechnology;
+}
+
+void CCountry::DeleteTemporaryModifiers()
+{
+  for (CTimedModifier* modifier : m_TemporaryModifiers)
+    delete modifier;
+  m_TemporaryModifiers.RemoveAll();
 }
 
 void CCountry::ClearKnowledge()
@@ -101,20 +156,32 @@ void CCountry::Clear()
   m_pGraphicsOwner = nullptr;
   m_bAtWar = false;
 
+  DeleteTemporaryModifiers();
   DeleteLoans();
   m_ActiveLeaders.RemoveAll();
   m_Court.RemoveAll();
+  ReleaseHistory();
 
   m_LastBankrupt = m_WarTaxDate = m_LastPolicyChange = CQRVDate();
 
+  CFixedPoint const share = EqualShare(m_Distribution.GetSize());
+  for (CDistributionSetting* slider : m_Distribution)
+    slider->SetValue(share);
+
+  m_pTechnology->ResetLevels();
+  m_pTechnology->ClearEffects();
+  for (CPolicy* policy : m_Policies)
+    policy->SetPosition(0);
   for (int i = 0; i < m_Envoys.GetSize(); ++i)
     m_Envoys[i]->SetAmount(CFixedPoint());
   for (int i = 0; i < m_PreferredUnitTypes.GetSize(); ++i)
-    m_PreferredUnitTypes[i] = nullptr;
+    m_PreferredUnitTypes[i] = CNullSubUnitDefinition::GetNullSubUnitDefinition();
 
   SetPrimaryCulture(CNullCulture::GetNullCulture(), false);
   SetReligion(CNullReligion::GetNullReligion(), false);
   SetCurrentMonarch(CNullMonarch::GetNullMonarch(), false);
+  SetGovernment(CNullGovernment::GetNullGovernment(), false);
+  SetTechnologyGroup(CNullTechnologyGroup::GetNullTechnologyGroup(), false);
 
   m_AcceptedCultures.RemoveAll();
   m_OwnedProvinces.RemoveAll();
@@ -123,7 +190,7 @@ void CCountry::Clear()
   m_PreviousMonarchs.RemoveAll();
 
   for (int i = 0; i < m_Ideas.GetSize(); ++i)
-    m_Ideas[i] = nullptr;
+    m_Ideas[i] = CNullIdea::GetNullIdea();
   for (int i = 0; i < m_Tolerance.GetSize(); ++i)
     m_Tolerance[i] = CFixedPoint();
   m_CurrentColonists.RemoveAll();
@@ -131,7 +198,6 @@ void CCountry::Clear()
   m_SavedPreviousMonarchs.RemoveAll();
   m_SavedLeaders.RemoveAll();
   m_bSavedReferences = false;
-  ReleaseHistory();
 }
 
 void CCountry::SetTableSizes()
@@ -143,6 +209,35 @@ void CCountry::SetTableSizes()
 
 void CCountry::SetCountryTag(CCountryTag tag)
 {
+  // The units come with the unit list, the constructions with the construction queue.
+  CCountryTag const old = m_Tag;
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  int const provinces = state != nullptr ? state->GetMaxNumberOfProvinces() : 0;
+  for (int id = 0; id < provinces; ++id)
+  {
+    CProvince* province = state->GetProvince(id);
+    if (province == nullptr)
+      continue;
+    bool const oldKnows = province->IsDiscoveredBy(old);
+    bool const newKnows = province->IsDiscoveredBy(tag);
+    if (oldKnows && !newKnows)
+      province->SetDiscoveredBy(tag, true);
+    else if (!oldKnows && newKnows)
+      province->SetDiscoveredBy(old, true);
+  }
+  // Walked from the last to the first, over copies: the province moves the ids between lists.
+  CList<int> const owned = m_OwnedProvinces;
+  for (auto it = owned.GetTail(); it.IsValid(); --it)
+    if (CProvince* province = FindProvince(*it))
+      province->SetOwner(tag, province->FindLastOwnerChange(&province->GetHistory(), old), true);
+  CList<int> const controlled = m_ControlledProvinces;
+  for (auto it = controlled.GetTail(); it.IsValid(); --it)
+    if (CProvince* province = FindProvince(*it))
+      province->SetController(tag, province->FindLastControllerChange(&province->GetHistory(), old), true);
+  CList<int> const cores = m_CoreProvinces;
+  for (auto it = cores.GetTail(); it.IsValid(); --it)
+    if (CProvince* province = FindProvince(*it))
+      province->AddAsCore(tag, true);
   m_Tag = tag;
 }
 

@@ -36,6 +36,7 @@
 #include "game/country/ledger.h"
 #include "game/country/messagevalue.h"
 #include "game/rules/modifier.h"
+#include "game/rules/staticmodifier.h"
 #include "game/state/flags.h"
 #include "game/state/qrvdate.h"
 
@@ -44,6 +45,7 @@ class CAlliedArea;
 class CBuilding;
 class CCenterOfTrade;
 class CColonyConstruction;
+class CCommand;
 class CCountryHistory;
 class CCountryHistoryEntry;
 class CCulture;
@@ -151,6 +153,12 @@ public:
   CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
   // Stores the interface and hands it to every unit of the country.
   void SetGraphicsOwner(CQRVIdler* owner);
+  // Posts an order through the session of the country's interface, which takes it over; with
+  // no interface or session the order is logged and deleted. False when it was not posted.
+  bool PostOrder(CCommand* command) const;
+  // This machine hosts the session or plays alone: orders a country posts by itself (a bank
+  // loan at the month's turn, a computer opponent's choice) are posted only here.
+  static bool IsCalendarMachine();
   CTechnologyStatus* GetTechnologyStatus() const { return m_pTechnology; }
   CArray<CDiplomacyStatus*>& GetDiplomacy() { return m_Diplomacy; }
   CFixedPoint GetWarExhaustion() const { return m_WarExhaustion; }
@@ -669,12 +677,15 @@ private:
   void ReadOtherMember(CReader& reader, int token);
   bool ReadPolicyOrIdea(CReader& reader, int token);
   void ReadDiplomacyStatus(CReader& reader, CCountryTag const& tag);
+  // A preferred unit type key (infantry .. transport); false for any other key.
+  bool ReadPreferredUnitType(CReader& reader, int token);
   // Technology effects and the ruler's own leadership after a read.
   void ApplyTechnologiesAfterRead();
   // A province id of the map, or 0 (none).
   static bool IsProvinceId(int id);
   void ClearKnowledge();
   void DeleteLoans();
+  void DeleteTemporaryModifiers();
   // Economy define 10: the lowest bank interest.
   static CFixedPoint GetMinimumBankInterest();
   bool IsGovernmentReligious() const;
@@ -699,6 +710,46 @@ private:
   void WriteTimedModifiers(CWriter& writer);
   bool IsElector() const;
   bool SavedReferencesResolve() const;
+
+  // The work copies of the modifier calculation, one per scaled source, kept as last applied
+  // so that tooltips can show each part.
+  enum EComponent : int
+  {
+    COMPONENT_POLICY_LIMIT,
+    COMPONENT_CARDINALS,
+    COMPONENT_TRADE_REFUSAL,
+    COMPONENT_TRADE_AGREEMENT,
+    COMPONENT_MONOPOLY,
+    COMPONENT_LAND_MAINTENANCE,
+    COMPONENT_NAVAL_MAINTENANCE,
+    COMPONENT_WAR_EXHAUSTION,
+    COMPONENT_BADBOY,
+    COMPONENT_PRESTIGE,
+    COMPONENT_STABILITY,
+    COMPONENT_POSITIVE_STABILITY,
+    COMPONENT_NEGATIVE_STABILITY,
+    COMPONENT_INFLATION,
+    COMPONENT_BANK_LOAN,
+    COMPONENT_CANCELLED_LOAN,
+    COMPONENT_TRADE_EFFICIENCY,
+    COMPONENT_PRODUCTION_EFFICIENCY,
+    COMPONENT_NEIGHBOR_BONUS,
+    COMPONENT_MINIMUM_DIPLOMATS,
+    COMPONENT_COUNT  // 20
+  };
+  // Adds the role's static modifier (nothing for a role the data does not define).
+  void AddRole(EStaticModifierRole role);
+  // Copies the role into the component, scales the copy by the factor and adds it.
+  void AddScaledRole(EComponent component, EStaticModifierRole role, CFixedPoint factor);
+  void AddTimedModifiers();
+  void AddTechnologySpread();
+  void AddDifficulty();
+  // Sources whose records come later; each adds nothing yet.
+  void AddAdvisorModifiers();
+  void AddPrincesModifier();
+  bool IsCuriaController() const;
+  // Sends a triggered modifier's gain or loss to the local player.
+  void SendTriggeredModifierMessage(char const* type, CTriggeredModifier const* modifier);
   // Reads an object id for later resolution.
   static CID ReadID(CReader& reader);
   // What the neighbouring records give: the province's name, the game state's province of an id
@@ -723,6 +774,7 @@ private:
   CList<CTimedModifier*> m_TemporaryModifiers;      // owned
   CList<CTriggeredModifier*> m_TriggeredModifiers;  // not owned; Clear leaves it alone
   bool m_bLucky;
+  CStaticModifier m_Components[COMPONENT_COUNT];
   CFixedPoint m_Inflation;
   CFixedPoint m_Stability;
   CFixedPoint m_StabilityInvestment;

@@ -3,6 +3,7 @@
 #include "game/country/country.h"
 
 #include "game/country/countrydatabase.h"
+#include "game/rules/subunitdefinition.h"
 
 CString CCountry::GetName() const
 {
@@ -135,14 +136,15 @@ void CCountry::AddIncommingAction(CDiplomaticAction* action)
 CSubUnitDefinition const* CCountry::GetSubunitTypePreferred(SubUnitType type) const
 {
   int const kind = static_cast<int>(type);
-  return kind >= 0 && kind < m_PreferredUnitTypes.GetSize() ? m_PreferredUnitTypes[kind] : nullptr;
+  return kind >= 0 && kind < m_PreferredUnitTypes.GetSize() ? m_PreferredUnitTypes[kind]
+                                                             : CNullSubUnitDefinition::GetNullSubUnitDefinition();
 }
 
 void CCountry::SetSubunitTypePreferred(SubUnitType type, CSubUnitDefinition const* definition)
 {
   int const kind = static_cast<int>(type);
   if (kind >= 0 && kind < m_PreferredUnitTypes.GetSize())
-    m_PreferredUnitTypes[kind] = definition;
+    m_PreferredUnitTypes[kind] = definition != nullptr ? definition : CNullSubUnitDefinition::GetNullSubUnitDefinition();
 }
 
 bool CCountry::IsEnemy(CCountryTag const& tag) const

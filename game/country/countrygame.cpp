@@ -1,6 +1,12 @@
 // Where the country code meets the game state and the rule databases: today's date, the
 // local player, the controllers, the map's provinces, the static modifiers and constants.
 #include "game/country/country.h"
+
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/session/command.h"
+#include "engine/session/session.h"
+#include "game/state/qrvidler.h"
 #include "game/country/staticmodifierlookup.h"
 #include "game/rules/defines.h"
 #include "game/rules/staticmodifier.h"
@@ -51,4 +57,32 @@ CFixedPoint CCountry::GetMinimumBankInterest()
 CModifier const* FindStaticModifier(char const* name)
 {
   return CStaticModifierDataBase::AccessInstance()->GetStaticModifier(name);
+}
+
+void CCountry::SetGraphicsOwner(CQRVIdler* owner)
+{
+  m_pGraphicsOwner = owner;
+  // The units take the interface too once the unit list exists.
+}
+
+bool CCountry::PostOrder(CCommand* command) const
+{
+  if (command == nullptr)
+    return false;
+  CSession* session = m_pGraphicsOwner != nullptr ? m_pGraphicsOwner->GetSession() : nullptr;
+  if (session == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << m_Tag.GetTag() << ": no session to post an order to; dropped"
+                                                     << std::endl;
+    delete command;
+    return false;
+  }
+  session->Post(command);
+  return true;
+}
+
+bool CCountry::IsCalendarMachine()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && state->IsCalendarMachine();
 }

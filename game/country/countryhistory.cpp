@@ -666,4 +666,5 @@ void CTechnologyChange::Execute(bool forward)
   }
   else
     status->SetLevel(m_pTable, m_nPrevious, false);
+  status->ApplyAllTechnologies();  // the levels' effects follow the levels
 }

@@ -96,13 +96,21 @@ void CCountry::ChangePolicy(int index, int position, bool history)
   CPolicy* policy = GetPolicy(index);
   if (policy == nullptr)
     return;
+  int const before = policy->GetPosition();
   policy->SetPosition(position);
-  if (history)
+  if (history && policy->GetPosition() != before)
   {
     CPolicyChange* change = new CPolicyChange(*this, policy->GetPolicyDefinition());
     change->AssignMember(policy->GetPosition());
     AddHistory(change, GetToday());
+    CalculateModifier();
+    CalcMaxManpower();
   }
+}
+
+bool CCountry::CanChangePolicy()
+{
+  return GetToday() >= m_LastPolicyChange;
 }
 
 void CCountry::RemoveOldMonarch()

@@ -3,6 +3,11 @@
 #include "game/country/country.h"
 
 #include "game/country/countrytext.h"
+#include "game/country/monarch.h"
+#include "game/map/province.h"
+#include "game/messages/message.h"
+#include "game/rules/government.h"
+#include "game/state/qrvidler.h"
 
 namespace
 {
@@ -62,4 +67,29 @@ CList<CMessageValue>& CCountry::GetStandardMessageList()
   m_StandardMessageValues.Append(CMessageValue("COUNTRY", GetName()));
   m_StandardMessageValues.Append(CMessageValue("MONARCHTITLE", GetLocalisedText("MY") + " " + GetRulerTitle()));
   return m_StandardMessageValues;
+}
+
+CString CCountry::GetProvinceName(CProvince const* province)
+{
+  return province != nullptr ? province->GetName() : CString();
+}
+
+CString CCountry::GetRulerName() const
+{
+  return m_pCurrentMonarch->GetName();
+}
+
+CString CCountry::GetRulerTitle() const
+{
+  return m_pGovernment->GetRulerTitle(m_pCurrentMonarch->IsFemale());
+}
+
+bool CCountry::MessageZoomToCapital(CMessage const& message)
+{
+  CCountryTag const first = message.GetTagOne();
+  if (m_pGraphicsOwner != nullptr && first.IsCountry())
+    if (CCountry const* country = first.GetCountry())
+      if (CProvince const* capital = country->GetCapitalLocation())
+        m_pGraphicsOwner->CenterToProvince(capital);
+  return true;
 }

@@ -6,10 +6,8 @@
 
 #include "engine/foundation/reader.h"
 
-void CCountry::SetGraphicsOwner(CQRVIdler*) {}
 int CCountry::GetNumOfBuildings(CBuilding const*) const { return 0; }
 int CCountry::GetNumOfBuildingsUnderConstruction(CBuilding const*) const { return 0; }
-bool CCountry::MessageZoomToCapital(CMessage const&) { return true; }
 void CCountry::DailyUpdate() {}
 void CCountry::MonthlyUpdate() {}
 void CCountry::YearlyUpdate() {}
@@ -37,7 +35,6 @@ void CCountry::TakeBankLoan() {}
 void CCountry::PayLoan(CLoan*) {}
 void CCountry::ExtendLoan(CLoan*) {}
 void CCountry::CancelLoan(CLoan*) {}
-CFixedPoint CCountry::GetDistributionForTreasury() { return {}; }
 CDiplomacyStatus* CCountry::GetRelation(CCountryTag) const { return nullptr; }
 CFixedPoint CCountry::GetRelationProgress(CCountryTag) { return {}; }
 void CCountry::ChangeRelation(CCountryTag, CFixedPoint) {}
@@ -90,7 +87,6 @@ void CCountry::BreakCountry() {}
 void CCountry::BreakOldRoyalMarriages() {}
 void CCountry::DeterminePreferredForEmperor() {}
 bool CCountry::CanDismantleHRE() { return false; }
-bool CCountry::CanChangePolicy() { return false; }
 void CCountry::Recruit(LeaderType) {}
 bool CCountry::CanRecruit(LeaderType) { return false; }
 CFixedPoint CCountry::GetBaseForceLimit() { return {}; }
@@ -184,42 +180,20 @@ CFixedPoint CCountry::GetCultureFraction(CCulture const*) { return {}; }
 CFixedPoint CCountry::GetNationCultureFraction(CCulture const*) { return {}; }
 void CCountry::UpdateCultures(bool) {}
 bool CCountry::UpdateCores(bool) { return true; }
-void CCountry::CalculateModifier() {}
-void CCountry::MaintainTriggeredModifiers() {}
-void CCountry::AddTemporaryModifier(CString, int) {}
-void CCountry::RemoveTemporaryModifier(CStaticModifier const*) {}
 void CCountry::ValidateCapital() {}
 bool CCountry::CanMoveCapital(CProvince*) { return false; }
-bool CCountry::HasIdea(CIdea const*) const { return false; }
-void CCountry::AddIdea(CIdea const*, int, bool) {}
-void CCountry::AddIdea(CIdea const*, bool) {}
-void CCountry::RemoveIdea(CIdea const*) {}
 bool CCountry::CanConvertToReligion(CReligion const*) { return false; }
 CString CCountry::CanConvertToReligionDescription(CReligion const*) { return {}; }
 CFixedPoint CCountry::GetDefenderOfFaithCost() { return {}; }
 bool CCountry::CanClaimDefenderOfFaith() { return false; }
 CFixedPoint CCountry::CalcReligionPower() { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
-CString CCountry::GetProvinceName(CProvince const*) { return {}; }
-CString CCountry::GetRulerName() const { return {}; }
-CString CCountry::GetRulerTitle() const { return {}; }
 CString CCountry::GetCountryWithFlagsList(CList<CCountryTag> const&) { return {}; }
-void CCountry::ReadHistoricalIdeas(CReader& reader) { reader.SkipToken(); }
-void CCountry::ReadHistoricalUnits(CReader& reader) { reader.SkipToken(); }
-bool CCountry::ReadPolicyOrIdea(CReader&, int) { return false; }
 void CCountry::ReadDiplomacyStatus(CReader& reader, CCountryTag const&) { reader.SkipToken(); }
-void CCountry::ApplyTechnologiesAfterRead() {}
 void CCountry::DetachLeaderFromUnit(CUnit*) {}
 bool CCountry::IsGovernmentReligious() const { return false; }
-void CCountry::WriteIdeasAndCourt(CWriter&) {}
-void CCountry::WriteGovernment(CWriter&) {}
-void CCountry::WriteForces(CWriter&) {}
 void CCountry::WriteDiplomacyBlocks(CWriter&) {}
-bool CCountry::ReadRuleMember(CReader&, int) { return false; }
-// One share per budget slider.
-CArray<CFixedPoint> CCountry::GetDistributionShares() const { return {}; }
-void CCountry::SetDistributionShares(CArray<CFixedPoint> const&) {}
-void CCountry::WritePolicies(CWriter&) {}
-void CCountry::WriteTimedModifiers(CWriter&) {}
 bool CCountry::IsElector() const { return false; }
-void CCountry::WriteRuleState(CWriter&) {}
+void CCountry::AddAdvisorModifiers() {}
+void CCountry::AddPrincesModifier() {}
+bool CCountry::IsCuriaController() const { return false; }

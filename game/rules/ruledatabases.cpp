@@ -8,6 +8,7 @@
 #include "game/rules/defines.h"
 #include "game/rules/gamelog.h"
 #include "game/country/policy.h"
+#include "game/messages/messagehandler.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
 #include "game/rules/government.h"
@@ -99,6 +100,11 @@ void LoadRuleDataBases()
     CSubUnitDataBase::UninitialiseInstance();
     CTechnologyDataBase::AccessInstance()->ReadTables();
   });
+  // The player's own switches first: the first definition of a type wins.
+  RunLoadStep(nullptr, [] {
+    CMessageHandler::UninitialiseInstance();
+    LoadMessageTypes();
+  });
 }
 
 void LoadRuleDataBasesAfterMap()
@@ -135,4 +141,5 @@ void UnloadRuleDataBases()
   CStaticModifierDataBase::UninitialiseInstance();
   CTriggeredModifierDataBase::UninitialiseInstance();
   CBookmarkDatabase::UninitialiseInstance();
+  CMessageHandler::UninitialiseInstance();
 }

@@ -3,6 +3,7 @@
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
 #include "game/script/eventscope.h"
+#include "game/state/gamestate.h"
 
 void CTriggeredModifier::ReadMember(CReader& reader, int token)
 {
@@ -16,6 +17,9 @@ bool CTriggeredModifier::IsValid(CCountryTag const& country) const
 {
   CEventScope scope;
   scope.SetCountry(country);
+  // Conditions on the date ("year") ask the day the check is made.
+  if (CCurrentGameState const* state = CCurrentGameState::GetInstance())
+    scope.SetDate(state->GetDate());
   return m_Trigger.Evaluate(scope);
 }
 

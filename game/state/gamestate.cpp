@@ -564,7 +564,10 @@ void CGameState::ClearGame()
       province->Clear();
   for (CCountry* country : m_Countries)
     if (country != nullptr)
+    {
       country->Clear();
+      country->SetGraphicsOwner(m_pGraphicsOwner);  // Clear lets go of it
+    }
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->Clear();

@@ -158,6 +158,11 @@ public:
   CGamePlaySettings const& GetGamePlaySettings() const { return m_GamePlaySettings; }
 
   void SetGraphicsOwner(CQRVIdler* owner);
+  // Sets every country up once its game stands, from history (new) or from a saved game:
+  // old leaders cut off at the start (new) or luck taken from the humans (saved), then cores,
+  // capital, triggered modifiers, the modifier and the manpower; last, for a new game, the
+  // generated attributes of countries without history.
+  void SetUpCountries(bool newGame);
   CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
   void RefreshKnowledge();
 

@@ -11,6 +11,8 @@
 
 class CBlob;
 class CBookmark;
+class CMessage;
+class CProvince;
 class CSession;
 
 class CQRVIdler : public CIdler
@@ -22,6 +24,10 @@ public:
   virtual void DetermineFogOfWar() {}
   virtual void OnMonthlyUpdate() {}
   virtual void OnYearlyUpdate() {}
+  // The message log's line of a game message; the idler keeps a clone if it keeps the line.
+  virtual void LogMessage(CMessage const&) {}
+  // Centres the map view on the province.
+  virtual void CenterToProvince(CProvince const*) const {}
   // Shows a notice from a dialog layout until the player closes it.
   virtual void ShowInfoDialog(CString const& layout, CString const& title, CString const& description) = 0;
 

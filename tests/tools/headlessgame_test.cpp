@@ -136,3 +136,34 @@ TEST(HeadlessGame, BrokenWorldMapEndsWithAMessage)
   }
 }
 } // namespace
+
+TEST(HeadlessGame, ASaveOfTheSampleWorldLoadsAndSavesAgainByteForByte)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_save_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const first = (folder / "first.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  std::string const other = (folder / "other.qrv").string();
+  SRun const run = RunTool("--days 400 --save '" + first + "'");
+  SRun const twin = RunTool("--days 400 --save '" + other + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output.substr(0, run.Output.find("saved")), twin.Output.substr(0, twin.Output.find("saved")));
+  SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
+  ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::string const saved = contents(first);
+  EXPECT_EQ(saved, contents(again));
+  // The country block keeps the rule state a history set.
+  size_t const block = saved.find("\nVAR={");
+  ASSERT_NE(block, std::string::npos);
+  std::string const var = saved.substr(block, saved.find("\n}", block) - block);
+  EXPECT_NE(var.find("\n    government=monarchy"), std::string::npos) << var;
+  EXPECT_NE(var.find("\n    technology_group=western"), std::string::npos) << var;
+  EXPECT_NE(var.find("land_tech={2 "), std::string::npos) << var;
+  EXPECT_NE(var.find("distribution={"), std::string::npos) << var;
+  std::filesystem::remove_all(folder);
+}

@@ -28,6 +28,8 @@
 #include "game/map/natives.h"
 #include "game/map/province.h"
 #include "game/state/bookmark.h"
+#include "game/messages/message.h"
+#include "game/messages/messagetype.h"
 #include "game/state/commandinit.h"
 #include "game/rules/ruledatabases.h"
 #include "game/state/gamestate.h"
@@ -97,6 +99,11 @@ public:
   }
   void ApplyBookmark(CBookmark const& bookmark) override { m_pGame->OnBookmark(bookmark.GetDate()); }
   void PreformeGameStart() override { m_pGame->BeginGame(); }
+  void LogMessage(CMessage const& message) override
+  {
+    m_pJournal->push_back("message " + message.GetType()->GetName().GetStdString() + " " +
+                          std::string(message.GetTagOne().GetTag()) + " " + message.GetLogText().GetStdString());
+  }
 
 private:
   void Note(std::string const& what)
@@ -243,6 +250,7 @@ bool CHeadlessGame::Start()
   state.StartAI();
   // As the in-game idler does when it is made: inside the game's own stretch of draws.
   CRandom::SetForBidden(false);
+  state.SetUpCountries(m_Options.load.empty());
   state.DetermineLuckyCountries();
   CRandom::SetForBidden(true);
   return PostScript();

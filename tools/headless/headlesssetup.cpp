@@ -177,6 +177,7 @@ void CHeadlessGame::BeginGame()
   CHistoryDataBase::AccessInstance()->MoveIntoGameState(state.GetDate());
   state.SetGamespeed(CGameState::MAX_SPEED);
   state.StartAI();
+  state.SetUpCountries(!state.IsSaveGame());
   state.DetermineLuckyCountries();
   m_bStarted = true;
   m_nStartDay = state.GetDate().GetJulianDay();

@@ -1,0 +1,74 @@
+#pragma once
+// The budget sliders of a country: each month's income is shared out between the treasury, the
+// stability and research in every technology table. A slider holds its share (0..1) and knows
+// whether its destination is full (a full slider's part goes to the treasury), its level and
+// how it is named. The country owns one treasury slider, one stability slider and one
+// technology slider per technology table, in that order.
+
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/string.h"
+#include "game/state/qrvdate.h"
+
+class CCountry;
+class CTechnologyTable;
+
+class CDistributionSetting
+{
+public:
+  explicit CDistributionSetting(CCountry* country) : m_pCountry(country) {}
+  virtual ~CDistributionSetting() = default;
+  CDistributionSetting(CDistributionSetting const&) = delete;
+  CDistributionSetting& operator=(CDistributionSetting const&) = delete;
+
+  CFixedPoint GetValue() const { return m_Value; }
+  void SetValue(CFixedPoint value) { m_Value = value; }
+  CCountry* GetCountry() const { return m_pCountry; }
+
+  // The destination can take nothing more: its part goes to the treasury.
+  virtual bool IsMaxed() const = 0;
+  // "treasury", "stability" or the table's keyword.
+  virtual CString GetTag() const = 0;
+  virtual int GetLevel() const { return 0; }
+  virtual CQRVDate GetDefaultETA() const { return CQRVDate(); }
+  virtual CTechnologyTable const* GetTechnologyTable() const { return nullptr; }
+  // The localised title.
+  virtual CString GetName() const = 0;
+
+protected:
+  CFixedPoint m_Value;   // the share of the month's income
+  CCountry* m_pCountry;  // the owner; not owned
+};
+
+class CDistributeTreasury : public CDistributionSetting
+{
+public:
+  using CDistributionSetting::CDistributionSetting;
+  bool IsMaxed() const override { return false; }
+  CString GetTag() const override { return "treasury"; }
+  CString GetName() const override;
+};
+
+class CDistributeStability : public CDistributionSetting
+{
+public:
+  using CDistributionSetting::CDistributionSetting;
+  // Stability 3 is the most there is.
+  bool IsMaxed() const override;
+  CString GetTag() const override { return "stability"; }
+  CString GetName() const override;
+};
+
+class CDistributeTechnology : public CDistributionSetting
+{
+public:
+  CDistributeTechnology(CCountry* country, CTechnologyTable const* table) : CDistributionSetting(country), m_pTable(table) {}
+  // The country has the table's last level.
+  bool IsMaxed() const override;
+  CString GetTag() const override;
+  int GetLevel() const override;
+  CTechnologyTable const* GetTechnologyTable() const override { return m_pTable; }
+  CString GetName() const override;
+
+private:
+  CTechnologyTable const* m_pTable;  // not owned
+};
