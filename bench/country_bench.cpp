@@ -1,0 +1,81 @@
+// The country record on the large world of the save benchmark (worldgen large, 200 countries)
+// a month after the sample start: one country's modifier rebuilt from all its sources, the
+// countries taken in turn. Prints the synchronised generator's draw count and the state digest.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "bench/largecountryworld.h"
+#include "game/country/country.h"
+#include "game/state/gamestate.h"
+#include "tools/headless/headlessgame.h"
+
+#ifndef COUNTRY_BENCH_DATA_FOLDER
+#define COUNTRY_BENCH_DATA_FOLDER "data"
+#endif
+#ifndef COUNTRY_BENCH_WORLDGEN
+#define COUNTRY_BENCH_WORLDGEN "worldgen"
+#endif
+
+namespace
+{
+constexpr int COUNTRIES = 200;
+
+struct SWorld
+{
+  std::filesystem::path folder;
+  std::unique_ptr<CHeadlessGame> game;
+  bool started = false;
+};
+
+SWorld& World()
+{
+  static SWorld s_World = [] {
+    SWorld world;
+    world.folder = MakeLargeCountryWorld("country_bench", COUNTRY_BENCH_DATA_FOLDER, COUNTRY_BENCH_WORLDGEN, COUNTRIES);
+    SHeadlessOptions options;
+    options.dataFolder = world.folder.string();
+    world.game = std::make_unique<CHeadlessGame>(options);
+    world.started = !world.folder.empty() && world.game->Start();
+    if (world.started)
+      world.game->RunDays(31);
+    return world;
+  }();
+  return s_World;
+}
+
+void BM_CalculateModifier(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  int index = 1;
+  for (auto _ : state)
+  {
+    game.GetCountryAt(index)->CalculateModifier();
+    index = index % COUNTRIES + 1;
+  }
+  std::printf("modifier: %s\n", world.game->Summary().c_str());
+}
+} // namespace
+
+BENCHMARK(BM_CalculateModifier)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  std::filesystem::path const folder = World().folder;
+  World().game.reset();
+  if (!folder.empty())
+    std::filesystem::remove_all(folder);
+  benchmark::Shutdown();
+  return 0;
+}
