@@ -32,30 +32,32 @@ void ColourOf(uint32_t argb, float out[4]) {
   out[3] = float((argb >> 24) & 0xFF) / 255.0f;
 }
 
-GLenum GLBlend(uint32_t blend) {
+// Both tables map a value to GL_ZERO, which is 0: a value outside the table answers false
+// and leaves `out` alone, so the stored factor or operation stays in force.
+bool GLBlend(uint32_t blend, GLenum& out) {
   switch (blend) {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    default: return 0;
+    case D3DBLEND_ZERO: out = GL_ZERO; return true;
+    case D3DBLEND_ONE: out = GL_ONE; return true;
+    case D3DBLEND_SRCCOLOR: out = GL_SRC_COLOR; return true;
+    case D3DBLEND_INVSRCCOLOR: out = GL_ONE_MINUS_SRC_COLOR; return true;
+    case D3DBLEND_SRCALPHA: out = GL_SRC_ALPHA; return true;
+    case D3DBLEND_INVSRCALPHA: out = GL_ONE_MINUS_SRC_ALPHA; return true;
+    case D3DBLEND_DESTCOLOR: out = GL_DST_COLOR; return true;
+    default: return false;
   }
 }
 
-GLenum GLStencilOp(uint32_t op) {
+bool GLStencilOp(uint32_t op, GLenum& out) {
   switch (op) {
-    case D3DSTENCILOP_KEEP: return GL_KEEP;
-    case D3DSTENCILOP_ZERO: return GL_ZERO;
-    case D3DSTENCILOP_REPLACE: return GL_REPLACE;
+    case D3DSTENCILOP_KEEP: out = GL_KEEP; return true;
+    case D3DSTENCILOP_ZERO: out = GL_ZERO; return true;
+    case D3DSTENCILOP_REPLACE: out = GL_REPLACE; return true;
     case D3DSTENCILOP_INCRSAT:
-    case D3DSTENCILOP_INCR: return GL_INCR;
+    case D3DSTENCILOP_INCR: out = GL_INCR; return true;
     case D3DSTENCILOP_DECRSAT:
-    case D3DSTENCILOP_DECR: return GL_DECR;
-    case D3DSTENCILOP_INVERT: return GL_INVERT;
-    default: return 0;
+    case D3DSTENCILOP_DECR: out = GL_DECR; return true;
+    case D3DSTENCILOP_INVERT: out = GL_INVERT; return true;
+    default: return false;
   }
 }
 
@@ -119,11 +121,11 @@ int dxTextureStages::SetState(D3DRENDERSTATETYPE state, uint32_t value) {
     case D3DRS_ZWRITEENABLE: glDepthMask(value != 0); break;
     case D3DRS_ALPHATESTENABLE: Enable(GL_ALPHA_TEST, value != 0); break;
     case D3DRS_SRCBLEND:
-      if (GLenum f = GLBlend(value)) b.blendSource = f;
+      GLBlend(value, b.blendSource);
       b.blendChanged = true;
       break;
     case D3DRS_DESTBLEND:
-      if (GLenum f = GLBlend(value)) b.blendDest = f;
+      GLBlend(value, b.blendDest);
       b.blendChanged = true;
       break;
     case D3DRS_CULLMODE:
@@ -166,7 +168,7 @@ int dxTextureStages::SetState(D3DRENDERSTATETYPE state, uint32_t value) {
       GLenum& op = state == D3DRS_STENCILFAIL    ? b.stencilFail
                    : state == D3DRS_STENCILZFAIL ? b.stencilZFail
                                                  : b.stencilPass;
-      if (GLenum o = GLStencilOp(value)) op = o;
+      GLStencilOp(value, op);
       b.stencilOpsChanged = true;
       break;
     }
