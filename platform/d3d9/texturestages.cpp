@@ -63,6 +63,29 @@ bool GLStencilOp(uint32_t op, GLenum& out) {
 
 void SelectUnit(int stage) { glActiveTexture(GL_TEXTURE0 + stage); }
 
+// Operations, argument modifiers and blend operations the fixed-function translation does
+// not carry out are drawn with its stand-in (modulate, the unmodified argument, adding);
+// each is logged once per process so the caller can know.
+enum EUnsupported { kBlendOperation, kColourOperation, kAlphaOperation, kArgumentModifier, kUnsupportedKinds };
+
+void LogUnsupportedOnce(EUnsupported kind, uint32_t value) {
+  static constexpr const char* kNames[] = {"blend operation", "colour operation", "alpha operation",
+                                           "argument modifier"};
+  static bool logged[kUnsupportedKinds][64] = {};
+  if (value < 64) {
+    if (logged[kind][value]) return;
+    logged[kind][value] = true;
+  }
+  QLDX_Log(15, "Unsupported %s %u is drawn with a stand-in", kNames[kind], unsigned(value));
+}
+
+// The operations the stage translation carries out (the rest are drawn as modulate).
+bool ColourOperationKnown(uint32_t op) {
+  return (op >= D3DTOP_DISABLE && op <= D3DTOP_ADDSIGNED) || op == D3DTOP_BLENDTEXTUREALPHA ||
+         op == D3DTOP_DOTPRODUCT3;
+}
+bool AlphaOperationKnown(uint32_t op) { return op >= D3DTOP_DISABLE && op <= D3DTOP_MODULATE4X; }
+
 }  // namespace
 
 GLenum GLComparison(uint32_t d3dCmp) {
@@ -201,6 +224,10 @@ int dxTextureStages::SetState(D3DRENDERSTATETYPE state, uint32_t value) {
       glColorMask(value & 1, (value >> 1) & 1, (value >> 2) & 1, (value >> 3) & 1);
       break;
     case D3DRS_SCISSORTESTENABLE: Enable(GL_SCISSOR_TEST, value != 0); break;
+    case D3DRS_BLENDOP:
+      // 1 is adding, what OpenGL does here; 0 is the value before any was set.
+      if (value > 1) LogUnsupportedOnce(kBlendOperation, value);
+      return 1;
     default: return 1;
   }
   QuickErrorCheck("SetRenderState");
@@ -228,6 +255,13 @@ HRESULT dxTextureStages::SetState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
     return kD3DFail;
   }
   Stage& s = mBlock.stages[stage];
+  if (type == D3DTSS_COLOROP && !ColourOperationKnown(value)) {
+    LogUnsupportedOnce(kColourOperation, value);
+  } else if (type == D3DTSS_ALPHAOP && !AlphaOperationKnown(value)) {
+    LogUnsupportedOnce(kAlphaOperation, value);
+  } else if (type >= D3DTSS_COLORARG1 && type <= D3DTSS_ALPHAARG2 && type != D3DTSS_ALPHAOP && (value & 0x30)) {
+    LogUnsupportedOnce(kArgumentModifier, value & 0x30);  // complement, alpha replicate
+  }
   switch (type) {
     case D3DTSS_COLOROP: s.colorOp = value; s.changed = true; break;
     case D3DTSS_COLORARG1: s.colorArg1 = value; s.changed = true; break;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/d3d9/primitives.h"
 #include "platform/d3dxeffect/effect.h"
 #include "platform/d3dxeffect/effectpool.h"
 #include "platform/d3dxfont/buffer.h"
@@ -407,3 +408,44 @@ TEST_F(EffectsOnDisplay, HandlesResolveByIdentityThenByName) {
 }
 
 }  // namespace
+
+TEST_F(EffectsOnDisplay, AFragmentProgramAloneReadsTheFixedFunctionColourAndCoordinates) {
+  const char* text = R"(
+float4 Colour(float4 c : COLOR0) : COLOR { return float4(c.rgb, 1); }
+float4 Coordinates(float2 t : TEXCOORD0, float4 c : COLOR0) : COLOR { return float4(t, c.b, 1); }
+technique ByColour { pass { CullMode = None; ZEnable = false; FragmentProgram = compile fp40 Colour(); } }
+technique ByCoordinates { pass { CullMode = None; ZEnable = false; FragmentProgram = compile fp40 Coordinates(); } }
+)";
+  ID3DXEffect* effect = Make(text);
+  ASSERT_TRUE(Imp(effect)->Compiled());
+  struct V {
+    float x, y, z;
+    D3DCOLOR c;
+    float u, v;
+  } quad[4] = {{-1, -1, 0.5f, 0xFF00FF00, 1, 0.5f},
+               {1, -1, 0.5f, 0xFF00FF00, 1, 0.5f},
+               {1, 1, 0.5f, 0xFF00FF00, 1, 0.5f},
+               {-1, 1, 0.5f, 0xFF00FF00, 1, 0.5f}};
+  struct Case {
+    const char* technique;
+    uint32_t want;
+  } cases[] = {{"ByColour", 0x00FF00}, {"ByCoordinates", 0xFF8000}};
+  // Several rounds: an input nothing writes reads whatever the last draw left.
+  for (int round = 0; round < 3; ++round)
+    for (const Case& c : cases) {
+      sDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+      ASSERT_EQ(effect->SetTechnique(c.technique), 0);
+      UINT passes = 0;
+      effect->Begin(&passes, 0);
+      effect->BeginPass(0);
+      sDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+      ASSERT_EQ(sDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(V)), 0);
+      effect->EndPass();
+      effect->End();
+      const uint32_t got = PixelAt(kWidth / 2, kHeight / 2) & 0xFFFFFF;
+      EXPECT_NEAR(int(got >> 16), int(c.want >> 16), 1) << c.technique;
+      EXPECT_NEAR(int((got >> 8) & 0xFF), int((c.want >> 8) & 0xFF), 1) << c.technique;
+      EXPECT_NEAR(int(got & 0xFF), int(c.want & 0xFF), 1) << c.technique;
+    }
+  effect->Release();
+}
