@@ -49,6 +49,7 @@ HRESULT IDirect3DBackSurface::TakePixels() {
 HRESULT IDirect3DBackSurface::UnlockRect() {
   const HRESULT unlocked = IDirect3DSurfaceImp::UnlockRect();
   if (unlocked != 0) return unlocked;
+  if (LastLockReadOnly()) return 0;  // the caller only read the frame
   IDirect3DDeviceImp* device = gMainDevice;
   if (!device) return kD3DFail;
   if (TakePixels() != 0) return kD3DFail;

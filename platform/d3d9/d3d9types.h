@@ -42,6 +42,7 @@ constexpr HRESULT E_FAIL = int32_t(0x80004005);
 constexpr HRESULT D3DERR_NOTAVAILABLE = int32_t(0x8876086A);
 constexpr HRESULT D3DERR_INVALIDCALL = int32_t(0x8876086C);
 constexpr HRESULT D3DERR_DEVICELOST = int32_t(0x88760868);
+constexpr HRESULT D3DERR_NOTFOUND = int32_t(0x88760866);
 constexpr bool SUCCEEDED(HRESULT r) { return r >= 0; }
 constexpr bool FAILED(HRESULT r) { return r < 0; }
 

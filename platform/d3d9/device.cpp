@@ -48,6 +48,7 @@ IDirect3DDeviceImp::IDirect3DDeviceImp(HWND focusWindow, DWORD behaviourFlags, u
 IDirect3DDeviceImp::~IDirect3DDeviceImp() {
   if (mRenderTarget) mRenderTarget->Release();
   if (mBackSurface) mBackSurface->Release();
+  if (mDepthStencil) mDepthStencil->Release();
   if (mUnityIndexBuffer) mUnityIndexBuffer->Release();
   if (mScratchVertexBuffer) {
     mScratchVertexBuffer->setBuffer(nullptr);
@@ -103,6 +104,14 @@ HRESULT IDirect3DDeviceImp::Reset(D3DPRESENT_PARAMETERS* p) {
   mBackSurface->SetContext(mContext);
   mBackSurface->SetSize(p->BackBufferWidth, p->BackBufferHeight, p->BackBufferFormat);
   CardSettings::me()->askTheSystem(mBackSurface->Context());
+  // The window's own depth and stencil buffer, described as Direct3D's automatic one.
+  if (!mDepthStencil) mDepthStencil = new IDirect3DSurfaceImp();
+  mDepthStencil->Desc() = {};
+  mDepthStencil->SetSize(p->BackBufferWidth, p->BackBufferHeight,
+                         p->AutoDepthStencilFormat ? p->AutoDepthStencilFormat : D3DFMT_D24S8);
+  mDepthStencil->Desc().Usage = D3DUSAGE_DEPTHSTENCIL;
+  mDepthStencil->Desc().Pool = D3DPOOL_DEFAULT;
+  mDepthStencil->Desc().MultiSampleType = p->MultiSampleType;
   // A reset always sets the target up again for the (possibly new) context.
   if (mRenderTarget == mBackSurface) {
     mRenderTarget->Release();
@@ -184,7 +193,13 @@ HRESULT IDirect3DDeviceImp::GetRenderTarget(DWORD, IDirect3DSurface9** out) {
   return 0;
 }
 
-HRESULT IDirect3DDeviceImp::GetDepthStencilSurface(IDirect3DSurface9** out) { return GetRenderTarget(0, out); }
+HRESULT IDirect3DDeviceImp::GetDepthStencilSurface(IDirect3DSurface9** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = mDepthStencil;
+  if (!mDepthStencil) return D3DERR_NOTFOUND;
+  mDepthStencil->AddRef();
+  return 0;
+}
 
 HRESULT IDirect3DDeviceImp::SetDepthStencilSurface(IDirect3DSurface9* surface) {
   SetRenderState(D3DRS_ZENABLE, surface ? 1 : 0);

@@ -58,16 +58,23 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   // Resources.
   HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, Windows::D3DFORMAT format,
                         Windows::D3DPOOL pool, Windows::IDirect3DTexture9** out, Windows::HANDLE* shared) override;
+  // Objects the layer does not make: the caller is told so and gets null.
   HRESULT CreateVolumeTexture(UINT, UINT, UINT, UINT, DWORD, Windows::D3DFORMAT, Windows::D3DPOOL,
-                              Windows::IDirect3DVolumeTexture9**, Windows::HANDLE*) override { return 0; }
+                              Windows::IDirect3DVolumeTexture9** out, Windows::HANDLE*) override {
+    return NotMade(out);
+  }
   HRESULT CreateCubeTexture(UINT, UINT, DWORD, Windows::D3DFORMAT, Windows::D3DPOOL,
-                            Windows::IDirect3DCubeTexture9**, Windows::HANDLE*) override { return 0; }
+                            Windows::IDirect3DCubeTexture9** out, Windows::HANDLE*) override {
+    return NotMade(out);
+  }
   HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, Windows::D3DPOOL pool,
                              Windows::IDirect3DVertexBuffer9** out, Windows::HANDLE* shared) override;
   HRESULT CreateIndexBuffer(UINT length, DWORD usage, Windows::D3DFORMAT format, Windows::D3DPOOL pool,
                             Windows::IDirect3DIndexBuffer9** out, Windows::HANDLE* shared) override;
   HRESULT CreateRenderTarget(UINT, UINT, Windows::D3DFORMAT, Windows::D3DMULTISAMPLE_TYPE, DWORD, BOOL,
-                             Windows::IDirect3DSurface9**, Windows::HANDLE*) override { return 0; }
+                             Windows::IDirect3DSurface9** out, Windows::HANDLE*) override {
+    return NotMade(out);
+  }
   HRESULT CreateDepthStencilSurface(UINT width, UINT height, Windows::D3DFORMAT format,
                                     Windows::D3DMULTISAMPLE_TYPE samples, DWORD quality, BOOL discard,
                                     Windows::IDirect3DSurface9** out, Windows::HANDLE* shared) override;
@@ -106,9 +113,9 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   HRESULT GetClipPlane(DWORD, float*) override { return 0; }
   HRESULT SetRenderState(Windows::D3DRENDERSTATETYPE state, DWORD value) override;
   HRESULT GetRenderState(Windows::D3DRENDERSTATETYPE state, DWORD* out) override;
-  HRESULT CreateStateBlock(DWORD, Windows::IDirect3DStateBlock9**) override { return 0; }
+  HRESULT CreateStateBlock(DWORD, Windows::IDirect3DStateBlock9** out) override { return NotMade(out); }
   HRESULT BeginStateBlock() override { return 0; }
-  HRESULT EndStateBlock(Windows::IDirect3DStateBlock9**) override { return 0; }
+  HRESULT EndStateBlock(Windows::IDirect3DStateBlock9** out) override { return NotMade(out); }
   HRESULT SetClipStatus(const Windows::D3DCLIPSTATUS9*) override { return 0; }
   HRESULT GetClipStatus(Windows::D3DCLIPSTATUS9*) override { return 0; }
   HRESULT GetTexture(DWORD, Windows::IDirect3DBaseTexture9**) override { return 0; }
@@ -208,6 +215,12 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   const Stream& StreamAt(int index) const { return mStreams[index]; }
 
  private:
+  template <typename T>
+  static HRESULT NotMade(T** out) {
+    if (out) *out = nullptr;
+    return Windows::D3DERR_NOTAVAILABLE;
+  }
+
   GLContext* mContext = nullptr;
   dxTransforms mTransforms;
   std::unique_ptr<dxPrimitives> mPrimitives;
@@ -226,6 +239,7 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   uint32_t mDisplay;
   Windows::D3DCAPS9 mCaps = {};
   IDirect3DBackSurface* mBackSurface = nullptr;
+  IDirect3DSurfaceImp* mDepthStencil = nullptr;  // stands for the window's depth and stencil buffer
   IDirect3DIndexBufferImp* mUnityIndexBuffer = nullptr;
   IDirect3DVertexBufferImp* mScratchVertexBuffer = nullptr;
   void* mCursor = nullptr;  // the desktop cursor made from the last cursor surface

@@ -92,6 +92,7 @@ HRESULT IDirect3DDeviceImp::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base
       return kD3DFail;
     }
     glColor3f(1, 1, 1);
+    mLighting.PrepareDraw(mDeclaration ? mDeclaration->HasDiffuse() : (handler->fvf & D3DFVF_DIFFUSE) != 0);
     uint32_t mode = 0;
     const uint32_t indexCount = dxPrimitives::DXPrim2GLPrim(type, &mode, count);
     const uint32_t stride = mStreams[0].stride;

@@ -100,10 +100,7 @@ HRESULT dxLighting::LightEnable(uint32_t index, bool enable) {
 
 HRESULT dxLighting::SetMaterial(const D3DMATERIAL9* material) {
   mMaterial = *material;
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &mMaterial.Diffuse.r);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &mMaterial.Ambient.r);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &mMaterial.Specular.r);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &mMaterial.Emissive.r);
+  SendMaterialColours();
   const float shininess = std::fmin(mMaterial.Power, 128.0f);
   if (shininess != mShininess) {
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
@@ -111,6 +108,22 @@ HRESULT dxLighting::SetMaterial(const D3DMATERIAL9* material) {
   }
   QuickErrorCheck("SetMaterial");
   return 0;
+}
+
+void dxLighting::SendMaterialColours() {
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &mMaterial.Diffuse.r);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &mMaterial.Ambient.r);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &mMaterial.Specular.r);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &mMaterial.Emissive.r);
+}
+
+void dxLighting::PrepareDraw(bool vertexColours) {
+  const bool on = mColourMaterialWanted && vertexColours;
+  if (on == mColourMaterialOn) return;
+  Enable(GL_COLOR_MATERIAL, on);
+  mColourMaterialOn = on;
+  // Tracking wrote the vertex colours into the material: give it the engine's back.
+  if (!on) SendMaterialColours();
 }
 
 void dxLighting::Update(bool full) {
@@ -137,6 +150,9 @@ void dxLighting::UpdateMaterialSource() {
     glColorMaterial(GL_FRONT_AND_BACK, mode);
     Enable(GL_COLOR_MATERIAL, mStates[D3DRS_COLORVERTEX] != 0);
   }
+  const bool wasOn = mColourMaterialOn;
+  mColourMaterialWanted = mColourMaterialOn = mode && mStates[D3DRS_COLORVERTEX] != 0;
+  if (wasOn && !mColourMaterialOn) SendMaterialColours();
   QuickErrorCheck("UpdateMaterialSource");
 }
 
@@ -181,7 +197,9 @@ void dxLighting::UpdateLight(uint32_t index) {
 
 void dxLighting::ResetDevice(IDirect3DDeviceImp* device) {
   mDevice = device;
-  glFrontFace(GL_CW);
+  // Front faces are clockwise, as in Direct3D; drawing into a texture mirrors the picture
+  // vertically (its first row is the top), which turns the winding over.
+  glFrontFace(device && device->Transforms().RenderToTexture() ? GL_CCW : GL_CW);
   QuickErrorCheck("glFrontFace");
   for (int i = 0; i < 8; ++i) glLightf(GL_LIGHT0 + i, GL_SPOT_EXPONENT, 0.0f);
   UpdateMaterialSource();

@@ -30,6 +30,9 @@ class dxLighting {
   void ResetDevice(IDirect3DDeviceImp* device);
   void StartTemporaryNoLighting();
   void CleanTemporaryNoLighting();
+  // Before a draw: vertices without a diffuse colour take the material's colours, so colour
+  // tracking is on only for vertices that carry one.
+  void PrepareDraw(bool vertexColours);
 
   // The colour-material mode for the four sources (0 for none).
   static uint32_t ColorMaterialMode(uint32_t diffuse, uint32_t specular, uint32_t ambient,
@@ -40,12 +43,15 @@ class dxLighting {
  private:
   void UpdateLight(uint32_t index);
   void UpdateMaterialSource();
+  void SendMaterialColours();
 
   Windows::D3DLIGHT9 mLights[8] = {};
   uint32_t mStates[149] = {};
   Windows::D3DMATERIAL9 mMaterial = {};
   float mShininess = 0;
   bool mMaterialSourceChanged = false;
+  bool mColourMaterialWanted = false;  // the states ask for colour tracking
+  bool mColourMaterialOn = false;      // GL_COLOR_MATERIAL as last sent
   IDirect3DDeviceImp* mDevice = nullptr;
 };
 

@@ -44,6 +44,7 @@ class IDirect3DSurfaceImp : public TResourceCalls<TUnknown<Windows::IDirect3DSur
   // The surface keeps the texture's reference (front-buffer copies) and releases it.
   void AdoptTexture(ID3DXTextureImp* texture);
   int LockCount() const { return mLockCount; }
+  bool LastLockReadOnly() const { return mReadOnly; }
   int32_t Pitch() const { return mPitch; }
 
   // Vertex programs are loaded into each drawing context once: the surface keeps its own

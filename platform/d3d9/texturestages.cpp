@@ -32,34 +32,59 @@ void ColourOf(uint32_t argb, float out[4]) {
   out[3] = float((argb >> 24) & 0xFF) / 255.0f;
 }
 
-GLenum GLBlend(uint32_t blend) {
+// Both tables map a value to GL_ZERO, which is 0: a value outside the table answers false
+// and leaves `out` alone, so the stored factor or operation stays in force.
+bool GLBlend(uint32_t blend, GLenum& out) {
   switch (blend) {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    default: return 0;
+    case D3DBLEND_ZERO: out = GL_ZERO; return true;
+    case D3DBLEND_ONE: out = GL_ONE; return true;
+    case D3DBLEND_SRCCOLOR: out = GL_SRC_COLOR; return true;
+    case D3DBLEND_INVSRCCOLOR: out = GL_ONE_MINUS_SRC_COLOR; return true;
+    case D3DBLEND_SRCALPHA: out = GL_SRC_ALPHA; return true;
+    case D3DBLEND_INVSRCALPHA: out = GL_ONE_MINUS_SRC_ALPHA; return true;
+    case D3DBLEND_DESTCOLOR: out = GL_DST_COLOR; return true;
+    default: return false;
   }
 }
 
-GLenum GLStencilOp(uint32_t op) {
+bool GLStencilOp(uint32_t op, GLenum& out) {
   switch (op) {
-    case D3DSTENCILOP_KEEP: return GL_KEEP;
-    case D3DSTENCILOP_ZERO: return GL_ZERO;
-    case D3DSTENCILOP_REPLACE: return GL_REPLACE;
+    case D3DSTENCILOP_KEEP: out = GL_KEEP; return true;
+    case D3DSTENCILOP_ZERO: out = GL_ZERO; return true;
+    case D3DSTENCILOP_REPLACE: out = GL_REPLACE; return true;
     case D3DSTENCILOP_INCRSAT:
-    case D3DSTENCILOP_INCR: return GL_INCR;
+    case D3DSTENCILOP_INCR: out = GL_INCR; return true;
     case D3DSTENCILOP_DECRSAT:
-    case D3DSTENCILOP_DECR: return GL_DECR;
-    case D3DSTENCILOP_INVERT: return GL_INVERT;
-    default: return 0;
+    case D3DSTENCILOP_DECR: out = GL_DECR; return true;
+    case D3DSTENCILOP_INVERT: out = GL_INVERT; return true;
+    default: return false;
   }
 }
 
 void SelectUnit(int stage) { glActiveTexture(GL_TEXTURE0 + stage); }
+
+// Operations, argument modifiers and blend operations the fixed-function translation does
+// not carry out are drawn with its stand-in (modulate, the unmodified argument, adding);
+// each is logged once per process so the caller can know.
+enum EUnsupported { kBlendOperation, kColourOperation, kAlphaOperation, kArgumentModifier, kUnsupportedKinds };
+
+void LogUnsupportedOnce(EUnsupported kind, uint32_t value) {
+  static constexpr const char* kNames[] = {"blend operation", "colour operation", "alpha operation",
+                                           "argument modifier"};
+  static bool logged[kUnsupportedKinds][64] = {};
+  if (value < 64) {
+    if (logged[kind][value]) return;
+    logged[kind][value] = true;
+  }
+  QLDX_Log(15, "Unsupported %s %u is drawn with a stand-in", kNames[kind], unsigned(value));
+}
+
+// The operations the stage translation carries out (the rest are drawn as modulate).
+bool ColourOperationKnown(uint32_t op) {
+  return (op >= D3DTOP_DISABLE && op <= D3DTOP_ADDSIGNED) || op == D3DTOP_BLENDTEXTUREALPHA ||
+         op == D3DTOP_DOTPRODUCT3;
+}
+bool AlphaOperationKnown(uint32_t op) { return op >= D3DTOP_DISABLE && op <= D3DTOP_MODULATE4X; }
 
 }  // namespace
 
@@ -119,11 +144,11 @@ int dxTextureStages::SetState(D3DRENDERSTATETYPE state, uint32_t value) {
     case D3DRS_ZWRITEENABLE: glDepthMask(value != 0); break;
     case D3DRS_ALPHATESTENABLE: Enable(GL_ALPHA_TEST, value != 0); break;
     case D3DRS_SRCBLEND:
-      if (GLenum f = GLBlend(value)) b.blendSource = f;
+      GLBlend(value, b.blendSource);
       b.blendChanged = true;
       break;
     case D3DRS_DESTBLEND:
-      if (GLenum f = GLBlend(value)) b.blendDest = f;
+      GLBlend(value, b.blendDest);
       b.blendChanged = true;
       break;
     case D3DRS_CULLMODE:
@@ -166,7 +191,7 @@ int dxTextureStages::SetState(D3DRENDERSTATETYPE state, uint32_t value) {
       GLenum& op = state == D3DRS_STENCILFAIL    ? b.stencilFail
                    : state == D3DRS_STENCILZFAIL ? b.stencilZFail
                                                  : b.stencilPass;
-      if (GLenum o = GLStencilOp(value)) op = o;
+      GLStencilOp(value, op);
       b.stencilOpsChanged = true;
       break;
     }
@@ -199,6 +224,10 @@ int dxTextureStages::SetState(D3DRENDERSTATETYPE state, uint32_t value) {
       glColorMask(value & 1, (value >> 1) & 1, (value >> 2) & 1, (value >> 3) & 1);
       break;
     case D3DRS_SCISSORTESTENABLE: Enable(GL_SCISSOR_TEST, value != 0); break;
+    case D3DRS_BLENDOP:
+      // 1 is adding, what OpenGL does here; 0 is the value before any was set.
+      if (value > 1) LogUnsupportedOnce(kBlendOperation, value);
+      return 1;
     default: return 1;
   }
   QuickErrorCheck("SetRenderState");
@@ -226,6 +255,13 @@ HRESULT dxTextureStages::SetState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
     return kD3DFail;
   }
   Stage& s = mBlock.stages[stage];
+  if (type == D3DTSS_COLOROP && !ColourOperationKnown(value)) {
+    LogUnsupportedOnce(kColourOperation, value);
+  } else if (type == D3DTSS_ALPHAOP && !AlphaOperationKnown(value)) {
+    LogUnsupportedOnce(kAlphaOperation, value);
+  } else if (type >= D3DTSS_COLORARG1 && type <= D3DTSS_ALPHAARG2 && type != D3DTSS_ALPHAOP && (value & 0x30)) {
+    LogUnsupportedOnce(kArgumentModifier, value & 0x30);  // complement, alpha replicate
+  }
   switch (type) {
     case D3DTSS_COLOROP: s.colorOp = value; s.changed = true; break;
     case D3DTSS_COLORARG1: s.colorArg1 = value; s.changed = true; break;

@@ -116,6 +116,10 @@ void dxTransforms::SetPixelCoordsTL() {
   glLoadIdentity();
   if (gQRVUglyHack) {
     glOrtho(0, width, 0, height * 0.5f, -10, 10);
+  } else if (mRenderToTexture) {
+    // A texture's first row is its top, and OpenGL's row 0: y goes to row y unflipped, as
+    // the flipped projection puts the scene's top there too.
+    glOrtho(0, width, 0, height, -10, 10);
   } else {
     glOrtho(0, width, 0, height, -10, 10);
     const float flip[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, height, 0, 1};

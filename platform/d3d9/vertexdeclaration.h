@@ -32,6 +32,12 @@ class IDirect3DVertexDeclarationImp : public TUnknown<Windows::IDirect3DVertexDe
 
   const std::vector<Windows::D3DVERTEXELEMENT9>& Elements() const { return mElements; }
   bool PreTransformed() const { return mPreTransformed; }
+  // Whether the vertices carry their diffuse colour (COLOR0).
+  bool HasDiffuse() const {
+    for (const Windows::D3DVERTEXELEMENT9& e : mElements)
+      if (e.Stream != 0xFF && e.Usage == D3DDECLUSAGE_COLOR && e.UsageIndex == 0) return true;
+    return false;
+  }
   const dxVertexHandler* Handler() const { return &gDefault9Handler; }
 
   static const dxVertexHandler gDefault9Handler;

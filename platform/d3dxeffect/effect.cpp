@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/d3d9/device.h"
@@ -11,6 +12,7 @@
 #include "platform/d3d9/texture.h"
 #include "platform/d3dxeffect/effectpool.h"
 #include "platform/d3dxeffect/effectsource.h"
+#include "platform/d3dxfont/buffer.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/path.h"
 
@@ -185,6 +187,7 @@ void ID3DXEffectImp::Build(const char* text, size_t length) {
   if (!listing.empty()) {
     QLDX_Log(15, "%s: --- %s", mName, "The compile returned an error.");
     LogLines(listing);
+    mListing = std::move(listing);
     mDescription = SEffectDescription();
     return;
   }
@@ -602,9 +605,25 @@ Windows::HRESULT Windows::D3DXCreateEffect(IDirect3DDevice9* device, const void*
                                            ID3DXInclude*, DWORD, ID3DXEffectPool* pool, ID3DXEffect** effect,
                                            ID3DXBuffer** errors) {
   if (errors) *errors = nullptr;
+  if (effect) *effect = nullptr;
   auto* imp = new Halvik::ID3DXEffectImp(dynamic_cast<Halvik::IDirect3DDeviceImp*>(device),
                                          static_cast<const char*>(text), text ? length : 0,
                                          static_cast<Halvik::ID3DXEffectPoolImp*>(pool));
+  if (!imp->Compiled()) {
+    // The caller learns of the failure and gets the compiler's listing as NUL-ended text.
+    if (errors) {
+      const std::string& listing = imp->Listing();
+      char* copy = static_cast<char*>(std::malloc(listing.size() + 1));
+      if (copy) {
+        std::memcpy(copy, listing.c_str(), listing.size() + 1);
+        auto* buffer = new Halvik::ID3DXBufferImp();
+        buffer->SetContent(copy, uint32_t(listing.size() + 1));
+        *errors = buffer;
+      }
+    }
+    imp->Release();
+    return kD3DFail;
+  }
   if (effect)
     *effect = imp;
   else

@@ -135,6 +135,8 @@ class ID3DXEffectImp : public TUnknown<Windows::ID3DXEffect> {
 
   // Whether the text read and compiled (an effect that did not has no techniques).
   bool Compiled() const { return mCompiled; }
+  // The compiler's listing of a text that did not compile; empty after a good compile.
+  const std::string& Listing() const { return mListing; }
   const char* Name() const { return mName; }
   const EffectSamplerMap& SamplerMap() const { return mSamplers; }
   const EffectProgramSamplerMap& ProgramSamplerMap() const { return mProgramSamplers; }
@@ -168,6 +170,7 @@ class ID3DXEffectImp : public TUnknown<Windows::ID3DXEffect> {
   char mName[1024] = {};
   ID3DXEffectPoolImp* mPool = nullptr;
   bool mCompiled = false;
+  std::string mListing;
   int mTechnique = -1;
   int32_t mPassIndex = -1;
   SPassRuntime* mCurrentPass = nullptr;

@@ -62,6 +62,43 @@ STypeShape ShapeOf(GLenum type) {
   }
 }
 
+// A fragment program without a vertex program follows fixed-function vertex processing,
+// which writes the colours and texture coordinates: its inputs read those by semantic
+// (COLOR0, COLOR1, TEXCOORDn) instead of varyings no stage writes; any other input reads 0.
+std::string FeedFromFixedFunction(const std::string& glsl) {
+  std::string out, defines;
+  size_t start = 0;
+  while (start < glsl.size()) {
+    size_t end = glsl.find('\n', start);
+    if (end == std::string::npos) end = glsl.size();
+    const std::string line = glsl.substr(start, end - start);
+    start = end + 1;
+    const size_t name = line.find("fx_v_");
+    const size_t in = line.find("in ");
+    if (name == std::string::npos || in == std::string::npos || in > name || line.back() != ';' ||
+        line.find('(') != std::string::npos) {
+      out += line + "\n";
+      continue;
+    }
+    const std::string variable = line.substr(name, line.size() - 1 - name);
+    const std::string semantic = variable.substr(5);
+    const size_t typeStart = line.find_first_not_of(' ', in + 3);
+    const std::string type = line.substr(typeStart, line.find(' ', typeStart) - typeStart);
+    const char* swizzle = type == "float" ? ".x" : type == "vec2" ? ".xy" : type == "vec3" ? ".xyz" : "";
+    std::string source;
+    if (semantic == "COLOR0")
+      source = "gl_Color";
+    else if (semantic == "COLOR1")
+      source = "gl_SecondaryColor";
+    else if (semantic.rfind("TEXCOORD", 0) == 0 && semantic.size() == 9 && semantic[8] >= '0' && semantic[8] <= '7')
+      source = "gl_TexCoord[" + semantic.substr(8) + "]";
+    defines += "#define " + variable + " " + (source.empty() ? type + "(0.0)" : "(" + source + swizzle + ")") + "\n";
+  }
+  const size_t afterVersion = out.find('\n') + 1;
+  out.insert(afterVersion, defines);
+  return out;
+}
+
 }  // namespace
 
 uint64_t CEffectProgram::UploadCount() { return gUploads; }
@@ -69,7 +106,8 @@ uint64_t CEffectProgram::UploadCount() { return gUploads; }
 CEffectProgram::CEffectProgram(const SEffectStageCode* vertex, const SEffectStageCode* fragment) {
   GLuint shaders[2] = {};
   if (vertex) shaders[0] = CompileShader(GL_VERTEX_SHADER, vertex->glsl, mLog);
-  if (fragment) shaders[1] = CompileShader(GL_FRAGMENT_SHADER, fragment->glsl, mLog);
+  if (fragment)
+    shaders[1] = CompileShader(GL_FRAGMENT_SHADER, vertex ? fragment->glsl : FeedFromFixedFunction(fragment->glsl), mLog);
   if ((vertex && !shaders[0]) || (fragment && !shaders[1]) || (!vertex && !fragment)) {
     for (GLuint s : shaders)
       if (s) glDeleteShader(s);

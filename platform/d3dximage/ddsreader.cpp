@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t DDSD_CAPS = 0x1, DDSD_PITCH = 0x8, DDSD_MIPMAPCOUNT = 0x20000;
 constexpr uint32_t DDSCAPS_COMPLEX = 0x8, DDSCAPS_MIPMAP = 0x400000, DDSCAPS2_CUBEMAP = 0x200;
-constexpr uint32_t DDPF_RGB = 0x40, DDPF_BUMPDUDV = 0x80000;
+constexpr uint32_t DDPF_ALPHAPIXELS = 0x1, DDPF_RGB = 0x40, DDPF_BUMPDUDV = 0x80000;
 constexpr size_t kHeaderEnd = 128;
 
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -63,6 +63,42 @@ Header ReadHeader(const uint8_t* data, size_t size, const ReadOptions& options, 
 }
 
 uint32_t Half(uint32_t n) { return n / 2 ? n / 2 : 1; }
+
+// A 32-bit layout described by its channel masks (code 0): the pixels are repacked as
+// 0xAARRGGBB, which every reader here keeps. Without an alpha channel (no alpha flag or
+// mask) alpha becomes 255; a mask of no whole byte reads as 0.
+class MaskedPixels {
+ public:
+  explicit MaskedPixels(const Header& h) {
+    const bool alpha = (h.pfFlags & DDPF_ALPHAPIXELS) && h.masks[3];
+    for (int c = 0; c < 4; ++c) mShift[c] = ShiftOf(c == 3 && !alpha ? 0 : h.masks[c]);
+    mIdentity = mShift[0] == 16 && mShift[1] == 8 && mShift[2] == 0 && mShift[3] == 24;
+  }
+  bool Identity() const { return mIdentity; }
+  void Repack(uint8_t* rows, uint32_t width, uint32_t height, uint32_t pitch) const {
+    for (uint32_t y = 0; y < height; ++y) {
+      uint8_t* p = rows + size_t(y) * pitch;
+      for (uint32_t x = 0; x < width; ++x, p += 4) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        auto channel = [&](int c, uint32_t absent) { return mShift[c] < 0 ? absent : (v >> mShift[c]) & 0xFF; };
+        const uint32_t out = channel(3, 0xFF) << 24 | channel(0, 0) << 16 | channel(1, 0) << 8 | channel(2, 0);
+        std::memcpy(p, &out, 4);
+      }
+    }
+  }
+
+ private:
+  static int ShiftOf(uint32_t mask) {
+    for (int shift = 0; shift <= 24; shift += 8)
+      if (mask == 0xFFu << shift) return shift;
+    return -1;
+  }
+  int mShift[4];  // red, green, blue, alpha; -1: absent
+  bool mIdentity;
+};
+
+bool IsMasked32(const Header& h) { return h.fourCC == 0 && (h.pfFlags & DDPF_RGB) && h.bitCount == 32; }
 
 }  // namespace
 
@@ -147,6 +183,15 @@ bool ReadTextureFromDDSCompressed(const uint8_t* data, size_t size, const ReadOp
     }
   }
   image.raw.assign(data + kHeaderEnd, data + size);
+  if (IsMasked32(h)) {
+    const MaskedPixels masked(h);
+    if (!masked.Identity())
+      for (int face = 0; face < h.faces; ++face)
+        for (int i = 0; i < h.mipCount; ++i) {
+          const MipRecord& m = levels[face][i];
+          masked.Repack(image.raw.data() + m.offset, uint32_t(m.width), uint32_t(m.height), m.pitch);
+        }
+  }
   std::memcpy(image.mips, levels, sizeof levels);
   image.mipCount = h.mipCount;
   return true;
@@ -193,6 +238,10 @@ bool ReadTextureFromDDS(const uint8_t* data, size_t size, const ReadOptions& opt
     image.mipCount = 1;
     for (int face = 1; face < image.Faces(); ++face) image.mips[face][0].present = false;
     std::memcpy(image.Level(0, 0), pixels, size_t(h.width) * h.height * 4);
+    if (IsMasked32(h)) {
+      const MaskedPixels masked(h);
+      if (!masked.Identity()) masked.Repack(image.Level(0, 0), h.width, h.height, uint32_t(image.mips[0][0].pitch));
+    }
     image.mips[0][0].present = true;
     return true;
   }

@@ -26,13 +26,15 @@ class ID3DXMeshImp final : public TUnknown<Windows::ID3DXMesh> {
   Windows::DWORD GetNumBytesPerVertex() override;
   Windows::DWORD GetOptions() override { return 0; }
   Windows::HRESULT GetDevice(Windows::IDirect3DDevice9**) override { return 0; }
+  // Cloning, optimising into a new mesh and the attribute buffer are not offered: the
+  // caller is told so and gets null.
   Windows::HRESULT CloneMeshFVF(Windows::DWORD, Windows::DWORD, Windows::IDirect3DDevice9*,
-                                Windows::ID3DXMesh**) override {
-    return 0;
+                                Windows::ID3DXMesh** out) override {
+    return NotOffered(out);
   }
   Windows::HRESULT CloneMesh(Windows::DWORD, const Windows::D3DVERTEXELEMENT9*, Windows::IDirect3DDevice9*,
-                             Windows::ID3DXMesh**) override {
-    return 0;
+                             Windows::ID3DXMesh** out) override {
+    return NotOffered(out);
   }
   Windows::HRESULT GetVertexBuffer(Windows::IDirect3DVertexBuffer9** out) override;
   Windows::HRESULT GetIndexBuffer(Windows::IDirect3DIndexBuffer9** out) override;
@@ -45,11 +47,11 @@ class ID3DXMeshImp final : public TUnknown<Windows::ID3DXMesh> {
   Windows::HRESULT ConvertAdjacencyToPointReps(const Windows::DWORD*, Windows::DWORD*) override { return 0; }
   Windows::HRESULT GenerateAdjacency(Windows::FLOAT epsilon, Windows::DWORD* adjacency) override;
   Windows::HRESULT UpdateSemantics(Windows::D3DVERTEXELEMENT9[Windows::MAX_FVF_DECL_SIZE]) override { return 0; }
-  Windows::HRESULT LockAttributeBuffer(Windows::DWORD, Windows::DWORD**) override { return 0; }
+  Windows::HRESULT LockAttributeBuffer(Windows::DWORD, Windows::DWORD** out) override { return NotOffered(out); }
   Windows::HRESULT UnlockAttributeBuffer() override { return 0; }
   Windows::HRESULT Optimize(Windows::DWORD, const Windows::DWORD*, Windows::DWORD*, Windows::DWORD*,
-                            Windows::ID3DXBuffer**, Windows::ID3DXMesh**) override {
-    return 0;
+                            Windows::ID3DXBuffer**, Windows::ID3DXMesh** out) override {
+    return NotOffered(out);
   }
   Windows::HRESULT OptimizeInplace(Windows::DWORD, const Windows::DWORD*, Windows::DWORD*, Windows::DWORD*,
                                    Windows::ID3DXBuffer**) override {
@@ -76,6 +78,11 @@ class ID3DXMeshImp final : public TUnknown<Windows::ID3DXMesh> {
   Windows::DWORD MaterialCount() const { return mMaterialCount; }
 
  private:
+  template <typename T>
+  static Windows::HRESULT NotOffered(T** out) {
+    if (out) *out = nullptr;
+    return Windows::D3DERR_NOTAVAILABLE;
+  }
   // Locks both buffers whole; unlocks when it goes.
   struct Locked;
   Windows::IDirect3DDevice9* mDevice = nullptr;  // no reference held

@@ -68,6 +68,12 @@ TEST_F(BackSurfaceOnDisplay, LockReadsTheFrameBottomRowFirst) {
   D3DLOCKED_RECT inner{};
   ASSERT_EQ(mBack->LockRect(&inner, &corner, D3DLOCK_READONLY), 0);
   EXPECT_EQ(static_cast<uint8_t*>(inner.pBits) - static_cast<uint8_t*>(locked.pBits), 10 * 4 + 20 * locked.Pitch);
+  mBack->UnlockRect();
+  mBack->UnlockRect();
+  // Unlocking after reading leaves the frame as it was (the memory holds it flipped).
+  EXPECT_EQ(PixelAt(5, 5) | 0xFF000000, kRed);
+  EXPECT_EQ(PixelAt(5, kHeight - 5) | 0xFF000000, kBlue);
+  EXPECT_EQ(PixelAt(kWidth - 1, kHeight - 1) | 0xFF000000, kBlue);
 }
 
 TEST_F(BackSurfaceOnDisplay, SwapChainHandsOutTheBackBufferAndPresents) {

@@ -176,7 +176,7 @@ TEST_F(DeviceOnDisplay, ViewportScissorsOnlyPartOfTheTarget) {
 
 TEST_F(DeviceOnDisplay, RenderTargetAndStreamsFollowTheirRules) {
   IDirect3DSurface9* target = nullptr;
-  ASSERT_EQ(sDevice->GetDepthStencilSurface(&target), 0);
+  ASSERT_EQ(sDevice->GetRenderTarget(0, &target), 0);
   auto* imp = static_cast<Halvik::IDirect3DSurfaceImp*>(target);
   const int32_t before = imp->RefCount();
   EXPECT_EQ(sDevice->SetRenderTarget(0, target), 0) << "the same target does nothing";
@@ -200,6 +200,41 @@ TEST_F(DeviceOnDisplay, RenderTargetAndStreamsFollowTheirRules) {
   sDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
   EXPECT_EQ(PixelAt(1, 1) & 0xFFFFFF, 0x00FF00u) << "drawing goes on after a reset";
   EXPECT_EQ(sDevice->Present(nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(DeviceOnDisplay, DepthStencilSurfaceDescribesTheDepthBufferNotTheColourTarget) {
+  IDirect3DSurface9* colour = nullptr;
+  IDirect3DSurface9* depth = nullptr;
+  ASSERT_EQ(sDevice->GetRenderTarget(0, &colour), 0);
+  ASSERT_EQ(sDevice->GetDepthStencilSurface(&depth), 0);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_NE(depth, colour);
+  D3DSURFACE_DESC desc{};
+  depth->GetDesc(&desc);
+  EXPECT_EQ(desc.Format, D3DFMT_D24S8);
+  EXPECT_EQ(desc.Usage, D3DUSAGE_DEPTHSTENCIL);
+  EXPECT_EQ(desc.Width, UINT(kWidth));
+  EXPECT_EQ(desc.Height, UINT(kHeight));
+  // Handing it back switches depth on again, as after a render-to-texture pass.
+  sDevice->SetDepthStencilSurface(nullptr);
+  sDevice->SetDepthStencilSurface(depth);
+  DWORD z = 0;
+  sDevice->GetRenderState(D3DRS_ZENABLE, &z);
+  EXPECT_EQ(z, 1u);
+  depth->Release();
+  colour->Release();
+}
+
+TEST_F(DeviceOnDisplay, ObjectsTheLayerDoesNotMakeAreRefusedWithNull) {
+  IDirect3DSurface9* surface = reinterpret_cast<IDirect3DSurface9*>(1);
+  EXPECT_EQ(sDevice->CreateRenderTarget(64, 64, D3DFMT_A8R8G8B8, 0, 0, 0, &surface, nullptr), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(surface, nullptr);
+  IDirect3DCubeTexture9* cube = reinterpret_cast<IDirect3DCubeTexture9*>(1);
+  EXPECT_EQ(sDevice->CreateCubeTexture(64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(cube, nullptr);
+  IDirect3DStateBlock9* block = reinterpret_cast<IDirect3DStateBlock9*>(1);
+  EXPECT_EQ(sDevice->CreateStateBlock(1, &block), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(block, nullptr);
 }
 
 TEST_F(DeviceOnDisplay, CursorImageWithAnOddWidthIsCopiedRowByRow) {

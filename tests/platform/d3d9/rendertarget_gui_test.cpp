@@ -86,6 +86,60 @@ TEST_F(RenderTargetsOnDisplay, SceneDrawnIntoTextureReadsBackThroughItsSurface) 
   texture->Release();
 }
 
+TEST_F(RenderTargetsOnDisplay, DrawingIntoATextureKeepsTheTopAtTheTopAndCullsAsOnTheWindow) {
+  IDirect3DTexture9* texture = MakeTarget(16, 16);
+  ASSERT_NE(texture, nullptr);
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), 0);
+  ASSERT_EQ(sDevice->SetRenderTarget(0, surface), 0);
+  PlainState();
+  Imp()->Stages().SetColorOnly();
+  sDevice->SetRenderState(D3DRS_ZENABLE, 0);
+  sDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+  ASSERT_EQ(sDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), 0);
+  // Pre-transformed: the top four rows red, wound clockwise on the screen.
+  FillRect(0, 0, 16, 4, 0xFFFF0000);
+  // Transformed, in clip space: the lower right quarter green and clockwise (drawn), the
+  // lower left quarter yellow and counter-clockwise (culled).
+  struct V {
+    float x, y, z;
+    D3DCOLOR c;
+  } clockwise[4] = {{0, 0, 0.5f, 0xFF00FF00}, {1, 0, 0.5f, 0xFF00FF00}, {1, -1, 0.5f, 0xFF00FF00},
+                    {0, -1, 0.5f, 0xFF00FF00}},
+    counter[4] = {{-1, 0, 0.5f, 0xFFFFFF00}, {-1, -1, 0.5f, 0xFFFFFF00}, {0, -1, 0.5f, 0xFFFFFF00},
+                  {0, 0, 0.5f, 0xFFFFFF00}};
+  sDevice->SetFVF(0x42);
+  ASSERT_EQ(sDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, clockwise, sizeof(V)), 0);
+  ASSERT_EQ(sDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, counter, sizeof(V)), 0);
+  struct Where {
+    int x, y;
+    uint32_t colour;
+  } expected[] = {{8, 1, 0xFF0000}, {4, 6, 0x0000FF}, {12, 12, 0x00FF00}, {3, 12, 0x0000FF}};
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), 0);
+  for (const Where& w : expected)
+    EXPECT_EQ(At(locked, w.x, w.y) & 0xFFFFFF, w.colour) << "texture pixel " << w.x << "," << w.y;
+  surface->UnlockRect();
+  surface->Release();
+  sDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+
+  // Drawn on the window with (0, 0) at the top left of the quad, the picture is upright.
+  ToWindow();
+  PlainState();
+  Imp()->Stages().SetOneTextureOnly();
+  sDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  sDevice->SetTexture(0, texture);
+  struct T {
+    float x, y, z, rhw, u, v;
+  } quad[4] = {{0, 0, 0.5f, 1, 0, 0}, {32, 0, 0.5f, 1, 1, 0}, {32, 32, 0.5f, 1, 1, 1}, {0, 32, 0.5f, 1, 0, 1}};
+  sDevice->SetFVF(0x104);
+  ASSERT_EQ(sDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(T)), 0);
+  for (const Where& w : expected)
+    EXPECT_EQ(PixelAt(2 * w.x, 2 * w.y) & 0xFFFFFF, w.colour) << "window pixel " << 2 * w.x << "," << 2 * w.y;
+  sDevice->SetTexture(0, nullptr);
+  texture->Release();
+}
+
 TEST_F(RenderTargetsOnDisplay, PixelsWrittenThroughTheSurfaceAreDrawnWithTheTexture) {
   IDirect3DTexture9* texture = MakeTarget(16, 16);
   ASSERT_NE(texture, nullptr);

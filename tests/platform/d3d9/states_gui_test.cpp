@@ -266,3 +266,47 @@ TEST_F(DeviceOnDisplay, LightsMaterialAndColourMaterial) {
   sDevice->SetRenderState(D3DRS_AMBIENT, 0xFF808080);
   EXPECT_NEAR(Floats(GL_LIGHT_MODEL_AMBIENT, 4)[0], 128.0f / 255.0f, 1e-6f);
 }
+
+TEST_F(DeviceOnDisplay, VerticesWithoutADiffuseColourAreLitWithTheMaterial) {
+  PlainState();
+  Imp()->Stages().SetColorOnly();
+  sDevice->SetRenderState(D3DRS_ZENABLE, 0);
+  sDevice->SetRenderState(D3DRS_LIGHTING, 1);
+  sDevice->SetRenderState(D3DRS_AMBIENT, 0);
+  // The diffuse colour from the vertices where they have one, everything else from the material.
+  sDevice->SetRenderState(D3DRS_COLORVERTEX, 1);
+  sDevice->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+  for (D3DRENDERSTATETYPE s : {D3DRS_SPECULARMATERIALSOURCE, D3DRS_AMBIENTMATERIALSOURCE, D3DRS_EMISSIVEMATERIALSOURCE})
+    sDevice->SetRenderState(s, D3DMCS_MATERIAL);
+  D3DLIGHT9 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = {1, 1, 1, 1};
+  light.Direction = {0, 0, 1};
+  sDevice->SetLight(0, &light);
+  sDevice->LightEnable(0, 1);
+  D3DMATERIAL9 material{};
+  material.Diffuse = {1, 0, 0, 1};
+  sDevice->SetMaterial(&material);
+  struct Plain {
+    float x, y, z, nx, ny, nz;
+  } plain[4] = {{-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, 1, 0.5f, 0, 0, -1}};
+  struct Coloured {
+    float x, y, z, nx, ny, nz;
+    D3DCOLOR c;
+  } coloured[4] = {{-1, -1, 0.5f, 0, 0, -1, 0xFF00FF00},
+                   {1, -1, 0.5f, 0, 0, -1, 0xFF00FF00},
+                   {1, 1, 0.5f, 0, 0, -1, 0xFF00FF00},
+                   {-1, 1, 0.5f, 0, 0, -1, 0xFF00FF00}};
+  // Without a vertex colour the material's red; with one, the vertex's green; and the
+  // material again after the colour was tracked.
+  for (int round = 0; round < 2; ++round) {
+    sDevice->SetFVF(0x12);
+    ASSERT_EQ(sDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, plain, sizeof(Plain)), 0);
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2) & 0xFFFFFF, 0xFF0000u) << "round " << round;
+    sDevice->SetFVF(0x52);
+    ASSERT_EQ(sDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, coloured, sizeof(Coloured)), 0);
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2) & 0xFFFFFF, 0x00FF00u) << "round " << round;
+  }
+  sDevice->LightEnable(0, 0);
+  sDevice->SetRenderState(D3DRS_LIGHTING, 0);
+}

@@ -119,6 +119,46 @@ TEST(TextureImageReaders, PngColourKeyClearsPureGreen) {
   EXPECT_EQ(PixelAt(tga, 0, 0, 0), 0xFF000040u) << "TGA data keeps its pixels";
 }
 
+// A 2 x 2 DDS of 32-bit pixels in the layout the masks give (no four-character code).
+Bytes Masked32(uint32_t pixelFlags, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha,
+               const std::vector<uint32_t>& pixels) {
+  Bytes b = {'D', 'D', 'S', ' '};
+  auto put = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  put(124), put(0x1007), put(2), put(2), put(8), put(0), put(0);
+  b.resize(b.size() + 44, 0);
+  put(32), put(pixelFlags), put(0), put(32), put(red), put(green), put(blue), put(alpha);
+  put(0x1000), put(0), put(0), put(0), put(0);
+  for (uint32_t p : pixels) put(p);
+  return b;
+}
+
+TEST(TextureImageReaders, ThirtyTwoBitDdsChannelsFollowTheMasks) {
+  const std::vector<uint32_t> pixels = {0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00};
+  struct Case {
+    const char* layout;
+    Bytes data;
+    uint32_t first, last;  // pixels (0, 0) and (1, 1) as 0xAARRGGBB
+  } cases[] = {
+      {"A8R8G8B8", Masked32(0x41, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, pixels), 0x11223344, 0xDDEEFF00},
+      {"A8B8G8R8", Masked32(0x41, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, pixels), 0x11443322, 0xDD00FFEE},
+      {"X8R8G8B8", Masked32(0x40, 0xFF0000, 0xFF00, 0xFF, 0, pixels), 0xFF223344, 0xFFEEFF00},
+      {"X8B8G8R8", Masked32(0x40, 0xFF, 0xFF00, 0xFF0000, 0, pixels), 0xFF443322, 0xFF00FFEE},
+      {"alpha mask without the alpha flag", Masked32(0x40, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, pixels), 0xFF223344,
+       0xFFEEFF00},
+  };
+  for (bool dxt : {true, false}) {
+    ReadOptions options;
+    options.dxtSupported = dxt;
+    for (const Case& c : cases) {
+      const TextureImage image = Read(c.data, options);
+      EXPECT_EQ(PixelAt(image, 0, 0, 0), c.first) << c.layout << (dxt ? " kept" : " decoded");
+      EXPECT_EQ(PixelAt(image, 0, 1, 1), c.last) << c.layout << (dxt ? " kept" : " decoded");
+    }
+  }
+}
+
 TEST(TextureImageReaders, DamagedFilesAreRefused) {
   const Bytes dxt1 = Sample("dxt1_256.dds");
   auto truncated = [](Bytes b, size_t size) {

@@ -2,7 +2,7 @@
 // them (a translation to the right draws right of centre), unchanged values are sent once,
 // textures bind to units in the samplers' order and a texture set to null leaves its unit
 // empty, pass states are applied and given back, pools share their declared parameters,
-// the game's effects validate and a broken effect logs its listing and has no techniques.
+// the game's effects validate and a broken effect fails with its listing.
 #define LAYER_LOG_NAME "effect"
 #include "tests/platform/d3d9/devicefixture.h"
 
@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/d3d9/primitives.h"
 #include "platform/d3dxeffect/effect.h"
 #include "platform/d3dxeffect/effectpool.h"
+#include "platform/d3dxfont/buffer.h"
 #include "platform/d3dxmath/d3dxmath.h"
 
 using namespace Windows;
@@ -317,7 +319,7 @@ TEST_F(EffectsOnDisplay, AMatrixSetThroughOneEffectOfAPoolDrawsWithAnother) {
   pool->Release();
 }
 
-TEST_F(EffectsOnDisplay, TheGameEffectsValidateAndABrokenOneLogsItsListing) {
+TEST_F(EffectsOnDisplay, TheGameEffectsValidateAndABrokenOneFailsWithItsListing) {
   for (const auto& file : std::filesystem::directory_iterator(PROJECT_SOURCE_DIR "/data/gfx/FX")) {
     ID3DXEffect* effect = nullptr;
     ASSERT_EQ(D3DXCreateEffectFromFileA(sDevice, file.path().c_str(), nullptr, nullptr, 0, nullptr, &effect, nullptr), 0);
@@ -331,23 +333,24 @@ TEST_F(EffectsOnDisplay, TheGameEffectsValidateAndABrokenOneLogsItsListing) {
   EXPECT_EQ(LogText().find("did not validate"), std::string::npos) << LogText();
 
   const std::string broken = TEST_SOURCE_DIR "/fixtures/broken.fx";
-  ID3DXEffect* effect = nullptr;
-  ASSERT_EQ(D3DXCreateEffectFromFileA(sDevice, broken.c_str(), nullptr, nullptr, 0, nullptr, &effect, nullptr), 0);
-  EXPECT_FALSE(Imp(effect)->Compiled());
+  ID3DXEffect* effect = reinterpret_cast<ID3DXEffect*>(1);
+  ID3DXBuffer* errors = nullptr;
+  EXPECT_EQ(D3DXCreateEffectFromFileA(sDevice, broken.c_str(), nullptr, nullptr, 0, nullptr, &effect, &errors), kD3DFail);
+  EXPECT_EQ(effect, nullptr) << "no effect for a text that did not compile";
+  ASSERT_NE(errors, nullptr);
+  const std::string listing(static_cast<const char*>(errors->GetBufferPointer()));
+  EXPECT_EQ(errors->GetBufferSize(), listing.size() + 1);
+  EXPECT_NE(listing.find("NoSuchColour"), std::string::npos) << listing;
+  errors->Release();
   const std::string log = LogText();
   EXPECT_NE(log.find(broken + ": --- The compile returned an error."), std::string::npos) << log;
   EXPECT_NE(log.find("NoSuchColour"), std::string::npos) << log;
-  UINT passes = 7;
-  effect->Begin(&passes, 0);
-  EXPECT_EQ(passes, 0u);
-  EXPECT_EQ(effect->SetTechnique("Broken"), kD3DFail);
-  const D3DXMATRIX m = kIdentity;
-  EXPECT_EQ(effect->SetMatrix("WorldViewProjectionMatrix", &m), 0);
-  EXPECT_EQ(effect->SetTexture("tex0", nullptr), 0);
-  effect->BeginPass(0);
-  effect->EndPass();
-  effect->End();
-  effect->Release();
+  // Without an error pointer the failure is still reported.
+  const char* parseError = "float4 P() : COLOR { return 1; } technique T { pass { FragmentProgram = compile fp40 P(); }";
+  EXPECT_EQ(D3DXCreateEffect(sDevice, parseError, UINT(std::strlen(parseError)), nullptr, nullptr, 0, nullptr, &effect,
+                             nullptr),
+            kD3DFail);
+  EXPECT_EQ(effect, nullptr);
   EXPECT_EQ(D3DXCreateEffectFromFileA(sDevice, "no\\such\\effect.fx", nullptr, nullptr, 0, nullptr, &effect, nullptr),
             kD3DFail);
 }
@@ -405,3 +408,44 @@ TEST_F(EffectsOnDisplay, HandlesResolveByIdentityThenByName) {
 }
 
 }  // namespace
+
+TEST_F(EffectsOnDisplay, AFragmentProgramAloneReadsTheFixedFunctionColourAndCoordinates) {
+  const char* text = R"(
+float4 Colour(float4 c : COLOR0) : COLOR { return float4(c.rgb, 1); }
+float4 Coordinates(float2 t : TEXCOORD0, float4 c : COLOR0) : COLOR { return float4(t, c.b, 1); }
+technique ByColour { pass { CullMode = None; ZEnable = false; FragmentProgram = compile fp40 Colour(); } }
+technique ByCoordinates { pass { CullMode = None; ZEnable = false; FragmentProgram = compile fp40 Coordinates(); } }
+)";
+  ID3DXEffect* effect = Make(text);
+  ASSERT_TRUE(Imp(effect)->Compiled());
+  struct V {
+    float x, y, z;
+    D3DCOLOR c;
+    float u, v;
+  } quad[4] = {{-1, -1, 0.5f, 0xFF00FF00, 1, 0.5f},
+               {1, -1, 0.5f, 0xFF00FF00, 1, 0.5f},
+               {1, 1, 0.5f, 0xFF00FF00, 1, 0.5f},
+               {-1, 1, 0.5f, 0xFF00FF00, 1, 0.5f}};
+  struct Case {
+    const char* technique;
+    uint32_t want;
+  } cases[] = {{"ByColour", 0x00FF00}, {"ByCoordinates", 0xFF8000}};
+  // Several rounds: an input nothing writes reads whatever the last draw left.
+  for (int round = 0; round < 3; ++round)
+    for (const Case& c : cases) {
+      sDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+      ASSERT_EQ(effect->SetTechnique(c.technique), 0);
+      UINT passes = 0;
+      effect->Begin(&passes, 0);
+      effect->BeginPass(0);
+      sDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+      ASSERT_EQ(sDevice->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(V)), 0);
+      effect->EndPass();
+      effect->End();
+      const uint32_t got = PixelAt(kWidth / 2, kHeight / 2) & 0xFFFFFF;
+      EXPECT_NEAR(int(got >> 16), int(c.want >> 16), 1) << c.technique;
+      EXPECT_NEAR(int((got >> 8) & 0xFF), int((c.want >> 8) & 0xFF), 1) << c.technique;
+      EXPECT_NEAR(int(got & 0xFF), int(c.want & 0xFF), 1) << c.technique;
+    }
+  effect->Release();
+}

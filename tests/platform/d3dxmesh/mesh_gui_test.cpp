@@ -174,6 +174,13 @@ TEST_F(Mesh, CreatedMeshDrawsWholeAndHasNoDeclaration) {
   mesh->DrawSubset(3);
   sDevice->EndScene();
   EXPECT_NE(PixelAt(kWidth / 2, kHeight / 2), kClear);
+  // What the mesh does not offer is refused, with null handed back.
+  DWORD* attributes = reinterpret_cast<DWORD*>(1);
+  EXPECT_EQ(mesh->LockAttributeBuffer(0, &attributes), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(attributes, nullptr);
+  ID3DXMesh* clone = reinterpret_cast<ID3DXMesh*>(1);
+  EXPECT_EQ(mesh->CloneMeshFVF(0, D3DFVF_XYZ, sDevice, &clone), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(clone, nullptr);
   mesh->Release();
   ID3DXMesh* none = reinterpret_cast<ID3DXMesh*>(1);
   EXPECT_EQ(D3DXCreateMeshFVF(1, 3, 0, D3DFVF_XYZ, nullptr, &none), -2020);
