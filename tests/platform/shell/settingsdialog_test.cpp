@@ -37,7 +37,7 @@ class CScriptedView : public TSettingsDialogView {
 class SettingsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(TEST_BINARY_DIR) / "settingsdialog";
+    root = fs::path(TEST_BINARY_DIR) / "settingsdialog" / ::testing::UnitTest::GetInstance()->current_test_info()->name();  // cases run in parallel
     fs::remove_all(root);
     fs::create_directories(root / "mod");
     prefsPath = (root / "preferences.plist").string();

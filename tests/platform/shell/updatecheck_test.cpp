@@ -74,7 +74,7 @@ class CFeedServer {
 class UpdateCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    prefs = (fs::path(TEST_BINARY_DIR) / "updatecheck-preferences.plist").string();
+    prefs = (fs::path(TEST_BINARY_DIR) / (std::string("updatecheck-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".plist")).string();
     fs::remove(prefs);
     CUserDefaults::Standard().Open(prefs);
     InstallWindowBackend(&backend);

@@ -59,7 +59,7 @@ class UpdateUnpacker : public ::testing::Test {
     setLayerLogPath((fs::path(TEST_BINARY_DIR) / "updateunpacker-qldx.txt").c_str());
   }
   void SetUp() override {
-    top = fs::path(TEST_BINARY_DIR) / "updateunpacker";
+    top = fs::path(TEST_BINARY_DIR) / "updateunpacker" / ::testing::UnitTest::GetInstance()->current_test_info()->name();  // cases run in parallel
     fs::remove_all(top);
     root = top / "install";
     resources = top / "resources";
