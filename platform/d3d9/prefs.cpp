@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/shell/userdefaults.h"
 #include "platform/win32/path.h"
 
 namespace Halvik {
@@ -72,7 +73,7 @@ bool ReadSectionsFile(const char* path, Prefs::Sections& sections) {
 
 Prefs::Prefs() {
   setDefaultsFilename((std::string(resourcesPath()) + "defaults.plist").c_str());
-  setUserPreferencesFilename((std::string(userDataPath()) + "preferences.plist").c_str());
+  mUser = CUserDefaults::Standard().Sections();
 }
 
 Prefs& Prefs::me() {
@@ -84,7 +85,9 @@ void Prefs::setDefaultsFilename(const char* path) {
   mHaveDefaults = ReadSectionsFile(path, mDefaults);
 }
 
-void Prefs::setUserPreferencesFilename(const char* path) { ReadSectionsFile(path, mUser); }
+void Prefs::setUserPreferencesFilename(const char* path) {
+  mUser = CUserDefaults(path ? path : "").Sections();
+}
 
 const std::string* Prefs::Find(const Sections& from, const char* section, const char* key) const {
   const auto s = from.find(section);

@@ -21,8 +21,8 @@ class Prefs {
  public:
   using Sections = std::map<std::string, std::map<std::string, std::string>>;
 
-  // Loads the defaults from the resource folder and the user's preferences from the user
-  // data folder ("preferences.plist").
+  // Loads the defaults from the resource folder and takes the user's preferences from the
+  // sections of the user's defaults (CUserDefaults::Standard, "preferences.plist").
   Prefs();
   static Prefs& me();
 

@@ -13,6 +13,8 @@
 #include "platform/shell/gamewindow.h"
 #include "platform/shell/sdlbackend.h"
 #include "platform/shell/textconversion.h"
+#include "platform/shell/updatecheck.h"
+#include "platform/shell/updateunpacker.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/messagequeue.h"
 #include "platform/win32/path.h"
@@ -156,10 +158,12 @@ int CShellApplication::Launch(int argc, char** argv) {
 }
 
 void CShellApplication::MainWinThreadProc() {
+  TryUpdateUnpackedFiles(Windows::QLDXGameDataFolder);
   // A stale city-view texture of older data folders breaks the view; it is made again.
   std::remove((std::string(bundlePath()) + Windows::QLDXGameDataFolder +
                "/gfx/cityview/objects/common/vegetation.dds")
                   .c_str());
+  CUpdateCheck().checkForUpdates();
   mThreadDone = false;
 
   const std::string userData = userDataPath();

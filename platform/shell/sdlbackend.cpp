@@ -2,6 +2,8 @@
 
 #include <epoxy/glx.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/shell/gamewindow.h"
@@ -157,8 +159,23 @@ TGameWindow* CSdlWindowBackend::CreateGameWindow(int32_t width, int32_t height, 
   return new CGameWindow(width, height, name, style);
 }
 
+namespace {
+bool gAlertsAnsweredByDefault = false;
+}  // namespace
+
+void SetAlertsAnsweredByDefault(bool on) { gAlertsAnsweredByDefault = on; }
+
 int CSdlWindowBackend::RunAlert(const char* caption, const char* text, const char* defaultButton,
                                 const char* alternateButton, const char* otherButton) {
+  const char* seam = std::getenv("QLDX_ANSWER_ALERTS");
+  if (gAlertsAnsweredByDefault || (seam && std::strcmp(seam, "1") == 0)) {
+    auto shown = [](const char* button) { return button ? Cp1252ToUtf8(button) : std::string("-"); };
+    std::printf("alert: %s | %s | %s / %s / %s\n", Cp1252ToUtf8(caption ? caption : "").c_str(),
+                Cp1252ToUtf8(text ? text : "").c_str(), shown(defaultButton).c_str(), shown(alternateButton).c_str(),
+                shown(otherButton).c_str());
+    std::fflush(stdout);
+    return 1;
+  }
   const std::string title = Cp1252ToUtf8(caption), message = Cp1252ToUtf8(text);
   std::string titles[3];
   SDL_MessageBoxButtonData buttons[3];

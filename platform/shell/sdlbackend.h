@@ -46,6 +46,12 @@ class CSdlWindowBackend : public TWindowBackend {
   CSdlDisplayServices mDisplays;
 };
 
+// The alert test seam, off by default: while on (or while the environment variable
+// QLDX_ANSWER_ALERTS is 1) an alert shows nothing, prints its caption, text and buttons as one
+// line "alert: CAPTION | TEXT | DEFAULT / ALTERNATE / OTHER" to the standard output and takes
+// its default button (1).
+void SetAlertsAnsweredByDefault(bool on);
+
 // Desktop modifier flags (Halvik::kShiftKeyMask ...) of an SDL modifier state.
 uint32_t DesktopModifierFlags(uint16_t sdlModifiers);
 
