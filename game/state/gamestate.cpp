@@ -11,6 +11,7 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
 #include "game/map/province.h"
+#include "game/rules/religion.h"
 #include "game/state/applyhistory.h"
 #include "game/state/qrvai.h"
 #include "game/state/qrvidler.h"
@@ -568,6 +569,18 @@ void CGameState::ClearGame()
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->Clear();
+  // What a new game must not inherit from the last: its queued deletions and its religions.
+  m_UnitsToDelete.RemoveAll();
+  if (CReligionDataBase::HasInstance())
+    for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
+    {
+      if (religion == nullptr)
+        continue;
+      religion->SetDefender(CCountryTag());
+      religion->SetAmount(0);
+      if (religion->IsHistoricallyRestricted())
+        religion->Disable();
+    }
   for (CCountry* country : m_Countries)
     if (country != nullptr)
       country->SetAI(nullptr);
