@@ -1,12 +1,17 @@
 // Days per second of a whole headless game with every country run by the computer: the
 // sample world of the data folder and a generated world of realistic size (200 countries,
-// 2,000 provinces), and the time of one daily pass of the large world. Each run ends by
-// printing the synchronised generator's draw count and the state digest.
+// 2,000 provinces), the time of one daily pass of the large world, and of one monthly pass of
+// the large map (`worldgen large` with the sample rules, whose goods and buildings the pass
+// counts). Each run ends by printing the synchronised generator's draw count and the state
+// digest.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+
+#include "bench/rulesworld.h"
 
 #include "engine/foundation/random.h"
 #include "game/state/gamestate.h"
@@ -14,6 +19,9 @@
 
 #ifndef DAYS_BENCH_DATA_FOLDER
 #define DAYS_BENCH_DATA_FOLDER "data"
+#endif
+#ifndef DAYS_BENCH_WORLDGEN
+#define DAYS_BENCH_WORLDGEN "worldgen"
 #endif
 
 namespace
@@ -87,9 +95,38 @@ void BM_LargeWorldDailyPass(benchmark::State& state)
   std::printf("large world daily pass: %s after %lld ticks\n", game->Summary().c_str(),
               static_cast<long long>(state.iterations()));
 }
+
+// One monthly pass of the large map after a month of play: production and building counts,
+// the goods' prices, every province and country.
+void BM_LargeMapMonthlyPass(benchmark::State& state)
+{
+  std::filesystem::path const folder =
+      MakeLargeWorldFolder("days_bench", DAYS_BENCH_DATA_FOLDER, DAYS_BENCH_WORLDGEN, 200);
+  SHeadlessOptions options;
+  options.dataFolder = folder.string();
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (folder.empty() || !game->Start())
+  {
+    state.SkipWithError(folder.empty() ? "worldgen failed" : game->Error().c_str());
+    game.reset();
+    std::filesystem::remove_all(folder);
+    return;
+  }
+  game->RunDays(31);
+  CCurrentGameState& gameState = CCurrentGameState::AccessInstance();
+  CRandom::SetForBidden(false);
+  for (auto _ : state)
+    gameState.MonthlyUpdate();
+  CRandom::SetForBidden(true);
+  std::printf("large map monthly pass: %s after %lld passes\n", game->Summary().c_str(),
+              static_cast<long long>(state.iterations()));
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
 } // namespace
 
 BENCHMARK(BM_SampleWorldDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldDailyPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeMapMonthlyPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
