@@ -168,6 +168,10 @@ public:
   CGamePlaySettings const& GetGamePlaySettings() const { return m_GamePlaySettings; }
 
   void SetGraphicsOwner(CQRVIdler* owner);
+  // Sets the provinces up once the game stands, new (from history) or loaded: a new game enables
+  // the religions of its start date and lets the discoveries spread; every game sums the
+  // provinces' modifiers and draws the player's terra incognita.
+  void SetUpProvinces(bool newGame);
   CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
   void RefreshKnowledge();
 

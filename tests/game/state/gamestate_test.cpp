@@ -165,6 +165,19 @@ TEST(GameState, ClearLeavesNothingOfTheLastGameToTheNext)
   // Both count as restricted (no date means 1.1.1): a new game enables them by its start date.
   EXPECT_FALSE(catholic->IsEnabled());
   EXPECT_FALSE(reformed->IsEnabled());
+
+  // A new game enables what its start date has, a date equal to it included; a loaded one
+  // leaves that to the save.
+  state.SetUpProvinces(false);
+  EXPECT_FALSE(catholic->IsEnabled());
+  state.SetUpProvinces(true);
+  EXPECT_TRUE(catholic->IsEnabled());
+  EXPECT_FALSE(reformed->IsEnabled());
+  state.Clear();
+  state.SetDate(CQRVDate(CString("1517.10.31")));
+  state.SetUpProvinces(true);
+  EXPECT_TRUE(catholic->IsEnabled());
+  EXPECT_TRUE(reformed->IsEnabled());
   CReligionDataBase::UninitialiseInstance();
 }
 

@@ -22,6 +22,9 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
+#include "game/country/countrydatabase.h"
+#include "game/map/province.h"
+#include "game/rules/religion.h"
 #include "game/state/gamestate.h"
 #include "game/state/statedigest.h"
 #include "tools/headless/headlessgame.h"
@@ -127,6 +130,29 @@ TEST_F(SavedGame, TheYearlySeriesAreTheLastKeysAndComeBackWhole)
   ASSERT_TRUE(LoadFromBlob(first));
   EXPECT_EQ(state.GetIncomeStatistics().GetNumberOfItems(), items);
   EXPECT_EQ(Text(SaveToBlob()), text);
+}
+
+TEST_F(SavedGame, ASecondGameInOneProcessStartsAsCleanAsTheFirst)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  m_pGame->RunDays(30);
+  std::string const first = Text(SaveToBlob());
+  // What a game leaves behind: queued deletions, a defender of the faith, discoveries.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.DeleteUnitNextUpdate(CID(4713, 77));
+  CReligion* religion = CReligionDataBase::AccessInstance()->GetReligions()[1];
+  CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag("VAR");
+  religion->SetDefender(tag);
+  for (int id = 1; id < state.GetMaxNumberOfProvinces(); ++id)
+    state.GetProvince(id)->Discover(tag, state.GetDate(), true, false);
+  m_pGame.reset();
+
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  EXPECT_EQ(state.GetUnitsToDeleteCount(), 0);
+  m_pGame->RunDays(30);
+  EXPECT_EQ(Text(SaveToBlob()), first);
 }
 
 TEST_F(SavedGame, TheDaysAfterALoadRunAsTheyWouldHaveWithoutIt)
