@@ -113,19 +113,21 @@ struct SLargeMap
 
 CHeadlessGame* LargeMap(benchmark::State& state)
 {
-  static SLargeMap s_Map = [] {
-    SLargeMap map;
-    map.folder = MakeLargeWorldFolder("days_bench", DAYS_BENCH_DATA_FOLDER, DAYS_BENCH_WORLDGEN, 200);
+  static SLargeMap s_Map;
+  static bool const s_bMade = [] {
+    s_Map.folder = MakeLargeWorldFolder("days_bench", DAYS_BENCH_DATA_FOLDER, DAYS_BENCH_WORLDGEN, 200);
     SHeadlessOptions options;
-    options.dataFolder = map.folder.string();
-    map.game = std::make_unique<CHeadlessGame>(options);
-    if (map.folder.empty() || !map.game->Start())
-      map.game.reset();
-    else
-      map.game->RunDays(31);
-    return map;
+    options.dataFolder = s_Map.folder.string();
+    s_Map.game = std::make_unique<CHeadlessGame>(options);
+    if (s_Map.folder.empty() || !s_Map.game->Start())
+    {
+      s_Map.game.reset();
+      return false;
+    }
+    s_Map.game->RunDays(31);
+    return true;
   }();
-  if (!s_Map.game)
+  if (!s_bMade)
     state.SkipWithError("the large map did not start");
   return s_Map.game.get();
 }

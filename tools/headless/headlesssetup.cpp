@@ -178,7 +178,7 @@ void CHeadlessGame::BeginGame()
   CHistoryDataBase::AccessInstance()->MoveIntoGameState(state.GetDate());
   state.SetUpProvinces(!state.IsSaveGame());
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
-    m_Provinces[i]->SetGraphicsOwner(m_pIdler.get());
+    m_Provinces[i]->SetGraphicsOwner(state.GetGraphicsOwner());
   state.SetGamespeed(CGameState::MAX_SPEED);
   state.StartAI();
   state.DetermineLuckyCountries();
