@@ -1,19 +1,28 @@
 // Days per second of a whole headless game with every country run by the computer: the
 // sample world of the data folder and a generated world of realistic size (200 countries,
-// 2,000 provinces), and the time of one daily pass of the large world. Each run ends by
-// printing the synchronised generator's draw count and the state digest.
+// 2,000 provinces), the time of one daily pass of the large world, and of one monthly pass and
+// one spread of discoveries over the large map (`worldgen large` with the sample rules, whose
+// goods, buildings and groups the passes use). Each run ends by printing the synchronised
+// generator's draw count and the state digest.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
+#include "bench/rulesworld.h"
+
 #include "engine/foundation/random.h"
+#include "game/map/province.h"
 #include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
 
 #ifndef DAYS_BENCH_DATA_FOLDER
 #define DAYS_BENCH_DATA_FOLDER "data"
+#endif
+#ifndef DAYS_BENCH_WORLDGEN
+#define DAYS_BENCH_WORLDGEN "worldgen"
 #endif
 
 namespace
@@ -87,9 +96,76 @@ void BM_LargeWorldDailyPass(benchmark::State& state)
   std::printf("large world daily pass: %s after %lld ticks\n", game->Summary().c_str(),
               static_cast<long long>(state.iterations()));
 }
+
+// The large map with the sample rules after a month of play, made once for the benchmarks that
+// time single passes over it.
+struct SLargeMap
+{
+  std::filesystem::path folder;
+  std::unique_ptr<CHeadlessGame> game;
+  ~SLargeMap()
+  {
+    game.reset();
+    if (!folder.empty())
+      std::filesystem::remove_all(folder);
+  }
+};
+
+CHeadlessGame* LargeMap(benchmark::State& state)
+{
+  static SLargeMap s_Map;
+  static bool const s_bMade = [] {
+    s_Map.folder = MakeLargeWorldFolder("days_bench", DAYS_BENCH_DATA_FOLDER, DAYS_BENCH_WORLDGEN, 200);
+    SHeadlessOptions options;
+    options.dataFolder = s_Map.folder.string();
+    s_Map.game = std::make_unique<CHeadlessGame>(options);
+    if (s_Map.folder.empty() || !s_Map.game->Start())
+    {
+      s_Map.game.reset();
+      return false;
+    }
+    s_Map.game->RunDays(31);
+    return true;
+  }();
+  if (!s_bMade)
+    state.SkipWithError("the large map did not start");
+  return s_Map.game.get();
+}
+
+// One monthly pass: production and building counts, the goods' prices, every province and
+// country.
+void BM_LargeMapMonthlyPass(benchmark::State& state)
+{
+  CHeadlessGame* game = LargeMap(state);
+  if (game == nullptr)
+    return;
+  CCurrentGameState& gameState = CCurrentGameState::AccessInstance();
+  CRandom::SetForBidden(false);
+  for (auto _ : state)
+    gameState.MonthlyUpdate();
+  CRandom::SetForBidden(true);
+  std::printf("large map monthly pass: %s after %lld passes\n", game->Summary().c_str(),
+              static_cast<long long>(state.iterations()));
+}
+
+// The monthly spread of discoveries over every province of the large map.
+void BM_LargeMapSpreadDiscoveries(benchmark::State& state)
+{
+  CHeadlessGame* game = LargeMap(state);
+  if (game == nullptr)
+    return;
+  CCurrentGameState& gameState = CCurrentGameState::AccessInstance();
+  for (auto _ : state)
+    for (int id = 0; id < gameState.GetMaxNumberOfProvinces(); ++id)
+      gameState.GetProvince(id)->SpreadDiscoveries(false);
+  std::printf("large map spread of discoveries: %s after %lld passes\n", game->Summary().c_str(),
+              static_cast<long long>(state.iterations()));
+}
 } // namespace
 
 BENCHMARK(BM_SampleWorldDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldDailyPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeMapMonthlyPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeMapSpreadDiscoveries)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -275,8 +275,6 @@ void CMap::CreateProvinces()
   }
   m_Tropical.assign(static_cast<std::size_t>(m_nMaxProvinces), 0);
   m_Winter.assign(static_cast<std::size_t>(m_nMaxProvinces), 0);
-  m_Ports.clear();
-  m_Ports.resize(static_cast<std::size_t>(m_nMaxProvinces));
 }
 
 void CMap::GenerateBoundingBoxes()
@@ -456,7 +454,7 @@ CArray<CTree*> CMap::GetTreeList() const
 
 CContinent* CMap::GetContinentOf(int id) const
 {
-  return id >= 0 && id < m_ProvinceContinents.GetSize() ? m_ProvinceContinents[id] : nullptr;
+  return id >= 0 && id < m_Provinces.GetSize() ? m_Provinces[id]->GetContinent() : nullptr;
 }
 
 bool CMap::IsTropical(int id) const
@@ -471,5 +469,21 @@ int CMap::GetWinter(int id) const
 
 CPort* CMap::GetPort(int id) const
 {
-  return id >= 0 && id < static_cast<int>(m_Ports.size()) ? m_Ports[id].get() : nullptr;
+  return id >= 0 && id < m_Provinces.GetSize() ? m_Provinces[id]->GetPort() : nullptr;
+}
+
+void CMap::SetGraphicsOwner(CQRVIdler* owner)
+{
+  for (CProvince* province : m_Provinces)
+    province->SetGraphicsOwner(owner);
+}
+
+void CMap::CleanupLoadTime()
+{
+  Log(__FILE__, __LINE__, LOG_TIMING) << "clean" << std::endl;
+  for (auto const& province : m_Templates)
+  {
+    Log(__FILE__, __LINE__, LOG_TIMING) << "i" << std::endl;
+    province->ClearLoadTime();
+  }
 }

@@ -30,6 +30,7 @@ class CContinent;
 class CPort;
 class CProvince;
 class CProvinceTemplate;
+class CQRVIdler;
 class CReader;
 class CTerrain;
 class CTree;
@@ -118,8 +119,14 @@ public:
   // Climate: the tropical flag and the winter (0 none, 1 mild, 2 normal, 3 severe).
   bool IsTropical(int id) const;
   int GetWinter(int id) const;
-  // The port of a land province; null when it has none.
+  // The port of a land province (the province's own); null when it has none.
   CPort* GetPort(int id) const;
+
+  // The idler every province reaches the screen through; null leaves them without one.
+  void SetGraphicsOwner(CQRVIdler* owner);
+  // Lets every template drop what only the load needed (its pixel list), once the drawn map
+  // has been built from it.
+  void CleanupLoadTime();
   // Ports first, in positions-file order, then the open sea zones.
   int GetNavalCount() const { return m_nNavalCount; }
 
@@ -201,12 +208,10 @@ private:
   CArray<CProvince*> m_Provinces;
   CTerrainSet m_Terrains;
   CContinentSet m_Continents;
-  CArray<CContinent*> m_ProvinceContinents;
   std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
   std::vector<CProvinceTemplate*> m_PixelMap;
   std::vector<uint8_t> m_Tropical;
   std::vector<uint8_t> m_Winter;
-  std::vector<std::unique_ptr<CPort>> m_Ports;
   int m_nNavalCount = 0;
   std::vector<float> m_NavalDistances; // entry a + b x count: the distance of naval indices a and b
   int m_nNavalSearches = 0;

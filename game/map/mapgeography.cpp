@@ -13,6 +13,7 @@
 #include "game/map/map.h"
 #include "game/map/mapcells.h"
 #include "game/map/port.h"
+#include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
@@ -191,10 +192,13 @@ void CMap::InitStraits()
 
 void CMap::ApplyContinents()
 {
-  m_ProvinceContinents = m_Continents.Assign(m_nMaxProvinces);
-  for (int id = 0; id < m_ProvinceContinents.GetSize(); ++id)
-    if (m_ProvinceContinents[id] != nullptr && m_ProvinceContinents[id]->IsLake())
+  CArray<CContinent*> const continents = m_Continents.Assign(m_nMaxProvinces);
+  for (int id = 0; id < continents.GetSize() && id < m_Provinces.GetSize(); ++id)
+  {
+    m_Provinces[id]->SetContinent(continents[id]);
+    if (continents[id] != nullptr && continents[id]->IsLake())
       m_Templates[id]->SetLake(true);
+  }
 }
 
 void CMap::ReAlignPixels()
@@ -236,7 +240,7 @@ void CMap::OpenPort(int id, CProvinceTemplate& province)
   if (sea == nullptr || sea->IsLand() || !province.IsLand())
     return;
   province.SetSeaZoneForPort(sea->GetID());
-  m_Ports[id] = std::make_unique<CPort>(sea->GetID());
+  m_Provinces[id]->SetPortFor(sea->GetID());
   if (province.GetNavalIndex() < 0) // a second port key keeps the first index
     province.SetNavalIndex(m_nNavalCount++);
 }

@@ -121,19 +121,19 @@ bool CPathFind::Find(TPathUnit const* unit, CProvince const* from, CProvince con
       [&](CProvince const* current, CProvince const* next, SAdjacency const& adjacency) {
         return IsValidTarget(unit, to, current, next, adjacency);
       },
-      [&](CProvince const* next) { return !next->IsDiscoveredBy(tag); });
+      [&](CProvince const* next) { return !next->IsDiscovered(tag); });
 }
 
 bool CPathFind::Find(CCountryTag const& tag, CProvince const* from, CProvince const* to, CPath* path)
 {
   CCountry* country = tag.GetCountry();
-  if (country == nullptr || to == nullptr || !country->HaveAccess(to) || !to->IsDiscoveredBy(tag))
+  if (country == nullptr || to == nullptr || !country->HaveAccess(to) || !to->IsDiscovered(tag))
     return false;
   return Search(
       from, to, path, [&](CProvince const* current) { return current == to; },
       [&](CProvince const*, CProvince const* next, SAdjacency const& adjacency) {
         return adjacency.type != ADJACENCY_IMPASSABLE && country->HaveAccess(next) &&
-               !AtWarWithOwner(*country, next) && next->IsDiscoveredBy(tag);
+               !AtWarWithOwner(*country, next) && next->IsDiscovered(tag);
       },
       [](CProvince const*) { return false; });
 }
@@ -141,13 +141,13 @@ bool CPathFind::Find(CCountryTag const& tag, CProvince const* from, CProvince co
 bool CPathFind::FindThroughLandOnly(CCountryTag const& tag, CProvince const* from, CProvince const* to, CPath* path)
 {
   CCountry* country = tag.GetCountry();
-  if (country == nullptr || to == nullptr || !country->HaveAccess(to) || !to->IsDiscoveredBy(tag))
+  if (country == nullptr || to == nullptr || !country->HaveAccess(to) || !to->IsDiscovered(tag))
     return false;
   return Search(
       from, to, path, [&](CProvince const* current) { return current == to; },
       [&](CProvince const* current, CProvince const* next, SAdjacency const& adjacency) {
         return adjacency.type != ADJACENCY_IMPASSABLE && !IsSea(current) && country->HaveAccess(next) &&
-               next->IsDiscoveredBy(tag);
+               next->IsDiscovered(tag);
       },
       [](CProvince const*) { return false; });
 }

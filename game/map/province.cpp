@@ -10,6 +10,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/mapgeometry.h"
+#include "game/map/port.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
@@ -189,7 +190,11 @@ void CProvince::Clear()
 
 void CProvince::DailyUpdate() {}
 
-void CProvince::MonthlyUpdate() {}
+void CProvince::MonthlyUpdate()
+{
+  // The third step of the month, after the winter and the modifier sum.
+  SpreadDiscoveries(false);
+}
 
 // ---- accessors
 
@@ -254,6 +259,11 @@ void CProvince::SetWinterLevel(int level)
 void CProvince::SetGarrison(CFixedPoint garrison)
 {
   m_Garrison = NotNegative(garrison);
+}
+
+void CProvince::SetPortFor(int seaZone)
+{
+  m_pPort = std::make_unique<CPort>(seaZone);
 }
 
 void CProvince::SetDiscoveredBy(CCountryTag const& tag, bool discovered)
@@ -432,6 +442,12 @@ bool CProvince::IsOwnersCapital() const
   return owner != nullptr && owner->GetCapital() == m_nID && m_nID != 0;
 }
 
+bool CProvince::IsOutsideAreaOf(CProvince const* capital) const
+{
+  // Until owner areas are built a province without one counts as outside its capital's.
+  return m_pOwnerArea == nullptr || m_pOwnerArea != capital->GetOwnerArea();
+}
+
 bool CProvince::IsOverseasFrom(CCountry const* country) const
 {
   if (country == nullptr)
@@ -439,5 +455,5 @@ bool CProvince::IsOverseasFrom(CCountry const* country) const
   CProvince const* capital = country->GetCapitalLocation();
   if (capital == nullptr)
     return false;
-  return m_pOwnerArea != capital->GetOwnerArea() && m_pContinent != capital->GetContinent();
+  return IsOutsideAreaOf(capital) && m_pContinent != capital->GetContinent();
 }

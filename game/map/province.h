@@ -111,7 +111,8 @@ public:
   CTradeGoods* GetTradeGoods() const { return m_pTradeGoods; }
   CContinent* GetContinent() const { return m_pContinent; }
   CCountryList const& GetCores() const { return m_Cores; }
-  CPort* GetPort() const { return m_pPort; }
+  // The harbour the province owns; null when it has none.
+  CPort* GetPort() const { return m_pPort.get(); }
   int GetWinterLevel() const { return m_nWinterLevel; }
   bool IsWinter() const { return m_nWinterLevel != 0; }
   // The static modifier of the current winter level; null when none (set by the sum).
@@ -131,7 +132,8 @@ public:
   // The group's discovery date; 9999.1.1 (never) for a group outside the database.
   CQRVDate GetDiscoverDate(CTechnologyGroup const* group) const;
   CQRVDate GetReligionDiscoverDate(CReligion const* religion) const;
-  // Whether the country of that index has discovered the province.
+  // Whether the country of that index has discovered the province (its mark, whatever the
+  // switches say).
   bool IsDiscoveredBy(CCountryTag const& tag) const;
   bool HasFogOfWar() const { return m_bFogOfWar; }
   CProvinceTemplate* GetTemplate() const { return m_pTemplate; }
@@ -151,7 +153,8 @@ public:
   void SetContinent(CContinent* continent) { m_pContinent = continent; }
   void SetGraphicsOwner(CQRVIdler* owner) { m_pGraphicsOwner = owner; }
   CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
-  void SetPort(CPort* port) { m_pPort = port; }
+  // The map gives a coastal province its harbour on the sea zone its port position opens on.
+  void SetPortFor(int seaZone);
   // The battle and the siege held by the combat manager; null ends them.
   void SetCombat(CCombat* combat) { m_pCombat = combat; }
   void SetSiege(CCombat* siege) { m_pSiege = siege; }
@@ -287,6 +290,32 @@ public:
   // The cached sea distance; 0 without a sea path.
   CFixedPoint GetNavalDistance(int id) const;
 
+  // ---- discovery and fog of war ----
+
+  // With terra incognita off every province counts as discovered by everybody; with fog of war
+  // off none lies under fog. Both are on in a game.
+  static bool s_bTI;
+  static bool s_bFOW;
+  bool IsDiscovered(CCountryTag const& tag) const;
+  // Marks the province discovered by the tag, moves the dates of its technology group and its
+  // religion to the date when that is earlier, and discovers the owner's capital too. record
+  // files a discovery in the history when the tag had not discovered it; message tells the
+  // player of his own discoveries.
+  void Discover(CCountryTag const& tag, CQRVDate const& date, bool record, bool message);
+  void UnDiscover(CCountryTag const& tag);
+  // The entry takes the date when it is earlier, or always with force.
+  void ChangeDiscoverDate(CTechnologyGroup const* group, CQRVDate const& date, bool force);
+  void ChangeDiscoverDate(CReligion const* religion, CQRVDate const& date, bool force);
+  // Countries whose technology group or religion has known the province long enough get it:
+  // monthly with false, and at the start of play with true (nothing is announced then).
+  void SpreadDiscoveries(bool atStart);
+  // The player's map shows the province as terra incognita while he has not discovered it.
+  void UpdateTerraIncognita();
+  void FOW(bool fog);
+  bool HasFOW() const { return s_bFOW && m_bFogOfWar; }
+  // The spread delay in years of a game-play option's value (25, 50, 75, 100, 200; else 50).
+  static int GetSpreadYears(int option);
+
   // ---- the modifier sum ----
 
   void CalculateModifier();
@@ -326,8 +355,12 @@ private:
   // The country of a tag; null for a tag that names no country.
   static CCountry* CountryOf(CCountryTag const& tag);
   static CQRVDate GetToday();
+  // Whether the tag is the local player's country.
+  static bool IsPlayer(CCountryTag const& tag);
   // Whether the province is its owner's capital.
   bool IsOwnersCapital() const;
+  // Whether the province lies in another owner area than the capital's.
+  bool IsOutsideAreaOf(CProvince const* capital) const;
   // Whether the province lies overseas from the capital of the country: another owner area
   // and another continent.
   bool IsOverseasFrom(CCountry const* country) const;
@@ -366,7 +399,7 @@ private:
   CCountryTag m_Owner;                             // "---" = none
   CCountryTag m_Controller;                        // "---" = none
   CCountryList m_Cores;                            // in the order added
-  CPort* m_pPort;                                  // the map's; null = no port
+  std::unique_ptr<CPort> m_pPort;                  // null = no harbour
   CContinent* m_pContinent;                        // not owned
   int32_t m_nWinterLevel;                          // 0 .. 3
   CStaticModifier const* m_pCurrentWinter;         // null = none

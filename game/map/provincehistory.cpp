@@ -7,6 +7,7 @@
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
+#include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
 #include "game/rules/building.h"
@@ -528,6 +529,12 @@ void CBuildingChange::Execute(bool forward)
     m_Province.AddBuilding(m_pBuilding, false);
   else
     m_Province.RemoveBuilding(m_pBuilding, false);
+  // A building only a capital may have stays where history puts it, with a word in the log.
+  CCountry const* owner = CCountryDataBase::AccessInstance()->FindCountry(m_Province.GetOwner().GetIndex());
+  if (m_pBuilding->IsOnlyInCapital() && m_Province.HasBuilding(m_pBuilding) &&
+      (owner == nullptr || owner->GetCapitalLocation() != &m_Province))
+    Log(__FILE__, __LINE__, LOG_ERROR) << "A capital-only building '" << m_pBuilding->GetName()
+                                       << "' has been added to " << m_Province.GetName() << std::endl;
 }
 
 int CCapitalChange::GetToken() const { return KW_capital; }
@@ -574,19 +581,31 @@ void CDiscoverChange::Write(CWriter& writer)
     writer.Write(KW_discovered_by, CString(m_Tag.GetTag()));
 }
 
-// A country's discovery is its mark on the province; a group's discovery date is kept by the
-// province's discovery, which has no setter for it yet.
+// A country's discovery is the country's, its group's and its religion's; any other tag moves the
+// stored group's date only. Going back restores the dates and takes the mark away again only
+// when the entry made it.
 void CDiscoverChange::Execute(bool forward)
 {
-  if (!NamesCountry(m_Tag))
-    return;
+  CCountry const* country = NamesCountry(m_Tag) ? CCountryDataBase::AccessInstance()->FindCountry(m_Tag.GetIndex())
+                                                : nullptr;
+  CTechnologyGroup const* group = country != nullptr ? country->GetTechnologyGroup() : m_pGroup;
+  CReligion const* religion = country != nullptr ? country->GetReligion() : nullptr;
   if (forward)
   {
-    m_bWasDiscovered = m_Province.IsDiscoveredBy(m_Tag);
-    m_Province.SetDiscoveredBy(m_Tag, true);
+    m_PreviousDate = m_Province.GetDiscoverDate(group);
+    m_PreviousReligionDate = m_Province.GetReligionDiscoverDate(religion);
+    m_bWasDiscovered = country != nullptr && m_Province.IsDiscoveredBy(m_Tag);
+    if (country != nullptr)
+      m_Province.Discover(m_Tag, GetDate(), false, false);
+    else
+      m_Province.ChangeDiscoverDate(group, GetDate(), false);
+    return;
   }
-  else
-    m_Province.SetDiscoveredBy(m_Tag, m_bWasDiscovered);
+  m_Province.ChangeDiscoverDate(group, m_PreviousDate, true);
+  if (religion != nullptr)
+    m_Province.ChangeDiscoverDate(religion, m_PreviousReligionDate, true);
+  if (country != nullptr && !m_bWasDiscovered)
+    m_Province.UnDiscover(m_Tag);
 }
 
 // ---- the province's own history

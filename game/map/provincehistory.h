@@ -314,6 +314,8 @@ public:
 private:
   CTechnologyGroup const* m_pGroup;
   CCountryTag m_Tag;
+  CQRVDate m_PreviousDate = CQRVDate::EndOfTime();  // the dates before the entry ran
+  CQRVDate m_PreviousReligionDate = CQRVDate::EndOfTime();
   bool m_bWasDiscovered = false;
 };
 

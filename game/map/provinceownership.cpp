@@ -13,15 +13,20 @@
 #include "engine/foundation/logcategories.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/map/port.h"
 #include "game/map/provinceunit.h"
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 
 namespace
 {
 // Prestige an owner loses when its capital is taken from it.
 CFixedPoint const CAPITAL_LOST_PRESTIGE = CFixedPoint::FromRaw(-200);
+// Map refresh kinds of the idler: the province's owner or controller, the whole political map.
+constexpr unsigned REFRESH_OWNER = 1;
+constexpr unsigned REFRESH_POLITICAL_MAP = 256;
 // Years a conquered province resents its new owner.
 constexpr int NATIONALISM_YEARS = 30;
 // Each native's strength destroys this much of a colony.
@@ -75,11 +80,18 @@ void CProvince::SetOwner(CCountryTag const& tag, CQRVDate const& date, bool reco
     AccessHistory().RecordOwner(tag, date);
   if (CCountry* old = CountryOf(m_Owner); old != nullptr && !keepLists)
     old->RemoveOwnedProvince(m_nID);
+  CCountryTag const previous = m_Owner;
   m_Owner = tag;
   if (CCountry* owner = CountryOf(m_Owner); owner != nullptr && !keepLists)
     owner->AddOwnedProvince(m_nID);
   if (!m_Controller.IsCountry() && tag.IsCountry())
     SetController(tag, date, false);
+  if (previous.GetIndex() != m_Owner.GetIndex() && m_pGraphicsOwner != nullptr)
+  {
+    if (previous.GetIndex() == m_Controller.GetIndex() || m_Owner.GetIndex() == m_Controller.GetIndex())
+      m_pGraphicsOwner->SetNeedsUpdate(REFRESH_OWNER, m_nID);
+    m_pGraphicsOwner->SetNeedsUpdate(REFRESH_POLITICAL_MAP, 0);
+  }
 }
 
 void CProvince::SetController(CCountryTag const& tag, CQRVDate const& date, bool record)
@@ -97,6 +109,11 @@ void CProvince::SetController(CCountryTag const& tag, CQRVDate const& date, bool
   // Only a change made in play costs prestige: replaying history and reading saves do not.
   if (record && old == m_Owner && tag != old && IsOwnersCapital())
     CountryOf(m_Owner)->AddPrestige(CAPITAL_LOST_PRESTIGE);
+  if (old.GetIndex() != m_Controller.GetIndex() && m_pGraphicsOwner != nullptr)
+  {
+    m_pGraphicsOwner->SetNeedsUpdate(REFRESH_OWNER, m_nID);
+    m_pGraphicsOwner->SetNeedsUpdate(REFRESH_POLITICAL_MAP, 0);
+  }
 }
 
 CCountryTag CProvince::GetAreaController() const
@@ -108,6 +125,14 @@ void CProvince::Conquer(CCountryTag const& conqueror, CQRVDate const& date, bool
 {
   SetController(conqueror, date, record);
   SetOwner(conqueror, date, record, false);
+  // A new owner of a harbour learns the sea it opens on.
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (m_pPort != nullptr && CountryOf(m_Owner) != nullptr && state != nullptr && state->HasGameStarted())
+  {
+    CProvince* sea = state->GetProvince(m_pPort->GetSeaZone());
+    if (sea != nullptr && !sea->IsDiscoveredBy(m_Owner))
+      sea->Discover(m_Owner, GetToday(), record, IsPlayer(m_Owner));
+  }
   CalculateModifier();
 }
 

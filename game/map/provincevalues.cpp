@@ -93,7 +93,7 @@ CFixedPoint CProvince::GetCurrentTaxIncome() const
   CCountry const* owner = CountryOf(m_Owner);
   CProvince const* ownerCapital = owner != nullptr ? owner->GetCapitalLocation() : nullptr;
   CProvince const* controllerCapital = controller != nullptr ? controller->GetCapitalLocation() : nullptr;
-  if (ownerCapital != nullptr && controllerCapital != nullptr && m_pOwnerArea != ownerCapital->GetOwnerArea() &&
+  if (ownerCapital != nullptr && controllerCapital != nullptr && IsOutsideAreaOf(ownerCapital) &&
       m_pContinent != controllerCapital->GetContinent())
     factor += GlobalValue(controller, MT_overseas_income);
   return AtLeastZero((m_BaseTax + m_Modifier.GetValue(MT_tax_income)) * AtLeastZero(factor));

@@ -11,6 +11,9 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
 #include "game/map/province.h"
+#include "game/rules/building.h"
+#include "game/rules/religion.h"
+#include "game/rules/tradegoods.h"
 #include "game/state/applyhistory.h"
 #include "game/state/qrvai.h"
 #include "game/state/qrvidler.h"
@@ -342,6 +345,12 @@ void CGameState::DailyUpdate()
 void CGameState::MonthlyUpdate()
 {
   CountProductionAndBuildings();
+  // No wars are kept yet: none add to the goods' demand.
+  if (CTradeGoodsDataBase::HasInstance())
+  {
+    CTradeGoodsDataBase::AccessInstance()->MonthlyUpdate(0);
+    LogPrices();
+  }
   TradeMonthlyUpdate();
   for (size_t id = 1; id < m_Provinces.size(); ++id)
     if (m_Provinces[id] != nullptr)
@@ -365,6 +374,61 @@ void CGameState::YearlyUpdate()
   RecordYearlyStatistics();
 }
 
+void CGameState::CountProductionAndBuildings()
+{
+  // A world without rule tables (a bare test world) has nothing to count.
+  if (!CTradeGoodsDataBase::HasInstance() || !CBuildingDataBase::HasInstance())
+    return;
+  for (CTradeGoods* good : CTradeGoodsDataBase::AccessInstance()->GetTradeGoodsArray())
+    good->ClearTotalProduced();
+  CArray<CBuilding*> const& buildings = CBuildingDataBase::AccessInstance()->GetBuildings();
+  for (CBuilding* building : buildings)
+    building->ClearTotalCountInWorld();
+  for (CProvince* province : m_Provinces)
+  {
+    if (province == nullptr)
+      continue;
+    province->GetTradeGoods()->AddTotalProduced(province->GetProductionSize());
+    for (CBuilding* building : buildings)
+      if (province->HasBuilding(building))
+        building->IncreaseTotalCountInWorld();
+  }
+}
+
+void CGameState::LogPrices() const
+{
+  CString line = CString("Prices on ") + m_Date.GetQrvString() + ":";
+  for (CTradeGoods* goods : CTradeGoodsDataBase::AccessInstance()->GetTradeGoodsArray())
+    if (goods->IsValid())
+      line += CString(" ") + goods->GetKey() + " " + goods->GetCurrentPrice().ToText();
+  Log(__FILE__, __LINE__, LogCategory::GAME) << line << std::endl;
+}
+
+int CGameState::YearlyIncome(CFixedPoint monthlyIncome)
+{
+  float const yearly = static_cast<float>(monthlyIncome.GetTruncated()) * 12.0f;
+  // Truncating a float outside the int range is undefined: such a value stands at the end.
+  if (!(yearly > -2147483648.0f))
+    return yearly != yearly ? 0 : -2147483647 - 1;
+  if (yearly >= 2147483648.0f)
+    return 2147483647;
+  return static_cast<int>(yearly);
+}
+
+void CGameState::RecordYearlyStatistics()
+{
+  int const year = YearOf(m_Date);
+  for (CCountry* country : m_Countries)
+  {
+    if (country == nullptr)
+      continue;
+    CString const key(country->GetTag().GetTag());
+    m_NationSizeStatistics.AddDataByKey(key, country->GetOwnedProvinces().GetSize(), year);
+    m_InflationStatistics.AddDataByKey(key, country->GetInflation().GetTruncated(), year);
+    m_IncomeStatistics.AddDataByKey(key, YearlyIncome(country->GetEstimatedMonthlyIncome()), year);
+  }
+}
+
 // Steps whose owners come later.
 void CGameState::AutomaticWhitePeaces() {}
 void CGameState::MaintainPiracy() {}
@@ -380,8 +444,6 @@ void CGameState::EventsDailyUpdate() {}
 void CGameState::EventsMonthlyUpdate() {}
 void CGameState::MoveRebels() {}
 void CGameState::AcceptTutorialRequests() {}
-void CGameState::CountProductionAndBuildings() {}
-void CGameState::RecordYearlyStatistics() {}
 
 // --- computer opponents
 
@@ -488,11 +550,16 @@ int CGameState::LuckyScore(int value)
 
 void CGameState::SetRevolutionTarget(CCountryTag const& tag, bool addHistory)
 {
-  // The defender of the faith comes with religions.
   m_RevolutionTarget = tag;
+  CCountry* country = GetCountry(tag);
+  if (country == nullptr)
+    return;
   if (addHistory)
-    if (CCountry* country = GetCountry(tag))
-      country->AddHistory(new CRevolutionTargetChange(*country), CCountry::GetToday());
+    country->AddHistory(new CRevolutionTargetChange(*country), CCountry::GetToday());
+  // The revolution's target cannot defend its faith.
+  CReligion* religion = country->GetReligion();
+  if (religion != nullptr && religion->GetDefender().GetIndex() == tag.GetIndex() && tag.GetIndex() != 0)
+    religion->SetDefender(CCountryTag());
 }
 
 void CGameState::SetEmperor(CCountryTag const& tag, bool addHistory)
@@ -571,6 +638,18 @@ void CGameState::ClearGame()
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->Clear();
+  // What a new game must not inherit from the last: its queued deletions and its religions.
+  m_UnitsToDelete.RemoveAll();
+  if (CReligionDataBase::HasInstance())
+    for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
+    {
+      if (religion == nullptr)
+        continue;
+      religion->SetDefender(CCountryTag());
+      religion->SetAmount(0);
+      if (religion->IsHistoricallyRestricted())
+        religion->Disable();
+    }
   for (CCountry* country : m_Countries)
     if (country != nullptr)
       country->SetAI(nullptr);
@@ -578,4 +657,7 @@ void CGameState::ClearGame()
     delete m_ComputerOpponents[i];
   m_ComputerOpponents.RemoveAll();
   m_AIQueue.RemoveAll();
+  m_IncomeStatistics.Clear();
+  m_NationSizeStatistics.Clear();
+  m_InflationStatistics.Clear();
 }

@@ -23,12 +23,14 @@
 #include <vector>
 
 #include "engine/foundation/array.h"
+#include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/id.h"
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
 #include "game/state/gameplaysettings.h"
+#include "game/state/graphstatistics.h"
 #include "game/state/human.h"
 #include "game/state/qrvdate.h"
 
@@ -154,6 +156,14 @@ public:
   CCountryTag const& GetEmperor() const { return m_Emperor; }
   void SetEmperor(CCountryTag const& tag, bool addHistory);
 
+  // The yearly series of the ledger's graphs, keyed by tag letters.
+  CGraphStatistics& GetIncomeStatistics() { return m_IncomeStatistics; }
+  CGraphStatistics& GetNationSizeStatistics() { return m_NationSizeStatistics; }
+  CGraphStatistics& GetInflationStatistics() { return m_InflationStatistics; }
+  // A country's yearly income point: its estimated monthly income truncated, times 12 in
+  // single precision, truncated again (saturated at the 32-bit range).
+  static int YearlyIncome(CFixedPoint monthlyIncome);
+
   CGamePlaySettings& GetGamePlaySettings() { return m_GamePlaySettings; }
   CGamePlaySettings const& GetGamePlaySettings() const { return m_GamePlaySettings; }
 
@@ -163,6 +173,10 @@ public:
   // capital, triggered modifiers, the modifier and the manpower; last, for a new game, the
   // generated attributes of countries without history.
   void SetUpCountries(bool newGame);
+  // Sets the provinces up once the game stands, new (from history) or loaded: a new game enables
+  // the religions of its start date and lets the discoveries spread; every game sums the
+  // provinces' modifiers and draws the player's terra incognita.
+  void SetUpProvinces(bool newGame);
   CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
   void RefreshKnowledge();
 
@@ -196,6 +210,7 @@ protected:
   void MoveRebels();
   void AcceptTutorialRequests();
   void CountProductionAndBuildings();
+  void LogPrices() const;
   void RecordYearlyStatistics();
   void DeleteQueuedUnits();
 
@@ -224,6 +239,9 @@ protected:
   int m_nStoredRandomCount;                // the generator at the start of the last daily pass
   int m_nStoredSeed;
   CList<CQRVAI*> m_AIQueue;                // daily steps still due; not owned
+  CGraphStatistics m_IncomeStatistics;     // one point per country and year
+  CGraphStatistics m_NationSizeStatistics;
+  CGraphStatistics m_InflationStatistics;
   bool m_bOutOfStepReported;               // the notice is shown once per game
   CGamePlaySettings m_GamePlaySettings;
   CString m_SortColumns[SORT_SLOTS];

@@ -9,17 +9,18 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/random.h"
 #include "game/country/country.h"
+#include "game/rules/technology.h"
 #include "game/state/gamestate.h"
 
 namespace
 {
 constexpr int LUCKY_PLACES = 8;
 
-// The research modifier of the country's technology group: joins the value once the groups
-// are read from the rule tables; until then every group counts alike.
-CFixedPoint TechnologyGroupModifier(CCountry&)
+// The research modifier of the country's technology group; a country without one adds nothing.
+CFixedPoint TechnologyGroupModifier(CCountry const& country)
 {
-  return CFixedPoint();
+  CTechnologyGroup const* group = country.GetTechnologyGroup();
+  return group != nullptr ? group->GetModifier() : CFixedPoint();
 }
 
 struct SCandidate

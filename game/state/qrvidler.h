@@ -13,6 +13,7 @@ class CBlob;
 class CBookmark;
 class CMessage;
 class CProvince;
+class CSelectable;
 class CSession;
 
 class CQRVIdler : public CIdler
@@ -49,4 +50,20 @@ public:
   virtual void Autosave(bool) {}
   // The start date changed: the map shows the front end's colours again.
   virtual void UseFrontendMapColours() {}
+
+  // What the provinces ask of the map view; an idler without one does nothing.
+  // Map refresh: ORs the kinds into the needs-update mask and queues the province (id 0: none).
+  // Kinds: 1 owner or controller, 2 fog of war, 4 discovery, 8 winter on or off, 16 winter
+  // level, 256 the whole political map.
+  virtual void SetNeedsUpdate(unsigned /*flags*/, int /*id*/) {}
+  // True for the setup screen's idler, false in a running game.
+  virtual bool IsFrontend() const { return false; }
+  // 0 terrain, 1 political, 2 religion, 3 empire, 4 trade, 5 diplomacy.
+  virtual int GetMapMode() const { return 0; }
+  // A province the player came to know by the monthly spread, for the map to refresh.
+  virtual void AddDiscoveredProvince(CProvince*) {}
+  virtual void Select(CSelectable*) {}
+  virtual void DeselectAll() {}
+  virtual void CenterToProvince(CProvince const*) const {}
+  virtual void SetCityView(CProvince*) {}
 };

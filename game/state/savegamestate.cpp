@@ -51,6 +51,15 @@ int ReadCounter(CReader& reader)
   return value < 1 ? 1 : value;
 }
 
+// A block member; any other value is skipped, so the statements after it keep their place.
+void ReadBlock(CReader& reader, CPersistent& object)
+{
+  if (reader.GetValue().Match(TOKEN_OPEN_BRACE))
+    reader.Read(object);
+  else
+    reader.SkipToken();
+}
+
 CCountryTag ReadTag(CReader& reader)
 {
   CString text;
@@ -93,6 +102,9 @@ void CGameState::WriteMembers(CWriter& writer)
   for (size_t index = 1; index < m_Countries.size(); ++index)
     if (m_Countries[index] != nullptr)
       writer.Write(CString(m_Countries[index]->GetTag().GetTag()), m_Countries[index]);
+  writer.Write(KW_income_statistics, m_IncomeStatistics);
+  writer.Write(KW_nation_size_statistics, m_NationSizeStatistics);
+  writer.Write(KW_inflation_statistics, m_InflationStatistics);
 }
 
 void CGameState::ReadMember(CReader& reader, int token)
@@ -118,6 +130,9 @@ void CGameState::ReadMember(CReader& reader, int token)
   case KW_revolution_target: m_RevolutionTarget = ReadTag(reader); return;
   case KW_emperor: m_Emperor = ReadTag(reader); return;
   case KW_player: reader.SkipToken(); return;
+  case KW_income_statistics: ReadBlock(reader, m_IncomeStatistics); return;
+  case KW_nation_size_statistics: ReadBlock(reader, m_NationSizeStatistics); return;
+  case KW_inflation_statistics: ReadBlock(reader, m_InflationStatistics); return;
   case KW_monarch: CMonarch::SetHistoricalMonarchIndex(ReadCounter(reader)); return;
   case KW_leader: CLeader::SetHistoricalLeaderIndex(ReadCounter(reader)); return;
   case KW_unit: CCountry::_nStartUnitIndex = ReadCounter(reader); return;

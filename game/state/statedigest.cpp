@@ -6,6 +6,7 @@
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/rules/tradegoods.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -58,5 +59,15 @@ uint32_t GameStateDigest(CGameState& state)
   for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state.GetProvince(id))
       digest.Add(*province);
+  // The world market of the last month's end and the yearly series.
+  if (CTradeGoodsDataBase::HasInstance())
+    for (CTradeGoods* goods : CTradeGoodsDataBase::AccessInstance()->GetTradeGoodsArray())
+    {
+      digest.Add(goods->GetSupply().GetRaw());
+      digest.Add(goods->GetDemand().GetRaw());
+    }
+  digest.Add(state.GetIncomeStatistics());
+  digest.Add(state.GetNationSizeStatistics());
+  digest.Add(state.GetInflationStatistics());
   return digest.Get();
 }

@@ -1,6 +1,6 @@
 // devtool map [data folder] [x y]: loads the world map of a data folder (its "map" folder) and
 // prints the terrains, the continents, every province's bounding box, adjacencies and naval
-// index, the ports, and the province at a pixel. Data errors go to standard error; the exit
+// index, its own continent and port, and the province at a pixel. Data errors go to standard error; the exit
 // status is 1 when the map did not load or there were errors.
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "engine/foundation/log.h"
 #include "game/map/map.h"
 #include "game/map/port.h"
+#include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/continent.h"
 #include "game/rules/gamelog.h"
@@ -48,7 +49,10 @@ void Print(CMap const& map)
                 province.GetBoundingBoxTopLeft().x, province.GetBoundingBoxTopLeft().y,
                 province.GetBoundingBoxBottomRight().x, province.GetBoundingBoxBottomRight().y,
                 province.GetPixels().GetSize(), province.GetNavalIndex());
-    if (CPort const* port = map.GetPort(id))
+    CProvince const& record = *map.GetProvince(id);
+    if (CContinent const* continent = record.GetContinent())
+      std::printf(" continent %s", continent->GetTag().GetCharPtr());
+    if (CPort const* port = record.GetPort())
       std::printf(" port %d", port->GetSeaZone());
     std::printf("\n    neighbours:");
     for (int n = 0; n < province.GetNumberOfAdjacencies(); ++n)

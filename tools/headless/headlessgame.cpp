@@ -105,8 +105,24 @@ public:
                           std::string(message.GetTagOne().GetTag()) + " " + message.GetLogText().GetStdString());
   }
 
+  void SetNeedsUpdate(unsigned flags, int id) override
+  {
+    Note("refresh " + std::to_string(flags) + " " + std::to_string(id));
+  }
+  void AddDiscoveredProvince(CProvince* province) override { Note("spread " + std::to_string(province->GetID())); }
+  void Select(CSelectable*) override { Note("select"); }
+  void DeselectAll() override { Note("deselect all"); }
+  void CenterToProvince(CProvince const* province) const override
+  {
+    Note("centre " + std::to_string(province != nullptr ? province->GetID() : 0));
+  }
+  void SetCityView(CProvince* province) override
+  {
+    Note("city view " + std::to_string(province != nullptr ? province->GetID() : 0));
+  }
+
 private:
-  void Note(std::string const& what)
+  void Note(std::string const& what) const
   {
     m_pJournal->push_back(what + " " + CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetStdString());
   }
@@ -127,6 +143,8 @@ CHeadlessGame::~CHeadlessGame()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.SetGraphicsOwner(nullptr);
+  for (int i = 0; i < m_Provinces.GetSize(); ++i)
+    m_Provinces[i]->SetGraphicsOwner(nullptr);
   state.Clear();
   CHistoryDataBase::UninitialiseInstance();
   state.ClearHumans();
@@ -242,6 +260,10 @@ bool CHeadlessGame::Start()
     m_Error = "LOAD_GAME_FAILED: " + m_Options.load;
     return false;
   }
+  state.SetUpProvinces(m_Options.load.empty());
+  // From here the provinces reach the screen, as the in-game idler's become graphics owner.
+  for (int i = 0; i < m_Provinces.GetSize(); ++i)
+    m_Provinces[i]->SetGraphicsOwner(m_pIdler.get());
   CSystem::_nSeed = m_Options.seed;
   CSystem::_nRandomCount = 0;
   CRandom::SynchronisedSeed();

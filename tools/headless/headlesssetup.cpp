@@ -12,6 +12,7 @@
 #include "engine/session/host.h"
 #include "engine/session/session.h"
 #include "game/country/countrydatabase.h"
+#include "game/map/province.h"
 #include "game/state/controlcommands.h"
 #include "game/state/frontendcommands.h"
 #include "game/state/gamecommand.h"
@@ -175,6 +176,9 @@ void CHeadlessGame::BeginGame()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CHistoryDataBase::AccessInstance()->MoveIntoGameState(state.GetDate());
+  state.SetUpProvinces(!state.IsSaveGame());
+  for (int i = 0; i < m_Provinces.GetSize(); ++i)
+    m_Provinces[i]->SetGraphicsOwner(state.GetGraphicsOwner());
   state.SetGamespeed(CGameState::MAX_SPEED);
   state.StartAI();
   state.SetUpCountries(!state.IsSaveGame());

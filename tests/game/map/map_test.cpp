@@ -160,6 +160,11 @@ TEST_F(MapFolder, SampleWorldGeography)
     EXPECT_EQ(map->GetPort(n.id) != nullptr, n.seaZone != 0) << n.id;
   }
   EXPECT_EQ(map->GetPort(2)->GetSeaZone(), 7);
+  // The province itself knows its continent and owns its harbour.
+  EXPECT_EQ(map->GetProvince(4)->GetContinent(), map->GetContinent("eastreach"));
+  EXPECT_EQ(map->GetProvince(3)->GetContinent(), map->GetContinent("westmark"));
+  EXPECT_EQ(map->GetProvince(2)->GetPort(), map->GetPort(2));
+  EXPECT_EQ(map->GetProvince(4)->GetPort(), nullptr);
   EXPECT_EQ(map->GetNavalCount(), 5);
 
   EXPECT_TRUE(map->IsTropical(4));

@@ -8,7 +8,9 @@
 
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
+#include "game/rules/religion.h"
 #include "stateworld.h"
+#include "tests/engine/foundation/scriptfixture.h"
 
 namespace
 {
@@ -133,6 +135,50 @@ TEST(GameState, ClearKeepsTheDateTheHumansAndTheOptions)
   EXPECT_EQ(state.GetGamespeed(), 0);
   EXPECT_EQ(state.GetDayAccumulator(), 0.0f);
   EXPECT_EQ(state.GetRevolutionTarget().GetIndex(), 0);
+}
+
+TEST(GameState, ClearLeavesNothingOfTheLastGameToTheNext)
+{
+  CStateWorld world;
+  CCurrentGameState& state = world.State();
+  SScriptInput input("christian = {\n catholic = { color = { 1 1 1 } }\n"
+                     " reformed = { color = { 2 2 2 } date = 1517.10.31 }\n}\n");
+  CReligionDataBase::AccessInstance()->InitFromFile(input.TextReader().get());
+  CReligion* catholic = CReligionDataBase::AccessInstance()->GetReligion("catholic");
+  CReligion* reformed = CReligionDataBase::AccessInstance()->GetReligion("reformed");
+  ASSERT_NE(reformed, nullptr);
+  catholic->SetDefender(world.Tag("AAA"));
+  catholic->SetAmount(12);
+  catholic->Enable();
+  reformed->SetDefender(world.Tag("BBB"));
+  reformed->Enable();
+  state.DeleteUnitNextUpdate(CID(4713, 5));
+  state.DeleteUnitNextUpdate(CID(4713, 6));
+
+  state.Clear();
+  EXPECT_EQ(state.GetUnitsToDeleteCount(), 0);
+  for (CReligion* religion : {catholic, reformed})
+  {
+    EXPECT_FALSE(religion->HasDefender()) << religion->GetKey();
+    EXPECT_EQ(religion->GetAmount(), 0);
+  }
+  // Both count as restricted (no date means 1.1.1): a new game enables them by its start date.
+  EXPECT_FALSE(catholic->IsEnabled());
+  EXPECT_FALSE(reformed->IsEnabled());
+
+  // A new game enables what its start date has, a date equal to it included; a loaded one
+  // leaves that to the save.
+  state.SetUpProvinces(false);
+  EXPECT_FALSE(catholic->IsEnabled());
+  state.SetUpProvinces(true);
+  EXPECT_TRUE(catholic->IsEnabled());
+  EXPECT_FALSE(reformed->IsEnabled());
+  state.Clear();
+  state.SetDate(CQRVDate(CString("1517.10.31")));
+  state.SetUpProvinces(true);
+  EXPECT_TRUE(catholic->IsEnabled());
+  EXPECT_TRUE(reformed->IsEnabled());
+  CReligionDataBase::UninitialiseInstance();
 }
 
 TEST(GameState, SortMemoryIgnoresSlotsOutsideItsTable)

@@ -265,6 +265,14 @@ std::string Snapshot()
         << " owner " << province->GetOwner().GetTag() << " controller " << province->GetController().GetTag();
     for (CBuilding* building : CBuildingDataBase::AccessInstance()->GetBuildings())
       out << (province->HasBuilding(building) ? "1" : "0");
+    out << " known by";
+    for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
+      if (province->IsDiscoveredBy(state.GetCountryAt(index)->GetTag()))
+        out << " " << state.GetCountryAt(index)->GetTag().GetTag();
+    for (CTechnologyGroup* group : CTechnologyDataBase::AccessInstance()->GetGroups())
+      out << " " << province->GetDiscoverDate(group).GetQrvString().GetStdString();
+    for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
+      out << " " << province->GetReligionDiscoverDate(religion).GetQrvString().GetStdString();
     out << "\n";
   }
   return out.str();
@@ -315,6 +323,9 @@ TEST_F(SampleWorld, MovingTheStartForwardAndBackRestoresEveryValue)
   CProvince* eastmarch = CCurrentGameState::AccessInstance().GetProvince(6);
   EXPECT_EQ(eastmarch->GetBaseTax(), CFixedPoint::FromRaw(5500));
   EXPECT_EQ(CCurrentGameState::AccessInstance().GetProvince(2)->GetCitySize(), CFixedPoint::FromRaw(7250500));
+  // Vardemark learns of the land it settles, Kelvar of Tirena.
+  EXPECT_TRUE(eastmarch->IsDiscoveredBy(var->GetTag()));
+  EXPECT_TRUE(CCurrentGameState::AccessInstance().GetProvince(4)->IsDiscoveredBy(Country("KEL")->GetTag()));
 
   history->Execute(later, start);
   EXPECT_EQ(Snapshot(), before);
@@ -339,7 +350,7 @@ TEST_F(SampleWorld, ANewGameTakesOverTheHistoryUpToItsStart)
   EXPECT_EQ(Country("VAR")->GetHistory()->GetNumberOfEntries(), 8);
   CProvinceHistory* own = GetOwnProvinceHistory(*CCurrentGameState::AccessInstance().GetProvince(6));
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own->GetNumberOfEntries(), 9);  // the block of 1501 is still to come
+  EXPECT_EQ(own->GetNumberOfEntries(), 10);  // the block of 1501 is still to come
 }
 
 TEST_F(SampleWorld, HistoricalRulersArriveOnTheirDayOnceAndOnlyWhenHistorical)

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/foundation/blob.h"
@@ -21,6 +22,9 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
+#include "game/country/countrydatabase.h"
+#include "game/map/province.h"
+#include "game/rules/religion.h"
 #include "game/state/gamestate.h"
 #include "game/state/statedigest.h"
 #include "tools/headless/headlessgame.h"
@@ -95,6 +99,60 @@ TEST_F(SavedGame, ASaveReadBackIsWrittenAgainByteForByte)
   EXPECT_EQ(Text(first), Text(second));
   EXPECT_NE(Text(first).find("date=\"1453.7.9\""), std::string::npos);
   EXPECT_NE(Text(first).find("monarch={"), std::string::npos);  // the rulers travel in the histories
+}
+
+TEST_F(SavedGame, TheYearlySeriesAreTheLastKeysAndComeBackWhole)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  m_pGame->RunDays(220);  // past the turn to 1454
+  CBlob first = SaveToBlob();
+  std::string const text = Text(first);
+  size_t const income = text.find("\nincome_statistics={");
+  size_t const size = text.find("\nnation_size_statistics={");
+  size_t const inflation = text.find("\ninflation_statistics={");
+  ASSERT_NE(income, std::string::npos);
+  EXPECT_LT(income, size);
+  EXPECT_LT(size, inflation);
+  EXPECT_NE(text.find("ledger_data_x={1454 }", income), std::string::npos);
+  // Nothing but the series' own blocks follows the first of them.
+  std::istringstream tail(text.substr(income + 1));
+  for (std::string line; std::getline(tail, line);)
+  {
+    line.erase(0, line.find_first_not_of(" \t"));
+    bool const own = line.rfind("ledger_data", 0) == 0 || line.rfind("name=", 0) == 0 || line.rfind("}", 0) == 0 ||
+                     line.find("_statistics={") != std::string::npos || line.empty();
+    EXPECT_TRUE(own) << line;
+  }
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  int const items = state.GetIncomeStatistics().GetNumberOfItems();
+  ASSERT_GT(items, 1);
+  ASSERT_TRUE(LoadFromBlob(first));
+  EXPECT_EQ(state.GetIncomeStatistics().GetNumberOfItems(), items);
+  EXPECT_EQ(Text(SaveToBlob()), text);
+}
+
+TEST_F(SavedGame, ASecondGameInOneProcessStartsAsCleanAsTheFirst)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  m_pGame->RunDays(30);
+  std::string const first = Text(SaveToBlob());
+  // What a game leaves behind: queued deletions, a defender of the faith, discoveries.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.DeleteUnitNextUpdate(CID(4713, 77));
+  CReligion* religion = CReligionDataBase::AccessInstance()->GetReligions()[1];
+  CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag("VAR");
+  religion->SetDefender(tag);
+  for (int id = 1; id < state.GetMaxNumberOfProvinces(); ++id)
+    state.GetProvince(id)->Discover(tag, state.GetDate(), true, false);
+  m_pGame.reset();
+
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  EXPECT_EQ(state.GetUnitsToDeleteCount(), 0);
+  m_pGame->RunDays(30);
+  EXPECT_EQ(Text(SaveToBlob()), first);
 }
 
 TEST_F(SavedGame, TheDaysAfterALoadRunAsTheyWouldHaveWithoutIt)

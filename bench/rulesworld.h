@@ -1,0 +1,35 @@
+#pragma once
+// The large world of the simulation benchmarks: a data folder in the temporary folder holding
+// the sample rules (common/ of the data folder) with `worldgen large` in place of their world,
+// and a countries list of that many three-letter tags. An empty path when worldgen fails.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+inline std::filesystem::path MakeLargeWorldFolder(std::string const& name, std::string const& dataFolder,
+                                                  std::string const& worldgen, int countries)
+{
+  namespace fs = std::filesystem;
+  fs::path const folder = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy(fs::path(dataFolder) / "common", folder / "common", fs::copy_options::recursive);
+  std::string const command =
+      "'" + worldgen + "' large '" + folder.string() + "' 1 " + std::to_string(countries) + " > /dev/null";
+  if (std::system(command.c_str()) != 0)
+    return fs::path();
+  std::ofstream list(folder / "common" / "countries.txt");
+  for (int i = 0; i < countries; ++i)
+  {
+    std::string tag = "AAA";
+    tag[0] = static_cast<char>('A' + i / 676 % 26);
+    tag[1] = static_cast<char>('A' + i / 26 % 26);
+    tag[2] = static_cast<char>('A' + i % 26);
+    list << tag << " = { }\n";
+  }
+  return folder;
+}

@@ -1,0 +1,180 @@
+// Which countries know a province, and since when its technology groups and religions do;
+// how discoveries spread along both; and the player's terra incognita and fog of war.
+#include "game/map/province.h"
+
+#include <algorithm>
+
+#include "game/country/country.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/religion.h"
+#include "game/rules/technology.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
+
+bool CProvince::s_bTI = true;
+bool CProvince::s_bFOW = true;
+
+namespace
+{
+// Map refresh kinds of the idler.
+constexpr unsigned REFRESH_FOG = 2;
+constexpr unsigned REFRESH_DISCOVERY = 4;
+
+long long const DAY = CGregorianDate::nMySecondsInDay;
+
+// Whether a date the given number of years of 365 days after `since` is `today` or earlier.
+bool YearsPassed(CQRVDate const& since, long long years, CQRVDate const& today)
+{
+  return since.GetCount() + years * 365 * DAY <= today.GetCount();
+}
+
+template <class Dates>
+void MoveDate(Dates& dates, int index, CQRVDate const& date, bool force)
+{
+  if (index < 0 || index >= dates.GetSize())
+    return;
+  if (force || date < dates[index])
+    dates[index] = date;
+}
+} // namespace
+
+bool CProvince::IsPlayer(CCountryTag const& tag)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && tag.IsCountry() && state->GetPlayer().GetIndex() == tag.GetIndex();
+}
+
+bool CProvince::IsDiscovered(CCountryTag const& tag) const
+{
+  return !s_bTI || IsDiscoveredBy(tag);
+}
+
+void CProvince::ChangeDiscoverDate(CTechnologyGroup const* group, CQRVDate const& date, bool force)
+{
+  MoveDate(m_DiscoveryDates, group != nullptr ? group->GetIndex() : -1, date, force);
+}
+
+void CProvince::ChangeDiscoverDate(CReligion const* religion, CQRVDate const& date, bool force)
+{
+  MoveDate(m_ReligionDiscoveryDates, religion != nullptr ? religion->GetIndex() : -1, date, force);
+}
+
+void CProvince::Discover(CCountryTag const& tag, CQRVDate const& date, bool record, bool message)
+{
+  // Only a country of the world can discover: a mark outside the table would never hold, and
+  // the capital's discovery below would never end.
+  if (tag.GetIndex() <= 0 || tag.GetIndex() >= static_cast<int>(m_DiscoveredBy.size()))
+    return;
+  bool const player = IsPlayer(tag);
+  bool wasIncognita = false;
+  if (player && m_pTemplate != nullptr)
+  {
+    wasIncognita = m_pTemplate->IsTerraIncognita();
+    m_pTemplate->SetTerraIncognita(false);
+  }
+  if (IsDiscoveredBy(tag))
+    record = false;
+  SetDiscoveredBy(tag, true);
+  if (CCountry* country = CountryOf(tag))
+  {
+    ChangeDiscoverDate(country->GetTechnologyGroup(), date, false);
+    ChangeDiscoverDate(country->GetReligion(), date, false);
+  }
+  if (wasIncognita && m_pGraphicsOwner != nullptr)
+    m_pGraphicsOwner->SetNeedsUpdate(REFRESH_DISCOVERY, m_nID);
+  if (record)
+    AccessHistory().RecordDiscovery(tag, GetToday());
+  if (message && player && m_pGraphicsOwner != nullptr)
+    m_pGraphicsOwner->DetermineFogOfWar();
+  // Whoever finds a province learns where its owner rules from.
+  CCountry* owner = CountryOf(m_Owner);
+  CProvince* capital = owner != nullptr ? owner->GetCapitalLocation() : nullptr;
+  if (capital != nullptr && capital != this && !capital->IsDiscoveredBy(tag))
+    capital->Discover(tag, date, record, message);
+}
+
+void CProvince::UnDiscover(CCountryTag const& tag)
+{
+  if (IsPlayer(tag) && m_pTemplate != nullptr)
+    m_pTemplate->SetTerraIncognita(true);
+  SetDiscoveredBy(tag, false);
+  if (m_pGraphicsOwner != nullptr && tag.GetIndex() == m_Controller.GetIndex())
+    m_pGraphicsOwner->SetNeedsUpdate(REFRESH_DISCOVERY, m_nID);
+}
+
+int CProvince::GetSpreadYears(int option)
+{
+  switch (option)
+  {
+  case 0: return 25;
+  case 2: return 75;
+  case 3: return 100;
+  case 4: return 200;
+  default: return 50;
+  }
+}
+
+void CProvince::SpreadDiscoveries(bool atStart)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return;
+  CGamePlaySettings const& options = state->GetGamePlaySettings();
+  int const years =
+      GetSpreadYears(options.GetValue(IsLand() ? CGamePlaySettings::SPREAD1 : CGamePlaySettings::SPREAD2));
+  CQRVDate const today = state->GetDate();
+  int const countries = std::min(static_cast<int>(m_DiscoveredBy.size()), state->GetMaxNumberOfCountries());
+  for (int index = 1; index < countries; ++index)
+  {
+    if (m_DiscoveredBy[static_cast<size_t>(index)] != 0)
+      continue;
+    CCountry* country = state->GetCountryAt(index);
+    if (country == nullptr || country->GetOwnedProvinces().GetSize() == 0)
+      continue;
+    CTechnologyGroup const* group = country->GetTechnologyGroup();
+    CReligion const* religion = country->GetReligion();
+    bool gets = false;
+    CQRVDate known = GetDiscoverDate(group);
+    if (YearsPassed(known, years, today))
+    {
+      // Known since before history: the spread counts from the start of the game's era.
+      if (known.GetJulianDay() / 365 <= 2 * years)
+        known.SetYear(years + 1453);
+      ChangeDiscoverDate(religion, known, false);
+      gets = true;
+    }
+    if (religion != nullptr && !religion->CanBeAnnexed())
+    {
+      CQRVDate const believed = GetReligionDiscoverDate(religion);
+      if (YearsPassed(believed, 2LL * years, today))
+      {
+        ChangeDiscoverDate(group, believed, false);
+        gets = true;
+      }
+    }
+    if (!gets)
+      continue;
+    Discover(country->GetTag(), today, false, false);
+    if (!atStart && IsPlayer(country->GetTag()) && m_pGraphicsOwner != nullptr)
+      m_pGraphicsOwner->AddDiscoveredProvince(this);
+  }
+}
+
+void CProvince::UpdateTerraIncognita()
+{
+  if (m_pTemplate == nullptr)
+    return;
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  CCountryTag const player = state != nullptr ? state->GetPlayer() : CCountryTag();
+  m_pTemplate->SetTerraIncognita(!IsDiscovered(player));
+}
+
+void CProvince::FOW(bool fog)
+{
+  bool const changed = m_bFogOfWar != fog;
+  if (m_pTemplate != nullptr)
+    m_pTemplate->SetFogOfWar(fog);
+  m_bFogOfWar = fog;
+  if (changed && m_pGraphicsOwner != nullptr)
+    m_pGraphicsOwner->SetNeedsUpdate(REFRESH_FOG, m_nID);
+}

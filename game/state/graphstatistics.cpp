@@ -1,0 +1,100 @@
+#include "game/state/graphstatistics.h"
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+
+void SGraphStatisticsItem::WriteMembers(CWriter& writer)
+{
+  writer.WriteUniform(KW_ledger_data_y, m_Values);
+  writer.WriteUniform(KW_ledger_data_x, m_Dates);
+  writer.Write(KW_name, m_Name);
+}
+
+void SGraphStatisticsItem::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_name: reader.Read(m_Name); return;
+  case KW_ledger_data_y: reader.ReadUniform(m_Values); return;
+  case KW_ledger_data_x: reader.ReadUniform(m_Dates); return;
+  default: reader.SkipToken(); return;
+  }
+}
+
+SGraphStatisticsItem* CGraphStatistics::Find(CString const& key)
+{
+  for (int i = 0; i < m_Items.GetSize(); ++i)
+    if (m_Items[i].m_Name == key)
+      return &m_Items[i];
+  return nullptr;
+}
+
+void CGraphStatistics::AddDataByKey(CString const& key, int value, int x)
+{
+  if (SGraphStatisticsItem* item = Find(key))
+  {
+    item->m_Values.Add(value);
+    item->m_Dates.Add(x);
+    return;
+  }
+  CArray<int> values;
+  values.Add(value);
+  CArray<int> dates;
+  dates.Add(x);
+  m_Items.Add(SGraphStatisticsItem(key, values, dates));
+}
+
+CArray<int>& CGraphStatistics::GetValueByKey(CString const& key)
+{
+  SGraphStatisticsItem* item = Find(key);
+  return item != nullptr ? item->m_Values : m_Items[0].m_Values;
+}
+
+CArray<int>& CGraphStatistics::GetDateByKey(CString const& key)
+{
+  SGraphStatisticsItem* item = Find(key);
+  return item != nullptr ? item->m_Dates : m_Items[0].m_Dates;
+}
+
+void CGraphStatistics::CreateDummyData(int count, CArray<CString> const& keys)
+{
+  CSimpleRandom random;
+  for (int k = 0; k < keys.GetSize(); ++k)
+  {
+    CArray<int> values;
+    CArray<int> dates;
+    for (int i = 0; i < count; ++i)
+    {
+      random.GetNumber();
+      random.GetNumber();
+      values.Add(static_cast<int>(random.GetNumber() * 10.0f));
+      dates.Add(i);
+    }
+    m_Items.Add(SGraphStatisticsItem(keys[k], values, dates));
+  }
+}
+
+void CGraphStatistics::WriteMembers(CWriter& writer)
+{
+  for (int i = 0; i < m_Items.GetSize(); ++i)
+    writer.Write(KW_ledger_data, m_Items[i]);
+}
+
+void CGraphStatistics::ReadMember(CReader& reader, int token)
+{
+  if (token != KW_ledger_data)
+  {
+    reader.SkipToken();
+    return;
+  }
+  if (!reader.GetValue().Match(TOKEN_OPEN_BRACE))
+  {
+    reader.SkipToken();
+    return;
+  }
+  SGraphStatisticsItem item;
+  reader.Read(item);
+  m_Items.Add(item);
+}

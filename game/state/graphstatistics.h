@@ -1,0 +1,58 @@
+#pragma once
+// Yearly series per country for the ledger's graphs: the game state keeps three (income, nation
+// size, inflation), appends one point per country at every turn of the year and saves them as
+// its last three entries. A series is an ordered list of items, one per key (a country's tag
+// letters), each holding its points as two parallel lists, y values and x values.
+//
+// Keys are unique while the list grows only through AddDataByKey; a saved game may hold two
+// items of one name, and both are kept: every lookup takes the first.
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/persistent.h"
+#include "engine/foundation/string.h"
+
+struct SGraphStatisticsItem : public CPersistent
+{
+  SGraphStatisticsItem() : m_Name("Empty") {}
+  SGraphStatisticsItem(CString const& name, CArray<int> const& values, CArray<int> const& dates)
+      : m_Name(name), m_Values(values), m_Dates(dates)
+  {
+  }
+
+  // ledger_data_y and ledger_data_x (each only when not empty), then name.
+  void WriteMembers(CWriter& writer) override;
+  // name, and the two lists, whose integers are appended; anything else is skipped.
+  void ReadMember(CReader& reader, int token) override;
+
+  CString m_Name;
+  CArray<int> m_Values;  // y of each point, in insertion order
+  CArray<int> m_Dates;   // x of each point
+};
+
+class CGraphStatistics : public CPersistent
+{
+public:
+  // Appends the point to the first item of that name (exact text), or a new item with it.
+  void AddDataByKey(CString const& key, int value, int x);
+  // The first item of that name's lists; without one, the first item's. The list must not be
+  // empty (HasData).
+  CArray<int>& GetValueByKey(CString const& key);
+  CArray<int>& GetDateByKey(CString const& key);
+  bool HasData() const { return m_Items.GetSize() > 0; }
+  void Clear() { m_Items.RemoveAll(); }
+  int GetNumberOfItems() const { return m_Items.GetSize(); }
+  SGraphStatisticsItem const& GetItem(int index) const { return m_Items[index]; }
+  // Appends an item per key with points x = 0 .. count - 1 and values 0 to 9 from a generator
+  // started afresh for the call: sample data for a graph page with nothing to show.
+  void CreateDummyData(int count, CArray<CString> const& keys);
+
+  // One ledger_data block per item, in list order.
+  void WriteMembers(CWriter& writer) override;
+  // Each ledger_data block becomes a new item, whether or not its name exists already.
+  void ReadMember(CReader& reader, int token) override;
+
+private:
+  SGraphStatisticsItem* Find(CString const& key);
+
+  CArray<SGraphStatisticsItem> m_Items;
+};

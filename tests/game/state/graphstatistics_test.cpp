@@ -1,0 +1,134 @@
+#include "game/state/graphstatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/lexer.h"
+#include "tests/engine/foundation/scriptfixture.h"
+
+namespace
+{
+std::vector<int> Values(CArray<int> const& array)
+{
+  std::vector<int> out;
+  for (int i = 0; i < array.GetSize(); ++i)
+    out.push_back(array[i]);
+  return out;
+}
+
+std::string Written(CGraphStatistics& series, bool binary = false)
+{
+  return WriteWith(binary, [&](CWriter& writer) { writer.Write(KW_income_statistics, series); });
+}
+
+// A series block as the game state reads it, from after the key's "=".
+void ReadInto(CGraphStatistics& series, std::string const& text, bool binary = false)
+{
+  SScriptInput input(text);
+  std::unique_ptr<CReader> reader = binary ? input.BinaryReader() : input.TextReader();
+  ASSERT_TRUE(reader->ReadListStatement());
+  series.Read(*reader);
+}
+
+TEST(GraphStatistics, PointsGoToTheFirstItemOfTheirKey)
+{
+  CGraphStatistics series;
+  EXPECT_FALSE(series.HasData());
+  series.AddDataByKey("AAA", 10, 1453);
+  series.AddDataByKey("BBB", 20, 1453);
+  series.AddDataByKey("AAA", 11, 1454);
+  ASSERT_EQ(series.GetNumberOfItems(), 2);
+  EXPECT_EQ(Values(series.GetValueByKey("AAA")), (std::vector<int>{10, 11}));
+  EXPECT_EQ(Values(series.GetDateByKey("AAA")), (std::vector<int>{1453, 1454}));
+  EXPECT_EQ(Values(series.GetValueByKey("BBB")), (std::vector<int>{20}));
+  // A key no item holds answers with the first item; keys are exact text.
+  EXPECT_EQ(Values(series.GetValueByKey("aaa")), (std::vector<int>{10, 11}));
+  EXPECT_EQ(Values(series.GetDateByKey("CCC")), (std::vector<int>{1453, 1454}));
+  series.Clear();
+  EXPECT_FALSE(series.HasData());
+}
+
+TEST(GraphStatistics, SavedFormWritesEmptyListsNotAtAllAndAnEmptySeriesAsAnEmptyBlock)
+{
+  CGraphStatistics series;
+  std::string const empty = Written(series);
+  EXPECT_EQ(empty.find("ledger_data"), std::string::npos);
+  EXPECT_NE(empty.find("income_statistics"), std::string::npos);
+
+  series.AddDataByKey("AAA", 7, 1454);
+  series.AddDataByKey("AAA", -3, 1455);
+  std::string const text = Written(series);
+  size_t const y = text.find("ledger_data_y");
+  size_t const x = text.find("ledger_data_x");
+  size_t const name = text.find("name");
+  ASSERT_NE(y, std::string::npos);
+  EXPECT_LT(y, x);
+  EXPECT_LT(x, name);
+  EXPECT_NE(text.find("{7 -3 }"), std::string::npos) << text;
+  EXPECT_NE(text.find("{1454 1455 }"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"AAA\""), std::string::npos) << text;
+
+  // An item without points keeps only its name.
+  CGraphStatistics bare;
+  ReadInto(bare, "s = { ledger_data = { name = \"BBB\" } }");
+  ASSERT_EQ(bare.GetNumberOfItems(), 1);
+  std::string const only = Written(bare);
+  EXPECT_EQ(only.find("ledger_data_"), std::string::npos) << only;
+  EXPECT_NE(only.find("\"BBB\""), std::string::npos) << only;
+}
+
+TEST(GraphStatistics, ReadingKeepsEveryItemAsItStands)
+{
+  CGraphStatistics series;
+  ReadInto(series,
+           "s = {\n"
+           "  unknown = 5\n"
+           "  ledger_data = { ledger_data_y = { 1 2 3 } ledger_data_x = { 1460 } name = \"AAA\" other = { 9 } }\n"
+           "  ledger_data = { ledger_data_y = { 40 } ledger_data_x = { 1460 } name = \"AAA\" }\n"
+           "  ledger_data = 12\n"
+           "}\n");
+  ASSERT_EQ(series.GetNumberOfItems(), 2);
+  // Lists of unequal length stay as read; the second item of the name is kept but never found.
+  EXPECT_EQ(Values(series.GetValueByKey("AAA")), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Values(series.GetDateByKey("AAA")), (std::vector<int>{1460}));
+  EXPECT_EQ(Values(series.GetItem(1).m_Values), (std::vector<int>{40}));
+  series.AddDataByKey("AAA", 4, 1461);
+  EXPECT_EQ(Values(series.GetValueByKey("AAA")), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Values(series.GetItem(1).m_Values), (std::vector<int>{40}));
+}
+
+TEST(GraphStatistics, TextAndBinaryFormsReadBackToTheSameSeries)
+{
+  CGraphStatistics series;
+  series.AddDataByKey("AAA", 120, 1454);
+  series.AddDataByKey("BBB", -2147483647 - 1, 1454);
+  series.AddDataByKey("AAA", 2147483647, 1455);
+  for (bool binary : {false, true})
+  {
+    std::string const bytes = Written(series, binary);
+    CGraphStatistics copy;
+    ReadInto(copy, bytes, binary);
+    EXPECT_EQ(Written(copy, binary), bytes) << (binary ? "binary" : "text");
+  }
+}
+
+TEST(GraphStatistics, DummyDataStartsItsGeneratorAfreshOnEveryCall)
+{
+  CGraphStatistics series;
+  CArray<CString> keys;
+  keys.Add("AAA");
+  series.CreateDummyData(3, keys);
+  series.CreateDummyData(3, keys);
+  ASSERT_EQ(series.GetNumberOfItems(), 2);
+  EXPECT_EQ(Values(series.GetItem(0).m_Dates), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Values(series.GetItem(0).m_Values), Values(series.GetItem(1).m_Values));
+  for (int value : Values(series.GetItem(0).m_Values))
+  {
+    EXPECT_GE(value, 0);
+    EXPECT_LE(value, 9);
+  }
+}
+} // namespace

@@ -1,0 +1,110 @@
+// The game state's own steps of the monthly and yearly passes: the world's production and
+// building counts and the goods' prices, the yearly statistics, and the revolution target.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/state/gamestate.h"
+#include "tests/game/map/provinceworld.h"
+#include "tests/game/state/stateworld.h"
+
+namespace
+{
+class StatePasses : public ProvinceWorld
+{
+};
+
+TEST_F(StatePasses, MonthlyCountsSumEveryProvinceAndMoveThePrices)
+{
+  // Province 0 counts like any other.
+  for (int id : {0, 1, 2})
+    Province(id).SetTradeGoods(Goods("grain"), false);
+  Province(3).SetTradeGoods(Goods("cloth"), false);
+  Province(0).AddBuilding(Building("mill"), false);
+  Province(2).AddBuilding(Building("mill"), false);
+  Province(2).AddBuilding(Building("fort"), false);
+  // Last month's counts must not add up.
+  Goods("grain")->AddTotalProduced(CFixedPoint(50));
+  Building("fort")->IncreaseTotalCountInWorld();
+  CFixedPoint const grainBefore = Goods("grain")->GetCurrentPrice();
+
+  State().MonthlyUpdate();
+  CFixedPoint grain;
+  for (int id : {0, 1, 2})
+    grain += Province(id).GetProductionSize();
+  EXPECT_EQ(Goods("grain")->GetTotalProduced(), grain);
+  EXPECT_EQ(Goods("cloth")->GetTotalProduced(), Province(3).GetProductionSize());
+  EXPECT_EQ(Goods("gold")->GetTotalProduced(), CFixedPoint());
+  EXPECT_EQ(Building("mill")->GetTotalCountInWorld(), 2);
+  EXPECT_EQ(Building("fort")->GetTotalCountInWorld(), 1);
+  EXPECT_EQ(Building("palace")->GetTotalCountInWorld(), 0);
+  // The price follows this month's supply: grain is scarce, so it rises above its start.
+  EXPECT_EQ(Goods("grain")->GetSupply(), std::max(grain * CFixedPoint(0.01f), CFixedPoint(0.01f)));
+  EXPECT_NE(Goods("grain")->GetCurrentPrice(), grainBefore);
+}
+
+TEST_F(StatePasses, TheRevolutionTargetCannotDefendItsFaith)
+{
+  SetCountry("AAA", "swedish", "catholic");
+  SetCountry("BBB", "french", "protestant");
+  Religion("catholic")->SetDefender(Tag("AAA"));
+  Religion("protestant")->SetDefender(Tag("CCC"));
+  State().SetRevolutionTarget(Tag("BBB"), false);  // defends nothing
+  EXPECT_EQ(Religion("protestant")->GetDefender(), Tag("CCC"));
+  State().SetRevolutionTarget(Tag("AAA"), false);
+  EXPECT_EQ(State().GetRevolutionTarget(), Tag("AAA"));
+  EXPECT_FALSE(Religion("catholic")->HasDefender());
+  EXPECT_EQ(Religion("protestant")->GetDefender(), Tag("CCC"));
+}
+
+TEST(YearlyStatistics, TheTurnOfTheYearGivesEveryCountryOnePointInEachSeries)
+{
+  CStateWorld world;
+  CCurrentGameState& state = world.State();
+  world.Country("AAA")->AddOwnedProvince(1);
+  world.Country("AAA")->AddOwnedProvince(2);
+  state.SetDate(CQRVDate(CString("1453.12.31")));
+  state.HandleDailyTick(state.GetStoredSeed(), state.GetStoredRandomCount());
+  ASSERT_EQ(state.GetDate().GetQrvString(), CString("1454.1.1"));
+
+  std::vector<std::string> const keys = {"---", "AAA", "BBB", "CCC", "REB"};
+  for (CGraphStatistics* series :
+       {&state.GetIncomeStatistics(), &state.GetNationSizeStatistics(), &state.GetInflationStatistics()})
+  {
+    ASSERT_EQ(series->GetNumberOfItems(), static_cast<int>(keys.size()));
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+      SGraphStatisticsItem const& item = series->GetItem(static_cast<int>(i));
+      EXPECT_EQ(item.m_Name.GetStdString(), keys[i]);
+      ASSERT_EQ(item.m_Dates.GetSize(), 1);
+      EXPECT_EQ(item.m_Dates[0], 1454);
+    }
+  }
+  EXPECT_EQ(state.GetNationSizeStatistics().GetValueByKey("AAA")[0], 2);
+  EXPECT_EQ(state.GetNationSizeStatistics().GetValueByKey("BBB")[0], 0);
+
+  // A day that turns no year adds nothing; Clear empties the series and keeps the date.
+  state.HandleDailyTick(state.GetStoredSeed(), state.GetStoredRandomCount());
+  EXPECT_EQ(state.GetNationSizeStatistics().GetItem(1).m_Values.GetSize(), 1);
+  state.Clear();
+  EXPECT_FALSE(state.GetIncomeStatistics().HasData());
+  EXPECT_FALSE(state.GetNationSizeStatistics().HasData());
+  EXPECT_FALSE(state.GetInflationStatistics().HasData());
+  EXPECT_EQ(state.GetDate().GetQrvString(), CString("1454.1.2"));
+}
+
+TEST(YearlyStatistics, IncomeIsTheTruncatedMonthlyIncomeTimesTwelve)
+{
+  struct
+  {
+    int32_t raw;
+    int yearly;
+  } const cases[] = {
+      {1999, 12}, {-1999, -12}, {999, 0}, {0, 0}, {0x7FFFFFFF, 2147483 * 12}, {-0x7FFFFFFF - 1, -2147483 * 12},
+  };
+  for (auto const& c : cases)
+    EXPECT_EQ(CGameState::YearlyIncome(CFixedPoint::FromRaw(c.raw)), c.yearly) << c.raw;
+}
+} // namespace
