@@ -26,7 +26,7 @@
 #include "game/map/mapgeometry.h"
 #include "game/map/provincetemplate.h"
 #include "game/map/visiblepath.h"
-#include "game/map/visitedgrid.h"
+#include "game/map/neighbourpathsearch.h"
 #include "game/rules/terrain.h"
 #include "game/rules/terrainset.h"
 
@@ -201,12 +201,14 @@ void Report(benchmark::State& state, CGeneratedMap& map)
 void BM_NeighbourPathsColdTouchedClear(benchmark::State& state)
 {
   CGeneratedMap& map = Map();
+  CPixelTable table;
+  table.Build(map);
   for (auto _ : state)
   {
-    CVisitedGrid grid(WIDTH, HEIGHT);
+    CNeighbourPathSearch search(map, table);
     for (int id = 1; id < map.GetMaxNumberOfProvinces(); ++id)
     {
-      map.GetProvinceTemplate(id)->CalculateNeighborPaths(true, grid);
+      map.GetProvinceTemplate(id)->CalculateNeighborPaths(true, search);
       map.GetProvinceTemplate(id)->CalculatePathCosts();
     }
   }
@@ -216,11 +218,13 @@ void BM_NeighbourPathsColdTouchedClear(benchmark::State& state)
 void BM_NeighbourPathsColdWholeGridClear(benchmark::State& state)
 {
   CGeneratedMap& map = Map();
+  CPixelTable table;
+  table.Build(map);
   for (auto _ : state)
     for (int id = 1; id < map.GetMaxNumberOfProvinces(); ++id)
     {
-      CVisitedGrid grid(WIDTH, HEIGHT, true);
-      map.GetProvinceTemplate(id)->CalculateNeighborPaths(true, grid);
+      CNeighbourPathSearch search(map, table, true);
+      map.GetProvinceTemplate(id)->CalculateNeighborPaths(true, search);
       map.GetProvinceTemplate(id)->CalculatePathCosts();
     }
   Report(state, map);

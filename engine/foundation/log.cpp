@@ -1,5 +1,6 @@
 #include "engine/foundation/log.h"
 
+#include "engine/foundation/logcapture.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/loggers.h"
 
@@ -8,6 +9,7 @@ namespace {
 // Created on first use, whichever unit registers first; lives until process exit.
 CLogCategoryRegistry* pCategories = nullptr;
 CLogger* pInstalledLogger = nullptr;
+thread_local CThreadLogCapture* pCapture = nullptr;
 
 // Deletes the installed logger when the process ends.
 struct SInstalledLoggerReaper
@@ -121,7 +123,43 @@ CString CLogger::FormatLine(CString const& name, CString const& sourceFile, int 
   return name + CString("[") + FilePart(sourceFile) + CString(":") + CString(line) + CString("]: ") + text;
 }
 
+CThreadLogCapture::CThreadLogCapture(std::vector<SCapturedLogLine>& lines) : m_Lines(lines), m_pPrevious(pCapture)
+{
+  pCapture = this;
+}
+
+CThreadLogCapture::~CThreadLogCapture()
+{
+  pCapture = m_pPrevious;
+}
+
+void CThreadLogCapture::Log(int category, CString const& sourceFile, int line, CString const& text)
+{
+  m_Lines.push_back(SCapturedLogLine{category, sourceFile, line, text});
+}
+
+CThreadLogCapture* CThreadLogCapture::Current()
+{
+  return pCapture;
+}
+
+void CThreadLogCapture::Replay(std::vector<SCapturedLogLine> const& lines)
+{
+  CLogger* logger = pCapture != nullptr ? pCapture : CLogger::AccessInstance();
+  for (SCapturedLogLine const& line : lines)
+  {
+    try
+    {
+      logger->Log(line.category, line.sourceFile, line.line, line.text);
+    }
+    catch (...)
+    {
+    }
+  }
+}
+
 CLogStream Log(char const* sourceFile, unsigned int line, int category)
 {
-  return CLogger::AccessInstance()->Log(CString(sourceFile ? sourceFile : ""), line, category);
+  CLogger* logger = pCapture != nullptr ? static_cast<CLogger*>(pCapture) : CLogger::AccessInstance();
+  return logger->Log(CString(sourceFile ? sourceFile : ""), line, category);
 }

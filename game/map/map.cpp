@@ -16,10 +16,10 @@
 #include "game/map/mapcells.h"
 #include "game/map/maptree.h"
 #include "game/map/natives.h"
+#include "game/map/neighbourpathsearch.h"
 #include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
-#include "game/map/visitedgrid.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
 
@@ -164,7 +164,9 @@ void CMap::InitPostRead()
   m_pTerrain = ReadBitmap(m_TerrainBitmap, 8);
   CheckTerrainBitmap();
   m_pTopology = ReadBitmap(m_TopologyBitmap, 8);
-  m_PixelMap.assign(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight), nullptr);
+  m_PixelTable.Resize(m_nWidth, m_nHeight);
+  for (int slot = 0; slot < 256; ++slot)
+    m_PixelTable.SetTerrainSlot(slot, m_Terrains.GetTerrain(slot));
   TMapGeometry::SetInstance(this);
   CreateProvinces();
   m_fTablesSeconds = SecondsSince(start);
@@ -185,6 +187,9 @@ void CMap::InitPostRead()
   ReadClimate();
   if (m_bComputePaths)
   {
+    GetMapDigest();
+    if (m_bNeedsUpdate)
+      RemoveTimeFile();
     CalculatePaths();
     CalcNavalDistances();
   }
@@ -284,11 +289,15 @@ void CMap::GenerateBoundingBoxes()
     for (int x = 0; x < m_nWidth; ++x)
     {
       int id = GetProvinceID(x, y);
+      int const terrain = *m_pTerrain->GetBuffer(x, y);
       if (id < 0)
+      {
+        m_PixelTable.Set(x, y, -1, false, terrain);
         continue;
+      }
       CProvinceTemplate& province = *m_Templates[id];
       province.AddPixel(CPixel(x, y));
-      m_PixelMap[static_cast<std::size_t>(y) * m_nWidth + x] = &province;
+      m_PixelTable.Set(x, y, id, province.IsLand(), terrain);
       if (!seen[id])
       {
         seen[id] = true;
@@ -313,12 +322,7 @@ void CMap::GenerateBoundingBoxes()
 
 void CMap::CalculatePaths()
 {
-  CVisitedGrid grid(m_nWidth, m_nHeight);
-  for (int id = 1; id < m_nMaxProvinces; ++id)
-  {
-    m_Templates[id]->CalculateNeighborPaths(m_bNeedsUpdate, grid);
-    m_Templates[id]->CalculatePathCosts();
-  }
+  NeighbourPaths::CalculateAll(*this, m_bNeedsUpdate);
 }
 
 bool CMap::Wrap(int& x, int y) const
@@ -344,9 +348,10 @@ CProvinceTemplate* CMap::GetProvinceTemplate(int id) const
 
 CProvinceTemplate* CMap::GetTemplateAt(int x, int y) const
 {
-  if (!Wrap(x, y) || m_PixelMap.empty())
+  if (!Wrap(x, y) || m_PixelTable.IsEmpty())
     return nullptr;
-  return m_PixelMap[static_cast<std::size_t>(y) * m_nWidth + x];
+  int const id = CPixelTable::Owner(m_PixelTable.Get(x, y));
+  return id >= 0 ? m_Templates[static_cast<std::size_t>(id)].get() : nullptr;
 }
 
 CTerrain* CMap::GetTerrain(CPixel const& pixel) const

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -22,6 +23,7 @@
 #include "engine/foundation/vector.h"
 #include "game/map/mapgeometry.h"
 #include "game/map/pixel.h"
+#include "game/map/pixeltable.h"
 #include "game/rules/continent.h"
 #include "game/rules/terrainset.h"
 
@@ -88,6 +90,7 @@ public:
   CProvinceTemplate* GetTemplateAt(int x, int y) const override;
   CTerrain* GetTerrain(CPixel const& pixel) const override;
   int GetRiver(CPixel const& pixel) const override;
+  CPixelTable const* GetPixelTable() const override { return m_PixelTable.IsEmpty() ? nullptr : &m_PixelTable; }
 
   // The province of an id; an id out of range is logged and gives province 0.
   CProvince* GetProvince(int id) const;
@@ -147,12 +150,16 @@ public:
   void WritePositions();
 
   // The cache stamp and the naval distances. The caches count as stale when the stamp is
-  // missing, a dependency is missing or newer than it, or it records the byte sum of other
-  // map files; the stale flag is taken once, when the load starts.
+  // missing, a dependency is missing or newer than it, or it records the digest of other map
+  // files; the stale flag is taken once, when the load starts.
   bool GetNeedsUpdate() const;
   bool NeedsUpdate() const { return m_bNeedsUpdate; }
-  // Writes the stamp: the byte sum of the map files (the renderer, after the drawn world).
+  // Writes the stamp, the map's digest: after every complete load (the renderer after the
+  // drawn world, the headless game and the tools after the map).
   void CreateTimeFile() const;
+  // The SHA-256 over the cache format and the contents of the map files and dependencies, as
+  // the load found them (32 bytes).
+  std::string const& GetMapDigest() const;
   CArray<CString> GetDependencies() const;
   CArray<CString> GetMapFilenames() const;
   // Reads the distance cache, or searches every pair of naval nodes and writes it.
@@ -161,8 +168,10 @@ public:
   bool ReadNavalDistances();
   // The sea distance between two provinces' naval nodes; 0 without a sea path or a node.
   CFixedPoint GetNavalDistance(int first, int second) const;
-  // Sea searches the last computation of the table ran.
+  // Sea searches the last computation of the table used, and those it ran (with several
+  // threads some run ahead and are not needed).
   int GetNavalSearches() const { return m_nNavalSearches; }
+  int GetNavalSearchesRun() const { return m_nNavalSearchesRun; }
   CString GetTimeFile() const;
   CString GetNavalDistFile() const;
 
@@ -180,7 +189,9 @@ private:
   void CreateProvinces();
   void GenerateBoundingBoxes();
   void CalculatePaths();
-  int32_t GetMapChecksum() const;
+  std::string ComputeMapDigest() const;
+  // Before a load rewrites the caches: no stamp vouches for them until the load is complete.
+  void RemoveTimeFile() const;
   void WriteNavalDistances() const;
   void ReadPositionEntry(CReader& reader, int id);
   void OpenPort(int id, CProvinceTemplate& province);
@@ -209,11 +220,13 @@ private:
   CTerrainSet m_Terrains;
   CContinentSet m_Continents;
   std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
-  std::vector<CProvinceTemplate*> m_PixelMap;
+  CPixelTable m_PixelTable; // owner, land flag and terrain of every pixel
   std::vector<uint8_t> m_Tropical;
   std::vector<uint8_t> m_Winter;
   int m_nNavalCount = 0;
   std::vector<float> m_NavalDistances; // entry a + b x count: the distance of naval indices a and b
   int m_nNavalSearches = 0;
+  int m_nNavalSearchesRun = 0;
+  mutable std::string m_MapDigest; // empty until asked
   double m_fTablesSeconds = 0.0, m_fBoxesSeconds = 0.0, m_fTotalSeconds = 0.0;
 };

@@ -9,6 +9,7 @@
 // callers wrap x across the east-west seam and pass over rows outside the map.
 
 class CPixel;
+class CPixelTable;
 class CProvinceTemplate;
 class CTerrain;
 
@@ -32,6 +33,9 @@ public:
   virtual CTerrain* GetTerrain(CPixel const& pixel) const = 0;
   // The river-bitmap value of a pixel, 0 to 255.
   virtual int GetRiver(CPixel const& pixel) const = 0;
+  // Owner, land flag and terrain of every pixel in one table; null when the map keeps none
+  // (the searches then make one from the queries above).
+  virtual CPixelTable const* GetPixelTable() const { return nullptr; }
 
   // The installed map; null before a map is loaded.
   static TMapGeometry* AccessInstance() { return _pInstance; }

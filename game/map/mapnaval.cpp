@@ -1,19 +1,24 @@
-// The map's cache stamp and the naval distances between its ports and open sea zones.
+// The naval distances between the map's ports and open sea zones, and their cache (which must
+// hold exactly 4 x N x N bytes; the stamp, mapstamp.cpp, says whether it is current).
 //
-// The caches live in the map cache folder of the active mod. The stamp records the byte sum of
-// the map files, and a stamp whose sum is not that of the map being loaded counts as stale as
-// much as one older than a dependency: a cache folder that last served another map (a mod's
-// extended map, a tool's world) never hands its tables to this one. The distance cache must
-// hold exactly 4 x N x N bytes.
-#include <sys/stat.h>
+// The table is filled by sea searches in a fixed order, and which pairs are searched depends
+// on the entries earlier searches filled. The searches themselves are pure (a route depends
+// only on the map), so the load runs batches of them ahead on its threads: the pairs still
+// empty in the table as it stands, in order. The results are then applied in that same order,
+// exactly as a single search after another would; a result whose pair an earlier result
+// filled is dropped, and a pair that was not run ahead starts the next batch. The table, the
+// count of searches and the log come out the same for any number of threads.
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/log.h"
-#include "engine/frame/version.h"
+#include "engine/foundation/logcapture.h"
 #include "game/map/map.h"
+#include "game/map/loadworkers.h"
 #include "game/map/mapcachefolder.h"
 #include "game/map/path.h"
 #include "game/map/pathfind.h"
@@ -33,95 +38,15 @@ std::string Slashed(CString const& path)
   return text;
 }
 
-// The modification time in whole seconds; false when the file cannot be examined.
-bool ModificationTime(CString const& path, long long& seconds)
-{
-  std::string const slashed = Slashed(path);
-  struct stat info;
-  if (::stat(Windows::GetFileSystemSuitablePath(slashed.c_str()), &info) != 0)
-    return false;
-  seconds = static_cast<long long>(info.st_mtime);
-  return true;
-}
-
 void LogFileError(CString const& text)
 {
   Log(__FILE__, __LINE__, LOG_ERROR) << "File exception:\n" << text << std::endl;
 }
 }
 
-CString CMap::GetTimeFile() const
-{
-  return MapCacheFolder::GetPath("time");
-}
-
 CString CMap::GetNavalDistFile() const
 {
   return MapCacheFolder::GetPath("navaldist.bin");
-}
-
-CArray<CString> CMap::GetDependencies() const
-{
-  CArray<CString> files;
-  for (CString const* file : {&m_DefaultMap, &m_Positions, &m_TerrainDefinition, &m_ProvinceBitmap, &m_TerrainBitmap,
-                              &m_Definitions, &m_Adjacencies, &m_TopologyBitmap})
-    files.Add(*file);
-  return files;
-}
-
-CArray<CString> CMap::GetMapFilenames() const
-{
-  CArray<CString> files;
-  for (CString const* file : {&m_Positions, &m_ProvinceBitmap, &m_TerrainBitmap, &m_Definitions, &m_Adjacencies,
-                              &m_TerrainDefinition, &m_RiverBitmap, &m_ContinentFile})
-    files.Add(*file);
-  return files;
-}
-
-int32_t CMap::GetMapChecksum() const
-{
-  CVersion version(CString("Cache Version"));
-  for (CString const& file : GetMapFilenames())
-    version.AddFile(CString(Slashed(file).c_str()));
-  return version.GetData();
-}
-
-bool CMap::GetNeedsUpdate() const
-{
-  long long stamp = 0;
-  if (!ModificationTime(GetTimeFile(), stamp))
-    return true;
-  for (CString const& file : GetDependencies())
-  {
-    long long time = 0;
-    if (!ModificationTime(file, time) || time > stamp)
-      return true;
-  }
-  std::FILE* stream = Windows::fopen_fixed(Slashed(GetTimeFile()).c_str(), "rb");
-  if (stream == nullptr)
-    return true;
-  unsigned char bytes[5] = {};
-  std::size_t const got = std::fread(bytes, 1, sizeof bytes, stream);
-  std::fclose(stream);
-  if (got != 4)
-    return true;
-  uint32_t const recorded = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-  return static_cast<int32_t>(recorded) != GetMapChecksum();
-}
-
-void CMap::CreateTimeFile() const
-{
-  std::string const path = Slashed(GetTimeFile());
-  uint32_t const sum = static_cast<uint32_t>(GetMapChecksum());
-  unsigned char const bytes[4] = {static_cast<unsigned char>(sum), static_cast<unsigned char>(sum >> 8),
-                                  static_cast<unsigned char>(sum >> 16), static_cast<unsigned char>(sum >> 24)};
-  std::FILE* stream = Windows::fopen_fixed(path.c_str(), "wb");
-  if (stream == nullptr)
-    return;
-  std::fwrite(bytes, 1, sizeof bytes, stream);
-  std::fclose(stream);
-  ::chmod(Windows::GetFileSystemSuitablePath(path.c_str()), 0744);
 }
 
 bool CMap::ReadNavalDistances()
@@ -167,39 +92,98 @@ void CMap::WriteNavalDistances() const
   }
 }
 
+namespace
+{
+// One sea search run ahead: the route (without its start) and what it logged.
+struct SSeaRoute
+{
+  bool found = false;
+  std::vector<int> provinces;
+  std::vector<SCapturedLogLine> log;
+};
+
+// Pairs run ahead per thread and batch; one thread runs none ahead.
+int const PairsAheadPerThread = 8;
+}
+
 void CMap::CalcNavalDistances()
 {
   int const n = m_nNavalCount;
   std::size_t const entries = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
   m_NavalDistances.assign(entries, 0.0f);
   m_nNavalSearches = 0;
+  m_nNavalSearchesRun = 0;
   if (!m_bNeedsUpdate && ReadNavalDistances())
     return;
   m_NavalDistances.assign(entries, 0.0f);
-  CPathFind finder;
-  CPath path;
   auto at = [this, n](int a, int b) -> float& {
     return m_NavalDistances[static_cast<std::size_t>(a) + static_cast<std::size_t>(b) * static_cast<std::size_t>(n)];
   };
+  // The provinces with a naval node, in id order: a pair is (from, to) of positions in it, in
+  // order of from, then of to.
+  std::vector<int> nodes;
   for (int i = 0; i < m_nMaxProvinces; ++i)
   {
     int const a = m_Templates[i]->GetNavalIndex();
-    if (a < 0 || a >= n)
-      continue;
-    for (int j = 0; j < m_nMaxProvinces; ++j)
+    if (a >= 0 && a < n)
+      nodes.push_back(i);
+  }
+  std::size_t const count = nodes.size();
+  std::size_t const pairs = count * count;
+  auto open = [&](std::size_t pair) {
+    return at(m_Templates[nodes[pair % count]]->GetNavalIndex(), m_Templates[nodes[pair / count]]->GetNavalIndex()) ==
+           0.0f;
+  };
+
+  int const workers = LoadWorkers::GetWorkers(static_cast<int>(std::min<std::size_t>(pairs, 1 << 20)));
+  std::size_t const batch = workers == 1 ? 1 : static_cast<std::size_t>(workers * PairsAheadPerThread);
+  std::vector<std::unique_ptr<CPathFind>> finders(static_cast<std::size_t>(workers));
+  std::vector<std::size_t> ahead;
+  std::vector<SSeaRoute> routes;
+  for (std::size_t pair = 0; pair < pairs;)
+  {
+    ahead.clear();
+    for (std::size_t next = pair; next < pairs && ahead.size() < batch; ++next)
+      if (open(next))
+        ahead.push_back(next);
+    if (ahead.empty())
+      break;
+    routes.assign(ahead.size(), SSeaRoute());
+    LoadWorkers::Run(static_cast<int>(ahead.size()), [&](int worker, int k) {
+      std::unique_ptr<CPathFind>& finder = finders[static_cast<std::size_t>(worker)];
+      if (!finder)
+        finder = std::make_unique<CPathFind>();
+      SSeaRoute& route = routes[static_cast<std::size_t>(k)];
+      CThreadLogCapture capture(route.log);
+      CPath path;
+      std::size_t const p = ahead[static_cast<std::size_t>(k)];
+      route.found = finder->FindSeaPath(m_Provinces[nodes[p / count]], m_Provinces[nodes[p % count]], &path);
+      for (auto it = path.GetHead(); it.IsValid(); ++it)
+        route.provinces.push_back(*it);
+    });
+    m_nNavalSearchesRun += static_cast<int>(ahead.size());
+
+    std::size_t k = 0;
+    for (; pair < pairs; ++pair)
     {
-      int const b = m_Templates[j]->GetNavalIndex();
-      if (b < 0 || b >= n || at(b, a) != 0.0f)
+      if (!open(pair))
         continue;
-      path.RemoveAll();
+      while (k < ahead.size() && ahead[k] < pair)
+        ++k; // filled by an earlier result of this batch
+      if (k == ahead.size() || ahead[k] != pair)
+        break; // not run ahead: the next batch starts here
+      SSeaRoute const& route = routes[k];
+      int const i = nodes[pair / count];
+      int const a = m_Templates[i]->GetNavalIndex();
+      int const b = m_Templates[nodes[pair % count]]->GetNavalIndex();
       ++m_nNavalSearches;
+      CThreadLogCapture::Replay(route.log);
       float s = 0.0f;
-      if (finder.FindSeaPath(m_Provinces[i], m_Provinces[j], &path))
+      if (route.found)
       {
         int previous = i;
-        for (auto it = path.GetHead(); it.IsValid(); ++it)
+        for (int const o : route.provinces)
         {
-          int const o = *it;
           s += static_cast<float>(GetDistance(previous, o).GetRaw()) / 1000.0f;
           int const c = o >= 0 && o < m_nMaxProvinces ? m_Templates[o]->GetNavalIndex() : -1;
           if (c >= 0 && c < n)

@@ -24,7 +24,7 @@
 class CNativeType;
 class CTerrain;
 class CVisiblePath;
-class CVisitedGrid;
+class CNeighbourPathSearch;
 class CWriter;
 class TStackShield;
 class TStackUnit;
@@ -183,8 +183,13 @@ public:
   // Neighbour paths: one per adjacency at the same index, read from the cache unless told to
   // recompute (or the cache is missing or fails its checks), else searched and cached.
   void CalculateNeighborPaths(bool recompute);
-  // The same with a grid the caller keeps for every province of a load (map-sized).
-  void CalculateNeighborPaths(bool recompute, CVisitedGrid& grid);
+  // The same with a search the caller keeps for every province of a load.
+  void CalculateNeighborPaths(bool recompute, CNeighbourPathSearch& search);
+  // The paths of the adjacencies, in order (owned from now on; the old ones are deleted).
+  void SetVisiblePaths(CArray<CVisiblePath*> const& paths);
+  // The cache: read when it passes every check (a refused file is logged), and written.
+  bool ReadPathCache();
+  void WritePathCache() const;
   // Each path's cost, the sum of its pixels' terrain movement costs; a plain border whose
   // path meets a river outside this province becomes a river crossing.
   void CalculatePathCosts();
@@ -224,10 +229,6 @@ private:
   void ClearSlotOf(UNIT_STACK stack, TStackShield* shield);
   void WritePositionKeys(CWriter& writer);
   class CPositionsBlock;
-  // The path search of one adjacency into path; the grid marks visited pixels.
-  void SearchPath(int index, CVisiblePath& path, CVisitedGrid& grid);
-  bool ReadPathCache();
-  void WritePathCache() const;
 
   bool m_bLake = false;
   bool m_bOnStrait = false;

@@ -1,36 +1,17 @@
-// The neighbour paths of a province template: a best-first search over the map's pixels from
-// this province's anchor to each neighbour's, its cache file, and the cost pass.
-#include <cmath>
+// The neighbour paths of a province template: searched (neighbourpathsearch.h) or read from
+// its cache file, and the cost pass.
 #include <cstdio>
-#include <deque>
 #include <string>
 
 #include "engine/foundation/log.h"
-#include "game/map/dynamicheap.h"
 #include "game/map/mapcachefolder.h"
 #include "game/map/mapgeometry.h"
+#include "game/map/neighbourpathsearch.h"
 #include "game/map/provincetemplate.h"
 #include "game/map/visiblepath.h"
-#include "game/map/visitedgrid.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
 #include "platform/win32/path.h"
-
-namespace
-{
-// The eight pixel steps in the order they are tried.
-CPixel const edges[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
-
-// The step cost of a pixel that leaves the kind of province a path may cross.
-float const ForeignPixelCost = 200.0f;
-// The step cost of a sea pixel on the way from a coast to its sea neighbour.
-float const SeaPixelCost = 0.01f;
-
-bool InsideMap(CPixel const& pixel, TMapGeometry const& map)
-{
-  return pixel.x >= 0 && pixel.x < map.GetWidth() && pixel.y >= 0 && pixel.y < map.GetHeight();
-}
-}
 
 CString CProvinceTemplate::GetPathCacheFile() const
 {
@@ -44,109 +25,30 @@ void CProvinceTemplate::CalculateNeighborPaths(bool recompute)
     return;
   if (!recompute && ReadPathCache())
     return;
-  CVisitedGrid grid(map->GetWidth(), map->GetHeight());
-  CalculateNeighborPaths(true, grid);
+  CPixelTable built;
+  CPixelTable const* table = map->GetPixelTable();
+  if (table == nullptr)
+  {
+    built.Build(*map);
+    table = &built;
+  }
+  CNeighbourPathSearch search(*map, *table);
+  CalculateNeighborPaths(true, search);
 }
 
-void CProvinceTemplate::CalculateNeighborPaths(bool recompute, CVisitedGrid& grid)
+void CProvinceTemplate::CalculateNeighborPaths(bool recompute, CNeighbourPathSearch& search)
 {
-  TMapGeometry const* map = TMapGeometry::AccessInstance();
-  if (map == nullptr)
-    return;
   if (!recompute && ReadPathCache())
     return;
-  for (CVisiblePath* path : m_VisiblePaths)
-    delete path;
-  m_VisiblePaths.RemoveAll();
-  for (int i = 0; i < m_Adjacencies.GetSize(); ++i)
-  {
-    CVisiblePath* path = new CVisiblePath;
-    m_VisiblePaths.Add(path);
-    SearchPath(i, *path, grid);
-  }
+  SetVisiblePaths(search.SearchAll(*this));
   WritePathCache();
 }
 
-void CProvinceTemplate::SearchPath(int index, CVisiblePath& path, CVisitedGrid& grid)
+void CProvinceTemplate::SetVisiblePaths(CArray<CVisiblePath*> const& paths)
 {
-  TMapGeometry const& map = *TMapGeometry::AccessInstance();
-  CProvinceTemplate const* neighbour = map.GetProvinceTemplate(m_Adjacencies[index].neighbour);
-  if (neighbour == nullptr || grid.GetWidth() != map.GetWidth() || grid.GetHeight() != map.GetHeight())
-    return;
-  bool const landToSea = m_bLand && !neighbour->IsLand();
-  CPixel const start = landToSea ? static_cast<CPixel>(m_PortPosition) : m_UnitPoint;
-  CPixel const goal = (neighbour->IsLand() && !m_bLand) ? static_cast<CPixel>(neighbour->GetPortPosition())
-                                                         : neighbour->GetUnitPoint();
-  // Anchors come from the positions file; one off the map has no path.
-  if (!InsideMap(start, map) || !InsideMap(goal, map))
-  {
-    Log(__FILE__, __LINE__, LOG_ERROR) << "Neighbour path from #" << m_nID << " to #" << neighbour->GetID()
-                                       << " starts or ends outside the map." << std::endl;
-    return;
-  }
-
-  std::deque<CVisiblePathNode> nodes; // every node of this search; addresses stay put
-  CDynamicHeap<CVisiblePathNode> heap;
-  grid.Clear();
-  grid.Mark(start.x, start.y);
-  nodes.emplace_back(start, 0.0f, nullptr);
-  heap.Push(&nodes.back());
-  int const width = map.GetWidth();
-  int const height = map.GetHeight();
-  while (CVisiblePathNode* node = heap.Pop())
-  {
-    if (node->GetPixel() == goal)
-    {
-      node->BuildPath(path);
-      break;
-    }
-    for (CPixel const& edge : edges)
-    {
-      CPixel n = node->GetPixel() + edge;
-      if (n.x < 0)
-        n.x += width;
-      else if (n.x >= width)
-        n.x -= width;
-      if (n.y < 0 || n.y >= height)
-        continue;
-      // Both skips are silent, so testing the cheap one first changes nothing.
-      if (grid.IsVisited(n.x, n.y))
-        continue;
-      CProvinceTemplate const* owner = map.GetTemplateAt(n.x, n.y);
-      if (owner != nullptr && owner != this && owner != neighbour && owner->IsLand())
-        continue;
-      CTerrain const* terrain = map.GetTerrain(n);
-      if (terrain == nullptr)
-      {
-        Log(__FILE__, __LINE__, LOG_ERROR) << "WARNING: Pixel without terrain found at " << n.x << " " << n.y
-                                           << std::endl;
-        continue;
-      }
-      float step = terrain->GetMovementCost().Get();
-      if (landToSea)
-      {
-        if (owner == nullptr)
-          step = ForeignPixelCost;
-        else if (!owner->IsLand())
-          step = SeaPixelCost;
-      }
-      else if (owner == nullptr || owner->IsLand() != m_bLand)
-        step = ForeignPixelCost;
-      if (n == goal)
-        step = 0.0f;
-      if (step < 0.0f)
-      {
-        grid.Mark(n.x, n.y);
-        continue;
-      }
-      float const dx = static_cast<float>(goal.x - n.x);
-      float const dy = static_cast<float>(goal.y - n.y);
-      float const key = static_cast<float>(step + node->GetCost() + 1.5 * std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-      nodes.emplace_back(n, key, node);
-      heap.Push(&nodes.back());
-      grid.Mark(n.x, n.y);
-    }
-  }
+  for (CVisiblePath* path : m_VisiblePaths)
+    delete path;
+  m_VisiblePaths = paths;
 }
 
 void CProvinceTemplate::CalculatePathCosts()
@@ -193,9 +95,7 @@ bool CProvinceTemplate::ReadPathCache()
                                        << " is not used (" << problem << "); the paths are computed again." << std::endl;
     return false;
   }
-  for (CVisiblePath* path : m_VisiblePaths)
-    delete path;
-  m_VisiblePaths = paths;
+  SetVisiblePaths(paths);
   return true;
 }
 

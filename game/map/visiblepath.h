@@ -37,6 +37,7 @@ private:
 class CVisiblePathNode
 {
 public:
+  CVisiblePathNode() = default;
   CVisiblePathNode(CPixel const& pixel, float key, CVisiblePathNode* parent)
       : m_Pixel(pixel), m_fKey(key), m_fCost(key), m_pParent(parent)
   {
@@ -49,10 +50,10 @@ public:
   void BuildPath(CVisiblePath& path) const;
 
 private:
-  CPixel m_Pixel;
-  float m_fKey;                 // the heap's ordering value
-  float m_fCost;                // what a child adds its step to; the search keeps it = key
-  CVisiblePathNode* m_pParent;  // null for the start node
+  CPixel m_Pixel{0, 0};
+  float m_fKey = 0.0f;                    // the heap's ordering value
+  float m_fCost = 0.0f;                   // what a child adds its step to; the search keeps it = key
+  CVisiblePathNode* m_pParent = nullptr;  // null for the start node
 };
 
 // The cache file of one province's paths.

@@ -4,16 +4,16 @@
 
 CVisitedGrid::CVisitedGrid(int width, int height, bool clearWhole)
     : m_nWidth(width > 0 ? width : 0), m_nHeight(height > 0 ? height : 0), m_bClearWhole(clearWhole),
-      m_Cells(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight), 0)
+      m_Words((static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight) + 63) / 64, 0)
 {
 }
 
 void CVisitedGrid::Clear()
 {
   if (m_bClearWhole)
-    std::fill(m_Cells.begin(), m_Cells.end(), 0);
+    std::fill(m_Words.begin(), m_Words.end(), 0);
   else
-    for (std::size_t index : m_Touched)
-      m_Cells[index] = 0;
+    for (uint32_t word : m_Touched)
+      m_Words[word] = 0;
   m_Touched.clear();
 }

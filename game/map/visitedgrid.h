@@ -1,9 +1,9 @@
 #pragma once
-// The visited marks of the neighbour-path search: one byte per map pixel. A search touches a
+// The visited marks of the neighbour-path search: one bit per map pixel. A search touches a
 // small part of a large map, and a map has thousands of adjacencies, so clearing the whole
 // grid before each search would make the first start quadratic in the map's size; the grid
-// remembers the cells it marked and clears only those. One grid serves every search of a
-// map load. Clearing the whole grid is kept for comparison.
+// remembers the words it marked and clears only those. One grid serves every search of one
+// thread of a map load. Clearing the whole grid is kept for comparison.
 
 #include <cstdint>
 #include <vector>
@@ -17,15 +17,18 @@ public:
   int GetWidth() const { return m_nWidth; }
   int GetHeight() const { return m_nHeight; }
   // The pixel lies inside the grid.
-  bool IsVisited(int x, int y) const { return m_Cells[Index(x, y)] != 0; }
+  bool IsVisited(int x, int y) const
+  {
+    std::size_t const index = Index(x, y);
+    return (m_Words[index >> 6] >> (index & 63) & 1) != 0;
+  }
   void Mark(int x, int y)
   {
     std::size_t const index = Index(x, y);
-    if (m_Cells[index] == 0)
-    {
-      m_Cells[index] = 1;
-      m_Touched.push_back(index);
-    }
+    uint64_t& word = m_Words[index >> 6];
+    if (word == 0)
+      m_Touched.push_back(static_cast<uint32_t>(index >> 6));
+    word |= uint64_t{1} << (index & 63);
   }
   // Every mark gone.
   void Clear();
@@ -39,6 +42,6 @@ private:
   int m_nWidth;
   int m_nHeight;
   bool m_bClearWhole;
-  std::vector<uint8_t> m_Cells;
-  std::vector<std::size_t> m_Touched; // cells marked since the last clear
+  std::vector<uint64_t> m_Words;
+  std::vector<uint32_t> m_Touched; // words marked since the last clear
 };

@@ -136,6 +136,7 @@ int Run(std::vector<std::string> const& arguments)
           }
         }
         std::unique_ptr<CMap> map = CMap::CreateFromFile((DevDataFolder(rest) + "/map").c_str(), true);
+        map->CreateTimeFile(); // a complete load with paths: the next one reads its caches
         if (from >= map->GetMaxNumberOfProvinces() || to >= map->GetMaxNumberOfProvinces())
         {
           std::fprintf(stderr, "error: the map has provinces 0 to %d\n", map->GetMaxNumberOfProvinces() - 1);

@@ -342,6 +342,9 @@ bool CHeadlessGame::LoadMap()
   try
   {
     m_pMap = CMap::CreateFromFile();
+    // The world this game needs is complete: stamp its caches, as the renderer does after the
+    // drawn world, so that the next start reads them.
+    m_pMap->CreateTimeFile();
     m_Provinces = m_pMap->GetProvinces();
     // The native peoples are a property of the map, read once it stands.
     CString const natives =

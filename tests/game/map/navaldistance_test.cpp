@@ -5,6 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "game/map/loadworkers.h"
 
 #include "game/map/provincetemplate.h"
 #include "tests/game/map/pathworld.h"
@@ -46,6 +51,29 @@ protected:
     ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
   }
   fs::path Cache() const { return PathWorld::CacheFolder() / "navaldist.bin"; }
+  // Every cache file's bytes by name.
+  static std::map<std::string, std::string> CacheFiles()
+  {
+    std::map<std::string, std::string> files;
+    for (auto const& entry : fs::directory_iterator(PathWorld::CacheFolder()))
+    {
+      std::ifstream stream(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] =
+          std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    return files;
+  }
+  void ReloadCold()
+  {
+    fs::remove_all(PathWorld::CacheFolder());
+    Reload();
+  }
+  void AgeDependencies(long long seconds)
+  {
+    for (char const* name : {"default.map", "positions.txt", "terrain.txt", "provinces.bmp", "terrain.bmp",
+                             "definition.csv", "adjacencies.csv", "topology.bmp"})
+      SetTime(m_Folder / name, seconds);
+  }
   fs::path Stamp() const { return PathWorld::CacheFolder() / "time"; }
 
   fs::path m_Folder;
@@ -80,7 +108,7 @@ TEST_F(NavalDistances, CacheIsReusedUntilADependencyChanges)
   CFixedPoint const distance = Map().GetNavalDistance(2, 6);
   EXPECT_GT(Map().GetNavalSearches(), 0);
   Map().CreateTimeFile();
-  EXPECT_EQ(fs::file_size(Stamp()), 4u);
+  EXPECT_EQ(fs::file_size(Stamp()), 32u) << "the map's digest";
   long long const stamp = Time(Stamp());
   // Every dependency as old as the stamp: an equal time is not newer.
   for (char const* name : {"default.map", "positions.txt", "terrain.txt", "provinces.bmp", "terrain.bmp",
@@ -91,7 +119,7 @@ TEST_F(NavalDistances, CacheIsReusedUntilADependencyChanges)
   EXPECT_EQ(Map().GetNavalSearches(), 0) << "read from the cache";
   EXPECT_EQ(Map().GetNavalDistance(2, 6), distance);
 
-  // Rivers and continents are summed into the stamp but are no dependencies.
+  // Rivers and continents are hashed into the stamp but are no dependencies.
   SetTime(m_Folder / "rivers.bmp", stamp + 100);
   SetTime(m_Folder / "continent.txt", stamp + 100);
   Reload();
@@ -143,4 +171,52 @@ TEST_F(NavalDistances, SeaZonesWithoutASeaPathBetweenThemStayZero)
   EXPECT_EQ(Map().GetNavalDistance(2, 6), CFixedPoint());
   EXPECT_GT(Map().GetNavalDistance(2, 7), CFixedPoint());
   EXPECT_GT(Map().GetNavalDistance(5, 6), CFixedPoint()) << "both ports open onto 8";
+}
+
+TEST_F(NavalDistances, OneAndFourLoadThreadsWriteTheSameCaches)
+{
+  LoadWorkers::SetThreadCount(1);
+  ReloadCold();
+  int const searches = Map().GetNavalSearches();
+  EXPECT_EQ(Map().GetNavalSearchesRun(), searches) << "one thread runs nothing ahead";
+  std::map<std::string, std::string> const single = CacheFiles();
+  LoadWorkers::SetThreadCount(4);
+  ReloadCold();
+  LoadWorkers::SetThreadCount(0);
+  EXPECT_EQ(Map().GetNavalSearches(), searches);
+  EXPECT_GT(Map().GetNavalSearchesRun(), searches) << "pairs run ahead that an earlier route filled";
+  ASSERT_EQ(single.size(), 10u) << "nine path caches and the distances";
+  EXPECT_EQ(CacheFiles(), single);
+}
+
+TEST_F(NavalDistances, TheStampRecordsTheFilesContentsNotTheirByteSum)
+{
+  Map().CreateTimeFile();
+  long long const stamp = Time(Stamp());
+  // Ports 5 and 6 trade places: the same bytes in another order, the files older than the stamp.
+  std::string text;
+  {
+    std::ifstream stream(m_Folder / "positions.txt", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  }
+  std::size_t const five = text.find("\n5 = {"), six = text.find("\n6 = {");
+  ASSERT_NE(five, std::string::npos);
+  ASSERT_NE(six, std::string::npos);
+  std::swap(text[five + 1], text[six + 1]);
+  std::ofstream(m_Folder / "positions.txt", std::ios::binary | std::ios::trunc) << text;
+  AgeDependencies(stamp - 10);
+  Reload();
+  EXPECT_TRUE(Map().NeedsUpdate());
+  EXPECT_GT(Map().GetNavalSearches(), 0);
+  EXPECT_FALSE(fs::exists(Stamp())) << "no stamp vouches for caches being rewritten";
+  std::map<std::string, std::string> const rebuilt = CacheFiles();
+  ReloadCold();
+  EXPECT_EQ(CacheFiles(), rebuilt) << "the caches of the swapped map, not the old map's";
+
+  // A complete load stamps again, and the next load reads its caches.
+  Map().CreateTimeFile();
+  AgeDependencies(Time(Stamp()) - 10);
+  Reload();
+  EXPECT_FALSE(Map().NeedsUpdate());
+  EXPECT_EQ(Map().GetNavalSearches(), 0);
 }

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "engine/foundation/lexer.h"
+#include "game/map/loadworkers.h"
 #include "game/map/mapcachefolder.h"
 #include "game/map/provincetemplate.h"
 #include "game/map/visiblepath.h"
-#include "game/map/visitedgrid.h"
+#include "game/map/neighbourpathsearch.h"
 #include "tests/engine/foundation/capturelogger.h"
 #include "testmap.h"
 
@@ -206,6 +207,40 @@ TEST(NeighbourPaths, PixelsWithoutTerrainAreLoggedAndNeverEntered)
   CLogger::SetInstance(nullptr);
 }
 
+TEST(NeighbourPaths, TheLoadLogsInProvinceOrderWhateverTheThreadCount)
+{
+  // Every province meets pixels without terrain on its way to its neighbours. Run 0 is one
+  // province after the other on this thread; runs 1 and 2 are the load's pass.
+  std::vector<std::string> const rows = {"AAAABBBBCCCCDDDD", "AAAABBBBCCCCDDDD", "AAAABBBBCCCCDDDD"};
+  std::vector<std::vector<std::string>> logs;
+  std::vector<std::vector<CArray<CPixel>>> pixels;
+  for (int threads : {0, 1, 4})
+  {
+    LoadWorkers::SetThreadCount(threads);
+    std::vector<std::string> lines;
+    CLogger::SetInstance(new CCaptureLogger(&lines));
+    CTestMap map(rows, " ABCD", 5);
+    for (int x : {3, 7, 11, 15})
+      map.SetTerrain(x, 1, nullptr);
+    if (threads == 0)
+      CalculatePaths(map, true);
+    else
+      NeighbourPaths::CalculateAll(map, true);
+    CLogger::SetInstance(nullptr);
+    logs.push_back(lines);
+    pixels.emplace_back();
+    for (int id = 1; id <= 4; ++id)
+      for (int i = 0; i < map.Province(id).GetNumberOfVisiblePaths(); ++i)
+        pixels.back().push_back(map.Province(id).GetVisiblePath(i)->GetPixels());
+  }
+  LoadWorkers::SetThreadCount(0);
+  ASSERT_GE(logs[0].size(), 4u);
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_EQ(logs[2], logs[0]);
+  EXPECT_EQ(pixels[1], pixels[0]);
+  EXPECT_EQ(pixels[2], pixels[0]);
+}
+
 TEST(NeighbourPaths, ClearingOnlyTheTouchedCellsGivesTheSameResults)
 {
   std::vector<std::string> rows(24, std::string(40, 'S'));
@@ -213,14 +248,18 @@ TEST(NeighbourPaths, ClearingOnlyTheTouchedCellsGivesTheSameResults)
     for (int x = 0; x < 40; ++x)
       rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = "ABC"[x / 14];
   CTestMap once(rows, " ABCS", S);
-  CVisitedGrid shared(40, 24);
+  CPixelTable onceTable;
+  ASSERT_TRUE(onceTable.Build(once));
+  CNeighbourPathSearch shared(once, onceTable);
   CTestMap whole(rows, " ABCS", S);
+  CPixelTable wholeTable;
+  ASSERT_TRUE(wholeTable.Build(whole));
   for (int id = 1; id <= S; ++id)
   {
     TMapGeometry::SetInstance(&once);
     once.Province(id).CalculateNeighborPaths(true, shared);
     TMapGeometry::SetInstance(&whole);
-    CVisitedGrid fresh(40, 24, true);
+    CNeighbourPathSearch fresh(whole, wholeTable, true);
     whole.Province(id).CalculateNeighborPaths(true, fresh);
     for (int i = 0; i < once.Province(id).GetNumberOfAdjacencies(); ++i)
       EXPECT_EQ(once.Province(id).GetVisiblePath(i)->GetPixels(), whole.Province(id).GetVisiblePath(i)->GetPixels());
