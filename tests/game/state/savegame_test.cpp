@@ -121,6 +121,28 @@ TEST_F(SavedGame, TheDaysAfterALoadRunAsTheyWouldHaveWithoutIt)
   EXPECT_EQ(m_pGame->Summary(), straight);
 }
 
+// History files may hold dated blocks with nothing in them, or blocks inside blocks (which are
+// no change and go): every such game saves, loads and saves again byte for byte.
+TEST_F(SavedGame, EmptyAndNestedHistoryBlocksReadBack)
+{
+  std::filesystem::path const data = m_Scratch / "data";
+  std::filesystem::copy(PROJECT_SOURCE_DIR "/data", data, std::filesystem::copy_options::recursive);
+  std::ofstream(data / "history/provinces/1 - Vardholm.txt", std::ios::app)
+      << "\n1440.1.1 = { }\n1445.1.1 = { 1446.1.1 = { owner = KEL } }\n";
+  std::ofstream(data / "history/countries/VAR - Vardemark.txt", std::ios::app) << "\n1430.2.2 = { }\n";
+  SHeadlessOptions options;
+  options.dataFolder = data.string();
+  m_pGame = std::make_unique<CHeadlessGame>(options);
+  ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+  m_pGame->RunDays(5);
+  CBlob first = SaveToBlob();
+  EXPECT_NE(Text(first).find("1440.1.1={"), std::string::npos);
+  EXPECT_NE(Text(first).find("1430.2.2={"), std::string::npos);
+  ASSERT_TRUE(LoadFromBlob(first));
+  CBlob second = SaveToBlob();
+  EXPECT_EQ(Text(first), Text(second));
+}
+
 TEST_F(SavedGame, AFileThatCannotBeReadFailsTheLoadAndTheGameIsReset)
 {
   Start((m_Scratch / "missing.qrv").string());
