@@ -113,6 +113,8 @@ bool CMap::GetNeedsUpdate() const
 void CMap::CreateTimeFile() const
 {
   std::string const path = Slashed(GetTimeFile());
+  if (path.empty())
+    return;  // no cache folder
   uint32_t const sum = static_cast<uint32_t>(GetMapChecksum());
   unsigned char const bytes[4] = {static_cast<unsigned char>(sum), static_cast<unsigned char>(sum >> 8),
                                   static_cast<unsigned char>(sum >> 16), static_cast<unsigned char>(sum >> 24)};
@@ -152,6 +154,8 @@ bool CMap::ReadNavalDistances()
 void CMap::WriteNavalDistances() const
 {
   std::string const path = Slashed(GetNavalDistFile());
+  if (path.empty())
+    return;  // no cache folder
   std::string const temporary = path + ".tmp";
   std::FILE* stream = Windows::fopen_fixed(temporary.c_str(), "wb");
   bool written = stream != nullptr && std::fwrite(m_NavalDistances.data(), sizeof(float), m_NavalDistances.size(),
