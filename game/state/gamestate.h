@@ -249,6 +249,9 @@ public:
   bool Save(CString const& path);
   // The numbering of rulers, leaders and starting units begins again (a new or loaded game).
   static void ResetGameCounters();
+  // After a load: the history database when the game-play options make history arrive during
+  // play, then the rulers' and leaders' counters as the file gave them.
+  void LoadHistoryForPlay();
 
   bool IsTutorial() const { return m_bTutorial; }
   void SetTutorial(bool tutorial) { m_bTutorial = tutorial; }
