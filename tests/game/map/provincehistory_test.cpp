@@ -76,3 +76,16 @@ TEST_F(ProvinceHistoryTest, AYearTheDateCannotHoldIsRefusedWithTheFileName)
       EXPECT_NE(Write(history).find(c.written), std::string::npos) << c.key << Write(history);
   }
 }
+
+TEST_F(ProvinceHistoryTest, ACoreChangeOfNoCountryIsLoggedAndDropped)
+{
+  CProvinceHistory history(Province(1));
+  Read(history, "add_core = ZZZ\nadd_core = AAA\n1450.1.1 = { remove_core = XXX add_core = BBB }\n");
+  EXPECT_EQ(CountErrors("Unknown countrytag ZZZ for add-core"), 1) << DumpLog();
+  EXPECT_EQ(CountErrors("Unknown countrytag XXX for remove-core"), 1) << DumpLog();
+  std::string const text = Write(history);
+  EXPECT_EQ(text.find("---"), std::string::npos) << text;
+  EXPECT_EQ(text.find("XXX"), std::string::npos) << text;
+  history.Execute(true);
+  EXPECT_EQ(Province(1).GetCores().GetSize(), 2);
+}
