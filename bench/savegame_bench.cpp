@@ -36,27 +36,16 @@ namespace
 constexpr int YEARS = 50;
 constexpr int COUNTRIES = 200;
 
-// A data folder of the sample rules with the generated large world in place of its own.
+// The generated large world with the sample rules and its own countries.
 std::filesystem::path MakeLargeWorld()
 {
   namespace fs = std::filesystem;
   fs::path const folder = fs::temp_directory_path() / ("savegame_bench_" + std::to_string(::getpid()));
   fs::remove_all(folder);
-  fs::create_directories(folder);
-  fs::copy(fs::path(SAVEGAME_BENCH_DATA_FOLDER) / "common", folder / "common", fs::copy_options::recursive);
   std::string const command = std::string("'") + SAVEGAME_BENCH_WORLDGEN + "' large '" + folder.string() + "' 1 " +
-                              std::to_string(COUNTRIES) + " > /dev/null";
+                              std::to_string(COUNTRIES) + " '" + SAVEGAME_BENCH_DATA_FOLDER + "' > /dev/null";
   if (std::system(command.c_str()) != 0)
     return fs::path();
-  std::ofstream countries(folder / "common" / "countries.txt");
-  for (int i = 0; i < COUNTRIES; ++i)
-  {
-    std::string tag = "AAA";
-    tag[0] = static_cast<char>('A' + i / 676 % 26);
-    tag[1] = static_cast<char>('A' + i / 26 % 26);
-    tag[2] = static_cast<char>('A' + i % 26);
-    countries << tag << " = { }\n";
-  }
   return folder;
 }
 
