@@ -62,6 +62,9 @@ public:
   // The saved-game form is written and read key by key; the options file uses the same keys.
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
+  // A new game-state file is read from now on: its first settings block counts, its counters
+  // are its own.
+  static void BeginStateFile();
 
   virtual int GetMaxNumberOfProvinces() const { return static_cast<int>(m_Provinces.size()); }
   virtual int GetMaxNumberOfCountries() const { return static_cast<int>(m_Countries.size()); }

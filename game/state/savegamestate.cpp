@@ -119,6 +119,11 @@ void CGameState::WriteMembers(CWriter& writer)
       writer.Write(CString(m_Countries[index]->GetTag().GetTag()), m_Countries[index]);
 }
 
+void CGameState::BeginStateFile()
+{
+  s_Load = SLoadProgress();
+}
+
 void CGameState::ReadMember(CReader& reader, int token)
 {
   switch (token)
@@ -216,7 +221,7 @@ bool CCurrentGameState::Load(CReader& reader)
   m_Emperor = CCountryTag();
   m_bSaveGame = true;
   SetGraphicsOwner(m_pGraphicsOwner);
-  s_Load = SLoadProgress();
+  BeginStateFile();
   try
   {
     Read(reader);
@@ -231,13 +236,13 @@ bool CCurrentGameState::Load(CReader& reader)
   for (CCountry* country : m_Countries)
     if (country != nullptr)
       country->ResolveSavedReferences();
-  LoadHistoryForPlay();
   if (!reader.IsOk())
   {
     Log(__FILE__, __LINE__, LOG_ERROR) << "Failed to load save file " << reader.GetFileName() << ": "
                                        << reader.GetErrors() << std::endl;
     return false;
   }
+  LoadHistoryForPlay();
   return true;
 }
 
