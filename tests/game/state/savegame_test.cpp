@@ -180,22 +180,27 @@ TEST_F(SavedGame, RepeatedSettingsAndHugeCountersAreLoggedAndTamed)
   Start();
   ASSERT_TRUE(m_bStarted) << m_pGame->Error();
   std::string text = Text(SaveToBlob());
-  std::size_t const settings = text.find("gameplaysettings={");
-  ASSERT_NE(settings, std::string::npos);
-  std::string const block = text.substr(settings, text.find('}', text.find('}', settings) + 1) + 2 - settings);
   std::size_t const monarch = text.find("\nmonarch=");
   ASSERT_NE(monarch, std::string::npos);
   text.replace(monarch + 1, text.find('\n', monarch + 1) - monarch - 1, "monarch=2147483647");
   // Options that reload history, then the same block again after the countries started.
-  std::string options = block;
-  options.replace(options.find("setgameplayoptions={") + 20, 1, "1");
-  text.replace(settings, block.size(), options);
+  std::size_t const settings = text.find("gameplaysettings={");
+  ASSERT_NE(settings, std::string::npos);
+  std::size_t const blockEnd = text.find("\n}\n", settings);
+  ASSERT_NE(blockEnd, std::string::npos);
+  std::string const options = "gameplaysettings={\n    setgameplayoptions={1 0 0 0 0 0 0 0 0 0 0 0 0 }\n}\n";
+  text.replace(settings, blockEnd + 3 - settings, options);
   std::size_t const country = text.find("\nVAR={");
   ASSERT_NE(country, std::string::npos);
   text.insert(country + 1, options);
   CBlob blob;
   blob.Append(text.data(), static_cast<unsigned long>(text.size()));
-  ASSERT_TRUE(LoadFromBlob(blob));
+  ASSERT_TRUE(LoadFromBlob(blob)) << [&] {
+    std::string lines;
+    for (std::string const& line : m_pGame->Journal())
+      lines += line + "\n";
+    return lines;
+  }();
   EXPECT_EQ(CMonarch::GetHistoricalMonarchIndex(), 1000000000);
   bool repeated = false, clamped = false;
   for (std::string const& line : m_pGame->Journal())
