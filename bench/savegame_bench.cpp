@@ -1,16 +1,20 @@
 // Saving and loading the large world (the map and province histories of `worldgen large`, 200
 // countries) after 50 simulated years: the size of the save, the seconds to write it (the whole
 // safe write: text, temporary file, flush, rename) and to read it back. Each run prints the
-// synchronised generator's draw count and the state digest.
+// synchronised generator's draw count and the state digest. A damaged save (the same save with
+// its quotation marks removed, cut to 1 and 2 MB) is refused: its time against the read's, per
+// byte, shows that refusing costs what reading costs.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -95,12 +99,56 @@ void BM_LargeWorldLoad(benchmark::State& state)
     if (!CCurrentGameState::AccessInstance().Load(path))
       state.SkipWithError("the save could not be read");
   }
-  Report("large world load", static_cast<long long>(std::filesystem::file_size(world.folder / "bench.qrv")));
+  long long const bytes = static_cast<long long>(std::filesystem::file_size(world.folder / "bench.qrv"));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+  Report("large world load", bytes);
+}
+
+// The save without its quotation marks, cut (or repeated) to the size at a line's end.
+std::string DamagedSave(std::filesystem::path const& save, std::size_t size)
+{
+  std::ifstream in(save, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string clean;
+  for (char c : text)
+    if (c != '"')
+      clean += c;
+  std::string damaged;
+  while (!clean.empty() && damaged.size() < size)
+    damaged += clean;
+  damaged.resize(std::min(damaged.size(), size));
+  std::size_t const end = damaged.rfind('\n');
+  damaged.resize(end == std::string::npos ? 0 : end + 1);
+  return damaged;
+}
+
+void BM_DamagedSaveRefusal(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (world.game->DaysRun() == 0)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState::AccessInstance().Save(CString((world.folder / "bench.qrv").string().c_str()));
+  std::filesystem::path const damaged = world.folder / "damaged.qrv";
+  std::string const text = DamagedSave(world.folder / "bench.qrv", static_cast<std::size_t>(state.range(0)) << 20);
+  std::ofstream(damaged, std::ios::binary) << text;
+  CString const path(damaged.string().c_str());
+  for (auto _ : state)
+  {
+    if (CCurrentGameState::AccessInstance().Load(path))
+      state.SkipWithError("the damaged save was read");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["bytes"] = static_cast<double>(text.size());
+  std::printf("damaged save refused: %zu bytes, %s\n", text.size(), world.game->Summary().c_str());
 }
 } // namespace
 
 BENCHMARK(BM_LargeWorldSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DamagedSaveRefusal)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,5 @@
 #include "engine/foundation/mathtables.h"
 
-#include <cmath>
 
 float CMath::_SineTable[CMath::SINE_TABLE_SIZE];
 
@@ -14,17 +13,18 @@ uint32_t Pow2Ceiling(uint32_t n)
   return power;
 }
 
+namespace
+{
+float const s_StoredSines[CMath::SINE_TABLE_SIZE] = {
+#include "engine/foundation/sinetable.inc"
+};
+}
+
 void CMath::Init()
 {
-  // Single precision, in this order, so every machine builds the same table.
+  // Stored, not computed: a C library's sine may differ in its last bit from machine to machine.
   for (int i = 0; i < SINE_TABLE_SIZE; ++i)
-  {
-    float radians = static_cast<float>(i) * 3.1415927f;
-    radians = radians / 180.0f;
-    radians = radians * 360.0f;
-    radians = radians / 360.0f;
-    _SineTable[i] = std::sin(radians);
-  }
+    _SineTable[i] = s_StoredSines[i];
 }
 
 int CMath::sqrti(int a)

@@ -18,11 +18,16 @@ void CPersistent::WriteMembers(CWriter&)
 
 namespace
 {
-// Apart from Read, whose common path then needs no stack frame of its own.
+// Apart from Read, whose common path then needs no stack frame of its own. Every object that
+// holds a failed one fails too: each error is logged once, by the innermost object that saw it,
+// so that refusing a damaged file costs no more than reading it.
 [[gnu::cold, gnu::noinline]] void LogReadErrors(CReader& reader)
 {
+  CString const errors = reader.TakeUnreportedErrors();
+  if (errors.IsEmpty())
+    return;
   Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
-      << "Error: \"" << reader.GetErrors() << "\" in file: \"" << reader.GetFileName() << "\"." << std::endl;
+      << "Error: \"" << errors << "\" in file: \"" << reader.GetFileName() << "\"." << std::endl;
 }
 } // namespace
 

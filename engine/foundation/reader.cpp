@@ -257,6 +257,8 @@ void CReader::ReadStatementWithoutValue()
 void CReader::AddError(char const* kind, CString const& token)
 {
   m_Errors.Append(CReaderErrorEntry(kind, GetLineNumber(), token));
+  m_ErrorText += m_Errors.GetTailData().GetInfo();
+  m_ErrorText += CString("\n");
 }
 
 void CReader::ReportUnexpected()
@@ -323,12 +325,12 @@ bool CReader::OpensList()
   return false;
 }
 
-CString CReader::GetErrors() const
+CString CReader::TakeUnreportedErrors()
 {
-  CString result;
-  for (auto it = m_Errors.GetHead(); it.IsValid(); ++it)
-    result += (*it).GetInfo() + CString("\n");
-  return result;
+  std::string const& text = m_ErrorText.GetStdString();
+  std::size_t const from = m_nReportedLength < text.size() ? m_nReportedLength : text.size();
+  m_nReportedLength = text.size();
+  return CString(text.data() + from, static_cast<int>(text.size() - from));
 }
 
 CString CReader::GetFileName() const

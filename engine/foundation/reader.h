@@ -187,8 +187,10 @@ public:
   void ReportMalformed();
 
   bool IsOk() const { return m_Errors.GetSize() == 0; }
-  // Every error's info followed by a line feed, in order.
-  CString GetErrors() const;
+  // Every error's info followed by a line feed, in order (kept as errors arrive).
+  CString const& GetErrors() const { return m_ErrorText; }
+  // The part of GetErrors added since the last call: what a log line has not shown yet.
+  CString TakeUnreportedErrors();
   CList<CReaderErrorEntry> const& GetErrorList() const { return m_Errors; }
   CString GetFileName() const;
   int GetLineNumber() const;
@@ -339,6 +341,8 @@ private:
   }
 
   CList<CReaderErrorEntry> m_Errors;
+  CString m_ErrorText;               // GetErrors: every object that fails logs from it
+  std::size_t m_nReportedLength = 0;  // the length of m_ErrorText once logged
   CLexer* m_pLexer;  // owned
   CToken m_Key;
   CToken m_Operator;

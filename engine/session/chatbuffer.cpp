@@ -7,6 +7,29 @@
 #include "engine/session/chatmessagefactory.h"
 #include "engine/session/chattextbuffer.h"
 
+namespace
+{
+// The host is machine 1 of every session.
+constexpr uint32_t HOST_MACHINE = 1;
+CChatBuffer::PlayerNames s_PlayerNames = nullptr;
+}
+
+void CChatBuffer::SetPlayerNames(PlayerNames names)
+{
+  s_PlayerNames = names;
+}
+
+bool CChatBuffer::NameSender(uint32_t machineId, CString& sender)
+{
+  if (s_PlayerNames == nullptr)
+    return true;
+  CString const name = s_PlayerNames(machineId);
+  if (name.IsEmpty())
+    return false;
+  sender = name;
+  return true;
+}
+
 CChatBuffer::CChatBuffer(TTextBuffer* widget, CString const&, CID const& id)
   : CReferenceObject(id, CString()), m_pWidget(widget), m_nMaxRows(5), m_bFirstLine(true)
 {
@@ -127,6 +150,20 @@ bool CChatBuffer::CSendChatMessage::IsValid()
   return m_Buffer.GetPtr() != nullptr;
 }
 
+bool CChatBuffer::CSendChatMessage::IsAllowedFrom(uint32_t machineId)
+{
+  if (m_pMessage == nullptr || machineId == HOST_MACHINE)
+    return true;
+  if (m_pMessage->GetSpecificTokenType() == KW_systemmessage)
+    return false;
+  CString sender;
+  if (!NameSender(machineId, sender))
+    return false;
+  if (s_PlayerNames != nullptr)
+    m_pMessage->SetSender(sender);
+  return true;
+}
+
 // CWriteToChatBuffer
 
 CChatBuffer::CWriteToChatBuffer::CWriteToChatBuffer() : CCommand(KW_writetochatbuffer), m_Buffer(CString())
@@ -178,6 +215,11 @@ void CChatBuffer::CWriteToChatBuffer::Execute()
   CChatBuffer* buffer = m_Buffer.GetPtr();
   if (buffer != nullptr)
     buffer->Write(m_Sender + CString("> ") + m_Text);
+}
+
+bool CChatBuffer::CWriteToChatBuffer::IsAllowedFrom(uint32_t machineId)
+{
+  return machineId == HOST_MACHINE || NameSender(machineId, m_Sender);
 }
 
 int CChatBuffer::CWriteToChatBuffer::GetSpecificTokenType()

@@ -48,6 +48,9 @@ public:
     CCommand* Clone(CString sessionName) override;
     // The buffer resolves on this machine.
     bool IsValid() override;
+    // The host names the sender after the machine (see SetPlayerNames); a system line comes
+    // from the host only.
+    bool IsAllowedFrom(uint32_t machineId) override;
 
     CChatMessage* GetMessage() const { return m_pMessage; }
     CRef<CChatBuffer> const& GetBuffer() const { return m_Buffer; }
@@ -73,6 +76,8 @@ public:
     bool MustSynch() override;
     CCommand* Clone(CString sessionName) override;
     bool IsValid() override;
+    // The host names the sender after the machine (see SetPlayerNames).
+    bool IsAllowedFrom(uint32_t machineId) override;
 
     CString const& GetText() const { return m_Text; }
     CString const& GetSender() const { return m_Sender; }
@@ -82,6 +87,15 @@ public:
     CString m_Text;             // "chattext"
     CString m_Sender;           // "user"
   };
+
+  // The name of the player at a machine of the session, empty for a machine with none.
+  using PlayerNames = CString (*)(uint32_t machineId);
+  // Installed by the game: from then on the host sets the sender of every chat line a client
+  // posts to the name of the player at that machine, and refuses lines from machines without
+  // one. Without it (null) lines keep the sender they came with.
+  static void SetPlayerNames(PlayerNames names);
+  // The sender the host gives a line from the machine; false when the line is refused.
+  static bool NameSender(uint32_t machineId, CString& sender);
 
   // Registers the buffer under the id; the widget (optional, owned) is limited to
   // WIDGET_MAX_CHARS characters. The text argument is not used.

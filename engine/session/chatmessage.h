@@ -29,6 +29,8 @@ public:
 
   CString const& GetMessageText() const { return m_Message; }
   void SetMessageText(CString const& message) { m_Message = message; }
+  // The line is told as coming from that player; a line without sender field keeps none.
+  virtual void SetSender(CString const&) {}
 
 protected:
   CString m_Message; // the message text ("message")
@@ -61,6 +63,7 @@ public:
   CString GetMsg() const override;
 
   CString const& GetSender() const { return m_Sender; }
+  void SetSender(CString const& sender) override { m_Sender = sender; }
 
 protected:
   CString m_Sender; // "user"; written only when not empty
@@ -84,6 +87,7 @@ public:
 
   bool IsToAllUsers() const { return m_bAllUsers; }
   CString const& GetSender() const { return m_Sender; }
+  void SetSender(CString const& sender) override { m_Sender = sender; }
   CList<CString> const& GetRecipients() const { return m_Recipients; }
 
 protected:

@@ -1,5 +1,7 @@
 #include "engine/session/commandfactory.h"
 
+#include "engine/session/chatbuffer.h"
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
@@ -71,4 +73,5 @@ CCommand* CCommandFactory::ReadCommand(CReader& reader)
 void DeInitOrders()
 {
   CCommandFactory::_OrderTable.DeleteAll();
+  CChatBuffer::SetPlayerNames(nullptr);
 }

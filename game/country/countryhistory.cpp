@@ -183,7 +183,11 @@ void CCountryHistory::ReadMember(CReader& reader, int token)
     return;
   }
   CQRVDate date;
-  date.SetFromString(CString(key));
+  if (!date.SetFromStringInRange(CString(key)))
+  {
+    LogDateOutOfRange(reader);
+    return;
+  }
   CCountryHistoryEntry* block = new CCountryHistoryEntry(m_Country);
   reader.Read(*block);
   SetJustOurDate(date);
@@ -192,13 +196,7 @@ void CCountryHistory::ReadMember(CReader& reader, int token)
 
 void CCountryHistory::WriteMembers(CWriter& writer)
 {
-  for (CHistoryEntry* child : m_Entries)
-  {
-    if (child->HasEntries())
-      writer.Write(child->GetDate().GetQrvString(), child);
-    else
-      child->Write(writer);
-  }
+  WriteTopLevel(writer);
 }
 
 // ---- cultures and religion

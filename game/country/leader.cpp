@@ -1,5 +1,7 @@
 #include "game/country/leader.h"
 
+#include <cstdint>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/random.h"
@@ -144,7 +146,8 @@ char const* CLeader::GetTypeKeyword(int type)
 void CLeader::SetHistoricalID()
 {
   Create(CID(ID_TYPE, static_cast<uint32_t>(_nHistoricalLeaderIndex)), "");
-  ++_nHistoricalLeaderIndex;
+  if (_nHistoricalLeaderIndex < INT32_MAX)  // a saved id may have raised it to the top
+    ++_nHistoricalLeaderIndex;
 }
 
 void CLeader::WriteMembers(CWriter& writer)

@@ -1,5 +1,7 @@
 #include "game/country/monarch.h"
 
+#include <cstdint>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/reader.h"
@@ -92,7 +94,8 @@ void CMonarch::GenerateStats(CString const& name, int bonus)
 void CMonarch::SetHistoricalID()
 {
   CID const id(ID_TYPE, static_cast<uint32_t>(_nHistoricalMonarchIndex));
-  ++_nHistoricalMonarchIndex;
+  if (_nHistoricalMonarchIndex < INT32_MAX)  // a saved id may have raised it to the top
+    ++_nHistoricalMonarchIndex;
   Create(id, "");
 }
 

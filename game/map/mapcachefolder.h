@@ -3,14 +3,16 @@
 // live in the user's own data folder, not beside the map: the data folder may be read-only,
 // and two mods with different maps must not share one cache. The folder is
 // "<user data folder>/cache/base/map/" without a mod and "<user data folder>/cache/mod/<mod
-// name>/map/" with one; it is created on first use.
+// name>/map/" with one; it is created on first use. Without a usable user data folder the
+// caches go to the user's cache folder ("<cache folder>/base/map/" ...); without either they
+// are not kept at all (one log line says so).
 
 #include "engine/foundation/string.h"
 
 namespace MapCacheFolder
 {
-// The folder of the active mod (ends with "/").
+// The folder of the active mod (ends with "/"); empty when there is none.
 CString GetFolder();
-// The path of a cache file in it.
+// The path of a cache file in it; empty when there is no folder.
 CString GetPath(CString const& fileName);
 }

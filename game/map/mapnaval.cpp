@@ -77,6 +77,8 @@ bool CMap::ReadNavalDistances()
 void CMap::WriteNavalDistances() const
 {
   std::string const path = Slashed(GetNavalDistFile());
+  if (path.empty())
+    return;  // no cache folder
   std::string const temporary = path + ".tmp";
   std::FILE* stream = Windows::fopen_fixed(temporary.c_str(), "wb");
   bool written = stream != nullptr && std::fwrite(m_NavalDistances.data(), sizeof(float), m_NavalDistances.size(),

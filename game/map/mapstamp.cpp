@@ -161,6 +161,8 @@ bool CMap::GetNeedsUpdate() const
 void CMap::CreateTimeFile() const
 {
   std::string const path = Slashed(GetTimeFile());
+  if (path.empty())
+    return;  // no cache folder
   std::string const& digest = GetMapDigest();
   std::FILE* stream = Windows::fopen_fixed(path.c_str(), "wb");
   if (stream == nullptr)
@@ -173,5 +175,7 @@ void CMap::CreateTimeFile() const
 void CMap::RemoveTimeFile() const
 {
   std::string const path = Slashed(GetTimeFile());
+  if (path.empty())
+    return;  // no cache folder
   std::remove(Windows::GetFileSystemSuitablePath(path.c_str()));
 }

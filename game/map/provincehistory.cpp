@@ -82,7 +82,11 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
   case KW_remove_core:
   {
     CProvinceTagChange* tag = new CProvinceTagChange(m_Province, token);
-    tag->AssignMember(value);
+    if (!tag->AssignMember(value))
+    {
+      delete tag;  // logged as unknown: a core of no country is no change
+      return;
+    }
     change = tag;
     break;
   }
@@ -216,7 +220,11 @@ void CProvinceHistory::ReadMember(CReader& reader, int token)
     return;
   }
   CQRVDate date;
-  date.SetFromString(CString(key));
+  if (!date.SetFromStringInRange(CString(key)))
+  {
+    LogDateOutOfRange(reader);
+    return;
+  }
   SetJustOurDate(date);
   CProvinceHistoryEntry* block = new CProvinceHistoryEntry(m_Province);
   reader.Read(*block);
@@ -225,13 +233,7 @@ void CProvinceHistory::ReadMember(CReader& reader, int token)
 
 void CProvinceHistory::WriteMembers(CWriter& writer)
 {
-  for (CHistoryEntry* child : m_Entries)
-  {
-    if (child->HasEntries())
-      writer.Write(child->GetDate().GetQrvString(), child);
-    else
-      child->Write(writer);
-  }
+  WriteTopLevel(writer);
 }
 
 // ---- tags
@@ -241,7 +243,7 @@ CControllerChange::CControllerChange(CProvince& province) : CProvinceTagChange(p
 CAddCoreChange::CAddCoreChange(CProvince& province) : CProvinceTagChange(province, KW_add_core) {}
 CRemoveCoreChange::CRemoveCoreChange(CProvince& province) : CProvinceTagChange(province, KW_remove_core) {}
 
-void CProvinceTagChange::AssignMember(CToken& value)
+bool CProvinceTagChange::AssignMember(CToken& value)
 {
   CString const text = ValueText(value);
   m_Tag = CCountryDataBase::AccessInstance()->GetTag(text);
@@ -261,9 +263,13 @@ void CProvinceTagChange::AssignMember(CToken& value)
     break;
   default:
     if (m_Tag.GetIndex() == 0 || xxx)
+    {
       log("Unknown countrytag ", m_nToken == KW_add_core ? " for add-core in " : " for remove-core in ");
+      return false;
+    }
     break;
   }
+  return true;
 }
 
 void CProvinceTagChange::Write(CWriter& writer)

@@ -60,8 +60,9 @@ class CProvinceTagChange : public CProvinceHistoryEntry
 {
 public:
   CProvinceTagChange(CProvince& province, int token) : CProvinceHistoryEntry(province), m_nToken(token) {}
-  // Parses the tag as the file reader does (and logs an unknown one).
-  void AssignMember(CToken& value);
+  // Parses the tag as the file reader does (and logs an unknown one); false for a core change
+  // of no country, which is dropped.
+  bool AssignMember(CToken& value);
   void AssignTag(CCountryTag const& tag) { m_Tag = tag; }
   void Write(CWriter& writer) override;
   int GetToken() const override { return m_nToken; }

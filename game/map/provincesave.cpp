@@ -43,6 +43,14 @@ void WriteDates(CWriter& writer, int key, CArray<CQRVDate> const& dates)
 }
 
 // A date text with three parts; false leaves the date alone.
+// As the daily update has it: looted from the looting day through the 179th day after it.
+bool IsLootedOn(CQRVDate const& looted, CQRVDate const& today)
+{
+  CQRVDate limit = today;
+  limit -= 180 * CQRVDate::nMySecondsInDay;
+  return limit < looted;
+}
+
 bool ParseDate(CString const& text, CQRVDate& date)
 {
   int points = 0;
@@ -288,6 +296,8 @@ bool CProvince::ReadQuantityMember(CReader& reader, int token)
     reader.Read(text);
     if (!ParseDate(text, m_LootedDate))
       LogBadValue(reader, "looted", text);
+    else
+      m_bLooted = IsLootedOn(m_LootedDate, GetToday());
     return true;
   }
   default: return false;

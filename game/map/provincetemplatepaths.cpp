@@ -102,6 +102,8 @@ bool CProvinceTemplate::ReadPathCache()
 void CProvinceTemplate::WritePathCache() const
 {
   CString const file = GetPathCacheFile();
+  if (file.IsEmpty())
+    return;  // no cache folder
   CString const temporary = file + ".tmp";
   std::string const bytes = VisiblePathCache::Encode(m_VisiblePaths);
   std::FILE* stream = Windows::fopen_fixed(temporary.GetCharPtr(), "wb");

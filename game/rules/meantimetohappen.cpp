@@ -1,11 +1,11 @@
 #include "game/rules/meantimetohappen.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
+#include "engine/foundation/portablemath.h"
 #include "engine/foundation/reader.h"
 #include "game/rules/gamelog.h"
 
@@ -95,9 +95,11 @@ float CMeanTimeToHappen::GetChance(CEventScope& scope, int days) const
       m = m * modifier->GetFactor().Get();
   if (!(m > 0.0f))
     return 1.0f;
-  float const perDay = static_cast<float>(1.0 - std::exp(std::log(0.5) / static_cast<double>(m)));
+  // Our own exp and log: every machine must decide an event with the same bits.
+  float const perDay = static_cast<float>(1.0 - PortableMath::Exp(PortableMath::Log(0.5) / static_cast<double>(m)));
   float const stays = 1.0f - perDay;
-  return static_cast<float>(1.0 - std::exp(static_cast<double>(days) * std::log(static_cast<double>(stays))));
+  return static_cast<float>(
+      1.0 - PortableMath::Exp(static_cast<double>(days) * PortableMath::Log(static_cast<double>(stays))));
 }
 
 void CAIMTTHChance::ReadMember(CReader& reader, int token)

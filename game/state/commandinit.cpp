@@ -6,7 +6,20 @@
 #include "game/state/controlcommands.h"
 #include "game/state/frontendcommands.h"
 #include "game/state/ingamempcommands.h"
+#include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
+
+namespace
+{
+// The host names a chat line's sender after the human playing at the machine that sent it.
+CString PlayerAtMachine(uint32_t machineId)
+{
+  for (CHuman const& human : CCurrentGameState::AccessInstance().GetHumans())
+    if (human.GetSessionID() >= 0 && static_cast<uint32_t>(human.GetSessionID()) == machineId)
+      return human.GetName();
+  return CString();
+}
+} // namespace
 
 void InitOrders()
 {
@@ -34,4 +47,5 @@ void InitOrders()
   CCommandFactory::AddPrototype(new CChatBuffer::CSendChatMessage());
   CCommandFactory::AddPrototype(new CChatBuffer::CWriteToChatBuffer());
   AddTransferPrototypes();
+  CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }

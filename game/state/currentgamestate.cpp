@@ -62,6 +62,7 @@ void CCurrentGameState::Initialise(CArray<CProvince*> const& provinces)
   try
   {
     CReader reader(new CTextLexer(new CBufferedInputDiscFile(path, false)), "UNNAMED_SESSION");
+    BeginStateFile();
     Read(reader);
   }
   catch (CFileException& error)

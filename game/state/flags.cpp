@@ -23,10 +23,9 @@ void CFlags::ClearFlag(CString const& name)
 
 bool CFlags::IsFlagSet(CString const& name)
 {
-  if (CFlag* flag = Get(name))
-    return flag->IsSet();
-  NewFlag(name, false);
-  return false;
+  // A question changes nothing: the spelling a save writes is the one a script set.
+  CFlag* flag = Get(name);
+  return flag != nullptr && flag->IsSet();
 }
 
 CFlag* CFlags::NewFlag(CString const& name, bool set)

@@ -1,8 +1,8 @@
 #pragma once
 // A flag set: named on/off markers that scripts attach to a country or a province. Names
 // compare without regard to case (the ternary tree folds A to Z), so "Reformed" and
-// "reformed" are one flag. Asking for a missing flag creates it cleared; a cleared flag
-// behaves like a missing one except that it stays in the tree. Only set flags are saved, one
+// "reformed" are one flag. Clearing a missing flag creates it cleared; a cleared flag behaves
+// like a missing one except that it stays in the tree. Asking never creates one. Only set flags are saved, one
 // line each (name = yes), in the tree's order: case-insensitive alphabetical, a name before
 // the longer names it begins.
 //
@@ -34,7 +34,7 @@ public:
 
   void SetFlag(CString const& name);
   void ClearFlag(CString const& name);
-  // True when the flag exists and is set; a missing flag is created cleared.
+  // True when the flag exists and is set; nothing is created.
   bool IsFlagSet(CString const& name);
   // The flag of that name, now in the given state; an existing flag is reused, so a block
   // that repeats a name keeps one flag (the last state read).

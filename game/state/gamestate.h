@@ -64,6 +64,9 @@ public:
   // The saved-game form is written and read key by key; the options file uses the same keys.
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
+  // A new game-state file is read from now on: its first settings block counts, its counters
+  // are its own.
+  static void BeginStateFile();
 
   virtual int GetMaxNumberOfProvinces() const { return static_cast<int>(m_Provinces.size()); }
   virtual int GetMaxNumberOfCountries() const { return static_cast<int>(m_Countries.size()); }
@@ -272,6 +275,9 @@ public:
   bool Save(CString const& path);
   // The numbering of rulers, leaders and starting units begins again (a new or loaded game).
   static void ResetGameCounters();
+  // After a load: the history database when the game-play options make history arrive during
+  // play, then the rulers' and leaders' counters as the file gave them.
+  void LoadHistoryForPlay();
 
   bool IsTutorial() const { return m_bTutorial; }
   void SetTutorial(bool tutorial) { m_bTutorial = tutorial; }

@@ -1,6 +1,9 @@
 #include "game/state/history.h"
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+#include "game/rules/gamelog.h"
 #include "game/state/gameplaysettings.h"
 #include "game/state/gamestate.h"
 
@@ -30,7 +33,8 @@ void CHistoryEntry::AddHistoryNoDateChanging(CHistoryEntry* entry)
   // An entry nobody owns yet is in no list: only an owned one needs the search.
   if (entry->m_pOwner != nullptr && m_Entries.Contains(entry))
     return;
-  if (IsTopLevel() && !entry->HasEntries() && !entry->IsDiplomaticHistory() && entry->GetToken() != KW_advisor)
+  if (IsTopLevel() && !entry->HasEntries() && !IsDatedBlock(*entry) && !entry->IsDiplomaticHistory() &&
+      entry->GetToken() != KW_advisor)
     entry->SetJustOurDate(CQRVDate());
   if (entry->m_pOwner == nullptr)
     entry->m_pOwner = this;
@@ -47,6 +51,31 @@ void CHistoryEntry::AddHistoryNoDateChanging(CHistoryEntry* entry)
     m_Entries.InsertAfter(entry, at);
   else
     m_Entries.Insert(entry);
+}
+
+bool CHistoryEntry::IsDatedBlock(CHistoryEntry const& child) const
+{
+  return IsTopLevel() && child.GetToken() == GetToken();
+}
+
+void CHistoryEntry::LogDateOutOfRange(CReader& reader)
+{
+  Log(__FILE__, __LINE__, LOG_ERROR) << "Date out of range ==>'" << reader.GetKey().GetString()
+                                     << "'<==  in history file: " << reader.GetFileName() << std::endl;
+  reader.SkipToken();
+}
+
+void CHistoryEntry::WriteTopLevel(CWriter& writer)
+{
+  for (CHistoryEntry* child : m_Entries)
+  {
+    // A block is written under its date even when it is empty: a bare "{ }" reads back as
+    // nothing the reader takes.
+    if (child->HasEntries() || IsDatedBlock(*child))
+      writer.Write(child->GetDate().GetQrvString(), child);
+    else
+      child->Write(writer);
+  }
 }
 
 void CHistoryEntry::Execute(bool forward)

@@ -82,6 +82,14 @@ public:
   bool CanBeAddedToGameState() const;
 
 protected:
+  // A top level's child of the top level's own class: the changes of one date, kept at its
+  // date even while it holds none.
+  bool IsDatedBlock(CHistoryEntry const& child) const;
+  // A dated block whose year the date cannot hold: logged with the file's name, skipped whole.
+  static void LogDateOutOfRange(CReader& reader);
+  // A top level's children: a block under its date as key, an undated change as itself.
+  void WriteTopLevel(CWriter& writer);
+
   CQRVDate m_Date;               // 1.1.1 until set
   EntryList m_Entries;           // ascending by date
   CHistoryEntry* m_pOwner = nullptr;  // the node that destroys this one; null: none yet

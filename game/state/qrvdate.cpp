@@ -1,5 +1,9 @@
 #include "game/state/qrvdate.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include "engine/foundation/array.h"
 
 namespace
@@ -50,6 +54,32 @@ void CQRVDate::SetFromString(CString text)
   SetYear(year);
   SetMonth(month);
   SetDay(day);
+}
+
+bool CQRVDate::SetFromStringInRange(CString const& text)
+{
+  CArray<CString> const parts = text.Split('.');
+  if (parts.GetSize() == 3)
+  {
+    char const* digits = parts[0].GetCharPtr();
+    char* end = nullptr;
+    errno = 0;
+    long long const year = std::strtoll(digits, &end, 10);
+    if (end != digits)
+    {
+      if (errno == ERANGE || year < INT_MIN || year > INT_MAX)
+        return false;
+      // The first and the last day of the year must both be dates of that year.
+      CQRVDate first;
+      first.SetYear(static_cast<int>(year));
+      CQRVDate last(first);
+      last.SetDay(364);
+      if (first.GetYear() != year || last.GetYear() != year)
+        return false;
+    }
+  }
+  SetFromString(text);
+  return true;
 }
 
 CString CQRVDate::GetQrvString() const

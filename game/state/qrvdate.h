@@ -27,6 +27,9 @@ public:
   // Three parts split at "."; the month a number from 1 or a lower-case tag ("jan" .. "dec").
   // Anything else leaves the date as it was. Day and month ranges are not checked.
   void SetFromString(CString text) override;
+  // SetFromString, but false (the date as it was) when the text's year is a number the date
+  // cannot hold: such a year would come back as another date.
+  bool SetFromStringInRange(CString const& text);
 
   // "900.5.29"
   CString GetQrvString() const;

@@ -1,5 +1,6 @@
 // The game state as a saved game: the top-level keys in their fixed order, their reading (which
 // the game-play options file shares), and loading and saving a whole game.
+#include <algorithm>
 #include <vector>
 
 #include "engine/foundation/exception.h"
@@ -43,11 +44,23 @@ bool IsProvinceKey(char const* text, int& id)
   return true;
 }
 
-// A counter read from a save: numbering starts at 1, so anything lower is taken as 1.
+// The highest counter a save may set: every new ruler, leader or unit adds one, so a counter
+// near the top of int would run over.
+constexpr int MAX_COUNTER = 1000000000;
+
+// A counter read from a save: numbering starts at 1, so anything lower is taken as 1; one above
+// MAX_COUNTER is taken as MAX_COUNTER, with a log line.
 int ReadCounter(CReader& reader)
 {
   int value = 1;
   reader.Read(value);
+  if (value > MAX_COUNTER)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Counter " << reader.GetKey().GetString() << " = " << value
+                                       << " out of range in " << reader.GetFileName() << ", taken as "
+                                       << MAX_COUNTER << std::endl;
+    return MAX_COUNTER;
+  }
   return value < 1 ? 1 : value;
 }
 
@@ -59,6 +72,17 @@ void ReadBlock(CReader& reader, CPersistent& object)
   else
     reader.SkipToken();
 }
+
+// What a load keeps apart until the whole file is read: whether the game-play options came
+// (a second block is ignored) and the rulers' and leaders' counters, which the history
+// database would move if it were read before them.
+struct SLoadProgress
+{
+  bool settingsRead = false;
+  int monarchIndex = 0;  // 0: not in the file
+  int leaderIndex = 0;
+};
+SLoadProgress s_Load;
 
 CCountryTag ReadTag(CReader& reader)
 {
@@ -107,6 +131,11 @@ void CGameState::WriteMembers(CWriter& writer)
   writer.Write(KW_inflation_statistics, m_InflationStatistics);
 }
 
+void CGameState::BeginStateFile()
+{
+  s_Load = SLoadProgress();
+}
+
 void CGameState::ReadMember(CReader& reader, int token)
 {
   switch (token)
@@ -121,11 +150,15 @@ void CGameState::ReadMember(CReader& reader, int token)
     return;
   }
   case KW_gameplaysettings:
+    if (s_Load.settingsRead)
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "A second gameplaysettings block in " << reader.GetFileName()
+                                         << " is ignored" << std::endl;
+      reader.SkipToken();
+      return;
+    }
+    s_Load.settingsRead = true;
     reader.Read(m_GamePlaySettings);
-    if (m_GamePlaySettings.GetValue(CGamePlaySettings::MONARCH) == 1 ||
-        m_GamePlaySettings.GetValue(CGamePlaySettings::LEADER) == 1 ||
-        m_GamePlaySettings.GetValue(CGamePlaySettings::ADVISOR) == 1)
-      CHistoryDataBase::AccessInstance()->LoadDatabase();
     return;
   case KW_revolution_target: m_RevolutionTarget = ReadTag(reader); return;
   case KW_emperor: m_Emperor = ReadTag(reader); return;
@@ -133,8 +166,8 @@ void CGameState::ReadMember(CReader& reader, int token)
   case KW_income_statistics: ReadBlock(reader, m_IncomeStatistics); return;
   case KW_nation_size_statistics: ReadBlock(reader, m_NationSizeStatistics); return;
   case KW_inflation_statistics: ReadBlock(reader, m_InflationStatistics); return;
-  case KW_monarch: CMonarch::SetHistoricalMonarchIndex(ReadCounter(reader)); return;
-  case KW_leader: CLeader::SetHistoricalLeaderIndex(ReadCounter(reader)); return;
+  case KW_monarch: s_Load.monarchIndex = ReadCounter(reader); return;
+  case KW_leader: s_Load.leaderIndex = ReadCounter(reader); return;
   case KW_unit: CCountry::_nStartUnitIndex = ReadCounter(reader); return;
   case KW_id:
   {
@@ -203,6 +236,7 @@ bool CCurrentGameState::Load(CReader& reader)
   m_Emperor = CCountryTag();
   m_bSaveGame = true;
   SetGraphicsOwner(m_pGraphicsOwner);
+  BeginStateFile();
   try
   {
     Read(reader);
@@ -223,7 +257,30 @@ bool CCurrentGameState::Load(CReader& reader)
                                        << reader.GetErrors() << std::endl;
     return false;
   }
+  LoadHistoryForPlay();
   return true;
+}
+
+void CCurrentGameState::LoadHistoryForPlay()
+{
+  // Read once the whole file is: no country holds a ruler of the database by then. Its rulers
+  // and leaders number as in a new game, then the counters are the saved ones.
+  if (m_GamePlaySettings.GetValue(CGamePlaySettings::MONARCH) == 1 ||
+      m_GamePlaySettings.GetValue(CGamePlaySettings::LEADER) == 1 ||
+      m_GamePlaySettings.GetValue(CGamePlaySettings::ADVISOR) == 1)
+  {
+    int const monarchs = CMonarch::GetHistoricalMonarchIndex();
+    int const leaders = CLeader::GetHistoricalLeaderIndex();
+    CMonarch::SetHistoricalMonarchIndex(1);
+    CLeader::SetHistoricalLeaderIndex(1);
+    CHistoryDataBase::AccessInstance()->LoadDatabase();
+    CMonarch::SetHistoricalMonarchIndex(std::max(monarchs, CMonarch::GetHistoricalMonarchIndex()));
+    CLeader::SetHistoricalLeaderIndex(std::max(leaders, CLeader::GetHistoricalLeaderIndex()));
+  }
+  if (s_Load.monarchIndex > 0)
+    CMonarch::SetHistoricalMonarchIndex(s_Load.monarchIndex);
+  if (s_Load.leaderIndex > 0)
+    CLeader::SetHistoricalLeaderIndex(s_Load.leaderIndex);
 }
 
 void CCurrentGameState::ResetGameCounters()

@@ -136,6 +136,7 @@ namespace Halvik {
 static char gBundlePath[1024];
 static std::string* gResourcesPath = nullptr;
 static std::string* gUserDataPath = nullptr;
+static std::string* gUserCachePath = nullptr;
 static std::vector<char> gTempPath;
 
 const char* bundlePath() {
@@ -167,21 +168,43 @@ const char* resourcesPath() {
   return gResourcesPath->c_str();
 }
 
-const char* userDataPath() {
-  if (gUserDataPath) return gUserDataPath->c_str();
+namespace {
+// "<$variable or ~/homeFolder>/grandstrategy/", created when missing; empty when neither names
+// an absolute folder or it cannot be created.
+std::string UserFolder(const char* variable, const char* homeFolder) {
   std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+  if (const char* xdg = std::getenv(variable); xdg && *xdg == '/') {
     base = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
-    base = std::string(home) + "/.local/share";
+    base = std::string(home) + homeFolder;
   } else {
-    return ".";
+    return std::string();
   }
   std::string path = base + "/grandstrategy";
   CreatePathIfNeeded(path.c_str());
-  if (!Exists(path)) return ".";
-  gUserDataPath = new std::string(path + "/");
+  if (!Exists(path)) return std::string();
+  return path + "/";
+}
+}  // namespace
+
+const char* userDataPath() {
+  if (gUserDataPath) return gUserDataPath->c_str();
+  std::string path = UserFolder("XDG_DATA_HOME", "/.local/share");
+  if (path.empty()) return ".";
+  gUserDataPath = new std::string(path);
   return gUserDataPath->c_str();
+}
+
+bool hasUserDataPath() {
+  return std::strcmp(userDataPath(), ".") != 0;
+}
+
+const char* userCachePath() {
+  if (gUserCachePath) return gUserCachePath->c_str();
+  std::string path = UserFolder("XDG_CACHE_HOME", "/.cache");
+  if (path.empty()) return "";
+  gUserCachePath = new std::string(path);
+  return gUserCachePath->c_str();
 }
 
 void CreatePathIfNeeded(const char* path) {

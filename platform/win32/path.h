@@ -52,6 +52,11 @@ const char* resourcesPath();
 // The user data folder ($XDG_DATA_HOME or ~/.local/share, then the program's sub-folder),
 // ending with "/", created when missing; "." when it cannot be formed (tried again next time).
 const char* userDataPath();
+// False while userDataPath answers ".".
+bool hasUserDataPath();
+// The user cache folder ($XDG_CACHE_HOME or ~/.cache, then the program's sub-folder), ending
+// with "/", created when missing; empty when it cannot be formed (tried again next time).
+const char* userCachePath();
 
 // Creates every missing folder of the path (all components), stopping at the first that
 // cannot be created. Components are matched case-insensitively to existing folders.

@@ -35,6 +35,7 @@
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
 #include "game/state/qrvidler.h"
+#include "game/state/startupdata.h"
 #include "game/state/statedigest.h"
 
 namespace
@@ -165,7 +166,7 @@ CHeadlessGame::~CHeadlessGame()
   }
   DeInitOrders();
   if (m_bOwnsRules)
-    UnloadRuleDataBases();
+    UnloadStartupRules();
   CLexer::DestroyTokens(); // the rule tables' words, made while the world loaded
   CLogger::SetInstance(nullptr);
 }
@@ -214,7 +215,7 @@ bool CHeadlessGame::Start()
     if (m_Options.generatedCountries == 0 && CSystem::AccessInstance()->FileExists(GetRuleFilePath("technology.txt")))
     {
       m_bOwnsRules = true;
-      LoadRuleDataBases();
+      LoadStartupRules();
     }
   }
   catch (CException& error)
@@ -232,6 +233,15 @@ bool CHeadlessGame::Start()
 
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.Initialise(m_Provinces);
+  try
+  {
+    LoadStartupRulesAfterWorld();
+  }
+  catch (CException& error)
+  {
+    m_Error = "cannot read the rules: " + error.GetDescription().GetStdString();
+    return false;
+  }
   if (!OpenSession())
     return false;
   m_pIdler = std::make_unique<CHeadlessIdler>(this, m_pSession.get(), &s_Journal);
@@ -341,19 +351,11 @@ bool CHeadlessGame::LoadMap()
 {
   try
   {
-    m_pMap = CMap::CreateFromFile();
+    m_pMap = LoadStartupMap();
     // The world this game needs is complete: stamp its caches, as the renderer does after the
     // drawn world, so that the next start reads them.
     m_pMap->CreateTimeFile();
     m_Provinces = m_pMap->GetProvinces();
-    // The native peoples are a property of the map, read once it stands.
-    CString const natives =
-        CDirectorySettings::AccessInstance()->GetFilePath(CDirectorySettings::COMMON, "\\natives.txt");
-    if (!natives.IsEmpty() && CSystem::AccessInstance()->FileExists(natives))
-    {
-      CReader reader(new CTextLexer(new CBufferedInputDiscFile(natives, false)), "UNNAMED_SESSION");
-      CNativeTypeDataBase::AccessInstance()->InitFromFile(&reader);
-    }
   }
   catch (CException& error)
   {

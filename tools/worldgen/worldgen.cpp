@@ -1,10 +1,13 @@
 // worldgen writes a whole world folder, the same bytes for the same arguments: the map folder
 // (default.map, the 24-bit province bitmap, the 8-bit terrain, topology and river bitmaps,
 // the definitions, terrain, tree, position, continent, adjacency and climate files) and one
-// history file per land province.
+// history file per land province. The large world is a whole game folder: the rules of a rule
+// folder (the sample data's by default), a country list of its owners with a definition and a
+// history file each.
 //
 //   worldgen sample <folder>                 the small sample world of the data folder
-//   worldgen large <folder> [seed] [countries]  about 2,000 provinces on 4096 x 2048 pixels
+//   worldgen large <folder> [seed] [countries] [rule folder]
+//                                            about 2,000 provinces on 4096 x 2048 pixels
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -40,6 +43,7 @@ struct SProvince
 
 struct SWorld
 {
+  int countries = 0;                // generated countries (tags from AAA); 0: none written
   int width = 0, height = 0;
   std::vector<SProvince> provinces; // by id; 0 unused
   std::vector<int> pixels;          // id per pixel; 0 an unlisted colour, -1 black
@@ -210,6 +214,7 @@ SWorld MakeLarge(uint32_t seed, int countries)
 {
   int const cell = 64, cols = 64, rows = 32;
   SWorld world;
+  world.countries = countries;
   world.width = cols * cell;
   world.height = rows * cell;
   std::mt19937 random(seed);
@@ -433,6 +438,54 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
     WriteText(history / (std::to_string(id) + " - " + p.name + ".txt"), text);
   }
 }
+
+// The rules of the rule folder and the generated countries: the pseudo countries of the rules'
+// list, then one tag per country, each with a colour, a culture and a capital it owns.
+bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, std::filesystem::path const& rules)
+{
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::copy(rules / "common", folder / "common", fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+           error);
+  if (error)
+  {
+    std::fprintf(stderr, "worldgen: cannot copy the rules of %s: %s\n", rules.string().c_str(), error.message().c_str());
+    return false;
+  }
+  fs::create_directories(folder / "common" / "countries");
+  fs::create_directories(folder / "history" / "countries");
+  std::string list = "# The pseudo countries of the rules, then the generated countries.\n";
+  for (char const* pseudo : {"REB = \"countries/Rebels.txt\"", "NAT = \"countries/Natives.txt\"",
+                             "PIR = \"countries/Pirates.txt\""})
+    list += std::string(pseudo) + "\n";
+  std::string colours;
+  std::vector<int> capital(static_cast<std::size_t>(world.countries), 0);
+  for (int id = static_cast<int>(world.provinces.size()) - 1; id >= 1; --id)
+  {
+    std::string const& owner = world.provinces[id].owner;
+    if (!owner.empty())
+      capital[static_cast<std::size_t>((owner[0] - 'A') * 676 + (owner[1] - 'A') * 26 + (owner[2] - 'A'))] = id;
+  }
+  for (int i = 0; i < world.countries; ++i)
+  {
+    std::string const tag = Tag(i);
+    std::string const name = "Land " + tag;
+    int const r = 40 + (i * 37) % 200, g = 40 + (i * 71) % 200, b = 40 + (i * 113) % 200;
+    std::string const colour = "{ " + std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + " }";
+    list += tag + " = \"countries/" + name + ".txt\"\n";
+    WriteText(folder / "common" / "countries" / (name + ".txt"),
+              "color = " + colour + "\ngraphical_culture = latingfx\n");
+    colours += tag + " = { color1 = " + colour + " color2 = " + colour + " color3 = " + colour + " }\n";
+    std::string history = "government = monarchy\nprimary_culture = vardic\nreligion = dawnfaith\n"
+                          "technology_group = western\n";
+    if (capital[static_cast<std::size_t>(i)] > 0)
+      history += "capital = " + std::to_string(capital[static_cast<std::size_t>(i)]) + "\n";
+    WriteText(folder / "history" / "countries" / (tag + " - " + name + ".txt"), history);
+  }
+  WriteText(folder / "common" / "countries.txt", list);
+  std::ofstream(folder / "common" / "country_colors.txt", std::ios::app) << colours;
+  return true;
+}
 }
 
 int main(int argc, char** argv)
@@ -449,8 +502,12 @@ int main(int argc, char** argv)
   else if (kind == "large")
   {
     uint32_t const seed = argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1;
-    int const countries = argc > 4 ? std::max(1, std::atoi(argv[4])) : 200;
-    Write(MakeLarge(seed, countries), folder);
+    int const countries = argc > 4 ? std::max(1, std::min(std::atoi(argv[4]), 26 * 26)) : 200;
+    std::filesystem::path const rules = argc > 5 ? std::filesystem::path(argv[5]) : std::filesystem::path(WORLDGEN_RULES);
+    SWorld const world = MakeLarge(seed, countries);
+    Write(world, folder);
+    if (!WriteCountries(world, folder, rules))
+      return 1;
   }
   else
   {

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "capturelogger.h"
+#include "engine/foundation/logcategories.h"
 #include "scriptobjects.h"
 
 namespace
@@ -103,6 +105,40 @@ TEST(Reader, MalformedValuesKeepTheTarget)
   EXPECT_EQ(reader->GetErrors(), CString("Malformed token: abc, near line: 1\n"
                                          "Malformed token: 1, near line: 2\n"
                                          "Malformed token: {, near line: 3\n"));
+}
+
+// Every object around a failed one fails too; each error still reaches the log once, by the
+// innermost object that saw it, so a file of many errors logs as much as it holds.
+TEST(Reader, EachErrorIsLoggedOnceByTheObjectThatMetIt)
+{
+  CCaptureLogger* logger = new CCaptureLogger();
+  CLogger::SetInstance(logger);
+  int const count = 300;
+  std::string input = "provinces = {\n";
+  for (int i = 0; i < count; ++i)
+    input += "province = { manpower = x" + std::to_string(i) + " }\n";
+  input += "}\ntag = SWE\n";
+  SCountry country;
+  auto reader = ReadInto(country, input);
+  ASSERT_EQ(reader->GetErrorList().GetSize(), count);
+  EXPECT_EQ(country.tag, CString("SWE"));
+  std::size_t logged = 0;
+  int mentions = 0;
+  for (auto const& [category, text] : logger->m_Lines)
+  {
+    if (category != LogCategory::KELDANE_ERROR)
+      continue;
+    logged += text.size();
+    for (std::size_t at = text.find("Malformed"); at != std::string::npos; at = text.find("Malformed", at + 1))
+      ++mentions;
+  }
+  EXPECT_EQ(mentions, count);
+  EXPECT_LT(logged, std::size_t{100} * count);
+  EXPECT_TRUE(logger->Contains("Error: \"Malformed token: x0, near line: 2\n\" in file: "));
+  // The text the caller reads at the end is still every error, in order.
+  EXPECT_EQ(reader->GetErrors().GetStdString().rfind("Malformed token: x299, near line: 301\n"),
+            reader->GetErrors().GetStdString().size() - std::string("Malformed token: x299, near line: 301\n").size());
+  CLogger::SetInstance(nullptr);
 }
 
 TEST(Reader, StatementsWithoutEqualsDoNotBreakTheBlock)

@@ -148,3 +148,54 @@ TEST_F(ChatBufferTest, BufferKeepsItsOwnCopyOfEachMessage)
   // Without a widget, plain lines go nowhere.
   buffer.Write(CString("nowhere"));
 }
+
+// The host asks every client command before it sequences it: a chat line carries the name of
+// the player at the machine that sent it, whatever name the line claimed.
+TEST_F(ChatBufferTest, TheHostNamesTheSenderAfterTheMachine)
+{
+  CChatBuffer buffer(nullptr, CString(), TEST_CHAT_ID);
+  auto line = [&](CChatMessage* message) { return std::make_unique<CChatBuffer::CSendChatMessage>(message, &buffer); };
+
+  // Without the game's names a line keeps what it says.
+  auto before = line(new CStandardChatMessage(CString("hi"), CString("Bob")));
+  EXPECT_TRUE(before->IsAllowedFrom(2));
+  EXPECT_EQ(static_cast<CStandardChatMessage*>(before->GetMessage())->GetSender(), CString("Bob"));
+
+  CChatBuffer::SetPlayerNames([](uint32_t machine) { return machine == 2 ? CString("Anna") : CString(); });
+  struct SCase
+  {
+    CChatMessage* message;
+    uint32_t machine;
+    bool allowed;
+    char const* sender;
+  };
+  CList<CString> everyone;
+  SCase const cases[] = {
+      {new CStandardChatMessage(CString("hi"), CString("Bob")), 2, true, "Anna"},
+      {new CStandardChatMessage(CString("hi"), CString()), 2, true, "Anna"},
+      {new CPersonalChatMessage(CString("psst"), CString("Host"), true, everyone), 2, true, "Anna"},
+      {new CCountryChatMessage(CString("war"), CString("Bob"), true, everyone, 3, CString("Vardemark")), 2, true,
+       "Anna"},
+      {new CStandardChatMessage(CString("hi"), CString("Bob")), 3, false, nullptr},  // nobody plays there
+      {new CSystemMessage(CString("Game saved")), 2, false, nullptr},
+      {new CStandardChatMessage(CString("hi"), CString("Host")), 1, true, "Host"},  // the host's own
+  };
+  for (SCase const& c : cases)
+  {
+    auto command = line(c.message);
+    EXPECT_EQ(command->IsAllowedFrom(c.machine), c.allowed) << c.machine << c.message->GetMsg().GetString();
+    if (c.sender == nullptr)
+      continue;
+    CChatMessage* message = command->GetMessage();
+    CString const sender = dynamic_cast<CPersonalChatMessage*>(message) != nullptr
+                               ? static_cast<CPersonalChatMessage*>(message)->GetSender()
+                               : static_cast<CStandardChatMessage*>(message)->GetSender();
+    EXPECT_EQ(sender, CString(c.sender));
+  }
+
+  CChatBuffer::CWriteToChatBuffer plain(&buffer, CString("text"), CString("Bob"));
+  EXPECT_TRUE(plain.IsAllowedFrom(2));
+  EXPECT_EQ(plain.GetSender(), CString("Anna"));
+  EXPECT_FALSE(CChatBuffer::CWriteToChatBuffer(&buffer, CString("text"), CString("Bob")).IsAllowedFrom(4));
+  CChatBuffer::SetPlayerNames(nullptr);
+}

@@ -152,7 +152,7 @@ TEST_F(ProvinceSaveTest, ReadingHreNoLeavesTheProvinceOutsideTheEmpire)
   EXPECT_TRUE(Province(2).IsInEmpire());
 }
 
-TEST_F(ProvinceSaveTest, ALootedProvinceSavesItsDateAndTheDateIsReadBack)
+TEST_F(ProvinceSaveTest, ALootedProvinceComesBackLootedAndWrittenAgain)
 {
   Province(2).SetLooted(CQRVDate(CString("1499.12.1")), true);
   std::string const text = Block(Province(2));
@@ -160,8 +160,21 @@ TEST_F(ProvinceSaveTest, ALootedProvinceSavesItsDateAndTheDateIsReadBack)
   CProvince& fresh = Fresh(2);
   ReadBlock(fresh, text);
   EXPECT_EQ(fresh.GetLootedDate(), CQRVDate(CString("1499.12.1")));
-  // The flag itself is the daily update's to recompute.
-  EXPECT_FALSE(fresh.IsLooted());
+  EXPECT_TRUE(fresh.IsLooted());
+  EXPECT_EQ(Block(fresh), text);
+
+  // Today is 1500.1.1: the looting of 1499.7.6 is 179 days ago, that of 1499.7.5 180.
+  struct SCase
+  {
+    char const* date;
+    bool looted;
+  };
+  for (SCase const& c : {SCase{"1499.7.6", true}, SCase{"1499.7.5", false}, SCase{"1500.1.1", true}})
+  {
+    CProvince& other = Fresh(2);
+    ReadBlock(other, std::string("looted=\"") + c.date + "\"\n");
+    EXPECT_EQ(other.IsLooted(), c.looted) << c.date;
+  }
 }
 
 TEST_F(ProvinceSaveTest, ReadingAnOwnerFillsTheCountriesListsAndACoreTwiceIsLoggedOnce)

@@ -139,16 +139,14 @@ TEST_F(ConditionsTest, AskingDrawsNothingAndChangesNoSavedState)
   EXPECT_EQ(SaveBlock(*CConditionWorld::Country("AAA")), before);
 }
 
-TEST_F(ConditionsTest, AFlagTestEntersAnUnknownNameAsACleared)
+// A condition asks; it never enters the name (a tooltip would otherwise pick the saved spelling).
+TEST_F(ConditionsTest, AFlagTestOfAnUnknownNameIsFalseAndEntersNothing)
 {
   CFlags& flags = CConditionWorld::Country("AAA")->GetFlags();
-  EXPECT_EQ(flags.Get("never_set"), nullptr);
   auto condition = CConditionWorld::Condition("has_country_flag = never_set");
   CEventScope scope = CConditionWorld::Scope("AAA");
   EXPECT_FALSE(condition->Evaluate(scope));
-  CFlag* entered = flags.Get("never_set");
-  ASSERT_NE(entered, nullptr);
-  EXPECT_FALSE(entered->IsSet());
+  EXPECT_EQ(flags.Get("never_set"), nullptr);
 }
 
 TEST_F(ConditionsTest, PlacedMerchantsWithoutACentreOfTradeIsFalse)

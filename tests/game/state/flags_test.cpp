@@ -40,12 +40,15 @@ TEST(Flags, NamesIgnoreCase)
   EXPECT_FALSE(flags.IsFlagSet("Reformed"));
 }
 
-TEST(Flags, AskingForAMissingFlagLeavesAClearedEntryThatIsNotSaved)
+// A condition shown in a tooltip asks before any script sets the flag: the question must not
+// decide the spelling the save writes.
+TEST(Flags, AskingChangesNothingAndTheSetterSpellsTheSavedName)
 {
   CFlags flags;
-  EXPECT_FALSE(flags.IsFlagSet("never_used"));
-  EXPECT_NE(flags.Get("never_used"), nullptr);
-  EXPECT_EQ(Saved(flags), "");
+  EXPECT_FALSE(flags.IsFlagSet("NEVER_used"));
+  EXPECT_EQ(flags.Get("never_used"), nullptr);
+  flags.SetFlag("never_used");
+  EXPECT_EQ(Saved(flags), "never_used=yes\n");
 }
 
 TEST(Flags, OnlySetFlagsAreSavedInAlphabeticalOrder)

@@ -3,7 +3,11 @@
 // no object lost or freed twice.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include <sanitizer/lsan_interface.h>
 
@@ -24,9 +28,28 @@ namespace
 {
 constexpr int PROVINCES = 8;
 
+// History files of rulers and leaders in a folder of the run's own, the working folder from
+// now on: a save whose game-play options make history arrive during play reads them.
+void MakeHistoryFiles()
+{
+  namespace fs = std::filesystem;
+  fs::path const folder = fs::temp_directory_path() / ("savegame_fuzz_" + std::to_string(::getpid()));
+  fs::create_directories(folder / "history" / "countries");
+  fs::create_directories(folder / "history" / "provinces");
+  std::ofstream(folder / "history" / "countries" / "ABC - Abc.txt")
+      << "government = monarchy\n1400.1.1 = { monarch = { name = \"A I\" DIP = 3 ADM = 3 MIL = 3 } }\n"
+         "1455.1.1 = { leader = { name = \"L\" type = general fire = 1 shock = 2 manuever = 3 siege = 0 } }\n"
+         "1470.1.1 = { monarch = { name = \"A II\" DIP = 4 ADM = 4 MIL = 4 } }\n";
+  std::ofstream(folder / "history" / "countries" / "DEF - Def.txt")
+      << "1450.1.1 = { monarch = { name = \"D I\" DIP = 5 ADM = 5 MIL = 5 } }\n1460.1.1 = { }\n";
+  std::ofstream(folder / "history" / "provinces" / "3 - C.txt") << "owner = ABC\n1450.1.1 = { owner = DEF }\n";
+  fs::current_path(folder);
+}
+
 // A world of four countries and eight provinces, made once for the whole run.
 void MakeWorld()
 {
+  MakeHistoryFiles();
   CLogger::SetInstance(nullptr);
   CReferenceObject::TotalInit(0, 0);
   std::string const countries = "ABC = { }\nDEF = { }\nGHI = { }\nREB = { }\n";

@@ -25,6 +25,9 @@
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
 #include "game/rules/religion.h"
+#include "game/country/leader.h"
+#include "game/country/monarch.h"
+#include "game/state/gameplaysettings.h"
 #include "game/state/gamestate.h"
 #include "game/state/statedigest.h"
 #include "tools/headless/headlessgame.h"
@@ -177,6 +180,97 @@ TEST_F(SavedGame, TheDaysAfterALoadRunAsTheyWouldHaveWithoutIt)
   state.StartAI();
   m_pGame->RunDays(100);
   EXPECT_EQ(m_pGame->Summary(), straight);
+}
+
+// History files may hold dated blocks with nothing in them, or blocks inside blocks (which are
+// no change and go): every such game saves, loads and saves again byte for byte.
+TEST_F(SavedGame, EmptyAndNestedHistoryBlocksReadBack)
+{
+  std::filesystem::path const data = m_Scratch / "data";
+  std::filesystem::copy(PROJECT_SOURCE_DIR "/data", data, std::filesystem::copy_options::recursive);
+  std::ofstream(data / "history/provinces/1 - Vardholm.txt", std::ios::app)
+      << "\n1440.1.1 = { }\n1445.1.1 = { 1446.1.1 = { owner = KEL } }\n";
+  std::ofstream(data / "history/countries/VAR - Vardemark.txt", std::ios::app) << "\n1430.2.2 = { }\n";
+  SHeadlessOptions options;
+  options.dataFolder = data.string();
+  m_pGame = std::make_unique<CHeadlessGame>(options);
+  ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+  m_pGame->RunDays(5);
+  CBlob first = SaveToBlob();
+  EXPECT_NE(Text(first).find("1440.1.1={"), std::string::npos);
+  EXPECT_NE(Text(first).find("1430.2.2={"), std::string::npos);
+  ASSERT_TRUE(LoadFromBlob(first));
+  CBlob second = SaveToBlob();
+  EXPECT_EQ(Text(first), Text(second));
+}
+
+// With a history option on, the load reads the history database (whose rulers and leaders
+// arrive during play) once the whole file is read: the counters stay what the file says, and a
+// second save is the first byte for byte, for each of the three options.
+TEST_F(SavedGame, HistoryOptionsKeepTheCountersAndTheSaveOverLoads)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  for (int option : {CGamePlaySettings::MONARCH, CGamePlaySettings::ADVISOR, CGamePlaySettings::LEADER})
+  {
+    CArray<int> values;
+    for (int i = 0; i < 3; ++i)
+      values.Add(i == option ? 1 : 0);
+    CCurrentGameState::AccessInstance().GetGamePlaySettings().SetValues(values);
+    int const monarchs = CMonarch::GetHistoricalMonarchIndex();
+    int const leaders = CLeader::GetHistoricalLeaderIndex();
+    CBlob first = SaveToBlob();
+    for (int round = 0; round < 2; ++round)
+    {
+      ASSERT_TRUE(LoadFromBlob(first)) << option;
+      EXPECT_EQ(CMonarch::GetHistoricalMonarchIndex(), monarchs) << option;
+      EXPECT_EQ(CLeader::GetHistoricalLeaderIndex(), leaders) << option;
+      CBlob again = SaveToBlob();
+      EXPECT_EQ(Text(again), Text(first)) << option;
+    }
+  }
+}
+
+// Files a player might be handed: a repeated gameplaysettings block and counters at the top of
+// int. Each loads with a log line and leaves a game whose save is read back the same.
+TEST_F(SavedGame, RepeatedSettingsAndHugeCountersAreLoggedAndTamed)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  std::string text = Text(SaveToBlob());
+  std::size_t const monarch = text.find("\nmonarch=");
+  ASSERT_NE(monarch, std::string::npos);
+  text.replace(monarch + 1, text.find('\n', monarch + 1) - monarch - 1, "monarch=2147483647");
+  // Options that reload history, then the same block again after the countries started.
+  std::size_t const settings = text.find("gameplaysettings={");
+  ASSERT_NE(settings, std::string::npos);
+  std::size_t const blockEnd = text.find("\n}\n", settings);
+  ASSERT_NE(blockEnd, std::string::npos);
+  std::string const options = "gameplaysettings={\n    setgameplayoptions={1 0 0 0 0 0 0 0 0 0 0 0 0 }\n}\n";
+  text.replace(settings, blockEnd + 3 - settings, options);
+  std::size_t const country = text.find("\nVAR={");
+  ASSERT_NE(country, std::string::npos);
+  text.insert(country + 1, options);
+  CBlob blob;
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+  ASSERT_TRUE(LoadFromBlob(blob)) << [&] {
+    std::string lines;
+    for (std::string const& line : m_pGame->Journal())
+      lines += line + "\n";
+    return lines;
+  }();
+  EXPECT_EQ(CMonarch::GetHistoricalMonarchIndex(), 1000000000);
+  bool repeated = false, clamped = false;
+  for (std::string const& line : m_pGame->Journal())
+  {
+    repeated = repeated || line.find("second gameplaysettings block") != std::string::npos;
+    clamped = clamped || line.find("out of range") != std::string::npos;
+  }
+  EXPECT_TRUE(repeated);
+  EXPECT_TRUE(clamped);
+  CBlob first = SaveToBlob();
+  ASSERT_TRUE(LoadFromBlob(first));
+  EXPECT_EQ(Text(SaveToBlob()), Text(first));
 }
 
 TEST_F(SavedGame, AFileThatCannotBeReadFailsTheLoadAndTheGameIsReset)
