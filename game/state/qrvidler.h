@@ -64,6 +64,5 @@ public:
   virtual void AddDiscoveredProvince(CProvince*) {}
   virtual void Select(CSelectable*) {}
   virtual void DeselectAll() {}
-  virtual void CenterToProvince(CProvince const*) const {}
   virtual void SetCityView(CProvince*) {}
 };
