@@ -93,17 +93,17 @@ BENCHMARK(WholeFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  SMovieSpec spec;
-  spec.width = 1024;
-  spec.height = 576;
-  spec.framesPerSecond = 25;
-  spec.seconds = 4;
-  spec.colours = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {200, 200, 40}};
-  spec.sampleRate = 22050;
-  spec.pattern = true;
-  spec.quality = 4;
+  SMovieLayout layout;
+  layout.width = 1024;
+  layout.height = 576;
+  layout.framesPerSecond = 25;
+  layout.seconds = 4;
+  layout.colours = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {200, 200, 40}};
+  layout.sampleRate = 22050;
+  layout.pattern = true;
+  layout.quality = 4;
   std::string error;
-  if (!WriteMovie(kMoviePath, spec, &error)) {
+  if (!WriteMovie(kMoviePath, layout, &error)) {
     std::fprintf(stderr, "movie_bench: cannot write %s: %s\n", kMoviePath.c_str(), error.c_str());
     return 1;
   }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kMaxField = 509;
 
-struct SSpec {
+struct SDirective {
   bool left = false, plus = false, space = false, alternate = false, zero = false;
   int width = 0;
   int precision = -1;  // none
@@ -40,15 +40,15 @@ class CWriter {
     return true;
   }
   // A field: prefix (sign or 0x), zeros, body, padded to the width.
-  bool Field(const SSpec& spec, const std::wstring& prefix, int zeros, const std::wstring& body) {
+  bool Field(const SDirective& directive, const std::wstring& prefix, int zeros, const std::wstring& body) {
     const int length = int(prefix.size()) + zeros + int(body.size());
-    int pad = spec.width > length ? spec.width - length : 0;
-    if (spec.zero && !spec.left) {
+    int pad = directive.width > length ? directive.width - length : 0;
+    if (directive.zero && !directive.left) {
       zeros += pad;  // zeros after the sign
       pad = 0;
     }
-    return (spec.left || Fill(L' ', pad)) && Put(prefix.data(), prefix.size()) && Fill(L'0', zeros) &&
-           Put(body.data(), body.size()) && (!spec.left || Fill(L' ', pad));
+    return (directive.left || Fill(L' ', pad)) && Put(prefix.data(), prefix.size()) && Fill(L'0', zeros) &&
+           Put(body.data(), body.size()) && (!directive.left || Fill(L' ', pad));
   }
   int Count() const { return mCount; }
   bool Failed() const { return mFailed; }
@@ -77,64 +77,64 @@ std::wstring Digits(unsigned long value, unsigned base, bool upper) {
 }
 
 // Integers d i o u x X p; false when the number does not fit the limit.
-bool Integer(CWriter& out, SSpec spec, va_list& arguments) {
-  const wchar_t c = spec.conversion;
+bool Integer(CWriter& out, SDirective directive, va_list& arguments) {
+  const wchar_t c = directive.conversion;
   const bool isSigned = c == 'd' || c == 'i';
   unsigned long magnitude = 0;
   bool negative = false;
   if (c == 'p') {
     magnitude = reinterpret_cast<unsigned long>(va_arg(arguments, void*));
-    spec.alternate = true;
-    spec.precision = 16;
+    directive.alternate = true;
+    directive.precision = 16;
   } else if (isSigned) {
-    long value = spec.length == 'l' ? va_arg(arguments, long) : long(va_arg(arguments, int));
-    if (spec.length == 'h') value = short(value);
+    long value = directive.length == 'l' ? va_arg(arguments, long) : long(va_arg(arguments, int));
+    if (directive.length == 'h') value = short(value);
     negative = value < 0;
     magnitude = negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   } else {
-    magnitude = spec.length == 'l' ? va_arg(arguments, unsigned long) : va_arg(arguments, unsigned);
-    if (spec.length == 'h') magnitude = static_cast<unsigned short>(magnitude);
+    magnitude = directive.length == 'l' ? va_arg(arguments, unsigned long) : va_arg(arguments, unsigned);
+    if (directive.length == 'h') magnitude = static_cast<unsigned short>(magnitude);
   }
-  if (spec.precision >= 0) spec.zero = false;
-  const int precision = spec.precision < 0 ? 1 : spec.precision;
+  if (directive.precision >= 0) directive.zero = false;
+  const int precision = directive.precision < 0 ? 1 : directive.precision;
   const unsigned base = c == 'o' ? 8 : (c == 'x' || c == 'X' || c == 'p') ? 16 : 10;
   std::wstring body = magnitude == 0 && precision == 0 ? L"" : Digits(magnitude, base, c == 'X');
   int zeros = precision > int(body.size()) ? precision - int(body.size()) : 0;
   std::wstring prefix;
-  if (isSigned) prefix = negative ? L"-" : spec.plus ? L"+" : spec.space ? L" " : L"";
-  if (spec.alternate) {
+  if (isSigned) prefix = negative ? L"-" : directive.plus ? L"+" : directive.space ? L" " : L"";
+  if (directive.alternate) {
     if (c == 'o' && zeros == 0 && (body.empty() || body[0] != '0')) zeros = 1;
     if ((c == 'x' || c == 'X') && magnitude != 0) prefix = c == 'x' ? L"0x" : L"0X";
     if (c == 'p') prefix = L"0x";
   }
   if (int(prefix.size()) + zeros + int(body.size()) > kMaxField) return false;
-  return out.Field(spec, prefix, zeros, body) || true;
+  return out.Field(directive, prefix, zeros, body) || true;
 }
 
-bool Floating(CWriter& out, SSpec spec, va_list& arguments) {
-  const long double value = spec.length == 'L' ? va_arg(arguments, long double) : va_arg(arguments, double);
-  const wchar_t c = spec.conversion;
+bool Floating(CWriter& out, SDirective directive, va_list& arguments) {
+  const long double value = directive.length == 'L' ? va_arg(arguments, long double) : va_arg(arguments, double);
+  const wchar_t c = directive.conversion;
   const bool upper = c == 'E' || c == 'F' || c == 'G';
   if (std::isnan(value)) {
-    spec.zero = false;
-    return out.Field(spec, L"", 0, L"NaN") || true;
+    directive.zero = false;
+    return out.Field(directive, L"", 0, L"NaN") || true;
   }
   const bool negative = std::signbit(value);
-  const std::wstring sign = negative ? L"-" : spec.plus ? L"+" : spec.space ? L" " : L"";
+  const std::wstring sign = negative ? L"-" : directive.plus ? L"+" : directive.space ? L" " : L"";
   if (std::isinf(value)) {
-    spec.zero = false;
-    return out.Field(spec, sign, 0, upper ? L"INF" : L"inf") || true;
+    directive.zero = false;
+    return out.Field(directive, sign, 0, upper ? L"INF" : L"inf") || true;
   }
-  int precision = spec.precision < 0 ? 6 : spec.precision;
+  int precision = directive.precision < 0 ? 6 : directive.precision;
   if ((c == 'g' || c == 'G') && precision == 0) precision = 1;
   char format[16];
-  std::snprintf(format, sizeof format, "%%%s.*L%c", spec.alternate ? "#" : "", char(c));
+  std::snprintf(format, sizeof format, "%%%s.*L%c", directive.alternate ? "#" : "", char(c));
   const long double magnitude = negative ? -value : value;
   const int length = std::snprintf(nullptr, 0, format, precision, magnitude);
   if (length < 0 || length + int(sign.size()) > kMaxField) return false;
   char text[kMaxField + 2];
   std::snprintf(text, sizeof text, format, precision, magnitude);
-  return out.Field(spec, sign, 0, Widen(text)) || true;
+  return out.Field(directive, sign, 0, Widen(text)) || true;
 }
 
 }  // namespace
@@ -149,14 +149,14 @@ int __wpformatter(WideSink sink, void* context, const wchar_t* format, va_list a
     while (*at && *at != '%') ++at;
     if (!out.Put(run, size_t(at - run)) || !*at) break;
     const wchar_t* start = at++;
-    SSpec spec;
+    SDirective directive;
     bool valid = true;
     for (;; ++at) {
-      if (*at == '-') spec.left = true;
-      else if (*at == '+') spec.plus = true;
-      else if (*at == ' ') spec.space = true;
-      else if (*at == '#') spec.alternate = true;
-      else if (*at == '0') spec.zero = true;
+      if (*at == '-') directive.left = true;
+      else if (*at == '+') directive.plus = true;
+      else if (*at == ' ') directive.space = true;
+      else if (*at == '#') directive.alternate = true;
+      else if (*at == '0') directive.zero = true;
       else break;
     }
     auto number = [&](int& target) {
@@ -172,13 +172,13 @@ int __wpformatter(WideSink sink, void* context, const wchar_t* format, va_list a
       ++at;
       int w = va_arg(arguments, int);
       if (w < 0) {
-        spec.left = true;
+        directive.left = true;
         w = w == -2147483647 - 1 ? kMaxField + 1 : -w;
       }
       if (w > kMaxField) valid = false;
-      spec.width = w;
+      directive.width = w;
     } else {
-      number(spec.width);
+      number(directive.width);
     }
     if (*at == '.') {
       ++at;
@@ -186,50 +186,50 @@ int __wpformatter(WideSink sink, void* context, const wchar_t* format, va_list a
         ++at;
         const int p = va_arg(arguments, int);
         if (p > kMaxField) valid = false;
-        spec.precision = p < 0 ? -1 : p;
+        directive.precision = p < 0 ? -1 : p;
       } else {
-        number(spec.precision);
+        number(directive.precision);
       }
     }
     if (*at == 'h') {
       ++at;
-      spec.length = 'h';
+      directive.length = 'h';
       if (*at == 'h') {
         ++at;
-        spec.length = 'H';
+        directive.length = 'H';
       }
     } else if (*at == 'l' || *at == 'L') {
-      spec.length = char(*at++);
+      directive.length = char(*at++);
     }
-    spec.conversion = *at ? *at++ : 0;
-    const wchar_t c = spec.conversion;
-    if (spec.left) spec.zero = false;
-    if (spec.plus) spec.space = false;
+    directive.conversion = *at ? *at++ : 0;
+    const wchar_t c = directive.conversion;
+    if (directive.left) directive.zero = false;
+    if (directive.plus) directive.space = false;
     const bool floating = c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
-    if (spec.length == 'L' && !floating) valid = false;
-    if (floating && (spec.length == 'h' || (spec.length == 'H' && c != 'f' && c != 'F'))) valid = false;
+    if (directive.length == 'L' && !floating) valid = false;
+    if (floating && (directive.length == 'h' || (directive.length == 'H' && c != 'f' && c != 'F'))) valid = false;
 
     if (valid) {
       switch (c) {
         case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'p':
-          if (c == 'p' && spec.length) valid = false;
-          else valid = Integer(out, spec, arguments);
+          if (c == 'p' && directive.length) valid = false;
+          else valid = Integer(out, directive, arguments);
           break;
         case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
-          valid = Floating(out, spec, arguments);
+          valid = Floating(out, directive, arguments);
           break;
         case 'c': {
-          if (spec.precision >= 0 || (spec.length && spec.length != 'l')) {
+          if (directive.precision >= 0 || (directive.length && directive.length != 'l')) {
             valid = false;
             break;
           }
           const wchar_t ch = wchar_t(va_arg(arguments, wint_t));
-          spec.zero = false;
-          out.Field(spec, L"", 0, std::wstring(1, ch));
+          directive.zero = false;
+          out.Field(directive, L"", 0, std::wstring(1, ch));
           break;
         }
         case 's': {
-          if (spec.length && spec.length != 'l') {
+          if (directive.length && directive.length != 'l') {
             valid = false;
             break;
           }
@@ -237,23 +237,23 @@ int __wpformatter(WideSink sink, void* context, const wchar_t* format, va_list a
           std::wstring body;
           if (text) {
             size_t count = 0;
-            if (spec.alternate) {  // a counted string: its first unit holds its length
+            if (directive.alternate) {  // a counted string: its first unit holds its length
               count = size_t(text[0]);
               ++text;
             } else {
-              while (text[count] && (spec.precision < 0 || count < size_t(spec.precision))) ++count;
+              while (text[count] && (directive.precision < 0 || count < size_t(directive.precision))) ++count;
             }
-            if (spec.precision >= 0 && count > size_t(spec.precision)) count = size_t(spec.precision);
+            if (directive.precision >= 0 && count > size_t(directive.precision)) count = size_t(directive.precision);
             body.assign(text, count);
           }
-          spec.zero = false;
-          out.Field(spec, L"", 0, body);
+          directive.zero = false;
+          out.Field(directive, L"", 0, body);
           break;
         }
         case 'n':
-          if (spec.length == 'h') *va_arg(arguments, short*) = short(out.Count());
-          else if (spec.length == 'l') *va_arg(arguments, long*) = out.Count();
-          else if (spec.length == 'H') (void)va_arg(arguments, void*);
+          if (directive.length == 'h') *va_arg(arguments, short*) = short(out.Count());
+          else if (directive.length == 'l') *va_arg(arguments, long*) = out.Count();
+          else if (directive.length == 'H') (void)va_arg(arguments, void*);
           else *va_arg(arguments, int*) = out.Count();
           break;
         case '%':

@@ -9,9 +9,9 @@
 
 namespace {
 
-bool Write(const std::string& path, const SMovieSpec& spec) {
+bool Write(const std::string& path, const SMovieLayout& layout) {
   std::string error;
-  if (!WriteMovie(path, spec, &error)) {
+  if (!WriteMovie(path, layout, &error)) {
     std::fprintf(stderr, "moviegen: %s: %s\n", path.c_str(), error.c_str());
     return false;
   }
@@ -23,16 +23,16 @@ bool Write(const std::string& path, const SMovieSpec& spec) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--large") == 0) {
-    SMovieSpec spec;
-    spec.width = 1024;
-    spec.height = 576;
-    spec.framesPerSecond = 25;
-    spec.seconds = 4;
-    spec.colours = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {200, 200, 40}};
-    spec.sampleRate = 22050;
-    spec.pattern = true;
-    spec.quality = 4;
-    return Write(argv[2], spec) ? 0 : 1;
+    SMovieLayout layout;
+    layout.width = 1024;
+    layout.height = 576;
+    layout.framesPerSecond = 25;
+    layout.seconds = 4;
+    layout.colours = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {200, 200, 40}};
+    layout.sampleRate = 22050;
+    layout.pattern = true;
+    layout.quality = 4;
+    return Write(argv[2], layout) ? 0 : 1;
   }
   if (argc != 2) {
     std::fprintf(stderr, "usage: moviegen <data folder> | moviegen --large <file>\n");
@@ -40,11 +40,11 @@ int main(int argc, char** argv) {
   }
   const std::string movies = std::string(argv[1]) + "/movies/";
   // Small 16:9 movies, a colour per second: a porter's and a maker's logo, then the intro.
-  SMovieSpec logo;
+  SMovieLayout logo;
   logo.colours = {{220, 30, 30}};
-  SMovieSpec maker = logo;
+  SMovieLayout maker = logo;
   maker.colours = {{30, 30, 220}};
-  SMovieSpec intro = logo;
+  SMovieLayout intro = logo;
   intro.seconds = 2;
   intro.colours = {{220, 30, 30}, {30, 200, 30}};
   const bool ok = Write(movies + "rodevar.mov", logo) && Write(movies + "morvell.mov", maker) &&

@@ -42,7 +42,7 @@ struct SWriter {
 
 }  // namespace
 
-bool WriteMovie(const std::string& path, const SMovieSpec& spec, std::string* error) {
+bool WriteMovie(const std::string& path, const SMovieLayout& layout, std::string* error) {
   auto fail = [&](const char* why) {
     if (error) *error = why;
     return false;
@@ -53,25 +53,25 @@ bool WriteMovie(const std::string& path, const SMovieSpec& spec, std::string* er
   if (!mjpeg) return fail("no MJPEG encoder");
   w.videoStream = avformat_new_stream(w.format, nullptr);
   w.video = avcodec_alloc_context3(mjpeg);
-  w.video->width = spec.width;
-  w.video->height = spec.height;
+  w.video->width = layout.width;
+  w.video->height = layout.height;
   w.video->pix_fmt = AV_PIX_FMT_YUVJ420P;
-  w.video->time_base = AVRational{1, spec.framesPerSecond};
+  w.video->time_base = AVRational{1, layout.framesPerSecond};
   w.video->flags |= AV_CODEC_FLAG_QSCALE;
-  w.video->global_quality = FF_QP2LAMBDA * spec.quality;
+  w.video->global_quality = FF_QP2LAMBDA * layout.quality;
   if (avcodec_open2(w.video, mjpeg, nullptr) < 0) return fail("cannot open the MJPEG encoder");
   avcodec_parameters_from_context(w.videoStream->codecpar, w.video);
   w.videoStream->time_base = w.video->time_base;
 
-  if (spec.sampleRate > 0) {
+  if (layout.sampleRate > 0) {
     const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
     if (!pcm) return fail("no PCM encoder");
     w.audioStream = avformat_new_stream(w.format, nullptr);
     w.audio = avcodec_alloc_context3(pcm);
     w.audio->sample_fmt = AV_SAMPLE_FMT_S16;
-    w.audio->sample_rate = spec.sampleRate;
+    w.audio->sample_rate = layout.sampleRate;
     av_channel_layout_default(&w.audio->ch_layout, 1);
-    w.audio->time_base = AVRational{1, spec.sampleRate};
+    w.audio->time_base = AVRational{1, layout.sampleRate};
     if (avcodec_open2(w.audio, pcm, nullptr) < 0) return fail("cannot open the PCM encoder");
     avcodec_parameters_from_context(w.audioStream->codecpar, w.audio);
     w.audioStream->time_base = w.audio->time_base;
@@ -81,29 +81,29 @@ bool WriteMovie(const std::string& path, const SMovieSpec& spec, std::string* er
 
   w.frame = av_frame_alloc();
   w.packet = av_packet_alloc();
-  const int frames = int(std::lround(spec.seconds * spec.framesPerSecond));
-  const int samplesPerFrame = spec.sampleRate > 0 ? spec.sampleRate / spec.framesPerSecond : 0;
+  const int frames = int(std::lround(layout.seconds * layout.framesPerSecond));
+  const int samplesPerFrame = layout.sampleRate > 0 ? layout.sampleRate / layout.framesPerSecond : 0;
   for (int i = 0; i < frames; ++i) {
-    const int second = i / spec.framesPerSecond;
-    const auto& rgb = spec.colours[size_t(second) % spec.colours.size()];
+    const int second = i / layout.framesPerSecond;
+    const auto& rgb = layout.colours[size_t(second) % layout.colours.size()];
     // The picture in full-range YUV 4:2:0.
     av_frame_unref(w.frame);
     w.frame->format = AV_PIX_FMT_YUVJ420P;
-    w.frame->width = spec.width;
-    w.frame->height = spec.height;
+    w.frame->width = layout.width;
+    w.frame->height = layout.height;
     if (av_frame_get_buffer(w.frame, 0) < 0) return fail("out of memory");
     const double r = rgb[0], g = rgb[1], b = rgb[2];
     const int y0 = int(std::lround(0.299 * r + 0.587 * g + 0.114 * b));
     const int u0 = int(std::lround(128 - 0.168736 * r - 0.331264 * g + 0.5 * b));
     const int v0 = int(std::lround(128 + 0.5 * r - 0.418688 * g - 0.081312 * b));
-    for (int y = 0; y < spec.height; ++y)
-      for (int x = 0; x < spec.width; ++x) {
+    for (int y = 0; y < layout.height; ++y)
+      for (int x = 0; x < layout.width; ++x) {
         int luma = y0;
-        if (spec.pattern && ((x + y + i * 8) / 16) % 2) luma = luma / 2 + 64;
+        if (layout.pattern && ((x + y + i * 8) / 16) % 2) luma = luma / 2 + 64;
         w.frame->data[0][y * w.frame->linesize[0] + x] = uint8_t(luma);
       }
-    for (int y = 0; y < spec.height / 2; ++y)
-      for (int x = 0; x < spec.width / 2; ++x) {
+    for (int y = 0; y < layout.height / 2; ++y)
+      for (int x = 0; x < layout.width / 2; ++x) {
         w.frame->data[1][y * w.frame->linesize[1] + x] = uint8_t(u0);
         w.frame->data[2][y * w.frame->linesize[2] + x] = uint8_t(v0);
       }
@@ -113,14 +113,14 @@ bool WriteMovie(const std::string& path, const SMovieSpec& spec, std::string* er
     if (w.audio) {
       av_frame_unref(w.frame);
       w.frame->format = AV_SAMPLE_FMT_S16;
-      w.frame->sample_rate = spec.sampleRate;
+      w.frame->sample_rate = layout.sampleRate;
       av_channel_layout_default(&w.frame->ch_layout, 1);
       w.frame->nb_samples = samplesPerFrame;
       if (av_frame_get_buffer(w.frame, 0) < 0) return fail("out of memory");
       auto* samples = reinterpret_cast<int16_t*>(w.frame->data[0]);
       const double pitch = 220.0 * (1 + second % 4);
       for (int s = 0; s < samplesPerFrame; ++s) {
-        const double t = double(i * samplesPerFrame + s) / spec.sampleRate;
+        const double t = double(i * samplesPerFrame + s) / layout.sampleRate;
         samples[s] = int16_t(std::lround(2000 * std::sin(2 * M_PI * pitch * t)));
       }
       w.frame->pts = int64_t(i) * samplesPerFrame;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct SMovieSpec {
+struct SMovieLayout {
   int width = 160;
   int height = 90;
   int framesPerSecond = 10;
@@ -19,4 +19,4 @@ struct SMovieSpec {
 };
 
 // False (with a reason in error) when the file cannot be written.
-bool WriteMovie(const std::string& path, const SMovieSpec& spec, std::string* error);
+bool WriteMovie(const std::string& path, const SMovieLayout& layout, std::string* error);

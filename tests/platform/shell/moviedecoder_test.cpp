@@ -27,13 +27,13 @@ void ExpectNear(const uint8_t* pixel, int r, int g, int b, const char* what) {
 
 TEST(MovieDecoder, ReadsFramesInTimeOrderWithTheirColoursAndSound) {
   const std::string path = std::string(TEST_BINARY_DIR) + "/decoder-test.mov";
-  SMovieSpec spec;
-  spec.width = 64;
-  spec.height = 36;
-  spec.seconds = 2;
-  spec.colours = {{220, 30, 30}, {30, 200, 30}};
+  SMovieLayout layout;
+  layout.width = 64;
+  layout.height = 36;
+  layout.seconds = 2;
+  layout.colours = {{220, 30, 30}, {30, 200, 30}};
   std::string error;
-  ASSERT_TRUE(WriteMovie(path, spec, &error)) << error;
+  ASSERT_TRUE(WriteMovie(path, layout, &error)) << error;
 
   CMovieDecoder movie;
   ASSERT_TRUE(movie.Open(path)) << movie.Error();
