@@ -2,7 +2,7 @@
 // countries) after 50 simulated years: the size of the save, the seconds to write it (the whole
 // safe write: text, temporary file, flush, rename) and to read it back. Each run prints the
 // synchronised generator's draw count and the state digest. A damaged save (the same save with
-// its quotation marks removed, cut to 1 and 2 MB) is refused: its time against the read's, per
+// its quotation marks and "=" signs removed, cut to 1 and 2 MB) is refused: its time against the read's, per
 // byte, shows that refusing costs what reading costs.
 
 #include <benchmark/benchmark.h>
@@ -104,14 +104,16 @@ void BM_LargeWorldLoad(benchmark::State& state)
   Report("large world load", bytes);
 }
 
-// The save without its quotation marks, cut (or repeated) to the size at a line's end.
+// The save without its quotation marks and "=" signs, cut (or repeated) to the size at a line's
+// end: the generated world's names hold no spaces, so without the "=" signs nearly every line is
+// an error.
 std::string DamagedSave(std::filesystem::path const& save, std::size_t size)
 {
   std::ifstream in(save, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string clean;
   for (char c : text)
-    if (c != '"')
+    if (c != '"' && c != '=')
       clean += c;
   std::string damaged;
   while (!clean.empty() && damaged.size() < size)
