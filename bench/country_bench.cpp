@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/largecountryworld.h"
+#include "bench/rulesworld.h"
 #include "game/country/country.h"
 #include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
@@ -35,7 +35,7 @@ SWorld& World()
 {
   static SWorld s_World = [] {
     SWorld world;
-    world.folder = MakeLargeCountryWorld("country_bench", COUNTRY_BENCH_DATA_FOLDER, COUNTRY_BENCH_WORLDGEN, COUNTRIES);
+    world.folder = MakeLargeWorldFolder("country_bench", COUNTRY_BENCH_DATA_FOLDER, COUNTRY_BENCH_WORLDGEN, COUNTRIES);
     SHeadlessOptions options;
     options.dataFolder = world.folder.string();
     world.game = std::make_unique<CHeadlessGame>(options);

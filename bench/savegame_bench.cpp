@@ -23,7 +23,7 @@
 #include "game/state/gamestate.h"
 #include "game/state/savegame.h"
 #include "tools/headless/headlessgame.h"
-#include "bench/largecountryworld.h"
+#include "bench/rulesworld.h"
 
 #ifndef SAVEGAME_BENCH_DATA_FOLDER
 #define SAVEGAME_BENCH_DATA_FOLDER "data"
@@ -47,7 +47,7 @@ SWorld& World()
 {
   static SWorld s_World = [] {
     SWorld world;
-    world.folder = MakeLargeCountryWorld("savegame_bench", SAVEGAME_BENCH_DATA_FOLDER, SAVEGAME_BENCH_WORLDGEN, COUNTRIES);
+    world.folder = MakeLargeWorldFolder("savegame_bench", SAVEGAME_BENCH_DATA_FOLDER, SAVEGAME_BENCH_WORLDGEN, COUNTRIES);
     SHeadlessOptions options;
     options.dataFolder = world.folder.string();
     world.game = std::make_unique<CHeadlessGame>(options);
