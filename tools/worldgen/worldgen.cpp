@@ -2,8 +2,9 @@
 // (default.map, the 24-bit province bitmap, the 8-bit terrain, topology and river bitmaps,
 // the definitions, terrain, tree, position, continent, adjacency and climate files) and one
 // history file per land province. The large world is a whole game folder: the rules of a rule
-// folder (the sample data's by default), a country list of its owners with a definition and a
-// history file each.
+// folder (the sample data's by default), a country list of its owners and the pseudo countries,
+// each with a definition with name lists and a history file, the message types and a bookmark of
+// its own countries, so that it starts without an error line.
 //
 //   worldgen sample <folder>                 the small sample world of the data folder
 //   worldgen large <folder> [seed] [countries] [rule folder]
@@ -454,10 +455,32 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
   }
   fs::create_directories(folder / "common" / "countries");
   fs::create_directories(folder / "history" / "countries");
+  fs::create_directories(folder / "interface");
+  fs::copy_file(rules / "interface" / "messagetypes.txt", folder / "interface" / "messagetypes.txt",
+                fs::copy_options::overwrite_existing, error);
+  // Every country, the pseudo ones too, gets the name lists and a history the start checks for.
+  std::string const names = "leader_names = { \"Arn\" \"Bodo\" \"Cael\" \"Dunstan\" \"Emeric\" \"Fergal\" "
+                            "\"Garrow\" \"Hale\" \"Iain\" \"Jory\" }\n"
+                            "ship_names = { \"Moss\" \"Oak\" \"Pine\" \"Rowan\" \"Sable\" \"Thorn\" "
+                            "\"Willow\" \"Yew\" \"Ash\" \"Elm\" }\n"
+                            "monarch_names = { \"Fergal\" = 30 \"Dunstan\" = 30 \"Iain\" = 10 }\n";
+  std::string const history = "government = monarchy\nprimary_culture = vardic\nreligion = dawnfaith\n"
+                              "technology_group = western\n";
   std::string list = "# The pseudo countries of the rules, then the generated countries.\n";
-  for (char const* pseudo : {"REB = \"countries/Rebels.txt\"", "NAT = \"countries/Natives.txt\"",
-                             "PIR = \"countries/Pirates.txt\""})
-    list += std::string(pseudo) + "\n";
+  struct SPseudo
+  {
+    char const* tag;
+    char const* name;
+    char const* colour;
+  };
+  for (SPseudo const& pseudo : {SPseudo{"REB", "Rebels", "{ 90 90 90 }"}, SPseudo{"NAT", "Natives", "{ 160 120 70 }"},
+                                SPseudo{"PIR", "Pirates", "{ 20 20 20 }"}})
+  {
+    list += std::string(pseudo.tag) + " = \"countries/" + pseudo.name + ".txt\"\n";
+    WriteText(folder / "common" / "countries" / (std::string(pseudo.name) + ".txt"),
+              std::string("color = ") + pseudo.colour + "\ngraphical_culture = latingfx\n" + names);
+    WriteText(folder / "history" / "countries" / (std::string(pseudo.tag) + " - " + pseudo.name + ".txt"), history);
+  }
   std::string colours;
   std::vector<int> capital(static_cast<std::size_t>(world.countries), 0);
   for (int id = static_cast<int>(world.provinces.size()) - 1; id >= 1; --id)
@@ -474,15 +497,18 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
     std::string const colour = "{ " + std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + " }";
     list += tag + " = \"countries/" + name + ".txt\"\n";
     WriteText(folder / "common" / "countries" / (name + ".txt"),
-              "color = " + colour + "\ngraphical_culture = latingfx\n");
+              "color = " + colour + "\ngraphical_culture = latingfx\n" + names);
     colours += tag + " = { color1 = " + colour + " color2 = " + colour + " color3 = " + colour + " }\n";
-    std::string history = "government = monarchy\nprimary_culture = vardic\nreligion = dawnfaith\n"
-                          "technology_group = western\n";
+    std::string own = history;
     if (capital[static_cast<std::size_t>(i)] > 0)
-      history += "capital = " + std::to_string(capital[static_cast<std::size_t>(i)]) + "\n";
-    WriteText(folder / "history" / "countries" / (tag + " - " + name + ".txt"), history);
+      own += "capital = " + std::to_string(capital[static_cast<std::size_t>(i)]) + "\n";
+    WriteText(folder / "history" / "countries" / (tag + " - " + name + ".txt"), own);
   }
   WriteText(folder / "common" / "countries.txt", list);
+  // The rules' bookmarks name the rules' own countries; the generated world suggests its first two.
+  WriteText(folder / "common" / "bookmarks.txt",
+            "bookmark = {\n\tname = \"BM_TWO_CROWNS\"\n\tdesc = \"BM_TWO_CROWNS_DESC\"\n\tdate = \"1500.1.1\"\n"
+            "\tcountry = " + Tag(0) + "\n\tcountry = " + Tag(world.countries > 1 ? 1 : 0) + "\n}\n");
   std::ofstream(folder / "common" / "country_colors.txt", std::ios::app) << colours;
   return true;
 }
