@@ -5,6 +5,7 @@
 #include "game/country/distributionsetting.h"
 #include "game/country/monarch.h"
 #include "game/country/policy.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
@@ -92,6 +93,8 @@ CCountry::~CCountry()
   DeleteTemporaryModifiers();
   DeleteHistory();
   delete m_pTechnology;
+  for (int i = 0; i < m_Diplomacy.GetSize(); ++i)
+    delete m_Diplomacy[i];
 }
 
 void CCountry::DeleteTemporaryModifiers()
@@ -174,6 +177,8 @@ void CCountry::Clear()
     policy->SetPosition(0);
   for (int i = 0; i < m_Envoys.GetSize(); ++i)
     m_Envoys[i]->SetAmount(CFixedPoint());
+  for (CDiplomacyStatus* status : m_Diplomacy)
+    status->Clear();
   for (int i = 0; i < m_PreferredUnitTypes.GetSize(); ++i)
     m_PreferredUnitTypes[i] = CNullSubUnitDefinition::GetNullSubUnitDefinition();
 
@@ -203,6 +208,8 @@ void CCountry::Clear()
 void CCountry::SetTableSizes()
 {
   CCountryDataBase* database = CCountryDataBase::AccessInstance();
+  for (int i = m_Diplomacy.GetSize(); i < database->GetNumberOfCountries(); ++i)
+    m_Diplomacy.Add(new CDiplomacyStatus(database->IDToTag(i)));
   for (int i = 0; i < database->GetNumberOfCountries(); ++i)
     m_NeighbourFlags.push_back(0);
 }

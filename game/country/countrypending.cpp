@@ -35,7 +35,6 @@ void CCountry::TakeBankLoan() {}
 void CCountry::PayLoan(CLoan*) {}
 void CCountry::ExtendLoan(CLoan*) {}
 void CCountry::CancelLoan(CLoan*) {}
-CDiplomacyStatus* CCountry::GetRelation(CCountryTag) const { return nullptr; }
 CFixedPoint CCountry::GetRelationProgress(CCountryTag) { return {}; }
 void CCountry::ChangeRelation(CCountryTag, CFixedPoint) {}
 bool CCountry::IsFriend(CCountryTag) { return false; }
@@ -189,10 +188,8 @@ bool CCountry::CanClaimDefenderOfFaith() { return false; }
 CFixedPoint CCountry::CalcReligionPower() { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
 CString CCountry::GetCountryWithFlagsList(CList<CCountryTag> const&) { return {}; }
-void CCountry::ReadDiplomacyStatus(CReader& reader, CCountryTag const&) { reader.SkipToken(); }
 void CCountry::DetachLeaderFromUnit(CUnit*) {}
 bool CCountry::IsGovernmentReligious() const { return false; }
-void CCountry::WriteDiplomacyBlocks(CWriter&) {}
 bool CCountry::IsElector() const { return false; }
 void CCountry::AddAdvisorModifiers() {}
 void CCountry::AddPrincesModifier() {}

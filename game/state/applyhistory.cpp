@@ -4,6 +4,8 @@
 #include "engine/foundation/keywords.h"
 #include "game/country/country.h"
 #include "game/country/countryhistory.h"
+#include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/diplomatichistory.h"
 #include "game/map/province.h"
 #include "game/map/provincehistory.h"
 #include "game/rules/gamelog.h"
@@ -23,6 +25,7 @@ void CHistoryDataBase::Execute(CQRVDate const& from, CQRVDate const& to)
   for (int index = 0; index < m_Countries.GetSize(); ++index)
     if (m_Countries[index] != nullptr)
       m_Countries[index]->Execute(from, to);
+  m_pDiplomacy->Execute(from, to);
 }
 
 void CHistoryDataBase::ApplyUpTo(CQRVDate const& start)
@@ -65,6 +68,14 @@ void CHistoryDataBase::MoveIntoGameState(CQRVDate const& date)
       country->GetHistory()->SetDate(entry->GetDate());
       country->AddHistory(entry->GetCountryHistoryEntry());
     }
+  }
+  CDiplomacy& diplomacy = state.GetDiplomacy();
+  for (CHistoryEntry* entry : m_pDiplomacy->GetEntries())
+  {
+    if (entry->GetDate() > date)
+      break;
+    diplomacy.GetHistory().SetDate(entry->GetDate());
+    diplomacy.AddHistory(entry->GetDiplomaticHistoryEntry());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
+#include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
 #include "game/rules/building.h"
 #include "game/rules/religion.h"
@@ -51,6 +52,7 @@ CGameState::CGameState()
     m_nStoredRandomCount(0),
     m_nStoredSeed(0),
     m_bOutOfStepReported(false),
+    m_pDiplomacy(std::make_unique<CDiplomacy>()),
     m_SortOrders{}
 {
 }
@@ -638,6 +640,7 @@ void CGameState::ClearGame()
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->Clear();
+  m_pDiplomacy->Clear();
   // What a new game must not inherit from the last: its queued deletions and its religions.
   m_UnitsToDelete.RemoveAll();
   if (CReligionDataBase::HasInstance())

@@ -20,6 +20,7 @@
 // Provinces and countries are not owned: the map and the country database own them.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -35,6 +36,7 @@
 #include "game/state/qrvdate.h"
 
 class CCountry;
+class CDiplomacy;
 class CProvince;
 class CQRVAI;
 class CQRVIdler;
@@ -169,6 +171,8 @@ public:
 
   CGamePlaySettings& GetGamePlaySettings() { return m_GamePlaySettings; }
   CGamePlaySettings const& GetGamePlaySettings() const { return m_GamePlaySettings; }
+  // The relations in force and the game's diplomatic history.
+  CDiplomacy& GetDiplomacy() { return *m_pDiplomacy; }
 
   void SetGraphicsOwner(CQRVIdler* owner);
   // Sets every country up once its game stands, from history (new) or from a saved game:
@@ -247,6 +251,7 @@ protected:
   CGraphStatistics m_InflationStatistics;
   bool m_bOutOfStepReported;               // the notice is shown once per game
   CGamePlaySettings m_GamePlaySettings;
+  std::unique_ptr<CDiplomacy> m_pDiplomacy;  // never null
   CString m_SortColumns[SORT_SLOTS];
   bool m_SortOrders[SORT_SLOTS];
 };

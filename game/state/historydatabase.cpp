@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
@@ -12,6 +13,8 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
+#include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/diplomatichistory.h"
 #include "game/map/province.h"
 #include "game/map/provincehistory.h"
 #include "game/rules/gamelog.h"
@@ -45,13 +48,13 @@ CList<CString> ListFolder(CString const& folder, CList<CString> const& except)
   return names;
 }
 
-// Reads one file into the history; false (with an Error line) when it cannot be opened.
-bool ReadInto(CHistoryEntry& history, CString const& path)
+// Reads one file with the reader; false (with an Error line) when it cannot be opened.
+bool ReadFile(CString const& path, std::function<void(CReader&)> const& read)
 {
   try
   {
     CReader reader(new CTextLexer(new CBufferedInputDiscFile(path, false)), "UNNAMED_SESSION");
-    history.Read(reader);
+    read(reader);
     return true;
   }
   catch (CFileException& error)
@@ -60,6 +63,11 @@ bool ReadInto(CHistoryEntry& history, CString const& path)
                                        << std::endl;
     return false;
   }
+}
+
+bool ReadInto(CHistoryEntry& history, CString const& path)
+{
+  return ReadFile(path, [&history](CReader& reader) { history.Read(reader); });
 }
 } // namespace
 
@@ -84,9 +92,12 @@ void CHistoryDataBase::UninitialiseInstance()
   _pInstance = nullptr;
 }
 
+CHistoryDataBase::CHistoryDataBase() : m_pDiplomacy(new CDiplomaticHistory()) {}
+
 CHistoryDataBase::~CHistoryDataBase()
 {
   DestroyDatabase();
+  delete m_pDiplomacy;
 }
 
 CProvinceHistory* CHistoryDataBase::GetProvince(int id) const
@@ -140,6 +151,7 @@ void CHistoryDataBase::LoadDatabase()
   DestroyDatabase();
   LoadProvinces();
   LoadCountries();
+  LoadDiplomacy();
 }
 
 void CHistoryDataBase::LoadProvinces()
@@ -201,6 +213,14 @@ void CHistoryDataBase::LoadCountries()
   }
 }
 
+void CHistoryDataBase::LoadDiplomacy()
+{
+  for (CString const& path : GetHistoryFiles("Diplomacy"))
+  {
+    ReadFile(path, [this](CReader& reader) { m_pDiplomacy->InitFromFile(&reader); });
+  }
+}
+
 void CHistoryDataBase::DestroyDatabase()
 {
   // The game's own histories may still list entries of these trees: they forget them first.
@@ -212,10 +232,14 @@ void CHistoryDataBase::DestroyDatabase()
   for (int index = 0; index < state.GetMaxNumberOfCountries(); ++index)
     if (CCountry* country = state.GetCountryAt(index))
       country->GetHistory()->ForgetBorrowed();
+  state.GetDiplomacy().GetHistory().ForgetBorrowed();
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     delete m_Provinces[i];
   for (int i = 0; i < m_Countries.GetSize(); ++i)
     delete m_Countries[i];
   m_Provinces.RemoveAll();
   m_Countries.RemoveAll();
+  // Relations still in force stay alive in the registry, which frees them when they end.
+  delete m_pDiplomacy;
+  m_pDiplomacy = new CDiplomaticHistory();
 }

@@ -6,7 +6,7 @@
 // date to the provinces' and countries' own histories (MoveIntoGameState); the database keeps
 // owning them. Historical rulers, leaders and advisors stay here and arrive day by day.
 //
-// Files are found per folder ("Provinces", "Countries") in the base history folder and in the
+// Files are found per folder ("Provinces", "Countries", "Diplomacy") in the base history folder and in the
 // active mod's. Folders and names are matched without regard to case, sorted and compared by
 // their lower-cased names, and opened by the name found on disc: a mod file replaces the base
 // file of the same name, an extending mod's other files are read after every base file.
@@ -18,6 +18,7 @@
 #include "game/state/qrvdate.h"
 
 class CCountryHistory;
+class CDiplomaticHistory;
 class CProvinceHistory;
 
 class CHistoryDataBase
@@ -33,7 +34,7 @@ public:
   // Reads every history file: one province history per province id of the game state, one
   // country history per country of the country database.
   void LoadDatabase();
-  // Deletes every history; the arrays are left empty.
+  // Deletes every history; the arrays are left empty, the diplomatic history new and empty.
   void DestroyDatabase();
 
   // The history of a province id or a country tag; null outside the arrays.
@@ -42,6 +43,8 @@ public:
   CCountryHistory* GetCountryAt(int index) const;
   int GetNumberOfProvinces() const { return m_Provinces.GetSize(); }
   int GetNumberOfCountries() const { return m_Countries.GetSize(); }
+  // The relations of the "Diplomacy" folder; never null.
+  CDiplomaticHistory& GetDiplomacy() const { return *m_pDiplomacy; }
 
   // Moves the world from the state at `from` to the state at `to` (forwards or backwards).
   void Execute(CQRVDate const& from, CQRVDate const& to);
@@ -59,12 +62,14 @@ public:
   static int GetProvinceIdOfFile(CString const& name);
 
 private:
-  CHistoryDataBase() = default;
+  CHistoryDataBase();
   void LoadProvinces();
   void LoadCountries();
+  void LoadDiplomacy();
 
   CArray<CProvinceHistory*> m_Provinces;  // by province id; owned
   CArray<CCountryHistory*> m_Countries;   // by country index; owned
+  CDiplomaticHistory* m_pDiplomacy;       // owned
 
   static CHistoryDataBase* _pInstance;
 };

@@ -5,6 +5,7 @@
 #include "engine/foundation/system.h"
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
+#include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
 #include "game/rules/tradegoods.h"
 #include "game/state/gamestate.h"
@@ -56,6 +57,7 @@ uint32_t GameStateDigest(CGameState& state)
     digest.Add(static_cast<int32_t>(state.IsControllerAI(country->GetTag()) ? 0 : 1));
     digest.Add(*country);
   }
+  digest.Add(state.GetDiplomacy());
   for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state.GetProvince(id))
       digest.Add(*province);
