@@ -14,6 +14,7 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
+#include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/religion.h"
@@ -126,6 +127,8 @@ void CGameState::WriteMembers(CWriter& writer)
   for (size_t index = 1; index < m_Countries.size(); ++index)
     if (m_Countries[index] != nullptr)
       writer.Write(CString(m_Countries[index]->GetTag().GetTag()), m_Countries[index]);
+  // After the countries: reading enables each relation into statuses that exist already.
+  writer.Write(KW_diplomacy, *m_pDiplomacy);
   writer.Write(KW_income_statistics, m_IncomeStatistics);
   writer.Write(KW_nation_size_statistics, m_NationSizeStatistics);
   writer.Write(KW_inflation_statistics, m_InflationStatistics);
@@ -163,6 +166,7 @@ void CGameState::ReadMember(CReader& reader, int token)
   case KW_revolution_target: m_RevolutionTarget = ReadTag(reader); return;
   case KW_emperor: m_Emperor = ReadTag(reader); return;
   case KW_player: reader.SkipToken(); return;
+  case KW_diplomacy: ReadBlock(reader, *m_pDiplomacy); return;
   case KW_income_statistics: ReadBlock(reader, m_IncomeStatistics); return;
   case KW_nation_size_statistics: ReadBlock(reader, m_NationSizeStatistics); return;
   case KW_inflation_statistics: ReadBlock(reader, m_InflationStatistics); return;

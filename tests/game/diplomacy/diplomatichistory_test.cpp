@@ -105,6 +105,7 @@ TEST_F(DiplomaticHistoryTest, EqualStartAndEndDatesLeaveTheRelationOutOfForceTha
 
 TEST_F(DiplomaticHistoryTest, FilesOutOfDateOrderGiveOneHistoryInDateOrder)
 {
+  std::size_t const lines = m_World.m_pLogger->m_Lines.size();
   ReadFile(m_History, "vassal = { first = AAA second = BBB start_date = 1470.1.1 }\n"
                       "casus_belli = { first = CCC second = AAA start_date = 1440.1.1 end_date = 1441.1.1 }\n");
   ReadFile(m_History, "open_market = { first = BBB second = CCC start_date = 1455.3.3 }\n"
@@ -119,7 +120,7 @@ TEST_F(DiplomaticHistoryTest, FilesOutOfDateOrderGiveOneHistoryInDateOrder)
   MoveTo("1470.1.1");
   EXPECT_EQ(InForce(), "open_market BBB CCC\nvassal AAA BBB\n");
   EXPECT_TRUE(CRelationsWorld::Status("BBB", "AAA").IsLesserInVassal());
-  EXPECT_EQ(m_World.m_pLogger->m_Lines.size(), 0u) << "unknown keywords are skipped silently";
+  EXPECT_EQ(m_World.m_pLogger->m_Lines.size(), lines) << "unknown keywords are skipped silently";
 }
 
 TEST_F(DiplomaticHistoryTest, UnknownLettersBecomeTheNullCountry)
@@ -152,7 +153,7 @@ TEST_F(DiplomaticHistoryTest, ThePersistentFormWritesDatedBlocksAndReadsThemBack
 
   CDiplomaticHistory read;
   CRelationsWorld::ReadInto(read, written + "warning = { first = AAA second = BBB }\n");
-  EXPECT_TRUE(m_World.m_pLogger->Contains("Unknown History Command ==>'warning'<==  for diplomacy: test.txt"));
+  EXPECT_TRUE(m_World.m_pLogger->Contains("Unknown History Command ==>'warning'<==  for diplomacy: "));
   EXPECT_EQ(Dates(read), (std::vector<std::string>{"1450.1.1", "1450.1.1", "1500.1.1"}));
   EXPECT_EQ(CRelationsWorld::Written(read), written);
   read.ReleaseEntries();

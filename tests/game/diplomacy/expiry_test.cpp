@@ -139,3 +139,32 @@ TEST(RelationExpiry, AUnionEndsOnItsEndDateOnlyUnderHistoricalRulers)
   }
   HistoricalRulers(false);
 }
+
+TEST(RelationExpiry, AnEndedAllianceIsToldToTheLocalPlayerByItsSide)
+{
+  CRelationsWorld world;
+  struct Case
+  {
+    char const* player;
+    char const* type;  // null: nobody is told
+  } const cases[] = {{"BBB", "MILALLWEBAN"}, {"AAA", "MILALLBAN"}, {"CCC", nullptr}};
+  for (Case const& c : cases)
+  {
+    CRelationsWorld::State().Clear();
+    CRelationsWorld::State().SetPlayer(CRelationsWorld::Tag(c.player));
+    world.m_pLogger->m_Lines.clear();
+    CRelationsWorld::Start<CAlliance>("AAA", "BBB");
+    CRelationsWorld::Status("AAA", "BBB").SetValue(CFixedPoint(-5));
+    CRelationsWorld::Status("BBB", "AAA").CheckExpirations();  // BBB's status: BBB is the owner
+    for (char const* type : {"MILALLWEBAN", "MILALLBAN", "MILALLBANOTHER"})
+    {
+      bool told = false;
+      for (auto const& line : world.m_pLogger->m_Lines)
+        told = told || line.second.rfind(std::string("Failed to find message type: ") + type + "\n", 0) == 0 ||
+               line.second == std::string("Failed to find message type: ") + type;
+      EXPECT_EQ(told, c.type != nullptr && std::string(c.type) == type)
+          << c.player << " " << type;
+    }
+  }
+  CRelationsWorld::State().SetPlayer(CCountryTag());
+}

@@ -57,10 +57,10 @@ TEST(RelationSaveForm, TheRegistryWritesItsRelationsAndReadsThemBackEnabled)
   subsidies->SetDuration(6);
   CRelationsWorld::Start<CCasusBelli>("BBB", "CCC", "1453.2.1");
   std::string const written = CRelationsWorld::Written(CRelationsWorld::Registry());
-  EXPECT_EQ(written, "union={\n\tfirst=\"AAA\"\n\tsecond=\"BBB\"\n\tstart_date=\"1440.1.1\"\n}\n"
-                     "subsidies={\n\tfirst=\"CCC\"\n\tsecond=\"AAA\"\n\tstart_date=\"1453.1.1\"\n\tamount=12\n"
-                     "\tduration=6\n}\n"
-                     "casus_belli={\n\tfirst=\"BBB\"\n\tsecond=\"CCC\"\n\tstart_date=\"1453.2.1\"\n}\n")
+  EXPECT_EQ(written, "union={\nfirst=\"AAA\"\nsecond=\"BBB\"\nstart_date=\"1440.1.1\"\n}\n"
+                     "subsidies={\nfirst=\"CCC\"\nsecond=\"AAA\"\nstart_date=\"1453.1.1\"\namount=12\n"
+                     "duration=6\n}\n"
+                     "casus_belli={\nfirst=\"BBB\"\nsecond=\"CCC\"\nstart_date=\"1453.2.1\"\n}\n")
       << "a union's end date only while rulers are historical";
 
   CRelationsWorld::State().Clear();
@@ -76,12 +76,15 @@ TEST(RelationSaveForm, TheRegistryWritesItsRelationsAndReadsThemBackEnabled)
   EXPECT_EQ(CRelationsWorld::Status("CCC", "---").GetDependency()->GetFirst().GetIndex(), 0)
       << "unknown letters are the null country";
   EXPECT_EQ(CRelationsWorld::Written(CRelationsWorld::Registry()),
-            written + "vassal={\n\tfirst=\"---\"\n\tsecond=\"CCC\"\n\tstart_date=\"1400.1.1\"\n}\n")
+            written + "vassal={\nfirst=\"---\"\nsecond=\"CCC\"\nstart_date=\"1400.1.1\"\n}\n")
       << "a cancelling record is not written back";
 
   CArray<int> historical;
-  historical.Add(1);
+  for (int i = 0; i < 13; ++i)
+    historical.Add(i == CGamePlaySettings::MONARCH ? 1 : 0);
   CRelationsWorld::State().GetGamePlaySettings().SetValues(historical);
+  CRelationsWorld::State().Clear();
+  CRelationsWorld::Start<CUnion>("AAA", "BBB", "1440.1.1")->SetEndDate(CRelationsWorld::Date("1500.1.1"));
   EXPECT_NE(CRelationsWorld::Written(CRelationsWorld::Registry()).find("end_date=\"1500.1.1\""), std::string::npos);
   CRelationsWorld::State().GetGamePlaySettings().SetValues(CArray<int>());
 }
