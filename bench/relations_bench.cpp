@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/largecountryworld.h"
+#include "bench/rulesworld.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -74,7 +74,7 @@ SWorld& World()
   static SWorld s_World = [] {
     SWorld world;
     world.folder =
-        MakeLargeCountryWorld("relations_bench", RELATIONS_BENCH_DATA_FOLDER, RELATIONS_BENCH_WORLDGEN, COUNTRIES);
+        MakeLargeWorldFolder("relations_bench", RELATIONS_BENCH_DATA_FOLDER, RELATIONS_BENCH_WORLDGEN, COUNTRIES);
     SHeadlessOptions options;
     options.dataFolder = world.folder.string();
     world.game = std::make_unique<CHeadlessGame>(options);
