@@ -18,7 +18,7 @@ int _strnicmp(const char* a, const char* b, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     int ca = Fold(static_cast<unsigned char>(a[i]));
     int cb = Fold(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca - cb;
+    if (ca != cb) return ca < cb ? -1 : 1;
     if (ca == 0) return 0;
   }
   return 0;

@@ -5,7 +5,8 @@
 
 namespace Windows {
 
-// Negative, 0 or positive as a orders before, equal to or after b without regard to case.
+// -1, 0 or 1 as a orders before, equal to or after b without regard to case (a proper prefix
+// orders first).
 int _stricmp(const char* a, const char* b);
 int _strnicmp(const char* a, const char* b, size_t count);
 inline int stricmp(const char* a, const char* b) { return _stricmp(a, b); }
