@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "game/country/country.h"
+#include "game/messages/message.h"
+#include "game/messages/messagehandler.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/religion.h"
 #include "game/rules/technology.h"
@@ -84,8 +86,16 @@ void CProvince::Discover(CCountryTag const& tag, CQRVDate const& date, bool reco
     m_pGraphicsOwner->SetNeedsUpdate(REFRESH_DISCOVERY, m_nID);
   if (record)
     AccessHistory().RecordDiscovery(tag, GetToday());
-  if (message && player && m_pGraphicsOwner != nullptr)
-    m_pGraphicsOwner->DetermineFogOfWar();
+  if (message && player)
+  {
+    if (m_pGraphicsOwner != nullptr)
+      m_pGraphicsOwner->DetermineFogOfWar();
+    CMessageHandler* handler = CMessageHandler::AccessInstance();
+    CList<CMessageValue> values;
+    values.Append(CMessageValue("PROV", GetName()));
+    handler->DoMessage(CMessage(handler->GetMessageType("DISCOVER"), values, tag, this, tag), handler,
+                       &CMessageHandler::ZoomToProvince);
+  }
   // Whoever finds a province learns where its owner rules from.
   CCountry* owner = CountryOf(m_Owner);
   CProvince* capital = owner != nullptr ? owner->GetCapitalLocation() : nullptr;

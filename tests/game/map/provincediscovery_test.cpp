@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "game/map/provincehistory.h"
+#include "game/messages/message.h"
+#include "game/messages/messagehandler.h"
+#include "game/messages/messagetype.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/continent.h"
 #include "game/state/qrvidler.h"
+#include "tests/engine/foundation/scriptfixture.h"
 #include "tests/game/map/provinceworld.h"
 
 namespace
@@ -28,8 +32,14 @@ public:
   void SetNeedsUpdate(unsigned flags, int id) override { m_Refreshes.emplace_back(flags, id); }
   void AddDiscoveredProvince(CProvince* province) override { m_Spread.push_back(province->GetID()); }
   void DetermineFogOfWar() override { ++m_nFogPasses; }
+  void LogMessage(CMessage const& message) override
+  {
+    m_Messages.push_back(message.GetType()->GetName().GetStdString() + " " + message.GetTagOne().GetTag() + " " +
+                         message.GetTagTwo().GetTag() + " " + std::to_string(message.GetProvince()->GetID()));
+  }
 
   std::vector<std::pair<unsigned, int>> m_Refreshes;
+  std::vector<std::string> m_Messages;
   std::vector<int> m_Spread;
   int m_nFogPasses = 0;
 };
@@ -177,13 +187,23 @@ TEST_F(ProvinceDiscovery, ThePlayersDiscoveriesReachTheMap)
   EXPECT_EQ(Province(1).GetTemplate()->IsTerraIncognita(), !Province(1).IsDiscovered(Tag("AAA")));
   EXPECT_TRUE(Province(2).GetTemplate()->IsTerraIncognita());
 
+  // The player hears of it: a message naming the province, both tags the discoverer.
+  SScriptInput types("DISCOVER = { }\n");
+  CMessageHandler::AccessInstance()->InitTypes(types.TextReader().release());
+  State().SetGraphicsOwner(&idler);
+  CMessageHandler::AccessInstance()->Enable();
   Province(2).Discover(Tag("AAA"), Date("1500.1.1"), false, true);
   EXPECT_FALSE(Province(2).GetTemplate()->IsTerraIncognita());
   EXPECT_EQ(idler.m_Refreshes, (std::vector<std::pair<unsigned, int>>{{4, 2}}));
   EXPECT_EQ(idler.m_nFogPasses, 1);
-  // Someone else's discovery leaves the player's map alone.
+  // Someone else's discovery leaves the player's map alone and tells the player nothing.
   Province(5).Discover(Tag("BBB"), Date("1500.1.1"), false, true);
   EXPECT_EQ(idler.m_Refreshes.size(), 1u);
+  // A discovery without its message (the start of play) is silent too.
+  Province(0).Discover(Tag("AAA"), Date("1500.1.1"), false, false);
+  EXPECT_EQ(idler.m_Messages, std::vector<std::string>{"DISCOVER AAA AAA 2"});
+  CMessageHandler::UninitialiseInstance();
+  State().SetGraphicsOwner(nullptr);
 
   // The monthly spread names what the player learnt; the start of play does not.
   SetSpreadOptions(0, 0);
