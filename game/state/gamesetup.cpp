@@ -1,9 +1,27 @@
-// Setting the countries up at the start of a game, new or loaded.
+// Setting a game up once it stands, new (from history) or loaded, in the start's order: the
+// provinces' discoveries, then every country, then the provinces' sums and the player's map.
 #include "game/country/country.h"
+#include "game/map/province.h"
+#include "game/rules/religion.h"
 #include "game/state/gamestate.h"
 
-void CGameState::SetUpCountries(bool newGame)
+namespace
 {
+// A new game lets the monthly spread run this often at once, announcing nothing.
+constexpr int START_SPREADS = 4;
+} // namespace
+
+void CGameState::SetUpGame(bool newGame)
+{
+  if (newGame && CReligionDataBase::HasInstance())
+    for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
+      if (religion != nullptr && religion->IsValid() && religion->GetHistoricalDate() <= m_Date)
+        religion->Enable();
+  if (newGame)
+    for (CProvince* province : m_Provinces)
+      if (province != nullptr)
+        for (int i = 0; i < START_SPREADS; ++i)
+          province->SpreadDiscoveries(true);
   for (CCountry* country : m_Countries)
   {
     if (country == nullptr)
@@ -22,4 +40,16 @@ void CGameState::SetUpCountries(bool newGame)
     for (CCountry* country : m_Countries)
       if (country != nullptr)
         country->GenerateNonHistoricalAttributes();
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->CalculateModifier();
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->UpdateTerraIncognita();
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+    {
+      country->RefreshKnowledge();
+      country->CalculateModifier();
+    }
 }

@@ -175,15 +175,13 @@ public:
   CDiplomacy& GetDiplomacy() { return *m_pDiplomacy; }
 
   void SetGraphicsOwner(CQRVIdler* owner);
-  // Sets every country up once its game stands, from history (new) or from a saved game:
-  // old leaders cut off at the start (new) or luck taken from the humans (saved), then cores,
-  // capital, triggered modifiers, the modifier and the manpower; last, for a new game, the
-  // generated attributes of countries without history.
-  void SetUpCountries(bool newGame);
-  // Sets the provinces up once the game stands, new (from history) or loaded: a new game enables
-  // the religions of its start date and lets the discoveries spread; every game sums the
-  // provinces' modifiers and draws the player's terra incognita.
-  void SetUpProvinces(bool newGame);
+  // Sets the game up once it stands, new (from history) or loaded. A new game enables the
+  // religions of its start date and lets the discoveries spread. Then every country: old leaders
+  // cut off (new) or luck taken from the humans (saved), cores, capital, triggered modifiers,
+  // the modifier and the manpower, and for a new game the generated attributes of countries
+  // without history. Last the provinces' modifiers, the player's terra incognita, and every
+  // country's knowledge and modifier again.
+  void SetUpGame(bool newGame);
   CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
   void RefreshKnowledge();
 

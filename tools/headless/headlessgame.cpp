@@ -270,7 +270,6 @@ bool CHeadlessGame::Start()
     m_Error = "LOAD_GAME_FAILED: " + m_Options.load;
     return false;
   }
-  state.SetUpProvinces(m_Options.load.empty());
   // From here the provinces reach the screen, as the in-game idler's become graphics owner.
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(m_pIdler.get());
@@ -282,7 +281,7 @@ bool CHeadlessGame::Start()
   state.StartAI();
   // As the in-game idler does when it is made: inside the game's own stretch of draws.
   CRandom::SetForBidden(false);
-  state.SetUpCountries(m_Options.load.empty());
+  state.SetUpGame(m_Options.load.empty());
   state.DetermineLuckyCountries();
   CRandom::SetForBidden(true);
   return PostScript();

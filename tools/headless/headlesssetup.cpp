@@ -176,12 +176,11 @@ void CHeadlessGame::BeginGame()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CHistoryDataBase::AccessInstance()->MoveIntoGameState(state.GetDate());
-  state.SetUpProvinces(!state.IsSaveGame());
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(state.GetGraphicsOwner());
   state.SetGamespeed(CGameState::MAX_SPEED);
   state.StartAI();
-  state.SetUpCountries(!state.IsSaveGame());
+  state.SetUpGame(!state.IsSaveGame());
   state.DetermineLuckyCountries();
   m_bStarted = true;
   m_nStartDay = state.GetDate().GetJulianDay();

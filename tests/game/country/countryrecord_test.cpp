@@ -287,7 +287,7 @@ TEST_F(CountryRecordTest, IdeasFillTheSlotsFromTheFrontAndRecordTheirChanges)
 TEST_F(CountryRecordTest, SettingUpAGameHoldsTriggeredModifiersAndTellsOnlyThePlayer)
 {
   State().SetController(Tag("BBB"), CGameState::CONTROLLER_LOCAL);
-  State().SetUpCountries(true);
+  State().SetUpGame(true);
   CTriggeredModifier const* printing =
       CTriggeredModifierDataBase::AccessInstance()->GetTriggeredModifier("printing_press");
   ASSERT_NE(printing, nullptr);

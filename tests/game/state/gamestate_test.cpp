@@ -168,14 +168,14 @@ TEST(GameState, ClearLeavesNothingOfTheLastGameToTheNext)
 
   // A new game enables what its start date has, a date equal to it included; a loaded one
   // leaves that to the save.
-  state.SetUpProvinces(false);
+  state.SetUpGame(false);
   EXPECT_FALSE(catholic->IsEnabled());
-  state.SetUpProvinces(true);
+  state.SetUpGame(true);
   EXPECT_TRUE(catholic->IsEnabled());
   EXPECT_FALSE(reformed->IsEnabled());
   state.Clear();
   state.SetDate(CQRVDate(CString("1517.10.31")));
-  state.SetUpProvinces(true);
+  state.SetUpGame(true);
   EXPECT_TRUE(catholic->IsEnabled());
   EXPECT_TRUE(reformed->IsEnabled());
   CReligionDataBase::UninitialiseInstance();
