@@ -108,8 +108,7 @@ CEventScope CEventTarget::GetScope(CEventScope& scope) const
     result.SetProvince(0);
     break;
   case KW_emperor:
-    // The empire of princes is not part of the game state yet: no emperor.
-    result.SetCountry(CCountryTag());
+    result.SetCountry(CScriptWorld::GetEmperor());
     result.SetProvince(0);
     break;
   case KW_revolution_target:

@@ -6,6 +6,10 @@
 // held: it saturates at the nearest end of the range (nan gives 0) and a line in the "Error"
 // category names the file and key of the statement being read.
 //
+// A whole number of the script files (an effect's count, a stability step) is held as a
+// fixed-point value too: the integer times 1000. One beyond +-2,147,483 cannot be held and
+// saturates the same way, with the same line.
+//
 // CScriptStatement marks the statement the condition or effect reader is handing to an
 // object, so the value readers below it can name where a value came from.
 
@@ -32,3 +36,4 @@ private:
 };
 
 CFixedPoint ScriptNumberToFixed(float number);
+CFixedPoint ScriptIntegerToFixed(int number);

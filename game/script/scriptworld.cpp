@@ -1,6 +1,6 @@
 #include "game/script/scriptworld.h"
 
-#include "game/map/map.h"
+#include "game/map/mapgeometry.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/state/gamestate.h"
@@ -9,9 +9,10 @@ namespace
 {
 CProvinceTemplate* FindTemplate(int32_t id)
 {
-  if (CMap::_pMap == nullptr || id <= 0 || id >= CMap::_pMap->GetMaxNumberOfProvinces())
+  TMapGeometry const* map = TMapGeometry::AccessInstance();
+  if (map == nullptr || id <= 0 || id >= map->GetMaxNumberOfProvinces())
     return nullptr;
-  return CMap::_pMap->GetProvinceTemplate(id);
+  return map->GetProvinceTemplate(id);
 }
 }
 
@@ -45,6 +46,38 @@ int32_t CScriptWorld::GetSeaZoneForPort(int32_t id)
 {
   CProvinceTemplate const* province = FindTemplate(id);
   return province == nullptr ? 0 : province->GetSeaZoneForPort();
+}
+
+CList<int> CScriptWorld::GetNeighbours(int32_t id)
+{
+  CList<int> neighbours;
+  if (CProvinceTemplate const* province = FindTemplate(id))
+    for (int index = 0; index < province->GetNumberOfAdjacencies(); ++index)
+      neighbours.Append(province->GetNeighbour(index));
+  return neighbours;
+}
+
+bool CScriptWorld::IsLand(int32_t id)
+{
+  return FindTemplate(id) != nullptr && id < TMapGeometry::AccessInstance()->GetSeaStart();
+}
+
+bool CScriptWorld::IsDiscovered(int32_t id, CCountryTag const& country)
+{
+  CProvince const* province = FindProvince(id);
+  return province != nullptr && province->IsDiscovered(country);
+}
+
+CCountryTag CScriptWorld::GetEmperor()
+{
+  // The empire of princes keeps its emperor in the game state.
+  return CCurrentGameState::AccessInstance().GetEmperor();
+}
+
+CList<int> CScriptWorld::GetCentersOfTrade()
+{
+  // Trade has no centres yet.
+  return {};
 }
 
 std::optional<int> CScriptWorld::GetPlacedMerchants(int32_t, CCountryTag const&)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
 
@@ -24,6 +25,16 @@ public:
   static CString GetProvinceName(int32_t id);
   // The sea zone its port opens on; 0 when it has no port or is unknown.
   static int32_t GetSeaZoneForPort(int32_t id);
+  // The neighbours of the province in adjacency order; none for an unknown id.
+  static CList<int> GetNeighbours(int32_t id);
+  // A land province: an id of the world below its first sea province.
+  static bool IsLand(int32_t id);
+  // Whether the country has discovered the province; false for an unknown id.
+  static bool IsDiscovered(int32_t id, CCountryTag const& country);
+  // The current emperor of the empire of princes; "---" when there is none.
+  static CCountryTag GetEmperor();
+  // The province ids of the centres of trade, in the trade management's order.
+  static CList<int> GetCentersOfTrade();
   // The merchants the country has placed in the centre of trade the province belongs to; none
   // when the province belongs to no centre of trade.
   static std::optional<int> GetPlacedMerchants(int32_t id, CCountryTag const& country);

@@ -9,6 +9,7 @@
 #include "game/rules/gamelog.h"
 #include "game/script/eventscope.h"
 #include "game/script/scriptnumber.h"
+#include "game/script/scriptreading.h"
 #include "game/script/scriptworld.h"
 #include "game/script/triggerfamilies.h"
 #include "game/script/triggertext.h"
@@ -20,48 +21,23 @@ std::array<CTrigger::NameLookup, CTrigger::LOOKUP_COUNT>& AccessNameLookups()
   static std::array<CTrigger::NameLookup, CTrigger::LOOKUP_COUNT> lookups;
   return lookups;
 }
-
-// Blocks nest by recursion, in reading and in evaluation alike; deeper blocks than this come
-// only from broken or hostile files and are skipped whole.
-constexpr int MAX_BLOCK_DEPTH = 200;
-int s_nDepth = 0;
-
-class CDepthGuard
-{
-public:
-  CDepthGuard() { ++s_nDepth; }
-  ~CDepthGuard() { --s_nDepth; }
-  CDepthGuard(CDepthGuard const&) = delete;
-  CDepthGuard& operator=(CDepthGuard const&) = delete;
-};
 }
 
 // ---- the shared script-reading helpers ----
-
-void ReportUnknownScriptKeyword(CReader& reader, char const* kind)
-{
-  Log(__FILE__, __LINE__, LOG_ERROR) << "unknown " << kind << " '" << reader.GetKey().GetString() << "' in file "
-                                     << reader.GetFileName() << std::endl;
-  reader.SkipToken();
-}
 
 bool IsScriptBlockValue(CReader& reader)
 {
   return reader.GetValue().Match(TOKEN_OPEN_BRACE);
 }
 
-CToken const& GetScriptValue(CReader& reader)
+bool SkipScriptBlockTooDeep(CReader& reader, char const* what)
 {
-  return reader.GetValue();
-}
-
-void AppendScriptLine(CString& text, CString const& line)
-{
-  if (line.IsEmpty())
-    return;
-  if (!text.IsEmpty())
-    text += "\n";
-  text += line;
+  if (!IsScriptBlockValue(reader) || !CScriptBlockDepth::IsTooDeep())
+    return false;
+  Log(__FILE__, __LINE__, LOG_ERROR) << what << " nested too deep at " << reader.GetKey().GetString() << " in "
+                                     << reader.GetFileName() << "; the block is skipped" << std::endl;
+  reader.SkipToken();
+  return true;
 }
 
 // ---- the base ----
@@ -96,34 +72,11 @@ CCountry* CTrigger::GetScopeCountry(CEventScope const& scope)
 
 void CTrigger::ReadMember(CReader& reader, int token)
 {
-  CDepthGuard depth;
-  bool const block = IsScriptBlockValue(reader);
-  if (block && s_nDepth > MAX_BLOCK_DEPTH)
-  {
-    Log(__FILE__, __LINE__, LOG_ERROR) << "Conditions nested too deep at " << reader.GetKey().GetString() << " in "
-                                       << reader.GetFileName() << "; the block is skipped" << std::endl;
-    reader.SkipToken();
+  CScriptBlockDepth depth;
+  if (SkipScriptBlockTooDeep(reader, "Conditions"))
     return;
-  }
-  CScriptKeywordTable<CTrigger> const& keywords = AccessKeywords();
-  if (!keywords.Knows(token))
-  {
+  if (!ReadScriptKeyword(AccessKeywords(), *this, reader, token))
     ReadOtherMember(reader);
-    return;
-  }
-  CTrigger* child = keywords.Create(token);
-  Append(child);
-  if (keywords.IsBlock(token))
-  {
-    // A block keyword with a plain value stays an empty block.
-    if (block)
-      child->Read(reader);
-    return;
-  }
-  CScriptStatement statement(reader);
-  child->Assign(reader.GetValue());
-  // A plain keyword takes the one token after "="; a block there is not its to read.
-  reader.SkipToken();
 }
 
 void CTrigger::ReadOtherMember(CReader& reader)
@@ -136,10 +89,7 @@ void CTrigger::ReadOtherMember(CReader& reader)
       continue;
     if (CTrigger* child = lookup(name))
     {
-      Append(child);
-      CScriptStatement statement(reader);
-      child->Assign(reader.GetValue());
-      reader.SkipToken();
+      AppendScriptLeaf(*this, child, reader);
       return;
     }
   }

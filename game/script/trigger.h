@@ -76,32 +76,27 @@ private:
   std::map<int, SEntry> m_Entries;
 };
 
-// Logs "unknown <kind> '<key>' in file <file>" (category Error) and skips the value whole.
-void ReportUnknownScriptKeyword(CReader& reader, char const* kind);
 // Whether the current statement's value opens a block.
 bool IsScriptBlockValue(CReader& reader);
-// The current statement's value token.
-CToken const& GetScriptValue(CReader& reader);
-// Appends a line to a text of lines joined by line feeds; an empty line adds nothing.
-void AppendScriptLine(CString& text, CString const& line);
 
-// The keyword reader shared by the effect language: a new child for the keyword, appended
-// to the parent, then given its block to read or its plain value.
-template <class T, class Parent>
-void ReadScriptChild(CScriptKeywordTable<T> const& table, Parent& parent, CReader& reader, int token, char const* kind)
+// Blocks of conditions and effects nest by recursion, in reading and in running alike; one
+// guard per block being read counts the nesting of both languages together. Deeper blocks
+// than MAX_DEPTH come only from broken or hostile files, and the readers skip them whole.
+class CScriptBlockDepth
 {
-  T* child = table.Create(token);
-  if (child == nullptr)
-  {
-    ReportUnknownScriptKeyword(reader, kind);
-    return;
-  }
-  parent.Append(child);
-  if (IsScriptBlockValue(reader))
-    child->Read(reader);
-  else
-    child->Assign(GetScriptValue(reader));
-}
+public:
+  static constexpr int MAX_DEPTH = 200;
+
+  CScriptBlockDepth() { ++s_nDepth; }
+  ~CScriptBlockDepth() { --s_nDepth; }
+  CScriptBlockDepth(CScriptBlockDepth const&) = delete;
+  CScriptBlockDepth& operator=(CScriptBlockDepth const&) = delete;
+
+  static bool IsTooDeep() { return s_nDepth > MAX_DEPTH; }
+
+private:
+  static inline int s_nDepth = 0;
+};
 
 class CTrigger : public CPersistent, public CList<CTrigger*>
 {

@@ -1,8 +1,10 @@
 // The condition and effect bases: an empty block holds, a block stops at the first failing
 // child, a second block read into a condition appends, registered keywords make children that
-// take their values, and unknown keywords are logged and skipped whole.
+// take their values, unknown condition keywords are logged and skipped whole, and an unknown
+// effect key is a dead scope switch before a block and logged before a value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -137,12 +139,23 @@ TEST_F(ScriptBaseTest, AnUnknownKeywordIsLoggedAndItsBlockSkippedWhole)
   EXPECT_TRUE(condition.Evaluate(m_Scope));
   EXPECT_TRUE(m_pLog->Contains("Unknown trigger-type no_such_test in ", LOG_ERROR));
 
+}
+
+TEST_F(ScriptBaseTest, AnUnknownEffectKeyBeforeABlockIsASilentDeadSwitchAndBeforeAValueIsLogged)
+{
   CEffect effects;
-  ReadInto(effects, "no_such_effect = { sample_condition = 5 } sample_condition = 2 sample_condition = 3 }");
+  ReadInto(effects, "no_such_effect = { sample_condition = 5 } sample_condition = 2 no_such_effect = 4 "
+                    "sample_condition = 3 }");
+  ASSERT_EQ(effects.GetSize(), 3);
   effects.Execute(m_Scope);
+  // The switch to a target that names nothing never runs its block.
   EXPECT_EQ(m_Runs, (std::vector<int>{2, 3}));
-  EXPECT_EQ(effects.GetCompleteDesc(m_Scope), CString("2\n3"));
-  EXPECT_TRUE(m_pLog->Contains("unknown effect 'no_such_effect' in file", LOG_ERROR));
+  // A complete description is each piece after the other, nested blocks included.
+  EXPECT_EQ(effects.GetCompleteDesc(m_Scope), CString("523"));
+  EXPECT_TRUE(m_pLog->Contains("Unknown effect-type 'no_such_effect' in ", LOG_ERROR));
+  auto const lines = std::count_if(m_pLog->m_Lines.begin(), m_pLog->m_Lines.end(),
+                                   [](auto const& line) { return line.second.find("no_such_effect") != std::string::npos; });
+  EXPECT_EQ(lines, 1);
 }
 
 namespace
