@@ -1,5 +1,6 @@
-// Makes the sample textures of data/gfx/test: every header written field by field, every
-// pixel from a rule, so the files can be made again (and larger) from nothing.
+// Makes the sample textures of data/gfx/test and the model textures of data/gfx/models: every
+// header written field by field, every pixel from a rule, so the files can be made again (and
+// larger) from nothing.
 //   texturegen <data folder>
 // DDS: DXT1 256 x 256 with 9 levels, 32-bit (code 21) 64 x 64 with 7 levels and a pitch,
 // DXT5 64 x 64, a DXT1 cube map 16 x 16. TGA: 100 x 50 32-bit stored bottom row first,
@@ -208,6 +209,19 @@ Bytes Png() {
   return png;
 }
 
+// 32-bit 16 x 16, one level: the colour with every other 4 x 4 square three quarters as bright
+// (a model texture), or flat when checker is false (a normal map pointing straight out).
+Bytes Solid32(uint32_t r, uint32_t g, uint32_t bl, bool checker) {
+  Bytes b = DdsHeader(16, 16, 64, 1, 21, 0, 32, false);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 16; ++x) {
+      const bool dark = checker && ((x / 4 + y / 4) & 1);
+      auto c = [dark](uint32_t v) { return dark ? v * 3 / 4 : v; };
+      U8(b, c(bl)), U8(b, c(g)), U8(b, c(r)), U8(b, 255);
+    }
+  return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +240,24 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s%s: %zu bytes\n", folder.c_str(), f.name, f.bytes.size());
+  }
+  // The static meshes' textures: the material texture of the sample cube, two colour maps,
+  // a flat normal map, and ten tints for the render benchmark.
+  const std::string models = std::string(argc > 1 ? argv[1] : "data") + "/gfx/models/";
+  std::vector<File> modelFiles;
+  modelFiles.push_back({"cube.dds", Solid32(200, 200, 200, true)});
+  modelFiles.push_back({"mesh_red_color.dds", Solid32(230, 40, 30, true)});
+  modelFiles.push_back({"mesh_blue_color.dds", Solid32(40, 80, 230, true)});
+  modelFiles.push_back({"mesh_normal.dds", Solid32(128, 128, 255, false)});
+  static const char* const tints[10] = {"tint_0.dds", "tint_1.dds", "tint_2.dds", "tint_3.dds", "tint_4.dds",
+                                        "tint_5.dds", "tint_6.dds", "tint_7.dds", "tint_8.dds", "tint_9.dds"};
+  for (uint32_t i = 0; i < 10; ++i) modelFiles.push_back({tints[i], Solid32(25 * i, 255 - 25 * i, 128, true)});
+  for (const File& f : modelFiles) {
+    if (!Save(models + f.name, f.bytes)) {
+      std::fprintf(stderr, "texturegen: cannot write %s%s\n", models.c_str(), f.name);
+      return 1;
+    }
+    std::printf("%s%s: %zu bytes\n", models.c_str(), f.name, f.bytes.size());
   }
   return 0;
 }

@@ -23,6 +23,13 @@ public:
   // For observers without a graphical object: whether the point lies on them.
   virtual bool IsMouseOver(CVector2<float> const&) { return false; }
   virtual ~TCollisionObserver() = default;
+
+  // Widgets set this in Show and clear it in Hide; a hidden observer is never picked.
+  bool IsShown() const { return m_bShown; }
+  void SetShown(bool shown) { m_bShown = shown; }
+
+private:
+  bool m_bShown = true;
 };
 
 class CCollisionObject

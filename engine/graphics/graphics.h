@@ -16,7 +16,9 @@
 // surfaces), resets and recreates them; the first frame after a reset is not drawn.
 //
 // The bodies are kept one file per concern: graphicsdevice.cpp (device, frame, reset),
-// graphicstypes.cpp (registries, factory, creation of objects from types).
+// graphicstypes.cpp (registries, factory, creation of objects from types), graphicsrender.cpp
+// (the 3D pass of a set through a display window, the plain pass, the 2D trees),
+// graphicspick.cpp (collision observers, mouse-over, deletion, run-once animations).
 
 #include "engine/foundation/array.h"
 #include "engine/foundation/associativearray.h"
@@ -24,6 +26,7 @@
 #include "engine/foundation/matrix.h"
 #include "engine/foundation/persistent.h"
 #include "engine/frame/application.h"
+#include "engine/graphics/collisionobject.h"
 #include "engine/graphics/effecthandler.h"
 #include "engine/graphics/object2d.h"
 #include "engine/graphics/objecttype.h"
@@ -43,7 +46,6 @@ class C2dObjectType;
 class C3dObjectType;
 class CBitmapFont;
 class CClock;
-class CCollisionObject;
 class CD3dFont;
 class CDisplayWindow;
 class CFont;
@@ -54,6 +56,9 @@ class CLightType;
 class CLostDeviceInterface;
 class CRenderBlock;
 class CResolution;
+namespace Windows {
+struct D3DXMATRIX;
+}
 
 // The skinned-mesh animation controllers. It is given the device and the settings here; the
 // controllers themselves come with the skinned meshes.
@@ -147,6 +152,8 @@ public:
   void Add3dType(CString const& name, C3dObjectType* type);
   // Releases and deletes the named 3D types; names not held are skipped.
   void UnloadTypes(CArray<CString> const& names);
+  // Clears the entries of the type's blocks from the render block array before they go.
+  void ForgetRenderBlocks(C3dObjectType* type);
   // An object of the named type; null, with the name logged, when no registry holds it.
   CGraphicalObject* CreateVisible2dObj(CString const& typeName, C2dObject* parent, bool alwaysInFront,
                                        CString& text);
@@ -177,6 +184,67 @@ public:
   float GetFogStart() const { return m_fFogStart; }
   float GetFogEnd() const { return m_fFogEnd; }
 
+  // Display windows and drawing (graphicsrender.cpp). The idlers call Render,
+  // Render2dObjectsToScreen and RenderAlwaysInFrontObjectsToScreen in that order between
+  // BeginScene and EndScene; a true flag makes the call open and close the scene itself.
+  CDisplayWindow* CreateDisplayWindow(CRect<unsigned short> rect, CVector3<float> const& position,
+                                      CVector3<float> const& lookAt, CVector3<float> const& up, bool orthogonal,
+                                      float fov, float aspect, float zNear, float zFar, bool collidesWith3dObjects);
+  // A window not in the list is left alone.
+  void DeleteDisplayWindow(CDisplayWindow* window);
+  CList<CDisplayWindow*> const& GetDisplayWindows() const { return m_DisplayWindows; }
+  CDisplayWindow* GetCurrentDisplayWindow() const { return m_pCurrentDisplayWindow; }
+  // The set's visible objects through the window; measures the frame rate.
+  void Render(CDisplayWindow* window, CGraphicsSet const& set, bool openScene);
+  // Opaque blocks bucketed by texture, then the transparent and the no-depth objects in list
+  // order. A set with nothing visible touches no state at all.
+  void RenderToDisplayWindow(CDisplayWindow* window, CGraphicsSet const& set);
+  // The set's plain geometry (shadow and map effects): no render state, no texture.
+  void RenderSet(CGraphicsSet const& set, Windows::D3DXMATRIX const& view, Windows::D3DXMATRIX const& projection,
+                 Windows::ID3DXEffect* effect, bool shadowPass);
+  void Setup2dGraphics();
+  // The origo's tree, rebuilding the list of objects under the mouse.
+  void Render2dObjectsToScreen(bool openScene);
+  // The always-in-front tree; its objects under the mouse are appended to the ordinary tree's.
+  void RenderAlwaysInFrontObjectsToScreen(bool openScene);
+  // The chain from first and its subtrees; inactive nodes are skipped, their children not.
+  void Render2dTree(CMatrix4<float> const& parentMatrix, CGraphicalObject* first);
+  // The 2D render list, consecutive objects of one effect and technique in one Begin/End.
+  void Render2dList();
+  void AppendToOrigo(C2dObject* object);
+  void SetAllwaysToFront(C2dObject* object);
+  // The object becomes the parent's (null: the origo's) last child, drawn in front.
+  void Move2dObjectToFront(CGraphicalObject* object, C2dObject* parent);
+  // The object becomes the parent's second child, behind all but the first (a window's
+  // background); the first child when the parent has fewer than two children.
+  void Move2dObjectToBack(CGraphicalObject* object, C2dObject* parent);
+  float GetFramesPerSecond() const { return m_fFramesPerSecond; }
+  CList<CGraphicalObject*> const& GetObjectsUnderMouse() const { return m_ObjectsUnderMouse; }
+  CList<CGraphicalObject*> const& Get2dRenderList() const { return m_2dRenderList; }
+
+  // Picking (graphicspick.cpp).
+  void Attach2dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer);
+  void Detach2dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer);
+  void Attach3dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer);
+  void Detach3dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer);
+  void DetachAbstractCollisionObserver(TCollisionObserver& observer);
+  void Clear2dCollisionObservers() { m_2dCollisions.RemoveAll(); }
+  void Clear3dCollisionObservers() { m_3dCollisions.RemoveAll(); }
+  // The records under the mouse: per display window holding it the nearest 3D record so far
+  // (beyond distance 1), then the abstract records, then the 2D records front-most first. The
+  // deferred deletions happen first. Valid until the next check.
+  CList<CCollisionObject*>& CheckMouseOver(CVector2<float> const& mouse);
+  // The object's distance along the window's mouse ray; no test of rectangle, camera or
+  // activity.
+  float IntersectDistanceOfObject(CGraphicalObject* object, CVector2<float> const& mouse, CDisplayWindow* window);
+  // Deactivates, unlinks, drops its 2D record and deletes it, now or at the next mouse check.
+  void Delete2dObject(CGraphicalObject* object, bool deferred);
+  void Delete3dObject(CGraphicalObject* object, CGraphicsSet& set);
+  // Starts the object's run-once animation; the object is deleted after it finishes.
+  void PlayOnce(CGraphicalObject* object, CGraphicsSet& set);
+  void AdvanceRunOnceAnimations();
+  int GetRunOnceCount() const { return m_RunOnceAnimations.GetSize(); }
+
   // Shadow resources. Until the shadow pass exists nothing is made, so shadows go off.
   void CreateShadowTextures();
   void ReleaseShadowTextures();
@@ -202,6 +270,22 @@ protected:
   Windows::HWND m_hWindow;
   Windows::IDirect3DSurface9* m_pBackBuffer = nullptr;
   Windows::IDirect3DSurface9* m_pDepthStencil = nullptr;
+  struct SAnimationStruct
+  {
+    CGraphicalObject* pObject;  // owned once it has finished
+    CGraphicsSet* pSet;
+    float fStartTime;           // seconds of the clock
+    bool operator==(SAnimationStruct const& other) const { return pObject == other.pObject; }
+  };
+  // The block of that number in the render block array; null when it has none.
+  CRenderBlock* BlockByNumber(unsigned int number) const;
+  // The mouse ray's direction in the window's view space.
+  static CVector3<float> MouseRay(CDisplayWindow& window, CVector2<float> const& mouse);
+
+  CList<CAbstractCollisionObject> m_AbstractCollisions;
+  CList<C2dCollisionObject> m_2dCollisions;
+  CList<C3dCollisionObject> m_3dCollisions;
+  CList<SAnimationStruct> m_RunOnceAnimations;
   CList<CGraphicalObject*> m_DeferredDeletions;  // 2D objects deleted at the next mouse check
   CList<CCollisionObject*> m_MouseCollisions;    // the last mouse check's result
   CVector2<float> m_MousePosition;

@@ -260,6 +260,10 @@ CGraphics::~CGraphics()
     delete m_2dObjects[i];
   }
   m_2dObjects.RemoveAll();
+  for (CList<CGraphicalObject*>::Iterator it = m_DeferredDeletions.GetHead(); it.IsValid(); ++it)
+    delete *it;
+  m_DeferredDeletions.RemoveAll();
+  m_RenderBlocks.RemoveAll();
   m_2dTypes.ForEach([](C2dObjectType* type) { delete type; });
   m_3dTypes.ForEach([](C3dObjectType* type) { delete type; });
   m_LightTypes.ForEach([](CLightType* type) { delete type; });

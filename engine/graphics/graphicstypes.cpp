@@ -8,6 +8,8 @@
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lighttype.h"
+#include "engine/graphics/meshtype.h"
+#include "engine/graphics/renderblock.h"
 #include "engine/graphics/object3d.h"
 #include "platform/d3d9/d3d9.h"
 
@@ -27,7 +29,9 @@ CPersistent* CGraphics::Create(CReader& reader, int token)
   {
   case KW_lightType:
     return new CLightType();
-  // The other definition keywords (font, spriteType, meshType, animatedMeshType,
+  case KW_meshType:
+    return new CMeshType(m_pEffectPool, &m_EffectHandler);
+  // The other definition keywords (font, spriteType, animatedMeshType,
   // particleType, flareType, gunSmoke, resizeableSpriteType, textSpriteType,
   // corneredTileSpriteType, arrowType, primitiveType, mapTextType, panelType, animatedType,
   // animatedmaptext, progressbartype, bitmapfont, progressbar3dType) get their line here
@@ -114,9 +118,25 @@ void CGraphics::DeInitLoadType(CObjectType::LOAD_TYPE loadType)
   CAssociativeArray<CString, C3dObjectType*> types3d = m_3dTypes;
   types3d.ForEach([this, loadType](C3dObjectType* type) {
     CObjectType& record = *type;
-    if (record.GetLoadType() == loadType)
+    if (record.GetLoadType() == loadType && record.IsInitialised())
+    {
+      ForgetRenderBlocks(type);
       record.DeInitForDevice(*this, loadType);
+    }
   });
+}
+
+void CGraphics::ForgetRenderBlocks(C3dObjectType* type)
+{
+  CArray<CRenderBlock*>* blocks = type->GetRenderBlocks();
+  if (blocks == nullptr)
+    return;
+  for (int i = 0; i < blocks->GetSize(); ++i)
+  {
+    int number = (*blocks)[i]->GetNr();
+    if (number >= 0 && number < m_RenderBlocks.GetSize() && m_RenderBlocks[number] == (*blocks)[i])
+      m_RenderBlocks[number] = nullptr;
+  }
 }
 
 void CGraphics::Add3dType(CString const& name, C3dObjectType* type)
@@ -133,6 +153,7 @@ void CGraphics::UnloadTypes(CArray<CString> const& names)
     C3dObjectType* type = m_3dTypes.Get(names[i]);
     if (type == nullptr)
       continue;
+    ForgetRenderBlocks(type);
     type->DeInitForDevice(*this);
     delete type;
     m_3dTypes.Remove(names[i]);
