@@ -1,9 +1,10 @@
 // The engine's graphics over a data folder in a real window: the device owner made from the
 // probed settings (windowed), every .gfx file of the interface folder read into its
 // registries, the registries printed, then frames run until the window closes or the frame
-// count is reached. Exit status 1 when no device can be made.
+// count is reached (0: until the window closes). Exit status 1 when no device can be made.
+// A page shows one part of the engine instead of the empty frame: "mesh" (meshpage.h).
 //
-//   gfxview [--frames N] [--size WIDTHxHEIGHT] [data]
+//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh] [data]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "engine/foundation/file.h"
 #include "engine/foundation/reader.h"
@@ -28,6 +30,7 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "tools/gfxview/meshpage.h"
 
 namespace
 {
@@ -53,16 +56,44 @@ void PrintRegistry(char const* title, Registry const& registry)
   for (auto const& pair : registry.GetPairs())
     std::printf("  %s (%s)\n", pair.m_Key.GetCharPtr(), LoadTypeName(pair.m_Value->GetLoadType()));
 }
+// The plain frame of the owner, cleared and presented.
+int RunEmptyFrames(CGraphics& graphics, int frames)
+{
+  CGraphicsSet set;
+  int drawn = 0;
+  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
+  {
+    SDL_Event event;
+    bool quit = false;
+    while (SDL_PollEvent(&event))
+      quit = quit || event.type == SDL_QUIT;
+    if (quit)
+      break;
+    set.MaintainConstraints();
+    if (graphics.CheckDevice())
+    {
+      graphics.BeginScene(false);
+      graphics.ClearScene();
+      graphics.EndScene();
+      graphics.PresentScene();
+      ++drawn;
+    }
+  }
+  return drawn;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
   int frames = 120, width = 1024, height = 768;
+  std::string page;
   std::filesystem::path data = GFXVIEW_DEFAULT_FOLDER;
   for (int i = 1; i < argc; ++i)
   {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
       frames = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc)
+      page = argv[++i];
     else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
       std::sscanf(argv[++i], "%dx%d", &width, &height);
     else
@@ -105,27 +136,15 @@ int main(int argc, char** argv)
     PrintRegistry("3D types", graphics.Get3dTypes());
     PrintRegistry("2D types", graphics.Get2dTypes());
 
-    CGraphicsSet set;
-    int drawn = 0;
-    for (int frame = 0; frame < frames; ++frame)
+    if (page == "mesh")
+      std::printf("frames drawn: %d\n", RunMeshPage(graphics, frames));
+    else if (!page.empty())
     {
-      SDL_Event event;
-      bool quit = false;
-      while (SDL_PollEvent(&event))
-        quit = quit || event.type == SDL_QUIT;
-      if (quit)
-        break;
-      set.MaintainConstraints();
-      if (graphics.CheckDevice())
-      {
-        graphics.BeginScene(false);
-        graphics.ClearScene();
-        graphics.EndScene();
-        graphics.PresentScene();
-        ++drawn;
-      }
+      std::fprintf(stderr, "gfxview: no page %s\n", page.c_str());
+      status = 1;
     }
-    std::printf("frames drawn: %d of %d\n", drawn, graphics.GetFrameNumber());
+    else
+      std::printf("frames drawn: %d of %d\n", RunEmptyFrames(graphics, frames), graphics.GetFrameNumber());
   }
   catch (CGraphicsDeviceError const& error)
   {

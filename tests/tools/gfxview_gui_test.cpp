@@ -1,0 +1,162 @@
+// Runs gfxview's mesh page in a real window on the virtual display, moves the real mouse over
+// it with xdotool and reads what it picked and the lit colour of the frame under the mouse.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+std::string const kGfxview = std::string(TEST_BINARY_DIR) + "/tools/gfxview";
+
+std::string Shell(std::string const& command)
+{
+  std::string out;
+  if (std::FILE* pipe = popen(command.c_str(), "r"))
+  {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+      out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string ReadAll(std::string const& path)
+{
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// One gfxview run with its output in a temporary folder; ended by SIGTERM, which the window
+// layer turns into a quit.
+class CGfxview
+{
+public:
+  explicit CGfxview(std::vector<std::string> arguments)
+  {
+    char pattern[] = "/tmp/gfxviewXXXXXX";
+    folder = mkdtemp(pattern);
+    arguments.insert(arguments.begin(), kGfxview);
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+      argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      env.push_back(*e);
+    if (!std::getenv("LSAN_OPTIONS"))
+      env.push_back(std::string("LSAN_OPTIONS=suppressions=") + PROJECT_SOURCE_DIR + "/tests/lsan.supp");
+    std::vector<char*> envp;
+    for (auto& entry : env)
+      envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (folder + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    spawned = posix_spawn(&pid, kGfxview.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~CGfxview()
+  {
+    if (pid > 0 && !exited)
+    {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+  }
+  std::string Output() const { return ReadAll(folder + "/stdout.txt"); }
+  std::string Errors() const { return ReadAll(folder + "/stderr.txt"); }
+  // Waits until the output holds the text.
+  bool WaitFor(std::string const& text, int seconds = 60) const
+  {
+    for (int i = 0; i < seconds * 10; ++i)
+    {
+      if (Output().find(text) != std::string::npos)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  int Stop()
+  {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300; ++i)
+    {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid)
+      {
+        exited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+  }
+
+  pid_t pid = -1;
+  bool spawned = false, exited = false;
+  std::string folder;
+};
+
+// The colour printed with the pick of the type, or -1 when there is none.
+long PickedColour(std::string const& output, std::string const& type)
+{
+  std::string const start = "picked " + type + " at ";
+  size_t at = output.find(start);
+  if (at == std::string::npos)
+    return -1;
+  size_t colon = output.find(": ", at);
+  return std::strtol(output.c_str() + colon + 2, nullptr, 16);
+}
+} // namespace
+
+TEST(Gfxview, TheMeshPagePicksTheNearerCubeUnderTheRealMouse)
+{
+  CGfxview view({"--page", "mesh", "--frames", "0", "--size", "320x240", PROJECT_SOURCE_DIR "/data"});
+  ASSERT_TRUE(view.spawned);
+  ASSERT_TRUE(view.WaitFor("mesh page ready")) << view.Output() << view.Errors();
+  std::string id = Shell("xdotool search --sync --name gfxview | head -n1");
+  while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+    id.pop_back();
+  ASSERT_FALSE(id.empty());
+  std::string geometry = Shell("xdotool getwindowgeometry --shell " + id);
+  int x = 0, y = 0;
+  std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &x);
+  std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &y);
+
+  // Above the red cube only the blue one behind it is met; in the middle both are, and the
+  // red one is nearer.
+  ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(x + 160) + " " + std::to_string(y + 80)).c_str()), 0);
+  ASSERT_TRUE(view.WaitFor("picked BlueCube")) << view.Output();
+  ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(x + 160) + " " + std::to_string(y + 120)).c_str()), 0);
+  ASSERT_TRUE(view.WaitFor("picked RedCube")) << view.Output();
+  EXPECT_EQ(view.Stop(), 0) << view.Errors();
+
+  std::string output = view.Output();
+  long red = PickedColour(output, "RedCube"), blue = PickedColour(output, "BlueCube");
+  // Lit faces: well above the dark backdrop, in the cube's own colour.
+  EXPECT_GT((red >> 16) & 0xFF, 0x50) << std::hex << red;
+  EXPECT_GT((red >> 16) & 0xFF, 2 * (red & 0xFF)) << std::hex << red;
+  EXPECT_GT(blue & 0xFF, 0x50) << std::hex << blue;
+  EXPECT_GT(blue & 0xFF, 2 * ((blue >> 16) & 0xFF)) << std::hex << blue;
+  EXPECT_NE(output.find("3D types: 2"), std::string::npos);
+}

@@ -1,0 +1,171 @@
+#include "tools/gfxview/meshpage.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/graphics/collisionobject.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/graphicsset.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/object2d.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/primitives.h"
+
+using namespace Windows;
+
+namespace
+{
+// A full-screen vertical gradient behind the scene.
+class CBackdrop : public C2dObject
+{
+public:
+  explicit CBackdrop(CVector2<unsigned short> screen) : C2dObject(screen) { Activate(); }
+  void Render(CGraphics*, IDirect3DDevice9* device, CMatrix4<float> const&, float, unsigned short,
+              IDirect3DTexture9*) override
+  {
+    struct SVertex
+    {
+      float x, y, z;
+      DWORD colour;
+    };
+    float w = m_ScreenSize.x / 2.0f, h = m_ScreenSize.y / 2.0f;
+    DWORD top = 0xFF203048u, bottom = 0xFF101010u;
+    SVertex quad[4] = {{-w, h, 0, top}, {w, h, 0, top}, {-w, -h, 0, bottom}, {w, -h, 0, bottom}};
+    CMatrix4<float> identity;
+    device->SetTransform(D3DTS_WORLD, reinterpret_cast<D3DMATRIX const*>(&identity));
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex));
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  }
+};
+
+// Remembers the cube the last mouse check picked.
+class CPickObserver : public TCollisionObserver
+{
+public:
+  CPickObserver(char const* name, char const** picked) : m_Name(name), m_pPicked(picked) {}
+  bool OnCollideWithMouseLine() override
+  {
+    *m_pPicked = m_Name;
+    return true;
+  }
+  bool ProcessInput(CInputEvent&, CMouse*) override { return false; }
+
+private:
+  char const* m_Name;
+  char const** m_pPicked;
+};
+
+// The frame's colour at the point: the back buffer copied into a surface in system memory.
+unsigned int FrameColour(IDirect3DDevice9* device, CPoint<int> size, int x, int y)
+{
+  IDirect3DSurface9* copy = nullptr;
+  if (FAILED(device->CreateOffscreenPlainSurface(static_cast<UINT>(size.x), static_cast<UINT>(size.y), D3DFMT_A8R8G8B8,
+                                                 D3DPOOL_SYSTEMMEM, &copy, nullptr)) ||
+      copy == nullptr)
+    return 0;
+  unsigned int colour = 0;
+  D3DLOCKED_RECT locked{};
+  if (SUCCEEDED(device->GetFrontBufferData(0, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)) &&
+      locked.pBits != nullptr && x >= 0 && y >= 0 && x < size.x && y < size.y)
+  {
+    unsigned char const* row = static_cast<unsigned char const*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
+    colour = *reinterpret_cast<unsigned int const*>(row + static_cast<size_t>(x) * 4) & 0xFFFFFFu;
+    copy->UnlockRect();
+  }
+  copy->Release();
+  return colour;
+}
+} // namespace
+
+int RunMeshPage(CGraphics& graphics, int frames)
+{
+  CPoint<int> size = graphics.GetResolution();
+  CDisplayWindow* window = graphics.CreateDisplayWindow(
+    CRect<unsigned short>(0, 0, static_cast<unsigned short>(size.x), static_cast<unsigned short>(size.y)),
+    CVector3<float>(0, 1, -8), CVector3<float>(0, 0, 2), CVector3<float>(0, 1, 0), false, 0.8f,
+    float(size.x) / float(size.y), 0.1f, 100.0f, true);
+  window->GetCamera().Activate();
+  window->GetCamera().CalculateViewMatrix();
+
+  CGraphicsSet set;
+  char const* picked = nullptr;
+  CPickObserver red("RedCube", &picked), blue("BlueCube", &picked);
+  // The model lies at x 9 to 11: the red cube in front, the blue one behind and to the right,
+  // overlapping it on screen.
+  struct
+  {
+    char const* type;
+    CVector3<float> at;
+    CPickObserver* observer;
+  } const cubes[] = {{"RedCube", {-10.7f, 0, 0}, &red}, {"BlueCube", {-9.0f, 0.5f, 3.0f}, &blue}};
+  for (auto const& c : cubes)
+  {
+    CGraphicalObject* cube = graphics.CreateVisible3dObj(c.type, set);
+    if (cube == nullptr)
+    {
+      std::fprintf(stderr, "gfxview: no mesh type %s\n", c.type);
+      return 0;
+    }
+    cube->SetWorldMatrix(0, 0, 0, c.at);
+    cube->Activate();
+    graphics.Attach3dCollisionObserver(cube, *c.observer);
+  }
+  if (CLight* light = graphics.CreateLight("MapSetLight", set))
+    light->Activate();
+  CBackdrop backdrop(CVector2<unsigned short>(static_cast<unsigned short>(size.x), static_cast<unsigned short>(size.y)));
+  graphics.AppendToOrigo(&backdrop);
+
+  int drawn = 0, mouseX = -1, mouseY = -1;
+  std::string last;
+  bool announced = false;
+  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
+  {
+    SDL_Event event;
+    bool quit = false;
+    while (SDL_PollEvent(&event))
+    {
+      quit = quit || event.type == SDL_QUIT;
+      if (event.type == SDL_MOUSEMOTION)
+        mouseX = event.motion.x, mouseY = event.motion.y;
+    }
+    if (quit)
+      break;
+    picked = nullptr;
+    if (mouseX >= 0)
+      graphics.CheckMouseOver(CVector2<float>(float(mouseX), float(mouseY)));
+    set.MaintainConstraints();
+    set.AddAllToVisibleList();
+    window->UpdateFrustum();
+    if (graphics.CheckDevice())
+    {
+      graphics.BeginScene(false);
+      graphics.ClearScene();
+      graphics.Render2dObjectsToScreen(false);
+      graphics.ClearScenesZBuffer();
+      graphics.Render(window, set, false);
+      graphics.EndScene();
+      std::string now = picked != nullptr ? picked : "";
+      if (now != last && !now.empty())
+        std::printf("picked %s at %d,%d: %06X\n", picked, mouseX, mouseY, FrameColour(graphics.GetDevice(), size, mouseX, mouseY));
+      last = now;
+      graphics.PresentScene();
+      ++drawn;
+      if (!announced)
+        std::printf("mesh page ready\n");
+      announced = true;
+      std::fflush(stdout);
+    }
+    graphics.AdvanceRunOnceAnimations();
+  }
+  graphics.Clear3dCollisionObservers();
+  backdrop.Detach();
+  set.RemoveLights();
+  graphics.DeleteDisplayWindow(window);
+  return drawn;
+}
