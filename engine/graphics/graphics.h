@@ -277,6 +277,9 @@ protected:
     float fStartTime;           // seconds of the clock
     bool operator==(SAnimationStruct const& other) const { return pObject == other.pObject; }
   };
+  // The 2D passes' viewport, transforms, texture, lighting, depth test and filtering; with the
+  // flag blending and depth writes off too.
+  void Set2dStates(bool blendAndDepthWrite);
   // The block of that number in the render block array; null when it has none.
   CRenderBlock* BlockByNumber(unsigned int number) const;
   // The mouse ray's direction in the window's view space.

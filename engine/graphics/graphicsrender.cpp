@@ -301,16 +301,23 @@ void CGraphics::RenderSet(CGraphicsSet const& set, D3DXMATRIX const& view, D3DXM
 
 void CGraphics::Setup2dGraphics()
 {
+  Set2dStates(true);
+}
+
+void CGraphics::Set2dStates(bool blendAndDepthWrite)
+{
   IDirect3DDevice9* d = m_pDevice;
   D3DVIEWPORT9 viewport = m_pDefaultDisplayWindow->GetViewport();
   d->SetViewport(&viewport);
   SetTransform(d, D3DTS_VIEW, m_pDefaultDisplayWindow->GetCamera().GetViewMatrix());
   SetTransform(d, D3DTS_PROJECTION, m_pDefaultDisplayWindow->GetCamera().GetProjectionMatrix());
   d->SetTexture(0, nullptr);
-  d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  if (blendAndDepthWrite)
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
   d->SetRenderState(D3DRS_LIGHTING, 0);
   d->SetRenderState(D3DRS_ZENABLE, 0);
-  d->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+  if (blendAndDepthWrite)
+    d->SetRenderState(D3DRS_ZWRITEENABLE, 0);
   d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
   d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
   SetTransform(d, D3DTS_VIEW, CMatrix4<float>());
@@ -340,19 +347,8 @@ void CGraphics::RenderAlwaysInFrontObjectsToScreen(bool openScene)
   if (openScene)
     BeginScene(false);
   d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-  D3DVIEWPORT9 viewport = m_pDefaultDisplayWindow->GetViewport();
-  d->SetViewport(&viewport);
-  SetTransform(d, D3DTS_VIEW, m_pDefaultDisplayWindow->GetCamera().GetViewMatrix());
-  SetTransform(d, D3DTS_PROJECTION, m_pDefaultDisplayWindow->GetCamera().GetProjectionMatrix());
-  d->SetTexture(0, nullptr);
-  d->SetRenderState(D3DRS_LIGHTING, 0);
-  d->SetRenderState(D3DRS_ZENABLE, 0);
-  d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-  d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-  SetTransform(d, D3DTS_VIEW, CMatrix4<float>());
-  D3DXMATRIX ortho;
-  D3DXMatrixOrthoRH(&ortho, static_cast<float>(m_Resolution.x), static_cast<float>(m_Resolution.y), 0.0f, 1.0f);
-  d->SetTransform(D3DTS_PROJECTION, &ortho);
+  // Blending is already off; the depth writes are left as they are.
+  Set2dStates(false);
   // The objects under the mouse from the ordinary tree stay; the front tree's follow them.
   m_2dRenderList.RemoveAll();
   Render2dTree(CMatrix4<float>(), &m_AlwaysInFront);

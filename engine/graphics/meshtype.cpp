@@ -182,37 +182,41 @@ void CMeshType::ReadXFile(IDirect3DDevice9* device, CString const& file)
     adjacency->Release();
 }
 
-int CMeshType::ComputeBoundingBox()
+template <class Compute>
+int CMeshType::WithVertices(Compute compute)
 {
   if (m_pMesh == nullptr)
     return 0;
   void* data = nullptr;
   if (FAILED(m_pMesh->LockVertexBuffer(D3DLOCK_READONLY, &data)) || data == nullptr)
     return 0;
-  D3DXVECTOR3 minimum, maximum;
-  HRESULT result = D3DXComputeBoundingBox(static_cast<D3DXVECTOR3 const*>(data), m_pMesh->GetNumVertices(),
-                                          D3DXGetFVFVertexSize(m_pMesh->GetFVF()), &minimum, &maximum);
+  HRESULT result = compute(static_cast<D3DXVECTOR3 const*>(data), m_pMesh->GetNumVertices(),
+                           D3DXGetFVFVertexSize(m_pMesh->GetFVF()));
   m_pMesh->UnlockVertexBuffer();
-  m_MinBox.x = minimum.x, m_MinBox.y = minimum.y, m_MinBox.z = minimum.z;
-  m_MaxBox.x = maximum.x, m_MaxBox.y = maximum.y, m_MaxBox.z = maximum.z;
   return result;
+}
+
+int CMeshType::ComputeBoundingBox()
+{
+  return WithVertices([this](D3DXVECTOR3 const* points, DWORD count, DWORD stride) {
+    D3DXVECTOR3 minimum, maximum;
+    HRESULT result = D3DXComputeBoundingBox(points, count, stride, &minimum, &maximum);
+    m_MinBox.x = minimum.x, m_MinBox.y = minimum.y, m_MinBox.z = minimum.z;
+    m_MaxBox.x = maximum.x, m_MaxBox.y = maximum.y, m_MaxBox.z = maximum.z;
+    return result;
+  });
 }
 
 int CMeshType::ComputeBoundingSphere()
 {
-  if (m_pMesh == nullptr)
-    return 0;
-  void* data = nullptr;
-  if (FAILED(m_pMesh->LockVertexBuffer(D3DLOCK_READONLY, &data)) || data == nullptr)
-    return 0;
-  D3DXVECTOR3 centre;
-  float radius = 0.0f;
-  HRESULT result = D3DXComputeBoundingSphere(static_cast<D3DXVECTOR3 const*>(data), m_pMesh->GetNumVertices(),
-                                             D3DXGetFVFVertexSize(m_pMesh->GetFVF()), &centre, &radius);
-  m_pMesh->UnlockVertexBuffer();
-  m_SphereCentre.x = centre.x, m_SphereCentre.y = centre.y, m_SphereCentre.z = centre.z;
-  m_fSphereRadius = radius;
-  return result;
+  return WithVertices([this](D3DXVECTOR3 const* points, DWORD count, DWORD stride) {
+    D3DXVECTOR3 centre;
+    float radius = 0.0f;
+    HRESULT result = D3DXComputeBoundingSphere(points, count, stride, &centre, &radius);
+    m_SphereCentre.x = centre.x, m_SphereCentre.y = centre.y, m_SphereCentre.z = centre.z;
+    m_fSphereRadius = radius;
+    return result;
+  });
 }
 
 void CMeshType::SetUsedRenderBlocks(CArray<CRenderBlock*>* list)

@@ -66,6 +66,10 @@ public:
 
 private:
   void ReadXFile(Windows::IDirect3DDevice9* device, CString const& file);
+  // compute(positions, count, stride) over the mesh's vertex buffer locked read-only; 0
+  // without a mesh.
+  template <class Compute>
+  int WithVertices(Compute compute);
   void ReleaseMesh();
 
   CString m_XFile;

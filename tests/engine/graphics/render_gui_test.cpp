@@ -450,6 +450,25 @@ TEST_F(RenderOnDisplay, SampleMeshTypesLoadTheirModelTexturesAndEffect)
   EXPECT_EQ(textures.GetTextureNumber("gfx/models/cube.dds"), -1);
 }
 
+TEST_F(RenderOnDisplay, ATypeGivesBackExactlyTheTextureHoldsItTook)
+{
+  CTextureHandler& textures = graphics->GetTextureHandler();
+  int normal = textures.GetTextureNumber("gfx/models/mesh_normal.dds");
+  int held = textures.GetCount(normal);
+  auto* type = new CMeshType(CString("gfx/models/cube_text.x"), CString(kEffect), nullptr, &graphics->GetEffectHandler());
+  std::string text = "textureFile = \"gfx/models/mesh_normal.dds\"\n";
+  ReadText(*type, text);
+  graphics->Add3dType("HeldCube", type);
+  // One hold for the type, however many blocks show the texture.
+  ASSERT_EQ(type->GetRenderBlocks()->GetSize(), 2);
+  EXPECT_EQ(textures.GetCount(normal), held + 1);
+  CArray<CString> names;
+  names.Add("HeldCube");
+  graphics->UnloadTypes(names);
+  EXPECT_EQ(textures.GetCount(normal), held);
+  EXPECT_NE(textures.GetTexture(normal), nullptr);
+}
+
 TEST_F(RenderOnDisplay, CullingKeepsWhatTheCameraSeesAndDropsABoxBehindIt)
 {
   CDisplayWindow* window = Window();
