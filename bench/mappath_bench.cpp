@@ -27,9 +27,9 @@
 #include "game/map/map.h"
 #include "game/map/path.h"
 #include "game/map/pathfind.h"
-#include "game/map/pathunit.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/unit.h"
 
 namespace
 {
@@ -42,21 +42,6 @@ public:
   void Log(int, CString const&, int, CString const&) override {}
 };
 
-// An army of no country that may enter any land province.
-class CBenchArmy : public TPathUnit
-{
-public:
-  CCountryTag GetCountry() const override { return CCountryTag(); }
-  CFixedPoint GetTotalStrength() const override { return CFixedPoint(1); }
-  bool IsNavy() const override { return false; }
-  CID GetID() const override { return CID(); }
-  bool IsArmy() const override { return true; }
-  bool IsRetreating() const override { return false; }
-  int GetNumSubUnits() const override { return 1; }
-  CFixedPoint GetTotalAIStrength() const override { return CFixedPoint(1); }
-  bool HaveAccess(CProvince const* province) const override { return province->IsLand(); }
-};
-
 // The world once per run, with its neighbour paths and naval distances.
 CMap& World()
 {
@@ -67,7 +52,11 @@ CMap& World()
     CBlob empty;
     CReader reader(new CTextLexer(new CMemoryFile(&empty, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
     CCountryDataBase::AccessInstance()->InitFromFile(&reader);
-    return CMap::CreateFromFile(CString(folder.c_str()));
+    std::unique_ptr<CMap> world = CMap::CreateFromFile(CString(folder.c_str()));
+    // The routed army belongs to no country; it knows the whole world.
+    for (CProvince* province : world->GetProvinces())
+      province->SetDiscoveredBy(CCountryTag(), true);
+    return world;
   }();
   return *map;
 }
@@ -134,7 +123,7 @@ void RunPairs(benchmark::State& state, char const* name, bool sea, Search search
 
 void BM_Find(benchmark::State& state)
 {
-  CBenchArmy const army;
+  CArmy const army;
   RunPairs(state, "Find", false, [&army](CPathFind& finder, CProvince const* from, CProvince const* to, CPath* path) {
     return finder.Find(&army, from, to, path);
   });

@@ -7,6 +7,7 @@
 #include "game/country/policy.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
+#include "game/military/unit.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
 #include "game/rules/government.h"
@@ -33,7 +34,7 @@ int CCountry::_nStartUnitIndex = 1;
 
 CCountry::CCountry(CCountryTag tag)
     : m_bAutoSendMerchants(true), m_pAI(nullptr), m_nLoanSize(6), m_bLucky(false), m_bForceConverted(false),
-      m_bAtWar(false), m_pUnits(nullptr), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
+      m_bAtWar(false), m_pUnits(new CUnitList()), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
       m_nManufactories(0), m_MapColor(1.0f, 1.0f, 1.0f, 1.0f), m_bMapColorDefined(false), m_Tag(tag),
       m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(CNullReligion::GetNullReligion()),
       m_pCurrentMonarch(CNullMonarch::GetNullMonarch()), m_pTechnology(nullptr),
@@ -77,6 +78,9 @@ CCountry::CCountry(CCountryTag tag)
 
 CCountry::~CCountry()
 {
+  // Units first: they point to the country's leaders. The game state may be going too.
+  DeleteUnits(false);
+  delete m_pUnits;
   for (int i = 0; i < m_LeaderNames.GetSize(); ++i)
     delete m_LeaderNames[i];
   for (int i = 0; i < m_ShipNames.GetSize(); ++i)
@@ -119,6 +123,7 @@ void CCountry::ClearKnowledge()
 
 void CCountry::Clear()
 {
+  DeleteUnits(true);
   m_pAI = nullptr;
   m_nLoanSize = 6;
   m_bForceConverted = false;

@@ -513,6 +513,11 @@ public:
   CUnitList* GetUnits() const { return m_pUnits; }
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
+  // The saved `army` and `navy` blocks in list order; an army on board is its fleet's.
+  void WriteUnits(CWriter& writer);
+  // An `army` or `navy` block: a unit of this country, dropped when it names no location.
+  // False for any other key.
+  bool ReadUnit(CReader& reader, int token);
   CFixedPoint GetTotal(SubUnitType type);
   bool CanDisbandUnit(CUnit* unit);
   bool CanTransferSubunit(CSubUnit* subUnit, CUnit* target);
@@ -685,6 +690,8 @@ private:
   static bool IsProvinceId(int id);
   void ClearKnowledge();
   void DeleteLoans();
+  // Deletes every unit, through the game state when asked and there is one.
+  void DeleteUnits(bool throughGameState);
   void DeleteTemporaryModifiers();
   // Economy define 10: the lowest bank interest.
   static CFixedPoint GetMinimumBankInterest();

@@ -123,9 +123,6 @@ CFixedPoint CCountry::CalcLandPower() { return {}; }
 CFixedPoint CCountry::CalcNavalPower() { return {}; }
 CFixedPoint CCountry::GetMilitaryPower() { return {}; }
 int CCountry::CalcCapacityForWar() { return 0; }
-void CCountry::AddUnit(CUnit*) {}
-void CCountry::RemoveUnit(CUnit*) {}
-CFixedPoint CCountry::GetTotal(SubUnitType) { return {}; }
 bool CCountry::CanDisbandUnit(CUnit*) { return false; }
 bool CCountry::CanTransferSubunit(CSubUnit*, CUnit*) { return false; }
 bool CCountry::CanMergeUnits(CList<CUnit*>&) { return false; }
@@ -188,7 +185,6 @@ bool CCountry::CanClaimDefenderOfFaith() { return false; }
 CFixedPoint CCountry::CalcReligionPower() { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
 CString CCountry::GetCountryWithFlagsList(CList<CCountryTag> const&) { return {}; }
-void CCountry::DetachLeaderFromUnit(CUnit*) {}
 bool CCountry::IsGovernmentReligious() const { return false; }
 bool CCountry::IsElector() const { return false; }
 void CCountry::AddAdvisorModifiers() {}

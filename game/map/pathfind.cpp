@@ -5,10 +5,10 @@
 #include "game/country/countrytag.h"
 #include "game/map/map.h"
 #include "game/map/path.h"
-#include "game/map/pathunit.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/map/visiblepath.h"
+#include "game/military/unit.h"
 
 namespace
 {
@@ -111,7 +111,7 @@ bool CPathFind::Search(CProvince const* from, CProvince const* to, CPath* path, 
   return true;
 }
 
-bool CPathFind::Find(TPathUnit const* unit, CProvince const* from, CProvince const* to, CPath* path)
+bool CPathFind::Find(CUnit const* unit, CProvince const* from, CProvince const* to, CPath* path)
 {
   if (unit == nullptr || !IsValidArgument(unit, from, to))
     return false;
@@ -163,27 +163,26 @@ bool CPathFind::FindSeaPath(CProvince const* from, CProvince const* to, CPath* p
       [](CProvince const*) { return false; });
 }
 
-bool CPathFind::IsStraitBlocked(TPathUnit const* unit, SAdjacency const& adjacency)
+bool CPathFind::IsStraitBlocked(CUnit const* unit, SAdjacency const& adjacency)
 {
   if (unit == nullptr || adjacency.type != ADJACENCY_SEA || adjacency.through == 0 || CMap::_pMap == nullptr)
     return false;
   CProvince const* through = CMap::_pMap->GetProvince(adjacency.through);
-  for (TProvinceUnit const* present : through->GetUnits())
+  for (CUnit const* fleet : through->GetUnits())
   {
-    TPathUnit const* fleet = dynamic_cast<TPathUnit const*>(present);
-    if (fleet != nullptr && fleet->IsNavy() && IsEnemyOf(fleet->GetCountry(), unit->GetCountry()) &&
+    if (fleet->IsNavy() && IsEnemyOf(fleet->GetCountry(), unit->GetCountry()) &&
         !fleet->IsRetreating() && fleet->GetNumSubUnits() > 0)
       return true;
   }
   return false;
 }
 
-bool CPathFind::IsValidArgument(TPathUnit const* unit, CProvince const*, CProvince const* to)
+bool CPathFind::IsValidArgument(CUnit const* unit, CProvince const*, CProvince const* to)
 {
   return to != nullptr && unit->HaveAccess(to);
 }
 
-bool CPathFind::IsValidTarget(TPathUnit const* unit, CProvince const*, CProvince const* current, CProvince const* next,
+bool CPathFind::IsValidTarget(CUnit const* unit, CProvince const*, CProvince const* current, CProvince const* next,
                               SAdjacency const& adjacency)
 {
   if (adjacency.type == ADJACENCY_IMPASSABLE || next == current || IsStraitBlocked(unit, adjacency))
@@ -200,12 +199,12 @@ bool CPathFind::IsValidTarget(TPathUnit const* unit, CProvince const*, CProvince
   return unit->HaveAccess(next);
 }
 
-bool CPathFind::IsTargetReached(TPathUnit const*, CProvince const* to, CProvince const* current)
+bool CPathFind::IsTargetReached(CUnit const*, CProvince const* to, CProvince const* current)
 {
   return current == to;
 }
 
-bool CSafePathFind::IsValidTarget(TPathUnit const* unit, CProvince const* to, CProvince const* current,
+bool CSafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, CProvince const* current,
                                   CProvince const* next, SAdjacency const& adjacency)
 {
   if (!CPathFind::IsValidTarget(unit, to, current, next, adjacency))
@@ -214,7 +213,7 @@ bool CSafePathFind::IsValidTarget(TPathUnit const* unit, CProvince const* to, CP
     return true;
   // Each enemy unit counts with its strength truncated to a whole number.
   int64_t enemy = 0;
-  for (TProvinceUnit const* present : next->GetUnits())
+  for (CUnit const* present : next->GetUnits())
     if (IsEnemyOf(present->GetCountry(), unit->GetCountry()))
       enemy += present->GetTotalStrength().GetRaw() / 1000;
   return enemy * 1000 <= unit->GetTotalAIStrength().GetRaw();

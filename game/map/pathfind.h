@@ -20,7 +20,7 @@
 class CCountryTag;
 class CPath;
 class CProvince;
-class TPathUnit;
+class CUnit;
 struct SAdjacency;
 
 class CProvincePathNode
@@ -50,18 +50,18 @@ public:
 
   // Each search gives true with the route in the path (without the start; empty from a
   // province to itself), or false with the path unchanged.
-  bool Find(TPathUnit const* unit, CProvince const* from, CProvince const* to, CPath* path);
+  bool Find(CUnit const* unit, CProvince const* from, CProvince const* to, CPath* path);
   bool Find(CCountryTag const& country, CProvince const* from, CProvince const* to, CPath* path);
   bool FindThroughLandOnly(CCountryTag const& country, CProvince const* from, CProvince const* to, CPath* path);
   bool FindSeaPath(CProvince const* from, CProvince const* to, CPath* path);
 
   // Whether a non-retreating enemy fleet with ships in a sea crossing's sea zone closes it.
-  static bool IsStraitBlocked(TPathUnit const* unit, SAdjacency const& adjacency);
+  static bool IsStraitBlocked(CUnit const* unit, SAdjacency const& adjacency);
 
-  virtual bool IsValidArgument(TPathUnit const* unit, CProvince const* from, CProvince const* to);
-  virtual bool IsValidTarget(TPathUnit const* unit, CProvince const* to, CProvince const* current,
+  virtual bool IsValidArgument(CUnit const* unit, CProvince const* from, CProvince const* to);
+  virtual bool IsValidTarget(CUnit const* unit, CProvince const* to, CProvince const* current,
                              CProvince const* next, SAdjacency const& adjacency);
-  virtual bool IsTargetReached(TPathUnit const* unit, CProvince const* to, CProvince const* current);
+  virtual bool IsTargetReached(CUnit const* unit, CProvince const* to, CProvince const* current);
 
   // Nodes the last search expanded (taken from the queue), for measurements.
   int GetLastExpanded() const { return m_nExpanded; }
@@ -82,6 +82,6 @@ private:
 class CSafePathFind : public CPathFind
 {
 public:
-  bool IsValidTarget(TPathUnit const* unit, CProvince const* to, CProvince const* current, CProvince const* next,
+  bool IsValidTarget(CUnit const* unit, CProvince const* to, CProvince const* current, CProvince const* next,
                      SAdjacency const& adjacency) override;
 };

@@ -2,6 +2,8 @@
 // the setters that can file their change in the province's history.
 #include "game/map/province.h"
 
+#include "game/military/unit.h"
+
 #include <algorithm>
 
 #include "engine/foundation/log.h"
@@ -12,6 +14,7 @@
 #include "game/map/mapgeometry.h"
 #include "game/map/port.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/unit.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
@@ -103,6 +106,7 @@ CProvince::CProvince(int id)
 
 CProvince::~CProvince()
 {
+  ForgetUnits();
   for (CTimedModifier* modifier : m_TemporaryModifiers)
     delete modifier;
 }
@@ -170,7 +174,7 @@ void CProvince::Clear()
     m_Buildings[i] = CNullBuilding::GetNullBuilding();
   m_Modifier.Clear();
   m_Cores.RemoveAll();
-  m_Units.clear();
+  ForgetUnits();
   if (m_pTemplate != nullptr)
   {
     m_pTemplate->ResetName();
@@ -273,15 +277,23 @@ void CProvince::SetDiscoveredBy(CCountryTag const& tag, bool discovered)
     m_DiscoveredBy[index] = discovered ? 1 : 0;
 }
 
-void CProvince::AddUnit(TProvinceUnit* unit)
+void CProvince::AddUnit(CUnit* unit)
 {
-  if (unit != nullptr && std::find(m_Units.begin(), m_Units.end(), unit) == m_Units.end())
-    m_Units.push_back(unit);
+  if (unit != nullptr && !m_Units.Contains(unit))
+    m_Units.Append(unit);
 }
 
-void CProvince::RemoveUnit(TProvinceUnit* unit)
+void CProvince::RemoveUnit(CUnit* unit)
 {
-  m_Units.erase(std::remove(m_Units.begin(), m_Units.end(), unit), m_Units.end());
+  m_Units.Remove(unit);
+}
+
+void CProvince::ForgetUnits()
+{
+  // The units belong to their countries; they only stop pointing here.
+  for (CUnit* unit : m_Units)
+    unit->LeaveProvince(this);
+  m_Units.RemoveAll();
 }
 
 void CProvince::AddTemporaryModifier(CTimedModifier* modifier)

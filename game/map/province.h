@@ -35,6 +35,7 @@
 #include "game/country/countrytag.h"
 #include "game/map/provincehistoryrecorder.h"
 #include "game/map/provincemodifier.h"
+#include "game/military/unitlist.h"
 #include "game/rules/staticmodifier.h"
 #include "game/state/flags.h"
 #include "game/state/qrvdate.h"
@@ -53,7 +54,6 @@ class CReligion;
 class CTechnologyGroup;
 class CTimedModifier;
 class CTradeGoods;
-class TProvinceUnit;
 
 class CProvince : public CPersistent
 {
@@ -105,7 +105,7 @@ public:
   bool IsLooted() const { return m_bLooted; }
   CQRVDate const& GetLootedDate() const { return m_LootedDate; }
   COwnerArea* GetOwnerArea() const { return m_pOwnerArea; }
-  std::vector<TProvinceUnit*> const& GetUnits() const { return m_Units; }
+  CUnitList const& GetUnits() const { return m_Units; }
   CCulture* GetCulture() const { return m_pCulture; }
   CReligion* GetReligion() const { return m_pReligion; }
   CTradeGoods* GetTradeGoods() const { return m_pTradeGoods; }
@@ -165,8 +165,10 @@ public:
   void SetGarrison(CFixedPoint garrison);
   void SetDiscoveredBy(CCountryTag const& tag, bool discovered);
   // Units standing in the province, not owned.
-  void AddUnit(TProvinceUnit* unit);
-  void RemoveUnit(TProvinceUnit* unit);
+  void AddUnit(CUnit* unit);
+  void RemoveUnit(CUnit* unit);
+  // Every unit standing here stops pointing to the province; the list is emptied.
+  void ForgetUnits();
   // Owned from now on; the next sum counts it while today is not past its end date.
   void AddTemporaryModifier(CTimedModifier* modifier);
 
@@ -382,7 +384,7 @@ private:
   CQRVDate m_LootedDate;
   bool m_bLooted;                                  // fewer than 180 days since the looting
   COwnerArea* m_pOwnerArea;                        // not owned
-  std::vector<TProvinceUnit*> m_Units;             // not owned, in order of arrival
+  CUnitList m_Units;                               // not owned, in order of arrival
   CCombat* m_pCombat;                              // held by the combat manager
   CCombat* m_pSiege;                               // held by the combat manager
   CString m_CapitalName;                           // empty = none

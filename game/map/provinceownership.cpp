@@ -14,7 +14,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/port.h"
-#include "game/map/provinceunit.h"
+#include "game/military/unit.h"
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
@@ -139,11 +139,11 @@ void CProvince::Conquer(CCountryTag const& conqueror, CQRVDate const& date, bool
 void CProvince::DeleteUnitsOf(CCountryTag const& tag, bool navies)
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
-  for (TProvinceUnit* unit : m_Units)
+  for (CUnit* unit : m_Units)
   {
     bool const match = navies ? unit->IsNavy() : unit->GetCountry() == tag;
     if (match && state != nullptr)
-      state->DeleteUnitNextUpdate(unit->GetID());
+      state->DeleteUnitNextUpdate(unit);
   }
 }
 
@@ -183,7 +183,7 @@ void CProvince::SetBestOccupier(CCountryTag const& best)
   {
     // Natives who beat a colony burn it by their strength and go home.
     CFixedPoint strength;
-    for (TProvinceUnit* unit : m_Units)
+    for (CUnit* unit : m_Units)
       if (unit->GetCountry() == best)
         strength += unit->GetTotalStrength();
     DeleteUnitsOf(best, false);

@@ -8,7 +8,7 @@
 #include "game/country/country.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
-#include "game/map/provinceunit.h"
+#include "game/military/unitlist.h"
 #include "game/rules/building.h"
 #include "game/rules/defines.h"
 #include "game/rules/technologystatus.h"
@@ -326,7 +326,7 @@ bool CProvince::IsFrontProvince(bool withUnits) const
     CCountry const* theirs = CountryOf(neighbour.GetController());
     if (theirs == nullptr || !theirs->IsEnemy(controller))
       return false;
-    return !withUnits || !neighbour.GetUnits().empty();
+    return !withUnits || !neighbour.GetUnits().IsEmpty();
   });
 }
 

@@ -5,8 +5,8 @@
 // database owns every definition; each `enable` makes a new one with the next index (from 1,
 // in reading order), even for a name met before, and the name lookup finds the newest.
 //
-// The definition holds the keys the rules read (`type`, `technology_group`); the combat
-// values of a unit type are the armies' and are passed over here.
+// Morale, fire and shock are at most 11 (a file's larger value is cut); nothing bounds them
+// from below, and maneuver, hull size, cannons and sail speed are stored as written.
 
 #include <memory>
 
@@ -37,8 +37,11 @@ public:
   // The null technology group until the file names one; infantry until it names a type.
   CSubUnitDefinition(CString const& name, int index);
 
-  // `type` and `technology_group`; the other keys are the armies' and are passed over.
+  // The unit file's keys; an unknown `type` word is infantry, an unknown key is skipped, an
+  // unknown `technology_group` is logged and keeps the null group.
   void ReadMember(CReader& reader, int token) override;
+  // The same keys in file order; no `type` for a kind outside the seven.
+  void WriteMembers(CWriter& writer) override;
 
   virtual bool IsValid() const { return true; }
   CString const& GetKey() const { return m_Name; }
@@ -48,9 +51,23 @@ public:
   bool IsShip() const { return m_eType > SUBUNIT_ARTILLERY; }
   // A valid group restricts the type to that group's countries.
   CTechnologyGroup const* GetTechnologyGroup() const { return m_pGroup; }
-  // The localised name; GetTypeName the localised name of its kind ("infantry", ...).
+  int GetManeuver() const { return m_nManeuver; }
+  int GetOffensiveMorale() const { return m_nOffensiveMorale; }
+  int GetDefensiveMorale() const { return m_nDefensiveMorale; }
+  int GetOffensiveFire() const { return m_nOffensiveFire; }
+  int GetDefensiveFire() const { return m_nDefensiveFire; }
+  int GetOffensiveShock() const { return m_nOffensiveShock; }
+  int GetDefensiveShock() const { return m_nDefensiveShock; }
+  int GetHullSize() const { return m_nHullSize; }
+  int GetBaseCannons() const { return m_nBaseCannons; }
+  int GetSailSpeed() const { return m_nSailSpeed; }
+  // The localised name; GetTypeName the localised name of its kind ("INFANTRY" ... "TRANSPORT";
+  // "INFANTRY" outside the seven); GetDescription the text of the name + "DESCR".
   CString GetName() const;
   CString GetTypeName() const;
+  CString GetDescription() const;
+  // The text key of a kind; "INFANTRY" outside the kinds.
+  static char const* GetTypeTextKey(SubUnitType type);
   // The keyword of a kind ("big_ship"); empty outside the kinds.
   static char const* GetTypeKeyword(SubUnitType type);
 
@@ -59,12 +76,22 @@ private:
   int m_nIndex;                       // from 1; 0 for the null definition
   SubUnitType m_eType;
   CTechnologyGroup const* m_pGroup;   // not owned
+  int m_nManeuver = 0;
+  int m_nOffensiveMorale = 0;
+  int m_nDefensiveMorale = 0;
+  int m_nOffensiveFire = 0;
+  int m_nDefensiveFire = 0;
+  int m_nOffensiveShock = 0;
+  int m_nDefensiveShock = 0;
+  int m_nHullSize = 0;
+  int m_nBaseCannons = 0;
+  int m_nSailSpeed = 0;
 };
 
 class CNullSubUnitDefinition : public CSubUnitDefinition
 {
 public:
-  CNullSubUnitDefinition() : CSubUnitDefinition("nosubunit", 0) {}
+  CNullSubUnitDefinition() : CSubUnitDefinition("---", 0) {}
   bool IsValid() const override { return false; }
   // Made on first use; lives for the process.
   static CNullSubUnitDefinition* GetNullSubUnitDefinition();

@@ -306,12 +306,6 @@ void CGameState::ReportOutOfStep(int seed, int randomCount)
   m_bOutOfStepReported = true;
 }
 
-void CGameState::DeleteQueuedUnits()
-{
-  // Units are not in the world yet: a queued id can only name an object that is gone.
-  m_UnitsToDelete.RemoveAll();
-}
-
 // --- the passes
 
 void CGameState::DailyUpdate()

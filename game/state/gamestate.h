@@ -41,6 +41,7 @@ class CProvince;
 class CQRVAI;
 class CQRVIdler;
 class CSession;
+class CUnit;
 
 class CGameState : public CPersistent
 {
@@ -131,9 +132,15 @@ public:
   // The graphics owner's session, or null.
   CSession* GetSession() const;
 
-  // Units queued for deletion after the day's passes.
+  // Removes a unit from its country, its fleet, its province and the selection at once and
+  // deletes it; a fleet deletes the armies on board first. Never while the unit's list is walked.
+  void DeleteUnit(CUnit* unit);
+  // Units queued for deletion after the day's passes; a unit queued twice is deleted once.
+  void DeleteUnitNextUpdate(CUnit* unit);
   void DeleteUnitNextUpdate(CID const& id) { m_UnitsToDelete.Append(id); }
   int GetUnitsToDeleteCount() const { return m_UnitsToDelete.GetSize(); }
+  // Deletes the queued units still registered; the daily tick calls it after its passes.
+  void DeleteQueuedUnits();
 
   // Computer opponents.
   void StartAI();
@@ -217,7 +224,6 @@ protected:
   void CountProductionAndBuildings();
   void LogPrices() const;
   void RecordYearlyStatistics();
-  void DeleteQueuedUnits();
 
   // Queues the opponents of countries that still own land, and runs their monthly step.
   void QueueComputerOpponents();

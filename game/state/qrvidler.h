@@ -4,16 +4,17 @@
 // graphics owner (not owned) and asks it for the session to post orders to, tells it of a
 // month's and a year's turn and lets it recompute the fog of war after every day; the
 // idler shows what the model reports (the out-of-step notice). An idler without a window
-// implements all of this without drawing anything.
+// implements all of this without drawing anything. Every idler keeps the player's selection.
 
 #include "engine/foundation/string.h"
 #include "engine/frame/idler.h"
+#include "game/country/countrytag.h"
+#include "game/military/selectable.h"
 
 class CBlob;
 class CBookmark;
 class CMessage;
 class CProvince;
-class CSelectable;
 class CSession;
 
 class CQRVIdler : public CIdler
@@ -62,7 +63,17 @@ public:
   virtual int GetMapMode() const { return 0; }
   // A province the player came to know by the monthly spread, for the map to refresh.
   virtual void AddDiscoveredProvince(CProvince*) {}
-  virtual void Select(CSelectable*) {}
-  virtual void DeselectAll() {}
   virtual void SetCityView(CProvince*) {}
+
+  // The player's selection. Select adds an object the selection accepts (CanSelect); Deselect
+  // takes one out, and none takes out everything.
+  CSelectionList& GetSelection() { return m_Selection; }
+  // The country of this machine's player: the game state's.
+  virtual CCountryTag GetPlayer() const;
+  virtual void Select(CSelectable* object);
+  virtual void Deselect(CSelectable* object);
+  void DeselectAll() { Deselect(nullptr); }
+
+private:
+  CSelectionList m_Selection;
 };

@@ -20,40 +20,14 @@
 #include "game/map/map.h"
 #include "game/map/path.h"
 #include "game/map/pathfind.h"
-#include "game/map/pathunit.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/unit.h"
 #include "tools/devtool/devcommand.h"
 #include "tools/devtool/devrun.h"
 
 namespace
 {
-// An army enters land its country may enter; a fleet the sea and the land with a port.
-class CDevUnit : public TPathUnit
-{
-public:
-  CDevUnit(CCountryTag tag, bool navy) : m_Tag(tag), m_bNavy(navy) {}
-  CCountryTag GetCountry() const override { return m_Tag; }
-  CFixedPoint GetTotalStrength() const override { return CFixedPoint(1); }
-  bool IsNavy() const override { return m_bNavy; }
-  CID GetID() const override { return CID(); }
-  bool IsArmy() const override { return !m_bNavy; }
-  bool IsRetreating() const override { return false; }
-  int GetNumSubUnits() const override { return 1; }
-  CFixedPoint GetTotalAIStrength() const override { return CFixedPoint(1); }
-  bool HaveAccess(CProvince const* province) const override
-  {
-    if (m_bNavy)
-      return !province->IsLand() || province->GetTemplate()->HasPort();
-    CCountry* country = m_Tag.GetCountry();
-    return province->IsLand() && (country == nullptr || country->HaveAccess(province));
-  }
-
-private:
-  CCountryTag m_Tag;
-  bool m_bNavy;
-};
-
 void PrintRoute(char const* what, bool found, CPath const& path, CPathFind const& finder)
 {
   std::printf("%s:", what);
@@ -147,10 +121,12 @@ int Run(std::vector<std::string> const& arguments)
           province->SetDiscoveredBy(tag, true);
         CProvince const* start = map->GetProvince(from);
         CProvince const* end = map->GetProvince(to);
-        CDevUnit const unit(tag, navy);
+        // A unit of the country, by its own rules of access.
+        std::unique_ptr<CUnit> unit(navy ? static_cast<CUnit*>(new CNavy()) : new CArmy());
+        unit->SetCountry(tag);
         CPathFind finder;
         CPath path;
-        bool found = finder.Find(&unit, start, end, &path);
+        bool found = finder.Find(unit.get(), start, end, &path);
         PrintRoute(navy ? "fleet" : "army", found, path, finder);
         path.RemoveAll();
         if (navy)

@@ -111,8 +111,16 @@ public:
     Note("refresh " + std::to_string(flags) + " " + std::to_string(id));
   }
   void AddDiscoveredProvince(CProvince* province) override { Note("spread " + std::to_string(province->GetID())); }
-  void Select(CSelectable*) override { Note("select"); }
-  void DeselectAll() override { Note("deselect all"); }
+  void Select(CSelectable* object) override
+  {
+    CQRVIdler::Select(object);
+    Note("select");
+  }
+  void Deselect(CSelectable* object) override
+  {
+    CQRVIdler::Deselect(object);
+    Note(object == nullptr ? "deselect all" : "deselect");
+  }
   void CenterToProvince(CProvince const* province) const override
   {
     Note("centre " + std::to_string(province != nullptr ? province->GetID() : 0));

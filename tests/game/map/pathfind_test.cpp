@@ -25,12 +25,12 @@ class Routes : public ::testing::Test
 {
 protected:
   CPathWorld m_World;
-  CTestPathUnit m_Army{CPathWorld::Tag("AAA"), false};
-  CTestPathUnit m_Fleet{CPathWorld::Tag("AAA"), true};
+  CMapTestArmy m_Army{CPathWorld::Tag("AAA"), 5};
+  CMapTestNavy m_Fleet{CPathWorld::Tag("AAA"), 1};
   CPathFind m_Finder;
 
   // The unit's route, or {-1} when there is none (the path must then stay as it was).
-  std::vector<int> Route(CPathFind& finder, CTestPathUnit const& unit, int from, int to)
+  std::vector<int> Route(CPathFind& finder, CUnit const& unit, int from, int to)
   {
     CPath path;
     path.Append(99);
@@ -43,7 +43,7 @@ protected:
     ids.erase(ids.begin());
     return ids;
   }
-  std::vector<int> Route(CTestPathUnit const& unit, int from, int to) { return Route(m_Finder, unit, from, to); }
+  std::vector<int> Route(CUnit const& unit, int from, int to) { return Route(m_Finder, unit, from, to); }
 
   // The path cost of the step from one province into its neighbour.
   void SetCost(int from, int to, int cost)
@@ -73,25 +73,25 @@ TEST_F(Routes, ArmiesAndFleetsFollowTheirRules)
 
 TEST_F(Routes, AnEnemyFleetInTheSeaZoneClosesTheCrossing)
 {
-  CTestPathUnit pirates(CPathWorld::Tag("PIR"), true);
-  m_World.Province(7)->AddUnit(&pirates);
+  CMapTestNavy pirates(CPathWorld::Tag("PIR"), 1);
+  pirates.SetLocation(m_World.Province(7));
   SAdjacency const& crossing =
       m_World.Province(2)->GetTemplate()->GetAdjacency(m_World.Province(2)->GetTemplate()->GetNeighbourIndex(4));
   EXPECT_TRUE(CPathFind::IsStraitBlocked(&m_Army, crossing));
   EXPECT_EQ(Route(m_Army, 2, 4), (std::vector<int>{1, 6, 5, 4})) << "around the closed crossing";
 
-  pirates.m_bRetreating = true;
+  pirates.SetRetreat(true);
   EXPECT_FALSE(CPathFind::IsStraitBlocked(&m_Army, crossing)) << "retreating";
-  pirates.m_bRetreating = false;
-  pirates.m_nSubUnits = 0;
+  pirates.SetRetreat(false);
+  pirates.SetStrength(0);
   EXPECT_FALSE(CPathFind::IsStraitBlocked(&m_Army, crossing)) << "no ships";
-  pirates.m_nSubUnits = 1;
-  CTestPathUnit own(CPathWorld::Tag("BBB"), true);
-  m_World.Province(7)->RemoveUnit(&pirates);
-  m_World.Province(7)->AddUnit(&own);
+  pirates.SetStrength(1);
+  CMapTestNavy own(CPathWorld::Tag("BBB"), 1);
+  pirates.SetLocation(nullptr);
+  own.SetLocation(m_World.Province(7));
   EXPECT_FALSE(CPathFind::IsStraitBlocked(&m_Army, crossing)) << "not an enemy";
   EXPECT_FALSE(CPathFind::IsStraitBlocked(nullptr, crossing));
-  m_World.Province(7)->RemoveUnit(&own);
+  own.SetLocation(nullptr);
 }
 
 TEST_F(Routes, UndiscoveredProvincesCostThreeTimesForUnitsAndCloseCountryRoutes)
@@ -146,14 +146,13 @@ TEST_F(Routes, LandOnlySeaAndSafeRoutes)
   EXPECT_FALSE(m_Finder.FindSeaPath(m_World.Province(8), m_World.Province(9), &path)) << "the lake is never crossed";
 
   // A stronger enemy army in 6: the safe search goes round it but may still end there.
-  CTestPathUnit rebels(CPathWorld::Tag("PIR"), false);
-  rebels.m_Strength = CFixedPoint(10);
-  m_World.Province(6)->AddUnit(&rebels);
+  CMapTestArmy rebels(CPathWorld::Tag("PIR"), 10);
+  rebels.SetLocation(m_World.Province(6));
   CSafePathFind safe;
   EXPECT_EQ(Route(safe, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
   EXPECT_EQ(Route(safe, m_Army, 1, 6), std::vector<int>{6});
-  rebels.m_Strength = CFixedPoint(5);
+  rebels.SetStrength(5);
   EXPECT_EQ(Route(safe, m_Army, 1, 5), (std::vector<int>{6, 5})) << "equal strength does not stop it";
   EXPECT_EQ(Route(m_Army, 1, 5), (std::vector<int>{6, 5}));
-  m_World.Province(6)->RemoveUnit(&rebels);
+  rebels.SetLocation(nullptr);
 }

@@ -18,8 +18,8 @@
 #include "engine/foundation/textlexer.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/map.h"
-#include "game/map/pathunit.h"
 #include "game/map/province.h"
+#include "tests/game/map/mapunits.h"
 
 namespace PathWorld
 {
@@ -47,30 +47,6 @@ inline std::filesystem::path CacheFolder()
   return UserFolder() / "grandstrategy" / "cache" / "base" / "map";
 }
 }
-
-// A unit as the route search sees it: an army enters land only, a fleet anything (its port
-// rules are the search's); every flag settable.
-class CTestPathUnit : public TPathUnit
-{
-public:
-  CTestPathUnit(CCountryTag tag, bool navy) : m_Tag(tag), m_bNavy(navy) {}
-
-  CCountryTag GetCountry() const override { return m_Tag; }
-  CFixedPoint GetTotalStrength() const override { return m_Strength; }
-  bool IsNavy() const override { return m_bNavy; }
-  CID GetID() const override { return CID(); }
-  bool IsArmy() const override { return !m_bNavy; }
-  bool IsRetreating() const override { return m_bRetreating; }
-  int GetNumSubUnits() const override { return m_nSubUnits; }
-  CFixedPoint GetTotalAIStrength() const override { return m_Strength; }
-  bool HaveAccess(CProvince const* province) const override { return m_bNavy || province->IsLand(); }
-
-  CCountryTag m_Tag;
-  bool m_bNavy;
-  bool m_bRetreating = false;
-  int m_nSubUnits = 1;
-  CFixedPoint m_Strength = CFixedPoint(5);
-};
 
 class CPathWorld
 {

@@ -103,10 +103,10 @@ TEST_F(ProvinceOwnershipTest, NativesBurnAColonyByTheirStrength)
 {
   Own(3, "AAA");
   Province(3).SetCitySize(CFixedPoint(500), false, false);
-  CTestUnit a(Tag("NAT"), CFixedPoint(1), false, 1), b(Tag("NAT"), CFixedPoint(1), false, 2),
-      c(Tag("NAT"), CFixedPoint(0.5f), false, 3), mine(Tag("AAA"), CFixedPoint(4), false, 4);
-  for (CTestUnit* unit : {&a, &b, &c, &mine})
-    Province(3).AddUnit(unit);
+  CMapTestArmy a(Tag("NAT"), CFixedPoint(1)), b(Tag("NAT"), CFixedPoint(1)), c(Tag("NAT"), CFixedPoint(0.5f)),
+      mine(Tag("AAA"), CFixedPoint(4));
+  for (CUnit* unit : {&a, &b, &c, &mine})
+    unit->SetLocation(&Province(3));
   Province(3).SetBestOccupier(Tag("NAT"));
   EXPECT_EQ(Province(3).GetCitySize(), CFixedPoint(250));
   EXPECT_EQ(Province(3).GetOwner(), Tag("AAA"));
@@ -123,9 +123,10 @@ TEST_F(ProvinceOwnershipTest, NativesWhoDestroyAColonyTakeItBackToItsFirstCultur
   history.AddTopLevel(KW_culture).culture = Culture("danish");  // only the first counts
   Province(3).SetCulture(Culture("swedish"), false);
   Province(3).SetReligion(Religion("catholic"), false);
-  CTestUnit natives(Tag("NAT"), CFixedPoint(5), false, 1), fleet(Tag("AAA"), CFixedPoint(1), true, 2);
-  Province(3).AddUnit(&natives);
-  Province(3).AddUnit(&fleet);
+  CMapTestArmy natives(Tag("NAT"), CFixedPoint(5));
+  CMapTestNavy fleet(Tag("AAA"), CFixedPoint(1));
+  natives.SetLocation(&Province(3));
+  fleet.SetLocation(&Province(3));
   Province(3).SetBestOccupier(Tag("NAT"));
   EXPECT_FALSE(Province(3).HasSettlement());
   EXPECT_FALSE(Province(3).GetOwner().IsCountry());
@@ -144,8 +145,8 @@ TEST_F(ProvinceOwnershipTest, RebelsTakingAnOccupiedProvinceHandItToItsOwner)
 {
   Own(1, "AAA");
   Province(1).SetController(Tag("BBB"), Today(), false);
-  CTestUnit rebels(Tag("REB"), CFixedPoint(3), false, 1);
-  Province(1).AddUnit(&rebels);
+  CMapTestArmy rebels(Tag("REB"), CFixedPoint(3));
+  rebels.SetLocation(&Province(1));
   Province(1).SetBestOccupier(Tag("REB"));
   EXPECT_EQ(Province(1).GetController(), Tag("AAA"));
   EXPECT_EQ(State().GetUnitsToDeleteCount(), 1);

@@ -26,7 +26,6 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
-#include "game/map/provinceunit.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
 #include "game/rules/modifier.h"
@@ -37,6 +36,7 @@
 #include "game/state/gamestate.h"
 #include "tests/engine/foundation/capturelogger.h"
 #include "tests/engine/foundation/scriptfixture.h"
+#include "tests/game/map/mapunits.h"
 #include "tests/game/map/testmap.h"
 
 // One entry of the fake history: a change or a dated block.
@@ -139,26 +139,6 @@ inline std::unique_ptr<TProvinceHistoryRecorder> MakeRecordingHistory(CProvince&
 {
   return std::make_unique<CRecordingHistory>();
 }
-
-// A unit standing in a province.
-class CTestUnit : public TProvinceUnit
-{
-public:
-  CTestUnit(CCountryTag tag, CFixedPoint strength, bool navy, uint32_t number)
-      : m_Tag(tag), m_Strength(strength), m_bNavy(navy), m_ID(1, number)
-  {
-  }
-  CCountryTag GetCountry() const override { return m_Tag; }
-  CFixedPoint GetTotalStrength() const override { return m_Strength; }
-  bool IsNavy() const override { return m_bNavy; }
-  CID GetID() const override { return m_ID; }
-
-private:
-  CCountryTag m_Tag;
-  CFixedPoint m_Strength;
-  bool m_bNavy;
-  CID m_ID;
-};
 
 char const PROVINCE_RELIGIONS[] =
     "christian = {\n"

@@ -1,0 +1,382 @@
+// Units: construction and destruction, sub-units and their totals, the leader, the owner,
+// placement in a province, and armies on fleets.
+#include "game/military/unit.h"
+
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "game/country/country.h"
+#include "game/country/leader.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/military/subunit.h"
+
+CUnit::CUnit()
+    : m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false),
+      m_pLeader(CNullLeader::GetNullLeader()), m_pLocation(nullptr), m_pPrevious(nullptr), m_nLegPercentage(0),
+      m_nArrowAdvance(0), m_bRetreating(false), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
+      m_pSelectionMarker(nullptr), m_Name("NoNameDefined"), m_pMovementArrow(nullptr), m_nArrowState(0),
+      m_pAgent(nullptr), m_BattlePosition{0.0f, 0.0f, 0.0f}, m_bExiled(false), m_nReadLocation(0)
+{
+}
+
+CUnit::~CUnit()
+{
+  Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Deleting unit " << GetID().GetNumber() << std::endl;
+  DestroyArrows();
+  for (CSubUnit* subUnit : m_AISubUnits)
+    if (subUnit->GetAIUnit() == this)
+      subUnit->SetAIUnit(nullptr);
+  m_AISubUnits.RemoveAll();
+  while (!IsEmpty())
+  {
+    CSubUnit* subUnit = GetHeadData();
+    RemoveHead();
+    delete subUnit;
+  }
+  m_RejectingAgents.RemoveAll();
+  // A leader never points to a unit that is gone.
+  if (m_pLeader != nullptr && m_pLeader->IsValid() && m_pLeader->GetUnit() == this)
+    m_pLeader->SetUnit(nullptr);
+  if (m_pLocation != nullptr)
+  {
+    m_pLocation->RemoveUnit(this);
+    if (m_pLocation->GetTemplate() != nullptr)
+      m_pLocation->GetTemplate()->RemoveFromStack(this);
+  }
+}
+
+bool CUnit::HasLeader() const
+{
+  return m_pLeader != nullptr && m_pLeader->IsValid();
+}
+
+CProvince* CUnit::GetNextTarget() const
+{
+  return m_Path.IsEmpty() ? nullptr : FindSavedProvince(m_Path.GetHeadData());
+}
+
+CProvince* CUnit::GetFinalDestination() const
+{
+  return m_Path.IsEmpty() ? nullptr : FindSavedProvince(m_Path.GetTailData());
+}
+
+void CUnit::SetExiled(bool exiled)
+{
+  m_bExiled = exiled && m_Country.IsReal() && m_Country.IsCountry();
+}
+
+bool CUnit::IsAttacker() const
+{
+  // Combat tells the stack through the unit's battle position; no side until battles exist.
+  return false;
+}
+
+CProvinceTemplate const* CUnit::GetLocationTemplate() const
+{
+  return m_pLocation != nullptr ? m_pLocation->GetTemplate() : nullptr;
+}
+
+// ---- sub-unit queries
+
+int CUnit::GetCount(SubUnitType type) const
+{
+  int count = 0;
+  for (CSubUnit const* subUnit : *this)
+    if (subUnit->GetSubUnitType()->GetType() == type)
+      ++count;
+  return count;
+}
+
+CFixedPoint CUnit::GetTotal(SubUnitType type) const
+{
+  CFixedPoint total;
+  for (CSubUnit const* subUnit : *this)
+    if (subUnit->GetSubUnitType()->GetType() == type)
+      total += subUnit->GetStrength();
+  return total;
+}
+
+CFixedPoint CUnit::GetTotalStrength() const
+{
+  CFixedPoint total;
+  for (CSubUnit const* subUnit : *this)
+    total += subUnit->GetStrength();
+  return total;
+}
+
+int CUnit::GetTPC() const
+{
+  int capacity = 0;
+  for (CSubUnit const* subUnit : *this)
+    capacity += subUnit->GetTPC();
+  return capacity;
+}
+
+CFixedPoint CUnit::GetAverageMorale() const
+{
+  if (IsEmpty())
+    return CFixedPoint();
+  CFixedPoint total;
+  for (CSubUnit const* subUnit : *this)
+    total += subUnit->GetMorale();
+  return total / CFixedPoint(GetSize());
+}
+
+CFixedPoint CUnit::GetAverageSailSpeed() const
+{
+  if (IsEmpty())
+    return CFixedPoint();
+  CFixedPoint total;
+  for (CSubUnit const* subUnit : *this)
+    total += CFixedPoint(subUnit->GetSubUnitType()->GetSailSpeed());
+  return total / CFixedPoint(GetSize());
+}
+
+CFixedPoint CUnit::GetMercenaryFraction() const
+{
+  if (IsEmpty())
+    return CFixedPoint();
+  int mercenaries = 0;
+  for (CSubUnit const* subUnit : *this)
+    if (subUnit->IsMercenary())
+      ++mercenaries;
+  return CFixedPoint(mercenaries) / CFixedPoint(GetSize());
+}
+
+CFixedPoint CUnit::ApplyDamage(SubUnitType type)
+{
+  CFixedPoint casualties;
+  for (CSubUnit* subUnit : *this)
+    if (subUnit->GetSubUnitType()->GetType() == type)
+      casualties += subUnit->ApplyDamage();
+  return casualties;
+}
+
+CFixedPoint CUnit::ApplyDamage()
+{
+  CFixedPoint casualties;
+  for (CSubUnit* subUnit : *this)
+    casualties += subUnit->ApplyDamage();
+  return casualties;
+}
+
+CFixedPoint CUnit::GetTotalAIStrength() const
+{
+  CFixedPoint total;
+  for (CSubUnit const* subUnit : m_AISubUnits)
+    total += subUnit->GetStrength();
+  return total;
+}
+
+void CUnit::AddAISubUnit(CSubUnit* subUnit)
+{
+  m_AISubUnits.Append(subUnit);
+  subUnit->SetAIUnit(this);
+}
+
+void CUnit::RemoveAISubUnit(CSubUnit* subUnit)
+{
+  subUnit->SetAIUnit(nullptr);
+  m_AISubUnits.Remove(subUnit);
+}
+
+void CUnit::SetAICounts()
+{
+  for (CSubUnit* subUnit : *this)
+    AddAISubUnit(subUnit);
+}
+
+// ---- membership
+
+void CUnit::AddSubUnit(CSubUnit* subUnit)
+{
+  Append(subUnit);
+  subUnit->SetCountry(m_Country);
+  subUnit->SetUnit(this);
+  OnShipsChanged();
+}
+
+void CUnit::RemoveSubUnit(CSubUnit* subUnit)
+{
+  Remove(subUnit);
+  subUnit->SetUnit(nullptr);
+  OnShipsChanged();
+}
+
+void CUnit::DeleteEmptySubUnits(bool inBattle)
+{
+  // Armies keep their spent regiments while a battle is fought; fleets lose spent ships.
+  if (IsArmy() && inBattle)
+    return;
+  for (Iterator it = GetHead(); it.IsValid();)
+  {
+    CSubUnit* subUnit = *it;
+    ++it;
+    if (subUnit->CanFight())
+      continue;
+    // The sides of a running battle are told once battles exist.
+    RemoveSubUnit(subUnit);
+    delete subUnit;
+  }
+}
+
+// ---- leader
+
+bool CUnit::CanSetLeader(CLeader const* leader) const
+{
+  if (leader == nullptr)
+    return false;
+  if (IsArmy() && !leader->IsArmy())
+    return false;
+  if (IsNavy() && !leader->IsNavy())
+    return false;
+  return leader->GetUnit() == nullptr || leader->GetUnit() == this;
+}
+
+void CUnit::SetLeader(CLeader* leader)
+{
+  if (leader == nullptr)
+    leader = CNullLeader::GetNullLeader();
+  if (HasLeader())
+    m_pLeader->SetUnit(nullptr);
+  if (leader->IsValid())
+    leader->SetUnit(this);
+  m_pLeader = leader;
+}
+
+void CUnit::ForgetLeader()
+{
+  m_pLeader = CNullLeader::GetNullLeader();
+}
+
+// ---- owner
+
+void CUnit::SetCountry(CCountryTag const& tag)
+{
+  for (CSubUnit* subUnit : *this)
+    subUnit->SetCountry(tag);
+  bool const changed = tag.GetIndex() != m_Country.GetIndex();
+  m_Country = tag;
+  if (changed && m_pGraphicsOwner != nullptr)
+    InitialiseAvatar();
+}
+
+// ---- placement
+
+void CUnit::SetLocation(CProvince* province)
+{
+  if (m_pLocation != nullptr)
+  {
+    m_pLocation->RemoveUnit(this);
+    if (m_pLocation->GetTemplate() != nullptr)
+      m_pLocation->GetTemplate()->RemoveFromStack(this);
+  }
+  m_pLocation = province;
+  if (province == nullptr)
+    return;
+  province->AddUnit(this);
+  if (m_pGraphicsOwner != nullptr && province->GetTemplate() != nullptr)
+    province->GetTemplate()->AddToStack(this);
+  OnPlaced(province);
+}
+
+void CUnit::LeaveProvince(CProvince const* province)
+{
+  if (m_pLocation == province)
+    m_pLocation = nullptr;
+  if (m_pPrevious == province)
+    m_pPrevious = nullptr;
+}
+
+// ---- armies
+
+CArmy::CArmy() : m_nStagingProvince(0), m_nTarget(0), m_bInvasion(false), m_pLoadedOn(nullptr) {}
+
+// ---- navies
+
+CNavy::CNavy() : m_fAvatarClock(0.0f), m_nMonthsAtSea(0) {}
+
+CNavy::~CNavy()
+{
+  for (CUnit* unit : m_UnitsOnBoard)
+    if (CArmy* army = unit->GetArmy(); army != nullptr && army->GetLoadedOn() == this)
+      army->SetLoadedOn(nullptr);
+  m_UnitsOnBoard.RemoveAll();
+}
+
+void CNavy::SetGraphicsOwner(CQRVIdler* owner)
+{
+  CUnit::SetGraphicsOwner(owner);
+  for (CUnit* army : m_UnitsOnBoard)
+    army->SetGraphicsOwner(owner);
+}
+
+void CNavy::OnPlaced(CProvince* province)
+{
+  // The armies on board travel with the fleet; a fleet that has reached a port lands them.
+  bool const landing = province->IsLand() && !IsMoving();
+  for (CUnitList::Iterator it = m_UnitsOnBoard.GetHead(); it.IsValid();)
+  {
+    CUnit* army = *it;
+    ++it;
+    if (landing)
+      UnLoad(army);
+    army->SetLocation(province);
+  }
+}
+
+void CNavy::Load(CUnit* army)
+{
+  if (CArmy* loaded = army->GetArmy())
+    loaded->SetLoadedOn(this);
+  m_UnitsOnBoard.Append(army);
+}
+
+void CNavy::UnLoad(CUnit* army)
+{
+  if (CArmy* loaded = army->GetArmy())
+    loaded->SetLoadedOn(nullptr);
+  m_UnitsOnBoard.Remove(army);
+}
+
+bool CNavy::CanLoad(CUnit const* army) const
+{
+  if (army == nullptr || army->GetCountry().GetIndex() != GetCountry().GetIndex() || InCombat())
+    return false;
+  return GetTPC() >= m_UnitsOnBoard.GetTotalNumOfRegiments() + army->GetNumSubUnits();
+}
+
+bool CNavy::CanUnLoad(CProvince* province) const
+{
+  CCountry* owner = GetCountry().GetCountry();
+  if (owner == nullptr || province == nullptr)
+    return false;
+  if (owner->IsFriend(province->GetOwner()))
+    return true;
+  return owner->IsEnemy(province->GetOwner()) && owner->HaveAccess(province);
+}
+
+void CNavy::OnShipsChanged()
+{
+  CString const category = GetShipCategoryName();
+  if (category != m_ShipCategory)
+  {
+    m_ShipCategory = category;
+    if (m_pGraphicsOwner != nullptr)
+      InitialiseAvatar();
+  }
+  if (m_pAvatar != nullptr)
+    SetLocation(m_pLocation);
+}
+
+CString CUnit::GetShipCategoryName() const
+{
+  CSubUnit const* best = nullptr;
+  for (CSubUnit const* subUnit : *this)
+    if (subUnit->IsShip() && (best == nullptr || subUnit->GetSubUnitType()->GetBaseCannons() >
+                                                     best->GetSubUnitType()->GetBaseCannons()))
+      best = subUnit;
+  if (best == nullptr || best->GetSubUnitType()->GetBaseCannons() <= 0)
+    return "cog";
+  return best->GetSubUnitType()->GetKey();
+}

@@ -1,0 +1,352 @@
+#pragma once
+// An army or a navy: an ordered stack of sub-units (regiments or ships) standing in one
+// province, owned by one country, with at most one leader, a path of provinces still to enter,
+// and at most one battle and one siege. CArmy and CNavy are its two kinds; a navy carries
+// armies, which keep their own location and move with it.
+//
+// A country owns its units (its unit list) and updates them daily and monthly; a unit owns its
+// sub-units and deletes those it still holds. Units are never deleted in the middle of an
+// update: they are queued with CGameState::DeleteUnitNextUpdate. Units are registered objects
+// of id type 43; commands and saves name them by id.
+//
+// Movement (unitmovement), attrition and morale (unitattrition), the rule queries and combat
+// hooks (unitactions) and the avatar, arrows and tooltip (unitavatar) each have a file of their
+// own; what is not built yet answers a neutral value (unitpending.cpp).
+
+#include <memory>
+
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/string.h"
+#include "engine/foundation/vector.h"
+#include "game/country/countrytag.h"
+#include "game/map/path.h"
+#include "game/map/stackunit.h"
+#include "game/military/selectable.h"
+#include "game/military/unitlist.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/state/qrvdate.h"
+
+class CAIAgent;
+class CArmy;
+class CCombat;
+class CGraphicalObject;
+class CLeader;
+class CMultipartArrow;
+class CNavy;
+class CProvince;
+class CProvinceTemplate;
+class CQRVIdler;
+class CSubUnit;
+
+class CUnit : public CSelectable, public CList<CSubUnit*>, public CReferenceObject, public TStackUnit
+{
+public:
+  static constexpr uint32_t ID_TYPE = 43;
+
+  CUnit();
+  // Deletes the sub-units it holds and leaves its province.
+  ~CUnit() override;
+
+  // The next id of the unit counter (units and sub-units share it; saved games keep it).
+  static CID GetNextID();
+
+  // --- the selectable object
+  int GetType() const override = 0;
+  bool IsSelectable() const override;
+  CToolTip GetTooltip(CProvince* province) override;
+  void OnSelect(CSelectionList* selection) override;
+  void OnDeSelect() override;
+  // A right-click on a province; `append` while Shift is held.
+  void PerformAction(CProvince* province, bool append) override;
+  CString GetName() const override { return m_Name; }
+  void SetName(CString const& name) { m_Name = name; }
+
+  // --- persistence (see unitsave.cpp)
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+  // Registers under the read id and places the unit in its location.
+  void InitPostRead() override;
+
+  // --- kinds
+  virtual CArmy* GetArmy() { return nullptr; }
+  virtual CNavy* GetNavy() { return nullptr; }
+  CArmy const* GetArmy() const { return const_cast<CUnit*>(this)->GetArmy(); }
+  CNavy const* GetNavy() const { return const_cast<CUnit*>(this)->GetNavy(); }
+  bool IsArmy() const override { return false; }
+  bool IsNavy() const override { return false; }
+
+  virtual void SetGraphicsOwner(CQRVIdler* owner) { m_pGraphicsOwner = owner; }
+  CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
+  // Where the unit stands in a province: its unit position (a navy in port: the port's).
+  virtual CVector3<float> GetPositionFor(CProvince const* province) const;
+  virtual CString GetAttritionDescription() const = 0;
+  // The manpower used; nothing changes unless `apply`.
+  virtual CFixedPoint ReinforceAndRepair(bool apply) = 0;
+  virtual CFixedPoint GetManpowerUsage() = 0;
+  virtual CFixedPoint GetManpowerNeed() const = 0;
+  virtual CFixedPoint GetNonMercManpowerNeed() const = 0;
+  virtual CFixedPoint GetAttritionLevel() const;
+  virtual bool HaveAccess(CProvince const* province) const;
+  virtual void UpdateAvatar(float seconds, bool zoomedOut);
+  virtual CString GetVisualStrength() const = 0;
+  virtual CFixedPoint GetStrengthFactor(bool morale, bool notReduced, CProvince* province, bool reduce) const;
+
+  // --- accessors
+  CAIAgent* GetAgent() const { return m_pAgent; }
+  void SetAgent(CAIAgent* agent) { m_pAgent = agent; }
+  CProvince* GetLocation() const { return m_pLocation; }
+  CProvince* GetPrevious() const { return m_pPrevious; }
+  void SetPrevious(CProvince* province) { m_pPrevious = province; }
+  CLeader const* GetLeader() const { return m_pLeader; }
+  CLeader* AccessLeader() const { return m_pLeader; }
+  bool HasLeader() const;
+  CList<CSubUnit*> const& GetSubUnits() const { return *this; }
+  int GetNumSubUnits() const { return GetSize(); }
+  int GetWeight() const { return GetSize(); }
+  CList<CSubUnit*> const& GetAISubUnits() const { return m_AISubUnits; }
+  int GetNumAISubUnits() const { return m_AISubUnits.GetSize(); }
+  CPath const& GetPath() const { return m_Path; }
+  bool IsMoving() const override { return !m_Path.IsEmpty(); }
+  CProvince* GetNextTarget() const;
+  CProvince* GetFinalDestination() const;
+  CFixedPoint GetMovementProgress() const { return m_MovementProgress; }
+  int GetLegPercentage() const { return m_nLegPercentage; }
+  int GetArrowState() const { return m_nArrowState; }
+  bool IsRetreating() const override { return m_bRetreating; }
+  void SetRetreat(bool retreating) { m_bRetreating = retreating; }
+  bool IsExiled() const { return m_bExiled; }
+  // Kept only for real countries; any other owner is never exiled.
+  void SetExiled(bool exiled);
+  bool InCombat() const override { return !m_Combat.expired(); }
+  bool InSiege() const { return !m_Siege.expired(); }
+  std::shared_ptr<CCombat> GetCombat() const { return m_Combat.lock(); }
+  std::shared_ptr<CCombat> GetSiege() const { return m_Siege.lock(); }
+  void SetCombat(std::weak_ptr<CCombat> combat) { m_Combat = std::move(combat); }
+  void SetSiege(std::weak_ptr<CCombat> siege) { m_Siege = std::move(siege); }
+  void ResetCombat() { m_Combat.reset(); }
+  void ResetSiege() { m_Siege.reset(); }
+  CGraphicalObject* GetAvatar() const { return m_pAvatar; }
+  void UpdateSprite() { m_bAvatarRefresh = true; }
+  bool NeedsAvatarRefresh() const { return m_bAvatarRefresh; }
+
+  // --- the stack shown on the province
+  bool IsAttacker() const override;
+  CProvinceTemplate const* GetLocationTemplate() const override;
+  CString GetCountryTag() const override { return m_Country.GetString(); }
+
+  // --- sub-unit queries
+  int GetCount(SubUnitType type) const;
+  CFixedPoint GetTotal(SubUnitType type) const;
+  CFixedPoint GetTotalStrength() const;
+  int GetTPC() const;
+  CFixedPoint GetAverageMorale() const;
+  CFixedPoint GetAverageSailSpeed() const;
+  CFixedPoint GetMercenaryFraction() const;
+  CFixedPoint ApplyDamage(SubUnitType type);
+  CFixedPoint ApplyDamage();
+  bool IsSubUnit(CSubUnit* subUnit) const { return Contains(subUnit); }
+  CFixedPoint GetTotalAIStrength() const;
+  void AddAISubUnit(CSubUnit* subUnit);
+  void RemoveAISubUnit(CSubUnit* subUnit);
+  void ClearAICounts() { m_AISubUnits.RemoveAll(); }
+  void SetAICounts();
+
+  // --- membership
+  // Appends the sub-unit and gives it this unit and its owner.
+  void AddSubUnit(CSubUnit* subUnit);
+  // The caller keeps the sub-unit.
+  void RemoveSubUnit(CSubUnit* subUnit);
+  // Deletes the sub-units that can no longer fight; an army in a battle keeps them all.
+  void DeleteEmptySubUnits(bool inBattle);
+
+  // --- leader
+  bool CanSetLeader(CLeader const* leader) const;
+  // The null leader removes the leader; callers ask CanSetLeader.
+  void SetLeader(CLeader* leader);
+  // Drops the leader without telling it (the leader itself moves on).
+  void ForgetLeader();
+
+  // --- owner
+  CCountryTag const& GetCountry() const { return m_Country; }
+  void SetCountry(CCountryTag const& tag);
+
+  // --- updates, called by the owner country
+  void DailyUpdate();
+  void MonthlyUpdate();
+
+  // --- movement
+  void AddMovement(CPath const& path, bool replace);
+  void CancelMovement();
+  void ProgressMovementOneDay();
+  CFixedPoint GetMovementSpeed() const;
+  CFixedPoint GetNextTargetCost() const;
+  CQRVDate GetEstimatedArrival() const;
+  int GetEstimatedMovementTime(CProvince* from, CProvince* to) const;
+  bool CanMove() const;
+  bool CanMoveTo(CProvince const* province) const;
+  // Leaves the old province's lists and joins the new one's; a navy takes its armies along.
+  void SetLocation(CProvince* province);
+  // The province is going away: the unit no longer points to it.
+  void LeaveProvince(CProvince const* province);
+  CProvince* GetRetreatProvince() const;
+
+  // --- attrition, reinforcement and morale
+  void ApplyAttrition();
+  bool HasSupply() const;
+  bool CanLoot() const;
+  void Loot();
+  void AdjustMorale();
+
+  // --- rule queries and combat hooks
+  bool IsValidOpponent(CUnit const* other) const;
+  bool CanSiege() const;
+  bool MayBlockade(CProvince const* province) const;
+  CSubUnit* GetMostDamagedSubUnitAI() const;
+  CSubUnit* GetLeastNeededSubUnitAI() const;
+  void OnCombatStart(bool attacker);
+  void OnCombatEnd();
+  void OnAssaultStart();
+  void OnAssaultEnd();
+  void AttachProjectionObjectToProvince(CProvince* province, CString const& type);
+
+  // --- avatar, arrows and tooltip
+  void InitialiseAvatar();
+  void SetAvatarYRotate(float angle);
+  void SetAvatarMovementDirection();
+  void SetMovementSprite();
+  void BuildArrows();
+  void DestroyArrows();
+  // The type name of the ship with the most cannons; "cog" without any.
+  CString GetShipCategoryName() const;
+
+protected:
+  // Writes every member this kind adds after the unit's own.
+  void WriteUnitMembers(CWriter& writer);
+  // A navy checks its ship category after a change of its ships.
+  virtual void OnShipsChanged() {}
+  // A navy moves its armies on board with it.
+  virtual void OnPlaced(CProvince*) {}
+
+  CList<CSubUnit*> m_AISubUnits;       // not owned, not saved
+  float m_fAvatarRotation;
+  float m_fAvatarTargetRotation;
+  bool m_bAvatarRefresh;
+  std::weak_ptr<CCombat> m_Combat;      // held by the combat manager
+  std::weak_ptr<CCombat> m_Siege;
+  CCountryTag m_Country;
+  CLeader* m_pLeader;                   // never null: the null leader
+  CProvince* m_pLocation;
+  CProvince* m_pPrevious;
+  CPath m_Path;
+  CFixedPoint m_MovementProgress;
+  int m_nLegPercentage;
+  int m_nArrowAdvance;
+  bool m_bRetreating;
+  CQRVIdler* m_pGraphicsOwner;          // not owned
+  CGraphicalObject* m_pAvatar;          // owned
+  CGraphicalObject* m_pSelectionMarker; // owned
+  CString m_Name;
+  CMultipartArrow* m_pMovementArrow;    // owned
+  int m_nArrowState;
+  CAIAgent* m_pAgent;                   // not owned
+  CList<CAIAgent*> m_RejectingAgents;   // not owned
+  float m_BattlePosition[3];
+  bool m_bExiled;
+  CString m_ShipCategory;
+  int m_nReadLocation;                  // the saved location's id until the read is placed
+};
+
+class CArmy : public CUnit
+{
+public:
+  CArmy();
+
+  int GetType() const override { return SELECTABLE_ARMY; }
+  CArmy* GetArmy() override { return this; }
+  bool IsArmy() const override { return true; }
+
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+
+  CString GetAttritionDescription() const override;
+  CFixedPoint ReinforceAndRepair(bool apply) override;
+  CFixedPoint GetManpowerUsage() override;
+  CFixedPoint GetManpowerNeed() const override;
+  CFixedPoint GetNonMercManpowerNeed() const override;
+  bool HaveAccess(CProvince const* province) const override;
+  CString GetVisualStrength() const override;
+  CFixedPoint GetMonthlyManpowerForReinforcement() const;
+
+  CNavy* GetLoadedOn() const { return m_pLoadedOn; }
+  void SetLoadedOn(CNavy* navy) { m_pLoadedOn = navy; }
+  bool IsLoaded() const { return m_pLoadedOn != nullptr; }
+  int GetStagingProvince() const { return m_nStagingProvince; }
+  void SetStagingProvince(int id) { m_nStagingProvince = id; }
+  int GetTarget() const { return m_nTarget; }
+  void SetTarget(int id) { m_nTarget = id; }
+  bool IsInvasion() const { return m_bInvasion; }
+  void SetInvasion(bool invasion) { m_bInvasion = invasion; }
+
+private:
+  int m_nStagingProvince;
+  int m_nTarget;
+  bool m_bInvasion;
+  CNavy* m_pLoadedOn; // not owned
+};
+
+class CNavy : public CUnit
+{
+public:
+  CNavy();
+  // Forgets the armies on board without deleting them.
+  ~CNavy() override;
+
+  int GetType() const override { return SELECTABLE_NAVY; }
+  CNavy* GetNavy() override { return this; }
+  bool IsNavy() const override { return true; }
+
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+
+  void SetGraphicsOwner(CQRVIdler* owner) override;
+  CVector3<float> GetPositionFor(CProvince const* province) const override;
+  CString GetAttritionDescription() const override;
+  CFixedPoint ReinforceAndRepair(bool apply) override;
+  CFixedPoint GetManpowerUsage() override { return CFixedPoint(); }
+  CFixedPoint GetManpowerNeed() const override { return CFixedPoint(); }
+  CFixedPoint GetNonMercManpowerNeed() const override { return CFixedPoint(); }
+  CFixedPoint GetAttritionLevel() const override;
+  bool HaveAccess(CProvince const* province) const override;
+  void UpdateAvatar(float seconds, bool zoomedOut) override;
+  // The number of ships.
+  CString GetVisualStrength() const override { return CString(GetNumSubUnits()); }
+
+  // Checks nothing: callers ask CanLoad.
+  void Load(CUnit* army);
+  void UnLoad(CUnit* army);
+  // Same owner, in no battle, and room for the army's regiments beside those on board.
+  bool CanLoad(CUnit const* army) const;
+  bool CanUnLoad(CProvince* province) const;
+  void RemoveOverload();
+
+  CUnitList const& GetUnitsOnBoard() const { return m_UnitsOnBoard; }
+  bool HasTroopsOn() const { return !m_UnitsOnBoard.IsEmpty(); }
+  int GetUsedTPC() const { return m_UnitsOnBoard.GetTotalWeight(); }
+  bool IsGoodAtBlockade() const { return true; }
+  int GetMonthsAtSea() const { return m_nMonthsAtSea; }
+  void SetMonthsAtSea(int months) { m_nMonthsAtSea = months; }
+
+protected:
+  void OnShipsChanged() override;
+  void OnPlaced(CProvince* province) override;
+
+private:
+  CUnitList m_UnitsOnBoard; // not owned
+  float m_fAvatarClock;
+  int m_nMonthsAtSea;
+};
+
+// Reads a unit's block; a unit that names no location is logged, deleted and false returned.
+bool ReadUnitBlock(CUnit& unit, CReader& reader);

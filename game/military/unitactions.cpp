@@ -1,0 +1,188 @@
+// The rule queries of units: whom a unit may fight, whether it may besiege or blockade, how
+// strong the computer opponents count it, where it may go, and the army's manpower needs.
+#include <cstdio>
+
+#include "game/country/country.h"
+#include "game/country/leader.h"
+#include "game/map/port.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/technologystatus.h"
+#include "game/state/qrvidler.h"
+
+namespace
+{
+bool AtWar(CCountryTag const& tag, CCountryTag const& other)
+{
+  CCountry* country = tag.GetCountry();
+  return country != nullptr && country->IsEnemy(other);
+}
+
+// A war between two real countries, not the standing hostility of rebels, pirates and natives.
+bool InRealWar(CCountryTag const& tag, CCountryTag const& other)
+{
+  return tag.IsReal() && other.IsReal() && other.IsCountry() && AtWar(tag, other);
+}
+
+bool IsSeaProvince(CProvince const* province)
+{
+  return province != nullptr && !province->IsLand();
+}
+
+// 50 x (default morale - morale) / default morale + 100 x (1 - strength).
+CFixedPoint DamageScore(CSubUnit const* subUnit)
+{
+  CFixedPoint const defaultMorale = subUnit->GetDefaultMorale();
+  CFixedPoint morale;
+  if (defaultMorale != CFixedPoint(0))
+    morale = CFixedPoint(50) * (defaultMorale - subUnit->GetMorale()) / defaultMorale;
+  return morale + CFixedPoint(100) * (CFixedPoint(1) - subUnit->GetStrength());
+}
+} // namespace
+
+bool CUnit::IsSelectable() const
+{
+  // The player selects only his own units.
+  return m_pGraphicsOwner != nullptr && m_Country.GetIndex() == m_pGraphicsOwner->GetPlayer().GetIndex();
+}
+
+bool CUnit::IsValidOpponent(CUnit const* other) const
+{
+  if (other == nullptr || m_bExiled || other->IsExiled() || other == this ||
+      other->GetCountry().GetIndex() == m_Country.GetIndex())
+    return false;
+  if (InCombat() && other->InCombat() && GetCombat() != other->GetCombat())
+    return false;
+  if (m_bRetreating || other->IsRetreating() || IsArmy() != other->IsArmy())
+    return false;
+  if (IsArmy() && IsSeaProvince(m_pLocation))
+    return false;
+  if (IsNavy() && m_pLocation != nullptr && m_pLocation->IsLand())
+    return false;
+  return AtWar(m_Country, other->GetCountry());
+}
+
+bool CUnit::CanSiege() const
+{
+  return !IsMoving() && !m_bRetreating && GetTotalStrength() > CFixedPoint::FromRaw(1);
+}
+
+bool CUnit::MayBlockade(CProvince const* province) const
+{
+  if (InCombat() || m_bRetreating || province == nullptr)
+    return false;
+  CCountry* owner = m_Country.GetCountry();
+  return AtWar(m_Country, province->GetController()) && owner != nullptr && owner->GetTechnologyStatus() != nullptr &&
+         owner->GetTechnologyStatus()->MayBlockade();
+}
+
+CFixedPoint CUnit::GetStrengthFactor(bool morale, bool notReduced, CProvince* province, bool reduce) const
+{
+  CFixedPoint total;
+  for (CSubUnit const* subUnit : *this)
+    total += subUnit->CalcStrengthFactor(!notReduced, morale, province, reduce);
+  return total;
+}
+
+CSubUnit* CUnit::GetMostDamagedSubUnitAI() const
+{
+  CSubUnit* best = nullptr;
+  CFixedPoint bestScore;
+  for (CSubUnit* subUnit : m_AISubUnits)
+  {
+    CFixedPoint const score = DamageScore(subUnit);
+    if (best == nullptr || score > bestScore)
+    {
+      best = subUnit;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+CSubUnit* CUnit::GetLeastNeededSubUnitAI() const
+{
+  return GetMostDamagedSubUnitAI();
+}
+
+bool CUnit::HaveAccess(CProvince const* province) const
+{
+  if (province == nullptr)
+    return false;
+  CCountry* owner = m_Country.GetCountry();
+  bool const explorer = HasLeader() && m_pLeader->CanExplore();
+  bool const discovered = province->IsDiscovered(m_Country);
+  if (!discovered && explorer)
+    return true;
+  if (owner == nullptr || !owner->HaveAccess(province))
+    return false;
+  return InRealWar(m_Country, province->GetOwner()) || m_Country.GetString() == "REB" || discovered || explorer;
+}
+
+bool CArmy::HaveAccess(CProvince const* province) const
+{
+  if (province == nullptr)
+    return false;
+  if (!province->IsLand())
+  {
+    // An army goes to sea only aboard a fleet that can take it.
+    for (CUnit const* unit : province->GetUnits())
+      if (CNavy const* navy = unit->GetNavy(); navy != nullptr && navy->CanLoad(this))
+        return true;
+    return false;
+  }
+  if (m_bExiled && m_pLocation != nullptr && province->GetOwner() == m_pLocation->GetOwner())
+    return true;
+  return CUnit::HaveAccess(province);
+}
+
+bool CNavy::HaveAccess(CProvince const* province) const
+{
+  if (province == nullptr)
+    return false;
+  if (province->IsLand())
+  {
+    CCountry* owner = m_Country.GetCountry();
+    CCountryTag const& controller = province->GetController();
+    bool const hasPort = province->GetPort() != nullptr && province->GetOwner().IsCountry();
+    if (!hasPort || owner == nullptr || owner->IsEnemy(controller))
+      return false;
+    // A country is its own friend.
+    if (controller != m_Country && !owner->IsFriend(controller))
+      return false;
+  }
+  return CUnit::HaveAccess(province);
+}
+
+CFixedPoint CArmy::GetManpowerNeed() const
+{
+  CFixedPoint need;
+  for (CSubUnit const* subUnit : *this)
+    if (subUnit->IsRegiment())
+      need += CFixedPoint(1) - subUnit->GetStrength();
+  return need;
+}
+
+CFixedPoint CArmy::GetNonMercManpowerNeed() const
+{
+  CFixedPoint need;
+  for (CSubUnit const* subUnit : *this)
+    if (subUnit->IsRegiment() && !subUnit->IsMercenary())
+      need += CFixedPoint(1) - subUnit->GetStrength();
+  return need;
+}
+
+CString CArmy::GetVisualStrength() const
+{
+  int men = 0;
+  for (CSubUnit const* subUnit : *this)
+    if (subUnit->IsRegiment())
+      men += (subUnit->GetSizeModifier() * subUnit->GetStrength()).GetTruncated();
+  if (men < 1000)
+    return CString(men);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d,%03d", men / 1000, men % 1000);
+  return CString(text);
+}

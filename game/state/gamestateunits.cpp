@@ -1,0 +1,93 @@
+// The game state's deletion of units: at once, or queued until the day's passes are over.
+#include "game/state/gamestate.h"
+
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/foundation/referenceobject.h"
+#include "game/country/country.h"
+#include "game/country/leader.h"
+#include "game/map/province.h"
+#include "game/military/unit.h"
+#include "game/state/qrvidler.h"
+
+namespace
+{
+// Diagnostic lines go to this category while it is logged.
+constexpr int UNIT_DELETION_LOG = 5;
+} // namespace
+
+void CGameState::DeleteUnit(CUnit* unit)
+{
+  if (unit == nullptr)
+    return;
+  Log(__FILE__, __LINE__, UNIT_DELETION_LOG) << "Deleting unit " << unit->GetID().GetNumber() << " "
+                                             << unit->GetID().GetType() << std::endl;
+  CProvince* location = unit->GetLocation();
+  // Natives go back into their province.
+  if (location != nullptr && unit->GetCountry().GetString() == "NAT")
+    location->SetNativeSize(location->GetNativeSize() + unit->GetTotalStrength() / CFixedPoint(100) * CFixedPoint(1000),
+                            false);
+  CNavy* navy = unit->GetNavy();
+  if (m_pGraphicsOwner != nullptr)
+  {
+    if (navy != nullptr)
+      for (CUnit* army : navy->GetUnitsOnBoard())
+        if (army->IsSelected())
+          m_pGraphicsOwner->Deselect(army);
+    if (unit->IsSelected())
+      m_pGraphicsOwner->Deselect(unit);
+  }
+  // Battles and sieges let go of the unit once they exist.
+  unit->ResetCombat();
+  unit->ResetSiege();
+
+  CArmy* army = unit->GetArmy();
+  bool const loaded = army != nullptr && army->IsLoaded();
+  CCountry* owner = unit->GetCountry().GetCountry();
+  CUnitList* units = owner != nullptr ? owner->GetUnits() : nullptr;
+  if (!loaded && (units == nullptr || !units->Contains(unit)))
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+        << "pUnit->GetCountry().GetCountry().GetUnits().Contains(pUnit) != true" << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+        << "pUnit->GetCountry(): " << (owner != nullptr ? owner->GetName() : CString()) << " ("
+        << unit->GetCountry().GetIndex() << ") " << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+        << "pUnit->IsArmy(): " << (unit->IsArmy() ? 1 : 0)
+        << "   pUnit->GetLocation(): " << (location != nullptr ? location->GetName() : CString()) << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "pUnit->GetNumSubUnits(): " << unit->GetNumSubUnits()
+                                                        << std::endl;
+  }
+  if (owner != nullptr)
+    owner->RemoveUnit(unit);
+  if (location != nullptr)
+    location->RemoveUnit(unit);
+  unit->SetLeader(nullptr);
+  if (loaded)
+    army->GetLoadedOn()->UnLoad(army);
+  if (navy != nullptr)
+    while (navy->HasTroopsOn())
+      DeleteUnit(navy->GetUnitsOnBoard().GetHeadData());
+  delete unit;
+}
+
+void CGameState::DeleteUnitNextUpdate(CUnit* unit)
+{
+  if (unit == nullptr)
+    return;
+  Log(__FILE__, __LINE__, UNIT_DELETION_LOG) << "Delete unit next " << unit->GetID().GetNumber() << " "
+                                             << unit->GetID().GetType() << std::endl;
+  m_UnitsToDelete.Append(unit->GetID());
+}
+
+void CGameState::DeleteQueuedUnits()
+{
+  while (!m_UnitsToDelete.IsEmpty())
+  {
+    CID const id = m_UnitsToDelete.GetHeadData();
+    m_UnitsToDelete.RemoveHead();
+    // A unit queued twice, or gone meanwhile, is found no more.
+    if (CUnit* unit = dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(id, CString())))
+      DeleteUnit(unit);
+  }
+}

@@ -1,0 +1,248 @@
+// Armies and navies: a fresh unit, leaders, armies on fleets, spent sub-units, the owner,
+// unit lists with their weighted totals, the selection, and deletion by the game state.
+#include <gtest/gtest.h>
+
+#include "game/country/leader.h"
+#include "game/state/qrvidler.h"
+#include "tests/game/military/militaryworld.h"
+
+namespace
+{
+class UnitTest : public ::testing::Test
+{
+protected:
+  CMilitaryWorld m_World;
+};
+
+// A battle as a unit sees it: alive while the test holds it.
+std::shared_ptr<CCombat> MakeBattle()
+{
+  return std::shared_ptr<CCombat>(static_cast<CCombat*>(nullptr), [](CCombat*) {});
+}
+
+class CSelectionIdler : public CQRVIdler
+{
+public:
+  void Idle() override {}
+  void InitInput(CMouse*, CKeyBoard*) override {}
+  void RestoreDeviceObjects() override {}
+  void FreeDeviceObjects() override {}
+  CSession* GetSession() override { return nullptr; }
+  void ShowInfoDialog(CString const&, CString const&, CString const&) override {}
+};
+
+// A selectable object of any kind that records its calls.
+class CRecordingSelectable : public CSelectable
+{
+public:
+  CRecordingSelectable(int type, std::vector<std::string>* calls, char const* name)
+      : m_nType(type), m_pCalls(calls), m_Name(name)
+  {
+  }
+  int GetType() const override { return m_nType; }
+  bool IsSelectable() const override { return true; }
+  CToolTip GetTooltip(CProvince*) override { return CToolTip(); }
+  void OnSelect(CSelectionList*) override { m_pCalls->push_back("select " + m_Name); }
+  void OnDeSelect() override { m_pCalls->push_back("deselect " + m_Name); }
+  void PerformAction(CProvince*, bool) override { m_pCalls->push_back("action " + m_Name); }
+  CString GetName() const override { return m_Name.c_str(); }
+
+private:
+  int m_nType;
+  std::vector<std::string>* m_pCalls;
+  std::string m_Name;
+};
+} // namespace
+
+TEST_F(UnitTest, AFreshArmyStandsNowhereForNobody)
+{
+  CArmy army;
+  EXPECT_EQ(army.GetName(), CString("NoNameDefined"));
+  EXPECT_EQ(army.GetCountry(), CCountryTag());
+  EXPECT_FALSE(army.HasLeader());
+  EXPECT_EQ(army.GetLeader(), CNullLeader::GetNullLeader());
+  EXPECT_TRUE(army.GetPath().IsEmpty());
+  EXPECT_EQ(army.GetMovementProgress(), CFixedPoint(0));
+  EXPECT_FALSE(army.IsMoving() || army.InCombat() || army.InSiege() || army.IsLoaded());
+  EXPECT_EQ(army.GetType(), 0);
+  EXPECT_EQ(CNavy().GetType(), 1);
+  EXPECT_EQ(army.GetAverageMorale(), CFixedPoint(0)) << "no sub-units";
+}
+
+TEST_F(UnitTest, LeadersLeadOneUnitOfTheirKind)
+{
+  CArmy* first = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CArmy* second = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CLeader general, admiral;
+  admiral.SetType(LEADER_ADMIRAL);
+  EXPECT_FALSE(first->CanSetLeader(&admiral));
+  EXPECT_TRUE(first->CanSetLeader(&general));
+  first->SetLeader(&general);
+  EXPECT_EQ(general.GetUnit(), first);
+  EXPECT_TRUE(first->CanSetLeader(&general)) << "the leader it has";
+  EXPECT_FALSE(second->CanSetLeader(&general)) << "a leader of another army";
+  second->SetLeader(&general);  // callers ask first; the leader moves all the same
+  EXPECT_FALSE(first->HasLeader());
+  EXPECT_EQ(general.GetUnit(), second);
+  second->SetLeader(nullptr);
+  EXPECT_EQ(general.GetUnit(), nullptr);
+}
+
+TEST_F(UnitTest, AFleetTakesArmiesOfItsOwnerUpToItsTransportCapacity)
+{
+  CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_TRANSPORT, 10);
+  CArmy* aboard = m_World.NewUnit<CArmy>("AAA", 7, SUBUNIT_INFANTRY, 6);
+  CArmy* four = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 4);
+  CArmy* five = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 5);
+  CArmy* foreign = m_World.NewUnit<CArmy>("BBB", 4, SUBUNIT_INFANTRY, 1);
+  EXPECT_EQ(fleet->GetTPC(), 10);
+  fleet->Load(aboard);
+  EXPECT_TRUE(aboard->IsLoaded());
+  EXPECT_EQ(fleet->GetUsedTPC(), 6);
+  EXPECT_TRUE(fleet->CanLoad(four));
+  EXPECT_FALSE(fleet->CanLoad(five));
+  EXPECT_FALSE(fleet->CanLoad(foreign));
+  std::shared_ptr<CCombat> battle = MakeBattle();
+  fleet->SetCombat(battle);
+  EXPECT_TRUE(fleet->InCombat());
+  EXPECT_FALSE(fleet->CanLoad(four)) << "not while it fights";
+  battle.reset();
+  EXPECT_FALSE(fleet->InCombat()) << "the battle is over once nobody holds it";
+
+  // The armies on board go where the fleet goes; in port they land.
+  fleet->SetLocation(m_World.Province(8));
+  EXPECT_EQ(aboard->GetLocation(), m_World.Province(8));
+  EXPECT_TRUE(aboard->IsLoaded());
+  fleet->SetLocation(m_World.Province(2));
+  EXPECT_EQ(aboard->GetLocation(), m_World.Province(2));
+  EXPECT_FALSE(aboard->IsLoaded());
+  EXPECT_FALSE(fleet->HasTroopsOn());
+}
+
+TEST_F(UnitTest, SpentSubUnitsGoExceptAnArmysDuringABattle)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 3);
+  CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_BIG_SHIP, 3);
+  for (CUnit* unit : {static_cast<CUnit*>(army), static_cast<CUnit*>(fleet)})
+  {
+    unit->GetSubUnits().GetHeadData()->SetStrength(CFixedPoint(0));
+    unit->GetSubUnits().GetTailData()->SetStrength(CFixedPoint::FromRaw(1));  // just able to fight
+  }
+  army->DeleteEmptySubUnits(true);
+  fleet->DeleteEmptySubUnits(true);
+  EXPECT_EQ(army->GetNumSubUnits(), 3);
+  EXPECT_EQ(fleet->GetNumSubUnits(), 2);
+  army->DeleteEmptySubUnits(false);
+  EXPECT_EQ(army->GetNumSubUnits(), 2);
+}
+
+TEST_F(UnitTest, TheOwnerPassesToTheSubUnitsAndOnlyRealCountriesAreExiled)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2);
+  EXPECT_EQ(army->GetSubUnits().GetHeadData()->GetCountry(), CMilitaryWorld::Tag("AAA"));
+  EXPECT_EQ(army->GetSubUnits().GetHeadData()->GetUnit(), army);
+  army->SetExiled(true);
+  EXPECT_TRUE(army->IsExiled());
+  army->SetCountry(CMilitaryWorld::Tag("REB"));
+  EXPECT_EQ(army->GetSubUnits().GetTailData()->GetCountry(), CMilitaryWorld::Tag("REB"));
+  army->SetExiled(true);
+  EXPECT_FALSE(army->IsExiled());
+}
+
+TEST_F(UnitTest, ListTotalsWeighUnitsBySizeAndTruncateEnemyStrengths)
+{
+  CArmy* one = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CArmy* three = m_World.NewUnit<CArmy>("AAA", 2, SUBUNIT_CAVALRY, 3);
+  for (CSubUnit* subUnit : three->GetSubUnits())
+    subUnit->SetMorale(CFixedPoint(2));
+  CUnitList list;
+  EXPECT_EQ(list.GetAverageMorale(), CFixedPoint(0));
+  EXPECT_FALSE(list.IsValidOpponent(one)) << "an empty list accepts no opponent";
+  list.Append(one);
+  list.Append(three);
+  EXPECT_EQ(list.GetAverageMorale(), CFixedPoint(1.75f));
+  EXPECT_EQ(list.GetTotalSize(), 4);
+  EXPECT_EQ(list.GetCount(SUBUNIT_CAVALRY), 3);
+  EXPECT_EQ(list.GetTotal(SUBUNIT_CAVALRY), CFixedPoint(3));
+  EXPECT_EQ(list.GetTotalNumOfRegiments(), 4);
+
+  CArmy* big = m_World.NewUnit<CArmy>("REB", 4, SUBUNIT_INFANTRY, 3);
+  CArmy* small = m_World.NewUnit<CArmy>("REB", 4, SUBUNIT_INFANTRY, 2);
+  big->GetSubUnits().GetTailData()->SetStrength(CFixedPoint(0.6f));
+  small->GetSubUnits().GetTailData()->SetStrength(CFixedPoint(0.7f));
+  CUnitList rebels;
+  rebels.Append(big);
+  rebels.Append(small);
+  rebels.Append(one);
+  EXPECT_EQ(rebels.GetEnemyUnitSize(CMilitaryWorld::Tag("AAA")), 3) << "2.6 and 1.7 count 2 and 1";
+  EXPECT_EQ(rebels.GetEnemyPower(CMilitaryWorld::Tag("AAA")), 5);
+}
+
+TEST_F(UnitTest, TheSelectionKeepsOneKindAndDeselectsInOrder)
+{
+  std::vector<std::string> calls;
+  CRecordingSelectable first(CSelectable::SELECTABLE_ARMY, &calls, "first");
+  CRecordingSelectable second(CSelectable::SELECTABLE_ARMY, &calls, "second");
+  CRecordingSelectable province(CSelectable::SELECTABLE_PROVINCE, &calls, "province");
+  CSelectionList selection;
+  EXPECT_TRUE(selection.CanSelect(&province));
+  selection.Select(&first);
+  EXPECT_TRUE(first.IsSelected());
+  EXPECT_FALSE(selection.CanSelect(&first)) << "already selected";
+  EXPECT_FALSE(selection.CanSelect(&province));
+  EXPECT_TRUE(selection.CanSelect(&second));
+  selection.Select(&second);
+  selection.PerformAction(nullptr, false);
+  selection.DeselectAll();
+  EXPECT_FALSE(first.IsSelected() || second.IsSelected());
+  EXPECT_EQ(calls, (std::vector<std::string>{"select first", "select second", "action first", "action second",
+                                             "deselect first", "deselect second"}));
+
+  // The idler's selection takes only the player's own units.
+  CSelectionIdler idler;
+  CMilitaryWorld::State().SetPlayer(CMilitaryWorld::Tag("AAA"));
+  CArmy* mine = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CArmy* theirs = m_World.NewUnit<CArmy>("BBB", 4, SUBUNIT_INFANTRY, 1);
+  mine->SetGraphicsOwner(&idler);
+  theirs->SetGraphicsOwner(&idler);
+  idler.Select(theirs);
+  idler.Select(mine);
+  EXPECT_EQ(idler.GetSelection().GetSize(), 1);
+  EXPECT_TRUE(mine->IsSelected());
+  idler.DeselectAll();
+  EXPECT_TRUE(idler.GetSelection().IsEmpty());
+  CMilitaryWorld::State().SetPlayer(CCountryTag());
+}
+
+TEST_F(UnitTest, DeletingAFleetDeletesItsArmiesAndAQueuedUnitGoesOnce)
+{
+  CCurrentGameState& state = CMilitaryWorld::State();
+  CCountry* country = CMilitaryWorld::Country("AAA");
+  CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_TRANSPORT, 4);
+  CArmy* first = m_World.NewUnit<CArmy>("AAA", 7, SUBUNIT_INFANTRY, 2);
+  CArmy* second = m_World.NewUnit<CArmy>("AAA", 7, SUBUNIT_INFANTRY, 2);
+  CArmy* ashore = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  fleet->Load(first);
+  fleet->Load(second);
+  CLeader admiral;
+  admiral.SetType(LEADER_ADMIRAL);
+  fleet->SetLeader(&admiral);
+  CID const ids[] = {fleet->GetID(), first->GetID(), second->GetID()};
+  ASSERT_EQ(country->GetUnits()->GetSize(), 4);
+  state.DeleteUnit(fleet);
+  EXPECT_EQ(country->GetUnits()->GetSize(), 1);
+  for (CID const& id : ids)
+    EXPECT_EQ(CReferenceObject::GetObjectFromID(id), nullptr);
+  EXPECT_EQ(m_World.Province(7)->GetUnits().GetSize(), 0);
+  EXPECT_EQ(admiral.GetUnit(), nullptr) << "the leader is free again";
+
+  CID const ashoreId = ashore->GetID();
+  state.DeleteUnitNextUpdate(ashore);
+  state.DeleteUnitNextUpdate(ashore);
+  EXPECT_EQ(country->GetUnits()->GetSize(), 1) << "not before the day's passes end";
+  state.DeleteQueuedUnits();
+  EXPECT_EQ(country->GetUnits()->GetSize(), 0);
+  EXPECT_EQ(CReferenceObject::GetObjectFromID(ashoreId), nullptr);
+  EXPECT_EQ(state.GetUnitsToDeleteCount(), 0);
+  EXPECT_TRUE(m_World.Province(1)->GetUnits().IsEmpty());
+}
