@@ -160,6 +160,8 @@ bool CCountry::ReadSaveMember(CReader& reader, int token)
     m_SavedLeaders.Append(ReadID(reader));
     m_bSavedReferences = true;
     break;
+  case KW_army:
+  case KW_navy: ReadUnit(reader, token); break;
   case KW_loan:
   {
     CLoan* loan = new CLoan();
@@ -244,6 +246,7 @@ void CCountry::WriteMembers(CWriter& writer)
   WriteTimedModifiers(writer);
   writer.Write(KW_manpower, m_Manpower);
   WriteForces(writer);
+  WriteUnits(writer);
   WriteDiplomacyBlocks(writer);
   for (CLeader* leader : m_ActiveLeaders)
     writer.Write(KW_leader, leader->GetID());

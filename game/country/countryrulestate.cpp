@@ -78,7 +78,6 @@ void CCountry::WriteForces(CWriter& writer)
   for (int type = 0; type < PREFERRED_UNIT_TYPES; ++type)
     if (m_PreferredUnitTypes[type]->IsValid())
       writer.Write(PREFERRED_UNIT_KEYS[type], m_PreferredUnitTypes[type]->GetKey());
-  // The armies and navies come with the units.
 }
 
 bool CCountry::ReadRuleMember(CReader& reader, int token)

@@ -3,11 +3,16 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/foundation/blob.h"
 #include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
 #include "engine/foundation/lexer.h"
+#include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
+#include "game/country/countrydatabase.h"
 #include "game/rules/gamelog.h"
 #include "platform/win32/path.h"
 #include "tools/devtool/devcommand.h"
@@ -75,4 +80,19 @@ int RunOverDataFolder(char const* name, std::vector<std::string> const& argument
   CSystem::Destroy();
   CLexer::DestroyTokens();
   return status != 0 || (options.m_bErrorsFail && errors != 0) ? 1 : 0;
+}
+
+void DevLoadCountries()
+{
+  CCountryDataBase* database = CCountryDataBase::AccessInstance();
+  CString const path = CDirectorySettings::AccessInstance()->GetFilePath(CDirectorySettings::COMMON, "\\countries.txt");
+  if (!path.IsEmpty() && CSystem::AccessInstance()->FileExists(path))
+  {
+    CReader reader(new CTextLexer(new CBufferedInputDiscFile(path, false)), "UNNAMED_SESSION");
+    database->InitFromFile(&reader);
+    return;
+  }
+  CBlob empty;
+  CReader reader(new CTextLexer(new CMemoryFile(&empty, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+  database->InitFromFile(&reader);
 }

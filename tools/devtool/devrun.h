@@ -41,3 +41,6 @@ int RunOverDataFolder(char const* name, std::vector<std::string> const& argument
 
 // The data folder the arguments name, made absolute.
 std::string DevDataFolder(std::vector<std::string> const& arguments);
+
+// The country database from the data folder's countries file (none when it has none).
+void DevLoadCountries();

@@ -38,21 +38,6 @@ void PrintRoute(char const* what, bool found, CPath const& path, CPathFind const
   std::printf(" (expanded %d)\n", finder.GetLastExpanded());
 }
 
-void LoadCountries()
-{
-  CCountryDataBase* database = CCountryDataBase::AccessInstance();
-  CString const path = CDirectorySettings::AccessInstance()->GetFilePath(CDirectorySettings::COMMON, "\\countries.txt");
-  if (!path.IsEmpty() && CSystem::AccessInstance()->FileExists(path))
-  {
-    CReader reader(new CTextLexer(new CBufferedInputDiscFile(path, false)), "UNNAMED_SESSION");
-    database->InitFromFile(&reader);
-    return;
-  }
-  CBlob empty;
-  CReader reader(new CTextLexer(new CMemoryFile(&empty, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-  database->InitFromFile(&reader);
-}
-
 bool Number(std::string const& text, int& value)
 {
   char* end = nullptr;
@@ -97,7 +82,7 @@ int Run(std::vector<std::string> const& arguments)
   int const status = RunOverDataFolder(
       "path", rest, options, nullptr,
       [&] {
-        LoadCountries();
+        DevLoadCountries();
         CCountryTag tag;
         if (!country.empty())
         {

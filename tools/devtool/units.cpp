@@ -48,21 +48,6 @@ void PrintTypes()
                 type->GetBaseCannons(), type->GetSailSpeed());
 }
 
-void LoadCountries()
-{
-  CCountryDataBase* database = CCountryDataBase::AccessInstance();
-  CString const path = CDirectorySettings::AccessInstance()->GetFilePath(CDirectorySettings::COMMON, "\\countries.txt");
-  if (!path.IsEmpty() && CSystem::AccessInstance()->FileExists(path))
-  {
-    CReader reader(new CTextLexer(new CBufferedInputDiscFile(path, false)), "UNNAMED_SESSION");
-    database->InitFromFile(&reader);
-    return;
-  }
-  CBlob empty;
-  CReader reader(new CTextLexer(new CMemoryFile(&empty, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-  database->InitFromFile(&reader);
-}
-
 double Value(CFixedPoint value)
 {
   return value.GetRaw() / 1000.0;
@@ -193,6 +178,8 @@ int Run(std::vector<std::string> const& arguments)
   }
   DevRunOptions options;
   options.m_Usage = "[data folder] [--read FILE]";
+  // The countries file's own complaints say nothing about units.
+  options.m_bErrorsFail = false;
   if (bad)
     options.m_nMaxArguments = 0, rest.resize(1);
   bool failed = false;
@@ -204,7 +191,7 @@ int Run(std::vector<std::string> const& arguments)
         PrintTypes();
         if (file.empty())
           return;
-        LoadCountries();
+        DevLoadCountries();
         map = CMap::CreateFromFile((DevDataFolder(rest) + "/map").c_str(), true);
         CCurrentGameState::AccessInstance().AssignProvincesFromMap(map->GetProvinces());
         failed = !ShowUnits(file);

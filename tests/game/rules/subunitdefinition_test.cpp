@@ -94,7 +94,7 @@ TEST_F(SubUnitDefinitionTest, TheWrittenFormReadsBackTheSameValues)
   EXPECT_EQ(WriteWith(false, [&](CWriter& writer) { again->WriteMembers(writer); }), written);
   EXPECT_EQ(again->GetType(), SUBUNIT_GALLEY);
   EXPECT_EQ(again->GetSailSpeed(), 12);
-  EXPECT_NE(written.find("technology_group = \"western\""), std::string::npos) << written;
+  EXPECT_NE(written.find("technology_group=\"western\""), std::string::npos) << written;
 
   std::string const plain = WriteWith(false, [&](CWriter& writer) { Read("maneuver = 1")->WriteMembers(writer); });
   EXPECT_EQ(plain.find("technology_group"), std::string::npos) << "the null group is not written";
