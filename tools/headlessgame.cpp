@@ -6,7 +6,7 @@
 //
 //   headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]
 //                [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE] [--save FILE]
-//                [--log] [--trace] [data folder]
+//                [--log] [--trace] [--report] [data folder]
 //   headlessgame --host PORT --players N [--name NAME] [--country TAG] [options] [data folder]
 //   headlessgame --join PORT --name NAME --country TAG [--forge] [options] [data folder]
 //   headlessgame --player TAG [options] [data folder]
@@ -24,7 +24,8 @@
 // game as a saved game after the last day. A save that cannot be loaded ends the run with
 // "LOAD_GAME_FAILED" and status 1; one that cannot be written with status 3.
 //
-// --log prints the journal (the daily, monthly and yearly passes in order, notices, errors);
+// --report prints a line per country that owns land after the run (money, stability,
+// manpower, technology, last year's ledger). --log prints the journal (the daily, monthly and yearly passes in order, notices, errors);
 // --trace adds every line the game logs. The data folder defaults to the sample data folder
 // of the source tree. Exit status 1 when the world cannot be loaded, 2 for a bad command line.
 
@@ -46,7 +47,7 @@ int Usage()
 {
   std::fprintf(stderr, "usage: headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]\n"
                        "                    [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE]\n"
-                       "                    [--save FILE] [--log] [--trace]\n"
+                       "                    [--save FILE] [--log] [--trace] [--report]\n"
                        "                    [--host PORT --players N | --join PORT [--forge]] [--name NAME]\n"
                        "                    [--country TAG | --player TAG] [data folder]\n");
   return 2;
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
   options.dataFolder = HEADLESSGAME_DEFAULT_FOLDER;
   int days = 800;
   bool log = false;
+  bool report = false;
   std::string save;
   for (int i = 1; i < argc; ++i)
   {
@@ -128,6 +130,8 @@ int main(int argc, char** argv)
       options.forge = true;
     else if (arg == "--log")
       log = true;
+    else if (arg == "--report")
+      report = true;
     else if (arg == "--trace")
       log = options.trace = true;
     else if (!arg.empty() && arg[0] != '-')
@@ -174,6 +178,9 @@ int main(int argc, char** argv)
   std::printf("end %s\n", game.Summary().c_str());
   if (options.hostPort > 0)
     std::printf("refused %d\n", game.Refusals());
+  if (report)
+    for (std::string const& line : game.Report())
+      std::printf("%s\n", line.c_str());
   if (!save.empty())
   {
     if (!game.Save(save))

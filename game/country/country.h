@@ -755,6 +755,36 @@ private:
   void AddAdvisorModifiers();
   void AddPrincesModifier();
   bool IsCuriaController() const;
+  // The provinces it controls and owns, in list order.
+  std::vector<CProvince*> GetOwnProvinces() const;
+  // Sends `own` to the local player when this is the player's country; otherwise `other`
+  // (when given) when the player's country has discovered this country's capital.
+  void TellPlayer(char const* own, char const* other, CList<CMessageValue> const& values);
+  // The monthly steps in their order.
+  void SettleMaxedSliders();
+  void NormaliseShares();
+  void AidComputerResearch();
+  void BookSubsidies();
+  void BookTaxes();
+  void BookDutiesAndFees();
+  void GatherManpower();
+  void MoveReputation();
+  void MoveInflation();
+  void PayInterest();
+  void PayAdvisors();
+  void DistributeIncome();
+  void BorrowOrGoBankrupt();
+  void AccrueEnvoys();
+  void DriftRelations();
+  void UpdateUnitsMonthly();
+  void UpdateUnitSprites();
+  // Steps whose records come later; each does nothing yet.
+  void ReturnCourtToPool();
+  void DisbandMercenaries();
+  void DoRevoltCheck();
+  void UpdateRevolts();
+  // The province is the location of its own centre of trade (it then earns harbour fees).
+  bool IsOwnCentreOfTrade(CProvince const& province) const;
   // Sends a triggered modifier's gain or loss to the local player.
   void SendTriggeredModifierMessage(char const* type, CTriggeredModifier const* modifier);
   // Reads an object id for later resolution.

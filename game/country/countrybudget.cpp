@@ -3,6 +3,7 @@
 #include "game/country/country.h"
 
 #include "engine/frame/sound.h"
+#include "game/state/qrvai.h"
 
 namespace
 {
@@ -71,6 +72,8 @@ void CCountry::UseEnvoy(EnvoyType type)
 
 void CCountry::ChangeTreasury(CFixedPoint amount)
 {
-  // The treasury may go below 0; the computer opponent's notice of the change is empty.
+  // The treasury may go below 0.
   m_Treasury += amount;
+  if (m_pAI != nullptr)
+    m_pAI->ChangeTreasury(amount.Get());
 }

@@ -3,6 +3,37 @@
 // list, so no order can pay, extend or cancel another country's debt.
 #include "game/country/country.h"
 #include "game/country/loan.h"
+#include "game/messages/messagehandler.h"
+#include "game/state/countryorders.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+// The repayment and refusal messages: to the borrower when it is the local player's country,
+// else to the lender when that is.
+void TellLoanParties(CCountry& borrower, CLoan const& loan, char const* own, char const* other, bool sum)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return;
+  CCountryTag const player = state->GetPlayer();
+  char const* key = nullptr;
+  if (player.IsCountry() && player == borrower.GetTag())
+    key = own;
+  else if (player.IsCountry() && player == loan.GetLender())
+    key = other;
+  if (key == nullptr)
+    return;
+  CList<CMessageValue> values = player.GetCountry()->GetStandardMessageList();
+  values.Append(CMessageValue("DEBTOR", borrower.GetName()));
+  values.Append(CMessageValue("CREDITOR", loan.GetLender().GetName()));
+  values.Append(CMessageValue("MESSENGER", CMessageHandler::GetLocalizedTitle("MESSAGE_HEAD_CHAN")));
+  if (sum)
+    values.Append(CMessageValue("SUM", CString(loan.GetAmount())));
+  CMessageHandler* handler = CMessageHandler::AccessInstance();
+  handler->DoMessage(CMessage(handler->GetMessageType(key), values, borrower.GetTag(), nullptr, loan.GetLender()));
+}
+} // namespace
 
 int CCountry::GetBankLoanInterest()
 {
@@ -70,6 +101,13 @@ bool CCountry::ExecuteTakeBankLoan(CID const& id)
   CLoan* loan = new CLoan(CCountryTag(), id, GetBankLoanInterest(), GetLoanSize(), CLoan::BANK_LOAN_MONTHS, true);
   m_Loans.Append(loan);
   AddIncome(INCOME_LOAN, CFixedPoint(loan->GetAmount()));
+  if (IsLocalPlayer())
+  {
+    CList<CMessageValue> values;
+    values.Append(CMessageValue("VALUE", CString(loan->GetAmount())));
+    CMessageHandler* handler = CMessageHandler::AccessInstance();
+    handler->DoMessage(CMessage(handler->GetMessageType("BANKLOAN"), values, m_Tag, nullptr, CCountryTag()));
+  }
   return true;
 }
 
@@ -92,6 +130,7 @@ bool CCountry::ExecutePayLoan(CLoan* loan)
   AddExpense(EXPENSE_LOANS, CFixedPoint(loan->GetAmount()));
   if (!loan->IsBankLoan())
     loan->GetLender().GetCountry()->AddIncome(INCOME_LOAN, CFixedPoint(loan->GetAmount()));
+  TellLoanParties(*this, *loan, "REPAIDLOAN", "REPAIDLOANOTHER", true);
   delete loan;
   return true;
 }
@@ -100,6 +139,7 @@ bool CCountry::ExecuteCancelLoan(CLoan* loan)
 {
   if (!OwnsLoan(loan))
     return false;
+  TellLoanParties(*this, *loan, "CANCELLOAN", "CANCELLOANOTHER", false);
   // Refusing the bank gives no one a grievance; a lending country gains a casus belli.
   if (!loan->IsBankLoan())
     loan->GetLender().GetCountry()->AddCasusBelli(m_Tag);
@@ -107,4 +147,24 @@ bool CCountry::ExecuteCancelLoan(CLoan* loan)
   AddCancelledLoans();
   delete loan;
   return true;
+}
+
+void CCountry::TakeBankLoan()
+{
+  PostOrder(new CTakeBankLoanCommand(m_Tag));
+}
+
+void CCountry::PayLoan(CLoan* loan)
+{
+  PostOrder(new CPayLoanCommand(m_Tag, loan));
+}
+
+void CCountry::ExtendLoan(CLoan* loan)
+{
+  PostOrder(new CExtendLoanCommand(m_Tag, loan));
+}
+
+void CCountry::CancelLoan(CLoan* loan)
+{
+  PostOrder(new CCancelLoanCommand(m_Tag, loan));
 }

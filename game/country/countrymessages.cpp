@@ -5,7 +5,8 @@
 #include "game/country/countrytext.h"
 #include "game/country/monarch.h"
 #include "game/map/province.h"
-#include "game/messages/message.h"
+#include "game/messages/messagehandler.h"
+#include "game/state/gamestate.h"
 #include "game/rules/government.h"
 #include "game/state/qrvidler.h"
 
@@ -92,4 +93,23 @@ bool CCountry::MessageZoomToCapital(CMessage const& message)
       if (CProvince const* capital = country->GetCapitalLocation())
         m_pGraphicsOwner->CenterToProvince(capital);
   return true;
+}
+
+void CCountry::TellPlayer(char const* own, char const* other, CList<CMessageValue> const& values)
+{
+  char const* key = nullptr;
+  if (IsLocalPlayer())
+    key = own;
+  else if (other != nullptr)
+  {
+    CCurrentGameState const* state = CCurrentGameState::GetInstance();
+    CProvince const* capital = GetCapitalLocation();
+    if (state != nullptr && capital != nullptr && state->GetPlayer().IsCountry() &&
+        capital->IsDiscoveredBy(state->GetPlayer()))
+      key = other;
+  }
+  if (key == nullptr)
+    return;
+  CMessageHandler* handler = CMessageHandler::AccessInstance();
+  handler->DoMessage(CMessage(handler->GetMessageType(key), values, m_Tag, nullptr, CCountryTag()));
 }

@@ -9,32 +9,6 @@
 int CCountry::GetNumOfBuildings(CBuilding const*) const { return 0; }
 int CCountry::GetNumOfBuildingsUnderConstruction(CBuilding const*) const { return 0; }
 void CCountry::DailyUpdate() {}
-void CCountry::MonthlyUpdate() {}
-void CCountry::YearlyUpdate() {}
-CFixedPoint CCountry::GetTaxIncome() { return {}; }
-CFixedPoint CCountry::GetPotentialBaseTax() { return {}; }
-CFixedPoint CCountry::GetDirectTaxes() { return {}; }
-void CCountry::ProcessProductionIncome() {}
-CFixedPoint CCountry::CalcProductionPower() { return {}; }
-void CCountry::TakeWartaxes() {}
-void CCountry::EnableWartaxes() {}
-bool CCountry::CanTakeWartaxes() { return false; }
-CFixedPoint CCountry::GetInflationFromBudget() { return {}; }
-CFixedPoint CCountry::GetInflationFromGold() { return {}; }
-CFixedPoint CCountry::GetInflationReduction() { return {}; }
-void CCountry::AddInflation(CFixedPoint) {}
-CString CCountry::GetInflationDescription() { return {}; }
-CFixedPoint CCountry::GetStabilityCost() { return {}; }
-void CCountry::InvestInStability(CFixedPoint) {}
-void CCountry::IncreaseStability(CFixedPoint) {}
-void CCountry::DecreaseStability(CFixedPoint) {}
-void CCountry::GoBankrupt() {}
-float CCountry::CalcEstimatedMonthlyBalance() { return 0.0f; }
-bool CCountry::IsDeficient(float) { return false; }
-void CCountry::TakeBankLoan() {}
-void CCountry::PayLoan(CLoan*) {}
-void CCountry::ExtendLoan(CLoan*) {}
-void CCountry::CancelLoan(CLoan*) {}
 CFixedPoint CCountry::GetRelationProgress(CCountryTag) { return {}; }
 void CCountry::ChangeRelation(CCountryTag, CFixedPoint) {}
 bool CCountry::IsFriend(CCountryTag) { return false; }
@@ -48,9 +22,6 @@ void CCountry::AddDiplomatEnroute(CCountryTag, CQRVDate const&) {}
 bool CCountry::HasDiplomatEnroute(CCountryTag) { return false; }
 CArray<CString> CCountry::GetDiplomaticDescriptionArray() { return {}; }
 CString CCountry::GetDiplomaticDescription() { return {}; }
-void CCountry::AddBadboy(CFixedPoint) {}
-CString CCountry::GetBadboyDescription() { return {}; }
-CString CCountry::GetPrestigeDescription() { return {}; }
 bool CCountry::CanSendSpy(CSpyAction*, CProvince*) { return false; }
 CString CCountry::CanSendSpyDescription(CSpyAction*, CProvince*) { return {}; }
 int CCountry::CalcMilitaryRatingValue() { return 0; }
@@ -104,8 +75,6 @@ CFixedPoint CCountry::GetNavalMaintenance(CFixedPoint) { return {}; }
 CString CCountry::GetPredictedLandMaintenanceDesc(CFixedPoint) const { return {}; }
 CString CCountry::GetPredictedNavalMaintenanceDesc(CFixedPoint) const { return {}; }
 void CCountry::ChangeMaintenanceSliders(CFixedPoint, CFixedPoint) {}
-void CCountry::CalcMaxManpower() {}
-CFixedPoint CCountry::GetMonthlyManpower() { return {}; }
 CString CCountry::GenerateName(CSubUnitDefinition const*, CProvince const*, bool) { return {}; }
 CString CCountry::GenerateUnitName(bool) { return {}; }
 bool CCountry::IsUnitNameUsed(CString&) { return false; }
@@ -190,3 +159,13 @@ bool CCountry::IsElector() const { return false; }
 void CCountry::AddAdvisorModifiers() {}
 void CCountry::AddPrincesModifier() {}
 bool CCountry::IsCuriaController() const { return false; }
+void CCountry::BookSubsidies() {}
+void CCountry::PayAdvisors() {}
+void CCountry::DriftRelations() {}
+void CCountry::UpdateUnitsMonthly() {}
+void CCountry::UpdateUnitSprites() {}
+void CCountry::ReturnCourtToPool() {}
+void CCountry::DisbandMercenaries() {}
+void CCountry::DoRevoltCheck() {}
+void CCountry::UpdateRevolts() {}
+bool CCountry::IsOwnCentreOfTrade(CProvince const&) const { return false; }

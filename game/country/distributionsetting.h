@@ -24,6 +24,8 @@ public:
   void SetValue(CFixedPoint value) { m_Value = value; }
   CCountry* GetCountry() const { return m_pCountry; }
 
+  // Spends this slider's part of the income; returns what goes to the treasury.
+  virtual CFixedPoint Apply(CFixedPoint income) = 0;
   // The destination can take nothing more: its part goes to the treasury.
   virtual bool IsMaxed() const = 0;
   // "treasury", "stability" or the table's keyword.
@@ -43,6 +45,7 @@ class CDistributeTreasury : public CDistributionSetting
 {
 public:
   using CDistributionSetting::CDistributionSetting;
+  CFixedPoint Apply(CFixedPoint income) override { return income * m_Value; }
   bool IsMaxed() const override { return false; }
   CString GetTag() const override { return "treasury"; }
   CString GetName() const override;
@@ -52,6 +55,8 @@ class CDistributeStability : public CDistributionSetting
 {
 public:
   using CDistributionSetting::CDistributionSetting;
+  // Invests its part and the `stability_investment` modifier; when maxed the part goes back.
+  CFixedPoint Apply(CFixedPoint income) override;
   // Stability 3 is the most there is.
   bool IsMaxed() const override;
   CString GetTag() const override { return "stability"; }
@@ -62,6 +67,11 @@ class CDistributeTechnology : public CDistributionSetting
 {
 public:
   CDistributeTechnology(CCountry* country, CTechnologyTable const* table) : CDistributionSetting(country), m_pTable(table) {}
+  // Researches with its part and the table's speed modifier; a level gained may change the
+  // preferred unit types and is told to the local player. When maxed the part goes back.
+  CFixedPoint Apply(CFixedPoint income) override;
+  // The first day research without any budget reaches the next level.
+  CQRVDate GetDefaultETA() const override;
   // The country has the table's last level.
   bool IsMaxed() const override;
   CString GetTag() const override;

@@ -4,6 +4,7 @@
 #include "engine/session/commandfactory.h"
 #include "engine/session/transfercommands.h"
 #include "game/state/controlcommands.h"
+#include "game/state/countryorders.h"
 #include "game/state/frontendcommands.h"
 #include "game/state/ingamempcommands.h"
 #include "game/state/gamestate.h"
@@ -47,5 +48,6 @@ void InitOrders()
   CCommandFactory::AddPrototype(new CChatBuffer::CSendChatMessage());
   CCommandFactory::AddPrototype(new CChatBuffer::CWriteToChatBuffer());
   AddTransferPrototypes();
+  AddCountryOrderPrototypes();
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }

@@ -19,6 +19,8 @@ public:
   virtual void DailyUpdate() {}
   // The month's planning.
   virtual void MonthlyUpdate() {}
+  // The country's treasury moved by the amount.
+  virtual void ChangeTreasury(float) {}
 
 private:
   CCountryTag m_Country;

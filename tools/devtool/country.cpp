@@ -1,7 +1,9 @@
 // devtool country TAG [data folder]: starts the game of a data folder as the headless driver
 // does (rules, world, history up to the start date, the countries set up) and prints one
 // country: its record as its save block writes it, then its global modifier by source, each
-// source's name (a static modifier's key when it has no localised name) and its values.
+// source's name (a static modifier's key when it has no localised name) and its values; then
+// the budget: taxes, production, the inflation terms, the stability cost, the sliders with
+// their default research dates, and the loans.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/distributionsetting.h"
+#include "game/country/loan.h"
 #include "game/rules/modifierdefinition.h"
 #include "game/state/gamestate.h"
 #include "tools/devtool/devcommand.h"
@@ -51,6 +55,27 @@ void PrintCountry(CCountry& country)
     std::printf("  %s:%s\n", name.empty() ? "(unnamed)" : name.c_str(), Values(*source).c_str());
   }
   std::printf("total:%s\n", Values(country.GetGlobalModifier()).c_str());
+  auto text = [](CFixedPoint value) { return value.ToText().GetStdString(); };
+  std::printf("budget: yearly tax %s, direct taxes %s, estimated monthly income %s\n", text(country.GetTaxIncome()).c_str(),
+              text(country.GetDirectTaxes()).c_str(), text(country.GetEstimatedMonthlyIncome()).c_str());
+  std::printf("inflation %s: budget %s, gold %s, reduction %s\n", text(country.GetInflation()).c_str(),
+              text(country.GetInflationFromBudget()).c_str(), text(country.GetInflationFromGold()).c_str(),
+              text(country.GetInflationReduction()).c_str());
+  std::printf("stability %s, investment %s, cost %s\n", text(country.GetStability()).c_str(),
+              text(country.GetCurrentStabilityInvestment()).c_str(), text(country.GetStabilityCost()).c_str());
+  for (CDistributionSetting* slider : country.GetDistribution())
+  {
+    std::printf("slider %s share %s level %d%s", slider->GetTag().GetStdString().c_str(), text(slider->GetValue()).c_str(),
+                slider->GetLevel(), slider->IsMaxed() ? " maxed" : "");
+    if (slider->GetTechnologyTable() != nullptr && !slider->IsMaxed())
+      std::printf(" eta %s", slider->GetDefaultETA().GetQrvString().GetStdString().c_str());
+    std::printf("\n");
+  }
+  std::printf("loans %d (bank interest %d%%, size %d)\n", country.GetLoans().GetSize(), country.GetBankLoanInterest(),
+              country.GetLoanSize());
+  for (CLoan* loan : country.GetLoans())
+    std::printf("loan from %s: %d at %d%% due %s\n", loan->GetLender().GetTag(), loan->GetAmount(), loan->GetInterest(),
+                loan->GetExpiryDate().GetQrvString().GetStdString().c_str());
 }
 
 int Run(std::vector<std::string> const& arguments)

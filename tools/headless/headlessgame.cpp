@@ -32,6 +32,8 @@
 #include "game/messages/messagetype.h"
 #include "game/state/commandinit.h"
 #include "game/rules/ruledatabases.h"
+#include "game/rules/technology.h"
+#include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
 #include "game/state/qrvidler.h"
@@ -446,4 +448,34 @@ std::string CHeadlessGame::Summary() const
   out << "date " << state.GetDate().GetQrvString().GetStdString() << " seed " << CSystem::_nSeed << " draws "
       << CSystem::_nRandomCount << " digest " << digest;
   return out.str();
+}
+
+std::vector<std::string> CHeadlessGame::Report() const
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  std::vector<std::string> lines;
+  for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
+  {
+    CCountry* country = state.GetCountryAt(index);
+    if (country == nullptr || country->GetOwnedProvinces().IsEmpty())
+      continue;
+    std::ostringstream line;
+    auto number = [](CFixedPoint value) { return value.ToText().GetStdString(); };
+    line << "country " << country->GetTag().GetTag() << " treasury " << number(country->GetTreasury()) << " inflation "
+         << number(country->GetInflation()) << " stability " << number(country->GetStability()) << " manpower "
+         << number(country->GetManpower()) << " technology";
+    for (CTechnologyTable const* table : CTechnologyDataBase::AccessInstance()->GetTables())
+      line << " " << table->GetKey().GetStdString() << "=" << country->GetTechnologyStatus()->GetLevel(table);
+    CLedger const& ledger = country->GetLedger();
+    line << " income";
+    for (int type = 0; type < INCOME_TYPE_COUNT; ++type)
+      if (ledger.GetLastYearsIncome(static_cast<IncomeType>(type)) != CFixedPoint())
+        line << " " << type << ":" << number(ledger.GetLastYearsIncome(static_cast<IncomeType>(type)));
+    line << " expense";
+    for (int type = 0; type < EXPENSE_TYPE_COUNT; ++type)
+      if (ledger.GetLastYearsExpense(static_cast<ExpenseType>(type)) != CFixedPoint())
+        line << " " << type << ":" << number(ledger.GetLastYearsExpense(static_cast<ExpenseType>(type)));
+    lines.push_back(line.str());
+  }
+  return lines;
 }

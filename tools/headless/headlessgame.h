@@ -81,6 +81,9 @@ public:
   int ScriptCommands() const { return m_nScriptCommands; }
   // The date, the generator's seed and draw count, and the state digest, on one line.
   std::string Summary() const;
+  // One line per country that owns land: treasury, inflation, stability, manpower,
+  // technology levels and last year's ledger by type (the non-zero entries).
+  std::vector<std::string> Report() const;
   // What the game reported, in order: the passes, the log lines kept, the notices.
   std::vector<std::string> const& Journal() const;
   CSession* GetSession() const { return m_pSession.get(); }

@@ -1,0 +1,260 @@
+// A country's money rules: the yearly tax base and the monthly production income, production
+// power, war taxes, the three terms of inflation, stability with its cost and investment,
+// bankruptcy, and the estimate of the monthly balance. Fixed point throughout, except the
+// estimated balance, which is single precision and feeds only the deficit test.
+#include <cmath>
+
+#include "engine/foundation/random.h"
+#include "engine/frame/sound.h"
+#include "game/country/country.h"
+#include "game/country/countrytext.h"
+#include "game/country/loan.h"
+#include "game/map/province.h"
+#include "game/messages/messagehandler.h"
+#include "game/rules/defines.h"
+#include "game/rules/technologystatus.h"
+#include "game/rules/tradegoods.h"
+#include "game/state/countryorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
+
+namespace
+{
+int InflationOption()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr ? state->GetGamePlaySettings().GetValue(CGamePlaySettings::INFLATION) : 0;
+}
+
+void PlayUnlessPlaying(char const* name)
+{
+  int const id = CSound::GetIdFromName(name, false);
+  CSound* sound = CSound::AccessInstance();
+  if (!sound->IsPlaying(id))
+    sound->Play(id);
+}
+
+// The year number of a date: its day number divided by 365.
+long long YearNumber(CQRVDate const& date)
+{
+  return date.GetJulianDay() / 365;
+}
+} // namespace
+
+std::vector<CProvince*> CCountry::GetOwnProvinces() const
+{
+  std::vector<CProvince*> provinces;
+  for (int id : m_ControlledProvinces)
+    if (CProvince* province = FindProvince(id); province != nullptr && province->GetOwner().GetIndex() == m_Tag.GetIndex())
+      provinces.push_back(province);
+  return provinces;
+}
+
+CFixedPoint CCountry::GetTaxIncome()
+{
+  CFixedPoint sum;
+  for (CProvince const* province : GetOwnProvinces())
+    sum += province->GetCurrentTaxIncome();
+  return sum;
+}
+
+CFixedPoint CCountry::GetPotentialBaseTax()
+{
+  CFixedPoint sum;
+  for (CProvince const* province : GetOwnProvinces())
+    sum += province->GetBaseTax() + province->GetModifier().GetValue(MT_tax_income);
+  return sum;
+}
+
+CFixedPoint CCountry::GetDirectTaxes()
+{
+  CFixedPoint sum;
+  for (CProvince const* province : GetOwnProvinces())
+    sum += province->GetCurrentTaxIncome() * province->GetModifier().GetValue(MT_direct_tax_percentage);
+  return sum;
+}
+
+void CCountry::ProcessProductionIncome()
+{
+  CFixedPoint const months(12);
+  for (int id : m_ControlledProvinces)
+  {
+    CProvince* province = FindProvince(id);
+    if (province == nullptr)
+      continue;
+    bool const gold = province->GetTradeGoods() != nullptr && province->GetTradeGoods()->IsGoldType();
+    AddIncome(gold ? INCOME_GOLD : INCOME_PRODUCTION, province->GetProductionIncome() / months);
+    AddIncome(INCOME_MANUFACTORY, province->GetManufactoryIncome() / months);
+  }
+}
+
+CFixedPoint CCountry::CalcProductionPower()
+{
+  CFixedPoint power = CFixedPoint::FromRaw(10) + CFixedPoint::FromRaw(400) * GetProductionEfficiency();
+  CFixedPoint share = (GetTaxIncome() * 0.15f) / CFixedPoint(m_nCities);
+  if (share > CFixedPoint(1))
+    share = CFixedPoint(1);
+  power += CFixedPoint::FromRaw(500) * share;
+  return power > CFixedPoint(1) ? CFixedPoint(1) : power;
+}
+
+void CCountry::TakeWartaxes()
+{
+  PostOrder(new CTakeWartaxesCommand(m_Tag));
+}
+
+void CCountry::EnableWartaxes()
+{
+  m_WarTaxDate = GetToday();
+  m_WarExhaustion += CFixedPoint(1);
+  TellPlayer("WARTAX", "WARTAX_OTHER", GetStandardMessageList());
+}
+
+bool CCountry::CanTakeWartaxes()
+{
+  return IsAtWar() && !HasWartaxes();
+}
+
+CFixedPoint CCountry::GetInflationFromBudget()
+{
+  int const option = InflationOption();
+  return option == 1 || option == 2 ? CFixedPoint() : GetDistributionForTreasury();
+}
+
+CFixedPoint CCountry::GetInflationFromGold()
+{
+  CFixedPoint const gold = m_Ledger.GetIncome(INCOME_GOLD);
+  CFixedPoint const total =
+      gold + m_Ledger.GetIncome(INCOME_TAX) + m_Ledger.GetIncome(INCOME_PRODUCTION) + m_Ledger.GetIncome(INCOME_TRADE);
+  if (InflationOption() == 2 || total <= CFixedPoint())
+    return CFixedPoint();
+  CDefines const* defines = CDefines::AccessInstance();
+  CFixedPoint const excess = gold / total - defines->GetValue(ECONOMY_GOLD_INFLATION_SHARE);
+  return excess > CFixedPoint() ? defines->GetValue(ECONOMY_GOLD_INFLATION) * excess : CFixedPoint();
+}
+
+CFixedPoint CCountry::GetInflationReduction()
+{
+  int const provinces = m_ControlledProvinces.GetSize();
+  CFixedPoint const local =
+      provinces != 0 ? m_GlobalModifier.GetValue(MT_inflation_reduction_local) / CFixedPoint(provinces) : CFixedPoint();
+  return local + m_GlobalModifier.GetValue(MT_inflation_reduction);
+}
+
+void CCountry::AddInflation(CFixedPoint amount)
+{
+  if (InflationOption() == 2)
+    return;
+  m_Inflation += amount;
+  if (m_Inflation < CFixedPoint())
+    m_Inflation = CFixedPoint();
+}
+
+CString CCountry::GetInflationDescription()
+{
+  return m_Components[COMPONENT_INFLATION].GetFullDescription();
+}
+
+CFixedPoint CCountry::GetStabilityCost()
+{
+  CFixedPoint cost = m_GlobalModifier.GetValue(MT_stability_cost) *
+                     (CFixedPoint(1) + m_GlobalModifier.GetValue(MT_stability_cost_modifier));
+  if (m_Stability >= CFixedPoint(2))
+    cost *= CFixedPoint(3);
+  else if (m_Stability >= CFixedPoint(1))
+    cost *= CFixedPoint(2);
+  return cost;
+}
+
+void CCountry::InvestInStability(CFixedPoint amount)
+{
+  m_StabilityInvestment += amount;
+  CFixedPoint const cost = GetStabilityCost();
+  if (m_StabilityInvestment >= cost)
+  {
+    m_StabilityInvestment -= cost;
+    IncreaseStability(CFixedPoint(1));
+  }
+}
+
+void CCountry::IncreaseStability(CFixedPoint amount)
+{
+  CFixedPoint const old = m_Stability;
+  m_Stability += amount;
+  CFixedPoint const top(3);
+  bool const inRange = m_Stability >= -top && m_Stability <= top;
+  if (amount != CFixedPoint() && m_Stability != old && inRange && IsLocalPlayer())
+  {
+    bool const down = amount < CFixedPoint();
+    PlayUnlessPlaying(down ? "stabilitydown" : "stabilityup");
+    TellPlayer(down ? "STABDROP" : "STABINCREASE", nullptr, GetStandardMessageList());
+  }
+  if (m_Stability > top)
+    m_Stability = top;
+  if (m_Stability < -top)
+    m_Stability = -top;
+  CalculateModifier();
+}
+
+void CCountry::DecreaseStability(CFixedPoint amount)
+{
+  IncreaseStability(-amount);
+}
+
+void CCountry::GoBankrupt()
+{
+  m_LastBankrupt = GetToday();
+  DecreaseStability(CFixedPoint(3));
+  m_pTechnology->ResetResearch(CFixedPoint::FromRaw(500));
+  AddPrestige(CFixedPoint::FromRaw(-1500));
+  m_Inflation += CFixedPoint(m_Loans.GetSize());
+  if (InflationOption() == 2)
+    m_Inflation = CFixedPoint();
+  DeleteLoans();  // the lenders get nothing
+  ReturnCourtToPool();
+  CalculateModifier();
+  DisbandMercenaries();
+  if (m_OwnedProvinces.GetSize() == 1)
+    if (CProvince* capital = GetCapitalLocation())
+    {
+      if (capital->GetCulture() != m_pPrimaryCulture)
+        SetPrimaryCulture(capital->GetCulture(), true);
+      if (capital->GetReligion() != m_pReligion)
+        SetReligion(capital->GetReligion(), true);
+    }
+  m_Treasury = CFixedPoint();
+  DoRevoltCheck();
+  TellPlayer("BANKRUPT", "BANKRUPT_OTHER", GetStandardMessageList());
+  CalcMaxManpower();
+}
+
+float CCountry::CalcEstimatedMonthlyBalance()
+{
+  auto income = [this](IncomeType type) { return m_Ledger.GetLastMonthsIncome(type).Get(); };
+  auto expense = [this](ExpenseType type) { return m_Ledger.GetLastMonthsExpense(type).Get(); };
+  float gained = income(INCOME_TAX) + income(INCOME_VASSAL) + income(INCOME_HARBOR_FEES) + income(INCOME_EXPORT_DUTIES) +
+                 income(INCOME_MANUFACTORY);
+  gained = gained + income(INCOME_GOLD);
+  gained = gained + income(INCOME_PRODUCTION);
+  gained = gained + income(INCOME_TRADE);
+  float const spent = expense(EXPENSE_ADVISOR_UPKEEP) + expense(EXPENSE_ARMY_MAINTENANCE) +
+                      expense(EXPENSE_FLEET_MAINTENANCE) + expense(EXPENSE_INTEREST);
+  float const invested = (1.0f - GetDistributionForTreasury().Get()) * m_EstimatedMonthlyIncome.Get();
+  return (income(INCOME_SUBSIDIES) - expense(EXPENSE_SUBSIDIES)) + ((gained - spent) - invested);
+}
+
+bool CCountry::IsDeficient(float reserve)
+{
+  float const balance = CalcEstimatedMonthlyBalance();
+  if (!(balance < -0.05f))
+    return false;
+  float const treasury = m_Treasury.Get();
+  // Already at or below the reserve: the money runs out now, whatever the months say.
+  if (treasury <= reserve)
+    return true;
+  int const months = static_cast<int>((treasury - reserve) / -balance);
+  CQRVDate const today = GetToday();
+  CQRVDate end = today;
+  end.AddMonths(months);
+  return YearNumber(end) == YearNumber(today);
+}

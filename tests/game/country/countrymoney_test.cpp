@@ -1,0 +1,250 @@
+#include "ruleworld.h"
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/referenceobject.h"
+#include "game/country/distributionsetting.h"
+#include "game/country/loan.h"
+#include "engine/session/commandfactory.h"
+#include "game/state/commandinit.h"
+#include "game/state/countryorders.h"
+
+namespace
+{
+CFixedPoint Thousandths(int raw)
+{
+  return CFixedPoint::FromRaw(raw);
+}
+
+class CountryMoneyTest : public RuleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    RuleWorldTest::SetUp();
+    if (CCommandFactory::FindPrototype(CCommand::CKey(KW_daily_tick)) == nullptr)
+      InitOrders();
+    CReferenceObject::TotalInit(0, 0);
+  }
+  void TearDown() override
+  {
+    DeInitOrders();
+    RuleWorldTest::TearDown();
+  }
+
+  // The sum of every source's value of the kind, as the country's modifier holds it now.
+  CFixedPoint Modifier(CCountry& country, ModifierType type)
+  {
+    country.CalculateModifier();
+    return country.GetGlobalModifier().GetValue(type);
+  }
+
+  // A timed modifier of the given name and values for a year.
+  void GiveModifier(CCountry& country, std::string const& name, std::string const& values)
+  {
+    AddStaticModifiers(name + " = { " + values + " }\n");
+    country.AddTemporaryModifier(name.c_str(), 365);
+  }
+
+  static std::string Text(CFixedPoint value) { return value.ToText().GetStdString(); }
+
+  // Runs the session's queue: the orders posted so far execute.
+  void RunOrders() { m_pSession->Update(); }
+
+  CLoan* NewLoan(CCountry& borrower, CCountryTag lender, int interest, int amount)
+  {
+    CLoan* loan = new CLoan(lender, CReferenceObject::GetUniqueID(), interest, amount, 12, true);
+    borrower.GetLoans().Append(loan);
+    return loan;
+  }
+};
+} // namespace
+
+TEST_F(CountryMoneyTest, TheMonthNormalisesTheSharesEarlierSlidersFirst)
+{
+  CCountry& country = Country("AAA");
+  int const shares[] = {500, 400, 300, -200, 0, 0, 0};
+  for (int i = 0; i < 7; ++i)
+    country.GetDistribution()[i]->SetValue(Thousandths(shares[i]));
+  country.MonthlyUpdate();
+  int const expected[] = {500, 400, 100, 0, 0, 0, 0};
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(country.GetDistribution()[i]->GetValue(), Thousandths(expected[i])) << i;
+  EXPECT_EQ(country.GetEstimatedMonthlyIncome(), Thousandths(1)) << "a month without income";
+}
+
+TEST_F(CountryMoneyTest, InterestIsATwelfthOfThePercentageEveryMonthAndPaysALendingCountry)
+{
+  CCountry& borrower = Country("AAA");
+  CCountry& lender = Country("BBB");
+  NewLoan(borrower, Tag("BBB"), 5, 100);
+  NewLoan(borrower, CCountryTag(), 5, 100);
+  borrower.MonthlyUpdate();
+  EXPECT_EQ(borrower.GetLedger().GetLastMonthsExpense(EXPENSE_INTEREST), Thousandths(800));
+  EXPECT_EQ(lender.GetLedger().GetThisMonthsIncome(INCOME_LOAN), Thousandths(400));
+}
+
+TEST_F(CountryMoneyTest, ADebtorBorrowsAtTheMonthsTurnExceptInJanuaryAndWithFiveLoansGoesBankrupt)
+{
+  struct SCase
+  {
+    char const* date;
+    char const* tag;
+    int bankLoans;
+    int loansAfter;
+    bool bankrupt;
+  } const cases[] = {
+      {"1454.1.1", "AAA", 0, 0, false},  // nothing on the first of January
+      {"1454.2.1", "AAA", 0, 1, false},  // a bank loan
+      {"1454.2.1", "BBB", 5, 0, true},   // the sixth is never taken
+  };
+  int province = 1;
+  for (SCase const& test : cases)
+  {
+    State().SetDate(CQRVDate(CString(test.date)));
+    CCountry& country = Country(test.tag);
+    country.AddOwnedProvince(province++);
+    country.ChangeTreasury(CFixedPoint(-50));
+    for (int i = 0; i < test.bankLoans; ++i)
+      NewLoan(country, CCountryTag(), 5, 10);
+    bool const forbidden = CRandom::IsForbidden();
+    country.MonthlyUpdate();
+    EXPECT_EQ(CRandom::IsForbidden(), forbidden) << "the step restores the forbidden flag";
+    RunOrders();
+    EXPECT_EQ(country.GetLoans().GetSize(), test.loansAfter) << test.date << " " << test.tag;
+    EXPECT_EQ(country.IsDuringBankruptcy(), test.bankrupt) << test.date << " " << test.tag;
+  }
+}
+
+TEST_F(CountryMoneyTest, StabilityCostsMoreAtEachLevelAndStaysWithinThree)
+{
+  CCountry& country = Country("AAA");
+  CFixedPoint const cost = Modifier(country, MT_stability_cost);
+  CFixedPoint const factor = Modifier(country, MT_stability_cost_modifier);
+  GiveModifier(country, "dear_order",
+               "stability_cost = " + Text(CFixedPoint(100) - cost) +
+                   " stability_cost_modifier = " + Text(Thousandths(-500) - factor));
+  struct SCase
+  {
+    int stability;
+    int cost;
+  } const cases[] = {{0, 50}, {1, 100}, {2, 150}};
+  for (SCase const& test : cases)
+  {
+    country.IncreaseStability(CFixedPoint(test.stability) - country.GetStability());
+    EXPECT_EQ(country.GetStabilityCost(), CFixedPoint(test.cost)) << test.stability;
+  }
+
+  State().SetController(Tag("AAA"), CGameState::CONTROLLER_LOCAL);
+  country.IncreaseStability(CFixedPoint(1));
+  EXPECT_EQ(m_Idler.m_Messages, std::vector<std::string>{"STABINCREASE AAA"});
+  // At 3 nothing is told, yet the modifier is rebuilt.
+  GiveModifier(country, "calm", "global_revolt_risk = 7");
+  CFixedPoint const before = country.GetGlobalModifier().GetValue(MT_global_revolt_risk);
+  country.RemoveTemporaryModifier(CStaticModifierDataBase::AccessInstance()->GetStaticModifier("calm"));
+  country.IncreaseStability(CFixedPoint(1));
+  EXPECT_EQ(country.GetStability(), CFixedPoint(3));
+  EXPECT_EQ(m_Idler.m_Messages.size(), 1u);
+  EXPECT_EQ(country.GetGlobalModifier().GetValue(MT_global_revolt_risk), before - CFixedPoint(7));
+}
+
+TEST_F(CountryMoneyTest, BankruptcyCostsStabilityResearchAndPrestigeAndForgivesEveryLoan)
+{
+  CCountry& country = Country("AAA");
+  for (int i = 0; i < 3; ++i)
+    NewLoan(country, i == 0 ? Tag("BBB") : CCountryTag(), 5, 100);
+  country.IncreaseStability(CFixedPoint(1));
+  country.AddPrestige(Thousandths(200));
+  country.ChangeTreasury(CFixedPoint(-30));
+  country.GoBankrupt();
+  EXPECT_EQ(country.GetInflation(), CFixedPoint(3));
+  EXPECT_TRUE(country.GetLoans().IsEmpty());
+  EXPECT_EQ(country.GetStability(), CFixedPoint(-2));
+  EXPECT_EQ(country.GetPrestige(), CFixedPoint(-1));
+  EXPECT_EQ(country.GetTreasury(), CFixedPoint());
+  EXPECT_TRUE(country.IsDuringBankruptcy());
+}
+
+TEST_F(CountryMoneyTest, InflationOptionTwoKeepsInflationAtZero)
+{
+  CCountry& country = Country("AAA");
+  country.GetDistribution()[0]->SetValue(CFixedPoint(1));
+  country.MonthlyUpdate();
+  EXPECT_GT(country.GetInflation(), CFixedPoint()) << "the treasury share inflates";
+  CArray<int> options = State().GetGamePlaySettings().GetValues();
+  options[CGamePlaySettings::INFLATION] = 2;
+  State().GetGamePlaySettings().SetValues(options);
+  country.AddInflation(CFixedPoint(5));
+  for (int month = 0; month < 3; ++month)
+  {
+    country.MonthlyUpdate();
+    EXPECT_EQ(country.GetInflation(), CFixedPoint());
+  }
+}
+
+TEST_F(CountryMoneyTest, TraditionsGrowByTheModifierThenDecay)
+{
+  CCountry& country = Country("AAA");
+  GiveModifier(country, "drill",
+               "army_tradition = " + Text(Thousandths(100) - Modifier(country, MT_army_tradition)) +
+                   " army_tradition_decay = " + Text(Thousandths(50) - Modifier(country, MT_army_tradition_decay)));
+  country.SetArmyTradition(Thousandths(950));
+  country.YearlyUpdate();
+  EXPECT_EQ(country.GetArmyTradition(), Thousandths(997));
+  country.YearlyUpdate();
+  EXPECT_EQ(country.GetArmyTradition(), CFixedPoint(1));
+}
+
+TEST_F(CountryMoneyTest, OrdersActOnlyOnTheirCountrysOwnLoansAndHoldTheirValues)
+{
+  CCountry& borrower = Country("AAA");
+  CCountry& other = Country("BBB");
+  CLoan* loan = NewLoan(borrower, CCountryTag(), 5, 100);
+  CPayLoanCommand foreign(Tag("BBB"), loan);
+  EXPECT_FALSE(foreign.IsValid()) << "BBB cannot pay AAA's debt";
+  CPayLoanCommand own(Tag("AAA"), loan);
+  EXPECT_TRUE(own.IsValid());
+  own.Execute();
+  EXPECT_TRUE(borrower.GetLoans().IsEmpty());
+  EXPECT_EQ(borrower.GetLedger().GetThisMonthsExpense(EXPENSE_LOANS), CFixedPoint(100));
+  EXPECT_FALSE(own.IsValid()) << "the loan is gone";
+
+  CTakeBankLoanCommand take(Tag("AAA"));
+  EXPECT_TRUE(take.IsValid());
+  take.Execute();
+  EXPECT_FALSE(take.IsValid()) << "its id names the new loan now";
+  EXPECT_FALSE(CGoBankruptCommand(Tag("AAA")).IsValid()) << "a bankruptcy while loans remain possible";
+
+  CChangeMaintenanceCommand maintenance(Tag("BBB"), CFixedPoint(-3), CFixedPoint(2));
+  maintenance.Execute();
+  EXPECT_EQ(other.GetLandMaintenanceSlider(), CFixedPoint());
+  EXPECT_EQ(other.GetNavalMaintenanceSlider(), CFixedPoint(1));
+  CArray<CFixedPoint> shares;
+  for (int i = 0; i < 9; ++i)
+    shares.Add(i == 1 ? CFixedPoint(-1) : Thousandths(1500));
+  CChangeInvestmentCommand(Tag("BBB"), shares).Execute();
+  EXPECT_EQ(other.GetDistribution()[0]->GetValue(), CFixedPoint(1));
+  EXPECT_EQ(other.GetDistribution()[1]->GetValue(), CFixedPoint());
+
+  other.ChangeTreasury(CFixedPoint(200));
+  other.GetDistribution()[1]->SetValue(Thousandths(250));
+  CBoostCommand boost(Tag("BBB"), "stability");
+  EXPECT_TRUE(boost.IsValid());
+  boost.Execute();
+  EXPECT_EQ(other.GetTreasury(), CFixedPoint());
+  EXPECT_EQ(other.GetDistribution()[1]->GetValue(), Thousandths(250));
+  EXPECT_FALSE(boost.IsValid());
+}
+
+TEST_F(CountryMoneyTest, ACountryAtItsReserveIsDeficientWhateverLastYearSays)
+{
+  CCountry& country = Country("AAA");
+  country.AddExpense(EXPENSE_ARMY_MAINTENANCE, CFixedPoint(10));
+  country.GetLedger().UpdateMonth();
+  EXPECT_LT(country.CalcEstimatedMonthlyBalance(), -0.05f);
+  country.ChangeTreasury(CFixedPoint(15));  // treasury 5
+  EXPECT_TRUE(country.IsDeficient(5.0f));
+  EXPECT_TRUE(country.IsDeficient(20.0f));
+  country.ChangeTreasury(CFixedPoint(1000));
+  EXPECT_FALSE(country.IsDeficient(0.0f)) << "a hundred months of reserve";
+}
