@@ -1,6 +1,8 @@
 // The country record on the large world of the save benchmark (worldgen large, 200 countries)
 // a month after the sample start: one country's modifier rebuilt from all its sources, the
-// countries taken in turn. Prints the synchronised generator's draw count and the state digest.
+// countries taken in turn; and the monthly pass of every country (the orders it posts, bank
+// loans and bankruptcies, executed untimed after each pass). Each prints the synchronised
+// generator's draw count and the state digest.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 
 #include "bench/rulesworld.h"
 #include "game/country/country.h"
+#include "engine/session/session.h"
 #include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
 
@@ -64,9 +67,31 @@ void BM_CalculateModifier(benchmark::State& state)
   }
   std::printf("modifier: %s\n", world.game->Summary().c_str());
 }
+
+void BM_CountriesMonthlyPass(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  for (auto _ : state)
+  {
+    for (int index = 1; index <= COUNTRIES; ++index)
+      game.GetCountryAt(index)->MonthlyUpdate();
+    state.PauseTiming();
+    world.game->GetSession()->Update();
+    state.ResumeTiming();
+  }
+  std::printf("monthly pass: %s\n", world.game->Summary().c_str());
+}
 } // namespace
 
 BENCHMARK(BM_CalculateModifier)->Unit(benchmark::kMicrosecond);
+// The target: the 200 countries' monthly pass under 5 ms.
+BENCHMARK(BM_CountriesMonthlyPass)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

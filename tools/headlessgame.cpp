@@ -1,6 +1,6 @@
 // headlessgame: runs the game with no window. It loads a data folder (or generates a world),
 // starts at a date with every country played by the computer, posts the commands of a script
-// before the first day, runs days at the fastest speed through a local session and prints the
+// before the first day (those after a line "at_day = N" once N days have run), runs days at the fastest speed through a local session and prints the
 // date, the synchronised generator's seed and draw count and a digest of the game state. Two
 // runs with the same options print the same lines.
 //

@@ -45,6 +45,11 @@ CCommand* CCommandFactory::ReadCommand(CReader& reader)
   reader.ReadSimpleStatement();
   if (!reader.IsStatementComplete())
     return nullptr;
+  return ReadCommandOfStatement(reader);
+}
+
+CCommand* CCommandFactory::ReadCommandOfStatement(CReader& reader)
+{
   int const token = reader.GetKey().GetKind();
   if (!reader.GetValue().Match(TOKEN_OPEN_BRACE))
   {

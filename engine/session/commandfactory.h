@@ -34,6 +34,8 @@ public:
   // line, for a keyword without prototype or a command that did not read back cleanly, so that
   // nothing half-read is ever executed.
   static CCommand* ReadCommand(CReader& reader);
+  // The same for a statement the reader has just read (its key the keyword, its value "{").
+  static CCommand* ReadCommandOfStatement(CReader& reader);
 };
 
 // Deletes every prototype and empties the table (shut-down).

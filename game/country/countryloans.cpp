@@ -129,7 +129,8 @@ bool CCountry::ExecutePayLoan(CLoan* loan)
   m_Loans.Remove(loan);
   AddExpense(EXPENSE_LOANS, CFixedPoint(loan->GetAmount()));
   if (!loan->IsBankLoan())
-    loan->GetLender().GetCountry()->AddIncome(INCOME_LOAN, CFixedPoint(loan->GetAmount()));
+    if (CCountry* lender = loan->GetLender().GetCountry())
+      lender->AddIncome(INCOME_LOAN, CFixedPoint(loan->GetAmount()));
   TellLoanParties(*this, *loan, "REPAIDLOAN", "REPAIDLOANOTHER", true);
   delete loan;
   return true;
@@ -142,7 +143,8 @@ bool CCountry::ExecuteCancelLoan(CLoan* loan)
   TellLoanParties(*this, *loan, "CANCELLOAN", "CANCELLOANOTHER", false);
   // Refusing the bank gives no one a grievance; a lending country gains a casus belli.
   if (!loan->IsBankLoan())
-    loan->GetLender().GetCountry()->AddCasusBelli(m_Tag);
+    if (CCountry* lender = loan->GetLender().GetCountry())
+      lender->AddCasusBelli(m_Tag);
   m_Loans.Remove(loan);
   AddCancelledLoans();
   delete loan;

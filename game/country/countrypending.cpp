@@ -74,7 +74,6 @@ CFixedPoint CCountry::GetLandMaintenance(CFixedPoint) { return {}; }
 CFixedPoint CCountry::GetNavalMaintenance(CFixedPoint) { return {}; }
 CString CCountry::GetPredictedLandMaintenanceDesc(CFixedPoint) const { return {}; }
 CString CCountry::GetPredictedNavalMaintenanceDesc(CFixedPoint) const { return {}; }
-void CCountry::ChangeMaintenanceSliders(CFixedPoint, CFixedPoint) {}
 CString CCountry::GenerateName(CSubUnitDefinition const*, CProvince const*, bool) { return {}; }
 CString CCountry::GenerateUnitName(bool) { return {}; }
 bool CCountry::IsUnitNameUsed(CString&) { return false; }

@@ -103,6 +103,11 @@ void CCountry::TakeWartaxes()
   PostOrder(new CTakeWartaxesCommand(m_Tag));
 }
 
+void CCountry::ChangeMaintenanceSliders(CFixedPoint land, CFixedPoint naval)
+{
+  PostOrder(new CChangeMaintenanceCommand(m_Tag, land, naval));
+}
+
 void CCountry::EnableWartaxes()
 {
   m_WarTaxDate = GetToday();

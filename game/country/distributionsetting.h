@@ -8,6 +8,7 @@
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/string.h"
 #include "game/state/qrvdate.h"
+#include "game/state/tooltip.h"
 
 class CCountry;
 class CTechnologyTable;
@@ -30,11 +31,20 @@ public:
   virtual bool IsMaxed() const = 0;
   // "treasury", "stability" or the table's keyword.
   virtual CString GetTag() const = 0;
+  // How far the destination has come toward its next level (0..1); -1 for the treasury.
+  virtual CFixedPoint GetProgress() const = 0;
+  // The slider's tooltip at the given share: what the share buys and when.
+  virtual CToolTip GetProgressDescription(CFixedPoint share) const = 0;
   virtual int GetLevel() const { return 0; }
   virtual CQRVDate GetDefaultETA() const { return CQRVDate(); }
   virtual CTechnologyTable const* GetTechnologyTable() const { return nullptr; }
   // The localised title.
   virtual CString GetName() const = 0;
+
+  // The day, as the tooltips write it ("mw w y"), that the remaining sum is reached at the
+  // monthly rate: today + 1 + remaining / rate months (remaining at least 1), so a rate of 0
+  // gives today (the quotient by zero is -0.001); "???" when the rate is negative.
+  static CString GetExpectedDateText(CFixedPoint remaining, CFixedPoint rate);
 
 protected:
   CFixedPoint m_Value;   // the share of the month's income
@@ -48,6 +58,9 @@ public:
   CFixedPoint Apply(CFixedPoint income) override { return income * m_Value; }
   bool IsMaxed() const override { return false; }
   CString GetTag() const override { return "treasury"; }
+  CFixedPoint GetProgress() const override { return CFixedPoint(-1); }
+  // The yearly inflation terms at the share.
+  CToolTip GetProgressDescription(CFixedPoint share) const override;
   CString GetName() const override;
 };
 
@@ -60,6 +73,9 @@ public:
   // Stability 3 is the most there is.
   bool IsMaxed() const override;
   CString GetTag() const override { return "stability"; }
+  CFixedPoint GetProgress() const override;
+  // When the next stability point comes at the share, what the month puts in.
+  CToolTip GetProgressDescription(CFixedPoint share) const override;
   CString GetName() const override;
 };
 
@@ -75,6 +91,9 @@ public:
   // The country has the table's last level.
   bool IsMaxed() const override;
   CString GetTag() const override;
+  CFixedPoint GetProgress() const override;
+  // When the next level comes at the share, what it brings.
+  CToolTip GetProgressDescription(CFixedPoint share) const override;
   int GetLevel() const override;
   CTechnologyTable const* GetTechnologyTable() const override { return m_pTable; }
   CString GetName() const override;

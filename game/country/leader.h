@@ -13,15 +13,11 @@
 #include "game/country/countrytag.h"
 #include "game/country/leadertype.h"
 #include "game/state/qrvdate.h"
+#include "game/state/tooltip.h"
 
 class CUnit;
 
-// A tooltip's two texts: shown at once, and after a delay.
-struct SLeaderTooltip
-{
-  CString m_Instant;
-  CString m_Delayed;
-};
+using SLeaderTooltip = CToolTip;
 
 class CLeader : public CReferenceObject
 {

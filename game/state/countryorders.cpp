@@ -12,6 +12,7 @@
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 
 namespace
 {
@@ -26,6 +27,13 @@ CCommand* CloneWithSession(T const& command, CString const& sessionName)
 CFixedPoint HeldToOne(CFixedPoint value)
 {
   return std::clamp(value, CFixedPoint(), CFixedPoint(1));
+}
+
+// The player's screens show the new sliders.
+void ReShowFor(CCountry const& country)
+{
+  if (country.IsLocalPlayer() && country.GetGraphicsOwner() != nullptr)
+    country.GetGraphicsOwner()->ReShowCurrentView();
 }
 } // namespace
 
@@ -84,13 +92,17 @@ void CTakeBankLoanCommand::ReadMember(CReader& reader, int token)
 bool CTakeBankLoanCommand::IsValid()
 {
   CCountry* country = GetCountry();
-  // An id that already names an object would put two objects under one id.
+  // An id that already names an object would put two objects under one id; an id below the
+  // run-time range belongs to a fixed kind (the data files' people), which may claim it later.
   return country != nullptr && country->CanTakeBankLoan() && !m_LoanID.IsNull() &&
+         m_LoanID.GetType() >= CID::LAST_FIXED_TYPE &&
          CReferenceObject::GetObjectFromID(m_LoanID) == nullptr;
 }
 
 void CTakeBankLoanCommand::Execute()
 {
+  if (!IsValid())
+    return;
   if (CCountry* country = GetCountry())
     country->ExecuteTakeBankLoan(m_LoanID);
 }
@@ -110,6 +122,8 @@ bool CGoBankruptCommand::IsValid()
 
 void CGoBankruptCommand::Execute()
 {
+  if (!IsValid())
+    return;
   if (CCountry* country = GetCountry())
     country->GoBankrupt();
 }
@@ -156,6 +170,8 @@ CPayLoanCommand::CPayLoanCommand(CCountryTag const& country, CLoan const* loan) 
 
 void CPayLoanCommand::Execute()
 {
+  if (!IsValid())
+    return;
   if (CCountry* country = GetCountry())
     country->ExecutePayLoan(GetLoan());
 }
@@ -172,6 +188,8 @@ CExtendLoanCommand::CExtendLoanCommand(CCountryTag const& country, CLoan const* 
 
 void CExtendLoanCommand::Execute()
 {
+  if (!IsValid())
+    return;
   if (CCountry* country = GetCountry())
     country->ExecuteExtendLoan(GetLoan());
 }
@@ -188,6 +206,8 @@ CCancelLoanCommand::CCancelLoanCommand(CCountryTag const& country, CLoan const* 
 
 void CCancelLoanCommand::Execute()
 {
+  if (!IsValid())
+    return;
   if (CCountry* country = GetCountry())
     country->ExecuteCancelLoan(GetLoan());
 }
@@ -230,6 +250,7 @@ void CChangeMaintenanceCommand::Execute()
   country->SetMaintenanceSlidersFromCommand(HeldToOne(m_Land), HeldToOne(m_Naval));
   country->CalculateModifier();
   country->CalcMaxManpower();
+  ReShowFor(*country);
 }
 
 CCommand* CChangeMaintenanceCommand::Clone(CString sessionName)
@@ -270,6 +291,7 @@ void CChangeInvestmentCommand::Execute()
   CArray<CDistributionSetting*>& sliders = country->GetDistribution();
   for (int i = 0; i < m_Shares.GetSize() && i < sliders.GetSize(); ++i)
     sliders[i]->SetValue(HeldToOne(m_Shares[i]));
+  ReShowFor(*country);
 }
 
 CCommand* CChangeInvestmentCommand::Clone(CString sessionName)
@@ -287,6 +309,8 @@ bool CTakeWartaxesCommand::IsValid()
 
 void CTakeWartaxesCommand::Execute()
 {
+  if (!IsValid())
+    return;
   if (CCountry* country = GetCountry())
     country->EnableWartaxes();
 }
@@ -323,9 +347,9 @@ bool CBoostCommand::IsValid()
 
 void CBoostCommand::Execute()
 {
-  CCountry* country = GetCountry();
-  if (country == nullptr)
+  if (!IsValid())
     return;
+  CCountry* country = GetCountry();
   country->AddExpense(m_SliderTag == "stability" ? EXPENSE_STABILITY_BOOST : EXPENSE_RESEARCH_BOOST, CFixedPoint(COST));
   for (CDistributionSetting* slider : country->GetDistribution())
     if (slider->GetTag() == m_SliderTag)

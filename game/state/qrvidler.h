@@ -74,6 +74,9 @@ public:
   virtual void Deselect(CSelectable* object);
   void DeselectAll() { Deselect(nullptr); }
 
+  // The screen in front shows itself again: the player's sliders changed.
+  virtual void ReShowCurrentView() {}
+
 private:
   CSelectionList m_Selection;
 };

@@ -167,3 +167,72 @@ TEST(HeadlessGame, ASaveOfTheSampleWorldLoadsAndSavesAgainByteForByte)
   EXPECT_NE(var.find("distribution={"), std::string::npos) << var;
   std::filesystem::remove_all(folder);
 }
+
+namespace
+{
+// The report's line of one country.
+std::string ReportLine(std::string const& output, std::string const& tag)
+{
+  for (std::string const& line : Lines(output))
+    if (line.rfind("country " + tag + " ", 0) == 0)
+      return line;
+  return std::string();
+}
+} // namespace
+
+TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_loans_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const start = (folder / "start.qrv").string();
+  std::string const first = (folder / "first.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // The sample world's countries earn a few ducats a year: Vardemark starts with 500 to boost.
+  ASSERT_EQ(RunTool("--days 0 --save '" + start + "'").nStatus, 0);
+  std::string game = contents(start);
+  size_t const block = game.find("\nVAR={");
+  ASSERT_NE(block, std::string::npos);
+  size_t const treasury = game.find("\n    treasury=", block);
+  ASSERT_NE(treasury, std::string::npos);
+  size_t const value = treasury + std::string("\n    treasury=").size();
+  game.replace(value, game.find('\n', value) - value, "500.000");
+  std::ofstream(start, std::ios::binary) << game;
+
+  std::string const script = std::string(" --script '") + TEST_SOURCE_DIR + "/headlessgame/loans.txt'";
+  SRun const run = RunTool("--days 400 --report --load '" + start + "' --save '" + first + "'" + script);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_NE(run.Output.find("script 5 commands"), std::string::npos) << run.Output;
+  // Last year (1453) booked the loans taken, the one repaid and the research boost.
+  std::string const var = ReportLine(run.Output, "VAR");
+  std::string const income = var.substr(var.find(" income"), var.find(" expense") - var.find(" income"));
+  std::string const expense = var.substr(var.find(" expense"));
+  EXPECT_NE(income.find(" 6:"), std::string::npos) << var;
+  EXPECT_NE(expense.find(" 14:"), std::string::npos) << var;
+  EXPECT_NE(expense.find(" 10:200.000"), std::string::npos) << var;
+  // The extended loan is still owed; it survives a load and saves again byte for byte.
+  SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
+  ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+  std::string const saved = contents(first);
+  EXPECT_EQ(saved, contents(again));
+  EXPECT_NE(saved.find("id=900001"), std::string::npos);
+  EXPECT_EQ(saved.find("id=900002"), std::string::npos) << "the repaid loan is gone";
+  std::filesystem::remove_all(folder);
+}
+
+TEST(HeadlessGame, TwentyYearsMoveEveryCountrysMoneyAlikeInTwoRuns)
+{
+  SRun const first = RunTool("--days 7300 --report");
+  SRun const second = RunTool("--days 7300 --report");
+  ASSERT_EQ(first.nStatus, 0) << first.Output;
+  EXPECT_EQ(first.Output, second.Output);
+  EXPECT_NE(first.Output.find("end date 1473.5.30 "), std::string::npos) << first.Output;
+  std::string const var = ReportLine(first.Output, "VAR");
+  ASSERT_FALSE(var.empty()) << first.Output;
+  EXPECT_EQ(var.find("treasury 0.000 "), std::string::npos) << var;
+  EXPECT_NE(var.find(" income 0:"), std::string::npos) << "taxes booked last year: " << var;
+}

@@ -56,8 +56,12 @@ void PrintCountry(CCountry& country)
   }
   std::printf("total:%s\n", Values(country.GetGlobalModifier()).c_str());
   auto text = [](CFixedPoint value) { return value.ToText().GetStdString(); };
+  CLedger const& ledger = country.GetLedger();
   std::printf("budget: yearly tax %s, direct taxes %s, estimated monthly income %s\n", text(country.GetTaxIncome()).c_str(),
               text(country.GetDirectTaxes()).c_str(), text(country.GetEstimatedMonthlyIncome()).c_str());
+  std::printf("production last month %s, gold %s, manufactories %s, efficiency %s\n",
+              text(ledger.GetLastMonthsIncome(INCOME_PRODUCTION)).c_str(), text(ledger.GetLastMonthsIncome(INCOME_GOLD)).c_str(),
+              text(ledger.GetLastMonthsIncome(INCOME_MANUFACTORY)).c_str(), text(country.GetProductionEfficiency()).c_str());
   std::printf("inflation %s: budget %s, gold %s, reduction %s\n", text(country.GetInflation()).c_str(),
               text(country.GetInflationFromBudget()).c_str(), text(country.GetInflationFromGold()).c_str(),
               text(country.GetInflationReduction()).c_str());
@@ -67,6 +71,8 @@ void PrintCountry(CCountry& country)
   {
     std::printf("slider %s share %s level %d%s", slider->GetTag().GetStdString().c_str(), text(slider->GetValue()).c_str(),
                 slider->GetLevel(), slider->IsMaxed() ? " maxed" : "");
+    if (slider->GetProgress() >= CFixedPoint())
+      std::printf(" progress %s", text(slider->GetProgress()).c_str());
     if (slider->GetTechnologyTable() != nullptr && !slider->IsMaxed())
       std::printf(" eta %s", slider->GetDefaultETA().GetQrvString().GetStdString().c_str());
     std::printf("\n");

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -382,12 +383,28 @@ bool CHeadlessGame::PostScript()
   {
     CReader reader(new CTextLexer(new CBufferedInputDiscFile(CString(m_Options.script.c_str()), false)),
                    "UNNAMED_SESSION");
+    int day = 0;
     while (!reader.IsAtFileEnd())
-      if (CCommand* command = CCommandFactory::ReadCommand(reader))
+    {
+      reader.ReadSimpleStatement();
+      if (!reader.IsStatementComplete())
+        continue;
+      // "at_day = N": the commands below wait until N days have run.
+      if (std::strcmp(reader.GetKey().GetString(), "at_day") == 0)
       {
-        m_pSession->Post(command);
-        ++m_nScriptCommands;
+        if (!reader.GetValue().ReadValue(day) || day < 0)
+          day = 0;
+        continue;
       }
+      CCommand* command = CCommandFactory::ReadCommandOfStatement(reader);
+      if (command == nullptr)
+        continue;
+      ++m_nScriptCommands;
+      if (day == 0)
+        m_pSession->Post(command);
+      else
+        m_DelayedScript.emplace_back(day, std::unique_ptr<CCommand>(command));
+    }
   }
   catch (CFileException& error)
   {
@@ -397,8 +414,17 @@ bool CHeadlessGame::PostScript()
   return true;
 }
 
+void CHeadlessGame::PostDelayedScript()
+{
+  for (auto& [day, command] : m_DelayedScript)
+    if (command != nullptr && day <= m_nDays)
+      m_pSession->Post(command.release());
+  std::erase_if(m_DelayedScript, [](auto const& entry) { return entry.second == nullptr; });
+}
+
 void CHeadlessGame::Frame(float seconds)
 {
+  PostDelayedScript();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   long long const before = state.GetDate().GetJulianDay();
   CRandom::SetForBidden(true);

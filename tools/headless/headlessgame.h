@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/array.h"
 
+class CCommand;
 class CMap;
 class CQRVDate;
 class CProvince;
@@ -31,7 +33,8 @@ struct SHeadlessOptions
   std::string startDate = "1453.5.30";
   int seed = 1;                   // the synchronised generator's seed; the draw count starts at 0
   std::string mod;                // the active mod's name; empty: none
-  std::string script;             // a file of commands posted before the first day; empty: none
+  std::string script;             // a file of commands posted before the first day (those after a
+                                  // line "at_day = N" once N days have run); empty: none
   std::string load;               // a saved game to start from instead of the history; empty: none
   bool trace = false;             // keep every line of the log, not only the passes' lines
   // A game set up by commands, as the setup screen does it: every machine posts its player
@@ -107,6 +110,8 @@ private:
   // The data folder's world map; false (with Error()) when it does not load.
   bool LoadMap();
   bool PostScript();
+  // Posts the delayed script commands whose day has come.
+  void PostDelayedScript();
 
   SHeadlessOptions m_Options;
   std::string m_Error;
@@ -117,6 +122,8 @@ private:
   int m_nDays = 0;
   int m_nFrames = 0;
   int m_nScriptCommands = 0;
+  // Script commands that wait for their day (the days run so far), in file order; owned.
+  std::vector<std::pair<int, std::unique_ptr<CCommand>>> m_DelayedScript;
   bool m_bOwnsCountries = false;
   bool m_bOwnsRules = false;               // the rule databases are released at the end
   bool m_bStarted = false;                 // the start command executed

@@ -3,6 +3,7 @@
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/referenceobject.h"
+#include "game/country/countrytext.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
 #include "engine/session/commandfactory.h"
@@ -19,6 +20,9 @@ CFixedPoint Thousandths(int raw)
 class CountryMoneyTest : public RuleWorldTest
 {
 protected:
+  // The rebels never borrow nor go bankrupt.
+  std::string Countries() const override { return RuleWorldTest::Countries() + "REB = { }\n"; }
+
   void SetUp() override
   {
     RuleWorldTest::SetUp();
@@ -50,6 +54,15 @@ protected:
 
   // Runs the session's queue: the orders posted so far execute.
   void RunOrders() { m_pSession->Update(); }
+
+  // An order as a peer's bytes carry it.
+  static CCommand* ReadOrder(std::string const& text)
+  {
+    CBlob blob;
+    blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+    return CCommandFactory::ReadCommand(reader);
+  }
 
   CLoan* NewLoan(CCountry& borrower, CCountryTag lender, int interest, int amount)
   {
@@ -97,6 +110,7 @@ TEST_F(CountryMoneyTest, ADebtorBorrowsAtTheMonthsTurnExceptInJanuaryAndWithFive
       {"1454.1.1", "AAA", 0, 0, false},  // nothing on the first of January
       {"1454.2.1", "AAA", 0, 1, false},  // a bank loan
       {"1454.2.1", "BBB", 5, 0, true},   // the sixth is never taken
+      {"1454.2.1", "REB", 0, 0, false},  // the rebels neither
   };
   int province = 1;
   for (SCase const& test : cases)
@@ -247,4 +261,76 @@ TEST_F(CountryMoneyTest, ACountryAtItsReserveIsDeficientWhateverLastYearSays)
   EXPECT_TRUE(country.IsDeficient(20.0f));
   country.ChangeTreasury(CFixedPoint(1000));
   EXPECT_FALSE(country.IsDeficient(0.0f)) << "a hundred months of reserve";
+}
+
+TEST_F(CountryMoneyTest, OrdersFromPeersAreCheckedAgainWhenTheyExecute)
+{
+  CCountry& country = Country("AAA");
+  // A loan id of the data files' fixed range could be claimed by a historical object later.
+  std::unique_ptr<CCommand> fixedId(ReadOrder("take_bank_loan = { country = AAA id = { id = 7 type = 38 } }"));
+  ASSERT_NE(fixedId, nullptr);
+  EXPECT_FALSE(fixedId->IsValid());
+  fixedId->Execute();
+  std::unique_ptr<CCommand> runtimeId(ReadOrder("take_bank_loan = { country = AAA id = { id = 7 type = 4713 } }"));
+  EXPECT_TRUE(runtimeId->IsValid()) << "the same number as a run-time id";
+  EXPECT_TRUE(country.GetLoans().IsEmpty());
+
+  // Executed directly, every order still checks what its validity asks.
+  country.ChangeTreasury(CFixedPoint(199) - country.GetTreasury());
+  CBoostCommand boost(Tag("AAA"), "treasury");
+  boost.Execute();
+  EXPECT_EQ(country.GetTreasury(), CFixedPoint(199)) << "a boost the treasury cannot pay";
+  CGoBankruptCommand bankrupt(Tag("AAA"));
+  bankrupt.Execute();
+  EXPECT_FALSE(country.IsDuringBankruptcy()) << "a bankruptcy with money in the treasury";
+  CTakeWartaxesCommand taxes(Tag("AAA"));
+  taxes.Execute();
+  EXPECT_EQ(country.GetWarExhaustion(), CFixedPoint()) << "war taxes at peace";
+
+  // A tag outside the world names no country.
+  CPayLoanCommand nobody(CCountryTag(), nullptr);
+  EXPECT_FALSE(nobody.IsValid());
+  nobody.Execute();
+
+  // Only the host's monthly step declares a bankruptcy; the player or the host takes a loan.
+  EXPECT_FALSE(bankrupt.IsAllowedFrom(CGameCommand::HOST_MACHINE + 1));
+  EXPECT_TRUE(bankrupt.IsAllowedFrom(CGameCommand::HOST_MACHINE));
+  EXPECT_TRUE(CTakeBankLoanCommand(Tag("AAA")).IsAllowedFrom(CGameCommand::HOST_MACHINE));
+}
+
+TEST_F(CountryMoneyTest, SlidersTellWhenTheirNextLevelComes)
+{
+  CCountry& country = Country("AAA");
+  CArray<CDistributionSetting*>& sliders = country.GetDistribution();
+  EXPECT_EQ(sliders[0]->GetProgress(), CFixedPoint(-1));
+  GiveModifier(country, "order", "stability_cost = " + Text(CFixedPoint(100) - Modifier(country, MT_stability_cost)));
+  country.InvestInStability(CFixedPoint(25));
+  EXPECT_EQ(sliders[1]->GetProgress(), Thousandths(250));
+  for (int i = 0; i < sliders.GetSize(); ++i)
+    EXPECT_FALSE(sliders[i]->GetProgressDescription(Thousandths(100)).m_Instant.IsEmpty()) << i;
+
+  auto in = [](int months) {
+    CQRVDate date = CCountry::GetToday();
+    date.AddMonths(months);
+    return date.GetString("mw w y", STextFormatCondition()).GetStdString();
+  };
+  struct SCase
+  {
+    int remaining;
+    int rate;
+    std::string date;
+  } const cases[] = {
+      {30, 10, in(4)},      // 1 + 30 / 10 months
+      {0, 10, in(1)},       // at least 1 remains: 1.1 months
+      {30, 0, in(0)},       // the quotient by zero: today
+      {30, -1, "???"},      // money flowing out: never
+  };
+  for (SCase const& test : cases)
+    EXPECT_EQ(CDistributionSetting::GetExpectedDateText(CFixedPoint(test.remaining), CFixedPoint(test.rate)).GetStdString(),
+              test.date)
+        << test.remaining << " at " << test.rate;
+
+  country.IncreaseStability(CFixedPoint(3));
+  EXPECT_TRUE(sliders[1]->IsMaxed());
+  EXPECT_EQ(sliders[1]->GetProgressDescription(CFixedPoint()).m_Instant, GetLocalisedText("MAXED_OUT"));
 }
