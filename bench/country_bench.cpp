@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "bench/rulesworld.h"
-#include "game/country/country.h"
 #include "engine/session/session.h"
+#include "game/country/country.h"
 #include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
 
