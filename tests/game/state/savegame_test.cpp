@@ -173,8 +173,7 @@ TEST_F(SavedGame, TheDaysAfterALoadRunAsTheyWouldHaveWithoutIt)
   // Neither the generator nor the speed nor the opponents are part of a save: the game that
   // loads it sets them up again, with its provinces and countries, as a load in the game does.
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  state.SetUpProvinces(false);
-  state.SetUpCountries(false);
+  state.SetUpGame(false);
   CSystem::_nSeed = seed;
   CSystem::_nRandomCount = draws;
   state.ClearSynchChecks();
