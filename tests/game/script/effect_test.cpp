@@ -297,6 +297,9 @@ CFixedPoint Diplomats(CCountry const& country) { return country.GetAmountOfEnvoy
 CFixedPoint Spies(CCountry const& country) { return country.GetAmountOfEnvoys(ENVOY_SPY); }
 CFixedPoint Colonists(CCountry const& country) { return country.GetAmountOfEnvoys(ENVOY_COLONIST); }
 CFixedPoint LoanSize(CCountry const& country) { return CFixedPoint(country.GetLoanSizeFactor()); }
+CFixedPoint Stability(CCountry const& country) { return country.GetStability(); }
+CFixedPoint Inflation(CCountry const& country) { return country.GetInflation(); }
+CFixedPoint Badboy(CCountry const& country) { return country.GetBadboy(); }
 } // namespace
 
 TEST_F(EffectTest, CountryStandingEffectsChangeTheScopeCountryWithinItsBounds)
@@ -320,6 +323,12 @@ TEST_F(EffectTest, CountryStandingEffectsChangeTheScopeCountryWithinItsBounds)
       {"colonists = 2 colonists = -1", "", &Colonists, CFixedPoint(1)},
       {"loan_size = 3", "", &LoanSize, CFixedPoint(3)},
       {"loan_size = -2", "", &LoanSize, CFixedPoint(-2)},
+      {"stability = 1", "stability = 1", &Stability, CFixedPoint(2)},
+      {"stability = 2", "stability = 2", &Stability, CFixedPoint(3)},
+      {"stability = -5", "stability = 0", &Stability, CFixedPoint(-3)},
+      {"inflation = 2.5", "inflation = 1", &Inflation, CFixedPoint(3.5f)},
+      {"inflation = -4", "inflation = 1", &Inflation, CFixedPoint(0)},
+      {"badboy = 3", "badboy = 1", &Badboy, CFixedPoint(4)},
   };
   for (SStandingCase const& c : cases)
   {
