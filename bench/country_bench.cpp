@@ -95,12 +95,5 @@ BENCHMARK(BM_CountriesMonthlyPass)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::filesystem::path const folder = World().folder;
-  World().game.reset();
-  if (!folder.empty())
-    std::filesystem::remove_all(folder);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksOnLargeWorld(argc, argv, &World);
 }

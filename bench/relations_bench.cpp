@@ -123,12 +123,5 @@ BENCHMARK(BM_MonthlyExpiryCheck)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::filesystem::path const folder = World().folder;
-  World().game.reset();
-  if (!folder.empty())
-    std::filesystem::remove_all(folder);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksOnLargeWorld(argc, argv, &World);
 }

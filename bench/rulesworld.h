@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,4 +34,19 @@ inline std::filesystem::path MakeLargeWorldFolder(std::string const& name, std::
     list << tag << " = { }\n";
   }
   return folder;
+}
+
+// A benchmark program's main over a large world made once: runs the benchmarks, ends the game
+// before its folder goes, then removes the folder.
+template <class W>
+int RunBenchmarksOnLargeWorld(int argc, char** argv, W& (*world)())
+{
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  std::filesystem::path const folder = world().folder;
+  world().game.reset();
+  if (!folder.empty())
+    std::filesystem::remove_all(folder);
+  benchmark::Shutdown();
+  return 0;
 }
