@@ -99,19 +99,26 @@ T* CDynamicHeap<T>::Pop()
     return moved.item;
   T* result = m_Items[1].item;
   std::size_t const size = m_Items.size() - 1;
+  // The hole left at the root runs down to a leaf along the smaller children (the right one
+  // only when strictly smaller: the left one wins a tie; a missing right child is compared with
+  // the left one itself, which is never strictly smaller). The choice is made by arithmetic,
+  // not a jump: which child is smaller is a coin toss the processor cannot guess.
   std::size_t position = 1;
-  for (;;)
+  for (std::size_t child = 2; child <= size; child = 2 * position)
   {
-    std::size_t child = 2 * position;
-    if (child > size)
-      break;
-    // The right child only when strictly smaller: the left one wins a tie.
-    if (child + 1 <= size && m_Items[child + 1].key < m_Items[child].key)
-      ++child;
-    if (!(m_Items[child].key < moved.key))
-      break;
+    std::size_t const right = child + 1 <= size ? child + 1 : child;
+    child += static_cast<std::size_t>(m_Items[right].key < m_Items[child].key);
     m_Items[position] = m_Items[child];
     position = child;
+  }
+  // The moved item then climbs back past every item of that path not strictly smaller than it
+  // (the path's keys never decrease downwards), which leaves each item exactly where sinking
+  // the moved item from the root would: below the last strictly smaller one. Keys must be
+  // ordered (no NaN).
+  while (position > 1 && !(m_Items[position / 2].key < moved.key))
+  {
+    m_Items[position] = m_Items[position / 2];
+    position /= 2;
   }
   m_Items[position] = moved;
   return result;

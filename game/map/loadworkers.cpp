@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <mutex>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace
 {
@@ -33,51 +29,110 @@ int GetWorkers(int count)
   return std::max(1, std::min(GetThreadCount(), count));
 }
 
-void Run(int count, std::function<void(int worker, int index)> const& work)
+CPool::CPool(int workers)
+{
+  m_Threads.reserve(static_cast<std::size_t>(std::max(0, workers - 1)));
+  // A thread the system refuses leaves its share to the others.
+  try
+  {
+    for (int worker = 1; worker < workers; ++worker)
+      m_Threads.emplace_back(&CPool::Serve, this, worker);
+  }
+  catch (std::system_error const&)
+  {
+  }
+}
+
+CPool::~CPool()
+{
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_bStop = true;
+  }
+  m_Start.notify_all();
+  for (std::thread& thread : m_Threads)
+    thread.join();
+}
+
+// Indices are handed out one at a time: the searches differ widely in cost.
+void CPool::RunShare(int worker)
+{
+  std::unique_lock<std::mutex> lock(m_Lock);
+  while (m_Error == nullptr && m_nNext < m_nCount)
+  {
+    int const index = m_nNext++;
+    lock.unlock();
+    try
+    {
+      (*m_pWork)(worker, index);
+    }
+    catch (...)
+    {
+      lock.lock();
+      if (m_Error == nullptr)
+        m_Error = std::current_exception();
+      continue;
+    }
+    lock.lock();
+  }
+}
+
+void CPool::Serve(int worker)
+{
+  long seen = 0;
+  for (;;)
+  {
+    {
+      std::unique_lock<std::mutex> lock(m_Lock);
+      m_Start.wait(lock, [&] { return m_bStop || m_nGeneration != seen; });
+      if (m_bStop)
+        return;
+      seen = m_nGeneration;
+    }
+    RunShare(worker);
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (--m_nBusy == 0)
+      m_Done.notify_one();
+  }
+}
+
+void CPool::Run(int count, Work const& work)
 {
   if (count <= 0)
     return;
-  int const workers = GetWorkers(count);
-  if (workers == 1)
+  if (m_Threads.empty())
   {
     for (int index = 0; index < count; ++index)
       work(0, index);
     return;
   }
-  // Indices are handed out one at a time: the searches differ widely in cost.
-  std::atomic<int> next{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr error;
-  std::mutex errorLock;
-  auto loop = [&](int worker) {
-    try
-    {
-      for (int index; !failed.load() && (index = next.fetch_add(1)) < count;)
-        work(worker, index);
-    }
-    catch (...)
-    {
-      std::lock_guard<std::mutex> lock(errorLock);
-      if (!error)
-        error = std::current_exception();
-      failed.store(true);
-    }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(workers - 1));
-  // A thread the system refuses leaves its share to the others.
-  try
   {
-    for (int worker = 1; worker < workers; ++worker)
-      threads.emplace_back(loop, worker);
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_pWork = &work;
+    m_nCount = count;
+    m_nNext = 0;
+    m_Error = nullptr;
+    m_nBusy = static_cast<int>(m_Threads.size());
+    ++m_nGeneration;
   }
-  catch (std::system_error const&)
+  m_Start.notify_all();
+  RunShare(0);
+  std::unique_lock<std::mutex> lock(m_Lock);
+  m_Done.wait(lock, [&] { return m_nBusy == 0; });
+  m_pWork = nullptr;
+  if (m_Error != nullptr)
   {
-  }
-  loop(0);
-  for (std::thread& thread : threads)
-    thread.join();
-  if (error)
+    std::exception_ptr error = m_Error;
+    m_Error = nullptr;
     std::rethrow_exception(error);
+  }
+}
+
+void Run(int count, Work const& work)
+{
+  if (count <= 0)
+    return;
+  CPool pool(GetWorkers(count));
+  pool.Run(count, work);
 }
 }

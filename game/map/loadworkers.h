@@ -6,20 +6,61 @@
 // the number of threads or on which thread ran what. Nothing else of the simulation runs on
 // these threads.
 
+#include <condition_variable>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace LoadWorkers
 {
+using Work = std::function<void(int worker, int index)>;
+
 // The threads a load uses: the count set, else the machine's hardware threads; at least 1.
 int GetThreadCount();
 // Sets the count (0 or less: the machine's again).
 void SetThreadCount(int threads);
-// Calls work(worker, index) for every index of 0 .. count - 1, each exactly once, on up to
-// GetThreadCount() threads (never more than count), and returns when all are done. The worker
-// number (0 .. threads - 1) tells which thread runs the call, so a thread may keep its own
-// state across its calls. With one thread everything runs on the caller's thread, in index
-// order. The first exception a call throws is thrown again here, after all threads stopped.
-void Run(int count, std::function<void(int worker, int index)> const& work);
-// The number of workers Run uses for that many indices.
+// The number of workers a run uses for that many indices.
 int GetWorkers(int count);
+
+// Threads kept waiting between runs, for a pass that runs many small batches one after another
+// (starting threads for every batch would cost more than the batch).
+class CPool
+{
+public:
+  // Up to that many workers (the caller's thread is one of them; see GetWorkers).
+  explicit CPool(int workers);
+  CPool(CPool const&) = delete;
+  CPool& operator=(CPool const&) = delete;
+  ~CPool();
+
+  // The workers this pool has (fewer when the system refused a thread).
+  int GetWorkers() const { return static_cast<int>(m_Threads.size()) + 1; }
+  // Calls work(worker, index) for every index of 0 .. count - 1, each exactly once, and returns
+  // when all are done. The worker number (0 .. GetWorkers() - 1) tells which thread runs the
+  // call, so a thread may keep its own state across calls and runs. With one worker everything
+  // runs on the caller's thread, in index order. The first exception a call throws is thrown
+  // again here, after every call of the run ended.
+  void Run(int count, Work const& work);
+
+private:
+  void Serve(int worker);
+  void RunShare(int worker);
+
+  std::vector<std::thread> m_Threads;
+  std::mutex m_Lock;
+  std::condition_variable m_Start;
+  std::condition_variable m_Done;
+  long m_nGeneration = 0;  // counts the runs handed out
+  int m_nBusy = 0;         // workers still in the current run
+  bool m_bStop = false;
+  Work const* m_pWork = nullptr;
+  int m_nCount = 0;
+  int m_nNext = 0;
+  std::exception_ptr m_Error;
+};
+
+// One run on a pool of GetWorkers(count) workers made for it.
+void Run(int count, Work const& work);
 }

@@ -137,7 +137,9 @@ void CMap::CalcNavalDistances()
            0.0f;
   };
 
-  int const workers = LoadWorkers::GetWorkers(static_cast<int>(std::min<std::size_t>(pairs, 1 << 20)));
+  // One pool for every batch: a batch takes about as long as starting its threads would.
+  LoadWorkers::CPool pool(LoadWorkers::GetWorkers(static_cast<int>(std::min<std::size_t>(pairs, 1 << 20))));
+  int const workers = pool.GetWorkers();
   std::size_t const batch = workers == 1 ? 1 : static_cast<std::size_t>(workers * PairsAheadPerThread);
   std::vector<std::unique_ptr<CPathFind>> finders(static_cast<std::size_t>(workers));
   std::vector<std::size_t> ahead;
@@ -151,7 +153,7 @@ void CMap::CalcNavalDistances()
     if (ahead.empty())
       break;
     routes.assign(ahead.size(), SSeaRoute());
-    LoadWorkers::Run(static_cast<int>(ahead.size()), [&](int worker, int k) {
+    pool.Run(static_cast<int>(ahead.size()), [&](int worker, int k) {
       std::unique_ptr<CPathFind>& finder = finders[static_cast<std::size_t>(worker)];
       if (!finder)
         finder = std::make_unique<CPathFind>();

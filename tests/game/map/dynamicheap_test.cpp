@@ -81,3 +81,69 @@ TEST(DynamicHeap, PeekEraseAndVisitOrder)
   EXPECT_TRUE(heap.IsEmpty());
   EXPECT_EQ(items[4].key, 5.0f); // items are not the heap's
 }
+
+// The heap's order against the rule written out plainly (sink from the root while the smaller
+// child, the left one on a tie, is strictly smaller), over interleaved pushes and pops of keys
+// with many ties: every pop must give the very item the plain rule gives.
+TEST(DynamicHeap, PopsAsThePlainSinkingRuleDoes)
+{
+  struct SReference
+  {
+    std::vector<SItem*> items{nullptr};
+    void Push(SItem* item)
+    {
+      std::size_t position = items.size();
+      items.push_back(item);
+      for (; position > 1 && item->key < items[position / 2]->key; position /= 2)
+        items[position] = items[position / 2];
+      items[position] = item;
+    }
+    SItem* Pop()
+    {
+      if (items.size() <= 1)
+        return nullptr;
+      SItem* result = items[1];
+      SItem* moved = items.back();
+      items.pop_back();
+      std::size_t const size = items.size() - 1;
+      if (size == 0)
+        return result;
+      std::size_t position = 1;
+      for (;;)
+      {
+        std::size_t child = 2 * position;
+        if (child > size)
+          break;
+        if (child + 1 <= size && items[child + 1]->key < items[child]->key)
+          ++child;
+        if (!(items[child]->key < moved->key))
+          break;
+        items[position] = items[child];
+        position = child;
+      }
+      items[position] = moved;
+      return result;
+    }
+  };
+  std::mt19937 generator(11);
+  std::vector<SItem> items(4000);
+  CDynamicHeap<SItem> heap;
+  SReference reference;
+  std::size_t pushed = 0;
+  int pops = 0;
+  while (pushed < items.size() || !heap.IsEmpty())
+  {
+    if (pushed < items.size() && generator() % 3 != 0)
+    {
+      items[pushed] = {static_cast<float>(generator() % 8), static_cast<int>(pushed)};
+      heap.Push(&items[pushed]);
+      reference.Push(&items[pushed]);
+      ++pushed;
+      continue;
+    }
+    SItem* expected = reference.Pop();
+    ASSERT_EQ(heap.Pop(), expected) << "pop " << pops;
+    ++pops;
+  }
+  EXPECT_EQ(reference.Pop(), nullptr);
+}

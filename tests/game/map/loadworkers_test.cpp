@@ -33,3 +33,38 @@ TEST(LoadWorkers, EveryIndexRunsOnceAndAFailureReachesTheCaller)
   LoadWorkers::SetThreadCount(0);
   EXPECT_GE(LoadWorkers::GetThreadCount(), 1);
 }
+
+// A pool serves many runs with the same threads; a failed run leaves it ready for the next.
+TEST(LoadWorkers, APoolRunsManyBatchesAndSurvivesAFailedOne)
+{
+  LoadWorkers::SetThreadCount(4);
+  LoadWorkers::CPool pool(LoadWorkers::GetWorkers(64));
+  EXPECT_EQ(pool.GetWorkers(), 4);
+  std::vector<std::atomic<int>> runs(64);
+  std::atomic<int> badWorker{0};
+  for (int batch = 0; batch < 200; ++batch)
+    pool.Run(batch % 65, [&](int worker, int index) {
+      if (worker < 0 || worker >= 4)
+        ++badWorker;
+      ++runs[static_cast<std::size_t>(index)];
+    });
+  // Index i runs in every batch whose count exceeds it.
+  for (std::size_t i = 0; i < runs.size(); ++i)
+  {
+    int expected = 0;
+    for (int batch = 0; batch < 200; ++batch)
+      expected += static_cast<int>(i) < batch % 65 ? 1 : 0;
+    EXPECT_EQ(runs[i].load(), expected) << i;
+  }
+  EXPECT_EQ(badWorker.load(), 0);
+  EXPECT_THROW(pool.Run(50,
+                        [](int, int index) {
+                          if (index == 20)
+                            throw std::runtime_error("bad pixel");
+                        }),
+               std::runtime_error);
+  std::atomic<int> after{0};
+  pool.Run(30, [&](int, int) { ++after; });
+  EXPECT_EQ(after.load(), 30);
+  LoadWorkers::SetThreadCount(0);
+}
