@@ -284,23 +284,49 @@ void CMap::CreateProvinces()
 
 void CMap::GenerateBoundingBoxes()
 {
+  // First pass: each pixel's owner into the pixel table and the pixels of each province
+  // counted, so that the second pass stores every province's pixels without growing its list.
+  // Pixels of one colour come in runs along a row: a run looks its colour up once.
+  std::vector<int> counts(m_Templates.size(), 0);
+  for (int y = 0; y < m_nHeight; ++y)
+  {
+    unsigned char const* bgr = m_pProvinces->GetBuffer(0, y);
+    unsigned char const* terrain = m_pTerrain->GetBuffer(0, y);
+    int runColour = -1;
+    int id = -1;
+    for (int x = 0; x < m_nWidth; ++x, bgr += 3)
+    {
+      int const colour = (bgr[2] << 16) + (bgr[1] << 8) + bgr[0];
+      if (colour != runColour)
+      {
+        runColour = colour;
+        id = colour == 0 || colour == 0xffffff ? -1 : GetProvinceFromColor(bgr[2], bgr[1], bgr[0]);
+      }
+      if (id < 0)
+      {
+        m_PixelTable.Set(x, y, -1, false, terrain[x]);
+        continue;
+      }
+      m_PixelTable.Set(x, y, id, m_Templates[static_cast<std::size_t>(id)]->IsLand(), terrain[x]);
+      ++counts[static_cast<std::size_t>(id)];
+    }
+  }
+  for (std::size_t id = 0; id < m_Templates.size(); ++id)
+    m_Templates[id]->GetPixels().Reserve(counts[id]);
+
+  // Second pass, in the same pixel order: pixel lists and boxes.
   std::vector<bool> seen(m_Templates.size(), false);
   for (int y = 0; y < m_nHeight; ++y)
     for (int x = 0; x < m_nWidth; ++x)
     {
-      int id = GetProvinceID(x, y);
-      int const terrain = *m_pTerrain->GetBuffer(x, y);
+      int const id = CPixelTable::Owner(m_PixelTable.Get(x, y));
       if (id < 0)
-      {
-        m_PixelTable.Set(x, y, -1, false, terrain);
         continue;
-      }
-      CProvinceTemplate& province = *m_Templates[id];
+      CProvinceTemplate& province = *m_Templates[static_cast<std::size_t>(id)];
       province.AddPixel(CPixel(x, y));
-      m_PixelTable.Set(x, y, id, province.IsLand(), terrain);
-      if (!seen[id])
+      if (!seen[static_cast<std::size_t>(id)])
       {
-        seen[id] = true;
+        seen[static_cast<std::size_t>(id)] = true;
         province.SetBoundingBox(CPoint<int>(x, y), CPoint<int>(x + 1, y + 1));
         continue;
       }
