@@ -1,8 +1,9 @@
 // The country record on the large world of the save benchmark (worldgen large, 200 countries)
 // a month after the sample start: one country's modifier rebuilt from all its sources, the
-// countries taken in turn; and the monthly pass of every country (the orders it posts, bank
-// loans and bankruptcies, executed untimed after each pass). Each prints the synchronised
-// generator's draw count and the state digest.
+// countries taken in turn; the knowledge refresh of all 200; and the monthly pass of every
+// country, with its 200 x 200 relations drifting (the orders it posts, bank loans and
+// bankruptcies, executed untimed after each pass). Each prints the synchronised generator's
+// draw count and the state digest.
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,21 @@ void BM_CalculateModifier(benchmark::State& state)
   std::printf("modifier: %s\n", world.game->Summary().c_str());
 }
 
+void BM_RefreshKnowledge(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  for (auto _ : state)
+    for (int index = 1; index <= COUNTRIES; ++index)
+      game.GetCountryAt(index)->RefreshKnowledge();
+  std::printf("knowledge: %s\n", world.game->Summary().c_str());
+}
+
 void BM_CountriesMonthlyPass(benchmark::State& state)
 {
   SWorld& world = World();
@@ -90,6 +106,8 @@ void BM_CountriesMonthlyPass(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CalculateModifier)->Unit(benchmark::kMicrosecond);
+// The target: all 200 countries' knowledge under 2 ms.
+BENCHMARK(BM_RefreshKnowledge)->Unit(benchmark::kMillisecond);
 // The target: the 200 countries' monthly pass under 5 ms.
 BENCHMARK(BM_CountriesMonthlyPass)->Unit(benchmark::kMillisecond);
 

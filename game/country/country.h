@@ -61,7 +61,6 @@ class CLoan;
 class CMessage;
 class CMonarch;
 class COwnerArea;
-class COwnerAreaList;
 class CPolicy;
 class CProvince;
 class CQRVAI;
@@ -372,7 +371,8 @@ public:
   bool HaveAccess(CProvince const* province);
   bool HaveAreaPath(CProvince const* from, CProvince const* to);
   COwnerArea* GetHomeArea();
-  COwnerAreaList* GetOwnerAreaList();
+  // The areas the computer opponents' area code gives the country; it owns neither.
+  CList<COwnerArea*>& GetOwnerAreaList() { return m_OwnerAreas; }
   void AddOwnerArea(COwnerArea* area);
   void RemoveOwnerArea(COwnerArea* area);
   CFixedPoint CalcDesperation();
@@ -775,9 +775,28 @@ private:
   void DistributeIncome();
   void BorrowOrGoBankrupt();
   void AccrueEnvoys();
+  // Each land owner's relation drifts, its treaties expire, a market of one faith opens.
   void DriftRelations();
   void UpdateUnitsMonthly();
   void UpdateUnitSprites();
+  // Owner areas that border each other.
+  static bool AreNeighbouringAreas(COwnerArea const* first, COwnerArea const* second);
+  // The steps of a change of war or peace and of the knowledge refresh.
+  void ReviewCombats();
+  void UpdateControlledBlockades();
+  void UpdateUnitsExile();
+  void CountMercenaries();
+  void CountTreaties();
+  void CountCardinals();
+  void CountCentresOfTrade();
+  void CountProvinces();
+  // The gain and the loss of cores, each with its message or verify line.
+  void GainCores(bool verify);
+  void LoseCores(bool verify);
+  // Sends a core change of the province to the local player when this is the player's country.
+  void TellCoreChange(char const* type, CProvince const* province);
+  // Sends a culture change to the local player when this is the player's country.
+  void TellCultureChange(char const* type, CCulture const* culture);
   // Steps whose records come later; each does nothing yet.
   void ReturnCourtToPool();
   void DisbandMercenaries();
@@ -853,6 +872,7 @@ private:
   CList<int> m_ControlledProvinces;                 // no duplicates
   CList<int> m_CoreProvinces;                       // no duplicates
   CList<CAlliedArea*> m_AlliedAreas;                // not owned
+  CList<COwnerArea*> m_OwnerAreas;                  // not owned
   CModifier m_GlobalModifier;                       // the sum of all modifiers in force
   CArray<CPolicy*> m_Policies;                      // one per policy definition; owned
   CQRVDate m_LastPolicyChange;

@@ -1,22 +1,94 @@
-// Whether a country's units may enter a province.
+// Whether a country's units may enter a province, its links to the connected areas of
+// provinces that the computer opponents build, and how desperate a war has made it.
 #include "game/country/country.h"
 
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+bool HasLetters(CCountryTag const& tag, char const* letters)
+{
+  return tag.GetString() == letters;
+}
+} // namespace
+
+// Owner areas link to their neighbours once the computer opponents build them; until then an
+// area neighbours none, and a path needs both provinces in one area.
+bool CCountry::AreNeighbouringAreas(COwnerArea const*, COwnerArea const*)
+{
+  return false;
+}
 
 bool CCountry::HaveAccess(CProvince const* province)
 {
   if (province == nullptr)
     return false;
-  if (!province->IsLand() || m_Tag.GetString() == "REB")
+  CCountryTag const owner = province->GetOwner();
+  CCountryTag const controller = province->GetController();
+  if (GetRelation(owner) != nullptr && GetRelation(owner)->GetWar() != nullptr)
     return true;
-  CCountryTag const& owner = province->GetOwner();
-  CCountryTag const& controller = province->GetController();
-  if (owner.GetIndex() == 0)
+  if (GetRelation(controller) != nullptr && GetRelation(controller)->GetWar() != nullptr)
     return true;
-  // Its own provinces, those of its enemies in war, and those of its friends.
-  if (owner == m_Tag || controller == m_Tag)
+  if (!province->IsLand() || IsFriend(controller) || IsFriend(owner))
     return true;
-  if (IsEnemy(owner) || (controller.GetIndex() != 0 && IsEnemy(controller)))
-    return true;
-  return IsFriend(owner) || (controller.GetIndex() != 0 && IsFriend(controller));
+  if (m_bAtWar && province->IsInEmpire())
+  {
+    CCurrentGameState const* state = CCurrentGameState::GetInstance();
+    CCountryTag const emperor = state != nullptr ? state->GetEmperor() : CCountryTag();
+    if (emperor.IsCountry() && (emperor == m_Tag || IsEnemy(emperor)))
+      return true;
+  }
+  return owner.GetIndex() == 0 || HasLetters(owner, "XXX") || HasLetters(m_Tag, "REB");
+}
+
+bool CCountry::HaveAreaPath(CProvince const* from, CProvince const* to)
+{
+  if (from == nullptr || to == nullptr || from->GetOwnerArea() == nullptr || to->GetOwnerArea() == nullptr)
+    return false;
+  return from->GetOwnerArea() == to->GetOwnerArea() || AreNeighbouringAreas(from->GetOwnerArea(), to->GetOwnerArea());
+}
+
+COwnerArea* CCountry::GetHomeArea()
+{
+  CProvince const* capital = GetCapitalLocation();
+  return capital != nullptr ? capital->GetOwnerArea() : nullptr;
+}
+
+void CCountry::AddOwnerArea(COwnerArea* area)
+{
+  m_OwnerAreas.Append(area);
+}
+
+void CCountry::RemoveOwnerArea(COwnerArea* area)
+{
+  m_OwnerAreas.Remove(area);
+}
+
+CFixedPoint CCountry::CalcDesperation()
+{
+  if (!m_bAtWar)
+    return CFixedPoint();
+  COwnerArea const* home = GetHomeArea();
+  CFixedPoint total;
+  CFixedPoint held;
+  for (int id : m_CoreProvinces)
+  {
+    CProvince const* province = FindProvince(id);
+    if (province == nullptr || province->GetOwnerArea() == nullptr || province->GetOwner() != m_Tag)
+      continue;
+    COwnerArea const* area = province->GetOwnerArea();
+    if (area != home && !AreNeighbouringAreas(home, area))
+      continue;
+    total += CFixedPoint(province->GetWarValue());
+    if (province->GetController() == m_Tag)
+      held += CFixedPoint(province->GetWarValue());
+  }
+  if (total <= CFixedPoint())
+    total = CFixedPoint(1);
+  CFixedPoint desperation = CFixedPoint(1) - held / total;
+  if (CProvince const* capital = GetCapitalLocation(); capital != nullptr && capital->GetController() != m_Tag)
+    desperation += CFixedPoint::FromRaw(100);
+  return desperation;
 }

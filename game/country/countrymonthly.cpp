@@ -8,6 +8,8 @@
 #include "game/country/country.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relation.h"
 #include "game/map/province.h"
 #include "game/rules/defines.h"
 #include "game/rules/technology.h"
@@ -126,6 +128,18 @@ void CCountry::AidComputerResearch()
     slider->Apply(aid);
     slider->SetValue(share);
   }
+}
+
+void CCountry::BookSubsidies()
+{
+  for (CDiplomacyStatus const* status : m_Diplomacy)
+    if (CSubsidies const* subsidies = status->GetSubsidies())
+    {
+      if (subsidies->GetFirst() == m_Tag)
+        AddExpense(EXPENSE_SUBSIDIES, CFixedPoint(subsidies->GetAmount()));
+      else
+        AddIncome(INCOME_SUBSIDIES, CFixedPoint(subsidies->GetAmount()));
+    }
 }
 
 void CCountry::BookTaxes()

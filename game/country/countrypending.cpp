@@ -9,17 +9,10 @@
 int CCountry::GetNumOfBuildings(CBuilding const*) const { return 0; }
 int CCountry::GetNumOfBuildingsUnderConstruction(CBuilding const*) const { return 0; }
 void CCountry::DailyUpdate() {}
-CFixedPoint CCountry::GetRelationProgress(CCountryTag) { return {}; }
-void CCountry::ChangeRelation(CCountryTag, CFixedPoint) {}
-bool CCountry::IsFriend(CCountryTag) { return false; }
-CFixedPoint CCountry::GetDiplomaticDistance(CCountryTag) { return {}; }
 void CCountry::ClearIncomingActions() {}
 CDiplomaticAction* CCountry::CreateEmptyAction(int) { return nullptr; }
 CDiplomaticAction* CCountry::CreateDiplomaticAction(int, CCountryTag, bool) { return nullptr; }
 CList<CDiplomaticAction*>* CCountry::CreateDiplomaticActions(CCountryTag) { return nullptr; }
-void CCountry::AddCasusBelli(CCountryTag) {}
-void CCountry::AddDiplomatEnroute(CCountryTag, CQRVDate const&) {}
-bool CCountry::HasDiplomatEnroute(CCountryTag) { return false; }
 CArray<CString> CCountry::GetDiplomaticDescriptionArray() { return {}; }
 CString CCountry::GetDiplomaticDescription() { return {}; }
 bool CCountry::CanSendSpy(CSpyAction*, CProvince*) { return false; }
@@ -33,28 +26,16 @@ int CCountry::GetDiplomacyRating() { return 0; }
 int CCountry::GetEconomyRating() { return 0; }
 int CCountry::GetDifficultyRating() { return 0; }
 int CCountry::CalculateCurrentRank() { return 0; }
-void CCountry::UpdateWarStatus() {}
-void CCountry::AtWarStatusChange() {}
-void CCountry::GiveBackOccupiedProvinces(CCountryTag) {}
-void CCountry::RefreshKnowledge() {}
-bool CCountry::HaveAreaPath(CProvince const*, CProvince const*) { return false; }
-COwnerArea* CCountry::GetHomeArea() { return nullptr; }
-COwnerAreaList* CCountry::GetOwnerAreaList() { return nullptr; }
-void CCountry::AddOwnerArea(COwnerArea*) {}
-void CCountry::RemoveOwnerArea(COwnerArea*) {}
-CFixedPoint CCountry::CalcDesperation() { return {}; }
 bool CCountry::CheckMonarchDeath() { return false; }
 void CCountry::CreateRegent() {}
 bool CCountry::CanConvertRuler() { return false; }
 void CCountry::ConvertRuler() {}
-bool CCountry::UpdateSubjectStatus() { return true; }
 bool CCountry::CanAnnexFromWar(CCountryTag const&) { return false; }
 CList<CCountryTag> CCountry::GetPossibleVassals() const { return {}; }
 bool CCountry::MayReleaseVassals() const { return false; }
 void CCountry::Annex(CCountryTag const&) {}
 void CCountry::GetInheritedBy(CCountryTag const&) {}
 void CCountry::BreakCountry() {}
-void CCountry::BreakOldRoyalMarriages() {}
 void CCountry::DeterminePreferredForEmperor() {}
 bool CCountry::CanDismantleHRE() { return false; }
 void CCountry::Recruit(LeaderType) {}
@@ -140,10 +121,6 @@ int CCountry::GetBuildTimeInMonth(CBuilding*) { return 0; }
 bool CCountry::IsBuildingAllowed(CBuilding*, CProvince const*) const { return false; }
 bool CCountry::CanBuild(CProvince const*, CSubUnitDefinition const*) { return false; }
 CString CCountry::GetBuildTimeCostString(CSubUnitDefinition const*, CProvince*, bool) { return {}; }
-CFixedPoint CCountry::GetCultureFraction(CCulture const*) { return {}; }
-CFixedPoint CCountry::GetNationCultureFraction(CCulture const*) { return {}; }
-void CCountry::UpdateCultures(bool) {}
-bool CCountry::UpdateCores(bool) { return true; }
 void CCountry::ValidateCapital() {}
 bool CCountry::CanMoveCapital(CProvince*) { return false; }
 bool CCountry::CanConvertToReligion(CReligion const*) { return false; }
@@ -158,9 +135,7 @@ bool CCountry::IsElector() const { return false; }
 void CCountry::AddAdvisorModifiers() {}
 void CCountry::AddPrincesModifier() {}
 bool CCountry::IsCuriaController() const { return false; }
-void CCountry::BookSubsidies() {}
 void CCountry::PayAdvisors() {}
-void CCountry::DriftRelations() {}
 void CCountry::UpdateUnitsMonthly() {}
 void CCountry::UpdateUnitSprites() {}
 void CCountry::ReturnCourtToPool() {}

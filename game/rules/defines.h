@@ -29,8 +29,8 @@ enum CountryDefines : int
   COUNTRY_RULER_DEATH_BASE = 4,            // ruler death check: base risk term
   COUNTRY_BASE_BADBOY_LIMIT = 5,           // the `badboy_limit` value is added
   COUNTRY_START_INFLATION_PER_YEAR = 6,    // per year of the start date after 1453
-  COUNTRY_CORE_GAIN_YEARS = 7,             // years held before the owner gains a core
-  COUNTRY_CORE_LOSS_YEARS = 8,             // years after which a core not held is lost
+  COUNTRY_CORE_LOSS_YEARS = 7,             // years after which a core not held is lost (50)
+  COUNTRY_CORE_GAIN_YEARS = 8,             // years held before the owner gains a core (25)
   COUNTRY_RULER_DEATH_IN_COMBAT = 9,       // added to the risk term while leading in combat
   COUNTRY_RESEARCH_BONUS_PER_LEVEL = 10,   // per level a country of the same group is ahead
   COUNTRY_RESEARCH_BONUS_MAX = 11,         // upper bound of that bonus

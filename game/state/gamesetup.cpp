@@ -49,6 +49,7 @@ void CGameState::SetUpGame(bool newGame)
   for (CCountry* country : m_Countries)
     if (country != nullptr)
     {
+      country->UpdateWarStatus();
       country->RefreshKnowledge();
       country->CalculateModifier();
     }

@@ -236,3 +236,32 @@ TEST(HeadlessGame, TwentyYearsMoveEveryCountrysMoneyAlikeInTwoRuns)
   EXPECT_EQ(var.find("treasury 0.000 "), std::string::npos) << var;
   EXPECT_NE(var.find(" income 0:"), std::string::npos) << "taxes booked last year: " << var;
 }
+
+TEST(HeadlessGame, FiftyYearsMoveCoresCulturesAndRelationsAndALoadKnowsWhatTheRunKnew)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_cores_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const first = (folder / "first.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  SRun const run = RunTool("--days 18250 --report --save '" + first + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  // Vardemark took Eastmarch from Solmarine in 1440: a core 25 years on, its culture accepted
+  // after, and Solmarine's claim gone 50 years after it was made.
+  std::string const var = ReportLine(run.Output, "VAR");
+  EXPECT_NE(var.find(" neighbours VAR OSS SOL allies OSS cores 1 6 accepted kelvan relations"), std::string::npos)
+      << var;
+  EXPECT_EQ(var.find("OSS:0.000"), std::string::npos) << "the allies' relation moved: " << var;
+  EXPECT_NE(ReportLine(run.Output, "SOL").find(" cores 5 accepted relations"), std::string::npos) << run.Output;
+
+  SRun const loaded = RunTool("--days 0 --report --load '" + first + "' --save '" + again + "'");
+  ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(contents(first), contents(again));
+  for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
+    EXPECT_EQ(ReportLine(loaded.Output, tag), ReportLine(run.Output, tag)) << tag;
+  std::filesystem::remove_all(folder);
+}

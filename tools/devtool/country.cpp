@@ -3,7 +3,9 @@
 // country: its record as its save block writes it, then its global modifier by source, each
 // source's name (a static modifier's key when it has no localised name) and its values; then
 // the budget: taxes, production, the inflation terms, the stability cost, the sliders with
-// their default research dates, and the loans.
+// their default research dates, and the loans; last what it knows: neighbours, allies,
+// guarantors, vassals, overlord, cores, the counters of the knowledge refresh, and its relation
+// and monthly progress towards each country that owns land.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/rules/modifierdefinition.h"
 #include "game/state/gamestate.h"
 #include "tools/devtool/devcommand.h"
@@ -84,6 +87,46 @@ void PrintCountry(CCountry& country)
                 loan->GetExpiryDate().GetQrvString().GetStdString().c_str());
 }
 
+std::string Tags(CList<CCountryTag> const& tags)
+{
+  std::string text;
+  for (CCountryTag const& tag : tags)
+    text += std::string(" ") + tag.GetTag();
+  return text.empty() ? " (none)" : text;
+}
+
+void PrintKnowledge(CCountry& country)
+{
+  std::printf("neighbours:%s\n", Tags(country.GetNeighbours()).c_str());
+  std::printf("allies:%s\n", Tags(country.GetAllies()).c_str());
+  std::printf("guarantors:%s\n", Tags(country.GetGuarantees()).c_str());
+  std::printf("overlord %s%s%s%s\n", country.GetOverlord().GetTag(), country.IsVassal() ? ", vassal" : "",
+              country.IsLesserInUnion() ? ", lesser in union" : "", country.IsAtWar() ? ", at war" : "");
+  std::string cores;
+  for (int id : country.GetCoreProvinces())
+    cores += " " + std::to_string(id);
+  std::printf("cores:%s\n", cores.empty() ? " (none)" : cores.c_str());
+  std::printf("counters: cities %d, controlled cities %d, colonies %d, overseas %d, revolts %d, ports %d of %d, "
+              "war worth %d, manufactories %d, mercenaries %d, allies %d, vassals %d, unions %d, royal marriages %d, "
+              "trade agreements %d, embargoes %d\n",
+              country.GetNumOfCities(), country.GetNumOfControlledCities(), country.GetNumOfColonies(),
+              country.GetNumOfOverseas(), country.GetNumOfRevolts(), country.GetNumOfPorts(), country.GetNumOfTotalPorts(),
+              country.GetTotalWarWorth(), country.GetNumOfManufactories(), country.GetNumOfMercenaries(),
+              country.GetNumOfAllies(), country.GetNumOfVassals(), country.GetNumOfUnions(),
+              country.GetNumOfRoyalMarriages(), country.GetNumOfTradeAgreements(), country.GetNumOfTradeEmbargoes());
+  CCountryDataBase const* database = CCountryDataBase::AccessInstance();
+  for (int index = 1; index < database->GetNumberOfCountries(); ++index)
+  {
+    CCountry* other = database->FindCountry(index);
+    if (other == nullptr || other == &country || other->GetOwnedProvinces().IsEmpty())
+      continue;
+    CDiplomacyStatus const* status = country.GetRelation(other->GetTag());
+    std::printf("relation %s %s progress %s%s\n", other->GetTag().GetTag(), status->GetValue().ToText().GetStdString().c_str(),
+                country.GetRelationProgress(other->GetTag()).ToText().GetStdString().c_str(),
+                status->HasPermanentCasusBelli() ? " permanent casus belli" : "");
+  }
+}
+
 int Run(std::vector<std::string> const& arguments)
 {
   if (arguments.empty() || arguments.size() > 2)
@@ -107,6 +150,7 @@ int Run(std::vector<std::string> const& arguments)
     return 1;
   }
   PrintCountry(*country);
+  PrintKnowledge(*country);
   return 0;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/session/session.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/map.h"
 #include "game/map/natives.h"
 #include "game/map/province.h"
@@ -32,6 +33,7 @@
 #include "game/messages/message.h"
 #include "game/messages/messagetype.h"
 #include "game/state/commandinit.h"
+#include "game/rules/culture.h"
 #include "game/rules/ruledatabases.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
@@ -501,6 +503,22 @@ std::vector<std::string> CHeadlessGame::Report() const
     for (int type = 0; type < EXPENSE_TYPE_COUNT; ++type)
       if (ledger.GetLastYearsExpense(static_cast<ExpenseType>(type)) != CFixedPoint())
         line << " " << type << ":" << number(ledger.GetLastYearsExpense(static_cast<ExpenseType>(type)));
+    line << " neighbours";
+    for (CCountryTag const& tag : country->GetNeighbours())
+      line << " " << tag.GetTag();
+    line << " allies";
+    for (CCountryTag const& tag : country->GetAllies())
+      line << " " << tag.GetTag();
+    line << " cores";
+    for (int id : country->GetCoreProvinces())
+      line << " " << id;
+    line << " accepted";
+    for (CCulture const* culture : country->GetAcceptedCultures())
+      line << " " << culture->GetName().GetStdString();
+    line << " relations";
+    for (int other = 1; other < state.GetMaxNumberOfCountries(); ++other)
+      if (CCountry* them = state.GetCountryAt(other); them != nullptr && them != country && !them->GetOwnedProvinces().IsEmpty())
+        line << " " << them->GetTag().GetTag() << ":" << number(country->GetRelation(them->GetTag())->GetValue());
     lines.push_back(line.str());
   }
   return lines;

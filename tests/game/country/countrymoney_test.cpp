@@ -6,6 +6,8 @@
 #include "game/country/countrytext.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
+#include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/relation.h"
 #include "engine/session/commandfactory.h"
 #include "game/state/commandinit.h"
 #include "game/state/countryorders.h"
@@ -84,6 +86,46 @@ TEST_F(CountryMoneyTest, TheMonthNormalisesTheSharesEarlierSlidersFirst)
   for (int i = 0; i < 7; ++i)
     EXPECT_EQ(country.GetDistribution()[i]->GetValue(), Thousandths(expected[i])) << i;
   EXPECT_EQ(country.GetEstimatedMonthlyIncome(), Thousandths(1)) << "a month without income";
+}
+
+TEST_F(CountryMoneyTest, AVassalPaysHalfItsTaxesToItsOverlord)
+{
+  CCountry& overlord = Country("AAA");
+  CCountry& vassal = Country("BBB");
+  CProvince& province = *m_Provinces[1];
+  province.SetOwner(Tag("BBB"), State().GetDate(), false);
+  province.SetController(Tag("BBB"), State().GetDate(), false);
+  province.SetBaseTax(CFixedPoint(144), false);
+  // Tax income is the base tax times the tax modifier: 1 makes it 12 a month.
+  GiveModifier(vassal, "tithe", "global_tax_modifier = " + Text(CFixedPoint(1) - Modifier(vassal, MT_global_tax_modifier)));
+  CVassal* relation = new CVassal();
+  relation->Init(Tag("AAA"), Tag("BBB"), State().GetDate());
+  State().GetDiplomacy().AddActive(relation, false);
+  relation->OnEnable();
+  overlord.RefreshKnowledge();
+  ASSERT_TRUE(vassal.IsVassal());
+  ASSERT_EQ(overlord.GetNumOfVassals(), 1);
+  // The overlord first: the vassal's month may raise its stability, and with it its taxes.
+  overlord.MonthlyUpdate();
+  vassal.MonthlyUpdate();
+  EXPECT_EQ(vassal.GetLedger().GetLastMonthsIncome(INCOME_TAX), CFixedPoint(12));
+  EXPECT_EQ(vassal.GetLedger().GetLastMonthsExpense(EXPENSE_TRIBUTE), CFixedPoint(6));
+  EXPECT_EQ(overlord.GetLedger().GetLastMonthsIncome(INCOME_VASSAL), CFixedPoint(6));
+  EXPECT_EQ(overlord.GetLedger().GetLastMonthsExpense(EXPENSE_TRIBUTE), CFixedPoint());
+}
+
+TEST_F(CountryMoneyTest, SubsidiesLeaveThePayerAndReachTheReceiverEveryMonth)
+{
+  CSubsidies* subsidies = new CSubsidies();
+  subsidies->Init(Tag("AAA"), Tag("BBB"), State().GetDate());
+  subsidies->SetAmount(7);
+  subsidies->SetDuration(12);
+  State().GetDiplomacy().AddActive(subsidies, false);
+  subsidies->OnEnable();
+  Country("AAA").MonthlyUpdate();
+  Country("BBB").MonthlyUpdate();
+  EXPECT_EQ(Country("AAA").GetLedger().GetLastMonthsExpense(EXPENSE_SUBSIDIES), CFixedPoint(7));
+  EXPECT_EQ(Country("BBB").GetLedger().GetLastMonthsIncome(INCOME_SUBSIDIES), CFixedPoint(7));
 }
 
 TEST_F(CountryMoneyTest, InterestIsATwelfthOfThePercentageEveryMonthAndPaysALendingCountry)

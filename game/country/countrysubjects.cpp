@@ -1,0 +1,56 @@
+// A country's place under another: the subject, vassal and union flags and the overlord derived
+// from its dependencies, and the end of the royal marriages a ruler made when his reign ends.
+#include "game/country/country.h"
+
+#include "game/country/countrydatabase.h"
+#include "game/country/monarch.h"
+#include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relation.h"
+#include "game/messages/messagehandler.h"
+#include "game/state/gamestate.h"
+
+bool CCountry::UpdateSubjectStatus()
+{
+  m_bVassal = m_bSubject = m_bLesserInUnion = false;
+  m_Overlord = CCountryTag();
+  // The last qualifying relation in index order names the overlord.
+  for (CDiplomacyStatus const* status : m_Diplomacy)
+  {
+    if (status->IsLesserInUnion())
+    {
+      m_bSubject = m_bLesserInUnion = true;
+      m_Overlord = status->GetTarget();
+    }
+    if (status->IsLesserInVassal())
+    {
+      m_bSubject = m_bVassal = true;
+      m_Overlord = status->GetTarget();
+    }
+  }
+  return true;
+}
+
+void CCountry::BreakOldRoyalMarriages()
+{
+  CCountryDataBase const* database = CCountryDataBase::AccessInstance();
+  CDiplomacy& registry = CCurrentGameState::AccessInstance().GetDiplomacy();
+  for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
+  {
+    if (index == m_Tag.GetIndex())
+      continue;
+    CRoyalMarriage* marriage = m_Diplomacy[index]->GetRoyalMarriage();
+    // Marriages the other side's ruler made outlive this reign.
+    if (marriage == nullptr || marriage->GetFirst() != m_Tag)
+      continue;
+    registry.EndRelation(marriage);
+    CCountry* other = database->FindCountry(index);
+    if (other == nullptr || !other->IsLocalPlayer())
+      continue;
+    CMessageHandler* handler = CMessageHandler::AccessInstance();
+    CList<CMessageValue> values = other->GetStandardMessageList();
+    values.Append(CMessageValue("COUNTRY", GetName()));
+    values.Append(CMessageValue("KING", GetRulerName()));
+    handler->DoMessage(CMessage(handler->GetMessageType("RMEND"), values, m_Tag, nullptr, other->GetTag()));
+  }
+}

@@ -1,0 +1,75 @@
+// The monthly drift of relations over the sample rules: every land owner's relation moves by
+// half its progress, alike on both sides and without a draw; lapsed treaties end; countries of
+// one faith open their markets.
+#include "ruleworld.h"
+
+#include "engine/foundation/system.h"
+#include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relation.h"
+#include "game/rules/religion.h"
+
+namespace
+{
+class RelationDrift : public RuleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    RuleWorldTest::SetUp();
+    CReligion* dawn = CReligionDataBase::AccessInstance()->GetReligion("dawnfaith");
+    CReligion* star = CReligionDataBase::AccessInstance()->GetReligion("starwatch");
+    int province = 1;
+    for (char const* tag : {"AAA", "BBB", "CCC"})
+    {
+      Country(tag).AddOwnedProvince(province++);
+      Country(tag).SetReligion(CString(tag) == "CCC" ? star : dawn, false);
+    }
+  }
+
+  static CDiplomacyStatus& Status(char const* owner, char const* target)
+  {
+    return *Country(owner).GetRelation(Tag(target));
+  }
+};
+} // namespace
+
+TEST_F(RelationDrift, RelationsMoveAlikeOnBothSidesWithoutADraw)
+{
+  Country("BBB").AddPrestige(CFixedPoint(1));  // +0.1 towards BBB
+  Status("AAA", "CCC").SetValue(CFixedPoint(-7));
+  Status("CCC", "AAA").SetValue(CFixedPoint(-7));
+  long long const draws = CSystem::_nRandomCount;
+  for (char const* tag : {"AAA", "BBB", "CCC", "DDD"})
+    Country(tag).MonthlyUpdate();
+  EXPECT_EQ(CSystem::_nRandomCount, draws);
+  for (char const* a : {"AAA", "BBB", "CCC", "DDD"})
+    for (char const* b : {"AAA", "BBB", "CCC", "DDD"})
+      EXPECT_EQ(Status(a, b).GetValue(), Status(b, a).GetValue()) << a << " " << b;
+  EXPECT_GT(Status("AAA", "BBB").GetValue(), CFixedPoint());
+  EXPECT_LT(Status("AAA", "CCC").GetValue(), CFixedPoint(-7)) << "another faith of another group";
+}
+
+TEST_F(RelationDrift, TheMonthEndsLapsedClaimsAndOpensMarketsOfOneFaith)
+{
+  CDiplomacy& registry = State().GetDiplomacy();
+  CCasusBelli* claim = new CCasusBelli();
+  claim->Init(Tag("AAA"), Tag("CCC"), CQRVDate(CString("1452.5.1")));
+  registry.AddActive(claim, false);
+  claim->OnEnable();
+  Country("AAA").MonthlyUpdate();
+  EXPECT_FALSE(Status("AAA", "CCC").HasCasusBelli()) << "a claim lasts 365 days";
+  EXPECT_TRUE(Status("AAA", "BBB").HasOpenMarket());
+  EXPECT_FALSE(Status("BBB", "AAA").HasOpenMarket()) << "each side opens its own";
+  EXPECT_FALSE(Status("AAA", "CCC").HasOpenMarket());
+  int markets = 0;
+  for (CRelation* relation : registry.GetActiveRelations())
+    if (dynamic_cast<COpenMarket*>(relation) != nullptr)
+    {
+      ++markets;
+      EXPECT_EQ(relation->GetFirst(), Tag("AAA"));
+    }
+  EXPECT_EQ(markets, 2) << "towards BBB and towards itself";
+  Country("AAA").MonthlyUpdate();
+  EXPECT_EQ(registry.GetActiveRelations().GetSize(), 2) << "once";
+}
