@@ -350,7 +350,7 @@ TEST_F(SampleWorld, ANewGameTakesOverTheHistoryUpToItsStart)
   EXPECT_EQ(Country("VAR")->GetHistory()->GetNumberOfEntries(), 8);
   CProvinceHistory* own = GetOwnProvinceHistory(*CCurrentGameState::AccessInstance().GetProvince(6));
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own->GetNumberOfEntries(), 10);  // the block of 1501 is still to come
+  EXPECT_EQ(own->GetNumberOfEntries(), 9);  // seven changes, the blocks of 1420 and 1440; 1501 is to come
 }
 
 TEST_F(SampleWorld, HistoricalRulersArriveOnTheirDayOnceAndOnlyWhenHistorical)
