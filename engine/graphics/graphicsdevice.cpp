@@ -8,6 +8,7 @@
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/system.h"
 #include "engine/frame/graphicssettings.h"
+#include "engine/graphics/d3dfont.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/light.h"
@@ -264,6 +265,8 @@ CGraphics::~CGraphics()
     delete *it;
   m_DeferredDeletions.RemoveAll();
   m_RenderBlocks.RemoveAll();
+  m_Fonts.ForEach([](CD3dFont* font) { delete font; });
+  m_Fonts.RemoveAll();
   m_2dTypes.ForEach([](C2dObjectType* type) { delete type; });
   m_3dTypes.ForEach([](C3dObjectType* type) { delete type; });
   m_LightTypes.ForEach([](CLightType* type) { delete type; });
@@ -486,7 +489,7 @@ void CGraphics::PresentScene()
 
 void CGraphics::ReleaseForReset()
 {
-  // Device fonts come with their own type; the effect handler and the types release here.
+  m_Fonts.ForEach([](CD3dFont* font) { font->OnLostDevice(); });
   m_EffectHandler.OnLostDevice();
   if (m_bShadowsAvailable)
     ReleaseShadowTextures();
@@ -500,6 +503,7 @@ void CGraphics::ReleaseForReset()
 void CGraphics::RecreateAfterReset()
 {
   OnResetDevice();
+  m_Fonts.ForEach([](CD3dFont* font) { font->OnResetDevice(); });
   m_EffectHandler.OnResetDevice();
   if (m_bShadowsAvailable)
     CreateShadowTextures();
@@ -565,6 +569,7 @@ void CGraphics::SetResolution(CResolution const& resolution, int refreshRate, bo
   }
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Reset occurred.";
   OnResetDevice();
+  m_Fonts.ForEach([](CD3dFont* font) { font->OnResetDevice(); });
   m_EffectHandler.OnResetDevice();
   ResetStates();
   if (m_bShadowsAvailable)

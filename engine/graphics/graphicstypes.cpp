@@ -4,10 +4,12 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
+#include "engine/graphics/d3dfont.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lighttype.h"
+#include "engine/graphics/maptexttype.h"
 #include "engine/graphics/meshtype.h"
 #include "engine/graphics/renderblock.h"
 #include "engine/graphics/object3d.h"
@@ -31,9 +33,13 @@ CPersistent* CGraphics::Create(CReader& reader, int token)
     return new CLightType();
   case KW_meshType:
     return new CMeshType(m_pEffectPool, &m_EffectHandler);
-  // The other definition keywords (font, spriteType, animatedMeshType,
+  case KW_font:
+    return new CD3dFont(*this);
+  case KW_mapTextType:
+    return new CMapTextType(*this, &m_EffectHandler);
+  // The other definition keywords (spriteType, animatedMeshType,
   // particleType, flareType, gunSmoke, resizeableSpriteType, textSpriteType,
-  // corneredTileSpriteType, arrowType, primitiveType, mapTextType, panelType, animatedType,
+  // corneredTileSpriteType, arrowType, primitiveType, panelType, animatedType,
   // animatedmaptext, progressbartype, bitmapfont, progressbar3dType) get their line here
   // with their classes; until then they are reported unexpected like any unknown keyword.
   default:
@@ -54,8 +60,10 @@ void CGraphics::ReadMember(CReader& reader, int token)
   case KW_lightTypes:
     reader.Read(m_LightTypes, *this);
     break;
-  // Device and bitmap fonts come with their classes; their blocks are skipped meanwhile.
   case KW_fonts:
+    reader.Read(m_Fonts, *this);
+    break;
+  // Bitmap fonts come with their class; their block is skipped meanwhile.
   case KW_bitmapfonts:
     reader.SkipToken();
     break;
@@ -64,10 +72,10 @@ void CGraphics::ReadMember(CReader& reader, int token)
   }
 }
 
-CFont* CGraphics::GetFont(CString const&) const
+CFont* CGraphics::GetFont(CString const& name) const
 {
-  // Neither font registry holds entries yet.
-  return nullptr;
+  // The bitmap font registry is asked once its fonts exist.
+  return m_Fonts.Get(name);
 }
 
 void CGraphics::InitGraphics()
