@@ -158,5 +158,7 @@ TEST(Gfxview, TheMeshPagePicksTheNearerCubeUnderTheRealMouse)
   EXPECT_GT((red >> 16) & 0xFF, 2 * (red & 0xFF)) << std::hex << red;
   EXPECT_GT(blue & 0xFF, 0x50) << std::hex << blue;
   EXPECT_GT(blue & 0xFF, 2 * ((blue >> 16) & 0xFF)) << std::hex << blue;
-  EXPECT_NE(output.find("3D types: 2"), std::string::npos);
+  // Both cube types are listed with the other 3D types of the sample definitions.
+  EXPECT_NE(output.find("  RedCube ("), std::string::npos);
+  EXPECT_NE(output.find("  BlueCube ("), std::string::npos);
 }
