@@ -15,8 +15,6 @@ CDiplomaticAction* CCountry::CreateDiplomaticAction(int, CCountryTag, bool) { re
 CList<CDiplomaticAction*>* CCountry::CreateDiplomaticActions(CCountryTag) { return nullptr; }
 CArray<CString> CCountry::GetDiplomaticDescriptionArray() { return {}; }
 CString CCountry::GetDiplomaticDescription() { return {}; }
-bool CCountry::CanSendSpy(CSpyAction*, CProvince*) { return false; }
-CString CCountry::CanSendSpyDescription(CSpyAction*, CProvince*) { return {}; }
 int CCountry::CalcMilitaryRatingValue() { return 0; }
 int CCountry::CalcDiplomacyRatingValue() { return 0; }
 int CCountry::CalcEconomyRatingValue() { return 0; }

@@ -113,6 +113,7 @@ public:
   CCountryList const& GetCores() const { return m_Cores; }
   // The harbour the province owns; null when it has none.
   CPort* GetPort() const { return m_pPort.get(); }
+  bool HasPort() const { return m_pPort != nullptr; }
   int GetWinterLevel() const { return m_nWinterLevel; }
   bool IsWinter() const { return m_nWinterLevel != 0; }
   // The static modifier of the current winter level; null when none (set by the sum).

@@ -213,10 +213,8 @@ void CBuilding::CalculateAIQuality()
 {
   m_fAIQuality = 0.0f;
   CProvince const* capital = LocalPlayerCapital();
-  if (capital == nullptr)
-    return;
-  // The valuation of a set for a province is the computer opponents' own and is not part of
-  // the rules; until it is there a capital values every building at 0 as well.
+  if (capital != nullptr)
+    m_fAIQuality = GetQualityFor(capital).Get();
 }
 
 void CBuilding::PostReadConvertLists()

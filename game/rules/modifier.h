@@ -24,6 +24,11 @@
 #include "game/rules/modifierdefinition.h"
 #include "game/rules/modifiertypes.h"
 
+class CCountryTag;
+class CProvince;
+struct SCountryValuationFacts;
+struct SProvinceValuationFacts;
+
 // One value with the definition it belongs to.
 class CModifierEntry
 {
@@ -107,6 +112,19 @@ public:
   // Colour code, "+" for a positive value, the number (percent: x 100 with one decimal and
   // "%", else two decimals) and the code back to white.
   static CString FormatValue(CModifierDefinition const& definition, CFixedPoint value);
+
+  // How good the set is, for the computer opponents only (modifiervaluation.cpp): fixed point,
+  // products in a fixed order, nothing drawn or changed. GetQualityEven is the mean of a weight
+  // per kind whose value is not 0 (the sizes do not count); GetQualityFor(country) the sum of
+  // those values each transformed by its kind; GetQualityFor(province) the same over every kind
+  // for the province and its owner (the fort term counts even at 0).
+  virtual CFixedPoint GetQualityEven(CCountryTag const& country) const;
+  virtual CFixedPoint GetQualityFor(CCountryTag const& country) const;
+  CFixedPoint GetQualityFor(CProvince const* province) const;
+  // The same over facts gathered beforehand.
+  CFixedPoint QualityEven(SCountryValuationFacts const& facts) const;
+  CFixedPoint QualityForCountry(SCountryValuationFacts const& facts) const;
+  CFixedPoint QualityForProvince(SProvinceValuationFacts const& facts) const;
 
 private:
   void Grow(int size);

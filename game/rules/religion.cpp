@@ -3,6 +3,8 @@
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/reader.h"
+#include "game/country/country.h"
+#include "game/map/province.h"
 #include "game/rules/ruletext.h"
 #include "game/script/trigger.h"
 
@@ -76,6 +78,31 @@ CFixedPoint CReligion::GetBadboyFactor(CReligion const* other) const
 {
   bool const annex = m_bAnnex || (other != nullptr && other->CanBeAnnexed());
   return annex ? CFixedPoint::FromRaw(200) : CFixedPoint(1);
+}
+
+CFixedPoint CReligion::GetQualityFor(CCountryTag const& tag) const
+{
+  CCountry* country = tag.IsCountry() ? tag.GetCountry() : nullptr;
+  CFixedPoint const modifierQuality = m_CountryModifier.GetQualityFor(tag);
+  if (country == nullptr)
+    return CombineQuality(modifierQuality, 0, 0, 0, false);
+  CProvince const* capital = country->GetCapitalLocation();
+  bool const capitalOfThis = capital != nullptr && capital->GetReligion() == this;
+  return CombineQuality(modifierQuality, country->GetNumOfReligionProvinces(this),
+                        country->GetOwnedProvinces().GetSize(), country->GetNumOfCardinals(),
+                        capitalOfThis);
+}
+
+CFixedPoint CReligion::CombineQuality(CFixedPoint modifierQuality, int provincesOfThis, int ownedProvinces,
+                                      int cardinals, bool capitalOfThis) const
+{
+  CFixedPoint const share = CFixedPoint(provincesOfThis) / CFixedPoint(ownedProvinces);
+  CFixedPoint quality = modifierQuality * (CFixedPoint::FromRaw(50) + share);
+  if (m_bPapacy)
+    quality = quality + CFixedPoint(10) * CFixedPoint(cardinals);
+  if (capitalOfThis)
+    quality = quality * CFixedPoint(2);
+  return quality;
 }
 
 CReligionGroup::CReligionGroup(CString const& name, int index)

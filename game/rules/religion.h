@@ -66,6 +66,14 @@ public:
   int GetAmount() const { return m_nBelievers; }
   // 0.2 when either religion may be annexed, else 1.
   CFixedPoint GetBadboyFactor(CReligion const* other) const;
+  // The worth of the religion to a country, for the computer opponents weighing a change of
+  // state religion: the country modifier's worth for it, scaled by the share of its provinces
+  // of this religion, raised by its cardinals for a papal religion and doubled when its capital
+  // follows it. Fixed point; nothing drawn or changed.
+  virtual CFixedPoint GetQualityFor(CCountryTag const& country) const;
+  // The same from its parts (a country without provinces has the share -0.001).
+  CFixedPoint CombineQuality(CFixedPoint modifierQuality, int provincesOfThis, int ownedProvinces, int cardinals,
+                             bool capitalOfThis) const;
 
 private:
   CList<CReligion*> m_Conversions;     // resolved after the file; not owned

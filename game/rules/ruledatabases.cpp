@@ -15,6 +15,7 @@
 #include "game/rules/ideas.h"
 #include "game/rules/modifier.h"
 #include "game/rules/religion.h"
+#include "game/rules/spies.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/technology.h"
@@ -111,6 +112,7 @@ void LoadRuleDataBasesAfterMap()
 {
   RunLoadStep("Triggered Modifiers Initialized",
               [] { ReadInto(CTriggeredModifierDataBase::AccessInstance(), "triggered_modifiers.txt"); });
+  RunLoadStep("SpyActionDatabase Initialized", [] { ReadInto(CSpyActionDataBase::AccessInstance(), "spies.txt"); });
   LoadBookmarks();
 }
 
@@ -140,6 +142,7 @@ void UnloadRuleDataBases()
   CDefines::UninitialiseInstance();
   CStaticModifierDataBase::UninitialiseInstance();
   CTriggeredModifierDataBase::UninitialiseInstance();
+  CSpyActionDataBase::UninitialiseInstance();
   CBookmarkDatabase::UninitialiseInstance();
   CMessageHandler::UninitialiseInstance();
 }

@@ -27,7 +27,8 @@ CString GetRuleFilePath(CString const& fileName);
 void LoadDefines();
 // Modifier definitions, technology phase 1, static and event modifiers, ..., technology phase 2.
 void LoadRuleDataBases();
-// Triggered modifiers (their conditions may name provinces and countries), then the bookmarks.
+// Triggered modifiers (their conditions may name provinces and countries), the spy actions,
+// then the bookmarks.
 void LoadRuleDataBasesAfterMap();
 // The bookmarks of "bookmarks.txt" (they name countries); none when the folder has no such file.
 void LoadBookmarks();

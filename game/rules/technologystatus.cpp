@@ -9,6 +9,7 @@
 #include "engine/frame/settings.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/countryhistory.h"
 #include "game/country/countrytag.h"
 #include "game/rules/building.h"
 #include "game/rules/gamelog.h"
@@ -89,7 +90,7 @@ int CTechnologyStatus::GetLevel(CTechnologyTable const* table) const
   return slot < 0 ? 0 : m_Levels[slot];
 }
 
-void CTechnologyStatus::SetLevel(CTechnologyTable const* table, int level, bool)
+void CTechnologyStatus::SetLevel(CTechnologyTable const* table, int level, bool record)
 {
   int slot = SlotOf(table);
   if (slot < 0)
@@ -103,6 +104,12 @@ void CTechnologyStatus::SetLevel(CTechnologyTable const* table, int level, bool)
     level = held;
   }
   m_Levels[slot] = level;
+  if (record && m_pCountry != nullptr)
+  {
+    CTechnologyChange* change = new CTechnologyChange(*m_pCountry, table);
+    change->AssignMember(level);
+    m_pCountry->AddHistory(change, CCountry::GetToday());
+  }
 }
 
 CFixedPoint CTechnologyStatus::GetProgress(CTechnologyTable const* table) const

@@ -35,7 +35,7 @@ public:
 
   int GetLevel(CTechnologyTable const* table) const;
   // Stores the level only (held to the table); the caller rebuilds the effects. With record
-  // set the change is meant for the owner's history, which keeps it once it exists.
+  // set the owner's history also gets the change, dated today.
   void SetLevel(CTechnologyTable const* table, int level, bool record);
   CFixedPoint GetProgress(CTechnologyTable const* table) const;
   void SetProgress(CTechnologyTable const* table, CFixedPoint progress);

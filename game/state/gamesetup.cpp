@@ -1,7 +1,9 @@
 // Setting a game up once it stands, new (from history) or loaded, in the start's order: the
-// provinces' discoveries, then every country, then the provinces' sums and the player's map.
+// provinces' discoveries, then every country, then the provinces' sums and the player's map,
+// and the buildings' worth to the computer opponents.
 #include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/rules/building.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
 
@@ -53,4 +55,8 @@ void CGameState::SetUpGame(bool newGame)
       country->RefreshKnowledge();
       country->CalculateModifier();
     }
+  // The computer opponents' builder compares buildings by their worth at the player's capital.
+  if (CBuildingDataBase::HasInstance())
+    for (CBuilding* building : CBuildingDataBase::AccessInstance()->GetBuildings())
+      building->CalculateAIQuality();
 }

@@ -90,6 +90,22 @@ TEST(HeadlessGame, JournalRunsThePassesInOrder)
   EXPECT_EQ(yearly, 2);
 }
 
+TEST(HeadlessGame, TheRulesAfterTheMapLoadInTheirOrder)
+{
+  SRun const run = RunTool("--days 1 --trace");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  char const* const steps[] = {"Triggered Modifiers Initialized", "SpyAction #0 tag = burn_harbour",
+                               "SpyAction #1 tag = incite_court", "SpyActionDatabase Initialized"};
+  std::size_t previous = 0;
+  for (char const* step : steps)
+  {
+    std::size_t const at = run.Output.find(step);
+    ASSERT_NE(at, std::string::npos) << step;
+    EXPECT_GT(at, previous) << step;
+    previous = at;
+  }
+}
+
 TEST(HeadlessGame, BadCommandLineAndMissingWorld)
 {
   EXPECT_EQ(RunTool("--days").nStatus, 2);

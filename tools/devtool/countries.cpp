@@ -26,21 +26,6 @@
 
 namespace
 {
-void LoadTexts()
-{
-  CList<CString> const tables = CDirectorySettings::AccessInstance()->GetFileList(CDirectorySettings::LOCALISATION, ".csv");
-  CBlob joined;
-  for (auto it = tables.GetHead(); it.IsValid(); ++it)
-  {
-    CDiscFile file(*it, FILE_TYPE_BINARY, false, "");
-    CBlob bytes;
-    file.ReadData(bytes);
-    joined.Append(bytes);
-  }
-  if (joined.GetSize() != 0)
-    CTextDatabase::InitFromBlob(joined, 1);
-}
-
 void LoadGraphicalCultures()
 {
   CGraphicalCultureTypeDataBase::AccessInstance()->InitFromFile(OpenRuleFile("graphicalculturetype.txt").release());
@@ -78,7 +63,7 @@ int Run(std::vector<std::string> const& arguments)
   return RunOverDataFolder("countries", arguments, options, logger,
                            [logger]
                            {
-                             LoadTexts();
+                             DevLoadTexts();
                              LoadRuleDataBases();
                              LoadGraphicalCultures();
                              logger->m_bSetup = true;

@@ -9,6 +9,7 @@
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
@@ -95,4 +96,19 @@ void DevLoadCountries()
   CBlob empty;
   CReader reader(new CTextLexer(new CMemoryFile(&empty, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
   database->InitFromFile(&reader);
+}
+
+void DevLoadTexts()
+{
+  CList<CString> const tables = CDirectorySettings::AccessInstance()->GetFileList(CDirectorySettings::LOCALISATION, ".csv");
+  CBlob joined;
+  for (auto it = tables.GetHead(); it.IsValid(); ++it)
+  {
+    CDiscFile file(*it, FILE_TYPE_BINARY, false, "");
+    CBlob bytes;
+    file.ReadData(bytes);
+    joined.Append(bytes);
+  }
+  if (joined.GetSize() != 0)
+    CTextDatabase::InitFromBlob(joined, 1);
 }

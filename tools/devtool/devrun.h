@@ -44,3 +44,5 @@ std::string DevDataFolder(std::vector<std::string> const& arguments);
 
 // The country database from the data folder's countries file (none when it has none).
 void DevLoadCountries();
+// The text database from the data folder's localisation tables, in the first language.
+void DevLoadTexts();

@@ -1,0 +1,60 @@
+#pragma once
+// What the computer opponents' valuation of a modifier set (CModifier::GetQualityEven and the
+// two GetQualityFor) reads of a country and of a province, gathered once per valuation. The
+// valuation only combines these numbers; the countries and provinces compute them. Gathering
+// asks, it changes nothing and draws nothing. A tag that names no country, and a province
+// without an owner, read every owner fact as 0.
+
+#include "engine/foundation/fixedpoint.h"
+
+class CCountryTag;
+class CProvince;
+
+struct SCountryValuationFacts
+{
+  // Powers of at most 1.
+  CFixedPoint tradePower;
+  CFixedPoint productionPower;
+  CFixedPoint colonialPower;
+  CFixedPoint landPower;
+  CFixedPoint navalPower;
+  CFixedPoint stability;
+  CFixedPoint inflation;
+  CFixedPoint badboy;
+  CFixedPoint badboyLimit;
+  CFixedPoint directTaxes;
+  CFixedPoint infantryFire;   // the technology value
+  // The country's own modifier sum.
+  CFixedPoint colonists;
+  CFixedPoint missionaries;
+  CFixedPoint spies;
+  CFixedPoint merchants;
+  int ports = 0;
+  int cities = 0;
+  int ownedProvinces = 0;
+  int ownerAreas = 0;
+  int religionProvinces = 0;  // owned provinces of the state religion
+  bool religiousGovernment = false;
+  bool mayBlockade = false;
+
+  static SCountryValuationFacts Of(CCountryTag const& tag);
+
+  bool HasOtherReligion() const { return religionProvinces < ownedProvinces; }
+  // The ports are fewer than half the cities, the half taken as a whole number.
+  bool FewerPortsThanHalfCities() const { return ports < cities / 2; }
+};
+
+struct SProvinceValuationFacts
+{
+  CFixedPoint baseTax;
+  int strategicValue = 0;
+  // The owner's.
+  CFixedPoint inflation;
+  CFixedPoint tradeEfficiency;
+  int ports = 0;
+  int cities = 0;
+
+  static SProvinceValuationFacts Of(CProvince const& province);
+
+  bool FewerPortsThanHalfCities() const { return ports < cities / 2; }
+};
