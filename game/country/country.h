@@ -666,6 +666,9 @@ public:
   bool IsLucky() const { return m_bLucky; }
   void SetLucky(bool lucky) { m_bLucky = lucky; }
 
+  // A revolt check with a bonus, as replacing an idea runs it (the revolt manager's rules).
+  void DoRevoltCheck(int bonus);
+
   // ---- attributes a new game generates ----
 
   void GenerateNonHistoricalAttributes();

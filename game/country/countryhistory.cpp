@@ -542,9 +542,13 @@ void CElectorChange::Write(CWriter& writer)
   writer.WriteTokenValue(KW_elector, m_bElector ? KW_yes : KW_no);
 }
 
-// The electorate is not kept anywhere yet: replaying the change moves nothing.
-void CElectorChange::Execute(bool)
+void CElectorChange::Execute(bool forward)
 {
+  CEmpire& empire = CCurrentGameState::AccessInstance().GetEmpire();
+  if (forward == m_bElector)
+    empire.AddElector(m_Country.GetTag(), false);
+  else
+    empire.RemoveElector(m_Country.GetTag(), false);
 }
 
 int CEmperorChange::GetToken() const { return KW_emperor; }
@@ -556,14 +560,14 @@ void CEmperorChange::Write(CWriter& writer)
 
 void CEmperorChange::Execute(bool forward)
 {
-  CGameState& state = CCurrentGameState::AccessInstance();
+  CEmpire& empire = CCurrentGameState::AccessInstance().GetEmpire();
   if (forward)
   {
-    m_Previous = state.GetEmperor();
-    state.SetEmperor(m_Country.GetTag(), false);
+    m_Previous = empire.GetEmperor();
+    empire.SetEmperor(m_Country.GetTag(), false);
   }
   else
-    state.SetEmperor(m_Previous, false);
+    empire.SetEmperor(m_Previous, false);
 }
 
 int CRevolutionTargetChange::GetToken() const { return KW_revolution_target; }

@@ -8,7 +8,6 @@
 
 int CCountry::GetNumOfBuildings(CBuilding const*) const { return 0; }
 int CCountry::GetNumOfBuildingsUnderConstruction(CBuilding const*) const { return 0; }
-void CCountry::DailyUpdate() {}
 void CCountry::ClearIncomingActions() {}
 CDiplomaticAction* CCountry::CreateEmptyAction(int) { return nullptr; }
 CDiplomaticAction* CCountry::CreateDiplomaticAction(int, CCountryTag, bool) { return nullptr; }
@@ -34,8 +33,6 @@ bool CCountry::MayReleaseVassals() const { return false; }
 void CCountry::Annex(CCountryTag const&) {}
 void CCountry::GetInheritedBy(CCountryTag const&) {}
 void CCountry::BreakCountry() {}
-void CCountry::DeterminePreferredForEmperor() {}
-bool CCountry::CanDismantleHRE() { return false; }
 void CCountry::Recruit(LeaderType) {}
 bool CCountry::CanRecruit(LeaderType) { return false; }
 CFixedPoint CCountry::GetBaseForceLimit() { return {}; }
@@ -119,19 +116,8 @@ int CCountry::GetBuildTimeInMonth(CBuilding*) { return 0; }
 bool CCountry::IsBuildingAllowed(CBuilding*, CProvince const*) const { return false; }
 bool CCountry::CanBuild(CProvince const*, CSubUnitDefinition const*) { return false; }
 CString CCountry::GetBuildTimeCostString(CSubUnitDefinition const*, CProvince*, bool) { return {}; }
-void CCountry::ValidateCapital() {}
-bool CCountry::CanMoveCapital(CProvince*) { return false; }
-bool CCountry::CanConvertToReligion(CReligion const*) { return false; }
-CString CCountry::CanConvertToReligionDescription(CReligion const*) { return {}; }
-CFixedPoint CCountry::GetDefenderOfFaithCost() { return {}; }
-bool CCountry::CanClaimDefenderOfFaith() { return false; }
-CFixedPoint CCountry::CalcReligionPower() { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
-CString CCountry::GetCountryWithFlagsList(CList<CCountryTag> const&) { return {}; }
-bool CCountry::IsGovernmentReligious() const { return false; }
-bool CCountry::IsElector() const { return false; }
 void CCountry::AddAdvisorModifiers() {}
-void CCountry::AddPrincesModifier() {}
 bool CCountry::IsCuriaController() const { return false; }
 void CCountry::PayAdvisors() {}
 void CCountry::UpdateUnitsMonthly() {}
@@ -139,5 +125,6 @@ void CCountry::UpdateUnitSprites() {}
 void CCountry::ReturnCourtToPool() {}
 void CCountry::DisbandMercenaries() {}
 void CCountry::DoRevoltCheck() {}
+void CCountry::DoRevoltCheck(int) {}
 void CCountry::UpdateRevolts() {}
 bool CCountry::IsOwnCentreOfTrade(CProvince const&) const { return false; }

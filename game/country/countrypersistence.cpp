@@ -17,6 +17,7 @@
 #include "game/rules/religion.h"
 #include "game/rules/gamelog.h"
 #include "game/map/graphicalculture.h"
+#include "game/state/gamestate.h"
 
 namespace
 {
@@ -110,6 +111,12 @@ bool CCountry::ReadSaveMember(CReader& reader, int token)
   case KW_convert:
     if (reader.GetValue().Match(KW_yes))
       m_bForceConverted = true;
+    break;
+  case KW_elector:
+    // Re-joins the electors, unrecorded; a block read twice gives no second vote.
+    if (reader.GetValue().Match(KW_yes) && !IsElector())
+      if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+        state->GetEmpire().AddElector(m_Tag, false);
     break;
   case KW_primary_culture:
   case KW_accepted_culture:

@@ -422,6 +422,8 @@ void CProvince::RemoveBuilding(CBuilding* building, bool record)
 void CProvince::AddToEmpire(bool record)
 {
   m_bInEmpire = true;
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->GetEmpire().AddMemberProvince(this);
   if (record)
     AccessHistory().RecordEmpireStatus(true, GetToday());
 }
@@ -429,6 +431,8 @@ void CProvince::AddToEmpire(bool record)
 void CProvince::RemoveFromEmpire(bool record)
 {
   m_bInEmpire = false;
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->GetEmpire().RemoveMemberProvince(this);
   if (record)
     AccessHistory().RecordEmpireStatus(false, GetToday());
 }

@@ -7,6 +7,7 @@
 #include "game/state/countryorders.h"
 #include "game/state/frontendcommands.h"
 #include "game/state/ingamempcommands.h"
+#include "game/state/realmorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
 
@@ -49,5 +50,6 @@ void InitOrders()
   CCommandFactory::AddPrototype(new CChatBuffer::CWriteToChatBuffer());
   AddTransferPrototypes();
   AddCountryOrderPrototypes();
+  AddRealmOrderPrototypes();
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }

@@ -16,14 +16,6 @@
 
 namespace
 {
-template <class T>
-CCommand* CloneWithSession(T const& command, CString const& sessionName)
-{
-  T* copy = new T(command);
-  copy->SetSessionName(sessionName);
-  return copy;
-}
-
 CFixedPoint HeldToOne(CFixedPoint value)
 {
   return std::clamp(value, CFixedPoint(), CFixedPoint(1));

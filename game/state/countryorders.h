@@ -169,5 +169,14 @@ private:
   CString m_SliderTag;
 };
 
+// A copy of an order for another session, as every order's Clone makes it.
+template <class T>
+CCommand* CloneWithSession(T const& command, CString const& sessionName)
+{
+  T* copy = new T(command);
+  copy->SetSessionName(sessionName);
+  return copy;
+}
+
 // Registers the prototypes of these orders.
 void AddCountryOrderPrototypes();

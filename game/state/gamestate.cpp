@@ -46,6 +46,7 @@ int YearOf(CQRVDate const& date)
 
 CGameState::CGameState()
   : m_bHumansChanged(false),
+    m_Empire(*this),
     m_fDayAccumulator(0.0f),
     m_pGraphicsOwner(nullptr),
     m_nGameSpeed(0),
@@ -558,14 +559,6 @@ void CGameState::SetRevolutionTarget(CCountryTag const& tag, bool addHistory)
     religion->SetDefender(CCountryTag());
 }
 
-void CGameState::SetEmperor(CCountryTag const& tag, bool addHistory)
-{
-  m_Emperor = tag;
-  if (addHistory)
-    if (CCountry* country = GetCountry(tag))
-      country->AddHistory(new CEmperorChange(*country), CCountry::GetToday());
-}
-
 void CGameState::SetGraphicsOwner(CQRVIdler* owner)
 {
   m_pGraphicsOwner = owner;
@@ -604,7 +597,10 @@ void CGameState::AssignProvincesFromMap(CArray<CProvince*> const& provinces)
   m_Provinces.clear();
   for (int i = 0; i < provinces.GetSize(); ++i)
     m_Provinces.push_back(provinces[i]);
-  // Empire members are taken from the provinces once the empire exists.
+  m_Empire.Clear();
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr && province->IsInEmpire())
+      m_Empire.AddMemberProvince(province);
 }
 
 void CGameState::AssignCountriesFromWorld(CArray<CCountry*> const& countries)
@@ -618,7 +614,7 @@ void CGameState::AssignCountriesFromWorld(CArray<CCountry*> const& countries)
 void CGameState::ClearGame()
 {
   m_RevolutionTarget = CCountryTag();
-  m_Emperor = CCountryTag();
+  m_Empire.Clear();
   m_bOutOfStepReported = false;
   m_fDayAccumulator = 0.0f;
   m_nGameSpeed = 0;

@@ -30,6 +30,7 @@
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
+#include "game/country/empire.h"
 #include "game/state/gameplaysettings.h"
 #include "game/state/graphstatistics.h"
 #include "game/state/human.h"
@@ -164,9 +165,12 @@ public:
 
   CCountryTag const& GetRevolutionTarget() const { return m_RevolutionTarget; }
   void SetRevolutionTarget(CCountryTag const& tag, bool addHistory);
-  // The emperor of the empire of princes; "---" when none.
-  CCountryTag const& GetEmperor() const { return m_Emperor; }
-  void SetEmperor(CCountryTag const& tag, bool addHistory);
+  // The empire of princes: its members, electors and emperor.
+  CEmpire& GetEmpire() { return m_Empire; }
+  CEmpire const& GetEmpire() const { return m_Empire; }
+  // The emperor; "---" when none.
+  CCountryTag const& GetEmperor() const { return m_Empire.GetEmperor(); }
+  void SetEmperor(CCountryTag const& tag, bool addHistory) { m_Empire.SetEmperor(tag, addHistory); }
 
   // The yearly series of the ledger's graphs, keyed by tag letters.
   CGraphStatistics& GetIncomeStatistics() { return m_IncomeStatistics; }
@@ -236,7 +240,7 @@ protected:
   CHuman m_NullHuman;                      // what the lookups give when nobody matches
   bool m_bHumansChanged;                   // set by AddHuman, RemoveHuman, SetController
   CCountryTag m_RevolutionTarget;          // "---" when none
-  CCountryTag m_Emperor;                   // "---" when none
+  CEmpire m_Empire;                        // cleared with the game and the map
   CArray<CQRVAI*> m_ComputerOpponents;     // owned, in order of creation
   std::vector<CProvince*> m_Provinces;     // by id; not owned
   std::vector<CCountry*> m_Countries;      // by index; not owned

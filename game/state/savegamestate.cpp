@@ -110,8 +110,8 @@ void CGameState::WriteMembers(CWriter& writer)
   for (CID const& id : ids)
     if (id.GetNumber() > 0)
       writer.Write(KW_id, id);
-  if (m_Emperor.IsCountry())
-    writer.Write(KW_emperor, CString(m_Emperor.GetTag()));
+  if (GetEmperor().IsCountry())
+    writer.Write(KW_emperor, CString(GetEmperor().GetTag()));
   for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
   {
     if (religion == nullptr || !religion->IsValid())
@@ -164,7 +164,7 @@ void CGameState::ReadMember(CReader& reader, int token)
     reader.Read(m_GamePlaySettings);
     return;
   case KW_revolution_target: m_RevolutionTarget = ReadTag(reader); return;
-  case KW_emperor: m_Emperor = ReadTag(reader); return;
+  case KW_emperor: m_Empire.SetEmperor(ReadTag(reader), false); return;
   case KW_player: reader.SkipToken(); return;
   case KW_diplomacy: ReadBlock(reader, *m_pDiplomacy); return;
   case KW_income_statistics: ReadBlock(reader, m_IncomeStatistics); return;
@@ -237,7 +237,6 @@ bool CCurrentGameState::Load(CReader& reader)
     history->DestroyDatabase();
   // The game's own counters start again; the file sets them.
   ResetGameCounters();
-  m_Emperor = CCountryTag();
   m_bSaveGame = true;
   SetGraphicsOwner(m_pGraphicsOwner);
   BeginStateFile();
