@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,9 @@
 #include "bench/rulesworld.h"
 #include "engine/session/session.h"
 #include "game/country/country.h"
+#include "game/country/countryhistory.h"
+#include "game/country/empire.h"
+#include "game/rules/government.h"
 #include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
 
@@ -103,6 +107,76 @@ void BM_CountriesMonthlyPass(benchmark::State& state)
   }
   std::printf("monthly pass: %s\n", world.game->Summary().c_str());
 }
+// The first country rules a republic and wears the crown, so the throne is open every day.
+void CrownARepublic(CCurrentGameState& game)
+{
+  CCountry* emperor = game.GetCountryAt(1);
+  emperor->SetGovernment(CGovernmentDataBase::AccessInstance()->GetGovernment("republic"), false);
+  game.GetEmpire().SetEmperor(emperor->GetTag(), false);
+}
+
+// A day of every country while seven computer electors weigh all 200 candidates: the
+// republican emperor is voted out, so each day begins with the republic crowned again.
+void BM_CountriesDayWithARepublicanEmperor(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  CEmpire& empire = game.GetEmpire();
+  for (int index = 2; index <= 8; ++index)
+    if (!empire.IsElector(game.GetCountryAt(index)->GetTag()))
+      empire.AddElector(game.GetCountryAt(index)->GetTag(), false);
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    CrownARepublic(game);
+    state.ResumeTiming();
+    for (int index = 1; index <= COUNTRIES; ++index)
+      game.GetCountryAt(index)->DailyUpdate();
+  }
+  std::printf("day with a republican emperor: emperor %s, %s\n", empire.GetEmperor().GetTag(),
+              world.game->Summary().c_str());
+  while (!empire.GetElectors().IsEmpty())
+    empire.RemoveElector(CCountryTag(empire.GetElectors().GetHeadData()), false);
+}
+
+// Fifty years of a republican emperor whom nobody can outvote: re-elected and recorded every
+// day. The save grows by one dated emperor change a day.
+void BM_SaveAfterFiftyYearsOfARepublicanEmperor(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  std::filesystem::path const save = world.folder / "republican_emperor.qrv";
+  for (auto _ : state)
+  {
+    CrownARepublic(game);
+    game.Save(save.string().c_str());
+    auto const before = std::filesystem::file_size(save);
+    CQRVDate date = game.GetDate();
+    for (int day = 0; day < 50 * 365; ++day)
+    {
+      date.AddDay();
+      game.SetDate(date);
+      for (int index = 1; index <= COUNTRIES; ++index)
+        game.GetCountryAt(index)->DailyUpdate();
+    }
+    game.Save(save.string().c_str());
+    auto const after = std::filesystem::file_size(save);
+    std::printf("save after 50 years of a republican emperor: %ju bytes (%ju before, emperor %s, %d history "
+                "entries); %s\n",
+                static_cast<uintmax_t>(after), static_cast<uintmax_t>(before), game.GetEmperor().GetTag(),
+                game.GetCountryAt(1)->GetHistory()->GetNumberOfEntries(), world.game->Summary().c_str());
+  }
+}
 } // namespace
 
 BENCHMARK(BM_CalculateModifier)->Unit(benchmark::kMicrosecond);
@@ -110,6 +184,9 @@ BENCHMARK(BM_CalculateModifier)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshKnowledge)->Unit(benchmark::kMillisecond);
 // The target: the 200 countries' monthly pass under 5 ms.
 BENCHMARK(BM_CountriesMonthlyPass)->Unit(benchmark::kMillisecond);
+// The target: a day of the 200 countries with a republican emperor under 1 ms.
+BENCHMARK(BM_CountriesDayWithARepublicanEmperor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAfterFiftyYearsOfARepublicanEmperor)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -421,6 +421,7 @@ public:
   void DeterminePreferredForEmperor();
   CCountryTag GetPreferredForEmperor() const { return m_PreferredEmperor; }
   bool CanDismantleHRE();
+  bool IsElector() const;
 
   // ---- domestic policies ----
 
@@ -718,7 +719,6 @@ private:
   void SetDistributionShares(CArray<CFixedPoint> const& shares);
   void WritePolicies(CWriter& writer);
   void WriteTimedModifiers(CWriter& writer);
-  bool IsElector() const;
   bool SavedReferencesResolve() const;
 
   // The work copies of the modifier calculation, one per scaled source, kept as last applied

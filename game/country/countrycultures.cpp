@@ -6,6 +6,8 @@
 
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 
 void CCountry::AddCoreProvince(int id)
 {
@@ -66,6 +68,10 @@ void CCountry::SetReligion(CReligion* religion, bool history)
     change->AssignReligion(m_pReligion);
     AddHistory(change, GetToday());
   }
+  // The religious map shows the country's new faith.
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state != nullptr && state->HasGameStarted() && state->GetGraphicsOwner() != nullptr)
+    state->GetGraphicsOwner()->SetNeedsUpdate(256, 0);
 }
 
 CFixedPoint CCountry::GetTolerance(CReligion const* religion) const

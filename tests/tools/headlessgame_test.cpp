@@ -281,3 +281,45 @@ TEST(HeadlessGame, FiftyYearsMoveCoresCulturesAndRelationsAndALoadKnowsWhatTheRu
     EXPECT_EQ(ReportLine(loaded.Output, tag), ReportLine(run.Output, tag)) << tag;
   std::filesystem::remove_all(folder);
 }
+
+TEST(HeadlessGame, ScriptedReformsShowInTheReportAndTheEmpireSavesAndLoadsAlike)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_realm_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const first = (folder / "first.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::string const arguments =
+      "--days 4900 --report --script '" + std::string(TEST_SOURCE_DIR) + "/headlessgame/realm.txt'";
+  SRun const run = RunTool(arguments + " --save '" + first + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  SRun const second = RunTool(arguments + " --save '" + again + "'");
+  EXPECT_EQ(second.Output, run.Output);
+  EXPECT_EQ(contents(again), contents(first)) << "two runs alike";
+  EXPECT_NE(run.Output.find("script 5 commands"), std::string::npos) << run.Output;
+  std::string const var = ReportLine(run.Output, "VAR");
+  EXPECT_NE(var.find(" government republic religion starwatch capital 6 ideas bureaucracy policies 3 -1 2"),
+            std::string::npos)
+      << var;
+  // The republic cannot keep the crown: one of the two electors wears it.
+  std::string empire;
+  for (std::string const& line : Lines(run.Output))
+    if (line.rfind("empire ", 0) == 0)
+      empire = line;
+  EXPECT_TRUE(empire.rfind("empire emperor KEL members 3 electors KEL SOL", 0) == 0 ||
+              empire.rfind("empire emperor SOL members 3 electors KEL SOL", 0) == 0)
+      << empire;
+
+  SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
+  ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+  std::string const saved = contents(first);
+  EXPECT_EQ(saved, contents(again));
+  EXPECT_NE(saved.find("\nemperor=\""), std::string::npos);
+  EXPECT_NE(saved.find("elector=yes"), std::string::npos);
+  EXPECT_NE(saved.find("hre=yes"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}

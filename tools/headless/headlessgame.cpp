@@ -26,6 +26,8 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/country/empire.h"
+#include "game/country/policy.h"
 #include "game/map/map.h"
 #include "game/map/natives.h"
 #include "game/map/province.h"
@@ -34,6 +36,9 @@
 #include "game/messages/messagetype.h"
 #include "game/state/commandinit.h"
 #include "game/rules/culture.h"
+#include "game/rules/government.h"
+#include "game/rules/ideas.h"
+#include "game/rules/religion.h"
 #include "game/rules/ruledatabases.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
@@ -494,6 +499,14 @@ std::vector<std::string> CHeadlessGame::Report() const
          << number(country->GetManpower()) << " technology";
     for (CTechnologyTable const* table : CTechnologyDataBase::AccessInstance()->GetTables())
       line << " " << table->GetKey().GetStdString() << "=" << country->GetTechnologyStatus()->GetLevel(table);
+    line << " government " << country->GetGovernment()->GetKey().GetStdString() << " religion "
+         << country->GetReligion()->GetKey().GetStdString() << " capital " << country->GetCapital() << " ideas";
+    for (CIdea const* idea : country->GetIdeas())
+      if (idea->IsValid())
+        line << " " << idea->GetKey().GetStdString();
+    line << " policies";
+    for (CPolicy const* policy : country->GetPolicies())
+      line << " " << policy->GetPosition();
     CLedger const& ledger = country->GetLedger();
     line << " income";
     for (int type = 0; type < INCOME_TYPE_COUNT; ++type)
@@ -521,5 +534,12 @@ std::vector<std::string> CHeadlessGame::Report() const
         line << " " << them->GetTag().GetTag() << ":" << number(country->GetRelation(them->GetTag())->GetValue());
     lines.push_back(line.str());
   }
+  CEmpire const& empire = state.GetEmpire();
+  std::ostringstream line;
+  line << "empire emperor " << empire.GetEmperor().GetTag() << " members " << empire.GetNumberOfMemberProvinces()
+       << " electors";
+  for (CCountryTag const& elector : empire.GetElectors())
+    line << " " << elector.GetTag();
+  lines.push_back(line.str());
   return lines;
 }
