@@ -298,21 +298,16 @@ TEST(HeadlessGame, ScriptedReformsShowInTheReportAndTheEmpireSavesAndLoadsAlike)
   SRun const run = RunTool(arguments + " --save '" + first + "'");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   SRun const second = RunTool(arguments + " --save '" + again + "'");
-  EXPECT_EQ(second.Output, run.Output);
+  auto const unsaved = [](std::string output) { return output.substr(0, output.rfind("saved ")); };
+  EXPECT_EQ(unsaved(second.Output), unsaved(run.Output));
   EXPECT_EQ(contents(again), contents(first)) << "two runs alike";
   EXPECT_NE(run.Output.find("script 5 commands"), std::string::npos) << run.Output;
   std::string const var = ReportLine(run.Output, "VAR");
   EXPECT_NE(var.find(" government republic religion starwatch capital 6 ideas bureaucracy policies 3 -1 2"),
             std::string::npos)
       << var;
-  // The republic cannot keep the crown: one of the two electors wears it.
-  std::string empire;
-  for (std::string const& line : Lines(run.Output))
-    if (line.rfind("empire ", 0) == 0)
-      empire = line;
-  EXPECT_TRUE(empire.rfind("empire emperor KEL members 3 electors KEL SOL", 0) == 0 ||
-              empire.rfind("empire emperor SOL members 3 electors KEL SOL", 0) == 0)
-      << empire;
+  // The republic cannot keep the crown: the electors' friend Ossmeria wears it.
+  EXPECT_NE(run.Output.find("\nempire emperor OSS members 3 electors KEL SOL\n"), std::string::npos) << run.Output;
 
   SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
