@@ -176,17 +176,23 @@ CModifier& CModifier::operator-=(CModifier const& other)
   return *this;
 }
 
+// Most values of a set are 0, and a product of 0 is 0: only the others are multiplied (the
+// country's modifier scales some twenty sets every month).
 CModifier& CModifier::operator*=(CFixedPoint factor)
 {
+  if (factor == CFixedPoint(1))
+    return *this;
   for (CFixedPoint& value : m_Values)
-    value *= factor;
+    if (value.GetRaw() != 0)
+      value *= factor;
   return *this;
 }
 
 CModifier& CModifier::operator*=(CModifier const& other)
 {
   for (size_t i = 0; i < m_Values.size(); ++i)
-    m_Values[i] *= other.GetValue(static_cast<ModifierType>(i));
+    if (m_Values[i].GetRaw() != 0)
+      m_Values[i] *= other.GetValue(static_cast<ModifierType>(i));
   m_Sources.Append(&other);
   return *this;
 }
