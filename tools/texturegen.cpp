@@ -222,6 +222,48 @@ Bytes Solid32(uint32_t r, uint32_t g, uint32_t bl, bool checker) {
   return b;
 }
 
+// The interface's frame tile, 64 x 32, 32-bit, top row first: red corners of 8 x 4, green top
+// and bottom edges, yellow sides and a blue centre, all opaque.
+Bytes Tile64x32() {
+  Bytes b = TgaHeader(2, 64, 32, 32, 0x28);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool side = x < 8 || x >= 56, edge = y < 4 || y >= 28;
+      uint32_t r = 40, g = 60, bl = 220;  // centre
+      if (side && edge) r = 220, g = 40, bl = 40;
+      else if (edge) r = 40, g = 200, bl = 40;
+      else if (side) r = 230, g = 220, bl = 40;
+      U8(b, bl), U8(b, g), U8(b, r), U8(b, 255);
+    }
+  return b;
+}
+
+// A two-frame button, 64 x 32, 32-bit, top row first: frame 0 orange, frame 1 cyan, each with
+// a transparent margin of 2 pixels.
+Bytes Button2Frames() {
+  Bytes b = TgaHeader(2, 64, 32, 32, 0x28);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int fx = x % 32;
+      const bool margin = fx < 2 || fx >= 30 || y < 2 || y >= 30;
+      if (x < 32) U8(b, 0), U8(b, 128), U8(b, 255);
+      else U8(b, 255), U8(b, 200), U8(b, 0);
+      U8(b, margin ? 0 : 255);
+    }
+  return b;
+}
+
+// DXT3 8 x 8: the first block's alpha alternates 0 and 15 along each row (even columns
+// transparent); the other three blocks are opaque; all white.
+Bytes Dxt3() {
+  Bytes b = DdsHeader(8, 8, 4 * 16, 1, FourCC("DXT3"), DDPF_FOURCC, 0, false);
+  for (int block = 0; block < 4; ++block) {
+    for (int i = 0; i < 8; ++i) U8(b, block == 0 ? 0xF0 : 0xFF);
+    U16(b, 0xFFFF), U16(b, 0xFFFF), U32(b, 0);
+  }
+  return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,7 +274,7 @@ int main(int argc, char** argv) {
   } files[] = {
       {"dxt1_256.dds", Dxt1Mipped()}, {"argb_64.dds", Argb64()},       {"dxt5_64.dds", Dxt5()},
       {"cube_16.dds", Cube()},        {"image_100x50.tga", Tga32()},  {"image_32x16_24.tga", Tga24()},
-      {"runlength_16x8.tga", TgaRle()}, {"colourkey_8x8.png", Png()},
+      {"runlength_16x8.tga", TgaRle()}, {"colourkey_8x8.png", Png()}, {"dxt3_8x8.dds", Dxt3()},
   };
   for (const File& f : files) {
     if (!Save(folder + f.name, f.bytes)) {
@@ -258,6 +300,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s%s: %zu bytes\n", models.c_str(), f.name, f.bytes.size());
+  }
+  // The interface's samples.
+  const std::string interface = std::string(argc > 1 ? argv[1] : "data") + "/gfx/interface/";
+  const File interfaceFiles[] = {{"tile_64x32.tga", Tile64x32()}, {"button_2frames.tga", Button2Frames()}};
+  for (const File& f : interfaceFiles) {
+    if (!Save(interface + f.name, f.bytes)) {
+      std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);
+      return 1;
+    }
+    std::printf("%s%s: %zu bytes\n", interface.c_str(), f.name, f.bytes.size());
   }
   return 0;
 }

@@ -42,7 +42,9 @@ struct ID3DXEffect;
 struct ID3DXEffectPool;
 }  // namespace Windows
 
+class C2dLineObject;
 class C2dObjectType;
+class C2dPieChart;
 class C3dObjectType;
 class CBitmapFont;
 class CClock;
@@ -53,9 +55,12 @@ class CGraphicsSet;
 class CGraphicsSettings;
 class CLight;
 class CLightType;
+class CLinePrimitive;
 class CLostDeviceInterface;
 class CRenderBlock;
 class CResolution;
+class CTriangleListPrimitive;
+class CTriangleStripPrimitive;
 namespace Windows {
 struct D3DXMATRIX;
 }
@@ -245,6 +250,21 @@ public:
   void AdvanceRunOnceAnimations();
   int GetRunOnceCount() const { return m_RunOnceAnimations.GetSize(); }
 
+  // Static geometry (graphicsprimitives.cpp), owned by the caller; null with a log line when
+  // the arrays do not make one. The list's layout follows the names, colour and coordinates
+  // (each vertex's array holds its first and second coordinate); the strip's follows the
+  // coordinates and colours, and needs four positions and a coordinate or colour for each.
+  CTriangleListPrimitive* AddTriangleList(CArray<CVector3<float>>& positions, CArray<CVector3<float>>& normals,
+                                          CMatrix4<float> matrix, int colour, CString first, CString second,
+                                          CArray<CArray<CVector2<float>>>* coordinates);
+  CTriangleStripPrimitive* AddTriangleStrip(CArray<CVector3<float>>& positions, CArray<CVector2<float>>& coordinates,
+                                            CMatrix4<float> matrix, CArray<int> colours);
+  // Screen objects owned here, under the parent (null: the origo).
+  C2dLineObject* Create2dLineObject(C2dObject* parent);
+  C2dPieChart* Create2dPieChart(C2dObject* parent);
+  // Drawn after the 2D list of the ordinary tree each frame; not owned.
+  CArray<CLinePrimitive*>& GetLinePrimitives() { return m_LinePrimitives; }
+
   // Shadow resources. Until the shadow pass exists nothing is made, so shadows go off.
   void CreateShadowTextures();
   void ReleaseShadowTextures();
@@ -266,6 +286,8 @@ protected:
   void CreateTheDevice();
   // The desktop's size from the shell's display (the Win32 metrics answer 0).
   CPoint<int> DesktopSize() const;
+  // The resolution as the screen size of 2D objects.
+  CVector2<unsigned short> Screen2dSize() const;
 
   Windows::HWND m_hWindow;
   Windows::IDirect3DSurface9* m_pBackBuffer = nullptr;
@@ -303,6 +325,7 @@ protected:
   CAssociativeArray<CString, CLightType*> m_LightTypes;
   CArray<CGraphicalObject*> m_2dObjects;  // every 2D object made here; owned
   CList<CGraphicalObject*> m_2dRenderList;
+  CArray<CLinePrimitive*> m_LinePrimitives;
   CList<CDisplayWindow*> m_DisplayWindows;  // owned
   CList<CLight*> m_Lights;                  // owned
   CTextureHandler m_TextureHandler;

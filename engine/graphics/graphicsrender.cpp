@@ -6,6 +6,7 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/displaywindow.h"
+#include "engine/graphics/geometryprimitives.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsmatrixes.h"
 #include "engine/graphics/graphicsset.h"
@@ -335,6 +336,8 @@ void CGraphics::Render2dObjectsToScreen(bool openScene)
   m_2dRenderList.RemoveAll();
   Render2dTree(CMatrix4<float>(), &m_Origo);
   Render2dList();
+  for (int i = 0; i < m_LinePrimitives.GetSize(); ++i)
+    m_LinePrimitives[i]->Render();
   m_pDevice->SetRenderState(D3DRS_ZENABLE, 1);
   m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, 1);
   if (openScene)

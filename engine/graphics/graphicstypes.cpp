@@ -4,6 +4,7 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
+#include "engine/graphics/corneredtilesprite.h"
 #include "engine/graphics/d3dfont.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsset.h"
@@ -12,6 +13,7 @@
 #include "engine/graphics/maptexttype.h"
 #include "engine/graphics/meshtype.h"
 #include "engine/graphics/renderblock.h"
+#include "engine/graphics/spritetype.h"
 #include "engine/graphics/object3d.h"
 #include "platform/d3d9/d3d9.h"
 
@@ -37,9 +39,13 @@ CPersistent* CGraphics::Create(CReader& reader, int token)
     return new CD3dFont(*this);
   case KW_mapTextType:
     return new CMapTextType(*this, &m_EffectHandler);
-  // The other definition keywords (spriteType, animatedMeshType,
+  case KW_spriteType:
+    return new CSpriteType(*this);
+  case KW_corneredTileSpriteType:
+    return new CCorneredTileSpriteType(*this);
+  // The other definition keywords (animatedMeshType,
   // particleType, flareType, gunSmoke, resizeableSpriteType, textSpriteType,
-  // corneredTileSpriteType, arrowType, primitiveType, panelType, animatedType,
+  // arrowType, primitiveType, panelType, animatedType,
   // animatedmaptext, progressbartype, bitmapfont, progressbar3dType) get their line here
   // with their classes; until then they are reported unexpected like any unknown keyword.
   default:

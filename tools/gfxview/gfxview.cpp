@@ -2,9 +2,10 @@
 // probed settings (windowed), every .gfx file of the interface folder read into its
 // registries, the registries printed, then frames run until the window closes or the frame
 // count is reached (0: until the window closes). Exit status 1 when no device can be made.
-// A page shows one part of the engine instead of the empty frame: "mesh" (meshpage.h).
+// A page shows one part of the engine instead of the empty frame: "mesh" (meshpage.h), "2d"
+// (twodpage.h).
 //
-//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh] [data]
+//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh|2d] [data]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
 #include "tools/gfxview/meshpage.h"
+#include "tools/gfxview/twodpage.h"
 
 namespace
 {
@@ -138,6 +140,8 @@ int main(int argc, char** argv)
 
     if (page == "mesh")
       std::printf("frames drawn: %d\n", RunMeshPage(graphics, frames));
+    else if (page == "2d")
+      std::printf("frames drawn: %d\n", Run2dPage(graphics, frames));
     else if (!page.empty())
     {
       std::fprintf(stderr, "gfxview: no page %s\n", page.c_str());
