@@ -304,6 +304,30 @@ void CProvince::AddTemporaryModifier(CTimedModifier* modifier)
   CalculateModifier();
 }
 
+void CProvince::AddTemporaryModifier(CStaticModifier const* modifier, int days)
+{
+  if (modifier == nullptr)
+    return;
+  CQRVDate end = GetToday();
+  end += static_cast<long long>(days) * CQRVDate::nMySecondsInDay;
+  AddTemporaryModifier(new CTimedModifier(modifier, end));
+}
+
+void CProvince::RemoveTemporaryModifier(CStaticModifier const* modifier)
+{
+  for (auto it = m_TemporaryModifiers.GetHead(); it.IsValid();)
+  {
+    auto const current = it;
+    ++it;
+    if ((*current)->GetModifier() == modifier)
+    {
+      delete *current;
+      m_TemporaryModifiers.Remove(current);
+    }
+  }
+  CalculateModifier();
+}
+
 // ---- history-recording setters
 
 void CProvince::SetBaseTax(CFixedPoint tax, bool record)

@@ -172,6 +172,10 @@ public:
   void ForgetUnits();
   // Owned from now on; the next sum counts it while today is not past its end date.
   void AddTemporaryModifier(CTimedModifier* modifier);
+  // A timed modifier of the static modifier ending today plus the days; the sum is rebuilt.
+  void AddTemporaryModifier(CStaticModifier const* modifier, int days);
+  // Every timed modifier of the static modifier goes; the sum is rebuilt.
+  void RemoveTemporaryModifier(CStaticModifier const* modifier);
 
   // ---- names ----
 

@@ -20,4 +20,7 @@ void RegisterEffectFamilies(CScriptKeywordTable<CEffect>& table)
 {
   RegisterMultipleTargetEffects(table);
   RegisterCountryStandingEffects(table);
+  RegisterCountryIdentityEffects(table);
+  RegisterProvinceAttributeEffects(table);
+  RegisterUpheavalEffects(table);
 }

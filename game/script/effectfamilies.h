@@ -10,6 +10,12 @@
 void RegisterMultipleTargetEffects(CScriptKeywordTable<CEffect>& table);
 // The numbers of the country (game/script/countrystandingeffects.h).
 void RegisterCountryStandingEffects(CScriptKeywordTable<CEffect>& table);
+// What the country is (game/script/countryidentityeffects.h).
+void RegisterCountryIdentityEffects(CScriptKeywordTable<CEffect>& table);
+// The province's attributes (game/script/provinceattributeeffects.h).
+void RegisterProvinceAttributeEffects(CScriptKeywordTable<CEffect>& table);
+// Armed trouble and changes of hands (game/script/upheavaleffects.h).
+void RegisterUpheavalEffects(CScriptKeywordTable<CEffect>& table);
 
 // Every family above.
 void RegisterEffectFamilies(CScriptKeywordTable<CEffect>& table);

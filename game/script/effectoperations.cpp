@@ -1,0 +1,27 @@
+#include "game/script/effectoperations.h"
+
+namespace
+{
+CEffectOperations* s_pInstalled = nullptr;
+}
+
+void CEffectOperations::CreateNativeUprising(CProvince&, int) {}
+void CEffectOperations::CreatePirate(CProvince&) {}
+void CEffectOperations::CreateRevolt(CProvince&, int) {}
+void CEffectOperations::ChangeSiege(CProvince&, int) {}
+void CEffectOperations::CompleteColonist(CCountry&, CProvince&) {}
+void CEffectOperations::AddCenterOfTrade(CProvince&) {}
+void CEffectOperations::RemoveCenterOfTrade(CProvince&) {}
+void CEffectOperations::AddElector(CCountry&) {}
+void CEffectOperations::RemoveElector(CCountry&) {}
+
+CEffectOperations& CEffectOperations::Access()
+{
+  static CEffectOperations defaults;
+  return s_pInstalled != nullptr ? *s_pInstalled : defaults;
+}
+
+void CEffectOperations::Install(CEffectOperations* operations)
+{
+  s_pInstalled = operations;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The model operations that effects hand to classes of their own which this build does not hold
+// yet: native uprisings, pirates, rebel armies, sieges, colonists, centres of trade and the
+// electors of the empire. Each effect calls exactly one of these functions with what the class
+// needs; the default set does nothing. The work that builds one of those classes fills its body
+// in effectoperations.cpp (or installs a set of its own), and tests install a recorder.
+
+class CCountry;
+class CProvince;
+
+class CEffectOperations
+{
+public:
+  virtual ~CEffectOperations() = default;
+
+  // An army of the province's natives ("NAT") rises, its strength growing with the province's
+  // native size and the factor.
+  virtual void CreateNativeUprising(CProvince& province, int strength);
+  // The hosting machine posts the order that gives the pirates a ship next to the province.
+  virtual void CreatePirate(CProvince& province);
+  // A rebel army ("REB") of that many regiments rises in the province; never fewer than one.
+  virtual void CreateRevolt(CProvince& province, int regiments);
+  // The siege of a besieged province moves on by the change, its progress kept within 0..14.
+  virtual void ChangeSiege(CProvince& province, int change);
+  // One colonist of the country, coming from its capital and marked to succeed, completed at
+  // once in the colony (its completion draws from the synchronised generator); no message.
+  virtual void CompleteColonist(CCountry& country, CProvince& colony);
+  // A centre of trade founded in (or removed from) the province, with its history entry.
+  virtual void AddCenterOfTrade(CProvince& province);
+  virtual void RemoveCenterOfTrade(CProvince& province);
+  // The country appended to (or removed from) the empire's electors, with its history entry.
+  virtual void AddElector(CCountry& country);
+  virtual void RemoveElector(CCountry& country);
+
+  // The set in use: the installed one, else the default.
+  static CEffectOperations& Access();
+  // Null puts the default set back; the caller keeps the set and removes it before deleting it.
+  static void Install(CEffectOperations* operations);
+};
