@@ -1,9 +1,10 @@
-// devtool effect FILE [--country TAG | --province ID] [--seed N] [data folder]: reads the file
+// devtool effect FILE [--country TAG | --province ID] [--seed N] [--save FILE] [data folder]: reads the file
 // as one effect block, prints its tree (each effect's class, value, marks, target, limit and
 // children), starts the game of the data folder as the headless driver does, runs the block on
 // a scope of the country or province (seed N, 41 when not given), and prints every line of a
 // country's or province's save block that the run changed, the draws the block made from the
-// scope's generator and from the synchronised one.
+// scope's generator and from the synchronised one. With --save the game after the run is saved
+// there, for the headless driver's --load to continue.
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -44,6 +45,7 @@ struct SEffectOptions
   std::string country;
   int province = 0;
   int seed = CEventScope::DEFAULT_SEED;
+  std::string save;
   std::string dataFolder = DevDefaultDataFolder();
 };
 
@@ -198,6 +200,8 @@ bool ParseArguments(std::vector<std::string> const& arguments, SEffectOptions& o
       options.province = std::atoi(arguments[++i].c_str());
     else if (argument == "--seed" && hasValue)
       options.seed = std::atoi(arguments[++i].c_str());
+    else if (argument == "--save" && hasValue)
+      options.save = arguments[++i];
     else if (argument.rfind("--", 0) == 0)
       return false;
     else
@@ -230,7 +234,7 @@ int Run(std::vector<std::string> const& arguments)
   SEffectOptions options;
   if (!ParseArguments(arguments, options))
   {
-    std::fprintf(stderr, "usage: devtool effect FILE [--country TAG | --province ID] [--seed N] [data folder]\n");
+    std::fprintf(stderr, "usage: devtool effect FILE [--country TAG | --province ID] [--seed N] [--save FILE] [data folder]\n");
     return 2;
   }
   std::string const path = std::filesystem::absolute(options.file).string();
@@ -279,6 +283,15 @@ int Run(std::vector<std::string> const& arguments)
   PrintChanges(before, Snapshot());
   std::printf("scope draws: %d\nsynchronised draws: %d\n", DrawsSince(scope.GetSeed(), scope.GetRandom()),
               CSystem::_nRandomCount - synchronised);
+  if (!options.save.empty())
+  {
+    if (!headless.Save(std::filesystem::absolute(options.save).string()))
+    {
+      std::fprintf(stderr, "devtool effect: cannot save %s\n", options.save.c_str());
+      return 1;
+    }
+    std::printf("saved: %s\n", options.save.c_str());
+  }
   return 0;
 }
 
