@@ -21,6 +21,7 @@
 #include "game/rules/technology.h"
 #include "game/rules/tradegoods.h"
 #include "game/rules/triggeredmodifier.h"
+#include "game/script/eventmanager.h"
 #include "game/state/bookmark.h"
 
 namespace
@@ -114,6 +115,11 @@ void LoadRuleDataBasesAfterMap()
               [] { ReadInto(CTriggeredModifierDataBase::AccessInstance(), "triggered_modifiers.txt"); });
   RunLoadStep("SpyActionDatabase Initialized", [] { ReadInto(CSpyActionDataBase::AccessInstance(), "spies.txt"); });
   LoadBookmarks();
+  // Their conditions and effects name provinces, countries and every other rule.
+  RunLoadStep(nullptr, [] {
+    CEventManager::UninitialiseInstance();
+    CEventManager::AccessInstance()->ReadEvents();
+  });
 }
 
 void LoadBookmarks()
@@ -128,6 +134,7 @@ void LoadBookmarks()
 
 void UnloadRuleDataBases()
 {
+  CEventManager::UninitialiseInstance();
   CTechnologyDataBase::UninitialiseInstance();
   CSubUnitDataBase::UninitialiseInstance();
   CCultureDataBase::UninitialiseInstance();

@@ -28,7 +28,7 @@ void LoadDefines();
 // Modifier definitions, technology phase 1, static and event modifiers, ..., technology phase 2.
 void LoadRuleDataBases();
 // Triggered modifiers (their conditions may name provinces and countries), the spy actions,
-// then the bookmarks.
+// the bookmarks, then the events of the events folders (game/script/eventmanager.h).
 void LoadRuleDataBasesAfterMap();
 // The bookmarks of "bookmarks.txt" (they name countries); none when the folder has no such file.
 void LoadBookmarks();

@@ -3,6 +3,7 @@
 #include "engine/session/chatbuffer.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/transfercommands.h"
+#include "game/script/eventoptioncommand.h"
 #include "game/state/controlcommands.h"
 #include "game/state/countryorders.h"
 #include "game/state/frontendcommands.h"
@@ -51,5 +52,6 @@ void InitOrders()
   AddTransferPrototypes();
   AddCountryOrderPrototypes();
   AddRealmOrderPrototypes();
+  CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }

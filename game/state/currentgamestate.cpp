@@ -12,6 +12,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
+#include "game/script/eventmanager.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -75,4 +76,7 @@ void CCurrentGameState::Clear()
 {
   m_bSaveGame = false;
   ClearGame();
+  // The events stay; their candidates and firings belong to the game.
+  if (CEventManager::HasInstance())
+    CEventManager::AccessInstance()->ClearGame();
 }

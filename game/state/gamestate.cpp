@@ -15,6 +15,7 @@
 #include "game/rules/building.h"
 #include "game/rules/religion.h"
 #include "game/rules/tradegoods.h"
+#include "game/script/eventmanager.h"
 #include "game/state/applyhistory.h"
 #include "game/state/qrvai.h"
 #include "game/state/qrvidler.h"
@@ -437,8 +438,17 @@ void CGameState::TradeDailyUpdate() {}
 void CGameState::TradeMonthlyUpdate() {}
 void CGameState::PapacyDailyUpdate() {}
 void CGameState::CombatDailyUpdate() {}
-void CGameState::EventsDailyUpdate() {}
-void CGameState::EventsMonthlyUpdate() {}
+void CGameState::EventsDailyUpdate()
+{
+  if (CEventManager::HasInstance())
+    CEventManager::AccessInstance()->ProcessDaily();
+}
+
+void CGameState::EventsMonthlyUpdate()
+{
+  if (CEventManager::HasInstance())
+    CEventManager::AccessInstance()->ProcessMonthly();
+}
 void CGameState::MoveRebels() {}
 void CGameState::AcceptTutorialRequests() {}
 

@@ -42,6 +42,9 @@
 #include "game/rules/ruledatabases.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
+#include "game/script/event.h"
+#include "game/script/eventmanager.h"
+#include "game/script/eventscope.h"
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
 #include "game/state/qrvidler.h"
@@ -101,7 +104,12 @@ public:
   void FreeDeviceObjects() override {}
 
   CSession* GetSession() override { return m_pSession; }
-  void DetermineFogOfWar() override { Note("daily update"); }
+  void DetermineFogOfWar() override
+  {
+    Note("daily update");
+    if (CEventManager::HasInstance())
+      CEventManager::AccessInstance()->UpdateEventWindows();
+  }
   void OnMonthlyUpdate() override { Note("monthly update"); }
   void OnYearlyUpdate() override { Note("yearly update"); }
   void ShowInfoDialog(CString const& layout, CString const& title, CString const&) override
@@ -164,6 +172,9 @@ CHeadlessGame::~CHeadlessGame()
   state.SetGraphicsOwner(nullptr);
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(nullptr);
+  CEventManager::SetOptionSeedSource(nullptr);
+  if (CEventManager::HasInstance())
+    CEventManager::AccessInstance()->SetFiringListener(nullptr);
   state.Clear();
   CHistoryDataBase::UninitialiseInstance();
   state.ClearHumans();
@@ -187,6 +198,25 @@ CHeadlessGame::~CHeadlessGame()
     UnloadStartupRules();
   CLexer::DestroyTokens(); // the rule tables' words, made while the world loaded
   CLogger::SetInstance(nullptr);
+}
+
+void CHeadlessGame::StartEvents(bool newGame)
+{
+  // The computer opponents' option roll: from the seed and the synchronised draw count, so two
+  // runs of one seed pick alike.
+  CEventManager::SetOptionSeedSource([seed = static_cast<unsigned int>(m_Options.seed)] {
+    return seed * 2654435761U + static_cast<unsigned int>(CSystem::_nRandomCount);
+  });
+  CEventManager* events = CEventManager::AccessInstance();
+  events->SetFiringListener([](CEvent const& event, CEventScope const& scope, int option) {
+    s_Journal.push_back("event " + std::to_string(event.GetNumber()) + " " + std::string(scope.GetCountry().GetTag()) +
+                        "/" + std::to_string(scope.GetProvince()) + " " +
+                        (option < 0 ? std::string("fired") : "option " + std::to_string(option)) + " " +
+                        CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetStdString());
+  });
+  // A new game has its candidates from the first day.
+  if (newGame)
+    events->ProcessMonthly();
 }
 
 std::vector<std::string> const& CHeadlessGame::Journal() const
@@ -301,6 +331,7 @@ bool CHeadlessGame::Start()
   CRandom::SetForBidden(false);
   state.SetUpGame(m_Options.load.empty());
   state.DetermineLuckyCountries();
+  StartEvents(m_Options.load.empty());
   CRandom::SetForBidden(true);
   return PostScript();
 }

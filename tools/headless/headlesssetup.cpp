@@ -182,6 +182,7 @@ void CHeadlessGame::BeginGame()
   state.StartAI();
   state.SetUpGame(!state.IsSaveGame());
   state.DetermineLuckyCountries();
+  StartEvents(!state.IsSaveGame());
   m_bStarted = true;
   m_nStartDay = state.GetDate().GetJulianDay();
   m_StartSummary = Summary();
