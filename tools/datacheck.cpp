@@ -38,6 +38,7 @@
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
 #include "engine/frame/settings.h"
+#include "engine/frame/startupservices.h"
 #include "engine/frame/version.h"
 #include "platform/win32/path.h"
 
@@ -405,60 +406,12 @@ int ReportReaderErrors(CReader& reader, std::string const& name)
   return count;
 }
 
-// The log files of start-up, in the order it opens them; the routed categories go to theirs.
-struct SLogFile
-{
-  char const* path;
-  CFileLogger* pLogger;
-};
-
-SLogFile g_LogFiles[] = {
-    {"logs\\game.log", nullptr},   {"logs\\ai.log", nullptr},     {"logs\\setup.log", nullptr},
-    {"logs\\error.log", nullptr},  {"logs\\system.log", nullptr}, {"logs\\memory.log", nullptr},
-    {"logs\\time.log", nullptr},   {"logs\\message.log", nullptr}, {"logs\\text.log", nullptr},
-    {"logs\\random.log", nullptr}, {"logs\\system_error.log", nullptr},
-};
-
-CFileLogger* LogFile(char const* path)
-{
-  for (SLogFile& file : g_LogFiles)
-    if (std::strcmp(file.path, path) == 0)
-      return file.pLogger;
-  return nullptr;
-}
-
 void InstallLoggers()
 {
-  CFilterLogger* filter = new CFilterLogger();
-  for (SLogFile& file : g_LogFiles)
-  {
-    try
-    {
-      file.pLogger = new CFileLogger(new CDiscFile(file.path, FILE_TYPE_TEXT, true, ""));
-    }
-    catch (CFileException const&)
-    {
-      Fail(std::string("cannot create the log file ") + file.path);
-    }
-  }
-  CFilterLogger::SetDefault(new CDebugWindowLogger());
-  CFilterLogger::SetLogger(LogCategory::KERNEL_RELEASE, LogFile("logs\\system.log"));
-  CFilterLogger::SetLogger(LogCategory::GAME, LogFile("logs\\game.log"));
-  CFilterLogger::SetLogger(LogCategory::KELDANE_ERROR, LogFile("logs\\system_error.log"));
-  CFilterLogger::SetLogger(LogCategory::SETUP, LogFile("logs\\setup.log"));
-  CLogger::SetInstance(filter);
+  InstallStartupLoggers([](char const* path) { Fail(std::string("cannot create the log file ") + path); });
 }
 
-void RemoveLoggers()
-{
-  CLogger::SetInstance(nullptr);
-  for (SLogFile& file : g_LogFiles)
-  {
-    delete file.pLogger;
-    file.pLogger = nullptr;
-  }
-  CFilterLogger::SetDefault(nullptr);
-}
+void RemoveLoggers() { RemoveStartupLoggers(); }
 
 // Reads "settings.txt" once more into an object of its own, only for the reader's errors:
 // the settings load keeps them to its log.
@@ -484,25 +437,9 @@ void CheckSettingsFile()
 // Returns the number of tables read.
 int LoadTextDatabase(int language)
 {
-  CList<CString> const tables =
-      CDirectorySettings::AccessInstance()->GetFileList(CDirectorySettings::LOCALISATION, ".csv");
   CBlob joined;
-  int count = 0;
-  for (auto it = tables.GetHead(); it.IsValid(); ++it)
-  {
-    try
-    {
-      CDiscFile file(*it, FILE_TYPE_BINARY, false, "");
-      CBlob bytes;
-      file.ReadData(bytes);
-      joined.Append(bytes);
-      ++count;
-    }
-    catch (CFileException const&)
-    {
-      Fail("cannot read the localisation table " + Std(*it));
-    }
-  }
+  int const count = JoinLocalisationTables(
+      joined, [](CString const& path) { Fail("cannot read the localisation table " + Std(path)); });
   if (joined.GetSize() == 0)
   {
     Fail("no localisation table was read");
@@ -526,39 +463,11 @@ bool LookUp(CString const& key, STextFormatCondition const& condition)
   return true;
 }
 
-// The data checksum as the game accumulates it: per folder the base files unless the mod
-// replaces the folder, the mod's files when the folder is modded.
-void AddChecksumFolder(CVersion& version, int folder, std::vector<char const*> const& patterns, bool files)
-{
-  CDirectorySettings* folders = CDirectorySettings::AccessInstance();
-  int const action = folders->GetModAction(folder);
-  auto add = [&](CString const& directory) {
-    for (char const* pattern : patterns)
-    {
-      if (files)
-        version.AddFile(directory + pattern);
-      else
-        version.AddDirectory(directory + pattern);
-    }
-  };
-  if (action != CDirectorySettings::REPLACE)
-    add(folders->GetOriginalDirectory(folder));
-  if (action != CDirectorySettings::NOT_MODDED)
-    add(folders->GetModDirectory(folder));
-}
-
 // The game adds a constant of its own build on top; the sum here is the data's part alone.
 CVersion ComputeVersion()
 {
   CVersion version{CString(VERSION_NAME)};
-  AddChecksumFolder(version, CDirectorySettings::COMMON,
-                    {"\\*.txt", "\\countries\\*.txt", "\\technologies\\*.txt", "\\units\\*.txt"}, false);
-  AddChecksumFolder(version, CDirectorySettings::EVENTS, {"\\*.txt"}, false);
-  AddChecksumFolder(version, CDirectorySettings::HISTORY,
-                    {"\\advisors\\*.txt", "\\countries\\*.txt", "\\diplomacy\\*.txt", "\\provinces\\*.txt",
-                     "\\wars\\*.txt"},
-                    false);
-  AddChecksumFolder(version, CDirectorySettings::MAP, {"\\default.map", "\\cache\\time"}, true);
+  AddDataChecksum(version);
   return version;
 }
 

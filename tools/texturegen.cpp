@@ -238,6 +238,19 @@ Bytes Tile64x32() {
   return b;
 }
 
+// 32-bit 64 x 64: a loading picture, a colour field with a lighter band across its middle, so
+// that a screenshot tells the pictures apart.
+Bytes LoadingPicture(uint32_t r, uint32_t g, uint32_t bl) {
+  Bytes b = DdsHeader(64, 64, 256, 1, 21, 0, 32, false);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) {
+      const bool band = y >= 28 && y < 36;
+      auto c = [band](uint32_t v) { return band ? (v + 255) / 2 : v; };
+      U8(b, c(bl)), U8(b, c(g)), U8(b, c(r)), U8(b, 255);
+    }
+  return b;
+}
+
 // A two-frame button, 64 x 32, 32-bit, top row first: frame 0 orange, frame 1 cyan, each with
 // a transparent margin of 2 pixels.
 Bytes Button2Frames() {
@@ -261,6 +274,59 @@ Bytes Dxt3() {
     for (int i = 0; i < 8; ++i) U8(b, block == 0 ? 0xF0 : 0xFF);
     U16(b, 0xFFFF), U16(b, 0xFFFF), U32(b, 0);
   }
+  return b;
+}
+
+// A cursor image of 32 x 32 at 32 bits: an arrow of the colour over transparent pixels (the
+// AND mask is 0 everywhere; the alpha channel carries the shape), hot spot at the tip.
+Bytes CursorBitmap(uint32_t r, uint32_t g, uint32_t bl) {
+  Bytes b;
+  U32(b, 40), U32(b, 32), U32(b, 64), U16(b, 1), U16(b, 32);
+  Zeros(b, 24);
+  for (int k = 0; k < 32; ++k) {  // bottom-up
+    const int y = 31 - k;
+    for (int x = 0; x < 32; ++x) {
+      const bool inside = x <= y / 2 && y < 24;
+      U8(b, inside ? bl : 0), U8(b, inside ? g : 0), U8(b, inside ? r : 0), U8(b, inside ? 255 : 0);
+    }
+  }
+  Zeros(b, 32 * 4);  // the AND mask
+  return b;
+}
+
+Bytes Cursor(uint32_t r, uint32_t g, uint32_t bl) {
+  const Bytes bitmap = CursorBitmap(r, g, bl);
+  Bytes b;
+  U16(b, 0), U16(b, 2), U16(b, 1);
+  U8(b, 32), U8(b, 32), U8(b, 0), U8(b, 0);
+  U16(b, 0), U16(b, 0);  // hot spot
+  U32(b, static_cast<uint32_t>(bitmap.size()));
+  U32(b, 22);
+  b.insert(b.end(), bitmap.begin(), bitmap.end());
+  return b;
+}
+
+void Id(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+
+// An animated cursor of two frames, a quarter of a second each.
+Bytes AnimatedCursor(uint32_t r, uint32_t g, uint32_t bl) {
+  Bytes frames;
+  Id(frames, "fram");
+  for (const Bytes& frame : {Cursor(r, g, bl), Cursor(r / 2, g / 2, bl / 2)}) {
+    Id(frames, "icon");
+    U32(frames, static_cast<uint32_t>(frame.size()));
+    frames.insert(frames.end(), frame.begin(), frame.end());
+  }
+  Bytes b;
+  Id(b, "RIFF");
+  U32(b, static_cast<uint32_t>(4 + 8 + 36 + 8 + frames.size()));
+  Id(b, "ACON");
+  Id(b, "anih");
+  U32(b, 36);
+  for (uint32_t v : {36u, 2u, 2u, 0u, 0u, 0u, 0u, 15u, 1u}) U32(b, v);
+  Id(b, "LIST");
+  U32(b, static_cast<uint32_t>(frames.size()));
+  b.insert(b.end(), frames.begin(), frames.end());
   return b;
 }
 
@@ -310,6 +376,31 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s%s: %zu bytes\n", interface.c_str(), f.name, f.bytes.size());
+  }
+  // The loading pictures (red, green, blue) and the ten cursors of the game's start.
+  const std::string data = argc > 1 ? argv[1] : "data";
+  std::vector<std::pair<std::string, Bytes>> startFiles = {
+      {"gfx/loadingscreens/load_1.dds", LoadingPicture(160, 40, 30)},
+      {"gfx/loadingscreens/load_2.dds", LoadingPicture(40, 150, 50)},
+      {"gfx/loadingscreens/load_3.dds", LoadingPicture(30, 60, 170)},
+  };
+  static const char* const cursors[10] = {"normal.cur",       "busy.ani",         "cant_move.cur",
+                                          "dragselect.ani",   "selected.cur",     "no_move.ani",
+                                          "friendly_move.ani", "attack_move.ani", "embark.cur",
+                                          "exploration.cur"};
+  for (uint32_t i = 0; i < 10; ++i) {
+    const std::string name = cursors[i];
+    const uint32_t shade = 120 + 12 * i;
+    startFiles.push_back({"gfx/cursors/" + name, name.size() > 4 && name.substr(name.size() - 4) == ".ani"
+                                                      ? AnimatedCursor(shade, 230, 255 - shade)
+                                                      : Cursor(shade, 230, 255 - shade)});
+  }
+  for (const auto& [name, bytes] : startFiles) {
+    if (!Save(data + "/" + name, bytes)) {
+      std::fprintf(stderr, "texturegen: cannot write %s/%s\n", data.c_str(), name.c_str());
+      return 1;
+    }
+    std::printf("%s/%s: %zu bytes\n", data.c_str(), name.c_str(), bytes.size());
   }
   return 0;
 }

@@ -3,6 +3,8 @@
 #include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
+#include "game/country/countrydatabase.h"
+#include "game/rules/gamelog.h"
 #include "game/map/graphicalculture.h"
 #include "game/map/map.h"
 #include "game/map/natives.h"
@@ -21,25 +23,50 @@ bool RuleFileExists(char const* name)
 void LoadStartupRules()
 {
   LoadDefines();
+  LoadStartupRuleDataBases();
+  LoadGraphicalCultureTypes();
+}
+
+void LoadStartupRuleDataBases()
+{
   LoadRuleDataBases();
+  s_bRulesLoaded = true;
+}
+
+void LoadGraphicalCultureTypes()
+{
   if (RuleFileExists("graphicalculturetype.txt"))
   {
     CGraphicalCultureTypeDataBase::UninitialiseInstance();
     CGraphicalCultureTypeDataBase::AccessInstance()->InitFromFile(OpenRuleFile("graphicalculturetype.txt").release());
   }
-  s_bRulesLoaded = true;
 }
 
-std::unique_ptr<CMap> LoadStartupMap()
+void LoadStartupCountries()
+{
+  CCountryDataBase* database = CCountryDataBase::AccessInstance();
+  database->InitFromFile(OpenRuleFile("countries.txt").get());
+  if (RuleFileExists("country_colors.txt"))
+    database->ReadColors(OpenRuleFile("country_colors.txt").get());
+  Log(__FILE__, __LINE__, LOG_SETUP) << "CountryDatabase Initialized" << std::endl;
+}
+
+std::unique_ptr<CMap> LoadStartupMap(bool withNatives)
 {
   std::unique_ptr<CMap> map = CMap::CreateFromFile();
   // The native peoples are a property of the map, read once it stands.
+  if (withNatives)
+    LoadNativeTypes();
+  return map;
+}
+
+void LoadNativeTypes()
+{
   if (RuleFileExists("natives.txt"))
   {
     CNativeTypeDataBase::UninitialiseInstance();
     CNativeTypeDataBase::AccessInstance()->InitFromFile(OpenRuleFile("natives.txt").get());
   }
-  return map;
 }
 
 void LoadStartupRulesAfterWorld()

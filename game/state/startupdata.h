@@ -12,10 +12,20 @@
 class CMap;
 
 // Throws CFileException (logged) when a required rule file cannot be opened.
+// LoadDefines(), LoadStartupRuleDataBases() and LoadGraphicalCultureTypes() in turn; the
+// game's start runs the three steps apart, with its devices and loading screen between them.
 void LoadStartupRules();
-// The world map of map/default.map and its native types; throws CException when the map does
-// not load.
-std::unique_ptr<CMap> LoadStartupMap();
+void LoadStartupRuleDataBases();
+void LoadGraphicalCultureTypes();
+// The countries of "countries.txt" and their colours ("country_colors.txt", optional); the
+// caller releases them (CCountryDataBase::ReleaseCountries).
+void LoadStartupCountries();
+// The world map of map/default.map and (unless told not to) its native types; throws
+// CException when the map does not load. The game reads the native types later, when its
+// drawn map is made (LoadNativeTypes).
+std::unique_ptr<CMap> LoadStartupMap(bool withNatives = true);
+// The native peoples of "natives.txt" (optional).
+void LoadNativeTypes();
 // The rules read once the provinces and countries stand; with no rules loaded, nothing.
 void LoadStartupRulesAfterWorld();
 // Releases what LoadStartupRules and LoadStartupRulesAfterWorld read.

@@ -140,6 +140,7 @@ constexpr int SW_SHOWDEFAULT = 10;
 constexpr UINT MB_OK = 0;
 constexpr UINT MB_YESNOCANCEL = 3;
 constexpr UINT MB_YESNO = 4;
+constexpr UINT MB_ICONEXCLAMATION = 0x30;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;

@@ -1,0 +1,129 @@
+#include "engine/frame/startupservices.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/foundation/loggers.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/version.h"
+
+namespace
+{
+struct SLogFile
+{
+  char const* path;
+  CFileLogger* pLogger;
+};
+
+// In the order they are opened; only four categories have a file of their own, the other
+// seven files stay empty.
+SLogFile g_LogFiles[] = {
+    {"logs\\game.log", nullptr},   {"logs\\ai.log", nullptr},      {"logs\\setup.log", nullptr},
+    {"logs\\error.log", nullptr},  {"logs\\system.log", nullptr},  {"logs\\memory.log", nullptr},
+    {"logs\\time.log", nullptr},   {"logs\\message.log", nullptr}, {"logs\\text.log", nullptr},
+    {"logs\\random.log", nullptr}, {"logs\\system_error.log", nullptr},
+};
+
+CFileLogger* LogFile(char const* path)
+{
+  for (SLogFile& file : g_LogFiles)
+    if (std::strcmp(file.path, path) == 0)
+      return file.pLogger;
+  return nullptr;
+}
+
+void AddChecksumFolder(CVersion& version, int folder, std::vector<char const*> const& patterns, bool files)
+{
+  CDirectorySettings* folders = CDirectorySettings::AccessInstance();
+  int const action = folders->GetModAction(folder);
+  auto add = [&](CString const& directory) {
+    for (char const* pattern : patterns)
+    {
+      if (files)
+        version.AddFile(directory + pattern);
+      else
+        version.AddDirectory(directory + pattern);
+    }
+  };
+  if (action != CDirectorySettings::REPLACE)
+    add(folders->GetOriginalDirectory(folder));
+  if (action != CDirectorySettings::NOT_MODDED)
+    add(folders->GetModDirectory(folder));
+}
+} // namespace
+
+void InstallStartupLoggers(std::function<void(char const*)> const& onFailure)
+{
+  CFilterLogger* filter = new CFilterLogger();
+  for (SLogFile& file : g_LogFiles)
+  {
+    try
+    {
+      file.pLogger = new CFileLogger(new CDiscFile(file.path, FILE_TYPE_TEXT, true, ""));
+    }
+    catch (CFileException const&)
+    {
+      file.pLogger = nullptr;
+      if (onFailure)
+        onFailure(file.path);
+    }
+  }
+  CFilterLogger::SetDefault(new CDebugWindowLogger());
+  int const routes[][2] = {{LogCategory::KERNEL_RELEASE, 4}, {LogCategory::GAME, 0},
+                           {LogCategory::KELDANE_ERROR, 10}, {LogCategory::SETUP, 2}};
+  for (auto const& route : routes)
+    if (CFileLogger* logger = g_LogFiles[route[1]].pLogger)
+      CFilterLogger::SetLogger(route[0], logger);
+  CLogger::SetInstance(filter);
+}
+
+void RemoveStartupLoggers()
+{
+  CLogger::SetInstance(nullptr);
+  for (SLogFile& file : g_LogFiles)
+  {
+    delete file.pLogger;
+    file.pLogger = nullptr;
+  }
+  CFilterLogger::SetDefault(nullptr);
+}
+
+int JoinLocalisationTables(CBlob& joined, std::function<void(CString const&)> const& onUnreadable)
+{
+  CList<CString> const tables =
+      CDirectorySettings::AccessInstance()->GetFileList(CDirectorySettings::LOCALISATION, ".csv");
+  int count = 0;
+  for (auto it = tables.GetHead(); it.IsValid(); ++it)
+  {
+    try
+    {
+      CDiscFile file(*it, FILE_TYPE_BINARY, false, "");
+      CBlob bytes;
+      file.ReadData(bytes);
+      joined.Append(bytes);
+      ++count;
+    }
+    catch (CFileException const&)
+    {
+      if (!onUnreadable)
+        throw;
+      onUnreadable(*it);
+    }
+  }
+  return count;
+}
+
+void AddDataChecksum(CVersion& version)
+{
+  AddChecksumFolder(version, CDirectorySettings::COMMON,
+                    {"\\*.txt", "\\countries\\*.txt", "\\technologies\\*.txt", "\\units\\*.txt"}, false);
+  AddChecksumFolder(version, CDirectorySettings::EVENTS, {"\\*.txt"}, false);
+  AddChecksumFolder(version, CDirectorySettings::HISTORY,
+                    {"\\advisors\\*.txt", "\\countries\\*.txt", "\\diplomacy\\*.txt", "\\provinces\\*.txt",
+                     "\\wars\\*.txt"},
+                    false);
+  AddChecksumFolder(version, CDirectorySettings::MAP, {"\\default.map", "\\cache\\time"}, true);
+}

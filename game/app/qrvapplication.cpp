@@ -1,0 +1,340 @@
+#include "game/app/qrvapplication.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "engine/foundation/exception.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/idler.h"
+#include "engine/frame/interfacefiles.h"
+#include "engine/frame/mouse.h"
+#include "engine/frame/sound.h"
+#include "engine/frame/music.h"
+#include "engine/frame/startupservices.h"
+#include "engine/frame/systemsettings.h"
+#include "engine/session/session.h"
+#include "game/app/standinidler.h"
+#include "game/country/countrydatabase.h"
+#include "game/map/map.h"
+#include "game/map/natives.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/ruledatabases.h"
+#include "game/state/gamestate.h"
+#include "game/state/historydatabase.h"
+#include "game/state/qrvdate.h"
+#include "game/state/startupdata.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "platform/shell/movieplayer.h"
+#include "platform/win32/window.h"
+
+char const* const CQRVApplication::START_DATE = "1453.5.30";
+
+namespace
+{
+// The cursors in their numbering: the position is the cursor's number.
+char const* const CURSOR_FILES[] = {
+    "/cursors/normal.cur",         "/cursors/busy.ani",          "/cursors/cant_move.cur",
+    "/cursors/dragselect.ani",     "/cursors/selected.cur",      "/cursors/no_move.ani",
+    "/cursors/friendly_move.ani",  "/cursors/attack_move.ani",   "/cursors/embark.cur",
+    "/cursors/exploration.cur",
+};
+
+char const* const INTRO_MOVIES[] = {"movies/rodevar.mov", "movies/morvell.mov", "movies/game_intro.mov"};
+
+// Runs one step of the database load; a failure is shown to the player as well as logged (the
+// loaders log it) and goes on to the start-up's handlers.
+template <class F>
+void ShowingFailures(F step)
+{
+  try
+  {
+    step();
+  }
+  catch (CFileException const& exception)
+  {
+    Windows::MessageBoxA(nullptr, exception.GetInfo().GetCharPtr(), "File exception!", Windows::MB_ICONEXCLAMATION);
+    throw;
+  }
+  catch (...)
+  {
+    Windows::MessageBoxA(nullptr, "Unknown error while loading files!\n", "Unknown exception!",
+                         Windows::MB_ICONEXCLAMATION);
+    throw;
+  }
+}
+} // namespace
+
+CQRVApplication::CQRVApplication(CSystem* system, CSystemSettings& settings)
+  : CApplication(system, settings, CString("QRV"), CString("QRV v2.2"))
+{
+  m_pSession = std::make_unique<CSession>(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666,
+                                          32, 0, 0, CVersion());
+  m_pClock.reset(m_pSystem->CreateClock());
+  m_bSoundOff = settings.GetMasterVolume() < -0.01f;
+}
+
+CQRVApplication::~CQRVApplication()
+{
+  // The idler goes first: it draws with the graphics object and reads the game.
+  SetIdler(CIdler::CreateNull());
+  delete m_pIdler;
+  m_pIdler = new CNullIdler;
+  delete m_pPendingIdler;
+  m_pPendingIdler = nullptr;
+
+  m_pClock.reset();
+  m_pSession.reset();
+  CMusic::SetInstance(nullptr);
+  CSound::SetInstance(nullptr);
+
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.Clear();
+  CHistoryDataBase::UninitialiseInstance();
+  state.ClearHumans();
+  state.AssignProvincesFromMap(CArray<CProvince*>());
+  state.AssignCountriesFromWorld(CArray<CCountry*>());
+  CNativeTypeDataBase::UninitialiseInstance();
+  m_pMap.reset();
+  if (m_bCountriesLoaded)
+  {
+    CCountryDataBase::AccessInstance()->ReleaseCountries();
+    CCountryDataBase::UninitialiseInstance();
+  }
+  if (m_bRulesLoaded)
+    UnloadStartupRules();
+  m_pGraphics.reset();
+}
+
+void CQRVApplication::TimingLine(char const* label)
+{
+  double const now = m_pClock->GetTime();
+  Log(__FILE__, __LINE__, LOG_TIMING) << label << (now - m_fTimingPoint) << ">" << std::endl;
+  m_fTimingPoint = m_pClock->GetTime();
+}
+
+void CQRVApplication::ShowLoadText(char const* key, bool nextScreen)
+{
+  CString text(key);
+  if (CTextDatabase* texts = CTextDatabase::AccessInstance())
+    text = texts->CreateText(CString(key)).GetString(m_pSettings->GetTextFormatCondition());
+  if (!m_pGraphics)
+    return;
+  m_pGraphics->ShowLoadText(text, true, nextScreen);
+  std::printf("load text: %s picture %d\n", key, m_pGraphics->GetShownLoadingScreen());
+  std::fflush(stdout);
+  // A test seam, off unless set: the frame stays up that many milliseconds for a screenshot.
+  static int const hold = [] {
+    char const* value = std::getenv("QLDX_HOLD_LOAD_TEXT");
+    return value != nullptr ? std::atoi(value) : 0;
+  }();
+  if (hold > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(hold));
+}
+
+void CQRVApplication::Init()
+{
+  // 1-2. The game constants, before anything reads a rule.
+  m_bRulesLoaded = true;
+  ShowingFailures([] { LoadDefines(); });
+
+  // 3-4. The clock's first point; the window shown with the real devices.
+  m_pClock->Start();
+  m_fTimingPoint = m_pClock->GetTime();
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "App Init" << std::endl;
+  CApplication::Init();
+
+  // 5. The cursors, the busy one for the rest of the loading.
+  CArray<CString> cursors;
+  for (char const* file : CURSOR_FILES)
+    cursors.Add(CDirectorySettings::AccessInstance()->GetFilePath(CDirectorySettings::GFX, CString(file)));
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Cursors Defines" << std::endl;
+  m_pMouse->LoadCursors(cursors);
+  m_pMouse->SetCursor(CMouse::CURSOR_BUSY);
+
+  // 6. Sound and music (null players when the settings switch sound off).
+  CSound::InstallPlayers(m_bSoundOff);
+  TimingLine("Initiliasing Music & Sound<");
+
+  // 7-8. The graphics device and its loading screen; the desktop catches up.
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
+  m_pGraphics = std::make_unique<CQRVGraphics>(m_hWindow, AccessGraphicsSettings());
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Graphics Done" << std::endl;
+  Halvik::ProcessEventsForMs(300);
+
+  // 9-10. The intro movies, a missing one skipped; full screen comes back afterwards.
+  for (char const* movie : INTRO_MOVIES)
+  {
+    std::unique_ptr<Halvik::MoviePlayer> player(Halvik::MoviePlayer::CreateMoviePlayer());
+    if (player && player->openFile(movie) > 0)
+      player->play(31);
+  }
+  if (IsFullScreen())
+    if (Halvik::TGameWindow* window = Halvik::getGameWindowWrapper())
+      window->UnhideOpenGL();
+  Windows::ShowCursor(Windows::FALSE_);
+
+  // 11. Graphical culture types.
+  ShowingFailures([] { LoadGraphicalCultureTypes(); });
+
+  // 12. Sprite definitions, base files first, a base name the mod also has left out.
+  CList<CString> const sprites = ListInterfaceFiles(*CDirectorySettings::AccessInstance(), CString(".gfx"));
+  for (auto it = sprites.GetHead(); it.IsValid(); ++it)
+  {
+    CReader reader(new CTextLexer(*it), "UNNAMED_SESSION");
+    m_pGraphics->Read(reader);
+  }
+  TimingLine("Loading .gfx files <");
+
+  // 13-14. The map sprites: the small-avatar repository comes with the unit figures.
+  ShowLoadText("LOADING_MAP_SPRITES", true);
+  m_pGraphics->InitGraphics();
+  TimingLine("Loading Animanted Map-Sprites<");
+
+  // 15-16. The interface object and its layout files come with the interface.
+  ShowLoadText("LOADING_GUI_DEF", false);
+  TimingLine("Loading GUI <");
+
+  // 17. The rule databases, countries, the map and the history.
+  LoadDatabases();
+  m_fTimingPoint = m_pClock->GetTime();
+
+  // 18. Events come with their manager.
+  ShowLoadText("LOAD_EVENTS", false);
+  TimingLine("Loading Events <");
+
+  // 19. Sound effects.
+  ShowLoadText("LOADING_SOUNDS", false);
+  LoadSounds();
+  TimingLine("Loading Soundeffects <");
+
+  // 20. Flags come with the flag atlas.
+  TimingLine("Loading Flags <");
+
+  // 21. The start date and the history up to it.
+  ApplyHistoryToStart();
+
+  // 22. The first idler, installed in the first main-loop pass.
+  SetIdler(std::make_unique<CStandInIdler>(this));
+  TimingLine("Idler Initialised <");
+
+  // 23. The data checksum. (The bookmarks were read with the rules after the map.)
+  CalculateChecksum();
+}
+
+void CQRVApplication::LoadDatabases()
+{
+  double const start = m_pClock->GetTime();
+  ShowLoadText("LOADING_DATABASES", false);
+  ShowingFailures([] { LoadStartupRuleDataBases(); });
+  ShowingFailures([this] {
+    m_bCountriesLoaded = true;
+    LoadStartupCountries();
+  });
+  Log(__FILE__, __LINE__, LOG_TIMING) << "Loading Databases <" << (m_pClock->GetTime() - start) << ">" << std::endl;
+
+  ShowLoadText("INIT_MAP_LOGIC", false);
+  ShowingFailures([this] { m_pMap = LoadStartupMap(false); });
+  Log(__FILE__, __LINE__, LOG_SETUP) << "Map Initialized" << std::endl;
+  // Conditions of the rules read after the map name provinces of the game state.
+  CCurrentGameState::AccessInstance().Initialise(m_pMap->GetProvinces());
+  ShowingFailures([] { LoadStartupRulesAfterWorld(); });
+
+  ShowLoadText("LOADING_HISTORY", false);
+  m_fTimingPoint = m_pClock->GetTime();
+  ShowingFailures([] { CHistoryDataBase::AccessInstance()->LoadDatabase(); });
+  Log(__FILE__, __LINE__, LOG_SETUP) << "History Initialized" << std::endl;
+  TimingLine("Loading History Database <");
+}
+
+void CQRVApplication::ApplyHistoryToStart()
+{
+  CCurrentGameState::ResetGameCounters();
+  CHistoryDataBase::AccessInstance()->ApplyUpTo(CQRVDate(CString(START_DATE)));
+}
+
+void CQRVApplication::InitMap()
+{
+  if (m_bMapInitialised)
+    return;
+  m_bMapInitialised = true;
+  TimingLine("Initialising Graphical Map <");
+  // The drawn map stamps the map caches once it stands, so that the next start reads them.
+  if (m_pMap)
+  {
+    m_pMap->CreateTimeFile();
+    m_pMap->CleanupLoadTime();
+  }
+  Log(__FILE__, __LINE__, LOG_TIMING) << "clean" << std::endl;
+  CString const folder = CDirectorySettings::AccessInstance()->GetOriginalDirectory(CDirectorySettings::COMMON);
+  Log(__FILE__, __LINE__, LOG_TIMING) << "natives " << folder << std::endl;
+  Log(__FILE__, __LINE__, LOG_TIMING) << "natives 2" << folder << std::endl;
+  LoadNativeTypes();
+  Log(__FILE__, __LINE__, LOG_TIMING) << " natives done " << std::endl;
+}
+
+void CQRVApplication::LoadSounds()
+{
+  if (!m_pSystem->FileExists(CString("interface\\sound.sfx")))
+    return;
+  CReader reader(new CTextLexer(CString("interface\\sound.sfx")), "UNNAMED_SESSION");
+  CSound::AccessInstance()->InitFromFile(&reader);
+}
+
+void CQRVApplication::CalculateChecksum()
+{
+  ShowLoadText("CREATING_CHKSUM", true);
+  double const start = m_pSystem->GetTime();
+  AddDataChecksum(m_Version);
+  m_Version.SetDataValue(static_cast<int32_t>(static_cast<uint32_t>(m_Version.GetData()) +
+                                              static_cast<uint32_t>(CHECKSUM_CONSTANT)));
+  Log(__FILE__, __LINE__, LOG_TIMING) << "Creating checksum for all files took " << (m_pSystem->GetTime() - start)
+                                      << " seconds." << std::endl;
+  Log(__FILE__, __LINE__, LOG_SETUP) << "Checksum is " << m_Version.GetDisplay() << "    " << m_Version.GetData()
+                                     << std::endl;
+}
+
+void CQRVApplication::Update()
+{
+  if (m_pSession)
+  {
+    CRandom::SetForBidden(false);
+    m_pSession->Update();
+    CRandom::SetForBidden(true);
+  }
+  if (m_pLobbySession)
+    m_pLobbySession->Update();
+}
+
+void CQRVApplication::SetNewSession(CSession* session)
+{
+  m_pSession.reset(session);
+}
+
+void CQRVApplication::DeleteGameVariables()
+{
+  CCurrentGameState::ResetGameCounters();
+}
+
+void CQRVApplication::ResetGame(bool clearHumans)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.Clear();
+  if (clearHumans)
+    state.ClearHumans();
+  DeleteGameVariables();
+  state.RemoveSaveGameStatus();
+  CHistoryDataBase* history = CHistoryDataBase::AccessInstance();
+  history->DestroyDatabase();
+  history->LoadDatabase();
+  ApplyHistoryToStart();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The game's application: the engine's frame that knows the game. Init is the game's whole
+// loading sequence behind the loading screen: defines, devices, cursors, sound and music, the
+// graphics device, the intro movies, the sprite definitions, the rule databases, countries,
+// the world map and the history in the one start-up order (game/state/startupdata.h), sound
+// effects, the start date with its history applied, the first idler and the data checksum.
+// The application owns the graphics object, the world map model and the game session, holds
+// the lobby session and login, runs both sessions once per frame for the idlers (Update) and
+// brings the game back to its start between games (ResetGame).
+//
+// Steps whose loaders do not exist yet (the interface object and its layout files, flags, map
+// sprites, events, advisor types, spy actions) leave their place in the sequence empty.
+
+#include <memory>
+
+#include "engine/foundation/string.h"
+#include "engine/frame/application.h"
+
+class CClock;
+class CMap;
+class CQRVGraphics;
+class CSession;
+
+class CQRVApplication : public CApplication
+{
+public:
+  // The start date of every new game.
+  static char const* const START_DATE;
+  // Added to the data checksum by every build that plays with this one.
+  static constexpr int32_t CHECKSUM_CONSTANT = 0x51525632;
+
+  // The window, the initial local session and the clock; sound is off when the settings'
+  // master volume is below -0.01.
+  CQRVApplication(CSystem* system, CSystemSettings& settings);
+  ~CQRVApplication() override;
+
+  // The loading sequence. A file or map that cannot be read throws on (after its message box).
+  void Init() override;
+
+  // One pass of the game session with the synchronised generator allowed, then the lobby's.
+  void Update();
+  CSession* GetSession() const { return m_pSession.get(); }
+  // Takes the new game session; the old one is deleted.
+  void SetNewSession(CSession* session);
+  // The lobby session is not owned.
+  void SetMetaserverSession(CSession* session) { m_pLobbySession = session; }
+  CSession* GetMetaserverSession() const { return m_pLobbySession; }
+  void SetMetaserverUser(CString const& user) { m_LobbyUser = user; }
+  CString const& GetMetaserverUser() const { return m_LobbyUser; }
+  void SetMetaserverPass(CString const& password) { m_LobbyPassword = password; }
+  CString const& GetMetaserverPass() const { return m_LobbyPassword; }
+
+  CQRVGraphics* GetGraphics() const { return m_pGraphics.get(); }
+  // The world map model; null before LoadDatabases.
+  CMap* GetMapModel() const { return m_pMap.get(); }
+  bool IsMapInitialised() const { return m_bMapInitialised; }
+  bool IsSoundOff() const { return m_bSoundOff; }
+
+  // The rule databases, countries, the world map and the history, in the start-up order.
+  void LoadDatabases();
+  // What the drawn map needs once: the map's load-time data freed, the native types, the map
+  // caches stamped. Does nothing the second time.
+  void InitMap();
+  // "interface\sound.sfx" into the sound player.
+  void LoadSounds();
+  // The data files summed into the data version.
+  void CalculateChecksum();
+  // The game back at its start: cleared state, history read again and applied to the start
+  // date; clearHumans hands every country back to the computer.
+  void ResetGame(bool clearHumans);
+  // The numbering of historical people and starting units begins again.
+  void DeleteGameVariables();
+
+  // The localised text of the key drawn as the loading screen's next frame.
+  void ShowLoadText(char const* key, bool nextScreen);
+
+private:
+  // The timing line "label + seconds since the last point + >"; the clock's time becomes the
+  // next point.
+  void TimingLine(char const* label);
+  // The start date set and the history applied from the beginning of time up to it.
+  void ApplyHistoryToStart();
+
+  std::unique_ptr<CQRVGraphics> m_pGraphics;
+  std::unique_ptr<CMap> m_pMap;
+  std::unique_ptr<CClock> m_pClock;
+  std::unique_ptr<CSession> m_pSession;
+  CSession* m_pLobbySession = nullptr;
+  CString m_LobbyUser;
+  CString m_LobbyPassword;
+  bool m_bSoundOff = false;
+  bool m_bMapInitialised = false;
+  bool m_bCountriesLoaded = false;
+  bool m_bRulesLoaded = false;
+  double m_fTimingPoint = 0.0;
+};

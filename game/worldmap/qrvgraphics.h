@@ -1,0 +1,48 @@
+#pragma once
+// The game's graphics device owner: the engine's CGraphics and what the game adds on top.
+// So far that is the loading screen: the pictures of "gfx/loadingscreens" (every .dds file,
+// in the order the folder lists them) shown one at a time behind a line of progress text.
+// The start-up moves to the next picture at two of its steps and stays on the last one; once
+// the front end restores its device objects only the first picture is kept for later loads.
+// _pQRVGraphics points at the one object from its construction to its destruction.
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/string.h"
+#include "engine/graphics/graphics.h"
+
+class CQRVGraphics : public CGraphics
+{
+public:
+  // The engine's device owner on the window, then the loading pictures.
+  CQRVGraphics(Windows::HWND window, CGraphicsSettings& settings);
+  ~CQRVGraphics() override;
+
+  static CQRVGraphics* _pQRVGraphics;
+
+  // The names of gfx/loadingscreens/*.dds and one texture each (null where a file did not load).
+  void LoadLoadingScreens();
+  // draw: a whole frame of its own (the current picture, the text near the bottom, presented),
+  // after stepping to the next picture when nextScreen; otherwise only the text, centred, in
+  // the frame the caller has open.
+  void ShowLoadText(CString const& text, bool draw, bool nextScreen);
+  // Releases every picture but the first.
+  void DeleteLoadingScreens();
+
+  // The picture index ShowLoadText starts its search at.
+  int GetLoadingScreenIndex() const { return m_nLoadingScreen; }
+  // The picture the last drawn frame showed; -1 when it showed none.
+  int GetShownLoadingScreen() const { return m_nShownLoadingScreen; }
+  CList<CString> const& GetLoadingScreenNames() const { return m_LoadingScreenNames; }
+  bool HasLoadingScreen(int index) const;
+  CString const& GetLastLoadText() const { return m_LastLoadText; }
+
+private:
+  CFont* m_pLoadingFont = nullptr;                    // "Loading_Font", fetched on first use
+  CList<CString> m_LoadingScreenNames;
+  CArray<Windows::IDirect3DTexture9*> m_LoadingScreens;  // owned holds; null where none
+  int m_nLoadingScreen = 0;
+  int m_nShownLoadingScreen = -1;
+  bool m_bFontFetched = false;
+  CString m_LastLoadText;
+};
