@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -132,13 +133,11 @@ void CQRVApplication::ShowLoadText(char const* key, bool nextScreen)
   m_pGraphics->ShowLoadText(text, true, nextScreen);
   std::printf("load text: %s picture %d\n", key, m_pGraphics->GetShownLoadingScreen());
   std::fflush(stdout);
-  // A test seam, off unless set: the frame stays up that many milliseconds for a screenshot.
-  static int const hold = [] {
-    char const* value = std::getenv("QLDX_HOLD_LOAD_TEXT");
-    return value != nullptr ? std::atoi(value) : 0;
-  }();
-  if (hold > 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(hold));
+  // A test seam, off unless set: the frame of the named key stays up two seconds for a
+  // screenshot.
+  char const* hold = std::getenv("QLDX_HOLD_LOAD_TEXT");
+  if (hold != nullptr && std::strcmp(hold, key) == 0)
+    std::this_thread::sleep_for(std::chrono::seconds(2));
 }
 
 void CQRVApplication::Init()
