@@ -65,7 +65,7 @@ TEST_F(StartupMod, AModsSpriteFileHidesTheBaseFileOfTheSameNameInAnyCase)
 {
     Write("interface/A.gfx", "# base\n");
     Write("mod/gfxmod.mod", "name = \"GFXMOD\"\nextend = \"interface\"\n");
-    Write("mod\\gfxmod\\interface/a.gfx", "# mod\n");
+    Write("mod/gfxmod/interface/a.gfx", "# mod\n");
     ASSERT_TRUE(Folders().LoadMod("gfxmod"));
     std::vector<std::string> const files = ToVector(ListInterfaceFiles(Folders(), ".gfx"));
     EXPECT_EQ(std::count(files.begin(), files.end(), "interface/a.gfx"), 0);
@@ -77,7 +77,7 @@ TEST_F(StartupMod, AReplacingInterfaceWithoutLayoutsReadsNoLayoutFile)
 {
     Write("interface/main.gui", "# base layout\n");
     Write("mod/guimod.mod", "name = \"GUIMOD\"\nreplace = \"interface\"\n");
-    Write("mod\\guimod\\interface/only.gfx", "# mod sprites\n");
+    Write("mod/guimod/interface/only.gfx", "# mod sprites\n");
     ASSERT_TRUE(Folders().LoadMod("guimod"));
     EXPECT_TRUE(ToVector(ListInterfaceFiles(Folders(), ".gui")).empty());
     EXPECT_EQ(ToVector(ListInterfaceFiles(Folders(), ".gfx")),
