@@ -1,0 +1,169 @@
+// The game's start, as the player waits for it: from starting the program to the first frame
+// of the stand-in screen, on the sample data and on the large generated world, with no intro
+// movies. Each run is a fresh process over a copy of the data folder and a user data folder of
+// its own (the settings dialog off); the large world's first run builds its map caches, the
+// later ones read them. Run under xvfb-run. The timing lines are the seconds at which each
+// loading step's text appeared, from the last run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "largeworld.h"
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string ReadAll(fs::path const& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A game folder beside the large world's: its own or the sample data, with the start's
+// pictures, cursors, texts and interface from the sample data, no movies, windowed.
+fs::path PrepareFolder(fs::path const& folder, bool largeWorld)
+{
+  fs::path const sample = fs::path(PROJECT_SOURCE_DIR) / "data";
+  if (!largeWorld)
+  {
+    fs::remove_all(folder);
+    fs::copy(sample, folder, fs::copy_options::recursive);
+  }
+  else
+  {
+    for (char const* part : {"localisation", "interface", "gfx", "sound", "music"})
+    {
+      fs::remove_all(folder / part);
+      fs::copy(sample / part, folder / part, fs::copy_options::recursive);
+    }
+    fs::copy_file(sample / "settings.txt", folder / "settings.txt", fs::copy_options::overwrite_existing);
+  }
+  fs::remove_all(folder / "movies");
+  fs::remove_all(folder / "logs");
+  std::string settings = ReadAll(folder / "settings.txt");
+  size_t const at = settings.find("fullScreen=yes");
+  if (at != std::string::npos)
+    settings.replace(at, 14, "fullScreen=no");
+  std::ofstream(folder / "settings.txt", std::ios::binary) << settings;
+  return folder;
+}
+
+struct SStart
+{
+  double seconds = -1;                     // to the stand-in's first frame; -1: not reached
+  std::vector<std::string> timing;         // "<seconds> <load text line>"
+};
+
+SStart RunOnce(fs::path const& folder, fs::path const& user)
+{
+  fs::create_directories(user / "grandstrategy");
+  std::ofstream(user / "grandstrategy" / "preferences.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+         "\t<key>QLDXShowSettingsDialogAgain</key>\n\t<false/>\n</dict>\n</plist>\n";
+  fs::path const output = user / "stdout.txt";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    env.push_back(*e);
+  env.push_back("XDG_DATA_HOME=" + user.string());
+  env.push_back("QLDX_ANSWER_ALERTS=1");
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  std::vector<char*> envp;
+  for (auto& entry : env)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = GAME_PATH, data = folder.string();
+  char* argv[] = {program.data(), data.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0644);
+  pid_t pid = -1;
+  auto const start = std::chrono::steady_clock::now();
+  SStart result;
+  if (posix_spawn(&pid, GAME_PATH, &actions, nullptr, argv, envp.data()) != 0)
+    return result;
+  posix_spawn_file_actions_destroy(&actions);
+  size_t seen = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(300))
+  {
+    std::string const text = ReadAll(output);
+    double const now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (size_t end; (end = text.find('\n', seen)) != std::string::npos; seen = end + 1)
+    {
+      std::string const line = text.substr(seen, end - seen);
+      if (line.rfind("load text: ", 0) == 0 || line.rfind("standin: ", 0) == 0)
+        result.timing.push_back(std::to_string(now) + " " + line);
+      if (line == "standin: first frame")
+        result.seconds = now;
+    }
+    if (result.seconds >= 0 || waitpid(pid, nullptr, WNOHANG) == pid)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return result;
+}
+
+void Run(benchmark::State& state, fs::path const& folder, fs::path const& user)
+{
+  SStart last;
+  for (auto _ : state)
+  {
+    last = RunOnce(folder, user);
+    if (last.seconds < 0)
+    {
+      state.SkipWithError("the stand-in's first frame was not reached");
+      return;
+    }
+    state.SetIterationTime(last.seconds);
+  }
+  state.counters["first_frame_s"] = last.seconds;
+  for (std::string const& line : last.timing)
+    std::printf("  timing %s: %s\n", state.name().c_str(), line.c_str());
+}
+
+void BM_StartSampleData(benchmark::State& state)
+{
+  static fs::path const root = fs::temp_directory_path() / ("startupbench-" + std::to_string(::getpid()));
+  static fs::path const folder = PrepareFolder(root / "data", false);
+  Run(state, folder, root / "user");
+}
+
+void BM_StartLargeWorld(benchmark::State& state)
+{
+  static fs::path const folder = PrepareFolder(LargeWorld::Folder() / "world", true);
+  Run(state, folder, LargeWorld::Folder() / "user");
+}
+} // namespace
+
+BENCHMARK(BM_StartSampleData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_StartLargeWorld)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code error;
+  fs::remove_all(fs::temp_directory_path() / ("startupbench-" + std::to_string(::getpid())), error);
+  return 0;
+}
