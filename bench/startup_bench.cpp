@@ -123,7 +123,7 @@ SStart RunOnce(fs::path const& folder, fs::path const& user)
   return result;
 }
 
-void Run(benchmark::State& state, fs::path const& folder, fs::path const& user)
+void Run(benchmark::State& state, char const* name, fs::path const& folder, fs::path const& user)
 {
   SStart last;
   for (auto _ : state)
@@ -138,20 +138,20 @@ void Run(benchmark::State& state, fs::path const& folder, fs::path const& user)
   }
   state.counters["first_frame_s"] = last.seconds;
   for (std::string const& line : last.timing)
-    std::printf("  timing %s: %s\n", state.name().c_str(), line.c_str());
+    std::printf("  timing %s: %s\n", name, line.c_str());
 }
 
 void BM_StartSampleData(benchmark::State& state)
 {
   static fs::path const root = fs::temp_directory_path() / ("startupbench-" + std::to_string(::getpid()));
   static fs::path const folder = PrepareFolder(root / "data", false);
-  Run(state, folder, root / "user");
+  Run(state, "sample data", folder, root / "user");
 }
 
 void BM_StartLargeWorld(benchmark::State& state)
 {
   static fs::path const folder = PrepareFolder(LargeWorld::Folder() / "world", true);
-  Run(state, folder, LargeWorld::Folder() / "user");
+  Run(state, "large world", folder, LargeWorld::Folder() / "user");
 }
 } // namespace
 
