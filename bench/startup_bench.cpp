@@ -45,6 +45,7 @@ fs::path PrepareFolder(fs::path const& folder, bool largeWorld)
   if (!largeWorld)
   {
     fs::remove_all(folder);
+    fs::create_directories(folder.parent_path());
     fs::copy(sample, folder, fs::copy_options::recursive);
   }
   else
