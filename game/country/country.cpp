@@ -34,7 +34,7 @@ int CCountry::_nStartUnitIndex = 1;
 
 CCountry::CCountry(CCountryTag tag)
     : m_bAutoSendMerchants(true), m_pAI(nullptr), m_nLoanSize(6), m_bLucky(false), m_bForceConverted(false),
-      m_bAtWar(false), m_pUnits(new CUnitList()), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
+      m_bAtWar(false), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
       m_nManufactories(0), m_MapColor(1.0f, 1.0f, 1.0f, 1.0f), m_bMapColorDefined(false), m_Tag(tag),
       m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(CNullReligion::GetNullReligion()),
       m_pCurrentMonarch(CNullMonarch::GetNullMonarch()), m_pTechnology(nullptr),
@@ -80,7 +80,6 @@ CCountry::~CCountry()
 {
   // Units first: they point to the country's leaders. The game state may be going too.
   DeleteUnits(false);
-  delete m_pUnits;
   for (int i = 0; i < m_LeaderNames.GetSize(); ++i)
     delete m_LeaderNames[i];
   for (int i = 0; i < m_ShipNames.GetSize(); ++i)
@@ -221,8 +220,20 @@ void CCountry::SetTableSizes()
 
 void CCountry::SetCountryTag(CCountryTag tag)
 {
-  // The units come with the unit list, the constructions with the construction queue.
+  // The constructions come with the construction queue.
   CCountryTag const old = m_Tag;
+  // The units take the new colours and flag and stand again where they stood; a fight goes on
+  // under the new tag.
+  for (CUnit* unit : m_Units)
+  {
+    unit->SetCountry(tag);
+    unit->InitialiseAvatar();
+    if (unit->IsMoving())
+      unit->SetMovementSprite();
+    unit->SetLocation(unit->GetLocation());
+    if (unit->InCombat())
+      unit->OnCombatStart(unit->IsAttacker());
+  }
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   int const provinces = state != nullptr ? state->GetMaxNumberOfProvinces() : 0;
   for (int id = 0; id < provinces; ++id)

@@ -35,6 +35,7 @@
 #include "game/country/leadertype.h"
 #include "game/country/ledger.h"
 #include "game/country/messagevalue.h"
+#include "game/military/unitlist.h"
 #include "game/rules/modifier.h"
 #include "game/rules/staticmodifier.h"
 #include "game/state/flags.h"
@@ -507,11 +508,21 @@ public:
   CFixedPoint CalcLandPower();
   CFixedPoint CalcNavalPower();
   CFixedPoint GetMilitaryPower();
+  // 0 to 100: how well the country's wars go for it, from the strengths of the sides of the
+  // wars it fights, its capital, rebels and war exhaustion.
   int CalcCapacityForWar();
+  // The two sides of a war as the capacity for war reads them.
+  struct SWarSides
+  {
+    CList<CCountryTag> attackers;
+    CList<CCountryTag> defenders;
+  };
+  int CalcCapacityForWar(std::vector<SWarSides> const& wars);
 
   // ---- units and unit permissions ----
 
-  CUnitList* GetUnits() const { return m_pUnits; }
+  CUnitList* GetUnits() { return &m_Units; }
+  CUnitList const* GetUnits() const { return &m_Units; }
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
   // The saved `army` and `navy` blocks in list order; an army on board is its fleet's.
@@ -708,6 +719,10 @@ private:
   void WriteIdeasAndCourt(CWriter& writer);
   void WriteGovernment(CWriter& writer);
   void WriteForces(CWriter& writer);
+  // "BASE", the base force limit and the global modifier's lines of the two kinds.
+  CString ForceLimitDescription(ModifierType plain, ModifierType share);
+  // "COUNTRY_MORALE_TECH", the technology's morale and the global modifier's lines of the kind.
+  CString MoraleDescription(CFixedPoint technology, ModifierType type) const;
   void WriteDiplomacyBlocks(CWriter& writer);
   bool ReadRuleMember(CReader& reader, int token);
   // The save keys of the record's own members; false for any other key.
@@ -842,7 +857,7 @@ private:
   CQRVDate m_WarTaxDate;                            // when war taxes were last enabled
   bool m_bAtWar;
   CFixedPoint m_WarExhaustion;                      // never below 0
-  CUnitList* m_pUnits;                              // the unit list, once units exist
+  CUnitList m_Units;                                // armies and navies in order of addition
   CArray<CSubUnitDefinition const*> m_PreferredUnitTypes;  // one per sub-unit kind
   CList<CSubUnitDefinition const*> m_HistoricalUnits;
   CFixedPoint m_Manpower;

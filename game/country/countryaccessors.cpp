@@ -140,13 +140,6 @@ CSubUnitDefinition const* CCountry::GetSubunitTypePreferred(SubUnitType type) co
                                                              : CNullSubUnitDefinition::GetNullSubUnitDefinition();
 }
 
-void CCountry::SetSubunitTypePreferred(SubUnitType type, CSubUnitDefinition const* definition)
-{
-  int const kind = static_cast<int>(type);
-  if (kind >= 0 && kind < m_PreferredUnitTypes.GetSize())
-    m_PreferredUnitTypes[kind] = definition != nullptr ? definition : CNullSubUnitDefinition::GetNullSubUnitDefinition();
-}
-
 bool CCountry::IsEnemy(CCountryTag const& tag) const
 {
   if (tag == m_Tag)

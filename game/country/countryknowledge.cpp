@@ -67,8 +67,7 @@ void CCountry::UpdateControlledBlockades() {}
 
 void CCountry::UpdateUnitsExile()
 {
-  if (m_pUnits != nullptr)
-    m_pUnits->UpdateExiled();
+  m_Units.UpdateExiled();
 }
 
 void CCountry::GiveBackOccupiedProvinces(CCountryTag formerEnemy)
@@ -106,9 +105,7 @@ void CCountry::RefreshKnowledge()
 
 void CCountry::CountMercenaries()
 {
-  if (m_pUnits == nullptr)
-    return;
-  for (CUnit const* unit : *m_pUnits)
+  for (CUnit const* unit : m_Units)
     for (CSubUnit const* subUnit : unit->GetSubUnits())
       if (subUnit->IsMercenary())
         ++m_nMercenaries;

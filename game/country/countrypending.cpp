@@ -6,8 +6,6 @@
 
 #include "engine/foundation/reader.h"
 
-int CCountry::GetNumOfBuildings(CBuilding const*) const { return 0; }
-int CCountry::GetNumOfBuildingsUnderConstruction(CBuilding const*) const { return 0; }
 void CCountry::ClearIncomingActions() {}
 CDiplomaticAction* CCountry::CreateEmptyAction(int) { return nullptr; }
 CDiplomaticAction* CCountry::CreateDiplomaticAction(int, CCountryTag, bool) { return nullptr; }
@@ -35,44 +33,13 @@ void CCountry::GetInheritedBy(CCountryTag const&) {}
 void CCountry::BreakCountry() {}
 void CCountry::Recruit(LeaderType) {}
 bool CCountry::CanRecruit(LeaderType) { return false; }
-CFixedPoint CCountry::GetBaseForceLimit() { return {}; }
-CFixedPoint CCountry::GetLandForceLimit() { return {}; }
-CFixedPoint CCountry::GetNavalForceLimit() { return {}; }
-CString CCountry::GetLandForceLimitDescr() { return {}; }
-CString CCountry::GetNavalForceLimitDescr() { return {}; }
-CFixedPoint CCountry::GetTotalMen() { return {}; }
-CFixedPoint CCountry::GetTotalShips() { return {}; }
-CFixedPoint CCountry::GetLandMaintenanceCore() { return {}; }
-CFixedPoint CCountry::GetNavalMaintenanceCore() { return {}; }
-CFixedPoint CCountry::GetLandMaintenanceExtraFactor() { return {}; }
-CFixedPoint CCountry::GetNavalMaintenanceExtraFactor() { return {}; }
-CFixedPoint CCountry::GetLandMaintenance(CFixedPoint) { return {}; }
-CFixedPoint CCountry::GetNavalMaintenance(CFixedPoint) { return {}; }
-CString CCountry::GetPredictedLandMaintenanceDesc(CFixedPoint) const { return {}; }
-CString CCountry::GetPredictedNavalMaintenanceDesc(CFixedPoint) const { return {}; }
 CString CCountry::GenerateName(CSubUnitDefinition const*, CProvince const*, bool) { return {}; }
 CString CCountry::GenerateUnitName(bool) { return {}; }
 bool CCountry::IsUnitNameUsed(CString&) { return false; }
 bool CCountry::IsRegimentNameUsed(CString&) { return false; }
 bool CCountry::IsShipNameUsed(CString&) { return false; }
 CFixedPoint CCountry::CreateHistoricalArmy() { return {}; }
-CFixedPoint CCountry::GetDiscipline() const { return {}; }
-CFixedPoint CCountry::GetLandMorale() const { return {}; }
-CFixedPoint CCountry::GetNavalMorale() const { return {}; }
-CString CCountry::GetLandMoraleDescr() const { return {}; }
-CString CCountry::GetNavalMoraleDescr() const { return {}; }
-void CCountry::CalcBlockadedPercent() {}
 CFixedPoint CCountry::CalcInlandSeaPortRatio() { return {}; }
-CFixedPoint CCountry::CalcLandPower() { return {}; }
-CFixedPoint CCountry::CalcNavalPower() { return {}; }
-CFixedPoint CCountry::GetMilitaryPower() { return {}; }
-int CCountry::CalcCapacityForWar() { return 0; }
-bool CCountry::CanDisbandUnit(CUnit*) { return false; }
-bool CCountry::CanTransferSubunit(CSubUnit*, CUnit*) { return false; }
-bool CCountry::CanMergeUnits(CList<CUnit*>&) { return false; }
-bool CCountry::CanReinforce(CList<CUnit*>&) { return false; }
-bool CCountry::AllowedToBuildShips() { return false; }
-bool CCountry::SelectUnitFromMessage(CMessage const&) { return false; }
 CFixedPoint CCountry::GetMerchantCost(CCenterOfTrade*) { return {}; }
 int CCountry::GetMerchantTime(CCenterOfTrade*) { return 0; }
 int CCountry::GetPlacementChance(CCenterOfTrade*) { return 0; }
@@ -109,13 +76,6 @@ int CCountry::GetMissionaryTime(CProvince const*) const { return 0; }
 bool CCountry::IsPotentialMissionaryDestination(CProvince const*) const { return false; }
 bool CCountry::CanPlaceMissionary(CProvince const*) const { return false; }
 CString CCountry::GetNoMissionaryChance(CProvince const*) const { return {}; }
-int CCountry::GetBuildTime(SubUnitType, CProvince*) { return 0; }
-CFixedPoint CCountry::GetBuildCost(SubUnitType, bool) { return {}; }
-CFixedPoint CCountry::GetBuildCost(CBuilding*) { return {}; }
-int CCountry::GetBuildTimeInMonth(CBuilding*) { return 0; }
-bool CCountry::IsBuildingAllowed(CBuilding*, CProvince const*) const { return false; }
-bool CCountry::CanBuild(CProvince const*, CSubUnitDefinition const*) { return false; }
-CString CCountry::GetBuildTimeCostString(CSubUnitDefinition const*, CProvince*, bool) { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
 void CCountry::AddAdvisorModifiers() {}
 bool CCountry::IsCuriaController() const { return false; }

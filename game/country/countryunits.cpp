@@ -1,17 +1,22 @@
-// A country's armies and navies: the list it owns them in and their totals.
+// A country's armies and navies: the list it owns them in, their totals, what the unit orders
+// may do with them, the model it recruits of each kind, and the unit a message points to.
 #include "game/country/country.h"
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/writer.h"
+#include "game/map/province.h"
+#include "game/messages/message.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/rules/technology.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 
 void CCountry::AddUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  m_pUnits->Append(unit);
+  m_Units.Append(unit);
   if (m_pGraphicsOwner != nullptr)
     unit->SetGraphicsOwner(m_pGraphicsOwner);
   unit->SetCountry(m_Tag);
@@ -19,12 +24,12 @@ void CCountry::AddUnit(CUnit* unit)
 
 void CCountry::RemoveUnit(CUnit* unit)
 {
-  m_pUnits->Remove(unit);
+  m_Units.Remove(unit);
 }
 
 CFixedPoint CCountry::GetTotal(SubUnitType type)
 {
-  return m_pUnits->GetTotal(type);
+  return m_Units.GetTotal(type);
 }
 
 void CCountry::DetachLeaderFromUnit(CUnit* unit)
@@ -36,27 +41,27 @@ void CCountry::DetachLeaderFromUnit(CUnit* unit)
 void CCountry::DeleteUnits(bool throughGameState)
 {
   CCurrentGameState* state = throughGameState ? CCurrentGameState::GetInstance() : nullptr;
-  while (!m_pUnits->IsEmpty())
+  while (!m_Units.IsEmpty())
   {
-    CUnit* unit = m_pUnits->GetHeadData();
+    CUnit* unit = m_Units.GetHeadData();
     if (state != nullptr)
     {
       state->DeleteUnit(unit);
       // A unit the game state could not take out of the list must not stop the loop.
-      m_pUnits->Remove(unit);
+      m_Units.Remove(unit);
       continue;
     }
-    m_pUnits->RemoveHead();
+    m_Units.RemoveHead();
     if (CArmy* army = unit->GetArmy(); army != nullptr && army->IsLoaded())
       army->GetLoadedOn()->UnLoad(army);
     delete unit;
   }
-  m_pUnits->RemoveAll();
+  m_Units.RemoveAll();
 }
 
 void CCountry::WriteUnits(CWriter& writer)
 {
-  for (CUnit* unit : *m_pUnits)
+  for (CUnit* unit : m_Units)
   {
     if (unit->IsNavy())
       writer.Write(KW_navy, *unit);
@@ -75,4 +80,91 @@ bool CCountry::ReadUnit(CReader& reader, int token)
   if (ReadUnitBlock(*unit, reader))
     AddUnit(unit);
   return true;
+}
+
+bool CCountry::CanDisbandUnit(CUnit* unit)
+{
+  return unit != nullptr && !unit->InCombat();
+}
+
+bool CCountry::CanTransferSubunit(CSubUnit* subUnit, CUnit* target)
+{
+  if (subUnit == nullptr || target == nullptr || target->InCombat())
+    return false;
+  if (subUnit->IsRegiment() != target->IsArmy())
+    return false;
+  CUnit const* from = subUnit->GetUnit();
+  if (from == nullptr)
+    return true;
+  return !from->InCombat() && from->GetLocation() == target->GetLocation();
+}
+
+bool CCountry::CanMergeUnits(CList<CUnit*>& units)
+{
+  if (units.GetSize() < 2)
+    return false;
+  CProvince const* location = units.GetHeadData()->GetLocation();
+  for (CUnit const* unit : units)
+    if (unit->InCombat() || unit->IsRetreating() || unit->GetLocation() != location)
+      return false;
+  return true;
+}
+
+bool CCountry::CanReinforce(CList<CUnit*>& units)
+{
+  if (units.IsEmpty())
+    return false;
+  for (CUnit const* unit : units)
+    if (unit->InCombat())
+      return false;
+  return true;
+}
+
+void CCountry::SetSubunitTypePreferred(SubUnitType type, CSubUnitDefinition const* definition)
+{
+  int const kind = static_cast<int>(type);
+  if (kind < 0 || kind >= m_PreferredUnitTypes.GetSize())
+    return;
+  if (definition == nullptr)
+    definition = CNullSubUnitDefinition::GetNullSubUnitDefinition();
+  CSubUnitDefinition const* old = m_PreferredUnitTypes[kind];
+  if (definition == old)
+    return;
+  // Regiments of the old model refit to the new one and start again from no morale; hired
+  // mercenaries keep what they came with, and ships keep their build.
+  if (definition->IsRegiment())
+    for (CUnit* unit : m_Units)
+      for (CSubUnit* subUnit : unit->GetSubUnits())
+        if (subUnit->IsRegiment() && subUnit->GetSubUnitType() == old && !subUnit->IsMercenary())
+        {
+          subUnit->SetSubUnitType(definition);
+          subUnit->SetMorale(CFixedPoint());
+        }
+  m_PreferredUnitTypes[kind] = definition;
+}
+
+bool CCountry::AllowedToBuildShips()
+{
+  return m_pTechnologyGroup != nullptr && m_pTechnologyGroup->GetModifier() >= CFixedPoint::FromRaw(400);
+}
+
+bool CCountry::SelectUnitFromMessage(CMessage const& message)
+{
+  CProvince const* province = message.GetProvince();
+  if (province == nullptr)
+    return true;
+  CUnit* found = nullptr;
+  for (CUnit* unit : m_Units)
+    if (unit->GetLocation() == province)
+    {
+      found = unit;
+      break;
+    }
+  if (found == nullptr || !found->IsSelectable() || m_pGraphicsOwner == nullptr)
+    return true;
+  m_pGraphicsOwner->DeselectAll();
+  m_pGraphicsOwner->Deselect(found);
+  m_pGraphicsOwner->Select(found);
+  m_pGraphicsOwner->CenterToProvince(province);
+  return false;
 }

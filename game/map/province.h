@@ -142,6 +142,8 @@ public:
   bool HasBuilding(CBuilding const* building) const;
   // While a battle is fought in the province, and while it is besieged.
   bool HasCombat() const { return m_pCombat != nullptr; }
+  // A building, colonist or missionary at work here; none until the construction queue exists.
+  bool HasNonMilitaryConstruction() const { return false; }
   bool IsUnderSiege() const { return m_pSiege != nullptr; }
 
   // ---- plain setters ----

@@ -5,7 +5,8 @@
 // the budget: taxes, production, the inflation terms, the stability cost, the sliders with
 // their default research dates, and the loans; last what it knows: neighbours, allies,
 // guarantors, vassals, overlord, cores, the counters of the knowledge refresh, and its relation
-// and monthly progress towards each country that owns land.
+// and monthly progress towards each country that owns land; then the forces: limits, upkeep,
+// manpower, morale, discipline, strength, capacity for war, and build costs and times.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/map/province.h"
+#include "game/rules/building.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/rules/modifierdefinition.h"
 #include "game/state/gamestate.h"
 #include "tools/devtool/devcommand.h"
@@ -125,6 +129,43 @@ void PrintKnowledge(CCountry& country)
                 country.GetRelationProgress(other->GetTag()).ToText().GetStdString().c_str(),
                 status->HasPermanentCasusBelli() ? " permanent casus belli" : "");
   }
+// Force limits with their descriptions, upkeep at both slider ends, morale, discipline,
+// strength, capacity for war, and what each kind of unit costs and takes to raise.
+void PrintForces(CCountry& country)
+{
+  auto text = [](CFixedPoint value) { return value.ToText().GetStdString(); };
+  auto lines = [](CString const& value) {
+    std::string flat = value.GetStdString();
+    for (char& c : flat)
+      if (c == '\n')
+        c = '|';
+    return flat;
+  };
+  std::printf("forces: land limit %s (%s), naval limit %s (%s)\n", text(country.GetLandForceLimit()).c_str(),
+              lines(country.GetLandForceLimitDescr()).c_str(), text(country.GetNavalForceLimit()).c_str(),
+              lines(country.GetNavalForceLimitDescr()).c_str());
+  std::printf("men %s ships %s, upkeep land %s..%s naval %s..%s, manpower %s of %s (+%s a month)\n",
+              text(country.GetTotalMen()).c_str(), text(country.GetTotalShips()).c_str(),
+              text(country.GetLandMaintenance(CFixedPoint())).c_str(), text(country.GetLandMaintenance(CFixedPoint(1))).c_str(),
+              text(country.GetNavalMaintenance(CFixedPoint())).c_str(),
+              text(country.GetNavalMaintenance(CFixedPoint(1))).c_str(), text(country.GetManpower()).c_str(),
+              text(country.GetMaxManpower()).c_str(), text(country.GetMonthlyManpower()).c_str());
+  std::printf("morale land %s naval %s, discipline %s, military power %s, capacity for war %d\n",
+              text(country.GetLandMorale()).c_str(), text(country.GetNavalMorale()).c_str(),
+              text(country.GetDiscipline()).c_str(), text(country.GetMilitaryPower()).c_str(), country.CalcCapacityForWar());
+  CProvince* capital = country.GetCapitalLocation();
+  for (int type = 0; type < SUBUNIT_TYPE_COUNT; ++type)
+  {
+    SubUnitType const kind = static_cast<SubUnitType>(type);
+    std::printf("build %s: %s (hired %s), %d days\n", CSubUnitDefinition::GetTypeKeyword(kind),
+                text(country.GetBuildCost(kind, false)).c_str(), text(country.GetBuildCost(kind, true)).c_str(),
+                country.GetBuildTime(kind, capital));
+  }
+  for (CBuilding* building : CBuildingDataBase::AccessInstance()->GetBuildings())
+    if (building->IsValid())
+      std::printf("build %s: %s, %d months%s\n", building->GetKey().GetCharPtr(), text(country.GetBuildCost(building)).c_str(),
+                  country.GetBuildTimeInMonth(building),
+                  capital != nullptr && country.IsBuildingAllowed(building, capital) ? ", allowed at the capital" : "");
 }
 
 int Run(std::vector<std::string> const& arguments)
@@ -151,6 +192,7 @@ int Run(std::vector<std::string> const& arguments)
   }
   PrintCountry(*country);
   PrintKnowledge(*country);
+  PrintForces(*country);
   return 0;
 }
 

@@ -1,0 +1,329 @@
+// A country's forces: force limits, the upkeep of its army and navy within and above them,
+// morale and discipline, its strength and capacity for war, recruiting and building prices and
+// permissions, and what changes of its units' models do; nothing here draws.
+#include "ruleworld.h"
+
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/system.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/building.h"
+#include "game/rules/defines.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/rules/technology.h"
+#include "game/rules/timedmodifier.h"
+
+namespace
+{
+CFixedPoint Thousandths(int raw)
+{
+  return CFixedPoint::FromRaw(raw);
+}
+
+class ForcesTest : public RuleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    RuleWorldTest::SetUp();
+    CReferenceObject::TotalInit(0, 0);
+    // The sample base values give every country force limits of its own: none here, so each
+    // test sets exactly the values it means.
+    AddStaticModifiers("base_values = { }\n");
+    for (int id = 1; id <= 4; ++id)
+      Own(id, "AAA");
+    Country("AAA").SetCapital(1);
+  }
+
+  void TearDown() override
+  {
+    for (char const* tag : {"AAA", "BBB", "CCC", "DDD"})
+      Disband(tag);
+    State().SetController(Tag("AAA"), CCurrentGameState::CONTROLLER_AI);
+    CReferenceObject::TotalCleanup();
+    RuleWorldTest::TearDown();
+  }
+
+  // Every unit of the country deleted through the game state.
+  static void Disband(char const* tag)
+  {
+    CUnitList* units = Country(tag).GetUnits();
+    while (!units->IsEmpty())
+      State().DeleteUnit(units->GetHeadData());
+  }
+
+  void Own(int id, char const* tag)
+  {
+    m_Provinces[id]->SetOwner(Tag(tag), State().GetDate(), false);
+    m_Provinces[id]->SetController(Tag(tag), State().GetDate(), false);
+  }
+
+  // A modifier the country holds for a year, its sum rebuilt.
+  void Give(CCountry& country, std::string const& name, std::string const& values)
+  {
+    AddStaticModifiers(name + " = { " + values + " }\n");
+    country.AddTemporaryModifier(name.c_str(), 365);
+    country.CalculateModifier();
+  }
+
+  static CSubUnitDefinition const* Type(char const* name)
+  {
+    CSubUnitDefinition const* type = CSubUnitDataBase::AccessInstance()->GetSubUnit(name);
+    EXPECT_NE(type, nullptr) << name;
+    return type;
+  }
+
+  // An army (or navy) of the country in the province with `count` full sub-units of the type.
+  template <class Unit>
+  Unit* Raise(char const* tag, int province, char const* type, int count, bool mercenary = false)
+  {
+    Unit* unit = new Unit();
+    unit->Create(CUnit::GetNextID(), "");
+    Country(tag).AddUnit(unit);
+    for (int i = 0; i < count; ++i)
+    {
+      CSubUnit* subUnit = Type(type)->IsRegiment() ? static_cast<CSubUnit*>(new CRegiment()) : new CShip();
+      subUnit->Create(CUnit::GetNextID(), "");
+      subUnit->SetSubUnitType(Type(type));
+      subUnit->SetMercenary(mercenary);
+      unit->AddSubUnit(subUnit);
+    }
+    unit->SetLocation(m_Provinces[province]);
+    return unit;
+  }
+
+  static void ReadInto(CPersistent& object, std::string const& text)
+  {
+    CBlob blob;
+    blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+    object.Read(reader);
+  }
+
+  static CFixedPoint Define(MilitaryDefines define) { return CDefines::AccessInstance()->GetValue(define); }
+};
+
+TEST_F(ForcesTest, ForceLimitsFollowTheBaseTaxAndTheModifiers)
+{
+  CCountry& country = Country("BBB");
+  country.CalculateModifier();
+  country.CalcMaxManpower();
+  EXPECT_EQ(country.GetLandForceLimit(), CFixedPoint(1));
+  EXPECT_EQ(country.GetNavalForceLimit(), CFixedPoint(1));
+  EXPECT_EQ(country.GetMaxManpower(), CFixedPoint(1));
+
+  CCountry& aaa = Country("AAA");
+  for (int id = 1; id <= 3; ++id)
+    m_Provinces[id]->SetBaseTax(CFixedPoint(10), false);
+  m_Provinces[4]->SetBaseTax(CFixedPoint(0), false);
+  Give(aaa, "levies", "land_forcelimit = 2 land_forcelimit_modifier = 0.5 naval_forcelimit = 1");
+  EXPECT_EQ(aaa.GetBaseForceLimit(), Thousandths(7500));
+  EXPECT_EQ(aaa.GetLandForceLimit(), Thousandths(14250));
+  EXPECT_EQ(aaa.GetNavalForceLimit(), Thousandths(8500));
+  // A province held by another counts for neither.
+  m_Provinces[3]->SetController(Tag("BBB"), State().GetDate(), false);
+  EXPECT_EQ(aaa.GetBaseForceLimit(), CFixedPoint(5));
+  std::string const text = aaa.GetLandForceLimitDescr().GetStdString();
+  EXPECT_EQ(text.rfind("BASE 5.000\n", 0), 0u) << text;
+}
+
+TEST_F(ForcesTest, UpkeepGrowsAboveTheLimitAndHalvesAtTheLowestSlider)
+{
+  CCountry& country = Country("AAA");
+  for (int id = 1; id <= 4; ++id)
+    m_Provinces[id]->SetBaseTax(CFixedPoint(10), false);
+  country.CalculateModifier();
+  ASSERT_EQ(country.GetLandForceLimit(), CFixedPoint(10));
+  EXPECT_EQ(country.GetLandMaintenance(CFixedPoint(1)), CFixedPoint());
+  EXPECT_EQ(country.GetLandMaintenanceExtraFactor(), CFixedPoint());
+
+  Raise<CArmy>("AAA", 1, "militia", 12);
+  Raise<CArmy>("AAA", 2, "militia", 8);
+  Raise<CNavy>("AAA", 1, "carrack", 2);
+  EXPECT_EQ(country.GetTotalMen(), CFixedPoint(20));
+  EXPECT_EQ(country.GetTotalShips(), CFixedPoint(2));
+  CFixedPoint const core = country.GetLandMaintenanceCore();
+  CFixedPoint const infantry = country.GetBuildCost(SUBUNIT_INFANTRY, false);
+  EXPECT_EQ(core, CFixedPoint(20) * infantry *
+                      (CDefines::AccessInstance()->GetValue(ECONOMY_LAND_UPKEEP) / CFixedPoint(12)));
+  EXPECT_EQ(country.GetLandMaintenanceExtraFactor(), Thousandths(500));
+  EXPECT_EQ(country.GetLandMaintenance(CFixedPoint(1)), core + core * Thousandths(500));
+  EXPECT_EQ(country.GetLandMaintenance(CFixedPoint()), (core + core * Thousandths(500)) * Thousandths(500));
+  // Two ships within a naval limit of 1: half again.
+  EXPECT_EQ(country.GetNavalMaintenanceExtraFactor(), Thousandths(500));
+  EXPECT_GT(country.GetNavalMaintenanceCore(), CFixedPoint());
+}
+
+TEST_F(ForcesTest, AMercenaryRegimentWeighsTwoInTheUpkeep)
+{
+  CCountry& country = Country("AAA");
+  country.CalculateModifier();
+  ASSERT_EQ(Define(MILITARY_MERCENARY_UPKEEP), CFixedPoint(2));
+  Raise<CArmy>("AAA", 1, "militia", 10, true);
+  CFixedPoint const mercenaries = country.GetLandMaintenanceCore();
+  Disband("AAA");
+  Raise<CArmy>("AAA", 1, "militia", 20);
+  EXPECT_EQ(country.GetLandMaintenanceCore(), mercenaries);
+  EXPECT_GT(mercenaries, CFixedPoint());
+}
+
+TEST_F(ForcesTest, MoraleAndDisciplineHaveTheirFloors)
+{
+  CCountry& country = Country("AAA");
+  Give(country, "rabble", "discipline = -1.5 land_morale = -5");
+  EXPECT_EQ(country.GetDiscipline(), Thousandths(10));
+  EXPECT_EQ(country.GetLandMorale(), Thousandths(100));
+  Give(country, "drill", "discipline = 2");
+  EXPECT_EQ(country.GetDiscipline(), Thousandths(1500));
+}
+
+TEST_F(ForcesTest, CapacityForWarWeighsTheSidesTheCapitalAndExhaustion)
+{
+  CCountry& country = Country("AAA");
+  EXPECT_EQ(country.CalcCapacityForWar(), 100);
+  m_Provinces[1]->SetController(Tag("BBB"), State().GetDate(), false);
+  EXPECT_EQ(country.CalcCapacityForWar(), 75);
+  m_Provinces[1]->SetController(Tag("AAA"), State().GetDate(), false);
+  country.AddWarExhaustion(Thousandths(4500));
+  EXPECT_EQ(country.CalcCapacityForWar(), 78);
+  country.AddWarExhaustion(-country.GetWarExhaustion());
+
+  // CCC fights at AAA's side in two wars, BBB against it in both; neither borders AAA, so each
+  // counts a fifth of its power (10 regiments under a ruler of military skill 3: 13): the ally
+  // once (2.6), the enemy in each war (2.6 + 2.6).
+  Raise<CArmy>("CCC", 5, "militia", 10);
+  Raise<CArmy>("BBB", 6, "militia", 10);
+  ASSERT_EQ(Country("CCC").GetMilitaryPower(), CFixedPoint(13));
+  CCountry::SWarSides war;
+  war.attackers.Append(Tag("AAA"));
+  war.attackers.Append(Tag("CCC"));
+  war.defenders.Append(Tag("BBB"));
+  std::vector<CCountry::SWarSides> const wars = {war, war};
+  // (10 + 2.6) / (10 + 5.2) = 0.828, x 100 to the nearest.
+  EXPECT_EQ(country.CalcCapacityForWar(wars), 83);
+  // A war AAA does not fight counts nothing.
+  CCountry::SWarSides other;
+  other.attackers.Append(Tag("BBB"));
+  other.defenders.Append(Tag("DDD"));
+  EXPECT_EQ(country.CalcCapacityForWar({other}), 100);
+  // A fifth of 73 x 1.3 is 18.98; 10 / 28.98 = 0.345: 34.5 goes to the even 34.
+  Disband("BBB");
+  Raise<CArmy>("BBB", 6, "militia", 73);
+  ASSERT_EQ(Country("BBB").GetMilitaryPower(), Thousandths(94900));
+  CCountry::SWarSides alone;
+  alone.attackers.Append(Tag("AAA"));
+  alone.defenders.Append(Tag("BBB"));
+  EXPECT_EQ(country.CalcCapacityForWar({alone}), 34);
+  // Without a province of its own a country has no capacity at all.
+  EXPECT_EQ(Country("DDD").CalcCapacityForWar(), 0);
+}
+
+TEST_F(ForcesTest, RecruitingTakesAtLeastADayAndBuildingsCostTheComputerLess)
+{
+  CCountry& country = Country("AAA");
+  int const days = Define(MILITARY_BUILD_TIME_FIRST).GetTruncated();
+  EXPECT_EQ(country.GetBuildTime(SUBUNIT_INFANTRY, m_Provinces[1]), days);
+  AddStaticModifiers("fast_drill = { regiment_recruit_speed = -1 }\n");
+  m_Provinces[2]->AddTemporaryModifier(new CTimedModifier(
+      CStaticModifierDataBase::AccessInstance()->GetStaticModifier("fast_drill"), CQRVDate(CString("1460.1.1"))));
+  m_Provinces[2]->CalculateModifier();
+  ASSERT_EQ(m_Provinces[2]->GetModifier().GetValue(MT_regiment_recruit_speed), CFixedPoint(-1));
+  EXPECT_EQ(country.GetBuildTime(SUBUNIT_INFANTRY, m_Provinces[2]), 1);
+  EXPECT_EQ(country.GetBuildTime(SUBUNIT_BIG_SHIP, m_Provinces[2]),
+            Define(static_cast<MilitaryDefines>(MILITARY_BUILD_TIME_FIRST + 3)).GetTruncated());
+
+  // A regiment from the country's own manpower never pays the hiring surcharge.
+  EXPECT_EQ(country.GetBuildCost(SUBUNIT_INFANTRY, false), Define(MILITARY_BUILD_COST_FIRST));
+  Give(country, "dear_builders", "build_cost = 0.1");
+  CBuilding hall(CString("test_hall"), 99);
+  ReadInto(hall, "cost = 500 time = 6");
+  EXPECT_EQ(country.GetBuildCost(&hall), Thousandths(220000));
+  EXPECT_EQ(country.GetBuildTimeInMonth(&hall), 6);
+  State().SetController(Tag("AAA"), CCurrentGameState::CONTROLLER_LOCAL);
+  EXPECT_EQ(country.GetBuildCost(&hall), Thousandths(550000));
+}
+
+TEST_F(ForcesTest, RecruitingNeedsTheProvinceMoneyAndManpowerForRegiments)
+{
+  CCountry& country = Country("AAA");
+  CSubUnitDefinition const* militia = Type("militia");
+  CSubUnitDefinition const* carrack = Type("carrack");
+  country.ChangeTreasury(CFixedPoint(100));
+  EXPECT_FALSE(country.CanBuild(m_Provinces[1], militia)) << "no manpower";
+  EXPECT_TRUE(country.CanBuild(m_Provinces[1], carrack));
+  country.SetManpower(CFixedPoint(1));
+  EXPECT_TRUE(country.CanBuild(m_Provinces[1], militia));
+  EXPECT_FALSE(country.CanBuild(m_Provinces[5], militia)) << "held by another";
+  country.ChangeTreasury(-country.GetTreasury());
+  EXPECT_FALSE(country.CanBuild(m_Provinces[1], militia)) << "no money";
+}
+
+TEST_F(ForcesTest, ANewInfantryModelRefitsHomeRegimentsOnly)
+{
+  CCountry& country = Country("AAA");
+  CSubUnitDefinition const* militia = Type("militia");
+  CSubUnitDefinition const* pikemen = Type("pikemen");
+  country.SetSubunitTypePreferred(SUBUNIT_INFANTRY, militia);
+  CArmy* home = Raise<CArmy>("AAA", 1, "militia", 2);
+  CArmy* hired = Raise<CArmy>("AAA", 1, "militia", 1, true);
+  for (CUnit* unit : {static_cast<CUnit*>(home), static_cast<CUnit*>(hired)})
+    for (CSubUnit* subUnit : unit->GetSubUnits())
+      subUnit->SetMorale(CFixedPoint(2));
+  country.SetSubunitTypePreferred(SUBUNIT_INFANTRY, militia);
+  EXPECT_EQ(home->GetSubUnits().GetHeadData()->GetMorale(), CFixedPoint(2)) << "the same model again changes nothing";
+  country.SetSubunitTypePreferred(SUBUNIT_INFANTRY, pikemen);
+  EXPECT_EQ(country.GetSubunitTypePreferred(SUBUNIT_INFANTRY), pikemen);
+  for (CSubUnit const* subUnit : home->GetSubUnits())
+  {
+    EXPECT_EQ(subUnit->GetSubUnitType(), pikemen);
+    EXPECT_EQ(subUnit->GetMorale(), CFixedPoint());
+  }
+  EXPECT_EQ(hired->GetSubUnits().GetHeadData()->GetSubUnitType(), militia);
+  EXPECT_EQ(hired->GetSubUnits().GetHeadData()->GetMorale(), CFixedPoint(2));
+}
+
+TEST_F(ForcesTest, ShipsNeedATechnologyGroupOfAtLeastFourTenths)
+{
+  CCountry& country = Country("AAA");
+  CTechnologyGroup const low(CString("test_low"), 90, Thousandths(399));
+  CTechnologyGroup const enough(CString("test_enough"), 91, Thousandths(400));
+  country.SetTechnologyGroup(&low, false);
+  EXPECT_FALSE(country.AllowedToBuildShips());
+  country.SetTechnologyGroup(&enough, false);
+  EXPECT_TRUE(country.AllowedToBuildShips());
+  country.SetTechnologyGroup(nullptr, false);
+}
+
+TEST_F(ForcesTest, UnitOrdersAskWhereTheUnitsStandAndWhatTheyAre)
+{
+  CCountry& country = Country("AAA");
+  CArmy* first = Raise<CArmy>("AAA", 1, "militia", 1);
+  CArmy* second = Raise<CArmy>("AAA", 1, "militia", 1);
+  CArmy* away = Raise<CArmy>("AAA", 2, "militia", 1);
+  CNavy* fleet = Raise<CNavy>("AAA", 1, "carrack", 1);
+  CList<CUnit*> one;
+  one.Append(first);
+  EXPECT_FALSE(country.CanMergeUnits(one));
+  EXPECT_TRUE(country.CanReinforce(one));
+  CList<CUnit*> pair = one;
+  pair.Append(second);
+  EXPECT_TRUE(country.CanMergeUnits(pair));
+  second->SetRetreat(true);
+  EXPECT_FALSE(country.CanMergeUnits(pair));
+  CList<CUnit*> apart = one;
+  apart.Append(away);
+  EXPECT_FALSE(country.CanMergeUnits(apart));
+  CList<CUnit*> none;
+  EXPECT_FALSE(country.CanReinforce(none));
+
+  CSubUnit* regiment = first->GetSubUnits().GetHeadData();
+  EXPECT_FALSE(country.CanTransferSubunit(regiment, fleet));
+  EXPECT_FALSE(country.CanTransferSubunit(fleet->GetSubUnits().GetHeadData(), second));
+  EXPECT_TRUE(country.CanTransferSubunit(regiment, second));
+  EXPECT_FALSE(country.CanTransferSubunit(regiment, away)) << "another province";
+  CRegiment loose;
+  loose.SetSubUnitType(Type("militia"));
+  EXPECT_TRUE(country.CanTransferSubunit(&loose, away));
+  EXPECT_TRUE(country.CanDisbandUnit(first));
+}
+} // namespace
