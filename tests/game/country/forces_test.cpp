@@ -124,7 +124,7 @@ TEST_F(ForcesTest, ForceLimitsFollowTheBaseTaxAndTheModifiers)
   m_Provinces[3]->SetController(Tag("BBB"), State().GetDate(), false);
   EXPECT_EQ(aaa.GetBaseForceLimit(), CFixedPoint(5));
   std::string const text = aaa.GetLandForceLimitDescr().GetStdString();
-  EXPECT_EQ(text.rfind("BASE 5.000\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("BASE 5\n", 0), 0u) << text;
 }
 
 TEST_F(ForcesTest, UpkeepGrowsAboveTheLimitAndHalvesAtTheLowestSlider)
@@ -149,8 +149,8 @@ TEST_F(ForcesTest, UpkeepGrowsAboveTheLimitAndHalvesAtTheLowestSlider)
   EXPECT_EQ(country.GetLandMaintenanceExtraFactor(), Thousandths(500));
   EXPECT_EQ(country.GetLandMaintenance(CFixedPoint(1)), core + core * Thousandths(500));
   EXPECT_EQ(country.GetLandMaintenance(CFixedPoint()), (core + core * Thousandths(500)) * Thousandths(500));
-  // Two ships within a naval limit of 1: half again.
-  EXPECT_EQ(country.GetNavalMaintenanceExtraFactor(), Thousandths(500));
+  // Two ships within the naval limit of 10.
+  EXPECT_EQ(country.GetNavalMaintenanceExtraFactor(), CFixedPoint());
   EXPECT_GT(country.GetNavalMaintenanceCore(), CFixedPoint());
 }
 
@@ -189,27 +189,27 @@ TEST_F(ForcesTest, CapacityForWarWeighsTheSidesTheCapitalAndExhaustion)
   country.AddWarExhaustion(-country.GetWarExhaustion());
 
   // CCC fights at AAA's side in two wars, BBB against it in both; neither borders AAA, so each
-  // counts a fifth of its power (10 regiments under a ruler of military skill 3: 13): the ally
-  // once (2.6), the enemy in each war (2.6 + 2.6).
+  // counts a fifth of its power (10 regiments under a ruler of military skill 3, with the
+  // sample infantry shock of 0.5: 19.5): the ally once (3.9), the enemy in each war (3.9 + 3.9).
   Raise<CArmy>("CCC", 5, "militia", 10);
   Raise<CArmy>("BBB", 6, "militia", 10);
-  ASSERT_EQ(Country("CCC").GetMilitaryPower(), CFixedPoint(13));
+  ASSERT_EQ(Country("CCC").GetMilitaryPower(), Thousandths(19500));
   CCountry::SWarSides war;
   war.attackers.Append(Tag("AAA"));
   war.attackers.Append(Tag("CCC"));
   war.defenders.Append(Tag("BBB"));
   std::vector<CCountry::SWarSides> const wars = {war, war};
-  // (10 + 2.6) / (10 + 5.2) = 0.828, x 100 to the nearest.
-  EXPECT_EQ(country.CalcCapacityForWar(wars), 83);
+  // (10 + 3.9) / (10 + 7.8) = 0.780, x 100.
+  EXPECT_EQ(country.CalcCapacityForWar(wars), 78);
   // A war AAA does not fight counts nothing.
   CCountry::SWarSides other;
   other.attackers.Append(Tag("BBB"));
   other.defenders.Append(Tag("DDD"));
   EXPECT_EQ(country.CalcCapacityForWar({other}), 100);
-  // A fifth of 73 x 1.3 is 18.98; 10 / 28.98 = 0.345: 34.5 goes to the even 34.
+  // A fifth of 48.5 x 1.3 x 1.5 is 18.915; 10 / 28.915 = 0.345: 34.5 goes to the even 34.
   Disband("BBB");
-  Raise<CArmy>("BBB", 6, "militia", 73);
-  ASSERT_EQ(Country("BBB").GetMilitaryPower(), Thousandths(94900));
+  Raise<CArmy>("BBB", 6, "militia", 49)->GetSubUnits().GetTailData()->SetStrength(Thousandths(500));
+  ASSERT_EQ(Country("BBB").GetMilitaryPower(), Thousandths(94575));
   CCountry::SWarSides alone;
   alone.attackers.Append(Tag("AAA"));
   alone.defenders.Append(Tag("BBB"));
