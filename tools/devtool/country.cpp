@@ -129,6 +129,8 @@ void PrintKnowledge(CCountry& country)
                 country.GetRelationProgress(other->GetTag()).ToText().GetStdString().c_str(),
                 status->HasPermanentCasusBelli() ? " permanent casus belli" : "");
   }
+}
+
 // Force limits with their descriptions, upkeep at both slider ends, morale, discipline,
 // strength, capacity for war, and what each kind of unit costs and takes to raise.
 void PrintForces(CCountry& country)
