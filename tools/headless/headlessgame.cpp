@@ -527,7 +527,7 @@ std::vector<std::string> CHeadlessGame::Report() const
     auto number = [](CFixedPoint value) { return value.ToText().GetStdString(); };
     line << "country " << country->GetTag().GetTag() << " treasury " << number(country->GetTreasury()) << " inflation "
          << number(country->GetInflation()) << " stability " << number(country->GetStability()) << " manpower "
-         << number(country->GetManpower()) << " of " << number(country->GetMaxManpower()) << " forcelimits "
+         << number(country->GetManpower()) << " forcelimits "
          << number(country->GetLandForceLimit()) << "/" << number(country->GetNavalForceLimit()) << " technology";
     for (CTechnologyTable const* table : CTechnologyDataBase::AccessInstance()->GetTables())
       line << " " << table->GetKey().GetStdString() << "=" << country->GetTechnologyStatus()->GetLevel(table);
