@@ -142,8 +142,10 @@ public:
   void Start(std::string const& holdKey)
   {
     std::vector<std::string> env;
+    // The sanitizer options are set below; a copied entry would come first and win.
     for (char** e = environ; *e; ++e)
-      env.push_back(*e);
+      if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)
+        env.push_back(*e);
     env.push_back("XDG_DATA_HOME=" + (root / "user").string());
     env.push_back("XDG_CACHE_HOME=" + (root / "cache").string());
     env.push_back("QLDX_ANSWER_ALERTS=1");
