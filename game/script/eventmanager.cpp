@@ -63,16 +63,6 @@ std::vector<CString> EventFileNames(CString const& folder, std::vector<std::stri
   return names;
 }
 
-// The first sea province: provinces below it are land.
-int SeaStart()
-{
-  TMapGeometry const* map = TMapGeometry::AccessInstance();
-  CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  if (map == nullptr || state == nullptr)
-    return 0;
-  return std::min(map->GetSeaStart(), state->GetMaxNumberOfProvinces());
-}
-
 bool OwnsProvinces(CCountry* country)
 {
   return country != nullptr && !country->GetOwnedProvinces().IsEmpty();
@@ -229,6 +219,15 @@ std::vector<CEvent*> const& CEventManager::GetProvinceCandidates(int id) const
   return m_ProvinceCandidates[static_cast<size_t>(id)];
 }
 
+int CEventManager::LandProvinceEnd()
+{
+  TMapGeometry const* map = TMapGeometry::AccessInstance();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (map == nullptr || state == nullptr)
+    return 0;
+  return std::max(std::min(map->GetSeaStart(), state->GetMaxNumberOfProvinces()), 0);
+}
+
 void CEventManager::ClearGame()
 {
   m_CountryCandidates.clear();
@@ -296,7 +295,7 @@ void CEventManager::ProcessMonthly()
   }
   scope.SetCountry(CCountryTag());
 
-  int const seaStart = SeaStart();
+  int const seaStart = LandProvinceEnd();
   m_ProvinceCandidates.assign(static_cast<size_t>(std::max(seaStart, 0)), {});
   for (CEvent* event : m_ProvinceEvents)
   {
@@ -338,7 +337,7 @@ void CEventManager::ProcessDaily()
     }
     return;
   }
-  int const count = std::min(SeaStart(), static_cast<int>(m_ProvinceCandidates.size()));
+  int const count = std::min(LandProvinceEnd(), static_cast<int>(m_ProvinceCandidates.size()));
   for (int id = 0; id < count; ++id)
   {
     CProvince const* province = state->GetProvince(id);

@@ -76,6 +76,8 @@ public:
   std::vector<CEvent*> const& GetProvinceCandidates(int id) const;
   // The candidates, the firings and the windows of the game go.
   void ClearGame();
+  // The first sea province: province candidates are kept for the ids below it.
+  static int LandProvinceEnd();
 
   // The event windows open on this machine (one per event at most), in opening order.
   bool IsEventInWindow(CEvent const* event) const;
@@ -115,6 +117,7 @@ public:
   void NotifyAnswer(CEvent const& event, CEventScope const& scope, int option) const;
 
 private:
+  friend class CEventGameRecord;  // the saved game's part (game/script/eventsave.h)
   class CEventFile;
   // One top-level statement of an events file.
   void ReadStatement(CReader& reader, int token, CString const& path, int& count);

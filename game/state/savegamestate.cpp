@@ -18,6 +18,8 @@
 #include "game/map/province.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/religion.h"
+#include "game/script/eventmanager.h"
+#include "game/script/eventsave.h"
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
 #include "game/state/savegame.h"
@@ -132,6 +134,13 @@ void CGameState::WriteMembers(CWriter& writer)
   writer.Write(KW_income_statistics, m_IncomeStatistics);
   writer.Write(KW_nation_size_statistics, m_NationSizeStatistics);
   writer.Write(KW_inflation_statistics, m_InflationStatistics);
+  // Last: the candidates and firings name events of the countries and provinces above.
+  if (CEventManager::HasInstance())
+  {
+    CEventGameRecord events(*CEventManager::AccessInstance());
+    if (!events.IsEmpty())
+      writer.Write(KW_event, events);
+  }
 }
 
 void CGameState::BeginStateFile()
@@ -170,6 +179,12 @@ void CGameState::ReadMember(CReader& reader, int token)
   case KW_income_statistics: ReadBlock(reader, m_IncomeStatistics); return;
   case KW_nation_size_statistics: ReadBlock(reader, m_NationSizeStatistics); return;
   case KW_inflation_statistics: ReadBlock(reader, m_InflationStatistics); return;
+  case KW_event:
+  {
+    CEventGameRecord events(*CEventManager::AccessInstance());
+    ReadBlock(reader, events);
+    return;
+  }
   case KW_monarch: s_Load.monarchIndex = ReadCounter(reader); return;
   case KW_leader: s_Load.leaderIndex = ReadCounter(reader); return;
   case KW_unit: CCountry::_nStartUnitIndex = ReadCounter(reader); return;

@@ -150,8 +150,13 @@ TEST_F(DataCheckTest, ChecksumCountsOnlyTheFoldersInForce)
   // "a=1\n": 97 + 61 + 49 + 10 = 217.
   WriteFile("events/extra.txt", "a=1\n");
   EXPECT_EQ(Checksum(RunOnCopy()), before + 217);
-  // The sample mod replaces the events folder, so the base event file no longer counts.
-  EXPECT_EQ(Checksum(RunOnCopy("--mod sample")), before);
+  // The sample mod replaces the events folder, so no base event file counts: the sample events
+  // nor the extra one.
+  long long const modded = Checksum(RunOnCopy("--mod sample"));
+  EXPECT_LT(modded, before);
+  fs::remove_all(m_Data / "events");
+  fs::create_directories(m_Data / "events");
+  EXPECT_EQ(Checksum(RunOnCopy()), modded);
 }
 
 TEST_F(DataCheckTest, LanguageComesFromTheSettings)

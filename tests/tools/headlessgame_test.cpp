@@ -94,8 +94,10 @@ TEST(HeadlessGame, TheRulesAfterTheMapLoadInTheirOrder)
 {
   SRun const run = RunTool("--days 1 --trace");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
-  char const* const steps[] = {"Triggered Modifiers Initialized", "SpyAction #0 tag = burn_harbour",
-                               "SpyAction #1 tag = incite_court", "SpyActionDatabase Initialized"};
+  char const* const steps[] = {"Triggered Modifiers Initialized",          "SpyAction #0 tag = burn_harbour",
+                               "SpyAction #1 tag = incite_court",          "SpyActionDatabase Initialized",
+                               "Events loaded events/country.txt' #2",    "Events loaded events/Faulty.txt' #2",
+                               "Events loaded events/province.txt' #1"};
   std::size_t previous = 0;
   for (char const* step : steps)
   {
@@ -104,6 +106,41 @@ TEST(HeadlessGame, TheRulesAfterTheMapLoadInTheirOrder)
     EXPECT_GT(at, previous) << step;
     previous = at;
   }
+}
+
+// Each firing and the option the computer took, the same day; two runs alike.
+TEST(HeadlessGame, FourHundredDaysLogEveryFiredEventAndItsOptionAlikeInTwoRuns)
+{
+  auto events = [](SRun const& run) {
+    std::vector<std::string> lines;
+    for (std::string const& line : Lines(run.Output))
+      if (line.rfind("event ", 0) == 0)
+        lines.push_back(line);
+    return lines;
+  };
+  SRun const first = RunTool("--days 400 --log");
+  ASSERT_EQ(first.nStatus, 0) << first.Output;
+  std::vector<std::string> const lines = events(first);
+  EXPECT_EQ(events(RunTool("--days 400 --log")), lines);
+  ASSERT_EQ(lines.size() % 2, 0u);
+  int countries = 0, provinces = 0;
+  for (size_t i = 0; i < lines.size(); i += 2)
+  {
+    // "event 1001 VAR/0 fired 1453.9.6" then "event 1001 VAR/0 option 1 1453.9.6".
+    std::string const fired = lines[i];
+    std::string const scope = fired.substr(0, fired.find(" fired "));
+    std::string const date = fired.substr(fired.rfind(' '));
+    EXPECT_NE(fired.find(" fired "), std::string::npos) << fired;
+    EXPECT_EQ(lines[i + 1].rfind(scope + " option ", 0), 0u) << lines[i + 1];
+    EXPECT_EQ(lines[i + 1].substr(lines[i + 1].rfind(' ')), date) << lines[i + 1];
+    countries += fired.rfind("event 1001 ", 0) == 0;
+    provinces += fired.rfind("event 2001 ---/", 0) == 0;
+  }
+  EXPECT_GT(countries, 0) << first.Output;
+  EXPECT_GT(provinces, 0) << first.Output;
+  // The faulty file's events never fire by themselves.
+  EXPECT_EQ(first.Output.find("event 900"), std::string::npos);
+  EXPECT_NE(first.Output.find("Corrupt Event Table Entry - county_event in events/Faulty.txt"), std::string::npos);
 }
 
 TEST(HeadlessGame, BadCommandLineAndMissingWorld)

@@ -5,8 +5,6 @@
 // country's or province's save block that the run changed, the draws the block made from the
 // scope's generator and from the synchronised one. With --save the game after the run is saved
 // there, for the headless driver's --load to continue.
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +14,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/foundation/blob.h"
@@ -35,6 +32,7 @@
 #include "game/script/eventscope.h"
 #include "game/state/gamestate.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/scripttree.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -48,68 +46,6 @@ struct SEffectOptions
   std::string save;
   std::string dataFolder = DevDefaultDataFolder();
 };
-
-std::string ClassName(std::type_info const& type)
-{
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
-  std::free(demangled);
-  return name;
-}
-
-std::string Describe(CEffect const& effect)
-{
-  std::string text = ClassName(typeid(effect));
-  if (auto const* value = dynamic_cast<CValueEffect const*>(&effect))
-    text += " value=" + value->GetValue().ToText().GetStdString();
-  else if (auto const* whole = dynamic_cast<CIntEffect const*>(&effect))
-    text += " value=" + whole->GetValue().ToText().GetStdString();
-  else if (auto const* flag = dynamic_cast<CBoolEffect const*>(&effect))
-    text += flag->GetValue() ? " value=yes" : " value=no";
-  else if (auto const* words = dynamic_cast<CStringEffect const*>(&effect))
-    text += " value=\"" + words->GetValue().GetStdString() + "\"";
-  else if (auto const* name = dynamic_cast<CFlagEffect const*>(&effect))
-    text += " value=\"" + name->GetValue().GetStdString() + "\"";
-  else if (auto const* country = dynamic_cast<CDiplomaticEffect const*>(&effect))
-    text += std::string(" value=") + (country->IsEmperor() ? "emperor" : country->GetTag().GetTag());
-  if (effect.IsThis())
-    text += " [this]";
-  if (effect.IsFrom())
-    text += " [from]";
-  if (auto const* context = dynamic_cast<CContextEffect const*>(&effect))
-  {
-    CToken const& key = context->GetTarget().GetToken();
-    text += " target=" + std::string(key.GetString(), static_cast<std::size_t>(key.GetLength()));
-  }
-  if (auto const* multiple = dynamic_cast<CMultipleTargetEffect const*>(&effect))
-    text += " limit=" + std::to_string(multiple->GetLimit().GetSize()) + " conditions";
-  return text;
-}
-
-void PrintLimit(CTrigger const& condition, int depth)
-{
-  for (CTrigger const* child : condition)
-  {
-    std::printf("%*s%s\n", depth * 2, "", ClassName(typeid(*child)).c_str());
-    PrintLimit(*child, depth + 1);
-  }
-}
-
-void PrintTreeWithLimits(CEffect const& effect, int depth)
-{
-  for (CEffect const* child : effect)
-  {
-    std::printf("%*s%s\n", depth * 2, "", Describe(*child).c_str());
-    if (auto const* multiple = dynamic_cast<CMultipleTargetEffect const*>(child);
-        multiple != nullptr && !multiple->GetLimit().IsEmpty())
-    {
-      std::printf("%*slimit:\n", depth * 2 + 2, "");
-      PrintLimit(multiple->GetLimit(), depth + 2);
-    }
-    PrintTreeWithLimits(*child, depth + 1);
-  }
-}
 
 // The save block of every country and province, one line each, by the object's name.
 std::map<std::string, std::vector<std::string>> Snapshot()
@@ -254,7 +190,7 @@ int Run(std::vector<std::string> const& arguments)
     return 1;
   }
   std::printf("tree:\n");
-  PrintTreeWithLimits(*effect, 1);
+  PrintEffectTree(*effect, 1);
 
   CEventScope scope;
   if (!options.country.empty())

@@ -11,12 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/foundation/writer.h"
 #include "game/map/province.h"
 #include "game/rules/gamelog.h"
 #include "game/script/event.h"
 #include "game/script/eventmanager.h"
 #include "game/script/eventoptioncommand.h"
+#include "game/script/eventsave.h"
 #include "game/script/eventwindow.h"
 #include "game/state/human.h"
 #include "tests/game/map/testmap.h"
@@ -297,4 +303,83 @@ TEST_F(EventTest, ThePlayersEventOpensOneWindowThatAnswersOptionZeroAfterFourMon
   EXPECT_EQ(order->GetOption(), 0);
   EXPECT_TRUE(window.IsClosed());
   EXPECT_EQ(window.Update(day), nullptr);
+}
+
+namespace
+{
+std::string WriteRecord()
+{
+  CBlob blob;
+  {
+    CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
+    CEventGameRecord record(*CEventManager::AccessInstance());
+    record.WriteMembers(writer);
+  }
+  return std::string(blob.GetData(), blob.GetSize());
+}
+
+void ReadRecord(std::string const& text)
+{
+  CBlob blob;
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+  CEventGameRecord record(*CEventManager::AccessInstance());
+  record.Read(reader);
+}
+} // namespace
+
+TEST_F(EventTest, TheCandidatesAndTheUnansweredFiringsSaveAndLoadAlike)
+{
+  Read(OPTION_EVENT);
+  Read("country_event = { id = 1 title = \"T\" desc = \"D\" trigger = { tag = AAA } option = { } }\n"
+       "province_event = { id = 5 title = \"T\" desc = \"D\" option = { } }\n",
+       "more.txt");
+  CEventGameRecord const empty(Manager());
+  EXPECT_TRUE(empty.IsEmpty());
+  Manager().ProcessMonthly();
+  CEventScope scope = CConditionWorld::Scope("BBB");
+  Manager().TriggerEvent(Event(7), scope);
+  CEventScope province;
+  province.SetProvince(2);
+  Manager().TriggerEvent(Event(5), province);
+  EXPECT_FALSE(empty.IsEmpty());
+
+  std::string const saved = WriteRecord();
+  EXPECT_NE(saved.find("country=\"AAA\""), std::string::npos) << saved;
+  int const aaa = CConditionWorld::Tag("AAA").GetIndex();
+  std::vector<int> const aaaCandidates = Numbers(Manager().GetCountryCandidates(aaa));
+  EXPECT_EQ(aaaCandidates, (std::vector<int>{7, 1}));
+  auto const firings = Manager().GetFirings();
+  ASSERT_EQ(firings.size(), 2U);
+
+  Manager().ClearGame();
+  ReadRecord(saved);
+  EXPECT_EQ(Numbers(Manager().GetCountryCandidates(aaa)), aaaCandidates);
+  EXPECT_EQ(Numbers(Manager().GetProvinceCandidates(2)), (std::vector<int>{5}));
+  EXPECT_EQ(Manager().GetFirings(), firings);
+  EXPECT_EQ(WriteRecord(), saved);
+  // The loaded firing answers once.
+  EXPECT_TRUE(CSelectEventOptionCommand(Event(7), scope, 1).IsValid());
+
+  // Unknown events, a province event among a country's, unknown countries and provinces out of
+  // the land go, each with a line; what is known stays.
+  m_World.m_pLogger->m_Lines.clear();
+  ReadRecord("country_event={ country=\"AAA\" id={7 77 5 1 } }\n"
+             "country_event={ country=\"ZZZ\" id={7 } }\n"
+             "province_event={ province=5 id={5 } }\n"
+             "province_event={ province=1 id={5 7 } }\n"
+             "select_event_option={ id=77 country=\"BBB\" province=0 }\n"
+             "select_event_option={ id=7 country=\"BBB\" province=-3 }\n"
+             "select_event_option={ id=5 province=1 }\n");
+  EXPECT_EQ(Numbers(Manager().GetCountryCandidates(aaa)), (std::vector<int>{7, 1}));
+  EXPECT_EQ(Numbers(Manager().GetProvinceCandidates(1)), (std::vector<int>{5}));
+  EXPECT_TRUE(Manager().GetProvinceCandidates(5).empty());
+  ASSERT_EQ(Manager().GetFirings().size(), 1U);
+  EXPECT_EQ(Manager().GetFirings()[0].event, 5);
+  CCaptureLogger const& log = *m_World.m_pLogger;
+  for (char const* line : {"Saved country event 77 is unknown", "Saved country event 5 is unknown",
+                           "Saved event country ZZZ is unknown", "Saved event province 5 is unknown",
+                           "Saved province event 7 is unknown", "Saved event firing 77 is unknown",
+                           "Saved event firing's province -3 is unknown"})
+    EXPECT_TRUE(log.Contains(line, LOG_ERROR)) << line;
 }

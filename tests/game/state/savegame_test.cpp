@@ -19,6 +19,7 @@
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/random.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
@@ -118,8 +119,12 @@ TEST_F(SavedGame, TheYearlySeriesAreTheLastKeysAndComeBackWhole)
   EXPECT_LT(income, size);
   EXPECT_LT(size, inflation);
   EXPECT_NE(text.find("ledger_data_x={1454 }", income), std::string::npos);
-  // Nothing but the series' own blocks follows the first of them.
-  std::istringstream tail(text.substr(income + 1));
+  // Nothing but the series' own blocks follows the first of them, up to the events' candidates,
+  // the last key.
+  size_t const events = text.find("\nevent={");
+  ASSERT_NE(events, std::string::npos);
+  EXPECT_LT(inflation, events);
+  std::istringstream tail(text.substr(income + 1, events - income));
   for (std::string line; std::getline(tail, line);)
   {
     line.erase(0, line.find_first_not_of(" \t"));
@@ -176,6 +181,7 @@ TEST_F(SavedGame, TheDaysAfterALoadRunAsTheyWouldHaveWithoutIt)
   state.SetUpGame(false);
   CSystem::_nSeed = seed;
   CSystem::_nRandomCount = draws;
+  CRandom::SynchronisedSeed();
   state.ClearSynchChecks();
   state.SetGamespeed(CGameState::MAX_SPEED);
   state.StartAI();

@@ -1,0 +1,209 @@
+#include "game/script/eventsave.h"
+
+#include <algorithm>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/rules/gamelog.h"
+#include "game/script/event.h"
+#include "game/script/eventmanager.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+// One member of the record: whose candidates (or whose firing) and the event ids.
+class CRecordEntry : public CPersistent
+{
+public:
+  CString Country;
+  bool bHasProvince = false;
+  int nProvince = 0;
+  CArray<int> Ids;
+  bool bListed = true;  // candidates: the ids as a list; a firing: one id
+
+  void WriteMembers(CWriter& writer) override
+  {
+    if (bListed)
+    {
+      if (bHasProvince)
+        writer.Write(KW_province, nProvince);
+      else
+        writer.Write(KW_country, Country);
+      writer.WriteUniform(KW_id, Ids);
+      return;
+    }
+    writer.Write(KW_id, Ids.GetSize() > 0 ? Ids[0] : 0);
+    if (!Country.IsEmpty())
+      writer.Write(KW_country, Country);
+    writer.Write(KW_province, nProvince);
+  }
+
+  void ReadMember(CReader& reader, int token) override
+  {
+    switch (token)
+    {
+    case KW_country: reader.Read(Country); return;
+    case KW_province:
+      bHasProvince = true;
+      reader.Read(nProvince);
+      return;
+    case KW_id:
+      if (reader.GetValue().Match(TOKEN_OPEN_BRACE))
+        reader.ReadUniform(Ids);
+      else
+      {
+        int id = 0;
+        reader.Read(id);
+        Ids.Add(id);
+      }
+      return;
+    default: reader.SkipToken(); return;
+    }
+  }
+};
+
+void LogDropped(CReader const& reader, char const* what, CString const& detail)
+{
+  Log(__FILE__, __LINE__, LOG_ERROR) << "Saved " << what << " " << detail << " is unknown, dropped in "
+                                     << reader.GetFileName() << std::endl;
+}
+
+CString Number(int value)
+{
+  return CString(value);
+}
+} // namespace
+
+bool CEventGameRecord::IsEmpty() const
+{
+  auto const none = [](std::vector<std::vector<CEvent*>> const& lists) {
+    return std::all_of(lists.begin(), lists.end(), [](std::vector<CEvent*> const& list) { return list.empty(); });
+  };
+  return none(m_Manager.m_CountryCandidates) && none(m_Manager.m_ProvinceCandidates) && m_Manager.m_Firings.empty();
+}
+
+void CEventGameRecord::WriteMembers(CWriter& writer)
+{
+  CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
+  for (size_t index = 0; index < m_Manager.m_CountryCandidates.size(); ++index)
+  {
+    std::vector<CEvent*> const& candidates = m_Manager.m_CountryCandidates[index];
+    CCountry const* country = countries->FindCountry(static_cast<int>(index));
+    if (candidates.empty() || country == nullptr)
+      continue;
+    CRecordEntry entry;
+    entry.Country = CString(country->GetTag().GetTag());
+    for (CEvent const* event : candidates)
+      entry.Ids.Add(event->GetNumber());
+    writer.Write(KW_country_event, entry);
+  }
+  for (size_t id = 0; id < m_Manager.m_ProvinceCandidates.size(); ++id)
+  {
+    std::vector<CEvent*> const& candidates = m_Manager.m_ProvinceCandidates[id];
+    if (candidates.empty())
+      continue;
+    CRecordEntry entry;
+    entry.bHasProvince = true;
+    entry.nProvince = static_cast<int>(id);
+    for (CEvent const* event : candidates)
+      entry.Ids.Add(event->GetNumber());
+    writer.Write(KW_province_event, entry);
+  }
+  for (CEventManager::SFiring const& firing : m_Manager.m_Firings)
+  {
+    CRecordEntry entry;
+    entry.bListed = false;
+    entry.Ids.Add(firing.event);
+    if (firing.country.IsCountry())
+      entry.Country = CString(firing.country.GetTag());
+    entry.nProvince = firing.province;
+    writer.Write(KW_select_event_option, entry);
+  }
+}
+
+void CEventGameRecord::Read(CReader& reader)
+{
+  m_Manager.m_CountryCandidates.assign(
+      static_cast<size_t>(std::max(CCountryDataBase::AccessInstance()->GetNumberOfCountries(), 0)), {});
+  m_Manager.m_ProvinceCandidates.assign(static_cast<size_t>(CEventManager::LandProvinceEnd()), {});
+  m_Manager.m_Firings.clear();
+  CPersistent::Read(reader);
+}
+
+void CEventGameRecord::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_country_event: ReadCandidates(reader, false); return;
+  case KW_province_event: ReadCandidates(reader, true); return;
+  case KW_select_event_option: ReadFiring(reader); return;
+  default: reader.SkipToken(); return;
+  }
+}
+
+void CEventGameRecord::ReadCandidates(CReader& reader, bool province)
+{
+  CRecordEntry entry;
+  reader.Read(entry);
+  std::vector<CEvent*>* list = nullptr;
+  if (province)
+  {
+    if (entry.nProvince >= 0 && entry.nProvince < static_cast<int>(m_Manager.m_ProvinceCandidates.size()))
+      list = &m_Manager.m_ProvinceCandidates[static_cast<size_t>(entry.nProvince)];
+    else
+      LogDropped(reader, "event province", Number(entry.nProvince));
+  }
+  else
+  {
+    CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(entry.Country);
+    if (tag.IsCountry() && tag.GetIndex() < static_cast<int>(m_Manager.m_CountryCandidates.size()))
+      list = &m_Manager.m_CountryCandidates[static_cast<size_t>(tag.GetIndex())];
+    else
+      LogDropped(reader, "event country", entry.Country);
+  }
+  if (list == nullptr)
+    return;
+  CList<CEvent*> const& kind = province ? m_Manager.m_ProvinceEvents : m_Manager.m_CountryEvents;
+  for (int i = 0; i < entry.Ids.GetSize(); ++i)
+  {
+    CEvent* event = m_Manager.FindEvent(entry.Ids[i]);
+    if (event != nullptr && kind.Contains(event))
+      list->push_back(event);
+    else
+      LogDropped(reader, province ? "province event" : "country event", Number(entry.Ids[i]));
+  }
+}
+
+void CEventGameRecord::ReadFiring(CReader& reader)
+{
+  CRecordEntry entry;
+  reader.Read(entry);
+  CEventManager::SFiring firing;
+  firing.event = entry.Ids.GetSize() == 1 ? entry.Ids[0] : 0;
+  firing.province = entry.nProvince;
+  if (m_Manager.FindEvent(firing.event) == nullptr)
+  {
+    LogDropped(reader, "event firing", Number(firing.event));
+    return;
+  }
+  if (!entry.Country.IsEmpty())
+  {
+    firing.country = CCountryDataBase::AccessInstance()->GetTag(entry.Country);
+    if (!firing.country.IsCountry())
+    {
+      LogDropped(reader, "event firing's country", entry.Country);
+      return;
+    }
+  }
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (firing.province < 0 || state == nullptr || firing.province >= state->GetMaxNumberOfProvinces())
+  {
+    LogDropped(reader, "event firing's province", Number(firing.province));
+    return;
+  }
+  m_Manager.m_Firings.push_back(firing);
+}

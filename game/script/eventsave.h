@@ -1,0 +1,38 @@
+#pragma once
+// The event manager's part of a saved game: each country's and province's candidate events and
+// the firings not yet answered, so that a loaded game (or a machine joining from the host's
+// save) tests the same candidates on its next day and accepts the same answers as the game that
+// was saved. Written as one "event" block after the game state's other keys:
+//
+//   event={
+//       country_event={ country="VAR" id={1001 1003 } }   one per country with candidates
+//       province_event={ province=4 id={2001 } }          one per province with candidates
+//       select_event_option={ id=1001 country="VAR" province=0 }   one per unanswered firing
+//   }
+//
+// Countries by index, provinces by id, candidates and firings in their own order. Reading drops,
+// with a log line, every id that names no event of the right kind, a country the database does
+// not know and a province outside the land provinces.
+
+#include "engine/foundation/persistent.h"
+
+class CEventManager;
+
+class CEventGameRecord : public CPersistent
+{
+public:
+  explicit CEventGameRecord(CEventManager& manager) : m_Manager(manager) {}
+
+  // Nothing to write: no candidates and no firings.
+  bool IsEmpty() const;
+  void WriteMembers(CWriter& writer) override;
+  // Before the first member the manager's candidates and firings are emptied.
+  void Read(CReader& reader) override;
+  void ReadMember(CReader& reader, int token) override;
+
+private:
+  void ReadCandidates(CReader& reader, bool province);
+  void ReadFiring(CReader& reader);
+
+  CEventManager& m_Manager;
+};
