@@ -290,7 +290,7 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenShowsTheStandInAndQuitsOnEscape)
                        "BuildingDatabase Initialized", "TradeGoodsDatabase Initialized",
                        "GovernmentDatabase Initialized", "IdeaDatabase Initialized",
                        "TechnologyDatabase Phase #2 Initialized", "CountryDatabase Initialized", "Map Initialized",
-                       "Triggered Modifiers Initialized", "History Initialized", "Checksum is QRV v2.2"},
+                       "Triggered Modifiers Initialized", "Events loaded ", "History Initialized", "Checksum is QRV v2.2"},
                       missing))
       << missing;
   EXPECT_EQ(setup.find("Sound disabled"), std::string::npos);
