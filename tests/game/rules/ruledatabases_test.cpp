@@ -1,6 +1,7 @@
 // The rule files of the sample data folder, loaded in the start-up order: every role bound,
 // the event file's entry taking the static file's role, the constants the defines file sets,
-// no data errors, and a second load in the same process giving the same rules.
+// no data errors (but those the faulty sample events file is made of), and a second load in
+// the same process giving the same rules.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,11 +44,13 @@ protected:
     LoadRuleDataBases();
     LoadRuleDataBasesAfterMap();
   }
+  // Data errors, leaving out the five of the sample events file that holds mistakes on purpose.
   int Errors() const
   {
     int errors = 0;
     for (auto const& line : m_pLog->m_Lines)
-      if (line.first == LOG_ERROR || line.first == KeldaneError.GetKey())
+      if ((line.first == LOG_ERROR || line.first == KeldaneError.GetKey()) &&
+          line.second.find("Faulty.txt") == std::string::npos)
         ++errors;
     return errors;
   }
