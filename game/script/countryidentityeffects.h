@@ -25,6 +25,7 @@ class CReligionEffect : public CEffect
 public:
   void Assign(CToken const& token) override;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   CReligion* GetReligion() const { return m_pReligion; }
   bool IsHeretic() const { return m_bHeretic; }
 
@@ -44,6 +45,7 @@ class CEnableReligionEffect : public CEffect
 public:
   void Assign(CToken const& token) override;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   CReligion* GetReligion() const { return m_pReligion; }
 
 private:
@@ -55,6 +57,7 @@ class CGovernmentEffect : public CEffect
 public:
   void Assign(CToken const& token) override;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   CGovernment const* GetGovernment() const { return m_pGovernment; }
 
 private:
@@ -66,6 +69,7 @@ class CTechnologyGroupEffect : public CEffect
 public:
   void Assign(CToken const& token) override;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   CTechnologyGroup const* GetGroup() const { return m_pGroup; }
 
 private:
@@ -87,11 +91,13 @@ class CAddIdeaEffect : public CIdeaEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 class CRemIdeaEffect : public CIdeaEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // A culture by name, or the `this` mark (which only the province culture effect honours).
@@ -108,18 +114,21 @@ class CPrimaryCultureEffect : public CCultureEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 // Appended without a test for a duplicate.
 class CAddAcceptedCultureEffect : public CCultureEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 // Removes the first entry only.
 class CRemAcceptedCultureEffect : public CCultureEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // A province id; one outside the map (negative, or not below the province count) or 0 leaves the
@@ -128,6 +137,7 @@ class CCapitalEffect : public CIntEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // A flag that does not exist yet is created, set or cleared.
@@ -172,11 +182,13 @@ class CAddCountryModifierEffect : public CAddModifierEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 class CRemoveCountryModifierEffect : public CRemoveModifierEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // yes appends the country to the electors (a second time when it already is one), no removes it.
@@ -184,6 +196,7 @@ class CElectorEffect : public CBoolEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // The static modifier of that name; null, with the "Unknown modifier-type" line, when unknown.

@@ -22,6 +22,7 @@ class CTechnologyTable;
   {                                              \
   public:                                        \
     void Execute(CEventScope& scope) override;   \
+    CString GetDesc(CEventScope& scope) override; \
   };
 
 DECLARE_COUNTRY_EFFECT(CTreasuryEffect, CValueEffect)
@@ -43,6 +44,7 @@ class CEnvoyEffect : public CIntEffect
 public:
   explicit CEnvoyEffect(EnvoyType type) : m_eType(type) {}
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   EnvoyType GetType() const { return m_eType; }
 
 private:
@@ -81,6 +83,8 @@ class CPolicyEffect : public CIntEffect
 public:
   explicit CPolicyEffect(CPolicyDefinition const* policy) : m_pPolicy(policy) {}
   void Execute(CEventScope& scope) override;
+  // Steps towards the slider's left end (a negative value) or its right end, never negative.
+  CString GetDesc(CEventScope& scope) override;
   CPolicyDefinition const* GetPolicy() const { return m_pPolicy; }
 
 private:
@@ -94,6 +98,7 @@ class CTechnologyInvestmentEffect : public CIntEffect
 public:
   explicit CTechnologyInvestmentEffect(CTechnologyTable const* table) : m_pTable(table) {}
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   CTechnologyTable const* GetTable() const { return m_pTable; }
 
 private:

@@ -19,6 +19,8 @@ class CValueEffect : public CEffect
 {
 public:
   void Assign(CToken const& token) override;
+  // The keyed change: VALUE in two decimals (absolute), DIRECTION, WHERE (all looked up).
+  CString GetActualDesc(CEventScope& scope, char const* key) const;
   CFixedPoint GetValue() const { return m_Value; }
 
 protected:
@@ -29,6 +31,8 @@ class CIntEffect : public CEffect
 {
 public:
   void Assign(CToken const& token) override;
+  // The keyed change: VALUE as a plain signed number, DIRECTION, WHERE (all looked up).
+  CString GetActualDesc(CEventScope& scope, char const* key) const;
   CFixedPoint GetValue() const { return m_Value; }
 
 protected:
@@ -39,6 +43,8 @@ class CBoolEffect : public CEffect
 {
 public:
   void Assign(CToken const& token) override;
+  // The keyed change without a VALUE: DIRECTION ("GAIN" for yes) and WHERE.
+  CString GetActualDesc(CEventScope& scope, char const* key) const;
   bool GetValue() const { return m_bValue; }
 
 protected:
@@ -49,6 +55,8 @@ class CStringEffect : public CEffect
 {
 public:
   void Assign(CToken const& token) override;
+  // Never called: string effects build their own text.
+  CString GetActualDesc(CEventScope& scope, char const* key) const;
   CString const& GetValue() const { return m_Value; }
 
 protected:
@@ -60,6 +68,7 @@ class CFlagEffect : public CEffect
 {
 public:
   void Assign(CToken const& token) override;
+  CString GetDesc(CEventScope& scope) override;
   CString const& GetValue() const { return m_Value; }
 
 protected:

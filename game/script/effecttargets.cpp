@@ -1,5 +1,7 @@
 #include "game/script/effecttargets.h"
 
+#include "game/script/effectdesc.h"
+
 #include "engine/foundation/keywords.h"
 #include "game/script/scriptreading.h"
 #include "game/country/country.h"
@@ -67,6 +69,29 @@ void CContextEffect::Execute(CEventScope& scope)
     CEffect::Execute(switched);
 }
 
+namespace
+{
+CString SwitchHeader(CEventScope const& switched)
+{
+  CCountryTag const& country = switched.GetCountry();
+  return switched.IsValid() && country.IsCountry() ? EffectCountryHeader(country) : CString();
+}
+}
+
+CString CContextEffect::GetDesc(CEventScope& scope)
+{
+  return SwitchHeader(m_Target.GetScope(scope));
+}
+
+CString CContextEffect::GetCompleteDesc(CEventScope& scope)
+{
+  // Resolved once, as the execution does: the block is described even on a scope that is not
+  // valid, but its header only names a country the target found.
+  CEventScope switched = m_Target.GetScope(scope);
+  CString const block = CEffect::GetCompleteDesc(switched);
+  return block.IsEmpty() ? CString() : SwitchHeader(switched) + block;
+}
+
 // ---- multiple targets ----
 
 void CMultipleTargetEffect::ReadMember(CReader& reader, int token)
@@ -83,50 +108,94 @@ void CMultipleTargetEffect::ReadMember(CReader& reader, int token)
     m_Limit.Read(reader);
 }
 
-void CAnyCountryEffect::Execute(CEventScope& scope)
+// Each country of the list but the scope's own that passes the limit, written in turn into one
+// copy of the scope.
+template <class Visit>
+void CMultipleTargetEffect::ForEachCountry(CEventScope& scope, CList<CCountryTag> const& countries, Visit visit)
 {
   int const own = scope.GetCountry().GetIndex();
   CEventScope candidate(scope);
-  for (CCountryTag const& country : AllCountries())
+  for (CCountryTag const& country : countries)
   {
     candidate.SetCountry(country);
     if (Passes(candidate) && country.GetIndex() != own)
-      CEffect::Execute(candidate);
+      visit(candidate);
   }
+}
+
+// Each province of the list that passes the limit: written into one shared copy, or into a
+// fresh copy of the scope for each.
+template <class Visit>
+void CMultipleTargetEffect::ForEachProvince(CEventScope& scope, CList<int> const& provinces, bool freshCopies,
+                                            Visit visit)
+{
+  CEventScope shared(scope);
+  for (int province : provinces)
+  {
+    CEventScope fresh(scope);
+    CEventScope& candidate = freshCopies ? fresh : shared;
+    candidate.SetProvince(province);
+    if (Passes(candidate))
+      visit(candidate);
+  }
+}
+
+CString CMultipleTargetEffect::DescribeCountries(CEventScope& scope, CList<CCountryTag> const& countries)
+{
+  CString text;
+  ForEachCountry(scope, countries, [&](CEventScope& candidate) {
+    text += EffectCountryHeader(candidate.GetCountry()) + CEffect::GetCompleteDesc(candidate);
+  });
+  return text;
+}
+
+CString CMultipleTargetEffect::DescribeProvinces(CEventScope& scope, CList<int> const& provinces, bool freshCopies)
+{
+  CString text;
+  ForEachProvince(scope, provinces, freshCopies,
+                  [&](CEventScope& candidate) { text += CEffect::GetCompleteDesc(candidate); });
+  return text;
+}
+
+void CAnyCountryEffect::Execute(CEventScope& scope)
+{
+  ForEachCountry(scope, AllCountries(), [this](CEventScope& candidate) { CEffect::Execute(candidate); });
+}
+
+CString CAnyCountryEffect::GetCompleteDesc(CEventScope& scope)
+{
+  return DescribeCountries(scope, AllCountries());
 }
 
 void CAnyNeighborCountryEffect::Execute(CEventScope& scope)
 {
-  int const own = scope.GetCountry().GetIndex();
-  CEventScope candidate(scope);
-  for (CCountryTag const& country : NeighbourCountries(scope))
-  {
-    candidate.SetCountry(country);
-    if (Passes(candidate) && country.GetIndex() != own)
-      CEffect::Execute(candidate);
-  }
+  ForEachCountry(scope, NeighbourCountries(scope), [this](CEventScope& candidate) { CEffect::Execute(candidate); });
+}
+
+CString CAnyNeighborCountryEffect::GetCompleteDesc(CEventScope& scope)
+{
+  return DescribeCountries(scope, NeighbourCountries(scope));
 }
 
 void CAnyNeighborProvinceEffect::Execute(CEventScope& scope)
 {
-  CEventScope candidate(scope);
-  for (int province : OwnedNeighbours(scope.GetProvince()))
-  {
-    candidate.SetProvince(province);
-    if (Passes(candidate))
-      CEffect::Execute(candidate);
-  }
+  ForEachProvince(scope, OwnedNeighbours(scope.GetProvince()), false,
+                  [this](CEventScope& candidate) { CEffect::Execute(candidate); });
+}
+
+CString CAnyNeighborProvinceEffect::GetCompleteDesc(CEventScope& scope)
+{
+  return DescribeProvinces(scope, OwnedNeighbours(scope.GetProvince()), false);
 }
 
 void CAnyOwnedEffect::Execute(CEventScope& scope)
 {
-  for (int province : OwnedProvinces(scope))
-  {
-    CEventScope candidate(scope);
-    candidate.SetProvince(province);
-    if (Passes(candidate))
-      CEffect::Execute(candidate);
-  }
+  ForEachProvince(scope, OwnedProvinces(scope), true, [this](CEventScope& candidate) { CEffect::Execute(candidate); });
+}
+
+CString CAnyOwnedEffect::GetCompleteDesc(CEventScope& scope)
+{
+  return DescribeProvinces(scope, OwnedProvinces(scope), true);
 }
 
 template <class Kind>
@@ -144,13 +213,13 @@ void TRandomTargetEffect<Kind>::Collect(CEventScope& scope, Range const& candida
 }
 
 template <class Kind>
-void TRandomTargetEffect<Kind>::Execute(CEventScope& scope)
+bool TRandomTargetEffect<Kind>::Pick(CEventScope& scope, CEventScope& chosen)
 {
   BuildList(scope);
   if (m_Candidates.IsEmpty())
-    return;
+    return false;
   int const pick = scope.GetRandom().GetInteger() % m_Candidates.GetSize();
-  CEventScope chosen(scope);
+  chosen = scope;
   int position = 0;
   for (Kind const& entry : m_Candidates)
     if (position++ == pick)
@@ -158,7 +227,22 @@ void TRandomTargetEffect<Kind>::Execute(CEventScope& scope)
       Place(chosen, entry);
       break;
     }
-  CEffect::Execute(chosen);
+  return true;
+}
+
+template <class Kind>
+void TRandomTargetEffect<Kind>::Execute(CEventScope& scope)
+{
+  CEventScope chosen;
+  if (Pick(scope, chosen))
+    CEffect::Execute(chosen);
+}
+
+template <class Kind>
+CString TRandomTargetEffect<Kind>::GetCompleteDesc(CEventScope& scope)
+{
+  CEventScope chosen;
+  return Pick(scope, chosen) ? CEffect::GetCompleteDesc(chosen) : CString();
 }
 
 template class TRandomTargetEffect<CCountryTag>;

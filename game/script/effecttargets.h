@@ -43,6 +43,12 @@ class CContextEffect : public CEffect
 public:
   explicit CContextEffect(CToken const& key);
   void Execute(CEventScope& scope) override;
+  // The header "(<country>): " when the target resolves to a scope with a country; else empty.
+  CString GetDesc(CEventScope& scope) override;
+  // The header and the block described on the target, resolved once (so a target that draws,
+  // "ally" or "local_enemy", names the country the execution picks); nothing when the block
+  // says nothing.
+  CString GetCompleteDesc(CEventScope& scope) override;
   CEventTarget const& GetTarget() const { return m_Target; }
 
 private:
@@ -58,6 +64,12 @@ public:
 
 protected:
   bool Passes(CEventScope& candidate) const { return m_Limit.Evaluate(candidate); }
+  template <class Visit>
+  void ForEachCountry(CEventScope& scope, CList<CCountryTag> const& countries, Visit visit);
+  template <class Visit>
+  void ForEachProvince(CEventScope& scope, CList<int> const& provinces, bool freshCopies, Visit visit);
+  CString DescribeCountries(CEventScope& scope, CList<CCountryTag> const& countries);
+  CString DescribeProvinces(CEventScope& scope, CList<int> const& provinces, bool freshCopies);
 
 private:
   CAndTrigger m_Limit;
@@ -65,28 +77,34 @@ private:
 
 // ---- the "any_" kinds ----
 
+// The country kinds describe each match as "(<country>): " and the block, the header even
+// when the block says nothing; the province kinds describe the blocks without a header.
 class CAnyCountryEffect : public CMultipleTargetEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetCompleteDesc(CEventScope& scope) override;
 };
 
 class CAnyNeighborCountryEffect : public CMultipleTargetEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetCompleteDesc(CEventScope& scope) override;
 };
 
 class CAnyNeighborProvinceEffect : public CMultipleTargetEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetCompleteDesc(CEventScope& scope) override;
 };
 
 class CAnyOwnedEffect : public CMultipleTargetEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetCompleteDesc(CEventScope& scope) override;
 };
 
 // ---- the "random_" kinds ----
@@ -100,6 +118,9 @@ public:
   // Empties the candidate list and refills it with the candidates that pass the limit.
   virtual void BuildList(CEventScope& scope) = 0;
   void Execute(CEventScope& scope) override;
+  // The block described on the candidate the execution would pick (one draw, none without
+  // candidates).
+  CString GetCompleteDesc(CEventScope& scope) override;
   CList<Kind> const& GetCandidates() const { return m_Candidates; }
 
 protected:
@@ -110,6 +131,9 @@ protected:
   // Appends the candidates of the list that pass the limit on a copy of the scope.
   template <class Range>
   void Collect(CEventScope& scope, Range const& candidates);
+  // Builds the list and draws one candidate into `chosen` (a copy made after the draw); false,
+  // with nothing drawn, when there is none.
+  bool Pick(CEventScope& scope, CEventScope& chosen);
 
   CList<Kind> m_Candidates;
 };

@@ -21,6 +21,7 @@ class CAddCoreEffect : public CEffect
 public:
   void Assign(CToken const& token) override;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   bool IsEmperor() const { return m_bEmperor; }
   int GetProvince() const { return m_nProvince; }
 
@@ -35,6 +36,7 @@ class CRemCoreEffect : public CIntEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 #define DECLARE_PROVINCE_EFFECT(Class, Base)    \
@@ -42,6 +44,7 @@ public:
   {                                             \
   public:                                       \
     void Execute(CEventScope& scope) override;  \
+    CString GetDesc(CEventScope& scope) override; \
   };
 
 // Each adds its value to the province's number.
@@ -71,6 +74,7 @@ class CTradeGoodsEffect : public CEffect
 public:
   void Assign(CToken const& token) override;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   CTradeGoods* GetTradeGoods() const { return m_pGoods; }
 
 private:

@@ -12,6 +12,7 @@
   {                                             \
   public:                                       \
     void Execute(CEventScope& scope) override;  \
+    CString GetDesc(CEventScope& scope) override; \
   };
 
 // The value as the natives' strength factor.
@@ -38,6 +39,7 @@ class CChangeControllerEffect : public CEffect
 public:
   void Assign(CToken const& token) override;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   CCountryTag GetTarget(CEventScope& scope) const;
   CCountryTag const& GetTag() const { return m_Tag; }
 

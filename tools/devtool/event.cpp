@@ -3,8 +3,8 @@
 // and description keys, condition tree, mean time to happen with its modifiers, and each
 // option's name, computer weight and effect tree. On a scope (the given country or province;
 // else the first country with land for a country event, the first owned land province for a
-// province event) it prints whether the condition holds, the chance for two days, the title
-// and description texts, and each option's text and effect description.
+// province event) it prints whether the condition holds and its tooltip, the chance for two
+// days, the title and description texts, and each option's text and effect description.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -122,6 +122,7 @@ void PrintOnScope(CEvent& event, CEventScope& scope)
               scope.GetDate().GetQrvString().GetStdString().c_str());
   std::printf("valid %s\nchance in 2 days %.6f\n", event.IsValid(scope) ? "yes" : "no",
               static_cast<double>(event.GetChance(scope, 2)));
+  std::printf("trigger tooltip:\n%s", event.GetTrigger().BuildToolTip(scope, false, 1).GetStdString().c_str());
   std::printf("title text: %s\n", GetEventString(scope, event.GetTitle()).GetStdString().c_str());
   std::printf("desc text: %s\n", GetEventString(scope, event.GetDesc()).GetStdString().c_str());
   CArray<CEventOption*> const& options = event.GetOptions();
