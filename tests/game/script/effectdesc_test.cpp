@@ -55,6 +55,8 @@ protected:
     Province(1).SetOwner(aaa, State().GetDate(), false);
     Province(3).SetOwner(aaa, State().GetDate(), false);
     Province(2).SetOwner(CConditionWorld::Tag("BBB"), State().GetDate(), false);
+    for (int id = 1; id <= 4; ++id)
+      Province(id).SetName(CString(("PROV" + std::to_string(id)).c_str()));
     m_nDraws = CSystem::_nRandomCount;
   }
   ~EffectDescTest() override
@@ -77,7 +79,8 @@ protected:
     return Read(text)->GetCompleteDesc(scope).GetStdString();
   }
   static std::string Name(char const* letters) { return CConditionWorld::Tag(letters).GetName().GetStdString(); }
-  static std::string Where(int id) { return Province(id).GetName().GetStdString(); }
+  // A province's name as a text shows it: the table holds only PROV2's.
+  static std::string Where(int id) { return id == 2 ? "Bergholm" : EffectProvinceName(id).GetStdString(); }
 
   CConditionWorld m_World;
   CTestMap m_Map;
