@@ -88,7 +88,9 @@ CString CContextEffect::GetCompleteDesc(CEventScope& scope)
   // Resolved once, as the execution does: the block is described even on a scope that is not
   // valid, but its header only names a country the target found.
   CEventScope switched = m_Target.GetScope(scope);
-  CString const block = CEffect::GetCompleteDesc(switched);
+  CString block;
+  for (CEffect* child : *this)
+    block += child->GetCompleteDesc(switched);
   return block.IsEmpty() ? CString() : SwitchHeader(switched) + block;
 }
 

@@ -24,23 +24,23 @@ char const* const ECHO_TABLE =
     "#CODE;ENGLISH\n"
     "GAIN;+\nLOSE;-\nBECOME;becomes\nNOLONGER;leaves\n"
     "SIEGE_MINOR;minor\nSIEGE_AVERAGE;average\nSIEGE_MAJOR;major\n"
-    "TREASURY_EFFECT;[treasury $DIRECTION$$VALUE$ @$WHERE$]\n"
-    "STABILITY_EFFECT;[stability $DIRECTION$$VALUE$ @$WHERE$]\n"
+    "TREASURY_EFFECT;[treasury $DIRECTION$$VALUE$ in $WHERE$]\n"
+    "STABILITY_EFFECT;[stability $DIRECTION$$VALUE$ in $WHERE$]\n"
     "INFLATION_EFFECT;[inflation $DIRECTION$$VALUE$]\n"
-    "COT_CHANGE;[cot $DIRECTION$ @$WHERE$]\n"
-    "BASE_TAX;[tax $DIRECTION$$VALUE$ @$WHERE$]\n"
+    "COT_CHANGE;[cot $DIRECTION$ in $WHERE$]\n"
+    "BASE_TAX;[tax $DIRECTION$$VALUE$ in $WHERE$]\n"
     "PRESTIGE_EFFECT;[prestige $DIRECTION$$VALUE$]\n"
     "ARMYTRADITION_EFFECT;[army $DIRECTION$$VALUE$]\n"
     "MANPOWER_EFFECT;[manpower $DIRECTION$$VALUE$]\n"
     "LOAN_SIZE;[loans $SIZE$]\n"
     "BECOME_ELECTOR;[elector]\nLOSE_ELECTOR;[no elector]\n"
     "NEW_CORE_EFFECT;[core $NEW$]\nNEW_CORE_EFFECT_EMPEROR;[emperor core $NEW$]\nLOSE_CORE_EFFECT;[no core $LOSE$]\n"
-    "PCULTURE_CHANGE;[culture $NAME$ @$WHERE$]\n"
-    "CREATE_REVOLT;[revolt $SIZE$ @$WHERE$]\n"
+    "PCULTURE_CHANGE;[culture $NAME$ in $WHERE$]\n"
+    "CREATE_REVOLT;[revolt $SIZE$ in $WHERE$]\n"
     "HRE_STATUS;[$WHERE$ $DIRECTION$ empire]\n"
     "NATIVE_SIZE;[natives $DIRECTION$$VALUE$]\n"
     "RELIGION_CHANGE_PROV;[$WHERE$ to $NEW$]\n"
-    "PROV2;Bergholm\nkelvan;Kelvan\n";
+    ;
 
 class EffectDescTest : public ::testing::Test
 {
@@ -55,8 +55,6 @@ protected:
     Province(1).SetOwner(aaa, State().GetDate(), false);
     Province(3).SetOwner(aaa, State().GetDate(), false);
     Province(2).SetOwner(CConditionWorld::Tag("BBB"), State().GetDate(), false);
-    for (int id = 1; id <= 4; ++id)
-      Province(id).SetName(CString(("PROV" + std::to_string(id)).c_str()));
     m_nDraws = CSystem::_nRandomCount;
   }
   ~EffectDescTest() override
@@ -79,8 +77,8 @@ protected:
     return Read(text)->GetCompleteDesc(scope).GetStdString();
   }
   static std::string Name(char const* letters) { return CConditionWorld::Tag(letters).GetName().GetStdString(); }
-  // A province's name as a text shows it: the table holds only PROV2's.
-  static std::string Where(int id) { return id == 2 ? "Bergholm" : EffectProvinceName(id).GetStdString(); }
+  // A province's name as the texts show it.
+  static std::string Where(int id) { return EffectProvinceName(id).GetStdString(); }
 
   CConditionWorld m_World;
   CTestMap m_Map;
@@ -115,11 +113,11 @@ TEST_F(EffectDescTest, KeyedChangesBindValueDirectionAndWhere)
     char const* effect;
     std::string text;
   } const cases[] = {
-      {"treasury = -50", "[treasury -50.00 @" + nowhere + "]"},
-      {"treasury = 0.005", "[treasury +0.00 @" + nowhere + "]"},
-      {"stability = -1", "[stability --1 @" + nowhere + "]"},
+      {"treasury = -50", "[treasury -50.00 in " + nowhere + "]"},
+      {"treasury = 0.005", "[treasury +0.00 in " + nowhere + "]"},
+      {"stability = -1", "[stability --1 in " + nowhere + "]"},
       {"inflation = 0", "[inflation +0.00]"},
-      {"treasury = this", "[treasury +0.00 @" + nowhere + "]"},
+      {"treasury = this", "[treasury +0.00 in " + nowhere + "]"},
       {"prestige = 0.05", "[prestige +5.00]"},
       {"army_tradition = -0.1", "[army -10.00]"},
       {"manpower = 150", "[manpower +150K]"},
@@ -128,30 +126,30 @@ TEST_F(EffectDescTest, KeyedChangesBindValueDirectionAndWhere)
       {"elector = no", "[no elector]"},
       // Pieces join with nothing between; flags say nothing.
       {"treasury = 100 set_country_flag = x stability = 1",
-       "[treasury +100.00 @" + nowhere + "][stability +1 @" + nowhere + "]"},
+       "[treasury +100.00 in " + nowhere + "][stability +1 in " + nowhere + "]"},
   };
   for (SCase const& c : cases)
     EXPECT_EQ(Describe(c.effect, aaa), c.text) << c.effect;
   CEventScope province = CConditionWorld::Scope("---", 2);
   EXPECT_EQ(Describe("cot = yes base_tax = 2000000 hre = no native_size = -2", province),
-            "[cot + @Bergholm][tax +2e+06 @Bergholm][Bergholm leaves empire][natives -200.00]");
+            "[cot + in " + Where(2) + "][tax +2e+06 in " + Where(2) + "][" + Where(2) + " leaves empire][natives -200.00]");
 }
 
 TEST_F(EffectDescTest, SwitchesAndMultipleTargetsGiveTheirHeaders)
 {
   CEventScope const aaa = CConditionWorld::Scope("AAA");
-  std::string const where = "@" + Where(0) + "]";
+  std::string const where = "in " + Where(0) + "]";
   // A header only before a block that says something; a province switch has none.
   EXPECT_EQ(Describe("BBB = { set_country_flag = x }", aaa), "");
   EXPECT_EQ(Describe("BBB = { treasury = 1 }", aaa), "(" + Name("BBB") + "): [treasury +1.00 " + where);
-  EXPECT_EQ(Describe("2 = { base_tax = 1 }", aaa), "[tax +1 @Bergholm]");
+  EXPECT_EQ(Describe("2 = { base_tax = 1 }", aaa), "[tax +1 in " + Where(2) + "]");
   // any_country: every entry but the scope's own, index 0 too, the header even when the block
   // says nothing.
   EXPECT_EQ(Describe("any_country = { set_country_flag = x }", aaa),
             "(" + CConditionWorld::Tag("---").GetName().GetStdString() + "): (" + Name("BBB") + "): (" + Name("CCC") +
                 "): ");
   // any_owned: no header, in the country's province order.
-  EXPECT_EQ(Describe("any_owned = { base_tax = 1 }", aaa), "[tax +1 @" + Where(1) + "][tax +1 @" + Where(3) + "]");
+  EXPECT_EQ(Describe("any_owned = { base_tax = 1 }", aaa), "[tax +1 in " + Where(1) + "][tax +1 in " + Where(3) + "]");
   // A random kind without candidates describes nothing and draws nothing.
   CEventScope ccc = CConditionWorld::Scope("CCC");
   CEventScope const before = ccc;
@@ -173,7 +171,7 @@ TEST_F(EffectDescTest, ADescriptionNamesWhatTheExecutionThenDoes)
     CFixedPoint const taxes[] = {Province(1).GetBaseTax(), Province(3).GetBaseTax()};
     effect->Execute(scope);
     int const grown = Province(1).GetBaseTax() != taxes[0] ? 1 : 3;
-    EXPECT_NE(text.find("[tax +1 @" + Where(grown) + "]"), std::string::npos) << seed << ": " << text;
+    EXPECT_NE(text.find("[tax +1 in " + Where(grown) + "]"), std::string::npos) << seed << ": " << text;
   }
   // Describing changes nothing of the game.
   CFixedPoint const tax = Province(1).GetBaseTax();
@@ -190,8 +188,8 @@ TEST_F(EffectDescTest, ProvinceTextsChooseTheirNames)
   scope.SetFromProvince(3);
   Province(2).SetManpower(CFixedPoint(1.6), false);
   EXPECT_EQ(Describe("add_core = emperor add_core = from add_core = 1 remove_core = from", scope),
-            "[emperor core Bergholm][core " + Where(3) + "][core " + Where(1) + "][no core " + Where(3) + "]");
-  EXPECT_EQ(Describe("create_revolt = 2", scope), "[revolt 3 @Bergholm]");
+            "[emperor core " + Where(2) + "][core " + Where(3) + "][core " + Where(1) + "][no core " + Where(3) + "]");
+  EXPECT_EQ(Describe("create_revolt = 2", scope), "[revolt 3 in " + Where(2) + "]");
 }
 
 TEST_F(EffectDescTest, AStarTextHidesItsLine)
