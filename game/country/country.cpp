@@ -220,7 +220,6 @@ void CCountry::SetTableSizes()
 
 void CCountry::SetCountryTag(CCountryTag tag)
 {
-  // The constructions come with the construction queue.
   CCountryTag const old = m_Tag;
   // The units take the new colours and flag and stand again where they stood; a fight goes on
   // under the new tag.
@@ -252,7 +251,10 @@ void CCountry::SetCountryTag(CCountryTag tag)
   CList<int> const owned = m_OwnedProvinces;
   for (auto it = owned.GetTail(); it.IsValid(); --it)
     if (CProvince* province = FindProvince(*it))
+    {
       province->SetOwner(tag, province->FindLastOwnerChange(&province->GetHistory(), old), true);
+      province->HandConstructionsTo(tag);
+    }
   CList<int> const controlled = m_ControlledProvinces;
   for (auto it = controlled.GetTail(); it.IsValid(); --it)
     if (CProvince* province = FindProvince(*it))

@@ -4,6 +4,7 @@
 // only these caches, so whatever changes ownership, control or relations refreshes them.
 #include <vector>
 
+#include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/leader.h"
@@ -210,6 +211,15 @@ void CCountry::CountProvinces()
         if (building != nullptr && province->HasBuilding(building))
         {
           Count(m_BuildingCounts, building->GetIndex());
+          if (building->IsManufactory())
+            ++m_nManufactories;
+        }
+    // Buildings under way count as under construction; manufactories count as well.
+    for (CConstruction const* construction : province->GetConstructions())
+      if (construction->IsBuilding())
+        if (CBuilding const* building = static_cast<CBuildingConstruction const*>(construction)->GetBuilding())
+        {
+          Count(m_BuildingsUnderConstruction, building->GetIndex());
           if (building->IsManufactory())
             ++m_nManufactories;
         }

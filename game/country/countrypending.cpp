@@ -33,12 +33,6 @@ void CCountry::GetInheritedBy(CCountryTag const&) {}
 void CCountry::BreakCountry() {}
 void CCountry::Recruit(LeaderType) {}
 bool CCountry::CanRecruit(LeaderType) { return false; }
-CString CCountry::GenerateName(CSubUnitDefinition const*, CProvince const*, bool) { return {}; }
-CString CCountry::GenerateUnitName(bool) { return {}; }
-bool CCountry::IsUnitNameUsed(CString&) { return false; }
-bool CCountry::IsRegimentNameUsed(CString&) { return false; }
-bool CCountry::IsShipNameUsed(CString&) { return false; }
-CFixedPoint CCountry::CreateHistoricalArmy() { return {}; }
 CFixedPoint CCountry::CalcInlandSeaPortRatio() { return {}; }
 CFixedPoint CCountry::GetMerchantCost(CCenterOfTrade*) { return {}; }
 int CCountry::GetMerchantTime(CCenterOfTrade*) { return 0; }

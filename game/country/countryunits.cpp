@@ -4,6 +4,7 @@
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/writer.h"
+#include "game/country/construction.h"
 #include "game/map/province.h"
 #include "game/messages/message.h"
 #include "game/military/subunit.h"
@@ -140,6 +141,17 @@ void CCountry::SetSubunitTypePreferred(SubUnitType type, CSubUnitDefinition cons
           subUnit->SetSubUnitType(definition);
           subUnit->SetMorale(CFixedPoint());
         }
+  // Recruitments of the old model in its provinces switch as well.
+  if (definition->IsRegiment())
+    for (int id : m_OwnedProvinces)
+      if (CProvince* province = FindProvince(id))
+        for (CConstruction* construction : province->GetConstructions())
+          if (construction->IsMilitary())
+          {
+            auto* recruitment = static_cast<CMilitaryConstruction*>(construction);
+            if (recruitment->GetSubUnit() == old)
+              recruitment->SetUnit(definition);
+          }
   m_PreferredUnitTypes[kind] = definition;
 }
 

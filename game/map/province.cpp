@@ -106,6 +106,7 @@ CProvince::CProvince(int id)
 
 CProvince::~CProvince()
 {
+  DeleteConstructions();
   ForgetUnits();
   for (CTimedModifier* modifier : m_TemporaryModifiers)
     delete modifier;
@@ -175,6 +176,7 @@ void CProvince::Clear()
   m_Modifier.Clear();
   m_Cores.RemoveAll();
   ForgetUnits();
+  DeleteConstructions();
   if (m_pTemplate != nullptr)
   {
     m_pTemplate->ResetName();
@@ -192,7 +194,10 @@ void CProvince::Clear()
   m_bFogOfWar = false;
 }
 
-void CProvince::DailyUpdate() {}
+void CProvince::DailyUpdate()
+{
+  UpdateConstructions();
+}
 
 void CProvince::MonthlyUpdate()
 {

@@ -43,6 +43,7 @@
 class CBuilding;
 class CCenterOfTrade;
 class CCombat;
+class CConstruction;
 class CContinent;
 class CCountry;
 class CCulture;
@@ -51,6 +52,7 @@ class CPort;
 class CProvinceTemplate;
 class CQRVIdler;
 class CReligion;
+class CSubUnitDefinition;
 class CTechnologyGroup;
 class CTimedModifier;
 class CTradeGoods;
@@ -142,8 +144,8 @@ public:
   bool HasBuilding(CBuilding const* building) const;
   // While a battle is fought in the province, and while it is besieged.
   bool HasCombat() const { return m_pCombat != nullptr; }
-  // A building, colonist or missionary at work here; none until the construction queue exists.
-  bool HasNonMilitaryConstruction() const { return false; }
+  // A building, colonist or missionary at work here, not finished by today.
+  bool HasNonMilitaryConstruction() const;
   bool IsUnderSiege() const { return m_pSiege != nullptr; }
 
   // ---- plain setters ----
@@ -325,6 +327,24 @@ public:
   // The spread delay in years of a game-play option's value (25, 50, 75, 100, 200; else 50).
   static int GetSpreadYears(int option);
 
+  // ---- constructions (provinceconstruction.cpp) ----
+
+  // Owned from now on: the construction learns its location (and makes its figure), then
+  // joins the end of the list unless it is there already.
+  void AddConstruction(CConstruction* construction);
+  // Out of the list; the caller deletes it.
+  void RemoveConstruction(CConstruction* construction);
+  CList<CConstruction*> const& GetConstructions() const { return m_Constructions; }
+  // The daily step: the first unfinished recruitment advances and later ones wait a day, other
+  // works advance; finished works complete and are deleted.
+  void UpdateConstructions();
+  // Every construction passes to the country (a conquest, an annexation, a change of tag).
+  void HandConstructionsTo(CCountryTag const& tag);
+  void DeleteConstructions();
+  // A regiment type preferred by a country holding a core here, or a ship type the owner
+  // prefers.
+  bool IsUnitBuildable(CSubUnitDefinition const* definition) const;
+
   // ---- the modifier sum ----
 
   void CalculateModifier();
@@ -342,6 +362,8 @@ private:
   void ReadDates(CReader& reader, CArray<CQRVDate>& dates, char const* key);
   void ReadDiscoveredBy(CReader& reader);
   void LogBadValue(CReader& reader, char const* key, CString const& value) const;
+  void WriteConstructions(CWriter& writer);
+  void ReadConstruction(CReader& reader, int token);
 
   // Ownership helpers.
   void DeleteUnitsOf(CCountryTag const& tag, bool navies);
@@ -420,6 +442,7 @@ private:
   CArray<CQRVDate> m_ReligionDiscoveryDates;       // by religion index
   std::vector<uint8_t> m_DiscoveredBy;             // by country index; 1 = discovered
   bool m_bFogOfWar;
+  CList<CConstruction*> m_Constructions;           // owned, in order of arrival
 
   static ProvinceHistoryFactory _HistoryFactory;
 };

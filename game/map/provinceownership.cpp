@@ -125,6 +125,7 @@ void CProvince::Conquer(CCountryTag const& conqueror, CQRVDate const& date, bool
 {
   SetController(conqueror, date, record);
   SetOwner(conqueror, date, record, false);
+  HandConstructionsTo(conqueror);
   // A new owner of a harbour learns the sea it opens on.
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   if (m_pPort != nullptr && CountryOf(m_Owner) != nullptr && state != nullptr && state->HasGameStarted())

@@ -110,6 +110,7 @@ void CProvince::WriteMembers(CWriter& writer)
     writer.Write(KW_winter, m_nWinterLevel);
   for (CTimedModifier* modifier : m_TemporaryModifiers)
     writer.Write(KW_modifier, *modifier);
+  WriteConstructions(writer);
 }
 
 void CProvince::WriteQuantities(CWriter& writer)
@@ -178,13 +179,7 @@ void CProvince::ReadMember(CReader& reader, int token)
   case KW_colony_construction:
   case KW_building_construction:
   case KW_military_construction:
-  case KW_missionary_construction:
-    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province " << m_nID << ": constructions are not kept; "
-                                                     << reader.GetKey().GetString() << " skipped, in "
-                                                     << reader.GetFileName() << " # " << reader.GetLineNumber()
-                                                     << std::endl;
-    reader.SkipToken();
-    return;
+  case KW_missionary_construction: ReadConstruction(reader, token); return;
   default: break;
   }
   if (ReadRuleMember(reader, token) || ReadQuantityMember(reader, token) || ReadDiscoveryMember(reader, token))

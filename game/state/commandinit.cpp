@@ -4,6 +4,7 @@
 #include "engine/session/commandfactory.h"
 #include "engine/session/transfercommands.h"
 #include "game/script/eventoptioncommand.h"
+#include "game/state/constructionorders.h"
 #include "game/state/controlcommands.h"
 #include "game/state/countryorders.h"
 #include "game/state/frontendcommands.h"
@@ -52,6 +53,7 @@ void InitOrders()
   AddTransferPrototypes();
   AddCountryOrderPrototypes();
   AddRealmOrderPrototypes();
+  AddConstructionOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }

@@ -11,6 +11,7 @@
 #include "engine/frame/directorysettings.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/mercenarypool.h"
 #include "game/map/province.h"
 #include "game/script/eventmanager.h"
 #include "game/state/gamestate.h"
@@ -76,6 +77,7 @@ void CCurrentGameState::Clear()
 {
   m_bSaveGame = false;
   ClearGame();
+  CMercenaryGenerator::AccessInstance()->Clear();
   // The events stay; their candidates and firings belong to the game.
   if (CEventManager::HasInstance())
     CEventManager::AccessInstance()->ClearGame();

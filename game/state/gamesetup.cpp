@@ -2,6 +2,7 @@
 // provinces' discoveries, then every country, then the provinces' sums and the player's map,
 // and the buildings' worth to the computer opponents.
 #include "game/country/country.h"
+#include "game/country/mercenarypool.h"
 #include "game/map/province.h"
 #include "game/rules/building.h"
 #include "game/rules/religion.h"
@@ -59,4 +60,7 @@ void CGameState::SetUpGame(bool newGame)
   if (CBuildingDataBase::HasInstance())
     for (CBuilding* building : CBuildingDataBase::AccessInstance()->GetBuildings())
       building->CalculateAIQuality();
+  // The pool starts empty in every game and fills once as play begins.
+  CMercenaryGenerator::AccessInstance()->Clear();
+  CMercenaryGenerator::AccessInstance()->Update();
 }

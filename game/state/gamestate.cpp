@@ -10,6 +10,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
+#include "game/country/mercenarypool.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
 #include "game/rules/building.h"
@@ -433,7 +434,10 @@ void CGameState::MaintainPiracy() {}
 void CGameState::MaintainNatives() {}
 void CGameState::AdvisorsDailyUpdate() {}
 void CGameState::AdvisorsMonthlyUpdate() {}
-void CGameState::MercenariesUpdate() {}
+void CGameState::MercenariesUpdate()
+{
+  CMercenaryGenerator::AccessInstance()->Update();
+}
 void CGameState::TradeDailyUpdate() {}
 void CGameState::TradeMonthlyUpdate() {}
 void CGameState::PapacyDailyUpdate() {}

@@ -10,6 +10,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/foundation/writer.h"
+#include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/leader.h"
@@ -28,6 +29,28 @@ namespace
 {
 // One id slot per machine that may create objects.
 constexpr int ID_SLOTS = 4711;
+
+// Recruitments under way will create their unit and sub-unit under the ids their orders
+// reserved: the slots keep numbering above them after a load.
+void ReserveRecruitmentIds(std::vector<CID>& ids)
+{
+  CCurrentGameState const& state = CCurrentGameState::AccessInstance();
+  for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
+    if (CProvince const* province = state.GetProvince(id))
+      for (CConstruction const* construction : province->GetConstructions())
+        if (construction->IsMilitary())
+        {
+          auto const* recruitment = static_cast<CMilitaryConstruction const*>(construction);
+          for (CID const& reserved : {recruitment->GetUnitID(), recruitment->GetSubUnitID()})
+          {
+            if (reserved.GetType() <= CID::LAST_FIXED_TYPE)
+              continue;
+            size_t const slot = reserved.GetType() - CID::LAST_FIXED_TYPE;
+            if (slot < ids.size() && reserved.GetNumber() > ids[slot].GetNumber())
+              ids[slot] = reserved;
+          }
+        }
+}
 
 // A key made only of decimal digits: a province id.
 bool IsProvinceKey(char const* text, int& id)
@@ -109,6 +132,7 @@ void CGameState::WriteMembers(CWriter& writer)
     writer.Write(KW_revolution_target, CString(m_RevolutionTarget.GetTag()));
   std::vector<CID> ids(ID_SLOTS);
   CReferenceObject::GetMaxID(ids.data(), ID_SLOTS);
+  ReserveRecruitmentIds(ids);
   for (CID const& id : ids)
     if (id.GetNumber() > 0)
       writer.Write(KW_id, id);
@@ -276,6 +300,11 @@ bool CCurrentGameState::Load(CReader& reader)
     return false;
   }
   LoadHistoryForPlay();
+  // What a construction holds while it runs (its figure) is set up again.
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      for (CConstruction* construction : province->GetConstructions())
+        construction->OnCreation();
   return true;
 }
 

@@ -1,0 +1,152 @@
+// The province's construction list: the works under way in it, their daily step, their
+// saved form inside the province block, and which unit types may be raised here.
+#include "game/map/province.h"
+
+#include <vector>
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+#include "game/country/construction.h"
+#include "game/country/country.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/state/gamestate.h"
+
+void CProvince::AddConstruction(CConstruction* construction)
+{
+  if (construction == nullptr)
+    return;
+  construction->SetLocation(this);
+  if (!m_Constructions.Contains(construction))
+    m_Constructions.Append(construction);
+}
+
+void CProvince::RemoveConstruction(CConstruction* construction)
+{
+  m_Constructions.Remove(construction);
+}
+
+void CProvince::DeleteConstructions()
+{
+  while (!m_Constructions.IsEmpty())
+  {
+    CConstruction* construction = m_Constructions.GetHeadData();
+    m_Constructions.RemoveHead();
+    delete construction;
+  }
+}
+
+bool CProvince::HasNonMilitaryConstruction() const
+{
+  CQRVDate const today = GetToday();
+  for (CConstruction const* construction : m_Constructions)
+    if (!construction->IsMilitary() && today < construction->GetFinishedDate())
+      return true;
+  return false;
+}
+
+void CProvince::UpdateConstructions()
+{
+  if (m_Constructions.IsEmpty())
+    return;
+  CQRVDate const today = GetToday();
+  // Walked over a copy: a completion may change the list.
+  std::vector<CConstruction*> walk;
+  for (CConstruction* construction : m_Constructions)
+    walk.push_back(construction);
+  std::vector<CConstruction*> done;
+  bool recruitmentMet = false;
+  for (CConstruction* construction : walk)
+  {
+    if (!m_Constructions.Contains(construction))
+      continue;
+    if (today < construction->GetFinishedDate())
+    {
+      if (construction->IsMilitary())
+      {
+        // One recruitment at a time: the rest wait a day.
+        if (recruitmentMet)
+          construction->Stall();
+        else
+          construction->Update(today);
+        recruitmentMet = true;
+      }
+      else
+        construction->Update(today);
+      continue;
+    }
+    if (!construction->OnFinish())
+      continue;
+    if (m_Constructions.IsEmpty())
+      return;
+    done.push_back(construction);
+  }
+  for (CConstruction* construction : done)
+    if (m_Constructions.Contains(construction))
+    {
+      m_Constructions.Remove(construction);
+      delete construction;
+    }
+}
+
+void CProvince::HandConstructionsTo(CCountryTag const& tag)
+{
+  for (CConstruction* construction : m_Constructions)
+    construction->SetCountry(tag);
+}
+
+bool CProvince::IsUnitBuildable(CSubUnitDefinition const* definition) const
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (definition == nullptr || !definition->IsValid() || state == nullptr)
+    return false;
+  if (definition->IsShip())
+  {
+    CCountry const* owner = m_Owner.IsCountry() ? state->GetCountry(m_Owner) : nullptr;
+    return owner != nullptr && owner->GetSubunitTypePreferred(definition->GetType()) == definition;
+  }
+  for (CCountryTag const& core : m_Cores)
+  {
+    CCountry const* country = state->GetCountry(core);
+    if (country != nullptr && country->GetSubunitTypePreferred(definition->GetType()) == definition)
+      return true;
+  }
+  return false;
+}
+
+void CProvince::WriteConstructions(CWriter& writer)
+{
+  for (CConstruction* construction : m_Constructions)
+    writer.Write(construction->GetToken(), *construction);
+}
+
+void CProvince::ReadConstruction(CReader& reader, int token)
+{
+  CString const key(reader.GetKey().GetString());
+  CConstruction* construction = nullptr;
+  if (token == KW_building_construction)
+    construction = new CBuildingConstruction();
+  else if (token == KW_military_construction)
+    construction = new CMilitaryConstruction();
+  if (construction == nullptr || !reader.GetValue().Match(TOKEN_OPEN_BRACE))
+  {
+    // Colonists and missionaries come with their own rules; anything but a block is no work.
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province " << m_nID << ": " << key << " is not kept; skipped, in " << reader.GetFileName() << " # "
+                                                     << reader.GetLineNumber() << std::endl;
+    delete construction;
+    reader.SkipToken();
+    return;
+  }
+  reader.Read(*construction);
+  if (!construction->IsComplete())
+  {
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province " << m_nID << ": " << key << " names no known unit type or building; dropped, in "
+                                                     << reader.GetFileName() << " # " << reader.GetLineNumber()
+                                                     << std::endl;
+    delete construction;
+    return;
+  }
+  AddConstruction(construction);
+}

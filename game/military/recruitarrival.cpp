@@ -1,0 +1,3 @@
+#include "game/military/recruitarrival.h"
+
+void AnnounceRecruitedUnit(CUnit*, CProvince*) {}

@@ -1,0 +1,162 @@
+// The names a country gives what it raises: regiments numbered per home province, mercenary
+// regiments after a leader and their arm, ships from the country's list, armies and navies
+// numbered. Each generator passes over names a unit of the country still bears, as far as its
+// sources reach; a name text that the localisation does not hold is taken as it is.
+#include "game/country/country.h"
+
+#include "engine/foundation/random.h"
+#include "engine/foundation/text.h"
+#include "engine/foundation/textdatabase.h"
+#include "game/country/countrytext.h"
+#include "game/military/unitnames.h"
+#include "game/map/province.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/subunitdefinition.h"
+
+namespace
+{
+constexpr EDebugRandom RANDOM_SHIP_NAME = EDebugRandom(11);
+constexpr EDebugRandom RANDOM_MERCENARY_NAME = EDebugRandom(33);
+constexpr int SHIP_NAME_DRAWS = 10;
+
+// A value of a name text: its localised text when it is a key, else itself.
+CString LookUp(CString const& value)
+{
+  return CTextDatabase::AccessInstance()->GetFormat(value) ? GetLocalisedText(value) : value;
+}
+
+// The ordinal suffix's key of a number: 11, 12 and 13 take "TH", others go by the last digit.
+char const* OrdinalKey(int number)
+{
+  if (number == 11 || number == 12 || number == 13)
+    return "TH";
+  switch (number % 10)
+  {
+  case 1: return "ST";
+  case 2: return "ND";
+  case 3: return "RD";
+  default: return "TH";
+  }
+}
+
+// The text of the key numbered i, with the ordinal of i.
+CText Numbered(char const* key, int number)
+{
+  CText text = CCreateText(__FILE__, __LINE__)(key);
+  text.Set("NUM", LookUp(CString(number)));
+  text.Set("ORDER", LookUp(CString(OrdinalKey(number))));
+  return text;
+}
+
+// Whether a name text failed: empty, the placeholder "aa", or the key itself.
+bool IsFailedName(CString const& name, char const* key)
+{
+  return name.IsEmpty() || name == "aa" || name == key;
+}
+
+char const* MercenaryArmKey(SubUnitType type)
+{
+  if (type == SUBUNIT_ARTILLERY)
+    return "MERC_GUNS";
+  return type == SUBUNIT_CAVALRY ? "MERC_CAV" : "MERC_INF";
+}
+} // namespace
+
+char const* OrdinalSuffixKey(int number)
+{
+  return OrdinalKey(number);
+}
+
+CString CCountry::GenerateName(CSubUnitDefinition const* definition, CProvince const* province, bool mercenary)
+{
+  if (definition == nullptr)
+    return CString();
+  if (definition->IsShip())
+  {
+    int const pool = m_ShipNames.GetSize();
+    int const draws = pool < SHIP_NAME_DRAWS ? pool : SHIP_NAME_DRAWS;
+    for (int i = 0; i < draws; ++i)
+    {
+      CString name = *m_ShipNames[CRandom::GetInteger(RANDOM_SHIP_NAME) % pool];
+      if (!IsShipNameUsed(name))
+        return name;
+    }
+    for (int i = 0; i < pool; ++i)
+    {
+      CString name = *m_ShipNames[i];
+      if (!IsShipNameUsed(name))
+        return name;
+    }
+    for (int id : m_OwnedProvinces)
+    {
+      CString name = GetProvinceName(FindProvince(id));
+      if (!name.IsEmpty() && !IsShipNameUsed(name))
+        return name;
+    }
+    return definition->GetTypeName();
+  }
+
+  int k = mercenary ? CRandom::GetInteger(RANDOM_MERCENARY_NAME) : 0;
+  char const* const key = mercenary ? "MERCENARY_NAME" : "REGIMENT_NAME";
+  CCountry const* owner = province != nullptr ? province->GetOwner().GetCountry() : nullptr;
+  for (int i = 1;; ++i, ++k)
+  {
+    CText text = Numbered(key, i);
+    if (mercenary)
+    {
+      if (owner != nullptr && owner->m_LeaderNames.GetSize() > 0)
+        text.Set("LEADER", LookUp(*owner->m_LeaderNames[k % owner->m_LeaderNames.GetSize()]));
+      text.Set("TYPE", GetLocalisedText(MercenaryArmKey(definition->GetType())));
+    }
+    else
+      text.Set("HOME", province != nullptr ? province->GetName() : CString());
+    CString name = FinishText(text);
+    if (IsFailedName(name, key) || !IsRegimentNameUsed(name))
+      return name;
+  }
+}
+
+CString CCountry::GenerateUnitName(bool navy)
+{
+  char const* const key = navy ? "NAVY_NAME" : "ARMY_NAME";
+  // A text that is the same for every number would never be free: after as many candidates as
+  // there are units and one more, the last stands.
+  int const tries = m_Units.GetSize() + 1;
+  CString name;
+  for (int i = 1; i <= tries; ++i)
+  {
+    name = FinishText(Numbered(key, i));
+    if (!IsUnitNameUsed(name))
+      return name;
+  }
+  return name;
+}
+
+bool CCountry::IsUnitNameUsed(CString& name)
+{
+  for (CUnit const* unit : m_Units)
+    if (unit->GetName() == name)
+      return true;
+  return false;
+}
+
+bool CCountry::IsRegimentNameUsed(CString& name)
+{
+  for (CUnit const* unit : m_Units)
+    if (unit->IsArmy())
+      for (CSubUnit const* subUnit : unit->GetSubUnits())
+        if (subUnit->GetName() == name)
+          return true;
+  return false;
+}
+
+bool CCountry::IsShipNameUsed(CString& name)
+{
+  for (CUnit const* unit : m_Units)
+    if (unit->IsNavy())
+      for (CSubUnit const* subUnit : unit->GetSubUnits())
+        if (subUnit->GetName() == name)
+          return true;
+  return false;
+}
