@@ -198,7 +198,7 @@ bool CConstructUnitCommand::AreIdsFree() const
   // Two objects under one id would be named alike on every machine; ids below the run-time
   // range belong to the data files' people.
   for (CID const& id : {m_UnitID, m_RegimentID})
-    if (id.IsNull() || id.GetType() <= CID::LAST_FIXED_TYPE || CReferenceObject::GetObjectFromID(id) != nullptr)
+    if (id.IsNull() || id.GetType() < CID::LAST_FIXED_TYPE || CReferenceObject::GetObjectFromID(id) != nullptr)
       return false;
   if (m_UnitID == m_RegimentID)
     return false;

@@ -43,7 +43,7 @@ void ReserveRecruitmentIds(std::vector<CID>& ids)
           auto const* recruitment = static_cast<CMilitaryConstruction const*>(construction);
           for (CID const& reserved : {recruitment->GetUnitID(), recruitment->GetSubUnitID()})
           {
-            if (reserved.GetType() <= CID::LAST_FIXED_TYPE)
+            if (reserved.GetType() < CID::LAST_FIXED_TYPE)
               continue;
             size_t const slot = reserved.GetType() - CID::LAST_FIXED_TYPE;
             if (slot < ids.size() && reserved.GetNumber() > ids[slot].GetNumber())

@@ -1,0 +1,444 @@
+// The construction queue on a row of seven provinces: recruitments one at a time per province
+// beside buildings, completion for whoever holds the work by then, the pirates' ships, the
+// saved form and its untrusted entries, the names of what is raised, the starting army and the
+// mercenary pool's draws.
+#include "ruleworld.h"
+
+#include "engine/foundation/localisationtable.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/foundation/writer.h"
+#include "tests/engine/foundation/scriptfixture.h"
+#include "game/country/construction.h"
+#include "game/country/mercenarypool.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/military/unitnames.h"
+#include "game/rules/building.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/rules/technology.h"
+#include "tests/game/map/testmap.h"
+
+namespace
+{
+// Records the figures made and deleted.
+class CFigureLog : public IConstructionFigures
+{
+public:
+  class CFigure : public IConstructionFigure
+  {
+  public:
+    CFigure(CFigureLog& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
+    ~CFigure() override { m_Log.m_Deleted.push_back(m_Name); }
+    void SetProgress(uint16_t progress) override { m_nProgress = progress; }
+    CFigureLog& m_Log;
+    std::string m_Name;
+    uint16_t m_nProgress = 0;
+  };
+
+  std::unique_ptr<IConstructionFigure> Create(CString const& name, int, CVector3<float> const&,
+                                              CVector3<float> const&) override
+  {
+    m_Made.push_back(name.GetStdString());
+    return std::make_unique<CFigure>(*this, name.GetStdString());
+  }
+
+  std::vector<std::string> m_Made;
+  std::vector<std::string> m_Deleted;
+};
+
+int Draws()
+{
+  return CSystem::_nRandomCount;
+}
+
+class ConstructionTest : public RuleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    m_pMap = std::make_unique<CTestMap>(std::vector<std::string>{"1234567"}, "01234567", 8);
+    RuleWorldTest::SetUp();
+    CReferenceObject::TotalInit(0, 1);
+    AddStaticModifiers("base_values = { }\n");
+    for (int id = 1; id < PROVINCES; ++id)
+      m_Provinces[id]->SetName(CString(("P" + std::to_string(id)).c_str()));
+    for (int id = 1; id <= 4; ++id)
+    {
+      Own(id, "AAA");
+      m_Provinces[id]->AddAsCore(Tag("AAA"), false);
+    }
+    CCountry& country = Country("AAA");
+    country.SetCapital(1);
+    country.SetSubunitTypePreferred(SUBUNIT_INFANTRY, Type("militia"));
+    country.SetSubunitTypePreferred(SUBUNIT_CAVALRY, Type("knights"));
+    country.SetSubunitTypePreferred(SUBUNIT_BIG_SHIP, Type("carrack"));
+    country.ChangeTreasury(CFixedPoint(1000));
+    country.SetManpower(CFixedPoint(10));
+    CConstruction::SetFigures(&m_Figures);
+  }
+
+  void TearDown() override
+  {
+    CConstruction::SetFigures(nullptr);
+    for (char const* tag : {"AAA", "BBB", "PIR"})
+    {
+      CUnitList* units = Country(tag).GetUnits();
+      while (!units->IsEmpty())
+        State().DeleteUnit(units->GetHeadData());
+    }
+    State().ClearHumans();
+    CMercenaryGenerator::AccessInstance()->Clear();
+    CTextDatabase::SetInstance(nullptr);
+    CReferenceObject::TotalCleanup();
+    RuleWorldTest::TearDown();
+    m_pMap.reset();
+  }
+
+  std::string Countries() const override { return RuleWorldTest::Countries() + "PIR = { }\n"; }
+
+  void Own(int id, char const* tag)
+  {
+    m_Provinces[id]->SetOwner(Tag(tag), State().GetDate(), false);
+    m_Provinces[id]->SetController(Tag(tag), State().GetDate(), false);
+  }
+
+  static CSubUnitDefinition* Type(char const* name) { return CSubUnitDataBase::AccessInstance()->GetSubUnit(name); }
+  static CBuilding* Building(char const* name) { return CBuildingDataBase::AccessInstance()->GetBuilding(CString(name)); }
+
+  static CQRVDate Later(int days)
+  {
+    CQRVDate date = State().GetDate();
+    date += static_cast<long long>(days) * CQRVDate::nMySecondsInDay;
+    return date;
+  }
+
+  // A recruitment queued as the order queues it.
+  CMilitaryConstruction* Recruit(char const* tag, int province, char const* type, int days)
+  {
+    auto* construction = new CMilitaryConstruction();
+    construction->SetUnit(Type(type));
+    construction->SetID(CReferenceObject::GetUniqueID(), CReferenceObject::GetUniqueID());
+    construction->SetCountry(Tag(tag));
+    construction->SetDates(State().GetDate(), Later(days));
+    m_Provinces[province]->AddConstruction(construction);
+    return construction;
+  }
+
+  CBuildingConstruction* Build(int province, char const* building, int days)
+  {
+    auto* construction = new CBuildingConstruction();
+    construction->SetBuilding(Building(building));
+    construction->SetDates(State().GetDate(), Later(days));
+    m_Provinces[province]->AddConstruction(construction);
+    return construction;
+  }
+
+  // Days pass: the date moves and every province takes its daily step.
+  void Pass(int days)
+  {
+    for (int i = 0; i < days; ++i)
+    {
+      CQRVDate date = State().GetDate();
+      date.AddDay();
+      State().SetDate(date);
+      for (int id = 1; id < PROVINCES; ++id)
+        m_Provinces[id]->DailyUpdate();
+    }
+  }
+
+  static int Units(char const* tag) { return Country(tag).GetUnits()->GetSize(); }
+
+  // The province block as the game state writes it, without the braces, and read back.
+  static std::string Saved(CProvince& province)
+  {
+    return WriteWith(false, [&](CWriter& writer) { writer.WriteTopLevelList(province); }, -1);
+  }
+  static void ReadInto(CProvince& province, std::string const& text)
+  {
+    SScriptInput input(text);
+    std::unique_ptr<CReader> reader = input.TextReader();
+    province.Read(*reader);
+  }
+
+  std::unique_ptr<CTestMap> m_pMap;
+  CFigureLog m_Figures;
+};
+
+TEST_F(ConstructionTest, RecruitmentsInOneProvinceWaitInTurnWhileABuildingAdvances)
+{
+  CQRVDate const start = State().GetDate();
+  CMilitaryConstruction* first = Recruit("AAA", 1, "militia", 10);
+  CID const firstUnit = first->GetUnitID();
+  CMilitaryConstruction* second = Recruit("AAA", 1, "militia", 10);
+  CBuildingConstruction* temple = Build(1, "temple", 20);
+  EXPECT_EQ(m_Figures.m_Made, (std::vector<std::string>{"build_army", "build_army", "build"}));
+
+  Pass(1);
+  EXPECT_EQ(first->GetProgress(), 10);
+  EXPECT_EQ(temple->GetProgress(), 5);
+  EXPECT_EQ(second->GetStartDate().GetTotalDays(), start.GetTotalDays() + 1);
+  EXPECT_EQ(second->GetFinishedDate().GetTotalDays(), start.GetTotalDays() + 11);
+  EXPECT_EQ(second->GetDuration(), 10);
+
+  // The first completes on its day; the second waited the nine days before.
+  Pass(9);
+  ASSERT_EQ(Units("AAA"), 1);
+  EXPECT_EQ(m_Provinces[1]->GetConstructions().GetSize(), 2);
+  EXPECT_EQ(second->GetFinishedDate().GetTotalDays(), start.GetTotalDays() + 19);
+  Pass(8);
+  EXPECT_EQ(Units("AAA"), 1);
+  EXPECT_EQ(second->GetProgress(), 90);
+  Pass(1);
+  EXPECT_EQ(Units("AAA"), 2);
+  EXPECT_FALSE(m_Provinces[1]->HasBuilding(Building("temple")));
+  EXPECT_TRUE(m_Provinces[1]->HasNonMilitaryConstruction());
+  Pass(1);
+  EXPECT_TRUE(m_Provinces[1]->HasBuilding(Building("temple")));
+  EXPECT_TRUE(m_Provinces[1]->GetConstructions().IsEmpty());
+  EXPECT_EQ(m_Figures.m_Deleted.size(), 3u);
+
+  CUnit const* army = Country("AAA").GetUnits()->GetHeadData();
+  EXPECT_TRUE(army->IsArmy());
+  EXPECT_EQ(army->GetLocation(), m_Provinces[1]);
+  EXPECT_EQ(army->GetID(), firstUnit);
+  CSubUnit const* regiment = army->GetSubUnits().GetHeadData();
+  EXPECT_EQ(regiment->GetSubUnitType(), Type("militia"));
+  EXPECT_EQ(regiment->GetHome(), m_Provinces[1]);
+  EXPECT_FALSE(regiment->IsMercenary());
+}
+
+TEST_F(ConstructionTest, AConqueredProvincesRecruitmentRaisesTheConquerorsRegiment)
+{
+  Recruit("AAA", 2, "militia", 3);
+  m_Provinces[2]->Conquer(Tag("BBB"), State().GetDate(), false);
+  Pass(3);
+  EXPECT_EQ(Units("AAA"), 0);
+  ASSERT_EQ(Units("BBB"), 1);
+  EXPECT_EQ(Country("BBB").GetUnits()->GetHeadData()->GetLocation(), m_Provinces[2]);
+
+  // A real country that lost every province raises nothing.
+  Recruit("CCC", 3, "militia", 1);
+  Pass(1);
+  EXPECT_EQ(Units("CCC"), 0);
+  EXPECT_TRUE(m_Provinces[3]->GetConstructions().IsEmpty());
+}
+
+TEST_F(ConstructionTest, APirateShipHasNoFigureSailsAtPirateMoraleAndIsAnnouncedOnce)
+{
+  State().SetController(Tag("AAA"), CCurrentGameState::CONTROLLER_LOCAL);
+  Own(6, "AAA");
+  Recruit("PIR", 5, "carrack", 1);
+  Recruit("AAA", 2, "carrack", 1);
+  EXPECT_EQ(m_Figures.m_Made, (std::vector<std::string>{"build_navy"}));
+  Pass(1);
+  ASSERT_EQ(Units("PIR"), 1);
+  CSubUnit const* ship = Country("PIR").GetUnits()->GetHeadData()->GetSubUnits().GetHeadData();
+  EXPECT_EQ(ship->GetMorale(), Country("PIR").GetNavalMorale());
+  int pirates = 0;
+  for (std::string const& message : m_Idler.m_Messages)
+    pirates += message == "PIRATES PIR" ? 1 : 0;
+  EXPECT_EQ(pirates, 1);
+}
+
+TEST_F(ConstructionTest, AWorkOfNoDurationIsDoneAndCompletesAtTheNextStep)
+{
+  CBuildingConstruction* market = Build(3, "marketplace", 0);
+  EXPECT_EQ(market->GetDuration(), 0);
+  EXPECT_EQ(market->GetProgress(), 100);
+  EXPECT_EQ(CConstruction::ProgressOf(5, 0), 100);
+  EXPECT_EQ(CConstruction::ProgressOf(1, 3), 33);
+  m_Provinces[3]->DailyUpdate();
+  EXPECT_TRUE(m_Provinces[3]->HasBuilding(Building("marketplace")));
+}
+
+TEST_F(ConstructionTest, TheQueueSavesInOrderAndUntrustedEntriesAreDropped)
+{
+  CMilitaryConstruction* recruitment = Recruit("AAA", 1, "militia", 10);
+  recruitment->SetMercenary(m_Provinces[4]);
+  Build(1, "temple", 30);
+  Recruit("AAA", 1, "carrack", 5);
+  std::string const text = Saved(*m_Provinces[1]);
+  EXPECT_NE(text.find("military_construction"), std::string::npos) << text;
+  EXPECT_NE(text.find("mercenary=4"), std::string::npos) << text;
+
+  CProvince copy(7);
+  // Bad entries: a type nobody knows, a building index past the database, a mercenary province
+  // outside the world, and a colonist whose rules are not here.
+  std::string const bad = "military_construction = { start_date = \"1453.5.30\" date = \"1453.6.9\" type = \"dragons\" }\n"
+                          "building_construction = { start_date = \"1453.5.30\" date = \"1453.6.9\" building = 9999 }\n"
+                          "building_construction = { start_date = \"1453.5.30\" date = \"1453.6.9\" building = -1 }\n"
+                          "military_construction = { date = \"1453.6.9\" type = \"militia\" mercenary = 77777 }\n"
+                          "colony_construction = { from = 3 }\n";
+  ReadInto(copy, text + bad);
+  std::vector<std::string> kinds;
+  for (CConstruction const* construction : copy.GetConstructions())
+    kinds.push_back(construction->IsBuilding() ? "building"
+                                               : static_cast<CMilitaryConstruction const*>(construction)->GetSubUnit()->GetKey().GetStdString());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"militia", "building", "carrack", "militia"}));
+  auto it = copy.GetConstructions().GetHead();
+  auto const* readBack = static_cast<CMilitaryConstruction const*>(*it);
+  EXPECT_EQ(readBack->GetUnitID(), recruitment->GetUnitID());
+  EXPECT_EQ(readBack->GetFinishedDate(), recruitment->GetFinishedDate());
+  EXPECT_EQ(readBack->GetMercenary(), m_Provinces[4]);
+  EXPECT_TRUE(readBack->IsReloaded());
+  EXPECT_EQ((*++it)->GetCountry().GetIndex(), 0);
+  EXPECT_EQ((*++it)->GetCountry(), Tag("AAA"));
+  EXPECT_EQ(static_cast<CMilitaryConstruction const*>(copy.GetConstructions().GetTailData())->GetMercenary(), nullptr);
+  EXPECT_EQ(CountLines("names no known unit type or building"), 3);
+  EXPECT_EQ(CountLines("colony_construction is not kept"), 1);
+  // What was read writes as it was read.
+  CProvince again(7);
+  ReadInto(again, Saved(copy));
+  EXPECT_EQ(Saved(again), Saved(copy));
+}
+
+TEST_F(ConstructionTest, OrdinalSuffixesAndRegimentNumbersPerProvince)
+{
+  struct Case
+  {
+    int number;
+    char const* key;
+  } const cases[] = {{1, "ST"}, {2, "ND"}, {3, "RD"}, {4, "TH"}, {11, "TH"}, {12, "TH"}, {13, "TH"},
+                     {21, "ST"}, {22, "ND"}, {111, "ST"}, {113, "RD"}};
+  for (Case const& c : cases)
+    EXPECT_STREQ(OrdinalSuffixKey(c.number), c.key) << c.number;
+
+  CTextDatabase::SetInstance(new CTextDatabase(
+      CTable(CString("REGIMENT_NAME;$NUM$$ORDER$ $HOME$\nARMY_NAME;Army\nST;st\nND;nd\nRD;rd\nTH;th\n"), 1), 1));
+  CCountry& country = Country("AAA");
+  CSubUnitDefinition const* militia = Type("militia");
+  int const before = Draws();
+  EXPECT_EQ(country.GenerateName(militia, m_Provinces[2], false).GetStdString(), "1st P2");
+  for (int i = 0; i < 3; ++i)
+    Recruit("AAA", 2 + i, "militia", 0);
+  Pass(1);
+  EXPECT_EQ(country.GenerateName(militia, m_Provinces[2], false).GetStdString(), "2nd P2");
+  // The regiment numbered 1 gone, the number is free again.
+  State().DeleteUnit(country.GetUnits()->GetHeadData());
+  EXPECT_EQ(country.GenerateName(militia, m_Provinces[2], false).GetStdString(), "1st P2");
+  EXPECT_EQ(Draws(), before);
+  // An army name that is the same for every number ends after a candidate per unit and one.
+  EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), "Army");
+  // Without the key the key is the name, every time.
+  EXPECT_EQ(country.GenerateName(militia, m_Provinces[3], true).GetStdString(), "MERCENARY_NAME");
+  EXPECT_EQ(Draws(), before + 1);
+}
+
+TEST_F(ConstructionTest, ShipNamesDrawFromThePoolThenTakeProvinceNamesThenTheType)
+{
+  CCountry& country = Country("AAA");
+  for (char const* name : {"Hind", "Swan", "Hart", "Lion"})
+    country.GetShipNames().Add(new CString(name));
+  auto launch = [&](CString const& name) {
+    CNavy* navy = new CNavy();
+    navy->Create(CReferenceObject::GetUniqueID(), CString());
+    country.AddUnit(navy);
+    CShip* ship = new CShip();
+    ship->Create(CReferenceObject::GetUniqueID(), CString());
+    ship->SetSubUnitType(Type("carrack"));
+    ship->SetName(name);
+    navy->AddSubUnit(ship);
+  };
+  for (char const* name : {"Hind", "Swan", "Hart", "Lion"})
+    launch(name);
+  int before = Draws();
+  EXPECT_EQ(country.GenerateName(Type("carrack"), m_Provinces[1], false).GetStdString(), "P1");
+  EXPECT_EQ(Draws(), before + 4);
+  for (int id = 1; id <= 4; ++id)
+    launch(m_Provinces[id]->GetName());
+  before = Draws();
+  EXPECT_EQ(country.GenerateName(Type("carrack"), m_Provinces[1], false), Type("carrack")->GetTypeName());
+  EXPECT_EQ(Draws(), before + 4);
+}
+
+TEST_F(ConstructionTest, TheStartingArmyFollowsManpowerWithinTheForceLimit)
+{
+  CCountry& country = Country("AAA");
+  for (int id = 1; id <= 4; ++id)
+    m_Provinces[id]->SetBaseTax(CFixedPoint(10), false);
+  AddStaticModifiers("small_limit = { land_forcelimit_modifier = -0.63 }\n");
+  country.AddTemporaryModifier("small_limit", 365);
+  country.CalculateModifier();
+  ASSERT_EQ(country.GetLandForceLimit(), CFixedPoint::FromRaw(3700));
+  EXPECT_EQ(country.CreateHistoricalArmy(), CFixedPoint());
+  ASSERT_EQ(Units("AAA"), 1);
+  CUnit const* army = country.GetUnits()->GetHeadData();
+  EXPECT_EQ(army->GetLocation(), m_Provinces[1]);
+  EXPECT_EQ(army->GetNumSubUnits(), 3);
+  EXPECT_EQ(army->GetID().GetType(), CUnit::ID_TYPE);
+
+  // Nobody to raise them for: no army, nothing counted.
+  EXPECT_EQ(Country("CCC").CreateHistoricalArmy(), CFixedPoint());
+  EXPECT_EQ(Units("CCC"), 0);
+}
+
+TEST_F(ConstructionTest, ThePoolDrawsOncePerEligibleProvinceOfEveryOpenGroup)
+{
+  EXPECT_EQ(CMercenaryGenerator::Score(CFixedPoint(2), CFixedPoint(4), 0), 12);
+  EXPECT_EQ(CMercenaryGenerator::Score(CFixedPoint(2), CFixedPoint(4), 50), 62);
+  EXPECT_EQ(CMercenaryGenerator::Score(CFixedPoint(2), CFixedPoint(4), 51), 12);
+  EXPECT_EQ(CMercenaryGenerator::Score(CFixedPoint(0), CFixedPoint(4), 9), 0);
+
+  CTechnologyGroup const* eastern = CTechnologyDataBase::AccessInstance()->GetGroup(CString("eastern"));
+  ASSERT_NE(eastern, nullptr);
+  CCountry& country = Country("AAA");
+  country.SetTechnologyGroup(eastern, false);
+  country.SetSubunitTypePreferred(SUBUNIT_INFANTRY, Type("eastern_horse_archers"));
+  for (int id = 1; id <= 4; ++id)
+  {
+    m_Provinces[id]->SetBaseTax(CFixedPoint(4), false);
+    m_Provinces[id]->SetManpower(CFixedPoint(id == 3 ? 0 : 2), false);
+  }
+  // Base tax 0.001 or none, and owners of another group, take no draw.
+  m_Provinces[4]->SetBaseTax(CFixedPoint::FromRaw(1), false);
+  Own(5, "BBB");
+  m_Provinces[5]->SetBaseTax(CFixedPoint(4), false);
+  m_Provinces[5]->SetManpower(CFixedPoint(2), false);
+
+  CMercenaryGenerator* pool = CMercenaryGenerator::AccessInstance();
+  pool->Clear();
+  EXPECT_TRUE(pool->HasChanged());
+  EXPECT_FALSE(pool->HasChanged());
+  int const before = Draws();
+  pool->Update();
+  EXPECT_EQ(Draws(), before + 3);
+  ASSERT_EQ(pool->GetNoAvailableSubunit(eastern), 1);
+  EXPECT_NE(pool->GetProvince(eastern), m_Provinces[3]);
+  EXPECT_EQ(pool->GetBuildableSubUnit(eastern, SUBUNIT_CAVALRY), Type("knights"));
+  EXPECT_TRUE(pool->HasChanged());
+  for (int i = 1; i < CMercenaryGenerator::OFFER_LIMIT; ++i)
+    pool->Update();
+  EXPECT_EQ(pool->GetNoAvailableSubunit(eastern), CMercenaryGenerator::OFFER_LIMIT);
+  int const full = Draws();
+  pool->Update();
+  EXPECT_EQ(Draws(), full);
+
+  // A hire uses up the first offer and ends the country's recruiting.
+  pool->AddRecruiter(Tag("AAA"));
+  EXPECT_TRUE(pool->IsRecruiting(Tag("AAA")));
+  pool->CreateMerc(Tag("AAA"));
+  EXPECT_FALSE(pool->IsRecruiting(Tag("AAA")));
+  EXPECT_EQ(pool->GetNoAvailableSubunit(eastern), CMercenaryGenerator::OFFER_LIMIT - 1);
+
+  // The tutorial draws nothing, and still marks the pool changed.
+  State().SetTutorial(true);
+  pool->HasChanged();
+  pool->Update();
+  State().SetTutorial(false);
+  EXPECT_EQ(Draws(), full);
+  EXPECT_TRUE(pool->HasChanged());
+  EXPECT_EQ(pool->GetNoAvailableSubunit(eastern), CMercenaryGenerator::OFFER_LIMIT - 1);
+}
+
+TEST_F(ConstructionTest, AnotherInfantryModelSwitchesTheRecruitmentsOfTheOldOne)
+{
+  CMilitaryConstruction* foot = Recruit("AAA", 1, "militia", 5);
+  CMilitaryConstruction* ship = Recruit("AAA", 2, "carrack", 5);
+  Country("AAA").SetSubunitTypePreferred(SUBUNIT_INFANTRY, Type("pikemen"));
+  EXPECT_EQ(foot->GetSubUnit(), Type("pikemen"));
+  EXPECT_EQ(ship->GetSubUnit(), Type("carrack"));
+}
+} // namespace
