@@ -19,6 +19,8 @@
 #include "game/rules/building.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/technology.h"
+#include "game/rules/technologystatus.h"
+#include "game/state/constructionorders.h"
 #include "tests/game/map/testmap.h"
 
 namespace
@@ -440,5 +442,206 @@ TEST_F(ConstructionTest, AnotherInfantryModelSwitchesTheRecruitmentsOfTheOldOne)
   Country("AAA").SetSubunitTypePreferred(SUBUNIT_INFANTRY, Type("pikemen"));
   EXPECT_EQ(foot->GetSubUnit(), Type("pikemen"));
   EXPECT_EQ(ship->GetSubUnit(), Type("carrack"));
+}
+// ---- the orders
+
+// A peer's order as it arrives: read from its text.
+template <class Order>
+std::unique_ptr<Order> Received(std::string const& text)
+{
+  auto order = std::make_unique<Order>();
+  SScriptInput input(text);
+  std::unique_ptr<CReader> reader = input.TextReader();
+  order->Read(*reader);
+  return order;
+}
+
+TEST_F(ConstructionTest, BuildunitQueuesARegimentAtItsPriceAndRefusesWhatAPeerMayNotAsk)
+{
+  CCountry& country = Country("AAA");
+  CFixedPoint const treasury = country.GetTreasury();
+  CFixedPoint const cost = country.GetBuildCost(SUBUNIT_INFANTRY, false);
+  CID const unit = CReferenceObject::GetUniqueID();
+  CID const regiment = CReferenceObject::GetUniqueID();
+  CConstructUnitCommand order(Tag("AAA"), Type("militia"), unit, regiment, 2, 0);
+  ASSERT_TRUE(order.IsValid());
+  order.Execute();
+  ASSERT_EQ(m_Provinces[2]->GetConstructions().GetSize(), 1);
+  auto const* queued = static_cast<CMilitaryConstruction const*>(m_Provinces[2]->GetConstructions().GetHeadData());
+  EXPECT_EQ(queued->GetUnitID(), unit);
+  EXPECT_EQ(queued->GetCountry(), Tag("AAA"));
+  EXPECT_EQ(queued->GetDuration(), country.GetBuildTime(SUBUNIT_INFANTRY, m_Provinces[2]));
+  EXPECT_EQ(country.GetTreasury(), treasury - cost);
+  EXPECT_EQ(country.GetLedger().GetExpense(EXPENSE_UNIT_CONSTRUCTION), cost);
+  EXPECT_EQ(country.GetManpower(), CFixedPoint(9));
+  EXPECT_GT(country.GetWarExhaustion(), CFixedPoint());
+  // The same ids again: reserved by the queued recruitment.
+  EXPECT_FALSE(order.IsValid());
+
+  // A ship takes no manpower and adds no war exhaustion.
+  CFixedPoint const exhaustion = country.GetWarExhaustion();
+  CConstructUnitCommand ship(Tag("AAA"), Type("carrack"), CReferenceObject::GetUniqueID(),
+                             CReferenceObject::GetUniqueID(), 3, 0);
+  ASSERT_TRUE(ship.IsValid());
+  ship.Execute();
+  EXPECT_EQ(country.GetManpower(), CFixedPoint(9));
+  EXPECT_EQ(country.GetWarExhaustion(), exhaustion);
+  EXPECT_EQ(country.GetLedger().GetExpense(EXPENSE_SHIP_REFUND), country.GetBuildCost(SUBUNIT_BIG_SHIP, false));
+
+  struct Case
+  {
+    char const* why;
+    std::string text;
+  } const cases[] = {
+      {"unknown type", "country = \"AAA\" province = 2 unit = \"dragons\" id = { id = 900 type = 4713 } regiment = { id = 901 type = 4713 }"},
+      {"not controlled", "country = \"AAA\" province = 5 unit = \"militia\" id = { id = 900 type = 4713 } regiment = { id = 901 type = 4713 }"},
+      {"outside the world", "country = \"AAA\" province = 99 unit = \"militia\" id = { id = 900 type = 4713 } regiment = { id = 901 type = 4713 }"},
+      {"one id twice", "country = \"AAA\" province = 2 unit = \"militia\" id = { id = 900 type = 4713 } regiment = { id = 900 type = 4713 }"},
+      {"no ids", "country = \"AAA\" province = 2 unit = \"militia\""},
+      {"an id in use", "country = \"AAA\" province = 2 unit = \"militia\" id = { id = " + std::to_string(unit.GetNumber()) +
+                           " type = " + std::to_string(unit.GetType()) + " } regiment = { id = 901 type = 4713 }"},
+      {"another's preferred type", "country = \"AAA\" province = 2 unit = \"pikemen\" id = { id = 900 type = 4713 } regiment = { id = 901 type = 4713 }"},
+  };
+  for (Case const& c : cases)
+    EXPECT_FALSE(Received<CConstructUnitCommand>(c.text)->IsValid()) << c.why;
+  EXPECT_TRUE(Received<CConstructUnitCommand>("country = \"AAA\" province = 2 unit = \"militia\" id = { id = 900 type = 4713 } "
+                                              "regiment = { id = 901 type = 4713 }")
+                  ->IsValid());
+}
+
+TEST_F(ConstructionTest, AHiredMercenaryIsRaisedAtOnceAndUsesUpTheOffer)
+{
+  CTechnologyGroup const* eastern = CTechnologyDataBase::AccessInstance()->GetGroup(CString("eastern"));
+  CCountry& country = Country("AAA");
+  country.SetTechnologyGroup(eastern, false);
+  country.SetSubunitTypePreferred(SUBUNIT_INFANTRY, Type("eastern_horse_archers"));
+  m_Provinces[3]->SetBaseTax(CFixedPoint(4), false);
+  m_Provinces[3]->SetManpower(CFixedPoint(2), false);
+  CMercenaryGenerator* pool = CMercenaryGenerator::AccessInstance();
+  pool->Clear();
+  CConstructUnitCommand hire(Tag("AAA"), Type("militia"), CReferenceObject::GetUniqueID(),
+                             CReferenceObject::GetUniqueID(), 1, 3);
+  EXPECT_FALSE(hire.IsValid());  // no offer yet
+  pool->Update();
+  ASSERT_EQ(pool->GetProvince(eastern), m_Provinces[3]);
+  ASSERT_TRUE(hire.IsValid());
+  int const draws = Draws();
+  hire.Execute();
+  EXPECT_EQ(Draws(), draws + 1);  // the mercenary's name
+  EXPECT_TRUE(m_Provinces[1]->GetConstructions().IsEmpty());
+  ASSERT_EQ(Units("AAA"), 1);
+  CSubUnit const* regiment = country.GetUnits()->GetHeadData()->GetSubUnits().GetHeadData();
+  EXPECT_TRUE(regiment->IsMercenary());
+  EXPECT_EQ(country.GetNumOfMercenaries(), 1);
+  EXPECT_EQ(pool->GetNoAvailableSubunit(eastern), 0);
+  EXPECT_EQ(country.GetManpower(), CFixedPoint(10));
+}
+
+TEST_F(ConstructionTest, CancelledRecruitmentsGiveHalfBackByPositionAndOnlyTheirOwn)
+{
+  CCountry& country = Country("AAA");
+  Recruit("AAA", 1, "militia", 10);
+  Build(1, "temple", 30);
+  Recruit("AAA", 1, "carrack", 10);
+  Recruit("AAA", 1, "militia", 10);
+  CFixedPoint const treasury = country.GetTreasury();
+  // Another country's order matches nothing of ours.
+  CCancelUnitConstructionCommand foreign(Tag("BBB"), Type("militia"), 1, 0);
+  EXPECT_TRUE(foreign.IsValid());
+  foreign.Execute();
+  EXPECT_EQ(m_Provinces[1]->GetConstructions().GetSize(), 4);
+  // Positions 0 and 1 posted together: the second meets the former position 2, a militia.
+  CCancelUnitConstructionCommand first(Tag("AAA"), Type("militia"), 1, 0);
+  CCancelUnitConstructionCommand second(Tag("AAA"), Type("carrack"), 1, 1);
+  first.Execute();
+  second.Execute();
+  ASSERT_EQ(m_Provinces[1]->GetConstructions().GetSize(), 3);
+  EXPECT_EQ(country.GetTreasury(), treasury + country.GetBuildCost(SUBUNIT_INFANTRY, false) / CFixedPoint(2));
+  EXPECT_EQ(country.GetManpower(), CFixedPoint(11));
+  CCancelUnitConstructionCommand third(Tag("AAA"), Type("militia"), 1, 1);
+  third.Execute();
+  EXPECT_EQ(m_Provinces[1]->GetConstructions().GetSize(), 2);
+  CCancelUnitConstructionCommand beyond(Tag("AAA"), Type("militia"), 1, 5);
+  beyond.Execute();
+  EXPECT_EQ(m_Provinces[1]->GetConstructions().GetSize(), 2);
+  EXPECT_FALSE(CCancelUnitConstructionCommand(Tag("AAA"), Type("militia"), 99, 0).IsValid());
+}
+
+TEST_F(ConstructionTest, ConstructbuildingActsForTheOwnerWhoPaysWhatHeHas)
+{
+  CCountry& country = Country("AAA");
+  CBuilding* temple = Building("temple");
+  ASSERT_TRUE(country.IsBuildingAllowed(temple, m_Provinces[2]));
+  CConstructBuildingCommand order(temple, 2);
+  EXPECT_EQ(order.GetActingCountry(), Tag("AAA"));
+  // Recruitments under way do not stand in the way.
+  Recruit("AAA", 2, "militia", 10);
+  ASSERT_TRUE(order.IsValid());
+  // A computer short of money pays what it has: a debt leaves it at 0.
+  country.ChangeTreasury(-country.GetTreasury() - CFixedPoint(5));
+  ASSERT_TRUE(order.IsValid());
+  order.Execute();
+  EXPECT_EQ(country.GetTreasury(), CFixedPoint());
+  EXPECT_EQ(country.GetLedger().GetExpense(EXPENSE_MOVE_CAPITAL), CFixedPoint(-5));
+  EXPECT_EQ(country.GetNumOfBuildingsUnderConstruction(temple), 1);
+  CConstruction const* work = m_Provinces[2]->GetConstructions().GetTailData();
+  EXPECT_EQ(work->GetCountry().GetIndex(), 0);
+  EXPECT_EQ(work->GetDuration(), 365);
+  // A building under way refuses another.
+  EXPECT_FALSE(CConstructBuildingCommand(Building("marketplace"), 2).IsValid());
+  // A human must afford it.
+  State().SetController(Tag("AAA"), CCurrentGameState::CONTROLLER_LOCAL);
+  EXPECT_FALSE(CConstructBuildingCommand(temple, 3).IsValid());
+  country.ChangeTreasury(CFixedPoint(1000));
+  EXPECT_TRUE(CConstructBuildingCommand(temple, 3).IsValid());
+  // What the view tests is tested again, and what a peer names is checked.
+  EXPECT_FALSE(CConstructBuildingCommand(Building("royal_court"), 3).IsValid());
+  EXPECT_FALSE(Received<CConstructBuildingCommand>("building = 9999 province = 3")->IsValid());
+  EXPECT_FALSE(Received<CConstructBuildingCommand>("building = 1 province = 99")->IsValid());
+  EXPECT_FALSE(Received<CConstructBuildingCommand>("building = 1 province = -4")->IsValid());
+  EXPECT_TRUE(Received<CConstructBuildingCommand>("building = " + std::to_string(temple->GetIndex()) + " province = 3")->IsValid());
+}
+
+TEST_F(ConstructionTest, APreferredTypeMustBeAvailableByTechnology)
+{
+  EXPECT_TRUE(CChangePreferedUnit(Type("militia"), Tag("AAA")).IsValid());
+  CChangePreferedUnit musketeers(Type("musketeers"), Tag("AAA"));
+  EXPECT_FALSE(musketeers.IsValid());
+  musketeers.Execute();
+  EXPECT_EQ(Country("AAA").GetSubunitTypePreferred(SUBUNIT_INFANTRY), Type("militia"));
+  EXPECT_FALSE(Received<CChangePreferedUnit>("country = \"AAA\" unit = \"dragons\"")->IsValid());
+}
+
+// ---- prices that read the country's counters
+
+TEST_F(ConstructionTest, AHumanPaysMoreForEveryMercenaryAndManufactoriesCountTheirKind)
+{
+  CCountry& country = Country("AAA");
+  CArmy* army = new CArmy();
+  army->Create(CReferenceObject::GetUniqueID(), CString());
+  country.AddUnit(army);
+  for (int i = 0; i < 10; ++i)
+  {
+    CRegiment* regiment = new CRegiment();
+    regiment->Create(CReferenceObject::GetUniqueID(), CString());
+    regiment->SetSubUnitType(Type("militia"));
+    regiment->SetMercenary(true);
+    army->AddSubUnit(regiment);
+  }
+  army->SetLocation(m_Provinces[1]);
+  country.RefreshKnowledge();
+  ASSERT_EQ(country.GetNumOfMercenaries(), 10);
+  CFixedPoint const plain = country.GetBuildCost(SUBUNIT_INFANTRY, false);
+  EXPECT_EQ(country.GetBuildCost(SUBUNIT_INFANTRY, true), plain);
+  State().SetController(Tag("AAA"), CCurrentGameState::CONTROLLER_LOCAL);
+  EXPECT_EQ(country.GetBuildCost(SUBUNIT_INFANTRY, true), plain * CFixedPoint(2));
+
+  CBuilding* weavery = Building("weavery");
+  m_Provinces[1]->AddBuilding(weavery, false);
+  Build(2, "weavery", 30);
+  country.RefreshKnowledge();
+  EXPECT_EQ(country.GetNumOfBuildings(weavery), 1);
+  EXPECT_EQ(country.GetNumOfBuildingsUnderConstruction(weavery), 1);
+  EXPECT_EQ(country.GetBuildCost(weavery), weavery->GetBaseCost() * CFixedPoint::FromRaw(1600));
 }
 } // namespace
