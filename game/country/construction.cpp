@@ -8,6 +8,8 @@
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/rules/building.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/military/selectable.h"
 #include "game/state/gamestate.h"
 
@@ -167,4 +169,23 @@ void CConstruction::SetAnimation(CString const& name)
   m_pFigure = s_pFigures->Create(name, m_pLocation->GetID(), figure, bar);
   if (m_pFigure)
     m_pFigure->SetProgress(static_cast<uint16_t>(m_nProgress));
+}
+
+CString DescribeConstruction(CConstruction const& construction)
+{
+  CString what;
+  if (construction.IsBuilding())
+  {
+    CBuilding const* building = static_cast<CBuildingConstruction const&>(construction).GetBuilding();
+    what = CString("building ") + (building != nullptr ? building->GetKey() : CString("-"));
+  }
+  else if (construction.IsMilitary())
+  {
+    CSubUnitDefinition const* type = static_cast<CMilitaryConstruction const&>(construction).GetSubUnit();
+    what = CString(construction.IsNavalMilitary() ? "ship " : "regiment ") + (type != nullptr ? type->GetKey() : CString("-"));
+  }
+  CCountryTag const& country = construction.GetCountry();
+  return what + " " + (country.IsCountry() ? CString(country.GetTag()) : CString("---")) + " " +
+         construction.GetStartDate().GetQrvString() + " " + construction.GetFinishedDate().GetQrvString() + " " +
+         CString(construction.GetProgress()) + "%";
 }

@@ -188,3 +188,7 @@ private:
   CID m_SubUnitID;
   CProvince* m_pMercenary;                  // null unless hired from the pool
 };
+
+// One line for the drivers' reports: the kind and what it makes, the ordering country, the
+// start and finish dates and the progress ("regiment western_levy VAR 1453.5.30 1453.7.29 12%").
+CString DescribeConstruction(CConstruction const& construction);

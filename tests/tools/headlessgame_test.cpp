@@ -355,3 +355,77 @@ TEST(HeadlessGame, ScriptedReformsShowInTheReportAndTheEmpireSavesAndLoadsAlike)
   EXPECT_NE(saved.find("hre=yes"), std::string::npos);
   std::filesystem::remove_all(folder);
 }
+
+namespace
+{
+// The lines of a run that begin with the prefix, in order.
+std::vector<std::string> LinesStartingWith(std::string const& output, std::string const& prefix)
+{
+  std::vector<std::string> found;
+  for (std::string const& line : Lines(output))
+    if (line.rfind(prefix, 0) == 0)
+      found.push_back(line);
+  return found;
+}
+} // namespace
+
+TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidwayGoesOn)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_queue_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const start = (folder / "start.qrv").string();
+  std::string const mid = (folder / "mid.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // The sample world's countries earn a few ducats a year: Vardemark starts with 500 and the
+  // men of five regiments.
+  ASSERT_EQ(RunTool("--days 0 --save '" + start + "'").nStatus, 0);
+  std::string game = contents(start);
+  size_t const block = game.find("\nVAR={");
+  ASSERT_NE(block, std::string::npos);
+  for (auto const& [key, value] : {std::pair<std::string, std::string>{"treasury", "500.000"}, {"manpower", "5.000"}})
+  {
+    size_t const at = game.find("\n    " + key + "=", block);
+    ASSERT_NE(at, std::string::npos) << key;
+    size_t const begin = at + key.size() + 6;
+    game.replace(begin, game.find('\n', begin) - begin, value);
+  }
+  std::ofstream(start, std::ios::binary) << game;
+
+  std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/construction.txt'";
+  // Three weeks in: both recruits and the temple queued, the second recruit waiting its turn.
+  SRun const early = RunTool("--days 20 --report --load '" + start + "'" + script);
+  ASSERT_EQ(early.nStatus, 0) << early.Output;
+  EXPECT_EQ(LinesStartingWith(early.Output, "construction "),
+            (std::vector<std::string>{"construction 1 regiment western_levy VAR 1453.5.31 1453.7.30 31%",
+                                      "construction 1 regiment western_levy VAR 1453.6.19 1453.8.18 0%",
+                                      "construction 1 building temple --- 1453.5.31 1454.5.31 5%"}));
+
+  SRun const run = RunTool("--days 400 --report --load '" + start + "'" + script);
+  SRun const twin = RunTool("--days 400 --report --load '" + start + "'" + script);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output, twin.Output);
+  std::vector<std::string> const units = LinesStartingWith(run.Output, "unit VAR ");
+  ASSERT_EQ(units.size(), 3u) << run.Output;
+  EXPECT_NE(units[0].find("(hired)"), std::string::npos) << units[0];
+  EXPECT_NE(units[2].find("\"3rd Army\""), std::string::npos) << units[2];
+  EXPECT_TRUE(LinesStartingWith(run.Output, "construction ").empty());
+  // Last year (1453) booked three recruits and the temple.
+  std::string const var = ReportLine(run.Output, "VAR");
+  EXPECT_NE(var.find(" 2:27.000"), std::string::npos) << var;
+  EXPECT_NE(var.find(" 13:100.000"), std::string::npos) << var;
+
+  // Saved midway, the queue loads, saves alike, and raises the same units.
+  ASSERT_EQ(RunTool("--days 50 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
+  ASSERT_EQ(RunTool("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
+  EXPECT_EQ(contents(mid), contents(again));
+  EXPECT_NE(contents(mid).find("military_construction={"), std::string::npos);
+  SRun const resumed = RunTool("--days 350 --report --load '" + mid + "'");
+  ASSERT_EQ(resumed.nStatus, 0) << resumed.Output;
+  EXPECT_EQ(LinesStartingWith(resumed.Output, "unit VAR "), units);
+  std::filesystem::remove_all(folder);
+}

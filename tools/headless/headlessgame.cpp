@@ -20,9 +20,12 @@
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/frame/startupservices.h"
 #include "engine/frame/version.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/session.h"
+#include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -31,6 +34,8 @@
 #include "game/map/map.h"
 #include "game/map/natives.h"
 #include "game/map/province.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
 #include "game/state/bookmark.h"
 #include "game/messages/message.h"
 #include "game/messages/messagetype.h"
@@ -263,6 +268,11 @@ bool CHeadlessGame::Start()
     if (m_Options.generatedCountries == 0 && CSystem::AccessInstance()->FileExists(GetRuleFilePath("technology.txt")))
     {
       m_bOwnsRules = true;
+      // The localised texts first, as the game's start has them: names of what is raised and
+      // message texts read them.
+      CBlob tables;
+      if (JoinLocalisationTables(tables) > 0)
+        CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
       LoadStartupRules();
     }
   }
@@ -573,5 +583,30 @@ std::vector<std::string> CHeadlessGame::Report() const
   for (CCountryTag const& elector : empire.GetElectors())
     line << " " << elector.GetTag();
   lines.push_back(line.str());
+  AddForcesReport(lines);
   return lines;
+}
+
+void CHeadlessGame::AddForcesReport(std::vector<std::string>& lines)
+{
+  // The works under way with their completion dates, then every unit with its sub-units' names.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  for (int id = 1; id < state.GetMaxNumberOfProvinces(); ++id)
+    if (CProvince const* province = state.GetProvince(id))
+      for (CConstruction const* construction : province->GetConstructions())
+        lines.push_back("construction " + std::to_string(id) + " " + DescribeConstruction(*construction).GetStdString());
+  for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
+  {
+    CCountry* country = state.GetCountryAt(index);
+    if (country == nullptr)
+      continue;
+    for (CUnit const* unit : *country->GetUnits())
+    {
+      std::string line = std::string("unit ") + country->GetTag().GetTag() + " \"" + unit->GetName().GetStdString() +
+                         "\" at " + std::to_string(unit->GetLocation() != nullptr ? unit->GetLocation()->GetID() : 0) + ":";
+      for (CSubUnit const* subUnit : unit->GetSubUnits())
+        line += " \"" + subUnit->GetName().GetStdString() + "\"" + (subUnit->IsMercenary() ? " (hired)" : "");
+      lines.push_back(line);
+    }
+  }
 }

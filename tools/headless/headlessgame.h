@@ -87,6 +87,8 @@ public:
   // One line per country that owns land: treasury, inflation, stability, manpower,
   // technology levels and last year's ledger by type (the non-zero entries).
   std::vector<std::string> Report() const;
+  // The constructions under way and every unit with its sub-units' names.
+  static void AddForcesReport(std::vector<std::string>& lines);
   // What the game reported, in order: the passes, the log lines kept, the notices.
   std::vector<std::string> const& Journal() const;
   CSession* GetSession() const { return m_pSession.get(); }

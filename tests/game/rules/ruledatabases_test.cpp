@@ -93,7 +93,7 @@ TEST_F(SampleRulesTest, TheSampleTechnologyLoadsInTwoPhases)
   EXPECT_EQ(technology->GetNumberOfGroups(), 4);
   // The building's year is that of the level that enables it.
   EXPECT_EQ(CBuildingDataBase::AccessInstance()->GetBuilding("fortress")->GetTechnologyYear(), 1450);
-  EXPECT_EQ(CSubUnitDataBase::AccessInstance()->GetSubUnits().GetSize(), 10);
+  EXPECT_EQ(CSubUnitDataBase::AccessInstance()->GetSubUnits().GetSize(), 11);
   EXPECT_TRUE(CSubUnitDataBase::AccessInstance()->GetSubUnit("eastern_horse_archers")->GetTechnologyGroup()->IsValid());
   EXPECT_EQ(CReligionDataBase::AccessInstance()->GetNumberOfReligions(), 4);
   EXPECT_EQ(CountLines("TechnologyDatabase Phase #2 Initialized", LOG_SETUP), 1);
