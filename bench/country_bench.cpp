@@ -2,7 +2,8 @@
 // a month after the sample start: one country's modifier rebuilt from all its sources, the
 // countries taken in turn; the knowledge refresh of all 200; and the monthly pass of every
 // country, with its 200 x 200 relations drifting (the orders it posts, bank loans and
-// bankruptcies, executed untimed after each pass). Each prints the synchronised generator's
+// bankruptcies, executed untimed after each pass), also with 20 armies a country; the mercenary
+// pool's day over the 2,000 provinces. Each prints the synchronised generator's
 // draw count and the state digest.
 
 #include <benchmark/benchmark.h>
@@ -13,10 +14,18 @@
 #include <memory>
 
 #include "bench/rulesworld.h"
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/system.h"
 #include "engine/session/session.h"
 #include "game/country/country.h"
 #include "game/country/countryhistory.h"
 #include "game/country/empire.h"
+#include "game/country/mercenarypool.h"
+#include "game/map/province.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/rules/technology.h"
 #include "game/rules/government.h"
 #include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
@@ -107,6 +116,97 @@ void BM_CountriesMonthlyPass(benchmark::State& state)
   }
   std::printf("monthly pass: %s\n", world.game->Summary().c_str());
 }
+// The mercenary pool's day with every group open: each western country prefers the western
+// levy, so each of its provinces with base tax draws; the pool is emptied untimed before each
+// day, the worst case (a pool whose groups are full draws nothing and scans nothing).
+void BM_MercenaryPoolDay(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  CSubUnitDefinition const* levy = CSubUnitDataBase::AccessInstance()->GetSubUnit("western_levy");
+  int preferring = 0;
+  for (int index = 1; index <= COUNTRIES; ++index)
+  {
+    CCountry* country = game.GetCountryAt(index);
+    if (levy != nullptr && country->GetTechnologyGroup() == levy->GetTechnologyGroup())
+    {
+      country->SetSubunitTypePreferred(SUBUNIT_INFANTRY, levy);
+      ++preferring;
+    }
+  }
+  CMercenaryGenerator* pool = CMercenaryGenerator::AccessInstance();
+  int const before = CSystem::_nRandomCount;
+  long long days = 0;
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    pool->Clear();
+    state.ResumeTiming();
+    pool->Update();
+    ++days;
+  }
+  std::printf("mercenary pool day: %d countries prefer the levy, %lld draws a day, %d western offers; %s\n", preferring,
+              days > 0 ? (CSystem::_nRandomCount - before) / days : 0,
+              levy != nullptr ? pool->GetNoAvailableSubunit(levy->GetTechnologyGroup()) : 0, world.game->Summary().c_str());
+}
+
+// Every country's monthly pass with 20 armies of 3 regiments each at its capital (raised once,
+// untimed): the upkeep and force limits walk them.
+void BM_CountriesMonthlyPassWithUnits(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  static bool s_bRaised = false;
+  int units = 0;
+  for (int index = 1; index <= COUNTRIES && !s_bRaised; ++index)
+  {
+    CCountry* country = game.GetCountryAt(index);
+    CProvince* capital = country->GetCapitalLocation();
+    CSubUnitDefinition const* infantry = country->GetSubunitTypePreferred(SUBUNIT_INFANTRY);
+    if (capital == nullptr || !infantry->IsValid())
+      continue;
+    for (int i = 0; i < 20; ++i)
+    {
+      CArmy* army = new CArmy();
+      army->Create(CReferenceObject::GetUniqueID(), CString());
+      country->AddUnit(army);
+      for (int j = 0; j < 3; ++j)
+      {
+        CRegiment* regiment = new CRegiment();
+        regiment->Create(CReferenceObject::GetUniqueID(), CString());
+        regiment->SetSubUnitType(infantry);
+        regiment->SetHome(capital);
+        regiment->SetMercenary(j == 2 && i % 4 == 0);
+        army->AddSubUnit(regiment);
+      }
+      army->SetLocation(capital);
+    }
+    country->RefreshKnowledge();
+  }
+  s_bRaised = true;
+  for (int index = 1; index <= COUNTRIES; ++index)
+    units += game.GetCountryAt(index)->GetUnits()->GetSize();
+  for (auto _ : state)
+  {
+    for (int index = 1; index <= COUNTRIES; ++index)
+      game.GetCountryAt(index)->MonthlyUpdate();
+    state.PauseTiming();
+    world.game->GetSession()->Update();
+    state.ResumeTiming();
+  }
+  std::printf("monthly pass with units: %d units; %s\n", units, world.game->Summary().c_str());
+}
+
 // The first country rules a republic and wears the crown, so the throne is open every day.
 void CrownARepublic(CCurrentGameState& game)
 {
@@ -186,6 +286,10 @@ BENCHMARK(BM_RefreshKnowledge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountriesMonthlyPass)->Unit(benchmark::kMillisecond);
 // The target: a day of the 200 countries with a republican emperor under 1 ms.
 BENCHMARK(BM_CountriesDayWithARepublicanEmperor)->Unit(benchmark::kMillisecond);
+// The target: the pool's day over the 2,000 provinces under 0.3 ms, with its draws.
+BENCHMARK(BM_MercenaryPoolDay)->Unit(benchmark::kMicrosecond);
+// The target: the 200 countries' monthly pass with 20 units each under 5 ms.
+BENCHMARK(BM_CountriesMonthlyPassWithUnits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterFiftyYearsOfARepublicanEmperor)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)

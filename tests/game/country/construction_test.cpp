@@ -644,4 +644,39 @@ TEST_F(ConstructionTest, AHumanPaysMoreForEveryMercenaryAndManufactoriesCountThe
   EXPECT_EQ(country.GetNumOfBuildingsUnderConstruction(weavery), 1);
   EXPECT_EQ(country.GetBuildCost(weavery), weavery->GetBaseCost() * CFixedPoint::FromRaw(1600));
 }
+TEST_F(ConstructionTest, LandPowerIsTheMaximumManpowerOverTwiceTheCities)
+{
+  CCountry& country = Country("AAA");
+  AddStaticModifiers("levy_rolls = { global_manpower = 6 }\n");
+  country.AddTemporaryModifier("levy_rolls", 365);
+  country.CalculateModifier();
+  country.CalcMaxManpower();
+  ASSERT_EQ(country.GetMaxManpower(), CFixedPoint(12));
+  for (int id = 1; id <= 3; ++id)
+    m_Provinces[id]->SetCitySize(CFixedPoint(5000), false, false);
+  country.RefreshKnowledge();
+  EXPECT_EQ(country.CalcLandPower(), CFixedPoint(1));
+
+  // Seven more cities beyond the row make ten.
+  std::vector<std::unique_ptr<CProvince>> extra;
+  CArray<CProvince*> world = m_Provinces;
+  for (int id = PROVINCES; id < PROVINCES + 6; ++id)
+  {
+    extra.push_back(std::make_unique<CProvince>(id));
+    world.Add(extra.back().get());
+  }
+  State().AssignProvincesFromMap(world);
+  for (int id = 4; id < PROVINCES + 6; ++id)
+    if (id < PROVINCES ? id == 4 : true)
+    {
+      world[id]->SetOwner(Tag("AAA"), State().GetDate(), false);
+      world[id]->SetController(Tag("AAA"), State().GetDate(), false);
+      world[id]->SetCitySize(CFixedPoint(5000), false, false);
+    }
+  country.RefreshKnowledge();
+  EXPECT_EQ(country.CalcLandPower(), CFixedPoint::FromRaw(600));
+  for (auto& province : extra)
+    province->SetOwner(CCountryTag(), State().GetDate(), false);
+  State().AssignProvincesFromMap(m_Provinces);
+}
 } // namespace
