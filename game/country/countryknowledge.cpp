@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "game/country/construction.h"
+#include "game/military/combatmanager.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/leader.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/combatmanager.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/military/unitlist.h"
@@ -60,8 +62,11 @@ void CCountry::AtWarStatusChange()
   UpdateUnitsExile();
 }
 
-// Combats are reviewed once the combat manager exists; until then there are none.
-void CCountry::ReviewCombats() {}
+void CCountry::ReviewCombats()
+{
+  if (CCombatManager* manager = GetCombatManager())
+    manager->DiplomaticRelationChanged(this);
+}
 
 // Blockades are recomputed once provinces keep them; until then none is set.
 void CCountry::UpdateControlledBlockades() {}

@@ -73,8 +73,6 @@ CProvince::CProvince(int id)
       m_bCenterOfTradeLocation(false),
       m_bLooted(false),
       m_pOwnerArea(nullptr),
-      m_pCombat(nullptr),
-      m_pSiege(nullptr),
       m_bInEmpire(false),
       m_pCulture(CNullCulture::GetNullCulture()),
       m_pReligion(CNullReligion::GetNullReligion()),
@@ -148,8 +146,8 @@ void CProvince::Clear()
   m_Flags.Clear();
   m_pOwnerArea = nullptr;
   AccessHistory().Clear();
-  m_pCombat = nullptr;
-  m_pSiege = nullptr;
+  m_Combat.reset();
+  m_Siege.reset();
   m_Manpower = CFixedPoint();
   m_BaseTax = CFixedPoint();
   m_CitySize = CFixedPoint();

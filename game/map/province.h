@@ -143,10 +143,14 @@ public:
   bool IsLand() const;
   bool HasBuilding(CBuilding const* building) const;
   // While a battle is fought in the province, and while it is besieged.
-  bool HasCombat() const { return m_pCombat != nullptr; }
+  // Both are weak: the combat manager alone keeps a combat alive.
+  bool HasCombat() const { return !m_Combat.expired(); }
+  std::shared_ptr<CCombat> GetCombat() const { return m_Combat.lock(); }
+  std::shared_ptr<CCombat> GetSiege() const { return m_Siege.lock(); }
   // A building, colonist or missionary at work here, not finished by today.
   bool HasNonMilitaryConstruction() const;
-  bool IsUnderSiege() const { return m_pSiege != nullptr; }
+  bool IsUnderSiege() const { return !m_Siege.expired(); }
+  bool HasSiege() const { return IsUnderSiege(); }
 
   // ---- plain setters ----
 
@@ -160,9 +164,16 @@ public:
   CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
   // The map gives a coastal province its harbour on the sea zone its port position opens on.
   void SetPortFor(int seaZone);
-  // The battle and the siege held by the combat manager; null ends them.
-  void SetCombat(CCombat* combat) { m_pCombat = combat; }
-  void SetSiege(CCombat* siege) { m_pSiege = siege; }
+  // The battle and the siege held by the combat manager. A second battle never replaces the
+  // one being fought.
+  void SetCombat(std::weak_ptr<CCombat> combat)
+  {
+    if (!HasCombat())
+      m_Combat = std::move(combat);
+  }
+  void ResetCombat() { m_Combat.reset(); }
+  void SetSiege(std::weak_ptr<CCombat> siege) { m_Siege = std::move(siege); }
+  void ResetSiege() { m_Siege.reset(); }
   void SetBlockaded(bool blockaded) { m_bBlockaded = blockaded; }
   void SetLooted(CQRVDate const& date, bool looted);
   // Held to 0 .. 3.
@@ -414,8 +425,8 @@ private:
   bool m_bLooted;                                  // fewer than 180 days since the looting
   COwnerArea* m_pOwnerArea;                        // not owned
   CUnitList m_Units;                               // not owned, in order of arrival
-  CCombat* m_pCombat;                              // held by the combat manager
-  CCombat* m_pSiege;                               // held by the combat manager
+  std::weak_ptr<CCombat> m_Combat;                 // held by the combat manager
+  std::weak_ptr<CCombat> m_Siege;                  // held by the combat manager
   CString m_CapitalName;                           // empty = none
   CArray<CBuilding*> m_Buildings;                  // one slot per building index
   CFixedPoint m_Manpower;                          // >= 0

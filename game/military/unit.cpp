@@ -8,6 +8,7 @@
 #include "game/country/leader.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/combat.h"
 #include "game/military/subunit.h"
 
 CUnit::CUnit()
@@ -214,7 +215,8 @@ void CUnit::DeleteEmptySubUnits(bool inBattle)
     ++it;
     if (subUnit->CanFight())
       continue;
-    // The sides of a running battle are told once battles exist.
+    if (std::shared_ptr<CCombat> const combat = GetCombat())
+      combat->OnDelete(subUnit);
     RemoveSubUnit(subUnit);
     delete subUnit;
   }

@@ -13,6 +13,7 @@
 #include "game/country/mercenarypool.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
+#include "game/military/combatmanager.h"
 #include "game/rules/building.h"
 #include "game/rules/religion.h"
 #include "game/rules/tradegoods.h"
@@ -56,6 +57,7 @@ CGameState::CGameState()
     m_nStoredSeed(0),
     m_bOutOfStepReported(false),
     m_pDiplomacy(std::make_unique<CDiplomacy>()),
+    m_pCombatManager(std::make_unique<CCombatManager>()),
     m_SortOrders{}
 {
 }
@@ -441,7 +443,10 @@ void CGameState::MercenariesUpdate()
 void CGameState::TradeDailyUpdate() {}
 void CGameState::TradeMonthlyUpdate() {}
 void CGameState::PapacyDailyUpdate() {}
-void CGameState::CombatDailyUpdate() {}
+void CGameState::CombatDailyUpdate()
+{
+  m_pCombatManager->DailyUpdate(m_pGraphicsOwner);
+}
 void CGameState::EventsDailyUpdate()
 {
   if (CEventManager::HasInstance())
@@ -627,6 +632,8 @@ void CGameState::AssignCountriesFromWorld(CArray<CCountry*> const& countries)
 
 void CGameState::ClearGame()
 {
+  // Combats hold the units the countries are about to delete.
+  m_pCombatManager->Clear();
   m_RevolutionTarget = CCountryTag();
   m_Empire.Clear();
   m_bOutOfStepReported = false;

@@ -37,6 +37,7 @@
 #include "game/state/qrvdate.h"
 
 class CCountry;
+class CCombatManager;
 class CDiplomacy;
 class CProvince;
 class CQRVAI;
@@ -184,6 +185,8 @@ public:
   CGamePlaySettings const& GetGamePlaySettings() const { return m_GamePlaySettings; }
   // The relations in force and the game's diplomatic history.
   CDiplomacy& GetDiplomacy() { return *m_pDiplomacy; }
+  // The running battles and sieges.
+  CCombatManager& GetCombatManager() { return *m_pCombatManager; }
 
   void SetGraphicsOwner(CQRVIdler* owner);
   // Sets the game up once it stands, new (from history) or loaded. A new game enables the
@@ -260,6 +263,7 @@ protected:
   bool m_bOutOfStepReported;               // the notice is shown once per game
   CGamePlaySettings m_GamePlaySettings;
   std::unique_ptr<CDiplomacy> m_pDiplomacy;  // never null
+  std::unique_ptr<CCombatManager> m_pCombatManager;  // never null
   CString m_SortColumns[SORT_SLOTS];
   bool m_SortOrders[SORT_SLOTS];
 };

@@ -7,6 +7,8 @@
 #include "game/country/country.h"
 #include "game/country/leader.h"
 #include "game/map/province.h"
+#include "game/military/combat.h"
+#include "game/military/combatmanager.h"
 #include "game/military/unit.h"
 #include "game/state/qrvidler.h"
 
@@ -37,7 +39,10 @@ void CGameState::DeleteUnit(CUnit* unit)
     if (unit->IsSelected())
       m_pGraphicsOwner->Deselect(unit);
   }
-  // Battles and sieges let go of the unit once they exist.
+  if (std::shared_ptr<CCombat> const battle = unit->GetCombat())
+    battle->Remove(unit, false);
+  if (std::shared_ptr<CCombat> const siege = unit->GetSiege())
+    siege->Remove(unit, false);
   unit->ResetCombat();
   unit->ResetSiege();
 
@@ -68,6 +73,8 @@ void CGameState::DeleteUnit(CUnit* unit)
   if (navy != nullptr)
     while (navy->HasTroopsOn())
       DeleteUnit(navy->GetUnitsOnBoard().GetHeadData());
+  // No combat keeps a unit that is gone, bound to it or not.
+  m_pCombatManager->ForgetUnit(unit);
   delete unit;
 }
 

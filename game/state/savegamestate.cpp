@@ -17,6 +17,7 @@
 #include "game/country/monarch.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
+#include "game/military/combatmanager.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/religion.h"
 #include "game/script/eventmanager.h"
@@ -155,6 +156,7 @@ void CGameState::WriteMembers(CWriter& writer)
       writer.Write(CString(m_Countries[index]->GetTag().GetTag()), m_Countries[index]);
   // After the countries: reading enables each relation into statuses that exist already.
   writer.Write(KW_diplomacy, *m_pDiplomacy);
+  writer.Write(KW_combat, *m_pCombatManager);
   writer.Write(KW_income_statistics, m_IncomeStatistics);
   writer.Write(KW_nation_size_statistics, m_NationSizeStatistics);
   writer.Write(KW_inflation_statistics, m_InflationStatistics);
@@ -200,6 +202,7 @@ void CGameState::ReadMember(CReader& reader, int token)
   case KW_emperor: m_Empire.SetEmperor(ReadTag(reader), false); return;
   case KW_player: reader.SkipToken(); return;
   case KW_diplomacy: ReadBlock(reader, *m_pDiplomacy); return;
+  case KW_combat: ReadBlock(reader, *m_pCombatManager); return;
   case KW_income_statistics: ReadBlock(reader, m_IncomeStatistics); return;
   case KW_nation_size_statistics: ReadBlock(reader, m_NationSizeStatistics); return;
   case KW_inflation_statistics: ReadBlock(reader, m_InflationStatistics); return;

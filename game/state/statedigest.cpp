@@ -7,6 +7,7 @@
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
+#include "game/military/combatmanager.h"
 #include "game/rules/tradegoods.h"
 #include "game/state/gamestate.h"
 
@@ -58,6 +59,7 @@ uint32_t GameStateDigest(CGameState& state)
     digest.Add(*country);
   }
   digest.Add(state.GetDiplomacy());
+  digest.Add(state.GetCombatManager());
   for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state.GetProvince(id))
       digest.Add(*province);

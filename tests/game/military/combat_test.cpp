@@ -1,0 +1,343 @@
+// The combat manager and the battle day: who fights whom on arrival, the opening battlefield,
+// overrun, the phases and their dice, the beaten side, naval fire, units deleted while their
+// battle runs, and the saved combats.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/writer.h"
+#include "game/military/subunit.h"
+#include "tests/game/military/combatworld.h"
+
+namespace
+{
+class CombatTest : public ::testing::Test
+{
+protected:
+  CCombatWorld m_World;
+};
+
+std::vector<int> Slots(CLandCombatant const& side, bool front, SubUnitType kind)
+{
+  std::vector<int> slots;
+  for (int i = 0; i < CLandCombatant::POSITIONS; ++i)
+  {
+    int const slot = CLandCombatant::Position(i);
+    CSubUnit const* subUnit = front ? side.GetFrontLine(slot) : side.GetBack(slot);
+    if (subUnit != nullptr && subUnit->GetSubUnitType()->GetType() == kind)
+      slots.push_back(slot);
+  }
+  return slots;
+}
+
+std::vector<int> Positions(int from, int count)
+{
+  std::vector<int> slots;
+  for (int i = from; i < from + count; ++i)
+    slots.push_back(CLandCombatant::Position(i));
+  return slots;
+}
+
+std::string Saved(CPersistent& object)
+{
+  CBlob blob;
+  {
+    CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
+    object.WriteMembers(writer);
+  }
+  return std::string(static_cast<char const*>(blob.GetData()), blob.GetSize());
+}
+} // namespace
+
+TEST_F(CombatTest, TheBattleOrderRunsFromTheCentreOutwards)
+{
+  EXPECT_EQ(Positions(0, 7), (std::vector<int>{16, 15, 17, 14, 18, 13, 19}));
+  EXPECT_EQ(Positions(25, 4), (std::vector<int>{3, 29, 2, 30}));
+  EXPECT_EQ(CLandCombatant::Position(29), 1);
+}
+
+TEST_F(CombatTest, TheOpeningBattlefieldIsAsWideAsTheEnemyCanMatch)
+{
+  struct SCase
+  {
+    int foot, horse, enemy;
+    std::vector<int> frontFoot, backFoot, frontHorse, backHorse;
+    int reserve;
+  };
+  std::vector<SCase> const cases = {
+      {10, 0, 6, Positions(0, 6), Positions(0, 4), {}, {}, 0},
+      {20, 20, 40, Positions(0, 16), Positions(0, 4), Positions(16, 14), Positions(16, 6), 0},
+      // Fifteen foot beside sixteen horse keep an even front of fourteen.
+      {15, 16, 40, Positions(0, 14), Positions(0, 1), Positions(14, 16), {}, 0},
+      // More than thirty: a front of sixteen, as many behind, the rest in reserve.
+      {40, 0, 40, Positions(0, 16), Positions(0, 16), {}, {}, 8},
+      {30, 0, 40, Positions(0, 30), {}, {}, {}, 0},
+  };
+  for (SCase const& c : cases)
+  {
+    CArmy* attacker = m_World.Army("AAA", 1, c.foot, c.horse);
+    CArmy* defender = m_World.Army("BBB", 1, c.enemy);
+    std::shared_ptr<CCombat> const battle =
+        CCombatWorld::Manager().CreateCombat(m_World.Province(1), COMBAT_LAND, attacker, defender);
+    ASSERT_NE(battle, nullptr);
+    auto const& side = *static_cast<CLandCombatant*>(battle->GetAttacker());
+    std::string const name = std::to_string(c.foot) + " foot, " + std::to_string(c.horse) + " horse";
+    EXPECT_EQ(Slots(side, true, SUBUNIT_INFANTRY), c.frontFoot) << name;
+    EXPECT_EQ(Slots(side, false, SUBUNIT_INFANTRY), c.backFoot) << name;
+    EXPECT_EQ(Slots(side, true, SUBUNIT_CAVALRY), c.frontHorse) << name;
+    EXPECT_EQ(Slots(side, false, SUBUNIT_CAVALRY), c.backHorse) << name;
+    EXPECT_EQ(side.GetReserve().GetSize(), c.reserve) << name;
+    CCombatWorld::Manager().RemoveCombat(battle);
+    CCombatWorld::State().DeleteUnit(attacker);
+    CCombatWorld::State().DeleteUnit(defender);
+  }
+}
+
+TEST_F(CombatTest, AnArrivalAttacksAThirdJoinsTheSideItIsHostileToAndOneHostileToBothJoinsNeither)
+{
+  m_World.StartWar("AAA", "BBB");
+  CCombatManager& manager = CCombatWorld::Manager();
+  CArmy* defender = m_World.Army("BBB", 4, 3);
+  CArmy* attacker = m_World.Army("AAA", 4, 3);
+  manager.NewUnitArrived(attacker, m_World.Province(4));
+  std::shared_ptr<CCombat> const battle = CCombatWorld::Battle(m_World.Province(4));
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(battle->GetCombatType(), COMBAT_LAND);
+  EXPECT_TRUE(battle->GetAttacker()->GetUnits().Contains(attacker));
+  EXPECT_TRUE(battle->GetDefender()->GetUnits().Contains(defender));
+  EXPECT_EQ(attacker->GetCombat(), battle);
+  EXPECT_EQ(manager.GetCombats().GetSize(), 1);
+
+  CArmy* ally = m_World.Army("AAA", 4, 2);
+  manager.NewUnitArrived(ally, m_World.Province(4));
+  EXPECT_TRUE(battle->GetAttacker()->GetUnits().Contains(ally));
+  EXPECT_EQ(battle->GetAttacker()->GetParticipatingCountries().GetSize(), 1);
+
+  // Rebels are the enemies of both sides: they join neither and start nothing beside it.
+  CArmy* rebels = m_World.Army("REB", 4, 2);
+  manager.NewUnitArrived(rebels, m_World.Province(4));
+  EXPECT_FALSE(rebels->InCombat());
+  EXPECT_EQ(manager.GetCombats().GetSize(), 1);
+  EXPECT_TRUE(battle->IsValid());
+}
+
+TEST_F(CombatTest, AnArmyAloneInAnUnfortifiedHostileProvinceTakesItAndAFriendlyOneDoesNot)
+{
+  CCombatManager& manager = CCombatWorld::Manager();
+  CArmy* visitor = m_World.Army("AAA", 5, 2);
+  manager.NewUnitArrived(visitor, m_World.Province(5));
+  EXPECT_EQ(m_World.Province(5)->GetController(), CCombatWorld::Tag("BBB"));
+
+  m_World.StartWar("AAA", "BBB");
+  CArmy* army = m_World.Army("AAA", 4, 2);
+  manager.NewUnitArrived(army, m_World.Province(4));
+  EXPECT_EQ(m_World.Province(4)->GetController(), CCombatWorld::Tag("AAA"));
+  EXPECT_EQ(m_World.Province(4)->GetOwner(), CCombatWorld::Tag("BBB"));
+  EXPECT_TRUE(manager.GetCombats().IsEmpty());
+}
+
+TEST_F(CombatTest, AnArmyOnAMovingFleetPassesThroughUnseen)
+{
+  CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_TRANSPORT, 2);
+  CArmy* army = m_World.Army("AAA", 7, 1);
+  fleet->Load(army);
+  CPath path;
+  path.Append(8);
+  fleet->AddMovement(path, true);
+  CNavy* pirates = m_World.NewUnit<CNavy>("PIR", 7, SUBUNIT_BIG_SHIP, 1);
+  (void)pirates;
+  if (fleet->IsMoving())
+  {
+    CCombatWorld::Manager().NewUnitArrived(army, m_World.Province(7));
+    EXPECT_FALSE(army->InCombat());
+  }
+  CCombatWorld::Manager().NewUnitArrived(fleet, m_World.Province(7));
+  EXPECT_TRUE(fleet->InCombat());
+  EXPECT_EQ(CCombatWorld::Battle(m_World.Province(7))->GetCombatType(), COMBAT_NAVAL);
+}
+
+TEST_F(CombatTest, TenTimesTheStrengthOverrunsOnTheFirstDayUnlessTheTechnologyLagsTooFar)
+{
+  struct SCase
+  {
+    int attackers, defenders;
+    bool overrun;
+  };
+  for (SCase const c : {SCase{11, 1, true}, SCase{10, 1, false}, SCase{1, 11, true}})
+  {
+    CArmy* attacker = m_World.Army("AAA", 1, c.attackers);
+    CArmy* defender = m_World.Army("BBB", 1, c.defenders);
+    std::shared_ptr<CCombat> battle =
+        CCombatWorld::Manager().CreateCombat(m_World.Province(1), COMBAT_LAND, attacker, defender);
+    CID const attackerId = attacker->GetID();
+    CID const defenderId = defender->GetID();
+    int const before = CSystem::_nRandomCount;
+    bool const over = battle->DailyUpdate(nullptr);
+    EXPECT_EQ(over, c.overrun) << c.attackers << " against " << c.defenders;
+    EXPECT_EQ(CSystem::_nRandomCount - before, 2) << "the two dice, nothing else";
+    if (c.overrun)
+    {
+      CID const gone = c.attackers > c.defenders ? defenderId : attackerId;
+      EXPECT_EQ(CReferenceObject::GetObjectFromID(gone, CString()), nullptr) << "all of the overrun side die";
+      EXPECT_TRUE((c.attackers > c.defenders ? battle->GetDefender() : battle->GetAttacker())->IsOverRun());
+    }
+    CCombatWorld::Manager().EndCombat(battle);
+    for (CID const& id : {attackerId, defenderId})
+      if (auto* unit = dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(id, CString())))
+        CCombatWorld::State().DeleteUnit(unit);
+  }
+}
+
+TEST_F(CombatTest, DaysOneToFiveAreShockOnDayOnesDiceAndDaySixRollsAgainForFire)
+{
+  CArmy* attacker = m_World.Army("AAA", 1, 8);
+  CArmy* defender = m_World.Army("BBB", 1, 8);
+  // Steadfast troops, so that the battle outlasts the days looked at.
+  for (CUnit* unit : {static_cast<CUnit*>(attacker), static_cast<CUnit*>(defender)})
+    for (CSubUnit* regiment : unit->GetSubUnits())
+      regiment->SetMorale(CFixedPoint(20));
+  std::shared_ptr<CCombat> battle =
+      CCombatWorld::Manager().CreateCombat(m_World.Province(1), COMBAT_LAND, attacker, defender);
+  std::vector<int> diceDraws;
+  std::vector<int> phases;
+  for (int day = 1; day <= 11; ++day)
+  {
+    int const before = m_World.m_pLogger->Draws(5);
+    ASSERT_FALSE(battle->DailyUpdate(nullptr)) << "day " << day;
+    diceDraws.push_back(m_World.m_pLogger->Draws(5) - before);
+    phases.push_back(battle->GetPhase());
+  }
+  EXPECT_EQ(diceDraws, (std::vector<int>{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(phases, (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1}));
+  EXPECT_GT(battle->GetAttacker()->GetLosses(), CFixedPoint(0));
+  EXPECT_GT(battle->GetDefender()->GetLosses(), CFixedPoint(0));
+  EXPECT_EQ(m_World.m_pLogger->Draws(6), 0) << "land sides draw nothing";
+}
+
+TEST_F(CombatTest, WhenBothSidesAreBeatenOnOneDayTheAttackerLoses)
+{
+  CArmy* attacker = m_World.Army("AAA", 1, 4);
+  CArmy* defender = m_World.Army("BBB", 1, 4);
+  for (CUnit* unit : {static_cast<CUnit*>(attacker), static_cast<CUnit*>(defender)})
+    for (CSubUnit* regiment : unit->GetSubUnits())
+      regiment->SetMorale(CFixedPoint::FromRaw(200));
+  CID const attackerId = attacker->GetID();
+  CCombatWorld::Manager().CreateCombat(m_World.Province(1), COMBAT_LAND, attacker, defender);
+  EXPECT_EQ(CCombatWorld::RunDays(1), 1);
+  EXPECT_TRUE(CCombatWorld::Manager().GetCombats().IsEmpty());
+  // Nowhere to retreat to: the beaten attacker is destroyed, the defender stands.
+  EXPECT_EQ(CReferenceObject::GetObjectFromID(attackerId, CString()), nullptr);
+  EXPECT_FALSE(defender->InCombat());
+  EXPECT_EQ(defender->GetLocation(), m_World.Province(1));
+}
+
+TEST_F(CombatTest, ABattleIsFoughtToItsEndAndTheWinnerIsFreeAgain)
+{
+  CArmy* attacker = m_World.Army("AAA", 1, 12, 4);
+  CArmy* defender = m_World.Army("BBB", 1, 6);
+  CCombatWorld::Manager().CreateCombat(m_World.Province(1), COMBAT_LAND, attacker, defender);
+  int const days = CCombatWorld::RunDays(200);
+  EXPECT_LT(days, 200);
+  EXPECT_TRUE(CCombatWorld::Manager().GetCombats().IsEmpty());
+  EXPECT_FALSE(m_World.Province(1)->HasCombat());
+  EXPECT_FALSE(attacker->InCombat());
+}
+
+TEST_F(CombatTest, ANavalBattleDrawsPositionsThenFireShipByShipAndHullsOfNoSizeStillTakeHits)
+{
+  CNavy* ours = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_BIG_SHIP, 4);
+  CNavy* pirates = m_World.NewUnit<CNavy>("PIR", 7, SUBUNIT_LIGHT_SHIP, 4);
+  CCombatWorld::Manager().NewUnitArrived(ours, m_World.Province(7));
+  std::shared_ptr<CCombat> battle = CCombatWorld::Battle(m_World.Province(7));
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(battle->GetCombatType(), COMBAT_NAVAL);
+  EXPECT_EQ(m_World.m_pLogger->Draws(31), 2) << "one opening position per side";
+  auto* side = static_cast<CNavalCombatant*>(battle->GetAttacker());
+  EXPECT_GE(side->GetPositioning(), CFixedPoint::FromRaw(100) / CFixedPoint(3));
+  EXPECT_EQ(side->GetTotalSize(SUBUNIT_BIG_SHIP), CFixedPoint(4));
+  ASSERT_FALSE(battle->DailyUpdate(nullptr));
+  EXPECT_GT(m_World.m_pLogger->Draws(6), 0);
+  CFixedPoint strength;
+  for (CSubUnit const* ship : pirates->GetSubUnits())
+    strength += ship->GetStrength();
+  // The types of this world have no hull size: taken as 1, hits wound and never heal.
+  EXPECT_LT(strength, CFixedPoint(4));
+  CCombatWorld::RunDays(300);
+  EXPECT_TRUE(CCombatWorld::Manager().GetCombats().IsEmpty());
+}
+
+TEST_F(CombatTest, AUnitDeletedWhileItsBattleRunsLeavesNothingBehind)
+{
+  m_World.StartWar("AAA", "BBB");
+  CArmy* attacker = m_World.Army("AAA", 4, 6);
+  CArmy* first = m_World.Army("BBB", 4, 3);
+  CArmy* second = m_World.Army("BBB", 4, 3);
+  CCombatWorld::Manager().NewUnitArrived(attacker, m_World.Province(4));
+  std::shared_ptr<CCombat> battle = CCombatWorld::Battle(m_World.Province(4));
+  ASSERT_NE(battle, nullptr);
+  ASSERT_EQ(battle->GetDefender()->GetUnits().GetSize(), 2);
+  CCombatWorld::RunDays(2);
+  CCombatWorld::State().DeleteUnit(first);
+  EXPECT_EQ(battle->GetDefender()->GetUnits().GetSize(), 1);
+  EXPECT_FALSE(battle->HasResults());
+  CCombatWorld::State().DeleteUnitNextUpdate(second);
+  CCombatWorld::RunDays(1);
+  // The last defender gone settles the battle once; the next day ends it.
+  EXPECT_TRUE(battle->HasResults());
+  CCombatWorld::RunDays(2);
+  EXPECT_TRUE(CCombatWorld::Manager().GetCombats().IsEmpty());
+}
+
+TEST_F(CombatTest, SavedCombatsReadBackInOrderAndOnesWithoutAFittingProvinceAreDropped)
+{
+  CArmy* attacker = m_World.Army("AAA", 1, 5, 2);
+  CArmy* defender = m_World.Army("REB", 1, 5);
+  CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_BIG_SHIP, 3);
+  CNavy* pirates = m_World.NewUnit<CNavy>("PIR", 7, SUBUNIT_GALLEY, 3);
+  CCombatManager& manager = CCombatWorld::Manager();
+  manager.CreateCombat(m_World.Province(1), COMBAT_LAND, attacker, defender);
+  manager.CreateCombat(m_World.Province(7), COMBAT_NAVAL, fleet, pirates);
+  CCombatWorld::RunDays(3);
+  ASSERT_EQ(manager.GetCombats().GetSize(), 2);
+  std::string const saved = Saved(manager);
+  EXPECT_LT(saved.find("land_combat"), saved.find("naval_combat"));
+  EXPECT_NE(saved.find("target="), std::string::npos) << "the ships' targets travel";
+
+  manager.Clear();
+  EXPECT_FALSE(attacker->InCombat());
+  {
+    SScriptInput input(saved);
+    manager.Read(*input.TextReader());
+  }
+  ASSERT_EQ(manager.GetCombats().GetSize(), 2);
+  EXPECT_EQ(Saved(manager), saved);
+  EXPECT_EQ(attacker->GetCombat(), manager.GetCombats().GetHeadData());
+  EXPECT_EQ(m_World.Province(7)->GetCombat(), manager.GetCombats().GetTailData());
+
+  // A naval battle on land, a land battle at sea and one nowhere are all dropped.
+  manager.Clear();
+  std::string bad = "naval_combat = { location = 1 }\nland_combat = { location = 7 }\nland_combat = { location = 999 }\n";
+  {
+    SScriptInput input(bad);
+    manager.Read(*input.TextReader());
+  }
+  EXPECT_TRUE(manager.GetCombats().IsEmpty());
+  EXPECT_FALSE(m_World.Province(1)->HasCombat());
+}
+
+TEST_F(CombatTest, PeaceEndsTheBattleAndTheArmiesLookForNewFights)
+{
+  m_World.StartWar("AAA", "BBB");
+  CArmy* attacker = m_World.Army("AAA", 4, 4);
+  CArmy* defender = m_World.Army("BBB", 4, 4);
+  CCombatWorld::Manager().NewUnitArrived(attacker, m_World.Province(4));
+  ASSERT_TRUE(attacker->InCombat());
+  CCombatWorld::Country("AAA")->GetRelation(CCombatWorld::Tag("BBB"))->SetWar(nullptr);
+  CCombatWorld::Country("BBB")->GetRelation(CCombatWorld::Tag("AAA"))->SetWar(nullptr);
+  CCombatWorld::Country("AAA")->UpdateWarStatus();
+  CCombatWorld::Country("BBB")->UpdateWarStatus();
+  CCombatWorld::Country("AAA")->AtWarStatusChange();
+  EXPECT_FALSE(attacker->InCombat());
+  EXPECT_FALSE(defender->InCombat());
+  EXPECT_TRUE(CCombatWorld::Manager().GetCombats().IsEmpty());
+}
