@@ -3,6 +3,8 @@
 // roles, timed modifiers that expire, and capital-only buildings outside the capital.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/rules/timedmodifier.h"
 #include "tests/game/map/provinceworld.h"
 
@@ -180,14 +182,14 @@ TEST_F(ProvinceModifierSumTest, WinterLevelsPickTheirRoleAndASeaZoneIsNoLand)
 
 TEST_F(ProvinceModifierSumTest, SituationRolesOfAProvinceUnderStress)
 {
-  int siege = 0;
+  std::shared_ptr<CCombat> const siege(static_cast<CCombat*>(nullptr), [](CCombat*) {});  // a combat alive while held
   Province(1).SetLooted(State().GetDate(), true);
   Province(1).SetBlockaded(true);
-  Province(1).SetSiege(reinterpret_cast<CCombat*>(&siege));
+  Province(1).SetSiege(siege);
   Province(1).CalculateModifier();
   EXPECT_EQ(Value(1, MT_interest), CFixedPoint(1));
   EXPECT_EQ(Value(1, MT_leader_shock), CFixedPoint(1));
   EXPECT_EQ(Value(1, MT_leader_fire), CFixedPoint(1));
-  Province(1).SetSiege(nullptr);
+  Province(1).ResetSiege();
 }
 } // namespace

@@ -3,6 +3,8 @@
 // block from an untrusted host whose every bad id is logged and dropped.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/rules/timedmodifier.h"
 #include "tests/game/map/provinceworld.h"
 
@@ -137,10 +139,10 @@ TEST_F(ProvinceSaveTest, NativesAreWrittenWithThreeDecimalsAndReadAsWholeNatives
 
 TEST_F(ProvinceSaveTest, ABattleInAProvinceWithoutNativesWritesZeroNatives)
 {
-  int battle = 0;
-  Province(4).SetCombat(reinterpret_cast<CCombat*>(&battle));
+  std::shared_ptr<CCombat> const battle(static_cast<CCombat*>(nullptr), [](CCombat*) {});  // a combat alive while held
+  Province(4).SetCombat(battle);
   std::string const text = Block(Province(4));
-  Province(4).SetCombat(nullptr);
+  Province(4).ResetCombat();
   EXPECT_NE(text.find("native_size=0.000\nnative_hostileness=0\nnative_ferocity=0"), std::string::npos) << text;
 }
 

@@ -3,6 +3,8 @@
 // attrition, the supply-limit table and the war value.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/rules/continent.h"
 #include "game/rules/timedmodifier.h"
 #include "tests/game/map/provinceworld.h"
@@ -94,10 +96,10 @@ TEST_F(ProvinceValuesTest, OccupationAndSiegeStopExportDutiesAndHarbourFees)
   EXPECT_EQ(Province(1).GetExportDuties(), CFixedPoint(0));
   EXPECT_EQ(Province(1).GetHarborFees(), CFixedPoint(0));
   Province(1).SetController(Tag("AAA"), CQRVDate(), false);
-  int siege = 0;
-  Province(1).SetSiege(reinterpret_cast<CCombat*>(&siege));
+  std::shared_ptr<CCombat> const siege(static_cast<CCombat*>(nullptr), [](CCombat*) {});  // a combat alive while held
+  Province(1).SetSiege(siege);
   EXPECT_EQ(Province(1).GetExportDuties(), CFixedPoint(0));
-  Province(1).SetSiege(nullptr);
+  Province(1).ResetSiege();
 }
 
 TEST_F(ProvinceValuesTest, OnlyTheFirstManufactoryInBuildingOrderEarns)
@@ -153,10 +155,10 @@ TEST_F(ProvinceValuesTest, SupplyLimitByRelationToTheProvince)
   EXPECT_EQ(Province(1).GetSupplyLimit(Tag("BBB")), base);
   Province(1).SetController(Tag("BBB"), CQRVDate(), false);
   EXPECT_EQ(Province(1).GetSupplyLimit(Tag("BBB")), base * CFixedPoint(3));  // the controller alone
-  int siege = 0;
-  Province(1).SetSiege(reinterpret_cast<CCombat*>(&siege));
+  std::shared_ptr<CCombat> const siege(static_cast<CCombat*>(nullptr), [](CCombat*) {});  // a combat alive while held
+  Province(1).SetSiege(siege);
   EXPECT_EQ(Province(1).GetSupplyLimit(Tag("AAA")), base * CFixedPoint(2));  // besieging its own
-  Province(1).SetSiege(nullptr);
+  Province(1).ResetSiege();
 }
 
 TEST_F(ProvinceValuesTest, WarValueIsHalvedOverseas)

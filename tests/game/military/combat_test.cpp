@@ -3,6 +3,10 @@
 // battle runs, and the saved combats.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/writer.h"
@@ -340,4 +344,73 @@ TEST_F(CombatTest, PeaceEndsTheBattleAndTheArmiesLookForNewFights)
   EXPECT_FALSE(attacker->InCombat());
   EXPECT_FALSE(defender->InCombat());
   EXPECT_TRUE(CCombatWorld::Manager().GetCombats().IsEmpty());
+}
+
+namespace
+{
+// The draws of the random trace ("Random called from CODE VALUE") and the positioning lines,
+// with a line per day of both sides' losses.
+std::string DrawLog(CDrawRecorder const& logger, std::size_t from)
+{
+  std::string log;
+  for (std::size_t i = from; i < logger.m_Lines.size(); ++i)
+    if (logger.m_Lines[i].first == LogCategory::RANDOM &&
+        (logger.m_Lines[i].second.rfind("Random called from", 0) == 0 ||
+         logger.m_Lines[i].second.rfind("Positioning", 0) == 0))
+      log += logger.m_Lines[i].second + "\n";
+  return log;
+}
+
+std::string GoldenPath(char const* name)
+{
+  return std::string(PROJECT_SOURCE_DIR "/tests/game/military/golden/") + name;
+}
+
+// Compares with the golden file; QLDX_UPDATE_GOLDEN=1 writes it instead.
+void ExpectGolden(char const* name, std::string const& log)
+{
+  std::string const path = GoldenPath(name);
+  if (std::getenv("QLDX_UPDATE_GOLDEN") != nullptr)
+  {
+    std::ofstream(path, std::ios::binary) << log;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string const golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(log, golden) << "golden draw log " << path;
+}
+
+std::string FightDays(std::shared_ptr<CCombat> const& battle, int days, CDrawRecorder const& logger)
+{
+  std::size_t const from = logger.m_Lines.size();
+  std::string losses;
+  for (int day = 1; day <= days; ++day)
+  {
+    bool const over = battle->DailyUpdate(nullptr);
+    losses += "day " + std::to_string(day) + " losses " + battle->GetAttacker()->GetLosses().ToText().GetStdString() +
+              " " + battle->GetDefender()->GetLosses().ToText().GetStdString() + "\n";
+    if (over)
+      break;
+  }
+  return DrawLog(logger, from) + losses;
+}
+} // namespace
+
+TEST_F(CombatTest, GoldenDrawLogsOfALandAndANavalBattle)
+{
+  CArmy* attacker = m_World.Army("AAA", 1, 9, 3);
+  CArmy* defender = m_World.Army("REB", 1, 10);
+  std::size_t const start = m_World.m_pLogger->m_Lines.size();
+  std::shared_ptr<CCombat> land =
+      CCombatWorld::Manager().CreateCombat(m_World.Province(1), COMBAT_LAND, attacker, defender);
+  std::string const terrain = DrawLog(*m_World.m_pLogger, start);
+  ExpectGolden("landbattle.txt", terrain + FightDays(land, 12, *m_World.m_pLogger));
+
+  CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_BIG_SHIP, 3);
+  fleet->AddSubUnit(CMilitaryWorld::NewSubUnit(SUBUNIT_GALLEY, m_World.Province(7)));
+  CNavy* pirates = m_World.NewUnit<CNavy>("PIR", 7, SUBUNIT_LIGHT_SHIP, 4);
+  std::size_t const naval = m_World.m_pLogger->m_Lines.size();
+  std::shared_ptr<CCombat> sea = CCombatWorld::Manager().CreateCombat(m_World.Province(7), COMBAT_NAVAL, fleet, pirates);
+  std::string const opening = DrawLog(*m_World.m_pLogger, naval);
+  ExpectGolden("navalbattle.txt", opening + FightDays(sea, 6, *m_World.m_pLogger));
 }

@@ -1,0 +1,109 @@
+// Battles through saved games of the sample world: a land battle saved on its third day of
+// fire and a naval battle beside it resume after a load exactly as the unsaved run goes on
+// (losses, draws and digest), the save reads back byte for byte, and the committed sample
+// save of battles plays alike twice.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "game/map/province.h"
+#include "game/military/combat.h"
+#include "game/military/combatant.h"
+#include "game/military/combatmanager.h"
+#include "game/state/gamestate.h"
+#include "game/state/savegame.h"
+#include "tools/headless/headlessgame.h"
+#include "tools/headless/samplebattles.h"
+
+namespace
+{
+std::string Text(CBlob const& blob)
+{
+  return std::string(blob.GetData(), blob.GetSize());
+}
+
+CBlob SaveToBlob()
+{
+  CBlob blob;
+  CSaveGame::WriteToBlob(CCurrentGameState::AccessInstance(), blob);
+  return blob;
+}
+
+bool LoadFromBlob(CBlob& blob)
+{
+  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+  return CCurrentGameState::AccessInstance().Load(reader);
+}
+
+std::shared_ptr<CCombat> LandBattle()
+{
+  return CCurrentGameState::AccessInstance().GetProvince(2)->GetCombat();
+}
+
+std::unique_ptr<CHeadlessGame> StartGame(std::string const& load = std::string())
+{
+  SHeadlessOptions options;
+  options.dataFolder = PROJECT_SOURCE_DIR "/data";
+  options.load = load;
+  auto game = std::make_unique<CHeadlessGame>(options);
+  EXPECT_TRUE(game->Start()) << game->Error();
+  return game;
+}
+} // namespace
+
+TEST(BattleSave, ABattleSavedOnItsThirdDayOfFireGoesOnAfterALoadAsItWouldHaveWithoutIt)
+{
+  std::unique_ptr<CHeadlessGame> game = StartGame();
+  std::string error;
+  ASSERT_TRUE(StageSampleBattles(*game, error)) << error;
+  CBlob save = SaveToBlob();
+  int const seed = CSystem::_nSeed;
+  int const draws = CSystem::_nRandomCount;
+  game->RunDays(1);
+  ASSERT_NE(LandBattle(), nullptr);
+  EXPECT_EQ(LandBattle()->GetPhase(), PHASE_FIRE);
+  EXPECT_EQ(LandBattle()->GetDay(), 4);
+  std::string const losses = LandBattle()->GetAttacker()->GetLosses().ToText().GetStdString();
+  game->RunDays(20);
+  std::string const straight = game->Summary();
+
+  ASSERT_TRUE(LoadFromBlob(save));
+  EXPECT_EQ(Text(SaveToBlob()), Text(save)) << "save, load, save: the same bytes";
+  ASSERT_EQ(CCurrentGameState::AccessInstance().GetCombatManager().GetCombats().GetSize(), 2);
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.SetUpGame(false);
+  CSystem::_nSeed = seed;
+  CSystem::_nRandomCount = draws;
+  state.ClearSynchChecks();
+  state.SetGamespeed(CGameState::MAX_SPEED);
+  state.StartAI();
+  game->RunDays(1);
+  ASSERT_NE(LandBattle(), nullptr);
+  EXPECT_EQ(LandBattle()->GetDay(), 4);
+  EXPECT_EQ(LandBattle()->GetAttacker()->GetLosses().ToText().GetStdString(), losses);
+  game->RunDays(20);
+  EXPECT_EQ(game->Summary(), straight);
+}
+
+TEST(BattleSave, TheSampleSaveOfBattlesPlaysAlikeTwice)
+{
+  std::string const path = PROJECT_SOURCE_DIR "/data/save games/battles.qrv";
+  std::string summaries[2];
+  for (std::string& summary : summaries)
+  {
+    std::unique_ptr<CHeadlessGame> game = StartGame(path);
+    ASSERT_NE(LandBattle(), nullptr);
+    EXPECT_EQ(LandBattle()->GetPhase(), PHASE_FIRE);
+    EXPECT_EQ(LandBattle()->GetDay(), 3);
+    EXPECT_NE(CCurrentGameState::AccessInstance().GetProvince(7)->GetCombat(), nullptr);
+    game->RunDays(30);
+    summary = game->Summary();
+  }
+  EXPECT_EQ(summaries[0], summaries[1]);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The battles of the sample save "save games/battles.qrv", staged on a started game of the
+// sample data: Ossgard's army fights risen rebels in Ossgard (province 2) and Vardemark's fleet
+// the pirates in the Western Sea (province 7), played until the land battle stands on its
+// third day of fire. The devtool writes the save from it; the tests compare a straight run
+// with one through the save.
+#include <string>
+
+class CHeadlessGame;
+
+// False, with the reason, when the data lacks the sample's countries, unit types or provinces
+// or the battles end too soon.
+bool StageSampleBattles(CHeadlessGame& game, std::string& error);
