@@ -6,6 +6,7 @@
 // against rebels on its third day of fire and a naval battle against pirates.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,9 +121,9 @@ int Run(std::vector<std::string> const& arguments)
   {
     std::string const& argument = arguments[i];
     if (argument == "--load" && i + 1 < arguments.size())
-      options.load = arguments[++i];
+      options.load = std::filesystem::absolute(arguments[++i]).string();
     else if (argument == "--sample" && i + 1 < arguments.size())
-      sample = arguments[++i];
+      sample = std::filesystem::absolute(arguments[++i]).string();  // the game works in its data folder
     else if (argument == "--province" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
       province = std::atoi(arguments[++i].c_str());
     else if (argument == "--days" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
