@@ -358,9 +358,10 @@ TEST_F(IdentityEffectTest, UpheavalsHandTheirOperationsWhatTheyNeed)
   Run("create_revolt = 2 create_native = 3 create_pirate = 7 change_siege = 20", Scope("AAA", 3));
   Run("create_revolt = 2", Scope("AAA", 4));
   // A siege moves only a besieged province.
-  Province(4).SetSiege(reinterpret_cast<CCombat*>(&m_Operations));
+  std::shared_ptr<CCombat> const siege(static_cast<CCombat*>(nullptr), [](CCombat*) {});  // alive while held
+  Province(4).SetSiege(siege);
   Run("change_siege = 20 change_siege = -5", Scope("AAA", 4));
-  Province(4).SetSiege(nullptr);
+  Province(4).ResetSiege();
   Run("create_revolt = 1 change_siege = 1", Scope("AAA", 999));
   EXPECT_EQ(m_Operations.m_Calls, (std::vector<std::string>{"revolt 3 3", "natives 3 3", "pirate 3 0", "revolt 4 1",
                                                             "siege 4 20", "siege 4 -5"}));
