@@ -207,6 +207,7 @@ void CCountry::Clear()
   m_SavedPreviousMonarchs.RemoveAll();
   m_SavedLeaders.RemoveAll();
   m_bSavedReferences = false;
+  m_SavedCourt.RemoveAll();
 }
 
 void CCountry::SetTableSizes()

@@ -136,6 +136,11 @@ public:
   // take their objects (a personal union's ruler may be read with a later country). Ids that
   // name no object are dropped with a log line.
   void ResolveSavedReferences();
+  // The court's ids of a save: resolved once all name advisors (the block's end), else once
+  // the game's advisors are loaded; ids that name none are dropped.
+  void ResolveSavedCourt();
+  // The court's deaths of the day (historical advisors only): each dead advisor leaves.
+  void CheckAdvisorDeaths();
   CList<int>& GetOwnedProvinces() { return m_OwnedProvinces; }
   CList<int>& GetControlledProvinces() { return m_ControlledProvinces; }
   void AddOwnedProvince(int id);
@@ -950,6 +955,7 @@ private:
   CList<CID> m_SavedPreviousMonarchs;
   CList<CID> m_SavedLeaders;
   bool m_bSavedReferences = false;
+  CList<CID> m_SavedCourt;
 
   CCountryHistory* m_pHistory = nullptr;  // owned; made on first use
   // Destroys the history (the destructor) or empties it of what the country owns (Clear).

@@ -10,6 +10,7 @@
 void CCountry::DailyUpdate()
 {
   ValidateCapital();
+  CheckAdvisorDeaths();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   if (state == nullptr)
     return;

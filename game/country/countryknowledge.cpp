@@ -169,9 +169,6 @@ void CCountry::CountTreaties()
   }
 }
 
-// Cardinals are counted once the papacy keeps them; until then a country controls none.
-void CCountry::CountCardinals() {}
-
 // Centres of trade are counted once they exist; until then there are none.
 void CCountry::CountCentresOfTrade() {}
 

@@ -71,12 +71,8 @@ bool CCountry::IsPotentialMissionaryDestination(CProvince const*) const { return
 bool CCountry::CanPlaceMissionary(CProvince const*) const { return false; }
 CString CCountry::GetNoMissionaryChance(CProvince const*) const { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
-void CCountry::AddAdvisorModifiers() {}
-bool CCountry::IsCuriaController() const { return false; }
-void CCountry::PayAdvisors() {}
 void CCountry::UpdateUnitsMonthly() {}
 void CCountry::UpdateUnitSprites() {}
-void CCountry::ReturnCourtToPool() {}
 void CCountry::DisbandMercenaries() {}
 void CCountry::DoRevoltCheck() {}
 void CCountry::DoRevoltCheck(int) {}

@@ -167,6 +167,7 @@ bool CCountry::ReadSaveMember(CReader& reader, int token)
     m_SavedLeaders.Append(ReadID(reader));
     m_bSavedReferences = true;
     break;
+  case KW_advisor: m_SavedCourt.Append(ReadID(reader)); break;
   case KW_army:
   case KW_navy: ReadUnit(reader, token); break;
   case KW_loan:
@@ -290,6 +291,11 @@ void CCountry::InitPostRead()
   // wait for the pass after every country block (a union's ruler may come later).
   if (SavedReferencesResolve())
     ResolveSavedReferences();
+  bool courtResolves = true;
+  for (CID const& id : m_SavedCourt)
+    courtResolves = courtResolves && CReferenceObject::GetObjectFromID(id) != nullptr;
+  if (courtResolves)
+    ResolveSavedCourt();
 }
 
 bool CCountry::SavedReferencesResolve() const

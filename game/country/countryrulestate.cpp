@@ -10,6 +10,7 @@
 #include "game/country/country.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/policy.h"
+#include "game/rules/advisor.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
@@ -52,7 +53,9 @@ void CCountry::WriteIdeasAndCourt(CWriter& writer)
   for (CIdea const* idea : m_Ideas)
     if (idea->IsValid())
       writer.WriteTokenValue(idea->GetToken(), KW_yes);
-  // The court's advisors come with the advisors.
+  // The advisors' records come with the provinces' histories.
+  for (CAdvisor* advisor : m_Court)
+    writer.Write(KW_advisor, advisor->GetID());
 }
 
 void CCountry::WriteGovernment(CWriter& writer)

@@ -10,12 +10,15 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
+#include "game/rules/advisor.h"
+#include "game/rules/advisorpool.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/religion.h"
 #include "game/rules/technology.h"
 #include "game/rules/tradegoods.h"
+#include "game/state/gamestate.h"
 
 namespace
 {
@@ -180,6 +183,18 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
     CCapitalChange* capital = new CCapitalChange(m_Province);
     capital->AssignMember(name);
     change = capital;
+    break;
+  }
+  case KW_advisor:
+  {
+    if (!value.Match(TOKEN_OPEN_BRACE))
+    {
+      reader.SkipToken();
+      return;
+    }
+    CAdvisorChange* advisor = new CAdvisorChange(m_Province);
+    advisor->ReadAdvisor(reader);
+    change = advisor;
     break;
   }
   case KW_discovered_by:
@@ -614,6 +629,54 @@ void CDiscoverChange::Execute(bool forward)
     m_Province.UnDiscover(m_Tag);
 }
 
+// ---- advisors
+
+CAdvisorChange::~CAdvisorChange()
+{
+  delete m_pAdvisor;
+}
+
+void CAdvisorChange::AssignAdvisor(CAdvisor* advisor)
+{
+  if (advisor != m_pAdvisor)
+    delete m_pAdvisor;
+  m_pAdvisor = advisor;
+}
+
+void CAdvisorChange::ReadAdvisor(CReader& reader)
+{
+  CAdvisor* advisor = new CAdvisor();
+  reader.Read(*advisor);
+  if (!advisor->IsCreated())
+    advisor->SetHistoricalID();
+  AssignAdvisor(advisor);
+}
+
+int CAdvisorChange::GetToken() const { return KW_advisor; }
+
+void CAdvisorChange::Write(CWriter& writer)
+{
+  if (m_pAdvisor != nullptr)
+    writer.Write(KW_advisor, *m_pAdvisor);
+}
+
+void CAdvisorChange::Execute(bool forward)
+{
+  if (m_pAdvisor == nullptr)
+    return;
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CAdvisorManagement& management = state.GetAdvisorManagement();
+  if (state.HasGameStarted())
+  {
+    m_pAdvisor->CalculateModifier();
+    management.ShowMessageForNewAdvisor(m_pAdvisor);
+  }
+  if (forward)
+    management.AddAdvisor(m_pAdvisor);
+  else
+    management.RemoveAdvisor(m_pAdvisor);
+}
+
 // ---- the province's own history
 
 void CProvinceOwnHistory::Record(CProvinceHistoryEntry* change, CQRVDate const& date)
@@ -642,6 +705,14 @@ Change* Quantity(CProvince& province, CFixedPoint value)
   return change;
 }
 } // namespace
+
+bool CProvinceOwnHistory::RecordAdvisor(CAdvisor* advisor, CQRVDate const& date)
+{
+  CAdvisorChange* change = new CAdvisorChange(m_History.GetProvince());
+  change->AssignAdvisor(advisor);
+  Record(change, date);
+  return true;
+}
 
 void CProvinceOwnHistory::RecordOwner(CCountryTag const& tag, CQRVDate const& date)
 {

@@ -17,6 +17,7 @@
 #include "game/map/provincehistoryrecorder.h"
 #include "game/state/history.h"
 
+class CAdvisor;
 class CBuilding;
 class CCulture;
 class CProvince;
@@ -320,6 +321,27 @@ private:
   bool m_bWasDiscovered = false;
 };
 
+// An advisor coming into the province: forwards it joins the advisor pools, backwards it leaves
+// them (announced and with its modifier computed once the game runs). The entry owns the
+// advisor, so that the advisor lives as long as the history that brought it in.
+class CAdvisorChange : public CProvinceHistoryEntry
+{
+public:
+  explicit CAdvisorChange(CProvince& province) : CProvinceHistoryEntry(province) {}
+  ~CAdvisorChange() override;
+  // Takes the advisor over (null: none).
+  void AssignAdvisor(CAdvisor* advisor);
+  // A new advisor reads the record; one without an id takes the next historical id.
+  void ReadAdvisor(CReader& reader);
+  CAdvisor* GetAdvisor() const { return m_pAdvisor; }
+  void Write(CWriter& writer) override;
+  int GetToken() const override;
+  void Execute(bool forward) override;
+
+private:
+  CAdvisor* m_pAdvisor = nullptr;  // owned
+};
+
 // The province's own history behind the province's recording interface.
 class CProvinceOwnHistory : public TProvinceHistoryRecorder
 {
@@ -352,6 +374,7 @@ public:
   void RecordManpower(CFixedPoint manpower, CQRVDate const& date) override;
   void RecordBaseTax(CFixedPoint tax, CQRVDate const& date) override;
   void RecordDiscovery(CCountryTag const& tag, CQRVDate const& date) override;
+  bool RecordAdvisor(CAdvisor* advisor, CQRVDate const& date) override;
 
 private:
   // Every recorded change becomes a dated block of one change.

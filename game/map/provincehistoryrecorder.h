@@ -25,6 +25,7 @@
 #include "game/country/countrytag.h"
 #include "game/state/qrvdate.h"
 
+class CAdvisor;
 class CBuilding;
 class CCulture;
 class CProvince;
@@ -87,6 +88,9 @@ public:
   virtual void RecordBaseTax(CFixedPoint tax, CQRVDate const& date) = 0;
   // A country discovered the province.
   virtual void RecordDiscovery(CCountryTag const& tag, CQRVDate const& date) = 0;
+  // A generated advisor came into the province. True when the history took the advisor over;
+  // a history that records nothing leaves it to the caller.
+  virtual bool RecordAdvisor(CAdvisor*, CQRVDate const&) { return false; }
 };
 
 // Makes the history of a province (called once per province, the province not yet filled).

@@ -9,6 +9,7 @@
 #include "game/rules/gamelog.h"
 #include "game/country/policy.h"
 #include "game/messages/messagehandler.h"
+#include "game/rules/advisortype.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
 #include "game/rules/government.h"
@@ -107,6 +108,12 @@ void LoadRuleDataBases()
     CMessageHandler::UninitialiseInstance();
     LoadMessageTypes();
   });
+  RunLoadStep("AdvisorTypeDatabase Initialized", [] {
+    if (CSystem::AccessInstance()->FileExists(GetRuleFilePath("advisortypes.txt")))
+      ReadInto(CAdvisorTypeDataBase::AccessInstance(), "advisortypes.txt");
+    else
+      CAdvisorTypeDataBase::UninitialiseInstance();
+  });
 }
 
 void LoadRuleDataBasesAfterMap()
@@ -143,6 +150,7 @@ void UnloadRuleDataBases()
   CTradeGoodsDataBase::UninitialiseInstance();
   CGovernmentDataBase::UninitialiseInstance();
   CIdeaDataBase::UninitialiseInstance();
+  CAdvisorTypeDataBase::UninitialiseInstance();
   // The countries go here, then the policies.
   CPolicyDataBase::UninitialiseInstance();
   CModifier::DeinitDefinitions();

@@ -25,7 +25,8 @@ CString GetRuleFilePath(CString const& fileName);
 
 // The game constants ("defines.txt"), read before graphics and the databases.
 void LoadDefines();
-// Modifier definitions, technology phase 1, static and event modifiers, ..., technology phase 2.
+// Modifier definitions, technology phase 1, static and event modifiers, ..., technology phase 2,
+// the message types and the advisor types (none when the folder has no "advisortypes.txt").
 void LoadRuleDataBases();
 // Triggered modifiers (their conditions may name provinces and countries), the spy actions,
 // the bookmarks, then the events of the events folders (game/script/eventmanager.h).

@@ -4,7 +4,9 @@
 #include "game/country/country.h"
 #include "game/country/mercenarypool.h"
 #include "game/map/province.h"
+#include "game/rules/advisorpool.h"
 #include "game/rules/building.h"
+#include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
 
@@ -40,9 +42,16 @@ void CGameState::SetUpGame(bool newGame)
     country->CalcMaxManpower();
   }
   if (newGame)
+  {
+    // The college fills at the start date once the countries' modifiers (their missionaries)
+    // stand; the pools lose their old advisors before the countries take their first.
+    m_pPapacy->DailyUpdate();
+    m_pAdvisors->CutOfOldAdvisors();
+    m_pAdvisors->MigrateAdvisors();
     for (CCountry* country : m_Countries)
       if (country != nullptr)
         country->GenerateNonHistoricalAttributes();
+  }
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->CalculateModifier();

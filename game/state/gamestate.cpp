@@ -14,7 +14,9 @@
 #include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
 #include "game/military/combatmanager.h"
+#include "game/rules/advisorpool.h"
 #include "game/rules/building.h"
+#include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/rules/tradegoods.h"
 #include "game/script/eventmanager.h"
@@ -58,6 +60,8 @@ CGameState::CGameState()
     m_bOutOfStepReported(false),
     m_pDiplomacy(std::make_unique<CDiplomacy>()),
     m_pCombatManager(std::make_unique<CCombatManager>()),
+    m_pPapacy(std::make_unique<CPapacy>()),
+    m_pAdvisors(std::make_unique<CAdvisorManagement>()),
     m_SortOrders{}
 {
 }
@@ -434,15 +438,24 @@ void CGameState::RecordYearlyStatistics()
 void CGameState::AutomaticWhitePeaces() {}
 void CGameState::MaintainPiracy() {}
 void CGameState::MaintainNatives() {}
-void CGameState::AdvisorsDailyUpdate() {}
-void CGameState::AdvisorsMonthlyUpdate() {}
+void CGameState::AdvisorsDailyUpdate()
+{
+  m_pAdvisors->DailyUpdate();
+}
+void CGameState::AdvisorsMonthlyUpdate()
+{
+  m_pAdvisors->MonthlyUpdate();
+}
 void CGameState::MercenariesUpdate()
 {
   CMercenaryGenerator::AccessInstance()->Update();
 }
 void CGameState::TradeDailyUpdate() {}
 void CGameState::TradeMonthlyUpdate() {}
-void CGameState::PapacyDailyUpdate() {}
+void CGameState::PapacyDailyUpdate()
+{
+  m_pPapacy->DailyUpdate();
+}
 void CGameState::CombatDailyUpdate()
 {
   m_pCombatManager->DailyUpdate(m_pGraphicsOwner);
@@ -634,6 +647,12 @@ void CGameState::ClearGame()
 {
   // Combats hold the units the countries are about to delete.
   m_pCombatManager->Clear();
+  // Pools and courts let go of their advisors before the histories that own them go.
+  m_pAdvisors->Clear();
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->GetCourt().RemoveAll();
+  m_pPapacy->Clear();
   m_RevolutionTarget = CCountryTag();
   m_Empire.Clear();
   m_bOutOfStepReported = false;

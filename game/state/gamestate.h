@@ -36,9 +36,11 @@
 #include "game/state/human.h"
 #include "game/state/qrvdate.h"
 
+class CAdvisorManagement;
 class CCountry;
 class CCombatManager;
 class CDiplomacy;
+class CPapacy;
 class CProvince;
 class CQRVAI;
 class CQRVIdler;
@@ -187,6 +189,9 @@ public:
   CDiplomacy& GetDiplomacy() { return *m_pDiplomacy; }
   // The running battles and sieges.
   CCombatManager& GetCombatManager() { return *m_pCombatManager; }
+  // The college of cardinals and the curia; the advisors' pools. Never null.
+  CPapacy& GetPapacy() { return *m_pPapacy; }
+  CAdvisorManagement& GetAdvisorManagement() { return *m_pAdvisors; }
 
   void SetGraphicsOwner(CQRVIdler* owner);
   // Sets the game up once it stands, new (from history) or loaded. A new game enables the
@@ -264,6 +269,8 @@ protected:
   CGamePlaySettings m_GamePlaySettings;
   std::unique_ptr<CDiplomacy> m_pDiplomacy;  // never null
   std::unique_ptr<CCombatManager> m_pCombatManager;  // never null
+  std::unique_ptr<CPapacy> m_pPapacy;        // never null
+  std::unique_ptr<CAdvisorManagement> m_pAdvisors;  // never null
   CString m_SortColumns[SORT_SLOTS];
   bool m_SortOrders[SORT_SLOTS];
 };

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
@@ -17,6 +19,7 @@
 #include "game/diplomacy/diplomatichistory.h"
 #include "game/map/province.h"
 #include "game/map/provincehistory.h"
+#include "game/rules/advisor.h"
 #include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
 
@@ -146,10 +149,12 @@ int CHistoryDataBase::GetProvinceIdOfFile(CString const& name)
   return std::atoi(name.GetCharPtr());
 }
 
-void CHistoryDataBase::LoadDatabase()
+void CHistoryDataBase::LoadDatabase(bool advisors)
 {
   DestroyDatabase();
   LoadProvinces();
+  if (advisors)
+    LoadAdvisors();
   LoadCountries();
   LoadDiplomacy();
 }
@@ -211,6 +216,38 @@ void CHistoryDataBase::LoadCountries()
                                          << history->GetCountry().GetName() << " is missing a history file."
                                          << std::endl;
   }
+}
+
+void CHistoryDataBase::LoadAdvisors()
+{
+  for (CString const& path : GetHistoryFiles("Advisors"))
+    ReadFile(path, [this](CReader& reader) {
+      while (!reader.IsAtFileEnd())
+      {
+        reader.ReadSimpleStatement();
+        if (!reader.IsStatementComplete())
+          continue;
+        if (!reader.GetKey().Match(KW_advisor) || !reader.GetValue().Match(TOKEN_OPEN_BRACE))
+        {
+          Log(__FILE__, __LINE__, LOG_ERROR) << "Corrupt Advisor Table Entry - " << reader.GetKey().GetString()
+                                             << " in " << reader.GetFileName() << std::endl;
+          reader.SkipToken();
+          continue;
+        }
+        std::unique_ptr<CAdvisor> advisor(new CAdvisor());
+        reader.Read(*advisor);
+        if (!advisor->IsCreated())
+          advisor->SetHistoricalID();
+        int const id = advisor->GetLocation();
+        CProvinceHistory* history = id > 0 ? GetProvince(id) : nullptr;
+        if (history == nullptr)
+          continue;  // a location that names no province: the advisor is not used
+        CAdvisorChange* change = new CAdvisorChange(history->GetProvince());
+        change->SetJustOurDate(advisor->GetDate());
+        change->AssignAdvisor(advisor.release());
+        history->AddHistoryNoDateChanging(change);
+      }
+    });
 }
 
 void CHistoryDataBase::LoadDiplomacy()

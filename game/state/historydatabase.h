@@ -6,7 +6,7 @@
 // date to the provinces' and countries' own histories (MoveIntoGameState); the database keeps
 // owning them. Historical rulers, leaders and advisors stay here and arrive day by day.
 //
-// Files are found per folder ("Provinces", "Countries", "Diplomacy") in the base history folder and in the
+// Files are found per folder ("Provinces", "Countries", "Diplomacy", "Advisors") in the base history folder and in the
 // active mod's. Folders and names are matched without regard to case, sorted and compared by
 // their lower-cased names, and opened by the name found on disc: a mod file replaces the base
 // file of the same name, an extending mod's other files are read after every base file.
@@ -32,8 +32,9 @@ public:
   ~CHistoryDataBase();
 
   // Reads every history file: one province history per province id of the game state, one
-  // country history per country of the country database.
-  void LoadDatabase();
+  // country history per country of the country database; with advisors also the advisor
+  // files, each advisor entered in its home province's history at its date.
+  void LoadDatabase(bool advisors = true);
   // Deletes every history; the arrays are left empty, the diplomatic history new and empty.
   void DestroyDatabase();
 
@@ -66,6 +67,7 @@ private:
   void LoadProvinces();
   void LoadCountries();
   void LoadDiplomacy();
+  void LoadAdvisors();
 
   CArray<CProvinceHistory*> m_Provinces;  // by province id; owned
   CArray<CCountryHistory*> m_Countries;   // by country index; owned

@@ -7,6 +7,7 @@
 #include "engine/foundation/writer.h"
 #include "engine/session/commandfactory.h"
 #include "game/country/country.h"
+#include "game/country/countrydatabase.h"
 #include "game/country/countrytext.h"
 #include "game/country/empire.h"
 #include "game/country/policy.h"
@@ -19,6 +20,7 @@
 #include "game/rules/defines.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
+#include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvidler.h"
@@ -154,8 +156,9 @@ void CConvert::Execute()
     values.Append(CMessageValue("REACTION", GetLocalisedText(reaction)));
   }
   Tell(country, "WECONVERT", "OTHERCONVERT", values, nullptr, country.GetCapitalLocation());
-  // Cardinals pass to the papacy when the new faith takes no part in it; the curia's
-  // cardinals arrive with the papacy's record.
+  // Cardinals pass to the papacy when the new faith takes no part in it.
+  if (present->CanPlayWithPapacy() && !m_pReligion->CanPlayWithPapacy())
+    State().GetPapacy().TransferCardinals(country.GetTag(), CCountryDataBase::AccessInstance()->GetTag("PAP"));
   country.SetReligion(m_pReligion, true);
 }
 

@@ -18,7 +18,10 @@
 #include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
 #include "game/military/combatmanager.h"
+#include "game/rules/advisor.h"
+#include "game/rules/advisorpool.h"
 #include "game/rules/gamelog.h"
+#include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/script/eventmanager.h"
 #include "game/script/eventsave.h"
@@ -108,6 +111,8 @@ struct SLoadProgress
   bool settingsRead = false;
   int monarchIndex = 0;  // 0: not in the file
   int leaderIndex = 0;
+  int cardinalIndex = 0;
+  int advisorIndex = 0;
 };
 SLoadProgress s_Load;
 
@@ -125,8 +130,11 @@ void CGameState::WriteMembers(CWriter& writer)
   writer.Write(KW_player, CString(m_Player.GetTag()));
   if (m_GamePlaySettings.GetValue(CGamePlaySettings::MONARCH) != 1)
     writer.Write(KW_monarch, CMonarch::GetHistoricalMonarchIndex());
+  writer.Write(KW_cardinal, CCardinal::GetHistoricalCardinalIndex());
   if (m_GamePlaySettings.GetValue(CGamePlaySettings::LEADER) != 1)
     writer.Write(KW_leader, CLeader::GetHistoricalLeaderIndex());
+  if (m_GamePlaySettings.GetValue(CGamePlaySettings::ADVISOR) != 1)
+    writer.Write(KW_advisor, CAdvisor::GetHistoricalAdvisorIndex());
   writer.Write(KW_unit, CCountry::_nStartUnitIndex);
   writer.Write(KW_gameplaysettings, m_GamePlaySettings);
   if (m_RevolutionTarget.IsCountry())
@@ -148,12 +156,15 @@ void CGameState::WriteMembers(CWriter& writer)
     if (religion->IsHistoricallyRestricted() && religion->IsEnabled())
       writer.WriteTokenValue(KW_enable, religion->GetKeyword());
   }
+  writer.Write(KW_papacy, *m_pPapacy);
   for (size_t id = 1; id < m_Provinces.size(); ++id)
     if (m_Provinces[id] != nullptr)
       writer.Write(CString(static_cast<int>(id)), m_Provinces[id]);
   for (size_t index = 1; index < m_Countries.size(); ++index)
     if (m_Countries[index] != nullptr)
       writer.Write(CString(m_Countries[index]->GetTag().GetTag()), m_Countries[index]);
+  // After the provinces, whose histories hold the advisors' records.
+  writer.Write(KW_active_advisors, *m_pAdvisors);
   // After the countries: reading enables each relation into statuses that exist already.
   writer.Write(KW_diplomacy, *m_pDiplomacy);
   writer.Write(KW_combat, *m_pCombatManager);
@@ -214,6 +225,10 @@ void CGameState::ReadMember(CReader& reader, int token)
   }
   case KW_monarch: s_Load.monarchIndex = ReadCounter(reader); return;
   case KW_leader: s_Load.leaderIndex = ReadCounter(reader); return;
+  case KW_cardinal: s_Load.cardinalIndex = ReadCounter(reader); return;
+  case KW_advisor: s_Load.advisorIndex = ReadCounter(reader); return;
+  case KW_papacy: ReadBlock(reader, *m_pPapacy); return;
+  case KW_active_advisors: ReadBlock(reader, *m_pAdvisors); return;
   case KW_unit: CCountry::_nStartUnitIndex = ReadCounter(reader); return;
   case KW_id:
   {
@@ -308,6 +323,11 @@ bool CCurrentGameState::Load(CReader& reader)
     if (province != nullptr)
       for (CConstruction* construction : province->GetConstructions())
         construction->OnCreation();
+  // Pools and courts whose advisors came with the history database.
+  m_pAdvisors->ResolveSaved();
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->ResolveSavedCourt();
   return true;
 }
 
@@ -321,22 +341,35 @@ void CCurrentGameState::LoadHistoryForPlay()
   {
     int const monarchs = CMonarch::GetHistoricalMonarchIndex();
     int const leaders = CLeader::GetHistoricalLeaderIndex();
+    int const advisors = CAdvisor::GetHistoricalAdvisorIndex();
+    bool const historicalAdvisors = m_GamePlaySettings.GetValue(CGamePlaySettings::ADVISOR) == 1;
     CMonarch::SetHistoricalMonarchIndex(1);
     CLeader::SetHistoricalLeaderIndex(1);
-    CHistoryDataBase::AccessInstance()->LoadDatabase();
+    if (historicalAdvisors)
+      CAdvisor::SetHistoricalAdvisorIndex(1);
+    // The advisors of the files only when they arrive during play; otherwise the save's own
+    // records are the game's advisors.
+    CHistoryDataBase::AccessInstance()->LoadDatabase(historicalAdvisors);
     CMonarch::SetHistoricalMonarchIndex(std::max(monarchs, CMonarch::GetHistoricalMonarchIndex()));
     CLeader::SetHistoricalLeaderIndex(std::max(leaders, CLeader::GetHistoricalLeaderIndex()));
+    CAdvisor::SetHistoricalAdvisorIndex(std::max(advisors, CAdvisor::GetHistoricalAdvisorIndex()));
   }
   if (s_Load.monarchIndex > 0)
     CMonarch::SetHistoricalMonarchIndex(s_Load.monarchIndex);
   if (s_Load.leaderIndex > 0)
     CLeader::SetHistoricalLeaderIndex(s_Load.leaderIndex);
+  if (s_Load.cardinalIndex > 0)
+    CCardinal::SetHistoricalCardinalIndex(s_Load.cardinalIndex);
+  if (s_Load.advisorIndex > 0)
+    CAdvisor::SetHistoricalAdvisorIndex(s_Load.advisorIndex);
 }
 
 void CCurrentGameState::ResetGameCounters()
 {
   CMonarch::SetHistoricalMonarchIndex(1);
   CLeader::SetHistoricalLeaderIndex(1);
+  CCardinal::SetHistoricalCardinalIndex(1);
+  CAdvisor::SetHistoricalAdvisorIndex(1);
   CCountry::_nStartUnitIndex = 1;
 }
 

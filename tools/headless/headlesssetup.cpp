@@ -175,7 +175,9 @@ void CHeadlessGame::OnBookmark(CQRVDate const& date)
 void CHeadlessGame::BeginGame()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  CHistoryDataBase::AccessInstance()->MoveIntoGameState(state.GetDate());
+  // A saved game brought its own histories; the database's would stand in them twice.
+  if (!state.IsSaveGame())
+    CHistoryDataBase::AccessInstance()->MoveIntoGameState(state.GetDate());
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(state.GetGraphicsOwner());
   state.SetGamespeed(CGameState::MAX_SPEED);

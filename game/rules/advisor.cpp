@@ -1,0 +1,233 @@
+#include "game/rules/advisor.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/countrytext.h"
+#include "game/country/datefield.h"
+#include "game/map/province.h"
+#include "game/messages/messagehandler.h"
+#include "game/rules/advisortype.h"
+#include "game/rules/defines.h"
+#include "game/rules/gamelog.h"
+#include "game/state/gameplaysettings.h"
+#include "game/state/gamestate.h"
+
+int CAdvisor::_nHistoricalAdvisorIndex = 1;
+
+namespace
+{
+constexpr EDebugRandom RANDOM_ADVISOR_DEATH = EDebugRandom(1);
+constexpr EDebugRandom RANDOM_ADVISOR_GENERATION = EDebugRandom(2);
+
+// Each threshold a draw modulo 100 falls below adds one level to the first.
+constexpr int SKILL_THRESHOLDS[] = {66, 50, 50, 50, 50};
+// The months of pay a new advisor costs, and the fewest an old one costs.
+constexpr int PURCHASE_MONTHS = 30;
+constexpr int PURCHASE_YEARS_COUNTED = 20;
+// The death test's modulus.
+constexpr int DEATH_ROLL = 356;
+
+int YearsBetween(CQRVDate const& from, CQRVDate const& to)
+{
+  return to.GetYear() - from.GetYear();
+}
+} // namespace
+
+CString CAdvisorModifier::GetName() const
+{
+  return m_pAdvisor->GetName();
+}
+
+CAdvisor::CAdvisor()
+    : m_nSkill(0), m_Modifier(this), m_pType(CNullAdvisorType::GetNullAdvisorType()),
+      m_DeathDate(CQRVDate::EndOfTime()), m_nLocation(0)
+{
+}
+
+void CAdvisor::SetType(CAdvisorType* type)
+{
+  m_pType = type != nullptr ? type : CNullAdvisorType::GetNullAdvisorType();
+}
+
+bool CAdvisor::IsHistoricalMode()
+{
+  return CCurrentGameState::AccessInstance().GetGamePlaySettings().GetValue(CGamePlaySettings::ADVISOR) == 1;
+}
+
+void CAdvisor::CalculateModifier()
+{
+  m_Modifier.Clear();
+  m_Modifier += *m_pType;
+  m_Modifier *= CFixedPoint(m_nSkill);
+  m_Modifier.EraseAdded();
+}
+
+bool CAdvisor::IsExclusive() const
+{
+  return CCurrentGameState::AccessInstance().GetDate().GetJulianDay() < m_Date.GetJulianDay() + EXCLUSIVE_DAYS;
+}
+
+bool CAdvisor::Availiable(CCountryTag const& country) const
+{
+  if (!IsExclusive())
+    return true;
+  CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(m_nLocation);
+  return home != nullptr && home->GetOwner().GetIndex() == country.GetIndex();
+}
+
+CFixedPoint CAdvisor::GetMonthlyCost(CCountryTag const& country) const
+{
+  CCountry* record = CCurrentGameState::AccessInstance().GetCountry(country);
+  if (record == nullptr || CCurrentGameState::AccessInstance().IsControllerAI(country))
+    return CFixedPoint();
+  CFixedPoint const perSkill = CDefines::AccessInstance()->GetValue(ECONOMY_ADVISOR_COST_PER_SKILL);
+  return perSkill * CFixedPoint(m_nSkill) *
+         (CFixedPoint(1) + record->GetGlobalModifier().GetValue(MT_advisor_cost));
+}
+
+CFixedPoint CAdvisor::GetPurchaseCost(CCountryTag const& country, CQRVDate const& date) const
+{
+  int const years = std::min(YearsBetween(m_Date, date), PURCHASE_YEARS_COUNTED);
+  return GetMonthlyCost(country) * CFixedPoint(PURCHASE_MONTHS - years);
+}
+
+bool CAdvisor::CanHire(CCountryTag const& country) const
+{
+  CCountry* record = CCurrentGameState::AccessInstance().GetCountry(country);
+  return record != nullptr && Availiable(country) &&
+         record->GetTreasury() > GetPurchaseCost(country, CCurrentGameState::AccessInstance().GetDate());
+}
+
+void CAdvisor::GeneratedRandom(CProvince* province)
+{
+  CAdvisorTypeDataBase* types = CAdvisorTypeDataBase::AccessInstance();
+  int const count = types->GetSize();
+  if (count > 1)
+  {
+    SetType(types->GetAdvisorType(CRandom::GetInteger(RANDOM_ADVISOR_GENERATION) % (count - 1) + 1));
+    m_nSkill = 1;
+    for (int threshold : SKILL_THRESHOLDS)
+    {
+      if (CRandom::GetInteger(RANDOM_ADVISOR_GENERATION) % 100 >= threshold)
+        break;
+      ++m_nSkill;
+    }
+  }
+  m_Date = CCurrentGameState::AccessInstance().GetDate();
+  m_nLocation = province != nullptr ? province->GetID() : 0;
+  if (province != nullptr)
+    if (CCountry* owner = CCurrentGameState::AccessInstance().GetCountry(province->GetOwner()))
+      m_Name = owner->GetNewRepublicName(false);
+}
+
+bool CAdvisor::ShouldDie(CQRVDate const& date) const
+{
+  if (IsHistoricalMode())
+    return !(date < m_DeathDate);
+  int const years = YearsBetween(m_Date, date) -
+                    CDefines::AccessInstance()->GetValue(COUNTRY_ADVISOR_SERVICE_YEARS).GetTruncated();
+  if (years < 0)
+    return false;
+  return 20 * (CRandom::GetInteger(RANDOM_ADVISOR_DEATH) % DEATH_ROLL) < years;
+}
+
+void CAdvisor::OnDeath(CCountryTag const& country) const
+{
+  if (!IsValid() || !country.IsCountry())
+    return;
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CCountry* record = state.GetCountry(country);
+  CProvince const* capital = record != nullptr ? record->GetCapitalLocation() : nullptr;
+  CCountryTag const& player = state.GetPlayer();
+  if (record == nullptr || capital == nullptr || !capital->IsDiscovered(player))
+    return;
+  CList<CMessageValue> values;
+  values.Append(CMessageValue("ADVISORNAME", m_Name));
+  values.Append(CMessageValue("COUNTRY", record->GetName()));
+  CMessageHandler* handler = CMessageHandler::AccessInstance();
+  char const* type = country.GetIndex() == player.GetIndex() ? "ADVISOR_DEATH" : "ADVISOR_DEATH_OTHER";
+  handler->DoMessage(CMessage(handler->GetMessageType(type), values, country, nullptr, CCountryTag()));
+}
+
+void CAdvisor::SetHistoricalID()
+{
+  // A number a file gave to another object is passed over: two objects never share an id.
+  while (_nHistoricalAdvisorIndex < INT32_MAX &&
+         GetObjectFromID(CID(ID_TYPE, static_cast<uint32_t>(_nHistoricalAdvisorIndex))) != nullptr)
+    ++_nHistoricalAdvisorIndex;
+  Create(CID(ID_TYPE, static_cast<uint32_t>(_nHistoricalAdvisorIndex)), "");
+  if (_nHistoricalAdvisorIndex < INT32_MAX)
+    ++_nHistoricalAdvisorIndex;
+}
+
+void CAdvisor::WriteMembers(CWriter& writer)
+{
+  writer.Write(KW_name, m_Name);
+  writer.WriteTokenValue(KW_type, m_pType->GetKeyword());
+  writer.Write(KW_skill, m_nSkill);
+  writer.Write(KW_location, m_nLocation);
+  WriteDate(writer, KW_date, m_Date);
+  if (IsHistoricalMode())
+    WriteDate(writer, KW_death_date, m_DeathDate);
+  if (IsCreated())
+    CReferenceObject::WriteMembers(writer);
+}
+
+void CAdvisor::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_name: reader.Read(m_Name); return;
+  case KW_type:
+  {
+    CString name;
+    reader.Read(name);
+    if (CAdvisorType* type = CAdvisorTypeDataBase::AccessInstance()->GetAdvisorType(name))
+      m_pType = type;
+    else
+      Log(__FILE__, __LINE__, LOG_ERROR) << "unknown advisortype '" << name << "' in file " << reader.GetFileName()
+                                         << std::endl;
+    return;
+  }
+  case KW_skill: reader.Read(m_nSkill); return;
+  case KW_location: reader.Read(m_nLocation); return;
+  case KW_date: ReadDate(reader, m_Date); return;
+  case KW_death_date: ReadDate(reader, m_DeathDate); return;
+  case KW_id:
+  {
+    CReferenceObject::ReadMember(reader, token);
+    CID const id = GetID();
+    if (id.GetNumber() >= static_cast<uint32_t>(INT32_MAX))
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Advisor " << m_Name << ": id " << id.GetNumber()
+                                         << " out of range in " << reader.GetFileName() << ", a new one is taken"
+                                         << std::endl;
+      return;
+    }
+    if (!IsCreated())
+      Create(id, "");
+    if (id.GetType() == ID_TYPE && static_cast<int>(id.GetNumber()) >= _nHistoricalAdvisorIndex)
+      _nHistoricalAdvisorIndex = static_cast<int>(id.GetNumber()) + 1;
+    return;
+  }
+  default: CReferenceObject::ReadMember(reader, token); return;
+  }
+}
+
+CNullAdvisor* CNullAdvisor::GetNullAdvisor()
+{
+  static std::unique_ptr<CNullAdvisor> null;
+  if (!null)
+  {
+    null.reset(new CNullAdvisor());
+    null->SetName(GetLocalisedText("NO_ADVISOR"));
+  }
+  return null.get();
+}

@@ -1,0 +1,121 @@
+#pragma once
+// A person who may serve at a country's court: a name, a type, a skill, a home province and
+// the date from which it exists. Serving advisors add their modifier (the type's set times the
+// skill) to the country's sum. Advisors come from the advisor history files and from the
+// monthly generation of the advisor management (advisorpool.h); until hired they wait in the
+// pool of their province owner's technology group.
+//
+// Advisors are registered objects of id type 39, numbered by a class counter the game state
+// saves. An advisor belongs to the province history entry that brought it in (CAdvisorChange):
+// pools and courts only point to it, and it is deleted with that entry, so it outlives its
+// death and its stay in a pool. Several rules depend on the advisors option of the game-play
+// settings: historical mode is the value 1, the other modes 0 and 2.
+
+#include <cstdint>
+
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/string.h"
+#include "game/country/countrytag.h"
+#include "game/rules/modifier.h"
+#include "game/state/qrvdate.h"
+
+class CAdvisor;
+class CAdvisorType;
+class CProvince;
+
+// The set an advisor carries; named after its advisor in modifier breakdowns.
+class CAdvisorModifier : public CModifier
+{
+public:
+  explicit CAdvisorModifier(CAdvisor const* advisor) : m_pAdvisor(advisor) {}
+  CString GetName() const override;
+
+private:
+  CAdvisor const* m_pAdvisor;  // the owner
+};
+
+class CAdvisor : public CReferenceObject
+{
+public:
+  static constexpr uint32_t ID_TYPE = 39;
+  // Days an advisor is kept for the owner of its home province.
+  static constexpr int EXCLUSIVE_DAYS = 365;
+
+  CAdvisor();
+  ~CAdvisor() override = default;
+
+  CString const& GetName() const { return m_Name; }
+  void SetName(CString const& name) { m_Name = name; }
+  int GetSkill() const { return m_nSkill; }
+  void SetSkill(int skill) { m_nSkill = skill; }
+  CAdvisorType* GetType() const { return m_pType; }
+  // Null sets the null type.
+  void SetType(CAdvisorType* type);
+  int GetLocation() const { return m_nLocation; }
+  void SetLocation(int id) { m_nLocation = id; }
+  CModifier const& GetModifier() const { return m_Modifier; }
+  CQRVDate const& GetDate() const { return m_Date; }
+  void SetDate(CQRVDate const& date) { m_Date = date; }
+  CQRVDate const& GetDeathDate() const { return m_DeathDate; }
+  void SetDeathDate(CQRVDate const& date) { m_DeathDate = date; }
+
+  // The type's set times the skill, counted as one source.
+  void CalculateModifier();
+  // While today is earlier than the date plus 365 days.
+  bool IsExclusive() const;
+  // From the date plus 365 days for everybody; before that only for the home province's owner.
+  bool Availiable(CCountryTag const& country) const;
+  // 0 for a country no human plays; else economy define 0 x skill x (1 + "advisor_cost").
+  CFixedPoint GetMonthlyCost(CCountryTag const& country) const;
+  // The monthly cost x (30 - min(years since the date, 20)).
+  CFixedPoint GetPurchaseCost(CCountryTag const& country, CQRVDate const& date) const;
+  // Available, and the treasury strictly above the purchase cost today.
+  bool CanHire(CCountryTag const& country) const;
+  // A random type and skill, today's date and the province's id, and a name from the
+  // province owner's name generator. Draws with call-site code 2 (and the name's own).
+  // No advisor type but the null one: nothing is drawn and the type stays the null type.
+  void GeneratedRandom(CProvince* province);
+  // Historical mode: on or after the death date. Other modes: from (country define 0) years
+  // past the date, one draw (call-site code 1) per test.
+  bool ShouldDie(CQRVDate const& date) const;
+  // Announces the death to the player when the country names one whose capital the player
+  // has discovered.
+  void OnDeath(CCountryTag const& country) const;
+
+  // Registers the advisor under the counter's next id.
+  void SetHistoricalID();
+  static int GetHistoricalAdvisorIndex() { return _nHistoricalAdvisorIndex; }
+  static void SetHistoricalAdvisorIndex(int index) { _nHistoricalAdvisorIndex = index; }
+
+  virtual bool IsValid() const { return true; }
+
+  void WriteMembers(CWriter& writer) override;
+  // The record keys; anything else goes to the id reader. An id of type 39 registers the
+  // advisor and lifts the counter above it; a number past the int range is refused with a
+  // log line (the caller then gives a fresh id).
+  void ReadMember(CReader& reader, int token) override;
+
+private:
+  static bool IsHistoricalMode();
+
+  CString m_Name;
+  int32_t m_nSkill;
+  CAdvisorModifier m_Modifier;
+  CAdvisorType* m_pType;  // never null; not owned
+  CQRVDate m_Date;
+  CQRVDate m_DeathDate;
+  int32_t m_nLocation;
+
+  static int _nHistoricalAdvisorIndex;  // the number the next fresh advisor gets; 1 at start
+};
+
+class CNullAdvisor : public CAdvisor
+{
+public:
+  // The empty court slot, named by "NO_ADVISOR" when first needed; lives for the process.
+  static CNullAdvisor* GetNullAdvisor();
+  bool IsValid() const override { return false; }
+
+private:
+  CNullAdvisor() = default;
+};
