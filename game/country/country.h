@@ -141,6 +141,9 @@ public:
   void ResolveSavedCourt();
   // The court's deaths of the day (historical advisors only): each dead advisor leaves.
   void CheckAdvisorDeaths();
+  // The knowledge of the cardinals the country controls; the papacy refreshes it whenever its
+  // cardinals change, the knowledge refresh too.
+  void CountCardinals();
   CList<int>& GetOwnedProvinces() { return m_OwnedProvinces; }
   CList<int>& GetControlledProvinces() { return m_ControlledProvinces; }
   void AddOwnedProvince(int id);
@@ -810,7 +813,6 @@ private:
   void UpdateUnitsExile();
   void CountMercenaries();
   void CountTreaties();
-  void CountCardinals();
   void CountCentresOfTrade();
   void CountProvinces();
   // The gain and the loss of cores, each with its message or verify line.

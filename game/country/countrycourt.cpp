@@ -43,6 +43,8 @@ void CCountry::PayAdvisors()
   CList<CAdvisor*> const court = m_Court;
   for (CAdvisor* advisor : court)
   {
+    if (!advisor->IsValid())
+      continue;  // an empty place
     if (advisor->ShouldDie(today))
     {
       RemoveAdvisor(advisor);
@@ -61,7 +63,7 @@ void CCountry::CheckAdvisorDeaths()
   CQRVDate const today = GetToday();
   CList<CAdvisor*> const court = m_Court;
   for (CAdvisor* advisor : court)
-    if (advisor->ShouldDie(today))
+    if (advisor->IsValid() && advisor->ShouldDie(today))
     {
       RemoveAdvisor(advisor);
       advisor->OnDeath(m_Tag);
@@ -75,7 +77,7 @@ void CCountry::ReturnCourtToPool()
   {
     CAdvisor* advisor = m_Court.GetHeadData();
     RemoveAdvisor(advisor);
-    if (state != nullptr)
+    if (state != nullptr && advisor->IsValid())
       state->GetAdvisorManagement().AddAdvisor(advisor);
   }
 }
@@ -84,7 +86,9 @@ void CCountry::ResolveSavedCourt()
 {
   for (CID const& id : m_SavedCourt)
   {
-    if (CAdvisor* advisor = dynamic_cast<CAdvisor*>(CReferenceObject::GetObjectFromID(id)))
+    if (id.IsNull())
+      m_Court.Append(CNullAdvisor::GetNullAdvisor());  // an empty place keeps its place
+    else if (CAdvisor* advisor = dynamic_cast<CAdvisor*>(CReferenceObject::GetObjectFromID(id)))
       m_Court.Append(advisor);
     else
       Log(__FILE__, __LINE__, LOG_ERROR) << m_Tag.GetTag() << ": advisor " << id.GetNumber()

@@ -293,7 +293,7 @@ void CCountry::InitPostRead()
     ResolveSavedReferences();
   bool courtResolves = true;
   for (CID const& id : m_SavedCourt)
-    courtResolves = courtResolves && CReferenceObject::GetObjectFromID(id) != nullptr;
+    courtResolves = courtResolves && (id.IsNull() || CReferenceObject::GetObjectFromID(id) != nullptr);
   if (courtResolves)
     ResolveSavedCourt();
 }

@@ -170,7 +170,11 @@ void CAdvisor::SetHistoricalID()
 void CAdvisor::WriteMembers(CWriter& writer)
 {
   writer.Write(KW_name, m_Name);
-  writer.WriteTokenValue(KW_type, m_pType->GetKeyword());
+  // The null type lives for the process, so its keyword may be one of an earlier reading.
+  if (m_pType->IsValid())
+    writer.WriteTokenValue(KW_type, m_pType->GetKeyword());
+  else
+    writer.Write(KW_type, m_pType->GetKey());
   writer.Write(KW_skill, m_nSkill);
   writer.Write(KW_location, m_nLocation);
   WriteDate(writer, KW_date, m_Date);

@@ -96,8 +96,6 @@ void CAdvisorPool::ResolveSaved()
 CAdvisorManagement::~CAdvisorManagement()
 {
   Clear();
-  for (int i = 0; i < m_Pools.GetSize(); ++i)
-    delete m_Pools[i];
 }
 
 bool CAdvisorManagement::EnsurePools()
@@ -326,7 +324,8 @@ void CAdvisorManagement::MonthlyUpdate()
                                          << " has no advisor pool" << std::endl;
       continue;
     }
-    present[static_cast<size_t>(group)] += country->GetCourt().GetSize();
+    for (CAdvisor const* advisor : country->GetCourt())
+      present[static_cast<size_t>(group)] += advisor->IsValid() ? 1 : 0;
     wanted[static_cast<size_t>(group)] += WANTED_PER_COUNTRY;
   }
   for (int index = 1; index < pools; ++index)
@@ -336,8 +335,10 @@ void CAdvisorManagement::MonthlyUpdate()
 
 void CAdvisorManagement::Clear()
 {
+  // The pools are made again for the next game's technology groups.
   for (int i = 0; i < m_Pools.GetSize(); ++i)
-    m_Pools[i]->RemoveAll();
+    delete m_Pools[i];
+  m_Pools.RemoveAll();
   m_Unrecorded.clear();
 }
 
@@ -353,7 +354,7 @@ void CAdvisorManagement::WriteMembers(CWriter& writer)
     return;
   CTechnologyDataBase* technology = CTechnologyDataBase::AccessInstance();
   for (int i = 0; i < m_Pools.GetSize() && i < technology->GetNumberOfGroups(); ++i)
-    writer.Write(technology->GetGroup(i)->GetKeyword(), m_Pools[i]);
+    writer.Write(technology->GetGroup(i)->GetKey(), m_Pools[i]);  // the name: the null group's keyword may be stale
 }
 
 void CAdvisorManagement::ReadMember(CReader& reader, int)

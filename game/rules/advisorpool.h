@@ -80,7 +80,8 @@ public:
 
   void DailyUpdate() { CheckDeaths(); }
   void MonthlyUpdate();
-  // Empties every pool; the advisors stay (those no history took over go).
+  // Empties every pool and lets the pools go (the next use makes them for the groups then
+  // read); the advisors stay, but for those no history took over.
   void Clear();
   // After a load: the ids of the pools that waited for advisors read later.
   void ResolveSaved();

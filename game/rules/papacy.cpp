@@ -30,6 +30,8 @@ constexpr EDebugRandom RANDOM_PAPACY = EDebugRandom(24);
 constexpr int BRIBE_CHANCE_BASE = 20;
 constexpr int BRIBE_CHANCE_MIN = 1;
 constexpr int BRIBE_CHANCE_MAX = 95;
+// The most cardinals one day's walk handles.
+constexpr int MAX_WALK = 1000;
 
 CGameState& State()
 {
@@ -265,8 +267,18 @@ CCountryTag CPapacy::GetHighestAmount() const
   return result;
 }
 
+void CPapacy::CountCardinals() const
+{
+  CGameState& state = State();
+  for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
+    if (CCountry* country = state.GetCountryAt(index))
+      country->CountCardinals();
+}
+
 void CPapacy::DetermineController()
 {
+  // The countries' counts follow every change of the college (their modifiers read them).
+  CountCardinals();
   CCountryTag const chosen = GetHighestAmount();
   if (chosen.GetIndex() == m_CuriaController.GetIndex())
     return;
@@ -338,12 +350,15 @@ void CPapacy::DailyUpdate()
     {
     }
     m_CuriaController = GetHighestAmount();
+    CountCardinals();
     return;
   }
   int const roll = CDefines::AccessInstance()->GetValue(DIPLOMACY_CARDINAL_DEATH_ROLL).GetTruncated();
   // The next cardinal is taken before one is handled: a replacement appended meanwhile is
-  // reached in this pass.
-  for (CList<CCardinal*>::Iterator it = m_Cardinals.GetHead(); it.IsValid();)
+  // reached in this pass. With a roll below 3 every cardinal dies and each replacement would
+  // be followed by the next: the walk ends after MAX_WALK cardinals.
+  int walked = 0;
+  for (CList<CCardinal*>::Iterator it = m_Cardinals.GetHead(); it.IsValid() && walked < MAX_WALK; ++walked)
   {
     CList<CCardinal*>::Iterator const at = it++;
     if (CRandom::GetInteger(RANDOM_PAPACY) % std::max(roll, 1) > 1)

@@ -97,6 +97,8 @@ public:
 
 private:
   void AnnounceDeath(CCardinal const& dying) const;
+  // Every country counts its cardinals again.
+  void CountCardinals() const;
 
   CList<CCardinal*> m_Cardinals;  // owned
   CCountryTag m_CuriaController;

@@ -429,3 +429,52 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
   EXPECT_EQ(LinesStartingWith(resumed.Output, "unit VAR "), units);
   std::filesystem::remove_all(folder);
 }
+
+TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAndSaveAlike)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_advisors_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  auto count = [](std::string const& text, std::string const& part) {
+    int n = 0;
+    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++n;
+    return n;
+  };
+  for (std::string const mod : {"", " --mod historical"})
+  {
+    std::string const first = (folder / "first.qrv").string();
+    std::string const again = (folder / "again.qrv").string();
+    SRun const run = RunTool("--player VAR --days 730 --log" + mod + " --save '" + first + "'");
+    ASSERT_EQ(run.nStatus, 0) << run.Output;
+    std::string const saved = contents(first);
+    EXPECT_NE(run.Output.find("message CARDINALDEATH PAP"), std::string::npos) << mod;
+    std::string::size_type const papacy = saved.find("\npapacy={");
+    ASSERT_NE(papacy, std::string::npos);
+    EXPECT_EQ(count(saved.substr(papacy, saved.find("\n}", papacy) - papacy), "\n    cardinal={"), 7) << mod;
+    EXPECT_NE(saved.find("\nactive_advisors={"), std::string::npos);
+    if (mod.empty())
+    {
+      // Generated advisors arrive in the player's provinces; their records stand in the histories.
+      EXPECT_NE(run.Output.find("message ADVISOR_ARRIVED_PROV VAR"), std::string::npos) << run.Output;
+      EXPECT_NE(saved.find("\nadvisor="), std::string::npos);
+      EXPECT_NE(saved.find("name=\"Aldric Venn\""), std::string::npos);
+    }
+    else
+    {
+      // Historical advisors only: none is generated, and the counter is not saved.
+      EXPECT_EQ(run.Output.find("message ADVISOR_ARRIVED_PROV"), std::string::npos) << run.Output;
+      EXPECT_EQ(saved.find("\nadvisor="), std::string::npos);
+      EXPECT_EQ(saved.find("name=\"Aldric Venn\""), std::string::npos);
+      EXPECT_NE(saved.find("            id=200\n"), std::string::npos);
+    }
+    SRun const loaded = RunTool("--player VAR --days 0" + mod + " --load '" + first + "' --save '" + again + "'");
+    ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+    EXPECT_EQ(contents(again), saved) << mod;
+  }
+  std::filesystem::remove_all(folder);
+}

@@ -289,7 +289,8 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenShowsTheStandInAndQuitsOnEscape)
                        "PolicyDatabase Initialized", "CultureDatabase Initialized", "ReligionDatabase Initialized",
                        "BuildingDatabase Initialized", "TradeGoodsDatabase Initialized",
                        "GovernmentDatabase Initialized", "IdeaDatabase Initialized",
-                       "TechnologyDatabase Phase #2 Initialized", "CountryDatabase Initialized", "Map Initialized",
+                       "TechnologyDatabase Phase #2 Initialized", "AdvisorTypeDatabase Initialized",
+                       "CountryDatabase Initialized", "Map Initialized",
                        "Triggered Modifiers Initialized", "Events loaded ", "History Initialized", "Checksum is QRV v2.2"},
                       missing))
       << missing;

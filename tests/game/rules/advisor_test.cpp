@@ -1,0 +1,194 @@
+// Advisor types and advisors over the sample rules: the type file, the record's reading and
+// writing with its ids, exclusivity, costs and hiring, random generation and death.
+#include "tests/game/rules/advisorworld.h"
+
+#include <algorithm>
+
+#include "game/state/gameplaysettings.h"
+
+namespace
+{
+class AdvisorTest : public AdvisorWorldTest
+{
+protected:
+  static void SetMode(int mode)
+  {
+    CArray<int> values;
+    for (int i = 0; i < 13; ++i)
+      values.Add(i == CGamePlaySettings::ADVISOR ? mode : 0);
+    State().GetGamePlaySettings().SetValues(values);
+  }
+};
+} // namespace
+
+TEST_F(AdvisorTest, TheSampleTypesFollowTheNullTypeAndAreLoggedFromZero)
+{
+  CAdvisorTypeDataBase* types = CAdvisorTypeDataBase::AccessInstance();
+  ASSERT_EQ(types->GetSize(), 4);
+  EXPECT_FALSE(types->GetAdvisorType(0)->IsValid());
+  EXPECT_EQ(types->GetAdvisorType(0)->GetKey(), CString("noAdvisorType"));
+  char const* const names[] = {"treasurer", "theologian", "quartermaster"};
+  for (int i = 1; i <= 3; ++i)
+  {
+    CAdvisorType* type = types->GetAdvisorType(CString(names[i - 1]));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetIndex(), i);
+    EXPECT_TRUE(type->IsValid());
+  }
+  EXPECT_EQ(types->GetAdvisorType(CString("Treasurer")), nullptr);  // case counts
+  EXPECT_EQ(CountLines("AdvisorType #0 tag = noAdvisorType"), 1);
+  EXPECT_EQ(CountLines("AdvisorType #3 tag = quartermaster name = Quartermaster"), 1);
+  EXPECT_EQ(CountLines("AdvisorTypeDatabase Initialized"), 1);
+  EXPECT_EQ(types->GetAdvisorType(1)->GetDesc(), CString("Keeps the crown's accounts and its coin sound."));
+  EXPECT_EQ(types->GetAdvisorType(1)->GetValue(MT_global_tax_modifier), CFixedPoint(0.02f));
+}
+
+TEST_F(AdvisorTest, TheModifierIsTheTypeTimesTheSkillAsOneSourceNamedAfterTheAdvisor)
+{
+  CAdvisor* advisor = MakeAdvisor(1, "1450.1.1", 3);
+  advisor->SetName("Ilsa");
+  advisor->CalculateModifier();
+  EXPECT_EQ(advisor->GetModifier().GetValue(MT_global_tax_modifier), CFixedPoint(0.06f));
+  EXPECT_EQ(advisor->GetModifier().GetValue(MT_inflation_reduction), CFixedPoint(0.15f));
+  EXPECT_TRUE(advisor->GetModifier().GetSources().IsEmpty());
+  EXPECT_EQ(advisor->GetModifier().GetName(), CString("Ilsa"));
+  CAdvisor plain;
+  plain.CalculateModifier();
+  EXPECT_EQ(plain.GetModifier().GetValue(MT_global_tax_modifier), CFixedPoint());
+}
+
+TEST_F(AdvisorTest, AnAdvisorIsTheOwnersForItsFirst365DaysAndEverybodysAfterwards)
+{
+  Give(1, "AAA");
+  CAdvisor* advisor = MakeAdvisor(1, "1600.5.1");
+  CAdvisor* homeless = MakeAdvisor(2, "1600.5.1");  // province 2 has no owner
+  struct SCase
+  {
+    char const* today;
+    bool exclusive;
+  } const cases[] = {{"1600.5.1", true}, {"1601.4.30", true}, {"1601.5.1", false}};
+  for (SCase const& test : cases)
+  {
+    State().SetDate(CQRVDate(CString(test.today)));
+    EXPECT_EQ(advisor->IsExclusive(), test.exclusive) << test.today;
+    EXPECT_TRUE(advisor->Availiable(Tag("AAA"))) << test.today;
+    EXPECT_EQ(advisor->Availiable(Tag("BBB")), !test.exclusive) << test.today;
+    EXPECT_EQ(homeless->Availiable(Tag("BBB")), !test.exclusive) << test.today;
+    EXPECT_EQ(homeless->Availiable(Tag("AAA")), !test.exclusive) << test.today;
+  }
+}
+
+TEST_F(AdvisorTest, HumansPayBySkillAndAgeComputersNothingAndTheTreasuryMustExceedThePrice)
+{
+  Give(1, "AAA");
+  State().SetController(Tag("AAA"), CGameState::CONTROLLER_LOCAL);
+  CAdvisor* advisor = MakeAdvisor(1, "1453.1.1", 3);
+  EXPECT_EQ(advisor->GetMonthlyCost(Tag("AAA")), CFixedPoint(0.3f));
+  EXPECT_EQ(advisor->GetPurchaseCost(Tag("AAA"), CQRVDate(CString("1453.6.1"))), CFixedPoint(9));
+  EXPECT_EQ(advisor->GetPurchaseCost(Tag("AAA"), CQRVDate(CString("1474.6.1"))), CFixedPoint(3));
+  EXPECT_EQ(advisor->GetMonthlyCost(Tag("BBB")), CFixedPoint());
+  EXPECT_EQ(advisor->GetPurchaseCost(Tag("BBB"), CQRVDate(CString("1453.6.1"))), CFixedPoint());
+
+  State().SetDate(CQRVDate(CString("1453.6.1")));
+  Country("AAA").ChangeTreasury(CFixedPoint(9) - Country("AAA").GetTreasury());
+  EXPECT_FALSE(advisor->CanHire(Tag("AAA")));
+  Country("AAA").ChangeTreasury(CFixedPoint::FromRaw(1));
+  EXPECT_TRUE(advisor->CanHire(Tag("AAA")));
+  EXPECT_FALSE(advisor->CanHire(Tag("BBB")));  // exclusive to the owner
+}
+
+TEST_F(AdvisorTest, DeathTakesADrawFromTwentyYearsInOtherModesAndTheDeathDateInHistoricalMode)
+{
+  CAdvisor* advisor = MakeAdvisor(1, "1400.1.1");
+  struct SCase
+  {
+    char const* date;
+    int draws;
+  } const cases[] = {{"1419.6.1", 0}, {"1420.6.1", 1}};
+  for (SCase const& test : cases)
+  {
+    int const before = Draws();
+    EXPECT_FALSE(advisor->ShouldDie(CQRVDate(CString(test.date)))) << test.date;  // n = 0 never dies
+    EXPECT_EQ(Draws() - before, test.draws) << test.date;
+  }
+  // 21 years past: a draw whose remainder is 0 kills.
+  NextDrawIs(356 * 3);
+  EXPECT_TRUE(advisor->ShouldDie(CQRVDate(CString("1421.1.1"))));
+  NextDrawIs(1);
+  EXPECT_FALSE(advisor->ShouldDie(CQRVDate(CString("1421.1.1"))));
+
+  SetMode(1);
+  int const before = Draws();
+  EXPECT_FALSE(advisor->ShouldDie(CQRVDate(CString("9998.12.31"))));
+  EXPECT_TRUE(advisor->ShouldDie(CQRVDate(CString("9999.1.1"))));
+  advisor->SetDeathDate(CQRVDate(CString("1450.3.1")));
+  EXPECT_FALSE(advisor->ShouldDie(CQRVDate(CString("1450.2.28"))));
+  EXPECT_TRUE(advisor->ShouldDie(CQRVDate(CString("1450.3.1"))));
+  EXPECT_EQ(Draws(), before);
+}
+
+TEST_F(AdvisorTest, GenerationDrawsATypeSkillAndNameForTheProvinceToday)
+{
+  Give(3, "BBB");
+  State().SetDate(CQRVDate(CString("1460.2.3")));
+  CAdvisor advisor;
+  NextDrawIs(2 * 1000 + 1);  // type index 1 + 1 = 2
+  int const before = Draws();
+  advisor.GeneratedRandom(m_Provinces[3]);
+  EXPECT_EQ(advisor.GetType()->GetKey(), CString("theologian"));
+  EXPECT_GE(advisor.GetSkill(), 1);
+  EXPECT_LE(advisor.GetSkill(), 6);
+  // The type and 1 to 5 skill draws (the country has no names to draw).
+  EXPECT_GE(Draws() - before, 2);
+  EXPECT_LE(Draws() - before, 6);
+  EXPECT_EQ(Draws() - before, 1 + std::min(advisor.GetSkill(), 5));
+  EXPECT_EQ(advisor.GetLocation(), 3);
+  EXPECT_EQ(advisor.GetDate(), State().GetDate());
+  EXPECT_EQ(advisor.GetDeathDate(), CQRVDate::EndOfTime());
+}
+
+TEST_F(AdvisorTest, TheRecordKeepsItsIdsAndWritesTheDeathDateOnlyInHistoricalMode)
+{
+  CAdvisor::SetHistoricalAdvisorIndex(100);
+  CAdvisor read;
+  ReadText(read, "name = \"Oda\" type = quartermaster skill = 2 location = 4 date = \"1450.2.1\" "
+                 "death_date = \"1470.1.1\" id = { id = 500 type = 39 }");
+  EXPECT_TRUE(read.IsCreated());
+  EXPECT_EQ(read.GetID().GetNumber(), 500u);
+  EXPECT_EQ(CAdvisor::GetHistoricalAdvisorIndex(), 501);
+  EXPECT_EQ(read.GetDeathDate(), CQRVDate(CString("1470.1.1")));
+  std::string const normal = Written(read);
+  EXPECT_EQ(normal.find("death_date"), std::string::npos) << normal;
+  EXPECT_NE(normal.find("type=quartermaster"), std::string::npos) << normal;
+  SetMode(1);
+  EXPECT_NE(Written(read).find("death_date=\"1470.1.1\""), std::string::npos);
+  SetMode(0);
+
+  // A record written without a death date reads the end of time back.
+  CAdvisor again;
+  ReadText(again, "name = \"Oda\" type = quartermaster skill = 2 location = 4 date = \"1450.2.1\"");
+  EXPECT_EQ(again.GetDeathDate(), CQRVDate::EndOfTime());
+  EXPECT_FALSE(again.IsCreated());
+
+  // An unknown type keeps the one before; an id past the int range is refused.
+  CAdvisor odd;
+  ReadText(odd, "type = treasurer type = jester id = { id = 4294967295 type = 39 }");
+  EXPECT_EQ(odd.GetType()->GetKey(), CString("treasurer"));
+  EXPECT_EQ(CountLines("unknown advisortype 'jester'"), 1);
+  EXPECT_FALSE(odd.IsCreated());
+  EXPECT_EQ(CountLines("out of range"), 1);
+  EXPECT_EQ(CAdvisor::GetHistoricalAdvisorIndex(), 501);
+  odd.SetHistoricalID();
+  EXPECT_EQ(odd.GetID().GetNumber(), 501u);
+}
+
+TEST_F(AdvisorTest, AFreshIdPassesOverANumberAFileGaveAnotherAdvisor)
+{
+  CAdvisor::SetHistoricalAdvisorIndex(700);
+  CAdvisor fixed;
+  ReadText(fixed, "id = { id = 700 type = 39 }");  // lifts the index to 701
+  CAdvisor::SetHistoricalAdvisorIndex(700);
+  CAdvisor fresh;
+  fresh.SetHistoricalID();
+  EXPECT_EQ(fresh.GetID().GetNumber(), 701u);
+}
