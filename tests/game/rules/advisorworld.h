@@ -16,6 +16,7 @@
 #include "game/rules/advisortype.h"
 #include "game/rules/papacy.h"
 #include "game/rules/religion.h"
+#include "game/rules/ruledatabases.h"
 #include "game/rules/technology.h"
 #include "tests/game/country/ruleworld.h"
 
@@ -26,6 +27,10 @@ protected:
   {
     InstallProvinceHistory();
     RuleWorldTest::SetUp();
+    // The rules' folder is the working directory here, which the load's look-up for the
+    // optional file does not search: the types are read as the load reads them.
+    if (CAdvisorTypeDataBase::AccessInstance()->GetSize() == 0)
+      CAdvisorTypeDataBase::AccessInstance()->InitFromFile(OpenRuleFile("advisortypes.txt").get());
   }
 
   std::string Countries() const override { return "AAA = { }\nBBB = { }\nCCC = { }\nDDD = { }\nPAP = { }\n"; }
