@@ -37,9 +37,10 @@ TEST_F(AdvisorTest, TheSampleTypesFollowTheNullTypeAndAreLoggedFromZero)
   }
   EXPECT_EQ(types->GetAdvisorType(CString("Treasurer")), nullptr);  // case counts
   EXPECT_EQ(CountLines("AdvisorType #0 tag = noAdvisorType"), 1);
-  EXPECT_EQ(CountLines("AdvisorType #3 tag = quartermaster name = Quartermaster"), 1);
+  // No text database here: the names show their keys.
+  EXPECT_EQ(CountLines("AdvisorType #3 tag = quartermaster name = quartermaster"), 1);
   EXPECT_EQ(CountLines("AdvisorTypeDatabase Initialized"), 1);
-  EXPECT_EQ(types->GetAdvisorType(1)->GetDesc(), CString("Keeps the crown's accounts and its coin sound."));
+  EXPECT_EQ(types->GetAdvisorType(1)->GetDesc(), CString("treasurer_desc"));
   EXPECT_EQ(types->GetAdvisorType(1)->GetValue(MT_global_tax_modifier), CFixedPoint(0.02f));
 }
 
@@ -132,7 +133,7 @@ TEST_F(AdvisorTest, GenerationDrawsATypeSkillAndNameForTheProvinceToday)
   Give(3, "BBB");
   State().SetDate(CQRVDate(CString("1460.2.3")));
   CAdvisor advisor;
-  NextDrawIs(2 * 1000 + 1);  // type index 1 + 1 = 2
+  NextDrawIs(1000);  // 1000 mod 3 = 1: type index 2
   int const before = Draws();
   advisor.GeneratedRandom(m_Provinces[3]);
   EXPECT_EQ(advisor.GetType()->GetKey(), CString("theologian"));
