@@ -67,16 +67,19 @@ TEST(HeadlessGame, JournalRunsThePassesInOrder)
   SRun const run = RunTool("--days 800 --log");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   int daily = 0, monthly = 0, yearly = 0;
-  std::string previous;
+  std::string previous, lastDaily;
   for (std::string const& line : Lines(run.Output))
   {
     if (line.rfind("daily update ", 0) == 0)
+    {
       ++daily;
+      lastDaily = line;
+    }
     else if (line.rfind("monthly update ", 0) == 0)
     {
       ++monthly;
-      // The month turns after that day's daily pass.
-      EXPECT_EQ(previous.substr(13), line.substr(15)) << line;
+      // The month turns after that day's daily pass (the monthly pass may log between them).
+      EXPECT_EQ(lastDaily.substr(13), line.substr(15)) << line;
     }
     else if (line.rfind("yearly update ", 0) == 0)
     {
