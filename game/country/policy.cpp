@@ -5,6 +5,7 @@
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/reader.h"
 #include "game/rules/ruletext.h"
+#include "game/script/rulelookuptriggers.h"
 
 CPolicyDefinition::CPolicyDefinition(CString const& name, int index)
     : m_nToken(CLexer::AddDynamicToken(name)), m_nIndex(index), m_Name(name)
@@ -60,6 +61,13 @@ void CPolicyDataBase::InitFromFile(CReader* reader)
   ReadRuleEntries(*reader, m_Table, [](CString const& name, int index) { return new CPolicyDefinition(name, index); });
   for (CPolicyDefinition const* policy : m_Table.GetArray())
     LogRuleEntry("Policy #", policy->GetIndex(), policy->GetTag(), policy->GetName());
+  // Policy names serve as condition keys from now on.
+  InstallRuleNameLookup(CTrigger::LOOKUP_POLICY);
+}
+
+CPolicyDataBase::~CPolicyDataBase()
+{
+  RemoveRuleNameLookup(CTrigger::LOOKUP_POLICY);
 }
 
 CPolicy::CPolicy(CPolicyDefinition const* definition, int position)

@@ -67,6 +67,8 @@ private:
 class CPolicyDataBase : public CRuleDataBaseInstance<CPolicyDataBase>
 {
 public:
+  // Takes the policy names out of the condition keys.
+  ~CPolicyDataBase();
   // Reads the whole file and logs one line per definition.
   void InitFromFile(CReader* reader);
 

@@ -10,6 +10,7 @@
 #include "game/rules/ruletext.h"
 #include "game/rules/tradegoods.h"
 #include "game/state/gamestate.h"
+#include "game/script/rulelookuptriggers.h"
 
 namespace
 {
@@ -261,4 +262,11 @@ void CBuildingDataBase::InitFromFile(CReader* reader)
     building->PostReadConvertLists();
   for (CBuilding const* building : m_Table.GetArray())
     LogRuleEntry("Building #", building->GetIndex(), building->GetTag(), building->GetName());
+  // Building names serve as condition keys from now on.
+  InstallRuleNameLookup(CTrigger::LOOKUP_BUILDING);
+}
+
+CBuildingDataBase::~CBuildingDataBase()
+{
+  RemoveRuleNameLookup(CTrigger::LOOKUP_BUILDING);
 }

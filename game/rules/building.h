@@ -119,6 +119,8 @@ private:
 class CBuildingDataBase : public CRuleDataBaseInstance<CBuildingDataBase>
 {
 public:
+  // Takes the building names out of the condition keys.
+  ~CBuildingDataBase();
   // Reads the whole file, resolves the name lists and logs one line per building.
   void InitFromFile(CReader* reader);
 

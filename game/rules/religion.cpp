@@ -7,6 +7,7 @@
 #include "game/map/province.h"
 #include "game/rules/ruletext.h"
 #include "game/script/trigger.h"
+#include "game/script/rulelookuptriggers.h"
 
 std::unique_ptr<CNullReligion> CNullReligion::_pNullReligion;
 
@@ -140,6 +141,7 @@ CReligionDataBase::CReligionDataBase() = default;
 
 CReligionDataBase::~CReligionDataBase()
 {
+  RemoveRuleNameLookup(CTrigger::LOOKUP_RELIGION);
   DeleteGroups();
 }
 
@@ -193,5 +195,7 @@ int CReligionDataBase::InitFromFile(CReader* reader)
       members += religion->GetName() + " ";
     LogRuleEntry("Religion Group #", i, m_Groups[i]->GetKey(), m_Groups[i]->GetName(), CString(" ===>") + members);
   }
+  // Religion names serve as condition keys from now on.
+  InstallRuleNameLookup(CTrigger::LOOKUP_RELIGION);
   return m_Groups.GetSize();
 }

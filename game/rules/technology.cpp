@@ -14,6 +14,7 @@
 #include "game/rules/ruletext.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/script/trigger.h"
+#include "game/script/rulelookuptriggers.h"
 
 std::unique_ptr<CNullTechnologyGroup> CNullTechnologyGroup::_pNullTechnologyGroup;
 
@@ -233,6 +234,7 @@ CTechnologyDataBase::CTechnologyDataBase() : m_TableRegistry(CRuleTable<CTechnol
 
 CTechnologyDataBase::~CTechnologyDataBase()
 {
+  RemoveRuleNameLookup(CTrigger::LOOKUP_TECHNOLOGY);
   Clear();
 }
 
@@ -271,6 +273,8 @@ void CTechnologyDataBase::InitFromFile(CReader* reader)
     }
   }
   LogEntries();
+  // Table names serve as condition keys from now on.
+  InstallRuleNameLookup(CTrigger::LOOKUP_TECHNOLOGY);
 }
 
 void CTechnologyDataBase::ReadTablesBlock(CReader& reader)

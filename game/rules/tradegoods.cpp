@@ -6,6 +6,7 @@
 #include "game/rules/building.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/ruletext.h"
+#include "game/script/rulelookuptriggers.h"
 
 namespace
 {
@@ -133,6 +134,13 @@ void CTradeGoodsDataBase::InitFromFile(CReader* reader)
                  CString(" base_price = ") + CString(goods->GetBasePrice()));
   for (CBuilding* building : CBuildingDataBase::AccessInstance()->GetBuildings())
     building->DetermineBonusGoods();
+  // Trade good names serve as condition keys from now on.
+  InstallRuleNameLookup(CTrigger::LOOKUP_TRADE_GOODS);
+}
+
+CTradeGoodsDataBase::~CTradeGoodsDataBase()
+{
+  RemoveRuleNameLookup(CTrigger::LOOKUP_TRADE_GOODS);
 }
 
 void CTradeGoodsDataBase::MonthlyUpdate(int wars)

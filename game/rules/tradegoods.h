@@ -116,6 +116,8 @@ private:
 class CTradeGoodsDataBase : public CRuleDataBaseInstance<CTradeGoodsDataBase>
 {
 public:
+  // Takes the trade good names out of the condition keys.
+  ~CTradeGoodsDataBase();
   // Reads the whole file, logs one line per good, then lets every building resolve its bonus
   // goods. The buildings must have been read.
   void InitFromFile(CReader* reader);

@@ -5,15 +5,12 @@
 #include "game/map/provincetemplate.h"
 #include "game/state/gamestate.h"
 
-namespace
-{
-CProvinceTemplate* FindTemplate(int32_t id)
+CProvinceTemplate* CScriptWorld::FindTemplate(int32_t id)
 {
   TMapGeometry const* map = TMapGeometry::AccessInstance();
   if (map == nullptr || id <= 0 || id >= map->GetMaxNumberOfProvinces())
     return nullptr;
   return map->GetProvinceTemplate(id);
-}
 }
 
 CProvince* CScriptWorld::FindProvince(int32_t id)
@@ -22,6 +19,14 @@ CProvince* CScriptWorld::FindProvince(int32_t id)
   if (state == nullptr || id <= 0 || id >= state->GetMaxNumberOfProvinces())
     return nullptr;
   return state->GetProvince(id);
+}
+
+CProvince* CScriptWorld::FindProvinceOrPlaceholder(int32_t id)
+{
+  if (CProvince* province = FindProvince(id))
+    return province;
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  return state == nullptr || state->GetMaxNumberOfProvinces() == 0 ? nullptr : state->GetProvince(0);
 }
 
 CCountryTag CScriptWorld::GetOwner(int32_t id)
@@ -72,6 +77,24 @@ CCountryTag CScriptWorld::GetEmperor()
 {
   // The empire of princes keeps its emperor in the game state.
   return CCurrentGameState::AccessInstance().GetEmperor();
+}
+
+CEmpire const* CScriptWorld::FindEmpire()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state == nullptr ? nullptr : &state->GetEmpire();
+}
+
+CCountryTag CScriptWorld::GetRevolutionTarget()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state == nullptr ? CCountryTag() : state->GetRevolutionTarget();
+}
+
+CCountryTag CScriptWorld::GetCuriaController()
+{
+  // The papacy is not part of the game state yet.
+  return CCountryTag();
 }
 
 CList<int> CScriptWorld::GetCentersOfTrade()

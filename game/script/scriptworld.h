@@ -11,13 +11,20 @@
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
 
+class CEmpire;
 class CProvince;
+class CProvinceTemplate;
 
 class CScriptWorld
 {
 public:
   // The current game's province of the id; null for 0 and for an id outside the world.
   static CProvince* FindProvince(int32_t id);
+  // The province of the id as conditions that examine a numbered province see it: the world's
+  // placeholder province 0 for 0 and for an id outside the world; null without a world.
+  static CProvince* FindProvinceOrPlaceholder(int32_t id);
+  // The map template of the id (its neighbours in adjacency order); null for an unknown id.
+  static CProvinceTemplate* FindTemplate(int32_t id);
   // "---" when the province is unknown or has no owner (controller).
   static CCountryTag GetOwner(int32_t id);
   static CCountryTag GetController(int32_t id);
@@ -33,6 +40,12 @@ public:
   static bool IsDiscovered(int32_t id, CCountryTag const& country);
   // The current emperor of the empire of princes; "---" when there is none.
   static CCountryTag GetEmperor();
+  // The empire of princes of the current game; null without a game.
+  static CEmpire const* FindEmpire();
+  // The country the revolution targets; "---" without a game or a target.
+  static CCountryTag GetRevolutionTarget();
+  // The controller of the papal curia; "---" (its first value) while there is no papacy.
+  static CCountryTag GetCuriaController();
   // The province ids of the centres of trade, in the trade management's order.
   static CList<int> GetCentersOfTrade();
   // The merchants the country has placed in the centre of trade the province belongs to; none

@@ -15,4 +15,10 @@ void RegisterTriggerFamilies(CScriptKeywordTable<CTrigger>& table)
   RegisterLogicTriggers(table);
   RegisterCountryValueTriggers(table);
   RegisterCountryCountTriggers(table);
+  RegisterProvinceStateTriggers(table);
+  RegisterOwnershipTriggers(table);
+  RegisterIdentityTriggers(table);
+  RegisterForceTriggers(table);
+  RegisterRelationTriggers(table);
+  RegisterRuleLookupTriggers(table);
 }

@@ -1,5 +1,7 @@
 #include "game/script/triggertext.h"
 
+#include "engine/foundation/text.h"
+#include "engine/frame/settings.h"
 #include "game/rules/ruletext.h"
 
 char const TRIGGER_LINE_END[] = "\n";
@@ -22,6 +24,14 @@ CString TriggerMarker(bool met)
 CString TriggerText(char const* key)
 {
   return GetRuleText(CString(key));
+}
+
+CString TriggerTextWith(char const* key, std::initializer_list<std::pair<char const*, CString>> values)
+{
+  CText text = CCreateText(__FILE__, __LINE__)(CString(key));
+  for (auto const& [name, value] : values)
+    text.Set(CString(name), value);
+  return text.GetString(CSettings::AccessInstance()->GetTextFormatCondition());
 }
 
 CString FormatTriggerValue(CFixedPoint value, ETriggerFormat format)

@@ -5,6 +5,9 @@
 // between them (the wording of the key carries any separator). A percent suffix never scales
 // the value: only the hundredfold format multiplies by 100.
 
+#include <initializer_list>
+#include <utility>
+
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/string.h"
 
@@ -27,4 +30,6 @@ CString TriggerIndent(int level);
 CString TriggerMarker(bool met);
 // The localised text of a key under the settings' text condition.
 CString TriggerText(char const* key);
+// The same with named placeholders of the text filled first (CText::Set).
+CString TriggerTextWith(char const* key, std::initializer_list<std::pair<char const*, CString>> values);
 CString FormatTriggerValue(CFixedPoint value, ETriggerFormat format);
