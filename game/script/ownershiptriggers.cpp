@@ -229,10 +229,14 @@ bool CHasEmptyAdjacentProvinceTrigger::Evaluate(CEventScope& scope) const
   CProvinceTemplate const* map = CScriptWorld::FindTemplate(scope.GetProvince());
   if (map == nullptr)
     return false;
+  // The natives never own land here: their provinces are land without an owner.
   for (int index = 0; index < map->GetNumberOfAdjacencies(); ++index)
-    if (CProvince const* other = CScriptWorld::FindProvince(map->GetNeighbour(index));
-        other != nullptr && std::strcmp(other->GetOwner().GetTag(), "NAT") == 0)
-      return true;
+    if (CProvince const* other = CScriptWorld::FindProvince(map->GetNeighbour(index)); other != nullptr)
+    {
+      CCountryTag const& owner = other->GetOwner();
+      if (std::strcmp(owner.GetTag(), "NAT") == 0 || (!owner.IsCountry() && other->IsLand()))
+        return true;
+    }
   return false;
 }
 

@@ -66,7 +66,8 @@ public:
   CString GetToolTip(CEventScope& scope, bool negated, int indent) const override;
 };
 
-// A neighbour held by the natives; the yes/no value is not read (negate with `not`).
+// A neighbour held by the natives (land without an owner); the yes/no value is not read
+// (negate with `not`).
 DECLARE_TRIGGER_LEAF(CHasEmptyAdjacentProvinceTrigger, CBoolTrigger)
 
 // Units of every country standing in the scope's province: how many units, how many galley

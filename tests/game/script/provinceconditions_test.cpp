@@ -151,7 +151,9 @@ SCase const CASES[] = {
     {"any_neighbor_province = { owned_by = BBB }", "AAA", 1, false},
     {"any_neighbor_province = { owned_by = BBB }", "AAA", 2, true},
         {"any_neighbor_province = { province_id = 2 }", "AAA", 1, true},
-    {"has_empty_adjacent_province = no", "AAA", 1, false},
+    {"has_empty_adjacent_province = no", "AAA", 1, false},  // a sea and owned land around
+    {"has_empty_adjacent_province = yes", "AAA", 2, true},  // 3 has no owner
+    {"has_empty_adjacent_province = no", "AAA", 2, true},
     // Units standing in the province.
     {"units_in_province = 2", "AAA", 1, true},
     {"units_in_province = 3", "AAA", 1, false},

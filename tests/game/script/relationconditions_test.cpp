@@ -71,13 +71,19 @@ protected:
   void SetUp() override
   {
     ProvinceConditionTest::SetUp();
-    // AAA: six regiments of infantry at half strength and 0.4 of one; BBB: 0.4 of a regiment.
+    // Infantry: AAA six regiments at half strength, CCC five, BBB 0.4 of one, DDD one full
+    // regiment (its force limit, the least there is).
     AddUnit<CArmy>("AAA", 1, "militia", 6, 0.5f);
+    AddUnit<CArmy>("CCC", 6, "militia", 5, 0.5f);
     AddUnit<CArmy>("BBB", 4, "militia", 1, 0.4f);
+    AddUnit<CArmy>("DDD", 4, "militia", 1, 1.0f);
+    // AAA's Vardholm is its one city. The knowledge refresh gives the neighbours from the map:
+    // AAA borders CCC, BBB and itself (1 and 2 touch), BBB itself (4 and 5 touch).
+    Province(1).SetCitySize(CFixedPoint(5000), false, false);
+    for (char const* letters : {"AAA", "BBB", "CCC", "DDD"})
+      Country(letters).RefreshKnowledge();
     Relation("AAA", "BBB").SetValue(CFixedPoint());
     Relation("AAA", "CCC").SetLastWar(CQRVDate(CString("1448.6.1")));
-    Country("AAA").GetNeighbours().Append(Tag("CCC"));
-    Country("BBB").GetNeighbours().Append(Tag("BBB"));
     Country("AAA").SetReligion(CReligionDataBase::AccessInstance()->GetReligion(CString("dawnfaith")), false);
     Country("CCC").SetReligion(CReligionDataBase::AccessInstance()->GetReligion(CString("starwatch")), false);
     Country("AAA").GetTolerance()[CReligionDataBase::AccessInstance()->GetReligion(CString("starwatch"))->GetIndex()] =
@@ -94,17 +100,20 @@ SCase const CASES[] = {
     // Strength, not head count: six regiments at half strength are three.
     {"infantry = 3", "AAA", true},
     {"infantry = 4", "AAA", false},
+    {"infantry = 3", "CCC", false},
     {"infantry = this", "CCC", true},
     {"infantry_fraction = 1", "AAA", true},
     {"infantry_fraction = 0.4", "BBB", true},   // divided by 1.000, not by its 0.4
     {"infantry_fraction = 0.401", "BBB", false},
     {"galley_fraction = 0", "AAA", true},
     {"galley_fraction = 0.1", "AAA", false},
-    {"army_size_percentage = 0.4", "BBB", true},  // 0.4 over the least force limit, 1.000
-    {"army_size_percentage = 0.401", "BBB", false},
+    {"army_size_percentage = 1", "DDD", true},  // exactly at its force limit
+    {"army_size_percentage = 1.001", "DDD", false},
     {"overseas_provinces_percentage = 0", "DDD", false},  // no province: -0.001
     {"overseas_provinces_percentage = -0.001", "DDD", true},
-    {"revolt_percentage = 0", "DDD", false},
+    {"revolt_percentage = 0", "DDD", false},  // no city
+    {"revolt_percentage = 0", "AAA", true},
+    {"revolt_percentage = -1", "DDD", false},
     {"num_of_cities = 0", "---", true},
     // Relations.
     {"relation = { who = BBB value = 0 }", "AAA", true},
@@ -124,6 +133,8 @@ SCase const CASES[] = {
     {"any_neighbor_country = { }", "AAA", true},
     {"any_neighbor_country = { }", "DDD", false},
     {"any_neighbor_country = { tag = CCC }", "AAA", true},
+    {"any_neighbor_country = { tag = AAA }", "AAA", true},
+    {"any_neighbor_country = { tag = DDD }", "AAA", false},
     {"any_neighbor_country = { tag = BBB }", "BBB", true},  // its own provinces border each other
     {"exists = AAA", "---", true},
     {"exists = DDD", "---", false},
@@ -226,8 +237,8 @@ TEST_F(RelationConditionsTest, LinesAreGoldenByteForByte)
       {"infantry = 3", MET "HAVE_MORE_INFANTRY_THAN3\n"},
       {"light_ship_fraction = 0.5", UNMET "HAVE_MORE_LIGHT_SHIPS_FRACTION_THAN0.5%\n"},
       {"not = { army_size_percentage = 2 }", UNMET "HAVE_A_ARMY_SMALLER_THAN2.0%\n"},
-      {"revolt_percentage = 0", UNMET "THE_NUMBER_OF_REVOLT_FRACTION_IS_MORE_THAN\n"},
-      {"num_of_cities = 5", UNMET "HAVE_MORE_CITIES_THAN0\n"},
+      {"revolt_percentage = 0", MET "THE_NUMBER_OF_REVOLT_FRACTION_IS_MORE_THAN\n"},
+      {"num_of_cities = 5", UNMET "HAVE_MORE_CITIES_THAN1\n"},
       {"relation = { who = BBB value = 0 }", MET "HAVE_DIPLOMATIC_RELATION_WITHAAA\n"},
       {"trade_agreement_with = BBB", UNMET "HAVE_TRADE_AGREEMENT_WITHBBB\n"},
       {"not = { alliance_with = BBB }", MET "HAVE_N0T_ALLIANCE_WITHBBB\n"},
