@@ -163,6 +163,13 @@ public:
   CGraphicalObject* CreateVisible2dObj(CString const& typeName, C2dObject* parent, bool alwaysInFront,
                                        CString& text);
   CGraphicalObject* CreateVisible3dObj(CString const& typeName, CGraphicsSet& set);
+  // A text sprite of the named type, made on the fly (120 x 200) when no type has the name;
+  // owned here, its text set, under the parent (null: the origo).
+  CGraphicalObject* CreateTextSprite(CString const& typeName, CString const& text, CString const& font,
+                                     CString const& background, unsigned short maxWidth, unsigned short maxHeight,
+                                     CVector2<unsigned int> border, C2dObject* parent, FontFormatting format,
+                                     bool fixed);
+  CAssociativeArray<CString, CBitmapFont*> const& GetBitmapFonts() const { return m_BitmapFonts; }
   CGraphicalObject* CreateParticle(CString const& typeName, CGraphicsSet& set);
   CLight* CreateLight(CString const& typeName);
   CLight* CreateLight(CString const& typeName, CGraphicsSet& set);

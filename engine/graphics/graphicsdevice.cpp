@@ -11,6 +11,7 @@
 #include "engine/graphics/d3dfont.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/bitmapfont.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lighttype.h"
 #include "engine/graphics/lostdeviceinterface.h"
@@ -267,6 +268,10 @@ CGraphics::~CGraphics()
   m_RenderBlocks.RemoveAll();
   m_Fonts.ForEach([](CD3dFont* font) { delete font; });
   m_Fonts.RemoveAll();
+  m_BitmapFonts.ForEach([](CBitmapFont* font) { delete font; });
+  m_BitmapFonts.RemoveAll();
+  // The colour codes came with this owner's definitions; a later owner reads its own.
+  CBitmapFont::ClearColorCodes();
   m_2dTypes.ForEach([](C2dObjectType* type) { delete type; });
   m_3dTypes.ForEach([](C3dObjectType* type) { delete type; });
   m_LightTypes.ForEach([](CLightType* type) { delete type; });

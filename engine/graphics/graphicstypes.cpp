@@ -4,6 +4,8 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
+#include "engine/graphics/animatedmaptext.h"
+#include "engine/graphics/bitmapfont.h"
 #include "engine/graphics/corneredtilesprite.h"
 #include "engine/graphics/d3dfont.h"
 #include "engine/graphics/graphics.h"
@@ -14,6 +16,7 @@
 #include "engine/graphics/meshtype.h"
 #include "engine/graphics/renderblock.h"
 #include "engine/graphics/spritetype.h"
+#include "engine/graphics/textsprite.h"
 #include "engine/graphics/object3d.h"
 #include "platform/d3d9/d3d9.h"
 
@@ -43,10 +46,16 @@ CPersistent* CGraphics::Create(CReader& reader, int token)
     return new CSpriteType(*this);
   case KW_corneredTileSpriteType:
     return new CCorneredTileSpriteType(*this);
+  case KW_bitmapfont:
+    return new CBitmapFont(*this);
+  case KW_textSpriteType:
+    return new CTextSpriteType(*this);
+  case KW_animatedmaptext:
+    return new CAnimatedMapTextType(*this);
   // The other definition keywords (animatedMeshType,
-  // particleType, flareType, gunSmoke, resizeableSpriteType, textSpriteType,
+  // particleType, flareType, gunSmoke, resizeableSpriteType,
   // arrowType, primitiveType, panelType, animatedType,
-  // animatedmaptext, progressbartype, bitmapfont, progressbar3dType) get their line here
+  // progressbartype, progressbar3dType) get their line here
   // with their classes; until then they are reported unexpected like any unknown keyword.
   default:
     return CFactory::Create(reader, token);
@@ -69,9 +78,8 @@ void CGraphics::ReadMember(CReader& reader, int token)
   case KW_fonts:
     reader.Read(m_Fonts, *this);
     break;
-  // Bitmap fonts come with their class; their block is skipped meanwhile.
   case KW_bitmapfonts:
-    reader.SkipToken();
+    reader.Read(m_BitmapFonts, *this);
     break;
   default:
     CPersistent::ReadMember(reader, token);
@@ -80,8 +88,10 @@ void CGraphics::ReadMember(CReader& reader, int token)
 
 CFont* CGraphics::GetFont(CString const& name) const
 {
-  // The bitmap font registry is asked once its fonts exist.
-  return m_Fonts.Get(name);
+  // Device fonts first; a name no device font holds is looked for among the bitmap fonts.
+  if (CD3dFont* font = m_Fonts.Get(name))
+    return font;
+  return m_BitmapFonts.Get(name);
 }
 
 void CGraphics::InitGraphics()
@@ -235,4 +245,25 @@ CLight* CGraphics::CreateLight(CString const& typeName, CGraphicsSet& set)
   if (light != nullptr)
     set.AddLight(light);
   return light;
+}
+
+CGraphicalObject* CGraphics::CreateTextSprite(CString const& typeName, CString const& text, CString const& font,
+                                              CString const& background, unsigned short maxWidth,
+                                              unsigned short maxHeight, CVector2<unsigned int> border,
+                                              C2dObject* parent, FontFormatting format, bool fixed)
+{
+  C2dObjectType* type = m_2dTypes.Get(typeName);
+  if (type == nullptr)
+  {
+    type = new CTextSpriteType(*this, nullptr, 0, CVector2<unsigned int>(120, 200));
+    type->SetName(typeName);
+    m_2dTypes.Add(typeName, type);
+  }
+  CGraphicalObject* object = type->Instantiate(Screen2dSize());
+  if (object == nullptr)
+    return nullptr;
+  m_2dObjects.Add(object);
+  object->SetText(this, text, font, background, maxWidth, maxHeight, border, format, fixed);
+  object->AttachTo(parent != nullptr ? static_cast<CGraphicalObject*>(parent) : &m_Origo);
+  return object;
 }
