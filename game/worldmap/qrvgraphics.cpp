@@ -1,6 +1,7 @@
 #include "game/worldmap/qrvgraphics.h"
 
 #include "engine/foundation/system.h"
+#include "engine/graphics/font.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/primitives.h"
 #include "platform/d3d9/standardtexture.h"
@@ -71,7 +72,12 @@ void CQRVGraphics::ShowLoadText(CString const& text, bool draw, bool nextScreen)
   m_LastLoadText = text;
   if (!draw)
   {
-    // Centred over the caller's frame: waits for the device font's drawing.
+    // Centred on the screen, over the frame the caller has open.
+    if (m_pLoadingFont != nullptr)
+    {
+      CVector2<int> screen(0, 0);
+      m_pLoadingFont->RenderToScreen(text, FONT_FORMAT_CENTRE, GUI_CENTER, CRect<int>(), CVector2<int>(0, 0), screen);
+    }
     return;
   }
   int const count = m_LoadingScreens.GetSize();
@@ -117,8 +123,18 @@ void CQRVGraphics::ShowLoadText(CString const& text, bool draw, bool nextScreen)
   };
   device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(SQuadVertex));
   device->SetTexture(0, nullptr);
-  // The text goes in a band 100 pixels high, 108 above the bottom of the back buffer, once the
-  // loading font draws (m_pLoadingFont).
+  // The text, centred in a band 100 pixels high whose top is 108 above the bottom of the back
+  // buffer. The band is given from the top-left corner: anchored at the centre its top-left
+  // corner would be the screen's centre and the text would fall below the screen.
+  if (m_pLoadingFont != nullptr)
+  {
+    D3DPRESENT_PARAMETERS const& present = GetPresentParameters();
+    int const width = present.BackBufferWidth != 0 ? static_cast<int>(present.BackBufferWidth) : GetResolution().x;
+    int const height = present.BackBufferHeight != 0 ? static_cast<int>(present.BackBufferHeight) : GetResolution().y;
+    CVector2<int> screen(0, 0);
+    m_pLoadingFont->RenderToScreen(text, FONT_FORMAT_CENTRE, GUI_UPPER_LEFT, CRect<int>(0, height - 108, width, 100),
+                                   CVector2<int>(0, 0), screen);
+  }
   device->SetRenderState(D3DRS_ZENABLE, 1);
   EndScene();
   PresentScene();

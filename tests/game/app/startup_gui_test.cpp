@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -63,6 +64,35 @@ struct SScreenshot
     for (size_t at = 0; at + 2 < rgb.size(); at += 3)
       if (std::abs(rgb[at] - r) <= 12 && std::abs(rgb[at + 1] - g) <= 12 && std::abs(rgb[at + 2] - b) <= 12)
         ++count;
+    return count;
+  }
+  // The rows and columns holding pixels within 12 of the colour; left > right when none.
+  struct SBox
+  {
+    int left, top, right, bottom;
+  };
+  SBox BoxOf(int r, int g, int b) const
+  {
+    SBox box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+      {
+        int const* p = &rgb[(size_t(y) * width + x) * 3];
+        if (std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12)
+          box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+      }
+    return box;
+  }
+  // Pixels above 200 in every channel among the rows top to bottom - 1 of the columns.
+  int CountWhite(int left, int top, int right, int bottom) const
+  {
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+      for (int x = std::max(left, 0); x <= std::min(right, width - 1); ++x)
+      {
+        int const* p = &rgb[(size_t(y) * width + x) * 3];
+        count += p[0] > 200 && p[1] > 200 && p[2] > 200;
+      }
     return count;
   }
   std::vector<int> rgb;
@@ -255,6 +285,14 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenShowsTheStandInAndQuitsOnEscape)
   SScreenshot const loading = TakeScreenshot(game.root / "loading.xwd");
   ASSERT_GT(loading.width, 0);
   EXPECT_GT(loading.Count(40, 150, 50), 400000) << "the second loading picture fills the window";
+  // The load text in white in the band 100 pixels high whose top is 108 above the window's
+  // bottom, and nowhere above it.
+  SScreenshot::SBox const window = loading.BoxOf(40, 150, 50);
+  ASSERT_LT(window.left, window.right);
+  int const bandTop = window.bottom + 1 - 108, bandBottom = window.bottom + 1 - 8;
+  EXPECT_GT(loading.CountWhite(window.left, bandTop, window.right, bandBottom), 100) << "the load text";
+  EXPECT_EQ(loading.CountWhite(window.left, window.top, window.right, bandTop), 0);
+  EXPECT_EQ(loading.CountWhite(window.left, bandBottom, window.right, window.bottom + 1), 0);
 
   ASSERT_TRUE(game.WaitFor("standin: first frame")) << game.Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
