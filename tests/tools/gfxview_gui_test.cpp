@@ -162,3 +162,24 @@ TEST(Gfxview, TheMeshPagePicksTheNearerCubeUnderTheRealMouse)
   EXPECT_NE(output.find("  RedCube ("), std::string::npos);
   EXPECT_NE(output.find("  BlueCube ("), std::string::npos);
 }
+
+TEST(Gfxview, TheTextPageShowsColourCodesInItsLabelAndARisingMapText)
+{
+  CGfxview view({"--page", "text", "--frames", "0", "--size", "640x480", PROJECT_SOURCE_DIR "/data"});
+  ASSERT_TRUE(view.spawned);
+  ASSERT_TRUE(view.WaitFor("text page ready")) << view.Output() << view.Errors();
+  std::string const output = view.Output();
+  int width = 0, height = 0, red = 0, yellow = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.find("text page ready"), "text page ready: label %dx%d red %d yellow %d",
+                        &width, &height, &red, &yellow),
+            4)
+    << output;
+  // The label holds its text and the frame's border; R's red glyphs lie inside it, the map
+  // text's yellow above the cube.
+  EXPECT_GT(width, 100);
+  EXPECT_EQ(height, 19 + 2 * 6);
+  EXPECT_GT(red, 30);
+  EXPECT_GT(yellow, 30);
+  EXPECT_EQ(view.Stop(), 0) << view.Errors();
+  EXPECT_NE(output.find("  Sample_BitmapFont"), std::string::npos);
+}

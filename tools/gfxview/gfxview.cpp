@@ -3,9 +3,9 @@
 // registries, the registries printed, then frames run until the window closes or the frame
 // count is reached (0: until the window closes). Exit status 1 when no device can be made.
 // A page shows one part of the engine instead of the empty frame: "mesh" (meshpage.h), "2d"
-// (twodpage.h).
+// (twodpage.h), "text" (textpage.h).
 //
-//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh|2d] [data]
+//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh|2d|text] [data]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/interfacefiles.h"
 #include "engine/frame/platformsystem.h"
+#include "engine/graphics/bitmapfont.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsprobe.h"
 #include "engine/graphics/graphicsset.h"
@@ -32,6 +33,7 @@
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
 #include "tools/gfxview/meshpage.h"
+#include "tools/gfxview/textpage.h"
 #include "tools/gfxview/twodpage.h"
 
 namespace
@@ -137,11 +139,17 @@ int main(int argc, char** argv)
     PrintRegistry("light types", graphics.GetLightTypes());
     PrintRegistry("3D types", graphics.Get3dTypes());
     PrintRegistry("2D types", graphics.Get2dTypes());
+    std::printf("bitmap fonts: %d\n", graphics.GetBitmapFonts().GetSize());
+    for (auto const& pair : graphics.GetBitmapFonts().GetPairs())
+      std::printf("  %s (%s, line height %d)\n", pair.m_Key.GetCharPtr(), pair.m_Value->GetFileName().GetCharPtr(),
+                  pair.m_Value->GetLineHeight());
 
     if (page == "mesh")
       std::printf("frames drawn: %d\n", RunMeshPage(graphics, frames));
     else if (page == "2d")
       std::printf("frames drawn: %d\n", Run2dPage(graphics, frames));
+    else if (page == "text")
+      std::printf("frames drawn: %d\n", RunTextPage(graphics, frames));
     else if (!page.empty())
     {
       std::fprintf(stderr, "gfxview: no page %s\n", page.c_str());
