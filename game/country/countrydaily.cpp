@@ -24,4 +24,5 @@ void CCountry::DailyUpdate()
       m_Tag.GetIndex() != 0 && state->GetRevolutionTarget().GetIndex() == m_Tag.GetIndex();
   if (emperor && (revolutionTarget || rulerChanged))
     empire.ElectNewEmperor();
+  UpdateUnitsDaily();
 }

@@ -80,7 +80,6 @@ void CCountry::GenerateNonHistoricalAttributes() {}
 void CCountry::AddAdvisorModifiers() {}
 bool CCountry::IsCuriaController() const { return false; }
 void CCountry::PayAdvisors() {}
-void CCountry::UpdateUnitsMonthly() {}
 void CCountry::UpdateUnitSprites() {}
 void CCountry::ReturnCourtToPool() {}
 void CCountry::DisbandMercenaries() {}

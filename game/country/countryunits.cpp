@@ -27,6 +27,32 @@ void CCountry::RemoveUnit(CUnit* unit)
   m_Units.Remove(unit);
 }
 
+void CCountry::UpdateUnitsDaily()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (CUnitList::Iterator it = m_Units.GetHead(); it.IsValid();)
+  {
+    CUnit* unit = *it;
+    ++it;
+    unit->DailyUpdate();
+    // Empty navies, and the empty armies of human players, stay.
+    if (unit->GetNumSubUnits() == 0 && unit->IsArmy() && state != nullptr && state->IsControllerAI(m_Tag))
+    {
+      state->DeleteUnit(unit);
+    }
+  }
+}
+
+void CCountry::UpdateUnitsMonthly()
+{
+  for (CUnitList::Iterator it = m_Units.GetHead(); it.IsValid();)
+  {
+    CUnit* unit = *it;
+    ++it;
+    unit->MonthlyUpdate();
+  }
+}
+
 CFixedPoint CCountry::GetTotal(SubUnitType type)
 {
   return m_Units.GetTotal(type);

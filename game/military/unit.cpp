@@ -8,6 +8,7 @@
 #include "game/country/leader.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
 
 CUnit::CUnit()
@@ -214,7 +215,8 @@ void CUnit::DeleteEmptySubUnits(bool inBattle)
     ++it;
     if (subUnit->CanFight())
       continue;
-    // The sides of a running battle are told once battles exist.
+    if (InCombat())
+      CombatSubUnitDeleted(this, subUnit);
     RemoveSubUnit(subUnit);
     delete subUnit;
   }
@@ -322,6 +324,8 @@ void CNavy::OnPlaced(CProvince* province)
     if (landing)
       UnLoad(army);
     army->SetLocation(province);
+    if (landing)
+      CombatNewUnitArrived(army, province);
   }
 }
 
