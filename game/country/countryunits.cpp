@@ -27,30 +27,11 @@ void CCountry::RemoveUnit(CUnit* unit)
   m_Units.Remove(unit);
 }
 
-void CCountry::UpdateUnitsDaily()
-{
-  CCurrentGameState* state = CCurrentGameState::GetInstance();
-  for (CUnitList::Iterator it = m_Units.GetHead(); it.IsValid();)
-  {
-    CUnit* unit = *it;
-    ++it;
-    unit->DailyUpdate();
-    // Empty navies, and the empty armies of human players, stay.
-    if (unit->GetNumSubUnits() == 0 && unit->IsArmy() && state != nullptr && state->IsControllerAI(m_Tag))
-    {
-      state->DeleteUnit(unit);
-    }
-  }
-}
-
 void CCountry::UpdateUnitsMonthly()
 {
-  for (CUnitList::Iterator it = m_Units.GetHead(); it.IsValid();)
-  {
-    CUnit* unit = *it;
-    ++it;
+  // A unit's month only queues units for deletion: the list stays as it is.
+  for (CUnit* unit : m_Units)
     unit->MonthlyUpdate();
-  }
 }
 
 CFixedPoint CCountry::GetTotal(SubUnitType type)

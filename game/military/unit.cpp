@@ -46,6 +46,11 @@ CUnit::~CUnit()
   }
 }
 
+CString CUnit::GetLogName() const
+{
+  return CString(m_Country.GetTag()) + (IsArmy() ? " army " : " navy ") + CString(static_cast<int>(GetID().GetNumber()));
+}
+
 bool CUnit::HasLeader() const
 {
   return m_pLeader != nullptr && m_pLeader->IsValid();
@@ -325,7 +330,11 @@ void CNavy::OnPlaced(CProvince* province)
       UnLoad(army);
     army->SetLocation(province);
     if (landing)
+    {
+      Log(__FILE__, __LINE__, LogCategory::UNITS) << army->GetLogName() << " lands in " << province->GetID() << " "
+                                                  << province->GetName() << std::endl;
       CombatNewUnitArrived(army, province);
+    }
   }
 }
 

@@ -221,6 +221,8 @@ public:
   void DestroyArrows();
   // The type name of the ship with the most cannons; "cog" without any.
   CString GetShipCategoryName() const;
+  // How the units' log names the unit: "VAR army 12".
+  CString GetLogName() const;
 
 protected:
   // Writes every member this kind adds after the unit's own.

@@ -89,9 +89,8 @@ void CUnit::ApplyAttrition()
   CFixedPoint const share = level * CFixedPoint::FromRaw(10);
   if (!(share > CFixedPoint()))
     return;
-  if (CRandom::IsLogging())
-    Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Attrition " << share.GetRaw() << " unit "
-                                                 << static_cast<int>(GetID().GetNumber()) << std::endl;
+  Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " attrition " << share.ToText() << " in "
+                                              << m_pLocation->GetID() << " " << m_pLocation->GetName() << std::endl;
   // Ships are hit by the integer part of the level: below 1 none is.
   uint32_t const hits = static_cast<uint32_t>(level.GetTruncated() > 0 ? level.GetTruncated() : 0);
   int counted = 0;
@@ -113,9 +112,8 @@ void CUnit::ApplyAttrition()
       if (IsPlayer(subUnit->GetCountry()))
         ++counted;
       sunk = true;
-      if (CRandom::IsLogging())
-        Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Sunk ship " << static_cast<int>(subUnit->GetID().GetNumber())
-                                                     << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " loses the ship "
+                                                  << static_cast<int>(subUnit->GetID().GetNumber()) << std::endl;
       RemoveSubUnit(subUnit);
       delete subUnit;
     }
@@ -211,7 +209,7 @@ void CUnit::Loot()
   CFixedPoint const amount = m_pLocation->GetBaseTax();
   owner->AddIncome(INCOME_TAX, amount);
   m_pLocation->SetLooted(state != nullptr ? state->GetDate() : CQRVDate(), true);
-  Log(__FILE__, __LINE__, LogCategory::GAME) << m_Country.GetTag() << " loots " << m_pLocation->GetName() << " for "
+  Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " loots " << m_pLocation->GetName() << " for "
                                              << amount.ToText() << std::endl;
 }
 
@@ -297,6 +295,9 @@ CFixedPoint CArmy::ReinforceAndRepair(bool apply)
       subUnit->SetStrength(subUnit->GetStrength() + gain);
     }
   }
+  if (apply && used > CFixedPoint() && owner != nullptr)
+    Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " reinforced with " << used.ToText()
+                                                << " manpower, " << owner->GetManpower().ToText() << " left" << std::endl;
   return used;
 }
 

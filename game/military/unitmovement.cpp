@@ -354,12 +354,14 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
       }
     if (fleet == nullptr)
     {
-      Log(__FILE__, __LINE__, LogCategory::GAME) << "No ship!" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << ": No ship! in " << next->GetID() << std::endl;
       CancelMovement();
       return false;
     }
     if (IsPlayer(m_Country))
       PostArrival(*this, m_pLocation, *fleet);
+    Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " boards " << fleet->GetLogName() << " in "
+                                                << next->GetID() << " " << next->GetName() << std::endl;
     fleet->Load(this);
     m_pPrevious = m_pLocation;
     SetLocation(next);
@@ -380,6 +382,8 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
       if (CCountry* owner = m_Country.GetCountry(); owner != nullptr && IsNavy())
         owner->AddNavyTradition(CFixedPoint::FromRaw(10));
       next->Discover(m_Country, today, true, false);
+      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " discovers " << next->GetID() << " "
+                                                  << next->GetName() << std::endl;
       if (player)
         discovered.push_back(next);
     }
@@ -389,6 +393,9 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
     {
       m_pPrevious = m_pLocation;
       SetLocation(next);
+      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " enters " << next->GetID() << " "
+                                                  << next->GetName() << (m_Path.IsEmpty() ? ", its destination" : "")
+                                                  << std::endl;
       if (CNavy* navy = GetNavy(); navy != nullptr && next->IsLand())
         navy->SetMonthsAtSea(0);
       CombatNewUnitArrived(this, m_pLocation);
@@ -397,13 +404,14 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
         int const roll = CRandom::GetInteger(RANDOM_EXPLORATION);
         if (roll % 10 < m_pLocation->GetNativeHostileness())
         {
-          Log(__FILE__, __LINE__, LogCategory::GAME) << "Uprising in " << m_pLocation->GetName() << std::endl;
+          Log(__FILE__, __LINE__, LogCategory::UNITS) << "Uprising in " << m_pLocation->GetName() << std::endl;
           CEffectOperations::Access().CreateNativeUprising(*m_pLocation, 1);
         }
       }
     }
     else
     {
+      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " stops: no access to " << next->GetID() << std::endl;
       CancelMovement();
       if (unloadedFrom != nullptr)
         unloadedFrom->Load(this);

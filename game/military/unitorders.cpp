@@ -1,4 +1,4 @@
-// The unit orders' posting: written to the game log until the order classes exist.
+// The unit orders' posting: written to the units' log until the order classes exist.
 #include "game/military/unitorders.h"
 
 #include <string>
@@ -13,7 +13,7 @@ void Journal(char const* order, CUnit const* unit, char const* rest)
 {
   if (unit == nullptr)
     return;
-  Log(__FILE__, __LINE__, LogCategory::GAME) << order << " " << unit->GetCountry().GetTag() << " unit "
+  Log(__FILE__, __LINE__, LogCategory::UNITS) << order << " " << unit->GetCountry().GetTag() << " unit "
                                              << static_cast<int>(unit->GetID().GetNumber()) << rest << std::endl;
 }
 } // namespace

@@ -5,7 +5,7 @@
 // then executes them in the session's order. Each names the unit's owner as the acting
 // country; executing it checks again what the poster checked.
 //
-// Until the order classes exist each post writes its order to the game log and changes
+// Until the order classes exist each post writes its order to the units' log and changes
 // nothing.
 
 class CSession;

@@ -58,7 +58,8 @@ constexpr int DEFAULT_PROVINCES = 64;
 constexpr double NETWORK_DAYS_SECONDS = 120.0; // a network game that takes longer has stalled
 int s_nRefusals = 0;
 
-// Keeps the lines the game logs in the journal: every line when tracing, else the errors.
+// Keeps the lines the game logs in the journal: every line when tracing, else the errors and
+// what units do.
 class CJournalLogger : public CLogger
 {
 public:
@@ -69,7 +70,7 @@ public:
     std::string line = text.GetStdString();
     if (line.find(" refused from machine ") != std::string::npos)
       ++s_nRefusals;
-    if (!m_bTrace && category != LogCategory::GAME_ERROR)
+    if (!m_bTrace && category != LogCategory::GAME_ERROR && category != LogCategory::UNITS)
       return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
       line.pop_back();
@@ -169,6 +170,7 @@ CHeadlessGame::CHeadlessGame(SHeadlessOptions const& options) : m_Options(option
 CHeadlessGame::~CHeadlessGame()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.SetGameStarted(false);
   state.SetGraphicsOwner(nullptr);
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(nullptr);
@@ -333,6 +335,8 @@ bool CHeadlessGame::Start()
   state.DetermineLuckyCountries();
   StartEvents(m_Options.load.empty());
   CRandom::SetForBidden(true);
+  // The game runs from here, as once the in-game idler shows it.
+  state.SetGameStarted(true);
   return PostScript();
 }
 
