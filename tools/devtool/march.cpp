@@ -67,8 +67,11 @@ void PrintDay(CUnit const& unit, int day, int draws)
     std::printf(", standing");
   if (CArmy const* army = unit.GetArmy(); army != nullptr && army->IsLoaded())
     std::printf(", aboard fleet %u", army->GetLoadedOn()->GetID().GetNumber());
-  std::printf(", strength %.3f, morale %.3f, draws %d\n", Value(unit.GetTotalStrength()), Value(unit.GetAverageMorale()),
-              draws);
+  CProvince const* location = unit.GetLocation();
+  std::printf(", strength %.3f, morale %.3f, supply %.3f, attrition %.3f, draws %d\n", Value(unit.GetTotalStrength()),
+              Value(unit.GetAverageMorale()),
+              location != nullptr ? Value(location->GetSupplyLimit(unit.GetCountry())) : 0.0,
+              Value(unit.GetAttritionLevel()), draws);
 }
 
 int Run(std::vector<std::string> const& arguments)
