@@ -255,3 +255,32 @@ TEST_F(Attrition, MonthlyUpdatesWaitForTheGameAndCountMonthsAtSea)
   EXPECT_EQ(fleet->GetMonthsAtSea(), 0);
   CMilitaryWorld::State().SetGameStarted(false);
 }
+
+TEST_F(Attrition, TheDailyUpdateBreaksUpRebelsAndDisbandsThePlayersEmptyFleets)
+{
+  struct Case
+  {
+    int32_t strength;
+    int queued;
+  };
+  for (Case const c : {Case{99, 1}, Case{100, 0}})
+  {
+    CArmy* rebels = m_World.NewUnit<CArmy>("REB", 4, SUBUNIT_INFANTRY, 1);
+    rebels->GetSubUnits().GetHeadData()->SetStrength(CFixedPoint::FromRaw(c.strength));
+    int const before = CMilitaryWorld::State().GetUnitsToDeleteCount();
+    rebels->DailyUpdate();
+    EXPECT_EQ(CMilitaryWorld::State().GetUnitsToDeleteCount() - before, c.queued) << c.strength;
+  }
+
+  // An empty fleet at sea: the computer's waits for the host (no session here), the player's
+  // is disbanded unless he has it selected; in port nothing is posted.
+  CNavy* empty = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_BIG_SHIP, 0);
+  CNavy* docked = m_World.NewUnit<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP, 0);
+  empty->DailyUpdate();
+  EXPECT_FALSE(m_World.m_pLogger->Contains("disband_unit"));
+  CMilitaryWorld::State().SetController(CMilitaryWorld::Tag("AAA"), CGameState::CONTROLLER_LOCAL);
+  docked->DailyUpdate();
+  EXPECT_FALSE(m_World.m_pLogger->Contains("disband_unit"));
+  empty->DailyUpdate();
+  EXPECT_TRUE(m_World.m_pLogger->Contains("disband_unit AAA unit " + std::to_string(empty->GetID().GetNumber())));
+}
