@@ -21,6 +21,7 @@
 #include "game/map/path.h"
 #include "game/map/pathfind.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/subunitdefinition.h"
