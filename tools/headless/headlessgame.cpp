@@ -335,8 +335,6 @@ bool CHeadlessGame::Start()
   state.DetermineLuckyCountries();
   StartEvents(m_Options.load.empty());
   CRandom::SetForBidden(true);
-  // The game runs from here, as once the in-game idler shows it.
-  state.SetGameStarted(true);
   return PostScript();
 }
 
@@ -468,6 +466,10 @@ void CHeadlessGame::Frame(float seconds)
 {
   PostDelayedScript();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  // The game runs from its first frame (a game set up by commands from its start), as from
+  // the in-game idler's first showing.
+  if (!IsSetUpByCommands() || m_bStarted)
+    state.SetGameStarted(true);
   long long const before = state.GetDate().GetJulianDay();
   CRandom::SetForBidden(true);
   state.Tick(seconds);

@@ -183,8 +183,6 @@ void CHeadlessGame::BeginGame()
   state.SetUpGame(!state.IsSaveGame());
   state.DetermineLuckyCountries();
   StartEvents(!state.IsSaveGame());
-  // The game runs from here, as once the in-game idler shows it.
-  state.SetGameStarted(true);
   m_bStarted = true;
   m_nStartDay = state.GetDate().GetJulianDay();
   m_StartSummary = Summary();
