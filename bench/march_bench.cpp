@@ -19,7 +19,6 @@
 #include "engine/foundation/random.h"
 #include "game/country/country.h"
 #include "game/map/path.h"
-#include "game/map/pathfind.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/subunit.h"
@@ -113,26 +112,36 @@ void MakeUnits(SWorld& world)
   }
 }
 
-// Every marcher that stands gets a route to another province of its country, as a move order
-// would give it.
+// Every marcher that stands is sent on: a few legs through neighbours it may enter (its own
+// land or waters, or any sea), as a move order would hand them over.
 void KeepMarching(SWorld& world)
 {
-  CPathFind finder;
+  CGameState& state = CCurrentGameState::AccessInstance();
   for (size_t i = 0; i < world.marchers.size(); ++i)
   {
     CUnit* unit = world.marchers[i];
     if (unit->IsMoving())
       continue;
-    CCountry* country = unit->GetCountry().GetCountry();
-    CList<int> const& owned = country->GetOwnedProvinces();
-    int nth = static_cast<int>((i * 7 + static_cast<size_t>(CCurrentGameState::AccessInstance().GetDate().GetJulianDay())) %
-                               static_cast<size_t>(owned.GetSize()));
-    int target = 0;
-    for (int id : owned)
-      if (nth-- == 0)
-        target = id;
     CPath path;
-    if (finder.Find(unit, unit->GetLocation(), CCurrentGameState::AccessInstance().GetProvince(target), &path))
+    CProvince const* at = unit->GetLocation();
+    for (int leg = 0; leg < 3 && at != nullptr; ++leg)
+    {
+      CProvinceTemplate const* map = at->GetTemplate();
+      int const count = map != nullptr ? map->GetNumberOfAdjacencies() : 0;
+      CProvince const* next = nullptr;
+      for (int n = 0; n < count && next == nullptr; ++n)
+      {
+        int const id = map->GetNeighbour(static_cast<int>((i + static_cast<size_t>(leg + n)) % static_cast<size_t>(count)));
+        CProvince* neighbour = id > 0 && id < state.GetMaxNumberOfProvinces() ? state.GetProvince(id) : nullptr;
+        if (neighbour != nullptr && neighbour->IsLand() == unit->IsArmy() && unit->HaveAccess(neighbour))
+          next = neighbour;
+      }
+      if (next == nullptr)
+        break;
+      path.Append(next->GetID());
+      at = next;
+    }
+    if (!path.IsEmpty())
       unit->AddMovement(path, true);
   }
 }
@@ -152,6 +161,9 @@ bool Start(benchmark::State& state)
     world.game.reset();
     return false;
   }
+  // The generated world has no discovery history: everything counts as known, so the marches
+  // stand for a game's routes over known land.
+  CProvince::s_bTI = false;
   MakeUnits(world);
   KeepMarching(world);
   return true;
