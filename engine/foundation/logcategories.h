@@ -34,4 +34,5 @@ constexpr int GAME = 65538;             // "Game"
 constexpr int GAME_ERROR = 65539;       // "Error"
 constexpr int MEMORY = 65540;           // "Memory"
 constexpr int TIMING = 65541;           // "Timing"
+constexpr int UNITS = 65542;            // "Units": orders posted for units, arrivals, attrition, reinforcement
 }

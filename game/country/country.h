@@ -803,6 +803,8 @@ private:
   void AccrueEnvoys();
   // Each land owner's relation drifts, its treaties expire, a market of one faith opens.
   void DriftRelations();
+  // Every unit of the list in order; a computer country's empty armies go at once each day.
+  void UpdateUnitsDaily();
   void UpdateUnitsMonthly();
   void UpdateUnitSprites();
   // Owner areas that border each other.

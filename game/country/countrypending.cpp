@@ -71,7 +71,6 @@ bool CCountry::IsPotentialMissionaryDestination(CProvince const*) const { return
 bool CCountry::CanPlaceMissionary(CProvince const*) const { return false; }
 CString CCountry::GetNoMissionaryChance(CProvince const*) const { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
-void CCountry::UpdateUnitsMonthly() {}
 void CCountry::UpdateUnitSprites() {}
 void CCountry::DisbandMercenaries() {}
 void CCountry::DoRevoltCheck() {}

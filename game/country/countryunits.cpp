@@ -28,6 +28,13 @@ void CCountry::RemoveUnit(CUnit* unit)
   m_Units.Remove(unit);
 }
 
+void CCountry::UpdateUnitsMonthly()
+{
+  // A unit's month only queues units for deletion: the list stays as it is.
+  for (CUnit* unit : m_Units)
+    unit->MonthlyUpdate();
+}
+
 CFixedPoint CCountry::GetTotal(SubUnitType type)
 {
   return m_Units.GetTotal(type);

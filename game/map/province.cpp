@@ -254,8 +254,12 @@ CString CProvince::GetCapitalName() const
 
 void CProvince::SetLooted(CQRVDate const& date, bool looted)
 {
+  bool const changed = looted != m_bLooted;
   m_LootedDate = date;
   m_bLooted = looted;
+  // The looted modifier counts from now on, as it does in a game loaded from a save.
+  if (changed)
+    CalculateModifier();
 }
 
 void CProvince::SetWinterLevel(int level)

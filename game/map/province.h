@@ -115,7 +115,8 @@ public:
   CCountryList const& GetCores() const { return m_Cores; }
   // The harbour the province owns; null when it has none.
   CPort* GetPort() const { return m_pPort.get(); }
-  bool HasPort() const { return m_pPort != nullptr; }
+  // A harbour in a province that has an owner: what fleets may enter and where they repair.
+  bool HasPort() const { return m_pPort != nullptr && m_Owner.IsCountry(); }
   int GetWinterLevel() const { return m_nWinterLevel; }
   bool IsWinter() const { return m_nWinterLevel != 0; }
   // The static modifier of the current winter level; null when none (set by the sum).
@@ -175,6 +176,11 @@ public:
   void SetSiege(std::weak_ptr<CCombat> siege) { m_Siege = std::move(siege); }
   void ResetSiege() { m_Siege.reset(); }
   void SetBlockaded(bool blockaded) { m_bBlockaded = blockaded; }
+  // Blockaded while a fleet that may blockade it lies in its port's sea zone; the owner's
+  // blockaded share follows.
+  void UpdateBlockade();
+  // A sea zone's change of fleets: every neighbour's blockade again. Nothing for land.
+  void UpdateAdjacentBlockades();
   void SetLooted(CQRVDate const& date, bool looted);
   // Held to 0 .. 3.
   void SetWinterLevel(int level);

@@ -9,6 +9,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/combat.h"
+#include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
 
 CUnit::CUnit()
@@ -44,6 +45,11 @@ CUnit::~CUnit()
     if (m_pLocation->GetTemplate() != nullptr)
       m_pLocation->GetTemplate()->RemoveFromStack(this);
   }
+}
+
+CString CUnit::GetLogName() const
+{
+  return CString(m_Country.GetTag()) + (IsArmy() ? " army " : " navy ") + CString(static_cast<int>(GetID().GetNumber()));
 }
 
 bool CUnit::HasLeader() const
@@ -324,6 +330,12 @@ void CNavy::OnPlaced(CProvince* province)
     if (landing)
       UnLoad(army);
     army->SetLocation(province);
+    if (landing)
+    {
+      Log(__FILE__, __LINE__, LogCategory::UNITS) << army->GetLogName() << " lands in " << province->GetID() << " "
+                                                  << province->GetName() << std::endl;
+      CombatNewUnitArrived(army, province);
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 // own; what is not built yet answers a neutral value (unitpending.cpp).
 
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/list.h"
@@ -220,6 +221,8 @@ public:
   void DestroyArrows();
   // The type name of the ship with the most cannons; "cog" without any.
   CString GetShipCategoryName() const;
+  // How the units' log names the unit: "VAR army 12".
+  CString GetLogName() const;
 
 protected:
   // Writes every member this kind adds after the unit's own.
@@ -228,6 +231,13 @@ protected:
   virtual void OnShipsChanged() {}
   // A navy moves its armies on board with it.
   virtual void OnPlaced(CProvince*) {}
+  // The daily march's steps (unitmovement.cpp). Each false ends the day before the discovery
+  // message.
+  bool MarchOneDay(std::vector<CProvince*>& discovered);
+  bool Arrive(CProvince* next, std::vector<CProvince*>& discovered);
+  void Explore(CProvince* next, bool player, CQRVDate const& today, std::vector<CProvince*>& discovered);
+  // A retreat's weight of a land neighbour without enemies: by who owns and controls it.
+  CFixedPoint RetreatWeight(CProvince const& province) const;
 
   CList<CSubUnit*> m_AISubUnits;       // not owned, not saved
   float m_fAvatarRotation;

@@ -7,9 +7,12 @@
 #include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/military/unitorders.h"
 #include "game/rules/technologystatus.h"
+#include "game/state/gamestate.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -46,6 +49,36 @@ bool CUnit::IsSelectable() const
 {
   // The player selects only his own units.
   return m_pGraphicsOwner != nullptr && m_Country.GetIndex() == m_pGraphicsOwner->GetPlayer().GetIndex();
+}
+
+void CUnit::PerformAction(CProvince* province, bool append)
+{
+  if (m_pGraphicsOwner == nullptr || IsEmpty() || m_bRetreating || province == nullptr)
+    return;
+  CSession* session = m_pGraphicsOwner->GetSession();
+  // A click on the unit's own province stops it; with Shift while it moves it marches back.
+  if (province == m_pLocation && (!append || !IsMoving()))
+  {
+    PostCancelMovement(session, this);
+    return;
+  }
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  bool const player = state != nullptr && m_Country.IsCountry() && state->GetPlayer() == m_Country;
+  if (CanMoveTo(province))
+  {
+    if (IsSelected())
+      AttachProjectionObjectToProvince(province, "legal_selection_projection");
+    PostMoveOrder(session, this, province->GetID(), !append);
+    if (player)
+      m_pGraphicsOwner->PlaySoundOnce(IsArmy() ? "army_move" : "navy_move");
+  }
+  else
+  {
+    if (IsSelected())
+      AttachProjectionObjectToProvince(province, "illegal_selection_projection");
+    if (player)
+      m_pGraphicsOwner->PlaySoundOnce("illegal_moveorder");
+  }
 }
 
 bool CUnit::IsValidOpponent(CUnit const* other) const
@@ -185,4 +218,35 @@ CString CArmy::GetVisualStrength() const
   char text[32];
   std::snprintf(text, sizeof text, "%d,%03d", men / 1000, men % 1000);
   return CString(text);
+}
+
+// ---- combat hooks: what the map shows waits for the avatars; the blockades change now
+
+void CUnit::OnCombatStart(bool attacker)
+{
+  if (m_pGraphicsOwner != nullptr)
+  {
+    // Attacking armies face 0.2 pi, navies 1.6 pi; defending armies 1.2 pi, navies 0.6 pi.
+    SetAvatarYRotate(attacker ? (IsNavy() ? 5.0265484f : 0.6283185f) : (IsNavy() ? 1.8849556f : 3.7699113f));
+    if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
+      m_pLocation->GetTemplate()->ChangeStack(this);
+  }
+  if (IsNavy() && m_pLocation != nullptr)
+    m_pLocation->UpdateAdjacentBlockades();
+}
+
+void CUnit::OnCombatEnd()
+{
+  if (m_pGraphicsOwner != nullptr)
+  {
+    SetAvatarYRotate(IsNavy() ? 3.926991f : 3.1415927f);
+    if (IsMoving())
+      SetMovementSprite();
+    if (InSiege() && CombatIsAssault(this))
+      OnAssaultStart();
+    if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
+      m_pLocation->GetTemplate()->ChangeStack(this);
+  }
+  if (IsNavy() && m_pLocation != nullptr)
+    m_pLocation->UpdateAdjacentBlockades();
 }

@@ -10,43 +10,8 @@
 CToolTip CUnit::GetTooltip(CProvince*) { return CToolTip(); }
 void CUnit::OnSelect(CSelectionList*) {}
 void CUnit::OnDeSelect() {}
-void CUnit::PerformAction(CProvince*, bool) {}
-
-// Updates.
-void CUnit::DailyUpdate() {}
-void CUnit::MonthlyUpdate() {}
-
-// Movement.
-void CUnit::AddMovement(CPath const&, bool) {}
-void CUnit::CancelMovement() {}
-void CUnit::ProgressMovementOneDay() {}
-CFixedPoint CUnit::GetMovementSpeed() const { return {}; }
-CFixedPoint CUnit::GetNextTargetCost() const { return {}; }
-CQRVDate CUnit::GetEstimatedArrival() const { return {}; }
-int CUnit::GetEstimatedMovementTime(CProvince*, CProvince*) const { return 0; }
-bool CUnit::CanMove() const { return false; }
-bool CUnit::CanMoveTo(CProvince const*) const { return false; }
-CProvince* CUnit::GetRetreatProvince() const { return nullptr; }
-
-// Attrition, reinforcement and morale.
-void CUnit::ApplyAttrition() {}
-CFixedPoint CUnit::GetAttritionLevel() const { return {}; }
-bool CUnit::HasSupply() const { return false; }
-bool CUnit::CanLoot() const { return false; }
-void CUnit::Loot() {}
-void CUnit::AdjustMorale() {}
-CString CArmy::GetAttritionDescription() const { return {}; }
-CFixedPoint CArmy::ReinforceAndRepair(bool) { return {}; }
-CFixedPoint CArmy::GetManpowerUsage() { return {}; }
-CFixedPoint CArmy::GetMonthlyManpowerForReinforcement() const { return {}; }
-CString CNavy::GetAttritionDescription() const { return {}; }
-CFixedPoint CNavy::ReinforceAndRepair(bool) { return {}; }
-CFixedPoint CNavy::GetAttritionLevel() const { return {}; }
-void CNavy::RemoveOverload() {}
 
 // Combat hooks.
-void CUnit::OnCombatStart(bool) {}
-void CUnit::OnCombatEnd() {}
 void CUnit::OnAssaultStart() {}
 void CUnit::OnAssaultEnd() {}
 void CUnit::AttachProjectionObjectToProvince(CProvince*, CString const&) {}

@@ -6,3 +6,4 @@ CLogCategory GameGame(LOG_GAME, "Game");
 CLogCategory GameError(LOG_ERROR, "Error");
 CLogCategory GameMemory(LOG_MEMORY, "Memory");
 CLogCategory GameTiming(LOG_TIMING, "Timing");
+CLogCategory GameUnits(LOG_UNITS, "Units");

@@ -12,6 +12,7 @@ constexpr int LOG_GAME = LogCategory::GAME;
 constexpr int LOG_ERROR = LogCategory::GAME_ERROR;
 constexpr int LOG_MEMORY = LogCategory::MEMORY;
 constexpr int LOG_TIMING = LogCategory::TIMING;
+constexpr int LOG_UNITS = LogCategory::UNITS;
 
 extern CLogCategory GameSetup;   // 65536 "Setup"
 extern CLogCategory GameAI;      // 65537 "AI"
@@ -19,3 +20,4 @@ extern CLogCategory GameGame;    // 65538 "Game"
 extern CLogCategory GameError;   // 65539 "Error"
 extern CLogCategory GameMemory;  // 65540 "Memory"
 extern CLogCategory GameTiming;  // 65541 "Timing"
+extern CLogCategory GameUnits;   // 65542 "Units"

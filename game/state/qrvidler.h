@@ -64,6 +64,9 @@ public:
   // A province the player came to know by the monthly spread, for the map to refresh.
   virtual void AddDiscoveredProvince(CProvince*) {}
   virtual void SetCityView(CProvince*) {}
+  // Plays a sound of the sound list unless it is already playing; an idler without sound
+  // does nothing.
+  virtual void PlaySoundOnce(CString const& /*name*/) {}
 
   // The player's selection. Select adds an object the selection accepts (CanSelect); Deselect
   // takes one out, and none takes out everything.

@@ -479,5 +479,38 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
     ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
     EXPECT_EQ(contents(again), saved) << mod;
   }
+
+TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
+{
+  std::string const forces = std::string(" --load '") + PROJECT_SOURCE_DIR + "/data/save games/forces.qrv'";
+  SRun const run = RunTool("--days 730 --log" + forces);
+  SRun const twin = RunTool("--days 730 --log" + forces);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output, twin.Output) << "two runs alike";
+  // The saved paths: through waters and land their owners never saw, onto a waiting fleet, and
+  // home on another that lands its army at its destination.
+  for (char const* what : {"OSS army 39 boards OSS navy 35 in 7", "OSS navy 42 discovers 7", "OSS army 30 lands in 2",
+                           "VAR navy 27 discovers 8", "REB army 73 discovers 5", "VAR army 24 enters 6 PROV6, its destination",
+                           "SOL army 69 attrition 0.050 in 4", "REB army 73 loots", "VAR army 24 reinforced with "})
+    EXPECT_NE(run.Output.find(what), std::string::npos) << what << "\n" << run.Output;
+
+  // Saved in the middle of the marches and loaded, the game ends as the game played through.
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_forces_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const middle = (folder / "middle.qrv").string();
+  std::string const through = (folder / "through.qrv").string();
+  std::string const resumed = (folder / "resumed.qrv").string();
+  ASSERT_EQ(RunTool("--days 730 --save '" + through + "'" + forces).nStatus, 0);
+  ASSERT_EQ(RunTool("--days 40 --save '" + middle + "'" + forces).nStatus, 0);
+  ASSERT_EQ(RunTool("--days 690 --load '" + middle + "' --save '" + resumed + "'").nStatus, 0);
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  EXPECT_NE(contents(middle).find("movement_progress=40.000"), std::string::npos) << "a march under way";
+  EXPECT_EQ(contents(resumed), contents(through));
   std::filesystem::remove_all(folder);
 }

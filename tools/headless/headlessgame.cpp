@@ -63,7 +63,8 @@ constexpr int DEFAULT_PROVINCES = 64;
 constexpr double NETWORK_DAYS_SECONDS = 120.0; // a network game that takes longer has stalled
 int s_nRefusals = 0;
 
-// Keeps the lines the game logs in the journal: every line when tracing, else the errors.
+// Keeps the lines the game logs in the journal: every line when tracing, else the errors and
+// what units do.
 class CJournalLogger : public CLogger
 {
 public:
@@ -74,7 +75,7 @@ public:
     std::string line = text.GetStdString();
     if (line.find(" refused from machine ") != std::string::npos)
       ++s_nRefusals;
-    if (!m_bTrace && category != LogCategory::GAME_ERROR)
+    if (!m_bTrace && category != LogCategory::GAME_ERROR && category != LogCategory::UNITS)
       return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
       line.pop_back();
@@ -174,6 +175,7 @@ CHeadlessGame::CHeadlessGame(SHeadlessOptions const& options) : m_Options(option
 CHeadlessGame::~CHeadlessGame()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.SetGameStarted(false);
   state.SetGraphicsOwner(nullptr);
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(nullptr);
@@ -474,6 +476,10 @@ void CHeadlessGame::Frame(float seconds)
 {
   PostDelayedScript();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  // The game runs from its first frame (a game set up by commands from its start), as from
+  // the in-game idler's first showing.
+  if (!IsSetUpByCommands() || m_bStarted)
+    state.SetGameStarted(true);
   long long const before = state.GetDate().GetJulianDay();
   CRandom::SetForBidden(true);
   state.Tick(seconds);

@@ -106,6 +106,9 @@ public:
   {
     CCurrentGameState& state = State();
     state.Clear();
+    // The player and the controllers outlive a game: the next test starts with none.
+    state.ClearHumans();
+    state.SetGameStarted(false);
     CCountryDataBase* countries = CCountryDataBase::AccessInstance();
     for (int index = 0; index < countries->GetNumberOfCountries(); ++index)
       if (CCountry* country = countries->FindCountry(index))

@@ -1,0 +1,23 @@
+#pragma once
+// What units tell the combat manager when they move: an arrival in a province (a battle to
+// join, an enemy to fight, a fort to besiege, open land to take), leaving a siege or a battle
+// on a new move order, and whether a unit's siege is an assault. Until the combat manager
+// runs battles and sieges these do nothing and answer no.
+
+class CProvince;
+class CSubUnit;
+class CUnit;
+
+// The unit stands in the province now: it joins a battle there, starts one against the first
+// hostile unit, besieges a hostile fort, or takes an unfortified hostile province.
+void CombatNewUnitArrived(CUnit* unit, CProvince* province);
+// The unit leaves the attacking side of its siege; a siege with no attacking country left
+// ends. The unit empties its own siege link afterwards.
+void CombatLeaveSiege(CUnit* unit);
+// The unit leaves its battle (it marches off as a retreat). The unit empties its own battle
+// link afterwards.
+void CombatLeaveBattle(CUnit* unit);
+// Whether the siege the unit takes part in is an assault.
+bool CombatIsAssault(CUnit const* unit);
+// Both sides of the unit's battle forget a sub-unit that is about to be deleted.
+void CombatSubUnitDeleted(CUnit* unit, CSubUnit* subUnit);

@@ -1,0 +1,87 @@
+// A unit's daily and monthly update, called by its country for every unit of its list.
+#include "game/country/country.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/military/combatcalls.h"
+#include "game/military/unit.h"
+#include "game/military/unitorders.h"
+#include "game/rules/technologystatus.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+// A rebel army this weak breaks up.
+constexpr int32_t REBEL_BREAK_UP_RAW = 100;
+} // namespace
+
+void CUnit::DailyUpdate()
+{
+  ProgressMovementOneDay();
+  CCountry* owner = m_Country.GetCountry();
+  if (m_bExiled && owner != nullptr && owner->HaveAccess(m_pLocation))
+    SetExiled(false);
+  if (m_bAvatarRefresh && !InCombat() && !IsMoving() && !(InSiege() && CombatIsAssault(this)))
+  {
+    m_bAvatarRefresh = false;
+    InitialiseAvatar();
+    SetLocation(m_pLocation);
+  }
+  // A standing unit looks every day for a battle to join, an enemy to fight or a fort to besiege.
+  if (!IsMoving() && !m_bRetreating && !InSiege() && !InCombat() && m_pLocation != nullptr)
+    CombatNewUnitArrived(this, m_pLocation);
+  if (m_bRetreating && !IsMoving())
+    m_bRetreating = false;
+
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return;
+  // A fleet in a port it may no longer use is sent out to the port's sea zone, by the host alone.
+  if (IsNavy() && m_pLocation != nullptr && m_pLocation->IsLand() && !IsMoving() && m_pLocation->HasPort() &&
+      !HaveAccess(m_pLocation))
+  {
+    if (IsEmpty())
+      state->DeleteUnitNextUpdate(this);
+    else if (state->IsCalendarMachine() && m_pLocation->GetTemplate() != nullptr)
+      PostMoveOrder(state->GetSession(), this, m_pLocation->GetTemplate()->GetSeaZoneForPort(), true);
+  }
+  if (!InCombat() && !InSiege() && GetTotalStrength() < CFixedPoint::FromRaw(REBEL_BREAK_UP_RAW) &&
+      m_Country.GetString() == "REB")
+    state->DeleteUnitNextUpdate(this);
+  if (CNavy* navy = GetNavy())
+    navy->RemoveOverload();
+  // An empty fleet at sea is disbanded: the player's unless he has it selected, the computer's
+  // by the host.
+  if (IsNavy() && IsEmpty() && m_pLocation != nullptr && !m_pLocation->IsLand())
+  {
+    bool const player = m_Country.IsCountry() && state->GetPlayer() == m_Country;
+    if ((player && !IsSelected()) || (state->IsCalendarMachine() && state->IsControllerAI(m_Country)))
+      PostDisband(state->GetSession(), this);
+  }
+}
+
+void CUnit::MonthlyUpdate()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (!InCombat())
+  {
+    if (state != nullptr && state->HasGameStarted())
+    {
+      ApplyAttrition();
+      if (CNavy* navy = GetNavy())
+        navy->RemoveOverload();
+      CArmy const* army = GetArmy();
+      if (!m_bRetreating && (army == nullptr || !army->IsLoaded()))
+        ReinforceAndRepair(true);
+    }
+    if (!(InSiege() && CombatIsAssault(this)))
+      AdjustMorale();
+  }
+  // Months at sea away from the own coasts count towards a fleet's attrition.
+  CNavy* navy = GetNavy();
+  CCountry* owner = m_Country.GetCountry();
+  if (navy != nullptr && m_pLocation != nullptr && !m_pLocation->IsLand() &&
+      !m_pLocation->IsAdjacentToOwnedOrControlled(m_Country) &&
+      (owner == nullptr || owner->GetTechnologyStatus() == nullptr ||
+       !owner->GetTechnologyStatus()->HasReducedNavalAttrition()))
+    navy->SetMonthsAtSea(navy->GetMonthsAtSea() + 1);
+}
