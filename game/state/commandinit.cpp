@@ -8,6 +8,7 @@
 #include "game/state/countryorders.h"
 #include "game/state/frontendcommands.h"
 #include "game/state/ingamempcommands.h"
+#include "game/state/leaderorders.h"
 #include "game/state/realmorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
@@ -52,6 +53,7 @@ void InitOrders()
   AddTransferPrototypes();
   AddCountryOrderPrototypes();
   AddRealmOrderPrototypes();
+  AddLeaderOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }
