@@ -53,8 +53,9 @@ TEST(HeadlessGame, SameSeedAndOrdersGiveTheSameGame)
   std::filesystem::remove(script);
 
   EXPECT_EQ(first.scriptCommands, 2);
-  // Every computer country of the world is a candidate for the lucky places: one draw each.
-  EXPECT_EQ(first.draws, 30);
+  // The lucky places draw once per country, then every landed country's ruler faces his
+  // death draw each day.
+  EXPECT_GT(first.draws, 30);
   EXPECT_EQ(first.end, second.end);
   EXPECT_EQ(first.journal, second.journal);
   EXPECT_EQ(first.draws, second.draws);
