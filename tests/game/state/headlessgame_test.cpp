@@ -37,7 +37,10 @@ SOutcome Play(int seed, std::string const& script)
   game.RunDays(400);
   EXPECT_EQ(game.DaysRun(), 400);
   outcome.end = game.Summary();
-  outcome.journal = game.Journal();
+  // The text database notes a key it lacks once per process, not once per game.
+  for (std::string const& line : game.Journal())
+    if (line.find("Missing text-key") == std::string::npos)
+      outcome.journal.push_back(line);
   outcome.draws = CSystem::_nRandomCount;
   return outcome;
 }
