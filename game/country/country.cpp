@@ -95,6 +95,7 @@ CCountry::~CCountry()
   DeleteLoans();
   DeleteTemporaryModifiers();
   DeleteHistory();
+  DeleteMadeRulersAndLeaders();
   delete m_pTechnology;
   for (int i = 0; i < m_Diplomacy.GetSize(); ++i)
     delete m_Diplomacy[i];
@@ -168,6 +169,7 @@ void CCountry::Clear()
   m_ActiveLeaders.RemoveAll();
   m_Court.RemoveAll();
   ReleaseHistory();
+  DeleteMadeRulersAndLeaders();
 
   m_LastBankrupt = m_WarTaxDate = m_LastPolicyChange = CQRVDate();
 

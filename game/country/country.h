@@ -401,6 +401,12 @@ public:
   CQRVDate FindInauguration(CMonarch const* monarch, CHistoryEntry* history);
   bool CanConvertRuler();
   void ConvertRuler();
+  // Today's chance of the ruler's death, in 32768ths: the base define, the ruler's battle and
+  // the years of his reign counted from the accession date.
+  int GetRulerDeathThreshold();
+  CQRVDate GetAccessionDate() const { return m_AccessionDate; }
+  // The whole years of a date's day number (its day number over 365.0, truncated).
+  static long long YearNumber(CQRVDate const& date);
   void SetForceConverted() { m_bForceConverted = true; }
   bool IsForceConverted() const { return m_bForceConverted; }
 
@@ -449,6 +455,8 @@ public:
   void AddLeader(CLeader* leader, CQRVDate const& date, bool history);
   void RemoveLeader(CLeader* leader);
   void CutOffOldLeaders(CQRVDate const& date);
+  // The country keeps a leader it made in play (a recruit) and destroys it with the game.
+  void AdoptLeader(CLeader* leader);
   CList<CLeader*> const& GetActiveLeaders() const { return m_ActiveLeaders; }
   // Counts the active leaders of the type now.
   int GetAmountOf(LeaderType type) const;
@@ -719,6 +727,31 @@ private:
   // Economy define 10: the lowest bank interest.
   static CFixedPoint GetMinimumBankInterest();
   bool IsGovernmentReligious() const;
+  // The succession's steps: an heir abroad inherits the realm (false when none qualifies), two
+  // claimants (true when the throne goes to a plain heir), a personal union (the same).
+  bool RunInheritanceLottery();
+  bool TestSuccessionWar();
+  bool FormPersonalUnion();
+  // Installs the ruler (a generated one when null); a union ruler is filed as such.
+  void InstallMonarch(CMonarch* monarch, bool unionRuler);
+  // The union over the lesser country ends at this ruler's death: it crowns its own.
+  void EndUnionWith(CCountry& lesser);
+  void AnnounceNewMonarch(bool leavingRegent, CString const& leavingName);
+  // The country this one is the lesser partner of in a union, or null.
+  CCountry* FindLesserUnionPartner() const;
+  // The daily update's steps.
+  void ExpireUnions();
+  void SettleLoansFallingDue(CQRVDate const& today);
+  void SettleComputerLoan(CLoan* loan);
+  void BuryDeadLeaders(CQRVDate const& today);
+  void TellLeaderDied(CLeader const* leader);
+  bool UpdateRuler(CQRVDate const& today);
+  bool IsInSuccessionWarForThrone() const;
+  void ExpireIncomingRequests(CQRVDate const& today);
+  void UpdateUnitsDaily();
+  // Rulers and leaders this country made in play; the history refers to them, the country
+  // destroys them with the game (a saved game's history owns them once read back).
+  void DeleteMadeRulersAndLeaders();
   // Controlled by a human (the game state's business).
   bool IsHumanControlled() const;
   // Parts of the save block that the records of other families write and read.
@@ -962,6 +995,8 @@ private:
   CList<CID> m_SavedCourt;
 
   CCountryHistory* m_pHistory = nullptr;  // owned; made on first use
+  CList<CMonarch*> m_MadeRulers;           // owned: generated rulers and regents
+  CList<CLeader*> m_MadeLeaders;           // owned: recruited leaders
   // Destroys the history (the destructor) or empties it of what the country owns (Clear).
   void DeleteHistory();
   void ReleaseHistory();

@@ -1,48 +1,249 @@
-// The country's share of the daily tick. The steps stand in their order; those whose records
-// come later (union expiry, advisors, loans falling due, leaders, the ruler's death and
-// succession, unanswered requests, automatic merchants) join them as they are built.
+// The country's share of the daily tick, in its ten steps: the capital, unions that expire,
+// advisors who die, loans that fall due, leaders who die, the ruler (death, succession, the
+// history's rulers and leaders, the end of a regency), the election of an emperor, requests
+// left unanswered, the units, and the player's automatic merchants. Every step reads one copy
+// of today's date; draws come only from the leader and regency steps, in that order.
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/random.h"
 #include "game/country/country.h"
+#include "game/country/countryhistory.h"
 #include "game/country/empire.h"
+#include "game/country/leader.h"
+#include "game/country/loan.h"
 #include "game/country/monarch.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/diplomaticaction.h"
+#include "game/messages/messagehandler.h"
 #include "game/military/unit.h"
 #include "game/rules/government.h"
+#include "game/state/gameplaysettings.h"
 #include "game/state/gamestate.h"
+#include "game/state/historydatabase.h"
+#include "game/state/qrvidler.h"
+
+namespace
+{
+constexpr EDebugRandom RANDOM_LEADER_DEATH = EDebugRandom(12);
+constexpr EDebugRandom RANDOM_REGENCY_END = EDebugRandom(13);
+constexpr long long REGENCY_DAYS = 1095;
+constexpr int REQUEST_DAYS = 3;
+
+CQRVDate DaysAfter(CQRVDate date, long long days)
+{
+  date += days * CGregorianDate::nMySecondsInDay;
+  return date;
+}
+} // namespace
 
 void CCountry::DailyUpdate()
 {
   ValidateCapital();
-  CheckAdvisorDeaths();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   if (state == nullptr)
     return;
+  CQRVDate const today = state->GetDate();
+  ExpireUnions();
+  CheckAdvisorDeaths();
+  SettleLoansFallingDue(today);
+  BuryDeadLeaders(today);
+  bool rulerChanged = UpdateRuler(today);
+
   CEmpire& empire = state->GetEmpire();
   bool const emperor = m_Tag.GetIndex() != 0 && empire.GetEmperor().GetIndex() == m_Tag.GetIndex();
-  // The throne is open when the emperor's ruler changed, a regency runs, the emperor rules a
-  // republic or is landless; the revolution's target is elected against every day.
-  bool rulerChanged = m_OwnedProvinces.IsEmpty() ? emperor : m_pCurrentMonarch->IsRegent();
   if (m_pGovernment->IsRepublicanName())
     rulerChanged = true;
   bool const revolutionTarget =
       m_Tag.GetIndex() != 0 && state->GetRevolutionTarget().GetIndex() == m_Tag.GetIndex();
-  if (emperor && (revolutionTarget || rulerChanged))
+  if ((revolutionTarget || rulerChanged) && emperor)
     empire.ElectNewEmperor();
+
+  ExpireIncomingRequests(today);
   UpdateUnitsDaily();
+  if (IsLocalPlayer() && state->GetLocalHuman().IsPrimaryLocal() && m_bAutoSendMerchants)
+    AttemptAutoSendMerchant();
+}
+
+void CCountry::ExpireUnions()
+{
+  if (m_nUnions <= 0)
+    return;
+  for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
+    m_Diplomacy[index]->CheckUnionExpirations();
+}
+
+void CCountry::SettleLoansFallingDue(CQRVDate const& today)
+{
+  // The walk moves on before a loan leaves the list.
+  CList<CLoan*> const due = m_Loans;
+  for (CLoan* loan : due)
+  {
+    if (!(loan->GetExpiryDate() == today) || !m_Loans.Contains(loan))
+      continue;
+    if (m_pGraphicsOwner != nullptr && m_pGraphicsOwner->GetPlayer().GetIndex() == m_Tag.GetIndex() &&
+        m_Tag.GetIndex() != 0)
+      m_pGraphicsOwner->OfferLoanRepayment(loan, m_Tag, today);
+    else if (!IsHumanControlled())
+      SettleComputerLoan(loan);
+  }
+}
+
+void CCountry::SettleComputerLoan(CLoan* loan)
+{
+  if (loan->IsBankLoan())
+  {
+    m_Loans.Remove(loan);
+    delete loan;
+    return;
+  }
+  CCountryTag const lender = loan->GetLender();
+  CFixedPoint const amount(loan->GetAmount());
+  CDiplomacyStatus const* lenders = lender.GetCountry() != nullptr ? lender.GetCountry()->GetRelation(m_Tag) : nullptr;
+  bool repay = false;
+  if (lenders != nullptr && lenders->HasCasusBelli())
+    repay = m_Treasury >= amount * CFixedPoint(2);
+  else if (GetRelation(lender)->GetValue() > CFixedPoint())
+  {
+    ChangeTreasury(amount + CFixedPoint(1));
+    repay = true;
+  }
+  else
+    repay = m_Treasury >= amount * CFixedPoint(2);
+  if (!IsCalendarMachine())
+    return;
+  if (repay)
+    PayLoan(loan);
+  else
+    CancelLoan(loan);
+}
+
+void CCountry::BuryDeadLeaders(CQRVDate const& today)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  bool const historical = state->GetGamePlaySettings().GetValue(CGamePlaySettings::LEADER) == 1;
+  CLeader const* rulersOwn = m_pCurrentMonarch->GetLeader();
+  long long const year = YearNumber(today);
+  // The walk moves on before a leader leaves the list.
+  CList<CLeader*> const leaders = m_ActiveLeaders;
+  for (CLeader* leader : leaders)
+  {
+    if (leader == rulersOwn)
+      continue;
+    bool dies = false;
+    if (historical)
+      dies = today >= leader->GetDeathDate();
+    else
+    {
+      long long const years = year - YearNumber(leader->GetActivation());
+      if (years <= 1)
+        continue;
+      long long const chance = (years - 20 > 0 ? years - 20 : 0) + 1;
+      dies = CRandom::GetInteger(RANDOM_LEADER_DEATH) % 9125 < chance;
+    }
+    if (!dies)
+      continue;
+    if (IsLocalPlayer())
+      TellLeaderDied(leader);
+    if (CUnit* unit = leader->GetUnit())
+      unit->SetLeader(CNullLeader::GetNullLeader());
+    RemoveLeader(leader);
+  }
+}
+
+void CCountry::TellLeaderDied(CLeader const* leader)
+{
+  CList<CMessageValue> values = GetStandardMessageList();
+  values.Append(CMessageValue("NAME", leader->GetName()));
+  values.Append(CMessageValue("TYPE", leader->GetTypeName()));
+  values.Append(CMessageValue("MESSENGER", CMessageHandler::GetLocalizedTitle("MESSAGE_HEAD_MARS")));
+  CMessageHandler* handler = CMessageHandler::AccessInstance();
+  CUnit const* unit = leader->GetUnit();
+  CMessage const message(handler->GetMessageType("LEADERDIED"), values, m_Tag, nullptr, m_Tag, CString(),
+                         unit != nullptr ? unit->GetID() : CID());
+  if (unit != nullptr)
+    handler->DoMessage(message, this, &CCountry::SelectUnitFromMessage);
+  else
+    handler->DoMessage(message);
+}
+
+bool CCountry::UpdateRuler(CQRVDate const& today)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (m_OwnedProvinces.IsEmpty())
+  {
+    CCountryTag const emperor = state->GetEmpire().GetEmperor();
+    return m_Tag.GetIndex() != 0 && emperor.GetIndex() == m_Tag.GetIndex();
+  }
+  bool changed = false;
+  if (CheckMonarchDeath())
+  {
+    CreateNewMonarch(nullptr);
+    changed = true;
+  }
+  CGamePlaySettings const& settings = state->GetGamePlaySettings();
+  CHistoryDataBase* database = CHistoryDataBase::GetInstance();
+  CCountryHistory* history = database != nullptr ? database->GetCountry(m_Tag) : nullptr;
+  if (history != nullptr && settings.GetValue(CGamePlaySettings::MONARCH) == 1)
+  {
+    CMonarch const* before = m_pCurrentMonarch;
+    history->ExecuteLimited(today, KW_country, KW_monarch);
+    if (m_pCurrentMonarch != before)
+      BreakOldRoyalMarriages();
+  }
+  if (history != nullptr && settings.GetValue(CGamePlaySettings::LEADER) == 1)
+    history->ExecuteLimited(today, KW_country, KW_leader);
+
+  if (!m_pCurrentMonarch->IsRegent())
+    return changed;
+  bool const successionWar = m_bAtWar && IsInSuccessionWarForThrone();
+  CQRVDate const end = DaysAfter(m_AccessionDate, REGENCY_DAYS);
+  if (YearNumber(end) > 100 && end < today && !successionWar)
+    if (CRandom::GetInteger(RANDOM_REGENCY_END) % 500 <= 0)
+      CreateNewMonarch(nullptr);
+  return true;
+}
+
+bool CCountry::IsInSuccessionWarForThrone() const
+{
+  // No war of the game is a succession war until wars exist.
+  return false;
+}
+
+void CCountry::ExpireIncomingRequests(CQRVDate const& today)
+{
+  if (m_pAI == nullptr)
+    return;
+  CList<CDiplomaticAction*> expired;
+  for (CDiplomaticAction* action : m_IncomingActions)
+    if (DaysAfter(action->GetLastCommandDate(), REQUEST_DAYS) < today)
+      expired.Append(action);
+  for (CDiplomaticAction* action : expired)
+  {
+    m_IncomingActions.Remove(action);
+    delete action;
+  }
+}
+
+void CCountry::ClearIncomingActions()
+{
+  for (CDiplomaticAction* action : m_IncomingActions)
+    delete action;
+  m_IncomingActions.RemoveAll();
 }
 
 void CCountry::UpdateUnitsDaily()
 {
+  bool const computer = !IsHumanControlled();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
-  bool const computer = state != nullptr && state->IsControllerAI(m_Tag);
-  // A copy: a unit's day (a battle, a retreat) may take other units away at once.
+  // A copy: an empty army leaves the list at once.
   CList<CUnit*> units;
   for (CUnit* unit : m_Units)
     units.Append(unit);
   for (CUnit* unit : units)
   {
+    // A unit an earlier one's update took away is not touched again.
     if (!m_Units.Contains(unit))
       continue;
     unit->DailyUpdate();
-    // Empty navies, and the empty armies of human players, stay.
     if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())
       state->DeleteUnit(unit);
   }

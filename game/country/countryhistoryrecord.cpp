@@ -113,21 +113,3 @@ bool CCountry::CanChangePolicy()
   return GetToday() >= m_LastPolicyChange;
 }
 
-void CCountry::RemoveOldMonarch()
-{
-  if (m_pCurrentMonarch->IsValid())
-    AddPreviousMonarch(m_pCurrentMonarch);
-}
-
-// Installs a given ruler: the leaving one joins the previous rulers, recorded unless rulers
-// are historical. Generating a ruler, unions and the announcement belong to the succession.
-void CCountry::CreateNewMonarch(CMonarch* monarch)
-{
-  if (monarch == nullptr)
-    return;
-  m_bForceConverted = false;
-  RemoveOldMonarch();
-  CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  bool const record = state != nullptr && state->GetGamePlaySettings().GetValue(CGamePlaySettings::MONARCH) == 0;
-  SetCurrentMonarch(monarch, record);
-}

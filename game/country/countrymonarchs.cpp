@@ -5,7 +5,10 @@
 #include "game/country/countryhistory.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
+#include "game/messages/messagehandler.h"
 #include "game/rules/gamelog.h"
+#include "game/state/gameplaysettings.h"
+#include "game/state/gamestate.h"
 
 void CCountry::SetCurrentMonarch(CMonarch* monarch, bool history)
 {
@@ -96,7 +99,16 @@ void CCountry::AddLeader(CLeader* leader, CQRVDate const& date, bool history)
     CLeaderChange* change = new CLeaderChange(*this);
     change->AssignMember(leader);
     AddHistory(change, GetToday());
+    return;
   }
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr || !state->HasGameStarted() || !IsLocalPlayer() ||
+      state->GetGamePlaySettings().GetValue(CGamePlaySettings::LEADER) != 1)
+    return;
+  CList<CMessageValue> values;
+  values.Append(CMessageValue("LEADERNAME", leader->GetName()));
+  CMessageHandler* handler = CMessageHandler::AccessInstance();
+  handler->DoMessage(CMessage(handler->GetMessageType("LEADER_ARRIVED"), values, m_Tag, nullptr, CCountryTag()));
 }
 
 void CCountry::CutOffOldLeaders(CQRVDate const& date)

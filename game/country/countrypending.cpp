@@ -6,7 +6,6 @@
 
 #include "engine/foundation/reader.h"
 
-void CCountry::ClearIncomingActions() {}
 CDiplomaticAction* CCountry::CreateEmptyAction(int) { return nullptr; }
 CDiplomaticAction* CCountry::CreateDiplomaticAction(int, CCountryTag, bool) { return nullptr; }
 CList<CDiplomaticAction*>* CCountry::CreateDiplomaticActions(CCountryTag) { return nullptr; }
@@ -21,18 +20,12 @@ int CCountry::GetDiplomacyRating() { return 0; }
 int CCountry::GetEconomyRating() { return 0; }
 int CCountry::GetDifficultyRating() { return 0; }
 int CCountry::CalculateCurrentRank() { return 0; }
-bool CCountry::CheckMonarchDeath() { return false; }
-void CCountry::CreateRegent() {}
-bool CCountry::CanConvertRuler() { return false; }
-void CCountry::ConvertRuler() {}
 bool CCountry::CanAnnexFromWar(CCountryTag const&) { return false; }
 CList<CCountryTag> CCountry::GetPossibleVassals() const { return {}; }
 bool CCountry::MayReleaseVassals() const { return false; }
 void CCountry::Annex(CCountryTag const&) {}
 void CCountry::GetInheritedBy(CCountryTag const&) {}
 void CCountry::BreakCountry() {}
-void CCountry::Recruit(LeaderType) {}
-bool CCountry::CanRecruit(LeaderType) { return false; }
 CFixedPoint CCountry::CalcInlandSeaPortRatio() { return {}; }
 CFixedPoint CCountry::GetMerchantCost(CCenterOfTrade*) { return {}; }
 int CCountry::GetMerchantTime(CCenterOfTrade*) { return 0; }
@@ -77,3 +70,4 @@ void CCountry::DoRevoltCheck() {}
 void CCountry::DoRevoltCheck(int) {}
 void CCountry::UpdateRevolts() {}
 bool CCountry::IsOwnCentreOfTrade(CProvince const&) const { return false; }
+void CCountry::BuryDeadAdvisors() {}

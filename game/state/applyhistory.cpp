@@ -84,19 +84,9 @@ void ExecuteHistoryOfTheDay(CGameState& state)
   CHistoryDataBase* database = CHistoryDataBase::GetInstance();
   if (database == nullptr)
     return;
+  // The rulers and leaders of the history take their places in each country's daily update.
   CGamePlaySettings const& settings = state.GetGamePlaySettings();
   CQRVDate const& today = state.GetDate();
-  bool const rulers = settings.GetValue(CGamePlaySettings::MONARCH) == 1;
-  bool const leaders = settings.GetValue(CGamePlaySettings::LEADER) == 1;
-  if (rulers || leaders)
-    for (int index = 1; index < database->GetNumberOfCountries(); ++index)
-      if (CCountryHistory* history = database->GetCountryAt(index))
-      {
-        if (rulers)
-          history->ExecuteLimited(today, KW_country, KW_monarch);
-        if (leaders)
-          history->ExecuteLimited(today, KW_country, KW_leader);
-      }
   if (settings.GetValue(CGamePlaySettings::ADVISOR) == 1)
     for (int id = 1; id < database->GetNumberOfProvinces(); ++id)
       if (CProvinceHistory* history = database->GetProvince(id))

@@ -9,6 +9,7 @@
 #include "game/state/countryorders.h"
 #include "game/state/frontendcommands.h"
 #include "game/state/ingamempcommands.h"
+#include "game/state/leaderorders.h"
 #include "game/state/realmorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
@@ -54,6 +55,7 @@ void InitOrders()
   AddCountryOrderPrototypes();
   AddRealmOrderPrototypes();
   AddConstructionOrderPrototypes();
+  AddLeaderOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }

@@ -13,6 +13,8 @@
 
 class CBlob;
 class CBookmark;
+class CLoan;
+class CQRVDate;
 class CMessage;
 class CProvince;
 class CSession;
@@ -76,6 +78,12 @@ public:
   virtual void Select(CSelectable* object);
   virtual void Deselect(CSelectable* object);
   void DeselectAll() { Deselect(nullptr); }
+
+  // Dialogs the player answers later (an idler without a window shows none): a loan of the
+  // player's country falls due today (a bank's: repay or extend; a country's: repay or
+  // refuse), and two claimants may fight a succession war over the player's throne.
+  virtual void OfferLoanRepayment(CLoan*, CCountryTag const&, CQRVDate const&) {}
+  virtual void OfferSuccessionWar(CCountryTag const&, CCountryTag const&) {}
 
   // The screen in front shows itself again: the player's sliders changed.
   virtual void ReShowCurrentView() {}

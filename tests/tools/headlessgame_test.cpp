@@ -514,3 +514,59 @@ TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
   EXPECT_EQ(contents(resumed), contents(through));
   std::filesystem::remove_all(folder);
 }
+
+TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_rulers_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const first = (folder / "first.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  SRun const run = RunTool("--days 36500 --report --save '" + first + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  SRun const second = RunTool("--days 36500 --report");
+  auto const unsaved = [](std::string output) { return output.substr(0, output.rfind("saved ")); };
+  EXPECT_EQ(unsaved(run.Output), unsaved(second.Output)) << "one digest, one draw count";
+  // Every realm crowned new rulers, numbered after the ones before them; Solmarine shares
+  // Tirenza's ruler in their union.
+  for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
+  {
+    std::string const line = ReportLine(run.Output, tag);
+    EXPECT_EQ(line.find(" previous 0 "), std::string::npos) << line;
+    EXPECT_NE(line.find(" ruler \""), std::string::npos) << line;
+  }
+  std::string const var = ReportLine(run.Output, "VAR");
+  EXPECT_NE(var.find("ruler \"Harald VI\""), std::string::npos) << var;
+  std::string const ruler = [&] {
+    std::string const line = ReportLine(run.Output, "TIR");
+    return line.substr(line.find(" ruler "), line.find(" previous ") - line.find(" ruler "));
+  }();
+  EXPECT_NE(ReportLine(run.Output, "SOL").find(ruler), std::string::npos) << run.Output;
+
+  SRun const loaded = RunTool("--days 0 --report --load '" + first + "' --save '" + again + "'");
+  ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+  EXPECT_EQ(contents(first), contents(again));
+  for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
+    EXPECT_EQ(ReportLine(loaded.Output, tag), ReportLine(run.Output, tag)) << tag;
+
+  // A regency came and went in the first twenty years: the developer tool lists Vardemark's rulers.
+  std::string const command =
+      std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' rulers VAR '" + PROJECT_SOURCE_DIR + "/data' --days 7300";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string rulers;
+  char buffer[4096];
+  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
+    rulers.append(buffer, count);
+  EXPECT_EQ(pclose(pipe), 0) << rulers;
+  EXPECT_NE(rulers.find("previous \"Harald II\" adm 5 dip 4 mil 6\n"), std::string::npos) << rulers;
+  EXPECT_NE(rulers.find(" regent\nprevious \"Harald III\""), std::string::npos) << rulers;
+  EXPECT_NE(rulers.find("\nruler \"Harald IV\" adm 6 dip 8 mil 5\naccession 1461.1.17 death threshold 10\n"),
+            std::string::npos)
+      << rulers;
+  std::filesystem::remove_all(folder);
+}

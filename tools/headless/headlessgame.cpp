@@ -30,6 +30,8 @@
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/country/empire.h"
+#include "game/country/leader.h"
+#include "game/country/monarch.h"
 #include "game/country/policy.h"
 #include "game/map/map.h"
 #include "game/map/natives.h"
@@ -580,6 +582,11 @@ std::vector<std::string> CHeadlessGame::Report() const
     for (int other = 1; other < state.GetMaxNumberOfCountries(); ++other)
       if (CCountry* them = state.GetCountryAt(other); them != nullptr && them != country && !them->GetOwnedProvinces().IsEmpty())
         line << " " << them->GetTag().GetTag() << ":" << number(country->GetRelation(them->GetTag())->GetValue());
+    CMonarch const* ruler = country->GetCurrentMonarch();
+    line << " ruler \"" << ruler->GetName().GetStdString() << "\"" << (ruler->IsRegent() ? " regent" : "")
+         << " previous " << country->GetPreviousMonarchs().GetSize() << " leaders";
+    for (CLeader const* leader : country->GetActiveLeaders())
+      line << " \"" << leader->GetName().GetStdString() << "\"";
     lines.push_back(line.str());
   }
   CEmpire const& empire = state.GetEmpire();

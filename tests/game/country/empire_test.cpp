@@ -180,6 +180,9 @@ TEST_F(EmpireTest, ARepublicanOrLandlessEmperorIsElectedAgainEveryDayAndAMonarch
   Empire().AddElector(Tag("CCC"), false);
   Relation("CCC", "BBB", 150);
   Empire().SetEmperor(Tag("BBB"), false);
+  // A ruler crowned today: an empty throne would be filled, and he cannot die in his first year.
+  CMonarch ruler;
+  Country("BBB").SetCurrentMonarch(&ruler, true);
   int const before = Country("BBB").GetHistory()->GetNumberOfEntries();
   Country("BBB").DailyUpdate();
   EXPECT_EQ(Country("BBB").GetHistory()->GetNumberOfEntries(), before) << "a monarch keeps the throne unasked";
@@ -191,4 +194,5 @@ TEST_F(EmpireTest, ARepublicanOrLandlessEmperorIsElectedAgainEveryDayAndAMonarch
   m_Provinces[4]->SetOwner(Tag("AAA"), State().GetDate(), false);
   Country("DDD").DailyUpdate();
   EXPECT_NE(Letters(Empire().GetEmperor()), "DDD");
+  Country("BBB").SetCurrentMonarch(nullptr, false);
 }

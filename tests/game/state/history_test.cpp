@@ -359,16 +359,16 @@ TEST_F(SampleWorld, HistoricalRulersArriveOnTheirDayOnceAndOnlyWhenHistorical)
   state.SetGameStarted(true);
   state.SetDate(Date("1460.7.12"));
   ExecuteHistoryOfTheDay(state);
-  EXPECT_EQ(Country("VAR")->GetCurrentMonarch()->GetName(), CString("Harald II"));  // option 0: never
+  EXPECT_EQ(Country("VAR")->GetCurrentMonarch()->GetName(), CString("Harald II"));  // not the game state's step
 
   CArray<int> options;
   options.Add(1);
   state.GetGamePlaySettings().SetValues(options);
-  ExecuteHistoryOfTheDay(state);
+  Country("VAR")->DailyUpdate();
   EXPECT_EQ(Country("VAR")->GetCurrentMonarch()->GetName(), CString("Ingrid I"));
   EXPECT_EQ(Country("VAR")->GetAcceptedCultures().GetSize(), 0);  // only the ruler of that day
   state.SetDate(Date("1460.7.13"));
-  ExecuteHistoryOfTheDay(state);
+  Country("VAR")->DailyUpdate();
   EXPECT_EQ(Country("VAR")->GetPreviousMonarchs().GetSize(), 1);
   state.SetGameStarted(false);
 }
