@@ -28,6 +28,10 @@ function(add_folder_tests)
   cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
   # Leaks inside system libraries (Mesa, X11, D-Bus) are not ours; ctest run by hand knows that too.
   list(APPEND ARG_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  # Mesa's software rasteriser otherwise leaves a dozen idle worker threads at exit, and the leak
+  # checker's stop-the-world tracer has crashed on one of them now and then. One thread draws the
+  # same pixels.
+  list(APPEND ARG_ENV "LP_NUM_THREADS=0")
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
