@@ -12,7 +12,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/messages/messagehandler.h"
-#include "game/military/recruitarrival.h"
+#include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/subunitdefinition.h"
@@ -145,7 +145,7 @@ bool CMilitaryConstruction::OnFinish()
     subUnit->SetMorale(country->GetNavalMorale());
     WarnOfPirates(location);
   }
-  AnnounceRecruitedUnit(unit, location);
+  CombatNewUnitArrived(unit, location);
   return true;
 }
 

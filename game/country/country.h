@@ -748,7 +748,6 @@ private:
   bool UpdateRuler(CQRVDate const& today);
   bool IsInSuccessionWarForThrone() const;
   void ExpireIncomingRequests(CQRVDate const& today);
-  void UpdateUnitsDaily();
   // Rulers and leaders this country made in play; the history refers to them, the country
   // destroys them with the game (a saved game's history owns them once read back).
   void DeleteMadeRulersAndLeaders();

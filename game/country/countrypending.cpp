@@ -70,4 +70,3 @@ void CCountry::DoRevoltCheck() {}
 void CCountry::DoRevoltCheck(int) {}
 void CCountry::UpdateRevolts() {}
 bool CCountry::IsOwnCentreOfTrade(CProvince const&) const { return false; }
-void CCountry::BuryDeadAdvisors() {}

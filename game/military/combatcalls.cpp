@@ -1,8 +1,37 @@
-// The combat manager's side of unit movement: empty until battles and sieges are fought.
+// The combat manager's side of unit movement.
 #include "game/military/combatcalls.h"
 
-void CombatNewUnitArrived(CUnit*, CProvince*) {}
-void CombatLeaveSiege(CUnit*) {}
-void CombatLeaveBattle(CUnit*) {}
-bool CombatIsAssault(CUnit const*) { return false; }
-void CombatSubUnitDeleted(CUnit*, CSubUnit*) {}
+#include "game/military/combat.h"
+#include "game/military/combatant.h"
+#include "game/military/combatmanager.h"
+#include "game/military/unit.h"
+
+void CombatNewUnitArrived(CUnit* unit, CProvince* province)
+{
+  if (CCombatManager* manager = GetCombatManager())
+    manager->NewUnitArrived(unit, province);
+}
+
+void CombatLeaveSiege(CUnit* unit)
+{
+  std::shared_ptr<CCombat> const siege = unit->GetSiege();
+  if (siege == nullptr)
+    return;
+  siege->GetAttacker()->RemoveUnit(unit, false);
+  // A siege nobody besieges any more is over.
+  if (siege->GetAttacker()->GetParticipatingCountries().IsEmpty())
+    if (CCombatManager* manager = GetCombatManager())
+      manager->RemoveCombat(siege);
+}
+
+void CombatLeaveBattle(CUnit* unit)
+{
+  if (std::shared_ptr<CCombat> const battle = unit->GetCombat())
+    battle->Remove(unit, false);
+}
+
+bool CombatIsAssault(CUnit const*)
+{
+  // Sieges are not fought yet, so none is an assault.
+  return false;
+}

@@ -1,11 +1,10 @@
 #pragma once
 // What units tell the combat manager when they move: an arrival in a province (a battle to
 // join, an enemy to fight, a fort to besiege, open land to take), leaving a siege or a battle
-// on a new move order, and whether a unit's siege is an assault. Until the combat manager
-// runs battles and sieges these do nothing and answer no.
+// on a new move order, and whether a unit's siege is an assault. They keep the unit files free
+// of the manager's headers.
 
 class CProvince;
-class CSubUnit;
 class CUnit;
 
 // The unit stands in the province now: it joins a battle there, starts one against the first
@@ -19,5 +18,3 @@ void CombatLeaveSiege(CUnit* unit);
 void CombatLeaveBattle(CUnit* unit);
 // Whether the siege the unit takes part in is an assault.
 bool CombatIsAssault(CUnit const* unit);
-// Both sides of the unit's battle forget a sub-unit that is about to be deleted.
-void CombatSubUnitDeleted(CUnit* unit, CSubUnit* subUnit);

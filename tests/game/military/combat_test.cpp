@@ -229,8 +229,11 @@ TEST_F(CombatTest, WhenBothSidesAreBeatenOnOneDayTheAttackerLoses)
   CCombatWorld::Manager().CreateCombat(m_World.Province(1), COMBAT_LAND, attacker, defender);
   EXPECT_EQ(CCombatWorld::RunDays(1), 1);
   EXPECT_TRUE(CCombatWorld::Manager().GetCombats().IsEmpty());
-  // Nowhere to retreat to: the beaten attacker is destroyed, the defender stands.
-  EXPECT_EQ(CReferenceObject::GetObjectFromID(attackerId, CString()), nullptr);
+  // The beaten attacker has a neighbour to fall back to: it lives on, in retreat (its march
+  // is an order the hosting machine posts), and the defender stands.
+  ASSERT_EQ(CReferenceObject::GetObjectFromID(attackerId, CString()), attacker);
+  EXPECT_FALSE(attacker->InCombat());
+  EXPECT_TRUE(attacker->IsRetreating());
   EXPECT_FALSE(defender->InCombat());
   EXPECT_EQ(defender->GetLocation(), m_World.Province(1));
 }

@@ -1,3 +1,0 @@
-#include "game/military/recruitarrival.h"
-
-void AnnounceRecruitedUnit(CUnit*, CProvince*) {}
