@@ -238,6 +238,14 @@ Bytes Tile64x32() {
   return b;
 }
 
+// 32-bit 16 x 16, top row first, one opaque colour: effect textures (arrow body, smoke,
+// fire, the panels' white).
+Bytes FlatTga(uint32_t r, uint32_t g, uint32_t bl) {
+  Bytes b = TgaHeader(2, 16, 16, 32, 0x28);
+  for (int i = 0; i < 16 * 16; ++i) U8(b, bl), U8(b, g), U8(b, r), U8(b, 255);
+  return b;
+}
+
 // 32-bit 64 x 64: a loading picture, a colour field with a lighter band across its middle, so
 // that a screenshot tells the pictures apart.
 Bytes LoadingPicture(uint32_t r, uint32_t g, uint32_t bl) {
@@ -383,6 +391,12 @@ int main(int argc, char** argv) {
       {"gfx/loadingscreens/load_1.dds", LoadingPicture(160, 40, 30)},
       {"gfx/loadingscreens/load_2.dds", LoadingPicture(40, 150, 50)},
       {"gfx/loadingscreens/load_3.dds", LoadingPicture(30, 60, 170)},
+      {"gfx/white.tga", FlatTga(255, 255, 255)},
+      {"gfx/effects/arrow_body.tga", FlatTga(255, 255, 255)},
+      {"gfx/effects/smoke_1.tga", FlatTga(200, 200, 200)},
+      {"gfx/effects/smoke_2.tga", FlatTga(150, 150, 150)},
+      {"gfx/effects/smoke_3.tga", FlatTga(100, 100, 100)},
+      {"gfx/effects/fire.tga", FlatTga(255, 140, 40)},
   };
   static const char* const cursors[10] = {"normal.cur",       "busy.ani",         "cant_move.cur",
                                           "dragselect.ani",   "selected.cur",     "no_move.ani",

@@ -5,15 +5,20 @@
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/animatedmaptext.h"
+#include "engine/graphics/arrowtype.h"
 #include "engine/graphics/bitmapfont.h"
 #include "engine/graphics/corneredtilesprite.h"
 #include "engine/graphics/d3dfont.h"
+#include "engine/graphics/flaretype.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lighttype.h"
 #include "engine/graphics/maptexttype.h"
 #include "engine/graphics/meshtype.h"
+#include "engine/graphics/panelobject.h"
+#include "engine/graphics/particletype.h"
+#include "engine/graphics/primitiveobject.h"
 #include "engine/graphics/renderblock.h"
 #include "engine/graphics/spritetype.h"
 #include "engine/graphics/textsprite.h"
@@ -52,9 +57,20 @@ CPersistent* CGraphics::Create(CReader& reader, int token)
     return new CTextSpriteType(*this);
   case KW_animatedmaptext:
     return new CAnimatedMapTextType(*this);
+  case KW_arrowType:
+    return new CArrowType(*this);
+  case KW_flareType:
+  case KW_gunSmoke:
+    return new CFlareType();
+  case KW_particleType:
+    return new CParticleType();
+  case KW_primitiveType:
+    return new CPrimitiveType(*this);
+  case KW_panelType:
+    return new CPanelType(*this);
   // The other definition keywords (animatedMeshType,
-  // particleType, flareType, gunSmoke, resizeableSpriteType,
-  // arrowType, primitiveType, panelType, animatedType,
+  // resizeableSpriteType,
+  // animatedType,
   // progressbartype, progressbar3dType) get their line here
   // with their classes; until then they are reported unexpected like any unknown keyword.
   default:
