@@ -183,3 +183,19 @@ TEST(Gfxview, TheTextPageShowsColourCodesInItsLabelAndARisingMapText)
   EXPECT_EQ(view.Stop(), 0) << view.Errors();
   EXPECT_NE(output.find("  Sample_BitmapFont"), std::string::npos);
 }
+
+TEST(Gfxview, TheEffectsPageDrawsTheArrowWalkedAndAhead)
+{
+  CGfxview view({"--page", "effects", "--frames", "0", "--size", "320x240", PROJECT_SOURCE_DIR "/data"});
+  ASSERT_TRUE(view.spawned);
+  ASSERT_TRUE(view.WaitFor("effects page ready")) << view.Output() << view.Errors();
+  std::string const output = view.Output();
+  unsigned int walked = 0, ahead = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.find("effects page ready"), "effects page ready: walked %X ahead %X",
+                        &walked, &ahead),
+            2)
+    << output;
+  // The walked part in the arrow type's second colour, the rest in its first.
+  EXPECT_EQ(walked, 0xE63C28u) << std::hex << walked;
+  EXPECT_EQ(ahead, 0x28C83Cu) << std::hex << ahead;
+}

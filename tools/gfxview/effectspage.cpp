@@ -1,0 +1,170 @@
+#include "tools/gfxview/effectspage.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/graphics/arrowtype.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/graphicsset.h"
+#include "engine/graphics/multipartarrow.h"
+#include "engine/graphics/panelobject.h"
+#include "engine/graphics/particleobject.h"
+#include "platform/d3d9/d3d9.h"
+
+using namespace Windows;
+
+namespace
+{
+// Ground that rolls along x.
+float Ground(float x, float)
+{
+  return 0.4f * std::sin(x * 0.9f);
+}
+
+class CRollingArrow : public CMultipartArrow
+{
+public:
+  CRollingArrow(CArrowType* type, CGraphics& graphics, CGraphicsSet& set, CList<CList<CVector3<float>>> const& paths,
+                CList<CVector3<float>> const& origins)
+      : CMultipartArrow(type, graphics, set, paths, origins, 0, false)
+  {
+    Initialise();
+  }
+  float GetHeight(float x, float z) override { return Ground(x, z); }
+};
+
+// The frame's colour at a pixel: the back buffer copied into a surface in system memory.
+unsigned int PixelAt(IDirect3DDevice9* device, CPoint<int> size, CPoint<int> at)
+{
+  IDirect3DSurface9* copy = nullptr;
+  if (FAILED(device->CreateOffscreenPlainSurface(static_cast<UINT>(size.x), static_cast<UINT>(size.y), D3DFMT_A8R8G8B8,
+                                                 D3DPOOL_SYSTEMMEM, &copy, nullptr)) ||
+      copy == nullptr)
+    return 0;
+  unsigned int colour = 0;
+  D3DLOCKED_RECT locked{};
+  if (SUCCEEDED(device->GetFrontBufferData(0, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)) &&
+      locked.pBits != nullptr && at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y)
+  {
+    unsigned char const* row = static_cast<unsigned char const*>(locked.pBits) + static_cast<size_t>(at.y) * locked.Pitch;
+    colour = *reinterpret_cast<unsigned int const*>(row + static_cast<size_t>(at.x) * 4) & 0xFFFFFFu;
+    copy->UnlockRect();
+  }
+  copy->Release();
+  return colour;
+}
+
+CPoint<int> ScreenOf(CDisplayWindow& window, CPoint<int> size, CVector3<float> const& point)
+{
+  CVector4<float> p(point.x, point.y, point.z, 1.0f);
+  p = p * window.GetCamera().GetViewMatrix() * window.GetCamera().GetProjectionMatrix();
+  return CPoint<int>(static_cast<int>((p.x / p.w + 1.0f) * 0.5f * static_cast<float>(size.x)),
+                     static_cast<int>((1.0f - p.y / p.w) * 0.5f * static_cast<float>(size.y)));
+}
+}  // namespace
+
+int RunEffectsPage(CGraphics& graphics, int frames)
+{
+  CPoint<int> size = graphics.GetResolution();
+  CDisplayWindow* window = graphics.CreateDisplayWindow(
+    CRect<unsigned short>(0, 0, static_cast<unsigned short>(size.x), static_cast<unsigned short>(size.y)),
+    CVector3<float>(4, 9, -6), CVector3<float>(4, 0, 1), CVector3<float>(0, 1, 0), false, 0.8f,
+    float(size.x) / float(size.y), 0.1f, 100.0f, false);
+  window->GetCamera().Activate();
+  window->GetCamera().CalculateViewMatrix();
+  CGraphicsSet set;
+
+  // Three legs from x 0 to 9, wavering in z; each part placed at its origin.
+  CList<CList<CVector3<float>>> paths;
+  CList<CVector3<float>> origins;
+  for (int leg = 0; leg < 3; ++leg)
+  {
+    CList<CVector3<float>> path;
+    for (int i = 0; i <= 3; ++i)
+    {
+      float x = static_cast<float>(leg * 3 + i);
+      path.Append(CVector3<float>(x, 0.0f, 0.8f * std::sin(x * 0.5f)));
+    }
+    paths.Append(path);
+    origins.Append(path.GetHeadData());
+  }
+  auto* type = dynamic_cast<CArrowType*>(graphics.GetType("MoveArrow"));
+  if (type == nullptr)
+  {
+    std::fprintf(stderr, "gfxview: no arrow type MoveArrow\n");
+    graphics.DeleteDisplayWindow(window);
+    return 0;
+  }
+  CRollingArrow arrow(type, graphics, set, paths, origins);
+  for (CArrowPart* part : arrow.GetParts())
+    part->SetWorldMatrix(0, 0, 0, part->GetOrigin());
+  arrow.Activate();
+
+  auto particles = [&](char const* name, CParticleObject::EEffectType effect, int count, CVector3<float> at) {
+    auto* object = dynamic_cast<CParticleObject*>(graphics.CreateParticle(name, set));
+    if (object != nullptr)
+    {
+      object->CreateParticles(effect, count, CMatrix4<float>());
+      object->SetWorldMatrix(0, 0, 0, at);
+      object->Activate();
+    }
+    return object;
+  };
+  CParticleObject* smoke = particles("gun_smoke", CParticleObject::EFFECT_GUN_SMOKE, 60, CVector3<float>(2, 1, 3));
+  CParticleObject* fire = particles("fire", CParticleObject::EFFECT_FIRE, 60, CVector3<float>(6, 0.5f, 3));
+  if (fire != nullptr)
+    fire->SetPercentageToShow(0.8f);
+  auto* panel = dynamic_cast<CPanelObject*>(graphics.CreateVisible3dObj("WhitePanel", set));
+  if (panel != nullptr)
+    panel->Activate();
+  CMatrix4<float> panelPlace;
+  panelPlace.SetTranslation(CVector3<float>(9, 1, 3));
+
+  int drawn = 0;
+  bool announced = false;
+  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
+  {
+    SDL_Event event;
+    bool quit = false;
+    while (SDL_PollEvent(&event))
+      quit = quit || event.type == SDL_QUIT;
+    if (quit)
+      break;
+    // Half of the first part walked when the page is announced, then on around the route.
+    if (!announced)
+      arrow.Advance(50);
+    else
+      arrow.Advance(arrow.GetState() >= 300 ? -arrow.GetState() : 1);
+    if (smoke != nullptr && smoke->GetRestartIndices().size() == smoke->GetSprites().size())
+      smoke->RestartEffect();
+    set.MaintainConstraints();
+    if (panel != nullptr)
+      panel->SetAbsoluteWorldMatrix(panelPlace);
+    set.AddAllToVisibleList();
+    window->UpdateFrustum();
+    if (graphics.CheckDevice())
+    {
+      graphics.BeginScene(false);
+      graphics.ClearScene();
+      graphics.Render(window, set, false);
+      graphics.EndScene();
+      if (!announced)
+      {
+        CPoint<int> walked = ScreenOf(*window, size, CVector3<float>(1.5f, Ground(1.5f, 0) + 0.6f, 0.8f * std::sin(0.75f)));
+        CPoint<int> ahead = ScreenOf(*window, size, CVector3<float>(7.5f, Ground(7.5f, 0) + 0.6f, 0.8f * std::sin(3.75f)));
+        std::printf("effects page ready: walked %06X ahead %06X\n", PixelAt(graphics.GetDevice(), size, walked),
+                    PixelAt(graphics.GetDevice(), size, ahead));
+        std::fflush(stdout);
+        announced = true;
+      }
+      graphics.PresentScene();
+      ++drawn;
+    }
+    graphics.AdvanceRunOnceAnimations();
+  }
+  graphics.DeleteDisplayWindow(window);
+  return drawn;
+}
