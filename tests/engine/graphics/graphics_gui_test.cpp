@@ -409,7 +409,7 @@ TEST_F(GraphicsOnDisplay, RegistriesTakeTheGamesKeywordsFirstAndKeepTheFirstOfTw
            "objectTypes = {\n"
            "  meshType = { name = \"always\" }\n"
            "  meshType = { name = \"ingame\" loadType = \"INGAME\" }\n"
-           "  panelType = { name = \"later\" }\n"
+           "  progressbar3dType = { name = \"later\" }\n"
            "}\n",
            &errors);
   EXPECT_NE(errors.find("Unexpected"), std::string::npos) << "a keyword whose class comes later";
