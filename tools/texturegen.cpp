@@ -383,6 +383,9 @@ int main(int argc, char** argv) {
       {"gfx/loadingscreens/load_1.dds", LoadingPicture(160, 40, 30)},
       {"gfx/loadingscreens/load_2.dds", LoadingPicture(40, 150, 50)},
       {"gfx/loadingscreens/load_3.dds", LoadingPicture(30, 60, 170)},
+      // The animated figure's own texture and a country's.
+      {"gfx/anims/latingfx_1.dds", Solid32(200, 190, 150, true)},
+      {"gfx/anims/FRA.dds", Solid32(40, 70, 220, true)},
   };
   static const char* const cursors[10] = {"normal.cur",       "busy.ani",         "cant_move.cur",
                                           "dragselect.ani",   "selected.cur",     "no_move.ani",

@@ -14,6 +14,8 @@
 #include "engine/graphics/lighttype.h"
 #include "engine/graphics/maptexttype.h"
 #include "engine/graphics/meshtype.h"
+#include "engine/graphics/mvlatype.h"
+#include "engine/graphics/smallavatar.h"
 #include "engine/graphics/renderblock.h"
 #include "engine/graphics/spritetype.h"
 #include "engine/graphics/textsprite.h"
@@ -52,9 +54,11 @@ CPersistent* CGraphics::Create(CReader& reader, int token)
     return new CTextSpriteType(*this);
   case KW_animatedmaptext:
     return new CAnimatedMapTextType(*this);
+  case KW_animatedType:
+    return new CMvlaType(*this, m_pEffectPool, &m_EffectHandler);
   // The other definition keywords (animatedMeshType,
   // particleType, flareType, gunSmoke, resizeableSpriteType,
-  // arrowType, primitiveType, panelType, animatedType,
+  // arrowType, primitiveType, panelType,
   // progressbartype, progressbar3dType) get their line here
   // with their classes; until then they are reported unexpected like any unknown keyword.
   default:
@@ -224,6 +228,11 @@ CGraphicalObject* CGraphics::CreateVisible3dObj(CString const& typeName, CGraphi
 CGraphicalObject* CGraphics::CreateParticle(CString const& typeName, CGraphicsSet& set)
 {
   return CreateVisible3dObj(typeName, set);
+}
+
+CSmallAvatar* CGraphics::CreateSmallAvatar(CString const& name, CGraphicsSet& set, CGraphicsSet& secondSet)
+{
+  return new CSmallAvatar(name, *this, set, secondSet);
 }
 
 CLight* CGraphics::CreateLight(CString const& typeName)
