@@ -91,7 +91,7 @@ public:
   void LoadToVideoMemory();
   void DeleteFromVideoMemory();
 
-  bool AtLastFrame() const { return m_nFrames > 0 && m_nCurrentFrame == m_nFrames - 1; }
+  bool AtLastFrame() const { return m_nCurrentFrame == m_Reader.GetFrames().GetSize() - 1; }
   int GetLastFrameNumber() const { return m_nCurrentFrame; }
   bool HasLocatorForLastFrame(CString const& name) const;
   // The locator in the current frame, or the identity.
@@ -108,6 +108,7 @@ public:
   int GetFrameCount() const { return m_nFrames; }
   float GetTimePosition() const { return m_fTimePosition; }
   bool HasBuffers() const { return m_pVertexBuffer != nullptr && m_pIndexBuffer != nullptr; }
+  Windows::IDirect3DVertexBuffer9* GetVertexBuffer() const { return m_pVertexBuffer; }
   Windows::ID3DXEffect* GetSpecularEffect() const { return m_pSpecEffect; }
 
 private:
