@@ -183,3 +183,19 @@ TEST(Gfxview, TheTextPageShowsColourCodesInItsLabelAndARisingMapText)
   EXPECT_EQ(view.Stop(), 0) << view.Errors();
   EXPECT_NE(output.find("  Sample_BitmapFont"), std::string::npos);
 }
+
+TEST(Gfxview, TheModelsPageShowsTheThreePosesOfTheSampleFigure)
+{
+  CGfxview view({"--page", "models", "--frames", "0", "--size", "640x480", PROJECT_SOURCE_DIR "/data"});
+  ASSERT_TRUE(view.spawned);
+  ASSERT_TRUE(view.WaitFor("models page ready")) << view.Output() << view.Errors();
+  std::string const output = view.Output();
+  int figures = 0, puffs = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.find("models page ready"), "models page ready: figures %d puffs %d",
+                        &figures, &puffs),
+            2)
+    << output;
+  EXPECT_GT(figures, 1000);
+  EXPECT_EQ(view.Stop(), 0) << view.Errors();
+  EXPECT_NE(output.find("  latingfx_1_fire ("), std::string::npos);
+}
