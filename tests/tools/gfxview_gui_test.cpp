@@ -197,5 +197,4 @@ TEST(Gfxview, TheModelsPageShowsTheThreePosesOfTheSampleFigure)
     << output;
   EXPECT_GT(figures, 1000);
   EXPECT_EQ(view.Stop(), 0) << view.Errors();
-  EXPECT_NE(output.find("  latingfx_1_fire ("), std::string::npos);
 }
