@@ -397,6 +397,9 @@ int main(int argc, char** argv) {
       {"gfx/effects/smoke_2.tga", FlatTga(150, 150, 150)},
       {"gfx/effects/smoke_3.tga", FlatTga(100, 100, 100)},
       {"gfx/effects/fire.tga", FlatTga(255, 140, 40)},
+      // The animated figure's own texture and a country's.
+      {"gfx/anims/latingfx_1.dds", Solid32(200, 190, 150, true)},
+      {"gfx/anims/FRA.dds", Solid32(40, 70, 220, true)},
   };
   static const char* const cursors[10] = {"normal.cur",       "busy.ani",         "cant_move.cur",
                                           "dragselect.ani",   "selected.cur",     "no_move.ani",

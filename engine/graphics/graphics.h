@@ -59,6 +59,7 @@ class CLinePrimitive;
 class CLostDeviceInterface;
 class CRenderBlock;
 class CResolution;
+class CSmallAvatar;
 class CTriangleListPrimitive;
 class CTriangleStripPrimitive;
 namespace Windows {
@@ -171,6 +172,8 @@ public:
                                      bool fixed);
   CAssociativeArray<CString, CBitmapFont*> const& GetBitmapFonts() const { return m_BitmapFonts; }
   CGraphicalObject* CreateParticle(CString const& typeName, CGraphicsSet& set);
+  // A unit figure of the named model types in the set, owned by the caller.
+  CSmallAvatar* CreateSmallAvatar(CString const& name, CGraphicsSet& set, CGraphicsSet& secondSet);
   CLight* CreateLight(CString const& typeName);
   CLight* CreateLight(CString const& typeName, CGraphicsSet& set);
 

@@ -8,6 +8,7 @@
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/system.h"
 #include "engine/frame/graphicssettings.h"
+#include "engine/graphics/smallavatarrepository.h"
 #include "engine/graphics/d3dfont.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
@@ -251,6 +252,8 @@ void CGraphics::CreateTheDevice()
 
 CGraphics::~CGraphics()
 {
+  // The figures' repository reads through this owner.
+  CSmallAvatarRepository::UninitialiseInstance();
   delete m_pClock;
   m_pClock = nullptr;
   for (CList<CLight*>::Iterator it = m_Lights.GetHead(); it.IsValid(); ++it)

@@ -16,9 +16,11 @@
 #include "engine/graphics/lighttype.h"
 #include "engine/graphics/maptexttype.h"
 #include "engine/graphics/meshtype.h"
+#include "engine/graphics/mvlatype.h"
 #include "engine/graphics/panelobject.h"
 #include "engine/graphics/particletype.h"
 #include "engine/graphics/primitiveobject.h"
+#include "engine/graphics/smallavatar.h"
 #include "engine/graphics/renderblock.h"
 #include "engine/graphics/spritetype.h"
 #include "engine/graphics/textsprite.h"
@@ -68,9 +70,10 @@ CPersistent* CGraphics::Create(CReader& reader, int token)
     return new CPrimitiveType(*this);
   case KW_panelType:
     return new CPanelType(*this);
+  case KW_animatedType:
+    return new CMvlaType(*this, m_pEffectPool, &m_EffectHandler);
   // The other definition keywords (animatedMeshType,
   // resizeableSpriteType,
-  // animatedType,
   // progressbartype, progressbar3dType) get their line here
   // with their classes; until then they are reported unexpected like any unknown keyword.
   default:
@@ -240,6 +243,11 @@ CGraphicalObject* CGraphics::CreateVisible3dObj(CString const& typeName, CGraphi
 CGraphicalObject* CGraphics::CreateParticle(CString const& typeName, CGraphicsSet& set)
 {
   return CreateVisible3dObj(typeName, set);
+}
+
+CSmallAvatar* CGraphics::CreateSmallAvatar(CString const& name, CGraphicsSet& set, CGraphicsSet& secondSet)
+{
+  return new CSmallAvatar(name, *this, set, secondSet);
 }
 
 CLight* CGraphics::CreateLight(CString const& typeName)

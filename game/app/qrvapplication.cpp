@@ -23,6 +23,7 @@
 #include "engine/frame/music.h"
 #include "engine/frame/startupservices.h"
 #include "engine/frame/systemsettings.h"
+#include "engine/graphics/smallavatarrepository.h"
 #include "engine/session/session.h"
 #include "game/app/standinidler.h"
 #include "game/country/countrydatabase.h"
@@ -101,6 +102,7 @@ CQRVApplication::~CQRVApplication()
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.Clear();
   CHistoryDataBase::UninitialiseInstance();
+  CSmallAvatarRepository::UninitialiseInstance();
   state.ClearHumans();
   state.AssignProvincesFromMap(CArray<CProvince*>());
   state.AssignCountriesFromWorld(CArray<CCountry*>());
@@ -196,6 +198,9 @@ void CQRVApplication::Init()
 
   // 13-14. The map sprites: the small-avatar repository comes with the unit figures.
   ShowLoadText("LOADING_MAP_SPRITES", true);
+  CSmallAvatarRepository::SetInstance(new CSmallAvatarRepository());
+  CSmallAvatarRepository::AccessInstance()->ReadFromFolder(CString("gfx\\anims\\"), m_pGraphics.get());
+  CSmallAvatarRepository::AccessInstance()->ReadTexturesFromFolder(CString("gfx\\anims\\"), m_pGraphics.get());
   m_pGraphics->InitGraphics();
   TimingLine("Loading Animanted Map-Sprites<");
 

@@ -199,3 +199,18 @@ TEST(Gfxview, TheEffectsPageDrawsTheArrowWalkedAndAhead)
   EXPECT_EQ(walked, 0xE63C28u) << std::hex << walked;
   EXPECT_EQ(ahead, 0x28C83Cu) << std::hex << ahead;
 }
+
+TEST(Gfxview, TheModelsPageShowsTheThreePosesOfTheSampleFigure)
+{
+  CGfxview view({"--page", "models", "--frames", "0", "--size", "640x480", PROJECT_SOURCE_DIR "/data"});
+  ASSERT_TRUE(view.spawned);
+  ASSERT_TRUE(view.WaitFor("models page ready")) << view.Output() << view.Errors();
+  std::string const output = view.Output();
+  int figures = 0, puffs = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.find("models page ready"), "models page ready: figures %d puffs %d",
+                        &figures, &puffs),
+            2)
+    << output;
+  EXPECT_GT(figures, 1000);
+  EXPECT_EQ(view.Stop(), 0) << view.Errors();
+}

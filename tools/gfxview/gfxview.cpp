@@ -3,9 +3,9 @@
 // registries, the registries printed, then frames run until the window closes or the frame
 // count is reached (0: until the window closes). Exit status 1 when no device can be made.
 // A page shows one part of the engine instead of the empty frame: "mesh" (meshpage.h), "2d"
-// (twodpage.h), "text" (textpage.h), "effects" (effectspage.h).
+// (twodpage.h), "text" (textpage.h), "effects" (effectspage.h), "models" (modelspage.h).
 //
-//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh|2d|text|effects] [data]
+//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh|2d|text|effects|models] [data]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -34,6 +34,7 @@
 #include "platform/win32/window.h"
 #include "tools/gfxview/effectspage.h"
 #include "tools/gfxview/meshpage.h"
+#include "tools/gfxview/modelspage.h"
 #include "tools/gfxview/textpage.h"
 #include "tools/gfxview/twodpage.h"
 
@@ -153,6 +154,8 @@ int main(int argc, char** argv)
       std::printf("frames drawn: %d\n", RunTextPage(graphics, frames));
     else if (page == "effects")
       std::printf("frames drawn: %d\n", RunEffectsPage(graphics, frames));
+    else if (page == "models")
+      std::printf("frames drawn: %d\n", RunModelsPage(graphics, frames));
     else if (!page.empty())
     {
       std::fprintf(stderr, "gfxview: no page %s\n", page.c_str());

@@ -2,7 +2,8 @@
 // malformed regression set among them, from the shapes of the model writer.
 //   modelgen <data folder> <seed folder>
 // Models: the cube as text (03.03, 32-bit floats), binary and 64-bit text; the three-level
-// frame tree in binary and an enciphered copy of it. Seeds: those models, and files with a
+// frame tree in binary and an enciphered copy of it. The animated figure latingfx_1 (walk, idle,
+// fire) in data/gfx/anims. Seeds: those models, and files with a
 // short header, the compressed form, version 03.04, float size 0016, huge counts, and face,
 // normal, material and texture-coordinate indices beyond their arrays.
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "platform/d3dxfile/storage.h"
 #include "tools/modelgen/modelwriter.h"
+#include "tools/modelgen/mvlamodels.h"
 
 namespace {
 
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
   const std::string tree = WriteBinary(FrameTree(), false);
   both("frametree_binary.x", tree);
   ok = SaveEnciphered(models + "frametree_crypt.x", tree) && ok;
+
+  // The animated sample figure in its three poses.
+  for (const char* pose : {"walk", "idle", "fire"})
+    ok = Save(std::string(argv[1]) + "/gfx/anims/latingfx_1_" + pose + ".mvla", WriteMvla(SampleFigure(pose))) && ok;
 
   seed("short_header.x", cubeText.substr(0, 10));
   seed("compressed.x", "xof 0303cmp 0032" + cubeText.substr(16));
