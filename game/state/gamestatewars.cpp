@@ -81,6 +81,13 @@ bool CGameState::OccupiedBy(CCountryList const& owners, CCountryList const& occu
 void CGameState::AutomaticWhitePeaces()
 {
   CList<CWar*> const wars = m_CurrentWars;
+  // Every day at war is the last day of the war so far (the truce counts from it), and an
+  // enemy learns where the capital lies.
+  for (CWar* war : wars)
+    for (CCountryList const* side : {&war->GetAttackers(), &war->GetDefenders()})
+      for (CCountryTag const& tag : *side)
+        if (CCountry* country = GetCountry(tag))
+          country->UpdateWarStatus();
   for (CWar* war : wars)
   {
     CCountryTag const target = war->GetSuccessionTarget();

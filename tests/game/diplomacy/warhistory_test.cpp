@@ -178,7 +178,7 @@ TEST_F(SampleWars, BeforeTheWarsNoneIsHandedOver)
 
 TEST_F(SampleWars, InsideTheBorderWarItRunsWithItsBattle)
 {
-  Start("1453.5.30");
+  Start("1451.5.30");
   EXPECT_EQ(Names(State().GetCurrentWars()), "The Border War [VAR / TIR] battles 1\n");
   EXPECT_EQ(Names(State().GetPreviousWars()), "");
   CWar* war = State().GetCurrentWars().GetHeadData();
