@@ -6,9 +6,11 @@
 #include "game/country/countryhistory.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomatichistory.h"
+#include "game/diplomacy/war.h"
 #include "game/map/province.h"
 #include "game/map/provincehistory.h"
 #include "game/rules/gamelog.h"
+#include "game/state/airouter.h"
 #include "game/state/applyhistory.h"
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
@@ -16,7 +18,10 @@
 void CHistoryDataBase::Execute(CQRVDate const& from, CQRVDate const& to)
 {
   if (from == to)
+  {
+    CAlliedArea::RebuildAlliedAreas();
     return;
+  }
   Log(__FILE__, __LINE__, LOG_GAME) << "Executing History from " << from.GetQrvString() << " to  " << to.GetQrvString()
                                     << std::endl;
   for (int id = 0; id < m_Provinces.GetSize(); ++id)
@@ -26,6 +31,25 @@ void CHistoryDataBase::Execute(CQRVDate const& from, CQRVDate const& to)
     if (m_Countries[index] != nullptr)
       m_Countries[index]->Execute(from, to);
   m_pDiplomacy->Execute(from, to);
+  if (!m_bWarsHandedOver)
+  {
+    m_pWarsExecution->Execute(from, to);
+    CList<CWar*> moved;
+    for (CWar* war : CList<CWar*>(m_InactiveWars))
+      if (war->IsActive())
+      {
+        m_InactiveWars.Remove(war);
+        m_ActiveWars.Append(war);
+        moved.Append(war);
+      }
+    for (CWar* war : CList<CWar*>(m_ActiveWars))
+      if (!moved.Contains(war) && !war->IsActive())
+      {
+        m_ActiveWars.Remove(war);
+        m_InactiveWars.Append(war);
+      }
+  }
+  CAlliedArea::RebuildAlliedAreas();
 }
 
 void CHistoryDataBase::ApplyUpTo(CQRVDate const& start)
@@ -76,6 +100,21 @@ void CHistoryDataBase::MoveIntoGameState(CQRVDate const& date)
       break;
     diplomacy.GetHistory().SetDate(entry->GetDate());
     diplomacy.AddHistory(entry->GetDiplomaticHistoryEntry());
+  }
+  if (m_bWarsHandedOver)
+    return;
+  m_bWarsHandedOver = true;
+  for (CWar* war : CList<CWar*>(m_InactiveWars))
+    if (!(war->GetStartDate() > date))
+    {
+      HandOver(war);
+      state.GetPreviousWars().Append(war);
+    }
+  for (CWar* war : CList<CWar*>(m_ActiveWars))
+  {
+    war->PurgeFuture();
+    HandOver(war);
+    state.GetCurrentWars().Append(war);
   }
 }
 

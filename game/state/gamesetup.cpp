@@ -3,6 +3,7 @@
 // and the buildings' worth to the computer opponents.
 #include "game/country/country.h"
 #include "game/country/mercenarypool.h"
+#include "game/diplomacy/war.h"
 #include "game/map/province.h"
 #include "game/rules/advisorpool.h"
 #include "game/rules/building.h"
@@ -69,6 +70,11 @@ void CGameState::SetUpGame(bool newGame)
   if (CBuildingDataBase::HasInstance())
     for (CBuilding* building : CBuildingDataBase::AccessInstance()->GetBuildings())
       building->CalculateAIQuality();
+  // Every war running as a new game begins counts as acted in today: none is idle from the
+  // start. A saved game keeps its wars' dates.
+  if (newGame)
+    for (CWar* war : m_CurrentWars)
+      war->SetLastAction(m_Date);
   // The pool starts empty in every game and fills once as play begins.
   CMercenaryGenerator::AccessInstance()->Clear();
   CMercenaryGenerator::AccessInstance()->Update();

@@ -12,6 +12,7 @@
 #include "game/country/countryhistory.h"
 #include "game/country/mercenarypool.h"
 #include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/war.h"
 #include "game/map/province.h"
 #include "game/military/combatmanager.h"
 #include "game/rules/advisorpool.h"
@@ -68,6 +69,13 @@ CGameState::CGameState()
 
 CGameState::~CGameState()
 {
+  // At exit the countries may be gone: the wars are only freed.
+  CList<CWar*> wars = m_CurrentWars;
+  wars.Merge(m_PreviousWars);
+  m_CurrentWars.RemoveAll();
+  m_PreviousWars.RemoveAll();
+  for (CWar* war : wars)
+    delete war;
   for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
     delete m_ComputerOpponents[i];
 }
@@ -435,7 +443,6 @@ void CGameState::RecordYearlyStatistics()
 }
 
 // Steps whose owners come later.
-void CGameState::AutomaticWhitePeaces() {}
 void CGameState::MaintainPiracy() {}
 void CGameState::MaintainNatives() {}
 void CGameState::AdvisorsDailyUpdate()
@@ -647,6 +654,8 @@ void CGameState::ClearGame()
 {
   // Combats hold the units the countries are about to delete.
   m_pCombatManager->Clear();
+  // The wars let go of the relations before the countries clear them.
+  ClearWars();
   // Pools and courts let go of their advisors before the histories that own them go.
   m_pAdvisors->Clear();
   for (CCountry* country : m_Countries)

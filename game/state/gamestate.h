@@ -46,6 +46,7 @@ class CQRVAI;
 class CQRVIdler;
 class CSession;
 class CUnit;
+class CWar;
 
 class CGameState : public CPersistent
 {
@@ -187,6 +188,19 @@ public:
   CGamePlaySettings const& GetGamePlaySettings() const { return m_GamePlaySettings; }
   // The relations in force and the game's diplomatic history.
   CDiplomacy& GetDiplomacy() { return *m_pDiplomacy; }
+  // Wars: the running ones and the finished ones, both owned (gamestatewars.cpp).
+  CList<CWar*>& GetCurrentWars() { return m_CurrentWars; }
+  CList<CWar*>& GetPreviousWars() { return m_PreviousWars; }
+  CList<CWar*> const& GetCurrentWars() const { return m_CurrentWars; }
+  CList<CWar*> const& GetPreviousWars() const { return m_PreviousWars; }
+  // Any current or previous war of exactly this name.
+  bool DoesWarNameExist(CString const& name) const;
+  // A war being destroyed leaves both lists.
+  void ForgetWar(CWar* war);
+  // The name of one country; two or more joined by " ,", the last two by the localised "AND".
+  static CString MakeList(CCountryList const& countries);
+  // Some province an owner owns is controlled by one of the occupiers.
+  bool OccupiedBy(CCountryList const& owners, CCountryList const& occupiers) const;
   // The running battles and sieges.
   CCombatManager& GetCombatManager() { return *m_pCombatManager; }
   // The college of cardinals and the curia; the advisors' pools. Never null.
@@ -236,6 +250,11 @@ protected:
   void CountProductionAndBuildings();
   void LogPrices() const;
   void RecordYearlyStatistics();
+  // Every war deleted, its countries out of it first (without history).
+  void ClearWars();
+  void WriteWars(CWriter& writer);
+  // An `active_war` or `previous_war` block: a new war in the list.
+  void ReadWar(CReader& reader, bool current);
 
   // Queues the opponents of countries that still own land, and runs their monthly step.
   void QueueComputerOpponents();
@@ -267,6 +286,8 @@ protected:
   CGraphStatistics m_InflationStatistics;
   bool m_bOutOfStepReported;               // the notice is shown once per game
   CGamePlaySettings m_GamePlaySettings;
+  CList<CWar*> m_CurrentWars;              // owned
+  CList<CWar*> m_PreviousWars;             // owned
   std::unique_ptr<CDiplomacy> m_pDiplomacy;  // never null
   std::unique_ptr<CCombatManager> m_pCombatManager;  // never null
   std::unique_ptr<CPapacy> m_pPapacy;        // never null

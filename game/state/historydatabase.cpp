@@ -17,6 +17,7 @@
 #include "game/country/countryhistory.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomatichistory.h"
+#include "game/diplomacy/war.h"
 #include "game/map/province.h"
 #include "game/map/provincehistory.h"
 #include "game/rules/advisor.h"
@@ -95,12 +96,16 @@ void CHistoryDataBase::UninitialiseInstance()
   _pInstance = nullptr;
 }
 
-CHistoryDataBase::CHistoryDataBase() : m_pDiplomacy(new CDiplomaticHistory()) {}
+CHistoryDataBase::CHistoryDataBase()
+    : m_pDiplomacy(new CDiplomaticHistory()), m_pWarsExecution(new CWarHistory(nullptr))
+{
+}
 
 CHistoryDataBase::~CHistoryDataBase()
 {
   DestroyDatabase();
   delete m_pDiplomacy;
+  delete m_pWarsExecution;
 }
 
 CProvinceHistory* CHistoryDataBase::GetProvince(int id) const
@@ -157,6 +162,7 @@ void CHistoryDataBase::LoadDatabase(bool advisors)
     LoadAdvisors();
   LoadCountries();
   LoadDiplomacy();
+  LoadWars();
 }
 
 void CHistoryDataBase::LoadProvinces()
@@ -258,6 +264,52 @@ void CHistoryDataBase::LoadDiplomacy()
   }
 }
 
+void CHistoryDataBase::LoadWars()
+{
+  for (CString const& path : GetHistoryFiles("Wars"))
+  {
+    CWar* war = new CWar();
+    m_InactiveWars.Append(war);
+    war->GetHistory().SetRegistry(m_pWarsExecution);
+    if (ReadInto(war->GetHistory(), path))
+      Log(__FILE__, __LINE__, LOG_SETUP) << "History loaded for #" << path
+                                         << " entries = " << war->GetHistory().GetNumberOfEntries() << std::endl;
+  }
+}
+
+void CHistoryDataBase::RemoveWar(CWar* war)
+{
+  m_ActiveWars.Remove(war);
+  m_InactiveWars.Remove(war);
+}
+
+void CHistoryDataBase::HandOver(CWar* war)
+{
+  CWarHistory& history = war->GetHistory();
+  for (CHistoryEntry* entry : history.GetEntries())
+    history.Unregister(entry);
+  history.SetRegistry(nullptr);
+  RemoveWar(war);
+}
+
+void CHistoryDataBase::DestroyWars()
+{
+  // The list only borrows the wars' entries: it forgets them before the wars go.
+  m_pWarsExecution->Clear();
+  for (CList<CWar*>* list : {&m_ActiveWars, &m_InactiveWars})
+  {
+    CList<CWar*> const wars = *list;
+    list->RemoveAll();
+    for (CWar* war : wars)
+    {
+      war->GetHistory().SetRegistry(nullptr);
+      war->Disband();
+      delete war;
+    }
+  }
+  m_bWarsHandedOver = false;
+}
+
 void CHistoryDataBase::DestroyDatabase()
 {
   // The game's own histories may still list entries of these trees: they forget them first.
@@ -279,4 +331,5 @@ void CHistoryDataBase::DestroyDatabase()
   // Relations still in force stay alive in the registry, which frees them when they end.
   delete m_pDiplomacy;
   m_pDiplomacy = new CDiplomaticHistory();
+  DestroyWars();
 }

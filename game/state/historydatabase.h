@@ -6,7 +6,12 @@
 // date to the provinces' and countries' own histories (MoveIntoGameState); the database keeps
 // owning them. Historical rulers, leaders and advisors stay here and arrive day by day.
 //
-// Files are found per folder ("Provinces", "Countries", "Diplomacy", "Advisors") in the base history folder and in the
+// Every file of "Wars" is the history of one war; the replay list holds every block and
+// undated change of them in date order, and moves the wars between the inactive and the active
+// list as both sides fill and empty. A new game takes the wars over (MoveIntoGameState): from
+// then on the database replays no war until it is loaded again.
+//
+// Files are found per folder ("Provinces", "Countries", "Diplomacy", "Advisors", "Wars") in the base history folder and in the
 // active mod's. Folders and names are matched without regard to case, sorted and compared by
 // their lower-cased names, and opened by the name found on disc: a mod file replaces the base
 // file of the same name, an extending mod's other files are read after every base file.
@@ -20,6 +25,8 @@
 class CCountryHistory;
 class CDiplomaticHistory;
 class CProvinceHistory;
+class CWar;
+class CWarHistory;
 
 class CHistoryDataBase
 {
@@ -47,10 +54,20 @@ public:
   // The relations of the "Diplomacy" folder; never null.
   CDiplomaticHistory& GetDiplomacy() const { return *m_pDiplomacy; }
 
+  // The wars of the "Wars" folder not taken over by a game: replayed to a date, each is
+  // active while both its sides have members. All owned.
+  CList<CWar*> const& GetActiveWars() const { return m_ActiveWars; }
+  CList<CWar*> const& GetInactiveWars() const { return m_InactiveWars; }
+  // Every war history entry of every war of the files, in date order; owns none.
+  CWarHistory& GetWarsExecution() const { return *m_pWarsExecution; }
+  // Takes the war out of both lists (the caller deletes it).
+  void RemoveWar(CWar* war);
+
   // Moves the world from the state at `from` to the state at `to` (forwards or backwards).
   void Execute(CQRVDate const& from, CQRVDate const& to);
   // Hands every entry dated on or before the date that may join the game state to the
-  // provinces' and countries' own histories.
+  // provinces' and countries' own histories; the inactive wars begun by then become previous
+  // wars, the active ones (their later entries deleted) current wars.
   void MoveIntoGameState(CQRVDate const& date);
   // The three steps of a start: the date becomes `start`, the undated keys apply (-1.1.1 to
   // 2.1.1), then everything up to the date.
@@ -68,10 +85,18 @@ private:
   void LoadCountries();
   void LoadDiplomacy();
   void LoadAdvisors();
+  void LoadWars();
+  void DestroyWars();
+  // The war leaves the replay list and the database's lists.
+  void HandOver(CWar* war);
 
   CArray<CProvinceHistory*> m_Provinces;  // by province id; owned
   CArray<CCountryHistory*> m_Countries;   // by country index; owned
   CDiplomaticHistory* m_pDiplomacy;       // owned
+  CList<CWar*> m_ActiveWars;              // owned
+  CList<CWar*> m_InactiveWars;            // owned
+  CWarHistory* m_pWarsExecution;          // owned; lists entries the wars own
+  bool m_bWarsHandedOver = false;         // a game took the wars: no more war replay
 
   static CHistoryDataBase* _pInstance;
 };

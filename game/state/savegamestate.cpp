@@ -168,6 +168,7 @@ void CGameState::WriteMembers(CWriter& writer)
   // After the countries: reading enables each relation into statuses that exist already.
   writer.Write(KW_diplomacy, *m_pDiplomacy);
   writer.Write(KW_combat, *m_pCombatManager);
+  WriteWars(writer);
   writer.Write(KW_income_statistics, m_IncomeStatistics);
   writer.Write(KW_nation_size_statistics, m_NationSizeStatistics);
   writer.Write(KW_inflation_statistics, m_InflationStatistics);
@@ -214,6 +215,8 @@ void CGameState::ReadMember(CReader& reader, int token)
   case KW_player: reader.SkipToken(); return;
   case KW_diplomacy: ReadBlock(reader, *m_pDiplomacy); return;
   case KW_combat: ReadBlock(reader, *m_pCombatManager); return;
+  case KW_active_war: ReadWar(reader, true); return;
+  case KW_previous_war: ReadWar(reader, false); return;
   case KW_income_statistics: ReadBlock(reader, m_IncomeStatistics); return;
   case KW_nation_size_statistics: ReadBlock(reader, m_NationSizeStatistics); return;
   case KW_inflation_statistics: ReadBlock(reader, m_InflationStatistics); return;

@@ -1,0 +1,5 @@
+#include "game/state/airouter.h"
+
+void CAIRouter::Notify(ENotification, CCountryTag const&, CCountryTag const&) {}
+
+void CAlliedArea::RebuildAlliedAreas() {}

@@ -1,0 +1,25 @@
+#pragma once
+// What the computer opponents are told of the world's changes and the areas they plan their
+// wars in. Opponents keep no war plans yet: the router and the allied areas are the one place
+// that wars, peace and history call, and do nothing until the opponents listen.
+
+#include "game/country/countrytag.h"
+
+class CAIRouter
+{
+public:
+  enum ENotification
+  {
+    NOTIFY_WAR = 0,    // the first country is now at war with the second
+    NOTIFY_PEACE = 1   // the first country made peace with the second
+  };
+
+  static void Notify(ENotification kind, CCountryTag const& first, CCountryTag const& second);
+};
+
+class CAlliedArea
+{
+public:
+  // After the history moved the relations and wars: the areas allies share are built anew.
+  static void RebuildAlliedAreas();
+};
