@@ -160,13 +160,37 @@ void CDiplomaticAction::AskRefresh()
     state->GetGraphicsOwner()->SetNeedsUpdate(256, 0);
 }
 
-void CDiplomaticAction::TellAudiences(char const* actorKey, char const* recipientKey, char const* otherKey) const
+CCountryTag CDiplomaticAction::LocalPlayer()
 {
-  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr ? state->GetPlayer() : CCountryTag();
+}
+
+CList<CMessageValue> CDiplomaticAction::StandardValues(CCountryTag const& tag)
+{
+  CCountry* country = tag.IsCountry() ? FindCountryOf(tag) : nullptr;
+  return country != nullptr ? country->GetStandardMessageList() : CList<CMessageValue>();
+}
+
+CString CDiplomaticAction::Messenger()
+{
+  return CMessageHandler::GetLocalizedTitle("MESSAGE_HEAD_CHAN");
+}
+
+void CDiplomaticAction::Tell(char const* key, CList<CMessageValue> const& values, CCountryTag const& one,
+                             CProvince const* province, CCountryTag const& two)
+{
   CMessageHandler* handler = CMessageHandler::AccessInstance();
-  if (state == nullptr || handler == nullptr)
+  if (handler == nullptr)
     return;
-  CCountryTag const player = state->GetPlayer();
+  handler->DoMessage(CMessage(handler->GetMessageType(key), values, one, province, two), handler,
+                     &CMessageHandler::ZoomToProvince);
+}
+
+void CDiplomaticAction::TellAudiences(char const* actorKey, char const* recipientKey, char const* otherKey,
+                                      CList<CMessageValue> const& extra) const
+{
+  CCountryTag const player = LocalPlayer();
   CCountry* local = player.IsCountry() ? FindCountryOf(player) : nullptr;
   CCountry* actor = GetActorCountry();
   CCountry* recipient = GetRecipientCountry();
@@ -194,7 +218,8 @@ void CDiplomaticAction::TellAudiences(char const* actorKey, char const* recipien
   CList<CMessageValue> values = local->GetStandardMessageList();
   values.Append(CMessageValue("ACTOR", actor->GetName()));
   values.Append(CMessageValue("RECIPIENT", recipient->GetName()));
-  values.Append(CMessageValue("MESSENGER", CMessageHandler::GetLocalizedTitle("MESSAGE_HEAD_CHAN")));
-  handler->DoMessage(CMessage(handler->GetMessageType(key), values, m_Actor, province, m_Recipient), handler,
-                     &CMessageHandler::ZoomToProvince);
+  values.Append(CMessageValue("MESSENGER", Messenger()));
+  for (CMessageValue const& value : extra)
+    values.Append(value);
+  Tell(key, values, m_Actor, province, m_Recipient);
 }

@@ -9,14 +9,17 @@
 // moneyactions, waractions); CCountry::CreateEmptyAction makes them from their keywords.
 
 #include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
+#include "game/country/messagevalue.h"
 #include "game/state/qrvdate.h"
 
 class CCommand;
 class CCountry;
 class CDiplomacyStatus;
+class CProvince;
 class CQRVIdler;
 
 // Which reply dialog a request asks for (the idler's icon row).
@@ -81,6 +84,10 @@ public:
   virtual CString GetTag() const = 0;
   // The class's own fields equal the other's (same class): an answer matches its request.
   virtual bool HasSameTerms(CDiplomaticAction const& other) const;
+  // A waiting request leaves the game unanswered (replaced by a newer one or forgotten).
+  virtual void DropOffer() const {}
+  // A waiting request read back from a saved game takes up again what its offer made.
+  virtual void RestoreOffer() const {}
 
   CCountryTag const& GetActor() const { return m_Actor; }
   CCountryTag const& GetRecipient() const { return m_Recipient; }
@@ -115,8 +122,19 @@ protected:
   // The whole-number relation value of one country towards another (0 when missing).
   static int ValueOf(CCountryTag const& owner, CCountryTag const& target);
   bool HasDiplomatEnroute() const;
-  // Sends the message of the case to the one audience the local player belongs to.
-  void TellAudiences(char const* actorKey, char const* recipientKey, char const* otherKey) const;
+  // Sends the message of the case to the one audience the local player belongs to; the extra
+  // values follow the standard ones.
+  void TellAudiences(char const* actorKey, char const* recipientKey, char const* otherKey,
+                     CList<CMessageValue> const& extra = CList<CMessageValue>()) const;
+  // One message of the key with the values, when the handler knows the key.
+  static void Tell(char const* key, CList<CMessageValue> const& values, CCountryTag const& one,
+                   CProvince const* province, CCountryTag const& two);
+  // The local player's country, or the null tag.
+  static CCountryTag LocalPlayer();
+  // The country's standard message values (none for a missing country).
+  static CList<CMessageValue> StandardValues(CCountryTag const& tag);
+  // The localised title of the messenger heading.
+  static CString Messenger();
   // Both countries refresh their knowledge, the actor first.
   void RefreshBoth() const;
   CCountryTag m_Actor;

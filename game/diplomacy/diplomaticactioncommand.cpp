@@ -18,6 +18,8 @@ bool IsNull(CDiplomaticAction const* action)
   return action == nullptr || action->GetToken() == 0;
 }
 
+CDiplomaticActionCommand::TListener s_Listener;
+
 CPendingDiplomaticRequests* Pending()
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
@@ -147,6 +149,8 @@ void CDiplomaticActionCommand::Execute()
     }
     PostCapitalDiscovery();
     action->Execute();
+    if (s_Listener)
+      s_Listener(*action);
     if (action->IsRequest() && action->RequireAcceptance())
       pending->Add(action->Clone());
     (action->IsRequest() ? recipient : actor)->AddIncommingAction(action->Clone());
@@ -157,4 +161,9 @@ void CDiplomaticActionCommand::Execute()
 void CDiplomaticActionCommand::PostCapitalDiscovery() const
 {
   // The discovery order arrives with the discovery command; until then nothing is posted.
+}
+
+void CDiplomaticActionCommand::SetExecutionListener(TListener listener)
+{
+  s_Listener = std::move(listener);
 }

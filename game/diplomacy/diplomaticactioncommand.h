@@ -10,6 +10,8 @@
 // pending copy with the answer's type, so a forged field changes nothing, and the first
 // answer consumes the request.
 
+#include <functional>
+
 #include "game/state/gamecommand.h"
 
 class CDiplomaticAction;
@@ -41,6 +43,10 @@ public:
   CCountryTag GetActingCountry() const override;
 
   CDiplomaticAction* GetAction() const { return m_pAction; }
+
+  // Told of every action executed, after its work (the headless journal); none by default.
+  using TListener = std::function<void(CDiplomaticAction const&)>;
+  static void SetExecutionListener(TListener listener);
 
 private:
   void SetAction(CDiplomaticAction* action);

@@ -56,6 +56,10 @@ public:
   bool HasSameTerms(CDiplomaticAction const& other) const override;
   // The acceptance of a loan not offered yet.
   int GetTempAIAcceptance(CLoan* loan);
+  // A waiting offer declined unanswered, replaced or dropped: its loan is destroyed.
+  void DropOffer() const override;
+  // The loan of a waiting offer is not saved with it: it is made again from the offer's terms.
+  void RestoreOffer() const override;
 
   int GetAmount() const { return m_nAmount; }
   int GetIntrest() const { return m_nInterest; }

@@ -48,13 +48,19 @@ private:
 
 CPendingDiplomaticRequests::~CPendingDiplomaticRequests()
 {
-  Clear();
+  // The game is going: the countries and objects the offers name may be gone already.
+  for (CDiplomaticAction* request : m_Requests)
+    delete request;
+  m_Requests.RemoveAll();
 }
 
 void CPendingDiplomaticRequests::Clear()
 {
   for (CDiplomaticAction* request : m_Requests)
+  {
+    request->DropOffer();
     delete request;
+  }
   m_Requests.RemoveAll();
 }
 
@@ -65,6 +71,7 @@ void CPendingDiplomaticRequests::Add(CDiplomaticAction* request)
   for (auto it = m_Requests.GetHead(); it.IsValid(); ++it)
     if (SameRoad(**it, *request))
     {
+      (*it)->DropOffer();
       delete *it;
       m_Requests.Remove(it);
       break;
@@ -100,5 +107,9 @@ void CPendingDiplomaticRequests::ReadOne(CReader& reader)
 {
   CRequestBlock block(nullptr);
   reader.Read(block);
-  Add(block.Release());
+  CDiplomaticAction* request = block.Release();
+  if (request == nullptr)
+    return;
+  Add(request);
+  request->RestoreOffer();
 }

@@ -5,13 +5,20 @@
 #include "engine/foundation/keywords.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomaticrules.h"
+#include "game/state/gamestate.h"
 #include "game/diplomacy/relation.h"
 
 namespace
 {
 constexpr int DEVOTED = 190;  // the relation value a vassalisation or an annexation needs
+
+CDiplomacy& Registry()
+{
+  return CCurrentGameState::AccessInstance().GetDiplomacy();
 }
+} // namespace
 
 // ---- vassalage
 
@@ -78,7 +85,59 @@ int CVassalAction::GetAIAcceptance()
   return n;
 }
 
-void CVassalAction::Execute() {}
+void CVassalAction::Execute()
+{
+  CCountry* actor = GetActorCountry();
+  CDiplomacyStatus* status = ActorStatus();
+  if (status == nullptr)
+    return;
+  if (!m_bValue)
+  {
+    actor->AddPrestige(Thousandths(-20));
+    TellAudiences("WEVASALLBREAK", "VASALLBREAK", "VASALLBREAKOTHER");
+    if (actor->GetOverlord() == m_Recipient && m_Recipient.IsCountry())
+    {
+      // The vassal breaks free.
+      actor->DecreaseStability(CFixedPoint(3));
+      actor->ChangeRelation(m_Recipient, CFixedPoint(-100));
+      actor->AddBadboy(CFixedPoint(2));
+    }
+    actor->ChangeRelation(m_Recipient, CFixedPoint(-50));
+    // Ended as every other relation is, so that nothing is left behind.
+    Registry().EndRelation(status->GetDependency());
+    RefreshBoth();
+  }
+  else if (m_nType == ACCEPTED)
+  {
+    actor->AddPrestige(Thousandths(20));
+    auto* vassalage = new CVassal();
+    vassalage->Init(m_Actor, m_Recipient, m_Date);
+    Registry().AddActive(vassalage);
+    vassalage->OnEnable();
+    RefreshBoth();
+    // The new vassal's bonds with third countries end.
+    CCurrentGameState const& state = CCurrentGameState::AccessInstance();
+    for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
+    {
+      CCountry* other = state.GetCountryAt(index);
+      if (other == nullptr || other->GetTag() == m_Actor || other->GetTag() == m_Recipient)
+        continue;
+      if (CDiplomacyStatus* bond = other->GetRelation(m_Recipient))
+      {
+        Registry().EndRelation(bond->GetAlliance());
+        Registry().EndRelation(bond->GetWarning());
+        Registry().EndRelation(bond->GetGuarantee());
+      }
+    }
+    TellAudiences("VASALLACCEPT", "VASALLWEACCEPT", "VASALLACCEPTOTHER");
+  }
+  else if (m_nType == DECLINED)
+  {
+    actor->ChangeRelation(m_Recipient, CFixedPoint(-30));
+    TellAudiences("VASALLREJECT", "VASALLWEREJECT", "VASALLREJECTOTHER");
+  }
+  AskRefresh();
+}
 
 // ---- annexation demand
 
@@ -136,7 +195,25 @@ int CDemandAnnexationAction::GetAIAcceptance()
   return n;
 }
 
-void CDemandAnnexationAction::Execute() {}
+void CDemandAnnexationAction::Execute()
+{
+  CCountry* actor = GetActorCountry();
+  if (ActorStatus() == nullptr)
+    return;
+  if (m_nType == ACCEPTED)
+  {
+    actor->AddPrestige(Thousandths(50));
+    TellAudiences("ANNEXACCEPT", "WEANNEXACCEPT", "ANNEXACCEPTOTHER");
+    actor->Annex(m_Recipient);
+  }
+  else if (m_nType == DECLINED)
+  {
+    TellAudiences("ANNEXREJECT", "ANNEXREJECTWE", "ANNEXREJECTOTHER");
+    if (!IsComputerControlled(m_Actor))
+      actor->ChangeRelation(m_Recipient, CFixedPoint(-50));
+  }
+  AskRefresh();
+}
 
 // ---- throne claim
 
@@ -156,4 +233,19 @@ bool CClaimThroneAction::IsSelecable()
   return CDiplomaticAction::IsSelecable() && IsValid();
 }
 
-void CClaimThroneAction::Execute() {}
+void CClaimThroneAction::Execute()
+{
+  CCountry* actor = GetActorCountry();
+  if (ActorStatus() == nullptr || m_nType != REQUEST)
+    return;
+  CCurrentGameState const& state = CCurrentGameState::AccessInstance();
+  for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
+    if (CCountry* other = state.GetCountryAt(index))
+      if (CDiplomacyStatus const* bond = actor->GetRelation(other->GetTag()); bond != nullptr && bond->HasRoyalMarriage())
+        actor->ChangeRelation(other->GetTag(), CFixedPoint(-25));
+  actor->AddCasusBelli(m_Recipient);
+  actor->AddBadboy(CFixedPoint(1));
+  actor->AddPrestige(Thousandths(20));
+  TellAudiences("WECLAIM", "CLAIMTOUS", "CLAIMTOOTH");
+  AskRefresh();
+}
