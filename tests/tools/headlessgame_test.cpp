@@ -578,6 +578,8 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
             std::string::npos)
       << rulers;
   std::filesystem::remove_all(folder);
+}
+
 TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerAnswers)
 {
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/diplomacy.txt'";
