@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/foundation/array.h"
+#include "game/country/countrytag.h"
 #include "game/state/qrvdate.h"
 
 class CCommand;
@@ -117,6 +118,9 @@ private:
   bool PostScript();
   // Posts the delayed script commands whose day has come.
   void PostDelayedScript();
+  // A joined machine's forged diplomacy (--forge): a guarantee for a country it does not play,
+  // and an acceptance of what nobody proposed.
+  void PostForgedDiplomacy(CCountryTag const& own);
 
   SHeadlessOptions m_Options;
   std::string m_Error;
