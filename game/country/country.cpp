@@ -93,6 +93,7 @@ CCountry::~CCountry()
   for (int i = 0; i < m_Envoys.GetSize(); ++i)
     delete m_Envoys[i];
   DeleteLoans();
+  ClearIncomingActions();
   DeleteTemporaryModifiers();
   DeleteHistory();
   DeleteMadeRulersAndLeaders();

@@ -128,11 +128,6 @@ void CCountry::RemoveLeader(CLeader* leader)
   m_ActiveLeaders.Remove(leader);
 }
 
-void CCountry::AddIncommingAction(CDiplomaticAction* action)
-{
-  m_IncomingActions.Append(action);
-}
-
 CSubUnitDefinition const* CCountry::GetSubunitTypePreferred(SubUnitType type) const
 {
   int const kind = static_cast<int>(type);

@@ -6,9 +6,6 @@
 
 #include "engine/foundation/reader.h"
 
-CDiplomaticAction* CCountry::CreateEmptyAction(int) { return nullptr; }
-CDiplomaticAction* CCountry::CreateDiplomaticAction(int, CCountryTag, bool) { return nullptr; }
-CList<CDiplomaticAction*>* CCountry::CreateDiplomaticActions(CCountryTag) { return nullptr; }
 CArray<CString> CCountry::GetDiplomaticDescriptionArray() { return {}; }
 CString CCountry::GetDiplomaticDescription() { return {}; }
 int CCountry::CalcMilitaryRatingValue() { return 0; }

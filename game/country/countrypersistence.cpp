@@ -12,6 +12,7 @@
 #include "game/country/datefield.h"
 #include "game/country/leader.h"
 #include "game/country/loan.h"
+#include "game/diplomacy/diplomaticaction.h"
 #include "game/country/monarch.h"
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
@@ -256,6 +257,8 @@ void CCountry::WriteMembers(CWriter& writer)
   WriteForces(writer);
   WriteUnits(writer);
   WriteDiplomacyBlocks(writer);
+  for (CDiplomaticAction* action : m_IncomingActions)
+    writer.Write(action->GetToken(), action);
   for (CLeader* leader : m_ActiveLeaders)
     writer.Write(KW_leader, leader->GetID());
   if (m_pCurrentMonarch->IsValid())
@@ -321,6 +324,12 @@ void CCountry::ReadOtherMember(CReader& reader, int token)
   if (tag.IsCountry() && key.GetSize() == 3)
   {
     ReadDiplomacyStatus(reader, tag);
+    return;
+  }
+  if (CDiplomaticAction* action = CreateEmptyAction(token); action != &CNullDiplomaticAction::_Null)
+  {
+    reader.Read(*action);
+    m_IncomingActions.Append(action);
     return;
   }
   Log(__FILE__, __LINE__, LOG_ERROR) << "Unknown tag ==>'" << key << "'<==  in country file " << reader.GetFileName()

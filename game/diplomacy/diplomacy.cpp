@@ -54,6 +54,7 @@ void CDiplomacy::Clear()
     CRelation::Discard(relation);
   }
   m_History.ReleaseEntries();
+  m_Pending.Clear();
 }
 
 void CDiplomacy::WriteMembers(CWriter& writer)
@@ -61,6 +62,7 @@ void CDiplomacy::WriteMembers(CWriter& writer)
   for (CRelation* relation : m_Active)
     if (!relation->IsCancelMarker())
       writer.Write(relation->GetToken(), relation);
+  m_Pending.Write(writer);
 }
 
 void CDiplomacy::ReadMember(CReader& reader, int token)
@@ -68,6 +70,11 @@ void CDiplomacy::ReadMember(CReader& reader, int token)
   if (token == KW_history)
   {
     reader.Read(m_History);
+    return;
+  }
+  if (token == KW_request)
+  {
+    m_Pending.ReadOne(reader);
     return;
   }
   CRelation* relation = CRelation::Create(token);

@@ -7,6 +7,7 @@
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
 #include "game/diplomacy/diplomatichistory.h"
+#include "game/diplomacy/pendingrequests.h"
 
 class CRelation;
 
@@ -19,7 +20,8 @@ public:
   CDiplomacy(CDiplomacy const&) = delete;
   CDiplomacy& operator=(CDiplomacy const&) = delete;
 
-  // Every relation whose cancel marker is not set, under its keyword, in list order.
+  // Every relation whose cancel marker is not set, under its keyword, in list order, then the
+  // waiting requests ("request").
   void WriteMembers(CWriter& writer) override;
   // A relation keyword makes, reads, lists and enables one; "history" reads the history; any
   // other key is logged and skipped.
@@ -35,10 +37,14 @@ public:
   CDiplomaticHistory& GetHistory() { return m_History; }
   // Files a history entry (dated by the history's own date, as AddHistory does).
   void AddHistory(CDiplomaticHistoryEntry* entry) { m_History.AddHistory(entry); }
-  // A new game: every listed relation is disabled and discarded, the history forgotten.
+  // The diplomatic requests waiting for their answers.
+  CPendingDiplomaticRequests& GetPendingRequests() { return m_Pending; }
+  // A new game: every listed relation is disabled and discarded, the history and the waiting
+  // requests forgotten.
   void Clear();
 
 private:
   CList<CRelation*> m_Active;     // in force, in order of starting
   CDiplomaticHistory m_History;   // borrows the database's entries
+  CPendingDiplomaticRequests m_Pending;
 };

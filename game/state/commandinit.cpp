@@ -3,6 +3,7 @@
 #include "engine/session/chatbuffer.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/transfercommands.h"
+#include "game/diplomacy/diplomaticactioncommand.h"
 #include "game/script/eventoptioncommand.h"
 #include "game/state/constructionorders.h"
 #include "game/state/controlcommands.h"
@@ -31,6 +32,7 @@ void InitOrders()
   // In registration order; each family joins the list as it is built.
   CCommandFactory::AddPrototype(new CSetCountryControllerCommand());
   CCommandFactory::AddPrototype(new CClearAllControllersCommand());
+  CCommandFactory::AddPrototype(new CDiplomaticActionCommand());
   CCommandFactory::AddPrototype(new CStartGame());
   CCommandFactory::AddPrototype(new CQuit());
   CCommandFactory::AddPrototype(new CSelectBookmark());

@@ -479,7 +479,6 @@ void CGameState::EventsMonthlyUpdate()
     CEventManager::AccessInstance()->ProcessMonthly();
 }
 void CGameState::MoveRebels() {}
-void CGameState::AcceptTutorialRequests() {}
 
 // --- computer opponents
 

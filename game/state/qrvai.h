@@ -15,12 +15,18 @@ public:
   CQRVAI& operator=(CQRVAI const&) = delete;
 
   CCountryTag const& GetCountry() const { return m_Country; }
-  // One game day of decisions.
-  virtual void DailyUpdate() {}
+  // One game day of decisions: so far the answers to the country's diplomatic requests.
+  virtual void DailyUpdate();
   // The month's planning.
   virtual void MonthlyUpdate() {}
   // The country's treasury moved by the amount.
   virtual void ChangeTreasury(float) {}
+
+protected:
+  // Each request of the incoming list that needs an answer is accepted when the C library's
+  // rand() % 100 falls below its acceptance, else declined, and the answer posted; then the
+  // list is emptied.
+  void AnswerRequests();
 
 private:
   CCountryTag m_Country;

@@ -13,6 +13,7 @@
 
 class CBlob;
 class CBookmark;
+class CDiplomaticAction;
 class CLoan;
 class CQRVDate;
 class CMessage;
@@ -84,6 +85,9 @@ public:
   // refuse), and two claimants may fight a succession war over the player's throne.
   virtual void OfferLoanRepayment(CLoan*, CCountryTag const&, CQRVDate const&) {}
   virtual void OfferSuccessionWar(CCountryTag const&, CCountryTag const&) {}
+  // A diplomatic request for the player's answer: the reply dialog of the index (an
+  // EDiplomacyDialogIndex) in the icon row, from the sender. An idler that shows it keeps a copy.
+  virtual void AddDiploIcon(CDiplomaticAction const& /*request*/, int /*index*/, CCountryTag const& /*sender*/) {}
 
   // The screen in front shows itself again: the player's sliders changed.
   virtual void ReShowCurrentView() {}

@@ -579,3 +579,31 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
       << rulers;
   std::filesystem::remove_all(folder);
 }
+
+TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerAnswers)
+{
+  std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/diplomacy.txt'";
+  SRun const run = RunTool("--days 200 --seed 11 --log" + script);
+  SRun const twin = RunTool("--days 200 --seed 11 --log" + script);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output, twin.Output);
+  EXPECT_NE(run.Output.find("script 8 commands"), std::string::npos) << run.Output;
+  std::vector<std::string> const actions = LinesStartingWith(run.Output, "diplomacy ");
+  auto has = [&](std::string const& start) {
+    for (std::string const& line : actions)
+      if (line.rfind(start, 0) == 0)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(has("diplomacy 1453.6.1 allianceaction TIR VAR type 0 value yes")) << run.Output;
+  EXPECT_TRUE(has("diplomacy 1453.6.1 guaranteeaction VAR TIR type 0 value yes treaties guarantee")) << run.Output;
+  EXPECT_TRUE(has("diplomacy 1453.6.1 warningaction OSS KEL type 0 value yes treaties warning vassal")) << run.Output;
+  EXPECT_FALSE(has("diplomacy 1453.6.2 royal_marriage TIR VAR")) << "the diplomat was still on its way";
+  EXPECT_TRUE(has("diplomacy 1453.8.1 royal_marriage TIR VAR type 0")) << run.Output;
+  // Each proposal is answered, by acceptance or refusal, within days.
+  int answers = 0;
+  for (std::string const& line : actions)
+    if (line.find(" type 1 ") != std::string::npos || line.find(" type 2 ") != std::string::npos)
+      ++answers;
+  EXPECT_EQ(answers, 4) << run.Output;
+}

@@ -87,9 +87,11 @@ TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreR
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const runs = RunAll({
-      ToolCommand("--host " + p + " --players 4 --country VAR --seed 77 --days 40"),
+      ToolCommand("--host " + p + " --players 4 --country VAR --seed 77 --days 40 --log"),
       ToolCommand("--join " + p + " --name second --country OSS --days 40"),
-      // It also tries to give its country to the host, to remove the host and to start.
+      // It also tries to give its country to the host, to remove the host and to start, and
+      // once the game runs to guarantee in another country's name and to accept what nobody
+      // proposed.
       ToolCommand("--join " + p + " --name third --country KEL --forge --days 40"),
       // The last one joins once the others have chosen, and replays their choices.
       ToolCommand("--join " + p + " --name fourth --country TIR --days 40", 2.0),
@@ -104,8 +106,11 @@ TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreR
   for (char const* player : {"second", "third", "fourth"})
     EXPECT_NE(setup.find(player), std::string::npos) << setup;
   EXPECT_NE(setup.find("/TIR/primary"), std::string::npos) << setup;
-  // The three forged commands, and no line for the joined machines' copies of the date.
-  EXPECT_EQ(host.Line("refused"), "3");
+  // The four forged commands sent for others, and no line for the joined machines' copies of
+  // the date; the forged acceptance answers nothing and is dropped as invalid, so no diplomatic
+  // action executes.
+  EXPECT_EQ(host.Line("refused"), "4");
+  EXPECT_EQ(host.Output.find("\ndiplomacy "), std::string::npos) << host.Output;
   EXPECT_EQ(host.Line("days").rfind("40 frames ", 0), 0u) << host.Output;
   EXPECT_EQ(host.Line("end").rfind("date 1500.2.10 seed 77 ", 0), 0u) << host.Output;
   for (size_t i = 1; i < runs.size(); ++i)

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -29,6 +30,8 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/diplomaticaction.h"
+#include "game/diplomacy/diplomaticactioncommand.h"
 #include "game/country/empire.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
@@ -89,6 +92,31 @@ private:
   bool m_bTrace;
 };
 
+// "diplomacy DATE KEYWORD ACTOR RECIPIENT type N value yes|no treaties ...": an executed
+// action and the treaties the two have after it.
+std::string DescribeExecutedAction(CDiplomaticAction const& action)
+{
+  std::string line = "diplomacy " + CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetStdString() + " " +
+                     CLexer::GetString(action.GetToken()).GetStdString() + " " + action.GetActor().GetTag() + " " +
+                     action.GetRecipient().GetTag() + " type " + std::to_string(action.GetType()) + " value " +
+                     (action.GetValue() ? "yes" : "no") + " treaties";
+  CCountry const* actor = action.GetActor().GetIndex() > 0 ? action.GetActor().GetCountry() : nullptr;
+  CDiplomacyStatus const* status = actor != nullptr ? actor->GetRelation(action.GetRecipient()) : nullptr;
+  if (status == nullptr)
+    return line;
+  std::pair<bool, char const*> const treaties[] = {
+      {status->HasAlliance(), "alliance"},         {status->HasRoyalMarriage(), "royal_marriage"},
+      {status->IsGuaranting(), "guarantee"},       {status->IsGuaranteed(), "guaranteed"},
+      {status->IsWarning(), "warning"},            {status->IsWarned(), "warned"},
+      {status->HasTradeAgreement(), "trade_agreement"}, {status->HasMilitaryAccess(), "military_access"},
+      {status->IsEmbargoing(), "embargo"},         {status->IsLeadingVassal(), "vassal"},
+      {status->HasSubsidies(), "subsidies"}};
+  for (auto const& [held, name] : treaties)
+    if (held)
+      line += std::string(" ") + name;
+  return line + " relation " + status->GetValue().ToText().GetStdString();
+}
+
 CString CountryLetters(int index)
 {
   char letters[4] = {static_cast<char>('A' + index / 676 % 26), static_cast<char>('A' + index / 26 % 26),
@@ -136,6 +164,11 @@ public:
   {
     Note("refresh " + std::to_string(flags) + " " + std::to_string(id));
   }
+  void AddDiploIcon(CDiplomaticAction const& request, int index, CCountryTag const& sender) override
+  {
+    Note("reply dialog " + std::to_string(index) + " " + CLexer::GetString(request.GetToken()).GetStdString() + " from " +
+         sender.GetTag());
+  }
   void AddDiscoveredProvince(CProvince* province) override { Note("spread " + std::to_string(province->GetID())); }
   void Select(CSelectable* object) override
   {
@@ -182,6 +215,7 @@ CHeadlessGame::~CHeadlessGame()
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(nullptr);
   CEventManager::SetOptionSeedSource(nullptr);
+  CDiplomaticActionCommand::SetExecutionListener(nullptr);
   if (CEventManager::HasInstance())
     CEventManager::AccessInstance()->SetFiringListener(nullptr);
   state.Clear();
@@ -215,6 +249,12 @@ void CHeadlessGame::StartEvents(bool newGame)
   // runs of one seed pick alike.
   CEventManager::SetOptionSeedSource([seed = static_cast<unsigned int>(m_Options.seed)] {
     return seed * 2654435761U + static_cast<unsigned int>(CSystem::_nRandomCount);
+  });
+  // The computer opponents' answers to diplomatic requests: the C library generator, seeded
+  // once from the seed.
+  std::srand(static_cast<unsigned int>(m_Options.seed));
+  CDiplomaticActionCommand::SetExecutionListener([](CDiplomaticAction const& action) {
+    s_Journal.push_back(DescribeExecutedAction(action));
   });
   CEventManager* events = CEventManager::AccessInstance();
   events->SetFiringListener([](CEvent const& event, CEventScope const& scope, int option) {
@@ -427,6 +467,31 @@ bool CHeadlessGame::LoadMap()
   return true;
 }
 
+namespace
+{
+// The block of a dated script entry: each statement a command, kept with the date.
+class CDatedScriptBlock : public CPersistent
+{
+public:
+  CDatedScriptBlock(CQRVDate const& date, std::vector<std::pair<CQRVDate, std::unique_ptr<CCommand>>>& list)
+      : m_Date(date), m_List(list) {}
+  void ReadMember(CReader& reader, int) override
+  {
+    if (CCommand* command = CCommandFactory::ReadCommandOfStatement(reader))
+    {
+      m_List.emplace_back(m_Date, std::unique_ptr<CCommand>(command));
+      ++m_nCount;
+    }
+  }
+  int Count() const { return m_nCount; }
+
+private:
+  CQRVDate m_Date;
+  std::vector<std::pair<CQRVDate, std::unique_ptr<CCommand>>>& m_List;
+  int m_nCount = 0;
+};
+} // namespace
+
 bool CHeadlessGame::PostScript()
 {
   if (m_Options.script.empty())
@@ -446,6 +511,16 @@ bool CHeadlessGame::PostScript()
       {
         if (!reader.GetValue().ReadValue(day) || day < 0)
           day = 0;
+        continue;
+      }
+      // "Y.M.D = { ... }": the commands of the block are posted on that day.
+      CQRVDate date;
+      if (std::strchr(reader.GetKey().GetString(), '.') != nullptr &&
+          date.SetFromStringInRange(CString(reader.GetKey().GetString())))
+      {
+        CDatedScriptBlock block(date, m_DatedScript);
+        reader.ReadMembers(block);
+        m_nScriptCommands += block.Count();
         continue;
       }
       CCommand* command = CCommandFactory::ReadCommandOfStatement(reader);
@@ -472,6 +547,20 @@ void CHeadlessGame::PostDelayedScript()
     if (command != nullptr && day <= m_nDays)
       m_pSession->Post(command.release());
   std::erase_if(m_DelayedScript, [](auto const& entry) { return entry.second == nullptr; });
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  for (auto& [date, command] : m_DatedScript)
+    if (command != nullptr && !(today < date))
+    {
+      // A diplomatic action written without a date is sent today, as the screen sends it.
+      if (auto* diplomacy = dynamic_cast<CDiplomaticActionCommand*>(command.get()))
+        if (diplomacy->GetAction()->GetDate() == CQRVDate())
+        {
+          diplomacy->GetAction()->SetDate(today);
+          diplomacy->GetAction()->SetLastCommandDate(today);
+        }
+      m_pSession->Post(command.release());
+    }
+  std::erase_if(m_DatedScript, [](auto const& entry) { return entry.second == nullptr; });
 }
 
 void CHeadlessGame::Frame(float seconds)
@@ -489,6 +578,7 @@ void CHeadlessGame::Frame(float seconds)
   m_pSession->Update();
   CRandom::SetForBidden(true);
   state.ProcessAI();
+  ShowIncomingActions(*m_pIdler);
   m_nDays += static_cast<int>(state.GetDate().GetJulianDay() - before);
   ++m_nFrames;
 }

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "engine/foundation/array.h"
+#include "game/country/countrytag.h"
+#include "game/state/qrvdate.h"
 
 class CCommand;
 class CMap;
-class CQRVDate;
 class CProvince;
 class CSession;
 class CHeadlessIdler;
@@ -34,7 +35,8 @@ struct SHeadlessOptions
   int seed = 1;                   // the synchronised generator's seed; the draw count starts at 0
   std::string mod;                // the active mod's name; empty: none
   std::string script;             // a file of commands posted before the first day (those after a
-                                  // line "at_day = N" once N days have run); empty: none
+                                  // line "at_day = N" once N days have run, those of a block
+                                  // "Y.M.D = { ... }" on that day); empty: none
   std::string load;               // a saved game to start from instead of the history; empty: none
   bool trace = false;             // keep every line of the log, not only the passes' lines
   // A game set up by commands, as the setup screen does it: every machine posts its player
@@ -116,6 +118,9 @@ private:
   bool PostScript();
   // Posts the delayed script commands whose day has come.
   void PostDelayedScript();
+  // A joined machine's forged diplomacy (--forge): a guarantee for a country it does not play,
+  // and an acceptance of what nobody proposed.
+  void PostForgedDiplomacy(CCountryTag const& own);
 
   SHeadlessOptions m_Options;
   std::string m_Error;
@@ -128,6 +133,8 @@ private:
   int m_nScriptCommands = 0;
   // Script commands that wait for their day (the days run so far), in file order; owned.
   std::vector<std::pair<int, std::unique_ptr<CCommand>>> m_DelayedScript;
+  // Script commands of dated blocks ("1454.3.1 = { ... }"), posted on their day; owned.
+  std::vector<std::pair<CQRVDate, std::unique_ptr<CCommand>>> m_DatedScript;
   bool m_bOwnsCountries = false;
   bool m_bOwnsRules = false;               // the rule databases are released at the end
   bool m_bStarted = false;                 // the start command executed

@@ -11,7 +11,10 @@
 #include "engine/session/enetinit.h"
 #include "engine/session/host.h"
 #include "engine/session/session.h"
+#include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/diplomacy/treatyactions.h"
 #include "game/map/province.h"
 #include "game/state/controlcommands.h"
 #include "game/state/frontendcommands.h"
@@ -164,7 +167,28 @@ bool CHeadlessGame::RunSetup()
     m_Error = "the game did not start";
     return false;
   }
+  if (m_Options.forge && !host && country.IsCountry())
+    PostForgedDiplomacy(country);
   return true;
+}
+
+void CHeadlessGame::PostForgedDiplomacy(CCountryTag const& own)
+{
+  // Another country to speak for: the first real one of the database that is not this machine's.
+  CCountryDataBase const* database = CCountryDataBase::AccessInstance();
+  CCountryTag other;
+  for (int index = 1; index < database->GetNumberOfCountries() && !other.IsCountry(); ++index)
+    if (CCountry* candidate = database->FindCountry(index);
+        candidate != nullptr && candidate->GetTag() != own && candidate->GetTag().IsReal())
+      other = candidate->GetTag();
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  // A guarantee the other country would be free to give: the host refuses it from this machine.
+  m_pSession->Post(new CDiplomaticActionCommand(new CGuaranteeAction(other, own, today)));
+  // An acceptance of this machine's own of what nobody proposed: it answers nothing, and the
+  // host drops it as invalid.
+  auto* accepted = new CAllianceAction(other, own, today);
+  accepted->SetType(CDiplomaticAction::ACCEPTED);
+  m_pSession->Post(new CDiplomaticActionCommand(accepted));
 }
 
 void CHeadlessGame::OnBookmark(CQRVDate const& date)

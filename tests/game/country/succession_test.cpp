@@ -16,7 +16,7 @@
 #include "game/country/monarch.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
-#include "game/diplomacy/diplomaticaction.h"
+#include "game/diplomacy/moneyactions.h"
 #include "game/diplomacy/relation.h"
 #include "game/rules/government.h"
 #include "game/state/gameplaysettings.h"
@@ -93,9 +93,6 @@ public:
   using CQRVAI::CQRVAI;
 };
 
-class CTestRequest : public CDiplomaticAction
-{
-};
 
 class Succession : public RuleWorldTest
 {
@@ -375,8 +372,7 @@ TEST_F(Succession, UnansweredRequestsLapseAfterThreeDays)
 {
   CTestOpponent opponent(Tag("DDD"));
   Country("DDD").SetAI(&opponent);
-  CTestRequest* request = new CTestRequest();
-  request->SetLastCommandDate(State().GetDate());
+  auto* request = new CInsultAction(Tag("AAA"), Tag("DDD"), State().GetDate());
   Country("DDD").AddIncommingAction(request);
   CQRVDate const stamped = State().GetDate();
   State().SetDate(DaysAfter(stamped, 3));

@@ -1,0 +1,67 @@
+#pragma once
+// The treaties made and broken at once or by the recipient's answer: the alliance, the royal
+// marriage (both two-form: true proposes and waits for the answer, false breaks at once), the
+// guarantee and the warning (one-sided, at once).
+
+#include "game/diplomacy/actionof.h"
+
+class CAllianceAction : public CDiplomaticActionOf<CAllianceAction>
+{
+public:
+  CAllianceAction(CCountryTag const& actor, CCountryTag const& recipient, CQRVDate const& date)
+      : CDiplomaticActionOf(actor, recipient, date, REQUEST, true) {}
+  void Execute() override;
+  bool IsValid() override;
+  bool IsSelecable() override;
+  int GetToken() const override;
+  int GetAIAcceptance() override;
+  bool RequireAcceptance() const override { return m_bValue; }
+  CString GetTag() const override { return m_bValue ? "ALLIANCE" : "CANCELALIANCE"; }
+  EDiplomacyDialogIndex GetDialogIndex() const override { return m_bValue ? DIPLODIALOG_ALLIANCE : DIPLODIALOG_NONE; }
+};
+
+class CRoyalMarriageAction : public CDiplomaticActionOf<CRoyalMarriageAction>
+{
+public:
+  CRoyalMarriageAction(CCountryTag const& actor, CCountryTag const& recipient, CQRVDate const& date, bool value)
+      : CDiplomaticActionOf(actor, recipient, date, REQUEST, value) {}
+  void Execute() override;
+  bool IsValid() override;
+  bool IsSelecable() override;
+  int GetToken() const override;
+  // Clamped to 1 .. 99.
+  int GetAIAcceptance() override;
+  bool RequireAcceptance() const override { return m_bValue; }
+  CString GetTag() const override { return m_bValue ? "RM" : "BREAKRM"; }
+  EDiplomacyDialogIndex GetDialogIndex() const override
+  {
+    return m_bValue ? DIPLODIALOG_ROYAL_MARRIAGE : DIPLODIALOG_NONE;
+  }
+
+private:
+  CString m_Text;  // stays empty; neither saved nor read
+};
+
+class CGuaranteeAction : public CDiplomaticActionOf<CGuaranteeAction>
+{
+public:
+  CGuaranteeAction(CCountryTag const& actor, CCountryTag const& recipient, CQRVDate const& date)
+      : CDiplomaticActionOf(actor, recipient, date, REQUEST, true) {}
+  void Execute() override;
+  bool IsValid() override;
+  bool IsSelecable() override;
+  int GetToken() const override;
+  CString GetTag() const override { return "GUARANT"; }
+};
+
+class CSendWarningAction : public CDiplomaticActionOf<CSendWarningAction>
+{
+public:
+  CSendWarningAction(CCountryTag const& actor, CCountryTag const& recipient, CQRVDate const& date)
+      : CDiplomaticActionOf(actor, recipient, date, REQUEST, true) {}
+  void Execute() override;
+  bool IsValid() override;
+  bool IsSelecable() override;
+  int GetToken() const override;
+  CString GetTag() const override { return "WARN"; }
+};
