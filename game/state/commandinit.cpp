@@ -4,6 +4,7 @@
 #include "engine/session/commandfactory.h"
 #include "engine/session/transfercommands.h"
 #include "game/script/eventoptioncommand.h"
+#include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
 #include "game/state/controlcommands.h"
 #include "game/state/countryorders.h"
@@ -56,6 +57,7 @@ void InitOrders()
   AddRealmOrderPrototypes();
   AddConstructionOrderPrototypes();
   AddLeaderOrderPrototypes();
+  AddColonyOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }
