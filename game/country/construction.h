@@ -11,8 +11,9 @@
 // none is installed (headless). A construction is never selected.
 //
 // Saved constructions are untrusted: a military construction whose type names no sub-unit
-// definition and a building construction whose index names no building read as empty, and the
-// province drops them with a log line (IsComplete).
+// definition, a building construction whose index names no building and a colonist or
+// missionary of no country read as empty, and the province drops them with a log line
+// (IsComplete).
 
 #include <memory>
 
@@ -232,6 +233,8 @@ public:
   CToolTip GetTooltip(CProvince* province) override;
   void Update(CQRVDate const& today) override;
   void HandTo(CCountryTag const& tag) override;
+  // A colonist of no country is no work.
+  bool IsComplete() const override { return GetCountry().IsCountry(); }
 
   void SetFrom(CProvince* province) { m_pFrom = province; }
   CProvince* GetFrom() const { return m_pFrom; }
@@ -274,6 +277,8 @@ public:
   bool OnFinish() override;
   int GetToken() const override;
   CToolTip GetTooltip(CProvince* province) override;
+  // A missionary of no country is no work.
+  bool IsComplete() const override { return GetCountry().IsCountry(); }
 };
 
 // The segment a walking colonist stands on after `percent` of a walk over a path of `entries`

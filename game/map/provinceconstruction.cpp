@@ -146,7 +146,7 @@ void CProvince::ReadConstruction(CReader& reader, int token)
   reader.Read(*construction);
   if (!construction->IsComplete())
   {
-    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province " << m_nID << ": " << key << " names no known unit type or building; dropped, in "
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province " << m_nID << ": " << key << " names no known unit type or building, or no country; dropped, in "
                                                      << reader.GetFileName() << " # " << reader.GetLineNumber()
                                                      << std::endl;
     delete construction;
