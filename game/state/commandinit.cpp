@@ -11,6 +11,7 @@
 #include "game/state/frontendcommands.h"
 #include "game/state/ingamempcommands.h"
 #include "game/state/leaderorders.h"
+#include "game/state/papacyorders.h"
 #include "game/state/realmorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
@@ -58,6 +59,7 @@ void InitOrders()
   AddConstructionOrderPrototypes();
   AddLeaderOrderPrototypes();
   AddColonyOrderPrototypes();
+  AddPapacyOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }
