@@ -3,7 +3,7 @@
 // countries taken in turn; the knowledge refresh of all 200; and the monthly pass of every
 // country, with its 200 x 200 relations drifting (the orders it posts, bank loans and
 // bankruptcies, executed untimed after each pass), also with 20 armies a country; the mercenary
-// pool's day over the 2,000 provinces. Each prints the synchronised generator's
+// pool's day over the 2,000 provinces; one country's colonist destinations over them. Each prints the synchronised generator's
 // draw count and the state digest.
 
 #include <benchmark/benchmark.h>
@@ -207,6 +207,29 @@ void BM_CountriesMonthlyPassWithUnits(benchmark::State& state)
   std::printf("monthly pass with units: %d units; %s\n", units, world.game->Summary().c_str());
 }
 
+// The colonist destination test of one country over every province of the world.
+void BM_ColonistDestinations(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  CCountry const* country = game.GetCountryAt(1);
+  int destinations = 0;
+  for (auto _ : state)
+  {
+    destinations = 0;
+    for (int id = 1; id < game.GetMaxNumberOfProvinces(); ++id)
+      destinations += country->IsPotentialColonistDestination(game.GetProvince(id)) ? 1 : 0;
+    benchmark::DoNotOptimize(destinations);
+  }
+  std::printf("colonist destinations of %s: %d of %d provinces; %s\n", country->GetTag().GetTag(), destinations,
+              game.GetMaxNumberOfProvinces() - 1, world.game->Summary().c_str());
+}
+
 // The first country rules a republic and wears the crown, so the throne is open every day.
 void CrownARepublic(CCurrentGameState& game)
 {
@@ -290,6 +313,8 @@ BENCHMARK(BM_CountriesDayWithARepublicanEmperor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MercenaryPoolDay)->Unit(benchmark::kMicrosecond);
 // The target: the 200 countries' monthly pass with 20 units each under 5 ms.
 BENCHMARK(BM_CountriesMonthlyPassWithUnits)->Unit(benchmark::kMillisecond);
+// The target: one country's colonist destination test over the 2,000 provinces under 5 ms.
+BENCHMARK(BM_ColonistDestinations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterFiftyYearsOfARepublicanEmperor)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)

@@ -184,6 +184,10 @@ CString DescribeConstruction(CConstruction const& construction)
     CSubUnitDefinition const* type = static_cast<CMilitaryConstruction const&>(construction).GetSubUnit();
     what = CString(construction.IsNavalMilitary() ? "ship " : "regiment ") + (type != nullptr ? type->GetKey() : CString("-"));
   }
+  else if (CColonyConstruction const* colonist = dynamic_cast<CColonyConstruction const*>(&construction))
+    what = CString("colonist from ") + CString(colonist->GetFrom() != nullptr ? colonist->GetFrom()->GetID() : 0);
+  else
+    what = "missionary";
   CCountryTag const& country = construction.GetCountry();
   return what + " " + (country.IsCountry() ? CString(country.GetTag()) : CString("---")) + " " +
          construction.GetStartDate().GetQrvString() + " " + construction.GetFinishedDate().GetQrvString() + " " +

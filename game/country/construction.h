@@ -1,7 +1,8 @@
 #pragma once
 // Work a country has under way in one province that completes on a fixed date: a regiment or
 // ship being recruited (CMilitaryConstruction) or a building being built
-// (CBuildingConstruction). The colonist's and the missionary's kinds come with the colonists.
+// (CBuildingConstruction), a colonist walking to a province and settling it
+// (CColonyConstruction) or a missionary at work in a province (CMissionaryConstruction).
 //
 // The province's construction list owns its constructions (CProvince::AddConstruction), saves
 // them inside its block, advances them once a day and deletes each once it has completed. A
@@ -10,8 +11,9 @@
 // none is installed (headless). A construction is never selected.
 //
 // Saved constructions are untrusted: a military construction whose type names no sub-unit
-// definition and a building construction whose index names no building read as empty, and the
-// province drops them with a log line (IsComplete).
+// definition, a building construction whose index names no building and a colonist or
+// missionary of no country read as empty, and the province drops them with a log line
+// (IsComplete).
 
 #include <memory>
 
@@ -20,11 +22,15 @@
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
 #include "game/country/countrytag.h"
+#include "game/map/path.h"
+#include "game/map/pixel.h"
 #include "game/military/selectable.h"
 #include "game/state/qrvdate.h"
 
 class CBuilding;
 class CConstruction;
+class CCountry;
+class CMessageValue;
 class CProvince;
 class CSubUnitDefinition;
 
@@ -38,11 +44,25 @@ public:
   virtual void SetProgress(uint16_t progress) = 0;
 };
 
+// A colonist walking on the map, as the graphics layer made it. Place stands it on the segment
+// that starts in `province` (whose unit position is the map pixel `origin`), at `fraction` of
+// the way from `start` to `target` (both relative to that province's reference point), its
+// height taken from the map there; it walks, or idles over water. Deleting it takes it off.
+class IColonistFigure
+{
+public:
+  virtual ~IColonistFigure() = default;
+  virtual void Place(int province, CPixel const& origin, CPixel const& start, CPixel const& target, float fraction,
+                     bool walking) = 0;
+};
+
 // What the graphics layer installs to show constructions on the map.
 class IConstructionFigures
 {
 public:
   virtual ~IConstructionFigures() = default;
+  // A walking figure of that name standing in the province; none by default.
+  virtual std::unique_ptr<IColonistFigure> CreateWalker(CString const&, int) { return nullptr; }
   // A figure of the animation `name` attached to the province, standing at `figure` (the
   // translation of its world matrix) with its bar at `bar`.
   virtual std::unique_ptr<IConstructionFigure> Create(CString const& name, int province, CVector3<float> const& figure,
@@ -94,7 +114,7 @@ public:
   // Stores both, sets the duration in whole days, then updates to today.
   void SetDates(CQRVDate const& start, CQRVDate const& finish);
   // Progress in percent of the duration elapsed (single precision, truncated); the bar follows.
-  void Update(CQRVDate const& today);
+  virtual void Update(CQRVDate const& today);
   // Start and finish move one day later; the duration stays.
   void Stall();
   CQRVDate const& GetStartDate() const { return m_StartDate; }
@@ -110,7 +130,11 @@ public:
   void SetLocation(CProvince* province);
   CProvince* GetLocation() const { return m_pLocation; }
   CCountryTag const& GetCountry() const { return m_Country; }
+  // Only the tag: a change of tag keeps every list the construction is in.
   void SetCountry(CCountryTag const& tag) { m_Country = tag; }
+  // The work passes to another country (a conquest, an annexation); a colonist moves to the
+  // new country's current colonists.
+  virtual void HandTo(CCountryTag const& tag) { m_Country = tag; }
   bool IsReloaded() const { return m_bReloaded; }
   IConstructionFigure* GetFigure() const { return m_pFigure.get(); }
 
@@ -188,6 +212,84 @@ private:
   CID m_SubUnitID;
   CProvince* m_pMercenary;                  // null unless hired from the pool
 };
+
+// A colonist on the way from its source province to the location, settling it on the finished
+// date. Saved with the base keys and `from` (the source's id); the figure and its path are
+// made again when the construction is read. An auto-win colonist (of a script effect) always
+// succeeds, has no figure, is not among the current colonists and sends no message.
+class CColonyConstruction : public CConstruction
+{
+public:
+  CColonyConstruction();
+  ~CColonyConstruction() override;
+
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+  void InitPostRead() override;
+  bool OnCreation() override;
+  // Draws the chance (code 9); settles the location or lets its natives try to rise.
+  bool OnFinish() override;
+  int GetToken() const override;
+  CToolTip GetTooltip(CProvince* province) override;
+  void Update(CQRVDate const& today) override;
+  void HandTo(CCountryTag const& tag) override;
+  // A colonist of no country is no work.
+  bool IsComplete() const override { return GetCountry().IsCountry(); }
+
+  void SetFrom(CProvince* province) { m_pFrom = province; }
+  CProvince* GetFrom() const { return m_pFrom; }
+  void SetAutoWin() { m_bAutoWin = true; }
+  bool IsAutoWin() const { return m_bAutoWin; }
+  // The location's colonial values after the work: CHANCE, COST, TIME, PROVINCE_ID, natives,
+  // growth, supply, culture, taxes and incomes, the trade good, TITLE.
+  void BuildInfo(CList<CMessageValue>& values) const;
+  CPath const& GetPath() const { return m_Path; }
+  int GetCurrentStep() const { return m_nCurrentStep; }
+  float GetStepFraction() const { return m_fStepFraction; }
+
+private:
+  CCountry* GetOwnerCountry() const;
+  void Settle(CCountry& country, CList<CMessageValue>& values);
+  void StartSegment(int segment);
+  void PlaceFigure();
+
+  CProvince* m_pFrom;          // the source; null until set
+  CPath m_Path;                // from the source to the location, both included
+  int m_nLastPercent;
+  int m_nCurrentStep;
+  CPixel m_StepOrigin;         // the segment's first province's unit position on the map
+  CPixel m_StepStart;          // relative to that province's reference point
+  CPixel m_StepTarget;
+  float m_fStepFraction;
+  int m_nFigureProvince = 0;   // where the walking figure stands; 0 none
+  bool m_bAutoWin;
+  bool m_bReplace;             // read from a save: the next update places the figure
+  std::unique_ptr<IColonistFigure> m_pWalker;
+};
+
+// A missionary at work in a province; saved with the base keys only.
+class CMissionaryConstruction : public CConstruction
+{
+public:
+  // The figure of the sending country's religion group.
+  bool OnCreation() override;
+  // Draws the chance (code 10); converts the location or raises its rebels.
+  bool OnFinish() override;
+  int GetToken() const override;
+  CToolTip GetTooltip(CProvince* province) override;
+  // A missionary of no country is no work.
+  bool IsComplete() const override { return GetCountry().IsCountry(); }
+};
+
+// The segment a walking colonist stands on after `percent` of a walk over a path of `entries`
+// provinces, and how far along it: a path of 2 to 100 entries is walked in equal steps of
+// 100 / entries percent; a longer path has no such step, and its walker stands at the end.
+struct SColonistWalk
+{
+  int segment;     // the segment from entry segment - 1 to entry segment; 0 before the first
+  float fraction;  // 0 to 1 along it
+};
+SColonistWalk WalkAt(int percent, int entries, int currentSegment, float currentFraction);
 
 // One line for the drivers' reports: the kind and what it makes, the ordering country, the
 // start and finish dates and the progress ("regiment western_levy VAR 1453.5.30 1453.7.29 12%").

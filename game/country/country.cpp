@@ -1,6 +1,7 @@
 #include "game/country/country.h"
 
 #include "engine/foundation/keywords.h"
+#include "game/country/construction.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/monarch.h"
@@ -257,8 +258,12 @@ void CCountry::SetCountryTag(CCountryTag tag)
     if (CProvince* province = FindProvince(*it))
     {
       province->SetOwner(tag, province->FindLastOwnerChange(&province->GetHistory(), old), true);
-      province->HandConstructionsTo(tag);
+      for (CConstruction* construction : province->GetConstructions())
+        construction->SetCountry(tag);
     }
+  // The current colonists stay in this record's list under the new tag.
+  for (CColonyConstruction* colonist : m_CurrentColonists)
+    colonist->SetCountry(tag);
   CList<int> const controlled = m_ControlledProvinces;
   for (auto it = controlled.GetTail(); it.IsValid(); --it)
     if (CProvince* province = FindProvince(*it))

@@ -39,27 +39,6 @@ bool CCountry::CanDestroyCoT(CProvince*) { return false; }
 void CCountry::CreateCoT(CProvince*) {}
 bool CCountry::CanWeCompeteIn(CCenterOfTrade*) { return false; }
 CCountryTag CCountry::GetCompetitionTarget(CCenterOfTrade*) { return {}; }
-CFixedPoint CCountry::GetColonistChance(CProvince const*) const { return {}; }
-CFixedPoint CCountry::GetColonistCost(CProvince const*) const { return {}; }
-int CCountry::GetColonistTime(CProvince const*) const { return 0; }
-bool CCountry::IsPotentialColonistDestination(CProvince const*) const { return false; }
-bool CCountry::CanPlaceColonist(CProvince const*) const { return false; }
-CString CCountry::GetNoColonistReason(CProvince const*) const { return {}; }
-CFixedPoint CCountry::GetColonialRange() const { return {}; }
-CFixedPoint CCountry::GetEffectiveDistance(CProvince const*, CProvince const*) const { return {}; }
-CFixedPoint CCountry::GetEffectiveDistanceFromCapital(CProvince const*) const { return {}; }
-bool CCountry::IsInRange(CProvince const*, CFixedPoint) const { return false; }
-bool CCountry::CanBurnColony(CUnit*) { return false; }
-bool CCountry::CanSeizeColony(CUnit*) { return false; }
-bool CCountry::CanAttackNatives(CUnit*) { return false; }
-CFixedPoint CCountry::CalcColonialPower() { return {}; }
-CFixedPoint CCountry::GetOverseasIncomePercent() { return {}; }
-CFixedPoint CCountry::GetMissionaryChance(CProvince const*) const { return {}; }
-CFixedPoint CCountry::GetMissionaryCost(CProvince const*) const { return {}; }
-int CCountry::GetMissionaryTime(CProvince const*) const { return 0; }
-bool CCountry::IsPotentialMissionaryDestination(CProvince const*) const { return false; }
-bool CCountry::CanPlaceMissionary(CProvince const*) const { return false; }
-CString CCountry::GetNoMissionaryChance(CProvince const*) const { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
 void CCountry::UpdateUnitSprites() {}
 void CCountry::DisbandMercenaries() {}

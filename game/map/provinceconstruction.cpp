@@ -94,7 +94,7 @@ void CProvince::UpdateConstructions()
 void CProvince::HandConstructionsTo(CCountryTag const& tag)
 {
   for (CConstruction* construction : m_Constructions)
-    construction->SetCountry(tag);
+    construction->HandTo(tag);
 }
 
 bool CProvince::IsUnitBuildable(CSubUnitDefinition const* definition) const
@@ -130,9 +130,13 @@ void CProvince::ReadConstruction(CReader& reader, int token)
     construction = new CBuildingConstruction();
   else if (token == KW_military_construction)
     construction = new CMilitaryConstruction();
+  else if (token == KW_colony_construction)
+    construction = new CColonyConstruction();
+  else if (token == KW_missionary_construction)
+    construction = new CMissionaryConstruction();
   if (construction == nullptr || !reader.GetValue().Match(TOKEN_OPEN_BRACE))
   {
-    // Colonists and missionaries come with their own rules; anything but a block is no work.
+    // Anything but a block is no work.
     Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province " << m_nID << ": " << key << " is not kept; skipped, in " << reader.GetFileName() << " # "
                                                      << reader.GetLineNumber() << std::endl;
     delete construction;
@@ -142,7 +146,7 @@ void CProvince::ReadConstruction(CReader& reader, int token)
   reader.Read(*construction);
   if (!construction->IsComplete())
   {
-    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province " << m_nID << ": " << key << " names no known unit type or building; dropped, in "
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province " << m_nID << ": " << key << " names no known unit type or building, or no country; dropped, in "
                                                      << reader.GetFileName() << " # " << reader.GetLineNumber()
                                                      << std::endl;
     delete construction;

@@ -1,5 +1,9 @@
 #include "game/script/effectoperations.h"
 
+#include "game/country/construction.h"
+#include "game/country/country.h"
+#include "game/map/province.h"
+
 namespace
 {
 CEffectOperations* s_pInstalled = nullptr;
@@ -9,7 +13,15 @@ void CEffectOperations::CreateNativeUprising(CProvince&, int) {}
 void CEffectOperations::CreatePirate(CProvince&) {}
 void CEffectOperations::CreateRevolt(CProvince&, int) {}
 void CEffectOperations::ChangeSiege(CProvince&, int) {}
-void CEffectOperations::CompleteColonist(CCountry&, CProvince&) {}
+void CEffectOperations::CompleteColonist(CCountry& country, CProvince& colony)
+{
+  CColonyConstruction colonist;
+  colonist.SetAutoWin();
+  colonist.SetCountry(country.GetTag());
+  colonist.SetFrom(country.GetCapitalLocation());
+  colonist.SetLocation(&colony);
+  colonist.OnFinish();
+}
 void CEffectOperations::AddCenterOfTrade(CProvince&) {}
 void CEffectOperations::RemoveCenterOfTrade(CProvince&) {}
 void CEffectOperations::AddElector(CCountry&) {}

@@ -1,7 +1,7 @@
 #pragma once
-// The model operations that effects hand to classes of their own which this build does not hold
-// yet: native uprisings, pirates, rebel armies, sieges, colonists, centres of trade and the
-// electors of the empire. Each effect calls exactly one of these functions with what the class
+// The model operations that effects hand to classes of their own: native uprisings, pirates,
+// rebel armies, sieges, colonists, centres of trade and the electors of the empire. The
+// colonist is completed by the default set; the others wait for their classes. Each effect calls exactly one of these functions with what the class
 // needs; the default set does nothing. The work that builds one of those classes fills its body
 // in effectoperations.cpp (or installs a set of its own), and tests install a recorder.
 

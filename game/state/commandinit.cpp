@@ -5,12 +5,14 @@
 #include "engine/session/transfercommands.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
 #include "game/script/eventoptioncommand.h"
+#include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
 #include "game/state/controlcommands.h"
 #include "game/state/countryorders.h"
 #include "game/state/frontendcommands.h"
 #include "game/state/ingamempcommands.h"
 #include "game/state/leaderorders.h"
+#include "game/state/papacyorders.h"
 #include "game/state/realmorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
@@ -58,6 +60,8 @@ void InitOrders()
   AddRealmOrderPrototypes();
   AddConstructionOrderPrototypes();
   AddLeaderOrderPrototypes();
+  AddColonyOrderPrototypes();
+  AddPapacyOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }

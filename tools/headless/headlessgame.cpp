@@ -696,8 +696,16 @@ void CHeadlessGame::AddForcesReport(std::vector<std::string>& lines)
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   for (int id = 1; id < state.GetMaxNumberOfProvinces(); ++id)
     if (CProvince const* province = state.GetProvince(id))
+    {
       for (CConstruction const* construction : province->GetConstructions())
         lines.push_back("construction " + std::to_string(id) + " " + DescribeConstruction(*construction).GetStdString());
+      if (province->IsColony())
+        lines.push_back("colony " + std::to_string(id) + " " + province->GetOwner().GetTag() + " size " +
+                        CString(province->GetCitySize(), 0).GetStdString() + " culture " +
+                        (province->GetCulture() != nullptr ? province->GetCulture()->GetKey().GetStdString() : "-") +
+                        " religion " +
+                        (province->GetReligion() != nullptr ? province->GetReligion()->GetKey().GetStdString() : "-"));
+    }
   for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
   {
     CCountry* country = state.GetCountryAt(index);

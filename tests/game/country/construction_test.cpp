@@ -268,7 +268,7 @@ TEST_F(ConstructionTest, TheQueueSavesInOrderAndUntrustedEntriesAreDropped)
 
   CProvince copy(7);
   // Bad entries: a type nobody knows, a building index past the database, a mercenary province
-  // outside the world, and a colonist whose rules are not here.
+  // outside the world, and a colonist of no country.
   std::string const bad = "military_construction = { start_date = \"1453.5.30\" date = \"1453.6.9\" type = \"dragons\" }\n"
                           "building_construction = { start_date = \"1453.5.30\" date = \"1453.6.9\" building = 9999 }\n"
                           "building_construction = { start_date = \"1453.5.30\" date = \"1453.6.9\" building = -1 }\n"
@@ -289,8 +289,8 @@ TEST_F(ConstructionTest, TheQueueSavesInOrderAndUntrustedEntriesAreDropped)
   EXPECT_EQ((*++it)->GetCountry().GetIndex(), 0);
   EXPECT_EQ((*++it)->GetCountry(), Tag("AAA"));
   EXPECT_EQ(static_cast<CMilitaryConstruction const*>(copy.GetConstructions().GetTailData())->GetMercenary(), nullptr);
-  EXPECT_EQ(CountLines("names no known unit type or building"), 3);
-  EXPECT_EQ(CountLines("colony_construction is not kept"), 1);
+  EXPECT_EQ(CountLines("names no known unit type or building"), 4);
+  EXPECT_EQ(CountLines("colony_construction names no known"), 1);
   // What was read writes as it was read.
   CProvince again(7);
   ReadInto(again, Saved(copy));
