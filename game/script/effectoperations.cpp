@@ -1,5 +1,8 @@
 #include "game/script/effectoperations.h"
 
+#include "game/country/trademanagement.h"
+#include "game/state/gamestate.h"
+
 namespace
 {
 CEffectOperations* s_pInstalled = nullptr;
@@ -10,8 +13,16 @@ void CEffectOperations::CreatePirate(CProvince&) {}
 void CEffectOperations::CreateRevolt(CProvince&, int) {}
 void CEffectOperations::ChangeSiege(CProvince&, int) {}
 void CEffectOperations::CompleteColonist(CCountry&, CProvince&) {}
-void CEffectOperations::AddCenterOfTrade(CProvince&) {}
-void CEffectOperations::RemoveCenterOfTrade(CProvince&) {}
+void CEffectOperations::AddCenterOfTrade(CProvince& province)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->GetTradeManagement().AddCenter(&province, true);
+}
+void CEffectOperations::RemoveCenterOfTrade(CProvince& province)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->GetTradeManagement().RemoveCenter(&province, true);
+}
 void CEffectOperations::AddElector(CCountry&) {}
 void CEffectOperations::RemoveElector(CCountry&) {}
 

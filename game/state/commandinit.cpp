@@ -13,6 +13,7 @@
 #include "game/state/realmorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
+#include "game/state/tradeorders.h"
 
 namespace
 {
@@ -56,6 +57,7 @@ void InitOrders()
   AddRealmOrderPrototypes();
   AddConstructionOrderPrototypes();
   AddLeaderOrderPrototypes();
+  AddTradeOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }
