@@ -400,3 +400,19 @@ TEST(TradeWorld, SevenHundredValidProvincesNeedTwentyCentres)
   state.GetProvince(0)->SetOwner(CCountryTag(), today, false);
   EXPECT_EQ(state.GetTradeManagement().GetCentersNeeded(), 19);
 }
+
+TEST_F(TradeTest, PlacementSucceedsAtAboutItsChance)
+{
+  int placed = 0;
+  for (int i = 0; i < 100; ++i)
+  {
+    Trade().Clear();
+    CCenterOfTrade* center = Found(1);
+    center->GetMerchant(Tag("BBB"))->AddEnroute(State().GetDate());
+    center->DailyUpdate();
+    placed += center->GetMerchant(Tag("BBB"))->GetLevel();
+  }
+  // 35 in 100 by default.
+  EXPECT_GT(placed, 20);
+  EXPECT_LT(placed, 50);
+}
