@@ -95,6 +95,7 @@ void CTradeManagement::Clear()
   m_Centers.RemoveAll();
   m_Candidates.RemoveAll();
   m_Stagnated.RemoveAll();
+  m_Distances.clear();
 }
 
 // ---- colours
@@ -199,15 +200,35 @@ void CTradeManagement::RemoveCenter(CProvince* province, bool record)
 
 // ---- attachment
 
-CFixedPoint CTradeManagement::Score(CProvince const* province, CCenterOfTrade const* center)
+std::vector<CTradeManagement::SSeat> CTradeManagement::GatherSeats() const
 {
-  CProvince const* seat = center->GetLocation();
-  CFixedPoint weight = seat->GetTradeImportance();
+  std::vector<SSeat> seats;
+  seats.reserve(static_cast<size_t>(m_Centers.GetSize()));
+  for (CCenterOfTrade* center : m_Centers)
+  {
+    CProvince const* seat = center->GetLocation();
+    CCountry const* owner = seat->GetOwner().IsCountry() ? CountryOf(seat->GetOwner()) : nullptr;
+    std::vector<CFixedPoint>& distances = m_Distances[seat->GetID()];
+    if (CCurrentGameState* state = State(); state != nullptr && distances.empty())
+    {
+      distances.resize(static_cast<size_t>(state->GetMaxNumberOfProvinces()));
+      for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+        distances[static_cast<size_t>(id)] = seat->GetDistance(id);
+    }
+    seats.push_back({center, seat, seat->GetTradeImportance(), owner, &distances});
+  }
+  return seats;
+}
+
+CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, SSeat const& facts)
+{
+  CProvince const* seat = facts.seat;
+  CFixedPoint weight = facts.importance;
   CCountryTag const& owner = province->GetOwner();
   CCountryTag const& seatOwner = seat->GetOwner();
   if (seat->IsDiscoveredBy(owner))
   {
-    CDiplomacyStatus const* relation = TradeRelation(owner, seatOwner);
+    CDiplomacyStatus const* relation = provinceOwner != nullptr ? provinceOwner->GetRelation(seatOwner) : nullptr;
     if (seatOwner.GetIndex() == owner.GetIndex())
       weight += CFixedPoint(25);
     if (relation == nullptr || relation->GetWar() == nullptr)
@@ -220,7 +241,7 @@ CFixedPoint CTradeManagement::Score(CProvince const* province, CCenterOfTrade co
       weight += CFixedPoint(2);
     if (relation != nullptr && relation->IsEmbargoing())
       weight -= CFixedPoint(50);
-    if (CCountry const* seatCountry = CountryOf(seatOwner); seatCountry != nullptr && seatOwner.IsCountry())
+    if (CCountry const* seatCountry = facts.owner)
     {
       if (seatCountry->IsAcceptedCulture(province->GetCulture()))
         weight += CFixedPoint(25);
@@ -234,7 +255,8 @@ CFixedPoint CTradeManagement::Score(CProvince const* province, CCenterOfTrade co
   }
   else if (!province->IsDiscoveredBy(seatOwner))
     weight -= province->GetContinent() == seat->GetContinent() ? CFixedPoint::FromRaw(999900) : CFixedPoint::FromRaw(9999901);
-  CFixedPoint const distance = province->GetDistance(seat);
+  size_t const id = static_cast<size_t>(province->GetID());
+  CFixedPoint const distance = id < facts.distances->size() ? (*facts.distances)[id] : province->GetDistance(seat);
   if (distance > CFixedPoint(1))
     weight = weight / distance;
   return weight;
@@ -242,20 +264,26 @@ CFixedPoint CTradeManagement::Score(CProvince const* province, CCenterOfTrade co
 
 void CTradeManagement::AssignProvinceToCenter(CProvince* province)
 {
+  Attach(province, GatherSeats());
+}
+
+void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& seats)
+{
   if (!IsValidProvince(province))
     return;
   CCenterOfTrade* current = province->GetCenterOfTrade();
   if (IsRealCenter(current) && current->GetLocation() == province)
     return;
+  CCountry const* owner = CountryOf(province->GetOwner());
   CFixedPoint best(-1000000);
   CCenterOfTrade* chosen = nullptr;
-  for (CCenterOfTrade* center : m_Centers)
+  for (SSeat const& seat : seats)
   {
-    CFixedPoint const weight = Score(province, center);
+    CFixedPoint const weight = Score(province, owner, seat);
     if (weight > best)
     {
       best = weight;
-      chosen = center;
+      chosen = seat.center;
     }
   }
   Unlink(province);
@@ -277,9 +305,10 @@ void CTradeManagement::AssignAll()
       Link(seat, center);
       center->GetProvinces().Append(seat);
     }
+  std::vector<SSeat> const seats = GatherSeats();
   for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state->GetProvince(id))
-      AssignProvinceToCenter(province);
+      Attach(province, seats);
 }
 
 // ---- founding by the monthly pass

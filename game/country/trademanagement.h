@@ -12,7 +12,11 @@
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
 
+#include <unordered_map>
+#include <vector>
+
 class CCenterOfTrade;
+class CCountry;
 class CProvince;
 
 class CTradeManagement : public CPersistent
@@ -75,13 +79,28 @@ public:
   // The owner's tag names a country.
   static bool IsValidProvince(CProvince const* province);
 
+  // What a seat's score reads of the seat alone, gathered once per pass.
+  struct SSeat
+  {
+    CCenterOfTrade* center;
+    CProvince const* seat;
+    CFixedPoint importance;
+    CCountry const* owner;  // null for an unowned seat
+    std::vector<CFixedPoint> const* distances;  // from the seat, by province id
+  };
+
 private:
+  std::vector<SSeat> GatherSeats() const;
   // The attraction of the centre's seat for the province.
-  static CFixedPoint Score(CProvince const* province, CCenterOfTrade const* center);
+  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, SSeat const& seat);
+  void Attach(CProvince* province, std::vector<SSeat> const& seats);
   void PostMessage(char const* type, CProvince* province) const;
 
   CList<CColor> m_Colors;
   CList<CCenterOfTrade*> m_Centers;        // owned, in founding or reading order
   CList<SWeightedProvince> m_Candidates;   // highest weight first
   CList<CProvince*> m_Stagnated;           // oldest first
+  // The distances from each seat to every province, by seat id: the map does not change
+  // during a game, and a seat scores every province each month.
+  mutable std::unordered_map<int, std::vector<CFixedPoint>> m_Distances;
 };
