@@ -3,11 +3,13 @@
 // countries taken in turn; the knowledge refresh of all 200; and the monthly pass of every
 // country, with its 200 x 200 relations drifting (the orders it posts, bank loans and
 // bankruptcies, executed untimed after each pass), also with 20 armies a country; the mercenary
-// pool's day over the 2,000 provinces; one country's colonist destinations over them. Each prints the synchronised generator's
-// draw count and the state digest.
+// pool's day over the 2,000 provinces; one country's colonist destinations over them; the trade
+// management's monthly and daily passes with every centre the world supports. Each prints the
+// synchronised generator's draw count and the state digest.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,9 +20,11 @@
 #include "engine/foundation/system.h"
 #include "engine/session/session.h"
 #include "game/country/country.h"
+#include "game/country/centeroftrade.h"
 #include "game/country/countryhistory.h"
 #include "game/country/empire.h"
 #include "game/country/mercenarypool.h"
+#include "game/country/trademanagement.h"
 #include "game/map/province.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
@@ -300,6 +304,87 @@ void BM_SaveAfterFiftyYearsOfARepublicanEmperor(benchmark::State& state)
                 game.GetCountryAt(1)->GetHistory()->GetNumberOfEntries(), world.game->Summary().c_str());
   }
 }
+
+// Every centre the world supports, founded untimed as the monthly pass founds them over the
+// years, and each landed country with up to three merchants in its capital's centre.
+CTradeManagement& FilledTrade()
+{
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  CTradeManagement& trade = game.GetTradeManagement();
+  static bool s_bFilled = false;
+  if (s_bFilled)
+    return trade;
+  s_bFilled = true;
+  while (trade.GetCenters().GetSize() < trade.GetCentersNeeded())
+  {
+    int const before = trade.GetCenters().GetSize();
+    trade.CreateSortedProvinceList();
+    trade.AddNewCenter();
+    if (trade.GetCenters().GetSize() == before)
+      break;
+  }
+  trade.AssignAll();
+  for (int index = 1; index <= COUNTRIES; ++index)
+  {
+    CCountry* country = game.GetCountryAt(index);
+    CProvince* capital = country->GetCapitalLocation();
+    CCenterOfTrade* center = capital != nullptr ? capital->GetCenterOfTrade() : nullptr;
+    if (!IsRealCenter(center))
+      continue;
+    center->CalculateTotalLevel();
+    int const free = CCenterOfTrade::Capacity() - center->GetTotalLevel();
+    CCoTMerchant* own = center->GetMerchant(country->GetTag());
+    own->SetLevel(own->GetLevel() + std::min(3, std::max(0, free)));
+  }
+  return trade;
+}
+
+void BM_TradeMonthlyPass(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CTradeManagement& trade = FilledTrade();
+  for (auto _ : state)
+    trade.MonthlyUpdate();
+  std::printf("trade monthly pass: %d centres; %s\n", trade.GetCenters().GetSize(), world.game->Summary().c_str());
+}
+
+// A day on which 20 merchants arrive (sent untimed before each day to the centres of their
+// capitals): searches for rivals, competitions and placements draw.
+void BM_TradeDailyPass(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  CTradeManagement& trade = FilledTrade();
+  long long const before = CSystem::_nRandomCount;
+  long long days = 0;
+  int next = 1;
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    for (int sent = 0; sent < 20; ++sent, next = next % COUNTRIES + 1)
+    {
+      CProvince* capital = game.GetCountryAt(next)->GetCapitalLocation();
+      CCenterOfTrade* center = capital != nullptr ? capital->GetCenterOfTrade() : nullptr;
+      if (IsRealCenter(center))
+        center->GetMerchant(game.GetCountryAt(next)->GetTag())->AddEnroute(game.GetDate());
+    }
+    state.ResumeTiming();
+    trade.DailyUpdate();
+    ++days;
+  }
+  std::printf("trade daily pass: %d centres, %lld draws a day; %s\n", trade.GetCenters().GetSize(),
+              days > 0 ? (CSystem::_nRandomCount - before) / days : 0, world.game->Summary().c_str());
+}
 } // namespace
 
 BENCHMARK(BM_CalculateModifier)->Unit(benchmark::kMicrosecond);
@@ -315,6 +400,9 @@ BENCHMARK(BM_MercenaryPoolDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountriesMonthlyPassWithUnits)->Unit(benchmark::kMillisecond);
 // The target: one country's colonist destination test over the 2,000 provinces under 5 ms.
 BENCHMARK(BM_ColonistDestinations)->Unit(benchmark::kMillisecond);
+// The targets: the trade management's monthly pass under 5 ms, its daily pass under 0.2 ms.
+BENCHMARK(BM_TradeMonthlyPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TradeDailyPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveAfterFiftyYearsOfARepublicanEmperor)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)

@@ -169,9 +169,6 @@ void CCountry::CountTreaties()
   }
 }
 
-// Centres of trade are counted once they exist; until then there are none.
-void CCountry::CountCentresOfTrade() {}
-
 void CCountry::CountProvinces()
 {
   CCurrentGameState const* state = CCurrentGameState::GetInstance();

@@ -24,25 +24,9 @@ void CCountry::Annex(CCountryTag const&) {}
 void CCountry::GetInheritedBy(CCountryTag const&) {}
 void CCountry::BreakCountry() {}
 CFixedPoint CCountry::CalcInlandSeaPortRatio() { return {}; }
-CFixedPoint CCountry::GetMerchantCost(CCenterOfTrade*) { return {}; }
-int CCountry::GetMerchantTime(CCenterOfTrade*) { return 0; }
-int CCountry::GetPlacementChance(CCenterOfTrade*) { return 0; }
-int CCountry::GetCompeteChance(CCenterOfTrade*, CCountryTag) { return 0; }
-CFixedPoint CCountry::CalcTradePower() { return {}; }
-bool CCountry::CanWeSendMerchant(CCenterOfTrade*) { return false; }
-bool CCountry::IsPotentialMerchantDestination(CProvince*) { return false; }
-bool CCountry::CanPlaceMerchant(CCenterOfTrade*) { return false; }
-CString CCountry::GetNoMerchantReason(CCenterOfTrade*) { return {}; }
-void CCountry::AttemptAutoSendMerchant() {}
-bool CCountry::CanCreateCoT(CProvince*) { return false; }
-bool CCountry::CanDestroyCoT(CProvince*) { return false; }
-void CCountry::CreateCoT(CProvince*) {}
-bool CCountry::CanWeCompeteIn(CCenterOfTrade*) { return false; }
-CCountryTag CCountry::GetCompetitionTarget(CCenterOfTrade*) { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
 void CCountry::UpdateUnitSprites() {}
 void CCountry::DisbandMercenaries() {}
 void CCountry::DoRevoltCheck() {}
 void CCountry::DoRevoltCheck(int) {}
 void CCountry::UpdateRevolts() {}
-bool CCountry::IsOwnCentreOfTrade(CProvince const&) const { return false; }

@@ -9,6 +9,7 @@
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/trademanagement.h"
 #include "game/map/province.h"
 #include "game/rules/advisor.h"
 #include "game/rules/advisorpool.h"
@@ -472,9 +473,16 @@ void CCoTChange::Write(CWriter& writer)
   writer.WriteTokenValue(KW_cot, m_bCenter ? KW_yes : KW_no);
 }
 
-// Centres of trade are kept by the trade management, which does not exist yet: nothing moves.
-void CCoTChange::Execute(bool)
+// Replaying history founds or removes the centre without recording it again.
+void CCoTChange::Execute(bool forward)
 {
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return;
+  if (forward == m_bCenter)
+    state->GetTradeManagement().AddCenter(&m_Province, false);
+  else
+    state->GetTradeManagement().RemoveCenter(&m_Province, false);
 }
 
 // ---- quantities
@@ -759,6 +767,13 @@ void CProvinceOwnHistory::RecordEmpireStatus(bool member, CQRVDate const& date)
 {
   CEmpireStatusChange* change = new CEmpireStatusChange(m_History.GetProvince());
   change->AssignMember(member);
+  Record(change, date);
+}
+
+void CProvinceOwnHistory::RecordCenterOfTrade(bool center, CQRVDate const& date)
+{
+  CCoTChange* change = new CCoTChange(m_History.GetProvince());
+  change->AssignMember(center);
   Record(change, date);
 }
 

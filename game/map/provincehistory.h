@@ -364,6 +364,7 @@ public:
   void RecordReligion(CReligion const* religion, CQRVDate const& date) override;
   void RecordTradeGoods(CTradeGoods const* goods, CQRVDate const& date) override;
   void RecordEmpireStatus(bool member, CQRVDate const& date) override;
+  void RecordCenterOfTrade(bool center, CQRVDate const& date) override;
   void RecordNativeSize(CFixedPoint size, CQRVDate const& date) override;
   void RecordNativeFerocity(int ferocity, CQRVDate const& date) override;
   void RecordNativeHostileness(int hostileness, CQRVDate const& date) override;

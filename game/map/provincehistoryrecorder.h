@@ -77,6 +77,8 @@ public:
   virtual void RecordReligion(CReligion const* religion, CQRVDate const& date) = 0;
   virtual void RecordTradeGoods(CTradeGoods const* goods, CQRVDate const& date) = 0;
   virtual void RecordEmpireStatus(bool member, CQRVDate const& date) = 0;
+  // A centre of trade founded (true) or removed (false) in the province.
+  virtual void RecordCenterOfTrade(bool, CQRVDate const&) {}
   virtual void RecordNativeSize(CFixedPoint size, CQRVDate const& date) = 0;
   virtual void RecordNativeFerocity(int ferocity, CQRVDate const& date) = 0;
   virtual void RecordNativeHostileness(int hostileness, CQRVDate const& date) = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/country/centeroftrade.h"
 #include "game/country/country.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
@@ -137,8 +138,10 @@ CFixedPoint CProvince::GetExportDuties() const
 
 CFixedPoint CProvince::GetHarborFees() const
 {
-  // Three per merchant placed in the province's centre of trade; no centre, no fees.
-  return ZERO;
+  // Three per merchant placed in the province's centre of trade; none while occupied or besieged.
+  if (m_Controller != m_Owner || IsUnderSiege() || !IsRealCenter(m_pCenterOfTrade))
+    return ZERO;
+  return CFixedPoint(3 * m_pCenterOfTrade->GetTotalLevel());
 }
 
 CFixedPoint CProvince::GetManufactoryIncome() const

@@ -3,6 +3,8 @@
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/country/trademanagement.h"
+#include "game/state/gamestate.h"
 
 namespace
 {
@@ -22,8 +24,16 @@ void CEffectOperations::CompleteColonist(CCountry& country, CProvince& colony)
   colonist.SetLocation(&colony);
   colonist.OnFinish();
 }
-void CEffectOperations::AddCenterOfTrade(CProvince&) {}
-void CEffectOperations::RemoveCenterOfTrade(CProvince&) {}
+void CEffectOperations::AddCenterOfTrade(CProvince& province)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->GetTradeManagement().AddCenter(&province, true);
+}
+void CEffectOperations::RemoveCenterOfTrade(CProvince& province)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->GetTradeManagement().RemoveCenter(&province, true);
+}
 void CEffectOperations::AddElector(CCountry&) {}
 void CEffectOperations::RemoveElector(CCountry&) {}
 

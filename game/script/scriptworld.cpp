@@ -1,5 +1,7 @@
 #include "game/script/scriptworld.h"
 
+#include "game/country/centeroftrade.h"
+#include "game/country/trademanagement.h"
 #include "game/map/mapgeometry.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -99,12 +101,22 @@ CCountryTag CScriptWorld::GetCuriaController()
 
 CList<int> CScriptWorld::GetCentersOfTrade()
 {
-  // Trade has no centres yet.
-  return {};
+  CList<int> seats;
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return seats;
+  for (CCenterOfTrade const* center : state->GetTradeManagement().GetCenters())
+    if (center->GetLocation() != nullptr)
+      seats.Append(center->GetLocation()->GetID());
+  return seats;
 }
 
-std::optional<int> CScriptWorld::GetPlacedMerchants(int32_t, CCountryTag const&)
+std::optional<int> CScriptWorld::GetPlacedMerchants(int32_t id, CCountryTag const& country)
 {
-  // Provinces are not attached to centres of trade yet.
-  return std::nullopt;
+  CProvince const* province = FindProvince(id);
+  CCenterOfTrade const* center = province != nullptr ? province->GetCenterOfTrade() : nullptr;
+  if (!IsRealCenter(center))
+    return std::nullopt;
+  CCoTMerchant const* merchant = center->GetMerchant(country);
+  return merchant != nullptr ? merchant->GetLevel() : 0;
 }

@@ -16,6 +16,7 @@
 #include "game/state/realmorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
+#include "game/state/tradeorders.h"
 
 namespace
 {
@@ -62,6 +63,7 @@ void InitOrders()
   AddLeaderOrderPrototypes();
   AddColonyOrderPrototypes();
   AddPapacyOrderPrototypes();
+  AddTradeOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
 }

@@ -12,6 +12,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/mercenarypool.h"
+#include "game/country/trademanagement.h"
 #include "game/map/province.h"
 #include "game/script/eventmanager.h"
 #include "game/state/gamestate.h"
@@ -57,6 +58,7 @@ void CCurrentGameState::Initialise(CArray<CProvince*> const& provinces)
   for (int i = 0; i < database->GetNumberOfCountries(); ++i)
     countries.Add(database->FindCountry(i));
   AssignCountriesFromWorld(countries);
+  m_pTrade->ReadCoTColors();
 
   CString const path = GetGamePlaySettingsPath();
   if (!CSystem::AccessInstance()->FileExists(path))

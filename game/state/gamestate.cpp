@@ -11,6 +11,7 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
 #include "game/country/mercenarypool.h"
+#include "game/country/trademanagement.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/war.h"
 #include "game/map/province.h"
@@ -63,6 +64,7 @@ CGameState::CGameState()
     m_pCombatManager(std::make_unique<CCombatManager>()),
     m_pPapacy(std::make_unique<CPapacy>()),
     m_pAdvisors(std::make_unique<CAdvisorManagement>()),
+    m_pTrade(std::make_unique<CTradeManagement>()),
     m_SortOrders{}
 {
 }
@@ -457,8 +459,14 @@ void CGameState::MercenariesUpdate()
 {
   CMercenaryGenerator::AccessInstance()->Update();
 }
-void CGameState::TradeDailyUpdate() {}
-void CGameState::TradeMonthlyUpdate() {}
+void CGameState::TradeDailyUpdate()
+{
+  m_pTrade->DailyUpdate();
+}
+void CGameState::TradeMonthlyUpdate()
+{
+  m_pTrade->MonthlyUpdate();
+}
 void CGameState::PapacyDailyUpdate()
 {
   m_pPapacy->DailyUpdate();
@@ -661,6 +669,7 @@ void CGameState::ClearGame()
     if (country != nullptr)
       country->GetCourt().RemoveAll();
   m_pPapacy->Clear();
+  m_pTrade->Clear();
   m_RevolutionTarget = CCountryTag();
   m_Empire.Clear();
   m_bOutOfStepReported = false;

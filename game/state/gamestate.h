@@ -45,6 +45,7 @@ class CProvince;
 class CQRVAI;
 class CQRVIdler;
 class CSession;
+class CTradeManagement;
 class CUnit;
 class CWar;
 
@@ -206,6 +207,8 @@ public:
   // The college of cardinals and the curia; the advisors' pools. Never null.
   CPapacy& GetPapacy() { return *m_pPapacy; }
   CAdvisorManagement& GetAdvisorManagement() { return *m_pAdvisors; }
+  // The centres of trade. Never null.
+  CTradeManagement& GetTradeManagement() { return *m_pTrade; }
 
   void SetGraphicsOwner(CQRVIdler* owner);
   // Sets the game up once it stands, new (from history) or loaded. A new game enables the
@@ -292,6 +295,7 @@ protected:
   std::unique_ptr<CCombatManager> m_pCombatManager;  // never null
   std::unique_ptr<CPapacy> m_pPapacy;        // never null
   std::unique_ptr<CAdvisorManagement> m_pAdvisors;  // never null
+  std::unique_ptr<CTradeManagement> m_pTrade;        // never null
   CString m_SortColumns[SORT_SLOTS];
   bool m_SortOrders[SORT_SLOTS];
 };

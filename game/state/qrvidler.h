@@ -70,6 +70,10 @@ public:
   // Plays a sound of the sound list unless it is already playing; an idler without sound
   // does nothing.
   virtual void PlaySoundOnce(CString const& /*name*/) {}
+  // The centre-of-trade view of the centre seated in the province opens; the statistics
+  // ledger shows the trade figures again.
+  virtual void ForceCoTView(CProvince*) {}
+  virtual void UpdateStatisticsLedger() {}
 
   // The player's selection. Select adds an object the selection accepts (CanSelect); Deselect
   // takes one out, and none takes out everything.

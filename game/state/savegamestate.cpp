@@ -13,6 +13,7 @@
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/trademanagement.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
 #include "game/diplomacy/diplomacy.h"
@@ -157,6 +158,7 @@ void CGameState::WriteMembers(CWriter& writer)
       writer.WriteTokenValue(KW_enable, religion->GetKeyword());
   }
   writer.Write(KW_papacy, *m_pPapacy);
+  writer.Write(KW_trade, *m_pTrade);
   for (size_t id = 1; id < m_Provinces.size(); ++id)
     if (m_Provinces[id] != nullptr)
       writer.Write(CString(static_cast<int>(id)), m_Provinces[id]);
@@ -231,6 +233,7 @@ void CGameState::ReadMember(CReader& reader, int token)
   case KW_cardinal: s_Load.cardinalIndex = ReadCounter(reader); return;
   case KW_advisor: s_Load.advisorIndex = ReadCounter(reader); return;
   case KW_papacy: ReadBlock(reader, *m_pPapacy); return;
+  case KW_trade: ReadBlock(reader, *m_pTrade); return;
   case KW_active_advisors: ReadBlock(reader, *m_pAdvisors); return;
   case KW_unit: CCountry::_nStartUnitIndex = ReadCounter(reader); return;
   case KW_id:
@@ -321,6 +324,7 @@ bool CCurrentGameState::Load(CReader& reader)
     return false;
   }
   LoadHistoryForPlay();
+  m_pTrade->AssignAll();
   // What a construction holds while it runs (its figure) is set up again.
   for (CProvince* province : m_Provinces)
     if (province != nullptr)

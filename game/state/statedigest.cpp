@@ -5,6 +5,7 @@
 #include "engine/foundation/system.h"
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
+#include "game/country/trademanagement.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/map/province.h"
 #include "game/military/combatmanager.h"
@@ -60,6 +61,7 @@ uint32_t GameStateDigest(CGameState& state)
   }
   digest.Add(state.GetDiplomacy());
   digest.Add(state.GetCombatManager());
+  digest.Add(state.GetTradeManagement());
   for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state.GetProvince(id))
       digest.Add(*province);

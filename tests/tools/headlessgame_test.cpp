@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -606,4 +607,55 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
     if (line.find(" type 1 ") != std::string::npos || line.find(" type 2 ") != std::string::npos)
       ++answers;
   EXPECT_EQ(answers, 4) << run.Output;
+}
+
+TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAlike)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_trade_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const start = (folder / "start.qrv").string();
+  std::string const mid = (folder / "mid.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // Vardemark can pay for the centre; Ossmeria and Kelwood for their merchants.
+  ASSERT_EQ(RunTool("--days 0 --save '" + start + "'").nStatus, 0);
+  std::string game = contents(start);
+  for (auto const& [tag, key, value] : {std::tuple<std::string, std::string, std::string>{"VAR", "treasury", "1000.000"},
+                                        {"OSS", "treasury", "100.000"}, {"KEL", "treasury", "100.000"},
+                                        {"OSS", "merchants", "5.000"}, {"KEL", "merchants", "5.000"}})
+  {
+    size_t const block = game.find("\n" + tag + "={");
+    ASSERT_NE(block, std::string::npos) << tag;
+    size_t const at = game.find("\n    " + key + "=", block);
+    ASSERT_NE(at, std::string::npos) << tag << " " << key;
+    size_t const begin = at + key.size() + 6;
+    game.replace(begin, game.find('\n', begin) - begin, value);
+  }
+  std::ofstream(start, std::ios::binary) << game;
+
+  std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/trade.txt'";
+  SRun const run = RunTool("--days 730 --report --load '" + start + "'" + script);
+  SRun const twin = RunTool("--days 730 --report --load '" + start + "'" + script);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output, twin.Output);
+  std::vector<std::string> const centres = LinesStartingWith(run.Output, "cot ");
+  ASSERT_EQ(centres.size(), 1u) << run.Output;
+  // Founded in Vardholm, the whole sample world its area; merchants of both placed, none under way.
+  EXPECT_EQ(centres[0].rfind("cot 1 members 6 ", 0), 0u) << centres[0];
+  EXPECT_NE(centres[0].find(" level 4 OSS:"), std::string::npos) << centres[0];
+  EXPECT_NE(centres[0].find(" KEL:"), std::string::npos) << centres[0];
+  EXPECT_EQ(centres[0].find(" KEL:0/"), std::string::npos) << centres[0];
+  EXPECT_EQ(centres[0].find("/1/"), std::string::npos) << centres[0];
+
+  // Saved with merchants under way, the centre loads and saves alike.
+  ASSERT_EQ(RunTool("--days 90 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
+  ASSERT_EQ(RunTool("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
+  EXPECT_EQ(contents(mid), contents(again));
+  EXPECT_NE(contents(mid).find("\ntrade={\n    cot={\n        location=1\n"), std::string::npos);
+  EXPECT_NE(contents(mid).find("enroute={"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }

@@ -27,7 +27,9 @@
 #include "engine/session/commandfactory.h"
 #include "engine/session/session.h"
 #include "game/country/construction.h"
+#include "game/country/centeroftrade.h"
 #include "game/country/country.h"
+#include "game/country/trademanagement.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/diplomaticaction.h"
@@ -686,6 +688,20 @@ std::vector<std::string> CHeadlessGame::Report() const
   for (CCountryTag const& elector : empire.GetElectors())
     line << " " << elector.GetTag();
   lines.push_back(line.str());
+  // Centres of trade: seat, members, value, stagnation, level, each country's stake and income.
+  for (CCenterOfTrade const* center : state.GetTradeManagement().GetCenters())
+  {
+    std::ostringstream cot;
+    auto number = [](CFixedPoint value) { return value.ToText().GetStdString(); };
+    cot << "cot " << center->GetLocation()->GetID() << " members " << center->GetProvinces().GetSize() << " value "
+        << number(center->GetTotalValue()) << " stagnation " << number(center->GetStagnation()) << " level "
+        << center->GetTotalLevel();
+    for (CCoTMerchant const* merchant : center->GetMerchants())
+      if (merchant->NeedsSaving())
+        cot << " " << merchant->GetCountry().GetTag() << ":" << merchant->GetLevel() << "/" << merchant->GetNumberEnroute()
+            << "/" << number(merchant->GetValue());
+    lines.push_back(cot.str());
+  }
   AddForcesReport(lines);
   return lines;
 }

@@ -1,0 +1,256 @@
+// A centre's daily arrivals of merchants (placement or competition, drawing from CRandom in a
+// fixed order) and its monthly trade income.
+#include <algorithm>
+
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/foundation/random.h"
+#include "game/country/centeroftrade.h"
+#include "game/country/country.h"
+#include "game/country/countrytext.h"
+#include "game/map/province.h"
+#include "game/messages/messagehandler.h"
+#include "game/rules/continent.h"
+#include "game/rules/defines.h"
+#include "game/rules/technologystatus.h"
+#include "game/rules/tradegoods.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+constexpr EDebugRandom RANDOM_MERCHANT = EDebugRandom(4);
+
+CCountry* CountryOf(CCountryTag const& tag)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr ? state->GetCountry(tag) : nullptr;
+}
+
+bool IsLocalPlayer(CCountryTag const& tag)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && tag.GetIndex() != 0 && state->GetPlayer().GetIndex() == tag.GetIndex();
+}
+
+bool MayHaveMonopoly(CCountry const& country)
+{
+  return country.GetTechnologyStatus() != nullptr && country.GetTechnologyStatus()->MayHaveMonopoly();
+}
+
+// What a country's monopoly changes: its knowledge and its modifier.
+void RefreshMonopoly(CCountry& country)
+{
+  country.RefreshKnowledge();
+  country.CalculateModifier();
+}
+} // namespace
+
+void CCenterOfTrade::PostMessage(char const* type, CList<CMessageValue> const& values, CCountryTag const& first,
+                                 CCountryTag const& second) const
+{
+  CMessageHandler* handler = CMessageHandler::AccessInstance();
+  handler->DoMessage(CMessage(handler->GetMessageType(type), values, first, m_pLocation, second));
+}
+
+void CCenterOfTrade::DailyUpdate()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr || m_pLocation == nullptr)
+    return;
+  if (CRandom::IsLogging())
+    Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Update in COT " << m_pLocation->GetID() << std::endl;
+  CQRVDate const today = state->GetDate();
+  for (int index = 0; index < m_Merchants.GetSize(); ++index)
+  {
+    CCoTMerchant* merchant = m_Merchants[index];
+    CList<CCoTEnroute*>& enroutes = merchant->GetEnroutes();
+    for (auto it = enroutes.GetHead(); it.IsValid();)
+    {
+      auto const next = CList<CCoTEnroute*>::Iterator(it.GetNode()->GetNext());
+      CCoTEnroute* enroute = *it;
+      CCountry* arriving = CountryOf(merchant->GetCountry());
+      if (CRandom::IsLogging())
+        Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Checking merchant from " << merchant->GetCountry().GetName()
+                                                     << " for date " << enroute->GetDate().GetQrvString() << std::endl;
+      if (today < enroute->GetDate())
+      {
+        it = next;
+        continue;
+      }
+      if (CRandom::IsLogging())
+        Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Arrived on " << today.GetQrvString() << std::endl;
+      m_Stagnation = CDefines::AccessInstance()->GetValue(ECONOMY_MERCHANT_STAGNATION);
+      CalculateTotalLevel();
+      if (arriving != nullptr)
+      {
+        CList<CMessageValue> values;
+        if (CCountry* player = CountryOf(state->GetPlayer()); player != nullptr && state->GetPlayer().IsCountry())
+          values = player->GetStandardMessageList();
+        values.Append(CMessageValue("PROV", m_pLocation->GetName()));
+        if (arriving->CanWeCompeteIn(this))
+          Compete(*arriving, values);
+        else
+          Place(*arriving, values);
+      }
+      enroutes.Remove(it);
+      delete enroute;
+      it = next;
+    }
+  }
+}
+
+void CCenterOfTrade::Compete(CCountry& arriving, CList<CMessageValue>& values)
+{
+  // A second search with fresh draws; it may find nobody where the first found someone. The roll
+  // is drawn all the same, so that every machine draws alike, and nothing else happens.
+  CCountryTag const target = arriving.GetCompetitionTarget(this);
+  CCountry* rival = target.GetIndex() != 0 ? CountryOf(target) : nullptr;
+  int const chance = rival != nullptr ? arriving.GetCompeteChance(this, target) : 0;
+  int const roll = CRandom::GetInteger(RANDOM_MERCHANT) % 100;
+  if (rival == nullptr)
+    return;
+  CCountryTag const& tag = arriving.GetTag();
+  if (roll >= chance)
+  {
+    if (IsLocalPlayer(tag))
+    {
+      values.Append(CMessageValue("OTHER", rival->GetName()));
+      PostMessage("MERCCOMPETEFAIL", values, tag, target);
+    }
+    return;
+  }
+  int const monopoly = MonopolyLevel();
+  CCoTMerchant* winner = GetMerchant(tag);
+  CCoTMerchant* loser = GetMerchant(target);
+  loser->SetLevel(loser->GetLevel() - 1);
+  if (winner->GetLevel() < monopoly && (MayHaveMonopoly(arriving) || winner->GetLevel() < monopoly - 1))
+  {
+    winner->SetLevel(winner->GetLevel() + 1);
+    if (winner->GetLevel() == monopoly)
+      RefreshMonopoly(arriving);
+  }
+  if (loser->GetLevel() == monopoly - 1)
+    RefreshMonopoly(*rival);
+  arriving.ChangeRelation(target, CFixedPoint(-5));
+  if (IsLocalPlayer(tag))
+  {
+    values.Append(CMessageValue("OTHER", rival->GetName()));
+    PostMessage("MERCTHEYLOOSE", values, tag, target);
+  }
+  else if (IsLocalPlayer(target))
+  {
+    values.Append(CMessageValue("OTHER", arriving.GetName()));
+    values.Append(CMessageValue("NUMBER", CString(loser->GetLevel())));
+    PostMessage("MERCWELOOSE", values, tag, target);
+  }
+}
+
+void CCenterOfTrade::Place(CCountry& arriving, CList<CMessageValue>& values)
+{
+  CCountryTag const& tag = arriving.GetTag();
+  CCoTMerchant* merchant = GetMerchant(tag);
+  int const monopoly = MonopolyLevel();
+  if (m_nTotalLevel >= Capacity())
+  {
+    // Posted whoever the merchant belongs to.
+    values.Append(CMessageValue("INFO", GetLocalisedText("MERCHANT_FAIL_REGULAR")));
+    PostMessage("MERCHANTFAIL", values, tag, CCountryTag());
+    return;
+  }
+  if (merchant->GetLevel() >= monopoly)
+  {
+    if (IsLocalPlayer(tag))
+    {
+      values.Append(CMessageValue("INFO", GetLocalisedText("MERCHANT_FAIL_MONOPOLY")));
+      PostMessage("MERCHANTFAIL", values, tag, CCountryTag());
+    }
+    return;
+  }
+  int chance = arriving.GetPlacementChance(this);
+  if (IsEmbargoing(m_pLocation->GetController(), tag))
+    chance = -1;
+  int const roll = CRandom::GetInteger(RANDOM_MERCHANT) % 100;
+  if (roll < chance)
+  {
+    if (IsLocalPlayer(tag))
+      PostMessage("MERCHANTSUCCESS", values, tag, CCountryTag());
+    merchant->SetLevel(merchant->GetLevel() + 1);
+    if (merchant->GetLevel() == monopoly)
+      RefreshMonopoly(arriving);
+  }
+  else if (IsLocalPlayer(tag))
+  {
+    values.Append(CMessageValue("INFO", GetLocalisedText("MERCHANT_FAIL_REGULAR")));
+    PostMessage("MERCHANTFAIL", values, tag, CCountryTag());
+  }
+}
+
+// ---- income
+
+CFixedPoint CCenterOfTrade::IncomeForShares(CProvince const* province, CCoTMerchant const* merchant, int shares) const
+{
+  CCountry* country = CountryOf(merchant->GetCountry());
+  if (country == nullptr || province == nullptr)
+    return CFixedPoint();
+  CFixedPoint const value = std::max(CFixedPoint(), province->GetTradeValue());
+  CFixedPoint const places = CDefines::AccessInstance()->GetValue(ECONOMY_MERCHANT_PLACES);
+  CFixedPoint income = value * (CFixedPoint(shares) / places);
+  income = income * country->GetTradeEfficiency();
+  // Overseas: measured from the capital; a country without one has no overseas.
+  if (CProvince const* capital = country->GetCapitalLocation();
+      capital != nullptr && capital->GetContinent() != province->GetContinent())
+    income = income * country->GetOverseasIncomePercent();
+  return income;
+}
+
+CFixedPoint CCenterOfTrade::GetTradeIncome(CProvince const* province, CCoTMerchant const* merchant) const
+{
+  int shares = merchant->GetLevel();
+  // The monopoly holder takes the free places too.
+  if (shares >= MonopolyLevel())
+    shares += Capacity() - m_nTotalLevel;
+  return IncomeForShares(province, merchant, shares);
+}
+
+CFixedPoint CCenterOfTrade::GetTradeIncomeForOneShare(CProvince const* province, CCoTMerchant const* merchant) const
+{
+  int shares = 1;
+  if (merchant->GetLevel() + 1 >= MonopolyLevel())
+    shares = merchant->GetLevel() + Capacity() - m_nTotalLevel;
+  return IncomeForShares(province, merchant, shares);
+}
+
+int CCenterOfTrade::ProcessMonthlyIncome()
+{
+  ClearMerchantValues();
+  CalculateTotalLevel();
+  int count = 0;
+  CFixedPoint const twelve(12);
+  for (CProvince* province : m_Provinces)
+  {
+    CCountryTag const controllerTag = province->GetController();
+    CCountry* controller = CountryOf(controllerTag);
+    IncomeType const type =
+        province->GetTradeGoods() != nullptr && province->GetTradeGoods()->IsGoldType() ? INCOME_GOLD : INCOME_TRADE;
+    for (int index = 0; index < m_Merchants.GetSize(); ++index)
+    {
+      CCoTMerchant* merchant = m_Merchants[index];
+      if (merchant->GetLevel() < 1)
+        continue;
+      ++count;
+      CFixedPoint const monthly = GetTradeIncome(province, merchant) / twelve;
+      if (IsEmbargoing(controllerTag, merchant->GetCountry()))
+      {
+        // The controller keeps what it denies the merchant.
+        if (controller != nullptr)
+          controller->AddIncome(type, monthly * controller->GetTradeEfficiency());
+        continue;
+      }
+      merchant->AddValue(twelve * monthly);
+      if (CCountry* country = CountryOf(merchant->GetCountry()))
+        country->AddIncome(type, monthly);
+    }
+  }
+  CalculateTotalValue();
+  return count;
+}

@@ -1,0 +1,478 @@
+#include "game/country/trademanagement.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/foundation/exception.h"
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/foundation/writer.h"
+#include "game/country/centeroftrade.h"
+#include "game/country/country.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/map/province.h"
+#include "game/messages/messagehandler.h"
+#include "game/map/provincehistoryrecorder.h"
+#include "game/rules/defines.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/religion.h"
+#include "game/rules/ruledatabases.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+CCurrentGameState* State()
+{
+  return CCurrentGameState::GetInstance();
+}
+
+CCountry* CountryOf(CCountryTag const& tag)
+{
+  CCurrentGameState* state = State();
+  return state != nullptr ? state->GetCountry(tag) : nullptr;
+}
+
+// The local player's country when it has discovered the province; else null.
+CCountry* PlayerWhoKnows(CProvince const* province)
+{
+  CCurrentGameState* state = State();
+  if (state == nullptr || !state->GetPlayer().IsCountry() || !province->IsDiscoveredBy(state->GetPlayer()))
+    return nullptr;
+  return state->GetCountry(state->GetPlayer());
+}
+
+// Points the province at the centre (or at none) and keeps its seat flag with the link.
+void Link(CProvince* province, CCenterOfTrade* center)
+{
+  province->SetCenterOfTrade(center);
+  province->SetCenterOfTradeLocation(center != nullptr && center->GetLocation() == province);
+}
+
+// Takes the province out of the member list of the centre it points at.
+void Unlink(CProvince* province)
+{
+  CCenterOfTrade* current = province->GetCenterOfTrade();
+  if (IsRealCenter(current))
+    current->GetProvinces().Remove(province);
+}
+} // namespace
+
+CTradeManagement::~CTradeManagement()
+{
+  // The provinces may be gone by now: only the centres are deleted.
+  for (CCenterOfTrade* center : m_Centers)
+    delete center;
+}
+
+bool CTradeManagement::IsValidProvince(CProvince const* province)
+{
+  return province != nullptr && province->GetOwner().IsCountry();
+}
+
+CCenterOfTrade* CTradeManagement::FindCenter(CProvince const* seat) const
+{
+  for (CCenterOfTrade* center : m_Centers)
+    if (center->GetLocation() == seat)
+      return center;
+  return nullptr;
+}
+
+void CTradeManagement::Clear()
+{
+  for (CCenterOfTrade* center : m_Centers)
+  {
+    // Provinces never point at a deleted centre.
+    for (CProvince* member : center->GetProvinces())
+      if (member->GetCenterOfTrade() == center)
+        Link(member, nullptr);
+    if (CProvince* seat = center->GetLocation(); seat != nullptr && seat->GetCenterOfTrade() == center)
+      Link(seat, nullptr);
+    delete center;
+  }
+  m_Centers.RemoveAll();
+  m_Candidates.RemoveAll();
+  m_Stagnated.RemoveAll();
+  m_Distances.clear();
+}
+
+// ---- colours
+
+void CTradeManagement::ReadCoTColors()
+{
+  m_Colors.RemoveAll();
+  CString const path = GetRuleFilePath("cot_colors.txt");
+  if (CSystem::AccessInstance() == nullptr || !CSystem::AccessInstance()->FileExists(path))
+    return;
+  try
+  {
+    CReader reader(new CTextLexer(path), "UNNAMED_SESSION");
+    ReadCoTColors(reader);
+  }
+  catch (CFileException& error)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "No centre of trade colours: " << path << " " << error.GetDescription()
+                                       << std::endl;
+  }
+}
+
+void CTradeManagement::ReadCoTColors(CReader& reader)
+{
+  while (!reader.IsAtListEnd())
+  {
+    reader.ReadSimpleStatement();
+    if (reader.GetKey().GetKind() != KW_color || !reader.GetValue().Match(TOKEN_OPEN_BRACE))
+    {
+      reader.SkipToken();
+      continue;
+    }
+    CColor color;
+    color.Read(reader);
+    m_Colors.Append(color);
+  }
+}
+
+void CTradeManagement::AssignColors()
+{
+  auto colour = m_Colors.GetHead();
+  for (CCenterOfTrade* center : m_Centers)
+  {
+    if (!colour.IsValid())
+      return;
+    center->SetMapColor(*colour);
+    ++colour;
+  }
+}
+
+// ---- founding and removal
+
+void CTradeManagement::PostMessage(char const* type, CProvince* province) const
+{
+  CCountry* player = PlayerWhoKnows(province);
+  if (player == nullptr)
+    return;
+  CList<CMessageValue> values = player->GetStandardMessageList();
+  values.Append(CMessageValue("PROV", province->GetName()));
+  values.Append(CMessageValue("MESSENGER", CMessageHandler::GetLocalizedTitle("MESSAGE_HEAD_GOV")));
+  CMessageHandler* handler = CMessageHandler::AccessInstance();
+  CMessage const message(handler->GetMessageType(type), values, province->GetOwner(), province, CCountryTag());
+  handler->DoMessage(message, handler, &CMessageHandler::ZoomToProvince);
+}
+
+void CTradeManagement::AddCenter(CProvince* province, bool record)
+{
+  // A second centre in one seat would leave the first without its seat.
+  if (province == nullptr || FindCenter(province) != nullptr)
+    return;
+  CCenterOfTrade* center = new CCenterOfTrade(province);
+  m_Centers.Append(center);
+  Unlink(province);
+  Link(province, center);
+  center->GetProvinces().Append(province);
+  if (record)
+    province->AccessHistory().RecordCenterOfTrade(true, State() != nullptr ? State()->GetDate() : CQRVDate());
+  PostMessage("COTGAIN", province);
+}
+
+void CTradeManagement::RemoveCenter(CProvince* province, bool record)
+{
+  if (province == nullptr)
+    return;
+  if (record)
+    province->AccessHistory().RecordCenterOfTrade(false, State() != nullptr ? State()->GetDate() : CQRVDate());
+  CCenterOfTrade* center = FindCenter(province);
+  if (center == nullptr)
+    return;
+  m_Centers.Remove(center);
+  Link(province, nullptr);
+  CList<CProvince*> const members = center->GetProvinces();
+  center->GetProvinces().RemoveAll();
+  for (CProvince* member : members)
+  {
+    Link(member, nullptr);
+    AssignProvinceToCenter(member);
+  }
+  PostMessage("COTREMOVE", province);
+  delete center;
+}
+
+// ---- attachment
+
+std::vector<CTradeManagement::SSeat> CTradeManagement::GatherSeats() const
+{
+  std::vector<SSeat> seats;
+  seats.reserve(static_cast<size_t>(m_Centers.GetSize()));
+  for (CCenterOfTrade* center : m_Centers)
+  {
+    CProvince const* seat = center->GetLocation();
+    CCountry const* owner = seat->GetOwner().IsCountry() ? CountryOf(seat->GetOwner()) : nullptr;
+    std::vector<CFixedPoint>& distances = m_Distances[seat->GetID()];
+    if (CCurrentGameState* state = State(); state != nullptr && distances.empty())
+    {
+      distances.resize(static_cast<size_t>(state->GetMaxNumberOfProvinces()));
+      for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+        distances[static_cast<size_t>(id)] = seat->GetDistance(id);
+    }
+    seats.push_back({center, seat, seat->GetTradeImportance(), owner, &distances});
+  }
+  return seats;
+}
+
+CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, SSeat const& facts)
+{
+  CProvince const* seat = facts.seat;
+  CFixedPoint weight = facts.importance;
+  CCountryTag const& owner = province->GetOwner();
+  CCountryTag const& seatOwner = seat->GetOwner();
+  if (seat->IsDiscoveredBy(owner))
+  {
+    CDiplomacyStatus const* relation = provinceOwner != nullptr ? provinceOwner->GetRelation(seatOwner) : nullptr;
+    if (seatOwner.GetIndex() == owner.GetIndex())
+      weight += CFixedPoint(25);
+    if (relation == nullptr || relation->GetWar() == nullptr)
+      weight += CFixedPoint(5);
+    if (relation == nullptr || !relation->HasCasusBelli())
+      weight += CFixedPoint(2);
+    if (relation != nullptr && relation->HasDependency())
+      weight += CFixedPoint(5);
+    if (relation != nullptr && relation->HasRoyalMarriage())
+      weight += CFixedPoint(2);
+    if (relation != nullptr && relation->IsEmbargoing())
+      weight -= CFixedPoint(50);
+    if (CCountry const* seatCountry = facts.owner)
+    {
+      if (seatCountry->IsAcceptedCulture(province->GetCulture()))
+        weight += CFixedPoint(25);
+      CReligion const* religion = seatCountry->GetReligion();
+      CReligion const* local = province->GetReligion();
+      if (religion != nullptr && local != nullptr && religion->GetGroup() != local->GetGroup())
+        weight -= CFixedPoint(10);
+      if (religion != nullptr && religion == local)
+        weight += CFixedPoint(5);
+    }
+  }
+  else if (!province->IsDiscoveredBy(seatOwner))
+    weight -= province->GetContinent() == seat->GetContinent() ? CFixedPoint::FromRaw(999900) : CFixedPoint::FromRaw(9999901);
+  size_t const id = static_cast<size_t>(province->GetID());
+  CFixedPoint const distance = id < facts.distances->size() ? (*facts.distances)[id] : province->GetDistance(seat);
+  if (distance > CFixedPoint(1))
+    weight = weight / distance;
+  return weight;
+}
+
+void CTradeManagement::AssignProvinceToCenter(CProvince* province)
+{
+  Attach(province, GatherSeats());
+}
+
+void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& seats)
+{
+  if (!IsValidProvince(province))
+    return;
+  CCenterOfTrade* current = province->GetCenterOfTrade();
+  if (IsRealCenter(current) && current->GetLocation() == province)
+    return;
+  CCountry const* owner = CountryOf(province->GetOwner());
+  CFixedPoint best(-1000000);
+  CCenterOfTrade* chosen = nullptr;
+  for (SSeat const& seat : seats)
+  {
+    CFixedPoint const weight = Score(province, owner, seat);
+    if (weight > best)
+    {
+      best = weight;
+      chosen = seat.center;
+    }
+  }
+  Unlink(province);
+  Link(province, chosen);
+  if (chosen != nullptr)
+    chosen->GetProvinces().Append(province);
+}
+
+void CTradeManagement::AssignAll()
+{
+  CCurrentGameState* state = State();
+  if (state == nullptr)
+    return;
+  // A seat belongs to its own centre; after a load no province points at one yet.
+  for (CCenterOfTrade* center : m_Centers)
+    if (CProvince* seat = center->GetLocation(); seat != nullptr && seat->GetCenterOfTrade() != center)
+    {
+      Unlink(seat);
+      Link(seat, center);
+      center->GetProvinces().Append(seat);
+    }
+  std::vector<SSeat> const seats = GatherSeats();
+  for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* province = state->GetProvince(id))
+      Attach(province, seats);
+}
+
+// ---- founding by the monthly pass
+
+int CTradeManagement::GetCentersNeeded() const
+{
+  CCurrentGameState* state = State();
+  if (state == nullptr)
+    return 0;
+  int valid = 0;
+  for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+    if (IsValidProvince(state->GetProvince(id)))
+      ++valid;
+  int const perCenter = std::max(1, CDefines::AccessInstance()->GetValue(ECONOMY_PROVINCES_PER_COT).GetTruncated());
+  return valid / perCenter;
+}
+
+void CTradeManagement::CreateSortedProvinceList()
+{
+  m_Candidates.RemoveAll();
+  CCurrentGameState* state = State();
+  if (state == nullptr)
+    return;
+  std::vector<SWeightedProvince> candidates;
+  for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvince* province = state->GetProvince(id);
+    if (!IsValidProvince(province) || m_Stagnated.Contains(province) || province->IsColony() ||
+        !province->IsCore(province->GetOwner()))
+      continue;
+    CCenterOfTrade const* center = province->GetCenterOfTrade();
+    if (IsRealCenter(center) && center->GetLocation() == province)
+      continue;
+    candidates.push_back({province, province->GetTradeImportance()});
+  }
+  // Highest weight first; equal weights keep id order.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](SWeightedProvince const& a, SWeightedProvince const& b) { return a.weight > b.weight; });
+  for (SWeightedProvince const& candidate : candidates)
+    m_Candidates.Append(candidate);
+}
+
+CProvince* CTradeManagement::GetNextCandidate()
+{
+  if (m_Candidates.IsEmpty())
+    return nullptr;
+  CProvince* province = m_Candidates.GetHeadData().province;
+  m_Candidates.RemoveHead();
+  return province;
+}
+
+void CTradeManagement::AddNewCenter()
+{
+  CProvince* province = GetNextCandidate();
+  if (province == nullptr)
+    return;
+  AddCenter(province, true);
+  if (CCenterOfTrade* center = FindCenter(province))
+    if (CCoTMerchant* owner = center->GetMerchant(province->GetOwner()))
+      owner->SetLevel(1);
+}
+
+// ---- daily and monthly passes
+
+void CTradeManagement::DailyUpdate()
+{
+  for (CCenterOfTrade* center : m_Centers)
+    center->DailyUpdate();
+}
+
+void CTradeManagement::MonthlyUpdate()
+{
+  CFixedPoint const stagnated(100);
+  std::vector<CProvince*> seats;
+  for (CCenterOfTrade* center : m_Centers)
+    if (center->GetStagnation() >= stagnated)
+      seats.push_back(center->GetLocation());
+  for (CProvince* seat : seats)
+  {
+    RemoveCenter(seat, true);
+    m_Stagnated.Append(seat);
+  }
+  if (GetCentersNeeded() > m_Centers.GetSize())
+  {
+    CreateSortedProvinceList();
+    AddNewCenter();
+  }
+  AssignAll();
+  CFixedPoint const half = CFixedPoint::FromRaw(500);
+  for (CCenterOfTrade* center : m_Centers)
+  {
+    int const payments = center->ProcessMonthlyIncome();
+    int const level = center->GetTotalLevel();
+    CFixedPoint score;
+    if (center->HasAMonopoly())
+      score += CFixedPoint(1);
+    if (level > 19)
+      score -= half;
+    if (level > 15)
+      score -= half;
+    if (level > 12)
+      score -= half;
+    if (level <= 7)
+      score += CFixedPoint(1);
+    if (payments >= 6)
+      score -= half;
+    else if (payments >= 2)
+      score += CFixedPoint::FromRaw(1150);
+    else
+      score += CFixedPoint(2);
+    center->SetStagnation(score / CFixedPoint(12));
+  }
+  if (m_Stagnated.GetSize() > 5)
+    m_Stagnated.RemoveHead();
+  AssignColors();
+}
+
+// ---- saved form
+
+void CTradeManagement::WriteMembers(CWriter& writer)
+{
+  for (CCenterOfTrade* center : m_Centers)
+    writer.Write(KW_cot, *center);
+  for (CProvince* province : m_Stagnated)
+    writer.Write(KW_stagnated, province->GetID());
+}
+
+void CTradeManagement::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_cot:
+  {
+    if (!reader.GetValue().Match(TOKEN_OPEN_BRACE))
+    {
+      reader.SkipToken();
+      return;
+    }
+    CCenterOfTrade* center = new CCenterOfTrade();
+    reader.Read(*center);
+    // Without a seat on the map (logged while reading) or in a seat taken already: dropped.
+    if (center->GetLocation() == nullptr || FindCenter(center->GetLocation()) != nullptr)
+    {
+      delete center;
+      return;
+    }
+    m_Centers.Append(center);
+    return;
+  }
+  case KW_stagnated:
+  {
+    int id = 0;
+    reader.Read(id);
+    CCurrentGameState* state = State();
+    CProvince* province = state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
+    if (province == nullptr)
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Stagnated centre of trade at province " << id << " outside the map in "
+                                         << reader.GetFileName() << " dropped" << std::endl;
+      return;
+    }
+    m_Stagnated.Append(province);
+    return;
+  }
+  default: CPersistent::ReadMember(reader, token); return;
+  }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Every centre of trade of a game. It attaches each province to the centre that attracts it
+// most, founds a centre at the best candidate when the world has outgrown its centres (at most
+// one a month), removes centres that stagnate, runs the centres' daily arrivals and monthly
+// income, colours the trade areas and saves the centres.
+//
+// The game state holds one for the length of a game. The palette of area colours is read once
+// when the game state is initialised and outlives Clear.
+
+#include "engine/foundation/color.h"
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/persistent.h"
+
+#include <unordered_map>
+#include <vector>
+
+class CCenterOfTrade;
+class CCountry;
+class CProvince;
+
+class CTradeManagement : public CPersistent
+{
+public:
+  struct SWeightedProvince
+  {
+    CProvince* province;
+    CFixedPoint weight;
+  };
+
+  CTradeManagement() = default;
+  ~CTradeManagement() override;
+  CTradeManagement(CTradeManagement const&) = delete;
+  CTradeManagement& operator=(CTradeManagement const&) = delete;
+
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+  void InitPostRead() override { AssignColors(); }
+
+  // The common folder's "cot_colors.txt" (a mod's copy where the mod has one): its `color`
+  // statements in file order. A missing file leaves the palette empty.
+  void ReadCoTColors();
+  // The palette from a reader (file order); other statements are ignored.
+  void ReadCoTColors(CReader& reader);
+  CList<CColor> const& GetColors() const { return m_Colors; }
+
+  CList<CCenterOfTrade*> const& GetCenters() const { return m_Centers; }
+  // The centre seated in the province; null when none is.
+  CCenterOfTrade* FindCenter(CProvince const* seat) const;
+  CList<CProvince*> const& GetStagnated() const { return m_Stagnated; }
+  CList<SWeightedProvince> const& GetCandidates() const { return m_Candidates; }
+
+  void DailyUpdate();
+  void MonthlyUpdate();
+
+  // Founds a centre seated in the province (a province that seats one already keeps it), with
+  // the history entry when recording, and tells the player who knows the province.
+  void AddCenter(CProvince* province, bool record);
+  // Removes the centre seated in the province (the history entry is recorded first, even when
+  // there is none) and attaches its former members again.
+  void RemoveCenter(CProvince* province, bool record);
+  // Attaches a valid province that is not its centre's seat to the centre of highest score;
+  // to none when there is no centre.
+  void AssignProvinceToCenter(CProvince* province);
+  // Every province from id 1, in id order.
+  void AssignAll();
+  // Valid provinces divided by the provinces per centre.
+  int GetCentersNeeded() const;
+  void CreateSortedProvinceList();
+  // The head of the candidates, removed; null when there is none.
+  CProvince* GetNextCandidate();
+  // Founds a centre at the best candidate; its owner places one merchant there at once.
+  void AddNewCenter();
+  // The n-th centre takes the n-th colour; centres past the palette keep theirs.
+  void AssignColors();
+  // Deletes every centre and empties the lists; the palette stays.
+  void Clear();
+
+  // The owner's tag names a country.
+  static bool IsValidProvince(CProvince const* province);
+
+  // What a seat's score reads of the seat alone, gathered once per pass.
+  struct SSeat
+  {
+    CCenterOfTrade* center;
+    CProvince const* seat;
+    CFixedPoint importance;
+    CCountry const* owner;  // null for an unowned seat
+    std::vector<CFixedPoint> const* distances;  // from the seat, by province id
+  };
+
+private:
+  std::vector<SSeat> GatherSeats() const;
+  // The attraction of the centre's seat for the province.
+  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, SSeat const& seat);
+  void Attach(CProvince* province, std::vector<SSeat> const& seats);
+  void PostMessage(char const* type, CProvince* province) const;
+
+  CList<CColor> m_Colors;
+  CList<CCenterOfTrade*> m_Centers;        // owned, in founding or reading order
+  CList<SWeightedProvince> m_Candidates;   // highest weight first
+  CList<CProvince*> m_Stagnated;           // oldest first
+  // The distances from each seat to every province, by seat id: the map does not change
+  // during a game, and a seat scores every province each month.
+  mutable std::unordered_map<int, std::vector<CFixedPoint>> m_Distances;
+};
