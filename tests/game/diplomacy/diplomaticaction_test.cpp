@@ -327,6 +327,10 @@ TEST(DiplomaticActionAcceptance, TheComputerWeighsRequestsByTheirFormulas)
   auto value = [](int v) {
     CRelationsWorld::Status("BBB", "AAA").SetValue(CFixedPoint(v));
   };
+  // Both capitals in one province (the test has no map): the two lie no distance apart, where
+  // countries without capitals would be the unreachable 2,000.
+  CRelationsWorld::Country("AAA")->SetCapital(1);
+  CRelationsWorld::Country("BBB")->SetCapital(1);
   CAllianceAction alliance(a, b, Today());
   // The test countries share religion, culture and government, border nobody and own nothing:
   // +15 and +20 to every alliance.
