@@ -139,7 +139,7 @@ void CMvlaType::InitForDevice(CGraphics& graphics)
   LoadMvlaModel(m_Reader, m_FileName);
   if (m_pEffectHandler != nullptr)
   {
-    int number = m_pEffectHandler->AddEffect(CString("gfx\\FX\\specular.fx"), CString("spec"), m_pDevice);
+    int number = m_pEffectHandler->AddEffect(CString("gfx\\FX\\specular.fx"), CString("specular"), m_pDevice);
     m_pSpecEffect = m_pEffectHandler->GetEffect(number);
   }
 }
@@ -373,7 +373,7 @@ void CMvlaType::Render(CGraphics* graphics, IDirect3DDevice9*, CMatrix4<float> c
   {
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     m_pSpecEffect->SetTexture("tex0", texture);
-    DrawWithEffect("spec");
+    DrawWithEffect("specular");
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     return;
   }
@@ -402,7 +402,7 @@ void CMvlaType::RenderColor(CMatrix4<float> const&, float, unsigned short, D3DXV
   m_pSpecEffect->SetVector("Color1", &colours[0]);
   m_pSpecEffect->SetVector("Color2", &colours[1]);
   m_pSpecEffect->SetVector("Color3", &colours[2]);
-  DrawWithEffect("spec_color");
+  DrawWithEffect("specular_color");
   m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
 }
 

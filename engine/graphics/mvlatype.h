@@ -4,7 +4,7 @@
 // initialisation, the binary cache first and the text form otherwise (then writing the cache),
 // puts every frame into one vertex buffer and the first frame's triangles into one index
 // buffer while at least one instance is active, picks the current frame from a time, and draws
-// it with the specular effect ("spec"), its three-colour technique ("spec_color") or fixed
+// it with the specular effect ("specular"), its three-colour technique ("specular_color") or fixed
 // function texturing. Changing frames only moves the stream offset. Instances copy their clock
 // and absolute matrix into the shared record before each draw.
 //
@@ -61,7 +61,7 @@ public:
   // The current frame with one texture; the matrix, float and state arguments are not used.
   void Render(CGraphics* graphics, Windows::IDirect3DDevice9* device, CMatrix4<float> const& matrix, float time,
               unsigned short state, Windows::IDirect3DTexture9* texture) override;
-  // The current frame through "spec_color" with three colours, the texture and its mask.
+  // The current frame through "specular_color" with three colours, the texture and its mask.
   void RenderColor(CMatrix4<float> const& matrix, float time, unsigned short state,
                    Windows::D3DXVECTOR4 const colours[3], Windows::IDirect3DTexture9* texture,
                    Windows::IDirect3DTexture9* mask);

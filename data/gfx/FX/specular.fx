@@ -1,5 +1,5 @@
-// Animated models: one directional light with a specular highlight over the texture (spec),
-// or the texture's colour mask mixing three country colours into it (spec_color: the mask's
+// Animated models: one directional light with a specular highlight over the texture (specular),
+// or the texture's colour mask mixing three country colours into it (specular_color: the mask's
 // red, green and blue channels weigh Color1, Color2 and Color3). The model's record sets
 // every parameter for each draw.
 float4x4 WorldViewProjectionMatrix;
@@ -71,7 +71,7 @@ float4 PixelSpecColor(MODEL_OUTPUT In) : COLOR
   return Lit(float4(Mixed, Texel.a), In.Normal, In.ToEye);
 }
 
-technique spec
+technique specular
 {
   pass p0
   {
@@ -84,7 +84,7 @@ technique spec
   }
 }
 
-technique spec_color
+technique specular_color
 {
   pass p0
   {
