@@ -79,9 +79,12 @@ public:
     answer->SetType(type);
     return Send(*answer);
   }
+  // The declaration's diplomat is called home at once, so that the tests may go on that day.
   static bool Declare(char const* actor, char const* recipient)
   {
-    return Send(CDeclareWarAction(Tag(actor), Tag(recipient), false, State().GetDate()));
+    bool const sent = Send(CDeclareWarAction(Tag(actor), Tag(recipient), false, State().GetDate()));
+    Status(actor, recipient).SendDiplomat(CQRVDate());
+    return sent;
   }
   static CWar* WarOf(char const* a, char const* b) { return Status(a, b).GetWar(); }
 
