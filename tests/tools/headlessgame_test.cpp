@@ -609,6 +609,25 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
   EXPECT_EQ(answers, 4) << run.Output;
 }
 
+TEST(HeadlessGame, TheWarScriptDeclaresCallsAlliesAndMakesPeace)
+{
+  std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/war.txt'";
+  SRun const run = RunTool("--days 420 --seed 3 --log" + script);
+  SRun const twin = RunTool("--days 420 --seed 3 --log" + script);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output, twin.Output);
+  auto has = [&](std::string const& part) { return run.Output.find(part) != std::string::npos; };
+  EXPECT_TRUE(has("diplomacy 1453.8.1 callaction TIR PAP type 0")) << "the guarantor";
+  EXPECT_TRUE(has("diplomacy 1453.8.1 callaction VAR OSS type 0")) << "the ally";
+  EXPECT_TRUE(has("diplomacy 1453.8.1 declarewar VAR TIR type 0")) << run.Output;
+  EXPECT_TRUE(has("attackers VAR defenders TIR")) << run.Output;
+  EXPECT_TRUE(has("callaction VAR OSS type 1") || has("callaction VAR OSS type 2")) << "the ally answers";
+  EXPECT_TRUE(has("requestpeace VAR TIR type 1") || has("requestpeace VAR TIR type 2")) << run.Output;
+  EXPECT_TRUE(has(" terms demand=")) << run.Output;
+  // The white peace was taken: the war moved to the previous wars the next day.
+  EXPECT_TRUE(has("war ended \"")) << run.Output;
+}
+
 TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAlike)
 {
   std::filesystem::path const folder =
