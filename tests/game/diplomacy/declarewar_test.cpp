@@ -309,3 +309,40 @@ TEST(CallToArms, DeclinedCostsAndTellsOnlyWhenAnAllianceBreaks)
     EXPECT_EQ(told.find("MILALLDISHONOUR") != std::string::npos, allied) << told;
   }
 }
+
+TEST(CallToArms, TheComputersAcceptance)
+{
+  struct Case
+  {
+    char const* name;
+    std::function<void()> setup;
+    char const* caller;
+    char const* versus;
+    int expected;  // -1: the months term alone
+  } const cases[] = {
+      {"no war with the enemy", nullptr, "AAA", "DDD", 0},
+      {"against a human with badboy",
+       [] {
+         W::Human("BBB");
+         W::Country("BBB")->SetBadboy(CFixedPoint::FromRaw(1));
+       },
+       "AAA", "BBB", 100},
+      {"a guarantor calls", [] { W::Start<CGuarantee>("AAA", "CCC"); }, "AAA", "BBB", 100},
+      {"the overlord calls", [] { W::Start<CVassal>("AAA", "CCC"); }, "AAA", "BBB", 100},
+      // A stranger's call weighs today's months: about 726 in 1453 (intended).
+      {"a stranger attacking", nullptr, "AAA", "BBB", -1},
+      {"a stranger defending", nullptr, "BBB", "AAA", -1 - 40},
+  };
+  for (Case const& c : cases)
+  {
+    W world;
+    if (c.setup)
+      c.setup();
+    ASSERT_TRUE(W::Declare("AAA", "BBB"));
+    W::Country("AAA")->SetBadboy(CFixedPoint());
+    CCallAllyAction call(W::Tag(c.caller), W::Tag("CCC"), W::Tag(c.versus), Today());
+    int const months = Today().GetTotalMonths() / 24;
+    int const expected = c.expected == -1 ? months : c.expected == -41 ? months + 40 : c.expected;
+    EXPECT_EQ(call.GetAIAcceptance(), expected) << c.name;
+  }
+}

@@ -221,3 +221,79 @@ TEST(PeaceRequest, AnAnswerAfterTheWarEndedDoesNothing)
   EXPECT_FALSE(W::Answer(request, CDiplomaticAction::ACCEPTED));
   EXPECT_EQ(W::Country("AAA")->GetLedger().GetIncome(INCOME_SPOILS), CFixedPoint());
 }
+
+TEST(PeaceRequest, TheComputersAcceptance)
+{
+  struct Case
+  {
+    char const* name;
+    bool landless;
+    int gold;
+    int monthsLater;
+    int exhaustion;
+    int expected;
+  } const cases[] = {
+      {"the asker owns nothing", true, 0, 12, 6, 0},
+      {"a demand priced above 100", false, 5000, 12, 6, 0},
+      {"an even war too young", false, 0, 2, 6, 0},
+      {"a white peace to a weary country", false, 0, 12, 6, 100},
+  };
+  for (Case const& c : cases)
+  {
+    W world;
+    if (!c.landless)
+      Own(1, "AAA");
+    Own(2, "BBB");
+    // Cities on both sides: nobody has won outright.
+    for (int id : {1, 2})
+      Province(id)->SetCitySize(CFixedPoint(5000), false, true);
+    ASSERT_TRUE(W::Declare("AAA", "BBB"));
+    for (char const* tag : {"AAA", "BBB"})
+      W::Country(tag)->RefreshKnowledge();
+    CQRVDate later = Today();
+    later += static_cast<long long>(c.monthsLater) * 31 * CQRVDate::nMySecondsInDay;
+    W::State().SetDate(later);
+    W::Country("BBB")->AddWarExhaustion(CFixedPoint(c.exhaustion));
+    CPeaceOffer terms;
+    terms.SetIsDemanding(c.gold > 0);
+    terms.SetGold(c.gold);
+    CRequestPeaceAction request = Request("AAA", "BBB", terms);
+    EXPECT_EQ(request.GetAIAcceptance(), c.expected) << c.name;
+  }
+}
+
+TEST(PeaceRequest, AUnionPeaceSharesTheWinnersRuler)
+{
+  for (bool const union_ : {true, false})
+  {
+    W world;
+    Own(1, "AAA");
+    Own(2, "BBB");
+    Own(3, "DDD");
+    for (char const* tag : {"AAA", "DDD"})
+      W::Country(tag)->CreateNewMonarch(nullptr);
+    auto* war = new CWar();
+    W::State().GetCurrentWars().Append(war);
+    war->SetSuccessionTarget(W::Tag("DDD"));
+    war->AddAttacker(W::Tag("AAA"), true, false);
+    war->AddAttacker(W::Tag("CCC"), true, false);
+    war->AddDefender(W::Tag("BBB"), true, false);
+    ASSERT_TRUE(war->IsSuccessionWar());
+    CMonarch* ruler = W::Country("AAA")->GetCurrentMonarch();
+    CMonarch* former = W::Country("DDD")->GetCurrentMonarch();
+    CPeaceOffer terms;
+    terms.SetIsDemanding(true);
+    terms.SetUnion(union_);
+    ASSERT_TRUE(Peace(Request("AAA", "BBB", terms), CDiplomaticAction::ACCEPTED)) << union_;
+    if (union_)
+    {
+      EXPECT_EQ(W::Country("DDD")->GetCurrentMonarch(), ruler) << "one ruler for both";
+      EXPECT_TRUE(W::Country("DDD")->GetPreviousMonarchs().Contains(former));
+      EXPECT_TRUE(W::Status("AAA", "DDD").IsLeadingUnion());
+      EXPECT_EQ(W::Country("AAA")->GetPrestige(), CFixedPoint::FromRaw(400));
+    }
+    else
+      EXPECT_EQ(W::Country("AAA")->GetPrestige(), CFixedPoint::FromRaw(-500)) << "both leaders, no union";
+    // The world's end frees each ruler once (the sanitizers watch).
+  }
+}
