@@ -64,6 +64,7 @@
 #include "game/state/qrvidler.h"
 #include "game/state/startupdata.h"
 #include "game/state/statedigest.h"
+#include "tools/headless/warjournal.h"
 
 namespace
 {
@@ -147,6 +148,7 @@ public:
   void DetermineFogOfWar() override
   {
     Note("daily update");
+    NoteEndedWars(*m_pJournal);
     if (CEventManager::HasInstance())
       CEventManager::AccessInstance()->UpdateEventWindows();
   }
@@ -257,8 +259,9 @@ void CHeadlessGame::StartEvents(bool newGame)
   // The computer opponents' answers to diplomatic requests: the C library generator, seeded
   // once from the seed.
   std::srand(static_cast<unsigned int>(m_Options.seed));
+  ResetWarJournal();
   CDiplomaticActionCommand::SetExecutionListener([](CDiplomaticAction const& action) {
-    s_Journal.push_back(DescribeExecutedAction(action));
+    s_Journal.push_back(DescribeExecutedAction(action) + DescribeWarOf(action));
   });
   CEventManager* events = CEventManager::AccessInstance();
   events->SetFiringListener([](CEvent const& event, CEventScope const& scope, int option) {
