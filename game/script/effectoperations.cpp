@@ -3,6 +3,7 @@
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/military/siegecombat.h"
 #include "game/country/trademanagement.h"
 #include "game/state/gamestate.h"
 
@@ -14,7 +15,12 @@ CEffectOperations* s_pInstalled = nullptr;
 void CEffectOperations::CreateNativeUprising(CProvince&, int) {}
 void CEffectOperations::CreatePirate(CProvince&) {}
 void CEffectOperations::CreateRevolt(CProvince&, int) {}
-void CEffectOperations::ChangeSiege(CProvince&, int) {}
+void CEffectOperations::ChangeSiege(CProvince& province, int change)
+{
+  std::shared_ptr<CCombat> const combat = province.GetSiege();
+  if (auto* siege = dynamic_cast<CSiegeCombat*>(combat.get()))
+    siege->ChangeResults(change);
+}
 void CEffectOperations::CompleteColonist(CCountry& country, CProvince& colony)
 {
   CColonyConstruction colonist;

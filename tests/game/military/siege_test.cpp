@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,12 +14,15 @@
 #include "engine/foundation/writer.h"
 #include "game/country/leader.h"
 #include "game/diplomacy/war.h"
+#include "game/messages/messagehandler.h"
 #include "game/military/battleresult.h"
 #include "game/military/siegecombat.h"
 #include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
 #include "game/rules/defines.h"
 #include "game/rules/modifier.h"
+#include "game/script/effectoperations.h"
+#include "tests/game/country/ruleworld.h"
 #include "tests/game/military/combatworld.h"
 
 namespace
@@ -183,12 +187,16 @@ TEST_F(SiegeTest, TheRollOfASiegeTable)
     CCombatWorld::State().DeleteUnit(m_pArmy);
     m_World.Province(FORT)->SetController(CCombatWorld::Tag("BBB"), CCombatWorld::State().GetDate(), false);
   }
-  CSiegeCombat results;
-  results.ChangeResults(7);
-  results.ChangeResults(20);
-  EXPECT_EQ(results.GetSiegeResult(), CSiegeCombat::MAX_RESULT) << "effects may raise it to 14";
-  results.ChangeResults(-30);
-  EXPECT_EQ(results.GetSiegeResult(), 0);
+  // The script effect that changes a siege may raise it to 14, never below 0.
+  SetFort(FORT, 2, 2000);
+  std::shared_ptr<CSiegeCombat> const siege = Besiege(4);
+  ASSERT_NE(siege, nullptr);
+  CEffectOperations effects;
+  effects.ChangeSiege(*m_World.Province(FORT), 7);
+  effects.ChangeSiege(*m_World.Province(FORT), 20);
+  EXPECT_EQ(siege->GetSiegeResult(), CSiegeCombat::MAX_RESULT);
+  effects.ChangeSiege(*m_World.Province(FORT), -30);
+  EXPECT_EQ(siege->GetSiegeResult(), 0);
 }
 
 TEST_F(SiegeTest, AnAssaultRollsEveryFiveDaysAndTheWallsAddFourUntilBreached)
@@ -268,6 +276,26 @@ TEST_F(SiegeTest, AStormedFortFallsToTheFirstBesiegerAndAnEmptyOneIsTheEasiest)
   auto const empty = std::dynamic_pointer_cast<CSiegeCombat>(m_World.Province(5)->GetSiege());
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->GetAssaultOdds(), CFixedPoint(1000)) << "no garrison: the easiest of forts";
+}
+
+TEST_F(SiegeTest, ThePlayerHearsOfAFallenFortAndOfOpenLandTaken)
+{
+  CMessageRecordingIdler idler;
+  auto input = std::make_unique<SScriptInput>("SIEGEUS = { log = yes }\nSIEGEOVER = { log = yes }\nPROVINCELOST = { log = yes }\n");
+  CMessageHandler::AccessInstance()->InitTypes(input->TextReader().release());
+  CCombatWorld::State().SetGraphicsOwner(&idler);
+  CCombatWorld::State().SetPlayer(CCombatWorld::Tag("BBB"));
+  std::shared_ptr<CSiegeCombat> const siege = Besiege(4);
+  ASSERT_NE(siege, nullptr);
+  EXPECT_TRUE(RollWith(*siege, 9, 6)) << "a surrender";
+  // Unfortified Solmara (5) is taken by walking in.
+  CArmy* raiders = m_World.Army("AAA", 5, 2);
+  CCombatWorld::Manager().NewUnitArrived(raiders, m_World.Province(5));
+  EXPECT_EQ(m_World.Province(5)->GetController(), CCombatWorld::Tag("AAA"));
+  CCombatWorld::State().SetGraphicsOwner(nullptr);
+  CCombatWorld::State().SetPlayer(CCountryTag());
+  EXPECT_EQ(idler.m_Messages, (std::vector<std::string>{"SIEGEUS AAA", "SIEGEOVER AAA", "PROVINCELOST AAA"}));
+  CMessageHandler::UninitialiseInstance();
 }
 
 TEST_F(SiegeTest, ABattleInTheProvinceCallsTheAssaultOffAndHoldsTheSiege)
