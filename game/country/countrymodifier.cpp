@@ -2,8 +2,6 @@
 // religion, government, policies, ideas, advisors, provinces, the state of the country, timed
 // modifiers, technology spread, triggered modifiers, the floor of diplomats, difficulty), and
 // the timed and triggered modifiers that come and go. Scaled sources are kept as components.
-#include <vector>
-
 #include "engine/foundation/fixedpoint.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -157,29 +155,29 @@ void CCountry::AddTechnologySpread()
   CDefines const* defines = CDefines::AccessInstance();
   CFixedPoint const perLevel = defines->GetValue(COUNTRY_RESEARCH_BONUS_PER_LEVEL);
   CFixedPoint const most = defines->GetValue(COUNTRY_RESEARCH_BONUS_MAX);
-  CArray<CTechnologyTable*> const& tables = CTechnologyDataBase::AccessInstance()->GetTables();
-  int const count = tables.GetSize();
-  // The countries that count are land owners of the same group; each table sums their levels
-  // above the own one in country order, every country read once for all tables.
-  std::vector<int> own(static_cast<size_t>(count));
-  std::vector<CFixedPoint> sums(static_cast<size_t>(count));
-  for (int t = 0; t < count; ++t)
-    own[t] = m_pTechnology->GetLevel(tables[t]);
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
+  // The countries that count: land owners of the same group.
+  CArray<CTechnologyStatus const*> peers;
   for (int index = 0; index < database->GetNumberOfCountries(); ++index)
   {
     CCountry const* other = database->FindCountry(index);
-    if (other == nullptr || other->m_OwnedProvinces.GetSize() == 0 || other->m_pTechnologyGroup != m_pTechnologyGroup)
-      continue;
-    for (int t = 0; t < count; ++t)
-    {
-      int const level = other->m_pTechnology->GetLevel(tables[t]);
-      if (level > own[t])
-        sums[t] += CFixedPoint(level - own[t]) * perLevel;
-    }
+    if (other != nullptr && other->m_OwnedProvinces.GetSize() > 0 && other->m_pTechnologyGroup == m_pTechnologyGroup)
+      peers.Add(other->m_pTechnology);
   }
-  for (int t = 0; t < count; ++t)
-    bonus.SetValue(tables[t]->GetSpeedModifier(), sums[t] > most ? most : sums[t]);
+  for (CTechnologyTable const* table : CTechnologyDataBase::AccessInstance()->GetTables())
+  {
+    int const own = m_pTechnology->GetLevel(table);
+    CFixedPoint sum;
+    for (CTechnologyStatus const* peer : peers)
+    {
+      int const level = peer->GetLevel(table);
+      if (level > own)
+        sum += CFixedPoint(level - own) * perLevel;
+    }
+    if (sum > most)
+      sum = most;
+    bonus.SetValue(table->GetSpeedModifier(), sum);
+  }
   m_GlobalModifier += bonus;
 }
 
