@@ -41,8 +41,8 @@ CFixedPoint CCountry::GetRelationProgress(CCountryTag tag)
     sum -= Raw(100);
   if (status->GetWar() != nullptr)
     sum -= Raw(100);
-  for (int limit : {10, 15, 20})
-    if (m_Badboy > CFixedPoint(limit))
+  for (int limit : {10000, 15000, 20000})
+    if (m_Badboy > Raw(limit))
       sum -= Raw(500);
   if (IsNeighbour(tag) && !m_bAtWar && !other->m_bAtWar)
     sum += Raw(50);
@@ -66,7 +66,7 @@ CFixedPoint CCountry::GetRelationProgress(CCountryTag tag)
     sum = most;
   else if (sum < -most)
     sum = -most;
-  if (status->GetValue() > CFixedPoint(100) && sum > CFixedPoint())
+  if (status->GetValue() > Raw(100000) && sum > CFixedPoint())
     sum = CFixedPoint();
   // Computer overlords and their vassals grow close whatever else holds.
   bool const overlordPair = (m_Overlord.IsCountry() && m_Overlord == tag) ||
