@@ -486,10 +486,19 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
 TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
 {
   std::string const forces = std::string(" --load '") + PROJECT_SOURCE_DIR + "/data/save games/forces.qrv'";
-  SRun const run = RunTool("--days 730 --log" + forces);
-  SRun const twin = RunTool("--days 730 --log" + forces);
+  SRun const run = RunTool("--days 730 --log --report" + forces);
+  SRun const twin = RunTool("--days 730 --log --report" + forces);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output) << "two runs alike";
+  // Vardemark pays for its army (a hired regiment among it) and its squadron within its force
+  // limits; Solmara's host of 26 regiments, far above its limit, costs it more than its taxes.
+  std::string const var = ReportLine(run.Output, "VAR");
+  for (char const* part : {" manpower 0.384 ", " forcelimits 8.000/6.600 ", " expense 0:18.898 1:1.488 "})
+    EXPECT_NE(var.find(part), std::string::npos) << part << "\n" << var;
+  EXPECT_NE(run.Output.find("\"Vardholm Militia 3\" (hired)"), std::string::npos);
+  std::string const sol = ReportLine(run.Output, "SOL");
+  EXPECT_NE(sol.find(" forcelimits 6.000/4.400 "), std::string::npos) << sol;
+  EXPECT_NE(sol.find(" expense 0:10.228 "), std::string::npos) << sol;
   // The saved paths: through waters and land their owners never saw, onto a waiting fleet, and
   // home on another that lands its army at its destination.
   for (char const* what : {"OSS army 39 boards OSS navy 35 in 7", "OSS navy 42 discovers 7", "OSS army 30 lands in 2",
