@@ -123,7 +123,10 @@ void CDeclareWarAction::Execute()
   CCountry* recipient = GetRecipientCountry();
   CDiplomacyStatus* status = ActorStatus();
   CDiplomacyStatus* back = RecipientStatus();
-  if (actor == nullptr || recipient == nullptr || status == nullptr || back == nullptr)
+  // Scripts and revolts execute declarations without the command's check: a country never
+  // goes to war with itself, nor twice with the same enemy.
+  if (actor == nullptr || recipient == nullptr || status == nullptr || back == nullptr || actor == recipient ||
+      status->GetWar() != nullptr || back->GetWar() != nullptr)
     return;
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CString reason;
