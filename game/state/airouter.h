@@ -17,6 +17,15 @@ public:
   static void Notify(ENotification kind, CCountryTag const& first, CCountryTag const& second);
 };
 
+class CProvince;
+
+class COwnerArea
+{
+public:
+  // The province's area controller changed from `old` to `now` (a siege began or lifted).
+  static void NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& old);
+};
+
 class CAlliedArea
 {
 public:

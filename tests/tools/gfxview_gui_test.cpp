@@ -206,9 +206,9 @@ TEST(Gfxview, TheModelsPageShowsTheThreePosesOfTheSampleFigure)
   ASSERT_TRUE(view.spawned);
   ASSERT_TRUE(view.WaitFor("models page ready")) << view.Output() << view.Errors();
   std::string const output = view.Output();
-  int figures = 0, puffs = 0;
-  ASSERT_EQ(std::sscanf(output.c_str() + output.find("models page ready"), "models page ready: figures %d puffs %d",
-                        &figures, &puffs),
+  int figures = 0, smoke = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.find("models page ready"), "models page ready: figures %d smoke %d",
+                        &figures, &smoke),
             2)
     << output;
   EXPECT_GT(figures, 1000);
