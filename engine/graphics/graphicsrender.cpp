@@ -210,8 +210,21 @@ void CGraphics::RenderToDisplayWindow(CDisplayWindow* window, CGraphicsSet const
   matrixes.fogEnd = m_fFogEnd;
   SetBaseBlending(d, false);
 
+  // Consecutive untinted blocks of one effect and one-pass technique share the pass, each
+  // committing its own parameters: binding the programs and states once instead of per draw.
+  ID3DXEffect* open = nullptr;
+  D3DXHANDLE openTechnique = nullptr;
+  auto closePass = [&open]() {
+    if (open != nullptr)
+    {
+      open->EndPass();
+      open->End();
+    }
+    open = nullptr;
+  };
   for (auto const& [texture, bucket] : sorted.buckets.GetBuckets())
   {
+    closePass();
     d->SetTexture(0, m_TextureHandler.GetTexture(static_cast<int>(texture)));
     for (CDynamicTextureBuckets::SBucketObject const& entry : bucket.Objects)
     {
@@ -225,13 +238,41 @@ void CGraphics::RenderToDisplayWindow(CDisplayWindow* window, CGraphicsSet const
         matrixes.world = object->GetAbsoluteMatrix();
         object->ConfigureShader();
       }
+      CString tec = object->HasTec() ? object->GetTec() : CString();
+      ID3DXEffect* effect = block->GetEffect();
+      D3DXHANDLE technique = block->ChooseTechnique(object->HasTec() ? &tec : nullptr);
+      if (effect != nullptr && technique != nullptr && object->GetModulateColor().IsWhite())
+      {
+        if (open != effect || openTechnique != technique)
+        {
+          closePass();
+          effect->SetTechnique(technique);
+          UINT passes = 0;
+          effect->Begin(&passes, 0);
+          if (passes == 1)
+          {
+            effect->BeginPass(0);
+            open = effect;
+            openTechnique = technique;
+          }
+          else
+            effect->End();
+        }
+        if (open == effect)
+        {
+          block->RenderInOpenPass(this, matrixes, object->GetModulateColor());
+          continue;
+        }
+      }
+      closePass();
       if (object->HasTec())
-        block->SetUpShader(d, &m_TextureHandler, matrixes, object->GetTec());
+        block->SetUpShader(d, &m_TextureHandler, matrixes, tec);
       else
         block->SetUpShader(d, &m_TextureHandler, matrixes);
       block->Render(this, d, &m_TextureHandler, matrixes, object->GetModulateColor(), object->IsModulate());
     }
   }
+  closePass();
 
   d->SetRenderState(D3DRS_LIGHTING, 0);
   d->SetRenderState(D3DRS_SPECULARENABLE, 0);

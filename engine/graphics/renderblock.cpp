@@ -215,13 +215,20 @@ void CRenderBlock::SetUpShader(IDirect3DDevice9*, CTextureHandler*, CGraphicsMat
 
 void CRenderBlock::SetUpShader(IDirect3DDevice9*, CTextureHandler*, CGraphicsMatrixes const&, CString const& technique)
 {
+  if (D3DXHANDLE handle = ChooseTechnique(&technique))
+    m_pEffect->SetTechnique(handle);
+}
+
+D3DXHANDLE CRenderBlock::ChooseTechnique(CString const* technique) const
+{
   if (m_pEffect == nullptr)
-    return;
-  D3DXHANDLE handle = m_pEffect->GetTechniqueByName(technique.GetCharPtr());
+    return nullptr;
+  if (technique == nullptr)
+    return m_Handles[H_TECHNIQUE];
+  D3DXHANDLE handle = m_pEffect->GetTechniqueByName(technique->GetCharPtr());
   if (handle == nullptr && FAILED(m_pEffect->FindNextValidTechnique(nullptr, &handle)))
     handle = nullptr;
-  if (handle != nullptr)
-    m_pEffect->SetTechnique(handle);
+  return handle;
 }
 
 void CRenderBlock::SetTexture(int slot, int number)
@@ -257,6 +264,26 @@ void CRenderBlock::Render(CGraphics* graphics, IDirect3DDevice9* device, CTextur
       graphics->ResetTFactor();
     return;
   }
+  ID3DXEffect* e = m_pEffect;
+  FeedEffect(graphics, m, modulate);
+  UINT passes = 0;
+  e->Begin(&passes, 0);
+  for (UINT pass = 0; pass < passes; ++pass)
+  {
+    e->BeginPass(pass);
+    e->CommitChanges();
+    if (tinted)
+      graphics->SetTFactor(packed, isModulate, textured, false);
+    DrawSubset();
+    e->EndPass();
+  }
+  e->End();
+  if (tinted)
+    graphics->ResetTFactor();
+}
+
+void CRenderBlock::FeedEffect(CGraphics* graphics, CGraphicsMatrixes const& m, CColor const& modulate)
+{
   ID3DXEffect* e = m_pEffect;
   auto setVector = [e](D3DXHANDLE h, D3DXVECTOR4 const& v) {
     if (h != nullptr)
@@ -307,20 +334,15 @@ void CRenderBlock::Render(CGraphics* graphics, IDirect3DDevice9* device, CTextur
     if (m_Handles[H_TEX1] != nullptr)
       e->SetTexture(m_Handles[H_TEX1], m_pTextureHandler->GetTexture(m_Textures[1]));
   }
-  UINT passes = 0;
-  e->Begin(&passes, 0);
-  for (UINT pass = 0; pass < passes; ++pass)
-  {
-    e->BeginPass(pass);
-    e->CommitChanges();
-    if (tinted)
-      graphics->SetTFactor(packed, isModulate, textured, false);
-    DrawSubset();
-    e->EndPass();
-  }
-  e->End();
-  if (tinted)
-    graphics->ResetTFactor();
+}
+
+void CRenderBlock::RenderInOpenPass(CGraphics* graphics, CGraphicsMatrixes const& matrixes, CColor const& modulate)
+{
+  if (m_pEffect == nullptr)
+    return;
+  FeedEffect(graphics, matrixes, modulate);
+  m_pEffect->CommitChanges();
+  DrawSubset();
 }
 
 void CRenderBlock::Render(CGraphics*, IDirect3DDevice9* device, CTextureHandler*)

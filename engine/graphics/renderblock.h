@@ -22,6 +22,7 @@ struct ID3DXEffect;
 struct ID3DXEffectPool;
 struct ID3DXMesh;
 struct D3DXMATERIAL;
+using D3DXHANDLE = const char*;
 }  // namespace Windows
 
 class CGraphics;
@@ -59,6 +60,13 @@ public:
   // tint that is not white goes through the texture factor and is reset afterwards.
   void Render(CGraphics* graphics, Windows::IDirect3DDevice9* device, CTextureHandler* textures,
               CGraphicsMatrixes const& matrixes, CColor const& modulate, bool isModulate);
+  // The technique SetUpShader would set (named, else the first valid; the block's own without a
+  // name); null without an effect.
+  Windows::D3DXHANDLE ChooseTechnique(CString const* technique) const;
+  // Within a pass of the block's effect that the caller opened (and keeps open over blocks of
+  // one effect and technique): feeds the effect as Render does, commits and draws the subset.
+  // Only for an untinted draw.
+  void RenderInOpenPass(CGraphics* graphics, CGraphicsMatrixes const& matrixes, CColor const& modulate);
   // The fixed pipeline: the textures of the four slots on stages 0 to 3, then the subset.
   void Render(CGraphics* graphics, Windows::IDirect3DDevice9* device, CTextureHandler* textures);
   // The subset alone, no texture or effect (the shadow pass).
@@ -83,6 +91,8 @@ public:
   static int _nNumberTotal;
 
 private:
+  // Every parameter a draw feeds: matrices, light, fog, camera, colours, textures.
+  void FeedEffect(CGraphics* graphics, CGraphicsMatrixes const& matrixes, CColor const& modulate);
   enum EHandle
   {
     H_TECHNIQUE = 4,

@@ -444,10 +444,12 @@ Windows::HRESULT ID3DXEffectImp::SetMatrix(D3DXHANDLE name, const D3DXMATRIX* ma
 
 Windows::HRESULT ID3DXEffectImp::SetTexture(D3DXHANDLE name, IDirect3DBaseTexture9* texture) {
   if (!name) return 0;
-  if (texture) texture->AddRef();
   IDirect3DBaseTexture9*& slot = mTextures[name];
+  if (slot == texture) return 0;
+  if (texture) texture->AddRef();
   if (slot) slot->Release();
   slot = texture;
+  ++mTextureChanges;
   return 0;
 }
 
@@ -461,12 +463,12 @@ Windows::HRESULT ID3DXEffectImp::Begin(UINT* passes, DWORD) {
 
 Windows::HRESULT ID3DXEffectImp::BeginPass(UINT pass) {
   mPassIndex = int32_t(pass);
-  InternalBeginPass();
+  InternalBeginPass(false);
   return 0;
 }
 
 Windows::HRESULT ID3DXEffectImp::CommitChanges() {
-  InternalBeginPass();
+  InternalBeginPass(true);
   return 0;
 }
 
@@ -489,7 +491,7 @@ void ID3DXEffectImp::Pause() {
 
 void ID3DXEffectImp::Resume() {
   if (mDevice) mDevice->SetEffectInControl(this);
-  if (mCurrentPass) InternalBeginPass();
+  if (mCurrentPass) InternalBeginPass(false);
 }
 
 void ID3DXEffectImp::ResetPass(SPassRuntime& pass) {
@@ -501,7 +503,7 @@ void ID3DXEffectImp::ResetPass(SPassRuntime& pass) {
   glGetError();
 }
 
-void ID3DXEffectImp::InternalBeginPass() {
+void ID3DXEffectImp::InternalBeginPass(bool commit) {
   if (mPassIndex < 0 || mTechnique < 0) return;
   std::vector<SPassRuntime>& passes = mPasses[mTechnique];
   if (size_t(mPassIndex) >= passes.size()) return;
@@ -516,7 +518,12 @@ void ID3DXEffectImp::InternalBeginPass() {
     }
     program->seenChanges = mChanges;
   }
-  mPassHasPrograms = UpdateSamplers(pass);
+  // Within the pass the samplers are bound again only when a texture changed since.
+  const bool samePass = commit && mCurrentPass == &pass;
+  if (!samePass || mBoundTextureChanges != mTextureChanges) {
+    mPassHasPrograms = UpdateSamplers(pass);
+    mBoundTextureChanges = mTextureChanges;
+  }
   pass.states.Apply();
   glGetError();
   mCurrentPass = &pass;
@@ -588,11 +595,15 @@ void ID3DXEffectImp::BindSamplerObject(const std::string& sampler, int unit, uns
   const int mip = levelOne > 0 ? (s.mipFilter >= 0 ? s.mipFilter : textureMip) : 0;
   min = MinFilter(s.minFilter >= 0 ? s.minFilter : (textureLinear ? 2 : 1), mip);
   if (s.magFilter >= 0) mag = s.magFilter >= 2 ? GL_LINEAR : GL_NEAREST;
-  glSamplerParameteri(object.name, GL_TEXTURE_MIN_FILTER, min);
-  glSamplerParameteri(object.name, GL_TEXTURE_MAG_FILTER, mag);
-  glSamplerParameteri(object.name, GL_TEXTURE_WRAP_S, s.wrapS >= 0 ? s.wrapS : wrapS);
-  glSamplerParameteri(object.name, GL_TEXTURE_WRAP_T, s.wrapT >= 0 ? s.wrapT : wrapT);
-  glSamplerParameteri(object.name, GL_TEXTURE_WRAP_R, s.wrapR >= 0 ? s.wrapR : wrapR);
+  const GLenum names[5] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T,
+                           GL_TEXTURE_WRAP_R};
+  const int values[5] = {min, mag, s.wrapS >= 0 ? s.wrapS : wrapS, s.wrapT >= 0 ? s.wrapT : wrapT,
+                         s.wrapR >= 0 ? s.wrapR : wrapR};
+  for (int i = 0; i < 5; ++i)
+    if (object.applied[i] != values[i]) {
+      glSamplerParameteri(object.name, names[i], values[i]);
+      object.applied[i] = values[i];
+    }
   glBindSampler(GLuint(unit), object.name);
   mBoundSamplerUnits.push_back(unit);
 }

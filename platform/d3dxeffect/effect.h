@@ -154,13 +154,17 @@ class ID3DXEffectImp : public TUnknown<Windows::ID3DXEffect> {
   struct SSamplerObject {
     CEffectPassStates::SSampler states;
     unsigned name = 0;  // the OpenGL sampler object, made at its first use
+    // The parameters last given to it (min, mag, wrap s, t, r): a value that stays is not sent
+    // again, so the driver keeps its sampler state.
+    int applied[5] = {-1, -1, -1, -1, -1};
   };
 
   void Build(const char* text, size_t length);
   // The declared initial value, as a caller's setter would store it.
   void SetInitialValue(const SEffectParameter& parameter);
   int ResolveTechnique(D3DXHANDLE handle) const;
-  void InternalBeginPass();
+  // A commit within the pass binds the samplers again only after a texture changed.
+  void InternalBeginPass(bool commit);
   bool UpdateSamplers(SPassRuntime& pass);
   void BindSamplerObject(const std::string& sampler, int unit, unsigned target);
   void ResetPass(SPassRuntime& pass);
@@ -186,6 +190,8 @@ class ID3DXEffectImp : public TUnknown<Windows::ID3DXEffect> {
   std::map<std::string, SSamplerObject> mSamplerObjects;
   std::vector<int> mBoundSamplerUnits;  // units with a sampler object bound by the current pass
   uint64_t mChanges = 0;  // counts changed values of this effect's parameters
+  uint64_t mTextureChanges = 0;  // counts SetTexture calls
+  uint64_t mBoundTextureChanges = ~uint64_t(0);  // the count when the current pass bound its samplers
 
   static ID3DXEffectPoolImp* mZeroPool;
 };
