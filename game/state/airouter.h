@@ -5,16 +5,22 @@
 
 #include "game/country/countrytag.h"
 
+class CCountry;
+class CProvince;
+
 class CAIRouter
 {
 public:
   enum ENotification
   {
     NOTIFY_WAR = 0,    // the first country is now at war with the second
-    NOTIFY_PEACE = 1   // the first country made peace with the second
+    NOTIFY_PEACE = 1,  // the first country made peace with the second
+    NOTIFY_PROVINCE_OWNER_CHANGED = 19  // the country lost the province to a conqueror
   };
 
   static void Notify(ENotification kind, CCountryTag const& first, CCountryTag const& second);
+  // The subscribers' NotifyProvinceOwnerChanged(country, province).
+  static void Notify(ENotification kind, CCountry* country, CProvince* province);
 };
 
 class CAlliedArea
