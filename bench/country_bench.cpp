@@ -120,17 +120,11 @@ void BM_CountriesMonthlyPass(benchmark::State& state)
   }
   std::printf("monthly pass: %s\n", world.game->Summary().c_str());
 }
-// The mercenary pool's day with every group open: each western country prefers the western
-// levy, so each of its provinces with base tax draws; the pool is emptied untimed before each
-// day, the worst case (a pool whose groups are full draws nothing and scans nothing).
-void BM_MercenaryPoolDay(benchmark::State& state)
+
+// Each western country prefers the western levy (the generated world's countries prefer no
+// infantry of their own); answers how many do.
+int PreferTheLevy()
 {
-  SWorld& world = World();
-  if (!world.started)
-  {
-    state.SkipWithError("the large world did not start");
-    return;
-  }
   CCurrentGameState& game = CCurrentGameState::AccessInstance();
   CSubUnitDefinition const* levy = CSubUnitDataBase::AccessInstance()->GetSubUnit("western_levy");
   int preferring = 0;
@@ -143,6 +137,22 @@ void BM_MercenaryPoolDay(benchmark::State& state)
       ++preferring;
     }
   }
+  return preferring;
+}
+
+// The mercenary pool's day with every group open: each western country prefers the western
+// levy, so each of its provinces with base tax draws; the pool is emptied untimed before each
+// day, the worst case (a pool whose groups are full draws nothing and scans nothing).
+void BM_MercenaryPoolDay(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CSubUnitDefinition const* levy = CSubUnitDataBase::AccessInstance()->GetSubUnit("western_levy");
+  int const preferring = PreferTheLevy();
   CMercenaryGenerator* pool = CMercenaryGenerator::AccessInstance();
   int const before = CSystem::_nRandomCount;
   long long days = 0;
@@ -171,6 +181,8 @@ void BM_CountriesMonthlyPassWithUnits(benchmark::State& state)
   }
   CCurrentGameState& game = CCurrentGameState::AccessInstance();
   static bool s_bRaised = false;
+  if (!s_bRaised)
+    PreferTheLevy();
   int units = 0;
   for (int index = 1; index <= COUNTRIES && !s_bRaised; ++index)
   {

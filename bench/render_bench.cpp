@@ -4,11 +4,14 @@
 // present. Prints per frame the draw calls, the texture binds (stage 0 set to a texture), and
 // the effect passes (draws issued inside an effect pass: a block draws once per pass).
 // Targets: 10 texture binds a frame, under 16 ms a frame.
+// ShadowFrame adds the shadow passes to the frame with the effect: the cubes drawn from the light
+// into the shadow map (sizes 1024 and 2048), then once more as receivers over the scene.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +23,7 @@
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/platformsystem.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsprobe.h"
@@ -28,6 +32,7 @@
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/d3d9/texturestages.h"
+#include "platform/d3dxmath/d3dxtypes.h"
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
@@ -93,6 +98,7 @@ public:
     SetSize(CPoint<int>(kWidth, kHeight));
     _nMultisampling = 0;
   }
+  void SetShadowSize(int size) { _nShadowSize = size; }
 };
 
 // The cube types: Tint0 .. Tint9 with the effect, Plain0 .. Plain9 without.
@@ -223,6 +229,57 @@ void Frame(benchmark::State& state)
   state.counters["cubes"] = kCubes;
 }
 BENCHMARK(Frame)->ArgName("effect")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void ShadowFrame(benchmark::State& state)
+{
+  SScene* scene = Scene();
+  if (scene == nullptr)
+  {
+    state.SkipWithError("no device");
+    return;
+  }
+  CCountedGraphics& graphics = *scene->graphics;
+  scene->settings.UseShadows(true);
+  scene->settings.SetShadowSize(static_cast<int>(state.range(0)));
+  graphics.CreateShadowTextures();
+  if (!graphics.AreShadowsAvailable() || graphics.GetShadowEffect() == nullptr)
+  {
+    state.SkipWithError("no shadows on this device");
+    return;
+  }
+  CGraphicsSet& set = scene->sets[0];
+  CLight* light = set.GetLightList().GetSize() > 0 ? set.GetLightList()[0] : nullptr;
+  CCamera& camera = scene->view->GetCamera();
+  D3DXMATRIX view, projection;
+  std::memcpy(view.m, camera.GetViewMatrix().m, sizeof view.m);
+  std::memcpy(projection.m, camera.GetProjectionMatrix().m, sizeof projection.m);
+  CCountingDevice& counter = *graphics.counter;
+  counter.draws = counter.binds = counter.passes = 0;
+  long frames = 0;
+  for (auto _ : state)
+  {
+    set.MaintainConstraints();
+    set.AddAllToVisibleList();
+    graphics.RenderShadowTexture(scene->view, set, CVector3<float>(), 0.0f);
+    graphics.BeginScene(false);
+    graphics.ClearScene();
+    graphics.Render(scene->view, set, false);
+    if (graphics.RenderShadowBegin(&camera, light))
+    {
+      graphics.RenderSet(set, view, projection, graphics.GetShadowEffect(), false);
+      graphics.RenderShadowEnd();
+    }
+    graphics.EndScene();
+    graphics.PresentScene();
+    ++frames;
+  }
+  graphics.ReleaseShadowTextures();
+  scene->settings.UseShadows(false);
+  double n = frames > 0 ? double(frames) : 1.0;
+  state.counters["draw_calls"] = double(counter.draws) / n;
+  state.counters["shadow_size"] = double(state.range(0));
+}
+BENCHMARK(ShadowFrame)->ArgName("shadow_size")->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
 BENCHMARK_MAIN();

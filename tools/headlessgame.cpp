@@ -6,7 +6,7 @@
 //
 //   headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]
 //                [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE] [--save FILE]
-//                [--log] [--trace] [--report] [data folder]
+//                [--log] [--trace] [--report] [--console LINE]... [data folder]
 //   headlessgame --host PORT --players N [--name NAME] [--country TAG] [options] [data folder]
 //   headlessgame --join PORT --name NAME --country TAG [--forge] [options] [data folder]
 //   headlessgame --player TAG [options] [data folder]
@@ -26,7 +26,8 @@
 //
 // --report prints a line per country that owns land after the run (money, stability,
 // manpower, technology, last year's ledger). --log prints the journal (the daily, monthly and yearly passes in order, notices, errors);
-// --trace adds every line the game logs. The data folder defaults to the sample data folder
+// --trace adds every line the game logs. --console types a line into the developer console
+// before the first day (repeatable, in order; its output joins the journal). The data folder defaults to the sample data folder
 // of the source tree. Exit status 1 when the world cannot be loaded, 2 for a bad command line.
 
 #include <cstdio>
@@ -47,7 +48,7 @@ int Usage()
 {
   std::fprintf(stderr, "usage: headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]\n"
                        "                    [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE]\n"
-                       "                    [--save FILE] [--log] [--trace] [--report]\n"
+                       "                    [--save FILE] [--log] [--trace] [--report] [--console LINE]...\n"
                        "                    [--host PORT --players N | --join PORT [--forge]] [--name NAME]\n"
                        "                    [--country TAG | --player TAG] [data folder]\n");
   return 2;
@@ -90,6 +91,8 @@ int main(int argc, char** argv)
     }
     else if (arg == "--script" && hasValue)
       options.script = argv[++i];
+    else if (arg == "--console" && hasValue)
+      options.console.emplace_back(argv[++i]);
     else if (arg == "--load" && hasValue)
       options.load = argv[++i];
     else if (arg == "--save" && hasValue)

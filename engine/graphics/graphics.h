@@ -26,6 +26,7 @@
 #include "engine/foundation/matrix.h"
 #include "engine/foundation/persistent.h"
 #include "engine/frame/application.h"
+#include "engine/graphics/animationhandler.h"
 #include "engine/graphics/collisionobject.h"
 #include "engine/graphics/effecthandler.h"
 #include "engine/graphics/object2d.h"
@@ -47,6 +48,7 @@ class C2dObjectType;
 class C2dPieChart;
 class C3dObjectType;
 class CBitmapFont;
+class CCamera;
 class CClock;
 class CD3dFont;
 class CDisplayWindow;
@@ -65,23 +67,6 @@ class CTriangleStripPrimitive;
 namespace Windows {
 struct D3DXMATRIX;
 }
-
-// The skinned-mesh animation controllers. It is given the device and the settings here; the
-// controllers themselves come with the skinned meshes.
-class CAnimationHandler
-{
-public:
-  void SetDevice(Windows::IDirect3DDevice9* device, CGraphicsSettings* settings)
-  {
-    m_pDevice = device;
-    m_pSettings = settings;
-  }
-  Windows::IDirect3DDevice9* GetDevice() const { return m_pDevice; }
-
-private:
-  Windows::IDirect3DDevice9* m_pDevice = nullptr;
-  CGraphicsSettings* m_pSettings = nullptr;
-};
 
 class CGraphics : public CFactory, public CPersistent, public TGraphicsDeviceState
 {
@@ -275,9 +260,21 @@ public:
   // Drawn after the 2D list of the ordinary tree each frame; not owned.
   CArray<CLinePrimitive*>& GetLinePrimitives() { return m_LinePrimitives; }
 
-  // Shadow resources. Until the shadow pass exists nothing is made, so shadows go off.
+  // Shadows (graphicsshadows.cpp). The map's pre-render pass draws the shadow map from the set's
+  // first light; its render pass wraps the receivers in RenderShadowBegin and RenderShadowEnd.
+  // Every pass does nothing unless the resources exist and the settings ask for shadows.
+  // (Re)makes the render-target texture and the effect; they need pixel shader 2.0.
   void CreateShadowTextures();
+  // Releases both; whether shadows are available is left as it is.
   void ReleaseShadowTextures();
+  Windows::ID3DXEffect* GetShadowEffect() const { return m_pShadowEffect; }
+  Windows::IDirect3DTexture9* GetShadowTexture() const { return m_pShadowTexture; }
+  // The position is not used; the distance goes to the light's shadow matrices.
+  void RenderShadowTexture(CDisplayWindow* window, CGraphicsSet const& set, CVector3<float> const& position,
+                           float distance);
+  // False, with no state touched, when there are no shadows.
+  bool RenderShadowBegin(CCamera* camera, CLight* light);
+  void RenderShadowEnd();
 
   static int _nRenderedObjects;    // 3D objects found in the frustum this frame
   static int _nRendered2dObjects;  // active 2D objects walked this frame

@@ -591,19 +591,6 @@ void CGraphics::SetResolution(CResolution const& resolution, int refreshRate, bo
   ResetStates();
 }
 
-void CGraphics::CreateShadowTextures()
-{
-  // The shadow pass is not built yet: no resources, so the construction turns shadows off.
-  m_bShadowsAvailable = false;
-}
-
-void CGraphics::ReleaseShadowTextures()
-{
-  if (m_pShadowTexture != nullptr)
-    m_pShadowTexture->Release();
-  m_pShadowTexture = nullptr;
-}
-
 CString CGraphics::GetUsedVideoMemoryString() const
 {
   IDirect3DQuery9* query = nullptr;

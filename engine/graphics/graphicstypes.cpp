@@ -5,6 +5,7 @@
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/animatedmaptext.h"
+#include "engine/graphics/animatedmeshtype.h"
 #include "engine/graphics/arrowtype.h"
 #include "engine/graphics/bitmapfont.h"
 #include "engine/graphics/corneredtilesprite.h"
@@ -72,8 +73,9 @@ CPersistent* CGraphics::Create(CReader& reader, int token)
     return new CPanelType(*this);
   case KW_animatedType:
     return new CMvlaType(*this, m_pEffectPool, &m_EffectHandler);
-  // The other definition keywords (animatedMeshType,
-  // resizeableSpriteType,
+  case KW_animatedMeshType:
+    return new CAnimatedMeshType(this, &m_EffectHandler, &m_TextureHandler, &m_AnimationHandler);
+  // The other definition keywords (resizeableSpriteType,
   // progressbartype, progressbar3dType) get their line here
   // with their classes; until then they are reported unexpected like any unknown keyword.
   default:

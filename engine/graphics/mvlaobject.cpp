@@ -5,12 +5,12 @@
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/mvlatype.h"
+#include "engine/graphics/particleobject.h"
 #include "engine/graphics/texturehandler.h"
 
 using namespace Windows;
 
 int CMvlaObject::_nRefCount = 0;
-CMvlaObject::TParticleStarter CMvlaObject::s_pParticleStarter = nullptr;
 
 CMvlaObject::CMvlaObject(CGraphics& graphics, CMvlaType* type, CTextureHandler* textures)
     : C3dVisibleObject(type), m_pModelType(type), m_Graphics(graphics), m_fStartOffset(type->GetRandom() * 5.0f),
@@ -208,14 +208,17 @@ void CMvlaObject::AddExtraObject(CString const& locator, C3dVisibleObject* objec
   struct
   {
     EExtraAvatarEffect effect;
-    int particleEffect, count;
-  } const starts[] = {{EXTRA_EFFECT_GUN_SMOKE, 1, 72},
-                      {EXTRA_EFFECT_BURST, 2, 72},
-                      {EXTRA_EFFECT_NAVAL_SMOKE, 5, 48},
-                      {EXTRA_EFFECT_NAVAL_SMOKE_SMALL, 6, 3}};
-  for (auto const& start : starts)
-    if (start.effect == effect && s_pParticleStarter != nullptr)
-      s_pParticleStarter(object, start.particleEffect, start.count, matrix);
+    CParticleObject::EEffectType particleEffect;
+    int count;
+  } const starts[] = {{EXTRA_EFFECT_GUN_SMOKE, CParticleObject::EFFECT_GUN_SMOKE, 72},
+                      {EXTRA_EFFECT_BURST, CParticleObject::EFFECT_BURST, 72},
+                      {EXTRA_EFFECT_NAVAL_SMOKE, CParticleObject::EFFECT_NAVAL_GUN_SMOKE, 48},
+                      {EXTRA_EFFECT_NAVAL_SMOKE_SMALL, CParticleObject::EFFECT_NAVAL_GUN_SMOKE_SHORT, 3}};
+  // Other objects on a locator (a flag, a marker) only follow it.
+  if (auto* particles = dynamic_cast<CParticleObject*>(object))
+    for (auto const& start : starts)
+      if (start.effect == effect)
+        particles->CreateParticles(start.particleEffect, start.count, matrix);
   m_ExtraObjects.Add(std::make_pair(locator, object));
 }
 

@@ -31,12 +31,6 @@ enum EExtraAvatarEffect : int
 class CMvlaObject : public C3dVisibleObject
 {
 public:
-  // Builds the particles of an effect type on an extra object (the particle object's
-  // CreateParticles); installed by the particle code, none until then.
-  using TParticleStarter = void (*)(C3dVisibleObject* object, int effectType, int count,
-                                    CMatrix4<float> const& locator);
-  static void SetParticleStarter(TParticleStarter starter) { s_pParticleStarter = starter; }
-
   CMvlaObject(CGraphics& graphics, CMvlaType* type, CTextureHandler* textures);
   ~CMvlaObject() override;
 
@@ -60,8 +54,9 @@ public:
   // Stores each as (red, green, blue, 1) and draws coloured from now on; call it before the
   // object becomes active so that the colour textures are taken.
   void SetColors(CColor const& first, CColor const& second, CColor const& third);
-  // Only when the current frame holds the locator: the object moves under this one and its
-  // particles start; otherwise it is left as it is and not kept.
+  // Only when the current frame holds the locator: the object moves under this one and, when
+  // it is a particle object, the effect's particles start on it; otherwise it is left as it is
+  // and not kept.
   void AddExtraObject(CString const& locator, C3dVisibleObject* object, EExtraAvatarEffect effect);
   C3dVisibleObject* GetExtraObject(CString const& locator) const;
 
@@ -97,6 +92,4 @@ private:
   Windows::IDirect3DTexture9* m_pBaseTexture = nullptr;
   int m_nColorMaskTexture = -1;
   Windows::IDirect3DTexture9* m_pColorMaskTexture = nullptr;
-
-  static TParticleStarter s_pParticleStarter;
 };

@@ -11,6 +11,7 @@
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/countrytext.h"
+#include "game/country/trademanagement.h"
 #include "game/map/mapgeometry.h"
 #include "game/map/pathfind.h"
 #include "game/map/province.h"
@@ -23,6 +24,7 @@
 #include "game/script/effectoperations.h"
 #include "game/state/gameplaysettings.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 
 namespace
 {
@@ -71,8 +73,21 @@ CString Percent(CFixedPoint chance)
   return CString(chance * CFixedPoint(100), 0) + "%";
 }
 
-// The trade management attaches a new colony to a centre of trade; nothing while there is none.
-void AssignProvinceToCenter(CProvince&) {}
+// The city growth step: a city takes in its natives (native size x 100), who become 0 without
+// a history entry. Any other province is left alone.
+void AtCityGrowth(CProvince& province)
+{
+  if (!province.IsCity() || province.GetNativeSize() <= CFixedPoint())
+    return;
+  province.AddCitySize(province.GetNativeSize() * CFixedPoint(100));
+  province.SetNativeSize(CFixedPoint(), false);
+}
+
+// The trade management attaches a new colony to the centre of trade that suits it best.
+void AssignProvinceToCenter(CProvince& province)
+{
+  State().GetTradeManagement().AssignProvinceToCenter(&province);
+}
 } // namespace
 
 SColonistWalk WalkAt(int percent, int entries, int currentSegment, float currentFraction)
@@ -321,6 +336,7 @@ void CColonyConstruction::Settle(CCountry& country, CList<CMessageValue>& values
   }
   int const size = State().GetGamePlaySettings().GetValue(CGamePlaySettings::SIZEOFCOLONIST);
   location.AddCitySize(CFixedPoint(100 * (size + 1)));
+  AtCityGrowth(location);
   if (location.IsCity())
   {
     location.AddCitySize(location.GetNativeSize() * CFixedPoint(100));
@@ -354,6 +370,8 @@ void CColonyConstruction::Settle(CCountry& country, CList<CMessageValue>& values
     return;
   BuildInfo(values);
   values.Append(CMessageValue("FAILED", GetLocalisedText("SUCCEEDED")));
+  if (CQRVIdler* idler = State().GetGraphicsOwner())
+    idler->PlaySoundOnce("colonisationsuccess");
   values.Append(CMessageValue("SUCCEDED", GetLocalisedText("COLONISATION_SUCCEDED")));
   CMessageHandler* handler = CMessageHandler::AccessInstance();
   CMessageType const* type = handler->GetMessageType("COLSUCCESS");

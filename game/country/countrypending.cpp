@@ -18,8 +18,6 @@ int CCountry::GetEconomyRating() { return 0; }
 int CCountry::GetDifficultyRating() { return 0; }
 int CCountry::CalculateCurrentRank() { return 0; }
 bool CCountry::CanAnnexFromWar(CCountryTag const&) { return false; }
-CList<CCountryTag> CCountry::GetPossibleVassals() const { return {}; }
-bool CCountry::MayReleaseVassals() const { return false; }
 void CCountry::Annex(CCountryTag const&) {}
 void CCountry::GetInheritedBy(CCountryTag const&) {}
 void CCountry::BreakCountry() {}

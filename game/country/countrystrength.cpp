@@ -5,6 +5,7 @@
 
 #include "game/country/countrytext.h"
 #include "game/country/monarch.h"
+#include "game/diplomacy/war.h"
 #include "game/map/province.h"
 #include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
@@ -120,8 +121,12 @@ CFixedPoint CCountry::GetMilitaryPower()
 
 int CCountry::CalcCapacityForWar()
 {
-  // The game keeps no war objects yet: a country fights none of the wars the sums walk.
-  return CalcCapacityForWar(std::vector<SWarSides>());
+  std::vector<SWarSides> wars;
+  if (CCurrentGameState const* state = CCurrentGameState::GetInstance())
+    for (CWar const* war : state->GetCurrentWars())
+      if (war->IsAttacker(m_Tag) || war->IsDefender(m_Tag))
+        wars.push_back({war->GetAttackers(), war->GetDefenders()});
+  return CalcCapacityForWar(wars);
 }
 
 int CCountry::CalcCapacityForWar(std::vector<SWarSides> const& wars)

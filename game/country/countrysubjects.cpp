@@ -7,8 +7,38 @@
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
+#include "game/map/province.h"
 #include "game/messages/messagehandler.h"
 #include "game/state/gamestate.h"
+
+CList<CCountryTag> CCountry::GetPossibleVassals() const
+{
+  // Landless countries with a core on one of our provinces (not the capital) whose own capital
+  // we own: each once, in the order found.
+  CList<CCountryTag> candidates;
+  CGameState const& state = CCurrentGameState::AccessInstance();
+  for (int id : m_OwnedProvinces)
+  {
+    CProvince const* province = state.GetProvince(id);
+    if (province == nullptr || id == m_nCapital)
+      continue;
+    for (CCountryTag const& core : province->GetCores())
+    {
+      CCountry const* country = core.GetIndex() > 0 ? state.GetCountry(core) : nullptr;
+      if (country == nullptr || core == m_Tag || candidates.Contains(core) ||
+          country->m_OwnedProvinces.GetSize() > 0 ||
+          !m_OwnedProvinces.Contains(country->GetCapital()))
+        continue;
+      candidates.Append(core);
+    }
+  }
+  return candidates;
+}
+
+bool CCountry::MayReleaseVassals() const
+{
+  return !m_bAtWar && !GetPossibleVassals().IsEmpty();
+}
 
 bool CCountry::UpdateSubjectStatus()
 {

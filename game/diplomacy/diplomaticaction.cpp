@@ -5,6 +5,7 @@
 #include "engine/foundation/text.h"
 #include "engine/foundation/writer.h"
 #include "engine/frame/settings.h"
+#include "engine/frame/sound.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -185,6 +186,30 @@ void CDiplomaticAction::Tell(char const* key, CList<CMessageValue> const& values
     return;
   handler->DoMessage(CMessage(handler->GetMessageType(key), values, one, province, two), handler,
                      &CMessageHandler::ZoomToProvince);
+}
+
+CDiplomaticAction::EAudience CDiplomaticAction::LocalAudience() const
+{
+  CCountryTag const player = LocalPlayer();
+  CCountry* actor = GetActorCountry();
+  if (!player.IsCountry() || FindCountryOf(player) == nullptr || actor == nullptr || GetRecipientCountry() == nullptr)
+    return AUDIENCE_NONE;
+  if (player == m_Actor)
+    return AUDIENCE_ACTOR;
+  if (player == m_Recipient)
+    return AUDIENCE_RECIPIENT;
+  CProvince const* capital = actor->GetCapitalLocation();
+  return capital != nullptr && capital->IsDiscoveredBy(player) ? AUDIENCE_OTHER : AUDIENCE_NONE;
+}
+
+void CDiplomaticAction::PlayOnce(char const* name)
+{
+  int const id = CSound::GetIdFromName(name, false);
+  if (id < 0)
+    return;
+  CSound* sound = CSound::AccessInstance();
+  if (!sound->IsPlaying(id))
+    sound->Play(id);
 }
 
 void CDiplomaticAction::TellAudiences(char const* actorKey, char const* recipientKey, char const* otherKey,

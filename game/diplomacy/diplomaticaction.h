@@ -126,6 +126,18 @@ protected:
   // values follow the standard ones.
   void TellAudiences(char const* actorKey, char const* recipientKey, char const* otherKey,
                      CList<CMessageValue> const& extra = CList<CMessageValue>()) const;
+  // Which audience of a message the local player belongs to: the actor, the recipient, another
+  // country that has discovered the actor's capital, or none to tell.
+  enum EAudience
+  {
+    AUDIENCE_NONE = -1,
+    AUDIENCE_ACTOR = 0,
+    AUDIENCE_RECIPIENT = 1,
+    AUDIENCE_OTHER = 2
+  };
+  EAudience LocalAudience() const;
+  // A sound of the name, unless it is playing already.
+  static void PlayOnce(char const* name);
   // One message of the key with the values, when the handler knows the key.
   static void Tell(char const* key, CList<CMessageValue> const& values, CCountryTag const& one,
                    CProvince const* province, CCountryTag const& two);
@@ -135,6 +147,11 @@ protected:
   static CList<CMessageValue> StandardValues(CCountryTag const& tag);
   // The localised title of the messenger heading.
   static CString Messenger();
+  // The localised text of the key; with `country`, "COUNTRY" is the recipient's name.
+  CString Localised(char const* key, bool country = false) const;
+  // The check that begins most descriptions: "ENROUTE" with the diplomat's arrival, or
+  // "NODIPLOMATS" below one diplomat. True when one of them is the text.
+  bool DiplomatCheck(CString& text) const;
   // Both countries refresh their knowledge, the actor first.
   void RefreshBoth() const;
   CCountryTag m_Actor;

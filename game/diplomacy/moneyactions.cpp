@@ -47,12 +47,6 @@ CString TwoDecimals(CFixedPoint value)
   return CString(text.c_str());
 }
 
-CString Localised(char const* key)
-{
-  CCreateText text(__FILE__, __LINE__);
-  return text(key).GetString(CSettings::AccessInstance()->GetTextFormatCondition());
-}
-
 // The loan registered under the id, when the object there is a loan.
 CLoan* FindLoan(CID const& id)
 {

@@ -18,6 +18,9 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   CString GetTag() const override { return "SENDGIFT"; }
+  CString GetName() override;
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   // 20 x the factor of the two countries' cities and the recipient ruler's skill.
   CFixedPoint GetPrice() const;
 };
@@ -32,6 +35,8 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   CString GetTag() const override { return "INSULT"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
 };
 
 class COfferLoan : public CDiplomaticActionOf<COfferLoan>
@@ -52,6 +57,8 @@ public:
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return m_nType == REQUEST; }
   CString GetTag() const override { return "OFFERLOAN"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override { return DIPLODIALOG_LOAN; }
   bool HasSameTerms(CDiplomaticAction const& other) const override;
   // The acceptance of a loan not offered yet.
@@ -90,6 +97,8 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   CString GetTag() const override { return m_bValue ? "WAR_SUBSIDIES" : "WARSUB_CANCEL"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   bool HasSameTerms(CDiplomaticAction const& other) const override;
 
   int GetAmount() const { return m_nAmount; }
@@ -116,6 +125,8 @@ public:
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return true; }
   CString GetTag() const override { return "SELLPROV"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override { return DIPLODIALOG_SELL_PROVINCE; }
   bool HasSameTerms(CDiplomaticAction const& other) const override;
 

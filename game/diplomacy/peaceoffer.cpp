@@ -88,6 +88,27 @@ CPeaceOffer& CPeaceOffer::operator=(CPeaceOffer const& other)
   return *this;
 }
 
+bool CPeaceOffer::HasSameTerms(CPeaceOffer const& other) const
+{
+  auto const same = [](auto const& one, auto const& two) {
+    if (one.GetSize() != two.GetSize())
+      return false;
+    auto it = two.begin();
+    for (auto const& item : one)
+    {
+      if (!(item == *it))
+        return false;
+      ++it;
+    }
+    return true;
+  };
+  return m_bDemanding == other.m_bDemanding && m_bAnnex == other.m_bAnnex && m_bBetter == other.m_bBetter &&
+         m_nGold == other.m_nGold && m_bForceConversion == other.m_bForceConversion &&
+         m_bBecomeVassal == other.m_bBecomeVassal && m_bUnion == other.m_bUnion &&
+         same(m_Provinces, other.m_Provinces) && same(m_CoreClaims, other.m_CoreClaims) &&
+         same(m_VassalsToCancel, other.m_VassalsToCancel) && same(m_CountriesToRelease, other.m_CountriesToRelease);
+}
+
 // ---- saved form
 
 void CPeaceOffer::WriteMembers(CWriter& writer)

@@ -22,6 +22,8 @@ public:
   CPeaceOffer(CPeaceOffer const& other) : CPersistent() { *this = other; }
   // The flags, the gold and the four lists of terms; not the givers and takers.
   CPeaceOffer& operator=(CPeaceOffer const& other);
+  // The same flags, gold and lists in the same order: an answer carries the terms it was asked.
+  bool HasSameTerms(CPeaceOffer const& other) const;
 
   // demand, annex, better, religion, vassal, union, treasury, then each province, core,
   // releasevassal and country.

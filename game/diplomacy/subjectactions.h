@@ -17,6 +17,8 @@ public:
   bool RequireAcceptance() const override { return m_nType == REQUEST && m_bValue; }
   // "CANCELVASSAL" for an overlord letting go, "BREAKVASSAL" for a vassal breaking free.
   CString GetTag() const override;
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override { return m_bValue ? DIPLODIALOG_VASSAL : DIPLODIALOG_NONE; }
 };
 
@@ -32,6 +34,8 @@ public:
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return m_nType == REQUEST; }
   CString GetTag() const override { return "ANNEX"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override { return m_bValue ? DIPLODIALOG_ANNEXATION : DIPLODIALOG_NONE; }
 };
 
@@ -45,4 +49,6 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   CString GetTag() const override { return "CLAIM"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
 };

@@ -14,6 +14,8 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   CString GetTag() const override { return m_bValue ? "EMBARGO" : "REVOKEEMBARGO"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
 };
 
 class CTradeAgreementAction : public CDiplomaticActionOf<CTradeAgreementAction>
@@ -28,6 +30,8 @@ public:
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return m_nType == REQUEST; }
   CString GetTag() const override { return m_bValue ? "TRADE" : "CANCELTRADE"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override
   {
     return m_bValue ? DIPLODIALOG_TRADE_AGREEMENT : DIPLODIALOG_NONE;
@@ -46,6 +50,8 @@ public:
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return m_nType == REQUEST && m_bValue; }
   CString GetTag() const override { return m_bValue ? "MILACC" : "CANCELMILACC"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override
   {
     return m_bValue ? DIPLODIALOG_MILITARY_ACCESS : DIPLODIALOG_NONE;
@@ -64,6 +70,8 @@ public:
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return m_nType == REQUEST && m_bValue; }
   CString GetTag() const override { return m_bValue ? "OFFERMILACC" : "REVOKEMILACC"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override
   {
     return m_bValue ? DIPLODIALOG_OFFER_MILITARY_ACCESS : DIPLODIALOG_NONE;
@@ -82,6 +90,8 @@ public:
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return true; }
   CString GetTag() const override { return "OPENMARKET"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override { return m_bValue ? DIPLODIALOG_OPEN_MARKET : DIPLODIALOG_NONE; }
 
 private:

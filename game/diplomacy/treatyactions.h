@@ -17,6 +17,8 @@ public:
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return m_bValue; }
   CString GetTag() const override { return m_bValue ? "ALLIANCE" : "CANCELALIANCE"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override { return m_bValue ? DIPLODIALOG_ALLIANCE : DIPLODIALOG_NONE; }
 };
 
@@ -33,6 +35,9 @@ public:
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return m_bValue; }
   CString GetTag() const override { return m_bValue ? "RM" : "BREAKRM"; }
+  CString GetName() override;
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
   EDiplomacyDialogIndex GetDialogIndex() const override
   {
     return m_bValue ? DIPLODIALOG_ROYAL_MARRIAGE : DIPLODIALOG_NONE;
@@ -52,6 +57,8 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   CString GetTag() const override { return "GUARANT"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
 };
 
 class CSendWarningAction : public CDiplomaticActionOf<CSendWarningAction>
@@ -64,4 +71,6 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   CString GetTag() const override { return "WARN"; }
+  CString GetDescription() override;
+  CString GetRequestDescription() override;
 };

@@ -41,24 +41,6 @@ bool CDeclareWarAction::IsSelecable()
   return !actor->IsSubject() || actor->GetOverlord() == m_Recipient;
 }
 
-// ---- peace request
-
-int CRequestPeaceAction::GetToken() const
-{
-  return KW_requestpeace;
-}
-
-bool CRequestPeaceAction::IsValid()
-{
-  // The sides, the leaders and the succession target are the war's to tell once wars exist.
-  return ActorStatus() != nullptr && AtWarWithEachOther();
-}
-
-bool CRequestPeaceAction::IsSelecable()
-{
-  return IsValid() && !HasDiplomatEnroute();
-}
-
 // ---- call to arms
 
 int CCallAllyAction::GetToken() const

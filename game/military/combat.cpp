@@ -260,16 +260,6 @@ bool CCombat::IsValid() const
   return true;
 }
 
-// Wars keep no date of their last action yet; their records arrive with the war itself.
-void CCombat::UpdateWar() {}
-
-// The records, tradition, prestige and captured ships of an outcome arrive with the war's
-// battle records; until then the outcome is only marked as settled.
-void CCombat::SetupResults(bool)
-{
-  m_bResultsRecorded = true;
-}
-
 void CCombat::Announce()
 {
   CCurrentGameState const* state = CCurrentGameState::GetInstance();

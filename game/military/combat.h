@@ -104,7 +104,8 @@ public:
   void ForgetUnit(CUnit* unit);
   bool IsValid() const;
   void UpdateWar();
-  // Settles the outcome once; the argument is true when the attacker lost.
+  // Settles the outcome once; the argument is true when the attacker lost. A siege only marks
+  // itself settled.
   void SetupResults(bool attackerLost);
   bool HasResults() const { return m_bResultsRecorded; }
 
@@ -121,6 +122,10 @@ protected:
   // Binds the province's battle or siege link to this combat.
   void BindProvince();
   void Announce();
+  // The record, tradition and prestige of a battle both of whose sides have countries.
+  void SettleBattle(bool attackerLost);
+  // The winner of a naval battle takes ships of the loser, each examined ship one draw.
+  void CaptureShips(bool attackerLost);
   void SetSides(std::unique_ptr<CCombatant> attacker, std::unique_ptr<CCombatant> defender);
 
   std::unique_ptr<CCombatant> m_pAttacker;
@@ -131,6 +136,7 @@ protected:
   CTerrain* m_pTerrain;
   bool m_bResultsRecorded;
   bool m_bDropped;
+  CList<CSubUnit*> m_CapturedShips; // in order of capture while an outcome is settled; not owned
 };
 
 class CLandCombat : public CCombat

@@ -14,6 +14,7 @@
 #include "game/rules/subunitdefinition.h"
 
 class CLeader;
+class CProvince;
 class CSubUnit;
 
 class CCombatant : public CPersistent
@@ -52,6 +53,7 @@ public:
   CFixedPoint GetTotalSize(SubUnitType type) const { return m_TotalSize[type]; }
   CFixedPoint GetAccumulatedLosses(SubUnitType type) const { return m_AccumulatedLosses[type]; }
   CFixedPoint GetLosses() const { return m_Losses; }
+  void AddLosses(CFixedPoint losses) { m_Losses += losses; }
   bool IsOverRun() const { return m_bOverRun; }
 
   void GainTradition(CFixedPoint amount, CombatType type);
@@ -119,6 +121,9 @@ public:
 
 private:
   void EmptySlotsOf(CSubUnit* subUnit);
+  CProvince* Location() const;
+  // In a siege: the computer opponents' areas hear of a change of the province's area controller.
+  void NotifyAreaController(CProvince* province, CCountryTag const& before) const;
   // Moves the best reserve into back slot p for every position whose test holds; false once the
   // reserve has nobody left who can fight.
   template <class Test>
@@ -128,6 +133,15 @@ private:
   CSubUnit* m_Back[SLOTS];
   CList<CSubUnit*> m_Reserve;
   bool m_bArranged;
+};
+
+// The fort's side of a siege: it holds no units; the enemies of the province's controller are
+// its opponents.
+class CFortressCombatant : public CLandCombatant
+{
+public:
+  explicit CFortressCombatant(std::weak_ptr<CCombat> combat) : CLandCombatant(std::move(combat), COMBAT_SIEGE, false) {}
+  bool IsValidOpponent(CUnit const* unit) const override;
 };
 
 class CNavalCombatant : public CCombatant

@@ -4,6 +4,7 @@
 #include "game/military/combat.h"
 #include "game/military/combatant.h"
 #include "game/military/combatmanager.h"
+#include "game/military/siegecombat.h"
 #include "game/military/unit.h"
 
 void CombatNewUnitArrived(CUnit* unit, CProvince* province)
@@ -30,8 +31,9 @@ void CombatLeaveBattle(CUnit* unit)
     battle->Remove(unit, false);
 }
 
-bool CombatIsAssault(CUnit const*)
+bool CombatIsAssault(CUnit const* unit)
 {
-  // Sieges are not fought yet, so none is an assault.
-  return false;
+  std::shared_ptr<CCombat> const siege = unit->GetSiege();
+  auto const* besieging = dynamic_cast<CSiegeCombat const*>(siege.get());
+  return besieging != nullptr && besieging->IsAssault();
 }

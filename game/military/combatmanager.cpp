@@ -17,6 +17,7 @@
 #include "game/messages/messagehandler.h"
 #include "game/military/combat.h"
 #include "game/military/combatant.h"
+#include "game/military/siegecombat.h"
 #include "game/military/unit.h"
 #include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
@@ -91,7 +92,7 @@ std::shared_ptr<CCombat> CCombatManager::MakeCombat(int kind)
   {
   case COMBAT_LAND: return std::make_shared<CLandCombat>();
   case COMBAT_NAVAL: return std::make_shared<CNavalCombat>();
-  // Sieges are fought once besieging exists; until then a fort only stops an occupation.
+  case COMBAT_SIEGE: return std::make_shared<CSiegeCombat>();
   default: return nullptr;
   }
 }
@@ -314,11 +315,11 @@ void CCombatManager::ReadMember(CReader& reader, int token)
     kind = COMBAT_LAND;
   else if (token == KW_naval_combat)
     kind = COMBAT_NAVAL;
+  else if (token == KW_siege_combat)
+    kind = COMBAT_SIEGE;
   std::shared_ptr<CCombat> const combat = MakeCombat(kind);
   if (combat == nullptr)
   {
-    if (token == KW_siege_combat)
-      Log(__FILE__, __LINE__, LOG_ERROR) << "A saved siege is dropped: sieges are not fought yet" << std::endl;
     reader.SkipToken();
     return;
   }

@@ -8,10 +8,12 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
+#include "game/map/province.h"
 #include "game/military/combatant.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/terrain.h"
+#include "game/state/airouter.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -107,11 +109,33 @@ int CLandCombatant::Position(int i)
   return i % 2 == 0 ? 16 + step : 16 - step;
 }
 
+CProvince* CLandCombatant::Location() const
+{
+  std::shared_ptr<CCombat> const combat = GetCombat();
+  return combat != nullptr ? combat->GetLocation() : nullptr;
+}
+
+void CLandCombatant::NotifyAreaController(CProvince* province, CCountryTag const& before) const
+{
+  if (m_eKind != COMBAT_SIEGE || province == nullptr)
+    return;
+  CCountryTag const now = province->GetAreaController();
+  if (now.GetIndex() == before.GetIndex())
+    return;
+  COwnerArea::NotifyControllerChanged(province, now, before);
+  CAlliedArea::RebuildAlliedAreas();
+}
+
 void CLandCombatant::AddUnit(CUnit* unit)
 {
+  CProvince* province = Location();
+  CCountryTag const before = province != nullptr ? province->GetAreaController() : CCountryTag();
   CCombatant::AddUnit(unit);
   if (m_eKind == COMBAT_SIEGE)
+  {
+    NotifyAreaController(province, before);
     return;
+  }
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   bool const late = m_bArranged && state != nullptr && state->HasGameStarted();
   for (CSubUnit* subUnit : unit->GetSubUnits())
@@ -125,6 +149,8 @@ void CLandCombatant::AddUnit(CUnit* unit)
 
 void CLandCombatant::RemoveUnit(CUnit* unit, bool retreat)
 {
+  CProvince* province = Location();
+  CCountryTag const before = province != nullptr ? province->GetAreaController() : CCountryTag();
   CCombatant::RemoveUnit(unit, retreat);
   for (int slot = 0; slot < SLOTS; ++slot)
   {
@@ -135,6 +161,7 @@ void CLandCombatant::RemoveUnit(CUnit* unit, bool retreat)
   }
   for (CSubUnit* subUnit : unit->GetSubUnits())
     m_Reserve.Remove(subUnit);
+  NotifyAreaController(province, before);
 }
 
 void CLandCombatant::OnDelete(CSubUnit* subUnit)

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/lexer.h"
 #include "game/rules/ruletext.h"
+#include "game/script/rulelookuptriggers.h"
 
 CAdvisorType::CAdvisorType(CString const& name, int index)
     : m_nKeyword(CLexer::AddDynamicToken(name)), m_Name(name), m_nIndex(index)
@@ -36,4 +37,10 @@ void CAdvisorTypeDataBase::InitFromFile(CReader* reader)
   m_Table.AddNull(CNullAdvisorType::GetNullAdvisorType());
   ReadRuleEntries(*reader, m_Table, [](CString const& name, int index) { return new CAdvisorType(name, index); });
   LogRuleEntriesByPosition("AdvisorType #", m_Table);
+  InstallRuleNameLookup(CTrigger::LOOKUP_ADVISOR_TYPE);
+}
+
+CAdvisorTypeDataBase::~CAdvisorTypeDataBase()
+{
+  RemoveRuleNameLookup(CTrigger::LOOKUP_ADVISOR_TYPE);
 }

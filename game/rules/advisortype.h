@@ -43,7 +43,11 @@ private:
 class CAdvisorTypeDataBase : public CRuleDataBaseInstance<CAdvisorTypeDataBase>
 {
 public:
-  // Reads the whole file (the null type first) and logs "AdvisorType #" per type.
+  // Takes the type names back from the condition keys.
+  ~CAdvisorTypeDataBase();
+
+  // Reads the whole file (the null type first) and logs "AdvisorType #" per type; the type
+  // names serve as condition keys from then on.
   void InitFromFile(CReader* reader);
 
   // The type read last under that name, or null.

@@ -158,11 +158,17 @@ void CModifier::EraseAdded()
   m_Sources.RemoveAll();
 }
 
+// The sums on the raw numbers, wrapping as fixed-point addition does: one plain loop the
+// compiler unrolls (a country's modifier adds some sixty sets a month).
 CModifier& CModifier::operator+=(CModifier const& other)
 {
   Grow(static_cast<int>(other.m_Values.size()));
-  for (size_t i = 0; i < other.m_Values.size(); ++i)
-    m_Values[i] += other.m_Values[i];
+  CFixedPoint* values = m_Values.data();
+  CFixedPoint const* added = other.m_Values.data();
+  size_t const count = other.m_Values.size();
+  for (size_t i = 0; i < count; ++i)
+    values[i] = CFixedPoint::FromRaw(
+        static_cast<int32_t>(static_cast<uint32_t>(values[i].GetRaw()) + static_cast<uint32_t>(added[i].GetRaw())));
   m_Sources.Append(&other);
   return *this;
 }

@@ -36,6 +36,8 @@ public:
   // The localised text of the name.
   virtual CString GetName() const;
   CString const& GetKey() const { return m_Name; }
+  // The keyword the name was registered as, which orders write it by.
+  int GetKeyword() const { return m_nKeyword; }
 
   // The money it costs the actor: nothing when the game's spy option is set, else the cost
   // scaled by the actor's `spies_cost`, cut to a whole number.

@@ -23,4 +23,5 @@ void RegisterEffectFamilies(CScriptKeywordTable<CEffect>& table)
   RegisterCountryIdentityEffects(table);
   RegisterProvinceAttributeEffects(table);
   RegisterUpheavalEffects(table);
+  RegisterDiplomaticEffects(table);
 }

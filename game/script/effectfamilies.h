@@ -17,6 +17,9 @@ void RegisterProvinceAttributeEffects(CScriptKeywordTable<CEffect>& table);
 // Armed trouble and changes of hands (game/script/upheavaleffects.h).
 void RegisterUpheavalEffects(CScriptKeywordTable<CEffect>& table);
 
+// Between countries, merchants and further events (game/script/diplomaticeffects.h).
+void RegisterDiplomaticEffects(CScriptKeywordTable<CEffect>& table);
+
 // Every family above.
 void RegisterEffectFamilies(CScriptKeywordTable<CEffect>& table);
 

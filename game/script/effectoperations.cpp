@@ -40,6 +40,10 @@ void CEffectOperations::RemoveCenterOfTrade(CProvince& province)
 }
 void CEffectOperations::AddElector(CCountry&) {}
 void CEffectOperations::RemoveElector(CCountry&) {}
+void CEffectOperations::Inherit(CCountry&, CCountryTag const&) {}
+void CEffectOperations::ReleaseCountry(CCountryTag const&, CList<int> const&) {}
+void CEffectOperations::ReleaseVassal(CCountry&, CCountryTag const&) {}
+void CEffectOperations::ChangeTag(CCountry&, CCountryTag const&) {}
 
 CEffectOperations& CEffectOperations::Access()
 {

@@ -1,9 +1,13 @@
 #pragma once
 // The model operations that effects hand to classes of their own: native uprisings, pirates,
-// rebel armies, sieges, colonists, centres of trade and the electors of the empire. The
+// rebel armies, sieges, colonists, centres of trade, the electors of the empire, inheritance,
+// released countries and vassals and a new tag. The
 // colonist is completed by the default set; the others wait for their classes. Each effect calls exactly one of these functions with what the class
 // needs; the default set does nothing. The work that builds one of those classes fills its body
 // in effectoperations.cpp (or installs a set of its own), and tests install a recorder.
+
+#include "engine/foundation/list.h"
+#include "game/country/countrytag.h"
 
 class CCountry;
 class CProvince;
@@ -31,6 +35,16 @@ public:
   // The country appended to (or removed from) the empire's electors, with its history entry.
   virtual void AddElector(CCountry& country);
   virtual void RemoveElector(CCountry& country);
+  // The heir takes the target over: its provinces, units and titles.
+  virtual void Inherit(CCountry& heir, CCountryTag const& target);
+  // The target becomes an independent country holding the provinces (never none).
+  virtual void ReleaseCountry(CCountryTag const& target, CList<int> const& provinces);
+  // The possible vassal gets the country's owned and controlled provinces of its cores but the
+  // capital (badboy falls by one each unless its religion may be annexed), becomes independent
+  // and the country's vassal, opinion +500, a religious government when it has one, and a ruler.
+  virtual void ReleaseVassal(CCountry& country, CCountryTag const& vassal);
+  // The country continues under the tag: the two exchange their tags.
+  virtual void ChangeTag(CCountry& country, CCountryTag const& tag);
 
   // The set in use: the installed one, else the default.
   static CEffectOperations& Access();

@@ -3,6 +3,8 @@
 #include "engine/foundation/keywords.h"
 #include "game/country/country.h"
 #include "game/country/policy.h"
+#include "game/rules/advisor.h"
+#include "game/rules/advisortype.h"
 #include "game/rules/building.h"
 #include "game/rules/ideas.h"
 #include "game/rules/religion.h"
@@ -30,6 +32,18 @@ template <class Trigger, class Entry>
 CTrigger* MakeFor(Entry const* entry)
 {
   return entry == nullptr ? nullptr : new Trigger(entry);
+}
+
+// Whether the scope country's court holds an advisor of the type with at least the skill.
+bool CourtHolds(CEventScope const& scope, CAdvisorType const* type, int skill)
+{
+  CCountry* country = CTrigger::GetScopeCountry(scope);
+  if (country == nullptr || type == nullptr)
+    return false;
+  for (CAdvisor const* advisor : country->GetCourt())
+    if (advisor->GetType() == type && advisor->GetSkill() >= skill)
+      return true;
+  return false;
 }
 }
 
@@ -63,8 +77,12 @@ void InstallRuleNameLookup(CTrigger::ENameLookup slot)
       return MakeFor<CToleranceTrigger>(CReligionDataBase::AccessInstance()->GetReligion(name));
     };
     break;
+  case CTrigger::LOOKUP_ADVISOR_TYPE:
+    lookup = [](CString const& name) {
+      return MakeFor<CAdvisorSkillTrigger>(CAdvisorTypeDataBase::AccessInstance()->GetAdvisorType(name));
+    };
+    break;
   default:
-    // Advisor types are not part of the rules yet.
     return;
   }
   CTrigger::SetNameLookup(slot, std::move(lookup));
@@ -79,17 +97,19 @@ void RemoveRuleNameLookup(CTrigger::ENameLookup slot)
 
 void CAdvisorTypeTrigger::Assign(CToken const& token)
 {
-  m_Name = TokenText(token);
+  m_pType = CAdvisorTypeDataBase::HasInstance()
+                ? CAdvisorTypeDataBase::AccessInstance()->GetAdvisorType(TokenText(token))
+                : nullptr;
 }
 
-bool CAdvisorTypeTrigger::Evaluate(CEventScope&) const
+bool CAdvisorTypeTrigger::Evaluate(CEventScope& scope) const
 {
-  return false;
+  return CourtHolds(scope, m_pType, INT32_MIN);
 }
 
-CString CAdvisorTypeTrigger::GetToolTip(CEventScope&, bool, int) const
+CString CAdvisorTypeTrigger::GetToolTip(CEventScope&, bool negated, int) const
 {
-  return CString();
+  return m_pType == nullptr ? CString() : Line(negated, "DO_NOT_HAVE_A", "HAVE_A", m_pType->GetName());
 }
 
 bool CHasAdvisorTrigger::Evaluate(CEventScope& scope) const
@@ -199,6 +219,18 @@ CString CToleranceTrigger::GetToolTip(CEventScope&, bool negated, int) const
   return TriggerTextWith(negated ? "TOLERANCE_TOWARDS_LOWER_THAN" : "TOLERANCE_TOWARDS_AT_LEAST",
                          {{"RELIGION", m_pEntry->GetName()}}) +
          FormatTriggerValue(m_Value, TRIGGER_FORMAT_ONE_DECIMAL) + TRIGGER_LINE_END;
+}
+
+bool CAdvisorSkillTrigger::Evaluate(CEventScope& scope) const
+{
+  return CourtHolds(scope, m_pEntry, m_nValue);
+}
+
+CString CAdvisorSkillTrigger::GetToolTip(CEventScope&, bool negated, int) const
+{
+  return TriggerTextWith(negated ? "ADVISOR_HAVE_LOWER_SKILL_THAN" : "ADVISOR_HAVE_HIGHER_SKILL_THAN",
+                         {{"ADVISORTYPE", m_pEntry->GetName()}}) +
+         CString(m_nValue) + TRIGGER_LINE_END;
 }
 
 void RegisterRuleLookupTriggers(CScriptKeywordTable<CTrigger>& table)

@@ -11,6 +11,7 @@
 
 #include "game/script/triggerleaf.h"
 
+class CAdvisorType;
 class CBuilding;
 class CIdea;
 class CPolicyDefinition;
@@ -23,8 +24,8 @@ class CTradeGoods;
 void InstallRuleNameLookup(CTrigger::ENameLookup slot);
 void RemoveRuleNameLookup(CTrigger::ENameLookup slot);
 
-// An advisor of the named type in the court. Advisor types are not part of the rules yet, so
-// no name binds: the condition is false and has no line.
+// An advisor of the named type in the court. A name no type has binds nothing: the condition
+// is false and has no line.
 class CAdvisorTypeTrigger : public CTrigger
 {
 public:
@@ -33,7 +34,7 @@ public:
   CString GetToolTip(CEventScope& scope, bool negated, int indent) const override;
 
 private:
-  CString m_Name;
+  CAdvisorType const* m_pType = nullptr;
 };
 
 // Some advisor in the court; the yes/no value is not read (negate with `not`).
@@ -81,4 +82,6 @@ DECLARE_RULE_ENTRY_TRIGGER(CTechnologyTrigger, CIntTrigger, CTechnologyTable)
 DECLARE_RULE_ENTRY_TRIGGER(CBuildingCountTrigger, CIntTrigger, CBuilding)
 DECLARE_RULE_ENTRY_TRIGGER(CTradeGoodsCountTrigger, CIntTrigger, CTradeGoods)
 DECLARE_RULE_ENTRY_TRIGGER(CToleranceTrigger, CValueTrigger, CReligion)
+// Some advisor of the type in the court with at least the skill.
+DECLARE_RULE_ENTRY_TRIGGER(CAdvisorSkillTrigger, CIntTrigger, CAdvisorType)
 #undef DECLARE_RULE_ENTRY_TRIGGER

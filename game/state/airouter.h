@@ -23,6 +23,15 @@ public:
   static void Notify(ENotification kind, CCountry* country, CProvince* province);
 };
 
+class CProvince;
+
+class COwnerArea
+{
+public:
+  // The province's area controller changed from `old` to `now` (a siege began or lifted).
+  static void NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& old);
+};
+
 class CAlliedArea
 {
 public:

@@ -8,12 +8,14 @@
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
 #include "game/state/controlcommands.h"
+#include "game/state/courtorders.h"
 #include "game/state/countryorders.h"
 #include "game/state/frontendcommands.h"
 #include "game/state/ingamempcommands.h"
 #include "game/state/leaderorders.h"
 #include "game/state/papacyorders.h"
 #include "game/state/realmorders.h"
+#include "game/state/spyorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
 #include "game/state/tradeorders.h"
@@ -63,6 +65,8 @@ void InitOrders()
   AddLeaderOrderPrototypes();
   AddColonyOrderPrototypes();
   AddPapacyOrderPrototypes();
+  AddSpyOrderPrototypes();
+  AddCourtOrderPrototypes();
   AddTradeOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);

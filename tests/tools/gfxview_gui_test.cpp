@@ -206,11 +206,29 @@ TEST(Gfxview, TheModelsPageShowsTheThreePosesOfTheSampleFigure)
   ASSERT_TRUE(view.spawned);
   ASSERT_TRUE(view.WaitFor("models page ready")) << view.Output() << view.Errors();
   std::string const output = view.Output();
-  int figures = 0, puffs = 0;
-  ASSERT_EQ(std::sscanf(output.c_str() + output.find("models page ready"), "models page ready: figures %d puffs %d",
-                        &figures, &puffs),
+  int figures = 0, smoke = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.find("models page ready"), "models page ready: figures %d smoke %d",
+                        &figures, &smoke),
             2)
     << output;
   EXPECT_GT(figures, 1000);
+  EXPECT_EQ(view.Stop(), 0) << view.Errors();
+}
+
+TEST(Gfxview, TheShadowsPageDarkensTheGroundUnderACube)
+{
+  CGfxview view({"--page", "shadows", "--frames", "0", "--size", "320x240", PROJECT_SOURCE_DIR "/data"});
+  ASSERT_TRUE(view.spawned);
+  ASSERT_TRUE(view.WaitFor("shadows page ready")) << view.Output() << view.Errors();
+  std::string const output = view.Output();
+  unsigned int shadow = 0, beside = 0;
+  ASSERT_EQ(std::sscanf(output.c_str() + output.find("shadows page ready"), "shadows page ready: shadow %X beside %X",
+                        &shadow, &beside),
+            2)
+    << output;
+  // The same lit ground: in the shadow every channel is lower.
+  for (int shift : {16, 8, 0})
+    EXPECT_LT((shadow >> shift) & 0xFF, (beside >> shift) & 0xFF) << std::hex << shadow << " " << beside;
+  EXPECT_NE(beside, 0u) << "the ground is drawn";
   EXPECT_EQ(view.Stop(), 0) << view.Errors();
 }

@@ -486,10 +486,19 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
 TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
 {
   std::string const forces = std::string(" --load '") + PROJECT_SOURCE_DIR + "/data/save games/forces.qrv'";
-  SRun const run = RunTool("--days 730 --log" + forces);
-  SRun const twin = RunTool("--days 730 --log" + forces);
+  SRun const run = RunTool("--days 730 --log --report" + forces);
+  SRun const twin = RunTool("--days 730 --log --report" + forces);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output) << "two runs alike";
+  // Vardemark pays for its army (a hired regiment among it) and its squadron within its force
+  // limits; Solmara's host of 26 regiments, far above its limit, costs it more than its taxes.
+  std::string const var = ReportLine(run.Output, "VAR");
+  for (char const* part : {" manpower 0.384 ", " forcelimits 8.000/6.600 ", " expense 0:18.898 1:1.488 "})
+    EXPECT_NE(var.find(part), std::string::npos) << part << "\n" << var;
+  EXPECT_NE(run.Output.find("\"Vardholm Militia 3\" (hired)"), std::string::npos);
+  std::string const sol = ReportLine(run.Output, "SOL");
+  EXPECT_NE(sol.find(" forcelimits 6.000/4.400 "), std::string::npos) << sol;
+  EXPECT_NE(sol.find(" expense 0:10.228 "), std::string::npos) << sol;
   // The saved paths: through waters and land their owners never saw, onto a waiting fleet, and
   // home on another that lands its army at its destination.
   for (char const* what : {"OSS army 39 boards OSS navy 35 in 7", "OSS navy 42 discovers 7", "OSS army 30 lands in 2",
@@ -607,6 +616,64 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
     if (line.find(" type 1 ") != std::string::npos || line.find(" type 2 ") != std::string::npos)
       ++answers;
   EXPECT_EQ(answers, 4) << run.Output;
+}
+
+TEST(HeadlessGame, TheWarScriptDeclaresCallsAlliesAndMakesPeace)
+{
+  std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/war.txt'";
+  SRun const run = RunTool("--days 420 --seed 3 --log" + script);
+  SRun const twin = RunTool("--days 420 --seed 3 --log" + script);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output, twin.Output);
+  auto has = [&](std::string const& part) { return run.Output.find(part) != std::string::npos; };
+  EXPECT_TRUE(has("diplomacy 1453.8.1 callaction TIR PAP type 0")) << "the guarantor";
+  EXPECT_TRUE(has("diplomacy 1453.8.1 callaction VAR OSS type 0")) << "the ally";
+  EXPECT_TRUE(has("diplomacy 1453.8.1 declarewar VAR TIR type 0")) << run.Output;
+  EXPECT_TRUE(has("attackers VAR defenders TIR")) << run.Output;
+  EXPECT_TRUE(has("callaction VAR OSS type 1") || has("callaction VAR OSS type 2")) << "the ally answers";
+  EXPECT_TRUE(has("requestpeace VAR TIR type 1") || has("requestpeace VAR TIR type 2")) << run.Output;
+  EXPECT_TRUE(has(" terms demand=")) << run.Output;
+  // The white peace was taken: the war moved to the previous wars the next day.
+  EXPECT_TRUE(has("war ended \"")) << run.Output;
+}
+
+TEST(HeadlessGame, TheDealingsScriptTradesSubjectsAndMoney)
+{
+  std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/dealings.txt'";
+  SRun const run = RunTool("--days 90 --seed 5 --log" + script);
+  SRun const twin = RunTool("--days 90 --seed 5 --log" + script);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output, twin.Output);
+  for (char const* sent : {"tradeagreementaction TIR OSS type 0", "embargoaction VAR SOL type 0 value yes treaties embargo",
+                           "milaccess OSS VAR type 0", "giftaction SOL TIR type 0", "insultaction KEL TIR type 0",
+                           "vassalaction KEL OSS type 0 value no", "offerloan VAR TIR type 0", "sellprov VAR SOL type 0"})
+    EXPECT_NE(run.Output.find(sent), std::string::npos) << sent << "\n" << run.Output;
+  // The trade, the access, the loan and the sale are answered.
+  for (char const* answered : {"tradeagreementaction TIR OSS type ", "milaccess OSS VAR type ", "offerloan VAR TIR type ",
+                               "sellprov VAR SOL type "})
+  {
+    std::string const what = answered;
+    EXPECT_TRUE(run.Output.find(what + "1") != std::string::npos || run.Output.find(what + "2") != std::string::npos)
+        << what;
+  }
+}
+
+TEST(HeadlessGame, DevtoolListsTheActionsBetweenTwoCountriesWithTheirTexts)
+{
+  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' actions VAR TIR '" +
+                              PROJECT_SOURCE_DIR + "/data' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
+    output.append(buffer, count);
+  EXPECT_EQ(pclose(pipe), 0) << output;
+  EXPECT_NE(output.find("declarewar value yes: \"Declare war\""), std::string::npos) << output;
+  EXPECT_NE(output.find("request: Do you want to declare war on "), std::string::npos) << output;
+  EXPECT_NE(output.find("No casus belli"), std::string::npos) << "the stability lines";
+  EXPECT_NE(output.find("allianceaction value yes: \"Offer an alliance\""), std::string::npos) << output;
+  EXPECT_NE(output.find("acceptance "), std::string::npos);
 }
 
 TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAlike)

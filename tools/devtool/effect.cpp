@@ -1,7 +1,8 @@
 // devtool effect FILE [--country TAG | --province ID] [--seed N] [--save FILE] [data folder]: reads the file
 // as one effect block, prints its tree (each effect's class, value, marks, target, limit and
 // children), starts the game of the data folder as the headless driver does, runs the block on
-// a scope of the country or province (seed N, 41 when not given), and prints every line of a
+// a scope of the country or province (seed N, 41 when not given), prints its description on
+// that scope, and prints every line of a
 // country's or province's save block that the run changed, the draws the block made from the
 // scope's generator and from the synchronised one. With --save the game after the run is saved
 // there, for the headless driver's --load to continue.
@@ -211,6 +212,12 @@ int Run(std::vector<std::string> const& arguments)
 
   auto const before = Snapshot();
   int const synchronised = CSystem::_nRandomCount;
+  // The description picks what the run then picks: both start from the seed.
+  std::string const description = effect->GetCompleteDesc(scope).GetStdString();
+  std::printf("description:\n%s%s", description.c_str(), description.empty() || description.back() == '\n' ? "" : "\n");
+  if (Snapshot() != before || CSystem::_nRandomCount != synchronised)
+    std::printf("the description changed the game\n");
+  scope.ResetRandom();
   // Effects run inside a command in a game; model operations they call may draw.
   CRandom::SetForBidden(false);
   effect->Execute(scope);

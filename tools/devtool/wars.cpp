@@ -1,7 +1,9 @@
-// devtool wars [--date Y.M.D] [data folder]: starts the game of a data folder with no window on
-// the date (the game's start date when none) and prints every current and previous war: its
-// name, sides, battles and the score of each side's leader against the other with its text.
+// devtool wars [--date Y.M.D | --load SAVE] [data folder]: starts the game of a data folder with
+// no window on the date (the game's start date when none), or loads a saved game, and prints
+// every current and previous war: its name, sides, battles and the score of each side's leader
+// against the other with its text.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@ namespace
 {
 int Usage()
 {
-  std::fprintf(stderr, "usage: devtool wars [--date Y.M.D] [data folder]\n");
+  std::fprintf(stderr, "usage: devtool wars [--date Y.M.D | --load SAVE] [data folder]\n");
   return 2;
 }
 
@@ -75,6 +77,8 @@ int Run(std::vector<std::string> const& arguments)
     std::string const& argument = arguments[i];
     if (argument == "--date" && i + 1 < arguments.size())
       options.startDate = arguments[++i];
+    else if (argument == "--load" && i + 1 < arguments.size())
+      options.load = std::filesystem::absolute(arguments[++i]).string();  // the game works in its data folder
     else if (argument.rfind("--", 0) != 0 && i + 1 == arguments.size())
       options.dataFolder = argument;
     else

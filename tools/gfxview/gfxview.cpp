@@ -3,9 +3,10 @@
 // registries, the registries printed, then frames run until the window closes or the frame
 // count is reached (0: until the window closes). Exit status 1 when no device can be made.
 // A page shows one part of the engine instead of the empty frame: "mesh" (meshpage.h), "2d"
-// (twodpage.h), "text" (textpage.h), "effects" (effectspage.h), "models" (modelspage.h).
+// (twodpage.h), "text" (textpage.h), "effects" (effectspage.h), "models" (modelspage.h),
+// "shadows" (shadowspage.h).
 //
-//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh|2d|text|effects|models] [data]
+//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh|2d|text|effects|models|shadows] [data]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include "tools/gfxview/effectspage.h"
 #include "tools/gfxview/meshpage.h"
 #include "tools/gfxview/modelspage.h"
+#include "tools/gfxview/shadowspage.h"
 #include "tools/gfxview/textpage.h"
 #include "tools/gfxview/twodpage.h"
 
@@ -156,6 +158,8 @@ int main(int argc, char** argv)
       std::printf("frames drawn: %d\n", RunEffectsPage(graphics, frames));
     else if (page == "models")
       std::printf("frames drawn: %d\n", RunModelsPage(graphics, frames));
+    else if (page == "shadows")
+      std::printf("frames drawn: %d\n", RunShadowsPage(graphics, frames));
     else if (!page.empty())
     {
       std::fprintf(stderr, "gfxview: no page %s\n", page.c_str());

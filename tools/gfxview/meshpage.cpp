@@ -13,6 +13,7 @@
 #include "engine/graphics/object2d.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/primitives.h"
+#include "tools/gfxview/framepixels.h"
 
 using namespace Windows;
 
@@ -61,26 +62,6 @@ private:
   char const** m_pPicked;
 };
 
-// The frame's colour at the point: the back buffer copied into a surface in system memory.
-unsigned int FrameColour(IDirect3DDevice9* device, CPoint<int> size, int x, int y)
-{
-  IDirect3DSurface9* copy = nullptr;
-  if (FAILED(device->CreateOffscreenPlainSurface(static_cast<UINT>(size.x), static_cast<UINT>(size.y), D3DFMT_A8R8G8B8,
-                                                 D3DPOOL_SYSTEMMEM, &copy, nullptr)) ||
-      copy == nullptr)
-    return 0;
-  unsigned int colour = 0;
-  D3DLOCKED_RECT locked{};
-  if (SUCCEEDED(device->GetFrontBufferData(0, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)) &&
-      locked.pBits != nullptr && x >= 0 && y >= 0 && x < size.x && y < size.y)
-  {
-    unsigned char const* row = static_cast<unsigned char const*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
-    colour = *reinterpret_cast<unsigned int const*>(row + static_cast<size_t>(x) * 4) & 0xFFFFFFu;
-    copy->UnlockRect();
-  }
-  copy->Release();
-  return colour;
-}
 } // namespace
 
 int RunMeshPage(CGraphics& graphics, int frames)
@@ -152,7 +133,7 @@ int RunMeshPage(CGraphics& graphics, int frames)
       graphics.EndScene();
       std::string now = picked != nullptr ? picked : "";
       if (now != last && !now.empty())
-        std::printf("picked %s at %d,%d: %06X\n", picked, mouseX, mouseY, FrameColour(graphics.GetDevice(), size, mouseX, mouseY));
+        std::printf("picked %s at %d,%d: %06X\n", picked, mouseX, mouseY, PixelAt(graphics.GetDevice(), size, CPoint<int>(mouseX, mouseY)));
       last = now;
       graphics.PresentScene();
       ++drawn;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/graphics/displaywindow.h"
@@ -19,47 +20,7 @@ using namespace Windows;
 namespace
 {
 constexpr DWORD kBackground = 0xFF283040u;
-constexpr DWORD kPuff = 0xFFD8D8D8u;
-
-// A square of smoke on a locator that grows and fades over 40 frames after each restart.
-class CPuff : public C3dVisibleObject
-{
-public:
-  CPuff() : C3dVisibleObject(nullptr) {}
-  void RestartEffect() override { m_nAge = 0; }
-  void Render(CGraphics*, IDirect3DDevice9* device, CMatrix4<float> const&, float, unsigned short,
-              IDirect3DTexture9*) override
-  {
-    if (m_nAge > 40)
-      return;
-    struct SVertex
-    {
-      float x, y, z;
-      DWORD colour;
-    };
-    float const s = 0.1f + 0.01f * float(m_nAge);
-    DWORD const colour = (static_cast<DWORD>(255 - 6 * m_nAge) << 24) | (kPuff & 0xFFFFFFu);
-    SVertex quad[4] = {{-s, s, 0, colour}, {s, s, 0, colour}, {-s, -s, 0, colour}, {s, -s, 0, colour}};
-    ++m_nAge;
-    device->SetTransform(D3DTS_WORLD, reinterpret_cast<D3DMATRIX const*>(&m_AbsoluteMatrix));
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    device->SetTexture(0, nullptr);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SVertex));
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  }
-
-private:
-  int m_nAge = 41;
-};
-
-// The pixels of the frame near the colour (figures: anything but the background).
+// The pixels of the frame: figures are anything but the background and grey, smoke is grey.
 int CountPixels(IDirect3DDevice9* device, CPoint<int> size, bool figures)
 {
   IDirect3DSurface9* copy = nullptr;
@@ -79,7 +40,7 @@ int CountPixels(IDirect3DDevice9* device, CPoint<int> size, bool figures)
       {
         unsigned int const c = row[x] & 0xFFFFFFu;
         int const r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
-        bool const grey = r > 150 && r == g && g == b;
+        bool const grey = r > 120 && std::abs(r - g) < 8 && std::abs(g - b) < 8;
         count += figures ? c != (kBackground & 0xFFFFFFu) && !grey : grey;
       }
     }
@@ -131,12 +92,12 @@ int RunModelsPage(CGraphics& graphics, int frames)
     avatar->Activate();
     avatars.push_back(avatar);
   }
-  // In the set like any particle object; the locator then takes it over.
-  auto* puff = new CPuff();
-  set.Add3dObject(puff);
+  // Gun smoke in the set like any particle object; the fire pose's locator takes it over and
+  // starts its particles, restarted at the pose's effect frame.
   set.MaintainConstraints();
   avatars[2]->GetCurrent()->ConfigureType();
-  avatars[2]->AddExtraObjectToLocator("mvl_cannon_locator_1", puff, "fire", EXTRA_EFFECT_GUN_SMOKE);
+  if (auto* smoke = dynamic_cast<C3dVisibleObject*>(graphics.CreateParticle("gun_smoke", set)))
+    avatars[2]->AddExtraObjectToLocator("mvl_cannon_locator_1", smoke, "fire", EXTRA_EFFECT_GUN_SMOKE);
   avatars[2]->Activate();
   if (CLight* light = graphics.CreateLight("MapSetLight", set))
     light->Activate();
@@ -162,7 +123,7 @@ int RunModelsPage(CGraphics& graphics, int frames)
       graphics.PresentScene();
       ++drawn;
       if (drawn == 1)
-        std::printf("models page ready: figures %d puffs %d\n", CountPixels(graphics.GetDevice(), size, true),
+        std::printf("models page ready: figures %d smoke %d\n", CountPixels(graphics.GetDevice(), size, true),
                     CountPixels(graphics.GetDevice(), size, false));
       std::fflush(stdout);
     }

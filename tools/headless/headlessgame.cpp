@@ -47,6 +47,8 @@
 #include "game/messages/message.h"
 #include "game/messages/messagetype.h"
 #include "game/state/commandinit.h"
+#include "game/script/eventwindow.h"
+#include "game/state/console.h"
 #include "game/rules/culture.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
@@ -62,6 +64,7 @@
 #include "game/state/qrvidler.h"
 #include "game/state/startupdata.h"
 #include "game/state/statedigest.h"
+#include "tools/headless/warjournal.h"
 
 namespace
 {
@@ -145,6 +148,7 @@ public:
   void DetermineFogOfWar() override
   {
     Note("daily update");
+    NoteEndedWars(*m_pJournal);
     if (CEventManager::HasInstance())
       CEventManager::AccessInstance()->UpdateEventWindows();
   }
@@ -255,8 +259,9 @@ void CHeadlessGame::StartEvents(bool newGame)
   // The computer opponents' answers to diplomatic requests: the C library generator, seeded
   // once from the seed.
   std::srand(static_cast<unsigned int>(m_Options.seed));
+  ResetWarJournal();
   CDiplomaticActionCommand::SetExecutionListener([](CDiplomaticAction const& action) {
-    s_Journal.push_back(DescribeExecutedAction(action));
+    s_Journal.push_back(DescribeExecutedAction(action) + DescribeWarOf(action));
   });
   CEventManager* events = CEventManager::AccessInstance();
   events->SetFiringListener([](CEvent const& event, CEventScope const& scope, int option) {
@@ -590,8 +595,38 @@ bool CHeadlessGame::Save(std::string const& path)
   return CCurrentGameState::AccessInstance().Save(CString(path.c_str()));
 }
 
+namespace
+{
+// The console's screen without a window: a multiplayer flag and nothing to show.
+struct SHeadlessConsoleScreen : CConsoleScreen
+{
+  bool multiplayer = false;
+  bool IsMultiplayer() const override { return multiplayer; }
+  bool OpenWindow(CString const&) override { return false; }
+  void CloseWindow() override {}
+  void ReloadInterfaceFile(CString const&) override {}
+  void ToggleFullscreen() override {}
+  void AddEventWindow(CEventWindow* window) override { delete window; }
+};
+} // namespace
+
+void CHeadlessGame::TypeConsoleLines()
+{
+  m_bConsoleTyped = true;
+  if (m_Options.console.empty())
+    return;
+  SHeadlessConsoleScreen screen;
+  screen.multiplayer = m_Options.hostPort > 0 || m_Options.joinPort > 0;
+  CConsole console(m_pIdler.get(), &screen);
+  console.SetListener([](CString const& line) { s_Journal.push_back("console " + line.GetStdString()); });
+  for (std::string const& line : m_Options.console)
+    console.HandleInput(CString(line.c_str()));
+}
+
 void CHeadlessGame::RunDays(int days)
 {
+  if (!m_bConsoleTyped)
+    TypeConsoleLines();
   int const target = m_nDays + days;
   if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
   {

@@ -47,6 +47,7 @@ struct SHeadlessOptions
   std::string name;               // the player's name; empty: "host" or "player"
   std::string country;            // the country the player takes; empty: none (a local game: none played)
   bool forge = false;             // a joining machine also posts what only others may give (tests)
+  std::vector<std::string> console;  // lines typed into the developer console before the first day
 };
 
 class CHeadlessGame
@@ -116,6 +117,9 @@ private:
   // The data folder's world map; false (with Error()) when it does not load.
   bool LoadMap();
   bool PostScript();
+  // The console lines of the options, typed once before the first day; their output joins
+  // the journal as "console " lines.
+  void TypeConsoleLines();
   // Posts the delayed script commands whose day has come.
   void PostDelayedScript();
   // A joined machine's forged diplomacy (--forge): a guarantee for a country it does not play,
@@ -135,6 +139,7 @@ private:
   std::vector<std::pair<int, std::unique_ptr<CCommand>>> m_DelayedScript;
   // Script commands of dated blocks ("1454.3.1 = { ... }"), posted on their day; owned.
   std::vector<std::pair<CQRVDate, std::unique_ptr<CCommand>>> m_DatedScript;
+  bool m_bConsoleTyped = false;
   bool m_bOwnsCountries = false;
   bool m_bOwnsRules = false;               // the rule databases are released at the end
   bool m_bStarted = false;                 // the start command executed

@@ -7,6 +7,7 @@
 
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/map/path.h"
 #include "game/map/province.h"
 #include "game/military/combat.h"
 #include "game/military/combatmanager.h"
@@ -21,6 +22,7 @@ namespace
 constexpr int LAND_BATTLE = 2;
 constexpr int NAVAL_BATTLE = 7;
 constexpr int MAX_DAYS = 30;
+constexpr int MARCH_FROM = 1;
 
 CSubUnit* NewSubUnit(char const* typeName, CProvince* home)
 {
@@ -62,6 +64,13 @@ Unit* NewUnit(char const* tag, int province, std::vector<std::pair<char const*, 
 }
 } // namespace
 
+CUnit* NewSampleUnit(char const* tag, int province, std::vector<std::pair<char const*, int>> const& subUnits, bool navy)
+{
+  if (navy)
+    return NewUnit<CNavy>(tag, province, subUnits);
+  return NewUnit<CArmy>(tag, province, subUnits);
+}
+
 bool StageSampleBattles(CHeadlessGame& game, std::string& error)
 {
   CCombatManager& manager = CCurrentGameState::AccessInstance().GetCombatManager();
@@ -89,6 +98,21 @@ bool StageSampleBattles(CHeadlessGame& game, std::string& error)
   if (!thirdDayOfFire() || manager.GetCombats().GetSize() != 2)
   {
     error = "the battles ended before the land battle's third day of fire";
+    return false;
+  }
+  // Ossgard's second army marches in from Vardholm to join the fight.
+  CArmy* relief = NewUnit<CArmy>("OSS", MARCH_FROM, {{"pikemen", 4}});
+  if (relief == nullptr)
+  {
+    error = "the data lacks the marching army's province";
+    return false;
+  }
+  CPath path;
+  path.Append(LAND_BATTLE);
+  relief->AddMovement(path, true);
+  if (!relief->IsMoving())
+  {
+    error = "the relief cannot march into the battle";
     return false;
   }
   return true;

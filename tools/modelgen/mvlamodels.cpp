@@ -85,7 +85,8 @@ MvlaModel SampleFigure(const std::string& pose) {
     };
     MvlaFrame frame = BoxFrame(boxes);
     if (pose == "fire") {
-      MvlaLocator muzzle{"mvl_cannon_locator_1", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1.4f - recoil, 1.1f, 0, 1}};
+      // Locators are not mirrored: the muzzle's place as drawn, at the arm's far end.
+      MvlaLocator muzzle{"mvl_cannon_locator_1", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, recoil - 1.4f, 1.1f, 0, 1}};
       frame.locators.push_back(muzzle);
     }
     model.frames.push_back(frame);

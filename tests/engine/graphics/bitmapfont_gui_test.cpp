@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ public:
   }
   std::vector<std::string> lines;
 };
+
+std::string ReadAll(std::string const& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 void ReadText(CPersistent& object, std::string const& text)
 {
@@ -710,4 +717,28 @@ TEST_F(BitmapFontOnDisplay, MapTextsRiseFadeAndFinish)
   // A speed or end of 0 starts at time 0 instead of dividing by zero.
   CAnimatedMapText still(*sGraphics, set, type->GetTextBlock(), type, nullptr, 1.0f, 0.0f);
   EXPECT_FLOAT_EQ(still.GetTime(), 0.0f);
+}
+
+TEST_F(BitmapFontOnDisplay, ColourCodesBeyondTheTableAreLoggedAndSkipped)
+{
+  // Every font adds to the one table: 5 from the sample, then 260 more of which 251 fit.
+  ASSERT_EQ(CBitmapFont::GetNumColorCodes(), 5);
+  std::string many = "name = \"ManyCodes\" fontName = \"fixture\" colorcodes = {";
+  for (int i = 0; i < 260; ++i)
+    many += " x" + std::to_string(i) + " = { 1 2 3 }";
+  CBitmapFont font(*sGraphics);
+  ReadText(font, many + " }");
+  EXPECT_EQ(CBitmapFont::GetNumColorCodes(), CBitmapFont::MAX_COLOR_CODES);
+  EXPECT_TRUE(sLogger->Has("colour code beyond the table's 256 entries:"));
+  // The earlier codes still win.
+  ASSERT_NE(CBitmapFont::FindColorCode('R'), nullptr);
+  EXPECT_EQ(CBitmapFont::FindColorCode('R')->color.GetRed(), 1.0f);
+
+  // Back to the sample's own table for the other cases.
+  CBitmapFont::ClearColorCodes();
+  std::string const sample = ReadAll(PROJECT_SOURCE_DIR "/data/interface/bitmapfonts.gfx");
+  size_t const begin = sample.find("colorcodes"), end = sample.find('}', sample.find("W = {")) + 1;
+  CBitmapFont again(*sGraphics);
+  ReadText(again, "name = \"SampleCodes\" fontName = \"fixture\" " + sample.substr(begin, end - begin) + " }");
+  EXPECT_EQ(CBitmapFont::GetNumColorCodes(), 5);
 }

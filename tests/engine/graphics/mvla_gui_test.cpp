@@ -28,6 +28,7 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/mvlaobject.h"
 #include "engine/graphics/mvlatype.h"
+#include "engine/graphics/particleobject.h"
 #include "engine/graphics/smallavatar.h"
 #include "engine/graphics/smallavatarrepository.h"
 #include "platform/d3d9/d3d9.h"
@@ -85,17 +86,6 @@ public:
   int restarts = 0;
 };
 
-struct SStarted
-{
-  int effect = 0, count = 0;
-  CVector3<float> at;
-};
-SStarted g_Started;
-void RecordStart(C3dVisibleObject*, int effect, int count, CMatrix4<float> const& locator)
-{
-  g_Started = SStarted{effect, count, locator.GetTranslation()};
-}
-
 // A model of `frames` frames of one triangle; frame f lies at z = f. The first vertex is stored
 // at x 1.0 with texture v 0.25.
 std::string CountedModel(int frames)
@@ -128,8 +118,11 @@ protected:
     ASSERT_NE(sWindow, nullptr);
     sSettings = new CTestSettings();
     sGraphics = new COpenGraphics(sWindow, *sSettings);
-    CReader reader(new CTextLexer(CString("interface/core.gfx")), "UNNAMED_SESSION");
-    sGraphics->Read(reader);
+    for (char const* file : {"interface/core.gfx", "interface/effects.gfx"})
+    {
+      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
+      sGraphics->Read(reader);
+    }
     // The start-up's step: the repository declares the figures and maps the country textures.
     CSmallAvatarRepository::SetInstance(new CSmallAvatarRepository());
     CSmallAvatarRepository::AccessInstance()->ReadFromFolder("gfx\\anims\\", sGraphics);
@@ -164,7 +157,6 @@ protected:
   void SetUp() override { graphics = sGraphics; }
   void TearDown() override
   {
-    CMvlaObject::SetParticleStarter(nullptr);
     while (!graphics->GetDisplayWindows().IsEmpty())
       graphics->DeleteDisplayWindow(graphics->GetDisplayWindows().GetHeadData());
   }
@@ -320,7 +312,6 @@ TEST_F(MvlaOnDisplay, APlayOnceInstanceGoesAfterItsLastFrameWhereverItStarted)
 
 TEST_F(MvlaOnDisplay, LocatorObjectsFollowTheLocatorAndRestartAtTheEffectFrame)
 {
-  CMvlaObject::SetParticleStarter(RecordStart);
   CGraphicsSet set;
   CMvlaObject* fire = Instance("latingfx_1_fire", set);
   fire->SetWorldMatrix(0, 0, 0, CVector3<float>(10, 0, 0));
@@ -330,9 +321,6 @@ TEST_F(MvlaOnDisplay, LocatorObjectsFollowTheLocatorAndRestartAtTheEffectFrame)
   auto* extra = new CCountingExtra();
   fire->AddExtraObject("mvl_cannon_locator_1", extra, EXTRA_EFFECT_GUN_SMOKE);
   ASSERT_EQ(fire->GetExtraObject("mvl_cannon_locator_1"), extra);
-  EXPECT_EQ(g_Started.effect, 1);
-  EXPECT_EQ(g_Started.count, 72);
-  EXPECT_FLOAT_EQ(g_Started.at.x, 1.4f);
   EXPECT_EQ(extra->GetRenderMask(), 2u);
   EXPECT_TRUE(extra->IsTransparent());
   EXPECT_FALSE(extra->IsActive());
@@ -350,10 +338,41 @@ TEST_F(MvlaOnDisplay, LocatorObjectsFollowTheLocatorAndRestartAtTheEffectFrame)
   EXPECT_EQ(extra->restarts, 2) << "once per configuration showing frame 1";
   Show(fire, 0.25f);
   EXPECT_EQ(extra->restarts, 2);
-  EXPECT_FLOAT_EQ(extra->GetAbsoluteMatrix().GetTranslation().x, 1.0f + 10.0f) << "locator x the model's matrix";
+  EXPECT_FLOAT_EQ(extra->GetAbsoluteMatrix().GetTranslation().x, -1.0f + 10.0f) << "locator x the model's matrix";
   fire->Deactivate();
   EXPECT_FALSE(extra->IsActive());
   graphics->Delete3dObject(fire, set);  // deletes the extra object too
+}
+
+TEST_F(MvlaOnDisplay, ParticleObjectsOnALocatorStartTheirEffect)
+{
+  struct SCase
+  {
+    EExtraAvatarEffect effect;
+    CParticleObject::EEffectType started;  // 0: none
+    size_t sprites;
+  } const cases[] = {
+      {EXTRA_EFFECT_GUN_SMOKE, CParticleObject::EFFECT_GUN_SMOKE, 72},
+      {EXTRA_EFFECT_BURST, CParticleObject::EFFECT_BURST, 72},
+      {EXTRA_EFFECT_NAVAL_SMOKE, CParticleObject::EFFECT_NAVAL_GUN_SMOKE, 48},
+      {EXTRA_EFFECT_NAVAL_SMOKE_SMALL, CParticleObject::EFFECT_NAVAL_GUN_SMOKE_SHORT, 3},
+      {EXTRA_EFFECT_NONE, CParticleObject::EEffectType(0), 0},
+  };
+  for (SCase const& c : cases)
+  {
+    CGraphicsSet set;
+    CMvlaObject* fire = Instance("latingfx_1_fire", set);
+    set.MaintainConstraints();
+    fire->Activate();
+    ShowAt(fire, 0.0f);
+    auto* smoke = dynamic_cast<CParticleObject*>(graphics->CreateParticle("gun_smoke", set));
+    ASSERT_NE(smoke, nullptr);
+    fire->AddExtraObject("mvl_cannon_locator_1", smoke, c.effect);
+    ASSERT_EQ(fire->GetExtraObject("mvl_cannon_locator_1"), smoke) << c.effect;
+    EXPECT_EQ(smoke->GetEffectType(), c.started) << c.effect;
+    EXPECT_EQ(smoke->GetSprites().size(), c.sprites) << c.effect;
+    graphics->Delete3dObject(fire, set);  // the smoke with it
+  }
 }
 
 TEST_F(MvlaOnDisplay, AnAvatarShowsOnePoseAndFallsBackForAMissingOne)

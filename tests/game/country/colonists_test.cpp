@@ -7,7 +7,9 @@
 #include "engine/foundation/random.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/writer.h"
+#include "game/country/centeroftrade.h"
 #include "game/country/construction.h"
+#include "game/country/trademanagement.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/ownerarea.h"
 #include "game/map/provincetemplate.h"
@@ -218,6 +220,19 @@ TEST_F(ColonistTest, ASuccessfulColonistSettlesTakesTheLandAndAngersEveryNeighbo
   EXPECT_EQ(Draws() - m_nDraws, 1);
   EXPECT_EQ(Province(6).GetOwner(), Tag("AAA"));
   EXPECT_TRUE(m_Idler.m_Messages.empty());
+}
+
+TEST_F(ColonistTest, ANewColonyJoinsTheCentreOfTradeThatSuitsIt)
+{
+  Own(3, "BBB");
+  State().GetTradeManagement().AddCenter(&Province(3), false);
+  CCenterOfTrade* centre = Province(3).GetCenterOfTrade();
+  ASSERT_NE(centre, nullptr);
+  ASSERT_NE(Province(4).GetCenterOfTrade(), centre);
+  Arrive("AAA", 4, SeedFor([](int first, int) { return first % 100 == 0; }));
+  ASSERT_EQ(Province(4).GetOwner(), Tag("AAA"));
+  EXPECT_EQ(Province(4).GetCenterOfTrade(), centre);
+  EXPECT_TRUE(centre->GetProvinces().Contains(&Province(4)));
 }
 
 TEST_F(ColonistTest, AFailedColonistTestsTheNativesOnlyWhereUnitsOrAnOwnerAre)

@@ -3,8 +3,11 @@
 // permissions, and what changes of its units' models do; nothing here draws.
 #include "ruleworld.h"
 
+#include <memory>
+
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/system.h"
+#include "game/diplomacy/war.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/building.h"
@@ -194,18 +197,27 @@ TEST_F(ForcesTest, CapacityForWarWeighsTheSidesTheCapitalAndExhaustion)
   Raise<CArmy>("CCC", 5, "militia", 10);
   Raise<CArmy>("BBB", 6, "militia", 10);
   ASSERT_EQ(Country("CCC").GetMilitaryPower(), Thousandths(19500));
-  CCountry::SWarSides war;
-  war.attackers.Append(Tag("AAA"));
-  war.attackers.Append(Tag("CCC"));
-  war.defenders.Append(Tag("BBB"));
-  std::vector<CCountry::SWarSides> const wars = {war, war};
-  // (10 + 3.9) / (10 + 7.8) = 0.780, x 100.
-  EXPECT_EQ(country.CalcCapacityForWar(wars), 78);
+  // The game's running wars: (10 + 3.9) / (10 + 7.8) = 0.780, x 100.
+  std::vector<std::unique_ptr<CWar>> wars;
+  auto declare = [&](std::initializer_list<char const*> attackers, std::initializer_list<char const*> defenders) {
+    wars.push_back(std::make_unique<CWar>());
+    State().GetCurrentWars().Append(wars.back().get());
+    for (char const* tag : attackers)
+      wars.back()->AddAttacker(Tag(tag), false, false);
+    for (char const* tag : defenders)
+      wars.back()->AddDefender(Tag(tag), false, false);
+  };
+  declare({"AAA", "CCC"}, {"BBB"});
+  declare({"BBB"}, {"AAA", "CCC"});
+  EXPECT_EQ(country.CalcCapacityForWar(), 78);
   // A war AAA does not fight counts nothing.
-  CCountry::SWarSides other;
-  other.attackers.Append(Tag("BBB"));
-  other.defenders.Append(Tag("DDD"));
-  EXPECT_EQ(country.CalcCapacityForWar({other}), 100);
+  declare({"BBB"}, {"DDD"});
+  EXPECT_EQ(country.CalcCapacityForWar(), 78);
+  for (std::unique_ptr<CWar>& war : wars)
+    war->Disband();
+  wars.clear();
+  EXPECT_TRUE(State().GetCurrentWars().IsEmpty());
+  EXPECT_EQ(country.CalcCapacityForWar(), 100);
   // A fifth of 48.5 x 1.3 x 1.5 is 18.915; 10 / 28.915 = 0.345: 34.5 goes to the even 34.
   Disband("BBB");
   Raise<CArmy>("BBB", 6, "militia", 49)->GetSubUnits().GetTailData()->SetStrength(Thousandths(500));

@@ -23,19 +23,8 @@ protected:
     const_cast<CProvinceModifier&>(m_World.Province(id)->GetModifier()).SetValue(type, value);
   }
 
-  void StartWar(char const* a, char const* b)
-  {
-    CWar* war = reinterpret_cast<CWar*>(&m_WarStandIn);
-    CMilitaryWorld::Country(a)->GetRelation(CMilitaryWorld::Tag(b))->SetWar(war);
-    CMilitaryWorld::Country(b)->GetRelation(CMilitaryWorld::Tag(a))->SetWar(war);
-    CMilitaryWorld::Country(a)->UpdateWarStatus();
-    CMilitaryWorld::Country(b)->UpdateWarStatus();
-  }
-
   // The value the next draw of the synchronised generator gives.
   static uint32_t NextDraw() { return (CRandom::Step(CRandom::_Random) >> 16) & 0x7FFF; }
-
-  int m_WarStandIn = 0;
 };
 } // namespace
 
@@ -78,7 +67,7 @@ TEST_F(Attrition, EveryCallDrawsOnceFirstEvenWithNothingToLose)
 TEST_F(Attrition, AnArmyWithoutSupplyLootsAnEnemyProvinceOnce)
 {
   // 5 is BBB's with no neighbour AAA could draw supply from.
-  StartWar("AAA", "BBB");
+  CMilitaryWorld::StartWar("AAA", "BBB");
   m_World.Province(5)->SetBaseTax(CFixedPoint(4), false);
   SetModifier(5, MT_max_attrition, CFixedPoint(100));
   CArmy* army = m_World.NewUnit<CArmy>("AAA", 5, SUBUNIT_INFANTRY, 10);

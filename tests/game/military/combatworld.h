@@ -1,7 +1,7 @@
 #pragma once
-// The military world with what battles need: AAA and BBB at war (any address stands in for the
-// war, whose record nobody reads here), weapons technology for every kind, and helpers that
-// place armies and navies and run the combat manager's days.
+// The military world with what battles need: wars between its countries (in the game state's
+// current wars), weapons technology for every kind, and helpers that place armies and navies
+// and run the combat manager's days.
 
 #include <string>
 
@@ -36,15 +36,6 @@ public:
 
   static CCombatManager& Manager() { return State().GetCombatManager(); }
 
-  void StartWar(char const* a, char const* b)
-  {
-    CWar* war = reinterpret_cast<CWar*>(&m_WarStandIn);
-    Country(a)->GetRelation(Tag(b))->SetWar(war);
-    Country(b)->GetRelation(Tag(a))->SetWar(war);
-    Country(a)->UpdateWarStatus();
-    Country(b)->UpdateWarStatus();
-  }
-
   // An army of `foot` infantry and `horse` cavalry.
   CArmy* Army(char const* tag, int province, int foot, int horse = 0)
   {
@@ -70,5 +61,4 @@ public:
   static std::shared_ptr<CCombat> Battle(CProvince* province) { return province->GetCombat(); }
 
   CTechnology m_Weapons;
-  int m_WarStandIn = 0;
 };

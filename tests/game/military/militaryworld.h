@@ -20,6 +20,7 @@
 #include "engine/foundation/textlexer.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/diplomacy/war.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/military/subunit.h"
@@ -126,6 +127,19 @@ public:
   }
 
   static CCurrentGameState& State() { return CCurrentGameState::AccessInstance(); }
+
+  // `a` attacks `b` in a war of the game state's current wars, which deletes it with the game.
+  static CWar* StartWar(char const* a, char const* b)
+  {
+    CWar* war = new CWar();
+    war->SetName("War");
+    State().GetCurrentWars().Append(war);
+    war->AddAttacker(Tag(a), false, false);
+    war->AddDefender(Tag(b), false, false);
+    Country(a)->UpdateWarStatus();
+    Country(b)->UpdateWarStatus();
+    return war;
+  }
   static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
   static CCountry* Country(char const* letters) { return Tag(letters).GetCountry(); }
   CProvince* Province(int id) const { return m_pMap->GetProvince(id); }

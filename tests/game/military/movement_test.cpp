@@ -79,16 +79,6 @@ protected:
     return codes;
   }
 
-  void StartWar(char const* a, char const* b)
-  {
-    CWar* war = reinterpret_cast<CWar*>(&m_WarStandIn);
-    CMilitaryWorld::Country(a)->GetRelation(CMilitaryWorld::Tag(b))->SetWar(war);
-    CMilitaryWorld::Country(b)->GetRelation(CMilitaryWorld::Tag(a))->SetWar(war);
-    CMilitaryWorld::Country(a)->UpdateWarStatus();
-    CMilitaryWorld::Country(b)->UpdateWarStatus();
-  }
-
-  int m_WarStandIn = 0;
 };
 } // namespace
 
@@ -163,7 +153,7 @@ TEST_F(Movement, UndiscoveredLandTriplesTheLegAndStopsThePlayersArmiesOnly)
   EXPECT_FALSE(player->IsMoving());
   EXPECT_EQ(player->GetLocation(), m_World.Province(1));
 
-  StartWar("AAA", "BBB");
+  CMilitaryWorld::StartWar("AAA", "BBB");
   player->AddMovement(Path({6}), true);
   EXPECT_EQ(DaysUntilIn(*player, m_World.Province(6)), 8);
 }

@@ -11,6 +11,7 @@
 #include "engine/foundation/blob.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textdatabase.h"
+#include "game/country/trademanagement.h"
 #include "game/map/province.h"
 #include "game/script/effect.h"
 #include "game/script/effectdesc.h"
@@ -180,6 +181,65 @@ TEST_F(EffectDescTest, ADescriptionNamesWhatTheExecutionThenDoes)
   Read("any_owned = { base_tax = 5 } treasury = 100 add_core = 4")->GetCompleteDesc(scope);
   EXPECT_EQ(Province(1).GetBaseTax(), tax);
   EXPECT_EQ(CConditionWorld::Country("AAA")->GetTreasury(), treasury);
+}
+
+TEST_F(EffectDescTest, EveryRandomPickDescribedIsThePickExecuted)
+{
+  // Describe, reset, execute on several seeds: the province whose tax grows and the country
+  // whose treasury grows are the ones the description names, and the description leaves the
+  // scope's generator where the execution leaves it.
+  CCountry* const aaa = CConditionWorld::Country("AAA");
+  aaa->GetAllies().Append(CConditionWorld::Tag("BBB"));
+  aaa->GetAllies().Append(CConditionWorld::Tag("CCC"));
+  Province(4).SetDiscoveredBy(CConditionWorld::Tag("AAA"), true);
+  State().GetTradeManagement().AddCenter(&Province(2), false);
+  State().GetTradeManagement().AddCenter(&Province(4), false);
+  char const* const effects[] = {
+      // A random country has no header: its provinces name it.
+      "random_country = { treasury = 1 any_owned = { base_tax = 1 } }",
+      "random_owned = { base_tax = 1 }",
+      "random_neighbor_province = { base_tax = 1 }",
+      "random_empty_neighbor_province = { base_tax = 1 }",
+      "random_center_of_trade = { base_tax = 1 }",
+      // One pick of the ally, and the pick after it one draw on, as when executed.
+      "ally = { treasury = 1 } random_owned = { base_tax = 1 }",
+  };
+  for (char const* text : effects)
+  {
+    int grown = 0;  // executions that raised a province's tax
+    for (int seed : {41, 7, 1234, 99, 5})
+    {
+      auto effect = Read(text);
+      CEventScope scope = CConditionWorld::Scope("AAA", 1);
+      scope.SetSeed(seed);
+      scope.ResetRandom();
+      std::string const description = effect->GetCompleteDesc(scope).GetStdString();
+      CEventScope described = scope;
+      scope.ResetRandom();
+      CFixedPoint taxes[5];
+      for (int id = 1; id <= 4; ++id)
+        taxes[id] = Province(id).GetBaseTax();
+      CFixedPoint treasuries[4];
+      for (int index = 0; index < 4; ++index)
+        treasuries[index] = State().GetCountryAt(index)->GetTreasury();
+      effect->Execute(scope);
+      EXPECT_EQ(scope.GetRandom().GetInteger(), described.GetRandom().GetInteger()) << text << " " << seed;
+      for (int id = 1; id <= 4; ++id)
+        if (Province(id).GetBaseTax() != taxes[id] && ++grown)
+          EXPECT_NE(description.find("[tax +1 in " + Where(id) + "]"), std::string::npos)
+              << text << " " << seed << ": " << description;
+      for (int index = 0; index < 4; ++index)
+        if (CCountry* country = State().GetCountryAt(index);
+            country->GetTreasury() != treasuries[index] && description[0] == '(')
+          EXPECT_EQ(description.rfind("(" + country->GetTag().GetName().GetStdString() + "): [treasury", 0), 0U)
+              << text << " " << seed << ": " << description;
+      EXPECT_FALSE(description.empty()) << text;
+    }
+    EXPECT_GT(grown, 0) << text;
+  }
+  State().GetTradeManagement().RemoveCenter(&Province(2), false);
+  State().GetTradeManagement().RemoveCenter(&Province(4), false);
+  aaa->GetAllies().RemoveAll();
 }
 
 TEST_F(EffectDescTest, ProvinceTextsChooseTheirNames)

@@ -383,3 +383,65 @@ TEST_F(EventTest, TheCandidatesAndTheUnansweredFiringsSaveAndLoadAlike)
                            "Saved event firing's province -3 is unknown"})
     EXPECT_TRUE(log.Contains(line, LOG_ERROR)) << line;
 }
+
+TEST_F(EventTest, AGameLoadedMidMonthTestsAndFiresAsTheGamePlayedThrough)
+{
+  // Short periods, so that a hundred days fire a few times over; no option changes what a
+  // trigger asks.
+  Read("country_event = { id = 11 title = \"T\" desc = \"D\" mean_time_to_happen = { days = 20 } "
+       "option = { ai_chance = { factor = 1 } } option = { ai_chance = { factor = 3 } } }\n"
+       "province_event = { id = 12 title = \"T\" desc = \"D\" mean_time_to_happen = { days = 30 } option = { } }\n"
+       "country_event = { id = 13 title = \"T\" desc = \"D\" trigger = { tag = BBB } "
+       "mean_time_to_happen = { days = 10 } option = { } }\n");
+  CEventManager::SetOptionSeedSource([] { return 5U; });
+  SetDay("1453.6.1");
+  Manager().ProcessMonthly();
+  struct SDay
+  {
+    int draws;
+    std::string record;
+  };
+  // One day: the month's candidates on its first day, then the daily tests.
+  auto play = [](CQRVDate& day) {
+    day += CQRVDate::nMySecondsInDay;
+    State().SetDate(day);
+    int const before = CSystem::_nRandomCount;
+    if (day.GetDayOfMonth() == 0)
+      Manager().ProcessMonthly();
+    Manager().ProcessDaily();
+    return SDay{CSystem::_nRandomCount - before, WriteRecord()};
+  };
+  constexpr int SAVED_ON = 10;
+  constexpr int DAYS = 100;
+  std::vector<SDay> through;
+  std::string saved;
+  uint32_t generator = 0;
+  CQRVDate day = State().GetDate();
+  for (int i = 1; i <= SAVED_ON + DAYS; ++i)
+  {
+    through.push_back(play(day));
+    if (i == SAVED_ON)
+    {
+      saved = through.back().record;
+      generator = CRandom::_Random;
+    }
+  }
+  int firings = 0;
+  for (SDay const& d : through)
+    firings += d.draws > 0 && d.record.find("select_event_option") != std::string::npos;
+  EXPECT_GT(firings, 0);
+
+  // The saved record, and the synchronised generator the saved game carries, on day 10.
+  Manager().ClearGame();
+  ReadRecord(saved);
+  EXPECT_EQ(WriteRecord(), saved);
+  CRandom::_Random = generator;
+  day = CQRVDate(CString("1453.6.1"));
+  day += static_cast<long long>(SAVED_ON) * CQRVDate::nMySecondsInDay;
+  for (int i = SAVED_ON; i < SAVED_ON + DAYS; ++i)
+  {
+    SDay const loaded = play(day);
+    EXPECT_EQ(loaded.draws, through[i].draws) << "day " << i + 1;
+    EXPECT_EQ(loaded.record, through[i].record) << "day " << i + 1;
+  }
+}

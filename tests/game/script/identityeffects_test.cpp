@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/blob.h"
 #include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
 #include "game/rules/government.h"
@@ -18,6 +20,7 @@
 #include "game/rules/technology.h"
 #include "game/rules/timedmodifier.h"
 #include "game/rules/tradegoods.h"
+#include "game/script/effectdesc.h"
 #include "game/script/effectoperations.h"
 #include "game/script/eventscope.h"
 #include "game/script/provinceattributeeffects.h"
@@ -406,4 +409,108 @@ TEST_F(IdentityEffectTest, ControlAndOwnershipPassToTheNamedCountry)
   Run("secede_province = CCC", Scope("AAA", 4));
   EXPECT_EQ(Province(4).GetOwner(), Tag("CCC"));
   EXPECT_EQ(CSystem::_nRandomCount, m_nDraws);
+}
+
+namespace
+{
+// Each key's text shows its named values.
+char const* const ECHO_TEXTS =
+    "#CODE;ENGLISH\n"
+    "GAIN;+\nLOSE;-\nBECOME;joins\nNOLONGER;leaves\n"
+    "SIEGE_MINOR;minor\nSIEGE_AVERAGE;average\nSIEGE_MAJOR;major\n"
+    "CHANGE_SIEGE;[$SIZE$ siege in $WHERE$]\n"
+    "POLICY_CHANGE;[$DIRECTION$$VALUE$ towards $SLIDER$]\n"
+    "centralization_left;Estates\ncentralization_right;Crown\n"
+    "PCULTURE_CHANGE;[culture $NAME$ in $WHERE$]\n"
+    "RELIGION_CHANGE_PROV;[$WHERE$ to $NEW$]\n"
+    "HRE_STATUS;[$WHERE$ $DIRECTION$ empire]\n"
+    "PROV1;@\nvardic;Vardic\ntiranese;Tiranese\nduskfaith;Dusk\ndawnfaith;Dawn\n";
+
+class EffectTextsTest : public IdentityEffectTest
+{
+protected:
+  void SetUp() override
+  {
+    IdentityEffectTest::SetUp();
+    CBlob blob;
+    std::string const table = ECHO_TEXTS;
+    blob.Append(table.data(), static_cast<unsigned long>(table.size()));
+    CTextDatabase::InitFromBlob(blob, 1);
+  }
+  void TearDown() override
+  {
+    CTextDatabase::SetInstance(nullptr);
+    IdentityEffectTest::TearDown();
+  }
+  // The description with the name of the scope's province in place of every "@".
+  static std::string Describe(std::string const& text, CEventScope scope)
+  {
+    return Read(text)->GetCompleteDesc(scope).GetStdString();
+  }
+  static std::string At(std::string text)
+  {
+    std::string const name = EffectProvinceName(1).GetStdString();
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + name.size()))
+      text.replace(at, 1, name);
+    return text;
+  }
+};
+} // namespace
+
+TEST_F(EffectTextsTest, SiegeBandsPolicyEndsCultureAndTheEmpire)
+{
+  CEventScope const scope = Scope("AAA", 1);
+  EXPECT_EQ(Describe("change_siege = 1", scope), "");  // no siege
+  int stand_in = 0;
+  std::shared_ptr<CCombat> siege(reinterpret_cast<CCombat*>(&stand_in), [](CCombat*) {});
+  Province(1).SetSiege(siege);
+  struct SCase
+  {
+    char const* effect;
+    char const* text;
+  } const cases[] = {
+      {"change_siege = 1", "[minor siege in @]"},
+      {"change_siege = 2", "[average siege in @]"},
+      {"change_siege = 3", "[major siege in @]"},
+      {"change_siege = -1", "[minor siege in @]"},
+      {"change_siege = 4", "[NO_TEXT_FOR_KEY SIZE siege in @]"},
+      {"centralization = -2", "[+2 towards Estates]"},
+      {"centralization = 3", "[+3 towards Crown]"},
+      {"centralization = 0", "[+0 towards Crown]"},
+      {"culture = tiranese", "[culture Tiranese in @]"},
+      {"culture = this", "[culture Vardic in @]"},  // the event country's primary culture
+      {"hre = no", "[@ leaves empire]"},
+      {"hre = yes", "[@ joins empire]"},
+  };
+  for (SCase const& c : cases)
+    EXPECT_EQ(Describe(c.effect, scope), At(c.text)) << c.effect;
+  // Without a country of its own the event's country is the root province's owner.
+  EXPECT_EQ(Describe("culture = this", Scope("---", 1)), At("[culture Vardic in @]"));
+  Province(1).ResetSiege();
+}
+
+TEST_F(EffectTextsTest, TheHereticPickDescribedIsTheReligionTheProvinceGets)
+{
+  auto effect = Read("religion = heretic");
+  // A group whose other religion is not enabled: the current one, nothing drawn.
+  CEventScope scope = Scope("AAA", 1);
+  CEventScope const before = scope;
+  EXPECT_EQ(effect->GetCompleteDesc(scope).GetStdString(), At("[@ to Dawn]"));
+  EXPECT_EQ(scope.GetRandom().GetInteger(), CEventScope(before).GetRandom().GetInteger());
+
+  Run("enable_religion = duskfaith", Scope("---"));
+  for (int seed : {41, 3, 77})
+  {
+    Province(1).SetReligion(Religion("dawnfaith"), false);
+    CEventScope drawing = Scope("AAA", 1);
+    drawing.SetSeed(seed);
+    drawing.ResetRandom();
+    std::string const text = effect->GetCompleteDesc(drawing).GetStdString();
+    CEventScope described = drawing;
+    drawing.ResetRandom();
+    effect->Execute(drawing);
+    EXPECT_EQ(Province(1).GetReligion(), Religion("duskfaith"));
+    EXPECT_EQ(text, At("[@ to Dusk]"));
+    EXPECT_EQ(drawing.GetRandom().GetInteger(), described.GetRandom().GetInteger()) << seed;
+  }
 }

@@ -10,6 +10,9 @@
 #include "game/country/policy.h"
 #include "game/rules/building.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/country/construction.h"
+#include "game/rules/advisor.h"
+#include "game/rules/advisortype.h"
 #include "game/rules/religion.h"
 #include "game/rules/ruledatabases.h"
 #include "game/script/rulelookuptriggers.h"
@@ -181,6 +184,72 @@ TEST_F(RelationConditionsTest, HasAdvisorReadsTheCourtWhateverItsValue)
   EXPECT_TRUE(Holds("has_advisor = no", Scope("AAA")));
   EXPECT_FALSE(Holds("not = { has_advisor = yes }", Scope("AAA")));
   Country("AAA").GetCourt().RemoveAll();
+}
+
+TEST_F(RelationConditionsTest, AdvisorTypesAskTheCourtForTypeAndSkill)
+{
+  // The null system finds no file, so the rules left the types out.
+  CAdvisorTypeDataBase* types = CAdvisorTypeDataBase::AccessInstance();
+  types->InitFromFile(OpenRuleFile("advisortypes.txt").get());
+  CAdvisor low;
+  CAdvisor high;
+  CAdvisor other;
+  low.SetType(types->GetAdvisorType(CString("treasurer")));
+  low.SetSkill(2);
+  high.SetType(types->GetAdvisorType(CString("treasurer")));
+  high.SetSkill(5);
+  other.SetType(types->GetAdvisorType(CString("theologian")));
+  other.SetSkill(6);
+  for (CAdvisor* advisor : {&low, &high, &other})
+    Country("AAA").GetCourt().Append(advisor);
+  SCase const cases[] = {
+      {"treasurer = 4", "AAA", true},   // the one of skill 5
+      {"treasurer = 6", "AAA", false},  // the theologian of 6 is another type
+      {"theologian = 6", "AAA", true},
+      {"quartermaster = 0", "AAA", false},
+      {"treasurer = this", "AAA", true},
+      {"treasurer = 0", "BBB", false},  // an empty court
+      {"advisor = treasurer", "AAA", true},
+      {"advisor = quartermaster", "AAA", false},
+      {"advisor = theologian", "BBB", false},
+  };
+  for (SCase const& c : cases)
+    EXPECT_EQ(Holds(c.text, Scope(c.country)), c.holds) << c.text << " in " << c.country;
+  EXPECT_EQ(Lines("treasurer = 4", Scope("AAA")), MET "ADVISOR_HAVE_HIGHER_SKILL_THAN4\n");
+  EXPECT_EQ(Lines("not = { treasurer = 6 }", Scope("AAA")), MET "ADVISOR_HAVE_LOWER_SKILL_THAN6\n");
+  EXPECT_EQ(Lines("advisor = treasurer", Scope("AAA")), MET "HAVE_Atreasurer\n");
+  EXPECT_EQ(Lines("not = { advisor = treasurer }", Scope("AAA")), UNMET "DO_NOT_HAVE_Atreasurer\n");
+  EXPECT_EQ(CountLines("Unknown trigger-type"), 0);
+  Country("AAA").GetCourt().RemoveAll();
+}
+
+TEST_F(RelationConditionsTest, ABuildingUnderConstructionDoesNotCount)
+{
+  CBuilding* temple = CBuildingDataBase::AccessInstance()->GetBuilding(CString("temple"));
+  auto* construction = new CBuildingConstruction();
+  construction->SetBuilding(temple);
+  Province(2).AddConstruction(construction);
+  Country("AAA").RefreshKnowledge();
+  ASSERT_EQ(Country("AAA").GetNumOfBuildingsUnderConstruction(temple), 1);
+  EXPECT_FALSE(Holds("temple = 1", Scope("AAA")));
+  Province(2).AddBuilding(temple, false);
+  Country("AAA").RefreshKnowledge();
+  EXPECT_TRUE(Holds("temple = 1", Scope("AAA")));
+  Province(2).DeleteConstructions();
+}
+
+TEST_F(RelationConditionsTest, ANameInTwoDatabasesMakesTheEarlierLookupsTrigger)
+{
+  // A later lookup that would also take "temple" and "grain" never sees them.
+  CTrigger::SetNameLookup(CTrigger::LOOKUP_RELIGION, [](CString const&) -> CTrigger* { return new CAndTrigger(); });
+  auto condition = Condition("temple = 1 grain = 1");
+  InstallRuleNameLookup(CTrigger::LOOKUP_RELIGION);
+  ASSERT_EQ(condition->GetSize(), 2);
+  std::vector<CTrigger*> children;
+  for (CTrigger* child : *condition)
+    children.push_back(child);
+  EXPECT_NE(dynamic_cast<CBuildingCountTrigger*>(children[0]), nullptr);
+  EXPECT_NE(dynamic_cast<CTradeGoodsCountTrigger*>(children[1]), nullptr);
 }
 
 TEST_F(RelationConditionsTest, RuleNamesMakeTheTriggerOfTheirDatabase)

@@ -1,7 +1,7 @@
 // Battles through saved games of the sample world: a land battle saved on its third day of
 // fire and a naval battle beside it resume after a load exactly as the unsaved run goes on
-// (losses, draws and digest), the save reads back byte for byte, and the committed sample
-// save of battles plays alike twice.
+// (losses, draws and the saved state), the save reads back byte for byte, and the committed
+// sample save of battles plays alike twice.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/random.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
@@ -70,8 +71,8 @@ TEST(BattleSave, ABattleSavedOnItsThirdDayOfFireGoesOnAfterALoadAsItWouldHaveWit
   EXPECT_EQ(LandBattle()->GetPhase(), PHASE_FIRE);
   EXPECT_EQ(LandBattle()->GetDay(), 4);
   std::string const losses = LandBattle()->GetAttacker()->GetLosses().ToText().GetStdString();
-  game->RunDays(20);
-  std::string const straight = game->Summary();
+  std::string const fourth = Text(SaveToBlob());
+  int const fourthDraws = CSystem::_nRandomCount;
 
   ASSERT_TRUE(LoadFromBlob(save));
   EXPECT_EQ(Text(SaveToBlob()), Text(save)) << "save, load, save: the same bytes";
@@ -80,6 +81,7 @@ TEST(BattleSave, ABattleSavedOnItsThirdDayOfFireGoesOnAfterALoadAsItWouldHaveWit
   state.SetUpGame(false);
   CSystem::_nSeed = seed;
   CSystem::_nRandomCount = draws;
+  CRandom::SynchronisedSeed();
   state.ClearSynchChecks();
   state.SetGamespeed(CGameState::MAX_SPEED);
   state.StartAI();
@@ -87,8 +89,11 @@ TEST(BattleSave, ABattleSavedOnItsThirdDayOfFireGoesOnAfterALoadAsItWouldHaveWit
   ASSERT_NE(LandBattle(), nullptr);
   EXPECT_EQ(LandBattle()->GetDay(), 4);
   EXPECT_EQ(LandBattle()->GetAttacker()->GetLosses().ToText().GetStdString(), losses);
-  // The weeks after still part from the straight run (a known fault, see the note).
-  (void)straight;
+  // The fourth day: the draws and the whole saved state as the unsaved run left them (the
+  // digest also folds the world market of the last month's end, which a load keeps as it found
+  // it until the next month).
+  EXPECT_EQ(CSystem::_nRandomCount, fourthDraws);
+  EXPECT_EQ(Text(SaveToBlob()), fourth);
 }
 
 TEST(BattleSave, TheSampleSaveOfBattlesPlaysAlikeTwice)

@@ -1,0 +1,274 @@
+// The hierarchy allocator's mesh containers and the skinned type's drawing and ray test on a
+// real device under the virtual display: containers made by direct calls over a mesh built in
+// memory, their textures found beside the model (a long folder too), the normal map handed to
+// the effect, the text texture's size; the text material drawn with the text texture also when
+// the type has an effect; rays cast at a quad.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/graphics/allocatehierarchy.h"
+#include "engine/graphics/animatedmeshtype.h"
+#include "engine/graphics/animatedobject.h"
+#include "engine/graphics/graphics.h"
+#include "engine/graphics/graphicsprobe.h"
+#include "forwardingdevice.h"
+#include "platform/d3d9/prefs.h"
+#include "platform/d3d9/primitives.h"
+#include "platform/d3dxeffect/d3dx9effect.h"
+#include "platform/d3dxmath/d3dxmath.h"
+#include "platform/d3dxmesh/d3dxmesh.h"
+#include "platform/shell/sdlbackend.h"
+#include "platform/win32/debug.h"
+#include "platform/win32/window.h"
+
+namespace
+{
+using namespace Windows;
+namespace fs = std::filesystem;
+constexpr int kWidth = 320, kHeight = 240;
+constexpr char const* kEffect = "gfx/FX/staticmesh.fx";
+
+class CTestSettings : public CGraphicsSettings
+{
+public:
+  CTestSettings()
+  {
+    SetFullscreen(false);
+    SetSize(CPoint<int>(kWidth, kHeight));
+    _nMultisampling = 0;
+  }
+};
+
+// Stage 0's textures on the way to the real device (the mesh draws on its own device).
+class CRecordingDevice : public CForwardingDevice
+{
+public:
+  using CForwardingDevice::CForwardingDevice;
+  HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override
+  {
+    if (stage == 0)
+      textures.push_back(texture);
+    return m_pInner->SetTexture(stage, texture);
+  }
+  std::vector<IDirect3DBaseTexture9*> textures;
+};
+
+// A 4 x 2 uncompressed 32-bit TGA.
+void WriteTga(fs::path const& path)
+{
+  unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 2, 0, 32, 8};
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<char const*>(header), sizeof header);
+  for (int i = 0; i < 8; ++i)
+    out.write("\x40\x80\xC0\xFF", 4);
+}
+
+// A quad in the plane z = 0 over x and y from -1 to 1, with texture coordinates.
+ID3DXMesh* Quad(IDirect3DDevice9* device)
+{
+  ID3DXMesh* mesh = nullptr;
+  EXPECT_EQ(D3DXCreateMeshFVF(2, 4, D3DXMESH_MANAGED, D3DFVF_XYZ | D3DFVF_TEX1, device, &mesh), 0);
+  struct
+  {
+    float x, y, z, u, v;
+  } const vertices[4] = {{-1, -1, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0}, {1, -1, 0, 1, 1}};
+  void* p = nullptr;
+  mesh->LockVertexBuffer(0, &p);
+  std::memcpy(p, vertices, sizeof vertices);
+  mesh->UnlockVertexBuffer();
+  uint16_t const indices[6] = {0, 1, 2, 0, 2, 3};
+  mesh->LockIndexBuffer(0, &p);
+  std::memcpy(p, indices, sizeof indices);
+  mesh->UnlockIndexBuffer();
+  return mesh;
+}
+
+void ReadType(CObjectType& type, std::string const& text)
+{
+  CBlob blob;
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+  type.Read(reader);
+}
+} // namespace
+
+class AnimatedMeshOnDisplay : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-animatedmesh.txt");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
+    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
+    Halvik::InstallWindowBackend(&Backend());
+    fs::current_path(PROJECT_SOURCE_DIR "/data");
+    CSystem::SetInstance(new CMSWIN_DX_System);
+    sWindow = CreateWindowExA(0, "test", "Animated mesh test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
+                              nullptr, nullptr);
+    CD3dGraphicsProbe probe;
+    CGraphicsSettings::SetProbe(&probe);
+    sSettings = new CTestSettings();
+    sSettings->Init();
+    CGraphicsSettings::SetProbe(nullptr);
+    sGraphics = new CGraphics(sWindow, *sSettings);
+    sGraphics->GetEffectHandler().AddEffect(kEffect, kEffect, sGraphics->GetDevice());
+    // The folder beside the model, under a name that makes the paths longer than 255.
+    sFolder = fs::path(TEST_BINARY_DIR) / "animatedmesh";
+    for (int i = 0; i < 6; ++i)
+      sFolder /= std::string(48, char('a' + i));
+    fs::create_directories(sFolder);
+    fs::copy_file(PROJECT_SOURCE_DIR "/data/gfx/models/mesh_red_color.dds", sFolder / "foo_color.dds",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(PROJECT_SOURCE_DIR "/data/gfx/models/mesh_normal.dds", sFolder / "foo_normal.dds",
+                  fs::copy_options::overwrite_existing);
+    WriteTga(sFolder / "text.tga");
+  }
+  static void TearDownTestSuite()
+  {
+    delete sGraphics;
+    delete sSettings;
+    DestroyWindow(sWindow);
+    Halvik::InstallWindowBackend(nullptr);
+    CSystem::Destroy();
+  }
+  static Halvik::CSdlWindowBackend& Backend()
+  {
+    static Halvik::CSdlWindowBackend backend{std::function<void(SDL_Event const&)>()};
+    return backend;
+  }
+  ID3DXEffect* Effect() { return sGraphics->GetEffectHandler().GetEffect(CString(kEffect)); }
+  CTextureHandler& Textures() { return sGraphics->GetTextureHandler(); }
+  // A container over a fresh quad with one material per texture name (null: no name).
+  D3DXMESHCONTAINER_DERIVED* Container(CAllocateHierarchy& allocator, std::vector<char const*> names)
+  {
+    ID3DXMesh* mesh = Quad(sGraphics->GetDevice());
+    D3DXMESHDATA data{D3DXMESHTYPE_MESH, mesh};
+    std::vector<D3DXMATERIAL> materials(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+      materials[i].MatD3D.Diffuse = {1, 1, 1, 1};
+      materials[i].pTextureFilename = const_cast<char*>(names[i]);
+    }
+    DWORD adjacency[6] = {1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0xFFFFFFFF};
+    D3DXMESHCONTAINER* out = nullptr;
+    EXPECT_EQ(allocator.CreateMeshContainer("quad", &data, materials.data(), nullptr, DWORD(names.size()), adjacency,
+                                            nullptr, &out),
+              0);
+    mesh->Release();
+    return static_cast<D3DXMESHCONTAINER_DERIVED*>(out);
+  }
+  CString Folder() const { return CString(sFolder.string() + "/"); }
+
+  static inline HWND sWindow = nullptr;
+  static inline CTestSettings* sSettings = nullptr;
+  static inline CGraphics* sGraphics = nullptr;
+  static inline fs::path sFolder;
+};
+
+TEST_F(AnimatedMeshOnDisplay, ContainersFindTheirTexturesBesideTheModelAndHandTheNormalMapToTheEffect)
+{
+  ASSERT_GT(Folder().GetStdString().size(), 255u);
+  ASSERT_NE(Effect(), nullptr);
+  CAllocateHierarchy allocator(sSettings, Effect(), &Textures());
+  allocator.SetTextureFolder(Folder());
+  D3DXMESHCONTAINER_DERIVED* c = Container(allocator, {"foo_color.dds", "missing.dds", nullptr});
+  ASSERT_NE(c, nullptr);
+  EXPECT_STREQ(c->Name, "quad");
+  EXPECT_EQ(c->NumMaterials, 3u);
+  EXPECT_EQ(c->pAdjacency[3], 0u) << "three values a face copied";
+  std::string color = Folder().GetStdString() + "foo_color.dds";
+  std::string normal = Folder().GetStdString() + "foo_normal.dds";
+  ASSERT_NE(c->pMaterials[0].pTextureFilename, nullptr);
+  EXPECT_EQ(std::string(c->pMaterials[0].pTextureFilename), color) << "the whole long path";
+  EXPECT_NE(c->ppTextures[0], nullptr);
+  EXPECT_EQ(c->ppTextures[0], Textures().GetTexture(CString(color)));
+  EXPECT_EQ(c->pMaterials[1].pTextureFilename, nullptr) << "a file that is not there";
+  EXPECT_EQ(c->ppTextures[1], nullptr);
+  EXPECT_EQ(c->pMaterials[2].pTextureFilename, nullptr) << "no name: the folder itself is not loaded";
+  EXPECT_EQ(c->ppTextures[2], nullptr);
+  EXPECT_EQ(Textures().GetTextureNumber(Folder()), -1);
+  EXPECT_EQ(c->pMaterials[0].MatD3D.Diffuse.r, 1.0f);
+  ASSERT_GE(allocator.GetLastNormalMapId(), 0);
+  EXPECT_NE(Textures().GetTexture(CString(normal)), nullptr);
+  EXPECT_EQ(allocator.GetLastNormalMapId(), Textures().GetTextureNumber(CString(normal)))
+    << "the normal map beside the colour map, for the effect's tex1";
+  EXPECT_EQ(allocator.GetLastTextureId(), Textures().GetTextureNumber(CString(color)));
+  EXPECT_EQ(allocator.DestroyMeshContainer(c), 0);
+
+  CAllocateHierarchy plain(sSettings, nullptr, &Textures());
+  plain.SetTextureFolder(Folder());
+  D3DXMESHCONTAINER_DERIVED* text = Container(plain, {"text.tga"});
+  EXPECT_EQ(plain.GetTextWidth(), 4);
+  EXPECT_EQ(plain.GetTextHeight(), 2);
+  EXPECT_EQ(plain.GetLastNormalMapId(), -1);
+  plain.DestroyMeshContainer(text);
+}
+
+TEST_F(AnimatedMeshOnDisplay, TheTextMaterialDrawsTheTextTextureAlsoWithAnEffect)
+{
+  for (bool withEffect : {false, true})
+  {
+    SCOPED_TRACE(withEffect ? "with effect" : "without effect");
+    CAnimatedMeshType type(sGraphics, &sGraphics->GetEffectHandler(), &Textures(), &sGraphics->GetAnimationHandler());
+    ReadType(type, std::string("xFile = \"gfx/models/frametree_binary.x\"\n") +
+                     (withEffect ? std::string("effect = \"") + kEffect + "\"\n" : "") + "}\n");
+    type.InitForDevice(*sGraphics);
+    ASSERT_NE(type.GetRoot(), nullptr);
+    CAllocateHierarchy allocator(sSettings, nullptr, &Textures());
+    allocator.SetTextureFolder(Folder());
+    type.GetRoot()->pMeshContainer = Container(allocator, {"text.tga", "foo_color.dds"});
+
+    std::unique_ptr<C3DAnimatedObject> object(static_cast<C3DAnimatedObject*>(type.Instantiate()));
+    ASSERT_TRUE(object->SetTexture("gfx/models/tint_3.dds"));
+    IDirect3DTexture9* shown = object->GetTextTexture();
+    ASSERT_NE(shown, nullptr);
+    object->ConfigureType();
+    EXPECT_EQ(type.GetTextTexture(), shown) << "handed over without a controller";
+    CRecordingDevice device(sGraphics->GetDevice());
+    type.Render(sGraphics, &device, CMatrix4<float>(), 0.0f, 0, nullptr);
+    ASSERT_FALSE(device.textures.empty());
+    EXPECT_EQ(device.textures[0], shown) << "the text material";
+    if (withEffect)
+      EXPECT_EQ(device.textures.size(), 1u) << "the other material through the effect";
+    else
+      EXPECT_EQ(device.textures.back(), Textures().GetTexture(CString(Folder().GetStdString() + "text.tga")))
+        << "the first material's texture";
+  }
+}
+
+TEST_F(AnimatedMeshOnDisplay, RaysMeetTheFirstMeshOfTheTree)
+{
+  CAnimatedMeshType type(sGraphics, &sGraphics->GetEffectHandler(), &Textures(), &sGraphics->GetAnimationHandler());
+  ReadType(type, "xFile = \"gfx/models/frametree_binary.x\"\n}\n");
+  type.InitForDevice(*sGraphics);
+  ASSERT_NE(type.GetRoot(), nullptr);
+  CAllocateHierarchy allocator(sSettings, nullptr, &Textures());
+  type.GetRoot()->pMeshContainer = Container(allocator, {nullptr});
+  type.GetRoot()->TransformationMatrix = D3DXMATRIX();
+  D3DXMatrixIdentity(&type.GetRoot()->TransformationMatrix);
+  type.UpdateFrameMatrices(CMatrix4<float>());
+  // Orthogonal: straight along +z from z = -10 under the point.
+  EXPECT_FLOAT_EQ(type.LineIntersect(CMatrix4<float>(), CVector3<float>(0.5f, 0.5f, 3.0f), true), 10.0f);
+  EXPECT_EQ(type.LineIntersect(CMatrix4<float>(), CVector3<float>(1.5f, 0.5f, 3.0f), true), -1.0f);
+  // Perspective: from the eye 5 in front of the plane along the direction.
+  CMatrix4<float> view;
+  view.SetTranslation(CVector3<float>(0, 0, 5));
+  EXPECT_FLOAT_EQ(type.LineIntersect(view, CVector3<float>(0, 0, 1), false), 5.0f);
+  EXPECT_EQ(type.LineIntersect(view, CVector3<float>(1, 0, 0), false), -1.0f) << "along the plane";
+}

@@ -1,0 +1,84 @@
+// The sample saves of battles and sieges played by the headless game and the developer tool as
+// processes of their own: two runs print the same lines, and the sieges' days show their rolls,
+// the fort that gives up with its message, and the battles in the war.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+struct SRun
+{
+  int nStatus = -1;
+  std::string Output;
+};
+
+SRun RunTool(std::string const& tool, std::string const& arguments)
+{
+  std::string const command = "'" + std::string(TEST_BINARY_DIR) + "/tools/" + tool + "' " + arguments + " 2>&1";
+  SRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return run;
+  char buffer[4096];
+  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
+    run.Output.append(buffer, count);
+  int const status = pclose(pipe);
+  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string Save(char const* name)
+{
+  return " --load '" + std::string(PROJECT_SOURCE_DIR) + "/data/save games/" + name + "'";
+}
+} // namespace
+
+TEST(HeadlessSiege, TheSampleSavesOfBattlesAndSiegesPlayAlikeInTwoRuns)
+{
+  struct SCase
+  {
+    char const* save;
+    int days;
+  };
+  for (SCase const c : {SCase{"battles.qrv", 30}, SCase{"siege.qrv", 120}})
+  {
+    std::string const arguments = Save(c.save) + " --days " + std::to_string(c.days);
+    SRun const first = RunTool("headlessgame", arguments);
+    SRun const second = RunTool("headlessgame", arguments);
+    ASSERT_EQ(first.nStatus, 0) << first.Output;
+    EXPECT_EQ(first.Output, second.Output) << c.save;
+    EXPECT_NE(first.Output.find("end date"), std::string::npos) << first.Output;
+  }
+}
+
+TEST(HeadlessSiege, TheDevtoolFollowsASiegeToItsEndAndTheWarsShowTheirBattles)
+{
+  SRun const siege = RunTool("devtool/devtool", "siege" + Save("siege.qrv") + " --province 4 --days 120 --player VAR");
+  ASSERT_EQ(siege.nStatus, 0) << siege.Output;
+  EXPECT_NE(siege.Output.find(" rolled status \""), std::string::npos) << siege.Output;
+  EXPECT_NE(siege.Output.find("the siege is over"), std::string::npos) << siege.Output;
+  EXPECT_NE(siege.Output.find("VAR controls 4"), std::string::npos) << siege.Output;
+  EXPECT_NE(siege.Output.find("message SIEGEOVER VAR"), std::string::npos) << siege.Output;
+  SRun const storm = RunTool("devtool/devtool", "siege" + Save("siege.qrv") + " --province 1 --days 3");
+  ASSERT_EQ(storm.nStatus, 0) << storm.Output;
+  EXPECT_NE(storm.Output.find("assault dice"), std::string::npos) << storm.Output;
+
+  // A month on, the land battle of Ossgard (2) is in the war.
+  std::filesystem::path const folder = std::filesystem::temp_directory_path() / ("headlesssiege_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const later = (folder / "later.qrv").string();
+  SRun const month = RunTool("headlessgame", Save("siege.qrv") + " --days 30 --save '" + later + "'");
+  ASSERT_EQ(month.nStatus, 0) << month.Output;
+  SRun const wars = RunTool("devtool/devtool", "wars --load '" + later + "'");
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(wars.nStatus, 0) << wars.Output;
+  EXPECT_NE(wars.Output.find("\" at 2: attackers won"), std::string::npos) << wars.Output;
+}
