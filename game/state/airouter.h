@@ -4,6 +4,8 @@
 // that wars, peace and history call, and do nothing until the opponents listen.
 
 #include "game/country/countrytag.h"
+// The owner areas hear of a province's change of area controller beside the router.
+#include "game/map/ownerarea.h"
 
 class CCountry;
 class CProvince;
@@ -21,15 +23,6 @@ public:
   static void Notify(ENotification kind, CCountryTag const& first, CCountryTag const& second);
   // The subscribers' NotifyProvinceOwnerChanged(country, province).
   static void Notify(ENotification kind, CCountry* country, CProvince* province);
-};
-
-class CProvince;
-
-class COwnerArea
-{
-public:
-  // The province's area controller changed from `old` to `now` (a siege began or lifted).
-  static void NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& old);
 };
 
 class CAlliedArea
