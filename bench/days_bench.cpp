@@ -14,7 +14,9 @@
 #include "bench/rulesworld.h"
 
 #include "engine/foundation/random.h"
+#include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/map/revolts.h"
 #include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
 
@@ -161,6 +163,44 @@ void BM_LargeMapSpreadDiscoveries(benchmark::State& state)
   std::printf("large map spread of discoveries: %s after %lld passes\n", game->Summary().c_str(),
               static_cast<long long>(state.iterations()));
 }
+
+// The provinces' daily pass over the large map: constructions, control handed back, looting.
+void BM_LargeMapProvinceDays(benchmark::State& state)
+{
+  CHeadlessGame* game = LargeMap(state);
+  if (game == nullptr)
+    return;
+  CCurrentGameState& gameState = CCurrentGameState::AccessInstance();
+  CRandom::SetForBidden(false);
+  for (auto _ : state)
+    for (int id = 0; id < gameState.GetMaxNumberOfProvinces(); ++id)
+      gameState.GetProvince(id)->DailyUpdate();
+  CRandom::SetForBidden(true);
+  std::printf("large map provinces' days: %s after %lld passes\n", game->Summary().c_str(),
+              static_cast<long long>(state.iterations()));
+}
+
+// The provinces' monthly updates (winter, sum, spread, growth, blockades) and every country's
+// revolt pass over the large map.
+void BM_LargeMapProvinceMonthsAndRevolts(benchmark::State& state)
+{
+  CHeadlessGame* game = LargeMap(state);
+  if (game == nullptr)
+    return;
+  CCurrentGameState& gameState = CCurrentGameState::AccessInstance();
+  CRandom::SetForBidden(false);
+  for (auto _ : state)
+  {
+    for (int id = 0; id < gameState.GetMaxNumberOfProvinces(); ++id)
+      gameState.GetProvince(id)->MonthlyUpdate();
+    for (int index = 1; index < gameState.GetMaxNumberOfCountries(); ++index)
+      if (CCountry* country = gameState.GetCountryAt(index))
+        CRevoltManager::AccessInstance()->MonthlyUpdate(country);
+  }
+  CRandom::SetForBidden(true);
+  std::printf("large map provinces' months and revolts: %s after %lld passes\n", game->Summary().c_str(),
+              static_cast<long long>(state.iterations()));
+}
 } // namespace
 
 BENCHMARK(BM_SampleWorldDays)->Unit(benchmark::kMillisecond);
@@ -168,4 +208,6 @@ BENCHMARK(BM_LargeWorldDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldDailyPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapMonthlyPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapSpreadDiscoveries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeMapProvinceDays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeMapProvinceMonthsAndRevolts)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

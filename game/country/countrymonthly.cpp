@@ -11,6 +11,7 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
 #include "game/map/province.h"
+#include "game/map/revolts.h"
 #include "game/rules/defines.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
@@ -268,4 +269,19 @@ CFixedPoint CCountry::GetMonthlyManpower()
     yearly += province->GetCurrentManpowerIncome();
   yearly += m_GlobalModifier.GetValue(MT_global_manpower);
   return Monthly(yearly);
+}
+
+void CCountry::UpdateRevolts()
+{
+  CRevoltManager::AccessInstance()->MonthlyUpdate(this);
+}
+
+void CCountry::DoRevoltCheck()
+{
+  DoRevoltCheck(0);
+}
+
+void CCountry::DoRevoltCheck(int bonus)
+{
+  CRevoltManager::AccessInstance()->DoRevoltCheck(this, bonus);
 }

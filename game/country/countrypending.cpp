@@ -25,6 +25,3 @@ CFixedPoint CCountry::CalcInlandSeaPortRatio() { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
 void CCountry::UpdateUnitSprites() {}
 void CCountry::DisbandMercenaries() {}
-void CCountry::DoRevoltCheck() {}
-void CCountry::DoRevoltCheck(int) {}
-void CCountry::UpdateRevolts() {}

@@ -308,7 +308,11 @@ void CMap::ReadClimate()
       if (key == KW_tropical)
         m_Tropical[id] = 1;
       else
+      {
         m_Winter[id] = key == KW_mild_winter ? 1 : key == KW_normal_winter ? 2 : 3;
+        if (CProvinceTemplate* shape = GetProvinceTemplate(id))
+          shape->SetWinterSeverity(m_Winter[id]);
+      }
     }
   }
 }

@@ -26,3 +26,5 @@ void COwnerArea::CalculateBestPort()
     }
   }
 }
+
+void COwnerArea::NotifyControllerChanged(CProvince*, CCountryTag const&, CCountryTag const&) {}

@@ -5,6 +5,9 @@
 // CalculateBestPort has run.
 
 #include "engine/foundation/list.h"
+#include "game/country/countrytag.h"
+
+class CProvince;
 
 class COwnerArea
 {
@@ -17,6 +20,10 @@ public:
   // 1); the first province when none is better; 0 for an empty area.
   void CalculateBestPort();
   int GetBestPort() const { return m_nBestPort; }
+
+  // The province now counts as held by another country (its controller, or a besieger): the
+  // computer opponents' areas are told. They keep no areas yet.
+  static void NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& before);
 
 private:
   CList<int> m_Provinces;

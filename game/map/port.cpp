@@ -1,29 +1,53 @@
 #include "game/map/port.h"
 
-#include <algorithm>
+#include <vector>
 
-void CPort::Leave(TShip* ship)
+#include "game/country/countrytext.h"
+#include "game/military/unit.h"
+#include "game/state/gamestate.h"
+
+bool CPort::IsSelectable() const
 {
-  auto it = std::find(m_Ships.begin(), m_Ships.end(), ship);
-  if (it != m_Ships.end())
-    m_Ships.erase(it);
+  return !IsEmpty() && GetHeadData()->IsSelectable();
 }
 
-CPort::TShip* CPort::Select(int playerCountryIndex)
+CToolTip CPort::GetTooltip(CProvince* province)
 {
-  if (m_Ships.empty())
+  if (!IsEmpty())
+    return GetHeadData()->GetTooltip(province);
+  CToolTip tooltip;
+  tooltip.m_Instant = GetLocalisedText(CString("PORT"));
+  return tooltip;
+}
+
+void CPort::OnSelect(CSelectionList* selection)
+{
+  if (selection != nullptr)
+    selection->Remove(this);
+  SetSelected(false);
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  CUnit* fleet = Select(state != nullptr ? state->GetPlayer() : CCountryTag());
+  if (fleet != nullptr && selection != nullptr)
+    selection->Select(fleet);
+}
+
+CUnit* CPort::Select(CCountryTag const& player)
+{
+  if (IsEmpty())
     return nullptr;
-  if (m_Ships.size() == 1)
-    return m_Ships.front();
-  std::rotate(m_Ships.begin(), m_Ships.begin() + 1, m_Ships.end());
-  std::vector<TShip*> foreign;
-  for (TShip* ship : m_Ships)
-    if (ship->GetCountryIndex() != playerCountryIndex)
-      foreign.push_back(ship);
-  for (TShip* ship : foreign)
+  if (GetSize() == 1)
+    return GetHeadData();
+  CUnit* const first = GetHeadData();
+  RemoveHead();
+  Append(first);
+  std::vector<CUnit*> foreign;
+  for (CUnit* unit : *this)
+    if (unit->GetCountry().GetIndex() != player.GetIndex())
+      foreign.push_back(unit);
+  for (CUnit* unit : foreign)
   {
-    m_Ships.erase(std::find(m_Ships.begin(), m_Ships.end(), ship));
-    m_Ships.push_back(ship);
+    Remove(unit);
+    Append(unit);
   }
-  return m_Ships.front();
+  return GetHeadData();
 }

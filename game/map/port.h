@@ -1,38 +1,43 @@
 #pragma once
 // CPort is the harbour of a coastal land province: the one sea zone it opens on, and the
-// ships lying in it (not owned) in the order in which selecting the port steps through
-// them. The province's map owns its port; a province without a harbour has none.
+// fleets lying in it (not owned) in the order in which selecting the port steps through them.
+// The port is a selectable object of the map that never stays selected itself: selecting it
+// selects a fleet in harbour. The province owns its port; a province without a harbour has
+// none.
 
-#include <vector>
+#include "engine/foundation/string.h"
+#include "game/country/countrytag.h"
+#include "game/military/selectable.h"
+#include "game/military/unitlist.h"
 
-class CPort
+class CPort : public CSelectable, public CUnitList
 {
 public:
-  // What the port needs of a ship in harbour: whose it is.
-  class TShip
-  {
-  public:
-    virtual ~TShip() = default;
-    virtual int GetCountryIndex() const = 0;
-  };
-
   explicit CPort(int seaZone) : m_nSeaZone(seaZone) {}
 
   int GetSeaZone() const { return m_nSeaZone; }
-  char const* GetName() const { return "port"; }
-  // The kind "port" among the selectable kinds (army 0, navy 1, province 2, port 3).
-  int GetType() const { return 3; }
 
-  void Enter(TShip* ship) { m_Ships.push_back(ship); }
-  void Leave(TShip* ship);
-  std::vector<TShip*> const& GetShips() const { return m_Ships; }
+  // --- the selectable object
+  int GetType() const override { return SELECTABLE_PORT; }
+  // Only while a fleet lies in harbour, and as that first fleet answers.
+  bool IsSelectable() const override;
+  // The first fleet's tooltip; an empty harbour's is the "PORT" text.
+  CToolTip GetTooltip(CProvince* province) override;
+  // Leaves the selection at once and selects the fleet that Select picks.
+  void OnSelect(CSelectionList* selection) override;
+  void OnDeSelect() override {}
+  void PerformAction(CProvince*, bool) override {}
+  CString GetName() const override { return CString("port"); }
 
-  // The ship to select when the player selects the port (null when the harbour is empty). With
-  // more than one ship the first goes to the end, then every other country's ship after it,
-  // so that selecting again and again steps through the player's own ships.
-  TShip* Select(int playerCountryIndex);
+  // Navies entering and leaving the province (never armies).
+  void Enter(CUnit* navy) { Append(navy); }
+  void Leave(CUnit* navy) { Remove(navy); }
+
+  // The fleet to select when the player selects the port (null when the harbour is empty). With
+  // more than one fleet the first goes to the end, then every other country's fleet after it,
+  // so that selecting again and again steps through the player's own fleets.
+  CUnit* Select(CCountryTag const& player);
 
 private:
   int m_nSeaZone;
-  std::vector<TShip*> m_Ships;
 };

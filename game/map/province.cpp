@@ -174,6 +174,8 @@ void CProvince::Clear()
   m_Modifier.Clear();
   m_Cores.RemoveAll();
   ForgetUnits();
+  m_MovingAvatars.RemoveAll();
+  m_Straits.RemoveAll();
   DeleteConstructions();
   if (m_pTemplate != nullptr)
   {
@@ -190,17 +192,6 @@ void CProvince::Clear()
     m_ReligionDiscoveryDates[i] = Never();
   std::fill(m_DiscoveredBy.begin(), m_DiscoveredBy.end(), 0);
   m_bFogOfWar = false;
-}
-
-void CProvince::DailyUpdate()
-{
-  UpdateConstructions();
-}
-
-void CProvince::MonthlyUpdate()
-{
-  // The third step of the month, after the winter and the modifier sum.
-  SpreadDiscoveries(false);
 }
 
 // ---- accessors
@@ -267,11 +258,6 @@ void CProvince::SetWinterLevel(int level)
   m_nWinterLevel = std::clamp(level, 0, MAX_WINTER_LEVEL);
 }
 
-void CProvince::SetGarrison(CFixedPoint garrison)
-{
-  m_Garrison = NotNegative(garrison);
-}
-
 void CProvince::SetPortFor(int seaZone)
 {
   m_pPort = std::make_unique<CPort>(seaZone);
@@ -282,25 +268,6 @@ void CProvince::SetDiscoveredBy(CCountryTag const& tag, bool discovered)
   size_t const index = static_cast<size_t>(tag.GetIndex());
   if (tag.GetIndex() >= 0 && index < m_DiscoveredBy.size())
     m_DiscoveredBy[index] = discovered ? 1 : 0;
-}
-
-void CProvince::AddUnit(CUnit* unit)
-{
-  if (unit != nullptr && !m_Units.Contains(unit))
-    m_Units.Append(unit);
-}
-
-void CProvince::RemoveUnit(CUnit* unit)
-{
-  m_Units.Remove(unit);
-}
-
-void CProvince::ForgetUnits()
-{
-  // The units belong to their countries; they only stop pointing here.
-  for (CUnit* unit : m_Units)
-    unit->LeaveProvince(this);
-  m_Units.RemoveAll();
 }
 
 void CProvince::AddTemporaryModifier(CTimedModifier* modifier)

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -35,6 +36,7 @@
 #include "game/country/countrytag.h"
 #include "game/map/provincehistoryrecorder.h"
 #include "game/map/provincemodifier.h"
+#include "game/military/selectable.h"
 #include "game/military/unitlist.h"
 #include "game/rules/staticmodifier.h"
 #include "game/state/flags.h"
@@ -46,6 +48,8 @@ class CCombat;
 class CConstruction;
 class CContinent;
 class CCountry;
+class CMessage;
+class CQRVMovingSmallAvatar;
 class CCulture;
 class COwnerArea;
 class CPort;
@@ -57,7 +61,7 @@ class CTechnologyGroup;
 class CTimedModifier;
 class CTradeGoods;
 
-class CProvince : public CPersistent
+class CProvince : public CPersistent, public CSelectable
 {
 public:
   // City sizes of the settlement classes: from 0.999 a settlement, from 1000 a city.
@@ -95,8 +99,22 @@ public:
 
   // ---- selection ----
 
-  int GetType() const { return SELECTABLE_TYPE; }
-  bool IsSelectable() const { return true; }
+  int GetType() const override { return SELECTABLE_TYPE; }
+  bool IsSelectable() const override { return true; }
+  // The province tooltip of the map modes; empty until the map shows one.
+  CToolTip GetTooltip(CProvince* province) override;
+  // A land province opens its city view; a sea zone, or a province without a map, clears the
+  // selection.
+  void OnSelect(CSelectionList* selection) override;
+  void OnDeSelect() override {}
+  void PerformAction(CProvince*, bool) override {}
+  // Jumps to the battle (or siege) of the province: the tag's first unit on the side asked
+  // for, else on the other side; without a battle the map centres on the province.
+  void SelectCombat(CCountryTag const& tag, bool attackerSide);
+  void SelectSiege(CCountryTag const& tag, bool attackerSide);
+  // The battle and siege messages' clicks: for the player's side of the message. Both false.
+  bool MessageSelectCombat(CMessage const& message);
+  bool MessageSelectSiege(CMessage const& message);
 
   // ---- plain accessors ----
 
@@ -108,6 +126,9 @@ public:
   CQRVDate const& GetLootedDate() const { return m_LootedDate; }
   COwnerArea* GetOwnerArea() const { return m_pOwnerArea; }
   CUnitList const& GetUnits() const { return m_Units; }
+  // The units shown on the province, the one on top first.
+  CUnitList const& GetVisibleUnits() const { return m_VisibleUnits; }
+  CList<CQRVMovingSmallAvatar*> const& GetMovingAvatars() const { return m_MovingAvatars; }
   CCulture* GetCulture() const { return m_pCulture; }
   CReligion* GetReligion() const { return m_pReligion; }
   CTradeGoods* GetTradeGoods() const { return m_pTradeGoods; }
@@ -117,6 +138,8 @@ public:
   CPort* GetPort() const { return m_pPort.get(); }
   // A harbour in a province that has an owner: what fleets may enter and where they repair.
   bool HasPort() const { return m_pPort != nullptr && m_Owner.IsCountry(); }
+  // A harbour with at least one ship lying in it.
+  bool HasShipsInPort() const;
   int GetWinterLevel() const { return m_nWinterLevel; }
   bool IsWinter() const { return m_nWinterLevel != 0; }
   // The static modifier of the current winter level; null when none (set by the sum).
@@ -148,8 +171,6 @@ public:
   bool HasCombat() const { return !m_Combat.expired(); }
   std::shared_ptr<CCombat> GetCombat() const { return m_Combat.lock(); }
   std::shared_ptr<CCombat> GetSiege() const { return m_Siege.lock(); }
-  // A building, colonist or missionary at work here, not finished by today.
-  bool HasNonMilitaryConstruction() const;
   bool IsUnderSiege() const { return !m_Siege.expired(); }
   bool HasSiege() const { return IsUnderSiege(); }
 
@@ -173,22 +194,51 @@ public:
       m_Combat = std::move(combat);
   }
   void ResetCombat() { m_Combat.reset(); }
-  void SetSiege(std::weak_ptr<CCombat> siege) { m_Siege = std::move(siege); }
-  void ResetSiege() { m_Siege.reset(); }
+  // A new siege replaces any other and counts in the modifier sum at once; the connected areas
+  // hear of a change of the area controller. Ending one leaves the sum to the next month.
+  void SetSiege(std::weak_ptr<CCombat> siege);
+  void ResetSiege();
   void SetBlockaded(bool blockaded) { m_bBlockaded = blockaded; }
   // Blockaded while a fleet that may blockade it lies in its port's sea zone; the owner's
   // blockaded share follows.
   void UpdateBlockade();
   // A sea zone's change of fleets: every neighbour's blockade again. Nothing for land.
   void UpdateAdjacentBlockades();
+  // Every province the tag's country controls checks its blockade.
+  static void UpdateAllBlockade(CCountryTag const& tag);
+  // The sum of the sub-units of the fleets in the port's sea zone that may blockade the
+  // province, and those fleets in order; 0 without a port.
+  int GetBlockadingSubUnits(CUnitList* blockaders) const;
   void SetLooted(CQRVDate const& date, bool looted);
+  // Looted today; the province stays looted through the 179th day after.
+  void SetLooted();
+  void UpdateLooted();
   // Held to 0 .. 3.
   void SetWinterLevel(int level);
+  // Held to 0 .. the fort's maximum (fort level x the garrison per level).
   void SetGarrison(CFixedPoint garrison);
+  CFixedPoint GetMaxGarrison() const;
+  // A full fort, as play starts.
+  void InitGarrison();
+  // The month's winter: one draw for a province with a winter severity.
+  void DetermineWinter();
+  // One step up, never past the province's severity.
+  void IncreaseWinter();
+  // A colony that became a city takes in its natives.
+  void AtCityGrowth();
   void SetDiscoveredBy(CCountryTag const& tag, bool discovered);
-  // Units standing in the province, not owned.
+  // Units standing in the province, not owned. A fleet in a land province lies in its port;
+  // the player's units are shown first, others after; a fleet's change of sea zone rechecks
+  // the neighbours' blockades.
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
+  // The unit shown on top of the province.
+  void ToggleInStack(CUnit* unit);
+  void ToggleFriendlyInStack(CUnit* unit);
+  void AddMovingAvatar(CQRVMovingSmallAvatar* avatar) { m_MovingAvatars.Append(avatar); }
+  void RemoveMovingAvatar(CQRVMovingSmallAvatar* avatar) { m_MovingAvatars.Remove(avatar); }
+  // The sea crossings from the province, rebuilt: (the province across, the sea passed).
+  CList<std::pair<int, int>> const& GetStraits();
   // Every unit standing here stops pointing to the province; the list is emptied.
   void ForgetUnits();
   // Owned from now on; the next sum counts it while today is not past its end date.
@@ -361,6 +411,17 @@ public:
   // A regiment type preferred by a country holding a core here, or a ship type the owner
   // prefers.
   bool IsUnitBuildable(CSubUnitDefinition const* definition) const;
+  // The land unit types the cores prefer, strongest first: at most four, the last place kept
+  // for a missing kind of infantry, cavalry and artillery.
+  CList<CSubUnitDefinition const*> GetBuildableUnits() const;
+  // The owner's preferred ship types of a province with a port.
+  CList<CSubUnitDefinition const*> GetBuildableShips() const;
+  bool HasConstruction() const { return !m_Constructions.IsEmpty(); }
+  bool HasMilitaryConstruction() const;
+  // A building, colonist or missionary at work here, not finished by today.
+  bool HasNonMilitaryConstruction() const;
+  // The country of the first colony under way here; "---" when none.
+  CCountryTag GetCurrentColoniser() const;
 
   // ---- the modifier sum ----
 
@@ -381,6 +442,9 @@ private:
   void LogBadValue(CReader& reader, char const* key, CString const& value) const;
   void WriteConstructions(CWriter& writer);
   void ReadConstruction(CReader& reader, int token);
+
+  // The month's spoils of the fleets blockading the port.
+  void PayBlockadeIncome();
 
   // Ownership helpers.
   void DeleteUnitsOf(CCountryTag const& tag, bool navies);
@@ -431,6 +495,9 @@ private:
   bool m_bLooted;                                  // fewer than 180 days since the looting
   COwnerArea* m_pOwnerArea;                        // not owned
   CUnitList m_Units;                               // not owned, in order of arrival
+  CUnitList m_VisibleUnits;                        // not owned, in display order
+  CList<CQRVMovingSmallAvatar*> m_MovingAvatars;   // not owned
+  CList<std::pair<int, int>> m_Straits;            // rebuilt by GetStraits
   std::weak_ptr<CCombat> m_Combat;                 // held by the combat manager
   std::weak_ptr<CCombat> m_Siege;                  // held by the combat manager
   CString m_CapitalName;                           // empty = none

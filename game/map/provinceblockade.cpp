@@ -7,23 +7,34 @@
 #include "game/military/unit.h"
 #include "game/state/gamestate.h"
 
-void CProvince::UpdateBlockade()
+int CProvince::GetBlockadingSubUnits(CUnitList* blockaders) const
 {
-  CCurrentGameState* state = CCurrentGameState::GetInstance();
-  if (!HasPort() || state == nullptr)
-  {
-    m_bBlockaded = false;
-    return;
-  }
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (m_pPort == nullptr || state == nullptr)
+    return 0;
   int const seaZone = m_pPort->GetSeaZone();
   CProvince const* sea =
       seaZone > 0 && seaZone < state->GetMaxNumberOfProvinces() ? state->GetProvince(seaZone) : nullptr;
   int ships = 0;
   if (sea != nullptr)
-    for (CUnit const* unit : sea->GetUnits())
+    for (CUnit* unit : sea->GetUnits())
       if (unit->MayBlockade(this))
+      {
         ships += unit->GetNumSubUnits();
-  m_bBlockaded = ships > 0;
+        if (blockaders != nullptr)
+          blockaders->Append(unit);
+      }
+  return ships;
+}
+
+void CProvince::UpdateBlockade()
+{
+  if (!HasPort())
+  {
+    m_bBlockaded = false;
+    return;
+  }
+  m_bBlockaded = GetBlockadingSubUnits(nullptr) > 0;
   if (CCountry* owner = CountryOf(m_Owner))
     owner->CalcBlockadedPercent();
 }
@@ -39,4 +50,15 @@ void CProvince::UpdateAdjacentBlockades()
     if (CProvince* neighbour = id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr)
       neighbour->UpdateBlockade();
   }
+}
+
+void CProvince::UpdateAllBlockade(CCountryTag const& tag)
+{
+  CCountry* country = CountryOf(tag);
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (country == nullptr || state == nullptr)
+    return;
+  for (int id : country->GetControlledProvinces())
+    if (id > 0 && id < state->GetMaxNumberOfProvinces())
+      state->GetProvince(id)->UpdateBlockade();
 }

@@ -2,6 +2,7 @@
 // saved form inside the province block, and which unit types may be raised here.
 #include "game/map/province.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
@@ -114,6 +115,95 @@ bool CProvince::IsUnitBuildable(CSubUnitDefinition const* definition) const
       return true;
   }
   return false;
+}
+
+namespace
+{
+// How the offers rank a land unit type.
+int StrengthSum(CSubUnitDefinition const* definition)
+{
+  return definition->GetManeuver() + definition->GetOffensiveMorale() + definition->GetDefensiveMorale() +
+         definition->GetOffensiveFire() + definition->GetDefensiveFire() + definition->GetOffensiveShock() +
+         definition->GetDefensiveShock();
+}
+
+// Land unit types offered at most.
+constexpr int MAX_UNITS = 4;
+} // namespace
+
+CList<CSubUnitDefinition const*> CProvince::GetBuildableUnits() const
+{
+  // Every core's preferred types, once each, weakest first; equal sums keep their arrival order.
+  std::vector<CSubUnitDefinition const*> sorted;
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  for (CCountryTag const& core : m_Cores)
+  {
+    CCountry const* country = state != nullptr ? state->GetCountry(core) : nullptr;
+    if (country == nullptr)
+      continue;
+    for (int kind = SUBUNIT_INFANTRY; kind <= SUBUNIT_ARTILLERY; ++kind)
+    {
+      CSubUnitDefinition const* definition = country->GetSubunitTypePreferred(static_cast<SubUnitType>(kind));
+      if (definition == nullptr || !definition->IsValid() ||
+          std::find(sorted.begin(), sorted.end(), definition) != sorted.end())
+        continue;
+      int const sum = StrengthSum(definition);
+      auto place = sorted.end();
+      while (place != sorted.begin() && StrengthSum(*(place - 1)) > sum)
+        --place;
+      sorted.insert(place, definition);
+    }
+  }
+  // The strongest first; once four are taken the last place goes on to the next type while a
+  // land kind is missing.
+  std::vector<CSubUnitDefinition const*> taken;
+  bool noted[SUBUNIT_ARTILLERY + 1] = {false, false, false};
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+  {
+    if (static_cast<int>(taken.size()) < MAX_UNITS)
+      taken.push_back(*it);
+    else if (noted[SUBUNIT_INFANTRY] && noted[SUBUNIT_CAVALRY] && noted[SUBUNIT_ARTILLERY])
+      break;
+    else
+      taken.back() = *it;
+    noted[(*it)->GetType()] = true;
+  }
+  CList<CSubUnitDefinition const*> offer;
+  for (CSubUnitDefinition const* definition : taken)
+    offer.Append(definition);
+  return offer;
+}
+
+CList<CSubUnitDefinition const*> CProvince::GetBuildableShips() const
+{
+  CList<CSubUnitDefinition const*> offer;
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  CCountry const* owner = HasPort() && state != nullptr ? state->GetCountry(m_Owner) : nullptr;
+  if (owner == nullptr)
+    return offer;
+  for (int kind = SUBUNIT_BIG_SHIP; kind <= SUBUNIT_TRANSPORT; ++kind)
+  {
+    CSubUnitDefinition const* definition = owner->GetSubunitTypePreferred(static_cast<SubUnitType>(kind));
+    if (definition != nullptr && definition->IsValid())
+      offer.Append(definition);
+  }
+  return offer;
+}
+
+bool CProvince::HasMilitaryConstruction() const
+{
+  for (CConstruction const* construction : m_Constructions)
+    if (construction->IsMilitary())
+      return true;
+  return false;
+}
+
+CCountryTag CProvince::GetCurrentColoniser() const
+{
+  for (CConstruction const* construction : m_Constructions)
+    if (construction->GetToken() == KW_colony_construction)
+      return construction->GetCountry();
+  return CCountryTag();
 }
 
 void CProvince::WriteConstructions(CWriter& writer)

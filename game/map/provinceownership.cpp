@@ -13,7 +13,14 @@
 #include "engine/foundation/logcategories.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/countrytext.h"
+#include "game/country/empire.h"
+#include "game/country/trademanagement.h"
+#include "game/map/ownerarea.h"
 #include "game/map/port.h"
+#include "game/messages/message.h"
+#include "game/messages/messagehandler.h"
+#include "game/state/airouter.h"
 #include "game/military/unit.h"
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
@@ -27,6 +34,8 @@ CFixedPoint const CAPITAL_LOST_PRESTIGE = CFixedPoint::FromRaw(-200);
 // Map refresh kinds of the idler: the province's owner or controller, the whole political map.
 constexpr unsigned REFRESH_OWNER = 1;
 constexpr unsigned REFRESH_POLITICAL_MAP = 256;
+// Prestige the emperor loses taking a member province from a country of his own faith.
+CFixedPoint const EMPEROR_CONQUEST_PRESTIGE = CFixedPoint::FromRaw(-100);
 // Years a conquered province resents its new owner.
 constexpr int NATIONALISM_YEARS = 30;
 // Each native's strength destroys this much of a colony.
@@ -96,6 +105,7 @@ void CProvince::SetOwner(CCountryTag const& tag, CQRVDate const& date, bool reco
 
 void CProvince::SetController(CCountryTag const& tag, CQRVDate const& date, bool record)
 {
+  CCountryTag const areaBefore = GetAreaController();
   CCountryTag const old = m_Controller;
   if (record && tag.GetIndex() != m_Controller.GetIndex())
     AccessHistory().RecordController(tag, date);
@@ -109,6 +119,10 @@ void CProvince::SetController(CCountryTag const& tag, CQRVDate const& date, bool
   // Only a change made in play costs prestige: replaying history and reading saves do not.
   if (record && old == m_Owner && tag != old && IsOwnersCapital())
     CountryOf(m_Owner)->AddPrestige(CAPITAL_LOST_PRESTIGE);
+  UpdateBlockade();
+  COwnerArea::NotifyControllerChanged(this, GetAreaController(), areaBefore);
+  if (record)
+    CAlliedArea::RebuildAlliedAreas();
   if (old.GetIndex() != m_Controller.GetIndex() && m_pGraphicsOwner != nullptr)
   {
     m_pGraphicsOwner->SetNeedsUpdate(REFRESH_OWNER, m_nID);
@@ -116,24 +130,34 @@ void CProvince::SetController(CCountryTag const& tag, CQRVDate const& date, bool
   }
 }
 
-CCountryTag CProvince::GetAreaController() const
-{
-  return m_Controller;
-}
-
 void CProvince::Conquer(CCountryTag const& conqueror, CQRVDate const& date, bool record)
 {
+  CCountry* const oldOwner = CountryOf(m_Owner);
   SetController(conqueror, date, record);
   SetOwner(conqueror, date, record, false);
-  HandConstructionsTo(conqueror);
+  if (oldOwner != nullptr)
+    CAIRouter::Notify(CAIRouter::NOTIFY_PROVINCE_OWNER_CHANGED, oldOwner, this);
+  m_Units.UpdateExiled();
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  bool const started = state != nullptr && state->HasGameStarted();
   // A new owner of a harbour learns the sea it opens on.
-  CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  if (m_pPort != nullptr && CountryOf(m_Owner) != nullptr && state != nullptr && state->HasGameStarted())
+  if (m_pPort != nullptr && CountryOf(m_Owner) != nullptr && started)
   {
-    CProvince* sea = state->GetProvince(m_pPort->GetSeaZone());
+    int const seaZone = m_pPort->GetSeaZone();
+    CProvince* sea = seaZone > 0 && seaZone < state->GetMaxNumberOfProvinces() ? state->GetProvince(seaZone) : nullptr;
     if (sea != nullptr && !sea->IsDiscoveredBy(m_Owner))
       sea->Discover(m_Owner, GetToday(), record, IsPlayer(m_Owner));
   }
+  if (started)
+  {
+    state->GetTradeManagement().AssignProvinceToCenter(this);
+    // The emperor taking a member province from a country of his own faith loses face.
+    CCountry* const country = CountryOf(conqueror);
+    if (m_bInEmpire && country != nullptr && oldOwner != nullptr && state->GetEmpire().GetEmperor() == conqueror &&
+        oldOwner->GetReligion() == country->GetReligion())
+      country->AddPrestige(EMPEROR_CONQUEST_PRESTIGE);
+  }
+  HandConstructionsTo(conqueror);
   CalculateModifier();
 }
 
@@ -189,6 +213,15 @@ void CProvince::SetBestOccupier(CCountryTag const& best)
         strength += unit->GetTotalStrength();
     DeleteUnitsOf(best, false);
     AddCitySize(-(strength * CFixedPoint(NATIVE_DAMAGE_PER_STRENGTH)));
+    if (CCountry* owner = CountryOf(m_Owner); owner != nullptr && IsPlayer(m_Owner))
+    {
+      CList<CMessageValue> values = owner->GetStandardMessageList();
+      values.Append(CMessageValue("PROVINCE", GetName()));
+      values.Append(CMessageValue("MESSENGER", CMessageHandler::GetLocalizedTitle(CString("MESSAGE_HEAD_MARS"))));
+      CMessageHandler* handler = CMessageHandler::AccessInstance();
+      handler->DoMessage(CMessage(handler->GetMessageType("COLONYDAMAGED"), values, m_Owner, this, CCountryTag()),
+                         handler, &CMessageHandler::ZoomToProvince);
+    }
     if (!HasSettlement() && m_Owner.IsCountry())
     {
       SetOwner(CCountryTag(), today, true);
@@ -215,10 +248,13 @@ void CProvince::SetBestOccupier(CCountryTag const& best)
   }
   if (m_Controller == remembered)
     return;
+  // Works under way do not survive a change of hands by force.
+  DeleteConstructions();
   if (CCountry* country = CountryOf(remembered))
     country->RefreshKnowledge();
   if (CCountry* country = CountryOf(m_Controller))
     country->RefreshKnowledge();
+  CAlliedArea::RebuildAlliedAreas();
   CalculateModifier();
 }
 

@@ -117,6 +117,9 @@ public:
   // Coastal land for a land province, coastal sea for a sea province.
   void SetCoastal();
   bool IsCoastalLand() const { return m_bCoastalLand; }
+  // The climate's winter: 0 none, 1 mild, 2 normal, 3 severe.
+  int GetWinterSeverity() const { return m_nWinterSeverity; }
+  void SetWinterSeverity(int severity) { m_nWinterSeverity = severity; }
   bool IsCoastalSea() const { return m_bCoastalSea; }
 
   // Port, sea and other data.
@@ -236,6 +239,7 @@ private:
   bool m_bSpriteUpdate = false;
   bool m_bTerraIncognita = true;
   bool m_bFogOfWar = false;
+  int32_t m_nWinterSeverity = 0;
   bool m_bLand;
   uint32_t m_nDefinitionColour;     // red * 65536 + green * 256 + blue
   CPixel m_MeanPixel{0, 0};

@@ -3,6 +3,7 @@
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/map/revolts.h"
 #include "game/military/siegecombat.h"
 #include "game/country/trademanagement.h"
 #include "game/state/gamestate.h"
@@ -14,7 +15,10 @@ CEffectOperations* s_pInstalled = nullptr;
 
 void CEffectOperations::CreateNativeUprising(CProvince&, int) {}
 void CEffectOperations::CreatePirate(CProvince&) {}
-void CEffectOperations::CreateRevolt(CProvince&, int) {}
+void CEffectOperations::CreateRevolt(CProvince& province, int size)
+{
+  CRevoltManager::AccessInstance()->CreateRevolt(&province, size);
+}
 void CEffectOperations::ChangeSiege(CProvince& province, int change)
 {
   std::shared_ptr<CCombat> const combat = province.GetSiege();

@@ -2,5 +2,6 @@
 
 void CAIRouter::Notify(ENotification, CCountryTag const&, CCountryTag const&) {}
 
+void CAIRouter::Notify(ENotification, CCountry*, CProvince*) {}
+
 void CAlliedArea::RebuildAlliedAreas() {}
-void COwnerArea::NotifyControllerChanged(CProvince*, CCountryTag const&, CCountryTag const&) {}

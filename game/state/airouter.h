@@ -4,6 +4,11 @@
 // that wars, peace and history call, and do nothing until the opponents listen.
 
 #include "game/country/countrytag.h"
+// The owner areas hear of a province's change of area controller beside the router.
+#include "game/map/ownerarea.h"
+
+class CCountry;
+class CProvince;
 
 class CAIRouter
 {
@@ -11,19 +16,13 @@ public:
   enum ENotification
   {
     NOTIFY_WAR = 0,    // the first country is now at war with the second
-    NOTIFY_PEACE = 1   // the first country made peace with the second
+    NOTIFY_PEACE = 1,  // the first country made peace with the second
+    NOTIFY_PROVINCE_OWNER_CHANGED = 19  // the country lost the province to a conqueror
   };
 
   static void Notify(ENotification kind, CCountryTag const& first, CCountryTag const& second);
-};
-
-class CProvince;
-
-class COwnerArea
-{
-public:
-  // The province's area controller changed from `old` to `now` (a siege began or lifted).
-  static void NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& old);
+  // The subscribers' NotifyProvinceOwnerChanged(country, province).
+  static void Notify(ENotification kind, CCountry* country, CProvince* province);
 };
 
 class CAlliedArea

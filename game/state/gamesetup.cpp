@@ -5,6 +5,7 @@
 #include "game/country/mercenarypool.h"
 #include "game/diplomacy/war.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/rules/advisorpool.h"
 #include "game/rules/building.h"
 #include "game/rules/papacy.h"
@@ -15,6 +16,22 @@ namespace
 {
 // A new game lets the monthly spread run this often at once, announcing nothing.
 constexpr int START_SPREADS = 4;
+
+// The winter steps a province of each severity (1 to 3) has taken by the start month.
+constexpr int START_WINTER_STEPS[3][12] = {
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+    {3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2},
+};
+
+void CatchUpWinter(CProvince& province, int month)
+{
+  int const severity = province.GetTemplate() != nullptr ? province.GetTemplate()->GetWinterSeverity() : 0;
+  if (severity < 1 || severity > 3 || month < 0 || month > 11)
+    return;
+  for (int step = 0; step < START_WINTER_STEPS[severity - 1][month]; ++step)
+    province.IncreaseWinter();
+}
 } // namespace
 
 void CGameState::SetUpGame(bool newGame)
@@ -26,8 +43,11 @@ void CGameState::SetUpGame(bool newGame)
   if (newGame)
     for (CProvince* province : m_Provinces)
       if (province != nullptr)
+      {
         for (int i = 0; i < START_SPREADS; ++i)
           province->SpreadDiscoveries(true);
+        CatchUpWinter(*province, m_Date.GetMonthOfYear());
+      }
   for (CCountry* country : m_Countries)
   {
     if (country == nullptr)
@@ -55,7 +75,14 @@ void CGameState::SetUpGame(bool newGame)
   }
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
+    {
+      // The fort's garrison stands full at a new game's start (it needs the fort level).
       province->CalculateModifier();
+      if (newGame)
+        province->InitGarrison();
+      if (province->IsCity() && province->GetNativeSize() > CFixedPoint())
+        province->SetNativeSize(CFixedPoint(), false);
+    }
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->UpdateTerraIncognita();

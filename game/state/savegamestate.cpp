@@ -10,6 +10,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/foundation/writer.h"
+#include "game/map/revolts.h"
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -136,6 +137,7 @@ void CGameState::WriteMembers(CWriter& writer)
     writer.Write(KW_leader, CLeader::GetHistoricalLeaderIndex());
   if (m_GamePlaySettings.GetValue(CGamePlaySettings::ADVISOR) != 1)
     writer.Write(KW_advisor, CAdvisor::GetHistoricalAdvisorIndex());
+  writer.Write(KW_rebel, CRevoltManager::GetRebelIDIndex());
   writer.Write(KW_unit, CCountry::_nStartUnitIndex);
   writer.Write(KW_gameplaysettings, m_GamePlaySettings);
   if (m_RevolutionTarget.IsCountry())
@@ -235,6 +237,7 @@ void CGameState::ReadMember(CReader& reader, int token)
   case KW_papacy: ReadBlock(reader, *m_pPapacy); return;
   case KW_trade: ReadBlock(reader, *m_pTrade); return;
   case KW_active_advisors: ReadBlock(reader, *m_pAdvisors); return;
+  case KW_rebel: CRevoltManager::SetRebelIDIndex(ReadCounter(reader)); return;
   case KW_unit: CCountry::_nStartUnitIndex = ReadCounter(reader); return;
   case KW_id:
   {
@@ -378,6 +381,7 @@ void CCurrentGameState::ResetGameCounters()
   CCardinal::SetHistoricalCardinalIndex(1);
   CAdvisor::SetHistoricalAdvisorIndex(1);
   CCountry::_nStartUnitIndex = 1;
+  CRevoltManager::SetRebelIDIndex(1);
 }
 
 bool CCurrentGameState::Save(CString const& path)

@@ -1,13 +1,23 @@
-// devtool province [data folder] [--start D] [--days N] ID...: starts the game of a data folder
-// with no window (history up to the start date, then N days played at the fastest speed) and
-// prints, for each province id, its owner and controller, continent and port, the countries
-// that have discovered it, and the player's terra incognita and fog of war over it.
+// devtool province [data folder] [--start D] [--days N] [--place army|navy TAG ID]...
+//                 [--set-revolt-risk ID=RISK]... ID...: starts the game of a data folder with no
+// window (history up to the start date), places the units asked for (one regiment or ship of
+// the country's preferred type each, in the order given), sets base revolt risks, plays N days
+// at the fastest speed and prints, for each province id, its owner and controller, continent
+// and port, the countries that have discovered it, the player's terra incognita and fog of war
+// over it, its units in order of arrival and of display, the ships in its port, its blockade,
+// and the unit types it offers. With revolt risks set, the revolts, defections and new
+// countries of those days are printed first.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/random.h"
 #include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -20,13 +30,69 @@ namespace
 {
 int Usage()
 {
-  std::fprintf(stderr, "usage: devtool province [data folder] [--start Y.M.D] [--days N] ID...\n");
+  std::fprintf(stderr, "usage: devtool province [data folder] [--start Y.M.D] [--days N] [--place army|navy TAG ID]...\n"
+                       "                        [--set-revolt-risk ID=RISK]... ID...\n");
   return 2;
 }
 
 bool IsNumber(std::string const& text)
 {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+struct SPlacement
+{
+  bool navy = false;
+  std::string tag;
+  int province = 0;
+};
+
+std::string UnitList(CUnitList const& units)
+{
+  std::string text;
+  for (CUnit const* unit : units)
+    text += std::string(" ") + unit->GetLogName().GetCharPtr();
+  return text.empty() ? " none" : text;
+}
+
+std::string TypeList(CList<CSubUnitDefinition const*> const& types)
+{
+  std::string text;
+  for (CSubUnitDefinition const* type : types)
+    text += std::string(" ") + type->GetKey().GetCharPtr();
+  return text.empty() ? " none" : text;
+}
+
+// One regiment or ship of the country's preferred type, standing in the province.
+bool Place(SPlacement const& placement)
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(placement.tag.c_str());
+  CCountry* country = tag.IsCountry() ? state.GetCountry(tag) : nullptr;
+  if (country == nullptr || placement.province <= 0 || placement.province >= state.GetMaxNumberOfProvinces())
+    return false;
+  SubUnitType const kind = placement.navy ? SUBUNIT_BIG_SHIP : SUBUNIT_INFANTRY;
+  CSubUnitDefinition const* type = country->GetSubunitTypePreferred(kind);
+  CUnit* unit = placement.navy ? static_cast<CUnit*>(new CNavy()) : new CArmy();
+  unit->Create(CUnit::GetNextID(), CString());
+  country->AddUnit(unit);
+  CSubUnit* subUnit = placement.navy ? static_cast<CSubUnit*>(new CShip()) : new CRegiment();
+  subUnit->Create(CUnit::GetNextID(), CString());
+  subUnit->SetSubUnitType(type != nullptr ? type : CNullSubUnitDefinition::GetNullSubUnitDefinition());
+  unit->AddSubUnit(subUnit);
+  unit->SetLocation(state.GetProvince(placement.province));
+  return true;
+}
+
+void PrintUnits(CProvince const& province)
+{
+  std::printf("  units:%s\n", UnitList(province.GetUnits()).c_str());
+  std::printf("  shown:%s\n", UnitList(province.GetVisibleUnits()).c_str());
+  if (CPort const* port = province.GetPort())
+    std::printf("  in port:%s\n", UnitList(*port).c_str());
+  std::printf("  blockaded %s\n", province.IsBlockaded() ? "yes" : "no");
+  std::printf("  offers units:%s\n", TypeList(province.GetBuildableUnits()).c_str());
+  std::printf("  offers ships:%s\n", TypeList(province.GetBuildableShips()).c_str());
 }
 
 void Print(CProvince const& province)
@@ -45,6 +111,7 @@ void Print(CProvince const& province)
   CProvinceTemplate const* shape = province.GetTemplate();
   std::printf("  terra incognita %s fog %s\n", shape != nullptr && shape->IsTerraIncognita() ? "yes" : "no",
               province.HasFOW() ? "yes" : "no");
+  PrintUnits(province);
 }
 
 int Run(std::vector<std::string> const& arguments)
@@ -53,10 +120,26 @@ int Run(std::vector<std::string> const& arguments)
   options.dataFolder = DevDefaultDataFolder();
   int days = 0;
   std::vector<int> ids;
+  std::vector<SPlacement> placements;
+  std::vector<std::pair<int, int>> risks;
   for (std::size_t i = 0; i < arguments.size(); ++i)
   {
     std::string const& argument = arguments[i];
-    if (argument == "--start" && i + 1 < arguments.size())
+    if (argument == "--place" && i + 3 < arguments.size() && IsNumber(arguments[i + 3]) &&
+        (arguments[i + 1] == "army" || arguments[i + 1] == "navy"))
+    {
+      placements.push_back({arguments[i + 1] == "navy", arguments[i + 2], std::atoi(arguments[i + 3].c_str())});
+      i += 3;
+    }
+    else if (argument == "--set-revolt-risk" && i + 1 < arguments.size() && arguments[i + 1].find('=') != std::string::npos)
+    {
+      std::string const& pair = arguments[++i];
+      std::string const id = pair.substr(0, pair.find('=')), risk = pair.substr(pair.find('=') + 1);
+      if (!IsNumber(id) || !IsNumber(risk))
+        return Usage();
+      risks.emplace_back(std::atoi(id.c_str()), std::atoi(risk.c_str()));
+    }
+    else if (argument == "--start" && i + 1 < arguments.size())
       options.startDate = arguments[++i];
     else if (argument == "--days" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
       days = std::atoi(arguments[++i].c_str());
@@ -69,15 +152,41 @@ int Run(std::vector<std::string> const& arguments)
   }
   if (ids.empty())
     return Usage();
+  // The revolts are told in the generator's trace.
+  options.trace = !risks.empty();
   CHeadlessGame game(options);
   if (!game.Start())
   {
     std::fprintf(stderr, "devtool province: %s\n", game.Error().c_str());
     return 1;
   }
+  CGameState& state = CCurrentGameState::AccessInstance();
+  for (SPlacement const& placement : placements)
+    if (!Place(placement))
+    {
+      std::fprintf(stderr, "devtool province: cannot place a unit of %s in %d\n", placement.tag.c_str(), placement.province);
+      return 1;
+    }
+  for (auto const& [id, risk] : risks)
+  {
+    if (id <= 0 || id >= state.GetMaxNumberOfProvinces())
+    {
+      std::fprintf(stderr, "devtool province: no province %d\n", id);
+      return 1;
+    }
+    state.GetProvince(id)->SetBaseRevoltRisk(CFixedPoint(risk), false);
+  }
+  bool const logging = CRandom::IsLogging();
+  if (!risks.empty())
+    CRandom::SetLogging(true);
   game.RunDays(days);
+  CRandom::SetLogging(logging);
+  if (!risks.empty())
+    for (std::string const& line : game.Journal())
+      if (line.find("Revolt in ") != std::string::npos || line.find("DEFECT") != std::string::npos ||
+          line.find("INDEPENDANCE") != std::string::npos)
+        std::printf("%s\n", line.c_str());
   std::printf("date %s\n", CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetCharPtr());
-  CGameState const& state = CCurrentGameState::AccessInstance();
   for (int id : ids)
   {
     if (id <= 0 || id >= state.GetMaxNumberOfProvinces())

@@ -13,6 +13,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/gamelog.h"
+#include "tests/game/map/mapunits.h"
 #include "tests/game/rules/tablefixture.h"
 
 namespace fs = std::filesystem;
@@ -276,38 +277,47 @@ TEST_F(MapFolder, InvalidTerrainPixelsAreLoggedOneLineEach)
 
 namespace
 {
-struct SShip : CPort::TShip
-{
-  SShip(char name0, int country0) : name(name0), country(country0) {}
-  int GetCountryIndex() const override { return country; }
-  char name;
-  int country;
-};
-
 std::string Order(CPort const& port)
 {
   std::string order;
-  for (CPort::TShip* ship : port.GetShips())
-    order += static_cast<SShip*>(ship)->name;
+  for (CUnit const* ship : port)
+    order += ship->GetName().GetCharPtr();
   return order;
+}
+
+std::unique_ptr<CMapTestNavy> Ship(char const* name, CCountryTag const& tag)
+{
+  auto ship = std::make_unique<CMapTestNavy>(tag, CFixedPoint(1));
+  ship->SetName(CString(name));
+  return ship;
 }
 }
 
 TEST(Port, SelectingStepsThroughThePlayersShips)
 {
+  CCountryTag const player("AAA", 1), other("BBB", 2);
   CPort port(7);
-  EXPECT_EQ(port.Select(1), nullptr);
-  SShip a('A', 1), f('F', 2), b('B', 1);
-  port.Enter(&a);
-  EXPECT_EQ(port.Select(1), &a);
-  EXPECT_EQ(Order(port), "A");
-  port.Enter(&f);
-  port.Enter(&b);
-  EXPECT_EQ(port.Select(1), &b);
+  EXPECT_EQ(port.Select(player), nullptr);
+  EXPECT_FALSE(port.IsSelectable()) << "an empty harbour";
+  auto a = Ship("A", player), f = Ship("F", other), b = Ship("B", player);
+  port.Enter(a.get());
+  EXPECT_EQ(port.Select(player), a.get());
+  EXPECT_EQ(Order(port), "A") << "one ship: the list stays";
+  port.Enter(f.get());
+  port.Enter(b.get());
+  EXPECT_EQ(port.Select(player), b.get());
   EXPECT_EQ(Order(port), "BAF");
-  EXPECT_EQ(port.Select(1), &a);
+  EXPECT_EQ(port.Select(player), a.get());
   EXPECT_EQ(Order(port), "ABF");
-  port.Leave(&f);
+  port.Leave(f.get());
   EXPECT_EQ(Order(port), "AB");
   EXPECT_EQ(port.GetSeaZone(), 7);
+  EXPECT_EQ(port.GetType(), CSelectable::SELECTABLE_PORT);
+  EXPECT_EQ(port.GetName(), CString("port"));
+}
+
+TEST(Port, AnEmptyPortShowsThePortText)
+{
+  CPort port(7);
+  EXPECT_EQ(port.GetTooltip(nullptr).m_Instant, CString("PORT"));
 }

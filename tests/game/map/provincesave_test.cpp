@@ -25,7 +25,6 @@ protected:
     city.SetReligion(Religion("catholic"), false);
     city.SetCapitalName("Holmen", false);
     city.SetCitySize(CFixedPoint(25000), false, false);
-    city.SetGarrison(CFixedPoint(1500));
     city.SetBaseTax(CFixedPoint(5.5f), false);
     city.SetManpower(CFixedPoint(3), false);
     city.SetBaseRevoltRisk(CFixedPoint(1), false);
@@ -38,6 +37,8 @@ protected:
     city.SetWinterLevel(2);
     city.GetFlags().SetFlag("walled");
     city.AddTemporaryModifier(new CTimedModifier(Static("plague"), CQRVDate(CString("1501.3.4"))));
+    // The fort counts once the sum is rebuilt: its garrison is held to its size.
+    city.SetGarrison(CFixedPoint(1500));
 
     CProvince& colony = Province(3);
     Own(3, "CCC");

@@ -23,6 +23,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
+#include "game/map/revolts.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
 #include "game/rules/religion.h"
@@ -278,6 +279,29 @@ TEST_F(SavedGame, RepeatedSettingsAndHugeCountersAreLoggedAndTamed)
   CBlob first = SaveToBlob();
   ASSERT_TRUE(LoadFromBlob(first));
   EXPECT_EQ(Text(SaveToBlob()), Text(first));
+}
+
+// The rebels' id counter rides in the save, goes on after a load, and a value past the int
+// range is held to the counters' ceiling.
+TEST_F(SavedGame, TheRebelCounterIsSavedAndTamed)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  CRevoltManager::SetRebelIDIndex(41);
+  CBlob first = SaveToBlob();
+  std::string text = Text(first);
+  std::size_t const rebel = text.find("\nrebel=41\n");
+  ASSERT_NE(rebel, std::string::npos);
+  EXPECT_LT(rebel, text.find("\nunit=")) << "before the unit counter";
+  CRevoltManager::SetRebelIDIndex(1);
+  ASSERT_TRUE(LoadFromBlob(first));
+  EXPECT_EQ(CRevoltManager::GetRebelIDIndex(), 41);
+  EXPECT_EQ(Text(SaveToBlob()), text);
+  text.replace(rebel + 1, std::string("rebel=41").size(), "rebel=2147483647");
+  CBlob huge;
+  huge.Append(text.data(), static_cast<unsigned long>(text.size()));
+  ASSERT_TRUE(LoadFromBlob(huge));
+  EXPECT_EQ(CRevoltManager::GetRebelIDIndex(), 1000000000);
 }
 
 TEST_F(SavedGame, AFileThatCannotBeReadFailsTheLoadAndTheGameIsReset)
