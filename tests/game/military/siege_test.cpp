@@ -2,6 +2,7 @@
 // of a force too small, assaults against walls with and without a breach, the fall of a fort,
 // a battle that holds a siege up, the saved siege; the record a battle leaves in its war,
 // tradition and prestige, and the ships the winner of a naval battle takes.
+#include <map>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,7 +46,11 @@ protected:
 
   void SetFort(int id, int level, int garrison)
   {
-    const_cast<CProvinceModifier&>(m_World.Province(id)->GetModifier()).SetValue(MT_fort_level, CFixedPoint(level));
+    // A timed modifier, so that the rebuilds of the sum (a siege starting is one) keep the level.
+    CStaticModifier& fort = m_Forts[id];
+    m_World.Province(id)->RemoveTemporaryModifier(&fort);
+    fort.SetValue(MT_fort_level, CFixedPoint(level));
+    m_World.Province(id)->AddTemporaryModifier(&fort, 100000);
     m_World.Province(id)->SetGarrison(CFixedPoint(garrison));
   }
 
@@ -88,6 +93,7 @@ protected:
       ASSERT_FALSE(siege.DailyUpdate(nullptr));
   }
 
+  std::map<int, CStaticModifier> m_Forts;  // outlives the world, whose provinces point at them
   CCombatWorld m_World;
   CTechnology m_Morale;
   CWar* m_pWar = nullptr;
@@ -135,7 +141,8 @@ TEST_F(SiegeTest, AnArmyAloneAtAnEnemyFortBesiegesItAndRollsOnTheThirtyFirstDayT
 
 TEST_F(SiegeTest, ForceTooSmallForTheGarrisonMakesNoProgress)
 {
-  SetFort(FORT, 2, 5000);
+  // A fort holds at most 1000 men a level.
+  SetFort(FORT, 5, 5000);
   std::shared_ptr<CSiegeCombat> const siege = Besiege(4);
   ASSERT_NE(siege, nullptr);
   for (int day = 0; day < 40; ++day)
@@ -164,7 +171,7 @@ TEST_F(SiegeTest, TheRollOfASiegeTable)
       {"desertion", 2, 2000, 0, 9, 5, "DEF_DESERT", 5, 0, 1800, false},
       {"surrender", 2, 2000, 0, 9, 6, "SURRENDER", 6, 0, 100, true},
       // Artillery of exactly four times the fort level adds 2, not 3: Z stops at 13.
-      {"artillery 4 x fort level", 1, 2000, 4, 9, 2, "DEF_DESERT", 2, 0, 1800, false},
+      {"artillery 4 x fort level", 1, 1000, 4, 9, 2, "DEF_DESERT", 2, 0, 900, false},
       // Ninety-nine men give up whatever the dice; the die is drawn all the same.
       {"99 men", 2, 99, 0, 0, 0, "SURRENDER", 0, 0, 100, true},
   };
@@ -417,7 +424,7 @@ std::string SiegeDays(CSiegeCombat& siege, int days)
 
 TEST_F(SiegeTest, GoldenDrawLogsOfASurrenderAndAnAssault)
 {
-  SetFort(FORT, 1, 1500);
+  SetFort(FORT, 1, 1000);
   std::shared_ptr<CSiegeCombat> surrender = Besiege(8, 2);
   ASSERT_NE(surrender, nullptr);
   std::size_t from = m_World.m_pLogger->m_Lines.size();
@@ -427,7 +434,7 @@ TEST_F(SiegeTest, GoldenDrawLogsOfASurrenderAndAnAssault)
   CCombatWorld::Manager().EndCombat(surrender);
   CCombatWorld::State().DeleteUnit(m_pArmy);
 
-  SetFort(5, 2, 2500);
+  SetFort(5, 2, 2000);
   CArmy* stormers = m_World.Army("AAA", 5, 14);
   CCombatWorld::Manager().NewUnitArrived(stormers, m_World.Province(5));
   auto const assault = std::dynamic_pointer_cast<CSiegeCombat>(m_World.Province(5)->GetSiege());

@@ -461,8 +461,8 @@ TEST_F(EffectTextsTest, SiegeBandsPolicyEndsCultureAndTheEmpire)
 {
   CEventScope const scope = Scope("AAA", 1);
   EXPECT_EQ(Describe("change_siege = 1", scope), "");  // no siege
-  int stand_in = 0;
-  std::shared_ptr<CCombat> siege(reinterpret_cast<CCombat*>(&stand_in), [](CCombat*) {});
+  // A combat alive while held, with nothing behind it: the province only asks whether it lives.
+  std::shared_ptr<CCombat> siege(static_cast<CCombat*>(nullptr), [](CCombat*) {});
   Province(1).SetSiege(siege);
   struct SCase
   {
