@@ -190,5 +190,5 @@ private:
 CQRVDate DiplomacyToday();
 
 // The idler's pass over the local player's incoming actions: each request asks for its reply
-// dialog, then the list is emptied.
+// dialog, then the list is emptied; so are the lists no opponent of this machine answers.
 void ShowIncomingActions(CQRVIdler& idler);

@@ -101,10 +101,19 @@ void ShowIncomingActions(CQRVIdler& idler)
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CCountryTag const player = state.GetPlayer();
-  CCountry* country = player.IsCountry() ? state.GetCountry(player) : nullptr;
-  if (country == nullptr)
-    return;
-  for (CDiplomaticAction* action : country->GetIncommingActions())
-    action->CreateDiplomaticDialog(idler);
-  country->ClearIncomingActions();
+  if (CCountry* country = player.IsCountry() ? state.GetCountry(player) : nullptr)
+  {
+    for (CDiplomaticAction* action : country->GetIncommingActions())
+      action->CreateDiplomaticDialog(idler);
+    country->ClearIncomingActions();
+  }
+  // Every request reaches every machine's copy of its recipient, but only the player's own
+  // machine answers a human's and only the calendar machine's opponents a computer's. The copies
+  // no machine here will answer are dropped too, so that no machine keeps them (in its saves
+  // and digests) after the answering one has emptied its list.
+  bool const answersComputers = state.IsCalendarMachine();
+  for (int index = 0; index < state.GetMaxNumberOfCountries(); ++index)
+    if (CCountry* other = state.GetCountryAt(index);
+        other != nullptr && (!answersComputers || !state.IsControllerAI(other->GetTag())))
+      other->ClearIncomingActions();
 }

@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,8 +93,8 @@ TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreR
       ToolCommand("--host " + p + " --players 4 --country VAR --seed 77 --days 40 --log"),
       ToolCommand("--join " + p + " --name second --country OSS --days 40"),
       // It also tries to give its country to the host, to remove the host and to start, and
-      // once the game runs to guarantee in another country's name and to accept what nobody
-      // proposed.
+      // once the game runs to guarantee in another country's name, to accept what nobody
+      // proposed and to accept in the host's name what it proposed to the host.
       ToolCommand("--join " + p + " --name third --country KEL --forge --days 40"),
       // The last one joins once the others have chosen, and replays their choices.
       ToolCommand("--join " + p + " --name fourth --country TIR --days 40", 2.0),
@@ -106,13 +109,17 @@ TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreR
   for (char const* player : {"second", "third", "fourth"})
     EXPECT_NE(setup.find(player), std::string::npos) << setup;
   EXPECT_NE(setup.find("/TIR/primary"), std::string::npos) << setup;
-  // The four forged commands sent for others, and no line for the joined machines' copies of
-  // the date; the forged acceptance answers nothing and is dropped as invalid, so no diplomatic
-  // action executes.
-  EXPECT_EQ(host.Line("refused"), "4");
-  EXPECT_EQ(host.Output.find("\ndiplomacy "), std::string::npos) << host.Output;
+  // The five forged commands sent for others, and no line for the joined machines' copies of
+  // the date. The forged acceptance of its own answers nothing and is dropped as invalid; its
+  // acceptance in the host's name of the trade agreement it proposed is refused, so the only
+  // diplomatic action executed is the request.
+  EXPECT_EQ(host.Line("refused"), "5");
+  EXPECT_NE(host.Line("diplomacy").find(" tradeagreementaction KEL VAR type 0 "), std::string::npos) << host.Output;
+  EXPECT_EQ(host.Output.find("\ndiplomacy ", host.Output.find("\ndiplomacy ") + 1), std::string::npos) << host.Output;
   EXPECT_EQ(host.Line("days").rfind("40 frames ", 0), 0u) << host.Output;
   EXPECT_EQ(host.Line("end").rfind("date 1500.2.10 seed 77 ", 0), 0u) << host.Output;
+  // Every machine ends in the same state, the request no machine answers dropped from each
+  // one's copy of Vardemark's incoming list alike.
   for (size_t i = 1; i < runs.size(); ++i)
   {
     ASSERT_EQ(runs[i].nStatus, 0) << runs[i].Output;
@@ -120,6 +127,51 @@ TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreR
     EXPECT_EQ(runs[i].Line("start"), host.Line("start")) << i;
     EXPECT_EQ(runs[i].Line("end"), host.Line("end")) << i;
   }
+}
+
+// Two years in, the computer's spies and an advisor hired and dismissed by orders the host
+// gives: both machines play them alike and each hears of the spy in its own land.
+TEST(HeadlessNetworkGame, SpiesAndAdvisorsOrderedOnTheHostPlayAlikeOnBothMachines)
+{
+  int const port = FreePort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::string const folder =
+      (std::filesystem::temp_directory_path() / ("headless_spies_" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(folder);
+  std::string const script = " --script '" PROJECT_SOURCE_DIR "/data/scripts/spiesnetwork.txt'";
+  std::vector<SRun> const runs = RunAll({
+      ToolCommand("--host " + p + " --players 2 --country VAR --seed 7 --days 975 --log" + script + " --save '" + folder +
+                  "/host.qrv'"),
+      ToolCommand("--join " + p + " --name second --country OSS --days 975 --log --save '" + folder + "/joined.qrv'"),
+  });
+  SRun const& host = runs[0];
+  SRun const& joined = runs[1];
+  ASSERT_EQ(host.nStatus, 0) << host.Output;
+  ASSERT_EQ(joined.nStatus, 0) << joined.Output;
+  EXPECT_EQ(host.Line("end").rfind("date 1502.9.3 ", 0), 0u) << host.Output;
+  EXPECT_EQ(joined.Line("end"), host.Line("end"));
+  // Solmarine's spy in Vardholm is told to the host, Tirenza's in Ossgard to the joined machine.
+  EXPECT_NE(host.Output.find("\nmessage SPY_FOUND "), std::string::npos) << host.Output;
+  EXPECT_NE(joined.Output.find("\nmessage SPY_FOUND "), std::string::npos) << joined.Output;
+
+  // The saves differ only in whose game each is.
+  auto contents = [&](char const* name) {
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t const player = text.find("\nplayer=");
+    if (player != std::string::npos)
+      text.erase(player, text.find('\n', player + 1) - player);
+    return text;
+  };
+  std::string const saved = contents("host.qrv");
+  EXPECT_EQ(contents("joined.qrv"), saved);
+  // Kelwood's court, empty at the start, keeps the place its dismissed advisor left.
+  std::size_t const kelwood = saved.find("\nKEL={");
+  ASSERT_NE(kelwood, std::string::npos);
+  std::string const court = saved.substr(kelwood, saved.find("\n}", kelwood) - kelwood);
+  EXPECT_NE(court.find("\n    advisor={\n        id=0\n"), std::string::npos) << court;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)

@@ -123,7 +123,9 @@ private:
   // Posts the delayed script commands whose day has come.
   void PostDelayedScript();
   // A joined machine's forged diplomacy (--forge): a guarantee for a country it does not play,
-  // and an acceptance of what nobody proposed.
+  // an acceptance of what nobody proposed, and, FORGED_ANSWER_DAYS after proposing a trade
+  // agreement to the host's country, its acceptance in that country's name.
+  static constexpr int FORGED_ANSWER_DAYS = 5;
   void PostForgedDiplomacy(CCountryTag const& own);
 
   SHeadlessOptions m_Options;

@@ -14,6 +14,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/diplomacy/tradeactions.h"
 #include "game/diplomacy/treatyactions.h"
 #include "game/map/province.h"
 #include "game/state/controlcommands.h"
@@ -189,6 +190,19 @@ void CHeadlessGame::PostForgedDiplomacy(CCountryTag const& own)
   auto* accepted = new CAllianceAction(other, own, today);
   accepted->SetType(CDiplomaticAction::ACCEPTED);
   m_pSession->Post(new CDiplomaticActionCommand(accepted));
+  // An answer speaks for its recipient. This machine proposes a trade agreement to the host's
+  // country, as it may; days later, while the request waits, it answers it in the host's name:
+  // a valid answer, refused as sent by a machine that does not play the country.
+  CCountryTag host;
+  for (CHuman const& human : CCurrentGameState::AccessInstance().GetHumans())
+    if (human.GetSessionID() == static_cast<int>(CGameCommand::HOST_MACHINE))
+      host = human.GetCountry();
+  if (!host.IsCountry() || host == own)
+    return;
+  m_pSession->Post(new CDiplomaticActionCommand(new CTradeAgreementAction(own, host, today)));
+  auto* answered = new CTradeAgreementAction(own, host, today);
+  answered->SetType(CDiplomaticAction::ACCEPTED);
+  m_DelayedScript.emplace_back(m_nDays + FORGED_ANSWER_DAYS, std::make_unique<CDiplomaticActionCommand>(answered));
 }
 
 void CHeadlessGame::OnBookmark(CQRVDate const& date)

@@ -115,7 +115,9 @@ TEST(StabilityHit, RulesAddUpInTheirOrder)
     CString reason;
     EXPECT_EQ(declaration.GetStabilityHit(reason, c.joining), CFixedPoint(c.cost)) << c.name;
     if (c.lines != nullptr)
+    {
       EXPECT_EQ(Lines(reason), c.lines) << c.name;
+    }
     CDeclareWarAction const free(W::Tag("AAA"), W::Tag("BBB"), true, Today());
     CString none;
     EXPECT_EQ(free.GetStabilityHit(none, false), CFixedPoint()) << c.name;
@@ -239,7 +241,9 @@ TEST(DeclareWar, BadboyAndMessageByWhoDeclares)
     std::string const told = world.Told();
     EXPECT_EQ(told.find("DECLWAR") != std::string::npos, *c.told != 0) << c.name << ": " << told;
     if (*c.told != 0)
+    {
       EXPECT_NE(told.find(c.told), std::string::npos) << c.name << ": " << told;
+    }
     EXPECT_FALSE(W::Declare("AAA", "BBB")) << "at war already";
   }
 }
