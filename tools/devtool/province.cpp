@@ -1,8 +1,10 @@
-// devtool province [data folder] [--start D] [--days N] [--player TAG] [--place army|navy TAG ID]...
-//                 [--set-revolt-risk ID=RISK]... [--tooltip MODE ID]... [--describe ID]... ID...:
-// starts the game of a data folder with no window (history up to the start date), places the
-// units asked for (one regiment or ship of the country's preferred type each, in the order
-// given), sets base revolt risks, plays N days at the fastest speed and prints, for each
+// devtool province [data folder] [--start D] [--days N] [--player TAG] [--prefer TAG TYPE]...
+//                 [--place army|navy TAG ID]... [--set-revolt-risk ID=RISK]... [--tooltip MODE ID]...
+//                 [--describe ID]... ID...:
+// starts the game of a data folder with no window (history up to the start date), makes unit
+// types the preferred ones of their kind for countries (as the change of preferred unit does),
+// places the units asked for (one regiment or ship of the country's preferred type each, in
+// the order given), sets base revolt risks, plays N days at the fastest speed and prints, for each
 // province id, its owner and controller, continent and port, the countries that have
 // discovered it, the player's terra incognita and fog of war over it, its units in order of
 // arrival and of display, the ships in its port, its blockade, and the unit types it offers.
@@ -36,6 +38,7 @@ namespace
 int Usage()
 {
   std::fprintf(stderr, "usage: devtool province [data folder] [--start Y.M.D] [--days N] [--player TAG]\n"
+                       "                        [--prefer TAG TYPE]...\n"
                        "                        [--place army|navy TAG ID]... [--set-revolt-risk ID=RISK]...\n"
                        "                        [--tooltip MODE|all ID]... [--describe ID]... [ID...]\n");
   return 2;
@@ -76,6 +79,18 @@ bool IsProvince(int id)
     return true;
   std::fprintf(stderr, "devtool province: no province %d\n", id);
   return false;
+}
+
+// The unit type becomes the country's preferred one of its kind.
+bool Prefer(std::string const& tagName, std::string const& typeName)
+{
+  CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(tagName.c_str());
+  CCountry* country = tag.IsCountry() ? CCurrentGameState::AccessInstance().GetCountry(tag) : nullptr;
+  CSubUnitDefinition const* type = CSubUnitDataBase::AccessInstance()->GetSubUnit(CString(typeName.c_str()));
+  if (country == nullptr || type == nullptr)
+    return false;
+  country->SetSubunitTypePreferred(type->GetType(), type);
+  return true;
 }
 
 // One regiment or ship of the country's preferred type, standing in the province.
@@ -180,6 +195,7 @@ int Run(std::vector<std::string> const& arguments)
   std::vector<std::pair<int, int>> tooltips;  // (mode, province); mode -1: every mode
   std::vector<int> described;
   std::string player;
+  std::vector<std::pair<std::string, std::string>> preferences;  // (country, unit type)
   for (std::size_t i = 0; i < arguments.size(); ++i)
   {
     std::string const& argument = arguments[i];
@@ -206,6 +222,11 @@ int Run(std::vector<std::string> const& arguments)
     }
     else if (argument == "--describe" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
       described.push_back(std::atoi(arguments[++i].c_str()));
+    else if (argument == "--prefer" && i + 2 < arguments.size())
+    {
+      preferences.emplace_back(arguments[i + 1], arguments[i + 2]);
+      i += 2;
+    }
     else if (argument == "--player" && i + 1 < arguments.size())
       player = arguments[++i];
     else if (argument == "--start" && i + 1 < arguments.size())
@@ -240,6 +261,12 @@ int Run(std::vector<std::string> const& arguments)
     }
     state.SetPlayer(tag);
   }
+  for (auto const& [country, type] : preferences)
+    if (!Prefer(country, type))
+    {
+      std::fprintf(stderr, "devtool province: %s cannot prefer %s\n", country.c_str(), type.c_str());
+      return 1;
+    }
   for (SPlacement const& placement : placements)
     if (!Place(placement))
     {
