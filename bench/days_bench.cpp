@@ -101,21 +101,23 @@ void BM_LargeWorldDailyPass(benchmark::State& state)
 
 // The large map with the sample rules after a month of play, made once for the benchmarks that
 // time single passes over it.
+// It is released before the program's statics go (the game's end reads some of them).
 struct SLargeMap
 {
   std::filesystem::path folder;
   std::unique_ptr<CHeadlessGame> game;
-  ~SLargeMap()
+  void Release()
   {
     game.reset();
     if (!folder.empty())
       std::filesystem::remove_all(folder);
+    folder.clear();
   }
 };
+SLargeMap s_Map;
 
 CHeadlessGame* LargeMap(benchmark::State& state)
 {
-  static SLargeMap s_Map;
   static bool const s_bMade = [] {
     s_Map.folder = MakeLargeWorldFolder("days_bench", DAYS_BENCH_DATA_FOLDER, DAYS_BENCH_WORLDGEN, 200);
     SHeadlessOptions options;
@@ -210,4 +212,13 @@ BENCHMARK(BM_LargeMapMonthlyPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapSpreadDiscoveries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapProvinceDays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapProvinceMonthsAndRevolts)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  s_Map.Release();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -101,8 +101,11 @@ public:
 
   int GetType() const override { return SELECTABLE_TYPE; }
   bool IsSelectable() const override { return true; }
-  // The province tooltip of the map modes; empty until the map shows one.
+  // The tooltip of the current map mode (the map's idler tells it; terrain without one).
   CToolTip GetTooltip(CProvince* province) override;
+  // The tooltip in a map mode (0 terrain, 1 political, 2 religion, 3 empire, 4 trade,
+  // 5 diplomacy), for the player's country; the setup screen (frontEnd) shows every province.
+  CToolTip GetMapTooltip(int mapMode, bool frontEnd) const;
   // A land province opens its city view; a sea zone, or a province without a map, clears the
   // selection.
   void OnSelect(CSelectionList* selection) override;
@@ -423,6 +426,16 @@ public:
   // The country of the first colony under way here; "---" when none.
   CCountryTag GetCurrentColoniser() const;
 
+  // ---- descriptions of the province view (provincedescriptions.cpp) ----
+
+  // Line by line, as the value is calculated: production and manufactory income, tax income,
+  // the supply limit for the tag's armies, revolt risk, maximum attrition.
+  CString GetProductionIncomeDescription() const;
+  CString GetCurrentTaxIncomeDescription() const;
+  CString GetSupplyLimitDescription(CCountryTag const& tag) const;
+  CString GetRevoltRiskDescription() const;
+  CString GetMaxAttritionDescription() const;
+
   // ---- the modifier sum ----
 
   void CalculateModifier();
@@ -442,6 +455,17 @@ private:
   void LogBadValue(CReader& reader, char const* key, CString const& value) const;
   void WriteConstructions(CWriter& writer);
   void ReadConstruction(CReader& reader, int token);
+
+  // The tooltip's parts.
+  CString GetControlFlags() const;
+  CString GetColonialRangeLine(CCountryTag const& player) const;
+  void AddCenterOfTradeTexts(CToolTip& tooltip, CCountryTag const& player) const;
+
+  // The supply limit's factor for the tag's armies, and the text key of its row (null for 1).
+  int GetSupplyAccess(CCountryTag const& tag, char const** key) const;
+  static CFixedPoint GetTechnologySupplyLimit(CCountryTag const& tag);
+  // The overseas tax factor applies.
+  bool IsTaxedOverseas() const;
 
   // The month's spoils of the fleets blockading the port.
   void PayBlockadeIncome();

@@ -166,11 +166,6 @@ void CProvince::ResetSiege()
 
 // ---- selection
 
-CToolTip CProvince::GetTooltip(CProvince*)
-{
-  return CToolTip();
-}
-
 void CProvince::OnSelect(CSelectionList*)
 {
   if (IsLand() && m_pGraphicsOwner != nullptr)

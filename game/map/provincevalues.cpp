@@ -7,6 +7,7 @@
 
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/unitlist.h"
@@ -84,18 +85,23 @@ CFixedPoint CProvince::GetManpowerBaseFactor() const
 
 // ---- income
 
+bool CProvince::IsTaxedOverseas() const
+{
+  // Away from the area of the owner's capital and off the continent of the controller's capital.
+  CCountry const* owner = CountryOf(m_Owner);
+  CCountry const* controller = CountryOf(m_Controller);
+  CProvince const* ownerCapital = owner != nullptr ? owner->GetCapitalLocation() : nullptr;
+  CProvince const* controllerCapital = controller != nullptr ? controller->GetCapitalLocation() : nullptr;
+  return ownerCapital != nullptr && controllerCapital != nullptr && IsOutsideAreaOf(ownerCapital) &&
+         m_pContinent != controllerCapital->GetContinent();
+}
+
 CFixedPoint CProvince::GetCurrentTaxIncome() const
 {
   CCountry const* controller = CountryOf(m_Controller);
   // No 1 is added here, unlike the trade and manpower factors.
   CFixedPoint factor = m_Modifier.GetValue(MT_local_tax_modifier) + GlobalValue(controller, MT_global_tax_modifier);
-  // Overseas: away from the area of the owner's capital and off the continent of the
-  // controller's capital.
-  CCountry const* owner = CountryOf(m_Owner);
-  CProvince const* ownerCapital = owner != nullptr ? owner->GetCapitalLocation() : nullptr;
-  CProvince const* controllerCapital = controller != nullptr ? controller->GetCapitalLocation() : nullptr;
-  if (ownerCapital != nullptr && controllerCapital != nullptr && IsOutsideAreaOf(ownerCapital) &&
-      m_pContinent != controllerCapital->GetContinent())
+  if (IsTaxedOverseas())
     factor += GlobalValue(controller, MT_overseas_income);
   return AtLeastZero((m_BaseTax + m_Modifier.GetValue(MT_tax_income)) * AtLeastZero(factor));
 }
@@ -123,8 +129,10 @@ CFixedPoint CProvince::GetTradeImportance() const
   CCountry* owner = CountryOf(m_Owner);
   if (owner == nullptr)
     return CFixedPoint(-1);
-  // The distance to the centre of trade joins once centres of trade carry their location.
-  return CFixedPoint::FromRaw(100) + GetProductionSize() + CFixedPoint(3) * owner->GetTradeEfficiency();
+  CFixedPoint importance = CFixedPoint::FromRaw(100) + GetProductionSize();
+  if (IsRealCenter(m_pCenterOfTrade) && m_pCenterOfTrade->GetLocation() != nullptr)
+    importance += CFixedPoint(10) * GetDistance(m_pCenterOfTrade->GetLocation());
+  return importance + CFixedPoint(3) * owner->GetTradeEfficiency();
 }
 
 CFixedPoint CProvince::GetExportDuties() const
@@ -200,25 +208,48 @@ CFixedPoint CProvince::GetAppliedAttrition(CCountryTag const& tag) const
   return attrition;
 }
 
+int CProvince::GetSupplyAccess(CCountryTag const& tag, char const** key) const
+{
+  CCountry const* country = CountryOf(tag);
+  CCountry const* controller = CountryOf(m_Controller);
+  CDiplomacyStatus const* toController = country != nullptr ? country->GetRelation(m_Controller) : nullptr;
+  CDiplomacyStatus const* fromController = controller != nullptr ? controller->GetRelation(tag) : nullptr;
+  struct SRow
+  {
+    bool holds;
+    char const* key;
+    int factor;
+  } const rows[] = {
+      {tag == m_Owner && tag == m_Controller, "SUPPLY_OWNER", SUPPLY_OWN},
+      {toController != nullptr && toController->HasAlliance(), "SUPPLY_ALLIED", SUPPLY_ALLIED_OR_ACCESS},
+      {toController != nullptr && toController->HasMilitaryAccess(), "SUPPLY_ACCESS", SUPPLY_ALLIED_OR_ACCESS},
+      {tag == m_Controller, "SUPPLY_CONTROLLER", SUPPLY_CONTROLLER},
+      {fromController != nullptr && fromController->HasAlliance(), "SUPPLY_CONTROLLER_ALLIANCE", SUPPLY_CONTROLLER},
+      {IsUnderSiege(), "SUPPLY_SIEGE", SUPPLY_BESIEGED},
+  };
+  for (SRow const& row : rows)
+    if (row.holds)
+    {
+      if (key != nullptr)
+        *key = row.key;
+      return row.factor;
+    }
+  if (key != nullptr)
+    *key = nullptr;
+  return 1;
+}
+
+CFixedPoint CProvince::GetTechnologySupplyLimit(CCountryTag const& tag)
+{
+  CCountry const* country = CountryOf(tag);
+  return country != nullptr && country->GetTechnologyStatus() != nullptr ? country->GetTechnologyStatus()->GetSupplyLimit()
+                                                                          : CFixedPoint();
+}
+
 CFixedPoint CProvince::GetSupplyLimit(CCountryTag const& tag) const
 {
-  CCountry* country = CountryOf(tag);
-  CCountry* controller = CountryOf(m_Controller);
-  int multiplier = 1;
-  if (tag == m_Owner && tag == m_Controller)
-    multiplier = SUPPLY_OWN;
-  else if (country != nullptr && country->GetAllies().Contains(m_Controller))
-    multiplier = SUPPLY_ALLIED_OR_ACCESS;
-  else if (tag == m_Controller)
-    multiplier = SUPPLY_CONTROLLER;
-  else if (controller != nullptr && controller->GetAllies().Contains(tag))
-    multiplier = SUPPLY_CONTROLLER;
-  else if (IsUnderSiege())
-    multiplier = SUPPLY_BESIEGED;
-  CFixedPoint technology;
-  if (country != nullptr && country->GetTechnologyStatus() != nullptr)
-    technology = country->GetTechnologyStatus()->GetSupplyLimit();
-  return (ONE + m_Modifier.GetValue(MT_supply_limit)) * CFixedPoint(multiplier) * (ONE + technology);
+  return (ONE + m_Modifier.GetValue(MT_supply_limit)) * CFixedPoint(GetSupplyAccess(tag, nullptr)) *
+         (ONE + GetTechnologySupplyLimit(tag));
 }
 
 CFixedPoint CProvince::GetGarrisonFraction() const

@@ -1,15 +1,21 @@
-// devtool province [data folder] [--start D] [--days N] [--place army|navy TAG ID]...
-//                 [--set-revolt-risk ID=RISK]... ID...: starts the game of a data folder with no
-// window (history up to the start date), places the units asked for (one regiment or ship of
-// the country's preferred type each, in the order given), sets base revolt risks, plays N days
-// at the fastest speed and prints, for each province id, its owner and controller, continent
-// and port, the countries that have discovered it, the player's terra incognita and fog of war
-// over it, its units in order of arrival and of display, the ships in its port, its blockade,
-// and the unit types it offers. With revolt risks set, the revolts, defections and new
-// countries of those days are printed first.
+// devtool province [data folder] [--start D] [--days N] [--player TAG] [--prefer TAG TYPE]...
+//                 [--place army|navy TAG ID]... [--set-revolt-risk ID=RISK]... [--tooltip MODE ID]...
+//                 [--describe ID]... ID...:
+// starts the game of a data folder with no window (history up to the start date), makes unit
+// types the preferred ones of their kind for countries (as the change of preferred unit does),
+// places the units asked for (one regiment or ship of the country's preferred type each, in
+// the order given), sets base revolt risks, plays N days at the fastest speed and prints, for each
+// province id, its owner and controller, continent and port, the countries that have
+// discovered it, the player's terra incognita and fog of war over it, its units in order of
+// arrival and of display, the ships in its port, its blockade, and the unit types it offers.
+// With revolt risks set, the revolts, defections and new countries of those days are printed
+// first. --tooltip prints the map tooltip of a province in a map mode (0 to 5, or "all") and
+// --describe its five descriptions, as the player (--player) sees them; the colour codes and
+// the money sign are shown escaped.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/random.h"
@@ -23,6 +29,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/continent.h"
 #include "game/state/gamestate.h"
+#include "game/state/tooltip.h"
 #include "tools/devtool/devcommand.h"
 #include "tools/headless/headlessgame.h"
 
@@ -30,8 +37,10 @@ namespace
 {
 int Usage()
 {
-  std::fprintf(stderr, "usage: devtool province [data folder] [--start Y.M.D] [--days N] [--place army|navy TAG ID]...\n"
-                       "                        [--set-revolt-risk ID=RISK]... ID...\n");
+  std::fprintf(stderr, "usage: devtool province [data folder] [--start Y.M.D] [--days N] [--player TAG]\n"
+                       "                        [--prefer TAG TYPE]...\n"
+                       "                        [--place army|navy TAG ID]... [--set-revolt-risk ID=RISK]...\n"
+                       "                        [--tooltip MODE|all ID]... [--describe ID]... [ID...]\n");
   return 2;
 }
 
@@ -61,6 +70,27 @@ std::string TypeList(CList<CSubUnitDefinition const*> const& types)
   for (CSubUnitDefinition const* type : types)
     text += std::string(" ") + type->GetKey().GetCharPtr();
   return text.empty() ? " none" : text;
+}
+
+// A province id of the map; told on the error stream when not.
+bool IsProvince(int id)
+{
+  if (id > 0 && id < CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces())
+    return true;
+  std::fprintf(stderr, "devtool province: no province %d\n", id);
+  return false;
+}
+
+// The unit type becomes the country's preferred one of its kind.
+bool Prefer(std::string const& tagName, std::string const& typeName)
+{
+  CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(tagName.c_str());
+  CCountry* country = tag.IsCountry() ? CCurrentGameState::AccessInstance().GetCountry(tag) : nullptr;
+  CSubUnitDefinition const* type = CSubUnitDataBase::AccessInstance()->GetSubUnit(CString(typeName.c_str()));
+  if (country == nullptr || type == nullptr)
+    return false;
+  country->SetSubunitTypePreferred(type->GetType(), type);
+  return true;
 }
 
 // One regiment or ship of the country's preferred type, standing in the province.
@@ -114,6 +144,46 @@ void Print(CProvince const& province)
   PrintUnits(province);
 }
 
+// The text with its inline codes shown: "\xA7" before a colour letter, "\xA4" for the money
+// sign; every line indented.
+std::string Shown(CString const& text)
+{
+  std::string shown = "  ";
+  for (char const c : std::string(text.GetCharPtr()))
+  {
+    if (c == '\xA7')
+      shown += "\\xA7";
+    else if (c == '\xA4')
+      shown += "\\xA4";
+    else if (c == '\n')
+      shown += "\n  ";
+    else
+      shown += c;
+  }
+  return shown;
+}
+
+void PrintTooltip(CProvince const& province, int mode)
+{
+  CToolTip const tooltip = province.GetMapTooltip(mode, false);
+  std::printf("%d %s tooltip, map mode %d\n instant:\n%s\n delayed:\n%s\n", province.GetID(),
+              province.GetName().GetCharPtr(), mode, Shown(tooltip.m_Instant).c_str(), Shown(tooltip.m_Delayed).c_str());
+}
+
+void PrintDescriptions(CProvince const& province, CCountryTag const& player)
+{
+  std::pair<char const*, CString> const descriptions[] = {
+      {"production income", province.GetProductionIncomeDescription()},
+      {"tax income", province.GetCurrentTaxIncomeDescription()},
+      {"supply limit", province.GetSupplyLimitDescription(player)},
+      {"revolt risk", province.GetRevoltRiskDescription()},
+      {"maximum attrition", province.GetMaxAttritionDescription()},
+  };
+  std::printf("%d %s descriptions\n", province.GetID(), province.GetName().GetCharPtr());
+  for (auto const& [name, text] : descriptions)
+    std::printf(" %s:\n%s\n", name, Shown(text).c_str());
+}
+
 int Run(std::vector<std::string> const& arguments)
 {
   SHeadlessOptions options;
@@ -122,6 +192,10 @@ int Run(std::vector<std::string> const& arguments)
   std::vector<int> ids;
   std::vector<SPlacement> placements;
   std::vector<std::pair<int, int>> risks;
+  std::vector<std::pair<int, int>> tooltips;  // (mode, province); mode -1: every mode
+  std::vector<int> described;
+  std::string player;
+  std::vector<std::pair<std::string, std::string>> preferences;  // (country, unit type)
   for (std::size_t i = 0; i < arguments.size(); ++i)
   {
     std::string const& argument = arguments[i];
@@ -139,6 +213,22 @@ int Run(std::vector<std::string> const& arguments)
         return Usage();
       risks.emplace_back(std::atoi(id.c_str()), std::atoi(risk.c_str()));
     }
+    else if (argument == "--tooltip" && i + 2 < arguments.size() && IsNumber(arguments[i + 2]) &&
+             (IsNumber(arguments[i + 1]) || arguments[i + 1] == "all"))
+    {
+      tooltips.emplace_back(arguments[i + 1] == "all" ? -1 : std::atoi(arguments[i + 1].c_str()),
+                            std::atoi(arguments[i + 2].c_str()));
+      i += 2;
+    }
+    else if (argument == "--describe" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
+      described.push_back(std::atoi(arguments[++i].c_str()));
+    else if (argument == "--prefer" && i + 2 < arguments.size())
+    {
+      preferences.emplace_back(arguments[i + 1], arguments[i + 2]);
+      i += 2;
+    }
+    else if (argument == "--player" && i + 1 < arguments.size())
+      player = arguments[++i];
     else if (argument == "--start" && i + 1 < arguments.size())
       options.startDate = arguments[++i];
     else if (argument == "--days" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
@@ -150,7 +240,7 @@ int Run(std::vector<std::string> const& arguments)
     else
       return Usage();
   }
-  if (ids.empty())
+  if (ids.empty() && tooltips.empty() && described.empty())
     return Usage();
   // The revolts are told in the generator's trace.
   options.trace = !risks.empty();
@@ -161,6 +251,22 @@ int Run(std::vector<std::string> const& arguments)
     return 1;
   }
   CGameState& state = CCurrentGameState::AccessInstance();
+  if (!player.empty())
+  {
+    CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(player.c_str());
+    if (!tag.IsCountry() || state.GetCountry(tag) == nullptr)
+    {
+      std::fprintf(stderr, "devtool province: no country %s\n", player.c_str());
+      return 1;
+    }
+    state.SetPlayer(tag);
+  }
+  for (auto const& [country, type] : preferences)
+    if (!Prefer(country, type))
+    {
+      std::fprintf(stderr, "devtool province: %s cannot prefer %s\n", country.c_str(), type.c_str());
+      return 1;
+    }
   for (SPlacement const& placement : placements)
     if (!Place(placement))
     {
@@ -169,11 +275,8 @@ int Run(std::vector<std::string> const& arguments)
     }
   for (auto const& [id, risk] : risks)
   {
-    if (id <= 0 || id >= state.GetMaxNumberOfProvinces())
-    {
-      std::fprintf(stderr, "devtool province: no province %d\n", id);
+    if (!IsProvince(id))
       return 1;
-    }
     state.GetProvince(id)->SetBaseRevoltRisk(CFixedPoint(risk), false);
   }
   bool const logging = CRandom::IsLogging();
@@ -189,12 +292,22 @@ int Run(std::vector<std::string> const& arguments)
   std::printf("date %s\n", CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetCharPtr());
   for (int id : ids)
   {
-    if (id <= 0 || id >= state.GetMaxNumberOfProvinces())
-    {
-      std::fprintf(stderr, "devtool province: no province %d\n", id);
+    if (!IsProvince(id))
       return 1;
-    }
     Print(*state.GetProvince(id));
+  }
+  for (auto const& [mode, id] : tooltips)
+  {
+    if (!IsProvince(id))
+      return 1;
+    for (int each = mode < 0 ? 0 : mode; each <= (mode < 0 ? 5 : mode); ++each)
+      PrintTooltip(*state.GetProvince(id), each);
+  }
+  for (int id : described)
+  {
+    if (!IsProvince(id))
+      return 1;
+    PrintDescriptions(*state.GetProvince(id), state.GetPlayer());
   }
   return 0;
 }

@@ -9,9 +9,12 @@
 
 #include "game/country/construction.h"
 #include "game/map/port.h"
+#include "game/messages/message.h"
 #include "game/map/revolts.h"
 #include "game/military/combat.h"
+#include "game/military/combatmanager.h"
 #include "game/rules/technology.h"
+#include "game/rules/tradegoods.h"
 #include "game/rules/technologystatus.h"
 #include "game/state/qrvidler.h"
 #include "tests/game/military/militaryworld.h"
@@ -114,6 +117,25 @@ TEST_F(ProvinceUnitsTest, AFleetBlockadesThePortsOfItsSeaZoneOnlyWhileItLiesTher
   EXPECT_EQ(Country("BBB")->GetBlockadedPercent(), CFixedPoint());
 }
 
+TEST_F(ProvinceUnitsTest, BlockadersShareTheMonthsSpoilsBySubUnit)
+{
+  SScriptInput goods("fish = { base_price = 12 }\n");
+  CTradeGoodsDataBase::AccessInstance()->InitFromFile(goods.TextReader().get());
+  Province(5)->SetTradeGoods(CTradeGoodsDataBase::AccessInstance()->GetTradeGoods("fish"), false);
+  Province(5)->CalculateModifier();
+  ASSERT_EQ(Province(5)->GetTradeValue(), CFixedPoint(12));
+  War("AAA", "BBB");
+  NewUnit<CNavy>("AAA", 8, SUBUNIT_BIG_SHIP, 4);
+  NewUnit<CNavy>("AAA", 8, SUBUNIT_BIG_SHIP, 6);
+  ASSERT_TRUE(Province(5)->IsBlockaded());
+  CFixedPoint const before = Country("AAA")->GetLedger().GetThisMonthsIncome(INCOME_SPOILS);
+  Province(5)->MonthlyUpdate();
+  // 12 x 0.75 / 12 = 0.75 among 10 ships: 0.075 a ship, 0.3 and 0.45 for the two fleets.
+  EXPECT_EQ(Country("AAA")->GetLedger().GetThisMonthsIncome(INCOME_SPOILS) - before, CFixedPoint::FromRaw(750));
+  Province(5)->SetTradeGoods(nullptr, false);
+  CTradeGoodsDataBase::UninitialiseInstance();
+}
+
 TEST_F(ProvinceUnitsTest, AnOwnerlessHarbourIsNeverBlockaded)
 {
   War("AAA", "BBB");
@@ -152,6 +174,51 @@ TEST_F(ProvinceUnitsTest, ThePlayersUnitsAreShownFirstAndOthersInOrderOfArrival)
   Province(1)->RemoveUnit(NewUnit<CArmy>("AAA", 3, SUBUNIT_INFANTRY));
   EXPECT_EQ(Names(Province(1)->GetVisibleUnits()), before) << "removing a unit not listed";
   Province(1)->SetGraphicsOwner(nullptr);
+}
+
+// Records what the province asks the map to select.
+class CSelectingIdler : public CPlayerIdler
+{
+public:
+  void Select(CSelectable* object) override { m_pSelected = object; }
+  CSelectable* m_pSelected = nullptr;
+};
+
+TEST_F(ProvinceUnitsTest, ABattleMessageSelectsThePlayersUnitOnItsSideElseOnTheOther)
+{
+  CSelectingIdler idler;
+  State().SetGraphicsOwner(&idler);
+  War("AAA", "BBB");
+  CArmy* defender = NewUnit<CArmy>("BBB", 4, SUBUNIT_INFANTRY, 3);
+  CArmy* attacker = NewUnit<CArmy>("AAA", 4, SUBUNIT_INFANTRY, 3);
+  defender->SetGraphicsOwner(&idler);
+  attacker->SetGraphicsOwner(&idler);
+  State().GetCombatManager().NewUnitArrived(attacker, Province(4));
+  ASSERT_TRUE(Province(4)->HasCombat());
+  struct SCase
+  {
+    char const* player;
+    char const* one;
+    char const* two;
+    CUnit* selected;
+  } const cases[] = {
+      {"BBB", "AAA", "BBB", defender},  // the player defends: his first defender
+      {"AAA", "BBB", "AAA", attacker},  // defending with nothing left there: his first attacker
+      {"AAA", "AAA", "BBB", attacker},  // the player attacks
+  };
+  for (SCase const& c : cases)
+  {
+    State().SetPlayer(Tag(c.player));
+    idler.m_pSelected = nullptr;
+    CMessage const message(nullptr, CList<CMessageValue>(), Tag(c.one), Province(4), Tag(c.two));
+    EXPECT_FALSE(Province(4)->MessageSelectCombat(message));
+    EXPECT_EQ(idler.m_pSelected, c.selected) << c.player << " as " << c.two;
+  }
+  State().SetPlayer(Tag("PIR"));
+  idler.m_pSelected = nullptr;
+  Province(4)->MessageSelectCombat(CMessage(nullptr, CList<CMessageValue>(), Tag("AAA"), Province(4), Tag("BBB")));
+  EXPECT_EQ(idler.m_pSelected, nullptr) << "a message of others' battle selects nothing";
+  State().GetCombatManager().Clear();
 }
 
 TEST_F(ProvinceUnitsTest, BattleAndSiegeLinksAreWeak)

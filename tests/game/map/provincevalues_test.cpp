@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relation.h"
 #include "game/rules/continent.h"
 #include "game/rules/timedmodifier.h"
 #include "tests/game/map/provinceworld.h"
@@ -146,12 +148,15 @@ TEST_F(ProvinceValuesTest, SupplyLimitByRelationToTheProvince)
   Own(1, "AAA");
   Province(1).CalculateModifier();
   CFixedPoint const base = CFixedPoint(1) + Province(1).GetModifier().GetValue(MT_supply_limit);
-  Country("CCC").GetAllies().Append(Tag("AAA"));
+  // Alliances as each side's relation holds them.
+  CAlliance alliance;
+  Country("CCC").GetRelation(Tag("AAA"))->SetAlliance(&alliance);
   EXPECT_EQ(Province(1).GetSupplyLimit(Tag("AAA")), base * CFixedPoint(5));  // owner and controller
   EXPECT_EQ(Province(1).GetSupplyLimit(Tag("CCC")), base * CFixedPoint(4));  // allied with the controller
-  Country("CCC").GetAllies().RemoveAll();
-  Country("AAA").GetAllies().Append(Tag("CCC"));
+  Country("CCC").GetRelation(Tag("AAA"))->SetAlliance(nullptr);
+  Country("AAA").GetRelation(Tag("CCC"))->SetAlliance(&alliance);
   EXPECT_EQ(Province(1).GetSupplyLimit(Tag("CCC")), base * CFixedPoint(3));  // the controller's ally
+  Country("AAA").GetRelation(Tag("CCC"))->SetAlliance(nullptr);
   EXPECT_EQ(Province(1).GetSupplyLimit(Tag("BBB")), base);
   Province(1).SetController(Tag("BBB"), CQRVDate(), false);
   EXPECT_EQ(Province(1).GetSupplyLimit(Tag("BBB")), base * CFixedPoint(3));  // the controller alone

@@ -184,7 +184,8 @@ char const PROVINCE_STATIC_MODIFIERS[] =
     "city_population = { trade_income = 0.5 }\n"
     "native_aggressiveness = { local_colonist_cost = 0.1 }\n"
     "nationalism = { local_revolt_risk = 0.1 }\n"
-    "plague = { local_revolt_risk = 5 }\n";
+    "plague = { local_revolt_risk = 5 }\n"
+    "supply_depot = { supply_limit = 0.3 }\n";
 char const PROVINCE_COUNTRIES[] = "AAA = { }\nBBB = { }\nCCC = { }\nREB = { }\nNAT = { }\n";
 
 class ProvinceWorld : public ::testing::Test
