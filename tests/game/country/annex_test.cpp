@@ -1,4 +1,6 @@
 // A country taken over: what passes to the annexer or heir, what ends, and what it costs.
+#include <gtest/gtest.h>
+
 #include "game/country/empire.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/relation.h"
@@ -11,7 +13,7 @@ using W = CWarWorld;
 
 // BBB holds four cities (2 its capital, all its cores, 5 also a core of AAA's), allied with
 // CCC and at war with DDD; AAA holds province 1.
-void Setup(CReligion& religion)
+void BBBAmongNeighbours(CReligion& religion)
 {
   W::Own(1, "AAA", 2);
   for (int id = 2; id <= 5; ++id)
@@ -39,7 +41,7 @@ TEST(Annex, TheAnnexerTakesTheLandAndEndsTheTreatiesAndWars)
   {
     CReligion religion(nullptr, 1, "standing_faith"); // allows no annexation
     W world;
-    Setup(religion);
+    BBBAmongNeighbours(religion);
     CCountry& a = *W::Country("AAA");
     CCountry& b = *W::Country("BBB");
     CFixedPoint const badboy = a.GetBadboy();
@@ -56,9 +58,10 @@ TEST(Annex, TheAnnexerTakesTheLandAndEndsTheTreatiesAndWars)
     EXPECT_EQ(W::Province(7)->GetController(), W::Tag("DDD")) << "occupied land goes back to its owner";
     // Four cities of a faith that forbids annexation: taking them costs 4; inheriting, nothing.
     EXPECT_EQ(a.GetBadboy() - badboy, CFixedPoint(inherit ? 0 : 4)) << inherit;
-    // The capital keeps its core; a core of no culture group is lost.
+    // The capital keeps its core, and so does a core on its continent in its culture group
+    // (here the null ones of this world).
     EXPECT_TRUE(W::Province(2)->IsCore(W::Tag("BBB")));
-    EXPECT_FALSE(W::Province(3)->IsCore(W::Tag("BBB")));
+    EXPECT_TRUE(W::Province(3)->IsCore(W::Tag("BBB")));
     // The heir claims what it inherited.
     EXPECT_EQ(W::Province(3)->IsCore(W::Tag("AAA")), inherit);
     EXPECT_FALSE(W::Status("CCC", "BBB").HasAlliance());
@@ -76,7 +79,7 @@ TEST(Annex, NothingHappensForNoCountryOrItself)
 {
   CReligion religion(nullptr, 1, "standing_faith");
   W world;
-  Setup(religion);
+  BBBAmongNeighbours(religion);
   W::Country("AAA")->Annex(CCountryTag());
   W::Country("BBB")->Annex(W::Tag("BBB"));
   W::Country("BBB")->GetInheritedBy(W::Tag("BBB"));

@@ -1,5 +1,7 @@
 // A country's standing among the others: its set-up ratings and rank, the lines that sum up its
 // diplomatic situation, and whether a beaten enemy may be annexed.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "game/diplomacy/diplomacy.h"
@@ -59,6 +61,7 @@ TEST(Standing, RatingsCountOnlyStrictlyStrongerLandedCountries)
     province->SetOwner(Nth(i), CQRVDate(), false);
     province->SetController(Nth(i), CQRVDate(), false);
   }
+  CStateWorld::State().GetProvince(landed + 1)->SetOwner(Nth(0), CQRVDate(), false);
   CStateWorld::State().GetProvince(landed + 1)->SetController(Nth(landed), CQRVDate(), false);
   // Country 79 as strong as country 80: neither pushes the other down.
   CStateWorld::State().GetProvince(landed - 1)->SetManpower(CFixedPoint(landed - 1), false);
@@ -110,7 +113,7 @@ TEST(Standing, RankCountsLandedCountriesOfHigherPrestige)
 TEST(Standing, EachWarIsOneRowWithEveryEnemyLeaderMarked)
 {
   CWarWorld world;
-  CWarWorld::Texts("ATWARWITH;war: $LIST$\nALLIEDWITH;allies: $LIST$\nAND;and\n");
+  CWarWorld::Texts("ATWARWITH;war: $LIST$\nALLIEDWITH;allies: $LIST$\nAND;and \n");
   for (int id = 1; id <= 5; ++id)
     CWarWorld::Own(id, kFive[id - 1], 2);
   CWarWorld::War({"BBB", "CCC"}, {"AAA"}, "First");
@@ -130,7 +133,7 @@ TEST(Standing, DescriptionRowsInTheirOrderAlternatingWhiteAndYellow)
   CWarWorld world;
   CWarWorld::Texts("TRUCEWITH;truce $LIST$\nALLIEDWITH;allied $LIST$\nOPENEDMARKET;market $LIST$\n"
                    "CD_ISEMBARGOED;embargoed by $LIST$\nCD_ISEMBARGOING;embargoing $LIST$\n"
-                   "CD_GIVESACCESS;gives access $LIST$\nCD_HASACCESS;has access $LIST$\nAND;and\n");
+                   "CD_GIVESACCESS;gives access $LIST$\nCD_HASACCESS;has access $LIST$\nAND;and \n");
   for (int id = 1; id <= 5; ++id)
     CWarWorld::Own(id, kFive[id - 1], 2);
   Start<CAlliance>("AAA", "CCC");
