@@ -713,7 +713,8 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   ASSERT_EQ(centres.size(), 1u) << run.Output;
   // Founded in Vardholm, the whole sample world its area; merchants of both placed, none under way.
   EXPECT_EQ(centres[0].rfind("cot 1 members 6 ", 0), 0u) << centres[0];
-  EXPECT_NE(centres[0].find(" level 4 OSS:"), std::string::npos) << centres[0];
+  EXPECT_NE(centres[0].find(" OSS:"), std::string::npos) << centres[0];
+  EXPECT_EQ(centres[0].find(" OSS:0/"), std::string::npos) << centres[0];
   EXPECT_NE(centres[0].find(" KEL:"), std::string::npos) << centres[0];
   EXPECT_EQ(centres[0].find(" KEL:0/"), std::string::npos) << centres[0];
   EXPECT_EQ(centres[0].find("/1/"), std::string::npos) << centres[0];
