@@ -4,6 +4,7 @@
 #include "game/country/empire.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/relation.h"
+#include "game/rules/continent.h"
 #include "game/rules/religion.h"
 #include "tests/game/diplomacy/warworld.h"
 
@@ -40,8 +41,10 @@ TEST(Annex, TheAnnexerTakesTheLandAndEndsTheTreatiesAndWars)
   for (bool const inherit : {false, true})
   {
     CReligion religion(nullptr, 1, "standing_faith"); // allows no annexation
+    CContinent overseas("standing_overseas");
     W world;
     BBBAmongNeighbours(religion);
+    W::Province(4)->SetContinent(&overseas);
     CCountry& a = *W::Country("AAA");
     CCountry& b = *W::Country("BBB");
     CFixedPoint const badboy = a.GetBadboy();
@@ -59,9 +62,10 @@ TEST(Annex, TheAnnexerTakesTheLandAndEndsTheTreatiesAndWars)
     // Four cities of a faith that forbids annexation: taking them costs 4; inheriting, nothing.
     EXPECT_EQ(a.GetBadboy() - badboy, CFixedPoint(inherit ? 0 : 4)) << inherit;
     // The capital keeps its core, and so does a core on its continent in its culture group
-    // (here the null ones of this world).
+    // (here the null ones of this world); one across the sea is lost.
     EXPECT_TRUE(W::Province(2)->IsCore(W::Tag("BBB")));
     EXPECT_TRUE(W::Province(3)->IsCore(W::Tag("BBB")));
+    EXPECT_FALSE(W::Province(4)->IsCore(W::Tag("BBB")));
     // The heir claims what it inherited.
     EXPECT_EQ(W::Province(3)->IsCore(W::Tag("AAA")), inherit);
     EXPECT_FALSE(W::Status("CCC", "BBB").HasAlliance());
