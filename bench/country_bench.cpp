@@ -4,7 +4,8 @@
 // country, with its 200 x 200 relations drifting (the orders it posts, bank loans and
 // bankruptcies, executed untimed after each pass), also with 20 armies a country; the mercenary
 // pool's day over the 2,000 provinces; one country's colonist destinations over them; the trade
-// management's monthly and daily passes with every centre the world supports. Each prints the
+// management's monthly and daily passes with every centre the world supports; one country's
+// difficulty rating against all the others. Each prints the
 // synchronised generator's draw count and the state digest.
 
 #include <benchmark/benchmark.h>
@@ -397,6 +398,26 @@ void BM_TradeDailyPass(benchmark::State& state)
   std::printf("trade daily pass: %d centres, %lld draws a day; %s\n", trade.GetCenters().GetSize(),
               days > 0 ? (CSystem::_nRandomCount - before) / days : 0, world.game->Summary().c_str());
 }
+// The set-up screen's hardest question: one country's difficulty rating, which rates every
+// landed country's military, diplomacy and economy against all the others.
+void BM_DifficultyRating(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCountry* country = CCurrentGameState::AccessInstance().GetCountryAt(1);
+  int rating = 0;
+  for (auto _ : state)
+  {
+    rating = country->GetDifficultyRating();
+    benchmark::DoNotOptimize(rating);
+  }
+  std::printf("difficulty rating of %s: %d, rank %d; %s\n", country->GetTag().GetTag(), rating,
+              country->CalculateCurrentRank(), world.game->Summary().c_str());
+}
 } // namespace
 
 BENCHMARK(BM_CalculateModifier)->Unit(benchmark::kMicrosecond);
@@ -415,6 +436,8 @@ BENCHMARK(BM_ColonistDestinations)->Unit(benchmark::kMillisecond);
 // The targets: the trade management's monthly pass under 5 ms, its daily pass under 0.2 ms.
 BENCHMARK(BM_TradeMonthlyPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradeDailyPass)->Unit(benchmark::kMicrosecond);
+// The target: one difficulty rating over the 200 countries under 10 ms.
+BENCHMARK(BM_DifficultyRating)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterFiftyYearsOfARepublicanEmperor)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)

@@ -6,21 +6,6 @@
 
 #include "engine/foundation/reader.h"
 
-CArray<CString> CCountry::GetDiplomaticDescriptionArray() { return {}; }
-CString CCountry::GetDiplomaticDescription() { return {}; }
-int CCountry::CalcMilitaryRatingValue() { return 0; }
-int CCountry::CalcDiplomacyRatingValue() { return 0; }
-int CCountry::CalcEconomyRatingValue() { return 0; }
-int CCountry::CalcDifficultyRatingValue() { return 0; }
-int CCountry::GetMilitaryRating() { return 0; }
-int CCountry::GetDiplomacyRating() { return 0; }
-int CCountry::GetEconomyRating() { return 0; }
-int CCountry::GetDifficultyRating() { return 0; }
-int CCountry::CalculateCurrentRank() { return 0; }
-bool CCountry::CanAnnexFromWar(CCountryTag const&) { return false; }
-void CCountry::Annex(CCountryTag const&) {}
-void CCountry::GetInheritedBy(CCountryTag const&) {}
-void CCountry::BreakCountry() {}
 CFixedPoint CCountry::CalcInlandSeaPortRatio() { return {}; }
 void CCountry::GenerateNonHistoricalAttributes() {}
 void CCountry::UpdateUnitSprites() {}

@@ -1,5 +1,6 @@
 // A country's place under another: the subject, vassal and union flags and the overlord derived
-// from its dependencies, and the end of the royal marriages a ruler made when his reign ends.
+// from its dependencies, the countries it could release or annex from a war, and the end of the
+// royal marriages a ruler made when his reign ends.
 #include "game/country/country.h"
 
 #include "game/country/countrydatabase.h"
@@ -7,8 +8,10 @@
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
+#include "game/diplomacy/war.h"
 #include "game/map/province.h"
 #include "game/messages/messagehandler.h"
+#include "game/rules/religion.h"
 #include "game/state/gamestate.h"
 
 CList<CCountryTag> CCountry::GetPossibleVassals() const
@@ -33,6 +36,22 @@ CList<CCountryTag> CCountry::GetPossibleVassals() const
     }
   }
   return candidates;
+}
+
+bool CCountry::CanAnnexFromWar(CCountryTag const& enemyTag)
+{
+  CGameState const& state = CCurrentGameState::AccessInstance();
+  CCountry const* enemy = enemyTag.GetIndex() > 0 ? state.GetCountry(enemyTag) : nullptr;
+  if (enemy == nullptr || enemyTag.GetIndex() >= m_Diplomacy.GetSize())
+    return false;
+  CWar const* war = m_Diplomacy[enemyTag.GetIndex()]->GetWar();
+  CProvince const* capital = state.GetProvince(enemy->GetCapital());
+  if (war == nullptr || !enemy->m_ControlledProvinces.IsEmpty() || capital == nullptr ||
+      capital->GetController() != m_Tag)
+    return false;
+  CReligion const* religion = enemy->GetReligion();
+  return (religion != nullptr && religion->CanBeAnnexed()) || enemy->m_OwnedProvinces.GetSize() <= 1 ||
+         war->IsRevolutionaryWar();
 }
 
 bool CCountry::MayReleaseVassals() const

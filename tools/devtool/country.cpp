@@ -6,7 +6,8 @@
 // their default research dates, and the loans; last what it knows: neighbours, allies,
 // guarantors, vassals, overlord, cores, the counters of the knowledge refresh, and its relation
 // and monthly progress towards each country that owns land; then the forces: limits, upkeep,
-// manpower, morale, discipline, strength, capacity for war, and build costs and times.
+// manpower, morale, discipline, strength, capacity for war, and build costs and times; last its
+// ratings and rank, the lines of its diplomatic description and the vassals it could release.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -170,6 +171,25 @@ void PrintForces(CCountry& country)
                   capital != nullptr && country.IsBuildingAllowed(building, capital) ? ", allowed at the capital" : "");
 }
 
+// The set-up ratings with their raw values, the rank by prestige, the diplomatic description's
+// lines and the countries it could release.
+void PrintStanding(CCountry& country)
+{
+  std::printf("ratings: military %d (%d), diplomacy %d (%d), economy %d (%d), difficulty %d (%d); rank %d\n",
+              country.GetMilitaryRating(), country.CalcMilitaryRatingValue(), country.GetDiplomacyRating(),
+              country.CalcDiplomacyRatingValue(), country.GetEconomyRating(), country.CalcEconomyRatingValue(),
+              country.GetDifficultyRating(), country.CalcDifficultyRatingValue(), country.CalculateCurrentRank());
+  CArray<CString> const lines = country.GetDiplomaticDescriptionArray();
+  for (int i = 0; i < lines.GetSize(); ++i)
+    std::printf("description: %s\n", lines[i].GetStdString().c_str());
+  CList<CCountryTag> const vassals = country.GetPossibleVassals();
+  std::string names;
+  for (CCountryTag const& tag : vassals)
+    names += std::string(" ") + tag.GetTag();
+  std::printf("possible vassals:%s%s\n", names.empty() ? " (none)" : names.c_str(),
+              country.MayReleaseVassals() ? "" : ", may release none");
+}
+
 int Run(std::vector<std::string> const& arguments)
 {
   if (arguments.empty() || arguments.size() > 2)
@@ -195,6 +215,7 @@ int Run(std::vector<std::string> const& arguments)
   PrintCountry(*country);
   PrintKnowledge(*country);
   PrintForces(*country);
+  PrintStanding(*country);
   return 0;
 }
 
