@@ -4,6 +4,8 @@
 #include "engine/session/commandfactory.h"
 #include "engine/session/transfercommands.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/military/organisationorders.h"
+#include "game/military/unitorders.h"
 #include "game/script/eventoptioncommand.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
@@ -56,13 +58,19 @@ void InitOrders()
   CCommandFactory::AddPrototype(new CDailyTickCommand());
   CCommandFactory::AddPrototype(new CIncreaseGameSpeedCommand());
   CCommandFactory::AddPrototype(new CDecreaseGameSpeedCommand());
+  AddUnitMovementOrderPrototypes();
+  AddOrganisationOrderPrototypes();
+  AddUnitColonyOrderPrototypes();
+  AddUnitRenamingPrototypes();
   CCommandFactory::AddPrototype(new CChatBuffer::CSendChatMessage());
   CCommandFactory::AddPrototype(new CChatBuffer::CWriteToChatBuffer());
   AddTransferPrototypes();
   AddCountryOrderPrototypes();
   AddRealmOrderPrototypes();
   AddConstructionOrderPrototypes();
+  AddCreateUnitPrototype();
   AddLeaderOrderPrototypes();
+  AddConquerPrototype();
   AddColonyOrderPrototypes();
   AddPapacyOrderPrototypes();
   AddSpyOrderPrototypes();

@@ -444,9 +444,7 @@ void CGameState::RecordYearlyStatistics()
   }
 }
 
-// Steps whose owners come later.
-void CGameState::MaintainPiracy() {}
-void CGameState::MaintainNatives() {}
+// Steps whose owners come later; the pirates, natives and rebels are in gamestateupheaval.cpp.
 void CGameState::AdvisorsDailyUpdate()
 {
   m_pAdvisors->DailyUpdate();
@@ -486,7 +484,6 @@ void CGameState::EventsMonthlyUpdate()
   if (CEventManager::HasInstance())
     CEventManager::AccessInstance()->ProcessMonthly();
 }
-void CGameState::MoveRebels() {}
 
 // --- computer opponents
 
@@ -690,6 +687,7 @@ void CGameState::ClearGame()
   m_pDiplomacy->Clear();
   // What a new game must not inherit from the last: its queued deletions and its religions.
   m_UnitsToDelete.RemoveAll();
+  m_RecentPirateTargets.RemoveAll();
   if (CReligionDataBase::HasInstance())
     for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
     {

@@ -148,6 +148,24 @@ public:
   // Deletes the queued units still registered; the daily tick calls it after its passes.
   void DeleteQueuedUnits();
 
+  // Pirates and natives (gamestateupheaval.cpp). The pirates' own generator and the C
+  // library's, which the rebels' march draws from, take this seed; unseeded, the pirates'
+  // generator starts from the clock.
+  static void SeedUnsynchronised(unsigned int seed);
+  // The pirate ships the world tolerates: the ports of the landed countries / 100, at least 1.
+  CFixedPoint GetPirateLimit() const;
+  // The sea zone off the richest, least guarded overseas port that is no recent target; null
+  // when none. Draws from the pirates' generator only.
+  CProvince* GetBestPirateTarget();
+  // On the calendar machine: posts the build order of one pirate ship in the sea zone.
+  void CreatePirate(CProvince* sea);
+  CList<int> const& GetRecentPirateTargets() const { return m_RecentPirateTargets; }
+  // A province's monthly uprising chance in 10,000 (computer owner) or 2,000 (human owner).
+  static int NativeUprisingChance(int hostileness, int ferocity);
+  // The province's natives rise as an army of the native country (null when none rises); the
+  // controller's player is told when `notify`.
+  CUnit* CreateNativeUprising(CProvince* province, bool notify, int multiplier);
+
   // Computer opponents.
   void StartAI();
   void StartAIAfterDrop(CCountryTag const& tag);
@@ -280,6 +298,7 @@ protected:
   CQRVIdler* m_pGraphicsOwner;             // not owned
   int m_nGameSpeed;                        // 0 .. 4
   CList<CID> m_UnitsToDelete;
+  CList<int> m_RecentPirateTargets;        // sea zones, the oldest first; at most 10; not saved
   CCountryTag m_Player;                    // "---" when none
   int m_nStoredRandomCount;                // the generator at the start of the last daily pass
   int m_nStoredSeed;
