@@ -66,7 +66,11 @@ void CEffectOperations::RemoveElector(CCountry&) {}
 void CEffectOperations::Inherit(CCountry&, CCountryTag const&) {}
 void CEffectOperations::ReleaseCountry(CCountryTag const&, CList<int> const&) {}
 void CEffectOperations::ReleaseVassal(CCountry&, CCountryTag const&) {}
-void CEffectOperations::ChangeTag(CCountry&, CCountryTag const&) {}
+void CEffectOperations::ChangeTag(CCountry& country, CCountryTag const& tag)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->ChangeTags(country.GetTag(), tag);
+}
 
 CEffectOperations& CEffectOperations::Access()
 {

@@ -18,6 +18,7 @@
 #include "game/state/papacyorders.h"
 #include "game/state/realmorders.h"
 #include "game/state/spyorders.h"
+#include "game/state/statecraftorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
 #include "game/state/tradeorders.h"
@@ -39,6 +40,7 @@ void InitOrders()
   // In registration order; each family joins the list as it is built.
   CCommandFactory::AddPrototype(new CSetCountryControllerCommand());
   CCommandFactory::AddPrototype(new CClearAllControllersCommand());
+  AddStatecraftOrderPrototypes();
   CCommandFactory::AddPrototype(new CDiplomaticActionCommand());
   CCommandFactory::AddPrototype(new CStartGame());
   CCommandFactory::AddPrototype(new CQuit());
@@ -67,6 +69,7 @@ void InitOrders()
   AddTransferPrototypes();
   AddCountryOrderPrototypes();
   AddRealmOrderPrototypes();
+  AddProvinceNamePrototype();
   AddConstructionOrderPrototypes();
   AddCreateUnitPrototype();
   AddLeaderOrderPrototypes();

@@ -14,6 +14,7 @@
 #include "game/country/trademanagement.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/war.h"
+#include "game/state/airouter.h"
 #include "game/map/province.h"
 #include "game/military/combatmanager.h"
 #include "game/rules/advisorpool.h"
@@ -527,7 +528,11 @@ void CGameState::StartAI()
     CreateComputerOpponent(country->GetTag());
     Log(__FILE__, __LINE__, LogCategory::AI) << "AI takes control or " << country->GetName() << std::endl;
   }
-  // The opponents learn of the wars running at the start once wars exist.
+  // The opponents learn of the wars running at the start.
+  for (CWar const* war : m_CurrentWars)
+    for (CCountryTag const& attacker : war->GetAttackers())
+      for (CCountryTag const& defender : war->GetDefenders())
+        CAIRouter::Notify(CAIRouter::NOTIFY_WAR, attacker, defender);
 }
 
 void CGameState::StartAIAfterDrop(CCountryTag const& tag)

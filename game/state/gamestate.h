@@ -154,6 +154,7 @@ public:
   static void SeedUnsynchronised(unsigned int seed);
   // The pirate ships the world tolerates: the ports of the landed countries / 100, at least 1.
   CFixedPoint GetPirateLimit() const;
+  static CFixedPoint PirateLimitFor(int ports);
   // The sea zone off the richest, least guarded overseas port that is no recent target; null
   // when none. Draws from the pirates' generator only.
   CProvince* GetBestPirateTarget();
@@ -162,9 +163,19 @@ public:
   CList<int> const& GetRecentPirateTargets() const { return m_RecentPirateTargets; }
   // A province's monthly uprising chance in 10,000 (computer owner) or 2,000 (human owner).
   static int NativeUprisingChance(int hostileness, int ferocity);
+  // The monthly pass: every owned province with natives draws once (call site 19).
+  void MaintainNatives();
   // The province's natives rise as an army of the native country (null when none rises); the
   // controller's player is told when `notify`.
   CUnit* CreateNativeUprising(CProvince* province, bool notify, int multiplier);
+
+  // Logs what is inconsistent in a started or loaded game (owners and controllers, discovery,
+  // countries' definitions, rulers and relations at war) and recomputes the landed countries'
+  // cultures; repairs nothing else (gamestatetags.cpp).
+  void VerifyIntegrity();
+  // The country of `oldTag` continues under `newTag` and the country of `newTag` under `oldTag`:
+  // relations, loans, cardinals, names, wars, merchants, titles and cores follow.
+  void ChangeTags(CCountryTag const& oldTag, CCountryTag const& newTag);
 
   // Computer opponents.
   void StartAI();
@@ -256,7 +267,6 @@ protected:
   // Steps of the passes whose owners come later; each does nothing yet.
   void AutomaticWhitePeaces();
   void MaintainPiracy();
-  void MaintainNatives();
   void AdvisorsDailyUpdate();
   void AdvisorsMonthlyUpdate();
   void MercenariesUpdate();

@@ -91,6 +91,11 @@ CFixedPoint CGameState::GetPirateLimit() const
   for (CCountry* country : m_Countries)
     if (country != nullptr && !country->GetOwnedProvinces().IsEmpty())
       ports += country->GetNumOfPorts();
+  return PirateLimitFor(ports);
+}
+
+CFixedPoint CGameState::PirateLimitFor(int ports)
+{
   CFixedPoint const limit = CFixedPoint(ports) / CFixedPoint(100);
   return limit < CFixedPoint(1) ? CFixedPoint(1) : limit;
 }
