@@ -117,8 +117,8 @@ bool CCreateUnitCommand::IsValid()
   if (country == nullptr || province == nullptr)
     return false;
   // A run-time id that names nothing yet: two objects under one id would make every later
-  // reference to it ambiguous.
-  if (m_ID.IsFixed() || CReferenceObject::GetObjectFromID(m_ID) != nullptr)
+  // reference to it ambiguous; ids below the run-time range belong to the data files' people.
+  if (m_ID.IsNull() || m_ID.GetType() < CID::LAST_FIXED_TYPE || CReferenceObject::GetObjectFromID(m_ID) != nullptr)
     return false;
   // The panel splits a unit of the country standing there.
   for (CUnit const* unit : province->GetUnits())

@@ -15,11 +15,32 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/religion.h"
 #include "game/state/colonyorders.h"
+#include "engine/frame/version.h"
+#include "engine/session/session.h"
 #include "game/state/commandinit.h"
+#include "game/state/qrvidler.h"
 #include "tests/game/military/militaryworld.h"
 
 namespace
 {
+// The machine that runs the calendar: a local session behind an idler.
+class CCalendarIdler : public CQRVIdler
+{
+public:
+  CCalendarIdler()
+      : m_Session(CString("test"), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0, CVersion())
+  {
+  }
+  void Idle() override {}
+  void InitInput(CMouse*, CKeyBoard*) override {}
+  void RestoreDeviceObjects() override {}
+  void FreeDeviceObjects() override {}
+  CSession* GetSession() override { return &m_Session; }
+  void ShowInfoDialog(CString const&, CString const&, CString const&) override {}
+
+  CSession m_Session;
+};
+
 class Upheaval : public ::testing::Test
 {
 protected:
@@ -204,10 +225,16 @@ TEST_F(Upheaval, RebelsMarchToTheBestNeighbourAndPiratesAvoidTheHomeContinent)
   m_World.Province(6)->AddAsCore(CMilitaryWorld::Tag("PIR"), false);
   CArmy* rebels = m_World.NewUnit<CArmy>("REB", 1, SUBUNIT_INFANTRY, 1);
   CGameState::SeedUnsynchronised(5);
-  CMilitaryWorld::State().MoveRebels();
+  CCalendarIdler idler;
+  CMilitaryWorld::State().SetGraphicsOwner(&idler);
+  ASSERT_TRUE(CMilitaryWorld::State().IsCalendarMachine());
+  // The daily pass, with the synchronised generator forbidden as the tick has it.
+  CRandom::SetForBidden(true);
+  CMilitaryWorld::State().DailyUpdate();
+  CRandom::SetForBidden(false);
   EXPECT_TRUE(m_World.m_pLogger->Contains("move_order REB unit " + std::to_string(rebels->GetID().GetNumber()) +
                                           " to 6 replace"));
-  EXPECT_EQ(m_World.m_pLogger->TotalDraws(), 0);
+  CMilitaryWorld::State().SetGraphicsOwner(nullptr);
 
   // No target while every port is on its owner's capital's continent or its sea zone is busy.
   CMilitaryWorld::Country("AAA")->SetCapital(1);

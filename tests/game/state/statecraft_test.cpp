@@ -71,11 +71,11 @@ TEST_F(Statecraft, TheIntegrityCheckLogsOccupationsOutsideWarAndUnknownOwnLand)
     bool war;
     bool logged;
   };
-  for (SCase const c : {SCase{"AAA", false, true}, SCase{"AAA", true, false}, SCase{"REB", false, false},
-                        SCase{"PIR", false, false}, SCase{"NAT", false, false}})
+  // The war case last: the war stays in the game's wars.
+  for (SCase const c : {SCase{"AAA", false, true}, SCase{"REB", false, false}, SCase{"PIR", false, false},
+                        SCase{"NAT", false, false}, SCase{"AAA", true, false}})
   {
     m_World.m_pLogger->m_Lines.clear();
-    CMilitaryWorld::State().GetCurrentWars().RemoveAll();
     if (c.war)
       CMilitaryWorld::StartWar("AAA", "BBB");
     m_World.Province(5)->SetController(CMilitaryWorld::Tag(c.controller), CMilitaryWorld::State().GetDate(), false);
@@ -105,31 +105,35 @@ TEST_F(Statecraft, AUnionWithoutAllianceIsLoggedFromEachSide)
 
 TEST_F(Statecraft, AfterATagChangeTheNewTagHoldsWhatTheOldOneHeld)
 {
+  // AAA continues as BBB and BBB as AAA; NAT is the third country that watches.
   CCountry* aaa = CMilitaryWorld::Country("AAA");
   CCountry* bbb = CMilitaryWorld::Country("BBB");
   CCountry* nat = CMilitaryWorld::Country("NAT");
   CCountryTag const oldTag = CMilitaryWorld::Tag("AAA");
-  CCountryTag const newTag = CMilitaryWorld::Tag("PIR");
-  bbb->GetRelation(oldTag)->SetValue(CFixedPoint(150));
-  Relate(new CAlliance(), "AAA", "BBB");
-  CMilitaryWorld::StartWar("AAA", "NAT");
+  CCountryTag const newTag = CMilitaryWorld::Tag("BBB");
+  nat->GetRelation(oldTag)->SetValue(CFixedPoint(150));
+  Relate(new CAlliance(), "AAA", "NAT");
+  CMilitaryWorld::StartWar("AAA", "REB");
   CMilitaryWorld::State().SetController(oldTag, CGameState::CONTROLLER_LOCAL);
   ASSERT_EQ(CMilitaryWorld::State().GetPlayer(), oldTag);
 
   CMilitaryWorld::State().ChangeTags(oldTag, newTag);
-  EXPECT_EQ(aaa->GetTag().GetString(), "PIR");
-  EXPECT_EQ(CMilitaryWorld::State().GetPlayer().GetString(), "PIR") << "the player follows at once";
+  EXPECT_EQ(aaa->GetTag().GetString(), "BBB");
+  EXPECT_EQ(bbb->GetTag().GetString(), "AAA");
+  EXPECT_EQ(CMilitaryWorld::State().GetPlayer().GetString(), "BBB") << "the player follows at once";
   EXPECT_EQ(CMilitaryWorld::State().GetCountry(newTag), aaa);
-  EXPECT_EQ(bbb->GetRelation(newTag)->GetValue(), CFixedPoint(150));
-  EXPECT_TRUE(bbb->GetRelation(newTag)->HasAlliance());
-  EXPECT_EQ(bbb->GetRelation(oldTag)->GetValue(), CFixedPoint());
-  EXPECT_FALSE(bbb->GetRelation(oldTag)->HasAlliance());
-  EXPECT_NE(nat->GetRelation(newTag)->GetWar(), nullptr);
-  EXPECT_EQ(nat->GetRelation(oldTag)->GetWar(), nullptr);
-  for (int id = 1; id <= 3; ++id)
-    EXPECT_EQ(m_World.Province(id)->GetOwner().GetString(), "PIR") << id;
+  EXPECT_EQ(nat->GetRelation(newTag)->GetValue(), CFixedPoint(150));
+  EXPECT_TRUE(nat->GetRelation(newTag)->HasAlliance());
+  EXPECT_EQ(nat->GetRelation(oldTag)->GetValue(), CFixedPoint());
+  EXPECT_FALSE(nat->GetRelation(oldTag)->HasAlliance());
+  CCountry* reb = CMilitaryWorld::Country("REB");
+  EXPECT_NE(reb->GetRelation(newTag)->GetWar(), nullptr);
+  EXPECT_EQ(reb->GetRelation(oldTag)->GetWar(), nullptr);
+  for (int id = 1; id <= 6; ++id)
+    EXPECT_EQ(m_World.Province(id)->GetOwner().GetString(), id <= 3 ? "BBB" : "AAA") << id;
   for (CRelation const* relation : CMilitaryWorld::State().GetDiplomacy().GetActiveRelations())
-    EXPECT_FALSE(relation->GetFirst() == oldTag || relation->GetSecond() == oldTag);
+    if (relation->GetToken() == KW_alliance)
+      EXPECT_TRUE(relation->GetFirst() == newTag) << "the registry names the new tag";
 }
 
 TEST_F(Statecraft, DiscoveryNamesOnlyUnknownCapitalsAndRenamingChangesTheName)
