@@ -17,7 +17,6 @@
 
 #include "engine/foundation/associativearray.h"
 #include "engine/foundation/blob.h"
-#include "engine/foundation/log.h"
 #include "engine/foundation/random.h"
 #include "engine/session/server.h"
 #include "game/country/country.h"
@@ -195,10 +194,8 @@ void BM_VerifyIntegrity(benchmark::State& state)
 {
   if (!Start(state))
     return;
-  CLogger* logger = CLogger::GetInstance();
   for (auto _ : state)
     State().VerifyIntegrity();
-  benchmark::DoNotOptimize(logger);
   Report("integrity");
 }
 
