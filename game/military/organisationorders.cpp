@@ -221,6 +221,13 @@ CUnit* CTransferSubUnitCommand::GetTarget() const
 
 bool CTransferSubUnitCommand::IsValid()
 {
+  // Posted right after the create_unit that makes its target, before that runs: a session that
+  // checks at posting would drop it, so the test is made when it executes.
+  return true;
+}
+
+bool CTransferSubUnitCommand::CanTransfer() const
+{
   CUnit* target = GetTarget();
   CSubUnit* subUnit = m_SubUnit.GetPtr();
   if (target == nullptr || subUnit == nullptr || !(subUnit->GetCountry() == target->GetCountry()))
@@ -234,7 +241,7 @@ void CTransferSubUnitCommand::Execute()
   if (m_bClientOnly && State().IsCalendarMachine())
     return;
   CNoDraws noDraws;
-  if (!IsValid())
+  if (!CanTransfer())
     return;
   CUnit* target = GetTarget();
   CSubUnit* subUnit = m_SubUnit.GetPtr();

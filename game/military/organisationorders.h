@@ -7,8 +7,8 @@
 //   create_unit       an unused run-time id, a province inside the world where the country
 //                     already has a unit; an empty army or navy named and placed there
 //   transfer_subunit  a regiment into an army or a ship into a navy of the same country
-//                     (CCountry::CanTransferSubunit); a target that was empty joins the
-//                     province's battle or siege
+//                     (CCountry::CanTransferSubunit), tested when it executes; a target that
+//                     was empty joins the province's battle or siege
 //   merge_units       two or more armies, or two or more navies, of one country in one
 //                     province (CCountry::CanMergeUnits); all is poured into the first
 //   consolidate       under-strength regiments of one type and mercenary status pooled
@@ -90,6 +90,8 @@ protected:
 private:
   // The target named by a bare id: it may be the unit of a create_unit posted just before.
   CUnit* GetTarget() const;
+  // Both exist, of one country, and CCountry::CanTransferSubunit accepts.
+  bool CanTransfer() const;
 
   CID m_Target;
   bool m_bClientOnly;

@@ -301,9 +301,14 @@ TEST_F(UnitOrders, SplittingCreatesAnEmptyUnitThatTransfersFill)
   CArmy* donor = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
   CArmy* away = m_World.NewUnit<CArmy>("AAA", 2, SUBUNIT_INFANTRY, 1);
   CSubUnit* regiment = donor->GetSubUnits().GetHeadData();
+  // Accepted when posted (its target may be a split still to come), tested when it runs.
   for (CUnit* target : {static_cast<CUnit*>(foreign), static_cast<CUnit*>(navy), static_cast<CUnit*>(away)})
-    EXPECT_FALSE(Run(CTransferSubUnitCommand(target->GetID(), regiment, false)));
-  EXPECT_FALSE(Run(CTransferSubUnitCommand(CID(4713, 99999), regiment, false))) << "no such unit";
+  {
+    EXPECT_TRUE(Run(CTransferSubUnitCommand(target->GetID(), regiment, false)));
+    EXPECT_EQ(donor->GetNumSubUnits(), 1);
+    EXPECT_EQ(regiment->GetUnit(), donor);
+  }
+  EXPECT_TRUE(Run(CTransferSubUnitCommand(CID(4713, 99999), regiment, false))) << "no such unit";
   EXPECT_EQ(donor->GetNumSubUnits(), 1);
 }
 
