@@ -1,35 +1,224 @@
-// The unit orders' posting: written to the units' log until the order classes exist.
 #include "game/military/unitorders.h"
 
 #include <string>
 
+#include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/writer.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/session.h"
+#include "game/map/path.h"
+#include "game/map/pathfind.h"
+#include "game/map/province.h"
+#include "game/military/combat.h"
+#include "game/military/organisationorders.h"
+#include "game/military/siegecombat.h"
 #include "game/military/unit.h"
+#include "game/state/countryorders.h"
+#include "game/state/gamestate.h"
 
 namespace
 {
-void Journal(char const* order, CUnit const* unit, char const* rest)
+void Journal(char const* order, CUnit const* unit, std::string const& rest)
 {
   if (unit == nullptr)
     return;
   Log(__FILE__, __LINE__, LogCategory::UNITS) << order << " " << unit->GetCountry().GetTag() << " unit "
                                              << static_cast<int>(unit->GetID().GetNumber()) << rest << std::endl;
 }
+
+void Post(CSession* session, CCommand* order)
+{
+  if (session != nullptr)
+    session->Post(order);
+  else
+    delete order;
+}
 } // namespace
 
-void PostMoveOrder(CSession*, CUnit const* unit, int provinceId, bool replace)
+CProvince* ProvinceInWorld(int id)
 {
-  std::string const rest = std::string(" to ") + std::to_string(provinceId) + (replace ? " replace" : " append");
-  Journal("move_order", unit, rest.c_str());
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
 }
 
-void PostCancelMovement(CSession*, CUnit const* unit)
+// --- CUnitOrder
+
+CUnitOrder::CUnitOrder(uint32_t token, CUnit const* unit) : CGameCommand(token), m_Unit(unit) {}
+
+void CUnitOrder::WriteMembers(CWriter& writer)
 {
+  writer.Write(KW_unit, m_Unit);
+  WriteOwnMembers(writer);
+  CCommand::WriteMembers(writer);
+}
+
+void CUnitOrder::ReadMember(CReader& reader, int token)
+{
+  if (token == KW_unit)
+    reader.Read(m_Unit);
+  else
+    CCommand::ReadMember(reader, token);
+}
+
+CCountryTag CUnitOrder::GetActingCountry() const
+{
+  CUnit const* unit = m_Unit.GetPtr();
+  return unit != nullptr ? unit->GetCountry() : CCountryTag();
+}
+
+// --- move_order
+
+CMoveOrderCommand::CMoveOrderCommand() : CUnitOrder(KW_move_order, nullptr), m_nTarget(0), m_nOrigin(-1), m_bClear(false)
+{
+}
+
+CMoveOrderCommand::CMoveOrderCommand(CUnit const* unit, int province, bool clear)
+    : CUnitOrder(KW_move_order, unit), m_nTarget(province),
+      m_nOrigin(unit != nullptr && unit->GetLocation() != nullptr ? unit->GetLocation()->GetID() : -1), m_bClear(clear)
+{
+}
+
+void CMoveOrderCommand::WriteOwnMembers(CWriter& writer)
+{
+  writer.Write(KW_province, m_nTarget);
+  writer.Write(KW_location, m_nOrigin);
+  if (m_bClear)
+    writer.Write(KW_clear, true);
+}
+
+void CMoveOrderCommand::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_province:
+    reader.Read(m_nTarget);
+    break;
+  case KW_location:
+    reader.Read(m_nOrigin);
+    break;
+  case KW_clear:
+    reader.Read(m_bClear);
+    break;
+  default:
+    CUnitOrder::ReadMember(reader, token);
+  }
+}
+
+bool CMoveOrderCommand::IsValid()
+{
+  CUnit const* unit = m_Unit.GetPtr();
+  CProvince const* target = ProvinceInWorld(m_nTarget);
+  if (unit == nullptr || target == nullptr || unit->GetLocation() == nullptr || !unit->CanMoveTo(target))
+    return false;
+  // The route is checked from where the unit stands, even when the leg will start elsewhere.
+  CPath path;
+  return CPathFind().Find(unit, unit->GetLocation(), target, &path);
+}
+
+void CMoveOrderCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CUnit* unit = m_Unit.GetPtr();
+  CProvince const* start = unit->GetLocation();
+  if (!m_bClear && unit->GetFinalDestination() != nullptr)
+    start = unit->GetFinalDestination();
+  // A search that fails from the destination leaves an empty leg.
+  CPath path;
+  CPathFind().Find(unit, start, ProvinceInWorld(m_nTarget), &path);
+  unit->AddMovement(path, m_bClear);
+}
+
+CCommand* CMoveOrderCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- cancel_movement
+
+CCancelMovementCommand::CCancelMovementCommand(CUnit const* unit) : CUnitOrder(KW_cancel_movement, unit) {}
+
+bool CCancelMovementCommand::IsValid()
+{
+  return m_Unit.GetPtr() != nullptr;
+}
+
+void CCancelMovementCommand::Execute()
+{
+  if (CUnit* unit = m_Unit.GetPtr())
+    unit->CancelMovement();
+}
+
+CCommand* CCancelMovementCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- assault
+
+CAssaultCommand::CAssaultCommand(CUnit const* unit) : CUnitOrder(KW_assault, unit) {}
+
+namespace
+{
+CSiegeCombat* SiegeOf(CUnit const* unit)
+{
+  if (unit == nullptr)
+    return nullptr;
+  std::shared_ptr<CCombat> const siege = unit->GetSiege();
+  return dynamic_cast<CSiegeCombat*>(siege.get());
+}
+} // namespace
+
+bool CAssaultCommand::IsValid()
+{
+  CSiegeCombat const* siege = SiegeOf(m_Unit.GetPtr());
+  return siege != nullptr && !siege->IsAssault();
+}
+
+void CAssaultCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  SiegeOf(m_Unit.GetPtr())->SetAssault(true);
+}
+
+CCommand* CAssaultCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- posts
+
+void PostMoveOrder(CSession* session, CUnit const* unit, int provinceId, bool replace)
+{
+  if (unit == nullptr)
+    return;
+  Journal("move_order", unit, std::string(" to ") + std::to_string(provinceId) + (replace ? " replace" : " append"));
+  Post(session, new CMoveOrderCommand(unit, provinceId, replace));
+}
+
+void PostCancelMovement(CSession* session, CUnit const* unit)
+{
+  if (unit == nullptr)
+    return;
   Journal("cancel_movement", unit, "");
+  Post(session, new CCancelMovementCommand(unit));
 }
 
-void PostDisband(CSession*, CUnit const* unit)
+void PostDisband(CSession* session, CUnit const* unit)
 {
+  if (unit == nullptr)
+    return;
   Journal("disband_unit", unit, "");
+  Post(session, new CDisbandCommand(unit));
+}
+
+void AddUnitMovementOrderPrototypes()
+{
+  CCommandFactory::AddPrototype(new CMoveOrderCommand());
+  CCommandFactory::AddPrototype(new CCancelMovementCommand());
+  CCommandFactory::AddPrototype(new CAssaultCommand());
 }

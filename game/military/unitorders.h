@@ -1,20 +1,93 @@
 #pragma once
-// The three orders units give: march to a province, stop, and disband. The interface (a
-// right-click), the daily update (a fleet sent out of a port it may no longer use, an empty
-// fleet at sea) and combat (a beaten unit's retreat) post them to a session; every machine
-// then executes them in the session's order. Each names the unit's owner as the acting
-// country; executing it checks again what the poster checked.
+// The orders that steer one army or navy: march to a province, stop, and storm the fortress it
+// besieges. The interface (a right-click), the daily update (a fleet sent out of a port it may
+// no longer use, an empty fleet at sea), the rebels' march and combat post them to a session;
+// every machine then executes them in the session's order. Each names the unit's owner as the
+// acting country and checks again, when it executes, what its poster checked: the unit and the
+// province come from a peer.
+//   move_order       a province inside the world that the unit may enter (CUnit::CanMoveTo)
+//                    and a route to it from where the unit stands; the route replaces the
+//                    unit's (`clear`) or is found from its final destination and appended
+//   cancel_movement  the unit stops where it stands
+//   assault          the unit's siege, not yet stormed, is stormed from now on
 //
-// Until the order classes exist each post writes its order to the units' log and changes
-// nothing.
+// Each post also writes the order to the units' log.
 
+#include "engine/foundation/ref.h"
+#include "game/state/gamecommand.h"
+
+class CProvince;
 class CSession;
 class CUnit;
 
-// The move order: find the unit's path to the province (from its destination when appending,
-// else from its location) and hand it over with AddMovement(path, replace).
+// An order for one army or navy (key `unit`); its own keys come first, the base keys last.
+class CUnitOrder : public CGameCommand
+{
+public:
+  CUnitOrder(uint32_t token, CUnit const* unit);
+
+  void WriteMembers(CWriter& writer) final;
+  void ReadMember(CReader& reader, int token) override;
+  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
+  bool MustSynch() override { return false; }
+  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  // The unit's owner as this machine finds it; no country for a unit that is gone.
+  CCountryTag GetActingCountry() const override;
+  CRef<CUnit> const& GetUnitRef() const { return m_Unit; }
+
+protected:
+  // The keys after `unit`.
+  virtual void WriteOwnMembers(CWriter&) {}
+
+  CRef<CUnit> m_Unit;
+};
+
+class CMoveOrderCommand : public CUnitOrder
+{
+public:
+  CMoveOrderCommand();
+  CMoveOrderCommand(CUnit const* unit, int province, bool clear);
+  void ReadMember(CReader& reader, int token) override;
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+  int GetTarget() const { return m_nTarget; }
+  bool IsClear() const { return m_bClear; }
+
+protected:
+  void WriteOwnMembers(CWriter& writer) override;
+
+private:
+  int m_nTarget;  // 0: none
+  int m_nOrigin;  // where the unit stood when the order was built; carried, never read
+  bool m_bClear;
+};
+
+class CCancelMovementCommand : public CUnitOrder
+{
+public:
+  explicit CCancelMovementCommand(CUnit const* unit = nullptr);
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+};
+
+class CAssaultCommand : public CUnitOrder
+{
+public:
+  explicit CAssaultCommand(CUnit const* unit = nullptr);
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+};
+
+// The province of a peer's id: only 0 < id < the world's province count names one.
+CProvince* ProvinceInWorld(int id);
+
+// The posts of the interface and the updates; a null session posts nothing but the log line.
 void PostMoveOrder(CSession* session, CUnit const* unit, int provinceId, bool replace);
-// The cancel order: CancelMovement.
 void PostCancelMovement(CSession* session, CUnit const* unit);
-// The disband order: the unit is removed.
 void PostDisband(CSession* session, CUnit const* unit);
+
+// Registers the prototypes of these orders.
+void AddUnitMovementOrderPrototypes();

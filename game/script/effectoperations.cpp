@@ -3,6 +3,7 @@
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/map/revolts.h"
 #include "game/military/siegecombat.h"
 #include "game/country/trademanagement.h"
@@ -13,8 +14,24 @@ namespace
 CEffectOperations* s_pInstalled = nullptr;
 }
 
-void CEffectOperations::CreateNativeUprising(CProvince&, int) {}
-void CEffectOperations::CreatePirate(CProvince&) {}
+void CEffectOperations::CreateNativeUprising(CProvince& province, int strength)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->CreateNativeUprising(&province, true, strength);
+}
+void CEffectOperations::CreatePirate(CProvince& province)
+{
+  // The sea zone of the province's port, or the sea zone itself.
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return;
+  CProvince* sea = &province;
+  if (province.IsLand())
+    sea = province.GetTemplate() != nullptr && province.GetTemplate()->HasPort()
+              ? state->GetProvince(province.GetTemplate()->GetSeaZoneForPort())
+              : nullptr;
+  state->CreatePirate(sea);
+}
 void CEffectOperations::CreateRevolt(CProvince& province, int size)
 {
   CRevoltManager::AccessInstance()->CreateRevolt(&province, size);
@@ -49,7 +66,11 @@ void CEffectOperations::RemoveElector(CCountry&) {}
 void CEffectOperations::Inherit(CCountry&, CCountryTag const&) {}
 void CEffectOperations::ReleaseCountry(CCountryTag const&, CList<int> const&) {}
 void CEffectOperations::ReleaseVassal(CCountry&, CCountryTag const&) {}
-void CEffectOperations::ChangeTag(CCountry&, CCountryTag const&) {}
+void CEffectOperations::ChangeTag(CCountry& country, CCountryTag const& tag)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->ChangeTags(country.GetTag(), tag);
+}
 
 CEffectOperations& CEffectOperations::Access()
 {

@@ -9,6 +9,7 @@
 
 class CCountry;
 class CProvince;
+class CUnit;
 
 class CAIRouter
 {
@@ -23,6 +24,31 @@ public:
   static void Notify(ENotification kind, CCountryTag const& first, CCountryTag const& second);
   // The subscribers' NotifyProvinceOwnerChanged(country, province).
   static void Notify(ENotification kind, CCountry* country, CProvince* province);
+
+  // Units created, placed and deleted. The router counts them (per kind, since the last
+  // reset) until the opponents listen.
+  enum EUnitNotice
+  {
+    ARMY_CREATED,
+    FLEET_CREATED,
+    ARMY_MOVED,
+    FLEET_MOVED,
+    ARMY_DELETED,
+    FLEET_DELETED,
+    UNIT_NOTICE_COUNT
+  };
+  static void NotifyArmyCreated(CUnit* unit) { Count(ARMY_CREATED, unit); }
+  static void NotifyFleetCreated(CUnit* unit) { Count(FLEET_CREATED, unit); }
+  static void NotifyArmyMoved(CUnit* unit) { Count(ARMY_MOVED, unit); }
+  static void NotifyFleetMoved(CUnit* unit) { Count(FLEET_MOVED, unit); }
+  static void NotifyArmyDeleted(CUnit* unit) { Count(ARMY_DELETED, unit); }
+  static void NotifyFleetDeleted(CUnit* unit) { Count(FLEET_DELETED, unit); }
+  static int GetUnitNotices(EUnitNotice kind) { return s_UnitNotices[kind]; }
+  static void ResetUnitNotices();
+
+private:
+  static void Count(EUnitNotice kind, CUnit*) { ++s_UnitNotices[kind]; }
+  static int s_UnitNotices[UNIT_NOTICE_COUNT];
 };
 
 class CAlliedArea

@@ -6,7 +6,16 @@
 //                    spends the envoy
 //   send_missionary  a missionary into a province the country may convert
 //                    (CCountry::CanPlaceMissionary); it pays and spends the envoy
+// and the orders a unit gives in the province it stands in (its owner acts):
+//   seize_colony     CCountry::CanSeizeColony: the unit's country takes the province; human
+//                    actors gain and human victims lose badboy, computers neither
+//   burn_colony      CCountry::CanBurnColony: the colony is razed and left without owner; the
+//                    actor always gains badboy
+//   attack_natives   CCountry::CanAttackNatives: the natives rise against the unit, unannounced
+// and one host command:
+//   conquercommand   a province inside the world passes to a country outright
 
+#include "game/military/unitorders.h"
 #include "game/state/countryorders.h"
 
 class CProvince;
@@ -44,5 +53,59 @@ public:
   CCommand* Clone(CString sessionName) override;
 };
 
-// Registers the prototypes of these orders.
+class CSeizeColonyCommand : public CUnitOrder
+{
+public:
+  explicit CSeizeColonyCommand(CUnit const* unit = nullptr);
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+};
+
+class CBurnColonyCommand : public CUnitOrder
+{
+public:
+  explicit CBurnColonyCommand(CUnit const* unit = nullptr);
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+};
+
+class CAttackNativesCommand : public CUnitOrder
+{
+public:
+  explicit CAttackNativesCommand(CUnit const* unit = nullptr);
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+};
+
+// Base keys first, then `province` and `owner`. No screen builds it; only the host gives it.
+class CConquerProvinceCommand : public CGameCommand
+{
+public:
+  CConquerProvinceCommand();
+  CConquerProvinceCommand(int province, CCountryTag const& owner);
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
+  bool MustSynch() override { return false; }
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+  ESenderRule GetSenderRule() const override { return FROM_HOST; }
+
+private:
+  int m_nProvince;
+  CCountryTag m_Owner;
+};
+
+// The badboy of seizing or burning a colony of that level between the two religions' owners:
+// a tenth of the level times the victim's religion's factor towards the actor's.
+CFixedPoint ColonyBadboy(CProvince const& province, CCountry const& actor, CCountry const* victim);
+
+// Registers the prototypes: the envoys, conquest (beside the leader orders) and the unit's
+// colony orders (among the unit orders).
 void AddColonyOrderPrototypes();
+void AddConquerPrototype();
+void AddUnitColonyOrderPrototypes();

@@ -4,6 +4,8 @@
 #include "engine/session/commandfactory.h"
 #include "engine/session/transfercommands.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/military/organisationorders.h"
+#include "game/military/unitorders.h"
 #include "game/script/eventoptioncommand.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
@@ -16,6 +18,7 @@
 #include "game/state/papacyorders.h"
 #include "game/state/realmorders.h"
 #include "game/state/spyorders.h"
+#include "game/state/statecraftorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
 #include "game/state/tradeorders.h"
@@ -37,6 +40,7 @@ void InitOrders()
   // In registration order; each family joins the list as it is built.
   CCommandFactory::AddPrototype(new CSetCountryControllerCommand());
   CCommandFactory::AddPrototype(new CClearAllControllersCommand());
+  AddStatecraftOrderPrototypes();
   CCommandFactory::AddPrototype(new CDiplomaticActionCommand());
   CCommandFactory::AddPrototype(new CStartGame());
   CCommandFactory::AddPrototype(new CQuit());
@@ -56,13 +60,20 @@ void InitOrders()
   CCommandFactory::AddPrototype(new CDailyTickCommand());
   CCommandFactory::AddPrototype(new CIncreaseGameSpeedCommand());
   CCommandFactory::AddPrototype(new CDecreaseGameSpeedCommand());
+  AddUnitMovementOrderPrototypes();
+  AddOrganisationOrderPrototypes();
+  AddUnitColonyOrderPrototypes();
+  AddUnitRenamingPrototypes();
   CCommandFactory::AddPrototype(new CChatBuffer::CSendChatMessage());
   CCommandFactory::AddPrototype(new CChatBuffer::CWriteToChatBuffer());
   AddTransferPrototypes();
   AddCountryOrderPrototypes();
   AddRealmOrderPrototypes();
+  AddProvinceNamePrototype();
   AddConstructionOrderPrototypes();
+  AddCreateUnitPrototype();
   AddLeaderOrderPrototypes();
+  AddConquerPrototype();
   AddColonyOrderPrototypes();
   AddPapacyOrderPrototypes();
   AddSpyOrderPrototypes();

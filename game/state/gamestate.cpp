@@ -14,6 +14,7 @@
 #include "game/country/trademanagement.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/war.h"
+#include "game/state/airouter.h"
 #include "game/map/province.h"
 #include "game/military/combatmanager.h"
 #include "game/rules/advisorpool.h"
@@ -444,9 +445,7 @@ void CGameState::RecordYearlyStatistics()
   }
 }
 
-// Steps whose owners come later.
-void CGameState::MaintainPiracy() {}
-void CGameState::MaintainNatives() {}
+// Steps whose owners come later; the pirates, natives and rebels are in gamestateupheaval.cpp.
 void CGameState::AdvisorsDailyUpdate()
 {
   m_pAdvisors->DailyUpdate();
@@ -486,7 +485,6 @@ void CGameState::EventsMonthlyUpdate()
   if (CEventManager::HasInstance())
     CEventManager::AccessInstance()->ProcessMonthly();
 }
-void CGameState::MoveRebels() {}
 
 // --- computer opponents
 
@@ -530,7 +528,11 @@ void CGameState::StartAI()
     CreateComputerOpponent(country->GetTag());
     Log(__FILE__, __LINE__, LogCategory::AI) << "AI takes control or " << country->GetName() << std::endl;
   }
-  // The opponents learn of the wars running at the start once wars exist.
+  // The opponents learn of the wars running at the start.
+  for (CWar const* war : m_CurrentWars)
+    for (CCountryTag const& attacker : war->GetAttackers())
+      for (CCountryTag const& defender : war->GetDefenders())
+        CAIRouter::Notify(CAIRouter::NOTIFY_WAR, attacker, defender);
 }
 
 void CGameState::StartAIAfterDrop(CCountryTag const& tag)
@@ -690,6 +692,7 @@ void CGameState::ClearGame()
   m_pDiplomacy->Clear();
   // What a new game must not inherit from the last: its queued deletions and its religions.
   m_UnitsToDelete.RemoveAll();
+  m_RecentPirateTargets.RemoveAll();
   if (CReligionDataBase::HasInstance())
     for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
     {

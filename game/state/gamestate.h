@@ -148,6 +148,35 @@ public:
   // Deletes the queued units still registered; the daily tick calls it after its passes.
   void DeleteQueuedUnits();
 
+  // Pirates and natives (gamestateupheaval.cpp). The pirates' own generator and the C
+  // library's, which the rebels' march draws from, take this seed; unseeded, the pirates'
+  // generator starts from the clock.
+  static void SeedUnsynchronised(unsigned int seed);
+  // The pirate ships the world tolerates: the ports of the landed countries / 100, at least 1.
+  CFixedPoint GetPirateLimit() const;
+  static CFixedPoint PirateLimitFor(int ports);
+  // The sea zone off the richest, least guarded overseas port that is no recent target; null
+  // when none. Draws from the pirates' generator only.
+  CProvince* GetBestPirateTarget();
+  // On the calendar machine: posts the build order of one pirate ship in the sea zone.
+  void CreatePirate(CProvince* sea);
+  CList<int> const& GetRecentPirateTargets() const { return m_RecentPirateTargets; }
+  // A province's monthly uprising chance in 10,000 (computer owner) or 2,000 (human owner).
+  static int NativeUprisingChance(int hostileness, int ferocity);
+  // The monthly pass: every owned province with natives draws once (call site 19).
+  void MaintainNatives();
+  // The province's natives rise as an army of the native country (null when none rises); the
+  // controller's player is told when `notify`.
+  CUnit* CreateNativeUprising(CProvince* province, bool notify, int multiplier);
+
+  // Logs what is inconsistent in a started or loaded game (owners and controllers, discovery,
+  // countries' definitions, rulers and relations at war) and recomputes the landed countries'
+  // cultures; repairs nothing else (gamestatetags.cpp).
+  void VerifyIntegrity();
+  // The country of `oldTag` continues under `newTag` and the country of `newTag` under `oldTag`:
+  // relations, loans, cardinals, names, wars, merchants, titles and cores follow.
+  void ChangeTags(CCountryTag const& oldTag, CCountryTag const& newTag);
+
   // Computer opponents.
   void StartAI();
   void StartAIAfterDrop(CCountryTag const& tag);
@@ -238,7 +267,6 @@ protected:
   // Steps of the passes whose owners come later; each does nothing yet.
   void AutomaticWhitePeaces();
   void MaintainPiracy();
-  void MaintainNatives();
   void AdvisorsDailyUpdate();
   void AdvisorsMonthlyUpdate();
   void MercenariesUpdate();
@@ -280,6 +308,7 @@ protected:
   CQRVIdler* m_pGraphicsOwner;             // not owned
   int m_nGameSpeed;                        // 0 .. 4
   CList<CID> m_UnitsToDelete;
+  CList<int> m_RecentPirateTargets;        // sea zones, the oldest first; at most 10; not saved
   CCountryTag m_Player;                    // "---" when none
   int m_nStoredRandomCount;                // the generator at the start of the last daily pass
   int m_nStoredSeed;

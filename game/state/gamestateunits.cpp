@@ -10,6 +10,7 @@
 #include "game/military/combat.h"
 #include "game/military/combatmanager.h"
 #include "game/military/unit.h"
+#include "game/state/airouter.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -75,6 +76,10 @@ void CGameState::DeleteUnit(CUnit* unit)
       DeleteUnit(navy->GetUnitsOnBoard().GetHeadData());
   // No combat keeps a unit that is gone, bound to it or not.
   m_pCombatManager->ForgetUnit(unit);
+  if (unit->IsArmy())
+    CAIRouter::NotifyArmyDeleted(unit);
+  else
+    CAIRouter::NotifyFleetDeleted(unit);
   delete unit;
 }
 

@@ -7,6 +7,7 @@
 #include "game/country/country.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
+#include "game/military/unit.h"
 #include "game/rules/defines.h"
 
 namespace
@@ -150,8 +151,75 @@ CCommand* CConvertKingCommand::Clone(CString sessionName)
   return CloneWithSession(*this, sessionName);
 }
 
+// --- assign_leader
+
+CAssignLeaderCommand::CAssignLeaderCommand(CUnit const* unit, CLeader const* leader)
+    : CGameCommand(KW_assign_leader), m_Leader(leader != nullptr && leader->IsValid() ? leader : nullptr), m_Unit(unit)
+{
+}
+
+void CAssignLeaderCommand::WriteMembers(CWriter& writer)
+{
+  CCommand::WriteMembers(writer);
+  if (m_Leader.GetPtr() != nullptr)
+    writer.Write(KW_leader, m_Leader);
+  writer.Write(KW_unit, m_Unit);
+}
+
+void CAssignLeaderCommand::ReadMember(CReader& reader, int token)
+{
+  if (token == KW_leader)
+    reader.Read(m_Leader);
+  else if (token == KW_unit)
+    reader.Read(m_Unit);
+  else
+    CCommand::ReadMember(reader, token);
+}
+
+CCountryTag CAssignLeaderCommand::GetActingCountry() const
+{
+  CUnit const* unit = m_Unit.GetPtr();
+  return unit != nullptr ? unit->GetCountry() : CCountryTag();
+}
+
+bool CAssignLeaderCommand::IsValid()
+{
+  CUnit const* unit = m_Unit.GetPtr();
+  if (unit == nullptr)
+    return false;
+  CLeader const* leader = m_Leader.GetPtr();
+  if (leader == nullptr)
+    return true;
+  // Only the unit's own country's leaders, of the unit's kind, as the panel lists them.
+  CCountry const* country = unit->GetCountry().IsCountry() ? unit->GetCountry().GetCountry() : nullptr;
+  return country != nullptr && country->GetActiveLeaders().Contains(const_cast<CLeader*>(leader)) &&
+         leader->IsArmy() == unit->IsArmy();
+}
+
+void CAssignLeaderCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CUnit* unit = m_Unit.GetPtr();
+  CLeader* leader = m_Leader.GetPtr();
+  if (leader == nullptr)
+  {
+    unit->SetLeader(nullptr);
+    return;
+  }
+  if (CUnit* previous = leader->GetUnit(); previous != nullptr && previous != unit)
+    previous->SetLeader(nullptr);
+  unit->SetLeader(leader);
+}
+
+CCommand* CAssignLeaderCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
 void AddLeaderOrderPrototypes()
 {
   CCommandFactory::AddPrototype(new CCreateLeaderCommand());
   CCommandFactory::AddPrototype(new CConvertKingCommand());
+  CCommandFactory::AddPrototype(new CAssignLeaderCommand());
 }

@@ -6,14 +6,18 @@
 //                  and a fifth of that tradition (military define 31)
 //   convert_king   CCountry::CanConvertRuler: the reigning ruler becomes a general, his skills
 //                  rolled from army tradition and his military skill
-// Both carry a template leader as a `leader` block; only its kind (create_leader) and its name
+//   assign_leader  a leader of the unit's country and kind, or none, takes command of the unit;
+//                  a unit he led before is left without one
+// Both recruiting orders carry a template leader as a `leader` block; only its kind (create_leader) and its name
 // (convert_king) are used, and an `id` in it is never read.
 
+#include "engine/foundation/ref.h"
 #include "engine/foundation/string.h"
 #include "game/country/leadertype.h"
 #include "game/state/countryorders.h"
 
 class CLeader;
+class CUnit;
 
 class CLeaderOrder : public CCountryOrder
 {
@@ -50,6 +54,27 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+};
+
+// Base keys first, then `leader` (only while it names a leader) and `unit`; the unit's owner
+// acts. A leader that is gone (he died) makes it an order to remove the unit's leader.
+class CAssignLeaderCommand : public CGameCommand
+{
+public:
+  explicit CAssignLeaderCommand(CUnit const* unit = nullptr, CLeader const* leader = nullptr);
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
+  bool MustSynch() override { return false; }
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  CCountryTag GetActingCountry() const override;
+
+private:
+  CRef<CLeader> m_Leader;
+  CRef<CUnit> m_Unit;
 };
 
 // Registers the prototypes of these orders.

@@ -256,9 +256,9 @@ void CHeadlessGame::StartEvents(bool newGame)
   CEventManager::SetOptionSeedSource([seed = static_cast<unsigned int>(m_Options.seed)] {
     return seed * 2654435761U + static_cast<unsigned int>(CSystem::_nRandomCount);
   });
-  // The computer opponents' answers to diplomatic requests: the C library generator, seeded
-  // once from the seed.
-  std::srand(static_cast<unsigned int>(m_Options.seed));
+  // The computer opponents' answers to diplomatic requests and the rebels' march: the C
+  // library generator, seeded once from the seed, as the pirates' own generator is.
+  CGameState::SeedUnsynchronised(static_cast<unsigned int>(m_Options.seed));
   ResetWarJournal();
   CDiplomaticActionCommand::SetExecutionListener([](CDiplomaticAction const& action) {
     s_Journal.push_back(DescribeExecutedAction(action) + DescribeWarOf(action));
@@ -392,6 +392,7 @@ bool CHeadlessGame::Start()
   CRandom::SetForBidden(false);
   state.SetUpGame(m_Options.load.empty());
   state.DetermineLuckyCountries();
+  state.VerifyIntegrity();
   StartEvents(m_Options.load.empty());
   CRandom::SetForBidden(true);
   return PostScript();

@@ -222,6 +222,7 @@ void CHeadlessGame::BeginGame()
   state.StartAI();
   state.SetUpGame(!state.IsSaveGame());
   state.DetermineLuckyCountries();
+  state.VerifyIntegrity();
   StartEvents(!state.IsSaveGame());
   m_bStarted = true;
   m_nStartDay = state.GetDate().GetJulianDay();

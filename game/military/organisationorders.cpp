@@ -1,0 +1,613 @@
+#include "game/military/organisationorders.h"
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/writer.h"
+#include "engine/session/commandfactory.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/leader.h"
+#include "game/map/province.h"
+#include "game/messages/messagehandler.h"
+#include "game/military/combatmanager.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/state/airouter.h"
+#include "game/state/countryorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
+
+namespace
+{
+CCurrentGameState& State()
+{
+  return CCurrentGameState::AccessInstance();
+}
+
+CCountry* CountryIn(CCountryTag const& tag)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && tag.IsCountry() && tag.GetIndex() < state->GetMaxNumberOfCountries() ? state->GetCountry(tag)
+                                                                                                   : nullptr;
+}
+
+// Draws are forbidden while it lives; the flag's earlier value comes back after.
+class CNoDraws
+{
+public:
+  CNoDraws() : m_bWas(CRandom::IsForbidden()) { CRandom::SetForBidden(true); }
+  ~CNoDraws() { CRandom::SetForBidden(m_bWas); }
+  CNoDraws(CNoDraws const&) = delete;
+  CNoDraws& operator=(CNoDraws const&) = delete;
+
+private:
+  bool m_bWas;
+};
+
+void ReadFlag(CReader& reader, bool& flag)
+{
+  reader.Read(flag);
+}
+
+void WriteFlag(CWriter& writer, int key, bool flag)
+{
+  if (flag)
+    writer.Write(key, true);
+}
+} // namespace
+
+// --- create_unit
+
+CCreateUnitCommand::CCreateUnitCommand()
+    : CGameCommand(KW_create_unit), m_nProvince(-1), m_bNavy(false), m_bClientOnly(false)
+{
+}
+
+CCreateUnitCommand::CCreateUnitCommand(CCountryTag const& country, CID const& id, int province, bool navy,
+                                       bool clientOnly)
+    : CGameCommand(KW_create_unit), m_Country(country), m_nProvince(province), m_ID(id), m_bNavy(navy),
+      m_bClientOnly(clientOnly)
+{
+}
+
+void CCreateUnitCommand::WriteMembers(CWriter& writer)
+{
+  CCommand::WriteMembers(writer);
+  writer.Write(KW_country, CString(m_Country.GetTag()));
+  writer.Write(KW_province, m_nProvince);
+  writer.Write(KW_id, m_ID);
+  WriteFlag(writer, KW_navy, m_bNavy);
+  WriteFlag(writer, KW_client_only, m_bClientOnly);
+}
+
+void CCreateUnitCommand::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_country:
+  {
+    CString letters;
+    reader.Read(letters);
+    m_Country = CCountryDataBase::AccessInstance()->GetTag(letters);
+    break;
+  }
+  case KW_province:
+    reader.Read(m_nProvince);
+    break;
+  case KW_id:
+    reader.Read(m_ID);
+    break;
+  case KW_navy:
+    ReadFlag(reader, m_bNavy);
+    break;
+  case KW_client_only:
+    ReadFlag(reader, m_bClientOnly);
+    break;
+  default:
+    CCommand::ReadMember(reader, token);
+  }
+}
+
+bool CCreateUnitCommand::IsValid()
+{
+  CCountry* country = CountryIn(m_Country);
+  CProvince* province = ProvinceInWorld(m_nProvince);
+  if (country == nullptr || province == nullptr)
+    return false;
+  // A run-time id that names nothing yet: two objects under one id would make every later
+  // reference to it ambiguous; ids below the run-time range belong to the data files' people.
+  if (m_ID.IsNull() || m_ID.GetType() < CID::LAST_FIXED_TYPE || CReferenceObject::GetObjectFromID(m_ID) != nullptr)
+    return false;
+  // The panel splits a unit of the country standing there.
+  for (CUnit const* unit : province->GetUnits())
+    if (unit->GetCountry() == m_Country)
+      return true;
+  return false;
+}
+
+void CCreateUnitCommand::Execute()
+{
+  if (m_bClientOnly && State().IsCalendarMachine())
+    return;
+  if (!IsValid())
+    return;
+  CNoDraws noDraws;
+  CCountry& country = *CountryIn(m_Country);
+  CUnit* unit = m_bNavy ? static_cast<CUnit*>(new CNavy()) : new CArmy();
+  unit->Create(m_ID, CString());
+  unit->SetName(country.GenerateUnitName(m_bNavy));
+  country.AddUnit(unit);
+  unit->SetLocation(ProvinceInWorld(m_nProvince));
+  if (m_bNavy)
+  {
+    CAIRouter::NotifyFleetCreated(unit);
+    CAIRouter::NotifyFleetMoved(unit);
+  }
+  else
+  {
+    CAIRouter::NotifyArmyCreated(unit);
+    CAIRouter::NotifyArmyMoved(unit);
+  }
+}
+
+CCommand* CCreateUnitCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- CSubUnitOrder
+
+CSubUnitOrder::CSubUnitOrder(uint32_t token, CSubUnit const* subUnit) : CGameCommand(token), m_SubUnit(subUnit) {}
+
+void CSubUnitOrder::WriteMembers(CWriter& writer)
+{
+  WriteLeadingMembers(writer);
+  writer.Write(KW_sub_unit, m_SubUnit);
+  WriteOwnMembers(writer);
+  CCommand::WriteMembers(writer);
+}
+
+void CSubUnitOrder::ReadMember(CReader& reader, int token)
+{
+  if (token == KW_sub_unit)
+    reader.Read(m_SubUnit);
+  else
+    CCommand::ReadMember(reader, token);
+}
+
+CCountryTag CSubUnitOrder::GetActingCountry() const
+{
+  CSubUnit const* subUnit = m_SubUnit.GetPtr();
+  return subUnit != nullptr ? subUnit->GetCountry() : CCountryTag();
+}
+
+// --- transfer_subunit
+
+CTransferSubUnitCommand::CTransferSubUnitCommand() : CSubUnitOrder(KW_transfer_subunit, nullptr), m_bClientOnly(false)
+{
+}
+
+CTransferSubUnitCommand::CTransferSubUnitCommand(CID const& target, CSubUnit const* subUnit, bool clientOnly)
+    : CSubUnitOrder(KW_transfer_subunit, subUnit), m_Target(target), m_bClientOnly(clientOnly)
+{
+}
+
+void CTransferSubUnitCommand::WriteLeadingMembers(CWriter& writer)
+{
+  writer.Write(KW_unit, m_Target);
+}
+
+void CTransferSubUnitCommand::WriteOwnMembers(CWriter& writer)
+{
+  WriteFlag(writer, KW_client_only, m_bClientOnly);
+}
+
+void CTransferSubUnitCommand::ReadMember(CReader& reader, int token)
+{
+  if (token == KW_unit)
+    reader.Read(m_Target);
+  else if (token == KW_client_only)
+    ReadFlag(reader, m_bClientOnly);
+  else
+    CSubUnitOrder::ReadMember(reader, token);
+}
+
+CUnit* CTransferSubUnitCommand::GetTarget() const
+{
+  return dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(m_Target));
+}
+
+bool CTransferSubUnitCommand::IsValid()
+{
+  // Posted right after the create_unit that makes its target, before that runs: a session that
+  // checks at posting would drop it, so the test is made when it executes.
+  return true;
+}
+
+bool CTransferSubUnitCommand::CanTransfer() const
+{
+  CUnit* target = GetTarget();
+  CSubUnit* subUnit = m_SubUnit.GetPtr();
+  if (target == nullptr || subUnit == nullptr || !(subUnit->GetCountry() == target->GetCountry()))
+    return false;
+  CCountry* country = CountryIn(target->GetCountry());
+  return country != nullptr && country->CanTransferSubunit(subUnit, target);
+}
+
+void CTransferSubUnitCommand::Execute()
+{
+  if (m_bClientOnly && State().IsCalendarMachine())
+    return;
+  CNoDraws noDraws;
+  if (!CanTransfer())
+    return;
+  CUnit* target = GetTarget();
+  CSubUnit* subUnit = m_SubUnit.GetPtr();
+  if (CUnit* from = subUnit->GetUnit())
+    from->RemoveSubUnit(subUnit);
+  target->AddSubUnit(subUnit);
+  // A unit just split off meets what waits in its province.
+  if (!m_bClientOnly && !target->InSiege() && target->GetNumSubUnits() == 1)
+    State().GetCombatManager().NewUnitArrived(target, target->GetLocation());
+}
+
+CCommand* CTransferSubUnitCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- disband_regiment
+
+CDisbandRegimentCommand::CDisbandRegimentCommand(CSubUnit const* subUnit) : CSubUnitOrder(KW_disband_regiment, subUnit)
+{
+}
+
+bool CDisbandRegimentCommand::IsValid()
+{
+  CSubUnit const* subUnit = m_SubUnit.GetPtr();
+  CUnit const* unit = subUnit != nullptr ? subUnit->GetUnit() : nullptr;
+  return unit != nullptr && !unit->InCombat() && !unit->InSiege();
+}
+
+void CDisbandRegimentCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CSubUnit* subUnit = m_SubUnit.GetPtr();
+  subUnit->GetUnit()->RemoveSubUnit(subUnit);
+  delete subUnit;
+}
+
+CCommand* CDisbandRegimentCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- rename_sub_unit
+
+CRenameSubUnitCommand::CRenameSubUnitCommand(CSubUnit const* subUnit, CString const& name)
+    : CSubUnitOrder(KW_rename_sub_unit, subUnit), m_Name(name)
+{
+}
+
+void CRenameSubUnitCommand::WriteOwnMembers(CWriter& writer)
+{
+  writer.Write(KW_name, m_Name);
+}
+
+void CRenameSubUnitCommand::ReadMember(CReader& reader, int token)
+{
+  if (token == KW_name)
+    reader.Read(m_Name);
+  else
+    CSubUnitOrder::ReadMember(reader, token);
+}
+
+bool CRenameSubUnitCommand::IsValid()
+{
+  return m_SubUnit.GetPtr() != nullptr;
+}
+
+void CRenameSubUnitCommand::Execute()
+{
+  if (CSubUnit* subUnit = m_SubUnit.GetPtr())
+    subUnit->SetName(m_Name);
+}
+
+CCommand* CRenameSubUnitCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- CUnitListOrder
+
+CUnitListOrder::CUnitListOrder(uint32_t token, CList<CUnit*> const& units) : CGameCommand(token)
+{
+  for (CUnit* unit : units)
+    m_Units.Append(CRef<CUnit>(unit));
+}
+
+void CUnitListOrder::WriteMembers(CWriter& writer)
+{
+  for (CRef<CUnit> const& unit : m_Units)
+    writer.Write(KW_unit, unit);
+  CCommand::WriteMembers(writer);
+}
+
+void CUnitListOrder::ReadMember(CReader& reader, int token)
+{
+  if (token != KW_unit)
+  {
+    CCommand::ReadMember(reader, token);
+    return;
+  }
+  CRef<CUnit> unit;
+  reader.Read(unit);
+  m_Units.Append(unit);
+}
+
+CCountryTag CUnitListOrder::GetActingCountry() const
+{
+  CUnit const* first = m_Units.IsEmpty() ? nullptr : m_Units.GetHeadData().GetPtr();
+  return first != nullptr ? first->GetCountry() : CCountryTag();
+}
+
+bool CUnitListOrder::ResolveAll(CList<CUnit*>& units) const
+{
+  for (CRef<CUnit> const& reference : m_Units)
+  {
+    CUnit* unit = reference.GetPtr();
+    if (unit == nullptr)
+      return false;
+    units.Append(unit);
+  }
+  return !units.IsEmpty();
+}
+
+// --- merge_units
+
+CMergeCommand::CMergeCommand(CList<CUnit*> const& units) : CUnitListOrder(KW_merge_units, units) {}
+
+bool CMergeCommand::IsValid()
+{
+  CList<CUnit*> units;
+  if (!ResolveAll(units))
+    return false;
+  // One country's armies, or one country's navies, each once: nothing of one kind pours into
+  // the other, and no unit into itself.
+  CUnit const* first = units.GetHeadData();
+  for (CList<CUnit*>::Iterator i = units.GetHead(); i.IsValid(); ++i)
+  {
+    CUnit const* unit = *i;
+    if (!(unit->GetCountry() == first->GetCountry()) || unit->IsArmy() != first->IsArmy())
+      return false;
+    if (units.FindNext(CList<CUnit*>::Iterator(i.GetNode()->GetNext()), *i).IsValid())
+      return false;
+  }
+  CCountry* country = CountryIn(units.GetTailData()->GetCountry());
+  return country != nullptr && country->CanMergeUnits(units);
+}
+
+void CMergeCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CList<CUnit*> units;
+  ResolveAll(units);
+  CUnit* receiver = units.GetHeadData();
+  units.RemoveHead();
+  for (CUnit* unit : units)
+  {
+    while (!unit->GetSubUnits().IsEmpty())
+    {
+      CSubUnit* subUnit = unit->GetSubUnits().GetHeadData();
+      unit->RemoveSubUnit(subUnit);
+      receiver->AddSubUnit(subUnit);
+    }
+    CNavy* navy = unit->GetNavy();
+    CNavy* receivingNavy = receiver->GetNavy();
+    if (navy != nullptr && receivingNavy != nullptr)
+      while (navy->HasTroopsOn())
+      {
+        CUnit* army = navy->GetUnitsOnBoard().GetHeadData();
+        navy->UnLoad(army);
+        receivingNavy->Load(army);
+      }
+    CLeader* other = unit->AccessLeader();
+    if (unit->HasLeader() &&
+        (!receiver->HasLeader() || other->GetEvaluationScore() > receiver->GetLeader()->GetEvaluationScore()))
+    {
+      // The receiver's own leader, displaced, stays with the country unassigned.
+      unit->SetLeader(nullptr);
+      receiver->SetLeader(other);
+    }
+    State().DeleteUnit(unit);
+  }
+}
+
+CCommand* CMergeCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- reinforce
+
+CReinforceCommand::CReinforceCommand(CList<CUnit*> const& units) : CUnitListOrder(KW_reinforce, units) {}
+
+bool CReinforceCommand::IsValid()
+{
+  CList<CUnit*> units;
+  if (!ResolveAll(units))
+    return false;
+  CCountry* country = CountryIn(units.GetTailData()->GetCountry());
+  return country != nullptr && country->CanReinforce(units);
+}
+
+CCommand* CReinforceCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- consolidate
+
+void ConsolidateSubUnits(CUnit& unit)
+{
+  CFixedPoint const full(1);
+  bool restart = true;
+  while (restart)
+  {
+    restart = false;
+    for (CList<CSubUnit*>::Iterator taker = unit.GetHead(); taker.IsValid() && !restart; ++taker)
+    {
+      CSubUnit* receiving = *taker;
+      if (!(receiving->GetStrength() < full))
+        continue;
+      CFixedPoint need = full - receiving->GetStrength();
+      CList<CSubUnit*>::Iterator giver(taker.GetNode()->GetNext());
+      while (giver.IsValid() && need > CFixedPoint())
+      {
+        CSubUnit* giving = *giver;
+        ++giver;
+        if (!(giving->GetStrength() < full) || giving->GetSubUnitType() != receiving->GetSubUnitType() ||
+            giving->IsMercenary() != receiving->IsMercenary())
+          continue;
+        CFixedPoint const moved = giving->GetStrength() < need ? giving->GetStrength() : need;
+        giving->SetStrength(giving->GetStrength() - moved);
+        receiving->SetStrength(receiving->GetStrength() + moved);
+        if (!(giving->GetStrength() > CFixedPoint()))
+        {
+          unit.RemoveSubUnit(giving);
+          delete giving;
+          // The list changed under the walk: start over with fresh needs.
+          restart = true;
+          break;
+        }
+        need = need - moved;
+      }
+    }
+  }
+}
+
+CConsolidateCommand::CConsolidateCommand(CUnit const* unit) : CUnitOrder(KW_consolidate, unit) {}
+
+bool CConsolidateCommand::IsValid()
+{
+  return m_Unit.GetPtr() != nullptr;
+}
+
+void CConsolidateCommand::Execute()
+{
+  if (CUnit* unit = m_Unit.GetPtr())
+    ConsolidateSubUnits(*unit);
+}
+
+CCommand* CConsolidateCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- disband_unit
+
+CDisbandCommand::CDisbandCommand(CUnit const* unit) : CUnitOrder(KW_disband_unit, unit) {}
+
+bool CDisbandCommand::IsValid()
+{
+  CUnit* unit = m_Unit.GetPtr();
+  CCountry* country = unit != nullptr ? CountryIn(unit->GetCountry()) : nullptr;
+  // Pseudo countries (rebels, natives) keep no record to ask: their units only leave battle.
+  return unit != nullptr && (country != nullptr ? country->CanDisbandUnit(unit) : !unit->InCombat());
+}
+
+void CDisbandCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CUnit* unit = m_Unit.GetPtr();
+  CCountry* country = CountryIn(unit->GetCountry());
+  CProvince* location = unit->GetLocation();
+  if (country != nullptr && country->IsLocalPlayer())
+  {
+    CList<CMessageValue> values = country->GetStandardMessageList();
+    values.Append(CMessageValue("UNIT", unit->GetName()));
+    values.Append(CMessageValue(
+        "MESSENGER", CMessageHandler::GetLocalizedTitle(unit->IsNavy() ? "MESSAGE_HEAD_MARS" : "MESSAGE_HEAD_ADM")));
+    CMessageHandler* handler = CMessageHandler::AccessInstance();
+    handler->DoMessage(CMessage(handler->GetMessageType("DISBAND"), values, unit->GetCountry(), location, CCountryTag()),
+                       handler, &CMessageHandler::ZoomToProvince);
+    if (CQRVIdler* idler = State().GetGraphicsOwner())
+      idler->PlaySoundOnce("disband_unit");
+  }
+  // A leader goes down with a fleet at sea; on land he walks home to the country.
+  if (location != nullptr && !location->IsLand() && unit->HasLeader())
+  {
+    CLeader* leader = unit->AccessLeader();
+    unit->SetLeader(nullptr);
+    if (country != nullptr)
+      country->RemoveLeader(leader);
+  }
+  State().DeleteUnit(unit);
+}
+
+CCommand* CDisbandCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+// --- rename_unit
+
+CRenameUnitCommand::CRenameUnitCommand(CUnit const* unit, CString const& name)
+    : CUnitOrder(KW_rename_unit, unit), m_Name(name)
+{
+}
+
+void CRenameUnitCommand::WriteOwnMembers(CWriter& writer)
+{
+  writer.Write(KW_name, m_Name);
+}
+
+void CRenameUnitCommand::ReadMember(CReader& reader, int token)
+{
+  if (token == KW_name)
+    reader.Read(m_Name);
+  else
+    CUnitOrder::ReadMember(reader, token);
+}
+
+bool CRenameUnitCommand::IsValid()
+{
+  return m_Unit.GetPtr() != nullptr;
+}
+
+void CRenameUnitCommand::Execute()
+{
+  if (CUnit* unit = m_Unit.GetPtr())
+    unit->SetName(m_Name);
+}
+
+CCommand* CRenameUnitCommand::Clone(CString sessionName)
+{
+  return CloneWithSession(*this, sessionName);
+}
+
+void AddCreateUnitPrototype()
+{
+  CCommandFactory::AddPrototype(new CCreateUnitCommand());
+}
+
+void AddOrganisationOrderPrototypes()
+{
+  CCommandFactory::AddPrototype(new CDisbandCommand());
+  CCommandFactory::AddPrototype(new CDisbandRegimentCommand());
+  CCommandFactory::AddPrototype(new CMergeCommand());
+  CCommandFactory::AddPrototype(new CReinforceCommand());
+  CCommandFactory::AddPrototype(new CTransferSubUnitCommand());
+}
+
+void AddUnitRenamingPrototypes()
+{
+  CCommandFactory::AddPrototype(new CRenameUnitCommand());
+  CCommandFactory::AddPrototype(new CRenameSubUnitCommand());
+  CCommandFactory::AddPrototype(new CConsolidateCommand());
+}

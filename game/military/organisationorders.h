@@ -1,0 +1,206 @@
+#pragma once
+// The orders that regroup a country's regiments and ships into armies and navies, remove them
+// and rename them. The reorganisation panel splits a unit with create_unit (a fresh id of the
+// posting machine) followed by transfers naming that id; the panel's buttons and the computer
+// opponents post the rest. Every machine executes them alike; each checks again what its
+// poster checked, since the ids come from a peer:
+//   create_unit       an unused run-time id, a province inside the world where the country
+//                     already has a unit; an empty army or navy named and placed there
+//   transfer_subunit  a regiment into an army or a ship into a navy of the same country
+//                     (CCountry::CanTransferSubunit), tested when it executes; a target that
+//                     was empty joins the province's battle or siege
+//   merge_units       two or more armies, or two or more navies, of one country in one
+//                     province (CCountry::CanMergeUnits); all is poured into the first
+//   consolidate       under-strength regiments of one type and mercenary status pooled
+//   disband_unit      not in battle; an admiral or general at sea is lost, on land released
+//   disband_regiment  a regiment or ship of a unit neither in battle nor in a siege
+//   reinforce         no unit in battle; changes nothing (the monthly update reinforces)
+//   rename_unit, rename_sub_unit   the new name as given
+// create_unit and transfer_subunit run with draws forbidden and restore the flag after.
+
+#include "engine/foundation/id.h"
+#include "engine/foundation/list.h"
+#include "engine/foundation/ref.h"
+#include "engine/foundation/string.h"
+#include "game/country/countrytag.h"
+#include "game/military/unitorders.h"
+
+class CSubUnit;
+
+class CCreateUnitCommand : public CGameCommand
+{
+public:
+  CCreateUnitCommand();
+  CCreateUnitCommand(CCountryTag const& country, CID const& id, int province, bool navy, bool clientOnly);
+
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
+  bool MustSynch() override { return false; }
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  CCountryTag GetActingCountry() const override { return m_Country; }
+  CID const& GetNewID() const { return m_ID; }
+
+private:
+  CCountryTag m_Country;
+  int m_nProvince; // -1 when built empty
+  CID m_ID;
+  bool m_bNavy;
+  bool m_bClientOnly;
+};
+
+// An order for one regiment or ship (key `sub_unit`); its owner acts, base keys last.
+class CSubUnitOrder : public CGameCommand
+{
+public:
+  CSubUnitOrder(uint32_t token, CSubUnit const* subUnit);
+
+  void WriteMembers(CWriter& writer) final;
+  void ReadMember(CReader& reader, int token) override;
+  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
+  bool MustSynch() override { return false; }
+  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  CCountryTag GetActingCountry() const override;
+
+protected:
+  // The keys before `sub_unit`, and after it.
+  virtual void WriteLeadingMembers(CWriter&) {}
+  virtual void WriteOwnMembers(CWriter&) {}
+
+  CRef<CSubUnit> m_SubUnit;
+};
+
+class CTransferSubUnitCommand : public CSubUnitOrder
+{
+public:
+  CTransferSubUnitCommand();
+  CTransferSubUnitCommand(CID const& target, CSubUnit const* subUnit, bool clientOnly);
+  void ReadMember(CReader& reader, int token) override;
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+
+protected:
+  void WriteLeadingMembers(CWriter& writer) override;
+  void WriteOwnMembers(CWriter& writer) override;
+
+private:
+  // The target named by a bare id: it may be the unit of a create_unit posted just before.
+  CUnit* GetTarget() const;
+  // Both exist, of one country, and CCountry::CanTransferSubunit accepts.
+  bool CanTransfer() const;
+
+  CID m_Target;
+  bool m_bClientOnly;
+};
+
+class CDisbandRegimentCommand : public CSubUnitOrder
+{
+public:
+  explicit CDisbandRegimentCommand(CSubUnit const* subUnit = nullptr);
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+};
+
+class CRenameSubUnitCommand : public CSubUnitOrder
+{
+public:
+  explicit CRenameSubUnitCommand(CSubUnit const* subUnit = nullptr, CString const& name = CString());
+  void ReadMember(CReader& reader, int token) override;
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+
+protected:
+  void WriteOwnMembers(CWriter& writer) override;
+
+private:
+  CString m_Name;
+};
+
+// An order for a list of units (one `unit` key each, in list order); the first unit's owner
+// acts, base keys last.
+class CUnitListOrder : public CGameCommand
+{
+public:
+  CUnitListOrder(uint32_t token, CList<CUnit*> const& units);
+
+  void WriteMembers(CWriter& writer) override;
+  void ReadMember(CReader& reader, int token) override;
+  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
+  bool MustSynch() override { return false; }
+  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  CCountryTag GetActingCountry() const override;
+
+protected:
+  // Every reference resolved, in order; false (and a partial list) when one does not.
+  bool ResolveAll(CList<CUnit*>& units) const;
+
+  CList<CRef<CUnit>> m_Units;
+};
+
+class CMergeCommand : public CUnitListOrder
+{
+public:
+  explicit CMergeCommand(CList<CUnit*> const& units = CList<CUnit*>());
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+};
+
+class CReinforceCommand : public CUnitListOrder
+{
+public:
+  explicit CReinforceCommand(CList<CUnit*> const& units = CList<CUnit*>());
+  bool IsValid() override;
+  void Execute() override {}
+  CCommand* Clone(CString sessionName) override;
+};
+
+class CConsolidateCommand : public CUnitOrder
+{
+public:
+  explicit CConsolidateCommand(CUnit const* unit = nullptr);
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+};
+
+class CDisbandCommand : public CUnitOrder
+{
+public:
+  explicit CDisbandCommand(CUnit const* unit = nullptr);
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+};
+
+class CRenameUnitCommand : public CUnitOrder
+{
+public:
+  explicit CRenameUnitCommand(CUnit const* unit = nullptr, CString const& name = CString());
+  void ReadMember(CReader& reader, int token) override;
+  bool IsValid() override;
+  void Execute() override;
+  CCommand* Clone(CString sessionName) override;
+
+protected:
+  void WriteOwnMembers(CWriter& writer) override;
+
+private:
+  CString m_Name;
+};
+
+// Pools the strength of a unit's under-strength sub-units of one type and mercenary status
+// into the earlier ones and deletes those emptied; what the consolidate order executes.
+void ConsolidateSubUnits(CUnit& unit);
+
+// Registers the prototypes at their places in the command list: create_unit (beside the
+// construction orders), disbanding to transfers, and renaming with consolidation.
+void AddCreateUnitPrototype();
+void AddOrganisationOrderPrototypes();
+void AddUnitRenamingPrototypes();

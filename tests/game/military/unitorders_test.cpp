@@ -1,0 +1,350 @@
+// The unit orders on the sample map (land 1 to 6: 1 - 2, 1 - 6, 2 - 4 by sea through 7,
+// 4 - 5, 5 - 6; seas 7 and 8; AAA owns 1 to 3, BBB 4 to 6): each order's checks against
+// what a peer may send, the routes of move orders, the reorganisation orders, leaders and the
+// deletion of units. Nothing here draws.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/associativearray.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/server.h"
+#include "game/country/leader.h"
+#include "game/military/organisationorders.h"
+#include "game/military/unitorders.h"
+#include "game/state/airouter.h"
+#include "game/state/commandinit.h"
+#include "game/state/leaderorders.h"
+#include "tests/game/military/militaryworld.h"
+
+namespace
+{
+class UnitOrders : public ::testing::Test
+{
+protected:
+  UnitOrders()
+  {
+    if (CCommandFactory::FindPrototype(CCommand::CKey(KW_move_order)) == nullptr)
+      InitOrders();
+    CAIRouter::ResetUnitNotices();
+  }
+  ~UnitOrders() override
+  {
+    EXPECT_EQ(m_World.m_pLogger->TotalDraws(), 0);
+    DeInitOrders();
+  }
+
+  // The order as a peer's bytes make it again.
+  static std::unique_ptr<CCommand> OverTheWire(CCommand& command)
+  {
+    std::unique_ptr<CBlob> blob(CServer::SerializeCommand(command));
+    CValueAssociativeArray<CString, void const*> context;
+    return std::unique_ptr<CCommand>(CServer::ReadCommand(blob->GetData(), blob->GetSize(), context, CString("game")));
+  }
+  // Checked and executed as the session runs a received order; whether it was valid.
+  static bool Run(CCommand&& command)
+  {
+    std::unique_ptr<CCommand> received = OverTheWire(command);
+    EXPECT_NE(received, nullptr);
+    if (received == nullptr || !received->IsValid())
+      return false;
+    received->Execute();
+    return true;
+  }
+  static std::vector<int> PathOf(CUnit const& unit)
+  {
+    std::vector<int> ids;
+    for (int id : unit.GetPath())
+      ids.push_back(id);
+    return ids;
+  }
+  static std::vector<int> Strengths(CUnit const& unit)
+  {
+    std::vector<int> raws;
+    for (CSubUnit const* subUnit : unit.GetSubUnits())
+      raws.push_back(subUnit->GetStrength().GetRaw());
+    return raws;
+  }
+  CLeader* NewLeader(char const* tag, LeaderType type, int fire)
+  {
+    CLeader* leader = new CLeader();
+    leader->SetHistoricalID();
+    leader->SetType(type);
+    leader->SetFire(fire);
+    CMilitaryWorld::Country(tag)->AddLeader(leader, CMilitaryWorld::State().GetDate(), false);
+    CMilitaryWorld::Country(tag)->AdoptLeader(leader);
+    return leader;
+  }
+  static bool Exists(CID const& id) { return CReferenceObject::GetObjectFromID(id) != nullptr; }
+
+  CMilitaryWorld m_World;
+};
+} // namespace
+
+TEST_F(UnitOrders, MoveOrdersRefuseWhatNoScreenOffersAndExtendFromTheDestination)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  int const provinces = CMilitaryWorld::State().GetMaxNumberOfProvinces();
+  for (int target : {0, -1, provinces, 1000000, 6})
+    EXPECT_FALSE(Run(CMoveOrderCommand(army, target, true))) << target << ": outside the world, or BBB's land at peace";
+
+  ASSERT_TRUE(Run(CMoveOrderCommand(army, 2, true)));
+  EXPECT_EQ(PathOf(*army), std::vector<int>{2});
+  CMilitaryWorld::StartWar("AAA", "BBB");
+  // Checked from 1, where the unit stands; the leg is found from 2, its destination.
+  ASSERT_TRUE(Run(CMoveOrderCommand(army, 6, false)));
+  EXPECT_EQ(PathOf(*army), (std::vector<int>{2, 1, 6}));
+  ASSERT_TRUE(Run(CMoveOrderCommand(army, 6, true)));
+  EXPECT_EQ(PathOf(*army), std::vector<int>{6});
+  ASSERT_TRUE(Run(CCancelMovementCommand(army)));
+  EXPECT_TRUE(army->GetPath().IsEmpty());
+
+  // Without a `clear` key the order appends.
+  SScriptInput input("unit = { id = " + std::to_string(army->GetID().GetNumber()) + " type = " +
+                     std::to_string(army->GetID().GetType()) + " } province = 2 }");
+  CMoveOrderCommand read;
+  read.Read(*input.TextReader());
+  EXPECT_FALSE(read.IsClear());
+  EXPECT_EQ(read.GetTarget(), 2);
+
+  // Posted before the unit was gone: refused.
+  CCancelMovementCommand late(army);
+  CMoveOrderCommand lateMove(army, 2, true);
+  CMilitaryWorld::State().DeleteUnit(army);
+  EXPECT_FALSE(Run(std::move(late)));
+  EXPECT_FALSE(Run(std::move(lateMove)));
+}
+
+TEST_F(UnitOrders, AssaultNeedsASiegeNotYetStormed)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  EXPECT_FALSE(Run(CAssaultCommand(army))) << "no siege";
+}
+
+TEST_F(UnitOrders, ConsolidatePoolsOnlyOneTypeAndMercenaryStatus)
+{
+  struct SCase
+  {
+    std::vector<SubUnitType> kinds;
+    std::vector<bool> mercenary;
+    std::vector<int> before, after;
+  };
+  SCase const cases[] = {
+      {{SUBUNIT_INFANTRY, SUBUNIT_INFANTRY, SUBUNIT_INFANTRY}, {false, false, false}, {500, 700, 600}, {1000, 800}},
+      {{SUBUNIT_INFANTRY, SUBUNIT_CAVALRY, SUBUNIT_INFANTRY}, {false, false, false}, {500, 700, 600}, {1000, 700, 100}},
+      {{SUBUNIT_INFANTRY, SUBUNIT_INFANTRY}, {false, true}, {500, 700}, {500, 700}},
+      {{SUBUNIT_INFANTRY, SUBUNIT_CAVALRY}, {false, false}, {500, 700}, {500, 700}},
+      {{SUBUNIT_INFANTRY, SUBUNIT_INFANTRY, SUBUNIT_INFANTRY}, {false, false, false}, {1000, 300, 300}, {1000, 600}},
+  };
+  for (SCase const& c : cases)
+  {
+    CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 0);
+    for (size_t i = 0; i < c.kinds.size(); ++i)
+    {
+      CSubUnit* regiment = CMilitaryWorld::NewSubUnit(c.kinds[i], m_World.Province(1));
+      regiment->SetMercenary(c.mercenary[i]);
+      regiment->SetStrength(CFixedPoint::FromRaw(c.before[i]));
+      army->AddSubUnit(regiment);
+    }
+    ASSERT_TRUE(Run(CConsolidateCommand(army)));
+    EXPECT_EQ(Strengths(*army), c.after);
+  }
+}
+
+TEST_F(UnitOrders, MergeTakesOneCountrysUnitsOfOneKindAndKeepsTheBetterLeader)
+{
+  CArmy* first = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2);
+  CArmy* second = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_CAVALRY, 1);
+  CArmy* foreign = m_World.NewUnit<CArmy>("BBB", 1, SUBUNIT_INFANTRY, 1);
+  CArmy* elsewhere = m_World.NewUnit<CArmy>("AAA", 2, SUBUNIT_INFANTRY, 1);
+  CNavy* navy = m_World.NewUnit<CNavy>("AAA", 1, SUBUNIT_BIG_SHIP, 1);
+  for (std::vector<CUnit*> const& refused :
+       {std::vector<CUnit*>{first}, {first, foreign}, {first, navy}, {first, elsewhere}, {first, second, first}})
+  {
+    CList<CUnit*> units;
+    for (CUnit* unit : refused)
+      units.Append(unit);
+    EXPECT_FALSE(Run(CMergeCommand(units))) << refused.size();
+  }
+
+  CLeader* mine = NewLeader("AAA", LEADER_GENERAL, 3);
+  CLeader* theirs = NewLeader("AAA", LEADER_GENERAL, 3);
+  first->SetLeader(mine);
+  second->SetLeader(theirs);
+  CID const secondID = second->GetID();
+  CList<CUnit*> both;
+  both.Append(first);
+  both.Append(second);
+  ASSERT_TRUE(Run(CMergeCommand(both)));
+  EXPECT_FALSE(Exists(secondID));
+  EXPECT_EQ(first->GetNumSubUnits(), 3);
+  EXPECT_EQ(first->GetLeader(), mine) << "a tie keeps the receiver's leader";
+  EXPECT_EQ(theirs->GetUnit(), nullptr);
+  EXPECT_TRUE(CMilitaryWorld::Country("AAA")->GetActiveLeaders().Contains(theirs));
+
+  // A better leader takes over; the displaced one stays with the country.
+  CArmy* third = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  third->SetLeader(theirs);
+  theirs->SetFire(5);
+  CList<CUnit*> again;
+  again.Append(first);
+  again.Append(third);
+  ASSERT_TRUE(Run(CMergeCommand(again)));
+  EXPECT_EQ(first->GetLeader(), theirs);
+  EXPECT_EQ(mine->GetUnit(), nullptr);
+}
+
+TEST_F(UnitOrders, AMergedFleetHandsOverItsArmiesAndADeletedFleetTakesThemAlong)
+{
+  CNavy* receiver = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_TRANSPORT, 1);
+  CNavy* carrier = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_TRANSPORT, 2);
+  CArmy* a = m_World.NewUnit<CArmy>("AAA", 7, SUBUNIT_INFANTRY, 1);
+  CArmy* b = m_World.NewUnit<CArmy>("AAA", 7, SUBUNIT_INFANTRY, 1);
+  carrier->Load(a);
+  carrier->Load(b);
+  CList<CUnit*> fleets;
+  fleets.Append(receiver);
+  fleets.Append(carrier);
+  ASSERT_TRUE(Run(CMergeCommand(fleets)));
+  EXPECT_EQ(receiver->GetUnitsOnBoard().GetSize(), 2);
+  EXPECT_EQ(a->GetLoadedOn(), receiver);
+  EXPECT_EQ(b->GetLoadedOn(), receiver);
+  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::FLEET_DELETED), 1);
+  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::ARMY_DELETED), 0);
+
+  CAIRouter::ResetUnitNotices();
+  CID const ids[] = {receiver->GetID(), a->GetID(), b->GetID()};
+  CMilitaryWorld::State().DeleteUnit(receiver);
+  for (CID const& id : ids)
+    EXPECT_FALSE(Exists(id));
+  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::ARMY_DELETED), 2);
+  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::FLEET_DELETED), 1);
+
+  // Natives go back into their province: 2.5 regiments are 25.0 of native size.
+  CProvince* land = m_World.Province(1);
+  land->SetNativeSize(CFixedPoint(3), false);
+  CArmy* natives = m_World.NewUnit<CArmy>("NAT", 1, SUBUNIT_INFANTRY, 3);
+  natives->GetSubUnits().GetTailData()->SetStrength(CFixedPoint::FromRaw(500));
+  CMilitaryWorld::State().DeleteUnit(natives);
+  EXPECT_EQ(land->GetNativeSize(), CFixedPoint(28));
+}
+
+TEST_F(UnitOrders, DisbandingLosesALeaderAtSeaAndReleasesOneOnLand)
+{
+  struct SCase
+  {
+    int province;
+    bool navy;
+    bool kept;
+  };
+  for (SCase const c : {SCase{7, true, false}, SCase{1, false, true}, SCase{2, true, true}})
+  {
+    CUnit* unit = c.navy ? static_cast<CUnit*>(m_World.NewUnit<CNavy>("AAA", c.province, SUBUNIT_BIG_SHIP, 1))
+                         : m_World.NewUnit<CArmy>("AAA", c.province, SUBUNIT_INFANTRY, 1);
+    CLeader* leader = NewLeader("AAA", c.navy ? LEADER_ADMIRAL : LEADER_GENERAL, 1);
+    unit->SetLeader(leader);
+    CID const id = unit->GetID();
+    ASSERT_TRUE(Run(CDisbandCommand(unit))) << c.province;
+    EXPECT_FALSE(Exists(id));
+    EXPECT_EQ(CMilitaryWorld::Country("AAA")->GetActiveLeaders().Contains(leader), c.kept) << c.province;
+    EXPECT_EQ(leader->GetUnit(), nullptr);
+  }
+}
+
+TEST_F(UnitOrders, SplittingCreatesAnEmptyUnitThatTransfersFill)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2);
+  CID const fresh = CReferenceObject::GetUniqueID();
+  int const provinces = CMilitaryWorld::State().GetMaxNumberOfProvinces();
+  struct SRefused
+  {
+    char const* tag;
+    CID id;
+    int province;
+    char const* why;
+  };
+  for (SRefused const& c : {SRefused{"AAA", army->GetID(), 1, "a registered id"},
+                            SRefused{"AAA", CID(43, 999), 1, "a fixed id"},
+                            SRefused{"AAA", fresh, 0, "no province"},
+                            SRefused{"AAA", fresh, provinces, "outside the world"},
+                            SRefused{"AAA", fresh, 2, "no unit of the country there"},
+                            SRefused{"BBB", fresh, 1, "no unit of the country there"},
+                            SRefused{"---", fresh, 1, "no country"}})
+    EXPECT_FALSE(Run(CCreateUnitCommand(CMilitaryWorld::Tag(c.tag), c.id, c.province, false, false))) << c.why;
+
+  for (bool const forbidden : {true, false})
+  {
+    CRandom::SetForBidden(forbidden);
+    CID const id = CReferenceObject::GetUniqueID();
+    ASSERT_TRUE(Run(CCreateUnitCommand(CMilitaryWorld::Tag("AAA"), id, 1, false, false)));
+    EXPECT_EQ(CRandom::IsForbidden(), forbidden);
+    auto* split = dynamic_cast<CArmy*>(CReferenceObject::GetObjectFromID(id));
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->GetLocation(), m_World.Province(1));
+    EXPECT_TRUE(CMilitaryWorld::Country("AAA")->GetUnits()->Contains(split));
+    EXPECT_FALSE(split->GetName().IsEmpty());
+    EXPECT_EQ(split->GetNumSubUnits(), 0);
+    ASSERT_TRUE(Run(CTransferSubUnitCommand(id, army->GetSubUnits().GetHeadData(), false)));
+    EXPECT_EQ(CRandom::IsForbidden(), forbidden);
+    EXPECT_EQ(split->GetNumSubUnits(), 1);
+  }
+  CRandom::SetForBidden(false);
+  EXPECT_EQ(army->GetNumSubUnits(), 0) << "the last regiment gone, the unit stays";
+  EXPECT_TRUE(CMilitaryWorld::Country("AAA")->GetUnits()->Contains(army));
+  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::ARMY_CREATED), 2);
+
+  CArmy* foreign = m_World.NewUnit<CArmy>("BBB", 1, SUBUNIT_INFANTRY, 1);
+  CNavy* navy = m_World.NewUnit<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP, 1);
+  CArmy* donor = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CArmy* away = m_World.NewUnit<CArmy>("AAA", 2, SUBUNIT_INFANTRY, 1);
+  CSubUnit* regiment = donor->GetSubUnits().GetHeadData();
+  // Accepted when posted (its target may be a split still to come), tested when it runs.
+  for (CUnit* target : {static_cast<CUnit*>(foreign), static_cast<CUnit*>(navy), static_cast<CUnit*>(away)})
+  {
+    EXPECT_TRUE(Run(CTransferSubUnitCommand(target->GetID(), regiment, false)));
+    EXPECT_EQ(donor->GetNumSubUnits(), 1);
+    EXPECT_EQ(regiment->GetUnit(), donor);
+  }
+  EXPECT_TRUE(Run(CTransferSubUnitCommand(CID(4713, 99999), regiment, false))) << "no such unit";
+  EXPECT_EQ(donor->GetNumSubUnits(), 1);
+}
+
+TEST_F(UnitOrders, AssigningALeaderTakesHimFromHisUnitAndOnlyOwnLeadersServe)
+{
+  CArmy* first = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CArmy* second = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CLeader* general = NewLeader("AAA", LEADER_GENERAL, 2);
+  CLeader* admiral = NewLeader("AAA", LEADER_ADMIRAL, 2);
+  CLeader* foreign = NewLeader("BBB", LEADER_GENERAL, 2);
+  ASSERT_TRUE(Run(CAssignLeaderCommand(first, general)));
+  EXPECT_EQ(first->GetLeader(), general);
+  ASSERT_TRUE(Run(CAssignLeaderCommand(second, general)));
+  EXPECT_EQ(second->GetLeader(), general);
+  EXPECT_FALSE(first->HasLeader());
+  EXPECT_FALSE(Run(CAssignLeaderCommand(first, foreign))) << "another country's leader";
+  EXPECT_FALSE(Run(CAssignLeaderCommand(first, admiral))) << "an admiral for an army";
+  ASSERT_TRUE(Run(CAssignLeaderCommand(second, nullptr)));
+  EXPECT_FALSE(second->HasLeader());
+  EXPECT_EQ(general->GetUnit(), nullptr);
+}
+
+TEST_F(UnitOrders, RenamesDisbandedRegimentsAndReinforcements)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2);
+  ASSERT_TRUE(Run(CRenameUnitCommand(army, CString("Old Guard"))));
+  EXPECT_EQ(army->GetName(), CString("Old Guard"));
+  CSubUnit* regiment = army->GetSubUnits().GetHeadData();
+  ASSERT_TRUE(Run(CRenameSubUnitCommand(regiment, CString("First"))));
+  EXPECT_EQ(regiment->GetName(), CString("First"));
+  CID const regimentID = regiment->GetID();
+  ASSERT_TRUE(Run(CDisbandRegimentCommand(regiment)));
+  EXPECT_FALSE(Exists(regimentID));
+  EXPECT_EQ(army->GetNumSubUnits(), 1);
+  CList<CUnit*> units;
+  units.Append(army);
+  EXPECT_TRUE(Run(CReinforceCommand(units)));
+  EXPECT_FALSE(Run(CReinforceCommand(CList<CUnit*>())));
+}
