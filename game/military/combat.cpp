@@ -23,14 +23,6 @@ constexpr EDebugRandom RANDOM_BATTLE_TERRAIN = EDebugRandom(7);
 // Draws of the terrain before the province's pixels are searched instead.
 constexpr int MAX_TERRAIN_DRAWS = 4096;
 
-bool Lists(CCountryList const& countries, CCountryTag const& tag)
-{
-  for (CCountryTag const& listed : countries)
-    if (listed.GetIndex() == tag.GetIndex())
-      return true;
-  return false;
-}
-
 // The terrain of the first pixel of the province in its box; else that of its unit point.
 CTerrain* FallbackTerrain(CMap const& map, CProvince const& province, int left, int top, int right, int bottom)
 {
@@ -276,13 +268,13 @@ void CCombat::Announce()
   char const* type = nullptr;
   CCountryTag first;
   CCountryTag second;
-  if (Lists(attackers, player))
+  if (m_pAttacker->HasParticipant(player))
   {
     type = siege ? "SIEGETHEM" : naval ? "NAVALATTACKTHEM" : "ATTACKTHEM";
     first = player;
     second = siege ? m_pLocation->GetController() : defenders.IsEmpty() ? CCountryTag() : defenders.GetHeadData();
   }
-  else if (siege ? m_pLocation->GetController().GetIndex() == player.GetIndex() : Lists(defenders, player))
+  else if (siege ? m_pLocation->GetController().GetIndex() == player.GetIndex() : m_pDefender->HasParticipant(player))
   {
     type = siege ? "SIEGEUS" : naval ? "NAVALATTACKUS" : "ATTACKUS";
     first = attackers.IsEmpty() ? CCountryTag() : attackers.GetHeadData();

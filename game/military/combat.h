@@ -14,6 +14,7 @@
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
+#include "game/country/messagevalue.h"
 
 class CCombatant;
 class CProvince;
@@ -49,6 +50,16 @@ public:
 private:
   CString m_Key;
   int m_nValue = 0;
+};
+
+// What a settled battle hands its report, taken before its record is turned to the war's sides:
+// each side's final losses and the sum of what it engaged.
+struct SBattleSums
+{
+  int m_nAttackerLosses = 0;
+  int m_nDefenderLosses = 0;
+  int m_nAttackerEngaged = 0;
+  int m_nDefenderEngaged = 0;
 };
 
 // The countries' names in order, the last of two or more after the localised "and".
@@ -113,6 +124,12 @@ public:
   CString GetName() const;
   CString GetPhaseName() const;
 
+  // --- the battle report (combatreport.cpp)
+  // The values of the report the local player gets of this settled battle, in order; empty when
+  // the player's country fought on neither side. `captured` are the ships taken in this battle.
+  CList<CMessageValue> GetReportValues(bool attackerLost, SBattleSums const& sums,
+                                       CList<CSubUnit*> const& captured) const;
+
   // The manager's shared pointer to this combat; empty when it is not listed.
   std::weak_ptr<CCombat> GetPointer();
 
@@ -123,7 +140,9 @@ protected:
   void BindProvince();
   void Announce();
   // The record, tradition and prestige of a battle both of whose sides have countries.
-  void SettleBattle(bool attackerLost);
+  SBattleSums SettleBattle(bool attackerLost);
+  // Tells the local player of the settled battle, when its country fought in it.
+  void ReportBattle(bool attackerLost, SBattleSums const& sums) const;
   // The winner of a naval battle takes ships of the loser, each examined ship one draw.
   void CaptureShips(bool attackerLost);
   void SetSides(std::unique_ptr<CCombatant> attacker, std::unique_ptr<CCombatant> defender);

@@ -48,6 +48,14 @@ void CCombatant::AddUnit(CUnit* unit)
   m_Participants.Append(unit->GetCountry());
 }
 
+bool CCombatant::HasParticipant(CCountryTag const& tag) const
+{
+  for (CCountryTag const& listed : m_Participants)
+    if (listed.GetIndex() == tag.GetIndex())
+      return true;
+  return false;
+}
+
 void CCombatant::RemoveUnit(CUnit* unit, bool)
 {
   m_Units.Remove(unit);

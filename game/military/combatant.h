@@ -47,6 +47,8 @@ public:
   CombatType GetCombatType() const { return m_eKind; }
   CUnitList const& GetUnits() const { return m_Units; }
   CCountryList const& GetParticipatingCountries() const { return m_Participants; }
+  // A country takes part when one of the participants has its country index.
+  bool HasParticipant(CCountryTag const& tag) const;
   CList<CCombatModifier> const& GetModifers() const { return m_Modifiers; }
   int GetDiceRoll() const { return m_nDice; }
   void SetDiceRoll(int dice) { m_nDice = dice; }
@@ -55,6 +57,13 @@ public:
   CFixedPoint GetLosses() const { return m_Losses; }
   void AddLosses(CFixedPoint losses) { m_Losses += losses; }
   bool IsOverRun() const { return m_bOverRun; }
+
+  // --- texts (combattext.cpp)
+  // The day's loss as it is to float over the battle on the map of a player who fights in it:
+  // "-" and its whole part; nothing below 1. The map's province texts that show it are to come.
+  static CString GetLossesText(CFixedPoint loss);
+  // How far the side's number is shifted along both horizontal axes, so the two do not overlap.
+  float GetLossesTextShift() const { return m_bAttacker ? -0.8f : 0.8f; }
 
   void GainTradition(CFixedPoint amount, CombatType type);
   void GainPrestige(CFixedPoint amount, CombatType type);

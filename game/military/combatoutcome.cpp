@@ -85,16 +85,19 @@ void CCombat::SetupResults(bool attackerLost)
     return;
   CCombatant& attacker = *m_pAttacker;
   CCombatant& defender = *m_pDefender;
-  CCountryList const& attackers = attacker.GetParticipatingCountries();
-  CCountryList const& defenders = defender.GetParticipatingCountries();
-  if (!attackers.IsEmpty() && !defenders.IsEmpty())
-    SettleBattle(attackerLost);
+  bool const settled =
+      !attacker.GetParticipatingCountries().IsEmpty() && !defender.GetParticipatingCountries().IsEmpty();
+  SBattleSums sums;
+  if (settled)
+    sums = SettleBattle(attackerLost);
   if (GetCombatType() == COMBAT_NAVAL)
     CaptureShips(attackerLost);
+  if (settled)
+    ReportBattle(attackerLost, sums);
   m_CapturedShips.RemoveAll();
 }
 
-void CCombat::SettleBattle(bool attackerLost)
+SBattleSums CCombat::SettleBattle(bool attackerLost)
 {
   CCombatant& attacker = *m_pAttacker;
   CCombatant& defender = *m_pDefender;
@@ -109,6 +112,11 @@ void CCombat::SettleBattle(bool attackerLost)
   result->SetWin(!attackerLost);
   Fill(result->GetAttacker(), attacker, land);
   Fill(result->GetDefender(), defender, land);
+  SBattleSums sums;
+  sums.m_nAttackerLosses = result->GetAttacker().GetLosses();
+  sums.m_nDefenderLosses = result->GetDefender().GetLosses();
+  sums.m_nAttackerEngaged = result->GetAttacker().GetTotalEngaged();
+  sums.m_nDefenderEngaged = result->GetDefender().GetTotalEngaged();
   // The war's record always has the war's attackers first.
   if (war != nullptr && !war->GetAttackers().Contains(attackerLeader))
     result->Invert();
@@ -131,6 +139,7 @@ void CCombat::SettleBattle(bool attackerLost)
     prestige = CFixedPoint() - prestige;
   attacker.GainPrestige(prestige, GetCombatType());
   defender.GainPrestige(CFixedPoint() - prestige, GetCombatType());
+  return sums;
 }
 
 void CCombat::CaptureShips(bool attackerLost)

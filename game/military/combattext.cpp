@@ -3,6 +3,7 @@
 #include "game/country/countrytext.h"
 #include "game/map/province.h"
 #include "game/military/combat.h"
+#include "game/military/combatant.h"
 
 CString CCombat::GetName() const
 {
@@ -36,4 +37,11 @@ CString GetParticipantString(CCountryList const& countries)
     ++index;
   }
   return text;
+}
+
+CString CCombatant::GetLossesText(CFixedPoint loss)
+{
+  if (loss < CFixedPoint(1))
+    return CString();
+  return CString("-") + CString(loss.GetTruncated());
 }

@@ -62,14 +62,6 @@ bool IsEnemyOf(CCountryTag const& tag, CCountryTag const& of)
   return country != nullptr && country->IsEnemy(of);
 }
 
-bool Lists(CCountryList const& countries, CCountryTag const& tag)
-{
-  for (CCountryTag const& listed : countries)
-    if (listed.GetIndex() == tag.GetIndex())
-      return true;
-  return false;
-}
-
 int RollDie()
 {
   return CRandom::GetInteger(RANDOM_ASSAULT_DICE) % 10;
@@ -351,7 +343,7 @@ void CSiegeCombat::TellSiegeOver(bool byAssault) const
   CCountry* country = player.IsCountry() ? player.GetCountry() : nullptr;
   CCountryList const& attackers = m_pAttacker->GetParticipatingCountries();
   bool const besieged = m_BesiegedController.IsCountry() && m_BesiegedController.GetIndex() == player.GetIndex();
-  if (country == nullptr || attackers.IsEmpty() || (!Lists(attackers, player) && !besieged))
+  if (country == nullptr || attackers.IsEmpty() || (!m_pAttacker->HasParticipant(player) && !besieged))
     return;
   CList<CMessageValue> values = country->GetStandardMessageList();
   values.Append(CMessageValue("MESSENGER", CMessageHandler::GetLocalizedTitle("MESSAGE_HEAD_MARS")));

@@ -10,7 +10,7 @@
 // of id type 43; commands and saves name them by id.
 //
 // Movement (unitmovement), attrition and morale (unitattrition), the rule queries and combat
-// hooks (unitactions) and the avatar, arrows and tooltip (unitavatar) each have a file of their
+// hooks (unitactions) and the avatar, arrows and tooltip (unitavatar.cpp) each have a file of their
 // own; what is not built yet answers a neutral value (unitpending.cpp).
 
 #include <memory>
@@ -219,6 +219,18 @@ public:
   void SetMovementSprite();
   void BuildArrows();
   void DestroyArrows();
+  // The model of the unit's avatar: a navy's ship category; rebels wear the look of the
+  // province's owner, natives their type's ("_1"), any other army its owner's culture and
+  // sprite level ("westerngfx_2").
+  CString GetAvatarModelName() const;
+  // The texture of an ordinary army's avatar: the owner's tag and sprite level.
+  CString GetAvatarTextureName() const;
+  float GetAvatarRotation() const { return m_fAvatarRotation; }
+  float GetAvatarTargetRotation() const { return m_fAvatarTargetRotation; }
+  // How far a rebuilt arrow is advanced: the march's advance, else the stored state below 100;
+  // the stored state is spent.
+  int TakeArrowAdvance();
+  void SetArrowState(int state) { m_nArrowState = state; }
   // The type name of the ship with the most cannons; "cog" without any.
   CString GetShipCategoryName() const;
   // How the units' log names the unit: "VAR army 12".

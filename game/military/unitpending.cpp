@@ -7,7 +7,6 @@
 #include "game/map/provincetemplate.h"
 
 // Selection and orders.
-CToolTip CUnit::GetTooltip(CProvince*) { return CToolTip(); }
 void CUnit::OnSelect(CSelectionList*) {}
 void CUnit::OnDeSelect() {}
 
@@ -20,10 +19,7 @@ void CUnit::AttachProjectionObjectToProvince(CProvince*, CString const&) {}
 // owned here.
 CVector3<float> CUnit::GetPositionFor(CProvince const*) const { return {}; }
 CVector3<float> CNavy::GetPositionFor(CProvince const*) const { return {}; }
-void CUnit::UpdateAvatar(float, bool) {}
-void CNavy::UpdateAvatar(float, bool) {}
 void CUnit::InitialiseAvatar() {}
-void CUnit::SetAvatarYRotate(float) {}
 void CUnit::SetAvatarMovementDirection() {}
 void CUnit::SetMovementSprite() {}
 void CUnit::BuildArrows() {}

@@ -82,3 +82,33 @@ TEST(HeadlessSiege, TheDevtoolFollowsASiegeToItsEndAndTheWarsShowTheirBattles)
   ASSERT_EQ(wars.nStatus, 0) << wars.Output;
   EXPECT_NE(wars.Output.find("\" at 2: attackers won"), std::string::npos) << wars.Output;
 }
+
+TEST(HeadlessSiege, APlayerWhoFoughtReadsTheBattleReportsAndTheJournalNamesEachCombat)
+{
+  SRun const run = RunTool("headlessgame", Save("siege.qrv") + " --days 30 --player VAR --log");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_NE(run.Output.find("battle \"Battle of "), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("siege \"Siege of "), std::string::npos) << run.Output;
+  for (char const* report : {"message LANDBATTLEOVER VAR", "message NAVALBATTLEOVER"})
+    EXPECT_NE(run.Output.find(report), std::string::npos) << report << "\n" << run.Output;
+  std::size_t const land = run.Output.find("message LANDBATTLEOVER VAR");
+  ASSERT_NE(land, std::string::npos);
+  std::size_t const ours = run.Output.find("  OURINFSTART = ", land);
+  std::size_t const result = run.Output.find("  RESULT = ", land);
+  EXPECT_LT(ours, result) << "the values in their order";
+  EXPECT_NE(run.Output.find("  CAPTURE = "), std::string::npos) << run.Output;
+}
+
+TEST(HeadlessSiege, TheDevtoolShowsAUnitAsThePlayerSeesIt)
+{
+  // Vardemark's army in the battle of Ossgard, with the beaten enemy standing beside it.
+  SRun const army = RunTool("devtool/devtool", "unit" + Save("siege.qrv") + " 5");
+  ASSERT_EQ(army.nStatus, 0) << army.Output;
+  for (char const* line : {"army 5 ", "  tooltip:\n    @VAR(", "    @TIR(", " (Men: ", " (Regiments: ", "  strength: ",
+                           "  model: ", ", texture VAR_", "  regiment "})
+    EXPECT_NE(army.Output.find(line), std::string::npos) << line << "\n" << army.Output;
+  SRun const bad = RunTool("devtool/devtool", "unit" + Save("siege.qrv") + " 999999");
+  EXPECT_EQ(bad.nStatus, 1) << bad.Output;
+  SRun const usage = RunTool("devtool/devtool", "unit" + Save("siege.qrv"));
+  EXPECT_EQ(usage.nStatus, 2) << usage.Output;
+}

@@ -87,6 +87,7 @@ void PrintBattle(CCombat const& battle)
               battle.GetCombatType() == COMBAT_NAVAL ? "naval" : "land",
               battle.GetPhase() == PHASE_SHOCK ? "shock" : "fire", battle.GetDay(),
               terrain != nullptr ? terrain->GetTag().GetCharPtr() : "none");
+  std::printf("  \"%s\": %s\n", battle.GetName().GetCharPtr(), battle.GetPhaseName().GetCharPtr());
   PrintSide("attacker", *battle.GetAttacker());
   PrintSide("defender", *battle.GetDefender());
 }

@@ -13,8 +13,11 @@
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
+#include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/military/unit.h"
 #include "game/rules/gamelog.h"
+#include "game/state/gamestate.h"
 #include "platform/win32/path.h"
 #include "tools/devtool/devcommand.h"
 
@@ -111,4 +114,15 @@ void DevLoadTexts()
   }
   if (joined.GetSize() != 0)
     CTextDatabase::InitFromBlob(joined, 1);
+}
+
+CUnit* DevFindUnit(unsigned number)
+{
+  CGameState const& state = CCurrentGameState::AccessInstance();
+  for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
+    if (CCountry* country = state.GetCountryAt(index))
+      for (CUnit* unit : *country->GetUnits())
+        if (unit->GetID().GetNumber() == number)
+          return unit;
+  return nullptr;
 }

@@ -13,6 +13,8 @@
 
 #include "engine/foundation/log.h"
 
+class CUnit;
+
 // Error lines to standard error, counted; setup lines to standard output while m_bSetup is on;
 // the rest is dropped.
 class CDevLogger : public CLogger
@@ -46,3 +48,6 @@ std::string DevDataFolder(std::vector<std::string> const& arguments);
 void DevLoadCountries();
 // The text database from the data folder's localisation tables, in the first language.
 void DevLoadTexts();
+
+// The unit of that id number among every country's units of the running game; null when none.
+CUnit* DevFindUnit(unsigned number);

@@ -17,6 +17,7 @@
 #include "game/military/unit.h"
 #include "game/state/gamestate.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/devrun.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -35,18 +36,6 @@ bool IsNumber(std::string const& text)
 double Value(CFixedPoint value)
 {
   return value.GetRaw() / 1000.0;
-}
-
-// The unit of that number among every country's units.
-CUnit* FindUnit(unsigned number)
-{
-  CGameState const& state = CCurrentGameState::AccessInstance();
-  for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
-    if (CCountry* country = state.GetCountryAt(index))
-      for (CUnit* unit : *country->GetUnits())
-        if (unit->GetID().GetNumber() == number)
-          return unit;
-  return nullptr;
 }
 
 std::string Place(CProvince const* province)
@@ -107,7 +96,7 @@ int Run(std::vector<std::string> const& arguments)
     return 1;
   }
   CGameState const& state = CCurrentGameState::AccessInstance();
-  CUnit* unit = FindUnit(static_cast<unsigned>(unitNumber));
+  CUnit* unit = DevFindUnit(static_cast<unsigned>(unitNumber));
   if (unit == nullptr)
   {
     std::fprintf(stderr, "devtool march: no unit %d\n", unitNumber);
@@ -140,7 +129,7 @@ int Run(std::vector<std::string> const& arguments)
     int const before = CSystem::_nRandomCount;
     game.RunDays(1);
     // The unit may have been disbanded or lost.
-    unit = FindUnit(id.GetNumber());
+    unit = DevFindUnit(id.GetNumber());
     if (unit == nullptr)
     {
       std::printf("day %d: the unit is gone\n", day);

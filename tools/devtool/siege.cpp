@@ -148,6 +148,8 @@ int Run(std::vector<std::string> const& arguments)
     game.RunDays(1);
     if (location.GetSiege() != combat)
     {
+      // The day it fell: by a roll when the count went round, else by the storm.
+      PrintSiege(*siege, !siege->IsAssault() && counter == CSiegeCombat::ROLL_DAYS - 1);
       std::printf("%s: the siege is over after %d days; %s controls %d; besiegers' losses %s\n",
                   state.GetDate().GetQrvString().GetCharPtr(), siege->GetTotalDays(), location.GetController().GetTag(),
                   province, siege->GetAttacker()->GetLosses().ToText().GetCharPtr());

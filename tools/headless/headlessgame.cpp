@@ -64,6 +64,7 @@
 #include "game/state/qrvidler.h"
 #include "game/state/startupdata.h"
 #include "game/state/statedigest.h"
+#include "tools/headless/combatjournal.h"
 #include "tools/headless/warjournal.h"
 
 namespace
@@ -149,6 +150,7 @@ public:
   {
     Note("daily update");
     NoteEndedWars(*m_pJournal);
+    NoteCombats(*m_pJournal);
     if (CEventManager::HasInstance())
       CEventManager::AccessInstance()->UpdateEventWindows();
   }
@@ -164,6 +166,11 @@ public:
   {
     m_pJournal->push_back("message " + message.GetType()->GetName().GetStdString() + " " +
                           std::string(message.GetTagOne().GetTag()) + " " + message.GetLogText().GetStdString());
+    // A battle report is the report window's values, in order.
+    if (message.GetType()->m_ePopupType == POPUP_END_OF_LAND_COMBAT ||
+        message.GetType()->m_ePopupType == POPUP_END_OF_NAVAL_COMBAT)
+      for (CMessageValue const& value : message.GetValues())
+        m_pJournal->push_back("  " + value.GetName().GetStdString() + " = " + value.GetValue().GetStdString());
   }
 
   void SetNeedsUpdate(unsigned flags, int id) override
@@ -260,6 +267,7 @@ void CHeadlessGame::StartEvents(bool newGame)
   // library generator, seeded once from the seed, as the pirates' own generator is.
   CGameState::SeedUnsynchronised(static_cast<unsigned int>(m_Options.seed));
   ResetWarJournal();
+  ResetCombatJournal();
   CDiplomaticActionCommand::SetExecutionListener([](CDiplomaticAction const& action) {
     s_Journal.push_back(DescribeExecutedAction(action) + DescribeWarOf(action));
   });

@@ -10,7 +10,6 @@
 #include "game/military/combatmanager.h"
 #include "game/military/siegecombat.h"
 #include "game/military/unit.h"
-#include "game/rules/defines.h"
 #include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
 #include "tools/headless/samplebattles.h"
@@ -22,6 +21,7 @@ constexpr int STORMED = 1;
 constexpr int LAND_BATTLE = 2;
 constexpr int NAVAL_BATTLE = 7;
 constexpr int STORMED_GARRISON = 150;
+constexpr int BESIEGED_GARRISON = 90;
 
 std::shared_ptr<CSiegeCombat> SiegeOf(int province)
 {
@@ -48,17 +48,18 @@ bool StageSampleSiege(CHeadlessGame& game, std::string& error)
     error = "the sample's forts are missing";
     return false;
   }
-  // Tirena fully manned, as after years of peace (nothing fills a garrison yet); Vardholm worn
-  // down to a few hundred by the war's first winter.
-  CFixedPoint const perLevel = CDefines::AccessInstance()->GetValue(MILITARY_GARRISON_PER_FORT_LEVEL);
-  besieged->SetGarrison(perLevel * CFixedPoint(besieged->GetFortLevel()));
+  // Tirena's men marched out to the field army and ninety hold the walls, so its first roll
+  // gives it up whatever the dice; Vardholm is worn down to a few hundred by the war's first
+  // winter.
+  besieged->SetGarrison(CFixedPoint(BESIEGED_GARRISON));
   stormed->SetGarrison(CFixedPoint(STORMED_GARRISON));
   // Opposing forces meet first, so that the battles begin before anyone besieges their places.
+  // The fleets are of galleys, the only warships whose guns the naval technology of 1451 fires.
   bool const placed =
       Arrive(NewSampleUnit("TIR", LAND_BATTLE, {{"pikemen", 3}}, false)) &&
       Arrive(NewSampleUnit("VAR", LAND_BATTLE, {{"pikemen", 12}, {"knights", 4}}, false)) &&
-      Arrive(NewSampleUnit("TIR", NAVAL_BATTLE, {{"caravel", 2}, {"cog", 2}}, true)) &&
-      Arrive(NewSampleUnit("VAR", NAVAL_BATTLE, {{"carrack", 5}, {"caravel", 3}}, true)) &&
+      Arrive(NewSampleUnit("TIR", NAVAL_BATTLE, {{"galley", 4}}, true)) &&
+      Arrive(NewSampleUnit("VAR", NAVAL_BATTLE, {{"galley", 8}}, true)) &&
       Arrive(NewSampleUnit("VAR", BESIEGED, {{"pikemen", 8}, {"knights", 2}, {"bombard", 5}}, false)) &&
       Arrive(NewSampleUnit("TIR", STORMED, {{"pikemen", 14}, {"bombard", 1}}, false));
   if (!placed)

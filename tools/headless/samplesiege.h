@@ -1,8 +1,9 @@
 #pragma once
 // The sieges of the sample save "save games/siege.qrv", staged on a game of the sample data
 // started during the Border War (Vardemark against Tirenza): Vardemark's army besieges Tirena
-// (province 4), Tirenza's storms Vardholm (province 1), a land battle in Ossgard (province 2)
-// and a naval battle in the Western Sea (province 7) stand a day or two from their end. The
+// (province 4, held by ninety men), Tirenza's storms Vardholm (province 1), a land battle in
+// Ossgard (province 2) stands a day or two from its end and galleys fight in the Western Sea
+// (province 7) for some weeks more. The
 // devtool writes the save from it; the tests compare a straight run with one through the save.
 #include <string>
 

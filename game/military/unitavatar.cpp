@@ -1,0 +1,158 @@
+// How a unit shows itself to the player: its tooltip, the name of the model its avatar uses, the
+// turning of its avatar and the advance its movement arrow is rebuilt with. None of it changes
+// the game; what draws waits for the map's avatars and arrows.
+#include <cmath>
+
+#include "engine/foundation/text.h"
+#include "game/country/country.h"
+#include "game/country/countrytext.h"
+#include "game/country/leader.h"
+#include "game/map/graphicalculture.h"
+#include "game/map/natives.h"
+#include "game/map/port.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/technologystatus.h"
+
+namespace
+{
+// The men of every regiment of the type together, as a regiment writes its men.
+CString Men(CUnit const& army, SubUnitType type)
+{
+  return CRegiment::GetVisualStrength(army.GetTotal(type));
+}
+
+CString Counts(CUnit const& unit, SubUnitType const* types, int count)
+{
+  CString text;
+  for (int i = 0; i < count; ++i)
+  {
+    if (i > 0)
+      text += " / ";
+    text += CString(unit.GetCount(types[i]));
+  }
+  return text;
+}
+
+// One unit's block of the tooltip.
+CString Describe(CUnit const& unit)
+{
+  CString text = CString("@") + unit.GetCountry().GetString() + "(" + unit.GetCountry().GetName() + ") - " +
+                 unit.GetName() + " (" + unit.GetLeader()->GetName() + ")\n";
+  if (CNavy const* navy = unit.GetNavy())
+  {
+    constexpr SubUnitType SHIPS[] = {SUBUNIT_BIG_SHIP, SUBUNIT_LIGHT_SHIP, SUBUNIT_GALLEY, SUBUNIT_TRANSPORT};
+    text += CString(" (") + GetLocalisedText("UV_SHIPS") + " " + Counts(unit, SHIPS, 4);
+    if (navy->HasTroopsOn())
+      text += CString(") - #") + CString(navy->GetUnitsOnBoard().GetTotalNumOfRegiments()) + "\n";
+    else
+      text += ")\n";
+  }
+  else
+  {
+    constexpr SubUnitType REGIMENTS[] = {SUBUNIT_CAVALRY, SUBUNIT_INFANTRY, SUBUNIT_ARTILLERY};
+    text += CString(" (") + GetLocalisedText("UV_MANPOWER") + " " + Men(unit, SUBUNIT_CAVALRY) + " / " +
+            Men(unit, SUBUNIT_INFANTRY) + " / " + Men(unit, SUBUNIT_ARTILLERY) + ")\n";
+    text += CString(" (") + GetLocalisedText("UV_REGIMENTS") + " " + Counts(unit, REGIMENTS, 3) + ")\n";
+  }
+  CProvince const* next = unit.GetNextTarget();
+  if (unit.IsMoving() && !unit.InCombat() && next != nullptr)
+  {
+    CText arrival = CCreateText(__FILE__, __LINE__)("ESTIMATE_ARIVAL");
+    arrival.Set("DATE", unit.GetEstimatedArrival().GetLongQRVString());
+    arrival.Set("PROV", next->GetName());
+    text += FinishText(arrival) + "\n";
+  }
+  return text;
+}
+
+CString SpriteName(CCountry const* country)
+{
+  if (country == nullptr)
+    return CString();
+  CGraphicalCultureType const* culture = country->GetGraphicalCulture();
+  int const level = country->GetTechnologyStatus() != nullptr ? country->GetTechnologyStatus()->GetSpriteLevel() : 0;
+  return (culture != nullptr ? culture->GetKey() : CString()) + "_" + CString(level);
+}
+} // namespace
+
+CToolTip CUnit::GetTooltip(CProvince*)
+{
+  CToolTip tooltip;
+  if (m_pLocation == nullptr)
+    return tooltip;
+  bool const atSea = !m_pLocation->IsLand();
+  // A fleet in harbour lists the harbour's fleets; any other unit those standing with it.
+  CPort const* port = IsNavy() && !atSea ? m_pLocation->GetPort() : nullptr;
+  CUnitList const& listed = port != nullptr ? *port : m_pLocation->GetUnits();
+  for (CUnit const* unit : listed)
+  {
+    if (unit->IsArmy() && atSea)
+      continue;
+    if (unit->IsNavy() && IsArmy() && !atSea)
+      continue;
+    tooltip.m_Instant += Describe(*unit);
+  }
+  return tooltip;
+}
+
+CString CUnit::GetAvatarModelName() const
+{
+  if (IsNavy())
+    return GetShipCategoryName();
+  CCountry const* owner = m_Country.GetCountry();
+  if (m_Country.GetString() == "REB" && m_pLocation != nullptr && m_pLocation->GetOwner().IsReal())
+    return SpriteName(m_pLocation->GetOwner().GetCountry());
+  if (m_Country.GetString() == "NAT" && m_pLocation != nullptr)
+  {
+    CProvinceTemplate const* shape = m_pLocation->GetTemplate();
+    CNativeType const* natives = shape != nullptr ? shape->GetNativeType() : nullptr;
+    CGraphicalCultureType const* look = natives != nullptr ? natives->GetGraphicsType() : nullptr;
+    return (look != nullptr ? look->GetKey() : CString()) + "_1";
+  }
+  return SpriteName(owner);
+}
+
+CString CUnit::GetAvatarTextureName() const
+{
+  CCountry const* owner = m_Country.GetCountry();
+  int const level = owner != nullptr && owner->GetTechnologyStatus() != nullptr
+                        ? owner->GetTechnologyStatus()->GetSpriteLevel()
+                        : 0;
+  return m_Country.GetString() + "_" + CString(level);
+}
+
+void CUnit::SetAvatarYRotate(float angle)
+{
+  m_fAvatarTargetRotation = angle;
+  if (IsArmy())
+    m_fAvatarRotation = angle;
+}
+
+void CUnit::UpdateAvatar(float, bool) {}
+
+void CNavy::UpdateAvatar(float seconds, bool zoomedOut)
+{
+  if (zoomedOut)
+    return;
+  // The ship turns at one radian a second and stops once within a frame's turn of its heading.
+  float const gap = m_fAvatarTargetRotation - m_fAvatarRotation;
+  if (std::fabs(gap) > seconds)
+    m_fAvatarRotation += gap > 0.0f ? seconds : -seconds;
+  m_fAvatarClock += seconds;
+}
+
+int CUnit::TakeArrowAdvance()
+{
+  int advance = m_nArrowAdvance;
+  if (advance == 0)
+  {
+    while (m_nArrowState >= 100)
+      m_nArrowState -= 100;
+    advance = m_nArrowState;
+  }
+  m_nArrowState = 0;
+  return advance;
+}
