@@ -107,7 +107,7 @@ TEST_F(ForceEffectsTest, UnitsStandUpWhereTheLineSaysOneArmyEach)
       {"infantry = current", "2:1 "},
       {"infantry = 5", "5:1 "},  // the id wins over the scope
       {"infantry = this infantry = from", "2:1 3:1 "},
-      {"BBB = { } 1 = { cavalry = current artillery = this }", "1:1 2:1 "},
+      {"any_owned = { limit = { province_id = 1 } cavalry = current artillery = this }", "1:1 2:1 "},
       {"infantry = 0 infantry = 999 infantry = -2", ""},  // no location makes nothing
   };
   for (SCase const& c : cases)
@@ -115,7 +115,10 @@ TEST_F(ForceEffectsTest, UnitsStandUpWhereTheLineSaysOneArmyEach)
     Run(c.text, province);
     EXPECT_EQ(Units("AAA"), c.units) << c.text;
     for (CUnit* unit : CList<CUnit*>(*Country("AAA")->GetUnits()))
+    {
+      Country("AAA")->RemoveUnit(unit);
       delete unit;
+    }
   }
   // No preferred type: nothing, and no text.
   Run("infantry = 1", Scope("BBB", 4));

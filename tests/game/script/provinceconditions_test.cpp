@@ -11,6 +11,7 @@
 #include "game/country/empire.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
+#include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/tradegoods.h"
