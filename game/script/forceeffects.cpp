@@ -206,6 +206,17 @@ void CDefineRulerEffect::Execute(CEventScope& scope)
   if (m_bLeader)
     ruler->SetLeader(m_Leader.Create(scope, false));
   country->CreateNewMonarch(ruler);
+  // A ruler who leads in person is among the active leaders of every country he rules, as a
+  // loaded game has it: the lesser countries of a personal union too.
+  CLeader* own = ruler->GetLeader();
+  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  for (int index = 0; own != nullptr && index < countries->GetNumberOfCountries(); ++index)
+  {
+    CCountry* other = countries->FindCountry(index);
+    if (other != nullptr && other != country && other->GetCurrentMonarch() == ruler &&
+        !other->GetActiveLeaders().Contains(own))
+      other->AddLeader(own, CCountry::GetToday(), false);
+  }
 }
 
 void CKillLeaderEffect::Execute(CEventScope& scope)
