@@ -457,6 +457,8 @@ public:
   void CutOffOldLeaders(CQRVDate const& date);
   // The country keeps a leader it made in play (a recruit) and destroys it with the game.
   void AdoptLeader(CLeader* leader);
+  // The same for a ruler made in play (an event's), before it is installed.
+  void AdoptRuler(CMonarch* ruler);
   CList<CLeader*> const& GetActiveLeaders() const { return m_ActiveLeaders; }
   // Counts the active leaders of the type now.
   int GetAmountOf(LeaderType type) const;

@@ -57,6 +57,12 @@ void CCountry::AdoptLeader(CLeader* leader)
     m_MadeLeaders.Append(leader);
 }
 
+void CCountry::AdoptRuler(CMonarch* ruler)
+{
+  if (ruler != nullptr && !m_MadeRulers.Contains(ruler))
+    m_MadeRulers.Append(ruler);
+}
+
 void CCountry::DeleteMadeRulersAndLeaders()
 {
   // Rulers first: a ruler's own general goes with him, and no made leader is a ruler's.

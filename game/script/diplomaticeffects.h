@@ -30,6 +30,7 @@ class CCasusBelliEffect : public CDiplomaticEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // The target gains a casus belli on the scope's country.
@@ -37,6 +38,7 @@ class CReversedCasusBelliEffect : public CDiplomaticEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // The scope's country takes the target over.
@@ -44,6 +46,7 @@ class CInheritEffect : public CDiplomaticEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // The target becomes independent with its cores the scope's country owns; nothing without one.
@@ -51,6 +54,7 @@ class CReleaseEffect : public CDiplomaticEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // A block: `who` (a tag, `this` or `from`) and `value`. The target's opinion of the scope's
@@ -60,6 +64,7 @@ class CRelationEffect : public CCountryTargetEffect
 public:
   void ReadMember(CReader& reader, int token) override;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   CFixedPoint GetValue() const { return m_Value; }
 
 private:
@@ -71,6 +76,7 @@ class CWarEffect : public CCountryTargetEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // An alliance with the target, as an accepted proposal: no answer is asked.
@@ -78,6 +84,7 @@ class CCreateAllianceEffect : public CCountryTargetEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // A royal marriage with the target, as an accepted proposal.
@@ -85,6 +92,7 @@ class CCreateMarriageEffect : public CCountryTargetEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // The target becomes the revolution's target, with its history entry.
@@ -92,6 +100,7 @@ class CSetRevolutionTargetEffect : public CCountryTargetEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // A possible vassal (a tag, `this`, `from`, or `random`: one of the scope country's possible
@@ -103,6 +112,7 @@ public:
   void Assign(CToken const& token) override;
   CCountryTag GetTarget(CEventScope& scope) const;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   bool IsRandom() const { return m_bRandom; }
   CCountryTag const& GetTag() const { return m_Tag; }
 
@@ -141,6 +151,7 @@ class CSendMerchantEffect : public CMerchantEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // The target's merchant record in the centre loses one merchant (never below none).
@@ -148,6 +159,7 @@ class CRemoveMerchantEffect : public CMerchantEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 // The event of the id fired on a new scope: the scope's country (or province), and as "from"
@@ -156,10 +168,12 @@ class CCountryEventEffect : public CIntEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };
 
 class CProvinceEventEffect : public CIntEffect
 {
 public:
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
 };

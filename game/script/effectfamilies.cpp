@@ -24,4 +24,5 @@ void RegisterEffectFamilies(CScriptKeywordTable<CEffect>& table)
   RegisterProvinceAttributeEffects(table);
   RegisterUpheavalEffects(table);
   RegisterDiplomaticEffects(table);
+  RegisterForceEffects(table);
 }

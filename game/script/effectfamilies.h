@@ -19,6 +19,8 @@ void RegisterUpheavalEffects(CScriptKeywordTable<CEffect>& table);
 
 // Between countries, merchants and further events (game/script/diplomaticeffects.h).
 void RegisterDiplomaticEffects(CScriptKeywordTable<CEffect>& table);
+// Regiments, ships, leaders, rulers and advisors (game/script/forceeffects.h).
+void RegisterForceEffects(CScriptKeywordTable<CEffect>& table);
 
 // Every family above.
 void RegisterEffectFamilies(CScriptKeywordTable<CEffect>& table);

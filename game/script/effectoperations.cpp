@@ -2,6 +2,12 @@
 
 #include "game/country/construction.h"
 #include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/relation.h"
+#include "game/rules/government.h"
+#include "game/rules/religion.h"
+#include "game/state/gameplaysettings.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/map/revolts.h"
@@ -12,7 +18,24 @@
 namespace
 {
 CEffectOperations* s_pInstalled = nullptr;
+
+CCountry* CountryOf(CCountryTag const& tag)
+{
+  return CCountryDataBase::AccessInstance()->FindCountry(tag.GetIndex());
 }
+
+// The province records of the ids the world holds, in order.
+CList<CProvince*> ProvincesOf(CList<int> const& ids)
+{
+  CList<CProvince*> provinces;
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (int id : ids)
+    if (state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces())
+      if (CProvince* province = state->GetProvince(id))
+        provinces.Append(province);
+  return provinces;
+}
+} // namespace
 
 void CEffectOperations::CreateNativeUprising(CProvince& province, int strength)
 {
@@ -61,11 +84,62 @@ void CEffectOperations::RemoveCenterOfTrade(CProvince& province)
   if (CCurrentGameState* state = CCurrentGameState::GetInstance())
     state->GetTradeManagement().RemoveCenter(&province, true);
 }
-void CEffectOperations::AddElector(CCountry&) {}
-void CEffectOperations::RemoveElector(CCountry&) {}
-void CEffectOperations::Inherit(CCountry&, CCountryTag const&) {}
-void CEffectOperations::ReleaseCountry(CCountryTag const&, CList<int> const&) {}
-void CEffectOperations::ReleaseVassal(CCountry&, CCountryTag const&) {}
+void CEffectOperations::AddElector(CCountry& country)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->GetEmpire().AddElector(country.GetTag(), true);
+}
+void CEffectOperations::RemoveElector(CCountry& country)
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetInstance())
+    state->GetEmpire().RemoveElector(country.GetTag(), true);
+}
+void CEffectOperations::Inherit(CCountry& heir, CCountryTag const& target)
+{
+  if (target.IsCountry() && target.GetIndex() != heir.GetTag().GetIndex() && CountryOf(target) != nullptr)
+    heir.Annex(target);
+}
+void CEffectOperations::ReleaseCountry(CCountryTag const& target, CList<int> const& provinces)
+{
+  CList<CProvince*> released = ProvincesOf(provinces);
+  if (!released.IsEmpty() && CountryOf(target) != nullptr)
+    CRevoltManager::AccessInstance()->CreateCountry(target, released);
+}
+void CEffectOperations::ReleaseVassal(CCountry& country, CCountryTag const& vassal)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CCountry* released = CountryOf(vassal);
+  if (state == nullptr || released == nullptr || released == &country)
+    return;
+  int const own = country.GetTag().GetIndex();
+  CList<int> cores;
+  for (int id : released->GetCoreProvinces())
+  {
+    CProvince const* province = id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
+    if (province != nullptr && id != country.GetCapital() && province->GetOwner().GetIndex() == own &&
+        province->GetController().GetIndex() == own)
+      cores.Append(id);
+  }
+  CReligion const* religion = released->GetReligion();
+  if (religion == nullptr || !religion->CanBeAnnexed())
+    country.AddBadboy(CFixedPoint(-cores.GetSize()));
+  CList<CProvince*> provinces = ProvincesOf(cores);
+  CRevoltManager::AccessInstance()->CreateCountry(vassal, provinces);
+
+  auto* vassalage = new CVassal();
+  vassalage->Init(country.GetTag(), vassal, state->GetDate());
+  state->GetDiplomacy().AddActive(vassalage, true);
+  vassalage->OnEnable();
+  country.ChangeRelation(vassal, CFixedPoint(500));
+  CGovernment const* government = country.GetGovernment();
+  CGovernment const* theirs = released->GetGovernment();
+  if (government != nullptr && theirs != nullptr && !government->IsReligious() && theirs->IsReligious())
+    released->SetGovernment(government, true);
+  if (state->GetGamePlaySettings().GetValue(CGamePlaySettings::MONARCH) == 0)
+    released->CreateNewMonarch(nullptr);
+  released->RefreshKnowledge();
+  country.RefreshKnowledge();
+}
 void CEffectOperations::ChangeTag(CCountry& country, CCountryTag const& tag)
 {
   if (CCurrentGameState* state = CCurrentGameState::GetInstance())

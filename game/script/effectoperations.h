@@ -1,10 +1,10 @@
 #pragma once
 // The model operations that effects hand to classes of their own: native uprisings, pirates,
 // rebel armies, sieges, colonists, centres of trade, the electors of the empire, inheritance,
-// released countries and vassals and a new tag. The
-// colonist is completed by the default set; the others wait for their classes. Each effect calls exactly one of these functions with what the class
-// needs; the default set does nothing. The work that builds one of those classes fills its body
-// in effectoperations.cpp (or installs a set of its own), and tests install a recorder.
+// released countries and vassals and a new tag. Each effect calls exactly one of these
+// functions with what the class needs. The default set does the work through those classes;
+// native uprisings, pirates and the exchange of tags still do nothing, their classes are still
+// to come. Tests install a recorder.
 
 #include "engine/foundation/list.h"
 #include "game/country/countrytag.h"

@@ -3,6 +3,8 @@
 #include "engine/foundation/keywords.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/map/province.h"
+#include "game/military/unit.h"
 #include "game/script/eventscope.h"
 #include "game/script/scriptworld.h"
 #include "game/state/gamestate.h"
@@ -35,13 +37,21 @@ CCountry* FindCountry(CCountryTag const& tag)
   return CCountryDataBase::AccessInstance()->FindCountry(tag.GetIndex());
 }
 
-// The countries of units fighting in the province against its owner, once per unit. Units
-// do not stand in provinces yet, so no province has any.
-CList<CCountryTag> FightingForeigners(int32_t)
+// The countries of units fighting in the province against its owner, once per unit: a country
+// with more units in the fight is likelier to be drawn.
+CList<CCountryTag> FightingForeigners(int32_t id)
 {
-  return {};
+  CList<CCountryTag> fighting;
+  CProvince const* province = CScriptWorld::FindProvince(id);
+  if (province == nullptr)
+    return fighting;
+  int const owner = province->GetOwner().GetIndex();
+  for (CUnit const* unit : province->GetUnits())
+    if (unit->InCombat() && unit->GetCountry().GetIndex() != owner)
+      fighting.Append(unit->GetCountry());
+  return fighting;
 }
-}
+} // namespace
 
 CEventTarget::CEventTarget(CToken const& token) : m_Token(token)
 {

@@ -5,6 +5,7 @@
 #include "game/map/mapgeometry.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/rules/papacy.h"
 #include "game/state/gamestate.h"
 
 CProvinceTemplate* CScriptWorld::FindTemplate(int32_t id)
@@ -95,8 +96,8 @@ CCountryTag CScriptWorld::GetRevolutionTarget()
 
 CCountryTag CScriptWorld::GetCuriaController()
 {
-  // The papacy is not part of the game state yet.
-  return CCountryTag();
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  return state == nullptr ? CCountryTag() : state->GetPapacy().GetCuriaController();
 }
 
 CList<int> CScriptWorld::GetCentersOfTrade()

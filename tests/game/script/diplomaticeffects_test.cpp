@@ -12,7 +12,9 @@
 
 #include <unistd.h>
 
+#include "engine/foundation/blob.h"
 #include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
 #include "game/country/centeroftrade.h"
 #include "game/country/trademanagement.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -203,4 +205,82 @@ TEST_F(DiplomaticEffectTest, NoCountryOwnCountryAndProvincesOutsideTheWorldHarmN
   EXPECT_FALSE(Status("AAA", "AAA").HasAlliance());
   EXPECT_FALSE(Status("BBB", "BBB").HasAlliance());
   EXPECT_FALSE(Status("AAA", "---").HasAlliance());
+}
+
+TEST_F(DiplomaticEffectTest, DescriptionsNameTheTargetsTheExecutionTakes)
+{
+  std::string const table =
+      "#CODE;ENGLISH\nNONE;nobody\n"
+      "GAIN_CB;[cb $WHO$]\nREV_GAIN_CB;[$ACTIVE$ cb on $PASSIVE$]\nRELATION_CHANGE;[$PASSIVE$-$ACTIVE$ $MUCH$]\n"
+      "WAR_EFFECT;[war $WHO$]\nALLIANCE_EFFECT;[ally $WHO$]\nSETREVOLUTIONTARGET_EFFECT;[revolution $WHO$]\n"
+      "RELEASE_VASSAL_EFFECT;[vassal $TARGET$]\nSEND_MERCHANT_EFFECT;[$WHO$ to $WHERE$]\n"
+      "SPAWN_EVENT;[then $WHICH$]\nT21;Title of $COUNTRY$\n";
+  CBlob blob;
+  blob.Append(table.data(), static_cast<unsigned long>(table.size()));
+  CTextDatabase::InitFromBlob(blob, 1);
+  auto name = [](char const* letters) { return Tag(letters).GetName().GetStdString(); };
+  auto describe = [](std::string const& text, CEventScope scope) {
+    auto effect = std::make_unique<CEffect>();
+    CConditionWorld::ReadObject(*effect, text + " }");
+    return effect->GetCompleteDesc(scope).GetStdString();
+  };
+  int const draws = CSystem::_nRandomCount;
+  CEventScope const aaa = CConditionWorld::Scope("AAA");
+  struct SCase
+  {
+    std::string text;
+    std::string desc;
+  } const cases[] = {
+      {"casus_belli = BBB add_casus_belli = CCC", "[cb " + name("BBB") + "][" + name("CCC") + " cb on " + name("AAA") + "]"},
+      {"relation = { who = BBB value = -25.4 } relation = { who = BBB value = 10 }",
+       "[" + name("BBB") + "-" + name("AAA") + " -25][" + name("BBB") + "-" + name("AAA") + " 10]"},
+      {"war = CCC create_alliance = BBB", "[war " + name("CCC") + "][ally " + name("BBB") + "]"},
+      {"set_revolution_target = XXX set_revolution_target = BBB", "[revolution nobody][revolution " + name("BBB") + "]"},
+      {"release_vassal = random release_vassal = BBB", "[vassal " + name("BBB") + "]"},  // no possible vassal
+      {"send_merchant = random remove_merchant = from", ""},  // no centre, no from-country
+  };
+  for (SCase const& c : cases)
+    EXPECT_EQ(describe(c.text, aaa), c.desc) << c.text;
+
+  // An event's title as its window writes it for the running scope; an unknown id binds nothing.
+  std::filesystem::path const file =
+      std::filesystem::temp_directory_path() / ("spawn_" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file) << "country_event = { id = 21 title = \"T21\" desc = \"D\" option = { } }\n";
+  CEventManager::AccessInstance()->ReadEventFile(CString(file.string().c_str()));
+  std::filesystem::remove(file);
+  EXPECT_EQ(describe("country_event = 21", aaa), "[then Title of " + name("AAA") + "]");
+  std::string const unknown = describe("country_event = 1234", aaa);
+  EXPECT_EQ(unknown.find("[then "), 0U);
+  EXPECT_EQ(unknown.find("Title"), std::string::npos) << unknown;
+  EXPECT_EQ(CSystem::_nRandomCount, draws);
+  CTextDatabase::SetInstance(nullptr);
+}
+
+TEST_F(DiplomaticEffectTest, APossibleVassalIsReleasedWithItsCoresButTheCapital)
+{
+  // CCC holds no land, its capital is AAA's 1 and it has cores on 1 and 3: AAA may release it.
+  CEffectOperations::Install(nullptr);
+  CCountry& aaa = *CConditionWorld::Country("AAA");
+  CCountry& ccc = *CConditionWorld::Country("CCC");
+  aaa.SetCapital(1);
+  ccc.SetCapital(1);
+  Province(1).SetController(Tag("AAA"), State().GetDate(), false);
+  Province(3).SetController(Tag("AAA"), State().GetDate(), false);
+  Province(1).AddAsCore(Tag("CCC"), false);
+  Province(3).AddAsCore(Tag("CCC"), false);
+  ASSERT_EQ(aaa.GetPossibleVassals().GetSize(), 1);
+  CFixedPoint const badboy = aaa.GetBadboy();
+  Run("release_vassal = ZZZ", CConditionWorld::Scope("AAA"));  // random: the only one
+  EXPECT_EQ(Province(3).GetOwner(), Tag("CCC"));
+  EXPECT_EQ(Province(1).GetOwner(), Tag("AAA"));  // the capital stays
+  EXPECT_EQ(aaa.GetBadboy(), badboy - CFixedPoint(1));  // no religion that may be annexed
+  EXPECT_NE(Status("AAA", "CCC").GetDependency(), nullptr);
+  EXPECT_EQ(Status("AAA", "CCC").GetValue(), CFixedPoint(200));
+  EXPECT_EQ(Status("CCC", "AAA").GetValue(), CFixedPoint(200));
+  // No longer landless: nothing more to release.
+  Run("release_vassal = CCC", CConditionWorld::Scope("AAA"));
+  EXPECT_EQ(aaa.GetBadboy(), badboy - CFixedPoint(1));
+  Province(1).RemoveAsCore(Tag("CCC"), false);
+  Province(3).RemoveAsCore(Tag("CCC"), false);
+  CEffectOperations::Install(&m_Operations);
 }

@@ -1,6 +1,6 @@
 // Effect blocks come from mods: any bytes read as an effect block give a tree that runs and
-// describes itself in every scope of a small world, without a draw from the synchronised
-// generator, and that is destroyed whole. Every nested "any_" block multiplies the work by the
+// describes itself in every scope of a small world, the descriptions without a draw from the
+// synchronised generator, and that is destroyed whole. Every nested "any_" block multiplies the work by the
 // number of candidates, so blocks with more than a few are read and described but not run.
 #include <cctype>
 #include <cstddef>
@@ -78,19 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     effect.Read(reader);
   }
   bool const run = CountAnyBlocks(data, size) <= MAX_ANY_BLOCKS;
-  int const draws = CSystem::_nRandomCount;
   for (char const* letters : {"---", "ABC", "DEF"})
     for (int province : {0, 1, 3, -5, 99})
     {
       CEventScope scope;
       scope.SetCountry(CCountryDataBase::AccessInstance()->GetTag(letters));
       scope.SetProvince(province);
+      // A description never draws; an execution may, where a model operation does (a new
+      // leader's abilities, a new ruler).
+      int const draws = CSystem::_nRandomCount;
       effect.GetCompleteDesc(scope);
+      if (CSystem::_nRandomCount != draws)
+        std::abort();
       scope.ResetRandom();
       if (run)
         effect.Execute(scope);
     }
-  if (CSystem::_nRandomCount != draws)
-    std::abort();
   return 0;
 }

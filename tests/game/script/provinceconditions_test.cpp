@@ -11,6 +11,7 @@
 #include "game/country/empire.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
+#include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/tradegoods.h"
@@ -313,4 +314,14 @@ TEST_F(ProvinceConditionsTest, LinesAreGoldenByteForByte)
   };
   for (SLines const& l : LINES)
     EXPECT_EQ(Lines(l.text, Scope("AAA", l.province)), std::string(l.lines)) << l.text;
+}
+
+TEST_F(ProvinceConditionsTest, ThePapalControllerIsThePapacysCuria)
+{
+  SScriptInput input("controller = \"AAA\" }");
+  input.TextReader()->Read(State().GetPapacy());
+  EXPECT_TRUE(Holds("is_papal_controller = yes", Scope("AAA", 0)));
+  EXPECT_FALSE(Holds("is_papal_controller = yes", Scope("---", 0)));
+  State().GetPapacy().Clear();
+  EXPECT_TRUE(Holds("is_papal_controller = yes", Scope("---", 0)));
 }
