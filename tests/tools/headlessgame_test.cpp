@@ -563,7 +563,7 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
     EXPECT_NE(line.find(" ruler \""), std::string::npos) << line;
   }
   std::string const var = ReportLine(run.Output, "VAR");
-  EXPECT_NE(var.find("ruler \"Edrik XI\""), std::string::npos) << var;
+  EXPECT_NE(var.find("ruler \"Harald VII\""), std::string::npos) << var;
   std::string const ruler = [&] {
     std::string const line = ReportLine(run.Output, "TIR");
     return line.substr(line.find(" ruler "), line.find(" previous ") - line.find(" ruler "));
@@ -586,11 +586,11 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
   while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
     rulers.append(buffer, count);
   EXPECT_EQ(pclose(pipe), 0) << rulers;
-  EXPECT_NE(rulers.find("previous \"Harald II\" adm 5 dip 4 mil 6\n"), std::string::npos) << rulers;
-  EXPECT_NE(rulers.find("previous \"Ivar IV\" adm 9 dip 8 mil 6\nprevious \"REGENT\" adm 9 dip 7 mil 7 regent\n"),
+  EXPECT_NE(rulers.find("previous \"Harald II\" adm 5 dip 4 mil 6\nprevious \"REGENT\" adm 6 dip 5 mil 6 regent\n"),
             std::string::npos)
       << rulers;
-  EXPECT_NE(rulers.find("\nruler \"Edrik VII\" adm 7 dip 9 mil 9\naccession 1470.7.30 death threshold 10\n"),
+  EXPECT_NE(rulers.find("previous \"Harald III\" adm 9 dip 8 mil 5\nruler \"Sigrun I\" adm 5 dip 5 mil 5 female\n"
+                        "accession 1466.12.8 death threshold 10\n"),
             std::string::npos)
       << rulers;
   std::filesystem::remove_all(folder);

@@ -85,7 +85,8 @@ TEST(HeadlessSiege, TheDevtoolFollowsASiegeToItsEndAndTheWarsShowTheirBattles)
 
 TEST(HeadlessSiege, APlayerWhoFoughtReadsTheBattleReportsAndTheJournalNamesEachCombat)
 {
-  SRun const run = RunTool("headlessgame", Save("siege.qrv") + " --days 30 --player VAR --log");
+  // Six weeks: the land battle ends in June, the sea battle in July.
+  SRun const run = RunTool("headlessgame", Save("siege.qrv") + " --days 45 --player VAR --log");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_NE(run.Output.find("battle \"Battle of "), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("siege \"Siege of "), std::string::npos) << run.Output;
