@@ -20,6 +20,7 @@
 #include "engine/foundation/textlexer.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
+#include "game/rules/advisortype.h"
 #include "game/script/effect.h"
 #include "game/script/eventscope.h"
 #include "game/state/gamestate.h"
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   __lsan_disable();
   MakeWorld();
+  // The null advisor type registers its keyword once, on first use: make it here with the world
+  // rather than inside the first input that names an advisor.
+  CNullAdvisorType::GetNullAdvisorType();
   __lsan_enable();
   return 0;
 }
