@@ -129,7 +129,8 @@ struct SScene
   {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
       return false;
-    Halvik::setLayerLogPath("render_bench_layer.txt");
+    // The layer log goes beside the binary: the bench runs inside data/, which holds only sample data.
+    Halvik::setLayerLogPath(BENCH_BINARY_DIR "/render_bench_layer.txt");
     Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
     Halvik::InstallWindowBackend(&backend);
     std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");

@@ -7,16 +7,7 @@
 #include "game/rules/gamelog.h"
 #include "game/rules/ruletext.h"
 #include "game/script/rulelookuptriggers.h"
-
-namespace
-{
-// The number of wars going on in the world. The game state keeps no wars yet (diplomacy and
-// war come later), so there are none.
-int CurrentWarCount()
-{
-  return 0;
-}
-} // namespace
+#include "game/state/gamestate.h"
 
 CTradeGoods::CTradeGoods(CString const& name, int index)
     : m_nToken(CLexer::AddDynamicToken(name)), m_Name(name), m_DisplayName(GetRuleText(name)),
@@ -102,7 +93,8 @@ void CTradeGoods::CalculateSupplyAndDemand(int wars)
 
 void CTradeGoods::MonthlyUpdate()
 {
-  CalculateSupplyAndDemand(CurrentWarCount());
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  CalculateSupplyAndDemand(state != nullptr ? static_cast<int>(state->GetCurrentWars().GetSize()) : 0);
 }
 
 CFixedPoint CTradeGoods::GetCurrentPrice() const

@@ -361,10 +361,10 @@ void CGameState::DailyUpdate()
 void CGameState::MonthlyUpdate()
 {
   CountProductionAndBuildings();
-  // No wars are kept yet: none add to the goods' demand.
+  // Every war going on adds the goods' war demand.
   if (CTradeGoodsDataBase::HasInstance())
   {
-    CTradeGoodsDataBase::AccessInstance()->MonthlyUpdate(0);
+    CTradeGoodsDataBase::AccessInstance()->MonthlyUpdate(static_cast<int>(m_CurrentWars.GetSize()));
     LogPrices();
   }
   TradeMonthlyUpdate();

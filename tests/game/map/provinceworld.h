@@ -153,7 +153,7 @@ char const PROVINCE_BUILDINGS[] =
     "mill = { onmap = yes manufactory = { grain } }\n"
     "weaver = { onmap = yes manufactory = { cloth } }\n";
 char const PROVINCE_GOODS[] =
-    "grain = { base_price = 5 }\ncloth = { base_price = 8 }\ngold = { base_price = 20 goldtype = yes }\n";
+    "grain = { base_price = 5 }\ncloth = { base_price = 8 war = 0.1 }\ngold = { base_price = 20 goldtype = yes }\n";
 char const PROVINCE_TECHNOLOGY[] = "groups = { western = 1 eastern = 0.8 }\n";
 // Each role puts one value on a key of its own, so a sum shows which roles it holds.
 char const PROVINCE_STATIC_MODIFIERS[] =

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/diplomacy/war.h"
 #include "game/state/gamestate.h"
 #include "tests/game/map/provinceworld.h"
 #include "tests/game/state/stateworld.h"
@@ -43,6 +44,23 @@ TEST_F(StatePasses, MonthlyCountsSumEveryProvinceAndMoveThePrices)
   // The price follows this month's supply: grain is scarce, so it rises above its start.
   EXPECT_EQ(Goods("grain")->GetSupply(), std::max(grain * CFixedPoint(0.01f), CFixedPoint(0.01f)));
   EXPECT_NE(Goods("grain")->GetCurrentPrice(), grainBefore);
+}
+
+TEST_F(StatePasses, EveryWarGoingOnAddsTheGoodsWarDemand)
+{
+  std::vector<CFixedPoint> demand, grain;
+  for (int wars = 0; wars < 3; ++wars)
+  {
+    if (wars > 0)
+      State().GetCurrentWars().Append(new CWar());
+    State().MonthlyUpdate();
+    demand.push_back(Goods("cloth")->GetDemand());
+    grain.push_back(Goods("grain")->GetDemand());
+  }
+  // Cloth wants 0.1 a war; grain wants nothing of wars.
+  EXPECT_GT(demand[1], demand[0]);
+  EXPECT_EQ(demand[2] - demand[1], demand[1] - demand[0]);
+  EXPECT_EQ(grain[2], grain[0]);
 }
 
 TEST_F(StatePasses, TheRevolutionTargetCannotDefendItsFaith)
