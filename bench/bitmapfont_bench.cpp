@@ -5,115 +5,36 @@
 // BM_FillVertexBuffer: 300 province names of 20 characters into one caller's array (target:
 // under 1 ms); prints the vertices written.
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/benchgraphics.h"
 #include "engine/foundation/reader.h"
-#include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
-#include "engine/frame/graphicssettings.h"
-#include "engine/frame/platformsystem.h"
 #include "engine/graphics/bitmapfont.h"
-#include "engine/graphics/graphics.h"
-#include "engine/graphics/graphicsprobe.h"
 #include "platform/d3d9/device.h"
-#include "platform/d3d9/prefs.h"
 #include "platform/d3dxmath/d3dxmath.h"
-#include "platform/shell/sdlbackend.h"
-#include "platform/win32/debug.h"
-#include "platform/win32/window.h"
-#include "tests/engine/graphics/forwardingdevice.h"
 
 namespace
 {
 using namespace Windows;
 constexpr int kWidth = 1024, kHeight = 768, kTexts = 40, kNames = 300;
 
-class CCountingDevice : public CForwardingDevice
-{
-public:
-  using CForwardingDevice::CForwardingDevice;
-  HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) override
-  {
-    ++draws;
-    return m_pInner->DrawPrimitive(type, start, count);
-  }
-  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) override
-  {
-    ++draws;
-    return m_pInner->DrawPrimitiveUP(type, count, data, stride);
-  }
-  long draws = 0;
-};
+using CCountedGraphics = TCountedGraphics<CDrawCountingDevice>;
 
-class CCountedGraphics : public CGraphics
+struct SScene : TBenchGraphics<CCountedGraphics>
 {
-public:
-  CCountedGraphics(HWND window, CGraphicsSettings& settings) : CGraphics(window, settings)
-  {
-    m_pReal = m_pDevice;
-    counter = new CCountingDevice(m_pDevice);
-    m_pDevice = counter;
-  }
-  ~CCountedGraphics() override
-  {
-    m_pDevice = m_pReal;
-    delete counter;
-  }
-  CCountingDevice* counter;
-
-private:
-  IDirect3DDevice9* m_pReal;
-};
-
-class CWindowedSettings : public CGraphicsSettings
-{
-public:
-  CWindowedSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
-
-struct SScene
-{
-  Halvik::CSdlWindowBackend backend{std::function<void(SDL_Event const&)>()};
-  HWND window = nullptr;
-  CWindowedSettings settings;
-  CCountedGraphics* graphics = nullptr;
   CBitmapFont* font = nullptr;
+
+  SScene() : TBenchGraphics(kWidth, kHeight) {}
 
   bool Open()
   {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!OpenGraphics("bitmapfont_bench"))
       return false;
-    Halvik::setLayerLogPath("bitmapfont_bench_layer.txt");
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::InstallWindowBackend(&backend);
-    std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    window = CreateWindowExA(0, "bench", "bitmapfont_bench", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                             nullptr, nullptr);
-    CD3dGraphicsProbe probe;
-    CGraphicsSettings::SetProbe(&probe);
-    settings.Init();
-    CGraphicsSettings::SetProbe(nullptr);
-    try
-    {
-      graphics = new CCountedGraphics(window, settings);
-    }
-    catch (CGraphicsDeviceError const&)
-    {
-      return false;
-    }
     CReader reader(new CTextLexer(CString("interface/bitmapfonts.gfx")), "UNNAMED_SESSION");
     graphics->Read(reader);
     graphics->InitGraphics();

@@ -7,35 +7,24 @@
 // ShadowFrame adds the shadow passes to the frame with the effect: the cubes drawn from the light
 // into the shadow map (sizes 1024 and 2048), then once more as receivers over the scene.
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 #include <string>
 
+#include "bench/benchgraphics.h"
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/reader.h"
-#include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
-#include "engine/frame/graphicssettings.h"
-#include "engine/frame/platformsystem.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/displaywindow.h"
-#include "engine/graphics/graphics.h"
-#include "engine/graphics/graphicsprobe.h"
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/light.h"
 #include "platform/d3d9/device.h"
-#include "platform/d3d9/prefs.h"
 #include "platform/d3d9/texturestages.h"
 #include "platform/d3dxmath/d3dxtypes.h"
-#include "platform/shell/sdlbackend.h"
-#include "platform/win32/debug.h"
-#include "platform/win32/window.h"
 #include "tests/engine/graphics/forwardingdevice.h"
 
 namespace
@@ -67,38 +56,14 @@ public:
 
 // The owner with the counting device in front of the real one; the types are prepared after
 // the swap, so their meshes draw through it too.
-class CCountedGraphics : public CGraphics
+class CCountedGraphics : public TCountedGraphics<CCountingDevice>
 {
 public:
-  CCountedGraphics(HWND window, CGraphicsSettings& settings) : CGraphics(window, settings)
+  CCountedGraphics(HWND window, CGraphicsSettings& settings) : TCountedGraphics(window, settings)
   {
-    m_pReal = m_pDevice;
     // Effects are compiled on the real device; the types then find this one by name.
-    m_EffectHandler.AddEffect("gfx/FX/staticmesh.fx", "gfx/FX/staticmesh.fx", m_pDevice);
-    counter = new CCountingDevice(m_pDevice);
-    m_pDevice = counter;
+    m_EffectHandler.AddEffect("gfx/FX/staticmesh.fx", "gfx/FX/staticmesh.fx", RealDevice());
   }
-  ~CCountedGraphics() override
-  {
-    m_pDevice = m_pReal;
-    delete counter;
-  }
-  CCountingDevice* counter;
-
-private:
-  IDirect3DDevice9* m_pReal;
-};
-
-class CWindowedSettings : public CGraphicsSettings
-{
-public:
-  CWindowedSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-  void SetShadowSize(int size) { _nShadowSize = size; }
 };
 
 // The cube types: Tint0 .. Tint9 with the effect, Plain0 .. Plain9 without.
@@ -116,39 +81,17 @@ std::string Definitions()
   return text + "}\n";
 }
 
-struct SScene
+struct SScene : TBenchGraphics<CCountedGraphics>
 {
-  Halvik::CSdlWindowBackend backend{std::function<void(SDL_Event const&)>()};
-  HWND window = nullptr;
-  CWindowedSettings settings;
-  CCountedGraphics* graphics = nullptr;
   CDisplayWindow* view = nullptr;
   CGraphicsSet sets[2];  // with the effect, without
 
+  SScene() : TBenchGraphics(kWidth, kHeight) {}
+
   bool Open()
   {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!OpenGraphics("render_bench"))
       return false;
-    // The layer log goes beside the binary: the bench runs inside data/, which holds only sample data.
-    Halvik::setLayerLogPath(BENCH_BINARY_DIR "/render_bench_layer.txt");
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::InstallWindowBackend(&backend);
-    std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    window = CreateWindowExA(0, "bench", "render_bench", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr,
-                             nullptr);
-    CD3dGraphicsProbe probe;
-    CGraphicsSettings::SetProbe(&probe);
-    settings.Init();
-    CGraphicsSettings::SetProbe(nullptr);
-    try
-    {
-      graphics = new CCountedGraphics(window, settings);
-    }
-    catch (CGraphicsDeviceError const&)
-    {
-      return false;
-    }
     for (char const* file : {"interface/core.gfx"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
