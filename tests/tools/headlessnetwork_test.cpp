@@ -249,7 +249,9 @@ TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)
 // Vardemark's regiments recruited, gathered into a new army by a split and three transfers,
 // merged, consolidated, sent off and back, given a general, stopped, and an emptied army
 // disbanded (data/scripts/units.txt): twice alone with one digest, and as the host's orders
-// over a save that both machines of a network game load, with equal digests and saves.
+// over a save that both machines of a network game load, with equal digests and saves. There
+// Vardemark is its player's, and a human recruits a general only with a diplomat to spare,
+// which it has not: the army marches without one.
 TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetworkGame)
 {
   STemporaryFolder const folder("headless_units");
