@@ -61,13 +61,13 @@ void WriteFlag(CWriter& writer, int key, bool flag)
 // --- create_unit
 
 CCreateUnitCommand::CCreateUnitCommand()
-    : CGameCommand(KW_create_unit), m_nProvince(-1), m_bNavy(false), m_bClientOnly(false)
+    : CPlayerOrder(KW_create_unit), m_nProvince(-1), m_bNavy(false), m_bClientOnly(false)
 {
 }
 
 CCreateUnitCommand::CCreateUnitCommand(CCountryTag const& country, CID const& id, int province, bool navy,
                                        bool clientOnly)
-    : CGameCommand(KW_create_unit), m_Country(country), m_nProvince(province), m_ID(id), m_bNavy(navy),
+    : CPlayerOrder(KW_create_unit), m_Country(country), m_nProvince(province), m_ID(id), m_bNavy(navy),
       m_bClientOnly(clientOnly)
 {
 }
@@ -159,7 +159,7 @@ CCommand* CCreateUnitCommand::Clone(CString sessionName)
 
 // --- CSubUnitOrder
 
-CSubUnitOrder::CSubUnitOrder(uint32_t token, CSubUnit const* subUnit) : CGameCommand(token), m_SubUnit(subUnit) {}
+CSubUnitOrder::CSubUnitOrder(uint32_t token, CSubUnit const* subUnit) : CPlayerOrder(token), m_SubUnit(subUnit) {}
 
 void CSubUnitOrder::WriteMembers(CWriter& writer)
 {
@@ -323,7 +323,7 @@ CCommand* CRenameSubUnitCommand::Clone(CString sessionName)
 
 // --- CUnitListOrder
 
-CUnitListOrder::CUnitListOrder(uint32_t token, CList<CUnit*> const& units) : CGameCommand(token)
+CUnitListOrder::CUnitListOrder(uint32_t token, CList<CUnit*> const& units) : CPlayerOrder(token)
 {
   for (CUnit* unit : units)
     m_Units.Append(CRef<CUnit>(unit));

@@ -27,7 +27,7 @@
 
 class CSubUnit;
 
-class CCreateUnitCommand : public CGameCommand
+class CCreateUnitCommand : public CPlayerOrder
 {
 public:
   CCreateUnitCommand();
@@ -35,12 +35,7 @@ public:
 
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  ORDER_MEMBERS;
   CCountryTag GetActingCountry() const override { return m_Country; }
   CID const& GetNewID() const { return m_ID; }
 
@@ -53,16 +48,13 @@ private:
 };
 
 // An order for one regiment or ship (key `sub_unit`); its owner acts, base keys last.
-class CSubUnitOrder : public CGameCommand
+class CSubUnitOrder : public CPlayerOrder
 {
 public:
   CSubUnitOrder(uint32_t token, CSubUnit const* subUnit);
 
   void WriteMembers(CWriter& writer) final;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
   CCountryTag GetActingCountry() const override;
 
 protected:
@@ -79,9 +71,7 @@ public:
   CTransferSubUnitCommand();
   CTransferSubUnitCommand(CID const& target, CSubUnit const* subUnit, bool clientOnly);
   void ReadMember(CReader& reader, int token) override;
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 
 protected:
   void WriteLeadingMembers(CWriter& writer) override;
@@ -101,9 +91,7 @@ class CDisbandRegimentCommand : public CSubUnitOrder
 {
 public:
   explicit CDisbandRegimentCommand(CSubUnit const* subUnit = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CRenameSubUnitCommand : public CSubUnitOrder
@@ -111,9 +99,7 @@ class CRenameSubUnitCommand : public CSubUnitOrder
 public:
   explicit CRenameSubUnitCommand(CSubUnit const* subUnit = nullptr, CString const& name = CString());
   void ReadMember(CReader& reader, int token) override;
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 
 protected:
   void WriteOwnMembers(CWriter& writer) override;
@@ -124,16 +110,13 @@ private:
 
 // An order for a list of units (one `unit` key each, in list order); the first unit's owner
 // acts, base keys last.
-class CUnitListOrder : public CGameCommand
+class CUnitListOrder : public CPlayerOrder
 {
 public:
   CUnitListOrder(uint32_t token, CList<CUnit*> const& units);
 
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
   CCountryTag GetActingCountry() const override;
 
 protected:
@@ -147,9 +130,7 @@ class CMergeCommand : public CUnitListOrder
 {
 public:
   explicit CMergeCommand(CList<CUnit*> const& units = CList<CUnit*>());
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CReinforceCommand : public CUnitListOrder
@@ -165,18 +146,14 @@ class CConsolidateCommand : public CUnitOrder
 {
 public:
   explicit CConsolidateCommand(CUnit const* unit = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CDisbandCommand : public CUnitOrder
 {
 public:
   explicit CDisbandCommand(CUnit const* unit = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CRenameUnitCommand : public CUnitOrder
@@ -184,9 +161,7 @@ class CRenameUnitCommand : public CUnitOrder
 public:
   explicit CRenameUnitCommand(CUnit const* unit = nullptr, CString const& name = CString());
   void ReadMember(CReader& reader, int token) override;
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 
 protected:
   void WriteOwnMembers(CWriter& writer) override;

@@ -46,7 +46,7 @@ CProvince* ProvinceInWorld(int id)
 
 // --- CUnitOrder
 
-CUnitOrder::CUnitOrder(uint32_t token, CUnit const* unit) : CGameCommand(token), m_Unit(unit) {}
+CUnitOrder::CUnitOrder(uint32_t token, CUnit const* unit) : CPlayerOrder(token), m_Unit(unit) {}
 
 void CUnitOrder::WriteMembers(CWriter& writer)
 {
@@ -107,11 +107,19 @@ void CMoveOrderCommand::ReadMember(CReader& reader, int token)
   }
 }
 
+CProvince const* CMoveOrderCommand::GetCheckedTarget(CUnit const* unit) const
+{
+  CProvince const* target = ProvinceInWorld(m_nTarget);
+  if (unit == nullptr || target == nullptr || unit->GetLocation() == nullptr || !unit->CanMoveTo(target))
+    return nullptr;
+  return target;
+}
+
 bool CMoveOrderCommand::IsValid()
 {
   CUnit const* unit = m_Unit.GetPtr();
-  CProvince const* target = ProvinceInWorld(m_nTarget);
-  if (unit == nullptr || target == nullptr || unit->GetLocation() == nullptr || !unit->CanMoveTo(target))
+  CProvince const* target = GetCheckedTarget(unit);
+  if (target == nullptr)
     return false;
   // The route is checked from where the unit stands, even when the leg will start elsewhere.
   CPath path;
@@ -120,16 +128,25 @@ bool CMoveOrderCommand::IsValid()
 
 void CMoveOrderCommand::Execute()
 {
-  if (!IsValid())
-    return;
+  // The check of IsValid, whose route from where the unit stands is the leg unless the leg
+  // extends the unit's route: one search for a new route, not two.
   CUnit* unit = m_Unit.GetPtr();
-  CProvince const* start = unit->GetLocation();
-  if (!m_bClear && unit->GetFinalDestination() != nullptr)
-    start = unit->GetFinalDestination();
-  // A search that fails from the destination leaves an empty leg.
-  CPath path;
-  CPathFind().Find(unit, start, ProvinceInWorld(m_nTarget), &path);
-  unit->AddMovement(path, m_bClear);
+  CProvince const* target = GetCheckedTarget(unit);
+  if (target == nullptr)
+    return;
+  CPath route;
+  if (!CPathFind().Find(unit, unit->GetLocation(), target, &route))
+    return;
+  CProvince const* destination = unit->GetFinalDestination();
+  if (!m_bClear && destination != nullptr && destination != unit->GetLocation())
+  {
+    // A search that fails from the destination leaves an empty leg.
+    CPath leg;
+    CPathFind().Find(unit, destination, target, &leg);
+    unit->AddMovement(leg, m_bClear);
+    return;
+  }
+  unit->AddMovement(route, m_bClear);
 }
 
 CCommand* CMoveOrderCommand::Clone(CString sessionName)

@@ -14,23 +14,20 @@
 // Each post also writes the order to the units' log.
 
 #include "engine/foundation/ref.h"
-#include "game/state/gamecommand.h"
+#include "game/state/playerorder.h"
 
 class CProvince;
 class CSession;
 class CUnit;
 
 // An order for one army or navy (key `unit`); its own keys come first, the base keys last.
-class CUnitOrder : public CGameCommand
+class CUnitOrder : public CPlayerOrder
 {
 public:
   CUnitOrder(uint32_t token, CUnit const* unit);
 
   void WriteMembers(CWriter& writer) final;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
   // The unit's owner as this machine finds it; no country for a unit that is gone.
   CCountryTag GetActingCountry() const override;
   CRef<CUnit> const& GetUnitRef() const { return m_Unit; }
@@ -48,9 +45,7 @@ public:
   CMoveOrderCommand();
   CMoveOrderCommand(CUnit const* unit, int province, bool clear);
   void ReadMember(CReader& reader, int token) override;
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
   int GetTarget() const { return m_nTarget; }
   bool IsClear() const { return m_bClear; }
 
@@ -58,6 +53,10 @@ protected:
   void WriteOwnMembers(CWriter& writer) override;
 
 private:
+  // The target when the unit exists, stands somewhere and may enter it (all IsValid asks
+  // short of a route); null otherwise.
+  CProvince const* GetCheckedTarget(CUnit const* unit) const;
+
   int m_nTarget;  // 0: none
   int m_nOrigin;  // where the unit stood when the order was built; carried, never read
   bool m_bClear;
@@ -67,18 +66,14 @@ class CCancelMovementCommand : public CUnitOrder
 {
 public:
   explicit CCancelMovementCommand(CUnit const* unit = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CAssaultCommand : public CUnitOrder
 {
 public:
   explicit CAssaultCommand(CUnit const* unit = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 // The province of a peer's id: only 0 < id < the world's province count names one.

@@ -178,6 +178,30 @@ void RefreshInterface()
   if (CQRVIdler* idler = State().GetGraphicsOwner())
     idler->SetNeedsUpdate(256, 0);
 }
+
+// What a unit's colony order acts on once it is valid: the unit's country, the province the
+// unit stands in and the tag that owns the province now.
+struct SColonyTarget
+{
+  CCountry& actor;
+  CProvince& province;
+  CCountryTag victim;
+};
+
+SColonyTarget ColonyTargetOf(CUnit const* unit)
+{
+  CProvince& province = *unit->GetLocation();
+  return {*ActorOf(unit), province, province.GetOwner()};
+}
+
+// The province passes whole to the tag today, and the screens show it.
+void HandProvinceTo(CProvince& province, CCountryTag const& tag)
+{
+  CQRVDate const today = State().GetDate();
+  province.SetOwner(tag, today, true);
+  province.SetController(tag, today, true);
+  RefreshInterface();
+}
 } // namespace
 
 CFixedPoint ColonyBadboy(CProvince const& province, CCountry const& actor, CCountry const* victim)
@@ -202,12 +226,9 @@ void CSeizeColonyCommand::Execute()
 {
   if (!IsValid())
     return;
-  CUnit* unit = m_Unit.GetPtr();
-  CCountry& actor = *ActorOf(unit);
-  CProvince* province = unit->GetLocation();
-  CCountryTag const victimTag = province->GetOwner();
+  auto [actor, province, victimTag] = ColonyTargetOf(m_Unit.GetPtr());
   CCountry* victim = CountryIn(victimTag);
-  CFixedPoint amount = ColonyBadboy(*province, actor, victim);
+  CFixedPoint amount = ColonyBadboy(province, actor, victim);
   if (amount > CFixedPoint(1))
     amount = CFixedPoint(1);
   if (!State().IsControllerAI(actor.GetTag()))
@@ -221,11 +242,8 @@ void CSeizeColonyCommand::Execute()
   values.Append(CMessageValue("RECIPIENT", victimTag.GetName()));
   values.Append(CMessageValue("RECIPIENTS", victimTag.GetName()));
   static char const* const TYPES[3] = {"COLONYTAKENUS", "COLONYTAKEN", "COLONYTAKENOTHER"};
-  TellColonyFate(TYPES, values, actor, victimTag, province);
-  CQRVDate const today = State().GetDate();
-  province->SetOwner(actor.GetTag(), today, true);
-  province->SetController(actor.GetTag(), today, true);
-  RefreshInterface();
+  TellColonyFate(TYPES, values, actor, victimTag, &province);
+  HandProvinceTo(province, actor.GetTag());
 }
 
 CCommand* CSeizeColonyCommand::Clone(CString sessionName)
@@ -246,11 +264,8 @@ void CBurnColonyCommand::Execute()
 {
   if (!IsValid())
     return;
-  CUnit* unit = m_Unit.GetPtr();
-  CCountry& actor = *ActorOf(unit);
-  CProvince* province = unit->GetLocation();
-  CCountryTag const victimTag = province->GetOwner();
-  actor.AddBadboy(ColonyBadboy(*province, actor, CountryIn(victimTag)));
+  auto [actor, province, victimTag] = ColonyTargetOf(m_Unit.GetPtr());
+  actor.AddBadboy(ColonyBadboy(province, actor, CountryIn(victimTag)));
   CList<CMessageValue> values;
   if (CCountry* player = CountryIn(State().GetPlayer()))
     values = player->GetStandardMessageList();
@@ -258,13 +273,9 @@ void CBurnColonyCommand::Execute()
   values.Append(CMessageValue("RECIPIENT", victimTag.GetName()));
   values.Append(CMessageValue("RECPIENT", victimTag.GetName()));
   static char const* const TYPES[3] = {"COLONYBURNEDUS", "COLONYBURNED", "COLONYBURNEDOTHER"};
-  TellColonyFate(TYPES, values, actor, victimTag, province);
-  CQRVDate const today = State().GetDate();
-  province->SetCitySize(CFixedPoint(), true, false);
-  CCountryTag const none = CCountryDataBase::AccessInstance()->GetTag("---");
-  province->SetOwner(none, today, true);
-  province->SetController(none, today, true);
-  RefreshInterface();
+  TellColonyFate(TYPES, values, actor, victimTag, &province);
+  province.SetCitySize(CFixedPoint(), true, false);
+  HandProvinceTo(province, CCountryDataBase::AccessInstance()->GetTag("---"));
 }
 
 CCommand* CBurnColonyCommand::Clone(CString sessionName)
@@ -295,10 +306,10 @@ CCommand* CAttackNativesCommand::Clone(CString sessionName)
 
 // --- conquercommand
 
-CConquerProvinceCommand::CConquerProvinceCommand() : CGameCommand(KW_conquercommand), m_nProvince(0) {}
+CConquerProvinceCommand::CConquerProvinceCommand() : CPlayerOrder(KW_conquercommand), m_nProvince(0) {}
 
 CConquerProvinceCommand::CConquerProvinceCommand(int province, CCountryTag const& owner)
-    : CGameCommand(KW_conquercommand), m_nProvince(province), m_Owner(owner)
+    : CPlayerOrder(KW_conquercommand), m_nProvince(province), m_Owner(owner)
 {
 }
 

@@ -39,60 +39,46 @@ class CSendColonistCommand : public CEnvoyOrder
 {
 public:
   explicit CSendColonistCommand(CCountryTag const& country = CCountryTag(), CProvince const* province = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CSendMissionaryCommand : public CEnvoyOrder
 {
 public:
   explicit CSendMissionaryCommand(CCountryTag const& country = CCountryTag(), CProvince const* province = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CSeizeColonyCommand : public CUnitOrder
 {
 public:
   explicit CSeizeColonyCommand(CUnit const* unit = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CBurnColonyCommand : public CUnitOrder
 {
 public:
   explicit CBurnColonyCommand(CUnit const* unit = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CAttackNativesCommand : public CUnitOrder
 {
 public:
   explicit CAttackNativesCommand(CUnit const* unit = nullptr);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 // Base keys first, then `province` and `owner`. No screen builds it; only the host gives it.
-class CConquerProvinceCommand : public CGameCommand
+class CConquerProvinceCommand : public CPlayerOrder
 {
 public:
   CConquerProvinceCommand();
   CConquerProvinceCommand(int province, CCountryTag const& owner);
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
   ESenderRule GetSenderRule() const override { return FROM_HOST; }
 
 private:

@@ -16,22 +16,19 @@
 #include "engine/foundation/id.h"
 #include "engine/foundation/ref.h"
 #include "game/country/countrytag.h"
-#include "game/state/gamecommand.h"
+#include "game/state/playerorder.h"
 
 class CCountry;
 class CLoan;
 
 // An order for one country: the key `country` holds its tag's letters.
-class CCountryOrder : public CGameCommand
+class CCountryOrder : public CPlayerOrder
 {
 public:
-  CCountryOrder(uint32_t token, CCountryTag const& country) : CGameCommand(token), m_Country(country) {}
+  CCountryOrder(uint32_t token, CCountryTag const& country) : CPlayerOrder(token), m_Country(country) {}
 
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
   CCountryTag GetActingCountry() const override { return m_Country; }
 
 protected:
@@ -51,9 +48,7 @@ public:
 
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
   ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER_OR_HOST; }
   CID const& GetLoanID() const { return m_LoanID; }
 
@@ -65,9 +60,7 @@ class CGoBankruptCommand : public CCountryOrder
 {
 public:
   explicit CGoBankruptCommand(CCountryTag const& country = CCountryTag());
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
   ESenderRule GetSenderRule() const override { return FROM_HOST; }
 };
 
@@ -147,9 +140,7 @@ class CTakeWartaxesCommand : public CCountryOrder
 {
 public:
   explicit CTakeWartaxesCommand(CCountryTag const& country = CCountryTag());
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CBoostCommand : public CCountryOrder
@@ -161,9 +152,7 @@ public:
   explicit CBoostCommand(CCountryTag const& country = CCountryTag(), CString const& tag = CString());
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 
 private:
   CString m_SliderTag;

@@ -154,7 +154,7 @@ CCommand* CConvertKingCommand::Clone(CString sessionName)
 // --- assign_leader
 
 CAssignLeaderCommand::CAssignLeaderCommand(CUnit const* unit, CLeader const* leader)
-    : CGameCommand(KW_assign_leader), m_Leader(leader != nullptr && leader->IsValid() ? leader : nullptr), m_Unit(unit)
+    : CPlayerOrder(KW_assign_leader), m_Leader(leader != nullptr && leader->IsValid() ? leader : nullptr), m_Unit(unit)
 {
 }
 

@@ -41,9 +41,7 @@ class CCreateLeaderCommand : public CLeaderOrder
 {
 public:
   explicit CCreateLeaderCommand(CCountryTag const& country = CCountryTag(), LeaderType type = LEADER_GENERAL);
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 class CConvertKingCommand : public CLeaderOrder
@@ -51,25 +49,18 @@ class CConvertKingCommand : public CLeaderOrder
 public:
   // The template is named after the ruler reigning now.
   explicit CConvertKingCommand(CCountryTag const& country = CCountryTag());
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 };
 
 // Base keys first, then `leader` (only while it names a leader) and `unit`; the unit's owner
 // acts. A leader that is gone (he died) makes it an order to remove the unit's leader.
-class CAssignLeaderCommand : public CGameCommand
+class CAssignLeaderCommand : public CPlayerOrder
 {
 public:
   explicit CAssignLeaderCommand(CUnit const* unit = nullptr, CLeader const* leader = nullptr);
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  ORDER_MEMBERS;
   CCountryTag GetActingCountry() const override;
 
 private:

@@ -75,7 +75,7 @@ bool IsCapitalOfSomeCountry(int province)
 // --- createvassal
 
 CCreateVassalCommand::CCreateVassalCommand(CCountryTag const& vassal, CCountryTag const& overlord)
-    : CGameCommand(KW_createvassal), m_Vassal(vassal), m_Overlord(overlord)
+    : CPlayerOrder(KW_createvassal), m_Vassal(vassal), m_Overlord(overlord)
 {
 }
 
@@ -147,7 +147,7 @@ CCommand* CCreateVassalCommand::Clone(CString sessionName)
 
 CCreateSuccessionWarCommand::CCreateSuccessionWarCommand(CCountryTag const& target, CCountryTag const& first,
                                                          CCountryTag const& second)
-    : CGameCommand(KW_create_succession_war), m_Target(target), m_First(first), m_Second(second)
+    : CPlayerOrder(KW_create_succession_war), m_Target(target), m_First(first), m_Second(second)
 {
 }
 
@@ -276,7 +276,7 @@ CCommand* CDiscoverCommand::Clone(CString sessionName)
 // --- change_province_name
 
 CChangeProvinceNameCommand::CChangeProvinceNameCommand(CString const& name, CProvince const* province)
-    : CGameCommand(KW_change_province_name), m_Name(name), m_nProvince(province != nullptr ? province->GetID() : 0)
+    : CPlayerOrder(KW_change_province_name), m_Name(name), m_nProvince(province != nullptr ? province->GetID() : 0)
 {
 }
 

@@ -16,18 +16,13 @@
 
 class CProvince;
 
-class CCreateVassalCommand : public CGameCommand
+class CCreateVassalCommand : public CPlayerOrder
 {
 public:
   explicit CCreateVassalCommand(CCountryTag const& vassal = CCountryTag(), CCountryTag const& overlord = CCountryTag());
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  ORDER_MEMBERS;
   CCountryTag GetActingCountry() const override { return m_Overlord; }
 
 private:
@@ -35,19 +30,14 @@ private:
   CCountryTag m_Overlord;
 };
 
-class CCreateSuccessionWarCommand : public CGameCommand
+class CCreateSuccessionWarCommand : public CPlayerOrder
 {
 public:
   explicit CCreateSuccessionWarCommand(CCountryTag const& target = CCountryTag(), CCountryTag const& first = CCountryTag(),
                                        CCountryTag const& second = CCountryTag());
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  ORDER_MEMBERS;
   CCountryTag GetActingCountry() const override { return m_Target; }
 
 private:
@@ -62,26 +52,19 @@ public:
   explicit CDiscoverCommand(CCountryTag const& country = CCountryTag(), int province = -1);
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
+  ORDER_MEMBERS;
 
 private:
   int m_nProvince;
 };
 
-class CChangeProvinceNameCommand : public CGameCommand
+class CChangeProvinceNameCommand : public CPlayerOrder
 {
 public:
   explicit CChangeProvinceNameCommand(CString const& name = CString(), CProvince const* province = nullptr);
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
-  bool MustSynch() override { return false; }
-  bool IsValid() override;
-  void Execute() override;
-  CCommand* Clone(CString sessionName) override;
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
+  ORDER_MEMBERS;
   CCountryTag GetActingCountry() const override;
 
 private:

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -82,6 +83,65 @@ std::vector<SRun> RunAll(std::vector<std::string> const& commands)
     runs[i].nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   return runs;
+}
+
+std::string Contents(std::string const& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A save without the line that says whose game it is.
+std::string Unplayed(std::string const& path)
+{
+  std::string text = Contents(path);
+  std::size_t const player = text.find("\nplayer=");
+  if (player != std::string::npos)
+    text.erase(player, text.find('\n', player + 1) - player);
+  return text;
+}
+
+// A folder of its own for a test's saves, removed at the end.
+struct STemporaryFolder
+{
+  explicit STemporaryFolder(std::string const& name)
+      : Path((std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))).string())
+  {
+    std::filesystem::create_directories(Path);
+  }
+  ~STemporaryFolder() { std::filesystem::remove_all(Path); }
+  std::string File(char const* name) const { return Path + "/" + name; }
+  std::string Path;
+};
+
+// The sample world's start saved with the treasury and manpower given to each country: its
+// countries earn too little in a few months to raise armies.
+bool WriteArmedStart(std::string const& path, std::vector<std::pair<std::string, std::string>> const& countries)
+{
+  if (RunAll({ToolCommand("--days 0 --save '" + path + "'")})[0].nStatus != 0)
+    return false;
+  std::string game = Contents(path);
+  for (auto const& [tag, money] : countries)
+  {
+    std::size_t const block = game.find("\n" + tag + "={");
+    if (block == std::string::npos)
+      return false;
+    for (auto const& [key, value] : {std::pair<std::string, std::string>{"treasury", money}, {"manpower", "10.000"}})
+    {
+      std::size_t const at = game.find("\n    " + key + "=", block);
+      if (at == std::string::npos)
+        return false;
+      std::size_t const begin = at + key.size() + 6;
+      game.replace(begin, game.find('\n', begin) - begin, value);
+    }
+  }
+  std::ofstream(path, std::ios::binary) << game;
+  return true;
+}
+
+std::string Script(char const* name)
+{
+  return " --script '" PROJECT_SOURCE_DIR "/data/scripts/" + std::string(name) + "'";
 }
 
 TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreRefused)
@@ -185,3 +245,110 @@ TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)
   EXPECT_EQ(unknown[0].nStatus, 4) << unknown[0].Output;
 }
 } // namespace
+
+// Vardemark's regiments recruited, gathered into a new army by a split and three transfers,
+// merged, consolidated, sent off and back, given a general, stopped, and an emptied army
+// disbanded (data/scripts/units.txt): twice alone with one digest, and as the host's orders
+// over a save that both machines of a network game load, with equal digests and saves. There
+// Vardemark is its player's, and a human recruits a general only with a diplomat to spare,
+// which it has not: the army marches without one.
+TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetworkGame)
+{
+  STemporaryFolder const folder("headless_units");
+  std::string const start = folder.File("start.qrv");
+  ASSERT_TRUE(WriteArmedStart(start, {{"VAR", "500.000"}}));
+  std::string const load = " --load '" + start + "'";
+  // Five days after the march began: under way to Eastmarch, with its way back appended.
+  std::vector<SRun> const alone = RunAll({ToolCommand("--days 196 --report" + load + Script("units.txt") + " --save '" +
+                                                      folder.File("alone.qrv") + "'"),
+                                          ToolCommand("--days 196 --report" + load + Script("units.txt"))});
+  ASSERT_EQ(alone[0].nStatus, 0) << alone[0].Output;
+  EXPECT_EQ(alone[1].Line("end"), alone[0].Line("end"));
+  EXPECT_NE(alone[0].Output.find("\nunit VAR \"4th Army\" at 1: \"1st PROV1 Regiment\" \"2nd PROV1 Regiment\" "
+                                 "\"3rd PROV1 Regiment\"\n"),
+            std::string::npos)
+      << alone[0].Output;
+  EXPECT_NE(alone[0].Output.find("\n  strength 3,000\n"), std::string::npos) << alone[0].Output;
+  std::string const saved = Contents(folder.File("alone.qrv"));
+  std::size_t const army = saved.find("name=\"4th Army\"");
+  ASSERT_NE(army, std::string::npos);
+  std::string const unit = saved.substr(army, saved.find("\n        regiment=", army) - army);
+  for (char const* part : {"leader={\n            id=2\n", "path={\n            6 1 \n", "location=1"})
+    EXPECT_NE(unit.find(part), std::string::npos) << part << "\n" << unit;
+  EXPECT_EQ(saved.find("name=\"1st Army\""), std::string::npos) << "merged into the new army";
+  EXPECT_EQ(saved.find("name=\"2nd Army\""), std::string::npos) << "disbanded";
+
+  int const port = FreePort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::vector<SRun> const network = RunAll({
+      ToolCommand("--host " + p + " --players 2 --country VAR --days 196" + load + Script("units.txt") + " --save '" +
+                  folder.File("host.qrv") + "'"),
+      ToolCommand("--join " + p + " --name second --country OSS --days 196" + load + " --save '" + folder.File("joined.qrv") +
+                  "'"),
+  });
+  ASSERT_EQ(network[0].nStatus, 0) << network[0].Output;
+  ASSERT_EQ(network[1].nStatus, 0) << network[1].Output;
+  EXPECT_EQ(network[0].Line("refused"), "0");
+  EXPECT_EQ(network[1].Line("end"), network[0].Line("end"));
+  std::string const hosted = Unplayed(folder.File("host.qrv"));
+  EXPECT_EQ(Unplayed(folder.File("joined.qrv")), hosted);
+  EXPECT_NE(hosted.find("name=\"4th Army\"\n        movement_progress=5.000\n        path={\n            6 1 \n"),
+            std::string::npos);
+}
+
+// The campaign of data/scripts/campaign.txt: Vardemark raises armies and a fleet, splits an
+// army off, marches on Tirena, wins the battle there, besieges and storms the fort. Its
+// player reads the battle in each phase, the report's values in their order and the siege's
+// messages, and the report ends with each unit's strength and tooltip; two runs alike. Over
+// three machines of a network game every machine ends alike, and only Vardemark's machine
+// hears of the battle: the players of Ossmeria and Kelvar fought on neither side.
+TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachines)
+{
+  STemporaryFolder const folder("headless_campaign");
+  std::string const start = folder.File("start.qrv");
+  ASSERT_TRUE(WriteArmedStart(start, {{"VAR", "1000.000"}, {"TIR", "300.000"}}));
+  std::string const game = " --days 200 --log --load '" + start + "'";
+  std::string const alone = "--player VAR --report" + game + Script("campaign.txt");
+  std::vector<SRun> const runs = RunAll({ToolCommand(alone), ToolCommand(alone)});
+  SRun const& run = runs[0];
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(runs[1].Output, run.Output) << "two runs alike";
+  for (char const* line : {"\nbattle \"Battle of PROV4\": Shock phase 1453.9.", "\nbattle \"Battle of PROV4\": Fire phase 1453.9.",
+                           "\nsiege \"Siege of PROV4\" 1453.9.", "\nmessage SIEGETHEM VAR ",
+                           "\nunit VAR \"3rd Army\" at 4: \"Leif 1st Foot\" (hired) \"1st PROV1 Regiment\"\n  strength 2,000\n"
+                           "  tooltip @VAR(Vardemark) - 3rd Army (No leader)\n  tooltip  (Men: 0 / 2,000 / 0)\n",
+                           "\nunit VAR \"1st Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
+    EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
+  // The report as its window reads it: our side is the attacker's.
+  std::size_t const report = run.Output.find("\nmessage LANDBATTLEOVER VAR ");
+  ASSERT_NE(report, std::string::npos) << run.Output;
+  std::size_t at = report;
+  for (char const* value : {"  OURINFSTART = 2000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 1000\n",
+                            "  USNUM = 2000\n", "  OTHER = Tirenza\n", "  RESULT = Victory\n", "  OTHERRESULT = Defeat\n"})
+  {
+    std::size_t const next = run.Output.find(value, at);
+    ASSERT_NE(next, std::string::npos) << value << "\n" << run.Output.substr(report, 2000);
+    at = next;
+  }
+
+  int const port = FreePort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::vector<SRun> const machines = RunAll({
+      ToolCommand("--host " + p + " --players 3 --country VAR" + game + Script("campaign.txt")),
+      ToolCommand("--join " + p + " --name second --country OSS" + game),
+      ToolCommand("--join " + p + " --name third --country KEL" + game),
+  });
+  SRun const& host = machines[0];
+  ASSERT_EQ(host.nStatus, 0) << host.Output;
+  EXPECT_EQ(host.Line("refused"), "0");
+  EXPECT_NE(host.Output.find("\nmessage LANDBATTLEOVER VAR "), std::string::npos) << host.Output;
+  EXPECT_NE(host.Output.find("\nsiege \"Siege of PROV4\" "), std::string::npos) << host.Output;
+  for (size_t i = 1; i < machines.size(); ++i)
+  {
+    ASSERT_EQ(machines[i].nStatus, 0) << machines[i].Output;
+    EXPECT_EQ(machines[i].Line("end"), host.Line("end")) << i;
+    EXPECT_EQ(machines[i].Output.find("LANDBATTLEOVER"), std::string::npos) << i << "\n" << machines[i].Output;
+  }
+}

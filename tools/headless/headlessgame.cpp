@@ -43,6 +43,7 @@
 #include "game/map/province.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/state/tooltip.h"
 #include "game/state/bookmark.h"
 #include "game/messages/message.h"
 #include "game/messages/messagetype.h"
@@ -387,6 +388,10 @@ bool CHeadlessGame::Start()
     m_Error = "LOAD_GAME_FAILED: " + m_Options.load;
     return false;
   }
+  // A network game from a save: every machine has read the same one, and the start command
+  // sets it up on each, as it does a game from the history.
+  else if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
+    return JoinGame() && PostScript();
   // From here the provinces reach the screen, as the in-game idler's become graphics owner.
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(m_pIdler.get());
@@ -543,7 +548,9 @@ bool CHeadlessGame::PostScript()
       if (command == nullptr)
         continue;
       ++m_nScriptCommands;
-      if (day == 0)
+      // A machine joining a network game replays only the setup: the host holds what has no
+      // day for the first frame of the game, which every machine runs.
+      if (day == 0 && m_Options.hostPort <= 0 && m_Options.joinPort <= 0)
         m_pSession->Post(command);
       else
         m_DelayedScript.emplace_back(day, std::unique_ptr<CCommand>(command));
@@ -771,13 +778,18 @@ void CHeadlessGame::AddForcesReport(std::vector<std::string>& lines)
     CCountry* country = state.GetCountryAt(index);
     if (country == nullptr)
       continue;
-    for (CUnit const* unit : *country->GetUnits())
+    for (CUnit* unit : *country->GetUnits())
     {
       std::string line = std::string("unit ") + country->GetTag().GetTag() + " \"" + unit->GetName().GetStdString() +
                          "\" at " + std::to_string(unit->GetLocation() != nullptr ? unit->GetLocation()->GetID() : 0) + ":";
       for (CSubUnit const* subUnit : unit->GetSubUnits())
         line += " \"" + subUnit->GetName().GetStdString() + "\"" + (subUnit->IsMercenary() ? " (hired)" : "");
       lines.push_back(line);
+      // As the player sees it on the map: the strength over its avatar and its tooltip there.
+      lines.push_back("  strength " + unit->GetVisualStrength().GetStdString());
+      std::istringstream tooltip(unit->GetTooltip(unit->GetLocation()).m_Instant.GetStdString());
+      for (std::string text; std::getline(tooltip, text);)
+        lines.push_back("  tooltip " + text);
     }
   }
 }

@@ -37,7 +37,8 @@ struct SHeadlessOptions
   std::string script;             // a file of commands posted before the first day (those after a
                                   // line "at_day = N" once N days have run, those of a block
                                   // "Y.M.D = { ... }" on that day); empty: none
-  std::string load;               // a saved game to start from instead of the history; empty: none
+  std::string load;               // a saved game to start from instead of the history (in a network
+                                  // game every machine loads the same one); empty: none
   bool trace = false;             // keep every line of the log, not only the passes' lines
   // A game set up by commands, as the setup screen does it: every machine posts its player
   // and country, the host the bookmark, the options, the seed and the start.

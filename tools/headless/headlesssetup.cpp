@@ -146,8 +146,10 @@ bool CHeadlessGame::RunSetup()
       m_Error = "the players did not all choose a country";
       return false;
     }
-    CList<CBookmark> const* bookmarks =
-      m_Options.hostPort > 0 ? &CBookmarkDatabase::AccessInstance()->GetBookmarks() : nullptr;
+    // A saved game keeps its own date.
+    CList<CBookmark> const* bookmarks = m_Options.hostPort > 0 && !state.IsSaveGame()
+                                            ? &CBookmarkDatabase::AccessInstance()->GetBookmarks()
+                                            : nullptr;
     if (bookmarks != nullptr && !bookmarks->IsEmpty())
     {
       CBookmark const& bookmark = *bookmarks->GetHead();

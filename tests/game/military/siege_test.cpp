@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/associativearray.h"
+#include "engine/foundation/keywords.h"
 #include "engine/foundation/writer.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/server.h"
 #include "game/country/leader.h"
 #include "game/diplomacy/war.h"
 #include "game/messages/messagehandler.h"
@@ -20,9 +24,11 @@
 #include "game/military/siegecombat.h"
 #include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
+#include "game/military/unitorders.h"
 #include "game/rules/defines.h"
 #include "game/rules/modifier.h"
 #include "game/script/effectoperations.h"
+#include "game/state/commandinit.h"
 #include "tests/game/country/ruleworld.h"
 #include "tests/game/military/combatworld.h"
 
@@ -303,6 +309,47 @@ TEST_F(SiegeTest, ThePlayerHearsOfAFallenFortAndOfOpenLandTaken)
   CCombatWorld::State().SetPlayer(CCountryTag());
   EXPECT_EQ(idler.m_Messages, (std::vector<std::string>{"SIEGEUS AAA", "SIEGEOVER AAA", "PROVINCELOST AAA"}));
   CMessageHandler::UninitialiseInstance();
+}
+
+// The storming as a peer orders it: the order read back from its bytes puts the siege into
+// the assault mode once, the fort falls to the besieger, and then there is nothing to storm.
+TEST_F(SiegeTest, TheAssaultOrderStormsTheFortOnceAndTheFortFalls)
+{
+  bool const ownOrders = CCommandFactory::FindPrototype(CCommand::CKey(KW_assault)) == nullptr;
+  if (ownOrders)
+    InitOrders();
+  auto received = [](CAssaultCommand&& order) {
+    std::unique_ptr<CBlob> blob(CServer::SerializeCommand(order));
+    CValueAssociativeArray<CString, void const*> context;
+    return std::unique_ptr<CCommand>(CServer::ReadCommand(blob->GetData(), blob->GetSize(), context, CString("game")));
+  };
+  SetFort(FORT, 1, 300);
+  std::shared_ptr<CSiegeCombat> siege = Besiege(12);
+  ASSERT_NE(siege, nullptr);
+  for (CSubUnit* regiment : m_pArmy->GetSubUnits())
+    regiment->SetMorale(CFixedPoint(20));
+  CArmy* home = m_World.Army("AAA", 1, 2);
+  std::unique_ptr<CCommand> const idle = received(CAssaultCommand(home));
+  ASSERT_NE(idle, nullptr);
+  EXPECT_FALSE(idle->IsValid()) << "an army in no siege";
+
+  std::unique_ptr<CCommand> const storm = received(CAssaultCommand(m_pArmy));
+  ASSERT_NE(storm, nullptr);
+  ASSERT_FALSE(siege->IsAssault());
+  ASSERT_TRUE(storm->IsValid());
+  storm->Execute();
+  EXPECT_TRUE(siege->IsAssault());
+  EXPECT_TRUE(CombatIsAssault(m_pArmy));
+  EXPECT_FALSE(received(CAssaultCommand(m_pArmy))->IsValid()) << "a second assault";
+
+  siege.reset();
+  EXPECT_LT(CCombatWorld::RunDays(200), 200);
+  EXPECT_TRUE(CCombatWorld::Manager().GetCombats().IsEmpty());
+  EXPECT_EQ(m_World.Province(FORT)->GetController(), CCombatWorld::Tag("AAA"));
+  EXPECT_FALSE(m_pArmy->InSiege());
+  EXPECT_FALSE(received(CAssaultCommand(m_pArmy))->IsValid()) << "the fort has fallen";
+  if (ownOrders)
+    DeInitOrders();
 }
 
 TEST_F(SiegeTest, ABattleInTheProvinceCallsTheAssaultOffAndHoldsTheSiege)
