@@ -50,8 +50,10 @@ function(add_folder_tests)
         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}>)
       set_tests_properties(${exe} PROPERTIES LABELS "gui;${rel}" ENVIRONMENT "${ARG_ENV}")
     else()
+      # Listing a sanitized program's cases can take seconds on a loaded two-core machine.
       gtest_discover_tests(${exe}
         DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         PROPERTIES LABELS "${rel}" ENVIRONMENT "${ARG_ENV}")
       # The same program once more, all its cases in one process: the game runs several games in
