@@ -96,7 +96,29 @@ bool CKeyedHeap<Key, Value>::Pop(Value& value)
   // the left one itself, which is never strictly smaller). The choice is made by arithmetic,
   // not a jump: which child is smaller is a coin toss the processor cannot guess.
   std::size_t position = 1;
-  for (std::size_t child = 2; child <= size; child = 2 * position)
+  // Three levels at a time while the hole's great-grandchildren all exist: the choice at each
+  // of the three levels is the same comparison of two siblings, but the siblings of every
+  // level the hole may reach are read at once (they depend only on where the hole starts, and
+  // each level's lie side by side), so the three reads wait for memory together rather than
+  // one after the other.
+  while (8 * position + 7 <= size)
+  {
+    std::size_t const p2 = 2 * position, p4 = 4 * position, p8 = 8 * position;
+    std::size_t const c1 = p2 + static_cast<std::size_t>(entries[p2 + 1].key < entries[p2].key);
+    std::size_t const g0 = p4 + static_cast<std::size_t>(entries[p4 + 1].key < entries[p4].key);
+    std::size_t const g1 = p4 + 2 + static_cast<std::size_t>(entries[p4 + 3].key < entries[p4 + 2].key);
+    std::size_t const h[4] = {p8 + static_cast<std::size_t>(entries[p8 + 1].key < entries[p8].key),
+                              p8 + 2 + static_cast<std::size_t>(entries[p8 + 3].key < entries[p8 + 2].key),
+                              p8 + 4 + static_cast<std::size_t>(entries[p8 + 5].key < entries[p8 + 4].key),
+                              p8 + 6 + static_cast<std::size_t>(entries[p8 + 7].key < entries[p8 + 6].key)};
+    std::size_t const c2 = (c1 & 1) != 0 ? g1 : g0;
+    std::size_t const c3 = h[c2 - p4];
+    entries[position] = entries[c1];
+    entries[c1] = entries[c2];
+    entries[c2] = entries[c3];
+    position = c3;
+  }
+  for (std::size_t child = 2 * position; child <= size; child = 2 * position)
   {
     std::size_t const right = child + 1 <= size ? child + 1 : child;
     child += static_cast<std::size_t>(entries[right].key < entries[child].key);
