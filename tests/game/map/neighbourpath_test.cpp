@@ -17,6 +17,7 @@
 #include "game/map/visiblepath.h"
 #include "game/map/neighbourpathsearch.h"
 #include "tests/engine/foundation/capturelogger.h"
+#include "plainheap.h"
 #include "testmap.h"
 
 namespace
@@ -392,8 +393,7 @@ TEST(NeighbourPaths, ABadCacheIsLoggedDiscardedAndComputedAgain)
 
 namespace
 {
-// The search's rule written out plainly: nodes that point at their parents, a heap that sinks
-// from the root (the smaller child, the left one on a tie, while strictly smaller), the
+// The search's rule written out plainly: nodes that point at their parents, the plain heap, the
 // visited marks in a plain array and every pixel's owner and terrain asked of the map.
 CArray<CPixel> PlainRulePath(CTestMap& map, CProvinceTemplate const& from, int index)
 {
@@ -404,37 +404,7 @@ CArray<CPixel> PlainRulePath(CTestMap& map, CProvinceTemplate const& from, int i
     SNode const* parent;
   };
   std::deque<SNode> nodes;
-  std::vector<SNode const*> heap{nullptr};
-  auto push = [&heap](SNode const* node) {
-    std::size_t position = heap.size();
-    heap.push_back(node);
-    for (; position > 1 && node->key < heap[position / 2]->key; position /= 2)
-      heap[position] = heap[position / 2];
-    heap[position] = node;
-  };
-  auto pop = [&heap]() -> SNode const* {
-    if (heap.size() <= 1)
-      return nullptr;
-    SNode const* result = heap[1];
-    SNode const* moved = heap.back();
-    heap.pop_back();
-    std::size_t const size = heap.size() - 1;
-    if (size == 0)
-      return result;
-    std::size_t position = 1;
-    for (std::size_t child = 2; child <= size; child = 2 * position)
-    {
-      if (child + 1 <= size && heap[child + 1]->key < heap[child]->key)
-        ++child;
-      if (!(heap[child]->key < moved->key))
-        break;
-      heap[position] = heap[child];
-      position = child;
-    }
-    heap[position] = moved;
-    return result;
-  };
-
+  TPlainHeap<SNode const> heap;
   CProvinceTemplate const& to = *map.GetProvinceTemplate(from.GetAdjacency(index).neighbour);
   bool const land = from.IsLand();
   bool const landToSea = land && !to.IsLand();
@@ -445,9 +415,9 @@ CArray<CPixel> PlainRulePath(CTestMap& map, CProvinceTemplate const& from, int i
   auto mark = [&](CPixel const& p) { visited[static_cast<std::size_t>(p.y * width + p.x)] = 1; };
   CPixel const steps[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
   nodes.push_back(SNode{start, 0.0f, nullptr});
-  push(&nodes.back());
+  heap.Push(&nodes.back());
   mark(start);
-  while (SNode const* node = pop())
+  while (SNode const* node = heap.Pop())
   {
     if (node->pixel == goal)
     {
@@ -481,7 +451,7 @@ CArray<CPixel> PlainRulePath(CTestMap& map, CProvinceTemplate const& from, int i
       float const key =
           static_cast<float>(cost + node->key + 1.5 * std::sqrt(static_cast<double>(dx * dx + dy * dy)));
       nodes.push_back(SNode{n, key, node});
-      push(&nodes.back());
+      heap.Push(&nodes.back());
       mark(n);
     }
   }
