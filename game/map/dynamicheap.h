@@ -1,22 +1,142 @@
 #pragma once
-// CDynamicHeap is the priority queue of the best-first searches over the map: the pixel search
+// CKeyedHeap is the priority queue of the best-first searches over the map: the pixel search
 // of the neighbour paths and the route search over the province graph. It is a binary min-heap
-// of item pointers ordered by the item's GetKey(); it holds the items but never owns them.
+// of small values (an item pointer, a node index) ordered by a key given with each; it holds
+// the values but owns nothing they point at. CDynamicHeap is the same heap of item pointers
+// keyed by the item's GetKey().
 //
 // Ties between equal keys are part of the result of every search (every machine must find the
 // same route), so the order is fixed by the heap's shape, not left to a library: positions
-// are numbered 1 to size breadth first (the children of p are 2p and 2p + 1), a pushed item
-// climbs while its parent's key is strictly greater, and a popped heap's last item sinks from
+// are numbered 1 to size breadth first (the children of p are 2p and 2p + 1), a pushed value
+// climbs while its parent's key is strictly greater, and a popped heap's last value sinks from
 // the root, taking the smaller child (the left one on equal keys) while that child's key is
-// strictly smaller than its own. Among equal keys an item already higher in the tree stays
+// strictly smaller than its own. Among equal keys a value already higher in the tree stays
 // above. The positions are held in an array, which behaves exactly like a linked tree of
-// those positions; each position keeps its item's key beside the pointer (an item's key must
-// not change while it is in the heap), so that ordering never reaches into the items.
+// those positions; each position keeps its key beside the value, so that ordering never
+// reaches into the items.
 
 #include <cstddef>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+template <class Key, class Value>
+class CKeyedHeap
+{
+public:
+  CKeyedHeap() { m_Entries.push_back(SEntry{Key(), Value()}); }
+
+  int GetSize() const { return static_cast<int>(m_Entries.size()) - 1; }
+  bool IsEmpty() const { return m_Entries.size() <= 1; }
+  // The value with the smallest key; the heap must not be empty.
+  Value const& Top() const { return m_Entries[1].value; }
+  void Push(Key key, Value value);
+  // Removes the value with the smallest key into value; false when empty.
+  bool Pop(Value& value);
+  // Removes every value; the room stays.
+  void Erase() { m_Entries.resize(1); }
+  // Calls the function for every value: each position, then its left subtree, then its right.
+  template <class F>
+  void ForEach(F& function) const { Visit(1, function); }
+
+private:
+  template <class F>
+  void Visit(std::size_t position, F& function) const
+  {
+    if (position >= m_Entries.size())
+      return;
+    function(m_Entries[position].value);
+    Visit(2 * position, function);
+    Visit(2 * position + 1, function);
+  }
+
+  struct SEntry
+  {
+    Key key;
+    Value value;
+  };
+  std::vector<SEntry> m_Entries; // position 0 unused, so that the children of p are 2p and 2p + 1
+};
+
+template <class Key, class Value>
+void CKeyedHeap<Key, Value>::Push(Key key, Value value)
+{
+  SEntry const entry{key, value};
+  std::size_t position = m_Entries.size();
+  m_Entries.push_back(entry);
+  SEntry* const entries = m_Entries.data();
+  while (position > 1)
+  {
+    std::size_t parent = position / 2;
+    if (!(entry.key < entries[parent].key))
+      break;
+    entries[position] = entries[parent];
+    position = parent;
+  }
+  entries[position] = entry;
+}
+
+template <class Key, class Value>
+bool CKeyedHeap<Key, Value>::Pop(Value& value)
+{
+  if (IsEmpty())
+    return false;
+  SEntry const moved = m_Entries.back();
+  m_Entries.pop_back();
+  if (IsEmpty())
+  {
+    value = moved.value;
+    return true;
+  }
+  SEntry* const entries = m_Entries.data();
+  value = entries[1].value;
+  std::size_t const size = m_Entries.size() - 1;
+  // The hole left at the root runs down to a leaf along the smaller children (the right one
+  // only when strictly smaller: the left one wins a tie; a missing right child is compared with
+  // the left one itself, which is never strictly smaller). The choice is made by arithmetic,
+  // not a jump: which child is smaller is a coin toss the processor cannot guess.
+  std::size_t position = 1;
+  // Three levels at a time while the hole's great-grandchildren all exist: the choice at each
+  // of the three levels is the same comparison of two siblings, but the siblings of every
+  // level the hole may reach are read at once (they depend only on where the hole starts, and
+  // each level's lie side by side), so the three reads wait for memory together rather than
+  // one after the other.
+  while (8 * position + 7 <= size)
+  {
+    std::size_t const p2 = 2 * position, p4 = 4 * position, p8 = 8 * position;
+    std::size_t const c1 = p2 + static_cast<std::size_t>(entries[p2 + 1].key < entries[p2].key);
+    std::size_t const g0 = p4 + static_cast<std::size_t>(entries[p4 + 1].key < entries[p4].key);
+    std::size_t const g1 = p4 + 2 + static_cast<std::size_t>(entries[p4 + 3].key < entries[p4 + 2].key);
+    std::size_t const h[4] = {p8 + static_cast<std::size_t>(entries[p8 + 1].key < entries[p8].key),
+                              p8 + 2 + static_cast<std::size_t>(entries[p8 + 3].key < entries[p8 + 2].key),
+                              p8 + 4 + static_cast<std::size_t>(entries[p8 + 5].key < entries[p8 + 4].key),
+                              p8 + 6 + static_cast<std::size_t>(entries[p8 + 7].key < entries[p8 + 6].key)};
+    std::size_t const c2 = (c1 & 1) != 0 ? g1 : g0;
+    std::size_t const c3 = h[c2 - p4];
+    entries[position] = entries[c1];
+    entries[c1] = entries[c2];
+    entries[c2] = entries[c3];
+    position = c3;
+  }
+  for (std::size_t child = 2 * position; child <= size; child = 2 * position)
+  {
+    std::size_t const right = child + 1 <= size ? child + 1 : child;
+    child += static_cast<std::size_t>(entries[right].key < entries[child].key);
+    entries[position] = entries[child];
+    position = child;
+  }
+  // The moved value then climbs back past every value of that path not strictly smaller than
+  // it (the path's keys never decrease downwards), which leaves each value exactly where
+  // sinking the moved value from the root would: below the last strictly smaller one. Keys
+  // must be ordered (no NaN).
+  while (position > 1 && !(entries[position / 2].key < moved.key))
+  {
+    entries[position] = entries[position / 2];
+    position /= 2;
+  }
+  entries[position] = moved;
+  return true;
+}
 
 template <class T>
 class CDynamicHeap
@@ -24,23 +144,27 @@ class CDynamicHeap
   using Key = std::decay_t<decltype(std::declval<T const&>().GetKey())>;
 
 public:
-  CDynamicHeap() { m_Items.push_back(SEntry{Key(), nullptr}); }
   virtual ~CDynamicHeap() = default;
 
   // The item with the smallest key, null when empty.
-  virtual T* Peek() const { return IsEmpty() ? nullptr : m_Items[1].item; }
-  virtual int GetSize() const { return static_cast<int>(m_Items.size()) - 1; }
-  virtual bool IsEmpty() const { return m_Items.size() <= 1; }
-  // Removes and returns the item with the smallest key; null when empty.
-  virtual T* Pop();
+  virtual T* Peek() const { return IsEmpty() ? nullptr : m_Heap.Top(); }
+  virtual int GetSize() const { return m_Heap.GetSize(); }
+  virtual bool IsEmpty() const { return m_Heap.IsEmpty(); }
+  // Removes and returns the item with the smallest key; null when empty. An item's key must
+  // not change while it is in the heap.
+  virtual T* Pop()
+  {
+    T* item = nullptr;
+    return m_Heap.Pop(item) ? item : nullptr;
+  }
   // Removes every item without deleting any.
-  virtual void Erase() { m_Items.resize(1); }
+  virtual void Erase() { m_Heap.Erase(); }
   // Calls the function for every item: each position, then its left subtree, then its right.
   template <class F>
-  void ForEachItem(F function) const { Visit(1, function); }
-  virtual void ForEach(void (*function)(T*)) const { Visit(1, function); }
+  void ForEachItem(F function) const { m_Heap.ForEach(function); }
+  virtual void ForEach(void (*function)(T*)) const { m_Heap.ForEach(function); }
 
-  void Push(T* item);
+  void Push(T* item) { m_Heap.Push(item->GetKey(), item); }
 
   // The first position of the deepest level: the largest power of two not above the size
   // (0 when empty).
@@ -53,73 +177,5 @@ public:
   }
 
 private:
-  template <class F>
-  void Visit(std::size_t position, F& function) const
-  {
-    if (position >= m_Items.size())
-      return;
-    function(m_Items[position].item);
-    Visit(2 * position, function);
-    Visit(2 * position + 1, function);
-  }
-
-  struct SEntry
-  {
-    Key key;
-    T* item;
-  };
-  std::vector<SEntry> m_Items; // position 0 unused, so that the children of p are 2p and 2p + 1
+  CKeyedHeap<Key, T*> m_Heap;
 };
-
-template <class T>
-void CDynamicHeap<T>::Push(T* item)
-{
-  SEntry const entry{item->GetKey(), item};
-  std::size_t position = m_Items.size();
-  m_Items.push_back(entry);
-  while (position > 1)
-  {
-    std::size_t parent = position / 2;
-    if (!(entry.key < m_Items[parent].key))
-      break;
-    m_Items[position] = m_Items[parent];
-    position = parent;
-  }
-  m_Items[position] = entry;
-}
-
-template <class T>
-T* CDynamicHeap<T>::Pop()
-{
-  if (IsEmpty())
-    return nullptr;
-  SEntry const moved = m_Items.back();
-  m_Items.pop_back();
-  if (IsEmpty())
-    return moved.item;
-  T* result = m_Items[1].item;
-  std::size_t const size = m_Items.size() - 1;
-  // The hole left at the root runs down to a leaf along the smaller children (the right one
-  // only when strictly smaller: the left one wins a tie; a missing right child is compared with
-  // the left one itself, which is never strictly smaller). The choice is made by arithmetic,
-  // not a jump: which child is smaller is a coin toss the processor cannot guess.
-  std::size_t position = 1;
-  for (std::size_t child = 2; child <= size; child = 2 * position)
-  {
-    std::size_t const right = child + 1 <= size ? child + 1 : child;
-    child += static_cast<std::size_t>(m_Items[right].key < m_Items[child].key);
-    m_Items[position] = m_Items[child];
-    position = child;
-  }
-  // The moved item then climbs back past every item of that path not strictly smaller than it
-  // (the path's keys never decrease downwards), which leaves each item exactly where sinking
-  // the moved item from the root would: below the last strictly smaller one. Keys must be
-  // ordered (no NaN).
-  while (position > 1 && !(m_Items[position / 2].key < moved.key))
-  {
-    m_Items[position] = m_Items[position / 2];
-    position /= 2;
-  }
-  m_Items[position] = moved;
-  return result;
-}

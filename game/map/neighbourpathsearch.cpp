@@ -1,6 +1,7 @@
 #include "game/map/neighbourpathsearch.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/foundation/log.h"
@@ -33,20 +34,19 @@ CNeighbourPathSearch::CNeighbourPathSearch(TMapGeometry const& map, CPixelTable 
   for (int slot = 0; slot < 256; ++slot)
   {
     CTerrain const* terrain = table.GetTerrainOfSlot(slot);
-    m_HasTerrain[slot] = terrain != nullptr;
-    m_StepCost[slot] = terrain != nullptr ? terrain->GetMovementCost().Get() : 0.0f;
+    m_Steps[slot] = SStep{terrain != nullptr ? terrain->GetMovementCost().Get() : 0.0f, terrain != nullptr};
   }
 }
 
-CVisiblePathNode* CNeighbourPathSearch::NewNode(CPixel const& pixel, float key, CVisiblePathNode* parent)
+void CNeighbourPathSearch::BuildPath(uint32_t node, CVisiblePath& path) const
 {
-  std::size_t const chunk = m_nUsed / CHUNK;
-  if (chunk == m_Chunks.size())
-    m_Chunks.push_back(std::make_unique<CVisiblePathNode[]>(CHUNK));
-  CVisiblePathNode* node = &m_Chunks[chunk][m_nUsed % CHUNK];
-  *node = CVisiblePathNode(pixel, key, parent);
-  ++m_nUsed;
-  return node;
+  std::size_t length = 0;
+  for (uint32_t at = node; at != NO_PARENT; at = m_Nodes[at].parent)
+    ++length;
+  std::vector<CPixel>& pixels = path.GetPixels().GetVector();
+  pixels.insert(pixels.begin(), length, CPixel(0, 0));
+  for (uint32_t at = node; at != NO_PARENT; at = m_Nodes[at].parent)
+    pixels[--length] = CPixel(m_Nodes[at].x, m_Nodes[at].y);
 }
 
 void CNeighbourPathSearch::Search(CProvinceTemplate const& from, int index, CVisiblePath& path)
@@ -74,44 +74,48 @@ void CNeighbourPathSearch::Search(CProvinceTemplate const& from, int index, CVis
   int const fromID = from.GetID();
   int const toID = neighbour->GetID();
   uint32_t const* cells = m_Table.GetCells();
-  m_nUsed = 0;
+  m_Nodes.clear();
   m_Queue.Erase();
   m_Visited.Clear();
-  m_Visited.Mark(start.x, start.y);
-  m_Queue.Push(NewNode(start, 0.0f, nullptr));
-  while (CVisiblePathNode* node = m_Queue.Pop())
+  m_Visited.Mark(m_Visited.Index(start.x, start.y));
+  m_Nodes.push_back(SNode{start.x, start.y, 0.0f, NO_PARENT});
+  m_Queue.Push(0.0f, 0);
+  for (uint32_t current = 0; m_Queue.Pop(current);)
   {
-    if (node->GetPixel() == goal)
+    // A copy: the store may grow while the children are added.
+    SNode const node = m_Nodes[current];
+    if (node.x == goal.x && node.y == goal.y)
     {
-      node->BuildPath(path);
+      BuildPath(current, path);
       break;
     }
     for (CPixel const& edge : edges)
     {
-      CPixel n = node->GetPixel() + edge;
-      if (n.x < 0)
-        n.x += width;
-      else if (n.x >= width)
-        n.x -= width;
-      if (n.y < 0 || n.y >= height)
+      int x = node.x + edge.x;
+      int const y = node.y + edge.y;
+      if (x < 0)
+        x += width;
+      else if (x >= width)
+        x -= width;
+      if (y < 0 || y >= height)
         continue;
+      std::size_t const at = m_Visited.Index(x, y);
       // Both skips are silent, so testing the cheap one first changes nothing.
-      if (m_Visited.IsVisited(n.x, n.y))
+      if (m_Visited.IsVisited(at))
         continue;
-      uint32_t const cell = cells[static_cast<std::size_t>(n.y) * static_cast<std::size_t>(width) +
-                                  static_cast<std::size_t>(n.x)];
+      uint32_t const cell = cells[at];
       int const owner = CPixelTable::Owner(cell);
       bool const ownerLand = CPixelTable::IsLand(cell);
       if (owner >= 0 && owner != fromID && owner != toID && ownerLand)
         continue;
-      int const slot = CPixelTable::TerrainSlot(cell);
-      if (!m_HasTerrain[slot])
+      SStep const terrain = m_Steps[CPixelTable::TerrainSlot(cell)];
+      if (!terrain.terrain)
       {
-        Log(__FILE__, __LINE__, LOG_ERROR) << "WARNING: Pixel without terrain found at " << n.x << " " << n.y
+        Log(__FILE__, __LINE__, LOG_ERROR) << "WARNING: Pixel without terrain found at " << x << " " << y
                                            << std::endl;
         continue;
       }
-      float step = m_StepCost[slot];
+      float step = terrain.cost;
       if (landToSea)
       {
         if (owner < 0)
@@ -121,19 +125,21 @@ void CNeighbourPathSearch::Search(CProvinceTemplate const& from, int index, CVis
       }
       else if (owner < 0 || ownerLand != land)
         step = ForeignPixelCost;
-      if (n == goal)
+      bool const atGoal = x == goal.x && y == goal.y;
+      if (atGoal)
         step = 0.0f;
       if (step < 0.0f)
       {
-        m_Visited.Mark(n.x, n.y);
+        m_Visited.Mark(at);
         continue;
       }
-      float const dx = static_cast<float>(goal.x - n.x);
-      float const dy = static_cast<float>(goal.y - n.y);
+      float const dx = static_cast<float>(goal.x - x);
+      float const dy = static_cast<float>(goal.y - y);
       float const key =
-          static_cast<float>(step + node->GetCost() + 1.5 * std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-      m_Queue.Push(NewNode(n, key, node));
-      m_Visited.Mark(n.x, n.y);
+          static_cast<float>(step + node.cost + 1.5 * std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+      m_Queue.Push(key, static_cast<uint32_t>(m_Nodes.size()));
+      m_Nodes.push_back(SNode{x, y, key, current});
+      m_Visited.Mark(at);
     }
   }
   m_Queue.Erase();
@@ -171,9 +177,46 @@ void CalculateAll(TMapGeometry const& map, bool recompute)
       searched.push_back(id);
   }
 
+  // One task per adjacency of every province searched: a province's searches differ widely
+  // in cost (a wide sea's against a small island's), and so do the provinces' counts of them,
+  // so handing out whole provinces would leave the last few threads running long after the
+  // others ran out of work. Each task's path and log lines have their place, filled in any
+  // order. first[k] is the first task of the k-th province searched.
+  struct STask
+  {
+    int province; // index into searched
+    int adjacency;
+  };
+  std::vector<STask> tasks;
+  std::vector<std::size_t> first;
   std::vector<CArray<CVisiblePath*>> paths(searched.size());
-  std::vector<std::vector<SCapturedLogLine>> searchLines(searched.size());
-  if (!searched.empty())
+  auto release = [&paths] {
+    for (CArray<CVisiblePath*>& owned : paths)
+      for (CVisiblePath* path : owned)
+        delete path;
+  };
+  try
+  {
+    for (std::size_t k = 0; k < searched.size(); ++k)
+    {
+      first.push_back(tasks.size());
+      CProvinceTemplate const& province = *map.GetProvinceTemplate(searched[k]);
+      for (int i = 0; i < province.GetNumberOfAdjacencies(); ++i)
+      {
+        paths[k].Add(new CVisiblePath);
+        tasks.push_back(STask{static_cast<int>(k), i});
+      }
+    }
+  }
+  catch (...)
+  {
+    release();
+    throw;
+  }
+  first.push_back(tasks.size());
+
+  std::vector<std::vector<SCapturedLogLine>> searchLines(tasks.size());
+  if (!tasks.empty())
   {
     CPixelTable built;
     CPixelTable const* table = map.GetPixelTable();
@@ -183,23 +226,22 @@ void CalculateAll(TMapGeometry const& map, bool recompute)
       table = &built;
     }
     std::vector<std::unique_ptr<CNeighbourPathSearch>> searches(
-        static_cast<std::size_t>(LoadWorkers::GetWorkers(static_cast<int>(searched.size()))));
+        static_cast<std::size_t>(LoadWorkers::GetWorkers(static_cast<int>(tasks.size()))));
     try
     {
-      LoadWorkers::Run(static_cast<int>(searched.size()), [&](int worker, int k) {
+      LoadWorkers::Run(static_cast<int>(tasks.size()), [&](int worker, int t) {
         std::unique_ptr<CNeighbourPathSearch>& search = searches[static_cast<std::size_t>(worker)];
         if (!search)
           search = std::make_unique<CNeighbourPathSearch>(map, *table);
-        CThreadLogCapture capture(searchLines[static_cast<std::size_t>(k)]);
-        paths[static_cast<std::size_t>(k)] =
-            search->SearchAll(*map.GetProvinceTemplate(searched[static_cast<std::size_t>(k)]));
+        STask const& task = tasks[static_cast<std::size_t>(t)];
+        CThreadLogCapture capture(searchLines[static_cast<std::size_t>(t)]);
+        search->Search(*map.GetProvinceTemplate(searched[static_cast<std::size_t>(task.province)]), task.adjacency,
+                       *paths[static_cast<std::size_t>(task.province)][task.adjacency]);
       });
     }
     catch (...)
     {
-      for (CArray<CVisiblePath*>& owned : paths)
-        for (CVisiblePath* path : owned)
-          delete path;
+      release();
       throw;
     }
   }
@@ -213,8 +255,10 @@ void CalculateAll(TMapGeometry const& map, bool recompute)
     CThreadLogCapture::Replay(readLines[static_cast<std::size_t>(id)]);
     if (next < searched.size() && searched[next] == id)
     {
-      CThreadLogCapture::Replay(searchLines[next]);
+      for (std::size_t t = first[next]; t < first[next + 1]; ++t)
+        CThreadLogCapture::Replay(searchLines[t]);
       province->SetVisiblePaths(paths[next]);
+      paths[next] = CArray<CVisiblePath*>();
       province->WritePathCache();
       ++next;
     }

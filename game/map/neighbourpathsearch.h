@@ -2,16 +2,18 @@
 // CNeighbourPathSearch is the pixel search behind a province's neighbour paths: a best-first
 // search over the map's pixels from the province's anchor to each neighbour's. One object
 // serves every search of one thread: its visited bits, its node store and its queue keep
-// their room from search to search, so a search allocates nothing once the store has grown.
+// their room from search to search, so a search allocates nothing once they have grown. Nodes
+// are small records named by their index in the store, and the queue holds each node's key
+// beside its index, so a step of the search reads only a few cache lines.
 // It reads the map only through its pixel table, so searches of different provinces may run
 // on different threads at once.
 //
 // NeighbourPaths::CalculateAll is the load's pass: every province's paths read from its cache
-// or searched (on the load's worker threads), then installed, cached and costed in province
-// order, with every log line in that order too.
+// or searched (each adjacency's search a task of the load's worker threads), then installed,
+// cached and costed in province order, with every log line in that order too.
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -40,18 +42,33 @@ public:
   CArray<CVisiblePath*> SearchAll(CProvinceTemplate const& from);
 
 private:
-  CVisiblePathNode* NewNode(CPixel const& pixel, float key, CVisiblePathNode* parent);
+  // A pixel reached: what its children add their step to (its key), and the node it was
+  // reached from.
+  struct SNode
+  {
+    int32_t x;
+    int32_t y;
+    float cost;
+    uint32_t parent;
+  };
+  static constexpr uint32_t NO_PARENT = 0xFFFFFFFFu;
 
-  static constexpr std::size_t CHUNK = 16384;
+  // A terrain slot's step cost and whether the slot names a terrain at all.
+  struct SStep
+  {
+    float cost;
+    bool terrain;
+  };
+
+  // The pixels from the start node to that node into path.
+  void BuildPath(uint32_t node, CVisiblePath& path) const;
 
   TMapGeometry const& m_Map;
   CPixelTable const& m_Table;
   CVisitedGrid m_Visited;
-  std::vector<std::unique_ptr<CVisiblePathNode[]>> m_Chunks; // nodes never move while queued
-  std::size_t m_nUsed = 0;
-  CDynamicHeap<CVisiblePathNode> m_Queue;
-  float m_StepCost[256];   // movement cost of each terrain slot
-  bool m_HasTerrain[256];
+  std::vector<SNode> m_Nodes;
+  CKeyedHeap<float, uint32_t> m_Queue;
+  SStep m_Steps[256];
 };
 
 namespace NeighbourPaths

@@ -106,14 +106,17 @@ void CProvinceTemplate::WritePathCache() const
     return;  // no cache folder
   CString const temporary = file + ".tmp";
   std::string const bytes = VisiblePathCache::Encode(m_VisiblePaths);
-  std::FILE* stream = Windows::fopen_fixed(temporary.GetCharPtr(), "wb");
+  // (The converted paths share one buffer: copy each.)
+  std::string const from = Windows::GetFileSystemSuitablePath(temporary.GetCharPtr());
+  std::string const to = Windows::GetFileSystemSuitablePath(file.GetCharPtr());
+  // The name is this program's own, spelt as the folder gives it: opened as it stands. Looking
+  // up another spelling of a file not there yet would read the whole folder, which holds a
+  // file per province, for each of them.
+  std::FILE* stream = std::fopen(from.c_str(), "wb");
   bool written = stream != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
   if (stream != nullptr)
     written = std::fclose(stream) == 0 && written;
   // A half-written file would only be refused next time; renaming keeps the old one until then.
-  // (The converted paths share one buffer: copy each.)
-  std::string const from = Windows::GetFileSystemSuitablePath(temporary.GetCharPtr());
-  std::string const to = Windows::GetFileSystemSuitablePath(file.GetCharPtr());
   if (!written || std::rename(from.c_str(), to.c_str()) != 0)
   {
     std::remove(from.c_str());

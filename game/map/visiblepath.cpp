@@ -2,16 +2,6 @@
 
 #include <cstring>
 
-void CVisiblePathNode::BuildPath(CVisiblePath& path) const
-{
-  // Walk to the start, then store the pixels start first.
-  std::vector<CPixel> reversed;
-  for (CVisiblePathNode const* node = this; node != nullptr; node = node->m_pParent)
-    reversed.push_back(node->m_Pixel);
-  std::vector<CPixel>& pixels = path.GetPixels().GetVector();
-  pixels.insert(pixels.begin(), reversed.rbegin(), reversed.rend());
-}
-
 namespace
 {
 void PutInt32(std::string& out, int32_t value)

@@ -33,29 +33,6 @@ private:
   CFixedPoint m_Cost;      // 0 until the cost pass
 };
 
-// One node of the pixel search.
-class CVisiblePathNode
-{
-public:
-  CVisiblePathNode() = default;
-  CVisiblePathNode(CPixel const& pixel, float key, CVisiblePathNode* parent)
-      : m_Pixel(pixel), m_fKey(key), m_fCost(key), m_pParent(parent)
-  {
-  }
-
-  float GetKey() const { return m_fKey; }
-  float GetCost() const { return m_fCost; }
-  CPixel const& GetPixel() const { return m_Pixel; }
-  // Fills the path with the pixels from the start node to this one.
-  void BuildPath(CVisiblePath& path) const;
-
-private:
-  CPixel m_Pixel{0, 0};
-  float m_fKey = 0.0f;                    // the heap's ordering value
-  float m_fCost = 0.0f;                   // what a child adds its step to; the search keeps it = key
-  CVisiblePathNode* m_pParent = nullptr;  // null for the start node
-};
-
 // The cache file of one province's paths.
 namespace VisiblePathCache
 {

@@ -5,6 +5,7 @@
 // remembers the words it marked and clears only those. One grid serves every search of one
 // thread of a map load. Clearing the whole grid is kept for comparison.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,15 +17,17 @@ public:
 
   int GetWidth() const { return m_nWidth; }
   int GetHeight() const { return m_nHeight; }
-  // The pixel lies inside the grid.
-  bool IsVisited(int x, int y) const
+  // The pixel's place in the grid, row by row: the index of the same pixel in a table of the
+  // grid's size. The pixel must lie inside the grid.
+  std::size_t Index(int x, int y) const
   {
-    std::size_t const index = Index(x, y);
-    return (m_Words[index >> 6] >> (index & 63) & 1) != 0;
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
   }
-  void Mark(int x, int y)
+  bool IsVisited(int x, int y) const { return IsVisited(Index(x, y)); }
+  bool IsVisited(std::size_t index) const { return (m_Words[index >> 6] >> (index & 63) & 1) != 0; }
+  void Mark(int x, int y) { Mark(Index(x, y)); }
+  void Mark(std::size_t index)
   {
-    std::size_t const index = Index(x, y);
     uint64_t& word = m_Words[index >> 6];
     if (word == 0)
       m_Touched.push_back(static_cast<uint32_t>(index >> 6));
@@ -34,11 +37,6 @@ public:
   void Clear();
 
 private:
-  std::size_t Index(int x, int y) const
-  {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
-  }
-
   int m_nWidth;
   int m_nHeight;
   bool m_bClearWhole;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/map/dynamicheap.h"
+#include "plainheap.h"
 
 namespace
 {
@@ -87,48 +88,10 @@ TEST(DynamicHeap, PeekEraseAndVisitOrder)
 // with many ties: every pop must give the very item the plain rule gives.
 TEST(DynamicHeap, PopsAsThePlainSinkingRuleDoes)
 {
-  struct SReference
-  {
-    std::vector<SItem*> items{nullptr};
-    void Push(SItem* item)
-    {
-      std::size_t position = items.size();
-      items.push_back(item);
-      for (; position > 1 && item->key < items[position / 2]->key; position /= 2)
-        items[position] = items[position / 2];
-      items[position] = item;
-    }
-    SItem* Pop()
-    {
-      if (items.size() <= 1)
-        return nullptr;
-      SItem* result = items[1];
-      SItem* moved = items.back();
-      items.pop_back();
-      std::size_t const size = items.size() - 1;
-      if (size == 0)
-        return result;
-      std::size_t position = 1;
-      for (;;)
-      {
-        std::size_t child = 2 * position;
-        if (child > size)
-          break;
-        if (child + 1 <= size && items[child + 1]->key < items[child]->key)
-          ++child;
-        if (!(items[child]->key < moved->key))
-          break;
-        items[position] = items[child];
-        position = child;
-      }
-      items[position] = moved;
-      return result;
-    }
-  };
   std::mt19937 generator(11);
   std::vector<SItem> items(4000);
   CDynamicHeap<SItem> heap;
-  SReference reference;
+  TPlainHeap<SItem> reference;
   std::size_t pushed = 0;
   int pops = 0;
   while (pushed < items.size() || !heap.IsEmpty())

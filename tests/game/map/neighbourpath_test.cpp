@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "game/map/visiblepath.h"
 #include "game/map/neighbourpathsearch.h"
 #include "tests/engine/foundation/capturelogger.h"
+#include "plainheap.h"
 #include "testmap.h"
 
 namespace
@@ -385,4 +389,131 @@ TEST(NeighbourPaths, ABadCacheIsLoggedDiscardedAndComputedAgain)
     EXPECT_EQ(CacheBytes(map.Province(B)), c.used ? c.bytes : good) << c.rule << ": a recomputed cache is written anew";
     WriteCache(b, good);
   }
+}
+
+namespace
+{
+// The search's rule written out plainly: nodes that point at their parents, the plain heap, the
+// visited marks in a plain array and every pixel's owner and terrain asked of the map.
+CArray<CPixel> PlainRulePath(CTestMap& map, CProvinceTemplate const& from, int index)
+{
+  struct SNode
+  {
+    CPixel pixel;
+    float key;
+    SNode const* parent;
+  };
+  std::deque<SNode> nodes;
+  TPlainHeap<SNode const> heap;
+  CProvinceTemplate const& to = *map.GetProvinceTemplate(from.GetAdjacency(index).neighbour);
+  bool const land = from.IsLand();
+  bool const landToSea = land && !to.IsLand();
+  CPixel const start = landToSea ? static_cast<CPixel>(from.GetPortPosition()) : from.GetUnitPoint();
+  CPixel const goal = to.IsLand() && !land ? static_cast<CPixel>(to.GetPortPosition()) : to.GetUnitPoint();
+  int const width = map.GetWidth(), height = map.GetHeight();
+  std::vector<char> visited(static_cast<std::size_t>(width * height), 0);
+  auto mark = [&](CPixel const& p) { visited[static_cast<std::size_t>(p.y * width + p.x)] = 1; };
+  CPixel const steps[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
+  nodes.push_back(SNode{start, 0.0f, nullptr});
+  heap.Push(&nodes.back());
+  mark(start);
+  while (SNode const* node = heap.Pop())
+  {
+    if (node->pixel == goal)
+    {
+      std::vector<CPixel> reversed;
+      for (SNode const* at = node; at != nullptr; at = at->parent)
+        reversed.push_back(at->pixel);
+      CArray<CPixel> pixels;
+      for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
+        pixels.Add(*it);
+      return pixels;
+    }
+    for (CPixel const& step : steps)
+    {
+      CPixel n((node->pixel.x + step.x + width) % width, node->pixel.y + step.y);
+      if (n.y < 0 || n.y >= height || visited[static_cast<std::size_t>(n.y * width + n.x)] != 0)
+        continue;
+      CProvinceTemplate const* owner = map.GetTemplateAt(n.x, n.y);
+      if (owner != nullptr && owner != &from && owner != &to && owner->IsLand())
+        continue;
+      CTerrain const* terrain = map.GetTerrain(n);
+      if (terrain == nullptr)
+        continue;
+      float cost = terrain->GetMovementCost().Get();
+      if (landToSea)
+        cost = owner == nullptr ? 200.0f : (!owner->IsLand() ? 0.01f : cost);
+      else if (owner == nullptr || owner->IsLand() != land)
+        cost = 200.0f;
+      if (n == goal)
+        cost = 0.0f;
+      float const dx = static_cast<float>(goal.x - n.x), dy = static_cast<float>(goal.y - n.y);
+      float const key =
+          static_cast<float>(cost + node->key + 1.5 * std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+      nodes.push_back(SNode{n, key, node});
+      heap.Push(&nodes.back());
+      mark(n);
+    }
+  }
+  return CArray<CPixel>();
+}
+}
+
+// Many equal keys (flat land and sea of one cost, symmetric layouts, hills and gaps between
+// provinces) and paths across the seam: every path the search finds, with its node store and
+// its queue reused from search to search, is the plain rule's pixel for pixel.
+TEST(NeighbourPaths, EveryPathIsThePlainRulesPath)
+{
+  std::mt19937 generator(5);
+  std::string const ids = " ABCDEFGHIJstuvw";
+  int const seaStart = 11;
+  std::vector<std::string> rows(36, std::string(56, ' '));
+  // Provinces grown from scattered seeds, a few pixels of no province left between them.
+  std::vector<CPixel> seeds;
+  for (std::size_t i = 1; i < ids.size(); ++i)
+    seeds.emplace_back(static_cast<int>(generator() % 56), static_cast<int>(generator() % 36));
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 56; ++x)
+    {
+      std::size_t best = 0;
+      int bestDistance = 1 << 30;
+      for (std::size_t i = 0; i < seeds.size(); ++i)
+      {
+        int const dx = std::min(std::abs(seeds[i].x - x), 56 - std::abs(seeds[i].x - x));
+        int const dy = seeds[i].y - y;
+        if (dx * dx + dy * dy < bestDistance)
+        {
+          bestDistance = dx * dx + dy * dy;
+          best = i;
+        }
+      }
+      if (generator() % 40 != 0)
+        rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = ids[best + 1];
+    }
+  CTestMap map(rows, ids, seaStart);
+  CTerrain* hills = map.Terrains().GetTerrain("hills");
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 56; ++x)
+      if (map.GetTemplateAt(x, y) == nullptr)
+        map.SetTerrain(x, y, map.Terrains().GetTerrain("plains"));
+      else if (map.GetTemplateAt(x, y)->IsLand() && generator() % 5 == 0)
+        map.SetTerrain(x, y, hills);
+  CPixelTable table;
+  ASSERT_TRUE(table.Build(map));
+  CNeighbourPathSearch search(map, table);
+  int paths = 0, longPaths = 0;
+  for (int id = 1; id < map.GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvinceTemplate const& from = map.Province(id);
+    for (int i = 0; i < from.GetNumberOfAdjacencies(); ++i)
+    {
+      CVisiblePath path;
+      search.Search(from, i, path);
+      EXPECT_EQ(path.GetPixels(), PlainRulePath(map, from, i)) << "#" << id << " to #" << from.GetNeighbour(i);
+      ++paths;
+      longPaths += path.GetPixels().GetSize() > 10 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(paths, 40);
+  EXPECT_GT(longPaths, 10);
 }
