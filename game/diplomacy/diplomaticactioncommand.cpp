@@ -167,3 +167,9 @@ void CDiplomaticActionCommand::SetExecutionListener(TListener listener)
 {
   s_Listener = std::move(listener);
 }
+
+void CDiplomaticActionCommand::NotifyExecuted(CDiplomaticAction const& action)
+{
+  if (s_Listener)
+    s_Listener(action);
+}

@@ -47,6 +47,8 @@ public:
   // Told of every action executed, after its work (the headless journal); none by default.
   using TListener = std::function<void(CDiplomaticAction const&)>;
   static void SetExecutionListener(TListener listener);
+  // Tells the listener of an action executed without the command (a script's war or treaty).
+  static void NotifyExecuted(CDiplomaticAction const& action);
 
 private:
   void SetAction(CDiplomaticAction* action);

@@ -8,6 +8,8 @@
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/diplomaticactioncommand.h"
 #include "game/diplomacy/treatyactions.h"
 #include "game/diplomacy/waractions.h"
 #include "game/map/province.h"
@@ -64,6 +66,13 @@ bool AreTwoCountries(CCountryTag const& one, CCountryTag const& two)
   return !IsNoCountry(one) && !IsNoCountry(two) && one.GetIndex() != two.GetIndex();
 }
 
+bool AreAtWar(CCountryTag const& one, CCountryTag const& two)
+{
+  CCountry const* country = CountryOf(one);
+  CDiplomacyStatus const* status = country != nullptr ? country->GetRelation(two) : nullptr;
+  return status != nullptr && status->GetWar() != nullptr;
+}
+
 // An accepted proposal of the treaty, built for the two countries, executed and gone.
 template <class Action>
 void RunAcceptedTreaty(CEventScope& scope, CCountryTag const& target)
@@ -75,12 +84,14 @@ void RunAcceptedTreaty(CEventScope& scope, CCountryTag const& target)
     CRoyalMarriageAction action(scope.GetCountry(), target, Today(), true);
     action.SetType(CDiplomaticAction::ACCEPTED);
     action.Execute();
+    CDiplomaticActionCommand::NotifyExecuted(action);
   }
   else
   {
     Action action(scope.GetCountry(), target, Today());
     action.SetType(CDiplomaticAction::ACCEPTED);
     action.Execute();
+    CDiplomaticActionCommand::NotifyExecuted(action);
   }
 }
 
@@ -191,8 +202,12 @@ void CWarEffect::Execute(CEventScope& scope)
   CCountryTag const target = GetTarget(scope);
   if (!AreTwoCountries(scope.GetCountry(), target))
     return;
+  bool const atWarBefore = AreAtWar(scope.GetCountry(), target);
   CDeclareWarAction action(scope.GetCountry(), target, true, Today());
   action.Execute();
+  // Told only of a war begun: a declaration on an enemy of old does nothing.
+  if (!atWarBefore && AreAtWar(scope.GetCountry(), target))
+    CDiplomaticActionCommand::NotifyExecuted(action);
 }
 
 void CCreateAllianceEffect::Execute(CEventScope& scope)

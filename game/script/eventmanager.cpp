@@ -233,6 +233,7 @@ void CEventManager::ClearGame()
   m_CountryCandidates.clear();
   m_ProvinceCandidates.clear();
   m_Firings.clear();
+  m_PendingAnswers.clear();
   m_Windows.clear();
 }
 
@@ -260,6 +261,12 @@ void CEventManager::UpdateEventWindows()
         delete order;
     }
   std::erase_if(m_Windows, [](std::unique_ptr<CEventWindow> const& window) { return window->IsClosed(); });
+}
+
+void CEventManager::KeepEventWindow(std::unique_ptr<CEventWindow> window)
+{
+  if (window != nullptr)
+    m_Windows.push_back(std::move(window));
 }
 
 void CEventManager::NotifyAnswer(CEvent const& event, CEventScope const& scope, int option) const
@@ -372,13 +379,37 @@ bool CEventManager::IsFired(SFiring const& firing) const
   return std::find(m_Firings.begin(), m_Firings.end(), firing) != m_Firings.end();
 }
 
+void CEventManager::RecordFiring(CEvent const& event, CEventScope const& scope)
+{
+  m_Firings.push_back(FiringOf(event, scope));
+  NotifyAnswer(event, scope, -1);
+}
+
 bool CEventManager::Answer(SFiring const& firing)
 {
   auto const at = std::find(m_Firings.begin(), m_Firings.end(), firing);
   if (at == m_Firings.end())
     return false;
   m_Firings.erase(at);
+  auto const pending = std::find_if(m_PendingAnswers.begin(), m_PendingAnswers.end(),
+                                    [&](SPendingAnswer const& answer) { return answer.firing == firing; });
+  if (pending != m_PendingAnswers.end())
+    m_PendingAnswers.erase(pending);
   return true;
+}
+
+void CEventManager::RunRestoredAnswers()
+{
+  std::vector<std::unique_ptr<CSelectEventOptionCommand>> restored;
+  for (SPendingAnswer& answer : m_PendingAnswers)
+    if (answer.restored)
+      restored.push_back(std::move(answer.order));
+  if (restored.empty())
+    return;
+  std::erase_if(m_PendingAnswers, [](SPendingAnswer const& answer) { return answer.restored; });
+  // Executing consumes the firing; an order of the saving game that still arrives finds none.
+  for (auto const& order : restored)
+    order->Execute();
 }
 
 int CEventManager::ChooseOption(std::vector<float> const& weights, int roll)
@@ -421,8 +452,7 @@ void CEventManager::TriggerEvent(CEvent* event, CEventScope& scope)
     return;
   CCountryTag const tag = scope.GetCountry().IsCountry() ? scope.GetCountry() : CScriptWorld::GetOwner(scope.GetProvince());
   // Every machine records the firing: the answer is valid only for it.
-  m_Firings.push_back(FiringOf(*event, scope));
-  NotifyAnswer(*event, scope, -1);
+  RecordFiring(*event, scope);
   CCountry* country = tag.IsCountry() ? CCountryDataBase::AccessInstance()->FindCountry(tag.GetIndex()) : nullptr;
   if (country == nullptr)
     return;
@@ -432,7 +462,10 @@ void CEventManager::TriggerEvent(CEvent* event, CEventScope& scope)
     for (int i = 0; i < event->GetOptions().GetSize(); ++i)
       weights.push_back(event->GetOptions()[i]->GetAIChance(scope));
     int const choice = ChooseOption(weights, RollOption());
-    country->PostOrder(new CSelectEventOptionCommand(event, scope, choice));
+    auto order = std::make_unique<CSelectEventOptionCommand>(event, scope, choice);
+    auto copy = std::make_unique<CSelectEventOptionCommand>(*order);
+    if (country->PostOrder(order.release()))
+      m_PendingAnswers.push_back(SPendingAnswer{FiringOf(*event, scope), std::move(copy), false});
     return;
   }
   if (state->GetPlayer().GetIndex() != tag.GetIndex() || !state->GetLocalHuman().IsPrimaryLocal() ||

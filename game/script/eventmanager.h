@@ -12,6 +12,9 @@
 // hosting machine) picks an option by weight with a generator of its own and posts the
 // select_event_option order; the local primary player gets an event window, one per event
 // (kept here for the machine until the interface's idler takes them over).
+// The computer's answer runs a day later, so a game saved in between keeps it: a loaded game
+// runs the answers it read at the start of its first day, on every machine alike, where the
+// order would have run.
 // Every machine records each firing: an order is valid only for a firing not yet answered,
 // and the first answer consumes it, so a peer cannot run any event's option at will.
 //
@@ -30,6 +33,7 @@
 class CEvent;
 class CEventScope;
 class CEventWindow;
+class CSelectEventOptionCommand;
 class CReader;
 class CWriter;
 
@@ -84,6 +88,9 @@ public:
   std::vector<std::unique_ptr<CEventWindow>> const& GetEventWindows() const { return m_Windows; }
   // Windows past their deadline post option 0 for their country and close; closed ones go.
   void UpdateEventWindows();
+  // A window opened outside the firing (a screen with nobody to click it): kept here, so its
+  // deadline answers it.
+  void KeepEventWindow(std::unique_ptr<CEventWindow> window);
 
   // Firings not yet answered: the event's number and the scope's country and province.
   struct SFiring
@@ -98,9 +105,26 @@ public:
   };
   static SFiring FiringOf(CEvent const& event, CEventScope const& scope);
   bool IsFired(SFiring const& firing) const;
-  // Consumes the firing; false when there was none.
+  // Records a firing and tells the listener, without handing the event to anyone (the
+  // console's test window).
+  void RecordFiring(CEvent const& event, CEventScope const& scope);
+  // Consumes the firing and its pending answer; false when there was none.
   bool Answer(SFiring const& firing);
   std::vector<SFiring> const& GetFirings() const { return m_Firings; }
+
+  // A computer's answer posted and not yet executed (a copy of the order), or read from a save
+  // and not yet run.
+  struct SPendingAnswer
+  {
+    SFiring firing;
+    std::unique_ptr<CSelectEventOptionCommand> order;
+    bool restored = false;
+  };
+  // In firing order.
+  std::vector<SPendingAnswer> const& GetPendingAnswers() const { return m_PendingAnswers; }
+  // Runs the answers read from a save that no order has run yet: the game state calls it at
+  // the start of each daily tick, before the date moves.
+  void RunRestoredAnswers();
 
   // The option a computer opponent picks: shares are each weight / (total / 100), truncated;
   // the first option whose running share reaches the roll (0..99). Option 0 when the total is
@@ -130,6 +154,7 @@ private:
   std::vector<std::vector<CEvent*>> m_CountryCandidates;   // by country index
   std::vector<std::vector<CEvent*>> m_ProvinceCandidates;  // by province id
   std::vector<SFiring> m_Firings;
+  std::vector<SPendingAnswer> m_PendingAnswers;
   std::map<int, CEvent*> m_ByNumber;
   std::vector<std::unique_ptr<CEventWindow>> m_Windows;
   FiringListener m_Listener;

@@ -1,6 +1,8 @@
 #include "game/script/eventsave.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/foundation/array.h"
 #include "engine/foundation/keywords.h"
@@ -11,6 +13,8 @@
 #include "game/rules/gamelog.h"
 #include "game/script/event.h"
 #include "game/script/eventmanager.h"
+#include "game/script/eventoptioncommand.h"
+#include "game/script/eventscope.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -24,6 +28,10 @@ public:
   int nProvince = 0;
   CArray<int> Ids;
   bool bListed = true;  // candidates: the ids as a list; a firing: one id
+  // A firing's pending answer: the option the computer chose and the order's scope.
+  int nOption = -1;
+  bool bHasScope = false;
+  CEventScope Scope;
 
   void WriteMembers(CWriter& writer) override
   {
@@ -40,6 +48,10 @@ public:
     if (!Country.IsEmpty())
       writer.Write(KW_country, Country);
     writer.Write(KW_province, nProvince);
+    if (!bHasScope)
+      return;
+    writer.Write(KW_option, nOption);
+    writer.Write(KW_scope, Scope);
   }
 
   void ReadMember(CReader& reader, int token) override
@@ -50,6 +62,13 @@ public:
     case KW_province:
       bHasProvince = true;
       reader.Read(nProvince);
+      return;
+    case KW_option: reader.Read(nOption); return;
+    case KW_scope:
+      bHasScope = true;
+      Scope = CEventScope();
+      Scope.SetParent(&Scope);
+      Scope.Read(reader);
       return;
     case KW_id:
       if (reader.GetValue().Match(TOKEN_OPEN_BRACE))
@@ -113,6 +132,8 @@ void CEventGameRecord::WriteMembers(CWriter& writer)
       entry.Ids.Add(event->GetNumber());
     writer.Write(KW_province_event, entry);
   }
+  // Each pending answer goes with the first firing of its event and scope that has none yet.
+  std::vector<bool> told(m_Manager.m_PendingAnswers.size(), false);
   for (CEventManager::SFiring const& firing : m_Manager.m_Firings)
   {
     CRecordEntry entry;
@@ -121,6 +142,18 @@ void CEventGameRecord::WriteMembers(CWriter& writer)
     if (firing.country.IsCountry())
       entry.Country = CString(firing.country.GetTag());
     entry.nProvince = firing.province;
+    for (size_t i = 0; i < told.size(); ++i)
+    {
+      CEventManager::SPendingAnswer const& answer = m_Manager.m_PendingAnswers[i];
+      if (told[i] || !(answer.firing == firing))
+        continue;
+      told[i] = true;
+      entry.nOption = answer.order->GetOption();
+      entry.bHasScope = true;
+      entry.Scope = answer.order->GetScope();
+      entry.Scope.SetParent(&entry.Scope);
+      break;
+    }
     writer.Write(KW_select_event_option, entry);
   }
 }
@@ -131,6 +164,7 @@ void CEventGameRecord::Read(CReader& reader)
       static_cast<size_t>(std::max(CCountryDataBase::AccessInstance()->GetNumberOfCountries(), 0)), {});
   m_Manager.m_ProvinceCandidates.assign(static_cast<size_t>(CEventManager::LandProvinceEnd()), {});
   m_Manager.m_Firings.clear();
+  m_Manager.m_PendingAnswers.clear();
   CPersistent::Read(reader);
 }
 
@@ -206,4 +240,14 @@ void CEventGameRecord::ReadFiring(CReader& reader)
     return;
   }
   m_Manager.m_Firings.push_back(firing);
+  if (!entry.bHasScope)
+    return;
+  // The answer is checked as its order is when it executes, and must be for this firing.
+  auto answer = std::make_unique<CSelectEventOptionCommand>(m_Manager.FindEvent(firing.event), entry.Scope, entry.nOption);
+  if (!answer->IsValid() || !(CEventManager::FiringOf(*answer->GetEvent(), answer->GetScope()) == firing))
+  {
+    LogDropped(reader, "event answer", Number(firing.event) + " option " + Number(entry.nOption));
+    return;
+  }
+  m_Manager.m_PendingAnswers.push_back(CEventManager::SPendingAnswer{firing, std::move(answer), true});
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/referenceobject.h"
@@ -189,21 +190,22 @@ void CConsole::Run(CArray<CString> const& words)
       target = TagOf(words[2]);
     }
     int const id = WholeNumber(word1);
-    auto* event = dynamic_cast<CEvent*>(
-        CReferenceObject::GetObjectFromID(CID(CEvent::ID_TYPE, static_cast<uint32_t>(id))));
+    // The manager's events: the object registry is emptied between games.
+    CEvent* event = CEventManager::HasInstance() ? CEventManager::AccessInstance()->FindEvent(id) : nullptr;
     if (event == nullptr)
     {
       AddLine("There is no event with ID #" + CString(id));
       return;
     }
-    if (!IsValidTag(target) && province == 0)
+    if ((!IsValidTag(target) && province == 0) || (province != 0 && ProvinceOf(words[2]) == nullptr))
     {
       AddLine("Target tag is invalid.");
       return;
     }
+    CEventManager* manager = CEventManager::AccessInstance();
     CEventScope scope;
     scope.SetDate(state->GetDate());
-    if (!CEventManager::HasInstance() || !CEventManager::AccessInstance()->IsProvinceEvent(event))
+    if (!manager->IsProvinceEvent(event))
       scope.SetCountry(target);
     else if (province != 0)
       scope.SetProvince(province);
@@ -212,11 +214,20 @@ void CConsole::Run(CArray<CString> const& words)
     CArray<CString> const lines = event->GetTrigger().BuildToolTip(scope, false, 0).Split('\n');
     for (int i = 0; i < lines.GetSize(); ++i)
       AddLine(lines[i]);
-    auto* window = new CEventWindow(event, scope, state->GetDate());
-    if (m_pScreen != nullptr)
-      m_pScreen->AddEventWindow(window);
+    // A country the computer runs answers as for any firing; a player gets the test window,
+    // whose answer the recorded firing lets through.
+    CCountry const* country = CountryOf(scope.GetParentTargetCountry());
+    if (country != nullptr && country->IsAI())
+      manager->TriggerEvent(event, scope);
     else
-      delete window;
+    {
+      manager->RecordFiring(*event, scope);
+      auto window = std::make_unique<CEventWindow>(event, scope, state->GetDate());
+      if (m_pScreen != nullptr)
+        m_pScreen->AddEventWindow(window.release());
+      else
+        manager->KeepEventWindow(std::move(window));
+    }
     AddLine("Executed #" + CString(id));
     return;
   }

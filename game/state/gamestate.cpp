@@ -281,6 +281,10 @@ void CGameState::ClearSynchChecks()
 
 void CGameState::HandleDailyTick(int seed, int randomCount)
 {
+  // The computer's answers to events that a loaded save carried run where their orders would
+  // have: after the day of the firing, before the next one begins.
+  if (CEventManager::HasInstance())
+    CEventManager::AccessInstance()->RunRestoredAnswers();
   int const month = m_Date.GetMonthOfYear();
   int const year = YearOf(m_Date);
   m_Date.AddDay();

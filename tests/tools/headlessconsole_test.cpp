@@ -100,7 +100,7 @@ TEST_F(HeadlessConsoleTest, TheSpiesScriptReportsBothSidesBribesAndHiresAlikeInT
   std::ofstream(Path("start.qrv"), std::ios::binary) << start;
 
   std::string const script =
-      " --player VAR --seed 7 --log --load '" + Path("start.qrv") + "' --script '" PROJECT_SOURCE_DIR "/data/scripts/spies.txt'";
+      " --player VAR --seed 5 --log --load '" + Path("start.qrv") + "' --script '" PROJECT_SOURCE_DIR "/data/scripts/spies.txt'";
   SRun const hired = Headless("--days 30" + script + " --save '" + Path("hired.qrv") + "'");
   SRun const run = Headless("--days 90" + script + " --save '" + Path("after.qrv") + "'");
   SRun const twin = Headless("--days 90" + script + " --save '" + Path("twin.qrv") + "'");

@@ -494,7 +494,7 @@ TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
   // Vardemark pays for its army (a hired regiment among it) and its squadron within its force
   // limits; Solmara's host of 26 regiments, far above its limit, costs it more than its taxes.
   std::string const var = ReportLine(run.Output, "VAR");
-  for (char const* part : {" manpower 0.384 ", " forcelimits 8.000/6.600 ", " expense 0:18.898 1:1.488 "})
+  for (char const* part : {" manpower 0.384 ", " forcelimits 11.500/6.600 ", " expense 0:17.172 1:1.488 "})
     EXPECT_NE(var.find(part), std::string::npos) << part << "\n" << var;
   EXPECT_NE(run.Output.find("\"Vardholm Militia 3\" (hired)"), std::string::npos);
   std::string const sol = ReportLine(run.Output, "SOL");
@@ -563,7 +563,7 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
     EXPECT_NE(line.find(" ruler \""), std::string::npos) << line;
   }
   std::string const var = ReportLine(run.Output, "VAR");
-  EXPECT_NE(var.find("ruler \"Harald VII\""), std::string::npos) << var;
+  EXPECT_NE(var.find("ruler \"Harald X\""), std::string::npos) << var;
   std::string const ruler = [&] {
     std::string const line = ReportLine(run.Output, "TIR");
     return line.substr(line.find(" ruler "), line.find(" previous ") - line.find(" ruler "));
@@ -576,23 +576,31 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
   for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
     EXPECT_EQ(ReportLine(loaded.Output, tag), ReportLine(run.Output, tag)) << tag;
 
-  // A regency came and went in the first twenty years: the developer tool lists Vardemark's rulers.
-  std::string const command =
-      std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' rulers VAR '" + PROJECT_SOURCE_DIR + "/data' --days 7300";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string rulers;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    rulers.append(buffer, count);
-  EXPECT_EQ(pclose(pipe), 0) << rulers;
-  EXPECT_NE(rulers.find("previous \"Harald II\" adm 5 dip 4 mil 6\nprevious \"REGENT\" adm 6 dip 5 mil 6 regent\n"),
+  // In the first twenty years a regency came and went in Kelvar and a queen reigned in
+  // Vardemark: the developer tool lists their rulers.
+  auto rulersOf = [](char const* tag) {
+    std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' rulers " + tag + " '" +
+                                PROJECT_SOURCE_DIR + "/data' --days 7300";
+    std::string rulers;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+      return rulers;
+    char buffer[4096];
+    while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
+      rulers.append(buffer, count);
+    EXPECT_EQ(pclose(pipe), 0) << rulers;
+    return rulers;
+  };
+  std::string const kelvar = rulersOf("KEL");
+  EXPECT_NE(kelvar.find("previous \"Iain III\" adm 9 dip 9 mil 9\nprevious \"REGENT\" adm 8 dip 4 mil 9 regent\n"
+                        "ruler \"Fergal V\" adm 6 dip 5 mil 5\naccession 1471.9.14 death threshold 10\n"),
             std::string::npos)
-      << rulers;
-  EXPECT_NE(rulers.find("previous \"Harald III\" adm 9 dip 8 mil 5\nruler \"Sigrun I\" adm 5 dip 5 mil 5 female\n"
-                        "accession 1466.12.8 death threshold 10\n"),
+      << kelvar;
+  std::string const vardemark = rulersOf("VAR");
+  EXPECT_NE(vardemark.find("previous \"Ingrid II\" adm 6 dip 9 mil 6 female\nruler \"Edrik VII\" adm 5 dip 7 mil 6\n"
+                           "accession 1471.5.5 death threshold 10\n"),
             std::string::npos)
-      << rulers;
+      << vardemark;
   std::filesystem::remove_all(folder);
 }
 
@@ -603,7 +611,7 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
   SRun const twin = RunTool("--days 200 --seed 11 --log" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
-  EXPECT_NE(run.Output.find("script 8 commands"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("script 12 commands"), std::string::npos) << run.Output;
   std::vector<std::string> const actions = LinesStartingWith(run.Output, "diplomacy ");
   auto has = [&](std::string const& start) {
     for (std::string const& line : actions)
@@ -616,10 +624,12 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
   EXPECT_TRUE(has("diplomacy 1453.6.1 warningaction OSS KEL type 0 value yes treaties warning vassal")) << run.Output;
   EXPECT_FALSE(has("diplomacy 1453.6.2 royal_marriage TIR VAR")) << "the diplomat was still on its way";
   EXPECT_TRUE(has("diplomacy 1453.8.1 royal_marriage TIR VAR type 0")) << run.Output;
-  // Each proposal is answered, by acceptance or refusal, within days.
+  // Each proposal is answered, by acceptance or refusal, within days (the call to arms of the
+  // sample events' war and the peace are not the script's proposals).
   int answers = 0;
   for (std::string const& line : actions)
-    if (line.find(" type 1 ") != std::string::npos || line.find(" type 2 ") != std::string::npos)
+    if ((line.find(" type 1 ") != std::string::npos || line.find(" type 2 ") != std::string::npos) &&
+        line.find(" callaction ") == std::string::npos && line.find(" requestpeace ") == std::string::npos)
       ++answers;
   EXPECT_EQ(answers, 4) << run.Output;
 }

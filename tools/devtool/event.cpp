@@ -1,10 +1,12 @@
-// devtool event ID [--country TAG | --province ID] [data folder]: starts the game of the data
-// folder as the headless driver does and prints the event of that id as read: its kind, title
-// and description keys, condition tree, mean time to happen with its modifiers, and each
-// option's name, computer weight and effect tree. On a scope (the given country or province;
-// else the first country with land for a country event, the first owned land province for a
-// province event) it prints whether the condition holds and its tooltip, the chance for two
-// days, the title and description texts, and each option's text and effect description.
+// devtool event ID [--country TAG | --province ID] [--from TAG] [data folder]: starts the game
+// of the data folder as the headless driver does and prints the event of that id as read: its
+// kind, title and description keys, condition tree, mean time to happen with its modifiers, and
+// each option's name, computer weight and effect tree. On a scope (the given country or
+// province; else the first country with land whose condition holds, or the first with land, for
+// a country event, the first owned land province for a province event; --from names the country
+// the chain of events came from) it prints whether the condition holds and its tooltip, the
+// chance for two days, the title and description texts, and each option's text and effect
+// description.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +31,7 @@ struct SEventOptions
 {
   int id = 0;
   std::string country;
+  std::string from;
   int province = 0;
   std::string dataFolder = DevDefaultDataFolder();
 };
@@ -42,6 +45,8 @@ bool ParseArguments(std::vector<std::string> const& arguments, SEventOptions& op
     bool const hasValue = i + 1 < arguments.size();
     if (argument == "--country" && hasValue)
       options.country = arguments[++i];
+    else if (argument == "--from" && hasValue)
+      options.from = arguments[++i];
     else if (argument == "--province" && hasValue)
       options.province = std::atoi(arguments[++i].c_str());
     else if (argument.rfind("--", 0) == 0)
@@ -61,10 +66,16 @@ bool ParseArguments(std::vector<std::string> const& arguments, SEventOptions& op
 }
 
 // The scope the event is shown on; false when the given country or province is none.
-bool MakeScope(SEventOptions const& options, bool provinceEvent, CEventScope& scope)
+bool MakeScope(SEventOptions const& options, CEvent& event, bool provinceEvent, CEventScope& scope)
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   scope.SetDate(state.GetDate());
+  if (!options.from.empty())
+  {
+    scope.SetFromCountry(CCountryDataBase::AccessInstance()->GetTag(CString(options.from.c_str())));
+    if (!scope.GetFromCountry().IsCountry())
+      return false;
+  }
   if (!options.country.empty())
   {
     scope.SetCountry(CCountryDataBase::AccessInstance()->GetTag(CString(options.country.c_str())));
@@ -85,13 +96,18 @@ bool MakeScope(SEventOptions const& options, bool provinceEvent, CEventScope& sc
       }
     return false;
   }
+  CCountryTag first;
   for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
     if (CCountry* country = state.GetCountryAt(index); country != nullptr && !country->GetOwnedProvinces().IsEmpty())
     {
       scope.SetCountry(country->GetTag());
-      return true;
+      if (event.IsValid(scope))
+        return true;
+      if (!first.IsCountry())
+        first = country->GetTag();
     }
-  return false;
+  scope.SetCountry(first);
+  return first.IsCountry();
 }
 
 void PrintEvent(CEvent& event, bool provinceEvent)
@@ -143,7 +159,7 @@ int Run(std::vector<std::string> const& arguments)
   SEventOptions options;
   if (!ParseArguments(arguments, options))
   {
-    std::fprintf(stderr, "usage: devtool event ID [--country TAG | --province ID] [data folder]\n");
+    std::fprintf(stderr, "usage: devtool event ID [--country TAG | --province ID] [--from TAG] [data folder]\n");
     return 2;
   }
   SHeadlessOptions game;
@@ -165,7 +181,7 @@ int Run(std::vector<std::string> const& arguments)
   bool const provinceEvent = manager->IsProvinceEvent(event);
   PrintEvent(*event, provinceEvent);
   CEventScope scope;
-  if (!MakeScope(options, provinceEvent, scope))
+  if (!MakeScope(options, *event, provinceEvent, scope))
   {
     std::fprintf(stderr, "devtool event: no such country or province\n");
     return 1;

@@ -613,7 +613,8 @@ bool CHeadlessGame::Save(std::string const& path)
 
 namespace
 {
-// The console's screen without a window: a multiplayer flag and nothing to show.
+// The console's screen without a window: a multiplayer flag and nothing to show. A test window
+// of an event is left to the event manager, whose deadline answers it.
 struct SHeadlessConsoleScreen : CConsoleScreen
 {
   bool multiplayer = false;
@@ -622,7 +623,10 @@ struct SHeadlessConsoleScreen : CConsoleScreen
   void CloseWindow() override {}
   void ReloadInterfaceFile(CString const&) override {}
   void ToggleFullscreen() override {}
-  void AddEventWindow(CEventWindow* window) override { delete window; }
+  void AddEventWindow(CEventWindow* window) override
+  {
+    CEventManager::AccessInstance()->KeepEventWindow(std::unique_ptr<CEventWindow>(window));
+  }
 };
 } // namespace
 

@@ -3,10 +3,17 @@
 // dummy humans, and the screen's side reached through the idler. Its lines go to a record.
 #include "tests/game/country/ruleworld.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "game/country/distributionsetting.h"
 #include "game/country/envoy.h"
 #include "game/rules/technology.h"
 #include "game/script/event.h"
+#include "game/script/eventmanager.h"
 #include "game/script/eventwindow.h"
 #include "game/state/console.h"
 #include "game/state/human.h"
@@ -177,13 +184,22 @@ TEST_F(ConsoleTest, InvestmentHumansAndEvents)
     humans.emplace_back(human.GetName().GetStdString(), human.GetSessionID());
   EXPECT_EQ(humans, (std::vector<std::pair<std::string, int>>{{"0", 10}, {"1", 11}, {"2", 12}}));
 
-  CEvent event;
-  SScriptInput text("id = 4711\n}\n");
-  text.TextReader()->Read(event);
+  // The console finds the event manager's events; the player's test window is for a firing
+  // the window's answer may consume.
+  std::filesystem::path const events =
+      std::filesystem::temp_directory_path() / ("console_events_" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(events) << "country_event = { id = 4711 title = \"T\" desc = \"D\" option = { name = \"A\" } }\n";
+  CEventManager* manager = CEventManager::AccessInstance();
+  manager->ReadEventFile(CString(events.string().c_str()));
+  std::filesystem::remove(events);
+  EXPECT_EQ(Type("event 4712"), Lines({"There is no event with ID #4712"}));
   EXPECT_EQ(Type("event 4711 XXX"), Lines({"Target tag is invalid."}));
   std::vector<std::string> const printed = Type("event 4711");
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed.back(), "Executed #4711");
   EXPECT_EQ(m_Console.m_Screen, Lines({"event window 4711 AAA"}));
+  ASSERT_EQ(manager->GetFirings().size(), 1u);
+  EXPECT_TRUE(manager->IsFired(CEventManager::SFiring{4711, Country("AAA").GetTag(), 0}));
+  CEventManager::UninitialiseInstance();
 }
 } // namespace
