@@ -256,7 +256,8 @@ bool CCountry::CanSeizeColony(CUnit* unit)
   if (location == nullptr || unit->InCombat())
     return false;
   CCountry const* owner = location->GetOwner().IsCountry() ? CountryOf(location->GetOwner()) : nullptr;
-  if (!location->IsColony() && (owner == nullptr || !owner->GetReligion()->CanBeAnnexed()))
+  if (!location->IsColony() &&
+      (owner == nullptr || owner->GetReligion() == nullptr || !owner->GetReligion()->CanBeAnnexed()))
     return false;
   if (owner != nullptr && owner->GetCapital() == location->GetID())
     return false;

@@ -152,12 +152,9 @@ CProvince* CGameState::GetBestPirateTarget()
     if (province->IsColony() && province->GetColonyLevel() <= 4)
       continue;
     score += CFixedPoint(random.GetInteger() % 10);
-    int ships = 0;
-    for (CUnit const* unit : province->GetUnits())
-      if (unit->IsNavy())
-        ++ships;
-    if (ships > 0)
-      score = score / CFixedPoint(ships);
+    // Every unit in the port guards it, armies as well as ships.
+    if (int const guards = province->GetUnits().GetSize(); guards > 0)
+      score = score / CFixedPoint(guards);
     if (int const fort = province->GetFortLevel(); fort > 0)
       score = score / CFixedPoint(fort);
     if (score > best)

@@ -244,6 +244,45 @@ TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)
   std::vector<SRun> const unknown = RunAll({ToolCommand("--player QQQ --days 1")});
   EXPECT_EQ(unknown[0].nStatus, 4) << unknown[0].Output;
 }
+
+// The upheavals mod: Kelwood, Vardemark's colony of 450 among natives of hostileness 9 and
+// ferocity 3, and Eastmarch, its rich port across the sea. Played by a human, the colony's
+// natives rise in the monthly pass, alike in two runs; over the network two machines draw for
+// the natives alike and end on one digest.
+TEST(HeadlessNetworkGame, TheUpheavalColonysNativesRiseAgainstTheirHumanMasterAlikeInTwoRuns)
+{
+  std::string const game = "--player VAR --days 730 --seed 3 --log --report";
+  std::vector<SRun> const runs = RunAll({ToolCommand(game + " --mod upheavals"), ToolCommand(game + " --mod upheavals")});
+  SRun const& run = runs[0];
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(runs[1].Output, run.Output);
+  // The monthly pass on the first of a month; Vardemark controls Kelwood, so it is told.
+  EXPECT_NE(run.Output.find("\nmessage NATIVERISING VAR 1 August, 1454 "), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find("\nmessage NATIVERISING ", run.Output.find("\nmessage NATIVERISING ") + 1),
+            std::string::npos)
+      << "the risen natives are gone from the colony";
+  EXPECT_NE(run.Output.find("\nmessage COLONYDAMAGED VAR 1 August, 1454 Natives have damaged our colony in PROV3."),
+            std::string::npos)
+      << run.Output;
+  // Eastmarch's natives, of hostileness 2 and ferocity 1, never rise; the colony lives on.
+  EXPECT_EQ(run.Line("colony").rfind("3 VAR size ", 0), 0u) << run.Output;
+}
+
+TEST(HeadlessNetworkGame, TwoMachinesPlayingTheUpheavalsModEndOnOneDigest)
+{
+  int const port = FreePort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::vector<SRun> const runs = RunAll({
+      ToolCommand("--host " + p + " --players 2 --country VAR --seed 4 --days 730 --log --mod upheavals"),
+      ToolCommand("--join " + p + " --name second --country OSS --days 730 --log --mod upheavals"),
+  });
+  ASSERT_EQ(runs[0].nStatus, 0) << runs[0].Output;
+  ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
+  EXPECT_EQ(runs[0].Line("end").rfind("date 1502.1.1 seed 4 ", 0), 0u) << runs[0].Output;
+  EXPECT_EQ(runs[1].Line("setup"), runs[0].Line("setup"));
+  EXPECT_EQ(runs[1].Line("end"), runs[0].Line("end"));
+}
 } // namespace
 
 // Vardemark's regiments recruited, gathered into a new army by a split and three transfers,

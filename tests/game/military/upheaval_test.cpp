@@ -242,3 +242,95 @@ TEST_F(Upheaval, RebelsMarchToTheBestNeighbourAndPiratesAvoidTheHomeContinent)
   EXPECT_EQ(CMilitaryWorld::State().GetBestPirateTarget() != nullptr,
             m_World.Province(1)->GetContinent() == nullptr || m_World.Province(1)->GetContinent() != m_World.Province(2)->GetContinent());
 }
+
+TEST_F(Upheaval, PiratesRaidRichOverseasPortsOffFreeSeasAndNeverTheSameSeaTwiceRunning)
+{
+  // AAA (capital 1 on the western continent) holds Eastmarch (6, its port onto 8) overseas and
+  // BBB (capital 4 on the eastern one) Ossgard (2, onto 7); Eastmarch is much the richer.
+  CGameState& state = CMilitaryWorld::State();
+  auto give = [&](int id, char const* tag) {
+    m_World.Province(id)->SetOwner(CMilitaryWorld::Tag(tag), state.GetDate(), false);
+    m_World.Province(id)->SetController(CMilitaryWorld::Tag(tag), state.GetDate(), false);
+  };
+  CMilitaryWorld::Country("AAA")->SetCapital(1);
+  CMilitaryWorld::Country("BBB")->SetCapital(4);
+  give(6, "AAA");
+  give(2, "BBB");
+  ASSERT_NE(m_World.Province(1)->GetContinent(), nullptr);
+  ASSERT_NE(m_World.Province(1)->GetContinent(), m_World.Province(6)->GetContinent());
+  for (int id = 1; id <= 6; ++id)
+    m_World.Province(id)->SetCitySize(CFixedPoint(5000), false, false);
+  m_World.Province(6)->SetBaseTax(CFixedPoint(40), false);
+  m_World.Province(2)->SetBaseTax(CFixedPoint(10), false);
+  CGameState::SeedUnsynchronised(3);
+  auto target = [&] {
+    CProvince const* sea = state.GetBestPirateTarget();
+    return sea != nullptr ? sea->GetID() : 0;
+  };
+  EXPECT_EQ(target(), 8);
+
+  // A colony of level 4 is no prize, one of level 5 is.
+  for (auto [size, sea] : {std::pair{450, 7}, std::pair{500, 8}})
+  {
+    m_World.Province(6)->SetCitySize(CFixedPoint(size), false, false);
+    EXPECT_EQ(target(), sea) << size;
+  }
+  m_World.Province(6)->SetCitySize(CFixedPoint(5000), false, false);
+
+  // Five units in the port share its score, (40 + 0..9) / 5 below Ossgard's 10 + 0..9, armies
+  // as well as ships; a unit at sea keeps the pirates off that sea.
+  {
+    std::vector<CUnit*> guards;
+    for (int i = 0; i < 5; ++i)
+      guards.push_back(i < 3 ? static_cast<CUnit*>(m_World.NewUnit<CArmy>("AAA", 6, SUBUNIT_INFANTRY, 1))
+                             : m_World.NewUnit<CNavy>("AAA", 6, SUBUNIT_BIG_SHIP, 1));
+    for (int i = 0; i < 20; ++i)
+      EXPECT_EQ(target(), 7);
+    for (CUnit* unit : guards)
+      state.DeleteUnit(unit);
+  }
+  CNavy* patrol = m_World.NewUnit<CNavy>("BBB", 8, SUBUNIT_BIG_SHIP, 1);
+  EXPECT_EQ(target(), 7);
+  CNavy* second = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_LIGHT_SHIP, 1);
+  EXPECT_EQ(target(), 0);
+  state.DeleteUnit(second);
+  state.DeleteUnit(patrol);
+
+  // At home a port is never a target.
+  give(6, "BBB");
+  EXPECT_EQ(target(), 7);
+  give(2, "AAA");
+  EXPECT_EQ(target(), 0);
+  give(6, "AAA");
+  give(2, "BBB");
+
+  // The daily pass on the calendar machine: none while the pirates' fleet is at its limit (one
+  // ship for so few ports); then about six days in a hundred, each time off the best sea not
+  // raided lately, so Eastmarch's sea first, then Ossgard's, then none.
+  CCalendarIdler idler;
+  state.SetGraphicsOwner(&idler);
+  // The daily pass, with the synchronised generator forbidden as the tick has it.
+  auto passDay = [&] {
+    CRandom::SetForBidden(true);
+    state.DailyUpdate();
+    CRandom::SetForBidden(false);
+  };
+  EXPECT_EQ(state.GetPirateLimit(), CFixedPoint(1));
+  CNavy* fleet = m_World.NewUnit<CNavy>("PIR", 3, SUBUNIT_BIG_SHIP, 1);
+  for (int i = 0; i < 400; ++i)
+    passDay();
+  EXPECT_TRUE(state.GetRecentPirateTargets().IsEmpty());
+  state.DeleteUnit(fleet);
+  int days = 0;
+  for (; days < 4000 && state.GetRecentPirateTargets().GetSize() < 2; ++days)
+    passDay();
+  ASSERT_EQ(state.GetRecentPirateTargets().GetSize(), 2) << days;
+  EXPECT_GT(days, 2);
+  EXPECT_EQ(state.GetRecentPirateTargets().GetHeadData(), 8);
+  EXPECT_EQ(state.GetRecentPirateTargets().GetTailData(), 7);
+  EXPECT_EQ(target(), 0);
+  for (int i = 0; i < 400; ++i)
+    passDay();
+  EXPECT_EQ(state.GetRecentPirateTargets().GetSize(), 2);
+  state.SetGraphicsOwner(nullptr);
+}

@@ -10,9 +10,12 @@
 #include "engine/session/commandfactory.h"
 #include "engine/session/server.h"
 #include "game/country/loan.h"
+#include "game/country/monarch.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
+#include "game/diplomacy/war.h"
+#include "game/state/gameplaysettings.h"
 #include "game/state/commandinit.h"
 #include "game/state/statecraftorders.h"
 #include "tests/game/military/militaryworld.h"
@@ -29,7 +32,7 @@ protected:
   }
   ~Statecraft() override
   {
-    EXPECT_EQ(m_World.m_pLogger->TotalDraws(), 0);
+    EXPECT_EQ(m_World.m_pLogger->TotalDraws(), m_nOrderDraws);
     DeInitOrders();
   }
 
@@ -60,6 +63,7 @@ protected:
   }
 
   CMilitaryWorld m_World;
+  int m_nOrderDraws = 0;  // what an order executed draws, alike on every machine
 };
 } // namespace
 
@@ -166,4 +170,72 @@ TEST_F(Statecraft, ASuccessionWarNeedsARegentAndClaimantsAtPeace)
   EXPECT_FALSE(Run(CCreateSuccessionWarCommand(nat, aaa, bbb))) << "no regent rules the contested country";
   EXPECT_FALSE(Run(CCreateSuccessionWarCommand(CCountryTag(), aaa, bbb)));
   EXPECT_FALSE(Run(CCreateSuccessionWarCommand(nat, aaa, aaa)));
+}
+
+TEST_F(Statecraft, AReleasedVassalTakesItsCoresButTheCapitalAndOccupiedLand)
+{
+  // AAA (capital 1) owns everything; BBB, landless, has its capital 5 and cores on 1, 4, 5 and
+  // 6, of which REB occupies 6.
+  CCountryTag const aaa = CMilitaryWorld::Tag("AAA");
+  CCountryTag const bbb = CMilitaryWorld::Tag("BBB");
+  CCountry* overlord = CMilitaryWorld::Country("AAA");
+  CCountry* vassal = CMilitaryWorld::Country("BBB");
+  CQRVDate const today = CMilitaryWorld::State().GetDate();
+  overlord->SetCapital(1);
+  vassal->SetCapital(5);
+  for (int id = 4; id <= 6; ++id)
+  {
+    m_World.Province(id)->SetOwner(aaa, today, false);
+    m_World.Province(id)->SetController(aaa, today, false);
+  }
+  for (int id : {1, 4, 5, 6})
+    m_World.Province(id)->AddAsCore(bbb, false);
+  m_World.Province(6)->SetController(CMilitaryWorld::Tag("REB"), today, false);
+  ASSERT_TRUE(vassal->GetOwnedProvinces().IsEmpty());
+  ASSERT_TRUE(overlord->MayReleaseVassals());
+
+  EXPECT_FALSE(Run(CCreateVassalCommand(CMilitaryWorld::Tag("NAT"), aaa))) << "no core of NAT's";
+  EXPECT_FALSE(Run(CCreateVassalCommand(bbb, bbb)));
+  EXPECT_FALSE(Run(CCreateVassalCommand(aaa, bbb))) << "AAA owns land";
+  // Rulers from history: no new ruler drawn for the vassal.
+  CArray<int> historicalRulers;
+  historicalRulers.Add(1);
+  CMilitaryWorld::State().GetGamePlaySettings().SetValues(historicalRulers);
+  ASSERT_TRUE(Run(CCreateVassalCommand(bbb, aaa)));
+  for (int id = 1; id <= 6; ++id)
+    EXPECT_EQ(m_World.Province(id)->GetOwner().GetString(), id == 4 || id == 5 ? "BBB" : "AAA") << id;
+  CDiplomacyStatus const* bond = vassal->GetRelation(aaa);
+  ASSERT_NE(bond, nullptr);
+  EXPECT_TRUE(bond->IsLesserInVassal());
+  EXPECT_FALSE(overlord->MayReleaseVassals()) << "BBB holds land now";
+  EXPECT_FALSE(Run(CCreateVassalCommand(bbb, aaa))) << "only once";
+  CMilitaryWorld::State().GetGamePlaySettings().SetValues(CArray<int>());
+}
+
+TEST_F(Statecraft, ASuccessionWarPutsTheContestedCountryAmongTheAttackers)
+{
+  CCountryTag const aaa = CMilitaryWorld::Tag("AAA");
+  CCountryTag const bbb = CMilitaryWorld::Tag("BBB");
+  CCountryTag const nat = CMilitaryWorld::Tag("NAT");
+  CCountry* contested = CMilitaryWorld::Country("NAT");
+  auto regent = std::make_unique<CMonarch>();
+  regent->SetName(CString("Regency Council"));
+  regent->SetRegent(true);
+  contested->SetCurrentMonarch(regent.get(), false);
+  Relate(new CAlliance(), "NAT", "BBB");
+  ASSERT_TRUE(contested->GetRelation(bbb)->HasAlliance());
+
+  ASSERT_TRUE(Run(CCreateSuccessionWarCommand(nat, aaa, bbb)));
+  m_nOrderDraws = m_World.m_pLogger->TotalDraws();  // the declaration's
+  CDiplomacyStatus const* status = CMilitaryWorld::Country("AAA")->GetRelation(bbb);
+  ASSERT_NE(status, nullptr);
+  CWar const* war = status->GetWar();
+  ASSERT_NE(war, nullptr);
+  EXPECT_TRUE(war->IsAttacker(aaa));
+  EXPECT_TRUE(war->IsAttacker(nat));
+  EXPECT_TRUE(war->IsDefender(bbb));
+  EXPECT_EQ(war->GetSuccessionTarget(), nat);
+  EXPECT_FALSE(contested->GetRelation(bbb)->HasAlliance()) << "the bond to the other claimant ends";
+  EXPECT_FALSE(Run(CCreateSuccessionWarCommand(nat, aaa, bbb))) << "the claimants are at war";
+  contested->SetCurrentMonarch(nullptr, false);
 }
