@@ -206,7 +206,11 @@ void COwnerArea::Split(int controller)
   std::vector<CProvince*> members;
   for (CProvince* province : m_Provinces)
     members.push_back(province);
-  std::vector<bool> member(static_cast<std::size_t>(CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces()));
+  // Marked by province id; the neighbours looked at are the game state's provinces.
+  std::size_t size = static_cast<std::size_t>(CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces());
+  for (CProvince const* province : members)
+    size = std::max(size, static_cast<std::size_t>(province->GetID()) + 1);
+  std::vector<bool> member(size);
   for (CProvince* province : members)
   {
     province->SetOwnerArea(nullptr);
