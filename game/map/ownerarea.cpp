@@ -140,8 +140,10 @@ void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const&
       Destroy(left);
     else
     {
+      // Split by the controller the rest still counts for (the one before, unless a caller
+      // named another).
       if (left->m_Provinces.GetSize() > 1)
-        left->Split(before.GetIndex());
+        left->Split(left->GetOwner().GetIndex());
       left->CalculateBestPort();
     }
   }
@@ -150,10 +152,13 @@ void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const&
 
   // The province joins the areas of its new controller that it borders: the largest (the
   // first on a tie) takes the others in.
+  // Only areas in that country's list count: while a tag exchange moves the provinces of
+  // two swapped records one by one, both sets briefly carry the same tag.
+  CCountry* const country = CountryOf(now);
   COwnerArea* joined = nullptr;
   ForEachNeighbour(province, [&](CProvince* neighbour) {
     COwnerArea* area = neighbour->GetOwnerArea();
-    if (area == nullptr || area == joined || ControllerOf(neighbour) != now.GetIndex())
+    if (area == nullptr || area == joined || ControllerOf(neighbour) != now.GetIndex() || area->m_pListedBy != country)
       return;
     if (joined == nullptr)
     {
@@ -167,7 +172,7 @@ void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const&
     joined = survivor;
   });
   if (joined == nullptr)
-    joined = Create(CountryOf(now));
+    joined = Create(country);
   joined->m_Provinces.Append(province);
   province->SetOwnerArea(joined);
   joined->CalculateBestPort();

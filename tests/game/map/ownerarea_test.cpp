@@ -160,3 +160,22 @@ TEST_F(OwnerAreaTest, AClearedGameKeepsNoArea)
     EXPECT_TRUE(Country(letters).GetOwnerAreaList().IsEmpty()) << letters;
 }
 } // namespace
+
+namespace
+{
+TEST_F(OwnerAreaTest, ATagExchangeLeavesEveryAreaInTheListOfTheCountryItCountsFor)
+{
+  // The records trade places under their tags, then the provinces move to the new tag one by
+  // one: every area leaves the list that holds it, whichever record that now is.
+  Hold("AABAAC");
+  COwnerArea::InitAllOwnerAreas();
+  State().ChangeTags(Tag("AAA"), Tag("BBB"));
+  for (char const* letters : {"AAA", "BBB"})
+    for (COwnerArea const* area : Country(letters).GetOwnerAreaList())
+      for (CProvince const* province : area->GetProvinces())
+        EXPECT_EQ(province->GetAreaController(), Tag(letters)) << letters << " province " << province->GetID();
+  // The controlled provinces move last to first, so the areas form again in that order.
+  EXPECT_EQ(Areas("BBB"), "54 21");
+  EXPECT_EQ(Areas("AAA"), "3");
+}
+} // namespace
