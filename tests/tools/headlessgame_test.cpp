@@ -733,3 +733,43 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   EXPECT_NE(contents(mid).find("enroute={"), std::string::npos);
   std::filesystem::remove_all(folder);
 }
+
+// A new game's start as the report shows it at day 0: each country's generated inflation (a
+// quarter year after 1453 at 0.1 a year), stability, treasury, research, traditions, ships,
+// manpower and merchants; two runs alike to the draw, and a save of it loads and saves alike.
+TEST(HeadlessGame, ANewGamesGeneratedStartShowsInTheReportAlikeInTwoRunsAndThroughASave)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_generation_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const first = (folder / "first.qrv").string();
+  std::string const other = (folder / "other.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  SRun const run = RunTool("--days 0 --report --save '" + first + "'");
+  SRun const twin = RunTool("--days 0 --report --save '" + other + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output.substr(0, run.Output.find("saved")), twin.Output.substr(0, twin.Output.find("saved")));
+  int countries = 0;
+  for (std::string const& line : Lines(run.Output))
+  {
+    if (line.rfind("country ", 0) != 0)
+      continue;
+    ++countries;
+    for (char const* part : {" inflation 0.025 ", " progress land_tech=", " traditions ", " fleet ", " merchants "})
+      EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    EXPECT_EQ(line.find(" treasury 0.000 "), std::string::npos) << "at least 50 for every country: " << line;
+  }
+  EXPECT_GT(countries, 0) << run.Output;
+  std::string const var = ReportLine(run.Output, "VAR");
+  EXPECT_NE(var.find(" stability 1.000 "), std::string::npos) << var;
+  EXPECT_NE(var.find(" fleet 0 "), std::string::npos) << "no home areas yet, so no country sails: " << var;
+
+  SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
+  ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(contents(first), contents(again));
+  std::filesystem::remove_all(folder);
+}
