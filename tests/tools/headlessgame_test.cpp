@@ -221,7 +221,8 @@ TEST(HeadlessGame, ASaveOfTheSampleWorldLoadsAndSavesAgainByteForByte)
   std::string const var = saved.substr(block, saved.find("\n}", block) - block);
   EXPECT_NE(var.find("\n    government=monarchy"), std::string::npos) << var;
   EXPECT_NE(var.find("\n    technology_group=western"), std::string::npos) << var;
-  EXPECT_NE(var.find("land_tech={2 "), std::string::npos) << var;
+  // The start sets research by the years since 1453: land level 1 of the levels of 1450.
+  EXPECT_NE(var.find("land_tech={1 "), std::string::npos) << var;
   EXPECT_NE(var.find("distribution={"), std::string::npos) << var;
   std::filesystem::remove_all(folder);
 }
@@ -399,6 +400,12 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
     size_t const begin = at + key.size() + 6;
     game.replace(begin, game.find('\n', begin) - begin, value);
   }
+  // The start stands the temple its technology has long known in every province; the capital
+  // loses it here, so that the script builds it.
+  size_t const capital = game.find("\n1={");
+  size_t const temple = game.find("\n    temple=yes\n", capital);
+  ASSERT_LT(temple, game.find("\n    history={", capital));
+  game.erase(temple, std::string("\n    temple=yes").size());
   std::ofstream(start, std::ios::binary) << game;
 
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/construction.txt'";
@@ -414,10 +421,12 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
   SRun const twin = RunTool("--days 400 --report --load '" + start + "'" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
+  // The starting army, then the hire and the two recruits.
   std::vector<std::string> const units = LinesStartingWith(run.Output, "unit VAR ");
-  ASSERT_EQ(units.size(), 3u) << run.Output;
-  EXPECT_NE(units[0].find("(hired)"), std::string::npos) << units[0];
-  EXPECT_NE(units[2].find("\"3rd Army\""), std::string::npos) << units[2];
+  ASSERT_EQ(units.size(), 4u) << run.Output;
+  EXPECT_NE(units[0].find("\"1st Army\""), std::string::npos) << units[0];
+  EXPECT_NE(units[1].find("(hired)"), std::string::npos) << units[1];
+  EXPECT_NE(units[3].find("\"4th Army\""), std::string::npos) << units[3];
   EXPECT_TRUE(LinesStartingWith(run.Output, "construction ").empty());
   // Last year (1453) booked three recruits and the temple.
   std::string const var = ReportLine(run.Output, "VAR");
@@ -475,7 +484,8 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
       EXPECT_EQ(run.Output.find("message ADVISOR_ARRIVED_PROV"), std::string::npos) << run.Output;
       EXPECT_EQ(saved.find("\nadvisor="), std::string::npos);
       EXPECT_EQ(saved.find("name=\"Aldric Venn\""), std::string::npos);
-      EXPECT_NE(saved.find("            id=200\n"), std::string::npos);
+      // The historical advisor of Vardemark's capital joined its court at the start.
+      EXPECT_NE(saved.find("\n    advisor={\n        id=200\n"), std::string::npos);
     }
     SRun const loaded = RunTool("--player VAR --days 0" + mod + " --load '" + first + "' --save '" + again + "'");
     ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
@@ -562,8 +572,10 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
     EXPECT_EQ(line.find(" previous 0 "), std::string::npos) << line;
     EXPECT_NE(line.find(" ruler \""), std::string::npos) << line;
   }
+  // The century ends with a regency in Vardemark after twelve rulers, and Radomir X in Ossgard.
   std::string const var = ReportLine(run.Output, "VAR");
-  EXPECT_NE(var.find("ruler \"Harald VII\""), std::string::npos) << var;
+  EXPECT_NE(var.find("ruler \"REGENT\" regent previous 12 "), std::string::npos) << var;
+  EXPECT_NE(ReportLine(run.Output, "OSS").find("ruler \"Radomir X\""), std::string::npos) << run.Output;
   std::string const ruler = [&] {
     std::string const line = ReportLine(run.Output, "TIR");
     return line.substr(line.find(" ruler "), line.find(" previous ") - line.find(" ruler "));
@@ -576,7 +588,7 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
   for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
     EXPECT_EQ(ReportLine(loaded.Output, tag), ReportLine(run.Output, tag)) << tag;
 
-  // A regency came and went in the first twenty years: the developer tool lists Vardemark's rulers.
+  // Two successions in the first twenty years: the developer tool lists Vardemark's rulers.
   std::string const command =
       std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' rulers VAR '" + PROJECT_SOURCE_DIR + "/data' --days 7300";
   FILE* pipe = popen(command.c_str(), "r");
@@ -586,11 +598,8 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
   while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
     rulers.append(buffer, count);
   EXPECT_EQ(pclose(pipe), 0) << rulers;
-  EXPECT_NE(rulers.find("previous \"Harald II\" adm 5 dip 4 mil 6\nprevious \"REGENT\" adm 6 dip 5 mil 6 regent\n"),
-            std::string::npos)
-      << rulers;
-  EXPECT_NE(rulers.find("previous \"Harald III\" adm 9 dip 8 mil 5\nruler \"Sigrun I\" adm 5 dip 5 mil 5 female\n"
-                        "accession 1466.12.8 death threshold 10\n"),
+  EXPECT_NE(rulers.find("previous \"Harald II\" adm 5 dip 4 mil 6\nprevious \"Ivar IV\" adm 9 dip 5 mil 9\n"
+                        "ruler \"Harald III\" adm 9 dip 9 mil 9\naccession 1462.11.14 death threshold 10\n"),
             std::string::npos)
       << rulers;
   std::filesystem::remove_all(folder);
