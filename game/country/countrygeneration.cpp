@@ -69,8 +69,10 @@ CFixedPoint CCountry::GetStartElapsedYears(CQRVDate const& today)
 
 void CCountry::GenerateNonHistoricalAttributes()
 {
+  // The null country of "---" stands for no country: it gets nothing, and a save keeps nothing
+  // of it that a loaded game could read back.
   CCurrentGameState* state = CCurrentGameState::GetInstance();
-  if (state == nullptr)
+  if (state == nullptr || m_Tag.GetIndex() == 0)
     return;
   CQRVDate const today = state->GetDate();
   CFixedPoint const elapsed = GetStartElapsedYears(today);
@@ -253,6 +255,10 @@ void CCountry::GenerateRelations()
       registry.AddActive(market, false);
     }
 
+    // A country's opinion of itself is no relation: a save does not keep it, and a value set
+    // here would make a loaded game vote and drift otherwise than the game it was saved from.
+    if (other == this)
+      continue;
     int value = 0;
     if (hasLand && knowsCapital)
     {
