@@ -694,12 +694,12 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
-  // Vardemark can pay for the centre; Ossmeria and Kelwood for their merchants.
+  // Vardemark can pay for a centre; Ossmeria and Vardemark for their merchants.
   ASSERT_EQ(RunTool("--days 0 --save '" + start + "'").nStatus, 0);
   std::string game = contents(start);
   for (auto const& [tag, key, value] : {std::tuple<std::string, std::string, std::string>{"VAR", "treasury", "1000.000"},
-                                        {"OSS", "treasury", "100.000"}, {"KEL", "treasury", "100.000"},
-                                        {"OSS", "merchants", "5.000"}, {"KEL", "merchants", "5.000"}})
+                                        {"OSS", "treasury", "100.000"},
+                                        {"OSS", "merchants", "5.000"}, {"VAR", "merchants", "5.000"}})
   {
     size_t const block = game.find("\n" + tag + "={");
     ASSERT_NE(block, std::string::npos) << tag;
@@ -717,19 +717,78 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   EXPECT_EQ(run.Output, twin.Output);
   std::vector<std::string> const centres = LinesStartingWith(run.Output, "cot ");
   ASSERT_EQ(centres.size(), 1u) << run.Output;
-  // Founded in Vardholm, the whole sample world its area; merchants of both placed, none under way.
-  EXPECT_EQ(centres[0].rfind("cot 1 members 6 ", 0), 0u) << centres[0];
+  // Only the sample's centre in Ossgard, the whole sample world its area: Vardholm, its member,
+  // may not seat a second one while Ossgard is worth so little. Merchants of both placed, none
+  // under way.
+  EXPECT_EQ(centres[0].rfind("cot 2 members 6 ", 0), 0u) << centres[0];
   EXPECT_NE(centres[0].find(" OSS:"), std::string::npos) << centres[0];
   EXPECT_EQ(centres[0].find(" OSS:0/"), std::string::npos) << centres[0];
-  EXPECT_NE(centres[0].find(" KEL:"), std::string::npos) << centres[0];
-  EXPECT_EQ(centres[0].find(" KEL:0/"), std::string::npos) << centres[0];
+  EXPECT_NE(centres[0].find(" VAR:"), std::string::npos) << centres[0];
+  EXPECT_EQ(centres[0].find(" VAR:0/"), std::string::npos) << centres[0];
   EXPECT_EQ(centres[0].find("/1/"), std::string::npos) << centres[0];
 
   // Saved with merchants under way, the centre loads and saves alike.
   ASSERT_EQ(RunTool("--days 90 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
   ASSERT_EQ(RunTool("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
   EXPECT_EQ(contents(mid), contents(again));
-  EXPECT_NE(contents(mid).find("\ntrade={\n    cot={\n        location=1\n"), std::string::npos);
+  EXPECT_NE(contents(mid).find("\ntrade={\n    cot={\n        location=2\n"), std::string::npos);
   EXPECT_NE(contents(mid).find("enroute={"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+// The sample history seats a centre in Ossgard, whose members attach at the first monthly pass:
+// on the second day Vardholm belongs to no centre yet, and Vardemark founds a second one there.
+TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSaveAlike)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_tradeyears_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const mid = (folder / "mid.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::string const trade = " --player VAR --console cash --console merchant --script '" +
+                            std::string(TEST_SOURCE_DIR) + "/../../data/scripts/tradeyears.txt'";
+  // The script's twenty years give the same report as the stretch of its orders and arrivals.
+  SRun const run = RunTool("--days 1500 --report" + trade);
+  SRun const twin = RunTool("--days 1500 --report" + trade);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output, twin.Output);
+  EXPECT_NE(run.Output.find("script 7 commands"), std::string::npos) << run.Output;
+  std::vector<std::string> const centres = LinesStartingWith(run.Output, "cot ");
+  ASSERT_EQ(centres.size(), 2u) << run.Output;
+  // Ossgard keeps Tirena and Solmara; Vardholm draws Kelwood and Eastmarch. Four of Vardemark's
+  // merchants hold places in Ossgard, and the last year's trade income is booked.
+  EXPECT_EQ(centres[0], "cot 2 members 3 value 1.054 stagnation 0.179 level 4 VAR:4/0/0.024");
+  EXPECT_EQ(centres[1], "cot 1 members 3 value 1.054 stagnation 0.250 level 0");
+  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:2.640 1:0.024 "), std::string::npos) << run.Output;
+
+  // Saved with a merchant under way, both centres load and save alike.
+  ASSERT_EQ(RunTool("--days 405 --save '" + mid + "'" + trade).nStatus, 0);
+  ASSERT_EQ(RunTool("--player VAR --days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
+  EXPECT_EQ(contents(mid), contents(again));
+  EXPECT_NE(contents(mid).find("enroute={"), std::string::npos);
+
+  // A member of Ossgard's centre as Vardemark sees it: the centre in the trade map mode, ten of
+  // importance per unit of distance to Ossgard, three of harbour fees per merchant placed there.
+  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' province '" +
+                              PROJECT_SOURCE_DIR + "/data' --load '" + mid + "' --player VAR --tooltip 4 4 --describe 4 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
+    output.append(buffer, count);
+  EXPECT_EQ(pclose(pipe), 0) << output;
+  EXPECT_NE(output.find("4 PROV4 tooltip, map mode 4\n instant:\n  PROV4 (Tirenza) - Centre of trade PROV2\n delayed:\n"
+                        "  Total value 1.05\\xA4, our merchants: 2, drawing 0.01\\xA4\n"
+                        "  Merchants on the way: 1, the first arriving 16 July, 1454\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\n trade:\n  centre 2 distance 20.000 importance 201.781 harbour fees 6.000 export duties 2.424\n"),
+            std::string::npos)
+      << output;
   std::filesystem::remove_all(folder);
 }

@@ -17,6 +17,7 @@
 #include "engine/foundation/system.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
+#include "game/country/centeroftrade.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
@@ -275,6 +276,10 @@ std::string Snapshot()
       out << " " << province->GetReligionDiscoverDate(religion).GetQrvString().GetStdString();
     out << "\n";
   }
+  out << "centres of trade";
+  for (CCenterOfTrade const* center : state.GetTradeManagement().GetCenters())
+    out << " " << center->GetLocation()->GetID();
+  out << "\n";
   return out.str();
 }
 
@@ -326,8 +331,11 @@ TEST_F(SampleWorld, MovingTheStartForwardAndBackRestoresEveryValue)
   // Vardemark learns of the land it settles, Kelvar of Tirena.
   EXPECT_TRUE(eastmarch->IsDiscoveredBy(var->GetTag()));
   EXPECT_TRUE(CCurrentGameState::AccessInstance().GetProvince(4)->IsDiscoveredBy(Country("KEL")->GetTag()));
+  // Ossgard seats a centre from the beginning, Solmara one from 1520.
+  EXPECT_NE(Snapshot().find("\ncentres of trade 2 5\n"), std::string::npos);
 
   history->Execute(later, start);
+  EXPECT_NE(Snapshot().find("\ncentres of trade 2\n"), std::string::npos);
   EXPECT_EQ(Snapshot(), before);
 }
 
