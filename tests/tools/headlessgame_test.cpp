@@ -236,6 +236,28 @@ std::string ReportLine(std::string const& output, std::string const& tag)
       return line;
   return std::string();
 }
+
+std::string FileContents(std::string const& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The developer tool's output (both streams) and whether it ended well.
+SRun RunDevtool(std::string const& arguments)
+{
+  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' " + arguments + " 2>&1";
+  SRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return run;
+  char buffer[4096];
+  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
+    run.Output.append(buffer, count);
+  int const status = pclose(pipe);
+  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
 } // namespace
 
 TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
@@ -745,10 +767,6 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
   std::filesystem::create_directories(folder);
   std::string const mid = (folder / "mid.qrv").string();
   std::string const again = (folder / "again.qrv").string();
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   std::string const trade = " --player VAR --console cash --console merchant --script '" +
                             std::string(TEST_SOURCE_DIR) + "/../../data/scripts/tradeyears.txt'";
   // The script's twenty years give the same report as the stretch of its orders and arrivals.
@@ -757,31 +775,33 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   EXPECT_NE(run.Output.find("script 7 commands"), std::string::npos) << run.Output;
-  std::vector<std::string> const centres = LinesStartingWith(run.Output, "cot ");
-  ASSERT_EQ(centres.size(), 2u) << run.Output;
+  std::vector<std::string> const seats = LinesStartingWith(run.Output, "cot ");
+  ASSERT_EQ(seats.size(), 2u) << run.Output;
   // Ossgard keeps Tirena and Solmara; Vardholm draws Kelwood and Eastmarch. Four of Vardemark's
   // merchants hold places in Ossgard, and the last year's trade income is booked.
-  EXPECT_EQ(centres[0], "cot 2 members 3 value 1.054 stagnation 0.179 level 4 VAR:4/0/0.024");
-  EXPECT_EQ(centres[1], "cot 1 members 3 value 1.054 stagnation 0.250 level 0");
+  EXPECT_EQ(seats[0], "cot 2 members 3 value 1.054 stagnation 0.179 level 4 VAR:4/0/0.024");
+  EXPECT_EQ(seats[1], "cot 1 members 3 value 1.054 stagnation 0.250 level 0");
   EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:2.640 1:0.024 "), std::string::npos) << run.Output;
 
   // Saved with a merchant under way, both centres load and save alike.
   ASSERT_EQ(RunTool("--days 405 --save '" + mid + "'" + trade).nStatus, 0);
   ASSERT_EQ(RunTool("--player VAR --days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
-  EXPECT_EQ(contents(mid), contents(again));
-  EXPECT_NE(contents(mid).find("enroute={"), std::string::npos);
+  EXPECT_EQ(FileContents(mid), FileContents(again));
+  EXPECT_NE(FileContents(mid).find("enroute={"), std::string::npos);
+  SRun const centres = RunDevtool(std::string("trade '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid + "'");
+  EXPECT_EQ(centres.nStatus, 0) << centres.Output;
+  EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.054 stagnation 0.179 level 2\n  members 3: 2 4 5\n"
+                                "  VAR level 2 value 0.012 priority 3 enroute 1454.7.16\n"
+                                "cot 1 PROV1 value 1.054 stagnation 0.250 level 0\n  members 3: 1 3 6\n"),
+            std::string::npos)
+      << centres.Output;
 
   // A member of Ossgard's centre as Vardemark sees it: the centre in the trade map mode, ten of
   // importance per unit of distance to Ossgard, three of harbour fees per merchant placed there.
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' province '" +
-                              PROJECT_SOURCE_DIR + "/data' --load '" + mid + "' --player VAR --tooltip 4 4 --describe 4 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    output.append(buffer, count);
-  EXPECT_EQ(pclose(pipe), 0) << output;
+  SRun const province = RunDevtool(std::string("province '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid +
+                                    "' --player VAR --tooltip 4 4 --describe 4");
+  std::string const& output = province.Output;
+  EXPECT_EQ(province.nStatus, 0) << output;
   EXPECT_NE(output.find("4 PROV4 tooltip, map mode 4\n instant:\n  PROV4 (Tirenza) - Centre of trade PROV2\n delayed:\n"
                         "  Total value 1.05\\xA4, our merchants: 2, drawing 0.01\\xA4\n"
                         "  Merchants on the way: 1, the first arriving 16 July, 1454\n"),

@@ -21,6 +21,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
+#include "game/country/trademanagement.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
 #include "game/map/province.h"
@@ -378,5 +379,23 @@ TEST_F(SampleWorld, HistoricalRulersArriveOnTheirDayOnceAndOnlyWhenHistorical)
   state.SetDate(Date("1460.7.13"));
   Country("VAR")->DailyUpdate();
   EXPECT_EQ(Country("VAR")->GetPreviousMonarchs().GetSize(), 1);
+  state.SetGameStarted(false);
+}
+
+TEST_F(SampleWorld, AConquestJoinsTheCentreOfTradeOnlyOnceTheGameHasStarted)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CProvince* eastmarch = state.GetProvince(6);
+  CCenterOfTrade const* ossgard = state.GetTradeManagement().FindCenter(state.GetProvince(2));
+  ASSERT_NE(ossgard, nullptr);
+  // A new game's provinces attach at the first monthly pass; a conquest in the history does not.
+  EXPECT_FALSE(IsRealCenter(eastmarch->GetCenterOfTrade()));
+  eastmarch->Conquer(Country("SOL")->GetTag(), state.GetDate(), false);
+  EXPECT_FALSE(IsRealCenter(eastmarch->GetCenterOfTrade()));
+
+  state.SetGameStarted(true);
+  eastmarch->Conquer(Country("VAR")->GetTag(), state.GetDate(), false);
+  EXPECT_EQ(eastmarch->GetCenterOfTrade(), ossgard);
+  EXPECT_TRUE(ossgard->GetProvinces().Contains(eastmarch));
   state.SetGameStarted(false);
 }
