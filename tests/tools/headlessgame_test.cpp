@@ -24,9 +24,10 @@ struct SRun
   std::string Output;
 };
 
-SRun RunTool(std::string const& arguments)
+// A program of the build (both streams) and how it ended.
+SRun RunProgram(char const* program, std::string const& arguments)
 {
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments + " 2>&1";
+  std::string const command = std::string("'") + TEST_BINARY_DIR + program + "' " + arguments + " 2>&1";
   SRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr)
@@ -38,6 +39,8 @@ SRun RunTool(std::string const& arguments)
   run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
+
+SRun RunTool(std::string const& arguments) { return RunProgram("/tools/headlessgame", arguments); }
 
 std::vector<std::string> Lines(std::string const& text)
 {
@@ -243,21 +246,7 @@ std::string FileContents(std::string const& path)
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The developer tool's output (both streams) and whether it ended well.
-SRun RunDevtool(std::string const& arguments)
-{
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' " + arguments + " 2>&1";
-  SRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    run.Output.append(buffer, count);
-  int const status = pclose(pipe);
-  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+SRun RunDevtool(std::string const& arguments) { return RunProgram("/tools/devtool/devtool", arguments); }
 } // namespace
 
 TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
