@@ -24,9 +24,10 @@ struct SRun
   std::string Output;
 };
 
-SRun RunTool(std::string const& arguments)
+// A program of the build (both streams) and how it ended.
+SRun RunProgram(char const* program, std::string const& arguments)
 {
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments + " 2>&1";
+  std::string const command = std::string("'") + TEST_BINARY_DIR + program + "' " + arguments + " 2>&1";
   SRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr)
@@ -38,6 +39,8 @@ SRun RunTool(std::string const& arguments)
   run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
+
+SRun RunTool(std::string const& arguments) { return RunProgram("/tools/headlessgame", arguments); }
 
 std::vector<std::string> Lines(std::string const& text)
 {
@@ -237,6 +240,14 @@ std::string ReportLine(std::string const& output, std::string const& tag)
       return line;
   return std::string();
 }
+
+std::string FileContents(std::string const& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+SRun RunDevtool(std::string const& arguments) { return RunProgram("/tools/devtool/devtool", arguments); }
 } // namespace
 
 TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
@@ -714,12 +725,12 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
-  // Vardemark can pay for the centre; Ossmeria and Kelwood for their merchants.
+  // Vardemark can pay for a centre; Ossmeria and Vardemark for their merchants.
   ASSERT_EQ(RunTool("--days 0 --save '" + start + "'").nStatus, 0);
   std::string game = contents(start);
   for (auto const& [tag, key, value] : {std::tuple<std::string, std::string, std::string>{"VAR", "treasury", "1000.000"},
-                                        {"OSS", "treasury", "100.000"}, {"KEL", "treasury", "100.000"},
-                                        {"OSS", "merchants", "5.000"}, {"KEL", "merchants", "5.000"}})
+                                        {"OSS", "treasury", "100.000"},
+                                        {"OSS", "merchants", "5.000"}, {"VAR", "merchants", "5.000"}})
   {
     size_t const block = game.find("\n" + tag + "={");
     ASSERT_NE(block, std::string::npos) << tag;
@@ -737,19 +748,21 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   EXPECT_EQ(run.Output, twin.Output);
   std::vector<std::string> const centres = LinesStartingWith(run.Output, "cot ");
   ASSERT_EQ(centres.size(), 1u) << run.Output;
-  // Founded in Vardholm, the whole sample world its area; merchants of both placed, none under way.
-  EXPECT_EQ(centres[0].rfind("cot 1 members 6 ", 0), 0u) << centres[0];
+  // Only the sample's centre in Ossgard, the whole sample world its area: Vardholm, its member,
+  // may not seat a second one while Ossgard is worth so little. Merchants of both placed, none
+  // under way.
+  EXPECT_EQ(centres[0].rfind("cot 2 members 6 ", 0), 0u) << centres[0];
   EXPECT_NE(centres[0].find(" OSS:"), std::string::npos) << centres[0];
   EXPECT_EQ(centres[0].find(" OSS:0/"), std::string::npos) << centres[0];
-  EXPECT_NE(centres[0].find(" KEL:"), std::string::npos) << centres[0];
-  EXPECT_EQ(centres[0].find(" KEL:0/"), std::string::npos) << centres[0];
+  EXPECT_NE(centres[0].find(" VAR:"), std::string::npos) << centres[0];
+  EXPECT_EQ(centres[0].find(" VAR:0/"), std::string::npos) << centres[0];
   EXPECT_EQ(centres[0].find("/1/"), std::string::npos) << centres[0];
 
   // Saved with merchants under way, the centre loads and saves alike.
   ASSERT_EQ(RunTool("--days 90 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
   ASSERT_EQ(RunTool("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
   EXPECT_EQ(contents(mid), contents(again));
-  EXPECT_NE(contents(mid).find("\ntrade={\n    cot={\n        location=1\n"), std::string::npos);
+  EXPECT_NE(contents(mid).find("\ntrade={\n    cot={\n        location=2\n"), std::string::npos);
   EXPECT_NE(contents(mid).find("enroute={"), std::string::npos);
   std::filesystem::remove_all(folder);
 }
@@ -791,5 +804,60 @@ TEST(HeadlessGame, ANewGamesGeneratedStartShowsInTheReportAlikeInTwoRunsAndThrou
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   EXPECT_EQ(contents(first), contents(again));
+  std::filesystem::remove_all(folder);
+}
+
+// The sample history seats a centre in Ossgard, whose members attach at the first monthly pass:
+// on the second day Vardholm belongs to no centre yet, and Vardemark founds a second one there.
+TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSaveAlike)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_tradeyears_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const mid = (folder / "mid.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  std::string const trade = " --player VAR --console cash --console merchant --script '" +
+                            std::string(TEST_SOURCE_DIR) + "/../../data/scripts/tradeyears.txt'";
+  // The script's twenty years give the same report as the stretch of its orders and arrivals.
+  SRun const run = RunTool("--days 1500 --report" + trade);
+  SRun const twin = RunTool("--days 1500 --report" + trade);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output, twin.Output);
+  EXPECT_NE(run.Output.find("script 7 commands"), std::string::npos) << run.Output;
+  std::vector<std::string> const seats = LinesStartingWith(run.Output, "cot ");
+  ASSERT_EQ(seats.size(), 2u) << run.Output;
+  // Ossgard keeps Tirena and Solmara; Vardholm draws Kelwood and Eastmarch. Four of Vardemark's
+  // merchants hold places in Ossgard, and the last year's trade income is booked.
+  EXPECT_EQ(seats[0], "cot 2 members 3 value 1.054 stagnation 0.179 level 4 VAR:4/0/0.024");
+  EXPECT_EQ(seats[1], "cot 1 members 3 value 1.054 stagnation 0.250 level 0");
+  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:2.640 1:0.024 "), std::string::npos) << run.Output;
+
+  // Saved with a merchant under way, both centres load and save alike.
+  ASSERT_EQ(RunTool("--days 405 --save '" + mid + "'" + trade).nStatus, 0);
+  ASSERT_EQ(RunTool("--player VAR --days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
+  EXPECT_EQ(FileContents(mid), FileContents(again));
+  EXPECT_NE(FileContents(mid).find("enroute={"), std::string::npos);
+  SRun const centres = RunDevtool(std::string("trade '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid + "'");
+  EXPECT_EQ(centres.nStatus, 0) << centres.Output;
+  EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.054 stagnation 0.179 level 2\n  members 3: 2 4 5\n"
+                                "  VAR level 2 value 0.012 priority 3 enroute 1454.7.16\n"
+                                "cot 1 PROV1 value 1.054 stagnation 0.250 level 0\n  members 3: 1 3 6\n"),
+            std::string::npos)
+      << centres.Output;
+
+  // A member of Ossgard's centre as Vardemark sees it: the centre in the trade map mode, ten of
+  // importance per unit of distance to Ossgard, three of harbour fees per merchant placed there.
+  SRun const province = RunDevtool(std::string("province '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid +
+                                    "' --player VAR --tooltip 4 4 --describe 4");
+  std::string const& output = province.Output;
+  EXPECT_EQ(province.nStatus, 0) << output;
+  EXPECT_NE(output.find("4 PROV4 tooltip, map mode 4\n instant:\n  PROV4 (Tirenza) - Centre of trade PROV2\n delayed:\n"
+                        "  Total value 1.05\\xA4, our merchants: 2, drawing 0.01\\xA4\n"
+                        "  Merchants on the way: 1, the first arriving 16 July, 1454\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\n trade:\n  centre 2 distance 20.000 importance 201.781 harbour fees 6.000 export duties 2.424\n"),
+            std::string::npos)
+      << output;
   std::filesystem::remove_all(folder);
 }

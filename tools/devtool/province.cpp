@@ -1,4 +1,4 @@
-// devtool province [data folder] [--start D] [--days N] [--player TAG] [--prefer TAG TYPE]...
+// devtool province [data folder] [--start D | --load F] [--days N] [--player TAG] [--prefer TAG TYPE]...
 //                 [--place army|navy TAG ID]... [--set-revolt-risk ID=RISK]... [--tooltip MODE ID]...
 //                 [--describe ID]... ID...:
 // starts the game of a data folder with no window (history up to the start date), makes unit
@@ -10,7 +10,8 @@
 // arrival and of display, the ships in its port, its blockade, and the unit types it offers.
 // With revolt risks set, the revolts, defections and new countries of those days are printed
 // first. --tooltip prints the map tooltip of a province in a map mode (0 to 5, or "all") and
-// --describe its five descriptions, as the player (--player) sees them; the colour codes and
+// --describe its five descriptions, as the player (--player) sees them, then its trade values
+// (centre of trade, distance to its seat, trade importance, harbour fees); the colour codes and
 // the money sign are shown escaped.
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/foundation/random.h"
+#include "game/country/centeroftrade.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/military/subunit.h"
@@ -37,7 +39,7 @@ namespace
 {
 int Usage()
 {
-  std::fprintf(stderr, "usage: devtool province [data folder] [--start Y.M.D] [--days N] [--player TAG]\n"
+  std::fprintf(stderr, "usage: devtool province [data folder] [--start Y.M.D | --load FILE] [--days N] [--player TAG]\n"
                        "                        [--prefer TAG TYPE]...\n"
                        "                        [--place army|navy TAG ID]... [--set-revolt-risk ID=RISK]...\n"
                        "                        [--tooltip MODE|all ID]... [--describe ID]... [ID...]\n");
@@ -182,6 +184,14 @@ void PrintDescriptions(CProvince const& province, CCountryTag const& player)
   std::printf("%d %s descriptions\n", province.GetID(), province.GetName().GetCharPtr());
   for (auto const& [name, text] : descriptions)
     std::printf(" %s:\n%s\n", name, Shown(text).c_str());
+  // The importance counts ten per unit of distance to the seat of the province's centre.
+  CCenterOfTrade const* center = province.GetCenterOfTrade();
+  CProvince const* seat = IsRealCenter(center) ? center->GetLocation() : nullptr;
+  std::printf(" trade:\n  centre %d distance %s importance %s harbour fees %s export duties %s\n",
+              seat != nullptr ? seat->GetID() : 0,
+              (seat != nullptr ? province.GetDistance(seat) : CFixedPoint()).ToText().GetCharPtr(),
+              province.GetTradeImportance().ToText().GetCharPtr(), province.GetHarborFees().ToText().GetCharPtr(),
+              province.GetExportDuties().ToText().GetCharPtr());
 }
 
 int Run(std::vector<std::string> const& arguments)
@@ -231,6 +241,8 @@ int Run(std::vector<std::string> const& arguments)
       player = arguments[++i];
     else if (argument == "--start" && i + 1 < arguments.size())
       options.startDate = arguments[++i];
+    else if (argument == "--load" && i + 1 < arguments.size())
+      options.load = arguments[++i];
     else if (argument == "--days" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
       days = std::atoi(arguments[++i].c_str());
     else if (IsNumber(argument))

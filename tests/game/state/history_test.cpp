@@ -17,9 +17,11 @@
 #include "engine/foundation/system.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
+#include "game/country/centeroftrade.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
+#include "game/country/trademanagement.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
 #include "game/map/province.h"
@@ -275,6 +277,10 @@ std::string Snapshot()
       out << " " << province->GetReligionDiscoverDate(religion).GetQrvString().GetStdString();
     out << "\n";
   }
+  out << "centres of trade";
+  for (CCenterOfTrade const* center : state.GetTradeManagement().GetCenters())
+    out << " " << center->GetLocation()->GetID();
+  out << "\n";
   return out.str();
 }
 
@@ -326,8 +332,11 @@ TEST_F(SampleWorld, MovingTheStartForwardAndBackRestoresEveryValue)
   // Vardemark learns of the land it settles, Kelvar of Tirena.
   EXPECT_TRUE(eastmarch->IsDiscoveredBy(var->GetTag()));
   EXPECT_TRUE(CCurrentGameState::AccessInstance().GetProvince(4)->IsDiscoveredBy(Country("KEL")->GetTag()));
+  // Ossgard seats a centre from the beginning, Solmara one from 1520.
+  EXPECT_NE(Snapshot().find("\ncentres of trade 2 5\n"), std::string::npos);
 
   history->Execute(later, start);
+  EXPECT_NE(Snapshot().find("\ncentres of trade 2\n"), std::string::npos);
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -371,5 +380,23 @@ TEST_F(SampleWorld, HistoricalRulersArriveOnTheirDayOnceAndOnlyWhenHistorical)
   state.SetDate(Date("1460.7.13"));
   Country("VAR")->DailyUpdate();
   EXPECT_EQ(Country("VAR")->GetPreviousMonarchs().GetSize(), 1);
+  state.SetGameStarted(false);
+}
+
+TEST_F(SampleWorld, AConquestJoinsTheCentreOfTradeOnlyOnceTheGameHasStarted)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CProvince* eastmarch = state.GetProvince(6);
+  CCenterOfTrade const* ossgard = state.GetTradeManagement().FindCenter(state.GetProvince(2));
+  ASSERT_NE(ossgard, nullptr);
+  // A new game's provinces attach at the first monthly pass; a conquest in the history does not.
+  EXPECT_FALSE(IsRealCenter(eastmarch->GetCenterOfTrade()));
+  eastmarch->Conquer(Country("SOL")->GetTag(), state.GetDate(), false);
+  EXPECT_FALSE(IsRealCenter(eastmarch->GetCenterOfTrade()));
+
+  state.SetGameStarted(true);
+  eastmarch->Conquer(Country("VAR")->GetTag(), state.GetDate(), false);
+  EXPECT_EQ(eastmarch->GetCenterOfTrade(), ossgard);
+  EXPECT_TRUE(ossgard->GetProvinces().Contains(eastmarch));
   state.SetGameStarted(false);
 }
