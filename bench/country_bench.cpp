@@ -455,13 +455,15 @@ BENCHMARK(BM_CalculateModifier)->Unit(benchmark::kMicrosecond);
 // The target: all 200 countries' knowledge under 2 ms.
 BENCHMARK(BM_RefreshKnowledge)->Unit(benchmark::kMillisecond);
 // The target: the 200 countries' monthly pass under 5 ms.
-BENCHMARK(BM_CountriesMonthlyPass)->Unit(benchmark::kMillisecond);
+// A fixed number of passes, so that the draw count and the digest printed after them are the
+// same on every run and can be compared before and after a change.
+BENCHMARK(BM_CountriesMonthlyPass)->Unit(benchmark::kMillisecond)->Iterations(40);
 // The target: a day of the 200 countries with a republican emperor under 1 ms.
 BENCHMARK(BM_CountriesDayWithARepublicanEmperor)->Unit(benchmark::kMillisecond);
 // The target: the pool's day over the 2,000 provinces under 0.3 ms, with its draws.
 BENCHMARK(BM_MercenaryPoolDay)->Unit(benchmark::kMicrosecond);
 // The target: the 200 countries' monthly pass with 20 units each under 5 ms.
-BENCHMARK(BM_CountriesMonthlyPassWithUnits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountriesMonthlyPassWithUnits)->Unit(benchmark::kMillisecond)->Iterations(40);
 // The target: one country's colonist destination test over the 2,000 provinces under 5 ms.
 BENCHMARK(BM_ColonistDestinations)->Unit(benchmark::kMillisecond);
 // The targets: the trade management's monthly pass under 5 ms, its daily pass under 0.2 ms.

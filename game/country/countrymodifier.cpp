@@ -2,6 +2,8 @@
 // religion, government, policies, ideas, advisors, provinces, the state of the country, timed
 // modifiers, technology spread, triggered modifiers, the floor of diplomats, difficulty), and
 // the timed and triggered modifiers that come and go. Scaled sources are kept as components.
+#include <vector>
+
 #include "engine/foundation/fixedpoint.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -156,27 +158,32 @@ void CCountry::AddTechnologySpread()
   CFixedPoint const perLevel = defines->GetValue(COUNTRY_RESEARCH_BONUS_PER_LEVEL);
   CFixedPoint const most = defines->GetValue(COUNTRY_RESEARCH_BONUS_MAX);
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
-  // The countries that count: land owners of the same group.
-  CArray<CTechnologyStatus const*> peers;
+  CArray<CTechnologyTable*> const& tables = CTechnologyDataBase::AccessInstance()->GetTables();
+  // One walk over the countries that count (land owners of the same group), each table's sum
+  // kept apart and added to in the order of the countries.
+  int const count = tables.GetSize();
+  std::vector<int> own(static_cast<size_t>(count));
+  std::vector<CFixedPoint> sums(static_cast<size_t>(count));
+  for (int t = 0; t < count; ++t)
+    own[static_cast<size_t>(t)] = m_pTechnology->GetLevel(tables[t]);
   for (int index = 0; index < database->GetNumberOfCountries(); ++index)
   {
     CCountry const* other = database->FindCountry(index);
-    if (other != nullptr && other->m_OwnedProvinces.GetSize() > 0 && other->m_pTechnologyGroup == m_pTechnologyGroup)
-      peers.Add(other->m_pTechnology);
-  }
-  for (CTechnologyTable const* table : CTechnologyDataBase::AccessInstance()->GetTables())
-  {
-    int const own = m_pTechnology->GetLevel(table);
-    CFixedPoint sum;
-    for (CTechnologyStatus const* peer : peers)
+    if (other == nullptr || other->m_OwnedProvinces.GetSize() <= 0 || other->m_pTechnologyGroup != m_pTechnologyGroup)
+      continue;
+    for (int t = 0; t < count; ++t)
     {
-      int const level = peer->GetLevel(table);
-      if (level > own)
-        sum += CFixedPoint(level - own) * perLevel;
+      int const level = other->m_pTechnology->GetLevel(tables[t]);
+      if (level > own[static_cast<size_t>(t)])
+        sums[static_cast<size_t>(t)] += CFixedPoint(level - own[static_cast<size_t>(t)]) * perLevel;
     }
+  }
+  for (int t = 0; t < count; ++t)
+  {
+    CFixedPoint sum = sums[static_cast<size_t>(t)];
     if (sum > most)
       sum = most;
-    bonus.SetValue(table->GetSpeedModifier(), sum);
+    bonus.SetValue(tables[t]->GetSpeedModifier(), sum);
   }
   m_GlobalModifier += bonus;
 }

@@ -24,54 +24,64 @@ bool IsComputer(CCountryTag const& tag)
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   return state != nullptr && state->IsControllerAI(tag);
 }
-} // namespace
 
-CFixedPoint CCountry::GetRelationProgress(CCountryTag tag)
+// The part of the drift that depends on the drifting country alone.
+CFixedPoint BadboyPenalty(CCountry const& country)
 {
-  CDiplomacyStatus const* status = GetRelation(tag);
-  CCountry const* other = FindCountryOf(tag);
-  if (status == nullptr || other == nullptr)
-    return CFixedPoint();
-  CFixedPoint sum;
-  if (status->HasRoyalMarriage())
-    sum += Raw(250);
-  if (status->HasDependency())
-    sum += Raw(250);
-  if (status->IsEmbargoing())
-    sum -= Raw(100);
-  if (status->GetWar() != nullptr)
-    sum -= Raw(100);
+  CFixedPoint penalty;
   for (int limit : {10000, 15000, 20000})
-    if (m_Badboy > Raw(limit))
-      sum -= Raw(500);
-  if (IsNeighbour(tag) && !m_bAtWar && !other->m_bAtWar)
+    if (country.GetBadboy() > Raw(limit))
+      penalty -= Raw(500);
+  return penalty;
+}
+
+// The month's drift of the country's relation towards the other. The terms are summed in
+// 32-bit integers that wrap, so their order does not change the sum; only the bounds come
+// after all of them.
+CFixedPoint RelationProgress(CCountry const& country, CDiplomacyStatus const& status, CCountry const& other,
+                             CFixedPoint badboyPenalty)
+{
+  CCountryTag const own = country.GetTag();
+  CCountryTag const tag = other.GetTag();
+  CFixedPoint sum = badboyPenalty;
+  if (status.HasRoyalMarriage())
+    sum += Raw(250);
+  if (status.HasDependency())
+    sum += Raw(250);
+  if (status.IsEmbargoing())
+    sum -= Raw(100);
+  if (status.GetWar() != nullptr)
+    sum -= Raw(100);
+  if (country.IsNeighbour(tag) && !country.IsAtWar() && !other.IsAtWar())
     sum += Raw(50);
-  if (m_pReligion->GetGroup() != other->m_pReligion->GetGroup())
+  CReligion const* religion = country.GetReligion();
+  if (religion->GetGroup() != other.GetReligion()->GetGroup())
     sum -= Raw(50);
-  if (m_pReligion != other->m_pReligion)
+  if (religion != other.GetReligion())
     sum -= Raw(50);
-  sum += GetTolerance(other->m_pReligion) * Raw(25);
-  if (status->GetGuarantee() != nullptr)
+  sum += country.GetTolerance(other.GetReligion()) * Raw(25);
+  if (status.GetGuarantee() != nullptr)
     sum += Raw(80);
-  if (m_pPrimaryCulture->GetGroup() == other->m_pPrimaryCulture->GetGroup())
+  if (country.GetPrimaryCulture()->GetGroup() == other.GetPrimaryCulture()->GetGroup())
     sum += Raw(10);
-  if (status->HasTradeAgreement())
+  if (status.HasTradeAgreement())
     sum += Raw(50);
-  if (status->HasMilitaryAccess())
+  if (status.HasMilitaryAccess())
     sum += Raw(25);
-  sum += other->m_Prestige * Raw(100);
+  sum += other.GetPrestige() * Raw(100);
 
   CFixedPoint const most = Raw(417);
   if (sum > most)
     sum = most;
   else if (sum < -most)
     sum = -most;
-  if (status->GetValue() > Raw(100000) && sum > CFixedPoint())
+  if (status.GetValue() > Raw(100000) && sum > CFixedPoint())
     sum = CFixedPoint();
   // Computer overlords and their vassals grow close whatever else holds.
-  bool const overlordPair = (m_Overlord.IsCountry() && m_Overlord == tag) ||
-                            (other->m_Overlord.IsCountry() && other->m_Overlord == m_Tag);
-  if (overlordPair && IsComputer(m_Tag) && IsComputer(tag))
+  CCountryTag const overlord = country.GetOverlord();
+  CCountryTag const theirs = other.GetOverlord();
+  bool const overlordPair = (overlord.IsCountry() && overlord == tag) || (theirs.IsCountry() && theirs == own);
+  if (overlordPair && IsComputer(own) && IsComputer(tag))
   {
     sum += CFixedPoint(2);
     if (sum < CFixedPoint(2))
@@ -80,16 +90,33 @@ CFixedPoint CCountry::GetRelationProgress(CCountryTag tag)
   return sum;
 }
 
+// Both sides of the pair take the one new value.
+void ChangeBothSides(CCountryTag const& own, CDiplomacyStatus& status, CCountry const& other, CFixedPoint amount)
+{
+  CFixedPoint const value = status.GetValue() + amount;
+  status.SetValue(value);
+  if (CDiplomacyStatus* back = other.GetRelation(own))
+    back->SetValue(value);
+}
+
+} // namespace
+
+CFixedPoint CCountry::GetRelationProgress(CCountryTag tag)
+{
+  CDiplomacyStatus const* status = GetRelation(tag);
+  CCountry const* other = FindCountryOf(tag);
+  if (status == nullptr || other == nullptr)
+    return CFixedPoint();
+  return RelationProgress(*this, *status, *other, BadboyPenalty(*this));
+}
+
 void CCountry::ChangeRelation(CCountryTag tag, CFixedPoint amount)
 {
   CDiplomacyStatus* status = GetRelation(tag);
   CCountry* other = FindCountryOf(tag);
   if (status == nullptr || other == nullptr)
     return;
-  CFixedPoint const value = status->GetValue() + amount;
-  status->SetValue(value);
-  if (CDiplomacyStatus* back = other->GetRelation(m_Tag))
-    back->SetValue(value);
+  ChangeBothSides(m_Tag, *status, *other, amount);
 }
 
 bool CCountry::IsFriend(CCountryTag tag)
@@ -158,13 +185,17 @@ void CCountry::DriftRelations()
 {
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
   CDiplomacy& registry = CCurrentGameState::AccessInstance().GetDiplomacy();
+  CFixedPoint const badboyPenalty = BadboyPenalty(*this);
   for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
   {
     CCountry const* other = database->FindCountry(index);
     if (other == nullptr || other->m_OwnedProvinces.IsEmpty())
       continue;
     CCountryTag const tag = other->GetTag();
-    ChangeRelation(tag, GetRelationProgress(tag) / CFixedPoint(2));
+    CDiplomacyStatus* towards = GetRelation(tag);
+    CCountry const* peer = FindCountryOf(tag);
+    if (towards != nullptr && peer != nullptr)
+      ChangeBothSides(m_Tag, *towards, *peer, RelationProgress(*this, *towards, *peer, badboyPenalty) / CFixedPoint(2));
     CDiplomacyStatus* status = m_Diplomacy[index];
     status->CheckExpirations();
     if (other->m_pReligion == m_pReligion && !status->HasOpenMarket())
