@@ -107,8 +107,9 @@ CFixedPoint CCountry::CalcInlandSeaPortRatio()
     return CFixedPoint();
   int ports = 0;
   int inland = 0;
-  for (CProvince const* province : home->GetProvinces())
+  for (int id : home->GetProvinces())
   {
+    CProvince const* province = FindProvince(id);
     if (province == nullptr || !province->HasPort())
       continue;
     ++ports;
