@@ -6,5 +6,7 @@
 
 #include "engine/foundation/reader.h"
 
+CFixedPoint CCountry::CalcInlandSeaPortRatio() { return {}; }
+void CCountry::GenerateNonHistoricalAttributes() {}
 void CCountry::UpdateUnitSprites() {}
 void CCountry::DisbandMercenaries() {}
