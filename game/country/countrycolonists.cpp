@@ -199,11 +199,10 @@ bool CCountry::IsPotentialColonistDestination(CProvince const* province) const
     if (!nextToCity)
       return false;
   }
-  // Beside the capital's own territory a colonist needs no range; a capital without an area
-  // (held by nobody) has no such territory.
+  // Provinces outside every owner area count as one area, as for the effective distance.
   CProvince const* capital = GetCapitalLocation();
   COwnerArea const* home = capital != nullptr ? capital->GetOwnerArea() : nullptr;
-  if (home != nullptr &&
+  if (capital != nullptr &&
       AnyNeighbour(province, [home](CProvince const* neighbour) { return neighbour->GetOwnerArea() == home; }))
     return true;
   return IsInRange(province, ONE);
