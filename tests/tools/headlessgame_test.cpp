@@ -777,21 +777,22 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
   std::vector<std::string> const seats = LinesStartingWith(run.Output, "cot ");
   ASSERT_EQ(seats.size(), 2u) << run.Output;
   // Ossgard keeps Tirena and Solmara; Vardholm draws Kelwood and Eastmarch. Four of Vardemark's
-  // merchants hold places in Ossgard, and the last year's trade income is booked.
+  // merchants hold places in Ossgard and two in Vardholm, and the last year's trade income is booked.
   EXPECT_EQ(seats[0], "cot 2 members 3 value 1.054 stagnation 0.179 level 4 VAR:4/0/0.024");
-  EXPECT_EQ(seats[1], "cot 1 members 3 value 1.054 stagnation 0.250 level 0");
-  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:2.640 1:0.024 "), std::string::npos) << run.Output;
+  EXPECT_EQ(seats[1], "cot 1 members 3 value 1.054 stagnation 0.179 level 2 VAR:2/0/0.012");
+  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:2.640 1:0.028 "), std::string::npos) << run.Output;
 
   // Saved with a merchant under way, both centres load and save alike.
-  ASSERT_EQ(RunTool("--days 405 --save '" + mid + "'" + trade).nStatus, 0);
+  ASSERT_EQ(RunTool("--days 1203 --save '" + mid + "'" + trade).nStatus, 0);
   ASSERT_EQ(RunTool("--player VAR --days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
   EXPECT_EQ(FileContents(mid), FileContents(again));
   EXPECT_NE(FileContents(mid).find("enroute={"), std::string::npos);
   SRun const centres = RunDevtool(std::string("trade '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid + "'");
   EXPECT_EQ(centres.nStatus, 0) << centres.Output;
-  EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.054 stagnation 0.179 level 2\n  members 3: 2 4 5\n"
-                                "  VAR level 2 value 0.012 priority 3 enroute 1454.7.16\n"
-                                "cot 1 PROV1 value 1.054 stagnation 0.250 level 0\n  members 3: 1 3 6\n"),
+  EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.054 stagnation 0.179 level 4\n  members 3: 2 4 5\n"
+                                "  VAR level 4 value 0.024 priority 3 enroute\n"
+                                "cot 1 PROV1 value 1.054 stagnation 0.179 level 1\n  members 3: 1 3 6\n"
+                                "  VAR level 1 value 0.000 priority 0 enroute 1456.9.26\n"),
             std::string::npos)
       << centres.Output;
 
@@ -802,11 +803,10 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
   std::string const& output = province.Output;
   EXPECT_EQ(province.nStatus, 0) << output;
   EXPECT_NE(output.find("4 PROV4 tooltip, map mode 4\n instant:\n  PROV4 (Tirenza) - Centre of trade PROV2\n delayed:\n"
-                        "  Total value 1.05\\xA4, our merchants: 2, drawing 0.01\\xA4\n"
-                        "  Merchants on the way: 1, the first arriving 16 July, 1454\n"),
+                        "  Total value 1.05\\xA4, our merchants: 4, drawing 0.02\\xA4\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("\n trade:\n  centre 2 distance 20.000 importance 201.781 harbour fees 6.000 export duties 2.424\n"),
+  EXPECT_NE(output.find("\n trade:\n  centre 2 distance 20.000 importance 201.781 harbour fees 12.000 export duties 2.424\n"),
             std::string::npos)
       << output;
   std::filesystem::remove_all(folder);

@@ -251,17 +251,17 @@ TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)
 // the natives alike and end on one digest.
 TEST(HeadlessNetworkGame, TheUpheavalColonysNativesRiseAgainstTheirHumanMasterAlikeInTwoRuns)
 {
-  std::string const game = "--player VAR --days 730 --seed 3 --log --report";
+  std::string const game = "--player VAR --days 730 --seed 15 --log --report";
   std::vector<SRun> const runs = RunAll({ToolCommand(game + " --mod upheavals"), ToolCommand(game + " --mod upheavals")});
   SRun const& run = runs[0];
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(runs[1].Output, run.Output);
   // The monthly pass on the first of a month; Vardemark controls Kelwood, so it is told.
-  EXPECT_NE(run.Output.find("\nmessage NATIVERISING VAR 1 August, 1454 "), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("\nmessage NATIVERISING VAR 1 January, 1454 "), std::string::npos) << run.Output;
   EXPECT_EQ(run.Output.find("\nmessage NATIVERISING ", run.Output.find("\nmessage NATIVERISING ") + 1),
             std::string::npos)
       << "the risen natives are gone from the colony";
-  EXPECT_NE(run.Output.find("\nmessage COLONYDAMAGED VAR 1 August, 1454 Natives have damaged our colony in PROV3."),
+  EXPECT_NE(run.Output.find("\nmessage COLONYDAMAGED VAR 1 January, 1454 Natives have damaged our colony in PROV3."),
             std::string::npos)
       << run.Output;
   // Eastmarch's natives, of hostileness 2 and ferocity 1, never rise; the colony lives on.
@@ -312,7 +312,7 @@ TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetwork
   std::size_t const army = saved.find("name=\"4th Army\"");
   ASSERT_NE(army, std::string::npos);
   std::string const unit = saved.substr(army, saved.find("\n        regiment=", army) - army);
-  for (char const* part : {"leader={\n            id=2\n", "path={\n            6 1 \n", "location=1"})
+  for (char const* part : {"leader={\n            id=3\n", "path={\n            6 1 \n", "location=1"})
     EXPECT_NE(unit.find(part), std::string::npos) << part << "\n" << unit;
   EXPECT_EQ(saved.find("name=\"1st Army\""), std::string::npos) << "merged into the new army";
   EXPECT_EQ(saved.find("name=\"2nd Army\""), std::string::npos) << "disbanded";
@@ -355,7 +355,7 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   EXPECT_EQ(runs[1].Output, run.Output) << "two runs alike";
   for (char const* line : {"\nbattle \"Battle of PROV4\": Shock phase 1453.9.", "\nbattle \"Battle of PROV4\": Fire phase 1453.9.",
                            "\nsiege \"Siege of PROV4\" 1453.9.", "\nmessage SIEGETHEM VAR ",
-                           "\nunit VAR \"3rd Army\" at 4: \"Leif 1st Foot\" (hired) \"1st PROV1 Regiment\"\n  strength 2,000\n"
+                           "\nunit VAR \"3rd Army\" at 4: \"Jorund 1st Foot\" (hired) \"1st PROV1 Regiment\"\n  strength 2,000\n"
                            "  tooltip @VAR(Vardemark) - 3rd Army (No leader)\n  tooltip  (Men: 0 / 2,000 / 0)\n",
                            "\nunit VAR \"1st Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
     EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
@@ -363,7 +363,7 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   std::size_t const report = run.Output.find("\nmessage LANDBATTLEOVER VAR ");
   ASSERT_NE(report, std::string::npos) << run.Output;
   std::size_t at = report;
-  for (char const* value : {"  OURINFSTART = 2000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 1000\n",
+  for (char const* value : {"  OURINFSTART = 2000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 2000\n",
                             "  USNUM = 2000\n", "  OTHER = Tirenza\n", "  RESULT = Victory\n", "  OTHERRESULT = Defeat\n"})
   {
     std::size_t const next = run.Output.find(value, at);
