@@ -108,7 +108,7 @@ int CGregorianDate::GetMonthOfYear() const
 
 int CGregorianDate::GetDayOfMonth() const
 {
-    return GetDayOfYear() - GetDaysBefore(GetMonthOfYear());
+    return GetDayOfYear() - static_cast<int>(GetDaysBefore(GetMonthOfYear()));
 }
 
 long long CGregorianDate::GetMicrosecondOfDay() const
@@ -150,12 +150,12 @@ int CGregorianDate::GetDaysInMonth(int month)
 }
 
 // Months beyond December go on into the following years, so a month read from a file
-// never reads outside the table.
-int CGregorianDate::GetDaysBefore(int month)
+// never reads outside the table; counted in 64 bits, so no month number overflows.
+long long CGregorianDate::GetDaysBefore(int month)
 {
     if (month <= 0)
         return 0;
-    int days = (month / nMonthsInYear) * nDaysInYear;
+    long long days = static_cast<long long>(month / nMonthsInYear) * nDaysInYear;
     for (int i = 0; i < month % nMonthsInYear; ++i)
         days += s_MonthLengths[i];
     return days;
@@ -181,12 +181,12 @@ void CGregorianDate::SetYear(int year)
 
 void CGregorianDate::SetMonth(int month)
 {
-    SetFromParts(GetYear(), static_cast<long long>(GetDaysBefore(month)) + GetDayOfMonth());
+    SetFromParts(GetYear(), GetDaysBefore(month) + GetDayOfMonth());
 }
 
 void CGregorianDate::SetDay(int day)
 {
-    SetFromParts(GetYear(), static_cast<long long>(GetDaysBefore(GetMonthOfYear())) + day);
+    SetFromParts(GetYear(), GetDaysBefore(GetMonthOfYear()) + day);
 }
 
 void CGregorianDate::AddMonths(int months)

@@ -79,7 +79,7 @@ public:
 
 private:
     // Days of the months before the month, 0 to 11.
-    static int GetDaysBefore(int month);
+    static long long GetDaysBefore(int month);
     // Z + s * (days * D + microsecond of day), s negative for a negative year.
     void SetFromParts(int year, long long dayOfYear);
 

@@ -143,6 +143,9 @@ TEST(GregorianDate, OutOfRangeValuesFromFilesStayDefined)
     date.SetMonth(-5);
     date.SetDay(2000000000);
     date.AddMonths(2147483647);
+    // A month number whose years' days pass the int range (a damaged save's "1.444444410.1").
+    date.SetMonth(444444410);
+    date.SetMonth(2147483647);
     SUCCEED();
 }
 
