@@ -2,6 +2,8 @@
 // as CI runs it: its exit status and the summary it prints, with and without the sample mod,
 // and the failures it must report when the data is broken.
 
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -16,12 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct SRun
-{
-  int nStatus = -1;    // exit status of the tool
-  std::string Output;  // standard output and error together
-};
 
 class DataCheckTest : public ::testing::Test
 {
@@ -46,17 +42,7 @@ protected:
 
   SRun Run(std::string const& arguments) const
   {
-    std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/datacheck' " + arguments + " 2>&1";
-    SRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-      return run;
-    char buffer[4096];
-    while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-      run.Output.append(buffer, count);
-    int const status = pclose(pipe);
-    run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunProgram("/tools/datacheck", arguments);
   }
 
   SRun RunOnCopy(std::string const& options = std::string()) const

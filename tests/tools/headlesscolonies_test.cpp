@@ -3,6 +3,8 @@
 // reach the journal, the colony the report, two runs print alike, and a game saved while the
 // colonist walks loads and saves byte for byte. devtool colonise lists what both envoys meet.
 
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -16,36 +18,6 @@
 
 namespace
 {
-struct SRun
-{
-  int nStatus = -1;
-  std::string Output;
-};
-
-SRun RunCommand(std::string const& command)
-{
-  SRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    run.Output.append(buffer, count);
-  int const status = pclose(pipe);
-  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-SRun Headless(std::string const& arguments)
-{
-  return RunCommand(std::string("'") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments);
-}
-
-std::string Contents(std::string const& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The value after "\n<indent>key=" from the offset on replaced; false when the key is missing.
 bool Replace(std::string& text, std::size_t from, std::string const& key, std::string const& value)
@@ -132,7 +104,7 @@ TEST_F(HeadlessColonies, AColonySettlesAMissionaryFinishesAndASaveMidWalkLoadsAl
 
 TEST(DevtoolColonise, ListsEveryProvinceForBothEnvoys)
 {
-  SRun const run = RunCommand(std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' colonise VAR '" + TEST_SOURCE_DIR +
+  SRun const run = Devtool(std::string("colonise VAR '") + TEST_SOURCE_DIR +
                        "/../../data'");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_NE(run.Output.find("country VAR capital 1"), std::string::npos) << run.Output;
@@ -140,6 +112,6 @@ TEST(DevtoolColonise, ListsEveryProvinceForBothEnvoys)
   EXPECT_NE(run.Output.find("colonist 6 "), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("missionary 6 "), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("reason \"OURRELIGION\""), std::string::npos) << run.Output;
-  EXPECT_EQ(RunCommand(std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' colonise").nStatus, 2);
+  EXPECT_EQ(Devtool(std::string("colonise")).nStatus, 2);
 }
 } // namespace

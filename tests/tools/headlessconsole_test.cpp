@@ -3,6 +3,8 @@
 // save; the spies script reports to both sides, bribes a cardinal and hires and dismisses an
 // advisor, alike in two runs.
 
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -16,32 +18,6 @@
 
 namespace
 {
-struct SRun
-{
-  int nStatus = -1;
-  std::string Output;
-};
-
-SRun Headless(std::string const& arguments)
-{
-  SRun run;
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    run.Output.append(buffer, count);
-  int const status = pclose(pipe);
-  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string Contents(std::string const& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The country's block of a save.
 std::string Block(std::string const& save, std::string const& tag)

@@ -2,6 +2,8 @@
 // diplomacy script, alike in two runs; the computer's answer pending at a save survives the
 // load; the console fires an event by its id; devtool event describes the options' effects.
 
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,41 +19,6 @@
 
 namespace
 {
-struct SRun
-{
-  int nStatus = -1;
-  std::string Output;
-};
-
-SRun Run(std::string const& command)
-{
-  SRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    run.Output.append(buffer, count);
-  int const status = pclose(pipe);
-  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-SRun Headless(std::string const& arguments)
-{
-  return Run(std::string("'") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments);
-}
-
-SRun Devtool(std::string const& arguments)
-{
-  return Run(std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' " + arguments);
-}
-
-std::string Contents(std::string const& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> LinesStartingWith(std::string const& text, std::string const& start)
 {

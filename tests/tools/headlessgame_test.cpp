@@ -1,6 +1,8 @@
 // The headless game run as its own process on the sample world, as CI runs it: two runs with
 // the same seed and orders print the same lines, and the journal holds the passes in order.
 
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,58 +20,26 @@
 
 namespace
 {
-struct SRun
-{
-  int nStatus = -1;
-  std::string Output;
-};
-
-// A program of the build (both streams) and how it ended.
-SRun RunProgram(char const* program, std::string const& arguments)
-{
-  std::string const command = std::string("'") + TEST_BINARY_DIR + program + "' " + arguments + " 2>&1";
-  SRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    run.Output.append(buffer, count);
-  int const status = pclose(pipe);
-  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-SRun RunTool(std::string const& arguments) { return RunProgram("/tools/headlessgame", arguments); }
-
-std::vector<std::string> Lines(std::string const& text)
-{
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
 
 std::string const ORDERS = std::string(" --script '") + TEST_SOURCE_DIR + "/headlessgame/orders.txt'";
 
 TEST(HeadlessGame, TwoRunsOfTheSampleWorldPrintTheSameLines)
 {
-  SRun const first = RunTool("--days 800 --seed 4242 --log" + ORDERS);
-  SRun const second = RunTool("--days 800 --seed 4242 --log" + ORDERS);
+  SRun const first = Headless("--days 800 --seed 4242 --log" + ORDERS);
+  SRun const second = Headless("--days 800 --seed 4242 --log" + ORDERS);
   ASSERT_EQ(first.nStatus, 0) << first.Output;
   EXPECT_EQ(first.Output, second.Output);
   EXPECT_NE(first.Output.find("script 2 commands"), std::string::npos) << first.Output;
   EXPECT_NE(first.Output.find("days 800 "), std::string::npos) << first.Output;
   // 800 days from 1453.5.30.
   EXPECT_NE(first.Output.find("end date 1455.8.8 seed 4242 draws "), std::string::npos) << first.Output;
-  SRun const other = RunTool("--days 800 --seed 4243" + ORDERS);
+  SRun const other = Headless("--days 800 --seed 4243" + ORDERS);
   EXPECT_NE(Lines(other.Output).back(), Lines(first.Output).back());
 }
 
 TEST(HeadlessGame, JournalRunsThePassesInOrder)
 {
-  SRun const run = RunTool("--days 800 --log");
+  SRun const run = Headless("--days 800 --log");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   int daily = 0, monthly = 0, yearly = 0;
   std::string previous, lastDaily;
@@ -100,7 +70,7 @@ TEST(HeadlessGame, JournalRunsThePassesInOrder)
 
 TEST(HeadlessGame, TheRulesAfterTheMapLoadInTheirOrder)
 {
-  SRun const run = RunTool("--days 1 --trace");
+  SRun const run = Headless("--days 1 --trace");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   char const* const steps[] = {"Triggered Modifiers Initialized",          "SpyAction #0 tag = burn_harbour",
                                "SpyAction #1 tag = incite_court",          "SpyActionDatabase Initialized",
@@ -126,10 +96,10 @@ TEST(HeadlessGame, FourHundredDaysLogEveryFiredEventAndItsOptionAlikeInTwoRuns)
         lines.push_back(line);
     return lines;
   };
-  SRun const first = RunTool("--days 400 --log");
+  SRun const first = Headless("--days 400 --log");
   ASSERT_EQ(first.nStatus, 0) << first.Output;
   std::vector<std::string> const lines = events(first);
-  EXPECT_EQ(events(RunTool("--days 400 --log")), lines);
+  EXPECT_EQ(events(Headless("--days 400 --log")), lines);
   ASSERT_EQ(lines.size() % 2, 0u);
   int countries = 0, provinces = 0;
   for (size_t i = 0; i < lines.size(); i += 2)
@@ -153,9 +123,9 @@ TEST(HeadlessGame, FourHundredDaysLogEveryFiredEventAndItsOptionAlikeInTwoRuns)
 
 TEST(HeadlessGame, BadCommandLineAndMissingWorld)
 {
-  EXPECT_EQ(RunTool("--days").nStatus, 2);
-  EXPECT_EQ(RunTool("--days -4").nStatus, 2);
-  SRun const missing = RunTool("/nonexistent/folder");
+  EXPECT_EQ(Headless("--days").nStatus, 2);
+  EXPECT_EQ(Headless("--days -4").nStatus, 2);
+  SRun const missing = Headless("/nonexistent/folder");
   EXPECT_EQ(missing.nStatus, 1);
   EXPECT_NE(missing.Output.find("headlessgame: "), std::string::npos);
 }
@@ -171,7 +141,7 @@ SRun RunWithBrokenMap(std::string const& file, std::string const& content)
   fs::remove_all(folder);
   fs::copy(TEST_SOURCE_DIR "/../../data", folder, fs::copy_options::recursive);
   std::ofstream(folder / "map" / file, std::ios::binary | std::ios::trunc) << content;
-  SRun const run = RunTool("--days 1 '" + folder.string() + "'");
+  SRun const run = Headless("--days 1 '" + folder.string() + "'");
   fs::remove_all(folder);
   return run;
 }
@@ -206,11 +176,11 @@ TEST(HeadlessGame, ASaveOfTheSampleWorldLoadsAndSavesAgainByteForByte)
   std::string const first = (folder / "first.qrv").string();
   std::string const again = (folder / "again.qrv").string();
   std::string const other = (folder / "other.qrv").string();
-  SRun const run = RunTool("--days 400 --save '" + first + "'");
-  SRun const twin = RunTool("--days 400 --save '" + other + "'");
+  SRun const run = Headless("--days 400 --save '" + first + "'");
+  SRun const twin = Headless("--days 400 --save '" + other + "'");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output.substr(0, run.Output.find("saved")), twin.Output.substr(0, twin.Output.find("saved")));
-  SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
+  SRun const loaded = Headless("--days 0 --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
   auto contents = [](std::string const& path) {
     std::ifstream in(path, std::ios::binary);
@@ -240,13 +210,6 @@ std::string ReportLine(std::string const& output, std::string const& tag)
   return std::string();
 }
 
-std::string FileContents(std::string const& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-SRun RunDevtool(std::string const& arguments) { return RunProgram("/tools/devtool/devtool", arguments); }
 } // namespace
 
 TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
@@ -262,7 +225,7 @@ TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   // The sample world's countries earn a few ducats a year: Vardemark starts with 500 to boost.
-  ASSERT_EQ(RunTool("--days 0 --save '" + start + "'").nStatus, 0);
+  ASSERT_EQ(Headless("--days 0 --save '" + start + "'").nStatus, 0);
   std::string game = contents(start);
   size_t const block = game.find("\nVAR={");
   ASSERT_NE(block, std::string::npos);
@@ -273,7 +236,7 @@ TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
   std::ofstream(start, std::ios::binary) << game;
 
   std::string const script = std::string(" --script '") + TEST_SOURCE_DIR + "/headlessgame/loans.txt'";
-  SRun const run = RunTool("--days 400 --report --load '" + start + "' --save '" + first + "'" + script);
+  SRun const run = Headless("--days 400 --report --load '" + start + "' --save '" + first + "'" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_NE(run.Output.find("script 5 commands"), std::string::npos) << run.Output;
   // Last year (1453) booked the loans taken, the one repaid and the research boost.
@@ -284,7 +247,7 @@ TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
   EXPECT_NE(expense.find(" 14:"), std::string::npos) << var;
   EXPECT_NE(expense.find(" 10:200.000"), std::string::npos) << var;
   // The extended loan is still owed; it survives a load and saves again byte for byte.
-  SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
+  SRun const loaded = Headless("--days 0 --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
   std::string const saved = contents(first);
   EXPECT_EQ(saved, contents(again));
@@ -295,8 +258,8 @@ TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
 
 TEST(HeadlessGame, TwentyYearsMoveEveryCountrysMoneyAlikeInTwoRuns)
 {
-  SRun const first = RunTool("--days 7300 --report");
-  SRun const second = RunTool("--days 7300 --report");
+  SRun const first = Headless("--days 7300 --report");
+  SRun const second = Headless("--days 7300 --report");
   ASSERT_EQ(first.nStatus, 0) << first.Output;
   EXPECT_EQ(first.Output, second.Output);
   EXPECT_NE(first.Output.find("end date 1473.5.30 "), std::string::npos) << first.Output;
@@ -313,7 +276,7 @@ TEST(HeadlessGame, FiftyYearsMoveCoresCulturesAndRelationsAndALoadKnowsWhatTheRu
   std::filesystem::create_directories(folder);
   std::string const first = (folder / "first.qrv").string();
   std::string const again = (folder / "again.qrv").string();
-  SRun const run = RunTool("--days 18250 --report --save '" + first + "'");
+  SRun const run = Headless("--days 18250 --report --save '" + first + "'");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   // Vardemark took Eastmarch from Solmarine in 1440: a core 25 years on, its culture accepted
   // after, and Solmarine's claim gone 50 years after it was made.
@@ -323,7 +286,7 @@ TEST(HeadlessGame, FiftyYearsMoveCoresCulturesAndRelationsAndALoadKnowsWhatTheRu
   EXPECT_EQ(var.find("OSS:0.000"), std::string::npos) << "the allies' relation moved: " << var;
   EXPECT_NE(ReportLine(run.Output, "SOL").find(" cores 5 accepted relations"), std::string::npos) << run.Output;
 
-  SRun const loaded = RunTool("--days 0 --report --load '" + first + "' --save '" + again + "'");
+  SRun const loaded = Headless("--days 0 --report --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
   auto contents = [](std::string const& path) {
     std::ifstream in(path, std::ios::binary);
@@ -348,9 +311,9 @@ TEST(HeadlessGame, ScriptedReformsShowInTheReportAndTheEmpireSavesAndLoadsAlike)
   };
   std::string const arguments =
       "--days 4900 --report --script '" + std::string(TEST_SOURCE_DIR) + "/headlessgame/realm.txt'";
-  SRun const run = RunTool(arguments + " --save '" + first + "'");
+  SRun const run = Headless(arguments + " --save '" + first + "'");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
-  SRun const second = RunTool(arguments + " --save '" + again + "'");
+  SRun const second = Headless(arguments + " --save '" + again + "'");
   auto const unsaved = [](std::string output) { return output.substr(0, output.rfind("saved ")); };
   EXPECT_EQ(unsaved(second.Output), unsaved(run.Output));
   EXPECT_EQ(contents(again), contents(first)) << "two runs alike";
@@ -362,7 +325,7 @@ TEST(HeadlessGame, ScriptedReformsShowInTheReportAndTheEmpireSavesAndLoadsAlike)
   // The republic cannot keep the crown: the electors' friend Ossmeria wears it.
   EXPECT_NE(run.Output.find("\nempire emperor OSS members 3 electors KEL SOL\n"), std::string::npos) << run.Output;
 
-  SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
+  SRun const loaded = Headless("--days 0 --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
   std::string const saved = contents(first);
   EXPECT_EQ(saved, contents(again));
@@ -399,7 +362,7 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
   };
   // The sample world's countries earn a few ducats a year: Vardemark starts with 500 and the
   // men of five regiments.
-  ASSERT_EQ(RunTool("--days 0 --save '" + start + "'").nStatus, 0);
+  ASSERT_EQ(Headless("--days 0 --save '" + start + "'").nStatus, 0);
   std::string game = contents(start);
   size_t const block = game.find("\nVAR={");
   ASSERT_NE(block, std::string::npos);
@@ -414,15 +377,15 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
 
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/construction.txt'";
   // Three weeks in: both recruits and the temple queued, the second recruit waiting its turn.
-  SRun const early = RunTool("--days 20 --report --load '" + start + "'" + script);
+  SRun const early = Headless("--days 20 --report --load '" + start + "'" + script);
   ASSERT_EQ(early.nStatus, 0) << early.Output;
   EXPECT_EQ(LinesStartingWith(early.Output, "construction "),
             (std::vector<std::string>{"construction 1 regiment western_levy VAR 1453.5.31 1453.7.30 31%",
                                       "construction 1 regiment western_levy VAR 1453.6.19 1453.8.18 0%",
                                       "construction 1 building temple --- 1453.5.31 1454.5.31 5%"}));
 
-  SRun const run = RunTool("--days 400 --report --load '" + start + "'" + script);
-  SRun const twin = RunTool("--days 400 --report --load '" + start + "'" + script);
+  SRun const run = Headless("--days 400 --report --load '" + start + "'" + script);
+  SRun const twin = Headless("--days 400 --report --load '" + start + "'" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   std::vector<std::string> const units = LinesStartingWith(run.Output, "unit VAR ");
@@ -436,11 +399,11 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
   EXPECT_NE(var.find(" 13:100.000"), std::string::npos) << var;
 
   // Saved midway, the queue loads, saves alike, and raises the same units.
-  ASSERT_EQ(RunTool("--days 50 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
-  ASSERT_EQ(RunTool("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
+  ASSERT_EQ(Headless("--days 50 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
+  ASSERT_EQ(Headless("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
   EXPECT_EQ(contents(mid), contents(again));
   EXPECT_NE(contents(mid).find("military_construction={"), std::string::npos);
-  SRun const resumed = RunTool("--days 350 --report --load '" + mid + "'");
+  SRun const resumed = Headless("--days 350 --report --load '" + mid + "'");
   ASSERT_EQ(resumed.nStatus, 0) << resumed.Output;
   EXPECT_EQ(LinesStartingWith(resumed.Output, "unit VAR "), units);
   std::filesystem::remove_all(folder);
@@ -465,7 +428,7 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
   {
     std::string const first = (folder / "first.qrv").string();
     std::string const again = (folder / "again.qrv").string();
-    SRun const run = RunTool("--player VAR --days 730 --log" + mod + " --save '" + first + "'");
+    SRun const run = Headless("--player VAR --days 730 --log" + mod + " --save '" + first + "'");
     ASSERT_EQ(run.nStatus, 0) << run.Output;
     std::string const saved = contents(first);
     EXPECT_NE(run.Output.find("message CARDINALDEATH PAP"), std::string::npos) << mod;
@@ -488,7 +451,7 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
       EXPECT_EQ(saved.find("name=\"Aldric Venn\""), std::string::npos);
       EXPECT_NE(saved.find("            id=200\n"), std::string::npos);
     }
-    SRun const loaded = RunTool("--player VAR --days 0" + mod + " --load '" + first + "' --save '" + again + "'");
+    SRun const loaded = Headless("--player VAR --days 0" + mod + " --load '" + first + "' --save '" + again + "'");
     ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
     EXPECT_EQ(contents(again), saved) << mod;
   }
@@ -498,8 +461,8 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
 TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
 {
   std::string const forces = std::string(" --load '") + PROJECT_SOURCE_DIR + "/data/save games/forces.qrv'";
-  SRun const run = RunTool("--days 730 --log --report" + forces);
-  SRun const twin = RunTool("--days 730 --log --report" + forces);
+  SRun const run = Headless("--days 730 --log --report" + forces);
+  SRun const twin = Headless("--days 730 --log --report" + forces);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output) << "two runs alike";
   // Vardemark pays for its army (a hired regiment among it) and its squadron within its force
@@ -533,10 +496,10 @@ TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
   std::string const again = (folder / "again.qrv").string();
   std::string const resumed = (folder / "resumed.qrv").string();
   std::string const twice = (folder / "twice.qrv").string();
-  ASSERT_EQ(RunTool("--days 40 --save '" + middle + "'" + forces).nStatus, 0);
-  ASSERT_EQ(RunTool("--days 0 --load '" + middle + "' --save '" + again + "'").nStatus, 0);
-  ASSERT_EQ(RunTool("--days 690 --load '" + middle + "' --save '" + resumed + "'").nStatus, 0);
-  ASSERT_EQ(RunTool("--days 690 --load '" + middle + "' --save '" + twice + "'").nStatus, 0);
+  ASSERT_EQ(Headless("--days 40 --save '" + middle + "'" + forces).nStatus, 0);
+  ASSERT_EQ(Headless("--days 0 --load '" + middle + "' --save '" + again + "'").nStatus, 0);
+  ASSERT_EQ(Headless("--days 690 --load '" + middle + "' --save '" + resumed + "'").nStatus, 0);
+  ASSERT_EQ(Headless("--days 690 --load '" + middle + "' --save '" + twice + "'").nStatus, 0);
   auto contents = [](std::string const& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
@@ -560,9 +523,9 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
-  SRun const run = RunTool("--days 36500 --report --save '" + first + "'");
+  SRun const run = Headless("--days 36500 --report --save '" + first + "'");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
-  SRun const second = RunTool("--days 36500 --report");
+  SRun const second = Headless("--days 36500 --report");
   auto const unsaved = [](std::string output) { return output.substr(0, output.rfind("saved ")); };
   EXPECT_EQ(unsaved(run.Output), unsaved(second.Output)) << "one digest, one draw count";
   // Every realm crowned new rulers, numbered after the ones before them; Solmarine shares
@@ -581,7 +544,7 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
   }();
   EXPECT_NE(ReportLine(run.Output, "SOL").find(ruler), std::string::npos) << run.Output;
 
-  SRun const loaded = RunTool("--days 0 --report --load '" + first + "' --save '" + again + "'");
+  SRun const loaded = Headless("--days 0 --report --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
   EXPECT_EQ(contents(first), contents(again));
   for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
@@ -618,8 +581,8 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
 TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerAnswers)
 {
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/diplomacy.txt'";
-  SRun const run = RunTool("--days 200 --seed 11 --log" + script);
-  SRun const twin = RunTool("--days 200 --seed 11 --log" + script);
+  SRun const run = Headless("--days 200 --seed 11 --log" + script);
+  SRun const twin = Headless("--days 200 --seed 11 --log" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   EXPECT_NE(run.Output.find("script 12 commands"), std::string::npos) << run.Output;
@@ -648,8 +611,8 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
 TEST(HeadlessGame, TheWarScriptDeclaresCallsAlliesAndMakesPeace)
 {
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/war.txt'";
-  SRun const run = RunTool("--days 420 --seed 3 --log" + script);
-  SRun const twin = RunTool("--days 420 --seed 3 --log" + script);
+  SRun const run = Headless("--days 420 --seed 3 --log" + script);
+  SRun const twin = Headless("--days 420 --seed 3 --log" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   auto has = [&](std::string const& part) { return run.Output.find(part) != std::string::npos; };
@@ -667,8 +630,8 @@ TEST(HeadlessGame, TheWarScriptDeclaresCallsAlliesAndMakesPeace)
 TEST(HeadlessGame, TheDealingsScriptTradesSubjectsAndMoney)
 {
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/dealings.txt'";
-  SRun const run = RunTool("--days 90 --seed 5 --log" + script);
-  SRun const twin = RunTool("--days 90 --seed 5 --log" + script);
+  SRun const run = Headless("--days 90 --seed 5 --log" + script);
+  SRun const twin = Headless("--days 90 --seed 5 --log" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   for (char const* sent : {"tradeagreementaction TIR OSS type 0", "embargoaction VAR SOL type 0 value yes treaties embargo",
@@ -716,7 +679,7 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   // Vardemark can pay for a centre; Ossmeria and Vardemark for their merchants.
-  ASSERT_EQ(RunTool("--days 0 --save '" + start + "'").nStatus, 0);
+  ASSERT_EQ(Headless("--days 0 --save '" + start + "'").nStatus, 0);
   std::string game = contents(start);
   for (auto const& [tag, key, value] : {std::tuple<std::string, std::string, std::string>{"VAR", "treasury", "1000.000"},
                                         {"OSS", "treasury", "100.000"},
@@ -732,8 +695,8 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   std::ofstream(start, std::ios::binary) << game;
 
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/trade.txt'";
-  SRun const run = RunTool("--days 730 --report --load '" + start + "'" + script);
-  SRun const twin = RunTool("--days 730 --report --load '" + start + "'" + script);
+  SRun const run = Headless("--days 730 --report --load '" + start + "'" + script);
+  SRun const twin = Headless("--days 730 --report --load '" + start + "'" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   std::vector<std::string> const centres = LinesStartingWith(run.Output, "cot ");
@@ -749,8 +712,8 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   EXPECT_EQ(centres[0].find("/1/"), std::string::npos) << centres[0];
 
   // Saved with merchants under way, the centre loads and saves alike.
-  ASSERT_EQ(RunTool("--days 90 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
-  ASSERT_EQ(RunTool("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
+  ASSERT_EQ(Headless("--days 90 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
+  ASSERT_EQ(Headless("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
   EXPECT_EQ(contents(mid), contents(again));
   EXPECT_NE(contents(mid).find("\ntrade={\n    cot={\n        location=2\n"), std::string::npos);
   EXPECT_NE(contents(mid).find("enroute={"), std::string::npos);
@@ -769,8 +732,8 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
   std::string const trade = " --player VAR --console cash --console merchant --script '" +
                             std::string(TEST_SOURCE_DIR) + "/../../data/scripts/tradeyears.txt'";
   // The script's twenty years give the same report as the stretch of its orders and arrivals.
-  SRun const run = RunTool("--days 1500 --report" + trade);
-  SRun const twin = RunTool("--days 1500 --report" + trade);
+  SRun const run = Headless("--days 1500 --report" + trade);
+  SRun const twin = Headless("--days 1500 --report" + trade);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   EXPECT_NE(run.Output.find("script 7 commands"), std::string::npos) << run.Output;
@@ -783,11 +746,11 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
   EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:2.640 1:0.028 "), std::string::npos) << run.Output;
 
   // Saved with a merchant under way, both centres load and save alike.
-  ASSERT_EQ(RunTool("--days 1203 --save '" + mid + "'" + trade).nStatus, 0);
-  ASSERT_EQ(RunTool("--player VAR --days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
-  EXPECT_EQ(FileContents(mid), FileContents(again));
-  EXPECT_NE(FileContents(mid).find("enroute={"), std::string::npos);
-  SRun const centres = RunDevtool(std::string("trade '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid + "'");
+  ASSERT_EQ(Headless("--days 1203 --save '" + mid + "'" + trade).nStatus, 0);
+  ASSERT_EQ(Headless("--player VAR --days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
+  EXPECT_EQ(Contents(mid), Contents(again));
+  EXPECT_NE(Contents(mid).find("enroute={"), std::string::npos);
+  SRun const centres = Devtool(std::string("trade '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid + "'");
   EXPECT_EQ(centres.nStatus, 0) << centres.Output;
   EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.054 stagnation 0.179 level 4\n  members 3: 2 4 5\n"
                                 "  VAR level 4 value 0.024 priority 3 enroute\n"
@@ -798,7 +761,7 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
 
   // A member of Ossgard's centre as Vardemark sees it: the centre in the trade map mode, ten of
   // importance per unit of distance to Ossgard, three of harbour fees per merchant placed there.
-  SRun const province = RunDevtool(std::string("province '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid +
+  SRun const province = Devtool(std::string("province '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid +
                                     "' --player VAR --tooltip 4 4 --describe 4");
   std::string const& output = province.Output;
   EXPECT_EQ(province.nStatus, 0) << output;

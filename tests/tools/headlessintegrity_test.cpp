@@ -3,6 +3,8 @@
 // Kelvar without an alliance (beside the Tirenzan regency and union the sample starts with),
 // prints exactly its findings and plays on.
 
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,26 +16,6 @@
 
 namespace
 {
-struct SRun
-{
-  int nStatus = -1;
-  std::string Output;
-};
-
-SRun Headless(std::string const& arguments)
-{
-  SRun run;
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    run.Output.append(buffer, count);
-  int const status = pclose(pipe);
-  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 // The error lines of the journal that begin with the date.
 std::vector<std::string> Findings(std::string const& output, std::string const& date)

@@ -2,6 +2,8 @@
 // machines set a game up by commands and play it in step; a machine that gives what only
 // others may give is refused. A game alone can be set up by the same commands.
 
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -38,21 +40,6 @@ int FreePort()
   return port;
 }
 
-struct SRun
-{
-  int nStatus = -1;
-  std::string Output;
-  // The line that begins with the word, without it; empty when there is none.
-  std::string Line(std::string const& word) const
-  {
-    std::istringstream in(Output);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(word + " ", 0) == 0)
-        return line.substr(word.size() + 1);
-    return std::string();
-  }
-};
-
 std::string ToolCommand(std::string const& arguments, double delaySeconds = 0.0)
 {
   std::string command = "timeout 150 '" + std::string(TEST_BINARY_DIR) + "/tools/headlessgame' " + arguments + " 2>&1";
@@ -83,12 +70,6 @@ std::vector<SRun> RunAll(std::vector<std::string> const& commands)
     runs[i].nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   return runs;
-}
-
-std::string Contents(std::string const& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // A save without the line that says whose game it is.

@@ -2,6 +2,8 @@
 // processes of their own: two runs print the same lines, and the sieges' days show their rolls,
 // the fort that gives up with its message, and the battles in the war.
 
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,26 +16,6 @@
 
 namespace
 {
-struct SRun
-{
-  int nStatus = -1;
-  std::string Output;
-};
-
-SRun RunTool(std::string const& tool, std::string const& arguments)
-{
-  std::string const command = "'" + std::string(TEST_BINARY_DIR) + "/tools/" + tool + "' " + arguments + " 2>&1";
-  SRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    run.Output.append(buffer, count);
-  int const status = pclose(pipe);
-  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 std::string Save(char const* name)
 {
@@ -51,8 +33,8 @@ TEST(HeadlessSiege, TheSampleSavesOfBattlesAndSiegesPlayAlikeInTwoRuns)
   for (SCase const c : {SCase{"battles.qrv", 30}, SCase{"siege.qrv", 120}})
   {
     std::string const arguments = Save(c.save) + " --days " + std::to_string(c.days);
-    SRun const first = RunTool("headlessgame", arguments);
-    SRun const second = RunTool("headlessgame", arguments);
+    SRun const first = Headless(arguments);
+    SRun const second = Headless(arguments);
     ASSERT_EQ(first.nStatus, 0) << first.Output;
     EXPECT_EQ(first.Output, second.Output) << c.save;
     EXPECT_NE(first.Output.find("end date"), std::string::npos) << first.Output;
@@ -61,13 +43,13 @@ TEST(HeadlessSiege, TheSampleSavesOfBattlesAndSiegesPlayAlikeInTwoRuns)
 
 TEST(HeadlessSiege, TheDevtoolFollowsASiegeToItsEndAndTheWarsShowTheirBattles)
 {
-  SRun const siege = RunTool("devtool/devtool", "siege" + Save("siege.qrv") + " --province 4 --days 120 --player VAR");
+  SRun const siege = Devtool("siege" + Save("siege.qrv") + " --province 4 --days 120 --player VAR");
   ASSERT_EQ(siege.nStatus, 0) << siege.Output;
   EXPECT_NE(siege.Output.find(" rolled status \""), std::string::npos) << siege.Output;
   EXPECT_NE(siege.Output.find("the siege is over"), std::string::npos) << siege.Output;
   EXPECT_NE(siege.Output.find("VAR controls 4"), std::string::npos) << siege.Output;
   EXPECT_NE(siege.Output.find("message SIEGEOVER VAR"), std::string::npos) << siege.Output;
-  SRun const storm = RunTool("devtool/devtool", "siege" + Save("siege.qrv") + " --province 1 --days 3");
+  SRun const storm = Devtool("siege" + Save("siege.qrv") + " --province 1 --days 3");
   ASSERT_EQ(storm.nStatus, 0) << storm.Output;
   EXPECT_NE(storm.Output.find("assault dice"), std::string::npos) << storm.Output;
 
@@ -75,9 +57,9 @@ TEST(HeadlessSiege, TheDevtoolFollowsASiegeToItsEndAndTheWarsShowTheirBattles)
   std::filesystem::path const folder = std::filesystem::temp_directory_path() / ("headlesssiege_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::string const later = (folder / "later.qrv").string();
-  SRun const month = RunTool("headlessgame", Save("siege.qrv") + " --days 30 --save '" + later + "'");
+  SRun const month = Headless(Save("siege.qrv") + " --days 30 --save '" + later + "'");
   ASSERT_EQ(month.nStatus, 0) << month.Output;
-  SRun const wars = RunTool("devtool/devtool", "wars --load '" + later + "'");
+  SRun const wars = Devtool("wars --load '" + later + "'");
   std::filesystem::remove_all(folder);
   ASSERT_EQ(wars.nStatus, 0) << wars.Output;
   EXPECT_NE(wars.Output.find("\" at 2: attackers won"), std::string::npos) << wars.Output;
@@ -86,7 +68,7 @@ TEST(HeadlessSiege, TheDevtoolFollowsASiegeToItsEndAndTheWarsShowTheirBattles)
 TEST(HeadlessSiege, APlayerWhoFoughtReadsTheBattleReportsAndTheJournalNamesEachCombat)
 {
   // Six weeks: the land battle ends in June, the sea battle in July.
-  SRun const run = RunTool("headlessgame", Save("siege.qrv") + " --days 45 --player VAR --log");
+  SRun const run = Headless(Save("siege.qrv") + " --days 45 --player VAR --log");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_NE(run.Output.find("battle \"Battle of "), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("siege \"Siege of "), std::string::npos) << run.Output;
@@ -103,13 +85,13 @@ TEST(HeadlessSiege, APlayerWhoFoughtReadsTheBattleReportsAndTheJournalNamesEachC
 TEST(HeadlessSiege, TheDevtoolShowsAUnitAsThePlayerSeesIt)
 {
   // Vardemark's army in the battle of Ossgard, with the beaten enemy standing beside it.
-  SRun const army = RunTool("devtool/devtool", "unit" + Save("siege.qrv") + " 5");
+  SRun const army = Devtool("unit" + Save("siege.qrv") + " 5");
   ASSERT_EQ(army.nStatus, 0) << army.Output;
   for (char const* line : {"army 5 ", "  tooltip:\n    @VAR(", "    @TIR(", " (Men: ", " (Regiments: ", "  strength: ",
                            "  model: ", ", texture VAR_", "  regiment "})
     EXPECT_NE(army.Output.find(line), std::string::npos) << line << "\n" << army.Output;
-  SRun const bad = RunTool("devtool/devtool", "unit" + Save("siege.qrv") + " 999999");
+  SRun const bad = Devtool("unit" + Save("siege.qrv") + " 999999");
   EXPECT_EQ(bad.nStatus, 1) << bad.Output;
-  SRun const usage = RunTool("devtool/devtool", "unit" + Save("siege.qrv"));
+  SRun const usage = Devtool("unit" + Save("siege.qrv"));
   EXPECT_EQ(usage.nStatus, 2) << usage.Output;
 }
