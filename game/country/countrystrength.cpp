@@ -107,9 +107,8 @@ CFixedPoint CCountry::CalcInlandSeaPortRatio()
     return CFixedPoint();
   int ports = 0;
   int inland = 0;
-  for (int id : home->GetProvinces())
+  for (CProvince const* province : home->GetProvinces())
   {
-    CProvince const* province = FindProvince(id);
     if (province == nullptr || !province->HasPort())
       continue;
     ++ports;

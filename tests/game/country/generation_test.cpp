@@ -163,7 +163,7 @@ SGenerationCase const CASES[] = {
     {"HomeAreaWithoutAPortGetsNoFleet", "1453.5.30",
      [](Generation& g) {
        g.Ships("carrack");
-       g.m_Area.AddProvince(1);
+       g.m_Area.AddProvince(g.Province(1));
        g.Province(1)->SetOwnerArea(&g.m_Area);
        g.m_Draws = CSystem::_nRandomCount;
        g.Country("AAA").CreateStartingFleet(g.Country("AAA").GetHomeArea());
@@ -178,7 +178,7 @@ SGenerationCase const CASES[] = {
        g.Province(1)->SetPortFor(5);
        g.Province(1)->SetBaseTax(CFixedPoint(20), false);
        g.Province(1)->SetManpower(CFixedPoint(10), false);
-       g.m_Area.AddProvince(1);
+       g.m_Area.AddProvince(g.Province(1));
        g.Province(1)->SetOwnerArea(&g.m_Area);
        g.Country("AAA").CalculateModifier();
        g.m_Draws = CSystem::_nRandomCount;
