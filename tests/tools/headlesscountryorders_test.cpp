@@ -6,55 +6,24 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
+
+#include "toolrun.h"
 
 namespace
 {
-struct SRun
-{
-  int nStatus = -1;
-  std::string Output;
-};
-
 FILE* Start(std::string const& arguments)
 {
-  std::string const command = std::string("timeout 150 '") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments + " 2>&1";
-  return popen(command.c_str(), "r");
+  return StartTool(std::string("timeout 150 '") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments);
 }
 
-SRun Finish(FILE* pipe)
+SToolRun Headless(std::string const& arguments)
 {
-  SRun run;
-  if (pipe == nullptr)
-    return run;
-  char buffer[4096];
-  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-    run.Output.append(buffer, count);
-  int const status = pclose(pipe);
-  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-SRun Headless(std::string const& arguments)
-{
-  return Finish(Start(arguments));
-}
-
-std::string Contents(std::string const& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return FinishTool(Start(arguments));
 }
 
 // The top-level block "\n<key>={" of a save up to its closing line; empty when missing.
@@ -63,74 +32,70 @@ std::string Block(std::string const& save, std::string const& key, std::size_t f
   std::size_t const begin = save.find("\n" + key + "={\n", from);
   if (begin == std::string::npos)
     return std::string();
-  return save.substr(begin, save.find("\n}\n", begin) + 3 - begin);
+  std::size_t const end = save.find("\n}\n", begin);
+  return save.substr(begin, end == std::string::npos ? std::string::npos : end + 3 - begin);
 }
 
-// The first value of "\n    key=" in a block, quotes removed.
+// The first value of "\n    key=" in a block, quotes removed; "-" when missing.
 std::string Value(std::string const& block, std::string const& key)
 {
-  std::smatch match;
-  return std::regex_search(block, match, std::regex("\n    " + key + "=\"?([^\"\n]*)")) ? match[1].str() : "-";
+  std::size_t const at = block.find("\n    " + key + "=");
+  if (at == std::string::npos)
+    return "-";
+  std::size_t const begin = at + key.size() + 6;
+  std::string value = block.substr(begin, block.find('\n', begin) - begin);
+  std::erase(value, '"');
+  return value;
+}
+
+// The line after "\n    key={\n" in a block: a list's values.
+std::string ListLine(std::string const& block, std::string const& key)
+{
+  std::string const head = "\n    " + key + "={\n";
+  std::size_t const at = block.find(head);
+  if (at == std::string::npos)
+    return std::string();
+  std::size_t const begin = at + head.size();
+  return block.substr(begin, block.find('\n', begin) - begin);
 }
 
 // What the four orders leave in a save, one line a fact; the same lines in a save without
 // them tell what stood before.
 std::string Shown(std::string const& save)
 {
-  std::string shown;
-  std::smatch match;
+  std::string shown = "overlord of SOL:";
   std::string const diplomacy = Block(save, "diplomacy");
-  std::regex const vassal("\n    vassal=\\{\n        first=\"(\\w+)\"\n        second=\"SOL\"");
-  shown += "overlord of SOL:";
-  for (auto at = std::sregex_iterator(diplomacy.begin(), diplomacy.end(), vassal); at != std::sregex_iterator(); ++at)
-    shown += " " + (*at)[1].str();
+  std::string const vassal = "\n    vassal={\n        first=\"";
+  std::string const ofSolmarine = "\"\n        second=\"SOL\"\n";
+  for (std::size_t at = diplomacy.find(vassal); at != std::string::npos; at = diplomacy.find(vassal, at + 1))
+  {
+    std::size_t const first = at + vassal.size();
+    std::size_t const quote = diplomacy.find('"', first);
+    if (quote != std::string::npos && diplomacy.compare(quote, ofSolmarine.size(), ofSolmarine) == 0)
+      shown += " " + diplomacy.substr(first, quote - first);
+  }
   shown += "\n";
   for (int id : {5, 6})
     shown += "owner of " + std::to_string(id) + ": " + Value(Block(save, std::to_string(id)), "owner") + "\n";
   // Each war fought over a throne, with its sides.
-  for (std::size_t at = save.find("\nactive_war={\n"); at != std::string::npos; at = save.find("\nactive_war={\n", at + 1))
+  std::string const war = "\nactive_war={\n";
+  for (std::size_t at = save.find(war); at != std::string::npos; at = save.find(war, at + 1))
   {
-    std::string const war = Block(save, "active_war", at);
-    if (Value(war, "succession") == "-")
+    std::string const sides = Block(save, "active_war", at);
+    if (Value(sides, "succession") == "-")
       continue;
     // The sides of the claimants and the contested country; allies called in come and go.
-    shown += "succession war over " + Value(war, "succession") + ":";
+    shown += "succession war over " + Value(sides, "succession") + ":";
     for (char const* tag : {"KEL", "TIR", "VAR"})
       for (char const* side : {"attacker", "defender"})
-        if (war.find(std::string("\n    ") + side + "=\"" + tag + "\"\n") != std::string::npos)
+        if (sides.find(std::string("\n    ") + side + "=\"" + tag + "\"\n") != std::string::npos)
           shown += std::string(" ") + tag + " " + side;
     shown += "\n";
   }
-  std::string const kelwood = Block(save, "3");
-  bool const known = std::regex_search(kelwood, match, std::regex("\n    discovered_by=\\{\n[^\n]*\"OSS\""));
+  bool const known = ListLine(Block(save, "3"), "discovered_by").find("\"OSS\"") != std::string::npos;
   shown += std::string("OSS knows 3: ") + (known ? "yes" : "no") + "\n";
   shown += "name of 6: " + Value(Block(save, "6"), "name") + "\n";
   return shown;
-}
-
-// A UDP port of 127.0.0.1 that nothing holds now, as the system hands one out.
-int FreePort()
-{
-  int const fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
-}
-
-// A save without the line that says whose game it is.
-std::string Unplayed(std::string text)
-{
-  std::size_t const player = text.find("\nplayer=");
-  if (player != std::string::npos)
-    text.erase(player, text.find('\n', player + 1) - player);
-  return text;
 }
 
 class HeadlessCountryOrders : public ::testing::Test
@@ -142,7 +107,7 @@ protected:
     std::filesystem::create_directories(m_Folder);
     m_Start = File("start.qrv");
     ASSERT_EQ(Headless("--days 0 --save '" + m_Start + "'").nStatus, 0);
-    std::string game = Contents(m_Start);
+    std::string game = FileContents(m_Start);
     // Solmara, Solmarine's capital and core, held by Vardemark, which knows it.
     std::size_t const solmara = game.find("\n5={\n");
     ASSERT_NE(solmara, std::string::npos);
@@ -163,9 +128,16 @@ protected:
     ASSERT_NE(tirenza, std::string::npos);
     std::string const history = "\n    history={\n";
     ASSERT_EQ(game.compare(tirenza + 6, history.size(), history), 0);
-    game.insert(tirenza + 6 + history.size(), "        1453.5.30={\n            monarch={\n                name=\"Regency Council\"\n"
-                                              "                regent=yes\n                id={\n                    id=9000\n"
-                                              "                    idtype=37\n                }\n            }\n        }\n");
+    game.insert(tirenza + 6 + history.size(), "        1453.5.30={\n"
+                                              "            monarch={\n"
+                                              "                name=\"Regency Council\"\n"
+                                              "                regent=yes\n"
+                                              "                id={\n"
+                                              "                    id=9000\n"
+                                              "                    idtype=37\n"
+                                              "                }\n"
+                                              "            }\n"
+                                              "        }\n");
     std::string const flags = "\n    flags={\n    }";
     std::size_t const at = game.find(flags, tirenza);
     ASSERT_NE(at, std::string::npos);
@@ -204,33 +176,33 @@ TEST_F(HeadlessCountryOrders, TheSaveShowsTheVassalTheWarTheDiscoveryAndTheNameA
 {
   std::string const save = File("end.qrv");
   std::string const game = "--days 10 --log --load '" + m_Start + "' --save '" + save + "'";
-  SRun const plain = Headless(game);
+  SToolRun const plain = Headless(game);
   ASSERT_EQ(plain.nStatus, 0) << plain.Output;
-  EXPECT_EQ(Shown(Contents(save)), g_Before) << "none of it comes without the orders";
+  EXPECT_EQ(Shown(FileContents(save)), g_Before) << "none of it comes without the orders";
 
-  SRun const run = Headless(game + Script());
+  SToolRun const run = Headless(game + Script());
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_NE(run.Output.find("\nscript 4 commands\n"), std::string::npos) << run.Output;
-  std::string const saved = Contents(save);
+  std::string const saved = FileContents(save);
   EXPECT_EQ(Shown(saved), g_After);
-  SRun const twin = Headless(game + Script());
+  SToolRun const twin = Headless(game + Script());
   EXPECT_EQ(twin.Output, run.Output);
-  EXPECT_EQ(Contents(save), saved);
+  EXPECT_EQ(FileContents(save), saved);
 }
 
 // The host plays Vardemark and gives the orders; the joined machine plays Kelvar, the first
 // claimant. Both end alike; only Vardemark, which knows Tirena, hears of the succession war.
 TEST_F(HeadlessCountryOrders, BothMachinesOfANetworkGameEndAlikeAndTheWarIsToldWhereTirenaIsKnown)
 {
-  int const port = FreePort();
+  int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const game = " --players 2 --days 10 --log --load '" + m_Start + "'";
   FILE* const hosting = Start("--host " + std::to_string(port) + " --country VAR" + game + Script() + " --save '" +
                               File("host.qrv") + "'");
   usleep(300000);
-  SRun const joined = Finish(Start("--join " + std::to_string(port) + " --name second --country KEL" + game + " --save '" +
-                                   File("joined.qrv") + "'"));
-  SRun const host = Finish(hosting);
+  std::string const join = "--join " + std::to_string(port) + " --name second --country KEL" + game;
+  SToolRun const joined = FinishTool(Start(join + " --save '" + File("joined.qrv") + "'"));
+  SToolRun const host = FinishTool(hosting);
   ASSERT_EQ(host.nStatus, 0) << host.Output;
   ASSERT_EQ(joined.nStatus, 0) << joined.Output;
   EXPECT_NE(host.Output.find("\nrefused 0\n"), std::string::npos) << host.Output;
@@ -238,9 +210,9 @@ TEST_F(HeadlessCountryOrders, BothMachinesOfANetworkGameEndAlikeAndTheWarIsToldW
   ASSERT_NE(end, std::string::npos) << host.Output;
   std::string const summary = host.Output.substr(end, host.Output.find('\n', end + 1) - end);
   EXPECT_NE(joined.Output.find(summary + "\n"), std::string::npos) << summary << "\n" << joined.Output;
-  std::string const hosted = Contents(File("host.qrv"));
+  std::string const hosted = FileContents(File("host.qrv"));
   EXPECT_EQ(Shown(hosted), g_After);
-  EXPECT_EQ(Unplayed(Contents(File("joined.qrv"))), Unplayed(hosted));
+  EXPECT_EQ(UnplayedSave(FileContents(File("joined.qrv"))), UnplayedSave(hosted));
   EXPECT_NE(host.Output.find("\nmessage SUCCESSIONWAR TIR "), std::string::npos) << host.Output;
   EXPECT_EQ(joined.Output.find("SUCCESSIONWAR"), std::string::npos) << joined.Output;
 }

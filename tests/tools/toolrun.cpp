@@ -1,0 +1,64 @@
+#include "toolrun.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+FILE* StartTool(std::string const& command)
+{
+  return popen((command + " 2>&1").c_str(), "r");
+}
+
+SToolRun FinishTool(FILE* pipe)
+{
+  SToolRun run;
+  if (pipe == nullptr)
+    return run;
+  char buffer[4096];
+  while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
+    run.Output.append(buffer, count);
+  int const status = pclose(pipe);
+  run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+SToolRun RunTool(std::string const& command)
+{
+  return FinishTool(StartTool(command));
+}
+
+std::string FileContents(std::string const& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string UnplayedSave(std::string text)
+{
+  std::size_t const player = text.find("\nplayer=");
+  if (player != std::string::npos)
+    text.erase(player, text.find('\n', player + 1) - player);
+  return text;
+}
+
+int FreeLoopbackPort()
+{
+  int const fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0)
+    return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  close(fd);
+  return port;
+}
