@@ -5,8 +5,8 @@
 // bankruptcies, executed untimed after each pass), also with 20 armies a country; the mercenary
 // pool's day over the 2,000 provinces; one country's colonist destinations over them; the trade
 // management's monthly and daily passes with every centre the world supports; one country's
-// difficulty rating against all the others. Each prints the
-// synchronised generator's draw count and the state digest.
+// difficulty rating against all the others; last, a new game's generated attributes for all
+// 200 countries. Each prints the synchronised generator's draw count and the state digest.
 
 #include <benchmark/benchmark.h>
 
@@ -398,6 +398,37 @@ void BM_TradeDailyPass(benchmark::State& state)
   std::printf("trade daily pass: %d centres, %lld draws a day; %s\n", trade.GetCenters().GetSize(),
               days > 0 ? (CSystem::_nRandomCount - before) / days : 0, world.game->Summary().c_str());
 }
+// A new game's generated attributes for all 200 countries in index order, as the set-up runs
+// them last. Each pass raises starting armies again: they are disbanded untimed before it.
+void BM_GenerateAttributes(benchmark::State& state)
+{
+  SWorld& world = World();
+  if (!world.started)
+  {
+    state.SkipWithError("the large world did not start");
+    return;
+  }
+  CCurrentGameState& game = CCurrentGameState::AccessInstance();
+  long long const before = CSystem::_nRandomCount;
+  long long passes = 0;
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    for (int index = 1; index <= COUNTRIES; ++index)
+    {
+      CList<CUnit*> const units = *game.GetCountryAt(index)->GetUnits();
+      for (CUnit* unit : units)
+        game.DeleteUnit(unit);
+    }
+    state.ResumeTiming();
+    for (int index = 1; index <= COUNTRIES; ++index)
+      game.GetCountryAt(index)->GenerateNonHistoricalAttributes();
+    ++passes;
+  }
+  std::printf("generation: %lld draws a pass; %s\n", passes > 0 ? (CSystem::_nRandomCount - before) / passes : 0,
+              world.game->Summary().c_str());
+}
+
 // The set-up screen's hardest question: one country's difficulty rating, which rates every
 // landed country's military, diplomacy and economy against all the others.
 void BM_DifficultyRating(benchmark::State& state)
@@ -441,6 +472,8 @@ BENCHMARK(BM_TradeDailyPass)->Unit(benchmark::kMicrosecond);
 // The target: one difficulty rating over the 200 countries under 10 ms.
 BENCHMARK(BM_DifficultyRating)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterFiftyYearsOfARepublicanEmperor)->Unit(benchmark::kSecond)->Iterations(1);
+// The target: generation for all 200 countries under 50 ms. Last, as it changes the world.
+BENCHMARK(BM_GenerateAttributes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -24,8 +24,9 @@
 // game as a saved game after the last day. A save that cannot be loaded ends the run with
 // "LOAD_GAME_FAILED" and status 1; one that cannot be written with status 3.
 //
-// --report prints a line per country that owns land after the run (money, stability,
-// manpower, technology, last year's ledger). --log prints the journal (the daily, monthly and yearly passes in order, notices, errors);
+// --report prints a line per country that owns land after the run (money, inflation,
+// stability, manpower, technology levels and progress, traditions, ships, merchants, last
+// year's ledger); with --days 0 a new game shows what its start generated. --log prints the journal (the daily, monthly and yearly passes in order, notices, errors);
 // --trace adds every line the game logs. --console types a line into the developer console
 // before the first day (repeatable, in order; its output joins the journal). The data folder defaults to the sample data folder
 // of the source tree. Exit status 1 when the world cannot be loaded, 2 for a bad command line.

@@ -701,9 +701,33 @@ public:
 
   // ---- attributes a new game generates ----
 
+  // Once per country at a new game's start, in index order, after the cores, capital and
+  // modifiers stand: what the history does not say (inflation, stability, court, tolerance,
+  // prestige, the memory of wars, treasury, research, open markets and opinions, ideas,
+  // traditions, preferred unit types, envoys, manpower, the starting army and fleet, merchants),
+  // from the date and the game state. Naming the fleet's ships draws from the synchronised
+  // generator (code 11), so the set-up runs it where draws are allowed, in the same order on
+  // every machine.
   void GenerateNonHistoricalAttributes();
+  // The years a start date lies after 1453: whole years of its day number, plus (month - 1)/12
+  // with the month counted from 0 (a January start gives -1/12).
+  static CFixedPoint GetStartElapsedYears(CQRVDate const& today);
+  // The starting fleet, in the area's best port: ships by the port provinces' tax and manpower,
+  // within the naval force limit, of the preferred types; none without an area or a port there.
+  void CreateStartingFleet(COwnerArea* home);
 
 private:
+  // The steps of GenerateNonHistoricalAttributes in their order.
+  void GenerateCourt();
+  void GenerateTolerance();
+  void GeneratePrestige();
+  void GenerateWarMemory(CQRVDate const& today);
+  void GenerateResearch(CFixedPoint elapsed);
+  void GenerateRelations();
+  void GenerateIdeas();
+  void GenerateTraditions(int year);
+  void GeneratePreferredUnits();
+  void PlaceStartingMerchants();
   // Reads one list of texts into owned strings appended to the array.
   void ReadNames(CReader& reader, CArray<CString*>& names);
   void ReadHistoricalIdeas(CReader& reader);

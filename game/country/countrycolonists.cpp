@@ -199,10 +199,11 @@ bool CCountry::IsPotentialColonistDestination(CProvince const* province) const
     if (!nextToCity)
       return false;
   }
-  // Provinces outside every owner area count as one area, as for the effective distance.
+  // Beside the capital's own territory a colonist needs no range; a capital without an area
+  // (held by nobody) has no such territory.
   CProvince const* capital = GetCapitalLocation();
   COwnerArea const* home = capital != nullptr ? capital->GetOwnerArea() : nullptr;
-  if (capital != nullptr &&
+  if (home != nullptr &&
       AnyNeighbour(province, [home](CProvince const* neighbour) { return neighbour->GetOwnerArea() == home; }))
     return true;
   return IsInRange(province, ONE);

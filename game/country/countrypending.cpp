@@ -6,7 +6,5 @@
 
 #include "engine/foundation/reader.h"
 
-CFixedPoint CCountry::CalcInlandSeaPortRatio() { return {}; }
-void CCountry::GenerateNonHistoricalAttributes() {}
 void CCountry::UpdateUnitSprites() {}
 void CCountry::DisbandMercenaries() {}

@@ -6,7 +6,10 @@
 #include "game/country/countrytext.h"
 #include "game/country/monarch.h"
 #include "game/diplomacy/war.h"
+#include "game/map/ownerarea.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/terrain.h"
 #include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
 
@@ -95,6 +98,25 @@ void CCountry::CalcBlockadedPercent()
         ++blockaded;
     }
   m_BlockadedShare = ports == 0 ? CFixedPoint() : CFixedPoint(blockaded) / CFixedPoint(ports);
+}
+
+CFixedPoint CCountry::CalcInlandSeaPortRatio()
+{
+  COwnerArea const* home = GetHomeArea();
+  if (home == nullptr)
+    return CFixedPoint();
+  int ports = 0;
+  int inland = 0;
+  for (CProvince const* province : home->GetProvinces())
+  {
+    if (province == nullptr || !province->HasPort())
+      continue;
+    ++ports;
+    CTerrain const* terrain = province->GetTemplate() != nullptr ? province->GetTemplate()->GetPortTerrain() : nullptr;
+    if (terrain != nullptr && terrain->IsInlandSea())
+      ++inland;
+  }
+  return ports == 0 ? CFixedPoint() : CFixedPoint(inland) / CFixedPoint(ports);
 }
 
 CFixedPoint CCountry::CalcLandPower()

@@ -1,30 +1,303 @@
 #include "game/map/ownerarea.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/state/gamestate.h"
 
-void COwnerArea::AddProvince(int id)
+namespace
 {
-  if (!m_Provinces.Contains(id))
-    m_Provinces.Append(id);
+// Every live area. A second game in the process starts from none.
+std::vector<std::unique_ptr<COwnerArea>>& Areas()
+{
+  static std::vector<std::unique_ptr<COwnerArea>> areas;
+  return areas;
 }
 
-void COwnerArea::CalculateBestPort()
+CProvince* ProvinceOf(int id)
 {
-  m_nBestPort = 0;
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  int best = -1;
-  for (int id : m_Provinces)
+  return state != nullptr && id >= 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
+}
+
+CCountry* CountryOf(CCountryTag const& tag)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && tag.IsCountry() && tag.GetIndex() < state->GetMaxNumberOfCountries()
+             ? state->GetCountryAt(tag.GetIndex())
+             : nullptr;
+}
+
+int ControllerOf(CProvince const* province)
+{
+  return province->GetAreaController().GetIndex();
+}
+
+// Calls visit with each neighbour of the province in adjacency order (ids that name no
+// province are left out).
+template <class Visit>
+void ForEachNeighbour(CProvince const* province, Visit visit)
+{
+  CProvinceTemplate const* shape = province->GetTemplate();
+  if (shape == nullptr)
+    return;
+  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+    if (CProvince* neighbour = ProvinceOf(shape->GetNeighbour(i)))
+      visit(neighbour);
+}
+} // namespace
+
+// ---- the set of all areas
+
+COwnerArea* COwnerArea::Create(CCountry* owner)
+{
+  Areas().push_back(std::make_unique<COwnerArea>());
+  COwnerArea* area = Areas().back().get();
+  area->m_pListedBy = owner;
+  if (owner != nullptr)
+    owner->AddOwnerArea(area);
+  return area;
+}
+
+void COwnerArea::Destroy(COwnerArea* area)
+{
+  // The list that holds the area, not the one its tag names now: a tag exchange swaps the
+  // countries under their tags while the provinces move one by one.
+  if (area->m_pListedBy != nullptr)
+    area->m_pListedBy->RemoveOwnerArea(area);
+  for (CProvince* province : area->m_Provinces)
+    if (province->GetOwnerArea() == area)
+      province->SetOwnerArea(nullptr);
+  auto& areas = Areas();
+  auto const found =
+      std::find_if(areas.begin(), areas.end(), [area](std::unique_ptr<COwnerArea> const& kept) { return kept.get() == area; });
+  if (found != areas.end())
+    areas.erase(found);
+}
+
+void COwnerArea::InitAllOwnerAreas()
+{
+  CleanupAllOwnerAreas();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return;
+  for (int index = 0; index < state->GetMaxNumberOfCountries(); ++index)
   {
-    CProvince const* province =
-        state != nullptr && id >= 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
-    int const score = province == nullptr ? 0 : province->HasPort() ? province->GetBaseTax().GetTruncated() : 1;
-    if (best < 0 || score > best)
+    CCountry* country = state->GetCountryAt(index);
+    if (country == nullptr || !country->GetTag().IsCountry())
+      continue;
+    for (int id : country->GetControlledProvinces())
     {
-      best = score;
-      m_nBestPort = id;
+      CProvince* province = ProvinceOf(id);
+      if (province == nullptr || province->GetOwnerArea() != nullptr)
+        continue;
+      // A besieged province counts for the besieger, whose list takes its area.
+      CCountryTag const controller = province->GetAreaController();
+      if (!controller.IsCountry())
+        continue;
+      COwnerArea* area = Create(CountryOf(controller));
+      area->Fill(province, controller.GetIndex(), nullptr);
+      area->CalculateBestPort();
     }
   }
 }
 
-void COwnerArea::NotifyControllerChanged(CProvince*, CCountryTag const&, CCountryTag const&) {}
+void COwnerArea::CleanupAllOwnerAreas()
+{
+  if (CCurrentGameState const* state = CCurrentGameState::GetInstance())
+  {
+    for (int index = 0; index < state->GetMaxNumberOfCountries(); ++index)
+      if (CCountry* country = state->GetCountryAt(index))
+        country->GetOwnerAreaList().RemoveAll();
+    for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+      if (CProvince* province = state->GetProvince(id))
+        province->SetOwnerArea(nullptr);
+  }
+  // The areas of a world already gone point at its provinces: they are dropped unread.
+  Areas().clear();
+}
+
+// ---- following the controllers
+
+void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& before)
+{
+  if (province == nullptr)
+    return;
+  COwnerArea* left = province->GetOwnerArea();
+  if (now.GetIndex() == before.GetIndex() && left != nullptr)
+    return;
+
+  if (left != nullptr)
+  {
+    left->m_Provinces.Remove(province);
+    province->SetOwnerArea(nullptr);
+    if (left->m_Provinces.IsEmpty())
+      Destroy(left);
+    else
+    {
+      // Split by the controller the rest still counts for (the one before, unless a caller
+      // named another).
+      if (left->m_Provinces.GetSize() > 1)
+        left->Split(left->GetOwner().GetIndex());
+      left->CalculateBestPort();
+    }
+  }
+  if (!now.IsCountry())
+    return;
+
+  // The province joins the areas of its new controller that it borders: the largest (the
+  // first on a tie) takes the others in.
+  // Only areas in that country's list count: while a tag exchange moves the provinces of
+  // two swapped records one by one, both sets briefly carry the same tag.
+  CCountry* const country = CountryOf(now);
+  COwnerArea* joined = nullptr;
+  ForEachNeighbour(province, [&](CProvince* neighbour) {
+    COwnerArea* area = neighbour->GetOwnerArea();
+    if (area == nullptr || area == joined || ControllerOf(neighbour) != now.GetIndex() || area->m_pListedBy != country)
+      return;
+    if (joined == nullptr)
+    {
+      joined = area;
+      return;
+    }
+    COwnerArea* survivor = joined->GetSize() >= area->GetSize() ? joined : area;
+    COwnerArea* taken = survivor == joined ? area : joined;
+    survivor->Join(*taken);
+    Destroy(taken);
+    joined = survivor;
+  });
+  if (joined == nullptr)
+    joined = Create(country);
+  joined->m_Provinces.Append(province);
+  province->SetOwnerArea(joined);
+  joined->CalculateBestPort();
+}
+
+void COwnerArea::Fill(CProvince* start, int controller, std::vector<bool> const* only)
+{
+  // Depth first in adjacency order, as a recursion would visit them, without its depth.
+  auto const take = [&](CProvince* province) {
+    if (province == nullptr || province->GetOwnerArea() != nullptr || ControllerOf(province) != controller)
+      return false;
+    if (only != nullptr && !(*only)[static_cast<std::size_t>(province->GetID())])
+      return false;
+    m_Provinces.Append(province);
+    province->SetOwnerArea(this);
+    return true;
+  };
+  if (!take(start))
+    return;
+  std::vector<std::pair<CProvince*, int>> stack{{start, 0}};
+  while (!stack.empty())
+  {
+    CProvince* const province = stack.back().first;
+    int const next = stack.back().second++;
+    CProvinceTemplate const* shape = province->GetTemplate();
+    if (shape == nullptr || next >= shape->GetNumberOfAdjacencies())
+      stack.pop_back();
+    else if (CProvince* neighbour = ProvinceOf(shape->GetNeighbour(next)); take(neighbour))
+      stack.emplace_back(neighbour, 0);
+  }
+}
+
+void COwnerArea::Split(int controller)
+{
+  // Only the provinces that were in the area are sorted out again.
+  std::vector<CProvince*> members;
+  for (CProvince* province : m_Provinces)
+    members.push_back(province);
+  // Marked by province id; the neighbours looked at are the game state's provinces.
+  std::size_t size = static_cast<std::size_t>(CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces());
+  for (CProvince const* province : members)
+    size = std::max(size, static_cast<std::size_t>(province->GetID()) + 1);
+  std::vector<bool> member(size);
+  for (CProvince* province : members)
+  {
+    province->SetOwnerArea(nullptr);
+    member[static_cast<std::size_t>(province->GetID())] = true;
+  }
+
+  // What still hangs on the first province stays, found breadth first.
+  std::vector<CProvince*> reached{members.front()};
+  members.front()->SetOwnerArea(this);
+  for (std::size_t i = 0; i < reached.size(); ++i)
+    ForEachNeighbour(reached[i], [&](CProvince* neighbour) {
+      if (neighbour->GetOwnerArea() == nullptr && ControllerOf(neighbour) == controller &&
+          member[static_cast<std::size_t>(neighbour->GetID())])
+      {
+        neighbour->SetOwnerArea(this);
+        reached.push_back(neighbour);
+      }
+    });
+
+  // Every other part, in the area's order, moves out into an area of its own.
+  for (CProvince* seed : members)
+  {
+    if (seed->GetOwnerArea() != nullptr)
+      continue;
+    COwnerArea* part = Create(m_pListedBy);
+    part->Fill(seed, controller, &member);
+    for (CProvince* moved : part->m_Provinces)
+      m_Provinces.Remove(moved);
+    part->CalculateBestPort();
+  }
+}
+
+void COwnerArea::Join(COwnerArea& other)
+{
+  for (CProvince* province : other.m_Provinces)
+  {
+    m_Provinces.Append(province);
+    province->SetOwnerArea(this);
+  }
+  other.m_Provinces.RemoveAll();
+  other.m_nBestPort = 0;
+  other.m_bLandlocked = true;
+}
+
+// ---- one area
+
+void COwnerArea::AddProvince(CProvince* province)
+{
+  if (province == nullptr || m_Provinces.Contains(province))
+    return;
+  m_Provinces.Append(province);
+  CalculateBestPort();
+}
+
+bool COwnerArea::RemoveProvince(CProvince* province)
+{
+  if (!m_Provinces.Contains(province))
+    return false;
+  m_Provinces.Remove(province);
+  CalculateBestPort();
+  return true;
+}
+
+CCountryTag COwnerArea::GetOwner() const
+{
+  return m_Provinces.IsEmpty() ? CCountryTag() : m_Provinces.GetHeadData()->GetAreaController();
+}
+
+void COwnerArea::CalculateBestPort()
+{
+  m_nBestPort = m_Provinces.IsEmpty() ? 0 : m_Provinces.GetHeadData()->GetID();
+  m_bLandlocked = true;
+  int best = 0;
+  for (CProvince const* province : m_Provinces)
+  {
+    if (province->HasPort())
+      m_bLandlocked = false;
+    int const score = province->HasPort() ? province->GetBaseTax().GetTruncated() : 1;
+    if (score > best)
+    {
+      best = score;
+      m_nBestPort = province->GetID();
+    }
+  }
+}

@@ -1,31 +1,73 @@
 #pragma once
-// A connected group of provinces one country holds. The computer opponents divide a country's
-// provinces into these areas; colonists, missionaries and merchants reckon their sea routes
-// from an area's best port. An area knows its provinces and keeps its best port once
-// CalculateBestPort has run.
+// A connected group of land provinces that count for one country: each province's area
+// controller (its controller, or the besieger while a siege lasts). Every country lists its
+// areas; the one holding its capital is its home area. Colonists, missionaries and merchants
+// reckon their sea routes from an area's best port, and a province lies overseas when it is
+// neither in its capital's area nor on its capital's continent.
+//
+// The areas are built from scratch when a new game starts (InitAllOwnerAreas) and then follow
+// every change of a province's area controller (NotifyControllerChanged): a province joins
+// the area of its new controller that it borders, merging every such area into the largest,
+// and the area it left splits where it no longer hangs together. A loaded game builds them the
+// same way as the saved controllers are read. Nothing here is saved or draws; the order of
+// every list follows the provinces' adjacency order, so all machines keep the same areas.
+//
+// The areas are owned here; provinces and country lists only point at them.
+
+#include <vector>
 
 #include "engine/foundation/list.h"
 #include "game/country/countrytag.h"
 
+class CCountry;
 class CProvince;
 
 class COwnerArea
 {
 public:
   COwnerArea() = default;
+  COwnerArea(COwnerArea const&) = delete;
+  COwnerArea& operator=(COwnerArea const&) = delete;
 
-  void AddProvince(int id);
-  CList<int> const& GetProvinces() const { return m_Provinces; }
-  // The port province with the highest truncated base tax (a province without port counts
-  // 1); the first province when none is better; 0 for an empty area.
-  void CalculateBestPort();
-  int GetBestPort() const { return m_nBestPort; }
-
-  // The province now counts as held by another country (its controller, or a besieger): the
-  // computer opponents' areas are told. They keep no areas yet.
+  // Every country's areas built anew from its controlled provinces, in country order.
+  static void InitAllOwnerAreas();
+  // Every area destroyed; provinces and countries of the game state point at none.
+  static void CleanupAllOwnerAreas();
+  // The province now counts for another country (or the same one, after a read that left it
+  // without an area): it leaves its area, which may split or vanish, and joins the new one.
   static void NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& before);
 
+  // Appends the province unless it is already there; the best port follows.
+  void AddProvince(CProvince* province);
+  // Removes the province; the best port follows. Whether it was there.
+  bool RemoveProvince(CProvince* province);
+  // In the order they joined.
+  CList<CProvince*> const& GetProvinces() const { return m_Provinces; }
+  int GetSize() const { return m_Provinces.GetSize(); }
+  // The area controller of the first province; the null tag for an empty area.
+  CCountryTag GetOwner() const;
+
+  // Keeps the port province with the highest truncated base tax (a province without port
+  // counts 1, so a port needs a tax of 2 to beat an earlier province without one); the first
+  // province when none is better; 0 for an empty area. Landlocked follows.
+  void CalculateBestPort();
+  int GetBestPort() const { return m_nBestPort; }
+  bool IsLandlocked() const { return m_bLandlocked; }
+
 private:
-  CList<int> m_Provinces;
-  int m_nBestPort = 0;
+  static COwnerArea* Create(CCountry* owner);
+  static void Destroy(COwnerArea* area);
+  // Takes the province and, depth first, its neighbours of that area controller without an
+  // area (only those marked by province id, when a marking is given).
+  void Fill(CProvince* start, int controller, std::vector<bool> const* only);
+  // After a province left: the part still joined to the first province stays, every other
+  // part becomes an area of its own in the controller's list.
+  void Split(int controller);
+  // Takes every province of the other area, which is left empty.
+  void Join(COwnerArea& other);
+
+  CList<CProvince*> m_Provinces;  // not owned
+  int m_nBestPort = 0;            // province id
+  bool m_bLandlocked = true;      // no province has a port
+  CCountry* m_pListedBy = nullptr;  // the country whose list holds the area; not owned
 };

@@ -4,6 +4,7 @@
 #include "game/country/country.h"
 #include "game/country/mercenarypool.h"
 #include "game/diplomacy/war.h"
+#include "game/map/ownerarea.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/advisorpool.h"
@@ -36,6 +37,10 @@ void CatchUpWinter(CProvince& province, int month)
 
 void CGameState::SetUpGame(bool newGame)
 {
+  // A new game divides the provinces into areas once; a loaded one built them as it read the
+  // controllers.
+  if (newGame)
+    COwnerArea::InitAllOwnerAreas();
   if (newGame && CReligionDataBase::HasInstance())
     for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
       if (religion != nullptr && religion->IsValid() && religion->GetHistoricalDate() <= m_Date)

@@ -693,6 +693,8 @@ void CGameState::ClearGame()
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->Clear();
+  // Once nothing is left to move a province between them, every area goes.
+  COwnerArea::CleanupAllOwnerAreas();
   m_pDiplomacy->Clear();
   // What a new game must not inherit from the last: its queued deletions and its religions.
   m_UnitsToDelete.RemoveAll();

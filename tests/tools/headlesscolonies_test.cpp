@@ -75,8 +75,10 @@ protected:
 TEST_F(HeadlessColonies, AColonySettlesAMissionaryFinishesAndASaveMidWalkLoadsAlike)
 {
   std::string const game = "--player VAR --log --report --load '" + m_Start + "'" + Script();
-  SRun const run = Headless("--days 800 --seed 7 " + game);
-  SRun const twin = Headless("--days 800 --seed 7 " + game);
+  // Without Eastmarch Vardemark's territory is Vardholm alone, which has no port: the coast
+  // counts unreachable (2000), and the colonist walks 2000 x 0.6 + 1 days.
+  SRun const run = Headless("--days 1300 --seed 7 " + game);
+  SRun const twin = Headless("--days 1300 --seed 7 " + game);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   bool const settled = run.Output.find("message COLSUCCESS VAR") != std::string::npos;

@@ -194,7 +194,8 @@ TEST(HeadlessGame, ASaveOfTheSampleWorldLoadsAndSavesAgainByteForByte)
   std::string const var = saved.substr(block, saved.find("\n}", block) - block);
   EXPECT_NE(var.find("\n    government=monarchy"), std::string::npos) << var;
   EXPECT_NE(var.find("\n    technology_group=western"), std::string::npos) << var;
-  EXPECT_NE(var.find("land_tech={2 "), std::string::npos) << var;
+  // The start sets research by the years since 1453: land level 1 of the levels of 1450.
+  EXPECT_NE(var.find("land_tech={1 "), std::string::npos) << var;
   EXPECT_NE(var.find("distribution={"), std::string::npos) << var;
   std::filesystem::remove_all(folder);
 }
@@ -373,6 +374,12 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
     size_t const begin = at + key.size() + 6;
     game.replace(begin, game.find('\n', begin) - begin, value);
   }
+  // The start stands the temple its technology has long known in every province; the capital
+  // loses it here, so that the script builds it.
+  size_t const capital = game.find("\n1={");
+  size_t const temple = game.find("\n    temple=yes\n", capital);
+  ASSERT_LT(temple, game.find("\n    history={", capital));
+  game.erase(temple, std::string("\n    temple=yes").size());
   std::ofstream(start, std::ios::binary) << game;
 
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/construction.txt'";
@@ -388,10 +395,12 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
   SRun const twin = Headless("--days 400 --report --load '" + start + "'" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
+  // The starting army, then the hire and the two recruits.
   std::vector<std::string> const units = LinesStartingWith(run.Output, "unit VAR ");
-  ASSERT_EQ(units.size(), 3u) << run.Output;
-  EXPECT_NE(units[0].find("(hired)"), std::string::npos) << units[0];
-  EXPECT_NE(units[2].find("\"3rd Army\""), std::string::npos) << units[2];
+  ASSERT_EQ(units.size(), 4u) << run.Output;
+  EXPECT_NE(units[0].find("\"1st Army\""), std::string::npos) << units[0];
+  EXPECT_NE(units[1].find("(hired)"), std::string::npos) << units[1];
+  EXPECT_NE(units[3].find("\"4th Army\""), std::string::npos) << units[3];
   EXPECT_TRUE(LinesStartingWith(run.Output, "construction ").empty());
   // Last year (1453) booked three recruits and the temple.
   std::string const var = ReportLine(run.Output, "VAR");
@@ -449,7 +458,8 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
       EXPECT_EQ(run.Output.find("message ADVISOR_ARRIVED_PROV"), std::string::npos) << run.Output;
       EXPECT_EQ(saved.find("\nadvisor="), std::string::npos);
       EXPECT_EQ(saved.find("name=\"Aldric Venn\""), std::string::npos);
-      EXPECT_NE(saved.find("            id=200\n"), std::string::npos);
+      // The historical advisor of Vardemark's capital joined its court at the start.
+      EXPECT_NE(saved.find("\n    advisor={\n        id=200\n"), std::string::npos);
     }
     SRun const loaded = Headless("--player VAR --days 0" + mod + " --load '" + first + "' --save '" + again + "'");
     ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
@@ -717,6 +727,46 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   EXPECT_EQ(contents(mid), contents(again));
   EXPECT_NE(contents(mid).find("\ntrade={\n    cot={\n        location=2\n"), std::string::npos);
   EXPECT_NE(contents(mid).find("enroute={"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+// A new game's start as the report shows it at day 0: each country's generated inflation (a
+// quarter year after 1453 at 0.1 a year), stability, treasury, research, traditions, ships,
+// manpower and merchants; two runs alike to the draw, and a save of it loads and saves alike.
+TEST(HeadlessGame, ANewGamesGeneratedStartShowsInTheReportAlikeInTwoRunsAndThroughASave)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_generation_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const first = (folder / "first.qrv").string();
+  std::string const other = (folder / "other.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  SRun const run = RunTool("--days 0 --report --save '" + first + "'");
+  SRun const twin = RunTool("--days 0 --report --save '" + other + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_EQ(run.Output.substr(0, run.Output.find("saved")), twin.Output.substr(0, twin.Output.find("saved")));
+  int countries = 0;
+  for (std::string const& line : Lines(run.Output))
+  {
+    if (line.rfind("country ", 0) != 0)
+      continue;
+    ++countries;
+    for (char const* part : {" inflation 0.025 ", " progress land_tech=", " traditions ", " fleet ", " merchants "})
+      EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    EXPECT_EQ(line.find(" treasury 0.000 "), std::string::npos) << "at least 50 for every country: " << line;
+  }
+  EXPECT_GT(countries, 0) << run.Output;
+  std::string const var = ReportLine(run.Output, "VAR");
+  EXPECT_NE(var.find(" stability 1.000 "), std::string::npos) << var;
+  EXPECT_NE(var.find(" fleet 0 "), std::string::npos) << "no home areas yet, so no country sails: " << var;
+
+  SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
+  ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+  auto contents = [](std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(contents(first), contents(again));
   std::filesystem::remove_all(folder);
 }
 

@@ -1,6 +1,10 @@
 #include "toolrun.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -16,10 +20,14 @@ std::string SRun::Line(std::string const& word) const
   return std::string();
 }
 
-SRun RunCommand(std::string const& command)
+FILE* StartCommand(std::string const& command)
+{
+  return popen((command + " 2>&1").c_str(), "r");
+}
+
+SRun FinishCommand(FILE* pipe)
 {
   SRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr)
     return run;
   char buffer[4096];
@@ -28,6 +36,11 @@ SRun RunCommand(std::string const& command)
   int const status = pclose(pipe);
   run.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+SRun RunCommand(std::string const& command)
+{
+  return FinishCommand(StartCommand(command));
 }
 
 SRun RunProgram(std::string const& program, std::string const& arguments)
@@ -52,4 +65,29 @@ std::vector<std::string> Lines(std::string const& text)
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
   return lines;
+}
+
+std::string UnplayedSave(std::string text)
+{
+  std::size_t const player = text.find("\nplayer=");
+  if (player != std::string::npos)
+    text.erase(player, text.find('\n', player + 1) - player);
+  return text;
+}
+
+int FreeLoopbackPort()
+{
+  int const fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0)
+    return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  close(fd);
+  return port;
 }

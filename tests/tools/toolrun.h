@@ -2,6 +2,7 @@
 // reads what they print and write.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct SRun
   std::string Line(std::string const& word) const;
 };
 
+// A shell command started, its error stream joined to its output; null when it cannot start.
+FILE* StartCommand(std::string const& command);
+// Everything the started command prints, and how it ended.
+SRun FinishCommand(FILE* pipe);
 // A shell command, both of its streams read.
 SRun RunCommand(std::string const& command);
 // A program of the build, by its path below the build folder ("/tools/datacheck").
@@ -24,3 +29,9 @@ SRun Devtool(std::string const& arguments);
 // The bytes of a file; empty when it cannot be read.
 std::string Contents(std::string const& path);
 std::vector<std::string> Lines(std::string const& text);
+// A saved game without the line that says whose game it is, as each machine of a network
+// game writes it.
+std::string UnplayedSave(std::string text);
+
+// A UDP port of 127.0.0.1 that nothing holds now, as the system hands one out; 0 when none.
+int FreeLoopbackPort();

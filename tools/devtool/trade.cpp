@@ -1,7 +1,8 @@
 // devtool trade [data folder] [--days N] [--script F] [--load F]: starts the game of a data folder
 // (N days played) and prints every centre of trade (seat, members, value, stagnation, total level
-// and each country's entry) and, per country with land and per centre, what sending a merchant
-// would cost, how long he travels, his chance of a place, and why he may not go.
+// and each country's entry) and, per country with land and per centre, how far its merchant
+// travels from the capital (the effective distance), what sending him would cost, how long he
+// travels, his chance of a place, and why he may not go.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,7 +59,8 @@ void PrintCountry(CCountry& country, CList<CCenterOfTrade*> const& centers)
   for (CCenterOfTrade* center : centers)
   {
     CString const reason = country.GetNoMerchantReason(center);
-    std::printf("  %d cost %s days %d chance %d %s%s\n", center->GetLocation()->GetID(),
+    std::printf("  %d distance %s cost %s days %d chance %d %s%s\n", center->GetLocation()->GetID(),
+                CString(country.GetEffectiveDistanceFromCapital(center->GetLocation()), 1).GetCharPtr(),
                 country.GetMerchantCost(center).ToText().GetCharPtr(), country.GetMerchantTime(center),
                 country.GetPlacementChance(center), country.CanPlaceMerchant(center) ? "may send" : "may not send",
                 reason.IsEmpty() ? "" : (CString(": ") + reason).GetCharPtr());

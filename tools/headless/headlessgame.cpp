@@ -56,6 +56,7 @@
 #include "game/rules/religion.h"
 #include "game/rules/ruledatabases.h"
 #include "game/rules/technology.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/rules/technologystatus.h"
 #include "game/script/event.h"
 #include "game/script/eventmanager.h"
@@ -696,6 +697,15 @@ std::vector<std::string> CHeadlessGame::Report() const
          << number(country->GetLandForceLimit()) << "/" << number(country->GetNavalForceLimit()) << " technology";
     for (CTechnologyTable const* table : CTechnologyDataBase::AccessInstance()->GetTables())
       line << " " << table->GetKey().GetStdString() << "=" << country->GetTechnologyStatus()->GetLevel(table);
+    line << " progress";
+    for (CTechnologyTable const* table : CTechnologyDataBase::AccessInstance()->GetTables())
+      line << " " << table->GetKey().GetStdString() << "=" << number(country->GetTechnologyStatus()->GetProgress(table));
+    int ships = 0;
+    for (CUnit const* unit : *country->GetUnits())
+      for (CSubUnit const* subUnit : unit->GetSubUnits())
+        ships += subUnit->GetSubUnitType()->IsShip() ? 1 : 0;
+    line << " traditions " << number(country->GetArmyTradition()) << "/" << number(country->GetNavyTradition())
+         << " fleet " << ships << " merchants " << number(country->GetAmountOfEnvoys(ENVOY_MERCHANT));
     line << " government " << country->GetGovernment()->GetKey().GetStdString() << " religion "
          << country->GetReligion()->GetKey().GetStdString() << " capital " << country->GetCapital() << " ideas";
     for (CIdea const* idea : country->GetIdeas())

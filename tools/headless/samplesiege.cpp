@@ -53,6 +53,15 @@ bool StageSampleSiege(CHeadlessGame& game, std::string& error)
   // winter.
   besieged->SetGarrison(CFixedPoint(BESIEGED_GARRISON));
   stormed->SetGarrison(CFixedPoint(STORMED_GARRISON));
+  // The stage holds only the forces it places: the armies a new game raised at the capitals
+  // are disbanded first.
+  for (int id : {BESIEGED, STORMED, LAND_BATTLE, NAVAL_BATTLE})
+    if (CProvince* province = state.GetProvince(id))
+    {
+      CList<CUnit*> const standing = province->GetUnits();
+      for (CUnit* unit : standing)
+        state.DeleteUnit(unit);
+    }
   // Opposing forces meet first, so that the battles begin before anyone besieges their places.
   // The fleets are of galleys, the only warships whose guns the naval technology of 1451 fires.
   bool const placed =

@@ -78,9 +78,8 @@ protected:
     Province(1).SetCitySize(CFixedPoint(5000), false, false);
     country.SetCapital(1);
     // The capital's owner area: the capital alone, without a port.
-    m_Home.AddProvince(1);
-    m_Home.CalculateBestPort();
-    Province(1).SetOwnerArea(&m_Home);
+    ASSERT_NE(Province(1).GetOwnerArea(), nullptr);
+    ASSERT_EQ(Province(1).GetOwnerArea()->GetSize(), 1);
     country.ChangeTreasury(CFixedPoint(1000));
     country.AddEnvoy(ENVOY_COLONIST, CFixedPoint(2));
     country.AddEnvoy(ENVOY_MISSIONARY, CFixedPoint(2));
@@ -92,8 +91,6 @@ protected:
   {
     for (int id = 0; id < PROVINCES; ++id)
       Province(id).DeleteConstructions();
-    for (int id = 0; id < PROVINCES; ++id)
-      Province(id).SetOwnerArea(nullptr);
     CEffectOperations::Install(nullptr);
     State().SetPlayer(CCountryTag());
     RuleWorldTest::TearDown();
@@ -132,7 +129,6 @@ protected:
 
   std::unique_ptr<CTestMap> m_pMap;
   CRisings m_Risings;
-  COwnerArea m_Home;
   int m_nDraws = 0;
 };
 
@@ -154,8 +150,8 @@ TEST_F(ColonistTest, ChanceAndCostFollowFaithCultureDistanceAndTheGameOption)
   EXPECT_EQ(country.GetMissionaryTime(&Province(3)), 720 + 4000);
   EXPECT_FALSE(country.IsInRange(&Province(3), CFixedPoint(1)));
   // Within the area the straight distance counts, below the unit here: factor 1.
-  m_Home.AddProvince(3);
-  Province(3).SetOwnerArea(&m_Home);
+  Province(1).GetOwnerArea()->AddProvince(&Province(3));
+  Province(3).SetOwnerArea(Province(1).GetOwnerArea());
   EXPECT_EQ(country.GetColonistCost(&Province(3)), CFixedPoint(50));
   EXPECT_EQ(country.GetColonistTime(&Province(3)), 1);
 

@@ -10,7 +10,9 @@
 
 #include "engine/foundation/random.h"
 #include "engine/foundation/system.h"
+#include "game/country/construction.h"
 #include "game/country/countryhistory.h"
+#include "game/country/empire.h"
 #include "game/country/leader.h"
 #include "game/country/loan.h"
 #include "game/country/monarch.h"
@@ -18,6 +20,7 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/moneyactions.h"
 #include "game/diplomacy/relation.h"
+#include "game/rules/building.h"
 #include "game/rules/government.h"
 #include "game/state/gameplaysettings.h"
 #include "game/state/leaderorders.h"
@@ -419,4 +422,52 @@ TEST_F(Succession, LeaderOrdersRecruitAndConvertTheRuler)
   SetOption(CGamePlaySettings::LEADER, 1);
   for (int type = 0; type < LEADER_TYPE_COUNT; ++type)
     EXPECT_FALSE(country.CanRecruit(static_cast<LeaderType>(type))) << type;
+}
+
+// A computer country's ruler dies, the second draw (951) finds no plain heir at home and the
+// realm goes to the one house married into it: land, cores, works under way and the vote pass
+// on as an inheritance, which costs no reputation.
+TEST_F(Succession, AnHeirByRoyalMarriageInheritsTheRealmWithoutReputation)
+{
+  CQRVDate const today = State().GetDate();
+  for (int id : {1, 4})
+  {
+    m_Provinces[id]->SetOwner(Tag("AAA"), today, false);
+    m_Provinces[id]->SetController(Tag("AAA"), today, false);
+    m_Provinces[id]->SetCitySize(CFixedPoint(5000), false, true);
+    m_Provinces[id]->AddAsCore(Tag("AAA"), false);
+  }
+  for (int id : {2, 5})
+  {
+    m_Provinces[id]->SetOwner(Tag("BBB"), today, false);
+    m_Provinces[id]->SetController(Tag("BBB"), today, false);
+    m_Provinces[id]->SetCitySize(CFixedPoint(5000), false, true);
+  }
+  Country("AAA").SetCapital(1, false);
+  Country("BBB").SetCapital(2, false);
+  auto* work = new CBuildingConstruction();
+  work->SetBuilding(CBuildingDataBase::AccessInstance()->GetBuilding(CString("temple")));
+  work->SetCountry(Tag("AAA"));
+  work->SetDates(today, DaysAfter(today, 200));
+  m_Provinces[4]->AddConstruction(work);
+  State().GetEmpire().AddElector(Tag("AAA"), false);
+  Crown("AAA", Date("1440.1.1"));
+  Crown("BBB", Date("1440.1.1"), "Orvan IX");
+  Relate<CRoyalMarriage>("AAA", "BBB");
+  ASSERT_TRUE(State().IsControllerAI(Tag("AAA")));
+  CFixedPoint const badboy = Country("BBB").GetBadboy();
+
+  ScriptDraws(0, {Mod(1000, 951), Any()});  // the death, the succession, the heir
+  Country("AAA").CheckMonarchDeath();
+  for (int id : {1, 4})
+  {
+    EXPECT_EQ(m_Provinces[id]->GetOwner(), Tag("BBB")) << id;
+    EXPECT_TRUE(m_Provinces[id]->IsCore(Tag("BBB"))) << "the heir claims what it inherited: " << id;
+  }
+  EXPECT_TRUE(Country("AAA").GetOwnedProvinces().IsEmpty());
+  EXPECT_EQ(work->GetCountry(), Tag("BBB"));
+  EXPECT_FALSE(State().GetEmpire().IsElector(Tag("AAA")));
+  EXPECT_TRUE(State().GetEmpire().IsElector(Tag("BBB")));
+  EXPECT_EQ(Country("BBB").GetBadboy(), badboy);
+  EXPECT_FALSE(Country("BBB").GetRelation(Tag("AAA"))->HasRoyalMarriage());
 }

@@ -278,17 +278,23 @@ TEST_F(ProvinceDiscovery, AProvinceOnAnotherContinentThanTheCapitalLiesOverseas)
 {
   CContinent westmark("westmark");
   CContinent eastreach("eastreach");
-  Own(2, "AAA");
+  // 4 borders 2 and 3, not the capital 1: an area of its own.
+  Own(4, "AAA");
   Country("AAA").SetCapital(1);
   Province(1).SetContinent(&westmark);
-  Province(2).SetContinent(&eastreach);
-  Province(2).SetBaseTax(CFixedPoint(4), false);
-  Province(2).CalculateModifier();
-  EXPECT_EQ(Province(2).GetModifier().GetValue(MT_diplomats), CFixedPoint(1));  // the overseas role
-  Province(2).SetContinent(&westmark);
-  Province(2).CalculateModifier();
-  EXPECT_EQ(Province(2).GetModifier().GetValue(MT_diplomats), CFixedPoint());
+  Province(4).SetContinent(&eastreach);
+  Province(4).SetBaseTax(CFixedPoint(4), false);
+  Province(4).CalculateModifier();
+  EXPECT_EQ(Province(4).GetModifier().GetValue(MT_diplomats), CFixedPoint(1));  // the overseas role
+  Province(4).SetContinent(&westmark);
+  Province(4).CalculateModifier();
+  EXPECT_EQ(Province(4).GetModifier().GetValue(MT_diplomats), CFixedPoint()) << "the capital's continent";
+  // 2 joins it to the capital's area: on another continent, still not overseas.
+  Province(4).SetContinent(&eastreach);
+  Own(2, "AAA");
+  Province(4).CalculateModifier();
+  EXPECT_EQ(Province(4).GetModifier().GetValue(MT_diplomats), CFixedPoint()) << "the capital's area";
   Province(1).SetContinent(nullptr);
-  Province(2).SetContinent(nullptr);
+  Province(4).SetContinent(nullptr);
 }
 } // namespace

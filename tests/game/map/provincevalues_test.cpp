@@ -7,6 +7,7 @@
 
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
+#include "game/map/ownerarea.h"
 #include "game/rules/continent.h"
 #include "game/rules/timedmodifier.h"
 #include "tests/game/map/provinceworld.h"
@@ -168,9 +169,9 @@ TEST_F(ProvinceValuesTest, SupplyLimitByRelationToTheProvince)
 
 TEST_F(ProvinceValuesTest, WarValueIsHalvedOverseas)
 {
-  int home = 0, away = 0;
-  auto* homeArea = reinterpret_cast<COwnerArea*>(&home);
-  auto* awayArea = reinterpret_cast<COwnerArea*>(&away);
+  COwnerArea home, away;
+  COwnerArea* homeArea = &home;
+  COwnerArea* awayArea = &away;
   CContinent europe("europe"), america("america");
   Own(1, "AAA");
   Own(2, "AAA");
@@ -192,6 +193,8 @@ TEST_F(ProvinceValuesTest, WarValueIsHalvedOverseas)
   EXPECT_EQ(Province(2).GetWarValue(), 1);  // a colony is worth 2, halved overseas
   EXPECT_EQ(Province(3).GetWarValue(), 1);  // no owner
   EXPECT_EQ(Province(2).GetOccupationValue(0), CFixedPoint(1));
+  Province(1).SetOwnerArea(nullptr);
+  Province(2).SetOwnerArea(nullptr);
 }
 
 TEST_F(ProvinceValuesTest, StrategicValueCountsForeignLandNeighbours)

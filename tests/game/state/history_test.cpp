@@ -355,8 +355,9 @@ TEST_F(SampleWorld, RulersAndLeadersTakeTheirHistoricalIdsInFileOrder)
 
 TEST_F(SampleWorld, ANewGameTakesOverTheHistoryUpToItsStart)
 {
-  // Vardemark: seven top-level changes (the crown among them) and the ruler of 1400.3.1.
-  EXPECT_EQ(Country("VAR")->GetHistory()->GetNumberOfEntries(), 9);
+  // Vardemark: seven top-level changes (the crown among them), the ruler of 1400.3.1 and the
+  // research the start sets on its own date.
+  EXPECT_EQ(Country("VAR")->GetHistory()->GetNumberOfEntries(), 10);
   CProvinceHistory* own = GetOwnProvinceHistory(*CCurrentGameState::AccessInstance().GetProvince(6));
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->GetNumberOfEntries(), 9);  // seven changes, the blocks of 1420 and 1440; 1501 is to come

@@ -1,0 +1,137 @@
+// How far a country's colonists, missionaries and merchants travel on the sample map, and what
+// its merchants earn on another continent: both follow the owner areas its provinces form.
+// AAA holds 1 to 3 (the port Ossgard, 2, the best of its area) with its capital 1, BBB holds 4
+// to 6 (the port Solmara, 5, the best of its area).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/textlexer.h"
+#include "game/country/centeroftrade.h"
+#include "game/map/map.h"
+#include "game/map/ownerarea.h"
+#include "game/rules/defines.h"
+#include "game/rules/technology.h"
+#include "game/rules/technologystatus.h"
+#include "game/rules/tradegoods.h"
+#include "tests/game/military/militaryworld.h"
+
+namespace
+{
+void ReadInto(CPersistent& object, std::string const& text)
+{
+  CBlob blob;
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+  object.Read(reader);
+}
+
+class EffectiveDistanceTest : public ::testing::Test
+{
+protected:
+  EffectiveDistanceTest() { StartGame(); }
+  ~EffectiveDistanceTest() override { CDefines::UninitialiseInstance(); }
+
+  // A new game of the fixture's world: the ports' taxes stand before the areas are built.
+  static void StartGame()
+  {
+    CMilitaryWorld::State().Clear();
+    for (int id = 1; id <= 6; ++id)
+      Give(id, id <= 3 ? "AAA" : "BBB");
+    Province(2)->SetBaseTax(CFixedPoint(3), false);
+    Province(5)->SetBaseTax(CFixedPoint(3), false);
+    CMilitaryWorld::Country("AAA")->SetCapital(1);
+    CMilitaryWorld::Country("BBB")->SetCapital(4);
+    COwnerArea::InitAllOwnerAreas();
+  }
+
+  static CProvince* Province(int id) { return CMilitaryWorld::State().GetProvince(id); }
+  static CFixedPoint Land(int from, int to) { return CMap::_pMap->GetDistance(from, to); }
+  static CFixedPoint Sea(int from, int to) { return CMap::_pMap->GetNavalDistance(from, to); }
+
+  // The province passes to the country ("---": to nobody), as a war or a release would do it.
+  static void Give(int id, char const* letters)
+  {
+    CCountryTag const tag = CString(letters) == CString("---") ? CCountryTag() : CMilitaryWorld::Tag(letters);
+    Province(id)->SetOwner(tag, CMilitaryWorld::State().GetDate(), false);
+    Province(id)->SetController(tag, CMilitaryWorld::State().GetDate(), false);
+  }
+
+  CMilitaryWorld m_World;
+};
+
+TEST_F(EffectiveDistanceTest, OverLandWithinAnAreaAndBySeaFromItsBestPort)
+{
+  CFixedPoint const unreachable(2000);
+  CFixedPoint const toPort = Land(1, 2);
+  struct SCase
+  {
+    char const* what;
+    char const* changes;  // "id:TAG ..." applied before the distance is taken
+    int from;
+    int to;
+    CFixedPoint distance;
+    CFixedPoint cost;  // of a colonist from the capital: 50 within 400, three times that beyond 1200
+  } const cases[] = {
+      {"the same area: the straight distance", "", 1, 3, Land(1, 3), CFixedPoint(50)},
+      {"overseas, owned inland: to our best port, by sea to theirs", "", 1, 4, toPort + Sea(2, 5), CFixedPoint(50)},
+      {"overseas, a port: by sea all the way to it", "", 1, 6, toPort + Sea(2, 6), CFixedPoint(50)},
+      {"from a port: no walk to it first", "", 2, 5, Sea(2, 5), CFixedPoint(50)},
+      {"an empty coast beside our port: landed from it", "4:---", 1, 4, toPort + Land(2, 4), CFixedPoint(50)},
+      {"an empty coast: the first neighbour of ours lands it", "4:--- 5:AAA", 1, 4, toPort + Sea(2, 5) + Land(5, 4),
+       CFixedPoint(50)},
+      {"no port in the source's territory", "2:BBB", 1, 5, unreachable, CFixedPoint(150)},
+      {"the target's area has no port", "5:--- 6:---", 1, 4, unreachable, CFixedPoint(150)},
+      {"an empty province with no neighbour of ours", "", 1, 9, unreachable, CFixedPoint(150)},
+  };
+  for (SCase const& c : cases)
+  {
+    StartGame();
+    std::string const changes = c.changes;
+    for (std::size_t at = 0; at < changes.size(); at = changes.find(' ', at) == std::string::npos ? changes.size()
+                                                                                                  : changes.find(' ', at) + 1)
+      Give(std::stoi(changes.substr(at)), changes.substr(changes.find(':', at) + 1, 3).c_str());
+    CCountry const& country = *CMilitaryWorld::Country("AAA");
+    EXPECT_EQ(country.GetEffectiveDistance(Province(c.from), Province(c.to)), c.distance) << c.what;
+    if (c.from == 1)
+      EXPECT_EQ(country.GetColonistCost(Province(c.to)), c.cost) << c.what;
+  }
+}
+
+TEST_F(EffectiveDistanceTest, TradeOnAnotherContinentPaysThroughThePortsOfTheHomeArea)
+{
+  CTradeGoods goods(CString("grain"), 0);
+  ReadInto(goods, "base_price = 20\n");
+  CTechnology trade(0);
+  ReadInto(trade, "merchants = yes trade_efficiency = 1\n");
+  CCountry& country = *CMilitaryWorld::Country("AAA");
+  ASSERT_NE(country.GetTechnologyStatus(), nullptr);
+  country.GetTechnologyStatus()->ApplyTechnology(&trade);
+  for (int id : {1, 5})
+    Province(id)->SetTradeGoods(&goods, false);
+  CCenterOfTrade center(Province(5));
+  CCoTMerchant* merchant = center.GetMerchant(CMilitaryWorld::Tag("AAA"));
+  merchant->SetLevel(1);
+  center.CalculateTotalLevel();
+
+  // A share of 1 of 20 of a value of 20 at an efficiency of 1: 1, overseas as at home while
+  // the home area has its port.
+  ASSERT_NE(Province(1)->GetContinent(), Province(5)->GetContinent());
+  country.RefreshKnowledge();
+  EXPECT_EQ(country.GetNumOfPorts(), 1);
+  EXPECT_EQ(center.GetTradeIncome(Province(1), merchant), CFixedPoint(1));
+  EXPECT_EQ(center.GetTradeIncome(Province(5), merchant), CFixedPoint(1));
+  // The port lost, the home area has none: trade overseas pays nothing, trade at home the same.
+  Give(2, "BBB");
+  country.RefreshKnowledge();
+  EXPECT_EQ(country.GetNumOfPorts(), 0);
+  EXPECT_EQ(center.GetTradeIncome(Province(1), merchant), CFixedPoint(1));
+  EXPECT_EQ(center.GetTradeIncome(Province(5), merchant), CFixedPoint());
+  for (int id : {1, 5})
+    Province(id)->SetTradeGoods(nullptr, false);
+  country.GetTechnologyStatus()->ClearEffects();
+}
+} // namespace

@@ -1,0 +1,181 @@
+// Owner areas on a chain of six land provinces along a sea: built at a new game's start, kept
+// as controllers change (a bridging capture merges into the larger area, losing the middle
+// splits, losing the last province removes the area), their best port, and none left after
+// the game is cleared.
+#include "tests/game/country/ruleworld.h"
+
+#include <string>
+#include <vector>
+
+#include "game/map/ownerarea.h"
+#include "tests/game/map/testmap.h"
+
+namespace
+{
+class OwnerAreaTest : public RuleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    // Land 1 to 6 in a row, the sea 7 along it and at the seam, so that 6 and 1 do not touch.
+    m_pMap = std::make_unique<CTestMap>(std::vector<std::string>{"7123456", "7777777"}, "01234567", 7);
+    RuleWorldTest::SetUp();
+  }
+
+  void TearDown() override
+  {
+    RuleWorldTest::TearDown();
+    m_pMap.reset();
+  }
+
+  static CProvince& Province(int id) { return *State().GetProvince(id); }
+
+  // Province i + 1 goes to the i-th letter's country ('-' to nobody).
+  static void Hold(std::string const& holders)
+  {
+    for (std::size_t i = 0; i < holders.size(); ++i)
+      Take(static_cast<int>(i) + 1, holders[i]);
+  }
+
+  static void Take(int id, char holder)
+  {
+    std::string const letters(3, holder);
+    CCountryTag const tag = holder == '-' ? CCountryTag() : Tag(letters.c_str());
+    if (holder != '-')
+      Province(id).SetOwner(tag, State().GetDate(), false);
+    Province(id).SetController(tag, State().GetDate(), false);
+  }
+
+  // The country's areas as their province ids, in list order: "12 45".
+  static std::string Areas(char const* letters)
+  {
+    std::string text;
+    for (COwnerArea const* area : Country(letters).GetOwnerAreaList())
+    {
+      if (!text.empty())
+        text += ' ';
+      for (CProvince const* province : area->GetProvinces())
+      {
+        text += std::to_string(province->GetID());
+        EXPECT_EQ(province->GetOwnerArea(), area) << "province " << province->GetID();
+      }
+    }
+    return text;
+  }
+
+  std::unique_ptr<CTestMap> m_pMap;
+};
+
+TEST_F(OwnerAreaTest, ANewGameDividesEveryCountrysProvincesIntoConnectedAreas)
+{
+  Hold("AABAAC");
+  COwnerArea::InitAllOwnerAreas();
+  EXPECT_EQ(Areas("AAA"), "12 45");
+  EXPECT_EQ(Areas("BBB"), "3");
+  EXPECT_EQ(Areas("CCC"), "6");
+  EXPECT_EQ(Province(4).GetOwnerArea()->GetOwner(), Tag("AAA"));
+  // Following the controllers one by one gives the same division.
+  State().Clear();
+  Hold("AABAAC");
+  EXPECT_EQ(Areas("AAA"), "12 45");
+  EXPECT_EQ(Areas("BBB"), "3");
+}
+
+TEST_F(OwnerAreaTest, ControllerChangesMergeSplitAndRemoveAreas)
+{
+  struct SCase
+  {
+    char const* what;
+    char const* before;
+    int province;
+    char taker;
+    char const* aaa;
+    char const* bbb;
+  } const cases[] = {
+      {"a bridging capture: the larger area takes the smaller in", "ABAAAC", 2, 'A', "34512", ""},
+      {"on a tie the first neighbour's area survives", "AABAAC", 3, 'A', "12453", ""},
+      {"losing the middle splits off what lies beyond it", "AAAAAC", 3, 'B', "12 45", "3"},
+      {"losing a chain's end keeps one area", "AAAAAC", 1, 'B', "2345", "1"},
+      {"losing the last province removes the area", "ABAAAC", 1, 'B', "345", "21"},
+      {"to nobody: the province leaves every area", "AAAAAC", 5, '-', "1234", ""},
+      {"the same controller again changes nothing", "AABAAC", 4, 'A', "12 45", "3"},
+  };
+  for (SCase const& c : cases)
+  {
+    State().Clear();
+    Hold(c.before);
+    COwnerArea::InitAllOwnerAreas();
+    Take(c.province, c.taker);
+    EXPECT_EQ(Areas("AAA"), c.aaa) << c.what;
+    EXPECT_EQ(Areas("BBB"), c.bbb) << c.what;
+    if (c.taker == '-')
+      EXPECT_EQ(Province(c.province).GetOwnerArea(), nullptr) << c.what;
+  }
+}
+
+TEST_F(OwnerAreaTest, ASplitAreaLivesOnWithItsFirstProvince)
+{
+  Hold("AAAAAC");
+  COwnerArea::InitAllOwnerAreas();
+  COwnerArea const* area = Province(2).GetOwnerArea();
+  Take(3, 'B');
+  EXPECT_EQ(Province(1).GetOwnerArea(), area);
+  EXPECT_EQ(Country("AAA").GetOwnerAreaList().GetHeadData(), area);
+  EXPECT_NE(Province(4).GetOwnerArea(), area);
+}
+
+TEST_F(OwnerAreaTest, TheBestPortIsTheRichestPortAndAPoorPortLosesToAnEarlierProvince)
+{
+  Hold("AAAAAC");
+  COwnerArea::InitAllOwnerAreas();
+  COwnerArea* area = Province(1).GetOwnerArea();
+  EXPECT_EQ(area->GetBestPort(), 1);
+  EXPECT_TRUE(area->IsLandlocked());
+  Province(3).SetPortFor(7);
+  Province(3).SetBaseTax(CFixedPoint(1.9f), false);
+  area->CalculateBestPort();
+  EXPECT_EQ(area->GetBestPort(), 1) << "a truncated tax of 1 does not beat the first province";
+  EXPECT_FALSE(area->IsLandlocked());
+  Province(4).SetPortFor(7);
+  Province(4).SetBaseTax(CFixedPoint(3), false);
+  Province(5).SetPortFor(7);
+  Province(5).SetBaseTax(CFixedPoint(3), false);
+  area->CalculateBestPort();
+  EXPECT_EQ(area->GetBestPort(), 4) << "the first of the richest ports";
+  // Losing the port splits it off with its own best port; the rest keep theirs.
+  Take(4, 'B');
+  EXPECT_EQ(Province(1).GetOwnerArea()->GetBestPort(), 1);
+  EXPECT_EQ(Province(5).GetOwnerArea()->GetBestPort(), 5);
+  EXPECT_EQ(Province(4).GetOwnerArea()->GetBestPort(), 4);
+}
+
+TEST_F(OwnerAreaTest, AClearedGameKeepsNoArea)
+{
+  Hold("AABAAC");
+  COwnerArea::InitAllOwnerAreas();
+  State().Clear();
+  for (int id = 0; id < PROVINCES; ++id)
+    EXPECT_EQ(Province(id).GetOwnerArea(), nullptr) << id;
+  for (char const* letters : {"AAA", "BBB", "CCC"})
+    EXPECT_TRUE(Country(letters).GetOwnerAreaList().IsEmpty()) << letters;
+}
+} // namespace
+
+namespace
+{
+TEST_F(OwnerAreaTest, ATagExchangeLeavesEveryAreaInTheListOfTheCountryItCountsFor)
+{
+  // The records trade places under their tags, then the provinces move to the new tag one by
+  // one: every area leaves the list that holds it, whichever record that now is.
+  Hold("AABAAC");
+  COwnerArea::InitAllOwnerAreas();
+  State().ChangeTags(Tag("AAA"), Tag("BBB"));
+  for (char const* letters : {"AAA", "BBB"})
+    for (COwnerArea const* area : Country(letters).GetOwnerAreaList())
+      for (CProvince const* province : area->GetProvinces())
+        EXPECT_EQ(province->GetAreaController(), Tag(letters)) << letters << " province " << province->GetID();
+  // The controlled provinces move last to first, so the areas form again in that order.
+  EXPECT_EQ(Areas("BBB"), "54 21");
+  EXPECT_EQ(Areas("AAA"), "3");
+}
+} // namespace
