@@ -299,6 +299,60 @@ TEST(HeadlessNetworkGame, TwoMachinesPlayingTheUpheavalsModEndOnOneDigest)
   for (SRun const& run : runs)
     EXPECT_NE(run.Output.find("\nunit PIR \"1st Fleet\" at 8: "), std::string::npos) << run.Output;
 }
+
+// The colony orders of data/scripts/upheavals.txt, played by Solmarine on the upheavals mod:
+// its army lands in Ossmeria's colony Kelwood (whose natives rise and lose), seizes it, the
+// host's conquest hands it back, the army holds it again and burns it, then attacks the
+// natives left in the razed land. The journal tells the player each step; the saved province
+// keeps each change of hands in its history; two runs alike.
+TEST(HeadlessNetworkGame, TheColonyOrdersSeizeBurnAndFightNativesAlikeInTwoRuns)
+{
+  STemporaryFolder const folder("headless_upheavals");
+  std::string const game =
+      "--mod upheavals --player SOL --start 1500.1.1 --seed 21 --days 140 --log" + Script("upheavals.txt") + " --save '";
+  std::vector<SRun> const runs =
+      RunAll({ToolCommand(game + folder.File("first.qrv") + "'"), ToolCommand(game + folder.File("second.qrv") + "'")});
+  SRun const& run = runs[0];
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
+  EXPECT_EQ(runs[1].Line("end"), run.Line("end"));
+  std::string const saved = Contents(folder.File("first.qrv"));
+  EXPECT_EQ(Contents(folder.File("second.qrv")), saved);
+  EXPECT_EQ(run.Line("script"), "9 commands");
+
+  std::size_t at = 0;
+  for (char const* line : {"\nmessage NATIVERISING OSS 23 March, 1500 ", "\nmessage COLONYTAKENUS SOL 11 April, 1500 ",
+                           "\nmessage COLONYBURNEDUS SOL 21 April, 1500 ", "\nmessage ATTACKUS NAT 22 April, 1500 ",
+                           "\nmessage LANDBATTLEOVER SOL 28 April, 1500 The Battle of PROV3 is over: Victory."})
+  {
+    std::size_t const next = run.Output.find(line, at);
+    ASSERT_NE(next, std::string::npos) << line << "\n" << run.Output;
+    at = next;
+  }
+
+  std::size_t const kelwood = saved.find("\n3={");
+  ASSERT_NE(kelwood, std::string::npos);
+  std::string const province = saved.substr(kelwood, saved.find("\n    discovery_dates=", kelwood) - kelwood);
+  // Razed and left without owner or controller.
+  for (char const* gone : {"\n    owner=", "\n    controller=", "\n    citysize="})
+    EXPECT_EQ(province.find(gone), std::string::npos) << gone << "\n" << province;
+  // Seized (Solmarine already held it), conquered back, held again, burnt.
+  at = 0;
+  for (char const* entry : {"1500.4.11={\n            owner=\"SOL\"", "1500.4.12={\n            controller=\"OSS\"",
+                            "1500.4.12={\n            owner=\"OSS\"", "1500.4.13={\n            controller=\"SOL\"",
+                            "1500.4.21={\n            citysize=0.000", "1500.4.21={\n            owner=\"---\"",
+                            "1500.4.21={\n            controller=\"---\""})
+  {
+    std::size_t const next = province.find(entry, at);
+    ASSERT_NE(next, std::string::npos) << entry << "\n" << province;
+    at = next;
+  }
+  // The human actor pays for both: a colony of 650 under an annexable faith, 0.12 each.
+  std::size_t const solmarine = saved.find("\nSOL={");
+  ASSERT_NE(solmarine, std::string::npos);
+  EXPECT_NE(saved.find("\n    badboy=0.240\n", solmarine), std::string::npos);
+  EXPECT_LT(saved.find("\n    badboy=0.240\n", solmarine), saved.find("\n}", solmarine));
+}
 } // namespace
 
 // Vardemark's regiments recruited, gathered into a new army by a split and three transfers,
