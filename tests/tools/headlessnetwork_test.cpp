@@ -300,6 +300,43 @@ TEST(HeadlessNetworkGame, TwoMachinesPlayingTheUpheavalsModEndOnOneDigest)
     EXPECT_NE(run.Output.find("\nunit PIR \"1st Fleet\" at 8: "), std::string::npos) << run.Output;
 }
 
+// The rebels of that show, once they hold Eastmarch, are saved standing there with no march
+// ordered; from that save over the network the host decides their march and posts it, and
+// both machines see them enter Vardholm and end on one digest.
+TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
+{
+  STemporaryFolder const folder("headless_rebels");
+  std::string const start = folder.File("rebels.qrv");
+  std::vector<SRun> const alone = RunAll(
+      {ToolCommand("--player OSS --start 1500.1.1 --days 302 --seed 6 --log --mod upheavals --save '" + start + "'")});
+  ASSERT_EQ(alone[0].nStatus, 0) << alone[0].Output;
+  ASSERT_NE(alone[0].Output.find("\nmessage SIEGEOVER REB 29 October, 1500 "), std::string::npos) << alone[0].Output;
+  std::string game = Contents(start);
+  ASSERT_NE(game.find("\n    controller=\"REB\"\n", game.find("\n6={")), std::string::npos);
+  std::string const marching = "movement_progress=1.000\n        path={\n            1 \n        }\n        location=6\n";
+  std::size_t const march = game.find(marching, game.find("\nREB={"));
+  ASSERT_NE(march, std::string::npos) << "the rebels' army on its way to Vardholm";
+  game.replace(march, marching.size(), "movement_progress=0.000\n        path={\n        }\n        location=6\n");
+  std::ofstream(start, std::ios::binary) << game;
+
+  int const port = FreePort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::string const load = " --days 60 --log --mod upheavals --load '" + start + "'";
+  std::vector<SRun> const runs = RunAll({
+      ToolCommand("--host " + p + " --players 2 --country VAR --seed 6" + load),
+      ToolCommand("--join " + p + " --name second --country OSS" + load),
+  });
+  ASSERT_EQ(runs[0].nStatus, 0) << runs[0].Output;
+  ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
+  EXPECT_EQ(runs[0].Line("refused"), "0");
+  EXPECT_EQ(runs[1].Line("end"), runs[0].Line("end"));
+  EXPECT_NE(runs[0].Output.find("\n65542 move_order REB unit 1 to 1 replace\n"), std::string::npos) << runs[0].Output;
+  EXPECT_EQ(runs[1].Output.find("move_order REB"), std::string::npos) << "decided on the calendar machine only";
+  for (SRun const& run : runs)
+    EXPECT_NE(run.Output.find("\n65542 REB army 1 enters 1 PROV1, its destination"), std::string::npos) << run.Output;
+}
+
 // The colony orders of data/scripts/upheavals.txt, played by Solmarine on the upheavals mod:
 // its army lands in Ossmeria's colony Kelwood (whose natives rise and lose), seizes it, the
 // host's conquest hands it back, the army holds it again and burns it, then attacks the
