@@ -226,43 +226,150 @@ TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)
   EXPECT_EQ(unknown[0].nStatus, 4) << unknown[0].Output;
 }
 
-// The upheavals mod: Kelwood, Vardemark's colony of 450 among natives of hostileness 9 and
-// ferocity 3, and Eastmarch, its rich port across the sea. Played by a human, the colony's
-// natives rise in the monthly pass, alike in two runs; over the network two machines draw for
-// the natives alike and end on one digest.
-TEST(HeadlessNetworkGame, TheUpheavalColonysNativesRiseAgainstTheirHumanMasterAlikeInTwoRuns)
+// The upheavals mod from the 1500 bookmark: Kelwood, Ossmeria's colony of 450 among natives of
+// hostileness 9 and ferocity 3, and Eastmarch, its rich port across the sea, restless under a
+// star-watching crown. Played by Ossmeria: pirates put to sea off Eastmarch, its people rise
+// and, once they hold it, march on a neighbour; the colony's natives rise in the monthly pass.
+// Two runs alike.
+TEST(HeadlessNetworkGame, TheUpheavalsModsPiratesRebelsAndNativesAlikeInTwoRuns)
 {
-  std::string const game = "--player VAR --days 730 --seed 15 --log --report";
-  std::vector<SRun> const runs = RunAll({ToolCommand(game + " --mod upheavals"), ToolCommand(game + " --mod upheavals")});
+  std::string const game = "--player OSS --start 1500.1.1 --days 730 --seed 6 --log --report --mod upheavals";
+  std::vector<SRun> const runs = RunAll({ToolCommand(game), ToolCommand(game)});
   SRun const& run = runs[0];
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(runs[1].Output, run.Output);
-  // The monthly pass on the first of a month; Vardemark controls Kelwood, so it is told.
-  EXPECT_NE(run.Output.find("\nmessage NATIVERISING VAR 1 January, 1454 "), std::string::npos) << run.Output;
-  EXPECT_EQ(run.Output.find("\nmessage NATIVERISING ", run.Output.find("\nmessage NATIVERISING ") + 1),
-            std::string::npos)
+  // In order: a pirate ship off Eastmarch (told to the owner of a coast of its sea), the
+  // revolt, the natives of the colony on the first of a month, the rebels' siege won and their
+  // march, decided on the calendar machine and sent as a move order.
+  std::size_t at = 0;
+  for (char const* line : {"\nmessage PIRATES PIR 14 January, 1500 ", "\nmessage REVOLT REB 1 April, 1500 Revolt in PROV6!",
+                           "\nmessage COLONYDAMAGED OSS 1 September, 1500 Natives have damaged our colony in PROV3.",
+                           "\nmessage NATIVERISING OSS 1 September, 1500 ", "\nmessage SIEGEOVER REB 29 October, 1500 ",
+                           "\n65542 move_order REB unit 1 to 1 replace\n", "\n65542 REB army 1 enters 1 PROV1, its destination"})
+  {
+    std::size_t const next = run.Output.find(line, at);
+    ASSERT_NE(next, std::string::npos) << line << "\n" << run.Output;
+    at = next;
+  }
+  EXPECT_EQ(run.Output.find("\nmessage NATIVERISING ", run.Output.find("\nmessage NATIVERISING ") + 1), std::string::npos)
       << "the risen natives are gone from the colony";
-  EXPECT_NE(run.Output.find("\nmessage COLONYDAMAGED VAR 1 January, 1454 Natives have damaged our colony in PROV3."),
-            std::string::npos)
-      << run.Output;
-  // Eastmarch's natives, of hostileness 2 and ferocity 1, never rise; the colony lives on.
-  EXPECT_EQ(run.Line("colony").rfind("3 VAR size ", 0), 0u) << run.Output;
+  // One ship: the pirates' limit for so few ports. Eastmarch's natives, of hostileness 2 and
+  // ferocity 1, never rise; the colony lives on.
+  EXPECT_NE(run.Output.find("\nunit PIR \"1st Fleet\" at 8: "), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find("\nunit PIR \"2nd Fleet\""), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Line("colony").rfind("3 OSS size ", 0), 0u) << run.Output;
 }
 
+// Over the network the host decides the pirates and tells the joined machine's Ossmeria of
+// them through the build order; both machines end on one digest.
 TEST(HeadlessNetworkGame, TwoMachinesPlayingTheUpheavalsModEndOnOneDigest)
 {
   int const port = FreePort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const runs = RunAll({
-      ToolCommand("--host " + p + " --players 2 --country VAR --seed 4 --days 730 --log --mod upheavals"),
-      ToolCommand("--join " + p + " --name second --country OSS --days 730 --log --mod upheavals"),
+      ToolCommand("--host " + p + " --players 2 --country VAR --seed 4 --days 730 --log --report --mod upheavals"),
+      ToolCommand("--join " + p + " --name second --country OSS --days 730 --log --report --mod upheavals"),
   });
   ASSERT_EQ(runs[0].nStatus, 0) << runs[0].Output;
   ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
   EXPECT_EQ(runs[0].Line("end").rfind("date 1502.1.1 seed 4 ", 0), 0u) << runs[0].Output;
   EXPECT_EQ(runs[1].Line("setup"), runs[0].Line("setup"));
   EXPECT_EQ(runs[1].Line("end"), runs[0].Line("end"));
+  EXPECT_NE(runs[1].Output.find("\nmessage PIRATES PIR "), std::string::npos) << runs[1].Output;
+  for (SRun const& run : runs)
+    EXPECT_NE(run.Output.find("\nunit PIR \"1st Fleet\" at 8: "), std::string::npos) << run.Output;
+}
+
+// The rebels of that show, once they hold Eastmarch, are saved standing there with no march
+// ordered; from that save over the network the host decides their march and posts it, and
+// both machines see them enter Vardholm and end on one digest.
+TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
+{
+  STemporaryFolder const folder("headless_rebels");
+  std::string const start = folder.File("rebels.qrv");
+  std::vector<SRun> const alone = RunAll(
+      {ToolCommand("--player OSS --start 1500.1.1 --days 302 --seed 6 --log --mod upheavals --save '" + start + "'")});
+  ASSERT_EQ(alone[0].nStatus, 0) << alone[0].Output;
+  ASSERT_NE(alone[0].Output.find("\nmessage SIEGEOVER REB 29 October, 1500 "), std::string::npos) << alone[0].Output;
+  std::string game = Contents(start);
+  ASSERT_NE(game.find("\n    controller=\"REB\"\n", game.find("\n6={")), std::string::npos);
+  std::string const marching = "movement_progress=1.000\n        path={\n            1 \n        }\n        location=6\n";
+  std::size_t const march = game.find(marching, game.find("\nREB={"));
+  ASSERT_NE(march, std::string::npos) << "the rebels' army on its way to Vardholm";
+  game.replace(march, marching.size(), "movement_progress=0.000\n        path={\n        }\n        location=6\n");
+  std::ofstream(start, std::ios::binary) << game;
+
+  int const port = FreePort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::string const load = " --days 60 --log --mod upheavals --load '" + start + "'";
+  std::vector<SRun> const runs = RunAll({
+      ToolCommand("--host " + p + " --players 2 --country VAR --seed 6" + load),
+      ToolCommand("--join " + p + " --name second --country OSS" + load),
+  });
+  ASSERT_EQ(runs[0].nStatus, 0) << runs[0].Output;
+  ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
+  EXPECT_EQ(runs[0].Line("refused"), "0");
+  EXPECT_EQ(runs[1].Line("end"), runs[0].Line("end"));
+  EXPECT_NE(runs[0].Output.find("\n65542 move_order REB unit 1 to 1 replace\n"), std::string::npos) << runs[0].Output;
+  EXPECT_EQ(runs[1].Output.find("move_order REB"), std::string::npos) << "decided on the calendar machine only";
+  for (SRun const& run : runs)
+    EXPECT_NE(run.Output.find("\n65542 REB army 1 enters 1 PROV1, its destination"), std::string::npos) << run.Output;
+}
+
+// The colony orders of data/scripts/upheavals.txt, played by Solmarine on the upheavals mod:
+// its army lands in Ossmeria's colony Kelwood (whose natives rise and lose), seizes it, the
+// host's conquest hands it back, the army holds it again and burns it, then attacks the
+// natives left in the razed land. The journal tells the player each step; the saved province
+// keeps each change of hands in its history; two runs alike.
+TEST(HeadlessNetworkGame, TheColonyOrdersSeizeBurnAndFightNativesAlikeInTwoRuns)
+{
+  STemporaryFolder const folder("headless_upheavals");
+  std::string const game =
+      "--mod upheavals --player SOL --start 1500.1.1 --seed 21 --days 140 --log" + Script("upheavals.txt") + " --save '";
+  std::vector<SRun> const runs =
+      RunAll({ToolCommand(game + folder.File("first.qrv") + "'"), ToolCommand(game + folder.File("second.qrv") + "'")});
+  SRun const& run = runs[0];
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
+  EXPECT_EQ(runs[1].Line("end"), run.Line("end"));
+  std::string const saved = Contents(folder.File("first.qrv"));
+  EXPECT_EQ(Contents(folder.File("second.qrv")), saved);
+  EXPECT_EQ(run.Line("script"), "9 commands");
+
+  std::size_t at = 0;
+  for (char const* line : {"\nmessage NATIVERISING OSS 23 March, 1500 ", "\nmessage COLONYTAKENUS SOL 11 April, 1500 ",
+                           "\nmessage COLONYBURNEDUS SOL 21 April, 1500 ", "\nmessage ATTACKUS NAT 22 April, 1500 ",
+                           "\nmessage LANDBATTLEOVER SOL 28 April, 1500 The Battle of PROV3 is over: Victory."})
+  {
+    std::size_t const next = run.Output.find(line, at);
+    ASSERT_NE(next, std::string::npos) << line << "\n" << run.Output;
+    at = next;
+  }
+
+  std::size_t const kelwood = saved.find("\n3={");
+  ASSERT_NE(kelwood, std::string::npos);
+  std::string const province = saved.substr(kelwood, saved.find("\n    discovery_dates=", kelwood) - kelwood);
+  // Razed and left without owner or controller.
+  for (char const* gone : {"\n    owner=", "\n    controller=", "\n    citysize="})
+    EXPECT_EQ(province.find(gone), std::string::npos) << gone << "\n" << province;
+  // Seized (Solmarine already held it), conquered back, held again, burnt.
+  at = 0;
+  for (char const* entry : {"1500.4.11={\n            owner=\"SOL\"", "1500.4.12={\n            controller=\"OSS\"",
+                            "1500.4.12={\n            owner=\"OSS\"", "1500.4.13={\n            controller=\"SOL\"",
+                            "1500.4.21={\n            citysize=0.000", "1500.4.21={\n            owner=\"---\"",
+                            "1500.4.21={\n            controller=\"---\""})
+  {
+    std::size_t const next = province.find(entry, at);
+    ASSERT_NE(next, std::string::npos) << entry << "\n" << province;
+    at = next;
+  }
+  // The human actor pays for both: a colony of 650 under an annexable faith, 0.12 each.
+  std::size_t const solmarine = saved.find("\nSOL={");
+  ASSERT_NE(solmarine, std::string::npos);
+  EXPECT_NE(saved.find("\n    badboy=0.240\n", solmarine), std::string::npos);
+  EXPECT_LT(saved.find("\n    badboy=0.240\n", solmarine), saved.find("\n}", solmarine));
 }
 } // namespace
 
