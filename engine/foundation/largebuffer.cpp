@@ -7,8 +7,9 @@
 
 namespace
 {
-// A huge page, and the least block worth mapping for itself.
+// A huge page, and the least block worth mapping for itself; an ordinary page.
 std::size_t const HugePage = std::size_t(2) << 20;
+std::size_t const SmallPage = 4096;
 }
 
 CLargeBuffer::CLargeBuffer(std::size_t bytes) : m_nSize(bytes)
@@ -18,8 +19,9 @@ CLargeBuffer::CLargeBuffer(std::size_t bytes) : m_nSize(bytes)
   if (bytes >= HugePage)
   {
     // Mapped memory is zeroed by the system. One huge page more, so that the block can start
-    // on a huge-page boundary; the slack either side is given back.
-    std::size_t const rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+    // on a huge-page boundary; the slack either side is given back. The block ends at the next
+    // ordinary page: its last part short of a huge page takes ordinary pages, not a whole one.
+    std::size_t const rounded = (bytes + SmallPage - 1) / SmallPage * SmallPage;
     std::size_t const mapped = rounded + HugePage;
     void* area = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area != MAP_FAILED)
