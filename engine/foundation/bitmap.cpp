@@ -68,16 +68,24 @@ int FileRowSize(int bitCount, int width)
 }
 
 // The whole file, from its start. Reading it at once lets every offset and size be checked
-// against the real length before a byte of pixel data is used.
-bool ReadWholeFile(CFile* file, std::vector<unsigned char>& bytes)
+// against the real length before a byte of pixel data is used. The bytes are not zeroed first:
+// the read fills every one of them.
+struct SFileBytes
+{
+  std::unique_ptr<unsigned char[]> data;
+  size_t size = 0;
+};
+
+bool ReadWholeFile(CFile* file, SFileBytes& bytes)
 {
   int size = file->GetSize();
   if (size <= 0)
     return false;
   if (!file->Reset())
     file->SeekStart(0);
-  bytes.resize(static_cast<size_t>(size));
-  return file->Read(bytes.data(), size);
+  bytes.data.reset(new unsigned char[static_cast<size_t>(size)]);
+  bytes.size = static_cast<size_t>(size);
+  return file->Read(bytes.data.get(), size);
 }
 
 // What the headers of a file say, checked against the file. Fails with a log line.
@@ -89,25 +97,26 @@ struct SLayout
   size_t dataOffset = 0;
 };
 
-bool CheckLayout(std::vector<unsigned char> const& bytes, SLayout& layout)
+// `head` holds the file's first min(fileSize, HEADERS_SIZE) bytes.
+bool CheckLayout(unsigned char const* head, size_t fileSize, SLayout& layout)
 {
-  if (bytes.size() < static_cast<size_t>(CBitmap::FILE_HEADER_SIZE))
+  if (fileSize < static_cast<size_t>(CBitmap::FILE_HEADER_SIZE))
   {
     Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap file ends inside its file header." << std::endl;
     return false;
   }
-  if (bytes[0] != 'B' || bytes[1] != 'M')
+  if (head[0] != 'B' || head[1] != 'M')
   {
     Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Attempting to load an illegal bitmap-type with a corrupt header." << std::endl;
     return false;
   }
-  if (bytes.size() < static_cast<size_t>(HEADERS_SIZE))
+  if (fileSize < static_cast<size_t>(HEADERS_SIZE))
   {
     Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap file ends inside its information header." << std::endl;
     return false;
   }
   SBitmapInfoHeader& info = layout.info;
-  ParseInfoHeader(bytes.data() + CBitmap::FILE_HEADER_SIZE, info);
+  ParseInfoHeader(head + CBitmap::FILE_HEADER_SIZE, info);
   if (info.biCompression != BI_RGB && info.biCompression != BI_RLE8)
     return false;
   layout.bytesPerPixel = BytesPerPixel(info.biBitCount);
@@ -129,8 +138,8 @@ bool CheckLayout(std::vector<unsigned char> const& bytes, SLayout& layout)
   layout.fileRowSize = FileRowSize(info.biBitCount, info.biWidth);
   // The pixel data starts where the file header says, at every depth: files with a longer
   // information header or a colour table put it further on.
-  layout.dataOffset = Read32(bytes.data() + 10);
-  if (layout.dataOffset < static_cast<size_t>(HEADERS_SIZE) || layout.dataOffset > bytes.size())
+  layout.dataOffset = Read32(head + 10);
+  if (layout.dataOffset < static_cast<size_t>(HEADERS_SIZE) || layout.dataOffset > fileSize)
   {
     Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap pixel data offset " << layout.dataOffset << " lies outside the file." << std::endl;
     return false;
@@ -138,9 +147,9 @@ bool CheckLayout(std::vector<unsigned char> const& bytes, SLayout& layout)
   if (info.biCompression == BI_RGB)
   {
     uint64_t needed = static_cast<uint64_t>(layout.fileRowSize) * static_cast<uint64_t>(info.biHeight);
-    if (needed > bytes.size() - layout.dataOffset)
+    if (needed > fileSize - layout.dataOffset)
     {
-      Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap data is shorter than its header says: " << (bytes.size() - layout.dataOffset)
+      Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap data is shorter than its header says: " << (fileSize - layout.dataOffset)
                                             << " of " << needed << " bytes." << std::endl;
       return false;
     }
@@ -148,9 +157,9 @@ bool CheckLayout(std::vector<unsigned char> const& bytes, SLayout& layout)
   return true;
 }
 
-bool DecodeRle8(std::vector<unsigned char> const& bytes, size_t pos, unsigned char* buffer, int64_t pitch, int width, int height)
+bool DecodeRle8(unsigned char const* bytes, size_t size, size_t pos, unsigned char* buffer, int64_t pitch, int width,
+                int height)
 {
-  size_t const size = bytes.size();
   int64_t x = 0;
   int64_t y = height - 1; // file rows run bottom-up
   auto put = [&](unsigned char value) {
@@ -236,13 +245,13 @@ CBitmap::~CBitmap() = default;
 void CBitmap::Allocate(int64_t bytes)
 {
   // Zeroed, so that pixels a run-length file skips read as 0 rather than as stale memory.
-  _pPixels.reset(new unsigned char[static_cast<size_t>(bytes)]());
+  _pPixels = CLargeBuffer(static_cast<size_t>(bytes));
   _nBufferSize = bytes;
 }
 
 void CBitmap::FreePixels()
 {
-  _pPixels.reset();
+  _pPixels.Reset();
   _nBufferSize = 0;
 }
 
@@ -251,17 +260,17 @@ void CBitmap::Clear()
   if (!_pPixels)
     return;
   int64_t bytes = static_cast<int64_t>(_nPitch) * _nHeight + 7;
-  std::memset(_pPixels.get(), 0, static_cast<size_t>(bytes < _nBufferSize ? bytes : _nBufferSize));
+  std::memset(_pPixels.Get(), 0, static_cast<size_t>(bytes < _nBufferSize ? bytes : _nBufferSize));
 }
 
 unsigned char const* CBitmap::GetBuffer(int x, int y) const
 {
-  return _pPixels.get() + static_cast<int64_t>(y) * _nPitch + static_cast<int64_t>(x) * _nBytesPerPixel;
+  return _pPixels.Get() + static_cast<int64_t>(y) * _nPitch + static_cast<int64_t>(x) * _nBytesPerPixel;
 }
 
 unsigned char* CBitmap::GetMemPointer(int x, int y)
 {
-  return _pPixels.get() + static_cast<int64_t>(y) * _nPitch + static_cast<int64_t>(x) * _nBytesPerPixel;
+  return _pPixels.Get() + static_cast<int64_t>(y) * _nPitch + static_cast<int64_t>(x) * _nBytesPerPixel;
 }
 
 bool CBitmap::GetBitmapInfo(CFile* file, SBitmapInfoHeader* info)
@@ -289,14 +298,21 @@ bool CBitmap::CreateBitmap(CFile* file)
   _bLoaded = false;
   _nWidth = _nHeight = _nPitch = 0;
   FreePixels();
-  std::vector<unsigned char> bytes;
-  SLayout layout;
-  if (!ReadWholeFile(file, bytes))
+  int const fileSize = file->GetSize();
+  unsigned char head[HEADERS_SIZE] = {};
+  int const headSize = fileSize < HEADERS_SIZE ? fileSize : HEADERS_SIZE;
+  if (fileSize > 0)
+  {
+    if (!file->Reset())
+      file->SeekStart(0);
+  }
+  if (fileSize <= 0 || !file->Read(head, headSize))
   {
     Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Could not read bitmap file " << file->GetFileName() << std::endl;
     return false;
   }
-  if (!CheckLayout(bytes, layout))
+  SLayout layout;
+  if (!CheckLayout(head, static_cast<size_t>(fileSize), layout))
     return false;
 
   int pitch = layout.bytesPerPixel * layout.info.biWidth;
@@ -307,35 +323,85 @@ bool CBitmap::CreateBitmap(CFile* file)
     return false;
   }
   _nPitch = pitch;
-  Allocate(bufferBytes);
-  _bLoaded = LoadBytes(bytes, _pPixels.get(), -1);
-  return _bLoaded;
-}
-
-bool CBitmap::Load(CFile* file, unsigned char* buffer, int pitch)
-{
-  std::vector<unsigned char> bytes;
+  if (layout.info.biCompression == BI_RGB && layout.info.biBitCount >= 8)
+  {
+    // Uncompressed rows are read straight into their place, with no copy of the file between.
+    Allocate(bufferBytes);
+    _bLoaded = ReadRows(file, layout.info, layout.fileRowSize, layout.dataOffset - HEADERS_SIZE);
+    if (_bLoaded)
+      SetFormat(layout.info, layout.bytesPerPixel, layout.fileRowSize);
+    else
+      FreePixels();
+    return _bLoaded;
+  }
+  SFileBytes bytes;
   if (!ReadWholeFile(file, bytes))
   {
     Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Could not read bitmap file " << file->GetFileName() << std::endl;
     return false;
   }
-  return LoadBytes(bytes, buffer, pitch);
+  Allocate(bufferBytes);
+  _bLoaded = LoadBytes(bytes.data.get(), bytes.size, _pPixels.Get(), -1);
+  return _bLoaded;
 }
 
-bool CBitmap::LoadBytes(std::vector<unsigned char> const& bytes, unsigned char* buffer, int pitch)
+bool CBitmap::ReadRows(CFile* file, SBitmapInfoHeader const& info, int fileRowSize, size_t skip)
 {
-  SLayout layout;
-  if (!CheckLayout(bytes, layout))
+  // The read position is just after the headers: what lies before the pixels (a longer header,
+  // a colour table) and the padding after each row are read past. CheckLayout has held the
+  // sizes against the file's length, so a read that fails here means the file changed.
+  unsigned char scratch[4096];
+  auto pass = [&](size_t bytes) {
+    for (size_t step; bytes > 0; bytes -= step)
+    {
+      step = bytes < sizeof scratch ? bytes : sizeof scratch;
+      if (!file->Read(scratch, static_cast<int>(step)))
+        return false;
+    }
+    return true;
+  };
+  int const rowBytes = _nPitch;
+  bool read = pass(skip);
+  // File rows run bottom-up.
+  for (int row = 0; read && row < info.biHeight; ++row)
+    read = file->Read(_pPixels.Get() + static_cast<int64_t>(info.biHeight - 1 - row) * _nPitch, rowBytes) &&
+           pass(static_cast<size_t>(fileRowSize - rowBytes));
+  if (!read)
+  {
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Could not read bitmap file " << file->GetFileName() << std::endl;
     return false;
-  SBitmapInfoHeader const& info = layout.info;
+  }
+  return true;
+}
 
-  _nBytesPerPixel = layout.bytesPerPixel;
+void CBitmap::SetFormat(SBitmapInfoHeader const& info, int bytesPerPixel, int fileRowSize)
+{
+  _nBytesPerPixel = bytesPerPixel;
   _nDepth = info.biBitCount;
   _nWidth = info.biWidth;
   _nHeight = info.biHeight;
-  _nFileRowSize = layout.fileRowSize;
+  _nFileRowSize = fileRowSize;
   _nColorCount = info.biClrUsed > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(info.biClrUsed);
+}
+
+bool CBitmap::Load(CFile* file, unsigned char* buffer, int pitch)
+{
+  SFileBytes bytes;
+  if (!ReadWholeFile(file, bytes))
+  {
+    Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Could not read bitmap file " << file->GetFileName() << std::endl;
+    return false;
+  }
+  return LoadBytes(bytes.data.get(), bytes.size, buffer, pitch);
+}
+
+bool CBitmap::LoadBytes(unsigned char const* bytes, size_t size, unsigned char* buffer, int pitch)
+{
+  SLayout layout;
+  if (!CheckLayout(bytes, size, layout))
+    return false;
+  SBitmapInfoHeader const& info = layout.info;
+  SetFormat(info, layout.bytesPerPixel, layout.fileRowSize);
 
   int const rowBytes = _nWidth * _nBytesPerPixel;
   if (pitch == -1)
@@ -347,7 +413,7 @@ bool CBitmap::LoadBytes(std::vector<unsigned char> const& bytes, unsigned char* 
   }
   // A load into our own buffer is checked against its size; another buffer is the caller's promise.
   int64_t needed = static_cast<int64_t>(pitch) * (_nHeight - 1) + rowBytes;
-  unsigned char* own = _pPixels.get();
+  unsigned char* own = _pPixels.Get();
   if (own && buffer >= own && buffer < own + _nBufferSize && needed > (own + _nBufferSize) - buffer)
   {
     Log(__FILE__, __LINE__, LogCategory::SYSTEM_DEBUG) << "Bitmap of " << _nWidth << "x" << _nHeight << " does not fit its buffer." << std::endl;
@@ -355,9 +421,9 @@ bool CBitmap::LoadBytes(std::vector<unsigned char> const& bytes, unsigned char* 
   }
 
   if (info.biCompression == BI_RLE8)
-    return DecodeRle8(bytes, layout.dataOffset, buffer, pitch, _nWidth, _nHeight);
+    return DecodeRle8(bytes, size, layout.dataOffset, buffer, pitch, _nWidth, _nHeight);
 
-  unsigned char const* source = bytes.data() + layout.dataOffset;
+  unsigned char const* source = bytes + layout.dataOffset;
   for (int row = 0; row < _nHeight; ++row, source += layout.fileRowSize)
   {
     unsigned char* target = buffer + static_cast<int64_t>(_nHeight - 1 - row) * pitch;

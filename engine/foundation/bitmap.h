@@ -6,9 +6,12 @@
 // size, depth and offset in a file is checked against the file before anything is allocated or
 // copied; a bad file is logged and refused. Blank bitmaps are made for the border drawing.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/foundation/largebuffer.h"
 
 class CFile;
 
@@ -78,11 +81,15 @@ public:
   int GetPitch() const { return _nPitch; }
   int GetFileRowSize() const { return _nFileRowSize; }
   int64_t GetBufferSize() const { return _nBufferSize; }
-  bool HasPixels() const { return _pPixels != nullptr; }
+  bool HasPixels() const { return static_cast<bool>(_pPixels); }
   bool IsLoaded() const { return _bLoaded; }
 
 private:
-  bool LoadBytes(std::vector<unsigned char> const& bytes, unsigned char* buffer, int pitch);
+  bool LoadBytes(unsigned char const* bytes, size_t size, unsigned char* buffer, int pitch);
+  // The rows of an uncompressed file of 8 bits or more, from the read position just after the
+  // headers, into the buffer (allocated for them).
+  bool ReadRows(CFile* file, SBitmapInfoHeader const& info, int fileRowSize, size_t skip);
+  void SetFormat(SBitmapInfoHeader const& info, int bytesPerPixel, int fileRowSize);
   void Allocate(int64_t bytes);
   void FreePixels();
 
@@ -93,7 +100,7 @@ private:
   int _nColorCount = 0;    // colours of the depth; for a loaded bitmap the file's colours used
   int _nPitch = 0;         // bytes from one memory row to the next
   int _nFileRowSize = 0;   // bytes of one row in the file, a multiple of 4
-  std::unique_ptr<unsigned char[]> _pPixels;
+  CLargeBuffer _pPixels;
   int64_t _nBufferSize = 0; // bytes owned in _pPixels
   bool _bLoaded = false;    // the last CreateBitmap succeeded
 };

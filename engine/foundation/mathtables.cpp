@@ -1,5 +1,7 @@
 #include "engine/foundation/mathtables.h"
 
+#include <cmath>
+#include <cstdint>
 
 float CMath::_SineTable[CMath::SINE_TABLE_SIZE];
 
@@ -31,12 +33,13 @@ int CMath::sqrti(int a)
 {
   if (a <= 1)
     return a;
-  int x = a / 2;
-  for (;;)
-  {
-    int next = (x + a / x) / 2;
-    if (next >= x)
-      return x;
-    x = next;
-  }
+  // The floor of the square root, as Newton's method from a / 2 gives it, with no division: the
+  // double root of a 31-bit integer is within one of it, and integer squares settle the rest.
+  int64_t const n = a;
+  int64_t root = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
+  while (root * root > n)
+    --root;
+  while ((root + 1) * (root + 1) <= n)
+    ++root;
+  return static_cast<int>(root);
 }

@@ -164,7 +164,7 @@ void CMap::InitPostRead()
   m_pTerrain = ReadBitmap(m_TerrainBitmap, 8);
   CheckTerrainBitmap();
   m_pTopology = ReadBitmap(m_TopologyBitmap, 8);
-  m_PixelTable.Resize(m_nWidth, m_nHeight);
+  m_PixelTable.Reshape(m_nWidth, m_nHeight); // GenerateBoundingBoxes sets every cell
   for (int slot = 0; slot < 256; ++slot)
     m_PixelTable.SetTerrainSlot(slot, m_Terrains.GetTerrain(slot));
   TMapGeometry::SetInstance(this);
@@ -288,12 +288,16 @@ void CMap::GenerateBoundingBoxes()
   // counted, so that the second pass stores every province's pixels without growing its list.
   // Pixels of one colour come in runs along a row: a run looks its colour up once.
   std::vector<int> counts(m_Templates.size(), 0);
+  std::size_t const width = static_cast<std::size_t>(m_nWidth);
+  uint32_t* const cells = m_PixelTable.GetCellsToFill();
   for (int y = 0; y < m_nHeight; ++y)
   {
     unsigned char const* bgr = m_pProvinces->GetBuffer(0, y);
     unsigned char const* terrain = m_pTerrain->GetBuffer(0, y);
+    uint32_t* row = cells + static_cast<std::size_t>(y) * width;
     int runColour = -1;
     int id = -1;
+    uint32_t owner = CPixelTable::Cell(-1, false, 0); // the run's cell without its terrain
     for (int x = 0; x < m_nWidth; ++x, bgr += 3)
     {
       int const colour = (bgr[2] << 16) + (bgr[1] << 8) + bgr[0];
@@ -301,43 +305,53 @@ void CMap::GenerateBoundingBoxes()
       {
         runColour = colour;
         id = colour == 0 || colour == 0xffffff ? -1 : GetProvinceFromColor(bgr[2], bgr[1], bgr[0]);
+        owner = CPixelTable::Cell(id, id >= 0 && m_Templates[static_cast<std::size_t>(id)]->IsLand(), 0);
       }
-      if (id < 0)
-      {
-        m_PixelTable.Set(x, y, -1, false, terrain[x]);
-        continue;
-      }
-      m_PixelTable.Set(x, y, id, m_Templates[static_cast<std::size_t>(id)]->IsLand(), terrain[x]);
-      ++counts[static_cast<std::size_t>(id)];
+      row[x] = owner | CPixelTable::Cell(-1, false, terrain[x]);
+      if (id >= 0)
+        ++counts[static_cast<std::size_t>(id)];
     }
   }
   for (std::size_t id = 0; id < m_Templates.size(); ++id)
     m_Templates[id]->GetPixels().Reserve(counts[id]);
 
-  // Second pass, in the same pixel order: pixel lists and boxes.
-  std::vector<bool> seen(m_Templates.size(), false);
+  // Second pass, in the same pixel order, a run of one owner at a time: pixel lists and boxes.
+  struct SBox
+  {
+    int left, top, right, bottom;
+  };
+  std::vector<SBox> boxes(m_Templates.size(), SBox{0, 0, -1, -1}); // right < left: no pixel yet
   for (int y = 0; y < m_nHeight; ++y)
-    for (int x = 0; x < m_nWidth; ++x)
+  {
+    uint32_t const* row = cells + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < m_nWidth;)
     {
-      int const id = CPixelTable::Owner(m_PixelTable.Get(x, y));
-      if (id < 0)
-        continue;
-      CProvinceTemplate& province = *m_Templates[static_cast<std::size_t>(id)];
-      province.AddPixel(CPixel(x, y));
-      if (!seen[static_cast<std::size_t>(id)])
+      int const id = CPixelTable::Owner(row[x]);
+      int end = x + 1;
+      while (end < m_nWidth && CPixelTable::Owner(row[end]) == id)
+        ++end;
+      if (id >= 0)
       {
-        seen[static_cast<std::size_t>(id)] = true;
-        province.SetBoundingBox(CPoint<int>(x, y), CPoint<int>(x + 1, y + 1));
-        continue;
+        std::vector<CPixel>& pixels = m_Templates[static_cast<std::size_t>(id)]->GetPixels().GetVector();
+        for (int at = x; at < end; ++at)
+          pixels.emplace_back(at, y);
+        SBox& box = boxes[static_cast<std::size_t>(id)];
+        if (box.right < box.left)
+          box = SBox{x, y, end, y + 1};
+        else
+        {
+          box.left = std::min(box.left, x);
+          box.right = std::max(box.right, end);
+          box.bottom = y + 1;
+        }
       }
-      CPoint<int> topLeft = province.GetBoundingBoxTopLeft();
-      CPoint<int> bottomRight = province.GetBoundingBoxBottomRight();
-      topLeft.x = std::min(topLeft.x, x);
-      topLeft.y = std::min(topLeft.y, y);
-      bottomRight.x = std::max(bottomRight.x, x + 1);
-      bottomRight.y = std::max(bottomRight.y, y + 1);
-      province.SetBoundingBox(topLeft, bottomRight);
+      x = end;
     }
+  }
+  for (std::size_t id = 0; id < m_Templates.size(); ++id)
+    if (boxes[id].right >= boxes[id].left)
+      m_Templates[id]->SetBoundingBox(CPoint<int>(boxes[id].left, boxes[id].top),
+                                      CPoint<int>(boxes[id].right, boxes[id].bottom));
   for (auto const& province : m_Templates)
     Log(__FILE__, __LINE__, LOG_SETUP) << "Bounding Box of " << province->GetID() << " => ("
                                        << province->GetBoundingBoxTopLeft().x << ","

@@ -108,7 +108,10 @@ void CMap::CalculateAdjacencies()
 {
   static int const edges[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   std::vector<int> metStamp(m_Templates.size(), -1);
-  for (int i = 0; i < m_nMaxProvinces; ++i)
+  // The owners straight from the pixel table, as GetTemplateAt gives them: x wraps round, a
+  // row off the map has none.
+  uint32_t const* cells = m_PixelTable.IsEmpty() ? nullptr : m_PixelTable.GetCells();
+  for (int i = 0; i < m_nMaxProvinces && cells != nullptr; ++i)
   {
     CProvinceTemplate& province = *m_Templates[i];
     for (CPixel const& pixel : province.GetPixels())
@@ -116,10 +119,17 @@ void CMap::CalculateAdjacencies()
       {
         int x = pixel.x + edge[0];
         int const y = pixel.y + edge[1];
-        CProvinceTemplate* other = GetTemplateAt(x, y);
-        if (other == nullptr)
+        if (y < 0 || y >= m_nHeight)
           continue;
-        int const d = other->GetID();
+        if (x < 0)
+          x += m_nWidth;
+        else if (x >= m_nWidth)
+          x -= m_nWidth;
+        int const d = CPixelTable::Owner(cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) +
+                                              static_cast<std::size_t>(x)]);
+        if (d < 0)
+          continue;
+        CProvinceTemplate* other = m_Templates[static_cast<std::size_t>(d)].get();
         if (d == 0 || d == i || metStamp[d] == i)
           continue;
         if (!other->IsAdjacent(i))

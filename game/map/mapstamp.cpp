@@ -7,11 +7,13 @@
 // the files' times say. The stamp is written after a complete load, and removed before a load
 // rewrites the caches, so a load that stops half way leaves no stamp vouching for half-written
 // or foreign caches.
-#include <sha2.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "game/map/loadworkers.h"
@@ -45,30 +47,52 @@ bool ModificationTime(CString const& path, long long& seconds)
   return true;
 }
 
+std::size_t const SHA256_BYTES = 32;
+
+// A SHA-256 in progress. OpenSSL's uses the processor's SHA instructions where it has them: the
+// map files are read and hashed at every start.
+class CSha256
+{
+public:
+  CSha256() : m_Context(EVP_MD_CTX_new())
+  {
+    if (m_Context == nullptr || EVP_DigestInit_ex(m_Context.get(), EVP_sha256(), nullptr) != 1)
+      throw std::bad_alloc();
+  }
+  void Update(void const* bytes, std::size_t size) { EVP_DigestUpdate(m_Context.get(), bytes, size); }
+  void Final(uint8_t (&digest)[SHA256_BYTES]) { EVP_DigestFinal_ex(m_Context.get(), digest, nullptr); }
+
+private:
+  struct SFree
+  {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+  };
+  std::unique_ptr<EVP_MD_CTX, SFree> m_Context;
+};
+
 // The SHA-256 of a file's bytes and its length; a file that cannot be read hashes as its own
 // mark, never as an empty file.
 struct SFileDigest
 {
   bool read = false;
   uint64_t length = 0;
-  uint8_t digest[SHA256_DIGEST_LENGTH] = {};
+  uint8_t digest[SHA256_BYTES] = {};
 };
 
 void HashFile(std::FILE* stream, SFileDigest& out)
 {
   if (stream == nullptr)
     return;
-  SHA2_CTX context;
-  SHA256Init(&context);
+  CSha256 hash;
   static std::size_t const BUFFER = 1 << 16;
   std::string buffer(BUFFER, '\0');
   for (std::size_t got; (got = std::fread(buffer.data(), 1, BUFFER, stream)) > 0;)
   {
-    SHA256Update(&context, reinterpret_cast<uint8_t const*>(buffer.data()), got);
+    hash.Update(buffer.data(), got);
     out.length += got;
   }
   out.read = std::ferror(stream) == 0;
-  SHA256Final(out.digest, &context);
+  hash.Final(out.digest);
 }
 }
 
@@ -114,19 +138,18 @@ std::string CMap::ComputeMapDigest() const
     if (stream != nullptr)
       std::fclose(stream);
 
-  SHA2_CTX context;
-  SHA256Init(&context);
-  SHA256Update(&context, reinterpret_cast<uint8_t const*>(CacheFormat), sizeof CacheFormat);
+  CSha256 hash;
+  hash.Update(CacheFormat, sizeof CacheFormat);
   for (SFileDigest const& file : digests)
   {
     uint8_t header[9] = {static_cast<uint8_t>(file.read ? 1 : 0)};
     for (int i = 0; i < 8; ++i)
       header[1 + i] = static_cast<uint8_t>(file.length >> (8 * i));
-    SHA256Update(&context, header, sizeof header);
-    SHA256Update(&context, file.digest, sizeof file.digest);
+    hash.Update(header, sizeof header);
+    hash.Update(file.digest, sizeof file.digest);
   }
-  uint8_t digest[SHA256_DIGEST_LENGTH];
-  SHA256Final(digest, &context);
+  uint8_t digest[SHA256_BYTES];
+  hash.Final(digest);
   return std::string(reinterpret_cast<char const*>(digest), sizeof digest);
 }
 
@@ -151,7 +174,7 @@ bool CMap::GetNeedsUpdate() const
   std::FILE* stream = Windows::fopen_fixed(Slashed(GetTimeFile()).c_str(), "rb");
   if (stream == nullptr)
     return true;
-  char recorded[SHA256_DIGEST_LENGTH + 1] = {};
+  char recorded[SHA256_BYTES + 1] = {};
   std::size_t const got = std::fread(recorded, 1, sizeof recorded, stream);
   std::fclose(stream);
   std::string const& digest = GetMapDigest();

@@ -1,17 +1,31 @@
 #include "game/map/pixeltable.h"
 
+#include <algorithm>
 #include <map>
 
 #include "game/map/mapgeometry.h"
 #include "game/map/pixel.h"
 #include "game/map/provincetemplate.h"
 
-void CPixelTable::Resize(int width, int height)
+void CPixelTable::Reshape(int width, int height)
 {
   m_nWidth = width > 0 ? width : 0;
   m_nHeight = height > 0 ? height : 0;
-  m_Cells.assign(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight), 0);
+  std::size_t const cells = static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight);
+  if (cells != m_nCells)
+  {
+    m_Cells = CLargeBuffer(cells * sizeof(uint32_t));
+    m_nCells = cells;
+  }
   m_Palette.fill(nullptr);
+}
+
+void CPixelTable::Resize(int width, int height)
+{
+  std::size_t const cells = m_nCells;
+  Reshape(width, height);
+  if (cells == m_nCells) // the old cells kept: cleared
+    std::fill(GetCellsToFill(), GetCellsToFill() + m_nCells, 0u);
 }
 
 bool CPixelTable::Build(TMapGeometry const& map)
@@ -42,5 +56,6 @@ bool CPixelTable::Build(TMapGeometry const& map)
 void CPixelTable::Release()
 {
   m_nWidth = m_nHeight = 0;
-  std::vector<uint32_t>().swap(m_Cells);
+  m_Cells.Reset();
+  m_nCells = 0;
 }

@@ -7,7 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "engine/foundation/largebuffer.h"
 
 class CTerrain;
 class TMapGeometry;
@@ -21,20 +22,28 @@ public:
 
   // A width x height table of pixels of no province with terrain slot 0.
   void Resize(int width, int height);
+  // A width x height table whose cells are not set: the caller fills every one (GetCellsToFill,
+  // Set) before any is read. Spares the large map a pass over its cells.
+  void Reshape(int width, int height);
   // Fills the table from the map's per-pixel queries. False when the map has more than 256
   // distinct terrains (the table then holds pixels of no province).
   bool Build(TMapGeometry const& map);
 
   int GetWidth() const { return m_nWidth; }
   int GetHeight() const { return m_nHeight; }
-  bool IsEmpty() const { return m_Cells.empty(); }
+  bool IsEmpty() const { return m_nCells == 0; }
   // The pixel at (x, y) inside the table.
-  uint32_t Get(int x, int y) const { return m_Cells[Index(x, y)]; }
-  uint32_t const* GetCells() const { return m_Cells.data(); }
+  uint32_t Get(int x, int y) const { return GetCells()[Index(x, y)]; }
+  // Row by row, width cells a row.
+  uint32_t const* GetCells() const { return reinterpret_cast<uint32_t const*>(m_Cells.Get()); }
+  uint32_t* GetCellsToFill() { return reinterpret_cast<uint32_t*>(m_Cells.Get()); }
   void Set(int x, int y, int owner, bool land, int terrainSlot)
   {
-    m_Cells[Index(x, y)] = static_cast<uint32_t>(owner + 1) | (land ? LAND_BIT : 0u) |
-                           (static_cast<uint32_t>(terrainSlot) << TERRAIN_SHIFT);
+    GetCellsToFill()[Index(x, y)] = Cell(owner, land, terrainSlot);
+  }
+  static uint32_t Cell(int owner, bool land, int terrainSlot)
+  {
+    return static_cast<uint32_t>(owner + 1) | (land ? LAND_BIT : 0u) | (static_cast<uint32_t>(terrainSlot) << TERRAIN_SHIFT);
   }
   void SetTerrainSlot(int slot, CTerrain* terrain) { m_Palette[static_cast<std::size_t>(slot)] = terrain; }
   CTerrain* GetTerrainOfSlot(int slot) const { return m_Palette[static_cast<std::size_t>(slot)]; }
@@ -54,6 +63,7 @@ private:
 
   int m_nWidth = 0;
   int m_nHeight = 0;
-  std::vector<uint32_t> m_Cells;
+  std::size_t m_nCells = 0;
+  CLargeBuffer m_Cells;
   std::array<CTerrain*, 256> m_Palette{};
 };

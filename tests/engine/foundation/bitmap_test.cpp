@@ -273,3 +273,48 @@ TEST_F(BitmapTest, SavedBitmapsReadBack)
         EXPECT_EQ(Row(copy.GetBuffer(x, y), kept), Row(source.GetBuffer(x, y), kept)) << depth << " " << x << "," << y;
   }
 }
+
+TEST_F(BitmapTest, MapSizedBitmapsReadEveryRowIntoPlace)
+{
+  // Megabytes of pixels take the buffer of whole pages, read row by row straight from the
+  // file: every pixel must still land where it belongs, the padding of every row skipped
+  // (width 1101: 3303 pixel bytes and one of padding), and the bytes past the rows zero.
+  int const width = 1101, height = 700;
+  int const fileRow = 3304;
+  std::vector<unsigned char> data(static_cast<size_t>(fileRow) * height, 0xAA);
+  for (int row = 0; row < height; ++row)
+    for (int x = 0; x < width; ++x)
+    {
+      int const y = height - 1 - row;
+      unsigned char* pixel = data.data() + static_cast<size_t>(row) * fileRow + static_cast<size_t>(x) * 3;
+      pixel[0] = static_cast<unsigned char>(x);
+      pixel[1] = static_cast<unsigned char>(y);
+      pixel[2] = static_cast<unsigned char>((x >> 8) + (y >> 8) * 16);
+    }
+  SMemory memory(MakeBmp(width, height, 24, 0, data, 12));
+  CBitmap bitmap(&memory.file);
+  ASSERT_TRUE(bitmap.IsLoaded());
+  ASSERT_EQ(bitmap.GetPitch(), width * 3);
+  int wrong = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+    {
+      unsigned char const* pixel = bitmap.GetBuffer(x, y);
+      wrong += pixel[0] != static_cast<unsigned char>(x) || pixel[1] != static_cast<unsigned char>(y) ||
+               pixel[2] != static_cast<unsigned char>((x >> 8) + (y >> 8) * 16);
+    }
+  EXPECT_EQ(wrong, 0);
+  unsigned char const* end = bitmap.GetBuffer(0, height);
+  int64_t const tail = bitmap.GetBufferSize() - static_cast<int64_t>(width) * 3 * height;
+  ASSERT_GE(tail, 7);
+  for (int64_t i = 0; i < tail; ++i)
+    ASSERT_EQ(end[i], 0) << i;
+
+  // The same file cut short inside its last row is refused, and leaves no pixels behind.
+  std::vector<unsigned char> cut = MakeBmp(width, height, 24, 0, data, 12);
+  cut.resize(cut.size() - 10);
+  SMemory shorter(cut);
+  CBitmap refused(&shorter.file);
+  EXPECT_FALSE(refused.IsLoaded());
+  EXPECT_FALSE(refused.HasPixels());
+}

@@ -26,7 +26,7 @@ TEST(MathTables, IntegerSquareRootIsTheFloor)
 {
   struct Case { int a, root; };
   Case const cases[] = {{-5, -5}, {0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {10, 3}, {16, 4},
-                        {99, 9}, {100, 10}, {2147483647, 46340}};
+                        {99, 9}, {100, 10}, {2147395599, 46339}, {2147395600, 46340}, {2147483647, 46340}};
   for (Case const& c : cases)
     EXPECT_EQ(CMath::sqrti(c.a), c.root) << c.a;
 }
