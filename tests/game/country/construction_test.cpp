@@ -365,16 +365,47 @@ TEST_F(ConstructionTest, TheStartingArmyFollowsManpowerWithinTheForceLimit)
   country.AddTemporaryModifier("small_limit", 365);
   country.CalculateModifier();
   ASSERT_EQ(country.GetLandForceLimit(), CFixedPoint::FromRaw(3700));
-  EXPECT_EQ(country.CreateHistoricalArmy(), CFixedPoint());
+  // 4.3 by manpower, held at 3: each raised in the next province of the home area, 0.4 each.
+  EXPECT_EQ(country.CreateHistoricalArmy(), CFixedPoint::FromRaw(1200));
   ASSERT_EQ(Units("AAA"), 1);
   CUnit const* army = country.GetUnits()->GetHeadData();
   EXPECT_EQ(army->GetLocation(), m_Provinces[1]);
   EXPECT_EQ(army->GetNumSubUnits(), 3);
   EXPECT_EQ(army->GetID().GetType(), CUnit::ID_TYPE);
+  std::vector<int> homes;
+  for (CSubUnit const* regiment : army->GetSubUnits())
+    homes.push_back(regiment->GetHome()->GetID());
+  EXPECT_EQ(homes, (std::vector<int>{1, 2, 3}));
 
   // Nobody to raise them for: no army, nothing counted.
   EXPECT_EQ(Country("CCC").CreateHistoricalArmy(), CFixedPoint());
   EXPECT_EQ(Units("CCC"), 0);
+}
+
+TEST_F(ConstructionTest, ALargeAreaGetsAnArmyAtItsBestProvinceWeightedByItsTax)
+{
+  // AAA's one area is 1 to 6 (5 held from BBB, so it scores half as much again): more than
+  // five provinces, so beside the capital's army one stands in 5, by its tax 4 x 6 of 25.
+  Own(5, "BBB");
+  m_Provinces[5]->SetController(Tag("AAA"), State().GetDate(), false);
+  Own(6, "AAA");
+  for (int id = 1; id <= 6; ++id)
+    m_Provinces[id]->SetBaseTax(CFixedPoint::FromRaw(4900), false);
+  CCountry& country = Country("AAA");
+  country.CalculateModifier();
+  ASSERT_EQ(country.GetOwnerAreaList().GetSize(), 1);
+  ASSERT_GE(country.GetLandForceLimit().GetTruncated(), 5);
+  EXPECT_EQ(country.CreateHistoricalArmy(), CFixedPoint::FromRaw(1600)) << "R = 4.3: four regiments";
+  ASSERT_EQ(Units("AAA"), 2);
+  CUnit const* capital = country.GetUnits()->GetHeadData();
+  CUnit const* area = country.GetUnits()->GetTailData();
+  EXPECT_EQ(capital->GetLocation(), m_Provinces[1]);
+  EXPECT_EQ(area->GetLocation(), m_Provinces[5]);
+  // Shares 4.3 / 25: the capital's 0.17 still takes one, the area's 4.13 four, the last of
+  // them raised there.
+  EXPECT_EQ(capital->GetNumSubUnits(), 1);
+  EXPECT_EQ(area->GetNumSubUnits(), 4);
+  EXPECT_EQ(area->GetSubUnits().GetTailData()->GetHome(), m_Provinces[5]);
 }
 
 TEST_F(ConstructionTest, ThePoolDrawsOncePerEligibleProvinceOfEveryOpenGroup)
