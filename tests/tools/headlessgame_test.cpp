@@ -632,7 +632,7 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
   SRun const twin = RunTool("--days 200 --seed 11 --log" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
-  EXPECT_NE(run.Output.find("script 12 commands"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("script 17 commands"), std::string::npos) << run.Output;
   std::vector<std::string> const actions = LinesStartingWith(run.Output, "diplomacy ");
   auto has = [&](std::string const& start) {
     for (std::string const& line : actions)
@@ -645,6 +645,7 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
   EXPECT_TRUE(has("diplomacy 1453.6.1 warningaction OSS KEL type 0 value yes treaties warning vassal")) << run.Output;
   EXPECT_FALSE(has("diplomacy 1453.6.2 royal_marriage TIR VAR")) << "the diplomat was still on its way";
   EXPECT_TRUE(has("diplomacy 1453.8.1 royal_marriage TIR VAR type 0")) << run.Output;
+  EXPECT_TRUE(has("diplomacy 1453.6.3 royal_marriage OSS VAR type 2")) << "Vardemark's ally and neighbour";
   // Each proposal is answered, by acceptance or refusal, within days (the call to arms of the
   // sample events' war and the peace are not the script's proposals).
   int answers = 0;
@@ -652,7 +653,7 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
     if ((line.find(" type 1 ") != std::string::npos || line.find(" type 2 ") != std::string::npos) &&
         line.find(" callaction ") == std::string::npos && line.find(" requestpeace ") == std::string::npos)
       ++answers;
-  EXPECT_EQ(answers, 4) << run.Output;
+  EXPECT_EQ(answers, 5) << run.Output;
 }
 
 TEST(HeadlessGame, TheWarScriptDeclaresCallsAlliesAndMakesPeace)
