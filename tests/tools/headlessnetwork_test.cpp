@@ -251,17 +251,17 @@ TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)
 // the natives alike and end on one digest.
 TEST(HeadlessNetworkGame, TheUpheavalColonysNativesRiseAgainstTheirHumanMasterAlikeInTwoRuns)
 {
-  std::string const game = "--player VAR --days 730 --seed 15 --log --report";
+  std::string const game = "--player VAR --days 730 --seed 11 --log --report";
   std::vector<SRun> const runs = RunAll({ToolCommand(game + " --mod upheavals"), ToolCommand(game + " --mod upheavals")});
   SRun const& run = runs[0];
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(runs[1].Output, run.Output);
   // The monthly pass on the first of a month; Vardemark controls Kelwood, so it is told.
-  EXPECT_NE(run.Output.find("\nmessage NATIVERISING VAR 1 January, 1454 "), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("\nmessage NATIVERISING VAR 1 June, 1453 "), std::string::npos) << run.Output;
   EXPECT_EQ(run.Output.find("\nmessage NATIVERISING ", run.Output.find("\nmessage NATIVERISING ") + 1),
             std::string::npos)
       << "the risen natives are gone from the colony";
-  EXPECT_NE(run.Output.find("\nmessage COLONYDAMAGED VAR 1 January, 1454 Natives have damaged our colony in PROV3."),
+  EXPECT_NE(run.Output.find("\nmessage COLONYDAMAGED VAR 1 June, 1453 Natives have damaged our colony in PROV3."),
             std::string::npos)
       << run.Output;
   // Eastmarch's natives, of hostileness 2 and ferocity 1, never rise; the colony lives on.
@@ -290,7 +290,7 @@ TEST(HeadlessNetworkGame, TwoMachinesPlayingTheUpheavalsModEndOnOneDigest)
 // disbanded (data/scripts/units.txt): twice alone with one digest, and as the host's orders
 // over a save that both machines of a network game load, with equal digests and saves. There
 // Vardemark is its player's, and a human recruits a general only with a diplomat to spare,
-// which it has not: the army marches without one.
+// which the start's yearly envoys give it: the army marches with the general there too.
 TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetworkGame)
 {
   STemporaryFolder const folder("headless_units");
@@ -303,19 +303,24 @@ TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetwork
                                           ToolCommand("--days 196 --report" + load + Script("units.txt"))});
   ASSERT_EQ(alone[0].nStatus, 0) << alone[0].Output;
   EXPECT_EQ(alone[1].Line("end"), alone[0].Line("end"));
-  EXPECT_NE(alone[0].Output.find("\nunit VAR \"4th Army\" at 1: \"1st PROV1 Regiment\" \"2nd PROV1 Regiment\" "
-                                 "\"3rd PROV1 Regiment\"\n"),
+  // The starting army is the first and holds Vardholm's first regiment.
+  EXPECT_NE(alone[0].Output.find("\nunit VAR \"5th Army\" at 1: \"2nd PROV1 Regiment\" \"3rd PROV1 Regiment\" "
+                                 "\"4th PROV1 Regiment\"\n"),
             std::string::npos)
       << alone[0].Output;
   EXPECT_NE(alone[0].Output.find("\n  strength 3,000\n"), std::string::npos) << alone[0].Output;
   std::string const saved = Contents(folder.File("alone.qrv"));
-  std::size_t const army = saved.find("name=\"4th Army\"");
+  std::size_t const army = saved.find("name=\"5th Army\"");
   ASSERT_NE(army, std::string::npos);
   std::string const unit = saved.substr(army, saved.find("\n        regiment=", army) - army);
   for (char const* part : {"leader={\n            id=3\n", "path={\n            6 1 \n", "location=1"})
     EXPECT_NE(unit.find(part), std::string::npos) << part << "\n" << unit;
-  EXPECT_EQ(saved.find("name=\"1st Army\""), std::string::npos) << "merged into the new army";
-  EXPECT_EQ(saved.find("name=\"2nd Army\""), std::string::npos) << "disbanded";
+  std::size_t const vardemark = saved.find("\nVAR={");
+  ASSERT_NE(vardemark, std::string::npos);
+  std::string const armies = saved.substr(vardemark, saved.find("\n}", vardemark) - vardemark);
+  EXPECT_NE(armies.find("name=\"1st Army\""), std::string::npos) << "the starting army";
+  EXPECT_EQ(armies.find("name=\"2nd Army\""), std::string::npos) << "merged into the new army";
+  EXPECT_EQ(armies.find("name=\"3rd Army\""), std::string::npos) << "disbanded";
 
   int const port = FreePort();
   ASSERT_GT(port, 0);
@@ -332,7 +337,8 @@ TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetwork
   EXPECT_EQ(network[1].Line("end"), network[0].Line("end"));
   std::string const hosted = Unplayed(folder.File("host.qrv"));
   EXPECT_EQ(Unplayed(folder.File("joined.qrv")), hosted);
-  EXPECT_NE(hosted.find("name=\"4th Army\"\n        movement_progress=5.000\n        path={\n            6 1 \n"),
+  EXPECT_NE(hosted.find("name=\"5th Army\"\n        leader={\n            id=3\n            idtype=38\n        }\n"
+                        "        movement_progress=5.000\n        path={\n            6 1 \n"),
             std::string::npos);
 }
 
@@ -353,17 +359,20 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   SRun const& run = runs[0];
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(runs[1].Output, run.Output) << "two runs alike";
+  // The starting army keeps the first name and Vardholm's first regiment, and the galley is
+  // the second fleet beside the starting one; the storm has cost the new army men.
   for (char const* line : {"\nbattle \"Battle of PROV4\": Shock phase 1453.9.", "\nbattle \"Battle of PROV4\": Fire phase 1453.9.",
-                           "\nsiege \"Siege of PROV4\" 1453.9.", "\nmessage SIEGETHEM VAR ",
-                           "\nunit VAR \"3rd Army\" at 4: \"Jorund 1st Foot\" (hired) \"1st PROV1 Regiment\"\n  strength 2,000\n"
-                           "  tooltip @VAR(Vardemark) - 3rd Army (No leader)\n  tooltip  (Men: 0 / 2,000 / 0)\n",
-                           "\nunit VAR \"1st Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
+                           "\nsiege \"Siege of PROV4\" 1453.10.", "\nmessage SIEGETHEM VAR ",
+                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 1,756\n"
+                           "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 1,756 / 0)\n",
+                           "\nunit VAR \"1st Army\" at 1: \"1st PROV1 Regiment\"\n",
+                           "\nunit VAR \"2nd Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
     EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
   // The report as its window reads it: our side is the attacker's.
   std::size_t const report = run.Output.find("\nmessage LANDBATTLEOVER VAR ");
   ASSERT_NE(report, std::string::npos) << run.Output;
   std::size_t at = report;
-  for (char const* value : {"  OURINFSTART = 2000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 2000\n",
+  for (char const* value : {"  OURINFSTART = 2000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 1000\n",
                             "  USNUM = 2000\n", "  OTHER = Tirenza\n", "  RESULT = Victory\n", "  OTHERRESULT = Defeat\n"})
   {
     std::size_t const next = run.Output.find(value, at);

@@ -384,12 +384,13 @@ TEST_F(ConstructionTest, TheStartingArmyFollowsManpowerWithinTheForceLimit)
 
 TEST_F(ConstructionTest, ALargeAreaGetsAnArmyAtItsBestProvinceWeightedByItsTax)
 {
-  // AAA's one area is 1 to 6 (5 held from BBB, so it scores half as much again): more than
-  // five provinces, so beside the capital's army one stands in 5, by its tax 4 x 6 of 25.
-  Own(5, "BBB");
-  m_Provinces[5]->SetController(Tag("AAA"), State().GetDate(), false);
-  Own(6, "AAA");
-  for (int id = 1; id <= 6; ++id)
+  // The pirates hold 3; AAA's one area runs from 4 round the seam to 2: six provinces, so
+  // beside the capital's army one stands in the area's best province, weighted by the area's
+  // tax, 4 x 6 of 25. 4 and 2 score ten more for the enemy beside them; 4 joined first.
+  m_Provinces[3]->SetController(Tag("PIR"), State().GetDate(), false);
+  for (int id : {5, 6, 7})
+    Own(id, "AAA");
+  for (int id : {1, 2, 4, 5, 6, 7})
     m_Provinces[id]->SetBaseTax(CFixedPoint::FromRaw(4900), false);
   CCountry& country = Country("AAA");
   country.CalculateModifier();
@@ -400,12 +401,12 @@ TEST_F(ConstructionTest, ALargeAreaGetsAnArmyAtItsBestProvinceWeightedByItsTax)
   CUnit const* capital = country.GetUnits()->GetHeadData();
   CUnit const* area = country.GetUnits()->GetTailData();
   EXPECT_EQ(capital->GetLocation(), m_Provinces[1]);
-  EXPECT_EQ(area->GetLocation(), m_Provinces[5]);
+  EXPECT_EQ(area->GetLocation(), m_Provinces[4]);
   // Shares 4.3 / 25: the capital's 0.17 still takes one, the area's 4.13 four, the last of
   // them raised there.
   EXPECT_EQ(capital->GetNumSubUnits(), 1);
   EXPECT_EQ(area->GetNumSubUnits(), 4);
-  EXPECT_EQ(area->GetSubUnits().GetTailData()->GetHome(), m_Provinces[5]);
+  EXPECT_EQ(area->GetSubUnits().GetTailData()->GetHome(), m_Provinces[4]);
 }
 
 TEST_F(ConstructionTest, ThePoolDrawsOncePerEligibleProvinceOfEveryOpenGroup)
