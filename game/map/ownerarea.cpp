@@ -129,6 +129,12 @@ void COwnerArea::CleanupAllOwnerAreas()
   Areas().clear();
 }
 
+void COwnerArea::RecalculateAllBestPorts()
+{
+  for (std::unique_ptr<COwnerArea> const& area : Areas())
+    area->CalculateBestPort();
+}
+
 // ---- following the controllers
 
 void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& before)

@@ -47,6 +47,9 @@ public:
   static void InitAllOwnerAreas();
   // Every area destroyed; provinces and countries of the game state point at none.
   static void CleanupAllOwnerAreas();
+  // Every area's best port taken again. A loaded game builds its areas as it reads each
+  // province's controller, before that province's base tax: the ports scored nothing then.
+  static void RecalculateAllBestPorts();
   // The province now counts for another country (or the same one, after a read that left it
   // without an area): it leaves its area, which may split or vanish, and joins the new one.
   static void NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& before);
