@@ -1,8 +1,9 @@
-// Whether a country's units may enter a province, its links to the connected areas of
-// provinces that the computer opponents build, and how desperate a war has made it.
+// Whether a country's units may enter a province, its links through the connected areas of
+// provinces it controls, and how desperate a war has made it.
 #include "game/country/country.h"
 
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/map/ownerarea.h"
 #include "game/map/province.h"
 #include "game/state/gamestate.h"
 
@@ -14,11 +15,10 @@ bool HasLetters(CCountryTag const& tag, char const* letters)
 }
 } // namespace
 
-// Owner areas link to their neighbours once the computer opponents build them; until then an
-// area neighbours none, and a path needs both provinces in one area.
-bool CCountry::AreNeighbouringAreas(COwnerArea const*, COwnerArea const*)
+// Two areas neighbour when one counts a border with the other.
+bool CCountry::AreNeighbouringAreas(COwnerArea const* first, COwnerArea const* second)
 {
-  return false;
+  return first != nullptr && second != nullptr && first->IsAdjacent(*second);
 }
 
 bool CCountry::HaveAccess(CProvince const* province)

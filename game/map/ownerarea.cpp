@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/country/country.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/state/gamestate.h"
@@ -73,7 +74,11 @@ void COwnerArea::Destroy(COwnerArea* area)
   for (CProvince* province : area->m_Provinces)
     if (province->GetOwnerArea() == area)
       province->SetOwnerArea(nullptr);
+  // Every list, not only those of the area's own neighbours: a mod's one-way adjacency can
+  // leave an entry the area itself does not mirror, and none may outlive it.
   auto& areas = Areas();
+  for (std::unique_ptr<COwnerArea> const& kept : areas)
+    std::erase_if(kept->m_Neighbours, [area](SNeighbourArea const& entry) { return entry.pArea == area; });
   auto const found =
       std::find_if(areas.begin(), areas.end(), [area](std::unique_ptr<COwnerArea> const& kept) { return kept.get() == area; });
   if (found != areas.end())
@@ -105,6 +110,8 @@ void COwnerArea::InitAllOwnerAreas()
       area->CalculateBestPort();
     }
   }
+  for (std::unique_ptr<COwnerArea> const& area : Areas())
+    area->BuildNeighbourList();
 }
 
 void COwnerArea::CleanupAllOwnerAreas()
@@ -122,6 +129,12 @@ void COwnerArea::CleanupAllOwnerAreas()
   Areas().clear();
 }
 
+void COwnerArea::RecalculateAllBestPorts()
+{
+  for (std::unique_ptr<COwnerArea> const& area : Areas())
+    area->CalculateBestPort();
+}
+
 // ---- following the controllers
 
 void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& before)
@@ -134,6 +147,7 @@ void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const&
 
   if (left != nullptr)
   {
+    left->CountBordersOf(province, -1);
     left->m_Provinces.Remove(province);
     province->SetOwnerArea(nullptr);
     if (left->m_Provinces.IsEmpty())
@@ -175,6 +189,7 @@ void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const&
     joined = Create(country);
   joined->m_Provinces.Append(province);
   province->SetOwnerArea(joined);
+  joined->CountBordersOf(province, 1);
   joined->CalculateBestPort();
 }
 
@@ -243,7 +258,19 @@ void COwnerArea::Split(int controller)
     COwnerArea* part = Create(m_pListedBy);
     part->Fill(seed, controller, &member);
     for (CProvince* moved : part->m_Provinces)
+    {
       m_Provinces.Remove(moved);
+      // Each border of a moved province with a third area passes from this area to the part.
+      ForEachNeighbour(moved, [&](CProvince* neighbour) {
+        COwnerArea* third = neighbour->GetOwnerArea();
+        if (third == nullptr || third == part || third == this)
+          return;
+        part->ModifyNeighbourCount(third, 1);
+        third->ModifyNeighbourCount(part, 1);
+        ModifyNeighbourCount(third, -1);
+        third->ModifyNeighbourCount(this, -1);
+      });
+    }
     part->CalculateBestPort();
   }
 }
@@ -258,6 +285,31 @@ void COwnerArea::Join(COwnerArea& other)
   other.m_Provinces.RemoveAll();
   other.m_nBestPort = 0;
   other.m_bLandlocked = true;
+  // The other area's borders become ours, on both sides.
+  for (SNeighbourArea const& entry : std::vector<SNeighbourArea>(other.m_Neighbours))
+  {
+    COwnerArea* const third = entry.pArea;
+    if (third == this)
+      continue;
+    ModifyNeighbourCount(third, entry.nBorders);
+    SNeighbourArea const* back = third->FindNeighbour(&other);
+    int const theirs = back != nullptr ? back->nBorders : 0;
+    third->ModifyNeighbourCount(this, theirs);
+    third->ModifyNeighbourCount(&other, -theirs);
+  }
+  other.m_Neighbours.clear();
+  std::erase_if(m_Neighbours, [&other](SNeighbourArea const& entry) { return entry.pArea == &other; });
+}
+
+void COwnerArea::CountBordersOf(CProvince const* province, int delta)
+{
+  ForEachNeighbour(province, [&](CProvince* neighbour) {
+    COwnerArea* other = neighbour->GetOwnerArea();
+    if (other == nullptr || other == this)
+      return;
+    ModifyNeighbourCount(other, delta);
+    other->ModifyNeighbourCount(this, delta);
+  });
 }
 
 // ---- one area
@@ -277,6 +329,58 @@ bool COwnerArea::RemoveProvince(CProvince* province)
   m_Provinces.Remove(province);
   CalculateBestPort();
   return true;
+}
+
+SNeighbourArea const* COwnerArea::FindNeighbour(COwnerArea const* area) const
+{
+  auto const found =
+      std::find_if(m_Neighbours.begin(), m_Neighbours.end(), [area](SNeighbourArea const& entry) { return entry.pArea == area; });
+  return found != m_Neighbours.end() ? &*found : nullptr;
+}
+
+int COwnerArea::ModifyNeighbourCount(COwnerArea* area, int delta)
+{
+  if (area == nullptr || area == this)
+    return 0;
+  auto const found =
+      std::find_if(m_Neighbours.begin(), m_Neighbours.end(), [area](SNeighbourArea const& entry) { return entry.pArea == area; });
+  if (found == m_Neighbours.end())
+  {
+    if (delta < 1)
+      return 0;
+    m_Neighbours.push_back({area, delta});
+    return delta;
+  }
+  found->nBorders += delta;
+  if (found->nBorders > 0)
+    return found->nBorders;
+  m_Neighbours.erase(found);
+  return 0;
+}
+
+void COwnerArea::BuildNeighbourList()
+{
+  m_Neighbours.clear();
+  for (CProvince const* province : m_Provinces)
+    ForEachNeighbour(province, [&](CProvince* neighbour) { ModifyNeighbourCount(neighbour->GetOwnerArea(), 1); });
+}
+
+bool COwnerArea::IsWarZone() const
+{
+  CCountry const* owner = CountryOf(GetOwner());
+  if (owner == nullptr)
+    return false;
+  auto const atWarWith = [owner](CCountryTag const& other) {
+    CDiplomacyStatus const* status = other.IsCountry() ? owner->GetRelation(other) : nullptr;
+    return status != nullptr && status->GetWar() != nullptr;
+  };
+  for (SNeighbourArea const& entry : m_Neighbours)
+    if (atWarWith(entry.pArea->GetOwner()))
+      return true;
+  for (CProvince const* province : m_Provinces)
+    if (atWarWith(province->GetOwner()))
+      return true;
+  return false;
 }
 
 CCountryTag COwnerArea::GetOwner() const

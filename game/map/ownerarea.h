@@ -12,6 +12,10 @@
 // same way as the saved controllers are read. Nothing here is saved or draws; the order of
 // every list follows the provinces' adjacency order, so all machines keep the same areas.
 //
+// Each area also counts its borders with every other area: the adjacencies from its provinces
+// into that area. The counts follow every join, merge and split border by border, so two
+// countries know whether their home areas touch without walking the map.
+//
 // The areas are owned here; provinces and country lists only point at them.
 
 #include <vector>
@@ -21,6 +25,16 @@
 
 class CCountry;
 class CProvince;
+
+class COwnerArea;
+
+// One bordering area and the number of adjacencies from this area's provinces into it
+// (always above 0 while listed).
+struct SNeighbourArea
+{
+  COwnerArea* pArea = nullptr;  // not owned
+  int nBorders = 0;
+};
 
 class COwnerArea
 {
@@ -33,6 +47,9 @@ public:
   static void InitAllOwnerAreas();
   // Every area destroyed; provinces and countries of the game state point at none.
   static void CleanupAllOwnerAreas();
+  // Every area's best port taken again. A loaded game builds its areas as it reads each
+  // province's controller, before that province's base tax: the ports scored nothing then.
+  static void RecalculateAllBestPorts();
   // The province now counts for another country (or the same one, after a read that left it
   // without an area): it leaves its area, which may split or vanish, and joins the new one.
   static void NotifyControllerChanged(CProvince* province, CCountryTag const& now, CCountryTag const& before);
@@ -54,6 +71,20 @@ public:
   int GetBestPort() const { return m_nBestPort; }
   bool IsLandlocked() const { return m_bLandlocked; }
 
+  // The bordering areas in the order they first touched; never the area itself.
+  std::vector<SNeighbourArea> const& GetNeighbours() const { return m_Neighbours; }
+  // The entry for a bordering area, or null.
+  SNeighbourArea const* FindNeighbour(COwnerArea const* area) const;
+  bool IsAdjacent(COwnerArea const& other) const { return FindNeighbour(&other) != nullptr; }
+  // Adds delta to the border count for the area: an entry that falls to 0 goes, a missing
+  // one is appended only for a delta of 1 or more; nothing for the area itself. The new count.
+  int ModifyNeighbourCount(COwnerArea* area, int delta);
+  // The counts taken anew from the provinces' adjacencies.
+  void BuildNeighbourList();
+  // The area's owner is at war with the owner of a bordering area or with the owner (not the
+  // controller) of one of its provinces.
+  bool IsWarZone() const;
+
 private:
   static COwnerArea* Create(CCountry* owner);
   static void Destroy(COwnerArea* area);
@@ -63,11 +94,15 @@ private:
   // After a province left: the part still joined to the first province stays, every other
   // part becomes an area of its own in the controller's list.
   void Split(int controller);
-  // Takes every province of the other area, which is left empty.
+  // Takes every province of the other area, which is left empty; its borders become ours.
   void Join(COwnerArea& other);
+  // One border per adjacency of the province into another area, added (+1) or taken (-1)
+  // on both sides.
+  void CountBordersOf(CProvince const* province, int delta);
 
   CList<CProvince*> m_Provinces;  // not owned
   int m_nBestPort = 0;            // province id
   bool m_bLandlocked = true;      // no province has a port
   CCountry* m_pListedBy = nullptr;  // the country whose list holds the area; not owned
+  std::vector<SNeighbourArea> m_Neighbours;
 };

@@ -1,13 +1,14 @@
 // The starting army of a country without historical units: regiments by its manpower, within
-// its land force limit, spread over its capital and the areas the computer opponents keep for
-// it. Owner areas come with the computer opponents: until then every country's list of them is
-// empty, so the capital (or its first controlled province) is the one target and its regiments
-// are raised there.
+// its land force limit, raised in turn in the provinces of its home area and spread over its
+// capital (or its first controlled province) and the best province of each of its areas that
+// is at war or large.
 #include "game/country/country.h"
 
 #include <vector>
 
+#include "game/map/ownerarea.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/subunitdefinition.h"
@@ -38,6 +39,44 @@ CFixedPoint CCountry::CreateHistoricalArmy()
     targets.push_back({FindProvince(m_ControlledProvinces.GetHeadData()), CFixedPoint(1)});
   else
     return CFixedPoint();
+
+  // Areas at war or of more than five provinces: a target each, weighted by their tax.
+  for (COwnerArea* area : m_OwnerAreas)
+  {
+    bool const warZone = area->IsWarZone();
+    if (!warZone && area->GetSize() <= 5)
+      continue;
+    int taxes = 0;
+    CProvince* best = nullptr;
+    CFixedPoint bestScore;
+    for (CProvince* province : area->GetProvinces())
+    {
+      taxes += province->GetBaseTax().GetTruncated();
+      CFixedPoint score = CFixedPoint(1) + province->GetSupplyLimit(m_Tag) + CFixedPoint(2 * province->GetFortLevel());
+      if (province->GetOwner() != m_Tag)
+        score = score * CFixedPoint::FromRaw(1500);
+      if (CProvinceTemplate const* shape = province->GetTemplate())
+        for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+        {
+          CProvince const* neighbour = FindProvince(shape->GetNeighbour(i));
+          if (shape->GetAdjacency(i).type != ADJACENCY_IMPASSABLE && neighbour != nullptr &&
+              IsEnemy(neighbour->GetController()))
+            score += CFixedPoint(10);
+        }
+      if (best == nullptr || score > bestScore)
+      {
+        best = province;
+        bestScore = score;
+      }
+    }
+    if (best == nullptr)
+      continue;
+    CFixedPoint weight(taxes);
+    if (warZone)
+      weight += Whole(best->GetSupplyLimit(m_Tag));
+    targets.push_back({best, weight});
+    total += weight;
+  }
 
   // Regiments by manpower: a third of it in peace, all of it at war.
   CFixedPoint regiments = CFixedPoint(1) + m_Manpower * (m_bAtWar ? CFixedPoint(1) : CFixedPoint::FromRaw(330));
@@ -70,10 +109,13 @@ CFixedPoint CCountry::CreateHistoricalArmy()
     return subUnit;
   };
 
-  // The home area's provinces take the regiments in turn; there are none without owner areas.
+  // The home area's provinces take the regiments in turn.
   CFixedPoint result;
   std::vector<CSubUnit*> lists[3];
-  std::vector<CProvince*> const home;
+  std::vector<CProvince*> home;
+  if (COwnerArea const* area = GetHomeArea())
+    for (CProvince* province : area->GetProvinces())
+      home.push_back(province);
   int const count = regiments.GetTruncated();
   for (int n = 0; n < count && !home.empty(); ++n)
   {

@@ -38,9 +38,11 @@ void CatchUpWinter(CProvince& province, int month)
 void CGameState::SetUpGame(bool newGame)
 {
   // A new game divides the provinces into areas once; a loaded one built them as it read the
-  // controllers.
+  // controllers, and scores their ports now that the base taxes are read too.
   if (newGame)
     COwnerArea::InitAllOwnerAreas();
+  else
+    COwnerArea::RecalculateAllBestPorts();
   if (newGame && CReligionDataBase::HasInstance())
     for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
       if (religion != nullptr && religion->IsValid() && religion->GetHistoricalDate() <= m_Date)

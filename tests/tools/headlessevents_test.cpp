@@ -71,7 +71,8 @@ TEST_F(HeadlessEventsTest, AYearOfTheSampleEventsAndTheDiplomacyScriptAlikeInTwo
     EXPECT_EQ(LinesStartingWith(run.Output, std::string(scope) + "option 0 ").size(), 1u) << scope;
   }
   // The answer's war, with the -25.4 of the quarrel and the declaration's -100 in Solmarine's
-  // opinion of Vardemark; the ally called and its answer.
+  // opinion of Vardemark (drifted to -0.235 from the start's 0, as Solmarine has not discovered
+  // Vardholm); the ally called and its answer.
   std::vector<std::string> const wars = LinesStartingWith(run.Output, "diplomacy ");
   auto line = [&](std::string const& part) {
     for (std::string const& entry : wars)
@@ -80,7 +81,7 @@ TEST_F(HeadlessEventsTest, AYearOfTheSampleEventsAndTheDiplomacyScriptAlikeInTwo
     return std::string();
   };
   std::string const declaration = line(" declarewar SOL VAR type 0 ");
-  EXPECT_NE(declaration.find(" relation -125.4"), std::string::npos) << run.Output;
+  EXPECT_NE(declaration.find(" relation -125.635 "), std::string::npos) << run.Output;
   EXPECT_NE(declaration.find(" attackers SOL defenders VAR"), std::string::npos) << declaration;
   EXPECT_FALSE(line(" callaction VAR OSS type 0 ").empty()) << run.Output;
   std::string const refused = line(" callaction VAR OSS type 1 ");
@@ -90,7 +91,8 @@ TEST_F(HeadlessEventsTest, AYearOfTheSampleEventsAndTheDiplomacyScriptAlikeInTwo
   // call or, once the war is over, by the script.
   EXPECT_FALSE(line(" guaranteeaction VAR TIR type 0 value yes treaties guarantee").empty());
   EXPECT_FALSE(line(" warningaction OSS KEL type 0 value yes treaties warning").empty());
-  EXPECT_FALSE(line(" royal_marriage TIR VAR type 2 value yes treaties royal_marriage").empty());
+  EXPECT_FALSE(line(" royal_marriage OSS VAR type 2 value yes treaties alliance royal_marriage").empty());
+  EXPECT_FALSE(line(" royal_marriage TIR VAR type 1 ").empty()) << "Tirena lies out of reach";
   std::string const ended = joined.empty() ? refused : line(" allianceaction VAR OSS type 0 value no ");
   ASSERT_FALSE(ended.empty()) << run.Output;
   EXPECT_EQ(ended.find(" alliance "), std::string::npos) << ended;

@@ -395,12 +395,14 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
   SRun const twin = Headless("--days 400 --report --load '" + start + "'" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
-  // The starting army, then the hire and the two recruits.
+  // The starting army and fleet (in Eastmarch, the best port of the home area), then the hire
+  // and the two recruits.
   std::vector<std::string> const units = LinesStartingWith(run.Output, "unit VAR ");
-  ASSERT_EQ(units.size(), 4u) << run.Output;
+  ASSERT_EQ(units.size(), 5u) << run.Output;
   EXPECT_NE(units[0].find("\"1st Army\""), std::string::npos) << units[0];
-  EXPECT_NE(units[1].find("(hired)"), std::string::npos) << units[1];
-  EXPECT_NE(units[3].find("\"4th Army\""), std::string::npos) << units[3];
+  EXPECT_NE(units[1].find("\"1st Fleet\" at 6"), std::string::npos) << units[1];
+  EXPECT_NE(units[2].find("(hired)"), std::string::npos) << units[2];
+  EXPECT_NE(units[4].find("\"4th Army\""), std::string::npos) << units[4];
   EXPECT_TRUE(LinesStartingWith(run.Output, "construction ").empty());
   // Last year (1453) booked three recruits and the temple.
   std::string const var = ReportLine(run.Output, "VAR");
@@ -547,7 +549,7 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
     EXPECT_NE(line.find(" ruler \""), std::string::npos) << line;
   }
   std::string const var = ReportLine(run.Output, "VAR");
-  EXPECT_NE(var.find("ruler \"Harald X\""), std::string::npos) << var;
+  EXPECT_NE(var.find("ruler \"Harald VIII\""), std::string::npos) << var;
   std::string const ruler = [&] {
     std::string const line = ReportLine(run.Output, "TIR");
     return line.substr(line.find(" ruler "), line.find(" previous ") - line.find(" ruler "));
@@ -560,8 +562,8 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
   for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
     EXPECT_EQ(ReportLine(loaded.Output, tag), ReportLine(run.Output, tag)) << tag;
 
-  // In the first twenty years a regency came and went in Kelvar and a queen reigned in
-  // Vardemark: the developer tool lists their rulers.
+  // In the first twenty years a regency came and went in Vardemark and a queen reigned in
+  // Ossmeria: the developer tool lists their rulers.
   auto rulersOf = [](char const* tag) {
     std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' rulers " + tag + " '" +
                                 PROJECT_SOURCE_DIR + "/data' --days 7300";
@@ -575,16 +577,16 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
     EXPECT_EQ(pclose(pipe), 0) << rulers;
     return rulers;
   };
-  std::string const kelvar = rulersOf("KEL");
-  EXPECT_NE(kelvar.find("previous \"Iain III\" adm 9 dip 9 mil 9\nprevious \"REGENT\" adm 8 dip 4 mil 9 regent\n"
-                        "ruler \"Fergal V\" adm 6 dip 5 mil 5\naccession 1471.9.14 death threshold 10\n"),
-            std::string::npos)
-      << kelvar;
   std::string const vardemark = rulersOf("VAR");
-  EXPECT_NE(vardemark.find("previous \"Ingrid II\" adm 6 dip 9 mil 6 female\nruler \"Edrik VII\" adm 5 dip 7 mil 6\n"
-                           "accession 1471.5.5 death threshold 10\n"),
+  EXPECT_NE(vardemark.find("previous \"Harald III\" adm 6 dip 6 mil 9\nprevious \"REGENT\" adm 8 dip 4 mil 9 regent\n"
+                           "ruler \"Harald IV\" adm 7 dip 7 mil 6\naccession 1469.8.5 death threshold 10\n"),
             std::string::npos)
       << vardemark;
+  std::string const ossmeria = rulersOf("OSS");
+  EXPECT_NE(ossmeria.find("previous \"Vesna II\" adm 9 dip 5 mil 6 female\nruler \"Wenzel III\" adm 9 dip 6 mil 8\n"
+                          "accession 1471.4.10 death threshold 10\n"),
+            std::string::npos)
+      << ossmeria;
   std::filesystem::remove_all(folder);
 }
 
@@ -595,7 +597,7 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
   SRun const twin = Headless("--days 200 --seed 11 --log" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
-  EXPECT_NE(run.Output.find("script 12 commands"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("script 17 commands"), std::string::npos) << run.Output;
   std::vector<std::string> const actions = LinesStartingWith(run.Output, "diplomacy ");
   auto has = [&](std::string const& start) {
     for (std::string const& line : actions)
@@ -608,6 +610,7 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
   EXPECT_TRUE(has("diplomacy 1453.6.1 warningaction OSS KEL type 0 value yes treaties warning vassal")) << run.Output;
   EXPECT_FALSE(has("diplomacy 1453.6.2 royal_marriage TIR VAR")) << "the diplomat was still on its way";
   EXPECT_TRUE(has("diplomacy 1453.8.1 royal_marriage TIR VAR type 0")) << run.Output;
+  EXPECT_TRUE(has("diplomacy 1453.6.3 royal_marriage OSS VAR type 2")) << "Vardemark's ally and neighbour";
   // Each proposal is answered, by acceptance or refusal, within days (the call to arms of the
   // sample events' war and the peace are not the script's proposals).
   int answers = 0;
@@ -615,7 +618,7 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
     if ((line.find(" type 1 ") != std::string::npos || line.find(" type 2 ") != std::string::npos) &&
         line.find(" callaction ") == std::string::npos && line.find(" requestpeace ") == std::string::npos)
       ++answers;
-  EXPECT_EQ(answers, 4) << run.Output;
+  EXPECT_EQ(answers, 5) << run.Output;
 }
 
 TEST(HeadlessGame, TheWarScriptDeclaresCallsAlliesAndMakesPeace)
@@ -741,8 +744,8 @@ TEST(HeadlessGame, ANewGamesGeneratedStartShowsInTheReportAlikeInTwoRunsAndThrou
   std::string const first = (folder / "first.qrv").string();
   std::string const other = (folder / "other.qrv").string();
   std::string const again = (folder / "again.qrv").string();
-  SRun const run = RunTool("--days 0 --report --save '" + first + "'");
-  SRun const twin = RunTool("--days 0 --report --save '" + other + "'");
+  SRun const run = Headless("--days 0 --report --save '" + first + "'");
+  SRun const twin = Headless("--days 0 --report --save '" + other + "'");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output.substr(0, run.Output.find("saved")), twin.Output.substr(0, twin.Output.find("saved")));
   int countries = 0;
@@ -758,9 +761,13 @@ TEST(HeadlessGame, ANewGamesGeneratedStartShowsInTheReportAlikeInTwoRunsAndThrou
   EXPECT_GT(countries, 0) << run.Output;
   std::string const var = ReportLine(run.Output, "VAR");
   EXPECT_NE(var.find(" stability 1.000 "), std::string::npos) << var;
-  EXPECT_NE(var.find(" fleet 0 "), std::string::npos) << "no home areas yet, so no country sails: " << var;
+  // A home area with a port (Vardemark's Eastmarch) sails a fleet; one without (Kelwood,
+  // Tirena) none.
+  EXPECT_NE(var.find(" fleet 1 "), std::string::npos) << var;
+  for (char const* tag : {"KEL", "TIR"})
+    EXPECT_NE(ReportLine(run.Output, tag).find(" fleet 0 "), std::string::npos) << ReportLine(run.Output, tag);
 
-  SRun const loaded = RunTool("--days 0 --load '" + first + "' --save '" + again + "'");
+  SRun const loaded = Headless("--days 0 --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
   auto contents = [](std::string const& path) {
     std::ifstream in(path, std::ios::binary);
@@ -790,10 +797,12 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
   std::vector<std::string> const seats = LinesStartingWith(run.Output, "cot ");
   ASSERT_EQ(seats.size(), 2u) << run.Output;
   // Ossgard keeps Tirena and Solmara; Vardholm draws Kelwood and Eastmarch. Four of Vardemark's
-  // merchants hold places in Ossgard and two in Vardholm, and the last year's trade income is booked.
-  EXPECT_EQ(seats[0], "cot 2 members 3 value 1.054 stagnation 0.179 level 4 VAR:4/0/0.024");
-  EXPECT_EQ(seats[1], "cot 1 members 3 value 1.054 stagnation 0.179 level 2 VAR:2/0/0.012");
-  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:2.640 1:0.028 "), std::string::npos) << run.Output;
+  // merchants hold places in Ossgard beside the three Ossmeria's start put in its own centre;
+  // those sent to Vardholm failed their rolls, so it stagnates. The last year's trade income is
+  // booked.
+  EXPECT_EQ(seats[0], "cot 2 members 3 value 1.054 stagnation 0.041 level 7 VAR:4/0/0.024 OSS:3/0/0.024");
+  EXPECT_EQ(seats[1], "cot 1 members 3 value 1.054 stagnation 0.250 level 0");
+  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:6.396 1:0.024 "), std::string::npos) << run.Output;
 
   // Saved with a merchant under way, both centres load and save alike.
   ASSERT_EQ(Headless("--days 1203 --save '" + mid + "'" + trade).nStatus, 0);
@@ -802,15 +811,23 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
   EXPECT_NE(Contents(mid).find("enroute={"), std::string::npos);
   SRun const centres = Devtool(std::string("trade '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid + "'");
   EXPECT_EQ(centres.nStatus, 0) << centres.Output;
-  EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.054 stagnation 0.179 level 4\n  members 3: 2 4 5\n"
+  EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.054 stagnation 0.041 level 7\n  members 3: 2 4 5\n"
                                 "  VAR level 4 value 0.024 priority 3 enroute\n"
-                                "cot 1 PROV1 value 1.054 stagnation 0.179 level 1\n  members 3: 1 3 6\n"
-                                "  VAR level 1 value 0.000 priority 0 enroute 1456.9.26\n"),
+                                "  OSS level 3 value 0.024 priority 0 enroute\n"
+                                "cot 1 PROV1 value 1.054 stagnation 0.250 level 0\n  members 3: 1 3 6\n"
+                                "  VAR level 0 value 0.000 priority 0 enroute 1456.9.26\n"),
+            std::string::npos)
+      << centres.Output;
+  // The loaded game scores Eastmarch as its area's best port again, though the save names each
+  // province's controller before its base tax: Ossgard is a voyage from there, not out of reach.
+  EXPECT_NE(centres.Output.find("\nVAR merchants 2.474 treasury 4424.220 monopolies 0 placed 4 cots 1\n"
+                                "  2 distance 55.9 "),
             std::string::npos)
       << centres.Output;
 
   // A member of Ossgard's centre as Vardemark sees it: the centre in the trade map mode, ten of
-  // importance per unit of distance to Ossgard, three of harbour fees per merchant placed there.
+  // importance per unit of distance to Ossgard, three of harbour fees per merchant placed there
+  // (Vardemark's four and Ossmeria's three).
   SRun const province = Devtool(std::string("province '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid +
                                     "' --player VAR --tooltip 4 4 --describe 4");
   std::string const& output = province.Output;
@@ -819,7 +836,7 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
                         "  Total value 1.05\\xA4, our merchants: 4, drawing 0.02\\xA4\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("\n trade:\n  centre 2 distance 20.000 importance 201.781 harbour fees 12.000 export duties 2.424\n"),
+  EXPECT_NE(output.find("\n trade:\n  centre 2 distance 20.000 importance 201.781 harbour fees 21.000 export duties 2.424\n"),
             std::string::npos)
       << output;
   std::filesystem::remove_all(folder);

@@ -23,22 +23,6 @@
 
 namespace
 {
-// A UDP port of 127.0.0.1 that nothing holds now, as the system hands one out.
-int FreePort()
-{
-  int const fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
-}
 
 std::string ToolCommand(std::string const& arguments, double delaySeconds = 0.0)
 {
@@ -70,16 +54,6 @@ std::vector<SRun> RunAll(std::vector<std::string> const& commands)
     runs[i].nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   return runs;
-}
-
-// A save without the line that says whose game it is.
-std::string Unplayed(std::string const& path)
-{
-  std::string text = Contents(path);
-  std::size_t const player = text.find("\nplayer=");
-  if (player != std::string::npos)
-    text.erase(player, text.find('\n', player + 1) - player);
-  return text;
 }
 
 // A folder of its own for a test's saves, removed at the end.
@@ -127,7 +101,7 @@ std::string Script(char const* name)
 
 TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreRefused)
 {
-  int const port = FreePort();
+  int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const runs = RunAll({
@@ -174,7 +148,7 @@ TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreR
 // gives: both machines play them alike and each hears of the spy in its own land.
 TEST(HeadlessNetworkGame, SpiesAndAdvisorsOrderedOnTheHostPlayAlikeOnBothMachines)
 {
-  int const port = FreePort();
+  int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::string const folder =
@@ -264,7 +238,7 @@ TEST(HeadlessNetworkGame, TheUpheavalsModsPiratesRebelsAndNativesAlikeInTwoRuns)
 // them through the build order; both machines end on one digest.
 TEST(HeadlessNetworkGame, TwoMachinesPlayingTheUpheavalsModEndOnOneDigest)
 {
-  int const port = FreePort();
+  int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const runs = RunAll({
@@ -300,7 +274,7 @@ TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
   game.replace(march, marching.size(), "movement_progress=0.000\n        path={\n        }\n        location=6\n");
   std::ofstream(start, std::ios::binary) << game;
 
-  int const port = FreePort();
+  int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::string const load = " --days 60 --log --mod upheavals --load '" + start + "'";
@@ -378,7 +352,7 @@ TEST(HeadlessNetworkGame, TheColonyOrdersSeizeBurnAndFightNativesAlikeInTwoRuns)
 // disbanded (data/scripts/units.txt): twice alone with one digest, and as the host's orders
 // over a save that both machines of a network game load, with equal digests and saves. There
 // Vardemark is its player's, and a human recruits a general only with a diplomat to spare,
-// which it has not: the army marches without one.
+// which the start's yearly envoys give it: the army marches with the general there too.
 TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetworkGame)
 {
   STemporaryFolder const folder("headless_units");
@@ -391,21 +365,26 @@ TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetwork
                                           ToolCommand("--days 196 --report" + load + Script("units.txt"))});
   ASSERT_EQ(alone[0].nStatus, 0) << alone[0].Output;
   EXPECT_EQ(alone[1].Line("end"), alone[0].Line("end"));
-  EXPECT_NE(alone[0].Output.find("\nunit VAR \"4th Army\" at 1: \"1st PROV1 Regiment\" \"2nd PROV1 Regiment\" "
-                                 "\"3rd PROV1 Regiment\"\n"),
+  // The starting army is the first and holds Vardholm's first regiment.
+  EXPECT_NE(alone[0].Output.find("\nunit VAR \"5th Army\" at 1: \"2nd PROV1 Regiment\" \"3rd PROV1 Regiment\" "
+                                 "\"4th PROV1 Regiment\"\n"),
             std::string::npos)
       << alone[0].Output;
   EXPECT_NE(alone[0].Output.find("\n  strength 3,000\n"), std::string::npos) << alone[0].Output;
   std::string const saved = Contents(folder.File("alone.qrv"));
-  std::size_t const army = saved.find("name=\"4th Army\"");
+  std::size_t const army = saved.find("name=\"5th Army\"");
   ASSERT_NE(army, std::string::npos);
   std::string const unit = saved.substr(army, saved.find("\n        regiment=", army) - army);
   for (char const* part : {"leader={\n            id=3\n", "path={\n            6 1 \n", "location=1"})
     EXPECT_NE(unit.find(part), std::string::npos) << part << "\n" << unit;
-  EXPECT_EQ(saved.find("name=\"1st Army\""), std::string::npos) << "merged into the new army";
-  EXPECT_EQ(saved.find("name=\"2nd Army\""), std::string::npos) << "disbanded";
+  std::size_t const vardemark = saved.find("\nVAR={");
+  ASSERT_NE(vardemark, std::string::npos);
+  std::string const armies = saved.substr(vardemark, saved.find("\n}", vardemark) - vardemark);
+  EXPECT_NE(armies.find("name=\"1st Army\""), std::string::npos) << "the starting army";
+  EXPECT_EQ(armies.find("name=\"2nd Army\""), std::string::npos) << "merged into the new army";
+  EXPECT_EQ(armies.find("name=\"3rd Army\""), std::string::npos) << "disbanded";
 
-  int const port = FreePort();
+  int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const network = RunAll({
@@ -418,9 +397,10 @@ TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetwork
   ASSERT_EQ(network[1].nStatus, 0) << network[1].Output;
   EXPECT_EQ(network[0].Line("refused"), "0");
   EXPECT_EQ(network[1].Line("end"), network[0].Line("end"));
-  std::string const hosted = Unplayed(folder.File("host.qrv"));
-  EXPECT_EQ(Unplayed(folder.File("joined.qrv")), hosted);
-  EXPECT_NE(hosted.find("name=\"4th Army\"\n        movement_progress=5.000\n        path={\n            6 1 \n"),
+  std::string const hosted = UnplayedSave(Contents(folder.File("host.qrv")));
+  EXPECT_EQ(UnplayedSave(Contents(folder.File("joined.qrv"))), hosted);
+  EXPECT_NE(hosted.find("name=\"5th Army\"\n        leader={\n            id=3\n            idtype=38\n        }\n"
+                        "        movement_progress=5.000\n        path={\n            6 1 \n"),
             std::string::npos);
 }
 
@@ -441,17 +421,20 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   SRun const& run = runs[0];
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(runs[1].Output, run.Output) << "two runs alike";
+  // The starting army keeps the first name and Vardholm's first regiment, and the galley is
+  // the second fleet beside the starting one; the storm has cost the new army men.
   for (char const* line : {"\nbattle \"Battle of PROV4\": Shock phase 1453.9.", "\nbattle \"Battle of PROV4\": Fire phase 1453.9.",
-                           "\nsiege \"Siege of PROV4\" 1453.9.", "\nmessage SIEGETHEM VAR ",
-                           "\nunit VAR \"3rd Army\" at 4: \"Jorund 1st Foot\" (hired) \"1st PROV1 Regiment\"\n  strength 2,000\n"
-                           "  tooltip @VAR(Vardemark) - 3rd Army (No leader)\n  tooltip  (Men: 0 / 2,000 / 0)\n",
-                           "\nunit VAR \"1st Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
+                           "\nsiege \"Siege of PROV4\" 1453.10.", "\nmessage SIEGETHEM VAR ",
+                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 1,756\n"
+                           "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 1,756 / 0)\n",
+                           "\nunit VAR \"1st Army\" at 1: \"1st PROV1 Regiment\"\n",
+                           "\nunit VAR \"2nd Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
     EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
   // The report as its window reads it: our side is the attacker's.
   std::size_t const report = run.Output.find("\nmessage LANDBATTLEOVER VAR ");
   ASSERT_NE(report, std::string::npos) << run.Output;
   std::size_t at = report;
-  for (char const* value : {"  OURINFSTART = 2000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 2000\n",
+  for (char const* value : {"  OURINFSTART = 2000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 1000\n",
                             "  USNUM = 2000\n", "  OTHER = Tirenza\n", "  RESULT = Victory\n", "  OTHERRESULT = Defeat\n"})
   {
     std::size_t const next = run.Output.find(value, at);
@@ -459,7 +442,7 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
     at = next;
   }
 
-  int const port = FreePort();
+  int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const machines = RunAll({

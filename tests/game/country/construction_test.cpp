@@ -365,16 +365,48 @@ TEST_F(ConstructionTest, TheStartingArmyFollowsManpowerWithinTheForceLimit)
   country.AddTemporaryModifier("small_limit", 365);
   country.CalculateModifier();
   ASSERT_EQ(country.GetLandForceLimit(), CFixedPoint::FromRaw(3700));
-  EXPECT_EQ(country.CreateHistoricalArmy(), CFixedPoint());
+  // 4.3 by manpower, held at 3: each raised in the next province of the home area, 0.4 each.
+  EXPECT_EQ(country.CreateHistoricalArmy(), CFixedPoint::FromRaw(1200));
   ASSERT_EQ(Units("AAA"), 1);
   CUnit const* army = country.GetUnits()->GetHeadData();
   EXPECT_EQ(army->GetLocation(), m_Provinces[1]);
   EXPECT_EQ(army->GetNumSubUnits(), 3);
   EXPECT_EQ(army->GetID().GetType(), CUnit::ID_TYPE);
+  std::vector<int> homes;
+  for (CSubUnit const* regiment : army->GetSubUnits())
+    homes.push_back(regiment->GetHome()->GetID());
+  EXPECT_EQ(homes, (std::vector<int>{1, 2, 3}));
 
   // Nobody to raise them for: no army, nothing counted.
   EXPECT_EQ(Country("CCC").CreateHistoricalArmy(), CFixedPoint());
   EXPECT_EQ(Units("CCC"), 0);
+}
+
+TEST_F(ConstructionTest, ALargeAreaGetsAnArmyAtItsBestProvinceWeightedByItsTax)
+{
+  // The pirates hold 3; AAA's one area runs from 4 round the seam to 2: six provinces, so
+  // beside the capital's army one stands in the area's best province, weighted by the area's
+  // tax, 4 x 6 of 25. 4 and 2 score ten more for the enemy beside them; 4 joined first.
+  m_Provinces[3]->SetController(Tag("PIR"), State().GetDate(), false);
+  for (int id : {5, 6, 7})
+    Own(id, "AAA");
+  for (int id : {1, 2, 4, 5, 6, 7})
+    m_Provinces[id]->SetBaseTax(CFixedPoint::FromRaw(4900), false);
+  CCountry& country = Country("AAA");
+  country.CalculateModifier();
+  ASSERT_EQ(country.GetOwnerAreaList().GetSize(), 1);
+  ASSERT_GE(country.GetLandForceLimit().GetTruncated(), 5);
+  EXPECT_EQ(country.CreateHistoricalArmy(), CFixedPoint::FromRaw(1600)) << "R = 4.3: four regiments";
+  ASSERT_EQ(Units("AAA"), 2);
+  CUnit const* capital = country.GetUnits()->GetHeadData();
+  CUnit const* area = country.GetUnits()->GetTailData();
+  EXPECT_EQ(capital->GetLocation(), m_Provinces[1]);
+  EXPECT_EQ(area->GetLocation(), m_Provinces[4]);
+  // Shares 4.3 / 25: the capital's 0.17 still takes one, the area's 4.13 four, the last of
+  // them raised there.
+  EXPECT_EQ(capital->GetNumSubUnits(), 1);
+  EXPECT_EQ(area->GetNumSubUnits(), 4);
+  EXPECT_EQ(area->GetSubUnits().GetTailData()->GetHome(), m_Provinces[4]);
 }
 
 TEST_F(ConstructionTest, ThePoolDrawsOncePerEligibleProvinceOfEveryOpenGroup)

@@ -101,6 +101,26 @@ TEST_F(EffectiveDistanceTest, OverLandWithinAnAreaAndBySeaFromItsBestPort)
   }
 }
 
+// Home areas that border each other (1 touches 6, and the strait joins 2 and 4) put the
+// capitals at their map distance; once they part, the way is the effective distance.
+TEST_F(EffectiveDistanceTest, TheDiplomaticDistanceOfNeighboursIsTheWayBetweenTheirCapitals)
+{
+  CCountry& ours = *CMilitaryWorld::Country("AAA");
+  CCountryTag const theirs = CMilitaryWorld::Tag("BBB");
+  ASSERT_TRUE(Province(1)->GetOwnerArea()->IsAdjacent(*Province(4)->GetOwnerArea()));
+  EXPECT_EQ(ours.GetDiplomaticDistance(theirs), Land(1, 4));
+  EXPECT_EQ(CMilitaryWorld::Country("BBB")->GetDiplomaticDistance(CMilitaryWorld::Tag("AAA")), Land(4, 1));
+
+  Give(4, "---");
+  Give(6, "---");
+  CMilitaryWorld::Country("BBB")->SetCapital(5);
+  ASSERT_FALSE(Province(1)->GetOwnerArea()->IsAdjacent(*Province(5)->GetOwnerArea()));
+  EXPECT_EQ(ours.GetDiplomaticDistance(theirs), Land(1, 2) + Sea(2, 5));
+  // A country whose capital is held by nobody has no home area: the effective distance too.
+  Give(1, "---");
+  EXPECT_EQ(ours.GetDiplomaticDistance(theirs), ours.GetEffectiveDistanceFromCapital(Province(5)));
+}
+
 TEST_F(EffectiveDistanceTest, TradeOnAnotherContinentPaysThroughThePortsOfTheHomeArea)
 {
   CTradeGoods goods(CString("grain"), 0);

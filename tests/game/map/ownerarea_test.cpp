@@ -4,6 +4,8 @@
 // the game is cleared.
 #include "tests/game/country/ruleworld.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,12 @@ class OwnerAreaTest : public RuleWorldTest
 protected:
   void SetUp() override
   {
-    // Land 1 to 6 in a row, the sea 7 along it and at the seam, so that 6 and 1 do not touch.
-    m_pMap = std::make_unique<CTestMap>(std::vector<std::string>{"7123456", "7777777"}, "01234567", 7);
+    m_pMap = std::make_unique<CTestMap>(Rows(), "01234567", 7);
     RuleWorldTest::SetUp();
   }
+
+  // Land 1 to 6 in a row, the sea 7 along it and at the seam, so that 6 and 1 do not touch.
+  virtual std::vector<std::string> Rows() const { return {"7123456", "7777777"}; }
 
   void TearDown() override
   {
@@ -177,5 +181,93 @@ TEST_F(OwnerAreaTest, ATagExchangeLeavesEveryAreaInTheListOfTheCountryItCountsFo
   // The controlled provinces move last to first, so the areas form again in that order.
   EXPECT_EQ(Areas("BBB"), "54 21");
   EXPECT_EQ(Areas("AAA"), "3");
+}
+} // namespace
+
+namespace
+{
+// Land 1 2 3 over 4 5 6, the sea 7 below; nothing at the sides, so the rows do not wrap.
+class OwnerAreaBordersTest : public OwnerAreaTest
+{
+protected:
+  std::vector<std::string> Rows() const override { return {".123.", ".456.", ".777."}; }
+
+  // Every listed area's border counts are those its provinces' adjacencies give, name only
+  // listed areas and are the same seen from either side.
+  static void ExpectBordersAsTheMapGivesThem(std::string const& when)
+  {
+    std::set<COwnerArea const*> listed;
+    for (char const* letters : {"AAA", "BBB", "CCC"})
+      for (COwnerArea const* area : Country(letters).GetOwnerAreaList())
+        listed.insert(area);
+    for (COwnerArea const* area : listed)
+    {
+      std::map<COwnerArea const*, int> counted;
+      for (CProvince const* province : area->GetProvinces())
+        for (int i = 0; i < province->GetTemplate()->GetNumberOfAdjacencies(); ++i)
+          if (COwnerArea const* other = Province(province->GetTemplate()->GetNeighbour(i)).GetOwnerArea();
+              other != nullptr && other != area)
+            ++counted[other];
+      std::map<COwnerArea const*, int> kept;
+      for (SNeighbourArea const& entry : area->GetNeighbours())
+      {
+        EXPECT_TRUE(listed.contains(entry.pArea)) << when << ": an entry for an area no country lists";
+        EXPECT_TRUE(kept.emplace(entry.pArea, entry.nBorders).second) << when << ": a second entry";
+        SNeighbourArea const* back = entry.pArea->FindNeighbour(area);
+        EXPECT_EQ(back != nullptr ? back->nBorders : 0, entry.nBorders) << when << ": one-sided";
+      }
+      EXPECT_EQ(kept, counted) << when << ", area of province " << area->GetProvinces().GetHeadData()->GetID();
+    }
+  }
+
+  static int Borders(int from, int to)
+  {
+    SNeighbourArea const* entry = Province(from).GetOwnerArea()->FindNeighbour(Province(to).GetOwnerArea());
+    return entry != nullptr ? entry->nBorders : 0;
+  }
+};
+
+TEST_F(OwnerAreaBordersTest, BorderCountsFollowSplitsMergesAndLosses)
+{
+  Hold("AAABBB");
+  COwnerArea::InitAllOwnerAreas();
+  ExpectBordersAsTheMapGivesThem("a new game");
+  EXPECT_EQ(Borders(1, 4), 3);
+  EXPECT_TRUE(Province(1).GetOwnerArea()->IsAdjacent(*Province(6).GetOwnerArea()));
+
+  struct SStep
+  {
+    char const* what;
+    int province;
+    char taker;
+    char const* aaa;
+    char const* bbb;
+  } const steps[] = {
+      {"losing the middle splits AAA; each part keeps its own borders with BBB", 2, 'B', "1 3", "4562"},
+      {"a capture cuts BBB in three; AAA's parts border two of them each", 5, 'C', "1 3", "4 6 2"},
+      {"a bridging capture merges AAA's parts and takes in their borders", 2, 'A', "132", "4 6"},
+      {"losing the last province of an area removes it from every list", 5, '-', "132", "4 6"},
+      {"losing a first province: the rest stays one area, the taker's grows", 1, 'B', "32", "41 6"},
+  };
+  for (SStep const& step : steps)
+  {
+    Take(step.province, step.taker);
+    EXPECT_EQ(Areas("AAA"), step.aaa) << step.what;
+    EXPECT_EQ(Areas("BBB"), step.bbb) << step.what;
+    ExpectBordersAsTheMapGivesThem(step.what);
+  }
+  EXPECT_EQ(Borders(2, 6), 1);
+  EXPECT_EQ(Borders(2, 1), 1) << "1-4 lies inside BBB's area now";
+  EXPECT_FALSE(Province(1).GetOwnerArea()->IsAdjacent(*Province(6).GetOwnerArea()));
+}
+
+TEST_F(OwnerAreaBordersTest, ALoadedGamesAreasBorderAsANewGames)
+{
+  // Following the controllers one by one, as a load reads them, counts the same borders.
+  Hold("ABACBC");
+  ExpectBordersAsTheMapGivesThem("province by province");
+  EXPECT_EQ(Province(2).GetOwnerArea(), Province(5).GetOwnerArea());
+  EXPECT_EQ(Province(2).GetOwnerArea()->GetNeighbours().size(), 4u) << "AAA's 1 and 3, CCC's 4 and 6";
+  EXPECT_EQ(Borders(2, 1), 1);
 }
 } // namespace

@@ -245,19 +245,25 @@ TEST_F(Upheaval, RebelsMarchToTheBestNeighbourAndPiratesAvoidTheHomeContinent)
 
 TEST_F(Upheaval, PiratesRaidRichOverseasPortsOffFreeSeasAndNeverTheSameSeaTwiceRunning)
 {
-  // AAA (capital 1 on the western continent) holds Eastmarch (6, its port onto 8) overseas and
-  // BBB (capital 4 on the eastern one) Ossgard (2, onto 7); Eastmarch is much the richer.
+  // AAA (capital 3 on the western continent) holds Eastmarch (6, its port onto 8) overseas and
+  // BBB (capital 5 on the eastern one) Ossgard (2, onto 7); Eastmarch is much the richer. Nobody
+  // holds 1 and 4, so neither port hangs on its owner's capital by land or strait.
   CGameState& state = CMilitaryWorld::State();
   auto give = [&](int id, char const* tag) {
-    m_World.Province(id)->SetOwner(CMilitaryWorld::Tag(tag), state.GetDate(), false);
-    m_World.Province(id)->SetController(CMilitaryWorld::Tag(tag), state.GetDate(), false);
+    CCountryTag const holder = tag != nullptr ? CMilitaryWorld::Tag(tag) : CCountryTag();
+    m_World.Province(id)->SetOwner(holder, state.GetDate(), false);
+    m_World.Province(id)->SetController(holder, state.GetDate(), false);
   };
-  CMilitaryWorld::Country("AAA")->SetCapital(1);
-  CMilitaryWorld::Country("BBB")->SetCapital(4);
+  CMilitaryWorld::Country("AAA")->SetCapital(3);
+  CMilitaryWorld::Country("BBB")->SetCapital(5);
+  give(1, nullptr);
+  give(4, nullptr);
   give(6, "AAA");
   give(2, "BBB");
-  ASSERT_NE(m_World.Province(1)->GetContinent(), nullptr);
-  ASSERT_NE(m_World.Province(1)->GetContinent(), m_World.Province(6)->GetContinent());
+  ASSERT_NE(m_World.Province(3)->GetContinent(), nullptr);
+  ASSERT_NE(m_World.Province(3)->GetContinent(), m_World.Province(6)->GetContinent());
+  ASSERT_NE(m_World.Province(6)->GetOwnerArea(), m_World.Province(3)->GetOwnerArea());
+  ASSERT_NE(m_World.Province(2)->GetOwnerArea(), m_World.Province(5)->GetOwnerArea());
   for (int id = 1; id <= 6; ++id)
     m_World.Province(id)->SetCitySize(CFixedPoint(5000), false, false);
   m_World.Province(6)->SetBaseTax(CFixedPoint(40), false);
@@ -296,7 +302,7 @@ TEST_F(Upheaval, PiratesRaidRichOverseasPortsOffFreeSeasAndNeverTheSameSeaTwiceR
   state.DeleteUnit(second);
   state.DeleteUnit(patrol);
 
-  // At home a port is never a target.
+  // At home (the capital's area and continent) a port is never a target.
   give(6, "BBB");
   EXPECT_EQ(target(), 7);
   give(2, "AAA");
