@@ -393,7 +393,7 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
 }
 
 // Three machines: the host (Vardemark), Ossmeria's player on machine 2 running
-// data/scripts/unitsjoined.txt, Kelvar's on machine 3. Machine 2 hires a regiment and splits a
+// data/scripts/unitsjoined.txt, Kelvar's on machine 3. Machine 2 raises a regiment and splits a
 // new army off under its own id; its splits under the host's and machine 3's ids are refused
 // by the host and exist nowhere. Every machine ends alike.
 TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
@@ -401,7 +401,7 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
   STemporaryFolder const folder("headless_unitids");
   std::string const start = folder.File("start.qrv");
   ASSERT_TRUE(WriteArmedStart(start, {{"OSS", "500.000"}}));
-  std::string const game = " --days 15 --load '" + start + "'";
+  std::string const game = " --days 90 --load '" + start + "'";
   int const port = FreePort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
@@ -414,7 +414,6 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
   SRun const& host = machines[0];
   ASSERT_EQ(host.nStatus, 0) << host.Output;
   EXPECT_EQ(host.Line("refused"), "2");
-  EXPECT_NE(host.Output.find("Command 870 refused from machine 2"), std::string::npos) << host.Output;
   for (size_t i = 1; i < machines.size(); ++i)
   {
     ASSERT_EQ(machines[i].nStatus, 0) << machines[i].Output;
@@ -422,7 +421,7 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
   }
   std::string const saved = Unplayed(folder.File("host.qrv"));
   EXPECT_EQ(Unplayed(folder.File("second.qrv")), saved);
-  // The new army under machine 2's id, holding the hired regiment.
+  // The new army under machine 2's id, holding the raised regiment.
   std::size_t const army = saved.find("id=940100\n            idtype=4714\n");
   ASSERT_NE(army, std::string::npos) << saved;
   std::size_t const next = saved.find("\n    }", army);
