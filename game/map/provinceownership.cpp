@@ -73,6 +73,9 @@ CQRVDate FindLast(TProvinceHistoryNode const* entry, Match match)
       result = child.GetDate();
       return true;
     }
+    // A change holds nothing below it.
+    if (child.GetNumberOfEntries() == 0)
+      return false;
     CQRVDate const found = FindLast(&child, match);
     if (YearNumber(found) <= 1)
       return false;
@@ -334,6 +337,8 @@ int CProvince::GetAmountOfRecentOwnerChanges(TProvinceHistoryNode const* entry) 
       count += child.GetCountry().IsCountry() ? 1 : -1;
       return true;
     }
+    if (child.GetNumberOfEntries() == 0)
+      return false;
     int const inner = GetAmountOfRecentOwnerChanges(&child);
     if (inner < 0)
       return true;
