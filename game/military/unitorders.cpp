@@ -138,10 +138,10 @@ void CMoveOrderCommand::Execute()
   // extends the unit's route: one search for a new route, not two, and none when IsValid has
   // just found it.
   CUnit* unit = m_Unit.GetPtr();
-  CProvince const* target = GetCheckedTarget(unit);
-  bool const checked = target != nullptr && unit == m_pRouteUnit && unit->GetLocation() == m_pRouteFrom &&
-                       target == m_pRouteTarget;
+  bool const checked = unit != nullptr && unit == m_pRouteUnit && unit->GetLocation() == m_pRouteFrom &&
+                       ProvinceInWorld(m_nTarget) == m_pRouteTarget;
   m_pRouteUnit = nullptr;
+  CProvince const* target = checked ? m_pRouteTarget : GetCheckedTarget(unit);
   CPath& route = m_CheckedRoute;
   if (target == nullptr)
     return;
