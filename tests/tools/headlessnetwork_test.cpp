@@ -401,7 +401,7 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
   STemporaryFolder const folder("headless_unitids");
   std::string const start = folder.File("start.qrv");
   ASSERT_TRUE(WriteArmedStart(start, {{"OSS", "500.000"}}));
-  std::string const game = " --days 90 --load '" + start + "'";
+  std::string const game = " --days 140 --load '" + start + "'";
   int const port = FreePort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
@@ -409,7 +409,8 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
       ToolCommand("--host " + p + " --players 3 --country VAR --log" + game + " --save '" + folder.File("host.qrv") + "'"),
       ToolCommand("--join " + p + " --name second --country OSS" + game + Script("unitsjoined.txt") + " --save '" +
                   folder.File("second.qrv") + "'"),
-      ToolCommand("--join " + p + " --name third --country KEL" + game, 1.0),
+      // Joins well after the second, so that the host numbers the machines in this order.
+      ToolCommand("--join " + p + " --name third --country KEL" + game, 3.0),
   });
   SRun const& host = machines[0];
   ASSERT_EQ(host.nStatus, 0) << host.Output;
