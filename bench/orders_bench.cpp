@@ -227,7 +227,10 @@ BENCHMARK(BM_MoveOrderWire)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BestPirateTarget)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NativesMonth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VerifyIntegrity)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChangeTagsAndBack)->Unit(benchmark::kMillisecond);
+// Every tag change records an owner and a controller change in each province of the two
+// countries, so each one walks a longer history than the one before: a fixed count keeps the
+// measure and the printed digest from depending on how many runs the timing asks for.
+BENCHMARK(BM_ChangeTagsAndBack)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,7 @@
 #include "engine/foundation/referenceobject.h"
 
+#include <vector>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
@@ -189,6 +191,16 @@ void CReferenceObject::TotalInit(CID& id)
 {
   if (id.GetType() - CID::LAST_FIXED_TYPE == static_cast<uint32_t>(_LocalMachineID))
     TotalInit(static_cast<int>(id.GetNumber()), static_cast<int>(id.GetType() - CID::LAST_FIXED_TYPE));
+}
+
+void CReferenceObject::SetLocalMachine(int machine)
+{
+  _LocalMachineID = static_cast<uint16_t>(machine);
+  std::vector<CID> highest(static_cast<size_t>(_LocalMachineID) + 1);
+  GetMaxID(highest.data(), static_cast<int>(highest.size()));
+  uint32_t const number = highest.back().GetNumber();
+  if (number < static_cast<uint32_t>(INT32_MAX) && static_cast<int>(number) > _nCurrentID)
+    _nCurrentID = static_cast<int>(number);
 }
 
 void InvalidateObject(CReferenceObject* object)

@@ -79,6 +79,10 @@ public:
   static void TotalInit(int counter, int machine);
   // Continues the count from a saved id when this machine issued it.
   static void TotalInit(CID& id);
+  // Makes this process issue ids as `machine` of a network game (the number its session was
+  // given) without forgetting anything registered: the count continues above the highest
+  // number already registered under that machine's type, so a loaded game's ids never repeat.
+  static void SetLocalMachine(int machine);
   // Forget every dynamic object (both tables for TotalCleanup) and the session list.
   static void DynamicCleanup();
   static void TotalCleanup();

@@ -34,7 +34,9 @@ CString CCountryTag::GetAdjective() const
 
 bool CCountryTag::IsReal() const
 {
-  return std::strcmp(m_Letters, "REB") != 0 && std::strcmp(m_Letters, "NAT") != 0 && std::strcmp(m_Letters, "PIR") != 0;
+  // The letters end in their NUL within the four bytes: comparing all four compares the text.
+  return std::memcmp(m_Letters, "REB", 4) != 0 && std::memcmp(m_Letters, "NAT", 4) != 0 &&
+         std::memcmp(m_Letters, "PIR", 4) != 0;
 }
 
 bool CCountryTag::IsCountry() const

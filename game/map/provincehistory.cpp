@@ -68,6 +68,14 @@ TProvinceHistoryNode const* CProvinceHistoryEntry::GetEntry(int index) const
   return entry->GetProvinceHistoryEntry();
 }
 
+bool CProvinceHistoryEntry::VisitEntriesFromLast(std::function<bool(TProvinceHistoryNode const&)> const& visit) const
+{
+  for (auto it = GetEntries().GetTail(); it.IsValid(); --it)
+    if (TProvinceHistoryNode const* child = (*it)->GetProvinceHistoryEntry(); child != nullptr && visit(*child))
+      return true;
+  return false;
+}
+
 void CProvinceHistoryEntry::WriteMembers(CWriter& writer)
 {
   for (CHistoryEntry* child : m_Entries)

@@ -40,6 +40,7 @@ public:
   CQRVDate GetDate() const override { return m_Date; }
   int GetNumberOfEntries() const override { return CHistoryEntry::GetNumberOfEntries(); }
   TProvinceHistoryNode const* GetEntry(int index) const override;
+  bool VisitEntriesFromLast(std::function<bool(TProvinceHistoryNode const&)> const& visit) const override;
   CProvince& GetProvince() const { return m_Province; }
 
 protected:

@@ -17,6 +17,7 @@
 // CProvince::SetHistoryFactory. Until one is installed a province keeps the null history:
 // it records nothing, holds no entries, writes nothing and skips a saved block.
 
+#include <functional>
 #include <memory>
 
 #include "engine/foundation/fixedpoint.h"
@@ -44,6 +45,16 @@ public:
   virtual int GetNumberOfEntries() const = 0;
   // The child at 0 .. GetNumberOfEntries() - 1.
   virtual TProvinceHistoryNode const* GetEntry(int index) const = 0;
+  // Offers the children from the last to the first until `visit` answers true; whether it did.
+  // The queries for the newest change walk the history this way: a node that keeps its
+  // children in a list walks it once instead of seeking each index from the front.
+  virtual bool VisitEntriesFromLast(std::function<bool(TProvinceHistoryNode const&)> const& visit) const
+  {
+    for (int i = GetNumberOfEntries() - 1; i >= 0; --i)
+      if (TProvinceHistoryNode const* child = GetEntry(i); child != nullptr && visit(*child))
+        return true;
+    return false;
+  }
 
   // The tag stored in an owner, controller, add_core or remove_core change ("---" otherwise).
   virtual CCountryTag GetCountry() const { return CCountryTag(); }

@@ -64,20 +64,25 @@ bool IsEnemyOf(CCountryTag const& of, CCountryTag const& other)
 template <class Match>
 CQRVDate FindLast(TProvinceHistoryNode const* entry, Match match)
 {
+  CQRVDate result;
   if (entry == nullptr)
-    return CQRVDate();
-  for (int i = entry->GetNumberOfEntries() - 1; i >= 0; --i)
-  {
-    TProvinceHistoryNode const* child = entry->GetEntry(i);
-    if (child == nullptr)
-      continue;
-    if (match(*child))
-      return child->GetDate();
-    CQRVDate const found = FindLast(child, match);
-    if (YearNumber(found) > 1)
-      return found;
-  }
-  return CQRVDate();
+    return result;
+  entry->VisitEntriesFromLast([&](TProvinceHistoryNode const& child) {
+    if (match(child))
+    {
+      result = child.GetDate();
+      return true;
+    }
+    // A change holds nothing below it.
+    if (child.GetNumberOfEntries() == 0)
+      return false;
+    CQRVDate const found = FindLast(&child, match);
+    if (YearNumber(found) <= 1)
+      return false;
+    result = found;
+    return true;
+  });
+  return result;
 }
 } // namespace
 
@@ -326,18 +331,20 @@ int CProvince::GetAmountOfRecentOwnerChanges(TProvinceHistoryNode const* entry) 
   if (entry == nullptr)
     return 0;
   int count = 0;
-  for (int i = entry->GetNumberOfEntries() - 1; i >= 0; --i)
-  {
-    TProvinceHistoryNode const* child = entry->GetEntry(i);
-    if (child == nullptr)
-      continue;
-    if (child->GetToken() == KW_owner)
-      return child->GetCountry().IsCountry() ? count + 1 : count - 1;
-    int const inner = GetAmountOfRecentOwnerChanges(child);
+  entry->VisitEntriesFromLast([&](TProvinceHistoryNode const& child) {
+    if (child.GetToken() == KW_owner)
+    {
+      count += child.GetCountry().IsCountry() ? 1 : -1;
+      return true;
+    }
+    if (child.GetNumberOfEntries() == 0)
+      return false;
+    int const inner = GetAmountOfRecentOwnerChanges(&child);
     if (inner < 0)
-      return count;
+      return true;
     count += inner;
-  }
+    return false;
+  });
   return count;
 }
 

@@ -127,6 +127,12 @@ bool CCreateUnitCommand::IsValid()
   return false;
 }
 
+bool CCreateUnitCommand::AreNewIdsFrom(uint32_t machineId) const
+{
+  return m_ID.GetType() > CID::LAST_FIXED_TYPE && m_ID.GetType() - CID::LAST_FIXED_TYPE == machineId &&
+         CReferenceObject::GetObjectFromID(m_ID) == nullptr;
+}
+
 void CCreateUnitCommand::Execute()
 {
   if (m_bClientOnly && State().IsCalendarMachine())

@@ -5,7 +5,8 @@
 // opponents post the rest. Every machine executes them alike; each checks again what its
 // poster checked, since the ids come from a peer:
 //   create_unit       an unused run-time id, a province inside the world where the country
-//                     already has a unit; an empty army or navy named and placed there
+//                     already has a unit; an empty army or navy named and placed there. The
+//                     host takes it from a peer only with an id of that peer's own type
 //   transfer_subunit  a regiment into an army or a ship into a navy of the same country
 //                     (CCountry::CanTransferSubunit), tested when it executes; a target that
 //                     was empty joins the province's battle or siege
@@ -37,6 +38,8 @@ public:
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
   CCountryTag GetActingCountry() const override { return m_Country; }
+  // The new id is of the sender's type and names nothing yet.
+  bool AreNewIdsFrom(uint32_t machineId) const override;
   CID const& GetNewID() const { return m_ID; }
 
 private:

@@ -1,6 +1,7 @@
 // The rule queries of units: whom a unit may fight, whether it may besiege or blockade, how
 // strong the computer opponents count it, where it may go, and the army's manpower needs.
 #include <cstdio>
+#include <cstring>
 
 #include "game/country/country.h"
 #include "game/country/leader.h"
@@ -9,6 +10,8 @@
 #include "game/map/provincetemplate.h"
 #include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
+#include <cstring>
+
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
 #include "game/rules/technologystatus.h"
@@ -151,7 +154,8 @@ bool CUnit::HaveAccess(CProvince const* province) const
     return true;
   if (owner == nullptr || !owner->HaveAccess(province))
     return false;
-  return InRealWar(m_Country, province->GetOwner()) || m_Country.GetString() == "REB" || discovered || explorer;
+  return InRealWar(m_Country, province->GetOwner()) || std::strcmp(m_Country.GetTag(), "REB") == 0 || discovered ||
+         explorer;
 }
 
 bool CArmy::HaveAccess(CProvince const* province) const

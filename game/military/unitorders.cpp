@@ -119,24 +119,38 @@ bool CMoveOrderCommand::IsValid()
 {
   CUnit const* unit = m_Unit.GetPtr();
   CProvince const* target = GetCheckedTarget(unit);
+  m_pRouteUnit = nullptr;
+  m_CheckedRoute.RemoveAll();
   if (target == nullptr)
     return false;
   // The route is checked from where the unit stands, even when the leg will start elsewhere.
-  CPath path;
-  return CPathFind().Find(unit, unit->GetLocation(), target, &path);
+  if (!CPathFind().Find(unit, unit->GetLocation(), target, &m_CheckedRoute))
+    return false;
+  m_pRouteUnit = unit;
+  m_pRouteFrom = unit->GetLocation();
+  m_pRouteTarget = target;
+  return true;
 }
 
 void CMoveOrderCommand::Execute()
 {
   // The check of IsValid, whose route from where the unit stands is the leg unless the leg
-  // extends the unit's route: one search for a new route, not two.
+  // extends the unit's route: one search for a new route, not two, and none when IsValid has
+  // just found it.
   CUnit* unit = m_Unit.GetPtr();
-  CProvince const* target = GetCheckedTarget(unit);
+  bool const checked = unit != nullptr && unit == m_pRouteUnit && unit->GetLocation() == m_pRouteFrom &&
+                       ProvinceInWorld(m_nTarget) == m_pRouteTarget;
+  m_pRouteUnit = nullptr;
+  CProvince const* target = checked ? m_pRouteTarget : GetCheckedTarget(unit);
+  CPath& route = m_CheckedRoute;
   if (target == nullptr)
     return;
-  CPath route;
-  if (!CPathFind().Find(unit, unit->GetLocation(), target, &route))
-    return;
+  if (!checked)
+  {
+    route.RemoveAll();
+    if (!CPathFind().Find(unit, unit->GetLocation(), target, &route))
+      return;
+  }
   CProvince const* destination = unit->GetFinalDestination();
   if (!m_bClear && destination != nullptr && destination != unit->GetLocation())
   {
@@ -147,11 +161,19 @@ void CMoveOrderCommand::Execute()
     return;
   }
   unit->AddMovement(route, m_bClear);
+  route.RemoveAll();
 }
 
 CCommand* CMoveOrderCommand::Clone(CString sessionName)
 {
-  return CloneWithSession(*this, sessionName);
+  // A copy searches for itself.
+  CCommand* copy = CloneWithSession(*this, sessionName);
+  if (auto* order = dynamic_cast<CMoveOrderCommand*>(copy))
+  {
+    order->m_pRouteUnit = nullptr;
+    order->m_CheckedRoute.RemoveAll();
+  }
+  return copy;
 }
 
 // --- cancel_movement

@@ -14,6 +14,7 @@
 // Each post also writes the order to the units' log.
 
 #include "engine/foundation/ref.h"
+#include "game/map/path.h"
 #include "game/state/playerorder.h"
 
 class CProvince;
@@ -60,6 +61,13 @@ private:
   int m_nTarget;  // 0: none
   int m_nOrigin;  // where the unit stood when the order was built; carried, never read
   bool m_bClear;
+  // The route IsValid found, kept for the Execute that follows it (the session checks an
+  // order right before it runs it): the unit, where it stood and the target it was found for.
+  // Execute takes it only for that very search, and drops it.
+  CPath m_CheckedRoute;
+  CUnit const* m_pRouteUnit = nullptr;
+  CProvince const* m_pRouteFrom = nullptr;
+  CProvince const* m_pRouteTarget = nullptr;
 };
 
 class CCancelMovementCommand : public CUnitOrder

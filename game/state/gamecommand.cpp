@@ -4,6 +4,11 @@
 
 bool CGameCommand::IsAllowedFrom(uint32_t machineId)
 {
+  return IsSenderAllowed(machineId) && AreNewIdsFrom(machineId);
+}
+
+bool CGameCommand::IsSenderAllowed(uint32_t machineId) const
+{
   bool const fromHost = machineId == HOST_MACHINE;
   switch (GetSenderRule())
   {

@@ -14,6 +14,9 @@
 //   a free command (the game speed, the pause): from any machine;
 //   handing a country to the computer: from the host, or the machine of a human who plays it
 //     (the host gives it for a player whose machine dropped).
+// A command that carries the id of an object it creates is also refused when that id is not
+// of the sender's range (each machine issues ids of its own type) or names an object already
+// there: a peer could otherwise take over or shadow any object of the game.
 //
 // The wire form does not change: the rule is read from the command's own fields.
 
@@ -47,4 +50,10 @@ public:
   virtual CCountryTag GetActingCountry() const { return CCountryTag(); }
   // The machine a FROM_NAMED_MACHINE command names (-1 for none).
   virtual int GetNamedMachine() const { return -1; }
+  // Whether the ids of the objects the command creates are fresh ids of that machine; true for
+  // the commands that create nothing under an id of their own.
+  virtual bool AreNewIdsFrom(uint32_t /*machineId*/) const { return true; }
+
+private:
+  bool IsSenderAllowed(uint32_t machineId) const;
 };

@@ -462,3 +462,42 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
     EXPECT_EQ(machines[i].Output.find("LANDBATTLEOVER"), std::string::npos) << i << "\n" << machines[i].Output;
   }
 }
+
+// Three machines: the host (Vardemark), Ossmeria's player on machine 2 running
+// data/scripts/unitsjoined.txt, Kelvar's on machine 3. Machine 2 raises a regiment and splits a
+// new army off under its own id; its splits under the host's and machine 3's ids are refused
+// by the host and exist nowhere. Every machine ends alike.
+TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
+{
+  STemporaryFolder const folder("headless_unitids");
+  std::string const start = folder.File("start.qrv");
+  ASSERT_TRUE(WriteArmedStart(start, {{"OSS", "500.000"}}));
+  std::string const game = " --days 140 --load '" + start + "'";
+  int const port = FreePort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::vector<SRun> const machines = RunAll({
+      ToolCommand("--host " + p + " --players 3 --country VAR --log" + game + " --save '" + folder.File("host.qrv") + "'"),
+      ToolCommand("--join " + p + " --name second --country OSS" + game + Script("unitsjoined.txt") + " --save '" +
+                  folder.File("second.qrv") + "'"),
+      // Joins well after the second, so that the host numbers the machines in this order.
+      ToolCommand("--join " + p + " --name third --country KEL" + game, 3.0),
+  });
+  SRun const& host = machines[0];
+  ASSERT_EQ(host.nStatus, 0) << host.Output;
+  EXPECT_EQ(host.Line("refused"), "2");
+  for (size_t i = 1; i < machines.size(); ++i)
+  {
+    ASSERT_EQ(machines[i].nStatus, 0) << machines[i].Output;
+    EXPECT_EQ(machines[i].Line("end"), host.Line("end")) << i;
+  }
+  std::string const saved = Unplayed(folder.File("host.qrv"));
+  EXPECT_EQ(Unplayed(folder.File("second.qrv")), saved);
+  // The new army under machine 2's id, holding the raised regiment.
+  std::size_t const army = saved.find("id=940100\n            idtype=4714\n");
+  ASSERT_NE(army, std::string::npos) << saved;
+  std::size_t const next = saved.find("\n    }", army);
+  EXPECT_NE(saved.substr(army, next - army).find("id=940002\n"), std::string::npos) << saved.substr(army, next - army);
+  for (char const* refused : {"id=940101\n", "id=940102\n"})
+    EXPECT_EQ(saved.find(refused), std::string::npos) << refused;
+}

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/foundation/random.h"
+#include "engine/foundation/referenceobject.h"
 #include "engine/foundation/system.h"
 #include "engine/frame/version.h"
 #include "engine/session/enetinit.h"
@@ -119,6 +120,10 @@ bool CHeadlessGame::RunSetup()
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   bool const host = m_Options.joinPort <= 0;
   int const machine = static_cast<int>(m_pSession->GetInternalSessionID());
+  // Over the network each machine issues ids of its own type, as the host gave it its number;
+  // a game alone keeps issuing those of machine 0.
+  if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
+    CReferenceObject::SetLocalMachine(machine);
   std::string name = m_Options.name;
   if (name.empty())
     name = m_Options.hostPort > 0 ? "host" : "player";

@@ -149,6 +149,22 @@ TEST_F(RegistryTest, LoadingContinuesTheCountOfThisMachineOnly)
   EXPECT_EQ(CReferenceObject::GetUniqueID(), CID(4713, 41));
 }
 
+// A machine told its number in a running game keeps every object and never reissues an id
+// a loaded game holds under its new type.
+TEST_F(RegistryTest, ANetworkMachineNumberKeepsTheObjectsAndCountsAboveItsOwnIds)
+{
+  CUnitLike issued(NOID);
+  CUnitLike loaded(CID(4714, 30)), other(CID(4715, 90));
+  CReferenceObject::SetLocalMachine(2);
+  EXPECT_EQ(CReferenceObject::GetLocalMachineID(), 2);
+  EXPECT_EQ(CReferenceObject::GetUniqueID(), CID(4714, 31));
+  EXPECT_EQ(CReferenceObject::GetObjectFromID(CID(4713, 1)), &issued);
+  EXPECT_TRUE(issued.IsCreated());
+  // Nothing of machine 4's yet: the count goes on where it was.
+  CReferenceObject::SetLocalMachine(4);
+  EXPECT_EQ(CReferenceObject::GetUniqueID(), CID(4716, 32));
+}
+
 TEST_F(RegistryTest, CleanupsForgetObjectsWithoutTouchingThem)
 {
   auto* dynamic = new CUnitLike(CID(4713, 3));

@@ -6,11 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/associativearray.h"
+#include "engine/frame/version.h"
 #include "engine/session/commandfactory.h"
+#include "engine/session/enetinit.h"
 #include "engine/session/server.h"
 #include "game/country/leader.h"
 #include "game/military/organisationorders.h"
@@ -18,6 +21,7 @@
 #include "game/state/airouter.h"
 #include "game/state/commandinit.h"
 #include "game/state/leaderorders.h"
+#include "tests/engine/session/netplay.h"
 #include "tests/game/military/militaryworld.h"
 
 namespace
@@ -101,6 +105,19 @@ TEST_F(UnitOrders, MoveOrdersRefuseWhatNoScreenOffersAndExtendFromTheDestination
   EXPECT_EQ(PathOf(*army), std::vector<int>{6});
   ASSERT_TRUE(Run(CCancelMovementCommand(army)));
   EXPECT_TRUE(army->GetPath().IsEmpty());
+
+  // Checked while the unit stood in 1, run once it stands in 2: the route starts from 2, not
+  // from where the check found it; an order run without a check finds its own.
+  CMoveOrderCommand checked(army, 6, true);
+  ASSERT_TRUE(checked.IsValid());
+  army->SetLocation(m_World.Province(2));
+  checked.Execute();
+  EXPECT_EQ(PathOf(*army), (std::vector<int>{1, 6}));
+  army->SetLocation(m_World.Province(1));
+  CMoveOrderCommand unchecked(army, 2, true);
+  unchecked.Execute();
+  EXPECT_EQ(PathOf(*army), std::vector<int>{2});
+  ASSERT_TRUE(Run(CCancelMovementCommand(army)));
 
   // Without a `clear` key the order appends.
   SScriptInput input("unit = { id = " + std::to_string(army->GetID().GetNumber()) + " type = " +
@@ -347,4 +364,102 @@ TEST_F(UnitOrders, RenamesDisbandedRegimentsAndReinforcements)
   units.Append(army);
   EXPECT_TRUE(Run(CReinforceCommand(units)));
   EXPECT_FALSE(Run(CReinforceCommand(CList<CUnit*>())));
+}
+
+// A game of three machines: the host (1), AAA's player on machine 2 and BBB's on machine 3.
+// Each machine issues ids of its own type, so the host takes a split's new unit from a peer
+// only under an id of that peer's type that names nothing yet.
+class NewUnitIds : public UnitOrders
+{
+protected:
+  NewUnitIds()
+  {
+    for (auto const& [name, machine, tag] : {std::tuple{"second", 2, "AAA"}, std::tuple{"third", 3, "BBB"}})
+    {
+      CHuman human(name, machine);
+      human.SetCountry(CMilitaryWorld::Tag(tag));
+      CMilitaryWorld::State().AddHuman(human);
+      CMilitaryWorld::State().SetController(CMilitaryWorld::Tag(tag), CGameState::CONTROLLER_REMOTE);
+    }
+    m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+    m_World.NewUnit<CArmy>("BBB", 4, SUBUNIT_INFANTRY, 1);
+  }
+  static CID Of(uint32_t machine, uint32_t number) { return CID(CID::LAST_FIXED_TYPE + machine, number); }
+  static CCreateUnitCommand* Split(char const* tag, CID const& id)
+  {
+    return new CCreateUnitCommand(CMilitaryWorld::Tag(tag), id, tag[0] == 'A' ? 1 : 4, false, false);
+  }
+};
+
+TEST_F(NewUnitIds, EachPeerCreatesOnlyUnderItsOwnFreeIds)
+{
+  ASSERT_TRUE(Run(CCreateUnitCommand(CMilitaryWorld::Tag("AAA"), Of(2, 1), 1, false, false)));
+  struct SCase
+  {
+    char const* what;
+    char const* tag;
+    CID id;
+    bool fromTwo, fromThree;
+  };
+  for (SCase const& c : {SCase{"machine 2's fresh id", "AAA", Of(2, 2), true, false},
+                         SCase{"machine 2's id already taken", "AAA", Of(2, 1), false, false},
+                         SCase{"the host's id", "AAA", Of(1, 2), false, false},
+                         SCase{"machine 3's id for machine 2's country", "AAA", Of(3, 2), false, false},
+                         SCase{"machine 3's fresh id", "BBB", Of(3, 2), false, true},
+                         SCase{"machine 2's id for machine 3's country", "BBB", Of(2, 2), false, false},
+                         SCase{"a machine 0 id", "AAA", Of(0, 2), false, false},
+                         SCase{"a fixed id", "AAA", CID(43, 2), false, false}})
+  {
+    std::unique_ptr<CCreateUnitCommand> order(Split(c.tag, c.id));
+    std::unique_ptr<CCommand> received = OverTheWire(*order);
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->IsAllowedFrom(2), c.fromTwo) << c.what;
+    EXPECT_EQ(received->IsAllowedFrom(3), c.fromThree) << c.what;
+  }
+}
+
+// Over a real host on 127.0.0.1, two bare peers (machines 2 and 3) send splits under their
+// own ids and under each other's and the host's: only those of the sender's own run.
+TEST_F(NewUnitIds, AHostOnTheNetworkRunsOnlyThePeersOwnIds)
+{
+  RegisterNetworkTransports();
+  int const port = TestPort(11);
+  CSession host(CString("host"), CString("127.0.0.1"), SESSION_BASIC_HOST, port, HOST_PEER_LIMIT, 0, 0, CVersion());
+  CRawPeer second(port);
+  CRawPeer third(port);
+  std::vector<CRawPeer*> peers = {&second, &third};
+  for (CRawPeer* peer : peers)
+  {
+    ASSERT_TRUE(PumpUntil(host, peers, [&] { return peer->m_bConnected; }));
+    peer->SendControl(CServer::MESSAGE_CONNECTION_REQUEST, 0);
+    ASSERT_TRUE(PumpUntil(host, peers, [&] {
+      for (auto const& control : peer->Controls())
+        if (control.first == CServer::MESSAGE_GAME_STATE)
+          return true;
+      return false;
+    }));
+  }
+  uint32_t identities[2] = {1, 1};
+  auto send = [&](int peer, CCommand* command) {
+    command->SetIdentity(identities[peer]++);
+    peers[static_cast<size_t>(peer)]->SendCommand(*command);
+    delete command;
+  };
+  send(0, Split("AAA", Of(1, 7)));
+  send(0, Split("AAA", Of(3, 7)));
+  send(0, Split("AAA", Of(2, 7)));
+  send(1, Split("BBB", Of(2, 8)));
+  send(1, Split("BBB", Of(3, 8)));
+  ASSERT_TRUE(PumpUntil(host, peers, [&] { return Exists(Of(2, 7)) && Exists(Of(3, 8)); }));
+  auto refusals = [&](int machine) {
+    std::string const line = "Command 870 refused from machine " + std::to_string(machine);
+    int count = 0;
+    for (auto const& logged : m_World.m_pLogger->m_Lines)
+      count += logged.second.find(line) != std::string::npos ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(refusals(2), 2);
+  EXPECT_EQ(refusals(3), 1);
+  for (CID const& id : {Of(1, 7), Of(3, 7), Of(2, 8)})
+    EXPECT_FALSE(Exists(id)) << id.GetType() << " " << id.GetNumber();
 }
