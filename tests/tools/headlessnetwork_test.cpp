@@ -473,7 +473,7 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
   std::string const start = folder.File("start.qrv");
   ASSERT_TRUE(WriteArmedStart(start, {{"OSS", "500.000"}}));
   std::string const game = " --days 140 --load '" + start + "'";
-  int const port = FreePort();
+  int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const machines = RunAll({
@@ -491,8 +491,8 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
     ASSERT_EQ(machines[i].nStatus, 0) << machines[i].Output;
     EXPECT_EQ(machines[i].Line("end"), host.Line("end")) << i;
   }
-  std::string const saved = Unplayed(folder.File("host.qrv"));
-  EXPECT_EQ(Unplayed(folder.File("second.qrv")), saved);
+  std::string const saved = UnplayedSave(Contents(folder.File("host.qrv")));
+  EXPECT_EQ(UnplayedSave(Contents(folder.File("second.qrv"))), saved);
   // The new army under machine 2's id, holding the raised regiment.
   std::size_t const army = saved.find("id=940100\n            idtype=4714\n");
   ASSERT_NE(army, std::string::npos) << saved;
