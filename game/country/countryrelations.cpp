@@ -192,8 +192,11 @@ void CCountry::DriftRelations()
     if (other == nullptr || other->m_OwnedProvinces.IsEmpty())
       continue;
     CCountryTag const tag = other->GetTag();
-    CDiplomacyStatus* towards = GetRelation(tag);
-    CCountry const* peer = FindCountryOf(tag);
+    // A country's tag names its own index, so the status and the peer are the ones at hand;
+    // a tag that names another index is looked up as ChangeRelation would.
+    bool const ownIndex = tag.GetIndex() == index;
+    CDiplomacyStatus* towards = ownIndex ? m_Diplomacy[index] : GetRelation(tag);
+    CCountry const* peer = ownIndex ? other : FindCountryOf(tag);
     if (towards != nullptr && peer != nullptr)
       ChangeBothSides(m_Tag, *towards, *peer, RelationProgress(*this, *towards, *peer, badboyPenalty) / CFixedPoint(2));
     CDiplomacyStatus* status = m_Diplomacy[index];

@@ -150,12 +150,12 @@ void CModifier::Grow(int size)
 void CModifier::Clear()
 {
   std::fill(m_Values.begin(), m_Values.end(), CFixedPoint());
-  m_Sources.RemoveAll();
+  m_Sources.clear();
 }
 
 void CModifier::EraseAdded()
 {
-  m_Sources.RemoveAll();
+  m_Sources.clear();
 }
 
 // The sums on the raw numbers, wrapping as fixed-point addition does: one plain loop the
@@ -169,7 +169,7 @@ CModifier& CModifier::operator+=(CModifier const& other)
   for (size_t i = 0; i < count; ++i)
     values[i] = CFixedPoint::FromRaw(
         static_cast<int32_t>(static_cast<uint32_t>(values[i].GetRaw()) + static_cast<uint32_t>(added[i].GetRaw())));
-  m_Sources.Append(&other);
+  m_Sources.push_back(&other);
   return *this;
 }
 
@@ -178,7 +178,9 @@ CModifier& CModifier::operator-=(CModifier const& other)
   Grow(static_cast<int>(other.m_Values.size()));
   for (size_t i = 0; i < other.m_Values.size(); ++i)
     m_Values[i] -= other.m_Values[i];
-  m_Sources.Remove(&other);
+  auto const listed = std::find(m_Sources.begin(), m_Sources.end(), &other);
+  if (listed != m_Sources.end())
+    m_Sources.erase(listed);
   return *this;
 }
 
@@ -199,7 +201,7 @@ CModifier& CModifier::operator*=(CModifier const& other)
   for (size_t i = 0; i < m_Values.size(); ++i)
     if (m_Values[i].GetRaw() != 0)
       m_Values[i] *= other.GetValue(static_cast<ModifierType>(i));
-  m_Sources.Append(&other);
+  m_Sources.push_back(&other);
   return *this;
 }
 
@@ -278,7 +280,7 @@ CString CModifier::GetActualDescription(ModifierType type, CFixedPoint factor) c
 CString CModifier::GetDescriptionFor(ModifierType type, CFixedPoint factor) const
 {
   CString text;
-  if (m_Sources.IsEmpty() && GetValue(type) != CFixedPoint())
+  if (m_Sources.empty() && GetValue(type) != CFixedPoint())
     text = GetActualDescription(type, factor);
   // A source's line goes after a break when the text grew since the last break (for the first
   // source: when the text is not empty); a source that adds nothing keeps the break before it.

@@ -129,30 +129,30 @@ TEST_F(ModifierTest, AddingTwiceAndSubtractingOnceListsTheSourceOnce)
   a -= b;
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(3));
   EXPECT_EQ(a.GetValue(MT_badboy), Raw(-250));
-  ASSERT_EQ(a.GetSources().GetSize(), 1);
-  EXPECT_EQ(a.GetSources().GetHeadData(), &b);
+  ASSERT_EQ(a.GetSources().size(), 1u);
+  EXPECT_EQ(a.GetSources().front(), &b);
 
   a *= CFixedPoint(2);
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(6));
-  EXPECT_EQ(a.GetSources().GetSize(), 1);
+  EXPECT_EQ(a.GetSources().size(), 1u);
 
   CModifier scale;
   scale.SetValue(MT_spies, Raw(500));
   a *= scale;
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(3));
   EXPECT_EQ(a.GetValue(MT_badboy), CFixedPoint());
-  EXPECT_EQ(a.GetSources().GetSize(), 2);
+  EXPECT_EQ(a.GetSources().size(), 2u);
 
   a += CModifierEntry(CFixedPoint(4), CModifier::GetDefinition(MT_spies));
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(7));
-  EXPECT_EQ(a.GetSources().GetSize(), 2);
+  EXPECT_EQ(a.GetSources().size(), 2u);
 
   a.EraseAdded();
-  EXPECT_TRUE(a.GetSources().IsEmpty());
+  EXPECT_TRUE(a.GetSources().empty());
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(7));
   a += b;
   a.Clear();
-  EXPECT_TRUE(a.GetSources().IsEmpty());
+  EXPECT_TRUE(a.GetSources().empty());
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint());
 }
 
@@ -170,13 +170,13 @@ TEST_F(ModifierTest, AssignmentCopiesValuesButCopyConstructionCopiesEverything)
   target = source;
   EXPECT_EQ(target.GetValue(MT_prestige), CFixedPoint(1));
   EXPECT_EQ(target.GetIcon(), 2);
-  ASSERT_EQ(target.GetSources().GetSize(), 1);
-  EXPECT_EQ(target.GetSources().GetHeadData(), &kept);
+  ASSERT_EQ(target.GetSources().size(), 1u);
+  EXPECT_EQ(target.GetSources().front(), &kept);
 
   CModifier copy(source);
   EXPECT_EQ(copy.GetIcon(), 7);
-  ASSERT_EQ(copy.GetSources().GetSize(), 1);
-  EXPECT_EQ(copy.GetSources().GetHeadData(), &other);
+  ASSERT_EQ(copy.GetSources().size(), 1u);
+  EXPECT_EQ(copy.GetSources().front(), &other);
 }
 
 TEST_F(ModifierTest, ASetBuiltBeforeLaterDefinitionsCombinesSafely)
