@@ -14,6 +14,8 @@
 
 namespace
 {
+constexpr int DRIFT_PREFETCH_AHEAD = 6;
+
 CFixedPoint Raw(int thousandths)
 {
   return CFixedPoint::FromRaw(thousandths);
@@ -186,8 +188,14 @@ void CCountry::DriftRelations()
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
   CDiplomacy& registry = CCurrentGameState::AccessInstance().GetDiplomacy();
   CFixedPoint const badboyPenalty = BadboyPenalty(*this);
+  int const own = m_Tag.GetIndex();
   for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
   {
+    // The other side's status towards this country lies in another country's records: asked
+    // for a few countries ahead, it is in the cache when its value is written.
+    if (CCountry const* ahead = database->FindCountry(index + DRIFT_PREFETCH_AHEAD))
+      if (own >= 0 && own < ahead->m_Diplomacy.GetSize())
+        __builtin_prefetch(ahead->m_Diplomacy[own], 1);
     CCountry const* other = database->FindCountry(index);
     if (other == nullptr || other->m_OwnedProvinces.IsEmpty())
       continue;
