@@ -180,6 +180,8 @@ int main(int argc, char** argv)
   // Days since the start: a joined machine may have run the first ones with the start.
   game.RunDays(days - game.DaysRun());
   game.Finish();
+  // The journal ends with the last day: what the report and the save log is not printed.
+  game.DropJournal();
   std::printf("days %d frames %d\n", game.DaysRun(), game.Frames());
   std::printf("end %s\n", game.Summary().c_str());
   if (options.hostPort > 0)

@@ -253,6 +253,9 @@ CHeadlessGame::CHeadlessGame(SHeadlessOptions const& options) : m_Options(option
 
 CHeadlessGame::~CHeadlessGame()
 {
+  // A sink may hold what the caller frees with the game: the lines of the shut-down are kept.
+  s_JournalSink = nullptr;
+  s_bJournalDropped = false;
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.SetGameStarted(false);
   state.SetGraphicsOwner(nullptr);

@@ -2,6 +2,8 @@
 // arithmetic and source bookkeeping, and the description texts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/foundation/lexer.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/modifier.h"
@@ -154,6 +156,33 @@ TEST_F(ModifierTest, AddingTwiceAndSubtractingOnceListsTheSourceOnce)
   a.Clear();
   EXPECT_TRUE(a.GetSources().empty());
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint());
+}
+
+// Sums are taken a block of values at a time: every value of a full set, the last one
+// wrapping as fixed-point addition does, and a set added to itself doubles.
+TEST_F(ModifierTest, AddingSumsEveryValueWrapsAndAddingASetToItselfDoublesIt)
+{
+  int const count = CModifier::GetNumberOfDefinitions();
+  ASSERT_GT(count, 64);
+  CModifier a, b;
+  for (int type = 0; type < count; ++type)
+  {
+    a.SetValue(static_cast<ModifierType>(type), Raw(type + 1));
+    b.SetValue(static_cast<ModifierType>(type), Raw(-1000 * type));
+  }
+  ModifierType const last = static_cast<ModifierType>(count - 1);
+  a.SetValue(last, Raw(INT32_MAX));
+  b.SetValue(last, Raw(1));
+  a += b;
+  for (int type = 0; type < count - 1; ++type)
+    EXPECT_EQ(a.GetValue(static_cast<ModifierType>(type)), Raw(type + 1 - 1000 * type)) << type;
+  EXPECT_EQ(a.GetValue(last), Raw(INT32_MIN));
+
+  b += b;
+  EXPECT_EQ(b.GetValue(static_cast<ModifierType>(64)), Raw(-128000));
+  EXPECT_EQ(b.GetValue(last), Raw(2));
+  ASSERT_EQ(b.GetSources().size(), 1u);
+  EXPECT_EQ(b.GetSources().front(), &b);
 }
 
 TEST_F(ModifierTest, AssignmentCopiesValuesButCopyConstructionCopiesEverything)
