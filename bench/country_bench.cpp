@@ -62,6 +62,8 @@ SWorld& World()
     options.dataFolder = world.folder.string();
     world.game = std::make_unique<CHeadlessGame>(options);
     world.started = !world.folder.empty() && world.game->Start();
+    // Nothing here reads the journal: kept, the units' lines would fill it without bound.
+    world.game->DropJournal();
     if (world.started)
       world.game->RunDays(31);
     return world;

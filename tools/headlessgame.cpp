@@ -172,12 +172,16 @@ int main(int argc, char** argv)
   std::fflush(stdout);
   if (game.ScriptCommands() > 0)
     std::printf("script %d commands\n", game.ScriptCommands());
+  // The journal is printed as the days run, so a long game holds none in memory.
+  if (log)
+    game.SendJournalTo([](std::string const& line) { std::printf("%s\n", line.c_str()); });
+  else
+    game.DropJournal();
   // Days since the start: a joined machine may have run the first ones with the start.
   game.RunDays(days - game.DaysRun());
   game.Finish();
-  if (log)
-    for (std::string const& line : game.Journal())
-      std::printf("%s\n", line.c_str());
+  // The journal ends with the last day: what the report and the save log is not printed.
+  game.DropJournal();
   std::printf("days %d frames %d\n", game.DaysRun(), game.Frames());
   std::printf("end %s\n", game.Summary().c_str());
   if (options.hostPort > 0)

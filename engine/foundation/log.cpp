@@ -158,6 +158,12 @@ void CThreadLogCapture::Replay(std::vector<SCapturedLogLine> const& lines)
   }
 }
 
+bool IsLogged(int category)
+{
+  // A captured line is replayed later to whichever logger is installed then.
+  return pCapture != nullptr || CLogger::AccessInstance()->IsWanted(category);
+}
+
 CLogStream Log(char const* sourceFile, unsigned int line, int category)
 {
   CLogger* logger = pCapture != nullptr ? static_cast<CLogger*>(pCapture) : CLogger::AccessInstance();

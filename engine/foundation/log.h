@@ -111,6 +111,9 @@ public:
   virtual ~CLogger();
   // Writes one line. Must not throw.
   virtual void Log(int category, CString const& sourceFile, int line, CString const& text) = 0;
+  // Whether a line of the category is kept at all; a caller whose line costs much to build
+  // asks IsLogged first. True unless a logger knows it drops the category.
+  virtual bool IsWanted(int /*category*/) const { return true; }
 
   // A new stream bound to this logger.
   CLogStream Log(CString const& sourceFile, unsigned int line, int category);
@@ -133,3 +136,5 @@ public:
 
 // Starts one log line; see the top of this file.
 CLogStream Log(char const* sourceFile, unsigned int line, int category);
+// Whether a line of the category would be kept by the logger Log would hand it to.
+bool IsLogged(int category);

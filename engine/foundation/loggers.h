@@ -17,6 +17,7 @@ class CNullLogger : public CLogger
 public:
   using CLogger::Log;
   void Log(int category, CString const& sourceFile, int line, CString const& text) override;
+  bool IsWanted(int) const override { return false; }
 };
 
 // One route of the filter: the category and the logger it goes to (not owned).

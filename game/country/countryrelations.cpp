@@ -14,6 +14,8 @@
 
 namespace
 {
+constexpr int DRIFT_PREFETCH_AHEAD = 6;
+
 CFixedPoint Raw(int thousandths)
 {
   return CFixedPoint::FromRaw(thousandths);
@@ -186,14 +188,23 @@ void CCountry::DriftRelations()
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
   CDiplomacy& registry = CCurrentGameState::AccessInstance().GetDiplomacy();
   CFixedPoint const badboyPenalty = BadboyPenalty(*this);
+  int const own = m_Tag.GetIndex();
   for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
   {
+    // The other side's status towards this country lies in another country's records: asked
+    // for a few countries ahead, it is in the cache when its value is written.
+    if (CCountry const* ahead = database->FindCountry(index + DRIFT_PREFETCH_AHEAD))
+      if (own >= 0 && own < ahead->m_Diplomacy.GetSize())
+        __builtin_prefetch(ahead->m_Diplomacy[own], 1);
     CCountry const* other = database->FindCountry(index);
     if (other == nullptr || other->m_OwnedProvinces.IsEmpty())
       continue;
     CCountryTag const tag = other->GetTag();
-    CDiplomacyStatus* towards = GetRelation(tag);
-    CCountry const* peer = FindCountryOf(tag);
+    // A country's tag names its own index, so the status and the peer are the ones at hand;
+    // a tag that names another index is looked up as ChangeRelation would.
+    bool const ownIndex = tag.GetIndex() == index;
+    CDiplomacyStatus* towards = ownIndex ? m_Diplomacy[index] : GetRelation(tag);
+    CCountry const* peer = ownIndex ? other : FindCountryOf(tag);
     if (towards != nullptr && peer != nullptr)
       ChangeBothSides(m_Tag, *towards, *peer, RelationProgress(*this, *towards, *peer, badboyPenalty) / CFixedPoint(2));
     CDiplomacyStatus* status = m_Diplomacy[index];

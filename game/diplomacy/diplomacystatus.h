@@ -141,23 +141,26 @@ private:
   void TellAllianceEnded(CCountryTag const& owner) const;
   static void AskPoliticalRedraw();
 
+  // The monthly drift reads the members up to the open market of every status and writes the
+  // value and the changed flag of the status back towards the owner too: they lead, the value
+  // and its flag side by side, so that write touches one cache line.
   CCountryTag m_Target;
-  CSubsidies* m_pSubsidies;
-  CAlliance* m_pAlliance;
-  CDependency* m_pDependency;
-  CRoyalMarriage* m_pRoyalMarriage;
-  CTradeAgreement* m_pTradeAgreement;
-  CGuarantee* m_pGuarantee;
-  CWarning* m_pWarning;
-  CWar* m_pWar;
-  COpenMarket* m_pOpenMarket;
   CFixedPoint m_Value;                 // the owner's opinion of the target
-  CList<CCasusBelli*> m_CasusBellis;   // timed claims on the target, in order of enabling
+  bool m_bChanged;                     // a change the diplomacy screen has not shown yet
   bool m_bPermanentCasusBelli;
   bool m_bEmbargoing;
   bool m_bMilitaryAccess;
+  bool m_bFightingWarTogether;
+  CRoyalMarriage* m_pRoyalMarriage;
+  CDependency* m_pDependency;
+  CWar* m_pWar;
+  CGuarantee* m_pGuarantee;
+  CTradeAgreement* m_pTradeAgreement;
+  COpenMarket* m_pOpenMarket;
+  CSubsidies* m_pSubsidies;
+  CAlliance* m_pAlliance;
+  CWarning* m_pWarning;
+  CList<CCasusBelli*> m_CasusBellis;   // timed claims on the target, in order of enabling
   CQRVDate m_DiplomatEnroute;          // arrival of the diplomat last sent to the target
   CQRVDate m_LastWar;                  // last day the two were found at war
-  bool m_bFightingWarTogether;
-  bool m_bChanged;                     // a change the diplomacy screen has not shown yet
 };

@@ -89,8 +89,10 @@ void CUnit::ApplyAttrition()
   CFixedPoint const share = level * CFixedPoint::FromRaw(10);
   if (!(share > CFixedPoint()))
     return;
-  Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " attrition " << share.ToText() << " in "
-                                              << m_pLocation->GetID() << " " << m_pLocation->GetName() << std::endl;
+  // Every unit's month writes this line and the one of its reinforcement: built only when kept.
+  if (IsLogged(LogCategory::UNITS))
+    Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " attrition " << share.ToText() << " in "
+                                                << m_pLocation->GetID() << " " << m_pLocation->GetName() << std::endl;
   // Ships are hit by the integer part of the level: below 1 none is.
   uint32_t const hits = static_cast<uint32_t>(level.GetTruncated() > 0 ? level.GetTruncated() : 0);
   int counted = 0;
@@ -295,7 +297,7 @@ CFixedPoint CArmy::ReinforceAndRepair(bool apply)
       subUnit->SetStrength(subUnit->GetStrength() + gain);
     }
   }
-  if (apply && used > CFixedPoint() && owner != nullptr)
+  if (apply && used > CFixedPoint() && owner != nullptr && IsLogged(LogCategory::UNITS))
     Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " reinforced with " << used.ToText()
                                                 << " manpower, " << owner->GetManpower().ToText() << " left" << std::endl;
   return used;

@@ -1,6 +1,8 @@
 #include "game/rules/modifier.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
@@ -150,26 +152,48 @@ void CModifier::Grow(int size)
 void CModifier::Clear()
 {
   std::fill(m_Values.begin(), m_Values.end(), CFixedPoint());
-  m_Sources.RemoveAll();
+  m_Sources.clear();
 }
 
 void CModifier::EraseAdded()
 {
-  m_Sources.RemoveAll();
+  m_Sources.clear();
 }
 
-// The sums on the raw numbers, wrapping as fixed-point addition does: one plain loop the
-// compiler unrolls (a country's modifier adds some sixty sets a month).
+namespace
+{
+static_assert(sizeof(CFixedPoint) == sizeof(uint32_t) && std::is_trivially_copyable_v<CFixedPoint>);
+
+// The sums on the raw numbers, wrapping as fixed-point addition does. Copied out as plain
+// words, a block at a time, the compiler adds several values at once (a country's modifier
+// adds some sixty sets a month); the ranges do not overlap.
+void AddRaw(CFixedPoint* values, CFixedPoint const* added, size_t count)
+{
+  constexpr size_t BLOCK = 64;
+  uint32_t sums[BLOCK];
+  uint32_t terms[BLOCK];
+  for (size_t begin = 0; begin < count; begin += BLOCK)
+  {
+    size_t const size = std::min(BLOCK, count - begin);
+    std::memcpy(sums, values + begin, size * sizeof(uint32_t));
+    std::memcpy(terms, added + begin, size * sizeof(uint32_t));
+    for (size_t i = 0; i < size; ++i)
+      sums[i] += terms[i];
+    std::memcpy(values + begin, sums, size * sizeof(uint32_t));
+  }
+}
+} // namespace
+
 CModifier& CModifier::operator+=(CModifier const& other)
 {
-  Grow(static_cast<int>(other.m_Values.size()));
-  CFixedPoint* values = m_Values.data();
-  CFixedPoint const* added = other.m_Values.data();
   size_t const count = other.m_Values.size();
-  for (size_t i = 0; i < count; ++i)
-    values[i] = CFixedPoint::FromRaw(
-        static_cast<int32_t>(static_cast<uint32_t>(values[i].GetRaw()) + static_cast<uint32_t>(added[i].GetRaw())));
-  m_Sources.Append(&other);
+  Grow(static_cast<int>(count));
+  if (&other != this)
+    AddRaw(m_Values.data(), other.m_Values.data(), count);
+  else
+    for (CFixedPoint& value : m_Values)
+      value = CFixedPoint::FromRaw(static_cast<int32_t>(static_cast<uint32_t>(value.GetRaw()) * 2u));
+  m_Sources.push_back(&other);
   return *this;
 }
 
@@ -178,7 +202,9 @@ CModifier& CModifier::operator-=(CModifier const& other)
   Grow(static_cast<int>(other.m_Values.size()));
   for (size_t i = 0; i < other.m_Values.size(); ++i)
     m_Values[i] -= other.m_Values[i];
-  m_Sources.Remove(&other);
+  auto const listed = std::find(m_Sources.begin(), m_Sources.end(), &other);
+  if (listed != m_Sources.end())
+    m_Sources.erase(listed);
   return *this;
 }
 
@@ -199,7 +225,7 @@ CModifier& CModifier::operator*=(CModifier const& other)
   for (size_t i = 0; i < m_Values.size(); ++i)
     if (m_Values[i].GetRaw() != 0)
       m_Values[i] *= other.GetValue(static_cast<ModifierType>(i));
-  m_Sources.Append(&other);
+  m_Sources.push_back(&other);
   return *this;
 }
 
@@ -278,7 +304,7 @@ CString CModifier::GetActualDescription(ModifierType type, CFixedPoint factor) c
 CString CModifier::GetDescriptionFor(ModifierType type, CFixedPoint factor) const
 {
   CString text;
-  if (m_Sources.IsEmpty() && GetValue(type) != CFixedPoint())
+  if (m_Sources.empty() && GetValue(type) != CFixedPoint())
     text = GetActualDescription(type, factor);
   // A source's line goes after a break when the text grew since the last break (for the first
   // source: when the text is not empty); a source that adds nothing keeps the break before it.

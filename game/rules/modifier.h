@@ -78,7 +78,7 @@ public:
   CModifierEntry GetEntry(ModifierType type) const;
   int GetIcon() const { return m_nIcon; }
   void SetIcon(int icon) { m_nIcon = icon; }
-  CList<CModifier const*> const& GetSources() const { return m_Sources; }
+  std::vector<CModifier const*> const& GetSources() const { return m_Sources; }
 
   // Every value 0 and no sources.
   void Clear();
@@ -129,7 +129,9 @@ public:
 private:
   void Grow(int size);
 
-  CList<CModifier const*> m_Sources;  // sets added into this one; not owned
+  // Sets added into this one, not owned. A vector keeps its room when cleared, so a set
+  // rebuilt every month allocates nothing after its first rebuild.
+  std::vector<CModifier const*> m_Sources;
   std::vector<CFixedPoint> m_Values;  // index = ModifierType
   int32_t m_nIcon;                    // frame of the set's icon
 

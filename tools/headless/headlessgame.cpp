@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -76,13 +77,45 @@ constexpr int DEFAULT_PROVINCES = 64;
 constexpr double NETWORK_DAYS_SECONDS = 120.0; // a network game that takes longer has stalled
 int s_nRefusals = 0;
 
+// The journal: kept in memory for the callers that read it, or passed on line by line (to a
+// sink, or nowhere) so that a long game holds no journal that grows with every day.
+std::vector<std::string> s_Journal;
+std::function<void(std::string const&)> s_JournalSink;
+bool s_bJournalDropped = false;
+
+bool IsJournalPassedOn()
+{
+  return s_bJournalDropped || s_JournalSink != nullptr;
+}
+
+// Hands the lines kept so far to the sink (or drops them) once the journal is passed on.
+void PassOnJournal()
+{
+  if (!IsJournalPassedOn())
+    return;
+  if (s_JournalSink != nullptr)
+    for (std::string const& line : s_Journal)
+      s_JournalSink(line);
+  s_Journal.clear();
+}
+
+void KeepLine(std::string line)
+{
+  s_Journal.push_back(std::move(line));
+  PassOnJournal();
+}
+
 // Keeps the lines the game logs in the journal: every line when tracing, else the errors and
 // what units do.
 class CJournalLogger : public CLogger
 {
 public:
-  CJournalLogger(std::vector<std::string>* journal, bool trace) : m_pJournal(journal), m_bTrace(trace) {}
+  explicit CJournalLogger(bool trace) : m_bTrace(trace) {}
   using CLogger::Log;
+  bool IsWanted(int category) const override
+  {
+    return !s_bJournalDropped && (m_bTrace || category == LogCategory::GAME_ERROR || category == LogCategory::UNITS);
+  }
   void Log(int category, CString const&, int, CString const& text) override
   {
     std::string line = text.GetStdString();
@@ -92,11 +125,10 @@ public:
       return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
       line.pop_back();
-    m_pJournal->push_back(std::to_string(category) + " " + line);
+    KeepLine(std::to_string(category) + " " + line);
   }
 
 private:
-  std::vector<std::string>* m_pJournal;
   bool m_bTrace;
 };
 
@@ -153,6 +185,7 @@ public:
     Note("daily update");
     NoteEndedWars(*m_pJournal);
     NoteCombats(*m_pJournal);
+    PassOnJournal();
     if (CEventManager::HasInstance())
       CEventManager::AccessInstance()->UpdateEventWindows();
   }
@@ -166,13 +199,13 @@ public:
   void PreformeGameStart() override { m_pGame->BeginGame(); }
   void LogMessage(CMessage const& message) override
   {
-    m_pJournal->push_back("message " + message.GetType()->GetName().GetStdString() + " " +
+    KeepLine("message " + message.GetType()->GetName().GetStdString() + " " +
                           std::string(message.GetTagOne().GetTag()) + " " + message.GetLogText().GetStdString());
     // A battle report is the report window's values, in order.
     if (message.GetType()->m_ePopupType == POPUP_END_OF_LAND_COMBAT ||
         message.GetType()->m_ePopupType == POPUP_END_OF_NAVAL_COMBAT)
       for (CMessageValue const& value : message.GetValues())
-        m_pJournal->push_back("  " + value.GetName().GetStdString() + " = " + value.GetValue().GetStdString());
+        KeepLine("  " + value.GetName().GetStdString() + " = " + value.GetValue().GetStdString());
   }
 
   void SetNeedsUpdate(unsigned flags, int id) override
@@ -207,7 +240,7 @@ public:
 private:
   void Note(std::string const& what) const
   {
-    m_pJournal->push_back(what + " " + CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetStdString());
+    KeepLine(what + " " + CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetStdString());
   }
 
   CHeadlessGame* m_pGame;
@@ -215,15 +248,14 @@ private:
   std::vector<std::string>* m_pJournal;
 };
 
-namespace
-{
-std::vector<std::string> s_Journal;
-}
 
 CHeadlessGame::CHeadlessGame(SHeadlessOptions const& options) : m_Options(options) {}
 
 CHeadlessGame::~CHeadlessGame()
 {
+  // A sink may hold what the caller frees with the game: the lines of the shut-down are kept.
+  s_JournalSink = nullptr;
+  s_bJournalDropped = false;
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.SetGameStarted(false);
   state.SetGraphicsOwner(nullptr);
@@ -271,11 +303,11 @@ void CHeadlessGame::StartEvents(bool newGame)
   ResetWarJournal();
   ResetCombatJournal();
   CDiplomaticActionCommand::SetExecutionListener([](CDiplomaticAction const& action) {
-    s_Journal.push_back(DescribeExecutedAction(action) + DescribeWarOf(action));
+    KeepLine(DescribeExecutedAction(action) + DescribeWarOf(action));
   });
   CEventManager* events = CEventManager::AccessInstance();
   events->SetFiringListener([](CEvent const& event, CEventScope const& scope, int option) {
-    s_Journal.push_back("event " + std::to_string(event.GetNumber()) + " " + std::string(scope.GetCountry().GetTag()) +
+    KeepLine("event " + std::to_string(event.GetNumber()) + " " + std::string(scope.GetCountry().GetTag()) +
                         "/" + std::to_string(scope.GetProvince()) + " " +
                         (option < 0 ? std::string("fired") : "option " + std::to_string(option)) + " " +
                         CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetStdString());
@@ -295,9 +327,25 @@ int CHeadlessGame::Refusals() const
   return s_nRefusals;
 }
 
+void CHeadlessGame::SendJournalTo(std::function<void(std::string const&)> sink)
+{
+  s_bJournalDropped = false;
+  s_JournalSink = std::move(sink);
+  PassOnJournal();
+}
+
+void CHeadlessGame::DropJournal()
+{
+  s_JournalSink = nullptr;
+  s_bJournalDropped = true;
+  PassOnJournal();
+}
+
 bool CHeadlessGame::Start()
 {
   s_Journal.clear();
+  s_JournalSink = nullptr;
+  s_bJournalDropped = false;
   s_nRefusals = 0;
   if (!m_Options.dataFolder.empty())
   {
@@ -314,7 +362,7 @@ bool CHeadlessGame::Start()
     CSystem::Destroy();
     CSystem::SetInstance(new CMSWIN_DX_System);
   }
-  CLogger::SetInstance(new CJournalLogger(&s_Journal, m_Options.trace));
+  CLogger::SetInstance(new CJournalLogger(m_Options.trace));
   if (CDirectorySettings::AccessInstance() == nullptr)
     CDirectorySettings::Init();
   if (!m_Options.mod.empty() && !CDirectorySettings::AccessInstance()->LoadMod(CString(m_Options.mod.c_str())))
@@ -441,7 +489,7 @@ bool CHeadlessGame::LoadWorld()
       else
       {
         // A data folder without countries still has its null country and its provinces.
-        s_Journal.push_back("no common/countries.txt: a world without countries");
+        KeepLine("no common/countries.txt: a world without countries");
         CBlob empty;
         CReader reader(new CTextLexer(new CMemoryFile(&empty, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
         database->InitFromFile(&reader);
@@ -639,7 +687,7 @@ void CHeadlessGame::TypeConsoleLines()
   SHeadlessConsoleScreen screen;
   screen.multiplayer = m_Options.hostPort > 0 || m_Options.joinPort > 0;
   CConsole console(m_pIdler.get(), &screen);
-  console.SetListener([](CString const& line) { s_Journal.push_back("console " + line.GetStdString()); });
+  console.SetListener([](CString const& line) { KeepLine("console " + line.GetStdString()); });
   for (std::string const& line : m_Options.console)
     console.HandleInput(CString(line.c_str()));
 }

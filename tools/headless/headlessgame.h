@@ -10,6 +10,7 @@
 // game at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -95,6 +96,13 @@ public:
   static void AddForcesReport(std::vector<std::string>& lines);
   // What the game reported, in order: the passes, the log lines kept, the notices.
   std::vector<std::string> const& Journal() const;
+  // From now on each journal line goes to the sink as it is written, in order, and is not
+  // kept (the lines kept so far go first); Journal() then holds no more than the lines of
+  // the step under way. A long game printed line by line holds no growing journal.
+  void SendJournalTo(std::function<void(std::string const&)> sink);
+  // Nobody reads the journal: its lines are dropped, and the game's costly unit lines are not
+  // even written. Start() keeps the journal again.
+  void DropJournal();
   CSession* GetSession() const { return m_pSession.get(); }
 
   // What the idler asks of the game when the setup commands execute.

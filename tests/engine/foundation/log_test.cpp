@@ -6,6 +6,7 @@
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/logcapture.h"
 #include "engine/foundation/loggers.h"
 
 namespace {
@@ -110,6 +111,21 @@ TEST_F(LogTest, BeforeInstallationLinesGoToANullLogger) {
   CLogger::SetInstance(nullptr);
   Log("x.cpp", 1, 3) << "lost" << std::endl;
   EXPECT_NE(dynamic_cast<CNullLogger*>(CLogger::AccessInstance()), nullptr);
+}
+
+// A caller asks before building a costly line: only a logger that drops every line says no,
+// and a thread's capture always keeps it for the replay.
+TEST_F(LogTest, IsLoggedAsksTheLoggerALineWouldReach) {
+  CLogger::SetInstance(nullptr);
+  EXPECT_FALSE(IsLogged(3));
+  {
+    std::vector<SCapturedLogLine> captured;
+    CThreadLogCapture capture(captured);
+    EXPECT_TRUE(IsLogged(3));
+  }
+  std::vector<SLine> lines;
+  CLogger::SetInstance(new CCollectingLogger(&lines));
+  EXPECT_TRUE(IsLogged(3));
 }
 
 TEST_F(LogTest, DebugLinesNameUnknownCategories) {

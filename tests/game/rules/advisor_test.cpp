@@ -51,7 +51,7 @@ TEST_F(AdvisorTest, TheModifierIsTheTypeTimesTheSkillAsOneSourceNamedAfterTheAdv
   advisor->CalculateModifier();
   EXPECT_EQ(advisor->GetModifier().GetValue(MT_global_tax_modifier), CFixedPoint(0.06f));
   EXPECT_EQ(advisor->GetModifier().GetValue(MT_inflation_reduction), CFixedPoint(0.15f));
-  EXPECT_TRUE(advisor->GetModifier().GetSources().IsEmpty());
+  EXPECT_TRUE(advisor->GetModifier().GetSources().empty());
   EXPECT_EQ(advisor->GetModifier().GetName(), CString("Ilsa"));
   CAdvisor plain;
   plain.CalculateModifier();

@@ -2,6 +2,8 @@
 // arithmetic and source bookkeeping, and the description texts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/foundation/lexer.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/modifier.h"
@@ -129,31 +131,58 @@ TEST_F(ModifierTest, AddingTwiceAndSubtractingOnceListsTheSourceOnce)
   a -= b;
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(3));
   EXPECT_EQ(a.GetValue(MT_badboy), Raw(-250));
-  ASSERT_EQ(a.GetSources().GetSize(), 1);
-  EXPECT_EQ(a.GetSources().GetHeadData(), &b);
+  ASSERT_EQ(a.GetSources().size(), 1u);
+  EXPECT_EQ(a.GetSources().front(), &b);
 
   a *= CFixedPoint(2);
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(6));
-  EXPECT_EQ(a.GetSources().GetSize(), 1);
+  EXPECT_EQ(a.GetSources().size(), 1u);
 
   CModifier scale;
   scale.SetValue(MT_spies, Raw(500));
   a *= scale;
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(3));
   EXPECT_EQ(a.GetValue(MT_badboy), CFixedPoint());
-  EXPECT_EQ(a.GetSources().GetSize(), 2);
+  EXPECT_EQ(a.GetSources().size(), 2u);
 
   a += CModifierEntry(CFixedPoint(4), CModifier::GetDefinition(MT_spies));
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(7));
-  EXPECT_EQ(a.GetSources().GetSize(), 2);
+  EXPECT_EQ(a.GetSources().size(), 2u);
 
   a.EraseAdded();
-  EXPECT_TRUE(a.GetSources().IsEmpty());
+  EXPECT_TRUE(a.GetSources().empty());
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint(7));
   a += b;
   a.Clear();
-  EXPECT_TRUE(a.GetSources().IsEmpty());
+  EXPECT_TRUE(a.GetSources().empty());
   EXPECT_EQ(a.GetValue(MT_spies), CFixedPoint());
+}
+
+// Sums are taken a block of values at a time: every value of a full set, the last one
+// wrapping as fixed-point addition does, and a set added to itself doubles.
+TEST_F(ModifierTest, AddingSumsEveryValueWrapsAndAddingASetToItselfDoublesIt)
+{
+  int const count = CModifier::GetNumberOfDefinitions();
+  ASSERT_GT(count, 64);
+  CModifier a, b;
+  for (int type = 0; type < count; ++type)
+  {
+    a.SetValue(static_cast<ModifierType>(type), Raw(type + 1));
+    b.SetValue(static_cast<ModifierType>(type), Raw(-1000 * type));
+  }
+  ModifierType const last = static_cast<ModifierType>(count - 1);
+  a.SetValue(last, Raw(INT32_MAX));
+  b.SetValue(last, Raw(1));
+  a += b;
+  for (int type = 0; type < count - 1; ++type)
+    EXPECT_EQ(a.GetValue(static_cast<ModifierType>(type)), Raw(type + 1 - 1000 * type)) << type;
+  EXPECT_EQ(a.GetValue(last), Raw(INT32_MIN));
+
+  b += b;
+  EXPECT_EQ(b.GetValue(static_cast<ModifierType>(64)), Raw(-128000));
+  EXPECT_EQ(b.GetValue(last), Raw(2));
+  ASSERT_EQ(b.GetSources().size(), 1u);
+  EXPECT_EQ(b.GetSources().front(), &b);
 }
 
 TEST_F(ModifierTest, AssignmentCopiesValuesButCopyConstructionCopiesEverything)
@@ -170,13 +199,13 @@ TEST_F(ModifierTest, AssignmentCopiesValuesButCopyConstructionCopiesEverything)
   target = source;
   EXPECT_EQ(target.GetValue(MT_prestige), CFixedPoint(1));
   EXPECT_EQ(target.GetIcon(), 2);
-  ASSERT_EQ(target.GetSources().GetSize(), 1);
-  EXPECT_EQ(target.GetSources().GetHeadData(), &kept);
+  ASSERT_EQ(target.GetSources().size(), 1u);
+  EXPECT_EQ(target.GetSources().front(), &kept);
 
   CModifier copy(source);
   EXPECT_EQ(copy.GetIcon(), 7);
-  ASSERT_EQ(copy.GetSources().GetSize(), 1);
-  EXPECT_EQ(copy.GetSources().GetHeadData(), &other);
+  ASSERT_EQ(copy.GetSources().size(), 1u);
+  EXPECT_EQ(copy.GetSources().front(), &other);
 }
 
 TEST_F(ModifierTest, ASetBuiltBeforeLaterDefinitionsCombinesSafely)

@@ -21,7 +21,14 @@ struct SOutcome
   int scriptCommands = 0;
 };
 
-SOutcome Play(int seed, std::string const& script)
+enum class EJournal
+{
+  KEPT,
+  PASSED_ON,
+  DROPPED
+};
+
+SOutcome Play(int seed, std::string const& script, EJournal journal = EJournal::KEPT)
 {
   SHeadlessOptions options;
   options.generatedCountries = 30;
@@ -34,13 +41,24 @@ SOutcome Play(int seed, std::string const& script)
   SOutcome outcome;
   outcome.start = game.Summary();
   outcome.scriptCommands = game.ScriptCommands();
+  // The text database notes a key it lacks once per process, not once per game.
+  auto const keep = [&outcome](std::string const& line) {
+    if (line.find("Missing text-key") == std::string::npos)
+      outcome.journal.push_back(line);
+  };
+  if (journal == EJournal::PASSED_ON)
+    game.SendJournalTo(keep);
+  else if (journal == EJournal::DROPPED)
+    game.DropJournal();
   game.RunDays(400);
   EXPECT_EQ(game.DaysRun(), 400);
   outcome.end = game.Summary();
-  // The text database notes a key it lacks once per process, not once per game.
+  if (journal != EJournal::KEPT)
+    EXPECT_TRUE(game.Journal().empty());
   for (std::string const& line : game.Journal())
-    if (line.find("Missing text-key") == std::string::npos)
-      outcome.journal.push_back(line);
+    keep(line);
+  // The sink ends with the game.
+  game.DropJournal();
   outcome.draws = CSystem::_nRandomCount;
   return outcome;
 }
@@ -64,5 +82,21 @@ TEST(HeadlessGame, SameSeedAndOrdersGiveTheSameGame)
   EXPECT_EQ(first.draws, second.draws);
   EXPECT_NE(first.end, other.end);
   EXPECT_NE(first.end.find("date 1454.7.4 "), std::string::npos) << first.end;
+}
+
+// A journal passed on line by line holds none of its lines, yet the sink gets every line in
+// order; a dropped one keeps nothing. Neither changes the game.
+TEST(HeadlessGame, AJournalPassedOnOrDroppedLeavesTheGameAsItWas)
+{
+  SOutcome const kept = Play(99, std::string());
+  SOutcome const passed = Play(99, std::string(), EJournal::PASSED_ON);
+  SOutcome const dropped = Play(99, std::string(), EJournal::DROPPED);
+
+  EXPECT_FALSE(kept.journal.empty());
+  EXPECT_EQ(passed.journal, kept.journal);
+  EXPECT_TRUE(dropped.journal.empty());
+  EXPECT_EQ(passed.end, kept.end);
+  EXPECT_EQ(dropped.end, kept.end);
+  EXPECT_EQ(dropped.draws, kept.draws);
 }
 } // namespace
