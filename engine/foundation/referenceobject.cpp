@@ -193,14 +193,32 @@ void CReferenceObject::TotalInit(CID& id)
     TotalInit(static_cast<int>(id.GetNumber()), static_cast<int>(id.GetType() - CID::LAST_FIXED_TYPE));
 }
 
+namespace
+{
+// The highest number registered under the machine's type, or -1 when one is past what the
+// count can continue from (a hostile file): such a number leaves the count alone.
+int HighestNumber(uint16_t machine)
+{
+  std::vector<CID> highest(static_cast<size_t>(machine) + 1);
+  CReferenceObject::GetMaxID(highest.data(), static_cast<int>(highest.size()));
+  uint32_t const number = highest.back().GetNumber();
+  return number < static_cast<uint32_t>(INT32_MAX) ? static_cast<int>(number) : -1;
+}
+} // namespace
+
 void CReferenceObject::SetLocalMachine(int machine)
 {
   _LocalMachineID = static_cast<uint16_t>(machine);
-  std::vector<CID> highest(static_cast<size_t>(_LocalMachineID) + 1);
-  GetMaxID(highest.data(), static_cast<int>(highest.size()));
-  uint32_t const number = highest.back().GetNumber();
-  if (number < static_cast<uint32_t>(INT32_MAX) && static_cast<int>(number) > _nCurrentID)
-    _nCurrentID = static_cast<int>(number);
+  int const number = HighestNumber(_LocalMachineID);
+  if (number > _nCurrentID)
+    _nCurrentID = number;
+}
+
+void CReferenceObject::RestartCount()
+{
+  int const number = HighestNumber(_LocalMachineID);
+  if (number >= 0)
+    _nCurrentID = number;
 }
 
 void InvalidateObject(CReferenceObject* object)

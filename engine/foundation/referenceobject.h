@@ -83,6 +83,10 @@ public:
   // given) without forgetting anything registered: the count continues above the highest
   // number already registered under that machine's type, so a loaded game's ids never repeat.
   static void SetLocalMachine(int machine);
+  // The count starts again just above the highest number registered under this machine's type
+  // (from 1 when none is): a game set up after another one is cleared issues the ids a fresh
+  // process would, and never one still in use.
+  static void RestartCount();
   // Forget every dynamic object (both tables for TotalCleanup) and the session list.
   static void DynamicCleanup();
   static void TotalCleanup();

@@ -127,3 +127,22 @@ TEST_F(FreshLoad, SampleSavesLoadedAfterOtherGamesAreWrittenAsAFreshProcessWrite
   }
   CheckSaves(data, m_Scratch, saves);
 }
+
+// Playing on from a save: the same save loaded twice in one process and played for the same
+// days is saved as the same bytes with the same digest.
+TEST_F(FreshLoad, ASaveLoadedAgainInOneProcessPlaysOnAsTheFirstTime)
+{
+  fs::path const data = PROJECT_SOURCE_DIR "/data";
+  fs::path const save = data / "save games" / "forces.qrv";
+  std::string summaries[2];
+  for (int run = 0; run < 2; ++run)
+  {
+    CHeadlessGame game(World(data, save));
+    ASSERT_TRUE(game.Start()) << game.Error();
+    game.RunDays(62);
+    summaries[run] = game.Summary();
+    ASSERT_TRUE(game.Save((m_Scratch / ("run" + std::to_string(run) + ".qrv")).string()));
+  }
+  EXPECT_EQ(summaries[0], summaries[1]);
+  ExpectSameBytes(m_Scratch / "run0.qrv", m_Scratch / "run1.qrv");
+}
