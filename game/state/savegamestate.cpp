@@ -382,7 +382,6 @@ void CCurrentGameState::ResetGameCounters()
   CAdvisor::SetHistoricalAdvisorIndex(1);
   CCountry::_nStartUnitIndex = 1;
   CRevoltManager::SetRebelIDIndex(1);
-  CReferenceObject::RestartCount();
 }
 
 bool CCurrentGameState::Save(CString const& path)

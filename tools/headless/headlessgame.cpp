@@ -1,4 +1,5 @@
 #include "tools/headless/headlessgame.h"
+#include "engine/foundation/referenceobject.h"
 #include "engine/foundation/logcategories.h"
 
 #include <chrono>
@@ -287,6 +288,10 @@ CHeadlessGame::~CHeadlessGame()
   if (m_bOwnsRules)
     UnloadStartupRules();
   CLexer::DestroyTokens(); // the rule tables' words, made while the world loaded
+  // The next game in this process issues ids as a fresh process would: as machine 0, counting
+  // from the highest id still registered (none once everything above is gone).
+  CReferenceObject::SetLocalMachine(0);
+  CReferenceObject::RestartCount();
   CLogger::SetInstance(nullptr);
 }
 
