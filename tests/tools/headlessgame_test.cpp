@@ -182,12 +182,8 @@ TEST(HeadlessGame, ASaveOfTheSampleWorldLoadsAndSavesAgainByteForByte)
   EXPECT_EQ(run.Output.substr(0, run.Output.find("saved")), twin.Output.substr(0, twin.Output.find("saved")));
   SRun const loaded = Headless("--days 0 --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  std::string const saved = contents(first);
-  EXPECT_EQ(saved, contents(again));
+  std::string const saved = Contents(first);
+  EXPECT_EQ(saved, Contents(again));
   // The country block keeps the rule state a history set.
   size_t const block = saved.find("\nVAR={");
   ASSERT_NE(block, std::string::npos);
@@ -221,13 +217,9 @@ TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
   std::string const start = (folder / "start.qrv").string();
   std::string const first = (folder / "first.qrv").string();
   std::string const again = (folder / "again.qrv").string();
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   // The sample world's countries earn a few ducats a year: Vardemark starts with 500 to boost.
   ASSERT_EQ(Headless("--days 0 --save '" + start + "'").nStatus, 0);
-  std::string game = contents(start);
+  std::string game = Contents(start);
   size_t const block = game.find("\nVAR={");
   ASSERT_NE(block, std::string::npos);
   size_t const treasury = game.find("\n    treasury=", block);
@@ -250,8 +242,8 @@ TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
   // The extended loan is still owed; it survives a load and saves again byte for byte.
   SRun const loaded = Headless("--days 0 --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
-  std::string const saved = contents(first);
-  EXPECT_EQ(saved, contents(again));
+  std::string const saved = Contents(first);
+  EXPECT_EQ(saved, Contents(again));
   EXPECT_NE(saved.find("id=900001"), std::string::npos);
   EXPECT_EQ(saved.find("id=900002"), std::string::npos) << "the repaid loan is gone";
   std::filesystem::remove_all(folder);
@@ -289,11 +281,7 @@ TEST(HeadlessGame, FiftyYearsMoveCoresCulturesAndRelationsAndALoadKnowsWhatTheRu
 
   SRun const loaded = Headless("--days 0 --report --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  EXPECT_EQ(contents(first), contents(again));
+  EXPECT_EQ(Contents(first), Contents(again));
   for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
     EXPECT_EQ(ReportLine(loaded.Output, tag), ReportLine(run.Output, tag)) << tag;
   std::filesystem::remove_all(folder);
@@ -306,10 +294,6 @@ TEST(HeadlessGame, ScriptedReformsShowInTheReportAndTheEmpireSavesAndLoadsAlike)
   std::filesystem::create_directories(folder);
   std::string const first = (folder / "first.qrv").string();
   std::string const again = (folder / "again.qrv").string();
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   std::string const arguments =
       "--days 4900 --report --script '" + std::string(TEST_SOURCE_DIR) + "/headlessgame/realm.txt'";
   SRun const run = Headless(arguments + " --save '" + first + "'");
@@ -317,7 +301,7 @@ TEST(HeadlessGame, ScriptedReformsShowInTheReportAndTheEmpireSavesAndLoadsAlike)
   SRun const second = Headless(arguments + " --save '" + again + "'");
   auto const unsaved = [](std::string output) { return output.substr(0, output.rfind("saved ")); };
   EXPECT_EQ(unsaved(second.Output), unsaved(run.Output));
-  EXPECT_EQ(contents(again), contents(first)) << "two runs alike";
+  EXPECT_EQ(Contents(again), Contents(first)) << "two runs alike";
   EXPECT_NE(run.Output.find("script 5 commands"), std::string::npos) << run.Output;
   std::string const var = ReportLine(run.Output, "VAR");
   EXPECT_NE(var.find(" government republic religion starwatch capital 6 ideas bureaucracy policies 3 -1 2"),
@@ -328,8 +312,8 @@ TEST(HeadlessGame, ScriptedReformsShowInTheReportAndTheEmpireSavesAndLoadsAlike)
 
   SRun const loaded = Headless("--days 0 --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
-  std::string const saved = contents(first);
-  EXPECT_EQ(saved, contents(again));
+  std::string const saved = Contents(first);
+  EXPECT_EQ(saved, Contents(again));
   EXPECT_NE(saved.find("\nemperor=\""), std::string::npos);
   EXPECT_NE(saved.find("elector=yes"), std::string::npos);
   EXPECT_NE(saved.find("hre=yes"), std::string::npos);
@@ -357,14 +341,10 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
   std::string const start = (folder / "start.qrv").string();
   std::string const mid = (folder / "mid.qrv").string();
   std::string const again = (folder / "again.qrv").string();
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   // The sample world's countries earn a few ducats a year: Vardemark starts with 500 and the
   // men of five regiments.
   ASSERT_EQ(Headless("--days 0 --save '" + start + "'").nStatus, 0);
-  std::string game = contents(start);
+  std::string game = Contents(start);
   size_t const block = game.find("\nVAR={");
   ASSERT_NE(block, std::string::npos);
   for (auto const& [key, value] : {std::pair<std::string, std::string>{"treasury", "500.000"}, {"manpower", "5.000"}})
@@ -412,8 +392,8 @@ TEST(HeadlessGame, ScriptedRecruitsABuildingAndAHireCompleteAndAQueueSavedMidway
   // Saved midway, the queue loads, saves alike, and raises the same units.
   ASSERT_EQ(Headless("--days 50 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
   ASSERT_EQ(Headless("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
-  EXPECT_EQ(contents(mid), contents(again));
-  EXPECT_NE(contents(mid).find("military_construction={"), std::string::npos);
+  EXPECT_EQ(Contents(mid), Contents(again));
+  EXPECT_NE(Contents(mid).find("military_construction={"), std::string::npos);
   SRun const resumed = Headless("--days 350 --report --load '" + mid + "'");
   ASSERT_EQ(resumed.nStatus, 0) << resumed.Output;
   EXPECT_EQ(LinesStartingWith(resumed.Output, "unit VAR "), units);
@@ -425,10 +405,6 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
   std::filesystem::path const folder =
       std::filesystem::temp_directory_path() / ("headless_advisors_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   auto count = [](std::string const& text, std::string const& part) {
     int n = 0;
     for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -441,7 +417,7 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
     std::string const again = (folder / "again.qrv").string();
     SRun const run = Headless("--player VAR --days 730 --log" + mod + " --save '" + first + "'");
     ASSERT_EQ(run.nStatus, 0) << run.Output;
-    std::string const saved = contents(first);
+    std::string const saved = Contents(first);
     EXPECT_NE(run.Output.find("message CARDINALDEATH PAP"), std::string::npos) << mod;
     std::string::size_type const papacy = saved.find("\npapacy={");
     ASSERT_NE(papacy, std::string::npos);
@@ -465,7 +441,7 @@ TEST(HeadlessGame, AdvisorsArriveCardinalsTurnOverAndBothAdvisorModesSaveLoadAnd
     }
     SRun const loaded = Headless("--player VAR --days 0" + mod + " --load '" + first + "' --save '" + again + "'");
     ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
-    EXPECT_EQ(contents(again), saved) << mod;
+    EXPECT_EQ(Contents(again), saved) << mod;
   }
   std::filesystem::remove_all(folder);
 }
@@ -512,15 +488,9 @@ TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
   ASSERT_EQ(Headless("--days 0 --load '" + middle + "' --save '" + again + "'").nStatus, 0);
   ASSERT_EQ(Headless("--days 690 --load '" + middle + "' --save '" + resumed + "'").nStatus, 0);
   ASSERT_EQ(Headless("--days 690 --load '" + middle + "' --save '" + twice + "'").nStatus, 0);
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  };
-  EXPECT_NE(contents(middle).find("movement_progress=40.000"), std::string::npos) << "a march under way";
-  EXPECT_EQ(contents(again), contents(middle));
-  EXPECT_EQ(contents(twice), contents(resumed));
+  EXPECT_NE(Contents(middle).find("movement_progress=40.000"), std::string::npos) << "a march under way";
+  EXPECT_EQ(Contents(again), Contents(middle));
+  EXPECT_EQ(Contents(twice), Contents(resumed));
   std::filesystem::remove_all(folder);
 }
 
@@ -531,10 +501,6 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
   std::filesystem::create_directories(folder);
   std::string const first = (folder / "first.qrv").string();
   std::string const again = (folder / "again.qrv").string();
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   SRun const run = Headless("--days 36500 --report --save '" + first + "'");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   SRun const second = Headless("--days 36500 --report");
@@ -558,7 +524,7 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
 
   SRun const loaded = Headless("--days 0 --report --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
-  EXPECT_EQ(contents(first), contents(again));
+  EXPECT_EQ(Contents(first), Contents(again));
   for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
     EXPECT_EQ(ReportLine(loaded.Output, tag), ReportLine(run.Output, tag)) << tag;
 
@@ -687,13 +653,9 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   std::string const start = (folder / "start.qrv").string();
   std::string const mid = (folder / "mid.qrv").string();
   std::string const again = (folder / "again.qrv").string();
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   // Vardemark can pay for a centre; Ossmeria and Vardemark for their merchants.
   ASSERT_EQ(Headless("--days 0 --save '" + start + "'").nStatus, 0);
-  std::string game = contents(start);
+  std::string game = Contents(start);
   for (auto const& [tag, key, value] : {std::tuple<std::string, std::string, std::string>{"VAR", "treasury", "1000.000"},
                                         {"OSS", "treasury", "100.000"},
                                         {"OSS", "merchants", "5.000"}, {"VAR", "merchants", "5.000"}})
@@ -727,9 +689,9 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   // Saved with merchants under way, the centre loads and saves alike.
   ASSERT_EQ(Headless("--days 90 --load '" + start + "' --save '" + mid + "'" + script).nStatus, 0);
   ASSERT_EQ(Headless("--days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
-  EXPECT_EQ(contents(mid), contents(again));
-  EXPECT_NE(contents(mid).find("\ntrade={\n    cot={\n        location=2\n"), std::string::npos);
-  EXPECT_NE(contents(mid).find("enroute={"), std::string::npos);
+  EXPECT_EQ(Contents(mid), Contents(again));
+  EXPECT_NE(Contents(mid).find("\ntrade={\n    cot={\n        location=2\n"), std::string::npos);
+  EXPECT_NE(Contents(mid).find("enroute={"), std::string::npos);
   std::filesystem::remove_all(folder);
 }
 
@@ -769,11 +731,7 @@ TEST(HeadlessGame, ANewGamesGeneratedStartShowsInTheReportAlikeInTwoRunsAndThrou
 
   SRun const loaded = Headless("--days 0 --load '" + first + "' --save '" + again + "'");
   ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
-  auto contents = [](std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  EXPECT_EQ(contents(first), contents(again));
+  EXPECT_EQ(Contents(first), Contents(again));
   std::filesystem::remove_all(folder);
 }
 
