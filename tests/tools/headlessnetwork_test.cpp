@@ -485,7 +485,7 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
   });
   SRun const& host = machines[0];
   ASSERT_EQ(host.nStatus, 0) << host.Output;
-  EXPECT_EQ(host.Line("refused"), "2");
+  EXPECT_EQ(host.Line("refused"), "2") << host.Output;
   for (size_t i = 1; i < machines.size(); ++i)
   {
     ASSERT_EQ(machines[i].nStatus, 0) << machines[i].Output;
