@@ -13,12 +13,13 @@
 //
 // --host and --join play a network game on 127.0.0.1, set up by commands as the setup screen
 // does it: every machine posts its player and country; once N players (the host included)
-// chose a country, the host posts the first bookmark (whose date every machine's setup posts
-// in answer), the game-play options, the seed and the start. Every machine prints the setup
-// it started with ("setup ..."), then runs the days the host's calendar gives; the host also
-// prints how many commands it refused from the others ("refused N"). --forge makes a joining
-// machine also post what only the host or another machine may give. --player plays a country
-// in a game alone, set up by the same commands. Exit status 4 when the game did not start.
+// chose a country (the host prints each as it does: "joined NAME machine N"), the host posts
+// the first bookmark (whose date every machine's setup posts in answer), the game-play
+// options, the seed and the start. Every machine prints the setup it started with
+// ("setup ..."), then runs the days the host's calendar gives; the host also prints how many
+// commands it refused from the others ("refused N"). --forge makes a joining machine also
+// post what only the host or another machine may give. --player plays a country in a game
+// alone, set up by the same commands. Exit status 4 when the game did not start.
 //
 // --load starts from a saved game instead of the history at the start date; --save writes the
 // game as a saved game after the last day. A save that cannot be loaded ends the run with
@@ -161,6 +162,12 @@ int main(int argc, char** argv)
   }
   if (game.IsSetUpByCommands())
   {
+    // Printed at once: whoever starts the machines can see who has joined the host.
+    if (options.hostPort > 0)
+      game.ShowPlayersTo([](std::string const& player) {
+        std::printf("joined %s\n", player.c_str());
+        std::fflush(stdout);
+      });
     if (!game.RunSetup())
     {
       std::fprintf(stderr, "headlessgame: %s\n", game.Error().c_str());

@@ -24,12 +24,25 @@
 namespace
 {
 
-std::string ToolCommand(std::string const& arguments, double delaySeconds = 0.0)
+std::string ToolCommand(std::string const& arguments)
 {
-  std::string command = "timeout 150 '" + std::string(TEST_BINARY_DIR) + "/tools/headlessgame' " + arguments + " 2>&1";
-  if (delaySeconds > 0.0)
-    command = "sleep " + std::to_string(delaySeconds) + "; " + command;
-  return command;
+  return "timeout 150 '" + std::string(TEST_BINARY_DIR) + "/tools/headlessgame' " + arguments + " 2>&1";
+}
+
+// The command, its output also written to the file as it comes, so that another command can
+// wait for a line of it.
+std::string Teeing(std::string const& file, std::string const& command)
+{
+  return "(" + command + ") > '" + file + "' 2>&1; status=$?; cat '" + file + "'; exit $status";
+}
+
+// The command started once the file holds a line that begins with the text (within two
+// minutes): a host numbers machines in the order they join, and how long a joining machine
+// takes to load the world depends on how busy the computer is.
+std::string After(std::string const& file, std::string const& line, std::string const& command)
+{
+  return "for i in $(seq 1200); do grep -q '^" + line + "' '" + file + "' 2>/dev/null && break; sleep 0.1; done; " +
+         command;
 }
 
 // Starts every command at once (each a moment after the one before, so that the host listens
@@ -101,18 +114,21 @@ std::string Script(char const* name)
 
 TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreRefused)
 {
+  STemporaryFolder const folder("headless_setup");
+  std::string const hostLog = folder.File("host.txt");
   int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const runs = RunAll({
-      ToolCommand("--host " + p + " --players 4 --country VAR --seed 77 --days 40 --log"),
+      Teeing(hostLog, ToolCommand("--host " + p + " --players 4 --country VAR --seed 77 --days 40 --log")),
       ToolCommand("--join " + p + " --name second --country OSS --days 40"),
       // It also tries to give its country to the host, to remove the host and to start, and
       // once the game runs to guarantee in another country's name, to accept what nobody
       // proposed and to accept in the host's name what it proposed to the host.
       ToolCommand("--join " + p + " --name third --country KEL --forge --days 40"),
       // The last one joins once the others have chosen, and replays their choices.
-      ToolCommand("--join " + p + " --name fourth --country TIR --days 40", 2.0),
+      After(hostLog, "joined second machine",
+            After(hostLog, "joined third machine", ToolCommand("--join " + p + " --name fourth --country TIR --days 40"))),
   });
   SRun const& host = runs[0];
   ASSERT_EQ(host.nStatus, 0) << host.Output;
@@ -473,15 +489,17 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
   std::string const start = folder.File("start.qrv");
   ASSERT_TRUE(WriteArmedStart(start, {{"OSS", "500.000"}}));
   std::string const game = " --days 140 --load '" + start + "'";
+  std::string const hostLog = folder.File("host.txt");
   int const port = FreeLoopbackPort();
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const machines = RunAll({
-      ToolCommand("--host " + p + " --players 3 --country VAR --log" + game + " --save '" + folder.File("host.qrv") + "'"),
+      Teeing(hostLog, ToolCommand("--host " + p + " --players 3 --country VAR --log" + game + " --save '" +
+                                  folder.File("host.qrv") + "'")),
       ToolCommand("--join " + p + " --name second --country OSS" + game + Script("unitsjoined.txt") + " --save '" +
                   folder.File("second.qrv") + "'"),
-      // Joins well after the second, so that the host numbers the machines in this order.
-      ToolCommand("--join " + p + " --name third --country KEL" + game, 3.0),
+      // Joins once the second has, so that the host numbers the machines in this order.
+      After(hostLog, "joined second machine", ToolCommand("--join " + p + " --name third --country KEL" + game)),
   });
   SRun const& host = machines[0];
   ASSERT_EQ(host.nStatus, 0) << host.Output;

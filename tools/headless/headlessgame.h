@@ -67,6 +67,9 @@ public:
   // Posts this machine's setup commands and runs frames until the start has executed; false
   // (with Error()) when the game did not start in time or the session ended.
   bool RunSetup();
+  // While the host waits for its players, each one that has chosen a country goes to the sink
+  // as "NAME machine N", in the order they chose.
+  void ShowPlayersTo(std::function<void(std::string const&)> sink) { m_PlayerSink = std::move(sink); }
   // What the start command left: date, seed, count, options and the humans, on one line.
   std::string const& SetupLine() const { return m_SetupLine; }
   // Summary() as the start command left the game.
@@ -139,6 +142,7 @@ private:
 
   SHeadlessOptions m_Options;
   std::string m_Error;
+  std::function<void(std::string const&)> m_PlayerSink;
   std::unique_ptr<CMap> m_pMap;            // the data folder's map, owner of its provinces
   CArray<CProvince*> m_Provinces;          // owned when there is no map
   std::unique_ptr<CSession> m_pSession;

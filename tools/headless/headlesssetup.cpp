@@ -1,6 +1,7 @@
 // The headless game set up by commands: the session of its mode, this machine's player and
 // country, the host's bookmark, options, seed and start, and the end of a network game.
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -146,7 +147,17 @@ bool CHeadlessGame::RunSetup()
   if (host)
   {
     int const players = m_Options.hostPort > 0 ? m_Options.players : 1;
-    if (!FramesUntil([&] { return PlayersWithCountry() >= players; }, SETUP_SECONDS))
+    std::vector<int> shown;
+    auto const showPlayers = [&] {
+      for (CHuman const& human : CCurrentGameState::AccessInstance().GetHumans())
+        if (m_PlayerSink && human.GetCountry().IsCountry() &&
+            std::find(shown.begin(), shown.end(), human.GetSessionID()) == shown.end())
+        {
+          shown.push_back(human.GetSessionID());
+          m_PlayerSink(human.GetName().GetStdString() + " machine " + std::to_string(human.GetSessionID()));
+        }
+    };
+    if (!FramesUntil([&] { showPlayers(); return PlayersWithCountry() >= players; }, SETUP_SECONDS))
     {
       m_Error = "the players did not all choose a country";
       return false;
