@@ -37,22 +37,22 @@ CFixedPoint BadboyPenalty(CCountry const& country)
   return penalty;
 }
 
-// The month's drift of the country's relation towards the other. The terms are summed in
-// 32-bit integers that wrap, so their order does not change the sum; only the bounds come
-// after all of them.
-CFixedPoint RelationProgress(CCountry const& country, CDiplomacyStatus const& status, CCountry const& other,
+// The month's drift of the country's relation towards the other, from the status's cell. The
+// terms are summed in 32-bit integers that wrap, so their order does not change the sum; only
+// the bounds come after all of them.
+CFixedPoint RelationProgress(CCountry const& country, SRelationCell const& status, CCountry const& other,
                              CFixedPoint badboyPenalty)
 {
   CCountryTag const own = country.GetTag();
   CCountryTag const tag = other.GetTag();
   CFixedPoint sum = badboyPenalty;
-  if (status.HasRoyalMarriage())
+  if (status.Holds(SRelationCell::ROYAL_MARRIAGE))
     sum += Raw(250);
-  if (status.HasDependency())
+  if (status.Holds(SRelationCell::DEPENDENCY))
     sum += Raw(250);
-  if (status.IsEmbargoing())
+  if (status.Holds(SRelationCell::EMBARGO))
     sum -= Raw(100);
-  if (status.GetWar() != nullptr)
+  if (status.Holds(SRelationCell::WAR))
     sum -= Raw(100);
   if (country.IsNeighbour(tag) && !country.IsAtWar() && !other.IsAtWar())
     sum += Raw(50);
@@ -62,13 +62,13 @@ CFixedPoint RelationProgress(CCountry const& country, CDiplomacyStatus const& st
   if (religion != other.GetReligion())
     sum -= Raw(50);
   sum += country.GetTolerance(other.GetReligion()) * Raw(25);
-  if (status.GetGuarantee() != nullptr)
+  if (status.Holds(SRelationCell::GUARANTEE))
     sum += Raw(80);
   if (country.GetPrimaryCulture()->GetGroup() == other.GetPrimaryCulture()->GetGroup())
     sum += Raw(10);
-  if (status.HasTradeAgreement())
+  if (status.Holds(SRelationCell::TRADE_AGREEMENT))
     sum += Raw(50);
-  if (status.HasMilitaryAccess())
+  if (status.Holds(SRelationCell::MILITARY_ACCESS))
     sum += Raw(25);
   sum += other.GetPrestige() * Raw(100);
 
@@ -77,7 +77,7 @@ CFixedPoint RelationProgress(CCountry const& country, CDiplomacyStatus const& st
     sum = most;
   else if (sum < -most)
     sum = -most;
-  if (status.GetValue() > Raw(100000) && sum > CFixedPoint())
+  if (status.value > Raw(100000) && sum > CFixedPoint())
     sum = CFixedPoint();
   // Computer overlords and their vassals grow close whatever else holds.
   CCountryTag const overlord = country.GetOverlord();
@@ -109,7 +109,7 @@ CFixedPoint CCountry::GetRelationProgress(CCountryTag tag)
   CCountry const* other = FindCountryOf(tag);
   if (status == nullptr || other == nullptr)
     return CFixedPoint();
-  return RelationProgress(*this, *status, *other, BadboyPenalty(*this));
+  return RelationProgress(*this, status->GetCell(), *other, BadboyPenalty(*this));
 }
 
 void CCountry::ChangeRelation(CCountryTag tag, CFixedPoint amount)
@@ -191,29 +191,35 @@ void CCountry::DriftRelations()
   int const own = m_Tag.GetIndex();
   for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
   {
-    // The other side's status towards this country lies in another country's records: asked
-    // for a few countries ahead, it is in the cache when its value is written.
+    // The other side's cell towards this country lies in another country's row: asked for a
+    // few countries ahead, it is in the cache when its value is written.
     if (CCountry const* ahead = database->FindCountry(index + DRIFT_PREFETCH_AHEAD))
-      if (own >= 0 && own < ahead->m_Diplomacy.GetSize())
-        __builtin_prefetch(ahead->m_Diplomacy[own], 1);
-    CCountry const* other = database->FindCountry(index);
+      if (own >= 0 && own < ahead->m_RelationRow.GetSize())
+        __builtin_prefetch(&ahead->m_RelationRow[own], 1);
+    CCountry* other = database->FindCountry(index);
     if (other == nullptr || other->m_OwnedProvinces.IsEmpty())
       continue;
     CCountryTag const tag = other->GetTag();
-    // A country's tag names its own index, so the status and the peer are the ones at hand;
-    // a tag that names another index is looked up as ChangeRelation would.
-    bool const ownIndex = tag.GetIndex() == index;
-    CDiplomacyStatus* towards = ownIndex ? m_Diplomacy[index] : GetRelation(tag);
-    CCountry const* peer = ownIndex ? other : FindCountryOf(tag);
+    // A country's tag names its own index, so the peer is the one at hand; a tag that names
+    // another index is looked up as ChangeRelation would. Both sides take the one new value,
+    // written through the rows' cells as the statuses' SetValue would.
+    CCountry* peer = tag.GetIndex() == index ? other : FindCountryOf(tag);
+    SRelationCell* towards = m_RelationRow.Find(tag.GetIndex());
     if (towards != nullptr && peer != nullptr)
-      ChangeBothSides(m_Tag, *towards, *peer, RelationProgress(*this, *towards, *peer, badboyPenalty) / CFixedPoint(2));
-    CDiplomacyStatus* status = m_Diplomacy[index];
-    status->CheckExpirations();
-    if (other->m_pReligion == m_pReligion && !status->HasOpenMarket())
+    {
+      CFixedPoint const value = towards->value + RelationProgress(*this, *towards, *peer, badboyPenalty) / CFixedPoint(2);
+      towards->SetValue(value);
+      if (SRelationCell* back = peer->m_RelationRow.Find(own))
+        back->SetValue(value);
+    }
+    // Only a status that holds something that can lapse is opened for the expiry check.
+    if (m_RelationRow[index].Holds(SRelationCell::EXPIRING))
+      m_Diplomacy[index]->CheckExpirations();
+    if (other->m_pReligion == m_pReligion && !m_RelationRow[index].Holds(SRelationCell::OPEN_MARKET))
     {
       COpenMarket* market = new COpenMarket();
       market->Init(m_Tag, tag, GetToday());
-      status->SetOpenMarket(market);
+      m_Diplomacy[index]->SetOpenMarket(market);
       registry.AddActive(market, false);
     }
   }
