@@ -3,6 +3,8 @@
 // friendship for passage, diplomatic distance, casus belli and diplomats on their way.
 #include "game/country/country.h"
 
+#include <cstdint>
+
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -19,6 +21,25 @@ constexpr int DRIFT_PREFETCH_AHEAD = 6;
 CFixedPoint Raw(int thousandths)
 {
   return CFixedPoint::FromRaw(thousandths);
+}
+
+// The drift's arithmetic in raw thousandths, computed as CFixedPoint's operators compute it:
+// sums wrap in 32 bits, a product is the 64-bit product divided by 1000 towards zero, wrapped.
+// Spelled out here so that the 40,000 pairs of a month make no call per term.
+int32_t Sum(int32_t a, int32_t b)
+{
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t Product(CFixedPoint a, int32_t rawFactor)
+{
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(a.GetRaw()) * rawFactor / 1000)));
+}
+
+// Half the progress as the quotient by 2 gives it: towards zero.
+int32_t Half(int32_t raw)
+{
+  return raw / 2;
 }
 
 bool IsComputer(CCountryTag const& tag)
@@ -45,51 +66,51 @@ CFixedPoint RelationProgress(CCountry const& country, SRelationCell const& statu
 {
   CCountryTag const own = country.GetTag();
   CCountryTag const tag = other.GetTag();
-  CFixedPoint sum = badboyPenalty;
+  int32_t sum = badboyPenalty.GetRaw();
   if (status.Holds(SRelationCell::ROYAL_MARRIAGE))
-    sum += Raw(250);
+    sum = Sum(sum, 250);
   if (status.Holds(SRelationCell::DEPENDENCY))
-    sum += Raw(250);
+    sum = Sum(sum, 250);
   if (status.Holds(SRelationCell::EMBARGO))
-    sum -= Raw(100);
+    sum = Sum(sum, -100);
   if (status.Holds(SRelationCell::WAR))
-    sum -= Raw(100);
+    sum = Sum(sum, -100);
   if (country.IsNeighbour(tag) && !country.IsAtWar() && !other.IsAtWar())
-    sum += Raw(50);
+    sum = Sum(sum, 50);
   CReligion const* religion = country.GetReligion();
   if (religion->GetGroup() != other.GetReligion()->GetGroup())
-    sum -= Raw(50);
+    sum = Sum(sum, -50);
   if (religion != other.GetReligion())
-    sum -= Raw(50);
-  sum += country.GetTolerance(other.GetReligion()) * Raw(25);
+    sum = Sum(sum, -50);
+  sum = Sum(sum, Product(country.GetTolerance(other.GetReligion()), 25));
   if (status.Holds(SRelationCell::GUARANTEE))
-    sum += Raw(80);
+    sum = Sum(sum, 80);
   if (country.GetPrimaryCulture()->GetGroup() == other.GetPrimaryCulture()->GetGroup())
-    sum += Raw(10);
+    sum = Sum(sum, 10);
   if (status.Holds(SRelationCell::TRADE_AGREEMENT))
-    sum += Raw(50);
+    sum = Sum(sum, 50);
   if (status.Holds(SRelationCell::MILITARY_ACCESS))
-    sum += Raw(25);
-  sum += other.GetPrestige() * Raw(100);
+    sum = Sum(sum, 25);
+  sum = Sum(sum, Product(other.GetPrestige(), 100));
 
-  CFixedPoint const most = Raw(417);
+  int32_t const most = 417;
   if (sum > most)
     sum = most;
   else if (sum < -most)
     sum = -most;
-  if (status.value > Raw(100000) && sum > CFixedPoint())
-    sum = CFixedPoint();
+  if (status.value.GetRaw() > 100000 && sum > 0)
+    sum = 0;
   // Computer overlords and their vassals grow close whatever else holds.
   CCountryTag const overlord = country.GetOverlord();
   CCountryTag const theirs = other.GetOverlord();
-  bool const overlordPair = (overlord.IsCountry() && overlord == tag) || (theirs.IsCountry() && theirs == own);
+  bool const overlordPair = (overlord == tag && overlord.IsCountry()) || (theirs == own && theirs.IsCountry());
   if (overlordPair && IsComputer(own) && IsComputer(tag))
   {
-    sum += CFixedPoint(2);
-    if (sum < CFixedPoint(2))
-      sum = CFixedPoint(2);
+    sum = Sum(sum, 2000);
+    if (sum < 2000)
+      sum = 2000;
   }
-  return sum;
+  return CFixedPoint::FromRaw(sum);
 }
 
 // Both sides of the pair take the one new value.
@@ -207,7 +228,8 @@ void CCountry::DriftRelations()
     SRelationCell* towards = m_RelationRow.Find(tag.GetIndex());
     if (towards != nullptr && peer != nullptr)
     {
-      CFixedPoint const value = towards->value + RelationProgress(*this, *towards, *peer, badboyPenalty) / CFixedPoint(2);
+      int32_t const progress = RelationProgress(*this, *towards, *peer, badboyPenalty).GetRaw();
+      CFixedPoint const value = CFixedPoint::FromRaw(Sum(towards->value.GetRaw(), Half(progress)));
       towards->SetValue(value);
       if (SRelationCell* back = peer->m_RelationRow.Find(own))
         back->SetValue(value);
