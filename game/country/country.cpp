@@ -219,6 +219,7 @@ void CCountry::SetTableSizes()
   CCountryDataBase* database = CCountryDataBase::AccessInstance();
   for (int i = m_Diplomacy.GetSize(); i < database->GetNumberOfCountries(); ++i)
     m_Diplomacy.Add(new CDiplomacyStatus(database->IDToTag(i)));
+  m_RelationRow.Bind(m_Diplomacy);
   for (int i = 0; i < database->GetNumberOfCountries(); ++i)
     m_NeighbourFlags.push_back(0);
 }

@@ -35,6 +35,7 @@
 #include "game/country/leadertype.h"
 #include "game/country/ledger.h"
 #include "game/country/messagevalue.h"
+#include "game/diplomacy/relationrow.h"
 #include "game/military/unitlist.h"
 #include "game/rules/modifier.h"
 #include "game/rules/staticmodifier.h"
@@ -971,6 +972,7 @@ private:
   int32_t m_nCapital;                               // province id; 0 = none
   CList<CAdvisor*> m_Court;                         // at most 3
   CArray<CDiplomacyStatus*> m_Diplomacy;            // one per country index; owned
+  CRelationRow m_RelationRow;                       // their values and holding bits, bound in SetTableSizes
   CCountryTag m_PreferredEmperor;
   CQRVIdler* m_pGraphicsOwner;                      // not owned
   CGraphicalCultureType* m_pGraphicalCulture;       // from the definition; "latingfx" when none

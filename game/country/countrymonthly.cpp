@@ -133,8 +133,10 @@ void CCountry::AidComputerResearch()
 
 void CCountry::BookSubsidies()
 {
-  for (CDiplomacyStatus const* status : m_Diplomacy)
-    if (CSubsidies const* subsidies = status->GetSubsidies())
+  // The row's bits say which statuses hold subsidies; the others are not opened.
+  for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
+    if (CSubsidies const* subsidies =
+            m_RelationRow[index].Holds(SRelationCell::SUBSIDIES) ? m_Diplomacy[index]->GetSubsidies() : nullptr)
     {
       if (subsidies->GetFirst() == m_Tag)
         AddExpense(EXPENSE_SUBSIDIES, CFixedPoint(subsidies->GetAmount()));

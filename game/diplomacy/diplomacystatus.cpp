@@ -11,9 +11,15 @@
 #include "game/state/gamestate.h"
 #include "game/state/qrvidler.h"
 
-CDiplomacyStatus::CDiplomacyStatus(CCountryTag const& target) : m_Target(target), m_bChanged(false)
+CDiplomacyStatus::CDiplomacyStatus(CCountryTag const& target) : m_Target(target)
 {
   Clear();
+}
+
+void CDiplomacyStatus::MoveCellTo(SRelationCell* cell)
+{
+  *cell = *m_pCell;
+  m_pCell = cell;
 }
 
 void CDiplomacyStatus::Clear()
@@ -27,7 +33,8 @@ void CDiplomacyStatus::Clear()
   m_pWarning = nullptr;
   m_pWar = nullptr;
   m_pOpenMarket = nullptr;
-  m_Value = CFixedPoint();
+  m_pCell->value = CFixedPoint();
+  m_pCell->holdings = 0;
   m_CasusBellis.RemoveAll();
   m_bPermanentCasusBelli = m_bEmbargoing = m_bMilitaryAccess = m_bFightingWarTogether = false;
   m_DiplomatEnroute = m_LastWar = CQRVDate();
@@ -122,8 +129,8 @@ void CDiplomacyStatus::AskPoliticalRedraw()
 
 bool CDiplomacyStatus::HasChanged()
 {
-  bool const changed = m_bChanged;
-  m_bChanged = false;
+  bool const changed = m_pCell->changed;
+  m_pCell->changed = false;
   if (changed)
     AskPoliticalRedraw();
   return changed;
@@ -134,100 +141,113 @@ bool CDiplomacyStatus::HasChanged()
 void CDiplomacyStatus::SetAlliance(CAlliance* alliance)
 {
   m_pAlliance = alliance;
-  m_bChanged = true;
+  Note(SRelationCell::ALLIANCE, alliance != nullptr);
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::SetRoyalMarriage(CRoyalMarriage* marriage)
 {
   m_pRoyalMarriage = marriage;
-  m_bChanged = true;
+  Note(SRelationCell::ROYAL_MARRIAGE, marriage != nullptr);
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::SetTradeAgreement(CTradeAgreement* agreement)
 {
   m_pTradeAgreement = agreement;
-  m_bChanged = true;
+  Note(SRelationCell::TRADE_AGREEMENT, agreement != nullptr);
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::SetGuarantee(CGuarantee* guarantee)
 {
   m_pGuarantee = guarantee;
-  m_bChanged = true;
+  Note(SRelationCell::GUARANTEE, guarantee != nullptr);
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::SetWarning(CWarning* warning)
 {
   m_pWarning = warning;
-  m_bChanged = true;
+  Note(SRelationCell::WARNING, warning != nullptr);
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::SetDependency(CDependency* dependency)
 {
   m_pDependency = dependency;
-  m_bChanged = true;
+  Note(SRelationCell::DEPENDENCY, dependency != nullptr);
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::SetOpenMarket(COpenMarket* market)
 {
   m_pOpenMarket = market;
-  m_bChanged = true;
+  Note(SRelationCell::OPEN_MARKET, market != nullptr);
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::SetWar(CWar* war)
 {
   m_pWar = war;
-  m_bChanged = true;
+  Note(SRelationCell::WAR, war != nullptr);
+  m_pCell->changed = true;
+}
+
+void CDiplomacyStatus::SetSubsidies(CSubsidies* subsidies)
+{
+  m_pSubsidies = subsidies;
+  Note(SRelationCell::SUBSIDIES, subsidies != nullptr);
 }
 
 void CDiplomacyStatus::SetValue(CFixedPoint value)
 {
-  CFixedPoint const top(MAX_VALUE);
-  if (value > top)
-    value = top;
-  else if (value < -top)
-    value = -top;
-  m_Value = value;
-  m_bChanged = true;
+  m_pCell->SetValue(value);
 }
 
 void CDiplomacyStatus::SetPermanentCasusBelli(bool permanent)
 {
   m_bPermanentCasusBelli = permanent;
-  m_bChanged = true;
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::SetEmbargoing(bool embargoing)
 {
   m_bEmbargoing = embargoing;
-  m_bChanged = true;
+  Note(SRelationCell::EMBARGO, embargoing);
+  m_pCell->changed = true;
   AskPoliticalRedraw();
 }
 
 void CDiplomacyStatus::SetMilitaryAccess(bool access)
 {
   m_bMilitaryAccess = access;
-  m_bChanged = true;
+  Note(SRelationCell::MILITARY_ACCESS, access);
+  m_pCell->changed = true;
   AskPoliticalRedraw();
 }
 
 void CDiplomacyStatus::AddCasusBelli(CCasusBelli* claim)
 {
   m_CasusBellis.Append(claim);
-  m_bChanged = true;
+  Note(SRelationCell::CASUS_BELLI, true);
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::RemoveCasusBelli(CCasusBelli* claim)
 {
   m_CasusBellis.Remove(claim);
-  m_bChanged = true;
+  Note(SRelationCell::CASUS_BELLI, !m_CasusBellis.IsEmpty());
+  m_pCell->changed = true;
 }
 
 void CDiplomacyStatus::UseCasusBelli()
 {
-  m_bChanged = true;
+  m_pCell->changed = true;
   // Spent claims leave the registry too, or a saved game would bring them back.
   CList<CCasusBelli*> const spent = m_CasusBellis;
   m_CasusBellis.RemoveAll();
+  Note(SRelationCell::CASUS_BELLI, false);
   CDiplomacy& registry = CCurrentGameState::AccessInstance().GetDiplomacy();
   for (CCasusBelli* claim : spent)
     registry.EndRelation(claim);
@@ -309,7 +329,7 @@ void CDiplomacyStatus::TellAllianceEnded(CCountryTag const& owner) const
 
 void CDiplomacyStatus::WriteMembers(CWriter& writer)
 {
-  writer.Write(KW_value, m_Value);
+  writer.Write(KW_value, m_pCell->value);
   if (m_bEmbargoing)
     writer.WriteTokenValue(KW_trade_refusal, KW_yes);
   if (m_bMilitaryAccess)
@@ -331,8 +351,14 @@ void CDiplomacyStatus::ReadMember(CReader& reader, int token)
     SetValue(value);
     return;
   }
-  case KW_trade_refusal: m_bEmbargoing = ReadYes(reader); return;
-  case KW_military_access: m_bMilitaryAccess = ReadYes(reader); return;
+  case KW_trade_refusal:
+    m_bEmbargoing = ReadYes(reader);
+    Note(SRelationCell::EMBARGO, m_bEmbargoing);
+    return;
+  case KW_military_access:
+    m_bMilitaryAccess = ReadYes(reader);
+    Note(SRelationCell::MILITARY_ACCESS, m_bMilitaryAccess);
+    return;
   case KW_last_send_diplomat: reader.Read(m_DiplomatEnroute); return;
   case KW_last_war: reader.Read(m_LastWar); return;
   default: reader.SkipToken(); return;

@@ -8,11 +8,16 @@
 //
 // Countries are compared by index. Every query is a field read or a pointer test; only the
 // casus belli list is walked.
+//
+// The value, the changed flag and one bit per treaty, claim and flag the monthly drift tests
+// live in the status's cell (relationrow.h): its own until the owning country binds it into
+// its row, the row's cell from then on.
 
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
 #include "game/country/countrytag.h"
+#include "game/diplomacy/relationrow.h"
 #include "game/state/qrvdate.h"
 
 class CAlliance;
@@ -29,7 +34,7 @@ class CWarning;
 class CDiplomacyStatus : public CPersistent
 {
 public:
-  static constexpr int MAX_VALUE = 200;  // the relation value stays within -200 .. 200
+  static constexpr int MAX_VALUE = SRelationCell::MAX_VALUE;  // the relation value stays within -200 .. 200
   static constexpr int TRUCE_DAYS = 1825;
 
   // A cleared status towards the target, not changed.
@@ -52,7 +57,9 @@ public:
   // ---- queries
   CCountryTag const& GetTarget() const { return m_Target; }
   void SetTarget(CCountryTag const& target) { m_Target = target; }
-  CFixedPoint GetValue() const { return m_Value; }
+  CFixedPoint GetValue() const { return m_pCell->value; }
+  // The value, the changed flag and the holding bits, as the drift reads them.
+  SRelationCell const& GetCell() const { return *m_pCell; }
   CWar* GetWar() const { return m_pWar; }
   CQRVDate const& GetLastWar() const { return m_LastWar; }
   CQRVDate const& GetGetlastEnroute() const { return m_DiplomatEnroute; }
@@ -113,7 +120,7 @@ public:
   void SetDependency(CDependency* dependency);
   void SetOpenMarket(COpenMarket* market);
   void SetWar(CWar* war);
-  void SetSubsidies(CSubsidies* subsidies) { m_pSubsidies = subsidies; }
+  void SetSubsidies(CSubsidies* subsidies);
   // Clamped to -200 .. 200.
   void SetValue(CFixedPoint value);
   void SetPermanentCasusBelli(bool permanent);
@@ -122,7 +129,7 @@ public:
   void SetFightingWarTogether(bool together) { m_bFightingWarTogether = together; }
   void SetLastWar(CQRVDate const& date) { m_LastWar = date; }
   void SendDiplomat(CQRVDate const& arrival) { m_DiplomatEnroute = arrival; }
-  void SetChanged() { m_bChanged = true; }
+  void SetChanged() { m_pCell->changed = true; }
   // Spends every timed casus belli: each leaves the registry and is discarded. The permanent
   // claim stays.
   void UseCasusBelli();
@@ -137,16 +144,19 @@ public:
   // The daily check: a union past its end date ends (while rulers are historical).
   void CheckUnionExpirations();
 
+  // The cell's content moves to the given cell, which the status reads and writes from then
+  // on (CRelationRow::Bind); the cell outlives the status's use of it.
+  void MoveCellTo(SRelationCell* cell);
+
 private:
   void TellAllianceEnded(CCountryTag const& owner) const;
   static void AskPoliticalRedraw();
+  // The cell's bit follows the member just set.
+  void Note(uint16_t holding, bool holds) { m_pCell->Mark(holding, holds); }
 
-  // The monthly drift reads the members up to the open market of every status and writes the
-  // value and the changed flag of the status back towards the owner too: they lead, the value
-  // and its flag side by side, so that write touches one cache line.
   CCountryTag m_Target;
-  CFixedPoint m_Value;                 // the owner's opinion of the target
-  bool m_bChanged;                     // a change the diplomacy screen has not shown yet
+  SRelationCell m_OwnCell;             // the cell until the owner binds the status into its row
+  SRelationCell* m_pCell = &m_OwnCell; // value, changed flag and holding bits; never null
   bool m_bPermanentCasusBelli;
   bool m_bEmbargoing;
   bool m_bMilitaryAccess;

@@ -1,6 +1,6 @@
 // The monthly drift of relations over the sample rules: every land owner's relation moves by
-// half its progress, alike on both sides and without a draw; lapsed treaties end; countries of
-// one faith open their markets.
+// half its progress, alike on both sides and without a draw; lapsed claims and alliances end;
+// countries of one faith open their markets.
 #include "ruleworld.h"
 
 #include "engine/foundation/system.h"
@@ -57,8 +57,14 @@ TEST_F(RelationDrift, TheMonthEndsLapsedClaimsAndOpensMarketsOfOneFaith)
   claim->Init(Tag("AAA"), Tag("CCC"), CQRVDate(CString("1452.5.1")));
   registry.AddActive(claim, false);
   claim->OnEnable();
+  CAlliance* alliance = new CAlliance();
+  alliance->Init(Tag("AAA"), Tag("BBB"), CQRVDate(CString("1453.1.1")));
+  registry.AddActive(alliance, false);
+  alliance->OnEnable();
+  Status("AAA", "BBB").SetValue(CFixedPoint(-50));
   Country("AAA").MonthlyUpdate();
   EXPECT_FALSE(Status("AAA", "CCC").HasCasusBelli()) << "a claim lasts 365 days";
+  EXPECT_FALSE(Status("BBB", "AAA").HasAlliance()) << "its first country's opinion is below 0";
   EXPECT_TRUE(Status("AAA", "BBB").HasOpenMarket());
   EXPECT_FALSE(Status("BBB", "AAA").HasOpenMarket()) << "each side opens its own";
   EXPECT_FALSE(Status("AAA", "CCC").HasOpenMarket());

@@ -182,3 +182,78 @@ TEST(DiplomacyStatus, SpendingCasusBelliEmptiesTheListAndTheRegistry)
   ASSERT_EQ(CRelationsWorld::Registry().GetActiveRelations().GetSize(), 1) << "the spent claims are gone";
   EXPECT_EQ(CRelationsWorld::Registry().GetActiveRelations().GetHeadData()->GetToken(), KW_alliance);
 }
+
+namespace
+{
+// The monthly drift reads the holding bits of a status's cell, never its members: every bit of
+// every status of the world agrees with the member's own query.
+void ExpectHoldingsAgree(char const* step)
+{
+  for (char const* owner : {"AAA", "BBB", "CCC"})
+    for (char const* target : {"AAA", "BBB", "CCC"})
+    {
+      CDiplomacyStatus const& status = CRelationsWorld::Status(owner, target);
+      SRelationCell const& cell = status.GetCell();
+      struct Bit
+      {
+        char const* name;
+        uint16_t holding;
+        bool member;
+      } const bits[] = {
+          {"royal marriage", SRelationCell::ROYAL_MARRIAGE, status.HasRoyalMarriage()},
+          {"dependency", SRelationCell::DEPENDENCY, status.HasDependency()},
+          {"embargo", SRelationCell::EMBARGO, status.IsEmbargoing()},
+          {"war", SRelationCell::WAR, status.GetWar() != nullptr},
+          {"guarantee", SRelationCell::GUARANTEE, status.GetGuarantee() != nullptr},
+          {"trade agreement", SRelationCell::TRADE_AGREEMENT, status.HasTradeAgreement()},
+          {"military access", SRelationCell::MILITARY_ACCESS, status.HasMilitaryAccess()},
+          {"timed casus belli", SRelationCell::CASUS_BELLI, !status.GetCasusBellis().IsEmpty()},
+          {"subsidies", SRelationCell::SUBSIDIES, status.HasSubsidies()},
+          {"warning", SRelationCell::WARNING, status.GetWarning() != nullptr},
+          {"alliance", SRelationCell::ALLIANCE, status.HasAlliance()},
+          {"open market", SRelationCell::OPEN_MARKET, status.HasOpenMarket()},
+      };
+      for (Bit const& bit : bits)
+        EXPECT_EQ(cell.Holds(bit.holding), bit.member) << step << ": " << owner << " towards " << target << ", " << bit.name;
+    }
+}
+} // namespace
+
+TEST(DiplomacyStatus, TheDriftsHoldingBitsFollowEveryTreatyClaimAndFlag)
+{
+  CRelationsWorld world;
+  CAlliance* alliance = CRelationsWorld::Start<CAlliance>("AAA", "BBB");
+  CRoyalMarriage* marriage = CRelationsWorld::Start<CRoyalMarriage>("BBB", "CCC");
+  CTradeAgreement* trade = CRelationsWorld::Start<CTradeAgreement>("CCC", "AAA");
+  CVassal* vassal = CRelationsWorld::Start<CVassal>("AAA", "CCC");
+  CGuarantee* guarantee = CRelationsWorld::Start<CGuarantee>("BBB", "AAA");
+  CSubsidies* subsidies = CRelationsWorld::Start<CSubsidies>("CCC", "BBB");
+  CWarning* warning = CRelationsWorld::Start<CWarning>("AAA", "BBB");
+  COpenMarket* market = CRelationsWorld::Start<COpenMarket>("BBB", "AAA");
+  CRelationsWorld::Start<CCasusBelli>("AAA", "BBB");
+  CCasusBelli* second = CRelationsWorld::Start<CCasusBelli>("AAA", "BBB");
+  CRelationsWorld::Status("CCC", "BBB").SetWar(SomeWar());
+  CRelationsWorld::Status("BBB", "CCC").SetEmbargoing(true);
+  CRelationsWorld::Status("CCC", "AAA").SetMilitaryAccess(true);
+  ExpectHoldingsAgree("all started");
+
+  CRelationsWorld::Registry().EndRelation(second);
+  ExpectHoldingsAgree("one of two claims ended");
+  CRelationsWorld::Status("AAA", "BBB").UseCasusBelli();
+  ExpectHoldingsAgree("the claims spent");
+  CRelationsWorld::ReadInto(CRelationsWorld::Status("BBB", "CCC"), "value = 5.000\n");
+  CRelationsWorld::ReadInto(CRelationsWorld::Status("AAA", "CCC"), "trade_refusal = yes\nmilitary_access = yes\n");
+  ExpectHoldingsAgree("flags read from a save");
+  for (CRelation* relation : std::initializer_list<CRelation*>{alliance, marriage, trade, vassal, guarantee, subsidies,
+                                                               warning, market})
+    CRelationsWorld::Registry().EndRelation(relation);
+  CRelationsWorld::Status("CCC", "BBB").SetWar(nullptr);
+  CRelationsWorld::Status("CCC", "AAA").SetMilitaryAccess(false);
+  ExpectHoldingsAgree("all ended");
+
+  CRelationsWorld::Start<CAlliance>("BBB", "CCC");
+  CRelationsWorld::Status("CCC", "BBB").SetValue(CFixedPoint(-20));
+  CRelationsWorld::State().Clear();
+  ExpectHoldingsAgree("the next game");
+  EXPECT_EQ(CRelationsWorld::Status("CCC", "BBB").GetValue(), CFixedPoint());
+}
