@@ -15,6 +15,7 @@
 // those positions; each position keeps its key beside the value, so that ordering never
 // reaches into the items.
 
+#include <bit>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -91,17 +92,9 @@ bool CKeyedHeap<Key, Value>::Pop(Value& value)
   SEntry* const entries = m_Entries.data();
   value = entries[1].value;
   std::size_t const size = m_Entries.size() - 1;
-  // The hole left at the root runs down to a leaf along the smaller children (the right one
-  // only when strictly smaller: the left one wins a tie; a missing right child is compared with
-  // the left one itself, which is never strictly smaller). The choice is made by arithmetic,
-  // not a jump: which child is smaller is a coin toss the processor cannot guess.
   std::size_t position = 1;
-  // Three levels at a time while the hole's great-grandchildren all exist: the choice at each
-  // of the three levels is the same comparison of two siblings, but the siblings of every
-  // level the hole may reach are read at once (they depend only on where the hole starts, and
-  // each level's lie side by side), so the three reads wait for memory together rather than
-  // one after the other.
-  while (8 * position + 7 <= size)
+  int full = std::bit_width(size) - 2;
+  for (; full >= 3; full -= 3)
   {
     std::size_t const p2 = 2 * position, p4 = 4 * position, p8 = 8 * position;
     std::size_t const c1 = p2 + static_cast<std::size_t>(entries[p2 + 1].key < entries[p2].key);
@@ -118,6 +111,13 @@ bool CKeyedHeap<Key, Value>::Pop(Value& value)
     entries[c2] = entries[c3];
     position = c3;
   }
+  for (; full > 0; --full)
+  {
+    std::size_t child = 2 * position;
+    child += static_cast<std::size_t>(entries[child + 1].key < entries[child].key);
+    entries[position] = entries[child];
+    position = child;
+  }
   for (std::size_t child = 2 * position; child <= size; child = 2 * position)
   {
     std::size_t const right = child + 1 <= size ? child + 1 : child;
@@ -125,10 +125,6 @@ bool CKeyedHeap<Key, Value>::Pop(Value& value)
     entries[position] = entries[child];
     position = child;
   }
-  // The moved value then climbs back past every value of that path not strictly smaller than
-  // it (the path's keys never decrease downwards), which leaves each value exactly where
-  // sinking the moved value from the root would: below the last strictly smaller one. Keys
-  // must be ordered (no NaN).
   while (position > 1 && !(entries[position / 2].key < moved.key))
   {
     entries[position] = entries[position / 2];
