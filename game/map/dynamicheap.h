@@ -104,7 +104,8 @@ bool CKeyedHeap<Key, Value>::Pop(Value& value)
   std::size_t position = 1;
   for (int full = std::bit_width(size) - 2; full > 0; --full)
   {
-    std::size_t const child = 2 * position + static_cast<std::size_t>(entries[2 * position + 1].key < entries[2 * position].key);
+    std::size_t const left = 2 * position;
+    std::size_t const child = left + static_cast<std::size_t>(entries[left + 1].key < entries[left].key);
     entries[position] = entries[child];
     position = child;
   }

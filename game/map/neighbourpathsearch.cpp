@@ -116,9 +116,9 @@ void CNeighbourPathSearch::Search(CProvinceTemplate const& from, int index, CVis
     // narrow for three distinct columns) steps wrap and may meet the same pixel twice: each
     // step's mark is read as it comes.
     bool const seam = node.x <= 0 || node.x >= width - 1;
-    uint32_t const above = node.y <= 0 ? 7 : seam ? 0 : m_Visited.GetThreeAround(here - static_cast<std::size_t>(width));
-    uint32_t const below =
-        node.y >= height - 1 ? 7 : seam ? 0 : m_Visited.GetThreeAround(here + static_cast<std::size_t>(width));
+    std::size_t const stride = static_cast<std::size_t>(width);
+    uint32_t const above = node.y <= 0 ? 7 : seam ? 0 : m_Visited.GetThreeAround(here - stride);
+    uint32_t const below = node.y >= height - 1 ? 7 : seam ? 0 : m_Visited.GetThreeAround(here + stride);
     uint32_t const row = seam ? 0 : m_Visited.GetThreeAround(here);
     for (uint32_t open = openSteps[above | row << 3 | below << 6]; open != 0; open &= open - 1)
     {
@@ -149,7 +149,8 @@ void CNeighbourPathSearch::Search(CProvinceTemplate const& from, int index, CVis
       SStep const terrain = m_Steps[CPixelTable::TerrainSlot(cell)];
       if (!terrain.terrain)
       {
-        Log(__FILE__, __LINE__, LOG_ERROR) << "WARNING: Pixel without terrain found at " << x << " " << y << std::endl;
+        Log(__FILE__, __LINE__, LOG_ERROR) << "WARNING: Pixel without terrain found at " << x << " " << y
+                                           << std::endl;
         continue;
       }
       float step = terrain.cost;
