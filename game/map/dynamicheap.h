@@ -15,6 +15,7 @@
 // those positions; each position keeps its key beside the value, so that ordering never
 // reaches into the items.
 
+#include <bit>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -24,17 +25,17 @@ template <class Key, class Value>
 class CKeyedHeap
 {
 public:
-  CKeyedHeap() { m_Entries.push_back(SEntry{Key(), Value()}); }
+  CKeyedHeap() : m_Entries(4, SEntry{Key(), Value()}) {}
 
-  int GetSize() const { return static_cast<int>(m_Entries.size()) - 1; }
-  bool IsEmpty() const { return m_Entries.size() <= 1; }
+  int GetSize() const { return static_cast<int>(m_nSize); }
+  bool IsEmpty() const { return m_nSize == 0; }
   // The value with the smallest key; the heap must not be empty.
   Value const& Top() const { return m_Entries[1].value; }
   void Push(Key key, Value value);
   // Removes the value with the smallest key into value; false when empty.
   bool Pop(Value& value);
   // Removes every value; the room stays.
-  void Erase() { m_Entries.resize(1); }
+  void Erase() { m_nSize = 0; }
   // Calls the function for every value: each position, then its left subtree, then its right.
   template <class F>
   void ForEach(F& function) const { Visit(1, function); }
@@ -43,7 +44,7 @@ private:
   template <class F>
   void Visit(std::size_t position, F& function) const
   {
-    if (position >= m_Entries.size())
+    if (position > m_nSize)
       return;
     function(m_Entries[position].value);
     Visit(2 * position, function);
@@ -55,15 +56,19 @@ private:
     Key key;
     Value value;
   };
-  std::vector<SEntry> m_Entries; // position 0 unused, so that the children of p are 2p and 2p + 1
+  // Position 0 unused, so that the children of p are 2p and 2p + 1. Always at least 2 x size + 2
+  // long, so that both children of every position in use lie inside, in use or not.
+  std::vector<SEntry> m_Entries;
+  std::size_t m_nSize = 0;
 };
 
 template <class Key, class Value>
 void CKeyedHeap<Key, Value>::Push(Key key, Value value)
 {
   SEntry const entry{key, value};
-  std::size_t position = m_Entries.size();
-  m_Entries.push_back(entry);
+  std::size_t position = ++m_nSize;
+  if (m_Entries.size() < 2 * position + 2)
+    m_Entries.resize(4 * position, SEntry{Key(), Value()});
   SEntry* const entries = m_Entries.data();
   while (position > 1)
   {
@@ -81,54 +86,56 @@ bool CKeyedHeap<Key, Value>::Pop(Value& value)
 {
   if (IsEmpty())
     return false;
-  SEntry const moved = m_Entries.back();
-  m_Entries.pop_back();
-  if (IsEmpty())
+  SEntry* const entries = m_Entries.data();
+  SEntry const moved = entries[m_nSize];
+  std::size_t const size = --m_nSize;
+  if (size == 0)
   {
     value = moved.value;
     return true;
   }
-  SEntry* const entries = m_Entries.data();
   value = entries[1].value;
-  std::size_t const size = m_Entries.size() - 1;
   // The hole left at the root runs down to a leaf along the smaller children (the right one
-  // only when strictly smaller: the left one wins a tie; a missing right child is compared with
-  // the left one itself, which is never strictly smaller). The choice is made by arithmetic,
-  // not a jump: which child is smaller is a coin toss the processor cannot guess.
+  // only when strictly smaller: the left one wins a tie). Which child is smaller is a coin toss
+  // the processor cannot guess, so every choice below is made by arithmetic, not a jump, and
+  // the walk is counted in levels: every position above the last two levels has both
+  // children, and the count of such levels follows from the size alone, which changes by one
+  // from pop to pop.
   std::size_t position = 1;
-  // Three levels at a time while the hole's great-grandchildren all exist: the choice at each
-  // of the three levels is the same comparison of two siblings, but the siblings of every
-  // level the hole may reach are read at once (they depend only on where the hole starts, and
-  // each level's lie side by side), so the three reads wait for memory together rather than
-  // one after the other.
-  while (8 * position + 7 <= size)
+  for (int full = std::bit_width(size) - 2; full > 0; --full)
   {
-    std::size_t const p2 = 2 * position, p4 = 4 * position, p8 = 8 * position;
-    std::size_t const c1 = p2 + static_cast<std::size_t>(entries[p2 + 1].key < entries[p2].key);
-    std::size_t const g0 = p4 + static_cast<std::size_t>(entries[p4 + 1].key < entries[p4].key);
-    std::size_t const g1 = p4 + 2 + static_cast<std::size_t>(entries[p4 + 3].key < entries[p4 + 2].key);
-    std::size_t const h[4] = {p8 + static_cast<std::size_t>(entries[p8 + 1].key < entries[p8].key),
-                              p8 + 2 + static_cast<std::size_t>(entries[p8 + 3].key < entries[p8 + 2].key),
-                              p8 + 4 + static_cast<std::size_t>(entries[p8 + 5].key < entries[p8 + 4].key),
-                              p8 + 6 + static_cast<std::size_t>(entries[p8 + 7].key < entries[p8 + 6].key)};
-    std::size_t const c2 = (c1 & 1) != 0 ? g1 : g0;
-    std::size_t const c3 = h[c2 - p4];
-    entries[position] = entries[c1];
-    entries[c1] = entries[c2];
-    entries[c2] = entries[c3];
-    position = c3;
-  }
-  for (std::size_t child = 2 * position; child <= size; child = 2 * position)
-  {
-    std::size_t const right = child + 1 <= size ? child + 1 : child;
-    child += static_cast<std::size_t>(entries[right].key < entries[child].key);
+    std::size_t const left = 2 * position;
+    std::size_t const child = left + static_cast<std::size_t>(entries[left + 1].key < entries[left].key);
     entries[position] = entries[child];
     position = child;
+  }
+  // The hole is now one level above the last: it may have two children, one (compared with
+  // itself, never strictly smaller) or none, when it stays (both places lie inside the array
+  // either way). The "stays" is a mask from the sign of size - child: written as a comparison,
+  // the compiler would turn it back into a jump.
+  {
+    std::size_t child = 2 * position;
+    std::size_t const right = child + 1 <= size ? child + 1 : child;
+    child += static_cast<std::size_t>(entries[right].key < entries[child].key);
+    std::size_t const missing = (size - child) >> (sizeof(std::size_t) * 8 - 1);
+    std::size_t const next = child - ((child - position) & (0 - missing));
+    entries[position] = entries[next];
+    position = next;
   }
   // The moved value then climbs back past every value of that path not strictly smaller than
   // it (the path's keys never decrease downwards), which leaves each value exactly where
   // sinking the moved value from the root would: below the last strictly smaller one. Keys
-  // must be ordered (no NaN).
+  // must be ordered (no NaN). Most pops climb no place and most others one: the first place
+  // is again chosen by arithmetic (a place that does not climb copies itself), the rest by
+  // the loop, whose first test repeats that of the first place when it stayed.
+  {
+    std::size_t const parent = position / 2;
+    std::size_t const up =
+        static_cast<std::size_t>(position > 1) & static_cast<std::size_t>(!(entries[parent].key < moved.key));
+    std::size_t const next = position - ((position - parent) & (0 - up));
+    entries[position] = entries[next];
+    position = next;
+  }
   while (position > 1 && !(entries[position / 2].key < moved.key))
   {
     entries[position] = entries[position / 2];

@@ -1,5 +1,7 @@
 #include "game/map/neighbourpathsearch.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +18,21 @@ namespace
 {
 // The eight pixel steps in the order they are tried.
 CPixel const edges[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
+
+// The visited marks of the 3 x 3 pixels around one, as nine bits: the row above in bits 0-2,
+// the pixel's own row in bits 3-5, the row below in bits 6-8, each row from left to right.
+// For each such block, the steps (bit k for edges[k]) that lead to a pixel not yet visited.
+constexpr std::array<uint8_t, 512> OpenSteps()
+{
+  constexpr int place[8] = {5, 3, 7, 1, 2, 0, 8, 6}; // (dy + 1) * 3 + dx + 1 of each step
+  std::array<uint8_t, 512> open{};
+  for (int block = 0; block < 512; ++block)
+    for (int k = 0; k < 8; ++k)
+      if ((block >> place[k] & 1) == 0)
+        open[static_cast<std::size_t>(block)] = static_cast<uint8_t>(open[static_cast<std::size_t>(block)] | 1 << k);
+  return open;
+}
+constexpr std::array<uint8_t, 512> openSteps = OpenSteps();
 
 // The step cost of a pixel that leaves the kind of province a path may cross.
 float const ForeignPixelCost = 200.0f;
@@ -80,6 +97,9 @@ void CNeighbourPathSearch::Search(CProvinceTemplate const& from, int index, CVis
   m_Visited.Mark(m_Visited.Index(start.x, start.y));
   m_Nodes.push_back(SNode{start.x, start.y, 0.0f, NO_PARENT});
   m_Queue.Push(0.0f, 0);
+  std::ptrdiff_t offsets[8];
+  for (int k = 0; k < 8; ++k)
+    offsets[k] = static_cast<std::ptrdiff_t>(edges[k].y) * width + edges[k].x;
   for (uint32_t current = 0; m_Queue.Pop(current);)
   {
     // A copy: the store may grow while the children are added.
@@ -89,25 +109,43 @@ void CNeighbourPathSearch::Search(CProvinceTemplate const& from, int index, CVis
       BuildPath(current, path);
       break;
     }
-    for (CPixel const& edge : edges)
+    std::size_t const here = m_Visited.Index(node.x, node.y);
+    // Away from the seam the eight pixels are distinct and none wraps: their marks are read at
+    // once and only the open steps are tried, in the order of edges (a step marks only its own
+    // pixel, so the marks read first are those each step would see). On the seam (or a map too
+    // narrow for three distinct columns) steps wrap and may meet the same pixel twice: each
+    // step's mark is read as it comes.
+    bool const seam = node.x <= 0 || node.x >= width - 1;
+    std::size_t const stride = static_cast<std::size_t>(width);
+    uint32_t const above = node.y <= 0 ? 7 : seam ? 0 : m_Visited.GetThreeAround(here - stride);
+    uint32_t const below = node.y >= height - 1 ? 7 : seam ? 0 : m_Visited.GetThreeAround(here + stride);
+    uint32_t const row = seam ? 0 : m_Visited.GetThreeAround(here);
+    for (uint32_t open = openSteps[above | row << 3 | below << 6]; open != 0; open &= open - 1)
     {
-      int x = node.x + edge.x;
-      int const y = node.y + edge.y;
-      if (x < 0)
-        x += width;
-      else if (x >= width)
-        x -= width;
-      if (y < 0 || y >= height)
-        continue;
-      std::size_t const at = m_Visited.Index(x, y);
-      // Both skips are silent, so testing the cheap one first changes nothing.
-      if (m_Visited.IsVisited(at))
-        continue;
+      int const k = std::countr_zero(open);
+      int x = node.x + edges[k].x;
+      int const y = node.y + edges[k].y;
+      std::size_t at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(here) + offsets[k]);
+      if (seam)
+      {
+        if (x < 0)
+          x += width;
+        else if (x >= width)
+          x -= width;
+        at = m_Visited.Index(x, y);
+        if (m_Visited.IsVisited(at))
+          continue;
+      }
       uint32_t const cell = cells[at];
       int const owner = CPixelTable::Owner(cell);
       bool const ownerLand = CPixelTable::IsLand(cell);
+      // A third land province is skipped wherever it is reached from, so its pixel is marked
+      // at the first visit and never looked at again.
       if (owner >= 0 && owner != fromID && owner != toID && ownerLand)
+      {
+        m_Visited.Mark(at);
         continue;
+      }
       SStep const terrain = m_Steps[CPixelTable::TerrainSlot(cell)];
       if (!terrain.terrain)
       {
@@ -125,21 +163,17 @@ void CNeighbourPathSearch::Search(CProvinceTemplate const& from, int index, CVis
       }
       else if (owner < 0 || ownerLand != land)
         step = ForeignPixelCost;
-      bool const atGoal = x == goal.x && y == goal.y;
-      if (atGoal)
+      if (x == goal.x && y == goal.y)
         step = 0.0f;
+      m_Visited.Mark(at);
       if (step < 0.0f)
-      {
-        m_Visited.Mark(at);
         continue;
-      }
       float const dx = static_cast<float>(goal.x - x);
       float const dy = static_cast<float>(goal.y - y);
       float const key =
           static_cast<float>(step + node.cost + 1.5 * std::sqrt(static_cast<double>(dx * dx + dy * dy)));
       m_Queue.Push(key, static_cast<uint32_t>(m_Nodes.size()));
       m_Nodes.push_back(SNode{x, y, key, current});
-      m_Visited.Mark(at);
     }
   }
   m_Queue.Erase();

@@ -4,7 +4,7 @@
 
 CVisitedGrid::CVisitedGrid(int width, int height, bool clearWhole)
     : m_nWidth(width > 0 ? width : 0), m_nHeight(height > 0 ? height : 0), m_bClearWhole(clearWhole),
-      m_Words((static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight) + 63) / 64, 0)
+      m_Words((static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight) + 63) / 64 + 1, 0)
 {
 }
 

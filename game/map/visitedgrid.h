@@ -25,6 +25,17 @@ public:
   }
   bool IsVisited(int x, int y) const { return IsVisited(Index(x, y)); }
   bool IsVisited(std::size_t index) const { return (m_Words[index >> 6] >> (index & 63) & 1) != 0; }
+  // The marks of the cells before, at and after the index (bits 0, 1 and 2), read as two words
+  // whatever the bits' place in them. The cells before and after must lie inside the grid.
+  uint32_t GetThreeAround(std::size_t index) const
+  {
+    std::size_t const first = index - 1;
+    uint64_t const* const word = &m_Words[first >> 6];
+    unsigned const shift = static_cast<unsigned>(first & 63);
+    // Shifted in two steps so that a shift of 0 does not become one of 64; the word after the
+    // last exists (kept clear).
+    return static_cast<uint32_t>((word[0] >> shift | (word[1] << 1) << (63 - shift)) & 7);
+  }
   void Mark(int x, int y) { Mark(Index(x, y)); }
   void Mark(std::size_t index)
   {
@@ -40,6 +51,6 @@ private:
   int m_nWidth;
   int m_nHeight;
   bool m_bClearWhole;
-  std::vector<uint64_t> m_Words;
+  std::vector<uint64_t> m_Words; // one more than the grid needs, never marked
   std::vector<uint32_t> m_Touched; // words marked since the last clear
 };

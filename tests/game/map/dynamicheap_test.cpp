@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -109,4 +111,47 @@ TEST(DynamicHeap, PopsAsThePlainSinkingRuleDoes)
     ++pops;
   }
   EXPECT_EQ(reference.Pop(), nullptr);
+}
+
+// The keyed heap of the pixel search against the plain rule, the way the search uses it: a pop,
+// then the popped node's children, keyed no lower than it, with keys from a handful of values
+// so that equal keys meet at the top all the time; the heap grows past many levels and shrinks
+// again, and is erased and reused. Every pop must give the very value the plain rule gives.
+TEST(DynamicHeap, TheKeyedHeapPopsAsThePlainRuleWhileGrowingAndShrinking)
+{
+  struct SNode
+  {
+    float key;
+    uint32_t index;
+  };
+  std::mt19937 generator(3);
+  CKeyedHeap<float, uint32_t> heap;
+  for (int round = 0; round < 6; ++round)
+  {
+    heap.Erase();
+    std::deque<SNode> nodes;
+    TPlainHeap<SNode> reference;
+    auto push = [&](float key) {
+      nodes.push_back(SNode{key, static_cast<uint32_t>(nodes.size())});
+      heap.Push(key, nodes.back().index);
+      reference.Push(&nodes.back());
+    };
+    push(0.0f);
+    // Growing while pops bring up to four children, then shrinking while they bring at most one.
+    int const grow = 600 + 700 * round;
+    for (int pops = 0; !heap.IsEmpty(); ++pops)
+    {
+      SNode const* expected = reference.Pop();
+      uint32_t got = 0;
+      ASSERT_TRUE(heap.Pop(got));
+      ASSERT_EQ(got, expected->index) << "round " << round << " pop " << pops;
+      ASSERT_EQ(heap.GetSize(), static_cast<int>(reference.items.size()) - 1);
+      int const children = static_cast<int>(generator() % (pops < grow ? 5 : 2));
+      for (int c = 0; c < children && nodes.size() < 20000; ++c)
+        push(expected->key + static_cast<float>(generator() % (round % 2 == 0 ? 3 : 40)));
+    }
+    EXPECT_EQ(reference.Pop(), nullptr);
+    uint32_t none = 7;
+    EXPECT_FALSE(heap.Pop(none));
+  }
 }
