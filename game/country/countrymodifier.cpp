@@ -2,7 +2,8 @@
 // religion, government, policies, ideas, advisors, provinces, the state of the country, timed
 // modifiers, technology spread, triggered modifiers, the floor of diplomats, difficulty), and
 // the timed and triggered modifiers that come and go. Scaled sources are kept as components.
-#include <vector>
+#include <algorithm>
+#include <cstdint>
 
 #include "engine/foundation/fixedpoint.h"
 #include "game/country/country.h"
@@ -159,31 +160,39 @@ void CCountry::AddTechnologySpread()
   CFixedPoint const most = defines->GetValue(COUNTRY_RESEARCH_BONUS_MAX);
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
   CArray<CTechnologyTable*> const& tables = CTechnologyDataBase::AccessInstance()->GetTables();
-  // One walk over the countries that count (land owners of the same group), each table's sum
-  // kept apart and added to in the order of the countries.
+  // Each country that counts (a land owner of the same group) adds perLevel for every level it
+  // is ahead. Those products of whole numbers wrap in 32 bits like the sum of them, so a
+  // table's sum is its count of levels ahead times perLevel: one walk over the countries
+  // counts the levels of a block of tables.
+  constexpr int BLOCK = 16;
+  uint32_t const step = static_cast<uint32_t>(perLevel.GetRaw());
   int const count = tables.GetSize();
-  std::vector<int> own(static_cast<size_t>(count));
-  std::vector<CFixedPoint> sums(static_cast<size_t>(count));
-  for (int t = 0; t < count; ++t)
-    own[static_cast<size_t>(t)] = m_pTechnology->GetLevel(tables[t]);
-  for (int index = 0; index < database->GetNumberOfCountries(); ++index)
+  for (int first = 0; first < count; first += BLOCK)
   {
-    CCountry const* other = database->FindCountry(index);
-    if (other == nullptr || other->m_OwnedProvinces.GetSize() <= 0 || other->m_pTechnologyGroup != m_pTechnologyGroup)
-      continue;
-    for (int t = 0; t < count; ++t)
+    int const size = std::min(BLOCK, count - first);
+    int own[BLOCK];
+    uint32_t ahead[BLOCK] = {};
+    for (int t = 0; t < size; ++t)
+      own[t] = m_pTechnology->GetLevel(tables[first + t]);
+    for (int index = 0; index < database->GetNumberOfCountries(); ++index)
     {
-      int const level = other->m_pTechnology->GetLevel(tables[t]);
-      if (level > own[static_cast<size_t>(t)])
-        sums[static_cast<size_t>(t)] += CFixedPoint(level - own[static_cast<size_t>(t)]) * perLevel;
+      CCountry const* other = database->FindCountry(index);
+      if (other == nullptr || other->m_OwnedProvinces.GetSize() <= 0 || other->m_pTechnologyGroup != m_pTechnologyGroup)
+        continue;
+      for (int t = 0; t < size; ++t)
+      {
+        int const level = other->m_pTechnology->GetLevel(tables[first + t]);
+        if (level > own[t])
+          ahead[t] += static_cast<uint32_t>(level - own[t]);
+      }
     }
-  }
-  for (int t = 0; t < count; ++t)
-  {
-    CFixedPoint sum = sums[static_cast<size_t>(t)];
-    if (sum > most)
-      sum = most;
-    bonus.SetValue(tables[t]->GetSpeedModifier(), sum);
+    for (int t = 0; t < size; ++t)
+    {
+      CFixedPoint sum = CFixedPoint::FromRaw(static_cast<int32_t>(ahead[t] * step));
+      if (sum > most)
+        sum = most;
+      bonus.SetValue(tables[first + t]->GetSpeedModifier(), sum);
+    }
   }
   m_GlobalModifier += bonus;
 }

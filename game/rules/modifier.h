@@ -128,12 +128,18 @@ public:
 
 private:
   void Grow(int size);
+  // The span grows to take in [begin, end).
+  void Widen(int begin, int end);
 
   // Sets added into this one, not owned. A vector keeps its room when cleared, so a set
   // rebuilt every month allocates nothing after its first rebuild.
   std::vector<CModifier const*> m_Sources;
   std::vector<CFixedPoint> m_Values;  // index = ModifierType
   int32_t m_nIcon;                    // frame of the set's icon
+  // Every value outside [begin, end) is 0; a value inside may be 0 too. Most sets hold a few
+  // values, so sums, products and clearing walk only the span. Empty: begin == end == 0.
+  int32_t m_nSpanBegin;
+  int32_t m_nSpanEnd;
 
   static CArray<CModifierDefinition*> _Definitions;  // index = type; owned
 };

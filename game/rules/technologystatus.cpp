@@ -77,19 +77,6 @@ CTechnologyStatus::CTechnologyStatus(CCountry* country) : CTechnology(0), m_pCou
   ClearEffects();
 }
 
-int CTechnologyStatus::SlotOf(CTechnologyTable const* table) const
-{
-  if (table == nullptr || table->GetIndex() < 0 || table->GetIndex() >= m_Levels.GetSize())
-    return -1;
-  return table->GetIndex();
-}
-
-int CTechnologyStatus::GetLevel(CTechnologyTable const* table) const
-{
-  int slot = SlotOf(table);
-  return slot < 0 ? 0 : m_Levels[slot];
-}
-
 void CTechnologyStatus::SetLevel(CTechnologyTable const* table, int level, bool record)
 {
   int slot = SlotOf(table);
