@@ -231,6 +231,35 @@ CModifier& CModifier::operator+=(CModifier const& other)
   return *this;
 }
 
+CModifier& CModifier::AddSourcesOf(CModifier const& sum)
+{
+  if (&sum == this)
+  {
+    CModifier const copy(sum);
+    return AddSourcesOf(copy);
+  }
+  Grow(static_cast<int>(sum.m_Values.size()));
+  size_t const begin = static_cast<size_t>(sum.m_nSpanBegin);
+  AddRaw(m_Values.data() + begin, sum.m_Values.data() + begin, static_cast<size_t>(sum.m_nSpanEnd) - begin);
+  Widen(sum.m_nSpanBegin, sum.m_nSpanEnd);
+  m_Sources.insert(m_Sources.end(), sum.m_Sources.begin(), sum.m_Sources.end());
+  return *this;
+}
+
+void CModifier::AddScaledValues(CModifier const& other, CFixedPoint factor)
+{
+  Grow(static_cast<int>(other.m_Values.size()));
+  bool const scaled = factor != CFixedPoint(1);
+  for (int i = other.m_nSpanBegin; i < other.m_nSpanEnd; ++i)
+  {
+    CFixedPoint value = other.m_Values[static_cast<size_t>(i)];
+    if (scaled && value.GetRaw() != 0)
+      value *= factor;
+    m_Values[static_cast<size_t>(i)] += value;
+  }
+  Widen(other.m_nSpanBegin, other.m_nSpanEnd);
+}
+
 CModifier& CModifier::operator-=(CModifier const& other)
 {
   Grow(static_cast<int>(other.m_Values.size()));

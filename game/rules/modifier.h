@@ -92,6 +92,12 @@ public:
   CModifier& operator*=(CFixedPoint factor);
   CModifier& operator*=(CModifier const& other);
   CModifier& operator+=(CModifierEntry const& entry);
+  // A sum made elsewhere, added as its sources would be one by one (the values wrap, so they
+  // come out the same): its values, and its sources listed in place of it.
+  CModifier& AddSourcesOf(CModifier const& sum);
+  // The other set's values times the factor, value by value as *= would scale a copy of it;
+  // nothing is listed.
+  void AddScaledValues(CModifier const& other, CFixedPoint factor);
 
   // `icon`, or a definition's keyword (its value replaces the old one); anything else is
   // logged as "unknown modifier" with the file and skipped, a block value whole.

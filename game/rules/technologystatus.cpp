@@ -10,6 +10,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
+#include "game/country/researchspread.h"
 #include "game/country/countrytag.h"
 #include "game/rules/building.h"
 #include "game/rules/gamelog.h"
@@ -75,6 +76,7 @@ CTechnologyStatus::CTechnologyStatus(CCountry* country) : CTechnology(0), m_pCou
     m_Progress.Add(CFixedPoint());
   }
   ClearEffects();
+  ResearchSpread::Touch();
 }
 
 void CTechnologyStatus::SetLevel(CTechnologyTable const* table, int level, bool record)
@@ -91,6 +93,7 @@ void CTechnologyStatus::SetLevel(CTechnologyTable const* table, int level, bool 
     level = held;
   }
   m_Levels[slot] = level;
+  ResearchSpread::Touch();
   if (record && m_pCountry != nullptr)
   {
     CTechnologyChange* change = new CTechnologyChange(*m_pCountry, table);
@@ -124,6 +127,7 @@ void CTechnologyStatus::ResetLevels()
     m_Levels[i] = 0;
     m_Progress[i] = CFixedPoint();
   }
+  ResearchSpread::Touch();
 }
 
 void CTechnologyStatus::ResetResearch(CFixedPoint factor)
@@ -204,6 +208,7 @@ bool CTechnologyStatus::UpdateResearch(CTechnologyTable const* table, CFixedPoin
     return false;
   m_Progress[slot] -= cost;
   ++m_Levels[slot];
+  ResearchSpread::Touch();
   ApplyTechnology(table->GetTech(m_Levels[slot]));
   return true;
 }
