@@ -2,10 +2,12 @@
 
 #include "engine/foundation/keywords.h"
 #include "game/country/construction.h"
+#include "game/country/controlledsum.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/monarch.h"
 #include "game/country/policy.h"
+#include "game/country/researchspread.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
 #include "game/military/unit.h"
@@ -99,6 +101,8 @@ CCountry::~CCountry()
   DeleteHistory();
   DeleteMadeRulersAndLeaders();
   delete m_pTechnology;
+  ResearchSpread::Touch();
+  ControlledSum::ForgetAll();
   for (int i = 0; i < m_Diplomacy.GetSize(); ++i)
     delete m_Diplomacy[i];
 }
@@ -199,6 +203,8 @@ void CCountry::Clear()
   m_AcceptedCultures.RemoveAll();
   m_OwnedProvinces.RemoveAll();
   m_ControlledProvinces.RemoveAll();
+  ResearchSpread::Touch();
+  ControlledSum::ListChanged(*this);
   m_CoreProvinces.RemoveAll();
   m_PreviousMonarchs.RemoveAll();
 

@@ -2,7 +2,9 @@
 // the court, the caches the knowledge refresh fills, unit colours and preferred unit types.
 #include "game/country/country.h"
 
+#include "game/country/controlledsum.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/researchspread.h"
 #include "game/rules/subunitdefinition.h"
 
 CString CCountry::GetName() const
@@ -14,22 +16,26 @@ void CCountry::AddOwnedProvince(int id)
 {
   if (!m_OwnedProvinces.Contains(id))
     m_OwnedProvinces.Append(id);
+  ResearchSpread::Touch();
 }
 
 void CCountry::AddControlledProvince(int id)
 {
   if (!m_ControlledProvinces.Contains(id))
     m_ControlledProvinces.Append(id);
+  ControlledSum::ListChanged(*this);
 }
 
 void CCountry::RemoveOwnedProvince(int id)
 {
   m_OwnedProvinces.Remove(id);
+  ResearchSpread::Touch();
 }
 
 void CCountry::RemoveControlledProvince(int id)
 {
   m_ControlledProvinces.Remove(id);
+  ControlledSum::ListChanged(*this);
 }
 
 void CCountry::AddWarExhaustion(CFixedPoint amount)

@@ -10,6 +10,7 @@
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
 #include "game/country/country.h"
+#include "game/country/researchspread.h"
 #include "game/rules/gamelog.h"
 #include "game/country/countrytext.h"
 
@@ -91,6 +92,7 @@ CCountryTag CCountryDataBase::IDToTag(int index) const
 void CCountryDataBase::SwapCountry(CCountryTag a, CCountryTag b)
 {
   std::swap(m_Countries[a.GetIndex()], m_Countries[b.GetIndex()]);
+  ResearchSpread::Touch();
 }
 
 CString CCountryDataBase::GetName(CCountryTag const& tag)
@@ -109,6 +111,7 @@ void CCountryDataBase::Reset()
   for (CList<CCountryTag>& bucket : m_Buckets)
     bucket.RemoveAll();
   m_nCountries = 0;
+  ResearchSpread::Touch();
 }
 
 void CCountryDataBase::ResolveSavedReferences()
@@ -168,6 +171,7 @@ void CCountryDataBase::InitFromFile(CReader* reader)
 
   for (int i = 0; i < m_Countries.GetSize(); ++i)
     m_Countries[i]->SetTableSizes();
+  ResearchSpread::Touch();
   ReportSetup();
 }
 

@@ -6,6 +6,7 @@
 #include "game/country/countryhistory.h"
 #include "game/country/monarch.h"
 #include "game/country/policy.h"
+#include "game/country/researchspread.h"
 #include "game/rules/government.h"
 #include "game/rules/technology.h"
 #include "game/state/gamestate.h"
@@ -72,6 +73,7 @@ void CCountry::SetGovernment(CGovernment const* government, bool history)
 void CCountry::SetTechnologyGroup(CTechnologyGroup const* group, bool history)
 {
   m_pTechnologyGroup = group != nullptr ? group : CNullTechnologyGroup::GetNullTechnologyGroup();
+  ResearchSpread::Touch();
   if (history)
   {
     CTechGroupChange* change = new CTechGroupChange(*this);

@@ -2,17 +2,21 @@
 // religion, government, policies, ideas, advisors, provinces, the state of the country, timed
 // modifiers, technology spread, triggered modifiers, the floor of diplomats, difficulty), and
 // the timed and triggered modifiers that come and go. Scaled sources are kept as components.
-#include <vector>
+#include <cstdint>
+#include <cstdlib>
 
 #include "engine/foundation/fixedpoint.h"
+#include "game/country/controlledsum.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/countrytext.h"
 #include "game/country/monarch.h"
 #include "game/country/policy.h"
+#include "game/country/researchspread.h"
 #include "game/map/province.h"
 #include "game/messages/messagehandler.h"
 #include "game/rules/defines.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
 #include "game/rules/religion.h"
@@ -33,6 +37,48 @@ CStaticModifier const* Role(EStaticModifierRole role)
 EStaticModifierRole const PLAYER_DIFFICULTY[5] = {SM_very_easy_player, SM_easy_player, SM_ROLE_COUNT, SM_hard_player,
                                                   SM_very_hard_player};
 EStaticModifierRole const AI_DIFFICULTY[5] = {SM_very_easy_ai, SM_easy_ai, SM_ROLE_COUNT, SM_hard_ai, SM_very_hard_ai};
+#ifndef NDEBUG
+// The count kept for all countries against a walk over them: a change that did not reach the
+// count would move the research of every country in silence.
+void CheckLevelsAhead(CCountry const& country, int table, int own, uint32_t ahead)
+{
+  CCountryDataBase const* database = CCountryDataBase::AccessInstance();
+  CTechnologyTable const* counted = CTechnologyDataBase::AccessInstance()->GetTables()[table];
+  uint32_t walked = 0;
+  for (int index = 0; index < database->GetNumberOfCountries(); ++index)
+  {
+    CCountry* other = database->FindCountry(index);
+    if (other == nullptr || other->GetOwnedProvinces().GetSize() <= 0 ||
+        other->GetTechnologyGroup() != country.GetTechnologyGroup())
+      continue;
+    int const level = other->GetTechnologyStatus()->GetLevel(counted);
+    if (level > own)
+      walked += static_cast<uint32_t>(level - own);
+  }
+  if (walked != ahead)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "research spread of " << country.GetTag().GetTag() << " table " << table
+                                       << ": counted " << ahead << ", walked " << walked << std::endl;
+    std::abort();
+  }
+}
+
+// The kept sum against a fresh one: a change that did not reach it would move the country's
+// modifier in silence.
+void CheckControlledSum(CCountry& country, CModifier const& kept)
+{
+  CModifier const fresh = ControlledSum::Fresh(country);
+  bool same = fresh.GetSources() == kept.GetSources();
+  for (int type = 0; same && type < CModifier::GetNumberOfDefinitions(); ++type)
+    same = fresh.GetValue(static_cast<ModifierType>(type)) == kept.GetValue(static_cast<ModifierType>(type));
+  if (!same)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the kept province sum of " << country.GetTag().GetTag()
+                                       << " differs from a fresh one" << std::endl;
+    std::abort();
+  }
+}
+#endif
 } // namespace
 
 void CCountry::AddRole(EStaticModifierRole role)
@@ -71,9 +117,11 @@ void CCountry::CalculateModifier()
   for (CIdea const* idea : m_Ideas)
     m_GlobalModifier += *idea;
   AddAdvisorModifiers();
-  for (int id : m_ControlledProvinces)
-    if (CProvince const* province = FindProvince(id))
-      m_GlobalModifier += province->GetModifier();
+  CModifier const& provinces = ControlledSum::Of(*this);
+#ifndef NDEBUG
+  CheckControlledSum(*this, provinces);
+#endif
+  m_GlobalModifier.AddSourcesOf(provinces);
 
   if (IsDuringBankruptcy())
     AddRole(SM_bankruptcy);
@@ -157,30 +205,19 @@ void CCountry::AddTechnologySpread()
   CDefines const* defines = CDefines::AccessInstance();
   CFixedPoint const perLevel = defines->GetValue(COUNTRY_RESEARCH_BONUS_PER_LEVEL);
   CFixedPoint const most = defines->GetValue(COUNTRY_RESEARCH_BONUS_MAX);
-  CCountryDataBase const* database = CCountryDataBase::AccessInstance();
   CArray<CTechnologyTable*> const& tables = CTechnologyDataBase::AccessInstance()->GetTables();
-  // One walk over the countries that count (land owners of the same group), each table's sum
-  // kept apart and added to in the order of the countries.
-  int const count = tables.GetSize();
-  std::vector<int> own(static_cast<size_t>(count));
-  std::vector<CFixedPoint> sums(static_cast<size_t>(count));
-  for (int t = 0; t < count; ++t)
-    own[static_cast<size_t>(t)] = m_pTechnology->GetLevel(tables[t]);
-  for (int index = 0; index < database->GetNumberOfCountries(); ++index)
+  // Each country that counts (a land owner of the same group) adds perLevel for every level it
+  // is ahead. Those products of whole numbers wrap in 32 bits like the sum of them, so a
+  // table's sum is its count of levels ahead times perLevel.
+  uint32_t const step = static_cast<uint32_t>(perLevel.GetRaw());
+  for (int t = 0; t < tables.GetSize(); ++t)
   {
-    CCountry const* other = database->FindCountry(index);
-    if (other == nullptr || other->m_OwnedProvinces.GetSize() <= 0 || other->m_pTechnologyGroup != m_pTechnologyGroup)
-      continue;
-    for (int t = 0; t < count; ++t)
-    {
-      int const level = other->m_pTechnology->GetLevel(tables[t]);
-      if (level > own[static_cast<size_t>(t)])
-        sums[static_cast<size_t>(t)] += CFixedPoint(level - own[static_cast<size_t>(t)]) * perLevel;
-    }
-  }
-  for (int t = 0; t < count; ++t)
-  {
-    CFixedPoint sum = sums[static_cast<size_t>(t)];
+    int const own = m_pTechnology->GetLevel(tables[t]);
+    uint32_t const ahead = ResearchSpread::LevelsAhead(m_pTechnologyGroup, t, own);
+#ifndef NDEBUG
+    CheckLevelsAhead(*this, t, own, ahead);
+#endif
+    CFixedPoint sum = CFixedPoint::FromRaw(static_cast<int32_t>(ahead * step));
     if (sum > most)
       sum = most;
     bonus.SetValue(tables[t]->GetSpeedModifier(), sum);

@@ -79,17 +79,16 @@ CPolicy::CPolicy(CPolicyDefinition const* definition, int position)
 void CPolicy::SetPosition(int position)
 {
   m_nPosition = std::clamp(position, MIN_POSITION, MAX_POSITION);
-  CModifier values(m_pDefinition->GetGeneral());
-  values *= CFixedPoint(m_nPosition);
+  // Values only: the slider keeps its own sources and icon. Built in place, as the country's
+  // modifier sets every slider again each month.
+  CModifier::operator=(m_pDefinition->GetGeneral());
+  CModifier::operator*=(CFixedPoint(m_nPosition));
   if (m_nPosition != 0)
   {
     bool const left = m_nPosition < 0;
-    CModifier side(left ? m_pDefinition->GetLeftSpecific() : m_pDefinition->GetRightSpecific());
-    side *= CFixedPoint(left ? -m_nPosition : m_nPosition);
-    values += side;
+    AddScaledValues(left ? m_pDefinition->GetLeftSpecific() : m_pDefinition->GetRightSpecific(),
+                    CFixedPoint(left ? -m_nPosition : m_nPosition));
   }
-  // Values only: the slider keeps its own sources and icon.
-  CModifier::operator=(values);
 }
 
 CString CPolicy::GetName() const

@@ -9,6 +9,7 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
+#include "game/country/controlledsum.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/mapgeometry.h"
@@ -104,6 +105,7 @@ CProvince::CProvince(int id)
 
 CProvince::~CProvince()
 {
+  ControlledSum::ForgetAll();
   DeleteConstructions();
   ForgetUnits();
   for (CTimedModifier* modifier : m_TemporaryModifiers)
@@ -172,6 +174,7 @@ void CProvince::Clear()
   for (int i = 0; i < m_Buildings.GetSize(); ++i)
     m_Buildings[i] = CNullBuilding::GetNullBuilding();
   m_Modifier.Clear();
+  ControlledSum::ProvinceChanged(*this);
   m_Cores.RemoveAll();
   ForgetUnits();
   m_MovingAvatars.RemoveAll();

@@ -9,6 +9,7 @@
 #include "game/map/province.h"
 
 #include "game/country/country.h"
+#include "game/country/controlledsum.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
@@ -201,4 +202,5 @@ void CProvince::CalculateModifier()
   AddSituationModifiers(controller);
   AddScaledModifiers(controller);
   ApplyTimedModifiers();
+  ControlledSum::ProvinceChanged(*this);
 }

@@ -48,19 +48,32 @@ CModifierEntry::CModifierEntry() : m_pDefinition(CNullModifier::GetNullModifier(
 {
 }
 
-CModifier::CModifier() : m_Values(static_cast<size_t>(_Definitions.GetSize())), m_nIcon(0)
+CModifier::CModifier()
+    : m_Values(static_cast<size_t>(_Definitions.GetSize())), m_nIcon(0), m_nSpanBegin(0), m_nSpanEnd(0)
 {
 }
 
 CModifier::CModifier(CModifier const& other)
-    : CPersistent(other), m_Sources(other.m_Sources), m_Values(other.m_Values), m_nIcon(other.m_nIcon)
+    : CPersistent(other), m_Sources(other.m_Sources), m_Values(other.m_Values), m_nIcon(other.m_nIcon),
+      m_nSpanBegin(other.m_nSpanBegin), m_nSpanEnd(other.m_nSpanEnd)
 {
 }
 
 CModifier& CModifier::operator=(CModifier const& other)
 {
-  if (this != &other)
+  if (this == &other)
+    return *this;
+  if (m_Values.size() == other.m_Values.size())
+  {
+    // Only the two spans can hold values that are not 0.
+    std::fill(m_Values.begin() + m_nSpanBegin, m_Values.begin() + m_nSpanEnd, CFixedPoint());
+    std::copy(other.m_Values.begin() + other.m_nSpanBegin, other.m_Values.begin() + other.m_nSpanEnd,
+              m_Values.begin() + other.m_nSpanBegin);
+  }
+  else
     m_Values = other.m_Values;
+  m_nSpanBegin = other.m_nSpanBegin;
+  m_nSpanEnd = other.m_nSpanEnd;
   return *this;
 }
 
@@ -136,6 +149,8 @@ void CModifier::SetValue(ModifierType type, CFixedPoint value)
     return;
   Grow(type + 1);
   m_Values[static_cast<size_t>(type)] = value;
+  if (value.GetRaw() != 0)
+    Widen(type, type + 1);
 }
 
 CModifierEntry CModifier::GetEntry(ModifierType type) const
@@ -149,9 +164,25 @@ void CModifier::Grow(int size)
     m_Values.resize(static_cast<size_t>(size));
 }
 
+void CModifier::Widen(int begin, int end)
+{
+  if (begin >= end)
+    return;
+  if (m_nSpanBegin >= m_nSpanEnd)
+  {
+    m_nSpanBegin = begin;
+    m_nSpanEnd = end;
+    return;
+  }
+  m_nSpanBegin = std::min(m_nSpanBegin, begin);
+  m_nSpanEnd = std::max(m_nSpanEnd, end);
+}
+
 void CModifier::Clear()
 {
-  std::fill(m_Values.begin(), m_Values.end(), CFixedPoint());
+  std::fill(m_Values.begin() + m_nSpanBegin, m_Values.begin() + m_nSpanEnd, CFixedPoint());
+  m_nSpanBegin = 0;
+  m_nSpanEnd = 0;
   m_Sources.clear();
 }
 
@@ -164,44 +195,77 @@ namespace
 {
 static_assert(sizeof(CFixedPoint) == sizeof(uint32_t) && std::is_trivially_copyable_v<CFixedPoint>);
 
-// The sums on the raw numbers, wrapping as fixed-point addition does. Copied out as plain
-// words, a block at a time, the compiler adds several values at once (a country's modifier
-// adds some sixty sets a month); the ranges do not overlap.
+// The sums on the raw numbers, wrapping as fixed-point addition does. Each value is read and
+// written as a plain word, so the compiler adds several at once (a country's modifier adds
+// some sixty sets a month); it checks itself whether the ranges overlap.
 void AddRaw(CFixedPoint* values, CFixedPoint const* added, size_t count)
 {
-  constexpr size_t BLOCK = 64;
-  uint32_t sums[BLOCK];
-  uint32_t terms[BLOCK];
-  for (size_t begin = 0; begin < count; begin += BLOCK)
+  for (size_t i = 0; i < count; ++i)
   {
-    size_t const size = std::min(BLOCK, count - begin);
-    std::memcpy(sums, values + begin, size * sizeof(uint32_t));
-    std::memcpy(terms, added + begin, size * sizeof(uint32_t));
-    for (size_t i = 0; i < size; ++i)
-      sums[i] += terms[i];
-    std::memcpy(values + begin, sums, size * sizeof(uint32_t));
+    uint32_t sum;
+    uint32_t term;
+    std::memcpy(&sum, values + i, sizeof(sum));
+    std::memcpy(&term, added + i, sizeof(term));
+    sum += term;
+    std::memcpy(static_cast<void*>(values + i), &sum, sizeof(sum));
   }
 }
 } // namespace
 
 CModifier& CModifier::operator+=(CModifier const& other)
 {
-  size_t const count = other.m_Values.size();
-  Grow(static_cast<int>(count));
+  Grow(static_cast<int>(other.m_Values.size()));
   if (&other != this)
-    AddRaw(m_Values.data(), other.m_Values.data(), count);
+  {
+    size_t const begin = static_cast<size_t>(other.m_nSpanBegin);
+    AddRaw(m_Values.data() + begin, other.m_Values.data() + begin, static_cast<size_t>(other.m_nSpanEnd) - begin);
+    Widen(other.m_nSpanBegin, other.m_nSpanEnd);
+  }
   else
-    for (CFixedPoint& value : m_Values)
+    for (int i = m_nSpanBegin; i < m_nSpanEnd; ++i)
+    {
+      CFixedPoint& value = m_Values[static_cast<size_t>(i)];
       value = CFixedPoint::FromRaw(static_cast<int32_t>(static_cast<uint32_t>(value.GetRaw()) * 2u));
+    }
   m_Sources.push_back(&other);
   return *this;
+}
+
+CModifier& CModifier::AddSourcesOf(CModifier const& sum)
+{
+  if (&sum == this)
+  {
+    CModifier const copy(sum);
+    return AddSourcesOf(copy);
+  }
+  Grow(static_cast<int>(sum.m_Values.size()));
+  size_t const begin = static_cast<size_t>(sum.m_nSpanBegin);
+  AddRaw(m_Values.data() + begin, sum.m_Values.data() + begin, static_cast<size_t>(sum.m_nSpanEnd) - begin);
+  Widen(sum.m_nSpanBegin, sum.m_nSpanEnd);
+  m_Sources.insert(m_Sources.end(), sum.m_Sources.begin(), sum.m_Sources.end());
+  return *this;
+}
+
+void CModifier::AddScaledValues(CModifier const& other, CFixedPoint factor)
+{
+  Grow(static_cast<int>(other.m_Values.size()));
+  bool const scaled = factor != CFixedPoint(1);
+  for (int i = other.m_nSpanBegin; i < other.m_nSpanEnd; ++i)
+  {
+    CFixedPoint value = other.m_Values[static_cast<size_t>(i)];
+    if (scaled && value.GetRaw() != 0)
+      value *= factor;
+    m_Values[static_cast<size_t>(i)] += value;
+  }
+  Widen(other.m_nSpanBegin, other.m_nSpanEnd);
 }
 
 CModifier& CModifier::operator-=(CModifier const& other)
 {
   Grow(static_cast<int>(other.m_Values.size()));
-  for (size_t i = 0; i < other.m_Values.size(); ++i)
-    m_Values[i] -= other.m_Values[i];
+  for (int i = other.m_nSpanBegin; i < other.m_nSpanEnd; ++i)
+    m_Values[static_cast<size_t>(i)] -= other.m_Values[static_cast<size_t>(i)];
+  Widen(other.m_nSpanBegin, other.m_nSpanEnd);
   auto const listed = std::find(m_Sources.begin(), m_Sources.end(), &other);
   if (listed != m_Sources.end())
     m_Sources.erase(listed);
@@ -214,17 +278,17 @@ CModifier& CModifier::operator*=(CFixedPoint factor)
 {
   if (factor == CFixedPoint(1))
     return *this;
-  for (CFixedPoint& value : m_Values)
-    if (value.GetRaw() != 0)
+  for (int i = m_nSpanBegin; i < m_nSpanEnd; ++i)
+    if (CFixedPoint& value = m_Values[static_cast<size_t>(i)]; value.GetRaw() != 0)
       value *= factor;
   return *this;
 }
 
 CModifier& CModifier::operator*=(CModifier const& other)
 {
-  for (size_t i = 0; i < m_Values.size(); ++i)
-    if (m_Values[i].GetRaw() != 0)
-      m_Values[i] *= other.GetValue(static_cast<ModifierType>(i));
+  for (int i = m_nSpanBegin; i < m_nSpanEnd; ++i)
+    if (CFixedPoint& value = m_Values[static_cast<size_t>(i)]; value.GetRaw() != 0)
+      value *= other.GetValue(static_cast<ModifierType>(i));
   m_Sources.push_back(&other);
   return *this;
 }

@@ -92,6 +92,12 @@ public:
   CModifier& operator*=(CFixedPoint factor);
   CModifier& operator*=(CModifier const& other);
   CModifier& operator+=(CModifierEntry const& entry);
+  // A sum made elsewhere, added as its sources would be one by one (the values wrap, so they
+  // come out the same): its values, and its sources listed in place of it.
+  CModifier& AddSourcesOf(CModifier const& sum);
+  // The other set's values times the factor, value by value as *= would scale a copy of it;
+  // nothing is listed.
+  void AddScaledValues(CModifier const& other, CFixedPoint factor);
 
   // `icon`, or a definition's keyword (its value replaces the old one); anything else is
   // logged as "unknown modifier" with the file and skipped, a block value whole.
@@ -128,12 +134,18 @@ public:
 
 private:
   void Grow(int size);
+  // The span grows to take in [begin, end).
+  void Widen(int begin, int end);
 
   // Sets added into this one, not owned. A vector keeps its room when cleared, so a set
   // rebuilt every month allocates nothing after its first rebuild.
   std::vector<CModifier const*> m_Sources;
   std::vector<CFixedPoint> m_Values;  // index = ModifierType
   int32_t m_nIcon;                    // frame of the set's icon
+  // Every value outside [begin, end) is 0; a value inside may be 0 too. Most sets hold a few
+  // values, so sums, products and clearing walk only the span. Empty: begin == end == 0.
+  int32_t m_nSpanBegin;
+  int32_t m_nSpanEnd;
 
   static CArray<CModifierDefinition*> _Definitions;  // index = type; owned
 };

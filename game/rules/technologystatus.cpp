@@ -11,6 +11,7 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
 #include "game/country/countrytag.h"
+#include "game/country/researchspread.h"
 #include "game/rules/building.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/government.h"
@@ -75,19 +76,7 @@ CTechnologyStatus::CTechnologyStatus(CCountry* country) : CTechnology(0), m_pCou
     m_Progress.Add(CFixedPoint());
   }
   ClearEffects();
-}
-
-int CTechnologyStatus::SlotOf(CTechnologyTable const* table) const
-{
-  if (table == nullptr || table->GetIndex() < 0 || table->GetIndex() >= m_Levels.GetSize())
-    return -1;
-  return table->GetIndex();
-}
-
-int CTechnologyStatus::GetLevel(CTechnologyTable const* table) const
-{
-  int slot = SlotOf(table);
-  return slot < 0 ? 0 : m_Levels[slot];
+  ResearchSpread::Touch();
 }
 
 void CTechnologyStatus::SetLevel(CTechnologyTable const* table, int level, bool record)
@@ -104,6 +93,7 @@ void CTechnologyStatus::SetLevel(CTechnologyTable const* table, int level, bool 
     level = held;
   }
   m_Levels[slot] = level;
+  ResearchSpread::Touch();
   if (record && m_pCountry != nullptr)
   {
     CTechnologyChange* change = new CTechnologyChange(*m_pCountry, table);
@@ -137,6 +127,7 @@ void CTechnologyStatus::ResetLevels()
     m_Levels[i] = 0;
     m_Progress[i] = CFixedPoint();
   }
+  ResearchSpread::Touch();
 }
 
 void CTechnologyStatus::ResetResearch(CFixedPoint factor)
@@ -217,6 +208,7 @@ bool CTechnologyStatus::UpdateResearch(CTechnologyTable const* table, CFixedPoin
     return false;
   m_Progress[slot] -= cost;
   ++m_Levels[slot];
+  ResearchSpread::Touch();
   ApplyTechnology(table->GetTech(m_Levels[slot]));
   return true;
 }

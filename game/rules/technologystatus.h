@@ -33,7 +33,12 @@ public:
   // Every level 0, every progress 0, the effects cleared.
   explicit CTechnologyStatus(CCountry* country);
 
-  int GetLevel(CTechnologyTable const* table) const;
+  // Inline: the spread of research reads every land owner's levels for each country.
+  int GetLevel(CTechnologyTable const* table) const
+  {
+    int const slot = SlotOf(table);
+    return slot < 0 ? 0 : m_Levels[slot];
+  }
   // Stores the level only (held to the table); the caller rebuilds the effects. With record
   // set the owner's history also gets the change, dated today.
   void SetLevel(CTechnologyTable const* table, int level, bool record);
@@ -73,7 +78,12 @@ public:
 
 private:
   // The table's slot in the arrays, or -1 for a table they do not cover.
-  int SlotOf(CTechnologyTable const* table) const;
+  int SlotOf(CTechnologyTable const* table) const
+  {
+    if (table == nullptr || table->GetIndex() < 0 || table->GetIndex() >= m_Levels.GetSize())
+      return -1;
+    return table->GetIndex();
+  }
 
   CArray<int> m_Levels;             // by table index
   CArray<CFixedPoint> m_Progress;   // by table index

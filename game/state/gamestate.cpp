@@ -7,6 +7,7 @@
 #include "engine/foundation/random.h"
 #include "engine/foundation/system.h"
 #include "engine/session/session.h"
+#include "game/country/controlledsum.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
@@ -68,10 +69,13 @@ CGameState::CGameState()
     m_pTrade(std::make_unique<CTradeManagement>()),
     m_SortOrders{}
 {
+  // Countries find their provinces through the current state.
+  ControlledSum::ForgetAll();
 }
 
 CGameState::~CGameState()
 {
+  ControlledSum::ForgetAll();
   // At exit the countries may be gone: the wars are only freed.
   CList<CWar*> wars = m_CurrentWars;
   wars.Merge(m_PreviousWars);
@@ -649,6 +653,8 @@ void CGameState::AssignProvincesFromMap(CArray<CProvince*> const& provinces)
   m_Provinces.clear();
   for (int i = 0; i < provinces.GetSize(); ++i)
     m_Provinces.push_back(provinces[i]);
+  // Countries find their provinces by id through this list.
+  ControlledSum::ForgetAll();
   m_Empire.Clear();
   for (CProvince* province : m_Provinces)
     if (province != nullptr && province->IsInEmpire())

@@ -1,5 +1,7 @@
 #include "ruleworld.h"
 
+#include <functional>
+
 #include "engine/foundation/writer.h"
 #include "engine/session/command.h"
 #include "game/country/countryhistory.h"
@@ -235,6 +237,29 @@ TEST_F(CountryRecordTest, ResearchIsFasterForEveryLevelOthersOfTheGroupAreAhead)
   country.CalculateModifier();
   EXPECT_EQ(country.GetGlobalModifier().GetValue(land->GetSpeedModifier()), Thousandths(375));
   EXPECT_EQ(country.GetGlobalModifier().GetValue(Table("naval_tech")->GetSpeedModifier()), CFixedPoint());
+
+  // The levels are counted once for all countries: each change to what is counted shows at once.
+  CTechnologyGroup const* eastern = CTechnologyDataBase::AccessInstance()->GetGroup("eastern");
+  struct SChange
+  {
+    char const* change;
+    std::function<void()> apply;
+    int expected;
+  } const changes[] = {
+      {"a land owner falls back a level", [&] { Country("BBB").GetTechnologyStatus()->SetLevel(land, 1, false); }, 250},
+      {"the country's own level rises", [&] { country.GetTechnologyStatus()->SetLevel(land, 1, false); }, 0},
+      {"a country ahead gains land", [&] { Country("DDD").AddOwnedProvince(5); }, 125},
+      {"it changes its group", [&] { Country("DDD").SetTechnologyGroup(eastern, false); }, 0},
+      {"the country's levels reset", [&] { country.GetTechnologyStatus()->ResetLevels(); }, 250},
+      {"a land owner loses its land", [&] { Country("CCC").RemoveOwnedProvince(2); }, 125},
+  };
+  for (SChange const& change : changes)
+  {
+    change.apply();
+    country.CalculateModifier();
+    EXPECT_EQ(country.GetGlobalModifier().GetValue(land->GetSpeedModifier()), Thousandths(change.expected))
+        << change.change;
+  }
 }
 
 TEST_F(CountryRecordTest, APolicyMovedToItsOwnPositionFilesAndRebuildsNothing)

@@ -3,8 +3,10 @@
 // roles, timed modifiers that expire, and capital-only buildings outside the capital.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "game/country/controlledsum.h"
 #include "game/rules/timedmodifier.h"
 #include "tests/game/map/provinceworld.h"
 
@@ -193,3 +195,55 @@ TEST_F(ProvinceModifierSumTest, SituationRolesOfAProvinceUnderStress)
   Province(1).ResetSiege();
 }
 } // namespace
+
+// The sum a country keeps of its controlled provinces' modifiers, asked before each change and
+// after it, equals one summed afresh (values and sources) for every kind of change to what it
+// sums; two countries are watched, as a change of control moves a province between them.
+TEST_F(ProvinceModifierSumTest, TheKeptSumOfControlledProvincesFollowsEveryChange)
+{
+  Own(2, "BBB");
+  for (int id = 1; id <= 2; ++id)
+    Province(id).CalculateModifier();
+  struct SCase
+  {
+    char const* change;
+    std::function<void()> apply;
+  } const cases[] = {
+      {"a province's modifier rebuilt",
+       [&] {
+         Province(1).SetBaseTax(CFixedPoint(9), false);
+         Province(1).CalculateModifier();
+       }},
+      {"a timed modifier added", [&] { Province(1).AddTemporaryModifier(new CTimedModifier(Static("plague"), State().GetDate())); }},
+      {"a province taken into control", [&] { Own(3, "AAA"); }},
+      {"the new province's modifier built", [&] { Province(3).CalculateModifier(); }},
+      {"a province occupied", [&] { Province(1).SetController(Tag("BBB"), CQRVDate(), false); }},
+      {"control handed back", [&] { Province(1).SetController(Tag("AAA"), CQRVDate(), false); }},
+      {"a province listed by both countries, then rebuilt",
+       [&] {
+         Country("BBB").AddControlledProvince(1);
+         ControlledSum::Of(Country("BBB"));
+         Province(1).SetBaseTax(CFixedPoint(2), false);
+         Province(1).CalculateModifier();
+       }},
+      {"a province no longer listed", [&] { Country("BBB").RemoveControlledProvince(1); }},
+      {"a province cleared", [&] { Province(3).Clear(); }},
+      {"the provinces assigned again", [&] { State().AssignProvincesFromMap(CArray<CProvince*>()); }},
+  };
+  for (SCase const& test : cases)
+  {
+    for (char const* tag : {"AAA", "BBB"})
+      ControlledSum::Of(Country(tag));
+    test.apply();
+    for (char const* tag : {"AAA", "BBB"})
+    {
+      CModifier const& kept = ControlledSum::Of(Country(tag));
+      CModifier const fresh = ControlledSum::Fresh(Country(tag));
+      EXPECT_EQ(kept.GetSources(), fresh.GetSources()) << test.change << ", " << tag;
+      for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+        EXPECT_EQ(kept.GetValue(static_cast<ModifierType>(type)), fresh.GetValue(static_cast<ModifierType>(type)))
+            << test.change << ", " << tag << ", type " << type;
+    }
+  }
+  EXPECT_TRUE(ControlledSum::Of(Country("AAA")).GetSources().empty());
+}

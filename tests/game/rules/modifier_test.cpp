@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/lexer.h"
 #include "game/rules/gamelog.h"
@@ -318,4 +322,81 @@ TEST_F(ModifierTest, DescriptionForAValueExplainsItBySources)
   CNamedSet country("Country");
   country += province;
   EXPECT_EQ(country.GetDescriptionFor(MT_tax_income, CFixedPoint(1)), CString("Harrowmere: Fort: \xA7G+2.00\xA7W"));
+}
+
+// Sets that hold values far apart, combined in every way a set changes: each result is checked
+// value by value against plain arrays, so that no value outside the span a set walks is lost.
+TEST_F(ModifierTest, SparseSetsCombineAsPlainArraysWould)
+{
+  int const count = CModifier::GetNumberOfDefinitions();
+  ModifierType const low = static_cast<ModifierType>(2);
+  ModifierType const middle = static_cast<ModifierType>(40);
+  ModifierType const high = static_cast<ModifierType>(count - 1);
+  using Values = std::vector<int32_t>;
+  auto const valuesOf = [count](CModifier const& set) {
+    Values values(static_cast<size_t>(count));
+    for (int type = 0; type < count; ++type)
+      values[static_cast<size_t>(type)] = set.GetValue(static_cast<ModifierType>(type)).GetRaw();
+    return values;
+  };
+  auto const plain = [count](std::initializer_list<std::pair<ModifierType, int32_t>> entries) {
+    Values values(static_cast<size_t>(count));
+    for (auto const& [type, raw] : entries)
+      values[static_cast<size_t>(type)] = raw;
+    return values;
+  };
+  struct SCase
+  {
+    char const* change;
+    std::function<void(CModifier&, CModifier&, CModifier&)> apply;  // the set, the high set, the low set
+    Values expected;
+  } const cases[] = {
+      {"+= a set far above", [](CModifier& t, CModifier& h, CModifier&) { t += h; },
+       plain({{middle, 5000}, {high, 3000}})},
+      {"+= sets on both sides", [](CModifier& t, CModifier& h, CModifier& l) { t += h; t += l; },
+       plain({{low, 7}, {middle, 5000}, {high, 3000}})},
+      {"-= a set far above", [](CModifier& t, CModifier& h, CModifier&) { t -= h; },
+       plain({{middle, 5000}, {high, -3000}})},
+      {"*= after adding", [](CModifier& t, CModifier& h, CModifier& l) { t += h; t += l; t *= CFixedPoint(2); },
+       plain({{low, 14}, {middle, 10000}, {high, 6000}})},
+      {"= a set elsewhere", [](CModifier& t, CModifier& h, CModifier&) { t = h; }, plain({{high, 3000}})},
+      {"= after a wider sum", [](CModifier& t, CModifier& h, CModifier& l) { t += h; t += l; t = l; },
+       plain({{low, 7}})},
+      {"Clear, then +=", [](CModifier& t, CModifier& h, CModifier&) { t += h; t.Clear(); t += h; },
+       plain({{high, 3000}})},
+      {"a value set to 0 and added again", [](CModifier& t, CModifier& h, CModifier&) { t.SetValue(middle, CFixedPoint()); t += h; },
+       plain({{high, 3000}})},
+      {"scaled values", [](CModifier& t, CModifier& h, CModifier& l) { t.AddScaledValues(h, CFixedPoint(3)); t.AddScaledValues(l, CFixedPoint(1)); },
+       plain({{low, 7}, {middle, 5000}, {high, 9000}})},
+      {"the sources of a sum", [](CModifier& t, CModifier& h, CModifier& l) { CModifier sum; sum += h; sum += l; t.AddSourcesOf(sum); },
+       plain({{low, 7}, {middle, 5000}, {high, 3000}})},
+  };
+  for (SCase const& test : cases)
+  {
+    CModifier target, highSet, lowSet;
+    target.SetValue(middle, Raw(5000));
+    highSet.SetValue(high, Raw(3000));
+    lowSet.SetValue(low, Raw(7));
+    test.apply(target, highSet, lowSet);
+    EXPECT_EQ(valuesOf(target), test.expected) << test.change;
+  }
+}
+
+TEST_F(ModifierTest, ASumAddedByItsSourcesListsThemInItsPlace)
+{
+  CModifier a, b, sum, target, before;
+  a.SetValue(MT_prestige, CFixedPoint(1));
+  b.SetValue(MT_badboy, CFixedPoint(2));
+  sum += a;
+  sum += b;
+  target += before;
+  target.AddSourcesOf(sum);
+  std::vector<CModifier const*> const expected = {&before, &a, &b};
+  EXPECT_EQ(target.GetSources(), expected);
+  EXPECT_EQ(target.GetValue(MT_prestige), CFixedPoint(1));
+  EXPECT_EQ(target.GetValue(MT_badboy), CFixedPoint(2));
+  // Scaled values list nothing.
+  target.AddScaledValues(a, CFixedPoint(2));
+  EXPECT_EQ(target.GetSources(), expected);
+  EXPECT_EQ(target.GetValue(MT_prestige), CFixedPoint(3));
 }
