@@ -33,6 +33,7 @@ class CAIAgent;
 class CArmy;
 class CCombat;
 class CGraphicalObject;
+class CLandStrengthTally;
 class CLeader;
 class CMultipartArrow;
 class CNavy;
@@ -175,7 +176,8 @@ public:
 
   // --- updates, called by the owner country
   void DailyUpdate();
-  void MonthlyUpdate();
+  // The country's pass keeps its provinces' land strength in the tally.
+  void MonthlyUpdate(CLandStrengthTally* tally = nullptr);
 
   // --- movement
   void AddMovement(CPath const& path, bool replace);
@@ -194,7 +196,8 @@ public:
   CProvince* GetRetreatProvince() const;
 
   // --- attrition, reinforcement and morale
-  void ApplyAttrition();
+  // An army weighs its province's land strength as the tally keeps it, if one is given.
+  void ApplyAttrition(CLandStrengthTally* tally = nullptr);
   bool HasSupply() const;
   bool CanLoot() const;
   void Loot();
@@ -237,6 +240,8 @@ public:
   CString GetLogName() const;
 
 protected:
+  // An army's attrition level when its province holds this land strength.
+  CFixedPoint GetLandAttritionLevel(CFixedPoint landStrength) const;
   // Writes every member this kind adds after the unit's own.
   void WriteUnitMembers(CWriter& writer);
   // A navy checks its ship category after a change of its ships.

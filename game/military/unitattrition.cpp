@@ -1,5 +1,7 @@
 // Attrition, looting, reinforcement and repair, morale recovery and a fleet's overload: what
 // a unit loses and regains month by month, and on every arrival.
+#include <cstring>
+
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/random.h"
@@ -11,6 +13,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/messages/messagehandler.h"
+#include "game/military/landstrengthtally.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/defines.h"
@@ -74,13 +77,15 @@ void PostShipsSunk(CProvince const* location, int count)
 
 // ---- attrition
 
-void CUnit::ApplyAttrition()
+void CUnit::ApplyAttrition(CLandStrengthTally* tally)
 {
   // One draw on every call, whatever follows, so that every machine draws alike.
   uint32_t const roll = static_cast<uint32_t>(CRandom::GetInteger(RANDOM_ATTRITION));
-  if (InCombat() || m_Country.GetString() == "PIR" || m_pLocation == nullptr)
+  if (InCombat() || std::strcmp(m_Country.GetTag(), "PIR") == 0 || m_pLocation == nullptr)
     return;
-  CFixedPoint level = GetAttritionLevel();
+  // Armies take the base level; a navy has its own.
+  CFixedPoint level =
+      tally != nullptr && GetArmy() != nullptr ? GetLandAttritionLevel(tally->Get(m_pLocation)) : GetAttritionLevel();
   if (!HasSupply() && CanLoot())
   {
     Loot();
@@ -140,7 +145,12 @@ CFixedPoint CUnit::GetAttritionLevel() const
 {
   if (m_pLocation == nullptr)
     return CFixedPoint();
-  CFixedPoint weight = m_pLocation->GetUnits().GetTotalLandStrength();
+  return GetLandAttritionLevel(m_pLocation->GetUnits().GetTotalLandStrength());
+}
+
+CFixedPoint CUnit::GetLandAttritionLevel(CFixedPoint landStrength) const
+{
+  CFixedPoint weight = landStrength;
   if (HasLeader())
     weight -= CFixedPoint(m_pLeader->GetManuever());
   weight += m_pLocation->GetAppliedAttrition(m_Country);

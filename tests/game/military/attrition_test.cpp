@@ -8,6 +8,7 @@
 #include "game/country/leader.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/provincemodifier.h"
+#include "game/military/landstrengthtally.h"
 #include "tests/game/military/militaryworld.h"
 
 namespace
@@ -50,6 +51,70 @@ TEST_F(Attrition, ArmiesLoseWhatTheProvinceCannotSupply)
     EXPECT_EQ(regiment->GetStrength(), CFixedPoint::FromRaw(940));
   // 28.2 men's worth now: 4 over the supply.
   EXPECT_EQ(army->GetAttritionLevel(), CFixedPoint::FromRaw(4200));
+}
+
+// A country's monthly pass keeps each province's land strength in a tally; every army must
+// still weigh what a fresh sum over the province gives after the armies before it.
+TEST_F(Attrition, ATalliedMonthWeighsWhatAFreshSumWould)
+{
+  CCountry* aaa = CMilitaryWorld::Country("AAA");
+  SetModifier(1, MT_supply_limit, CFixedPoint::FromRaw(3920));
+  SetModifier(1, MT_max_attrition, CFixedPoint(100));
+  SetModifier(3, MT_max_attrition, CFixedPoint(100));
+  std::vector<CUnit*> const armies = {m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 12),
+                                      m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 10),
+                                      m_World.NewUnit<CNavy>("AAA", 1, SUBUNIT_BIG_SHIP, 2),
+                                      m_World.NewUnit<CArmy>("AAA", 3, SUBUNIT_INFANTRY, 20),
+                                      m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_CAVALRY, 8)};
+  m_World.NewUnit<CArmy>("BBB", 1, SUBUNIT_INFANTRY, 5);
+  // Worn regiments take back some of the little manpower there is.
+  int worn = 0;
+  for (CUnit* unit : armies)
+    for (CSubUnit* subUnit : unit->GetSubUnits())
+      if (++worn % 3 == 0)
+        subUnit->SetStrength(CFixedPoint::FromRaw(600 + worn));
+  std::vector<CFixedPoint> start;
+  for (CUnit* unit : armies)
+    for (CSubUnit const* subUnit : unit->GetSubUnits())
+      start.push_back(subUnit->GetStrength());
+  uint32_t const seed = CRandom::_Random;
+  CMilitaryWorld::State().SetGameStarted(true);
+
+  auto month = [&](CLandStrengthTally* tally) {
+    size_t i = 0;
+    for (CUnit* unit : armies)
+      for (CSubUnit* subUnit : unit->GetSubUnits())
+        subUnit->SetStrength(start[i++]);
+    aaa->SetManpower(CFixedPoint::FromRaw(1500));
+    CRandom::_Random = seed;
+    std::vector<CFixedPoint> levels;
+    for (CUnit* unit : armies)
+    {
+      levels.push_back(unit->GetAttritionLevel());
+      unit->MonthlyUpdate(tally);
+    }
+    std::vector<CFixedPoint> strengths;
+    for (CUnit* unit : armies)
+      for (CSubUnit const* subUnit : unit->GetSubUnits())
+        strengths.push_back(subUnit->GetStrength());
+    strengths.push_back(aaa->GetManpower());
+    return std::make_pair(levels, strengths);
+  };
+  auto const fresh = month(nullptr);
+  CLandStrengthTally tally;
+  auto const tallied = month(&tally);
+  CMilitaryWorld::State().SetGameStarted(false);
+
+  // 12 + 10 + 8 regiments and 5 of BBB's, some worn, against a supply of 24: each army's
+  // attrition and reinforcement change what the next weighs.
+  EXPECT_NE(fresh.first[0], fresh.first[1]);
+  EXPECT_NE(fresh.first[1], fresh.first[4]);
+  EXPECT_GT(fresh.first[4], CFixedPoint());
+  EXPECT_EQ(tallied.second, fresh.second);
+  EXPECT_NE(std::vector<CFixedPoint>(fresh.second.begin(), fresh.second.end() - 1), start);
+  EXPECT_LT(fresh.second.back(), CFixedPoint::FromRaw(1500)) << "reinforced";
+  EXPECT_EQ(tally.Get(m_World.Province(1)), m_World.Province(1)->GetUnits().GetTotalLandStrength());
+  EXPECT_EQ(tally.Get(m_World.Province(3)), m_World.Province(3)->GetUnits().GetTotalLandStrength());
 }
 
 TEST_F(Attrition, EveryCallDrawsOnceFirstEvenWithNothingToLose)
