@@ -7,7 +7,7 @@
 #include "game/country/construction.h"
 #include "game/map/province.h"
 #include "game/messages/message.h"
-#include "game/military/landstrengthtally.h"
+#include "game/military/attritiontally.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/technology.h"
@@ -32,8 +32,8 @@ void CCountry::RemoveUnit(CUnit* unit)
 void CCountry::UpdateUnitsMonthly()
 {
   // A unit's month only queues units for deletion: the list stays as it is. The armies that
-  // stand together weigh their province's strength from one tally.
-  CLandStrengthTally tally;
+  // stand together weigh their province from one tally.
+  CAttritionTally tally;
   for (CUnit* unit : m_Units)
     unit->MonthlyUpdate(&tally);
 }

@@ -24,6 +24,7 @@
 #include "game/country/countrytag.h"
 #include "game/map/path.h"
 #include "game/map/stackunit.h"
+#include "game/military/attritiontally.h"
 #include "game/military/selectable.h"
 #include "game/military/unitlist.h"
 #include "game/rules/subunitdefinition.h"
@@ -33,7 +34,6 @@ class CAIAgent;
 class CArmy;
 class CCombat;
 class CGraphicalObject;
-class CLandStrengthTally;
 class CLeader;
 class CMultipartArrow;
 class CNavy;
@@ -176,8 +176,8 @@ public:
 
   // --- updates, called by the owner country
   void DailyUpdate();
-  // The country's pass keeps its provinces' land strength in the tally.
-  void MonthlyUpdate(CLandStrengthTally* tally = nullptr);
+  // The country's pass keeps what its armies' attrition weighs in the tally.
+  void MonthlyUpdate(CAttritionTally* tally = nullptr);
 
   // --- movement
   void AddMovement(CPath const& path, bool replace);
@@ -196,8 +196,8 @@ public:
   CProvince* GetRetreatProvince() const;
 
   // --- attrition, reinforcement and morale
-  // An army weighs its province's land strength as the tally keeps it, if one is given.
-  void ApplyAttrition(CLandStrengthTally* tally = nullptr);
+  // An army weighs its province as the tally keeps it, if one is given.
+  void ApplyAttrition(CAttritionTally* tally = nullptr);
   bool HasSupply() const;
   bool CanLoot() const;
   void Loot();
@@ -240,8 +240,8 @@ public:
   CString GetLogName() const;
 
 protected:
-  // An army's attrition level when its province holds this land strength.
-  CFixedPoint GetLandAttritionLevel(CFixedPoint landStrength) const;
+  // An army's attrition level from its province's terms.
+  CFixedPoint GetLandAttritionLevel(CAttritionTally::STerms const& terms) const;
   // Writes every member this kind adds after the unit's own.
   void WriteUnitMembers(CWriter& writer);
   // A navy checks its ship category after a change of its ships.

@@ -2,7 +2,6 @@
 #include "game/country/country.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
-#include "game/military/landstrengthtally.h"
 #include "game/military/combatcalls.h"
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
@@ -60,7 +59,7 @@ void CUnit::DailyUpdate()
   }
 }
 
-void CUnit::MonthlyUpdate(CLandStrengthTally* tally)
+void CUnit::MonthlyUpdate(CAttritionTally* tally)
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   // An army's month changes only its own strength: the tally takes the difference. A navy may
@@ -85,7 +84,7 @@ void CUnit::MonthlyUpdate(CLandStrengthTally* tally)
   if (tally != nullptr && location != nullptr)
   {
     if (army)
-      tally->Add(location, GetTotalStrength() - before);
+      tally->AddStrength(location, GetTotalStrength() - before);
     else
       tally->Forget(location);
   }

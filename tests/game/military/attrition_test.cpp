@@ -8,7 +8,7 @@
 #include "game/country/leader.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/provincemodifier.h"
-#include "game/military/landstrengthtally.h"
+#include "game/military/attritiontally.h"
 #include "tests/game/military/militaryworld.h"
 
 namespace
@@ -53,19 +53,20 @@ TEST_F(Attrition, ArmiesLoseWhatTheProvinceCannotSupply)
   EXPECT_EQ(army->GetAttritionLevel(), CFixedPoint::FromRaw(4200));
 }
 
-// A country's monthly pass keeps each province's land strength in a tally; every army must
+// A country's monthly pass keeps what its armies' attrition weighs in a tally; every army must
 // still weigh what a fresh sum over the province gives after the armies before it.
 TEST_F(Attrition, ATalliedMonthWeighsWhatAFreshSumWould)
 {
   CCountry* aaa = CMilitaryWorld::Country("AAA");
-  SetModifier(1, MT_supply_limit, CFixedPoint::FromRaw(3920));
-  SetModifier(1, MT_max_attrition, CFixedPoint(100));
-  SetModifier(3, MT_max_attrition, CFixedPoint(100));
+  // 5 is BBB's, at war with AAA, and gives it no supply: the first army there loots it.
+  CMilitaryWorld::StartWar("AAA", "BBB");
   std::vector<CUnit*> const armies = {m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 12),
                                       m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 10),
                                       m_World.NewUnit<CNavy>("AAA", 1, SUBUNIT_BIG_SHIP, 2),
                                       m_World.NewUnit<CArmy>("AAA", 3, SUBUNIT_INFANTRY, 20),
-                                      m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_CAVALRY, 8)};
+                                      m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_CAVALRY, 8),
+                                      m_World.NewUnit<CArmy>("AAA", 5, SUBUNIT_INFANTRY, 6),
+                                      m_World.NewUnit<CArmy>("AAA", 5, SUBUNIT_INFANTRY, 4)};
   m_World.NewUnit<CArmy>("BBB", 1, SUBUNIT_INFANTRY, 5);
   // Worn regiments take back some of the little manpower there is.
   int worn = 0;
@@ -80,7 +81,11 @@ TEST_F(Attrition, ATalliedMonthWeighsWhatAFreshSumWould)
   uint32_t const seed = CRandom::_Random;
   CMilitaryWorld::State().SetGameStarted(true);
 
-  auto month = [&](CLandStrengthTally* tally) {
+  auto month = [&](CAttritionTally* tally) {
+    m_World.Province(5)->SetLooted(CQRVDate(), false);
+    SetModifier(1, MT_supply_limit, CFixedPoint::FromRaw(3920));
+    for (int id : {1, 3, 5})
+      SetModifier(id, MT_max_attrition, CFixedPoint(100));
     size_t i = 0;
     for (CUnit* unit : armies)
       for (CSubUnit* subUnit : unit->GetSubUnits())
@@ -101,7 +106,7 @@ TEST_F(Attrition, ATalliedMonthWeighsWhatAFreshSumWould)
     return std::make_pair(levels, strengths);
   };
   auto const fresh = month(nullptr);
-  CLandStrengthTally tally;
+  CAttritionTally tally;
   auto const tallied = month(&tally);
   CMilitaryWorld::State().SetGameStarted(false);
 
@@ -110,11 +115,18 @@ TEST_F(Attrition, ATalliedMonthWeighsWhatAFreshSumWould)
   EXPECT_NE(fresh.first[0], fresh.first[1]);
   EXPECT_NE(fresh.first[1], fresh.first[4]);
   EXPECT_GT(fresh.first[4], CFixedPoint());
+  // The loot rebuilt 5's modifier without the maximum set by hand.
+  EXPECT_TRUE(m_World.Province(5)->IsLooted());
+  EXPECT_GT(fresh.first[5], CFixedPoint());
+  EXPECT_EQ(fresh.first[6], CFixedPoint());
+  EXPECT_EQ(tallied.first, fresh.first);
   EXPECT_EQ(tallied.second, fresh.second);
   EXPECT_NE(std::vector<CFixedPoint>(fresh.second.begin(), fresh.second.end() - 1), start);
   EXPECT_LT(fresh.second.back(), CFixedPoint::FromRaw(1500)) << "reinforced";
-  EXPECT_EQ(tally.Get(m_World.Province(1)), m_World.Province(1)->GetUnits().GetTotalLandStrength());
-  EXPECT_EQ(tally.Get(m_World.Province(3)), m_World.Province(3)->GetUnits().GetTotalLandStrength());
+  CCountryTag const tag = CMilitaryWorld::Tag("AAA");
+  for (int id : {1, 3, 5})
+    EXPECT_EQ(tally.Get(m_World.Province(id), tag).landStrength, m_World.Province(id)->GetUnits().GetTotalLandStrength())
+        << id;
 }
 
 TEST_F(Attrition, EveryCallDrawsOnceFirstEvenWithNothingToLose)
