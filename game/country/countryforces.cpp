@@ -83,23 +83,25 @@ SForces SumForces(CUnitList const& units)
   return forces;
 }
 
-// The monthly upkeep at full slider of the forces within the limits.
+// The monthly upkeep at full slider of the kinds `first` to `last`, each weighed as given
+// (indexed by kind), within the limits.
+CFixedPoint UpkeepCore(CCountry& country, CFixedPoint const* weights, int first, int last, EconomyDefines define)
+{
+  CFixedPoint const share = MonthlyShare(define);
+  CFixedPoint core;
+  for (int type = first; type <= last; ++type)
+    core += weights[type] * country.GetBuildCost(static_cast<SubUnitType>(type), false) * share;
+  return core;
+}
+
 CFixedPoint LandCore(CCountry& country, SForces const& forces)
 {
-  CFixedPoint const share = MonthlyShare(ECONOMY_LAND_UPKEEP);
-  CFixedPoint core;
-  for (int type = SUBUNIT_INFANTRY; type <= SUBUNIT_ARTILLERY; ++type)
-    core += forces.landUpkeep[type] * country.GetBuildCost(static_cast<SubUnitType>(type), false) * share;
-  return core;
+  return UpkeepCore(country, forces.landUpkeep, SUBUNIT_INFANTRY, SUBUNIT_ARTILLERY, ECONOMY_LAND_UPKEEP);
 }
 
 CFixedPoint NavalCore(CCountry& country, SForces const& forces)
 {
-  CFixedPoint const share = MonthlyShare(ECONOMY_NAVAL_UPKEEP);
-  CFixedPoint core;
-  for (int type = SUBUNIT_BIG_SHIP; type <= SUBUNIT_TRANSPORT; ++type)
-    core += forces.byType[type] * country.GetBuildCost(static_cast<SubUnitType>(type), false) * share;
-  return core;
+  return UpkeepCore(country, forces.byType, SUBUNIT_BIG_SHIP, SUBUNIT_TRANSPORT, ECONOMY_NAVAL_UPKEEP);
 }
 
 CString PredictedDescription(EStaticModifierRole role, CFixedPoint slider)
