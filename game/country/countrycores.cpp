@@ -2,10 +2,6 @@
 // core left alone long enough is lost, and a culture that makes up enough of the cores is
 // accepted, or dropped again when its share falls. The verify form (start of a game, the
 // integrity check) logs what is out of step; it still mends cores but leaves cultures alone.
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "game/country/country.h"
@@ -77,51 +73,10 @@ void CCountry::UpdateCultures(bool verify)
   CDefines const* defines = CDefines::AccessInstance();
   CFixedPoint const lossShare = defines->GetValue(COUNTRY_CULTURE_LOSS_SHARE);
   CFixedPoint const acceptShare = defines->GetValue(COUNTRY_CULTURE_ACCEPT_SHARE);
-  // One walk of the cores gives every fraction asked below: the base tax in all and by culture,
-  // and the part the primary culture's fraction counts (cores held by others that share the
-  // faith's group). The sums wrap, so each fraction is the one GetCultureFraction gives. The
-  // candidates are the cultures of the own cores, first seen first.
-  CFixedPoint total;
-  CFixedPoint primaryTotal;
-  CFixedPoint primaryPart;
-  std::vector<std::pair<CCulture const*, CFixedPoint>> byCulture;
-  auto const taxOf = [&byCulture](CCulture const* culture) {
-    return std::find_if(byCulture.begin(), byCulture.end(), [culture](auto const& entry) { return entry.first == culture; });
-  };
-  std::vector<CCulture const*> candidates;
-  for (int id : m_CoreProvinces)
-  {
-    CProvince const* province = FindProvince(id);
-    if (province == nullptr)
-      continue;
-    CFixedPoint const tax = province->GetBaseTax();
-    CCulture const* culture = province->GetCulture();
-    total += tax;
-    if (auto const found = taxOf(culture); found != byCulture.end())
-      found->second += tax;
-    else
-      byCulture.emplace_back(culture, tax);
-    bool const own = province->GetOwner() == m_Tag;
-    if (!own && province->GetReligion()->GetGroup() == m_pReligion->GetGroup())
-    {
-      primaryTotal += tax;
-      if (culture == m_pPrimaryCulture)
-        primaryPart += tax;
-    }
-    if (own && std::find(candidates.begin(), candidates.end(), culture) == candidates.end())
-      candidates.push_back(culture);
-  }
-  auto const fraction = [&](CCulture const* culture) {
-    if (culture == m_pPrimaryCulture)
-      return Share(primaryPart, primaryTotal);
-    auto const found = taxOf(culture);
-    return Share(found != byCulture.end() ? found->second : CFixedPoint(), total);
-  };
-
   CList<CCulture const*> const accepted = m_AcceptedCultures;
   for (CCulture const* culture : accepted)
   {
-    if (!(fraction(culture) < lossShare))
+    if (!(GetCultureFraction(culture) < lossShare))
       continue;
     if (verify)
     {
@@ -134,9 +89,14 @@ void CCountry::UpdateCultures(bool verify)
     TellCultureChange("ACCEPTEDCULTURELOST", culture);
   }
 
+  CList<CCulture const*> candidates;
+  for (int id : m_CoreProvinces)
+    if (CProvince const* province = FindProvince(id); province != nullptr && province->GetOwner() == m_Tag)
+      if (!candidates.Contains(province->GetCulture()))
+        candidates.Append(province->GetCulture());
   for (CCulture const* culture : candidates)
   {
-    if (culture == m_pPrimaryCulture || IsAcceptedCulture(culture) || fraction(culture) < acceptShare)
+    if (culture == m_pPrimaryCulture || IsAcceptedCulture(culture) || GetCultureFraction(culture) < acceptShare)
       continue;
     if (verify)
     {
