@@ -8,23 +8,6 @@
 
 #include "engine/foundation/string.h"
 
-namespace
-{
-// Low 32 bits of a wider result, as two's complement.
-int32_t Wrap(int64_t value)
-{
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-}
-int32_t WrapAdd(int32_t a, int32_t b)
-{
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t WrapSub(int32_t a, int32_t b)
-{
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-}
-
 fixed fixed::FromFloat(float value)
 {
   float scaled = std::floor((value + 0.0005f) * 1000.0f);
@@ -38,52 +21,10 @@ fixed fixed::FromFloat(float value)
   return FromRaw(static_cast<int32_t>(scaled));
 }
 
-fixed fixed::operator+(fixed other) const
-{
-  return FromRaw(WrapAdd(m_nValue, other.m_nValue));
-}
-
-fixed fixed::operator-(fixed other) const
-{
-  return FromRaw(WrapSub(m_nValue, other.m_nValue));
-}
-
-fixed fixed::multiply(fixed other) const
-{
-  int64_t product = static_cast<int64_t>(m_nValue) * static_cast<int64_t>(other.m_nValue);
-  return FromRaw(Wrap(product / 1000));
-}
-
 fixed fixed::multiply(float other) const
 {
   return multiply(FromFloat(other));
 }
-
-fixed fixed::divide(fixed other) const
-{
-  if (other.m_nValue == 0)
-    return FromRaw(-1);
-  int64_t dividend = static_cast<int64_t>(m_nValue) * 1000;
-  return FromRaw(Wrap(dividend / other.m_nValue));
-}
-
-fixed operator-(int value, fixed f)
-{
-  int32_t scaled = Wrap(static_cast<int64_t>(value) * 1000);
-  return fixed::FromRaw(WrapSub(scaled, f.GetUnderlyingValue()));
-}
-
-fixed operator-(fixed f)
-{
-  return 0 - f;
-}
-
-fixed absx(fixed f)
-{
-  return f.GetUnderlyingValue() < 0 ? -f : f;
-}
-
-CFixedPoint::CFixedPoint(int value) : m_Value(fixed::FromRaw(Wrap(static_cast<int64_t>(value) * 1000))) {}
 
 CFixedPoint::CFixedPoint(float value) : m_Value(fixed::FromFloat(value)) {}
 
@@ -127,7 +68,7 @@ bool ScanInteger(char const* text, int32_t& value)
   long long read = std::strtoll(text, &end, 0);
   if (end == text)
     return false;
-  value = Wrap(static_cast<int64_t>(read));
+  value = fixedraw::Wrap(static_cast<int64_t>(read));
   return true;
 }
 

@@ -10,6 +10,25 @@
 
 class CString;
 
+// The integer operations are inline: the simulation adds and multiplies fixed-point values in
+// its innermost loops, and a call for every addition costs more than the addition.
+namespace fixedraw
+{
+// Low 32 bits of a wider result, as two's complement.
+constexpr int32_t Wrap(int64_t value)
+{
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+constexpr int32_t WrapAdd(int32_t a, int32_t b)
+{
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t WrapSub(int32_t a, int32_t b)
+{
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+} // namespace fixedraw
+
 class fixed
 {
 public:
@@ -23,12 +42,20 @@ public:
   // Rounded to the nearest thousandth in single precision: floorf((f + 0.0005) * 1000).
   static fixed FromFloat(float value);
 
-  fixed operator+(fixed other) const;
-  fixed operator-(fixed other) const;
-  fixed multiply(fixed other) const;
+  fixed operator+(fixed other) const { return FromRaw(fixedraw::WrapAdd(m_nValue, other.m_nValue)); }
+  fixed operator-(fixed other) const { return FromRaw(fixedraw::WrapSub(m_nValue, other.m_nValue)); }
+  fixed multiply(fixed other) const
+  {
+    return FromRaw(fixedraw::Wrap(static_cast<int64_t>(m_nValue) * static_cast<int64_t>(other.m_nValue) / 1000));
+  }
   fixed multiply(float other) const;
   fixed operator*(fixed other) const { return multiply(other); }
-  fixed divide(fixed other) const;
+  fixed divide(fixed other) const
+  {
+    if (other.m_nValue == 0)
+      return FromRaw(-1);
+    return FromRaw(fixedraw::Wrap(static_cast<int64_t>(m_nValue) * 1000 / other.m_nValue));
+  }
   fixed operator/(fixed other) const { return divide(other); }
   fixed& operator*=(fixed other) { *this = multiply(other); return *this; }
   fixed& operator/=(fixed other) { *this = divide(other); return *this; }
@@ -38,9 +65,18 @@ private:
 };
 
 // The integer taken as integer x 1000, minus the value.
-fixed operator-(int value, fixed f);
-fixed operator-(fixed f);
-fixed absx(fixed f);
+inline fixed operator-(int value, fixed f)
+{
+  return fixed::FromRaw(fixedraw::WrapSub(fixedraw::Wrap(static_cast<int64_t>(value) * 1000), f.GetUnderlyingValue()));
+}
+inline fixed operator-(fixed f)
+{
+  return 0 - f;
+}
+inline fixed absx(fixed f)
+{
+  return f.GetUnderlyingValue() < 0 ? -f : f;
+}
 
 class CFixedPoint
 {
@@ -48,7 +84,7 @@ public:
   constexpr CFixedPoint() = default;
   CFixedPoint(fixed value) : m_Value(value) {}
   // Raw value n x 1000 (wrapping like every other operation).
-  CFixedPoint(int value);
+  CFixedPoint(int value) : m_Value(fixed::FromRaw(fixedraw::Wrap(static_cast<int64_t>(value) * 1000))) {}
   // Raw value = floorf((f + 0.0005) * 1000) in single precision.
   CFixedPoint(float value);
   // Narrowed to float first, then as the float form.

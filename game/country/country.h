@@ -840,8 +840,21 @@ private:
   void AddAdvisorModifiers();
   void AddPrincesModifier();
   bool IsCuriaController() const;
-  // The provinces it controls and owns, in list order.
-  std::vector<CProvince*> GetOwnProvinces() const;
+  // The provinces it controls and owns, in list order, each passed to `visit`: the monthly
+  // sums walk them without building a list.
+  template <class Visit>
+  void ForEachOwnProvince(Visit visit) const
+  {
+    for (int id : m_ControlledProvinces)
+      if (CProvince* province = FindOwnProvince(id))
+        visit(province);
+  }
+  // The province of the id when this country owns it; null otherwise.
+  CProvince* FindOwnProvince(int id) const;
+  // The yearly manpower of its own provinces and its modifier: the maximum and the month's gain
+  // are reckoned from it.
+  CFixedPoint GetYearlyManpower() const;
+  void CalcMaxManpower(CFixedPoint yearly);
   // Sends `own` to the local player when this is the player's country; otherwise `other`
   // (when given) when the player's country has discovered this country's capital.
   void TellPlayer(char const* own, char const* other, CList<CMessageValue> const& values);
@@ -852,11 +865,13 @@ private:
   void BookSubsidies();
   void BookTaxes();
   void BookDutiesAndFees();
-  void GatherManpower();
+  void GatherManpower(CFixedPoint gain);
   void MoveReputation();
   void MoveInflation();
   void PayInterest();
   void PayAdvisors();
+  // The army's and the navy's upkeep at their sliders.
+  void PayMaintenance();
   void DistributeIncome();
   void BorrowOrGoBankrupt();
   void AccrueEnvoys();

@@ -136,8 +136,8 @@ void CCountry::GainCores(bool verify)
 {
   CQRVDate const today = GetToday();
   int const years = DefineYears(COUNTRY_CORE_GAIN_YEARS);
-  CList<int> const owned = m_OwnedProvinces;
-  for (int id : owned)
+  // Gaining a core changes the core list, never the owned one: no copy to walk.
+  for (int id : m_OwnedProvinces)
   {
     CProvince* province = FindProvince(id);
     if (province == nullptr || province->IsCore(m_Tag) || !province->IsCity())
@@ -160,9 +160,11 @@ void CCountry::LoseCores(bool verify)
 {
   CQRVDate const today = GetToday();
   int const years = DefineYears(COUNTRY_CORE_LOSS_YEARS);
-  CList<int> const cores = m_CoreProvinces;
-  for (int id : cores)
+  // The walk steps on before a core leaves the list.
+  for (auto it = m_CoreProvinces.GetHead(); it.IsValid();)
   {
+    int const id = *it;
+    ++it;
     CProvince* province = FindProvince(id);
     if (province == nullptr || province->GetOwner() == m_Tag)
       continue;

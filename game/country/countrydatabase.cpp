@@ -78,11 +78,6 @@ CCountryTag CCountryDataBase::GetTag(CString const& text) const
   return GetTag(text.GetCharPtr());
 }
 
-CCountry* CCountryDataBase::FindCountry(int index) const
-{
-  return index >= 0 && index < m_Countries.GetSize() ? m_Countries[index] : nullptr;
-}
-
 CCountryTag CCountryDataBase::IDToTag(int index) const
 {
   CCountry* country = FindCountry(index);

@@ -47,7 +47,10 @@ public:
   CCountry* GetCountry(CCountryTag const& tag) const { return m_Countries[tag.GetIndex()]; }
   CCountry* GetDefaultCountry(CCountryTag tag) const { return m_Countries[tag.GetIndex()]; }
   // The record at an index, or null outside the registry: for indexes that come from outside.
-  CCountry* FindCountry(int index) const;
+  CCountry* FindCountry(int index) const
+  {
+    return index >= 0 && index < m_Countries.GetSize() ? m_Countries[index] : nullptr;
+  }
   // The tag the record at that index now carries (it follows the record across a tag exchange).
   CCountryTag IDToTag(int index) const;
   // Exchanges the records at the two indexes.

@@ -34,10 +34,74 @@ CFixedPoint AtSlider(CFixedPoint core, CFixedPoint extra, CFixedPoint slider)
   return (core + core * extra) * level;
 }
 
+// A force limit from the base limit and the modifier's plain and proportional terms.
+CFixedPoint ForceLimit(CFixedPoint base, CModifier const& modifier, ModifierType plain, ModifierType share)
+{
+  return AtLeastOne((base + modifier.GetValue(plain)) * (ONE + modifier.GetValue(share)));
+}
+
 // The month's share of a yearly upkeep define.
 CFixedPoint MonthlyShare(EconomyDefines define)
 {
   return CDefines::AccessInstance()->GetValue(define) / CFixedPoint(12);
+}
+
+// The country's forces by kind in one walk of its units: every sub-unit's strength by its kind,
+// and the land upkeep's weights (armies only, a mercenary regiment weighed up). Fixed-point sums
+// wrap, so each total equals the unit list's own sum of its kind.
+struct SForces
+{
+  CFixedPoint byType[SUBUNIT_TYPE_COUNT];
+  CFixedPoint landUpkeep[SUBUNIT_ARTILLERY + 1];
+
+  CFixedPoint Men() const { return byType[SUBUNIT_INFANTRY] + byType[SUBUNIT_CAVALRY] + byType[SUBUNIT_ARTILLERY]; }
+  CFixedPoint Ships() const
+  {
+    return byType[SUBUNIT_BIG_SHIP] + byType[SUBUNIT_LIGHT_SHIP] + byType[SUBUNIT_GALLEY] + byType[SUBUNIT_TRANSPORT];
+  }
+};
+
+SForces SumForces(CUnitList const& units)
+{
+  // A mercenary regiment weighs more than one raised at home.
+  CFixedPoint const mercenaryWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
+  SForces forces;
+  for (CUnit const* unit : units)
+  {
+    bool const army = unit->IsArmy();
+    for (CSubUnit const* subUnit : unit->GetSubUnits())
+    {
+      int const type = subUnit->GetSubUnitType()->GetType();
+      if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
+        continue;
+      CFixedPoint const strength = subUnit->GetStrength();
+      forces.byType[type] += strength;
+      if (army && type <= SUBUNIT_ARTILLERY)
+        forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
+    }
+  }
+  return forces;
+}
+
+// The monthly upkeep at full slider of the kinds `first` to `last`, each weighed as given
+// (indexed by kind), within the limits.
+CFixedPoint UpkeepCore(CCountry& country, CFixedPoint const* weights, int first, int last, EconomyDefines define)
+{
+  CFixedPoint const share = MonthlyShare(define);
+  CFixedPoint core;
+  for (int type = first; type <= last; ++type)
+    core += weights[type] * country.GetBuildCost(static_cast<SubUnitType>(type), false) * share;
+  return core;
+}
+
+CFixedPoint LandCore(CCountry& country, SForces const& forces)
+{
+  return UpkeepCore(country, forces.landUpkeep, SUBUNIT_INFANTRY, SUBUNIT_ARTILLERY, ECONOMY_LAND_UPKEEP);
+}
+
+CFixedPoint NavalCore(CCountry& country, SForces const& forces)
+{
+  return UpkeepCore(country, forces.byType, SUBUNIT_BIG_SHIP, SUBUNIT_TRANSPORT, ECONOMY_NAVAL_UPKEEP);
 }
 
 CString PredictedDescription(EStaticModifierRole role, CFixedPoint slider)
@@ -59,14 +123,12 @@ CFixedPoint CCountry::GetBaseForceLimit()
 
 CFixedPoint CCountry::GetLandForceLimit()
 {
-  return AtLeastOne((GetBaseForceLimit() + m_GlobalModifier.GetValue(MT_land_forcelimit)) *
-                    (ONE + m_GlobalModifier.GetValue(MT_land_forcelimit_modifier)));
+  return ForceLimit(GetBaseForceLimit(), m_GlobalModifier, MT_land_forcelimit, MT_land_forcelimit_modifier);
 }
 
 CFixedPoint CCountry::GetNavalForceLimit()
 {
-  return AtLeastOne((GetBaseForceLimit() + m_GlobalModifier.GetValue(MT_naval_forcelimit)) *
-                    (ONE + m_GlobalModifier.GetValue(MT_naval_forcelimit_modifier)));
+  return ForceLimit(GetBaseForceLimit(), m_GlobalModifier, MT_naval_forcelimit, MT_naval_forcelimit_modifier);
 }
 
 CString CCountry::ForceLimitDescription(ModifierType plain, ModifierType share)
@@ -93,50 +155,22 @@ CString CCountry::GetNavalForceLimitDescr()
 
 CFixedPoint CCountry::GetTotalMen()
 {
-  return m_Units.GetTotal(SUBUNIT_INFANTRY) + m_Units.GetTotal(SUBUNIT_CAVALRY) + m_Units.GetTotal(SUBUNIT_ARTILLERY);
+  return SumForces(m_Units).Men();
 }
 
 CFixedPoint CCountry::GetTotalShips()
 {
-  return m_Units.GetTotal(SUBUNIT_BIG_SHIP) + m_Units.GetTotal(SUBUNIT_LIGHT_SHIP) + m_Units.GetTotal(SUBUNIT_GALLEY) +
-         m_Units.GetTotal(SUBUNIT_TRANSPORT);
+  return SumForces(m_Units).Ships();
 }
 
 CFixedPoint CCountry::GetLandMaintenanceCore()
 {
-  // A mercenary regiment weighs more than one raised at home.
-  CFixedPoint const mercenaryWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
-  CFixedPoint sums[SUBUNIT_ARTILLERY + 1];
-  for (CUnit const* unit : m_Units)
-  {
-    if (!unit->IsArmy())
-      continue;
-    for (CSubUnit const* subUnit : unit->GetSubUnits())
-    {
-      int const type = subUnit->GetSubUnitType()->GetType();
-      if (type < SUBUNIT_INFANTRY || type > SUBUNIT_ARTILLERY)
-        continue;
-      CFixedPoint const strength = subUnit->GetStrength();
-      sums[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
-    }
-  }
-  CFixedPoint const share = MonthlyShare(ECONOMY_LAND_UPKEEP);
-  CFixedPoint core;
-  for (int type = SUBUNIT_INFANTRY; type <= SUBUNIT_ARTILLERY; ++type)
-    core += sums[type] * GetBuildCost(static_cast<SubUnitType>(type), false) * share;
-  return core;
+  return LandCore(*this, SumForces(m_Units));
 }
 
 CFixedPoint CCountry::GetNavalMaintenanceCore()
 {
-  CFixedPoint const share = MonthlyShare(ECONOMY_NAVAL_UPKEEP);
-  CFixedPoint core;
-  for (int type = SUBUNIT_BIG_SHIP; type <= SUBUNIT_TRANSPORT; ++type)
-  {
-    SubUnitType const kind = static_cast<SubUnitType>(type);
-    core += m_Units.GetTotal(kind) * GetBuildCost(kind, false) * share;
-  }
-  return core;
+  return NavalCore(*this, SumForces(m_Units));
 }
 
 CFixedPoint CCountry::GetLandMaintenanceExtraFactor()
@@ -151,12 +185,27 @@ CFixedPoint CCountry::GetNavalMaintenanceExtraFactor()
 
 CFixedPoint CCountry::GetLandMaintenance(CFixedPoint slider)
 {
-  return AtSlider(GetLandMaintenanceCore(), GetLandMaintenanceExtraFactor(), slider);
+  SForces const forces = SumForces(m_Units);
+  return AtSlider(LandCore(*this, forces), ExtraFactor(forces.Men(), GetLandForceLimit()), slider);
 }
 
 CFixedPoint CCountry::GetNavalMaintenance(CFixedPoint slider)
 {
-  return AtSlider(GetNavalMaintenanceCore(), GetNavalMaintenanceExtraFactor(), slider);
+  SForces const forces = SumForces(m_Units);
+  return AtSlider(NavalCore(*this, forces), ExtraFactor(forces.Ships(), GetNavalForceLimit()), slider);
+}
+
+void CCountry::PayMaintenance()
+{
+  // Both upkeeps from one walk of the units and one of the provinces.
+  SForces const forces = SumForces(m_Units);
+  CFixedPoint const base = GetBaseForceLimit();
+  CFixedPoint const landLimit = ForceLimit(base, m_GlobalModifier, MT_land_forcelimit, MT_land_forcelimit_modifier);
+  AddExpense(EXPENSE_ARMY_MAINTENANCE,
+             AtSlider(LandCore(*this, forces), ExtraFactor(forces.Men(), landLimit), m_LandMaintenance));
+  CFixedPoint const navalLimit = ForceLimit(base, m_GlobalModifier, MT_naval_forcelimit, MT_naval_forcelimit_modifier);
+  AddExpense(EXPENSE_FLEET_MAINTENANCE,
+             AtSlider(NavalCore(*this, forces), ExtraFactor(forces.Ships(), navalLimit), m_NavalMaintenance));
 }
 
 CString CCountry::GetPredictedLandMaintenanceDesc(CFixedPoint slider) const

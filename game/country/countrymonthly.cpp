@@ -42,18 +42,19 @@ void CCountry::MonthlyUpdate()
   BookSubsidies();
   MaintainTriggeredModifiers();
   CalculateModifier();
-  CalcMaxManpower();
+  // The steps up to the gathering book money only: the manpower they see stays the same.
+  CFixedPoint const yearlyManpower = GetYearlyManpower();
+  CalcMaxManpower(yearlyManpower);
   CalcBlockadedPercent();
   BookTaxes();
   ProcessProductionIncome();
   BookDutiesAndFees();
-  GatherManpower();
+  GatherManpower(Monthly(yearlyManpower));
   MoveReputation();
   MoveInflation();
   PayInterest();
   PayAdvisors();
-  AddExpense(EXPENSE_ARMY_MAINTENANCE, GetLandMaintenance(m_LandMaintenance));
-  AddExpense(EXPENSE_FLEET_MAINTENANCE, GetNavalMaintenance(m_NavalMaintenance));
+  PayMaintenance();
   m_EstimatedMonthlyIncome = m_CurrentIncome < CFixedPoint::FromRaw(1) ? CFixedPoint::FromRaw(1) : m_CurrentIncome;
   int const spriteLevel = m_pTechnology->GetSpriteLevel();
   DistributeIncome();
@@ -171,9 +172,8 @@ void CCountry::BookDutiesAndFees()
   AddIncome(INCOME_HARBOR_FEES, Monthly(fees));
 }
 
-void CCountry::GatherManpower()
+void CCountry::GatherManpower(CFixedPoint gain)
 {
-  CFixedPoint gain = GetMonthlyManpower();
   if (gain > m_MaxManpower - m_Manpower)
     gain = m_MaxManpower - m_Manpower;
   if (gain > CFixedPoint())
@@ -253,12 +253,20 @@ void CCountry::AccrueEnvoys()
     m_Envoys[type]->AddAmount(Monthly(m_GlobalModifier.GetValue(kinds[type])));
 }
 
-void CCountry::CalcMaxManpower()
+CFixedPoint CCountry::GetYearlyManpower() const
 {
   CFixedPoint yearly;
-  for (CProvince const* province : GetOwnProvinces())
-    yearly += province->GetCurrentManpowerIncome();
-  yearly += m_GlobalModifier.GetValue(MT_global_manpower);
+  ForEachOwnProvince([&yearly](CProvince const* province) { yearly += province->GetCurrentManpowerIncome(); });
+  return yearly + m_GlobalModifier.GetValue(MT_global_manpower);
+}
+
+void CCountry::CalcMaxManpower()
+{
+  CalcMaxManpower(GetYearlyManpower());
+}
+
+void CCountry::CalcMaxManpower(CFixedPoint yearly)
+{
   m_MaxManpower = yearly * CDefines::AccessInstance()->GetValue(MILITARY_MAX_MANPOWER_FACTOR);
   if (m_MaxManpower < CFixedPoint(1))
     m_MaxManpower = CFixedPoint(1);
@@ -266,11 +274,7 @@ void CCountry::CalcMaxManpower()
 
 CFixedPoint CCountry::GetMonthlyManpower()
 {
-  CFixedPoint yearly;
-  for (CProvince const* province : GetOwnProvinces())
-    yearly += province->GetCurrentManpowerIncome();
-  yearly += m_GlobalModifier.GetValue(MT_global_manpower);
-  return Monthly(yearly);
+  return Monthly(GetYearlyManpower());
 }
 
 void CCountry::UpdateRevolts()

@@ -41,36 +41,34 @@ long long YearNumber(CQRVDate const& date)
 }
 } // namespace
 
-std::vector<CProvince*> CCountry::GetOwnProvinces() const
+CProvince* CCountry::FindOwnProvince(int id) const
 {
-  std::vector<CProvince*> provinces;
-  for (int id : m_ControlledProvinces)
-    if (CProvince* province = FindProvince(id); province != nullptr && province->GetOwner().GetIndex() == m_Tag.GetIndex())
-      provinces.push_back(province);
-  return provinces;
+  CProvince* province = FindProvince(id);
+  return province != nullptr && province->GetOwner().GetIndex() == m_Tag.GetIndex() ? province : nullptr;
 }
 
 CFixedPoint CCountry::GetTaxIncome()
 {
   CFixedPoint sum;
-  for (CProvince const* province : GetOwnProvinces())
-    sum += province->GetCurrentTaxIncome();
+  ForEachOwnProvince([&sum](CProvince const* province) { sum += province->GetCurrentTaxIncome(); });
   return sum;
 }
 
 CFixedPoint CCountry::GetPotentialBaseTax()
 {
   CFixedPoint sum;
-  for (CProvince const* province : GetOwnProvinces())
+  ForEachOwnProvince([&sum](CProvince const* province) {
     sum += province->GetBaseTax() + province->GetModifier().GetValue(MT_tax_income);
+  });
   return sum;
 }
 
 CFixedPoint CCountry::GetDirectTaxes()
 {
   CFixedPoint sum;
-  for (CProvince const* province : GetOwnProvinces())
+  ForEachOwnProvince([&sum](CProvince const* province) {
     sum += province->GetCurrentTaxIncome() * province->GetModifier().GetValue(MT_direct_tax_percentage);
+  });
   return sum;
 }
 

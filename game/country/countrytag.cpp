@@ -39,11 +39,6 @@ bool CCountryTag::IsReal() const
          std::memcmp(m_Letters, "PIR", 4) != 0;
 }
 
-bool CCountryTag::IsCountry() const
-{
-  return m_nIndex != 0 && std::strcmp(m_Letters, "XXX") != 0;
-}
-
 bool CCountryList::IsEnemy(CCountryTag const& tag) const
 {
   CCountry* country = tag.GetCountry();

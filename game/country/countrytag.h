@@ -28,8 +28,13 @@ public:
   CString GetAdjective() const;
   // False for exactly the pseudo-countries "REB", "NAT" and "PIR".
   bool IsReal() const;
-  // A tag that stands for a country: its index is not 0 and its letters are not "XXX".
-  bool IsCountry() const;
+  // A tag that stands for a country: its index is not 0 and its letters are not "XXX" (the
+  // letters always end in their NUL within the four bytes).
+  bool IsCountry() const
+  {
+    bool const placeholder = m_Letters[0] == 'X' && m_Letters[1] == 'X' && m_Letters[2] == 'X' && m_Letters[3] == '\0';
+    return m_nIndex != 0 && !placeholder;
+  }
 
   char const* GetTag() const { return m_Letters; }
   CString GetString() const { return CString(m_Letters); }

@@ -7,6 +7,7 @@
 #include "game/country/construction.h"
 #include "game/map/province.h"
 #include "game/messages/message.h"
+#include "game/military/attritiontally.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/technology.h"
@@ -30,9 +31,11 @@ void CCountry::RemoveUnit(CUnit* unit)
 
 void CCountry::UpdateUnitsMonthly()
 {
-  // A unit's month only queues units for deletion: the list stays as it is.
+  // A unit's month only queues units for deletion: the list stays as it is. The armies that
+  // stand together weigh their province from one tally.
+  CAttritionTally tally;
   for (CUnit* unit : m_Units)
-    unit->MonthlyUpdate();
+    unit->MonthlyUpdate(&tally);
 }
 
 CFixedPoint CCountry::GetTotal(SubUnitType type)

@@ -20,6 +20,8 @@
 namespace
 {
 CFixedPoint const MINIMUM_FIGHTING_STRENGTH = CFixedPoint::FromRaw(1);
+// The share of its maximum morale a sub-unit recovers in a month, converted once.
+CFixedPoint const MORALE_RECOVERY(0.3f);
 
 // The province of a saved id; none for an id outside the world.
 CProvince* ProvinceOfSavedId(int id)
@@ -97,7 +99,7 @@ void CSubUnit::SetMorale(CFixedPoint morale)
 void CSubUnit::AdjustMorale(CFixedPoint maximum)
 {
   if (m_Morale < maximum)
-    m_Morale += CFixedPoint(0.3f) * maximum;
+    m_Morale += MORALE_RECOVERY * maximum;
   if (m_Morale > maximum)
     m_Morale = maximum;
 }

@@ -24,6 +24,7 @@
 #include "game/country/countrytag.h"
 #include "game/map/path.h"
 #include "game/map/stackunit.h"
+#include "game/military/attritiontally.h"
 #include "game/military/selectable.h"
 #include "game/military/unitlist.h"
 #include "game/rules/subunitdefinition.h"
@@ -175,7 +176,8 @@ public:
 
   // --- updates, called by the owner country
   void DailyUpdate();
-  void MonthlyUpdate();
+  // The country's pass keeps what its armies' attrition weighs in the tally.
+  void MonthlyUpdate(CAttritionTally* tally = nullptr);
 
   // --- movement
   void AddMovement(CPath const& path, bool replace);
@@ -194,7 +196,8 @@ public:
   CProvince* GetRetreatProvince() const;
 
   // --- attrition, reinforcement and morale
-  void ApplyAttrition();
+  // An army weighs its province as the tally keeps it, if one is given.
+  void ApplyAttrition(CAttritionTally* tally = nullptr);
   bool HasSupply() const;
   bool CanLoot() const;
   void Loot();
@@ -237,6 +240,8 @@ public:
   CString GetLogName() const;
 
 protected:
+  // An army's attrition level from its province's terms.
+  CFixedPoint GetLandAttritionLevel(CAttritionTally::STerms const& terms) const;
   // Writes every member this kind adds after the unit's own.
   void WriteUnitMembers(CWriter& writer);
   // A navy checks its ship category after a change of its ships.

@@ -1,5 +1,7 @@
 // Attrition, looting, reinforcement and repair, morale recovery and a fleet's overload: what
 // a unit loses and regains month by month, and on every arrival.
+#include <cstring>
+
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/random.h"
@@ -74,17 +76,22 @@ void PostShipsSunk(CProvince const* location, int count)
 
 // ---- attrition
 
-void CUnit::ApplyAttrition()
+void CUnit::ApplyAttrition(CAttritionTally* tally)
 {
   // One draw on every call, whatever follows, so that every machine draws alike.
   uint32_t const roll = static_cast<uint32_t>(CRandom::GetInteger(RANDOM_ATTRITION));
-  if (InCombat() || m_Country.GetString() == "PIR" || m_pLocation == nullptr)
+  if (InCombat() || std::strcmp(m_Country.GetTag(), "PIR") == 0 || m_pLocation == nullptr)
     return;
-  CFixedPoint level = GetAttritionLevel();
+  // Armies take the base level; a navy has its own.
+  CFixedPoint level = tally != nullptr && GetArmy() != nullptr ? GetLandAttritionLevel(tally->Get(m_pLocation, m_Country))
+                                                                 : GetAttritionLevel();
   if (!HasSupply() && CanLoot())
   {
     Loot();
     level = level / CFixedPoint(2);
+    // The looted province's modifier is rebuilt.
+    if (tally != nullptr)
+      tally->Forget(m_pLocation);
   }
   CFixedPoint const share = level * CFixedPoint::FromRaw(10);
   if (!(share > CFixedPoint()))
@@ -140,17 +147,20 @@ CFixedPoint CUnit::GetAttritionLevel() const
 {
   if (m_pLocation == nullptr)
     return CFixedPoint();
-  CFixedPoint weight = m_pLocation->GetUnits().GetTotalLandStrength();
+  return GetLandAttritionLevel(CAttritionTally::Gather(m_pLocation, m_Country));
+}
+
+CFixedPoint CUnit::GetLandAttritionLevel(CAttritionTally::STerms const& terms) const
+{
+  CFixedPoint weight = terms.landStrength;
   if (HasLeader())
     weight -= CFixedPoint(m_pLeader->GetManuever());
-  weight += m_pLocation->GetAppliedAttrition(m_Country);
-  weight = weight * (CFixedPoint(1) + GlobalModifier(m_Country, MT_land_attrition));
-  CFixedPoint const supply(m_pLocation->GetSupplyLimit(m_Country).GetTruncated());
-  if (!(weight > supply))
+  weight += terms.attrition;
+  weight = weight * terms.factor;
+  if (!(weight > terms.supply))
     return CFixedPoint();
-  CFixedPoint const level = weight - supply;
-  CFixedPoint const maximum(m_pLocation->GetMaxAttrition());
-  return level > maximum ? maximum : level;
+  CFixedPoint const level = weight - terms.supply;
+  return level > terms.maximum ? terms.maximum : level;
 }
 
 CFixedPoint CNavy::GetAttritionLevel() const

@@ -59,22 +59,34 @@ void CUnit::DailyUpdate()
   }
 }
 
-void CUnit::MonthlyUpdate()
+void CUnit::MonthlyUpdate(CAttritionTally* tally)
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
+  // An army's month changes only its own strength: the tally takes the difference. A navy may
+  // throw regiments of the armies on board overboard, so its province is summed again.
+  CProvince* const location = m_pLocation;
+  bool const army = GetArmy() != nullptr;
+  CFixedPoint const before = tally != nullptr && army ? GetTotalStrength() : CFixedPoint();
   if (!InCombat())
   {
     if (state != nullptr && state->HasGameStarted())
     {
-      ApplyAttrition();
+      ApplyAttrition(tally);
       if (CNavy* navy = GetNavy())
         navy->RemoveOverload();
-      CArmy const* army = GetArmy();
-      if (!m_bRetreating && (army == nullptr || !army->IsLoaded()))
+      CArmy const* loaded = GetArmy();
+      if (!m_bRetreating && (loaded == nullptr || !loaded->IsLoaded()))
         ReinforceAndRepair(true);
     }
     if (!(InSiege() && CombatIsAssault(this)))
       AdjustMorale();
+  }
+  if (tally != nullptr && location != nullptr)
+  {
+    if (army)
+      tally->AddStrength(location, GetTotalStrength() - before);
+    else
+      tally->Forget(location);
   }
   // Months at sea away from the own coasts count towards a fleet's attrition.
   CNavy* navy = GetNavy();

@@ -8,6 +8,7 @@
 #include "game/country/leader.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/provincemodifier.h"
+#include "game/military/attritiontally.h"
 #include "tests/game/military/militaryworld.h"
 
 namespace
@@ -50,6 +51,82 @@ TEST_F(Attrition, ArmiesLoseWhatTheProvinceCannotSupply)
     EXPECT_EQ(regiment->GetStrength(), CFixedPoint::FromRaw(940));
   // 28.2 men's worth now: 4 over the supply.
   EXPECT_EQ(army->GetAttritionLevel(), CFixedPoint::FromRaw(4200));
+}
+
+// A country's monthly pass keeps what its armies' attrition weighs in a tally; every army must
+// still weigh what a fresh sum over the province gives after the armies before it.
+TEST_F(Attrition, ATalliedMonthWeighsWhatAFreshSumWould)
+{
+  CCountry* aaa = CMilitaryWorld::Country("AAA");
+  // 5 is BBB's, at war with AAA, and gives it no supply: the first army there loots it.
+  CMilitaryWorld::StartWar("AAA", "BBB");
+  std::vector<CUnit*> const armies = {m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 12),
+                                      m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 10),
+                                      m_World.NewUnit<CNavy>("AAA", 1, SUBUNIT_BIG_SHIP, 2),
+                                      m_World.NewUnit<CArmy>("AAA", 3, SUBUNIT_INFANTRY, 20),
+                                      m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_CAVALRY, 8),
+                                      m_World.NewUnit<CArmy>("AAA", 5, SUBUNIT_INFANTRY, 6),
+                                      m_World.NewUnit<CArmy>("AAA", 5, SUBUNIT_INFANTRY, 4)};
+  m_World.NewUnit<CArmy>("BBB", 1, SUBUNIT_INFANTRY, 5);
+  // Worn regiments take back some of the little manpower there is.
+  int worn = 0;
+  for (CUnit* unit : armies)
+    for (CSubUnit* subUnit : unit->GetSubUnits())
+      if (++worn % 3 == 0)
+        subUnit->SetStrength(CFixedPoint::FromRaw(600 + worn));
+  std::vector<CFixedPoint> start;
+  for (CUnit* unit : armies)
+    for (CSubUnit const* subUnit : unit->GetSubUnits())
+      start.push_back(subUnit->GetStrength());
+  uint32_t const seed = CRandom::_Random;
+  CMilitaryWorld::State().SetGameStarted(true);
+
+  auto month = [&](CAttritionTally* tally) {
+    m_World.Province(5)->SetLooted(CQRVDate(), false);
+    SetModifier(1, MT_supply_limit, CFixedPoint::FromRaw(3920));
+    for (int id : {1, 3, 5})
+      SetModifier(id, MT_max_attrition, CFixedPoint(100));
+    size_t i = 0;
+    for (CUnit* unit : armies)
+      for (CSubUnit* subUnit : unit->GetSubUnits())
+        subUnit->SetStrength(start[i++]);
+    aaa->SetManpower(CFixedPoint::FromRaw(1500));
+    CRandom::_Random = seed;
+    std::vector<CFixedPoint> levels;
+    for (CUnit* unit : armies)
+    {
+      levels.push_back(unit->GetAttritionLevel());
+      unit->MonthlyUpdate(tally);
+    }
+    std::vector<CFixedPoint> strengths;
+    for (CUnit* unit : armies)
+      for (CSubUnit const* subUnit : unit->GetSubUnits())
+        strengths.push_back(subUnit->GetStrength());
+    strengths.push_back(aaa->GetManpower());
+    return std::make_pair(levels, strengths);
+  };
+  auto const fresh = month(nullptr);
+  CAttritionTally tally;
+  auto const tallied = month(&tally);
+  CMilitaryWorld::State().SetGameStarted(false);
+
+  // 12 + 10 + 8 regiments and 5 of BBB's, some worn, against a supply of 24: each army's
+  // attrition and reinforcement change what the next weighs.
+  EXPECT_NE(fresh.first[0], fresh.first[1]);
+  EXPECT_NE(fresh.first[1], fresh.first[4]);
+  EXPECT_GT(fresh.first[4], CFixedPoint());
+  // The loot rebuilt 5's modifier without the maximum set by hand.
+  EXPECT_TRUE(m_World.Province(5)->IsLooted());
+  EXPECT_GT(fresh.first[5], CFixedPoint());
+  EXPECT_EQ(fresh.first[6], CFixedPoint());
+  EXPECT_EQ(tallied.first, fresh.first);
+  EXPECT_EQ(tallied.second, fresh.second);
+  EXPECT_NE(std::vector<CFixedPoint>(fresh.second.begin(), fresh.second.end() - 1), start);
+  EXPECT_LT(fresh.second.back(), CFixedPoint::FromRaw(1500)) << "reinforced";
+  CCountryTag const tag = CMilitaryWorld::Tag("AAA");
+  for (int id : {1, 3, 5})
+    EXPECT_EQ(tally.Get(m_World.Province(id), tag).landStrength, m_World.Province(id)->GetUnits().GetTotalLandStrength())
+        << id;
 }
 
 TEST_F(Attrition, EveryCallDrawsOnceFirstEvenWithNothingToLose)
