@@ -72,6 +72,8 @@ public:
   int GetSize() const { return static_cast<int>(m_Cells.size()); }
   SRelationCell& operator[](int index) { return m_Cells[static_cast<size_t>(index)]; }
   SRelationCell const& operator[](int index) const { return m_Cells[static_cast<size_t>(index)]; }
+  // The first of GetSize() cells side by side (null for an empty row): valid until the next Bind.
+  SRelationCell* GetCells() { return m_Cells.data(); }
   // The cell towards the index, null outside the row.
   SRelationCell* Find(int index)
   {
