@@ -79,3 +79,36 @@ TEST_F(RelationDrift, TheMonthEndsLapsedClaimsAndOpensMarketsOfOneFaith)
   Country("AAA").MonthlyUpdate();
   EXPECT_EQ(registry.GetActiveRelations().GetSize(), 2) << "once";
 }
+
+// The drift works out a religion's terms once a month and keeps them for the other countries of
+// that religion: each pair still moves by half the progress the pair alone gives, whichever faith
+// and group came before it in the month.
+TEST_F(RelationDrift, EachPairMovesByItsOwnProgressWhateverFaithCameBefore)
+{
+  CReligionDataBase const* religions = CReligionDataBase::AccessInstance();
+  CReligion* dawn = religions->GetReligion("dawnfaith");
+  CReligion* dusk = religions->GetReligion("duskfaith");
+  CReligion* star = religions->GetReligion("starwatch");
+  ASSERT_NE(dusk, nullptr);
+  Country("DDD").AddOwnedProvince(4);
+  Country("BBB").SetReligion(dusk, false);  // the same group, another faith
+  Country("DDD").SetReligion(star, false);  // the second country of CCC's faith
+  CArray<CFixedPoint>& tolerance = Country("AAA").GetTolerance();
+  tolerance[dawn->GetIndex()] = CFixedPoint(2);
+  tolerance[dusk->GetIndex()] = CFixedPoint::FromRaw(-1230);
+  tolerance[star->GetIndex()] = CFixedPoint::FromRaw(4560);
+  Country("DDD").AddPrestige(CFixedPoint::FromRaw(-770));
+  Status("AAA", "DDD").SetValue(CFixedPoint(-3));
+  Status("DDD", "AAA").SetValue(CFixedPoint(-3));
+
+  char const* const others[] = {"BBB", "CCC", "DDD"};
+  CFixedPoint before[3];
+  for (int i = 0; i < 3; ++i)
+    before[i] = Status("AAA", others[i]).GetValue();
+  Country("AAA").MonthlyUpdate();
+  for (int i = 0; i < 3; ++i)
+  {
+    int32_t const progress = Country("AAA").GetRelationProgress(Tag(others[i])).GetRaw();
+    EXPECT_EQ(Status("AAA", others[i]).GetValue().GetRaw(), before[i].GetRaw() + progress / 2) << others[i];
+  }
+}
