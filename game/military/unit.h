@@ -263,18 +263,18 @@ protected:
   // A retreat's weight of a land neighbour without enemies: by who owns and controls it.
   CFixedPoint RetreatWeight(CProvince const& province) const;
 
-  CList<CSubUnit*> m_AISubUnits;       // not owned, not saved
-  float m_fAvatarRotation;
-  float m_fAvatarTargetRotation;
-  bool m_bAvatarRefresh;
-  // Beside the battle, the owner and the location: the monthly pass reads them of every unit.
-  bool m_bRetreating;
-  bool m_bExiled;
+  // First, in one cache line: what the monthly pass reads of every unit.
   std::weak_ptr<CCombat> m_Combat;      // held by the combat manager
   std::weak_ptr<CCombat> m_Siege;
   CCountryTag m_Country;
   CLeader* m_pLeader;                   // never null: the null leader
   CProvince* m_pLocation;
+  bool m_bRetreating;
+  bool m_bExiled;
+  CList<CSubUnit*> m_AISubUnits;       // not owned, not saved
+  float m_fAvatarRotation;
+  float m_fAvatarTargetRotation;
+  bool m_bAvatarRefresh;
   CProvince* m_pPrevious;
   CPath m_Path;
   CFixedPoint m_MovementProgress;

@@ -1,7 +1,5 @@
 #include "game/military/unitmonthterms.h"
 
-#include <cstring>
-
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "game/country/country.h"
@@ -32,11 +30,6 @@ SUnitMonthTerms SUnitMonthTerms::Gather(CCountryTag const& tag)
     if (CStaticModifier const* upkeep = CStaticModifierDataBase::AccessInstance()->GetRole(SM_land_maintenance))
       terms.mercenaryMorale += upkeep->GetValue(MT_land_morale);
   return terms;
-}
-
-bool SUnitMonthTerms::Fits(CCountryTag const& owner) const
-{
-  return owner == tag && std::memcmp(owner.GetTag(), tag.GetTag(), 4) == 0;
 }
 
 bool SUnitMonthTerms::operator==(SUnitMonthTerms const& other) const

@@ -4,6 +4,8 @@
 // terms, the morale the troops recover to and whether the units' log is kept. Nothing the
 // pass does changes them; Debug builds compare them with fresh ones for every unit.
 
+#include <cstring>
+
 #include "engine/foundation/fixedpoint.h"
 #include "game/country/countrytag.h"
 
@@ -27,6 +29,9 @@ struct SUnitMonthTerms
   // The terms of the country as they stand now.
   static SUnitMonthTerms Gather(CCountryTag const& tag);
   // The terms are those of the unit's owner: the same tag, letters and all.
-  bool Fits(CCountryTag const& owner) const;
+  bool Fits(CCountryTag const& owner) const
+  {
+    return owner == tag && std::memcmp(owner.GetTag(), tag.GetTag(), 4) == 0;
+  }
   bool operator==(SUnitMonthTerms const& other) const;
 };

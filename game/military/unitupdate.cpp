@@ -1,5 +1,6 @@
 // A unit's daily and monthly update, called by its country for every unit of its list.
 #include <cstdlib>
+#include <optional>
 
 #include "engine/foundation/log.h"
 #include "game/country/country.h"
@@ -79,12 +80,9 @@ void CUnit::DailyUpdate()
 
 void CUnit::MonthlyUpdate(CAttritionTally* tally, SUnitMonthTerms const* terms)
 {
-  SUnitMonthTerms gathered;
+  std::optional<SUnitMonthTerms> gathered;
   if (terms == nullptr || !terms->Fits(m_Country))
-  {
-    gathered = SUnitMonthTerms::Gather(m_Country);
-    terms = &gathered;
-  }
+    terms = &gathered.emplace(SUnitMonthTerms::Gather(m_Country));
   else
     CheckMonthTerms(*terms, m_Country);
   // An army's month changes only its own strength: the tally takes the difference. A navy may
