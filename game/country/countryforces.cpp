@@ -89,8 +89,10 @@ CFixedPoint UpkeepCore(CCountry& country, CFixedPoint const* weights, int first,
 {
   CFixedPoint const share = MonthlyShare(define);
   CFixedPoint core;
+  // A kind the country has none of adds 0 whatever it costs: its cost is not looked up.
   for (int type = first; type <= last; ++type)
-    core += weights[type] * country.GetBuildCost(static_cast<SubUnitType>(type), false) * share;
+    if (weights[type] != CFixedPoint())
+      core += weights[type] * country.GetBuildCost(static_cast<SubUnitType>(type), false) * share;
   return core;
 }
 

@@ -10,6 +10,7 @@
 #include "game/military/attritiontally.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/military/unitmonthterms.h"
 #include "game/rules/technology.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvidler.h"
@@ -32,10 +33,12 @@ void CCountry::RemoveUnit(CUnit* unit)
 void CCountry::UpdateUnitsMonthly()
 {
   // A unit's month only queues units for deletion: the list stays as it is. The armies that
-  // stand together weigh their province from one tally.
+  // stand together weigh their province from one tally, and all take the country's terms
+  // looked up once.
   CAttritionTally tally;
+  SUnitMonthTerms const terms = SUnitMonthTerms::Gather(m_Tag);
   for (CUnit* unit : m_Units)
-    unit->MonthlyUpdate(&tally);
+    unit->MonthlyUpdate(&tally, &terms);
 }
 
 CFixedPoint CCountry::GetTotal(SubUnitType type)

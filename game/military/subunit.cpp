@@ -20,8 +20,6 @@
 namespace
 {
 CFixedPoint const MINIMUM_FIGHTING_STRENGTH = CFixedPoint::FromRaw(1);
-// The share of its maximum morale a sub-unit recovers in a month, converted once.
-CFixedPoint const MORALE_RECOVERY(0.3f);
 
 // The province of a saved id; none for an id outside the world.
 CProvince* ProvinceOfSavedId(int id)
@@ -70,9 +68,9 @@ CProvince* FindSavedProvince(int id)
   return ProvinceOfSavedId(id);
 }
 
-CSubUnit::CSubUnit()
-    : m_pType(nullptr), m_Strength(1), m_Morale(1), m_pHome(nullptr), m_pUnit(nullptr), m_pAIUnit(nullptr),
-      m_bMercenary(false)
+CSubUnit::CSubUnit(EKind kind)
+    : m_pType(nullptr), m_Strength(1), m_Morale(1), m_bMercenary(false), m_eKind(kind), m_pHome(nullptr),
+      m_pUnit(nullptr), m_pAIUnit(nullptr)
 {
 }
 
@@ -82,26 +80,9 @@ CSubUnit::~CSubUnit()
     m_pAIUnit->RemoveAISubUnit(this);
 }
 
-void CSubUnit::SetStrength(CFixedPoint strength)
-{
-  if (strength < CFixedPoint(0))
-    strength = CFixedPoint(0);
-  if (strength > CFixedPoint(1))
-    strength = CFixedPoint(1);
-  m_Strength = strength;
-}
-
 void CSubUnit::SetMorale(CFixedPoint morale)
 {
   m_Morale = morale < CFixedPoint(0) ? CFixedPoint(0) : morale;
-}
-
-void CSubUnit::AdjustMorale(CFixedPoint maximum)
-{
-  if (m_Morale < maximum)
-    m_Morale += MORALE_RECOVERY * maximum;
-  if (m_Morale > maximum)
-    m_Morale = maximum;
 }
 
 bool CSubUnit::CanFight() const

@@ -5,6 +5,8 @@
 // registered objects: they share the id type and counter of units, so that a loaded game
 // goes on numbering above every loaded id.
 
+#include <cstdint>
+
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/id.h"
 #include "engine/foundation/referenceobject.h"
@@ -23,8 +25,9 @@ class CSubUnit : public CReferenceObject
 public:
   // Units and sub-units are numbered under this id type.
   static constexpr uint32_t ID_TYPE = 43;
+  // The share of its maximum morale a sub-unit recovers in a month, converted once.
+  static inline CFixedPoint const MORALE_RECOVERY{0.3f};
 
-  CSubUnit();
   // Leaves the computer opponent's count of the unit it was assigned to.
   ~CSubUnit() override;
 
@@ -47,12 +50,22 @@ public:
 
   CFixedPoint GetStrength() const { return m_Strength; }
   // Held to 0 .. 1.0.
-  void SetStrength(CFixedPoint strength);
+  void SetStrength(CFixedPoint strength)
+  {
+    CFixedPoint const one(1);
+    m_Strength = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
+  }
   CFixedPoint GetMorale() const { return m_Morale; }
   // 0 for a negative value; no upper bound.
   void SetMorale(CFixedPoint morale);
   // Below the maximum, recovers 0.3 of it; never ends above it.
-  void AdjustMorale(CFixedPoint maximum);
+  void AdjustMorale(CFixedPoint maximum)
+  {
+    if (m_Morale < maximum)
+      m_Morale += MORALE_RECOVERY * maximum;
+    if (m_Morale > maximum)
+      m_Morale = maximum;
+  }
 
   // Strength of at least 0.001.
   bool CanFight() const;
@@ -73,8 +86,8 @@ public:
   void SetLastTarget(CSubUnit const* target);
   CSubUnit* GetLastTarget() const;
 
-  virtual bool IsRegiment() const { return false; }
-  virtual bool IsShip() const { return false; }
+  bool IsRegiment() const { return m_eKind == EKind::REGIMENT; }
+  bool IsShip() const { return m_eKind == EKind::SHIP; }
   // The morale the owner's troops recover to.
   virtual CFixedPoint GetDefaultMorale() const = 0;
   // The first two arguments and the province have no effect; see the unit's strength factor.
@@ -92,6 +105,14 @@ public:
   void InitPostRead() override;
 
 protected:
+  // A regiment or a ship says which once: the walks over every sub-unit ask without a call.
+  enum class EKind : uint8_t
+  {
+    REGIMENT,
+    SHIP,
+  };
+  explicit CSubUnit(EKind kind);
+
   // The description's first lines, common to regiments and ships.
   CString DescribeHead() const;
 
@@ -99,6 +120,8 @@ private:
   CSubUnitDefinition const* m_pType; // not owned
   CFixedPoint m_Strength;
   CFixedPoint m_Morale;
+  bool m_bMercenary;                 // beside the strength: the monthly walks read both
+  EKind m_eKind;
   CProvince* m_pHome;                // not owned
   CString m_Name;
   CCountryTag m_Country;
@@ -107,13 +130,12 @@ private:
   CUnit* m_pUnit;                    // not owned
   CUnit* m_pAIUnit;                  // not owned
   CID m_LastTarget;                  // NOID for none
-  bool m_bMercenary;
 };
 
 class CRegiment : public CSubUnit
 {
 public:
-  bool IsRegiment() const override { return true; }
+  CRegiment() : CSubUnit(EKind::REGIMENT) {}
   CFixedPoint GetDefaultMorale() const override;
   CString GetVisualStrength() const override { return GetVisualStrength(GetStrength()); }
   // Men for a strength (or a sum of strengths): "999", "12,005", "125K".
@@ -125,7 +147,7 @@ public:
 class CShip : public CSubUnit
 {
 public:
-  bool IsShip() const override { return true; }
+  CShip() : CSubUnit(EKind::SHIP) {}
   CFixedPoint GetDefaultMorale() const override;
   // Strength as a whole percentage: "33%".
   CString GetVisualStrength() const override;

@@ -13,11 +13,11 @@
 #include "game/military/subunit.h"
 
 CUnit::CUnit()
-    : m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false),
-      m_pLeader(CNullLeader::GetNullLeader()), m_pLocation(nullptr), m_pPrevious(nullptr), m_nLegPercentage(0),
-      m_nArrowAdvance(0), m_bRetreating(false), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
+    : m_pLeader(CNullLeader::GetNullLeader()), m_pLocation(nullptr), m_bRetreating(false), m_bExiled(false),
+      m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false), m_pPrevious(nullptr),
+      m_nLegPercentage(0), m_nArrowAdvance(0), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
       m_pSelectionMarker(nullptr), m_Name("NoNameDefined"), m_pMovementArrow(nullptr), m_nArrowState(0),
-      m_pAgent(nullptr), m_BattlePosition{0.0f, 0.0f, 0.0f}, m_bExiled(false), m_nReadLocation(0)
+      m_pAgent(nullptr), m_BattlePosition{0.0f, 0.0f, 0.0f}, m_nReadLocation(0)
 {
 }
 

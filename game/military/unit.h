@@ -33,6 +33,7 @@
 class CAIAgent;
 class CArmy;
 class CCombat;
+class CCountry;
 class CGraphicalObject;
 class CLeader;
 class CMultipartArrow;
@@ -41,6 +42,7 @@ class CProvince;
 class CProvinceTemplate;
 class CQRVIdler;
 class CSubUnit;
+struct SUnitMonthTerms;
 
 class CUnit : public CSelectable, public CList<CSubUnit*>, public CReferenceObject, public TStackUnit
 {
@@ -176,8 +178,9 @@ public:
 
   // --- updates, called by the owner country
   void DailyUpdate();
-  // The country's pass keeps what its armies' attrition weighs in the tally.
-  void MonthlyUpdate(CAttritionTally* tally = nullptr);
+  // The country's pass keeps what its armies' attrition weighs in the tally, and gives the
+  // owner's terms it looked up once (gathered here when not given or not the unit's owner's).
+  void MonthlyUpdate(CAttritionTally* tally = nullptr, SUnitMonthTerms const* terms = nullptr);
 
   // --- movement
   void AddMovement(CPath const& path, bool replace);
@@ -242,6 +245,10 @@ public:
 protected:
   // An army's attrition level from its province's terms.
   CFixedPoint GetLandAttritionLevel(CAttritionTally::STerms const& terms) const;
+  // The month's steps with the owner's terms of the pass.
+  void ApplyAttrition(CAttritionTally* tally, SUnitMonthTerms const& terms);
+  bool HasSupply(CCountry* owner) const;
+  void AdjustMorale(SUnitMonthTerms const& terms);
   // Writes every member this kind adds after the unit's own.
   void WriteUnitMembers(CWriter& writer);
   // A navy checks its ship category after a change of its ships.
@@ -256,21 +263,23 @@ protected:
   // A retreat's weight of a land neighbour without enemies: by who owns and controls it.
   CFixedPoint RetreatWeight(CProvince const& province) const;
 
-  CList<CSubUnit*> m_AISubUnits;       // not owned, not saved
-  float m_fAvatarRotation;
-  float m_fAvatarTargetRotation;
-  bool m_bAvatarRefresh;
+  // First, in one cache line: what the monthly pass reads of every unit.
   std::weak_ptr<CCombat> m_Combat;      // held by the combat manager
   std::weak_ptr<CCombat> m_Siege;
   CCountryTag m_Country;
   CLeader* m_pLeader;                   // never null: the null leader
   CProvince* m_pLocation;
+  bool m_bRetreating;
+  bool m_bExiled;
+  CList<CSubUnit*> m_AISubUnits;       // not owned, not saved
+  float m_fAvatarRotation;
+  float m_fAvatarTargetRotation;
+  bool m_bAvatarRefresh;
   CProvince* m_pPrevious;
   CPath m_Path;
   CFixedPoint m_MovementProgress;
   int m_nLegPercentage;
   int m_nArrowAdvance;
-  bool m_bRetreating;
   CQRVIdler* m_pGraphicsOwner;          // not owned
   CGraphicalObject* m_pAvatar;          // owned
   CGraphicalObject* m_pSelectionMarker; // owned
@@ -280,7 +289,6 @@ protected:
   CAIAgent* m_pAgent;                   // not owned
   CList<CAIAgent*> m_RejectingAgents;   // not owned
   float m_BattlePosition[3];
-  bool m_bExiled;
   CString m_ShipCategory;
   int m_nReadLocation;                  // the saved location's id until the read is placed
 };
@@ -305,6 +313,9 @@ public:
   bool HaveAccess(CProvince const* province) const override;
   CString GetVisualStrength() const override;
   CFixedPoint GetMonthlyManpowerForReinforcement() const;
+  CFixedPoint GetMonthlyManpowerForReinforcement(SUnitMonthTerms const& terms) const;
+  // ReinforceAndRepair with the owner's terms of the pass.
+  CFixedPoint Reinforce(bool apply, SUnitMonthTerms const& terms);
 
   CNavy* GetLoadedOn() const { return m_pLoadedOn; }
   void SetLoadedOn(CNavy* navy) { m_pLoadedOn = navy; }

@@ -1,7 +1,5 @@
 // Attrition, looting, reinforcement and repair, morale recovery and a fleet's overload: what
 // a unit loses and regains month by month, and on every arrival.
-#include <cstring>
-
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/random.h"
@@ -15,9 +13,9 @@
 #include "game/messages/messagehandler.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/military/unitmonthterms.h"
 #include "game/rules/defines.h"
 #include "game/rules/staticmodifier.h"
-#include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -78,14 +76,19 @@ void PostShipsSunk(CProvince const* location, int count)
 
 void CUnit::ApplyAttrition(CAttritionTally* tally)
 {
+  ApplyAttrition(tally, SUnitMonthTerms::Gather(m_Country));
+}
+
+void CUnit::ApplyAttrition(CAttritionTally* tally, SUnitMonthTerms const& terms)
+{
   // One draw on every call, whatever follows, so that every machine draws alike.
   uint32_t const roll = static_cast<uint32_t>(CRandom::GetInteger(RANDOM_ATTRITION));
-  if (InCombat() || std::strcmp(m_Country.GetTag(), "PIR") == 0 || m_pLocation == nullptr)
+  if (InCombat() || terms.exempt || m_pLocation == nullptr)
     return;
   // Armies take the base level; a navy has its own.
   CFixedPoint level = tally != nullptr && GetArmy() != nullptr ? GetLandAttritionLevel(tally->Get(m_pLocation, m_Country))
                                                                  : GetAttritionLevel();
-  if (!HasSupply() && CanLoot())
+  if (!HasSupply(terms.owner) && CanLoot())
   {
     Loot();
     level = level / CFixedPoint(2);
@@ -97,7 +100,7 @@ void CUnit::ApplyAttrition(CAttritionTally* tally)
   if (!(share > CFixedPoint()))
     return;
   // Every unit's month writes this line and the one of its reinforcement: built only when kept.
-  if (IsLogged(LogCategory::UNITS))
+  if (terms.logged)
     Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " attrition " << share.ToText() << " in "
                                                 << m_pLocation->GetID() << " " << m_pLocation->GetName() << std::endl;
   // Ships are hit by the integer part of the level: below 1 none is.
@@ -183,11 +186,15 @@ CFixedPoint CNavy::GetAttritionLevel() const
 
 bool CUnit::HasSupply() const
 {
+  return HasSupply(m_Country.GetCountry());
+}
+
+bool CUnit::HasSupply(CCountry* owner) const
+{
   if (m_bExiled || m_pLocation == nullptr || !m_pLocation->GetOwner().IsCountry())
     return false;
-  if (!AtWar(m_Country, m_pLocation->GetController()))
+  if (owner == nullptr || !owner->IsEnemy(m_pLocation->GetController()))
     return true;
-  CCountry* owner = m_Country.GetCountry();
   CProvinceTemplate const* map = m_pLocation->GetTemplate();
   CCurrentGameState* state = State();
   if (owner == nullptr || map == nullptr || state == nullptr)
@@ -196,7 +203,7 @@ bool CUnit::HasSupply() const
   {
     int const id = map->GetNeighbour(index);
     CProvince* neighbour = id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
-    if (neighbour != nullptr && neighbour->GetOwner().IsCountry() && !AtWar(m_Country, neighbour->GetController()) &&
+    if (neighbour != nullptr && neighbour->GetOwner().IsCountry() && !owner->IsEnemy(neighbour->GetController()) &&
         owner->HaveAccess(neighbour))
       return true;
   }
@@ -267,19 +274,28 @@ CString CNavy::GetAttritionDescription() const
 
 CFixedPoint CArmy::GetMonthlyManpowerForReinforcement() const
 {
-  CCountry* owner = m_Country.GetCountry();
-  if (owner == nullptr)
+  return GetMonthlyManpowerForReinforcement(SUnitMonthTerms::Gather(m_Country));
+}
+
+CFixedPoint CArmy::GetMonthlyManpowerForReinforcement(SUnitMonthTerms const& terms) const
+{
+  if (terms.owner == nullptr)
     return CFixedPoint();
-  CFixedPoint share = CDefines::AccessInstance()->GetValue(MILITARY_LAND_REINFORCE) * owner->GetLandMaintenanceSlider();
+  CFixedPoint share = terms.reinforceShare;
   if (m_pLocation != nullptr && m_pLocation->GetOwner() == m_Country)
     share = share * CFixedPoint(2);
-  return share * (CFixedPoint(1) + GlobalModifier(m_Country, MT_reinforce_speed));
+  return share * terms.reinforceFactor;
 }
 
 CFixedPoint CArmy::ReinforceAndRepair(bool apply)
 {
-  CCountry* owner = m_Country.GetCountry();
-  CFixedPoint const share = GetMonthlyManpowerForReinforcement();
+  return Reinforce(apply, SUnitMonthTerms::Gather(m_Country));
+}
+
+CFixedPoint CArmy::Reinforce(bool apply, SUnitMonthTerms const& terms)
+{
+  CCountry* owner = terms.owner;
+  CFixedPoint const share = GetMonthlyManpowerForReinforcement(terms);
   CFixedPoint used;
   for (CSubUnit* subUnit : *this)
   {
@@ -307,7 +323,7 @@ CFixedPoint CArmy::ReinforceAndRepair(bool apply)
       subUnit->SetStrength(subUnit->GetStrength() + gain);
     }
   }
-  if (apply && used > CFixedPoint() && owner != nullptr && IsLogged(LogCategory::UNITS))
+  if (apply && used > CFixedPoint() && owner != nullptr && terms.logged)
     Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " reinforced with " << used.ToText()
                                                 << " manpower, " << owner->GetManpower().ToText() << " left" << std::endl;
   return used;
@@ -337,24 +353,22 @@ CFixedPoint CNavy::ReinforceAndRepair(bool)
 
 void CUnit::AdjustMorale()
 {
-  CCountry* owner = m_Country.GetCountry();
-  if (owner == nullptr)
+  AdjustMorale(SUnitMonthTerms::Gather(m_Country));
+}
+
+void CUnit::AdjustMorale(SUnitMonthTerms const& terms)
+{
+  if (terms.owner == nullptr)
     return;
   if (IsNavy())
   {
-    CFixedPoint const limit = owner->GetNavalMorale();
     for (CSubUnit* subUnit : *this)
-      subUnit->AdjustMorale(limit);
+      subUnit->AdjustMorale(terms.navalMorale);
     return;
   }
-  CFixedPoint const regular = owner->GetLandMorale();
   // Mercenaries recover towards their technology's morale and the upkeep's share of it.
-  CFixedPoint mercenary = owner->GetTechnologyStatus() != nullptr ? owner->GetTechnologyStatus()->GetLandMorale() : CFixedPoint();
-  if (CStaticModifierDataBase::HasInstance())
-    if (CStaticModifier const* upkeep = CStaticModifierDataBase::AccessInstance()->GetRole(SM_land_maintenance))
-      mercenary += upkeep->GetValue(MT_land_morale);
   for (CSubUnit* subUnit : *this)
-    subUnit->AdjustMorale(subUnit->IsMercenary() ? mercenary : regular);
+    subUnit->AdjustMorale(subUnit->IsMercenary() ? terms.mercenaryMorale : terms.landMorale);
 }
 
 // ---- overload

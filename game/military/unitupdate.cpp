@@ -1,10 +1,16 @@
 // A unit's daily and monthly update, called by its country for every unit of its list.
+#include <cstdlib>
+#include <optional>
+
+#include "engine/foundation/log.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/combatcalls.h"
 #include "game/military/unit.h"
+#include "game/military/unitmonthterms.h"
 #include "game/military/unitorders.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
 
@@ -12,6 +18,19 @@ namespace
 {
 // A rebel army this weak breaks up.
 constexpr int32_t REBEL_BREAK_UP_RAW = 100;
+
+// Terms kept for the pass that differ from fresh ones would change the month in silence.
+void CheckMonthTerms([[maybe_unused]] SUnitMonthTerms const& kept, [[maybe_unused]] CCountryTag const& tag)
+{
+#ifndef NDEBUG
+  if (!(SUnitMonthTerms::Gather(tag) == kept))
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the unit pass's terms of " << tag.GetTag() << " differ from fresh ones"
+                                       << std::endl;
+    std::abort();
+  }
+#endif
+}
 } // namespace
 
 void CUnit::DailyUpdate()
@@ -59,38 +78,43 @@ void CUnit::DailyUpdate()
   }
 }
 
-void CUnit::MonthlyUpdate(CAttritionTally* tally)
+void CUnit::MonthlyUpdate(CAttritionTally* tally, SUnitMonthTerms const* terms)
 {
-  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  std::optional<SUnitMonthTerms> gathered;
+  if (terms == nullptr || !terms->Fits(m_Country))
+    terms = &gathered.emplace(SUnitMonthTerms::Gather(m_Country));
+  else
+    CheckMonthTerms(*terms, m_Country);
   // An army's month changes only its own strength: the tally takes the difference. A navy may
   // throw regiments of the armies on board overboard, so its province is summed again.
   CProvince* const location = m_pLocation;
-  bool const army = GetArmy() != nullptr;
-  CFixedPoint const before = tally != nullptr && army ? GetTotalStrength() : CFixedPoint();
+  CArmy* const army = GetArmy();
+  CNavy* const navy = GetNavy();
+  CFixedPoint const before = tally != nullptr && army != nullptr ? GetTotalStrength() : CFixedPoint();
   if (!InCombat())
   {
-    if (state != nullptr && state->HasGameStarted())
+    if (terms->started)
     {
-      ApplyAttrition(tally);
-      if (CNavy* navy = GetNavy())
+      ApplyAttrition(tally, *terms);
+      if (navy != nullptr)
         navy->RemoveOverload();
-      CArmy const* loaded = GetArmy();
-      if (!m_bRetreating && (loaded == nullptr || !loaded->IsLoaded()))
+      if (army != nullptr && !m_bRetreating && !army->IsLoaded())
+        army->Reinforce(true, *terms);
+      else if (army == nullptr && !m_bRetreating)
         ReinforceAndRepair(true);
     }
     if (!(InSiege() && CombatIsAssault(this)))
-      AdjustMorale();
+      AdjustMorale(*terms);
   }
   if (tally != nullptr && location != nullptr)
   {
-    if (army)
+    if (army != nullptr)
       tally->AddStrength(location, GetTotalStrength() - before);
     else
       tally->Forget(location);
   }
   // Months at sea away from the own coasts count towards a fleet's attrition.
-  CNavy* navy = GetNavy();
-  CCountry* owner = m_Country.GetCountry();
+  CCountry const* owner = terms->owner;
   if (navy != nullptr && m_pLocation != nullptr && !m_pLocation->IsLand() &&
       !m_pLocation->IsAdjacentToOwnedOrControlled(m_Country) &&
       (owner == nullptr || owner->GetTechnologyStatus() == nullptr ||
