@@ -59,14 +59,11 @@ void CMonarch::CalculateModifier()
     char const* name;
     int skill;
   };
+  // Each skill's set scaled and added in place (the sums wrap, as adding scaled copies would);
+  // nothing is listed: the ruler's modifier shows as one source.
   for (SPart const part : {SPart{"monarch_adm", m_nADM}, SPart{"monarch_dip", m_nDIP}, SPart{"monarch_mil", m_nMIL}})
-  {
-    CModifier scaled;
-    if (ScaledStaticModifier(part.name, part.skill, scaled))
-      m_Modifier += scaled;
-  }
-  // The ruler's modifier shows as one source.
-  m_Modifier.EraseAdded();
+    if (CModifier const* source = FindStaticModifier(part.name))
+      m_Modifier.AddScaledValues(*source, CFixedPoint(part.skill));
 }
 
 CString CMonarch::GetAdmDescription() const { return SkillDescription("monarch_adm", m_nADM); }
