@@ -14,10 +14,6 @@ struct SGroupCount
 {
   CTechnologyGroup const* group = nullptr;
   std::vector<std::vector<uint32_t>> owners;  // [table position][level]: land owners there
-  // [table position][level]: the land owners at that level or above, and the sum of their
-  // levels, both wrapping in 32 bits, so that a country's levels behind is two look-ups.
-  std::vector<std::vector<uint32_t>> atOrAbove;
-  std::vector<std::vector<uint32_t>> levelsAtOrAbove;
 };
 
 struct SCount
@@ -73,24 +69,6 @@ void Recount(SCount& count, CArray<CTechnologyTable*> const& tables)
       ++owners[level];
     }
   }
-  for (SGroupCount& group : count.groups)
-  {
-    group.atOrAbove.assign(group.owners.size(), {});
-    group.levelsAtOrAbove.assign(group.owners.size(), {});
-    for (size_t t = 0; t < group.owners.size(); ++t)
-    {
-      std::vector<uint32_t> const& owners = group.owners[t];
-      std::vector<uint32_t>& owning = group.atOrAbove[t];
-      std::vector<uint32_t>& levels = group.levelsAtOrAbove[t];
-      owning.assign(owners.size() + 1, 0);
-      levels.assign(owners.size() + 1, 0);
-      for (size_t level = owners.size(); level-- > 0;)
-      {
-        owning[level] = owning[level + 1] + owners[level];
-        levels[level] = levels[level + 1] + owners[level] * static_cast<uint32_t>(level);
-      }
-    }
-  }
   count.counted = count.touches;
 }
 } // namespace
@@ -110,12 +88,9 @@ uint32_t ResearchSpread::LevelsAhead(CTechnologyGroup const* group, int table, i
                                   [&](SGroupCount const& counted) { return counted.group == group; });
   if (known == count.groups.end() || table < 0 || static_cast<size_t>(table) >= known->owners.size())
     return 0;
-  // The sum over the levels L above of owners(L) * (L - level) is, in 32-bit wrapping
-  // arithmetic, the sum of owners(L) * L less level times the sum of owners(L).
-  std::vector<uint32_t> const& owning = known->atOrAbove[static_cast<size_t>(table)];
-  std::vector<uint32_t> const& levels = known->levelsAtOrAbove[static_cast<size_t>(table)];
-  size_t const above = level < 0 ? 0 : static_cast<size_t>(level) + 1;
-  if (above >= owning.size())
-    return 0;
-  return levels[above] - static_cast<uint32_t>(level) * owning[above];
+  std::vector<uint32_t> const& owners = known->owners[static_cast<size_t>(table)];
+  uint32_t ahead = 0;
+  for (size_t above = level < 0 ? 0 : static_cast<size_t>(level) + 1; above < owners.size(); ++above)
+    ahead += owners[above] * (static_cast<uint32_t>(above) - static_cast<uint32_t>(level));
+  return ahead;
 }
