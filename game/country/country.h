@@ -831,8 +831,11 @@ private:
   };
   // Adds the role's static modifier (nothing for a role the data does not define).
   void AddRole(EStaticModifierRole role);
-  // Copies the role into the component, scales the copy by the factor and adds it.
+  // Copies the role into the component, scales the copy by the factor and adds it; the copy
+  // is kept while the role and the factor stay.
   void AddScaledRole(EComponent component, EStaticModifierRole role, CFixedPoint factor);
+  // Clears a component that AddScaledRole fills.
+  void ClearScaledComponent(EComponent component);
   void AddTimedModifiers();
   void AddTechnologySpread();
   void AddDifficulty();
@@ -932,6 +935,15 @@ private:
   CList<CTriggeredModifier*> m_TriggeredModifiers;  // not owned; Clear leaves it alone
   bool m_bLucky;
   CStaticModifier m_Components[COMPONENT_COUNT];
+  // What each scaled component was last made from, so that a month whose factor stayed scales
+  // nothing: the set, its database's serial and the factor (no set: made from nothing).
+  struct SScaledFrom
+  {
+    CStaticModifier const* source = nullptr;
+    uint64_t serial = 0;
+    CFixedPoint factor;
+  };
+  SScaledFrom m_ScaledFrom[COMPONENT_COUNT];
   CFixedPoint m_Inflation;
   CFixedPoint m_Stability;
   CFixedPoint m_StabilityInvestment;

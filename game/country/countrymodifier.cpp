@@ -63,6 +63,24 @@ void CheckLevelsAhead(CCountry const& country, int table, int own, uint32_t ahea
   }
 }
 
+// A kept scaled copy against a fresh one: a change of the role's set that did not reach the copy
+// would move the country's modifier in silence.
+void CheckScaledComponent(CCountry const& country, CStaticModifier const& kept, CStaticModifier const& role,
+                          CFixedPoint factor)
+{
+  CStaticModifier fresh;
+  fresh.AssignScaled(role, factor);
+  bool same = kept.GetKey() == fresh.GetKey() && kept.GetSources().empty();
+  for (int type = 0; same && type < CModifier::GetNumberOfDefinitions(); ++type)
+    same = fresh.GetValue(static_cast<ModifierType>(type)) == kept.GetValue(static_cast<ModifierType>(type));
+  if (!same)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the kept copy of " << role.GetKey() << " in " << country.GetTag().GetTag()
+                                       << " differs from a fresh one" << std::endl;
+    std::abort();
+  }
+}
+
 // The kept sum against a fresh one: a change that did not reach it would move the country's
 // modifier in silence.
 void CheckControlledSum(CCountry& country, CModifier const& kept)
@@ -89,14 +107,32 @@ void CCountry::AddRole(EStaticModifierRole role)
 
 void CCountry::AddScaledRole(EComponent component, EStaticModifierRole role, CFixedPoint factor)
 {
-  CStaticModifier& part = m_Components[component];
-  part.Clear();
   CStaticModifier const* modifier = Role(role);
   if (modifier == nullptr)
+  {
+    ClearScaledComponent(component);
     return;
-  part = *modifier;
-  part *= factor;
+  }
+  CStaticModifier& part = m_Components[component];
+  SScaledFrom& from = m_ScaledFrom[component];
+  uint64_t const serial = CStaticModifierDataBase::AccessInstance()->GetSerial();
+  if (from.source != modifier || from.serial != serial || from.factor != factor)
+  {
+    part.EraseAdded();
+    part.AssignScaled(*modifier, factor);
+    from = SScaledFrom{modifier, serial, factor};
+  }
+#ifndef NDEBUG
+  else
+    CheckScaledComponent(*this, part, *modifier, factor);
+#endif
   m_GlobalModifier += part;
+}
+
+void CCountry::ClearScaledComponent(EComponent component)
+{
+  m_Components[component].Clear();
+  m_ScaledFrom[component] = SScaledFrom();
 }
 
 void CCountry::CalculateModifier()
@@ -107,7 +143,7 @@ void CCountry::CalculateModifier()
   m_GlobalModifier += m_pCurrentMonarch->GetModifier();
   m_GlobalModifier += m_pReligion->GetGlobalModifier();
   m_GlobalModifier += *m_pGovernment;
-  m_Components[COMPONENT_POLICY_LIMIT] = m_pGovernment->GetLimitApplied(*this);
+  m_pGovernment->ApplyLimit(*this, m_Components[COMPONENT_POLICY_LIMIT]);
   m_GlobalModifier += m_Components[COMPONENT_POLICY_LIMIT];
   for (CPolicy* policy : m_Policies)
   {
@@ -146,19 +182,22 @@ void CCountry::CalculateModifier()
   if (m_nMonopolies > 0)
     AddScaledRole(COMPONENT_MONOPOLY, SM_monopoly, CFixedPoint(1));
   else
-    m_Components[COMPONENT_MONOPOLY].Clear();
+    ClearScaledComponent(COMPONENT_MONOPOLY);
   AddScaledRole(COMPONENT_LAND_MAINTENANCE, SM_land_maintenance, m_LandMaintenance);
   AddScaledRole(COMPONENT_NAVAL_MAINTENANCE, SM_naval_maintenance, m_NavalMaintenance);
   AddScaledRole(COMPONENT_WAR_EXHAUSTION, SM_war_exhaustion, m_WarExhaustion);
   AddScaledRole(COMPONENT_BADBOY, SM_badboy, m_Badboy);
   AddScaledRole(COMPONENT_PRESTIGE, SM_prestige, m_Prestige);
   AddScaledRole(COMPONENT_STABILITY, SM_stability, m_Stability);
-  m_Components[COMPONENT_POSITIVE_STABILITY].Clear();
-  m_Components[COMPONENT_NEGATIVE_STABILITY].Clear();
+  // At most one of the two holds anything.
   if (m_Stability > CFixedPoint(0))
     AddScaledRole(COMPONENT_POSITIVE_STABILITY, SM_positive_stability, m_Stability);
-  else if (m_Stability < CFixedPoint(0))
+  else
+    ClearScaledComponent(COMPONENT_POSITIVE_STABILITY);
+  if (m_Stability < CFixedPoint(0))
     AddScaledRole(COMPONENT_NEGATIVE_STABILITY, SM_negative_stability, m_Stability);
+  else
+    ClearScaledComponent(COMPONENT_NEGATIVE_STABILITY);
   AddScaledRole(COMPONENT_INFLATION, SM_inflation, m_Inflation);
   AddScaledRole(COMPONENT_BANK_LOAN, SM_bank_loan, CFixedPoint(GetCurrentNumberOfBankLoans()));
   AddScaledRole(COMPONENT_CANCELLED_LOAN, SM_cancelled_loan, CFixedPoint(m_nCancelledLoans));

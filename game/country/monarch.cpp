@@ -9,6 +9,7 @@
 #include "game/country/countrytext.h"
 #include "game/country/leader.h"
 #include "game/country/staticmodifierlookup.h"
+#include "game/rules/staticmodifier.h"
 
 int CMonarch::_nHistoricalMonarchIndex = 1;
 CNullMonarch* CNullMonarch::_pNullMonarch = nullptr;
@@ -26,6 +27,26 @@ bool ScaledStaticModifier(char const* name, int skill, CModifier& result)
   result = *source;
   result *= CFixedPoint(skill);
   return true;
+}
+
+// The three skills' sets, looked up again only when the static modifiers were read again
+// (every monarch's modifier is rebuilt every month).
+struct SSkillSets
+{
+  uint64_t serial = 0;  // no database has it
+  CModifier const* adm = nullptr;
+  CModifier const* dip = nullptr;
+  CModifier const* mil = nullptr;
+};
+
+SSkillSets const& SkillSets()
+{
+  static SSkillSets s_Sets;
+  uint64_t const serial = CStaticModifierDataBase::AccessInstance()->GetSerial();
+  if (s_Sets.serial != serial)
+    s_Sets = SSkillSets{serial, FindStaticModifier("monarch_adm"), FindStaticModifier("monarch_dip"),
+                        FindStaticModifier("monarch_mil")};
+  return s_Sets;
 }
 
 CString SkillDescription(char const* name, int skill)
@@ -56,17 +77,15 @@ void CMonarch::CalculateModifier()
   m_Modifier.Clear();
   struct SPart
   {
-    char const* name;
+    CModifier const* source;
     int skill;
   };
-  for (SPart const part : {SPart{"monarch_adm", m_nADM}, SPart{"monarch_dip", m_nDIP}, SPart{"monarch_mil", m_nMIL}})
-  {
-    CModifier scaled;
-    if (ScaledStaticModifier(part.name, part.skill, scaled))
-      m_Modifier += scaled;
-  }
-  // The ruler's modifier shows as one source.
-  m_Modifier.EraseAdded();
+  SSkillSets const& sets = SkillSets();
+  // Each skill's set scaled and added in place (the sums wrap, as adding scaled copies would);
+  // nothing is listed: the ruler's modifier shows as one source.
+  for (SPart const part : {SPart{sets.adm, m_nADM}, SPart{sets.dip, m_nDIP}, SPart{sets.mil, m_nMIL}})
+    if (part.source != nullptr)
+      m_Modifier.AddScaledValues(*part.source, CFixedPoint(part.skill));
 }
 
 CString CMonarch::GetAdmDescription() const { return SkillDescription("monarch_adm", m_nADM); }

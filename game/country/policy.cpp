@@ -81,8 +81,7 @@ void CPolicy::SetPosition(int position)
   m_nPosition = std::clamp(position, MIN_POSITION, MAX_POSITION);
   // Values only: the slider keeps its own sources and icon. Built in place, as the country's
   // modifier sets every slider again each month.
-  CModifier::operator=(m_pDefinition->GetGeneral());
-  CModifier::operator*=(CFixedPoint(m_nPosition));
+  AssignScaled(m_pDefinition->GetGeneral(), CFixedPoint(m_nPosition));
   if (m_nPosition != 0)
   {
     bool const left = m_nPosition < 0;

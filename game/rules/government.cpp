@@ -181,11 +181,26 @@ int CGovernment::GetLimitExcess(int position) const
   return position < m_nLimitingPosition ? m_nLimitingPosition - position : 0;
 }
 
+namespace
+{
+char const POLICY_LIMIT_NAME[] = "policy_restricted";
+}
+
 CStaticModifier CGovernment::GetLimitApplied(CCountry const& country) const
 {
-  CStaticModifier penalty("policy_restricted");
+  CStaticModifier penalty(POLICY_LIMIT_NAME);
   penalty.SetValue(MT_global_revolt_risk, CFixedPoint(GetLimitExcess(country)));
   return penalty;
+}
+
+void CGovernment::ApplyLimit(CCountry const& country, CStaticModifier& penalty) const
+{
+  static CString const s_Name(POLICY_LIMIT_NAME);
+  if (penalty.GetKey() != s_Name)
+    penalty = CStaticModifier(s_Name);
+  // Assigning a fresh set leaves the name and this one value; the sources stay.
+  penalty.ClearValues();
+  penalty.SetValue(MT_global_revolt_risk, CFixedPoint(GetLimitExcess(country)));
 }
 
 void CGovernment::PostReadConvertLists()

@@ -82,6 +82,9 @@ public:
   // The penalty of the country's slider passing the limit: the set "policy_restricted" whose
   // global_revolt_risk is the excess in slider steps (0 within the limit).
   CStaticModifier GetLimitApplied(CCountry const& country) const;
+  // The same penalty written into a kept set (its sources stay), as the monthly rebuild of a
+  // country's modifier wants it: no set is built, so nothing is allocated.
+  void ApplyLimit(CCountry const& country, CStaticModifier& penalty) const;
 
   // Builds the conversion costs from the records (after the whole file is read).
   void PostReadConvertLists();

@@ -180,10 +180,15 @@ void CModifier::Widen(int begin, int end)
 
 void CModifier::Clear()
 {
+  ClearValues();
+  m_Sources.clear();
+}
+
+void CModifier::ClearValues()
+{
   std::fill(m_Values.begin() + m_nSpanBegin, m_Values.begin() + m_nSpanEnd, CFixedPoint());
   m_nSpanBegin = 0;
   m_nSpanEnd = 0;
-  m_Sources.clear();
 }
 
 void CModifier::EraseAdded()
@@ -258,6 +263,29 @@ void CModifier::AddScaledValues(CModifier const& other, CFixedPoint factor)
     m_Values[static_cast<size_t>(i)] += value;
   }
   Widen(other.m_nSpanBegin, other.m_nSpanEnd);
+}
+
+void CModifier::AssignScaled(CModifier const& other, CFixedPoint factor)
+{
+  if (this == &other)
+  {
+    *this *= factor;
+    return;
+  }
+  if (m_Values.size() == other.m_Values.size())
+    std::fill(m_Values.begin() + m_nSpanBegin, m_Values.begin() + m_nSpanEnd, CFixedPoint());
+  else
+    m_Values.assign(other.m_Values.size(), CFixedPoint());
+  bool const scaled = factor != CFixedPoint(1);
+  for (int i = other.m_nSpanBegin; i < other.m_nSpanEnd; ++i)
+  {
+    CFixedPoint value = other.m_Values[static_cast<size_t>(i)];
+    if (scaled && value.GetRaw() != 0)
+      value *= factor;
+    m_Values[static_cast<size_t>(i)] = value;
+  }
+  m_nSpanBegin = other.m_nSpanBegin;
+  m_nSpanEnd = other.m_nSpanEnd;
 }
 
 CModifier& CModifier::operator-=(CModifier const& other)

@@ -82,6 +82,8 @@ public:
 
   // Every value 0 and no sources.
   void Clear();
+  // Every value 0; the sources stay.
+  void ClearValues();
   // No sources; the values stay.
   void EraseAdded();
 
@@ -98,6 +100,9 @@ public:
   // The other set's values times the factor, value by value as *= would scale a copy of it;
   // nothing is listed.
   void AddScaledValues(CModifier const& other, CFixedPoint factor);
+  // The values `*this = other; *this *= factor;` leaves, in one pass over the two spans; the
+  // sources and the icon stay.
+  void AssignScaled(CModifier const& other, CFixedPoint factor);
 
   // `icon`, or a definition's keyword (its value replaces the old one); anything else is
   // logged as "unknown modifier" with the file and skipped, a block value whole.

@@ -21,7 +21,7 @@ CString CStaticModifier::GetHistoricalExplanationText() const
   return GetRuleText(CString("desc_") + m_Name);
 }
 
-CStaticModifierDataBase::CStaticModifierDataBase()
+CStaticModifierDataBase::CStaticModifierDataBase() : m_nSerial(++_nLastSerial)
 {
   for (CStaticModifier*& role : m_Roles)
     role = nullptr;
@@ -29,6 +29,7 @@ CStaticModifierDataBase::CStaticModifierDataBase()
 
 void CStaticModifierDataBase::InitFromFile(CReader* reader)
 {
+  m_nSerial = ++_nLastSerial;
   ReadRuleEntries(*reader, m_Table, [](CString const& name, int) { return new CStaticModifier(name); });
   LogRuleEntriesByPosition("StaticModifier #", m_Table);
   for (int role = 0; role < SM_ROLE_COUNT; ++role)

@@ -11,6 +11,8 @@
 // unknown name gives no modifier, and a role whose name no file holds stays unbound (null).
 // Of two entries with one name both stay in the array and the later is found.
 
+#include <cstdint>
+
 #include "engine/foundation/string.h"
 #include "game/rules/modifier.h"
 #include "game/rules/ruledatabase.h"
@@ -27,6 +29,12 @@ public:
     CModifier::operator=(other);
     m_Name = other.m_Name;
     return *this;
+  }
+  // The values as assigning and then scaling would leave them, and the name.
+  void AssignScaled(CStaticModifier const& other, CFixedPoint factor)
+  {
+    CModifier::AssignScaled(other, factor);
+    m_Name = other.m_Name;
   }
 
   // The localised text of the name.
@@ -80,8 +88,13 @@ public:
   // The name of a role ("base_values").
   static char const* GetRoleName(EStaticModifierRole role);
   CArray<CStaticModifier*> const& GetStaticModifiers() const { return m_Table.GetArray(); }
+  // Differs between any two databases of the process and after every file read: a copy made
+  // of an entry under another serial may be stale.
+  uint64_t GetSerial() const { return m_nSerial; }
 
 private:
   CRuleTable<CStaticModifier> m_Table;   // both files, reading order
   CStaticModifier* m_Roles[SM_ROLE_COUNT];
+  uint64_t m_nSerial;
+  static inline uint64_t _nLastSerial = 0;
 };

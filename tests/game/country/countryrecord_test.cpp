@@ -150,7 +150,7 @@ TEST_F(CountryRecordTest, StabilityFeedsOnlyTheComponentOfItsSign)
     int stability;
     bool positive;
     bool negative;
-  } const cases[] = {{0, false, false}, {2, true, false}, {-2, false, true}};
+  } const cases[] = {{0, false, false}, {2, true, false}, {-2, false, true}, {2, true, false}, {0, false, false}};
   for (SCase const& test : cases)
   {
     ReadBlock(country, "stability = " + std::to_string(test.stability) + "\n");
@@ -165,6 +165,44 @@ TEST_F(CountryRecordTest, StabilityFeedsOnlyTheComponentOfItsSign)
     EXPECT_EQ(holdsSomething(country.GetNegStabilityModifier()), test.negative) << test.stability;
     EXPECT_EQ(holdsSomething(country.GetStabilityModifier()), test.stability != 0) << test.stability;
   }
+}
+
+TEST_F(CountryRecordTest, AScaledPartFollowsItsFactorAndItsRuleReadAgain)
+{
+  CCountry& country = Country("AAA");
+  CStaticModifier const* role = CStaticModifierDataBase::AccessInstance()->GetRole(SM_stability);
+  ASSERT_NE(role, nullptr);
+  CFixedPoint const each = role->GetValue(MT_global_revolt_risk);
+  ASSERT_NE(each, CFixedPoint());
+  auto const part = [&country] { return country.GetStabilityModifier().GetValue(MT_global_revolt_risk); };
+  auto const listed = [&country] {
+    int count = 0;
+    for (CModifier const* source : country.GetGlobalModifier().GetSources())
+      count += source->GetValue(MT_global_revolt_risk) != CFixedPoint() ? 1 : 0;
+    return count;
+  };
+  ReadBlock(country, "stability = 2\n");
+  country.CalculateModifier();
+  EXPECT_EQ(part(), each * CFixedPoint(2));
+  CFixedPoint const atTwo = country.GetGlobalModifier().GetValue(MT_global_revolt_risk);
+  std::vector<CModifier const*> const sources = country.GetGlobalModifier().GetSources();
+  // Rebuilt with the factor unchanged: the same values and sources.
+  country.CalculateModifier();
+  EXPECT_EQ(part(), each * CFixedPoint(2));
+  EXPECT_EQ(country.GetGlobalModifier().GetValue(MT_global_revolt_risk), atTwo);
+  EXPECT_EQ(country.GetGlobalModifier().GetSources(), sources);
+  // The factor moves: the part follows, and the sum by the difference.
+  ReadBlock(country, "stability = 1\n");
+  country.CalculateModifier();
+  EXPECT_EQ(part(), each);
+  EXPECT_EQ(country.GetGlobalModifier().GetValue(MT_global_revolt_risk), atTwo - each);
+  // The rule read again with another value: the kept copy is made anew at the same factor.
+  int const before = listed();
+  AddStaticModifiers("stability = { global_revolt_risk = -5 }\n");
+  country.CalculateModifier();
+  EXPECT_EQ(part(), CFixedPoint(-5));
+  EXPECT_EQ(country.GetGlobalModifier().GetValue(MT_global_revolt_risk), atTwo - each * CFixedPoint(2) + CFixedPoint(-5));
+  EXPECT_EQ(listed(), before);
 }
 
 TEST_F(CountryRecordTest, YearlyDiplomatsNeverFallBelowOne)

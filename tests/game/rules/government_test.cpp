@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/country/policy.h"
 #include "game/country/country.h"
 #include "game/rules/government.h"
@@ -124,6 +126,17 @@ TEST_F(GovernmentTest, PolicyLimits)
   CStaticModifier const penalty = Get("capped").GetLimitApplied(country);
   EXPECT_EQ(penalty.GetKey(), CString("policy_restricted"));
   EXPECT_EQ(penalty.GetValue(MT_global_revolt_risk), CFixedPoint());
+  // Written into a kept set it leaves the same name and values; the set's sources stay.
+  CStaticModifier kept("other");
+  CModifier source;
+  kept += source;
+  kept.SetValue(MT_prestige, CFixedPoint(2));
+  kept.SetValue(MT_global_revolt_risk, CFixedPoint(3));
+  Get("capped").ApplyLimit(country, kept);
+  EXPECT_EQ(kept.GetKey(), CString("policy_restricted"));
+  EXPECT_EQ(kept.GetValue(MT_prestige), CFixedPoint());
+  EXPECT_EQ(kept.GetValue(MT_global_revolt_risk), CFixedPoint());
+  EXPECT_EQ(kept.GetSources(), std::vector<CModifier const*>{&source});
   // An empty limit block changes nothing and the keys after it are read.
   EXPECT_EQ(Get("empty").GetLimitingPolicy(), CNullPolicy::GetNullPolicy());
   EXPECT_EQ(Get("empty").GetAdministrativeEfficiency(), CFixedPoint(1));

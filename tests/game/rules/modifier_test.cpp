@@ -368,6 +368,12 @@ TEST_F(ModifierTest, SparseSetsCombineAsPlainArraysWould)
        plain({{high, 3000}})},
       {"scaled values", [](CModifier& t, CModifier& h, CModifier& l) { t.AddScaledValues(h, CFixedPoint(3)); t.AddScaledValues(l, CFixedPoint(1)); },
        plain({{low, 7}, {middle, 5000}, {high, 9000}})},
+      {"scaled assignment over a wider set", [](CModifier& t, CModifier& h, CModifier& l) { t += l; t.AssignScaled(h, CFixedPoint(3)); },
+       plain({{high, 9000}})},
+      {"scaled assignment of itself", [](CModifier& t, CModifier& h, CModifier&) { t += h; t.AssignScaled(t, CFixedPoint(2)); },
+       plain({{middle, 10000}, {high, 6000}})},
+      {"values cleared, then +=", [](CModifier& t, CModifier& h, CModifier& l) { t += h; t.ClearValues(); t += l; },
+       plain({{low, 7}})},
       {"the sources of a sum", [](CModifier& t, CModifier& h, CModifier& l) { CModifier sum; sum += h; sum += l; t.AddSourcesOf(sum); },
        plain({{low, 7}, {middle, 5000}, {high, 3000}})},
   };
@@ -399,4 +405,49 @@ TEST_F(ModifierTest, ASumAddedByItsSourcesListsThemInItsPlace)
   target.AddScaledValues(a, CFixedPoint(2));
   EXPECT_EQ(target.GetSources(), expected);
   EXPECT_EQ(target.GetValue(MT_prestige), CFixedPoint(3));
+}
+
+TEST_F(ModifierTest, AScaledAssignmentLeavesWhatAssigningAndScalingWouldAndKeepsTheSources)
+{
+  CModifier source;
+  source.SetValue(MT_prestige, Raw(1234));
+  source.SetValue(MT_badboy, Raw(-999));
+  source.SetValue(MT_spies, Raw(1));
+  CModifier kept;
+  for (CFixedPoint const factor : {Raw(1500), Raw(-333), CFixedPoint(1), CFixedPoint()})
+  {
+    CModifier expected;
+    expected = source;
+    expected *= factor;
+    CModifier target;
+    target.SetValue(MT_diplomats, CFixedPoint(4));
+    target.SetIcon(2);
+    target += kept;
+    target.AssignScaled(source, factor);
+    for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+      EXPECT_EQ(target.GetValue(static_cast<ModifierType>(type)), expected.GetValue(static_cast<ModifierType>(type)))
+          << "type " << type << " factor " << factor.GetRaw();
+    EXPECT_EQ(target.GetIcon(), 2);
+    EXPECT_EQ(target.GetSources(), std::vector<CModifier const*>{&kept});
+    // Clearing the values keeps the sources too.
+    target.ClearValues();
+    EXPECT_EQ(target.GetValue(MT_prestige), CFixedPoint());
+    EXPECT_EQ(target.GetSources(), std::vector<CModifier const*>{&kept});
+  }
+
+  // Sets of different lengths (one built before a later definition) come out the same.
+  CModifier early;
+  early.SetValue(MT_spies, CFixedPoint(5));
+  CModifier::AddDefinition(new CModifierDefinition(CLexer::AddDynamicToken("scaledtable_investment"),
+                                                   static_cast<ModifierType>(CModifier::GetNumberOfDefinitions()),
+                                                   "scaledtable_investment", false, true));
+  ModifierType const late = static_cast<ModifierType>(CModifier::GetNumberOfDefinitions() - 1);
+  CModifier full;
+  full.SetValue(late, CFixedPoint(2));
+  early.AssignScaled(full, CFixedPoint(3));
+  EXPECT_EQ(early.GetValue(late), CFixedPoint(6));
+  EXPECT_EQ(early.GetValue(MT_spies), CFixedPoint());
+  full.AssignScaled(early, CFixedPoint(1));
+  EXPECT_EQ(full.GetValue(late), CFixedPoint(6));
+  EXPECT_EQ(full.GetValue(MT_spies), CFixedPoint());
 }
