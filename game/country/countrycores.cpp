@@ -2,9 +2,14 @@
 // core left alone long enough is lost, and a culture that makes up enough of the cores is
 // accepted, or dropped again when its share falls. The verify form (start of a game, the
 // integrity check) logs what is out of step; it still mends cores but leaves cultures alone.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "game/country/country.h"
+#include "game/country/provincewalk.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
 #include "game/map/province.h"
@@ -32,6 +37,35 @@ CFixedPoint Share(CFixedPoint part, CFixedPoint total)
 {
   return total > CFixedPoint() ? part / total : CFixedPoint();
 }
+
+// The base tax of a country's cores, in all and by culture, and the cultures of the cores it
+// owns in the order first met: one walk gives every share but the primary culture's, which
+// counts other cores.
+struct SCoreCultures
+{
+  CFixedPoint total;
+  std::vector<std::pair<CCulture const*, CFixedPoint>> parts;
+  std::vector<CCulture const*> owned;
+
+  void Add(CProvince const& province, bool own)
+  {
+    CCulture const* culture = province.GetCulture();
+    total += province.GetBaseTax();
+    auto part = std::find_if(parts.begin(), parts.end(), [culture](auto const& entry) { return entry.first == culture; });
+    if (part == parts.end())
+      parts.emplace_back(culture, province.GetBaseTax());
+    else
+      part->second += province.GetBaseTax();
+    if (own && std::find(owned.begin(), owned.end(), culture) == owned.end())
+      owned.push_back(culture);
+  }
+  // The share of a culture other than the primary one, as GetCultureFraction gives it.
+  CFixedPoint ShareOf(CCulture const* culture) const
+  {
+    auto part = std::find_if(parts.begin(), parts.end(), [culture](auto const& entry) { return entry.first == culture; });
+    return Share(part != parts.end() ? part->second : CFixedPoint(), total);
+  }
+};
 } // namespace
 
 CFixedPoint CCountry::GetCultureFraction(CCulture const* culture)
@@ -73,10 +107,19 @@ void CCountry::UpdateCultures(bool verify)
   CDefines const* defines = CDefines::AccessInstance();
   CFixedPoint const lossShare = defines->GetValue(COUNTRY_CULTURE_LOSS_SHARE);
   CFixedPoint const acceptShare = defines->GetValue(COUNTRY_CULTURE_ACCEPT_SHARE);
-  CList<CCulture const*> const accepted = m_AcceptedCultures;
-  for (CCulture const* culture : accepted)
+  // The shares depend on the cores only, not on the accepted list, so one walk serves both
+  // loops below.
+  SCoreCultures cores;
+  WalkProvincesAhead(m_CoreProvinces,
+                     [this, &cores](CProvince const* province) { cores.Add(*province, province->GetOwner() == m_Tag); });
+  auto fraction = [this, &cores](CCulture const* culture) {
+    return culture == m_pPrimaryCulture ? GetCultureFraction(culture) : cores.ShareOf(culture);
+  };
+
+  std::vector<CCulture const*> lost;
+  for (CCulture const* culture : m_AcceptedCultures)
   {
-    if (!(GetCultureFraction(culture) < lossShare))
+    if (!(fraction(culture) < lossShare))
       continue;
     if (verify)
     {
@@ -85,18 +128,17 @@ void CCountry::UpdateCultures(bool verify)
           << culture->GetName() << " for " << GetName() << std::endl;
       continue;
     }
+    lost.push_back(culture);
+  }
+  for (CCulture const* culture : lost)
+  {
     m_AcceptedCultures.Remove(culture);
     TellCultureChange("ACCEPTEDCULTURELOST", culture);
   }
 
-  CList<CCulture const*> candidates;
-  for (int id : m_CoreProvinces)
-    if (CProvince const* province = FindProvince(id); province != nullptr && province->GetOwner() == m_Tag)
-      if (!candidates.Contains(province->GetCulture()))
-        candidates.Append(province->GetCulture());
-  for (CCulture const* culture : candidates)
+  for (CCulture const* culture : cores.owned)
   {
-    if (culture == m_pPrimaryCulture || IsAcceptedCulture(culture) || GetCultureFraction(culture) < acceptShare)
+    if (culture == m_pPrimaryCulture || IsAcceptedCulture(culture) || fraction(culture) < acceptShare)
       continue;
     if (verify)
     {

@@ -8,6 +8,7 @@
 #include "game/country/country.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
+#include "game/country/provincewalk.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
 #include "game/map/province.h"
@@ -161,13 +162,11 @@ void CCountry::BookDutiesAndFees()
 {
   CFixedPoint duties;
   CFixedPoint fees;
-  for (int id : m_OwnedProvinces)
-    if (CProvince* province = FindProvince(id))
-    {
-      duties += province->GetExportDuties();
-      if (IsOwnCentreOfTrade(*province))
-        fees += province->GetHarborFees();
-    }
+  WalkProvincesAhead(m_OwnedProvinces, [this, &duties, &fees](CProvince const* province) {
+    duties += province->GetExportDuties();
+    if (IsOwnCentreOfTrade(*province))
+      fees += province->GetHarborFees();
+  });
   AddIncome(INCOME_EXPORT_DUTIES, Monthly(duties));
   AddIncome(INCOME_HARBOR_FEES, Monthly(fees));
 }
@@ -256,7 +255,10 @@ void CCountry::AccrueEnvoys()
 CFixedPoint CCountry::GetYearlyManpower() const
 {
   CFixedPoint yearly;
-  ForEachOwnProvince([&yearly](CProvince const* province) { yearly += province->GetCurrentManpowerIncome(); });
+  WalkProvincesAhead(m_ControlledProvinces, [this, &yearly](CProvince const* province) {
+    if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
+      yearly += province->GetCurrentManpowerIncome();
+  });
   return yearly + m_GlobalModifier.GetValue(MT_global_manpower);
 }
 

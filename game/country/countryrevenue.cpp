@@ -9,6 +9,7 @@
 #include "game/country/country.h"
 #include "game/country/countrytext.h"
 #include "game/country/loan.h"
+#include "game/country/provincewalk.h"
 #include "game/map/province.h"
 #include "game/messages/messagehandler.h"
 #include "game/rules/defines.h"
@@ -50,7 +51,10 @@ CProvince* CCountry::FindOwnProvince(int id) const
 CFixedPoint CCountry::GetTaxIncome()
 {
   CFixedPoint sum;
-  ForEachOwnProvince([&sum](CProvince const* province) { sum += province->GetCurrentTaxIncome(); });
+  WalkProvincesAhead(m_ControlledProvinces, [this, &sum](CProvince const* province) {
+    if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
+      sum += province->GetCurrentTaxIncome();
+  });
   return sum;
 }
 
@@ -75,15 +79,11 @@ CFixedPoint CCountry::GetDirectTaxes()
 void CCountry::ProcessProductionIncome()
 {
   CFixedPoint const months(12);
-  for (int id : m_ControlledProvinces)
-  {
-    CProvince* province = FindProvince(id);
-    if (province == nullptr)
-      continue;
+  WalkProvincesAhead(m_ControlledProvinces, [this, months](CProvince const* province) {
     bool const gold = province->GetTradeGoods() != nullptr && province->GetTradeGoods()->IsGoldType();
     AddIncome(gold ? INCOME_GOLD : INCOME_PRODUCTION, province->GetProductionIncome() / months);
     AddIncome(INCOME_MANUFACTORY, province->GetManufactoryIncome() / months);
-  }
+  });
 }
 
 CFixedPoint CCountry::CalcProductionPower()

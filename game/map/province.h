@@ -338,6 +338,11 @@ public:
   CFixedPoint GetHarborFees() const;
   CFixedPoint GetManufactoryIncome() const;
   CFixedPoint GetCurrentManpowerIncome() const;
+  // Memory hints for a walk over many provinces (they read and change nothing): the lines
+  // of the record the monthly sums read, then, once those have arrived, the lines of the
+  // values and buildings they read.
+  void PrefetchRecord() const;
+  void PrefetchValues() const;
 
   // ---- risk and military ----
 

@@ -157,7 +157,8 @@ CFixedPoint CProvince::GetManufactoryIncome() const
   for (int i = 0; i < m_Buildings.GetSize(); ++i)
   {
     CBuilding const* building = m_Buildings[i];
-    if (!building->IsValid() || !building->IsManufactory())
+    // The plain flag first: most slots hold no manufactory, and IsValid is a virtual call.
+    if (!building->IsManufactory() || !building->IsValid())
       continue;
     // Only the first manufactory in building order earns.
     return CFixedPoint(building->IsBonus(m_pTradeGoods) ? 12 : 6);
@@ -170,6 +171,26 @@ CFixedPoint CProvince::GetCurrentManpowerIncome() const
   CFixedPoint const factor = AtLeastZero(ONE + m_Modifier.GetValue(MT_local_manpower_modifier) +
                                          GlobalValue(CountryOf(m_Owner), MT_global_manpower_modifier));
   return AtLeastZero((m_Manpower * GetManpowerBaseFactor() + m_Modifier.GetValue(MT_local_manpower)) * factor);
+}
+
+void CProvince::PrefetchRecord() const
+{
+  m_Modifier.PrefetchRecord();
+  __builtin_prefetch(&m_Buildings);
+  __builtin_prefetch(&m_CitySize);
+  __builtin_prefetch(&m_Controller);
+  __builtin_prefetch(&m_pContinent);
+  __builtin_prefetch(&m_pOwnerArea);
+}
+
+void CProvince::PrefetchValues() const
+{
+  for (ModifierType const type : {MT_tax_income, MT_local_tax_modifier, MT_local_manpower, MT_local_manpower_modifier,
+                                  MT_trade_income, MT_local_trade_income_modifier})
+    m_Modifier.PrefetchValue(type);
+  // The slots are pointers: a 64-byte line holds eight.
+  for (int i = 0; i < m_Buildings.GetSize(); i += 8)
+    __builtin_prefetch(&m_Buildings[i]);
 }
 
 // ---- risk and military

@@ -1,0 +1,46 @@
+#pragma once
+// A walk over a list of province ids that asks the memory ahead for what the monthly sums
+// read. The provinces lie scattered over the heap and the monthly pass meets each first in
+// such a walk: without the hints every province waits for its record, then for its values.
+// The record of the province two ahead and the values of the one ahead are asked for while
+// the present one is visited. The hints change nothing; the provinces are visited in the
+// list's order, and ids that name no province are skipped, as CCountry::FindProvince gives
+// none for them. The visit must leave the list as it is: the walk holds its next nodes.
+#include "engine/foundation/list.h"
+#include "game/map/province.h"
+#include "game/state/gamestate.h"
+
+template <class Visit>
+void WalkProvincesAhead(CList<int> const& ids, Visit visit)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return;
+  int const provinces = state->GetMaxNumberOfProvinces();
+  auto lead = ids.begin();
+  auto const end = ids.end();
+  // The next province of the list whose record has not been asked for yet, or null.
+  auto fetch = [state, provinces, &lead, &end]() -> CProvince* {
+    for (; lead != end; ++lead)
+      if (CProvince* province = *lead >= 0 && *lead < provinces ? state->GetProvince(*lead) : nullptr)
+      {
+        ++lead;
+        province->PrefetchRecord();
+        return province;
+      }
+    return nullptr;
+  };
+  CProvince* present = fetch();
+  CProvince* next = fetch();
+  if (present != nullptr)
+    present->PrefetchValues();
+  while (present != nullptr)
+  {
+    CProvince* const afterNext = fetch();
+    if (next != nullptr)
+      next->PrefetchValues();
+    visit(present);
+    present = next;
+    next = afterNext;
+  }
+}
