@@ -162,8 +162,9 @@ void CCountry::BookDutiesAndFees()
 {
   CFixedPoint duties;
   CFixedPoint fees;
-  WalkProvincesAhead(m_OwnedProvinces, [this, &duties, &fees](CProvince const* province) {
-    duties += province->GetExportDuties();
+  CHolderRecords const records(m_Tag);
+  WalkProvincesAhead(m_OwnedProvinces, [this, &records, &duties, &fees](CProvince const* province) {
+    duties += province->GetExportDuties(records.Of(province->GetOwner()));
     if (IsOwnCentreOfTrade(*province))
       fees += province->GetHarborFees();
   });
@@ -255,9 +256,10 @@ void CCountry::AccrueEnvoys()
 CFixedPoint CCountry::GetYearlyManpower() const
 {
   CFixedPoint yearly;
-  WalkProvincesAhead(m_ControlledProvinces, [this, &yearly](CProvince const* province) {
+  CHolderRecords const records(m_Tag);
+  WalkProvincesAhead(m_ControlledProvinces, [this, &records, &yearly](CProvince const* province) {
     if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
-      yearly += province->GetCurrentManpowerIncome();
+      yearly += province->GetCurrentManpowerIncome(records.Of(province->GetOwner()));
   });
   return yearly + m_GlobalModifier.GetValue(MT_global_manpower);
 }

@@ -51,9 +51,10 @@ CProvince* CCountry::FindOwnProvince(int id) const
 CFixedPoint CCountry::GetTaxIncome()
 {
   CFixedPoint sum;
-  WalkProvincesAhead(m_ControlledProvinces, [this, &sum](CProvince const* province) {
+  CHolderRecords const records(m_Tag);
+  WalkProvincesAhead(m_ControlledProvinces, [this, &records, &sum](CProvince const* province) {
     if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
-      sum += province->GetCurrentTaxIncome();
+      sum += province->GetCurrentTaxIncome(records.Of(province->GetOwner()), records.Of(province->GetController()));
   });
   return sum;
 }
@@ -79,9 +80,11 @@ CFixedPoint CCountry::GetDirectTaxes()
 void CCountry::ProcessProductionIncome()
 {
   CFixedPoint const months(12);
-  WalkProvincesAhead(m_ControlledProvinces, [this, months](CProvince const* province) {
+  CHolderRecords const records(m_Tag);
+  WalkProvincesAhead(m_ControlledProvinces, [this, &records, months](CProvince const* province) {
     bool const gold = province->GetTradeGoods() != nullptr && province->GetTradeGoods()->IsGoldType();
-    AddIncome(gold ? INCOME_GOLD : INCOME_PRODUCTION, province->GetProductionIncome() / months);
+    AddIncome(gold ? INCOME_GOLD : INCOME_PRODUCTION,
+              province->GetProductionIncome(records.Of(province->GetController())) / months);
     AddIncome(INCOME_MANUFACTORY, province->GetManufactoryIncome() / months);
   });
 }

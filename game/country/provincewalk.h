@@ -6,6 +6,8 @@
 // the present one is visited. The hints change nothing; the provinces are visited in the
 // list's order, and ids that name no province are skipped, as CCountry::FindProvince gives
 // none for them. The visit must leave the list as it is: the walk holds its next nodes.
+#include <cstring>
+
 #include "engine/foundation/list.h"
 #include "game/map/province.h"
 #include "game/state/gamestate.h"
@@ -44,3 +46,22 @@ void WalkProvincesAhead(CList<int> const& ids, Visit visit)
     next = afterNext;
   }
 }
+
+// The records of the owners and controllers met in a walk over one country's provinces: the
+// country's own, looked up once, for its tag; CProvince::CountryOf's for any other.
+class CHolderRecords
+{
+public:
+  explicit CHolderRecords(CCountryTag const& tag) : m_Tag(tag), m_pCountry(CProvince::CountryOf(tag)) {}
+
+  CCountry* Of(CCountryTag const& tag) const
+  {
+    // The letters count too: whether a tag names a country depends on them.
+    bool const own = tag.GetIndex() == m_Tag.GetIndex() && std::memcmp(tag.GetTag(), m_Tag.GetTag(), 4) == 0;
+    return own ? m_pCountry : CProvince::CountryOf(tag);
+  }
+
+private:
+  CCountryTag m_Tag;
+  CCountry* m_pCountry;
+};
