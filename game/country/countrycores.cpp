@@ -47,23 +47,30 @@ struct SCoreCultures
   std::vector<std::pair<CCulture const*, CFixedPoint>> parts;
   std::vector<CCulture const*> owned;
 
+  CFixedPoint* PartOf(CCulture const* culture)
+  {
+    for (auto& [listed, part] : parts)
+      if (listed == culture)
+        return &part;
+    return nullptr;
+  }
+
   void Add(CProvince const& province, bool own)
   {
     CCulture const* culture = province.GetCulture();
     total += province.GetBaseTax();
-    auto part = std::find_if(parts.begin(), parts.end(), [culture](auto const& entry) { return entry.first == culture; });
-    if (part == parts.end())
-      parts.emplace_back(culture, province.GetBaseTax());
+    if (CFixedPoint* part = PartOf(culture))
+      *part += province.GetBaseTax();
     else
-      part->second += province.GetBaseTax();
+      parts.emplace_back(culture, province.GetBaseTax());
     if (own && std::find(owned.begin(), owned.end(), culture) == owned.end())
       owned.push_back(culture);
   }
   // The share of a culture other than the primary one, as GetCultureFraction gives it.
-  CFixedPoint ShareOf(CCulture const* culture) const
+  CFixedPoint ShareOf(CCulture const* culture)
   {
-    auto part = std::find_if(parts.begin(), parts.end(), [culture](auto const& entry) { return entry.first == culture; });
-    return Share(part != parts.end() ? part->second : CFixedPoint(), total);
+    CFixedPoint const* part = PartOf(culture);
+    return Share(part != nullptr ? *part : CFixedPoint(), total);
   }
 };
 } // namespace
@@ -110,8 +117,9 @@ void CCountry::UpdateCultures(bool verify)
   // The shares depend on the cores only, not on the accepted list, so one walk serves both
   // loops below.
   SCoreCultures cores;
-  WalkProvincesAhead(m_CoreProvinces,
-                     [this, &cores](CProvince const* province) { cores.Add(*province, province->GetOwner() == m_Tag); });
+  WalkProvincesAhead(m_CoreProvinces, EProvinceHints::RECORDS, [this, &cores](CProvince const* province) {
+    cores.Add(*province, province->GetOwner() == m_Tag);
+  });
   auto fraction = [this, &cores](CCulture const* culture) {
     return culture == m_pPrimaryCulture ? GetCultureFraction(culture) : cores.ShareOf(culture);
   };

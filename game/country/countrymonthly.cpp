@@ -163,11 +163,12 @@ void CCountry::BookDutiesAndFees()
   CFixedPoint duties;
   CFixedPoint fees;
   CHolderRecords const records(m_Tag);
-  WalkProvincesAhead(m_OwnedProvinces, [this, &records, &duties, &fees](CProvince const* province) {
+  auto const book = [this, &records, &duties, &fees](CProvince const* province) {
     duties += province->GetExportDuties(records.Of(province->GetOwner()));
     if (IsOwnCentreOfTrade(*province))
       fees += province->GetHarborFees();
-  });
+  };
+  WalkProvincesAhead(m_OwnedProvinces, EProvinceHints::RECORDS, book);
   AddIncome(INCOME_EXPORT_DUTIES, Monthly(duties));
   AddIncome(INCOME_HARBOR_FEES, Monthly(fees));
 }
@@ -257,10 +258,12 @@ CFixedPoint CCountry::GetYearlyManpower() const
 {
   CFixedPoint yearly;
   CHolderRecords const records(m_Tag);
-  WalkProvincesAhead(m_ControlledProvinces, [this, &records, &yearly](CProvince const* province) {
+  auto const add = [this, &records, &yearly](CProvince const* province) {
     if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
       yearly += province->GetCurrentManpowerIncome(records.Of(province->GetOwner()));
-  });
+  };
+  // The first walk of the month to read the provinces' values.
+  WalkProvincesAhead(m_ControlledProvinces, EProvinceHints::RECORDS_AND_VALUES, add);
   return yearly + m_GlobalModifier.GetValue(MT_global_manpower);
 }
 

@@ -52,10 +52,12 @@ CFixedPoint CCountry::GetTaxIncome()
 {
   CFixedPoint sum;
   CHolderRecords const records(m_Tag);
-  WalkProvincesAhead(m_ControlledProvinces, [this, &records, &sum](CProvince const* province) {
+  auto const add = [this, &records, &sum](CProvince const* province) {
     if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
       sum += province->GetCurrentTaxIncome(records.Of(province->GetOwner()), records.Of(province->GetController()));
-  });
+  };
+  // A vassal's provinces are met here first in its overlord's month.
+  WalkProvincesAhead(m_ControlledProvinces, EProvinceHints::RECORDS_AND_VALUES, add);
   return sum;
 }
 
@@ -81,12 +83,14 @@ void CCountry::ProcessProductionIncome()
 {
   CFixedPoint const months(12);
   CHolderRecords const records(m_Tag);
-  WalkProvincesAhead(m_ControlledProvinces, [this, &records, months](CProvince const* province) {
+  auto const book = [this, &records, months](CProvince const* province) {
     bool const gold = province->GetTradeGoods() != nullptr && province->GetTradeGoods()->IsGoldType();
     AddIncome(gold ? INCOME_GOLD : INCOME_PRODUCTION,
               province->GetProductionIncome(records.Of(province->GetController())) / months);
     AddIncome(INCOME_MANUFACTORY, province->GetManufactoryIncome() / months);
-  });
+  };
+  // The yearly manpower's walk over the same list asked for the values.
+  WalkProvincesAhead(m_ControlledProvinces, EProvinceHints::RECORDS, book);
 }
 
 CFixedPoint CCountry::CalcProductionPower()

@@ -2,8 +2,8 @@
 // A walk over a list of province ids that asks the memory ahead for what the monthly sums
 // read. The provinces lie scattered over the heap and the monthly pass meets each first in
 // such a walk: without the hints every province waits for its record, then for its values.
-// The record of the province two ahead and the values of the one ahead are asked for while
-// the present one is visited. The hints change nothing; the provinces are visited in the
+// The record of the province two ahead and (when asked) the values of the one ahead are
+// asked for while the present one is visited. The hints change nothing; the provinces are visited in the
 // list's order, and ids that name no province are skipped, as CCountry::FindProvince gives
 // none for them. The visit must leave the list as it is: the walk holds its next nodes.
 #include <cstring>
@@ -12,9 +12,18 @@
 #include "game/map/province.h"
 #include "game/state/gamestate.h"
 
-template <class Visit>
-void WalkProvincesAhead(CList<int> const& ids, Visit visit)
+// What a walk asks for ahead: a walk that reads no modifier values, or one that follows a
+// walk over the same provinces that asked for them already, needs the records only.
+enum class EProvinceHints
 {
+  RECORDS,
+  RECORDS_AND_VALUES
+};
+
+template <class Visit>
+void WalkProvincesAhead(CList<int> const& ids, EProvinceHints hints, Visit visit)
+{
+  bool const values = hints == EProvinceHints::RECORDS_AND_VALUES;
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   if (state == nullptr)
     return;
@@ -34,12 +43,12 @@ void WalkProvincesAhead(CList<int> const& ids, Visit visit)
   };
   CProvince* present = fetch();
   CProvince* next = fetch();
-  if (present != nullptr)
+  if (values && present != nullptr)
     present->PrefetchValues();
   while (present != nullptr)
   {
     CProvince* const afterNext = fetch();
-    if (next != nullptr)
+    if (values && next != nullptr)
       next->PrefetchValues();
     visit(present);
     present = next;
