@@ -3,7 +3,6 @@
 // accepted, or dropped again when its share falls. The verify form (start of a game, the
 // integrity check) logs what is out of step; it still mends cores but leaves cultures alone.
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "engine/foundation/log.h"
@@ -37,42 +36,6 @@ CFixedPoint Share(CFixedPoint part, CFixedPoint total)
 {
   return total > CFixedPoint() ? part / total : CFixedPoint();
 }
-
-// The base tax of a country's cores, in all and by culture, and the cultures of the cores it
-// owns in the order first met: one walk gives every share but the primary culture's, which
-// counts other cores.
-struct SCoreCultures
-{
-  CFixedPoint total;
-  std::vector<std::pair<CCulture const*, CFixedPoint>> parts;
-  std::vector<CCulture const*> owned;
-
-  CFixedPoint* PartOf(CCulture const* culture)
-  {
-    for (auto& [listed, part] : parts)
-      if (listed == culture)
-        return &part;
-    return nullptr;
-  }
-
-  void Add(CProvince const& province, bool own)
-  {
-    CCulture const* culture = province.GetCulture();
-    total += province.GetBaseTax();
-    if (CFixedPoint* part = PartOf(culture))
-      *part += province.GetBaseTax();
-    else
-      parts.emplace_back(culture, province.GetBaseTax());
-    if (own && std::find(owned.begin(), owned.end(), culture) == owned.end())
-      owned.push_back(culture);
-  }
-  // The share of a culture other than the primary one, as GetCultureFraction gives it.
-  CFixedPoint ShareOf(CCulture const* culture)
-  {
-    CFixedPoint const* part = PartOf(culture);
-    return Share(part != nullptr ? *part : CFixedPoint(), total);
-  }
-};
 } // namespace
 
 CFixedPoint CCountry::GetCultureFraction(CCulture const* culture)
@@ -114,20 +77,10 @@ void CCountry::UpdateCultures(bool verify)
   CDefines const* defines = CDefines::AccessInstance();
   CFixedPoint const lossShare = defines->GetValue(COUNTRY_CULTURE_LOSS_SHARE);
   CFixedPoint const acceptShare = defines->GetValue(COUNTRY_CULTURE_ACCEPT_SHARE);
-  // The shares depend on the cores only, not on the accepted list, so one walk serves both
-  // loops below.
-  SCoreCultures cores;
-  WalkProvincesAhead(m_CoreProvinces, EProvinceHints::RECORDS, [this, &cores](CProvince const* province) {
-    cores.Add(*province, province->GetOwner() == m_Tag);
-  });
-  auto fraction = [this, &cores](CCulture const* culture) {
-    return culture == m_pPrimaryCulture ? GetCultureFraction(culture) : cores.ShareOf(culture);
-  };
-
-  std::vector<CCulture const*> lost;
-  for (CCulture const* culture : m_AcceptedCultures)
+  CList<CCulture const*> const accepted = m_AcceptedCultures;
+  for (CCulture const* culture : accepted)
   {
-    if (!(fraction(culture) < lossShare))
+    if (!(GetCultureFraction(culture) < lossShare))
       continue;
     if (verify)
     {
@@ -136,17 +89,22 @@ void CCountry::UpdateCultures(bool verify)
           << culture->GetName() << " for " << GetName() << std::endl;
       continue;
     }
-    lost.push_back(culture);
-  }
-  for (CCulture const* culture : lost)
-  {
     m_AcceptedCultures.Remove(culture);
     TellCultureChange("ACCEPTEDCULTURELOST", culture);
   }
 
-  for (CCulture const* culture : cores.owned)
+  // The cultures of the owned cores in the order first met. The primary culture is never a
+  // candidate: most months none is left and nothing is allocated.
+  std::vector<CCulture const*> candidates;
+  WalkProvincesAhead(m_CoreProvinces, EProvinceHints::RECORDS, [this, &candidates](CProvince const* province) {
+    CCulture const* culture = province->GetCulture();
+    if (province->GetOwner() == m_Tag && culture != m_pPrimaryCulture &&
+        std::find(candidates.begin(), candidates.end(), culture) == candidates.end())
+      candidates.push_back(culture);
+  });
+  for (CCulture const* culture : candidates)
   {
-    if (culture == m_pPrimaryCulture || IsAcceptedCulture(culture) || fraction(culture) < acceptShare)
+    if (IsAcceptedCulture(culture) || GetCultureFraction(culture) < acceptShare)
       continue;
     if (verify)
     {
