@@ -1,11 +1,12 @@
 #pragma once
 // A walk over a list of province ids that asks the memory ahead for what the monthly sums
 // read. The provinces lie scattered over the heap and the monthly pass meets each first in
-// such a walk: without the hints every province waits for its record, then for its values.
-// The record of the province two ahead and (when asked) the values of the one ahead are
-// asked for while the present one is visited. The hints change nothing; the provinces are visited in the
-// list's order, and ids that name no province are skipped, as CCountry::FindProvince gives
-// none for them. The visit must leave the list as it is: the walk holds its next nodes.
+// such a walk: visited one by one, every province would wait for its record, then for its
+// values. The walk takes the provinces a stretch at a time: it finds them all and asks for
+// their records, then (when asked) for their values, so that the lines arrive together, and
+// then visits them. The hints change nothing; the provinces are visited in the list's order,
+// and ids that name no province are skipped, as CCountry::FindProvince gives none for them.
+// The visit must leave the list as it is: the walk holds its place in it.
 #include <cstring>
 
 #include "engine/foundation/list.h"
@@ -23,36 +24,30 @@ enum class EProvinceHints
 template <class Visit>
 void WalkProvincesAhead(CList<int> const& ids, EProvinceHints hints, Visit visit)
 {
-  bool const values = hints == EProvinceHints::RECORDS_AND_VALUES;
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   if (state == nullptr)
     return;
   int const provinces = state->GetMaxNumberOfProvinces();
+  // A country's lists are short: most fit one stretch. The line fill buffers of a core take
+  // about this many misses at once.
+  constexpr int STRETCH = 16;
+  CProvince* stretch[STRETCH];
   auto lead = ids.begin();
   auto const end = ids.end();
-  // The next province of the list whose record has not been asked for yet, or null.
-  auto fetch = [state, provinces, &lead, &end]() -> CProvince* {
-    for (; lead != end; ++lead)
+  while (lead != end)
+  {
+    int found = 0;
+    for (; lead != end && found < STRETCH; ++lead)
       if (CProvince* province = *lead >= 0 && *lead < provinces ? state->GetProvince(*lead) : nullptr)
       {
-        ++lead;
         province->PrefetchRecord();
-        return province;
+        stretch[found++] = province;
       }
-    return nullptr;
-  };
-  CProvince* present = fetch();
-  CProvince* next = fetch();
-  if (values && present != nullptr)
-    present->PrefetchValues();
-  while (present != nullptr)
-  {
-    CProvince* const afterNext = fetch();
-    if (values && next != nullptr)
-      next->PrefetchValues();
-    visit(present);
-    present = next;
-    next = afterNext;
+    if (hints == EProvinceHints::RECORDS_AND_VALUES)
+      for (int i = 0; i < found; ++i)
+        stretch[i]->PrefetchValues();
+    for (int i = 0; i < found; ++i)
+      visit(stretch[i]);
   }
 }
 
