@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "engine/foundation/blob.h"
 
@@ -27,7 +28,7 @@ CReader::CReader(CLexer* lexer, CString const& name)
 }
 
 CReader::CReader(CLexer* lexer, CValueAssociativeArray<CString, void const*> context, CString const& name)
-    : m_pLexer(lexer), m_Name(name), m_Context(context), m_bStatementComplete(false),
+    : m_pLexer(lexer), m_Name(name), m_Context(std::move(context)), m_bStatementComplete(false),
       m_bInputErrorNoted(false), m_bBinary(lexer != nullptr && lexer->IsBinary()),
       m_nLexerClass(ClassOf(lexer))
 {

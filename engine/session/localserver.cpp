@@ -66,7 +66,7 @@ void CDummyServer::Post(CCommand* command)
         continue;
       }
       CString const name = server->m_pSession != nullptr ? server->m_pSession->GetName() : CString();
-      CCommand* received = ReadCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()),
+      CCommand* received = ReadCommand(*blob,
                                        m_pSession != nullptr ? m_pSession->GetReaderContext()
                                                              : CValueAssociativeArray<CString, void const*>(),
                                        name);

@@ -339,6 +339,14 @@ CCommand* CServer::ReadCommand(void const* data, uint32_t length,
     return nullptr;
   CBlob bytes;
   bytes.Append(data, length);
+  return ReadCommand(bytes, context, sessionName);
+}
+
+CCommand* CServer::ReadCommand(CBlob& bytes, CValueAssociativeArray<CString, void const*> const& context,
+                               CString const& sessionName)
+{
+  if (bytes.GetSize() == 0)
+    return nullptr;
   try
   {
     CReader reader(new CBinLexer(new CMemoryFile(&bytes, false, FILE_TYPE_BINARY)), context, sessionName);
@@ -363,11 +371,9 @@ CCommand* CServer::WriteAndReadBack(CCommand& command, uint32_t identity, CStrin
   blob = SerializeCommand(command);
   CCommand* received = nullptr;
   if (blob != nullptr && m_pSession != nullptr)
-    received = ReadCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()), m_pSession->GetReaderContext(),
-                           sessionName);
+    received = ReadCommand(*blob, m_pSession->GetReaderContext(), sessionName);
   else if (blob != nullptr)
-    received = ReadCommand(blob->GetData(), static_cast<uint32_t>(blob->GetSize()),
-                           CValueAssociativeArray<CString, void const*>(), sessionName);
+    received = ReadCommand(*blob, CValueAssociativeArray<CString, void const*>(), sessionName);
   if (received == nullptr)
   {
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Command " << command.GetTokenType()

@@ -207,6 +207,9 @@ public:
   static CCommand* ReadCommand(void const* data, uint32_t length,
                                CValueAssociativeArray<CString, void const*> const& context,
                                CString const& sessionName);
+  // The same for bytes already in a blob, read where they lie: the blob is not changed.
+  static CCommand* ReadCommand(CBlob& bytes, CValueAssociativeArray<CString, void const*> const& context,
+                               CString const& sessionName);
 
   static bool _bIsInitialised; // the ENet library is initialised
   static int _nEnetUsers;      // servers alive that counted themselves as users of ENet

@@ -2,9 +2,13 @@
 // core left alone long enough is lost, and a culture that makes up enough of the cores is
 // accepted, or dropped again when its share falls. The verify form (start of a game, the
 // integrity check) logs what is out of step; it still mends cores but leaves cultures alone.
+#include <algorithm>
+#include <vector>
+
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "game/country/country.h"
+#include "game/country/provincewalk.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
 #include "game/map/province.h"
@@ -89,14 +93,18 @@ void CCountry::UpdateCultures(bool verify)
     TellCultureChange("ACCEPTEDCULTURELOST", culture);
   }
 
-  CList<CCulture const*> candidates;
-  for (int id : m_CoreProvinces)
-    if (CProvince const* province = FindProvince(id); province != nullptr && province->GetOwner() == m_Tag)
-      if (!candidates.Contains(province->GetCulture()))
-        candidates.Append(province->GetCulture());
+  // The cultures of the owned cores in the order first met. The primary culture is never a
+  // candidate: most months none is left and nothing is allocated.
+  std::vector<CCulture const*> candidates;
+  WalkProvincesAhead(m_CoreProvinces, EProvinceHints::RECORDS, [this, &candidates](CProvince const* province) {
+    CCulture const* culture = province->GetCulture();
+    if (province->GetOwner() == m_Tag && culture != m_pPrimaryCulture &&
+        std::find(candidates.begin(), candidates.end(), culture) == candidates.end())
+      candidates.push_back(culture);
+  });
   for (CCulture const* culture : candidates)
   {
-    if (culture == m_pPrimaryCulture || IsAcceptedCulture(culture) || GetCultureFraction(culture) < acceptShare)
+    if (IsAcceptedCulture(culture) || GetCultureFraction(culture) < acceptShare)
       continue;
     if (verify)
     {

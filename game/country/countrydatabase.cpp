@@ -1,6 +1,5 @@
 #include "game/country/countrydatabase.h"
 
-#include <cctype>
 #include <utility>
 
 #include "engine/foundation/exception.h"
@@ -20,10 +19,16 @@ std::map<CString, CString> CCountryDataBase::_I14E_Adjectives;
 
 namespace
 {
+// Tags are ASCII: only A to Z fold, whatever the C library's locale would say.
+char AsciiLower(char c)
+{
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool SameLettersIgnoringCase(char const* a, char const* b)
 {
   for (int i = 0; i < 3; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (AsciiLower(a[i]) != AsciiLower(b[i]))
       return false;
   return true;
 }

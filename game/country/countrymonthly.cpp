@@ -8,6 +8,7 @@
 #include "game/country/country.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
+#include "game/country/provincewalk.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
 #include "game/map/province.h"
@@ -161,13 +162,13 @@ void CCountry::BookDutiesAndFees()
 {
   CFixedPoint duties;
   CFixedPoint fees;
-  for (int id : m_OwnedProvinces)
-    if (CProvince* province = FindProvince(id))
-    {
-      duties += province->GetExportDuties();
-      if (IsOwnCentreOfTrade(*province))
-        fees += province->GetHarborFees();
-    }
+  CHolderRecords const records(m_Tag);
+  auto const book = [this, &records, &duties, &fees](CProvince const* province) {
+    duties += province->GetExportDuties(records.Of(province->GetOwner()));
+    if (IsOwnCentreOfTrade(*province))
+      fees += province->GetHarborFees();
+  };
+  WalkProvincesAhead(m_OwnedProvinces, EProvinceHints::RECORDS, book);
   AddIncome(INCOME_EXPORT_DUTIES, Monthly(duties));
   AddIncome(INCOME_HARBOR_FEES, Monthly(fees));
 }
@@ -256,7 +257,13 @@ void CCountry::AccrueEnvoys()
 CFixedPoint CCountry::GetYearlyManpower() const
 {
   CFixedPoint yearly;
-  ForEachOwnProvince([&yearly](CProvince const* province) { yearly += province->GetCurrentManpowerIncome(); });
+  CHolderRecords const records(m_Tag);
+  auto const add = [this, &records, &yearly](CProvince const* province) {
+    if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
+      yearly += province->GetCurrentManpowerIncome(records.Of(province->GetOwner()));
+  };
+  // The first walk of the month to read the provinces' values.
+  WalkProvincesAhead(m_ControlledProvinces, EProvinceHints::RECORDS_AND_VALUES, add);
   return yearly + m_GlobalModifier.GetValue(MT_global_manpower);
 }
 

@@ -9,6 +9,7 @@
 #include "game/country/country.h"
 #include "game/country/countrytext.h"
 #include "game/country/loan.h"
+#include "game/country/provincewalk.h"
 #include "game/map/province.h"
 #include "game/messages/messagehandler.h"
 #include "game/rules/defines.h"
@@ -50,7 +51,13 @@ CProvince* CCountry::FindOwnProvince(int id) const
 CFixedPoint CCountry::GetTaxIncome()
 {
   CFixedPoint sum;
-  ForEachOwnProvince([&sum](CProvince const* province) { sum += province->GetCurrentTaxIncome(); });
+  CHolderRecords const records(m_Tag);
+  auto const add = [this, &records, &sum](CProvince const* province) {
+    if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
+      sum += province->GetCurrentTaxIncome(records.Of(province->GetOwner()), records.Of(province->GetController()));
+  };
+  // A vassal's provinces are met here first in its overlord's month.
+  WalkProvincesAhead(m_ControlledProvinces, EProvinceHints::RECORDS_AND_VALUES, add);
   return sum;
 }
 
@@ -75,15 +82,15 @@ CFixedPoint CCountry::GetDirectTaxes()
 void CCountry::ProcessProductionIncome()
 {
   CFixedPoint const months(12);
-  for (int id : m_ControlledProvinces)
-  {
-    CProvince* province = FindProvince(id);
-    if (province == nullptr)
-      continue;
+  CHolderRecords const records(m_Tag);
+  auto const book = [this, &records, months](CProvince const* province) {
     bool const gold = province->GetTradeGoods() != nullptr && province->GetTradeGoods()->IsGoldType();
-    AddIncome(gold ? INCOME_GOLD : INCOME_PRODUCTION, province->GetProductionIncome() / months);
+    AddIncome(gold ? INCOME_GOLD : INCOME_PRODUCTION,
+              province->GetProductionIncome(records.Of(province->GetController())) / months);
     AddIncome(INCOME_MANUFACTORY, province->GetManufactoryIncome() / months);
-  }
+  };
+  // The yearly manpower's walk over the same list asked for the values.
+  WalkProvincesAhead(m_ControlledProvinces, EProvinceHints::RECORDS, book);
 }
 
 CFixedPoint CCountry::CalcProductionPower()

@@ -338,6 +338,21 @@ public:
   CFixedPoint GetHarborFees() const;
   CFixedPoint GetManufactoryIncome() const;
   CFixedPoint GetCurrentManpowerIncome() const;
+  // The same values from the owner's or the controller's record looked up beforehand (it must
+  // be what CountryOf gives for the tag): a walk over one country's provinces looks its own
+  // record up once, where the plain forms look it up for every province.
+  CFixedPoint GetCurrentTaxIncome(CCountry const* owner, CCountry const* controller) const;
+  CFixedPoint GetProductionIncome(CCountry* controller) const;
+  CFixedPoint GetTradeValue(CCountry const* controller) const;
+  CFixedPoint GetExportDuties(CCountry* owner) const;
+  CFixedPoint GetCurrentManpowerIncome(CCountry const* owner) const;
+  // The country of a tag; null for a tag that names no country.
+  static CCountry* CountryOf(CCountryTag const& tag);
+  // Memory hints for a walk over many provinces (they read and change nothing): the lines
+  // of the record the monthly sums read, then, once those have arrived, the lines of the
+  // values and buildings they read.
+  void PrefetchRecord() const;
+  void PrefetchValues() const;
 
   // ---- risk and military ----
 
@@ -466,6 +481,7 @@ private:
   static CFixedPoint GetTechnologySupplyLimit(CCountryTag const& tag);
   // The overseas tax factor applies.
   bool IsTaxedOverseas() const;
+  bool IsTaxedOverseas(CCountry const* owner, CCountry const* controller) const;
 
   // The month's spoils of the fleets blockading the port.
   void PayBlockadeIncome();
@@ -488,8 +504,6 @@ private:
   void AddRole(EStaticModifierRole role);
   void ApplyTimedModifiers();
 
-  // The country of a tag; null for a tag that names no country.
-  static CCountry* CountryOf(CCountryTag const& tag);
   static CQRVDate GetToday();
   // Whether the tag is the local player's country.
   static bool IsPlayer(CCountryTag const& tag);

@@ -4,6 +4,7 @@
 #include "game/map/province.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
@@ -87,9 +88,12 @@ CFixedPoint CProvince::GetManpowerBaseFactor() const
 
 bool CProvince::IsTaxedOverseas() const
 {
+  return IsTaxedOverseas(CountryOf(m_Owner), CountryOf(m_Controller));
+}
+
+bool CProvince::IsTaxedOverseas(CCountry const* owner, CCountry const* controller) const
+{
   // Away from the area of the owner's capital and off the continent of the controller's capital.
-  CCountry const* owner = CountryOf(m_Owner);
-  CCountry const* controller = CountryOf(m_Controller);
   CProvince const* ownerCapital = owner != nullptr ? owner->GetCapitalLocation() : nullptr;
   CProvince const* controllerCapital = controller != nullptr ? controller->GetCapitalLocation() : nullptr;
   return ownerCapital != nullptr && controllerCapital != nullptr && IsOutsideAreaOf(ownerCapital) &&
@@ -98,30 +102,46 @@ bool CProvince::IsTaxedOverseas() const
 
 CFixedPoint CProvince::GetCurrentTaxIncome() const
 {
-  CCountry const* controller = CountryOf(m_Controller);
+  return GetCurrentTaxIncome(CountryOf(m_Owner), CountryOf(m_Controller));
+}
+
+CFixedPoint CProvince::GetCurrentTaxIncome(CCountry const* owner, CCountry const* controller) const
+{
+  assert(owner == CountryOf(m_Owner) && controller == CountryOf(m_Controller));
   // No 1 is added here, unlike the trade and manpower factors.
   CFixedPoint factor = m_Modifier.GetValue(MT_local_tax_modifier) + GlobalValue(controller, MT_global_tax_modifier);
-  if (IsTaxedOverseas())
+  if (IsTaxedOverseas(owner, controller))
     factor += GlobalValue(controller, MT_overseas_income);
   return AtLeastZero((m_BaseTax + m_Modifier.GetValue(MT_tax_income)) * AtLeastZero(factor));
 }
 
 CFixedPoint CProvince::GetTradeValue() const
 {
+  return GetTradeValue(CountryOf(m_Controller));
+}
+
+CFixedPoint CProvince::GetTradeValue(CCountry const* controller) const
+{
+  assert(controller == CountryOf(m_Controller));
   CFixedPoint const base = std::max(ZERO, GetProductionSize() * m_pTradeGoods->GetCurrentPrice());
   CFixedPoint const factor = ONE + m_Modifier.GetValue(MT_local_trade_income_modifier) +
-                             GlobalValue(CountryOf(m_Controller), MT_global_trade_income_modifier);
+                             GlobalValue(controller, MT_global_trade_income_modifier);
   return (base + m_Modifier.GetValue(MT_trade_income)) * factor;
 }
 
 CFixedPoint CProvince::GetProductionIncome() const
 {
+  return GetProductionIncome(CountryOf(m_Controller));
+}
+
+CFixedPoint CProvince::GetProductionIncome(CCountry* controller) const
+{
+  assert(controller == CountryOf(m_Controller));
   if (!HasSettlement())
     return ZERO;
   if (m_pTradeGoods->IsGoldType())
     return GetProductionSize() * CFixedPoint(40);
-  CCountry* controller = CountryOf(m_Controller);
-  return controller != nullptr ? GetTradeValue() * controller->GetProductionEfficiency() : ZERO;
+  return controller != nullptr ? GetTradeValue(controller) * controller->GetProductionEfficiency() : ZERO;
 }
 
 CFixedPoint CProvince::GetTradeImportance() const
@@ -137,7 +157,12 @@ CFixedPoint CProvince::GetTradeImportance() const
 
 CFixedPoint CProvince::GetExportDuties() const
 {
-  CCountry* owner = CountryOf(m_Owner);
+  return GetExportDuties(CountryOf(m_Owner));
+}
+
+CFixedPoint CProvince::GetExportDuties(CCountry* owner) const
+{
+  assert(owner == CountryOf(m_Owner));
   if (owner == nullptr || m_Controller != m_Owner || IsUnderSiege())
     return ZERO;
   CFixedPoint const base = IsCity() ? CFixedPoint(10) + GetProductionSize() : CFixedPoint(GetColonyLevel());
@@ -157,7 +182,8 @@ CFixedPoint CProvince::GetManufactoryIncome() const
   for (int i = 0; i < m_Buildings.GetSize(); ++i)
   {
     CBuilding const* building = m_Buildings[i];
-    if (!building->IsValid() || !building->IsManufactory())
+    // The plain flag first: most slots hold no manufactory, and IsValid is a virtual call.
+    if (!building->IsManufactory() || !building->IsValid())
       continue;
     // Only the first manufactory in building order earns.
     return CFixedPoint(building->IsBonus(m_pTradeGoods) ? 12 : 6);
@@ -167,9 +193,35 @@ CFixedPoint CProvince::GetManufactoryIncome() const
 
 CFixedPoint CProvince::GetCurrentManpowerIncome() const
 {
+  return GetCurrentManpowerIncome(CountryOf(m_Owner));
+}
+
+CFixedPoint CProvince::GetCurrentManpowerIncome(CCountry const* owner) const
+{
+  assert(owner == CountryOf(m_Owner));
   CFixedPoint const factor = AtLeastZero(ONE + m_Modifier.GetValue(MT_local_manpower_modifier) +
-                                         GlobalValue(CountryOf(m_Owner), MT_global_manpower_modifier));
+                                         GlobalValue(owner, MT_global_manpower_modifier));
   return AtLeastZero((m_Manpower * GetManpowerBaseFactor() + m_Modifier.GetValue(MT_local_manpower)) * factor);
+}
+
+void CProvince::PrefetchRecord() const
+{
+  m_Modifier.PrefetchRecord();
+  __builtin_prefetch(&m_Buildings);
+  __builtin_prefetch(&m_CitySize);
+  __builtin_prefetch(&m_Controller);
+  __builtin_prefetch(&m_pContinent);
+  __builtin_prefetch(&m_pOwnerArea);
+}
+
+void CProvince::PrefetchValues() const
+{
+  for (ModifierType const type : {MT_tax_income, MT_local_tax_modifier, MT_local_manpower, MT_local_manpower_modifier,
+                                  MT_trade_income, MT_local_trade_income_modifier})
+    m_Modifier.PrefetchValue(type);
+  // The slots are pointers: a 64-byte line holds eight.
+  for (int i = 0; i < m_Buildings.GetSize(); i += 8)
+    __builtin_prefetch(&m_Buildings[i]);
 }
 
 // ---- risk and military

@@ -92,9 +92,14 @@ void HandRebelUnits(CProvince& province, CCountryTag const& tag)
   }
 }
 
+CProvince* ProvinceAt(CGameState const& state, int id)
+{
+  return id > 0 && id < state.GetMaxNumberOfProvinces() ? state.GetProvince(id) : nullptr;
+}
+
 CProvince* ProvinceAt(int id)
 {
-  return id > 0 && id < State().GetMaxNumberOfProvinces() ? State().GetProvince(id) : nullptr;
+  return ProvinceAt(State(), id);
 }
 
 std::vector<int> Snapshot(CList<int> const& list)
@@ -144,12 +149,13 @@ void CRevoltManager::DoRevoltCheck(CCountry* country, int extra)
 {
   if (country == nullptr || country->GetOwnedProvinces().IsEmpty())
     return;
-  int const modulus = State().IsControllerAI(country->GetTag()) ? COMPUTER_MODULUS : PLAYER_MODULUS;
+  CCurrentGameState const& state = State();
+  int const modulus = state.IsControllerAI(country->GetTag()) ? COMPUTER_MODULUS : PLAYER_MODULUS;
   // A revolt may hand a province to the rebels at once: the walk goes over the list as it stood.
   std::vector<int> const controlled = Snapshot(country->GetControlledProvinces());
   for (int id : controlled)
   {
-    CProvince* province = ProvinceAt(id);
+    CProvince* province = ProvinceAt(state, id);
     if (province == nullptr)
       continue;
     int const draw = CRandom::GetInteger(RANDOM_REVOLT);
@@ -243,6 +249,18 @@ void CRevoltManager::CreateRevolt(CProvince* province, int size)
 int CRevoltManager::CreateCountriesFromRevolts(CCountry* country, bool waive)
 {
   if (country == nullptr)
+    return 0;
+  // Most months no owned province is held by the rebels: then the pass below would pass over
+  // every one, and this look, which changes nothing, saves it the copy of the list.
+  CCurrentGameState const& state = State();
+  bool rebelHeld = false;
+  for (int id : country->GetOwnedProvinces())
+    if (CProvince const* province = ProvinceAt(state, id); province != nullptr && IsRebel(province->GetController()))
+    {
+      rebelHeld = true;
+      break;
+    }
+  if (!rebelHeld)
     return 0;
   // Provinces change owner during the pass: it visits the list as it stood.
   std::vector<int> const owned = Snapshot(country->GetOwnedProvinces());

@@ -75,6 +75,14 @@ public:
 
   CFixedPoint GetValue(ModifierType type) const;
   void SetValue(ModifierType type, CFixedPoint value);
+  // Memory hints for walks over many scattered sets; they read and change nothing. The
+  // set's own record first, then, once that has arrived, the line that holds one value.
+  void PrefetchRecord() const { __builtin_prefetch(&m_Values); }
+  void PrefetchValue(ModifierType type) const
+  {
+    if (type >= 0 && static_cast<size_t>(type) < m_Values.size())
+      __builtin_prefetch(m_Values.data() + type);
+  }
   CModifierEntry GetEntry(ModifierType type) const;
   int GetIcon() const { return m_nIcon; }
   void SetIcon(int icon) { m_nIcon = icon; }

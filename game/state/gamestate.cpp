@@ -89,10 +89,8 @@ CGameState::~CGameState()
 
 // --- lookups
 
-CProvince* CGameState::GetProvince(int id) const
+CProvince* CGameState::ReportProvinceOutside(int id) const
 {
-  if (id >= 0 && id < GetMaxNumberOfProvinces())
-    return m_Provinces[static_cast<size_t>(id)];
   Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Province id " << id << " is outside the map (0 to "
                                      << GetMaxNumberOfProvinces() - 1 << ")" << std::endl;
   return nullptr;

@@ -77,12 +77,17 @@ public:
   // are its own.
   static void BeginStateFile();
 
-  virtual int GetMaxNumberOfProvinces() const { return static_cast<int>(m_Provinces.size()); }
-  virtual int GetMaxNumberOfCountries() const { return static_cast<int>(m_Countries.size()); }
+  int GetMaxNumberOfProvinces() const { return static_cast<int>(m_Provinces.size()); }
+  int GetMaxNumberOfCountries() const { return static_cast<int>(m_Countries.size()); }
 
   // Lookups. An id or index outside the world gives none, with a log line: ids reach here
-  // from data files and peers.
-  CProvince* GetProvince(int id) const;
+  // from data files and peers. The province lookup is inline: the monthly pass makes it
+  // millions of times.
+  CProvince* GetProvince(int id) const
+  {
+    return static_cast<unsigned>(id) < m_Provinces.size() ? m_Provinces[static_cast<unsigned>(id)]
+                                                          : ReportProvinceOutside(id);
+  }
   CCountry* GetCountry(CCountryTag const& tag) const;
   CCountry* GetCountryAt(int index) const;
 
@@ -262,6 +267,8 @@ public:
 protected:
   // The per-game contents: what CCurrentGameState::Clear empties.
   void ClearGame();
+  // Logs an id outside the map; gives null.
+  CProvince* ReportProvinceOutside(int id) const;
   virtual bool IsTutorialRunning() const { return false; }
 
   // Steps of the passes whose owners come later; each does nothing yet.

@@ -432,6 +432,25 @@ TEST_F(Knowledge, ACultureBetweenItsTwoSharesIsNeitherGainedNorLost)
   EXPECT_FALSE(a.IsAcceptedCulture(Culture("danish"))) << "no core of it";
 }
 
+TEST_F(Knowledge, OneUpdateDropsAndGainsCulturesByTheSameCores)
+{
+  // Cores: 17 of the primary culture, 5 (5 of 22) of another; a third culture has none.
+  Own(1, "AAA");
+  Own(3, "AAA");
+  Province(1).SetBaseTax(CFixedPoint(17), false);
+  Province(3).SetBaseTax(CFixedPoint(5), false);
+  Province(1).SetCulture(Culture("swedish"), false);
+  Province(3).SetCulture(Culture("french"), false);
+  Province(1).AddAsCore(Tag("AAA"), false);
+  Province(3).AddAsCore(Tag("AAA"), false);
+  CCountry& a = Country("AAA");
+  a.AddAcceptedCulture(Culture("danish"), false);
+  a.UpdateCultures(false);
+  EXPECT_FALSE(a.IsAcceptedCulture(Culture("danish"))) << "no core of it";
+  EXPECT_TRUE(a.IsAcceptedCulture(Culture("french"))) << "from 0.2";
+  EXPECT_FALSE(a.IsAcceptedCulture(Culture("swedish"))) << "the primary culture is never added";
+}
+
 TEST_F(Knowledge, TheVerifyFormMendsCoresButLeavesCulturesAlone)
 {
   OwnSince(1, "AAA", "1400.1.1");
