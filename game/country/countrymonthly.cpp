@@ -135,10 +135,13 @@ void CCountry::AidComputerResearch()
 
 void CCountry::BookSubsidies()
 {
-  // The row's bits say which statuses hold subsidies; the others are not opened.
-  for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
+  // The row's bits say which statuses hold subsidies; the others are not opened. Booking
+  // changes neither the row nor the statuses.
+  SRelationCell const* const cells = m_RelationRow.GetCells();
+  int const count = m_Diplomacy.GetSize();
+  for (int index = 0; index < count; ++index)
     if (CSubsidies const* subsidies =
-            m_RelationRow[index].Holds(SRelationCell::SUBSIDIES) ? m_Diplomacy[index]->GetSubsidies() : nullptr)
+            cells[index].Holds(SRelationCell::SUBSIDIES) ? m_Diplomacy[index]->GetSubsidies() : nullptr)
     {
       if (subsidies->GetFirst() == m_Tag)
         AddExpense(EXPENSE_SUBSIDIES, CFixedPoint(subsidies->GetAmount()));

@@ -134,9 +134,9 @@ public:
   // As CCountry::IsNeighbour.
   bool IsNeighbour(int index) const { return index >= 0 && index < m_nNeighbours && m_Neighbours[index] != 0; }
 
-  CCountryTag GetTag() const { return m_Tag; }
+  CCountryTag const& GetTag() const { return m_Tag; }
   CCultureGroup const* GetCultureGroup() const { return m_pCultureGroup; }
-  CCountryTag GetOverlord() const { return m_Overlord; }
+  CCountryTag const& GetOverlord() const { return m_Overlord; }
   bool IsAtWar() const { return m_bAtWar; }
   int32_t GetBadboyPenalty() const { return m_nBadboyPenalty; }
 
@@ -176,7 +176,7 @@ private:
 [[gnu::always_inline]] inline CFixedPoint RelationProgress(CDriftSide& own, SRelationCell const& status,
                                                            CCountry const& other)
 {
-  CCountryTag const tag = other.GetTag();
+  CCountryTag const& tag = other.GetTag();
   int32_t sum = Sum(own.GetBadboyPenalty(), HOLDING_TERMS[status.holdings & ((1 << HOLDING_TERM_BITS) - 1)]);
   if (!own.IsAtWar() && !other.IsAtWar() && own.IsNeighbour(tag.GetIndex()))
     sum = Sum(sum, 50);
@@ -193,7 +193,7 @@ private:
   if (status.value.GetRaw() > 100000 && sum > 0)
     sum = 0;
   // Computer overlords and their vassals grow close whatever else holds.
-  CCountryTag const ours = own.GetOverlord();
+  CCountryTag const& ours = own.GetOverlord();
   CCountryTag const theirs = other.GetOverlord();
   bool const overlordPair = (ours == tag && ours.IsCountry()) || (theirs == own.GetTag() && theirs.IsCountry());
   if (overlordPair && IsComputer(own.GetTag()) && IsComputer(tag))
