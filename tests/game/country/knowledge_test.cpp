@@ -81,6 +81,20 @@ protected:
     History(Province(id)).AddDated(KW_owner, Date(date)).tag = Tag(tag);
   }
 
+  // AAA owns two cores: 17 base tax of its primary culture (swedish), `french` of french.
+  CCountry& CoresOfTwoCultures(int french)
+  {
+    Own(1, "AAA");
+    Own(3, "AAA");
+    Province(1).SetBaseTax(CFixedPoint(17), false);
+    Province(3).SetBaseTax(CFixedPoint(french), false);
+    Province(1).SetCulture(Culture("swedish"), false);
+    Province(3).SetCulture(Culture("french"), false);
+    Province(1).AddAsCore(Tag("AAA"), false);
+    Province(3).AddAsCore(Tag("AAA"), false);
+    return Country("AAA");
+  }
+
   int m_WarStandIn = 0;
 };
 } // namespace
@@ -406,15 +420,7 @@ TEST_F(Knowledge, ARecentWarRenewsTheClaim)
 TEST_F(Knowledge, ACultureBetweenItsTwoSharesIsNeitherGainedNorLost)
 {
   // Cores: 17 of the primary culture, 3 (15 %) of another.
-  Own(1, "AAA");
-  Own(3, "AAA");
-  Province(1).SetBaseTax(CFixedPoint(17), false);
-  Province(3).SetBaseTax(CFixedPoint(3), false);
-  Province(1).SetCulture(Culture("swedish"), false);
-  Province(3).SetCulture(Culture("french"), false);
-  Province(1).AddAsCore(Tag("AAA"), false);
-  Province(3).AddAsCore(Tag("AAA"), false);
-  CCountry& a = Country("AAA");
+  CCountry& a = CoresOfTwoCultures(3);
   EXPECT_EQ(a.GetCultureFraction(Culture("french")), Raw(150));
   EXPECT_EQ(a.GetCultureFraction(Culture("swedish")), CFixedPoint()) << "owned cores of the primary culture do not count";
   EXPECT_EQ(a.GetNationCultureFraction(Culture("swedish")), Raw(850));
@@ -435,15 +441,7 @@ TEST_F(Knowledge, ACultureBetweenItsTwoSharesIsNeitherGainedNorLost)
 TEST_F(Knowledge, OneUpdateDropsAndGainsCulturesByTheSameCores)
 {
   // Cores: 17 of the primary culture, 5 (5 of 22) of another; a third culture has none.
-  Own(1, "AAA");
-  Own(3, "AAA");
-  Province(1).SetBaseTax(CFixedPoint(17), false);
-  Province(3).SetBaseTax(CFixedPoint(5), false);
-  Province(1).SetCulture(Culture("swedish"), false);
-  Province(3).SetCulture(Culture("french"), false);
-  Province(1).AddAsCore(Tag("AAA"), false);
-  Province(3).AddAsCore(Tag("AAA"), false);
-  CCountry& a = Country("AAA");
+  CCountry& a = CoresOfTwoCultures(5);
   a.AddAcceptedCulture(Culture("danish"), false);
   a.UpdateCultures(false);
   EXPECT_FALSE(a.IsAcceptedCulture(Culture("danish"))) << "no core of it";
