@@ -7,11 +7,7 @@
 #include "engine/foundation/color.h"
 #include "engine/graphics/object2d.h"
 #include "engine/graphics/objecttype.h"
-
-struct CSpriteVertex
-{
-  float x, y, z, u, v;
-};
+#include "engine/graphics/spritevertex.h"
 
 class CCorneredTileSpriteType : public C2dObjectType
 {

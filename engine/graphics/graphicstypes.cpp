@@ -21,6 +21,9 @@
 #include "engine/graphics/panelobject.h"
 #include "engine/graphics/particletype.h"
 #include "engine/graphics/primitiveobject.h"
+#include "engine/graphics/progressbar3d.h"
+#include "engine/graphics/progressbarsprite.h"
+#include "engine/graphics/resizeablesprite.h"
 #include "engine/graphics/smallavatar.h"
 #include "engine/graphics/renderblock.h"
 #include "engine/graphics/spritetype.h"
@@ -75,9 +78,12 @@ CPersistent* CGraphics::Create(CReader& reader, int token)
     return new CMvlaType(*this, m_pEffectPool, &m_EffectHandler);
   case KW_animatedMeshType:
     return new CAnimatedMeshType(this, &m_EffectHandler, &m_TextureHandler, &m_AnimationHandler);
-  // The other definition keywords (resizeableSpriteType,
-  // progressbartype, progressbar3dType) get their line here
-  // with their classes; until then they are reported unexpected like any unknown keyword.
+  case KW_resizeableSpriteType:
+    return new CResizeableSpriteType(*this);
+  case KW_progressbartype:
+    return new CProgressbarSpriteType(*this);
+  case KW_progressbar3dType:
+    return new CProgressbar3DType(*this);
   default:
     return CFactory::Create(reader, token);
   }
