@@ -67,7 +67,8 @@ void CProgressbarEffect::Prepare(CMatrix4<float> const& worldViewProjection, CCo
   D3DXMATRIX matrix;
   std::memcpy(matrix.m, worldViewProjection.m, sizeof matrix.m);
   m_pEffect->SetMatrix(m_hMatrix, &matrix);
-  m_pEffect->SetFloat(m_hState, static_cast<float>(state) / 100.0f);
+  m_fFill = static_cast<float>(state) / 100.0f;
+  m_pEffect->SetFloat(m_hState, m_fFill);
 }
 
 void CProgressbarEffect::SetColours(CColor const& first, CColor const& second)

@@ -27,6 +27,8 @@ public:
   // answers whether the bar may draw.
   bool CheckReady(char const* kind, CString const& type);
   Windows::ID3DXEffect* GetEffect() const { return m_pEffect; }
+  // The fill fraction last handed to "CurrentState".
+  float GetFill() const { return m_fFill; }
 
   // The technique, the matrix, both colours and the fill fraction state / 100.
   void Prepare(CMatrix4<float> const& worldViewProjection, CColor const& first, CColor const& second, int state);
@@ -43,6 +45,7 @@ private:
   char const* m_hTechnique = nullptr;         // "tec0"
   char const* m_hFirstColor = nullptr;        // "vFirstColor"
   char const* m_hSecondColor = nullptr;       // "vSecondColor"
+  float m_fFill = 0.0f;
   bool m_bReady = false;
   bool m_bReported = false;
 };

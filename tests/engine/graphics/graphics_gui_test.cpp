@@ -409,10 +409,10 @@ TEST_F(GraphicsOnDisplay, RegistriesTakeTheGamesKeywordsFirstAndKeepTheFirstOfTw
            "objectTypes = {\n"
            "  meshType = { name = \"always\" }\n"
            "  meshType = { name = \"ingame\" loadType = \"INGAME\" }\n"
-           "  progressbar3dType = { name = \"later\" }\n"
+           "  windowType = { name = \"later\" }\n"
            "}\n",
            &errors);
-  EXPECT_NE(errors.find("Unexpected"), std::string::npos) << "a keyword whose class comes later";
+  EXPECT_NE(errors.find("Unexpected"), std::string::npos) << "a keyword of the layout files, not of the graphics";
   ASSERT_NE(graphics->GetLightType("MapSetLight"), nullptr);
   EXPECT_EQ(graphics->GetLightType("MapSetLight")->GetLightKind(), CString("DirectionalLight")) << "the first wins";
   auto* always = static_cast<CTestType*>(graphics->GetType("always"));
