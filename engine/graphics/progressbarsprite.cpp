@@ -54,8 +54,12 @@ bool CProgressbarSpriteType::IntersectAt(CVector2<unsigned short> const& point, 
          point.y < position.y + m_Size.y;
 }
 
-C2dObject* CProgressbarSpriteType::Instantiate(CVector2<unsigned short> screen)
+C2dObject* CProgressbarSpriteType::Instantiate(CVector2<unsigned short>)
 {
+  // Placed on the screen of the graphics object that made the type.
+  CPoint<int> const resolution = m_pGraphics->GetResolution();
+  CVector2<unsigned short> const screen(static_cast<unsigned short>(resolution.x),
+                                        static_cast<unsigned short>(resolution.y));
   return new CProgressbarSprite(screen, this, *m_pGraphics);
 }
 
