@@ -28,6 +28,7 @@
 #include "game/app/standinidler.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/map.h"
+#include "game/map/mapcachefolder.h"
 #include "game/map/natives.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/ruledatabases.h"
@@ -36,6 +37,7 @@
 #include "game/state/qrvdate.h"
 #include "game/state/startupdata.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/qrvmapcache.h"
 #include "platform/shell/movieplayer.h"
 #include "platform/win32/window.h"
 
@@ -107,6 +109,7 @@ CQRVApplication::~CQRVApplication()
   state.AssignProvincesFromMap(CArray<CProvince*>());
   state.AssignCountriesFromWorld(CArray<CCountry*>());
   CNativeTypeDataBase::UninitialiseInstance();
+  m_pMapCache.reset();
   m_pMap.reset();
   if (m_bCountriesLoaded)
   {
@@ -272,10 +275,16 @@ void CQRVApplication::InitMap()
     return;
   m_bMapInitialised = true;
   TimingLine("Initialising Graphical Map <");
-  // The drawn map stamps the map caches once it stands, so that the next start reads them.
   if (m_pMap)
   {
+    // The drawn map's data, built from the provinces' pixel lists and the map bitmaps.
+    m_pMapCache = std::make_unique<CQRVMapCache>(*m_pMap, MapCacheFolder::GetPath("map.bin"));
+    TimingLine("Map data cache <");
+    // Once the drawn map stands: the stamp, so that the next start reads the caches, then the
+    // load-time data only the build needed (the cache's normals and river starts, the
+    // provinces' pixel lists).
     m_pMap->CreateTimeFile();
+    m_pMapCache->FreeData();
     m_pMap->CleanupLoadTime();
   }
   Log(__FILE__, __LINE__, LOG_TIMING) << "clean" << std::endl;

@@ -19,6 +19,7 @@
 class CClock;
 class CMap;
 class CQRVGraphics;
+class CQRVMapCache;
 class CSession;
 
 class CQRVApplication : public CApplication
@@ -54,12 +55,14 @@ public:
   // The world map model; null before LoadDatabases.
   CMap* GetMapModel() const { return m_pMap.get(); }
   bool IsMapInitialised() const { return m_bMapInitialised; }
+  // The drawn map's data cache; null before InitMap.
+  CQRVMapCache* GetMapCache() const { return m_pMapCache.get(); }
   bool IsSoundOff() const { return m_bSoundOff; }
 
   // The rule databases, countries, the world map and the history, in the start-up order.
   void LoadDatabases();
-  // What the drawn map needs once: the map's load-time data freed, the native types, the map
-  // caches stamped. Does nothing the second time.
+  // What the drawn map needs once: the map's data cache, then the map caches stamped and the
+  // map's load-time data freed, and the native types. Does nothing the second time.
   void InitMap();
   // "interface\sound.sfx" into the sound player.
   void LoadSounds();
@@ -83,6 +86,7 @@ private:
 
   std::unique_ptr<CQRVGraphics> m_pGraphics;
   std::unique_ptr<CMap> m_pMap;
+  std::unique_ptr<CQRVMapCache> m_pMapCache; // reads m_pMap: goes first
   std::unique_ptr<CClock> m_pClock;
   std::unique_ptr<CSession> m_pSession;
   CSession* m_pLobbySession = nullptr;

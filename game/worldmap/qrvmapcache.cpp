@@ -1,0 +1,570 @@
+#include "game/worldmap/qrvmapcache.h"
+
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "game/map/map.h"
+#include "game/map/mapcachefolder.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/terrain.h"
+#include "platform/win32/path.h"
+
+CQRVMapCache* CQRVMapCache::_pMapCache = nullptr;
+
+namespace
+{
+// Raise when what map.bin holds for a map changes without its header changing: every key of
+// an older version is then stale.
+char const KeyFormat[] = "map.bin 2.3 corner grid";
+
+std::string Slashed(CString const& path)
+{
+  std::string text = path.GetStdString();
+  for (char& c : text)
+    if (c == '\\')
+      c = '/';
+  return text;
+}
+
+std::string FileSystemPath(CString const& path)
+{
+  std::string const slashed = Slashed(path);
+  return Windows::GetFileSystemSuitablePath(slashed.c_str());
+}
+
+// The modification time in whole seconds; false when the file cannot be examined.
+bool ModificationTime(CString const& path, long long& seconds)
+{
+  struct stat info;
+  if (::stat(FileSystemPath(path).c_str(), &info) != 0)
+    return false;
+  seconds = static_cast<long long>(info.st_mtime);
+  return true;
+}
+
+// Fixed-width little-endian values, whatever the processor's order.
+void PutU32(std::vector<uint8_t>& out, uint32_t value)
+{
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint32_t GetU32(uint8_t const* in)
+{
+  return static_cast<uint32_t>(in[0]) | (static_cast<uint32_t>(in[1]) << 8) | (static_cast<uint32_t>(in[2]) << 16) |
+         (static_cast<uint32_t>(in[3]) << 24);
+}
+
+void PutFloats(std::vector<uint8_t>& out, float const* values, std::size_t count)
+{
+  std::size_t const at = out.size();
+  out.resize(at + count * 4);
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(out.data() + at, values, count * 4);
+  else
+    for (std::size_t i = 0; i < count; ++i)
+    {
+      uint32_t const bits = std::bit_cast<uint32_t>(values[i]);
+      for (int b = 0; b < 4; ++b)
+        out[at + i * 4 + static_cast<std::size_t>(b)] = static_cast<uint8_t>(bits >> (8 * b));
+    }
+}
+
+void GetFloats(uint8_t const* in, float* values, std::size_t count)
+{
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(values, in, count * 4);
+  else
+    for (std::size_t i = 0; i < count; ++i)
+      values[i] = std::bit_cast<float>(GetU32(in + i * 4));
+}
+
+std::vector<uint8_t> HeaderBytes()
+{
+  CQRVMapCache::MAPCACHE_FILE_HEADER const header;
+  std::vector<uint8_t> bytes(header.magic, header.magic + sizeof header.magic);
+  PutU32(bytes, header.major);
+  PutU32(bytes, header.minor);
+  return bytes;
+}
+
+// Writes the bytes to a temporary file beside the path and renames it into place.
+bool WriteWhole(CString const& path, std::vector<uint8_t> const& bytes)
+{
+  std::string const target = FileSystemPath(path);
+  std::string const temporary = target + ".tmp";
+  std::FILE* stream = std::fopen(temporary.c_str(), "wb");
+  if (stream == nullptr)
+    return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  written = std::fclose(stream) == 0 && written;
+  if (!written || std::rename(temporary.c_str(), target.c_str()) != 0)
+  {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The whole file when it is at most limit bytes long; false when it cannot be read or is longer.
+bool ReadWhole(CString const& path, uint64_t limit, std::vector<uint8_t>& bytes)
+{
+  std::FILE* stream = std::fopen(FileSystemPath(path).c_str(), "rb");
+  if (stream == nullptr)
+    return false;
+  struct stat info;
+  bool ok = ::fstat(fileno(stream), &info) == 0 && info.st_size >= 0 && static_cast<uint64_t>(info.st_size) <= limit;
+  if (ok)
+  {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    ok = std::fread(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fgetc(stream) == EOF;
+  }
+  std::fclose(stream);
+  return ok;
+}
+}
+
+CQRVMapCache::CQRVMapCache() : CQRVMapCache(*CMap::_pMap, MapCacheFolder::GetPath("map.bin")) {}
+
+CQRVMapCache::CQRVMapCache(CMap const& map, CString const& fileName)
+    : m_Map(map),
+      m_nWidth(map.GetWidth()),
+      m_nHeight(map.GetHeight()),
+      m_nGridWidth(map.GetWidth() + 1),
+      m_nGridHeight(map.GetHeight() + 1),
+      m_FileName(fileName)
+{
+  _pMapCache = this;
+  Load();
+}
+
+CQRVMapCache::~CQRVMapCache()
+{
+  if (_pMapCache == this)
+    _pMapCache = nullptr;
+}
+
+void CQRVMapCache::Load()
+{
+  if (!m_FileName.IsEmpty() && IsFileCurrent() && ReadKeyMatches() && ReadFile())
+  {
+    m_Source = READ;
+    Log(__FILE__, __LINE__, LOG_SETUP) << "Map data cache: map.bin read from " << m_FileName << std::endl;
+    return;
+  }
+  CalculateData();
+  m_Source = CALCULATED;
+  bool const written = !m_FileName.IsEmpty() && WriteFile();
+  Log(__FILE__, __LINE__, LOG_SETUP) << "Map data cache: map.bin calculated"
+                                     << (written ? ", written to " : ", not written ") << m_FileName << std::endl;
+}
+
+bool CQRVMapCache::IsFileCurrent() const
+{
+  long long cacheTime = 0;
+  if (!ModificationTime(m_FileName, cacheTime))
+    return false;
+  for (CString const& file : m_Map.GetMapFilenames())
+  {
+    if (file.IsEmpty())
+      continue;  // a file the map does not have
+    long long time = 0;
+    if (!ModificationTime(file, time) || time > cacheTime)
+      return false;
+  }
+  return true;
+}
+
+CString CQRVMapCache::GetKeyFileName() const
+{
+  return m_FileName.IsEmpty() ? CString() : m_FileName + ".key";
+}
+
+std::string CQRVMapCache::ComputeKey() const
+{
+  std::string const& digest = m_Map.GetMapDigest();
+  uint8_t key[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (context == nullptr || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1 ||
+      EVP_DigestUpdate(context.get(), KeyFormat, sizeof KeyFormat) != 1 ||
+      EVP_DigestUpdate(context.get(), digest.data(), digest.size()) != 1 ||
+      EVP_DigestFinal_ex(context.get(), key, &length) != 1)
+    return std::string();
+  return std::string(reinterpret_cast<char const*>(key), length);
+}
+
+bool CQRVMapCache::ReadKeyMatches() const
+{
+  std::vector<uint8_t> recorded;
+  std::string const key = ComputeKey();
+  return !key.empty() && ReadWhole(GetKeyFileName(), key.size(), recorded) && recorded.size() == key.size() &&
+         std::memcmp(recorded.data(), key.data(), key.size()) == 0;
+}
+
+uint64_t CQRVMapCache::GetFileSize(uint64_t riverStarts) const
+{
+  uint64_t const vertices = static_cast<uint64_t>(m_nGridWidth) * static_cast<uint64_t>(m_nGridHeight);
+  return HEADER_BYTES + 12 + vertices * (4 + 12 + 1) + 8 * riverStarts;
+}
+
+float CQRVMapCache::GetHeight(int i, int j) const
+{
+  if (m_Heights.empty())
+    return 0.0f;
+  // Column W repeats column 0 of its row: wrapping over W columns keeps the seam continuous.
+  i %= m_nWidth;
+  if (i < 0)
+    i += m_nWidth;
+  j = j < 0 ? 0 : (j >= m_nGridHeight ? m_nGridHeight - 1 : j);
+  return m_Heights[Vertex(i, j)];
+}
+
+float CQRVMapCache::GetTopology(float x, float y) const
+{
+  if (m_Heights.empty() || !std::isfinite(x) || !std::isfinite(y))
+    return 0.0f;
+  float const width = static_cast<float>(m_nWidth);
+  // x into [-0.5, W - 0.5), the range the four vertices around a point cover; y clamped to it.
+  // Positions inside keep the plain arithmetic, so they give the same bits as without wrapping.
+  float X = x + 1.5f;
+  if (X < 1.0f || X >= width + 1.0f)
+  {
+    X = std::fmod(X - 1.0f, width);
+    if (X < 0.0f)
+      X += width;
+    X += 1.0f;
+  }
+  float Y = y + 1.5f;
+  Y = Y < 1.0f ? 1.0f : (Y > static_cast<float>(m_nHeight) + 1.0f ? static_cast<float>(m_nHeight) + 1.0f : Y);
+  int ix = static_cast<int>(X), iy = static_cast<int>(Y);
+  ix = ix < 1 ? 1 : (ix > m_nWidth ? m_nWidth : ix);
+  iy = iy < 1 ? 1 : (iy > m_nHeight ? m_nHeight : iy);
+  float const fx = X - static_cast<float>(ix), fy = Y - static_cast<float>(iy);
+  float const p00 = m_Heights[Vertex(ix - 1, iy - 1)], p10 = m_Heights[Vertex(ix, iy - 1)];
+  float const p01 = m_Heights[Vertex(ix - 1, iy)], p11 = m_Heights[Vertex(ix, iy)];
+  float const left = p00 + (p01 - p00) * fy;
+  float const right = p10 + fy * (p11 - p10);
+  return left + fx * (right - left);
+}
+
+CVector3<float> CQRVMapCache::GetLowerRightNormal(int x, int y) const
+{
+  if (x < 0 || y < 0 || x >= m_nGridWidth || y >= m_nGridHeight || m_Normals.empty())
+    return CVector3<float>(0.0f, 1.0f, 0.0f);
+  return m_Normals[Vertex(x, y)];
+}
+
+uint8_t CQRVMapCache::GetFlags(int x, int y) const
+{
+  if (y < 0 || y >= m_nHeight || m_nWidth <= 0 || m_Flags.empty())
+    return 0;
+  x %= m_nWidth;
+  if (x < 0)
+    x += m_nWidth;
+  return m_Flags[Vertex(x, y)];
+}
+
+bool CQRVMapCache::IsWater(int x, int y) const
+{
+  if (y < 0 || y >= m_nHeight || m_nWidth <= 0)
+    return true;
+  x %= m_nWidth;
+  if (x < 0)
+    x += m_nWidth;
+  std::size_t const bit = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
+  return (m_WaterMask[bit / 64] >> (bit % 64) & 1u) != 0;
+}
+
+void CQRVMapCache::FreeData()
+{
+  std::vector<CVector3<float>>().swap(m_Normals);
+  std::vector<CPixel>().swap(m_RiverStarts);
+}
+
+void CQRVMapCache::BuildWaterMask()
+{
+  std::size_t const pixels = static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight);
+  m_WaterMask.assign((pixels + 63) / 64, 0);
+  for (int y = 0; y < m_nHeight; ++y)
+    for (int x = 0; x < m_nWidth; ++x)
+    {
+      CTerrain const* terrain = m_Map.GetTerrain(CPixel(x, y));
+      if (terrain != nullptr && terrain->IsWater())
+      {
+        std::size_t const bit = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
+        m_WaterMask[bit / 64] |= uint64_t(1) << (bit % 64);
+      }
+    }
+}
+
+void CQRVMapCache::CalculateData()
+{
+  int const W = m_nWidth, H = m_nHeight;
+  std::size_t const pixels = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  // The map's per-pixel answers, asked once each: heights, whether a pixel's terrain is the
+  // left-out colour 255 (such pixels do not count towards a vertex height), and province ids.
+  std::vector<float> t(pixels);
+  std::vector<uint8_t> counts(pixels);
+  std::vector<int> ids(pixels);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      std::size_t const p = static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
+      t[p] = m_Map.GetTopology(CPixel(x, y));
+      CTerrain const* terrain = m_Map.GetTerrain(CPixel(x, y));
+      counts[p] = terrain == nullptr || terrain->GetColors().GetSize() == 0 || terrain->GetColors()[0] != 255;
+      ids[p] = m_Map.GetProvinceID(x, y);
+    }
+  CalculateHeights(t, counts);
+  CalculateNormals();
+  BuildWaterMask();
+  m_RiverStarts.clear();
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (m_Map.GetRiver(CPixel(x, y)) == 0)
+        m_RiverStarts.push_back(CPixel(x, y));
+  CalculateFlags(ids);
+}
+
+void CQRVMapCache::CalculateHeights(std::vector<float> const& t, std::vector<uint8_t> const& counts)
+{
+  int const W = m_nWidth, H = m_nHeight;
+  m_Heights.assign(static_cast<std::size_t>(m_nGridWidth) * static_cast<std::size_t>(m_nGridHeight), 0.0f);
+  if (W <= 0 || H <= 0)
+    return;
+  // t and the counting flag of a pixel; outside the bitmap the height is 0 and the pixel counts.
+  auto T = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= W || y >= H ? 0.0f : t[static_cast<std::size_t>(y) * W + x];
+  };
+  auto Counts = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= W || y >= H || counts[static_cast<std::size_t>(y) * W + x] != 0;
+  };
+  for (int i = 1; i < W; ++i)
+  {
+    m_Heights[Vertex(i, 0)] = (T(i - 1, 0) + T(i, 0)) * 0.5f;
+    m_Heights[Vertex(i, H)] = (T(i - 1, H - 1) + T(i, H - 1)) * 0.5f;
+  }
+  for (int j = 1; j < H; ++j)
+  {
+    m_Heights[Vertex(0, j)] = T(0, j);
+    m_Heights[Vertex(W, j)] = T(0, j);
+  }
+  m_Heights[Vertex(0, 0)] = T(0, 0);
+  m_Heights[Vertex(W, 0)] = T(W - 1, 0);
+  m_Heights[Vertex(0, H)] = T(0, H - 1);
+  m_Heights[Vertex(W, H)] = T(W - 1, H - 1);
+  for (int j = 1; j < H; ++j)
+    for (int i = 1; i < W; ++i)
+    {
+      int const samples[4][2] = {{i + 1, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}};
+      float sum = 0.0f;
+      int count = 0;
+      for (int k = 0; k < 4; ++k)
+      {
+        int const x = samples[k][0], y = samples[k][1];
+        if (!Counts(x, y))
+          continue;
+        // A vertex on the coast whose other samples are all but flat starts afresh from its own
+        // pixel, so the shore does not sink into the sea.
+        if (k == 3 && sum < 0.1f && T(i - 1, j) == 0.0f && T(i, j - 1) == 0.0f)
+          count = 0;
+        sum += T(x, y);
+        ++count;
+      }
+      m_Heights[Vertex(i, j)] = count != 0 ? sum / static_cast<float>(count) : 0.0f;
+    }
+}
+
+void CQRVMapCache::CalculateNormals()
+{
+  int const W = m_nWidth, H = m_nHeight;
+  m_Normals.assign(static_cast<std::size_t>(m_nGridWidth) * static_cast<std::size_t>(m_nGridHeight),
+                   CVector3<float>(0.0f, 1.0f, 0.0f));
+  if (W <= 0 || H <= 0)
+    return;
+  // Face normals of (W + 2) x (H + 2) cells, the outermost ones pointing up; only three rows
+  // are needed at a time, so a ring of three rows stands for the whole grid.
+  std::size_t const faceWidth = static_cast<std::size_t>(W) + 2;
+  std::vector<CVector3<float>> ring(faceWidth * 3);
+  auto row = [&](int j) { return ring.data() + static_cast<std::size_t>(j % 3) * faceWidth; };
+  auto fill = [&](int j) {
+    CVector3<float>* faces = row(j);
+    for (std::size_t i = 0; i < faceWidth; ++i)
+      faces[i] = CVector3<float>(0.0f, 1.0f, 0.0f);
+    if (j < 1 || j > H)
+      return;
+    for (int i = 1; i <= W; ++i)
+    {
+      float const A = m_Heights[Vertex(i - 1, j)], B = m_Heights[Vertex(i, j)], C = m_Heights[Vertex(i - 1, j - 1)];
+      CVector3<float> u(0.0f, C - A, -1.0f), v(-1.0f, A - B, 0.0f);
+      u.Normalize();
+      v.Normalize();
+      CVector3<float> face(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+      faces[i] = face.Normalize();
+    }
+  };
+  fill(0);
+  fill(1);
+  for (int j = 1; j < H; ++j)
+  {
+    fill(j + 1);
+    for (int i = 1; i < W; ++i)
+    {
+      CVector3<float> sum;
+      for (int dj = -1; dj <= 1; ++dj)
+      {
+        CVector3<float> const* faces = row(j + dj);
+        for (int di = -1; di <= 1; ++di)
+          sum = sum + faces[i + di];
+      }
+      m_Normals[Vertex(i, j)] = sum.Normalize();
+    }
+  }
+}
+
+void CQRVMapCache::CalculateFlags(std::vector<int> const& ids)
+{
+  int const W = m_nWidth, H = m_nHeight, S = m_Map.GetSeaStart();
+  m_Flags.assign(static_cast<std::size_t>(m_nGridWidth) * static_cast<std::size_t>(m_nGridHeight), 0);
+  // Only inner pixels are visited, so every neighbour asked for lies inside the map.
+  auto id = [&](int x, int y) { return ids[static_cast<std::size_t>(y) * W + x]; };
+  auto F = [&](int x, int y) -> uint8_t& { return m_Flags[Vertex(x, y)]; };
+  auto sameClass = [S](int a, int b) { return (a < S) == (b < S); };
+  auto setLow = [](uint8_t& flags, uint8_t bits) { flags = static_cast<uint8_t>((flags & 0xF0) | bits); };
+  uint8_t const upperCut = CUT_UPPER_LEFT | CUT_UPPER_RIGHT;
+  for (int y = 1; y < H - 1; ++y)
+    for (int x = 1; x < W - 1; ++x)
+    {
+      int const c = id(x, y), l = id(x - 1, y), ul = id(x - 1, y - 1), u = id(x, y - 1), ur = id(x + 1, y - 1),
+                r = id(x + 1, y);
+      if (u <= 0)
+        continue;
+      if (l != c && l == ul && ul == u && sameClass(ul, c))
+      {
+        setLow(F(x, y), CUT_UPPER_LEFT);
+        F(x - 1, y) |= RIGHT_NEIGHBOUR_CUT;
+      }
+      if (u != c && u == ur && ur == r && sameClass(u, c))
+      {
+        setLow(F(x, y), CUT_UPPER_RIGHT);
+        F(x + 1, y) |= LEFT_NEIGHBOUR_CUT;
+      }
+    }
+  auto isLand = [S](int a) { return a > 0 && a < S; };
+  for (int y = 1; y < H - 1; ++y)
+    for (int x = 1; x < W - 1; ++x)
+    {
+      int const c = id(x, y);
+      if (!isLand(c))
+        continue;
+      int const l = id(x - 1, y), u = id(x, y - 1), r = id(x + 1, y), dr = id(x + 1, y + 1), d = id(x, y + 1),
+                dl = id(x - 1, y + 1);
+      if ((F(x, y) & 0x0F) == 0 && c != l && l == dl && d == dl && isLand(l) && c == u && c == r &&
+          (F(x, y + 1) & upperCut) == 0 && (F(x - 1, y) & upperCut) == 0)
+      {
+        setLow(F(x, y), CUT_LOWER_LEFT);
+        F(x - 1, y) |= RIGHT_NEIGHBOUR_CUT;
+      }
+      if ((F(x, y) & 0x0F) == 0 && c != r && r == dr && dr == d && isLand(r) && c == u && c == l &&
+          (F(x, y + 1) & upperCut) == 0 && (F(x + 1, y) & upperCut) == 0)
+      {
+        setLow(F(x, y), CUT_LOWER_RIGHT);
+        F(x + 1, y) |= LEFT_NEIGHBOUR_CUT;
+      }
+    }
+}
+
+bool CQRVMapCache::ReadFile()
+{
+  BuildWaterMask();
+  uint64_t const vertices = static_cast<uint64_t>(m_nGridWidth) * static_cast<uint64_t>(m_nGridHeight);
+  // The largest file this map can have: every pixel a river start.
+  uint64_t const pixels = static_cast<uint64_t>(m_nWidth) * static_cast<uint64_t>(m_nHeight);
+  std::vector<uint8_t> bytes;
+  if (!ReadWhole(m_FileName, GetFileSize(pixels), bytes))
+    return false;
+  std::vector<uint8_t> const header = HeaderBytes();
+  if (bytes.size() < HEADER_BYTES + 4 || std::memcmp(bytes.data(), header.data(), HEADER_BYTES) != 0)
+    return false;
+  // Each length field is checked against this map and against the bytes that are left, so a
+  // short or foreign file is never read past its end.
+  std::size_t at = HEADER_BYTES;
+  auto left = [&]() { return static_cast<uint64_t>(bytes.size() - at); };
+  auto length = [&](uint64_t expected) {
+    if (left() < 4 || GetU32(bytes.data() + at) != expected)
+      return false;
+    at += 4;
+    return left() >= expected;
+  };
+  if (vertices * 12 > UINT32_MAX)
+    return false;  // no length field can describe a grid this large
+  std::vector<float> heights(static_cast<std::size_t>(vertices));
+  if (!length(vertices * 4))
+    return false;
+  GetFloats(bytes.data() + at, heights.data(), heights.size());
+  at += static_cast<std::size_t>(vertices * 4);
+  std::vector<CVector3<float>> normals(static_cast<std::size_t>(vertices));
+  if (!length(vertices * 12))
+    return false;
+  static_assert(sizeof(CVector3<float>) == 12);
+  GetFloats(bytes.data() + at, &normals[0].x, normals.size() * 3);
+  at += static_cast<std::size_t>(vertices * 12);
+  if (left() < 4)
+    return false;
+  uint64_t const rivers = GetU32(bytes.data() + at);
+  at += 4;
+  if (rivers > pixels || left() != 8 * rivers + vertices)
+    return false;
+  std::vector<CPixel> starts(static_cast<std::size_t>(rivers));
+  for (CPixel& start : starts)
+  {
+    start.x = static_cast<int32_t>(GetU32(bytes.data() + at));
+    start.y = static_cast<int32_t>(GetU32(bytes.data() + at + 4));
+    at += 8;
+    if (start.x < 0 || start.y < 0 || start.x >= m_nWidth || start.y >= m_nHeight)
+      return false;
+  }
+  m_Heights = std::move(heights);
+  m_Normals = std::move(normals);
+  m_RiverStarts = std::move(starts);
+  m_Flags.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  return true;
+}
+
+bool CQRVMapCache::WriteFile() const
+{
+  if (m_FileName.IsEmpty())
+    return false;
+  // No key vouches for map.bin while it is being replaced.
+  std::remove(FileSystemPath(GetKeyFileName()).c_str());
+  std::size_t const vertices = m_Heights.size();
+  if (m_Normals.size() != vertices || m_Flags.size() != vertices || vertices * 12 > UINT32_MAX)
+    return false;  // freed, or too large for the format's length fields
+  std::vector<uint8_t> bytes = HeaderBytes();
+  bytes.reserve(static_cast<std::size_t>(GetFileSize(m_RiverStarts.size())));
+  PutU32(bytes, static_cast<uint32_t>(vertices * 4));
+  PutFloats(bytes, m_Heights.data(), vertices);
+  PutU32(bytes, static_cast<uint32_t>(vertices * 12));
+  PutFloats(bytes, &m_Normals[0].x, vertices * 3);
+  PutU32(bytes, static_cast<uint32_t>(m_RiverStarts.size()));
+  for (CPixel const& start : m_RiverStarts)
+  {
+    PutU32(bytes, static_cast<uint32_t>(start.x));
+    PutU32(bytes, static_cast<uint32_t>(start.y));
+  }
+  bytes.insert(bytes.end(), m_Flags.begin(), m_Flags.end());
+  if (!WriteWhole(m_FileName, bytes))
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Could not write the map data cache " << m_FileName << std::endl;
+    return false;
+  }
+  std::string const key = ComputeKey();
+  return !key.empty() && WriteWhole(GetKeyFileName(), std::vector<uint8_t>(key.begin(), key.end()));
+}
