@@ -9,6 +9,13 @@
 //   worldgen sample <folder>                 the small sample world of the data folder
 //   worldgen large <folder> [seed] [countries] [rule folder]
 //                                            about 2,000 provinces on 4096 x 2048 pixels
+//   worldgen world <folder> [seed]           a whole game folder of about 500 provinces on
+//                                            1536 x 768 pixels (seed 7 by default)
+//
+// The large world and the generated world are whole game folders: the base game's gfx,
+// interface, localisation and sound folders and its settings.txt are copied in (from the rule
+// folder for the large world), and the generated world adds its provinces' names as the keys
+// "PROV<id>".
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -40,6 +47,8 @@ struct SProvince
   bool hasPort = false;
   float portX = 0, portY = 0;
   float cityX = -1, cityY = -1;
+  bool hasText = false;  // a text position, rotation and scale in the positions file
+  float textX = 0, textY = 0, textRotation = 0, textScale = 1;
 };
 
 struct SWorld
@@ -51,6 +60,9 @@ struct SWorld
   std::vector<uint8_t> rivers;      // 255 none
   std::vector<std::string> adjacencies;
   std::string continents, climate;
+  // Per pixel when not empty; otherwise every pixel takes its province's terrain and height.
+  std::vector<uint8_t> terrain, topology;
+  std::string terrainText; // empty: TERRAIN_TEXT
 };
 
 void Put(std::vector<uint8_t>& out, uint32_t value, int bytes)
@@ -338,6 +350,510 @@ SWorld MakeLarge(uint32_t seed, int countries)
   return world;
 }
 
+// A smooth field of bumps over a grid of cols x rows cells, x wrapping; about 0 to 2.
+struct SField
+{
+  std::vector<float> x, y, weight;
+  float cols = 1;
+  SField(std::mt19937& random, int count, int cols0, int rows0) : cols(static_cast<float>(cols0))
+  {
+    for (int i = 0; i < count; ++i)
+    {
+      x.push_back(static_cast<float>(random() % (cols0 * 16)) / 16.0f);
+      y.push_back(static_cast<float>(random() % (rows0 * 16)) / 16.0f);
+      weight.push_back(0.5f + static_cast<float>(random() % 100) / 100.0f);
+    }
+  }
+  float At(float cx, float cy) const
+  {
+    float field = 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+      float dx = std::abs(x[i] - cx);
+      dx = std::min(dx, cols - dx);
+      float const dy = y[i] - cy;
+      field += weight[i] / (1.0f + (dx * dx + dy * dy) / 6.0f);
+    }
+    return field;
+  }
+};
+
+std::string Name(std::mt19937& random)
+{
+  static char const* const first[] = {"Var", "Oss", "Kel", "Tir", "Sol", "Ald", "Bren", "Cor", "Dun", "Eld", "Fal",
+                                      "Gar", "Hal", "Isen", "Jor", "Kar", "Lin", "Mor", "Nor", "Ost", "Pel", "Rav",
+                                      "Sten", "Thal", "Ul", "Ves", "Wen", "Yr"};
+  static char const* const second[] = {"a", "e", "i", "o", "u", "ar", "en", "is", "or", "und"};
+  static char const* const last[] = {"holm", "gard", "wood", "mark", "mere", "ford", "dale", "stead", "wick", "by",
+                                     "ton", "heim", "vik", "moor", "fell"};
+  std::string name = first[random() % std::size(first)];
+  if (random() % 2 == 0)
+    name += second[random() % std::size(second)];
+  return name + last[random() % std::size(last)];
+}
+
+// 1536 x 768 pixels in cells of 48: about 300 land provinces and 200 seas (the top and bottom
+// two rows of cells are sea), three lakes, land across the seam once (cell rows 6 to 9), a
+// terrain and a height per pixel from smooth fields, about 20 rivers that run downhill into the
+// sea (two of them tributaries joining another at a junction), and 24 countries.
+SWorld MakeWorld(uint32_t seed)
+{
+  int const cell = 48, cols = 32, rows = 16, landCells = 300, countries = 24;
+  SWorld world;
+  world.countries = countries;
+  world.width = cols * cell;
+  world.height = rows * cell;
+  int const W = world.width, H = world.height;
+  std::mt19937 random(seed);
+  SField const continent(random, 30, cols, rows), elevation(random, 40, cols, rows), moisture(random, 40, cols, rows);
+
+  std::vector<float> seedX(cols * rows), seedY(cols * rows);
+  for (int c = 0; c < cols * rows; ++c)
+  {
+    seedX[c] = static_cast<float>(c % cols * cell + 8 + static_cast<int>(random() % (cell - 16)));
+    seedY[c] = static_cast<float>(c / cols * cell + 8 + static_cast<int>(random() % (cell - 16)));
+  }
+  // Land: the seam columns only in rows 6 to 9, then the inner cells of the highest field.
+  enum EKind { SEA, LAND, LAKE_CELL };
+  std::vector<int> kind(cols * rows, SEA);
+  std::vector<int> ranked;
+  for (int c = 0; c < cols * rows; ++c)
+  {
+    int const cx = c % cols, cy = c / cols;
+    if (cy < 2 || cy >= rows - 2)
+      continue;
+    if (cx == 0 || cx == cols - 1)
+      kind[c] = cy >= 6 && cy <= 9 ? LAND : SEA;
+    else
+      ranked.push_back(c);
+  }
+  auto score = [&](int c) { return continent.At(static_cast<float>(c % cols) + 0.5f, static_cast<float>(c / cols) + 0.5f); };
+  std::stable_sort(ranked.begin(), ranked.end(), [&](int a, int b) { return score(a) > score(b); });
+  for (int i = 0; i < landCells - 8 && i < static_cast<int>(ranked.size()); ++i)
+    kind[ranked[static_cast<std::size_t>(i)]] = LAND;
+  auto cellAt = [&](int cx, int cy) { return cy < 0 || cy >= rows ? -1 : cy * cols + (cx + cols) % cols; };
+  // Three lakes, each a land cell with land all around.
+  for (int c = 0, lakes = 0; c < cols * rows && lakes < 3; c += 37)
+  {
+    bool inland = kind[c] == LAND;
+    for (int oy = -1; oy <= 1 && inland; ++oy)
+      for (int ox = -1; ox <= 1 && inland; ++ox)
+      {
+        int const n = cellAt(c % cols + ox, c / cols + oy);
+        inland = n >= 0 && kind[n] == LAND;
+      }
+    if (inland)
+    {
+      kind[c] = LAKE_CELL;
+      ++lakes;
+    }
+  }
+
+  // Ids: land, then seas, then lakes.
+  std::vector<int> ids(cols * rows);
+  world.provinces.resize(1);
+  for (int pass : {LAND, SEA, LAKE_CELL})
+    for (int c = 0; c < cols * rows; ++c)
+      if (kind[c] == pass)
+      {
+        ids[c] = static_cast<int>(world.provinces.size());
+        SProvince province;
+        province.land = pass == LAND;
+        province.name = pass == LAND ? Name(random) : pass == SEA ? "Sea of " + Name(random) : "Lake " + Name(random);
+        int const id = ids[c];
+        province.colour = {static_cast<uint8_t>(30 + id % 200), static_cast<uint8_t>(40 + id / 200 * 60),
+                           static_cast<uint8_t>(pass == LAND ? 90 : pass == SEA ? 180 : 230)};
+        province.terrain = pass == LAND ? 0 : pass == SEA ? OCEAN : LAKE;
+        province.culture = "vardic";
+        province.religion = "dawnfaith";
+        province.cityX = pass == LAND ? seedX[c] : -1;
+        province.cityY = pass == LAND ? seedY[c] : -1;
+        province.hasText = true;
+        province.textX = seedX[c];
+        province.textY = seedY[c];
+        province.textRotation = static_cast<float>(static_cast<int>(random() % 41) - 20) / 100.0f;
+        province.textScale = pass == LAND ? 1.0f : 1.25f;
+        world.provinces.push_back(province);
+      }
+
+  // Pixels: the nearest cell seed, x wrapping.
+  std::size_t const pixels = static_cast<std::size_t>(W) * H;
+  world.pixels.assign(pixels, 0);
+  std::vector<int> cellOf(pixels);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      int best = 0;
+      float bestDistance = 1e30f;
+      for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox)
+        {
+          int const c = cellAt(x / cell + ox, y / cell + oy);
+          if (c < 0)
+            continue;
+          float dx = std::abs(seedX[c] - static_cast<float>(x));
+          dx = std::min(dx, static_cast<float>(W) - dx);
+          float const dy = seedY[c] - static_cast<float>(y);
+          if (dx * dx + dy * dy < bestDistance)
+          {
+            bestDistance = dx * dx + dy * dy;
+            best = c;
+          }
+        }
+      cellOf[static_cast<std::size_t>(y) * W + x] = best;
+      world.pixels[static_cast<std::size_t>(y) * W + x] = ids[best];
+    }
+  auto at = [W](int x, int y) { return static_cast<std::size_t>(y) * W + static_cast<std::size_t>((x + W) % W); };
+  auto isLand = [&](std::size_t p) { return kind[cellOf[p]] == LAND; };
+  auto isOcean = [&](std::size_t p) { return kind[cellOf[p]] == SEA; };
+
+  // Distance to the ocean over land, 4-connected (lakes are no way to the sea).
+  std::vector<int> distance(pixels, -1);
+  std::vector<std::size_t> queue;
+  for (std::size_t p = 0; p < pixels; ++p)
+    if (isOcean(p))
+    {
+      distance[p] = 0;
+      queue.push_back(p);
+    }
+  int const steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (std::size_t head = 0; head < queue.size(); ++head)
+  {
+    int const x = static_cast<int>(queue[head] % W), y = static_cast<int>(queue[head] / W);
+    for (auto const& step : steps)
+    {
+      int const ny = y + step[1];
+      if (ny < 0 || ny >= H)
+        continue;
+      std::size_t const n = at(x + step[0], ny);
+      if (distance[n] < 0 && isLand(n))
+      {
+        distance[n] = distance[queue[head]] + 1;
+        queue.push_back(n);
+      }
+    }
+  }
+
+  // Terrain and height per pixel: sea 0, the coast low, mountains up to 255. The terrain bands
+  // are shares of the land (by the fields' quantiles), so every seed has them all.
+  world.terrain.assign(pixels, OCEAN);
+  world.topology.assign(pixels, 0);
+  std::vector<float> high(pixels, 0.0f), wet(pixels, 0.0f);
+  std::vector<float> highs, wets;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      std::size_t const p = at(x, y);
+      if (kind[cellOf[p]] == LAKE_CELL)
+        world.terrain[p] = LAKE;
+      if (!isLand(p))
+        continue;
+      float const fx = static_cast<float>(x) / cell, fy = static_cast<float>(y) / cell;
+      int const d = std::min(distance[p] < 0 ? 40 : distance[p], 40);
+      high[p] = elevation.At(fx, fy) * (0.3f + 0.7f * static_cast<float>(d) / 40.0f);
+      wet[p] = moisture.At(fx, fy);
+      highs.push_back(high[p]);
+      wets.push_back(wet[p]);
+    }
+  auto quantile = [](std::vector<float> values, double share) {
+    if (values.empty())
+      return 0.0f;
+    std::size_t const k = std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    return values[k];
+  };
+  float const mountains = quantile(highs, 0.92), hills = quantile(highs, 0.80), peak = quantile(highs, 0.999);
+  float const marsh = quantile(wets, 0.95), forest = quantile(wets, 0.70), farm = quantile(wets, 0.40),
+              desert = quantile(wets, 0.08);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      std::size_t const p = at(x, y);
+      if (!isLand(p))
+        continue;
+      int const d = std::min(distance[p] < 0 ? 40 : distance[p], 40);
+      int terrain = 0;
+      if (high[p] >= mountains)
+        terrain = 30 + (x + y) % 2;
+      else if (high[p] >= hills)
+        terrain = 20 + (x / 3 + y / 3) % 2;
+      else if (wet[p] >= marsh && d < 20)
+        terrain = 50;
+      else if (wet[p] >= forest)
+        terrain = 10 + std::min(4, static_cast<int>(5.0f * (wet[p] - forest) / std::max(1e-3f, marsh - forest)));
+      else if (wet[p] < desert)
+        terrain = 40;
+      else if (wet[p] >= farm)
+        terrain = 3 + (x / 7 + y / 5) % 2;
+      else
+        terrain = (x / 9 + y / 11) % 3;
+      world.terrain[p] = static_cast<uint8_t>(terrain);
+      // The coast rises over its first pixels; mountains reach 255 at the highest peaks.
+      float const lift = high[p] <= hills ? 60.0f * high[p] / std::max(1e-3f, hills)
+                                          : 60.0f + 180.0f * (high[p] - hills) / std::max(1e-3f, peak - hills);
+      world.topology[p] = static_cast<uint8_t>(std::min(255.0f, 4.0f + 1.0f * static_cast<float>(std::min(d, 15)) + lift));
+    }
+  // The left-out terrain colour on a patch of one inland province, away from its city.
+  for (int c = 0; c < cols * rows; ++c)
+  {
+    if (kind[c] != LAND || c / cols < 4 || distance[at(static_cast<int>(seedX[c]), static_cast<int>(seedY[c]))] < 30)
+      continue;
+    for (int y = static_cast<int>(seedY[c]) + 6; y < static_cast<int>(seedY[c]) + 14; ++y)
+      for (int x = static_cast<int>(seedX[c]) + 6; x < static_cast<int>(seedX[c]) + 14; ++x)
+        if (cellOf[at(x, y)] == c)
+          world.terrain[at(x, y)] = 255;
+    break;
+  }
+
+  // Rivers. A river pixel never comes within one pixel (diagonals too) of another river, of the
+  // outer three pixels or of a lake, so the tracer can only follow it; a river runs from its
+  // start to strictly lower distances from the sea, so it never touches itself, and its heights
+  // are carved to fall all the way.
+  world.rivers.assign(pixels, 255);
+  std::vector<uint8_t> blocked(pixels, 0);
+  std::vector<int> riverOf(pixels, -1);
+  auto block = [&](int x, int y) {
+    for (int oy = -1; oy <= 1; ++oy)
+      for (int ox = -1; ox <= 1; ++ox)
+        if (y + oy >= 0 && y + oy < H)
+          blocked[at(x + ox, y + oy)] = 1;
+  };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (y < 3 || y >= H - 3 || x < 3 || x >= W - 3 || kind[cellOf[at(x, y)]] == LAKE_CELL)
+        block(x, y);
+  auto lay = [&](std::vector<std::pair<int, int>> const& path, int widest, int index) {
+    std::size_t const n = path.size();
+    uint8_t previous = 255;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+      std::size_t const p = at(path[i].first, path[i].second);
+      world.rivers[p] = static_cast<uint8_t>(i == 0 ? 0 : 2 + static_cast<int>((widest - 2) * i / (n - 1)));
+      riverOf[p] = index;
+      if (isLand(p))
+      {
+        previous = std::min(previous, world.topology[p]);
+        world.topology[p] = previous;
+      }
+    }
+    for (auto const& pixel : path)
+      block(pixel.first, pixel.second);
+  };
+  std::vector<std::vector<std::pair<int, int>>> rivers;
+  std::vector<int> order(cols * rows);
+  for (int c = 0; c < cols * rows; ++c)
+    order[c] = c;
+  std::shuffle(order.begin(), order.end(), random);
+  for (int c : order)
+  {
+    if (rivers.size() >= 18)
+      break;
+    int x = static_cast<int>(seedX[c]) + 3, y = static_cast<int>(seedY[c]) + 3;
+    std::size_t p = at(x, y);
+    if (kind[c] != LAND || blocked[p] || distance[p] < 40)
+      continue;
+    std::vector<std::pair<int, int>> path = {{x, y}};
+    int direction = -1, run = 0, turns = 0;
+    bool ok = true;
+    while (distance[p] > 0)
+    {
+      int candidates[4], count = 0;
+      for (int k = 0; k < 4; ++k)
+      {
+        int const nx = x + steps[k][0], ny = y + steps[k][1];
+        std::size_t const n = at(nx, ny);
+        if (distance[n] == distance[p] - 1 && !blocked[n])
+          candidates[count++] = k;
+      }
+      if (count == 0)
+      {
+        ok = false;
+        break;
+      }
+      int next = candidates[random() % count];
+      for (int k = 0; k < count; ++k)
+        if (candidates[k] == direction && run > 0)
+          next = direction;
+      if (next != direction)
+      {
+        turns += direction >= 0;
+        run = 6 + static_cast<int>(random() % 20);
+      }
+      direction = next;
+      --run;
+      x = (x + steps[next][0] + W) % W;
+      y += steps[next][1];
+      p = at(x, y);
+      path.push_back({x, y});
+    }
+    if (!ok || path.size() < 30 || turns == 0)
+      continue;
+    lay(path, 12, static_cast<int>(rivers.size()));
+    rivers.push_back(path);
+  }
+  // Two tributaries: from the side of a straight north-south stretch of a river, two pixels off
+  // it (the junction between), out across and then up, an L of land.
+  int tributaries = 0;
+  for (std::size_t r = 0; r < rivers.size() && tributaries < 2; r += 3)
+  {
+    auto const& main = rivers[r];
+    for (std::size_t i = main.size() / 3; i + 2 < main.size() && tributaries < 2; ++i)
+    {
+      int const mx = main[i].first, my = main[i].second;
+      if (main[i - 1].first != mx || main[i + 1].first != mx)
+        continue;
+      for (int side : {1, -1})
+      {
+        std::vector<std::pair<int, int>> path;
+        int const across = 10 + static_cast<int>(random() % 10), up = 10 + static_cast<int>(random() % 10);
+        // From the start down to the end pixel two off the river.
+        for (int k = up; k > 0; --k)
+          path.push_back({mx + side * (2 + across), my - k});
+        for (int k = across; k >= 0; --k)
+          path.push_back({mx + side * (2 + k), my});
+        bool ok = true;
+        for (auto const& pixel : path)
+          ok = ok && pixel.second > 2 && !blocked[at(pixel.first, pixel.second)] && isLand(at(pixel.first, pixel.second));
+        std::size_t const junction = at(mx + side, my);
+        if (!ok || world.rivers[junction] != 255 || !isLand(junction))
+          continue;
+        uint8_t const mouth = world.topology[at(mx, my)];
+        lay(path, 6, static_cast<int>(rivers.size()));
+        for (auto const& pixel : path)
+          world.topology[at(pixel.first, pixel.second)] = std::max(world.topology[at(pixel.first, pixel.second)], mouth);
+        world.rivers[junction] = 1;
+        rivers.push_back(path);
+        ++tributaries;
+        i += 40;
+        break;
+      }
+    }
+  }
+
+  // Ports: a land province's first ocean neighbour cell; owners: 24 capitals spread over the
+  // land, each province to the nearest by steps over land cells (islands out of reach stay free).
+  for (int c = 0; c < cols * rows; ++c)
+  {
+    if (kind[c] != LAND)
+      continue;
+    for (auto const& step : steps)
+    {
+      int const n = cellAt(c % cols + step[0], c / cols + step[1]);
+      if (n < 0 || kind[n] != SEA)
+        continue;
+      SProvince& province = world.provinces[ids[c]];
+      float dx = seedX[n] - seedX[c];
+      if (dx > W / 2.0f)
+        dx -= static_cast<float>(W);
+      if (dx < -W / 2.0f)
+        dx += static_cast<float>(W);
+      province.hasPort = true;
+      province.portX = std::fmod(seedX[c] + dx / 2 + static_cast<float>(W), static_cast<float>(W));
+      province.portY = (seedY[c] + seedY[n]) / 2;
+      break;
+    }
+  }
+  std::vector<int> owner(cols * rows, -1), capitals;
+  for (int c : order)
+  {
+    if (static_cast<int>(capitals.size()) >= countries)
+      break;
+    if (kind[c] != LAND)
+      continue;
+    bool apart = true;
+    for (int other : capitals)
+    {
+      int dx = std::abs(other % cols - c % cols);
+      dx = std::min(dx, cols - dx);
+      apart = apart && std::max(dx, std::abs(other / cols - c / cols)) >= 3;
+    }
+    if (apart)
+      capitals.push_back(c);
+  }
+  std::vector<int> frontier;
+  for (std::size_t i = 0; i < capitals.size(); ++i)
+  {
+    owner[capitals[i]] = static_cast<int>(i);
+    frontier.push_back(capitals[i]);
+  }
+  for (std::size_t head = 0; head < frontier.size(); ++head)
+    for (auto const& step : steps)
+    {
+      int const n = cellAt(frontier[head] % cols + step[0], frontier[head] / cols + step[1]);
+      if (n >= 0 && kind[n] == LAND && owner[n] < 0)
+      {
+        owner[n] = owner[frontier[head]];
+        frontier.push_back(n);
+      }
+    }
+  for (int c = 0; c < cols * rows; ++c)
+    if (owner[c] >= 0)
+      world.provinces[ids[c]].owner = Tag(owner[c]);
+    else if (kind[c] == LAND)
+    {
+      world.provinces[ids[c]].owner = "";
+    }
+
+  int const landCount = static_cast<int>(std::count(kind.begin(), kind.end(), LAND));
+  std::string north = "north = {", south = "south = {", lakes = "lake = {";
+  for (int id = 1; id <= landCount; ++id)
+    (world.provinces[id].cityY < H / 2.0f ? north : south) += " " + std::to_string(id);
+  for (int id = 1; id < static_cast<int>(world.provinces.size()); ++id)
+    if (world.provinces[id].terrain == LAKE)
+      lakes += " " + std::to_string(id);
+  world.continents = "# Continents of the generated world; the continent \"lake\" marks its provinces as lakes.\n" +
+                     north + " }\n" + south + " }\n" + lakes + " }\n";
+  world.climate = "mild_winter = {";
+  for (int id = 1; id <= landCount; id += 5)
+    world.climate += " " + std::to_string(id);
+  world.climate += " }\nsevere_winter = {";
+  for (int id = 3; id <= landCount; id += 11)
+    if (world.provinces[id].cityY < H / 4.0f || world.provinces[id].cityY > H * 3 / 4.0f)
+      world.climate += " " + std::to_string(id);
+  world.climate += " }\n";
+  world.terrainText = std::string(TERRAIN_TEXT) + "left_out = {\n\tcolor = { 255 }\n\tmovement_cost = 1.0\n}\n";
+  return world;
+}
+
+// The base game's folders a world needs besides its own map, rules and histories.
+bool CopyBaseFolders(std::filesystem::path const& folder, std::filesystem::path const& base)
+{
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (char const* name : {"gfx", "interface", "localisation", "sound"})
+  {
+    fs::copy(base / name, folder / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error)
+    {
+      std::fprintf(stderr, "worldgen: cannot copy %s of %s: %s\n", name, base.string().c_str(), error.message().c_str());
+      return false;
+    }
+  }
+  fs::copy_file(base / "settings.txt", folder / "settings.txt", fs::copy_options::overwrite_existing, error);
+  if (error)
+  {
+    std::fprintf(stderr, "worldgen: cannot copy settings.txt: %s\n", error.message().c_str());
+    return false;
+  }
+  return true;
+}
+
+// The provinces' names as text keys "PROV<id>", one column per language of the text tables.
+void WriteProvinceNames(SWorld const& world, std::filesystem::path const& folder)
+{
+  std::string text = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGUESE;"
+                     "RUSSIAN;FINNISH\n";
+  for (std::size_t id = 1; id < world.provinces.size(); ++id)
+  {
+    text += "PROV" + std::to_string(id);
+    for (int language = 0; language < 13; ++language)
+      text += ";" + world.provinces[id].name;
+    text += "\n";
+  }
+  std::filesystem::create_directories(folder / "localisation");
+  WriteText(folder / "localisation" / "worldprovinces.csv", text);
+}
+
 void Write(SWorld const& world, std::filesystem::path const& folder)
 {
   std::filesystem::path const map = folder / "map";
@@ -385,14 +901,14 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
     colour[i * 3] = c.b;
     colour[i * 3 + 1] = c.g;
     colour[i * 3 + 2] = c.r;
-    terrain[i] = static_cast<uint8_t>(t);
-    topology[i] = static_cast<uint8_t>(h);
+    terrain[i] = world.terrain.empty() ? static_cast<uint8_t>(t) : world.terrain[i];
+    topology[i] = world.topology.empty() ? static_cast<uint8_t>(h) : world.topology[i];
   }
   WriteBitmap(map / "provinces.bmp", world.width, world.height, 24, colour);
   WriteBitmap(map / "terrain.bmp", world.width, world.height, 8, terrain);
   WriteBitmap(map / "topology.bmp", world.width, world.height, 8, topology);
   WriteBitmap(map / "rivers.bmp", world.width, world.height, 8, world.rivers);
-  WriteText(map / "terrain.txt", TERRAIN_TEXT);
+  WriteText(map / "terrain.txt", world.terrainText.empty() ? std::string(TERRAIN_TEXT) : world.terrainText);
   WriteText(map / "trees.txt", "leaftree = { texture = \"leaftree.dds\" tree_density = 1.0 }\n"
                                "pinetree = { texture = \"pinetree.dds\" tree_density = 0.8 }\n");
   WriteText(map / "continent.txt", world.continents);
@@ -407,7 +923,7 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
   for (int id = 1; id < count; ++id)
   {
     SProvince const& p = world.provinces[id];
-    if (!p.hasPort && p.cityX < 0)
+    if (!p.hasPort && p.cityX < 0 && !p.hasText)
       continue;
     positions += "#" + p.name + "\n" + std::to_string(id) + " = {\n";
     if (p.cityX >= 0)
@@ -418,6 +934,12 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
     if (p.hasPort)
     {
       std::snprintf(buffer, sizeof buffer, "\tport = { x = %.1f y = %.1f }\n", p.portX, p.portY);
+      positions += buffer;
+    }
+    if (p.hasText)
+    {
+      std::snprintf(buffer, sizeof buffer, "\ttext_position = { x = %.1f y = %.1f }\n\ttext_rotation = %.2f\n"
+                    "\ttext_scale = %.2f\n", p.textX, p.textY, p.textRotation, p.textScale);
       positions += buffer;
     }
     positions += "}\n";
@@ -518,7 +1040,8 @@ int main(int argc, char** argv)
 {
   if (argc < 3)
   {
-    std::fprintf(stderr, "usage: worldgen sample <folder> | worldgen large <folder> [seed] [countries]\n");
+    std::fprintf(stderr, "usage: worldgen sample <folder> | worldgen large <folder> [seed] [countries] [rule folder] | "
+                         "worldgen world <folder> [seed]\n");
     return 2;
   }
   std::string const kind = argv[1];
@@ -532,7 +1055,17 @@ int main(int argc, char** argv)
     std::filesystem::path const rules = argc > 5 ? std::filesystem::path(argv[5]) : std::filesystem::path(WORLDGEN_RULES);
     SWorld const world = MakeLarge(seed, countries);
     Write(world, folder);
-    if (!WriteCountries(world, folder, rules))
+    if (!WriteCountries(world, folder, rules) || !CopyBaseFolders(folder, rules))
+      return 1;
+  }
+  else if (kind == "world")
+  {
+    uint32_t const seed = argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 7;
+    std::filesystem::path const base = std::filesystem::path(WORLDGEN_RULES);
+    SWorld const world = MakeWorld(seed);
+    Write(world, folder);
+    WriteProvinceNames(world, folder);
+    if (!WriteCountries(world, folder, base) || !CopyBaseFolders(folder, base))
       return 1;
   }
   else
