@@ -310,26 +310,28 @@ void CQRVMapCache::CalculateData()
   std::size_t const pixels = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   // The map's per-pixel answers, asked once each: heights, whether a pixel's terrain is the
   // left-out colour 255 (such pixels do not count towards a vertex height), and province ids.
+  // The water mask and the river starts come from the same pass.
   std::vector<float> t(pixels);
   std::vector<uint8_t> counts(pixels);
   std::vector<int> ids(pixels);
+  m_WaterMask.assign((pixels + 63) / 64, 0);
+  m_RiverStarts.clear();
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
     {
       std::size_t const p = static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
-      t[p] = m_Map.GetTopology(CPixel(x, y));
-      CTerrain const* terrain = m_Map.GetTerrain(CPixel(x, y));
+      CPixel const pixel(x, y);
+      t[p] = m_Map.GetTopology(pixel);
+      CTerrain const* terrain = m_Map.GetTerrain(pixel);
       counts[p] = terrain == nullptr || terrain->GetColors().GetSize() == 0 || terrain->GetColors()[0] != 255;
+      if (terrain != nullptr && terrain->IsWater())
+        m_WaterMask[p / 64] |= uint64_t(1) << (p % 64);
       ids[p] = m_Map.GetProvinceID(x, y);
+      if (m_Map.GetRiver(pixel) == 0)
+        m_RiverStarts.push_back(pixel);
     }
   CalculateHeights(t, counts);
   CalculateNormals();
-  BuildWaterMask();
-  m_RiverStarts.clear();
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-      if (m_Map.GetRiver(CPixel(x, y)) == 0)
-        m_RiverStarts.push_back(CPixel(x, y));
   CalculateFlags(ids);
 }
 

@@ -348,11 +348,8 @@ TEST(MapCacheWater, TheLargeWorldsSizeIsAnsweredEverywhere)
   folder.Fill(1, 0, 100, 1000, 1900);
   folder.Fill(3, 200, 200, 300, 300); // a sea inside the land
   folder.Write();
-  auto const start = std::chrono::steady_clock::now();
   auto map = folder.Load();
-  auto const loaded = std::chrono::steady_clock::now();
   CQRVMapCache cache(*map, CString());
-  std::printf("load %.2f cache %.2f\n", std::chrono::duration<double>(loaded - start).count(), std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count());
   auto expected = [](int x, int y) {
     bool const land = y >= 100 && y < 1900 && (x >= 3000 || x < 1000);
     bool const lake = x >= 200 && x < 300 && y >= 200 && y < 300;
