@@ -1,0 +1,220 @@
+// worldgen world: the same folder for the same seed, a whole game folder, and a map whose
+// rivers the game's river tracer can follow from every start into the sea.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/toolrun.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// An 8- or 24-bit bottom-up bitmap as worldgen writes it, top row first.
+struct SBitmap
+{
+  int width = 0, height = 0, bytes = 1;
+  std::vector<uint8_t> pixels;
+  explicit SBitmap(std::string const& file)
+  {
+    std::string const data = Contents(file);
+    if (data.size() < 54)
+      return;
+    auto u32 = [&](std::size_t at) {
+      return uint32_t(uint8_t(data[at])) | uint32_t(uint8_t(data[at + 1])) << 8 | uint32_t(uint8_t(data[at + 2])) << 16 |
+             uint32_t(uint8_t(data[at + 3])) << 24;
+    };
+    uint32_t const offset = u32(10);
+    width = int(u32(18));
+    height = int(u32(22));
+    bytes = (uint8_t(data[28]) | uint8_t(data[29]) << 8) / 8;
+    std::size_t const row = (std::size_t(width) * bytes + 3) & ~std::size_t(3);
+    for (int y = height - 1; y >= 0; --y)
+      pixels.insert(pixels.end(), data.begin() + offset + row * y, data.begin() + offset + row * y + width * bytes);
+  }
+  int At(int x, int y) const
+  {
+    if (y < 0 || y >= height)
+      return -1;
+    x = (x % width + width) % width;
+    std::size_t const at = (std::size_t(y) * width + x) * bytes;
+    return bytes == 1 ? pixels[at] : pixels[at] | pixels[at + 1] << 8 | pixels[at + 2] << 16;
+  }
+};
+
+std::map<std::string, std::string> Files(fs::path const& folder)
+{
+  std::map<std::string, std::string> files;
+  for (auto const& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).string()] = Contents(entry.path().string());
+  return files;
+}
+
+int Count(std::string const& text, std::string const& part)
+{
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+class GeneratedWorld : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    sRoot = fs::temp_directory_path() / ("worldgen-test-" + std::to_string(::getpid()));
+    fs::remove_all(sRoot);
+    for (char const* name : {"first", "second"})
+      ASSERT_EQ(RunProgram("/tools/worldgen", "world '" + (sRoot / name).string() + "' 7").nStatus, 0);
+  }
+  static void TearDownTestSuite() { fs::remove_all(sRoot); }
+  static fs::path Map(char const* name) { return sRoot / "first" / "map" / name; }
+  static inline fs::path sRoot;
+};
+}
+
+TEST_F(GeneratedWorld, TheSameSeedWritesTheSameFolderAWholeGameFolder)
+{
+  std::map<std::string, std::string> const first = Files(sRoot / "first"), second = Files(sRoot / "second");
+  EXPECT_EQ(first.size(), second.size());
+  for (auto const& [name, bytes] : first)
+    EXPECT_TRUE(second.count(name) && second.at(name) == bytes) << name;
+  for (char const* folder : {"gfx", "interface", "localisation", "sound", "common", "history/provinces", "map"})
+    EXPECT_TRUE(fs::is_directory(sRoot / "first" / folder)) << folder;
+  EXPECT_EQ(Contents((sRoot / "first" / "settings.txt").string()), Contents(PROJECT_SOURCE_DIR "/data/settings.txt"));
+
+  std::string const definitions = Contents(Map("definition.csv").string());
+  int const provinces = Count(definitions, "\n") - 1;
+  EXPECT_GT(provinces, 450);
+  EXPECT_LT(provinces, 560);
+  std::string const defaultMap = Contents(Map("default.map").string());
+  int const seaStart = std::stoi(defaultMap.substr(defaultMap.find("sea_starts = ") + 13));
+  EXPECT_GT(seaStart - 1, 250) << "land provinces";
+  EXPECT_LT(seaStart - 1, 330);
+  std::string const positions = Contents(Map("positions.txt").string());
+  EXPECT_EQ(Count(positions, "text_position"), provinces) << "every province has its positions";
+  EXPECT_EQ(Count(positions, "city = "), seaStart - 1);
+  std::string const names = Contents((sRoot / "first" / "localisation" / "worldprovinces.csv").string());
+  EXPECT_EQ(Count(names, "\nPROV"), provinces);
+
+  // 24 countries of distinct colours besides the rules' pseudo countries.
+  std::set<std::string> colours;
+  int countries = 0;
+  for (auto const& entry : fs::directory_iterator(sRoot / "first" / "common" / "countries"))
+    if (entry.path().filename().string().rfind("Land ", 0) == 0)
+    {
+      ++countries;
+      std::string const text = Contents(entry.path().string());
+      colours.insert(text.substr(0, text.find('\n')));
+    }
+  EXPECT_EQ(countries, 24);
+  EXPECT_EQ(colours.size(), 24u);
+}
+
+TEST_F(GeneratedWorld, SeaAtTheTopAndBottomLandAcrossTheSeamOnceTerrainsAndALeftOutPatch)
+{
+  SBitmap const terrain(Map("terrain.bmp").string()), provinces(Map("provinces.bmp").string());
+  ASSERT_EQ(terrain.width, 1536);
+  ASSERT_EQ(terrain.height, 768);
+  int const W = terrain.width, H = terrain.height;
+  auto water = [&](int x, int y) { return terrain.At(x, y) == 253 || terrain.At(x, y) == 254; };
+  int land = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < W; ++x)
+      land += !water(x, y) + !water(x, H - 1 - y);
+  EXPECT_EQ(land, 0) << "the top and bottom rows are sea";
+  // The rows where land stands on both sides of the seam form one run.
+  int runs = 0;
+  bool previous = false;
+  for (int y = 0; y < H; ++y)
+  {
+    bool const across = !water(0, y) && !water(W - 1, y);
+    runs += across && !previous;
+    previous = across;
+  }
+  EXPECT_EQ(runs, 1);
+  std::set<int> used, patchProvinces;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      used.insert(terrain.At(x, y));
+      if (terrain.At(x, y) == 255)
+        patchProvinces.insert(provinces.At(x, y));
+    }
+  for (int index : {0, 3, 10, 11, 12, 13, 14, 20, 30, 40, 50, 253, 254, 255})
+    EXPECT_TRUE(used.count(index)) << "terrain colour " << index;
+  EXPECT_EQ(patchProvinces.size(), 1u) << "the patch of colour 255 lies in one province";
+  EXPECT_NE(Contents(Map("terrain.txt").string()).find("color = { 255 }"), std::string::npos);
+  EXPECT_NE(Contents(Map("continent.txt").string()).find("lake = { "), std::string::npos);
+}
+
+// The tracer: from a start it moves to a river pixel east, west, south or north (never back),
+// stops on water, and at its end may cross a junction pixel (1) onto another river.
+TEST_F(GeneratedWorld, EveryRiverRunsDownhillFromItsStartIntoTheSea)
+{
+  SBitmap const rivers(Map("rivers.bmp").string()), terrain(Map("terrain.bmp").string()),
+      topology(Map("topology.bmp").string());
+  int const W = rivers.width, H = rivers.height;
+  auto water = [&](int x, int y) { return terrain.At(x, y) == 253 || terrain.At(x, y) == 254; };
+  auto river = [&](int x, int y) { return rivers.At(x, y) >= 2 && rivers.At(x, y) <= 12; };
+  int starts = 0, junctions = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      int const v = rivers.At(x, y);
+      if (v <= 12)
+      {
+        EXPECT_TRUE(x > 0 && y > 0 && x < W - 1 && y < H - 1) << "a river on the outer edge at " << x << "," << y;
+      }
+      junctions += v == 1;
+      if (v != 0)
+        continue;
+      ++starts;
+      int px = x, py = y, from = -1, width = 0, height = 255, steps = 0, turns = 0;
+      bool sea = false, joined = false;
+      int const moves[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      while (!sea && steps < 5000)
+      {
+        int next = -1;
+        for (int k = 0; k < 4 && next < 0; ++k)
+          if ((k ^ 1) != from && river(px + moves[k][0], py + moves[k][1]))
+            next = k;
+        if (next < 0)
+        {
+          for (int k = 0; k < 4 && !joined; ++k)
+            if (rivers.At(px + moves[k][0], py + moves[k][1]) == 1)
+              joined = river(px + 2 * moves[k][0], py + 2 * moves[k][1]);
+          break;
+        }
+        turns += from >= 0 && next != from;
+        from = next;
+        px += moves[next][0];
+        py += moves[next][1];
+        ++steps;
+        EXPECT_GE(rivers.At(px, py), width) << "widths grow toward the mouth at " << px << "," << py;
+        width = rivers.At(px, py);
+        if (water(px, py))
+          sea = terrain.At(px, py) == 254;
+        else
+        {
+          EXPECT_LE(topology.At(px, py), height) << "downhill at " << px << "," << py;
+          height = topology.At(px, py);
+        }
+      }
+      EXPECT_TRUE(sea || joined) << "the river from " << x << "," << y << " ends at " << px << "," << py;
+      EXPECT_GT(turns, 0) << "the river from " << x << "," << y << " has an L-step";
+    }
+  EXPECT_GE(starts, 15);
+  EXPECT_LE(starts, 25);
+  EXPECT_EQ(junctions, 2);
+}
