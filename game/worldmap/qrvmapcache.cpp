@@ -487,56 +487,66 @@ bool CQRVMapCache::ReadFile()
 {
   BuildWaterMask();
   uint64_t const vertices = static_cast<uint64_t>(m_nGridWidth) * static_cast<uint64_t>(m_nGridHeight);
-  // The largest file this map can have: every pixel a river start.
   uint64_t const pixels = static_cast<uint64_t>(m_nWidth) * static_cast<uint64_t>(m_nHeight);
-  std::vector<uint8_t> bytes;
-  if (!ReadWhole(m_FileName, GetFileSize(pixels), bytes))
-    return false;
-  std::vector<uint8_t> const header = HeaderBytes();
-  if (bytes.size() < HEADER_BYTES + 4 || std::memcmp(bytes.data(), header.data(), HEADER_BYTES) != 0)
-    return false;
-  // Each length field is checked against this map and against the bytes that are left, so a
-  // short or foreign file is never read past its end.
-  std::size_t at = HEADER_BYTES;
-  auto left = [&]() { return static_cast<uint64_t>(bytes.size() - at); };
-  auto length = [&](uint64_t expected) {
-    if (left() < 4 || GetU32(bytes.data() + at) != expected)
-      return false;
-    at += 4;
-    return left() >= expected;
-  };
   if (vertices * 12 > UINT32_MAX)
     return false;  // no length field can describe a grid this large
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(FileSystemPath(m_FileName).c_str(), "rb"),
+                                                         std::fclose);
+  struct stat info;
+  if (stream == nullptr || ::fstat(fileno(stream.get()), &info) != 0 || info.st_size < 0)
+    return false;
+  uint64_t const size = static_cast<uint64_t>(info.st_size);
+  // Every length field is checked against this map, and the whole length against the file's
+  // before anything large is read, so a short or foreign file is never read past its end.
+  auto readAt = [&](uint64_t offset, void* into, std::size_t bytes) {
+    return offset + bytes <= size && std::fseek(stream.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fread(into, 1, bytes, stream.get()) == bytes;
+  };
+  uint8_t header[HEADER_BYTES + 4], field[4];
+  std::vector<uint8_t> const expected = HeaderBytes();
+  if (!readAt(0, header, sizeof header) || std::memcmp(header, expected.data(), HEADER_BYTES) != 0 ||
+      GetU32(header + HEADER_BYTES) != vertices * 4)
+    return false;
+  uint64_t const normalsAt = HEADER_BYTES + 4 + vertices * 4, riversAt = normalsAt + 4 + vertices * 12;
+  if (!readAt(normalsAt, field, 4) || GetU32(field) != vertices * 12 || !readAt(riversAt, field, 4))
+    return false;
+  uint64_t const rivers = GetU32(field);
+  if (rivers > pixels || size != GetFileSize(rivers))
+    return false;
+
   std::vector<float> heights(static_cast<std::size_t>(vertices));
-  if (!length(vertices * 4))
-    return false;
-  GetFloats(bytes.data() + at, heights.data(), heights.size());
-  at += static_cast<std::size_t>(vertices * 4);
   std::vector<CVector3<float>> normals(static_cast<std::size_t>(vertices));
-  if (!length(vertices * 12))
-    return false;
+  std::vector<uint8_t> starts(static_cast<std::size_t>(rivers) * 8);
+  std::vector<uint8_t> flags(static_cast<std::size_t>(vertices));
   static_assert(sizeof(CVector3<float>) == 12);
-  GetFloats(bytes.data() + at, &normals[0].x, normals.size() * 3);
-  at += static_cast<std::size_t>(vertices * 12);
-  if (left() < 4)
+  // One read per block, straight into place; the floats are swapped where the processor is
+  // big-endian.
+  if (std::fseek(stream.get(), HEADER_BYTES + 4, SEEK_SET) != 0 ||
+      std::fread(heights.data(), 4, heights.size(), stream.get()) != heights.size() ||
+      std::fseek(stream.get(), static_cast<long>(normalsAt + 4), SEEK_SET) != 0 ||
+      std::fread(normals.data(), 12, normals.size(), stream.get()) != normals.size() ||
+      std::fseek(stream.get(), static_cast<long>(riversAt + 4), SEEK_SET) != 0 ||
+      std::fread(starts.data(), 1, starts.size(), stream.get()) != starts.size() ||
+      std::fread(flags.data(), 1, flags.size(), stream.get()) != flags.size())
     return false;
-  uint64_t const rivers = GetU32(bytes.data() + at);
-  at += 4;
-  if (rivers > pixels || left() != 8 * rivers + vertices)
-    return false;
-  std::vector<CPixel> starts(static_cast<std::size_t>(rivers));
-  for (CPixel& start : starts)
+  if constexpr (std::endian::native != std::endian::little)
   {
-    start.x = static_cast<int32_t>(GetU32(bytes.data() + at));
-    start.y = static_cast<int32_t>(GetU32(bytes.data() + at + 4));
-    at += 8;
+    GetFloats(reinterpret_cast<uint8_t const*>(heights.data()), heights.data(), heights.size());
+    GetFloats(reinterpret_cast<uint8_t const*>(normals.data()), &normals[0].x, normals.size() * 3);
+  }
+  std::vector<CPixel> riverStarts(static_cast<std::size_t>(rivers));
+  for (std::size_t i = 0; i < riverStarts.size(); ++i)
+  {
+    CPixel& start = riverStarts[i];
+    start.x = static_cast<int32_t>(GetU32(starts.data() + 8 * i));
+    start.y = static_cast<int32_t>(GetU32(starts.data() + 8 * i + 4));
     if (start.x < 0 || start.y < 0 || start.x >= m_nWidth || start.y >= m_nHeight)
       return false;
   }
   m_Heights = std::move(heights);
   m_Normals = std::move(normals);
-  m_RiverStarts = std::move(starts);
-  m_Flags.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  m_RiverStarts = std::move(riverStarts);
+  m_Flags = std::move(flags);
   return true;
 }
 
