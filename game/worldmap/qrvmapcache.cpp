@@ -216,7 +216,7 @@ uint64_t CQRVMapCache::GetFileSize(uint64_t riverStarts) const
 
 float CQRVMapCache::GetHeight(int i, int j) const
 {
-  if (m_Heights.empty())
+  if (m_Heights.empty() || m_nWidth <= 0 || m_nHeight <= 0)
     return 0.0f;
   // Column W repeats column 0 of its row: wrapping over W columns keeps the seam continuous.
   i %= m_nWidth;
@@ -228,7 +228,7 @@ float CQRVMapCache::GetHeight(int i, int j) const
 
 float CQRVMapCache::GetTopology(float x, float y) const
 {
-  if (m_Heights.empty() || !std::isfinite(x) || !std::isfinite(y))
+  if (m_Heights.empty() || m_nWidth <= 0 || m_nHeight <= 0 || !std::isfinite(x) || !std::isfinite(y))
     return 0.0f;
   float const width = static_cast<float>(m_nWidth);
   // x into [-0.5, W - 0.5), the range the four vertices around a point cover; y clamped to it.
