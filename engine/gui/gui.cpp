@@ -1,0 +1,289 @@
+// CGui: construction and destruction, the layout files and the registry, widgets made by name
+// and the live-widget list. The input pass and the focus are in guiinput.cpp.
+#include "engine/gui/gui.h"
+
+#include <algorithm>
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/foundation/reader.h"
+#include "engine/graphics/graphics.h"
+#include "engine/gui/guiobject.h"
+#include "engine/gui/guitype.h"
+#include "engine/gui/layouttype.h"
+#include "engine/gui/positiontype.h"
+#include "engine/gui/textbox.h"
+#include "engine/gui/textboxtype.h"
+#include "engine/gui/textbuffer.h"
+
+CGui* CGui::_pGui = nullptr;
+
+namespace
+{
+char const* const DEFAULT_TEXT_BOX = "defaultTextBox";
+char const* const MISSING_TEXT_BOX = "ERROR: The textbox didn't exist";
+} // namespace
+
+CGui::CGui(CGraphics& graphics, CGUISettings& settings) : m_Graphics(graphics), m_Settings(settings)
+{
+  m_NullSet.SetIsNull();
+  _pGui = this;
+}
+
+CGui::~CGui()
+{
+  // Widgets go before the records they were made from.
+  for (CGuiObject* object : GetObjects())
+    object->KillObject();
+  m_pFocus = nullptr;
+  m_pObjectUnderMouse = nullptr;
+  std::vector<CGuiObject*> const widgets = GetObjects();
+  m_Widgets.RemoveAll();
+  m_Doomed.insert(m_Doomed.end(), widgets.begin(), widgets.end());
+  DeleteDoomed();
+  m_Types.ForEach([](CGuiType* type) { delete type; });
+  m_Types.RemoveAll();
+  delete m_pPlainTextBoxType;
+  if (_pGui == this)
+    _pGui = nullptr;
+}
+
+// ---- Layout files ----
+
+void CGui::ReadMember(CReader& reader, int token)
+{
+  if (token != KW_guitypes)
+  {
+    reader.SkipToken();
+    return;
+  }
+  CList<CGuiType*> read;
+  reader.Read(read, *this);
+
+  // Within the block the later of two records of one name is kept.
+  CTernary<CGuiType*> block;
+  std::vector<CGuiType*> kept;
+  for (CGuiType* type : read)
+  {
+    if (type->GetName().IsEmpty())
+    {
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+          << "A layout record without a name in " << reader.GetFileName() << " is dropped." << std::endl;
+      delete type;
+      continue;
+    }
+    if (CGuiType* earlier = block.Get(type->GetName()))
+    {
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+          << "Two layout records \"" << type->GetName() << "\" in one block of " << reader.GetFileName()
+          << ": the later is kept." << std::endl;
+      kept.erase(std::find(kept.begin(), kept.end(), earlier));
+      delete earlier;
+    }
+    block.Add(type->GetName(), type);
+    kept.push_back(type);
+  }
+
+  // A record of an earlier block (or file) gives way to the new one of its name.
+  for (CGuiType* type : kept)
+    if (CGuiType* held = m_Types.Get(type->GetName()))
+      delete held;
+  m_Types.Lock();
+  for (CGuiType* type : kept)
+    m_Types.Add(type->GetName(), type);
+  m_Types.Unlock();
+}
+
+CPersistent* CGui::Create(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_textBoxType:
+    return new CTextBoxType(m_Graphics, *this);
+  case KW_positionType:
+    return new CPositionType;
+  case KW_layout:
+    return new CLayoutType;
+  default:
+    return CFactory::Create(reader, token);
+  }
+}
+
+void CGui::InitGUI()
+{
+  // The tree walks its names in ascending order, letters folded; records completing each
+  // other must not change what is visited.
+  std::vector<CGuiType*> types;
+  m_Types.ForEach([&types](CGuiType* type) { types.push_back(type); });
+  for (CGuiType* type : types)
+    type->InitPostRead(&m_Types);
+}
+
+CGuiType* CGui::GetGuiType(CString const& name)
+{
+  return m_Types.Get(name);
+}
+
+// ---- Widgets by name ----
+
+CTextBoxType* CGui::PlainTextBoxType()
+{
+  if (m_pPlainTextBoxType == nullptr)
+  {
+    m_pPlainTextBoxType = new CTextBoxType(m_Graphics, *this);
+    m_pPlainTextBoxType->SetName(CString(DEFAULT_TEXT_BOX));
+    m_pPlainTextBoxType->InitPostRead(&m_Types);
+  }
+  return m_pPlainTextBoxType;
+}
+
+CTextBox* CGui::CreateTextBox(CString const& name)
+{
+  CVector2<int> const screen(m_Graphics.GetResolution().x, m_Graphics.GetResolution().y);
+  if (CTextBoxType* type = dynamic_cast<CTextBoxType*>(GetGuiType(name)))
+  {
+    CTextBox* box = type->Instantiate(m_Graphics, *this, nullptr, screen);
+    AddGuiObject(box);
+    return box;
+  }
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No text box record \"" << name << "\"." << std::endl;
+  CTextBoxType* fallback = dynamic_cast<CTextBoxType*>(GetGuiType(CString(DEFAULT_TEXT_BOX)));
+  if (fallback == nullptr)
+    fallback = PlainTextBoxType();
+  CTextBox* box = fallback->Instantiate(m_Graphics, *this, nullptr, screen);
+  box->ChangeString(CString(MISSING_TEXT_BOX) + name);
+  AddGuiObject(box);
+  return box;
+}
+
+CTextBuffer* CGui::CreateTextBuffer(CString const&)
+{
+  return new CTextBuffer(m_Clipboard, m_Graphics.GetFont(CString("fps")));
+}
+
+// ---- The live-widget list ----
+
+CGui::Entry CGui::FindEntry(CGuiObject const* object) const
+{
+  for (Entry it = m_Widgets.GetHead(); it.IsValid(); ++it)
+    if (!it.IsRemoved() && *it == object)
+      return it;
+  return Entry();
+}
+
+bool CGui::IsValid(CGuiObject const* object) const
+{
+  return object != nullptr && FindEntry(object).IsValid();
+}
+
+std::vector<CGuiObject*> CGui::GetObjects() const
+{
+  std::vector<CGuiObject*> objects;
+  for (Entry it = m_Widgets.GetHead(); it.IsValid(); ++it)
+    if (!it.IsRemoved())
+      objects.push_back(*it);
+  return objects;
+}
+
+int CGui::GetObjectCount() const
+{
+  int count = 0;
+  for (Entry it = m_Widgets.GetHead(); it.IsValid(); ++it)
+    count += it.IsRemoved() ? 0 : 1;
+  return count;
+}
+
+void CGui::AddGuiObject(CGuiObject* object)
+{
+  if (object == nullptr)
+    return;
+  // One entry per widget: a second would delete it twice.
+  if (Entry entry = FindEntry(object))
+    m_Widgets.Remove(entry);
+  m_Widgets.Insert(object);
+}
+
+void CGui::MoveToFront(CGuiObject const* object)
+{
+  if (Entry entry = FindEntry(object))
+  {
+    CGuiObject* widget = *entry;
+    m_Widgets.Remove(entry);
+    m_Widgets.Insert(widget);
+  }
+}
+
+void CGui::MoveToBack(CGuiObject const* object)
+{
+  if (Entry entry = FindEntry(object))
+  {
+    CGuiObject* widget = *entry;
+    m_Widgets.Remove(entry);
+    m_Widgets.Append(widget);
+  }
+}
+
+float CGui::GetHigestPriority()
+{
+  float highest = -1.0f;
+  for (Entry it = m_Widgets.GetHead(); it.IsValid(); ++it)
+    if (!it.IsRemoved())
+      highest = std::max(highest, (*it)->GetPriority());
+  return highest;
+}
+
+void CGui::KillAll()
+{
+  for (CGuiObject* object : GetObjects())
+    object->KillObject();
+}
+
+void CGui::ClearObjects()
+{
+  m_Graphics.Clear3dCollisionObservers();
+  m_Graphics.Clear2dCollisionObservers();
+  m_bCleared = true;
+  m_pFocus = nullptr;
+  m_pObjectUnderMouse = nullptr;
+  std::vector<CGuiObject*> const widgets = GetObjects();
+  if (m_bInPass)
+  {
+    // A handler of this pass may still be running on one of them.
+    for (Entry it = m_Widgets.GetHead(); it.IsValid(); ++it)
+      if (!it.IsRemoved())
+        m_Widgets.Remove(it);
+    for (CGuiObject* object : widgets)
+    {
+      object->KillObject();
+      m_Doomed.push_back(object);
+    }
+    return;
+  }
+  m_Widgets.RemoveAll();
+  m_Doomed.insert(m_Doomed.end(), widgets.begin(), widgets.end());
+  DeleteDoomed();
+}
+
+void CGui::DeleteDoomed()
+{
+  // One at a time: a widget's destructor may delete another doomed one, which then leaves
+  // the list through ForgetObject.
+  while (!m_Doomed.empty())
+  {
+    CGuiObject* object = m_Doomed.back();
+    m_Doomed.pop_back();
+    delete object;
+  }
+}
+
+void CGui::ForgetObject(CGuiObject* object)
+{
+  if (m_pObjectUnderMouse == object)
+    m_pObjectUnderMouse = nullptr;
+  if (m_pFocus == object)
+    m_pFocus = nullptr;
+  if (Entry entry = FindEntry(object))
+    m_Widgets.Remove(entry);
+  std::erase(m_Doomed, object);
+}
