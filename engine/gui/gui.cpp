@@ -110,13 +110,18 @@ CPersistent* CGui::Create(CReader& reader, int token)
   }
 }
 
-void CGui::InitGUI()
+std::vector<CGuiType*> CGui::GetTypes()
 {
-  // The tree walks its names in ascending order, letters folded; records completing each
-  // other must not change what is visited.
+  // The tree walks its names in ascending order, letters folded.
   std::vector<CGuiType*> types;
   m_Types.ForEach([&types](CGuiType* type) { types.push_back(type); });
-  for (CGuiType* type : types)
+  return types;
+}
+
+void CGui::InitGUI()
+{
+  // A copy: records completing each other must not change what is visited.
+  for (CGuiType* type : GetTypes())
     type->InitPostRead(&m_Types);
 }
 

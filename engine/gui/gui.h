@@ -141,6 +141,8 @@ public:
   CGraphics& GetGraphics() const { return m_Graphics; }
   CGUISettings& GetSettings() const { return m_Settings; }
   CGraphicsSet& GetNullGraphicsSet() { return m_NullSet; }
+  // Every record of the registry, in ascending order of name.
+  std::vector<CGuiType*> GetTypes();
   // The listed widgets, front first.
   std::vector<CGuiObject*> GetObjects() const;
   int GetObjectCount() const;

@@ -11,6 +11,13 @@ CLayoutType::~CLayoutType()
   m_Positions.ForEach([](CPositionType* position) { delete position; });
 }
 
+std::vector<CPositionType*> CLayoutType::GetPositions()
+{
+  std::vector<CPositionType*> positions;
+  m_Positions.ForEach([&positions](CPositionType* position) { positions.push_back(position); });
+  return positions;
+}
+
 void CLayoutType::ReadMember(CReader& reader, int token)
 {
   if (token != KW_positionType)

@@ -3,6 +3,8 @@
 // is a position record kept by its name, found without regard to letter case. No widget is
 // made from it. A second position of one name replaces the first, with a log line.
 
+#include <vector>
+
 #include "engine/foundation/ternary.h"
 #include "engine/gui/guitype.h"
 
@@ -24,6 +26,8 @@ public:
   // The position of that name, or null.
   CPositionType* GetPosition(CString const& name) { return m_Positions.Get(name); }
   int GetPositionCount() const { return m_nPositions; }
+  // Every position, in ascending order of name.
+  std::vector<CPositionType*> GetPositions();
 
 private:
   CTernary<CPositionType*> m_Positions;  // owned

@@ -24,6 +24,7 @@
 #include "engine/frame/startupservices.h"
 #include "engine/frame/systemsettings.h"
 #include "engine/graphics/smallavatarrepository.h"
+#include "engine/gui/gui.h"
 #include "engine/session/session.h"
 #include "game/app/standinidler.h"
 #include "game/country/countrydatabase.h"
@@ -105,6 +106,8 @@ CQRVApplication::~CQRVApplication()
   state.Clear();
   CHistoryDataBase::UninitialiseInstance();
   CSmallAvatarRepository::UninitialiseInstance();
+  // The widgets draw through the graphics object, which goes last.
+  m_pGui.reset();
   state.ClearHumans();
   state.AssignProvincesFromMap(CArray<CProvince*>());
   state.AssignCountriesFromWorld(CArray<CCountry*>());
@@ -207,8 +210,9 @@ void CQRVApplication::Init()
   m_pGraphics->InitGraphics();
   TimingLine("Loading Animanted Map-Sprites<");
 
-  // 15-16. The interface object and its layout files come with the interface.
+  // 15-16. The interface object and every layout file, base files first, then completed.
   ShowLoadText("LOADING_GUI_DEF", false);
+  LoadInterface();
   TimingLine("Loading GUI <");
 
   // 17. The rule databases, countries, the map and the history.
@@ -236,6 +240,18 @@ void CQRVApplication::Init()
 
   // 23. The data checksum. (The bookmarks were read with the rules after the map.)
   CalculateChecksum();
+}
+
+void CQRVApplication::LoadInterface()
+{
+  m_pGui = std::make_unique<CGui>(*m_pGraphics, AccessGUISettings());
+  CList<CString> const layouts = ListInterfaceFiles(*CDirectorySettings::AccessInstance(), CString(".gui"));
+  for (auto it = layouts.GetHead(); it.IsValid(); ++it)
+  {
+    CReader reader(new CTextLexer(*it), "UNNAMED_SESSION");
+    m_pGui->Read(reader);
+  }
+  m_pGui->InitGUI();
 }
 
 void CQRVApplication::LoadDatabases()

@@ -8,8 +8,9 @@
 // the lobby session and login, runs both sessions once per frame for the idlers (Update) and
 // brings the game back to its start between games (ResetGame).
 //
-// Steps whose loaders do not exist yet (the interface object and its layout files, flags, map
-// sprites, events, advisor types, spy actions) leave their place in the sequence empty.
+// The application also owns the interface object, made with the layout files behind the
+// loading screen. Steps whose loaders do not exist yet (flags, map sprites, events, advisor
+// types, spy actions) leave their place in the sequence empty.
 
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "engine/frame/application.h"
 
 class CClock;
+class CGui;
 class CMap;
 class CQRVGraphics;
 class CQRVMapCache;
@@ -52,6 +54,8 @@ public:
   CString const& GetMetaserverPass() const { return m_LobbyPassword; }
 
   CQRVGraphics* GetGraphics() const { return m_pGraphics.get(); }
+  // The interface object; null before the layout files are read.
+  CGui* GetGui() const { return m_pGui.get(); }
   // The world map model; null before LoadDatabases.
   CMap* GetMapModel() const { return m_pMap.get(); }
   bool IsMapInitialised() const { return m_bMapInitialised; }
@@ -59,6 +63,9 @@ public:
   CQRVMapCache* GetMapCache() const { return m_pMapCache.get(); }
   bool IsSoundOff() const { return m_bSoundOff; }
 
+  // The interface object and every ".gui" file of the interface folder (base, then mod) read
+  // into it and completed.
+  void LoadInterface();
   // The rule databases, countries, the world map and the history, in the start-up order.
   void LoadDatabases();
   // What the drawn map needs once: the map's data cache, then the map caches stamped and the
@@ -85,6 +92,7 @@ private:
   void ApplyHistoryToStart();
 
   std::unique_ptr<CQRVGraphics> m_pGraphics;
+  std::unique_ptr<CGui> m_pGui;
   std::unique_ptr<CMap> m_pMap;
   std::unique_ptr<CQRVMapCache> m_pMapCache; // reads m_pMap: goes first
   std::unique_ptr<CClock> m_pClock;

@@ -229,6 +229,16 @@ bool CGameWindow::GetFrame(Windows::RECT& frame) const {
 void CGameWindow::GetMousePosition(int32_t& x, int32_t& y) const {
   x = y = 0;
   if (!mWindow) return;
+  // Over the window the pointer is where its last motion event put it. SDL's global state is
+  // refreshed only by raw input events, which pointer moves of the X test extension (and so
+  // of input tools) do not send: it would stay where the last click was.
+  if (SDL_GetMouseFocus() == mWindow) {
+    int windowX = 0, windowY = 0;
+    SDL_GetMouseState(&windowX, &windowY);
+    x = windowX;
+    y = windowY;
+    return;
+  }
   int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
   SDL_GetGlobalMouseState(&globalX, &globalY);
   SDL_GetWindowPosition(mWindow, &windowX, &windowY);

@@ -1,0 +1,107 @@
+// The widget gallery in a real window on the virtual display: its list of layout records, and
+// a script of real X input (a Tab, a letter, a click) played through xdotool on its window,
+// read back from the lines it prints for each event's taker, each focus change and each notice.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "toolrun.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Mesa and the X libraries keep their allocations to the end; the gallery's own objects are
+// checked by the interface's unit tests.
+std::string const kEnvironment = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ";
+
+SRun Gallery(std::string const& arguments)
+{
+  return RunCommand(kEnvironment + "'" + std::string(TEST_BINARY_DIR) + "/tools/widgetgallery' " + arguments);
+}
+
+bool Has(std::vector<std::string> const& lines, std::string const& line)
+{
+  for (std::string const& l : lines)
+    if (l == line)
+      return true;
+  return false;
+}
+
+// The index of the first line at or after from that equals line; -1 when none.
+int Find(std::vector<std::string> const& lines, std::string const& line, int from = 0)
+{
+  for (int i = from; i < int(lines.size()); ++i)
+    if (lines[i] == line)
+      return i;
+  return -1;
+}
+
+TEST(WidgetGallery, ListsTheLayoutRecordsOfTheDataFolder)
+{
+  SRun const run = Gallery("--list");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  std::vector<std::string> const lines = Lines(run.Output);
+  EXPECT_TRUE(Has(lines, "positionType gallery_point 40 200")) << run.Output;
+  EXPECT_TRUE(Has(lines, "layout gallery_probes positions 2")) << run.Output;
+  EXPECT_TRUE(Has(lines, "  position probe_left 40 60")) << run.Output;
+  EXPECT_TRUE(Has(lines, "  position probe_right 200 60")) << run.Output;
+  EXPECT_EQ(run.Output.find("(with errors)"), std::string::npos) << "no shipped layout has an error";
+
+  SRun const missing = Gallery("--show no_such_record");
+  EXPECT_EQ(missing.nStatus, 1) << missing.Output;
+  EXPECT_NE(missing.Output.find("no record no_such_record"), std::string::npos) << missing.Output;
+}
+
+TEST(WidgetGallery, RealTabAndTypingMoveTheFocusAndReachTheFocusedWidget)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "tab.txt", shot = folder / "frame.tga";
+  // The probes stand at (40, 60) and (200, 60), 80 x 24 pixels each.
+  std::ofstream(script) << "# Tab gives the focus, a letter goes to its holder, a click moves it.\n"
+                           "frames 3\nkey Tab\nframes 2\ntype a\nframes 2\n"
+                           "move 210 70\nclick left\nframes 2\ntype b\nframes 2\n"
+                           "move 150 150\npress left\nframes 2\nrelease left\nframes 2\ntype c\nframes 2\n"
+                           "shot " + shot.string() + "\n";
+  SRun const run = Gallery("--show gallery_probes --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_TRUE(Has(lines, "widget probe_left at 40 60")) << run.Output;
+  EXPECT_TRUE(Has(lines, "widget probe_right at 200 60")) << run.Output;
+
+  // Tab with no holder goes to the widget at the back of the list (made first); the letter's
+  // character reaches the holder. Both in this order.
+  int const tab = Find(lines, "event key 9 256 taken by interface");
+  ASSERT_GE(tab, 0) << run.Output;
+  int const focus = Find(lines, "focus probe_left", tab);
+  int const typed = Find(lines, "event key 97 258 taken by probe_left", focus);
+  EXPECT_GE(focus, 0) << run.Output;
+  EXPECT_GE(typed, 0) << run.Output;
+  EXPECT_GE(Find(lines, "notify probe_left typed a", focus), 0) << run.Output;
+  // The Tab's character never comes: the window procedure drops it.
+  EXPECT_FALSE(Has(lines, "event key 9 258 untaken")) << run.Output;
+
+  // A click on the other probe: it takes the press and the focus; the release is nobody's.
+  int const click = Find(lines, "event mouse 3 1 taken by probe_right", typed);
+  ASSERT_GE(click, 0) << run.Output;
+  EXPECT_GE(Find(lines, "focus probe_right", click), 0) << run.Output;
+  EXPECT_GE(Find(lines, "notify probe_right typed b", click), 0) << run.Output;
+  // A press beside both while the button is held drops the focus; the next letter is untaken.
+  int const beside = Find(lines, "event mouse 3 1 untaken", click);
+  ASSERT_GE(beside, 0) << run.Output;
+  EXPECT_GE(Find(lines, "focus none", beside), 0) << run.Output;
+  EXPECT_GE(Find(lines, "event key 99 258 untaken", beside), 0) << run.Output;
+
+  EXPECT_TRUE(Has(lines, "shot " + shot.string())) << run.Output;
+  // A TGA of the 640 x 480 frame: the 18-byte header and four bytes a pixel.
+  EXPECT_EQ(fs::exists(shot) ? fs::file_size(shot) : 0u, 18u + 640u * 480u * 4u);
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}
+} // namespace
