@@ -73,6 +73,15 @@ TEST_F(StartupMod, AModsSpriteFileHidesTheBaseFileOfTheSameNameInAnyCase)
     EXPECT_EQ(files.back(), "mod\\gfxmod\\interface/a.gfx") << "base files come first";
 }
 
+TEST_F(StartupMod, LayoutFilesAreTheNamesEndingInTheSuffix)
+{
+    Write("interface/zz.gui", "# base layout\n");
+    Write("interface/zz.gui.bak", "# a stray copy\n");
+    std::vector<std::string> const files = ToVector(ListInterfaceFiles(Folders(), ".gui"));
+    EXPECT_EQ(std::count(files.begin(), files.end(), "interface/zz.gui"), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "interface/zz.gui.bak"), 0);
+}
+
 TEST_F(StartupMod, AReplacingInterfaceWithoutLayoutsReadsNoLayoutFile)
 {
     Write("interface/main.gui", "# base layout\n");
