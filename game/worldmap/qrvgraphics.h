@@ -10,6 +10,12 @@
 #include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
 #include "engine/graphics/graphics.h"
+#include "game/map/pixel.h"
+
+class CGraphicsSet;
+class CProvinceObject;
+class CProvinceWaterObject;
+class CQRVMapCache;
 
 class CQRVGraphics : public CGraphics
 {
@@ -19,6 +25,24 @@ public:
   ~CQRVGraphics() override;
 
   static CQRVGraphics* _pQRVGraphics;
+
+  // The game's type records of the interface files ("provinceType", "provinceWaterType");
+  // every other keyword goes to the engine's factory.
+  CPersistent* Create(CReader& reader, int token) override;
+  using CGraphics::Create;
+
+  // A land province's object made from the named "provinceType" record (pixels relative to
+  // the position pixel, heights from the cache) and added to the set; null, logged once, when
+  // no record of that kind has the name. The flag changes nothing.
+  CProvinceObject* CreateProvince(CString const& typeName, CGraphicsSet& set, CArray<CPixel> const& pixels,
+                                  CPixel const& position, CQRVMapCache const& cache, int id, bool flag);
+  // A sea province's object from the named "provinceWaterType" record, added to the set.
+  CProvinceWaterObject* CreateProvinceWater(CString const& typeName, CGraphicsSet& set, CPixel const& position,
+                                            int id);
+
+  // The city view comes with the province screens; until then these do nothing.
+  void LoadCityView() {}
+  void UnloadCityView() {}
 
   // The names of gfx/loadingscreens/*.dds and one texture each (null where a file did not load).
   void LoadLoadingScreens();
@@ -45,4 +69,6 @@ private:
   int m_nShownLoadingScreen = -1;
   bool m_bFontFetched = false;
   CString m_LastLoadText;
+  bool m_bMissingProvinceTypeLogged = false;  // a missing record is reported once
+  bool m_bMissingWaterTypeLogged = false;
 };

@@ -1,0 +1,254 @@
+#include "game/worldmap/provinceobject.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/graphics/displaywindow.h"
+#include "engine/graphics/graphics.h"
+#include "game/rules/gamelog.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/qrvmapcache.h"
+#include "platform/d3d9/primitives.h"
+#include "platform/d3dxmath/d3dxmath.h"
+#include "platform/d3dxmesh/d3dxmesh.h"
+
+using namespace Windows;
+
+namespace
+{
+constexpr DWORD MAX_16BIT_VERTICES = 65535;
+
+// Whether the pixel at an absolute position lies on the map in y and is water there.
+bool IsRimWater(CQRVMapCache const& cache, int x, int y)
+{
+  int const height = cache.GetGridHeight() - 1;
+  return y >= 0 && y < height && cache.IsWater(x, y);
+}
+}  // namespace
+
+std::vector<CPixel> ProvinceMeshPixels(CArray<CPixel> const& pixels, CPixel const& position,
+                                       CQRVMapCache const& cache)
+{
+  std::vector<CPixel> result;
+  static CPixel const sides[4] = {CPixel(1, 0), CPixel(-1, 0), CPixel(0, 1), CPixel(0, -1)};
+  for (int i = 0; i < pixels.GetSize(); ++i) {
+    CPixel const p = pixels[i];
+    CPixel const a = p + position;
+    unsigned int water = 0;
+    for (int side = 0; side < 4; ++side) {
+      CPixel const n = a + sides[side];
+      if (IsRimWater(cache, n.x, n.y)) {
+        result.push_back(p + sides[side]);
+        water |= 1u << side;
+      }
+    }
+    // A diagonal lies on the map whenever both of its sides do.
+    if ((water & 5u) == 5u)
+      result.push_back(p + CPixel(1, 1));
+    if ((water & 6u) == 6u)
+      result.push_back(p + CPixel(-1, 1));
+    if ((water & 9u) == 9u)
+      result.push_back(p + CPixel(1, -1));
+    if ((water & 10u) == 10u)
+      result.push_back(p + CPixel(-1, -1));
+  }
+  for (int i = 0; i < pixels.GetSize(); ++i)
+    result.push_back(pixels[i]);
+  return result;
+}
+
+CProvinceCollisionObject::CProvinceCollisionObject(C3dObjectType* type, CQRVGraphics* graphics,
+                                                   CPixel const& position, int id)
+    : C3dVisibleObject(type), m_pGraphics(graphics), m_Position(position), m_nProvinceID(id)
+{
+}
+
+int CProvinceObject::_nNumber = 0;
+int CProvinceWaterObject::_nNumber = 0;
+
+CProvinceObject::CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, CArray<CPixel> const& pixels,
+                                 CPixel const& position, CQRVMapCache const& cache, int id)
+    : CProvinceCollisionObject(type, graphics, position, id)
+{
+  CreateMesh(pixels, position, cache);
+  Move(CVector3<float>(static_cast<float>(position.x), 0.0f, static_cast<float>(position.y)));
+  ++_nNumber;
+}
+
+CProvinceObject::~CProvinceObject()
+{
+  if (m_pMesh)
+    m_pMesh->Release();
+  --_nNumber;
+}
+
+void CProvinceObject::CreateMesh(CArray<CPixel> const& pixels, CPixel const& position, CQRVMapCache const& cache)
+{
+  std::vector<CPixel> const quads = ProvinceMeshPixels(pixels, position, cache);
+  DWORD const count = static_cast<DWORD>(quads.size());
+  DWORD const vertices = 6 * count;
+  // Past 65,535 vertices 16-bit indices would wrap.
+  bool const wide = vertices > MAX_16BIT_VERTICES;
+  IDirect3DDevice9* device = m_pGraphics ? m_pGraphics->GetDevice() : nullptr;
+  if (count == 0 ||
+      D3DXCreateMeshFVF(2 * count, vertices, wide ? D3DXMESH_32BIT : 0, D3DFVF_XYZ, device, &m_pMesh) < 0 ||
+      m_pMesh == nullptr) {
+    m_pMesh = nullptr;
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << m_nProvinceID << ": its picking mesh of " << count
+                                       << " pixels could not be made" << std::endl;
+    return;
+  }
+
+  auto h = [&cache, &position](int x, int y) { return cache.GetHeight(position.x + x, position.y + y); };
+  std::vector<D3DXVECTOR3> points;
+  points.reserve(vertices);
+  for (CPixel const& q : quads) {
+    float const x0 = static_cast<float>(q.x), x1 = static_cast<float>(q.x + 1);
+    float const z0 = static_cast<float>(q.y), z1 = static_cast<float>(q.y + 1);
+    points.emplace_back(x0, h(q.x, q.y), z0);
+    points.emplace_back(x1, h(q.x + 1, q.y), z0);
+    points.emplace_back(x0, h(q.x, q.y + 1), z1);
+    points.emplace_back(x1, h(q.x + 1, q.y), z0);
+    points.emplace_back(x1, h(q.x + 1, q.y + 1), z1);
+    points.emplace_back(x0, h(q.x, q.y + 1), z1);
+  }
+  void* data = nullptr;
+  if (m_pMesh->LockVertexBuffer(0, &data) >= 0 && data) {
+    std::memcpy(data, points.data(), points.size() * sizeof(D3DXVECTOR3));
+    m_pMesh->UnlockVertexBuffer();
+  }
+  D3DXVECTOR3 centre;
+  D3DXComputeBoundingSphere(points.data(), vertices, sizeof(D3DXVECTOR3), &centre, &m_fSphereRadius);
+  m_SphereCentre = CVector3<float>(centre.x, centre.y, centre.z);
+  if (m_pMesh->LockIndexBuffer(0, &data) >= 0 && data) {
+    if (wide) {
+      auto* indices = static_cast<uint32_t*>(data);
+      for (DWORD i = 0; i < vertices; ++i)
+        indices[i] = i;
+    } else {
+      auto* indices = static_cast<uint16_t*>(data);
+      for (DWORD i = 0; i < vertices; ++i)
+        indices[i] = static_cast<uint16_t>(i);
+    }
+    m_pMesh->UnlockIndexBuffer();
+  }
+}
+
+float CProvinceObject::IntersectDistance(CVector2<float>, CMatrix4<float> const& view, CVector3<float> direction,
+                                         CVector3<float>& hit, bool vertical)
+{
+  if (!m_bInFrustum)
+    return -1.0f;
+  CMatrix4<float> inverse = m_AbsoluteMatrix * view;
+  inverse.Invert();
+  CVector3<float> const origin = inverse.GetTranslation();
+  CVector4<float> const turned = CVector4<float>(direction.x, direction.y, direction.z, 0.0f) * inverse;
+  return LineIntersect(origin, CVector3<float>(turned.x, turned.y, turned.z), hit, vertical);
+}
+
+float CProvinceObject::LineIntersect(CVector3<float> origin, CVector3<float> direction, CVector3<float>& hit, bool)
+{
+  if (m_pMesh == nullptr)
+    return -1.0f;
+  D3DXVECTOR3 const from(origin.x, origin.y, origin.z);
+  D3DXVECTOR3 const ray(direction.x, direction.y, direction.z);
+  BOOL isHit = 0;
+  FLOAT distance = 0.0f;
+  if (D3DXIntersect(m_pMesh, &from, &ray, &isHit, nullptr, nullptr, nullptr, &distance, nullptr, nullptr) < 0 ||
+      !isHit)
+    return -1.0f;
+  hit = CVector3<float>(origin.x + direction.x * distance, origin.y + direction.y * distance,
+                        origin.z + direction.z * distance);
+  return distance;
+}
+
+bool CProvinceObject::IsInFrustum(CDisplayWindow* window)
+{
+  if (window == nullptr || m_pMesh == nullptr) {
+    m_bInFrustum = m_pMesh != nullptr;
+    return m_bInFrustum;
+  }
+  D3DXVECTOR3 const centre(m_SphereCentre.x, m_SphereCentre.y, m_SphereCentre.z);
+  D3DXMATRIX world;
+  std::memcpy(world.m, m_AbsoluteMatrix.m, sizeof world.m);
+  D3DXVECTOR3 moved;
+  D3DXVec3TransformCoord(&moved, &centre, &world);
+  m_bInFrustum = window->InFrustum(moved, m_fSphereRadius);
+  return m_bInFrustum;
+}
+
+void CProvinceObject::RenderPlain()
+{
+  if (m_pMesh)
+    m_pMesh->DrawSubset(0);
+}
+
+CProvinceWaterObject::CProvinceWaterObject(C3dObjectType* type, CQRVGraphics* graphics, CPixel const& position,
+                                           int id)
+    : CProvinceCollisionObject(type, graphics, position, id)
+{
+  Move(CVector3<float>(static_cast<float>(position.x), 0.3f, static_cast<float>(position.y)));
+  ++_nNumber;
+}
+
+CProvinceWaterObject::~CProvinceWaterObject()
+{
+  --_nNumber;
+}
+
+void CProvinceWaterObject::RenderPlain()
+{
+  if (m_p3dType && m_pGraphics)
+    m_p3dType->Render(m_pGraphics, m_pGraphics->GetDevice(), CMatrix4<float>(), 0.0f, 0, nullptr);
+}
+
+CProvinceObject* CProvinceType::Instantiate(CArray<CPixel> const& pixels, CPixel const& position,
+                                            CQRVMapCache const& cache, int id, bool)
+{
+  return new CProvinceObject(this, m_pGraphics, pixels, position, cache, id);
+}
+
+CProvinceWaterType::CProvinceWaterType(CQRVGraphics& graphics)
+    : m_pGraphics(&graphics), m_Quad(true, CPrimitivesContainer::TRIANGLE_LIST)
+{
+}
+
+CProvinceWaterObject* CProvinceWaterType::Instantiate(CPixel const& position, int id)
+{
+  return new CProvinceWaterObject(this, m_pGraphics, position, id);
+}
+
+void CProvinceWaterType::InitForDevice(CGraphics& graphics)
+{
+  IDirect3DDevice9* device = graphics.GetDevice();
+  if (device == nullptr)
+    return;
+  m_Quad.Release();
+  static D3DXVECTOR3 const corners[4] = {
+    D3DXVECTOR3(-10.0f, 0.35f, -10.0f), D3DXVECTOR3(-10.0f, 0.35f, 10.0f),
+    D3DXVECTOR3(10.0f, 0.35f, 10.0f), D3DXVECTOR3(10.0f, 0.35f, -10.0f)};
+  static uint16_t const indices[6] = {0, 1, 2, 2, 3, 0};
+  if (m_Quad.CreateVertices(device, 4, sizeof(D3DXVECTOR3), D3DFVF_XYZ, false, false) < 0 ||
+      m_Quad.CreateIndices(device, 6, true) < 0)
+    return;
+  if (void* data = m_Quad.LockVertices()) {
+    std::memcpy(data, corners, sizeof corners);
+    m_Quad.UnlockVertices();
+  }
+  if (void* data = m_Quad.LockIndices()) {
+    std::memcpy(data, indices, sizeof indices);
+    m_Quad.UnlockIndices();
+  }
+}
+
+void CProvinceWaterType::DeInitForDevice(CGraphics&)
+{
+  m_Quad.Release();
+}
+
+void CProvinceWaterType::Render(CGraphics*, IDirect3DDevice9* device, CMatrix4<float> const&, float, unsigned short,
+                                IDirect3DTexture9*)
+{
+  if (device && !m_Quad.IsEmpty())
+    m_Quad.Render(device);
+}

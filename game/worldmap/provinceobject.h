@@ -1,0 +1,140 @@
+#pragma once
+// Every province has one object on the map: a CProvinceObject for land, a CProvinceWaterObject
+// for sea. They are not drawn with the terrain. They are the parent every object of the
+// province hangs under (city, port, flags, units, texts), what mouse picking hits, and what a
+// projection draws plainly to mark a province. The object's origin is the province's position
+// pixel at (x, 0, y).
+//
+// A land object carries a mesh of two triangles per pixel over the map's corner heights: its
+// own pixels plus a one-pixel rim into the adjoining water, so that a click on the coastline
+// finds the land. The rim wraps across the seam in x; beyond the top or bottom row there is
+// none. Sea objects have no mesh and are never hit.
+//
+// The type records read no keys of their own; the terrain build asks for the land type
+// "Provinces" and the sea type "ProvinceWater".
+
+#include <vector>
+
+#include "engine/foundation/array.h"
+#include "engine/graphics/object3d.h"
+#include "engine/graphics/objecttype.h"
+#include "engine/graphics/primitivescontainer.h"
+#include "game/map/pixel.h"
+
+namespace Windows {
+struct ID3DXMesh;
+}
+
+class CQRVGraphics;
+class CQRVMapCache;
+
+// The pixels a land province's mesh covers, relative to its position pixel: first the rim
+// (water neighbours right, left, below, above of every pixel, then the diagonals between two
+// water sides; repeats kept), then the province's own pixels.
+std::vector<CPixel> ProvinceMeshPixels(CArray<CPixel> const& pixels, CPixel const& position,
+                                       CQRVMapCache const& cache);
+
+class CProvinceCollisionObject : public C3dVisibleObject
+{
+public:
+  CProvinceCollisionObject(C3dObjectType* type, CQRVGraphics* graphics, CPixel const& position, int id);
+
+  int GetProvinceID() const { return m_nProvinceID; }
+  CPixel const& GetPosition() const { return m_Position; }
+
+  // Draws the object with whatever device state is set; nothing here.
+  virtual void RenderPlain() {}
+  virtual bool IsLand() const = 0;
+
+protected:
+  CQRVGraphics* m_pGraphics;  // not owned
+  CPixel m_Position;          // absolute map pixel: the mean pixel of land, the centre of sea
+  int m_nProvinceID;
+};
+
+class CProvinceObject : public CProvinceCollisionObject
+{
+public:
+  // Pixels are relative to the position pixel; heights come from the cache.
+  CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, CArray<CPixel> const& pixels,
+                  CPixel const& position, CQRVMapCache const& cache, int id);
+  ~CProvinceObject() override;
+  CProvinceObject(CProvinceObject const&) = delete;
+  CProvinceObject& operator=(CProvinceObject const&) = delete;
+
+  // -1 outside the view frustum (as last tested) or on a miss; else the ray's distance.
+  float IntersectDistance(CVector2<float> point, CMatrix4<float> const& view, CVector3<float> direction,
+                          CVector3<float>& hit, bool vertical) override;
+  // The mesh against a ray in object space: the hit's distance, or -1.
+  float LineIntersect(CVector3<float> origin, CVector3<float> direction, CVector3<float>& hit, bool vertical);
+  // The bounding sphere moved by the absolute matrix against the window's frustum; stored.
+  bool IsInFrustum(CDisplayWindow* window) override;
+  void RenderPlain() override;
+  bool IsLand() const override { return true; }
+
+  CPixel const& GetOrigo() const { return m_Position; }
+  Windows::ID3DXMesh* GetMesh() const { return m_pMesh; }
+  CVector3<float> const& GetSphereCentre() const { return m_SphereCentre; }
+  float GetSphereRadius() const { return m_fSphereRadius; }
+
+  static int _nNumber;  // live land objects
+
+private:
+  void CreateMesh(CArray<CPixel> const& pixels, CPixel const& position, CQRVMapCache const& cache);
+
+  Windows::ID3DXMesh* m_pMesh = nullptr;  // owned; null when it could not be made
+  CVector3<float> m_SphereCentre;         // object space
+  float m_fSphereRadius = 0.0f;
+};
+
+class CProvinceWaterObject : public CProvinceCollisionObject
+{
+public:
+  CProvinceWaterObject(C3dObjectType* type, CQRVGraphics* graphics, CPixel const& position, int id);
+  ~CProvinceWaterObject() override;
+  CProvinceWaterObject(CProvinceWaterObject const&) = delete;
+  CProvinceWaterObject& operator=(CProvinceWaterObject const&) = delete;
+
+  // The flag as set by the visibility pass.
+  bool IsInFrustum(CDisplayWindow*) override { return m_bInFrustum; }
+  // The type's marker quad with an identity matrix.
+  void RenderPlain() override;
+  bool IsLand() const override { return false; }
+
+  static int _nNumber;  // live sea objects
+};
+
+class CProvinceType : public C3dObjectType
+{
+public:
+  explicit CProvinceType(CQRVGraphics& graphics) : m_pGraphics(&graphics) {}
+
+  CProvinceObject* Instantiate(CArray<CPixel> const& pixels, CPixel const& position, CQRVMapCache const& cache,
+                               int id, bool);
+  using C3dObjectType::Instantiate;
+  void InitForDevice(CGraphics&) override {}
+  void DeInitForDevice(CGraphics&) override {}
+  void SetUsedRenderBlocks(CArray<CRenderBlock*>*) override {}
+
+private:
+  CQRVGraphics* m_pGraphics;  // not owned
+};
+
+class CProvinceWaterType : public C3dObjectType
+{
+public:
+  explicit CProvinceWaterType(CQRVGraphics& graphics);
+
+  CProvinceWaterObject* Instantiate(CPixel const& position, int id);
+  using C3dObjectType::Instantiate;
+  // The marker quad: 20 x 20 at height 0.35 around the origin, in the managed pool.
+  void InitForDevice(CGraphics& graphics) override;
+  void DeInitForDevice(CGraphics& graphics) override;
+  void Render(CGraphics* graphics, Windows::IDirect3DDevice9* device, CMatrix4<float> const& matrix, float time,
+              unsigned short state, Windows::IDirect3DTexture9* texture) override;
+  void SetUsedRenderBlocks(CArray<CRenderBlock*>*) override {}
+
+private:
+  CQRVGraphics* m_pGraphics;  // not owned
+  CPrimitivesContainer m_Quad;
+};

@@ -1,0 +1,49 @@
+// The game's entries of the type factory and the factories of the province objects.
+#include "engine/foundation/keywords.h"
+#include "engine/graphics/graphicsset.h"
+#include "game/rules/gamelog.h"
+#include "game/worldmap/provinceobject.h"
+#include "game/worldmap/qrvgraphics.h"
+
+CPersistent* CQRVGraphics::Create(CReader& reader, int token)
+{
+  switch (token) {
+  case KW_provinceType:
+    return new CProvinceType(*this);
+  case KW_provinceWaterType:
+    return new CProvinceWaterType(*this);
+  default:
+    return CGraphics::Create(reader, token);
+  }
+}
+
+CProvinceObject* CQRVGraphics::CreateProvince(CString const& typeName, CGraphicsSet& set,
+                                              CArray<CPixel> const& pixels, CPixel const& position,
+                                              CQRVMapCache const& cache, int id, bool flag)
+{
+  auto* type = dynamic_cast<CProvinceType*>(GetType(typeName));
+  if (type == nullptr) {
+    if (!m_bMissingProvinceTypeLogged)
+      Log(__FILE__, __LINE__, LOG_ERROR) << "No provinceType \"" << typeName << "\" in the interface files" << std::endl;
+    m_bMissingProvinceTypeLogged = true;
+    return nullptr;
+  }
+  CProvinceObject* object = type->Instantiate(pixels, position, cache, id, flag);
+  set.Add3dObject(object);
+  return object;
+}
+
+CProvinceWaterObject* CQRVGraphics::CreateProvinceWater(CString const& typeName, CGraphicsSet& set,
+                                                        CPixel const& position, int id)
+{
+  auto* type = dynamic_cast<CProvinceWaterType*>(GetType(typeName));
+  if (type == nullptr) {
+    if (!m_bMissingWaterTypeLogged)
+      Log(__FILE__, __LINE__, LOG_ERROR) << "No provinceWaterType \"" << typeName << "\" in the interface files" << std::endl;
+    m_bMissingWaterTypeLogged = true;
+    return nullptr;
+  }
+  CProvinceWaterObject* object = type->Instantiate(position, id);
+  set.Add3dObject(object);
+  return object;
+}
