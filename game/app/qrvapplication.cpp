@@ -201,6 +201,7 @@ void CQRVApplication::Init()
     m_pGraphics->Read(reader);
   }
   TimingLine("Loading .gfx files <");
+  m_pGraphics->CheckMapTypes();
 
   // 13-14. The map sprites: the small-avatar repository comes with the unit figures.
   ShowLoadText("LOADING_MAP_SPRITES", true);

@@ -25,6 +25,9 @@ public:
   ~CQRVGraphics() override;
 
   static CQRVGraphics* _pQRVGraphics;
+  // The names the terrain build asks for.
+  static constexpr char const* PROVINCE_TYPE = "Provinces";
+  static constexpr char const* PROVINCE_WATER_TYPE = "ProvinceWater";
 
   // The game's type records of the interface files ("provinceType", "provinceWaterType");
   // every other keyword goes to the engine's factory.
@@ -39,6 +42,10 @@ public:
   // A sea province's object from the named "provinceWaterType" record, added to the set.
   CProvinceWaterObject* CreateProvinceWater(CString const& typeName, CGraphicsSet& set, CPixel const& position,
                                             int id);
+
+  // The map is built from the "Provinces" and "ProvinceWater" records: throws CFileException
+  // naming the first one the interface files lack (or give another kind of record).
+  void CheckMapTypes() const;
 
   // The city view comes with the province screens; until then these do nothing.
   void LoadCityView() {}

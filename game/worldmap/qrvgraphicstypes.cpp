@@ -1,4 +1,5 @@
 // The game's entries of the type factory and the factories of the province objects.
+#include "engine/foundation/exception.h"
 #include "engine/foundation/keywords.h"
 #include "engine/graphics/graphicsset.h"
 #include "game/rules/gamelog.h"
@@ -46,4 +47,12 @@ CProvinceWaterObject* CQRVGraphics::CreateProvinceWater(CString const& typeName,
   CProvinceWaterObject* object = type->Instantiate(position, id);
   set.Add3dObject(object);
   return object;
+}
+
+void CQRVGraphics::CheckMapTypes() const
+{
+  if (dynamic_cast<CProvinceType*>(GetType(CString(PROVINCE_TYPE))) == nullptr)
+    KELDANE_THROW(CFileException, "The interface files define no provinceType \"Provinces\"");
+  if (dynamic_cast<CProvinceWaterType*>(GetType(CString(PROVINCE_WATER_TYPE))) == nullptr)
+    KELDANE_THROW(CFileException, "The interface files define no provinceWaterType \"ProvinceWater\"");
 }
