@@ -10,11 +10,12 @@
 
 namespace
 {
-// Every live allied area. A second game in the process starts from none.
+// Every live allied area. A second game in the process starts from none. Never destroyed:
+// at the process's exit the countries they name may be gone already.
 std::vector<std::unique_ptr<CAlliedArea>>& AlliedAreas()
 {
-  static std::vector<std::unique_ptr<CAlliedArea>> areas;
-  return areas;
+  static auto* areas = new std::vector<std::unique_ptr<CAlliedArea>>();
+  return *areas;
 }
 } // namespace
 

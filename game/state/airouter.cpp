@@ -18,10 +18,11 @@ struct SRouterLists
   int walks[CAIRouter::NOTIFICATION_TYPES] = {};  // walks of each list under way
 };
 
+// Never destroyed: subscribers and the game state may still leave it during the process's exit.
 SRouterLists& Router()
 {
-  static SRouterLists router;
-  return router;
+  static SRouterLists* router = new SRouterLists();
+  return *router;
 }
 
 bool InRange(int type)
