@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -92,15 +93,16 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
     return;
   }
   std::mt19937 generator(1);
+  std::clock_t const begin = std::clock();
   for (auto _ : state)
     for (int change = 0; change < CHANGES; ++change)
       ChangeController(generator, world.land);
+  double const cpu = static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
   state.SetItemsProcessed(state.iterations() * CHANGES);
-  state.counters["us_per_change"] = benchmark::Counter(static_cast<double>(state.iterations() * CHANGES) / 1e6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  std::printf("area changes: %d a run over %zu land provinces; %zu areas, %d allied areas; %s\n", CHANGES,
-              world.land.size(), COwnerArea::GetAllAreas().size(), CAlliedArea::GetNumberOfAlliedAreas(),
-              world.game->Summary().c_str());
+  std::printf("area changes: %d a run over %zu land provinces, %.1f us CPU a change (target 100); %zu areas, %d "
+              "allied areas; %s\n",
+              CHANGES, world.land.size(), cpu * 1e6 / static_cast<double>(state.iterations() * CHANGES),
+              COwnerArea::GetAllAreas().size(), CAlliedArea::GetNumberOfAlliedAreas(), world.game->Summary().c_str());
 }
 } // namespace
 
