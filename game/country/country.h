@@ -119,6 +119,7 @@ public:
   void InitPostRead() override;
   virtual void AddAlliedArea(CAlliedArea& area);
   virtual void RemoveAlliedArea(CAlliedArea& area);
+  CList<CAlliedArea*>& GetAlliedAreaList() { return m_AlliedAreas; }
 
   // ---- plain accessors and list maintenance ----
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/country/country.h"
+#include "game/map/alliedarea.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -71,6 +72,8 @@ void COwnerArea::Destroy(COwnerArea* area)
   // countries under their tags while the provinces move one by one.
   if (area->m_pListedBy != nullptr)
     area->m_pListedBy->RemoveOwnerArea(area);
+  if (area->m_pAlliedArea != nullptr)
+    area->m_pAlliedArea->RemoveLandArea(area);
   for (CProvince* province : area->m_Provinces)
     if (province->GetOwnerArea() == area)
       province->SetOwnerArea(nullptr);
@@ -116,6 +119,7 @@ void COwnerArea::InitAllOwnerAreas()
 
 void COwnerArea::CleanupAllOwnerAreas()
 {
+  CAlliedArea::CleanupAllAlliedAreas();
   if (CCurrentGameState const* state = CCurrentGameState::GetInstance())
   {
     for (int index = 0; index < state->GetMaxNumberOfCountries(); ++index)
@@ -127,6 +131,15 @@ void COwnerArea::CleanupAllOwnerAreas()
   }
   // The areas of a world already gone point at its provinces: they are dropped unread.
   Areas().clear();
+}
+
+std::vector<COwnerArea*> COwnerArea::GetAllAreas()
+{
+  std::vector<COwnerArea*> areas;
+  areas.reserve(Areas().size());
+  for (std::unique_ptr<COwnerArea> const& area : Areas())
+    areas.push_back(area.get());
+  return areas;
 }
 
 void COwnerArea::RecalculateAllBestPorts()

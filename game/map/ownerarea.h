@@ -23,6 +23,8 @@
 #include "engine/foundation/list.h"
 #include "game/country/countrytag.h"
 
+class CAlliedArea;
+class CAreaCostCallback;
 class CCountry;
 class CProvince;
 
@@ -85,6 +87,26 @@ public:
   // controller) of one of its provinces.
   bool IsWarZone() const;
 
+  // The allied area the area belongs to; null until the allied areas are built.
+  CAlliedArea* GetAlliedArea() const { return m_pAlliedArea; }
+  void SetAlliedArea(CAlliedArea* area) { m_pAlliedArea = area; }
+
+  // The garrison minister's working values of the hosting machine, never saved nor in the
+  // state digest: regiments still needed (negative: a surplus), wanted and counted present.
+  int GetGarrisonNeed() const { return m_nGarrisonNeed; }
+  void SetGarrisonNeed(int regiments) { m_nGarrisonNeed = regiments; }
+  int GetGarrisonTarget() const { return m_nGarrisonTarget; }
+  void SetGarrisonTarget(int regiments) { m_nGarrisonTarget = regiments; }
+  int GetGarrisonStrength() const { return m_nGarrisonStrength; }
+  void SetGarrisonStrength(int regiments) { m_nGarrisonStrength = regiments; }
+
+  // The cheapest chain of areas from one area to another under the cost rule (game/ai/
+  // areapath.cpp): out gains, at its head, the areas after `from` up to `to`. False when none.
+  static bool FindBestPath(COwnerArea& from, COwnerArea& to, CAreaCostCallback& cost, CList<COwnerArea*>& out);
+
+  // Every live area, in order of creation.
+  static std::vector<COwnerArea*> GetAllAreas();
+
 private:
   static COwnerArea* Create(CCountry* owner);
   static void Destroy(COwnerArea* area);
@@ -105,4 +127,8 @@ private:
   bool m_bLandlocked = true;      // no province has a port
   CCountry* m_pListedBy = nullptr;  // the country whose list holds the area; not owned
   std::vector<SNeighbourArea> m_Neighbours;
+  CAlliedArea* m_pAlliedArea = nullptr;  // not owned
+  int m_nGarrisonNeed = 0;
+  int m_nGarrisonTarget = 0;
+  int m_nGarrisonStrength = 0;
 };

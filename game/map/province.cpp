@@ -147,6 +147,7 @@ void CProvince::Clear()
   m_pCurrentWinter = nullptr;
   m_Flags.Clear();
   m_pOwnerArea = nullptr;
+  m_pAIKing = nullptr;
   AccessHistory().Clear();
   m_Combat.reset();
   m_Siege.reset();

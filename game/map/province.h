@@ -52,6 +52,7 @@ class CMessage;
 class CQRVMovingSmallAvatar;
 class CCulture;
 class COwnerArea;
+class CAIAgent;
 class CPort;
 class CProvinceTemplate;
 class CQRVIdler;
@@ -128,6 +129,10 @@ public:
   bool IsLooted() const { return m_bLooted; }
   CQRVDate const& GetLootedDate() const { return m_LootedDate; }
   COwnerArea* GetOwnerArea() const { return m_pOwnerArea; }
+  // The computer opponent's agent that keeps the province as its barrack or port: a working
+  // value of the hosting machine, never saved nor in the state digest.
+  CAIAgent* GetAIKing() const { return m_pAIKing; }
+  void SetAIKing(CAIAgent* agent) { m_pAIKing = agent; }
   CUnitList const& GetUnits() const { return m_Units; }
   // The units shown on the province, the one on top first.
   CUnitList const& GetVisibleUnits() const { return m_VisibleUnits; }
@@ -532,6 +537,7 @@ private:
   CQRVDate m_LootedDate;
   bool m_bLooted;                                  // fewer than 180 days since the looting
   COwnerArea* m_pOwnerArea;                        // not owned
+  CAIAgent* m_pAIKing = nullptr;                   // not owned; never saved
   CUnitList m_Units;                               // not owned, in order of arrival
   CUnitList m_VisibleUnits;                        // not owned, in display order
   CList<CQRVMovingSmallAvatar*> m_MovingAvatars;   // not owned

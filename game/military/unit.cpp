@@ -4,6 +4,7 @@
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
+#include "game/ai/aiagent.h"
 #include "game/country/country.h"
 #include "game/country/leader.h"
 #include "game/map/province.h"
@@ -35,7 +36,13 @@ CUnit::~CUnit()
     RemoveHead();
     delete subUnit;
   }
+  // The agents that refused the unit, and the one that holds it, forget it.
+  for (CAIAgent* agent : m_RejectingAgents)
+    agent->ForgetRejectedUnit(*this);
   m_RejectingAgents.RemoveAll();
+  if (m_pAgent != nullptr)
+    m_pAgent->ForgetUnit(*this);
+  m_pAgent = nullptr;
   // A leader never points to a unit that is gone.
   if (m_pLeader != nullptr && m_pLeader->IsValid() && m_pLeader->GetUnit() == this)
     m_pLeader->SetUnit(nullptr);

@@ -100,6 +100,10 @@ public:
   // --- accessors
   CAIAgent* GetAgent() const { return m_pAgent; }
   void SetAgent(CAIAgent* agent) { m_pAgent = agent; }
+  // The agents that refused the unit (working values of the hosting machine's opponents).
+  CList<CAIAgent*> const& GetRejectingAgents() const { return m_RejectingAgents; }
+  void AddRejectingAgent(CAIAgent* agent) { m_RejectingAgents.Append(agent); }
+  void RemoveRejectingAgent(CAIAgent* agent) { m_RejectingAgents.Remove(agent); }
   CProvince* GetLocation() const { return m_pLocation; }
   CProvince* GetPrevious() const { return m_pPrevious; }
   void SetPrevious(CProvince* province) { m_pPrevious = province; }

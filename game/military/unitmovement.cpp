@@ -18,6 +18,7 @@
 #include "game/military/unit.h"
 #include "game/rules/defines.h"
 #include "game/script/effectoperations.h"
+#include "game/state/airouter.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvidler.h"
 
@@ -399,6 +400,11 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
       if (CNavy* navy = GetNavy(); navy != nullptr && next->IsLand())
         navy->SetMonthsAtSea(0);
       CombatNewUnitArrived(this, m_pLocation);
+      // The unit's agent and the opponents listening hear of it (none on a machine without them).
+      if (army != nullptr)
+        CAIRouter::NotifyArmyMoved(this);
+      else
+        CAIRouter::NotifyFleetMoved(this);
       if (army != nullptr && m_pLocation->GetNativeSize() > CFixedPoint())
       {
         int const roll = CRandom::GetInteger(RANDOM_EXPLORATION);

@@ -4,6 +4,7 @@
 #include "game/country/country.h"
 #include "game/country/mercenarypool.h"
 #include "game/diplomacy/war.h"
+#include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -43,6 +44,8 @@ void CGameState::SetUpGame(bool newGame)
     COwnerArea::InitAllOwnerAreas();
   else
     COwnerArea::RecalculateAllBestPorts();
+  // The controllers a save sets are read without the record that rebuilds the allied areas.
+  CAlliedArea::RebuildAlliedAreas();
   if (newGame && CReligionDataBase::HasInstance())
     for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
       if (religion != nullptr && religion->IsValid() && religion->GetHistoricalDate() <= m_Date)

@@ -83,8 +83,12 @@ CGameState::~CGameState()
   m_PreviousWars.RemoveAll();
   for (CWar* war : wars)
     delete war;
+  // Nor may the opponents' agents reach the countries and provinces as they go.
+  m_Countries.clear();
+  m_Provinces.clear();
   for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
     delete m_ComputerOpponents[i];
+  CAIRouter::Clear();
 }
 
 // --- lookups
@@ -669,6 +673,16 @@ void CGameState::AssignCountriesFromWorld(CArray<CCountry*> const& countries)
 
 void CGameState::ClearGame()
 {
+  // The opponents go first, while the units their agents hold still exist; the router then
+  // holds no subscriber of this game.
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->SetAI(nullptr);
+  for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
+    delete m_ComputerOpponents[i];
+  m_ComputerOpponents.RemoveAll();
+  m_AIQueue.RemoveAll();
+  CAIRouter::Clear();
   // Combats hold the units the countries are about to delete.
   m_pCombatManager->Clear();
   // The wars let go of the relations before the countries clear them.
@@ -713,13 +727,6 @@ void CGameState::ClearGame()
       if (religion->IsHistoricallyRestricted())
         religion->Disable();
     }
-  for (CCountry* country : m_Countries)
-    if (country != nullptr)
-      country->SetAI(nullptr);
-  for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
-    delete m_ComputerOpponents[i];
-  m_ComputerOpponents.RemoveAll();
-  m_AIQueue.RemoveAll();
   m_IncomeStatistics.Clear();
   m_NationSizeStatistics.Clear();
   m_InflationStatistics.Clear();

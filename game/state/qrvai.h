@@ -4,17 +4,24 @@
 // see nothing of it but its orders. The game state creates one per computer country, runs
 // its monthly step inside the monthly update and its daily step in the frames after a tick.
 
+#include <memory>
+
 #include "game/country/countrytag.h"
+
+class CAIKing;
 
 class CQRVAI
 {
 public:
-  explicit CQRVAI(CCountryTag const& country) : m_Country(country) {}
-  virtual ~CQRVAI() = default;
+  // The opponent's agent tree starts as its king alone, not started.
+  explicit CQRVAI(CCountryTag const& country);
+  // The tree is cleaned up and deleted with the king.
+  virtual ~CQRVAI();
   CQRVAI(CQRVAI const&) = delete;
   CQRVAI& operator=(CQRVAI const&) = delete;
 
   CCountryTag const& GetCountry() const { return m_Country; }
+  CAIKing* GetKing() const { return m_pKing.get(); }
   // One game day of decisions: so far the answers to the country's diplomatic requests.
   virtual void DailyUpdate();
   // The month's planning.
@@ -30,4 +37,5 @@ protected:
 
 private:
   CCountryTag m_Country;
+  std::unique_ptr<CAIKing> m_pKing;
 };

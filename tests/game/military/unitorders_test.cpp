@@ -15,6 +15,7 @@
 #include "engine/session/commandfactory.h"
 #include "engine/session/enetinit.h"
 #include "engine/session/server.h"
+#include "game/ai/aiking.h"
 #include "game/country/leader.h"
 #include "game/military/organisationorders.h"
 #include "game/military/unitorders.h"
@@ -26,6 +27,28 @@
 
 namespace
 {
+// An agent listening to the unit notices the orders send, counting each kind.
+class CUnitNoticeCounter : public CAIKing
+{
+public:
+  CUnitNoticeCounter() : CAIKing(CCountryTag())
+  {
+    for (CAIRouter::ENotification type : {CAIRouter::NOTIFY_ARMY_CREATED, CAIRouter::NOTIFY_FLEET_CREATED,
+                                          CAIRouter::NOTIFY_ARMY_DELETED, CAIRouter::NOTIFY_FLEET_DELETED})
+      Subscribe(type);
+  }
+  void NotifyArmyCreated(CArmy&) override { ++m_nArmiesCreated; }
+  void NotifyFleetCreated(CNavy&) override { ++m_nFleetsCreated; }
+  void NotifyArmyDeleted(CArmy&) override { ++m_nArmiesDeleted; }
+  void NotifyFleetDeleted(CNavy&) override { ++m_nFleetsDeleted; }
+  void Reset() { m_nArmiesCreated = m_nFleetsCreated = m_nArmiesDeleted = m_nFleetsDeleted = 0; }
+
+  int m_nArmiesCreated = 0;
+  int m_nFleetsCreated = 0;
+  int m_nArmiesDeleted = 0;
+  int m_nFleetsDeleted = 0;
+};
+
 class UnitOrders : public ::testing::Test
 {
 protected:
@@ -33,7 +56,6 @@ protected:
   {
     if (CCommandFactory::FindPrototype(CCommand::CKey(KW_move_order)) == nullptr)
       InitOrders();
-    CAIRouter::ResetUnitNotices();
   }
   ~UnitOrders() override
   {
@@ -85,6 +107,7 @@ protected:
   static bool Exists(CID const& id) { return CReferenceObject::GetObjectFromID(id) != nullptr; }
 
   CMilitaryWorld m_World;
+  CUnitNoticeCounter m_Notices;
 };
 } // namespace
 
@@ -229,16 +252,16 @@ TEST_F(UnitOrders, AMergedFleetHandsOverItsArmiesAndADeletedFleetTakesThemAlong)
   EXPECT_EQ(receiver->GetUnitsOnBoard().GetSize(), 2);
   EXPECT_EQ(a->GetLoadedOn(), receiver);
   EXPECT_EQ(b->GetLoadedOn(), receiver);
-  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::FLEET_DELETED), 1);
-  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::ARMY_DELETED), 0);
+  EXPECT_EQ(m_Notices.m_nFleetsDeleted, 1);
+  EXPECT_EQ(m_Notices.m_nArmiesDeleted, 0);
 
-  CAIRouter::ResetUnitNotices();
+  m_Notices.Reset();
   CID const ids[] = {receiver->GetID(), a->GetID(), b->GetID()};
   CMilitaryWorld::State().DeleteUnit(receiver);
   for (CID const& id : ids)
     EXPECT_FALSE(Exists(id));
-  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::ARMY_DELETED), 2);
-  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::FLEET_DELETED), 1);
+  EXPECT_EQ(m_Notices.m_nArmiesDeleted, 2);
+  EXPECT_EQ(m_Notices.m_nFleetsDeleted, 1);
 
   // Natives go back into their province: 2.5 regiments are 25.0 of native size.
   CProvince* land = m_World.Province(1);
@@ -311,7 +334,7 @@ TEST_F(UnitOrders, SplittingCreatesAnEmptyUnitThatTransfersFill)
   CRandom::SetForBidden(false);
   EXPECT_EQ(army->GetNumSubUnits(), 0) << "the last regiment gone, the unit stays";
   EXPECT_TRUE(CMilitaryWorld::Country("AAA")->GetUnits()->Contains(army));
-  EXPECT_EQ(CAIRouter::GetUnitNotices(CAIRouter::ARMY_CREATED), 2);
+  EXPECT_EQ(m_Notices.m_nArmiesCreated, 2);
 
   CArmy* foreign = m_World.NewUnit<CArmy>("BBB", 1, SUBUNIT_INFANTRY, 1);
   CNavy* navy = m_World.NewUnit<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP, 1);

@@ -1,0 +1,406 @@
+#include "game/ai/aiagent.h"
+
+#include "engine/session/command.h"
+#include "engine/session/session.h"
+#include "game/ai/aiking.h"
+#include "game/country/country.h"
+#include "game/map/province.h"
+#include "game/military/unit.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+int g_nAgentsAlive = 0;
+int g_nAgentsDeleted = 0;
+
+CCurrentGameState* State()
+{
+  return CCurrentGameState::GetInstance();
+}
+
+CCountry* CountryOf(CCountryTag const& tag)
+{
+  CCurrentGameState const* state = State();
+  return state != nullptr && tag.IsCountry() && tag.GetIndex() < state->GetMaxNumberOfCountries()
+             ? state->GetCountryAt(tag.GetIndex())
+             : nullptr;
+}
+} // namespace
+
+CAIAgent::CAIAgent()
+{
+  ++g_nAgentsAlive;
+}
+
+CAIAgent::~CAIAgent()
+{
+  --g_nAgentsAlive;
+  ++g_nAgentsDeleted;
+  while (CAIAgent* child = FirstChild())
+  {
+    UnlinkChild(*child);
+    child->m_pParent = nullptr;
+    delete child;
+  }
+  m_Children.RemoveAll();
+  if (m_pParent != nullptr)
+    m_pParent->UnlinkChild(*this);
+  HandUnitsTo(nullptr);
+  ForgetRejections();
+  // A province may still name the agent as its barrack's or port's keeper.
+  if (CCurrentGameState const* state = State())
+    for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+      if (CProvince* province = state->GetProvince(id); province != nullptr && province->GetAIKing() == this)
+        province->SetAIKing(nullptr);
+}
+
+int CAIAgent::GetAliveCount()
+{
+  return g_nAgentsAlive;
+}
+
+int CAIAgent::GetDeletedCount()
+{
+  return g_nAgentsDeleted;
+}
+
+void CAIAgent::Update()
+{
+  CAISubscriber::Update();
+  // Children cancelled meanwhile stay in the chain, marked, until the walk ends; children
+  // added are appended and reached. Only the outermost walk of the list unlocks it.
+  bool const outermost = !m_Children.IsLocked();
+  m_Children.Lock();
+  for (CAIAgentList::Node* node = m_Children.GetHead().GetNode(); node != nullptr; node = node->GetNext())
+    if (!node->IsRemoved())
+      node->GetData()->Update();
+  if (outermost)
+    m_Children.Unlock();
+}
+
+int CAIAgent::GetNumberOfChildren() const
+{
+  int count = 0;
+  for (CAIAgentList::Node* node = m_Children.GetHead().GetNode(); node != nullptr; node = node->GetNext())
+    if (!node->IsRemoved())
+      ++count;
+  return count;
+}
+
+CAIAgent* CAIAgent::GetChild(int index) const
+{
+  for (CAIAgentList::Node* node = m_Children.GetHead().GetNode(); node != nullptr; node = node->GetNext())
+    if (!node->IsRemoved() && index-- == 0)
+      return node->GetData();
+  return nullptr;
+}
+
+CAIAgent* CAIAgent::FirstChild() const
+{
+  return GetChild(0);
+}
+
+bool CAIAgent::UnlinkChild(CAIAgent& child)
+{
+  for (CAIAgentList::Node* node = m_Children.GetHead().GetNode(); node != nullptr; node = node->GetNext())
+    if (!node->IsRemoved() && node->GetData() == &child)
+      return m_Children.Remove(CAIAgentList::Iterator(node));
+  return false;
+}
+
+void CAIAgent::Subscribe(CAIRouter::ENotification type)
+{
+  CAISubscriber::Subscribe(type, IsPlan());
+}
+
+// --- the tree and its life cycle
+
+void CAIAgent::Create(CAIAgent& parent)
+{
+  m_pParent = &parent;
+}
+
+void CAIAgent::AddAgent(CAIAgent& child)
+{
+  m_Children.Append(&child);
+}
+
+void CAIAgent::RemoveAgent(CAIAgent& child)
+{
+  UnlinkChild(child);
+}
+
+void CAIAgent::DestroySubAgent(CAIAgent& child)
+{
+  RemoveAgent(child);
+  if (child.m_pParent == this)
+    child.Kill();
+}
+
+void CAIAgent::Cleanup()
+{
+  m_bStarted = false;
+  while (CAIAgent* child = FirstChild())
+  {
+    if (child->IsStarted())
+      child->Cancel();
+    else
+      DestroySubAgent(*child);
+    // A parent that kept a cancelled child would hold this loop forever.
+    if (FirstChild() == child)
+      DestroySubAgent(*child);
+  }
+}
+
+void CAIAgent::Finish()
+{
+  m_bFinished = true;
+  Cleanup();
+  if (m_pParent != nullptr)
+    m_pParent->NotifyAgentFinished(*this);
+}
+
+void CAIAgent::Cancel()
+{
+  m_bCancelled = true;
+  Cleanup();
+  if (m_pParent != nullptr)
+    m_pParent->NotifyAgentCanceled(*this);
+  else
+    Kill();
+}
+
+void CAIAgent::Kill()
+{
+  CAIKing* king = GetKing();
+  if (king != nullptr && king != this && king->IsStarted())
+  {
+    if (float const amount = GetManPower(); amount != 0.0f)
+      king->AddManPower(amount);
+    if (float const amount = GetMerchants(); amount != 0.0f)
+      king->AddMerchants(amount);
+    if (float const amount = GetColonists(); amount != 0.0f)
+      king->AddColonists(amount);
+    if (float const amount = GetDiplomats(); amount != 0.0f)
+      king->AddDiplomats(amount);
+    // Copies: every unit or province handed over leaves the list it was read from.
+    if (CUnitList* armies = GetArmyList())
+    {
+      CUnitList const units = *armies;
+      GiveUnits(*king, &units);
+    }
+    if (CUnitList* fleets = GetFleetList())
+    {
+      CUnitList const units = *fleets;
+      GiveUnits(*king, &units);
+    }
+    if (CProvinceList* barracks = GetBarrackList())
+    {
+      CProvinceList const provinces = *barracks;
+      GiveBarracks(*king, &provinces);
+    }
+    if (CProvinceList* ports = GetPortList())
+    {
+      CProvinceList const provinces = *ports;
+      GivePorts(*king, &provinces);
+    }
+    HandUnitsTo(king);
+  }
+  ClearRejectionList();
+  // A killed agent is nobody's child any more: only the kill list deletes it.
+  if (m_pParent != nullptr)
+  {
+    m_pParent->UnlinkChild(*this);
+    m_pParent = nullptr;
+  }
+  if (king != nullptr && king != this)
+    king->KillMe(*this);
+}
+
+void CAIAgent::ForgetUnit(CUnit& unit)
+{
+  if (CUnitList* armies = GetArmyList())
+    armies->Remove(&unit);
+  if (CUnitList* fleets = GetFleetList())
+    fleets->Remove(&unit);
+}
+
+void CAIAgent::HandUnitsTo(CAIAgent* receiver)
+{
+  CCountry* country = CountryOf(m_Country);
+  if (country == nullptr)
+    return;
+  for (CUnit* unit : *country->GetUnits())
+    if (unit->GetAgent() == this)
+      unit->SetAgent(receiver);
+}
+
+int CAIAgent::ChargeUnit(CUnit& unit, CProvince& province, int stopShort)
+{
+  CPath path;
+  return MoveUnit(unit, province, path, stopShort);
+}
+
+// --- rejections
+
+void CAIAgent::RejectUnit(CUnit& unit)
+{
+  AddRejection(unit);
+  unit.AddRejectingAgent(this);
+}
+
+void CAIAgent::AddRejection(CUnit& unit)
+{
+  m_RejectedUnits.Insert(&unit);
+}
+
+bool CAIAgent::HasRejectedUnit(CUnit& unit)
+{
+  return m_RejectedUnits.Contains(&unit);
+}
+
+void CAIAgent::RemoveRejection(CUnit& unit)
+{
+  m_RejectedUnits.Remove(&unit);
+}
+
+void CAIAgent::ClearRejectionList()
+{
+  ForgetRejections();
+}
+
+void CAIAgent::ForgetRejections()
+{
+  for (CUnit* unit : m_RejectedUnits)
+    unit->RemoveRejectingAgent(this);
+  m_RejectedUnits.RemoveAll();
+}
+
+// --- units, barracks, ports and resources
+
+bool CAIAgent::AcceptUnit(CUnit& unit)
+{
+  CAIAgent* former = unit.GetAgent();
+  CArmy* army = unit.GetArmy();
+  CNavy* navy = unit.GetNavy();
+  if (former != nullptr && former != this)
+  {
+    if (army != nullptr)
+      former->DetachArmy(*army);
+    else if (navy != nullptr)
+      former->DetachFleet(*navy);
+  }
+  if (m_bCancelled || m_bFinished)
+    return false;
+  unit.SetAgent(this);
+  CUnitList* list = army != nullptr ? GetArmyList() : GetFleetList();
+  if (list != nullptr && !list->Contains(&unit))
+    list->Insert(&unit);
+  return true;
+}
+
+bool CAIAgent::GiveUnit(CAIAgent& receiver, CUnit& unit)
+{
+  if (!receiver.IsStarted())
+    return false;
+  if (CArmy* army = unit.GetArmy())
+    return receiver.AssignArmy(*army);
+  if (CNavy* navy = unit.GetNavy())
+    return receiver.AssignFleet(*navy);
+  return false;
+}
+
+bool CAIAgent::GiveUnits(CAIAgent& receiver, CUnitList const* units)
+{
+  if (units == nullptr)
+    return true;
+  for (CUnit* unit : *units)
+    if (!GiveUnit(receiver, *unit))
+      return false;
+  return true;
+}
+
+void CAIAgent::AssignBarrack(CProvince& province)
+{
+  province.SetAIKing(this);
+  AddBarrack(province);
+  if (IsPlan() && province.GetAIKing() == this)
+    if (CAIKing* king = GetKing())
+      king->AddResourceOwner(CAIKing::RESOURCE_BARRACK, *GetPlan());
+}
+
+void CAIAgent::AssignPort(CProvince& province)
+{
+  province.SetAIKing(this);
+  AddPortA(province);
+  if (IsPlan() && province.GetAIKing() == this)
+    if (CAIKing* king = GetKing())
+      king->AddResourceOwner(CAIKing::RESOURCE_PORT, *GetPlan());
+}
+
+void CAIAgent::GiveBarrack(CAIAgent& receiver, CProvince& province)
+{
+  RemoveBarrack(province);
+  receiver.AssignBarrack(province);
+}
+
+void CAIAgent::GivePort(CAIAgent& receiver, CProvince& province)
+{
+  RemovePort(province);
+  receiver.AssignPort(province);
+}
+
+void CAIAgent::GiveBarracks(CAIAgent& receiver, CProvinceList const* provinces)
+{
+  if (provinces != nullptr)
+    for (CProvince* province : *provinces)
+      GiveBarrack(receiver, *province);
+}
+
+void CAIAgent::GivePorts(CAIAgent& receiver, CProvinceList const* provinces)
+{
+  if (provinces != nullptr)
+    for (CProvince* province : *provinces)
+      GivePort(receiver, *province);
+}
+
+void CAIAgent::GiveManPower(CAIAgent& receiver, float amount)
+{
+  RemoveManPower(amount);
+  receiver.AddManPower(amount);
+}
+
+void CAIAgent::GiveColonists(CAIAgent& receiver, float amount)
+{
+  RemoveColonists(amount);
+  receiver.AddColonists(amount);
+}
+
+void CAIAgent::GiveDiplomats(CAIAgent& receiver, float amount)
+{
+  RemoveDiplomats(amount);
+  receiver.AddDiplomats(amount);
+}
+
+void CAIAgent::GiveMerchants(CAIAgent& receiver, float amount)
+{
+  RemoveMerchants(amount);
+  receiver.AddMerchants(amount);
+}
+
+void CAIAgent::Post(CCommand* order)
+{
+  CCurrentGameState* state = State();
+  CSession* session = state != nullptr ? state->GetSession() : nullptr;
+  if (session != nullptr)
+    session->Post(order, false);
+  else
+    delete order;
+}
+
+// --- peons
+
+CAIPeon::CAIPeon(CAIKing& king) : m_pKing(&king)
+{
+  SetCountry(king.GetCountry());
+}

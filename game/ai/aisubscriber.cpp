@@ -1,0 +1,26 @@
+#include "game/ai/aisubscriber.h"
+
+CAISubscriber::~CAISubscriber()
+{
+  if (m_nRouterEntries > 0)
+    CAIRouter::RemoveSubscriber(this);
+}
+
+void CAISubscriber::Update()
+{
+  if (!WantTicks())
+    return;
+  --m_nTickCountdown;
+  if (m_nTickCountdown == 0)
+    NotifyTick();
+}
+
+void CAISubscriber::Subscribe(CAIRouter::ENotification type, bool front)
+{
+  CAIRouter::Subscribe(type, this, front);
+}
+
+void CAISubscriber::Unsubscribe(CAIRouter::ENotification type)
+{
+  CAIRouter::Unsubscribe(type, this);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What entering an owner area costs a country on the way to another area, for the cheapest
+// chain of areas (COwnerArea::FindBestPath, areapath.cpp). A negative cost closes the area.
+
+#include "game/country/countrytag.h"
+
+class COwnerArea;
+
+class CAreaCostCallback
+{
+public:
+  virtual ~CAreaCostCallback() = default;
+  virtual float Cost(COwnerArea& area) = 0;
+};
+
+// Only areas the country may enter: 1, else -1 (and -1 for an empty area).
+class CAccessAreaCostCallback : public CAreaCostCallback
+{
+public:
+  explicit CAccessAreaCostCallback(CCountryTag const& country) : m_Country(country) {}
+  float Cost(COwnerArea& area) override;
+
+private:
+  CCountryTag m_Country;
+};
+
+// Areas the country may enter cost 1, its own land without access 0, any other land 2 (it
+// would need access first); empty areas and areas of no real country are closed (-1).
+class CMilAccessAreaCostCallback : public CAreaCostCallback
+{
+public:
+  explicit CMilAccessAreaCostCallback(CCountryTag const& country) : m_Country(country) {}
+  float Cost(COwnerArea& area) override;
+
+private:
+  CCountryTag m_Country;
+};

@@ -1,0 +1,129 @@
+#include "game/map/alliedarea.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "game/country/country.h"
+#include "game/map/ownerarea.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+// Every live allied area. A second game in the process starts from none. Never destroyed:
+// at the process's exit the countries they name may be gone already.
+std::vector<std::unique_ptr<CAlliedArea>>& AlliedAreas()
+{
+  static auto* areas = new std::vector<std::unique_ptr<CAlliedArea>>();
+  return *areas;
+}
+} // namespace
+
+void CAlliedArea::RebuildAlliedAreas()
+{
+  CleanupAllAlliedAreas();
+  BuildAlliedAreas();
+}
+
+void CAlliedArea::BuildAlliedAreas()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return;
+  for (int index = 0; index < state->GetMaxNumberOfCountries(); ++index)
+  {
+    CCountry* country = state->GetCountryAt(index);
+    if (country == nullptr)
+      continue;
+    for (COwnerArea* area : country->GetOwnerAreaList())
+      if (area->GetAlliedArea() == nullptr)
+        BuildAlliedArea(*country, *area);
+  }
+}
+
+CAlliedArea* CAlliedArea::BuildAlliedArea(CCountry& country, COwnerArea& area)
+{
+  auto& areas = AlliedAreas();
+  areas.push_back(std::make_unique<CAlliedArea>());
+  CAlliedArea* allied = areas.back().get();
+  allied->m_pCountry = &country;
+  area.SetAlliedArea(allied);
+  country.AddAlliedArea(*allied);
+  allied->m_Areas.Append(&area);
+  return allied;
+}
+
+void CAlliedArea::CleanupAllAlliedAreas()
+{
+  // Neither the members' provinces nor the countries are asked: when the world is already
+  // gone, only the owner areas (still alive, they are cleaned up after) are touched.
+  auto& areas = AlliedAreas();
+  for (std::unique_ptr<CAlliedArea> const& allied : areas)
+  {
+    for (COwnerArea* area : allied->m_Areas)
+      if (area->GetAlliedArea() == allied.get())
+        area->SetAlliedArea(nullptr);
+    allied->m_Areas.RemoveAll();
+    allied->m_pCountry = nullptr;
+  }
+  areas.clear();
+  if (CCurrentGameState const* state = CCurrentGameState::GetInstance())
+    for (int index = 0; index < state->GetMaxNumberOfCountries(); ++index)
+      if (CCountry* country = state->GetCountryAt(index))
+        country->GetAlliedAreaList().RemoveAll();
+}
+
+int CAlliedArea::GetNumberOfAlliedAreas()
+{
+  return static_cast<int>(AlliedAreas().size());
+}
+
+void CAlliedArea::Reset()
+{
+  for (COwnerArea* area : m_Areas)
+  {
+    if (m_pCountry != nullptr)
+      m_pCountry->RemoveAlliedArea(*this);
+    if (area->GetAlliedArea() == this)
+      area->SetAlliedArea(nullptr);
+  }
+  m_Areas.RemoveAll();
+}
+
+void CAlliedArea::RemoveLandArea(COwnerArea* area)
+{
+  if (!m_Areas.Remove(area))
+    return;
+  if (area->GetAlliedArea() == this)
+    area->SetAlliedArea(nullptr);
+  if (!m_Areas.IsEmpty())
+    return;
+  if (m_pCountry != nullptr)
+    m_pCountry->RemoveAlliedArea(*this);
+  auto& areas = AlliedAreas();
+  auto const found = std::find_if(areas.begin(), areas.end(),
+                                  [this](std::unique_ptr<CAlliedArea> const& kept) { return kept.get() == this; });
+  if (found != areas.end())
+    areas.erase(found);  // destroys this allied area
+}
+
+bool CAlliedArea::IsPart(COwnerArea const* area) const
+{
+  return m_Areas.Contains(const_cast<COwnerArea*>(area));
+}
+
+int CAlliedArea::GetSize() const
+{
+  int size = 0;
+  for (COwnerArea const* area : m_Areas)
+    size += area->GetSize();
+  return size;
+}
+
+void CAlliedArea::BuildProvinceList(CList<CProvince*>& list) const
+{
+  list.RemoveAll();
+  for (COwnerArea const* area : m_Areas)
+    for (CProvince* province : area->GetProvinces())
+      list.Append(province);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Owner areas grouped for war planning. Each allied area holds exactly one owner area and is
+// listed by the country whose area list holds that area. They are rebuilt from the owner areas
+// after every change of an area controller, on every machine, and when a game starts or is
+// loaded; nothing of them is saved. The allied areas are owned here; owner areas and countries
+// only point at them.
+
+#include "engine/foundation/list.h"
+#include "game/country/countrytag.h"
+
+class CCountry;
+class COwnerArea;
+class CProvince;
+
+class CAlliedArea
+{
+public:
+  CAlliedArea() = default;
+  ~CAlliedArea() { Reset(); }
+  CAlliedArea(CAlliedArea const&) = delete;
+  CAlliedArea& operator=(CAlliedArea const&) = delete;
+
+  // Every allied area destroyed, then one built for each owner area.
+  static void RebuildAlliedAreas();
+  // For every country in database order, each of its owner areas without an allied area
+  // gets one of its own.
+  static void BuildAlliedAreas();
+  // Every allied area destroyed; every owner area and country points at none.
+  static void CleanupAllAlliedAreas();
+  static int GetNumberOfAlliedAreas();
+
+  // The members let go: their country forgets the allied area, they point at none.
+  void Reset();
+  // A destroyed owner area leaves; the allied area left with none is forgotten and destroyed.
+  void RemoveLandArea(COwnerArea* area);
+  bool IsPart(COwnerArea const* area) const;
+  // Provinces of all members.
+  int GetSize() const;
+  // The list emptied, then every member's provinces in order.
+  void BuildProvinceList(CList<CProvince*>& list) const;
+  // The leader of the area for a country: the country itself.
+  CCountryTag CalcAreaLeader(CCountryTag const& tag) const { return tag; }
+  CList<COwnerArea*> const& GetAreas() const { return m_Areas; }
+  CCountry* GetCountry() const { return m_pCountry; }
+
+private:
+  // A new allied area of the country holding the one area.
+  static CAlliedArea* BuildAlliedArea(CCountry& country, COwnerArea& area);
+
+  CList<COwnerArea*> m_Areas;    // not owned
+  CCountry* m_pCountry = nullptr;  // the country listing it; not owned
+};

@@ -1,0 +1,181 @@
+// Area paths on the sample map under both cost rules, the rules themselves, the allied areas
+// after captures, splits and a load, and the opponents of a game gone after it is cleared.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/ai/areapath.h"
+#include "game/map/alliedarea.h"
+#include "game/map/ownerarea.h"
+#include "game/state/airouter.h"
+#include "game/state/qrvai.h"
+#include "tests/game/ai/agents.h"
+#include "tests/game/ai/aiworld.h"
+
+namespace
+{
+class Areas : public ::testing::Test
+{
+protected:
+  CAIWorld m_World;
+
+  COwnerArea* AreaOf(int id) const { return m_World.Province(id)->GetOwnerArea(); }
+
+  // The chain as the first province of each area: "6 5"; "none" when there is no path.
+  std::string Path(int from, int to, CAreaCostCallback&& rule) const
+  {
+    CList<COwnerArea*> chain;
+    if (!COwnerArea::FindBestPath(*AreaOf(from), *AreaOf(to), rule, chain))
+      return "none";
+    std::string text;
+    for (COwnerArea const* area : chain)
+      text += (text.empty() ? "" : " ") + std::to_string(area->GetProvinces().GetHeadData()->GetID());
+    return text;
+  }
+
+  // Each allied area holds one owner area, which points back at it, and its country lists it.
+  static void ExpectOneAlliedAreaPerOwnerArea()
+  {
+    int areas = 0;
+    for (COwnerArea* area : COwnerArea::GetAllAreas())
+    {
+      ++areas;
+      CAlliedArea* allied = area->GetAlliedArea();
+      ASSERT_NE(allied, nullptr);
+      EXPECT_EQ(allied->GetAreas().GetSize(), 1);
+      EXPECT_TRUE(allied->IsPart(area));
+      EXPECT_EQ(allied->GetSize(), area->GetSize());
+      EXPECT_TRUE(allied->GetCountry()->GetAlliedAreaList().Contains(allied));
+      EXPECT_EQ(allied->CalcAreaLeader(CAIWorld::Tag("CCC")), CAIWorld::Tag("CCC"));
+    }
+    EXPECT_EQ(CAlliedArea::GetNumberOfAlliedAreas(), areas);
+  }
+};
+} // namespace
+
+TEST_F(Areas, TheCheapestChainOfAreasUnderEitherRule)
+{
+  // AAA holds 1 and the island 3, BBB 2, CCC 4, DDD 5, EEE 6: every province an area.
+  m_World.Hold("ABACDE");
+  COwnerArea::InitAllOwnerAreas();
+  CCountryTag const aaa = CAIWorld::Tag("AAA");
+  struct SCase
+  {
+    int from;
+    int to;
+    bool military;
+    char const* war;  // a country AAA goes to war with first (wars accumulate)
+    char const* chain;
+  } const cases[] = {
+      {1, 1, true, nullptr, ""},
+      {1, 5, true, nullptr, "6 5"},
+      {1, 4, true, nullptr, "2 4"},
+      {1, 5, false, nullptr, "none"},
+      {1, 6, false, nullptr, "none"},
+      // The target closed to AAA is entered from an open area two steps away.
+      {1, 5, false, "EEE", "6 5"},
+      {1, 6, false, nullptr, "6"},
+      {1, 4, false, "BBB", "2 4"},
+  };
+  for (SCase const& c : cases)
+  {
+    if (c.war != nullptr)
+      CAIWorld::StartWar("AAA", c.war);
+    std::string const chain = c.military ? Path(c.from, c.to, CMilAccessAreaCostCallback(aaa))
+                                         : Path(c.from, c.to, CAccessAreaCostCallback(aaa));
+    EXPECT_EQ(chain, c.chain) << c.from << " to " << c.to << (c.military ? " military" : " access") << " war "
+                              << (c.war != nullptr ? c.war : "none");
+  }
+  // The path search adds the chain at the head of what the list already held.
+  CList<COwnerArea*> chain;
+  chain.Append(AreaOf(3));
+  CMilAccessAreaCostCallback rule(aaa);
+  ASSERT_TRUE(COwnerArea::FindBestPath(*AreaOf(1), *AreaOf(5), rule, chain));
+  EXPECT_EQ(chain.GetSize(), 3);
+  EXPECT_EQ(chain.GetTailData(), AreaOf(3));
+}
+
+TEST_F(Areas, TheCostRules)
+{
+  m_World.Hold("ABACDE");
+  COwnerArea::InitAllOwnerAreas();
+  CCountryTag const aaa = CAIWorld::Tag("AAA");
+  CMilAccessAreaCostCallback military(aaa);
+  CAccessAreaCostCallback access(aaa);
+  COwnerArea empty;
+  EXPECT_EQ(military.Cost(*AreaOf(1)), 1.0f) << "may enter: its own land";
+  EXPECT_EQ(military.Cost(*AreaOf(6)), 2.0f) << "may not enter";
+  EXPECT_EQ(military.Cost(empty), -1.0f);
+  EXPECT_EQ(access.Cost(*AreaOf(1)), 1.0f);
+  EXPECT_EQ(access.Cost(*AreaOf(6)), -1.0f);
+  EXPECT_EQ(access.Cost(empty), -1.0f);
+  CAIWorld::StartWar("AAA", "EEE");
+  EXPECT_EQ(military.Cost(*AreaOf(6)), 1.0f) << "may enter: at war";
+  EXPECT_EQ(access.Cost(*AreaOf(6)), 1.0f);
+  // Land held by a country that owns nothing there: no real owner.
+  m_World.Province(5)->SetOwner(CCountryTag(), CAIWorld::State().GetDate(), false);
+  EXPECT_EQ(AreaOf(5)->GetOwner(), CAIWorld::Tag("DDD"));
+  EXPECT_EQ(military.Cost(*AreaOf(5)), -1.0f);
+}
+
+TEST_F(Areas, AlliedAreasFollowCapturesAndSplitsAndAreBuiltAtALoad)
+{
+  // AAA's 5 - 6 - 1 - 2 is one area; BBB holds 4.
+  m_World.Hold("AA-BAA");
+  COwnerArea::InitAllOwnerAreas();
+  EXPECT_EQ(CAlliedArea::GetNumberOfAlliedAreas(), 0) << "a read or a replay leaves them to the set-up";
+  CAIWorld::State().SetUpGame(false);
+  ExpectOneAlliedAreaPerOwnerArea();
+  EXPECT_EQ(CAIWorld::Country("AAA")->GetAlliedAreaList().GetSize(), 1);
+
+  // BBB takes 1 from the middle: AAA's area splits in two, BBB gains a second area.
+  CQRVDate const date = CAIWorld::State().GetDate();
+  m_World.Province(1)->SetController(CAIWorld::Tag("BBB"), date, true);
+  ExpectOneAlliedAreaPerOwnerArea();
+  EXPECT_EQ(CAIWorld::Country("AAA")->GetAlliedAreaList().GetSize(), 2);
+  EXPECT_EQ(CAIWorld::Country("BBB")->GetAlliedAreaList().GetSize(), 2);
+  CList<CProvince*> provinces;
+  provinces.Append(m_World.Province(3));
+  AreaOf(5)->GetAlliedArea()->BuildProvinceList(provinces);
+  EXPECT_EQ(provinces.GetSize(), 2);
+  EXPECT_FALSE(provinces.Contains(m_World.Province(3)));
+
+  // AAA takes 1 back and 4 too: one area again, BBB's areas and allied areas gone.
+  m_World.Province(1)->SetController(CAIWorld::Tag("AAA"), date, true);
+  m_World.Province(4)->SetController(CAIWorld::Tag("AAA"), date, true);
+  ExpectOneAlliedAreaPerOwnerArea();
+  EXPECT_EQ(CAIWorld::Country("AAA")->GetAlliedAreaList().GetSize(), 1);
+  EXPECT_TRUE(CAIWorld::Country("BBB")->GetAlliedAreaList().IsEmpty());
+
+  CAIWorld::State().Clear();
+  EXPECT_EQ(CAlliedArea::GetNumberOfAlliedAreas(), 0);
+  EXPECT_TRUE(CAIWorld::Country("AAA")->GetAlliedAreaList().IsEmpty());
+}
+
+TEST_F(Areas, AClearedGameLeavesNoOpponentAgentOrSubscriber)
+{
+  int const alive = CAIAgent::GetAliveCount();
+  CJournal journal;
+  for (int game = 0; game < 2; ++game)
+  {
+    m_World.Hold("AABBAA");
+    CAIWorld::State().StartAI();
+    CCountry* country = CAIWorld::Country(game == 0 ? "AAA" : "BBB");
+    ASSERT_NE(country->GetAI(), nullptr);
+    CAIKing* king = country->GetAI()->GetKing();
+    king->Start();
+    king->Subscribe(CAIRouter::NOTIFY_WAR);
+    CTestAgent* agent = (new CTestAgent(*king, std::string("game ") + std::to_string(game), journal))->Under(*king);
+    agent->Subscribe(CAIRouter::NOTIFY_WAR);
+    agent->Subscribe(CAIRouter::NOTIFY_PEACE);
+    EXPECT_EQ(CAIRouter::CountSubscribers(), 3);
+    journal.clear();
+    CAIRouter::Notify(CAIRouter::NOTIFY_WAR, CAIWorld::Tag("AAA"), CAIWorld::Tag("BBB"));
+    EXPECT_EQ(journal, CJournal{"game " + std::to_string(game) + " war"});
+    // Back to the menu.
+    CAIWorld::State().Clear();
+    EXPECT_EQ(CAIRouter::CountSubscribers(), 0);
+    EXPECT_EQ(CAIRouter::GetListSize(CAIRouter::NOTIFY_WAR), 0);
+    EXPECT_EQ(CAIAgent::GetAliveCount(), alive);
+  }
+}
