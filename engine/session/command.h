@@ -69,6 +69,8 @@ public:
   virtual CCommand* Clone(CString sessionName) = 0;
   // True when the command may be executed now on this machine.
   virtual bool IsValid() = 0;
+  // Why IsValid has just answered false, in words for the log; asked only after it did.
+  virtual CString GetRefusalReason() { return "its checks fail on this machine"; }
   // Asked by the host for every command a client sends: false refuses a command that the
   // sending machine may not give. Every command is accepted unless its class says otherwise.
   virtual bool IsAllowedFrom(uint32_t machineId);

@@ -5,6 +5,7 @@
 #include "engine/foundation/blob.h"
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/writer.h"
@@ -491,9 +492,10 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
   LogSessionStage("arrived", *command);
   if (!command->IsValid())
   {
-    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "COMMAND LOST! " << command->GetTokenType() << "; Sent: "
-                                          << command->GetTickStamp() << "; Received: " << m_pSession->GetTick()
-                                          << std::endl;
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG)
+        << "Order " << CLexer::GetString(static_cast<int>(command->GetTokenType())).GetCharPtr() << " from machine "
+        << machine << " refused on arrival: " << command->GetRefusalReason().GetCharPtr()
+        << "; sent on tick " << command->GetTickStamp() << ", received on tick " << m_pSession->GetTick() << std::endl;
     delete command;
     return;
   }

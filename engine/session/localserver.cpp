@@ -1,6 +1,7 @@
 #include "engine/session/localserver.h"
 
 #include "engine/foundation/blob.h"
+#include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/session/command.h"
@@ -42,6 +43,9 @@ void CDummyServer::Post(CCommand* command)
     return;
   if (!command->IsValid())
   {
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG)
+        << "Order " << CLexer::GetString(static_cast<int>(command->GetTokenType())).GetCharPtr()
+        << " refused when posted: " << command->GetRefusalReason().GetCharPtr() << std::endl;
     delete command;
     return;
   }

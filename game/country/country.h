@@ -902,7 +902,8 @@ private:
   void TellCoreChange(char const* type, CProvince const* province);
   // Sends a culture change to the local player when this is the player's country.
   void TellCultureChange(char const* type, CCulture const* culture);
-  // Steps whose records come later; each does nothing yet.
+  // Steps of a bankruptcy: the court goes back to the pool; every unit not in a field battle
+  // loses its hired regiments, and one left empty goes after the day's update.
   void ReturnCourtToPool();
   void DisbandMercenaries();
   void DoRevoltCheck();

@@ -13,6 +13,7 @@
 #include "game/country/monarch.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/diplomaticaction.h"
+#include "game/diplomacy/war.h"
 #include "game/messages/messagehandler.h"
 #include "game/military/unit.h"
 #include "game/rules/government.h"
@@ -26,7 +27,6 @@ namespace
 constexpr EDebugRandom RANDOM_LEADER_DEATH = EDebugRandom(12);
 constexpr EDebugRandom RANDOM_REGENCY_END = EDebugRandom(13);
 constexpr long long REGENCY_DAYS = 1095;
-constexpr int REQUEST_DAYS = 3;
 
 CQRVDate DaysAfter(CQRVDate date, long long days)
 {
@@ -204,7 +204,12 @@ bool CCountry::UpdateRuler(CQRVDate const& today)
 
 bool CCountry::IsInSuccessionWarForThrone() const
 {
-  // No war of the game is a succession war until wars exist.
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return false;
+  for (CWar const* war : state->GetCurrentWars())
+    if (war->IsSuccessionWar() && war->GetSuccessionTarget().GetIndex() == m_Tag.GetIndex())
+      return true;
   return false;
 }
 
@@ -214,7 +219,7 @@ void CCountry::ExpireIncomingRequests(CQRVDate const& today)
     return;
   CList<CDiplomaticAction*> expired;
   for (CDiplomaticAction* action : m_IncomingActions)
-    if (DaysAfter(action->GetLastCommandDate(), REQUEST_DAYS) < today)
+    if (DaysAfter(action->GetLastCommandDate(), CDiplomaticAction::ANSWER_DAYS) < today)
       expired.Append(action);
   for (CDiplomaticAction* action : expired)
   {

@@ -8,6 +8,7 @@
 #include "engine/session/session.h"
 #include "game/state/qrvidler.h"
 #include "game/country/staticmodifierlookup.h"
+#include "game/military/unit.h"
 #include "game/rules/defines.h"
 #include "game/rules/staticmodifier.h"
 #include "game/state/gamestate.h"
@@ -62,7 +63,9 @@ CModifier const* FindStaticModifier(char const* name)
 void CCountry::SetGraphicsOwner(CQRVIdler* owner)
 {
   m_pGraphicsOwner = owner;
-  // The units take the interface too once the unit list exists.
+  // The units ask the interface too: none may keep one that is gone.
+  for (CUnit* unit : m_Units)
+    unit->SetGraphicsOwner(owner);
 }
 
 bool CCountry::PostOrder(CCommand* command) const

@@ -68,8 +68,12 @@ void CCountry::ReviewCombats()
     manager->DiplomaticRelationChanged(this);
 }
 
-// Blockades are recomputed once provinces keep them; until then none is set.
-void CCountry::UpdateControlledBlockades() {}
+// A fleet already off a port starts or stops blockading it with the war, not only when a unit
+// enters or leaves the sea zone.
+void CCountry::UpdateControlledBlockades()
+{
+  CProvince::UpdateAllBlockade(m_Tag);
+}
 
 void CCountry::UpdateUnitsExile()
 {

@@ -7,4 +7,3 @@
 #include "engine/foundation/reader.h"
 
 void CCountry::UpdateUnitSprites() {}
-void CCountry::DisbandMercenaries() {}

@@ -28,6 +28,7 @@
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
 #include "game/state/qrvidler.h"
+#include "game/state/statecraftorders.h"
 
 namespace
 {
@@ -269,8 +270,8 @@ bool CCountry::TestSuccessionWar()
       m_pGraphicsOwner->OfferSuccessionWar(first, second);
   }
   else if (m_pAI != nullptr)
-    // The war itself waits for the wars of the game: the order would be posted here.
-    Log(__FILE__, __LINE__, LOG_GAME) << m_Tag.GetTag() << ": the succession war is not fought" << std::endl;
+    // Only the machine that runs the opponent posts: every machine then fights the same war.
+    PostOrder(new CCreateSuccessionWarCommand(m_Tag, first, second));
   return false;
 }
 

@@ -20,14 +20,40 @@ void CCountry::AddUnit(CUnit* unit)
   if (unit == nullptr)
     return;
   m_Units.Append(unit);
-  if (m_pGraphicsOwner != nullptr)
-    unit->SetGraphicsOwner(m_pGraphicsOwner);
+  // Also when there is none: a unit from another country must not keep that one's interface.
+  unit->SetGraphicsOwner(m_pGraphicsOwner);
   unit->SetCountry(m_Tag);
 }
 
 void CCountry::RemoveUnit(CUnit* unit)
 {
   m_Units.Remove(unit);
+}
+
+void CCountry::DisbandMercenaries()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (CUnit* unit : m_Units)
+  {
+    bool removed = false;
+    if (!unit->InCombat())
+    {
+      CList<CSubUnit*> hired;
+      for (CSubUnit* subUnit : unit->GetSubUnits())
+        if (subUnit->IsMercenary())
+          hired.Append(subUnit);
+      for (CSubUnit* subUnit : hired)
+      {
+        unit->RemoveSubUnit(subUnit);
+        delete subUnit;
+      }
+      removed = !hired.IsEmpty();
+    }
+    unit->AdjustMorale();
+    // The unit goes after the day's update: the list is still being walked.
+    if (removed && unit->GetNumSubUnits() == 0 && state != nullptr)
+      state->DeleteUnitNextUpdate(unit);
+  }
 }
 
 void CCountry::UpdateUnitsMonthly()

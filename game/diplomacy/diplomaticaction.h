@@ -49,6 +49,8 @@ public:
     DECLINED = 1,
     ACCEPTED = 2
   };
+  // Days after its last command date that a request waits for a computer's answer.
+  static constexpr int ANSWER_DAYS = 3;
 
   // Every field set; the last command date is the date.
   CDiplomaticAction(CCountryTag const& actor, CCountryTag const& recipient, CQRVDate const& date, int type, bool value);
@@ -84,6 +86,9 @@ public:
   virtual CString GetTag() const = 0;
   // The class's own fields equal the other's (same class): an answer matches its request.
   virtual bool HasSameTerms(CDiplomaticAction const& other) const;
+  // The enemy in the war a request names, which tells two waiting requests of one class and
+  // pair apart; the null tag for a request that names no war.
+  virtual CCountryTag GetWarEnemy() const { return CCountryTag(); }
   // A waiting request leaves the game unanswered (replaced by a newer one or forgotten).
   virtual void DropOffer() const {}
   // A waiting request read back from a saved game takes up again what its offer made.

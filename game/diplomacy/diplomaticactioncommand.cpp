@@ -9,7 +9,9 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/pendingrequests.h"
 #include "game/diplomacy/relation.h"
+#include "game/map/province.h"
 #include "game/state/gamestate.h"
+#include "game/state/statecraftorders.h"
 
 namespace
 {
@@ -160,7 +162,14 @@ void CDiplomaticActionCommand::Execute()
 
 void CDiplomaticActionCommand::PostCapitalDiscovery() const
 {
-  // The discovery order arrives with the discovery command; until then nothing is posted.
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (state == nullptr || !state->IsCalendarMachine())
+    return;
+  CCountry const* actor = FindCountryOf(m_pAction->GetActor());
+  CProvince const* capital = actor != nullptr ? actor->GetCapitalLocation() : nullptr;
+  if (capital == nullptr || capital->GetID() <= 0 || capital->IsDiscovered(m_pAction->GetRecipient()))
+    return;
+  state->GetSession()->Post(new CDiscoverCommand(m_pAction->GetRecipient(), capital->GetID()));
 }
 
 void CDiplomaticActionCommand::SetExecutionListener(TListener listener)

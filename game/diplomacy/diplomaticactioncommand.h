@@ -52,7 +52,8 @@ public:
 
 private:
   void SetAction(CDiplomaticAction* action);
-  // The hosting machine's discovery of the recipient's capital, posted before the action runs.
+  // Only the hosting machine, before the action runs: when the recipient does not know where
+  // the actor's capital lies, an order that it discover it (the envoy came from there).
   void PostCapitalDiscovery() const;
 
   CDiplomaticAction* m_pAction;  // owned unless the static null action

@@ -19,6 +19,7 @@
 #include "game/diplomacy/war.h"
 #include "game/diplomacy/waractions.h"
 #include "game/map/province.h"
+#include "game/map/revolts.h"
 #include "game/messages/messagehandler.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/religion.h"
@@ -71,9 +72,19 @@ int DesiredPeaceLevel(CCountryTag const&, CCountryTag const&)
   return 0;
 }
 
-// The country released from the giver's provinces (the revolts' country creation; it does
-// nothing until countries are created in play).
-void CreateReleasedCountry(CCountryTag const&, CList<int> const&) {}
+// The country released from the giver's provinces, made as the revolts make a country; it
+// chooses its capital among them at once, not on its next day.
+void CreateReleasedCountry(CCountryTag const& released, CList<int> const& ids)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CList<CProvince*> provinces;
+  for (int id : ids)
+    if (CProvince* province = state.GetProvince(id))
+      provinces.Append(province);
+  CRevoltManager::AccessInstance()->CreateCountry(released, provinces);
+  if (CCountry* country = FindCountryOf(released))
+    country->ValidateCapital();
+}
 
 template <class R>
 void StartRelation(CCountryTag const& first, CCountryTag const& second, CQRVDate const& date)

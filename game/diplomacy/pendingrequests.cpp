@@ -4,14 +4,20 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
+#include "engine/foundation/lexer.h"
 #include "game/diplomacy/diplomaticaction.h"
+#include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/diplomacy/diplomaticrules.h"
+#include "game/state/qrvdate.h"
 #include "game/rules/gamelog.h"
 
 namespace
 {
+// One class between one pair about one war (or about none).
 bool SameRoad(CDiplomaticAction const& a, CDiplomaticAction const& b)
 {
-  return a.GetToken() == b.GetToken() && a.GetActor() == b.GetActor() && a.GetRecipient() == b.GetRecipient();
+  return a.GetToken() == b.GetToken() && a.GetActor() == b.GetActor() && a.GetRecipient() == b.GetRecipient() &&
+         a.GetWarEnemy() == b.GetWarEnemy();
 }
 
 // The block of one pending request: its class's keyword around the action.
@@ -91,6 +97,35 @@ void CPendingDiplomaticRequests::Consume(CDiplomaticAction* request)
 {
   if (m_Requests.Remove(request))
     delete request;
+}
+
+void CPendingDiplomaticRequests::DeclineExpired(CQRVDate const& today)
+{
+  CList<CDiplomaticAction*> expired;
+  for (CDiplomaticAction* request : m_Requests)
+  {
+    CQRVDate due = request->GetLastCommandDate();
+    due += static_cast<long long>(CDiplomaticAction::ANSWER_DAYS) * CGregorianDate::nMySecondsInDay;
+    if (due < today && IsComputerControlled(request->GetRecipient()))
+      expired.Append(request);
+  }
+  for (CDiplomaticAction* request : expired)
+  {
+    CDiplomaticAction* answer = request->Clone();
+    answer->SetType(CDiplomaticAction::DECLINED);
+    answer->SetLastCommandDate(today);
+    Log(__FILE__, __LINE__, LOG_GAME) << CLexer::GetString(request->GetToken()).GetCharPtr() << " "
+                                      << request->GetActor().GetTag() << " to " << request->GetRecipient().GetTag()
+                                      << ": no answer in time, declined" << std::endl;
+    // Executed as a received answer would be: it consumes the request when still valid.
+    CDiplomaticActionCommand decline(answer);
+    decline.Execute();
+    if (m_Requests.Contains(request))
+    {
+      request->DropOffer();
+      Consume(request);
+    }
+  }
 }
 
 void CPendingDiplomaticRequests::Write(CWriter& writer) const

@@ -1,13 +1,15 @@
 #pragma once
 // The requests that wait for their answer, kept in the game state (saved in the diplomacy
-// block under "request"). One request of a class waits between an actor and a recipient: a
-// newer one replaces it. An answer finds its request by class, countries, date and terms;
+// block under "request"). One request of a class waits between an actor and a recipient for
+// each war it names (calls to arms), or one in all for a class that names none: a newer one
+// replaces it. An answer finds its request by class, countries, date and terms;
 // executing the answer consumes it.
 
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
 
 class CDiplomaticAction;
+class CQRVDate;
 
 class CPendingDiplomaticRequests
 {
@@ -24,6 +26,10 @@ public:
   // Deletes the request (one Find returned).
   void Consume(CDiplomaticAction* request);
   CList<CDiplomaticAction*> const& GetRequests() const { return m_Requests; }
+  // Every machine, each day: a request to a computer-controlled country that no answer reached
+  // within its days is declined (executed as a decline here), or dropped when it can no longer
+  // be answered at all.
+  void DeclineExpired(CQRVDate const& today);
   void Clear();
 
   // Each request as "request = { <keyword> = { ... } }".

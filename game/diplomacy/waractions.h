@@ -102,6 +102,8 @@ public:
   // A union partner accepts without being asked; a recipient outside the war gets the dialog.
   void CreateDiplomaticDialog(CQRVIdler& idler) override;
   bool HasSameTerms(CDiplomaticAction const& other) const override;
+  // The caller's war against the versus country.
+  CCountryTag GetWarEnemy() const override { return m_Versus; }
   CCountryTag const& GetVersus() const { return m_Versus; }
 
 private:

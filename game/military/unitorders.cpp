@@ -132,6 +132,24 @@ bool CMoveOrderCommand::IsValid()
   return true;
 }
 
+CString CMoveOrderCommand::GetRefusalReason()
+{
+  CUnit const* unit = m_Unit.GetPtr();
+  CProvince const* target = ProvinceInWorld(m_nTarget);
+  CString const where(m_nTarget);
+  if (unit == nullptr)
+    return "the unit does not exist";
+  if (unit->GetLocation() == nullptr)
+    return "the unit stands nowhere";
+  if (target == nullptr)
+    return CString("province ") + where + " is not on the map";
+  if (!unit->CanMoveTo(target))
+    return CString("the unit may not enter province ") + where;
+  if (!target->IsDiscovered(unit->GetCountry()))
+    return CString("no route to province ") + where + ", which " + unit->GetCountry().GetTag() + " has not discovered";
+  return CString("no route to province ") + where;
+}
+
 void CMoveOrderCommand::Execute()
 {
   // The check of IsValid, whose route from where the unit stands is the leg unless the leg

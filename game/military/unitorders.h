@@ -47,6 +47,9 @@ public:
   CMoveOrderCommand(CUnit const* unit, int province, bool clear);
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
+  // The first of IsValid's checks that fails: no unit, no target, a target the unit may not
+  // enter, or no route to it (naming a target its country has not discovered).
+  CString GetRefusalReason() override;
   int GetTarget() const { return m_nTarget; }
   bool IsClear() const { return m_bClear; }
 

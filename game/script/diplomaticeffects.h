@@ -127,6 +127,7 @@ class CChangeTagEffect : public CEffect
 public:
   void Assign(CToken const& token) override;
   void Execute(CEventScope& scope) override;
+  CString GetDesc(CEventScope& scope) override;
   CCountryTag const& GetTag() const { return m_Tag; }
 
 private:

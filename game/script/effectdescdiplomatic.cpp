@@ -71,6 +71,10 @@ CString CCasusBelliEffect::GetDesc(CEventScope& scope) { return Who("GAIN_CB", G
 CString CInheritEffect::GetDesc(CEventScope& scope) { return Who("INHERIT", GetTarget(scope), true); }
 CString CReleaseEffect::GetDesc(CEventScope& scope) { return Who("RELEASE", GetTarget(scope), true); }
 CString CWarEffect::GetDesc(CEventScope& scope) { return Who("WAR_EFFECT", GetTarget(scope), false); }
+CString CChangeTagEffect::GetDesc(CEventScope&)
+{
+  return CEffectText("TAG_CHANGE").Plain("NEW", EffectCountryName(m_Tag)).Render();
+}
 CString CCreateMarriageEffect::GetDesc(CEventScope& scope)
 {
   return Who("ROYAL_MARRIAGE_EFFECT", GetTarget(scope), false);

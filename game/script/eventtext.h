@@ -2,7 +2,7 @@
 // The texts of events for a scope: a localisation key rendered as the event window renders
 // titles, descriptions and option names, with the named values of the scope filled in:
 // COUNTRY, MONARCH, CAPITAL, COUNTRY_RELIGION, YEAR, PROVINCENAME and PROVINCECULTURE (the
-// advisor names stay unfilled until advisors exist).
+// names of the advisor types are left unfilled).
 
 #include "engine/foundation/string.h"
 

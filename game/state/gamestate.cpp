@@ -14,6 +14,7 @@
 #include "game/country/mercenarypool.h"
 #include "game/country/trademanagement.h"
 #include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/pendingrequests.h"
 #include "game/diplomacy/war.h"
 #include "game/state/airouter.h"
 #include "game/map/province.h"
@@ -341,6 +342,7 @@ void CGameState::ReportOutOfStep(int seed, int randomCount)
 void CGameState::DailyUpdate()
 {
   AutomaticWhitePeaces();
+  m_pDiplomacy->GetPendingRequests().DeclineExpired(m_Date);
   MaintainPiracy();
   if (m_GamePlaySettings.GetValue(CGamePlaySettings::ADVISOR) == 1)
     AdvisorsDailyUpdate();
@@ -568,6 +570,9 @@ void CGameState::QueueComputerOpponents()
   for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
     if (OwnsLand(*m_ComputerOpponents[i]))
       m_AIQueue.Append(m_ComputerOpponents[i]);
+    else
+      // A landless country takes no daily step, but its requests are answered (now: it is cheap).
+      m_ComputerOpponents[i]->AnswerRequests();
 }
 
 void CGameState::ComputerOpponentsMonthlyUpdate()

@@ -13,9 +13,10 @@
 // machine whose draws differed anywhere between two ticks is found and put back in step.
 //
 // Computer opponents live only on the calendar machine. A tick queues each one whose country
-// still owns land; the frames that follow run the queue against a time budget (ProcessAI),
-// and no new day starts while the queue is not empty, so every opponent steps once a day at
-// any speed. Their decisions reach the game only as posted orders.
+// still owns land (one of a landless country only answers its requests, at once); the frames
+// that follow run the queue against a time budget (ProcessAI), and no new day starts while
+// the queue is not empty, so every opponent steps once a day at any speed. Their decisions
+// reach the game only as posted orders.
 //
 // Provinces and countries are not owned: the map and the country database own them.
 

@@ -28,11 +28,9 @@ public:
   virtual void MonthlyUpdate() {}
   // The country's treasury moved by the amount.
   virtual void ChangeTreasury(float) {}
-
-protected:
   // Each request of the incoming list that needs an answer is accepted when the C library's
   // rand() % 100 falls below its acceptance, else declined, and the answer posted; then the
-  // list is emptied.
+  // list is emptied. A landless country's opponent does only this each day.
   void AnswerRequests();
 
 private:

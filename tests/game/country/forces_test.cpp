@@ -338,4 +338,61 @@ TEST_F(ForcesTest, UnitOrdersAskWhereTheUnitsStandAndWhatTheyAre)
   EXPECT_TRUE(country.CanTransferSubunit(&loose, away));
   EXPECT_TRUE(country.CanDisbandUnit(first));
 }
+
+TEST_F(ForcesTest, ABankruptcyDisbandsTheHiredRegimentsAndQueuesAnArmyLeftEmpty)
+{
+  CCountry& country = Country("AAA");
+  CArmy* hired = Raise<CArmy>("AAA", 1, "militia", 3, true);
+  CArmy* mixed = Raise<CArmy>("AAA", 2, "militia", 1, false);
+  CArmy* extra = Raise<CArmy>("AAA", 2, "militia", 1, true);
+  CList<CSubUnit*> moved(extra->GetSubUnits());
+  for (CSubUnit* subUnit : moved)
+  {
+    extra->RemoveSubUnit(subUnit);
+    mixed->AddSubUnit(subUnit);
+  }
+  State().DeleteUnit(extra);
+  country.RefreshKnowledge();
+  ASSERT_EQ(country.GetNumOfMercenaries(), 4);
+  int const queued = State().GetUnitsToDeleteCount();
+
+  country.GoBankrupt();
+  country.RefreshKnowledge();
+  EXPECT_EQ(country.GetNumOfMercenaries(), 0);
+  EXPECT_EQ(hired->GetNumSubUnits(), 0);
+  EXPECT_EQ(mixed->GetNumSubUnits(), 1) << "the regular regiment stays";
+  EXPECT_FALSE(mixed->GetSubUnits().GetHeadData()->IsMercenary());
+  EXPECT_EQ(State().GetUnitsToDeleteCount(), queued + 1) << "only the army left empty goes";
+  EXPECT_TRUE(country.GetUnits()->Contains(hired)) << "not before the day's update ends";
+}
+
+TEST_F(ForcesTest, TheInterfaceReachesEveryUnitAndNoneKeepsItOnceCleared)
+{
+  auto idler = std::make_unique<CMessageRecordingIdler>();
+  idler->m_pSession = m_pSession.get();
+  State().SetGraphicsOwner(idler.get());
+  CArmy* army = Raise<CArmy>("AAA", 1, "militia", 1);
+  CNavy* fleet = Raise<CNavy>("AAA", 1, "carrack", 1);
+  CArmy* other = Raise<CArmy>("BBB", 2, "militia", 1);
+  for (CUnit const* unit : {static_cast<CUnit const*>(army), static_cast<CUnit const*>(fleet),
+                            static_cast<CUnit const*>(other)})
+    EXPECT_EQ(unit->GetGraphicsOwner(), idler.get());
+
+  State().SetGraphicsOwner(nullptr);
+  idler.reset();
+  for (CUnit const* unit : {static_cast<CUnit const*>(army), static_cast<CUnit const*>(fleet),
+                            static_cast<CUnit const*>(other)})
+    EXPECT_EQ(unit->GetGraphicsOwner(), nullptr);
+  // A right-click asks the interface for its session: with none it does nothing.
+  army->PerformAction(m_Provinces[2], false);
+  EXPECT_FALSE(army->IsMoving());
+  // A unit handed to a country without an interface keeps none either.
+  State().SetGraphicsOwner(&m_Idler);
+  Country("AAA").SetGraphicsOwner(nullptr);
+  Country("BBB").RemoveUnit(other);
+  Country("AAA").AddUnit(other);
+  EXPECT_EQ(other->GetGraphicsOwner(), nullptr);
+  Country("AAA").SetGraphicsOwner(&m_Idler);
+  EXPECT_EQ(other->GetGraphicsOwner(), &m_Idler);
+}
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/moneyactions.h"
 #include "game/diplomacy/relation.h"
+#include "game/diplomacy/war.h"
 #include "game/rules/building.h"
 #include "game/rules/government.h"
 #include "game/state/gameplaysettings.h"
@@ -265,6 +266,42 @@ TEST_F(Succession, ClaimantsOfEqualScoreComeInIndexOrder)
   EXPECT_FALSE(Country("AAA").CheckMonarchDeath());
   EXPECT_TRUE(Country("AAA").GetCurrentMonarch()->IsRegent());
   EXPECT_EQ(CountLines("AAA: claimants BBB and CCC"), 1);
+}
+
+TEST_F(Succession, AComputerClaimantStartsTheWarOnceAndTheRegentRulesThroughIt)
+{
+  Crown("AAA", Date("1440.1.1"));
+  Crown("BBB", Date("1440.1.1"), "Orvan IX");
+  Crown("CCC", Date("1440.1.1"), "Orvan X");
+  Relate<CRoyalMarriage>("AAA", "BBB");
+  Relate<CRoyalMarriage>("AAA", "CCC");
+  CTestOpponent opponent(Tag("AAA"));
+  Country("AAA").SetAI(&opponent);
+  ScriptDraws(0, {Mod(1000, 975)});
+  EXPECT_FALSE(Country("AAA").CheckMonarchDeath());
+  Country("AAA").SetAI(nullptr);
+  CMonarch const* regent = Country("AAA").GetCurrentMonarch();
+  ASSERT_TRUE(regent->IsRegent());
+  EXPECT_EQ(CountLines("not fought"), 0);
+  m_pSession->Update();  // the posted order runs on every machine
+  int wars = 0;
+  for (CWar const* war : State().GetCurrentWars())
+    if (war->IsSuccessionWar() && war->GetSuccessionTarget() == Tag("AAA"))
+    {
+      ++wars;
+      EXPECT_TRUE(war->IsAttacker(Tag("BBB")));
+      EXPECT_TRUE(war->IsAttacker(Tag("AAA")));
+      EXPECT_TRUE(war->IsDefender(Tag("CCC")));
+    }
+  EXPECT_EQ(wars, 1);
+  ASSERT_TRUE(Country("AAA").IsAtWar());
+
+  // Past three years of regency: while the war for the throne runs, no draw ends it.
+  State().SetDate(DaysAfter(State().GetDate(), 1200));
+  long long const before = Draws();
+  Country("AAA").DailyUpdate();
+  EXPECT_EQ(Draws(), before);
+  EXPECT_EQ(Country("AAA").GetCurrentMonarch(), regent);
 }
 
 TEST_F(Succession, APersonalUnionSharesOneRulerWhoChangesWithTheSenior)

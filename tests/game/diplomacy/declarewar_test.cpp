@@ -314,6 +314,77 @@ TEST(CallToArms, DeclinedCostsAndTellsOnlyWhenAnAllianceBreaks)
   }
 }
 
+// The calls to arms the pending requests hold for the country.
+static int PendingCallsTo(char const* tag)
+{
+  int calls = 0;
+  for (CDiplomaticAction const* request : W::State().GetDiplomacy().GetPendingRequests().GetRequests())
+    calls += request->GetToken() == KW_callaction && request->GetRecipient() == W::Tag(tag) ? 1 : 0;
+  return calls;
+}
+
+TEST(CallToArms, TwoWarsOnOneDayGiveTwoCallsThatAreAnsweredApart)
+{
+  W world;
+  W::Start<CAlliance>("AAA", "CCC");
+  ASSERT_TRUE(W::Declare("AAA", "BBB"));
+  ASSERT_TRUE(W::Declare("AAA", "DDD"));
+  EXPECT_EQ(W::CallsTo("CCC"), 2);
+  EXPECT_EQ(PendingCallsTo("CCC"), 2) << "one call for each war";
+  for (char const* enemy : {"BBB", "DDD"})
+    ASSERT_TRUE(W::Answer(CCallAllyAction(W::Tag("AAA"), W::Tag("CCC"), W::Tag(enemy), Today()),
+                          CDiplomaticAction::ACCEPTED))
+        << enemy;
+  EXPECT_TRUE(W::WarOf("AAA", "BBB")->IsAttacker(W::Tag("CCC")));
+  EXPECT_TRUE(W::WarOf("AAA", "DDD")->IsAttacker(W::Tag("CCC")));
+  EXPECT_EQ(PendingCallsTo("CCC"), 0);
+}
+
+TEST(CallToArms, NoCallWaitsPastItsDays)
+{
+  struct Case
+  {
+    char const* name;
+    bool opponents;  // the calendar machine runs the computer opponents
+    bool landless;
+  } const cases[] = {{"a landless country's opponent answers", true, true},
+                     {"a call nobody answers is declined", false, false}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    W world;
+    W::State().GetProvince(1)->SetOwner(W::Tag("AAA"), Today(), false);
+    W::State().GetProvince(2)->SetOwner(W::Tag("BBB"), Today(), false);
+    if (!c.landless)
+      W::State().GetProvince(3)->SetOwner(W::Tag("CCC"), Today(), false);
+    W::Start<CAlliance>("AAA", "CCC");
+    if (c.opponents)
+      W::State().StartAI();
+    ASSERT_TRUE(W::Declare("AAA", "BBB"));
+    ASSERT_EQ(PendingCallsTo("CCC"), 1);
+    W::State().SetGamespeed(4);
+    int days = 0;
+    while (PendingCallsTo("CCC") > 0 && days < 10)
+    {
+      CQRVDate const day = Today();
+      while (Today() == day)
+        world.Frame(0.001f);
+      ++days;
+    }
+    EXPECT_EQ(PendingCallsTo("CCC"), 0);
+    EXPECT_LE(days, c.opponents ? 1 : 4) << "answered on its first day, or declined after its three";
+    bool const joined = W::WarOf("AAA", "BBB")->IsAttacker(W::Tag("CCC"));
+    if (!c.opponents)
+    {
+      EXPECT_FALSE(joined);
+      EXPECT_TRUE(W::Status("AAA", "CCC").HasCasusBelli()) << "the decline's claim";
+      EXPECT_TRUE(world.m_pLogger->Contains("no answer in time, declined"));
+    }
+    else
+      EXPECT_TRUE(joined || W::Status("AAA", "CCC").HasCasusBelli()) << "answered one way or the other";
+  }
+}
+
 TEST(CallToArms, TheComputersAcceptance)
 {
   struct Case

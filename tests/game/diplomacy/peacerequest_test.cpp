@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/country/ledger.h"
+#include "game/country/monarch.h"
 #include "game/map/province.h"
 #include "declarationworld.h"
 
@@ -135,9 +136,9 @@ TEST(PeaceRequest, AReleasedCountryTakesItsCores)
     Province(id)->AddAsCore(W::Tag("CCC"), false);
   }
   W::Country("BBB")->SetCapital(2);
-  W::Country("CCC")->SetCapital(3);
   ASSERT_TRUE(W::Declare("AAA", "BBB"));
   W::Country("BBB")->RefreshKnowledge();
+  ASSERT_TRUE(W::Country("CCC")->GetOwnedProvinces().IsEmpty());
   CFixedPoint const prestigeA = W::Country("AAA")->GetPrestige();
   W::Status("AAA", "CCC").SetValue(CFixedPoint(50));
   CPeaceOffer terms;
@@ -150,6 +151,17 @@ TEST(PeaceRequest, AReleasedCountryTakesItsCores)
   EXPECT_TRUE(W::Status("AAA", "CCC").HasAlliance());
   EXPECT_FALSE(W::Status("AAA", "DDD").HasAlliance());
   EXPECT_EQ(W::Status("AAA", "CCC").GetValue(), CFixedPoint(200));
+  // The released country exists: its cores, a capital among them and a ruler of its own.
+  for (int id : {3, 4, 5})
+  {
+    EXPECT_EQ(Province(id)->GetOwner(), W::Tag("CCC")) << id;
+    EXPECT_EQ(Province(id)->GetController(), W::Tag("CCC")) << id;
+  }
+  EXPECT_EQ(W::Country("CCC")->GetOwnedProvinces().GetSize(), 3);
+  int const capital = W::Country("CCC")->GetCapital();
+  EXPECT_TRUE(capital >= 3 && capital <= 5) << capital;
+  EXPECT_TRUE(W::Country("CCC")->GetCurrentMonarch()->IsValid());
+  EXPECT_EQ(Province(2)->GetOwner(), W::Tag("BBB")) << "the giver keeps the rest";
 }
 
 TEST(PeaceRequest, AnnexationBadboyByCoreAndRevolution)

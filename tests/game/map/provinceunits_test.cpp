@@ -8,6 +8,9 @@
 #include <string>
 
 #include "game/country/construction.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/peaceoffer.h"
+#include "game/diplomacy/waractions.h"
 #include "game/map/port.h"
 #include "game/messages/message.h"
 #include "game/map/revolts.h"
@@ -114,6 +117,28 @@ TEST_F(ProvinceUnitsTest, AFleetBlockadesThePortsOfItsSeaZoneOnlyWhileItLiesTher
   fleet->SetLocation(Province(6));
   EXPECT_FALSE(Province(5)->IsBlockaded());
   EXPECT_FALSE(Province(6)->IsBlockaded()) << "a fleet entering a port changes no blockade";
+  EXPECT_EQ(Country("BBB")->GetBlockadedPercent(), CFixedPoint());
+}
+
+TEST_F(ProvinceUnitsTest, AFleetOffThePortsBlockadesThemTheDayWarIsDeclaredUntilPeace)
+{
+  Country("BBB")->SetCapital(5);
+  NewUnit<CNavy>("AAA", 8, SUBUNIT_BIG_SHIP, 3);
+  ASSERT_FALSE(Province(5)->IsBlockaded());
+  CDeclareWarAction(Tag("AAA"), Tag("BBB"), true, State().GetDate()).Execute();
+  ASSERT_NE(Country("AAA")->GetRelation(Tag("BBB"))->GetWar(), nullptr);
+  EXPECT_TRUE(Province(5)->IsBlockaded());
+  EXPECT_TRUE(Province(6)->IsBlockaded());
+  EXPECT_EQ(Country("BBB")->GetBlockadedPercent(), CFixedPoint(1));
+
+  CPeaceOffer whitePeace;
+  whitePeace.SetIsDemanding(true);
+  CRequestPeaceAction peace(Tag("AAA"), Tag("BBB"), whitePeace, State().GetDate());
+  peace.SetType(CDiplomaticAction::ACCEPTED);
+  peace.Execute();
+  ASSERT_EQ(Country("AAA")->GetRelation(Tag("BBB"))->GetWar(), nullptr);
+  EXPECT_FALSE(Province(5)->IsBlockaded());
+  EXPECT_FALSE(Province(6)->IsBlockaded());
   EXPECT_EQ(Country("BBB")->GetBlockadedPercent(), CFixedPoint());
 }
 

@@ -158,6 +158,29 @@ TEST_F(UnitOrders, MoveOrdersRefuseWhatNoScreenOffersAndExtendFromTheDestination
   EXPECT_FALSE(Run(std::move(lateMove)));
 }
 
+TEST_F(UnitOrders, AMoveOrderRefusedWhenPostedIsLoggedOnceWithItsReason)
+{
+  CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP, 1);
+  CSession session(CString("test"), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0, CVersion());
+  m_World.Province(7)->SetDiscoveredBy(CMilitaryWorld::Tag("AAA"), false);
+  session.Post(new CMoveOrderCommand(fleet, 7, true));
+  int lines = 0;
+  for (auto const& line : m_World.m_pLogger->m_Lines)
+    if (line.second.find("Order move_order refused when posted") != std::string::npos)
+    {
+      ++lines;
+      EXPECT_NE(line.second.find("province 7, which AAA has not discovered"), std::string::npos) << line.second;
+    }
+  EXPECT_EQ(lines, 1);
+  session.Update();
+  EXPECT_TRUE(fleet->GetPath().IsEmpty()) << "the fleet stays in port";
+
+  m_World.Province(7)->SetDiscoveredBy(CMilitaryWorld::Tag("AAA"), true);
+  session.Post(new CMoveOrderCommand(fleet, 7, true));
+  session.Update();
+  EXPECT_EQ(PathOf(*fleet), std::vector<int>{7}) << "the same order once the sea is known";
+}
+
 TEST_F(UnitOrders, AssaultNeedsASiegeNotYetStormed)
 {
   CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);

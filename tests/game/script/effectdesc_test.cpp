@@ -41,6 +41,7 @@ char const* const ECHO_TABLE =
     "HRE_STATUS;[$WHERE$ $DIRECTION$ empire]\n"
     "NATIVE_SIZE;[natives $DIRECTION$$VALUE$]\n"
     "RELIGION_CHANGE_PROV;[$WHERE$ to $NEW$]\n"
+    "TAG_CHANGE;[we become $NEW$]\n"
     ;
 
 class EffectDescTest : public ::testing::Test
@@ -250,6 +251,11 @@ TEST_F(EffectDescTest, ProvinceTextsChooseTheirNames)
   EXPECT_EQ(Describe("add_core = emperor add_core = from add_core = 1 remove_core = from", scope),
             "[emperor core " + Where(2) + "][core " + Where(3) + "][core " + Where(1) + "][no core " + Where(3) + "]");
   EXPECT_EQ(Describe("create_revolt = 2", scope), "[revolt 3 in " + Where(2) + "]");
+}
+
+TEST_F(EffectDescTest, ATagChangeNamesTheNewCountry)
+{
+  EXPECT_EQ(Describe("change_tag = BBB", CConditionWorld::Scope("AAA")), "[we become " + Name("BBB") + "]");
 }
 
 TEST_F(EffectDescTest, AStarTextHidesItsLine)
