@@ -143,11 +143,11 @@ CString CMoveOrderCommand::GetRefusalReason()
     return "the unit stands nowhere";
   if (target == nullptr)
     return CString("province ") + where + " is not on the map";
-  if (!unit->CanMoveTo(target))
-    return CString("the unit may not enter province ") + where;
+  CString const reason =
+      unit->CanMoveTo(target) ? CString("no route to province ") : CString("the unit may not enter province ");
   if (!target->IsDiscovered(unit->GetCountry()))
-    return CString("no route to province ") + where + ", which " + unit->GetCountry().GetTag() + " has not discovered";
-  return CString("no route to province ") + where;
+    return reason + where + ", which " + unit->GetCountry().GetTag() + " has not discovered";
+  return reason + where;
 }
 
 void CMoveOrderCommand::Execute()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/random.h"
+#include "engine/session/commandfactory.h"
 #include "engine/foundation/system.h"
 #include "game/country/construction.h"
 #include "game/country/countryhistory.h"
@@ -23,6 +24,7 @@
 #include "game/diplomacy/war.h"
 #include "game/rules/building.h"
 #include "game/rules/government.h"
+#include "game/state/commandinit.h"
 #include "game/state/gameplaysettings.h"
 #include "game/state/leaderorders.h"
 #include "game/state/qrvai.h"
@@ -275,6 +277,9 @@ TEST_F(Succession, AComputerClaimantStartsTheWarOnceAndTheRegentRulesThroughIt)
   Crown("CCC", Date("1440.1.1"), "Orvan X");
   Relate<CRoyalMarriage>("AAA", "BBB");
   Relate<CRoyalMarriage>("AAA", "CCC");
+  bool const ordersHere = CCommandFactory::FindPrototype(CCommand::CKey(KW_create_succession_war)) == nullptr;
+  if (ordersHere)
+    InitOrders();
   CTestOpponent opponent(Tag("AAA"));
   Country("AAA").SetAI(&opponent);
   ScriptDraws(0, {Mod(1000, 975)});
@@ -302,6 +307,8 @@ TEST_F(Succession, AComputerClaimantStartsTheWarOnceAndTheRegentRulesThroughIt)
   Country("AAA").DailyUpdate();
   EXPECT_EQ(Draws(), before);
   EXPECT_EQ(Country("AAA").GetCurrentMonarch(), regent);
+  if (ordersHere)
+    DeInitOrders();
 }
 
 TEST_F(Succession, APersonalUnionSharesOneRulerWhoChangesWithTheSenior)

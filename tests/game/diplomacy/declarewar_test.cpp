@@ -369,6 +369,7 @@ TEST(CallToArms, NoCallWaitsPastItsDays)
       CQRVDate const day = Today();
       while (Today() == day)
         world.Frame(0.001f);
+      world.m_pSession->Update();  // the orders the day's pass posted
       ++days;
     }
     EXPECT_EQ(PendingCallsTo("CCC"), 0);

@@ -136,6 +136,7 @@ TEST(PeaceRequest, AReleasedCountryTakesItsCores)
     Province(id)->AddAsCore(W::Tag("CCC"), false);
   }
   W::Country("BBB")->SetCapital(2);
+  W::Country("CCC")->SetCapital(3);
   ASSERT_TRUE(W::Declare("AAA", "BBB"));
   W::Country("BBB")->RefreshKnowledge();
   ASSERT_TRUE(W::Country("CCC")->GetOwnedProvinces().IsEmpty());
@@ -158,8 +159,7 @@ TEST(PeaceRequest, AReleasedCountryTakesItsCores)
     EXPECT_EQ(Province(id)->GetController(), W::Tag("CCC")) << id;
   }
   EXPECT_EQ(W::Country("CCC")->GetOwnedProvinces().GetSize(), 3);
-  int const capital = W::Country("CCC")->GetCapital();
-  EXPECT_TRUE(capital >= 3 && capital <= 5) << capital;
+  EXPECT_EQ(W::Country("CCC")->GetCapitalLocation(), Province(3));
   EXPECT_TRUE(W::Country("CCC")->GetCurrentMonarch()->IsValid());
   EXPECT_EQ(Province(2)->GetOwner(), W::Tag("BBB")) << "the giver keeps the rest";
 }
