@@ -509,3 +509,41 @@ TEST_F(NewUnitIds, AHostOnTheNetworkRunsOnlyThePeersOwnIds)
   for (CID const& id : {Of(1, 7), Of(3, 7), Of(2, 8)})
     EXPECT_FALSE(Exists(id)) << id.GetType() << " " << id.GetNumber();
 }
+
+// Over a real host on 127.0.0.1: AAA's player orders a fleet to a sea AAA has not discovered.
+// The host refuses the order on arrival with one line that names it and why.
+TEST_F(NewUnitIds, AHostLogsAPeersOrderThatFailsItsChecksOnArrival)
+{
+  RegisterNetworkTransports();
+  CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP, 1);
+  m_World.Province(7)->SetDiscoveredBy(CMilitaryWorld::Tag("AAA"), false);
+  int const port = TestPort(15);
+  CSession host(CString("host"), CString("127.0.0.1"), SESSION_BASIC_HOST, port, HOST_PEER_LIMIT, 0, 0, CVersion());
+  CRawPeer peer(port);
+  std::vector<CRawPeer*> peers = {&peer};
+  ASSERT_TRUE(PumpUntil(host, peers, [&] { return peer.m_bConnected; }));
+  peer.SendControl(CServer::MESSAGE_CONNECTION_REQUEST, 0);
+  ASSERT_TRUE(PumpUntil(host, peers, [&] {
+    for (auto const& control : peer.Controls())
+      if (control.first == CServer::MESSAGE_GAME_STATE)
+        return true;
+    return false;
+  }));
+  CMoveOrderCommand order(fleet, 7, true);
+  order.SetIdentity(1);
+  peer.SendCommand(order);
+  auto refusals = [&] {
+    int count = 0;
+    for (auto const& logged : m_World.m_pLogger->m_Lines)
+      if (logged.second.find("Order move_order from machine 2 refused on arrival: ") != std::string::npos)
+      {
+        ++count;
+        EXPECT_NE(logged.second.find("province 7, which AAA has not discovered"), std::string::npos) << logged.second;
+      }
+    return count;
+  };
+  ASSERT_TRUE(PumpUntil(host, peers, [&] { return refusals() > 0; }));
+  PumpUntil(host, peers, [] { return false; }, 20);
+  EXPECT_EQ(refusals(), 1);
+  EXPECT_TRUE(fleet->GetPath().IsEmpty());
+}
