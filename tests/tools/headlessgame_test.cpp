@@ -453,12 +453,13 @@ TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
   SRun const twin = Headless("--days 730 --log --report" + forces);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output) << "two runs alike";
-  // Vardemark pays for its army (a hired regiment among it) and its squadron within its force
-  // limits; Solmara's host of 26 regiments, far above its limit, costs it more than its taxes.
+  // Vardemark pays for its army and its squadron within its force limits; its bankruptcy in the
+  // first year sent the hired regiment home. Solmara's host of 26 regiments, far above its
+  // limit, costs it more than its taxes.
   std::string const var = ReportLine(run.Output, "VAR");
-  for (char const* part : {" manpower 0.384 ", " forcelimits 11.500/6.600 ", " expense 0:17.172 1:1.488 "})
+  for (char const* part : {" manpower 0.384 ", " forcelimits 11.500/6.600 ", " expense 0:14.252 1:1.488 "})
     EXPECT_NE(var.find(part), std::string::npos) << part << "\n" << var;
-  EXPECT_NE(run.Output.find("\"Vardholm Militia 3\" (hired)"), std::string::npos);
+  EXPECT_EQ(run.Output.find("\"Vardholm Militia 3\""), std::string::npos);
   std::string const sol = ReportLine(run.Output, "SOL");
   EXPECT_NE(sol.find(" forcelimits 6.000/4.400 "), std::string::npos) << sol;
   auto booked = [&sol](std::string const& kind) {

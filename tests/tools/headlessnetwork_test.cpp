@@ -441,8 +441,8 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   // the second fleet beside the starting one; the storm has cost the new army men.
   for (char const* line : {"\nbattle \"Battle of PROV4\": Shock phase 1453.9.", "\nbattle \"Battle of PROV4\": Fire phase 1453.9.",
                            "\nsiege \"Siege of PROV4\" 1453.10.", "\nmessage SIEGETHEM VAR ",
-                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 1,756\n"
-                           "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 1,756 / 0)\n",
+                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 1,845\n"
+                           "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 1,845 / 0)\n",
                            "\nunit VAR \"1st Army\" at 1: \"1st PROV1 Regiment\"\n",
                            "\nunit VAR \"2nd Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
     EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
