@@ -49,6 +49,29 @@ void CPersistent::InitPostRead()
 {
 }
 
+bool ReadWholeBlock(CReader& reader, CPersistent& object, char const* what)
+{
+  int const line = reader.GetLineNumber();
+  bool whole = false;
+  if (reader.GetValue().Match(TOKEN_OPEN_BRACE))
+  {
+    int const errors = reader.GetErrorCount();
+    reader.Read(object);
+    whole = reader.GetErrorCount() == errors;
+  }
+  else
+  {
+    // A scalar in place of the block would make the object read the statements around it.
+    reader.ReportMalformed();
+    reader.SkipToken();
+  }
+  if (!whole)
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+        << "A " << what << " that could not be read whole is dropped, in " << reader.GetFileName() << " # " << line
+        << std::endl;
+  return whole;
+}
+
 CPersistent* CFactory::Create(CReader& reader, int)
 {
   reader.ReportUnexpected();

@@ -131,6 +131,36 @@ bool CReferenceObject::Destroy() const
   return true;
 }
 
+bool CReferenceObject::SharesIdWithAnother() const
+{
+  CReferenceObjectTable* table = TableFor(GetKey());
+  if (table == nullptr)
+    return false;
+  if (!_bStored)
+    return table->Find(GetKey()) != nullptr;
+  // Out of the table for the look-up, then back in as the last one registered, as it was.
+  table->Remove(const_cast<CReferenceObject*>(this));
+  bool const shared = table->Find(_RegisteredID) != nullptr;
+  table->Add(const_cast<CReferenceObject*>(this));
+  return shared;
+}
+
+bool AcceptSavedId(CReader& reader, CReferenceObject const& object, char const* what)
+{
+  CID const id = object.GetID();
+  char const* refusal = nullptr;
+  if (id.GetNumber() == 0)
+    refusal = " without an id is refused";
+  else if (object.SharesIdWithAnother())
+    refusal = " under an id already read is refused";
+  if (refusal == nullptr)
+    return true;
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+      << "A " << what << refusal << " (id " << id.GetNumber() << " " << id.GetType() << "), in " << reader.GetFileName()
+      << " # " << reader.GetLineNumber() << std::endl;
+  return false;
+}
+
 CID CReferenceObject::GetUniqueID()
 {
   ++_nCurrentID;

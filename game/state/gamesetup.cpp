@@ -67,6 +67,8 @@ void CGameState::SetUpGame(bool newGame)
     country->ValidateCapital();
     country->MaintainTriggeredModifiers();
     country->CalculateModifier();
+    if (!newGame)
+      country->RestoreSavedModifier();
     country->CalcMaxManpower();
   }
   if (newGame)
