@@ -53,7 +53,10 @@ bool ReadWholeBlock(CReader& reader, CPersistent& object, char const* what)
 {
   int const line = reader.GetLineNumber();
   bool whole = false;
-  if (reader.GetValue().Match(TOKEN_OPEN_BRACE))
+  // A block value, or nothing read yet: the input itself is the block.
+  bool const block = reader.GetValue().Match(TOKEN_OPEN_BRACE) ||
+                     (reader.GetValue().Match(TOKEN_NONE) && reader.GetLast()->Match(TOKEN_NONE));
+  if (block)
   {
     int const errors = reader.GetErrorCount();
     reader.Read(object);
