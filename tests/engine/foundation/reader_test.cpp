@@ -869,8 +869,8 @@ TEST(Reader, TextStatementsReadAlikeWhicheverWayTheyAreTaken)
 // the file and the line, and no error.
 TEST(Reader, NumbersBeyondTheRangeAndCutOffStringsAreReadWithOneWarningEach)
 {
-  CCaptureLogger logger;
-  CLogger::SetInstance(&logger);
+  CCaptureLogger* logger = new CCaptureLogger();
+  CLogger::SetInstance(logger);
   struct SValues : CPersistent
   {
     CFixedPoint manpower, tax;
@@ -891,7 +891,6 @@ TEST(Reader, NumbersBeyondTheRangeAndCutOffStringsAreReadWithOneWarningEach)
   } values;
   std::unique_ptr<CReader> reader =
       ReadInto(values, "tax = 1.500\nmanpower = 99999999999\nlist = { 1 -5000000 2 }\na = \"never ends\nb = 1\nc = 2\n");
-  CLogger::SetInstance(nullptr);
   EXPECT_TRUE(reader->IsOk()) << reader->GetErrors().GetCharPtr();
   EXPECT_EQ(values.tax.GetRaw(), 1500);
   EXPECT_EQ(values.manpower.GetRaw(), INT32_MAX);
@@ -904,6 +903,7 @@ TEST(Reader, NumbersBeyondTheRangeAndCutOffStringsAreReadWithOneWarningEach)
   EXPECT_NE(warnings.find("The number 99999999999 is beyond the fixed-point range"), std::string::npos) << warnings;
   EXPECT_NE(warnings.find("# 2\n"), std::string::npos) << warnings;
   EXPECT_NE(warnings.find("The number -5000000"), std::string::npos) << warnings;
-  EXPECT_NE(warnings.find("runs to the end of the file in  # 4\n"), std::string::npos) << warnings;
-  EXPECT_TRUE(logger.Contains("Warning: The number 99999999999"));
+  EXPECT_NE(warnings.find("runs to the end of the file in Memfile # 4\n"), std::string::npos) << warnings;
+  EXPECT_TRUE(logger->Contains("Warning: The number 99999999999"));
+  CLogger::SetInstance(nullptr);
 }

@@ -18,7 +18,7 @@
 #include "game/map/province.h"
 #include "game/military/combatant.h"
 #include "game/military/combatmanager.h"
-#include "game/military/unitlist.h"
+#include "game/military/unit.h"
 #include "game/state/gamestate.h"
 #include "game/state/savegame.h"
 #include "tools/headless/headlessgame.h"
@@ -188,7 +188,8 @@ TEST_F(DamagedSave, ReplacedValuesAreLoggedWithTheFileAndLine)
   std::string const siege = SampleSave("siege.qrv");
   Check("unknown war tag", ReplaceFirst(siege, "add_attacker=\"VAR\"", "add_attacker=\"ZZZ\""), true,
         "ZZZ add_attacker in The Border War, taken as ---, in ");
-  Check("missing unit", ReplaceFirst(siege, "id=36\n", "id=99999\n"), true,
+  std::size_t const sieges = siege.find("siege_combat={");
+  Check("missing unit", siege.substr(0, sieges) + ReplaceFirst(siege.substr(sieges), "id=36\n", "id=99999\n"), true,
         "A saved siege combat names unit 99999, which does not exist; dropped from its side, in ");
   // Province 7 is the sea.
   Check("siege at sea", ReplaceFirst(siege, "location=4\n        phase=1\n        day=2",
