@@ -212,7 +212,8 @@ private:
 
 void CCountry::WriteSavedModifier(CWriter& writer, CString const& key)
 {
-  CModifierValues values(m_GlobalModifier);
+  // Read and not put back yet: the values as they were read, so that load and save agree.
+  CModifierValues values(m_bModifierSaved ? m_SavedModifier : m_GlobalModifier);
   writer.Write(key, &values);
 }
 
