@@ -9,8 +9,9 @@
 //   datacheck [--mod <name>] [--key <key>]... [data folder]
 //
 // The data folder defaults to the sample data folder of the source tree. The program prints a
-// summary on the standard output, one line per error on the standard error, and exits with 1
-// when anything failed (2 for a bad command line).
+// summary on the standard output, one line per error (and per warning: a string cut off by the
+// end of its file, a number beyond the fixed-point range) on the standard error, and exits with 1
+// when anything failed (2 for a bad command line); warnings fail nothing.
 
 #include <algorithm>
 #include <cerrno>
@@ -529,7 +530,21 @@ struct SScriptTotals
   int nFiles = 0;
   int nStatements = 0;
   int nErrors = 0;
+  int nWarnings = 0;
 };
+
+// The lexer's warnings (input read as it stands but hardly meant so), one line each on the
+// standard error; they fail nothing.
+int ReportWarnings(CLexer const* lexer)
+{
+  if (lexer == nullptr || lexer->GetWarningCount() == 0)
+    return 0;
+  std::string const text = lexer->GetWarnings().GetStdString();
+  std::size_t from = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos; from = end + 1, end = text.find('\n', from))
+    std::fprintf(stderr, "warning: %s\n", text.substr(from, end - from).c_str());
+  return lexer->GetWarningCount();
+}
 
 SScriptTotals CheckScriptFiles()
 {
@@ -545,6 +560,7 @@ SScriptTotals CheckScriptFiles()
       CReader reader(new CTextLexer(file), file);
       CStatementBlock tree;
       tree.ReadBlock(reader, true);
+      totals.nWarnings += ReportWarnings(reader.GetLexer());
       ++totals.nFiles;
       totals.nStatements += tree.CountEntries();
       // A tree read with errors is not what the file says; only sound files are written back.
@@ -654,6 +670,7 @@ int main(int argc, char** argv)
 
   SScriptTotals const scripts = CheckScriptFiles();
   std::printf("scripts: %d files, %d statements, %d errors\n", scripts.nFiles, scripts.nStatements, scripts.nErrors);
+  std::printf("warnings: %d\n", scripts.nWarnings);
   std::printf("keys: %d of %d found\n", keysFound, keysAsked);
 
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "datacheck: " << static_cast<int>(g_Errors.size()) << " errors" << std::endl;

@@ -60,23 +60,25 @@ CString CFixedPoint::ToText() const
 namespace
 {
 // The "%i" conversion: optional white space and sign, then decimal, 0x hexadecimal or 0 octal.
-// False when the text does not begin with an integer. The value keeps the low 32 bits.
-bool ScanInteger(char const* text, int32_t& value)
+// False when the text does not begin with an integer. Beyond the range of long long the value
+// is its nearest end (strtoll's own saturation).
+bool ScanInteger(char const* text, long long& value)
 {
   char* end = nullptr;
   errno = 0;
   long long read = std::strtoll(text, &end, 0);
   if (end == text)
     return false;
-  value = fixedraw::Wrap(static_cast<int64_t>(read));
+  value = read;
   return true;
 }
 
 // Parses the text form; decimals receives the three padded digits after the point, or stays
-// empty when the text has no point.
-bool ParseText(char const* text, CFixedPoint& value, char (&decimals)[4], bool& hasPoint)
+// empty when the text has no point. A number beyond the range reads as its nearest end.
+bool ParseText(char const* text, CFixedPoint& value, char (&decimals)[4], bool& hasPoint, bool& clamped)
 {
   hasPoint = false;
+  clamped = false;
   char const* p = text;
   while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
     ++p;
@@ -85,12 +87,12 @@ bool ParseText(char const* text, CFixedPoint& value, char (&decimals)[4], bool& 
     value = CFixedPoint();
     return true;
   }
-  int32_t integer = 0;
+  long long integer = 0;
   if (!ScanInteger(text, integer))
     return false;
   bool negative = integer < 0 || *p == '-';
   char const* point = std::strchr(text, '.');
-  int32_t thousandths = 0;
+  long long thousandths = 0;
   if (point != nullptr)
   {
     hasPoint = true;
@@ -106,28 +108,49 @@ bool ParseText(char const* text, CFixedPoint& value, char (&decimals)[4], bool& 
     if (*digits == 0 || !ScanInteger(digits, thousandths))
       thousandths = 0;
   }
-  uint32_t magnitude = static_cast<uint32_t>(integer < 0 ? -static_cast<int64_t>(integer) : integer);
-  uint32_t raw = magnitude * 1000u + static_cast<uint32_t>(thousandths);
-  value = CFixedPoint::FromRaw(static_cast<int32_t>(negative ? 0u - raw : raw));
+  // Past this many units every value is beyond the range; the product below cannot overflow.
+  constexpr long long LIMIT = 3000000;
+  unsigned long long magnitude =
+      integer < 0 ? 0ULL - static_cast<unsigned long long>(integer) : static_cast<unsigned long long>(integer);
+  long long const units = magnitude > static_cast<unsigned long long>(LIMIT) ? LIMIT : static_cast<long long>(magnitude);
+  long long const raw = units * 1000 + thousandths;
+  value = CFixedPoint::FromRaw(CFixedPoint::ClampRaw(negative ? -raw : raw, clamped));
   return true;
 }
 }
 
-bool CFixedPoint::FromText(char const* text, CFixedPoint& value)
+int32_t CFixedPoint::ClampRaw(int64_t thousandths, bool& clamped)
+{
+  clamped = thousandths > INT32_MAX || thousandths < INT32_MIN;
+  if (thousandths > INT32_MAX)
+    return INT32_MAX;
+  if (thousandths < INT32_MIN)
+    return INT32_MIN;
+  return static_cast<int32_t>(thousandths);
+}
+
+bool CFixedPoint::FromText(char const* text, CFixedPoint& value, bool* clamped)
 {
   if (text == nullptr)
     return false;
   char decimals[4] = {0, 0, 0, 0};
   bool hasPoint = false;
-  return ParseText(text, value, decimals, hasPoint);
+  bool beyond = false;
+  bool const read = ParseText(text, value, decimals, hasPoint, beyond);
+  if (clamped != nullptr)
+    *clamped = beyond;
+  return read;
 }
 
-bool CFixedPoint::FromText(CString& text, CFixedPoint& value)
+bool CFixedPoint::FromText(CString& text, CFixedPoint& value, bool* clamped)
 {
   char decimals[4] = {0, 0, 0, 0};
   bool hasPoint = false;
-  if (!ParseText(text.GetCharPtr(), value, decimals, hasPoint))
+  bool beyond = false;
+  if (!ParseText(text.GetCharPtr(), value, decimals, hasPoint, beyond))
     return false;
+  if (clamped != nullptr)
+    *clamped = beyond;
   if (hasPoint)
   {
     int point = text.Find('.');

@@ -131,9 +131,13 @@ public:
   // Reads the persistent text form. Fails (value unchanged, text unchanged) when the text does
   // not begin with an integer; an empty text reads as 0. On success a text with a point is
   // rewritten to exactly three decimals ("1.5" becomes "1.500").
-  static bool FromText(CString& text, CFixedPoint& value);
+  // A number beyond the range reads as the nearest end of it; clamped (when given) tells so.
+  static bool FromText(CString& text, CFixedPoint& value, bool* clamped = nullptr);
   // The same on a character string, without rewriting.
-  static bool FromText(char const* text, CFixedPoint& value);
+  static bool FromText(char const* text, CFixedPoint& value, bool* clamped = nullptr);
+  // The raw value of a number of thousandths, or the nearest end of the range; clamped set when
+  // it was beyond.
+  static int32_t ClampRaw(int64_t thousandths, bool& clamped);
 
 private:
   fixed m_Value;

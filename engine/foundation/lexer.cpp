@@ -105,6 +105,15 @@ void CLexer::ReportInputError(CString const& what)
       << "Bad binary input: " << what << " in file: \"" << GetFileName() << "\"." << std::endl;
 }
 
+void CLexer::Warn(CString const& what, int line)
+{
+  CString const text = what + " in " + GetFileName() + " # " + CString(line);
+  ++m_nWarnings;
+  m_Warnings += text;
+  m_Warnings += CString("\n");
+  Log(__FILE__, __LINE__, KeldaneError.GetKey()) << "Warning: " << text << std::endl;
+}
+
 int CLexer::isMultiCharTok() const
 {
   char const* text = m_Current.GetString();

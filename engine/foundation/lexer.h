@@ -103,6 +103,13 @@ public:
   // a bad boolean, a payload cut off). The stream then ends; the reader reports it.
   bool HasInputError() const { return m_bInputError; }
   CString const& GetInputError() const { return m_InputError; }
+  // Input delivered as read that was hardly meant so (a string cut off by the end of the file, a
+  // number beyond the fixed-point range): each is logged once as a warning with the file and the
+  // line, and kept. Reading goes on; a warning is no error.
+  void Warn(CString const& what, int line);
+  int GetWarningCount() const { return m_nWarnings; }
+  // Every warning's text followed by a line feed, in order.
+  CString const& GetWarnings() const { return m_Warnings; }
 
   // The kind of a character that forms a token by itself, 0 for any other character.
   static constexpr int isSingleCharTok(char c)
@@ -177,6 +184,8 @@ protected:
   CToken m_Current;
   bool m_bInputError;
   CString m_InputError;
+  int m_nWarnings = 0;
+  CString m_Warnings;
 };
 
 #include "engine/foundation/binlexer.h"

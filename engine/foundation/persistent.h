@@ -36,6 +36,11 @@ public:
   virtual void InitPostRead();
 };
 
+// The statement's block read into the object: false, with a log line naming `what`, the file
+// and the line the block began on, when the value is no block (it is skipped) or when reading it
+// reported an error. An object not read whole is never used: the caller drops it.
+bool ReadWholeBlock(CReader& reader, CPersistent& object, char const* what);
+
 class CFactory
 {
 public:

@@ -358,8 +358,19 @@ void CReader::ReadFixedPointApart(CFixedPoint& value)
   }
   // The conversion may rewrite the text, which is then the reader's own.
   KeepValue();
-  if (!m_Value.ReadValue(value))
+  bool clamped = false;
+  if (!m_Value.ReadValue(value, clamped))
     ReportMalformed();
+  else if (clamped)
+    WarnClamped(m_Value);
+}
+
+void CReader::WarnClamped(CToken const& token)
+{
+  if (m_pLexer != nullptr)
+    m_pLexer->Warn(CString("The number ") + CString(token.GetString(), token.GetLength()) +
+                       " is beyond the fixed-point range and reads as its nearest end",
+                   GetLineNumber());
 }
 
 void CReader::Read(CString& value, bool allowLineFeeds)
@@ -396,7 +407,12 @@ bool CReader::ReadElementApart(CToken& token, CFixedPoint& value)
     value.SetRaw(raw);
     return true;
   }
-  return token.ReadValue(value);
+  bool clamped = false;
+  if (!token.ReadValue(value, clamped))
+    return false;
+  if (clamped)
+    WarnClamped(token);
+  return true;
 }
 
 void CReader::ReadUniformIntoArray(CArray<CFixedPoint>& array)

@@ -187,6 +187,8 @@ public:
   void ReportMalformed();
 
   bool IsOk() const { return m_Errors.GetSize() == 0; }
+  // The errors reported so far: an object whose read added none was read whole.
+  int GetErrorCount() const { return m_Errors.GetSize(); }
   // Every error's info followed by a line feed, in order (kept as errors arrive).
   CString const& GetErrors() const { return m_ErrorText; }
   // The part of GetErrors added since the last call: what a log line has not shown yet.
@@ -301,6 +303,8 @@ private:
   void AddError(char const* kind, CString const& token);
   // Read(CFixedPoint&) of a block or of the binary form.
   void ReadFixedPointApart(CFixedPoint& value);
+  // A number read as the end of the fixed-point range: one warning with the file and line.
+  [[gnu::cold]] void WarnClamped(CToken const& token);
   // ReadElement(CFixedPoint&) of the forms the quick conversions leave.
   [[gnu::noinline]] bool ReadElementApart(CToken& token, CFixedPoint& value);
   // Read(CString&) of a block, a long or shared text, or one where line feeds are refused.

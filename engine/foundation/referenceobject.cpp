@@ -1,5 +1,6 @@
 #include "engine/foundation/referenceobject.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
@@ -11,6 +12,11 @@
 
 namespace
 {
+// "A " or "An " before the name of what a log line is about.
+char const* Article(char const* what)
+{
+  return what != nullptr && std::strchr("aeiouAEIOU", what[0]) != nullptr && what[0] != 0 ? "An " : "A ";
+}
 // GetMaxID's array, for ForEachIdentity.
 CID* s_pMaxIDs = nullptr;
 int s_nMaxIDCount = 0;
@@ -79,9 +85,13 @@ void CReferenceObject::ReadMemberCountingIds(CReader& reader, int token, uint32_
   CReferenceObject::ReadMember(reader, token);
   if (token != KW_id)
     return;
+  uint32_t const number = GetID().GetNumber();
+  // An id of number 0 is none: the object stays unregistered (and a save's reader refuses it)
+  // rather than being given a fresh id that the file never named.
+  if (number == 0)
+    return;
   if (!IsCreated())
     Create(GetID(), "");
-  uint32_t const number = GetID().GetNumber();
   if (GetID().GetType() == idType && number < static_cast<uint32_t>(INT32_MAX) && static_cast<int>(number) >= counter)
     counter = static_cast<int>(number) + 1;
 }
@@ -129,6 +139,36 @@ bool CReferenceObject::Destroy() const
     _bStored = false;
   }
   return true;
+}
+
+bool CReferenceObject::SharesIdWithAnother() const
+{
+  CReferenceObjectTable* table = TableFor(GetKey());
+  if (table == nullptr)
+    return false;
+  if (!_bStored)
+    return table->Find(GetKey()) != nullptr;
+  // Out of the table for the look-up, then back in as the last one registered, as it was.
+  table->Remove(const_cast<CReferenceObject*>(this));
+  bool const shared = table->Find(_RegisteredID) != nullptr;
+  table->Add(const_cast<CReferenceObject*>(this));
+  return shared;
+}
+
+bool AcceptSavedId(CReader& reader, CReferenceObject const& object, char const* what)
+{
+  CID const id = object.GetID();
+  char const* refusal = nullptr;
+  if (id.GetNumber() == 0)
+    refusal = " without an id is refused";
+  else if (object.SharesIdWithAnother())
+    refusal = " under an id already read is refused";
+  if (refusal == nullptr)
+    return true;
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+      << Article(what) << what << refusal << " (id " << id.GetNumber() << " " << id.GetType() << "), in " << reader.GetFileName()
+      << " # " << reader.GetLineNumber() << std::endl;
+  return false;
 }
 
 CID CReferenceObject::GetUniqueID()

@@ -62,6 +62,8 @@ public:
   virtual bool Create(CID const& id, CString session);
   // Takes the object out of the registry; false when there was nothing to do.
   virtual bool Destroy() const;
+  // Another object is registered under this object's id.
+  bool SharesIdWithAnother() const;
 
   // Enters the object in the table of its id type, first taking it out of the entry it was
   // entered under; false when that table does not exist. The created flag is not changed.
@@ -141,6 +143,11 @@ private:
   static uint16_t _LocalMachineID; // this machine's id
   static bool _bIsInited;
 };
+
+// The id check of an object read from a file: false, with a log line naming `what`, the file and
+// the line, when it was read without an id (or with number 0) or under an id another object holds
+// already. Such an object is refused (the caller drops it); the reader stays as it was.
+bool AcceptSavedId(CReader& reader, CReferenceObject const& object, char const* what);
 
 // Clears the object's created flag, so that its destruction leaves the registry alone.
 void InvalidateObject(CReferenceObject* object);

@@ -844,10 +844,13 @@ int CTextLexer::ReadByChar(bool inComment)
       if (c == '"')
       {
         // No escapes: the string runs to the next quotation mark or the end of the input.
+        int const line = LineNumber();
         int n = 0;
         while ((c = NextChar()) >= 0 && c != '"')
           if (n < limit)
             text[n++] = static_cast<char>(c);
+        if (c < 0)
+          Warn("A string without its closing quotation mark runs to the end of the file", line);
         m_Current.SetLength(n);
         m_Current.SetKind(TOKEN_STRING);
         return 1;

@@ -131,6 +131,9 @@ inline bool ReadWrittenFixedPoint(char const* p, CFixedPoint& value)
   {
     return false;
   }
+  // Beyond the range: the slow path reads it as the range's end.
+  if (raw > (negative ? int64_t{1} << 31 : INT32_MAX))
+    return false;
   value.SetRaw(static_cast<int32_t>(static_cast<uint32_t>(negative ? -raw : raw)));
   return true;
 }
@@ -413,10 +416,19 @@ bool CToken::ReadValue(CFixedPoint& value)
 {
   if (ReadWrittenValue(value))
     return true;
-  return ReadFixedPointSlowly(value);
+  bool clamped = false;
+  return ReadFixedPointSlowly(value, clamped);
 }
 
-bool CToken::ReadFixedPointSlowly(CFixedPoint& value)
+bool CToken::ReadValue(CFixedPoint& value, bool& clamped)
+{
+  clamped = false;
+  if (ReadWrittenValue(value))
+    return true;
+  return ReadFixedPointSlowly(value, clamped);
+}
+
+bool CToken::ReadFixedPointSlowly(CFixedPoint& value, bool& clamped)
 {
   // The common shape, an optional minus, decimal digits without a leading zero and optional
   // decimals, is read here; every other text goes through the general form of CFixedPoint.
@@ -460,7 +472,7 @@ bool CToken::ReadFixedPointSlowly(CFixedPoint& value)
   if (!simple || *p != 0)
   {
     CFixedPoint result = value;
-    if (!CFixedPoint::FromText(m_Text, result))
+    if (!CFixedPoint::FromText(m_Text, result, &clamped))
       return false;
     value = result;
     char const* dot = std::strchr(m_Text, '.');
@@ -486,7 +498,7 @@ bool CToken::ReadFixedPointSlowly(CFixedPoint& value)
     return true;
   }
   int64_t raw = whole * 1000 + frac;
-  value.SetRaw(static_cast<int32_t>(static_cast<uint32_t>(negative ? -raw : raw)));
+  value.SetRaw(CFixedPoint::ClampRaw(negative ? -raw : raw, clamped));
   if (point != nullptr && fracDigits != 3)
   {
     int at = static_cast<int>(point - m_Text) + 1;

@@ -256,6 +256,8 @@ public:
   }
   // The fixed-point text form; on success a text with a point is rewritten to three decimals.
   bool ReadValue(CFixedPoint& value);
+  // The same; clamped tells whether the number was beyond the range and reads as its end.
+  bool ReadValue(CFixedPoint& value, bool& clamped);
   // The same for the form the writer writes (no decimals or exactly three), which needs no
   // rewriting; false, with the value untouched, for every other text.
   bool ReadWrittenValue(CFixedPoint& value) const;
@@ -300,7 +302,7 @@ private:
   bool ReadTextValue(int& value) const;
   bool ReadTextValue(unsigned int& value) const;
   // ReadValue(CFixedPoint&) for every text but the writer's own form.
-  [[gnu::noinline]] bool ReadFixedPointSlowly(CFixedPoint& value);
+  [[gnu::noinline]] bool ReadFixedPointSlowly(CFixedPoint& value, bool& clamped);
   // Writes the pending integer's text into the buffer; returns it.
   char const* MakeText() const;
   // Brings a shared or pending text into the buffer.

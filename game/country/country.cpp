@@ -135,6 +135,8 @@ void CCountry::Clear()
   m_bForceConverted = false;
   m_Flags.Clear();
   m_GlobalModifier.Clear();
+  m_SavedModifier.Clear();
+  m_bModifierSaved = false;
   m_Ledger.Clear();
 
   m_Treasury = m_CurrentIncome = m_EstimatedMonthlyIncome = m_BlockadedShare = CFixedPoint();

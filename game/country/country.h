@@ -653,6 +653,13 @@ public:
 
   void CalculateModifier();
   CModifier const& GetGlobalModifier() const { return m_GlobalModifier; }
+  // After the rebuild of a loaded game: the global modifier's values as the saved game had them
+  // (the month's pass moved what it is built from after building it); nothing for a save
+  // without them. Once per load.
+  void RestoreSavedModifier();
+  // The global modifier's values (those not 0) as a block under the key, and its reading.
+  void WriteSavedModifier(CWriter& writer, CString const& key);
+  void ReadSavedModifier(CReader& reader);
   void MaintainTriggeredModifiers();
   void AddTemporaryModifier(CString name, int days);
   void RemoveTemporaryModifier(CStaticModifier const* modifier);
@@ -989,6 +996,8 @@ private:
   CList<CAlliedArea*> m_AlliedAreas;                // not owned
   CList<COwnerArea*> m_OwnerAreas;                  // not owned
   CModifier m_GlobalModifier;                       // the sum of all modifiers in force
+  CModifier m_SavedModifier;                        // the global modifier's values of a save
+  bool m_bModifierSaved = false;                    // m_SavedModifier waits for RestoreSavedModifier
   CArray<CPolicy*> m_Policies;                      // one per policy definition; owned
   CQRVDate m_LastPolicyChange;
   CTechnologyStatus* m_pTechnology;                 // owned

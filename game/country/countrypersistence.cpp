@@ -15,6 +15,7 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/country/monarch.h"
 #include "game/rules/culture.h"
+#include "game/rules/modifierdefinition.h"
 #include "game/rules/religion.h"
 #include "game/rules/gamelog.h"
 #include "game/map/graphicalculture.h"
@@ -173,14 +174,74 @@ bool CCountry::ReadSaveMember(CReader& reader, int token)
   case KW_navy: ReadUnit(reader, token); break;
   case KW_loan:
   {
+    // A loan not read whole, or without an id of its own, is dropped with a log line.
     CLoan* loan = new CLoan();
-    m_Loans.Append(loan);
-    reader.Read(*loan);
+    if (ReadWholeBlock(reader, *loan, "loan") && AcceptSavedId(reader, *loan, "loan"))
+      m_Loans.Append(loan);
+    else
+      delete loan;
     break;
   }
   default: return false;
   }
   return true;
+}
+
+namespace
+{
+// The values of a modifier that are not 0, each under its definition's keyword.
+class CModifierValues : public CPersistent
+{
+public:
+  explicit CModifierValues(CModifier const& modifier) : m_Modifier(modifier) {}
+  void WriteMembers(CWriter& writer) override
+  {
+    for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+    {
+      CModifierDefinition const* definition = CModifier::GetDefinition(type);
+      CFixedPoint const value = m_Modifier.GetValue(static_cast<ModifierType>(type));
+      if (definition != nullptr && value != CFixedPoint(0))
+        writer.Write(definition->GetKeyword(), value);
+    }
+  }
+
+private:
+  CModifier const& m_Modifier;
+};
+} // namespace
+
+void CCountry::WriteSavedModifier(CWriter& writer, CString const& key)
+{
+  // Read and not put back yet: the values as they were read, so that load and save agree.
+  CModifierValues values(m_bModifierSaved ? m_SavedModifier : m_GlobalModifier);
+  writer.Write(key, &values);
+}
+
+void CCountry::ReadSavedModifier(CReader& reader)
+{
+  if (!reader.GetValue().Match(TOKEN_OPEN_BRACE))
+  {
+    reader.ReportMalformed();
+    return;
+  }
+  m_SavedModifier.Clear();
+  reader.Read(m_SavedModifier);
+  m_bModifierSaved = true;
+}
+
+void CCountry::RestoreSavedModifier()
+{
+  if (!m_bModifierSaved)
+    return;
+  m_bModifierSaved = false;
+  m_GlobalModifier.ClearValues();
+  for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+  {
+    ModifierType const kind = static_cast<ModifierType>(type);
+    if (m_SavedModifier.GetValue(kind) != CFixedPoint(0))
+      m_GlobalModifier.SetValue(kind, m_SavedModifier.GetValue(kind));
+  }
+  m_SavedModifier.Clear();
 }
 
 void CCountry::ReadShares(CReader& reader, bool tolerance)
@@ -328,8 +389,10 @@ void CCountry::ReadOtherMember(CReader& reader, int token)
   }
   if (CDiplomaticAction* action = CreateEmptyAction(token); action != &CNullDiplomaticAction::_Null)
   {
-    reader.Read(*action);
-    m_IncomingActions.Append(action);
+    if (ReadWholeBlock(reader, *action, "request"))
+      m_IncomingActions.Append(action);
+    else
+      delete action;
     return;
   }
   Log(__FILE__, __LINE__, LOG_ERROR) << "Unknown tag ==>'" << key << "'<==  in country file " << reader.GetFileName()

@@ -47,7 +47,8 @@ void CLoan::ReadMember(CReader& reader, int token)
   case KW_expiry_date: ReadDate(reader, m_ExpiryDate); break;
   default:
     CReferenceObject::ReadMember(reader, token);
-    if (token == KW_id && !IsCreated())
+    // Number 0 names no loan: it stays unregistered, and the save's reader refuses it.
+    if (token == KW_id && !IsCreated() && GetID().GetNumber() != 0)
       Create(GetID(), "");
     break;
   }

@@ -141,7 +141,9 @@ void CPendingDiplomaticRequests::Write(CWriter& writer) const
 void CPendingDiplomaticRequests::ReadOne(CReader& reader)
 {
   CRequestBlock block(nullptr);
-  reader.Read(block);
+  // A request not read whole goes with its block.
+  if (!ReadWholeBlock(reader, block, "pending request"))
+    return;
   CDiplomaticAction* request = block.Release();
   if (request == nullptr)
     return;

@@ -358,7 +358,8 @@ void CWar::ReadMember(CReader& reader, int token)
     if (!tag.IsCountry())
     {
       Log(__FILE__, __LINE__, LOG_ERROR) << "Unknown country tag for " << (token == KW_attacker ? "attacker " : "defender ")
-                                         << letters << " in war - " << m_Name << std::endl;
+                                         << letters << " in war - " << m_Name << "; dropped, in " << reader.GetFileName()
+                                         << " # " << reader.GetLineNumber() << std::endl;
       return;
     }
     if (token == KW_attacker)
@@ -372,6 +373,10 @@ void CWar::ReadMember(CReader& reader, int token)
     CString letters;
     reader.Read(letters);
     m_SuccessionTarget = CCountryDataBase::AccessInstance()->GetTag(letters);
+    if (!m_SuccessionTarget.IsCountry())
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Unknown country tag for succession " << letters << " in war - " << m_Name
+                                         << "; taken as none, in " << reader.GetFileName() << " # "
+                                         << reader.GetLineNumber() << std::endl;
     return;
   }
   case KW_revolutionary_war: m_bRevolutionary = reader.GetValue().Match(KW_yes); return;

@@ -67,7 +67,8 @@ CWarHistoryEntry* CWarHistoryEntry::ReadChange(CReader& reader, int token)
   CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(letters);
   if (!tag.IsCountry())
     Log(__FILE__, __LINE__, LOG_ERROR) << "Unknown countrytag for " << letters << " " << reader.GetKey().GetString()
-                                       << " in " << war.GetName() << std::endl;
+                                       << " in " << war.GetName() << ", taken as ---, in " << reader.GetFileName()
+                                       << " # " << reader.GetLineNumber() << std::endl;
   change->AssignMember(tag);
   return change;
 }

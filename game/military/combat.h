@@ -30,6 +30,9 @@ enum CombatType : int
   COMBAT_SIEGE = 3,
 };
 
+// "land combat", "naval combat" or "siege combat", as the log lines of the save name a kind.
+char const* CombatKindName(CombatType kind);
+
 enum CombatPhase : int
 {
   PHASE_FIRE = 0,

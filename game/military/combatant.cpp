@@ -3,12 +3,15 @@
 #include "game/military/combatant.h"
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
 #include "game/country/leader.h"
+#include "game/military/combat.h"
 #include "game/military/subunit.h"
+#include "game/rules/gamelog.h"
 #include "game/military/unit.h"
 #include "game/rules/modifier.h"
 #include "game/state/gamestate.h"
@@ -169,10 +172,17 @@ void CCombatant::ReadMember(CReader& reader, int token)
   {
     CID id;
     reader.Read(id);
-    // A unit that is gone, or one already on a side, is skipped.
+    // A unit that is gone, or one already on a side, is skipped with a log line.
     CUnit* unit = dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(id, CString()));
     if (unit != nullptr && !m_Units.Contains(unit))
+    {
       AddUnit(unit);
+      return;
+    }
+    Log(__FILE__, __LINE__, LOG_ERROR) << "A saved " << CombatKindName(m_eKind) << " names unit " << id.GetNumber()
+                                       << (unit == nullptr ? ", which does not exist" : " twice")
+                                       << "; dropped from its side, in " << reader.GetFileName() << " # "
+                                       << reader.GetLineNumber() << std::endl;
     return;
   }
   case KW_losses: reader.Read(m_Losses); return;

@@ -326,7 +326,16 @@ void CCombatManager::ReadMember(CReader& reader, int token)
   m_Combats.Append(combat);
   combat->CreateCombatants();
   combat->SetDropped(true);
-  reader.Read(*combat);
-  if (combat->IsDropped())
+  char const* name = CombatKindName(combat->GetCombatType());
+  if (!ReadWholeBlock(reader, *combat, name))
+  {
     m_Combats.Remove(combat);
+    return;
+  }
+  if (combat->IsDropped())
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "A saved " << name << " names no fitting province as its location; dropped, in "
+                                       << reader.GetFileName() << " # " << reader.GetLineNumber() << std::endl;
+    m_Combats.Remove(combat);
+  }
 }

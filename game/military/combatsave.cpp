@@ -13,6 +13,16 @@
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
 
+char const* CombatKindName(CombatType kind)
+{
+  switch (kind)
+  {
+  case COMBAT_NAVAL: return "naval combat";
+  case COMBAT_SIEGE: return "siege combat";
+  default: return "land combat";
+  }
+}
+
 void CCombat::WriteMembers(CWriter& writer)
 {
   writer.Write(KW_location, m_pLocation != nullptr ? m_pLocation->GetID() : 0);
@@ -63,12 +73,10 @@ void CCombat::ReadMember(CReader& reader, int token)
 void CCombat::InitPostRead()
 {
   // Battles on land and sieges stand in land provinces, naval battles at sea.
+  // One that does not fit stays marked; the manager drops it with a log line.
   bool const fits = m_pLocation != nullptr && m_pLocation->IsLand() == (GetCombatType() != COMBAT_NAVAL);
   if (!fits)
   {
-    Log(__FILE__, __LINE__, LOG_ERROR) << "A saved " << (GetCombatType() == COMBAT_NAVAL ? "naval" : "land")
-                                       << " combat names no fitting province as its location; dropped"
-                                       << std::endl;
     m_bDropped = true;
     return;
   }

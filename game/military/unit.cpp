@@ -12,6 +12,7 @@
 #include "game/military/combat.h"
 #include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
+#include "game/rules/subunitdefinition.h"
 
 CUnit::CUnit()
     : m_pLeader(CNullLeader::GetNullLeader()), m_pLocation(nullptr), m_bRetreating(false), m_bExiled(false),
@@ -204,6 +205,9 @@ void CUnit::SetAICounts()
 
 void CUnit::AddSubUnit(CSubUnit* subUnit)
 {
+  // A sub-unit without a type has the null one: every member call on its type stays valid.
+  if (subUnit->GetSubUnitType() == nullptr)
+    subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
   Append(subUnit);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);

@@ -1,6 +1,7 @@
 // The saved form of armies and navies. Province ids come from files and peers: an id outside
 // the world reads as none (a path holding one is dropped whole), and whoever reads a unit
-// drops it when it names no location (ReadUnitBlock).
+// drops it when it names no location (ReadUnitBlock). A unit or sub-unit not read whole, read
+// without an id or under an id already read is dropped at once, before anything uses it.
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/reader.h"
@@ -20,10 +21,14 @@ int ProvinceId(CProvince const* province)
 }
 
 template <class SubUnit>
-void ReadSubUnit(CUnit& unit, CReader& reader)
+void ReadSubUnit(CUnit& unit, CReader& reader, char const* what)
 {
   SubUnit* subUnit = new SubUnit();
-  reader.Read(*subUnit);
+  if (!ReadWholeBlock(reader, *subUnit, what) || !AcceptSavedId(reader, *subUnit, what))
+  {
+    delete subUnit;
+    return;
+  }
   unit.AddSubUnit(subUnit);
 }
 } // namespace
@@ -77,8 +82,8 @@ void CUnit::ReadMember(CReader& reader, int token)
     SetLocation(FindSavedProvince(id));
     break;
   }
-  case KW_regiment: ReadSubUnit<CRegiment>(*this, reader); break;
-  case KW_ship: ReadSubUnit<CShip>(*this, reader); break;
+  case KW_regiment: ReadSubUnit<CRegiment>(*this, reader, "regiment"); break;
+  case KW_ship: ReadSubUnit<CShip>(*this, reader, "ship"); break;
   case KW_movement_progress: reader.Read(m_MovementProgress); break;
   case KW_path:
   {
@@ -177,7 +182,12 @@ void CNavy::ReadMember(CReader& reader, int token)
 
 bool ReadUnitBlock(CUnit& unit, CReader& reader)
 {
-  reader.Read(unit);
+  char const* what = unit.IsArmy() ? "army" : "navy";
+  if (!ReadWholeBlock(reader, unit, what) || !AcceptSavedId(reader, unit, what))
+  {
+    delete &unit;
+    return false;
+  }
   if (unit.GetLocation() != nullptr)
     return true;
   Log(__FILE__, __LINE__, LOG_ERROR) << "Unit " << unit.GetID().GetNumber() << " '" << unit.GetName()

@@ -359,7 +359,8 @@ public:
   bool Load(CReader& reader);
   // Writes the game to the path through a temporary file; false when the old file stays.
   bool Save(CString const& path);
-  // The numbering of rulers, leaders and starting units begins again (a new or loaded game).
+  // The numbering of rulers, leaders, starting units and run-time ids begins again (a new or
+  // loaded game), as in a fresh process.
   static void ResetGameCounters();
   // After a load: the history database when the game-play options make history arrive during
   // play, then the rulers' and leaders' counters as the file gave them.

@@ -198,12 +198,11 @@ void CGameState::WriteWars(CWriter& writer)
 
 void CGameState::ReadWar(CReader& reader, bool current)
 {
-  if (!reader.GetValue().Match(TOKEN_OPEN_BRACE))
-  {
-    reader.SkipToken();
-    return;
-  }
   CWar* war = new CWar();
   (current ? m_CurrentWars : m_PreviousWars).Append(war);
-  reader.Read(*war);
+  if (ReadWholeBlock(reader, *war, "war"))
+    return;
+  // Out of the relations it has entered, then gone (it leaves its list as it goes).
+  war->Disband();
+  delete war;
 }

@@ -376,6 +376,9 @@ void CCurrentGameState::LoadHistoryForPlay()
 
 void CCurrentGameState::ResetGameCounters()
 {
+  // Run-time ids too: a game after another one in this process issues those a fresh process
+  // would (above whatever is still registered).
+  CReferenceObject::RestartCount();
   CMonarch::SetHistoricalMonarchIndex(1);
   CLeader::SetHistoricalLeaderIndex(1);
   CCardinal::SetHistoricalCardinalIndex(1);

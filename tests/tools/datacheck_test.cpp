@@ -221,3 +221,17 @@ TEST_F(DataCheckTest, MissingPiecesFail)
 }
 
 }  // namespace
+
+// A data file ending inside a quoted string and a number past the fixed-point range are read as
+// they stand: the check passes, and says so once each, with the file and the line.
+TEST_F(DataCheckTest, AStringCutOffByTheEndOfItsFileIsReportedAsAWarning)
+{
+  WriteFile("events/cut.txt", "x = 1\ny = 99999999999.5\na = \"never ends\nb = 1\nc = 2\n");
+  SRun const run = RunOnCopy();
+  EXPECT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_TRUE(Has(run, "warning: A string without its closing quotation mark runs to the end of the file in "))
+      << run.Output;
+  EXPECT_TRUE(Has(run, "cut.txt # 3")) << run.Output;
+  EXPECT_TRUE(Has(run, "warnings: 1")) << run.Output;
+  EXPECT_TRUE(Has(run, "result: OK (0 errors)")) << run.Output;
+}

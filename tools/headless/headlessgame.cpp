@@ -465,6 +465,13 @@ bool CHeadlessGame::Start()
   return PostScript();
 }
 
+void CHeadlessGame::SetGenerator(int seed, int draws)
+{
+  CSystem::_nSeed = seed;
+  CSystem::_nRandomCount = draws;
+  CRandom::SynchronisedSeed();
+}
+
 bool CHeadlessGame::LoadWorld()
 {
   CCountryDataBase* database = CCountryDataBase::AccessInstance();

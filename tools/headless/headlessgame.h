@@ -85,6 +85,9 @@ public:
   void Frame(float seconds);
   // Writes the game as a saved game (through a temporary file); false when it could not.
   bool Save(std::string const& path);
+  // Tests only: the synchronised generator at this seed and draw count, as a game that was saved
+  // had it (a save does not keep the generator).
+  void SetGenerator(int seed, int draws);
 
   std::string const& Error() const { return m_Error; }
   int DaysRun() const { return m_nDays; }

@@ -157,3 +157,29 @@ TEST(FixedPoint, WrittenTextReadsBackUnchanged)
     EXPECT_EQ(back.GetRaw(), raw) << text;
   }
 }
+
+TEST(FixedPoint, NumbersBeyondTheRangeReadAsItsNearestEnd)
+{
+  struct Case { char const* text; int32_t raw; bool clamped; };
+  Case const cases[] = {
+    {"99999999999", INT32_MAX, true},
+    {"-99999999999", INT32_MIN, true},
+    {"2147483.648", INT32_MAX, true},
+    {"5000000", INT32_MAX, true},
+    {"999999999999999999999999", INT32_MAX, true},
+    {"0x7FFFFFFF", INT32_MAX, true},
+    {"2147483.647", INT32_MAX, false},
+    {"-2147483.648", INT32_MIN, false},
+    {"123.456", 123456, false},
+    {"-0.5", -500, false},
+  };
+  for (Case const& c : cases)
+  {
+    CString text(c.text);
+    CFixedPoint value = Raw(12345);
+    bool clamped = !c.clamped;
+    ASSERT_TRUE(CFixedPoint::FromText(text, value, &clamped)) << c.text;
+    EXPECT_EQ(value.GetRaw(), c.raw) << c.text;
+    EXPECT_EQ(clamped, c.clamped) << c.text;
+  }
+}

@@ -863,3 +863,47 @@ TEST(Reader, TextStatementsReadAlikeWhicheverWayTheyAreTaken)
   std::remove(path.c_str());
   rmdir(folder);
 }
+
+// Input delivered as read but hardly meant so: a number beyond the fixed-point range reads as the
+// range's end, a string cut off by the end of the file as far as it goes; one warning each, with
+// the file and the line, and no error.
+TEST(Reader, NumbersBeyondTheRangeAndCutOffStringsAreReadWithOneWarningEach)
+{
+  CCaptureLogger* logger = new CCaptureLogger();
+  CLogger::SetInstance(logger);
+  struct SValues : CPersistent
+  {
+    CFixedPoint manpower, tax;
+    CArray<CFixedPoint> list;
+    CString name;
+    void ReadMember(CReader& reader, int) override
+    {
+      std::string const key = reader.GetKey().GetString();
+      if (key == "manpower")
+        reader.Read(manpower);
+      else if (key == "tax")
+        reader.Read(tax);
+      else if (key == "list")
+        reader.ReadUniform(list);
+      else
+        reader.Read(name);
+    }
+  } values;
+  std::unique_ptr<CReader> reader =
+      ReadInto(values, "tax = 1.500\nmanpower = 99999999999\nlist = { 1 -5000000 2 }\na = \"never ends\nb = 1\nc = 2\n");
+  EXPECT_TRUE(reader->IsOk()) << reader->GetErrors().GetCharPtr();
+  EXPECT_EQ(values.tax.GetRaw(), 1500);
+  EXPECT_EQ(values.manpower.GetRaw(), INT32_MAX);
+  ASSERT_EQ(values.list.GetSize(), 3);
+  EXPECT_EQ(values.list[1].GetRaw(), INT32_MIN);
+  EXPECT_EQ(values.name.GetStdString(), "never ends\nb = 1\nc = 2\n") << "the string as read";
+  CLexer* lexer = reader->GetLexer();
+  ASSERT_EQ(lexer->GetWarningCount(), 3) << lexer->GetWarnings().GetCharPtr();
+  std::string const warnings = lexer->GetWarnings().GetStdString();
+  EXPECT_NE(warnings.find("The number 99999999999 is beyond the fixed-point range"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("# 2\n"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("The number -5000000"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("runs to the end of the file in Memfile # 4\n"), std::string::npos) << warnings;
+  EXPECT_TRUE(logger->Contains("Warning: The number 99999999999"));
+  CLogger::SetInstance(nullptr);
+}

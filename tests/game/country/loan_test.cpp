@@ -139,6 +139,7 @@ TEST_F(LoanTest, ASavedLoanWithUnknownLenderLettersIsABankLoanAndRegistersUnderI
   CBlob blob;
   std::unique_ptr<CReader> reader(ReaderOver(
       "loan = { id = { id = 77 idtype = 5000 } lender = \"QQQ\" interest = 8 amount = 120 expiry_date = \"1460.3.1\" }\n"
+      "loan = { id = { id = 78 idtype = 5000 } lender = \"LEN\" interest = 4 amount = 20 }\n"
       "loan = { lender = \"LEN\" interest = 4 amount = 20 }\n}\n",
       blob));
   reader->Read(*m_pBorrower);
@@ -150,4 +151,5 @@ TEST_F(LoanTest, ASavedLoanWithUnknownLenderLettersIsABankLoanAndRegistersUnderI
   EXPECT_EQ(CReferenceObject::GetObjectFromID(CID(5000, 77)), bank);
   EXPECT_FALSE(m_pBorrower->GetLoans().GetTailData()->IsBankLoan());
   EXPECT_EQ(m_pBorrower->GetCurrentNumberOfBankLoans(), 1);
+  EXPECT_TRUE(reader->IsOk()) << "the loan without an id is refused, the block still reads";
 }

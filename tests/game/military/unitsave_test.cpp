@@ -100,17 +100,87 @@ TEST_F(UnitSaveTest, SavedProvinceIdsThatNameNothingAreNoneAndAUnitWithoutALocat
   EXPECT_EQ(CReferenceObject::GetObjectFromID(CID(43, 7)), nullptr);
   EXPECT_EQ(CReferenceObject::GetObjectFromID(CID(43, 8)), nullptr);
 
-  army = ReadBack<CArmy>("army = { name = \"Wanderer\" previous = -3 path = { 2 9999 4 } location = 2 "
-                         "regiment = { name = \"R\" type = militia home = 123456 } }");
+  army = ReadBack<CArmy>("army = { id = { type = 43 id = 9 } name = \"Wanderer\" previous = -3 path = { 2 9999 4 } "
+                         "location = 2 regiment = { id = { type = 43 id = 10 } name = \"R\" type = militia "
+                         "home = 123456 } }");
   ASSERT_NE(army, nullptr);
   EXPECT_EQ(army->GetPrevious(), nullptr);
   EXPECT_TRUE(army->GetPath().IsEmpty()) << "a path through no province is dropped";
   EXPECT_EQ(army->GetSubUnits().GetHeadData()->GetHome(), nullptr);
   EXPECT_EQ(army->GetLocation(), m_World.Province(2));
 
-  army = ReadBack<CArmy>("army = { name = \"Marching\" previous = 1 path = { 3 4 } location = 2 }");
+  army = ReadBack<CArmy>("army = { id = { type = 43 id = 11 } name = \"Marching\" previous = 1 path = { 3 4 } "
+                         "location = 2 }");
   ASSERT_NE(army, nullptr);
   EXPECT_EQ(army->GetPrevious(), m_World.Province(1));
   EXPECT_EQ(army->GetPath().GetSize(), 2);
   EXPECT_EQ(army->GetFinalDestination(), m_World.Province(4));
+}
+
+// Damaged forms of a unit's block, one a row: a unit or sub-unit not read whole is dropped before
+// anything uses it (the reader then fails, so the load does), one without an id or under an id
+// already read is refused and the reader stays sound.
+TEST_F(UnitSaveTest, DamagedSubUnitsAreDroppedOrRefusedBeforeAnythingUsesThem)
+{
+  struct
+  {
+    char const* name;
+    bool navy;
+    char const* contents;
+    bool unitKept;
+    int subUnits;
+    bool readerOk;
+    char const* logged;
+  } const rows[] = {
+      {"ship=5", true, "location=7 ship=5 ship={ id={ id=71 idtype=43 } type=carrack }", false, 0, false,
+       "A ship that could not be read whole"},
+      {"regiment=5", false, "location=1 regiment=5", false, 0, false, "A regiment that could not be read whole"},
+      {"unknown key", false, "location=1 regiment={ id={ id=72 idtype=43 } type=militia bogus=1 }", false, 0, false,
+       "A regiment that could not be read whole"},
+      {"ship={ }", true, "location=7 ship={ } ship={ id={ id=73 idtype=43 } type=carrack }", true, 1, true,
+       "A ship without an id is refused"},
+      {"regiment={ }", false, "location=1 regiment={ type=militia }", true, 0, true,
+       "A regiment without an id is refused"},
+      {"twin sub-units", false,
+       "location=1 regiment={ id={ id=74 idtype=43 } type=militia } regiment={ id={ id=74 idtype=43 } type=militia }",
+       true, 1, true, "A regiment under an id already read is refused"},
+      {"no type", true, "location=7 ship={ id={ id=75 idtype=43 } }", true, 1, true, nullptr},
+  };
+  int id = 80;
+  for (auto const& row : rows)
+  {
+    std::string const contents = std::string("id={ id=") + std::to_string(id++) + " idtype=43 } " + row.contents;
+    SScriptInput input(contents);
+    std::unique_ptr<CReader> reader = input.TextReader();
+    CUnit* unit = row.navy ? static_cast<CUnit*>(new CNavy()) : new CArmy();
+    unit->SetCountry(CMilitaryWorld::Tag("AAA"));
+    bool const kept = ReadUnitBlock(*unit, *reader);
+    EXPECT_EQ(kept, row.unitKept) << row.name;
+    EXPECT_EQ(reader->IsOk(), row.readerOk) << row.name;
+    if (row.logged != nullptr)
+      EXPECT_TRUE(m_World.m_pLogger->Contains(row.logged)) << row.name;
+    if (!kept)
+      continue;
+    CMilitaryWorld::Country("AAA")->AddUnit(unit);
+    EXPECT_EQ(unit->GetSubUnits().GetSize(), row.subUnits) << row.name;
+    for (CSubUnit* subUnit : unit->GetSubUnits())
+      ASSERT_NE(subUnit->GetSubUnitType(), nullptr) << row.name << ": the null definition, never none";
+    if (unit->IsNavy())
+      unit->GetShipCategoryName();
+    EXPECT_EQ(Written(*unit).find("id=0\n"), std::string::npos) << row.name;
+  }
+  DeleteAll("AAA");
+}
+
+TEST_F(UnitSaveTest, TheSecondUnitUnderAnIdAlreadyReadIsRefused)
+{
+  CArmy* first = ReadBack<CArmy>("army = { id = { type = 43 id = 90 } name = \"First\" location = 1 }");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ReadBack<CArmy>("army = { id = { type = 43 id = 90 } name = \"Second\" location = 2 }"), nullptr);
+  EXPECT_TRUE(m_World.m_pLogger->Contains("An army under an id already read is refused"));
+  EXPECT_EQ(CReferenceObject::GetObjectFromID(CID(43, 90)), first) << "the first keeps its id";
+  EXPECT_EQ(CMilitaryWorld::Country("AAA")->GetUnits()->GetSize(), 1);
+  EXPECT_EQ(ReadBack<CArmy>("army = { name = \"Nobody\" location = 2 }"), nullptr);
+  EXPECT_TRUE(m_World.m_pLogger->Contains("An army without an id is refused"));
+  DeleteAll("AAA");
 }
