@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/foundation/keywords.h"
+#include "engine/gui/clipboard.h"
 #include "engine/gui/format.h"
 #include "engine/gui/guiorientation.h"
 #include "engine/gui/layouttype.h"
@@ -265,4 +266,16 @@ TEST_F(Layouts, ATextBoxLaysItsTextOutIntoItsSpriteOnlyWhenTheTextChanges)
   box->Hide();
   EXPECT_FALSE(sprite->IsActive());
   EXPECT_EQ(box->GetPositionAtScreen(), CVector2<short>(10, 20));
+}
+
+TEST_F(Layouts, TheClipboardIsTheDesktops)
+{
+  CClipboard& clipboard = gui->ReturnClipboard();
+  clipboard.SetText("h\xE9llo");
+  char* desktop = SDL_GetClipboardText();
+  EXPECT_STREQ(desktop, "h\xC3\xA9llo") << "set as UTF-8";
+  SDL_free(desktop);
+  EXPECT_EQ(gui->GetClipboard(), CString("h\xE9llo"));
+  SDL_SetClipboardText("line\r\nw\xC3\xB6rld\t");
+  EXPECT_EQ(clipboard.GetText(), CString("line\nw\xF6rld")) << "another program's text, pasted";
 }
