@@ -6,16 +6,7 @@
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
 
-enum EGuiOrientation : int
-{
-  UPPER_LEFT = 0,
-  UPPER_RIGHT = 1,
-  LOWER_LEFT = 2,
-  LOWER_RIGHT = 3,
-  CENTER = 4,
-  CENTER_UP = 5,
-  CENTER_DOWN = 6,
-};
+#include "engine/graphics/guiorientation.h"
 
 // The orientation a layout word names, compared with letter case; UPPER_LEFT for any other.
 EGuiOrientation GuiOrientationFromName(CString const& word);

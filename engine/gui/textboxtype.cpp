@@ -69,7 +69,7 @@ void CTextBoxType::InitPostRead(Registry*)
   m_eOrientation = GuiOrientationFromName(m_OrientationWord);
 }
 
-CTextBox* CTextBoxType::Instantiate(CGraphics& graphics, CGui& gui, C2dObject*, CVector2<int> parentSize)
+CTextBox* CTextBoxType::Instantiate(CGraphics& graphics, CGui& gui, C2dObject* parent, CVector2<int> parentSize)
 {
   CTextBox::SLayout layout;
   layout.font = m_Font;
@@ -82,5 +82,7 @@ CTextBox* CTextBoxType::Instantiate(CGraphics& graphics, CGui& gui, C2dObject*, 
   layout.fixedSize = m_bFixedSize;
   layout.orientation = m_eOrientation;
   layout.parentSize = parentSize;
+  layout.parent = parent;
+  layout.name = GetName();
   return new CTextBox(this, graphics, gui, layout, m_Text);
 }

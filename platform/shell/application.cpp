@@ -271,11 +271,16 @@ void CShellApplication::SendEvent(const SDL_Event& event) {
     case SDL_KEYUP:
       RouteKey(event.key);
       return;
+    case SDL_TEXTINPUT: {
+      CGameWindow* window = GameWindow();
+      if (window && window->Window()) window->View().TypeText(Utf8ToCp1252(event.text.text));
+      return;
+    }
     case SDL_WINDOWEVENT:
       RouteWindowEvent(event.window);
       return;
     default:
-      return;  // typed text is read with its key press
+      return;
   }
 }
 
@@ -293,14 +298,19 @@ void CShellApplication::RouteKey(const SDL_KeyboardEvent& key) {
   const uint32_t k = KeyCharacter(key.keysym, numericPad);
   if (numericPad) flags |= kNumericPadKeyMask;
 
-  // The typed character arrives as the text event that follows its key press.
-  uint32_t c = k;
+  // Typed text arrives as its own text events (dead keys and compose included); a key press
+  // types only the controls an edit field acts on. The keypad keeps typing from its key press,
+  // its own text event dropped.
+  uint32_t c = 0;
   if (down) {
-    SDL_Event next;
-    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-        next.type == SDL_TEXTINPUT) {
-      SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-      if (uint8_t typed = Utf8FirstCharToCp1252(next.text.text)) c = typed;
+    if (numericPad) {
+      c = k;
+      SDL_Event next;
+      if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+          next.type == SDL_TEXTINPUT)
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    } else if (k == 13 || k == 127 || k == 9 || k == 27) {
+      c = k;
     } else if ((flags & kControlKeyMask) && k >= 'a' && k <= 'z') {
       c = k & 0x1F;  // Control+letter types its control character
     }

@@ -137,6 +137,10 @@ void CGameOpenGLView::AddWindowMessageForModifiers(uint32_t flags) {
   mWinMsgKnownModifierKeys = flags;
 }
 
+void CGameOpenGLView::TypeText(std::string const& cp1252) {
+  for (char byte : cp1252) Post(WM_CHAR, static_cast<uint8_t>(byte), 0);
+}
+
 void CGameOpenGLView::HandleKey(uint32_t k, uint32_t c, bool down, uint32_t flags) {
   if ((flags & kCommandKeyMask) && c == 'f') {
     if (down && !mFullscreenKeyDown) {

@@ -10,6 +10,7 @@
 // hidden when neither visibility wish (Win32 `ShowCursor`, the Direct3D device) holds. In
 // every other case the arrow is shown and the game is told the pointer sits in the centre.
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/types.h"
 #include "platform/win32/window.h"
@@ -62,6 +63,8 @@ class CGameOpenGLView {
   // A key event: the key's character ignoring modifiers, the character typed (the key's
   // character for keys that type none) and the modifier flags.
   void HandleKey(uint32_t keyChar, uint32_t typedChar, bool down, uint32_t flags);
+  // One character message for each code page byte of typed text.
+  void TypeText(std::string const& cp1252);
   // A change of the modifier keys.
   void FlagsChanged(uint32_t flags) { AddWindowMessageForModifiers(flags); }
   void AddWindowMessageForModifiers(uint32_t flags);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -102,6 +105,44 @@ TEST(WidgetGallery, RealTabAndTypingMoveTheFocusAndReachTheFocusedWidget)
   // A TGA of the 640 x 480 frame: the 18-byte header and four bytes a pixel.
   EXPECT_EQ(fs::exists(shot) ? fs::file_size(shot) : 0u, 18u + 640u * 480u * 4u);
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}
+
+// Bright pixels of a TGA shot (bottom-up rows, four bytes a pixel) in the rectangle.
+int BrightPixels(fs::path const& shot, int left, int top, int right, int bottom)
+{
+  std::ifstream in(shot, std::ios::binary);
+  std::string const data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.size() < 18)
+    return -1;
+  int const width = uint8_t(data[12]) | uint8_t(data[13]) << 8, height = uint8_t(data[14]) | uint8_t(data[15]) << 8;
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+    {
+      size_t const at = 18 + (size_t(height - 1 - y) * width + x) * 4;
+      if (at + 3 <= data.size() && std::max({uint8_t(data[at]), uint8_t(data[at + 1]), uint8_t(data[at + 2])}) > 128)
+        ++count;
+    }
+  return count;
+}
+
+TEST(WidgetGallery, ALabelShowsItsLocalisedTextInGlyphs)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "label.txt", shot = folder / "label.tga";
+  std::ofstream(script) << "frames 3\nshot " + shot.string() + "\n";
+  SRun const run = Gallery("--show gallery_label --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_TRUE(Has(lines, "widget gallery_label at 40 100")) << run.Output;
+  // The key's text in the code page, laid out once into the sprite.
+  EXPECT_TRUE(Has(lines, "text Caf\xE9 label rendered 1")) << run.Output;
+  // Glyphs by the box on the black page; nothing far from it.
+  EXPECT_GT(BrightPixels(shot, 40, 70, 280, 130), 100) << run.Output;
+  EXPECT_EQ(BrightPixels(shot, 0, 200, 640, 480), 0) << run.Output;
   fs::remove_all(folder);
 }
 } // namespace

@@ -35,6 +35,10 @@
 #include "engine/gui/layouttype.h"
 #include "engine/gui/positiontype.h"
 #include "engine/gui/textbox.h"
+#include "engine/foundation/blob.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/frame/startupservices.h"
+#include "engine/graphics/textsprite.h"
 #include "engine/gui/textboxtype.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/application.h"
@@ -188,7 +192,13 @@ private:
     else if (auto* position = dynamic_cast<CPositionType*>(type))
       Probe(*position);
     else if (dynamic_cast<CTextBoxType*>(type) != nullptr)
-      Made(m_pGui->CreateTextBox(CString(name.c_str())));
+    {
+      CTextBox* box = m_pGui->CreateTextBox(CString(name.c_str()));
+      Made(box);
+      auto* sprite = dynamic_cast<CTextSprite*>(box->GetSprite());
+      GalleryLine("text " + box->GetText().GetStdString() + " rendered " +
+                  std::to_string(sprite != nullptr ? sprite->GetRenderCount() : 0));
+    }
     else
     {
       std::fprintf(stderr, "widgetgallery: no record %s to show\n", name.c_str());
@@ -233,6 +243,14 @@ int EntryPoint()
   gSettings = new CSystemSettings;
   gSettings->GetGraphicsSettings().SetFullscreen(false);
   gSettings->GetGraphicsSettings().SetSize(CPoint<int>(gOptions.width, gOptions.height));
+  // The localised texts the layout records name, as the game reads them.
+  {
+    CBlob tables;
+    JoinLocalisationTables(tables, [](CString const& file) {
+      std::fprintf(stderr, "widgetgallery: cannot read %s\n", file.GetCharPtr());
+    });
+    CTextDatabase::InitFromBlob(tables, gSettings->GetGUISettings().GetLanguage());
+  }
   std::string const title = "Widget gallery " + std::to_string(getpid());
   int status = 0;
   try

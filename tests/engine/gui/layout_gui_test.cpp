@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/foundation/keywords.h"
+#include "engine/gui/clipboard.h"
 #include "engine/gui/format.h"
 #include "engine/gui/guiorientation.h"
 #include "engine/gui/layouttype.h"
 #include "engine/gui/positiontype.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
+#include "engine/graphics/textsprite.h"
 #include "guiwindow.h"
 
 namespace
@@ -241,3 +243,39 @@ TEST_F(Layouts, AWidgetsFocusRequestAndCount)
   EXPECT_EQ(gui_obj_count, before);
 }
 } // namespace
+
+TEST_F(Layouts, ATextBoxLaysItsTextOutIntoItsSpriteOnlyWhenTheTextChanges)
+{
+  Read(*gui, "guitypes = {\n"
+             "  textBoxType = { name = \"value\" font = \"fps\" maxWidth = 120 maxHeight = 20 position = { x = 10 y = 20 } }\n"
+             "}\n");
+  gui->InitGUI();
+  CTextBox* box = gui->CreateTextBox("value");
+  auto* sprite = dynamic_cast<CTextSprite*>(box->GetSprite());
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_FALSE(sprite->IsActive()) << "drawn once shown";
+  box->Show();
+  EXPECT_TRUE(sprite->IsActive());
+  box->ChangeString("1234");
+  EXPECT_EQ(sprite->GetText(), CString("1234"));
+  // Marked behind the box's back: an unchanged text must not reach the sprite.
+  sprite->SetTextData("marker", "fps", "", 120, 20, CVector2<unsigned int>(0, 0), FONT_FORMAT_LEFT, false);
+  box->ChangeString("1234");
+  EXPECT_EQ(sprite->GetText(), CString("marker")) << "the same text leaves the sprite alone";
+  EXPECT_EQ(box->GetChangeCount(), 1);
+  box->Hide();
+  EXPECT_FALSE(sprite->IsActive());
+  EXPECT_EQ(box->GetPositionAtScreen(), CVector2<short>(10, 20));
+}
+
+TEST_F(Layouts, TheClipboardIsTheDesktops)
+{
+  CClipboard& clipboard = gui->ReturnClipboard();
+  clipboard.SetText("h\xE9llo");
+  char* desktop = SDL_GetClipboardText();
+  EXPECT_STREQ(desktop, "h\xC3\xA9llo") << "set as UTF-8";
+  SDL_free(desktop);
+  EXPECT_EQ(gui->GetClipboard(), CString("h\xE9llo"));
+  SDL_SetClipboardText("line\r\nw\xC3\xB6rld\t");
+  EXPECT_EQ(clipboard.GetText(), CString("line\nw\xF6rld")) << "another program's text, pasted";
+}

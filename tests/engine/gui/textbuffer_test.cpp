@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/graphics/font.h"
@@ -57,4 +58,30 @@ TEST(TextBuffer, WrapsWordsAtTheBoxWidth)
     buffer.SetString(c.text);
     EXPECT_EQ(buffer.GetWrappedString(), CString(c.wrapped)) << c.text << " at " << c.width;
   }
+}
+
+TEST(Clipboard, WithoutADesktopItKeepsItsOwnText)
+{
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  CClipboard clipboard;
+  EXPECT_EQ(clipboard.GetText(), CString(""));
+  clipboard.SetText("caf\xE9\n");
+  EXPECT_EQ(clipboard.GetText(), CString("caf\xE9\n"));
+}
+
+TEST(Clipboard, DesktopTextInTheCodePage)
+{
+  struct
+  {
+    char const* utf8;
+    char const* kept;
+  } const cases[] = {
+      {"w\xC3\xB6rld", "w\xF6rld"},
+      {"a\r\nb", "a\nb"},
+      {"a\rb\tc\x01" "d", "abcd"},
+      {"x\xE4\xB8\xADy", "xy"},
+      {"", ""},
+  };
+  for (auto const& c : cases)
+    EXPECT_EQ(CClipboard::FromDesktop(c.utf8), CString(c.kept)) << c.utf8;
 }

@@ -194,4 +194,18 @@ TEST(TextConversion, CodePage1252AndUtf8) {
   } cases[] = {{"a", 'a'}, {"\xC3\xA9", 0xE9}, {"\xE2\x82\xAC", 0x80}, {"\xE2\x84\xA2", 0x99},
                {"\xE4\xB8\xAD", 0}, {"", 0}, {"\xC3", 0}};
   for (const auto& c : cases) EXPECT_EQ(Utf8FirstCharToCp1252(c.utf8), c.byte) << c.utf8;
+  // Whole texts: what the code page lacks (a CJK character, an emoji) and stray bytes drop out.
+  struct {
+    const char* utf8;
+    std::string cp1252;
+  } texts[] = {{"h\xC3\xA9llo w\xC3\xB6rld", "h\xE9llo w\xF6rld"},
+               {"a\xE4\xB8\xAD\xF0\x9F\x98\x80" "b", "ab"},
+               {"\xC3" "x\x80y", "xy"},
+               {"", ""}};
+  for (const auto& t : texts) EXPECT_EQ(Utf8ToCp1252(t.utf8), t.cp1252) << t.utf8;
+}
+
+TEST_F(ViewInput, TypedTextPostsOneCharacterEach) {
+  view.TypeText("\xE9" "a");
+  EXPECT_EQ(Drain(), (std::vector<SMessage>{{258, 0xE9, 0}, {258, 'a', 0}}));
 }

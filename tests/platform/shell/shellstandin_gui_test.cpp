@@ -176,8 +176,9 @@ TEST(ShellStandin, RealInputBecomesWin32MessagesInOrder) {
   const std::vector<std::string> expected = {
       "513 1 14000a",  "514 0 14000a", "516 2 14000a", "517 0 14000a", "519 10 14000a",
       "520 0 14000a",  "522 140000 0", "522 ffec0000 0",
-      "258 61 0",      "256 41 0",     "257 41 0",
-      "256 10 0",      "258 41 0",     "256 41 0"};
+      // The typed character is the text event after its key press: key down, then character.
+      "256 41 0",      "258 61 0",     "257 41 0",
+      "256 10 0",      "256 41 0",     "258 41 0"};
   ASSERT_GE(messages.size(), expected.size() + 4);
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(messages[i], expected[i]) << i;
   // The releases of Shift+A, in whichever order the keys came up.
