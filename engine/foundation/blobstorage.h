@@ -3,7 +3,8 @@
 // megabytes, and every fresh 4 KiB page costs a page fault when it is first written: on a
 // loaded or virtual machine those faults cost more than writing the bytes. Storage of 2 MiB
 // and more is therefore taken in whole, aligned 2 MiB pieces that the kernel is asked to
-// back with huge pages (one fault each); smaller storage comes from the ordinary allocator.
+// back with huge pages (one fault each), and some of it is kept for the next large blob when
+// given back (blobstorage.cpp); smaller storage comes from the ordinary allocator.
 
 #include <cstddef>
 
