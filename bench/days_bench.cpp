@@ -1,6 +1,6 @@
 // Days per second of a whole headless game with every country run by the computer: the
-// sample world of the data folder and a generated world of realistic size (200 countries,
-// 2,000 provinces), the time of one daily pass of the large world, and of one monthly pass and
+// sample world of the data folder, a generated world of realistic size (200 countries,
+// 2,000 provinces) and the large map (`worldgen large` with the sample rules), the time of one daily pass of the large world, and of one monthly pass and
 // one spread of discoveries over the large map (`worldgen large` with the sample rules, whose
 // goods, buildings and groups the passes use). Each run ends by printing the synchronised
 // generator's draw count and the state digest.
@@ -116,14 +116,26 @@ struct SLargeMap
 };
 SLargeMap s_Map;
 
+// The large map's data folder, made once; empty when worldgen failed.
+std::filesystem::path const& LargeMapFolder()
+{
+  if (s_Map.folder.empty())
+    s_Map.folder = MakeLargeWorldFolder("days_bench", DAYS_BENCH_DATA_FOLDER, DAYS_BENCH_WORLDGEN, 200);
+  return s_Map.folder;
+}
+
+SHeadlessOptions LargeMapWorld()
+{
+  SHeadlessOptions options;
+  options.dataFolder = LargeMapFolder().string();
+  return options;
+}
+
 CHeadlessGame* LargeMap(benchmark::State& state)
 {
   static bool const s_bMade = [] {
-    s_Map.folder = MakeLargeWorldFolder("days_bench", DAYS_BENCH_DATA_FOLDER, DAYS_BENCH_WORLDGEN, 200);
-    SHeadlessOptions options;
-    options.dataFolder = s_Map.folder.string();
-    s_Map.game = std::make_unique<CHeadlessGame>(options);
-    if (s_Map.folder.empty() || !s_Map.game->Start())
+    s_Map.game = std::make_unique<CHeadlessGame>(LargeMapWorld());
+    if (LargeMapFolder().empty() || !s_Map.game->Start())
     {
       s_Map.game.reset();
       return false;
@@ -134,6 +146,19 @@ CHeadlessGame* LargeMap(benchmark::State& state)
   if (!s_bMade)
     state.SkipWithError("the large map did not start");
   return s_Map.game.get();
+}
+
+// Days per second of the whole headless game on the large map from its start, in a fixed
+// number of days so that the draws and digest it prints compare between runs. Its game ends
+// before the single-pass benchmarks make theirs.
+void BM_LargeMapDays(benchmark::State& state)
+{
+  if (LargeMapFolder().empty())
+  {
+    state.SkipWithError("worldgen failed");
+    return;
+  }
+  RunDays(state, "large map", LargeMapWorld());
 }
 
 // One monthly pass: production and building counts, the goods' prices, every province and
@@ -208,6 +233,7 @@ void BM_LargeMapProvinceMonthsAndRevolts(benchmark::State& state)
 BENCHMARK(BM_SampleWorldDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldDailyPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeMapDays)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LargeMapMonthlyPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapSpreadDiscoveries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapProvinceDays)->Unit(benchmark::kMicrosecond);

@@ -9,7 +9,7 @@ CBlob::CBlob(unsigned long n)
 
 CBlob::CBlob(CBlob const& other) : m_Bytes(other.m_Bytes) {}
 
-CBlob::CBlob(std::vector<char>& bytes) : m_Bytes(bytes) {}
+CBlob::CBlob(std::vector<char>& bytes) : m_Bytes(bytes.begin(), bytes.end()) {}
 
 CBlob& CBlob::operator=(CBlob const& other)
 {
@@ -37,7 +37,7 @@ void CBlob::Append(CString const& text)
 void CBlob::Append(CBlob const& other)
 {
   // Copy first: the other blob may be this one.
-  std::vector<char> bytes(other.m_Bytes);
+  std::vector<char, SBlobAllocator<char>> bytes(other.m_Bytes);
   m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/base64.h"
+#include "engine/foundation/blobstorage.h"
 #include "engine/foundation/compression.h"
 #include "engine/foundation/string.h"
 
@@ -58,6 +59,6 @@ public:
   bool operator==(CBlob const& other) const { return m_Bytes == other.m_Bytes; }
 
 private:
-  std::vector<char> m_Bytes;
+  std::vector<char, SBlobAllocator<char>> m_Bytes;
   CString m_Text;  // set with SetDataString; used by nothing else in the blob
 };

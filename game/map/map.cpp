@@ -14,6 +14,7 @@
 #include "engine/foundation/token.h"
 #include "engine/frame/directorysettings.h"
 #include "game/map/mapcells.h"
+#include "game/map/mapgeographycache.h"
 #include "game/map/maptree.h"
 #include "game/map/natives.h"
 #include "game/map/neighbourpathsearch.h"
@@ -174,12 +175,28 @@ void CMap::InitPostRead()
                                       << std::endl;
 
   auto const boxes = std::chrono::steady_clock::now();
-  GenerateBoundingBoxes();
+  // The geography cache is vouched for by the stamp like the path tables, and records the
+  // map's digest besides: a file left by a load of another map that stopped half way is not
+  // taken for this one's.
+  SMapGeography cached;
+  bool const haveCache = m_bComputePaths && !m_bNeedsUpdate &&
+                         MapGeographyCache::Read(GetGeographyFile(), GetMapDigest(), m_nMaxProvinces, cached);
+  m_bGeographyCached = GenerateBoundingBoxes(haveCache ? &cached : nullptr) && haveCache;
   m_fBoxesSeconds = SecondsSince(boxes);
   Log(__FILE__, __LINE__, LOG_TIMING) << "It takes <" << m_fBoxesSeconds << "> seconds to generate bounding boxes."
                                       << std::endl;
 
-  CalculateAdjacencies();
+  if (m_bGeographyCached)
+    ApplyAdjacencies(cached);
+  else
+  {
+    if (haveCache)
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Map geography cache " << GetGeographyFile()
+                                         << " does not match the province bitmap; it is computed again." << std::endl;
+    CalculateAdjacencies();
+    if (m_bComputePaths)
+      WriteGeography();
+  }
   InitStraits();
   ApplyContinents();
   ReAlignPixels();
@@ -282,7 +299,7 @@ void CMap::CreateProvinces()
   m_Winter.assign(static_cast<std::size_t>(m_nMaxProvinces), 0);
 }
 
-void CMap::GenerateBoundingBoxes()
+bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
 {
   // First pass: each pixel's owner into the pixel table and the pixels of each province
   // counted, so that the second pass stores every province's pixels without growing its list.
@@ -348,16 +365,30 @@ void CMap::GenerateBoundingBoxes()
       x = end;
     }
   }
+  bool matches = cached != nullptr && cached->provinces.size() == m_Templates.size();
   for (std::size_t id = 0; id < m_Templates.size(); ++id)
+  {
     if (boxes[id].right >= boxes[id].left)
       m_Templates[id]->SetBoundingBox(CPoint<int>(boxes[id].left, boxes[id].top),
                                       CPoint<int>(boxes[id].right, boxes[id].bottom));
+    if (matches)
+    {
+      SMapGeography::SProvince const& known = cached->provinces[id];
+      SBox const& box = boxes[id];
+      bool const empty = box.right < box.left;
+      matches = known.pixels == counts[id] &&
+                (empty ? known.right < known.left
+                       : known.left == box.left && known.top == box.top && known.right == box.right &&
+                             known.bottom == box.bottom);
+    }
+  }
   for (auto const& province : m_Templates)
     Log(__FILE__, __LINE__, LOG_SETUP) << "Bounding Box of " << province->GetID() << " => ("
                                        << province->GetBoundingBoxTopLeft().x << ","
                                        << province->GetBoundingBoxTopLeft().y << ") - ("
                                        << province->GetBoundingBoxBottomRight().x << ","
                                        << province->GetBoundingBoxBottomRight().y << ")" << std::endl;
+  return matches;
 }
 
 void CMap::CalculatePaths()

@@ -36,6 +36,7 @@ class CQRVIdler;
 class CReader;
 class CTerrain;
 class CTree;
+struct SMapGeography;
 namespace Windows
 {
 struct D3DXMATRIX;
@@ -174,6 +175,8 @@ public:
   int GetNavalSearchesRun() const { return m_nNavalSearchesRun; }
   CString GetTimeFile() const;
   CString GetNavalDistFile() const;
+  // Whether the last load took the pixel counts, boxes and neighbours from the cache.
+  bool GeographyWasCached() const { return m_bGeographyCached; }
 
   // The three timing figures of the last load, in seconds.
   double GetTablesSeconds() const { return m_fTablesSeconds; }
@@ -187,7 +190,14 @@ private:
   void CheckTerrainBitmap() const;
   void ReadDefinitions();
   void CreateProvinces();
-  void GenerateBoundingBoxes();
+  // The pixel table, pixel lists and boxes; with a cached geography, true when its pixel
+  // counts and boxes are those the bitmap gives (false: the cache is not of this bitmap).
+  bool GenerateBoundingBoxes(SMapGeography const* cached = nullptr);
+  // The neighbours of a cached geography, as CalculateAdjacencies would add them.
+  void ApplyAdjacencies(SMapGeography const& cached);
+  void LogAdjacencies() const;
+  std::string GetGeographyFile() const;
+  void WriteGeography() const;
   void CalculatePaths();
   std::string ComputeMapDigest() const;
   // Before a load rewrites the caches: no stamp vouches for them until the load is complete.
@@ -204,6 +214,7 @@ private:
   CString m_DefaultMap;
   bool m_bComputePaths = true;
   bool m_bNeedsUpdate = true;
+  bool m_bGeographyCached = false;
   std::array<std::vector<int>, NUMBER_OF_BUCKETS> m_Buckets;
   CString m_Adjacencies, m_Positions, m_ProvinceBitmap, m_TerrainBitmap, m_TopologyBitmap, m_RiverBitmap,
       m_Climate, m_Definitions, m_TerrainDefinition, m_ContinentFile, m_TreeDefinition;

@@ -11,7 +11,9 @@
 #include "engine/foundation/token.h"
 #include "engine/foundation/writer.h"
 #include "game/map/map.h"
+#include "game/map/mapcachefolder.h"
 #include "game/map/mapcells.h"
+#include "game/map/mapgeographycache.h"
 #include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -140,6 +142,54 @@ void CMap::CalculateAdjacencies()
         metStamp[d] = i;
       }
   }
+  LogAdjacencies();
+}
+
+void CMap::ApplyAdjacencies(SMapGeography const& cached)
+{
+  for (std::size_t i = 0; i < m_Templates.size() && i < cached.provinces.size(); ++i)
+    for (int32_t const neighbour : cached.provinces[i].neighbours)
+      m_Templates[i]->AddAdjacency(SAdjacency{ADJACENCY_PLAIN, neighbour, 0});
+  LogAdjacencies();
+}
+
+std::string CMap::GetGeographyFile() const
+{
+  std::string path = MapCacheFolder::GetPath("geography.bin").GetStdString();
+  for (char& c : path)
+    if (c == '\\')
+      c = '/';
+  return path;
+}
+
+void CMap::WriteGeography() const
+{
+  std::string const path = GetGeographyFile();
+  if (path.empty())
+    return; // no cache folder
+  SMapGeography geography;
+  geography.provinces.resize(m_Templates.size());
+  for (std::size_t i = 0; i < m_Templates.size(); ++i)
+  {
+    CProvinceTemplate const& province = *m_Templates[i];
+    SMapGeography::SProvince& out = geography.provinces[i];
+    out.pixels = province.GetPixels().GetSize();
+    if (out.pixels > 0)
+    {
+      out.left = province.GetBoundingBoxTopLeft().x;
+      out.top = province.GetBoundingBoxTopLeft().y;
+      out.right = province.GetBoundingBoxBottomRight().x;
+      out.bottom = province.GetBoundingBoxBottomRight().y;
+    }
+    for (int n = 0; n < province.GetNumberOfAdjacencies(); ++n)
+      out.neighbours.push_back(province.GetNeighbour(n));
+  }
+  if (!MapGeographyCache::Write(path, GetMapDigest(), geography))
+    Log(__FILE__, __LINE__, LOG_ERROR) << "File exception:\nCould not write file: " << path << std::endl;
+}
+
+void CMap::LogAdjacencies() const
+{
   for (auto const& province : m_Templates)
   {
     std::string line;

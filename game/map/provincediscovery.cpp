@@ -133,6 +133,14 @@ void CProvince::SpreadDiscoveries(bool atStart)
   int const years =
       GetSpreadYears(options.GetValue(IsLand() ? CGamePlaySettings::SPREAD1 : CGamePlaySettings::SPREAD2));
   CQRVDate const today = state->GetDate();
+  // Most countries have not come within reach: they are told apart by the dates' counts
+  // alone, as YearsPassed compares them, with no date copied.
+  long long const never = CQRVDate::EndOfTime().GetCount();
+  long long const groupSpread = static_cast<long long>(years) * 365 * DAY;
+  long long const religionSpread = 2LL * years * 365 * DAY;
+  auto countOf = [never](CArray<CQRVDate> const& dates, int at) {
+    return at >= 0 && at < dates.GetSize() ? dates[at].GetCount() : never;
+  };
   int const countries = std::min(static_cast<int>(m_DiscoveredBy.size()), state->GetMaxNumberOfCountries());
   for (int index = 1; index < countries; ++index)
   {
@@ -143,6 +151,12 @@ void CProvince::SpreadDiscoveries(bool atStart)
       continue;
     CTechnologyGroup const* group = country->GetTechnologyGroup();
     CReligion const* religion = country->GetReligion();
+    bool const byGroup =
+        countOf(m_DiscoveryDates, group != nullptr ? group->GetIndex() : -1) + groupSpread <= today.GetCount();
+    bool const byReligion = religion != nullptr && !religion->CanBeAnnexed() &&
+                            countOf(m_ReligionDiscoveryDates, religion->GetIndex()) + religionSpread <= today.GetCount();
+    if (!byGroup && !byReligion)
+      continue; // neither step below could pass: they would change nothing
     bool gets = false;
     CQRVDate known = GetDiscoverDate(group);
     if (YearsPassed(known, years, today))

@@ -185,7 +185,7 @@ TEST_F(NavalDistances, OneAndFourLoadThreadsWriteTheSameCaches)
   LoadWorkers::SetThreadCount(0);
   EXPECT_EQ(Map().GetNavalSearches(), searches);
   EXPECT_GT(Map().GetNavalSearchesRun(), searches) << "pairs run ahead that an earlier route filled";
-  ASSERT_EQ(single.size(), 10u) << "nine path caches and the distances";
+  ASSERT_EQ(single.size(), 11u) << "nine path caches, the distances and the geography";
   EXPECT_EQ(CacheFiles(), single);
 }
 

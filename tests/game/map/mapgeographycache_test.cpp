@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "game/map/mapgeographycache.h"
+#include "game/map/provincetemplate.h"
+#include "tests/game/map/pathworld.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// What the load derives from the province bitmap, in one text per map: pixel counts, boxes and
+// neighbours in order.
+std::string Geography(CMap const& map)
+{
+  std::string text;
+  for (int id = 0; id < map.GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvinceTemplate const& province = *map.GetProvinceTemplate(id);
+    text += std::to_string(id) + ": " + std::to_string(province.GetPixels().GetSize()) + " (" +
+            std::to_string(province.GetBoundingBoxTopLeft().x) + "," +
+            std::to_string(province.GetBoundingBoxTopLeft().y) + ")-(" +
+            std::to_string(province.GetBoundingBoxBottomRight().x) + "," +
+            std::to_string(province.GetBoundingBoxBottomRight().y) + ")";
+    for (int n = 0; n < province.GetNumberOfAdjacencies(); ++n)
+      text += " " + std::to_string(province.GetNeighbour(n)) + "/" +
+              std::to_string(static_cast<int>(province.GetAdjacency(n).type)) + "/" +
+              std::to_string(province.GetAdjacency(n).through);
+    text += "\n";
+  }
+  return text;
+}
+
+std::string Bytes(fs::path const& path)
+{
+  std::ifstream stream(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+void SetBytes(fs::path const& path, std::string const& bytes)
+{
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class MapGeographyCacheTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    fs::remove_all(PathWorld::CacheFolder());
+    m_pWorld = std::make_unique<CPathWorld>();
+    Map().CreateTimeFile(); // as every complete load does: the stamp vouches for the caches
+  }
+  CMap& Map() { return *m_pWorld->m_pMap; }
+  void Reload()
+  {
+    m_pWorld->Load(PROJECT_SOURCE_DIR "/data/map");
+    Map().CreateTimeFile();
+  }
+  static fs::path File() { return PathWorld::CacheFolder() / "geography.bin"; }
+
+  std::unique_ptr<CPathWorld> m_pWorld;
+};
+}
+
+TEST_F(MapGeographyCacheTest, AWarmLoadTakesTheCacheAndGivesTheColdLoadsGeography)
+{
+  EXPECT_FALSE(Map().GeographyWasCached());
+  ASSERT_TRUE(fs::exists(File()));
+  EXPECT_FALSE(fs::exists(File().string() + ".tmp"));
+  std::string const cold = Geography(Map());
+  std::string const written = Bytes(File());
+  Reload();
+  EXPECT_TRUE(Map().GeographyWasCached());
+  EXPECT_EQ(Geography(Map()), cold);
+  EXPECT_EQ(Bytes(File()), written);
+}
+
+TEST_F(MapGeographyCacheTest, ADamagedOrForeignCacheIsComputedAgainAndRewritten)
+{
+  std::string const cold = Geography(Map());
+  std::string const good = Bytes(File());
+  ASSERT_GT(good.size(), 100u);
+  std::string const digest = Map().GetMapDigest();
+  // A file of this map's digest and right checksum whose first province has one pixel more:
+  // it is not the bitmap's geography.
+  SMapGeography wrongCounts;
+  ASSERT_TRUE(MapGeographyCache::Read(File().string(), digest, Map().GetMaxNumberOfProvinces(), wrongCounts));
+  ++wrongCounts.provinces[1].pixels;
+
+  struct SCase
+  {
+    char const* name;
+    std::function<void()> damage;
+  } const cases[] = {
+      {"empty", [] { SetBytes(File(), ""); }},
+      {"truncated", [&] { SetBytes(File(), good.substr(0, good.size() / 2)); }},
+      {"one byte longer", [&] { SetBytes(File(), good + "x"); }},
+      {"a flipped byte", [&] {
+         std::string bytes = good;
+         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x40);
+         SetBytes(File(), bytes);
+       }},
+      {"another map's digest",
+       [&] { ASSERT_TRUE(MapGeographyCache::Write(File().string(), std::string(32, 'x'), wrongCounts)); }},
+      {"counts not of the bitmap", [&] { ASSERT_TRUE(MapGeographyCache::Write(File().string(), digest, wrongCounts)); }},
+      {"missing", [] { fs::remove(File()); }},
+  };
+  for (SCase const& test : cases)
+  {
+    SCOPED_TRACE(test.name);
+    test.damage();
+    Reload();
+    EXPECT_FALSE(Map().GeographyWasCached());
+    EXPECT_EQ(Geography(Map()), cold);
+    EXPECT_EQ(Bytes(File()), good);
+    Reload();
+    EXPECT_TRUE(Map().GeographyWasCached());
+  }
+}
+
+TEST(MapGeographyCacheFile, RefusesWhatItCannotVouchFor)
+{
+  fs::path const path = PathWorld::UserFolder() / "geography-file.bin";
+  SMapGeography geography;
+  geography.provinces.resize(3);
+  geography.provinces[1] = {12, 1, 2, 5, 6, {2}};
+  geography.provinces[2] = {4, 5, 2, 7, 4, {1}};
+  std::string const digest(32, 'd');
+  ASSERT_TRUE(MapGeographyCache::Write(path.string(), digest, geography));
+  SMapGeography read;
+  ASSERT_TRUE(MapGeographyCache::Read(path.string(), digest, 3, read));
+  ASSERT_EQ(read.provinces.size(), 3u);
+  EXPECT_EQ(read.provinces[1].pixels, 12);
+  EXPECT_EQ(read.provinces[2].neighbours, std::vector<int32_t>{1});
+  EXPECT_FALSE(MapGeographyCache::Read(path.string(), digest, 4, read)) << "another province count";
+  EXPECT_FALSE(MapGeographyCache::Read(path.string(), std::string(32, 'e'), 3, read)) << "another map";
+  // A neighbour outside the map, in a file whose checksum holds, is refused too.
+  geography.provinces[2].neighbours = {7};
+  ASSERT_TRUE(MapGeographyCache::Write(path.string(), digest, geography));
+  EXPECT_FALSE(MapGeographyCache::Read(path.string(), digest, 3, read));
+  EXPECT_FALSE(MapGeographyCache::Write("", digest, geography));
+  fs::remove(path);
+}
