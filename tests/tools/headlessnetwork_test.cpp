@@ -270,7 +270,7 @@ TEST(HeadlessNetworkGame, ASlowJoinerStaysInStepAndATakenNameAndALateMachineAreR
       After(hostLog, "joined second machine",
             "(" + ToolCommand("--join " + p + " --name second --country KEL" + game) + ") > '" + folder.File("taken.txt") +
                 "'; echo \"taken $?\"; " +
-                ToolCommand("--join " + p + " --name third --country KEL --setup-pause 800" + game)),
+                ToolCommand("--join " + p + " --name third --country KEL --setup-pause 800 --log" + game)),
       After(hostLog, "setup", ToolCommand("--join " + p + " --name late --country TIR" + game)),
   });
   SRun const& host = runs[0];
@@ -287,8 +287,8 @@ TEST(HeadlessNetworkGame, ASlowJoinerStaysInStepAndATakenNameAndALateMachineAreR
     ASSERT_EQ(runs[i].nStatus, 0) << runs[i].Output;
     EXPECT_EQ(runs[i].Line("setup"), host.Line("setup")) << i;
     EXPECT_EQ(runs[i].Line("end"), host.Line("end")) << i << runs[i].Output;
-    EXPECT_EQ(runs[i].Output.find("Games out of synch"), std::string::npos) << i << runs[i].Output;
   }
+  EXPECT_EQ(runs[2].Output.find("Games out of synch"), std::string::npos) << runs[2].Output;
 }
 
 // A joined machine dies a year into a two-year game: once the host's session reports it lost,

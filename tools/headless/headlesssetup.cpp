@@ -155,6 +155,7 @@ bool CHeadlessGame::RunSetup()
   if (nameTaken())
   {
     m_Error = "NAME_TAKEN";
+    m_pSession->Disconnect(1000); // the host sees this machine go at once
     return false;
   }
   m_pSession->Post(new CAddPlayer(CString(name.c_str()), machine, true));
@@ -166,6 +167,7 @@ bool CHeadlessGame::RunSetup()
   if (nameTaken())
   {
     m_Error = "NAME_TAKEN";
+    m_pSession->Disconnect(1000); // the host sees this machine go at once
     return false;
   }
   if (country.IsCountry())
