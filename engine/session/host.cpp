@@ -509,9 +509,17 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
     return;
   }
   LogSessionStage("arrived", *command);
+  // Who may give it first: what a machine may not give is refused as such, with its sender,
+  // whether or not it could run.
+  if (!AcceptFromSender(*command, machine))
+  {
+    delete command;
+    return;
+  }
   if (!command->IsValid())
   {
-    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "COMMAND LOST! " << command->GetTokenType() << "; Sent: "
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "COMMAND LOST! " << command->GetTokenType() << " ("
+                                          << command->DescribeForLog() << ") from machine " << machine << "; Sent: "
                                           << command->GetTickStamp() << "; Received: " << m_pSession->GetTick()
                                           << std::endl;
     delete command;
@@ -538,11 +546,6 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
   record->AddReceivedId(identity);
   while (record->m_ReceivedIds.GetSize() > m_nIdHistoryLength)
     record->m_ReceivedIds.RemoveHead();
-  if (!AcceptFromSender(*command, machine))
-  {
-    delete command;
-    return;
-  }
   if (asynchronous)
   {
     // Only synchronous commands take a place in the sequence: a sequence id spent on a command

@@ -57,7 +57,7 @@ public:
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   bool MustSynch() override { return true; }
-  bool IsValid() override { return m_Country.IsCountry() || m_Country.GetIndex() == 0; }
+  bool IsValid() override { return m_Country.IsCountry() || m_Country.GetString() == CString("---"); }
   ESenderRule GetSenderRule() const override { return FROM_NAMED_MACHINE; }
   int GetNamedMachine() const override { return m_nMachineID; }
   bool MayGiveNow(uint32_t machineId) const override;

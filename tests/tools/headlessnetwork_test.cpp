@@ -230,8 +230,10 @@ TEST(HeadlessNetworkGame, AJoinedMachineTakesNoOtherCountryAndCreatesNothingUnde
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::vector<SRun> const runs = RunAll({
-      ToolCommand("--host " + p + " --players 2 --country VAR --days 20 --trace" + FORCES),
-      ToolCommand("--join " + p + " --name second --country OSS --days 20 --script '" + script + "'" + FORCES),
+      ToolCommand("--host " + p + " --players 2 --country VAR --days 20 --trace" + FORCES + " --save '" +
+                  folder.File("host.qrv") + "'"),
+      ToolCommand("--join " + p + " --name second --country OSS --days 20 --script '" + script + "'" + FORCES +
+                  " --save '" + folder.File("joined.qrv") + "'"),
   });
   SRun const& host = runs[0];
   ASSERT_EQ(host.nStatus, 0) << host.Output;
@@ -249,6 +251,16 @@ TEST(HeadlessNetworkGame, AJoinedMachineTakesNoOtherCountryAndCreatesNothingUnde
   EXPECT_EQ(host.Line("humans"), "host/1/VAR second/2/OSS computer");
   EXPECT_EQ(runs[1].Line("humans"), host.Line("humans"));
   EXPECT_EQ(runs[1].Line("end"), host.Line("end"));
+  // Its loan under its own fresh id is made on both machines.
+  std::string const saved = UnplayedSave(Contents(folder.File("host.qrv")));
+  EXPECT_EQ(UnplayedSave(Contents(folder.File("joined.qrv"))), saved);
+  bool made = false;
+  for (std::size_t at = saved.find(" id=10\n"); at != std::string::npos && !made; at = saved.find(" id=10\n", at + 1))
+  {
+    std::size_t const next = at + 7;
+    made = saved.substr(next, saved.find('\n', next) - next).find("idtype=4714") != std::string::npos;
+  }
+  EXPECT_TRUE(made);
 }
 
 // The last player's machine stops serving its session once its country is chosen, so that it
