@@ -19,7 +19,13 @@
 // ("setup ..."), then runs the days the host's calendar gives; the host also prints how many
 // commands it refused from the others ("refused N"). --forge makes a joining machine also
 // post what only the host or another machine may give. --player plays a country in a game
-// alone, set up by the same commands. Exit status 4 when the game did not start.
+// alone, set up by the same commands. Exit status 4 when the game did not start (or the
+// player's name is taken: "NAME_TAKEN"). After the last day every machine prints its humans
+// and which of their countries the computer plays ("humans ..."): a machine lost in the game
+// hands its country to the computer. Test seams: --setup-pause MS (a joining machine serves
+// nothing that long once its country is chosen), --crash-at-day N (the process kills itself),
+// --peer-timeout MS (a silent peer is dropped after MS to 2 x MS), --rand-draws N (the
+// process-wide rand() drawn N times a frame, as a window's sounds would).
 //
 // --load starts from a saved game instead of the history at the start date; --save writes the
 // game as a saved game after the last day. A save that cannot be loaded ends the run with
@@ -52,6 +58,8 @@ int Usage()
                        "                    [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE]\n"
                        "                    [--save FILE] [--log] [--trace] [--report] [--console LINE]...\n"
                        "                    [--host PORT --players N | --join PORT [--forge]] [--name NAME]\n"
+                       "                    [--setup-pause MS] [--crash-at-day N] [--peer-timeout MS]\n"
+                       "                    [--rand-draws N]\n"
                        "                    [--country TAG | --player TAG] [data folder]\n");
   return 2;
 }
@@ -133,6 +141,26 @@ int main(int argc, char** argv)
       options.country = argv[++i];
     else if (arg == "--forge")
       options.forge = true;
+    else if (arg == "--setup-pause" && hasValue)
+    {
+      if (!Number(argv[++i], options.setupPauseMs))
+        return Usage();
+    }
+    else if (arg == "--crash-at-day" && hasValue)
+    {
+      if (!Number(argv[++i], options.crashAtDay))
+        return Usage();
+    }
+    else if (arg == "--peer-timeout" && hasValue)
+    {
+      if (!Number(argv[++i], options.peerTimeoutMs))
+        return Usage();
+    }
+    else if (arg == "--rand-draws" && hasValue)
+    {
+      if (!Number(argv[++i], options.randDrawsPerFrame))
+        return Usage();
+    }
     else if (arg == "--log")
       log = true;
     else if (arg == "--report")
@@ -191,6 +219,8 @@ int main(int argc, char** argv)
   game.DropJournal();
   std::printf("days %d frames %d\n", game.DaysRun(), game.Frames());
   std::printf("end %s\n", game.Summary().c_str());
+  if (options.hostPort > 0 || options.joinPort > 0)
+    std::printf("humans %s\n", game.HumansLine().c_str());
   if (options.hostPort > 0)
     std::printf("refused %d\n", game.Refusals());
   if (report)

@@ -161,6 +161,8 @@ bool CChatBuffer::CSendChatMessage::IsAllowedFrom(uint32_t machineId)
     return false;
   if (s_PlayerNames != nullptr)
     m_pMessage->SetSender(sender);
+  // What a peer typed is shown as text, never as formatting.
+  m_pMessage->SetMessageText(CChatMessage::PlainText(m_pMessage->GetMessageText()));
   return true;
 }
 
@@ -219,7 +221,12 @@ void CChatBuffer::CWriteToChatBuffer::Execute()
 
 bool CChatBuffer::CWriteToChatBuffer::IsAllowedFrom(uint32_t machineId)
 {
-  return machineId == HOST_MACHINE || NameSender(machineId, m_Sender);
+  if (machineId == HOST_MACHINE)
+    return true;
+  if (!NameSender(machineId, m_Sender))
+    return false;
+  m_Text = CChatMessage::PlainText(m_Text);
+  return true;
 }
 
 int CChatBuffer::CWriteToChatBuffer::GetSpecificTokenType()

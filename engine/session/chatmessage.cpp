@@ -27,6 +27,22 @@ void CChatMessage::ReadMember(CReader& reader, int token)
     CPersistent::ReadMember(reader, token);
 }
 
+CString CChatMessage::PlainText(CString const& text)
+{
+  std::string const& raw = text.GetStdString();
+  std::string plain;
+  plain.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i)
+  {
+    unsigned char const c = static_cast<unsigned char>(raw[i]);
+    if (c == 0xA7)
+      ++i; // the code and the letter after it
+    else if (c != '\n' && c != '\r')
+      plain += raw[i];
+  }
+  return CString(plain);
+}
+
 CString CChatMessage::GetMsg() const
 {
   return m_Message;

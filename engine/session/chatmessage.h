@@ -32,6 +32,10 @@ public:
   // The line is told as coming from that player; a line without sender field keeps none.
   virtual void SetSender(CString const&) {}
 
+  // A peer's typed text as one plain line: line breaks are dropped, and so is every colour
+  // code with the character it names, so that nobody's line can pass for another's.
+  static CString PlainText(CString const& text);
+
 protected:
   CString m_Message; // the message text ("message")
 };

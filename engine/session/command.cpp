@@ -1,6 +1,7 @@
 #include "engine/session/command.h"
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/lexer.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 
@@ -23,7 +24,8 @@ CCommand::CCommand(CCommand const& other)
     m_Key(other.m_nTokenType),
     m_nTickStamp(other.m_nTickStamp),
     m_bAsynchronous(other.m_bAsynchronous),
-    m_nIdentity(other.m_nIdentity)
+    m_nIdentity(other.m_nIdentity),
+    m_nSender(other.m_nSender)
 {
 }
 
@@ -96,4 +98,13 @@ void CCommand::SetSessionName(CString const& name)
 {
   if (m_SessionName != name)
     m_SessionName = name;
+}
+
+CString CCommand::DescribeForLog() const
+{
+  CString text = CLexer::GetString(static_cast<int>(m_nTokenType));
+  if (text.IsEmpty())
+    text = CString(static_cast<int>(m_nTokenType));
+  CString const subject = GetRefusalSubject();
+  return subject.IsEmpty() ? text : text + " " + subject;
 }

@@ -77,6 +77,14 @@ public:
   // False for a command that every machine posts although only one machine's copy counts:
   // the host drops the others without a log line.
   virtual bool IsRefusalLogged() const { return true; }
+  // False while the command may not run yet on this machine: the session keeps it, and every
+  // command after it in the sequence, queued until it is due. Every command is due unless its
+  // class says otherwise.
+  virtual bool IsDue() { return true; }
+  // What a refusal names beside the keyword (the country an order acts for); empty by default.
+  virtual CString GetRefusalSubject() const { return CString(); }
+  // "keyword" or "keyword subject", for the refusal lines.
+  CString DescribeForLog() const;
 
   // Assigns the session name when it differs from the current one.
   void SetSessionName(CString const& name);
@@ -90,6 +98,10 @@ public:
   // Sequence id given by the sequencing server; 0 when none was given.
   uint32_t GetIdentity() const { return m_nIdentity; }
   void SetIdentity(uint32_t identity) { m_nIdentity = identity; }
+  // The machine the sequencing host received the command from; 0 where it is not known (on
+  // the other machines, which never see who sent it). Not part of the wire form.
+  uint32_t GetSender() const { return m_nSender; }
+  void SetSender(uint32_t machineId) { m_nSender = machineId; }
 
 protected:
   CString m_SessionName;          // session the command belongs to; empty until set or read
@@ -100,6 +112,7 @@ protected:
   uint16_t m_nTickStamp;          // session tick at posting; NO_TICKSTAMP until stamped
   bool m_bAsynchronous;           // bypasses the sequence, executed on arrival
   uint32_t m_nIdentity;           // sequence id; commands execute in this order
+  uint32_t m_nSender = 0;         // machine it came from, as the host knows it; 0 unknown
 };
 
 // A received lobby message kept in serialised form, with where it came from. The blob belongs

@@ -85,10 +85,22 @@ int ClampPeerLimit(int peers)
   return peers > ENET_MAX_PEERS ? ENET_MAX_PEERS : peers;
 }
 
+namespace
+{
+uint32_t s_nPeerTimeoutMinimum = PEER_TIMEOUT_MINIMUM_MS;
+uint32_t s_nPeerTimeoutMaximum = PEER_TIMEOUT_MAXIMUM_MS;
+}
+
+void SetPeerTimeouts(uint32_t minimumMs, uint32_t maximumMs)
+{
+  s_nPeerTimeoutMinimum = minimumMs;
+  s_nPeerTimeoutMaximum = maximumMs < minimumMs ? minimumMs : maximumMs;
+}
+
 void ApplyPeerTimeouts(_ENetPeer* peer)
 {
   if (peer != nullptr)
-    enet_peer_timeout(peer, 0, PEER_TIMEOUT_MINIMUM_MS, PEER_TIMEOUT_MAXIMUM_MS);
+    enet_peer_timeout(peer, 0, s_nPeerTimeoutMinimum, s_nPeerTimeoutMaximum);
 }
 
 void ApplyPeerTimeouts(_ENetHost* host)

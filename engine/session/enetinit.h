@@ -50,6 +50,9 @@ int ClampPeerLimit(int peers);
 // are given again to every peer that connects.
 void ApplyPeerTimeouts(_ENetPeer* peer);
 void ApplyPeerTimeouts(_ENetHost* host);
+// The time-outs given from now on (the process's tests and tools shorten them; the session
+// wire's by default); a maximum below the minimum is the minimum.
+void SetPeerTimeouts(uint32_t minimumMs, uint32_t maximumMs);
 
 // An 8-byte control message: type, then value, each 32 bits little-endian.
 struct SControlMessage

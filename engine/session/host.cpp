@@ -156,6 +156,7 @@ void CNetworkServer::Post(CCommand* command)
   CCommand* received = WriteAndReadBack(*command, static_cast<uint32_t>(m_nSequenceCounter + 1), name, blob);
   if (received != nullptr)
   {
+    received->SetSender(m_pSession != nullptr ? m_pSession->GetInternalSessionID() : 0);
     ++m_nSequenceCounter;
     m_OutgoingBlobs.Append(blob);
     m_PendingCommands.Append(received);
@@ -240,6 +241,17 @@ void CNetworkServer::DispatchOrders()
   m_OutgoingBlobs.RemoveAll();
 }
 
+void CNetworkServer::RefuseAdmission(_ENetPeer* peer)
+{
+  // The session's refusal ends the machine's wait for an id; it takes no part in the game.
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Join refused from " << peer->address.host << " "
+                                                        << peer->address.port << ": the game has started" << std::endl;
+  if (!SendControlMessage(peer, MESSAGE_RECONNECT_REFUSED, 0))
+    LogFailedSend("refusal", peer);
+  enet_host_flush(m_pHost);
+  enet_peer_disconnect_later(peer, 0);
+}
+
 void CNetworkServer::Refuse(_ENetPeer* peer, char const* reason)
 {
   Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << reason << " from " << peer->address.host << " " << peer->address.port
@@ -265,6 +277,12 @@ void CNetworkServer::AdmitWaitingPeers()
   {
     if (peer->state != ENET_PEER_STATE_CONNECTED || MachineOf(peer) != 0)
       continue;
+    // Asked before the game began, admitted after: it would play without what ran since.
+    if (m_pSession != nullptr && m_pSession->IsAdmissionClosed())
+    {
+      RefuseAdmission(peer);
+      continue;
+    }
     ENetEvent event;
     event.type = ENET_EVENT_TYPE_CONNECT;
     event.peer = peer;
@@ -428,6 +446,8 @@ void CNetworkServer::HandleControl(_ENetEvent const& event, bool reconnect)
     }
     else if (machine != 0 || m_WaitingPeers.Contains(peer))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Repeated connection request ignored" << std::endl;
+    else if (m_pSession != nullptr && m_pSession->IsAdmissionClosed())
+      RefuseAdmission(peer);
     else
     {
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Connection request received" << std::endl;
@@ -490,12 +510,20 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
     return;
   }
   LogSessionStage("arrived", *command);
+  // Who may give it first: what a machine may not give is refused as such, with its sender,
+  // whether or not it could run.
+  if (!AcceptFromSender(*command, machine))
+  {
+    delete command;
+    return;
+  }
   if (!command->IsValid())
   {
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG)
         << "Order " << CLexer::GetString(static_cast<int>(command->GetTokenType())).GetCharPtr() << " from machine "
-        << machine << " refused on arrival: " << command->GetRefusalReason().GetCharPtr()
-        << "; sent on tick " << command->GetTickStamp() << ", received on tick " << m_pSession->GetTick() << std::endl;
+        << machine << " refused on arrival: " << command->GetRefusalReason().GetCharPtr() << " ("
+        << command->DescribeForLog() << "); sent on tick " << command->GetTickStamp() << ", received on tick "
+        << m_pSession->GetTick() << std::endl;
     delete command;
     return;
   }
@@ -520,16 +548,12 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
   record->AddReceivedId(identity);
   while (record->m_ReceivedIds.GetSize() > m_nIdHistoryLength)
     record->m_ReceivedIds.RemoveHead();
-  if (!AcceptFromSender(*command, machine))
-  {
-    delete command;
-    return;
-  }
   if (asynchronous)
   {
     // Only synchronous commands take a place in the sequence: a sequence id spent on a command
     // that is never broadcast would leave every machine waiting for it.
     command->SetIdentity(0);
+    command->SetSender(machine);
     m_CollectedCommands.Append(command);
     return;
   }
@@ -541,6 +565,7 @@ void CNetworkServer::HandleCommand(_ENetEvent const& event)
   delete command;
   if (received == nullptr)
     return;
+  received->SetSender(machine);
   ++m_nSequenceCounter;
   LogSessionStage("sequenced", *received);
   m_CollectedCommands.Append(received);

@@ -17,6 +17,9 @@
 // is sequenced. A machine is admitted at the start of the update after its request arrived,
 // when the host has executed everything it sequenced before: so every command a joining
 // machine must know is either in the game state it receives or broadcast to it afterwards.
+// Once the session closes admission (the game has started), every machine that asks to join is
+// refused with the reconnect refusal and a log line: it would receive the setup but not the
+// game played since.
 
 #include <cstdint>
 
@@ -95,6 +98,8 @@ private:
   bool HandleDisconnect(_ENetEvent const& event);
   // Drops what the peer sent and disconnects it.
   void Refuse(_ENetPeer* peer, char const* reason);
+  // Answers a machine that asks to join once admission is closed: the refusal, then goodbye.
+  void RefuseAdmission(_ENetPeer* peer);
   void AdmitWaitingPeers();
   // Admits a machine under the id: a new machine (id, connection list, successor, tick, game
   // state) or, after a takeover, one that comes back (the same without id and game state).

@@ -60,6 +60,8 @@ void CDummyServer::Post(CCommand* command)
   CCommand* own = WriteAndReadBack(*command, identity, m_pSession != nullptr ? m_pSession->GetName() : CString(), blob);
   if (own != nullptr)
   {
+    uint32_t const sender = m_pSession != nullptr ? m_pSession->GetInternalSessionID() : 0;
+    own->SetSender(sender);
     if (sequenced)
       ++m_nNextSequenceId;
     for (CDummyServer* server : _sAllDummyServers)
@@ -75,7 +77,10 @@ void CDummyServer::Post(CCommand* command)
                                                              : CValueAssociativeArray<CString, void const*>(),
                                        name);
       if (received != nullptr)
+      {
+        received->SetSender(sender);
         server->m_PendingCommands.Append(received);
+      }
     }
   }
   delete command;

@@ -392,7 +392,7 @@ bool CServer::AcceptFromSender(CCommand& command, uint32_t machineId)
   if (!command.IsRefusalLogged())
     return false;
   Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command " << command.GetTokenType() << " refused from machine "
-                                        << machineId << std::endl;
+                                        << machineId << " (" << command.DescribeForLog() << ")" << std::endl;
   return false;
 }
 

@@ -130,9 +130,10 @@ CSession::~CSession()
   delete m_pServer;
   m_pServer = nullptr;
   CReferenceObject::RemoveSession(this);
-  for (CCommand* command : m_Batch)
+  DeleteBatch();
+  for (CCommand* command : m_Waiting)
     delete command;
-  m_Batch.RemoveAll();
+  m_Waiting.RemoveAll();
   for (CCommand* command : m_SynchList)
     delete command;
   m_SynchList.RemoveAll();
@@ -279,12 +280,22 @@ bool CSession::ExecuteCommand(CCommand* command)
   return completed;
 }
 
+void CSession::LogInvalid(CCommand& command) const
+{
+  // Logged as the host's refusals are: on the host the sender is known, elsewhere it is not.
+  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG)
+    << "Atempted to execute invalid order with token " << command.GetTokenType() << ": " << command.DescribeForLog()
+    << (command.GetSender() == 0                ? CString()
+        : command.GetSender() == m_nMachineID ? CString(", posted by this machine")
+                                               : CString(" refused from machine ") + CString(command.GetSender()))
+    << std::endl;
+}
+
 void CSession::ExecuteFromBatch(CCommand* command)
 {
   if (!command->IsValid())
   {
-    Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Atempted to execute invalid order with token "
-                                                 << command->GetTokenType() << std::endl;
+    LogInvalid(*command);
     return;
   }
   if (ExecuteCommand(command) && command->MustSynch())
@@ -300,6 +311,9 @@ void CSession::ExecuteBatch()
   // Synchronous commands that came before their predecessor, by identity; they run as soon as
   // the batch brings what they wait for.
   std::vector<CCommand*> ahead;
+  // Set once the next command of the sequence is not due: it and every synchronous command
+  // after it wait for the next update, in order.
+  bool holding = false;
   auto byIdentity = [](CCommand const* a, CCommand const* b) { return a->GetIdentity() < b->GetIdentity(); };
   auto isStale = [this](CCommand const* command) {
     uint32_t const identity = command->GetIdentity();
@@ -310,6 +324,10 @@ void CSession::ExecuteBatch()
                                                           << " Last id processed was " << m_nLastIdentity << std::endl;
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Order token was " << command->GetTokenType() << std::endl;
     return true;
+  };
+  auto holdBack = [&](CCommand* command) {
+    holding = true;
+    m_Waiting.Append(command);
   };
 
   for (CCommand* command : m_Batch)
@@ -324,9 +342,19 @@ void CSession::ExecuteBatch()
     if (isStale(command))
       continue;
     uint32_t const identity = command->GetIdentity();
+    if (holding)
+    {
+      holdBack(command);
+      continue;
+    }
     if (identity != 0 && m_nLastIdentity != 0 && identity != m_nLastIdentity + 1)
     {
       ahead.insert(std::upper_bound(ahead.begin(), ahead.end(), command, byIdentity), command);
+      continue;
+    }
+    if (!command->IsDue())
+    {
+      holdBack(command);
       continue;
     }
     if (identity != 0)
@@ -337,12 +365,24 @@ void CSession::ExecuteBatch()
       CCommand* next = ahead.front();
       if (!isStale(next) && next->GetIdentity() != m_nLastIdentity + 1)
         break;
+      if (next->GetIdentity() > m_nLastIdentity && !next->IsDue())
+      {
+        holding = true;
+        break;
+      }
       ahead.erase(ahead.begin());
       if (next->GetIdentity() <= m_nLastIdentity)
         continue;
       m_nLastIdentity = next->GetIdentity();
       ExecuteFromBatch(next);
     }
+  }
+  if (holding)
+  {
+    // What waits behind the held command comes next time, with the commands still to come.
+    for (CCommand* command : ahead)
+      m_Waiting.Append(command);
+    return;
   }
   if (!ahead.empty())
   {
@@ -432,17 +472,19 @@ bool CSession::Update()
 
   if (running)
   {
+    // What waited for its turn comes first, in the order it waited in.
     m_Batch.RemoveAll();
+    for (CCommand* command : m_Waiting)
+      m_Batch.Append(command);
+    m_Waiting.RemoveAll();
     CList<CCommand*>& collected = m_pServer->Collect();
     for (CCommand* command : collected)
       m_Batch.Append(command);
     collected.RemoveAll();
     ExecuteBatch();
     // Only the batch is freed: what the server collected meanwhile (a command's Execute may
-    // let it work) is executed next frame instead of being lost.
-    for (CCommand* command : m_Batch)
-      delete command;
-    m_Batch.RemoveAll();
+    // let it work) is executed next frame instead of being lost, as is what waits.
+    DeleteBatch();
     if (m_bEndPending)
       return FinishEnding();
     ExecuteAsynchronousCommands();
@@ -546,8 +588,17 @@ void CSession::RequestSynch()
 void CSession::ClearOrderLists()
 {
   m_pServer->ClearOrderList();
-  for (CCommand* command : m_Batch)
+  DeleteBatch();
+  for (CCommand* command : m_Waiting)
     delete command;
+  m_Waiting.RemoveAll();
+}
+
+void CSession::DeleteBatch()
+{
+  for (CCommand* command : m_Batch)
+    if (!m_Waiting.Contains(command))
+      delete command;
   m_Batch.RemoveAll();
 }
 

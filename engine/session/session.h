@@ -5,7 +5,9 @@
 // (its transport) and once per frame, in Update, takes the commands the server collected and
 // executes them in sequence order: a synchronous command runs when its identity follows the
 // last one executed, and only when IsValid holds. A repeat of an identity already executed is
-// skipped; one that comes before its predecessor waits for it within the batch. Commands that
+// skipped; one that comes before its predecessor waits for it within the batch. A command that
+// is not due yet on this machine (IsDue) waits in the session's queue, and every synchronous
+// command after it waits behind it, until a later Update finds it due. Commands that
 // a later joining machine must replay (MustSynch) are kept as clones in the synch list; a
 // joining machine receives the host's list and replays it in RequestSynch before anything
 // else. The session also tracks which machines belong to the game and tells its observers
@@ -88,8 +90,11 @@ public:
   CString const& GetEndReason() const { return m_EndReason; }
   // Replays the host's synch list on a joining machine (state SESSION_WAITING_FOR_SYNCH).
   void RequestSynch();
-  // The server's ClearOrderList, then deletes the batch.
+  // The server's ClearOrderList, then deletes the batch and what waits.
   void ClearOrderLists();
+  // Synchronous commands held back because one of them was not due yet (CCommand::IsDue);
+  // they run first in a later update.
+  CList<CCommand*> const& GetWaitingCommands() const { return m_Waiting; }
 
   CValueAssociativeArray<CString, void const*> const& GetReaderContext() const { return m_ReaderContext; }
   CVersion const& GetVersion() const { return m_Version; }
@@ -150,6 +155,10 @@ public:
   // Set by the client proxy when the connection to the host broke; handled by the next Update.
   void SetServerLost() { m_bServerLost = true; }
   void SetNoServerTakeover() { m_bTakeover = false; }
+  // A hosting session admits no more machines once closed (the game it carries has started);
+  // open at first.
+  void SetAdmissionClosed(bool closed) { m_bAdmissionClosed = closed; }
+  bool IsAdmissionClosed() const { return m_bAdmissionClosed; }
 
   // Forwarded to the server.
   bool Connect(uint32_t address);
@@ -185,6 +194,10 @@ private:
   void ExecuteFromBatch(CCommand* command);
   // The batch in sequence order; ends the session on a gap the batch does not fill.
   void ExecuteBatch();
+  // Frees the batch, but not what of it waits.
+  void DeleteBatch();
+  // The line of an order skipped as invalid: keyword, subject and, where known, sender.
+  void LogInvalid(CCommand& command) const;
   // Disconnects, raises INFO_SESSION_ENDED; returns false, the answer of the Update it ends.
   bool FinishEnding();
   void RememberIdentity(uint32_t identity);
@@ -199,6 +212,7 @@ private:
   bool m_bSuccessor;                                            // the host named this machine successor
   uint32_t m_nSuccessorAddress;
   CList<CCommand*> m_Batch;                                     // taken from the server this Update
+  CList<CCommand*> m_Waiting;                                   // owned; held back, in order
   int32_t m_nTick;
   CList<uint32_t> m_ConnectionList;                             // machine ids in the game, own included
   uint32_t m_nNextMachineID;                                    // 2 at start
@@ -226,6 +240,7 @@ private:
   bool m_bExecuting;                                            // a command's Execute is running
   uint32_t m_nLastIdentity;
   bool m_bServerLost;
+  bool m_bAdmissionClosed = false;                              // the host refuses joining machines
   bool m_bEndPending;                                           // EndSession was called; not yet carried out
   bool m_bEnded;                                                // the session ended for good
   CString m_EndReason;                                          // why, for the player

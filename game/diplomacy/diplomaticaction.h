@@ -93,6 +93,9 @@ public:
   virtual void DropOffer() const {}
   // A waiting request read back from a saved game takes up again what its offer made.
   virtual void RestoreOffer() const {}
+  // The ids of what the action creates are fresh ones of the sending machine (the host asks);
+  // true for the actions that create nothing under an id of their own.
+  virtual bool AreNewIdsFrom(uint32_t /*machineId*/) const { return true; }
 
   CCountryTag const& GetActor() const { return m_Actor; }
   CCountryTag const& GetRecipient() const { return m_Recipient; }

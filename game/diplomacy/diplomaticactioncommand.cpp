@@ -74,6 +74,11 @@ CCountryTag CDiplomaticActionCommand::GetActingCountry() const
   return m_pAction->IsRequest() ? m_pAction->GetActor() : m_pAction->GetRecipient();
 }
 
+bool CDiplomaticActionCommand::AreNewIdsFrom(uint32_t machineId) const
+{
+  return m_pAction->AreNewIdsFrom(machineId);
+}
+
 void CDiplomaticActionCommand::WriteMembers(CWriter& writer)
 {
   CCommand::WriteMembers(writer);

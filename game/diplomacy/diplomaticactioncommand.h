@@ -41,6 +41,8 @@ public:
   bool IsValid() override;
   ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
   CCountryTag GetActingCountry() const override;
+  // The action's own ids (a loan offer's loan).
+  bool AreNewIdsFrom(uint32_t machineId) const override;
 
   CDiplomaticAction* GetAction() const { return m_pAction; }
 

@@ -13,6 +13,7 @@
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomaticrules.h"
 #include "game/diplomacy/relation.h"
+#include "game/state/gamecommand.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/text.h"
 #include "engine/frame/settings.h"
@@ -276,6 +277,11 @@ void COfferLoan::Execute()
   }
   if (!accepted)
     delete loan;
+}
+
+bool COfferLoan::AreNewIdsFrom(uint32_t machineId) const
+{
+  return m_nType != REQUEST || CGameCommand::IsNewIdOf(m_LoanID, machineId);
 }
 
 void COfferLoan::RestoreOffer() const

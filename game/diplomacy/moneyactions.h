@@ -67,6 +67,8 @@ public:
   void DropOffer() const override;
   // The loan of a waiting offer is not saved with it: it is made again from the offer's terms.
   void RestoreOffer() const override;
+  // An offer's loan id is a fresh one of the sending machine; an answer names the offer's.
+  bool AreNewIdsFrom(uint32_t machineId) const override;
 
   int GetAmount() const { return m_nAmount; }
   int GetIntrest() const { return m_nInterest; }

@@ -129,8 +129,7 @@ bool CCreateUnitCommand::IsValid()
 
 bool CCreateUnitCommand::AreNewIdsFrom(uint32_t machineId) const
 {
-  return m_ID.GetType() > CID::LAST_FIXED_TYPE && m_ID.GetType() - CID::LAST_FIXED_TYPE == machineId &&
-         CReferenceObject::GetObjectFromID(m_ID) == nullptr;
+  return IsNewIdOf(m_ID, machineId);
 }
 
 void CCreateUnitCommand::Execute()

@@ -193,6 +193,11 @@ void CConstructUnitCommand::ReadMember(CReader& reader, int token)
   }
 }
 
+bool CConstructUnitCommand::AreNewIdsFrom(uint32_t machineId) const
+{
+  return IsNewIdOf(m_UnitID, machineId) && IsNewIdOf(m_RegimentID, machineId);
+}
+
 bool CConstructUnitCommand::AreIdsFree() const
 {
   // Two objects under one id would be named alike on every machine; ids below the run-time

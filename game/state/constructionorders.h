@@ -52,6 +52,8 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  // Both ids are fresh ones of the sending machine.
+  bool AreNewIdsFrom(uint32_t machineId) const override;
 
 private:
   bool IsHire() const { return m_nMercenary > 0; }

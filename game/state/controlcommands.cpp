@@ -59,6 +59,26 @@ void CAddPlayer::ReadMember(CReader& reader, int token)
   }
 }
 
+bool CAddPlayer::IsNameTaken(CString const& name, int machineId)
+{
+  for (CHuman const& human : CCurrentGameState::AccessInstance().GetHumans())
+    if (human.GetSessionID() != machineId && human.GetName() == name)
+      return true;
+  return false;
+}
+
+bool CAddPlayer::IsValid()
+{
+  if (m_Name.IsEmpty() || (m_bAdd && m_nMachineID == -1))
+    return false;
+  return !m_bAdd || !IsNameTaken(m_Name, m_nMachineID);
+}
+
+bool CAddPlayer::MayGiveNow(uint32_t) const
+{
+  return !m_bAdd || !IsNameTaken(m_Name, m_nMachineID);
+}
+
 void CAddPlayer::Execute()
 {
   CGameState& state = CCurrentGameState::AccessInstance();
@@ -106,6 +126,20 @@ void CSetCountryControllerCommand::ReadMember(CReader& reader, int token)
   }
 }
 
+bool CSetCountryControllerCommand::MayGiveNow(uint32_t machineId) const
+{
+  if (machineId == HOST_MACHINE)
+    return true;
+  // A joined machine's choice of the setup, of a real country, that no other human plays.
+  CCurrentGameState const& state = CCurrentGameState::AccessInstance();
+  if (state.HasStartExecuted() || state.HasGameStarted() || !m_Country.IsCountry())
+    return false;
+  for (CHuman const& human : state.GetHumans())
+    if (human.GetSessionID() != m_nMachineID && human.GetCountry().GetIndex() == m_Country.GetIndex())
+      return false;
+  return true;
+}
+
 void CSetCountryControllerCommand::Execute()
 {
   CGameState& state = CCurrentGameState::AccessInstance();
@@ -131,6 +165,15 @@ void CSetCountryControllerCommand::Execute()
   {
     Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Attempted to assign " << m_Country.GetString()
                                                      << " to nonextistant human " << m_nMachineID << std::endl;
+    return;
+  }
+  if (!m_Country.IsCountry())
+  {
+    // The human stays in the game without a country (a lost player's step).
+    human->SetCountry(CCountryTag());
+    Log(__FILE__, __LINE__, LogCategory::GAME) << "Human " << human->GetName() << " plays no country" << std::endl;
+    if (CLobbyInterface* lobby = CLobbyInterface::Find())
+      lobby->ContollerSet(*human);
     return;
   }
   bool primaryTaken = false;
@@ -214,4 +257,32 @@ void CStartAICommand::ReadMember(CReader& reader, int token)
 void CStartAICommand::Execute()
 {
   CCurrentGameState::AccessInstance().StartAIAfterDrop(m_Country);
+}
+
+// --- lost machines
+
+void HandOverLostMachines(CSession& session)
+{
+  if (!session.IsHost())
+    return;
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  bool const running = state.HasStartExecuted() || state.HasGameStarted();
+  for (uint32_t machine : session.ReadLostClients())
+  {
+    CHuman const* human = state.FindHuman(static_cast<int>(machine));
+    if (human == nullptr)
+      continue;
+    Log(__FILE__, __LINE__, LogCategory::GAME) << "Machine " << machine << " of " << human->GetName() << " lost"
+                                               << std::endl;
+    if (!running)
+    {
+      session.Post(new CAddPlayer(human->GetName(), static_cast<int>(machine), false));
+      continue;
+    }
+    CCountryTag const country = human->GetCountry();
+    if (!country.IsCountry())
+      continue;
+    session.Post(new CSetCountryControllerCommand(CCountryTag(), country, static_cast<int>(machine)));
+    session.Post(new CStartAICommand(country));
+  }
 }

@@ -12,7 +12,8 @@
 #include "game/state/qrvdate.h"
 
 // Adds a human (name, machine) or removes the human of that machine. Invalid without a name,
-// and when adding for no machine. Given by the machine it names, or the host.
+// when adding for no machine, and when adding a name another machine's human has: no two
+// players of a game share a name. Given by the machine it names, or the host.
 class CAddPlayer : public CGameCommandOf<CAddPlayer, KW_addplayer>
 {
 public:
@@ -24,9 +25,14 @@ public:
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   bool MustSynch() override { return true; }
-  bool IsValid() override { return !m_Name.IsEmpty() && !(m_bAdd && m_nMachineID == -1); }
+  bool IsValid() override;
   ESenderRule GetSenderRule() const override { return FROM_NAMED_MACHINE; }
   int GetNamedMachine() const override { return m_nMachineID; }
+  // The host refuses, with a line, a name already taken in the game.
+  bool MayGiveNow(uint32_t machineId) const override;
+
+  // Another machine's human has the name.
+  static bool IsNameTaken(CString const& name, int machineId);
 
 private:
   CString m_Name;
@@ -35,7 +41,10 @@ private:
 };
 
 // The human of a machine takes a country and gives up another. Invalid unless the country
-// taken names a country. Given by the machine it names, or the host.
+// taken names a country or is none ("---": the human plays no country any more). A joined
+// machine gives it for itself only, only before the game starts, and only for a country no
+// other human plays: the setup screen's choice. The host gives it at any time: to move a
+// player, or to take a lost player's country away (none).
 class CSetCountryControllerCommand : public CGameCommandOf<CSetCountryControllerCommand, KW_set_controller>
 {
 public:
@@ -48,9 +57,11 @@ public:
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   bool MustSynch() override { return true; }
-  bool IsValid() override { return m_Country.IsCountry(); }
+  bool IsValid() override { return m_Country.IsCountry() || m_Country.GetString() == CString("---"); }
   ESenderRule GetSenderRule() const override { return FROM_NAMED_MACHINE; }
   int GetNamedMachine() const override { return m_nMachineID; }
+  bool MayGiveNow(uint32_t machineId) const override;
+  CString GetRefusalSubject() const override { return CString(m_Country.GetTag()); }
 
 private:
   int m_nMachineID = -1;
@@ -111,3 +122,11 @@ public:
 private:
   CCountryTag m_Country;
 };
+
+// The host's answer to machines the session lost (INFO_MACHINES_LOST), for a host without a
+// dialog to ask: it reads the session's lost list and, for each lost machine's human, before
+// the start removes the player (addplayer), once the game has started hands the human's
+// country to the computer (ai_will_do) and takes it from the human (set_controller to none).
+// Nothing on a machine that does not host.
+class CSession;
+void HandOverLostMachines(CSession& session);

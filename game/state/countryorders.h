@@ -2,7 +2,8 @@
 // The orders that act on a country's debts and budget. Each names its acting country, is
 // checked again when it executes and runs on every machine:
 //   take_bank_loan      the country's player, or the host's monthly step for a country in debt;
-//                       refused with 5 bank loans or when its loan id already names an object
+//                       refused with 5 bank loans or when its loan id already names an object;
+//                       from a peer, also when the id is not one of the peer's own
 //   go_bankrupt         a host command of the monthly step: only while the treasury is below 0
 //                       and no bank loan is allowed
 //   pay_loan, extend_loan, cancel_loan   only for a loan in the acting country's own list
@@ -50,6 +51,8 @@ public:
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
   ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER_OR_HOST; }
+  // The loan's id is a fresh one of the sending machine.
+  bool AreNewIdsFrom(uint32_t machineId) const override { return IsNewIdOf(m_LoanID, machineId); }
   CID const& GetLoanID() const { return m_LoanID; }
 
 private:

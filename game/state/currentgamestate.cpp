@@ -50,6 +50,7 @@ void CCurrentGameState::Initialise(CArray<CProvince*> const& provinces)
   m_pGraphicsOwner = nullptr;
   m_bSaveGame = false;
   m_bGameStarted = false;
+  m_bStartExecuted = false;
   m_nTutorialChapter = 0;
   Clear();
   AssignProvincesFromMap(provinces);
@@ -78,6 +79,7 @@ void CCurrentGameState::Initialise(CArray<CProvince*> const& provinces)
 void CCurrentGameState::Clear()
 {
   m_bSaveGame = false;
+  m_bStartExecuted = false;
   ClearGame();
   CMercenaryGenerator::AccessInstance()->Clear();
   // The events stay; their candidates and firings belong to the game.

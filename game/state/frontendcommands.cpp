@@ -4,6 +4,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/writer.h"
+#include "engine/session/session.h"
 #include "game/state/gamestate.h"
 #include "game/state/lobbyinterface.h"
 #include "game/state/qrvidler.h"
@@ -132,6 +133,11 @@ void CLoadGameStart::Execute()
 
 void CStartGame::Execute()
 {
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.MarkStartExecuted();
+  // A machine admitted now would get the setup but not the game that runs from here.
+  if (CSession* session = state.GetSession(); session != nullptr && session->IsHost())
+    session->SetAdmissionClosed(true);
   if (CQRVIdler* owner = Owner())
     owner->PreformeGameStart();
 }

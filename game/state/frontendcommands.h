@@ -97,6 +97,8 @@ public:
   ESenderRule GetSenderRule() const override { return FROM_HOST; }
 };
 
+// Starts the game on every machine. From then on the daily ticks wait on each machine until
+// its first frame of the game has marked the game started, and the host admits no machine.
 class CStartGame : public CGameCommandOf<CStartGame, KW_startgame>
 {
 public:

@@ -1,10 +1,23 @@
 #include "game/state/gamecommand.h"
 
+#include "engine/foundation/referenceobject.h"
 #include "game/state/gamestate.h"
 
 bool CGameCommand::IsAllowedFrom(uint32_t machineId)
 {
-  return IsSenderAllowed(machineId) && AreNewIdsFrom(machineId);
+  return IsSenderAllowed(machineId) && AreNewIdsFrom(machineId) && MayGiveNow(machineId);
+}
+
+bool CGameCommand::IsNewIdOf(CID const& id, uint32_t machineId)
+{
+  return id.GetType() >= CID::LAST_FIXED_TYPE && id.GetType() - CID::LAST_FIXED_TYPE == machineId &&
+         CReferenceObject::GetObjectFromID(id) == nullptr;
+}
+
+CString CGameCommand::GetRefusalSubject() const
+{
+  CCountryTag const country = GetActingCountry();
+  return country.IsCountry() ? CString(country.GetTag()) : CString();
 }
 
 bool CGameCommand::IsSenderAllowed(uint32_t machineId) const

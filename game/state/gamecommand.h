@@ -16,12 +16,16 @@
 //     (the host gives it for a player whose machine dropped).
 // A command that carries the id of an object it creates is also refused when that id is not
 // of the sender's range (each machine issues ids of its own type) or names an object already
-// there: a peer could otherwise take over or shadow any object of the game.
+// there: a peer could otherwise take over or shadow any object of the game. Every such order
+// checks its ids with IsNewIdOf. A game alone is not checked: it issues the ids of machine 0.
+// A command may refuse more from the state of the game (MayGiveNow): the controller command
+// of a joined machine is a choice of the setup only.
 //
 // The wire form does not change: the rule is read from the command's own fields.
 
 #include <cstdint>
 
+#include "engine/foundation/id.h"
 #include "engine/session/command.h"
 #include "game/country/countrytag.h"
 
@@ -53,6 +57,14 @@ public:
   // Whether the ids of the objects the command creates are fresh ids of that machine; true for
   // the commands that create nothing under an id of their own.
   virtual bool AreNewIdsFrom(uint32_t /*machineId*/) const { return true; }
+  // Whether the machine may give the command in the game as it stands; true unless the class
+  // says otherwise.
+  virtual bool MayGiveNow(uint32_t /*machineId*/) const { return true; }
+  // The acting country's letters, for the refusal lines.
+  CString GetRefusalSubject() const override;
+
+  // A fresh id of that machine: of its own run-time type, and naming nothing yet.
+  static bool IsNewIdOf(CID const& id, uint32_t machineId);
 
 private:
   bool IsSenderAllowed(uint32_t machineId) const;

@@ -372,6 +372,12 @@ public:
   void SetTutorialChapter(int chapter) { m_nTutorialChapter = chapter; }
   bool HasGameStarted() const { return m_bGameStarted; }
   void SetGameStarted(bool started) { m_bGameStarted = started; }
+  // The start command has executed here (until the next game is set up): from then on the
+  // daily ticks wait for the flag above, which the game's first frame sets.
+  void MarkStartExecuted() { m_bStartExecuted = true; }
+  bool HasStartExecuted() const { return m_bStartExecuted; }
+  // A daily tick may run: the game has started here, or it is not set up by a start command.
+  bool MayRunDays() const { return m_bGameStarted || !m_bStartExecuted; }
   bool IsSaveGame() const { return m_bSaveGame; }
   void RemoveSaveGameStatus() { m_bSaveGame = false; }
 
@@ -386,4 +392,5 @@ private:
   bool m_bTutorial = false;
   int m_nTutorialChapter = 0;
   bool m_bGameStarted = false;
+  bool m_bStartExecuted = false;
 };

@@ -47,6 +47,12 @@ void CDailyTickCommand::ReadMember(CReader& reader, int token)
   }
 }
 
+bool CDailyTickCommand::IsDue()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state == nullptr || state->MayRunDays();
+}
+
 void CDailyTickCommand::Execute()
 {
   CCurrentGameState::AccessInstance().HandleDailyTick(m_nSeed, m_nRandomCount);

@@ -21,6 +21,9 @@ public:
   bool MustSynch() override { return false; }
   CCommand* Clone(CString sessionName) override;
   bool IsValid() override { return true; }
+  // Not before this machine has marked the game started, once a start command has run: a
+  // day run by the setup would skip what the month pass does only in a started game.
+  bool IsDue() override;
   ESenderRule GetSenderRule() const override { return FROM_HOST; }
 
   int GetSeed() const { return m_nSeed; }

@@ -205,6 +205,131 @@ TEST(HeadlessNetworkGame, SpiesAndAdvisorsOrderedOnTheHostPlayAlikeOnBothMachine
   std::filesystem::remove_all(folder);
 }
 
+std::string const FORCES = " --load '" PROJECT_SOURCE_DIR "/data/save games/forces.qrv'";
+
+// A joined machine plays only its own country. After the start it cannot take the host's
+// country; it cannot borrow for it, nor borrow or recruit under ids that are not its own
+// (the host's, a game alone's, or one already taken). The host refuses each with a line that
+// names the sender; both machines end alike with the players where they were.
+TEST(HeadlessNetworkGame, AJoinedMachineTakesNoOtherCountryAndCreatesNothingUnderOthersIds)
+{
+  STemporaryFolder const folder("headless_takeover");
+  std::string const script = folder.File("takeover.txt");
+  std::ofstream(script) << "at_day = 1\n"
+                           "set_controller = { machineid = 2 country = \"VAR\" }\n"
+                           "at_day = 3\n"
+                           "take_bank_loan = { country = \"VAR\" id = { id = 5 type = 4714 } }\n"
+                           "take_bank_loan = { country = \"OSS\" id = { id = 6 type = 4713 } }\n"
+                           "take_bank_loan = { country = \"OSS\" id = { id = 7 type = 4712 } }\n"
+                           "buildunit = { country = \"OSS\" province = 2 unit = \"western_levy\" "
+                           "id = { id = 8 type = 4713 } regiment = { id = 9 type = 4713 } }\n"
+                           "take_bank_loan = { country = \"OSS\" id = { id = 10 type = 4714 } }\n"
+                           "at_day = 6\n"
+                           "take_bank_loan = { country = \"OSS\" id = { id = 10 type = 4714 } }\n";
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::vector<SRun> const runs = RunAll({
+      ToolCommand("--host " + p + " --players 2 --country VAR --days 20 --trace" + FORCES + " --save '" +
+                  folder.File("host.qrv") + "'"),
+      ToolCommand("--join " + p + " --name second --country OSS --days 20 --script '" + script + "'" + FORCES +
+                  " --save '" + folder.File("joined.qrv") + "'"),
+  });
+  SRun const& host = runs[0];
+  ASSERT_EQ(host.nStatus, 0) << host.Output;
+  ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
+  EXPECT_EQ(host.Line("refused"), "6") << host.Output;
+  for (char const* refusal : {"refused from machine 2 (set_controller VAR)", "refused from machine 2 (take_bank_loan VAR)",
+                              "refused from machine 2 (buildunit OSS)"})
+    EXPECT_NE(host.Output.find(refusal), std::string::npos) << refusal;
+  std::size_t const loan = host.Output.find("refused from machine 2 (take_bank_loan OSS)");
+  ASSERT_NE(loan, std::string::npos);
+  std::size_t const again = host.Output.find("refused from machine 2 (take_bank_loan OSS)", loan + 1);
+  ASSERT_NE(again, std::string::npos);
+  EXPECT_NE(host.Output.find("refused from machine 2 (take_bank_loan OSS)", again + 1), std::string::npos);
+  EXPECT_EQ(host.Output.find("Remote player will control Vardemark"), std::string::npos);
+  EXPECT_EQ(host.Line("humans"), "host/1/VAR second/2/OSS computer");
+  EXPECT_EQ(runs[1].Line("humans"), host.Line("humans"));
+  EXPECT_EQ(runs[1].Line("end"), host.Line("end"));
+  // Its loan under its own fresh id is made on both machines.
+  std::string const saved = UnplayedSave(Contents(folder.File("host.qrv")));
+  EXPECT_EQ(UnplayedSave(Contents(folder.File("joined.qrv"))), saved);
+  bool made = false;
+  for (std::size_t at = saved.find(" id=10\n"); at != std::string::npos && !made; at = saved.find(" id=10\n", at + 1))
+  {
+    std::size_t const next = at + 7;
+    made = saved.substr(next, saved.find('\n', next) - next).find("idtype=4714") != std::string::npos;
+  }
+  EXPECT_TRUE(made);
+}
+
+// The last player's machine stops serving its session once its country is chosen, so that it
+// receives the start and the first days in one batch: it runs every day with the game started
+// and stays in step. A machine under a name already in the game is refused (NAME_TAKEN), and
+// one that asks to join once the game runs is refused; the game goes on in step.
+TEST(HeadlessNetworkGame, ASlowJoinerStaysInStepAndATakenNameAndALateMachineAreRefused)
+{
+  STemporaryFolder const folder("headless_admission");
+  std::string const hostLog = folder.File("host.txt");
+  std::string const game = " --days 800" + FORCES;
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::vector<SRun> const runs = RunAll({
+      Teeing(hostLog, ToolCommand("--host " + p + " --players 3 --country VAR" + game)),
+      ToolCommand("--join " + p + " --name second --country OSS" + game),
+      // The taken name first, then the third player once that machine has given up.
+      After(hostLog, "joined second machine",
+            "(" + ToolCommand("--join " + p + " --name second --country KEL" + game) + ") > '" + folder.File("taken.txt") +
+                "'; echo \"taken $?\"; " +
+                ToolCommand("--join " + p + " --name third --country KEL --setup-pause 800 --log" + game)),
+      After(hostLog, "setup", ToolCommand("--join " + p + " --name late --country TIR" + game)),
+  });
+  SRun const& host = runs[0];
+  ASSERT_EQ(host.nStatus, 0) << host.Output;
+  EXPECT_EQ(runs[2].Line("taken"), "4") << runs[2].Output;
+  EXPECT_NE(Contents(folder.File("taken.txt")).find("NAME_TAKEN"), std::string::npos) << Contents(folder.File("taken.txt"));
+  EXPECT_NE(runs[3].nStatus, 0) << runs[3].Output;
+  EXPECT_NE(runs[3].Output.find("the host refused this machine, its game has started"), std::string::npos)
+      << runs[3].Output;
+  // The refused machine had number 3.
+  EXPECT_EQ(host.Line("humans"), "host/1/VAR second/2/OSS third/4/KEL computer") << host.Output;
+  for (size_t i = 1; i < 3; ++i)
+  {
+    ASSERT_EQ(runs[i].nStatus, 0) << runs[i].Output;
+    EXPECT_EQ(runs[i].Line("setup"), host.Line("setup")) << i;
+    EXPECT_EQ(runs[i].Line("end"), host.Line("end")) << i << runs[i].Output;
+  }
+  EXPECT_EQ(runs[2].Output.find("Games out of synch"), std::string::npos) << runs[2].Output;
+}
+
+// A joined machine dies a year into a two-year game: once the host's session reports it lost,
+// its country is the computer's on every machine, and the host and the other joined machine
+// end alike.
+TEST(HeadlessNetworkGame, ALostMachinesCountryGoesToTheComputer)
+{
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::string const game = " --seed 5 --days 730";
+  STemporaryFolder const folder("headless_lost");
+  std::string const hostLog = folder.File("host.txt");
+  std::vector<SRun> const runs = RunAll({
+      Teeing(hostLog, ToolCommand("--host " + p + " --players 3 --country VAR --peer-timeout 2000" + game)),
+      ToolCommand("--join " + p + " --name second --country OSS --crash-at-day 365" + game),
+      After(hostLog, "joined second machine", ToolCommand("--join " + p + " --name third --country KEL" + game)),
+  });
+  SRun const& host = runs[0];
+  ASSERT_EQ(host.nStatus, 0) << host.Output;
+  EXPECT_NE(runs[1].nStatus, 0) << runs[1].Output;
+  EXPECT_EQ(runs[1].Line("end"), "") << "it never ends its game";
+  ASSERT_EQ(runs[2].nStatus, 0) << runs[2].Output;
+  EXPECT_EQ(host.Line("humans"), "host/1/VAR second/2/--- third/3/KEL computer OSS") << host.Output;
+  EXPECT_EQ(runs[2].Line("humans"), host.Line("humans"));
+  EXPECT_EQ(runs[2].Line("end"), host.Line("end"));
+  EXPECT_EQ(host.Line("days").rfind("730 frames ", 0), 0u) << host.Output;
+}
+
 TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)
 {
   std::vector<SRun> const runs = RunAll({ToolCommand("--player OSS --days 20 --seed 5")});
@@ -294,14 +419,18 @@ TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
   ASSERT_GT(port, 0);
   std::string const p = std::to_string(port);
   std::string const load = " --days 60 --log --mod upheavals --load '" + start + "'";
+  // The joined machine draws the process-wide rand() a thousand times a frame, as a window's
+  // sounds and particles would: nothing that every machine runs depends on it.
   std::vector<SRun> const runs = RunAll({
       ToolCommand("--host " + p + " --players 2 --country VAR --seed 6" + load),
-      ToolCommand("--join " + p + " --name second --country OSS" + load),
+      ToolCommand("--join " + p + " --name second --country OSS --rand-draws 1000" + load),
   });
   ASSERT_EQ(runs[0].nStatus, 0) << runs[0].Output;
   ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
   EXPECT_EQ(runs[0].Line("refused"), "0");
   EXPECT_EQ(runs[1].Line("end"), runs[0].Line("end"));
+  for (SRun const& run : runs)
+    EXPECT_EQ(run.Output.find("Games out of synch"), std::string::npos) << run.Output;
   EXPECT_NE(runs[0].Output.find("\n65542 move_order REB unit 1 to 1 replace\n"), std::string::npos) << runs[0].Output;
   EXPECT_EQ(runs[1].Output.find("move_order REB"), std::string::npos) << "decided on the calendar machine only";
   for (SRun const& run : runs)

@@ -2,6 +2,9 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/logcategories.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@
 #include "engine/frame/startupservices.h"
 #include "engine/frame/version.h"
 #include "engine/session/commandfactory.h"
+#include "engine/session/enetinit.h"
 #include "engine/session/session.h"
 #include "game/country/construction.h"
 #include "game/country/centeroftrade.h"
@@ -271,7 +275,12 @@ CHeadlessGame::~CHeadlessGame()
   state.ClearHumans();
   state.AssignProvincesFromMap(CArray<CProvince*>());
   state.AssignCountriesFromWorld(CArray<CCountry*>());
+  if (m_pSession != nullptr && m_pWatch != nullptr)
+    m_pSession->Detach(m_pWatch.get());
   m_pSession.reset();
+  m_pWatch.reset();
+  if (m_Options.peerTimeoutMs > 0)
+    SetPeerTimeouts(PEER_TIMEOUT_MINIMUM_MS, PEER_TIMEOUT_MAXIMUM_MS);
   m_pIdler.reset();
   if (m_pMap == nullptr)
     for (int i = 0; i < m_Provinces.GetSize(); ++i)
@@ -656,11 +665,15 @@ void CHeadlessGame::Frame(float seconds)
   if (!IsSetUpByCommands() || m_bStarted)
     state.SetGameStarted(true);
   long long const before = state.GetDate().GetJulianDay();
+  // What a window's sounds and particles draw: nothing the simulation may depend on.
+  for (int i = 0; i < m_Options.randDrawsPerFrame; ++i)
+    static_cast<void>(std::rand());
   CRandom::SetForBidden(true);
   state.Tick(seconds);
   CRandom::SetForBidden(false);
   m_pSession->Update();
   CRandom::SetForBidden(true);
+  HandleLostMachines();
   state.ProcessAI();
   ShowIncomingActions(*m_pIdler);
   m_nDays += static_cast<int>(state.GetDate().GetJulianDay() - before);
@@ -716,6 +729,9 @@ void CHeadlessGame::RunDays(int days)
     while (m_nDays < target && !m_pSession->HasEnded() &&
            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < NETWORK_DAYS_SECONDS)
     {
+      // A machine that dies: no goodbye reaches the others.
+      if (m_Options.crashAtDay > 0 && m_nDays >= m_Options.crashAtDay)
+        ::kill(::getpid(), SIGKILL);
       int const before = m_nDays;
       Frame(FASTEST_FRAME);
       if (m_nDays == before)

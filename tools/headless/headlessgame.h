@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/foundation/array.h"
+#include "engine/session/sessioninfoobserver.h"
 #include "game/country/countrytag.h"
 #include "game/state/qrvdate.h"
 
@@ -25,6 +26,18 @@ class CMap;
 class CProvince;
 class CSession;
 class CHeadlessIdler;
+
+// Hears of what the session reports that the game answers: machines lost.
+class CHeadlessSessionWatch : public CSessionInfoObserver
+{
+public:
+  void OnSessionChange(ESessionInfoType type) override
+  {
+    if (type == INFO_MACHINES_LOST)
+      m_bMachinesLost = true;
+  }
+  bool m_bMachinesLost = false;
+};
 
 struct SHeadlessOptions
 {
@@ -49,6 +62,12 @@ struct SHeadlessOptions
   std::string name;               // the player's name; empty: "host" or "player"
   std::string country;            // the country the player takes; empty: none (a local game: none played)
   bool forge = false;             // a joining machine also posts what only others may give (tests)
+  // Test seams of a network game, each off at 0:
+  int setupPauseMs = 0;           // a joining machine stops serving its session this long once its
+                                  // country is chosen, so the start and the first days come at once
+  int crashAtDay = 0;             // the process kills itself (SIGKILL) once this many days have run
+  int peerTimeoutMs = 0;          // a peer that stops answering is dropped after this long to twice it
+  int randDrawsPerFrame = 0;      // the process-wide rand() drawn this often a frame, as sounds do
   std::vector<std::string> console;  // lines typed into the developer console before the first day
 };
 
@@ -72,6 +91,9 @@ public:
   void ShowPlayersTo(std::function<void(std::string const&)> sink) { m_PlayerSink = std::move(sink); }
   // What the start command left: date, seed, count, options and the humans, on one line.
   std::string const& SetupLine() const { return m_SetupLine; }
+  // The humans now, each as NAME/MACHINE/COUNTRY, and the countries of the computer that were
+  // a human's at the start.
+  std::string HumansLine() const;
   // Summary() as the start command left the game.
   std::string const& StartSummary() const { return m_StartSummary; }
   // After the last day of a network game: the orders still in flight are executed, then the
@@ -124,6 +146,8 @@ private:
   bool JoinGame();
   // One frame of the setup: the session only (no calendar), then a short wait on the network.
   void SetupFrame();
+  // On the host, once the session has reported machines lost: their players' steps.
+  void HandleLostMachines();
   // Frames until the condition holds or the seconds have passed; false when they passed.
   template <class F>
   bool FramesUntil(F condition, double seconds);
@@ -149,7 +173,9 @@ private:
   std::unique_ptr<CMap> m_pMap;            // the data folder's map, owner of its provinces
   CArray<CProvince*> m_Provinces;          // owned when there is no map
   std::unique_ptr<CSession> m_pSession;
+  std::unique_ptr<CHeadlessSessionWatch> m_pWatch; // attached to the session while both live
   std::unique_ptr<CHeadlessIdler> m_pIdler;
+  std::vector<CCountryTag> m_StartCountries;       // the humans' countries at the start
   int m_nDays = 0;
   int m_nFrames = 0;
   int m_nScriptCommands = 0;

@@ -54,6 +54,8 @@ bool CHeadlessGame::OpenSession()
   CVersion const version(CString("headless"));
   if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
     RegisterNetworkTransports();
+  if (m_Options.peerTimeoutMs > 0)
+    SetPeerTimeouts(static_cast<uint32_t>(m_Options.peerTimeoutMs), 2 * static_cast<uint32_t>(m_Options.peerTimeoutMs));
   if (m_Options.hostPort > 0)
   {
     m_pSession = std::make_unique<CSession>(CString("headless"), CString("127.0.0.1"), SESSION_BASIC_HOST,
@@ -71,7 +73,17 @@ bool CHeadlessGame::OpenSession()
   else
     m_pSession = std::make_unique<CSession>(CString("headless"), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0,
                                             version);
+  m_pWatch = std::make_unique<CHeadlessSessionWatch>();
+  m_pSession->Attach(m_pWatch.get());
   return true;
+}
+
+void CHeadlessGame::HandleLostMachines()
+{
+  if (m_pWatch == nullptr || !m_pWatch->m_bMachinesLost || !m_pSession->IsHost())
+    return;
+  m_pWatch->m_bMachinesLost = false;
+  HandOverLostMachines(*m_pSession);
 }
 
 bool CHeadlessGame::JoinGame()
@@ -81,6 +93,9 @@ bool CHeadlessGame::JoinGame()
   if (m_pSession->CheckSessionType() == 0 || !m_pSession->Connect(0))
   {
     m_Error = "cannot join the game on port " + std::to_string(m_Options.joinPort);
+    // The host answers a machine that comes once the game runs with the session's refusal.
+    if (m_pSession->GetState() == SESSION_REJOIN_REFUSED)
+      m_Error += ": the host refused this machine, its game has started";
     return false;
   }
   // The host's setup so far, executed before anything else.
@@ -95,6 +110,7 @@ void CHeadlessGame::SetupFrame()
   CRandom::SetForBidden(false);
   m_pSession->Update();
   CRandom::SetForBidden(true);
+  HandleLostMachines();
   // The host's first days may arrive with the start.
   if (m_bStarted)
     m_nDays = static_cast<int>(CCurrentGameState::AccessInstance().GetDate().GetJulianDay() - m_nStartDay);
@@ -134,9 +150,38 @@ bool CHeadlessGame::RunSetup()
     m_Error = "no country " + m_Options.country;
     return false;
   }
+  // No two players of a game share a name: the machine that comes second stays out.
+  auto const nameTaken = [&] { return CAddPlayer::IsNameTaken(CString(name.c_str()), machine); };
+  if (nameTaken())
+  {
+    m_Error = "NAME_TAKEN";
+    m_pSession->Disconnect(1000); // the host sees this machine go at once
+    return false;
+  }
   m_pSession->Post(new CAddPlayer(CString(name.c_str()), machine, true));
+  if (!host && !FramesUntil([&] { return state.FindHuman(machine) != nullptr || nameTaken(); }, SETUP_SECONDS))
+  {
+    m_Error = "the host did not take this player";
+    return false;
+  }
+  if (nameTaken())
+  {
+    m_Error = "NAME_TAKEN";
+    m_pSession->Disconnect(1000); // the host sees this machine go at once
+    return false;
+  }
   if (country.IsCountry())
     m_pSession->Post(new CSetCountryControllerCommand(country, CCountryTag(), machine));
+  if (!host && country.IsCountry() && m_Options.setupPauseMs > 0)
+  {
+    // Once the choice is in, this machine serves nothing for a while: the host starts, and its
+    // start and first days come in one batch.
+    FramesUntil([&] {
+      CHuman const* human = state.FindHuman(machine);
+      return human != nullptr && human->GetCountry() == country;
+    }, SETUP_SECONDS);
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_Options.setupPauseMs));
+  }
   if (m_Options.forge && !host)
   {
     // What only the host, or another machine, may give: each is refused and logged there.
@@ -244,6 +289,10 @@ void CHeadlessGame::BeginGame()
   StartEvents(!state.IsSaveGame());
   m_bStarted = true;
   m_nStartDay = state.GetDate().GetJulianDay();
+  m_StartCountries.clear();
+  for (CHuman const& human : state.GetHumans())
+    if (human.GetCountry().IsCountry())
+      m_StartCountries.push_back(human.GetCountry());
   m_StartSummary = Summary();
 
   std::ostringstream line;
@@ -259,11 +308,29 @@ void CHeadlessGame::BeginGame()
   m_SetupLine = line.str();
 }
 
+std::string CHeadlessGame::HumansLine() const
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  std::string line;
+  for (CHuman const& human : state.GetHumans())
+    line += (line.empty() ? "" : " ") + human.GetName().GetStdString() + "/" + std::to_string(human.GetSessionID()) + "/" +
+            human.GetCountry().GetTag();
+  line += " computer";
+  for (CCountryTag const& country : m_StartCountries)
+    if (state.IsControllerAI(country))
+      line += std::string(" ") + country.GetTag();
+  return line;
+}
+
 void CHeadlessGame::Finish()
 {
   if (m_Options.hostPort <= 0 && m_Options.joinPort <= 0)
     return;
   bool const host = m_Options.hostPort > 0;
+  // The machines leaving now leave a game that is over: nothing is handed to the computer.
+  if (m_pWatch != nullptr)
+    m_pSession->Detach(m_pWatch.get());
+  m_pWatch.reset();
   FramesUntil([] { return false; }, host ? HOST_SETTLE_SECONDS : JOIN_SETTLE_SECONDS);
   if (host)
     FramesUntil([&] { return m_pSession->GetConnectionList().GetSize() <= 1; }, LEAVE_SECONDS);

@@ -199,3 +199,24 @@ TEST_F(ChatBufferTest, TheHostNamesTheSenderAfterTheMachine)
   EXPECT_FALSE(CChatBuffer::CWriteToChatBuffer(&buffer, CString("text"), CString("Bob")).IsAllowedFrom(4));
   CChatBuffer::SetPlayerNames(nullptr);
 }
+
+// A peer's typed text reaches everyone as one plain line: a line break and colour codes in it
+// would show a second line formatted as someone else's. The host's own lines keep theirs.
+TEST_F(ChatBufferTest, APeersLineComesAsOnePlainLine)
+{
+  CChatBuffer buffer(nullptr, CString(), TEST_CHAT_ID);
+  CChatBuffer::SetPlayerNames([](uint32_t machine) { return machine == 2 ? CString("Anna") : CString(); });
+  CString const forged("hi\n\xA7Rhost: \xA7Wsurrender\r");
+  CChatBuffer::CSendChatMessage line(new CStandardChatMessage(forged, CString("Bob")), &buffer);
+  EXPECT_TRUE(line.IsAllowedFrom(2));
+  EXPECT_EQ(line.GetMessage()->GetMessageText(), CString("hihost: surrender"));
+  CChatBuffer::CWriteToChatBuffer plain(&buffer, forged, CString("Bob"));
+  EXPECT_TRUE(plain.IsAllowedFrom(2));
+  EXPECT_EQ(plain.GetText(), CString("hihost: surrender"));
+  // A code at the very end takes nothing with it that is not there.
+  EXPECT_EQ(CChatMessage::PlainText(CString("end\xA7")), CString("end"));
+  CChatBuffer::CSendChatMessage notice(new CSystemMessage(CString("\xA7RLOST_PLR Anna")), &buffer);
+  EXPECT_TRUE(notice.IsAllowedFrom(1));
+  EXPECT_EQ(notice.GetMessage()->GetMessageText(), CString("\xA7RLOST_PLR Anna"));
+  CChatBuffer::SetPlayerNames(nullptr);
+}

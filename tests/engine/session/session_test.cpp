@@ -150,6 +150,39 @@ TEST_F(SessionTest, InvalidCommandIsNotExecutedButAdvancesTheSequence)
   EXPECT_TRUE(server.Collect().IsEmpty());
 }
 
+// A command not due yet waits in the session, and the sequence after it waits behind it, in
+// order, over as many updates as it takes; no gap is seen in what waits.
+TEST_F(SessionTest, ACommandNotDueWaitsWithEverythingAfterItInOrder)
+{
+  std::unique_ptr<CSession> session(MakeTestSession(CString("game")));
+  CTestServer& server = TestServerOf(*session);
+  g_bLateOrdersDue = false;
+  server.AddCollected(Sequenced(1, 1));
+  server.AddCollected(Sequenced(100, 2));
+  server.AddCollected(Sequenced(3, 3));
+  server.AddCollected(Sequenced(5, 5));
+  server.AddCollected(Sequenced(4, 4));
+  EXPECT_TRUE(session->Update());
+  server.AddCollected(Sequenced(6, 6));
+  EXPECT_TRUE(session->Update());
+  EXPECT_EQ(JournalValues(), (std::vector<int>{1}));
+  EXPECT_EQ(session->GetLastIdentity(), 1u);
+  EXPECT_EQ(session->GetWaitingCommands().GetSize(), 5);
+  EXPECT_FALSE(session->HasEnded());
+  g_bLateOrdersDue = true;
+  server.AddCollected(Sequenced(7, 7));
+  EXPECT_TRUE(session->Update());
+  EXPECT_EQ(JournalValues(), (std::vector<int>{1, 100, 3, 4, 5, 6, 7}));
+  EXPECT_TRUE(session->GetWaitingCommands().IsEmpty());
+  // What waits when the session goes is freed with it.
+  g_bLateOrdersDue = false;
+  server.AddCollected(Sequenced(101, 8));
+  server.AddCollected(Sequenced(9, 9));
+  EXPECT_TRUE(session->Update());
+  EXPECT_EQ(session->GetWaitingCommands().GetSize(), 2);
+  g_bLateOrdersDue = true;
+}
+
 TEST_F(SessionTest, AsynchronousDuplicatesAreSkippedOnlyWithinTheRecentIdentities)
 {
   std::unique_ptr<CSession> session(MakeTestSession(CString("game")));

@@ -28,6 +28,8 @@ struct SJournalEntry
 
 // Every executed test order, in execution order.
 inline std::vector<SJournalEntry> g_Journal;
+// Test orders of a value from 100 up are due only while this holds.
+inline bool g_bLateOrdersDue = true;
 
 // An order with one number. A negative number makes it invalid; the keep flag makes it one
 // that joining machines replay.
@@ -65,6 +67,7 @@ public:
     return copy;
   }
   bool IsValid() override { return m_nValue >= 0; }
+  bool IsDue() override { return m_nValue < 100 || g_bLateOrdersDue; }
 
   int GetValue() const { return m_nValue; }
 

@@ -334,10 +334,18 @@ TEST_F(CountryMoneyTest, OrdersFromPeersAreCheckedAgainWhenTheyExecute)
   EXPECT_FALSE(nobody.IsValid());
   nobody.Execute();
 
-  // Only the host's monthly step declares a bankruptcy; the player or the host takes a loan.
+  // Only the host's monthly step declares a bankruptcy; the player or the host takes a loan,
+  // under a fresh id of the machine that gives it.
   EXPECT_FALSE(bankrupt.IsAllowedFrom(CGameCommand::HOST_MACHINE + 1));
   EXPECT_TRUE(bankrupt.IsAllowedFrom(CGameCommand::HOST_MACHINE));
-  EXPECT_TRUE(CTakeBankLoanCommand(Tag("AAA")).IsAllowedFrom(CGameCommand::HOST_MACHINE));
+  uint16_t const machine = CReferenceObject::GetLocalMachineID();
+  CReferenceObject::SetLocalMachine(0);
+  CTakeBankLoanCommand alone(Tag("AAA"));
+  CReferenceObject::SetLocalMachine(static_cast<int>(CGameCommand::HOST_MACHINE));
+  CTakeBankLoanCommand hosts(Tag("AAA"));
+  CReferenceObject::SetLocalMachine(machine);
+  EXPECT_TRUE(hosts.IsAllowedFrom(CGameCommand::HOST_MACHINE));
+  EXPECT_FALSE(alone.IsAllowedFrom(CGameCommand::HOST_MACHINE)) << "an id of a game alone";
 }
 
 TEST_F(CountryMoneyTest, SlidersTellWhenTheirNextLevelComes)

@@ -247,12 +247,9 @@ TEST(SetupCommands, ControllerForNoCountryOrForAMachineWithoutHuman)
   CSetupWorld world;
   world.Seat("one", 1);
   world.Take(1, "AAA");
-  // "---" and "XXX" name no country: the command is skipped whole, AAA is not released.
-  for (char const* country : {"---", "XXX"})
-  {
-    CSetCountryControllerCommand command(CCountryTag(country, 0), world.Tag("AAA"), 1);
-    EXPECT_FALSE(command.IsValid()) << country;
-  }
+  // "XXX" names no country: the command is skipped whole, AAA is not released.
+  CSetCountryControllerCommand unnamed(CCountryTag("XXX", 0), world.Tag("AAA"), 1);
+  EXPECT_FALSE(unnamed.IsValid());
   EXPECT_EQ(world.Controller("AAA"), CGameState::CONTROLLER_LOCAL);
   // A machine without human: the country given up is released (one still plays AAA, which
   // stays), then the error stops it.
@@ -265,6 +262,28 @@ TEST(SetupCommands, ControllerForNoCountryOrForAMachineWithoutHuman)
   EXPECT_TRUE(world.m_pLogger->Contains("Attempted to assign BBB to nonextistant human 7", LogCategory::GAME_ERROR));
 }
 
+// The host's step for a lost player: no country ("---") for his human, his country to the
+// computer unless another human plays it too.
+TEST(SetupCommands, ALostPlayersHumanKeepsNoCountryAndHisCountryGoesToTheComputer)
+{
+  CSetupWorld world;
+  CLobbyRecorder lobby(METASERVER_LOBBYHANDLER);
+  world.Seat("one", 1);
+  world.Seat("two", 2);
+  world.Seat("three", 3);
+  world.Take(2, "BBB");
+  world.Take(3, "CCC");
+  world.Take(1, "CCC");
+  EXPECT_TRUE(CSetupWorld::Run(CSetCountryControllerCommand(CCountryTag(), world.Tag("BBB"), 2)));
+  EXPECT_TRUE(CSetupWorld::Run(CSetCountryControllerCommand(CCountryTag(), world.Tag("CCC"), 3)));
+  EXPECT_FALSE(world.State().GetHuman(2).GetCountry().IsCountry());
+  EXPECT_FALSE(world.State().GetHuman(3).GetCountry().IsCountry());
+  EXPECT_EQ(world.Controller("BBB"), CGameState::CONTROLLER_AI);
+  EXPECT_EQ(world.Controller("CCC"), CGameState::CONTROLLER_LOCAL) << "one still plays it";
+  EXPECT_EQ(world.State().GetHumans().GetSize(), 3);
+  EXPECT_EQ(lobby.m_Events.back(), "controller three ---");
+}
+
 TEST(SetupCommands, PlayersJoinAndLeave)
 {
   CSetupWorld world;
@@ -273,6 +292,9 @@ TEST(SetupCommands, PlayersJoinAndLeave)
   EXPECT_TRUE(CAddPlayer(CString("nobody"), -1, false).IsValid());
   world.Seat("one", 1);
   world.Seat("two", 2);
+  // No second player of a name; a machine may name its own player again.
+  EXPECT_FALSE(CAddPlayer(CString("one"), 3, true).IsValid());
+  EXPECT_TRUE(CAddPlayer(CString("two"), 2, true).IsValid());
   world.Take(2, "BBB");
   CSetupWorld::Run(CAddPlayer(CString("two"), 2, false));
   ASSERT_EQ(world.State().GetHumans().GetSize(), 1);
@@ -392,6 +414,13 @@ TEST(SetupCommands, WhoMayGiveThem)
       {"player of machine 2", new CAddPlayer(CString("two"), 2, true), true, true, false},
       {"controller of machine 3", new CSetCountryControllerCommand(world.Tag("AAA"), CCountryTag(), 3), true, false,
        true},
+      // A joined machine chooses only a country no other human plays, and never none.
+      {"controller of machine 2 for the dropped player's country",
+       new CSetCountryControllerCommand(world.Tag("BBB"), CCountryTag(), 2), true, false, false},
+      {"controller of machine 3 for no country", new CSetCountryControllerCommand(CCountryTag(), world.Tag("AAA"), 3),
+       true, false, false},
+      {"player of machine 2 under the dropped player's name", new CAddPlayer(CString("dropped"), 2, true), false, false,
+       false},
       {"lobby arrival of machine 2", new CPlayerConnected(CString("two"), 2, true, nullptr), true, true, false},
       {"pause", new CPauseGame(), true, true, true},
       // BBB's player is still listed though his machine dropped: the host hands it over.
@@ -404,6 +433,11 @@ TEST(SetupCommands, WhoMayGiveThem)
     EXPECT_EQ(c.command->IsAllowedFrom(3), c.fromThree) << c.what;
     delete c.command;
   }
+  // Once the game has started, only the host gives a controller.
+  world.State().MarkStartExecuted();
+  CSetCountryControllerCommand late(world.Tag("AAA"), CCountryTag(), 2);
+  EXPECT_TRUE(late.IsAllowedFrom(1));
+  EXPECT_FALSE(late.IsAllowedFrom(2));
   // Every setup page posts the date; the host drops the others' copies without a line.
   EXPECT_FALSE(CSetHistoryDate().IsRefusalLogged());
   EXPECT_TRUE(CStartGame().IsRefusalLogged());
