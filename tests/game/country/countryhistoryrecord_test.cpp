@@ -82,9 +82,10 @@ TEST_F(CountryHistoryRecordTest, ASetterFilesOnlyAValueTheKeysNewestEntryDoesNot
   CTechnologyStatus* technology = country.GetTechnologyStatus();
   ASSERT_NE(table, nullptr);
   ASSERT_NE(technology, nullptr);
+  ASSERT_GT(table->GetNumberOfLevels(), 1);
   country.SetCapital(3, false);
   country.SetGovernment(Government("monarchy"), false);
-  technology->SetLevel(table, 2, false);
+  technology->SetLevel(table, 0, false);
   struct SCase
   {
     char const* what;
@@ -107,8 +108,8 @@ TEST_F(CountryHistoryRecordTest, ASetterFilesOnlyAValueTheKeysNewestEntryDoesNot
        KW_government, 0},
       {"away from the recorded one", [&] { country.SetGovernment(Government("monarchy"), true); }, KW_government, 1},
       {"the religion it has", [&] { country.SetReligion(country.GetReligion(), true); }, KW_religion, 0},
-      {"the technology level it has", [&] { technology->SetLevel(table, 2, true); }, KW_technology, 0},
-      {"the next technology level", [&] { technology->SetLevel(table, 3, true); }, KW_technology, 1},
+      {"the technology level it has", [&] { technology->SetLevel(table, 0, true); }, KW_technology, 0},
+      {"the next technology level", [&] { technology->SetLevel(table, 1, true); }, KW_technology, 1},
   };
   for (SCase const& c : cases)
   {

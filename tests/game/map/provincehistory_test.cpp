@@ -95,12 +95,12 @@ namespace
 {
 // Provinces keeping their own history, as in a game: a year of monthly updates files a city's
 // size only when it is news.
-class ProvinceCitySizeHistoryTest : public ProvinceWorld
+class ProvinceCitySizeHistoryTest : public ProvinceHistoryTest
 {
 protected:
   void SetUp() override
   {
-    ProvinceWorld::SetUp();
+    ProvinceHistoryTest::SetUp();
     InstallProvinceHistory();
   }
 
