@@ -112,7 +112,7 @@ TEST_F(ProvinceTest, SettersWithoutTheFlagRecordNothing)
   province.SetCitySize(CFixedPoint(100), false, false);
   EXPECT_TRUE(History(province).IsEmpty());
   province.SetCulture(Culture("danish"), true);
-  province.AddToEmpire(true);
+  province.RemoveFromEmpire(true);  // a member already: joining again would record nothing
   province.RemoveBuilding(Building("fort"), true);
   EXPECT_EQ(History(province).Tokens(), (std::vector<int>{KW_culture, KW_hre, KW_building}));
   EXPECT_FALSE(History(province).Last().IsBuilt());
