@@ -38,9 +38,12 @@ SHeadlessOptions SampleWorld()
   return options;
 }
 
+// The generated world over the sample rules: every province owned and controlled, so that its
+// countries book income, expenses and history.
 SHeadlessOptions LargeWorld()
 {
   SHeadlessOptions options;
+  options.dataFolder = DAYS_BENCH_DATA_FOLDER;
   options.generatedCountries = 200;
   options.generatedProvinces = 2000;
   return options;

@@ -631,6 +631,10 @@ public:
   void AddHistory(CCountryHistoryEntry* entry);
   // Files a change at a date (every caller passes today).
   void AddHistory(CCountryHistoryEntry* entry, CQRVDate const& date);
+  // Files a change today unless it records nothing new: when the history holds a change of
+  // the same key its newest one decides, else `unchanged` (the setter left the value as it
+  // was). A change not filed is destroyed; whether it was filed.
+  bool AddHistoryIfNew(CCountryHistoryEntry* change, bool unchanged);
 
   // ---- cores and cultures ----
 

@@ -27,12 +27,13 @@ bool CCountry::IsAcceptedCulture(CCulture const* culture) const
 
 void CCountry::SetPrimaryCulture(CCulture const* culture, bool history)
 {
+  CCulture const* const before = m_pPrimaryCulture;
   m_pPrimaryCulture = culture != nullptr ? culture : CNullCulture::GetNullCulture();
   if (history)
   {
     CCountryPrimaryCultureChange* change = new CCountryPrimaryCultureChange(*this);
     change->AssignCulture(m_pPrimaryCulture);
-    AddHistory(change, GetToday());
+    AddHistoryIfNew(change, m_pPrimaryCulture == before);
   }
 }
 
@@ -61,12 +62,13 @@ void CCountry::RemAcceptedCulture(CCulture const* culture, bool history)
 
 void CCountry::SetReligion(CReligion* religion, bool history)
 {
+  CReligion const* const before = m_pReligion;
   m_pReligion = religion != nullptr ? religion : CNullReligion::GetNullReligion();
   if (history)
   {
     CCountryReligionChange* change = new CCountryReligionChange(*this);
     change->AssignReligion(m_pReligion);
-    AddHistory(change, GetToday());
+    AddHistoryIfNew(change, m_pReligion == before);
   }
   // The religious map shows the country's new faith.
   CCurrentGameState const* state = CCurrentGameState::GetInstance();

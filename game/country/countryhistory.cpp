@@ -222,6 +222,11 @@ void CCountryPrimaryCultureChange::AssignMember(CToken& value)
 
 int CCountryPrimaryCultureChange::GetToken() const { return KW_primary_culture; }
 
+CHistoryEntry::EKeyMatch CCountryPrimaryCultureChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CCountryPrimaryCultureChange::m_pNew, *this);
+}
+
 void CCountryPrimaryCultureChange::Write(CWriter& writer)
 {
   writer.WriteTokenValue(KW_primary_culture, m_pNew->GetToken());
@@ -296,6 +301,11 @@ void CCountryReligionChange::AssignMember(CToken& value)
 
 int CCountryReligionChange::GetToken() const { return KW_religion; }
 
+CHistoryEntry::EKeyMatch CCountryReligionChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CCountryReligionChange::m_pNew, *this);
+}
+
 void CCountryReligionChange::Write(CWriter& writer)
 {
   writer.WriteTokenValue(KW_religion, m_pNew->GetKeyword());
@@ -336,6 +346,11 @@ void CGovernmentChange::AssignMember(CToken& value)
 
 int CGovernmentChange::GetToken() const { return KW_government; }
 
+CHistoryEntry::EKeyMatch CGovernmentChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CGovernmentChange::m_pNew, *this);
+}
+
 void CGovernmentChange::Write(CWriter& writer)
 {
   writer.WriteTokenValue(KW_government, m_pNew->GetToken());
@@ -374,6 +389,11 @@ void CTechGroupChange::AssignMember(CToken& value)
 
 int CTechGroupChange::GetToken() const { return KW_technology_group; }
 
+CHistoryEntry::EKeyMatch CTechGroupChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CTechGroupChange::m_pNew, *this);
+}
+
 void CTechGroupChange::Write(CWriter& writer)
 {
   writer.WriteTokenValue(KW_technology_group, m_pNew->GetKeyword());
@@ -391,6 +411,11 @@ void CTechGroupChange::Execute(bool forward)
 }
 
 int CCountryCapitalChange::GetToken() const { return KW_capital; }
+
+CHistoryEntry::EKeyMatch CCountryCapitalChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CCountryCapitalChange::m_nNew, *this);
+}
 
 void CCountryCapitalChange::Write(CWriter& writer)
 {
@@ -611,6 +636,14 @@ void CAddCountryFlagChange::Execute(bool forward)
 
 int CPolicyChange::GetToken() const { return KW_policy; }
 
+CHistoryEntry::EKeyMatch CPolicyChange::MatchKey(CHistoryEntry const& older) const
+{
+  CPolicyChange const* same = dynamic_cast<CPolicyChange const*>(&older);
+  if (same == nullptr || same->m_pPolicy != m_pPolicy)
+    return EKeyMatch::OTHER_KEY;
+  return same->m_nNew == m_nNew ? EKeyMatch::SAME_VALUE : EKeyMatch::OTHER_VALUE;
+}
+
 void CPolicyChange::Write(CWriter& writer)
 {
   writer.Write(m_pPolicy->GetToken(), m_nNew);
@@ -650,6 +683,14 @@ void CIdeaChange::Execute(bool forward)
 }
 
 int CTechnologyChange::GetToken() const { return KW_technology; }
+
+CHistoryEntry::EKeyMatch CTechnologyChange::MatchKey(CHistoryEntry const& older) const
+{
+  CTechnologyChange const* same = dynamic_cast<CTechnologyChange const*>(&older);
+  if (same == nullptr || same->m_pTable != m_pTable)
+    return EKeyMatch::OTHER_KEY;
+  return same->m_nNew == m_nNew ? EKeyMatch::SAME_VALUE : EKeyMatch::OTHER_VALUE;
+}
 
 void CTechnologyChange::Write(CWriter& writer)
 {

@@ -68,6 +68,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
   CCulture const* GetCulture() const { return m_pNew; }
 
 private:
@@ -106,6 +107,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
   CReligion* GetReligion() const { return m_pNew; }
 
 private:
@@ -122,6 +124,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
 private:
   CGovernment const* m_pNew;
@@ -137,6 +140,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
 private:
   CTechnologyGroup const* m_pPrevious;
@@ -151,6 +155,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
 private:
   int m_nNew = 0;       // province id
@@ -279,6 +284,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
 private:
   CPolicyDefinition const* m_pPolicy;  // never null
@@ -309,6 +315,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
 private:
   CTechnologyTable const* m_pTable;  // never null

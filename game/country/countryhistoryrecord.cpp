@@ -53,6 +53,19 @@ void CCountry::AddHistory(CCountryHistoryEntry* entry, CQRVDate const& date)
   block->SetDate(date);
 }
 
+bool CCountry::AddHistoryIfNew(CCountryHistoryEntry* change, bool unchanged)
+{
+  using EKeyMatch = CHistoryEntry::EKeyMatch;
+  EKeyMatch const newest = m_pHistory != nullptr ? m_pHistory->MatchNewest(*change) : EKeyMatch::OTHER_KEY;
+  if (newest == EKeyMatch::SAME_VALUE || (newest == EKeyMatch::OTHER_KEY && unchanged))
+  {
+    delete change;
+    return false;
+  }
+  AddHistory(change, GetToday());
+  return true;
+}
+
 void CCountry::WriteHistoryBlock(CWriter& writer)
 {
   if (m_pHistory != nullptr && m_pHistory->HasEntries())
@@ -61,35 +74,39 @@ void CCountry::WriteHistoryBlock(CWriter& writer)
 
 void CCountry::SetGovernment(CGovernment const* government, bool history)
 {
+  CGovernment const* const before = m_pGovernment;
   m_pGovernment = government != nullptr ? government : CNullGovernment::GetNullGovernment();
   if (history)
   {
     CGovernmentChange* change = new CGovernmentChange(*this);
     change->AssignMember(m_pGovernment);
-    AddHistory(change, GetToday());
+    AddHistoryIfNew(change, m_pGovernment == before);
   }
 }
 
 void CCountry::SetTechnologyGroup(CTechnologyGroup const* group, bool history)
 {
+  CTechnologyGroup const* const before = m_pTechnologyGroup;
   m_pTechnologyGroup = group != nullptr ? group : CNullTechnologyGroup::GetNullTechnologyGroup();
   ResearchSpread::Touch();
   if (history)
   {
     CTechGroupChange* change = new CTechGroupChange(*this);
     change->AssignMember(m_pTechnologyGroup);
-    AddHistory(change, GetToday());
+    AddHistoryIfNew(change, m_pTechnologyGroup == before);
   }
 }
 
+// A capital set again to the province it is files nothing.
 void CCountry::SetCapital(int id, bool history)
 {
+  int const before = m_nCapital;
   m_nCapital = IsProvinceId(id) ? id : 0;
   if (history)
   {
     CCountryCapitalChange* change = new CCountryCapitalChange(*this);
     change->AssignProvince(m_nCapital);
-    AddHistory(change, GetToday());
+    AddHistoryIfNew(change, m_nCapital == before);
   }
 }
 
@@ -104,7 +121,7 @@ void CCountry::ChangePolicy(int index, int position, bool history)
   {
     CPolicyChange* change = new CPolicyChange(*this, policy->GetPolicyDefinition());
     change->AssignMember(policy->GetPosition());
-    AddHistory(change, GetToday());
+    AddHistoryIfNew(change, false);
     CalculateModifier();
     CalcMaxManpower();
   }

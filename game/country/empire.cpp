@@ -51,10 +51,12 @@ int CEmpire::GetNumberOfMemberProvinces() const
   return count;
 }
 
+// An emperor elected again records nothing new.
 void CEmpire::SetEmperor(CCountryTag const& tag, bool record)
 {
+  bool const reigns = tag.GetIndex() != 0 && tag.GetIndex() == m_Emperor.GetIndex();
   m_Emperor = tag;
-  if (record)
+  if (record && !reigns)
     if (CCountry* country = m_State.GetCountry(tag))
       country->AddHistory(new CEmperorChange(*country), CCountry::GetToday());
 }

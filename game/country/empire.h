@@ -37,7 +37,8 @@ public:
   int GetNumberOfMemberProvinces() const;
 
   CCountryTag const& GetEmperor() const { return m_Emperor; }
-  // With record, files an emperor change in the new emperor's history at today's date.
+  // With record, files an emperor change in the new emperor's history at today's date,
+  // unless the new emperor already reigns.
   void SetEmperor(CCountryTag const& tag, bool record);
 
   CList<CCountryTag> const& GetElectors() const { return m_Electors; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
@@ -308,53 +309,69 @@ void CProvince::RemoveTemporaryModifier(CStaticModifier const* modifier)
 
 // ---- history-recording setters
 
+namespace
+{
+// A value set again as it was is news only to a history that holds another value of its key.
+bool IsNews(TProvinceHistoryRecorder const& history, bool changed, int token)
+{
+  return changed || history.HasChangeOf(token);
+}
+} // namespace
+
 void CProvince::SetBaseTax(CFixedPoint tax, bool record)
 {
+  CFixedPoint const before = m_BaseTax;
   m_BaseTax = NotNegative(tax);
-  if (record)
+  if (record && IsNews(AccessHistory(), m_BaseTax != before, KW_base_tax))
     AccessHistory().RecordBaseTax(m_BaseTax, GetToday());
 }
 
 void CProvince::SetManpower(CFixedPoint manpower, bool record)
 {
+  CFixedPoint const before = m_Manpower;
   m_Manpower = NotNegative(manpower);
-  if (record)
+  if (record && IsNews(AccessHistory(), m_Manpower != before, KW_manpower))
     AccessHistory().RecordManpower(m_Manpower, GetToday());
 }
 
 void CProvince::SetBaseRevoltRisk(CFixedPoint risk, bool record)
 {
+  CFixedPoint const before = m_BaseRevoltRisk;
   m_BaseRevoltRisk = NotNegative(risk);
-  if (record)
+  if (record && IsNews(AccessHistory(), m_BaseRevoltRisk != before, KW_revolt_risk))
     AccessHistory().RecordRevoltRisk(m_BaseRevoltRisk, GetToday());
 }
 
 void CProvince::SetNativeSize(CFixedPoint size, bool record)
 {
+  CFixedPoint const before = m_NativeSize;
   m_NativeSize = NotNegative(size);
-  if (record)
+  if (record && IsNews(AccessHistory(), m_NativeSize != before, KW_native_size))
     AccessHistory().RecordNativeSize(m_NativeSize, GetToday());
 }
 
 void CProvince::SetNativeFerocity(int ferocity, bool record)
 {
+  int const before = m_nNativeFerocity;
   m_nNativeFerocity = std::max(0, ferocity);
-  if (record)
+  if (record && IsNews(AccessHistory(), m_nNativeFerocity != before, KW_native_ferocity))
     AccessHistory().RecordNativeFerocity(m_nNativeFerocity, GetToday());
 }
 
 void CProvince::SetNativeHostileness(int hostileness, bool record)
 {
+  int const before = m_nNativeHostileness;
   m_nNativeHostileness = std::max(0, hostileness);
-  if (record)
+  if (record && IsNews(AccessHistory(), m_nNativeHostileness != before, KW_native_hostileness))
     AccessHistory().RecordNativeHostileness(m_nNativeHostileness, GetToday());
 }
 
 void CProvince::SetCitySize(CFixedPoint size, bool record, bool keepCity)
 {
   CFixedPoint const minimum = keepCity && IsCity() ? CFixedPoint(CITY_SIZE) : CFixedPoint(0);
+  CFixedPoint const before = m_CitySize;
   m_CitySize = std::min(std::max(size, minimum), CFixedPoint(MAX_CITY_SIZE));
-  if (record)
+  if (record && IsNews(AccessHistory(), m_CitySize != before, KW_citysize))
     AccessHistory().RecordCitySize(m_CitySize, GetToday());
 }
 
@@ -365,35 +382,39 @@ void CProvince::AddCitySize(CFixedPoint amount)
 
 void CProvince::SetCapitalName(CString const& name, bool record)
 {
+  bool const changed = m_CapitalName != name;
   m_CapitalName = name;
-  if (record)
+  if (record && IsNews(AccessHistory(), changed, KW_capital))
     AccessHistory().RecordCapital(m_CapitalName, GetToday());
 }
 
 void CProvince::SetCulture(CCulture* culture, bool record)
 {
+  CCulture const* const before = m_pCulture;
   m_pCulture = culture != nullptr ? culture : CNullCulture::GetNullCulture();
-  if (record)
+  if (record && IsNews(AccessHistory(), m_pCulture != before, KW_culture))
     AccessHistory().RecordCulture(m_pCulture, GetToday());
 }
 
 void CProvince::SetTradeGoods(CTradeGoods* goods, bool record)
 {
+  CTradeGoods const* const before = m_pTradeGoods;
   m_pTradeGoods = goods != nullptr ? goods : CNullTradeGoods::GetNullTradeGoods();
-  if (record)
+  if (record && IsNews(AccessHistory(), m_pTradeGoods != before, KW_trade_goods))
     AccessHistory().RecordTradeGoods(m_pTradeGoods, GetToday());
 }
 
 void CProvince::SetReligion(CReligion* religion, bool record)
 {
   CReligion* const next = religion != nullptr ? religion : CNullReligion::GetNullReligion();
-  if (next != m_pReligion)
+  bool const changed = next != m_pReligion;
+  if (changed)
   {
     m_pReligion->SetAmount(m_pReligion->GetAmount() - 1);
     next->SetAmount(next->GetAmount() + 1);
     m_pReligion = next;
   }
-  if (record)
+  if (record && IsNews(AccessHistory(), changed, KW_religion))
     AccessHistory().RecordReligion(m_pReligion, GetToday());
 }
 
@@ -423,19 +444,21 @@ void CProvince::RemoveBuilding(CBuilding* building, bool record)
 
 void CProvince::AddToEmpire(bool record)
 {
+  bool const changed = !m_bInEmpire;
   m_bInEmpire = true;
   if (CCurrentGameState* state = CCurrentGameState::GetInstance())
     state->GetEmpire().AddMemberProvince(this);
-  if (record)
+  if (record && IsNews(AccessHistory(), changed, KW_hre))
     AccessHistory().RecordEmpireStatus(true, GetToday());
 }
 
 void CProvince::RemoveFromEmpire(bool record)
 {
+  bool const changed = m_bInEmpire;
   m_bInEmpire = false;
   if (CCurrentGameState* state = CCurrentGameState::GetInstance())
     state->GetEmpire().RemoveMemberProvince(this);
-  if (record)
+  if (record && IsNews(AccessHistory(), changed, KW_hre))
     AccessHistory().RecordEmpireStatus(false, GetToday());
 }
 

@@ -366,6 +366,11 @@ void CProvinceCultureChange::AssignMember(CToken& value)
 
 int CProvinceCultureChange::GetToken() const { return KW_culture; }
 
+CHistoryEntry::EKeyMatch CProvinceCultureChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CProvinceCultureChange::m_pNew, *this);
+}
+
 void CProvinceCultureChange::Write(CWriter& writer)
 {
   writer.WriteTokenValue(KW_culture, m_pNew->GetToken());
@@ -402,6 +407,11 @@ void CProvinceReligionChange::AssignMember(CToken& value)
 }
 
 int CProvinceReligionChange::GetToken() const { return KW_religion; }
+
+CHistoryEntry::EKeyMatch CProvinceReligionChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CProvinceReligionChange::m_pNew, *this);
+}
 
 void CProvinceReligionChange::Write(CWriter& writer)
 {
@@ -441,6 +451,11 @@ void CTradeGoodsChange::AssignMember(CToken& value)
 
 int CTradeGoodsChange::GetToken() const { return KW_trade_goods; }
 
+CHistoryEntry::EKeyMatch CTradeGoodsChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CTradeGoodsChange::m_pNew, *this);
+}
+
 void CTradeGoodsChange::Write(CWriter& writer)
 {
   writer.WriteTokenValue(KW_trade_goods, m_pNew->GetToken());
@@ -460,6 +475,11 @@ void CTradeGoodsChange::Execute(bool forward)
 // ---- flags
 
 int CEmpireStatusChange::GetToken() const { return KW_hre; }
+
+CHistoryEntry::EKeyMatch CEmpireStatusChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CEmpireStatusChange::m_bMember, *this);
+}
 
 void CEmpireStatusChange::Write(CWriter& writer)
 {
@@ -494,6 +514,14 @@ void CCoTChange::Execute(bool forward)
 }
 
 // ---- quantities
+
+CHistoryEntry::EKeyMatch CProvinceValueChange::MatchKey(CHistoryEntry const& older) const
+{
+  CProvinceValueChange const* same = dynamic_cast<CProvinceValueChange const*>(&older);
+  if (same == nullptr || same->m_nToken != m_nToken)
+    return EKeyMatch::OTHER_KEY;
+  return same->m_New == m_New ? EKeyMatch::SAME_VALUE : EKeyMatch::OTHER_VALUE;
+}
 
 void CProvinceValueChange::Write(CWriter& writer)
 {
@@ -575,6 +603,11 @@ void CBuildingChange::Execute(bool forward)
 }
 
 int CCapitalChange::GetToken() const { return KW_capital; }
+
+CHistoryEntry::EKeyMatch CCapitalChange::MatchKey(CHistoryEntry const& older) const
+{
+  return MatchValue(older, &CCapitalChange::m_New, *this);
+}
 
 void CCapitalChange::Write(CWriter& writer)
 {
@@ -697,6 +730,11 @@ void CAdvisorChange::Execute(bool forward)
 
 void CProvinceOwnHistory::Record(CProvinceHistoryEntry* change, CQRVDate const& date)
 {
+  if (m_History.MatchNewest(*change) == CHistoryEntry::EKeyMatch::SAME_VALUE)
+  {
+    delete change;
+    return;
+  }
   CProvinceHistoryEntry* block = new CProvinceHistoryEntry(m_History.GetProvince());
   block->SetJustOurDate(date);
   block->AddHistory(change);
@@ -706,6 +744,14 @@ void CProvinceOwnHistory::Record(CProvinceHistoryEntry* change, CQRVDate const& 
 
 namespace
 {
+bool HoldsChangeOf(CHistoryEntry const& node, int token)
+{
+  for (CHistoryEntry const* entry : node.GetEntries())
+    if (entry->HasEntries() ? HoldsChangeOf(*entry, token) : entry->GetToken() == token)
+      return true;
+  return false;
+}
+
 CProvinceTagChange* TagChange(CProvince& province, int token, CCountryTag const& tag)
 {
   CProvinceTagChange* change = new CProvinceTagChange(province, token);
@@ -721,6 +767,11 @@ Change* Quantity(CProvince& province, CFixedPoint value)
   return change;
 }
 } // namespace
+
+bool CProvinceOwnHistory::HasChangeOf(int token) const
+{
+  return HoldsChangeOf(m_History, token);
+}
 
 bool CProvinceOwnHistory::RecordAdvisor(CAdvisor* advisor, CQRVDate const& date)
 {

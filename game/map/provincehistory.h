@@ -112,6 +112,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
   CCulture* GetCulture() const override { return m_pNew; }
 
 private:
@@ -128,6 +129,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
   CReligion* GetReligion() const override { return m_pNew; }
 
 private:
@@ -144,6 +146,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
 private:
   CTradeGoods* m_pNew;
@@ -159,6 +162,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
 private:
   bool m_bMember = false;
@@ -192,6 +196,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override { return m_nToken; }
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
 protected:
   virtual CFixedPoint GetValue() const = 0;
@@ -296,6 +301,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
 private:
   CString m_New;
@@ -353,6 +359,7 @@ public:
   void Read(CReader& reader) override { m_History.Read(reader); }
   TProvinceHistoryNode const& GetRoot() const override { return m_History; }
   bool IsEmpty() const override { return !m_History.HasEntries(); }
+  bool HasChangeOf(int token) const override;
   // Destroys what the province recorded or read, forgets what the database lent it.
   void Clear() override { m_History.ReleaseEntries(); }
   CProvinceHistory& GetHistory() { return m_History; }
@@ -379,7 +386,8 @@ public:
   bool RecordAdvisor(CAdvisor* advisor, CQRVDate const& date) override;
 
 private:
-  // Every recorded change becomes a dated block of one change.
+  // Every recorded change becomes a dated block of one change; a change to the value the
+  // key's newest entry already gives records nothing new and is destroyed.
   void Record(CProvinceHistoryEntry* change, CQRVDate const& date);
   CProvinceHistory m_History;
 };

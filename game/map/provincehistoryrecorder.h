@@ -79,7 +79,12 @@ public:
   virtual bool IsEmpty() const = 0;
   virtual void Clear() = 0;
 
-  // Each files one change under the date.
+  // Whether the history holds a change of the key (a keyword id of a kind).
+  virtual bool HasChangeOf(int) const { return false; }
+  // Each files one change under the date, unless the key's newest change already gives the
+  // value (such a change records nothing new). The setters of the province ask for a record
+  // of a value they left as it was only when the history holds a change of its key, so that
+  // a value repeated from the start records nothing either.
   virtual void RecordOwner(CCountryTag const& tag, CQRVDate const& date) = 0;
   virtual void RecordController(CCountryTag const& tag, CQRVDate const& date) = 0;
   virtual void RecordAddCore(CCountryTag const& tag, CQRVDate const& date) = 0;

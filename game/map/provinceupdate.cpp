@@ -3,6 +3,7 @@
 // blockade income and the base revolt risk's decay. The winter's draw is the one chance here.
 #include <algorithm>
 
+#include "engine/foundation/keywords.h"
 #include "engine/foundation/random.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -55,21 +56,32 @@ void CProvince::MonthlyUpdate()
     SetGarrison(m_Garrison + m_Modifier.GetValue(MT_garrison_growth) * GarrisonPerFortLevel() * CFixedPoint(GetFortLevel()));
   if (m_CitySize > CFixedPoint())
   {
+    CFixedPoint const monthStart = m_CitySize;
     bool const wasCity = IsCity();
     CFixedPoint const base = CDefines::AccessInstance()->GetValue(COUNTRY_CITY_BASE_GROWTH);
     AddCitySize(m_CitySize * (base + m_Modifier.GetValue(MT_population_growth)) / CFixedPoint(12) * 0.1f);
     if (wasCity && !IsCity())
       SetCitySize(CFixedPoint(CITY_SIZE), false, false);
     CQRVDate const today = GetToday();
+    // The decade's snapshot of a city that grew since the last one (records nothing new
+    // otherwise).
     if (today.GetMonthOfYear() == 0 && today.GetDayOfMonth() == 0 && today.GetYear() % 10 == 0)
-      SetCitySize(m_CitySize, true, false);
+      AccessHistory().RecordCitySize(m_CitySize, today);
     if (!HasSettlement() && m_Owner.IsCountry())
     {
       SetOwner(CCountryTag(), today, true);
       SetController(CCountryTag(), today, true);
     }
     if (!m_Owner.IsCountry())
-      SetCitySize(CFixedPoint(), m_CitySize > CFixedPoint(1), true);
+    {
+      // A city keeps 1000, a smaller settlement goes. The growth an ownerless city loses again
+      // is no change: the size is news against the month's start, or against the history's
+      // newest size when it holds one.
+      bool const record = m_CitySize > CFixedPoint(1);
+      SetCitySize(CFixedPoint(), false, true);
+      if (record && (m_CitySize != monthStart || AccessHistory().HasChangeOf(KW_citysize)))
+        AccessHistory().RecordCitySize(m_CitySize, today);
+    }
     if (IsCity() && HasNatives())
     {
       AddCitySize(m_NativeSize * CFixedPoint(NATIVES_PER_CITY_SIZE));

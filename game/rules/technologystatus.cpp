@@ -92,13 +92,14 @@ void CTechnologyStatus::SetLevel(CTechnologyTable const* table, int level, bool 
                                        << " is outside the table; taken as " << held << std::endl;
     level = held;
   }
+  int const before = m_Levels[slot];
   m_Levels[slot] = level;
   ResearchSpread::Touch();
   if (record && m_pCountry != nullptr)
   {
     CTechnologyChange* change = new CTechnologyChange(*m_pCountry, table);
     change->AssignMember(level);
-    m_pCountry->AddHistory(change, CCountry::GetToday());
+    m_pCountry->AddHistoryIfNew(change, level == before);
   }
 }
 

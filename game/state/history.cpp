@@ -194,3 +194,15 @@ bool CHistoryEntry::CanBeAddedToGameState() const
       return false;
   return true;
 }
+
+CHistoryEntry::EKeyMatch CHistoryEntry::MatchNewest(CHistoryEntry const& change) const
+{
+  for (EntryList::Iterator it = m_Entries.GetTail(); it.IsValid(); --it)
+  {
+    CHistoryEntry const* entry = *it;
+    EKeyMatch const match = entry->HasEntries() ? entry->MatchNewest(change) : change.MatchKey(*entry);
+    if (match != EKeyMatch::OTHER_KEY)
+      return match;
+  }
+  return EKeyMatch::OTHER_KEY;
+}

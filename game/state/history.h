@@ -81,7 +81,32 @@ public:
   // and for a group that holds one.
   bool CanBeAddedToGameState() const;
 
+  // How an older entry stands to this change: a change of something else (or a group), a
+  // change of the same key (a country's capital, one policy, a province's city size) to
+  // another value, or to the same value. Only the changes that set one value per key answer
+  // more than the first, so that a history can file such a change only when it is news.
+  enum class EKeyMatch
+  {
+    OTHER_KEY,
+    OTHER_VALUE,
+    SAME_VALUE
+  };
+  virtual EKeyMatch MatchKey(CHistoryEntry const&) const { return EKeyMatch::OTHER_KEY; }
+  // How the newest entry of the change's key at or below this node stands to the change
+  // (OTHER_KEY: the node holds none).
+  EKeyMatch MatchNewest(CHistoryEntry const& change) const;
+
 protected:
+  // The match of two changes of one class that hold their value in `value`.
+  template <class Change, class Value>
+  static EKeyMatch MatchValue(CHistoryEntry const& older, Value Change::*value, Change const& newer)
+  {
+    Change const* same = dynamic_cast<Change const*>(&older);
+    if (same == nullptr)
+      return EKeyMatch::OTHER_KEY;
+    return same->*value == newer.*value ? EKeyMatch::SAME_VALUE : EKeyMatch::OTHER_VALUE;
+  }
+
   // A top level's child of the top level's own class: the changes of one date, kept at its
   // date even while it holds none.
   bool IsDatedBlock(CHistoryEntry const& child) const;

@@ -64,6 +64,7 @@
 #include "game/rules/technology.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/technologystatus.h"
+#include "game/rules/tradegoods.h"
 #include "game/script/event.h"
 #include "game/script/eventmanager.h"
 #include "game/script/eventscope.h"
@@ -387,8 +388,8 @@ bool CHeadlessGame::Start()
   try
   {
     // The rule tables first: countries, provinces and their histories name their entries. A
-    // generated world, or a folder without rules, plays without them.
-    if (m_Options.generatedCountries == 0 && CSystem::AccessInstance()->FileExists(GetRuleFilePath("technology.txt")))
+    // folder without rules plays without them; a generated world takes the folder's rules.
+    if (CSystem::AccessInstance()->FileExists(GetRuleFilePath("technology.txt")))
     {
       m_bOwnsRules = true;
       // The localised texts first, as the game's start has them: names of what is raised and
@@ -409,7 +410,8 @@ bool CHeadlessGame::Start()
   if (CCommandFactory::FindPrototype(CCommand::CKey(KW_daily_tick)) == nullptr)
     InitOrders();
 
-  if (m_bOwnsRules)
+  // A generated world's countries are not the bookmarks' ones.
+  if (m_bOwnsRules && m_Options.generatedCountries == 0)
     LoadBookmarks();
 
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
@@ -433,8 +435,12 @@ bool CHeadlessGame::Start()
     CQRVDate start(CString("1.1.1"));
     start.SetFromString(CString(m_Options.startDate.c_str()));
     CCurrentGameState::ResetGameCounters();
-    history->LoadDatabase();
+    // A generated world has no history: the data folder's files are of another world.
+    if (m_Options.generatedCountries == 0)
+      history->LoadDatabase();
     history->ApplyUpTo(start);
+    if (m_Options.generatedCountries > 0)
+      DealGeneratedLand();
     // A game set up by commands moves its history in at the start command, at its final date.
     if (IsSetUpByCommands())
       return JoinGame() && PostScript();
@@ -530,14 +536,97 @@ bool CHeadlessGame::LoadWorld()
     provinces = DEFAULT_PROVINCES;
   for (int id = 0; id < provinces; ++id)
     m_Provinces.Add(new CProvince(id));
-  if (m_Options.generatedCountries > 0)
-  {
-    // Land dealt out in turn, so that every country has provinces and an opponent to run.
-    for (int id = 1; id < provinces; ++id)
-      if (CCountry* country = database->FindCountry(1 + (id - 1) % m_Options.generatedCountries))
-        country->AddOwnedProvince(id);
-  }
   return true;
+}
+
+namespace
+{
+// The first entry of a rule table that is not its null entry; null when there is none.
+template <class X>
+X* FirstValid(CArray<X*> const& entries)
+{
+  for (X* entry : entries)
+    if (entry != nullptr && entry->IsValid())
+      return entry;
+  return nullptr;
+}
+
+// The first entries of the rule tables a generated country and province take, and every
+// trade good.
+void FirstRuleEntries(CGovernment*& government, CTechnologyGroup*& group, CCulture*& culture, CReligion*& religion,
+                      CArray<CTradeGoods*>& goods)
+{
+  government = FirstValid(CGovernmentDataBase::AccessInstance()->GetGovernments());
+  CTechnologyDataBase* technologies = CTechnologyDataBase::AccessInstance();
+  for (int i = 0; i < technologies->GetNumberOfGroups() && group == nullptr; ++i)
+    if (technologies->GetGroup(i) != nullptr && technologies->GetGroup(i)->IsValid())
+      group = technologies->GetGroup(i);
+  for (CCultureGroup* cultures : CCultureDataBase::AccessInstance()->GetGroups())
+    if (culture == nullptr && cultures != nullptr && !cultures->GetCultures().IsEmpty())
+      culture = cultures->GetCultures().GetHeadData();
+  CReligionDataBase* religions = CReligionDataBase::AccessInstance();
+  for (int i = 0; i < religions->GetNumberOfReligions() && religion == nullptr; ++i)
+    if (religions->GetReligion(i) != nullptr && religions->GetReligion(i)->IsValid())
+      religion = religions->GetReligion(i);
+  for (CTradeGoods* entry : CTradeGoodsDataBase::AccessInstance()->GetTradeGoodsArray())
+    if (entry != nullptr && entry->IsValid())
+      goods.Add(entry);
+}
+} // namespace
+
+void CHeadlessGame::DealGeneratedLand()
+{
+  CCountryDataBase* database = CCountryDataBase::AccessInstance();
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CQRVDate const today = state.GetDate();
+  // The world has no history of its own: every country takes the rules' first government,
+  // technology group, culture and religion, as a history file would give them (without rules
+  // they keep the null entries).
+  CGovernment* government = nullptr;
+  CTechnologyGroup* group = nullptr;
+  CCulture* culture = nullptr;
+  CReligion* religion = nullptr;
+  CArray<CTradeGoods*> goods;
+  if (m_bOwnsRules)
+    FirstRuleEntries(government, group, culture, religion, goods);
+  for (int index = 1; index <= m_Options.generatedCountries; ++index)
+    if (CCountry* country = database->FindCountry(index))
+    {
+      if (government != nullptr)
+        country->SetGovernment(government, false);
+      if (group != nullptr)
+        country->SetTechnologyGroup(group, false);
+      if (culture != nullptr)
+        country->SetPrimaryCulture(culture, false);
+      if (religion != nullptr)
+        country->SetReligion(religion, false);
+    }
+  // Land dealt out in turn, so that every country has provinces and an opponent to run: each
+  // province is owned, controlled and a core of its country, which has its first one as
+  // capital, and holds a town of the country's culture and religion.
+  for (int id = 1; id < m_Provinces.GetSize(); ++id)
+  {
+    CCountry* country = database->FindCountry(1 + (id - 1) % m_Options.generatedCountries);
+    if (country == nullptr)
+      continue;
+    CProvince* province = m_Provinces[id];
+    CCountryTag const tag = country->GetTag();
+    if (culture != nullptr)
+      province->SetCulture(culture, false);
+    if (religion != nullptr)
+      province->SetReligion(religion, false);
+    if (!goods.IsEmpty())
+      province->SetTradeGoods(goods[(id - 1) % goods.GetSize()], false);
+    province->SetBaseTax(CFixedPoint(4), false);
+    province->SetManpower(CFixedPoint(2), false);
+    province->SetCitySize(CFixedPoint(5000), false, false);
+    province->SetOwner(tag, today, false);
+    province->SetController(tag, today, false);
+    province->AddAsCore(tag, false);
+    province->Discover(tag, today, false, false);
+    if (country->GetCapital() == 0)
+      country->SetCapital(id, false);
+  }
 }
 
 bool CHeadlessGame::LoadMap()
@@ -548,6 +637,9 @@ bool CHeadlessGame::LoadMap()
     // The world this game needs is complete: stamp its caches, as the renderer does after the
     // drawn world, so that the next start reads them.
     m_pMap->CreateTimeFile();
+    // As the game does once its map stands: the provinces' pixel lists served the load only
+    // (on the large world they are a third of its memory).
+    m_pMap->CleanupLoadTime();
     m_Provinces = m_pMap->GetProvinces();
   }
   catch (CException& error)

@@ -153,6 +153,9 @@ private:
   bool FramesUntil(F condition, double seconds);
 
   bool LoadWorld();
+  // A generated world's countries and provinces as a history would set them up: each
+  // province owned, controlled and a core of the country it is dealt to.
+  void DealGeneratedLand();
   // The data folder's world map; false (with Error()) when it does not load.
   bool LoadMap();
   bool PostScript();

@@ -3,6 +3,9 @@
 // the daily election of a republican emperor.
 #include "ruleworld.h"
 
+#include <algorithm>
+
+#include "engine/foundation/keywords.h"
 #include "game/country/countryhistory.h"
 #include "game/country/empire.h"
 #include "game/country/monarch.h"
@@ -194,5 +197,36 @@ TEST_F(EmpireTest, ARepublicanOrLandlessEmperorIsElectedAgainEveryDayAndAMonarch
   m_Provinces[4]->SetOwner(Tag("AAA"), State().GetDate(), false);
   Country("DDD").DailyUpdate();
   EXPECT_NE(Letters(Empire().GetEmperor()), "DDD");
+  Country("BBB").SetCurrentMonarch(nullptr, false);
+}
+
+// A republic reigning with no elector to vote it out is elected again every day, and announced
+// every day, yet its history holds the one crowning it had.
+TEST_F(EmpireTest, ARepublicanEmperorElectedDailyForAYearFilesNoFurtherEmperor)
+{
+  Country("BBB").SetGovernment(CGovernmentDataBase::AccessInstance()->GetGovernment("republic"), false);
+  CMonarch ruler;
+  Country("BBB").SetCurrentMonarch(&ruler, true);
+  Empire().SetEmperor(Tag("BBB"), true);
+  State().SetController(Tag("AAA"), CGameState::CONTROLLER_LOCAL);
+  m_Provinces[2]->SetDiscoveredBy(Tag("AAA"), true);
+  auto const emperorEntries = [] {
+    int count = 0;
+    for (CHistoryEntry const* block : Country("BBB").GetHistory()->GetEntries())
+      for (CHistoryEntry const* change : block->GetEntries())
+        count += change->GetToken() == KW_emperor ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(emperorEntries(), 1);
+  for (int day = 0; day < 365; ++day)
+  {
+    CQRVDate date = State().GetDate();
+    date.AddDay();
+    State().SetDate(date);
+    Country("BBB").DailyUpdate();
+  }
+  EXPECT_EQ(Letters(Empire().GetEmperor()), "BBB");
+  EXPECT_EQ(emperorEntries(), 1);
+  EXPECT_EQ(std::count(m_Idler.m_Messages.begin(), m_Idler.m_Messages.end(), std::string("EMPEROR BBB")), 365);
   Country("BBB").SetCurrentMonarch(nullptr, false);
 }

@@ -76,6 +76,13 @@ TEST_F(ProvinceTest, SetReligionMovesOneBelieverBetweenReligions)
 TEST_F(ProvinceTest, ClampingSettersStoreZeroForNegativesAndRecordTheStoredValue)
 {
   CProvince& province = Province(1);
+  // Values to clamp away from: a value set again as it was records nothing.
+  province.SetBaseTax(CFixedPoint(1), false);
+  province.SetManpower(CFixedPoint(1), false);
+  province.SetBaseRevoltRisk(CFixedPoint(1), false);
+  province.SetNativeSize(CFixedPoint(1), false);
+  province.SetNativeFerocity(1, false);
+  province.SetNativeHostileness(1, false);
   province.SetBaseTax(CFixedPoint(-3), true);
   province.SetManpower(CFixedPoint(-1), true);
   province.SetBaseRevoltRisk(CFixedPoint(-2), true);
@@ -105,7 +112,7 @@ TEST_F(ProvinceTest, SettersWithoutTheFlagRecordNothing)
   province.SetCitySize(CFixedPoint(100), false, false);
   EXPECT_TRUE(History(province).IsEmpty());
   province.SetCulture(Culture("danish"), true);
-  province.AddToEmpire(true);
+  province.RemoveFromEmpire(true);  // a member already: joining again would record nothing
   province.RemoveBuilding(Building("fort"), true);
   EXPECT_EQ(History(province).Tokens(), (std::vector<int>{KW_culture, KW_hre, KW_building}));
   EXPECT_FALSE(History(province).Last().IsBuilt());
@@ -141,7 +148,7 @@ TEST_F(ProvinceTest, WithoutAFactoryAProvinceKeepsTheNullHistory)
   EXPECT_EQ(province.GetManpower(), CFixedPoint(3));
   // A factory installed later takes over.
   CProvince::SetHistoryFactory(&MakeRecordingHistory);
-  province.SetBaseTax(CFixedPoint(2), true);
+  province.SetBaseTax(CFixedPoint(4), true);
   EXPECT_FALSE(province.AccessHistory().IsEmpty());
 }
 } // namespace

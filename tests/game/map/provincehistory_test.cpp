@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/keywords.h"
 #include "tests/game/map/provinceworld.h"
 
 namespace
@@ -88,4 +89,90 @@ TEST_F(ProvinceHistoryTest, ACoreChangeOfNoCountryIsLoggedAndDropped)
   EXPECT_EQ(text.find("XXX"), std::string::npos) << text;
   history.Execute(true);
   EXPECT_EQ(Province(1).GetCores().GetSize(), 2);
+}
+
+namespace
+{
+// Provinces keeping their own history, as in a game: a year of monthly updates files a city's
+// size only when it is news.
+class ProvinceCitySizeHistoryTest : public ProvinceHistoryTest
+{
+protected:
+  void SetUp() override
+  {
+    ProvinceHistoryTest::SetUp();
+    InstallProvinceHistory();
+  }
+
+  static int CitySizes(CProvince& province)
+  {
+    int count = 0;
+    for (CHistoryEntry const* block : GetOwnProvinceHistory(province)->GetEntries())
+    {
+      if (!block->HasEntries())
+        count += block->GetToken() == KW_citysize ? 1 : 0;
+      for (CHistoryEntry const* change : block->GetEntries())
+        count += change->GetToken() == KW_citysize ? 1 : 0;
+    }
+    return count;
+  }
+
+  // The first of every month from the date on, each with the province's monthly update.
+  void AYearOfMonths(CProvince& province, char const* year)
+  {
+    for (int month = 1; month <= 12; ++month)
+    {
+      State().SetDate(CQRVDate(CString((std::string(year) + "." + std::to_string(month) + ".1").c_str())));
+      province.MonthlyUpdate();
+    }
+  }
+};
+} // namespace
+
+TEST_F(ProvinceCitySizeHistoryTest, AYearOfMonthsFilesACitySizeOnlyWhenItIsNews)
+{
+  struct SCase
+  {
+    char const* what;
+    char const* owner;    // empty: none
+    int size;
+    char const* history;  // the province's history before the year
+    char const* year;
+    int filed;
+  };
+  SCase const cases[] = {
+      {"an ownerless city stays at 1000", "", 1000, "", "1501", 0},
+      {"an ownerless city of the size its history holds", "", 1000, "1490.1.1 = { citysize = 1000 }\n", "1501", 0},
+      {"an ownerless city shrinks to 1000 once", "", 5000, "", "1501", 1},
+      {"an ownerless city whose history holds another size", "", 1000, "1490.1.1 = { citysize = 4000 }\n", "1501",
+       1},
+      {"an owned city in a year of no decade", "AAA", 2000, "", "1501", 0},
+      {"an owned city that grew, at the decade", "AAA", 2000, "1490.1.1 = { citysize = 2000 }\n", "1510", 1},
+      {"an owned city of no earlier size, at the decade", "AAA", 2000, "", "1510", 1},
+  };
+  for (SCase const& c : cases)
+  {
+    CProvince& province = Fresh(1);
+    if (*c.owner != 0)
+    {
+      province.SetOwner(Tag(c.owner), CQRVDate(), false);
+      province.SetController(Tag(c.owner), CQRVDate(), false);
+    }
+    province.SetCitySize(CFixedPoint(c.size), false, false);
+    Read(*GetOwnProvinceHistory(province), c.history);
+    int const before = CitySizes(province);
+    AYearOfMonths(province, c.year);
+    EXPECT_EQ(CitySizes(province) - before, c.filed) << c.what;
+  }
+}
+
+// A saved history of the same size month after month reads back whole: nothing is dropped.
+TEST_F(ProvinceCitySizeHistoryTest, AnOlderHistoryOfRepeatedSizesIsKeptAsRead)
+{
+  CProvince& province = Fresh(1);
+  Read(*GetOwnProvinceHistory(province),
+       "1500.1.1 = { citysize = 1000 }\n1500.2.1 = { citysize = 1000 }\n1500.3.1 = { citysize = 1000 }\n");
+  EXPECT_EQ(CitySizes(province), 3);
+  province.SetCitySize(CFixedPoint(1000), true, false);
+  EXPECT_EQ(CitySizes(province), 3);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,11 @@ public:
     return tokens;
   }
   SHistoryNode const& Last() const { return *m_Root.children.back()->children.front(); }
+  bool HasChangeOf(int token) const override
+  {
+    std::vector<int> const tokens = Tokens();
+    return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
+  }
 
   void RecordOwner(CCountryTag const& tag, CQRVDate const& date) override { AddDated(KW_owner, date).tag = tag; }
   void RecordController(CCountryTag const& tag, CQRVDate const& date) override { AddDated(KW_controller, date).tag = tag; }
