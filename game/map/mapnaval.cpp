@@ -20,6 +20,7 @@
 #include "game/map/map.h"
 #include "game/map/loadworkers.h"
 #include "game/map/mapcachefolder.h"
+#include "game/map/mapfiles.h"
 #include "game/map/path.h"
 #include "game/map/pathfind.h"
 #include "game/map/province.h"
@@ -29,14 +30,6 @@
 
 namespace
 {
-std::string Slashed(CString const& path)
-{
-  std::string text = path.GetStdString();
-  for (char& c : text)
-    if (c == '\\')
-      c = '/';
-  return text;
-}
 
 void LogFileError(CString const& text)
 {
@@ -53,7 +46,7 @@ bool CMap::ReadNavalDistances()
 {
   std::size_t const entries = static_cast<std::size_t>(m_nNavalCount) * static_cast<std::size_t>(m_nNavalCount);
   CString const file = GetNavalDistFile();
-  std::FILE* stream = Windows::fopen_fixed(Slashed(file).c_str(), "rb");
+  std::FILE* stream = Windows::fopen_fixed(SlashedMapPath(file).c_str(), "rb");
   if (stream == nullptr)
   {
     LogFileError(CString("Could not open file: ") + file);
@@ -76,7 +69,7 @@ bool CMap::ReadNavalDistances()
 
 void CMap::WriteNavalDistances() const
 {
-  std::string const path = Slashed(GetNavalDistFile());
+  std::string const path = SlashedMapPath(GetNavalDistFile());
   if (path.empty())
     return;  // no cache folder
   std::string const temporary = path + ".tmp";

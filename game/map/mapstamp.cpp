@@ -19,6 +19,7 @@
 #include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/mapcachefolder.h"
+#include "game/map/mapfiles.h"
 #include "platform/win32/path.h"
 
 namespace
@@ -26,26 +27,6 @@ namespace
 // Raise whenever what the caches hold, or how it is searched, changes: every stamp of an older
 // version is then stale.
 char const CacheFormat[] = "map caches 2";
-
-std::string Slashed(CString const& path)
-{
-  std::string text = path.GetStdString();
-  for (char& c : text)
-    if (c == '\\')
-      c = '/';
-  return text;
-}
-
-// The modification time in whole seconds; false when the file cannot be examined.
-bool ModificationTime(CString const& path, long long& seconds)
-{
-  std::string const slashed = Slashed(path);
-  struct stat info;
-  if (::stat(Windows::GetFileSystemSuitablePath(slashed.c_str()), &info) != 0)
-    return false;
-  seconds = static_cast<long long>(info.st_mtime);
-  return true;
-}
 
 std::size_t const SHA256_BYTES = 32;
 
@@ -130,7 +111,7 @@ std::string CMap::ComputeMapDigest() const
   // load's threads: the province bitmap alone is tens of megabytes on a large map.
   std::vector<std::FILE*> streams;
   for (CString const& file : files)
-    streams.push_back(file.IsEmpty() ? nullptr : Windows::fopen_fixed(Slashed(file).c_str(), "rb"));
+    streams.push_back(file.IsEmpty() ? nullptr : Windows::fopen_fixed(SlashedMapPath(file).c_str(), "rb"));
   std::vector<SFileDigest> digests(streams.size());
   LoadWorkers::Run(static_cast<int>(streams.size()),
                    [&](int, int index) { HashFile(streams[static_cast<std::size_t>(index)], digests[static_cast<std::size_t>(index)]); });
@@ -163,15 +144,15 @@ std::string const& CMap::GetMapDigest() const
 bool CMap::GetNeedsUpdate() const
 {
   long long stamp = 0;
-  if (!ModificationTime(GetTimeFile(), stamp))
+  if (!MapFileModificationTime(GetTimeFile(), stamp))
     return true;
   for (CString const& file : GetDependencies())
   {
     long long time = 0;
-    if (!ModificationTime(file, time) || time > stamp)
+    if (!MapFileModificationTime(file, time) || time > stamp)
       return true;
   }
-  std::FILE* stream = Windows::fopen_fixed(Slashed(GetTimeFile()).c_str(), "rb");
+  std::FILE* stream = Windows::fopen_fixed(SlashedMapPath(GetTimeFile()).c_str(), "rb");
   if (stream == nullptr)
     return true;
   char recorded[SHA256_BYTES + 1] = {};
@@ -183,7 +164,7 @@ bool CMap::GetNeedsUpdate() const
 
 void CMap::CreateTimeFile() const
 {
-  std::string const path = Slashed(GetTimeFile());
+  std::string const path = SlashedMapPath(GetTimeFile());
   if (path.empty())
     return;  // no cache folder
   std::string const& digest = GetMapDigest();
@@ -197,7 +178,7 @@ void CMap::CreateTimeFile() const
 
 void CMap::RemoveTimeFile() const
 {
-  std::string const path = Slashed(GetTimeFile());
+  std::string const path = SlashedMapPath(GetTimeFile());
   if (path.empty())
     return;  // no cache folder
   std::remove(Windows::GetFileSystemSuitablePath(path.c_str()));

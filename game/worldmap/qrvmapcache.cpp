@@ -11,6 +11,7 @@
 
 #include "game/map/map.h"
 #include "game/map/mapcachefolder.h"
+#include "game/map/mapfiles.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
 #include "platform/win32/path.h"
@@ -23,29 +24,10 @@ namespace
 // an older version is then stale.
 char const KeyFormat[] = "map.bin 2.3 corner grid";
 
-std::string Slashed(CString const& path)
-{
-  std::string text = path.GetStdString();
-  for (char& c : text)
-    if (c == '\\')
-      c = '/';
-  return text;
-}
-
 std::string FileSystemPath(CString const& path)
 {
-  std::string const slashed = Slashed(path);
+  std::string const slashed = SlashedMapPath(path);
   return Windows::GetFileSystemSuitablePath(slashed.c_str());
-}
-
-// The modification time in whole seconds; false when the file cannot be examined.
-bool ModificationTime(CString const& path, long long& seconds)
-{
-  struct stat info;
-  if (::stat(FileSystemPath(path).c_str(), &info) != 0)
-    return false;
-  seconds = static_cast<long long>(info.st_mtime);
-  return true;
 }
 
 // Fixed-width little-endian values, whatever the processor's order.
@@ -168,14 +150,14 @@ void CQRVMapCache::Load()
 bool CQRVMapCache::IsFileCurrent() const
 {
   long long cacheTime = 0;
-  if (!ModificationTime(m_FileName, cacheTime))
+  if (!MapFileModificationTime(m_FileName, cacheTime))
     return false;
   for (CString const& file : m_Map.GetMapFilenames())
   {
     if (file.IsEmpty())
       continue;  // a file the map does not have
     long long time = 0;
-    if (!ModificationTime(file, time) || time > cacheTime)
+    if (!MapFileModificationTime(file, time) || time > cacheTime)
       return false;
   }
   return true;
