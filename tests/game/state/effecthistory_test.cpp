@@ -67,7 +67,7 @@ TEST(EffectHistory, ChangesEnterTheHistoriesAndSaveLoadSaveIsByteIdentical)
           "VAR", 0);
   Execute("add_core = 0 base_tax = 2 citysize = 500 culture = kelvan religion = starwatch trade_goods = gold "
           "add_building = temple set_province_flag = walls add_province_modifier = { name = good_harvest duration = 30 } "
-          "hre = yes change_controller = OSS secede_province = OSS",
+          "hre = no change_controller = OSS secede_province = OSS",
           "KEL", 1);
   std::string const after = SaveText();
   EXPECT_NE(before, after);
