@@ -16,7 +16,7 @@
 #include "game/script/trigger.h"
 #include "game/script/rulelookuptriggers.h"
 
-std::unique_ptr<CNullTechnologyGroup> CNullTechnologyGroup::_pNullTechnologyGroup;
+CNullTechnologyGroup* CNullTechnologyGroup::_pNullTechnologyGroup = nullptr;
 
 namespace
 {
@@ -223,8 +223,8 @@ CNullTechnologyGroup::CNullTechnologyGroup() : CTechnologyGroup("notechgroup", 0
 CNullTechnologyGroup* CNullTechnologyGroup::GetNullTechnologyGroup()
 {
   if (!_pNullTechnologyGroup)
-    _pNullTechnologyGroup = std::make_unique<CNullTechnologyGroup>();
-  return _pNullTechnologyGroup.get();
+    _pNullTechnologyGroup = new CNullTechnologyGroup();
+  return _pNullTechnologyGroup;
 }
 
 CTechnologyDataBase::CTechnologyDataBase() : m_TableRegistry(CRuleTable<CTechnologyTable>::BUCKETS),

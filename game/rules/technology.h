@@ -205,11 +205,13 @@ public:
   // make a group (and a keyword) after the keyword table is gone.
   static bool IsNullGroup(CTechnologyGroup const* group)
   {
-    return group != nullptr && group == _pNullTechnologyGroup.get();
+    return group != nullptr && group == _pNullTechnologyGroup;
   }
 
 private:
-  static std::unique_ptr<CNullTechnologyGroup> _pNullTechnologyGroup;
+  // Never freed: databases destroyed at exit, in any order after it, still tell it from their
+  // own groups.
+  static CNullTechnologyGroup* _pNullTechnologyGroup;
 };
 
 class CTechnologyDataBase : public CRuleDataBaseInstance<CTechnologyDataBase>

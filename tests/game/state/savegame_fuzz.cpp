@@ -20,14 +20,15 @@
 
 namespace
 {
-// The sample world, started once for the whole run; every input replaces its game.
-std::unique_ptr<CHeadlessGame> s_pGame;
+// The sample world, started once for the whole run; every input replaces its game. Never
+// freed: the run ends by exit(), and the engine's statics go first in no order it controls.
+CHeadlessGame* s_pGame = nullptr;
 
 void MakeWorld()
 {
   SHeadlessOptions options;
   options.dataFolder = PROJECT_SOURCE_DIR "/data";
-  s_pGame = std::make_unique<CHeadlessGame>(options);
+  s_pGame = new CHeadlessGame(options);
   if (!s_pGame->Start())
     __builtin_trap();
   // A save whose game-play options make history arrive during play reads the data's history.
