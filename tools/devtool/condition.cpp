@@ -120,15 +120,9 @@ bool ParseArguments(std::vector<std::string> const& arguments, SConditionOptions
 
 std::unique_ptr<CAndTrigger> ReadCondition(std::string const& path)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return nullptr;
-  std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  CBlob blob;
-  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
-  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), CString(path.c_str()));
   auto condition = std::make_unique<CAndTrigger>();
-  reader.Read(*condition);
+  if (!DevReadScriptFile(path, *condition))
+    return nullptr;
   return condition;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/exception.h"
@@ -125,4 +127,17 @@ CUnit* DevFindUnit(unsigned number)
         if (unit->GetID().GetNumber() == number)
           return unit;
   return nullptr;
+}
+
+bool DevReadScriptFile(std::string const& path, CPersistent& object)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CBlob blob;
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), CString(path.c_str()));
+  reader.Read(object);
+  return true;
 }

@@ -13,6 +13,7 @@
 
 #include "engine/foundation/log.h"
 
+class CPersistent;
 class CUnit;
 
 // Error lines to standard error, counted; setup lines to standard output while m_bSetup is on;
@@ -48,6 +49,9 @@ std::string DevDataFolder(std::vector<std::string> const& arguments);
 void DevLoadCountries();
 // The text database from the data folder's localisation tables, in the first language.
 void DevLoadTexts();
+
+// Reads the script text file at path into object; false when the file cannot be opened.
+bool DevReadScriptFile(std::string const& path, CPersistent& object);
 
 // The unit of that id number among every country's units of the running game; null when none.
 CUnit* DevFindUnit(unsigned number);

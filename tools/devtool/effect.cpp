@@ -33,6 +33,7 @@
 #include "game/script/eventscope.h"
 #include "game/state/gamestate.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/devrun.h"
 #include "tools/devtool/scripttree.h"
 #include "tools/headless/headlessgame.h"
 
@@ -154,15 +155,9 @@ bool ParseArguments(std::vector<std::string> const& arguments, SEffectOptions& o
 
 std::unique_ptr<CEffect> ReadEffect(std::string const& path)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return nullptr;
-  std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  CBlob blob;
-  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
-  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), CString(path.c_str()));
   auto effect = std::make_unique<CEffect>();
-  reader.Read(*effect);
+  if (!DevReadScriptFile(path, *effect))
+    return nullptr;
   return effect;
 }
 
