@@ -81,6 +81,8 @@ public:
 
   // The path of a map file; throws CFileException for a name that leaves the map folder.
   CString GetCorrectPath(CString const& fileName) const;
+  // The folder the map was loaded from; empty when the directory settings name it.
+  CString const& GetFolder() const { return m_Folder; }
 
   // TMapGeometry.
   int GetWidth() const override { return m_nWidth; }

@@ -1,0 +1,165 @@
+#include "game/worldmap/provincemanager.h"
+
+#include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/frame/directorysettings.h"
+#include "game/map/map.h"
+#include "game/map/provincetemplate.h"
+#include "game/worldmap/provinceinterface.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/qrvmapcache.h"
+
+namespace
+{
+constexpr unsigned int RANDOM_SEED = 42;
+}
+
+STerrainPoint::PIXEL_TYPE PixelTypeOf(unsigned int cornerFlags)
+{
+  if (cornerFlags & CQRVMapCache::CUT_UPPER_LEFT)
+    return STerrainPoint::NO_UPPER_LEFT;
+  if (cornerFlags & CQRVMapCache::CUT_UPPER_RIGHT)
+    return STerrainPoint::NO_UPPER_RIGHT;
+  if (cornerFlags & CQRVMapCache::CUT_LOWER_LEFT)
+    return STerrainPoint::NO_LOWER_LEFT;
+  if (cornerFlags & CQRVMapCache::CUT_LOWER_RIGHT)
+    return STerrainPoint::NO_LOWER_RIGHT;
+  return STerrainPoint::WHOLE;
+}
+
+void SBeachPieces::Add(CPixel const& pixel, int kind, int provinceId)
+{
+  pieces.push_back(SBeachPiece{pixel, kind, provinceId});
+  bool const side = kind < 4;
+  vertexTotal += side ? 4 : 3;
+  indexTotal += side ? 6 : 3;
+}
+
+SProvincesQuad::SProvincesQuad()
+    : vertices(false, CPrimitivesContainer::TRIANGLE_LIST), borderIndices(false, CPrimitivesContainer::TRIANGLE_LIST),
+      beach(false, CPrimitivesContainer::TRIANGLE_LIST), spare(false, CPrimitivesContainer::TRIANGLE_LIST),
+      pti(false, CPrimitivesContainer::TRIANGLE_LIST)
+{
+}
+
+CProvinceManager::CProvinceManager(CQRVGraphics& graphics, CMap& map, CGraphicsSet& objectSet, CGraphicsSet& arrowSet,
+                                   CGraphicsSet& provinceMeshSet)
+    : _Graphics(graphics), _Map(map), _ObjectSet(objectSet), _ArrowSet(arrowSet), _ProvinceMeshSet(provinceMeshSet)
+{
+  _nNumTerrains = map.GetTerrains().GetNumberOfTerrains();
+  _nNumTreeTypes = map.GetTreeList().GetSize();
+  _Graphics.AddLostDeviceInterface(this);
+  _Provinces.push_back(nullptr);
+  _Random.Seed(RANDOM_SEED);
+}
+
+CProvinceManager::~CProvinceManager()
+{
+  _Graphics.RemoveLostDeviceInterface(this);
+  RemoveAllProvinces();
+  _pQuads.reset();
+  _pBeachManager.reset();
+  CTextureHandler& textures = _Graphics.GetTextureHandler();
+  for (int id : {_nBaseTexture, _nColorMapTexture, _nStripesTexture, _nWaterColorMapTexture, _nTerrainAlphaTexture,
+                 _nNoiseTexture, _nWaterBlurTexture, _nWaterTexture, _nMapObjectTexture})
+    if (id != -1)
+      textures.RemoveTexture(id);
+  for (int id : _TerrainTextures.GetVector())
+    if (id != -1)
+      textures.RemoveTexture(id);
+  for (int id : _TreeTextures.GetVector())
+    if (id != -1)
+      textures.RemoveTexture(id);
+  for (CPrimitivesContainer* mesh : _MapObjectMeshes.GetVector())
+    delete mesh;
+}
+
+void CProvinceManager::PrepareBuild(CQRVMapCache& cache)
+{
+  _nQuadWidth = _nQuadHeight = QUAD_SIZE;
+  _nQuadsX = _Map.GetWidth() / QUAD_SIZE + 1;
+  _nQuadsY = _Map.GetHeight() / QUAD_SIZE + 1;
+  _pMapCache = &cache;
+  _pBeachManager = std::make_unique<CBeachManager>(_Graphics, _nQuadWidth, _nQuadHeight, _nQuadsX, _nQuadsY);
+}
+
+CProvinceInterface* CProvinceManager::GetProvince(int id) const
+{
+  return id >= 0 && id < static_cast<int>(_Provinces.size()) ? _Provinces[static_cast<std::size_t>(id)] : nullptr;
+}
+
+void CProvinceManager::AddProvince(CProvinceInterface* province)
+{
+  if (province != nullptr && province->GetTemplate() != nullptr)
+    province->SetPrimaryColor(province->GetTemplate()->GetDefinitionColour());
+  _Provinces.push_back(province);
+}
+
+void CProvinceManager::RemoveAllProvinces()
+{
+  for (CProvinceInterface* province : _Provinces)
+    delete province;
+  _Provinces.clear();
+  _Provinces.push_back(nullptr);
+}
+
+int CProvinceManager::AddTexture(CString const& first, CString const& second, CString const& name)
+{
+  CSystem* system = CSystem::AccessInstance();
+  CString const path = system != nullptr && system->FileExists(first + name) ? first + name : second + name;
+  return _Graphics.GetTextureHandler().AddTexture(path, true);
+}
+
+CProvinceManager::SFolders CProvinceManager::GetMapFolders() const
+{
+  SFolders folders;
+  CDirectorySettings const* directories = CDirectorySettings::AccessInstance();
+  if (!_Map.GetFolder().IsEmpty() || directories == nullptr)
+  {
+    // A map loaded from a folder of its own (tools, tests) keeps its textures there.
+    folders.base = folders.mod = _Map.GetFolder().IsEmpty() ? CString("map") : _Map.GetFolder();
+    return folders;
+  }
+  folders.base = directories->GetOriginalDirectory(CDirectorySettings::MAP);
+  folders.mod = directories->GetModDirectory(CDirectorySettings::MAP);
+  folders.action = directories->GetModAction(CDirectorySettings::MAP);
+  if (folders.action == CDirectorySettings::REPLACE)
+    folders.base = folders.mod;
+  return folders;
+}
+
+CString CProvinceManager::GetMapFile(SFolders const& folders, CString const& name) const
+{
+  if (folders.action == CDirectorySettings::EXTEND)
+  {
+    CSystem* system = CSystem::AccessInstance();
+    if (system != nullptr && system->FileExists(folders.mod + name))
+      return folders.mod + name;
+  }
+  return folders.base + name;
+}
+
+int CProvinceManager::AddMapTexture(SFolders const& folders, CString const& name)
+{
+  if (folders.action == CDirectorySettings::EXTEND)
+    return AddTexture(folders.mod, folders.base, name);
+  return _Graphics.GetTextureHandler().AddTexture(folders.base + name, true);
+}
+
+void CProvinceManager::ShowLoadText(char const* key, CString const& suffix)
+{
+  CString text(key);
+  if (CTextDatabase* texts = CTextDatabase::AccessInstance())
+    text = texts->CreateText(CString(key)).GetString(STextFormatCondition());
+  _Graphics.ShowLoadText(text + suffix, true, false);
+}
+
+void CProvinceManager::QuadRectangle(int quad, int& left, int& top, int& right, int& bottom, int& cx, int& cy) const
+{
+  left = _nQuadWidth * (quad % _nQuadsX);
+  top = _nQuadHeight * (quad / _nQuadsX);
+  cx = left + _nQuadWidth / 2;
+  cy = top + _nQuadHeight / 2;
+  right = std::min(left + _nQuadWidth, _Map.GetWidth());
+  bottom = std::min(top + _nQuadHeight, _Map.GetHeight());
+}

@@ -1,0 +1,292 @@
+#pragma once
+// CProvinceManager builds the drawn world map's geometry once, while the map loads, and holds
+// it for the render passes. The map is cut into quads of 50 x 50 pixels; every quad keeps its
+// geometry relative to its centre, so the map can be drawn around the camera and wrap east to
+// west. A quad holds the terrain vertices of the land provinces whose origin lies in it (four
+// a pixel, corners at the map cache's heights), one index list per terrain type, one per
+// province, one for the pixels on a border between two provinces of one kind, the shore strips
+// where land meets water, the surface over the pixels left off the map, and the decoration
+// models scattered over its terrain.
+//
+// A province is meshed whole in the quad of its origin, even where it reaches into others;
+// a quad whose provinces reach more than 20 pixels into the quad beside it is listed there,
+// so drawing that neighbour draws this quad too.
+//
+// The build reads neighbours, corners and the water mask through checked accessors: x wraps
+// across the seam, rows above and below the map are water of no province. Index lists grow as
+// needed; a quad with more than 65,536 vertices gets 32-bit province and border indices.
+//
+// `_Provinces` is indexed by province id: entry 0 and the entry of a land province without
+// pixels are null.
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/foundation/array.h"
+#include "engine/foundation/matrix.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/string.h"
+#include "engine/foundation/vector.h"
+#include "engine/graphics/lostdeviceinterface.h"
+#include "engine/graphics/primitivescontainer.h"
+#include "game/map/pixel.h"
+#include "game/worldmap/beachmanager.h"
+
+class CGraphicsSet;
+class CMap;
+class CProvinceInterface;
+class CProvinceTemplate;
+class CQRVGraphics;
+class CQRVMapCache;
+class CTerrain;
+namespace Windows {
+struct IDirect3DDevice9;
+}
+
+// The terrain vertex: position, normal, the cell of the terrain-edge atlas, the province texel.
+struct SProvinceVertex
+{
+  float x, y, z;
+  float nx, ny, nz;
+  float u0, v0;
+  float u1, v1;
+};
+static_assert(sizeof(SProvinceVertex) == 40);
+constexpr unsigned int PROVINCE_VERTEX_FORMAT = 0x212;
+
+// Water and trees; their constructors leave the fields unset.
+struct SProvinceWaterVertex
+{
+  float x, y, z;
+  float u0, v0;
+  float u1, v1;
+};
+static_assert(sizeof(SProvinceWaterVertex) == 28);
+constexpr unsigned int PROVINCE_WATER_VERTEX_FORMAT = 0x202;
+
+struct SProvinceTreeVertex
+{
+  float x, y, z;
+  float u, v;
+};
+static_assert(sizeof(SProvinceTreeVertex) == 20);
+constexpr unsigned int PROVINCE_TREE_VERTEX_FORMAT = 0x102;
+
+// Shore strips and decoration models: position, normal, one coordinate pair.
+struct SShoreVertex
+{
+  float x, y, z;
+  float nx, ny, nz;
+  float u, v;
+};
+static_assert(sizeof(SShoreVertex) == 32);
+constexpr unsigned int SHORE_VERTEX_FORMAT = 0x112;
+
+// The surface over pixels left off the map: position only.
+constexpr unsigned int PTI_VERTEX_FORMAT = 0x002;
+constexpr int PTI_VERTEX_SIZE = 12;
+
+// The pixels of one province that share one terrain type within one quad.
+struct STerrainPoint
+{
+  // Which corner of the pixel square is left out, from the pixel's corner-cut flags.
+  enum PIXEL_TYPE : int
+  {
+    WHOLE = 0,
+    NO_LOWER_RIGHT = 1,
+    NO_LOWER_LEFT = 2,
+    NO_UPPER_RIGHT = 3,
+    NO_UPPER_LEFT = 4,
+  };
+
+  CArray<CPixel> pixels;                  // absolute map pixels
+  CArray<CVector3<float>> positions;      // (x, 0, y) relative to the province's mean pixel
+  CArray<unsigned int> edgeMasks;         // terrain-edge mask per pixel
+  CVector3<float> offset;                 // mean pixel - quad centre, (x, 0, y)
+  unsigned int provinceId = 0;
+  CArray<PIXEL_TYPE> pixelTypes;
+};
+
+// The corner a pixel leaves out: flag 2 first, then 8, 4 and 1.
+STerrainPoint::PIXEL_TYPE PixelTypeOf(unsigned int cornerFlags);
+
+// Terrain-edge mask bits: the neighbour on that side has another terrain.
+constexpr unsigned int EDGE_RIGHT = 1, EDGE_UP = 2, EDGE_LEFT = 4, EDGE_DOWN = 8;
+
+// One placed decoration model.
+struct SOneMapObject
+{
+  int model = 0;           // index into the manager's decoration meshes
+  CMatrix4<float> matrix;  // quad-local placement: rotation about y, then translation
+};
+
+// One shore piece: the land pixel and the side or corner where the water lies.
+struct SBeachPiece
+{
+  // 0 right, 1 left, 2 below, 3 above, 4 lower right, 5 lower left, 6 upper right, 7 upper left.
+  CPixel pixel;
+  int kind = 0;
+  int provinceId = 0;
+};
+
+// The shore pieces of one quad and the buffer sizes they need: a side strip is 4 vertices
+// and 6 indices, a corner piece 3 and 3.
+struct SBeachPieces
+{
+  int vertexTotal = 0;
+  int indexTotal = 0;
+  std::vector<SBeachPiece> pieces;
+
+  void Add(CPixel const& pixel, int kind, int provinceId);
+};
+
+// The coast tests of one land pixel: appends its shore pieces and its wave pieces (in the
+// order of the sides below, above, right, left, then the corners upper left, upper right,
+// lower left, lower right) and answers how many shore pieces it added.
+int AddCoastPieces(CQRVMapCache const& cache, int x, int y, int provinceId, SBeachPieces& pieces,
+                   std::vector<SWavePiece>& waves);
+// The shore strips of a quad centred at (cx, cy) into its beach container (32-bit indices);
+// nothing when there are no pieces. False when the device refused the buffers.
+bool WriteShoreGeometry(Windows::IDirect3DDevice9* device, CQRVMapCache const& cache, SBeachPieces const& pieces,
+                        int cx, int cy, CPrimitivesContainer& container);
+
+struct SProvincesQuad
+{
+  SProvincesQuad();
+  SProvincesQuad(SProvincesQuad const&) = delete;
+  SProvincesQuad& operator=(SProvincesQuad const&) = delete;
+
+  std::vector<CProvinceInterface*> provinces;  // whose origin lies here, in id order
+  std::vector<std::unique_ptr<CPrimitivesContainer>> provinceIndices;  // one per entry of provinces
+  std::vector<int> provinceIds;  // the id whose triangles the container at that position holds; 0 none
+  bool inFrustum = false;
+  CMatrix4<float> absoluteWorld;  // translation to the quad centre
+  CMatrix4<float> world, inverseWorld, worldViewProjection;
+  std::vector<std::unique_ptr<CPrimitivesContainer>> terrainIndices;  // one per terrain type, 32-bit
+  CPrimitivesContainer vertices;       // SProvinceVertex
+  CPrimitivesContainer borderIndices;  // the pixels on a border between two provinces of one kind
+  CPrimitivesContainer beach;          // shore strips
+  CPrimitivesContainer spare;          // made managed, never filled
+  CPrimitivesContainer pti;            // the surface over pixels left off the map
+  std::vector<SOneMapObject> mapObjects;
+  int treeCount = 0;
+  std::vector<int> neighbourQuads;  // quads whose provinces reach into this one
+};
+
+class CProvinceManager : public CLostDeviceInterface
+{
+public:
+  static constexpr int QUAD_SIZE = 50;
+  // A province reaching further than this past its quad's side is drawn with the quad beside.
+  static constexpr int SPILL_PIXELS = 20;
+
+  CProvinceManager(CQRVGraphics& graphics, CMap& map, CGraphicsSet& objectSet, CGraphicsSet& arrowSet,
+                   CGraphicsSet& provinceMeshSet);
+  ~CProvinceManager() override;
+  CProvinceManager(CProvinceManager const&) = delete;
+  CProvinceManager& operator=(CProvinceManager const&) = delete;
+
+  // The quad grid of the province bitmap, the map data cache the build reads (not owned) and
+  // a fresh shore manager: what the load sets up before CreateProvinces and CreateMeshes.
+  void PrepareBuild(CQRVMapCache& cache);
+
+  // One province object and interface per id. Throws CFileException for a map with more ids
+  // than the colour texture holds; an exception while making an object is logged and passed on.
+  void CreateProvinces();
+  // The whole terrain build. Throws CFileException when a decoration model cannot be read.
+  void CreateMeshes();
+
+  CProvinceInterface* GetProvince(int id) const;
+  std::vector<CProvinceInterface*> const& GetProvinces() const { return _Provinces; }
+  // Starts the interface's primary colour at its template's definition colour and appends it
+  // (null appends a null entry).
+  void AddProvince(CProvinceInterface* province);
+  void RemoveAllProvinces();
+  // first + name when that file exists, else second + name, through the texture handler.
+  int AddTexture(CString const& first, CString const& second, CString const& name);
+
+  int GetNumQuads() const { return _nQuadsX * _nQuadsY; }
+  int GetQuadsX() const { return _nQuadsX; }
+  int GetQuadsY() const { return _nQuadsY; }
+  SProvincesQuad const& GetQuad(int index) const { return _pQuads[static_cast<std::size_t>(index)]; }
+  int GetNumTerrains() const { return _nNumTerrains; }
+  CArray<int> const& GetTerrainTextures() const { return _TerrainTextures; }
+  CArray<int> const& GetTerrainOfColor() const { return _TerrainOfColor; }
+  CArray<CString> const& GetMapObjectNames() const { return _MapObjectNames; }
+  CArray<CPrimitivesContainer*> const& GetMapObjectMeshes() const { return _MapObjectMeshes; }
+  int GetMapObjectTexture() const { return _nMapObjectTexture; }
+  CBeachManager* GetBeachManager() const { return _pBeachManager.get(); }
+  CSimpleRandom& GetRandom() { return _Random; }
+  // Land pixels the build passed over because no terrain claims them.
+  int GetPixelsWithoutTerrain() const { return _nPixelsWithoutTerrain; }
+
+private:
+  // The data folders of the map: base, mod and the mod's action.
+  struct SFolders
+  {
+    CString base, mod;
+    int action = 0;
+  };
+  SFolders GetMapFolders() const;
+  // The file of a folder-relative name ("/terrain/..."), the mod's where it extends the base.
+  CString GetMapFile(SFolders const& folders, CString const& name) const;
+  int AddMapTexture(SFolders const& folders, CString const& name);
+
+  void LoadTextures(SFolders const& folders);
+  void LoadMapObjectModels(SFolders const& folders);
+  void CreatePTI(int quad);
+  void CreateMapObjects(int quad);
+  // The terrain lists of one land province and its shore pieces.
+  void AddLandProvince(int quad, CProvinceTemplate& province, std::vector<CArray<STerrainPoint>>& points,
+                       SBeachPieces& shore);
+  void WriteTerrainBuffers(int quad, std::vector<CArray<STerrainPoint>> const& points);
+  void ClearCreatePrimitivesFromPoint(int provinces);
+  void CreatePrimitivesFromPoint(uint32_t* terrainIndices, int& terrainIndexCount, SProvinceVertex* vertices,
+                                 int& vertexCount, STerrainPoint const& point, std::vector<uint32_t>& borderIndices);
+  // The terrain-edge mask of (x, y) against a terrain.
+  unsigned int EdgeMask(int x, int y, CTerrain const* terrain) const;
+  // The owner of a pixel: x wraps, -1 for no province and outside the map in y.
+  int ProvinceAt(int x, int y) const;
+  void ShowLoadText(char const* key, CString const& suffix = CString());
+  // The quad rectangle cut at the map's edges, and the uncut quad's centre.
+  void QuadRectangle(int quad, int& left, int& top, int& right, int& bottom, int& cx, int& cy) const;
+
+  CQRVGraphics& _Graphics;
+  CMap& _Map;
+  CGraphicsSet& _ObjectSet;
+  CGraphicsSet& _ArrowSet;
+  CGraphicsSet& _ProvinceMeshSet;
+  std::vector<CProvinceInterface*> _Provinces;  // owned; by id
+
+  int _nNumTerrains = 0;
+  CArray<int> _TerrainTextures;
+  CArray<int> _TerrainOfColor;
+  std::unordered_map<CTerrain const*, int> _TerrainIndex;  // a terrain's place in the terrain list
+  int _nBaseTexture = -1, _nColorMapTexture = -1, _nStripesTexture = -1, _nWaterColorMapTexture = -1,
+      _nTerrainAlphaTexture = -1;
+  int _nNumTreeTypes = 0;
+  CArray<int> _TreeTextures;
+  std::map<CString, int> _TreeIndexByName;
+  int _nNumMapObjectKinds = 0;
+  int _nMapObjectTexture = -1;
+  CArray<CString> _MapObjectNames;
+  CArray<CPrimitivesContainer*> _MapObjectMeshes;  // owned
+  std::map<CString, int> _MapObjectIndexByName;
+  int _nWaterBlurTexture = -1, _nNoiseTexture = -1, _nWaterTexture = -1;
+
+  int _nQuadsX = 0, _nQuadsY = 0;
+  int _nQuadWidth = QUAD_SIZE, _nQuadHeight = QUAD_SIZE;
+  std::unique_ptr<SProvincesQuad[]> _pQuads;
+
+  std::unique_ptr<CBeachManager> _pBeachManager;
+  CSimpleRandom _Random;  // the map's own generator, seeded 42: decoration first, then trees
+  CQRVMapCache* _pMapCache = nullptr;  // not owned
+
+  // Build scratch: the triangles of each province of the quad being built, and the id each
+  // list serves (0 free). Cleared per quad, capacity kept.
+  std::vector<std::vector<uint32_t>> _PointBuffers;
+  std::vector<int> _PointBufferProvince;
+  int _nPixelsWithoutTerrain = 0;
+};

@@ -1,0 +1,514 @@
+// The terrain build of the province manager: the province objects, then per quad the terrain
+// vertices with their index lists by terrain, province and border.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/foundation/exception.h"
+#include "engine/graphics/graphicsset.h"
+#include "game/map/map.h"
+#include "game/map/maptree.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/gamelog.h"
+#include "game/rules/terrain.h"
+#include "game/worldmap/provinceinterface.h"
+#include "game/worldmap/provincemanager.h"
+#include "game/worldmap/provinceobject.h"
+#include "game/worldmap/provincetexel.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/qrvmapcache.h"
+
+namespace
+{
+// The corners of a pixel as cache vertices: (dx, dy) from the pixel.
+constexpr int UPPER_LEFT[2] = {-1, -1}, UPPER_RIGHT[2] = {0, -1}, LOWER_LEFT[2] = {-1, 0}, LOWER_RIGHT[2] = {0, 0};
+// Land pixels without a terrain are logged one by one up to this many, then only counted.
+constexpr int LOGGED_PIXELS_WITHOUT_TERRAIN = 20;
+// A 16-bit index reaches this many vertices.
+constexpr int MAX_16BIT_VERTICES = 65536;
+
+CVector3<float> NormalAt(CQRVMapCache const& cache, int width, int i, int j)
+{
+  if (width > 0)
+  {
+    i %= width;
+    if (i < 0)
+      i += width;
+  }
+  return cache.GetLowerRightNormal(i, j);
+}
+
+// Copies n indices into a fresh index buffer of the container, 16 or 32 bits wide.
+void WriteIndices(Windows::IDirect3DDevice9* device, CPrimitivesContainer& container, uint32_t const* indices, int n,
+                  bool sixteenBit)
+{
+  container.CreateIndices(device, n, sixteenBit);
+  void* data = container.LockIndices();
+  if (data == nullptr)
+    return;
+  if (sixteenBit)
+  {
+    auto* out = static_cast<uint16_t*>(data);
+    for (int i = 0; i < n; ++i)
+      out[i] = static_cast<uint16_t>(indices[i]);
+  }
+  else
+    std::memcpy(data, indices, static_cast<std::size_t>(n) * sizeof(uint32_t));
+  container.UnlockIndices();
+}
+} // namespace
+
+int CProvinceManager::ProvinceAt(int x, int y) const
+{
+  int const width = _Map.GetWidth();
+  if (y < 0 || y >= _Map.GetHeight() || width <= 0)
+    return -1;
+  x %= width;
+  if (x < 0)
+    x += width;
+  if (CPixelTable const* table = _Map.GetPixelTable())
+    return CPixelTable::Owner(table->Get(x, y));
+  return _Map.GetProvinceID(x, y);
+}
+
+unsigned int CProvinceManager::EdgeMask(int x, int y, CTerrain const* terrain) const
+{
+  unsigned int mask = 0;
+  if (_Map.GetTerrain(CPixel(x + 1, y)) != terrain)
+    mask |= EDGE_RIGHT;
+  if (_Map.GetTerrain(CPixel(x, y - 1)) != terrain)
+    mask |= EDGE_UP;
+  if (_Map.GetTerrain(CPixel(x - 1, y)) != terrain)
+    mask |= EDGE_LEFT;
+  if (_Map.GetTerrain(CPixel(x, y + 1)) != terrain)
+    mask |= EDGE_DOWN;
+  return mask;
+}
+
+void CProvinceManager::CreateProvinces()
+{
+  int const count = _Map.GetMaxNumberOfProvinces();
+  if (count > MAX_DRAWN_PROVINCE_IDS)
+    KELDANE_THROW(CFileException, CString("The drawn map shows province ids below ") + CString(MAX_DRAWN_PROVINCE_IDS) +
+                                      "; this map's max_provinces is " + CString(count));
+  if (_pMapCache == nullptr)
+    KELDANE_THROW(CFileException, "The provinces were asked for before the map data cache was set");
+  try
+  {
+    ShowLoadText("CREATING_PROVINCE");
+    for (int id = 1; id < count; ++id)
+    {
+      CProvinceTemplate* province = _Map.GetProvinceTemplate(id);
+      CProvinceCollisionObject* object = nullptr;
+      if (province != nullptr)
+      {
+        province->CalculateUnitPositions();
+        if (!province->IsLand())
+          object = _Graphics.CreateProvinceWater(CString(CQRVGraphics::PROVINCE_WATER_TYPE), _ProvinceMeshSet,
+                                                 province->GetCenter(), id);
+        else if (!province->GetPixels().IsEmpty())
+          object = _Graphics.CreateProvince(CString(CQRVGraphics::PROVINCE_TYPE), _ProvinceMeshSet,
+                                            province->GetPixels(), province->GetMeanPixel(), *_pMapCache, id, false);
+      }
+      // A land province without pixels has nothing to draw; its null entry keeps every later
+      // province at the index of its id.
+      if (object == nullptr)
+        AddProvince(nullptr);
+      else
+      {
+        object->Activate();
+        object->SetInFrustum(false);
+        AddProvince(new CProvinceInterface(province, object));
+      }
+      if (id % 100 == 0)
+        ShowLoadText("CREATING_PROVINCE", CString(" ") + CString(id));
+    }
+  }
+  catch (...)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Fatal error while creating provinces!" << std::endl;
+    throw;
+  }
+}
+
+void CProvinceManager::LoadTextures(SFolders const& folders)
+{
+  _nBaseTexture = AddMapTexture(folders, "/terrain/base.dds");
+  _nColorMapTexture = AddMapTexture(folders, "/terrain/colormap.dds");
+  _nStripesTexture = AddMapTexture(folders, "/terrain/stripes.dds");
+  _nWaterColorMapTexture = AddMapTexture(folders, "/terrain/colormap_water.dds");
+  _nTerrainAlphaTexture = AddMapTexture(folders, "/terrain/terrainalpha.tga");
+  _nNoiseTexture = AddMapTexture(folders, "/terrain/noise-2d.dds");
+  _nWaterBlurTexture = AddMapTexture(folders, "/terrain/water_blur_20_pixels_tilable.dds");
+  _nWaterTexture = AddMapTexture(folders, "/terrain/water.dds");
+
+  // The terrain of every colour slot by its place in the terrain list.
+  CTerrainSet const& terrains = _Map.GetTerrains();
+  CList<CTerrain*> const list = terrains.GetTerrainList();
+  _TerrainIndex.clear();
+  int k = 0;
+  for (auto it = list.GetHead(); it; it++, ++k)
+  {
+    CTerrain* terrain = *it;
+    _TerrainIndex[terrain] = k;
+    _TerrainTextures.Add(terrain->HasTexture()
+                             ? _Graphics.GetTextureHandler().AddTexture(
+                                   GetMapFile(folders, CString("/terrain/") + terrain->GetTag() + ".dds"), true)
+                             : -1);
+  }
+  _TerrainOfColor.GetVector().assign(static_cast<std::size_t>(terrains.GetNumberOfTerrainColors()), 0);
+  for (int c = 0; c < terrains.GetNumberOfTerrainColors(); ++c)
+  {
+    auto found = _TerrainIndex.find(terrains.GetTerrain(c));
+    if (found != _TerrainIndex.end())
+      _TerrainOfColor[c] = found->second;
+  }
+
+  CArray<CTree*> const trees = _Map.GetTreeList();
+  for (int i = 0; i < trees.GetSize(); ++i)
+  {
+    _TreeTextures.Add(_Graphics.GetTextureHandler().AddTexture(GetMapFile(folders, CString("/") + trees[i]->GetTexture()),
+                                                               true));
+    _TreeIndexByName[trees[i]->GetName()] = i;
+  }
+
+  for (auto it = list.GetHead(); it; it++)
+    for (CTerrain::SMapObject const& object : (*it)->GetMapObjects().GetVector())
+      if (_MapObjectIndexByName.find(object.name) == _MapObjectIndexByName.end())
+      {
+        _MapObjectIndexByName[object.name] = _MapObjectNames.GetSize();
+        _MapObjectNames.Add(object.name);
+        ++_nNumMapObjectKinds;
+      }
+}
+
+void CProvinceManager::CreateMeshes()
+{
+  if (_pMapCache == nullptr || _pBeachManager == nullptr)
+    KELDANE_THROW(CFileException, "The terrain was asked for before the map data cache was set");
+  SFolders const folders = GetMapFolders();
+  LoadTextures(folders);
+  if (_nNumMapObjectKinds > 0)
+    LoadMapObjectModels(folders);
+
+  int const quads = GetNumQuads();
+  _pQuads = std::make_unique<SProvincesQuad[]>(static_cast<std::size_t>(quads));
+  for (int q = 0; q < quads; ++q)
+  {
+    SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
+    quad.absoluteWorld = CMatrix4<float>();
+    quad.absoluteWorld.m[3][0] = static_cast<float>(_nQuadWidth * (q % _nQuadsX) + _nQuadWidth / 2);
+    quad.absoluteWorld.m[3][2] = static_cast<float>(_nQuadHeight * (q / _nQuadsX) + _nQuadHeight / 2);
+    quad.treeCount = 0;
+    quad.beach.SetManaged(true);
+    quad.spare.SetManaged(true);
+    quad.pti.SetManaged(true);
+    quad.vertices.SetManaged(true);
+    quad.borderIndices.SetManaged(true);
+    for (int t = 0; t < _nNumTerrains; ++t)
+    {
+      quad.terrainIndices.push_back(std::make_unique<CPrimitivesContainer>(false, CPrimitivesContainer::TRIANGLE_LIST));
+      quad.terrainIndices.back()->SetManaged(true);
+    }
+  }
+
+  // Every province goes to the quad of its origin.
+  std::vector<std::vector<CProvinceInterface*>> buckets(static_cast<std::size_t>(quads));
+  for (std::size_t i = 1; i < _Provinces.size(); ++i)
+  {
+    CProvinceInterface* province = _Provinces[i];
+    if (province == nullptr || province->GetProvinceObject() == nullptr)
+      continue;
+    CPixel const origin = province->GetProvinceObject()->GetPosition();
+    int const column = origin.x / _nQuadWidth, row = origin.y / _nQuadHeight;
+    if (origin.x < 0 || origin.y < 0 || column >= _nQuadsX || row >= _nQuadsY)
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << i << " has its origin <" << origin.x << ", " << origin.y
+                                         << "> off the map and is not drawn" << std::endl;
+      continue;
+    }
+    int const q = row * _nQuadsX + column;
+    buckets[static_cast<std::size_t>(q)].push_back(province);
+    CProvinceTemplate const* provinceTemplate = province->GetTemplate();
+    if (provinceTemplate == nullptr || !provinceTemplate->IsLand())
+      continue;
+    auto spill = [&](int into) {
+      std::vector<int>& list = _pQuads[static_cast<std::size_t>(into)].neighbourQuads;
+      if (std::find(list.begin(), list.end(), q) == list.end())
+        list.push_back(q);
+    };
+    if (column > 0 && provinceTemplate->GetBoundingBoxTopLeft().x < column * _nQuadWidth - SPILL_PIXELS)
+      spill(q - 1);
+    if (column < _nQuadsX - 1 &&
+        provinceTemplate->GetBoundingBoxBottomRight().x > (column + 1) * _nQuadWidth + SPILL_PIXELS)
+      spill(q + 1);
+  }
+
+  _nPixelsWithoutTerrain = 0;
+  Windows::IDirect3DDevice9* device = _Graphics.GetDevice();
+  for (int q = 0; q < quads; ++q)
+  {
+    SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
+    SBeachPieces shore;
+    CreatePTI(q);
+    CreateMapObjects(q);
+    std::vector<CProvinceInterface*>& bucket = buckets[static_cast<std::size_t>(q)];
+    if (bucket.empty())
+      continue;
+    quad.provinces = bucket;
+    for (std::size_t j = 0; j < bucket.size(); ++j)
+      quad.provinceIndices.push_back(std::make_unique<CPrimitivesContainer>(false, CPrimitivesContainer::TRIANGLE_LIST));
+    quad.provinceIds.assign(bucket.size(), 0);
+    std::vector<CArray<STerrainPoint>> points(static_cast<std::size_t>(_nNumTerrains));
+    for (CProvinceInterface* province : bucket)
+    {
+      CProvinceTemplate* provinceTemplate = province->GetTemplate();
+      if (!provinceTemplate->IsLand())
+      {
+        for (int n = 0; n < provinceTemplate->GetNumberOfAdjacencies(); ++n)
+        {
+          CProvinceInterface const* neighbour = GetProvince(provinceTemplate->GetNeighbour(n));
+          if (neighbour != nullptr && neighbour->GetTemplate() != nullptr && neighbour->GetTemplate()->IsLand())
+            provinceTemplate->SetCoastal();
+        }
+      }
+      else
+        AddLandProvince(q, *provinceTemplate, points, shore);
+    }
+    WriteTerrainBuffers(q, points);
+    WriteShoreGeometry(device, *_pMapCache, shore, _nQuadWidth * (q % _nQuadsX) + _nQuadWidth / 2,
+                       _nQuadHeight * (q / _nQuadsX) + _nQuadHeight / 2, quad.beach);
+  }
+  if (_nPixelsWithoutTerrain > 0)
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Terrain build: " << _nPixelsWithoutTerrain
+                                       << " land pixels have no terrain and are left out of the map" << std::endl;
+  std::vector<std::vector<uint32_t>>().swap(_PointBuffers);
+  std::vector<int>().swap(_PointBufferProvince);
+}
+
+void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province,
+                                       std::vector<CArray<STerrainPoint>>& points, SBeachPieces& shore)
+{
+  CPixel const mean = province.GetMeanPixel();
+  int const id = province.GetID();
+  int const cx = _nQuadWidth * (quad % _nQuadsX) + _nQuadWidth / 2;
+  int const cy = _nQuadHeight * (quad / _nQuadsX) + _nQuadHeight / 2;
+  std::vector<STerrainPoint> lists(static_cast<std::size_t>(_nNumTerrains));
+  std::vector<SWavePiece> waves;
+  auto append = [](STerrainPoint& list, CPixel const& stored, CPixel const& pixel, unsigned int mask,
+                   STerrainPoint::PIXEL_TYPE type) {
+    list.positions.Add(CVector3<float>(static_cast<float>(stored.x), 0.0f, static_cast<float>(stored.y)));
+    list.pixels.Add(pixel);
+    list.edgeMasks.Add(mask);
+    list.pixelTypes.Add(type);
+  };
+  for (CPixel const& stored : province.GetPixels().GetVector())
+  {
+    CPixel const p = stored + mean;
+    CTerrain const* terrain = _Map.GetTerrain(p);
+    auto found = _TerrainIndex.find(terrain);
+    if (terrain == nullptr || found == _TerrainIndex.end())
+    {
+      if (_nPixelsWithoutTerrain++ < LOGGED_PIXELS_WITHOUT_TERRAIN)
+        Log(__FILE__, __LINE__, LOG_ERROR) << "Land pixel <" << p.x << ", " << p.y << "> of province " << id
+                                           << " has no terrain; it is not drawn" << std::endl;
+      continue;
+    }
+    STerrainPoint& list = lists[static_cast<std::size_t>(found->second)];
+    unsigned int const flags = _pMapCache->GetFlags(p.x, p.y);
+    append(list, stored, p, EdgeMask(p.x, p.y, terrain), PixelTypeOf(flags));
+    // A neighbour's cut corner on the side facing this pixel is filled in this pixel's terrain.
+    if (flags & CQRVMapCache::RIGHT_NEIGHBOUR_CUT)
+    {
+      unsigned int const g = _pMapCache->GetFlags(p.x + 1, p.y);
+      if (g & (CQRVMapCache::CUT_UPPER_LEFT | CQRVMapCache::CUT_LOWER_LEFT))
+        append(list, stored + CPixel(1, 0), p + CPixel(1, 0), EdgeMask(p.x + 1, p.y, terrain),
+               (g & CQRVMapCache::CUT_UPPER_LEFT) ? STerrainPoint::NO_LOWER_RIGHT : STerrainPoint::NO_UPPER_RIGHT);
+    }
+    if (flags & CQRVMapCache::LEFT_NEIGHBOUR_CUT)
+    {
+      unsigned int const g = _pMapCache->GetFlags(p.x - 1, p.y);
+      if (g & (CQRVMapCache::CUT_UPPER_RIGHT | CQRVMapCache::CUT_LOWER_RIGHT))
+        append(list, stored - CPixel(1, 0), p - CPixel(1, 0), EdgeMask(p.x - 1, p.y, terrain),
+               (g & CQRVMapCache::CUT_UPPER_RIGHT) ? STerrainPoint::NO_LOWER_LEFT : STerrainPoint::NO_UPPER_LEFT);
+    }
+    if (AddCoastPieces(*_pMapCache, p.x, p.y, id, shore, waves) > 0)
+      province.SetCoastal();
+  }
+  for (SWavePiece const& wave : waves)
+    _pBeachManager->AddWave(quad, wave);
+  for (std::size_t t = 0; t < lists.size(); ++t)
+  {
+    STerrainPoint& list = lists[t];
+    if (list.pixels.IsEmpty())
+      continue;
+    list.offset = CVector3<float>(static_cast<float>(mean.x - cx), 0.0f, static_cast<float>(mean.y - cy));
+    list.provinceId = static_cast<unsigned int>(id);
+    points[t].Add(std::move(list));
+  }
+}
+
+void CProvinceManager::WriteTerrainBuffers(int quad, std::vector<CArray<STerrainPoint>> const& points)
+{
+  SProvincesQuad& q = _pQuads[static_cast<std::size_t>(quad)];
+  int total = 0;
+  for (CArray<STerrainPoint> const& list : points)
+    for (STerrainPoint const& point : list.GetVector())
+      total += point.pixels.GetSize();
+  if (total == 0)
+    return;
+  Windows::IDirect3DDevice9* device = _Graphics.GetDevice();
+  std::vector<uint32_t> border;
+  q.vertices.CreateVertices(device, 4 * total, static_cast<int>(sizeof(SProvinceVertex)), PROVINCE_VERTEX_FORMAT, false,
+                            false);
+  auto* vertices = static_cast<SProvinceVertex*>(q.vertices.LockVertices());
+  if (vertices == nullptr)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Quad " << quad << ": its " << 4 * total
+                                       << " terrain vertices could not be made" << std::endl;
+    return;
+  }
+  int vertexCount = 0;
+  ClearCreatePrimitivesFromPoint(static_cast<int>(q.provinces.size()));
+  for (std::size_t t = 0; t < points.size(); ++t)
+  {
+    CArray<STerrainPoint> const& list = points[t];
+    if (list.IsEmpty())
+      continue;
+    int pixels = 0;
+    for (STerrainPoint const& point : list.GetVector())
+      pixels += point.pixels.GetSize();
+    CPrimitivesContainer& indices = *q.terrainIndices[t];
+    indices.CreateIndices(device, 6 * pixels, false);
+    auto* data = static_cast<uint32_t*>(indices.LockIndices());
+    std::vector<uint32_t> scratch;
+    if (data == nullptr)
+    {
+      scratch.resize(static_cast<std::size_t>(6 * pixels));
+      data = scratch.data();
+    }
+    int indexCount = 0;
+    for (STerrainPoint const& point : list.GetVector())
+      CreatePrimitivesFromPoint(data, indexCount, vertices, vertexCount, point, border);
+    if (scratch.empty())
+      indices.UnlockIndices();
+  }
+  q.vertices.UnlockVertices();
+
+  bool const sixteenBit = 4 * total <= MAX_16BIT_VERTICES;
+  std::fill(q.provinceIds.begin(), q.provinceIds.end(), 0);
+  for (std::size_t k = 0; k < _PointBufferProvince.size() && k < q.provinces.size(); ++k)
+  {
+    int const id = _PointBufferProvince[k];
+    auto at = std::find_if(q.provinces.begin(), q.provinces.end(), [id](CProvinceInterface const* province) {
+      return province->GetTemplate() != nullptr && province->GetTemplate()->GetID() == id;
+    });
+    if (id == 0 || at == q.provinces.end())
+      break;
+    std::size_t const j = static_cast<std::size_t>(at - q.provinces.begin());
+    q.provinceIndices[j]->SetManaged(true);
+    WriteIndices(device, *q.provinceIndices[j], _PointBuffers[k].data(), static_cast<int>(_PointBuffers[k].size()),
+                 sixteenBit);
+    q.provinceIds[j] = id;
+  }
+  if (!border.empty())
+    WriteIndices(device, q.borderIndices, border.data(), static_cast<int>(border.size()), sixteenBit);
+}
+
+void CProvinceManager::ClearCreatePrimitivesFromPoint(int provinces)
+{
+  std::size_t const slots = static_cast<std::size_t>(std::max(provinces, 1));
+  if (_PointBuffers.size() < slots)
+    _PointBuffers.resize(slots);
+  for (std::vector<uint32_t>& buffer : _PointBuffers)
+    buffer.clear();
+  _PointBufferProvince.assign(_PointBuffers.size(), 0);
+}
+
+void CProvinceManager::CreatePrimitivesFromPoint(uint32_t* terrainIndices, int& terrainIndexCount,
+                                                 SProvinceVertex* vertices, int& vertexCount, STerrainPoint const& point,
+                                                 std::vector<uint32_t>& borderIndices)
+{
+  int const id = static_cast<int>(point.provinceId);
+  std::size_t slot = 0;
+  if (!point.pixels.IsEmpty())
+  {
+    auto held = std::find(_PointBufferProvince.begin(), _PointBufferProvince.end(), id);
+    if (held == _PointBufferProvince.end())
+      held = std::find(_PointBufferProvince.begin(), _PointBufferProvince.end(), 0);
+    if (held == _PointBufferProvince.end())
+    {
+      _PointBuffers.emplace_back();
+      _PointBufferProvince.push_back(0);
+      held = _PointBufferProvince.end() - 1;
+    }
+    slot = static_cast<std::size_t>(held - _PointBufferProvince.begin());
+    _PointBufferProvince[slot] = id;
+  }
+  std::vector<uint32_t>& provinceIndices = _PointBuffers[slot];
+  CVector2<float> const texel = ProvinceTexel(id);
+  unsigned int const seaStart = static_cast<unsigned int>(_Map.GetSeaStart());
+  int const width = _Map.GetWidth();
+  static constexpr int NEIGHBOURS[8][2] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+
+  for (int i = 0; i < point.pixels.GetSize(); ++i)
+  {
+    int const x = point.pixels[i].x, y = point.pixels[i].y;
+    unsigned int const c = static_cast<unsigned int>(ProvinceAt(x, y));
+    bool onBorder = false;
+    for (auto const& n : NEIGHBOURS)
+    {
+      unsigned int const other = static_cast<unsigned int>(ProvinceAt(x + n[0], y + n[1]));
+      if (other != c && (other < seaStart) == (c < seaStart))
+      {
+        onBorder = true;
+        break;
+      }
+    }
+    unsigned int const mask = point.edgeMasks[i];
+    float const leftU = static_cast<float>(mask % 4) * 0.25f, rightU = leftU + 0.25f;
+    float const lowV = static_cast<float>(mask / 4) * 0.25f, highV = lowV + 0.25f;
+
+    CVector3<float> const centre = point.positions[i] + point.offset;
+    auto corner = [&](int const (&at)[2], float dx, float dz, float u, float v) {
+      int const i0 = x + at[0], j0 = y + at[1];
+      CVector3<float> const normal = NormalAt(*_pMapCache, width, i0, j0);
+      return SProvinceVertex{centre.x + dx, centre.y + _pMapCache->GetHeight(i0, j0), centre.z + dz,
+                             normal.x,      normal.y,                              normal.z,
+                             u,             v,                                     texel.x,
+                             texel.y};
+    };
+    SProvinceVertex const upperLeft = corner(UPPER_LEFT, -0.5f, -0.5f, leftU, highV);
+    SProvinceVertex const upperRight = corner(UPPER_RIGHT, 0.5f, -0.5f, rightU, highV);
+    SProvinceVertex const lowerLeft = corner(LOWER_LEFT, -0.5f, 0.5f, leftU, lowV);
+    SProvinceVertex const lowerRight = corner(LOWER_RIGHT, 0.5f, 0.5f, rightU, lowV);
+
+    uint32_t const v = static_cast<uint32_t>(vertexCount);
+    uint32_t const six[6] = {v, v + 1, v + 2, v + 2, v + 3, v};
+    if (onBorder)
+      borderIndices.insert(borderIndices.end(), six, six + 6);
+    std::memcpy(terrainIndices + terrainIndexCount, six, sizeof six);
+    terrainIndexCount += 6;
+    provinceIndices.insert(provinceIndices.end(), six, six + 6);
+
+    SProvinceVertex* out = vertices + vertexCount;
+    switch (point.pixelTypes[i])
+    {
+    case STerrainPoint::NO_LOWER_RIGHT:
+      out[0] = upperLeft, out[1] = lowerLeft, out[2] = upperRight, out[3] = upperRight;
+      break;
+    case STerrainPoint::NO_LOWER_LEFT:
+      out[0] = upperLeft, out[1] = lowerRight, out[2] = upperRight, out[3] = upperRight;
+      break;
+    case STerrainPoint::NO_UPPER_RIGHT:
+      out[0] = upperLeft, out[1] = lowerLeft, out[2] = lowerRight, out[3] = lowerRight;
+      break;
+    case STerrainPoint::NO_UPPER_LEFT:
+      out[0] = lowerLeft, out[1] = lowerRight, out[2] = upperRight, out[3] = upperRight;
+      break;
+    default:
+      out[0] = upperLeft, out[1] = lowerLeft, out[2] = lowerRight, out[3] = upperRight;
+      break;
+    }
+    vertexCount += 4;
+  }
+}
