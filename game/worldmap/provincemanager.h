@@ -211,6 +211,7 @@ public:
   int GetQuadsX() const { return _nQuadsX; }
   int GetQuadsY() const { return _nQuadsY; }
   SProvincesQuad const& GetQuad(int index) const { return _pQuads[static_cast<std::size_t>(index)]; }
+  SProvincesQuad& AccessQuad(int index) { return _pQuads[static_cast<std::size_t>(index)]; }
   int GetNumTerrains() const { return _nNumTerrains; }
   CArray<int> const& GetTerrainTextures() const { return _TerrainTextures; }
   CArray<int> const& GetTerrainOfColor() const { return _TerrainOfColor; }

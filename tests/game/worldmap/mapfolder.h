@@ -70,6 +70,8 @@ public:
   void SetTerrain(int x, int y, int index) { m_Terrain[Index(x, y)] = static_cast<uint8_t>(index); }
   void SetHeight(int x, int y, int value) { m_Height[Index(x, y)] = static_cast<uint8_t>(value); }
   void SetRiver(int x, int y, int value) { m_River[Index(x, y)] = static_cast<uint8_t>(value); }
+  // Replaces the terrain definitions (the palette indices above stay as they are).
+  void SetTerrainText(std::string const& text) { m_TerrainText = text; }
 
   // Writes every file of the map folder.
   void Write() const
@@ -89,8 +91,10 @@ public:
                      std::to_string(b) + ";Province " + std::to_string(id) + ";x\n";
     }
     Text(map / "definition.csv", definitions);
-    Text(map / "terrain.txt", "plains = { color = { 1 } }\nhills = { color = { 2 } }\n"
-                              "left_out = { color = { 255 } }\nocean = { color = { 254 } is_water = yes }\n");
+    Text(map / "terrain.txt", !m_TerrainText.empty() ? m_TerrainText
+                                                     : "plains = { color = { 1 } }\nhills = { color = { 2 } }\n"
+                                                       "left_out = { color = { 255 } }\n"
+                                                       "ocean = { color = { 254 } is_water = yes }\n");
     Text(map / "continent.txt", "");
     std::vector<uint8_t> colour(m_Ids.size() * 3, 0);
     for (std::size_t i = 0; i < m_Ids.size(); ++i)
@@ -176,4 +180,5 @@ private:
   int m_nWidth = 0, m_nHeight = 0, m_nSeaStart = 0, m_nProvinces = 0;
   std::vector<int> m_Ids;
   std::vector<uint8_t> m_Terrain, m_Height, m_River;
+  std::string m_TerrainText;
 };

@@ -1,0 +1,544 @@
+// The terrain build on a real device, on maps the test writes: the quads' vertex and index
+// containers are locked and read back. Land pixels give four vertices and six indices in their
+// terrain's and their province's list, edges of terrains and province borders are marked,
+// neighbour cut corners are filled, provinces spill into the quad beside, decoration and the
+// surface off the map are placed, and two builds of one map agree byte for byte.
+#include "game/worldmap/provincemanager.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/exception.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/graphics/graphicsprobe.h"
+#include "engine/graphics/graphicsset.h"
+#include "game/map/map.h"
+#include "game/map/provincetemplate.h"
+#include "game/worldmap/provinceinterface.h"
+#include "game/worldmap/provinceobject.h"
+#include "game/worldmap/provincetexel.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/qrvmapcache.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/prefs.h"
+#include "platform/shell/sdlbackend.h"
+#include "platform/win32/window.h"
+#include "tests/game/worldmap/mapfolder.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr int kWidth = 320, kHeight = 240;
+
+class CWindowedSettings : public CGraphicsSettings
+{
+public:
+  CWindowedSettings()
+  {
+    SetFullscreen(false);
+    SetSize(CPoint<int>(kWidth, kHeight));
+    _nMultisampling = 0;
+  }
+};
+
+void ReadText(CPersistent& object, std::string const& text)
+{
+  CBlob blob;
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+  object.Read(reader);
+}
+
+// Plains carry a model on every pixel, hills a model of density 0.
+std::string const DecoratedTerrains = "plains = { color = { 1 } objects = { rock = 1.0 } }\n"
+                                      "hills = { color = { 2 } objects = { stone = 0 } }\n"
+                                      "left_out = { color = { 255 } }\n"
+                                      "ocean = { color = { 254 } is_water = yes }\n";
+
+// A model of one triangle.
+std::string const TriangleModel = "mvla = {\n\ttextureFile = \"rock.dds\"\n\tspeed = 10\n\tframes = 1\n"
+                                  "\tframe = {\n\t\tnoOfTriangles = 1\n\t\tnoOfVertices = 3\n"
+                                  "\t\tindices = { 0 1 2 }\n\t\tvertices = { 1 2 3 0 0 1 0 0.25 0.75\n"
+                                  "\t\t\t0 0 1 0 0 1 0 1 0\n\t\t\t1 0 0 0 0 1 0 0 1 }\n\t}\n}\n";
+
+void WriteModels(CMapFolder const& folder, std::vector<std::string> const& names)
+{
+  fs::path const models = folder.Root() / "map" / "terrain" / "mapobjects";
+  fs::create_directories(models);
+  for (std::string const& name : names)
+    std::ofstream(models / (name + ".mvla")) << TriangleModel;
+}
+
+// What one build holds; destroyed manager first, then the sets, the cache and the map.
+struct SBuild
+{
+  std::unique_ptr<CMap> map;
+  std::unique_ptr<CQRVMapCache> cache;
+  CGraphicsSet objects, arrows, meshes;
+  std::unique_ptr<CProvinceManager> manager;
+};
+
+template <class T>
+std::vector<T> VerticesOf(CPrimitivesContainer& container)
+{
+  std::vector<T> result;
+  if (container.GetVertexBuffer() == nullptr)
+    return result;
+  Windows::D3DVERTEXBUFFER_DESC desc{};
+  container.GetVertexBuffer()->GetDesc(&desc);
+  result.resize(desc.Size / sizeof(T));
+  void* data = container.LockVertices();
+  if (data != nullptr)
+    std::memcpy(result.data(), data, result.size() * sizeof(T));
+  container.UnlockVertices();
+  return result;
+}
+
+// The indices and their width.
+std::vector<uint32_t> IndicesOf(CPrimitivesContainer& container, bool* wide = nullptr)
+{
+  std::vector<uint32_t> result;
+  if (container.GetIndexBuffer() == nullptr)
+    return result;
+  Windows::D3DINDEXBUFFER_DESC desc{};
+  container.GetIndexBuffer()->GetDesc(&desc);
+  bool const isWide = desc.Format == Windows::D3DFMT_INDEX32;
+  if (wide != nullptr)
+    *wide = isWide;
+  void const* data = container.LockIndices();
+  std::size_t const count = desc.Size / (isWide ? 4 : 2);
+  for (std::size_t i = 0; data != nullptr && i < count; ++i)
+    result.push_back(isWide ? static_cast<uint32_t const*>(data)[i] : static_cast<uint16_t const*>(data)[i]);
+  container.UnlockIndices();
+  return result;
+}
+
+// The first vertex of the group drawn for a pixel centre (quad-local), by its upper-left
+// corner, or -1. Whole pixels and every cut but the upper left start at that corner.
+int GroupAt(std::vector<SProvinceVertex> const& vertices, float x, float z)
+{
+  for (std::size_t v = 0; v + 3 < vertices.size(); v += 4)
+    if (vertices[v].x == x - 0.5f && vertices[v].z == z - 0.5f)
+      return static_cast<int>(v);
+  return -1;
+}
+
+class TerrainBuild : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
+    Halvik::InstallWindowBackend(&Backend());
+    CSystem::SetInstance(new CMSWIN_DX_System);
+    char pattern[] = "/tmp/terrainbuildXXXXXX";
+    sFolder = mkdtemp(pattern);
+    sPrevious = fs::current_path();
+    fs::current_path(sFolder);
+    sWindow = Windows::CreateWindowExA(0, "test", "Terrain build", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                                       nullptr, nullptr, nullptr);
+    CD3dGraphicsProbe probe;
+    CGraphicsSettings::SetProbe(&probe);
+    sSettings = new CWindowedSettings();
+    sSettings->Init();
+    CGraphicsSettings::SetProbe(nullptr);
+    sGraphics = new CQRVGraphics(sWindow, *sSettings);
+    ReadText(*sGraphics, "objectTypes = {\n  provinceType = { name = \"Provinces\" }\n"
+                         "  provinceWaterType = { name = \"ProvinceWater\" }\n}\n");
+    sGraphics->InitGraphics();
+  }
+  static void TearDownTestSuite()
+  {
+    delete sGraphics;
+    delete sSettings;
+    Windows::DestroyWindow(sWindow);
+    Halvik::InstallWindowBackend(nullptr);
+    CSystem::Destroy();
+    CLexer::DestroyTokens();
+    fs::current_path(sPrevious);
+    fs::remove_all(sFolder);
+  }
+  static Halvik::CSdlWindowBackend& Backend()
+  {
+    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
+    return backend;
+  }
+  // The map of the folder, its cache and the provinces; the meshes too unless told not to.
+  static std::unique_ptr<SBuild> Build(CMapFolder const& folder, bool meshes = true)
+  {
+    auto build = std::make_unique<SBuild>();
+    build->map = folder.Load();
+    fs::create_directories(folder.Root() / "cache");
+    build->cache =
+        std::make_unique<CQRVMapCache>(*build->map, CString((folder.Root() / "cache" / "map.bin").string()));
+    build->manager =
+        std::make_unique<CProvinceManager>(*sGraphics, *build->map, build->objects, build->arrows, build->meshes);
+    build->manager->PrepareBuild(*build->cache);
+    build->manager->CreateProvinces();
+    if (meshes)
+      build->manager->CreateMeshes();
+    return build;
+  }
+
+  static inline Windows::HWND sWindow = nullptr;
+  static inline CWindowedSettings* sSettings = nullptr;
+  static inline CQRVGraphics* sGraphics = nullptr;
+  static inline fs::path sFolder, sPrevious;
+};
+
+// Two land provinces side by side (A = 1, B = 2) in the sea (3); one hills pixel in A.
+std::vector<std::string> const TwoProvinces = {
+    "~~~~~~~~~~~~~~~~", //
+    "~~~~~~~~~~~~~~~~", //
+    "~~AAAAABBBBB~~~~", //
+    "~~AAAAABBBBB~~~~", //
+    "~~AAAAABBBBB~~~~", //
+    "~~~~~~~~~~~~~~~~", //
+    "~~~~~~~~~~~~~~~~", //
+    "~~~~~~~~~~~~~~~~", //
+    "~~~~~~~~~~~~~~~~", //
+    "~~~~~~~~~~~~~~~~", //
+};
+} // namespace
+
+TEST(PixelType, CutCornerFlagsChooseOneCornerByPriority)
+{
+  struct SCase
+  {
+    unsigned int flags;
+    STerrainPoint::PIXEL_TYPE type;
+  };
+  SCase const cases[] = {
+      {0, STerrainPoint::WHOLE},
+      {0x10, STerrainPoint::WHOLE},
+      {0x20, STerrainPoint::WHOLE},
+      {1, STerrainPoint::NO_LOWER_RIGHT},
+      {4, STerrainPoint::NO_LOWER_LEFT},
+      {4 | 1, STerrainPoint::NO_LOWER_LEFT},
+      {8 | 4 | 1, STerrainPoint::NO_UPPER_RIGHT},
+      {2 | 8, STerrainPoint::NO_UPPER_LEFT},
+      {2 | 0x10, STerrainPoint::NO_UPPER_LEFT},
+  };
+  for (SCase const& c : cases)
+    EXPECT_EQ(PixelTypeOf(c.flags), c.type) << "flags " << c.flags;
+}
+
+TEST_F(TerrainBuild, LandPixelsGiveFourVerticesAndSixIndicesInTheirListsWithEdgesAndBorders)
+{
+  CMapFolder folder("terrainbuild-two", TwoProvinces, " AB~", 3);
+  folder.SetTerrain(4, 3, CMapFolder::HILLS);
+  folder.Write();
+  std::unique_ptr<SBuild> build = Build(folder);
+  CProvinceManager& manager = *build->manager;
+  ASSERT_EQ(manager.GetNumQuads(), 1);
+  SProvincesQuad& quad = manager.AccessQuad(0);
+
+  std::vector<SProvinceVertex> const vertices = VerticesOf<SProvinceVertex>(quad.vertices);
+  EXPECT_EQ(vertices.size(), 4u * 30u) << "four 40-byte vertices a land pixel";
+  ASSERT_EQ(manager.GetNumTerrains(), 4);
+  EXPECT_EQ(IndicesOf(*quad.terrainIndices[0]).size(), 6u * 29u) << "plains";
+  bool wide = true;
+  EXPECT_EQ(IndicesOf(*quad.terrainIndices[1], &wide).size(), 6u) << "hills";
+  EXPECT_TRUE(wide) << "terrain lists are 32-bit";
+  ASSERT_EQ(quad.provinces.size(), 3u) << "A, B and the sea have their origin here";
+  EXPECT_EQ(quad.provinceIds, (std::vector<int>{1, 2, 0}));
+  for (int j = 0; j < 2; ++j)
+  {
+    std::vector<uint32_t> const indices = IndicesOf(*quad.provinceIndices[static_cast<std::size_t>(j)], &wide);
+    EXPECT_EQ(indices.size(), 6u * 15u) << "province " << j + 1;
+    EXPECT_FALSE(wide);
+    for (uint32_t index : indices)
+      ASSERT_EQ(vertices[index].u1, ProvinceTexel(j + 1).x) << "province " << j + 1 << " draws its own texel";
+  }
+
+  // Pixel (3, 3) of A: its right neighbour is hills. Quad centre (25, 25).
+  int const left = GroupAt(vertices, 3 - 25, 3 - 25);
+  ASSERT_GE(left, 0);
+  SProvinceVertex const& corner = vertices[static_cast<std::size_t>(left)];
+  EXPECT_EQ(corner.u0, 0.25f) << "edge mask 1: atlas column 1";
+  EXPECT_EQ(corner.v0, 0.25f) << "row 0, upper corner at the high v";
+  EXPECT_EQ(corner.y, build->cache->GetHeight(2, 2));
+  CVector2<float> const texel = ProvinceTexel(1);
+  EXPECT_EQ(corner.u1, texel.x);
+  EXPECT_EQ(corner.v1, texel.y);
+  // Pixel (6, 3) of A beside plains of B: no edge.
+  int const beside = GroupAt(vertices, 6 - 25, 3 - 25);
+  ASSERT_GE(beside, 0);
+  EXPECT_EQ(vertices[static_cast<std::size_t>(beside)].u0, 0.0f);
+  EXPECT_EQ(vertices[static_cast<std::size_t>(beside)].v0, 0.25f);
+
+  // Border pixels: those of A and B that touch the other, never those that touch only sea.
+  std::set<std::pair<int, int>> border;
+  for (uint32_t index : IndicesOf(quad.borderIndices))
+  {
+    SProvinceVertex const& v = vertices[index / 4 * 4];
+    border.insert({static_cast<int>(v.x + 0.5f) + 25, static_cast<int>(v.z + 0.5f) + 25});
+  }
+  std::set<std::pair<int, int>> const expected = {{6, 2}, {6, 3}, {6, 4}, {7, 2}, {7, 3}, {7, 4}};
+  EXPECT_EQ(border, expected);
+
+  // Both provinces touch the sea: their templates are coastal, as is the sea.
+  EXPECT_TRUE(build->map->GetProvinceTemplate(1)->IsCoastalLand());
+  std::vector<SShoreVertex> const shore = VerticesOf<SShoreVertex>(quad.beach);
+  EXPECT_FALSE(shore.empty());
+  EXPECT_EQ(manager.GetBeachManager()->GetWaves(0).empty(), false);
+}
+
+TEST_F(TerrainBuild, NeighbourCutCornersAreFilledInThePixelsOwnTerrain)
+{
+  // A and B meet on a diagonal, which the cache cuts.
+  std::vector<std::string> const rows = {
+      "~~~~~~~~~~~~~~~~", //
+      "~~~~~~~~~~~~~~~~", //
+      "~~AAAAABBBBB~~~~", //
+      "~~AAAABBBBBB~~~~", //
+      "~~AAABBBBBBB~~~~", //
+      "~~AABBBBBBBB~~~~", //
+      "~~~~~~~~~~~~~~~~", //
+      "~~~~~~~~~~~~~~~~", //
+  };
+  CMapFolder folder("terrainbuild-diagonal", rows, " AB~", 3);
+  folder.Write();
+  std::unique_ptr<SBuild> build = Build(folder);
+  SProvincesQuad& quad = build->manager->AccessQuad(0);
+  std::vector<SProvinceVertex> const vertices = VerticesOf<SProvinceVertex>(quad.vertices);
+  CQRVMapCache const& cache = *build->cache;
+  int checked = 0;
+  for (int y = 2; y < 6; ++y)
+    for (int x = 2; x < 12; ++x)
+    {
+      unsigned int const f = cache.GetFlags(x, y);
+      if ((f & 0x0F) != 0 || (f & 0x30) == 0)
+        continue;
+      // Drawn whole, and the neighbour's cut corner gets one more group in this pixel's colour.
+      int const dx = (f & CQRVMapCache::RIGHT_NEIGHBOUR_CUT) ? 1 : -1;
+      int const own = GroupAt(vertices, static_cast<float>(x - 25), static_cast<float>(y - 25));
+      ASSERT_GE(own, 0) << x << ", " << y;
+      EXPECT_NE(vertices[static_cast<std::size_t>(own) + 2].z, vertices[static_cast<std::size_t>(own) + 3].z)
+          << "whole at " << x << ", " << y;
+      std::set<float> texels;
+      int groups = 0;
+      for (std::size_t v = 0; v + 3 < vertices.size(); v += 4)
+      {
+        float const cx = (vertices[v].x + vertices[v + 1].x + vertices[v + 2].x) / 3.0f;
+        float const cz = (vertices[v].z + vertices[v + 1].z + vertices[v + 2].z) / 3.0f;
+        if (cx > x + dx - 25.5f && cx < x + dx - 24.5f && cz > y - 25.5f && cz < y - 24.5f)
+        {
+          ++groups;
+          texels.insert(vertices[v].u1);
+        }
+      }
+      EXPECT_EQ(texels, (std::set<float>{ProvinceTexel(build->map->GetProvinceID(x, y)).x,
+                                         ProvinceTexel(build->map->GetProvinceID(x + dx, y)).x}))
+          << "the neighbour's own cut pixel and the filling in this pixel's province";
+      EXPECT_EQ(groups, 2) << "the neighbour's cut pixel and the filling at " << x + dx << ", " << y;
+      ++checked;
+    }
+  EXPECT_GT(checked, 0) << "the diagonal gives neighbour cuts";
+}
+
+TEST_F(TerrainBuild, ProvincesSpillIntoTheQuadBesideOnlyPastTwentyPixels)
+{
+  // 200 x 60: quads 5 x 2. A (origin in quad 1) reaches 21 pixels left of quad 1 and right of
+  // it; B (origin in quad 2) stays within 20 on both sides.
+  CMapFolder folder("terrainbuild-spill", 200, 60, 4, 3, 3);
+  folder.Fill(1, 29, 5, 121, 15);
+  folder.Fill(2, 130, 20, 170, 31);
+  folder.SetTerrainText(DecoratedTerrains);
+  folder.Write();
+  WriteModels(folder, {"rock", "stone"});
+  std::unique_ptr<SBuild> build = Build(folder);
+  CProvinceManager& manager = *build->manager;
+  ASSERT_EQ(manager.GetQuadsX(), 5);
+  ASSERT_EQ(manager.GetQuadsY(), 2);
+  for (int q = 0; q < manager.GetNumQuads(); ++q)
+  {
+    std::vector<int> const expected = q == 0 || q == 2 ? std::vector<int>{1} : std::vector<int>{};
+    EXPECT_EQ(manager.GetQuad(q).neighbourQuads, expected) << "quad " << q;
+  }
+  // Quad 0 holds no origin: its matrix and decoration, but no terrain.
+  SProvincesQuad& empty = manager.AccessQuad(0);
+  EXPECT_TRUE(empty.provinces.empty());
+  EXPECT_EQ(empty.vertices.GetVertexBuffer(), nullptr);
+  EXPECT_EQ(empty.absoluteWorld.m[3][0], 25.0f);
+  EXPECT_EQ(empty.absoluteWorld.m[3][2], 25.0f);
+  EXPECT_EQ(manager.GetQuad(7).absoluteWorld.m[3][0], 125.0f);
+  EXPECT_EQ(manager.GetQuad(7).absoluteWorld.m[3][2], 75.0f);
+  EXPECT_EQ(empty.mapObjects.size(), 21u * 10u) << "A's plains pixels in quad 0";
+  // A is meshed whole in quad 1.
+  EXPECT_EQ(VerticesOf<SProvinceVertex>(manager.AccessQuad(1).vertices).size(), 4u * 92u * 10u);
+}
+
+TEST_F(TerrainBuild, DecorationStandsOnEveryEligiblePixelAndTheSurfaceOffTheMapIsOneLayer)
+{
+  CMapFolder folder("terrainbuild-decoration", TwoProvinces, " AB~", 3);
+  folder.SetTerrainText(DecoratedTerrains);
+  for (int x = 8; x < 12; ++x)
+    folder.SetTerrain(x, 4, CMapFolder::HILLS); // density 0
+  folder.SetRiver(3, 3, 99);                    // a river pixel
+  for (int y = 6; y < 10; ++y)
+    for (int x = 12; x < 16; ++x)
+      folder.SetTerrain(x, y, CMapFolder::LEFT_OUT);
+  folder.Write();
+  WriteModels(folder, {"rock", "stone"});
+  std::unique_ptr<SBuild> build = Build(folder);
+  CProvinceManager& manager = *build->manager;
+  SProvincesQuad& quad = manager.AccessQuad(0);
+
+  ASSERT_EQ(manager.GetMapObjectNames().GetSize(), 2);
+  EXPECT_EQ(manager.GetMapObjectNames()[0], CString("rock"));
+  EXPECT_EQ(quad.mapObjects.size(), 30u - 4u - 1u) << "plains pixels but the river's";
+  std::set<std::pair<int, int>> placed;
+  for (SOneMapObject const& object : quad.mapObjects)
+  {
+    EXPECT_EQ(object.model, 0);
+    placed.insert({static_cast<int>(object.matrix.m[3][0]) + 25, static_cast<int>(object.matrix.m[3][2]) + 25});
+    int const x = static_cast<int>(object.matrix.m[3][0]) + 25, y = static_cast<int>(object.matrix.m[3][2]) + 25;
+    EXPECT_EQ(object.matrix.m[3][1], build->cache->GetHeight(x, y));
+    EXPECT_EQ(object.matrix.m[1][1], 1.0f) << "turned about y only";
+  }
+  EXPECT_EQ(placed.count({3, 3}), 0u);
+  EXPECT_EQ(placed.count({2, 2}), 1u) << ::testing::PrintToString(placed);
+
+  // The model's first frame, mirrored in x, its v turned over.
+  std::vector<SShoreVertex> const model = VerticesOf<SShoreVertex>(*manager.GetMapObjectMeshes()[0]);
+  ASSERT_EQ(model.size(), 3u);
+  EXPECT_EQ(model[0].x, -1.0f);
+  EXPECT_EQ(model[0].y, 2.0f);
+  EXPECT_EQ(model[0].z, 3.0f);
+  EXPECT_EQ(model[0].ny, 1.0f);
+  EXPECT_EQ(model[0].u, 0.25f);
+  EXPECT_EQ(model[0].v, 0.25f);
+
+  // The 4 x 4 square left off the map lies low: one layer at 1.0, merged into one rectangle.
+  std::vector<CVector3<float>> const surface = VerticesOf<CVector3<float>>(quad.pti);
+  EXPECT_EQ(surface.size(), 4u);
+  for (CVector3<float> const& v : surface)
+    EXPECT_EQ(v.y, 1.0f);
+  EXPECT_EQ(IndicesOf(quad.pti).size(), 6u);
+}
+
+TEST_F(TerrainBuild, AMissingModelStopsTheBuildNamingItsFile)
+{
+  CMapFolder folder("terrainbuild-nomodel", TwoProvinces, " AB~", 3);
+  folder.SetTerrainText(DecoratedTerrains);
+  folder.Write();
+  WriteModels(folder, {"rock"});
+  std::unique_ptr<SBuild> build = Build(folder, false);
+  try
+  {
+    build->manager->CreateMeshes();
+    ADD_FAILURE() << "no exception";
+  }
+  catch (CFileException const& e)
+  {
+    EXPECT_NE(e.GetDescription().GetStdString().find("stone.mvla"), std::string::npos) << e.GetInfo();
+  }
+}
+
+TEST_F(TerrainBuild, TwoBuildsOfOneMapAgree)
+{
+  CMapFolder folder("terrainbuild-twice", 200, 60, 4, 3, 3);
+  folder.Fill(1, 29, 5, 121, 15);
+  folder.Fill(2, 130, 20, 170, 31);
+  folder.SetTerrainText(DecoratedTerrains);
+  folder.Write();
+  WriteModels(folder, {"rock", "stone"});
+  std::unique_ptr<SBuild> first = Build(folder);
+  std::unique_ptr<SBuild> second = Build(folder);
+  for (int q = 0; q < first->manager->GetNumQuads(); ++q)
+  {
+    SProvincesQuad& a = first->manager->AccessQuad(q);
+    SProvincesQuad& b = second->manager->AccessQuad(q);
+    std::vector<SProvinceVertex> const va = VerticesOf<SProvinceVertex>(a.vertices),
+                                       vb = VerticesOf<SProvinceVertex>(b.vertices);
+    ASSERT_EQ(va.size(), vb.size());
+    if (!va.empty())
+    {
+      EXPECT_EQ(std::memcmp(va.data(), vb.data(), va.size() * sizeof(SProvinceVertex)), 0) << "quad " << q;
+    }
+    EXPECT_EQ(IndicesOf(a.borderIndices), IndicesOf(b.borderIndices));
+    EXPECT_EQ(VerticesOf<SShoreVertex>(a.beach).size(), VerticesOf<SShoreVertex>(b.beach).size());
+    ASSERT_EQ(a.mapObjects.size(), b.mapObjects.size());
+    for (std::size_t i = 0; i < a.mapObjects.size(); ++i)
+      EXPECT_EQ(std::memcmp(&a.mapObjects[i], &b.mapObjects[i], sizeof(SOneMapObject)), 0) << "quad " << q;
+  }
+}
+
+TEST_F(TerrainBuild, ProvinceTableKeepsIdsAndRefusesIdsPastTheColourTexture)
+{
+  // Land province 3 has no pixel: its entry is null and the sea keeps its id.
+  CMapFolder folder("terrainbuild-gap", TwoProvinces, " ABC~", 4);
+  folder.Write();
+  std::unique_ptr<SBuild> build = Build(folder, false);
+  std::vector<CProvinceInterface*> const& provinces = build->manager->GetProvinces();
+  ASSERT_EQ(provinces.size(), 5u);
+  EXPECT_EQ(provinces[0], nullptr);
+  EXPECT_EQ(provinces[3], nullptr);
+  ASSERT_NE(provinces[4], nullptr);
+  EXPECT_EQ(provinces[4]->GetTemplate()->GetID(), 4);
+  EXPECT_FALSE(provinces[4]->GetProvinceObject()->IsLand());
+  EXPECT_EQ(provinces[1]->GetPrimaryColor(), build->map->GetProvinceTemplate(1)->GetDefinitionColour());
+
+  CMapFolder many("terrainbuild-many", 8, 8, MAX_DRAWN_PROVINCE_IDS + 1, 2, 3);
+  many.Write();
+  auto big = std::make_unique<SBuild>();
+  big->map = many.Load();
+  big->cache = std::make_unique<CQRVMapCache>(*big->map, CString());
+  big->manager = std::make_unique<CProvinceManager>(*sGraphics, *big->map, big->objects, big->arrows, big->meshes);
+  big->manager->PrepareBuild(*big->cache);
+  EXPECT_THROW(big->manager->CreateProvinces(), CFileException);
+}
+
+TEST_F(TerrainBuild, LargeQuadsGetWideProvinceAndBorderIndices)
+{
+  // 134 x 134 pixels of A around a block of B: past 65,536 vertices in one quad.
+  CMapFolder folder("terrainbuild-large", 140, 140, 4, 3, 3);
+  folder.Fill(1, 3, 3, 137, 137);
+  folder.Fill(2, 60, 60, 64, 64);
+  folder.Write();
+  std::unique_ptr<SBuild> build = Build(folder);
+  SProvincesQuad& quad = build->manager->AccessQuad(4);
+  ASSERT_EQ(quad.provinceIds.size(), quad.provinces.size());
+  // Every pixel, and the fillings of the cut corners around B.
+  std::size_t const vertexCount = VerticesOf<SProvinceVertex>(quad.vertices).size();
+  EXPECT_GE(vertexCount, 4u * 134u * 134u);
+  std::size_t total = 0;
+  for (std::size_t j = 0; j < quad.provinces.size(); ++j)
+  {
+    if (quad.provinceIds[j] == 0)
+      continue;
+    bool wide = false;
+    std::vector<uint32_t> const indices = IndicesOf(*quad.provinceIndices[j], &wide);
+    EXPECT_TRUE(wide) << "province " << quad.provinceIds[j];
+    total += indices.size();
+    for (uint32_t index : indices)
+      ASSERT_LT(index, vertexCount);
+  }
+  EXPECT_EQ(total, 6u * vertexCount / 4u);
+  bool wide = false;
+  std::vector<uint32_t> const border = IndicesOf(quad.borderIndices, &wide);
+  EXPECT_TRUE(wide);
+  EXPECT_GE(border.size(), 6u * (20u + 12u)) << "the ring of A around B and B's outer pixels";
+  EXPECT_LE(border.size(), 6u * (20u + 12u + 4u));
+  EXPECT_GT(*std::max_element(border.begin(), border.end()), 65535u);
+}
