@@ -392,6 +392,8 @@ int main(int argc, char** argv) {
       {"gfx/loadingscreens/load_2.dds", LoadingPicture(40, 150, 50)},
       {"gfx/loadingscreens/load_3.dds", LoadingPicture(30, 60, 170)},
       {"gfx/white.tga", FlatTga(255, 255, 255)},
+      // The decoration models' shared texture on the map.
+      {"map/terrain/mapobjects/map_objects.tga", FlatTga(150, 120, 90)},
       {"gfx/effects/arrow_body.tga", FlatTga(255, 255, 255)},
       {"gfx/effects/smoke_1.tga", FlatTga(200, 200, 200)},
       {"gfx/effects/smoke_2.tga", FlatTga(150, 150, 150)},

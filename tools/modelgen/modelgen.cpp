@@ -8,6 +8,8 @@
 // normal, material and texture-coordinate indices beyond their arrays.
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/d3dxfile/storage.h"
 #include "tools/modelgen/modelwriter.h"
@@ -71,6 +73,21 @@ int main(int argc, char** argv) {
   // The animated sample figure in its three poses.
   for (const char* pose : {"walk", "idle", "fire"})
     ok = Save(std::string(argv[1]) + "/gfx/anims/latingfx_1_" + pose + ".mvla", WriteMvla(SampleFigure(pose))) && ok;
+
+  // The decoration models the sample terrains scatter over the map: a farmhouse with its roof,
+  // a haystack and a rock of two blocks, a pixel or less across.
+  const std::string decoration = std::string(argv[1]) + "/map/terrain/mapobjects/";
+  const std::pair<const char*, std::vector<std::vector<float>>> decorations[] = {
+      {"farmhouse", {{-0.3f, 0, -0.2f, 0.3f, 0.35f, 0.2f}, {-0.35f, 0.35f, -0.1f, 0.35f, 0.5f, 0.1f}}},
+      {"haystack", {{-0.15f, 0, -0.15f, 0.15f, 0.3f, 0.15f}}},
+      {"hill_rock", {{-0.4f, 0, -0.3f, 0.2f, 0.4f, 0.3f}, {0.1f, 0, -0.2f, 0.4f, 0.25f, 0.2f}}},
+  };
+  for (const auto& [name, boxes] : decorations) {
+    MvlaModel model;
+    model.texture = "map\\terrain\\mapobjects\\map_objects.tga";
+    model.frames.push_back(BoxFrame(boxes));
+    ok = Save(decoration + name + ".mvla", WriteMvla(model)) && ok;
+  }
 
   seed("short_header.x", cubeText.substr(0, 10));
   seed("compressed.x", "xof 0303cmp 0032" + cubeText.substr(16));

@@ -835,6 +835,18 @@ bool CopyBaseFolders(std::filesystem::path const& folder, std::filesystem::path 
     std::fprintf(stderr, "worldgen: cannot copy settings.txt: %s\n", error.message().c_str());
     return false;
   }
+  // The map's textures and decoration models, which the generated terrains name.
+  if (fs::exists(base / "map" / "terrain"))
+  {
+    fs::copy(base / "map" / "terrain", folder / "map" / "terrain",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error)
+    {
+      std::fprintf(stderr, "worldgen: cannot copy map/terrain of %s: %s\n", base.string().c_str(),
+                   error.message().c_str());
+      return false;
+    }
+  }
   return true;
 }
 
