@@ -359,10 +359,10 @@ TEST_F(TerrainBuild, NeighbourCutCornersAreFilledInThePixelsOwnTerrain)
 TEST_F(TerrainBuild, ProvincesSpillIntoTheQuadBesideOnlyPastTwentyPixels)
 {
   // 200 x 60: quads 5 x 2. A (origin in quad 1) reaches 21 pixels left of quad 1 and right of
-  // it; B (origin in quad 2) stays within 20 on both sides.
+  // it; B (origin in quad 2) reaches exactly 20 past both sides.
   CMapFolder folder("terrainbuild-spill", 200, 60, 4, 3, 3);
   folder.Fill(1, 29, 5, 121, 15);
-  folder.Fill(2, 130, 20, 170, 31);
+  folder.Fill(2, 80, 20, 170, 31);
   folder.SetTerrainText(DecoratedTerrains);
   folder.Write();
   WriteModels(folder, {"rock", "stone"});
@@ -459,7 +459,7 @@ TEST_F(TerrainBuild, TwoBuildsOfOneMapAgree)
 {
   CMapFolder folder("terrainbuild-twice", 200, 60, 4, 3, 3);
   folder.Fill(1, 29, 5, 121, 15);
-  folder.Fill(2, 130, 20, 170, 31);
+  folder.Fill(2, 80, 20, 170, 31);
   folder.SetTerrainText(DecoratedTerrains);
   folder.Write();
   WriteModels(folder, {"rock", "stone"});
@@ -541,4 +541,24 @@ TEST_F(TerrainBuild, LargeQuadsGetWideProvinceAndBorderIndices)
   EXPECT_GE(border.size(), 6u * (20u + 12u)) << "the ring of A around B and B's outer pixels";
   EXPECT_LE(border.size(), 6u * (20u + 12u + 4u));
   EXPECT_GT(*std::max_element(border.begin(), border.end()), 65535u);
+}
+
+TEST_F(TerrainBuild, TheSampleDecorationModelsLoad)
+{
+  CMapFolder folder("terrainbuild-sample", TwoProvinces, " AB~", 3);
+  folder.SetTerrainText("plains = { color = { 1 } objects = { farmhouse = 0.02 haystack = 0.05 } }\n"
+                        "hills = { color = { 2 } objects = { hill_rock = 0.04 } }\n"
+                        "ocean = { color = { 254 } is_water = yes }\n");
+  folder.Write();
+  fs::copy(PROJECT_SOURCE_DIR "/data/map/terrain", folder.Root() / "map" / "terrain", fs::copy_options::recursive);
+  std::unique_ptr<SBuild> build = Build(folder);
+  CProvinceManager& manager = *build->manager;
+  ASSERT_EQ(manager.GetMapObjectMeshes().GetSize(), 3);
+  EXPECT_NE(manager.GetMapObjectTexture(), -1);
+  EXPECT_NE(sGraphics->GetTextureHandler().GetTexture(manager.GetMapObjectTexture()), nullptr);
+  for (CPrimitivesContainer* mesh : manager.GetMapObjectMeshes().GetVector())
+  {
+    EXPECT_GT(mesh->GetNumVertices(), 0);
+    EXPECT_GT(mesh->GetNumPrimitives(), 0);
+  }
 }
