@@ -562,3 +562,17 @@ TEST_F(TerrainBuild, TheSampleDecorationModelsLoad)
     EXPECT_GT(mesh->GetNumPrimitives(), 0);
   }
 }
+
+TEST_F(TerrainBuild, ALandPixelWithoutTerrainIsLeftOut)
+{
+  CMapFolder folder("terrainbuild-noterrain", TwoProvinces, " AB~", 3);
+  folder.SetTerrain(4, 3, 7); // a palette index no terrain claims
+  folder.Write();
+  std::unique_ptr<SBuild> build = Build(folder);
+  EXPECT_EQ(build->manager->GetPixelsWithoutTerrain(), 1);
+  SProvincesQuad& quad = build->manager->AccessQuad(0);
+  std::vector<SProvinceVertex> const vertices = VerticesOf<SProvinceVertex>(quad.vertices);
+  EXPECT_EQ(vertices.size(), 4u * 29u);
+  EXPECT_EQ(GroupAt(vertices, 4 - 25, 3 - 25), -1);
+  EXPECT_EQ(IndicesOf(*quad.provinceIndices[0]).size(), 6u * 14u);
+}
