@@ -1,17 +1,32 @@
 #include "game/worldmap/provincemanager.h"
 
+#include <algorithm>
+
 #include "engine/foundation/system.h"
+#include "engine/graphics/displaywindow.h"
 #include "engine/foundation/textdatabase.h"
 #include "engine/frame/directorysettings.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
 #include "game/worldmap/provinceinterface.h"
+#include "game/worldmap/provinceobject.h"
+#include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
 
 namespace
 {
 constexpr unsigned int RANDOM_SEED = 42;
+// The culling window's centre lies this far in front of the camera (map pixels, downward).
+constexpr int CULLING_Z_OFFSET = 30;
+
+CMatrix4<float> Translation(float x, float z)
+{
+  CMatrix4<float> matrix;
+  matrix.m[3][0] = x;
+  matrix.m[3][2] = z;
+  return matrix;
+}
 }
 
 STerrainPoint::PIXEL_TYPE PixelTypeOf(unsigned int cornerFlags)
@@ -162,4 +177,65 @@ void CProvinceManager::QuadRectangle(int quad, int& left, int& top, int& right, 
   cy = top + _nQuadHeight / 2;
   right = std::min(left + _nQuadWidth, _Map.GetWidth());
   bottom = std::min(top + _nQuadHeight, _Map.GetHeight());
+}
+
+bool CProvinceManager::UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWindow* window)
+{
+  CVector2<float> const position = camera.Get2dPosition();
+  if (position == _LastCameraPosition && camera.GetHeight() == _vLastCameraHeight)
+    return false;
+  ++_nVisibilityPasses;
+  int const halfWidth = camera.GetCullingWidth() / 2, halfHeight = camera.GetCullingHeight() / 2;
+  float const mapWidth = static_cast<float>(_Map.GetWidth());
+  std::vector<int> visible, spilled;
+  for (int i = 0; i < GetNumQuads(); ++i)
+  {
+    SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(i)];
+    quad.inFrustum = false;
+    float dx = static_cast<float>(_nQuadWidth * (i % _nQuadsX) + _nQuadWidth / 2) - position.x;
+    float const dz = static_cast<float>(_nQuadHeight * (i / _nQuadsX) + _nQuadHeight / 2) - position.y;
+    if (static_cast<float>(CULLING_Z_OFFSET - halfHeight) < dz && dz < static_cast<float>(halfHeight + CULLING_Z_OFFSET))
+    {
+      if (static_cast<float>(-halfWidth) < dx && dx < static_cast<float>(halfWidth))
+        quad.inFrustum = true;
+      else if (dx > mapWidth - static_cast<float>(halfWidth))
+        quad.inFrustum = true, dx -= mapWidth;
+      else if (dx < static_cast<float>(halfWidth) - mapWidth)
+        quad.inFrustum = true, dx += mapWidth;
+    }
+    if (quad.inFrustum)
+    {
+      visible.push_back(i);
+      spilled.insert(spilled.end(), quad.neighbourQuads.begin(), quad.neighbourQuads.end());
+    }
+    quad.world = Translation(dx, dz);
+    quad.inverseWorld = Translation(-dx, -dz);
+  }
+  // A quad drawn for its neighbour's provinces counts as visible, whatever its own place.
+  for (int q : spilled)
+    if (q >= 0 && q < GetNumQuads())
+      _pQuads[static_cast<std::size_t>(q)].inFrustum = true;
+  for (int i = 0; i < GetNumQuads(); ++i)
+  {
+    SProvincesQuad const& quad = _pQuads[static_cast<std::size_t>(i)];
+    for (CProvinceInterface* province : quad.provinces)
+      if (province->GetProvinceObject() != nullptr)
+        province->GetProvinceObject()->SetInFrustum(quad.inFrustum);
+  }
+  visible.insert(visible.end(), spilled.begin(), spilled.end());
+  std::sort(visible.begin(), visible.end());
+  visible.erase(std::unique(visible.begin(), visible.end()), visible.end());
+  _VisibleQuads.assign(visible.begin(), visible.end());
+  _nQuadsRendered = 0;
+  for (int q : _VisibleQuads)
+  {
+    SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
+    ++_nQuadsRendered;
+    quad.worldViewProjection = window != nullptr ? quad.world * window->GetCamera().GetViewMatrix() *
+                                                       window->GetCamera().GetProjectionMatrix()
+                                                 : quad.world;
+  }
+  _LastCameraPosition = position;
+  _vLastCameraHeight = camera.GetHeight();
+  return true;
 }

@@ -19,6 +19,7 @@
 // `_Provinces` is indexed by province id: entry 0 and the entry of a land province without
 // pixels are null.
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -34,10 +35,12 @@
 #include "game/map/pixel.h"
 #include "game/worldmap/beachmanager.h"
 
+class CDisplayWindow;
 class CGraphicsSet;
 class CMap;
 class CProvinceInterface;
 class CProvinceTemplate;
+class CQRVCamera;
 class CQRVGraphics;
 class CQRVMapCache;
 class CTerrain;
@@ -207,6 +210,19 @@ public:
   // first + name when that file exists, else second + name, through the texture handler.
   int AddTexture(CString const& first, CString const& second, CString const& name);
 
+  // The frame's visibility of the quads, run only when the camera moved or zoomed since the
+  // last pass (or a device reset asked for one); true when it ran. A quad is visible when its
+  // centre lies within the camera's culling window, across the seam too (its camera-relative
+  // matrix then carries the wrapped offset); the quads on a visible quad's spill list are drawn
+  // with it. The provinces listed in a quad are in the frustum exactly when it is visible.
+  bool UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWindow* window);
+  // Ascending, without repeats.
+  std::deque<int> const& GetVisibleQuads() const { return _VisibleQuads; }
+  int GetQuadsRendered() const { return _nQuadsRendered; }
+  int GetVisibilityPasses() const { return _nVisibilityPasses; }
+  // The next frame recomputes the quads' visibility.
+  void OnResetDevice() override { _vLastCameraHeight = 0.0f; }
+
   int GetNumQuads() const { return _nQuadsX * _nQuadsY; }
   int GetQuadsX() const { return _nQuadsX; }
   int GetQuadsY() const { return _nQuadsY; }
@@ -284,6 +300,14 @@ private:
   std::unique_ptr<CBeachManager> _pBeachManager;
   CSimpleRandom _Random;  // the map's own generator, seeded 42: decoration first, then trees
   CQRVMapCache* _pMapCache = nullptr;  // not owned
+
+  // Frame state: the visible quads, the camera of the last visibility pass (0 height forces
+  // a pass), the quads the pass made visible and the passes run.
+  std::deque<int> _VisibleQuads;
+  CVector2<float> _LastCameraPosition;
+  float _vLastCameraHeight = 0.0f;
+  int _nQuadsRendered = 0;
+  int _nVisibilityPasses = 0;
 
   // Build scratch: the triangles of each province of the quad being built, and the id each
   // list serves (0 free). Cleared per quad, capacity kept.

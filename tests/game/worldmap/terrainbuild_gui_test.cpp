@@ -34,6 +34,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/provinceobject.h"
+#include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/provincetexel.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
@@ -575,4 +576,51 @@ TEST_F(TerrainBuild, ALandPixelWithoutTerrainIsLeftOut)
   EXPECT_EQ(vertices.size(), 4u * 29u);
   EXPECT_EQ(GroupAt(vertices, 4 - 25, 3 - 25), -1);
   EXPECT_EQ(IndicesOf(*quad.provinceIndices[0]).size(), 6u * 14u);
+}
+
+// The frame's quad visibility over the spill map (200 x 60, quads 5 x 2).
+using QuadVisibility = TerrainBuild;
+
+TEST_F(QuadVisibility, WrapsAtTheSeamDrawsSpilledQuadsOnceAndRunsOnlyWhenTheCameraMoves)
+{
+  CMapFolder folder("terrainbuild-visibility", 200, 60, 4, 3, 3);
+  folder.Fill(1, 29, 5, 121, 15);
+  folder.Fill(2, 80, 20, 170, 31);
+  folder.Write();
+  std::unique_ptr<SBuild> build = Build(folder);
+  CProvinceManager& manager = *build->manager;
+  CQRVCamera camera(CPoint<int>(1024, 768));
+  camera.SetHeight(20.0f);
+  camera.Set2dPosition(CVector2<float>(10.0f, 10.0f));
+  ASSERT_EQ(camera.GetCullingWidth(), 123);
+  ASSERT_EQ(camera.GetCullingHeight(), 140);
+
+  EXPECT_TRUE(manager.UpdateQuadVisibility(camera, nullptr));
+  // Column 0 by itself; column 3 (the east edge) and column 4 (past it) across the seam; and
+  // quad 1 because A reaches from it into quad 0, never twice.
+  EXPECT_EQ(manager.GetVisibleQuads(), (std::deque<int>{0, 1, 3, 4, 5, 8, 9}));
+  EXPECT_EQ(manager.GetQuadsRendered(), 7);
+  EXPECT_EQ(manager.GetQuad(3).world.m[3][0], 175.0f - 10.0f - 200.0f) << "drawn west of the camera";
+  EXPECT_EQ(manager.GetQuad(3).inverseWorld.m[3][0], -(175.0f - 10.0f - 200.0f));
+  EXPECT_EQ(manager.GetQuad(0).world.m[3][2], 15.0f);
+  EXPECT_TRUE(manager.GetQuad(1).inFrustum);
+  EXPECT_FALSE(manager.GetQuad(2).inFrustum);
+  EXPECT_TRUE(manager.GetProvince(1)->GetProvinceObject()->GetInFrustum()) << "A's origin quad is drawn";
+  EXPECT_FALSE(manager.GetProvince(2)->GetProvinceObject()->GetInFrustum()) << "B's is not";
+
+  for (int frame = 0; frame < 100; ++frame)
+    EXPECT_FALSE(manager.UpdateQuadVisibility(camera, nullptr));
+  EXPECT_EQ(manager.GetVisibilityPasses(), 1) << "a still camera";
+  manager.OnResetDevice();
+  EXPECT_TRUE(manager.UpdateQuadVisibility(camera, nullptr));
+  EXPECT_EQ(manager.GetVisibilityPasses(), 2) << "a device reset asks for one more";
+
+  // Further east the seam's quads drop out and the middle comes in.
+  camera.Set2dPosition(CVector2<float>(100.0f, 10.0f));
+  EXPECT_TRUE(manager.UpdateQuadVisibility(camera, nullptr));
+  EXPECT_EQ(manager.GetVisibleQuads(), (std::deque<int>{1, 2, 6, 7}));
+  EXPECT_TRUE(manager.GetProvince(2)->GetProvinceObject()->GetInFrustum());
+  EXPECT_EQ(manager.GetProvince(0), nullptr);
+  EXPECT_EQ(manager.GetProvince(-1), nullptr);
+  EXPECT_EQ(manager.GetProvince(4), nullptr) << "past the table";
 }
