@@ -1,24 +1,48 @@
 #include "game/worldmap/provincemanager.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "engine/foundation/system.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/foundation/textdatabase.h"
 #include "engine/frame/directorysettings.h"
 #include "game/map/map.h"
+#include "game/map/mapcachefolder.h"
 #include "game/map/provincetemplate.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
+#include "game/rules/gamelog.h"
 
 namespace
 {
 constexpr unsigned int RANDOM_SEED = 42;
 // The culling window's centre lies this far in front of the camera (map pixels, downward).
 constexpr int CULLING_Z_OFFSET = 30;
+
+// The resident memory of the process in KB; 0 where it cannot be read.
+long UsedRamKB()
+{
+  long pages = 0, resident = 0;
+  if (std::FILE* file = std::fopen("/proc/self/statm", "r"))
+  {
+    if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
+      resident = 0;
+    std::fclose(file);
+  }
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 CMatrix4<float> Translation(float x, float z)
 {
@@ -75,8 +99,10 @@ CProvinceManager::~CProvinceManager()
   _pQuads.reset();
   _pBeachManager.reset();
   CTextureHandler& textures = _Graphics.GetTextureHandler();
-  for (int id : {_nBaseTexture, _nColorMapTexture, _nStripesTexture, _nWaterColorMapTexture, _nTerrainAlphaTexture,
-                 _nNoiseTexture, _nWaterBlurTexture, _nWaterTexture, _nMapObjectTexture})
+  for (int id : {_nProvinceBorderTexture, _nProvinceBorderHardTexture, _nCountryBorderTexture,
+                 _nCountryBorderHardTexture, _nDiagBorderTexture, _nDiagBorderHardTexture, _nBaseTexture,
+                 _nColorMapTexture, _nStripesTexture, _nWaterColorMapTexture, _nTerrainAlphaTexture, _nNoiseTexture,
+                 _nWaterBlurTexture, _nWaterTexture, _nMapObjectTexture})
     if (id != -1)
       textures.RemoveTexture(id);
   for (int id : _TerrainTextures.GetVector())
@@ -161,12 +187,56 @@ int CProvinceManager::AddMapTexture(SFolders const& folders, CString const& name
   return _Graphics.GetTextureHandler().AddTexture(folders.base + name, true);
 }
 
-void CProvinceManager::ShowLoadText(char const* key, CString const& suffix)
+void CProvinceManager::ShowLoadText(char const* key, CString const& suffix, bool nextScreen)
 {
   CString text(key);
   if (CTextDatabase* texts = CTextDatabase::AccessInstance())
     text = texts->CreateText(CString(key)).GetString(STextFormatCondition());
-  _Graphics.ShowLoadText(text + suffix, true, false);
+  // A key the localisation lacks shows as itself.
+  if (text.IsEmpty())
+    text = CString(key);
+  _Graphics.ShowLoadText(text + suffix, true, nextScreen);
+}
+
+void CProvinceManager::Load(CFont*, CQRVMapCache* cache)
+{
+  SFolders const folders = GetMapFolders();
+  Log(__FILE__, __LINE__, LOG_SETUP) << "     --------------------======================------------------" << std::endl;
+  Log(__FILE__, __LINE__, LOG_MEMORY) << "Used RAM before World is created [" << UsedRamKB() << " KB]" << std::endl;
+  if (cache == nullptr)
+  {
+    _pOwnedMapCache = std::make_unique<CQRVMapCache>(_Map, MapCacheFolder::GetPath("map.bin"));
+    cache = _pOwnedMapCache.get();
+  }
+  // The effects are read with the render passes that use them.
+  _nProvinceBorderTexture = AddMapTexture(folders, "/terrain/province_border.tga");
+  _nProvinceBorderHardTexture = AddMapTexture(folders, "/terrain/province_border_hard.tga");
+  _nCountryBorderTexture = AddMapTexture(folders, "/terrain/country_border.tga");
+  _nCountryBorderHardTexture = AddMapTexture(folders, "/terrain/country_border_hard.tga");
+  _nDiagBorderTexture = AddMapTexture(folders, "/terrain/diag_border.tga");
+  _nDiagBorderHardTexture = AddMapTexture(folders, "/terrain/diag_border_hard.tga");
+  _bMapChanged = _Map.NeedsUpdate();
+  PrepareBuild(*cache);
+
+  Log(__FILE__, __LINE__, LOG_SETUP) << "Creating province collision data." << std::endl;
+  auto start = std::chrono::steady_clock::now();
+  CreateProvinces();
+  Log(__FILE__, __LINE__, LOG_SETUP) << "Finished creating province collision data." << std::endl;
+  Log(__FILE__, __LINE__, LOG_TIMING) << "Province collision meshes <" << SecondsSince(start) << ">" << std::endl;
+  Log(__FILE__, __LINE__, LOG_MEMORY) << "[RAM usage] Province collision meshes [" << UsedRamKB() << " KB]"
+                                      << std::endl;
+
+  ShowLoadText("CREATING_THE_WORLD", CString(), true);
+  start = std::chrono::steady_clock::now();
+  CreateMeshes();
+  Log(__FILE__, __LINE__, LOG_TIMING) << "Creating the world <" << SecondsSince(start) << ">" << std::endl;
+  Log(__FILE__, __LINE__, LOG_MEMORY) << "[RAM usage] CreateMesh() [" << UsedRamKB() << " KB]" << std::endl;
+  // Province names, trees, borders and rivers are built here once they exist.
+
+  ShowLoadText("MAP_PROPERLY_INIT");
+  _Map.CreateTimeFile();
+  _pMapCache->FreeData();
+  Log(__FILE__, __LINE__, LOG_MEMORY) << "Used RAM after World is created [" << UsedRamKB() << " KB]" << std::endl;
 }
 
 void CProvinceManager::QuadRectangle(int quad, int& left, int& top, int& right, int& bottom, int& cx, int& cy) const

@@ -36,6 +36,7 @@
 #include "game/worldmap/beachmanager.h"
 
 class CDisplayWindow;
+class CFont;
 class CGraphicsSet;
 class CMap;
 class CProvinceInterface;
@@ -191,6 +192,13 @@ public:
   CProvinceManager(CProvinceManager const&) = delete;
   CProvinceManager& operator=(CProvinceManager const&) = delete;
 
+  // Builds the world on the loading screen: the map data cache (the given one, else one of
+  // its own in the map cache folder), the border textures, the shore manager, the province
+  // objects and the terrain; then stamps the map's caches as current and drops the cache's
+  // load-time data. The font is the loading screen's and not needed here.
+  void Load(CFont* font, CQRVMapCache* cache = nullptr);
+  CQRVMapCache* GetMapCache() const { return _pMapCache; }
+
   // The quad grid of the province bitmap, the map data cache the build reads (not owned) and
   // a fresh shore manager: what the load sets up before CreateProvinces and CreateMeshes.
   void PrepareBuild(CQRVMapCache& cache);
@@ -266,7 +274,7 @@ private:
   unsigned int EdgeMask(int x, int y, CTerrain const* terrain) const;
   // The owner of a pixel: x wraps, -1 for no province and outside the map in y.
   int ProvinceAt(int x, int y) const;
-  void ShowLoadText(char const* key, CString const& suffix = CString());
+  void ShowLoadText(char const* key, CString const& suffix = CString(), bool nextScreen = false);
   // The quad rectangle cut at the map's edges, and the uncut quad's centre.
   void QuadRectangle(int quad, int& left, int& top, int& right, int& bottom, int& cx, int& cy) const;
 
@@ -296,6 +304,12 @@ private:
   int _nQuadsX = 0, _nQuadsY = 0;
   int _nQuadWidth = QUAD_SIZE, _nQuadHeight = QUAD_SIZE;
   std::unique_ptr<SProvincesQuad[]> _pQuads;
+
+  // "/terrain/province_border.tga", "_hard", country, country hard, diagonal, diagonal hard.
+  int _nProvinceBorderTexture = -1, _nProvinceBorderHardTexture = -1, _nCountryBorderTexture = -1,
+      _nCountryBorderHardTexture = -1, _nDiagBorderTexture = -1, _nDiagBorderHardTexture = -1;
+  bool _bMapChanged = false;  // the map's caches were stale when the load began
+  std::unique_ptr<CQRVMapCache> _pOwnedMapCache;  // the cache Load made, if it made one
 
   std::unique_ptr<CBeachManager> _pBeachManager;
   CSimpleRandom _Random;  // the map's own generator, seeded 42: decoration first, then trees

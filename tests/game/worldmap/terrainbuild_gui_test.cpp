@@ -49,6 +49,24 @@ namespace
 namespace fs = std::filesystem;
 constexpr int kWidth = 320, kHeight = 240;
 
+// The map cache folder of this process (the load writes the caches' stamp), never the
+// developer's own.
+struct SPrivateUserFolder
+{
+  fs::path folder = fs::temp_directory_path() / ("terrainbuild-user-" + std::to_string(::getpid()));
+  SPrivateUserFolder()
+  {
+    fs::create_directories(folder);
+    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+  }
+  ~SPrivateUserFolder()
+  {
+    std::error_code error;
+    fs::remove_all(folder, error);
+  }
+} const g_UserFolder;
+
 class CWindowedSettings : public CGraphicsSettings
 {
 public:
@@ -623,4 +641,27 @@ TEST_F(QuadVisibility, WrapsAtTheSeamDrawsSpilledQuadsOnceAndRunsOnlyWhenTheCame
   EXPECT_EQ(manager.GetProvince(0), nullptr);
   EXPECT_EQ(manager.GetProvince(-1), nullptr);
   EXPECT_EQ(manager.GetProvince(4), nullptr) << "past the table";
+}
+
+TEST_F(TerrainBuild, LoadBuildsTheWorldStampsTheCachesAndDropsTheLoadTimeData)
+{
+  CMapFolder folder("terrainbuild-load", TwoProvinces, " AB~", 3);
+  folder.Write();
+  auto build = std::make_unique<SBuild>();
+  build->map = folder.Load();
+  std::error_code error;
+  fs::remove(build->map->GetTimeFile().GetStdString(), error);
+  fs::create_directories(folder.Root() / "cache");
+  build->cache = std::make_unique<CQRVMapCache>(*build->map, CString((folder.Root() / "cache" / "map.bin").string()));
+  ASSERT_NE(build->cache->GetLowerRightNormal(3, 3), CVector3<float>(0.0f, 1.0f, 0.0f)) << "a slope to lose";
+  build->manager = std::make_unique<CProvinceManager>(*sGraphics, *build->map, build->objects, build->arrows,
+                                                      build->meshes);
+  build->manager->Load(nullptr, build->cache.get());
+  CProvinceManager& manager = *build->manager;
+  EXPECT_EQ(manager.GetMapCache(), build->cache.get());
+  EXPECT_EQ(manager.GetProvinces().size(), 4u);
+  EXPECT_EQ(VerticesOf<SProvinceVertex>(manager.AccessQuad(0).vertices).size(), 4u * 30u);
+  EXPECT_TRUE(fs::exists(build->map->GetTimeFile().GetStdString())) << "the caches are stamped as current";
+  EXPECT_EQ(build->cache->GetLowerRightNormal(3, 3), CVector3<float>(0.0f, 1.0f, 0.0f)) << "normals dropped";
+  EXPECT_EQ(sGraphics->GetLastLoadText(), CString("MAP_PROPERLY_INIT"));
 }
