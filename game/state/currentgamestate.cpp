@@ -61,6 +61,9 @@ void CCurrentGameState::Initialise(CArray<CProvince*> const& provinces)
   AssignCountriesFromWorld(countries);
   m_pTrade->ReadCoTColors();
 
+  // The options of a new game are the file's or, without one, the defaults: never those an
+  // earlier game of this process left.
+  m_GamePlaySettings.SetValues(CGamePlaySettings().GetValues());
   CString const path = GetGamePlaySettingsPath();
   if (!CSystem::AccessInstance()->FileExists(path))
     return;

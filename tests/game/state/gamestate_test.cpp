@@ -232,6 +232,18 @@ TEST_F(GamePlaySettingsFile, BaseFileIsReadAsAGameStateFileAndAShortListIsPadded
   EXPECT_EQ(world.State().GetRevolutionTarget(), world.Tag("BBB"));
 }
 
+// A second game of the process over a folder without the file starts with the defaults, as a
+// fresh process would, not with the options the first game read.
+TEST_F(GamePlaySettingsFile, ASecondWorldWithoutTheFileStartsWithTheDefaults)
+{
+  Write(m_Folder / "gameplaysettings.txt", "gameplaysettings = { setgameplayoptions = { 0 0 0 0 0 0 0 0 1 1 } }\n");
+  CStateWorld world;
+  ASSERT_EQ(Options(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0}));
+  std::filesystem::remove(m_Folder / "gameplaysettings.txt");
+  world.State().Initialise(CArray<CProvince*>());
+  EXPECT_EQ(Options(), std::vector<int>(13, 0));
+}
+
 TEST_F(GamePlaySettingsFile, ActiveModReadsOnlyItsOwnCopy)
 {
   Write(m_Folder / "gameplaysettings.txt", "gameplaysettings = { setgameplayoptions = { 1 1 1 1 1 1 1 1 1 1 1 1 1 } }\n");
