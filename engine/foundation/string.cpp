@@ -1,5 +1,6 @@
 #include "engine/foundation/string.h"
 
+#include <charconv>
 #include <climits>
 #include <cwchar>
 #include <iomanip>
@@ -19,37 +20,44 @@ CString::CString(wchar_t const* text, int count)
     m_Text = ToAnsiString(std::wstring(text, static_cast<std::size_t>(count)));
 }
 
-CString::CString(char c)
+CString::CString(char c) : m_Text(1, c) {}
+
+// Numbers are written as the classic stream writes them (printf's %d, %u, %g and %.Nf in the
+// "C" locale), without building a stream for each.
+namespace
 {
-  std::ostringstream stream;
-  stream << c;
-  m_Text = stream.str();
+template <class T, class... Format>
+bool NumberText(std::string& text, T value, Format... format)
+{
+  char buffer[128];
+  std::to_chars_result const result = std::to_chars(buffer, buffer + sizeof buffer, value, format...);
+  if (result.ec != std::errc())
+    return false;
+  text.assign(buffer, result.ptr);
+  return true;
 }
+} // namespace
 
 CString::CString(int value)
 {
-  std::ostringstream stream;
-  stream << value;
-  m_Text = stream.str();
+  NumberText(m_Text, value);
 }
 
 CString::CString(unsigned int value)
 {
-  std::ostringstream stream;
-  stream << value;
-  m_Text = stream.str();
+  NumberText(m_Text, value);
 }
 
 CString::CString(float value)
 {
-  std::ostringstream stream;
-  stream << static_cast<double>(value);
-  m_Text = stream.str();
+  NumberText(m_Text, static_cast<double>(value), std::chars_format::general, 6);
 }
 
 CString::CString(float value, int decimals)
 {
-  std::ostringstream stream;
+  if (decimals >= 0 && NumberText(m_Text, static_cast<double>(value), std::chars_format::fixed, decimals))
+    return;
+  std::ostringstream stream; // more digits than the buffer holds
   stream << std::fixed << std::setprecision(decimals) << static_cast<double>(value);
   m_Text = stream.str();
 }
