@@ -141,6 +141,16 @@ void CProvince::SpreadDiscoveries(bool atStart)
   auto countOf = [never](CArray<CQRVDate> const& dates, int at) {
     return at >= 0 && at < dates.GetSize() ? dates[at].GetCount() : never;
   };
+  // A country passes only through a group or religion whose date is old enough, and the loop
+  // moves dates only once one has passed: with none old enough, no country can pass.
+  auto anyOldEnough = [&today](CArray<CQRVDate> const& dates, long long spread) {
+    for (int at = 0; at < dates.GetSize(); ++at)
+      if (dates[at].GetCount() + spread <= today.GetCount())
+        return true;
+    return false;
+  };
+  if (!anyOldEnough(m_DiscoveryDates, groupSpread) && !anyOldEnough(m_ReligionDiscoveryDates, religionSpread))
+    return;
   int const countries = std::min(static_cast<int>(m_DiscoveredBy.size()), state->GetMaxNumberOfCountries());
   for (int index = 1; index < countries; ++index)
   {
