@@ -43,9 +43,11 @@ void CDummyServer::Post(CCommand* command)
     return;
   if (!command->IsValid())
   {
-    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG)
-        << "Order " << CLexer::GetString(static_cast<int>(command->GetTokenType())).GetCharPtr()
-        << " refused when posted: " << command->GetRefusalReason().GetCharPtr() << std::endl;
+    // The reason is worded only for a logger that keeps the line.
+    if (IsLogged(LogCategory::MESSAGING_DEBUG))
+      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG)
+          << "Order " << CLexer::GetString(static_cast<int>(command->GetTokenType())).GetCharPtr()
+          << " refused when posted: " << command->GetRefusalReason().GetCharPtr() << std::endl;
     delete command;
     return;
   }

@@ -23,7 +23,7 @@ namespace
 {
 void Journal(char const* order, CUnit const* unit, std::string const& rest)
 {
-  if (unit == nullptr)
+  if (unit == nullptr || !IsLogged(LogCategory::UNITS))
     return;
   Log(__FILE__, __LINE__, LogCategory::UNITS) << order << " " << unit->GetCountry().GetTag() << " unit "
                                              << static_cast<int>(unit->GetID().GetNumber()) << rest << std::endl;
