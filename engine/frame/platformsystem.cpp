@@ -3,9 +3,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/criticalsection.h"
 #include "engine/frame/clock.h"
@@ -58,7 +61,9 @@ EEntryKind KindOf(dirent const& entry, std::string const& folder)
   return EEntryKind::Other;
 }
 
-// Reads the folder's entries and keeps those the filter accepts, in sorted order.
+// Reads the folder's entries and keeps those the filter accepts, in the order InsertSorted
+// gives them one by one (lower-case byte order, an equal name before those read earlier), but
+// sorted at once: a folder of thousands of files is no longer a quadratic insertion.
 template <class Filter>
 CList<CString> ListFolder(CString const& folder, Filter keep)
 {
@@ -67,12 +72,17 @@ CList<CString> ListFolder(CString const& folder, Filter keep)
   DIR* directory = Windows::opendir_fixed(opened.c_str());
   if (!directory) return result;
   const std::string resolved = Halvik::ResolvePath(opened.c_str());
+  std::vector<std::pair<std::string, std::string>> kept;  // lowered, name; in reading order
   while (dirent* entry = ::readdir(directory))
   {
-    const std::string name = entry->d_name;
-    if (keep(name, KindOf(*entry, resolved))) CMSWIN_DX_System::InsertSorted(result, CString(name));
+    std::string name = entry->d_name;
+    if (keep(name, KindOf(*entry, resolved))) kept.emplace_back(Lowered(CString(name)), std::move(name));
   }
   ::closedir(directory);
+  std::reverse(kept.begin(), kept.end());
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](auto const& a, auto const& b) { return a.first < b.first; });
+  for (auto const& [lowered, name] : kept) result.Append(CString(name));
   return result;
 }
 

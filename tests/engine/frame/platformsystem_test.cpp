@@ -2,6 +2,7 @@
 // questions, clocks, devices and named mutexes.
 #include "engine/frame/platformsystem.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +79,26 @@ TEST_F(PlatformSystem, FileListingsSortWithoutCaseButMatchTheSuffixExactly)
             (std::vector<std::string>{"A.txt", "B.txt"}));
   EXPECT_TRUE(system.GetFileNames(Path("/absent"), "txt").IsEmpty());
   EXPECT_TRUE(system.GetFileNames(Path(), "longer than any name").IsEmpty());
+}
+
+// A listing sorted at once is the list InsertSorted builds from the entries in reading order,
+// ties included, also for a folder of many names.
+TEST_F(PlatformSystem, AFileListingIsTheOrderOfInsertingEachEntryAsRead)
+{
+  for (int i = 0; i < 300; ++i)
+  {
+    std::string const name = "p" + std::to_string(i * 7919 % 300);
+    Touch(name + ".txt");
+    Touch((i % 3 == 0 ? "P" : "q") + std::to_string(i % 40) + (i % 2 == 0 ? ".txt" : ".TXT"));
+  }
+  Touch("Q1.txt");
+  CList<CString> inserted;
+  DIR* directory = opendir(folder.c_str());
+  ASSERT_NE(directory, nullptr);
+  while (dirent* entry = readdir(directory))
+    if (entry->d_type != DT_DIR) CMSWIN_DX_System::InsertSorted(inserted, CString(entry->d_name));
+  closedir(directory);
+  EXPECT_EQ(Names(system.GetFileNames(Path(), "")), Names(inserted));
 }
 
 TEST_F(PlatformSystem, SubFolderListingsLeaveOutFilesAndTheDotEntries)
