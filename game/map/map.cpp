@@ -48,10 +48,11 @@ int LeadingDigits(CString const& text)
 }
 }
 
-std::unique_ptr<CMap> CMap::CreateFromFile(CString const& folder, bool paths)
+std::unique_ptr<CMap> CMap::CreateFromFile(CString const& folder, bool paths, bool pixelLists)
 {
   auto map = std::make_unique<CMap>(folder);
   map->SetComputePaths(paths);
+  map->SetKeepPixelLists(pixelLists);
   CString const path = map->m_DefaultMap;
   try
   {
@@ -329,8 +330,15 @@ bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
         ++counts[static_cast<std::size_t>(id)];
     }
   }
-  for (std::size_t id = 0; id < m_Templates.size(); ++id)
-    m_Templates[id]->GetPixels().Reserve(counts[id]);
+  // A cached geography needs no pixel list but ReAlignPixels' sums, unless the lists are kept
+  // or the cache proves not to be of this bitmap (the adjacencies are then computed from them).
+  bool const listed = m_bKeepPixelLists || cached == nullptr;
+  m_UnlistedPixels.clear();
+  if (listed)
+    for (std::size_t id = 0; id < m_Templates.size(); ++id)
+      m_Templates[id]->GetPixels().Reserve(counts[id]);
+  else
+    m_UnlistedPixels.resize(m_Templates.size());
 
   // Second pass, in the same pixel order, a run of one owner at a time: pixel lists and boxes.
   struct SBox
@@ -349,9 +357,20 @@ bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
         ++end;
       if (id >= 0)
       {
-        std::vector<CPixel>& pixels = m_Templates[static_cast<std::size_t>(id)]->GetPixels().GetVector();
-        for (int at = x; at < end; ++at)
-          pixels.emplace_back(at, y);
+        if (listed)
+        {
+          std::vector<CPixel>& pixels = m_Templates[static_cast<std::size_t>(id)]->GetPixels().GetVector();
+          for (int at = x; at < end; ++at)
+            pixels.emplace_back(at, y);
+        }
+        else
+        {
+          SPixelSums& sums = m_UnlistedPixels[static_cast<std::size_t>(id)];
+          int64_t const run = end - x;
+          sums.count += run;
+          sums.x += run * (x + end - 1) / 2; // x + (x + 1) + ... + (end - 1)
+          sums.y += run * y;
+        }
         SBox& box = boxes[static_cast<std::size_t>(id)];
         if (box.right < box.left)
           box = SBox{x, y, end, y + 1};
@@ -382,13 +401,34 @@ bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
                              known.bottom == box.bottom);
     }
   }
+  if (!listed && !matches)
+    ListPixels();
   for (auto const& province : m_Templates)
-    Log(__FILE__, __LINE__, LOG_SETUP) << "Bounding Box of " << province->GetID() << " => ("
+    if (IsLogged(LOG_SETUP))
+      Log(__FILE__, __LINE__, LOG_SETUP) << "Bounding Box of " << province->GetID() << " => ("
                                        << province->GetBoundingBoxTopLeft().x << ","
                                        << province->GetBoundingBoxTopLeft().y << ") - ("
                                        << province->GetBoundingBoxBottomRight().x << ","
                                        << province->GetBoundingBoxBottomRight().y << ")" << std::endl;
   return matches;
+}
+
+void CMap::ListPixels()
+{
+  m_UnlistedPixels.clear();
+  std::size_t const width = static_cast<std::size_t>(m_nWidth);
+  uint32_t const* const cells = m_PixelTable.GetCells();
+  std::vector<int> counts(m_Templates.size(), 0);
+  for (std::size_t at = 0; at < width * static_cast<std::size_t>(m_nHeight); ++at)
+    if (int const id = CPixelTable::Owner(cells[at]); id >= 0)
+      ++counts[static_cast<std::size_t>(id)];
+  for (std::size_t id = 0; id < m_Templates.size(); ++id)
+    m_Templates[id]->GetPixels().Reserve(counts[id]);
+  for (int y = 0; y < m_nHeight; ++y)
+    for (int x = 0; x < m_nWidth; ++x)
+      if (int const id = CPixelTable::Owner(cells[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]);
+          id >= 0)
+        m_Templates[static_cast<std::size_t>(id)]->GetPixels().GetVector().emplace_back(x, y);
 }
 
 void CMap::CalculatePaths()

@@ -66,7 +66,10 @@ public:
   // Loads the map of a folder (empty: the map data folder of the directory settings in force)
   // and installs it. Throws CFileException when the map cannot be loaded; no map is installed.
   // Paths: compute the neighbour paths and their costs (false for tools that only inspect).
-  static std::unique_ptr<CMap> CreateFromFile(CString const& folder = CString(), bool paths = true);
+  // Pixel lists: keep each province's pixel list after the load (false for a game that draws
+  // nothing: a load whose geography cache holds then builds none).
+  static std::unique_ptr<CMap> CreateFromFile(CString const& folder = CString(), bool paths = true,
+                                              bool pixelLists = true);
 
   explicit CMap(CString const& folder = CString());
   ~CMap() override;
@@ -78,6 +81,7 @@ public:
   // The loading steps after "default.map" has been read; throws CFileException on a failure.
   void InitPostRead() override;
   void SetComputePaths(bool paths) { m_bComputePaths = paths; }
+  void SetKeepPixelLists(bool lists) { m_bKeepPixelLists = lists; }
 
   // The path of a map file; throws CFileException for a name that leaves the map folder.
   CString GetCorrectPath(CString const& fileName) const;
@@ -195,6 +199,10 @@ private:
   // The pixel table, pixel lists and boxes; with a cached geography, true when its pixel
   // counts and boxes are those the bitmap gives (false: the cache is not of this bitmap).
   bool GenerateBoundingBoxes(SMapGeography const* cached = nullptr);
+  // Every province's pixel list from the pixel table, in the scan's order.
+  void ListPixels();
+  // ReAlignPixels for provinces whose pixels were summed but not listed.
+  void AlignUnlistedPixels();
   // The neighbours of a cached geography, as CalculateAdjacencies would add them.
   void ApplyAdjacencies(SMapGeography const& cached);
   void LogAdjacencies() const;
@@ -215,6 +223,14 @@ private:
   CString m_Folder; // empty: the directory settings' map folder
   CString m_DefaultMap;
   bool m_bComputePaths = true;
+  bool m_bKeepPixelLists = true;
+  // Without pixel lists: each province's pixel count and coordinate sums, from the boxes' pass
+  // to ReAlignPixels.
+  struct SPixelSums
+  {
+    int64_t count = 0, x = 0, y = 0;
+  };
+  std::vector<SPixelSums> m_UnlistedPixels;
   bool m_bNeedsUpdate = true;
   bool m_bGeographyCached = false;
   std::array<std::vector<int>, NUMBER_OF_BUCKETS> m_Buckets;

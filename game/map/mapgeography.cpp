@@ -263,8 +263,11 @@ void CMap::ApplyContinents()
 
 void CMap::ReAlignPixels()
 {
-  for (auto const& province : m_Templates)
-    province->ReAlignPixels();
+  if (m_UnlistedPixels.size() == m_Templates.size())
+    AlignUnlistedPixels();
+  else
+    for (auto const& province : m_Templates)
+      province->ReAlignPixels();
   // A land province bordering the sea is coastal, and so is that sea.
   for (auto const& province : m_Templates)
     for (int n = 0; n < province->GetNumberOfAdjacencies(); ++n)
@@ -273,6 +276,43 @@ void CMap::ReAlignPixels()
       if (other != nullptr && other->GetID() != 0 && province->GetID() != 0 && other->IsLand() != province->IsLand())
         province->SetCoastal();
     }
+}
+
+void CMap::AlignUnlistedPixels()
+{
+  std::size_t const provinces = m_Templates.size();
+  std::vector<CPixel> means(provinces), centers(provinces, CPixel(0, 0));
+  std::vector<int> best(provinces, CProvinceTemplate::FAR_FROM_MEAN);
+  for (std::size_t id = 0; id < provinces; ++id)
+  {
+    SPixelSums const& sums = m_UnlistedPixels[id];
+    means[id] = CProvinceTemplate::MeanOf(sums.x, sums.y, sums.count);
+  }
+  // The pixels in the order their lists would hold them: row by row, left to right.
+  uint32_t const* const cells = m_PixelTable.GetCells();
+  for (int y = 0; y < m_nHeight; ++y)
+  {
+    uint32_t const* row = cells + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth);
+    for (int x = 0; x < m_nWidth; ++x)
+    {
+      int const id = CPixelTable::Owner(row[x]);
+      if (id < 0)
+        continue;
+      CPixel const& mean = means[static_cast<std::size_t>(id)];
+      int const dx = x - mean.x;
+      int const dy = y - mean.y;
+      int const distance = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+      if (distance < best[static_cast<std::size_t>(id)])
+      {
+        best[static_cast<std::size_t>(id)] = distance;
+        centers[static_cast<std::size_t>(id)] = CPixel(x, y);
+      }
+    }
+  }
+  for (std::size_t id = 0; id < provinces; ++id)
+    m_Templates[id]->SetAlignment(means[id], centers[id]);
+  m_UnlistedPixels.clear();
+  m_UnlistedPixels.shrink_to_fit();
 }
 
 void CMap::OpenPort(int id, CProvinceTemplate& province)

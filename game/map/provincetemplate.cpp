@@ -130,12 +130,8 @@ void CProvinceTemplate::ReAlignPixels()
     sumX += pixel.x;
     sumY += pixel.y;
   }
-  int64_t const count = m_Pixels.GetSize();
-  CPixel mean(0, 0);
-  if (count > 0)
-    mean = CPixel(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
-
-  int best = 200000;
+  CPixel const mean = MeanOf(sumX, sumY, m_Pixels.GetSize());
+  int best = FAR_FROM_MEAN;
   CPixel center(0, 0);
   for (CPixel& pixel : m_Pixels)
   {
@@ -147,6 +143,18 @@ void CProvinceTemplate::ReAlignPixels()
       center = pixel + mean;
     }
   }
+  SetAlignment(mean, center);
+}
+
+CPixel CProvinceTemplate::MeanOf(int64_t sumX, int64_t sumY, int64_t count)
+{
+  if (count <= 0)
+    return CPixel(0, 0);
+  return CPixel(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
+}
+
+void CProvinceTemplate::SetAlignment(CPixel mean, CPixel center)
+{
   if (mean.x == 0 || mean.y == 0)
   {
     mean = CPixel(1, 1);

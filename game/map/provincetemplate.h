@@ -153,6 +153,11 @@ public:
   // Mean pixel and centre (the province pixel nearest the mean); every anchor back at the
   // centre.
   void ReAlignPixels();
+  // The same from the pixels' sums and count and the nearest pixel found without a list (the
+  // first of the scan, in the list's order, nearer than FAR_FROM_MEAN and every one before).
+  static constexpr int FAR_FROM_MEAN = 200000;
+  static CPixel MeanOf(int64_t sumX, int64_t sumY, int64_t count);
+  void SetAlignment(CPixel mean, CPixel center);
   // Empties the pixel list once the map no longer needs it.
   void ClearLoadTime();
   // The integer mean of the pixels: what the map model's distances and route estimates call

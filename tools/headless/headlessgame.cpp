@@ -633,7 +633,8 @@ bool CHeadlessGame::LoadMap()
 {
   try
   {
-    m_pMap = LoadStartupMap();
+    // Nothing is drawn: a load whose geography cache holds lists no province's pixels.
+    m_pMap = LoadStartupMap(true, false);
     // The world this game needs is complete: stamp its caches, as the renderer does after the
     // drawn world, so that the next start reads them.
     m_pMap->CreateTimeFile();

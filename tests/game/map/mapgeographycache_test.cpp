@@ -36,6 +36,30 @@ std::string Geography(CMap const& map)
   return text;
 }
 
+// Where the load places each province: mean, centre and the anchors that start there, then
+// its geography without the pixel count.
+std::string Placement(CMap const& map)
+{
+  auto point = [](CPixel const& pixel) { return "(" + std::to_string(pixel.x) + "," + std::to_string(pixel.y) + ")"; };
+  std::string text;
+  for (int id = 0; id < map.GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvinceTemplate& province = *map.GetProvinceTemplate(id);
+    text += std::to_string(id) + ": " + point(province.GetMeanPixel()) + point(province.GetCenter()) +
+            point(province.GetUnitPoint()) + point(static_cast<CPixel>(province.GetCityPosition())) +
+            point(static_cast<CPixel>(province.GetPortPosition())) + "\n";
+  }
+  std::string const geography = Geography(map);
+  for (std::size_t at = 0; at < geography.size();)
+  {
+    std::size_t const end = geography.find('\n', at);
+    std::size_t const box = geography.find(" (", at);
+    text += geography.substr(box, end + 1 - box);
+    at = end + 1;
+  }
+  return text;
+}
+
 std::string Bytes(fs::path const& path)
 {
   std::ifstream stream(path, std::ios::binary);
@@ -57,9 +81,9 @@ protected:
     Map().CreateTimeFile(); // as every complete load does: the stamp vouches for the caches
   }
   CMap& Map() { return *m_pWorld->m_pMap; }
-  void Reload()
+  void Reload(bool pixelLists = true)
   {
-    m_pWorld->Load(PROJECT_SOURCE_DIR "/data/map");
+    m_pWorld->Load(PROJECT_SOURCE_DIR "/data/map", pixelLists);
     Map().CreateTimeFile();
   }
   static fs::path File() { return PathWorld::CacheFolder() / "geography.bin"; }
@@ -122,6 +146,30 @@ TEST_F(MapGeographyCacheTest, ADamagedOrForeignCacheIsComputedAgainAndRewritten)
     Reload();
     EXPECT_TRUE(Map().GeographyWasCached());
   }
+}
+
+// A load that keeps no pixel lists places every province as one that keeps them: from the
+// cache with no list at all, and from the bitmap's lists when the cache is not of it.
+TEST_F(MapGeographyCacheTest, ALoadWithoutPixelListsPlacesTheProvincesAsOneWithThem)
+{
+  std::string const cold = Geography(Map());
+  std::string const placed = Placement(Map());
+  std::string const good = Bytes(File());
+  Reload(false);
+  EXPECT_TRUE(Map().GeographyWasCached());
+  EXPECT_EQ(Placement(Map()), placed);
+  for (int id = 0; id < Map().GetMaxNumberOfProvinces(); ++id)
+    EXPECT_EQ(Map().GetProvinceTemplate(id)->GetPixels().GetSize(), 0) << id;
+
+  SMapGeography wrongCounts;
+  ASSERT_TRUE(MapGeographyCache::Read(File().string(), Map().GetMapDigest(), Map().GetMaxNumberOfProvinces(), wrongCounts));
+  ++wrongCounts.provinces[1].pixels;
+  ASSERT_TRUE(MapGeographyCache::Write(File().string(), Map().GetMapDigest(), wrongCounts));
+  Reload(false);
+  EXPECT_FALSE(Map().GeographyWasCached());
+  EXPECT_EQ(Geography(Map()), cold);
+  EXPECT_EQ(Placement(Map()), placed);
+  EXPECT_EQ(Bytes(File()), good);
 }
 
 TEST(MapGeographyCacheFile, RefusesWhatItCannotVouchFor)

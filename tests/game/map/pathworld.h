@@ -70,10 +70,10 @@ public:
   }
 
   // (Re)loads the map, every province discovered by AAA.
-  void Load(std::string const& mapFolder)
+  void Load(std::string const& mapFolder, bool pixelLists = true)
   {
     m_pMap.reset();
-    m_pMap = CMap::CreateFromFile(CString(mapFolder.c_str()));
+    m_pMap = CMap::CreateFromFile(CString(mapFolder.c_str()), true, pixelLists);
     for (CProvince* province : m_pMap->GetProvinces())
       province->SetDiscoveredBy(Tag("AAA"), true);
   }
