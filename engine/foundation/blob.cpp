@@ -1,5 +1,6 @@
 #include "engine/foundation/blob.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 CBlob::CBlob(unsigned long n)
@@ -21,16 +22,25 @@ CBlob& CBlob::operator=(CBlob const& other)
   return *this;
 }
 
+void CBlob::Grow(std::size_t n)
+{
+  std::size_t const needed = m_Bytes.size() + n;
+  if (needed > m_Bytes.capacity())
+    m_Bytes.reserve(BlobStorage::Capacity(std::max(needed, 2 * m_Bytes.capacity())));
+}
+
 void CBlob::Append(void const* data, unsigned long n)
 {
   if (n == 0 || !data) return;
   char const* bytes = static_cast<char const*>(data);
+  Grow(n);
   m_Bytes.insert(m_Bytes.end(), bytes, bytes + n);
 }
 
 void CBlob::Append(CString const& text)
 {
   char const* characters = text.GetCharPtr();
+  Grow(static_cast<std::size_t>(text.GetSize()) + 1);
   m_Bytes.insert(m_Bytes.end(), characters, characters + text.GetSize() + 1);
 }
 

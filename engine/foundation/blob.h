@@ -59,6 +59,8 @@ public:
   bool operator==(CBlob const& other) const { return m_Bytes == other.m_Bytes; }
 
 private:
+  // Room for n more bytes, growing as the vector would but into kept large storage at once.
+  void Grow(std::size_t n);
   std::vector<char, SBlobAllocator<char>> m_Bytes;
   CString m_Text;  // set with SetDataString; used by nothing else in the blob
 };

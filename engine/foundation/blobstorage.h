@@ -4,7 +4,8 @@
 // loaded or virtual machine those faults cost more than writing the bytes. Storage of 2 MiB
 // and more is therefore taken in whole, aligned 2 MiB pieces that the kernel is asked to
 // back with huge pages (one fault each), and some of it is kept for the next large blob when
-// given back (blobstorage.cpp); smaller storage comes from the ordinary allocator.
+// given back, never more than the largest blob takes (blobstorage.cpp); smaller storage comes
+// from the ordinary allocator.
 
 #include <cstddef>
 
@@ -12,6 +13,12 @@ namespace BlobStorage
 {
 void* Allocate(std::size_t bytes);
 void Release(void* storage, std::size_t bytes);
+// The capacity a growing blob that needs `bytes` should take: the bytes themselves when they
+// are few, else the largest storage kept when it holds them (the blob then grows into it at
+// once, not again through every size below), else whole huge pages.
+std::size_t Capacity(std::size_t bytes);
+// The large storage kept now, in bytes.
+std::size_t KeptBytes();
 }
 
 template <class T>

@@ -2,6 +2,8 @@
 #include "engine/foundation/blob.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -48,6 +50,27 @@ TEST(Blob, CopyKeepsBytesAssignmentAlsoTheText) {
   assigned = blob;
   EXPECT_EQ(assigned.GetDataString(), CString("note"));
   EXPECT_EQ(Bytes(assigned), "x");
+}
+
+// A blob grown piece by piece to tens of megabytes passes through every size below; what is
+// kept of that storage afterwards is one blob's worth, and the next such blob grows straight
+// into it, so that saving again and again keeps no more.
+TEST(Blob, LargeStorageKeptIsOneBlobsWorthAndTakenAgainWhole) {
+  std::string const piece(256 << 10, 'x');
+  std::size_t const kept = BlobStorage::KeptBytes();
+  auto const grow = [&piece] {
+    CBlob blob;
+    for (int i = 0; i < 80; ++i) blob.Append(piece.data(), static_cast<unsigned long>(piece.size()));
+    EXPECT_EQ(blob.GetSize(), 80ul * piece.size());
+    EXPECT_EQ(blob.GetData()[blob.GetSize() - 1], 'x');
+  };
+  grow();
+  std::size_t const afterFirst = BlobStorage::KeptBytes();
+  EXPECT_GT(afterFirst, kept);
+  EXPECT_LE(afterFirst, std::max<std::size_t>(kept, std::size_t(32) << 20))
+      << "the 20 MiB blob's storage of 32 MiB, not also the 2 to 16 MiB it grew through";
+  grow();
+  EXPECT_EQ(BlobStorage::KeptBytes(), afterFirst);
 }
 
 TEST(Base64, KnownTexts) {
