@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <stdexcept>
@@ -63,6 +67,24 @@ TEST(String, NumberConstructorsWriteAsTheDefaultStream)
   };
   for (Case const& c : cases)
     EXPECT_EQ(c.made.GetString(), c.text);
+
+  // The extremes as the stream writes them: limits, signed zero, infinities, NaN, and fixed
+  // widths past the short buffer and below zero.
+  auto stream = [](auto const& write) {
+    std::ostringstream text;
+    write(text);
+    return text.str();
+  };
+  for (int value : {INT_MIN, INT_MAX})
+    EXPECT_EQ(CString(value).GetString(), stream([&](std::ostream& o) { o << value; }));
+  for (float value : {-0.0f, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45f, HUGE_VALF, -HUGE_VALF, NAN, 0.1f, 999999.5f})
+  {
+    EXPECT_EQ(CString(value).GetString(), stream([&](std::ostream& o) { o << static_cast<double>(value); })) << value;
+    for (int decimals : {-1, 0, 3, 9, 120})
+      EXPECT_EQ(CString(value, decimals).GetString(), stream([&](std::ostream& o) {
+                  o << std::fixed << std::setprecision(decimals) << static_cast<double>(value);
+                })) << value << " with " << decimals;
+  }
 }
 
 TEST(String, CountedAndNulCharacterConstruction)
