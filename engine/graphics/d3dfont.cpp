@@ -8,7 +8,6 @@
 #include "engine/foundation/mathtables.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/graphics.h"
-#include "engine/gui/clipboard.h"
 #include "engine/gui/textbuffer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device.h"
@@ -327,11 +326,7 @@ IDirect3DTexture9* CD3dFont::RenderToTexture(IDirect3DTexture9* texture, CVector
   CString drawn = text;
   if ((flags & DT_WORDBREAK) != 0 && mayWrap)
   {
-    CClipboard clipboard;
-    CTextBuffer buffer(clipboard, this);
-    buffer.SetPixelSize(static_cast<int>(maxWidth) - 3 * static_cast<int>(border.x), 2000);
-    buffer.SetString(text);
-    drawn = buffer.GetWrappedString();
+    drawn = CTextBuffer::WrapWords(*this, text, static_cast<int>(maxWidth) - 3 * static_cast<int>(border.x));
   }
 
   // 3.-4. The rectangle and the size.
