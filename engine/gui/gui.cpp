@@ -9,7 +9,9 @@
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/graphics.h"
+#include "engine/gui/editboxtype.h"
 #include "engine/gui/guiobject.h"
+#include "engine/gui/instanttextboxtype.h"
 #include "engine/gui/guitype.h"
 #include "engine/gui/layouttype.h"
 #include "engine/gui/positiontype.h"
@@ -101,6 +103,10 @@ CPersistent* CGui::Create(CReader& reader, int token)
   {
   case KW_textBoxType:
     return new CTextBoxType(m_Graphics, *this);
+  case KW_instantTextBoxType:
+    return new CInstantTextBoxType(m_Graphics, *this);
+  case KW_editBoxType:
+    return new CEditBoxType(*this);
   case KW_positionType:
     return new CPositionType;
   case KW_layout:
@@ -108,6 +114,14 @@ CPersistent* CGui::Create(CReader& reader, int token)
   default:
     return CFactory::Create(reader, token);
   }
+}
+
+void CGui::LogMissingOnce(char const* what, CString const& name)
+{
+  if (name.IsEmpty() || !m_LoggedMissing.insert(std::string(what) + ":" + name.GetStdString()).second)
+    return;
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+      << "No " << what << " \"" << name << "\": the interface goes on without it." << std::endl;
 }
 
 std::vector<CGuiType*> CGui::GetTypes()

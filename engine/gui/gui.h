@@ -21,6 +21,8 @@
 // the pass runs. ClearObjects inside a pass therefore marks every widget killed and deletes
 // them at the pass's end; nothing is delivered to any widget after it in that pass.
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/list.h"
@@ -150,6 +152,9 @@ public:
 
   // Called by a widget's destructor: no pointer to it stays here.
   void ForgetObject(CGuiObject* object);
+  // A font, texture or sprite type a widget names and the graphics lack: one log line a name
+  // (an empty name is none asked for, and not logged).
+  void LogMissingOnce(char const* what, CString const& name);
 
 protected:
   // Told of every event a widget took in a pass (the taker), or the interface's rules took
@@ -195,4 +200,5 @@ private:
   bool m_bInPass = false;
   std::vector<CGuiObject*> m_Doomed;        // out of the list, to be deleted (cleared in a pass: at its end)
   CTextBoxType* m_pPlainTextBoxType = nullptr;  // owned; made when first needed
+  std::set<std::string> m_LoggedMissing;    // what LogMissingOnce told of
 };

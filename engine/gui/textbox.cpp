@@ -5,6 +5,7 @@
 #include "engine/graphics/graphicalobject.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/object2d.h"
+#include "engine/gui/gui.h"
 
 CTextBox::CTextBox(CGuiType* type, CGraphics& graphics, CGui& gui, SLayout const& layout, CString const& text)
   : TTextBox(type, &gui), m_pGraphics(&graphics), m_Layout(layout), m_InitialPosition(layout.position), m_Text(text)
@@ -17,11 +18,15 @@ CTextBox::CTextBox(CGuiType* type, CGraphics& graphics, CGui& gui, SLayout const
   {
     graphics.Attach2dCollisionObserver(m_pSprite, *this);
     m_bObserving = true;
+    if (layout.blocks.GetSize() > 0)
+      m_pSprite->SetText(graphics, layout.blocks);
   }
   MoveTo(layout.position);
   m_pFont = graphics.GetFont(layout.font);
   if (m_pFont != nullptr)
     m_InitialColor = m_Color = m_pFont->GetColor();
+  else
+    gui.LogMissingOnce("font", layout.font);
 }
 
 CTextBox::~CTextBox()

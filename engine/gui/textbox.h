@@ -5,6 +5,7 @@
 // its record puts it is its position offset by the orientation against the parent size.
 
 #include "engine/foundation/color.h"
+#include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
 #include "engine/graphics/fontformatting.h"
@@ -15,6 +16,7 @@ class C2dObject;
 class CFont;
 class CGraphicalObject;
 class CGraphics;
+class CTextBlock;
 
 class TTextBox : public CGuiObject
 {
@@ -38,6 +40,7 @@ public:
     CVector2<int> parentSize;            // what the orientation counts against
     C2dObject* parent = nullptr;         // null: the graphics owner's origo
     CString name;                        // the sprite's type name
+    CList<CTextBlock*> blocks;           // the record's; shown in place of the text when any
   };
 
   CTextBox(CGuiType* type, CGraphics& graphics, CGui& gui, SLayout const& layout, CString const& text);

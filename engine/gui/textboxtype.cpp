@@ -1,6 +1,9 @@
 #include "engine/gui/textboxtype.h"
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/graphics/textblock.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/text.h"
 #include "engine/foundation/textdatabase.h"
@@ -8,6 +11,34 @@
 #include "engine/frame/guisettings.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/textbox.h"
+
+void ReadTextFormat(CReader& reader, FontFormatting& format)
+{
+  CToken const& value = reader.GetValue();
+  if (value.Match(KW_left))
+    format = FONT_FORMAT_LEFT;
+  else if (value.Match(KW_right))
+    format = FONT_FORMAT_RIGHT;
+  else if (value.Match(KW_centre))
+    format = FONT_FORMAT_CENTRE;
+  else
+    reader.SkipToken();
+}
+
+CString ReadLocalisedText(CReader& reader, CGui& gui)
+{
+  CString key;
+  reader.Read(key);
+  if (key.IsEmpty() || CTextDatabase::AccessInstance() == nullptr)
+    return key;
+  return CCreateText(__FILE__, __LINE__)(key).GetString(gui.GetSettings().GetTextFormatCondition());
+}
+
+CTextBoxType::~CTextBoxType()
+{
+  for (CTextBlock* block : m_Blocks)
+    delete block;
+}
 
 void CTextBoxType::ReadMember(CReader& reader, int token)
 {
@@ -32,25 +63,24 @@ void CTextBoxType::ReadMember(CReader& reader, int token)
     reader.Read(m_nMaxHeight);
     break;
   case KW_format:
-  {
-    CToken const& value = reader.GetValue();
-    if (value.Match(KW_left))
-      m_eFormat = FONT_FORMAT_LEFT;
-    else if (value.Match(KW_right))
-      m_eFormat = FONT_FORMAT_RIGHT;
-    else if (value.Match(KW_centre))
-      m_eFormat = FONT_FORMAT_CENTRE;
-    else
-      reader.SkipToken();
+    ReadTextFormat(reader, m_eFormat);
     break;
-  }
   case KW_text:
+    m_Text = ReadLocalisedText(reader, *m_pGui);
+    break;
+  case KW_textblock:
   {
-    CString key;
-    reader.Read(key);
-    m_Text = key;
-    if (!key.IsEmpty() && CTextDatabase::AccessInstance() != nullptr)
-      m_Text = CCreateText(__FILE__, __LINE__)(key).GetString(m_pGui->GetSettings().GetTextFormatCondition());
+    // A block that fails to read is dropped with the file named.
+    CTextBlock* block = new CTextBlock;
+    int const errorsBefore = reader.GetErrors().GetSize();
+    reader.Read(*block);
+    if (reader.GetErrors().GetSize() != errorsBefore)
+    {
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Error reading textblock in file " << reader.GetFileName() << std::endl;
+      delete block;
+    }
+    else
+      m_Blocks.Append(block);
     break;
   }
   case KW_fixedsize:
@@ -84,5 +114,6 @@ CTextBox* CTextBoxType::Instantiate(CGraphics& graphics, CGui& gui, C2dObject* p
   layout.parentSize = parentSize;
   layout.parent = parent;
   layout.name = GetName();
+  layout.blocks = m_Blocks;
   return new CTextBox(this, graphics, gui, layout, m_Text);
 }

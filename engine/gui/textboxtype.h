@@ -3,6 +3,7 @@
 // format and the text, whose non-empty value is a key of the text database rendered at once
 // with the interface's text-format condition.
 
+#include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
 #include "engine/graphics/fontformatting.h"
@@ -12,12 +13,20 @@
 class C2dObject;
 class CGraphics;
 class CGui;
+class CReader;
+class CTextBlock;
 class CTextBox;
+
+// A `format` word: left, right or centre; any other word leaves the format as it was.
+void ReadTextFormat(CReader& reader, FontFormatting& format);
+// A `text` value: a non-empty key becomes its localised text in the interface's format.
+CString ReadLocalisedText(CReader& reader, CGui& gui);
 
 class CTextBoxType : public CGuiType
 {
 public:
   CTextBoxType(CGraphics& graphics, CGui& gui) : m_pGraphics(&graphics), m_pGui(&gui) {}
+  ~CTextBoxType() override;
 
   void ReadMember(CReader& reader, int token) override;
   // The orientation word becomes the orientation.
@@ -38,6 +47,7 @@ public:
   FontFormatting GetFormat() const { return m_eFormat; }
   bool IsFixedSize() const { return m_bFixedSize; }
   EGuiOrientation GetOrientation() const { return m_eOrientation; }
+  CList<CTextBlock*> const& GetTextBlocks() const { return m_Blocks; }
 
 private:
   CGraphics* m_pGraphics;
@@ -53,4 +63,5 @@ private:
   bool m_bFixedSize = false;
   CString m_OrientationWord;    // as read
   EGuiOrientation m_eOrientation = UPPER_LEFT;
+  CList<CTextBlock*> m_Blocks;  // `textblock`s in order, owned
 };

@@ -1,0 +1,233 @@
+#include "engine/gui/instanttextbox.h"
+
+#include <algorithm>
+
+#include "engine/graphics/font.h"
+#include "engine/graphics/graphics.h"
+#include "engine/gui/gui.h"
+
+namespace
+{
+int OrDefault(int extent)
+{
+  return extent == 0 ? CInstantTextObject::DEFAULT_EXTENT : extent;
+}
+
+CVector2<unsigned short> ScreenOf(CGraphics& graphics)
+{
+  CPoint<int> const resolution = graphics.GetResolution();
+  return CVector2<unsigned short>(static_cast<unsigned short>(resolution.x), static_cast<unsigned short>(resolution.y));
+}
+} // namespace
+
+// ---- The render object ----
+
+CInstantTextObject::CInstantTextObject(CGraphics& graphics, CString const& font, CVector2<int> const& position,
+                                       int maxWidth, int maxHeight, CString const& text, CVector2<int> const& border,
+                                       FontFormatting format, EGuiOrientation orientation, CVector2<int>& parentSize,
+                                       bool fixedSize, bool allwaysTransparent)
+  : C2dVisibleObject(ScreenOf(graphics)),
+    m_pGraphics(&graphics),
+    m_nX(position.x),
+    m_nY(position.y),
+    m_nBorderX(border.x),
+    m_nBorderY(border.y),
+    m_nMaxWidth(OrDefault(maxWidth)),
+    m_nMaxHeight(OrDefault(maxHeight)),
+    m_eOrientation(orientation),
+    m_eFormat(format),
+    m_nParentWidth(parentSize.x),
+    m_nParentHeight(parentSize.y),
+    m_bFixedSize(fixedSize),
+    m_pFont(graphics.GetFont(font)),
+    m_bAllwaysTransparent(allwaysTransparent)
+{
+  if (m_pFont != nullptr)
+    m_Color = m_pFont->GetColor();
+  ChangeString(text);
+}
+
+void CInstantTextObject::ChangeString(CString const& text)
+{
+  m_Text = text;
+  if (m_Text.IsEmpty() || !m_bFixedSize || m_pFont == nullptr)
+    return;
+  CString fitted = m_Text;
+  CVector2<unsigned int> border(static_cast<unsigned int>(m_nBorderX), static_cast<unsigned int>(m_nBorderY));
+  m_pFont->GetRequiredSize(m_Text, fitted, m_nMaxWidth, m_nMaxHeight, border);
+  m_Text = fitted;
+}
+
+void CInstantTextObject::SetText(CGraphics&, CString const& text, CFont* font, FontFormatting format)
+{
+  if (font != nullptr)
+    m_pFont = font;
+  m_eFormat = format;
+  ChangeString(text);
+}
+
+void CInstantTextObject::MoveTo(CPoint<int> const& position)
+{
+  m_nX = position.x;
+  m_nY = position.y;
+}
+
+CVector2<float> CInstantTextObject::GetScreenPosition()
+{
+  CVector2<float> at(static_cast<float>(m_nX), static_cast<float>(m_nY));
+  if (m_pParentObject != nullptr)
+  {
+    CVector2<float> const parent = m_pParentObject->GetScreenPosition();
+    at.x += parent.x;
+    at.y += parent.y;
+  }
+  return at;
+}
+
+void CInstantTextObject::Render(CGraphics*, Windows::IDirect3DDevice9*, CMatrix4<float> const&, float, unsigned short,
+                                Windows::IDirect3DTexture9*)
+{
+  if (m_pFont == nullptr)
+    return;
+  CVector2<float> const at = GetScreenPosition();
+  m_Rect = CRect<int>(static_cast<int>(at.x), static_cast<int>(at.y), m_nMaxWidth, m_nMaxHeight);
+  CVector2<int> parentSize(m_nParentWidth, m_nParentHeight);
+  m_pFont->SetColor(m_Color);
+  m_pFont->RenderToScreen(m_Text, m_eFormat, m_eOrientation, m_Rect, CVector2<int>(m_nBorderX, m_nBorderY), parentSize);
+  m_pFont->ResetColor();
+  ++m_nRendered;
+}
+
+CVector2<short> CInstantTextObject::GetSize()
+{
+  CVector2<short> size(0, 0);
+  if (m_pFont != nullptr)
+  {
+    CVector2<unsigned int> border(static_cast<unsigned int>(m_nBorderX), static_cast<unsigned int>(m_nBorderY));
+    m_pFont->GetActualRequiredSize(m_Text, m_nMaxWidth, m_nMaxHeight, border, size);
+  }
+  size.x = static_cast<short>(std::max<int>(size.x, m_nMaxWidth));
+  size.y = static_cast<short>(std::max<int>(size.y, m_nMaxHeight));
+  return size;
+}
+
+float CInstantTextObject::IntersectDistance(CVector2<float> point, CMatrix4<float> const&, CVector3<float>,
+                                            CVector3<float>&, bool)
+{
+  CVector2<float> const at = GetScreenPosition();
+  bool const inside = point.x > at.x && point.x < at.x + static_cast<float>(m_nMaxWidth) && point.y > at.y &&
+                      point.y < at.y + static_cast<float>(m_nMaxHeight);
+  return inside && !m_bAllwaysTransparent ? 1.0f : 0.0f;
+}
+
+// ---- The box ----
+
+CInstantTextBox::CInstantTextBox(CGuiType* type, CGraphics& graphics, CGui& gui, C2dObject* parent,
+                                 CString const& text, SLayout const& layout)
+  : CGuiObject(type, &gui),
+    m_pGraphics(&graphics),
+    m_FontName(layout.font),
+    m_nMaxWidth(layout.maxWidth),
+    m_nMaxHeight(layout.maxHeight),
+    m_Text(text),
+    m_bFixedSize(layout.fixedSize),
+    m_eFormat(layout.format),
+    m_pParent(parent)
+{
+  CVector2<int> parentSize = layout.parentSize;
+  m_pObject = new CInstantTextObject(graphics, layout.font, layout.position, layout.maxWidth, layout.maxHeight, text,
+                                     layout.border, layout.format, layout.orientation, parentSize, layout.fixedSize,
+                                     layout.allwaysTransparent);
+  if (m_pObject->GetFont() == nullptr)
+    gui.LogMissingOnce("font", layout.font);
+  else
+    m_Color = m_pObject->GetFont()->GetColor();
+  m_pObject->Deactivate();
+  if (parent != nullptr)
+  {
+    m_pObject->AttachTo(parent);
+    m_pObject->SetParentObject(parent);
+  }
+  else
+    graphics.AppendToOrigo(m_pObject);
+  graphics.Attach2dCollisionObserver(m_pObject, *this);
+}
+
+CInstantTextBox::~CInstantTextBox()
+{
+  m_pGraphics->Detach2dCollisionObserver(m_pObject, *this);
+  m_pGraphics->Delete2dObject(m_pObject, false);
+}
+
+void CInstantTextBox::Show()
+{
+  SetVisible(true);
+  m_pObject->Activate();
+}
+
+void CInstantTextBox::Hide()
+{
+  SetVisible(false);
+  m_pObject->Deactivate();
+}
+
+CVector2<short> CInstantTextBox::GetPositionAtScreen()
+{
+  CVector2<float> at = m_pObject->GetScreenPosition();
+  if (m_eFormat == FONT_FORMAT_RIGHT)
+    at.x += static_cast<float>(m_pObject->GetMaxWidth());
+  return CVector2<short>(static_cast<short>(at.x), static_cast<short>(at.y));
+}
+
+void CInstantTextBox::Detach()
+{
+  m_pObject->DetachFromAll();
+  m_pObject->SetParentObject(nullptr);
+}
+
+void CInstantTextBox::AttachTo(C2dObject* parent)
+{
+  Detach();
+  m_pParent = parent;
+  m_pObject->AttachTo(parent != nullptr ? static_cast<CGraphicalObject*>(parent) : &m_pGraphics->GetOrigo());
+  m_pObject->SetParentObject(parent);
+}
+
+void CInstantTextBox::MoveToFront() const
+{
+  m_pGraphics->Move2dObjectToFront(m_pObject, m_pParent);
+}
+
+void CInstantTextBox::MoveTo(CVector2<int> const& position)
+{
+  m_pObject->MoveTo(CPoint<int>(position.x, position.y));
+}
+
+CVector2<short> CInstantTextBox::GetSize()
+{
+  return m_pObject->GetSize();
+}
+
+void CInstantTextBox::ChangeString(CString const& text)
+{
+  m_Text = text;
+  m_pObject->ChangeString(text);
+}
+
+void CInstantTextBox::SetColor(CColor const& colour)
+{
+  m_Color = colour;
+  m_pObject->ChangeColor(colour);
+}
+
+void CInstantTextBox::SetMaxWidth(int width)
+{
+  m_nMaxWidth = width;
+  m_pObject->SetMaxWidth(width);
+}
+
+void CInstantTextBox::SetMaxHeight(int height)
+{
+  m_nMaxHeight = height;
+  m_pObject->SetMaxHeight(height);
+}
