@@ -197,6 +197,8 @@ void CEditBox::ShowRow(CString const& row)
                              static_cast<unsigned int>(std::max<short>(m_Size.y, 0)), m_Border, FONT_FORMAT_LEFT, false);
   if (hack)
     Halvik::gQRVUglyHack = false;
+  // The sprite's height follows its text: placed again, its top stays where the box is.
+  MoveTo(m_Position);
 }
 
 void CEditBox::UpdateEditSprite()
@@ -253,7 +255,10 @@ void CEditBox::Show()
 {
   SetVisible(true);
   if (m_pTextSprite != nullptr)
+  {
     m_pTextSprite->Activate();
+    MoveTo(m_Position);  // laid out on activation: its height may have changed
+  }
   if (m_bFocused && m_pCursorSprite != nullptr)
     m_pCursorSprite->Activate();
 }

@@ -57,7 +57,10 @@ void CTextBox::KillObject()
 void CTextBox::Activate()
 {
   if (m_pSprite != nullptr && !m_bActive)
+  {
     m_pSprite->Activate();
+    MoveTo(m_Layout.position);  // laid out on activation: placed again, its top stays put
+  }
   m_bActive = m_pSprite != nullptr;
 }
 
@@ -169,6 +172,7 @@ void CTextBox::ChangeString(CString const& text, FontFormatting format, bool rel
                            static_cast<unsigned int>(m_Layout.maxHeight), m_Layout.border, format, m_Layout.fixedSize);
   if (m_pFont != nullptr)
     m_pFont->ResetColor();
+  MoveTo(m_Layout.position);
 }
 
 void CTextBox::CutContent(unsigned short right, unsigned short bottom, unsigned short left, unsigned short top)
