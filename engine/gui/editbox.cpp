@@ -227,6 +227,12 @@ CVector2<int> CEditBox::TextOrigin() const
   return PlaceByOrientation(m_eOrientation, inner, m_ParentSize);
 }
 
+CVector2<short> CEditBox::GetPositionAtScreen()
+{
+  CVector2<int> const at = TextOrigin();
+  return CVector2<short>(static_cast<short>(at.x), static_cast<short>(at.y));
+}
+
 void CEditBox::MoveTo(CVector2<short> position)
 {
   m_Position = position;

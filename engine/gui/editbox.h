@@ -51,6 +51,8 @@ public:
   void Hide() override;
   CVector2<short> GetPosition() override { return m_Position; }
   CVector2<short> GetOriginalPosition() const { return m_InitialPosition; }
+  // Where the box's text begins on the screen.
+  CVector2<short> GetPositionAtScreen() override;
   void GiveFocus() override;
   void RemoveFocus() override;
   bool CanTakeFocus() override { return IsShown(); }

@@ -154,6 +154,16 @@ void CGalleryIdler::PlayScript()
     m_pScript->Wait(std::atoi(step->argument.c_str()));
     return;
   }
+  if (step->verb == "until")
+  {
+    m_pScript->WaitForFile(step->argument);
+    return;
+  }
+  if (step->verb == "wait")
+  {
+    m_pScript->WaitFor(std::atoi(step->argument.c_str()));
+    return;
+  }
   if (step->verb == "shot")
   {
     Shot(step->argument);

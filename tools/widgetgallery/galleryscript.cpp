@@ -1,6 +1,8 @@
 #include "tools/widgetgallery/galleryscript.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -8,7 +10,7 @@
 namespace
 {
 std::set<std::string> const VERBS = {"move", "press", "release", "click", "dblclick", "wheel",
-                                     "key",  "type",  "frames",  "shot"};
+                                     "key",  "type",  "frames",  "shot", "keydown", "keyup", "wait", "until"};
 
 std::string ButtonOf(std::string const& name)
 {
@@ -57,6 +59,15 @@ bool CGalleryScript::Load(std::string const& path, std::string& error)
   return true;
 }
 
+bool CGalleryScript::IsHolding() const
+{
+  if (m_nWait > 0)
+    return true;
+  if (!m_HoldFile.empty() && std::filesystem::exists(m_HoldFile))
+    return false;
+  return std::chrono::steady_clock::now() < m_WaitUntil;
+}
+
 CGalleryScript::SStep const* CGalleryScript::Next()
 {
   if (m_nWait > 0)
@@ -64,6 +75,8 @@ CGalleryScript::SStep const* CGalleryScript::Next()
     --m_nWait;
     return nullptr;
   }
+  if (IsHolding())
+    return nullptr;
   if (IsDone())
     return nullptr;
   return &m_Steps[m_nNext++];
@@ -93,6 +106,8 @@ std::string CGalleryScript::CommandOf(SStep const& step, int windowX, int window
   }
   if (step.verb == "key")
     return "key " + Quoted(a);
+  if (step.verb == "keydown" || step.verb == "keyup")
+    return step.verb + " " + Quoted(a);
   if (step.verb == "type")
     return "type -- " + Quoted(a);
   return std::string();

@@ -4,7 +4,9 @@
 //   --list          prints every layout record, one a line: "<keyword> <name>" and what it holds;
 //   --show NAME     makes that record's widgets and prints "widget <name> at X Y" for each: a
 //                   layout or a position gives focus probes at its points (galleryprobe.h), a
-//                   text box record its box;
+//                   text box record its box, an instant text box or an edit box record its box
+//                   (an edit box prints "edit <name> text <text>" at each change of its text and
+//                   "edit <name> enter" for Return);
 //   --script FILE   plays the script's steps through xdotool (galleryscript.h), then quits.
 // Without --list it runs frames until the window closes, Escape is pressed or the script ends.
 // Exit status 1 when no device can be made or a record is missing, 2 for bad arguments.
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
@@ -40,6 +43,10 @@
 #include "engine/frame/startupservices.h"
 #include "engine/graphics/textsprite.h"
 #include "engine/gui/textboxtype.h"
+#include "engine/gui/editbox.h"
+#include "engine/gui/editboxtype.h"
+#include "engine/gui/instanttextbox.h"
+#include "engine/gui/instanttextboxtype.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/application.h"
 #include "platform/win32/messagequeue.h"
@@ -159,6 +166,10 @@ private:
                     std::to_string(position->GetPosition().y));
       else if (dynamic_cast<CTextBoxType*>(type) != nullptr)
         GalleryLine("textBoxType " + name);
+      else if (dynamic_cast<CEditBoxType*>(type) != nullptr)
+        GalleryLine("editBoxType " + name);
+      else if (dynamic_cast<CInstantTextBoxType*>(type) != nullptr)
+        GalleryLine("instantTextBoxType " + name);
       else
         GalleryLine("record " + name);
     }
@@ -199,6 +210,22 @@ private:
       GalleryLine("text " + box->GetText().GetStdString() + " rendered " +
                   std::to_string(sprite != nullptr ? sprite->GetRenderCount() : 0));
     }
+    else if (auto* edit = dynamic_cast<CEditBoxType*>(type))
+    {
+      CPoint<int> const screen = m_pGraphics->GetResolution();
+      CEditBox* box = edit->Instantiate(*m_pGraphics, *m_pGui, nullptr, CVector2<int>(screen.x, screen.y));
+      m_pGui->AddGuiObject(box);
+      m_Reports.push_back(std::make_unique<CEditReport>(*box));
+      Made(box);
+    }
+    else if (auto* instant = dynamic_cast<CInstantTextBoxType*>(type))
+    {
+      CPoint<int> const screen = m_pGraphics->GetResolution();
+      CInstantTextBox* box = instant->Instantiate(*m_pGui, nullptr, CVector2<int>(screen.x, screen.y));
+      m_pGui->AddGuiObject(box);
+      Made(box);
+      GalleryLine("text " + box->GetString().GetStdString());
+    }
     else
     {
       std::fprintf(stderr, "widgetgallery: no record %s to show\n", name.c_str());
@@ -207,8 +234,29 @@ private:
     return true;
   }
 
+  // Prints an edit box's text changes and Returns.
+  class CEditReport
+  {
+  public:
+    explicit CEditReport(CEditBox& box)
+      : m_Box(box), m_Glue(*this, nullptr, &CEditReport::OnChange, &CEditReport::OnEnter)
+    {
+      box.Attach(&m_Glue);
+    }
+    void OnChange()
+    {
+      GalleryLine("edit " + m_Box.GetName().GetStdString() + " text " + m_Box.GetString().GetStdString());
+    }
+    void OnEnter() { GalleryLine("edit " + m_Box.GetName().GetStdString() + " enter"); }
+
+  private:
+    CEditBox& m_Box;
+    CTextBufferObserverGlue<CEditReport> m_Glue;
+  };
+
   std::string m_Title;
   std::unique_ptr<CGraphics> m_pGraphics;
+  std::vector<std::unique_ptr<CEditReport>> m_Reports;  // outlive the boxes they listen to
   std::unique_ptr<CGalleryGui> m_pGui;
 };
 
