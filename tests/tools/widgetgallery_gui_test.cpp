@@ -146,3 +146,115 @@ TEST(WidgetGallery, ALabelShowsItsLocalisedTextInGlyphs)
   fs::remove_all(folder);
 }
 } // namespace
+
+namespace
+{
+// Bright pixels of the shot in the rectangle, by column (the file read once).
+std::vector<int> BrightColumns(fs::path const& shot, int left, int top, int right, int bottom)
+{
+  std::ifstream in(shot, std::ios::binary);
+  std::string const data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int> columns(size_t(right - left), 0);
+  if (data.size() < 18)
+    return columns;
+  int const width = uint8_t(data[12]) | uint8_t(data[13]) << 8, height = uint8_t(data[14]) | uint8_t(data[15]) << 8;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+    {
+      size_t const at = 18 + (size_t(height - 1 - y) * width + x) * 4;
+      if (at + 3 <= data.size() && std::max({uint8_t(data[at]), uint8_t(data[at + 1]), uint8_t(data[at + 2])}) > 128)
+        ++columns[size_t(x - left)];
+    }
+  return columns;
+}
+
+int Sum(std::vector<int> const& v)
+{
+  int sum = 0;
+  for (int n : v)
+    sum += n;
+  return sum;
+}
+
+// The last column with a bright pixel; -1 when none.
+int LastBright(std::vector<int> const& columns)
+{
+  for (int i = int(columns.size()) - 1; i >= 0; --i)
+    if (columns[size_t(i)] > 0)
+      return i;
+  return -1;
+}
+} // namespace
+
+TEST(WidgetGallery, TypingAccentsSelectingCopyingAndPastingIntoAnotherGallery)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  // The virtual display's US keymap lacks the accented letters: they get keys of their own
+  // (held by a waiting client, else the server resets its keymap when the last client goes).
+  RunCommand("(xdotool search --sync --name '^keymap holder$' >/dev/null 2>&1 & echo $! > '" +
+             (folder / "holder").string() + "')");
+  SRun const keys = RunCommand("xmodmap -e 'keycode any = eacute Eacute' -e 'keycode any = odiaeresis Odiaeresis'");
+  ASSERT_EQ(keys.nStatus, 0) << keys.Output;
+
+  // The first gallery types, shows its cursor after the text, selects five characters,
+  // copies them and holds the desktop selection until the second one has pasted.
+  std::string shots;
+  for (int i = 1; i <= 7; ++i)
+    shots += "wait 250\nshot " + (folder / ("cursor" + std::to_string(i) + ".tga")).string() + "\n";
+  std::ofstream(folder / "first.txt") << "frames 3\nmove 60 160\npress left\nframes 2\nrelease left\nframes 2\n"
+                                         "type h\xC3\xA9llo w\xC3\xB6rld\nframes 1\nshot " + (folder / "typed.tga").string() + "\n" + shots +
+                                         "keydown shift\nframes 2\nkey Left\nkey Left\nkey Left\nkey Left\nkey Left\n"
+                                         "frames 2\nkeyup shift\nkeydown ctrl\nframes 2\nkey Insert\nframes 2\n"
+                                         "keyup ctrl\nframes 2\nshot " + (folder / "copied.tga").string() + "\n"
+                                         "until " + (folder / "pasted").string() + "\n";
+  // Not where the first left the pointer: a move to the same point would wait for motion.
+  std::ofstream(folder / "second.txt") << "frames 3\nmove 90 164\npress left\nframes 2\nrelease left\n"
+                                          "keydown shift\nframes 2\nkey Insert\nframes 2\nkeyup shift\nframes 3\n";
+  // Its output goes to a file: a full pipe would stop it while it must answer the paste.
+  fs::path const firstOutput = folder / "first.out";
+  FILE* first = StartCommand(kEnvironment + "'" + std::string(TEST_BINARY_DIR) + "/tools/widgetgallery' --show edit_demo --script '" +
+                             (folder / "first.txt").string() + "' > '" + firstOutput.string() + "' 2>&1");
+  ASSERT_NE(first, nullptr);
+  for (int i = 0; i < 600 && !fs::exists(folder / "copied.tga"); ++i)
+    usleep(100000);
+  SRun const second = Gallery("--show edit_demo --script '" + (folder / "second.txt").string() + "'");
+  std::ofstream(folder / "pasted") << "done\n";
+  SRun run = FinishCommand(first);
+  run.Output = Contents(firstOutput.string()) + run.Output;
+  RunCommand("kill $(cat '" + (folder / "holder").string() + "') 2>/dev/null");
+
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  EXPECT_TRUE(Has(lines, "widget edit_demo at 44 154")) << run.Output;
+  int const focus = Find(lines, "focus edit_demo");
+  EXPECT_GE(focus, 0) << "the press on the box gives it the focus\n" << run.Output;
+  // Typed with the real keyboard, accents in the code page.
+  int const typed = Find(lines, "edit edit_demo text h\xE9llo w\xF6rld", focus);
+  EXPECT_GE(typed, 0) << run.Output;
+  EXPECT_GE(Find(lines, "event key 45 256 taken by edit_demo", typed), 0) << "Control+Insert copies\n" << run.Output;
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+
+  // The second gallery pastes what the first one selected, through the desktop.
+  EXPECT_EQ(second.nStatus, 0) << second.Output;
+  EXPECT_TRUE(Has(Lines(second.Output), "edit edit_demo text w\xF6rld")) << second.Output;
+
+  // Glyphs in the box; the cursor, hidden right after typing, shows in a later frame as a
+  // bar just after the last letter.
+  int const left = 40, top = 150, right = 345, bottom = 186;
+  std::vector<int> const hidden = BrightColumns(folder / "typed.tga", left, top, right, bottom);
+  EXPECT_GT(Sum(hidden), 100) << "glyphs of the typed text";
+  int const lastGlyph = LastBright(hidden);
+  bool cursorSeen = false;
+  for (int i = 1; i <= 7 && !cursorSeen; ++i)
+  {
+    std::vector<int> const shown = BrightColumns(folder / ("cursor" + std::to_string(i) + ".tga"), left, top, right, bottom);
+    int after = 0;
+    for (size_t x = size_t(lastGlyph + 1); x < shown.size() && x <= size_t(lastGlyph + 8); ++x)
+      after += shown[x];
+    cursorSeen = after >= 20 && Sum(shown) - Sum(hidden) == after;
+  }
+  EXPECT_TRUE(cursorSeen) << "a cursor bar after the last glyph at x " << left + lastGlyph;
+  fs::remove_all(folder);
+}

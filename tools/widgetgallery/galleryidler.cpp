@@ -54,6 +54,9 @@ std::string DescribeEvent(CInputEvent const& event)
 
 void CGalleryGui::OnEventTaken(CInputEvent const& event, CGuiObject* taker)
 {
+  // The frame's empty key event, which a focused edit box takes every frame, is not news.
+  if (event.GetType() == CInputEvent::KEY_EVENT && event.GetKeyEvent().IsEmpty())
+    return;
   GalleryLine("event " + DescribeEvent(event) + " taken by " + (taker != nullptr ? NameOf(taker) : "interface"));
 }
 
