@@ -9,6 +9,9 @@
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/graphics.h"
+#include "engine/gui/buttondrag.h"
+#include "engine/gui/buttonstandard.h"
+#include "engine/gui/buttontype.h"
 #include "engine/gui/editboxtype.h"
 #include "engine/gui/guiobject.h"
 #include "engine/gui/instanttextboxtype.h"
@@ -18,6 +21,7 @@
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
 #include "engine/gui/textbuffer.h"
+#include "engine/gui/track.h"
 
 CGui* CGui::_pGui = nullptr;
 
@@ -101,6 +105,8 @@ CPersistent* CGui::Create(CReader& reader, int token)
 {
   switch (token)
   {
+  case KW_guiButtonType:
+    return new CButtonType(m_Graphics, *this);
   case KW_textBoxType:
     return new CTextBoxType(m_Graphics, *this);
   case KW_instantTextBoxType:
@@ -174,6 +180,46 @@ CTextBox* CGui::CreateTextBox(CString const& name)
   box->ChangeString(CString(MISSING_TEXT_BOX) + name);
   AddGuiObject(box);
   return box;
+}
+
+CButtonType* CGui::ButtonType(CString const& name)
+{
+  if (CButtonType* type = dynamic_cast<CButtonType*>(GetGuiType(name)))
+    return type;
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No button record \"" << name << "\"." << std::endl;
+  return nullptr;
+}
+
+CButtonStandard* CGui::CreateButtonStandard(CString const& name)
+{
+  CButtonType* type = ButtonType(name);
+  if (type == nullptr)
+    return nullptr;
+  CVector2<int> const screen(m_Graphics.GetResolution().x, m_Graphics.GetResolution().y);
+  CButtonStandard* button = type->InstantiateStandardButton(m_Graphics, *this, nullptr, screen);
+  AddGuiObject(button);
+  return button;
+}
+
+CButtonDrag* CGui::CreateButtonDrag(CString const& name)
+{
+  CButtonType* type = ButtonType(name);
+  if (type == nullptr)
+    return nullptr;
+  CButtonDrag* button = type->InstantiateButtonDrag(m_Graphics, *this, nullptr, CVector2<int>(0, 0));
+  AddGuiObject(button);
+  return button;
+}
+
+CTrack* CGui::CreateTrack(CString const& name)
+{
+  CButtonType* type = ButtonType(name);
+  if (type == nullptr)
+    return nullptr;
+  CVector2<int> const screen(m_Graphics.GetResolution().x, m_Graphics.GetResolution().y);
+  CTrack* track = type->InstantiateTrack(m_Graphics, *this, nullptr, screen);
+  AddGuiObject(track);
+  return track;
 }
 
 CTextBuffer* CGui::CreateTextBuffer(CString const&)

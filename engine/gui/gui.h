@@ -37,12 +37,16 @@
 class CGraphics;
 class CGUISettings;
 class CGuiObject;
+class CButtonDrag;
+class CButtonStandard;
+class CButtonType;
 class CGuiType;
 class CKeyBoard;
 class CMouse;
 class CTextBox;
 class CTextBoxType;
 class CTextBuffer;
+class CTrack;
 
 class TGui
 {
@@ -52,6 +56,11 @@ public:
   virtual void HandelInput(CMouse* mouse, CKeyBoard* keyboard, CKeyEvent key) = 0;
   // The input pass over the frame's events; the list keeps the events nobody took, in order.
   virtual void HandelInput(CMouse* mouse, CKeyBoard* keyboard, CList<CInputEvent>& events) = 0;
+  // Widgets of a button record, at the front of the list; null (logged) for a name no button
+  // record has.
+  virtual CButtonStandard* CreateButtonStandard(CString const& name) = 0;
+  virtual CButtonDrag* CreateButtonDrag(CString const& name) = 0;
+  virtual CTrack* CreateTrack(CString const& name) = 0;
   // A text box of the record; see CGui for a name no record has.
   virtual CTextBox* CreateTextBox(CString const& name) = 0;
   virtual void AppendGuiObject(CGuiObject* object) = 0;
@@ -98,6 +107,10 @@ public:
 
   void HandelInput(CMouse* mouse, CKeyBoard* keyboard, CKeyEvent key) override;
   void HandelInput(CMouse* mouse, CKeyBoard* keyboard, CList<CInputEvent>& events) override;
+  // Placed against the screen (the drag button against nothing: it has no orientation).
+  CButtonStandard* CreateButtonStandard(CString const& name) override;
+  CButtonDrag* CreateButtonDrag(CString const& name) override;
+  CTrack* CreateTrack(CString const& name) override;
   // The registry's text box record, placed against the screen; a name no text box record has
   // gives one of "defaultTextBox" (or, without it, of a plain built-in record) whose text is
   // "ERROR: The textbox didn't exist" followed by the name.
@@ -185,6 +198,8 @@ private:
   CGuiObject* FindNextFocusObject(Entry from, CGuiObject const* current) const;
   bool CanReceiveFocus(Entry entry, CGuiObject const* current) const;
   CTextBoxType* PlainTextBoxType();
+  // The button record of the name; null, logged, when there is none.
+  CButtonType* ButtonType(CString const& name);
 
   CGraphics& m_Graphics;
   CTernary<CGuiType*> m_Types;              // owns the records
