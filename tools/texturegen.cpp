@@ -274,6 +274,20 @@ Bytes Button2Frames() {
   return b;
 }
 
+// A four-frame button, 256 x 24, 32-bit, top row first, each frame 64 x 24 of one opaque
+// colour so that a screenshot tells the state shown: up blue, down red, over green, disabled
+// yellow (drawn grey by the disabled technique).
+Bytes Button4Frames() {
+  static const uint8_t colours[4][3] = {{40, 80, 160}, {200, 60, 40}, {40, 160, 60}, {160, 160, 40}};
+  Bytes b = TgaHeader(2, 256, 24, 32, 0x28);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const uint8_t* c = colours[x / 64];
+      U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
+    }
+  return b;
+}
+
 // DXT3 8 x 8: the first block's alpha alternates 0 and 15 along each row (even columns
 // transparent); the other three blocks are opaque; all white.
 Bytes Dxt3() {
@@ -377,7 +391,8 @@ int main(int argc, char** argv) {
   }
   // The interface's samples.
   const std::string interface = std::string(argc > 1 ? argv[1] : "data") + "/gfx/interface/";
-  const File interfaceFiles[] = {{"tile_64x32.tga", Tile64x32()}, {"button_2frames.tga", Button2Frames()}};
+  const File interfaceFiles[] = {{"tile_64x32.tga", Tile64x32()}, {"button_2frames.tga", Button2Frames()},
+                                 {"button_4frames.tga", Button4Frames()}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

@@ -214,7 +214,11 @@ void CButtonStandard::Show()
 {
   SetVisible(true);
   if (m_pSprite != nullptr)
+  {
     m_pSprite->Activate();
+    // A text sprite knows its height only once active, and its placement counts from it.
+    MoveTo(m_Position);
+  }
   m_pTooltip->Activate();
 }
 

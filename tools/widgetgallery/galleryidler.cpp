@@ -1,5 +1,7 @@
 #include "tools/widgetgallery/galleryidler.h"
 
+#include "tools/widgetgallery/gallerybuttons.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,7 @@ void CGalleryIdler::Idle()
     if (!(event.GetType() == CInputEvent::KEY_EVENT && event.GetKeyEvent().IsEmpty()))
       GalleryLine("event " + DescribeEvent(event) + " untaken");
   m_Events.RemoveAll();
+  WatchGalleryTooltips();
   if (m_Gui.GetFocus() != focus)
     GalleryLine("focus " + NameOf(m_Gui.GetFocus()));
 

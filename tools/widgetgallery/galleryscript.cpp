@@ -10,7 +10,8 @@
 namespace
 {
 std::set<std::string> const VERBS = {"move", "press", "release", "click", "dblclick", "wheel",
-                                     "key",  "type",  "frames",  "shot", "keydown", "keyup", "wait", "until"};
+                                     "key",  "type",  "frames",  "shot", "keydown", "keyup", "wait", "until",
+                                     "sleep"};
 
 std::string ButtonOf(std::string const& name)
 {
@@ -110,5 +111,7 @@ std::string CGalleryScript::CommandOf(SStep const& step, int windowX, int window
     return step.verb + " " + Quoted(a);
   if (step.verb == "type")
     return "type -- " + Quoted(a);
+  if (step.verb == "sleep")
+    return "sleep " + std::to_string(std::atoi(a.c_str()) / 1000.0);
   return std::string();
 }

@@ -5,7 +5,8 @@
 // interface. Steps: "move X Y" (window pixels), "press|release|click left|right",
 // "dblclick", "wheel N" (up when positive), "key NAME" (an xdotool key name), "keydown NAME"
 // and "keyup NAME" (held across frames, as a hand holds Shift), "type TEXT", "frames N" (wait
-// N frames), "wait MS" (frames go on for MS milliseconds), "until FILE" (frames go on until
+// N frames), "wait MS" (frames go on for MS milliseconds), "sleep MS" (wait that long in one
+// frame), "until FILE" (frames go on until
 // the file exists, 30 s at most: another program's signal), "shot FILE.tga" (the frame as
 // drawn). Blank lines and lines
 // starting with "#" are skipped.

@@ -6,7 +6,7 @@
 //                   layout or a position gives focus probes at its points (galleryprobe.h), a
 //                   text box record its box, an instant text box or an edit box record its box
 //                   (an edit box prints "edit <name> text <text>" at each change of its text and
-//                   "edit <name> enter" for Return);
+//                   "edit <name> enter" for Return), a button record its button (gallerybuttons.h);
 //   --script FILE   plays the script's steps through xdotool (galleryscript.h), then quits.
 // Without --list it runs frames until the window closes, Escape is pressed or the script ends.
 // Exit status 1 when no device can be made or a record is missing, 2 for bad arguments.
@@ -50,6 +50,7 @@
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/application.h"
 #include "platform/win32/messagequeue.h"
+#include "tools/widgetgallery/gallerybuttons.h"
 #include "tools/widgetgallery/galleryidler.h"
 #include "tools/widgetgallery/galleryprobe.h"
 
@@ -102,6 +103,12 @@ public:
       m_pGraphics->Read(reader);
     }
     m_pGraphics->InitGraphics();
+    // The sound names the button records use, for a player that prints what it is asked.
+    CSound::SetInstance(new CGallerySound);
+    {
+      CReader reader(new CTextLexer(CString("interface\\sound.sfx")), "UNNAMED_SESSION");
+      CSound::AccessInstance()->InitFromFile(&reader);
+    }
     m_pGui = std::make_unique<CGalleryGui>(*m_pGraphics, AccessGUISettings());
     for (CString const& file : ListInterfaceFiles(*CDirectorySettings::AccessInstance(), CString(".gui")))
     {
@@ -226,6 +233,8 @@ private:
       Made(box);
       GalleryLine("text " + box->GetString().GetStdString());
     }
+    else if (CGuiObject* button = ShowGalleryButton(*m_pGui, type, AccessMouse()))
+      Made(button);
     else
     {
       std::fprintf(stderr, "widgetgallery: no record %s to show\n", name.c_str());

@@ -1,0 +1,133 @@
+#include "tools/widgetgallery/gallerybuttons.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/frame/mouse.h"
+#include "engine/gui/buttondrag.h"
+#include "engine/gui/buttonstandard.h"
+#include "engine/gui/buttontype.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/textbox.h"
+#include "engine/gui/track.h"
+#include "engine/graphics/graphicalobject.h"
+#include "tools/widgetgallery/galleryidler.h"
+
+namespace
+{
+// Prints the clicks of the buttons it is attached to.
+class CClickPrinter : public CButtonObserver
+{
+public:
+  void OnClick() override {}
+  void OnDrag() override {}
+  void OnDown() override {}
+  void OnUp() override {}
+  void OnOver() override {}
+  void OnClick(CGuiObject* widget) override { GalleryLine("clicked " + widget->GetName().GetStdString()); }
+};
+
+// Moves its handle with the mouse while it is dragged, as a window follows its title bar.
+class CDragFollower : public CButtonObserver
+{
+public:
+  CDragFollower(CButtonDrag& handle, CMouse* mouse) : m_Handle(handle), m_pMouse(mouse) {}
+  void OnDown() override
+  {
+    m_Grab = m_pMouse->GetAbsPos();
+    m_Start = m_Handle.GetPosition();
+    GalleryLine("drag " + Name() + " down");
+  }
+  void OnClick() override
+  {
+    CPoint<int> const at = m_pMouse->GetAbsPos();
+    CVector2<short> const to(static_cast<short>(m_Start.x + at.x - m_Grab.x),
+                             static_cast<short>(m_Start.y + at.y - m_Grab.y));
+    m_Handle.MoveToPosition(to);
+    GalleryLine("drag " + Name() + " moved to " + std::to_string(to.x) + " " + std::to_string(to.y));
+  }
+  void OnUp() override { GalleryLine("drag " + Name() + " up"); }
+  void OnDrag() override {}
+  void OnOver() override {}
+
+private:
+  std::string Name() const { return m_Handle.GetName().GetStdString(); }
+  CButtonDrag& m_Handle;
+  CMouse* m_pMouse;
+  CPoint<int> m_Grab;
+  CVector2<short> m_Start;
+};
+
+// The observers outlive the widgets: they go at the program's end.
+std::vector<std::unique_ptr<CButtonObserver>>& Observers()
+{
+  static std::vector<std::unique_ptr<CButtonObserver>> observers;
+  return observers;
+}
+
+struct SWatched
+{
+  CGui* gui;
+  CTextBox* box;
+  std::string name;
+  std::string shown;  // the text last printed; empty while hidden
+};
+std::vector<SWatched>& Watched()
+{
+  static std::vector<SWatched> watched;
+  return watched;
+}
+} // namespace
+
+void CGallerySound::Play(int id)
+{
+  GalleryLine("sound " + std::to_string(id));
+}
+
+void CGallerySound::Play(int id, EPlayType, int, int)
+{
+  GalleryLine("sound " + std::to_string(id));
+}
+
+CGuiObject* ShowGalleryButton(CGui& gui, CGuiType* type, CMouse* mouse)
+{
+  auto* record = dynamic_cast<CButtonType*>(type);
+  if (record == nullptr)
+    return nullptr;
+  std::string const name = record->GetName().GetStdString();
+  if (name.rfind("drag", 0) == 0)
+  {
+    CButtonDrag* handle = gui.CreateButtonDrag(record->GetName());
+    Observers().push_back(std::make_unique<CDragFollower>(*handle, mouse));
+    handle->Attach(Observers().back().get());
+    handle->Show();
+    return handle;
+  }
+  Observers().push_back(std::make_unique<CClickPrinter>());
+  if (name.rfind("track", 0) == 0)
+  {
+    CTrack* track = gui.CreateTrack(record->GetName());
+    track->Attach(Observers().back().get());
+    track->Show();
+    return track;
+  }
+  CButtonStandard* button = gui.CreateButtonStandard(record->GetName());
+  button->Attach(Observers().back().get());
+  button->Show();
+  if (button->GetTooltipBox() != nullptr)
+    Watched().push_back({&gui, button->GetTooltipBox(), name, std::string()});
+  return button;
+}
+
+void WatchGalleryTooltips()
+{
+  for (SWatched& watched : Watched())
+  {
+    if (!watched.gui->IsValid(watched.box))
+      continue;
+    std::string const now = watched.box->IsActive() ? watched.box->GetText().GetStdString() : std::string();
+    if (now != watched.shown)
+      GalleryLine("tooltip " + watched.name + " " + (now.empty() ? "hidden" : now));
+    watched.shown = now;
+  }
+}
