@@ -258,3 +258,169 @@ TEST(WidgetGallery, TypingAccentsSelectingCopyingAndPastingIntoAnotherGallery)
   EXPECT_TRUE(cursorSeen) << "a cursor bar after the last glyph at x " << left + lastGlyph;
   fs::remove_all(folder);
 }
+
+namespace
+{
+// A shot read once: the colour of a pixel (bottom-up rows, four bytes a pixel, blue first).
+class CShot
+{
+public:
+  explicit CShot(fs::path const& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    m_Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (m_Data.size() >= 18)
+    {
+      m_nWidth = uint8_t(m_Data[12]) | uint8_t(m_Data[13]) << 8;
+      m_nHeight = uint8_t(m_Data[14]) | uint8_t(m_Data[15]) << 8;
+    }
+  }
+  std::vector<int> At(int x, int y) const
+  {
+    size_t const at = 18 + (size_t(m_nHeight - 1 - y) * m_nWidth + x) * 4;
+    if (m_nWidth == 0 || at + 3 > m_Data.size())
+      return {};
+    return {uint8_t(m_Data[at + 2]), uint8_t(m_Data[at + 1]), uint8_t(m_Data[at])};
+  }
+
+private:
+  std::string m_Data;
+  int m_nWidth = 0, m_nHeight = 0;
+};
+
+std::vector<int> PixelAt(fs::path const& shot, int x, int y)
+{
+  return CShot(shot).At(x, y);
+}
+
+// Within 8 a channel.
+bool Near(std::vector<int> const& colour, std::vector<int> const& expected)
+{
+  if (colour.size() != 3)
+    return false;
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(colour[i] - expected[i]) > 8)
+      return false;
+  return true;
+}
+
+std::string Text(std::vector<int> const& colour)
+{
+  std::string text;
+  for (int c : colour)
+    text += std::to_string(c) + " ";
+  return text;
+}
+
+// Pixels of the rectangle near white (glyphs; no frame colour of the sample button is).
+int WhitePixels(fs::path const& path, int left, int top, int right, int bottom)
+{
+  CShot const shot(path);
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+    {
+      std::vector<int> const c = shot.At(x, y);
+      count += c.size() == 3 && std::min({c[0], c[1], c[2]}) > 150 ? 1 : 0;
+    }
+  return count;
+}
+
+int Count(std::vector<std::string> const& lines, std::string const& line)
+{
+  return int(std::count(lines.begin(), lines.end(), line));
+}
+} // namespace
+
+TEST(WidgetGallery, ARealButtonShowsItsStatesClicksOnceAndShowsItsTooltip)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "button.txt";
+  auto shot = [&folder](char const* name) { return (folder / name).string(); };
+  // The button's sprite stands at (100, 100), 64 x 24; its tooltip box at (130, 110).
+  std::ofstream(script) << "frames 3\nshot " << shot("up.tga") << "\n"
+                        << "move 110 105\nframes 3\nshot " << shot("over.tga") << "\n"
+                        << "press left\nframes 2\nshot " << shot("down.tga") << "\n"
+                        // Off the button and back while held: still one click on the release.
+                        << "move 300 300\nframes 2\nmove 110 105\nframes 2\nrelease left\nframes 2\n"
+                        << "sleep 700\nframes 2\nshot " << shot("tip.tga") << "\n"
+                        << "key b\nframes 2\n";
+  SRun const run = Gallery("--show button_demo --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  ASSERT_TRUE(Has(lines, "widget button_demo at 100 100")) << run.Output;
+
+  // The sample sprite's frames through the state techniques: up blue as it is, over green
+  // brightened by a quarter, down red darkened by a quarter.
+  struct
+  {
+    char const* shot;
+    std::vector<int> colour;
+  } const frames[] = {
+      {"up.tga", {40, 80, 160}}, {"over.tga", {50, 200, 75}}, {"down.tga", {150, 45, 30}}};
+  for (auto const& frame : frames)
+    for (auto [x, y] : {std::pair{104, 103}, std::pair{160, 120}})
+      EXPECT_TRUE(Near(PixelAt(folder / frame.shot, x, y), frame.colour))
+          << frame.shot << " at " << x << " " << y << ": " << Text(PixelAt(folder / frame.shot, x, y));
+  EXPECT_TRUE(Near(PixelAt(folder / "up.tga", 170, 103), {0, 0, 0})) << "nothing beside the button";
+
+  // The press sounds its down sound, the release clicks once with the click sound; the
+  // shortcut clicks once more, without a sound.
+  int const press = Find(lines, "event mouse 3 1 taken by button_demo");
+  int const release = Find(lines, "event mouse 4 1 taken by button_demo", press);
+  int const key = Find(lines, "event key 98 258 taken by button_demo", release);
+  ASSERT_GE(press, 0) << run.Output;
+  ASSERT_GE(release, 0) << run.Output;
+  ASSERT_GE(key, 0) << run.Output;
+  EXPECT_EQ(Count(lines, "clicked button_demo"), 2) << run.Output;
+  EXPECT_GE(Find(lines, "clicked button_demo", press), 0) << run.Output;
+  EXPECT_LT(Find(lines, "clicked button_demo", press), release) << run.Output;
+  int sounds = 0, keySounds = 0;
+  for (int i = press; i < int(lines.size()); ++i)
+    if (lines[i].rfind("sound ", 0) == 0)
+      ++(i > release ? keySounds : sounds);
+  EXPECT_EQ(sounds, 2) << "down and click: " << run.Output;
+  EXPECT_EQ(keySounds, 0) << run.Output;
+
+  // Resting on the button past half a second shows the tooltip text in its box.
+  EXPECT_TRUE(Has(lines, "tooltip button_demo A tip")) << run.Output;
+  EXPECT_GT(WhitePixels(folder / "tip.tga", 128, 106, 230, 132), 20) << run.Output;
+  EXPECT_EQ(WhitePixels(folder / "over.tga", 128, 106, 230, 132), 0) << "no box before the half second";
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}
+
+TEST(WidgetGallery, ADragHandleFollowsTheRealMouseAndReportsEveryMove)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "drag.txt", shot = folder / "drag.tga";
+  // The handle stands at (60, 200); it is dragged 40 pixels to the right in two moves, one of
+  // them (5, -3), which a sum 3x + 5y of the position would not see.
+  std::ofstream(script) << "frames 3\nmove 70 210\nframes 2\npress left\nframes 2\n"
+                           "move 105 210\nframes 2\nmove 110 207\nframes 2\nshot " + shot.string() + "\n"
+                           "release left\nframes 2\nkey x\nframes 2\n";
+  SRun const run = Gallery("--show drag_demo --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  int const down = Find(lines, "drag drag_demo down");
+  ASSERT_GE(down, 0) << run.Output;
+  int const first = Find(lines, "drag drag_demo moved to 95 200", down);
+  int const second = Find(lines, "drag drag_demo moved to 100 197", first);
+  EXPECT_GE(first, 0) << run.Output;
+  EXPECT_GE(second, 0) << run.Output;
+  EXPECT_GE(Find(lines, "drag drag_demo up", second), 0) << run.Output;
+  int moves = 0;
+  for (std::string const& line : lines)
+    moves += line.rfind("drag drag_demo moved", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(moves, 2) << "one notice a frame the mouse moved: " << run.Output;
+  // While dragging the handle shows its down frame where it was moved; after the drag a key
+  // is nobody's.
+  EXPECT_TRUE(Near(PixelAt(shot, 104, 200), {150, 45, 30})) << Text(PixelAt(shot, 104, 200));
+  EXPECT_TRUE(Near(PixelAt(shot, 64, 215), {0, 0, 0})) << "nothing left at the old place";
+  EXPECT_TRUE(Has(lines, "event key 120 258 untaken")) << run.Output;
+  fs::remove_all(folder);
+}
