@@ -378,6 +378,8 @@ void CButtonDragResizeable::ActivateCurrentState(CMouse*)
     double const t = m_Tooltip.HoverTime();
     if (t > CButtonTooltip::SHOW_AFTER && t < CButtonTooltip::DELAYED_AFTER)
       m_Tooltip.Activate();
+    else if (t <= CButtonTooltip::SHOW_AFTER)
+      m_Tooltip.Deactivate();  // Show left it active: no box in the first half second
     break;
   }
   case BUTTON_DISABLED:

@@ -181,6 +181,8 @@ void CButtonStandard::OnOver()
   }
   else if (t > CButtonTooltip::DELAYED_AFTER)
     m_pTooltip->SetText(m_DelayedTooltipText, m_Position);
+  else if (t <= CButtonTooltip::SHOW_AFTER)
+    m_pTooltip->Deactivate();  // Show left it active: no box in the first half second
 }
 
 void CButtonStandard::OnDisable()
