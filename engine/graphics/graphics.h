@@ -228,8 +228,19 @@ public:
   void Attach3dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer);
   void Detach3dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer);
   void DetachAbstractCollisionObserver(TCollisionObserver& observer);
-  void Clear2dCollisionObservers() { m_2dCollisions.RemoveAll(); }
-  void Clear3dCollisionObservers() { m_3dCollisions.RemoveAll(); }
+  void Clear2dCollisionObservers()
+  {
+    m_2dCollisions.RemoveAll();
+    ++m_nCollisionVersion;
+  }
+  void Clear3dCollisionObservers()
+  {
+    m_3dCollisions.RemoveAll();
+    ++m_nCollisionVersion;
+  }
+  // Changes whenever a collision record or the list of objects under the mouse changes: a
+  // caller that keeps the last check's records knows when they may be stale.
+  unsigned int GetCollisionVersion() const { return m_nCollisionVersion; }
   // The records under the mouse: per display window holding it the nearest 3D record so far
   // (beyond distance 1), then the abstract records, then the 2D records front-most first. The
   // deferred deletions happen first. Valid until the next check.
@@ -317,6 +328,7 @@ protected:
   CList<CAbstractCollisionObject> m_AbstractCollisions;
   CList<C2dCollisionObject> m_2dCollisions;
   CList<C3dCollisionObject> m_3dCollisions;
+  unsigned int m_nCollisionVersion = 0;  // see GetCollisionVersion
   CList<SAnimationStruct> m_RunOnceAnimations;
   CList<CGraphicalObject*> m_DeferredDeletions;  // 2D objects deleted at the next mouse check
   CList<CCollisionObject*> m_MouseCollisions;    // the last mouse check's result

@@ -1,5 +1,7 @@
 // CGraphics: the collision observer records, the mouse-over check of one input pass, the
 // deletion of 2D and 3D objects that keeps the records consistent, and run-once animations.
+#include <unordered_map>
+
 #include "engine/foundation/system.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/displaywindow.h"
@@ -24,26 +26,31 @@ void RemoveFirst(CList<T>& list, Test test)
 void CGraphics::Attach2dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer)
 {
   m_2dCollisions.Append(C2dCollisionObject(observer, object));
+  ++m_nCollisionVersion;
 }
 
 void CGraphics::Detach2dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer)
 {
   m_2dCollisions.Remove(C2dCollisionObject(observer, object));
+  ++m_nCollisionVersion;
 }
 
 void CGraphics::Attach3dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer)
 {
   m_3dCollisions.Append(C3dCollisionObject(observer, object));
+  ++m_nCollisionVersion;
 }
 
 void CGraphics::Detach3dCollisionObserver(CGraphicalObject* object, TCollisionObserver& observer)
 {
   m_3dCollisions.Remove(C3dCollisionObject(observer, object));
+  ++m_nCollisionVersion;
 }
 
 void CGraphics::DetachAbstractCollisionObserver(TCollisionObserver& observer)
 {
   m_AbstractCollisions.Remove(CAbstractCollisionObject(observer));
+  ++m_nCollisionVersion;
 }
 
 CVector3<float> CGraphics::MouseRay(CDisplayWindow& window, CVector2<float> const& mouse)
@@ -101,13 +108,23 @@ CList<CCollisionObject*>& CGraphics::CheckMouseOver(CVector2<float> const& mouse
   for (CList<CAbstractCollisionObject>::Iterator r = m_AbstractCollisions.GetHead(); r.IsValid(); ++r)
     if (r->GetObserver().IsShown() && r->IsMouseOver(mouse))
       m_MouseCollisions.Append(&*r);
-  for (CList<CGraphicalObject*>::Iterator o = m_ObjectsUnderMouse.GetTail(); o.IsValid(); --o)
+  // Each object under the mouse, front-most first, with the first shown record of it: one
+  // walk over the records instead of one per object.
+  if (!m_ObjectsUnderMouse.IsEmpty())
+  {
+    std::unordered_map<CGraphicalObject*, C2dCollisionObject*> first;
+    for (CList<CGraphicalObject*>::Iterator o = m_ObjectsUnderMouse.GetHead(); o.IsValid(); ++o)
+      first.emplace(*o, nullptr);
     for (CList<C2dCollisionObject>::Iterator r = m_2dCollisions.GetHead(); r.IsValid(); ++r)
-      if (r->Get2dObject() == *o && r->GetObserver().IsShown())
-      {
-        m_MouseCollisions.Append(&*r);
-        break;
-      }
+    {
+      auto const found = first.find(r->Get2dObject());
+      if (found != first.end() && found->second == nullptr && r->GetObserver().IsShown())
+        found->second = &*r;
+    }
+    for (CList<CGraphicalObject*>::Iterator o = m_ObjectsUnderMouse.GetTail(); o.IsValid(); --o)
+      if (C2dCollisionObject* record = first[*o])
+        m_MouseCollisions.Append(record);
+  }
   for (CList<CCollisionObject*>::Iterator r = m_MouseCollisions.GetTail(); r.IsValid(); --r)
     (*r)->NotifyCollideWithMouseLine();
   return m_MouseCollisions;
@@ -124,6 +141,7 @@ void CGraphics::Delete2dObject(CGraphicalObject* object, bool deferred)
       break;
     }
   RemoveFirst(m_2dCollisions, [object](C2dCollisionObject const& r) { return r.Get2dObject() == object; });
+  ++m_nCollisionVersion;
   // The object may still be listed under the mouse of the last frame.
   m_ObjectsUnderMouse.Remove(object);
   m_2dRenderList.Remove(object);
@@ -141,6 +159,7 @@ void CGraphics::Delete3dObject(CGraphicalObject* object, CGraphicsSet& set)
   else
     set.DeleteObject(object);
   RemoveFirst(m_3dCollisions, [object](C3dCollisionObject const& r) { return r.Get3dObject() == object; });
+  ++m_nCollisionVersion;
   delete object;
 }
 

@@ -374,6 +374,7 @@ void CGraphics::Render2dObjectsToScreen(bool openScene)
     BeginScene(false);
   Setup2dGraphics();
   m_ObjectsUnderMouse.RemoveAll();
+  ++m_nCollisionVersion;
   m_2dRenderList.RemoveAll();
   Render2dTree(CMatrix4<float>(), &m_Origo);
   Render2dList();
@@ -426,7 +427,10 @@ void CGraphics::Render2dTree(CMatrix4<float> const& parentMatrix, CGraphicalObje
         CVector3<float> hit;
         float distance = node->IntersectDistance(m_MousePosition, noMatrix, CVector3<float>(), hit, false);
         if (distance != 0.0f || node->IsForcedHit())
+        {
           m_ObjectsUnderMouse.Append(node);
+          ++m_nCollisionVersion;
+        }
       }
     }
     if (node->GetChildLink() != nullptr)

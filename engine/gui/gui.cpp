@@ -46,6 +46,7 @@ CGui::~CGui()
   m_pObjectUnderMouse = nullptr;
   std::vector<CGuiObject*> const widgets = GetObjects();
   m_Widgets.RemoveAll();
+  ++m_nListVersion;
   m_Doomed.insert(m_Doomed.end(), widgets.begin(), widgets.end());
   DeleteDoomed();
   m_Types.ForEach([](CGuiType* type) { delete type; });
@@ -267,6 +268,7 @@ void CGui::AddGuiObject(CGuiObject* object)
   if (Entry entry = FindEntry(object))
     m_Widgets.Remove(entry);
   m_Widgets.Insert(object);
+  ++m_nListVersion;
 }
 
 void CGui::MoveToFront(CGuiObject const* object)
@@ -276,6 +278,7 @@ void CGui::MoveToFront(CGuiObject const* object)
     CGuiObject* widget = *entry;
     m_Widgets.Remove(entry);
     m_Widgets.Insert(widget);
+    ++m_nListVersion;
   }
 }
 
@@ -286,6 +289,7 @@ void CGui::MoveToBack(CGuiObject const* object)
     CGuiObject* widget = *entry;
     m_Widgets.Remove(entry);
     m_Widgets.Append(widget);
+    ++m_nListVersion;
   }
 }
 
@@ -318,6 +322,7 @@ void CGui::ClearObjects()
     for (Entry it = m_Widgets.GetHead(); it.IsValid(); ++it)
       if (!it.IsRemoved())
         m_Widgets.Remove(it);
+    ++m_nListVersion;
     for (CGuiObject* object : widgets)
     {
       object->KillObject();
@@ -326,6 +331,7 @@ void CGui::ClearObjects()
     return;
   }
   m_Widgets.RemoveAll();
+  ++m_nListVersion;
   m_Doomed.insert(m_Doomed.end(), widgets.begin(), widgets.end());
   DeleteDoomed();
 }
@@ -349,6 +355,9 @@ void CGui::ForgetObject(CGuiObject* object)
   if (m_pFocus == object)
     m_pFocus = nullptr;
   if (Entry entry = FindEntry(object))
+  {
     m_Widgets.Remove(entry);
+    ++m_nListVersion;
+  }
   std::erase(m_Doomed, object);
 }

@@ -23,6 +23,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/foundation/list.h"
@@ -47,6 +48,7 @@ class CTextBox;
 class CTextBoxType;
 class CTextBuffer;
 class CTrack;
+class TCollisionObserver;
 
 class TGui
 {
@@ -198,6 +200,10 @@ private:
   CGuiObject* FindNextFocusObject(Entry from, CGuiObject const* current) const;
   bool CanReceiveFocus(Entry entry, CGuiObject const* current) const;
   CTextBoxType* PlainTextBoxType();
+  // The graphics' mouse check, its observers kept for the pass's mouse events.
+  void CheckMouse(CVector2<float> const& point);
+  // Which collision observers are listed widgets (null: taken out during the pass).
+  void IndexWidgets();
   // The button record of the name; null, logged, when there is none.
   CButtonType* ButtonType(CString const& name);
 
@@ -216,4 +222,11 @@ private:
   std::vector<CGuiObject*> m_Doomed;        // out of the list, to be deleted (cleared in a pass: at its end)
   CTextBoxType* m_pPlainTextBoxType = nullptr;  // owned; made when first needed
   std::set<std::string> m_LoggedMissing;    // what LogMissingOnce told of
+  // The mouse events of a pass reuse its mouse check while the graphics' collision version
+  // stays, and the index of the listed widgets while the list's version stays.
+  std::vector<TCollisionObserver*> m_MouseObservers;
+  unsigned int m_nMouseCheckVersion = 0;
+  std::unordered_map<TCollisionObserver const*, CGuiObject*> m_ListedObservers;
+  unsigned int m_nListVersion = 0;          // changes with every change of the live-widget list
+  unsigned int m_nIndexedListVersion = ~0u;
 };

@@ -22,6 +22,7 @@ public:
   ~CPassScope()
   {
     m_Gui.m_Widgets.Unlock();
+    ++m_Gui.m_nListVersion;
     m_Gui.m_bInPass = false;
     m_Gui.m_bCleared = false;
     m_Gui.DeleteDoomed();
@@ -61,6 +62,7 @@ void CGui::SweepKilled()
       m_Widgets.Remove(it);
     }
   m_Widgets.Unlock();
+  ++m_nListVersion;
   DeleteDoomed();
 }
 
@@ -87,7 +89,7 @@ void CGui::HandelInput(CMouse* mouse, CKeyBoard* keyboard, CList<CInputEvent>& e
   CPoint<int> const at = mouse->GetAbsPos();
   CVector2<float> const point(static_cast<float>(at.x), static_cast<float>(at.y));
   m_pObjectUnderMouse = nullptr;
-  m_Graphics.CheckMouseOver(point);
+  CheckMouse(point);
 
   events.Lock();
   for (CList<CInputEvent>::Iterator it = events.GetHead(); it.IsValid(); ++it)
@@ -145,27 +147,48 @@ CGuiObject* CGui::OfferKeyEvent(CInputEvent& event, CMouse* mouse)
   return taker;
 }
 
-CGuiObject* CGui::OfferMouseEvent(CInputEvent& event, CMouse* mouse, CVector2<float> const& point, bool& taken)
+void CGui::CheckMouse(CVector2<float> const& point)
 {
   // The observers are copied: a handler may detach records, which the graphics' list points at.
-  std::vector<TCollisionObserver*> observers;
+  m_MouseObservers.clear();
   for (CCollisionObject* record : m_Graphics.CheckMouseOver(point))
-    observers.push_back(&record->GetObserver());
+    m_MouseObservers.push_back(&record->GetObserver());
+  m_nMouseCheckVersion = m_Graphics.GetCollisionVersion();
+}
+
+void CGui::IndexWidgets()
+{
+  // Entries taken out during the pass are still in the chain: they make an observer ours
+  // without a widget to offer.
+  m_ListedObservers.clear();
+  for (Entry it = m_Widgets.GetHead(); it.IsValid(); ++it)
+  {
+    CGuiObject*& widget = m_ListedObservers[static_cast<TCollisionObserver const*>(*it)];
+    if (!it.IsRemoved())
+      widget = *it;
+  }
+  m_nIndexedListVersion = m_nListVersion;
+}
+
+CGuiObject* CGui::OfferMouseEvent(CInputEvent& event, CMouse* mouse, CVector2<float> const& point, bool& taken)
+{
+  // The pass's check holds while no record and nothing under the mouse changed since.
+  if (m_Graphics.GetCollisionVersion() != m_nMouseCheckVersion)
+    CheckMouse(point);
+  std::vector<TCollisionObserver*> const observers = m_MouseObservers;
   for (TCollisionObserver* observer : observers)
   {
     if (m_bCleared)
       break;
     // A widget of this interface is offered the event while it is listed, alive and visible;
     // one taken out of the list during the pass (even deleted) is not touched again.
+    if (m_nIndexedListVersion != m_nListVersion)
+      IndexWidgets();
     CGuiObject* widget = nullptr;
-    bool ours = false;
-    for (Entry it = m_Widgets.GetHead(); it.IsValid(); ++it)
-      if (static_cast<TCollisionObserver*>(*it) == observer)
-      {
-        ours = true;
-        if (!it.IsRemoved())
-          widget = *it;
-      }
+    auto const listed = m_ListedObservers.find(observer);
+    bool const ours = listed != m_ListedObservers.end();
+    if (ours)
+      widget = listed->second;
     if (ours && (widget == nullptr || widget->IsKilled()))
       continue;
     if (!observer->IsShown())

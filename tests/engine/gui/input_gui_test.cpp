@@ -281,6 +281,30 @@ TEST_F(InputPass, MouseEventsGoToTheWidgetsUnderTheMouseFrontMostFirst)
   EXPECT_FALSE(gui->IsValid(top));
 }
 
+TEST_F(InputPass, ALaterMouseEventOfThePassSeesTheRecordsAHandlerChanged)
+{
+  // The pass checks the mouse once and reuses the check for its mouse events until a record
+  // changes: here the first event's handler takes the lower widget's record away and moves
+  // the other to the back, and the second event must see both.
+  CProbe* low = Probe("low");
+  CProbe* top = Probe("top");
+  int seen = 0;
+  top->onInput = [&](CInputEvent&) {
+    if (++seen == 1)
+    {
+      graphics->Detach2dCollisionObserver(&low->Flat(), *low);
+      gui->MoveToBack(top);
+    }
+  };
+  Hover({low, top});
+  CList<CInputEvent> events;
+  events.Append(Mouse(CInputEvent::MOUSE_MOVED));
+  events.Append(Mouse(CInputEvent::MOUSE_MOVED));
+  Pass(events);
+  EXPECT_EQ(Only(TakeJournal(), "mouse"), (Lines{"top mouse 1", "low mouse 1", "top mouse 1"}));
+  graphics->Attach2dCollisionObserver(&low->Flat(), *low);
+}
+
 TEST_F(InputPass, TheSingleKeyFormAndTheFrameEventsOfferEveryWidgetOneKey)
 {
   CProbe* probe = Probe("P");
