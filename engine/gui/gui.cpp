@@ -12,6 +12,8 @@
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/buttontype.h"
+#include "engine/gui/dropdownmenutype.h"
+#include "engine/gui/fixedwindow.h"
 #include "engine/gui/editboxtype.h"
 #include "engine/gui/guiobject.h"
 #include "engine/gui/instanttextboxtype.h"
@@ -22,6 +24,7 @@
 #include "engine/gui/textboxtype.h"
 #include "engine/gui/textbuffer.h"
 #include "engine/gui/track.h"
+#include "engine/gui/windowtype.h"
 
 CGui* CGui::_pGui = nullptr;
 
@@ -108,6 +111,10 @@ CPersistent* CGui::Create(CReader& reader, int token)
   {
   case KW_guiButtonType:
     return new CButtonType(m_Graphics, *this);
+  case KW_dropDownMenuType:
+    return new CDropDownMenuType(m_Graphics, *this);
+  case KW_windowType:
+    return new CWindowType(m_Graphics, *this);
   case KW_textBoxType:
     return new CTextBoxType(m_Graphics, *this);
   case KW_instantTextBoxType:
@@ -221,6 +228,19 @@ CTrack* CGui::CreateTrack(CString const& name)
   CTrack* track = type->InstantiateTrack(m_Graphics, *this, nullptr, screen);
   AddGuiObject(track);
   return track;
+}
+
+CFixedWindow* CGui::CreateFixedWindow(CString const& name, CGraphicsSet& set)
+{
+  auto* type = dynamic_cast<CWindowType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No window record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CFixedWindow* window = type->Instantiate(m_Graphics, *this, set, m_Graphics.GetResolution(), nullptr);
+  AddGuiObject(window);
+  return window;
 }
 
 CTextBuffer* CGui::CreateTextBuffer(CString const&)

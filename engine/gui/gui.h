@@ -41,6 +41,7 @@ class CGuiObject;
 class CButtonDrag;
 class CButtonStandard;
 class CButtonType;
+class CFixedWindow;
 class CGuiType;
 class CKeyBoard;
 class CMouse;
@@ -63,6 +64,10 @@ public:
   virtual CButtonStandard* CreateButtonStandard(CString const& name) = 0;
   virtual CButtonDrag* CreateButtonDrag(CString const& name) = 0;
   virtual CTrack* CreateTrack(CString const& name) = 0;
+  // A window of the record, hidden, placed against the screen; null (logged) for a name no
+  // window record has. Without a set the windows use the null graphics set.
+  virtual CFixedWindow* CreateFixedWindow(CString const& name, CGraphicsSet& set) = 0;
+  virtual CFixedWindow* CreateFixedWindow(CString const& name) = 0;
   // A text box of the record; see CGui for a name no record has.
   virtual CTextBox* CreateTextBox(CString const& name) = 0;
   virtual void AppendGuiObject(CGuiObject* object) = 0;
@@ -113,6 +118,8 @@ public:
   CButtonStandard* CreateButtonStandard(CString const& name) override;
   CButtonDrag* CreateButtonDrag(CString const& name) override;
   CTrack* CreateTrack(CString const& name) override;
+  CFixedWindow* CreateFixedWindow(CString const& name, CGraphicsSet& set) override;
+  CFixedWindow* CreateFixedWindow(CString const& name) override { return CreateFixedWindow(name, m_NullSet); }
   // The registry's text box record, placed against the screen; a name no text box record has
   // gives one of "defaultTextBox" (or, without it, of a plain built-in record) whose text is
   // "ERROR: The textbox didn't exist" followed by the name.

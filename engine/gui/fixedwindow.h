@@ -1,0 +1,122 @@
+#pragma once
+// The ordinary window: fixed in size, built from a `windowType` record. It makes every child
+// its record lists, keeps them in one name-indexed table per kind, hangs their drawn objects
+// under its own root 2D object (so they move with it), shows, hides and kills them together,
+// follows its background (a drag button) when the player drags it, plays its show and hide
+// sounds, and logs children that lie outside it. The children are entries of the interface
+// object's live-widget list, which owns them; the window holds references.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/string.h"
+#include "engine/foundation/ternary.h"
+#include "engine/foundation/vector.h"
+#include "engine/gui/buttonobserver.h"
+#include "engine/gui/guiorientation.h"
+#include "engine/gui/window.h"
+
+class C2dObject;
+class CButtonDrag;
+class CGraphics;
+class CGraphicsSet;
+class CMouse;
+class CWindowType;
+
+class CFixedWindow : public TWindow
+{
+public:
+  // Hidden, placed by the record's orientation against the parent size, its root under parent
+  // (null: the graphics' top level).
+  CFixedWindow(CWindowType* creator, CGraphics& graphics, CGui& gui, CGraphicsSet& set, CPoint<int> parentSize,
+               C2dObject* parent);
+  // Deletes the root; the children are the interface object's.
+  ~CFixedWindow() override;
+
+  // Remembers the mouse; a visible exclusive window takes every event.
+  bool ProcessInput(CInputEvent& event, CMouse* mouse) override;
+  void Update(CMouse* mouse) override { m_pMouse = mouse; }
+  virtual void UpdateInner(CMouse* mouse);
+  bool IsWindow() override { return true; }
+  void KillObject() override { KillWindow(); }
+  void Show() override;
+  void Hide() override;
+  CVector2<short> GetPosition() override { return m_Position; }
+  CString GetName() const override;
+  void SetName(CString const& name) { m_Name = name; }
+  void AttachTo(C2dObject* parent) override;
+  void SetScope(CString const& scope) override;
+  void SetEnableSound(bool enabled) override;
+  void MoveToGuiFront() override;
+  void MoveToFront() const override;
+  void MoveToBack() const override;
+  bool HasGUIObject(CGuiObject* object) override;
+
+  bool IsActive() override { return true; }
+  void SetActive(bool) override {}
+  void MoveTo(CVector2<short> position) override;
+  void MoveToOriented(CVector2<short> position) override;
+  void SetMovable(bool movable) override { m_nMovable = movable ? 1 : 0; }
+  CGuiObject* GetGuiObject(CString const& name) override;
+  TButton* GetButton(CString const& name) override;
+  CTextBox* GetTextBox(CString const& name) override;
+  void KillWindow() override;
+  C2dObject* GetOrigo() override { return m_pRoot; }
+  void AttachObject(CString const& name, CGuiObject* object) override;
+  CVector2<short> GetSize() override;
+  void SetSize(CVector2<short> const& size) override;
+  CVector2<short> GetScreenPosition() override;
+  // Null, with a warning, for a name no sub-window has; the table is not changed.
+  CFixedWindow* GetSubWindow(CString const& name) override;
+  void HideAllSubWindows() override;
+  void SetShowSound(int id) override { m_nShowSound = id; }
+  void SetHideSound(int id) override { m_nHideSound = id; }
+  void RemoveAttachedObjects() override;
+  void DeAttachedObjects() override;
+  void MoveToAlternate(CPoint<int> position) override;
+
+  // Kills the sub-window of the name and forgets it; nothing for a name none has.
+  void KillFixedWindow(CString const& name);
+  // Logs a child whose position lies beyond the drag bar's size; it stays.
+  void CheckComponentBoundaries(CGuiObject* child);
+  CWindowType* GetCreator() const { return m_pCreator; }
+  CButtonDrag* GetDragBar() const { return m_pDragBar; }
+  std::vector<CGuiObject*> const& GetChildren() const { return m_Children; }
+  int GetShowSound() const { return m_nShowSound; }
+  int GetHideSound() const { return m_nHideSound; }
+
+  // The drag bar's notifications.
+  void WindowDown();
+  void WindowMoved();
+
+private:
+  // The first child of the name in the tables, in the order of children's kinds.
+  CGuiObject* FindChild(CString const& name);
+  template <class F>
+  void ForEachShown(F f);  // the children Show, Hide, SetScope and SetEnableSound reach
+
+  std::vector<CGuiObject*> m_Children;  // attached under the root, in the record's order
+  std::vector<CGuiObject*> m_Attached;  // attached after construction
+  CGraphics* m_pGraphics;
+  CWindowType* m_pCreator;
+  CString m_Background;
+  CButtonObserverGlue<CFixedWindow> m_DragGlue;
+  CButtonDrag* m_pDragBar = nullptr;
+  CVector2<short> m_Position;        // top-left corner on the screen
+  CPoint<int> m_LastMouse;           // at the last press or drag step; (0, 0) until set
+  CMouse* m_pMouse = nullptr;        // the last seen
+  unsigned short m_nMovable;
+  CTernary<CButtonStandard*> m_Buttons;
+  CTernary<CTextBox*> m_TextBoxes;
+  CTernary<CGuiObject*> m_AttachedByName;
+  std::map<std::string, CFixedWindow*> m_SubWindows;  // exact names
+  std::vector<CString> m_ButtonNames, m_TextBoxNames, m_SubWindowNames, m_AttachedNames;
+  C2dObject* m_pRoot;
+  EGuiOrientation m_eOrientation;
+  CGraphicsSet* m_pSet;
+  CPoint<int> m_Size;
+  int m_nShowSound = -1, m_nHideSound = -1;
+  CString m_Name;                    // empty: the record's
+  CPoint<int> m_ParentSize;
+};

@@ -1,0 +1,323 @@
+#include "engine/gui/windowtype.h"
+
+#include <algorithm>
+
+#include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
+#include "engine/foundation/reader.h"
+#include "engine/graphics/graphics.h"
+#include "engine/gui/buttondrag.h"
+#include "engine/gui/buttonstandard.h"
+#include "engine/gui/buttontype.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/textbox.h"
+#include "engine/gui/textboxtype.h"
+
+namespace
+{
+// Child keywords whose records do not exist yet: reported unexpected, as at the top level.
+bool IsLaterChildKeyword(int token)
+{
+  switch (token)
+  {
+  case KW_multiSpriteButtonType:
+  case 168:  // 3dButtonType
+  case KW_instantTextBoxType:
+  case KW_scrollbarType:
+  case KW_editBoxType:
+  case KW_iconType:
+  case KW_checkboxType:
+  case KW_listBoxType:
+  case KW_threeDguiType:
+  case KW_OverlappingElementsBoxType:
+    return true;
+  default:
+    return false;
+  }
+}
+} // namespace
+
+CWindowType::CWindowType(CGraphics& graphics, CGui& gui)
+  : m_pGraphics(&graphics), m_pGui(&gui), m_Required{KW_size, KW_position, KW_background, KW_verticalBorder,
+                                                      KW_horizontalBorder}
+{
+}
+
+CWindowType::~CWindowType()
+{
+  m_Children.ForEach([](CGuiType* child) { delete child; });
+}
+
+CPersistent* CWindowType::Create(CReader& reader, int token)
+{
+  if (token == KW_guiButtonType)
+    return new CButtonType(*m_pGraphics, *m_pGui);
+  return CFactory::Create(reader, token);
+}
+
+void CWindowType::AddChild(CGuiType* child, std::vector<CString>* kind, bool listed, CReader& reader)
+{
+  reader.Read(*child);
+  CString const name = child->GetName();
+  if (name.IsEmpty())
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+        << "Window record \"" << GetName() << "\": a child without a name in " << reader.GetFileName()
+        << " is dropped." << std::endl;
+    delete child;
+    return;
+  }
+  if (CGuiType* held = m_Children.Get(name))
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+        << "Window record \"" << GetName() << "\": a second child \"" << name << "\" replaces the first." << std::endl;
+    delete held;
+    m_Children.Add(name, child);
+    return;
+  }
+  m_Children.Add(name, child);
+  if (!listed)
+    return;
+  kind->push_back(name);
+  m_Lists.order.push_back(name);
+}
+
+void CWindowType::ReadMember(CReader& reader, int token)
+{
+  switch (token)
+  {
+  case KW_parent:
+    reader.Read(m_Parent);
+    break;
+  case KW_background:
+    reader.Read(m_Background);
+    break;
+  case KW_position:
+    reader.Read(m_Position);
+    break;
+  case KW_size:
+    reader.Read(m_Size);
+    break;
+  case KW_verticalScrollbar:
+    reader.Read(m_VerticalScrollbar);
+    break;
+  case KW_horizontalScrollbar:
+    reader.Read(m_HorizontalScrollbar);
+    break;
+  case KW_horizontalBorder:
+    reader.Read(m_HorizontalBorder);
+    break;
+  case KW_verticalBorder:
+    reader.Read(m_VerticalBorder);
+    break;
+  case KW_priority:
+    reader.Read(m_fPriority);
+    break;
+  case KW_moveable:
+    reader.Read(m_nMoveable);
+    break;
+  case KW_fullScreen:
+    reader.Read(m_bFullScreen);
+    break;
+  case KW_orientation:
+    reader.Read(m_OrientationText);
+    break;
+  case KW_upsound:
+    reader.Read(m_ShowSound);
+    break;
+  case KW_downsound:
+    reader.Read(m_HideSound);
+    break;
+  case KW_guiButtonType:
+  {
+    auto* button = new CButtonType(*m_pGraphics, *m_pGui);
+    // Read first: whether it is the drag bar depends on its name.
+    reader.Read(*button);
+    bool const bar = !button->GetName().IsEmpty() && button->GetName() == m_Background;
+    CString const name = button->GetName();
+    if (name.IsEmpty())
+    {
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+          << "Window record \"" << GetName() << "\": a child without a name in " << reader.GetFileName()
+          << " is dropped." << std::endl;
+      delete button;
+      break;
+    }
+    if (CGuiType* held = m_Children.Get(name))
+    {
+      delete held;
+      m_Children.Add(name, button);
+      break;
+    }
+    m_Children.Add(name, button);
+    if (!bar)
+    {
+      m_Lists.buttons.push_back(name);
+      m_Lists.order.push_back(name);
+    }
+    break;
+  }
+  case KW_textBoxType:
+    AddChild(new CTextBoxType(*m_pGraphics, *m_pGui), &m_Lists.textBoxes, true, reader);
+    break;
+  case KW_windowType:
+    AddChild(new CWindowType(*m_pGraphics, *m_pGui), &m_Lists.subWindows, true, reader);
+    break;
+  default:
+    if (IsLaterChildKeyword(token))
+      CFactory::Create(reader, token);
+    else
+      CGuiType::ReadMember(reader, token);
+  }
+}
+
+bool CWindowType::Missing(int token) const
+{
+  switch (token)
+  {
+  case KW_size:
+    return m_Size.x == 0 || m_Size.y == 0;
+  case KW_position:
+    return m_Position.x == 0 || m_Position.y == 0;
+  case KW_background:
+    return m_Background.IsEmpty();
+  case KW_verticalBorder:
+    return m_VerticalBorder.IsEmpty();
+  case KW_horizontalBorder:
+    return m_HorizontalBorder.IsEmpty();
+  default:
+    return false;
+  }
+}
+
+void CWindowType::CopyFrom(int token, CWindowType const& from)
+{
+  switch (token)
+  {
+  case KW_size:
+    m_Size = from.m_Size;
+    break;
+  case KW_position:
+    m_Position = from.m_Position;
+    break;
+  case KW_background:
+    m_Background = from.m_Background;
+    break;
+  case KW_verticalBorder:
+    m_VerticalBorder = from.m_VerticalBorder;
+    break;
+  case KW_horizontalBorder:
+    m_HorizontalBorder = from.m_HorizontalBorder;
+    break;
+  default:
+    break;
+  }
+}
+
+void CWindowType::InitPostRead(Registry* registry)
+{
+  // The nested records first, against this record's own registry.
+  std::vector<CGuiType*> children;
+  m_Children.ForEach([&children](CGuiType* child) { children.push_back(child); });
+  for (CGuiType* child : children)
+    child->InitPostRead(&m_Children);
+
+  auto anyMissing = [this] {
+    return std::any_of(m_Required.begin(), m_Required.end(), [this](int token) { return Missing(token); });
+  };
+  if (registry != nullptr && anyMissing() && !m_Parent.IsEmpty())
+  {
+    // The shared walk ends at a missing parent or a circle, with a log line.
+    for (CGuiType* ancestor : GetParentChain(*registry))
+    {
+      auto* parent = dynamic_cast<CWindowType*>(ancestor);
+      if (parent == nullptr)
+        continue;
+      for (int token : m_Required)
+        if (Missing(token))
+          CopyFrom(token, *parent);
+      if (!anyMissing())
+        break;
+    }
+  }
+  if (m_bFullScreen)
+    m_Size = m_pGraphics->GetResolution();
+  m_eOrientation = GuiOrientationFromName(m_OrientationText);
+}
+
+template <class T>
+T* CWindowType::ChildType(CString const& name)
+{
+  CGuiType* type = m_Children.Get(name);
+  if (type == nullptr && !m_Parent.IsEmpty())
+    if (auto* parent = dynamic_cast<CWindowType*>(m_pGui->GetGuiType(m_Parent)))
+      type = parent->m_Children.Get(name);
+  if (T* found = dynamic_cast<T*>(type))
+    return found;
+  if (std::find(m_LoggedMissing.begin(), m_LoggedMissing.end(), name) == m_LoggedMissing.end())
+  {
+    m_LoggedMissing.push_back(name);
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+        << "Window record \"" << GetName() << "\": no child record \"" << name << "\" of that kind here or in its parent."
+        << std::endl;
+  }
+  return nullptr;
+}
+
+CButtonStandard* CWindowType::CreateButtonStandard(CString const& name, C2dObject* parent)
+{
+  CButtonType* type = ChildType<CButtonType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CButtonStandard* button = type->InstantiateStandardButton(*m_pGraphics, *m_pGui, parent, CVector2<int>(m_Size.x, m_Size.y));
+  m_pGui->AppendGuiObject(button);
+  return button;
+}
+
+CButtonDrag* CWindowType::CreateButtonDrag(CString const& name, C2dObject* parent)
+{
+  CButtonType* type = ChildType<CButtonType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CButtonDrag* button = type->InstantiateButtonDrag(*m_pGraphics, *m_pGui, parent, CVector2<int>(m_Size.x, m_Size.y));
+  m_pGui->AppendGuiObject(button);
+  return button;
+}
+
+CButtonDragResizeable* CWindowType::CreateButtonDragResizeable(CString const& name)
+{
+  CButtonType* type = ChildType<CButtonType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CButtonDragResizeable* button = type->InstantiateButtonDragResizeable(*m_pGraphics, *m_pGui, nullptr, CVector2<int>());
+  m_pGui->AppendGuiObject(button);
+  return button;
+}
+
+CTextBox* CWindowType::CreateTextBox(CString const& name, C2dObject* parent)
+{
+  CTextBoxType* type = ChildType<CTextBoxType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CTextBox* box = type->Instantiate(*m_pGraphics, *m_pGui, parent, CVector2<int>(m_Size.x, m_Size.y));
+  m_pGui->AppendGuiObject(box);
+  return box;
+}
+
+CFixedWindow* CWindowType::CreateFixedWindow(CString const& name, C2dObject* parent, CGraphicsSet& set)
+{
+  CWindowType* type = ChildType<CWindowType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CFixedWindow* window = type->Instantiate(*m_pGraphics, *m_pGui, set, m_Size, parent);
+  m_pGui->AppendGuiObject(window);
+  return window;
+}
+
+CFixedWindow* CWindowType::Instantiate(CGraphics& graphics, CGui& gui, CGraphicsSet& set, CPoint<int> parentSize,
+                                       C2dObject* parent)
+{
+  return new CFixedWindow(this, graphics, gui, set, parentSize, parent);
+}
