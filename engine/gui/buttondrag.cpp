@@ -206,12 +206,15 @@ void CButtonDrag::MoveToPosition(CVector2<short> const& position)
 
 void CButtonDrag::SetSize(CVector2<short> size)
 {
+  m_Size = size;
   if (m_pSprite != nullptr)
     m_pSprite->SetSize(size);
 }
 
 CVector2<short> CButtonDrag::GetSize()
 {
+  if (m_Size.x != 0 || m_Size.y != 0)
+    return m_Size;
   return m_pSprite != nullptr ? m_pSprite->GetSize() : CVector2<short>(0, 0);
 }
 

@@ -56,7 +56,9 @@ public:
   CVector2<short> GetSize() override;
   CGraphicalObject* AccessSprite() const override { return m_pSprite; }
 
-  // The sprite takes the size: windows make the drag area as large as their title.
+  // The sprite takes the size: windows make the drag area as large as their title. The size
+  // is also kept, since not every sprite can change its size (a plain image keeps its own)
+  // and a texture's size is known only once it is loaded.
   void SetSize(CVector2<short> size);
   void SetIsWindow(bool isWindow, TWindow* window)
   {
@@ -75,6 +77,7 @@ private:
   TWindow* m_pWindow = nullptr;
   C2dObject* m_pParent;
   CPoint<int> m_LastMouse;  // the mouse's absolute position in the previous update
+  CVector2<short> m_Size;   // as last set; (0, 0): the sprite's
 };
 
 class CButtonDragResizeable : public CButton

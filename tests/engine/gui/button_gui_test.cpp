@@ -15,6 +15,7 @@
 #include "engine/gui/textbox.h"
 #include "engine/gui/track.h"
 #include "guiwindow.h"
+#include "testsprites.h"
 
 namespace
 {
@@ -110,13 +111,7 @@ protected:
     // The same platform system, with clocks the test steps.
     CSystem::Destroy();
     CSystem::SetInstance(new CSteppedSystem);
-    std::string const sprites = "spriteTypes = { spriteType = { name = \"GFX_test_button\" "
-                                "textureFile = \"gfx/interface/button_4frames.tga\" noOfFrames = 4 } }\n";
-    CBlob text;
-    text.Append(sprites.data(), static_cast<unsigned long>(sprites.size()));
-    CReader reader(new CTextLexer(new CMemoryFile(&text, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-    sGraphics->Read(reader);
-    sGraphics->InitGraphics();
+    ReadTestSprites(*sGraphics);
   }
   void SetUp() override
   {
@@ -151,22 +146,7 @@ protected:
     watched.push_back(button);
     return button;
   }
-  // One frame: drawn where the mouse is now (drawing finds what is under the mouse), then
-  // the input pass. The events nobody took stay in the list.
-  void Frame(CList<CInputEvent>& events)
-  {
-    // Without a display window the mouse check only notes the position, marking nothing.
-    while (!graphics->GetDisplayWindows().IsEmpty())
-      graphics->DeleteDisplayWindow(graphics->GetDisplayWindows().GetHeadData());
-    graphics->CheckMouseOver(CVector2<float>(float(mouse.at.x), float(mouse.at.y)));
-    graphics->CreateDisplayWindow(CRect<unsigned short>(0, 0, kWidth, kHeight), CVector3<float>(0, 0, -10),
-                                  CVector3<float>(0, 0, 0), CVector3<float>(0, 1, 0), false, 0.8f,
-                                  float(kWidth) / kHeight, 0.1f, 100.0f, false)
-        ->GetCamera()
-        .Activate();
-    graphics->Render2dObjectsToScreen(true);
-    gui->HandelInput(&mouse, nullptr, events);
-  }
+  void Frame(CList<CInputEvent>& events) { DrawAndPass(*graphics, *gui, mouse, events, kWidth, kHeight); }
   void Frame()
   {
     CList<CInputEvent> none;
