@@ -94,6 +94,7 @@ CFixedWindow::CFixedWindow(CWindowType* creator, CGraphics& graphics, CGui& gui,
   {
     m_pRoot->DetachFromAll();
     m_pRoot->AttachTo(parent);
+    m_bNested = true;
   }
   if (m_pDragBar != nullptr)
     m_pDragBar->AttachTo(m_pRoot);
@@ -206,6 +207,7 @@ void CFixedWindow::AttachTo(C2dObject* parent)
 {
   m_pRoot->DetachFromAll();
   m_pRoot->AttachTo(parent != nullptr ? static_cast<CGraphicalObject*>(parent) : &m_pGraphics->GetOrigo());
+  m_bNested = parent != nullptr;
 }
 
 void CFixedWindow::SetScope(CString const& scope)

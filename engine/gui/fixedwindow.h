@@ -67,6 +67,8 @@ public:
   CVector2<short> GetSize() override;
   void SetSize(CVector2<short> const& size) override;
   CVector2<short> GetScreenPosition() override;
+  // Known before the first frame for a top-level window: where it was placed.
+  CVector2<short> GetPositionAtScreen() override { return m_bNested ? GetScreenPosition() : m_Position; }
   // Null, with a warning, for a name no sub-window has; the table is not changed.
   CFixedWindow* GetSubWindow(CString const& name) override;
   void HideAllSubWindows() override;
@@ -119,4 +121,5 @@ private:
   int m_nShowSound = -1, m_nHideSound = -1;
   CString m_Name;                    // empty: the record's
   CPoint<int> m_ParentSize;
+  bool m_bNested = false;            // under another window's root
 };

@@ -424,3 +424,65 @@ TEST(WidgetGallery, ADragHandleFollowsTheRealMouseAndReportsEveryMove)
   EXPECT_TRUE(Has(lines, "event key 120 258 untaken")) << run.Output;
   fs::remove_all(folder);
 }
+
+TEST(WidgetGallery, ARealDragMovesAWindowByItsBarAndAButtonHidesItsSubWindow)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "window.txt";
+  auto shot = [&folder](char const* name) { return (folder / name).string(); };
+  // The window stands 400 x 300 from the lower right corner of the 640 x 480 screen, at
+  // (240, 180); its bar is dragged 100 right and 50 down in two moves. Its toggle then stands
+  // at (350, 270), its sub-window's sprite at (490, 270). The mouse leaves between the two
+  // clicks of the toggle so that they are not one double click.
+  std::ofstream(script) << "frames 3\nshot " << shot("before.tga") << "\n"
+                        << "move 250 190\nframes 2\npress left\nframes 2\nmove 300 215\nframes 2\n"
+                        << "move 350 240\nframes 2\nrelease left\nframes 2\nshot " << shot("moved.tga") << "\n"
+                        << "move 355 275\nframes 2\nclick left\nframes 3\nshot " << shot("hidden.tga") << "\n"
+                        << "move 600 450\nframes 2\nsleep 600\nmove 355 275\nframes 2\nclick left\nframes 3\n"
+                        << "shot " << shot("shown.tga") << "\n";
+  SRun const run = Gallery("--show window_demo --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  int const made = Find(lines, "widget window_demo at 240 180");
+  ASSERT_GE(made, 0) << run.Output;
+  // Shown once, with its show sound; the sub-window shown with it has none.
+  EXPECT_EQ(std::count_if(lines.begin(), lines.begin() + made, [](std::string const& l) { return l.rfind("sound ", 0) == 0; }), 1)
+      << run.Output;
+
+  struct
+  {
+    char const* shot;
+    int x, y;
+    std::vector<int> colour;
+    char const* what;
+  } const pixels[] = {
+      {"before.tga", 250, 190, {40, 80, 160}, "the bar where the window was placed"},
+      {"before.tga", 500, 280, {0, 0, 0}, "nothing where the sub-window will be"},
+      {"moved.tga", 345, 235, {40, 80, 160}, "the bar moved with the mouse"},
+      {"moved.tga", 250, 190, {0, 0, 0}, "nothing left at the old place"},
+      {"moved.tga", 500, 280, {40, 80, 160}, "the sub-window moved with its window"},
+      {"hidden.tga", 500, 280, {0, 0, 0}, "the sub-window hidden"},
+      {"hidden.tga", 345, 235, {40, 80, 160}, "its window still shown"},
+      {"shown.tga", 500, 280, {40, 80, 160}, "the sub-window shown again"},
+  };
+  for (auto const& pixel : pixels)
+    EXPECT_TRUE(Near(PixelAt(folder / pixel.shot, pixel.x, pixel.y), pixel.colour))
+        << pixel.shot << " at " << pixel.x << " " << pixel.y << ", " << pixel.what << ": "
+        << Text(PixelAt(folder / pixel.shot, pixel.x, pixel.y));
+  // The toggle shows it is under the mouse, in its window's new place.
+  EXPECT_TRUE(Near(PixelAt(folder / "hidden.tga", 360, 280), {50, 200, 75}))
+      << Text(PixelAt(folder / "hidden.tga", 360, 280));
+
+  // The press and the drag's moves are the bar's; each click of the toggle is one click.
+  int const press = Find(lines, "event mouse 3 1 taken by window_bar", made);
+  ASSERT_GE(press, 0) << run.Output;
+  EXPECT_GE(Find(lines, "event mouse 4 1 taken by window_bar", press), 0) << run.Output;
+  int const hidden = Find(lines, "subwindow window_inner hidden", press);
+  ASSERT_GE(hidden, 0) << run.Output;
+  EXPECT_GE(Find(lines, "subwindow window_inner shown", hidden), 0) << run.Output;
+  EXPECT_EQ(Count(lines, "clicked window_toggle"), 2) << run.Output;
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}

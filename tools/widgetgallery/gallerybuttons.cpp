@@ -7,9 +7,11 @@
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/buttontype.h"
+#include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/track.h"
+#include "engine/gui/windowtype.h"
 #include "engine/graphics/graphicalobject.h"
 #include "tools/widgetgallery/galleryidler.h"
 
@@ -56,6 +58,32 @@ private:
   CMouse* m_pMouse;
   CPoint<int> m_Grab;
   CVector2<short> m_Start;
+};
+
+// Hides and shows a sub-window at each click.
+class CSubWindowToggle : public CButtonObserver
+{
+public:
+  CSubWindowToggle(CFixedWindow& window, CString name) : m_Window(window), m_Name(std::move(name)) {}
+  void OnClick() override
+  {
+    CFixedWindow* sub = m_Window.GetSubWindow(m_Name);
+    if (sub == nullptr)
+      return;
+    if (sub->IsVisible())
+      sub->Hide();
+    else
+      sub->Show();
+    GalleryLine("subwindow " + m_Name.GetStdString() + (sub->IsVisible() ? " shown" : " hidden"));
+  }
+  void OnDrag() override {}
+  void OnDown() override {}
+  void OnUp() override {}
+  void OnOver() override {}
+
+private:
+  CFixedWindow& m_Window;
+  CString m_Name;
 };
 
 // The observers outlive the widgets: they go at the program's end.
@@ -117,6 +145,26 @@ CGuiObject* ShowGalleryButton(CGui& gui, CGuiType* type, CMouse* mouse)
   if (button->GetTooltipBox() != nullptr)
     Watched().push_back({&gui, button->GetTooltipBox(), name, std::string()});
   return button;
+}
+
+CGuiObject* ShowGalleryWindow(CGui& gui, CGuiType* type)
+{
+  if (dynamic_cast<CWindowType*>(type) == nullptr)
+    return nullptr;
+  CFixedWindow* window = gui.CreateFixedWindow(type->GetName());
+  if (window == nullptr)
+    return nullptr;
+  Observers().push_back(std::make_unique<CClickPrinter>());
+  CButtonObserver* printer = Observers().back().get();
+  for (CString const& name : window->GetCreator()->GetChildren().buttons)
+    if (TButton* button = window->GetButton(name))
+      button->Attach(printer);
+  if (TButton* toggle = window->GetButton(CString("window_toggle")))
+  {
+    Observers().push_back(std::make_unique<CSubWindowToggle>(*window, CString("window_inner")));
+    toggle->Attach(Observers().back().get());
+  }
+  return window;
 }
 
 void WatchGalleryTooltips()

@@ -7,6 +7,9 @@
 //   for a drag button (a record whose name begins with "drag"): "drag <name> down",
 //   "drag <name> moved to X Y" for each move (the handle follows the mouse) and "drag <name> up";
 //   for a track (a name beginning with "track"): "clicked <name>".
+// --show of a window record makes its window; each of its buttons prints its clicks, and a
+// button "window_toggle" hides and shows the sub-window "window_inner" ("subwindow <name>
+// shown|hidden").
 #include <string>
 
 #include "engine/frame/sound.h"
@@ -28,5 +31,7 @@ public:
 // The widget of a button record, shown and at the front of the list; null when the record is
 // not a button record. The mouse is read by drag handles.
 CGuiObject* ShowGalleryButton(CGui& gui, CGuiType* type, CMouse* mouse);
+// The window of a window record, not yet shown; null when the record is not a window record.
+CGuiObject* ShowGalleryWindow(CGui& gui, CGuiType* type);
 // Prints the tooltip lines of the shown buttons; once a frame.
 void WatchGalleryTooltips();

@@ -235,6 +235,8 @@ private:
     }
     else if (CGuiObject* button = ShowGalleryButton(*m_pGui, type, AccessMouse()))
       Made(button);
+    else if (CGuiObject* window = ShowGalleryWindow(*m_pGui, type))
+      Made(window);
     else
     {
       std::fprintf(stderr, "widgetgallery: no record %s to show\n", name.c_str());
