@@ -10,7 +10,9 @@
 #include "engine/graphics/object2d.h"
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
+#include "engine/gui/editbox.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/windowtype.h"
 
@@ -76,6 +78,17 @@ CFixedWindow::CFixedWindow(CWindowType* creator, CGraphics& graphics, CGui& gui,
       m_TextBoxes.Add(name, box);
       m_TextBoxNames.push_back(name);
     }
+  auto addField = [&](CString const& name, CGuiObject* field) {
+    if (field == nullptr)
+      return;
+    CheckComponentBoundaries(field);
+    m_TextFields.Add(name, field);
+    m_TextFieldNames.push_back(name);
+  };
+  for (CString const& name : lists.instantTextBoxes)
+    addField(name, creator->CreateInstantTextBox(name, &provisional));
+  for (CString const& name : lists.editBoxes)
+    addField(name, creator->CreateEditBox(name, &provisional));
   if (m_pDragBar != nullptr)
   {
     m_pDragBar->Attach(&m_DragGlue);
@@ -127,6 +140,8 @@ CGuiObject* CFixedWindow::FindChild(CString const& name)
     return button;
   if (CTextBox* box = m_TextBoxes.Get(name))
     return box;
+  if (CGuiObject* field = m_TextFields.Get(name))
+    return field;
   if (CGuiObject* attached = m_AttachedByName.Get(name))
     return attached;
   auto const sub = m_SubWindows.find(name.GetStdString());
@@ -142,6 +157,9 @@ void CFixedWindow::ForEachShown(F f)
   for (CString const& name : m_TextBoxNames)
     if (CTextBox* box = m_TextBoxes.Get(name))
       f(box);
+  for (CString const& name : m_TextFieldNames)
+    if (CGuiObject* field = m_TextFields.Get(name))
+      f(field);
   for (CString const& name : m_SubWindowNames)
   {
     auto const sub = m_SubWindows.find(name.GetStdString());
@@ -314,6 +332,8 @@ CGuiObject* CFixedWindow::GetGuiObject(CString const& name)
     return button;
   if (CTextBox* box = m_TextBoxes.Get(name))
     return box;
+  if (CGuiObject* field = m_TextFields.Get(name))
+    return field;
   auto const sub = m_SubWindows.find(name.GetStdString());
   if (sub != m_SubWindows.end())
     return sub->second;
@@ -328,6 +348,16 @@ TButton* CFixedWindow::GetButton(CString const& name)
 CTextBox* CFixedWindow::GetTextBox(CString const& name)
 {
   return m_TextBoxes.Get(name);
+}
+
+CInstantTextBox* CFixedWindow::GetInstantTextBox(CString const& name)
+{
+  return dynamic_cast<CInstantTextBox*>(m_TextFields.Get(name));
+}
+
+CEditBox* CFixedWindow::GetEditBox(CString const& name)
+{
+  return dynamic_cast<CEditBox*>(m_TextFields.Get(name));
 }
 
 CFixedWindow* CFixedWindow::GetSubWindow(CString const& name)
@@ -365,6 +395,9 @@ void CFixedWindow::KillWindow()
   for (CString const& name : m_TextBoxNames)
     if (CTextBox* box = m_TextBoxes.Get(name))
       box->KillObject();
+  for (CString const& name : m_TextFieldNames)
+    if (CGuiObject* field = m_TextFields.Get(name))
+      field->KillObject();
   for (CGuiObject* object : m_Attached)
     object->KillObject();
   if (m_pDragBar != nullptr)

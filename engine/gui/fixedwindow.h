@@ -23,6 +23,8 @@ class CGraphics;
 class CGraphicsSet;
 class CMouse;
 class CWindowType;
+class CEditBox;
+class CInstantTextBox;
 
 class CFixedWindow : public TWindow
 {
@@ -61,6 +63,9 @@ public:
   CGuiObject* GetGuiObject(CString const& name) override;
   TButton* GetButton(CString const& name) override;
   CTextBox* GetTextBox(CString const& name) override;
+  // Instant text and edit boxes of the record; null for another kind or name.
+  CInstantTextBox* GetInstantTextBox(CString const& name);
+  CEditBox* GetEditBox(CString const& name);
   void KillWindow() override;
   C2dObject* GetOrigo() override { return m_pRoot; }
   void AttachObject(CString const& name, CGuiObject* object) override;
@@ -111,9 +116,10 @@ private:
   unsigned short m_nMovable;
   CTernary<CButtonStandard*> m_Buttons;
   CTernary<CTextBox*> m_TextBoxes;
+  CTernary<CGuiObject*> m_TextFields;  // instant text and edit boxes
   CTernary<CGuiObject*> m_AttachedByName;
   std::map<std::string, CFixedWindow*> m_SubWindows;  // exact names
-  std::vector<CString> m_ButtonNames, m_TextBoxNames, m_SubWindowNames, m_AttachedNames;
+  std::vector<CString> m_ButtonNames, m_TextBoxNames, m_TextFieldNames, m_SubWindowNames, m_AttachedNames;
   C2dObject* m_pRoot;
   EGuiOrientation m_eOrientation;
   CGraphicsSet* m_pSet;

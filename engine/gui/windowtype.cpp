@@ -12,6 +12,10 @@
 #include "engine/gui/buttontype.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/editbox.h"
+#include "engine/gui/editboxtype.h"
+#include "engine/gui/instanttextbox.h"
+#include "engine/gui/instanttextboxtype.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
 
@@ -24,9 +28,7 @@ bool IsLaterChildKeyword(int token)
   {
   case KW_multiSpriteButtonType:
   case 168:  // 3dButtonType
-  case KW_instantTextBoxType:
   case KW_scrollbarType:
-  case KW_editBoxType:
   case KW_iconType:
   case KW_checkboxType:
   case KW_listBoxType:
@@ -161,6 +163,12 @@ void CWindowType::ReadMember(CReader& reader, int token)
   }
   case KW_textBoxType:
     AddChild(new CTextBoxType(*m_pGraphics, *m_pGui), &m_Lists.textBoxes, true, reader);
+    break;
+  case KW_instantTextBoxType:
+    AddChild(new CInstantTextBoxType(*m_pGraphics, *m_pGui), &m_Lists.instantTextBoxes, true, reader);
+    break;
+  case KW_editBoxType:
+    AddChild(new CEditBoxType(*m_pGui), &m_Lists.editBoxes, true, reader);
     break;
   case KW_windowType:
     AddChild(new CWindowType(*m_pGraphics, *m_pGui), &m_Lists.subWindows, true, reader);
@@ -302,6 +310,26 @@ CTextBox* CWindowType::CreateTextBox(CString const& name, C2dObject* parent)
   if (type == nullptr)
     return nullptr;
   CTextBox* box = type->Instantiate(*m_pGraphics, *m_pGui, parent, CVector2<int>(m_Size.x, m_Size.y));
+  m_pGui->AppendGuiObject(box);
+  return box;
+}
+
+CInstantTextBox* CWindowType::CreateInstantTextBox(CString const& name, C2dObject* parent)
+{
+  CInstantTextBoxType* type = ChildType<CInstantTextBoxType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CInstantTextBox* box = type->Instantiate(*m_pGui, parent, CVector2<int>(m_Size.x, m_Size.y));
+  m_pGui->AppendGuiObject(box);
+  return box;
+}
+
+CEditBox* CWindowType::CreateEditBox(CString const& name, C2dObject* parent)
+{
+  CEditBoxType* type = ChildType<CEditBoxType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CEditBox* box = type->Instantiate(*m_pGraphics, *m_pGui, parent, CVector2<int>(m_Size.x, m_Size.y));
   m_pGui->AppendGuiObject(box);
   return box;
 }

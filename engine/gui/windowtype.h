@@ -29,6 +29,8 @@ class CGraphics;
 class CGraphicsSet;
 class CGui;
 class CTextBox;
+class CInstantTextBox;
+class CEditBox;
 
 class CWindowType : public CGuiType, public CFactory
 {
@@ -38,6 +40,8 @@ public:
   {
     std::vector<CString> buttons;
     std::vector<CString> textBoxes;
+    std::vector<CString> instantTextBoxes;
+    std::vector<CString> editBoxes;
     std::vector<CString> subWindows;
     std::vector<CString> order;  // every listed child, across kinds
   };
@@ -65,6 +69,8 @@ public:
   CButtonDrag* CreateButtonDrag(CString const& name, C2dObject* parent);
   CButtonDragResizeable* CreateButtonDragResizeable(CString const& name);
   CTextBox* CreateTextBox(CString const& name, C2dObject* parent);
+  CInstantTextBox* CreateInstantTextBox(CString const& name, C2dObject* parent);
+  CEditBox* CreateEditBox(CString const& name, C2dObject* parent);
   CFixedWindow* CreateFixedWindow(CString const& name, C2dObject* parent, CGraphicsSet& set);
 
   // A nested record by name, or null.

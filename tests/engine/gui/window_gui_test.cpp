@@ -11,7 +11,9 @@
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/dropdownmenutype.h"
+#include "engine/gui/editbox.h"
 #include "engine/gui/fixedwindow.h"
+#include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/windowtype.h"
 #include "guiwindow.h"
@@ -64,6 +66,11 @@ std::string const kRecords = R"(guitypes = {
       }
     }
     windowType = { name = "other" position = { x = 30 y = 5 } size = { x = 20 y = 20 } }
+  }
+  windowType = {
+    name = "fields" size = { x = 100 y = 80 }
+    instantTextBoxType = { name = "value" font = "nofont" position = { x = 2 y = 2 } maxWidth = 50 maxHeight = 10 }
+    editBoxType = { name = "entry" font = "nofont" position = { x = 2 y = 20 } size = { x = 60 y = 20 } }
   }
   windowType = { name = "still" parent = "panel" moveable = 0 }
   windowType = { name = "child_of_base" parent = "base" }
@@ -201,6 +208,33 @@ TEST_F(Windows, ChildrenAreListedFoundAndTheBackgroundIsTheDragBar)
   borrowed->KillObject();
   Frame();
   EXPECT_LT(gui_obj_count, before);
+  EXPECT_EQ(gui->GetObjectCount(), 0) << "no child outlives its window";
+}
+
+TEST_F(Windows, InstantTextAndEditBoxChildrenAreFoundShownAndKilledWithTheirWindow)
+{
+  CFixedWindow* window = gui->CreateFixedWindow(CString("fields"));
+  ASSERT_NE(window, nullptr);
+  CWindowType::SChildren const& lists = Type("fields")->GetChildren();
+  EXPECT_EQ(lists.instantTextBoxes.size(), 1u);
+  EXPECT_EQ(lists.editBoxes.size(), 1u);
+  EXPECT_EQ(window->GetChildren().size(), 2u);
+  CInstantTextBox* value = window->GetInstantTextBox(CString("value"));
+  CEditBox* entry = window->GetEditBox(CString("entry"));
+  ASSERT_NE(value, nullptr);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(window->GetGuiObject(CString("value")), value);
+  EXPECT_EQ(window->GetGuiObject(CString("entry")), entry);
+  EXPECT_EQ(window->GetEditBox(CString("value")), nullptr) << "another kind";
+  EXPECT_EQ(window->GetTextBox(CString("entry")), nullptr);
+  EXPECT_TRUE(window->HasGUIObject(entry));
+  window->Show();
+  EXPECT_TRUE(value->IsVisible());
+  EXPECT_TRUE(entry->IsVisible());
+  window->Hide();
+  EXPECT_FALSE(entry->IsVisible());
+  window->KillWindow();
+  Frame();
   EXPECT_EQ(gui->GetObjectCount(), 0) << "no child outlives its window";
 }
 
