@@ -585,17 +585,30 @@ void CGameState::ComputerOpponentsMonthlyUpdate()
       m_ComputerOpponents[i]->MonthlyUpdate();
 }
 
+int CGameState::_nAIStepsPerFrame = 0;
+
 void CGameState::ProcessAI()
 {
+  if (m_AIQueue.IsEmpty())
+    return;
+  CForbiddenRandom forbidden;
   double const start = CSystem::AccessInstance()->GetTime();
+  int steps = 0;
+  // Every opponent of the day reads the state the tick left: their orders wait for the last.
+  CQRVAI::HoldOrders(true);
   while (!m_AIQueue.IsEmpty())
   {
     CQRVAI* opponent = m_AIQueue.GetHeadData();
     m_AIQueue.RemoveHead();
     opponent->DailyUpdate();
-    if (m_nGameSpeed != MAX_SPEED && CSystem::AccessInstance()->GetTime() - start > AI_FRAME_BUDGET)
+    ++steps;
+    if (_nAIStepsPerFrame > 0 ? steps >= _nAIStepsPerFrame
+                              : m_nGameSpeed != MAX_SPEED && CSystem::AccessInstance()->GetTime() - start > AI_FRAME_BUDGET)
       break;
   }
+  CQRVAI::HoldOrders(false);
+  if (m_AIQueue.IsEmpty())
+    CQRVAI::ReleaseHeldOrders();
 }
 
 int CGameState::LuckyScore(int value)
@@ -687,6 +700,7 @@ void CGameState::ClearGame()
     delete m_ComputerOpponents[i];
   m_ComputerOpponents.RemoveAll();
   m_AIQueue.RemoveAll();
+  CQRVAI::DiscardHeldOrders();
   CAIRouter::Clear();
   // Combats hold the units the countries are about to delete.
   m_pCombatManager->Clear();
