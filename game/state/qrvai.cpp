@@ -77,6 +77,12 @@ int CQRVAI::Rand()
   return (g_pActiveRandom != nullptr ? *g_pActiveRandom : MachineRandom()).GetInteger31();
 }
 
+CCountryList const* CQRVAI::ThreatsOf(CCountry const& country)
+{
+  CQRVAI const* opponent = country.GetAI();
+  return opponent != nullptr ? &opponent->GetKing()->GetThreatList() : nullptr;
+}
+
 CQRVAI::CQRVAI(CCountryTag const& country) : m_Country(country), m_pKing(std::make_unique<CAIKing>(country))
 {
   uint32_t seed = Mix(0u, static_cast<uint32_t>(CSystem::_nSeed));

@@ -18,6 +18,7 @@
 class CAIKing;
 class CCommand;
 class CCountry;
+class CCountryList;
 class CLeader;
 class CUnit;
 
@@ -49,6 +50,8 @@ public:
   // A draw of 0 to 2^31 - 1 from the generator of the opponent whose step runs, or, outside
   // any opponent's step, from this machine's own generator.
   static int Rand();
+  // The threat list of the country's opponent; null for a country without one.
+  static CCountryList const* ThreatsOf(CCountry const& country);
   CSimpleRandom& AccessRandom() { return m_Random; }
 
   // Where opponents post: straight to the session, or, while the game state runs the queued

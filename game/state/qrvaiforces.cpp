@@ -162,6 +162,9 @@ void CQRVAI::AssignLeaders()
     if (leader == nullptr || (leader->GetUnit() != nullptr && leader->GetUnit()->InCombat()) ||
         leader->GetType() == LEADER_CONQUISTADOR || leader->GetType() == LEADER_EXPLORER)
       continue;
+    // A ruler's general shared by two realms stays with the other's unit he leads.
+    if (leader->GetUnit() != nullptr && !(leader->GetUnit()->GetCountry() == m_Country))
+      continue;
     for (CUnit* unit : freeUnits)
     {
       if (exploring != nullptr && unit->IsNavy() && unit->GetAgent() == static_cast<CAIAgent const*>(exploring))

@@ -69,6 +69,7 @@
 #include "game/script/eventmanager.h"
 #include "game/script/eventscope.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/historydatabase.h"
 #include "game/state/qrvidler.h"
 #include "game/state/startupdata.h"
@@ -915,6 +916,7 @@ std::vector<std::string> CHeadlessGame::Report() const
       line << " \"" << leader->GetName().GetStdString() << "\"";
     lines.push_back(line.str());
   }
+  lines.push_back(COpponentStats::Line());
   CEmpire const& empire = state.GetEmpire();
   std::ostringstream line;
   line << "empire emperor " << empire.GetEmperor().GetTag() << " members " << empire.GetNumberOfMemberProvinces()
