@@ -58,6 +58,9 @@ Minister* CAIKing::Appoint()
 
 void CAIKing::Start()
 {
+  // Once: a second start would appoint every minister again.
+  if (IsStarted())
+    return;
   m_pTransport = Appoint<CAITransportMinister>();
   m_pAdmiral = Appoint<CAIAdmiral>();
   if (CCountry* country = CountryOfTag(GetCountry()))
