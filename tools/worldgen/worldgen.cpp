@@ -12,8 +12,9 @@
 //   worldgen armed <folder> [seed] [countries] [rule folder]
 //                                            the large world with native land on every tenth
 //                                            province, a second faith on every fifth, four
-//                                            one-province islands and a fortress in every
-//                                            capital (armies and fleets are raised at the start)
+//                                            one-province islands, a fortress in every
+//                                            capital and a general per country (armies and
+//                                            fleets with transports are raised at the start)
 //   worldgen world <folder> [seed]           a whole game folder of about 500 provinces on
 //                                            1536 x 768 pixels (seed 7 by default)
 //
@@ -60,6 +61,7 @@ struct SProvince
 struct SWorld
 {
   int countries = 0;                // generated countries (tags from AAA); 0: none written
+  bool armed = false;               // every generated country starts with a general
   int width = 0, height = 0;
   std::vector<SProvince> provinces; // by id; 0 unused
   std::vector<int> pixels;          // id per pixel; 0 an unlisted colour, -1 black
@@ -369,6 +371,7 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
   }
   if (!armed)
     return world;
+  world.armed = true;
   // Native land on every tenth province, a second faith on every fifth, and a fortress in every
   // country's capital (its lowest province, as the country histories name it). The armies and
   // fleets are the ones every new game raises for its countries.
@@ -1084,6 +1087,9 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
     std::string own = history;
     if (capital[static_cast<std::size_t>(i)] > 0)
       own += "capital = " + std::to_string(capital[static_cast<std::size_t>(i)]) + "\n";
+    if (world.armed)
+      own += "1450.1.1 = {\n\tleader = { name = \"General " + tag +
+             "\" type = general fire = 2 shock = 3 manuever = 2 siege = 1 death_date = 1520.1.1 }\n}\n";
     WriteText(folder / "history" / "countries" / (tag + " - " + name + ".txt"), own);
   }
   WriteText(folder / "common" / "countries.txt", list);
