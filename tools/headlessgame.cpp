@@ -26,7 +26,8 @@
 // nothing that long once its country is chosen), --crash-at-day N (the process kills itself),
 // --peer-timeout MS (a silent peer is dropped after MS to 2 x MS), --rand-draws N (the
 // process-wide rand() drawn N times a frame, as a window's sounds would), --ai-slice N (at most
-// N computer opponents take their daily step in a frame, however fast the game runs).
+// N computer opponents take their daily step in a frame, however fast the game runs),
+// --idle-opponents (the computer countries only answer requests: for tests of other parts).
 //
 // --load starts from a saved game instead of the history at the start date; --save writes the
 // game as a saved game after the last day. A save that cannot be loaded ends the run with
@@ -159,6 +160,8 @@ int main(int argc, char** argv)
       if (!Number(argv[++i], options.peerTimeoutMs))
         return Usage();
     }
+    else if (arg == "--idle-opponents")
+      options.idleOpponents = true;
     else if (arg == "--ai-slice" && hasValue)
     {
       int steps = 0;

@@ -33,6 +33,7 @@ CSimpleRandom& MachineRandom()
 }
 
 bool g_bHolding = false;
+bool g_bIdle = false;
 std::vector<std::unique_ptr<CCommand>>& HeldOrders()
 {
   static auto* held = new std::vector<std::unique_ptr<CCommand>>();
@@ -149,6 +150,11 @@ void CQRVAI::DiscardHeldOrders()
   HeldOrders().clear();
 }
 
+void CQRVAI::SetIdle(bool idle)
+{
+  g_bIdle = idle;
+}
+
 int CQRVAI::GetHeldOrders()
 {
   return static_cast<int>(HeldOrders().size());
@@ -161,6 +167,11 @@ void CQRVAI::DailyUpdate()
   CCountry* country = Country();
   if (country == nullptr || country->GetOwnedProvinces().IsEmpty() || !m_Country.IsReal())
     return;
+  if (g_bIdle)
+  {
+    AnswerRequests();
+    return;
+  }
   CAIRandomScope const scope(*this);
   DetermineSpendableMoney(false);
   country->GetUnits()->SetAICounts();
@@ -183,7 +194,7 @@ void CQRVAI::DailyUpdate()
 void CQRVAI::MonthlyUpdate()
 {
   CCountry* country = Country();
-  if (country == nullptr || country->GetOwnedProvinces().IsEmpty())
+  if (country == nullptr || country->GetOwnedProvinces().IsEmpty() || g_bIdle)
     return;
   CAIRandomScope const scope(*this);
   DetermineSpendableMoney(true);

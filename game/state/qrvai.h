@@ -64,6 +64,9 @@ public:
   // The held orders are dropped (the game is cleared).
   static void DiscardHeldOrders();
   static int GetHeldOrders();
+  // Tests of other parts of the game: the opponents only answer requests, as before they
+  // played (process-wide).
+  static void SetIdle(bool idle);
 
   // The steps, public for the tests.
   void DetermineSpendableMoney(bool monthly);

@@ -70,6 +70,7 @@
 #include "game/script/eventscope.h"
 #include "game/state/gamestate.h"
 #include "game/state/opponentstats.h"
+#include "game/state/qrvai.h"
 #include "game/state/historydatabase.h"
 #include "game/state/qrvidler.h"
 #include "game/state/startupdata.h"
@@ -359,6 +360,7 @@ void CHeadlessGame::DropJournal()
 
 bool CHeadlessGame::Start()
 {
+  CQRVAI::SetIdle(m_Options.idleOpponents);
   s_Journal.clear();
   s_JournalSink = nullptr;
   s_bJournalDropped = false;
