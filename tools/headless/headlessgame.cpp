@@ -472,9 +472,6 @@ bool CHeadlessGame::Start()
   CRandom::SynchronisedSeed();
   state.ClearSynchChecks();
   state.SetGamespeed(CGameState::MAX_SPEED);
-  // A save loaded for a player alone: the computer plays every country but the player's.
-  if (!m_Options.load.empty() && !m_Options.country.empty())
-    state.SetController(CCountryDataBase::AccessInstance()->GetTag(m_Options.country.c_str()), CGameState::CONTROLLER_LOCAL);
   state.StartAI();
   // As the in-game idler does when it is made: inside the game's own stretch of draws.
   CRandom::SetForBidden(false);
