@@ -1,4 +1,10 @@
 // The computer opponents' worst cases on the large world (worldgen large, 200 countries).
+// A day of the armed world (worldgen armed, 200 countries, every opponent playing): 365 days,
+// each timed as its tick (the daily update with the combat manager and the orders of the day
+// before) and its opponents' steps, one opponent a frame so that each step is timed alone.
+// Targets: a day under 2 ms on average, no step over 10 ms. Prints the mean and the 99th
+// percentile of both parts, the slowest step, the opponents' report line, the draw count and
+// the state digest. The armed game is made and ended before the large world's.
 // Area change: 10,000 changes of a random land province's controller to the controller of one
 // of its land neighbours, each as play makes it (recorded, so the allied areas are rebuilt
 // after it), on a fixed sequence of the benchmark's own generator. Target: under 100 µs a
@@ -7,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -20,6 +28,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "tools/headless/headlessgame.h"
 
 #ifndef AI_BENCH_DATA_FOLDER
@@ -84,6 +93,74 @@ void ChangeController(std::mt19937& generator, std::vector<CProvince*> const& la
   province->SetController(from->GetController(), state.GetDate(), true);
 }
 
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double Percentile99(std::vector<double> values)
+{
+  if (values.empty())
+    return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, values.size() * 99 / 100)];
+}
+
+double Mean(std::vector<double> const& values)
+{
+  double sum = 0.0;
+  for (double value : values)
+    sum += value;
+  return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
+void BM_ArmedWorldDay(benchmark::State& state)
+{
+  constexpr int DAYS = 365;
+  std::filesystem::path const folder =
+      MakeLargeWorldFolder("ai_bench_armed", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
+  SHeadlessOptions options;
+  options.dataFolder = folder.string();
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (folder.empty() || !game->Start())
+  {
+    state.SkipWithError("the armed world did not start");
+    return;
+  }
+  CGameState& world = CCurrentGameState::AccessInstance();
+  CGameState::SetAIStepsPerFrame(1);
+  std::vector<double> ticks, opponents;
+  double slowest = 0.0;
+  for (auto _ : state)
+    for (int day = 0; day < DAYS; ++day)
+    {
+      // The tick: the frame that executes the day (and the orders held from the day before).
+      long long const before = world.GetDate().GetJulianDay();
+      auto const start = std::chrono::steady_clock::now();
+      while (world.GetDate().GetJulianDay() == before)
+        game->Frame(1.0f);
+      ticks.push_back(Seconds(start));
+      double spent = 0.0;
+      while (world.GetComputerOpponentQueueSize() > 0)
+      {
+        auto const step = std::chrono::steady_clock::now();
+        world.ProcessAI();
+        double const seconds = Seconds(step);
+        slowest = std::max(slowest, seconds);
+        spent += seconds;
+      }
+      opponents.push_back(spent);
+    }
+  CGameState::SetAIStepsPerFrame(0);
+  std::printf("armed day: %d days, tick %.3f ms mean %.3f ms p99, opponents %.3f ms mean %.3f ms p99, day %.3f ms "
+              "mean (target 2); slowest opponent step %.3f ms (target 10); %s; %s\n",
+              static_cast<int>(ticks.size()), Mean(ticks) * 1e3, Percentile99(ticks) * 1e3, Mean(opponents) * 1e3,
+              Percentile99(opponents) * 1e3, (Mean(ticks) + Mean(opponents)) * 1e3, slowest * 1e3,
+              COpponentStats::Line().c_str(), game->Summary().c_str());
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
 void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 {
   SWorld& world = World();
@@ -106,6 +183,7 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK(BM_ArmedWorldDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChangeWithAlliedRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

@@ -12,8 +12,11 @@
 #include <fstream>
 #include <string>
 
+// The kind "armed" is the large world with native land, a second faith, islands, a fortress and a
+// general per country: its own countries' list and histories are kept.
 inline std::filesystem::path MakeLargeWorldFolder(std::string const& name, std::string const& dataFolder,
-                                                  std::string const& worldgen, int countries)
+                                                  std::string const& worldgen, int countries,
+                                                  std::string const& kind = "large")
 {
   namespace fs = std::filesystem;
   fs::path const folder = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
@@ -21,9 +24,11 @@ inline std::filesystem::path MakeLargeWorldFolder(std::string const& name, std::
   fs::create_directories(folder);
   fs::copy(fs::path(dataFolder) / "common", folder / "common", fs::copy_options::recursive);
   std::string const command =
-      "'" + worldgen + "' large '" + folder.string() + "' 1 " + std::to_string(countries) + " > /dev/null";
+      "'" + worldgen + "' " + kind + " '" + folder.string() + "' 1 " + std::to_string(countries) + " > /dev/null";
   if (std::system(command.c_str()) != 0)
     return fs::path();
+  if (kind == "armed")
+    return folder;
   std::ofstream list(folder / "common" / "countries.txt");
   for (int i = 0; i < countries; ++i)
   {

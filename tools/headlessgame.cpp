@@ -25,7 +25,9 @@
 // hands its country to the computer. Test seams: --setup-pause MS (a joining machine serves
 // nothing that long once its country is chosen), --crash-at-day N (the process kills itself),
 // --peer-timeout MS (a silent peer is dropped after MS to 2 x MS), --rand-draws N (the
-// process-wide rand() drawn N times a frame, as a window's sounds would).
+// process-wide rand() drawn N times a frame, as a window's sounds would), --ai-slice N (at most
+// N computer opponents take their daily step in a frame, however fast the game runs),
+// --idle-opponents (the computer countries only answer requests: for tests of other parts).
 //
 // --load starts from a saved game instead of the history at the start date; --save writes the
 // game as a saved game after the last day. A save that cannot be loaded ends the run with
@@ -33,7 +35,8 @@
 //
 // --report prints a line per country that owns land after the run (money, inflation,
 // stability, manpower, technology levels and progress, traditions, ships, merchants, last
-// year's ledger); with --days 0 a new game shows what its start generated. --log prints the journal (the daily, monthly and yearly passes in order, notices, errors);
+// year's ledger), then an "opponents" line of what the computer countries did (advisors,
+// leaders, ideas and the rest, and their orders refused at execution); with --days 0 a new game shows what its start generated. --log prints the journal (the daily, monthly and yearly passes in order, notices, errors);
 // --trace adds every line the game logs. --console types a line into the developer console
 // before the first day (repeatable, in order; its output joins the journal). The data folder defaults to the sample data folder
 // of the source tree. Exit status 1 when the world cannot be loaded, 2 for a bad command line.
@@ -44,6 +47,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
 
 #ifndef HEADLESSGAME_DEFAULT_FOLDER
@@ -155,6 +159,15 @@ int main(int argc, char** argv)
     {
       if (!Number(argv[++i], options.peerTimeoutMs))
         return Usage();
+    }
+    else if (arg == "--idle-opponents")
+      options.idleOpponents = true;
+    else if (arg == "--ai-slice" && hasValue)
+    {
+      int steps = 0;
+      if (!Number(argv[++i], steps))
+        return Usage();
+      CGameState::SetAIStepsPerFrame(steps);
     }
     else if (arg == "--rand-draws" && hasValue)
     {

@@ -84,6 +84,14 @@ int CSimpleRandom::GetInteger()
   return static_cast<int>((_nState >> 16) & 0x7FFFu);
 }
 
+int CSimpleRandom::GetInteger31()
+{
+  _nState = CRandom::Step(_nState);
+  uint32_t const high = (_nState >> 16) & 0x7FFFu;
+  _nState = CRandom::Step(_nState);
+  return static_cast<int>((high << 16) | (_nState >> 16));
+}
+
 float CSimpleRandom::GetNumber()
 {
   _nState = CRandom::Step(_nState);

@@ -57,6 +57,8 @@ public:
   // Seeds with the current calendar time in seconds and returns it.
   int Seed();
   int GetInteger();
+  // Two steps joined: 15 bits of the first above 16 of the second, 0 to 2^31 - 1.
+  int GetInteger31();
   float GetNumber();
 
 private:

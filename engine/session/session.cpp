@@ -296,6 +296,7 @@ void CSession::ExecuteFromBatch(CCommand* command)
   if (!command->IsValid())
   {
     LogInvalid(*command);
+    command->OnRefused();
     return;
   }
   if (ExecuteCommand(command) && command->MustSynch())
@@ -409,8 +410,11 @@ void CSession::ExecuteAsynchronousCommands()
     else if (command->IsValid())
       ExecuteCommand(command);
     else
+    {
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp "
                                                             << command->GetTickStamp() << std::endl;
+      command->OnRefused();
+    }
     delete command;
   }
 }

@@ -7,6 +7,7 @@
 #include "game/map/province.h"
 #include "game/military/unit.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
 
 namespace
 {
@@ -390,12 +391,7 @@ void CAIAgent::GiveMerchants(CAIAgent& receiver, float amount)
 
 void CAIAgent::Post(CCommand* order)
 {
-  CCurrentGameState* state = State();
-  CSession* session = state != nullptr ? state->GetSession() : nullptr;
-  if (session != nullptr)
-    session->Post(order, false);
-  else
-    delete order;
+  CQRVAI::PostOrder(order);
 }
 
 // --- peons

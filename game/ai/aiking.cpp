@@ -1,6 +1,28 @@
 #include "game/ai/aiking.h"
 
+#include "engine/foundation/referenceobject.h"
+#include "game/ai/aiministers.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/map/province.h"
 #include "game/military/unit.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+CCountry* CountryOfTag(CCountryTag const& tag)
+{
+  return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+// A human whose badboy exceeds its limit: every computer counts it an enemy.
+bool IsSuperBadboy(CCountry& country)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && !state->IsControllerAI(country.GetTag()) && country.GetBadboy() > country.GetBadboyLimit();
+}
+} // namespace
 
 CAIKing::CAIKing(CCountryTag const& country)
 {
@@ -10,15 +32,214 @@ CAIKing::CAIKing(CCountryTag const& country)
 CAIKing::~CAIKing()
 {
   DeleteKilledAgents();
+  for (CAIRequestList& list : m_Requests)
+  {
+    for (CAIRequest* request : list)
+      delete request;
+    list.RemoveAll();
+  }
+  for (CCountryFloat* target : m_WarTargets)
+    delete target;
+  m_WarTargets.RemoveAll();
   // The units it held are let go of by the agent's destruction; its lists only point at them.
   m_Armies.RemoveAll();
   m_Fleets.RemoveAll();
 }
 
+template <class Minister>
+Minister* CAIKing::Appoint()
+{
+  auto* minister = new Minister(*this);
+  minister->Create(*this);
+  AddAgent(*minister);
+  minister->Start();
+  return minister;
+}
+
+void CAIKing::Start()
+{
+  // Once: a second start would appoint every minister again.
+  if (IsStarted())
+    return;
+  m_pTransport = Appoint<CAITransportMinister>();
+  m_pAdmiral = Appoint<CAIAdmiral>();
+  if (CCountry* country = CountryOfTag(GetCountry()))
+  {
+    CUnitList const units = *country->GetUnits();
+    for (CUnit* unit : units)
+      if (CArmy* army = unit->GetArmy())
+        AssignArmy(*army);
+      else if (CNavy* navy = unit->GetNavy())
+        m_pAdmiral->AssignFleet(*navy);
+    m_pExplorationPlan = nullptr;
+    m_pOverlandPlan = nullptr;
+    m_OwnedProvinces.RemoveAll();
+    CCurrentGameState* state = CCurrentGameState::GetInstance();
+    for (int id : country->GetOwnedProvinces())
+      if (CProvince* province = state != nullptr ? state->GetProvince(id) : nullptr)
+      {
+        m_OwnedProvinces.Append(province);
+        province->SetAIKing(this);
+      }
+  }
+  CAIAgent::Start();
+  m_pForeign = Appoint<CAIForeignMinister>();
+  m_pFinancial = Appoint<CAIFinancialMinister>();
+  m_pExpansion = Appoint<CAIExpansionMinister>();
+  m_pBuilder = Appoint<CAIBuilder>();
+  m_pSpy = Appoint<CAISpyMinister>();
+  m_pReligion = Appoint<CAIReligionMinister>();
+  m_pRecruit = Appoint<CAIRecruitMinister>();
+  m_pGarrison = Appoint<CAIGarrisonMinister>();
+  for (CAIRouter::ENotification type :
+       {CAIRouter::NOTIFY_WAR, CAIRouter::NOTIFY_PEACE, CAIRouter::NOTIFY_PROVINCE_OWNER_CHANGED, CAIRouter::NOTIFY_PROVINCE_CONTROLLER_CHANGED})
+    Subscribe(type);
+  Tick(1);
+}
+
+void CAIKing::Cleanup()
+{
+  for (CAIRouter::ENotification type :
+       {CAIRouter::NOTIFY_WAR, CAIRouter::NOTIFY_PEACE, CAIRouter::NOTIFY_PROVINCE_OWNER_CHANGED, CAIRouter::NOTIFY_PROVINCE_CONTROLLER_CHANGED})
+    Unsubscribe(type);
+  CAIAgent::Cleanup();
+  m_pForeign = nullptr;
+  m_pGarrison = nullptr;
+  m_pTransport = nullptr;
+  m_pFinancial = nullptr;
+  m_pSpy = nullptr;
+  m_pExpansion = nullptr;
+  m_pReligion = nullptr;
+  m_pRecruit = nullptr;
+  m_pBuilder = nullptr;
+  m_pAdmiral = nullptr;
+  if (CCountry* country = CountryOfTag(GetCountry()))
+    for (CUnit* unit : *country->GetUnits())
+      unit->SetAgent(nullptr);
+  m_Armies.RemoveAll();
+  m_Fleets.RemoveAll();
+  m_fColonists = m_fManPower = m_fDiplomats = m_fMerchants = 0.0f;
+  for (CCountryFloat* target : m_WarTargets)
+    delete target;
+  m_WarTargets.RemoveAll();
+  // Fronts are cancelled here once the war code forms them.
+  m_Fronts.RemoveAll();
+}
+
 void CAIKing::Update()
 {
-  CAIAgent::Update();
+  if (IsStarted())
+  {
+    CAIAgent::Update();
+    for (int type = 0; type < AI_RESOURCE_TYPES; ++type)
+      if (m_bHandle[type])
+        HandleRequest(static_cast<AIResourceType>(type));
+  }
   DeleteKilledAgents();
+}
+
+void CAIKing::NotifyTick()
+{
+  if (IsStarted())
+  {
+    CCurrentGameState* state = CCurrentGameState::GetInstance();
+    CList<CID> const creating = m_ArmiesBeingCreated;
+    m_ArmiesBeingCreated.RemoveAll();
+    for (CID const& id : creating)
+    {
+      auto* army = dynamic_cast<CArmy*>(CReferenceObject::GetObjectFromID(id));
+      if (army != nullptr && !m_Armies.Contains(army))
+        AssignArmy(*army);
+    }
+    RebuildEnemies();
+    ReplaceTransportMinister();
+    DropSettledWarTargets();
+    // Adopting new units, disbanding exiles and the military steps come with the war code.
+    for (int type = 0; type < AI_RESOURCE_TYPES; ++type)
+      if (HasPendingRequests(static_cast<AIResourceType>(type)))
+        m_bHandle[type] = true;
+    (void)state;
+  }
+  Tick(1);
+  DeleteKilledAgents();
+}
+
+void CAIKing::ReplaceTransportMinister()
+{
+  if (m_pTransport != nullptr && m_pTransport->IsStarted())
+    return;
+  CAITransportMinister* old = m_pTransport;
+  m_pTransport = Appoint<CAITransportMinister>();
+  if (old != nullptr && !IsQueuedForDeletion(*old))
+  {
+    // It hands its units back first; then the kill list frees it.
+    old->ReturnUnits();
+    old->Kill();
+  }
+}
+
+void CAIKing::DropSettledWarTargets()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  for (auto it = m_WarTargets.GetHead(); it.IsValid();)
+  {
+    auto next = it;
+    ++next;
+    CCountryFloat* target = it.GetData();
+    CCountry* other = CountryOfTag(target->tag);
+    CDiplomacyStatus const* status = own != nullptr ? own->GetRelation(target->tag) : nullptr;
+    bool const settled = other == nullptr || other->GetOwnedProvinces().IsEmpty() ||
+                         (own != nullptr && own->IsEnemy(target->tag)) ||
+                         (status != nullptr && (status->HasAlliance() || status->IsGuaranting()));
+    if (settled)
+    {
+      m_WarTargets.Remove(it);
+      delete target;
+    }
+    it = next;
+  }
+}
+
+void CAIKing::RebuildEnemies()
+{
+  m_Enemies.RemoveAll();
+  m_Threats.RemoveAll();
+  CCountry* own = CountryOfTag(GetCountry());
+  if (own == nullptr)
+    return;
+  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  CProvince const* capital = own->GetCapitalLocation();
+  CFixedPoint const power = own->GetMilitaryPower();
+  for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
+  {
+    CCountryTag const tag = countries->IDToTag(index);
+    CCountry* other = CountryOfTag(tag);
+    if (other == nullptr || tag == GetCountry())
+      continue;
+    if (own->IsEnemy(tag) || IsPreparingWarWith(tag) || IsSuperBadboy(*other))
+      m_Enemies.Append(tag);
+    if (!own->IsNeighbour(tag))
+      continue;
+    CProvince const* theirs = other->GetCapitalLocation();
+    if (capital == nullptr || theirs == nullptr || capital->GetContinent() != theirs->GetContinent())
+      continue;
+    CDiplomacyStatus const* status = own->GetRelation(tag);
+    if (other->GetMilitaryPower() > power && status != nullptr && status->GetValue() < CFixedPoint(-50) &&
+        !(own->GetOverlord() == tag))
+    {
+      if (m_Enemies.IsEmpty() || !(m_Enemies.GetTailData() == tag))
+        m_Enemies.Append(tag);
+      m_Threats.Append(tag);
+    }
+  }
+}
+
+bool CAIKing::FindAllyInNeed()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (own != nullptr && own->IsAtWar())
+    return false;
+  return false;
 }
 
 void CAIKing::Kill()
@@ -45,9 +266,77 @@ void CAIKing::DeleteKilledAgents()
   {
     CAIAgent* agent = m_KillList.GetHeadData();
     m_KillList.RemoveHead();
+    if (agent == m_pTransport)
+      m_pTransport = nullptr;
     delete agent;
   }
 }
+
+void CAIKing::NotifyProvinceOwnerChanged(CCountry* previous, CProvince& province)
+{
+  if (!IsStarted())
+    return;
+  if (province.GetOwner() == GetCountry())
+  {
+    if (!m_OwnedProvinces.Contains(&province))
+      m_OwnedProvinces.Append(&province);
+    province.SetAIKing(this);
+    NotifyAvailableProvince(province);
+  }
+  else if (previous != nullptr && previous->GetTag() == GetCountry())
+    m_OwnedProvinces.Remove(&province);
+}
+
+// --- pools
+
+void CAIKing::MarkHandling(AIResourceType type)
+{
+  if (IsStarted() && HasPendingRequests(type))
+    m_bHandle[type] = true;
+}
+
+void CAIKing::AddManPower(float amount)
+{
+  m_fManPower += amount;
+  if (CCountry* country = CountryOfTag(GetCountry()))
+  {
+    float const limit = country->GetManpower().Get();
+    if (m_fManPower - limit > 0.0001f)
+      m_fManPower = limit;
+  }
+  MarkHandling(AI_RESOURCE_MANPOWER);
+}
+
+void CAIKing::AddColonists(float amount)
+{
+  m_fColonists += amount;
+  MarkHandling(AI_RESOURCE_COLONISTS);
+}
+
+void CAIKing::AddDiplomats(float amount)
+{
+  m_fDiplomats += amount;
+  MarkHandling(AI_RESOURCE_DIPLOMATS);
+}
+
+void CAIKing::AddMerchants(float amount)
+{
+  m_fMerchants += amount;
+  MarkHandling(AI_RESOURCE_MERCHANTS);
+}
+
+float& CAIKing::PoolOf(AIResourceType type)
+{
+  switch (type)
+  {
+  case AI_RESOURCE_MANPOWER: return m_fManPower;
+  case AI_RESOURCE_COLONISTS: return m_fColonists;
+  case AI_RESOURCE_DIPLOMATS: return m_fDiplomats;
+  default: return m_fMerchants;
+  }
+}
+
+// --- units and provinces
 
 bool CAIKing::AssignArmy(CArmy& army)
 {
@@ -67,4 +356,294 @@ bool CAIKing::AssignFleet(CNavy& navy)
 void CAIKing::DetachFleet(CNavy& navy)
 {
   m_Fleets.Remove(&navy);
+}
+
+bool CAIKing::RemoveBarrack(CProvince& province)
+{
+  return province.GetAIKing() == this;
+}
+
+bool CAIKing::RemovePort(CProvince& province)
+{
+  return province.GetAIKing() == this;
+}
+
+void CAIKing::NotifyAvailableProvince(CProvince& province)
+{
+  if (!IsStarted() || province.GetAIKing() != this || !(province.GetController() == GetCountry()))
+    return;
+  if (HasPendingRequests(AI_RESOURCE_BARRACK))
+    m_bHandle[AI_RESOURCE_BARRACK] = true;
+  if (province.HasPort() && HasPendingRequests(AI_RESOURCE_PORT))
+    m_bHandle[AI_RESOURCE_PORT] = true;
+}
+
+bool CAIKing::HasFrontsInArea(COwnerArea const*) const
+{
+  return false;
+}
+
+// --- war preparation
+
+void CAIKing::PrepareWar(CCountryTag const& tag, float value)
+{
+  if (tag.GetIndex() == 0)
+    return;
+  if (CCountryFloat* target = GetWarTarget(tag))
+  {
+    target->value = value;
+    return;
+  }
+  m_WarTargets.Append(new CCountryFloat{tag, value});
+}
+
+void CAIKing::CancelPrepareWar(CCountryTag const& tag)
+{
+  for (auto it = m_WarTargets.GetHead(); it.IsValid(); ++it)
+    if (it.GetData()->tag.GetIndex() == tag.GetIndex())
+    {
+      CCountryFloat* target = it.GetData();
+      m_WarTargets.Remove(it);
+      delete target;
+      return;
+    }
+}
+
+CCountryFloat* CAIKing::GetWarTarget(CCountryTag const& tag)
+{
+  for (CCountryFloat* target : m_WarTargets)
+    if (target->tag.GetIndex() == tag.GetIndex())
+      return target;
+  return nullptr;
+}
+
+// --- requests
+
+void CAIKing::AddRequest(AIResourceType type, CAIRequest* request, bool handleNow)
+{
+  CAIRequestList& list = m_Requests[type];
+  float const priority = request->GetPriority();
+  auto it = list.GetHead();
+  for (; it.IsValid(); ++it)
+    if (it.GetData()->GetPlan() != nullptr && it.GetData()->GetPriority() < priority)
+      break;
+  if (it.IsValid())
+    list.InsertBefore(request, it);
+  else
+    list.Append(request);
+  if (handleNow)
+    m_bHandle[type] = true;
+}
+
+void CAIKing::AddValueRequest(CAIPlan& plan, AIResourceType type, float amount, bool handleNow)
+{
+  CAIRequest* request = plan.GetRequest(type);
+  if (request == nullptr)
+  {
+    request = CAIRequest::Construct(&plan, type);
+    if (request == nullptr)
+      return;
+    plan.SetRequest(type, request);
+    AddRequest(type, request, handleNow);
+  }
+  else if (handleNow)
+    m_bHandle[type] = true;
+  request->SetValue(request->GetValue() + amount);
+}
+
+void CAIKing::RequestDiplomats(CAIPlan& plan, float amount)
+{
+  AddValueRequest(plan, AI_RESOURCE_DIPLOMATS, amount, m_fDiplomats >= amount);
+}
+
+void CAIKing::RequestColonists(CAIPlan& plan, float amount)
+{
+  AddValueRequest(plan, AI_RESOURCE_COLONISTS, amount, m_fColonists >= amount);
+}
+
+void CAIKing::RequestManPower(CAIPlan& plan, float amount)
+{
+  AddValueRequest(plan, AI_RESOURCE_MANPOWER, amount, m_fManPower >= amount);
+}
+
+void CAIKing::RequestMerchants(CAIPlan& plan, float amount)
+{
+  AddValueRequest(plan, AI_RESOURCE_MERCHANTS, amount, m_fMerchants >= amount);
+}
+
+void CAIKing::RequestArmy(CAIPlan& plan, float value, CProvince* province, LeaderType leader)
+{
+  auto* request = static_cast<CAIUnitRequest*>(plan.GetRequest(AI_RESOURCE_ARMY));
+  if (request == nullptr)
+  {
+    request = new CAIArmyRequest(&plan);
+    plan.SetRequest(AI_RESOURCE_ARMY, request);
+    AddRequest(AI_RESOURCE_ARMY, request, true);
+  }
+  else
+    m_bHandle[AI_RESOURCE_ARMY] = true;
+  request->SetValue(value);
+  request->SetProvince(province);
+  request->SetLeaderType(leader);
+}
+
+void CAIKing::RequestFleet(CAIPlan& plan, float value, int capacity, CProvince* province, LeaderType leader)
+{
+  auto* request = static_cast<CAIUnitRequest*>(plan.GetRequest(AI_RESOURCE_FLEET));
+  if (request == nullptr)
+  {
+    request = new CAIFleetRequest(&plan);
+    plan.SetRequest(AI_RESOURCE_FLEET, request);
+    AddRequest(AI_RESOURCE_FLEET, request, true);
+  }
+  else
+    m_bHandle[AI_RESOURCE_FLEET] = true;
+  request->SetValue(value);
+  request->SetTransportCapacity(capacity);
+  request->SetProvince(province);
+  request->SetLeaderType(leader);
+}
+
+void CAIKing::RequestBarrack(CAIPlan& plan, CProvince* province)
+{
+  CAIRequest* request = plan.GetRequest(AI_RESOURCE_BARRACK);
+  if (request == nullptr)
+  {
+    request = CAIRequest::Construct(&plan, AI_RESOURCE_BARRACK);
+    plan.SetRequest(AI_RESOURCE_BARRACK, request);
+    AddRequest(AI_RESOURCE_BARRACK, request, true);
+  }
+  else
+    m_bHandle[AI_RESOURCE_BARRACK] = true;
+  request->SetValue(1.0f);
+  request->SetProvince(province);
+}
+
+void CAIKing::RequestPort(CAIPlan& plan, CProvince* province)
+{
+  CAIRequest* request = plan.GetRequest(AI_RESOURCE_PORT);
+  if (request == nullptr)
+  {
+    request = CAIRequest::Construct(&plan, AI_RESOURCE_PORT);
+    plan.SetRequest(AI_RESOURCE_PORT, request);
+    AddRequest(AI_RESOURCE_PORT, request, true);
+  }
+  else
+    m_bHandle[AI_RESOURCE_PORT] = true;
+  request->SetValue(1.0f);
+  request->SetProvince(province);
+}
+
+void CAIKing::CancelMyRequests(CAIPlan& plan)
+{
+  if (!IsStarted())
+    return;
+  for (int type = 0; type < AI_RESOURCE_TYPES; ++type)
+  {
+    RemoveResourceOwner(static_cast<AIResourceType>(type), plan);
+    if (CAIRequest* request = plan.GetRequest(type))
+    {
+      request->SetFullfilled();
+      request->SetCanceled();
+    }
+  }
+}
+
+void CAIKing::AddResourceOwner(AIResourceType type, CAIPlan& plan)
+{
+  CList<CAIPlan*>& owners = m_Owners[type];
+  if (owners.Contains(&plan))
+    return;
+  float const priority = plan.GetPriority();
+  auto it = owners.GetHead();
+  for (; it.IsValid(); ++it)
+    if (it.GetData() != nullptr && it.GetData()->GetPriority() > priority)
+      break;
+  if (it.IsValid())
+    owners.InsertBefore(&plan, it);
+  else
+    owners.Append(&plan);
+}
+
+void CAIKing::RemoveResourceOwner(AIResourceType type, CAIPlan& plan)
+{
+  CList<CAIPlan*>& owners = m_Owners[type];
+  auto it = owners.Find(&plan);
+  if (!it.IsValid())
+    return;
+  if (m_bOwnerWalk)
+    it.GetData() = nullptr;
+  else
+    owners.Remove(it);
+}
+
+void CAIKing::HandleRequest(AIResourceType type)
+{
+  m_bHandle[type] = false;
+  CAIRequestList& list = m_Requests[type];
+  for (auto it = list.GetHead(); it.IsValid();)
+  {
+    CAIRequest* request = it.GetData();
+    ++it;
+    if (request->IsFullfilled() || request->GetPlan() == nullptr)
+      continue;
+    if (request->IsUnitRequest())
+    {
+      request->CollectUnits(*this);
+      continue;
+    }
+    request->Collect(*this);
+    if (request->IsFullfilled() || request->GetPlan() == nullptr)
+      continue;
+    CList<CAIPlan*>& owners = m_Owners[type];
+    m_bOwnerWalk = true;
+    for (auto owner = owners.GetHead(); owner.IsValid() && !request->IsFullfilled() && request->GetPlan() != nullptr;
+         ++owner)
+    {
+      CAIPlan* plan = owner.GetData();
+      if (plan == nullptr)
+        continue;
+      if (plan->GetPriority() + 0.1f >= request->GetPriority())
+        break;
+      request->Collect(*plan);
+    }
+    for (auto owner = owners.GetHead(); owner.IsValid();)
+    {
+      auto next = owner;
+      ++next;
+      if (owner.GetData() == nullptr)
+        owners.Remove(owner);
+      owner = next;
+    }
+    m_bOwnerWalk = false;
+  }
+  for (auto it = list.GetHead(); it.IsValid();)
+  {
+    auto next = it;
+    ++next;
+    CAIRequest* request = it.GetData();
+    if (request->IsFullfilled() || request->GetPlan() == nullptr)
+    {
+      request->SetCanceled();
+      list.Remove(it);
+      delete request;
+    }
+    it = next;
+  }
+  if (type == AI_RESOURCE_FLEET)
+    HandleFleetOverflow();
+}
+
+void CAIKing::HandleFleetOverflow()
+{
+  CUnitList const fleets = m_Fleets;
+  for (CUnit* unit : fleets)
+    if (CNavy* navy = unit->GetNavy())
+      GiveToClosestAdmiral(*navy);
+}
+
+void CAIKing::GiveToClosestAdmiral(CNavy& navy)
+{
+  if (m_pAdmiral != nullptr && navy.CanMove())
+    m_pAdmiral->AssignFleet(navy);
 }

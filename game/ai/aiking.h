@@ -1,27 +1,37 @@
 #pragma once
-// The root agent of a country's computer opponent. It holds the country's pools and the units
-// no other agent took, and it alone deletes agents: every killed agent is queued once on its
-// kill list and deleted when the king's daily update has run the whole tree, so no walk of the
-// router or of a child list ever meets a freed agent.
+// The root agent of a country's computer opponent. It keeps the lists every other agent reads
+// (armies, fleets, owned provinces, war targets, enemies and threats), the country's AI money
+// and pools of people, and a store of requests by which plans ask for resources. It alone
+// deletes agents: every killed agent is queued once on its kill list and deleted when the
+// king's tick has run, so no walk of the router or of a child list ever meets a freed agent.
 //
-// Here the king does the framework's part only: the kill list, the pools, the units it holds
-// and the hooks its plans call (requests and resource holders, which hold nothing yet).
+// Start builds the ministers (transport minister and admiral first, then foreign, financial,
+// expansion, builder, spy, religion, recruit and garrison) and hands the country's units out;
+// the king then ticks daily. Its military steps belong to the war code and do nothing here.
 
+#include "engine/foundation/id.h"
 #include "game/ai/aiagent.h"
+#include "game/ai/airequest.h"
+#include "game/country/countrytag.h"
 
-class CAIPlan;
+class CAIAdmiral;
+class CAIBuilder;
+class CAIExpansionMinister;
+class CAIFinancialMinister;
+class CAIForeignMinister;
+class CAIGarrisonMinister;
+class CAIRecruitMinister;
+class CAIReligionMinister;
+class CAISpyMinister;
+class CAITransportMinister;
+class CFront;
+class COwnerArea;
 
-enum AIResourceType
+// A country with the value it was given (a war target).
+struct CCountryFloat
 {
-  AI_RESOURCE_MANPOWER = 0,
-  AI_RESOURCE_COLONISTS = 1,
-  AI_RESOURCE_DIPLOMATS = 2,
-  AI_RESOURCE_MERCHANTS = 3,
-  AI_RESOURCE_ARMY = 4,
-  AI_RESOURCE_FLEET = 5,
-  AI_RESOURCE_BARRACK = 6,
-  AI_RESOURCE_PORT = 7,
-  AI_RESOURCE_TYPES = 8
+  CCountryTag tag;
+  float value = 0.0f;
 };
 
 class CAIKing : public CAIAgent
@@ -31,16 +41,22 @@ public:
   static constexpr AIResourceType RESOURCE_PORT = AI_RESOURCE_PORT;
 
   explicit CAIKing(CCountryTag const& country);
-  // The queued agents are deleted first, then the tree.
+  // The queued agents are deleted first, then the tree; the requests still stored go too.
   ~CAIKing() override;
 
   CAIKing* GetKing() override { return this; }
   bool IsKing() const override { return true; }
   CString GetName() const override { return CString("King"); }
-  // The tree's day, then the agents killed meanwhile are deleted.
+  // Started only: the tree's day, then the requests of every kind whose handling is due; the
+  // agents killed meanwhile are deleted.
   void Update() override;
+  // The daily bookkeeping (see aiking.cpp), re-armed for the next day.
+  void NotifyTick() override;
   // The opponent owns the king: killing it only forgets its rejections.
   void Kill() override;
+  void Start() override;
+  void Cleanup() override;
+  void NotifyProvinceOwnerChanged(CCountry* previous, CProvince& province) override;
 
   // Queues the agent for deletion, once.
   void KillMe(CAIAgent& agent);
@@ -48,37 +64,137 @@ public:
   int GetKillListSize() const { return m_KillList.GetSize(); }
   void DeleteKilledAgents();
 
-  // The plan's pending requests and the resources it holds are given up.
-  virtual void CancelMyRequests(CAIPlan&) {}
-  // The plan now holds a resource of the type that it may be asked to yield.
-  virtual void AddResourceOwner(AIResourceType, CAIPlan&) {}
+  // --- money (set by the opponent's planning; no lower bound)
+  float GetSpendableMoney() const { return m_fSpendableMoney; }
+  void SetSpendableMoney(float money) { m_fSpendableMoney = money; }
+  void UseSpendableMoney(float money) { m_fSpendableMoney -= money; }
+  float GetLongtermMoney() const { return m_fLongtermMoney; }
+  void SetLongtermMoney(float money) { m_fLongtermMoney = money; }
+  void UseLongtermMoney(float money) { m_fLongtermMoney -= money; }
 
+  // --- pools; an addition marks pending requests of the kind for handling
   float GetManPower() const override { return m_fManPower; }
-  void AddManPower(float amount) override { m_fManPower += amount; }
+  // Never above the country's manpower.
+  void AddManPower(float amount) override;
   void RemoveManPower(float amount) override { m_fManPower -= amount; }
   float GetColonists() const override { return m_fColonists; }
-  void AddColonists(float amount) override { m_fColonists += amount; }
+  void AddColonists(float amount) override;
   void RemoveColonists(float amount) override { m_fColonists -= amount; }
   float GetDiplomats() const override { return m_fDiplomats; }
-  void AddDiplomats(float amount) override { m_fDiplomats += amount; }
+  void AddDiplomats(float amount) override;
   void RemoveDiplomats(float amount) override { m_fDiplomats -= amount; }
   float GetMerchants() const override { return m_fMerchants; }
-  void AddMerchants(float amount) override { m_fMerchants += amount; }
+  void AddMerchants(float amount) override;
   void RemoveMerchants(float amount) override { m_fMerchants -= amount; }
 
+  // --- units and provinces
   CUnitList* GetArmyList() override { return &m_Armies; }
   bool AssignArmy(CArmy& army) override;
   void DetachArmy(CArmy& army) override;
   CUnitList* GetFleetList() override { return &m_Fleets; }
   bool AssignFleet(CNavy& navy) override;
   void DetachFleet(CNavy& navy) override;
+  // Both are the owned provinces.
+  CProvinceList* GetPortList() override { return &m_OwnedProvinces; }
+  CProvinceList* GetBarrackList() override { return &m_OwnedProvinces; }
+  void AddBarrack(CProvince& province) override { NotifyAvailableProvince(province); }
+  void AddPortA(CProvince& province) override { NotifyAvailableProvince(province); }
+  // Nothing leaves the list: whether the province is still the king's.
+  bool RemoveBarrack(CProvince& province) override;
+  bool RemovePort(CProvince& province) override;
+  void NotifyAvailableProvince(CProvince& province);
+  CProvinceList const& GetOwnedProvinces() const { return m_OwnedProvinces; }
+  CList<CFront*>& GetFrontList() { return m_Fronts; }
+  // No fronts are formed before the war code: never.
+  bool HasFrontsInArea(COwnerArea const* area) const;
+  CList<CID>& GetArmiesBeingCreated() { return m_ArmiesBeingCreated; }
+  CAITransportMinister* GetTransportMinister() const { return m_pTransport; }
+  CAIAdmiral* GetAdmiral() const { return m_pAdmiral; }
+  CAIForeignMinister* GetForeignMinister() const { return m_pForeign; }
+  // The current exploration and overland attack plans (none before their code).
+  CAIPlan* GetExplorationPlan() const { return m_pExplorationPlan; }
+  CAIPlan* GetOverlandAttackPlan() const { return m_pOverlandPlan; }
+
+  // --- war preparation, enemies and threats
+  void PrepareWar(CCountryTag const& tag, float value);
+  void CancelPrepareWar(CCountryTag const& tag);
+  CCountryFloat* GetWarTarget(CCountryTag const& tag);
+  bool IsPreparingWarWith(CCountryTag const& tag) { return GetWarTarget(tag) != nullptr; }
+  bool IsPreparingWar() const { return !m_WarTargets.IsEmpty(); }
+  CList<CCountryFloat*> const& GetWarTargets() const { return m_WarTargets; }
+  CCountryList const& GetEnemyList() const { return m_Enemies; }
+  CCountryList const& GetThreatList() const { return m_Threats; }
+  // Rebuilt every tick.
+  void RebuildEnemies();
+  // Asks whether the country is at war and answers false in every case.
+  bool FindAllyInNeed();
+
+  // --- requests
+  virtual void RequestDiplomats(CAIPlan& plan, float amount);
+  virtual void RequestColonists(CAIPlan& plan, float amount);
+  virtual void RequestManPower(CAIPlan& plan, float amount);
+  virtual void RequestMerchants(CAIPlan& plan, float amount);
+  virtual void RequestArmy(CAIPlan& plan, float value, CProvince* province, LeaderType leader);
+  virtual void RequestFleet(CAIPlan& plan, float value, int capacity, CProvince* province, LeaderType leader);
+  virtual void RequestBarrack(CAIPlan& plan, CProvince* province);
+  virtual void RequestPort(CAIPlan& plan, CProvince* province);
+  // The plan's pending requests are cancelled and it leaves the owner lists (started only).
+  virtual void CancelMyRequests(CAIPlan& plan);
+  // The plan now holds a resource of the type that it may be asked to yield.
+  virtual void AddResourceOwner(AIResourceType type, CAIPlan& plan);
+  void RemoveResourceOwner(AIResourceType type, CAIPlan& plan);
+  void AddRequest(AIResourceType type, CAIRequest* request, bool handleNow);
+  void AddValueRequest(CAIPlan& plan, AIResourceType type, float amount, bool handleNow);
+  void HandleRequest(AIResourceType type);
+  void HandleFleetOverflow();
+  void GiveToClosestAdmiral(CNavy& navy);
+  bool HasPendingRequests(AIResourceType type) const { return !m_Requests[type].IsEmpty(); }
+  CAIRequestList const& GetRequests(AIResourceType type) const { return m_Requests[type]; }
+  CList<CAIPlan*> const& GetResourceOwners(AIResourceType type) const { return m_Owners[type]; }
+  bool IsHandlingDue(AIResourceType type) const { return m_bHandle[type]; }
 
 private:
+  // The new minister under the king, listed and started.
+  template <class Minister>
+  Minister* Appoint();
+  void MarkHandling(AIResourceType type);
+  // The pool of a people request's type.
+  float& PoolOf(AIResourceType type);
+  void ReplaceTransportMinister();
+  void DropSettledWarTargets();
+
+  float m_fSpendableMoney = 0.0f;
+  float m_fLongtermMoney = 0.0f;
+  int m_nOverlandCountdown = 0;
+  CList<CCountryFloat*> m_WarTargets;  // owned
+  CCountryList m_Enemies;
+  CCountryList m_Threats;
+  CAIForeignMinister* m_pForeign = nullptr;  // the ministers are children of the king
+  CAIGarrisonMinister* m_pGarrison = nullptr;
+  CAITransportMinister* m_pTransport = nullptr;
+  CAIFinancialMinister* m_pFinancial = nullptr;
+  CAISpyMinister* m_pSpy = nullptr;
+  CAIExpansionMinister* m_pExpansion = nullptr;
+  CAIReligionMinister* m_pReligion = nullptr;
+  CAIRecruitMinister* m_pRecruit = nullptr;
+  CAIBuilder* m_pBuilder = nullptr;
+  CAIPlan* m_pExplorationPlan = nullptr;  // not owned
+  CAIPlan* m_pOverlandPlan = nullptr;     // not owned
+  int m_nLastExploreTarget = 0;
+  int m_nExploreCountdown = 0;
   CAIAgentList m_KillList;  // owned
+  CAIRequestList m_Requests[AI_RESOURCE_TYPES];  // owned
+  CList<CAIPlan*> m_Owners[AI_RESOURCE_TYPES];   // lowest priority first; not owned
+  bool m_bOwnerWalk = false;
   float m_fColonists = 0.0f;
   float m_fManPower = 0.0f;
   float m_fDiplomats = 0.0f;
   float m_fMerchants = 0.0f;
   CUnitList m_Armies;  // not owned
   CUnitList m_Fleets;  // not owned
+  CProvinceList m_OwnedProvinces;  // not owned
+  CAIAdmiral* m_pAdmiral = nullptr;  // a child of the king
+  CList<CFront*> m_Fronts;           // not owned
+  CList<CID> m_ArmiesBeingCreated;
+  bool m_bHandle[AI_RESOURCE_TYPES] = {};
 };

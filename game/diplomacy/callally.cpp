@@ -13,6 +13,7 @@
 #include "game/map/province.h"
 #include "game/state/airouter.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -63,7 +64,10 @@ int CCallAllyAction::GetAIAcceptance()
   bool const attacks = war->IsAttacker(m_Actor);
   if (!attacks && !IsSuperBadboy(*enemy))
     n += 40;
-  // The threat lists of the computer opponents join here once the opponents keep them.
+  if (CCountryList const* threats = CQRVAI::ThreatsOf(*called); threats != nullptr && threats->Contains(m_Versus))
+    n += 100;
+  if (CCountryList const* threats = CQRVAI::ThreatsOf(*caller); threats != nullptr && threats->Contains(m_Versus))
+    n += 20;
   if (CCurrentGameState::AccessInstance().GetRevolutionTarget() == m_Versus)
     n += 33;
   CFixedPoint ours = PowerOf(attacks ? war->GetAttackers() : war->GetDefenders()) + called->GetMilitaryPower();

@@ -24,6 +24,7 @@
 #include "game/rules/gamelog.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -172,8 +173,8 @@ int CRequestPeaceAction::GetAIAcceptance()
   int const c = recipient->CalcCapacityForWar();
   int const q = MonthsSince(war->GetLastAction());
   int const sinceStart = MonthsSince(war->GetStartDate());
-  // The computer's own roll (the C library generator), never the synchronised one.
-  if (s >= -9 && s <= 9 && sinceStart < 6 + std::rand() % 4)
+  // The answering opponent's own roll, never the synchronised one.
+  if (s >= -9 && s <= 9 && sinceStart < 6 + CQRVAI::Rand() % 4)
     return 0;
   bool occupies = false;
   for (int id : actor->GetOwnedProvinces())

@@ -11,6 +11,7 @@
 #include "game/map/province.h"
 #include "game/rules/government.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
 
 namespace
 {
@@ -111,7 +112,13 @@ int CAllianceAction::GetAIAcceptance()
       if (bond == nullptr || bond->GetDependency() == nullptr)
         n -= 20;
     }
-  // The threat lists of the computer opponents join here once the opponents keep them.
+  // Two computer countries that fear the same neighbours draw together.
+  CCountryList const* theirs = CQRVAI::ThreatsOf(*recipient);
+  CCountryList const* ours = CQRVAI::ThreatsOf(*actor);
+  if (theirs != nullptr && ours != nullptr)
+    for (CCountryTag const& threat : *theirs)
+      if (ours->Contains(threat))
+        n += 25;
   return n;
 }
 

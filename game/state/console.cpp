@@ -8,6 +8,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/system.h"
 #include "engine/session/session.h"
+#include "game/ai/aiking.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/distributionsetting.h"
@@ -81,15 +82,16 @@ CCountry* PlayerCountry()
 }
 
 // The two money pools of a computer opponent: what it may spend now and its long-term
-// savings. The opponents keep none yet.
+// savings, as its king keeps them.
 struct SMoneyPools
 {
   float spendable = 0.0f;
   float savings = 0.0f;
 };
-SMoneyPools MoneyPoolsOf(CQRVAI const&)
+SMoneyPools MoneyPoolsOf(CQRVAI const& opponent)
 {
-  return {};
+  CAIKing const* king = opponent.GetKing();
+  return king != nullptr ? SMoneyPools{king->GetSpendableMoney(), king->GetLongtermMoney()} : SMoneyPools{};
 }
 
 CQRVAI const* OpponentOf(CCountryTag const& tag)

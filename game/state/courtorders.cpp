@@ -8,6 +8,7 @@
 #include "game/rules/advisor.h"
 #include "game/rules/advisorpool.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 
 namespace
 {
@@ -98,6 +99,8 @@ void CChangeAdvisorCommand::Hire(CCountry& country, CAdvisor& advisor)
   State().GetAdvisorManagement().RemoveAdvisor(&advisor);
   TakeOut(country, m_nIndex);
   country.AddAdvisor(&advisor);
+  if (COpponentStats::IsComputer(m_Country))
+    ++COpponentStats::Access().advisors;
   if (!State().IsControllerAI(m_Country))
     country.AddExpense(EXPENSE_ADVISOR_HIRING, advisor.GetPurchaseCost(m_Country, State().GetDate()));
 }

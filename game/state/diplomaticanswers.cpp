@@ -1,35 +1,29 @@
 // Who answers the diplomatic requests of countries no human plays: the computer opponent on the
 // hosting machine, by its acceptance chance, or the tutorial, which accepts them all. Either
-// way the answer travels as a command; the choice draws from the C library generator, never
-// from the synchronised one.
-#include <cstdlib>
-
+// way the answer travels as a command; the choice draws from the opponent's own generator,
+// never from the synchronised one.
 #include "engine/session/session.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvai.h"
 
-void CQRVAI::DailyUpdate()
-{
-  AnswerRequests();
-}
-
 void CQRVAI::AnswerRequests()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CCountry* country = state.GetCountry(m_Country);
-  CSession* session = state.GetSession();
   if (country == nullptr)
     return;
+  CAIRandomScope const scope(*this);
   for (CDiplomaticAction* action : country->GetIncommingActions())
   {
     if (!action->RequireAcceptance() || !action->IsRequest())
       continue;
-    bool const accept = std::rand() % 100 < action->GetAIAcceptance();
+    // The roll first, then the acceptance (which may draw itself).
+    int const roll = Rand() % 100;
+    bool const accept = action->GetAIAcceptance() > roll;
     action->SetType(accept ? CDiplomaticAction::ACCEPTED : CDiplomaticAction::DECLINED);
-    if (session != nullptr)
-      session->Post(action->CreateCommand());
+    PostOrder(action->CreateCommand());
   }
   country->ClearIncomingActions();
 }

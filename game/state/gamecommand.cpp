@@ -2,6 +2,7 @@
 
 #include "engine/foundation/referenceobject.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 
 bool CGameCommand::IsAllowedFrom(uint32_t machineId)
 {
@@ -53,4 +54,10 @@ bool CGameCommand::IsSenderAllowed(uint32_t machineId) const
   }
   }
   return false;
+}
+
+void CGameCommand::OnRefused()
+{
+  if (COpponentStats::IsComputer(GetActingCountry()))
+    ++COpponentStats::Access().refused;
 }

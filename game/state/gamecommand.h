@@ -62,6 +62,8 @@ public:
   virtual bool MayGiveNow(uint32_t /*machineId*/) const { return true; }
   // The acting country's letters, for the refusal lines.
   CString GetRefusalSubject() const override;
+  // An order of a computer country counts among the opponents' refused orders.
+  void OnRefused() override;
 
   // A fresh id of that machine: of its own run-time type, and naming nothing yet.
   static bool IsNewIdOf(CID const& id, uint32_t machineId);

@@ -19,6 +19,7 @@
 #include "game/state/airouter.h"
 #include "game/map/province.h"
 #include "game/military/combatmanager.h"
+#include "game/military/unit.h"
 #include "game/rules/advisorpool.h"
 #include "game/rules/building.h"
 #include "game/rules/papacy.h"
@@ -26,6 +27,7 @@
 #include "game/rules/tradegoods.h"
 #include "game/script/eventmanager.h"
 #include "game/state/applyhistory.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvai.h"
 #include "game/state/qrvidler.h"
 #include "game/state/timercommands.h"
@@ -585,17 +587,30 @@ void CGameState::ComputerOpponentsMonthlyUpdate()
       m_ComputerOpponents[i]->MonthlyUpdate();
 }
 
+int CGameState::_nAIStepsPerFrame = 0;
+
 void CGameState::ProcessAI()
 {
+  if (m_AIQueue.IsEmpty())
+    return;
+  CForbiddenRandom forbidden;
   double const start = CSystem::AccessInstance()->GetTime();
+  int steps = 0;
+  // Every opponent of the day reads the state the tick left: their orders wait for the last.
+  CQRVAI::HoldOrders(true);
   while (!m_AIQueue.IsEmpty())
   {
     CQRVAI* opponent = m_AIQueue.GetHeadData();
     m_AIQueue.RemoveHead();
     opponent->DailyUpdate();
-    if (m_nGameSpeed != MAX_SPEED && CSystem::AccessInstance()->GetTime() - start > AI_FRAME_BUDGET)
+    ++steps;
+    if (_nAIStepsPerFrame > 0 ? steps >= _nAIStepsPerFrame
+                              : m_nGameSpeed != MAX_SPEED && CSystem::AccessInstance()->GetTime() - start > AI_FRAME_BUDGET)
       break;
   }
+  CQRVAI::HoldOrders(false);
+  if (m_AIQueue.IsEmpty())
+    CQRVAI::ReleaseHeldOrders();
 }
 
 int CGameState::LuckyScore(int value)
@@ -687,6 +702,8 @@ void CGameState::ClearGame()
     delete m_ComputerOpponents[i];
   m_ComputerOpponents.RemoveAll();
   m_AIQueue.RemoveAll();
+  CQRVAI::DiscardHeldOrders();
+  COpponentStats::Clear();
   CAIRouter::Clear();
   // Combats hold the units the countries are about to delete.
   m_pCombatManager->Clear();
@@ -707,6 +724,12 @@ void CGameState::ClearGame()
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->Clear();
+  // Every unit lets go of its leader before any leader goes: a unit may be led by a general
+  // that another country's records own (a ruler's, passed on with his realm).
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      for (CUnit* unit : *country->GetUnits())
+        unit->SetLeader(nullptr);
   for (CCountry* country : m_Countries)
     if (country != nullptr)
     {

@@ -188,6 +188,8 @@ public:
   void StartAIAfterDrop(CCountryTag const& tag);
   // Runs queued daily steps until the frame's budget is spent (the whole queue at speed 4).
   void ProcessAI();
+  // Tests and tools: at most this many daily steps a frame, whatever the speed (0: the budget).
+  static void SetAIStepsPerFrame(int steps) { _nAIStepsPerFrame = steps; }
   int GetNumberOfComputerOpponents() const { return m_ComputerOpponents.GetSize(); }
   CQRVAI* GetComputerOpponent(int index) const;
   int GetComputerOpponentQueueSize() const { return m_AIQueue.GetSize(); }
@@ -321,6 +323,7 @@ protected:
   int m_nStoredRandomCount;                // the generator at the start of the last daily pass
   int m_nStoredSeed;
   CList<CQRVAI*> m_AIQueue;                // daily steps still due; not owned
+  static int _nAIStepsPerFrame;
   CGraphStatistics m_IncomeStatistics;     // one point per country and year
   CGraphStatistics m_NationSizeStatistics;
   CGraphStatistics m_InflationStatistics;

@@ -9,6 +9,7 @@
 #include "game/country/monarch.h"
 #include "game/military/unit.h"
 #include "game/rules/defines.h"
+#include "game/state/opponentstats.h"
 
 namespace
 {
@@ -192,8 +193,10 @@ bool CAssignLeaderCommand::IsValid()
     return true;
   // Only the unit's own country's leaders, of the unit's kind, as the panel lists them.
   CCountry const* country = unit->GetCountry().IsCountry() ? unit->GetCountry().GetCountry() : nullptr;
+  // A general listed by two realms (a ruler shared by a union) is not taken from the other's unit.
+  CUnit const* led = leader->GetUnit();
   return country != nullptr && country->GetActiveLeaders().Contains(const_cast<CLeader*>(leader)) &&
-         leader->IsArmy() == unit->IsArmy();
+         leader->IsArmy() == unit->IsArmy() && (led == nullptr || led->GetCountry() == unit->GetCountry());
 }
 
 void CAssignLeaderCommand::Execute()
@@ -210,6 +213,8 @@ void CAssignLeaderCommand::Execute()
   if (CUnit* previous = leader->GetUnit(); previous != nullptr && previous != unit)
     previous->SetLeader(nullptr);
   unit->SetLeader(leader);
+  if (COpponentStats::IsComputer(unit->GetCountry()))
+    ++COpponentStats::Access().leaders;
 }
 
 CCommand* CAssignLeaderCommand::Clone(CString sessionName)

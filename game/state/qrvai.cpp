@@ -1,11 +1,330 @@
+// The opponent's frame: its generator, its king, the orders it posts, its daily and monthly
+// steps and its money.
 #include "game/state/qrvai.h"
 
-#include "game/ai/aiking.h"
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-CQRVAI::CQRVAI(CCountryTag const& country) : m_Country(country), m_pKing(std::make_unique<CAIKing>(country)) {}
+#include "engine/foundation/system.h"
+#include "engine/session/session.h"
+#include "game/ai/aiking.h"
+#include "game/country/country.h"
+#include "game/country/distributionsetting.h"
+#include "game/country/ledger.h"
+#include "game/map/province.h"
+#include "game/rules/advisor.h"
+#include "game/rules/building.h"
+#include "game/rules/technology.h"
+#include "game/rules/technologystatus.h"
+#include "game/state/countryorders.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+CSimpleRandom* g_pActiveRandom = nullptr;
+
+// This machine's own chance, for rolls asked outside any opponent's step.
+CSimpleRandom& MachineRandom()
+{
+  static CSimpleRandom random;
+  return random;
+}
+
+bool g_bHolding = false;
+bool g_bIdle = false;
+std::vector<std::unique_ptr<CCommand>>& HeldOrders()
+{
+  static auto* held = new std::vector<std::unique_ptr<CCommand>>();
+  return *held;
+}
+
+CSession* SessionOfGame()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  return state != nullptr ? state->GetSession() : nullptr;
+}
+
+// Mixes the seed's parts so that neighbouring countries and days start far apart.
+uint32_t Mix(uint32_t hash, uint32_t value)
+{
+  hash ^= value + 0x9E3779B9u + (hash << 6) + (hash >> 2);
+  hash ^= hash >> 16;
+  hash *= 0x7FEB352Du;
+  hash ^= hash >> 15;
+  return hash;
+}
+
+// Rounded to three decimals, as the investment sliders hold it.
+CFixedPoint Thousandths(float value)
+{
+  return CFixedPoint::FromRaw(static_cast<int32_t>(std::floor((value + 0.0005f) * 1000.0f)));
+}
+} // namespace
+
+CAIRandomScope::CAIRandomScope(CQRVAI& opponent) : m_pPrevious(g_pActiveRandom)
+{
+  g_pActiveRandom = &opponent.AccessRandom();
+}
+
+CAIRandomScope::~CAIRandomScope()
+{
+  g_pActiveRandom = m_pPrevious;
+}
+
+int CQRVAI::Rand()
+{
+  return (g_pActiveRandom != nullptr ? *g_pActiveRandom : MachineRandom()).GetInteger31();
+}
+
+CCountryList const* CQRVAI::ThreatsOf(CCountry const& country)
+{
+  CQRVAI const* opponent = country.GetAI();
+  return opponent != nullptr ? &opponent->GetKing()->GetThreatList() : nullptr;
+}
+
+CQRVAI::CQRVAI(CCountryTag const& country) : m_Country(country), m_pKing(std::make_unique<CAIKing>(country))
+{
+  uint32_t seed = Mix(0u, static_cast<uint32_t>(CSystem::_nSeed));
+  seed = Mix(seed, static_cast<uint32_t>(CSystem::_nRandomCount));
+  if (CCurrentGameState const* state = CCurrentGameState::GetInstance())
+    seed = Mix(seed, static_cast<uint32_t>(state->GetDate().GetJulianDay()));
+  seed = Mix(seed, static_cast<uint32_t>(country.GetIndex()));
+  m_Random.Seed(seed);
+  CalcTechWeights();
+  CCountry* own = Country();
+  if (own == nullptr)
+    return;
+  CAIRandomScope const scope(*this);
+  own->GetUnits()->SetAICounts();
+  m_pKing->Start();
+  own->GetUnits()->ClearAICounts();
+}
 
 CQRVAI::~CQRVAI()
 {
   // The king's subtree is cancelled, every agent killed on the way deleted with the king.
   m_pKing->Cleanup();
+}
+
+CCountry* CQRVAI::Country() const
+{
+  return m_Country.GetIndex() > 0 ? m_Country.GetCountry() : nullptr;
+}
+
+// --- orders
+
+void CQRVAI::PostOrder(CCommand* order)
+{
+  if (order == nullptr)
+    return;
+  if (g_bHolding)
+  {
+    HeldOrders().emplace_back(order);
+    return;
+  }
+  if (CSession* session = SessionOfGame())
+    session->Post(order, false);
+  else
+    delete order;
+}
+
+void CQRVAI::HoldOrders(bool hold)
+{
+  g_bHolding = hold;
+}
+
+void CQRVAI::ReleaseHeldOrders()
+{
+  std::vector<std::unique_ptr<CCommand>> held;
+  held.swap(HeldOrders());
+  CSession* session = SessionOfGame();
+  for (std::unique_ptr<CCommand>& order : held)
+    if (session != nullptr)
+      session->Post(order.release(), false);
+}
+
+void CQRVAI::DiscardHeldOrders()
+{
+  HeldOrders().clear();
+}
+
+void CQRVAI::SetIdle(bool idle)
+{
+  g_bIdle = idle;
+}
+
+int CQRVAI::GetHeldOrders()
+{
+  return static_cast<int>(HeldOrders().size());
+}
+
+// --- the steps
+
+void CQRVAI::DailyUpdate()
+{
+  CCountry* country = Country();
+  if (country == nullptr || country->GetOwnedProvinces().IsEmpty() || !m_Country.IsReal())
+    return;
+  if (g_bIdle)
+  {
+    AnswerRequests();
+    return;
+  }
+  CAIRandomScope const scope(*this);
+  DetermineSpendableMoney(false);
+  country->GetUnits()->SetAICounts();
+  m_pKing->Update();
+  country->GetUnits()->ClearAICounts();
+  CQRVDate const& today = CCurrentGameState::AccessInstance().GetDate();
+  int const day = today.GetDayOfMonth();
+  int const number = m_Country.GetIndex();
+  if (number % 10 == day % 10)
+    HireAdvisors();
+  if (number % 6 == day % 6)
+    DealWithOccupiedColonies();
+  if (number % 5 == day % 5)
+    AssignLeaders();
+  TakeWarTaxes();
+  SetMaintenance();
+  AnswerRequests();
+}
+
+void CQRVAI::MonthlyUpdate()
+{
+  CCountry* country = Country();
+  if (country == nullptr || country->GetOwnedProvinces().IsEmpty() || g_bIdle)
+    return;
+  CAIRandomScope const scope(*this);
+  DetermineSpendableMoney(true);
+  CalcTechWeights();
+  CreateNewCoT();
+  ImproveGovernment();
+  UpgradeTroops();
+  SetSliders();
+  if (country->GetFreeIdeasSlots() > 0)
+    AddSomeIdeas();
+  ChangePolicies();
+  ScuttleOldShips();
+  DisbandMercenaries();
+  DisbandExtras();
+  SwitchCapital();
+}
+
+void CQRVAI::TakeWarTaxes()
+{
+  CCountry* country = Country();
+  if (country != nullptr && country->IsAtWar() && country->CanTakeWartaxes() && country->GetTreasury() < CFixedPoint(100))
+    PostOrder(new CTakeWartaxesCommand(m_Country));
+}
+
+void CQRVAI::SetMaintenance()
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  bool const war = country->IsAtWar() || m_pKing->IsPreparingWar();
+  CFixedPoint const land = country->GetLandMaintenanceSlider();
+  if (land < CFixedPoint(1) && war)
+    PostOrder(new CChangeMaintenanceCommand(m_Country, CFixedPoint(1), CFixedPoint(1)));
+  else if (land == CFixedPoint(1) && !war)
+    PostOrder(new CChangeMaintenanceCommand(m_Country, Thousandths(0.25f), Thousandths(0.25f)));
+}
+
+float CQRVAI::MonthlyNeed(CCountry& country) const
+{
+  float court = 0.0f;
+  for (CAdvisor* advisor : country.GetCourt())
+    if (advisor != nullptr && advisor->IsValid())
+      court += advisor->GetMonthlyCost(m_Country).Get();
+  CLedger const& ledger = country.GetLedger();
+  float const maintenance =
+      ledger.GetLastMonthsExpense(EXPENSE_ARMY_MAINTENANCE).Get() + ledger.GetLastMonthsExpense(EXPENSE_FLEET_MAINTENANCE).Get();
+  float const interest = ledger.GetLastMonthsExpense(EXPENSE_INTEREST).Get();
+  float subsidies = ledger.GetLastMonthsIncome(INCOME_SUBSIDIES).Get() - ledger.GetLastMonthsExpense(EXPENSE_SUBSIDIES).Get();
+  if (subsidies < 0.0f)
+    subsidies = 0.0f;
+  return court + maintenance + interest + subsidies;
+}
+
+void CQRVAI::DetermineSpendableMoney(bool monthly)
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  int const month = CCurrentGameState::AccessInstance().GetDate().GetMonthOfYear();
+  float const base = country->GetTreasury().Get() - static_cast<float>(13 - month) * MonthlyNeed(*country);
+  if (!monthly)
+  {
+    if (country->IsAtWar())
+      m_pKing->SetLongtermMoney(0.0f);
+  }
+  else if (month == 0 && m_pKing->GetLongtermMoney() < 500.0f && base > 0.0f && !country->IsAtWar())
+    m_pKing->SetLongtermMoney(m_pKing->GetLongtermMoney() + 0.25f * base);
+  m_pKing->SetSpendableMoney(base - m_pKing->GetLongtermMoney());
+}
+
+void CQRVAI::SetSliders()
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  CArray<CDistributionSetting*>& settings = country->GetDistribution();
+  if (settings.GetSize() < 2)
+    return;
+  int const month = CCurrentGameState::AccessInstance().GetDate().GetMonthOfYear();
+  float const need = MonthlyNeed(*country);
+  float const income = country->GetEstimatedMonthlyIncome().Get();
+  // Without an income every month's need is a full one.
+  float ratio = income > 0.0f ? need / income : 1.0f;
+  if (ratio > 1.0f)
+    ratio = 1.0f;
+  float const reserve = need * static_cast<float>(12 - month);
+  CArray<CFixedPoint> shares;
+  for (int i = 0; i < settings.GetSize(); ++i)
+    shares.Add(CFixedPoint());
+  float rest = 1.0f;
+  if (!(country->GetTreasury().Get() > reserve))
+  {
+    shares[0] = Thousandths(ratio);
+    rest = 1.0f - ratio;
+  }
+  int chosen = 2;
+  float bestCost = 999999.0f;
+  CBuildingDataBase* buildings = CBuildingDataBase::HasInstance() ? CBuildingDataBase::AccessInstance() : nullptr;
+  for (int i = 2; i < settings.GetSize(); ++i)
+  {
+    CDistributionSetting const* setting = settings[i];
+    float cost = static_cast<float>(setting->GetLevel()) * 10.0f +
+                 std::trunc(static_cast<float>(setting->GetDefaultETA().GetJulianDay()) / 365.0f);
+    CTechnologyTable const* table = setting->GetTechnologyTable();
+    if (table != nullptr && !setting->IsMaxed() && setting->GetLevel() + 1 < table->GetNumberOfLevels())
+    {
+      CTechnology const* next = table->GetTech(setting->GetLevel() + 1);
+      if (next->GetAllowedIdeas() > 0)
+        cost /= 100.0f;
+      if (buildings != nullptr)
+        for (CBuilding const* building : buildings->GetBuildings())
+          // A building of no AI quality does not divide.
+          if (next->IsBuildingAvailable(building) && building->GetAIQuality() != 0.0f)
+            cost /= building->GetAIQuality();
+    }
+    if (cost < bestCost)
+    {
+      bestCost = cost;
+      chosen = i;
+    }
+  }
+  if (chosen < shares.GetSize())
+    shares[chosen] = Thousandths(rest);
+  bool changed = false;
+  for (int i = 0; i < settings.GetSize(); ++i)
+  {
+    float const difference = (shares[i] - settings[i]->GetValue()).Get();
+    if (difference > 0.01f || difference < -0.01f)
+      changed = true;
+  }
+  if (changed)
+    PostOrder(new CChangeInvestmentCommand(m_Country, shares));
 }

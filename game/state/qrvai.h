@@ -3,37 +3,110 @@
 // by posting orders and never draws from the synchronised generator, so the other machines
 // see nothing of it but its orders. The game state creates one per computer country, runs
 // its monthly step inside the monthly update and its daily step in the frames after a tick.
+//
+// Its chance comes from a generator of its own, seeded at creation from the synchronised seed
+// and draw count, the date and the country's index: the same game gives the same opponents in
+// any process, and a loaded save seeds them from what the save holds. Its modifier weights
+// (the CModifier base) say how much it values each kind of modifier when it hires advisors.
 
 #include <memory>
 
+#include "engine/foundation/random.h"
 #include "game/country/countrytag.h"
+#include "game/rules/modifier.h"
 
 class CAIKing;
+class CCommand;
+class CCountry;
+class CCountryList;
+class CLeader;
+class CUnit;
 
-class CQRVAI
+class CQRVAI : public CModifier
 {
 public:
-  // The opponent's agent tree starts as its king alone, not started.
+  // The weights, then the king, started with the country's units.
   explicit CQRVAI(CCountryTag const& country);
   // The tree is cleaned up and deleted with the king.
-  virtual ~CQRVAI();
+  ~CQRVAI() override;
   CQRVAI(CQRVAI const&) = delete;
   CQRVAI& operator=(CQRVAI const&) = delete;
 
   CCountryTag const& GetCountry() const { return m_Country; }
   CAIKing* GetKing() const { return m_pKing.get(); }
-  // One game day of decisions: so far the answers to the country's diplomatic requests.
+  // One game day: money, the king's tree, the staggered chores, war taxes, maintenance and
+  // the answers to the country's requests. Nothing for a landless or pseudo country.
   virtual void DailyUpdate();
-  // The month's planning.
-  virtual void MonthlyUpdate() {}
+  // The month's planning: money, weights, trade, government, troops, investment, ideas,
+  // policies, ships, mercenaries, extra regiments and the capital.
+  virtual void MonthlyUpdate();
   // The country's treasury moved by the amount.
   virtual void ChangeTreasury(float) {}
-  // Each request of the incoming list that needs an answer is accepted when the C library's
-  // rand() % 100 falls below its acceptance, else declined, and the answer posted; then the
-  // list is emptied. A landless country's opponent does only this each day.
+  // Each request of the incoming list that needs an answer is accepted when a draw of the
+  // opponent's generator % 100 falls below its acceptance, else declined, and the answer
+  // posted; then the list is emptied.
   void AnswerRequests();
 
+  // A draw of 0 to 2^31 - 1 from the generator of the opponent whose step runs, or, outside
+  // any opponent's step, from this machine's own generator.
+  static int Rand();
+  // The threat list of the country's opponent; null for a country without one.
+  static CCountryList const* ThreatsOf(CCountry const& country);
+  CSimpleRandom& AccessRandom() { return m_Random; }
+
+  // Where opponents post: straight to the session, or, while the game state runs the queued
+  // daily steps, held in order until the queue is empty (so every opponent of a day reads
+  // the state the tick left, however the frames split the day).
+  static void PostOrder(CCommand* order);
+  static void HoldOrders(bool hold);
+  // The held orders go to the session, in the order they were posted.
+  static void ReleaseHeldOrders();
+  // The held orders are dropped (the game is cleared).
+  static void DiscardHeldOrders();
+  static int GetHeldOrders();
+  // Tests of other parts of the game: the opponents only answer requests, as before they
+  // played (process-wide).
+  static void SetIdle(bool idle);
+
+  // The steps, public for the tests.
+  void DetermineSpendableMoney(bool monthly);
+  void SetSliders();
+  void CalcTechWeights();
+  void CreateNewCoT();
+  void ImproveGovernment();
+  void UpgradeTroops();
+  void AddSomeIdeas();
+  void ChangePolicies();
+  void HireAdvisors();
+  void DealWithOccupiedColonies();
+  void AssignLeaders();
+  void ScuttleOldShips();
+  void DisbandMercenaries();
+  void DisbandExtras();
+  void SwitchCapital();
+  void TakeWarTaxes();
+  void SetMaintenance();
+
 private:
+  // The steps' country; null when the tag names none.
+  CCountry* Country() const;
+  // The month's fixed needs: court, maintenance, interest and net subsidies.
+  float MonthlyNeed(CCountry& country) const;
+
   CCountryTag m_Country;
+  CSimpleRandom m_Random;
   std::unique_ptr<CAIKing> m_pKing;
+};
+
+// While it lives, Rand() draws from the opponent's generator.
+class CAIRandomScope
+{
+public:
+  explicit CAIRandomScope(CQRVAI& opponent);
+  ~CAIRandomScope();
+  CAIRandomScope(CAIRandomScope const&) = delete;
+  CAIRandomScope& operator=(CAIRandomScope const&) = delete;
+
+private:
+  CSimpleRandom* m_pPrevious;
 };

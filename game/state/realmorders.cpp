@@ -23,6 +23,7 @@
 #include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -308,6 +309,8 @@ void CChangeIdea::Execute()
     country.DoRevoltCheck(ReplacementRevoltBonus(before));
   }
   slots[m_nSlot] = m_pIdea;
+  if (COpponentStats::IsComputer(m_Country))
+    ++COpponentStats::Access().ideas;
   Recalculate(country);
   CList<CMessageValue> values = ChangeValues(country);
   values.Append(CMessageValue("IDEA", m_pIdea->GetName()));

@@ -114,9 +114,11 @@ TEST_F(HeadlessEventsTest, AnAnswerPendingAtASaveIsRunByTheLoadedGame)
   ASSERT_EQ(Headless("--days 0 --load '" + Path("pending.qrv") + "' --save '" + Path("again.qrv") + "'").nStatus, 0);
   EXPECT_EQ(Contents(Path("again.qrv")), pending);
 
+  // The day of the answer and its diplomacy. Later answers of the computer weigh the rulers of
+  // that day, and a save does not keep the synchronised generator that chose them.
   auto events = [](SRun const& run) {
     std::vector<std::string> lines = LinesStartingWith(run.Output, "event 300");
-    for (std::string const& line : LinesStartingWith(run.Output, "diplomacy "))
+    for (std::string const& line : LinesStartingWith(run.Output, "diplomacy 1453.5."))
       lines.push_back(line);
     return lines;
   };

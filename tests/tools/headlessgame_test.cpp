@@ -533,7 +533,7 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
   // Ossmeria: the developer tool lists their rulers.
   auto rulersOf = [](char const* tag) {
     std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' rulers " + tag + " '" +
-                                PROJECT_SOURCE_DIR + "/data' --days 7300";
+                                PROJECT_SOURCE_DIR + "/data' --days 7300 --idle-opponents";
     std::string rulers;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

@@ -26,7 +26,7 @@ namespace
 
 std::string ToolCommand(std::string const& arguments)
 {
-  return "timeout 150 '" + std::string(TEST_BINARY_DIR) + "/tools/headlessgame' " + arguments + " 2>&1";
+  return "timeout 150 '" + std::string(TEST_BINARY_DIR) + "/tools/headlessgame' " + arguments + " --idle-opponents 2>&1";
 }
 
 // The command, its output also written to the file as it comes, so that another command can

@@ -48,7 +48,9 @@ SRun RunProgram(std::string const& program, std::string const& arguments)
   return RunCommand("'" + std::string(TEST_BINARY_DIR) + program + "' " + arguments);
 }
 
-SRun Headless(std::string const& arguments) { return RunProgram("/tools/headlessgame", arguments); }
+// The tests of the other parts keep the computer countries to answering requests, so that what
+// they check is that part's doing alone; the opponents' own tests start the program themselves.
+SRun Headless(std::string const& arguments) { return RunProgram("/tools/headlessgame", arguments + " --idle-opponents"); }
 
 SRun Devtool(std::string const& arguments) { return RunProgram("/tools/devtool/devtool", arguments); }
 

@@ -1,7 +1,8 @@
-// devtool rulers TAG [data folder] [--days N]: starts the game of a data folder with no window,
-// plays N days at the fastest speed and prints one country's rulers: the previous ones in the
-// order they left the throne, the reigning one with his accession date and today's death
-// threshold (in 32768ths a day), and the active leaders with their type, skills and years.
+// devtool rulers TAG [data folder] [--days N] [--idle-opponents]: starts the game of a data
+// folder with no window, plays N days at the fastest speed and prints one country's rulers: the
+// previous ones in the order they left the throne, the reigning one with his accession date and
+// today's death threshold (in 32768ths a day), and the active leaders with their type, skills
+// and years. --idle-opponents keeps the computer countries to answering requests.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +20,7 @@ namespace
 {
 int Usage()
 {
-  std::fprintf(stderr, "usage: devtool rulers TAG [data folder] [--days N]\n");
+  std::fprintf(stderr, "usage: devtool rulers TAG [data folder] [--days N] [--idle-opponents]\n");
   return 2;
 }
 
@@ -65,6 +66,8 @@ int Run(std::vector<std::string> const& arguments)
     std::string const& argument = arguments[i];
     if (argument == "--days" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
       days = std::atoi(arguments[++i].c_str());
+    else if (argument == "--idle-opponents")
+      options.idleOpponents = true;
     else if (i == 1 && argument.rfind("--", 0) != 0)
       options.dataFolder = argument;
     else

@@ -69,6 +69,8 @@
 #include "game/script/eventmanager.h"
 #include "game/script/eventscope.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
+#include "game/state/qrvai.h"
 #include "game/state/historydatabase.h"
 #include "game/state/qrvidler.h"
 #include "game/state/startupdata.h"
@@ -358,6 +360,7 @@ void CHeadlessGame::DropJournal()
 
 bool CHeadlessGame::Start()
 {
+  CQRVAI::SetIdle(m_Options.idleOpponents);
   s_Journal.clear();
   s_JournalSink = nullptr;
   s_bJournalDropped = false;
@@ -915,6 +918,7 @@ std::vector<std::string> CHeadlessGame::Report() const
       line << " \"" << leader->GetName().GetStdString() << "\"";
     lines.push_back(line.str());
   }
+  lines.push_back(COpponentStats::Line());
   CEmpire const& empire = state.GetEmpire();
   std::ostringstream line;
   line << "empire emperor " << empire.GetEmperor().GetTag() << " members " << empire.GetNumberOfMemberProvinces()

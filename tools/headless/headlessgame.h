@@ -68,6 +68,7 @@ struct SHeadlessOptions
   int crashAtDay = 0;             // the process kills itself (SIGKILL) once this many days have run
   int peerTimeoutMs = 0;          // a peer that stops answering is dropped after this long to twice it
   int randDrawsPerFrame = 0;      // the process-wide rand() drawn this often a frame, as sounds do
+  bool idleOpponents = false;     // the computer countries only answer requests (tests of other parts)
   std::vector<std::string> console;  // lines typed into the developer console before the first day
 };
 

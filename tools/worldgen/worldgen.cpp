@@ -9,6 +9,12 @@
 //   worldgen sample <folder>                 the small sample world of the data folder
 //   worldgen large <folder> [seed] [countries] [rule folder]
 //                                            about 2,000 provinces on 4096 x 2048 pixels
+//   worldgen armed <folder> [seed] [countries] [rule folder]
+//                                            the large world with native land on every tenth
+//                                            province, a second faith on every fifth, four
+//                                            one-province islands, a fortress in every
+//                                            capital and a general per country (armies and
+//                                            fleets with transports are raised at the start)
 //   worldgen world <folder> [seed]           a whole game folder of about 500 provinces on
 //                                            1536 x 768 pixels (seed 7 by default)
 //
@@ -49,11 +55,13 @@ struct SProvince
   float cityX = -1, cityY = -1;
   bool hasText = false;  // a text position, rotation and scale in the positions file
   float textX = 0, textY = 0, textRotation = 0, textScale = 1;
+  std::string history;   // further lines of its history file
 };
 
 struct SWorld
 {
   int countries = 0;                // generated countries (tags from AAA); 0: none written
+  bool armed = false;               // every generated country starts with a general
   int width = 0, height = 0;
   std::vector<SProvince> provinces; // by id; 0 unused
   std::vector<int> pixels;          // id per pixel; 0 an unlisted colour, -1 black
@@ -223,7 +231,19 @@ std::string Tag(int index)
 
 // Jittered cells of 64 x 64 pixels on 4096 x 2048, each pixel the nearest cell seed (x wraps);
 // land where a smooth field of random bumps is high. Land ids come first, then the seas.
-SWorld MakeLarge(uint32_t seed, int countries)
+// The armed world's islands: four cells of the polar sea row become land, and the cells of the
+// next row below and beside them sea, so that each is a province with only sea around it.
+void RaiseIslands(std::vector<bool>& land, int cols)
+{
+  for (int cx = cols / 8; cx < cols; cx += cols / 4)
+  {
+    land[cx] = true;
+    for (int ox = -1; ox <= 1; ++ox)
+      land[cols + (cx + ox + cols) % cols] = false;
+  }
+}
+
+SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
 {
   int const cell = 64, cols = 64, rows = 32;
   SWorld world;
@@ -254,6 +274,8 @@ SWorld MakeLarge(uint32_t seed, int countries)
     }
     land[c] = field > 0.9f && cy > 0 && cy < rows - 1;
   }
+  if (armed)
+    RaiseIslands(land, cols);
   std::vector<int> ids(cols * rows);
   world.provinces.resize(1);
   for (int pass = 0; pass < 2; ++pass)
@@ -346,6 +368,34 @@ SWorld MakeLarge(uint32_t seed, int countries)
     int const a = 1 + static_cast<int>(random() % landCount), b = 1 + static_cast<int>(random() % landCount);
     if (a != b)
       world.adjacencies.push_back(std::to_string(a) + ";" + std::to_string(b) + ";sea;0;crossing");
+  }
+  if (!armed)
+    return world;
+  world.armed = true;
+  // Native land on every tenth province, a second faith on every fifth, and a fortress in every
+  // country's capital (its lowest province, as the country histories name it). The armies and
+  // fleets are the ones every new game raises for its countries.
+  for (int id = 1; id <= landCount; ++id)
+  {
+    SProvince& province = world.provinces[static_cast<std::size_t>(id)];
+    if (id % 10 == 0)
+      province.owner.clear();
+    if (id % 5 == 0)
+      province.religion = "duskfaith";
+  }
+  std::vector<bool> fortified(static_cast<std::size_t>(countries), false);
+  for (int id = 1; id <= landCount; ++id)
+  {
+    SProvince& province = world.provinces[static_cast<std::size_t>(id)];
+    if (province.owner.empty())
+      continue;
+    std::size_t const index =
+        static_cast<std::size_t>((province.owner[0] - 'A') * 676 + (province.owner[1] - 'A') * 26 + (province.owner[2] - 'A'));
+    if (index < fortified.size() && !fortified[index])
+    {
+      fortified[index] = true;
+      province.history += "fortress = yes\n";
+    }
   }
   return world;
 }
@@ -970,6 +1020,7 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
             "\"\nbase_tax = 4\nmanpower = 2\ncitysize = 5000\n";
     if (p.owner.empty())
       text += "native_size = 20\nnative_ferocity = 2\nnative_hostileness = 5\n";
+    text += p.history;
     WriteText(history / (std::to_string(id) + " - " + p.name + ".txt"), text);
   }
 }
@@ -1036,6 +1087,9 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
     std::string own = history;
     if (capital[static_cast<std::size_t>(i)] > 0)
       own += "capital = " + std::to_string(capital[static_cast<std::size_t>(i)]) + "\n";
+    if (world.armed)
+      own += "1450.1.1 = {\n\tleader = { name = \"General " + tag +
+             "\" type = general fire = 2 shock = 3 manuever = 2 siege = 1 death_date = 1520.1.1 }\n}\n";
     WriteText(folder / "history" / "countries" / (tag + " - " + name + ".txt"), own);
   }
   WriteText(folder / "common" / "countries.txt", list);
@@ -1053,19 +1107,19 @@ int main(int argc, char** argv)
   if (argc < 3)
   {
     std::fprintf(stderr, "usage: worldgen sample <folder> | worldgen large <folder> [seed] [countries] [rule folder] | "
-                         "worldgen world <folder> [seed]\n");
+                         "worldgen armed <folder> [seed] [countries] [rule folder] | worldgen world <folder> [seed]\n");
     return 2;
   }
   std::string const kind = argv[1];
   std::filesystem::path const folder = argv[2];
   if (kind == "sample")
     Write(MakeSample(), folder);
-  else if (kind == "large")
+  else if (kind == "large" || kind == "armed")
   {
     uint32_t const seed = argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1;
     int const countries = argc > 4 ? std::max(1, std::min(std::atoi(argv[4]), 26 * 26)) : 200;
     std::filesystem::path const rules = argc > 5 ? std::filesystem::path(argv[5]) : std::filesystem::path(WORLDGEN_RULES);
-    SWorld const world = MakeLarge(seed, countries);
+    SWorld const world = MakeLarge(seed, countries, kind == "armed");
     Write(world, folder);
     if (!WriteCountries(world, folder, rules) || !CopyBaseFolders(folder, rules))
       return 1;

@@ -235,24 +235,25 @@ TEST_F(Agents, MovesArePostedAsOrdersAndAPathLeftEmptyStopsTheUnit)
   EXPECT_EQ(largest, 3) << "merge_units posted";
 }
 
-TEST_F(Agents, ANewArmyOfAComputerCountryGoesToItsKingOnlyOnceTheKingIsStarted)
+TEST_F(Agents, ANewArmyOfAComputerCountryGoesToItsKingOnlyWhileTheKingIsStarted)
 {
   m_World.Hold("AABBAA");
   CAIWorld::State().StartAI();
   CQRVAI* opponent = CAIWorld::Country("AAA")->GetAI();
   ASSERT_NE(opponent, nullptr);
   CAIKing* king = opponent->GetKing();
-  CArmy* early = m_World.NewUnit<CArmy>("AAA", 1, 1);
-  CAIRouter::NotifyArmyCreated(early);
-  EXPECT_EQ(early->GetAgent(), nullptr);
-  king->Start();
+  ASSERT_TRUE(king->IsStarted()) << "the opponent starts its king";
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, 1);
+  CAIRouter::NotifyArmyCreated(army);
+  EXPECT_EQ(army->GetAgent(), king);
+  EXPECT_TRUE(king->GetArmyList()->Contains(army));
+  // Deleted, it leaves the king before the list hears of it.
+  CAIWorld::State().DeleteUnit(army);
+  EXPECT_TRUE(king->GetArmyList()->IsEmpty());
+  king->Cleanup();
   CArmy* late = m_World.NewUnit<CArmy>("AAA", 1, 1);
   CAIRouter::NotifyArmyCreated(late);
-  EXPECT_EQ(late->GetAgent(), king);
-  EXPECT_TRUE(king->GetArmyList()->Contains(late));
-  // Deleted, it leaves the king before the list hears of it.
-  CAIWorld::State().DeleteUnit(late);
-  EXPECT_TRUE(king->GetArmyList()->IsEmpty());
+  EXPECT_EQ(late->GetAgent(), nullptr);
 }
 
 TEST_F(Agents, PlansAreNamedByKindAndNestedPlansShareTheirRoot)

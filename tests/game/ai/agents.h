@@ -16,7 +16,8 @@ using CJournal = std::vector<std::string>;
 class CTestKing : public CAIKing
 {
 public:
-  explicit CTestKing(CCountryTag const& tag = CCountryTag()) : CAIKing(tag) {}
+  // Started as an agent only: it runs its tree without appointing ministers.
+  explicit CTestKing(CCountryTag const& tag = CCountryTag()) : CAIKing(tag) { CAIAgent::Start(); }
   void CancelMyRequests(CAIPlan&) override { ++m_nCancelledRequests; }
   int m_nCancelledRequests = 0;
 };

@@ -163,12 +163,17 @@ TEST_F(Areas, AClearedGameLeavesNoOpponentAgentOrSubscriber)
     CCountry* country = CAIWorld::Country(game == 0 ? "AAA" : "BBB");
     ASSERT_NE(country->GetAI(), nullptr);
     CAIKing* king = country->GetAI()->GetKing();
-    king->Start();
-    king->Subscribe(CAIRouter::NOTIFY_WAR);
+    // The kings start with their opponents, subscribed to four kinds each.
+    ASSERT_TRUE(king->IsStarted());
+    int const kings = CAIRouter::CountSubscribers();
+    int started = 0;
+    for (int i = 0; i < CAIWorld::State().GetNumberOfComputerOpponents(); ++i)
+      started += CAIWorld::State().GetComputerOpponent(i)->GetKing()->IsStarted() ? 1 : 0;
+    EXPECT_EQ(kings, 4 * started);
     CTestAgent* agent = (new CTestAgent(*king, std::string("game ") + std::to_string(game), journal))->Under(*king);
     agent->Subscribe(CAIRouter::NOTIFY_WAR);
     agent->Subscribe(CAIRouter::NOTIFY_PEACE);
-    EXPECT_EQ(CAIRouter::CountSubscribers(), 3);
+    EXPECT_EQ(CAIRouter::CountSubscribers(), kings + 2);
     journal.clear();
     CAIRouter::Notify(CAIRouter::NOTIFY_WAR, CAIWorld::Tag("AAA"), CAIWorld::Tag("BBB"));
     EXPECT_EQ(journal, CJournal{"game " + std::to_string(game) + " war"});

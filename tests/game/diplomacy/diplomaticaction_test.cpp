@@ -408,7 +408,7 @@ TEST(DiplomaticActionAnswers, AComputerOpponentAnswersItsRequestsAndEmptiesItsLi
   CQRVAI opponent(b);
   CRelationsWorld::Country("BBB")->SetAI(&opponent);
   int32_t const drawsBefore = CSystem::_nRandomCount;
-  opponent.DailyUpdate();
+  opponent.AnswerRequests();
   CRelationsWorld::Country("BBB")->SetAI(nullptr);
   EXPECT_EQ(Incoming("BBB"), 0);
   EXPECT_EQ(CSystem::_nRandomCount, drawsBefore) << "no synchronised draw";

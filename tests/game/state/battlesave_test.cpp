@@ -50,6 +50,8 @@ std::shared_ptr<CCombat> LandBattle()
 std::unique_ptr<CHeadlessGame> StartGame(std::string const& load = std::string())
 {
   SHeadlessOptions options;
+  // A load starts fresh opponents: what this checks is the save's own doing.
+  options.idleOpponents = true;
   options.dataFolder = PROJECT_SOURCE_DIR "/data";
   options.load = load;
   auto game = std::make_unique<CHeadlessGame>(options);

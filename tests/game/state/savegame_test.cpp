@@ -66,6 +66,8 @@ protected:
   void Start(std::string const& load = std::string())
   {
     SHeadlessOptions options;
+    // A load starts fresh opponents: what this checks is the save's own doing.
+    options.idleOpponents = true;
     options.dataFolder = PROJECT_SOURCE_DIR "/data";
     options.load = load;
     m_pGame = std::make_unique<CHeadlessGame>(options);
@@ -200,6 +202,8 @@ TEST_F(SavedGame, EmptyAndNestedHistoryBlocksReadBack)
       << "\n1440.1.1 = { }\n1445.1.1 = { 1446.1.1 = { owner = KEL } }\n";
   std::ofstream(data / "history/countries/VAR - Vardemark.txt", std::ios::app) << "\n1430.2.2 = { }\n";
   SHeadlessOptions options;
+  // A load starts fresh opponents: what this checks is the save's own doing.
+  options.idleOpponents = true;
   options.dataFolder = data.string();
   m_pGame = std::make_unique<CHeadlessGame>(options);
   ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();

@@ -91,6 +91,8 @@ TEST(TagChange, TenYearsOnTheSavesDifferByTheExchangedTagsAlone)
 {
   std::filesystem::path const previous = std::filesystem::current_path();
   SHeadlessOptions options;
+  // A load starts fresh opponents: what this checks is the save's own doing.
+  options.idleOpponents = true;
   options.dataFolder = PROJECT_SOURCE_DIR "/data";
   options.country = "VAR";
   options.seed = 3;

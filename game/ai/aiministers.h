@@ -1,0 +1,106 @@
+#pragma once
+// The king's ministers, the admiral and the transport minister. Each is built, listed and
+// started by the king; their own work (diplomacy, building, colonising, converting, trading,
+// spying, garrisons, recruiting, fleets and transports) comes with the code that fills them,
+// and until then each only keeps its place in the tree.
+
+#include "game/ai/aiplan.h"
+
+class CAIForeignMinister : public CAIMinister
+{
+public:
+  using CAIMinister::CAIMinister;
+  CString GetName() const override { return CString("Foreign Minister"); }
+};
+
+class CAIFinancialMinister : public CAIMinister
+{
+public:
+  using CAIMinister::CAIMinister;
+  CString GetName() const override { return CString("Financial Minister"); }
+};
+
+class CAIExpansionMinister : public CAIMinister
+{
+public:
+  using CAIMinister::CAIMinister;
+  CString GetName() const override { return CString("Expansion Minister"); }
+};
+
+class CAIBuilder : public CAIMinister
+{
+public:
+  using CAIMinister::CAIMinister;
+  CString GetName() const override { return CString("Builder"); }
+};
+
+class CAISpyMinister : public CAIMinister
+{
+public:
+  using CAIMinister::CAIMinister;
+  CString GetName() const override { return CString("Spy Minister"); }
+};
+
+class CAIAdmiral : public CAIPeon
+{
+public:
+  using CAIPeon::CAIPeon;
+  CString GetName() const override { return CString("Admiral"); }
+  // Takes the fleets it is given.
+  bool AcceptFleets() override { return true; }
+  CUnitList* GetFleetList() override { return &m_Fleets; }
+  bool AssignFleet(CNavy& navy) override;
+  void DetachFleet(CNavy& navy) override;
+  ~CAIAdmiral() override { m_Fleets.RemoveAll(); }
+
+private:
+  CUnitList m_Fleets;  // not owned
+};
+
+// The ministers that are plans: ranked like plans, and able to hold units.
+class CAIReligionMinister : public CAIPlan
+{
+public:
+  using CAIPlan::CAIPlan;
+  int GetPlanType() const override { return -1; }
+  CString GetName() const override { return CString("Religion Minister"); }
+};
+
+class CAIRecruitMinister : public CAIPlan
+{
+public:
+  using CAIPlan::CAIPlan;
+  int GetPlanType() const override { return 7; }  // building armies
+  CString GetName() const override { return CString("Recruit Minister"); }
+};
+
+class CAIGarrisonMinister : public CAIPlan
+{
+public:
+  using CAIPlan::CAIPlan;
+  int GetPlanType() const override { return 17; }  // garrisons
+  bool IsGarrison() const override { return true; }
+  CString GetName() const override { return CString("Garrison Minister"); }
+};
+
+class CAITransportMinister : public CAIPlan
+{
+public:
+  using CAIPlan::CAIPlan;
+  int GetPlanType() const override { return 6; }  // transports
+  bool IsTransport() const override { return true; }
+  CString GetName() const override { return CString("Transport Minister"); }
+  CUnitList* GetArmyList() override { return &m_Armies; }
+  CUnitList* GetFleetList() override { return &m_Fleets; }
+  // The units it holds go back to the king.
+  void ReturnUnits();
+  ~CAITransportMinister() override
+  {
+    m_Armies.RemoveAll();
+    m_Fleets.RemoveAll();
+  }
+
+private:
+  CUnitList m_Armies;  // not owned
+  CUnitList m_Fleets;  // not owned
+};

@@ -1,0 +1,270 @@
+// The opponent's decisions on its court and forces: advisors, leaders, occupied colonies,
+// old ships, mercenaries and regiments it cannot afford.
+#include <algorithm>
+#include <vector>
+
+#include "game/ai/aiking.h"
+#include "game/ai/aiplan.h"
+#include "game/country/country.h"
+#include "game/country/leader.h"
+#include "game/country/ledger.h"
+#include "game/map/province.h"
+#include "game/military/organisationorders.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/advisor.h"
+#include "game/rules/advisorpool.h"
+#include "game/rules/culture.h"
+#include "game/rules/religion.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/state/colonyorders.h"
+#include "game/state/courtorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/leaderorders.h"
+#include "game/state/qrvai.h"
+
+namespace
+{
+struct SAssignment
+{
+  CLeader* leader;
+  CUnit* unit;
+  float score;
+};
+
+// Higher scores first.
+bool CompareAssign(SAssignment const& a, SAssignment const& b)
+{
+  return a.score > b.score;
+}
+
+bool AtPeace(CCountry& country, CAIKing& king)
+{
+  return !country.IsAtWar() && !king.IsPreparingWar();
+}
+} // namespace
+
+void CQRVAI::HireAdvisors()
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  CAdvisorPool* pool = CCurrentGameState::AccessInstance().GetAdvisorManagement().GetAvailable(m_Country);
+  if (pool == nullptr)
+    return;
+  auto value = [this](CAdvisor const& advisor) {
+    CModifier weighted(advisor.GetModifier());
+    weighted *= *this;
+    return weighted.GetQualityFor(m_Country).Get();
+  };
+  int hired = 0;
+  for (CAdvisor* advisor : country->GetCourt())
+    if (advisor != nullptr && advisor->IsValid())
+      ++hired;
+  int slot = hired;
+  bool const replacing = hired >= 3;
+  float worst = 100000000.0f;
+  if (replacing)
+  {
+    int position = 0;
+    for (CAdvisor* advisor : country->GetCourt())
+    {
+      if (advisor != nullptr && advisor->IsValid())
+        if (float const v = value(*advisor); v < worst)
+        {
+          worst = v;
+          slot = position;
+        }
+      ++position;
+    }
+  }
+  CAdvisor* winner = nullptr;
+  float best = 0.0f;
+  for (CAdvisor* candidate : *pool)
+  {
+    if (candidate == nullptr || !candidate->CanHire(m_Country))
+      continue;
+    float v = value(*candidate);
+    CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(candidate->GetLocation());
+    if (home != nullptr && home->GetOwner() == m_Country)
+      v *= 1.1f;
+    if (v > best)
+    {
+      best = v;
+      winner = candidate;
+    }
+  }
+  if (winner == nullptr || (replacing && !(worst * 1.25f < best)))
+    return;
+  PostOrder(new CChangeAdvisorCommand(m_Country, winner, slot));
+}
+
+void CQRVAI::DealWithOccupiedColonies()
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  std::vector<CProvince*> seize;
+  std::vector<CProvince*> burn;
+  CCultureGroup const* group = country->GetPrimaryCulture() != nullptr ? country->GetPrimaryCulture()->GetGroup() : nullptr;
+  for (CUnit* unit : *country->GetUnits())
+  {
+    CProvince* location = unit->GetLocation();
+    if (unit->InCombat() || location == nullptr)
+      continue;
+    CCountryTag const owner = location->GetOwner();
+    CCountry* ownerCountry = owner.GetIndex() > 0 ? owner.GetCountry() : nullptr;
+    bool const annexable = ownerCountry != nullptr && ownerCountry->GetReligion() != nullptr &&
+                           ownerCountry->GetReligion()->CanBeAnnexed();
+    if (!location->IsColony() && !annexable)
+      continue;
+    if ((ownerCountry != nullptr && ownerCountry->GetCapital() == location->GetID()) || !country->IsEnemy(owner) ||
+        !(location->GetController() == m_Country) || std::find(seize.begin(), seize.end(), location) != seize.end() ||
+        std::find(burn.begin(), burn.end(), location) != burn.end())
+      continue;
+    CCultureGroup const* local = location->GetCulture() != nullptr ? location->GetCulture()->GetGroup() : nullptr;
+    if (!location->IsAdjacentToOwned(m_Country) && local != group && !state.IsControllerAI(m_Country) && location->IsColony())
+      burn.push_back(location);
+    else
+      seize.push_back(location);
+  }
+  auto firstUnitIn = [country](CProvince const* province) -> CUnit* {
+    for (CUnit* unit : *country->GetUnits())
+      if (unit->GetLocation() == province)
+        return unit;
+    return nullptr;
+  };
+  for (CProvince* province : burn)
+    if (CUnit* unit = firstUnitIn(province))
+      PostOrder(new CBurnColonyCommand(unit));
+  for (CProvince* province : seize)
+    if (CUnit* unit = firstUnitIn(province))
+      PostOrder(new CSeizeColonyCommand(unit));
+}
+
+void CQRVAI::AssignLeaders()
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  std::vector<CUnit*> freeUnits;
+  for (CUnit* unit : *country->GetUnits())
+    if (!unit->InCombat())
+      freeUnits.push_back(unit);
+  if (freeUnits.empty())
+    return;
+  CAIPlan const* exploring = m_pKing->GetExplorationPlan();
+  std::vector<SAssignment> candidates;
+  std::vector<CLeader*> freeLeaders;
+  for (CLeader* leader : country->GetActiveLeaders())
+  {
+    if (leader == nullptr || (leader->GetUnit() != nullptr && leader->GetUnit()->InCombat()) ||
+        leader->GetType() == LEADER_CONQUISTADOR || leader->GetType() == LEADER_EXPLORER)
+      continue;
+    // A ruler's general shared by two realms stays with the other's unit he leads.
+    if (leader->GetUnit() != nullptr && !(leader->GetUnit()->GetCountry() == m_Country))
+      continue;
+    for (CUnit* unit : freeUnits)
+    {
+      if (exploring != nullptr && unit->IsNavy() && unit->GetAgent() == static_cast<CAIAgent const*>(exploring))
+        continue;
+      if (unit->IsNavy() != leader->IsNavy())
+        continue;
+      float score = unit->GetTotalStrength().Get() * static_cast<float>(leader->GetShock() + leader->GetFire());
+      if (unit->GetLeader() == leader)
+        score *= 1.2f;
+      if (score > 0.0f)
+        candidates.push_back({leader, unit, score});
+    }
+    freeLeaders.push_back(leader);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), CompareAssign);
+  for (SAssignment const& candidate : candidates)
+  {
+    if (freeLeaders.empty() || freeUnits.empty())
+      break;
+    auto leader = std::find(freeLeaders.begin(), freeLeaders.end(), candidate.leader);
+    auto unit = std::find(freeUnits.begin(), freeUnits.end(), candidate.unit);
+    if (leader == freeLeaders.end() || unit == freeUnits.end())
+      continue;
+    if (candidate.unit->GetLeader() != candidate.leader)
+      PostOrder(new CAssignLeaderCommand(candidate.unit, candidate.leader));
+    freeLeaders.erase(leader);
+    freeUnits.erase(unit);
+  }
+}
+
+void CQRVAI::ScuttleOldShips()
+{
+  CCountry* country = Country();
+  if (country == nullptr || !AtPeace(*country, *m_pKing))
+    return;
+  for (CUnit* unit : *country->GetUnits())
+  {
+    CNavy* navy = unit->GetNavy();
+    if (navy == nullptr || unit->InCombat() || navy->HasTroopsOn())
+      continue;
+    for (CSubUnit* ship : unit->GetSubUnits())
+    {
+      CSubUnitDefinition const* type = ship->GetSubUnitType();
+      CSubUnitDefinition const* preferred = type != nullptr ? country->GetSubunitTypePreferred(type->GetType()) : nullptr;
+      if (preferred != nullptr && type->GetIndex() < preferred->GetIndex())
+      {
+        PostOrder(new CDisbandRegimentCommand(ship));
+        return;
+      }
+    }
+  }
+}
+
+void CQRVAI::DisbandMercenaries()
+{
+  CCountry* country = Country();
+  if (country == nullptr || !AtPeace(*country, *m_pKing))
+    return;
+  for (CUnit* unit : *country->GetUnits())
+    if (unit->IsArmy() && !unit->InCombat())
+      for (CSubUnit* regiment : unit->GetSubUnits())
+        if (regiment->IsMercenary())
+          PostOrder(new CDisbandRegimentCommand(regiment));
+}
+
+void CQRVAI::DisbandExtras()
+{
+  CCountry* country = Country();
+  if (country == nullptr || !AtPeace(*country, *m_pKing))
+    return;
+  float const land = country->GetLandMaintenance(CFixedPoint(1)).Get();
+  float const naval = country->GetNavalMaintenance(CFixedPoint(1)).Get();
+  float const interest = country->GetLedger().GetExpense(EXPENSE_INTEREST).Get();
+  float const income = country->GetEstimatedMonthlyIncome().Get();
+  // Without an income nothing is affordable: the test of the share does not stop it.
+  if (income > 0.0f && (land + naval + interest) / income < 0.9f)
+    return;
+  if (naval + interest > 0.0f && land / (naval + interest) < 0.33f)
+    return;
+  CSubUnit* weakest = nullptr;
+  int lowest = 99999;
+  for (CUnit* unit : *country->GetUnits())
+  {
+    if (!unit->IsArmy() || unit->InCombat() || unit->GetLocation() == nullptr ||
+        m_pKing->HasFrontsInArea(unit->GetLocation()->GetOwnerArea()))
+      continue;
+    for (CSubUnit* regiment : unit->GetSubUnits())
+    {
+      CSubUnitDefinition const* type = regiment->GetSubUnitType();
+      if (type == nullptr)
+        continue;
+      int const sum = type->GetOffensiveFire() + type->GetDefensiveFire() + type->GetOffensiveMorale() +
+                      type->GetDefensiveMorale() + type->GetOffensiveShock() + type->GetDefensiveShock();
+      if (sum < lowest)
+      {
+        lowest = sum;
+        weakest = regiment;
+      }
+    }
+  }
+  if (weakest != nullptr)
+    PostOrder(new CDisbandRegimentCommand(weakest));
+}

@@ -1,0 +1,381 @@
+// The computer opponent's own steps on the sample world: which countries step, the answers to
+// requests by the opponent's own draws, maintenance and war taxes, the investment sliders, the
+// king's manpower requests, old ships and mercenaries at peace, and the ideas of a portless
+// country. Orders are counted by holding them, as the game state does for a split day, and
+// executed by the session where their effect is checked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/random.h"
+#include "engine/session/session.h"
+#include "game/ai/aiking.h"
+#include "game/ai/aiplan.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/distributionsetting.h"
+#include "game/diplomacy/diplomaticaction.h"
+#include "game/diplomacy/war.h"
+#include "game/map/province.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/ideas.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
+#include "tests/engine/foundation/scriptfixture.h"
+#include "tools/headless/headlessgame.h"
+
+namespace
+{
+// A request whose acceptance the test sets; the answer it was given is kept when the opponent
+// copies it into its command.
+class CFixedRequest : public CDiplomaticAction
+{
+public:
+  CFixedRequest(CCountryTag const& actor, CCountryTag const& recipient, int acceptance, bool needsAnswer,
+                std::vector<int>& answers)
+      : CDiplomaticAction(actor, recipient, CCurrentGameState::AccessInstance().GetDate(), REQUEST, true),
+        m_nAcceptance(acceptance), m_bNeedsAnswer(needsAnswer), m_Answers(answers)
+  {
+  }
+  void Execute() override {}
+  bool IsValid() override { return true; }
+  int GetToken() const override { return 0; }
+  CDiplomaticAction* Clone() const override
+  {
+    m_Answers.push_back(GetType());
+    return new CFixedRequest(*this);
+  }
+  int GetAIAcceptance() override { return m_nAcceptance; }
+  bool RequireAcceptance() const override { return m_bNeedsAnswer; }
+  CString GetTag() const override { return "TEST"; }
+
+private:
+  CFixedRequest(CFixedRequest const&) = default;
+  int m_nAcceptance;
+  bool m_bNeedsAnswer;
+  std::vector<int>& m_Answers;
+};
+
+class CTestPlan : public CAIPlan
+{
+public:
+  using CAIPlan::CAIPlan;
+  int GetPlanType() const override { return 0; }
+};
+
+// A seed whose first 31-bit draw is `draw` mod 100.
+unsigned int SeedDrawing(int draw)
+{
+  for (unsigned int seed = 1;; ++seed)
+  {
+    CSimpleRandom random;
+    random.Seed(seed);
+    if (random.GetInteger31() % 100 == draw)
+      return seed;
+  }
+}
+
+class Opponents : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    SHeadlessOptions options;
+    options.dataFolder = PROJECT_SOURCE_DIR "/data";
+    m_pGame = std::make_unique<CHeadlessGame>(options);
+    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+  }
+  void TearDown() override
+  {
+    CQRVAI::HoldOrders(false);
+    CQRVAI::DiscardHeldOrders();
+    m_pGame.reset();
+  }
+
+  static CCurrentGameState& State() { return CCurrentGameState::AccessInstance(); }
+  static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
+  static CCountry* Country(char const* letters) { return Tag(letters).GetCountry(); }
+  static CQRVAI* Opponent(char const* letters) { return Country(letters)->GetAI(); }
+  // A computer country that owns land, or null.
+  static CCountry* LandedCountry(bool withPort)
+  {
+    for (int index = 1; index < State().GetMaxNumberOfCountries(); ++index)
+      if (CCountry* country = State().GetCountryAt(index);
+          country != nullptr && country->GetAI() != nullptr && !country->GetOwnedProvinces().IsEmpty() &&
+          country->GetTag().IsReal() && (country->GetNumOfPorts() > 0) == withPort)
+        return country;
+    return nullptr;
+  }
+  // The orders a step posts, counted and dropped.
+  template <class Step>
+  static int OrdersOf(Step step)
+  {
+    CQRVAI::HoldOrders(true);
+    step();
+    CQRVAI::HoldOrders(false);
+    int const posted = CQRVAI::GetHeldOrders();
+    CQRVAI::DiscardHeldOrders();
+    return posted;
+  }
+  // The orders posted so far, executed.
+  void Run() { m_pGame->GetSession()->Update(); }
+  static CWar* StartWar(CCountry& a, CCountry& b)
+  {
+    CWar* war = new CWar();
+    war->SetName("War");
+    State().GetCurrentWars().Append(war);
+    war->AddAttacker(a.GetTag(), false, false);
+    war->AddDefender(b.GetTag(), false, false);
+    a.UpdateWarStatus();
+    b.UpdateWarStatus();
+    return war;
+  }
+
+  std::unique_ptr<CHeadlessGame> m_pGame;
+};
+} // namespace
+
+TEST_F(Opponents, OnlyLandedRealCountriesTakeTheDailyStepWhileThePiratesStillPlanMonthly)
+{
+  CCountry* landed = LandedCountry(true);
+  ASSERT_NE(landed, nullptr);
+  CCountry* pirates = Country("PIR");
+  ASSERT_NE(pirates, nullptr);
+  ASSERT_NE(pirates->GetAI(), nullptr);
+  CAIKing* king = pirates->GetAI()->GetKing();
+  // Landless: nothing at all.
+  king->SetSpendableMoney(12345.0f);
+  pirates->GetAI()->DailyUpdate();
+  pirates->GetAI()->MonthlyUpdate();
+  EXPECT_EQ(king->GetSpendableMoney(), 12345.0f);
+  // With land: no daily step for a pseudo country, but its monthly planning runs.
+  int const id = landed->GetOwnedProvinces().GetHeadData();
+  pirates->AddOwnedProvince(id);
+  pirates->GetAI()->DailyUpdate();
+  EXPECT_EQ(king->GetSpendableMoney(), 12345.0f);
+  pirates->GetAI()->MonthlyUpdate();
+  EXPECT_NE(king->GetSpendableMoney(), 12345.0f);
+  pirates->RemoveOwnedProvince(id);
+  // A real landed country's day sets its money.
+  CAIKing* own = landed->GetAI()->GetKing();
+  own->SetSpendableMoney(12345.0f);
+  landed->GetAI()->DailyUpdate();
+  EXPECT_NE(own->GetSpendableMoney(), 12345.0f);
+}
+
+TEST_F(Opponents, RequestsAreAnsweredByTheOpponentsOwnDrawAndTheListIsEmptied)
+{
+  CCountry* recipient = LandedCountry(true);
+  ASSERT_NE(recipient, nullptr);
+  CCountryTag const actor = Tag("PIR");
+  struct SCase
+  {
+    int acceptance;
+    bool needsAnswer;
+    int type;  // as it arrives
+    int draw;
+    std::vector<int> answers;
+  };
+  std::vector<SCase> const cases = {
+      {100, true, CDiplomaticAction::DECLINED, 0, {}},   // already answered: dropped unanswered
+      {100, false, CDiplomaticAction::REQUEST, 0, {}},   // needs no answer: dropped
+      {0, true, CDiplomaticAction::REQUEST, 0, {CDiplomaticAction::DECLINED}},
+      {100, true, CDiplomaticAction::REQUEST, 99, {CDiplomaticAction::ACCEPTED}},
+      {50, true, CDiplomaticAction::REQUEST, 49, {CDiplomaticAction::ACCEPTED}},
+      {50, true, CDiplomaticAction::REQUEST, 50, {CDiplomaticAction::DECLINED}},
+  };
+  for (SCase const& c : cases)
+  {
+    std::vector<int> answers;
+    auto* request = new CFixedRequest(actor, recipient->GetTag(), c.acceptance, c.needsAnswer, answers);
+    request->SetType(c.type);
+    recipient->AddIncommingAction(request);
+    recipient->GetAI()->AccessRandom().Seed(SeedDrawing(c.draw));
+    EXPECT_EQ(OrdersOf([&] { recipient->GetAI()->AnswerRequests(); }), static_cast<int>(c.answers.size()))
+        << c.acceptance << " draw " << c.draw;
+    EXPECT_EQ(answers, c.answers) << c.acceptance << " draw " << c.draw;
+    EXPECT_TRUE(recipient->GetIncommingActions().IsEmpty());
+  }
+}
+
+TEST_F(Opponents, MaintenanceFollowsWarAndWarTaxesWaitBelowOneHundred)
+{
+  CCountry* country = LandedCountry(true);
+  CCountry* enemy = nullptr;
+  for (int index = 1; index < State().GetMaxNumberOfCountries() && enemy == nullptr; ++index)
+    if (CCountry* other = State().GetCountryAt(index);
+        other != nullptr && other != country && other->GetTag().IsReal() && !other->GetOwnedProvinces().IsEmpty())
+      enemy = other;
+  ASSERT_NE(country, nullptr);
+  ASSERT_NE(enemy, nullptr);
+  CQRVAI* opponent = country->GetAI();
+  struct SCase
+  {
+    float slider;
+    bool war;
+    int orders;
+    float result;
+  };
+  // Land slider 0.5 at war: both to 1; 1 at peace: both to 0.25; 0.25 at peace: nothing.
+  for (SCase const& c : {SCase{1.0f, false, 1, 0.25f}, SCase{0.25f, false, 0, 0.25f}, SCase{0.5f, true, 1, 1.0f},
+                         SCase{1.0f, true, 0, 1.0f}})
+  {
+    if (c.war != country->IsAtWar())
+    {
+      if (c.war)
+        StartWar(*country, *enemy);
+      else
+        ASSERT_FALSE(c.war) << "the cases go from peace to war once";
+    }
+    country->SetMaintenanceSlidersFromCommand(CFixedPoint(c.slider), CFixedPoint(c.slider));
+    EXPECT_EQ(OrdersOf([&] { opponent->SetMaintenance(); }), c.orders) << c.slider << (c.war ? " war" : " peace");
+    opponent->SetMaintenance();
+    Run();
+    EXPECT_EQ(country->GetLandMaintenanceSlider(), CFixedPoint(c.result)) << c.slider;
+    EXPECT_EQ(country->GetNavalMaintenanceSlider(), CFixedPoint(c.result)) << c.slider;
+  }
+  ASSERT_TRUE(country->IsAtWar());
+  ASSERT_TRUE(country->CanTakeWartaxes());
+  country->ChangeTreasury(CFixedPoint(100) - country->GetTreasury());
+  EXPECT_EQ(OrdersOf([&] { opponent->TakeWarTaxes(); }), 0) << "exactly 100 takes none";
+  country->ChangeTreasury(CFixedPoint(-1));
+  opponent->TakeWarTaxes();
+  Run();
+  EXPECT_TRUE(country->HasWartaxes());
+}
+
+TEST_F(Opponents, AboveTheReserveOneTechnologyTakesEveryShareAndASmallChangePostsNothing)
+{
+  CCountry* country = LandedCountry(true);
+  ASSERT_NE(country, nullptr);
+  CQRVAI* opponent = country->GetAI();
+  country->ChangeTreasury(CFixedPoint(100000));
+  opponent->SetSliders();
+  Run();
+  CArray<CDistributionSetting*> const& settings = country->GetDistribution();
+  ASSERT_GT(settings.GetSize(), 2);
+  EXPECT_EQ(settings[0]->GetValue(), CFixedPoint()) << "treasury";
+  EXPECT_EQ(settings[1]->GetValue(), CFixedPoint()) << "stability";
+  int whole = 0;
+  for (int i = 2; i < settings.GetSize(); ++i)
+    if (settings[i]->GetValue() == CFixedPoint(1))
+      ++whole;
+    else
+      EXPECT_EQ(settings[i]->GetValue(), CFixedPoint()) << i;
+  EXPECT_EQ(whole, 1);
+  EXPECT_EQ(OrdersOf([&] { opponent->SetSliders(); }), 0) << "nothing changed";
+  // A share 0.01 off is no change either; 0.011 is.
+  settings[1]->SetValue(CFixedPoint::FromRaw(10));
+  EXPECT_EQ(OrdersOf([&] { opponent->SetSliders(); }), 0);
+  settings[1]->SetValue(CFixedPoint::FromRaw(11));
+  EXPECT_EQ(OrdersOf([&] { opponent->SetSliders(); }), 1);
+}
+
+TEST_F(Opponents, AManpowerRequestTakesWhatThePoolHolds)
+{
+  CCountry* country = LandedCountry(true);
+  ASSERT_NE(country, nullptr);
+  CAIKing* king = country->GetAI()->GetKing();
+  ASSERT_TRUE(king->IsStarted());
+  country->SetManpower(CFixedPoint(6));
+  king->AddManPower(5.0f);
+  auto* plan = new CTestPlan(*king);
+  plan->Create(*king);
+  king->AddAgent(*plan);
+  plan->Start();
+  plan->SetValue(2.0f);
+  king->RequestManPower(*plan, 8.0f);
+  EXPECT_TRUE(king->IsHandlingDue(AI_RESOURCE_MANPOWER) == false) << "the pool cannot serve it whole";
+  king->HandleRequest(AI_RESOURCE_MANPOWER);
+  ASSERT_NE(plan->GetRequest(AI_RESOURCE_MANPOWER), nullptr);
+  EXPECT_FLOAT_EQ(plan->GetRequest(AI_RESOURCE_MANPOWER)->GetValue(), 3.0f);
+  EXPECT_FLOAT_EQ(king->GetManPower(), 0.0f);
+  // The pool never grows past the country's manpower.
+  king->AddManPower(10.0f);
+  EXPECT_FLOAT_EQ(king->GetManPower(), 6.0f);
+  // A plan that dies cancels its request; the next handling deletes it.
+  plan->Cancel();
+  EXPECT_EQ(plan->GetRequest(AI_RESOURCE_MANPOWER), nullptr);
+  king->HandleRequest(AI_RESOURCE_MANPOWER);
+  EXPECT_TRUE(king->GetRequests(AI_RESOURCE_MANPOWER).IsEmpty());
+  king->DeleteKilledAgents();
+}
+
+TEST_F(Opponents, AtPeaceOneOldShipGoesAMonthAndEveryMercenaryAtOnce)
+{
+  CCountry* country = LandedCountry(true);
+  ASSERT_NE(country, nullptr);
+  CQRVAI* opponent = country->GetAI();
+  CSubUnitDataBase* types = CSubUnitDataBase::AccessInstance();
+  CSubUnitDefinition const* regimentType = nullptr;
+  CSubUnitDefinition const* oldShip = nullptr;
+  for (CSubUnitDefinition const* type : types->GetSubUnits())
+  {
+    if (type->IsRegiment() && regimentType == nullptr)
+      regimentType = type;
+    if (type->IsShip() && oldShip == nullptr)
+      oldShip = type;
+  }
+  ASSERT_NE(regimentType, nullptr);
+  ASSERT_NE(oldShip, nullptr);
+  // A newer design of the same kind, preferred now.
+  auto* newShip = new CSubUnitDefinition(CString("test_newer_ship"), types->GetNextIndex());
+  types->AddSubUnit(newShip);
+  {
+    SScriptInput input(std::string("type = ") + CSubUnitDefinition::GetTypeKeyword(oldShip->GetType()) + "\n");
+    newShip->Read(*input.TextReader());
+  }
+  ASSERT_EQ(newShip->GetType(), oldShip->GetType());
+  country->SetSubunitTypePreferred(newShip->GetType(), newShip);
+  CProvince* home = country->GetCapitalLocation();
+  ASSERT_NE(home, nullptr);
+  auto subUnits = [&](CUnit* unit, CSubUnitDefinition const* type, int count, bool mercenary) {
+    for (int i = 0; i < count; ++i)
+    {
+      CSubUnit* subUnit = type->IsRegiment() ? static_cast<CSubUnit*>(new CRegiment()) : new CShip();
+      subUnit->Create(CUnit::GetNextID(), "");
+      subUnit->SetSubUnitType(type);
+      subUnit->SetHome(home);
+      subUnit->SetMercenary(mercenary);
+      unit->AddSubUnit(subUnit);
+    }
+    unit->Create(CUnit::GetNextID(), "");
+    country->AddUnit(unit);
+    unit->SetLocation(home);
+  };
+  subUnits(new CNavy(), oldShip, 3, false);
+  subUnits(new CArmy(), regimentType, 3, true);
+  EXPECT_EQ(OrdersOf([&] { opponent->ScuttleOldShips(); }), 1);
+  EXPECT_EQ(OrdersOf([&] { opponent->DisbandMercenaries(); }), 3);
+  opponent->GetKing()->PrepareWar(Tag("PIR") == country->GetTag() ? Tag("REB") : LandedCountry(false) != nullptr
+                                                                                    ? LandedCountry(false)->GetTag()
+                                                                                    : Tag("REB"),
+                                  1.0f);
+  EXPECT_EQ(OrdersOf([&] { opponent->ScuttleOldShips(); }), 0) << "preparing war";
+  EXPECT_EQ(OrdersOf([&] { opponent->DisbandMercenaries(); }), 0) << "preparing war";
+}
+
+TEST_F(Opponents, APortlessCountryNeverTakesAnExplorationIdea)
+{
+  CCountry* country = LandedCountry(false);
+  if (country == nullptr)
+    GTEST_SKIP() << "the sample world has no portless computer country";
+  CQRVAI* opponent = country->GetAI();
+  ASSERT_GT(country->GetFreeIdeasSlots(), 0);
+  for (unsigned int seed = 1; seed <= 20; ++seed)
+  {
+    int const before = country->GetCurrentAmountOfIdeas();
+    opponent->AccessRandom().Seed(seed);
+    opponent->AddSomeIdeas();
+    Run();
+    for (CIdea const* idea : country->GetIdeas())
+      EXPECT_FALSE(idea->IsValid() && idea->MayExplore()) << idea->GetKey().GetStdString();
+    // Undo the idea so that every seed chooses afresh.
+    if (country->GetCurrentAmountOfIdeas() > before)
+      country->GetIdeas()[before] = CNullIdea::GetNullIdea();
+  }
+}
