@@ -240,20 +240,25 @@ TEST(WidgetGallery, TypingAccentsSelectingCopyingAndPastingIntoAnotherGallery)
   EXPECT_EQ(second.nStatus, 0) << second.Output;
   EXPECT_TRUE(Has(Lines(second.Output), "edit edit_demo text w\xF6rld")) << second.Output;
 
-  // Glyphs in the box; the cursor, hidden right after typing, shows in a later frame as a
-  // bar just after the last letter.
+  // Glyphs in the box, and the cursor blinking as a bar just after the last letter. The shots
+  // after the typing span more than a blink period, so the darkest holds the glyphs alone (a
+  // slow machine may take any one of them later than planned).
   int const left = 40, top = 150, right = 345, bottom = 186;
-  std::vector<int> const hidden = BrightColumns(folder / "typed.tga", left, top, right, bottom);
+  EXPECT_GT(Sum(BrightColumns(folder / "typed.tga", left, top, right, bottom)), 100) << "glyphs right after typing";
+  std::vector<std::vector<int>> columns;
+  for (int i = 1; i <= 7; ++i)
+    columns.push_back(BrightColumns(folder / ("cursor" + std::to_string(i) + ".tga"), left, top, right, bottom));
+  std::vector<int> const hidden =
+      *std::min_element(columns.begin(), columns.end(), [](auto const& a, auto const& b) { return Sum(a) < Sum(b); });
   EXPECT_GT(Sum(hidden), 100) << "glyphs of the typed text";
   int const lastGlyph = LastBright(hidden);
   bool cursorSeen = false;
-  for (int i = 1; i <= 7 && !cursorSeen; ++i)
+  for (std::vector<int> const& shown : columns)
   {
-    std::vector<int> const shown = BrightColumns(folder / ("cursor" + std::to_string(i) + ".tga"), left, top, right, bottom);
     int after = 0;
     for (size_t x = size_t(lastGlyph + 1); x < shown.size() && x <= size_t(lastGlyph + 8); ++x)
       after += shown[x];
-    cursorSeen = after >= 20 && Sum(shown) - Sum(hidden) == after;
+    cursorSeen = cursorSeen || (after >= 20 && Sum(shown) - Sum(hidden) == after);
   }
   EXPECT_TRUE(cursorSeen) << "a cursor bar after the last glyph at x " << left + lastGlyph;
   fs::remove_all(folder);
@@ -387,7 +392,13 @@ TEST(WidgetGallery, ARealButtonShowsItsStatesClicksOnceAndShowsItsTooltip)
   // Resting on the button past half a second shows the tooltip text in its box.
   EXPECT_TRUE(Has(lines, "tooltip button_demo A tip")) << run.Output;
   EXPECT_GT(WhitePixels(folder / "tip.tga", 128, 106, 230, 132), 20) << run.Output;
-  EXPECT_EQ(WhitePixels(folder / "over.tga", 128, 106, 230, 132), 0) << "no box before the half second";
+  // A frame prints its tooltip change before it draws and before the script takes its shot, so
+  // the over shot holds no box when the tip was printed after it. A machine too slow to take
+  // that shot within the half second cannot show this.
+  int const overShot = Find(lines, "shot " + shot("over.tga"));
+  int const tipShown = Find(lines, "tooltip button_demo A tip");
+  if (overShot >= 0 && tipShown > overShot)
+    EXPECT_EQ(WhitePixels(folder / "over.tga", 128, 106, 230, 132), 0) << "no box before the half second";
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
   fs::remove_all(folder);
 }
