@@ -409,6 +409,23 @@ int main(int argc, char** argv) {
       {"gfx/white.tga", FlatTga(255, 255, 255)},
       // The decoration models' shared texture on the map.
       {"map/terrain/mapobjects/map_objects.tga", FlatTga(150, 120, 90)},
+      // The world map's textures: one flat colour per terrain, so a pixel on screen tells its
+      // terrain; the shore colour map, the water, and the textures the passes only bind.
+      {"map/terrain/plains.dds", Solid32(120, 180, 70, false)},
+      {"map/terrain/farmlands.dds", Solid32(200, 180, 80, false)},
+      {"map/terrain/forest.dds", Solid32(30, 110, 40, false)},
+      {"map/terrain/hills.dds", Solid32(150, 120, 70, false)},
+      {"map/terrain/mountains.dds", Solid32(140, 140, 140, false)},
+      {"map/terrain/desert.dds", Solid32(230, 210, 140, false)},
+      {"map/terrain/marsh.dds", Solid32(80, 120, 110, false)},
+      {"map/terrain/colormap.dds", Solid32(220, 200, 150, false)},
+      {"map/terrain/water.dds", Solid32(30, 70, 170, false)},
+      {"map/terrain/base.dds", Solid32(128, 128, 128, false)},
+      {"map/terrain/stripes.dds", Solid32(255, 255, 255, true)},
+      {"map/terrain/colormap_water.dds", Solid32(40, 80, 160, false)},
+      {"map/terrain/terrainalpha.tga", FlatTga(255, 255, 255)},
+      {"map/terrain/noise-2d.dds", Solid32(128, 128, 128, true)},
+      {"map/terrain/water_blur_20_pixels_tilable.dds", Solid32(128, 128, 128, false)},
       {"gfx/effects/arrow_body.tga", FlatTga(255, 255, 255)},
       {"gfx/effects/smoke_1.tga", FlatTga(200, 200, 200)},
       {"gfx/effects/smoke_2.tga", FlatTga(150, 150, 150)},

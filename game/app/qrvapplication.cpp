@@ -27,6 +27,7 @@
 #include "engine/gui/gui.h"
 #include "engine/session/session.h"
 #include "game/app/standinidler.h"
+#include "game/worldmap/graphicalmap.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/map.h"
 #include "game/map/mapcachefolder.h"
@@ -112,6 +113,7 @@ CQRVApplication::~CQRVApplication()
   state.AssignProvincesFromMap(CArray<CProvince*>());
   state.AssignCountriesFromWorld(CArray<CCountry*>());
   CNativeTypeDataBase::UninitialiseInstance();
+  m_pGraphicalMap.reset();  // reads the map, the cache and the graphics
   m_pMapCache.reset();
   m_pMap.reset();
   if (m_bCountriesLoaded)
@@ -297,11 +299,20 @@ void CQRVApplication::InitMap()
     // The drawn map's data, built from the provinces' pixel lists and the map bitmaps.
     m_pMapCache = std::make_unique<CQRVMapCache>(*m_pMap, MapCacheFolder::GetPath("map.bin"));
     TimingLine("Map data cache <");
-    // Once the drawn map stands: the stamp, so that the next start reads the caches, then the
-    // load-time data only the build needed (the cache's normals and river starts, the
-    // provinces' pixel lists).
-    m_pMap->CreateTimeFile();
-    m_pMapCache->FreeData();
+    if (m_pGraphics && m_pGraphics->IsDeviceOK())
+    {
+      // The drawn world, built from this cache; its load stamps the map caches as current and
+      // drops the cache's load-time data.
+      m_pGraphicalMap = std::make_unique<CQRVGraphicalMap>(*m_pGraphics, *m_pMap, m_pMapCache.get());
+      TimingLine("Graphical map <");
+    }
+    else
+    {
+      // No device: the stamp, so that the next start reads the caches, then the load-time
+      // data only the build needed (the cache's normals and river starts).
+      m_pMap->CreateTimeFile();
+      m_pMapCache->FreeData();
+    }
     m_pMap->CleanupLoadTime();
   }
   Log(__FILE__, __LINE__, LOG_TIMING) << "clean" << std::endl;

@@ -20,6 +20,7 @@
 class CClock;
 class CGui;
 class CMap;
+class CQRVGraphicalMap;
 class CQRVGraphics;
 class CQRVMapCache;
 class CSession;
@@ -59,6 +60,8 @@ public:
   // The world map model; null before LoadDatabases.
   CMap* GetMapModel() const { return m_pMap.get(); }
   bool IsMapInitialised() const { return m_bMapInitialised; }
+  // The drawn world map; null before InitMap and without a graphics device.
+  CQRVGraphicalMap* GetMap() const { return m_pGraphicalMap.get(); }
   // The drawn map's data cache; null before InitMap.
   CQRVMapCache* GetMapCache() const { return m_pMapCache.get(); }
   bool IsSoundOff() const { return m_bSoundOff; }
@@ -68,8 +71,9 @@ public:
   void LoadInterface();
   // The rule databases, countries, the world map and the history, in the start-up order.
   void LoadDatabases();
-  // What the drawn map needs once: the map's data cache, then the map caches stamped and the
-  // map's load-time data freed, and the native types. Does nothing the second time.
+  // What the drawn map needs once: the map's data cache, the drawn world built from it (with a
+  // graphics device), the map caches stamped and the map's load-time data freed, and the
+  // native types. Does nothing the second time.
   void InitMap();
   // "interface\sound.sfx" into the sound player.
   void LoadSounds();
@@ -95,6 +99,7 @@ private:
   std::unique_ptr<CGui> m_pGui;
   std::unique_ptr<CMap> m_pMap;
   std::unique_ptr<CQRVMapCache> m_pMapCache; // reads m_pMap: goes first
+  std::unique_ptr<CQRVGraphicalMap> m_pGraphicalMap;  // reads the cache: goes before it
   std::unique_ptr<CClock> m_pClock;
   std::unique_ptr<CSession> m_pSession;
   CSession* m_pLobbySession = nullptr;

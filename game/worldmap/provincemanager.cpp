@@ -8,6 +8,9 @@
 
 #include "engine/foundation/system.h"
 #include "engine/graphics/displaywindow.h"
+#include "engine/graphics/effecthandler.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3dxeffect/d3dx9effect.h"
 #include "engine/foundation/textdatabase.h"
 #include "engine/frame/directorysettings.h"
 #include "game/map/map.h"
@@ -208,7 +211,6 @@ void CProvinceManager::Load(CFont*, CQRVMapCache* cache)
     _pOwnedMapCache = std::make_unique<CQRVMapCache>(_Map, MapCacheFolder::GetPath("map.bin"));
     cache = _pOwnedMapCache.get();
   }
-  // The effects are read with the render passes that use them.
   _nProvinceBorderTexture = AddMapTexture(folders, "/terrain/province_border.tga");
   _nProvinceBorderHardTexture = AddMapTexture(folders, "/terrain/province_border_hard.tga");
   _nCountryBorderTexture = AddMapTexture(folders, "/terrain/country_border.tga");
@@ -233,10 +235,55 @@ void CProvinceManager::Load(CFont*, CQRVMapCache* cache)
   Log(__FILE__, __LINE__, LOG_MEMORY) << "[RAM usage] CreateMesh() [" << UsedRamKB() << " KB]" << std::endl;
   // Province names, trees, borders and rivers are built here once they exist.
 
+  LoadEffects();
+
   ShowLoadText("MAP_PROPERLY_INIT");
   _Map.CreateTimeFile();
   _pMapCache->FreeData();
   Log(__FILE__, __LINE__, LOG_MEMORY) << "Used RAM after World is created [" << UsedRamKB() << " KB]" << std::endl;
+}
+
+void CProvinceManager::LoadEffects()
+{
+  CDirectorySettings const* directories = CDirectorySettings::AccessInstance();
+  auto file = [directories](char const* name) {
+    CString const part = CString("\\FX\\") + name;
+    if (directories == nullptr)
+      return CString("gfx") + part;
+    return CDirectorySettings::GetCorrectFileName(directories->GetModDirectory(CDirectorySettings::GFX),
+                                                  directories->GetOriginalDirectory(CDirectorySettings::GFX), part);
+  };
+  CEffectHandler& effects = _Graphics.GetEffectHandler();
+  Windows::IDirect3DDevice9* device = _Graphics.GetDevice();
+  CEffectHandler const& lookup = effects;
+  _Effects = SEffects();
+  _Effects.terrain = lookup.GetEffect(effects.AddEffect(file("terrain_2_0.fx"), CString("MapTerrainEffect"), device));
+  _Effects.mapObject = lookup.GetEffect(effects.AddEffect(file("mapobject.fx"), CString("MapObjectEffect"), device));
+  _Effects.water = lookup.GetEffect(effects.AddEffect(file("water.fx"), CString("MapWaterEffect"), device));
+  if (Windows::ID3DXEffect* e = _Effects.terrain)
+  {
+    _Effects.view = e->GetParameterByName(nullptr, "ViewMatrix");
+    _Effects.projection = e->GetParameterByName(nullptr, "ProjectionMatrix");
+    _Effects.world = e->GetParameterByName(nullptr, "WorldMatrix");
+    _Effects.worldViewProjection = e->GetParameterByName(nullptr, "WorldViewProjectionMatrix");
+    _Effects.lightDirection = e->GetParameterByName(nullptr, "LightDirection");
+    _Effects.terrainGraphical = e->GetTechniqueByName("TerrainShader_Graphical");
+    _Effects.terrainGeneral = e->GetTechniqueByName("TerrainShader_General");
+    _Effects.beachGraphical = e->GetTechniqueByName("BeachShader_Graphical");
+    _Effects.beachGeneral = e->GetTechniqueByName("BeachShader_General");
+    _Effects.pti = e->GetTechniqueByName("PTIShader");
+  }
+  if (Windows::ID3DXEffect* e = _Effects.mapObject)
+    _Effects.mapObjectTechnique = e->GetTechniqueByName("MapObjectShader");
+  if (Windows::ID3DXEffect* e = _Effects.water)
+  {
+    _Effects.water20 = e->GetTechniqueByName("WaterShader_2_0");
+    _Effects.water11 = e->GetTechniqueByName("WaterShader_1_1");
+    _Effects.waterTime = e->GetParameterByName(nullptr, "Time");
+    _Effects.waterWorldViewProjection = e->GetParameterByName(nullptr, "WorldViewProjectionMatrix");
+    _Effects.waterCamera = e->GetParameterByName(nullptr, "CameraPosition");
+    _Effects.waterLight = e->GetParameterByName(nullptr, "LightDirection");
+  }
 }
 
 void CProvinceManager::QuadRectangle(int quad, int& left, int& top, int& right, int& bottom, int& cx, int& cy) const

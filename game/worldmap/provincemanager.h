@@ -47,7 +47,16 @@ class CQRVMapCache;
 class CTerrain;
 namespace Windows {
 struct IDirect3DDevice9;
+struct IDirect3DBaseTexture9;
+struct ID3DXEffect;
 }
+class CCamera;
+
+// The water pass's time: minus the clock's seconds, wrapped once into (-100, 0].
+float WaterTime(double seconds);
+// The water's opacity at a camera height: a ramp from 0.4 at 0 to 4.5 at 300, held within
+// 0.6 and 0.9.
+float WaterAlpha(float cameraHeight);
 
 // The terrain vertex: position, normal, the cell of the terrain-edge atlas, the province texel.
 struct SProvinceVertex
@@ -224,6 +233,32 @@ public:
   // matrix then carries the wrapped offset); the quads on a visible quad's spill list are drawn
   // with it. The provinces listed in a quad are in the frustum exactly when it is visible.
   bool UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWindow* window);
+  // The map-option bit that lets the decoration models be drawn.
+  static constexpr unsigned int MAP_OBJECTS_OPTION = 1u << 6;
+  // The effects of the passes, compiled from the graphics folder; a file that does not compile
+  // leaves its passes out (logged by the effect handler).
+  void LoadEffects();
+  // The frame: the quads' visibility for the camera, then the terrain, the shore strips, the
+  // surface off the map, the decoration models (below height 100 with the option bit 64) and
+  // the water, for the visible quads only. mapMode 0 is the terrain look; seconds is the
+  // clock the water moves by.
+  void Render(CQRVCamera const& camera, CDisplayWindow* window, int mapMode, unsigned int options, bool simpleWater,
+              double seconds);
+  // The passes (the frame calls them in this order; the camera and window are the frame's).
+  void RenderProvince();
+  void RenderBeach();
+  void RenderPTI();
+  void RenderMapObjects();
+  void RenderWater();
+  // The province's triangles drawn again in the quad of its origin, 0.01 higher; with the
+  // highlight a dark grey is added. False when the province is in no visible quad or has no
+  // triangles.
+  bool RenderOneProvince(int id, bool highlight);
+  // The map-mode colour textures the other looks read (the map modes set them).
+  void SetMapModeTextures(int first, int second) { _nMapModeTexture = first, _nMapModeTexture2 = second; }
+  // Draw calls of the last frame.
+  int GetDrawCalls() const { return _nDrawCalls; }
+  bool HasEffects() const { return _Effects.terrain != nullptr && _Effects.water != nullptr; }
   // Ascending, without repeats.
   std::deque<int> const& GetVisibleQuads() const { return _VisibleQuads; }
   int GetQuadsRendered() const { return _nQuadsRendered; }
@@ -323,6 +358,35 @@ private:
   int _nQuadsRendered = 0;
   int _nVisibilityPasses = 0;
 
+  // The passes' effects, their techniques and the handles of the parameters they declare.
+  struct SEffects
+  {
+    Windows::ID3DXEffect* terrain = nullptr;  // owned by the effect handler
+    Windows::ID3DXEffect* mapObject = nullptr;
+    Windows::ID3DXEffect* water = nullptr;
+    char const *view = nullptr, *projection = nullptr, *world = nullptr, *worldViewProjection = nullptr,
+               *lightDirection = nullptr;
+    char const *terrainGraphical = nullptr, *terrainGeneral = nullptr, *beachGraphical = nullptr,
+               *beachGeneral = nullptr, *pti = nullptr;
+    char const* mapObjectTechnique = nullptr;
+    char const *water20 = nullptr, *water11 = nullptr, *waterTime = nullptr, *waterWorldViewProjection = nullptr,
+               *waterCamera = nullptr, *waterLight = nullptr;
+  };
+  Windows::IDirect3DBaseTexture9* Texture(int index) const;
+  void SetTextureByName(Windows::ID3DXEffect* effect, char const* name, int texture) const;
+  void SetTerrainCamera() const;
+  void SetQuadMatrices(SProvincesQuad const& quad) const;
+  SEffects _Effects;
+  int _nMapModeTexture = -1, _nMapModeTexture2 = -1;
+  // The frame's camera and window, stored by Render before the passes run.
+  CQRVCamera const* _pQRVCamera = nullptr;
+  CDisplayWindow* _pDisplayWindow = nullptr;
+  CCamera const* _pCamera = nullptr;
+  int _nMapMode = 0;
+  bool _bSimpleWater = false;
+  double _fSeconds = 0.0;
+  int _nDrawCalls = 0;
+  CVector3<float> _vLightDirection{0.4f, -1.0f, 0.3f};  // the map light's
   // Build scratch: the triangles of each province of the quad being built, and the id each
   // list serves (0 free). Cleared per quad, capacity kept.
   std::vector<std::vector<uint32_t>> _PointBuffers;

@@ -1,0 +1,117 @@
+#include "game/worldmap/graphicalmap.h"
+
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/settings.h"
+#include "engine/graphics/light.h"
+#include "game/map/map.h"
+#include "game/worldmap/qrvcamera.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "platform/d3d9/d3d9.h"
+
+using namespace Windows;
+
+CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCache* cache)
+    : _Graphics(graphics), _Map(map), _ProvinceManager(graphics, map, _ObjectSet, _ArrowSet, _ProvinceMeshSet)
+{
+  for (CGraphicsSet* set : {&_ObjectSet, &_OverlaySet})
+    if (CLight* light = graphics.CreateLight(CString("MapSetLight"), *set))
+      light->Activate();
+  _ProvinceManager.Load(graphics.GetFont(CString("Loading_Font")), cache);
+  _nWidth = map.GetWidth();
+  _nHeight = map.GetHeight();
+  _ObjectSet.MaintainConstraints();
+}
+
+CQRVGraphicalMap::~CQRVGraphicalMap()
+{
+  _ProvinceManager.RemoveAllProvinces();
+  for (CGraphicsSet* set : {&_ObjectSet, &_FarObjectSet, &_ArrowSet, &_OverlaySet, &_FlagSet, &_ProvinceMeshSet,
+                            &_ParticleSet})
+    set->DeleteAndRemoveAll();
+}
+
+void CQRVGraphicalMap::ClearVisibleLists()
+{
+  for (CGraphicsSet* set : {&_ObjectSet, &_FarObjectSet, &_ArrowSet, &_OverlaySet, &_FlagSet, &_ParticleSet,
+                            &_FrontParticleSet, &_ProvinceMeshSet})
+    set->ClearVisibleList();
+}
+
+void CQRVGraphicalMap::Update(CQRVCamera const& camera, CDisplayWindow* window)
+{
+  _ProvinceManager.UpdateQuadVisibility(camera, window);
+  _bForceUpdate = false;
+}
+
+void CQRVGraphicalMap::PreRender(CQRVCamera const& camera, CDisplayWindow* window)
+{
+  CMapRenderingOptions const* options = CSettings::AccessInstance()->GetMapRenderOptions();
+  CGraphicsSettings const* settings = _Graphics.GetSettings();
+  if (camera.GetHeight() < CUTOFF_HEIGHT && settings != nullptr && settings->UseShadows() &&
+      (options->GetOptions() & OPTION_SHADOWS) != 0)
+  {
+    float const range = static_cast<float>(camera.GetMaxHeight() - camera.GetMinHeight());
+    _Graphics.RenderShadowTexture(window, _ObjectSet,
+                                  CVector3<float>(camera.Get2dPosition().x, 0.0f, camera.Get2dPosition().y),
+                                  range > 0.0f ? (camera.GetHeight() - static_cast<float>(camera.GetMinHeight())) / range
+                                               : 0.0f);
+  }
+}
+
+void CQRVGraphicalMap::Render(CQRVCamera const& camera, CDisplayWindow* window, double seconds)
+{
+  CMapRenderingOptions const* options = CSettings::AccessInstance()->GetMapRenderOptions();
+  unsigned int const bits = options->GetOptions();
+  _ProvinceManager.Render(camera, window, static_cast<int>(options->GetMode()), bits, options->UseSimpleWater(),
+                          seconds);
+  if (_nSelectedProvince != 0)
+    _ProvinceManager.RenderOneProvince(_nSelectedProvince, true);
+  IDirect3DDevice9* device = _Graphics.GetDevice();
+  device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+  _Graphics.Render(window, _OverlaySet, false);
+  _nSetsDrawn = 0;
+  bool const near = camera.GetHeight() < CUTOFF_HEIGHT;
+  if (near)
+  {
+    if ((bits & OPTION_OBJECTS) != 0)
+    {
+      _Graphics.Render(window, _ObjectSet, false);
+      _Graphics.Render(window, _FlagSet, false);
+      _nSetsDrawn |= 1u | 2u;
+    }
+    if ((bits & OPTION_PARTICLES) != 0)
+    {
+      _Graphics.Render(window, _ParticleSet, false);
+      _nSetsDrawn |= 4u;
+    }
+  }
+  else
+  {
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+    _Graphics.Render(window, _FarObjectSet, false);
+    device->SetRenderState(D3DRS_ZENABLE, 1);
+    _nSetsDrawn |= 8u;
+  }
+  if (near && (bits & OPTION_PARTICLES) != 0)
+  {
+    _Graphics.ClearScenesZBuffer();
+    _Graphics.Render(window, _FrontParticleSet, false);
+    _nSetsDrawn |= 16u;
+  }
+}
+
+float CQRVGraphicalMap::GetTopology(float x, float y) const
+{
+  int const px = static_cast<int>(x), py = static_cast<int>(y);
+  float sum = 0.0f;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      sum += _Map.GetTopology(CPixel(px + dx, py + dy));
+  return sum / 9.0f;
+}
+
+float CQRVGraphicalMap::GetExactTopology(float x, float y) const
+{
+  return _Map.GetTopology(CPixel(static_cast<int>(x + 0.5f), static_cast<int>(y + 0.5f)));
+}

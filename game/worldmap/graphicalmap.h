@@ -1,0 +1,78 @@
+#pragma once
+// CQRVGraphicalMap is the drawn world map as the rest of the game sees it: it owns the province
+// manager (the terrain and its passes), the graphics sets the map's objects live in and the
+// highlighted province. The idlers call Update, PreRender and Render every frame, in that
+// order. Construction builds the whole world on the loading screen.
+#include "engine/graphics/graphicsset.h"
+#include "game/worldmap/provincemanager.h"
+
+class CDisplayWindow;
+class CLight;
+class CQRVCamera;
+class CQRVGraphics;
+class CQRVMapCache;
+
+class CQRVGraphicalMap
+{
+public:
+  // Below this camera height the map is near: objects, flags and particles are drawn.
+  static constexpr float CUTOFF_HEIGHT = 100.0f;
+  static constexpr unsigned int OPTION_SHADOWS = 1u << 2, OPTION_OBJECTS = 1u << 5, OPTION_PARTICLES = 1u << 10;
+
+  // Builds the world of the map from the given data cache (null: the manager makes its own).
+  CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCache* cache = nullptr);
+  ~CQRVGraphicalMap();
+  CQRVGraphicalMap(CQRVGraphicalMap const&) = delete;
+  CQRVGraphicalMap& operator=(CQRVGraphicalMap const&) = delete;
+
+  void SetDisplayWindow(CDisplayWindow* window) { _pDisplayWindow = window; }
+  void SetQRVCamera(CQRVCamera* camera) { _pCamera = camera; }
+  CProvinceInterface* GetProvince(int id) const { return _ProvinceManager.GetProvince(id); }
+  int GetWidth() const { return _nWidth; }
+  int GetHeight() const { return _nHeight; }
+  CProvinceManager& GetProvinceManager() { return _ProvinceManager; }
+  CProvinceManager const& GetProvinceManager() const { return _ProvinceManager; }
+
+  void ClearVisibleLists();
+  // The frame's visibility of the quads (a forced pass after an attachment).
+  void Update(CQRVCamera const& camera, CDisplayWindow* window);
+  // The shadow texture of the near map, before the scene begins.
+  void PreRender(CQRVCamera const& camera, CDisplayWindow* window);
+  // The terrain passes, the highlight, the overlay, then the near sets or the far one. The
+  // look and options are the player's map rendering options; seconds moves the water.
+  void Render(CQRVCamera const& camera, CDisplayWindow* window, double seconds);
+
+  // 0 clears the highlight.
+  void SetSelectedProvince(int id) { _nSelectedProvince = id; }
+  int GetSelectedProvince() const { return _nSelectedProvince; }
+  bool IsUpdateForced() const { return _bForceUpdate; }
+
+  // The mean height of the 3 x 3 pixels around (x, y); the exact height of the nearest pixel.
+  float GetTopology(float x, float y) const;
+  float GetExactTopology(float x, float y) const;
+
+  CGraphicsSet& GetObjectSet() { return _ObjectSet; }
+  CGraphicsSet& GetFarObjectSet() { return _FarObjectSet; }
+  CGraphicsSet& GetArrowSet() { return _ArrowSet; }
+  CGraphicsSet& GetOverlaySet() { return _OverlaySet; }
+  CGraphicsSet& GetFlagSet() { return _FlagSet; }
+  CGraphicsSet& GetParticleSet() { return _ParticleSet; }
+  CGraphicsSet& GetFrontParticleSet() { return _FrontParticleSet; }
+  CGraphicsSet& GetProvinceMeshSet() { return _ProvinceMeshSet; }
+  // What the last Render drew: the sets drawn (bit 0 objects, 1 flags, 2 particles, 3 far
+  // objects, 4 front particles).
+  unsigned int GetSetsDrawn() const { return _nSetsDrawn; }
+
+private:
+  CQRVGraphics& _Graphics;
+  CQRVCamera* _pCamera = nullptr;
+  int _nSelectedProvince = 0;
+  CGraphicsSet _ObjectSet, _FarObjectSet, _ArrowSet, _OverlaySet, _FlagSet, _ParticleSet, _FrontParticleSet,
+      _ProvinceMeshSet;
+  CDisplayWindow* _pDisplayWindow = nullptr;
+  CMap& _Map;
+  CProvinceManager _ProvinceManager;
+  int _nWidth = 0, _nHeight = 0;
+  bool _bForceUpdate = false;
+  unsigned int _nSetsDrawn = 0;
+};
