@@ -15,7 +15,10 @@ CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCac
 {
   for (CGraphicsSet* set : {&_ObjectSet, &_OverlaySet})
     if (CLight* light = graphics.CreateLight(CString("MapSetLight"), *set))
+    {
       light->Activate();
+      _ProvinceManager.SetLightDirection(light->GetDirection());
+    }
   _ProvinceManager.Load(graphics.GetFont(CString("Loading_Font")), cache);
   _nWidth = map.GetWidth();
   _nHeight = map.GetHeight();

@@ -256,6 +256,8 @@ public:
   bool RenderOneProvince(int id, bool highlight);
   // The map-mode colour textures the other looks read (the map modes set them).
   void SetMapModeTextures(int first, int second) { _nMapModeTexture = first, _nMapModeTexture2 = second; }
+  // The map light's direction (the terrain, decoration and water passes read it).
+  void SetLightDirection(CVector3<float> const& direction) { _vLightDirection = direction; }
   // Draw calls of the last frame.
   int GetDrawCalls() const { return _nDrawCalls; }
   bool HasEffects() const { return _Effects.terrain != nullptr && _Effects.water != nullptr; }

@@ -2,7 +2,8 @@
 // folder of its own (the settings dialog switched off) and message boxes answered without
 // input (printed, their default button taken): the loading screen and the stand-in screen
 // read back from screenshots, Escape ends the game with status 0 and the settings saved; a
-// broken world map or no localisation ends the start with status 1.
+// broken world map or no localisation ends the start with status 1. On the generated world the
+// stand-in shows the map, panned by a held arrow key and zoomed by the wheel (real X events).
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -83,6 +84,28 @@ struct SScreenshot
       }
     return box;
   }
+  // Pixels that are the colour darkened by the map light (a factor of 0.7 to 1, within 6).
+  int CountLit(int r, int g, int b) const
+  {
+    int count = 0;
+    for (size_t at = 0; at + 2 < rgb.size(); at += 3)
+    {
+      double const k = (rgb[at] + rgb[at + 1] + rgb[at + 2]) / double(r + g + b);
+      if (k >= 0.7 && k <= 1.02 && std::abs(rgb[at] - k * r) <= 6 && std::abs(rgb[at + 1] - k * g) <= 6 &&
+          std::abs(rgb[at + 2] - k * b) <= 6)
+        ++count;
+    }
+    return count;
+  }
+  // Pixels that differ from the other screenshot's by more than 12 in a channel.
+  int Differing(SScreenshot const& other) const
+  {
+    int count = 0;
+    for (size_t at = 0; at + 2 < rgb.size() && at + 2 < other.rgb.size(); at += 3)
+      count += std::abs(rgb[at] - other.rgb[at]) > 12 || std::abs(rgb[at + 1] - other.rgb[at + 1]) > 12 ||
+               std::abs(rgb[at + 2] - other.rgb[at + 2]) > 12;
+    return count;
+  }
   // Pixels above 200 in every channel among the rows top to bottom - 1 of the columns.
   int CountWhite(int left, int top, int right, int bottom) const
   {
@@ -140,12 +163,14 @@ class CGameRun
 {
 public:
   // change: what the test does to the copied data folder before the start.
-  explicit CGameRun(std::function<void(fs::path const&)> const& change)
+  // source: the game folder copied (the sample data unless told).
+  explicit CGameRun(std::function<void(fs::path const&)> const& change,
+                    fs::path const& source = fs::path(PROJECT_SOURCE_DIR) / "data")
   {
     char pattern[] = "/tmp/startupguiXXXXXX";
     root = mkdtemp(pattern);
     data = root / "data";
-    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+    fs::copy(source, data, fs::copy_options::recursive);
     fs::remove_all(data / "logs");
     fs::create_directories(root / "user" / "grandstrategy");
     WriteAll(root / "user" / "grandstrategy" / "preferences.plist",
@@ -270,6 +295,41 @@ bool InOrder(std::string const& log, std::vector<std::string> const& wanted, std
   return true;
 }
 
+// The last "standin: camera X Y height H" line: x, y and height; zeros without one.
+struct SCameraLine
+{
+  float x = 0, y = 0, height = 0;
+};
+SCameraLine LastCamera(std::string const& output)
+{
+  SCameraLine camera;
+  for (std::string const& line : LinesAfter(output, "standin: camera "))
+    std::sscanf(line.c_str(), "%f %f height %f", &camera.x, &camera.y, &camera.height);
+  return camera;
+}
+
+// The terrain textures' colours of the sample textures and the shore's; water is told by its
+// blue.
+struct STerrainColour
+{
+  char const* name;
+  int r, g, b;
+};
+STerrainColour const kTerrainColours[] = {{"plains", 120, 180, 70},   {"farmlands", 200, 180, 80},
+                                          {"forest", 30, 110, 40},    {"hills", 150, 120, 70},
+                                          {"mountains", 140, 140, 140}, {"desert", 230, 210, 140},
+                                          {"marsh", 80, 120, 110},    {"shore", 220, 200, 150}};
+
+int MapPixels(SScreenshot const& shot)
+{
+  int count = 0;
+  for (STerrainColour const& c : kTerrainColours)
+    count += shot.CountLit(c.r, c.g, c.b);
+  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
+    count += shot.rgb[at + 2] > 100 && shot.rgb[at + 2] > shot.rgb[at] + 50 && shot.rgb[at + 2] > shot.rgb[at + 1] + 40;
+  return count;
+}
+
 TEST(StartupWindow, LoadsBehindTheLoadingScreenShowsTheStandInAndQuitsOnEscape)
 {
   // The bound that keeps sound on is -0.01.
@@ -297,8 +357,11 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenShowsTheStandInAndQuitsOnEscape)
   ASSERT_TRUE(game.WaitFor("standin: first frame")) << game.Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   SScreenshot const standIn = TakeScreenshot(game.root / "standin.xwd");
-  EXPECT_GT(standIn.Count(30, 60, 170), 400000) << "the stand-in shows the last loading picture";
+  // The stand-in shows the world map in place of the last loading picture.
+  EXPECT_LT(standIn.Count(30, 60, 170), 2000) << "the last loading picture";
   EXPECT_EQ(standIn.Count(40, 150, 50), 0);
+  // The sample world is small: two islands in their sea fill a part of the window.
+  EXPECT_GT(MapPixels(standIn), 100000) << "map colours";
 
   std::string const output = game.Output();
   EXPECT_EQ(LinesAfter(output, "load text: "),
@@ -340,6 +403,50 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenShowsTheStandInAndQuitsOnEscape)
   std::string const settings = ReadAll(game.data / "settings.txt");
   EXPECT_EQ(settings.find("# written by hand"), std::string::npos);
   EXPECT_NE(settings.find("fullScreen=no"), std::string::npos);
+}
+
+TEST(StartupWindow, TheStandInShowsTheGeneratedWorldPannedAndZoomedByRealInput)
+{
+  char pattern[] = "/tmp/standinworldXXXXXX";
+  fs::path const world = mkdtemp(pattern);
+  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" +
+                              (world / "game").string() + "' 7 > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  CGameRun game([](fs::path const&) {}, world / "game");
+  std::error_code error;
+  fs::remove_all(world, error);
+  game.Start("");
+  ASSERT_TRUE(game.WaitFor("standin: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const first = TakeScreenshot(game.root / "standin-map.xwd");
+  ASSERT_GT(first.width, 0);
+  // The 1024 x 768 window is the map: terrain colours and water, none of the loading pictures.
+  EXPECT_GT(MapPixels(first), 600000) << "map colours";
+  EXPECT_LT(first.Count(30, 60, 170) + first.Count(40, 150, 50) + first.Count(160, 40, 30), 2000) << "loading picture";
+  SCameraLine const start = LastCamera(game.Output());
+  EXPECT_EQ(start.height, 110.0f);
+
+  ASSERT_EQ(std::system("id=$(xdotool search --sync --name '^QRV$' | head -n1) && xdotool windowfocus --sync $id"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The right arrow held pans east; the map moves under the camera.
+  ASSERT_EQ(std::system("xdotool keydown Right && sleep 2 && xdotool keyup Right"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SCameraLine const panned = LastCamera(game.Output());
+  EXPECT_GT(panned.x, start.x + 5.0f) << game.Output();
+  EXPECT_EQ(panned.y, start.y);
+  SScreenshot const second = TakeScreenshot(game.root / "standin-panned.xwd");
+  EXPECT_GT(second.Differing(first), 2000) << "the view moved";
+  EXPECT_GT(MapPixels(second), 600000);
+  // The released key stops the camera.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(LastCamera(game.Output()).x, panned.x);
+  // Two wheel turns away from the screen zoom out.
+  ASSERT_EQ(std::system("xdotool click 5 && sleep 0.4 && xdotool click 5"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_GT(LastCamera(game.Output()).height, 110.0f) << game.Output();
+
+  ASSERT_EQ(std::system("xdotool key Escape"), 0);
+  EXPECT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
 }
 
 struct SFailedStart
