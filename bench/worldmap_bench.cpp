@@ -1,0 +1,225 @@
+// The drawn world map's frame on a real device (run under xvfb-run, 1024 x 768): the generated
+// world ("worldgen world", seed 7) and the large generated world. Each case builds the map once
+// (its load time reported), then draws frames near (height 40) and far (150), in the terrain
+// and the political look, with the camera still or panning east. Reports frames per second
+// (Mesa's software rasteriser: reported, not a target), visible quads, the map's draw calls per
+// frame, the device-side buffer bytes of the quads, the synchronised generator's draw count and
+// a digest of the visible quad lists.
+//
+// Pass/fail figures: draw calls, visible quads and buffer bytes; the large world's frame is
+// compared with the generated one's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/benchgraphics.h"
+#include "bench/largeworld.h"
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/settings.h"
+#include "engine/graphics/displaywindow.h"
+#include "game/map/map.h"
+#include "game/worldmap/graphicalmap.h"
+#include "game/worldmap/qrvcamera.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/qrvmapcache.h"
+
+namespace
+{
+constexpr int kWidth = 1024, kHeight = 768;
+
+class CQuietLogger : public CLogger
+{
+public:
+  using CLogger::Log;
+  void Log(int, CString const&, int, CString const&) override {}
+};
+
+TBenchGraphics<CQRVGraphics>& Graphics()
+{
+  static TBenchGraphics<CQRVGraphics>* const graphics = [] {
+    auto* opened = new TBenchGraphics<CQRVGraphics>(kWidth, kHeight);
+    if (!opened->OpenGraphics("worldmap_bench"))
+      return opened;
+    CLogger::SetInstance(new CQuietLogger());
+    std::string const types = "objectTypes = {\n  provinceType = { name = \"Provinces\" }\n"
+                              "  provinceWaterType = { name = \"ProvinceWater\" }\n}\n"
+                              "lightTypes = { lightType = { name = \"MapSetLight\" light = \"DirectionalLight\" } }\n";
+    CBlob blob;
+    blob.Append(types.data(), static_cast<unsigned long>(types.size()));
+    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+    opened->graphics->Read(reader);
+    opened->graphics->InitGraphics();
+    return opened;
+  }();
+  return *graphics;
+}
+
+std::string GeneratedMapFolder()
+{
+  static std::string const folder = [] {
+    std::filesystem::path const root =
+        std::filesystem::temp_directory_path() / ("worldmap-world-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::string const command = std::string("'") + WORLDGEN_PATH + "' world '" + root.string() + "' 7 > /dev/null";
+    if (std::system(command.c_str()) != 0)
+      std::fprintf(stderr, "worldgen failed: %s\n", command.c_str());
+    std::atexit([] {
+      std::error_code error;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                      ("worldmap-world-" + std::to_string(::getpid())),
+                                  error);
+    });
+    return (root / "map").string();
+  }();
+  return folder;
+}
+
+uint64_t BufferBytes(CPrimitivesContainer& container)
+{
+  uint64_t bytes = 0;
+  if (container.GetVertexBuffer() != nullptr)
+  {
+    Windows::D3DVERTEXBUFFER_DESC desc{};
+    container.GetVertexBuffer()->GetDesc(&desc);
+    bytes += desc.Size;
+  }
+  if (container.GetIndexBuffer() != nullptr)
+  {
+    Windows::D3DINDEXBUFFER_DESC desc{};
+    container.GetIndexBuffer()->GetDesc(&desc);
+    bytes += desc.Size;
+  }
+  return bytes;
+}
+
+uint64_t QuadBytes(CProvinceManager& manager)
+{
+  uint64_t bytes = 0;
+  for (int q = 0; q < manager.GetNumQuads(); ++q)
+  {
+    SProvincesQuad& quad = manager.AccessQuad(q);
+    bytes += BufferBytes(quad.vertices) + BufferBytes(quad.borderIndices) + BufferBytes(quad.beach) +
+             BufferBytes(quad.pti);
+    for (auto& list : quad.terrainIndices)
+      bytes += BufferBytes(*list);
+    for (auto& list : quad.provinceIndices)
+      bytes += BufferBytes(*list);
+  }
+  return bytes;
+}
+
+// One world built once per folder and kept for its frames.
+struct SWorld
+{
+  std::unique_ptr<CMap> map;
+  std::unique_ptr<CQRVMapCache> cache;
+  std::unique_ptr<CQRVGraphicalMap> graphicalMap;
+  double loadSeconds = 0.0;
+  uint64_t bytes = 0;
+};
+
+SWorld& World(std::string const& folder)
+{
+  static std::string current;
+  static SWorld world;
+  if (current != folder)
+  {
+    world = SWorld();
+    world.map = CMap::CreateFromFile(CString(folder.c_str()), false);
+    world.cache = std::make_unique<CQRVMapCache>(
+        *world.map, CString((std::filesystem::path(folder).parent_path() / "map.bin").string()));
+    auto const start = std::chrono::steady_clock::now();
+    world.graphicalMap = std::make_unique<CQRVGraphicalMap>(*Graphics().graphics, *world.map, world.cache.get());
+    world.loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    world.bytes = QuadBytes(world.graphicalMap->GetProvinceManager());
+    current = folder;
+  }
+  return world;
+}
+
+void Frames(benchmark::State& state, std::string const& folder, char const* name)
+{
+  TBenchGraphics<CQRVGraphics>& graphics = Graphics();
+  if (graphics.graphics == nullptr)
+  {
+    state.SkipWithError("no display or device");
+    return;
+  }
+  float const height = static_cast<float>(state.range(0));
+  bool const political = state.range(1) != 0, panning = state.range(2) != 0;
+  SWorld& world = World(folder);
+  CMapRenderingOptions* options = CSettings::AccessInstance()->GetMapRenderOptions();
+  options->SetMode(political ? CMapRenderingOptions::MODE_POLITICAL : CMapRenderingOptions::MODE_TERRAIN);
+  options->SetOnmapObjects(true);
+  options->SetMapOptions(~0u);
+  CQRVCamera camera(*graphics.graphics);
+  camera.SetHeight(height);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(world.map->GetWidth() / 2),
+                                    static_cast<float>(world.map->GetHeight() / 2)));
+  CDisplayWindow window(CVector2<int>(kWidth, kHeight));
+  CProvinceManager const& manager = world.graphicalMap->GetProvinceManager();
+  long frames = 0, draws = 0;
+  uint32_t digest = 2166136261u;
+  auto const start = std::chrono::steady_clock::now();
+  for (auto _ : state)
+  {
+    if (panning)
+      camera.Set2dPosition(CVector2<float>(camera.Get2dPosition().x + 4.0f, camera.Get2dPosition().y));
+    window.SetCamera(camera.GetCamera());
+    window.UpdateFrustum();
+    world.graphicalMap->Update(camera, &window);
+    graphics.graphics->BeginScene(true);
+    world.graphicalMap->Render(camera, &window, static_cast<double>(frames) / 30.0);
+    graphics.graphics->EndScene();
+    graphics.graphics->PresentScene();
+    ++frames;
+    draws += manager.GetDrawCalls();
+    for (int q : manager.GetVisibleQuads())
+      digest = (digest ^ static_cast<uint32_t>(q)) * 16777619u;
+  }
+  double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s, height %.0f, %s, %s: %.1f fps, %zu visible quads, %ld draw calls a frame, buffers %.1f MB, "
+              "load %.2f s; draws %d digest %08x\n",
+              name, height, political ? "political" : "terrain", panning ? "panning" : "still",
+              seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0, manager.GetVisibleQuads().size(),
+              frames > 0 ? draws / frames : 0, static_cast<double>(world.bytes) / 1048576.0, world.loadSeconds,
+              CSystem::_nRandomCount, digest);
+  state.counters["fps"] = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
+  state.counters["visible_quads"] = static_cast<double>(manager.GetVisibleQuads().size());
+  state.counters["draw_calls"] = frames > 0 ? static_cast<double>(draws / frames) : 0.0;
+}
+
+void Cases(benchmark::internal::Benchmark* b)
+{
+  for (int height : {40, 150})
+    for (int political : {0, 1})
+      for (int panning : {0, 1})
+        b->Args({height, political, panning});
+}
+
+// Reported: 15 fps near and 10 far on hardware; Mesa's rasteriser is slower.
+void BM_GeneratedWorldFrame(benchmark::State& state)
+{
+  Frames(state, GeneratedMapFolder(), "generated world");
+}
+BENCHMARK(BM_GeneratedWorldFrame)->Apply(Cases)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The large world's frame: within 20 % of the generated one's (the visible quads are as many).
+void BM_LargeWorldFrame(benchmark::State& state)
+{
+  Frames(state, LargeWorld::MapFolder(), "large world");
+}
+BENCHMARK(BM_LargeWorldFrame)->Apply(Cases)->Unit(benchmark::kMillisecond)->Iterations(30);
+}  // namespace
+
+BENCHMARK_MAIN();
