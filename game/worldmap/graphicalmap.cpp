@@ -3,7 +3,11 @@
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/settings.h"
 #include "engine/graphics/light.h"
+#include "engine/graphics/graphicalobject.h"
 #include "game/map/map.h"
+#include "game/map/provincetemplate.h"
+#include "game/worldmap/provinceinterface.h"
+#include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "platform/d3d9/d3d9.h"
@@ -102,6 +106,33 @@ void CQRVGraphicalMap::Render(CQRVCamera const& camera, CDisplayWindow* window, 
     _Graphics.Render(window, _FrontParticleSet, false);
     _nSetsDrawn |= 16u;
   }
+}
+
+void CQRVGraphicalMap::AttachToProvince(CProvinceInterface* province, CGraphicalObject* object, bool placeOnGround)
+{
+  if (province == nullptr || object == nullptr || province->GetProvinceObject() == nullptr ||
+      province->GetTemplate() == nullptr)
+    return;
+  CGraphicalObject* parent = province->GetProvinceObject();
+  CPixel const& mean = province->GetTemplate()->GetMeanPixel();
+  CMatrix4<float> world = object->GetRelativeMatrix();
+  int const x = static_cast<int>(static_cast<float>(mean.x) + world.m[3][0]);
+  int const y = static_cast<int>(static_cast<float>(mean.y) + world.m[3][2]);
+  float const height = GetTopology(static_cast<float>(x), static_cast<float>(y));
+  if (placeOnGround)
+  {
+    world.m[3][1] = height;
+    object->SetWorldMatrix(world);
+  }
+  object->SetAbsoluteMatrix(object->GetRelativeMatrix() * parent->GetAbsoluteMatrix());
+  object->Detach();
+  object->AttachTo(parent);
+  _bForceUpdate = true;
+}
+
+void CQRVGraphicalMap::AttachToProvince(int id, CGraphicalObject* object, bool placeOnGround)
+{
+  AttachToProvince(GetProvince(id), object, placeOnGround);
 }
 
 float CQRVGraphicalMap::GetTopology(float x, float y) const

@@ -7,6 +7,8 @@
 #include "game/worldmap/provincemanager.h"
 
 class CDisplayWindow;
+class CGraphicalObject;
+class CProvinceInterface;
 class CLight;
 class CQRVCamera;
 class CQRVGraphics;
@@ -46,6 +48,12 @@ public:
   void SetSelectedProvince(int id) { _nSelectedProvince = id; }
   int GetSelectedProvince() const { return _nSelectedProvince; }
   bool IsUpdateForced() const { return _bForceUpdate; }
+
+  // Hangs the object under the province's object: its world matrix holds its offset in map
+  // pixels from the province's mean pixel; with placeOnGround its height becomes the ground's
+  // there. The next Update redoes the object pass. Nothing for a province without an object.
+  void AttachToProvince(CProvinceInterface* province, CGraphicalObject* object, bool placeOnGround);
+  void AttachToProvince(int id, CGraphicalObject* object, bool placeOnGround);
 
   // The mean height of the 3 x 3 pixels around (x, y); the exact height of the nearest pixel.
   float GetTopology(float x, float y) const;

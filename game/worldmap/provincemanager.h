@@ -51,6 +51,14 @@ struct IDirect3DBaseTexture9;
 struct ID3DXEffect;
 }
 class CCamera;
+class CGraphicalObject;
+
+// Places a chain of attached objects and their children on the wrapped map: each object's
+// absolute matrix is its local matrix times the parent's, its in-frustum flag is set, and
+// when it is in the frustum and its render mask meets the given one it is tinted (grey for the
+// fog mask 1, white otherwise) and listed in its graphics set. Mask 0 lists nothing.
+void WalkTreeChildren_WrapMap(CMatrix4<float> const& parent, CGraphicalObject* first, bool inFrustum,
+                              unsigned int renderMask);
 
 // The water pass's time: minus the clock's seconds, wrapped once into (-100, 0].
 float WaterTime(double seconds);

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/foundation/color.h"
 #include "engine/graphics/displaywindow.h"
+#include "engine/graphics/graphicalobject.h"
+#include "engine/graphics/graphicsset.h"
 #include "engine/graphics/texturehandler.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
@@ -64,6 +67,28 @@ CVector3<float> Transformed(CVector3<float> const& v, CMatrix4<float> const& m, 
                          v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + w * m.m[3][2]);
 }
 }  // namespace
+
+void WalkTreeChildren_WrapMap(CMatrix4<float> const& parent, CGraphicalObject* first, bool inFrustum,
+                              unsigned int renderMask)
+{
+  for (CGraphicalObject* object = first; object != nullptr;)
+  {
+    CMatrix4<float> const absolute = object->GetRelativeMatrix() * parent;
+    object->SetAbsoluteMatrix(absolute);
+    object->SetInFrustum(inFrustum);
+    if (inFrustum && (renderMask & object->GetRenderMask()) != 0)
+    {
+      object->SetModulateColor(renderMask == 1 ? CColor(0.6f, 0.6f, 0.6f, 1.0f) : CColor(1.0f, 1.0f, 1.0f, 1.0f), true);
+      if (CGraphicsSet* set = object->GetGraphicsSet())
+        set->AddToVisibleList(object);
+    }
+    if (object->GetChildLink() != nullptr)
+      WalkTreeChildren_WrapMap(absolute, object->GetChildLink(), inFrustum, renderMask);
+    // A link to itself ends a chain.
+    CGraphicalObject* next = object->GetSiblingsLink();
+    object = next == object ? nullptr : next;
+  }
+}
 
 float WaterTime(double seconds)
 {

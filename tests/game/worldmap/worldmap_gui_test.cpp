@@ -1,8 +1,9 @@
 // The drawn world map on a real window over the generated world: the graphical map built from
 // its data cache, seen through the map camera at height 60 over a known land province. Its mean
 // pixel shows its terrain's texture colour under the map light, a sea province's centre shows
-// water, a camera moved by whole map widths draws the same frame, and the decoration models are
-// drawn near and dropped at height 150. Screenshots are saved beside the test.
+// water, a camera moved by whole map widths draws the same frame, the decoration models are
+// drawn near and dropped at height 150, and an object attached to a province hangs under its
+// province object. Screenshots are saved beside the test.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,6 +31,9 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/terrain.h"
 #include "game/worldmap/graphicalmap.h"
+#include "engine/graphics/graphicalobject.h"
+#include "game/worldmap/provinceinterface.h"
+#include "game/worldmap/provinceobject.h"
 #include "game/worldmap/provincemanager.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
@@ -264,6 +268,24 @@ TEST_F(WorldMapOnScreen, TerrainWaterWrapAndDecorationsThroughTheCamera)
   Draw(camera, 0u);
   EXPECT_FALSE(manager.RenderOneProvince(0, true));
   EXPECT_TRUE(manager.RenderOneProvince(land->GetID(), true));
+
+  // Attached without placing: the height kept, hung under the province object, the next
+  // object pass forced; the walk then places it with the province.
+  struct CMarker : CGraphicalObject
+  {
+    CMarker() { m_RelativeMatrix.m[3][0] = 2.0f, m_RelativeMatrix.m[3][1] = 3.0f, m_RelativeMatrix.m[3][2] = 1.0f; }
+  } marker;
+  CGraphicalObject* const provinceObject = sGraphicalMap->GetProvince(land->GetID())->GetProvinceObject();
+  sGraphicalMap->AttachToProvince(land->GetID(), &marker, false);
+  EXPECT_EQ(marker.GetRelativeMatrix().m[3][1], 3.0f);
+  EXPECT_EQ(provinceObject->GetChildLink(), &marker);
+  EXPECT_TRUE(sGraphicalMap->IsUpdateForced());
+  EXPECT_EQ(marker.GetAbsoluteMatrix().m[3][0], provinceObject->GetAbsoluteMatrix().m[3][0] + 2.0f);
+  sGraphicalMap->Update(camera, &m_Window);
+  EXPECT_FALSE(sGraphicalMap->IsUpdateForced());
+  sGraphicalMap->AttachToProvince(0, &marker, false);
+  EXPECT_EQ(provinceObject->GetChildLink(), &marker) << "no province 0: nothing moves";
+  marker.Detach();
 
   if (sea != nullptr) {
     camera.Set2dFocus(CVector2<float>(static_cast<float>(sea->GetCenter().x), static_cast<float>(sea->GetCenter().y)));
