@@ -27,10 +27,13 @@ CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCac
   _nWidth = map.GetWidth();
   _nHeight = map.GetHeight();
   _ObjectSet.MaintainConstraints();
+  TTemplateGraphics::SetInstance(&_TemplateGraphics);
 }
 
 CQRVGraphicalMap::~CQRVGraphicalMap()
 {
+  if (TTemplateGraphics::AccessInstance() == &_TemplateGraphics)
+    TTemplateGraphics::SetInstance(nullptr);
   _ProvinceManager.RemoveAllProvinces();
   for (CGraphicsSet* set : {&_ObjectSet, &_FarObjectSet, &_ArrowSet, &_OverlaySet, &_FlagSet, &_ProvinceMeshSet,
                             &_ParticleSet})

@@ -2,8 +2,11 @@
 // CQRVGraphicalMap is the drawn world map as the rest of the game sees it: it owns the province
 // manager (the terrain and its passes), the graphics sets the map's objects live in and the
 // highlighted province. The idlers call Update, PreRender and Render every frame, in that
-// order. Construction builds the whole world on the loading screen.
+// order. Construction builds the whole world on the loading screen and installs the map's
+// template graphics (the provinces read the ground under their units from the drawn map; the
+// shields stay headless until the map's flags exist); destruction takes them out again.
 #include "engine/graphics/graphicsset.h"
+#include "game/map/templategraphics.h"
 #include "game/worldmap/provincemanager.h"
 
 class CDisplayWindow;
@@ -72,6 +75,17 @@ public:
   unsigned int GetSetsDrawn() const { return _nSetsDrawn; }
 
 private:
+  // The provinces' view of the drawn map.
+  class CMapTemplateGraphics : public CHeadlessTemplateGraphics
+  {
+  public:
+    explicit CMapTemplateGraphics(CQRVGraphicalMap const& map) : _Map(map) {}
+    float GetExactTopology(float x, float y) const override { return _Map.GetExactTopology(x, y); }
+
+  private:
+    CQRVGraphicalMap const& _Map;
+  };
+
   CQRVGraphics& _Graphics;
   CQRVCamera* _pCamera = nullptr;
   int _nSelectedProvince = 0;
@@ -83,4 +97,5 @@ private:
   int _nWidth = 0, _nHeight = 0;
   bool _bForceUpdate = false;
   unsigned int _nSetsDrawn = 0;
+  CMapTemplateGraphics _TemplateGraphics{*this};
 };

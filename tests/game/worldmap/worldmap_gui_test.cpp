@@ -211,6 +211,10 @@ TEST_F(WorldMapOnScreen, TerrainWaterWrapAndDecorationsThroughTheCamera)
   CProvinceManager& manager = sGraphicalMap->GetProvinceManager();
   ASSERT_TRUE(manager.HasEffects());
   EXPECT_EQ(sGraphicalMap->GetWidth(), 1536);
+  // The provinces read the ground from the drawn map.
+  CPixel const& ground = sMap->GetProvinceTemplate(1)->GetMeanPixel();
+  EXPECT_EQ(TTemplateGraphics::AccessInstance()->GetExactTopology(static_cast<float>(ground.x), static_cast<float>(ground.y)),
+            sMap->GetTopology(ground));
   // A land province in the middle band whose mean pixel is its own, of a textured terrain.
   CProvinceTemplate const* land = nullptr;
   CProvinceTemplate const* sea = nullptr;
