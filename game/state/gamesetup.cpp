@@ -102,6 +102,13 @@ void CGameState::SetUpGame(bool newGame)
       country->UpdateWarStatus();
       country->RefreshKnowledge();
       country->CalculateModifier();
+      // A saved game goes on with the modifier its month's pass built, not one rebuilt from the
+      // values that pass moved afterwards.
+      if (!newGame)
+      {
+        country->RestoreSavedModifier();
+        country->CalcMaxManpower();
+      }
     }
   // The computer opponents' builder compares buildings by their worth at the player's capital.
   if (CBuildingDataBase::HasInstance())
