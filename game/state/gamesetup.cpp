@@ -64,8 +64,12 @@ void CGameState::SetUpGame(bool newGame)
       continue;
     if (newGame)
       country->CutOffOldLeaders(m_Date);
-    else if (!IsControllerAI(country->GetTag()))
+    else if (!IsControllerAI(country->GetTag()) && country->IsLucky())
+    {
+      // A player's country is never lucky; the modifier its save kept still holds the luck.
       country->SetLucky(false);
+      country->DiscardSavedModifier();
+    }
     country->UpdateCores(true);
     country->ValidateCapital();
     country->MaintainTriggeredModifiers();
