@@ -241,7 +241,27 @@ N ReadNumber(std::string const& text)
 
 int CString::GetInt() const
 {
-  return ReadNumber<int>(m_Text);
+  // As a stream reads an int (white space, a sign, the digits up to the first other character;
+  // 0 without digits or past the range), without the cost of building a stream: dates and ids
+  // of a save are read through here.
+  char const* at = m_Text.data();
+  char const* const end = at + m_Text.size();
+  while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
+    ++at;
+  bool const negative = at < end && *at == '-';
+  if (at < end && (*at == '-' || *at == '+'))
+    ++at;
+  if (at == end || *at < '0' || *at > '9')
+    return 0;
+  long long value = 0;
+  for (; at < end && *at >= '0' && *at <= '9'; ++at)
+  {
+    value = value * 10 + (*at - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1)
+      return 0;
+  }
+  value = negative ? -value : value;
+  return value < INT_MIN || value > INT_MAX ? 0 : static_cast<int>(value);
 }
 
 float CString::GetFloat() const

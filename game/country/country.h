@@ -661,6 +661,9 @@ public:
   // (the month's pass moved what it is built from after building it); nothing for a save
   // without them. Once per load.
   void RestoreSavedModifier();
+  // The load changed what the modifier is built from (a player's country loses its luck): the
+  // rebuild stands and the saved values are dropped.
+  void DiscardSavedModifier();
   // The global modifier's values (those not 0) as a block under the key, and its reading.
   void WriteSavedModifier(CWriter& writer, CString const& key);
   void ReadSavedModifier(CReader& reader);

@@ -244,6 +244,12 @@ void CCountry::RestoreSavedModifier()
   m_SavedModifier.Clear();
 }
 
+void CCountry::DiscardSavedModifier()
+{
+  m_bModifierSaved = false;
+  m_SavedModifier.Clear();
+}
+
 void CCountry::ReadShares(CReader& reader, bool tolerance)
 {
   CArray<CFixedPoint> values;

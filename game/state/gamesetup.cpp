@@ -64,8 +64,12 @@ void CGameState::SetUpGame(bool newGame)
       continue;
     if (newGame)
       country->CutOffOldLeaders(m_Date);
-    else if (!IsControllerAI(country->GetTag()))
+    else if (!IsControllerAI(country->GetTag()) && country->IsLucky())
+    {
+      // A player's country is never lucky; the modifier its save kept still holds the luck.
       country->SetLucky(false);
+      country->DiscardSavedModifier();
+    }
     country->UpdateCores(true);
     country->ValidateCapital();
     country->MaintainTriggeredModifiers();
@@ -102,6 +106,13 @@ void CGameState::SetUpGame(bool newGame)
       country->UpdateWarStatus();
       country->RefreshKnowledge();
       country->CalculateModifier();
+      // A saved game goes on with the modifier its month's pass built, not one rebuilt from the
+      // values that pass moved afterwards.
+      if (!newGame)
+      {
+        country->RestoreSavedModifier();
+        country->CalcMaxManpower();
+      }
     }
   // The computer opponents' builder compares buildings by their worth at the player's capital.
   if (CBuildingDataBase::HasInstance())

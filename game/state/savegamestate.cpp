@@ -76,6 +76,36 @@ bool IsProvinceKey(char const* text, int& id)
   return true;
 }
 
+// The block of the countries' global modifiers, by tag: kept apart from the countries' own blocks,
+// which the state digest folds, as what the month's pass built them from is.
+char const* const MONTHLY_MODIFIERS_KEY = "monthly_modifiers";
+
+class CSavedModifiers : public CPersistent
+{
+public:
+  explicit CSavedModifiers(CGameState& state) : m_State(state) {}
+  void WriteMembers(CWriter& writer) override
+  {
+    for (int index = 1; index < m_State.GetMaxNumberOfCountries(); ++index)
+      if (CCountry* country = m_State.GetCountryAt(index))
+        country->WriteSavedModifier(writer, CString(country->GetTag().GetTag()));
+  }
+  void ReadMember(CReader& reader, int) override
+  {
+    CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(CString(reader.GetKey().GetString()));
+    CCountry* country = tag.IsCountry() ? m_State.GetCountry(tag) : nullptr;
+    if (country == nullptr)
+    {
+      reader.ReportUnexpected();
+      return;
+    }
+    country->ReadSavedModifier(reader);
+  }
+
+private:
+  CGameState& m_State;
+};
+
 // The highest counter a save may set: every new ruler, leader or unit adds one, so a counter
 // near the top of int would run over.
 constexpr int MAX_COUNTER = 1000000000;
@@ -167,6 +197,10 @@ void CGameState::WriteMembers(CWriter& writer)
   for (size_t index = 1; index < m_Countries.size(); ++index)
     if (m_Countries[index] != nullptr)
       writer.Write(CString(m_Countries[index]->GetTag().GetTag()), m_Countries[index]);
+  {
+    CSavedModifiers modifiers(*this);
+    writer.Write(CString(MONTHLY_MODIFIERS_KEY), &modifiers);
+  }
   // After the provinces, whose histories hold the advisors' records.
   writer.Write(KW_active_advisors, *m_pAdvisors);
   // After the countries: reading enables each relation into statuses that exist already.
@@ -258,6 +292,12 @@ void CGameState::ReadMember(CReader& reader, int token)
     break;
   }
   char const* key = reader.GetKey().GetString();
+  if (CString(key) == CString(MONTHLY_MODIFIERS_KEY))
+  {
+    CSavedModifiers modifiers(*this);
+    ReadBlock(reader, modifiers);
+    return;
+  }
   int id = 0;
   if (IsProvinceKey(key, id) && id > 0 && id < GetMaxNumberOfProvinces() && m_Provinces[static_cast<size_t>(id)] != nullptr)
   {

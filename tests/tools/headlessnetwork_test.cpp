@@ -83,12 +83,18 @@ struct STemporaryFolder
 };
 
 // The sample world's start saved with the treasury and manpower given to each country: its
-// countries earn too little in a few months to raise armies.
+// countries earn too little in a few months to raise armies. The countries' saved modifiers
+// were built from the values before the change, so the block goes and the load rebuilds them.
 bool WriteArmedStart(std::string const& path, std::vector<std::pair<std::string, std::string>> const& countries)
 {
   if (RunAll({ToolCommand("--days 0 --save '" + path + "'")})[0].nStatus != 0)
     return false;
   std::string game = Contents(path);
+  std::size_t const modifiers = game.find("\nmonthly_modifiers={");
+  std::size_t const after = game.find("\n}\n", modifiers);
+  if (modifiers == std::string::npos || after == std::string::npos)
+    return false;
+  game.erase(modifiers, after + 2 - modifiers);
   for (auto const& [tag, money] : countries)
   {
     std::size_t const block = game.find("\n" + tag + "={");
@@ -550,7 +556,8 @@ TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetwork
 }
 
 // The campaign of data/scripts/campaign.txt: Vardemark raises armies and a fleet, splits an
-// army off, marches on Tirena, wins the battle there, besieges and storms the fort. Its
+// army off, marches on Tirena and besieges the fort; Tirenza's levy, raised in October with
+// its new ruler, attacks the besiegers and is beaten, the reinforcements refill the army. Its
 // player reads the battle in each phase, the report's values in their order and the siege's
 // messages, and the report ends with each unit's strength and tooltip; two runs alike. Over
 // three machines of a network game every machine ends alike, and only Vardemark's machine
@@ -567,11 +574,11 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(runs[1].Output, run.Output) << "two runs alike";
   // The starting army keeps the first name and Vardholm's first regiment, and the galley is
-  // the second fleet beside the starting one; the storm has cost the new army men.
-  for (char const* line : {"\nbattle \"Battle of PROV4\": Shock phase 1453.9.", "\nbattle \"Battle of PROV4\": Fire phase 1453.9.",
-                           "\nsiege \"Siege of PROV4\" 1453.10.", "\nmessage SIEGETHEM VAR ",
-                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 1,845\n"
-                           "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 1,845 / 0)\n",
+  // the second fleet beside the starting one.
+  for (char const* line : {"\nsiege \"Siege of PROV4\" 1453.9.", "\nmessage SIEGETHEM VAR ",
+                           "\nbattle \"Battle of PROV4\": Shock phase 1453.10.", "\nbattle \"Battle of PROV4\": Fire phase 1453.10.",
+                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 2,000\n"
+                           "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 2,000 / 0)\n",
                            "\nunit VAR \"1st Army\" at 1: \"1st PROV1 Regiment\"\n",
                            "\nunit VAR \"2nd Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
     EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
@@ -579,7 +586,7 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   std::size_t const report = run.Output.find("\nmessage LANDBATTLEOVER VAR ");
   ASSERT_NE(report, std::string::npos) << run.Output;
   std::size_t at = report;
-  for (char const* value : {"  OURINFSTART = 2000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 1000\n",
+  for (char const* value : {"  OURINFSTART = 1000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 2000\n",
                             "  USNUM = 2000\n", "  OTHER = Tirenza\n", "  RESULT = Victory\n", "  OTHERRESULT = Defeat\n"})
   {
     std::size_t const next = run.Output.find(value, at);

@@ -460,9 +460,9 @@ bool CHeadlessGame::Start()
     m_Error = "LOAD_GAME_FAILED: " + m_Options.load;
     return false;
   }
-  // A network game from a save: every machine has read the same one, and the start command
-  // sets it up on each, as it does a game from the history.
-  else if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
+  // A save played by commands (a player's country, a network game where every machine has read
+  // the same one): the start command sets it up, once, as it does a game from the history.
+  else if (IsSetUpByCommands())
     return JoinGame() && PostScript();
   // From here the provinces reach the screen, as the in-game idler's become graphics owner.
   for (int i = 0; i < m_Provinces.GetSize(); ++i)

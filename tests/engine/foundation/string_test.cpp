@@ -53,6 +53,8 @@ TEST(String, NumberConstructorsWriteAsTheDefaultStream)
     {CString(-3), "-3"},
     {CString(0), "0"},
     {CString(4000000000u), "4000000000"},
+    {CString(-2147483647 - 1), "-2147483648"},
+    {CString(2147483647), "2147483647"},
     {CString('x'), "x"},
     {CString(0.5f), "0.5"},
     {CString(1234567.0f), "1.23457e+06"},
@@ -287,6 +289,29 @@ TEST(String, NumberReading)
   }
   EXPECT_FLOAT_EQ(CString("0.25").GetFloat(), 0.25f);
   EXPECT_FLOAT_EQ(CString("1e999").GetFloat(), 0.0f);
+}
+
+// Integers read as a stream reads them, for every mix of leading white space, signs, digits
+// (up to past the range) and what follows.
+TEST(String, IntegersReadAsAStreamReadsThem)
+{
+  char const* const leads[] = {"", " ", "\t\n", "\v\f\r ", "x", "\x01"};
+  char const* const signs[] = {"", "-", "+", "--", "+-", "-+"};
+  char const* const digits[] = {"", "0", "7", "007", "12", "2147483647", "2147483648", "2147483649", "99999999999",
+                                "00000000000000000000000000042", "123456789012345678901234567890"};
+  char const* const tails[] = {"", "abc", ".5", " 3", "e2", "\n"};
+  for (char const* lead : leads)
+    for (char const* sign : signs)
+      for (char const* number : digits)
+        for (char const* tail : tails)
+        {
+          std::string const text = std::string(lead) + sign + number + tail;
+          std::istringstream stream(text);
+          int expected = 0;
+          if (!(stream >> expected))
+            expected = 0;
+          EXPECT_EQ(CString(text.c_str()).GetInt(), expected) << "\"" << text << "\"";
+        }
 }
 
 TEST(String, CopiesAreIndependent)

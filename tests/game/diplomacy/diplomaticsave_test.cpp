@@ -81,6 +81,19 @@ TEST_F(SavedRequests, PendingAndIncomingActionsAreWrittenAgainByteForByte)
   EXPECT_NE(first.find("offerloan={", first.find("request={")), std::string::npos);
   EXPECT_NE(first.find("warningaction={"), std::string::npos);
   EXPECT_NE(first.find("callaction={"), std::string::npos);
+  // A request or incoming action whose block is a number is not read whole: the save is refused.
+  for (char const* key : {"request", "offerloan", "warningaction", "callaction"})
+  {
+    std::string damaged = first;
+    std::size_t const begin = damaged.find(std::string(key) + "={");
+    ASSERT_NE(begin, std::string::npos) << key;
+    std::size_t end = damaged.find('{', begin);
+    for (int depth = 0; end < damaged.size(); ++end)
+      if ((depth += damaged[end] == '{' ? 1 : damaged[end] == '}' ? -1 : 0) == 0)
+        break;
+    damaged.replace(begin, end + 1 - begin, std::string(key) + "=5");
+    EXPECT_FALSE(Load(damaged)) << key;
+  }
   ASSERT_TRUE(Load(first));
   EXPECT_EQ(CRelationsWorld::Country("TIR")->GetIncommingActions().GetSize(), 1);
   EXPECT_EQ(Save(), first);

@@ -132,13 +132,14 @@ TEST_F(DamagedSave, ABlockTurnedIntoANumberFailsTheLoadAndNothingHalfReadIsUsed)
 {
   std::string const forces = SampleSave("forces.qrv");
   std::string const siege = SampleSave("siege.qrv");
+  std::string const battles = SampleSave("battles.qrv");
   struct
   {
     char const* key;
     std::string const& save;
   } const cases[] = {{"ship", forces},          {"regiment", forces},     {"army", forces},
                      {"navy", forces},          {"siege_combat", siege},  {"land_combat", siege},
-                     {"naval_combat", siege},   {"active_war", siege}};
+                     {"naval_combat", siege},   {"active_war", siege},    {"loan", battles}};
   for (auto const& row : cases)
     Check(std::string(row.key) + "=5", ReplaceBlock(row.save, row.key, std::string(row.key) + "=5"), false,
           "could not be read whole");
@@ -195,4 +196,25 @@ TEST_F(DamagedSave, ReplacedValuesAreLoggedWithTheFileAndLine)
   Check("siege at sea", ReplaceFirst(siege, "location=4\n        phase=1\n        day=2",
                                      "location=7\n        phase=1\n        day=2"),
         true, "A saved siege combat names no fitting province as its location; dropped, in ");
+}
+
+// The countries' saved modifiers are read whole or the save is refused: a country's block
+// turned into a number, a tag no country has, a value that is no number.
+TEST_F(DamagedSave, ADamagedBlockOfSavedModifiersFailsTheLoad)
+{
+  std::string const saved = Saved();
+  std::size_t begin = 0, end = 0;
+  ASSERT_TRUE(FindBlock(saved, "monthly_modifiers", begin, end));
+  for (auto const& [name, block] :
+       {std::pair<char const*, char const*>{"VAR=5", "monthly_modifiers={\n    VAR=5\n}"},
+        {"ZZZ={ }", "monthly_modifiers={\n    ZZZ={\n        land_morale=1.000\n    }\n}"},
+        {"land_morale={ }", "monthly_modifiers={\n    VAR={\n        land_morale={ }\n    }\n}"}})
+  {
+    std::string damaged = saved;
+    damaged.replace(begin, end - begin, block);
+    EXPECT_FALSE(Load(damaged)) << name;
+  }
+  // The undamaged save still loads and saves as it was.
+  ASSERT_TRUE(Load(saved));
+  EXPECT_EQ(Saved(), saved);
 }
