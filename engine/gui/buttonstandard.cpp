@@ -11,6 +11,7 @@
 #include "engine/graphics/object2d.h"
 #include "engine/gui/buttontype.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
 
 namespace
@@ -49,11 +50,19 @@ CButtonStandard::CButtonStandard(CButtonType* type, CGraphics& graphics, CGui& g
   FontFormatting const format = type != nullptr ? type->GetFormat() : FONT_FORMAT_CENTRE;
   if (sprite.IsEmpty() && caption)
   {
-    // A caption alone: a text sprite of the button's size.
-    CString const name = type != nullptr && !type->GetName().IsEmpty() ? type->GetName() : CString("buttonCaption");
-    m_pSprite = graphics.CreateTextSprite(name, text, font, CString(), static_cast<unsigned short>(size.x),
-                                          static_cast<unsigned short>(size.y), CVector2<unsigned int>(0, 0), parent,
-                                          format, false);
+    // A caption alone: text drawn with the font in the button's size, placed by the orientation
+    // as it is drawn, so it takes the position before the orientation.
+    auto* object = new CInstantTextObject(graphics, font, CVector2<int>(position.x, position.y), size.x, size.y, text,
+                                          CVector2<int>(0, 0), format, orientation, parentSize, false, false);
+    if (parent != nullptr)
+    {
+      object->AttachTo(static_cast<CGraphicalObject*>(parent));
+      object->SetParentObject(parent);
+    }
+    else
+      graphics.AppendToOrigo(object);
+    m_pSprite = object;
+    m_bCaptionOnly = true;
   }
   else if (!sprite.IsEmpty() && graphics.GetSpriteType(sprite) != nullptr)
   {
@@ -67,7 +76,8 @@ CButtonStandard::CButtonStandard(CButtonType* type, CGraphics& graphics, CGui& g
       m_pSprite = graphics.CreateVisible2dObj(sprite, parent, false, spriteText);
     }
   }
-  MoveTo(position);
+  if (!m_bCaptionOnly)
+    MoveTo(position);
   ObserveSprite();
   if (m_pSprite != nullptr)
     m_pSprite->SetState(1);
@@ -237,7 +247,8 @@ void CButtonStandard::MoveTo(CVector2<short> position)
   m_Position = position;
   if (m_pSprite == nullptr)
     return;
-  CVector2<int> const at = PlaceByOrientation(m_eOrientation, CVector2<int>(position.x, position.y), m_ParentSize);
+  CVector2<int> const at = m_bCaptionOnly ? CVector2<int>(position.x, position.y)
+                                          : PlaceByOrientation(m_eOrientation, CVector2<int>(position.x, position.y), m_ParentSize);
   m_pSprite->MoveTo(CPoint<int>(at.x, at.y));
 }
 
@@ -299,6 +310,7 @@ void CButtonStandard::ChangeSprite(CString const& name)
   if (m_pGraphics->GetSpriteType(name) == nullptr)
     return;
   ForgetSprite();
+  m_bCaptionOnly = false;
   if (!m_Text.IsEmpty() && m_pFont != nullptr)
     m_pSprite = m_pGraphics->CreateTextSprite(name, m_Text, m_pFont->GetName(), CString(), 0, 0,
                                               CVector2<unsigned int>(0, 0), m_pParent, FONT_FORMAT_CENTRE, true);

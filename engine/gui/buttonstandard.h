@@ -92,6 +92,7 @@ private:
   CVector2<short> m_Position;          // in the parent area, before the orientation
   CVector2<short> m_OriginalPosition;  // kept for owners that move the button and want it back
   CGraphicalObject* m_pSprite = nullptr;  // owned, deleted through the graphics; null: inert
+  bool m_bCaptionOnly = false;            // the sprite is the caption's text object
   std::unique_ptr<CButtonTooltip> m_pTooltip;
   CString m_TooltipType;
   CString m_TooltipText;               // localised

@@ -3,6 +3,7 @@
 // the button record's inheritance and checks, the drag button and the track.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/buttontype.h"
+#include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/track.h"
 #include "guiwindow.h"
@@ -212,13 +214,13 @@ TEST_F(Buttons, TheStateMachineFollowsTheEventSequences)
   } const cases[] = {
       {"press, move off, release elsewhere: no click, up after the next update",
        [] {},
-       {{kOn, true, false, {M(E::MOUSE_DOWN)}}, {kOff, true}, {kOff, false, false, {M(E::MOUSE_UP)}}},
+       {{kOn, true, false, {M(E::MOUSE_DOWN)}}, {kOff, true, false, {}}, {kOff, false, false, {M(E::MOUSE_UP)}}},
        {"down", "down", "sound 8"},
        BUTTON_UP,
        1},
       {"press, off and back on, release on it: one click, over",
        [] {},
-       {{kOn, true, false, {M(E::MOUSE_DOWN)}}, {kOff, true}, {kOn, true}, {kOn, false, false, {M(E::MOUSE_UP)}}},
+       {{kOn, true, false, {M(E::MOUSE_DOWN)}}, {kOff, true, false, {}}, {kOn, true, false, {}}, {kOn, false, false, {M(E::MOUSE_UP)}}},
        {"down", "down", "sound 8", "down", "click", "click press_me", "up", "sound 7", "over"},
        BUTTON_OVER,
        0},
@@ -275,7 +277,8 @@ TEST_F(Buttons, TheStateMachineFollowsTheEventSequences)
        0},
       {"a held button keeps its state under the mouse but still clicks",
        [button] { button->SetHeld(true); },
-       {{kOn}, {kOn, true, false, {M(E::MOUSE_DOWN)}}, {kOn, false, false, {M(E::MOUSE_UP)}}, {kOff}},
+       {{kOn, false, false, {}}, {kOn, true, false, {M(E::MOUSE_DOWN)}}, {kOn, false, false, {M(E::MOUSE_UP)}},
+        {kOff, false, false, {}}},
        {"down", "down", "sound 8", "click", "click press_me", "up", "sound 7", "over"},
        BUTTON_OVER,
        0},
@@ -370,7 +373,9 @@ TEST_F(Buttons, TheTooltipShowsAfterHalfASecondAndTheDelayedTextAfterTwo)
     Frame();
     EXPECT_EQ(box->IsActive(), h.shown) << h.at;
     if (h.shown)
+    {
       EXPECT_EQ(box->GetText().GetStdString(), h.text) << h.at;
+    }
     EXPECT_FALSE(box->IsVisible()) << "the box is never picked";
   }
   // Leaving hides it; the next hover counts from 0 again.
@@ -525,6 +530,59 @@ TEST_F(Buttons, ARecordWithNothingToDrawIsLoggedOnceAndItsButtonsAreInert)
   mouse.left = false;
   Frame();
   EXPECT_EQ(button->GetState(), BUTTON_OVER);
+  TearDownWatched();
+}
+
+TEST_F(Buttons, ACaptionAloneIsTextDrawnWithTheFontThatTakesTheMouse)
+{
+  if (graphics->GetFont(CString("Sample_BitmapFont")) == nullptr)
+  {
+    CReader fonts(new CTextLexer(CString("interface/bitmapfonts.gfx")), "UNNAMED_SESSION");
+    graphics->Read(fonts);
+    ASSERT_TRUE(fonts.IsOk()) << fonts.GetErrors().GetStdString();
+    graphics->InitGraphics();
+  }
+  Load(R"(guitypes = {
+    guiButtonType = { name = "caption" buttonText = "OK" buttonFont = "Sample_BitmapFont"
+                      position = { x = 100 y = 100 } size = { x = 64 y = 24 } }
+    guiButtonType = { name = "centred_caption" buttonText = "OK" buttonFont = "Sample_BitmapFont"
+                      orientation = "CENTER" position = { x = 10 y = 20 } size = { x = 64 y = 24 } }
+  })");
+  CButtonStandard* button = Watch(gui->CreateButtonStandard(CString("caption")));
+  auto* text = dynamic_cast<CInstantTextObject*>(button->AccessSprite());
+  ASSERT_NE(text, nullptr) << "the caption is drawn straight with the font";
+  EXPECT_EQ(text->GetText().GetStdString(), "OK");
+  EXPECT_EQ(text->GetMaxWidth(), 64) << "in the button's size";
+  mouse.at = kOff;
+  Frame();
+  EXPECT_GE(text->GetRenderCount(), 1) << "drawn while shown";
+
+  // Its box takes the mouse: a press and a release on it click the button.
+  TakeJournal();
+  mouse.at = kOn;
+  mouse.left = true;
+  CList<CInputEvent> press;
+  press.Append(Mouse(CInputEvent::MOUSE_DOWN));
+  Frame(press);
+  EXPECT_EQ(button->GetState(), BUTTON_DOWN);
+  mouse.left = false;
+  CList<CInputEvent> release;
+  release.Append(Mouse(CInputEvent::MOUSE_UP));
+  Frame(release);
+  Lines const journal = TakeJournal();
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "click caption"), journal.end());
+
+  // A new caption reaches the text object.
+  button->SetText(CString("Cancel"), nullptr);
+  EXPECT_EQ(text->GetText().GetStdString(), "Cancel");
+
+  // The font places the text by the orientation as it draws: the object keeps the record's
+  // position, moved or not, so the orientation is never applied twice.
+  CButtonStandard* centred = Watch(gui->CreateButtonStandard(CString("centred_caption")));
+  ASSERT_NE(centred->AccessSprite(), nullptr);
+  EXPECT_EQ(centred->AccessSprite()->GetScreenPosition(), (CVector2<float>(10, 20)));
+  centred->MoveTo(CVector2<short>(30, 40));
+  EXPECT_EQ(centred->AccessSprite()->GetScreenPosition(), (CVector2<float>(30, 40)));
   TearDownWatched();
 }
 
