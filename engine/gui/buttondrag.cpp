@@ -6,6 +6,7 @@
 #include "engine/graphics/object2d.h"
 #include "engine/gui/buttontype.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/spritewidget.h"
 
 namespace
 {
@@ -220,34 +221,24 @@ CVector2<short> CButtonDrag::GetSize()
 
 CVector2<short> CButtonDrag::GetPositionAtScreen()
 {
-  if (m_pSprite != nullptr && m_pParent != nullptr)
-  {
-    CVector2<float> const at = m_pSprite->GetScreenPosition();
-    return CVector2<short>(static_cast<short>(at.x), static_cast<short>(at.y));
-  }
-  return m_Position;
+  return SpriteWidget::PositionAtScreen(m_pSprite, m_pParent, m_Position);
 }
 
 void CButtonDrag::AttachTo(C2dObject* parent)
 {
   m_pParent = parent;
-  if (m_pSprite == nullptr)
-    return;
-  m_pSprite->DetachFromAll();
-  m_pSprite->AttachTo(parent != nullptr ? static_cast<CGraphicalObject*>(parent) : &m_pGraphics->GetOrigo());
+  SpriteWidget::AttachTo(*m_pGraphics, m_pSprite, parent);
 }
 
 void CButtonDrag::MoveToFront() const
 {
-  if (m_pSprite != nullptr)
-    m_pGraphics->Move2dObjectToFront(m_pSprite, m_pParent);
+  SpriteWidget::MoveToFront(*m_pGraphics, m_pSprite, m_pParent);
   GetGui()->MoveToFront(this);
 }
 
 void CButtonDrag::MoveToBack() const
 {
-  if (m_pSprite != nullptr)
-    m_pGraphics->Move2dObjectToBack(m_pSprite, m_pParent);
+  SpriteWidget::MoveToBack(*m_pGraphics, m_pSprite, m_pParent);
   GetGui()->MoveToBack(this);
 }
 

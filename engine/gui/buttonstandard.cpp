@@ -11,6 +11,7 @@
 #include "engine/graphics/object2d.h"
 #include "engine/gui/buttontype.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/spritewidget.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
 
@@ -351,22 +352,17 @@ void CButtonStandard::CutContent(unsigned short right, unsigned short bottom, un
 void CButtonStandard::AttachTo(C2dObject* parent)
 {
   m_pParent = parent;
-  if (m_pSprite == nullptr)
-    return;
-  m_pSprite->DetachFromAll();
-  m_pSprite->AttachTo(parent != nullptr ? static_cast<CGraphicalObject*>(parent) : &m_pGraphics->GetOrigo());
+  SpriteWidget::AttachTo(*m_pGraphics, m_pSprite, parent);
 }
 
 void CButtonStandard::MoveToFront() const
 {
-  if (m_pSprite != nullptr)
-    m_pGraphics->Move2dObjectToFront(m_pSprite, m_pParent);
+  SpriteWidget::MoveToFront(*m_pGraphics, m_pSprite, m_pParent);
   GetGui()->MoveToFront(this);
 }
 
 void CButtonStandard::MoveToBack() const
 {
-  if (m_pSprite != nullptr)
-    m_pGraphics->Move2dObjectToBack(m_pSprite, m_pParent);
+  SpriteWidget::MoveToBack(*m_pGraphics, m_pSprite, m_pParent);
   GetGui()->MoveToBack(this);
 }

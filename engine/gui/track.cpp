@@ -4,6 +4,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/object2d.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/spritewidget.h"
 #include "engine/gui/textbox.h"
 
 CTrack::CTrack(CGuiType* type, CGraphics& graphics, CGui& gui, CString const& sprite, CVector2<short> position,
@@ -64,34 +65,24 @@ void CTrack::Hide()
 
 CVector2<short> CTrack::GetPositionAtScreen()
 {
-  if (m_pSprite != nullptr && m_pParent != nullptr)
-  {
-    CVector2<float> const at = m_pSprite->GetScreenPosition();
-    return CVector2<short>(static_cast<short>(at.x), static_cast<short>(at.y));
-  }
-  return m_Position;
+  return SpriteWidget::PositionAtScreen(m_pSprite, m_pParent, m_Position);
 }
 
 void CTrack::AttachTo(C2dObject* parent)
 {
   m_pParent = parent;
-  if (m_pSprite == nullptr)
-    return;
-  m_pSprite->DetachFromAll();
-  m_pSprite->AttachTo(parent != nullptr ? static_cast<CGraphicalObject*>(parent) : &m_pGraphics->GetOrigo());
+  SpriteWidget::AttachTo(*m_pGraphics, m_pSprite, parent);
 }
 
 void CTrack::MoveToFront() const
 {
-  if (m_pSprite != nullptr)
-    m_pGraphics->Move2dObjectToFront(m_pSprite, m_pParent);
+  SpriteWidget::MoveToFront(*m_pGraphics, m_pSprite, m_pParent);
   GetGui()->MoveToFront(this);
 }
 
 void CTrack::MoveToBack() const
 {
-  if (m_pSprite != nullptr)
-    m_pGraphics->Move2dObjectToBack(m_pSprite, m_pParent);
+  SpriteWidget::MoveToBack(*m_pGraphics, m_pSprite, m_pParent);
   GetGui()->MoveToBack(this);
 }
 
