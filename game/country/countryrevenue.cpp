@@ -34,12 +34,6 @@ void PlayUnlessPlaying(char const* name)
   if (!sound->IsPlaying(id))
     sound->Play(id);
 }
-
-// The year number of a date: its day number divided by 365.
-long long YearNumber(CQRVDate const& date)
-{
-  return date.GetJulianDay() / 365;
-}
 } // namespace
 
 CProvince* CCountry::FindOwnProvince(int id) const

@@ -91,7 +91,9 @@ TEST_F(HeadlessColonies, AColonySettlesAMissionaryFinishesAndASaveMidWalkLoadsAl
   std::size_t const colony = run.Output.find("colony 6 VAR size ");
   EXPECT_EQ(colony != std::string::npos, settled) << run.Output;
   if (settled && colony != std::string::npos)
+  {
     EXPECT_NE(run.Output.find(" culture vardic religion dawnfaith", colony), std::string::npos) << run.Output;
+  }
 
   // Saved a few days into the walk: the colonist is written with its source, and reads back.
   std::string const mid = (m_Folder / "mid.qrv").string();

@@ -99,6 +99,8 @@ TEST_F(HeadlessConsoleTest, TheSpiesScriptReportsBothSidesBribesAndHiresAlikeInT
   ASSERT_NE(papacy, std::string::npos);
   std::string const cardinals = after.substr(papacy, after.find("\n}", papacy) - papacy);
   if (run.Output.find("message WECARDINALBRIBE VAR") != std::string::npos)
+  {
     EXPECT_NE(cardinals.find("controller=\"VAR\""), std::string::npos) << cardinals;
+  }
 }
 } // namespace

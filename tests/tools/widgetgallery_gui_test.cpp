@@ -398,7 +398,9 @@ TEST(WidgetGallery, ARealButtonShowsItsStatesClicksOnceAndShowsItsTooltip)
   int const overShot = Find(lines, "shot " + shot("over.tga"));
   int const tipShown = Find(lines, "tooltip button_demo A tip");
   if (overShot >= 0 && tipShown > overShot)
+  {
     EXPECT_EQ(WhitePixels(folder / "over.tga", 128, 106, 230, 132), 0) << "no box before the half second";
+  }
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
   fs::remove_all(folder);
 }

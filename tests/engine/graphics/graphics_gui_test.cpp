@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/blob.h"
@@ -460,14 +461,14 @@ TEST_F(GraphicsOnDisplay, EffectHandlerNumbersEffectsAndKeepsFailures)
   int second = effects.AddEffect((fx + "button.fx").c_str(), "button", Device());
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
-  EXPECT_NE(effects.GetEffect(1), nullptr);
+  EXPECT_NE(std::as_const(effects).GetEffect(1), nullptr);
   EXPECT_EQ(effects.AddEffect("whatever.fx", "mesh", Device()), 1) << "the name keeps its file";
   EXPECT_EQ(effects.GetCount(), 2);
-  EXPECT_EQ(effects.GetEffect(0), nullptr);
+  EXPECT_EQ(std::as_const(effects).GetEffect(0), nullptr);
   EXPECT_EQ(effects.GetEffect(CString("never")), nullptr);
   int missing = effects.AddEffect("no/such/file.fx", "never", Device());
   EXPECT_EQ(missing, 3) << "a name first asked for still compiles";
-  EXPECT_EQ(effects.GetEffect(missing), nullptr);
+  EXPECT_EQ(std::as_const(effects).GetEffect(missing), nullptr);
   EXPECT_TRUE(logger->Has("4096 D3DXCreateEffectFromFile failed for file: no/such/file.fx"));
   effects.OnLostDevice();  // skips the null entry
   effects.OnResetDevice();

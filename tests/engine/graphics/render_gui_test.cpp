@@ -801,7 +801,9 @@ TEST_F(RenderOnDisplay, MouseOverPicksTheNearestBeyondOneThenAbstractAndFrontMos
     CList<CCollisionObject*>& result = graphics->CheckMouseOver(c.mouse);
     ASSERT_EQ(size_t(result.GetSize()), c.records) << c.mouse.x << "," << c.mouse.y;
     if (c.records == 1)
+    {
       EXPECT_EQ(result.GetHeadData()->GetObjectA(), &at3);
+    }
   }
 
   // A second window over the first: the best so far is appended again.

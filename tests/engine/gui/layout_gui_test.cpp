@@ -145,7 +145,9 @@ TEST_F(Layouts, RecordsAreCompletedInOrderOfNameAndParentsAreWalkedOnce)
       names.push_back(type->GetName().GetStdString());
     EXPECT_EQ(names, c.chain) << c.record;
     if (c.logged != nullptr)
+    {
       EXPECT_EQ(logger->Count(c.logged), before + 1) << c.record;
+    }
   }
 }
 

@@ -97,7 +97,9 @@ TEST_F(EffectiveDistanceTest, OverLandWithinAnAreaAndBySeaFromItsBestPort)
     CCountry const& country = *CMilitaryWorld::Country("AAA");
     EXPECT_EQ(country.GetEffectiveDistance(Province(c.from), Province(c.to)), c.distance) << c.what;
     if (c.from == 1)
+    {
       EXPECT_EQ(country.GetColonistCost(Province(c.to)), c.cost) << c.what;
+    }
   }
 }
 

@@ -113,7 +113,9 @@ TEST_F(OwnerAreaTest, ControllerChangesMergeSplitAndRemoveAreas)
     EXPECT_EQ(Areas("AAA"), c.aaa) << c.what;
     EXPECT_EQ(Areas("BBB"), c.bbb) << c.what;
     if (c.taker == '-')
+    {
       EXPECT_EQ(Province(c.province).GetOwnerArea(), nullptr) << c.what;
+    }
   }
 }
 

@@ -74,7 +74,9 @@ TEST_F(ProvinceHistoryTest, AYearTheDateCannotHoldIsRefusedWithTheFileName)
     EXPECT_EQ(CountErrors("Date out of range ==>'" + std::string(c.key)), c.written != nullptr ? 0 : 1)
         << c.key << DumpLog();
     if (c.written != nullptr)
+    {
       EXPECT_NE(Write(history).find(c.written), std::string::npos) << c.key << Write(history);
+    }
   }
 }
 

@@ -158,7 +158,9 @@ TEST_F(UnitSaveTest, DamagedSubUnitsAreDroppedOrRefusedBeforeAnythingUsesThem)
     EXPECT_EQ(kept, row.unitKept) << row.name;
     EXPECT_EQ(reader->IsOk(), row.readerOk) << row.name;
     if (row.logged != nullptr)
+    {
       EXPECT_TRUE(m_World.m_pLogger->Contains(row.logged)) << row.name;
+    }
     if (!kept)
       continue;
     CMilitaryWorld::Country("AAA")->AddUnit(unit);

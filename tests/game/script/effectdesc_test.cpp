@@ -227,13 +227,17 @@ TEST_F(EffectDescTest, EveryRandomPickDescribedIsThePickExecuted)
       EXPECT_EQ(scope.GetRandom().GetInteger(), described.GetRandom().GetInteger()) << text << " " << seed;
       for (int id = 1; id <= 4; ++id)
         if (Province(id).GetBaseTax() != taxes[id] && ++grown)
+        {
           EXPECT_NE(description.find("[tax +1 in " + Where(id) + "]"), std::string::npos)
               << text << " " << seed << ": " << description;
+        }
       for (int index = 0; index < 4; ++index)
         if (CCountry* country = State().GetCountryAt(index);
             country->GetTreasury() != treasuries[index] && description[0] == '(')
+        {
           EXPECT_EQ(description.rfind("(" + country->GetTag().GetName().GetStdString() + "): [treasury", 0), 0U)
               << text << " " << seed << ": " << description;
+        }
       EXPECT_FALSE(description.empty()) << text;
     }
     EXPECT_GT(grown, 0) << text;

@@ -54,7 +54,9 @@ SOutcome Play(int seed, std::string const& script, EJournal journal = EJournal::
   EXPECT_EQ(game.DaysRun(), 400);
   outcome.end = game.Summary();
   if (journal != EJournal::KEPT)
+  {
     EXPECT_TRUE(game.Journal().empty());
+  }
   for (std::string const& line : game.Journal())
     keep(line);
   // The sink ends with the game.

@@ -137,7 +137,9 @@ TEST_F(Statecraft, AfterATagChangeTheNewTagHoldsWhatTheOldOneHeld)
     EXPECT_EQ(m_World.Province(id)->GetOwner().GetString(), id <= 3 ? "BBB" : "AAA") << id;
   for (CRelation const* relation : CMilitaryWorld::State().GetDiplomacy().GetActiveRelations())
     if (relation->GetToken() == KW_alliance)
+    {
       EXPECT_TRUE(relation->GetFirst() == newTag) << "the registry names the new tag";
+    }
 }
 
 TEST_F(Statecraft, DiscoveryNamesOnlyUnknownCapitalsAndRenamingChangesTheName)

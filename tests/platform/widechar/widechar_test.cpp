@@ -213,7 +213,9 @@ TEST(WideNumbers, UnsignedAndFloatingParsers) {
     SWideText source{c.input};
     int used = -1, overflow = -1;
     const long double value = __wcstold(c.max, &SWideText::Source, &source, &used, &overflow);
-    if (!c.overflow) EXPECT_EQ(value, c.value) << c.input;
+    if (!c.overflow) {
+      EXPECT_EQ(value, c.value) << c.input;
+    }
     EXPECT_EQ(used, c.used) << c.input;
     EXPECT_EQ(overflow, c.overflow) << c.input;
   }
