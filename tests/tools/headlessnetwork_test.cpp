@@ -248,12 +248,15 @@ TEST(HeadlessNetworkGame, AJoinedMachineTakesNoOtherCountryAndCreatesNothingUnde
   for (char const* refusal : {"refused from machine 2 (set_controller VAR)", "refused from machine 2 (take_bank_loan VAR)",
                               "refused from machine 2 (buildunit OSS)"})
     EXPECT_NE(host.Output.find(refusal), std::string::npos) << refusal;
-  std::size_t const loan = host.Output.find("refused from machine 2 (take_bank_loan OSS)");
-  ASSERT_NE(loan, std::string::npos);
-  EXPECT_NE(host.Output.find("refused from machine 2 (take_bank_loan OSS)", loan + 1), std::string::npos);
-  // The third loan refusal (an id already taken, on day 6) is counted in the refused line above;
-  // its own trace line was once missing from the host's output in a run under load, so the
-  // count, not the line, stands for it here.
+  // Three loans of OSS are refused: two under ids of other machines' types, one under an id its
+  // own first loan took. That one is refused on receipt when the first loan has run on the host
+  // by then, and at its execution when it has not (the lag decides): either line counts.
+  int loanRefusals = 0;
+  std::istringstream lines(host.Output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("refused from machine 2") != std::string::npos && line.find("take_bank_loan OSS") != std::string::npos)
+      ++loanRefusals;
+  EXPECT_EQ(loanRefusals, 3) << host.Output;
   EXPECT_EQ(host.Output.find("Remote player will control Vardemark"), std::string::npos);
   EXPECT_EQ(host.Line("humans"), "host/1/VAR second/2/OSS computer");
   EXPECT_EQ(runs[1].Line("humans"), host.Line("humans"));
