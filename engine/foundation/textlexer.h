@@ -149,5 +149,5 @@ private:
   uint64_t m_nStarts = 0;
   uint64_t m_nEnds = 0;
   uint64_t m_nQuotes = 0;
-  uint32_t m_nWindowFills = 0;  // the input's ReadyFills when the window was made
+  [[maybe_unused]] uint32_t m_nWindowFills = 0;  // the input's ReadyFills when the window was made
 };

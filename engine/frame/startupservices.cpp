@@ -1,6 +1,5 @@
 #include "engine/frame/startupservices.h"
 
-#include <cstring>
 #include <vector>
 
 #include "engine/foundation/exception.h"
@@ -26,14 +25,6 @@ SLogFile g_LogFiles[] = {
     {"logs\\time.log", nullptr},   {"logs\\message.log", nullptr}, {"logs\\text.log", nullptr},
     {"logs\\random.log", nullptr}, {"logs\\system_error.log", nullptr},
 };
-
-CFileLogger* LogFile(char const* path)
-{
-  for (SLogFile& file : g_LogFiles)
-    if (std::strcmp(file.path, path) == 0)
-      return file.pLogger;
-  return nullptr;
-}
 
 void AddChecksumFolder(CVersion& version, int folder, std::vector<char const*> const& patterns, bool files)
 {

@@ -259,7 +259,7 @@ public:
   // ---- names ----
 
   // The template's name.
-  CString GetName() const;
+  CString GetName() const override;
   void SetName(CString const& name);
   // The capital name, or the province's name when there is none.
   CString GetCapitalName() const;
