@@ -20,6 +20,10 @@
 #include "engine/gui/guitype.h"
 #include "engine/gui/layouttype.h"
 #include "engine/gui/positiontype.h"
+#include "engine/gui/radioscrollbargroup.h"
+#include "engine/gui/resizeablewindow.h"
+#include "engine/gui/scrollbar.h"
+#include "engine/gui/scrollbartype.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
 #include "engine/gui/textbuffer.h"
@@ -125,6 +129,10 @@ CPersistent* CGui::Create(CReader& reader, int token)
     return new CPositionType;
   case KW_layout:
     return new CLayoutType;
+  case KW_scrollbarType:
+    return new CScrollbarType(m_Graphics, *this);
+  case KW_scrollbargroupType:
+    return new CRadioScrollbarGroupType(m_Graphics, *this);
   default:
     return CFactory::Create(reader, token);
   }
@@ -240,6 +248,47 @@ CFixedWindow* CGui::CreateFixedWindow(CString const& name, CGraphicsSet& set)
   }
   CFixedWindow* window = type->Instantiate(m_Graphics, *this, set, m_Graphics.GetResolution(), nullptr);
   AddGuiObject(window);
+  return window;
+}
+
+CScrollbar* CGui::CreateScrollbar(CString const& name)
+{
+  auto* type = dynamic_cast<CScrollbarType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No scroll bar record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CScrollbar* bar = type->Instantiate(m_Graphics, *this);
+  AddGuiObject(bar);
+  return bar;
+}
+
+TRadioScrollBarGroup* CGui::CreateRadioScrollbarGroup(CString const& name)
+{
+  auto* type = dynamic_cast<CRadioScrollbarGroupType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No slider group record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CRadioScrollBarGroup* group = type->Instantiate(m_Graphics, *this);
+  AddGuiObject(group);
+  return group;
+}
+
+CResizeableWindow* CGui::CreateResizeableWindow(CString const& name)
+{
+  auto* type = dynamic_cast<CWindowType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No window record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CResizeableWindow* window = type->InstantiateResizeableWindow(m_Graphics, *this);
+  AddGuiObject(window);
+  // The handles are updated before the window reads their drags.
+  window->MoveToGuiFront();
   return window;
 }
 

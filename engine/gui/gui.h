@@ -50,6 +50,9 @@ class CTextBoxType;
 class CTextBuffer;
 class CTrack;
 class TCollisionObserver;
+class CResizeableWindow;
+class CScrollbar;
+class TRadioScrollBarGroup;
 
 class TGui
 {
@@ -70,6 +73,11 @@ public:
   virtual CFixedWindow* CreateFixedWindow(CString const& name) = 0;
   // A text box of the record; see CGui for a name no record has.
   virtual CTextBox* CreateTextBox(CString const& name) = 0;
+  // A hidden scroll bar, a slider group with its bars, a hidden resizeable window of the
+  // record, at the front of the list; null (logged) for a name no such record has.
+  virtual CScrollbar* CreateScrollbar(CString const& name) = 0;
+  virtual TRadioScrollBarGroup* CreateRadioScrollbarGroup(CString const& name) = 0;
+  virtual CResizeableWindow* CreateResizeableWindow(CString const& name) = 0;
   virtual void AppendGuiObject(CGuiObject* object) = 0;
   // The record of that name, or null.
   virtual CGuiType* GetGuiType(CString const& name) = 0;
@@ -124,6 +132,10 @@ public:
   // gives one of "defaultTextBox" (or, without it, of a plain built-in record) whose text is
   // "ERROR: The textbox didn't exist" followed by the name.
   CTextBox* CreateTextBox(CString const& name) override;
+  CScrollbar* CreateScrollbar(CString const& name) override;
+  TRadioScrollBarGroup* CreateRadioScrollbarGroup(CString const& name) override;
+  // The window's parts stand in front of it in the list.
+  CResizeableWindow* CreateResizeableWindow(CString const& name) override;
   // Both put the widget at the front of the list (a widget already listed moves there).
   void AppendGuiObject(CGuiObject* object) override { AddGuiObject(object); }
   void AddGuiObject(CGuiObject* object) override;
