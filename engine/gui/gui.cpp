@@ -286,9 +286,8 @@ CResizeableWindow* CGui::CreateResizeableWindow(CString const& name)
     return nullptr;
   }
   CResizeableWindow* window = type->InstantiateResizeableWindow(m_Graphics, *this);
+  // In front of its parts: it drives its handles in the pass before they are updated.
   AddGuiObject(window);
-  // The handles are updated before the window reads their drags.
-  window->MoveToGuiFront();
   return window;
 }
 

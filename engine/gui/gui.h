@@ -134,7 +134,6 @@ public:
   CTextBox* CreateTextBox(CString const& name) override;
   CScrollbar* CreateScrollbar(CString const& name) override;
   TRadioScrollBarGroup* CreateRadioScrollbarGroup(CString const& name) override;
-  // The window's parts stand in front of it in the list.
   CResizeableWindow* CreateResizeableWindow(CString const& name) override;
   // Both put the widget at the front of the list (a widget already listed moves there).
   void AppendGuiObject(CGuiObject* object) override { AddGuiObject(object); }

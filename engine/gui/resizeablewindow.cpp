@@ -87,6 +87,10 @@ CResizeableWindow::CResizeableWindow(CGuiType* type, CGraphics& graphics, CGui& 
   for (CButtonDragResizeable* border : {m_pRightBorder, m_pBottomBorder})
     if (border != nullptr)
       border->Attach(&m_ResizeGlue);
+  // The window's polling alone sets the handles' drag state.
+  for (CButtonDragResizeable* handle : {m_pBackground, m_pRightBorder, m_pBottomBorder})
+    if (handle != nullptr)
+      handle->SetHeld(true);
 
   // Both bars exist before either is given a value: its notice moves and sizes both.
   m_pHorizontal = creator->CreateScrollbar(CString("Scroll"));
@@ -427,20 +431,6 @@ void CResizeableWindow::KillWindow()
   ForEachBar([](CScrollbar& bar) { bar.KillObject(); });
   for (CButtonDragResizeable* border : Borders())
     border->KillObject();
-}
-
-void CResizeableWindow::MoveToGuiFront()
-{
-  CGui* gui = GetGui();
-  for (CButtonDragResizeable* border : Borders())
-    gui->MoveToFront(border);
-  if (m_pBackground != nullptr)
-    gui->MoveToFront(m_pBackground);
-  ForEachBar([](CScrollbar& bar) { bar.MoveToFront(); });
-  for (CButtonStandard* button : m_ButtonList)
-    gui->MoveToFront(button);
-  for (CTextBox* box : m_TextBoxList)
-    gui->MoveToFront(box);
 }
 
 CGuiObject* CResizeableWindow::GetGuiObject(CString const& name)

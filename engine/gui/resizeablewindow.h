@@ -9,7 +9,9 @@
 //
 // The background and the four borders are resize handles, which report drags only from their
 // own polling update: the window's update runs it, then takes the mouse position for the next
-// step. The scroll bars and the borders are shown, hidden and killed with the window. All the
+// step. The window stands in front of its handles in the live-widget list, so that it drives
+// them while the pass still knows they are under the mouse, and their ordinary update leaves
+// the drag state to that polling (they are held). The scroll bars and the borders are shown, hidden and killed with the window. All the
 // parts are entries of the interface object's live-widget list, which owns them.
 
 #include <vector>
@@ -53,9 +55,6 @@ public:
   void Show() override;
   void Hide() override;
   void KillObject() override { KillWindow(); }
-  // The parts to the front of the live-widget list, the content frontmost: the handles are
-  // updated before the window drives them.
-  void MoveToGuiFront() override;
 
   bool IsActive() override { return true; }
   void SetActive(bool) override {}
