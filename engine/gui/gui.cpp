@@ -12,6 +12,9 @@
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/buttontype.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/radiogroup.h"
+#include "engine/gui/radiogrouptype.h"
 #include "engine/gui/dropdownmenutype.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/editboxtype.h"
@@ -115,6 +118,8 @@ CPersistent* CGui::Create(CReader& reader, int token)
   {
   case KW_guiButtonType:
     return new CButtonType(m_Graphics, *this);
+  case KW_radioButtonGroupType:
+    return new CRadioButtonGroupType(m_Graphics, *this);
   case KW_dropDownMenuType:
     return new CDropDownMenuType(m_Graphics, *this);
   case KW_windowType:
@@ -236,6 +241,30 @@ CTrack* CGui::CreateTrack(CString const& name)
   CTrack* track = type->InstantiateTrack(m_Graphics, *this, nullptr, screen);
   AddGuiObject(track);
   return track;
+}
+
+CCheckBox* CGui::CreateCheckBox(CString const& name)
+{
+  CButtonType* type = ButtonType(name);
+  if (type == nullptr)
+    return nullptr;
+  CVector2<int> const screen(m_Graphics.GetResolution().x, m_Graphics.GetResolution().y);
+  CCheckBox* box = type->InstansiateCheckBox(m_Graphics, *this, nullptr, screen);
+  AddGuiObject(box);
+  return box;
+}
+
+CRadioButtonGroup* CGui::CreateRadioButtonGroup(CString const& name)
+{
+  auto* type = dynamic_cast<CRadioButtonGroupType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No radio group record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CRadioButtonGroup* group = type->Instantiate(m_Graphics, *this);
+  AddGuiObject(group);
+  return group;
 }
 
 CFixedWindow* CGui::CreateFixedWindow(CString const& name, CGraphicsSet& set)

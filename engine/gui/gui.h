@@ -41,10 +41,12 @@ class CGuiObject;
 class CButtonDrag;
 class CButtonStandard;
 class CButtonType;
+class CCheckBox;
 class CFixedWindow;
 class CGuiType;
 class CKeyBoard;
 class CMouse;
+class CRadioButtonGroup;
 class CTextBox;
 class CTextBoxType;
 class CTextBuffer;
@@ -67,6 +69,9 @@ public:
   virtual CButtonStandard* CreateButtonStandard(CString const& name) = 0;
   virtual CButtonDrag* CreateButtonDrag(CString const& name) = 0;
   virtual CTrack* CreateTrack(CString const& name) = 0;
+  // A check box of a button record; a radio group of its record, with the boxes it names.
+  virtual CCheckBox* CreateCheckBox(CString const& name) = 0;
+  virtual CRadioButtonGroup* CreateRadioButtonGroup(CString const& name) = 0;
   // A window of the record, hidden, placed against the screen; null (logged) for a name no
   // window record has. Without a set the windows use the null graphics set.
   virtual CFixedWindow* CreateFixedWindow(CString const& name, CGraphicsSet& set) = 0;
@@ -126,6 +131,9 @@ public:
   CButtonStandard* CreateButtonStandard(CString const& name) override;
   CButtonDrag* CreateButtonDrag(CString const& name) override;
   CTrack* CreateTrack(CString const& name) override;
+  // Placed against the screen.
+  CCheckBox* CreateCheckBox(CString const& name) override;
+  CRadioButtonGroup* CreateRadioButtonGroup(CString const& name) override;
   CFixedWindow* CreateFixedWindow(CString const& name, CGraphicsSet& set) override;
   CFixedWindow* CreateFixedWindow(CString const& name) override { return CreateFixedWindow(name, m_NullSet); }
   // The registry's text box record, placed against the screen; a name no text box record has
