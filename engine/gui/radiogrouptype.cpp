@@ -8,6 +8,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/gui/buttontype.h"
 #include "engine/gui/checkbox.h"
+#include "engine/gui/grouptypepostread.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/radiogroup.h"
 
@@ -82,30 +83,7 @@ bool CRadioButtonGroupType::ElementLeft() const
 
 void CRadioButtonGroupType::InitPostRead(Registry* registry)
 {
-  std::vector<CGuiType*> nested;
-  m_Nested.ForEach([&nested](CGuiType* type) { nested.push_back(type); });
-  for (CGuiType* type : nested)
-    type->InitPostRead(&m_Nested);
-
-  if (registry == nullptr || !ElementLeft() || m_Parent.IsEmpty())
-    return;
-  // The walk visits each record once: a circle or a missing name ends it, with a log line.
-  std::vector<CGuiType*> visited{this};
-  CString next = m_Parent;
-  while (ElementLeft() && !next.IsEmpty())
-  {
-    CGuiType* parent = registry->Get(next);
-    if (parent == nullptr || std::find(visited.begin(), visited.end(), parent) != visited.end())
-    {
-      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
-          << "Radio group record \"" << GetName() << "\": its parent chain ends at \"" << next << "\"." << std::endl;
-      break;
-    }
-    visited.push_back(parent);
-    if (auto* group = dynamic_cast<CRadioButtonGroupType*>(parent); group != nullptr && m_nPriority == 0)
-      m_nPriority = group->m_nPriority;
-    next = parent->GetParent();
-  }
+  GroupTypePostRead::Complete(*this, m_Nested, registry);
 }
 
 CRadioButtonGroup* CRadioButtonGroupType::Instantiate(CGraphics& graphics, CGui& gui)

@@ -45,6 +45,7 @@ public:
   std::vector<CString> const& GetRadioButtons() const { return m_RadioButtons; }
   CString const& GetParentName() const { return m_Parent; }
   unsigned short GetPriority() const { return m_nPriority; }
+  void SetPriority(unsigned short priority) { m_nPriority = priority; }
   CGuiType* GetNestedType(CString const& name) { return m_Nested.Get(name); }
 
 private:
