@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame/keyboard.h"
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/fixedwindow.h"
@@ -235,6 +236,26 @@ TEST_F(Scrollbars, EndButtonsStepTowardsTheirEndAndEveryChangeIsToldSetThenChang
     thirds->SetValue(snap.set, false);
     EXPECT_FLOAT_EQ(thirds->GetValue(), snap.value) << snap.set;
   }
+}
+
+// Shift held, as the interface's keyboard of the last pass tells it.
+class CShiftKeyBoard : public CNullKeyBoard
+{
+public:
+  bool IsShiftDown() override { return true; }
+};
+
+TEST_F(Scrollbars, WithShiftAStepIsAHundredthAndSnapsBackYetStillTells)
+{
+  CScrollbar* bar = Bar("down");
+  bar->WasChanged();
+  CShiftKeyBoard shift;
+  CList<CInputEvent> none;
+  gui->HandelInput(&mouse, &shift, none);
+  bar->DecClicked();
+  EXPECT_FLOAT_EQ(bar->GetValue(), 3.0f) << "3.01 snaps back to 3";
+  EXPECT_EQ(notices.Take(), (Lines{"set 3.000", "change"}));
+  EXPECT_TRUE(bar->WasChanged());
 }
 
 TEST_F(Scrollbars, SetValueAndSetRangeNotifyAndMarkAsTheRecordsSay)
