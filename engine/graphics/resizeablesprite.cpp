@@ -217,6 +217,13 @@ void CResizeableSprite::ConfigureType()
   m_pType->SetSize(CPoint<int>(m_Size.x, m_Size.y));
 }
 
+float CResizeableSprite::IntersectDistance(CVector2<float> point, CMatrix4<float> const& matrix,
+                                          CVector3<float> origin, CVector3<float>& hit, bool exact)
+{
+  ConfigureType();
+  return C2dVisibleObject::IntersectDistance(point, matrix, origin, hit, exact);
+}
+
 void CResizeableSprite::Render(CGraphics* graphics, IDirect3DDevice9* device, CMatrix4<float> const& matrix, float time,
                                unsigned short state, IDirect3DTexture9* texture)
 {

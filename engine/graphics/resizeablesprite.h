@@ -80,6 +80,9 @@ public:
   void ConfigureType() override;
   void SetLowerRightCorner(unsigned short, unsigned short) override {}
   void SetUpperLeftCorner(unsigned short, unsigned short) override {}
+  // ConfigureType, then the type's test: sprites of one type share it, each with its own size.
+  float IntersectDistance(CVector2<float> point, CMatrix4<float> const& matrix, CVector3<float> origin,
+                          CVector3<float>& hit, bool exact) override;
   // ConfigureType, then the type draws with the same arguments.
   void Render(CGraphics* graphics, Windows::IDirect3DDevice9* device, CMatrix4<float> const& matrix, float time,
               unsigned short state, Windows::IDirect3DTexture9* texture) override;

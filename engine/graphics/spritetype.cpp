@@ -153,6 +153,15 @@ void CSpriteType::Rotate(float rotation)
   RecalculateVertices();
 }
 
+void CSpriteType::UseCuts(CVector2<unsigned short> lowerRight, CVector2<unsigned short> upperLeft)
+{
+  if (lowerRight == m_LowerRightCut && upperLeft == m_UpperLeftCut)
+    return;
+  m_LowerRightCut = lowerRight;
+  m_UpperLeftCut = upperLeft;
+  RecalculateVertices();
+}
+
 void CSpriteType::TransparanceCheck(bool check)
 {
   if (!m_bTransparenceCheckDecided)
@@ -341,6 +350,7 @@ void CSprite::Render(CGraphics* graphics, IDirect3DDevice9* device, CMatrix4<flo
 {
   ConfigureType();
   m_pType->Rotate(m_fSpriteRotation);
+  m_pType->UseCuts(m_LowerRightCut, m_UpperLeftCut);
   m_pType->SetAlpha(m_fAlpha);
   m_pType->SetModulateColor(GetModulateColor());
   CMatrix4<float> scaled = matrix;

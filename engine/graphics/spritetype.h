@@ -59,6 +59,9 @@ public:
   CString GetDefaultClickSound() const { return m_ClickSound; }
   void SetLowerRightCorner(unsigned short x, unsigned short y) { m_LowerRightCut = CVector2<unsigned short>(x, y); }
   void SetUpperLeftCorner(unsigned short x, unsigned short y) { m_UpperLeftCut = CVector2<unsigned short>(x, y); }
+  // The quad is shared by the type's sprites: each draws with its own cuts, so a change of them
+  // recomputes it.
+  void UseCuts(CVector2<unsigned short> lowerRight, CVector2<unsigned short> upperLeft);
   void SetModulateColor(CColor const& colour) { m_ModulateColor = colour; }
   void SetAlpha(float alpha) { m_fAlpha = alpha; }
   // A new rotation recomputes the quad.

@@ -94,6 +94,7 @@ public:
   void Show() override;
   void Hide() override;
   CVector2<short> GetSize() override { return m_Size; }
+  CVector2<short> GetPosition() override { return m_Position; }
   // The sprite and the tooltip box move with it.
   void MoveTo(CVector2<short> position) override;
   void MoveTo(CVector3<float>) override {}

@@ -13,6 +13,8 @@
 #include "engine/graphics/graphics.h"
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/multispritebutton.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/track.h"
 
@@ -285,4 +287,17 @@ CTrack* CButtonType::InstantiateTrack(CGraphics& graphics, CGui& gui, C2dObject*
 {
   return new CTrack(this, graphics, gui, m_Sprite, ShortPosition(), m_Parent, m_Tooltip, GetTooltipTextString(gui),
                     GetDelayedTooltipTextString(gui), parent);
+}
+
+CCheckBox* CButtonType::InstansiateCheckBox(CGraphics& graphics, CGui& gui, C2dObject* parent, CVector2<int> parentSize)
+{
+  return new CCheckBox(this, graphics, gui, m_Sprite, ShortPosition(), m_Parent, m_Tooltip, GetTooltipTextString(gui),
+                       GetDelayedTooltipTextString(gui), parent, m_Text, m_Font, m_eOrientation, parentSize);
+}
+
+CMultiSpriteButton* CButtonType::InstantiateMultiSpriteButton(CGraphics& graphics, CGui& gui, C2dObject* parent,
+                                                              CVector2<int>)
+{
+  return new CMultiSpriteButton(this, graphics, gui, m_Sprite, ShortPosition(), m_Parent, m_Tooltip,
+                                GetTooltipTextString(gui), GetDelayedTooltipTextString(gui), parent, m_Text, m_Font);
 }

@@ -23,7 +23,9 @@ class C2dObject;
 class CButtonDrag;
 class CButtonDragResizeable;
 class CButtonStandard;
+class CCheckBox;
 class CGraphics;
+class CMultiSpriteButton;
 class CGui;
 class CTrack;
 
@@ -45,6 +47,10 @@ public:
   CButtonDragResizeable* InstantiateButtonDragResizeable(CGraphics& graphics, CGui& gui, C2dObject* parent,
                                                          CVector2<int> parentSize);
   CTrack* InstantiateTrack(CGraphics& graphics, CGui& gui, C2dObject* parent, CVector2<int> parentSize);
+  CCheckBox* InstansiateCheckBox(CGraphics& graphics, CGui& gui, C2dObject* parent, CVector2<int> parentSize);
+  // The parent size is not used: a multi-sprite button is placed from the centre of nothing.
+  CMultiSpriteButton* InstantiateMultiSpriteButton(CGraphics& graphics, CGui& gui, C2dObject* parent,
+                                                   CVector2<int> parentSize);
 
   // A key's field holds a value (position always; the sprite and text keys when not empty).
   bool Valid(int token) const;

@@ -13,6 +13,7 @@
 #include "engine/gui/editbox.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/instanttextbox.h"
+#include "engine/gui/scrollbar.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/windowtype.h"
 
@@ -64,6 +65,16 @@ CFixedWindow::CFixedWindow(CWindowType* creator, CGraphics& graphics, CGui& gui,
       m_pDragBar->SetSize(CVector2<short>(static_cast<short>(m_Size.x), static_cast<short>(m_Size.y)));
   }
   CWindowType::SChildren const& lists = creator->GetChildren();
+  for (CString const& name : lists.scrollbars)
+    if (CScrollbar* bar = creator->CreateScrollbar(name))
+    {
+      bar->Show();
+      bar->AttachTo(&provisional);
+      CheckComponentBoundaries(bar);
+      m_Scrollbars.Add(name, bar);
+      m_ScrollbarNames.push_back(name);
+      bar->Hide();
+    }
   for (CString const& name : lists.buttons)
     if (CButtonStandard* button = creator->CreateButtonStandard(name, &provisional))
     {
@@ -136,6 +147,8 @@ CFixedWindow::~CFixedWindow()
 
 CGuiObject* CFixedWindow::FindChild(CString const& name)
 {
+  if (CScrollbar* bar = m_Scrollbars.Get(name))
+    return bar;
   if (CButtonStandard* button = m_Buttons.Get(name))
     return button;
   if (CTextBox* box = m_TextBoxes.Get(name))
@@ -151,6 +164,9 @@ CGuiObject* CFixedWindow::FindChild(CString const& name)
 template <class F>
 void CFixedWindow::ForEachShown(F f)
 {
+  for (CString const& name : m_ScrollbarNames)
+    if (CScrollbar* bar = m_Scrollbars.Get(name))
+      f(bar);
   for (CString const& name : m_ButtonNames)
     if (CButtonStandard* button = m_Buttons.Get(name))
       f(button);
@@ -360,6 +376,11 @@ CEditBox* CFixedWindow::GetEditBox(CString const& name)
   return dynamic_cast<CEditBox*>(m_TextFields.Get(name));
 }
 
+CScrollbar* CFixedWindow::GetScrollbar(CString const& name)
+{
+  return m_Scrollbars.Get(name);
+}
+
 CFixedWindow* CFixedWindow::GetSubWindow(CString const& name)
 {
   // A find, not an indexing: an absent name must not enter the table.
@@ -387,6 +408,9 @@ void CFixedWindow::KillFixedWindow(CString const& name)
 void CFixedWindow::KillWindow()
 {
   TWindow::KillObject();
+  for (CString const& name : m_ScrollbarNames)
+    if (CScrollbar* bar = m_Scrollbars.Get(name))
+      bar->KillObject();
   for (auto const& [name, window] : m_SubWindows)
     window->KillWindow();
   for (CString const& name : m_ButtonNames)

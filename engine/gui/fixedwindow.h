@@ -25,6 +25,7 @@ class CMouse;
 class CWindowType;
 class CEditBox;
 class CInstantTextBox;
+class CScrollbar;
 
 class CFixedWindow : public TWindow
 {
@@ -66,6 +67,7 @@ public:
   // Instant text and edit boxes of the record; null for another kind or name.
   CInstantTextBox* GetInstantTextBox(CString const& name);
   CEditBox* GetEditBox(CString const& name);
+  CScrollbar* GetScrollbar(CString const& name);
   void KillWindow() override;
   C2dObject* GetOrigo() override { return m_pRoot; }
   void AttachObject(CString const& name, CGuiObject* object) override;
@@ -118,8 +120,10 @@ private:
   CTernary<CTextBox*> m_TextBoxes;
   CTernary<CGuiObject*> m_TextFields;  // instant text and edit boxes
   CTernary<CGuiObject*> m_AttachedByName;
+  CTernary<CScrollbar*> m_Scrollbars;
   std::map<std::string, CFixedWindow*> m_SubWindows;  // exact names
-  std::vector<CString> m_ButtonNames, m_TextBoxNames, m_TextFieldNames, m_SubWindowNames, m_AttachedNames;
+  std::vector<CString> m_ButtonNames, m_TextBoxNames, m_TextFieldNames, m_SubWindowNames, m_AttachedNames,
+      m_ScrollbarNames;
   C2dObject* m_pRoot;
   EGuiOrientation m_eOrientation;
   CGraphicsSet* m_pSet;

@@ -12,6 +12,9 @@
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/buttontype.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/radiogroup.h"
+#include "engine/gui/radiogrouptype.h"
 #include "engine/gui/dropdownmenutype.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/editboxtype.h"
@@ -20,6 +23,10 @@
 #include "engine/gui/guitype.h"
 #include "engine/gui/layouttype.h"
 #include "engine/gui/positiontype.h"
+#include "engine/gui/radioscrollbargroup.h"
+#include "engine/gui/resizeablewindow.h"
+#include "engine/gui/scrollbar.h"
+#include "engine/gui/scrollbartype.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
 #include "engine/gui/textbuffer.h"
@@ -111,6 +118,8 @@ CPersistent* CGui::Create(CReader& reader, int token)
   {
   case KW_guiButtonType:
     return new CButtonType(m_Graphics, *this);
+  case KW_radioButtonGroupType:
+    return new CRadioButtonGroupType(m_Graphics, *this);
   case KW_dropDownMenuType:
     return new CDropDownMenuType(m_Graphics, *this);
   case KW_windowType:
@@ -125,6 +134,10 @@ CPersistent* CGui::Create(CReader& reader, int token)
     return new CPositionType;
   case KW_layout:
     return new CLayoutType;
+  case KW_scrollbarType:
+    return new CScrollbarType(m_Graphics, *this);
+  case KW_scrollbargroupType:
+    return new CRadioScrollbarGroupType(m_Graphics, *this);
   default:
     return CFactory::Create(reader, token);
   }
@@ -230,6 +243,30 @@ CTrack* CGui::CreateTrack(CString const& name)
   return track;
 }
 
+CCheckBox* CGui::CreateCheckBox(CString const& name)
+{
+  CButtonType* type = ButtonType(name);
+  if (type == nullptr)
+    return nullptr;
+  CVector2<int> const screen(m_Graphics.GetResolution().x, m_Graphics.GetResolution().y);
+  CCheckBox* box = type->InstansiateCheckBox(m_Graphics, *this, nullptr, screen);
+  AddGuiObject(box);
+  return box;
+}
+
+CRadioButtonGroup* CGui::CreateRadioButtonGroup(CString const& name)
+{
+  auto* type = dynamic_cast<CRadioButtonGroupType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No radio group record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CRadioButtonGroup* group = type->Instantiate(m_Graphics, *this);
+  AddGuiObject(group);
+  return group;
+}
+
 CFixedWindow* CGui::CreateFixedWindow(CString const& name, CGraphicsSet& set)
 {
   auto* type = dynamic_cast<CWindowType*>(GetGuiType(name));
@@ -239,6 +276,46 @@ CFixedWindow* CGui::CreateFixedWindow(CString const& name, CGraphicsSet& set)
     return nullptr;
   }
   CFixedWindow* window = type->Instantiate(m_Graphics, *this, set, m_Graphics.GetResolution(), nullptr);
+  AddGuiObject(window);
+  return window;
+}
+
+CScrollbar* CGui::CreateScrollbar(CString const& name)
+{
+  auto* type = dynamic_cast<CScrollbarType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No scroll bar record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CScrollbar* bar = type->Instantiate(m_Graphics, *this);
+  AddGuiObject(bar);
+  return bar;
+}
+
+TRadioScrollBarGroup* CGui::CreateRadioScrollbarGroup(CString const& name)
+{
+  auto* type = dynamic_cast<CRadioScrollbarGroupType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No slider group record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CRadioScrollBarGroup* group = type->Instantiate(m_Graphics, *this);
+  AddGuiObject(group);
+  return group;
+}
+
+CResizeableWindow* CGui::CreateResizeableWindow(CString const& name)
+{
+  auto* type = dynamic_cast<CWindowType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No window record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CResizeableWindow* window = type->InstantiateResizeableWindow(m_Graphics, *this);
+  // In front of its parts: it drives its handles in the pass before they are updated.
   AddGuiObject(window);
   return window;
 }

@@ -41,15 +41,20 @@ class CGuiObject;
 class CButtonDrag;
 class CButtonStandard;
 class CButtonType;
+class CCheckBox;
 class CFixedWindow;
 class CGuiType;
 class CKeyBoard;
 class CMouse;
+class CRadioButtonGroup;
 class CTextBox;
 class CTextBoxType;
 class CTextBuffer;
 class CTrack;
 class TCollisionObserver;
+class CResizeableWindow;
+class CScrollbar;
+class TRadioScrollBarGroup;
 
 class TGui
 {
@@ -64,12 +69,20 @@ public:
   virtual CButtonStandard* CreateButtonStandard(CString const& name) = 0;
   virtual CButtonDrag* CreateButtonDrag(CString const& name) = 0;
   virtual CTrack* CreateTrack(CString const& name) = 0;
+  // A check box of a button record; a radio group of its record, with the boxes it names.
+  virtual CCheckBox* CreateCheckBox(CString const& name) = 0;
+  virtual CRadioButtonGroup* CreateRadioButtonGroup(CString const& name) = 0;
   // A window of the record, hidden, placed against the screen; null (logged) for a name no
   // window record has. Without a set the windows use the null graphics set.
   virtual CFixedWindow* CreateFixedWindow(CString const& name, CGraphicsSet& set) = 0;
   virtual CFixedWindow* CreateFixedWindow(CString const& name) = 0;
   // A text box of the record; see CGui for a name no record has.
   virtual CTextBox* CreateTextBox(CString const& name) = 0;
+  // A hidden scroll bar, a slider group with its bars, a hidden resizeable window of the
+  // record, at the front of the list; null (logged) for a name no such record has.
+  virtual CScrollbar* CreateScrollbar(CString const& name) = 0;
+  virtual TRadioScrollBarGroup* CreateRadioScrollbarGroup(CString const& name) = 0;
+  virtual CResizeableWindow* CreateResizeableWindow(CString const& name) = 0;
   virtual void AppendGuiObject(CGuiObject* object) = 0;
   // The record of that name, or null.
   virtual CGuiType* GetGuiType(CString const& name) = 0;
@@ -118,12 +131,18 @@ public:
   CButtonStandard* CreateButtonStandard(CString const& name) override;
   CButtonDrag* CreateButtonDrag(CString const& name) override;
   CTrack* CreateTrack(CString const& name) override;
+  // Placed against the screen.
+  CCheckBox* CreateCheckBox(CString const& name) override;
+  CRadioButtonGroup* CreateRadioButtonGroup(CString const& name) override;
   CFixedWindow* CreateFixedWindow(CString const& name, CGraphicsSet& set) override;
   CFixedWindow* CreateFixedWindow(CString const& name) override { return CreateFixedWindow(name, m_NullSet); }
   // The registry's text box record, placed against the screen; a name no text box record has
   // gives one of "defaultTextBox" (or, without it, of a plain built-in record) whose text is
   // "ERROR: The textbox didn't exist" followed by the name.
   CTextBox* CreateTextBox(CString const& name) override;
+  CScrollbar* CreateScrollbar(CString const& name) override;
+  TRadioScrollBarGroup* CreateRadioScrollbarGroup(CString const& name) override;
+  CResizeableWindow* CreateResizeableWindow(CString const& name) override;
   // Both put the widget at the front of the list (a widget already listed moves there).
   void AppendGuiObject(CGuiObject* object) override { AddGuiObject(object); }
   void AddGuiObject(CGuiObject* object) override;

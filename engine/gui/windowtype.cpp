@@ -16,6 +16,9 @@
 #include "engine/gui/editboxtype.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/instanttextboxtype.h"
+#include "engine/gui/resizeablewindow.h"
+#include "engine/gui/scrollbar.h"
+#include "engine/gui/scrollbartype.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
 
@@ -28,7 +31,6 @@ bool IsLaterChildKeyword(int token)
   {
   case KW_multiSpriteButtonType:
   case 168:  // 3dButtonType
-  case KW_scrollbarType:
   case KW_iconType:
   case KW_checkboxType:
   case KW_listBoxType:
@@ -172,6 +174,9 @@ void CWindowType::ReadMember(CReader& reader, int token)
     break;
   case KW_windowType:
     AddChild(new CWindowType(*m_pGraphics, *m_pGui), &m_Lists.subWindows, true, reader);
+    break;
+  case KW_scrollbarType:
+    AddChild(new CScrollbarType(*m_pGraphics, *m_pGui), &m_Lists.scrollbars, true, reader);
     break;
   default:
     if (IsLaterChildKeyword(token))
@@ -348,4 +353,22 @@ CFixedWindow* CWindowType::Instantiate(CGraphics& graphics, CGui& gui, CGraphics
                                        C2dObject* parent)
 {
   return new CFixedWindow(this, graphics, gui, set, parentSize, parent);
+}
+
+CScrollbar* CWindowType::CreateScrollbar(CString const& name)
+{
+  CScrollbarType* type = ChildType<CScrollbarType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CScrollbar* bar = type->Instantiate(*m_pGraphics, *m_pGui);
+  m_pGui->AppendGuiObject(bar);
+  return bar;
+}
+
+CResizeableWindow* CWindowType::InstantiateResizeableWindow(CGraphics& graphics, CGui& gui)
+{
+  auto cut = [](CPoint<int> const& p) { return CVector2<short>(static_cast<short>(p.x), static_cast<short>(p.y)); };
+  return new CResizeableWindow(this, graphics, gui, this, m_Background, cut(m_Position), cut(m_Size), m_Parent,
+                               m_Lists.buttons, m_Lists.textBoxes, m_Lists.scrollbars, m_fPriority,
+                               static_cast<unsigned short>(m_nMoveable), m_HorizontalBorder, m_VerticalBorder);
 }

@@ -26,6 +26,8 @@ class CButtonDragResizeable;
 class CButtonStandard;
 class CFixedWindow;
 class CGraphics;
+class CResizeableWindow;
+class CScrollbar;
 class CGraphicsSet;
 class CGui;
 class CTextBox;
@@ -43,6 +45,7 @@ public:
     std::vector<CString> instantTextBoxes;
     std::vector<CString> editBoxes;
     std::vector<CString> subWindows;
+    std::vector<CString> scrollbars;
     std::vector<CString> order;  // every listed child, across kinds
   };
 
@@ -72,6 +75,12 @@ public:
   CInstantTextBox* CreateInstantTextBox(CString const& name, C2dObject* parent);
   CEditBox* CreateEditBox(CString const& name, C2dObject* parent);
   CFixedWindow* CreateFixedWindow(CString const& name, C2dObject* parent, CGraphicsSet& set);
+  // A hidden bar of the child record, at the front of the interface's list; null (logged)
+  // when there is no such record or it lacks a part.
+  CScrollbar* CreateScrollbar(CString const& name);
+  // A resizeable window of the record, hidden; its children are the record's buttons and
+  // text boxes, its scroll bars the child records "Scroll" and "Scroll2".
+  CResizeableWindow* InstantiateResizeableWindow(CGraphics& graphics, CGui& gui);
 
   // A nested record by name, or null.
   CGuiType* GetGuiType(CString const& name) { return m_Children.Get(name); }

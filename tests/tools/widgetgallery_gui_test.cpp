@@ -499,3 +499,129 @@ TEST(WidgetGallery, ARealDragMovesAWindowByItsBarAndAButtonHidesItsSubWindow)
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
   fs::remove_all(folder);
 }
+
+namespace
+{
+// The values a bar printed between two lines of the output, one a frame that changed it.
+std::vector<int> ValuesBetween(std::vector<std::string> const& lines, std::string const& bar, int from, int to)
+{
+  std::vector<int> values;
+  std::string const prefix = "scroll " + bar + " value ";
+  for (int i = from; i >= 0 && i < to && i < int(lines.size()); ++i)
+    if (lines[i].rfind(prefix, 0) == 0)
+      values.push_back(std::atoi(lines[i].c_str() + prefix.size()));
+  return values;
+}
+
+// The last column of the row with a pixel that is not black; -1 when none.
+int LastLitColumn(fs::path const& path, int y)
+{
+  CShot const shot(path);
+  for (int x = 639; x >= 0; --x)
+  {
+    std::vector<int> const c = shot.At(x, y);
+    if (c.size() == 3 && c[0] + c[1] + c[2] > 0)
+      return x;
+  }
+  return -1;
+}
+} // namespace
+
+TEST(WidgetGallery, ARealMouseDragsTheSliderJumpsOnTheTrackAndHoldsAnEndButton)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "scroll.txt";
+  auto shot = [&folder](char const* name) { return (folder / name).string(); };
+  // The bar stands at (40, 100), 400 x 24: its decrease button to 104, its increase button from
+  // 376; the slider (64 wide) travels 208 pixels over 0 to 10000 and starts at 3000 (x 166).
+  // The mouse marks the slider's left edge: at 262 the value is (262 - 104) / 208 x 10000,
+  // and the slider snaps to where that value stands (in whole pixels, cut).
+  std::ofstream(script) << "frames 3\nmove 180 110\npress left\nframes 2\nmove 250 110\nframes 2\nmove 262 110\n"
+                        << "frames 2\nrelease left\nframes 2\nshot " << shot("dragged.tga") << "\n"
+                        << "move 200 112\nclick left\nframes 3\n"
+                        // Apart in time: a press so soon after the click is a double click,
+                        // which locks the slider.
+                        << "sleep 600\nmove 230 110\npress left\nframes 2\nmove 20 110\nframes 2\nrelease left\nframes 2\n"
+                        << "move 410 110\npress left\nwait 1000\nrelease left\nframes 3\nshot " << shot("held.tga") << "\n";
+  SRun const run = Gallery("--show scroll_demo --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  ASSERT_TRUE(Has(lines, "widget scroll_demo at 40 100")) << run.Output;
+
+  // The drag, the jump to the clicked point of the track (200: 96 pixels, 4615) and the drag
+  // back before the start.
+  int const dragged = Find(lines, "scroll scroll_demo value 7596 slider 261");
+  ASSERT_GE(dragged, 0) << run.Output;
+  int const jumped = Find(lines, "scroll scroll_demo value 4615 slider 199", dragged);
+  EXPECT_GE(jumped, 0) << run.Output;
+  int const back = Find(lines, "scroll scroll_demo value 0 slider 104", jumped);
+  ASSERT_GE(back, 0) << run.Output;
+  // The slider drawn at the value's pixel, the track's tiles before it.
+  EXPECT_TRUE(Near(PixelAt(folder / "dragged.tga", 266, 112), {40, 80, 160}))
+      << Text(PixelAt(folder / "dragged.tga", 266, 112));
+  EXPECT_TRUE(Near(PixelAt(folder / "dragged.tga", 258, 112), {40, 60, 220}))
+      << Text(PixelAt(folder / "dragged.tga", 258, 112));
+
+  // Held: a step a frame at first, more a frame the longer it is held, never fewer; the
+  // release's click one more.
+  int const press = Find(lines, "event mouse 3 1 taken by scroll_more", back);
+  int const release = Find(lines, "event mouse 4 1 taken by scroll_more", press);
+  ASSERT_GE(press, 0) << run.Output;
+  ASSERT_GE(release, 0) << run.Output;
+  std::vector<int> const held = ValuesBetween(lines, "scroll_demo", press, release);
+  ASSERT_GE(held.size(), 10u) << run.Output;
+  int previous = 0, widest = 0;
+  bool ordered = true;
+  for (size_t i = 1; i < held.size(); ++i)
+  {
+    int const step = held[i] - held[i - 1];
+    ordered = ordered && step >= previous && step >= 1;
+    previous = step;
+    widest = std::max(widest, step);
+  }
+  EXPECT_EQ(held[0], 1) << "the first step of the hold";
+  EXPECT_TRUE(ordered) << run.Output;
+  EXPECT_GE(widest, 3) << "faster after 0.45 s: " << run.Output;
+  std::vector<int> const after = ValuesBetween(lines, "scroll_demo", release, int(lines.size()));
+  ASSERT_FALSE(after.empty()) << run.Output;
+  EXPECT_EQ(after.front(), held.back() + 1) << run.Output;
+  // The slider where the last value puts it.
+  int const slider = 104 + int(208.0f * float(after.back()) / 10000.0f);
+  EXPECT_TRUE(Near(PixelAt(folder / "held.tga", slider + 4, 112), {40, 80, 160}))
+      << slider << ": " << Text(PixelAt(folder / "held.tga", slider + 4, 112));
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}
+
+TEST(WidgetGallery, ARealDragOfTheRightBorderWidensAResizeableWindowAndUncutsItsContent)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "resize.txt";
+  auto shot = [&folder](char const* name) { return (folder / name).string(); };
+  // The window stands at (100, 100), 300 x 200; its right border's handle (the sample button,
+  // 64 x 24) at (400, 94). A button at (356, 160) reaches 20 pixels past the right edge.
+  std::ofstream(script) << "frames 3\nshot " << shot("before.tga") << "\n"
+                        << "move 402 100\npress left\nframes 2\nmove 432 100\nframes 2\nmove 462 100\nframes 2\n"
+                        << "move 502 100\nframes 2\nrelease left\nframes 3\nshot " << shot("after.tga") << "\n";
+  SRun const run = Gallery("--show resize_demo --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  int const made = Find(lines, "resize resize_demo size 300 200");
+  ASSERT_GE(made, 0) << run.Output;
+  EXPECT_GE(Find(lines, "event mouse 3 1 taken by resize_side", made), 0) << run.Output;
+  EXPECT_GE(Find(lines, "resize resize_demo size 400 200", made), 0) << run.Output;
+
+  // The border 100 pixels further right: the window's new width read from the pixels.
+  int const before = LastLitColumn(folder / "before.tga", 100), after = LastLitColumn(folder / "after.tga", 100);
+  EXPECT_EQ(before, 400 + 63);
+  EXPECT_EQ(after - before, 100);
+  // The button cut at the old edge, whole once the window is wider.
+  EXPECT_EQ(LastLitColumn(folder / "before.tga", 170), 399);
+  EXPECT_EQ(LastLitColumn(folder / "after.tga", 170), 419);
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}

@@ -1,6 +1,7 @@
 #include "tools/widgetgallery/galleryidler.h"
 
 #include "tools/widgetgallery/gallerybuttons.h"
+#include "tools/widgetgallery/galleryscrollbars.h"
 
 #include <chrono>
 #include <cstdio>
@@ -88,6 +89,7 @@ void CGalleryIdler::Idle()
       GalleryLine("event " + DescribeEvent(event) + " untaken");
   m_Events.RemoveAll();
   WatchGalleryTooltips();
+  WatchGalleryScrollbars();
   if (m_Gui.GetFocus() != focus)
     GalleryLine("focus " + NameOf(m_Gui.GetFocus()));
 

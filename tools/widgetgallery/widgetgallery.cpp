@@ -6,7 +6,9 @@
 //                   layout or a position gives focus probes at its points (galleryprobe.h), a
 //                   text box record its box, an instant text box or an edit box record its box
 //                   (an edit box prints "edit <name> text <text>" at each change of its text and
-//                   "edit <name> enter" for Return), a button record its button (gallerybuttons.h);
+//                   "edit <name> enter" for Return), a button record its button (gallerybuttons.h),
+//                   a scroll-bar or slider-group record its bars, a "resize..." window record a
+//                   resizeable window (galleryscrollbars.h);
 //   --script FILE   plays the script's steps through xdotool (galleryscript.h), then quits.
 // Without --list it runs frames until the window closes, Escape is pressed or the script ends.
 // Exit status 1 when no device can be made or a record is missing, 2 for bad arguments.
@@ -53,6 +55,7 @@
 #include "tools/widgetgallery/gallerybuttons.h"
 #include "tools/widgetgallery/galleryidler.h"
 #include "tools/widgetgallery/galleryprobe.h"
+#include "tools/widgetgallery/galleryscrollbars.h"
 
 Windows::LRESULT gameWindProc(Windows::HWND window, Windows::UINT message, Windows::WPARAM wParam,
                               Windows::LPARAM lParam)
@@ -233,6 +236,8 @@ private:
       Made(box);
       GalleryLine("text " + box->GetString().GetStdString());
     }
+    else if (CGuiObject* bars = ShowGalleryScrollbars(*m_pGui, type))
+      Made(bars);
     else if (CGuiObject* button = ShowGalleryButton(*m_pGui, type, AccessMouse()))
       Made(button);
     else if (CGuiObject* window = ShowGalleryWindow(*m_pGui, type))
