@@ -35,9 +35,13 @@ bool Has(std::vector<std::string> const& lines, std::string const& line)
   return false;
 }
 
-// The index of the first line at or after from that equals line; -1 when none.
+// The index of the first line at or after from that equals line; -1 when none, and when from
+// is itself a line not found (-1), so that a chain of finds fails instead of reading before the
+// first line.
 int Find(std::vector<std::string> const& lines, std::string const& line, int from = 0)
 {
+  if (from < 0)
+    return -1;
   for (int i = from; i < int(lines.size()); ++i)
     if (lines[i] == line)
       return i;
