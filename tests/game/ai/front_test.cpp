@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "game/ai/front.h"
 #include "game/ai/frontprovince.h"
 #include "game/map/ownerarea.h"
+#include "game/military/combatmanager.h"
+#include "game/military/siegecombat.h"
+#include "game/rules/modifier.h"
 #include "game/state/qrvai.h"
 #include "tests/game/ai/agents.h"
 #include "tests/game/ai/aiworld.h"
@@ -81,6 +86,7 @@ protected:
     unit.AddMovement(path, true);
   }
 
+  std::map<int, CStaticModifier> m_Forts;  // outlives the world, whose provinces point at them
   CAIWorld m_World;
   CFrontKing m_King{CAIWorld::Tag("AAA")};
 };
@@ -224,4 +230,89 @@ TEST_F(Fronts, AtWarArmiesFaceTheEnemyAndATiredOneRestsBehindTheLines)
     subUnit->SetMorale(subUnit->GetDefaultMorale() * 0.95f);
   Orders([&] { front->AllocateReserves(); });
   EXPECT_FALSE(front->IsReserve(*tired));
+}
+
+TEST_F(Fronts, TheOffensiveSendsEnoughAttackersTimedToArriveTogether)
+{
+  CAIWorld::StartWar("AAA", "BBB");
+  CFront* front = OpenFront();
+  CArmy* south = Army("AAA", 4, 4);
+  CArmy* east = Army("AAA", 6, 4);
+  Army("BBB", 5, 4);
+  front->AssignArmy(*south);
+  front->AssignArmy(*east);
+  Orders([&] { front->PlanDeployment(); });
+  ASSERT_EQ(front->GetTargets().GetSize(), 1);
+  EXPECT_EQ(front->GetOffensiveCounter(), 0);
+  // One army alone is too weak (1.5 needed at the first offensive); both together attack.
+  EXPECT_GT(Orders([&] { front->LaunchOffensive(); }), 0);
+  EXPECT_EQ(front->GetOffensiveCounter(), 1);
+  CFrontProvince const* target = front->GetTargets().GetHeadData();
+  EXPECT_EQ(target->m_Attackers.GetSize(), 2);
+  CProvince* five = m_World.Province(5);
+  int const times[] = {south->GetEstimatedMovementTime(m_World.Province(4), five),
+                       east->GetEstimatedMovementTime(m_World.Province(6), five)};
+  int const longest = std::max(times[0], times[1]);
+  ASSERT_GT(times[0], 0);
+  ASSERT_GT(times[1], 0);
+  long long const today = CAIWorld::State().GetDate().GetJulianDay();
+  CArmy* const armies[] = {south, east};
+  for (int i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(front->GetFinalDestination(*armies[i]), five) << i;
+    if (times[i] == longest)
+      EXPECT_TRUE(armies[i]->IsMoving()) << "the farthest leaves at once";
+    else
+    {
+      EXPECT_FALSE(armies[i]->IsMoving());
+      bool deferred = false;
+      for (SUnitProv const* move : front->GetDeferredMoves())
+        if (move->m_Unit == armies[i]->GetID())
+          deferred = move->m_Date.GetJulianDay() - today == longest - times[i];
+      EXPECT_TRUE(deferred) << "leaves " << longest - times[i] << " days later";
+    }
+  }
+}
+
+TEST_F(Fronts, AnOutnumberedFrontAsksOnEveryPlanAgainstAHumanAndEverySecondAgainstAComputer)
+{
+  CAIWorld::StartWar("AAA", "BBB");
+  Army("BBB", 5, 5);
+  for (bool computer : {false, true})
+  {
+    if (computer)
+      CAIWorld::State().StartAI();
+    CFront* front = OpenFront();
+    CArmy* army = Army("AAA", 6, 1);
+    front->AssignArmy(*army);
+    m_King.m_Requests.clear();
+    for (int tick = 0; tick < 14; ++tick)
+      Orders([&] { front->MainLoop(); });
+    EXPECT_EQ(front->IsFacingHuman(), !computer);
+    std::vector<std::pair<int, int>> const expected(computer ? 2 : 4, {2, 4});
+    EXPECT_EQ(m_King.m_Requests, expected) << (computer ? "computer" : "human");
+    front->Cancel();
+    m_King.DeleteKilledAgents();
+  }
+}
+
+TEST_F(Fronts, AnEmptyBesiegedFortIsStormed)
+{
+  CAIWorld::StartWar("AAA", "BBB");
+  CStaticModifier& fort = m_Forts[5];
+  fort.SetValue(MT_fort_level, CFixedPoint(2));
+  m_World.Province(5)->AddTemporaryModifier(&fort, 100000);
+  m_World.Province(5)->SetGarrison(CFixedPoint());
+  CFront* front = OpenFront();
+  CArmy* army = Army("AAA", 5, 3);
+  front->AssignArmy(*army);
+  CAIWorld::State().GetCombatManager().NewUnitArrived(army, m_World.Province(5));
+  auto siege = std::dynamic_pointer_cast<CSiegeCombat>(m_World.Province(5)->GetSiege());
+  ASSERT_NE(siege, nullptr);
+  ASSERT_FALSE(siege->IsAssault());
+  EXPECT_GE(siege->GetAssaultOdds(), CFixedPoint::FromRaw(1330));
+  EXPECT_EQ(Orders([&] { front->CheckForAssaults(); }), 1);
+  EXPECT_TRUE(siege->IsAssault());
+  EXPECT_EQ(Orders([&] { front->CheckForAssaults(); }), 0) << "already storming";
+  Orders([&] { front->MainLoop(); });
 }
