@@ -23,6 +23,7 @@
 #include "game/state/gamestate.h"
 #include "game/state/qrvai.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/headless/frontstandin.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -63,31 +64,6 @@ void Watch(CCommand const& command)
   else
     line = "other order";
   g_Orders.push_back(line);
-}
-
-// The stand-in for the king's war code: a front per owner area that borders the enemy.
-void FormFronts(CCountry& country, CAIKing& king)
-{
-  if (!country.IsAtWar() || !king.GetFrontList().IsEmpty())
-    return;
-  for (COwnerArea* area : country.GetOwnerAreaList())
-  {
-    CFront* front = CFront::Open(king, area);
-    for (CProvince* province : area->GetProvinces())
-      if (front->IsFrontProvince(province->GetID()))
-        front->AddProvince(*province);
-    if (front->GetNumberOfProvinces() == 0)
-    {
-      front->Cancel();
-      continue;
-    }
-    CUnitList const armies = *king.GetArmyList();
-    for (CUnit* unit : armies)
-      if (CArmy* army = unit->GetArmy(); army != nullptr && unit->GetLocation() != nullptr &&
-                                         unit->GetLocation()->GetOwnerArea() == area)
-        front->AssignArmy(*army);
-    std::printf("front formed: %s\n", front->GetFrontName().c_str());
-  }
 }
 
 void PrintFront(CFront const& front)
@@ -173,7 +149,8 @@ int Run(std::vector<std::string> const& arguments)
   for (int day = 0; day < days; ++day)
   {
     game.RunDays(1);
-    FormFronts(*country, *opponent->GetKing());
+    OpenFrontsAtWar(*country, *opponent->GetKing(),
+                    [](CFront& front) { std::printf("front formed: %s\n", front.GetFrontName().c_str()); });
     std::printf("%s\n", state.GetDate().GetQrvString().GetCharPtr());
     for (std::string const& order : g_Orders)
       std::printf("  order %s\n", order.c_str());
