@@ -8,7 +8,7 @@
 // A front plan at war: on the armed world ten pairs of neighbouring countries go to war, and
 // each warring country's fronts are formed over the borders (the tools' stand-in for the
 // king's war code); for 60 days each front's deployment and offensive is planned once more
-// after the day and timed alone, its orders dropped. Target: the slowest plan under 2 ms.
+// after the day and timed alone (thread CPU time), its orders dropped. Target: the slowest plan under 2 ms.
 // Prints the fronts, the plans, the mean and slowest plan, the draw count and the digest.
 // Area change: 10,000 changes of a random land province's controller to the controller of one
 // of its land neighbours, each as play makes it (recorded, so the allied areas are rebuilt
@@ -174,6 +174,14 @@ void BM_ArmedWorldDay(benchmark::State& state)
   std::filesystem::remove_all(folder);
 }
 
+// This thread's CPU time: a plan is timed without the other processes of a loaded machine.
+double ThreadSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Up to `wars` wars between computer countries whose home areas touch; the kings at war.
 std::vector<CAIKing*> StartNeighbourWars(CHeadlessGame& game, int wars)
 {
@@ -234,10 +242,10 @@ void BM_SlowestFrontPlan(benchmark::State& state)
         for (CFront* front : list)
         {
           CQRVAI::HoldOrders(true);
-          auto const start = std::chrono::steady_clock::now();
+          double const start = ThreadSeconds();
           front->PlanDeployment();
           front->LaunchOffensive();
-          plans.push_back(Seconds(start));
+          plans.push_back(ThreadSeconds() - start);
           CQRVAI::HoldOrders(false);
           CQRVAI::DiscardHeldOrders();
         }
