@@ -5,6 +5,11 @@
 // Targets: a day under 2 ms on average, no step over 10 ms. Prints the mean and the 99th
 // percentile of both parts, the slowest step, the opponents' report line, the draw count and
 // the state digest. The armed game is made and ended before the large world's.
+// A front plan at war: on the armed world ten pairs of neighbouring countries go to war, and
+// each warring country's fronts are formed over the borders (the tools' stand-in for the
+// king's war code); for 60 days each front's deployment and offensive is planned once more
+// after the day and timed alone (thread CPU time), its orders dropped. Target: the slowest plan under 2 ms.
+// Prints the fronts, the plans, the mean and slowest plan, the draw count and the digest.
 // Area change: 10,000 changes of a random land province's controller to the controller of one
 // of its land neighbours, each as play makes it (recorded, so the allied areas are rebuilt
 // after it), on a fixed sequence of the benchmark's own generator. Target: under 100 µs a
@@ -23,12 +28,20 @@
 #include <vector>
 
 #include "bench/rulesworld.h"
+#include "game/ai/aiking.h"
+#include "game/ai/front.h"
+#include "game/country/country.h"
+#include "engine/session/session.h"
+#include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/diplomacy/waractions.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/state/gamestate.h"
 #include "game/state/opponentstats.h"
+#include "game/state/qrvai.h"
+#include "tools/headless/frontstandin.h"
 #include "tools/headless/headlessgame.h"
 
 #ifndef AI_BENCH_DATA_FOLDER
@@ -161,6 +174,95 @@ void BM_ArmedWorldDay(benchmark::State& state)
   std::filesystem::remove_all(folder);
 }
 
+// This thread's CPU time: a plan is timed without the other processes of a loaded machine.
+double ThreadSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Up to `wars` wars between computer countries whose home areas touch; the kings at war.
+std::vector<CAIKing*> StartNeighbourWars(CHeadlessGame& game, int wars)
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  std::vector<CCountry*> taken;
+  std::vector<CAIKing*> kings;
+  auto isTaken = [&](CCountry* country) { return std::find(taken.begin(), taken.end(), country) != taken.end(); };
+  for (int index = 1; index < state.GetMaxNumberOfCountries() && static_cast<int>(kings.size()) < 2 * wars; ++index)
+  {
+    CCountry* country = state.GetCountryAt(index);
+    COwnerArea* home = country != nullptr ? country->GetHomeArea() : nullptr;
+    if (home == nullptr || country->GetAI() == nullptr || isTaken(country))
+      continue;
+    for (SNeighbourArea const& neighbour : home->GetNeighbours())
+    {
+      CCountry* other = state.GetCountry(neighbour.pArea->GetOwner());
+      if (other == nullptr || other == country || other->GetAI() == nullptr || isTaken(other) || !other->GetTag().IsReal())
+        continue;
+      game.GetSession()->Post(new CDiplomaticActionCommand(new CDeclareWarAction(country->GetTag(), other->GetTag(), true,
+                                                                                  state.GetDate())),
+                              false);
+      taken.push_back(country);
+      taken.push_back(other);
+      kings.push_back(country->GetAI()->GetKing());
+      kings.push_back(other->GetAI()->GetKing());
+      break;
+    }
+  }
+  return kings;
+}
+
+void BM_SlowestFrontPlan(benchmark::State& state)
+{
+  constexpr int DAYS = 60;
+  std::filesystem::path const folder =
+      MakeLargeWorldFolder("ai_bench_fronts", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
+  SHeadlessOptions options;
+  options.dataFolder = folder.string();
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (folder.empty() || !game->Start())
+  {
+    state.SkipWithError("the armed world did not start");
+    return;
+  }
+  std::vector<CAIKing*> const kings = StartNeighbourWars(*game, 10);
+  int fronts = 0;
+  std::vector<double> plans;
+  for (auto _ : state)
+    for (int day = 0; day < DAYS; ++day)
+    {
+      game->RunDays(1);
+      for (CAIKing* king : kings)
+      {
+        CCountry* country = king->GetCountry().GetCountry();
+        fronts += OpenFrontsAtWar(*country, *king);
+        country->GetUnits()->SetAICounts();
+        CList<CFront*> const list = king->GetFrontList();
+        for (CFront* front : list)
+        {
+          CQRVAI::HoldOrders(true);
+          double const start = ThreadSeconds();
+          front->PlanDeployment();
+          front->LaunchOffensive();
+          plans.push_back(ThreadSeconds() - start);
+          CQRVAI::HoldOrders(false);
+          CQRVAI::DiscardHeldOrders();
+        }
+        country->GetUnits()->ClearAICounts();
+      }
+    }
+  double const slowest = plans.empty() ? 0.0 : *std::max_element(plans.begin(), plans.end());
+  int atWar = 0;
+  for (CAIKing* king : kings)
+    atWar += king->GetCountry().GetCountry()->IsAtWar() ? 1 : 0;
+  std::printf("front plans: %zu kings, %d still at war, %d fronts, %zu plans, %.3f ms mean, slowest %.3f ms (target 2); %s; %s\n",
+              kings.size(), atWar, fronts, plans.size(), Mean(plans) * 1e3, slowest * 1e3, COpponentStats::Line().c_str(),
+              game->Summary().c_str());
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
 void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 {
   SWorld& world = World();
@@ -184,6 +286,7 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ArmedWorldDay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlowestFrontPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChangeWithAlliedRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

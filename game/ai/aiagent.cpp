@@ -13,6 +13,7 @@ namespace
 {
 int g_nAgentsAlive = 0;
 int g_nAgentsDeleted = 0;
+CAIAgent::OrderWatch g_OrderWatch = nullptr;
 
 CCurrentGameState* State()
 {
@@ -391,7 +392,14 @@ void CAIAgent::GiveMerchants(CAIAgent& receiver, float amount)
 
 void CAIAgent::Post(CCommand* order)
 {
+  if (g_OrderWatch != nullptr && order != nullptr)
+    g_OrderWatch(*order);
   CQRVAI::PostOrder(order);
+}
+
+void CAIAgent::SetOrderWatch(OrderWatch watch)
+{
+  g_OrderWatch = watch;
 }
 
 // --- peons

@@ -187,6 +187,9 @@ public:
 
   // Where agents post their orders: the game's session (nothing without one).
   static void Post(CCommand* order);
+  // A tool's view of every order an agent posts, just before it goes (null: none).
+  using OrderWatch = void (*)(CCommand const& order);
+  static void SetOrderWatch(OrderWatch watch);
 
 protected:
   // The tag the agent acts for (the king's, for peons).

@@ -2,10 +2,13 @@
 
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiministers.h"
+#include "game/ai/front.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
+#include "game/military/organisationorders.h"
+#include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/state/gamestate.h"
 
@@ -122,7 +125,7 @@ void CAIKing::Cleanup()
   for (CCountryFloat* target : m_WarTargets)
     delete target;
   m_WarTargets.RemoveAll();
-  // Fronts are cancelled here once the war code forms them.
+  // The fronts were cancelled with the other children; each left the list as it went.
   m_Fronts.RemoveAll();
 }
 
@@ -646,4 +649,38 @@ void CAIKing::GiveToClosestAdmiral(CNavy& navy)
 {
   if (m_pAdmiral != nullptr && navy.CanMove())
     m_pAdmiral->AssignFleet(navy);
+}
+
+// --- unit services
+
+void CAIKing::CreateArmyProperly(CID const& id, CProvince* province)
+{
+  if (province != nullptr)
+    Post(new CCreateUnitCommand(GetCountry(), id, province->GetID(), false, false));
+}
+
+CID CAIKing::CreateNewArmy(int province, CCountry*)
+{
+  CID const id = CReferenceObject::GetUniqueID();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  bool const inWorld = state != nullptr && province > 0 && province < state->GetMaxNumberOfProvinces();
+  CreateArmyProperly(id, inWorld ? state->GetProvince(province) : nullptr);
+  m_ArmiesBeingCreated.Append(id);
+  return id;
+}
+
+void CAIKing::AssignSubUnitProperly(CID const& id, CSubUnit* subUnit)
+{
+  if (subUnit == nullptr)
+    return;
+  if (CUnit* from = subUnit->GetAIUnit())
+    from->RemoveAISubUnit(subUnit);
+  if (auto* to = dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(id)))
+    to->AddAISubUnit(subUnit);
+  Post(new CTransferSubUnitCommand(id, subUnit, false));
+}
+
+int CAIKing::RequestDivisions(int, CFront&, int)
+{
+  return 0;
 }

@@ -15,6 +15,7 @@
 #include "game/country/countrytag.h"
 
 class CAIAdmiral;
+class CSubUnit;
 class CAIBuilder;
 class CAIExpansionMinister;
 class CAIFinancialMinister;
@@ -108,6 +109,19 @@ public:
   // No fronts are formed before the war code: never.
   bool HasFrontsInArea(COwnerArea const* area) const;
   CList<CID>& GetArmiesBeingCreated() { return m_ArmiesBeingCreated; }
+
+  // --- unit services of the other agents, by the orders a player posts
+  // An empty army of the country with that id in the province (create_unit).
+  void CreateArmyProperly(CID const& id, CProvince* province);
+  // A new id, its army ordered in the province and listed as being created, so that the next
+  // tick hands it to the king.
+  CID CreateNewArmy(int province, CCountry* country);
+  // The sub-unit counts for the unit of that id from now on (the counts change at once) and
+  // moves there when the transfer order runs.
+  void AssignSubUnitProperly(CID const& id, CSubUnit* subUnit);
+  // A front asks for divisions sent to the province; the regiments sent. The war code serves
+  // it; until then nothing is sent.
+  virtual int RequestDivisions(int count, CFront& front, int province);
   CAITransportMinister* GetTransportMinister() const { return m_pTransport; }
   CAIAdmiral* GetAdmiral() const { return m_pAdmiral; }
   CAIForeignMinister* GetForeignMinister() const { return m_pForeign; }

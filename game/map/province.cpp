@@ -149,6 +149,8 @@ void CProvince::Clear()
   m_Flags.Clear();
   m_pOwnerArea = nullptr;
   m_pAIKing = nullptr;
+  m_pFront = nullptr;
+  m_fGarrisonPriority = 0.0f;
   AccessHistory().Clear();
   m_Combat.reset();
   m_Siege.reset();

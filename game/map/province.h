@@ -53,6 +53,7 @@ class CQRVMovingSmallAvatar;
 class CCulture;
 class COwnerArea;
 class CAIAgent;
+class CFront;
 class CPort;
 class CProvinceTemplate;
 class CQRVIdler;
@@ -133,6 +134,12 @@ public:
   // value of the hosting machine, never saved nor in the state digest.
   CAIAgent* GetAIKing() const { return m_pAIKing; }
   void SetAIKing(CAIAgent* agent) { m_pAIKing = agent; }
+  // The computer opponent's war front that holds the province, and the garrison's priority
+  // for it: working values of the hosting machine, never saved nor in the state digest.
+  CFront* GetFront() const { return m_pFront; }
+  void SetFront(CFront* front) { m_pFront = front; }
+  float GetGarrisonPriority() const { return m_fGarrisonPriority; }
+  void SetGarrisonPriority(float priority) { m_fGarrisonPriority = priority; }
   CUnitList const& GetUnits() const { return m_Units; }
   // The units shown on the province, the one on top first.
   CUnitList const& GetVisibleUnits() const { return m_VisibleUnits; }
@@ -538,6 +545,8 @@ private:
   bool m_bLooted;                                  // fewer than 180 days since the looting
   COwnerArea* m_pOwnerArea;                        // not owned
   CAIAgent* m_pAIKing = nullptr;                   // not owned; never saved
+  CFront* m_pFront = nullptr;                      // not owned; never saved
+  float m_fGarrisonPriority = 0.0f;                // never saved
   CUnitList m_Units;                               // not owned, in order of arrival
   CUnitList m_VisibleUnits;                        // not owned, in display order
   CList<CQRVMovingSmallAvatar*> m_MovingAvatars;   // not owned

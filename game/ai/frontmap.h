@@ -1,0 +1,16 @@
+#pragma once
+// What the war front's files read of the map: provinces by id and their passable neighbours.
+
+#include <vector>
+
+class CProvince;
+
+namespace frontmap
+{
+// The province of an id inside the world; null otherwise.
+CProvince* Province(int id);
+// The neighbours across adjacencies that are not impassable, in adjacency order, once each.
+std::vector<CProvince*> Neighbours(CProvince const& province);
+// Owned by a real country: an owner whose tag is neither the null tag nor "XXX".
+bool IsOwned(CProvince const& province);
+} // namespace frontmap

@@ -1,0 +1,318 @@
+// War fronts on the sample map: a front built through its own API under a king, at war with
+// a neighbour. AAA holds 1, 2, 4 and 6, BBB holds 5, so the front is 4 and 6 (both border 5)
+// and its rear 1 and 2. Orders are held while the front plans, counted, and run by the
+// session where their effect is checked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <map>
+
+#include "game/ai/front.h"
+#include "game/ai/frontprovince.h"
+#include "game/map/ownerarea.h"
+#include "game/military/combatmanager.h"
+#include "game/military/siegecombat.h"
+#include "game/rules/modifier.h"
+#include "game/state/qrvai.h"
+#include "tests/game/ai/agents.h"
+#include "tests/game/ai/aiworld.h"
+
+namespace
+{
+// A king that notes the divisions its fronts ask for and sends none.
+class CFrontKing : public CTestKing
+{
+public:
+  using CTestKing::CTestKing;
+  int RequestDivisions(int count, CFront&, int province) override
+  {
+    m_Requests.push_back({count, province});
+    return 0;
+  }
+  std::vector<std::pair<int, int>> m_Requests;
+};
+
+class Fronts : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_World.Hold("AA-ABA");
+    COwnerArea::InitAllOwnerAreas();
+  }
+  void TearDown() override
+  {
+    CQRVAI::HoldOrders(false);
+    CQRVAI::DiscardHeldOrders();
+  }
+
+  // A front of AAA over its provinces that face the enemy.
+  CFront* OpenFront()
+  {
+    CFront* front = CFront::Open(m_King, m_World.Province(4)->GetOwnerArea());
+    for (int id : {4, 6})
+      front->AddProvince(*m_World.Province(id));
+    return front;
+  }
+  // An army whose sub-units the opponent counts, at that share of its full morale.
+  CArmy* Army(char const* tag, int province, int count, float morale = 1.0f)
+  {
+    CArmy* army = m_World.NewUnit<CArmy>(tag, province, count);
+    for (CSubUnit* subUnit : army->GetSubUnits())
+      subUnit->SetMorale(subUnit->GetDefaultMorale() * morale);
+    army->SetAICounts();
+    return army;
+  }
+  // The orders a step posts, counted; then they run.
+  template <class Step>
+  int Orders(Step step)
+  {
+    CQRVAI::HoldOrders(true);
+    step();
+    CQRVAI::HoldOrders(false);
+    int const posted = CQRVAI::GetHeldOrders();
+    CQRVAI::ReleaseHeldOrders();
+    m_World.Run();
+    return posted;
+  }
+  static void Move(CUnit& unit, std::vector<int> const& steps)
+  {
+    CPath path;
+    for (int id : steps)
+      path.Append(id);
+    unit.AddMovement(path, true);
+  }
+
+  std::map<int, CStaticModifier> m_Forts;  // outlives the world, whose provinces point at them
+  CAIWorld m_World;
+  CFrontKing m_King{CAIWorld::Tag("AAA")};
+};
+} // namespace
+
+TEST_F(Fronts, TheRulesNumbers)
+{
+  struct SAsk
+  {
+    int subUnits, provinces, asked;
+  } const asks[] = {{6, 10, 4}, {0, 1, 2}, {10, 4, 2}, {30, 4, 8}, {18, 4, 4}, {2, 10, 8}};
+  for (SAsk const& c : asks)
+    EXPECT_EQ(CFront::DivisionsToAsk(c.subUnits, c.provinces), c.asked) << c.subUnits << " over " << c.provinces;
+  struct SRatio
+  {
+    int offensives;
+    bool shared;
+    float needed;
+  } const ratios[] = {{0, false, 1.5f}, {1, false, 1.35f}, {2, false, 1.25f}, {9, false, 1.25f},
+                      {2, true, 1.2f},  {5, true, 0.75f},  {40, true, 0.75f}};
+  for (SRatio const& c : ratios)
+    EXPECT_NEAR(CFront::NeededRatio(c.offensives, c.shared), c.needed, 1e-5f) << c.offensives << " " << c.shared;
+}
+
+TEST_F(Fronts, AFrontWithoutProvincesTicksTakesItsNewArmiesAndPlansNothing)
+{
+  CFront* front = CFront::Open(m_King, nullptr);
+  EXPECT_EQ(front->GetValue(), 1000.0f);
+  EXPECT_EQ(front->GetTickCountdown(), 1);
+  EXPECT_EQ(front->CalcMainEnemy(), CCountryTag()) << "borders no enemy";
+  EXPECT_EQ(front->GetCurrentForceRatio(), CFront::NO_DIVISIONS_RATIO);
+  Army("AAA", 1, 1);
+  CID id;
+  EXPECT_EQ(Orders([&] { id = front->CreateNewArmy(1, nullptr); }), 1) << "create_unit";
+  ASSERT_NE(CReferenceObject::GetObjectFromID(id), nullptr);
+  int const days = front->MainLoop();
+  EXPECT_TRUE(days == 1 || days == 2) << days;
+  EXPECT_TRUE(front->GetPendingArmies().IsEmpty());
+  EXPECT_EQ(front->GetArmyList()->GetSize(), 1);
+  EXPECT_EQ(front->GetTickCount(), 0);
+  EXPECT_TRUE(front->GetTargets().IsEmpty());
+}
+
+TEST_F(Fronts, ProvincesNameTheirFrontUntilItGoesByAnyPath)
+{
+  CFront* front = OpenFront();
+  CFront* other = CFront::Open(m_King, nullptr);
+  other->AddProvince(*m_World.Province(1));
+  EXPECT_EQ(m_World.Province(4)->GetFront(), front);
+  EXPECT_EQ(front->GetFrontName(), "PROV4-PROV6");
+  EXPECT_TRUE(front->RemoveProvince(6));
+  EXPECT_EQ(m_World.Province(6)->GetFront(), nullptr);
+  // Joined: the other's province moves over and the other is cancelled.
+  front->JoinFront(*other);
+  EXPECT_EQ(m_World.Province(1)->GetFront(), front);
+  EXPECT_TRUE(other->IsCancelled());
+  EXPECT_EQ(m_King.GetFrontList().GetSize(), 1);
+  // A front of another country is not joined.
+  CFrontKing stranger(CAIWorld::Tag("CCC"));
+  CFront* foreign = CFront::Open(stranger, nullptr);
+  foreign->AddProvince(*m_World.Province(3));
+  front->JoinFront(*foreign);
+  EXPECT_EQ(m_World.Province(3)->GetFront(), foreign);
+  // Cancelled, then deleted by the kill list.
+  front->Cancel();
+  EXPECT_EQ(m_World.Province(4)->GetFront(), nullptr);
+  EXPECT_EQ(m_World.Province(1)->GetFront(), nullptr);
+  EXPECT_TRUE(m_King.GetFrontList().IsEmpty());
+  m_King.DeleteKilledAgents();
+  stranger.DeleteKilledAgents();
+  // Deleted with its king while still holding a province.
+  {
+    auto king = std::make_unique<CFrontKing>(CAIWorld::Tag("AAA"));
+    CFront::Open(*king, nullptr)->AddProvince(*m_World.Province(2));
+  }
+  EXPECT_EQ(m_World.Province(2)->GetFront(), nullptr);
+  (void)foreign;
+}
+
+TEST_F(Fronts, ArmiesTakenOverMarchingOutsideTheFrontStopAndDeferredMovesWaitForTheirDay)
+{
+  CFront* front = OpenFront();
+  CArmy* outward = Army("AAA", 1, 1);
+  CArmy* inward = Army("AAA", 1, 1);
+  Move(*outward, {2});
+  Move(*inward, {6});
+  EXPECT_EQ(Orders([&] { front->AssignArmy(*outward); }), 1) << "cancel_movement";
+  EXPECT_FALSE(outward->IsMoving());
+  EXPECT_EQ(Orders([&] { front->AssignArmy(*inward); }), 0);
+  EXPECT_TRUE(inward->IsMoving());
+  EXPECT_EQ(front->GetFinalDestination(*inward), m_World.Province(6));
+
+  // Province 0 for an army without a record changes nothing.
+  front->SetMoving(*outward, 0, 0);
+  EXPECT_TRUE(front->GetDeferredMoves().IsEmpty());
+  // Deferred three days: nothing moves; a record that falls due moves; one whose army
+  // retreats first is dropped without an order.
+  CArmy* later = Army("AAA", 1, 1);
+  front->AssignArmy(*later);
+  EXPECT_EQ(front->MoveArmy(*later, 6, 3), 0);
+  EXPECT_EQ(front->MoveArmy(*outward, 6, 3), 0);
+  EXPECT_EQ(front->GetFinalDestination(*later), m_World.Province(6));
+  EXPECT_EQ(Orders([&] { front->UpdateMoves(); }), 0);
+  CQRVDate date = CAIWorld::State().GetDate();
+  for (int day = 0; day < 3; ++day)
+    date.AddDay();
+  CAIWorld::State().SetDate(date);
+  outward->SetRetreat(true);
+  EXPECT_GT(Orders([&] { front->UpdateMoves(); }), 0);
+  EXPECT_EQ(later->GetFinalDestination(), m_World.Province(6));
+  EXPECT_FALSE(outward->IsMoving());
+  EXPECT_EQ(front->GetDeferredMoves().GetSize(), 1) << "the due record stays until the army moves";
+  EXPECT_EQ(Orders([&] { front->UpdateMoves(); }), 0);
+  EXPECT_TRUE(front->GetDeferredMoves().IsEmpty());
+}
+
+TEST_F(Fronts, AtWarArmiesFaceTheEnemyAndATiredOneRestsBehindTheLines)
+{
+  CAIWorld::StartWar("AAA", "BBB");
+  CFront* front = OpenFront();
+  CArmy* idle = Army("AAA", 1, 4);
+  CArmy* fresh = Army("AAA", 6, 8);
+  CArmy* tired = Army("AAA", 6, 2, 0.2f);
+  Army("BBB", 5, 3);
+  for (CArmy* army : {idle, fresh, tired})
+    front->AssignArmy(*army);
+  EXPECT_GT(Orders([&] { front->PlanDeployment(); }), 0);
+  EXPECT_EQ(front->GetTargets().GetSize(), 1);
+  EXPECT_EQ(front->CalcMainEnemy(), CAIWorld::Tag("BBB"));
+  // The idle army in the rear marches to the front province next to it.
+  EXPECT_EQ(idle->GetFinalDestination(), m_World.Province(6));
+  // The tired one rests in the rear; the fresh one holds the border.
+  EXPECT_TRUE(front->IsReserve(*tired));
+  ASSERT_EQ(front->GetRearProvinces().GetSize(), 1);
+  ASSERT_NE(tired->GetFinalDestination(), nullptr);
+  EXPECT_EQ(tired->GetFinalDestination()->GetID(), front->GetRearProvinces().GetHeadData());
+  EXPECT_FALSE(front->IsReserve(*fresh));
+  // Rested to 0.95 of its morale it returns to duty.
+  tired->CancelMovement();
+  for (CSubUnit* subUnit : tired->GetSubUnits())
+    subUnit->SetMorale(subUnit->GetDefaultMorale() * 0.95f);
+  Orders([&] { front->AllocateReserves(); });
+  EXPECT_FALSE(front->IsReserve(*tired));
+}
+
+TEST_F(Fronts, TheOffensiveSendsEnoughAttackersTimedToArriveTogether)
+{
+  CAIWorld::StartWar("AAA", "BBB");
+  CFront* front = OpenFront();
+  CArmy* south = Army("AAA", 4, 4);
+  CArmy* east = Army("AAA", 6, 4);
+  Army("BBB", 5, 4);
+  front->AssignArmy(*south);
+  front->AssignArmy(*east);
+  Orders([&] { front->PlanDeployment(); });
+  ASSERT_EQ(front->GetTargets().GetSize(), 1);
+  EXPECT_EQ(front->GetOffensiveCounter(), 0);
+  // One army alone is too weak (1.5 needed at the first offensive); both together attack.
+  EXPECT_GT(Orders([&] { front->LaunchOffensive(); }), 0);
+  EXPECT_EQ(front->GetOffensiveCounter(), 1);
+  CFrontProvince const* target = front->GetTargets().GetHeadData();
+  EXPECT_EQ(target->m_Attackers.GetSize(), 2);
+  CProvince* five = m_World.Province(5);
+  int const times[] = {south->GetEstimatedMovementTime(m_World.Province(4), five),
+                       east->GetEstimatedMovementTime(m_World.Province(6), five)};
+  int const longest = std::max(times[0], times[1]);
+  ASSERT_GT(times[0], 0);
+  ASSERT_GT(times[1], 0);
+  long long const today = CAIWorld::State().GetDate().GetJulianDay();
+  CArmy* const armies[] = {south, east};
+  for (int i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(front->GetFinalDestination(*armies[i]), five) << i;
+    if (times[i] == longest)
+      EXPECT_TRUE(armies[i]->IsMoving()) << "the farthest leaves at once";
+    else
+    {
+      EXPECT_FALSE(armies[i]->IsMoving());
+      bool deferred = false;
+      for (SUnitProv const* move : front->GetDeferredMoves())
+        if (move->m_Unit == armies[i]->GetID())
+          deferred = move->m_Date.GetJulianDay() - today == longest - times[i];
+      EXPECT_TRUE(deferred) << "leaves " << longest - times[i] << " days later";
+    }
+  }
+}
+
+TEST_F(Fronts, AnOutnumberedFrontAsksOnEveryPlanAgainstAHumanAndEverySecondAgainstAComputer)
+{
+  CAIWorld::StartWar("AAA", "BBB");
+  Army("BBB", 5, 5);
+  for (bool computer : {false, true})
+  {
+    if (computer)
+      CAIWorld::State().StartAI();
+    CFront* front = OpenFront();
+    CArmy* army = Army("AAA", 6, 1);
+    front->AssignArmy(*army);
+    m_King.m_Requests.clear();
+    for (int tick = 0; tick < 14; ++tick)
+      Orders([&] { front->MainLoop(); });
+    EXPECT_EQ(front->IsFacingHuman(), !computer);
+    std::vector<std::pair<int, int>> const expected(computer ? 2 : 4, {2, 4});
+    EXPECT_EQ(m_King.m_Requests, expected) << (computer ? "computer" : "human");
+    front->Cancel();
+    m_King.DeleteKilledAgents();
+  }
+}
+
+TEST_F(Fronts, AnEmptyBesiegedFortIsStormed)
+{
+  CAIWorld::StartWar("AAA", "BBB");
+  CStaticModifier& fort = m_Forts[5];
+  fort.SetValue(MT_fort_level, CFixedPoint(2));
+  m_World.Province(5)->AddTemporaryModifier(&fort, 100000);
+  m_World.Province(5)->SetGarrison(CFixedPoint());
+  CFront* front = OpenFront();
+  CArmy* army = Army("AAA", 5, 3);
+  front->AssignArmy(*army);
+  CAIWorld::State().GetCombatManager().NewUnitArrived(army, m_World.Province(5));
+  auto siege = std::dynamic_pointer_cast<CSiegeCombat>(m_World.Province(5)->GetSiege());
+  ASSERT_NE(siege, nullptr);
+  ASSERT_FALSE(siege->IsAssault());
+  EXPECT_GE(siege->GetAssaultOdds(), CFixedPoint::FromRaw(1330));
+  EXPECT_EQ(Orders([&] { front->CheckForAssaults(); }), 1);
+  EXPECT_TRUE(siege->IsAssault());
+  EXPECT_EQ(Orders([&] { front->CheckForAssaults(); }), 0) << "already storming";
+  Orders([&] { front->MainLoop(); });
+}

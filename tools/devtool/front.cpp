@@ -1,0 +1,168 @@
+// devtool front TAG [data folder] [--load SAVE] [--script FILE] [--days N]: starts the game of a
+// data folder (or a saved game) with no window and plays N days. While the country is at war
+// and its king holds no front, each of its owner areas that borders the enemy gets one over
+// the provinces facing it, with the king's armies standing in the area: what the king's war
+// code does in play. After each day it prints the orders the fronts posted that day, then for
+// each front its provinces (divisions, strength, threat, maximum), its targets with their force
+// ratios, its reserves and rear provinces, and its armies with where they head.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/ai/aiking.h"
+#include "game/ai/front.h"
+#include "game/ai/frontprovince.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/map/ownerarea.h"
+#include "game/map/province.h"
+#include "game/military/organisationorders.h"
+#include "game/military/unit.h"
+#include "game/military/unitorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
+#include "tools/devtool/devcommand.h"
+#include "tools/headless/frontstandin.h"
+#include "tools/headless/headlessgame.h"
+
+namespace
+{
+std::vector<std::string> g_Orders;
+
+int Usage()
+{
+  std::fprintf(stderr, "usage: devtool front TAG [data folder] [--load SAVE] [--script FILE] [--days N]\n");
+  return 2;
+}
+
+bool IsNumber(std::string const& text)
+{
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string UnitName(CUnitOrder const& order)
+{
+  return std::to_string(order.GetUnitRef().GetID().GetNumber());
+}
+
+void Watch(CCommand const& command)
+{
+  std::string line;
+  if (auto const* move = dynamic_cast<CMoveOrderCommand const*>(&command))
+    line = "move_order unit " + UnitName(*move) + " to " + std::to_string(move->GetTarget()) + (move->IsClear() ? " new" : "");
+  else if (auto const* cancel = dynamic_cast<CCancelMovementCommand const*>(&command))
+    line = "cancel_movement unit " + UnitName(*cancel);
+  else if (auto const* assault = dynamic_cast<CAssaultCommand const*>(&command))
+    line = "assault unit " + UnitName(*assault);
+  else if (auto const* create = dynamic_cast<CCreateUnitCommand const*>(&command))
+    line = "create_unit " + std::to_string(create->GetNewID().GetNumber());
+  else if (dynamic_cast<CTransferSubUnitCommand const*>(&command) != nullptr)
+    line = "transfer_subunit";
+  else if (dynamic_cast<CMergeCommand const*>(&command) != nullptr)
+    line = "merge_units";
+  else
+    line = "other order";
+  g_Orders.push_back(line);
+}
+
+void PrintFront(CFront const& front)
+{
+  CCountryTag const tag = front.GetCountry();
+  std::printf("front %s: ticks %d offensives %d enemy divisions %d ratio %.3f main enemy %s%s%s\n",
+              front.GetFrontName().c_str(), front.GetTickCount(), front.GetOffensiveCounter(), front.GetEnemyDivisions(),
+              front.GetCurrentForceRatio(), front.CalcMainEnemy().GetTag(), front.IsFacingHuman() ? " facing a human" : "",
+              front.IsOffensiveHeld() ? " offensive held" : "");
+  // Printed after the opponent's step, which counts sub-units only while it runs: the
+  // regiments stand for the divisions.
+  CUnitList const& armies = *const_cast<CFront&>(front).GetArmyList();
+  for (CFrontProvince const* record : front.GetProvinces())
+  {
+    int divisions = 0;
+    for (CUnit const* unit : armies)
+      if (unit->GetLocation() != nullptr && unit->GetLocation()->GetID() == record->GetID() &&
+          front.GetFinalDestination(*unit) == nullptr)
+        divisions += unit->GetNumSubUnits();
+    std::printf("  province %d divisions %d strength %.3f threat %.3f maximum %d\n", record->GetID(), divisions,
+                record->m_fStrength, record->m_fThreat, record->GetMaximum(tag));
+  }
+  for (CFrontProvince const* target : front.GetTargets())
+    std::printf("  target %d divisions %d value %d attackers %d ratio %.3f\n", target->GetID(), target->m_nDivisions,
+                target->m_nValue, target->m_Attackers.GetSize(), target->GetForceRatio());
+  std::printf("  reserves");
+  for (CID const& id : front.GetReserveIds())
+    std::printf(" %u", id.GetNumber());
+  std::printf("; rear");
+  for (int id : front.GetRearProvinces())
+    std::printf(" %d", id);
+  std::printf("\n");
+  for (CUnit const* unit : *const_cast<CFront&>(front).GetArmyList())
+  {
+    CProvince const* heading = front.GetFinalDestination(*unit);
+    std::printf("  army %u regiments %d at %d", unit->GetID().GetNumber(), unit->GetNumSubUnits(),
+                unit->GetLocation() != nullptr ? unit->GetLocation()->GetID() : 0);
+    if (heading != nullptr)
+      std::printf(" to %d", heading->GetID());
+    std::printf("\n");
+  }
+}
+
+int Run(std::vector<std::string> const& arguments)
+{
+  if (arguments.empty() || arguments[0].rfind("--", 0) == 0)
+    return Usage();
+  SHeadlessOptions options;
+  options.dataFolder = DevDefaultDataFolder();
+  std::string const letters = arguments[0];
+  int days = 0;
+  for (std::size_t i = 1; i < arguments.size(); ++i)
+  {
+    std::string const& argument = arguments[i];
+    bool const hasValue = i + 1 < arguments.size();
+    if (argument == "--days" && hasValue && IsNumber(arguments[i + 1]))
+      days = std::atoi(arguments[++i].c_str());
+    else if (argument == "--load" && hasValue)
+      options.load = arguments[++i];
+    else if (argument == "--script" && hasValue)
+      options.script = arguments[++i];
+    else if (i == 1 && argument.rfind("--", 0) != 0)
+      options.dataFolder = argument;
+    else
+      return Usage();
+  }
+  CHeadlessGame game(options);
+  if (!game.Start())
+  {
+    std::fprintf(stderr, "devtool front: %s\n", game.Error().c_str());
+    return 1;
+  }
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(CString(letters.c_str()));
+  CCountry* country = tag.GetIndex() != 0 ? state.GetCountry(tag) : nullptr;
+  CQRVAI* opponent = country != nullptr ? country->GetAI() : nullptr;
+  if (opponent == nullptr || opponent->GetKing() == nullptr)
+  {
+    std::fprintf(stderr, "devtool front: no computer country %s\n", letters.c_str());
+    return 1;
+  }
+  CAIAgent::SetOrderWatch(&Watch);
+  for (int day = 0; day < days; ++day)
+  {
+    game.RunDays(1);
+    OpenFrontsAtWar(*country, *opponent->GetKing(),
+                    [](CFront& front) { std::printf("front formed: %s\n", front.GetFrontName().c_str()); });
+    std::printf("%s\n", state.GetDate().GetQrvString().GetCharPtr());
+    for (std::string const& order : g_Orders)
+      std::printf("  order %s\n", order.c_str());
+    g_Orders.clear();
+    CList<CFront*> const fronts = opponent->GetKing()->GetFrontList();
+    for (CFront* front : fronts)
+      PrintFront(*front);
+  }
+  CAIAgent::SetOrderWatch(nullptr);
+  std::printf("%s\n", game.Summary().c_str());
+  return 0;
+}
+
+DevCommand s_Front("front", "play a war day by day and print a computer country's fronts and their orders", &Run);
+} // namespace
