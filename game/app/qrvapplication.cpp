@@ -25,6 +25,7 @@
 #include "engine/frame/systemsettings.h"
 #include "engine/graphics/smallavatarrepository.h"
 #include "engine/gui/gui.h"
+#include "game/ingame/qrvgui.h"
 #include "engine/session/session.h"
 #include "game/app/standinidler.h"
 #include "game/worldmap/graphicalmap.h"
@@ -247,7 +248,8 @@ void CQRVApplication::Init()
 
 void CQRVApplication::LoadInterface()
 {
-  m_pGui = std::make_unique<CGui>(*m_pGraphics, AccessGUISettings());
+  // The game's interface object also reads the dialog layouts.
+  m_pGui = std::make_unique<CQRVGui>(*m_pGraphics, AccessGUISettings());
   CList<CString> const layouts = ListInterfaceFiles(*CDirectorySettings::AccessInstance(), CString(".gui"));
   for (auto it = layouts.GetHead(); it.IsValid(); ++it)
   {
