@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/foundation/list.h"
+#include "engine/foundation/system.h"
 #include "engine/frame/inputevent.h"
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/lostdeviceinterface.h"
@@ -17,7 +18,6 @@
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
-class CClock;
 class CDisplayWindow;
 class CFixedWindow;
 class CGotoBox;

@@ -4,7 +4,7 @@
 
 #include "game/screens/standinwindow.h"
 
-class CGraphics;
+class CQRVGraphics;
 class CGraphicsSet;
 class CGui;
 class CQRVIdler;
@@ -12,7 +12,9 @@ class CQRVIdler;
 class CAlertManager
 {
 public:
-  CAlertManager(CQRVIdler* idler, CGui& gui, CGraphics& graphics);
+  CAlertManager(CQRVIdler* idler, CGui& gui, CQRVGraphics& graphics);
+  // The alerts of this frame.
+  void Update() {}
 
   bool IsShown() const { return m_Window.IsShown(); }
   void Show() { m_Window.Show(); }

@@ -7,11 +7,16 @@
 class CFixedWindow;
 class CGui;
 class CGraphicsSet;
+class CQRVIdler;
 
 class CStandInWindow
 {
 public:
   CStandInWindow(CGui& gui, CGraphicsSet& set, CString const& layout);
+  // On the idler's interface and set; no window without a window idler.
+  CStandInWindow(CQRVIdler* idler, CString const& layout);
+  // On the program's interface object, without a set; no window without one.
+  explicit CStandInWindow(CString const& layout);
   ~CStandInWindow();
   CStandInWindow(CStandInWindow const&) = delete;
   CStandInWindow& operator=(CStandInWindow const&) = delete;

@@ -41,6 +41,20 @@
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/screens/alertmanager.h"
+#include "game/screens/combatview.h"
+#include "game/screens/countryview.h"
+#include "game/screens/hreview.h"
+#include "game/screens/ingamelobby.h"
+#include "game/screens/ingamesettingsscreen.h"
+#include "game/screens/outliner.h"
+#include "game/screens/papacyview.h"
+#include "game/screens/peaceview.h"
+#include "game/screens/provinceview.h"
+#include "game/screens/reorgpanel.h"
+#include "game/screens/siegeview.h"
+#include "game/screens/singleunitpanel.h"
+#include "game/screens/statisticsledger.h"
+#include "game/screens/unitview.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/qrvdialog.h"
 #include "game/screens/waroverview.h"
@@ -467,6 +481,59 @@ TEST_F(InGame, ANewGameIsPreparedAndTheIdlerBecomesTheGraphicsOwner)
   }
   EXPECT_EQ(state.GetGraphicsOwner(), nullptr) << "no pointer to an idler that is gone";
   EXPECT_TRUE(fs::exists("settings.txt")) << "the settings are saved as the idler goes";
+}
+
+// Each screen still to come is its own window of the layout files, made hidden; shown and
+// hidden with the screen.
+template <class T>
+void ExpectStandIn(T& screen, char const* name)
+{
+  EXPECT_FALSE(screen.IsShown()) << name;
+  screen.Show();
+  EXPECT_TRUE(screen.IsShown()) << name << ": its layout record is missing";
+  screen.Hide();
+  EXPECT_FALSE(screen.IsShown()) << name;
+}
+
+TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  CSingleUnitPanel single(&idler);
+  ExpectStandIn(single, "single unit");
+  CReorgPanel reorg(&idler);
+  ExpectStandIn(reorg, "reorganise");
+  CPeaceView peace(&idler);
+  ExpectStandIn(peace, "peace");
+  CProvinceView province(&idler, nullptr);
+  ExpectStandIn(province, "province");
+  CHREView empire;
+  ExpectStandIn(empire, "empire");
+  CPapacyView papacy;
+  ExpectStandIn(papacy, "papacy");
+  CStatisticsLedger ledger(sGui, sGraphics, &idler.GetSet(), &idler, 2);
+  ExpectStandIn(ledger, "ledger");
+  EXPECT_EQ(ledger.GetPage(), 2);
+  CIngameLobby lobby(configuration, nullptr);
+  ExpectStandIn(lobby, "lobby");
+  CIngameSettingsScreen settings(&idler);
+  ExpectStandIn(settings, "settings");
+  COutLiner outliner;
+  ExpectStandIn(outliner, "outliner");
+  CAlertManager alerts(&idler, *sGui, *sGraphics);
+  ExpectStandIn(alerts, "alerts");
+  ExpectStandIn(*idler.GetGotoBox(), "go to");
+  COverviewView overview(CString("domesticpanel_overview"), idler);
+  ExpectStandIn(overview, "overview");
+  CLeadersView leaders(CString("domesticpanel_leaders"), idler);
+  ExpectStandIn(leaders, "leaders");
+  // The views of one battle, siege or unit open as they are made.
+  CCombatView combat(nullptr, &idler);
+  EXPECT_TRUE(combat.GetWindow() != nullptr && combat.GetWindow()->IsVisible());
+  CSiegeView siege(nullptr, &idler);
+  EXPECT_TRUE(siege.GetWindow() != nullptr && siege.GetWindow()->IsVisible());
+  CUnitView unit(nullptr, &idler);
+  EXPECT_TRUE(unit.GetWindow() != nullptr && unit.GetWindow()->IsVisible());
 }
 
 TEST_F(InGame, ASavedGameKeepsItsLuckyCountries)
