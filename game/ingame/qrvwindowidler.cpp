@@ -71,14 +71,20 @@ void CQRVWindowIdler::ShowInfoDialog(CString const& layout, CString const& title
 void CQRVWindowIdler::Idle()
 {
   // Every object is updated before any finished one goes, and each goes once, however often
-  // it answers false.
+  // it answers false (an object listed twice answers twice).
   std::vector<CUpdateable*> finished;
   for (auto it = m_Updateables.GetHead(); it.IsValid(); ++it)
     if (!(*it)->Update())
       finished.push_back(*it);
   for (CUpdateable* object : finished)
-    if (m_Updateables.Remove(object))
-      delete object;
+  {
+    if (!m_Updateables.Contains(object))
+      continue;  // gone already
+    while (m_Updateables.Remove(object))
+    {
+    }
+    delete object;
+  }
 
   // Each incoming request opens its dialog once: the actions go once their dialogs are made.
   CCountry* player = GetPlayer().GetCountry();
@@ -174,7 +180,12 @@ void CQRVWindowIdler::FreeDeviceObjects()
 
 void CQRVWindowIdler::Deinitialize()
 {
-  for (auto it = m_Updateables.GetHead(); it.IsValid(); ++it)
-    delete *it;
-  m_Updateables.RemoveAll();
+  while (!m_Updateables.IsEmpty())
+  {
+    CUpdateable* object = m_Updateables.GetHeadData();
+    while (m_Updateables.Remove(object))
+    {
+    }
+    delete object;
+  }
 }
