@@ -17,7 +17,10 @@ public:
   // One frame at the idler clock's time.
   void Update(double) {}
   // A request of the dialog index from the sender.
-  void AddMessage(CDiplomacyDialog* dialog, int index, CCountryTag& sender) { m_Requests.push_back({dialog, index, sender}); }
+  void AddMessage(CDiplomacyDialog* dialog, int index, CCountryTag& sender)
+  {
+    m_Requests.push_back({dialog, index, sender});
+  }
   size_t GetCount() const { return m_Requests.size(); }
 
 private:
