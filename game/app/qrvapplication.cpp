@@ -279,6 +279,7 @@ void CQRVApplication::LoadDatabases()
 
   ShowLoadText("LOADING_HISTORY", false);
   m_fTimingPoint = m_pClock->GetTime();
+  CCurrentGameState::ResetGameCounters();
   ShowingFailures([] { CHistoryDataBase::AccessInstance()->LoadDatabase(); });
   Log(__FILE__, __LINE__, LOG_SETUP) << "History Initialized" << std::endl;
   TimingLine("Loading History Database <");
@@ -286,7 +287,8 @@ void CQRVApplication::LoadDatabases()
 
 void CQRVApplication::ApplyHistoryToStart()
 {
-  CCurrentGameState::ResetGameCounters();
+  // The game's counters started again before the history was read: its people keep their
+  // numbers, and those made later count on from them.
   CHistoryDataBase::AccessInstance()->ApplyUpTo(CQRVDate(CString(START_DATE)));
 }
 

@@ -2,11 +2,12 @@
 // refresh mask and its province queue, the short-lived objects' pass and the player's incoming
 // requests, the tooltip's clock and placement against a stepped clock, the tooltip box and a
 // notice dialog found at their places in the frame, and the in-game idler's construction on a
-// new and on a saved game.
+// new and on a saved game, and its start against the headless game's.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -60,6 +61,8 @@
 #include "game/screens/waroverview.h"
 #include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
+#include "game/rules/ruledatabases.h"
+#include "game/state/statedigest.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/sdlbackend.h"
@@ -209,6 +212,8 @@ protected:
     sGui->InitGUI();
     sSettings = new CSettings;
     sApplication = new CQRVApplication(nullptr, *sSettings);
+    // The game's constants first, as the start-up reads them (the garrisons count on them).
+    LoadDefines();
     sApplication->LoadDatabases();
   }
   static void TearDownTestSuite()
@@ -542,6 +547,35 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   EXPECT_TRUE(siege.GetWindow() != nullptr && siege.GetWindow()->IsVisible());
   CUnitView unit(nullptr, &idler);
   EXPECT_TRUE(unit.GetWindow() != nullptr && unit.GetWindow()->IsVisible());
+}
+
+// The window's start and the headless game's are one: the idler built on the start date with
+// seed 1 leaves the state the headless game leaves with the same seed and no day run.
+TEST_F(InGame, TheWindowStartAndTheHeadlessStartGiveOneDigest)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CSystem::_nSeed = 1;
+  CSystem::_nRandomCount = 0;
+  CRandom::SynchronisedSeed();
+  state.ClearSynchChecks();
+  state.SetGamespeed(CGameState::MAX_SPEED);
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  char window[96];
+  std::snprintf(window, sizeof window, "seed 1 draws %d digest %08x", static_cast<int>(CSystem::_nRandomCount),
+                GameStateDigest(state));
+
+  std::string const command = std::string(TEST_BINARY_DIR) + "/tools/headlessgame --seed 1 --days 0 '" +
+                              (sFolder / "data").string() + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+    output += buffer;
+  ASSERT_EQ(pclose(pipe), 0) << output;
+  std::string const start = "start date " + std::string(state.GetDate().GetQrvString().GetCharPtr()) + " " + window;
+  EXPECT_NE(output.find(start), std::string::npos) << start << "\n" << output;
 }
 
 TEST_F(InGame, ASavedGameKeepsItsLuckyCountries)
