@@ -25,6 +25,7 @@
 #include "engine/frame/systemsettings.h"
 #include "engine/graphics/smallavatarrepository.h"
 #include "engine/gui/gui.h"
+#include "game/ingame/qrvgui.h"
 #include "engine/session/session.h"
 #include "game/app/standinidler.h"
 #include "game/worldmap/graphicalmap.h"
@@ -247,7 +248,8 @@ void CQRVApplication::Init()
 
 void CQRVApplication::LoadInterface()
 {
-  m_pGui = std::make_unique<CGui>(*m_pGraphics, AccessGUISettings());
+  // The game's interface object also reads the dialog layouts.
+  m_pGui = std::make_unique<CQRVGui>(*m_pGraphics, AccessGUISettings());
   CList<CString> const layouts = ListInterfaceFiles(*CDirectorySettings::AccessInstance(), CString(".gui"));
   for (auto it = layouts.GetHead(); it.IsValid(); ++it)
   {
@@ -277,6 +279,7 @@ void CQRVApplication::LoadDatabases()
 
   ShowLoadText("LOADING_HISTORY", false);
   m_fTimingPoint = m_pClock->GetTime();
+  CCurrentGameState::ResetGameCounters();
   ShowingFailures([] { CHistoryDataBase::AccessInstance()->LoadDatabase(); });
   Log(__FILE__, __LINE__, LOG_SETUP) << "History Initialized" << std::endl;
   TimingLine("Loading History Database <");
@@ -284,7 +287,8 @@ void CQRVApplication::LoadDatabases()
 
 void CQRVApplication::ApplyHistoryToStart()
 {
-  CCurrentGameState::ResetGameCounters();
+  // The game's counters started again before the history was read: its people keep their
+  // numbers, and those made later count on from them.
   CHistoryDataBase::AccessInstance()->ApplyUpTo(CQRVDate(CString(START_DATE)));
 }
 

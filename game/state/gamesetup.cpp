@@ -1,6 +1,8 @@
-// Setting a game up once it stands, new (from history) or loaded, in the start's order: the
-// provinces' discoveries, then every country, then the provinces' sums and the player's map,
-// and the buildings' worth to the computer opponents.
+// Setting a game up once it stands, new (from history) or loaded, in the start's order: a new
+// game takes its history in, then owner areas and lucky countries; every country's capital, the
+// allied areas and the computer opponents; the provinces' discoveries, then every country, then
+// the provinces' sums and the player's map, and the buildings' worth to the computer opponents.
+// The window game and the headless one start through this one function.
 #include "game/country/country.h"
 #include "game/country/mercenarypool.h"
 #include "game/diplomacy/war.h"
@@ -13,6 +15,7 @@
 #include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
+#include "game/state/historydatabase.h"
 
 namespace
 {
@@ -38,14 +41,26 @@ void CatchUpWinter(CProvince& province, int month)
 
 void CGameState::SetUpGame(bool newGame)
 {
+  // A new game takes the history up to its date in; a saved game brought its own histories,
+  // which the database's would stand in twice.
+  if (newGame)
+    if (CHistoryDataBase* history = CHistoryDataBase::GetInstance())
+      history->MoveIntoGameState(m_Date);
   // A new game divides the provinces into areas once; a loaded one built them as it read the
   // controllers, and scores their ports now that the base taxes are read too.
   if (newGame)
     COwnerArea::InitAllOwnerAreas();
   else
     COwnerArea::RecalculateAllBestPorts();
+  // A loaded game keeps the lucky countries its save holds.
+  if (newGame)
+    DetermineLuckyCountries();
+  for (CCountry* country : m_Countries)
+    if (country != nullptr)
+      country->ValidateCapital();
   // The controllers a save sets are read without the record that rebuilds the allied areas.
   CAlliedArea::RebuildAlliedAreas();
+  StartAI();
   if (newGame && CReligionDataBase::HasInstance())
     for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
       if (religion != nullptr && religion->IsValid() && religion->GetHistoricalDate() <= m_Date)

@@ -539,6 +539,9 @@ void CGameState::StartAI()
       Log(__FILE__, __LINE__, LogCategory::AI) << "Human takes control or " << country->GetName() << std::endl;
       continue;
     }
+    // A game set up again keeps the opponents it has.
+    if (country->GetAI() != nullptr)
+      continue;
     CreateComputerOpponent(country->GetTag());
     Log(__FILE__, __LINE__, LogCategory::AI) << "AI takes control or " << country->GetName() << std::endl;
   }

@@ -591,8 +591,8 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
 TEST(HeadlessGame, TheWarScriptDeclaresCallsAlliesAndMakesPeace)
 {
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/war.txt'";
-  SRun const run = Headless("--days 420 --seed 3 --log" + script);
-  SRun const twin = Headless("--days 420 --seed 3 --log" + script);
+  SRun const run = Headless("--days 420 --seed 4 --log" + script);
+  SRun const twin = Headless("--days 420 --seed 4 --log" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   auto has = [&](std::string const& part) { return run.Output.find(part) != std::string::npos; };

@@ -447,7 +447,6 @@ bool CHeadlessGame::Start()
     // A game set up by commands moves its history in at the start command, at its final date.
     if (IsSetUpByCommands())
       return JoinGame() && PostScript();
-    history->MoveIntoGameState(start);
   }
   else if (!state.Load(CString(m_Options.load.c_str())))
   {
@@ -472,11 +471,9 @@ bool CHeadlessGame::Start()
   CRandom::SynchronisedSeed();
   state.ClearSynchChecks();
   state.SetGamespeed(CGameState::MAX_SPEED);
-  state.StartAI();
   // As the in-game idler does when it is made: inside the game's own stretch of draws.
   CRandom::SetForBidden(false);
   state.SetUpGame(m_Options.load.empty());
-  state.DetermineLuckyCountries();
   state.VerifyIntegrity();
   StartEvents(m_Options.load.empty());
   CRandom::SetForBidden(true);

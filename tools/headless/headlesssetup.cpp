@@ -276,15 +276,10 @@ void CHeadlessGame::OnBookmark(CQRVDate const& date)
 void CHeadlessGame::BeginGame()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  // A saved game brought its own histories; the database's would stand in them twice.
-  if (!state.IsSaveGame())
-    CHistoryDataBase::AccessInstance()->MoveIntoGameState(state.GetDate());
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(state.GetGraphicsOwner());
   state.SetGamespeed(CGameState::MAX_SPEED);
-  state.StartAI();
   state.SetUpGame(!state.IsSaveGame());
-  state.DetermineLuckyCountries();
   state.VerifyIntegrity();
   StartEvents(!state.IsSaveGame());
   m_bStarted = true;

@@ -12,7 +12,9 @@
 #include "engine/frame/keyboard.h"
 #include "engine/frame/mouse.h"
 #include "engine/graphics/graphics.h"
+#include "engine/foundation/keywords.h"
 #include "engine/gui/guiobject.h"
+#include "engine/gui/windowtype.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/standardtexture.h"
 #include "platform/win32/messagequeue.h"
@@ -201,4 +203,11 @@ void CGalleryIdler::Shot(std::string const& path)
     copy->Release();
   }
   GalleryLine((written ? "shot " : "shot failed ") + path);
+}
+
+CPersistent* CGalleryGui::Create(CReader& reader, int token)
+{
+  if (token == KW_qrvdialogtype)
+    return new CWindowType(GetGraphics(), *this);
+  return CGui::Create(reader, token);
 }

@@ -23,6 +23,10 @@ class CGalleryGui : public CGui
 public:
   using CGui::CGui;
 
+  // The game's dialog layouts among the data's layout files are read as the windows they are.
+  CPersistent* Create(CReader& reader, int token) override;
+  using CGui::Create;
+
 protected:
   void OnEventTaken(CInputEvent const& event, CGuiObject* taker) override;
 };

@@ -86,7 +86,6 @@ TEST(BattleSave, ABattleSavedOnItsThirdDayOfFireGoesOnAfterALoadAsItWouldHaveWit
   CRandom::SynchronisedSeed();
   state.ClearSynchChecks();
   state.SetGamespeed(CGameState::MAX_SPEED);
-  state.StartAI();
   game->RunDays(1);
   ASSERT_NE(LandBattle(), nullptr);
   EXPECT_EQ(LandBattle()->GetDay(), 4);

@@ -187,7 +187,6 @@ TEST_F(SavedGame, TheDaysAfterALoadRunAsTheyWouldHaveWithoutIt)
   CRandom::SynchronisedSeed();
   state.ClearSynchChecks();
   state.SetGamespeed(CGameState::MAX_SPEED);
-  state.StartAI();
   m_pGame->RunDays(100);
   EXPECT_EQ(m_pGame->Summary(), straight);
 }

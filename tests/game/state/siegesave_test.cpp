@@ -112,7 +112,6 @@ TEST(SiegeSave, ASiegeSavedMidAssaultGoesOnAfterALoadAsItWouldHaveWithoutIt)
   CRandom::SynchronisedSeed();
   state.ClearSynchChecks();
   state.SetGamespeed(CGameState::MAX_SPEED);
-  state.StartAI();
   game->RunDays(1);
   // The day after: the draws and the whole saved state alike (the digest also folds the world
   // market of the last month's end, which a load leaves as it found it until the next month).

@@ -1,0 +1,140 @@
+#include "game/ingame/ingameidler.h"
+
+#include "engine/foundation/random.h"
+#include "engine/frame/clock.h"
+#include "engine/frame/settings.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/gui/fixedwindow.h"
+#include "game/app/qrvapplication.h"
+#include "game/ingame/qrvgui.h"
+#include "game/map/map.h"
+#include "game/screens/alertmanager.h"
+#include "game/screens/gotobox.h"
+#include "game/screens/waroverview.h"
+#include "game/state/gamestate.h"
+#include "game/worldmap/graphicalmap.h"
+#include "game/worldmap/qrvcamera.h"
+#include "game/worldmap/qrvgraphics.h"
+
+namespace
+{
+// Every map drawing option the map modes may allow.
+constexpr uint32_t ALL_MAP_OPTIONS = 0xffff;
+
+void Kill(CGuiObject*& object)
+{
+  if (object != nullptr)
+    object->KillObject();
+  object = nullptr;
+}
+
+template <class T>
+void KillWindow(T*& window)
+{
+  if (window != nullptr)
+    window->KillObject();
+  window = nullptr;
+}
+} // namespace
+
+CInGameIdler::CInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication& application, bool multiplayer,
+                           CMultiplayerConfiguration& configuration)
+  : CQRVWindowIdler(gui), m_Graphics(graphics), m_Application(application), m_Configuration(configuration),
+    m_pCamera(std::make_unique<CQRVCamera>(graphics))
+{
+  // The game's start steps below draw from the synchronised generator.
+  CRandom::SetForBidden(false);
+  graphics.AddLostDeviceInterface(this);
+  SetMultiplayerStatus(multiplayer);
+  if (CQRVGraphicalMap* map = GetGraphicalMap())
+    map->SetQRVCamera(m_pCamera.get());
+  m_nMapMode = 0;
+  CMapRenderingOptions* options = CSettings::AccessInstance()->GetMapRenderOptions();
+  options->SetMapOptions(ALL_MAP_OPTIONS);
+  options->SetMode(CMapRenderingOptions::MODE_TERRAIN);
+
+  // The model reaches this idler from its first start step on, as it reaches the headless
+  // game's: the start runs one way in both.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.SetGraphicsOwner(this);
+  if (CMap* map = application.GetMapModel())
+    map->SetGraphicsOwner(this);
+  m_GameDate = state.GetDate();
+  state.SetUpGame(!state.IsSaveGame());
+
+  m_pAlertManager = std::make_unique<CAlertManager>(this, gui, graphics);
+  CRandom::SetForBidden(false);
+  m_pGotoBox = std::make_unique<CGotoBox>(gui, m_Set);
+  m_pWarOverview = std::make_unique<CWarOverview>(gui, m_Set);
+  m_pRightClickMenu = gui.CreateFixedWindow(CString("rightClickMenu"), m_Set);
+  if (m_pRightClickMenu != nullptr)
+    m_pRightClickMenu->Hide();
+}
+
+CInGameIdler::~CInGameIdler()
+{
+  try
+  {
+    CSettings::AccessInstance()->SaveSettings();
+  }
+  catch (...)
+  {
+  }
+  m_Graphics.RemoveLostDeviceInterface(this);
+  m_pGotoBox.reset();
+  m_pWarOverview.reset();
+  m_pAlertManager.reset();
+  if (CQRVGraphicalMap* map = GetGraphicalMap())
+    map->SetQRVCamera(nullptr);
+  // The model keeps no pointer to an idler that is gone; the next one sets itself.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  if (state.GetGraphicsOwner() == this)
+  {
+    state.SetGraphicsOwner(nullptr);
+    if (CMap* map = m_Application.GetMapModel())
+      map->SetGraphicsOwner(nullptr);
+  }
+}
+
+CGraphics* CInGameIdler::GetGraphics()
+{
+  return &m_Graphics;
+}
+
+CSession* CInGameIdler::GetSession()
+{
+  return m_Application.GetSession();
+}
+
+CQRVGraphicalMap* CInGameIdler::GetGraphicalMap()
+{
+  return m_Application.GetMap();
+}
+
+void CInGameIdler::ChangeSession(CSession* session)
+{
+  m_Application.SetNewSession(session);
+}
+
+void CInGameIdler::FreeDeviceObjects()
+{
+  if (m_pDisplayWindow != nullptr)
+  {
+    m_pDisplayWindow->GetCamera().Deactivate();
+    m_Graphics.DeleteDisplayWindow(m_pDisplayWindow);
+    m_pDisplayWindow = nullptr;
+    if (CQRVGraphicalMap* map = GetGraphicalMap())
+      map->SetDisplayWindow(nullptr);
+  }
+  KillWindow(m_pTopBar);
+  KillWindow(m_pMenuBar);
+  KillWindow(m_pDomesticPanel);
+  Kill(m_pMinimap);
+  Kill(m_pMinimapBackground);
+  KillWindow(m_pMenu);
+  Kill(m_pPauseText);
+  Kill(m_pPauseText2);
+  Kill(m_pPauseBackground);
+  CQRVWindowIdler::FreeDeviceObjects();
+  CCurrentGameState::AccessInstance().SetGameStarted(false);
+}

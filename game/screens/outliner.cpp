@@ -1,0 +1,3 @@
+#include "game/screens/outliner.h"
+
+COutLiner::COutLiner() : m_Window(CString("outliner")) {}

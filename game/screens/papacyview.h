@@ -1,0 +1,22 @@
+#pragma once
+// The papacy view: the college of cardinals.
+// Until its contents exist it is its titled, empty window "papacy_view", hidden.
+
+#include "engine/foundation/string.h"
+#include "game/screens/standinwindow.h"
+
+class CQRVIdler;
+
+class CPapacyView
+{
+public:
+  CPapacyView();
+
+  bool IsShown() const { return m_Window.IsShown(); }
+  void Show() { m_Window.Show(); }
+  void Hide() { m_Window.Hide(); }
+  void Update() {}
+
+private:
+  CStandInWindow m_Window;
+};

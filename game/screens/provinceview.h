@@ -1,0 +1,31 @@
+#pragma once
+// The province view: the selected province's pages.
+// Until its contents exist it is its titled, empty window "province_view", hidden.
+
+#include "engine/foundation/string.h"
+#include "game/screens/standinwindow.h"
+
+class CCityView;
+class CGuiObject;
+class CInGameIdler;
+class CProvince;
+class CQRVIdler;
+
+class CProvinceView
+{
+public:
+  CProvinceView(CInGameIdler* idler, CCityView* cityView);
+
+  bool IsShown() const { return m_Window.IsShown(); }
+  void Show() { m_Window.Show(); }
+  void Hide() { m_Window.Hide(); }
+  void Update(float) {}
+  void ChangeProvince(CProvince* province) { m_pProvince = province; }
+  CProvince* GetProvince() const { return m_pProvince; }
+  void PreformHide() { Hide(); }
+  CString GetToolTip() const { return CString(); }
+
+private:
+  CProvince* m_pProvince = nullptr;
+  CStandInWindow m_Window;
+};

@@ -1,0 +1,603 @@
+// The running game's idlers over a window of their own, on a copy of the sample data: the map
+// refresh mask and its province queue, the short-lived objects' pass and the player's incoming
+// requests, the tooltip's clock and placement against a stepped clock, the tooltip box and a
+// notice dialog found at their places in the frame, and the in-game idler's construction on a
+// new and on a saved game, and its start against the headless game's.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/loggers.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/guisettings.h"
+#include "engine/frame/mouse.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/frame/settings.h"
+#include "engine/frame/startupservices.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/textbox.h"
+#include "engine/session/commandfactory.h"
+#include "game/app/qrvapplication.h"
+#include "game/country/country.h"
+#include "game/diplomacy/diplomaticaction.h"
+#include "game/ingame/ingameidler.h"
+#include "game/ingame/qrvgui.h"
+#include "game/ingame/qrvwindowidler.h"
+#include "game/ingame/updateable.h"
+#include "game/map/map.h"
+#include "game/map/province.h"
+#include "game/screens/alertmanager.h"
+#include "game/screens/combatview.h"
+#include "game/screens/countryview.h"
+#include "game/screens/hreview.h"
+#include "game/screens/ingamelobby.h"
+#include "game/screens/ingamesettingsscreen.h"
+#include "game/screens/outliner.h"
+#include "game/screens/papacyview.h"
+#include "game/screens/peaceview.h"
+#include "game/screens/provinceview.h"
+#include "game/screens/reorgpanel.h"
+#include "game/screens/siegeview.h"
+#include "game/screens/singleunitpanel.h"
+#include "game/screens/statisticsledger.h"
+#include "game/screens/unitview.h"
+#include "game/screens/gotobox.h"
+#include "game/screens/qrvdialog.h"
+#include "game/screens/waroverview.h"
+#include "game/state/commandinit.h"
+#include "game/state/gamestate.h"
+#include "game/rules/ruledatabases.h"
+#include "game/state/statedigest.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "platform/d3d9/prefs.h"
+#include "platform/shell/sdlbackend.h"
+#include "platform/win32/debug.h"
+#include "platform/win32/window.h"
+#include "tools/gfxview/framepixels.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr int kWidth = 320, kHeight = 240;
+
+class CTestSettings : public CGraphicsSettings
+{
+public:
+  CTestSettings()
+  {
+    SetFullscreen(false);
+    SetSize(CPoint<int>(kWidth, kHeight));
+    _nMultisampling = 0;
+  }
+};
+
+// A clock the test steps by hand.
+class CSteppedClock : public CClock
+{
+public:
+  void Start() override {}
+  void Stop() override {}
+  void Pause() override {}
+  void Resume() override {}
+  double GetTime() override { return now; }
+  bool IsRunning() override { return true; }
+  double now = 0.0;
+};
+
+class CTestMouse : public CNullMouse
+{
+public:
+  CPoint<int> GetAbsPos() override { return at; }
+  CPoint<int> at{0, 0};
+};
+
+// A window idler whose tooltip, clock and display window the test sets.
+class CTestIdler : public CQRVWindowIdler
+{
+public:
+  CTestIdler(CQRVGui& gui, CGraphics& graphics) : CQRVWindowIdler(gui), m_Graphics(graphics) {}
+  CSession* GetSession() override { return nullptr; }
+  CGraphicsSet& GetSet() override { return m_Set; }
+  CGraphics* GetGraphics() override { return &m_Graphics; }
+  CToolTip GetCurrentTooltip() override { return tooltip; }
+  CClock* GetClock() override { return &clock; }
+  CDisplayWindow* GetDisplayWindow() override { return &window; }
+  CToolTip GetInterfaceToolTip(CGuiObject*) override { return CToolTip(); }
+
+  CToolTip tooltip;
+  CSteppedClock clock;
+  CDisplayWindow window{CVector2<int>(1024, 768)};
+
+private:
+  CGraphics& m_Graphics;
+  CGraphicsSet m_Set;
+};
+
+// Counts its updates, answers as told, and tells when it is deleted.
+class CCountingUpdateable : public CUpdateable
+{
+public:
+  CCountingUpdateable(bool answer, std::vector<std::string>& journal, std::string name)
+    : m_bAnswer(answer), m_Journal(journal), m_Name(std::move(name))
+  {
+  }
+  ~CCountingUpdateable() override { m_Journal.push_back(m_Name + " deleted"); }
+  bool Update() override
+  {
+    m_Journal.push_back(m_Name + " updated");
+    return m_bAnswer;
+  }
+
+private:
+  bool m_bAnswer;
+  std::vector<std::string>& m_Journal;
+  std::string m_Name;
+};
+
+// A request whose dialog is a plain one of the request layout.
+class CTestRequest : public CDiplomaticAction
+{
+public:
+  CTestRequest(CCountryTag const& actor, CCountryTag const& recipient)
+    : CDiplomaticAction(actor, recipient, CQRVDate(), REQUEST, true)
+  {
+  }
+  void Execute() override {}
+  bool IsValid() override { return true; }
+  int GetToken() const override { return 0; }
+  CDiplomaticAction* Clone() const override { return new CTestRequest(*this); }
+  CString GetTag() const override { return CString("test_request"); }
+  void CreateDiplomaticDialog(CQRVIdler& idler) override
+  {
+    dynamic_cast<CQRVWindowIdler&>(idler).AddUpdateable(new CQRVDialog(&idler, CString("DefaultDialog")));
+  }
+};
+
+class InGame : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    char pattern[] = "/tmp/ingameidlerXXXXXX";
+    sFolder = mkdtemp(pattern);
+    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
+    sPrevious = fs::current_path();
+    fs::current_path(sFolder / "data");
+    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-ingame.txt");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
+    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
+    Halvik::InstallWindowBackend(&Backend());
+    CSystem::Destroy();
+    CSystem::SetInstance(new CMSWIN_DX_System);
+    CLogger::SetInstance(new CNullLogger);
+    CDirectorySettings::Init();
+    CBlob tables;
+    if (JoinLocalisationTables(tables) > 0)
+      CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
+    InitOrders();
+    sWindow = Windows::CreateWindowExA(0, "test", "In-game test", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(sWindow, nullptr);
+    sGraphicsSettings = new CTestSettings();
+    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
+    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx"})
+    {
+      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
+      sGraphics->Read(reader);
+    }
+    sGraphics->InitGraphics();
+    sGui = new CQRVGui(*sGraphics, sGuiSettings);
+    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui"})
+    {
+      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
+      sGui->Read(reader);
+      ASSERT_TRUE(reader.IsOk()) << file << ": " << reader.GetErrors().GetStdString();
+    }
+    sGui->InitGUI();
+    sSettings = new CSettings;
+    sApplication = new CQRVApplication(nullptr, *sSettings);
+    // The game's constants first, as the start-up reads them (the garrisons count on them).
+    LoadDefines();
+    sApplication->LoadDatabases();
+  }
+  static void TearDownTestSuite()
+  {
+    delete sApplication;
+    delete sSettings;
+    delete sGui;
+    delete sGraphics;
+    delete sGraphicsSettings;
+    Windows::DestroyWindow(sWindow);
+    Halvik::InstallWindowBackend(nullptr);
+    DeInitOrders();
+    CDirectorySettings::Deinit();
+    CLexer::DestroyTokens();
+    CTextDatabase::SetInstance(nullptr);
+    CLogger::SetInstance(nullptr);
+    fs::current_path(sPrevious);
+    fs::remove_all(sFolder);
+  }
+  static Halvik::CSdlWindowBackend& Backend()
+  {
+    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
+    return backend;
+  }
+  void SetUp() override
+  {
+    sApplication->ResetGame(true);
+    CRandom::SetForBidden(true);
+  }
+  void TearDown() override
+  {
+    // The interface's widgets go with their pass; nothing is left for the next case.
+    CList<CInputEvent> none;
+    sGui->HandelInput(&mouse, nullptr, none);
+    CRandom::SetForBidden(true);
+  }
+
+  // The frame's 2D objects drawn into the back buffer, read back at a point.
+  unsigned int Drawn(CPoint<int> at)
+  {
+    sGraphics->BeginScene(true);
+    sGraphics->Render2dObjectsToScreen(false);
+    sGraphics->RenderAlwaysInFrontObjectsToScreen(false);
+    sGraphics->EndScene();
+    return PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), at);
+  }
+
+  inline static fs::path sFolder, sPrevious;
+  inline static Windows::HWND sWindow = nullptr;
+  inline static CTestSettings* sGraphicsSettings = nullptr;
+  inline static CQRVGraphics* sGraphics = nullptr;
+  inline static CGUISettings sGuiSettings;
+  inline static CQRVGui* sGui = nullptr;
+  inline static CSettings* sSettings = nullptr;
+  inline static CQRVApplication* sApplication = nullptr;
+  CTestMouse mouse;
+};
+
+TEST_F(InGame, TheMaskGathersKindsAndTheQueueFallsBackToEveryProvince)
+{
+  CTestIdler idler(*sGui, *sGraphics);
+  idler.SetNeedsUpdate(0x2, 0);
+  EXPECT_EQ(idler.NeedsUpdate(), 0x2u);
+  EXPECT_TRUE(idler.GetNeedsUpdateProvinces().empty()) << "id 0 names no province";
+  idler.SetNeedsUpdate(0x1, 7);
+  idler.SetNeedsUpdate(0x1, 7);
+  EXPECT_EQ(idler.GetNeedsUpdateProvinces(), (std::deque<int>{7, 7})) << "an id may stand twice";
+  for (int id = 1; idler.GetNeedsUpdateProvinces().size() < CQRVWindowIdler::MAX_QUEUED_PROVINCES; ++id)
+    idler.SetNeedsUpdate(0x4, id);
+  EXPECT_EQ(idler.GetNeedsUpdateProvinces().size(), 110u);
+  idler.SetNeedsUpdate(0x10, 500);
+  EXPECT_EQ(idler.GetNeedsUpdateProvinces(), (std::deque<int>{-1})) << "one more: every province";
+  EXPECT_EQ(idler.NeedsUpdate(), 0x17u);
+  idler.SetNeedsUpdate(0x8, 3);
+  EXPECT_EQ(idler.GetNeedsUpdateProvinces(), (std::deque<int>{-1})) << "every province covers any other";
+  EXPECT_EQ(idler.NeedsUpdate(), 0x1fu);
+  idler.ResetNeedsUpdate();
+  EXPECT_EQ(idler.NeedsUpdate(), 0u);
+  EXPECT_TRUE(idler.GetNeedsUpdateProvinces().empty());
+}
+
+TEST_F(InGame, FinishedObjectsGoAfterEveryObjectWasUpdatedAndRequestsOpenOnce)
+{
+  CTestIdler idler(*sGui, *sGraphics);
+  std::vector<std::string> journal;
+  auto* a = new CCountingUpdateable(false, journal, "A");
+  idler.AddUpdateable(a);
+  idler.AddUpdateable(new CCountingUpdateable(true, journal, "B"));
+  idler.Idle();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A updated", "B updated", "A deleted"}));
+  journal.clear();
+  idler.Idle();
+  EXPECT_EQ(journal, (std::vector<std::string>{"B updated"}));
+  // An object listed twice answers false twice in one pass and is deleted once.
+  auto* twice = new CCountingUpdateable(false, journal, "C");
+  idler.AddUpdateable(twice);
+  idler.AddUpdateable(twice);
+  journal.clear();
+  idler.Idle();
+  EXPECT_EQ(journal, (std::vector<std::string>{"B updated", "C updated", "C updated", "C deleted"}));
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), 1);
+
+  // The player's two incoming requests open two dialogs in that frame, none in the next.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountry* player = state.GetCountryAt(1);
+  CCountry* sender = state.GetCountryAt(2);
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(sender, nullptr);
+  state.SetPlayer(player->GetTag());
+  player->GetIncommingActions().Append(new CTestRequest(sender->GetTag(), player->GetTag()));
+  player->GetIncommingActions().Append(new CTestRequest(sender->GetTag(), player->GetTag()));
+  idler.Idle();
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), 3);
+  EXPECT_TRUE(player->GetIncommingActions().IsEmpty());
+  idler.Idle();
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), 3);
+  state.SetPlayer(CCountryTag());
+  idler.Deinitialize();
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), 0);
+  EXPECT_EQ(journal.back(), "B deleted");
+}
+
+TEST_F(InGame, TheTooltipShowsItsDelayedTextOnceTheMouseRestsAndStaysInsideTheWindow)
+{
+  CTestIdler idler(*sGui, *sGraphics);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CTextBox* box = idler.GetTooltipBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->IsVisible()) << "hidden until there is a text";
+
+  idler.tooltip.m_Instant = CString("Instant");
+  idler.tooltip.m_Delayed = CString("Later");
+  mouse.at = CPoint<int>(5, 5);
+  idler.clock.now = 10.4;  // the mouse moved: the rest counts from second 10
+  idler.UpdateTooltip();
+  EXPECT_EQ(idler.GetLastTooltipText(), CString("Instant"));
+  EXPECT_TRUE(box->IsVisible());
+  idler.clock.now = 11.0;
+  idler.UpdateTooltip();
+  EXPECT_EQ(idler.GetLastTooltipText(), CString("Instant")) << "a second of rest is not more than one";
+  idler.clock.now = 11.5;
+  idler.UpdateTooltip();
+  EXPECT_EQ(idler.GetLastTooltipText(), CString("Instant\n--------------\nLater"));
+  int const changes = box->GetChangeCount();
+  idler.UpdateTooltip();
+  EXPECT_EQ(box->GetChangeCount(), changes) << "the same text is not put in again";
+  mouse.at = CPoint<int>(6, 5);
+  idler.UpdateTooltip();
+  EXPECT_EQ(idler.GetLastTooltipText(), CString("Instant")) << "a move starts the rest again";
+  idler.tooltip.m_Delayed = CString();
+  idler.clock.now = 20.0;
+  idler.UpdateTooltip();
+  EXPECT_EQ(idler.GetLastTooltipText(), CString("Instant")) << "no delayed text, no dashes";
+
+  // Placement against the 1024 x 768 window, the box's own size wherever it is.
+  CVector2<short> const size = box->GetSize();
+  ASSERT_GT(size.x, 0);
+  ASSERT_GT(size.y, 0);
+  struct
+  {
+    int x, y, flags;
+    int expectX, expectY;
+  } const cases[] = {
+      {100, 200, 1, 100, 200},
+      {1000, 760, 1, 1024 - size.x, 768 - size.y},
+      {10, 10, 0, 10, 10 - size.y},  // upwards past the top: not pushed back
+      {-30, 300, 1, -30, 300},       // nor from the left
+      {500, 768, 0, 500, 768 - size.y},
+  };
+  for (auto const& c : cases)
+  {
+    idler.tooltip.m_nX = static_cast<int16_t>(c.x);
+    idler.tooltip.m_nY = static_cast<int16_t>(c.y);
+    idler.tooltip.m_nFlags = c.flags;
+    int const before = box->GetChangeCount();
+    idler.UpdateTooltip();
+    EXPECT_EQ(box->GetPosition().x, c.expectX) << c.x << "," << c.y;
+    EXPECT_EQ(box->GetPosition().y, c.expectY) << c.x << "," << c.y;
+    EXPECT_EQ(box->GetChangeCount(), before) << "moved, not refilled";
+  }
+
+  idler.tooltip.m_Instant = CString();
+  idler.UpdateTooltip();
+  EXPECT_FALSE(box->IsVisible()) << "no text hides the box";
+  idler.FreeDeviceObjects();
+  EXPECT_EQ(idler.GetTooltipBox(), nullptr);
+}
+
+TEST_F(InGame, TheTooltipBoxAndANoticeAreDrawnAtTheirPlaces)
+{
+  CTestIdler idler(*sGui, *sGraphics);
+  idler.window = CDisplayWindow(CVector2<int>(kWidth, kHeight));
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  unsigned int const empty = Drawn(CPoint<int>(kWidth / 2, kHeight / 2));
+
+  // A notice of the info layout, centred on the screen: its blue background at the centre.
+  idler.ShowInfoDialog(CString("DefaultInfoDialog"), CString("Title"), CString("Description"));
+  ASSERT_EQ(idler.GetUpdateables().GetSize(), 1);
+  auto* dialog = dynamic_cast<CQRVDialog*>(idler.GetUpdateables().GetHeadData());
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->GetWindow(), nullptr);
+  EXPECT_TRUE(dialog->GetWindow()->IsVisible());
+  CVector2<short> const at = dialog->GetPosition();
+  EXPECT_EQ(at.x, kWidth / 2 - 160);
+  EXPECT_EQ(at.y, kHeight / 2 - 60);
+  EXPECT_EQ(Drawn(CPoint<int>(at.x + 30, at.y + 12)), 0x2850A0u) << "the dialog's background";
+  EXPECT_NE(empty, 0x2850A0u);
+
+  // The tooltip box asked for the bottom-right corner is pulled inside: its text's white
+  // pixels lie in the corner's box, none outside the screen's.
+  idler.tooltip.m_Instant = CString("Tooltip text");
+  idler.tooltip.m_nX = static_cast<int16_t>(kWidth - 4);
+  idler.tooltip.m_nY = static_cast<int16_t>(kHeight - 4);
+  idler.UpdateTooltip();
+  CTextBox* box = idler.GetTooltipBox();
+  CVector2<short> const size = box->GetSize();
+  EXPECT_EQ(box->GetPosition().x, kWidth - size.x);
+  EXPECT_EQ(box->GetPosition().y, kHeight - size.y);
+  int bright = 0;
+  sGraphics->BeginScene(true);
+  sGraphics->Render2dObjectsToScreen(false);
+  sGraphics->RenderAlwaysInFrontObjectsToScreen(false);
+  sGraphics->EndScene();
+  // Every other pixel each way: each read copies the whole frame.
+  for (int y = kHeight - size.y; y < kHeight; y += 2)
+    for (int x = kWidth - size.x; x < kWidth; x += 2)
+      if (PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), CPoint<int>(x, y)) == 0xFFFFFFu)
+        ++bright;
+  EXPECT_GT(bright, 5) << "the tooltip's text in the corner";
+
+  // The agree button answers the notice; the next frame deletes it and kills its window.
+  dialog->OnAccept();
+  idler.Idle();
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), 0);
+  idler.FreeDeviceObjects();
+}
+
+TEST_F(InGame, ANewGameIsPreparedAndTheIdlerBecomesTheGraphicsOwner)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  int const draws = CSystem::_nRandomCount;
+  CMultiplayerConfiguration configuration(CString("player"), CSessionConfiguration(), true);
+  {
+    CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+    EXPECT_EQ(state.GetGraphicsOwner(), &idler);
+    CMap* map = sApplication->GetMapModel();
+    for (CProvince* province : map->GetProvinces())
+      EXPECT_EQ(province->GetGraphicsOwner(), &idler);
+    EXPECT_FALSE(CRandom::IsForbidden()) << "the start may draw until the interface is built";
+    EXPECT_GT(CSystem::_nRandomCount, draws) << "lucky countries are drawn";
+    int lucky = 0;
+    for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+      if (CCountry* country = state.GetCountryAt(i); country != nullptr && country->IsLucky())
+        ++lucky;
+    EXPECT_GT(lucky, 0);
+    EXPECT_LE(lucky, 8);
+    EXPECT_EQ(idler.GetMultiplayerConfiguration().GetPlayerName(), CString("player"));
+    EXPECT_TRUE(idler.GetMultiplayerConfiguration().IsGameOwner());
+    ASSERT_NE(idler.GetRightClickMenu(), nullptr);
+    EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible());
+    ASSERT_NE(idler.GetGotoBox(), nullptr);
+    EXPECT_FALSE(idler.GetGotoBox()->IsShown());
+    ASSERT_NE(idler.GetWarOverview(), nullptr);
+    EXPECT_FALSE(idler.GetWarOverview()->IsShown());
+
+    // The map refresh the provinces ask for reaches this idler.
+    idler.ResetNeedsUpdate();
+    CProvince* province = map->GetProvinces()[1];
+    province->SetOwner(province->GetOwner() == CCountryTag() ? state.GetCountryAt(1)->GetTag() : CCountryTag(),
+                       state.GetDate(), false);
+    EXPECT_NE(idler.NeedsUpdate() & 0x1u, 0u);
+
+    state.SetGameStarted(true);
+    idler.FreeDeviceObjects();
+    EXPECT_FALSE(state.HasGameStarted()) << "freed: the game is no longer started";
+  }
+  EXPECT_EQ(state.GetGraphicsOwner(), nullptr) << "no pointer to an idler that is gone";
+  EXPECT_TRUE(fs::exists("settings.txt")) << "the settings are saved as the idler goes";
+}
+
+// Each screen still to come is its own window of the layout files, made hidden; shown and
+// hidden with the screen.
+template <class T>
+void ExpectStandIn(T& screen, char const* name)
+{
+  EXPECT_FALSE(screen.IsShown()) << name;
+  screen.Show();
+  EXPECT_TRUE(screen.IsShown()) << name << ": its layout record is missing";
+  screen.Hide();
+  EXPECT_FALSE(screen.IsShown()) << name;
+}
+
+TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  CSingleUnitPanel single(&idler);
+  ExpectStandIn(single, "single unit");
+  CReorgPanel reorg(&idler);
+  ExpectStandIn(reorg, "reorganise");
+  CPeaceView peace(&idler);
+  ExpectStandIn(peace, "peace");
+  CProvinceView province(&idler, nullptr);
+  ExpectStandIn(province, "province");
+  CHREView empire;
+  ExpectStandIn(empire, "empire");
+  CPapacyView papacy;
+  ExpectStandIn(papacy, "papacy");
+  CStatisticsLedger ledger(sGui, sGraphics, &idler.GetSet(), &idler, 2);
+  ExpectStandIn(ledger, "ledger");
+  EXPECT_EQ(ledger.GetPage(), 2);
+  CIngameLobby lobby(configuration, nullptr);
+  ExpectStandIn(lobby, "lobby");
+  CIngameSettingsScreen settings(&idler);
+  ExpectStandIn(settings, "settings");
+  COutLiner outliner;
+  ExpectStandIn(outliner, "outliner");
+  CAlertManager alerts(&idler, *sGui, *sGraphics);
+  ExpectStandIn(alerts, "alerts");
+  ExpectStandIn(*idler.GetGotoBox(), "go to");
+  COverviewView overview(CString("domesticpanel_overview"), idler);
+  ExpectStandIn(overview, "overview");
+  CLeadersView leaders(CString("domesticpanel_leaders"), idler);
+  ExpectStandIn(leaders, "leaders");
+  // The views of one battle, siege or unit open as they are made.
+  CCombatView combat(nullptr, &idler);
+  EXPECT_TRUE(combat.GetWindow() != nullptr && combat.GetWindow()->IsVisible());
+  CSiegeView siege(nullptr, &idler);
+  EXPECT_TRUE(siege.GetWindow() != nullptr && siege.GetWindow()->IsVisible());
+  CUnitView unit(nullptr, &idler);
+  EXPECT_TRUE(unit.GetWindow() != nullptr && unit.GetWindow()->IsVisible());
+}
+
+// The window's start and the headless game's are one: the idler built on the start date with
+// seed 1 leaves the state the headless game leaves with the same seed and no day run.
+TEST_F(InGame, TheWindowStartAndTheHeadlessStartGiveOneDigest)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CSystem::_nSeed = 1;
+  CSystem::_nRandomCount = 0;
+  CRandom::SynchronisedSeed();
+  state.ClearSynchChecks();
+  state.SetGamespeed(CGameState::MAX_SPEED);
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  char window[96];
+  std::snprintf(window, sizeof window, "seed 1 draws %d digest %08x", static_cast<int>(CSystem::_nRandomCount),
+                GameStateDigest(state));
+
+  std::string const command = std::string(TEST_BINARY_DIR) + "/tools/headlessgame --seed 1 --days 0 '" +
+                              (sFolder / "data").string() + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+    output += buffer;
+  ASSERT_EQ(pclose(pipe), 0) << output;
+  std::string const start = "start date " + std::string(state.GetDate().GetQrvString().GetCharPtr()) + " " + window;
+  EXPECT_NE(output.find(start), std::string::npos) << start << "\n" << output;
+}
+
+TEST_F(InGame, ASavedGameKeepsItsLuckyCountries)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  ASSERT_TRUE(state.Load(CString("save games/forces.qrv")));
+  ASSERT_TRUE(state.IsSaveGame());
+  auto const lucky = [&state] {
+    std::vector<std::string> tags;
+    for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+      if (CCountry* country = state.GetCountryAt(i); country != nullptr && country->IsLucky())
+        tags.push_back(country->GetTag().GetTag());
+    return tags;
+  };
+  std::vector<std::string> const saved = lucky();
+  ASSERT_EQ(saved.size(), 5u) << "the save's lucky countries leave three of the eight places free";
+  int const draws = CSystem::_nRandomCount;
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  EXPECT_EQ(lucky(), saved) << "none drawn for the free places";
+  EXPECT_EQ(CSystem::_nRandomCount, draws);
+  EXPECT_EQ(idler.GetMultiplayerConfiguration().GetPlayerName(), CString()) << "a default configuration";
+  EXPECT_EQ(state.GetGraphicsOwner(), &idler);
+}
+} // namespace
