@@ -4,6 +4,7 @@
 // or give up. Orders are counted by holding them, as the game state does for a split day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -17,13 +18,17 @@
 #include "game/ai/aiking.h"
 #include "game/ai/aireligion.h"
 #include "game/ai/aiweighteddraw.h"
+#include "game/country/centeroftrade.h"
 #include "game/country/country.h"
+#include "game/country/trademanagement.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/war.h"
 #include "game/map/province.h"
 #include "game/map/provincemodifier.h"
 #include "game/rules/building.h"
+#include "game/rules/defines.h"
 #include "game/rules/modifiertypes.h"
+#include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
@@ -413,6 +418,42 @@ TEST_F(Ministers, AMissionaryThatCannotGoCancelsItsPlanButNotTheMinister)
   EXPECT_FALSE(minister->IsCancelled());
 }
 
+TEST_F(Ministers, ACardinalIsBribedFromAThirtyThreePercentChanceOnly)
+{
+  CCountry& country = *Country("VAR");
+  CAIReligionMinister* minister = MinisterOf<CAIReligionMinister>("VAR");
+  ASSERT_NE(minister, nullptr);
+  ASSERT_TRUE(country.GetReligion()->CanPlayWithPapacy());
+  CList<CCardinal*> const& cardinals = State().GetPapacy().GetCardinals();
+  ASSERT_FALSE(cardinals.IsEmpty());
+  SetYearly(country, MT_missionaries, 4);
+  // Every cardinal's chance for us moves by one per point of our badboy: the best one is held
+  // at 33, then at 32.
+  country.SetBadboy(CFixedPoint());
+  int best = 0;
+  for (CCardinal* cardinal : cardinals)
+    if (cardinal->GetController() != country.GetTag())
+      best = std::max(best, cardinal->GetBribeChance(country.GetTag()));
+  ASSERT_GT(best, 33);
+  struct Case
+  {
+    int chance;
+    int orders;
+  } const cases[] = {{33, 1}, {32, 0}};
+  for (Case const& c : cases)
+  {
+    country.SetBadboy(CFixedPoint(best - c.chance));
+    int highest = 0;
+    for (CCardinal* cardinal : cardinals)
+      if (cardinal->GetController() != country.GetTag())
+        highest = std::max(highest, cardinal->GetBribeChance(country.GetTag()));
+    ASSERT_EQ(highest, c.chance);
+    King("VAR").SetSpendableMoney(10000.0f);
+    EXPECT_EQ(OrdersOf([&] { minister->GetCardinals(); }), c.orders) << c.chance;
+    EXPECT_EQ(King("VAR").GetSpendableMoney() < 10000.0f, c.orders == 1) << "the price is set aside";
+  }
+}
+
 TEST_F(Ministers, ToleranceIsPlusFiveForTheFaithsHeldAndPostedOnlyWhenAValueDiffers)
 {
   CCountry& country = *Country("VAR");
@@ -527,6 +568,50 @@ TEST_F(Ministers, AColonistPlanWaitsForAColonistAndTheTreasuryAndAPaganStateNeve
 }
 
 // --- the financial minister
+
+TEST_F(Ministers, CentresWithFewerThanTwoFreePlacesAreDrawnOnlyWhenNoCentreHasTwo)
+{
+  CAIFinancialMinister* minister = MinisterOf<CAIFinancialMinister>("VAR");
+  ASSERT_NE(minister, nullptr);
+  // A second centre beside the sample's.
+  int const seat = 6;
+  ASSERT_EQ(Province(seat)->GetCenterOfTrade(), nullptr);
+  State().GetTradeManagement().AddCenter(Province(seat), true);
+  State().GetTradeManagement().AssignAll();
+  CCenterOfTrade* first = Province(2)->GetCenterOfTrade();
+  CCenterOfTrade* second = Province(seat)->GetCenterOfTrade();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  int const places = CDefines::AccessInstance()->GetValue(ECONOMY_MERCHANT_PLACES).GetTruncated();
+  // Some other country's merchants fill the centre up to `free` places.
+  auto fill = [&](CCenterOfTrade* center, int free) {
+    CCoTMerchant* merchant = center->GetMerchant(Tag("KEL"));
+    ASSERT_NE(merchant, nullptr);
+    merchant->SetLevel(0);
+    center->CalculateTotalLevel();
+    merchant->SetLevel(places - free - center->GetTotalLevel());
+    center->CalculateTotalLevel();
+  };
+  auto listed = [&] {
+    minister->EvaluateList();
+    std::vector<CProvince*> provinces;
+    for (SAIWeightedProvince const& record : minister->GetTargets().GetRecords())
+      provinces.push_back(record.province);
+    return provinces;
+  };
+  fill(first, 5);
+  fill(second, 5);
+  EXPECT_EQ(listed(), (std::vector<CProvince*>{Province(2), Province(seat)}));
+  EXPECT_EQ(minister->GetTargets().GetRecords().front().weight,
+            CAIWeightedDraw::ToWeight(5.0f * minister->EvaluateMerchantTo(Province(2))));
+  fill(first, 1);
+  EXPECT_EQ(listed(), (std::vector<CProvince*>{Province(seat)}));
+  fill(second, 0);
+  // None has two: every centre, without the factor 5.
+  EXPECT_EQ(listed(), (std::vector<CProvince*>{Province(2), Province(seat)}));
+  EXPECT_EQ(minister->GetTargets().GetRecords().front().weight,
+            CAIWeightedDraw::ToWeight(minister->EvaluateMerchantTo(Province(2))));
+}
 
 TEST_F(Ministers, MerchantWeightsStayWithinTheirBoundsAndAPlacementRefusedWhenDueCancels)
 {
