@@ -10,6 +10,10 @@
 // king's war code); for 60 days each front's deployment and offensive is planned once more
 // after the day and timed alone (thread CPU time), its orders dropped. Target: the slowest plan under 2 ms.
 // Prints the fronts, the plans, the mean and slowest plan, the draw count and the digest.
+// Minister choices: on the armed world just started, every computer country's builder choice
+// (every building in every province it controls) and expansion evaluation (every province of
+// the world), each call timed alone. Target: under 1 ms each. Prints the slowest and the mean
+// of both, the candidates listed, the draw count and the state digest.
 // Area change: 10,000 changes of a random land province's controller to the controller of one
 // of its land neighbours, each as play makes it (recorded, so the allied areas are rebuilt
 // after it), on a fixed sequence of the benchmark's own generator. Target: under 100 µs a
@@ -28,6 +32,8 @@
 #include <vector>
 
 #include "bench/rulesworld.h"
+#include "game/ai/aibuilder.h"
+#include "game/ai/aiexpansion.h"
 #include "game/ai/aiking.h"
 #include "game/ai/front.h"
 #include "game/country/country.h"
@@ -263,6 +269,62 @@ void BM_SlowestFrontPlan(benchmark::State& state)
   std::filesystem::remove_all(folder);
 }
 
+// The minister of that kind among the king's children, or null.
+template <class Minister>
+Minister* MinisterOf(CAIKing& king)
+{
+  for (int i = 0; i < king.GetNumberOfChildren(); ++i)
+    if (auto* minister = dynamic_cast<Minister*>(king.GetChild(i)))
+      return minister;
+  return nullptr;
+}
+
+void BM_MinisterChoices(benchmark::State& state)
+{
+  std::filesystem::path const folder =
+      MakeLargeWorldFolder("ai_bench_ministers", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
+  SHeadlessOptions options;
+  options.dataFolder = folder.string();
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (folder.empty() || !game->Start())
+  {
+    state.SkipWithError("the armed world did not start");
+    return;
+  }
+  CGameState& world = CCurrentGameState::AccessInstance();
+  std::vector<double> choices, evaluations;
+  long long candidates = 0;
+  int chosen = 0;
+  for (auto _ : state)
+    for (int index = 1; index < world.GetMaxNumberOfCountries(); ++index)
+    {
+      CCountry* country = world.GetCountryAt(index);
+      CQRVAI* opponent = country != nullptr ? country->GetAI() : nullptr;
+      CAIKing* king = opponent != nullptr ? opponent->GetKing() : nullptr;
+      CAIBuilder* builder = king != nullptr ? MinisterOf<CAIBuilder>(*king) : nullptr;
+      CAIExpansionMinister* expansion = king != nullptr ? MinisterOf<CAIExpansionMinister>(*king) : nullptr;
+      if (builder == nullptr || expansion == nullptr)
+        continue;
+      CProvince* province = nullptr;
+      CBuilding* building = nullptr;
+      float value = 0.0f;
+      auto start = std::chrono::steady_clock::now();
+      chosen += builder->ChooseBuilding(province, building, value) ? 1 : 0;
+      choices.push_back(Seconds(start));
+      start = std::chrono::steady_clock::now();
+      expansion->EvaluateList();
+      evaluations.push_back(Seconds(start));
+      candidates += expansion->GetTargets().GetSize();
+    }
+  std::printf("minister choices: %zu countries, builder choice %.3f ms slowest %.3f ms mean (%d chose), expansion "
+              "evaluation %.3f ms slowest %.3f ms mean (%lld candidates) (target 1 each); %s\n",
+              choices.size(), *std::max_element(choices.begin(), choices.end()) * 1e3, Mean(choices) * 1e3, chosen,
+              *std::max_element(evaluations.begin(), evaluations.end()) * 1e3, Mean(evaluations) * 1e3, candidates,
+              game->Summary().c_str());
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
 void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 {
   SWorld& world = World();
@@ -287,6 +349,7 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 
 BENCHMARK(BM_ArmedWorldDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestFrontPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MinisterChoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChangeWithAlliedRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

@@ -1,37 +1,20 @@
 #pragma once
 // The king's ministers, the admiral and the transport minister. Each is built, listed and
-// started by the king; their own work (diplomacy, building, colonising, converting, trading,
-// spying, garrisons, recruiting, fleets and transports) comes with the code that fills them,
-// and until then each only keeps its place in the tree.
+// started by the king. The builder, the expansion, financial and religion ministers have their
+// own files; the others' work (diplomacy, spying, garrisons, recruiting, fleets and transports)
+// comes with the code that fills them, and until then each only keeps its place in the tree.
 
+#include "game/ai/aibuilder.h"
+#include "game/ai/aiexpansion.h"
+#include "game/ai/aifinancial.h"
 #include "game/ai/aiplan.h"
+#include "game/ai/aireligion.h"
 
 class CAIForeignMinister : public CAIMinister
 {
 public:
   using CAIMinister::CAIMinister;
   CString GetName() const override { return CString("Foreign Minister"); }
-};
-
-class CAIFinancialMinister : public CAIMinister
-{
-public:
-  using CAIMinister::CAIMinister;
-  CString GetName() const override { return CString("Financial Minister"); }
-};
-
-class CAIExpansionMinister : public CAIMinister
-{
-public:
-  using CAIMinister::CAIMinister;
-  CString GetName() const override { return CString("Expansion Minister"); }
-};
-
-class CAIBuilder : public CAIMinister
-{
-public:
-  using CAIMinister::CAIMinister;
-  CString GetName() const override { return CString("Builder"); }
 };
 
 class CAISpyMinister : public CAIMinister
@@ -58,14 +41,6 @@ private:
 };
 
 // The ministers that are plans: ranked like plans, and able to hold units.
-class CAIReligionMinister : public CAIPlan
-{
-public:
-  using CAIPlan::CAIPlan;
-  int GetPlanType() const override { return -1; }
-  CString GetName() const override { return CString("Religion Minister"); }
-};
-
 class CAIRecruitMinister : public CAIPlan
 {
 public:

@@ -24,6 +24,7 @@
 #include "game/script/effectoperations.h"
 #include "game/state/gameplaysettings.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -326,6 +327,8 @@ void CColonyConstruction::Settle(CCountry& country, CList<CMessageValue>& values
 {
   CProvince& location = *GetLocation();
   CCountryTag const tag = country.GetTag();
+  if (COpponentStats::IsComputer(tag))
+    ++COpponentStats::Access().coloniesGrown;
   CQRVDate const today = State().GetDate();
   if (!location.GetOwner().IsCountry())
   {

@@ -13,6 +13,7 @@
 #include "game/rules/religion.h"
 #include "game/script/effectoperations.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 
 namespace
 {
@@ -80,6 +81,8 @@ bool CMissionaryConstruction::OnFinish()
     if (location->GetReligion() != nullptr && location->GetReligion()->CanBeAnnexed())
       location->SetCulture(const_cast<CCulture*>(country->GetPrimaryCulture()), true);
     location->SetReligion(country->GetReligion(), true);
+    if (COpponentStats::IsComputer(country->GetTag()))
+      ++COpponentStats::Access().conversions;
     return true;
   }
   int const rebels = (CFixedPoint(1) + location->GetBaseTax() / CFixedPoint(3)).GetTruncated();

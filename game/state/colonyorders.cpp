@@ -12,6 +12,7 @@
 #include "game/rules/religion.h"
 #include "game/map/province.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -88,6 +89,8 @@ void CSendColonistCommand::Execute()
   province->AddConstruction(colonist);
   country.UseEnvoy(ENVOY_COLONIST);
   country.AddExpense(EXPENSE_COLONISTS, country.GetColonistCost(province));
+  if (COpponentStats::IsComputer(m_Country))
+    ++COpponentStats::Access().colonists;
   if (country.IsLocalPlayer())
     if (CQRVIdler* idler = State().GetGraphicsOwner())
       idler->DetermineFogOfWar();
@@ -127,6 +130,8 @@ void CSendMissionaryCommand::Execute()
   province->AddConstruction(missionary);
   country.UseEnvoy(ENVOY_MISSIONARY);
   country.AddExpense(EXPENSE_MISSIONARIES, country.GetMissionaryCost(province));
+  if (COpponentStats::IsComputer(m_Country))
+    ++COpponentStats::Access().missionaries;
 }
 
 CCommand* CSendMissionaryCommand::Clone(CString sessionName)

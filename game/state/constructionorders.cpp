@@ -14,6 +14,7 @@
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 
 namespace
 {
@@ -142,6 +143,8 @@ void CConstructBuildingCommand::Execute()
     cost = payer.GetTreasury();
   payer.AddExpense(BuildingExpense(m_pBuilding), cost);
   payer.RefreshKnowledge();
+  if (COpponentStats::IsComputer(payer.GetTag()))
+    ++COpponentStats::Access().buildings;
 }
 
 CCommand* CConstructBuildingCommand::Clone(CString sessionName)

@@ -16,6 +16,7 @@
 #include "game/map/province.h"
 #include "game/rules/defines.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -107,6 +108,8 @@ void CSendMerchantCommand::Execute()
   CFixedPoint const cost = country.GetMerchantCost(center);
   country.UseEnvoy(ENVOY_MERCHANT);
   country.AddExpense(EXPENSE_MERCHANTS, cost);
+  if (COpponentStats::IsComputer(m_Country))
+    ++COpponentStats::Access().merchants;
 }
 
 CCommand* CSendMerchantCommand::Clone(CString sessionName)

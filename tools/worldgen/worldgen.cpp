@@ -13,7 +13,8 @@
 //                                            the large world with native land on every tenth
 //                                            province, a second faith on every fifth, four
 //                                            one-province islands, a fortress in every
-//                                            capital and a general per country (armies and
+//                                            capital, a centre of trade in every tenth
+//                                            country's and a general per country (armies and
 //                                            fleets with transports are raised at the start)
 //   worldgen world <folder> [seed]           a whole game folder of about 500 provinces on
 //                                            1536 x 768 pixels (seed 7 by default)
@@ -372,8 +373,9 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
   if (!armed)
     return world;
   world.armed = true;
-  // Native land on every tenth province, a second faith on every fifth, and a fortress in every
-  // country's capital (its lowest province, as the country histories name it). The armies and
+  // Native land on every tenth province, a second faith on every fifth, a fortress in every
+  // country's capital (its lowest province, as the country histories name it) and a centre of
+  // trade in every tenth country's. The armies and
   // fleets are the ones every new game raises for its countries.
   for (int id = 1; id <= landCount; ++id)
   {
@@ -395,6 +397,9 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
     {
       fortified[index] = true;
       province.history += "fortress = yes\n";
+      // Centres of trade for the merchants, in every tenth country's capital.
+      if (index % 10 == 0)
+        province.history += "cot = yes\n";
     }
   }
   return world;

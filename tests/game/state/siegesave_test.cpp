@@ -67,6 +67,9 @@ std::shared_ptr<CSiegeCombat> SiegeOf(int province)
 std::unique_ptr<CHeadlessGame> StartGame(std::string const& load = std::string())
 {
   SHeadlessOptions options;
+  // A load starts fresh opponents, whose bribes draw from the synchronised generator: what this
+  // checks is the save's own doing.
+  options.idleOpponents = true;
   options.dataFolder = PROJECT_SOURCE_DIR "/data";
   options.load = load;
   options.startDate = SAMPLE_SIEGE_START;

@@ -1,0 +1,193 @@
+#include "game/ai/aiexpansion.h"
+
+#include "game/ai/aichildplans.h"
+#include "game/ai/aiking.h"
+#include "game/country/construction.h"
+#include "game/country/country.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/defines.h"
+#include "game/rules/modifiertypes.h"
+#include "game/rules/religion.h"
+#include "game/state/colonyorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
+
+namespace
+{
+CCountry* CountryOfTag(CCountryTag const& tag)
+{
+  return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+// An owner tag of index 0 or "XXX" is nobody.
+bool HasRealOwner(CProvince const& province)
+{
+  CCountryTag const& owner = province.GetOwner();
+  return owner.GetIndex() != 0 && owner.GetString() != CString("XXX");
+}
+
+// Whether a neighbour (any kind of adjacency) is ours or holds a construction of ours.
+bool BordersUs(CProvince const& province, CCountryTag const& tag)
+{
+  CProvinceTemplate const* shape = province.GetTemplate();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (shape == nullptr || state == nullptr)
+    return false;
+  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+  {
+    CProvince const* neighbour = state->GetProvince(shape->GetNeighbour(i));
+    if (neighbour == nullptr)
+      continue;
+    if (neighbour->GetOwner() == tag)
+      return true;
+    for (CConstruction const* construction : neighbour->GetConstructions())
+      if (construction != nullptr && construction->GetCountry() == tag)
+        return true;
+  }
+  return false;
+}
+} // namespace
+
+// --- the colonist plan
+
+void CAISendColonistPlan::Create(CAIAgent& parent, CProvince* province)
+{
+  m_pProvince = province;
+  CAIPlan::Create(parent);
+}
+
+void CAISendColonistPlan::Start()
+{
+  CAIPlan::Start();
+  m_fValue = 85.0f;
+  m_nCost = GetCost();
+}
+
+int CAISendColonistPlan::GetCost() const
+{
+  CCountry const* country = CountryOfTag(GetCountry());
+  return country != nullptr ? (country->GetColonistCost(m_pProvince) + CFixedPoint(1)).GetTruncated() : 1;
+}
+
+void CAISendColonistPlan::CheckForExecute()
+{
+  CCountry* country = CountryOfTag(GetCountry());
+  if (country == nullptr || !IsStarted())
+    return;
+  if (country->GetAmountOfEnvoys(ENVOY_COLONIST) < CFixedPoint(1) ||
+      static_cast<float>(GetCost()) > country->GetTreasury().Get())
+    return;
+  Post(new CSendColonistCommand(GetCountry(), m_pProvince));
+  Finish();
+}
+
+// --- the minister
+
+CCountry* CAIExpansionMinister::Country() const
+{
+  return CountryOfTag(GetCountry());
+}
+
+void CAIExpansionMinister::Start()
+{
+  CAIAgent::Start();
+  StartColonistPlan();
+  Tick(1);
+}
+
+void CAIExpansionMinister::Finish()
+{
+  m_Targets.Clear();
+  CAIAgent::Finish();
+}
+
+void CAIExpansionMinister::NotifyTick()
+{
+  Tick(CQRVAI::Rand() % 7 + 7);
+  if (!IsStarted())
+    return;
+  if (GetNumberOfChildren() > 0)
+  {
+    for (CAISendColonistPlan* plan : ChildPlansOfKind<CAISendColonistPlan>(*this, CAISendColonistPlan::KIND))
+      if (!plan->IsCancelled() && !plan->IsFinished())
+        plan->CheckForExecute();
+  }
+  else
+    StartColonistPlan();
+}
+
+void CAIExpansionMinister::StartColonistPlan()
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  if (country->GetAmountOfEnvoys(ENVOY_COLONIST) < CFixedPoint(1) &&
+      !(country->GetGlobalModifier().GetValue(MT_colonists) > CFixedPoint()))
+    return;
+  if (country->GetOwnedProvinces().IsEmpty() || country->GetReligion() == nullptr ||
+      country->GetReligion()->CanBeAnnexed())
+    return;
+  float const m = country->GetInlandSeaRatio().Get() > 0.7f ? 5.0f : 2.0f;
+  if (country->GetDirectTaxes().Get() < CDefines::AccessInstance()->GetValue(ECONOMY_COLONIST_COST).Get() * m)
+    return;
+  if (country->GetLedger().GetExpense(EXPENSE_INTEREST).Get() > country->GetEstimatedMonthlyIncome().Get() / 3.0f)
+    return;
+  EvaluateList();
+  if (CProvince* target = m_Targets.Draw())
+    SendColonist(target);
+}
+
+void CAIExpansionMinister::EvaluateList()
+{
+  m_Targets.Clear();
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (state == nullptr || Country() == nullptr)
+    return;
+  CCountryTag const& tag = GetCountry();
+  int const provinces = state->GetMaxNumberOfProvinces();
+  for (int id = 0; id < provinces; ++id)
+  {
+    CProvince* province = state->GetProvince(id);
+    if (province == nullptr || !province->IsLand() || !province->IsDiscoveredBy(tag))
+      continue;
+    if (HasRealOwner(*province) && province->GetOwner() != tag)
+      continue;
+    float const value = EvaluateColonistTo(province);
+    if (value >= 1.0f)
+      m_Targets.Add(province, CAIWeightedDraw::ToWeight(value));
+  }
+}
+
+float CAIExpansionMinister::EvaluateColonistTo(CProvince* province) const
+{
+  CCountry const* country = Country();
+  if (country == nullptr || !country->IsPotentialColonistDestination(province))
+    return -1.0f;
+  float distance = country->GetEffectiveDistanceFromCapital(province).Get();
+  if (distance <= 0.0f)
+    distance = 1.0f;
+  float value = province->GetBaseTax().Get() / (distance / 100.0f) * country->GetColonistChance(province).Get();
+  if (!(value > 1.0f))
+    value = 1.0f;
+  if (province->GetOwner() == GetCountry())
+  {
+    value *= 5000.0f;
+    if (province->IsColony())
+      value *= static_cast<float>(province->GetColonyLevel() + 1);
+  }
+  else if (BordersUs(*province, GetCountry()))
+    value *= 1000.0f;
+  return value;
+}
+
+void CAIExpansionMinister::SendColonist(CProvince* province)
+{
+  CAIKing* king = GetKing();
+  if (king == nullptr)
+    return;
+  auto* plan = new CAISendColonistPlan(*king);
+  plan->Create(*this, province);
+  AddAgent(*plan);
+  plan->Start();
+}

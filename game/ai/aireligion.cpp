@@ -1,0 +1,261 @@
+#include "game/ai/aireligion.h"
+
+#include "engine/foundation/array.h"
+#include "game/ai/aichildplans.h"
+#include "game/ai/aiking.h"
+#include "game/country/country.h"
+#include "game/map/province.h"
+#include "game/rules/defines.h"
+#include "game/rules/government.h"
+#include "game/rules/modifiertypes.h"
+#include "game/rules/papacy.h"
+#include "game/rules/religion.h"
+#include "game/state/colonyorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/papacyorders.h"
+#include "game/state/qrvai.h"
+#include "game/state/realmorders.h"
+
+namespace
+{
+CCountry* CountryOfTag(CCountryTag const& tag)
+{
+  return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+// A price or cost of 0 or below divides as 1.
+float Divisor(float value)
+{
+  return value > 0.0f ? value : 1.0f;
+}
+} // namespace
+
+// --- the missionary plan
+
+void CAISendMissionaryPlan::Create(CAIAgent& parent, CProvince* province)
+{
+  m_pProvince = province;
+  CAIPlan::Create(parent);
+}
+
+void CAISendMissionaryPlan::Start()
+{
+  CAIPlan::Start();
+  m_fValue = 85.0f;
+}
+
+int CAISendMissionaryPlan::GetCost() const
+{
+  CCountry const* country = CountryOfTag(GetCountry());
+  return country != nullptr ? country->GetMissionaryCost(m_pProvince).GetTruncated() + 1 : 1;
+}
+
+void CAISendMissionaryPlan::CheckForExecute()
+{
+  CCountry* country = CountryOfTag(GetCountry());
+  CAIKing* king = GetKing();
+  if (country == nullptr || king == nullptr)
+    return;
+  if (static_cast<float>(GetCost()) - king->GetSpendableMoney() > 0.01f ||
+      country->GetAmountOfEnvoys(ENVOY_MISSIONARY) < CFixedPoint(1))
+    return;
+  if (country->CanPlaceMissionary(m_pProvince) &&
+      king->GetSpendableMoney() >= country->GetMissionaryCost(m_pProvince).Get())
+  {
+    king->UseSpendableMoney(static_cast<float>(GetCost()));
+    Post(new CSendMissionaryCommand(GetCountry(), m_pProvince));
+    Finish();
+  }
+  else
+    Cancel();
+}
+
+// --- the minister
+
+CCountry* CAIReligionMinister::Country() const
+{
+  return CountryOfTag(GetCountry());
+}
+
+void CAIReligionMinister::Start()
+{
+  CAIPlan::Start();
+  StartMissionaryPlan();
+  m_fValue = 25.0f;
+  Tick(1);
+}
+
+void CAIReligionMinister::Finish()
+{
+  m_Targets.Clear();
+  CAIAgent::Finish();
+}
+
+void CAIReligionMinister::NotifyTick()
+{
+  Tick(CQRVAI::Rand() % 3 + 2);
+  if (!IsStarted())
+    return;
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  if (!country->IsAtWar())
+  {
+    if (GetNumberOfChildren() > 0)
+    {
+      for (CAISendMissionaryPlan* plan : ChildPlansOfKind<CAISendMissionaryPlan>(*this, CAISendMissionaryPlan::KIND))
+        if (!plan->IsCancelled() && !plan->IsFinished())
+          plan->CheckForExecute();
+    }
+    else
+      StartMissionaryPlan();
+  }
+  if (country->CanClaimDefenderOfFaith())
+    Post(new CClaimDefender(GetCountry()));
+  if (!country->IsAtWar())
+    GetCardinals();
+  SetTolerance();
+  ChangeReligion();
+}
+
+void CAIReligionMinister::StartMissionaryPlan()
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  if (country->GetAmountOfEnvoys(ENVOY_MISSIONARY) < CFixedPoint::FromRaw(250) &&
+      !(country->GetGlobalModifier().GetValue(MT_missionaries) > CFixedPoint()))
+    return;
+  if (country->GetDirectTaxes() < CDefines::AccessInstance()->GetValue(ECONOMY_MISSIONARY_COST) ||
+      country->GetOwnedProvinces().IsEmpty())
+    return;
+  EvaluateList();
+  if (CProvince* target = m_Targets.Draw())
+    SendMissionary(target);
+}
+
+void CAIReligionMinister::EvaluateList()
+{
+  m_Targets.Clear();
+  CCountry* country = Country();
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (country == nullptr || state == nullptr)
+    return;
+  for (int id : country->GetOwnedProvinces())
+  {
+    CProvince* province = state->GetProvince(id);
+    if (province == nullptr || province->GetReligion() == country->GetReligion())
+      continue;
+    float const value = EvaluateMissionaryTo(province);
+    if (value >= 1.0f)
+      m_Targets.Add(province, CAIWeightedDraw::ToWeight(value));
+  }
+}
+
+float CAIReligionMinister::EvaluateMissionaryTo(CProvince* province) const
+{
+  CCountry const* country = Country();
+  if (country == nullptr || !country->IsPotentialMissionaryDestination(province))
+    return -1.0f;
+  return province->GetBaseTax().Get() * country->GetMissionaryChance(province).Get() /
+             Divisor(country->GetMissionaryCost(province).Get()) +
+         1.0f;
+}
+
+void CAIReligionMinister::SendMissionary(CProvince* province)
+{
+  CAIKing* king = GetKing();
+  if (king == nullptr)
+    return;
+  auto* plan = new CAISendMissionaryPlan(*king);
+  plan->Create(*this, province);
+  AddAgent(*plan);
+  plan->Start();
+}
+
+void CAIReligionMinister::GetCardinals()
+{
+  CCountry* country = Country();
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CAIKing* king = GetKing();
+  if (country == nullptr || state == nullptr || king == nullptr || country->GetReligion() == nullptr ||
+      !country->GetReligion()->CanPlayWithPapacy())
+    return;
+  CCountryTag const& tag = GetCountry();
+  CFixedPoint const money(king->GetSpendableMoney());
+  bool const missionaries = country->GetGlobalModifier().GetValue(MT_missionaries) > CFixedPoint();
+  CCardinal* best = nullptr;
+  float bestScore = 0.0f;
+  for (CCardinal* cardinal : state->GetPapacy().GetCardinals())
+  {
+    if (cardinal == nullptr || cardinal->GetController() == tag)
+      continue;
+    int const chance = cardinal->GetBribeChance(tag);
+    if (chance <= 32)
+      continue;
+    CFixedPoint const price = cardinal->GetBribePrice(tag);
+    CProvince const* home = cardinal->GetHome();
+    float score = -100.0f;
+    if (home != nullptr && home->GetOwner() == tag)
+    {
+      if (price < money)
+        score = 2.0f * static_cast<float>(chance) / Divisor(price.Get());
+    }
+    else if (missionaries && price < money)
+      score = static_cast<float>(chance) / Divisor(price.Get());
+    if (score > bestScore)
+    {
+      bestScore = score;
+      best = cardinal;
+    }
+  }
+  if (best == nullptr)
+    return;
+  king->UseSpendableMoney(best->GetBribePrice(tag).Get());
+  Post(new CBribeCardinalCommand(tag, best));
+}
+
+void CAIReligionMinister::SetTolerance()
+{
+  CCountry* country = Country();
+  if (country == nullptr || !CReligionDataBase::HasInstance())
+    return;
+  CArray<CReligion*> const& religions = CReligionDataBase::AccessInstance()->GetReligions();
+  CArray<CFixedPoint> values;
+  bool differs = false;
+  for (CReligion* religion : religions)
+  {
+    int const wanted = country->GetNumOfReligionProvinces(religion) > 0 ? 5 : -5;
+    values.Append(CFixedPoint(wanted));
+    if (country->GetTolerance(religion).GetTruncated() != wanted)
+      differs = true;
+  }
+  if (differs)
+    Post(new CChangeTolerance(GetCountry(), values));
+}
+
+void CAIReligionMinister::ChangeReligion()
+{
+  CCountry* country = Country();
+  if (country == nullptr || country->GetReligion() == nullptr)
+    return;
+  if (country->GetGovernment() != nullptr && country->GetGovernment()->IsReligious())
+    return;
+  CCountryTag const& tag = GetCountry();
+  float const current = country->GetReligion()->GetQualityFor(tag).Get();
+  CReligion* best = nullptr;
+  float bestQuality = 0.0f;
+  for (CReligion* religion : country->GetReligion()->GetConversionList())
+  {
+    if (religion == nullptr || !religion->IsEnabled())
+      continue;
+    float const quality = religion->GetQualityFor(tag).Get();
+    if (quality > bestQuality)
+    {
+      bestQuality = quality;
+      best = religion;
+    }
+  }
+  if (best != nullptr && country->CanConvertToReligion(best) && bestQuality > 1.1f * current)
+    Post(new CConvert(tag, best));
+}
