@@ -681,6 +681,7 @@ void CBorderManager::DrawIntoTexture(bool fill, F const& addCells)
     addCells(batch);
     batch.Flush();
     (fill ? _nFillDrawCalls : _nUpdateDrawCalls) = batch.GetDrawCalls();
+    _HeadlessDrawn = batch.GetDrawn();
     return;
   }
   IDirect3DSurface9* oldTarget = nullptr;

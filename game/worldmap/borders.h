@@ -140,6 +140,8 @@ public:
   // The water-border pass's draw of the last Render.
   SWaterBorderQuad const& GetLastWaterQuad() const { return _LastWaterQuad; }
   int GetProvinceBorderTexture() const { return _nProvinceBorder; }
+  // Without a device: the texel quads the last fill or update would have drawn.
+  std::vector<STexelVertex> const& GetHeadlessDrawn() const { return _HeadlessDrawn; }
 
   // Whether the terra-incognita and fog shades of the update are on.
   static bool s_bTI, s_bFOW;
@@ -176,6 +178,7 @@ private:
   int _nRefillCountdown = 0;
   int _nFillDrawCalls = 0, _nUpdateDrawCalls = 0, _nUpdateCellsDrawn = 0, _nRefills = 0;
   SWaterBorderQuad _LastWaterQuad;
+  std::vector<STexelVertex> _HeadlessDrawn;
 };
 
 // A file of the map data folder ("/terrain/...") added to the texture handler, the mod's where
