@@ -9,7 +9,7 @@
 //
 // The texture is the map's size raised to powers of two; a map larger than the device's
 // largest texture is refused (CD3DException). Cells are drawn in batches: a run of equal
-// cells of one row is one quad, and up to 16,384 quads make one triangle-list draw.
+// cells of one row is one quad, and up to 10,922 quads make one triangle-list draw.
 //
 // Without graphics (tools, tests) only the bitmap is kept.
 
@@ -43,11 +43,12 @@ static_assert(sizeof(STexelVertex) == 16);
 
 // Collects the cells drawn into the direction texture: consecutive cells of one row with one
 // colour extend one quad, and the quads go to the device as triangle lists of up to
-// MAX_QUADS. Without a device the drawn vertices are kept instead (GetDrawn).
+// MAX_QUADS (six vertices a quad, within the 65,536 vertices one draw from memory may index).
+// Without a device the drawn vertices are kept instead (GetDrawn).
 class CTexelBatch
 {
 public:
-  static constexpr int MAX_QUADS = 16384;
+  static constexpr int MAX_QUADS = 65536 / 6;
 
   CTexelBatch(Windows::IDirect3DDevice9* device, float flipY) : m_pDevice(device), m_vFlipY(flipY) {}
   void Add(int x, int y, uint32_t colour);
