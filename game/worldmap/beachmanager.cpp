@@ -309,6 +309,10 @@ void CBeachManager::Render(CProvinceManager* manager, CQRVCamera const*, CDispla
     if (quad < 0 || quad >= manager->GetNumQuads() || m_Table[b].vertices == 0)
       continue;
     SProvincesQuad const& q = manager->GetQuad(quad);
+    // A quad that left the view keeps its buffer until another needs it, but its matrices
+    // are no longer kept up to date: it is not drawn.
+    if (!q.inFrustum)
+      continue;
     matrix("WorldMatrix", q.world);
     matrix("AbsoluteWorldMatrix", q.absoluteWorld);
     effect->CommitChanges();
