@@ -731,7 +731,8 @@ void CBorderManager::DrawIntoTexture(bool fill, F const& addCells)
   device->EndScene();
   device->SetRenderTarget(0, oldTarget);
   device->SetDepthStencilSurface(_pGraphics->GetDepthStencilSurface());
-  if (_pDirectionsTextureCopy != nullptr)
+  // The copy follows the texture; an update that drew nothing leaves both as they were.
+  if (_pDirectionsTextureCopy != nullptr && (fill || batch.GetDrawCalls() > 0))
   {
     IDirect3DSurface9* copy = nullptr;
     _pDirectionsTextureCopy->GetSurfaceLevel(0, &copy);
