@@ -8,6 +8,7 @@
 // pixels for the colour key, its IDAT made with zlib.
 #include <zlib.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -246,6 +247,28 @@ Bytes FlatTga(uint32_t r, uint32_t g, uint32_t bl) {
   return b;
 }
 
+// 32-bit w x h, top row first, each texel from the function (red, green, blue, alpha).
+template <class F>
+Bytes PatternTga(int w, int h, F const& texel) {
+  Bytes b = TgaHeader(2, w, h, 32, 0x28);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::array<uint32_t, 4> c = texel(x, y, w, h);
+      U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, c[3]);
+    }
+  return b;
+}
+
+// A border's colour whose opacity falls off across u (u = 0 on the border's side): full up to
+// `solid`, then down to none at `clear` (both fractions of the width).
+Bytes BorderTga(uint32_t r, uint32_t g, uint32_t bl, double solid, double clear) {
+  return PatternTga(32, 4, [=](int x, int, int w, int) {
+    const double u = (x + 0.5) / w;
+    const double a = u <= solid ? 1.0 : u >= clear ? 0.0 : (clear - u) / (clear - solid);
+    return std::array<uint32_t, 4>{r, g, bl, uint32_t(a * 255.0 + 0.5)};
+  });
+}
+
 // 32-bit 64 x 64: a loading picture, a colour field with a lighter band across its middle, so
 // that a screenshot tells the pictures apart.
 Bytes LoadingPicture(uint32_t r, uint32_t g, uint32_t bl) {
@@ -426,6 +449,32 @@ int main(int argc, char** argv) {
       {"map/terrain/terrainalpha.tga", FlatTga(255, 255, 255)},
       {"map/terrain/noise-2d.dds", Solid32(128, 128, 128, true)},
       {"map/terrain/water_blur_20_pixels_tilable.dds", Solid32(128, 128, 128, false)},
+      // The borders: dark brown between provinces, dark red between countries; the hard
+      // textures (camera at 60 and below) end sharply.
+      {"map/terrain/province_border.tga", BorderTga(40, 30, 20, 0.5, 1.0)},
+      {"map/terrain/province_border_hard.tga", BorderTga(40, 30, 20, 0.7, 0.75)},
+      {"map/terrain/country_border.tga", BorderTga(150, 20, 20, 0.5, 1.0)},
+      {"map/terrain/country_border_hard.tga", BorderTga(150, 20, 20, 0.7, 0.75)},
+      {"map/terrain/diag_border.tga", BorderTga(40, 30, 20, 0.5, 1.0)},
+      {"map/terrain/diag_border_hard.tga", BorderTga(40, 30, 20, 0.7, 0.75)},
+      {"map/terrain/colormap_water.tga", FlatTga(40, 80, 160)},
+      // The rivers: blue, opaque in the middle of the ribbon (u across) and clear at its sides;
+      // the movement texture a grey ripple along it.
+      {"map/terrain/river_body.tga", PatternTga(16, 16, [](int x, int, int w, int) {
+         const double u = (x + 0.5) / w, a = u < 0.15 || u > 0.85 ? 0.0 : 1.0;
+         return std::array<uint32_t, 4>{40, 100, 210, uint32_t(a * 255.0)};
+       })},
+      {"map/terrain/river_movement.tga", PatternTga(16, 16, [](int, int y, int, int) {
+         const uint32_t v = 160 + 40 * uint32_t(y % 4);
+         return std::array<uint32_t, 4>{v, v, v, 255};
+       })},
+      // The surf: white bands of foam along v, faded out towards the open water.
+      {"gfx/test/shore.tga", PatternTga(16, 16, [](int, int y, int, int) {
+         return std::array<uint32_t, 4>{255, 255, 255, y % 8 < 3 ? 255u : 0u};
+       })},
+      {"gfx/test/shore_alpha.tga", PatternTga(16, 16, [](int, int y, int, int h) {
+         return std::array<uint32_t, 4>{255, 255, 255, uint32_t(255.0 * (1.0 - (y + 0.5) / h))};
+       })},
       {"gfx/effects/arrow_body.tga", FlatTga(255, 255, 255)},
       {"gfx/effects/smoke_1.tga", FlatTga(200, 200, 200)},
       {"gfx/effects/smoke_2.tga", FlatTga(150, 150, 150)},

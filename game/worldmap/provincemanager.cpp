@@ -16,11 +16,13 @@
 #include "game/map/map.h"
 #include "game/map/mapcachefolder.h"
 #include "game/map/provincetemplate.h"
+#include "game/worldmap/borders.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
+#include "game/worldmap/rivers.h"
 #include "game/rules/gamelog.h"
 
 namespace
@@ -100,6 +102,8 @@ CProvinceManager::~CProvinceManager()
   _Graphics.RemoveLostDeviceInterface(this);
   RemoveAllProvinces();
   _pQuads.reset();
+  _pRiverManager.reset();
+  _pBorderManager.reset();
   _pBeachManager.reset();
   CTextureHandler& textures = _Graphics.GetTextureHandler();
   for (int id : {_nProvinceBorderTexture, _nProvinceBorderHardTexture, _nCountryBorderTexture,
@@ -234,6 +238,8 @@ void CProvinceManager::Load(CFont*, CQRVMapCache* cache)
   Log(__FILE__, __LINE__, LOG_TIMING) << "Creating the world <" << SecondsSince(start) << ">" << std::endl;
   Log(__FILE__, __LINE__, LOG_MEMORY) << "[RAM usage] CreateMesh() [" << UsedRamKB() << " KB]" << std::endl;
   // Province names, trees, borders and rivers are built here once they exist.
+  _pBorderManager = std::make_unique<CBorderManager>(&_Graphics, _Map, *_pMapCache);
+  _pRiverManager = std::make_unique<CRiverManager>(&_Graphics, _Map, *_pMapCache, _pBorderManager.get());
 
   LoadEffects();
 

@@ -35,8 +35,10 @@
 #include "game/map/pixel.h"
 #include "game/worldmap/beachmanager.h"
 
+class CBorderManager;
 class CDisplayWindow;
 class CFont;
+class CRiverManager;
 class CGraphicsSet;
 class CMap;
 class CProvinceInterface;
@@ -264,6 +266,16 @@ public:
   bool RenderOneProvince(int id, bool highlight);
   // The map-mode colour textures the other looks read (the map modes set them).
   void SetMapModeTextures(int first, int second) { _nMapModeTexture = first, _nMapModeTexture2 = second; }
+  // The borders and the rivers (built by Load; null before) and the border pass.
+  CBorderManager* GetBorderManager() const { return _pBorderManager.get(); }
+  CRiverManager* GetRiverManager() const { return _pRiverManager.get(); }
+  void RenderProvinceBorders();
+  // The passes after the water: rivers, borders, waves (below height 100), water borders.
+  void RenderOverlays(CQRVCamera const& camera, CDisplayWindow* window, unsigned int options);
+  // The border textures of the last border pass: 1 soft, 2 hard, 0 none yet.
+  int GetBorderTextureSet() const { return _nBorderTextureSet; }
+  // Map-option bits of the borders, the rivers and the water borders.
+  static constexpr unsigned int BORDERS_OPTION = 1u << 1, RIVERS_OPTION = 1u << 7, WATER_BORDERS_OPTION = 1u << 9;
   // The map light's direction (the terrain, decoration and water passes read it).
   void SetLightDirection(CVector3<float> const& direction) { _vLightDirection = direction; }
   // Draw calls of the last frame.
@@ -357,6 +369,9 @@ private:
   std::unique_ptr<CQRVMapCache> _pOwnedMapCache;  // the cache Load made, if it made one
 
   std::unique_ptr<CBeachManager> _pBeachManager;
+  std::unique_ptr<CBorderManager> _pBorderManager;
+  std::unique_ptr<CRiverManager> _pRiverManager;
+  int _nBorderTextureSet = 0;
   CSimpleRandom _Random;  // the map's own generator, seeded 42: decoration first, then trees
   CQRVMapCache* _pMapCache = nullptr;  // not owned
 

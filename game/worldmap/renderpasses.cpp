@@ -11,10 +11,12 @@
 #include "engine/graphics/texturehandler.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
+#include "game/worldmap/borders.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/provincemanager.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/rivers.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 
@@ -25,6 +27,8 @@ namespace
 constexpr float POLITICAL_LOD = -2.5f;
 constexpr float HIGHLIGHT_Y_OFFSET = 0.01f;
 constexpr float WATER_LEVEL = 0.3f;
+// Above this camera height the borders are drawn with the soft textures.
+constexpr float HARD_BORDER_HEIGHT = 60.0f;
 
 D3DXMATRIX ToD3D(CMatrix4<float> const& matrix)
 {
@@ -362,6 +366,61 @@ void CProvinceManager::RenderWater()
   effect->End();
 }
 
+void CProvinceManager::RenderProvinceBorders()
+{
+  ID3DXEffect* effect = _Effects.terrain;
+  if (effect == nullptr || _pBorderManager == nullptr)
+    return;
+  D3DXHANDLE technique = effect->GetTechniqueByName("TerrainShader_Border");
+  if (technique == nullptr)
+    technique = effect->GetTechniqueByName("TerrainShader_BorderGMA950");
+  if (technique == nullptr)
+    return;
+  IDirect3DDevice9* device = _Graphics.GetDevice();
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  effect->SetTechnique(technique);
+  UINT passes = 0;
+  effect->Begin(&passes, 0);
+  SetTerrainCamera();
+  auto setTexture = [effect](char const* name, IDirect3DBaseTexture9* texture) {
+    if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, name))
+      effect->SetTexture(handle, texture);
+  };
+  setTexture("tex7", _pBorderManager->GetDirectionsTexture());
+  if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, "vTextureSize"))
+  {
+    D3DXVECTOR4 const size(static_cast<float>(_pBorderManager->GetTextureWidth()),
+                           static_cast<float>(_pBorderManager->GetTextureHeight()), 0.0f, 0.0f);
+    effect->SetVector(handle, &size);
+  }
+  bool const soft = _pQRVCamera != nullptr && _pQRVCamera->GetHeight() > HARD_BORDER_HEIGHT;
+  _nBorderTextureSet = soft ? 1 : 2;
+  for (UINT pass = 0; pass < passes; ++pass)
+  {
+    effect->BeginPass(pass);
+    setTexture("tex4", _pBorderManager->GetDirectionsTextureCopy());
+    SetTextureByName(effect, "tex6", soft ? _nCountryBorderTexture : _nCountryBorderHardTexture);
+    SetTextureByName(effect, "tex5", soft ? _nProvinceBorderTexture : _nProvinceBorderHardTexture);
+    SetTextureByName(effect, "tex1", soft ? _nDiagBorderTexture : _nDiagBorderHardTexture);
+    for (int q : _VisibleQuads)
+    {
+      SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
+      if (quad.borderIndices.IsEmpty())
+        continue;
+      SetQuadMatrices(quad);
+      quad.vertices.Render(device, quad.borderIndices);
+      ++_nDrawCalls;
+    }
+    effect->CommitChanges();
+    effect->EndPass();
+  }
+  effect->End();
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
 bool CProvinceManager::RenderOneProvince(int id, bool highlight)
 {
   IDirect3DDevice9* device = _Graphics.GetDevice();
@@ -439,7 +498,36 @@ void CProvinceManager::Render(CQRVCamera const& camera, CDisplayWindow* window, 
   if (camera.GetHeight() < 100.0f && (options & MAP_OBJECTS_OPTION) != 0)
     RenderMapObjects();
   RenderWater();
+  RenderOverlays(camera, window, options);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
   device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
   device->SetRenderState(D3DRS_ZENABLE, 1);
+}
+
+void CProvinceManager::RenderOverlays(CQRVCamera const& camera, CDisplayWindow* window, unsigned int options)
+{
+  IDirect3DDevice9* device = _Graphics.GetDevice();
+  // A device reset's refill of the border texture, armed for the frame after it.
+  if (_pBorderManager != nullptr)
+    _pBorderManager->Update();
+  float const time = static_cast<float>(_fSeconds);
+  if ((options & RIVERS_OPTION) != 0 && _pRiverManager != nullptr)
+  {
+    _pRiverManager->Render(&camera, window, time);
+    _nDrawCalls += _pRiverManager->GetRiversDrawn();
+  }
+  if ((options & BORDERS_OPTION) != 0)
+    RenderProvinceBorders();
+  if (camera.GetHeight() < 100.0f && _pBeachManager != nullptr)
+  {
+    _pBeachManager->Update(_VisibleQuads);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+    _pBeachManager->Render(this, &camera, window, time);
+    _nDrawCalls += _pBeachManager->GetDrawCalls();
+  }
+  if ((options & WATER_BORDERS_OPTION) != 0 && _pBorderManager != nullptr)
+  {
+    _pBorderManager->RenderWaterBorders(&camera, window);
+    ++_nDrawCalls;
+  }
 }

@@ -3,6 +3,10 @@
 // textures stay fixed to the map while the camera moves. In the terrain look each terrain's
 // texture (tex1) is tiled over the map and lit by the map light; in the other looks the
 // province's map-mode colour (tex2 at the province texel) is drawn unlit, so it reads exactly.
+// The border technique draws over the pixels on a border: the direction texture (tex7, one
+// texel a map pixel) names the sides of the pixel where a province (blue) or a country (red)
+// border runs, and the border textures (tex5 province, tex6 country) give its colour and
+// opacity by the distance to that side.
 float4x4 ViewMatrix;
 float4x4 ProjectionMatrix;
 float4x4 WorldMatrix;
@@ -19,6 +23,28 @@ sampler2D BaseSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; Ma
 sampler2D TerrainSampler = sampler_state { Texture = <tex1>; MinFilter = Linear; MagFilter = Linear; };
 sampler2D ModeSampler = sampler_state { Texture = <tex2>; MinFilter = Point; MagFilter = Point; };
 sampler2D ColorMapSampler = sampler_state { Texture = <tex4>; MinFilter = Linear; MagFilter = Linear; };
+
+float2 vTextureSize = { 2048, 1024 };
+texture tex5;
+texture tex6;
+texture tex7;
+sampler2D DirectionSampler = sampler_state { Texture = <tex7>; MinFilter = Point; MagFilter = Point; MipFilter = None; };
+sampler2D ProvinceBorderSampler = sampler_state
+{
+  Texture = <tex5>;
+  MinFilter = Linear;
+  MagFilter = Linear;
+  AddressU = Clamp;
+  AddressV = Clamp;
+};
+sampler2D CountryBorderSampler = sampler_state
+{
+  Texture = <tex6>;
+  MinFilter = Linear;
+  MagFilter = Linear;
+  AddressU = Clamp;
+  AddressV = Clamp;
+};
 
 struct TERRAIN_OUTPUT
 {
@@ -87,6 +113,62 @@ float4 VertexPTI(float3 Position : POSITION) : POSITION
 float4 PixelPTI() : COLOR
 {
   return float4(0.25, 0.2, 0.15, 1);
+}
+
+struct BORDER_OUTPUT
+{
+  float4 Position : POSITION;
+  float2 Map : TEXCOORD0;
+};
+
+BORDER_OUTPUT VertexBorder(float3 Position : POSITION, float3 Normal : NORMAL, float2 Edge : TEXCOORD0,
+                           float2 Texel : TEXCOORD1)
+{
+  BORDER_OUTPUT Out;
+  Out.Position = mul(float4(Position, 1), WorldViewProjectionMatrix);
+  Out.Map = mul(float4(Position, 1), AbsoluteWorldMatrix).xz;
+  return Out;
+}
+
+// The distance from a point of a pixel (f in 0..1) to the nearest side whose bit is set:
+// 1 right, 2 left, 4 below, 8 above; 1 when no bit is set.
+float SideDistance(float bits, float2 f)
+{
+  float d = 1;
+  if (fmod(bits, 2) >= 1)
+    d = min(d, 1 - f.x);
+  if (fmod(floor(bits / 2), 2) >= 1)
+    d = min(d, f.x);
+  if (fmod(floor(bits / 4), 2) >= 1)
+    d = min(d, 1 - f.y);
+  if (floor(bits / 8) >= 1)
+    d = min(d, f.y);
+  return d;
+}
+
+float4 PixelBorder(float2 Map : TEXCOORD0) : COLOR
+{
+  float2 cell = floor(Map);
+  float2 f = Map - cell;
+  float4 directions = tex2D(DirectionSampler, (cell + 0.5) / vTextureSize);
+  float province = floor(directions.b * 255.0 / 16.0 + 0.5);
+  float country = floor(directions.r * 255.0 / 16.0 + 0.5);
+  float4 c = tex2D(CountryBorderSampler, float2(SideDistance(country, f) * 2.0, 0.5));
+  float4 p = tex2D(ProvinceBorderSampler, float2(SideDistance(province, f) * 2.5, 0.5));
+  return c.a > 0.01 ? c : p;
+}
+
+technique TerrainShader_Border
+{
+  pass p0
+  {
+    ZEnable = true;
+    ZWriteEnable = false;
+    ZFunc = LessEqual;
+    CullMode = None;
+    VertexProgram = compile vp40 VertexBorder();
+    FragmentProgram = compile fp40 PixelBorder();
+  }
 }
 
 technique TerrainShader_Graphical

@@ -1,0 +1,429 @@
+// Borders, rivers and surf on a real window over the generated world. The direction texture
+// read back holds the border cells; where two owners' provinces meet the country border's
+// colour shows between the provinces' own, where one owner's two provinces meet the province
+// border's; a river's middle shows the river's blue with the ground 5 pixels beside it; two
+// frames half a second apart differ along a coast and not inland. Also the wave buffers, the
+// refill after a device reset and the border textures by camera height. Screenshots are saved
+// beside the test.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/frame/settings.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/graphics/graphicsprobe.h"
+#include "game/country/countrytag.h"
+#include "game/map/map.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/terrain.h"
+#include "game/state/qrvdate.h"
+#include "game/worldmap/borders.h"
+#include "game/worldmap/graphicalmap.h"
+#include "game/worldmap/provincemanager.h"
+#include "game/worldmap/qrvcamera.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/qrvmapcache.h"
+#include "game/worldmap/rivers.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/prefs.h"
+#include "platform/shell/sdlbackend.h"
+#include "platform/win32/window.h"
+#include "tools/gfxview/framepixels.h"
+
+using namespace Windows;
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr unsigned int BORDERS = CProvinceManager::BORDERS_OPTION, RIVERS = CProvinceManager::RIVERS_OPTION;
+
+class CWindowedSettings : public CGraphicsSettings
+{
+public:
+  CWindowedSettings()
+  {
+    SetFullscreen(false);
+    SetSize(CPoint<int>(kWidth, kHeight));
+    _nMultisampling = 0;
+  }
+};
+
+int Channel(unsigned int colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); }
+bool Near(unsigned int colour, int r, int g, int b, int tolerance)
+{
+  return std::abs(Channel(colour, 16) - r) <= tolerance && std::abs(Channel(colour, 8) - g) <= tolerance &&
+         std::abs(Channel(colour, 0) - b) <= tolerance;
+}
+
+class MapOverlaysOnScreen : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    char pattern[] = "/tmp/mapoverlaysXXXXXX";
+    sRoot = mkdtemp(pattern);
+    std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" +
+                                (sRoot / "world").string() + "' 7 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    sOldFolder = fs::current_path();
+    fs::current_path(sRoot / "world");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
+    Halvik::InstallWindowBackend(&Backend());
+    CSystem::SetInstance(new CMSWIN_DX_System);
+    sWindow = CreateWindowExA(0, "test", "Map overlays test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
+                              nullptr, nullptr);
+    CD3dGraphicsProbe probe;
+    CGraphicsSettings::SetProbe(&probe);
+    sSettings = new CWindowedSettings();
+    sSettings->Init();
+    CGraphicsSettings::SetProbe(nullptr);
+    sGraphics = new CQRVGraphics(sWindow, *sSettings);
+    CBlob blob;
+    std::string const types = "objectTypes = { provinceType = { name = \"Provinces\" } "
+                              "provinceWaterType = { name = \"ProvinceWater\" } }\n"
+                              "lightTypes = { lightType = { name = \"MapSetLight\" light = \"DirectionalLight\" } }\n";
+    blob.Append(types.data(), static_cast<unsigned long>(types.size()));
+    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+    sGraphics->Read(reader);
+    sGraphics->InitGraphics();
+    setenv("XDG_CACHE_HOME", (sRoot / "cache").c_str(), 1);
+    sMap = CMap::CreateFromFile(CString((sRoot / "world" / "map").string()), false).release();
+    ASSERT_NE(sMap, nullptr);
+    fs::create_directories(sRoot / "cache");
+    sCache = new CQRVMapCache(*sMap, CString((sRoot / "cache" / "map.bin").string()));
+    sGraphicalMap = new CQRVGraphicalMap(*sGraphics, *sMap, sCache);
+  }
+  static void TearDownTestSuite()
+  {
+    delete sGraphicalMap;
+    delete sCache;
+    delete sMap;
+    delete sGraphics;
+    delete sSettings;
+    DestroyWindow(sWindow);
+    Halvik::InstallWindowBackend(nullptr);
+    CSystem::Destroy();
+    CLexer::DestroyTokens();
+    fs::current_path(sOldFolder);
+    std::error_code error;
+    fs::remove_all(sRoot, error);
+  }
+  static Halvik::CSdlWindowBackend& Backend()
+  {
+    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
+    return backend;
+  }
+
+  CProvinceManager& Manager() { return sGraphicalMap->GetProvinceManager(); }
+  CBorderManager& Borders() { return *Manager().GetBorderManager(); }
+  void Draw(CQRVCamera& camera, unsigned int options, double seconds = 0.0)
+  {
+    CMapRenderingOptions* rendering = CSettings::AccessInstance()->GetMapRenderOptions();
+    rendering->SetMode(CMapRenderingOptions::MODE_TERRAIN);
+    rendering->SetOnmapObjects(false);
+    rendering->SetMapOptions(options);
+    m_Window.SetCamera(camera.GetCamera());
+    m_Window.UpdateFrustum();
+    sGraphicalMap->Update(camera, &m_Window);
+    sGraphics->BeginScene(true);
+    sGraphicalMap->Render(camera, &m_Window, seconds);
+    sGraphics->EndScene();
+  }
+  // The frame's colour at a map point on the ground.
+  unsigned int ColourAt(CQRVCamera& camera, float x, float y)
+  {
+    return PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), ScreenAt(camera, x, y));
+  }
+  CPoint<int> ScreenAt(CQRVCamera& camera, float x, float y)
+  {
+    CVector3<float> const point(x - camera.Get2dPosition().x, sCache->GetTopology(x, y),
+                                y - camera.Get2dPosition().y);
+    return ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point);
+  }
+  static void Screenshot(char const* name)
+  {
+    sGraphics->PresentScene();
+    std::system(("xwd -root -silent > '" + std::string(TEST_BINARY_DIR) + "/" + name + "'").c_str());
+  }
+  // The direction texture's copy read back, ARGB by cell.
+  std::vector<uint32_t> ReadDirections()
+  {
+    IDirect3DTexture9* copy = Borders().GetDirectionsTextureCopy();
+    std::vector<uint32_t> texels;
+    D3DLOCKED_RECT locked{};
+    if (copy == nullptr || copy->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != 0)
+      return texels;
+    int const w = Borders().GetTextureWidth(), h = Borders().GetTextureHeight();
+    texels.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&texels[static_cast<std::size_t>(y) * w], static_cast<uint8_t const*>(locked.pBits) + y * locked.Pitch,
+                  static_cast<std::size_t>(w) * 4);
+    copy->UnlockRect(0);
+    return texels;
+  }
+  // What a cell's texel holds after the fill and an update of every cell.
+  uint32_t Expected(int x, int y)
+  {
+    return (Borders().UpdateColour(x, y) & 0xFFFFFF00u) | (Borders().FillColour(x, y) & 0xFFu);
+  }
+  CProvinceTemplate const* At(int x, int y) const { return sMap->GetTemplateAt(x, y); }
+  bool Land(int x, int y) const { return At(x, y) != nullptr && At(x, y)->IsLand(); }
+  bool Sea(int x, int y) const { return At(x, y) != nullptr && !At(x, y)->IsLand(); }
+  bool Inland(int x, int y, int margin) const
+  {
+    for (int dy = -margin; dy <= margin; ++dy)
+      for (int dx = -margin; dx <= margin; ++dx)
+        if (At(x + dx, y + dy) == nullptr || !At(x + dx, y + dy)->IsLand() || sCache->GetFlags(x + dx, y + dy) != 0)
+          return false;
+    return true;
+  }
+
+  static inline HWND sWindow = nullptr;
+  static inline CWindowedSettings* sSettings = nullptr;
+  static inline CQRVGraphics* sGraphics = nullptr;
+  static inline CMap* sMap = nullptr;
+  static inline CQRVMapCache* sCache = nullptr;
+  static inline CQRVGraphicalMap* sGraphicalMap = nullptr;
+  static inline fs::path sRoot, sOldFolder;
+  CDisplayWindow m_Window{CVector2<int>(kWidth, kHeight)};
+};
+}  // namespace
+
+TEST_F(MapOverlaysOnScreen, DirectionTextureBordersAndRefill)
+{
+  CBorderManager& borders = Borders();
+  EXPECT_EQ(borders.GetTextureWidth(), 2048);
+  EXPECT_EQ(borders.GetTextureHeight(), 1024);
+  EXPECT_LE(borders.GetFillDrawCalls() + borders.GetUpdateDrawCalls(), 600) << "the first build, batched";
+
+  // Two land provinces side by side, of other owners, and one of the first owner's below the
+  // first: a horizontal pair and a vertical pair of pixels, well inland.
+  int ax = -1, ay = -1, cx = -1, cy = -1;
+  for (int y = 200; y < 600 && ax < 0; ++y)
+    for (int x = 100; x < 1400 && ax < 0; ++x)
+      if (Inland(x, y, 3) && Inland(x + 1, y, 3) && At(x, y) != At(x + 1, y) && At(x, y) == At(x, y - 2) &&
+          At(x + 1, y) == At(x + 1, y - 2) && At(x, y) == At(x - 2, y) && At(x + 1, y) == At(x + 3, y))
+        ax = x, ay = y;
+  ASSERT_GE(ax, 0);
+  CProvinceTemplate const* a = At(ax, ay);
+  CProvinceTemplate const* b = At(ax + 1, ay);
+  // Two more land provinces one above the other, given one owner of their own.
+  for (int y = 200; y < 600 && cx < 0; ++y)
+    for (int x = 100; x < 1400 && cx < 0; ++x)
+      if (Inland(x, y, 3) && Inland(x, y + 1, 3) && At(x, y) != At(x, y + 1) && At(x, y) != a && At(x, y) != b &&
+          At(x, y + 1) != a && At(x, y + 1) != b && At(x - 2, y) == At(x, y) && At(x + 2, y) == At(x, y) &&
+          At(x, y - 2) == At(x, y) && At(x, y + 3) == At(x, y + 1))
+        cx = x, cy = y;
+  ASSERT_GE(cx, 0);
+  CProvinceTemplate const* c = At(cx, cy);
+  CProvinceTemplate const* d = At(cx, cy + 1);
+  CCountryTag const first("AAA", 1), second("BBB", 2), third("CCC", 3);
+  sMap->GetProvince(a->GetID())->SetOwner(first, CQRVDate(), false);
+  sMap->GetProvince(b->GetID())->SetOwner(second, CQRVDate(), false);
+  sMap->GetProvince(c->GetID())->SetOwner(third, CQRVDate(), false);
+  sMap->GetProvince(d->GetID())->SetOwner(third, CQRVDate(), false);
+  borders.UpdateBorders(CBorderManager::UPDATE_COUNTRY,
+                        {CRect<int>(1, 1, borders.GetWidth() - 2, borders.GetHeight() - 2)}, true);
+  EXPECT_EQ(borders.GetByte(ax, ay, CBorderManager::COUNTRY) & 1, 1);
+  EXPECT_EQ(borders.GetByte(cx, cy, CBorderManager::PROVINCE) & 4, 4);
+  EXPECT_EQ(borders.GetByte(cx, cy, CBorderManager::COUNTRY) & 4, 0);
+
+  // The texture read back holds the cells: 20 sampled border cells and the pairs.
+  std::vector<uint32_t> texels = ReadDirections();
+  ASSERT_FALSE(texels.empty());
+  int const w = borders.GetTextureWidth();
+  int sampled = 0;
+  for (int y = 5; y < borders.GetHeight() - 5 && sampled < 20; y += 37)
+    for (int x = 5; x < borders.GetWidth() - 5 && sampled < 20; x += 53)
+      if (borders.GetByte(x, y, CBorderManager::PROVINCE) != 0)
+      {
+        EXPECT_EQ(texels[static_cast<std::size_t>(y) * w + x], Expected(x, y)) << std::hex << x << "," << y;
+        ++sampled;
+      }
+  EXPECT_EQ(sampled, 20);
+  for (auto [x, y] : {std::pair{ax, ay}, std::pair{ax + 1, ay}, std::pair{cx, cy}, std::pair{cx, cy + 1}})
+    EXPECT_EQ(texels[static_cast<std::size_t>(y) * w + x], Expected(x, y)) << std::hex << x << "," << y;
+
+  // On screen, near: the country border's colour on the owners' seam, the province border's on
+  // the one owner's, each province's own colour a pixel away.
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(40.0f);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(ax), static_cast<float>(ay)));
+  Draw(camera, BORDERS);
+  EXPECT_EQ(Manager().GetBorderTextureSet(), 2) << "hard textures at 40";
+  float const fy = static_cast<float>(ay) + 0.5f;
+  unsigned int const seam = ColourAt(camera, static_cast<float>(ax + 1), fy);
+  unsigned int const left = ColourAt(camera, static_cast<float>(ax) - 0.5f, fy);
+  unsigned int const right = ColourAt(camera, static_cast<float>(ax) + 2.5f, fy);
+  EXPECT_TRUE(Near(seam, 150, 20, 20, 30)) << std::hex << seam;
+  EXPECT_FALSE(Near(left, 150, 20, 20, 60)) << std::hex << left;
+  EXPECT_FALSE(Near(right, 150, 20, 20, 60)) << std::hex << right;
+  Screenshot("mapoverlays-country.xwd");
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(cx), static_cast<float>(cy)));
+  Draw(camera, BORDERS);
+  float const fx = static_cast<float>(cx) + 0.5f;
+  unsigned int const line = ColourAt(camera, fx, static_cast<float>(cy + 1));
+  EXPECT_TRUE(Near(line, 40, 30, 20, 30)) << std::hex << line;
+  EXPECT_FALSE(Near(ColourAt(camera, fx, static_cast<float>(cy) - 1.5f), 40, 30, 20, 40));
+  unsigned int const plain = [&] {
+    Draw(camera, 0u);
+    return ColourAt(camera, fx, static_cast<float>(cy + 1));
+  }();
+  EXPECT_FALSE(Near(plain, 40, 30, 20, 30)) << "no border without the option: " << std::hex << plain;
+  camera.SetHeight(61.0f);
+  Draw(camera, BORDERS);
+  EXPECT_EQ(Manager().GetBorderTextureSet(), 1) << "soft textures above 60";
+  camera.SetHeight(60.0f);
+  Draw(camera, BORDERS);
+  EXPECT_EQ(Manager().GetBorderTextureSet(), 2);
+
+  // A device reset: the texture comes back empty, the first frame update refills it, the second
+  // does nothing.
+  borders.OnLostDevice();
+  EXPECT_EQ(borders.GetDirectionsTexture(), nullptr);
+  int const refills = borders.GetRefills();
+  borders.OnResetDevice();
+  EXPECT_TRUE(borders.IsRefillPending());
+  EXPECT_EQ(borders.GetRefills(), refills);
+  borders.Update();
+  EXPECT_EQ(borders.GetRefills(), refills + 1);
+  EXPECT_FALSE(borders.IsRefillPending());
+  borders.Update();
+  EXPECT_EQ(borders.GetRefills(), refills + 1);
+  texels = ReadDirections();
+  ASSERT_FALSE(texels.empty());
+  EXPECT_EQ(texels[static_cast<std::size_t>(ay) * w + ax], Expected(ax, ay));
+  EXPECT_EQ(texels[static_cast<std::size_t>(cy) * w + cx], Expected(cx, cy));
+}
+
+TEST_F(MapOverlaysOnScreen, RiverShowsItsBlue)
+{
+  // A north-south stretch of river on land, no other river within 7 pixels across it.
+  int rx = -1, ry = -1;
+  auto river = [](int x, int y) {
+    int const v = sMap->GetRiver(CPixel(x, y));
+    return v >= 2 && v <= 12;
+  };
+  for (int y = 50; y < sMap->GetHeight() - 50 && rx < 0; ++y)
+    for (int x = 50; x < sMap->GetWidth() - 50 && rx < 0; ++x)
+    {
+      bool fits = Inland(x, y, 6);
+      for (int d = -3; d <= 3 && fits; ++d)
+        fits = river(x, y + d);
+      for (int d = 1; d <= 7 && fits; ++d)
+        fits = !river(x - d, y) && !river(x + d, y) && !river(x - d, y + 2) && !river(x + d, y - 2);
+      if (fits)
+        rx = x, ry = y;
+    }
+  ASSERT_GE(rx, 0) << "the generated world has straight rivers";
+  CRiverManager const& rivers = *Manager().GetRiverManager();
+  EXPECT_GT(rivers.GetNumRivers(), 5);
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(40.0f);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(rx), static_cast<float>(ry)));
+  Draw(camera, RIVERS);
+  EXPECT_GT(rivers.GetRiversDrawn(), 0);
+  // The ribbon runs through the pixels' corners (map point x, y).
+  CPoint<int> const middle = ScreenAt(camera, static_cast<float>(rx), static_cast<float>(ry) + 0.5f);
+  unsigned int const water = PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), middle);
+  EXPECT_GT(Channel(water, 0), Channel(water, 16) + 80) << std::hex << water;
+  EXPECT_GT(Channel(water, 0), Channel(water, 8) + 40) << std::hex << water;
+  // Five pixels beside it, the ground.
+  for (float side : {-5.0f, 5.0f})
+  {
+    unsigned int const ground = ColourAt(camera, static_cast<float>(rx) + side, static_cast<float>(ry) + 0.5f);
+    EXPECT_LT(Channel(ground, 0), Channel(ground, 8)) << "ground " << side << ": " << std::hex << ground;
+  }
+  Screenshot("mapoverlays-river.xwd");
+  int const withRivers = Manager().GetDrawCalls();
+  Draw(camera, 0u);
+  EXPECT_EQ(Manager().GetDrawCalls(), withRivers - rivers.GetRiversDrawn()) << "no rivers without the option";
+}
+
+TEST_F(MapOverlaysOnScreen, SurfMovesAlongTheCoast)
+{
+  CBeachManager& beach = *Manager().GetBeachManager();
+  // A coast: a land pixel with the sea right of it and land further inland left of it.
+  int sx = -1, sy = -1;
+  for (int y = 200; y < 600 && sx < 0; ++y)
+    for (int x = 100; x < 1400 && sx < 0; ++x)
+      if (Inland(x - 12, y, 3) && Land(x, y) && Sea(x + 1, y) && Sea(x + 3, y) && Sea(x + 1, y - 1) && Sea(x + 1, y + 1))
+        sx = x, sy = y;
+  ASSERT_GE(sx, 0);
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(40.0f);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(sx - 4), static_cast<float>(sy)));
+  auto frame = [&](double seconds) {
+    Draw(camera, 0u, seconds);
+    std::vector<unsigned int> pixels;
+    for (float dx : {0.6f, 1.0f, 1.4f, 1.8f})
+      for (float dy : {-0.6f, -0.2f, 0.2f, 0.6f})
+        pixels.push_back(ColourAt(camera, static_cast<float>(sx + 1) + dx, static_cast<float>(sy) + 0.5f + dy));
+    pixels.push_back(ColourAt(camera, static_cast<float>(sx - 12) + 0.5f, static_cast<float>(sy) + 0.5f));
+    return pixels;
+  };
+  std::vector<unsigned int> const first = frame(0.0);
+  EXPECT_GT(beach.GetDrawCalls(), 0);
+  Screenshot("mapoverlays-surf.xwd");
+  std::vector<unsigned int> const later = frame(0.5);
+  int differ = 0;
+  for (std::size_t i = 0; i + 1 < first.size(); ++i)
+    differ += first[i] != later[i];
+  EXPECT_GT(differ, 0) << "the surf moved";
+  EXPECT_EQ(first.back(), later.back()) << "inland stays";
+
+  // The buffers: more than 16 quads with waves in view, 16 show, all in one update; another
+  // gains waves once one leaves; a quad without pieces takes none; a lost device frees all.
+  std::deque<int> coastal;
+  int empty = -1;
+  for (int q = 0; q < Manager().GetNumQuads(); ++q)
+    if (!beach.GetWaves(q).empty())
+      coastal.push_back(q);
+    else if (empty < 0)
+      empty = q;
+  ASSERT_GT(coastal.size(), 20u);
+  coastal.resize(20);
+  beach.OnLostDevice();
+  for (int b = 0; b < CBeachManager::NUM_BUFFERS; ++b)
+    EXPECT_EQ(beach.GetBufferQuad(b), -1);
+  std::deque<int> visible = coastal;
+  visible.push_front(empty);
+  beach.Update(visible);
+  std::vector<int> held;
+  for (int b = 0; b < CBeachManager::NUM_BUFFERS; ++b)
+  {
+    held.push_back(beach.GetBufferQuad(b));
+    EXPECT_EQ(beach.GetBufferVertices(b), 4 * static_cast<int>(beach.GetWaves(held.back()).size()));
+  }
+  EXPECT_EQ(held, std::vector<int>(coastal.begin(), coastal.begin() + 16));
+  visible.erase(visible.begin() + 1);  // the first coastal quad leaves the view
+  beach.Update(visible);
+  EXPECT_EQ(beach.GetBufferQuad(0), coastal[16]);
+  for (int b = 1; b < CBeachManager::NUM_BUFFERS; ++b)
+    EXPECT_EQ(beach.GetBufferQuad(b), held[static_cast<std::size_t>(b)]);
+  int largest = 0;
+  for (int q = 0; q < Manager().GetNumQuads(); ++q)
+    largest = std::max(largest, static_cast<int>(beach.GetWaves(q).size()));
+  EXPECT_GE(beach.GetCapacity(), largest);
+}
