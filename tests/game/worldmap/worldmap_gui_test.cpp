@@ -318,6 +318,53 @@ TEST_F(WorldMapOnScreen, TerrainWaterWrapAndDecorationsThroughTheCamera)
   EXPECT_EQ(provinceObject->GetChildLink(), &marker) << "no province 0: nothing moves";
   marker.Detach();
 
+  // The coast: a land pixel with open water east of it shows the shore strip's colour just
+  // past its edge, where the strip has not yet gone under the water.
+  CPixel coast(-1, -1);
+  for (int y = 250; y < 500 && coast.x < 0; ++y)
+    for (int x = 10; x < sMap->GetWidth() - 10 && coast.x < 0; ++x) {
+      bool straight = true;
+      for (int dy = -3; dy <= 3 && straight; ++dy)
+        straight = !sCache->IsWater(x, y + dy) && !sCache->IsWater(x - 1, y + dy) && sCache->IsWater(x + 1, y + dy) &&
+                   sCache->IsWater(x + 2, y + dy) && sCache->IsWater(x + 3, y + dy);
+      if (straight)
+        coast = CPixel(x, y);
+    }
+  ASSERT_GE(coast.x, 0);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(coast.x), static_cast<float>(coast.y)));
+  Draw(camera, 0u);
+  {
+    float const edge = sCache->GetHeight(coast.x + 1, coast.y);
+    CVector3<float> const point(static_cast<float>(coast.x) + 1.15f - camera.Get2dPosition().x, edge * 0.9f,
+                                static_cast<float>(coast.y) + 0.5f - camera.Get2dPosition().y);
+    unsigned int const shore = PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight),
+                                       ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point));
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR(Channel(shore, shift), Channel(0xDCC896u, shift), 12) << std::hex << shore << " at the coast";
+  }
+  Screenshot("worldmap-coast.xwd");
+  // The patch left off the map shows the off-map surface's colour.
+  CPixel patch(-1, -1);
+  for (int y = 0; y < sMap->GetHeight() && patch.x < 0; ++y)
+    for (int x = 0; x < sMap->GetWidth() && patch.x < 0; ++x) {
+      CTerrain const* terrain = sMap->GetTerrain(CPixel(x, y));
+      if (terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255)
+        patch = CPixel(x + 3, y + 3);
+    }
+  ASSERT_GE(patch.x, 0);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(patch.x), static_cast<float>(patch.y)));
+  Draw(camera, 0u);
+  {
+    // The patch's south half: the surface lies 1 over the ground there, and the ground's
+    // rim hides its north half from the camera.
+    CVector3<float> const point(static_cast<float>(patch.x) + 1.5f - camera.Get2dPosition().x, 1.0f,
+                                static_cast<float>(patch.y) + 2.5f - camera.Get2dPosition().y);
+    unsigned int const off = PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight),
+                                     ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point));
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR(Channel(off, shift), Channel(0x403326u, shift), 8) << std::hex << off << " off the map";
+  }
+
   if (sea != nullptr) {
     camera.Set2dFocus(CVector2<float>(static_cast<float>(sea->GetCenter().x), static_cast<float>(sea->GetCenter().y)));
     Draw(camera, 0u);
