@@ -32,6 +32,7 @@
 #include "game/map/mapcolours.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/selectable.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/provinceinterface.h"
@@ -301,5 +302,41 @@ TEST_F(MapModesOnScreen, PoliticalOccupiedAndDiplomaticColours)
   }
   EXPECT_GT(own, 0);
   Screenshot("mapmodes-diplomatic.xwd");
+  sGraphicalMap->SetQRVCamera(nullptr);
+}
+
+TEST_F(MapModesOnScreen, AnUndiscoveredProvinceIsSelectableOnlyBeforeTheStart)
+{
+  std::vector<CProvinceTemplate*> const provinces = OwnedLand(1);
+  ASSERT_EQ(provinces.size(), 1u);
+  CProvinceTemplate const& target = *provinces[0];
+  CQRVCamera camera(*sGraphics);
+  sGraphicalMap->SetQRVCamera(&camera);
+  sGraphicalMap->SetDisplayWindow(&m_Window);
+  LookAt(camera, target, CMapRenderingOptions::MODE_POLITICAL);
+  CVector3<float> const point(static_cast<float>(target.GetMeanPixel().x) + 0.5f - camera.Get2dPosition().x,
+                              sCache->GetHeight(target.GetMeanPixel().x, target.GetMeanPixel().y),
+                              static_cast<float>(target.GetMeanPixel().y) + 0.5f - camera.Get2dPosition().y);
+  CPoint<int> const at = ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point);
+  CVector2<float> const screen(static_cast<float>(at.x), static_cast<float>(at.y));
+  // Nobody's discovery counts: the player's country has none on the drawn map's provinces.
+  CProvince::s_bTI = true;
+  CCountryTag player;
+  for (int index = 1; index < CCurrentGameState::AccessInstance().GetMaxNumberOfCountries() && !player.IsCountry(); ++index)
+    if (CCountry* country = CCurrentGameState::AccessInstance().GetCountryAt(index))
+      player = country->GetTag();
+  ASSERT_TRUE(player.IsCountry());
+  CCurrentGameState::AccessInstance().SetPlayer(player);
+  CProvince* province = sMap->GetProvince(target.GetID());
+  ASSERT_FALSE(province->IsDiscovered(player));
+  CSelectionList selection;
+  bool offMap = false;
+  CCurrentGameState::AccessInstance().SetGameStarted(false);
+  EXPECT_EQ(sGraphicalMap->GetSelectable(screen, selection, offMap), province) << "before the start";
+  CCurrentGameState::AccessInstance().SetGameStarted(true);
+  EXPECT_EQ(sGraphicalMap->GetSelectable(screen, selection, offMap), nullptr) << "after the start";
+  CCurrentGameState::AccessInstance().SetGameStarted(false);
+  EXPECT_FALSE(offMap);
+  sGraphicalMap->SetDisplayWindow(nullptr);
   sGraphicalMap->SetQRVCamera(nullptr);
 }
