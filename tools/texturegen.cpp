@@ -223,6 +223,18 @@ Bytes Solid32(uint32_t r, uint32_t g, uint32_t bl, bool checker) {
   return b;
 }
 
+// The map modes' stripes: 16 x 16, diagonal bands 4 texels wide, opaque white on transparent
+// black; the alpha says where the second colour is drawn.
+Bytes Stripes32() {
+  Bytes b = DdsHeader(16, 16, 64, 1, 21, 0, 32, false);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 16; ++x) {
+      const uint32_t v = ((x + y) % 8) < 4 ? 255 : 0;
+      U8(b, v), U8(b, v), U8(b, v), U8(b, v);
+    }
+  return b;
+}
+
 // The interface's frame tile, 64 x 32, 32-bit, top row first: red corners of 8 x 4, green top
 // and bottom edges, yellow sides and a blue centre, all opaque.
 Bytes Tile64x32() {
@@ -444,7 +456,7 @@ int main(int argc, char** argv) {
       {"map/terrain/colormap.dds", Solid32(220, 200, 150, false)},
       {"map/terrain/water.dds", Solid32(30, 70, 170, false)},
       {"map/terrain/base.dds", Solid32(128, 128, 128, false)},
-      {"map/terrain/stripes.dds", Solid32(255, 255, 255, true)},
+      {"map/terrain/stripes.dds", Stripes32()},
       {"map/terrain/colormap_water.dds", Solid32(40, 80, 160, false)},
       {"map/terrain/terrainalpha.tga", FlatTga(255, 255, 255)},
       {"map/terrain/noise-2d.dds", Solid32(128, 128, 128, true)},

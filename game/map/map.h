@@ -145,6 +145,8 @@ public:
   // The pixel and map point under a screen position; (0, 0) without a view.
   CPixel GetPixelFromPosition(CVector2<float> const& screen, SMapView const* view = nullptr) const;
   CVector3<float> GetCoordinatesFromMouse(CVector2<float> const& screen, SMapView const* view = nullptr) const;
+  // The ground point (y = 0) under a screen position, the camera's position added, unwrapped.
+  CVector3<float> ScreenToMap(CVector2<float> const& screen, SMapView const& view) const;
 
   // The geography steps of the load, in this order.
   void CalculateAdjacencies();
@@ -218,7 +220,6 @@ private:
   // x wrapped across the seam once; false when the pixel is still outside the map.
   bool Wrap(int& x, int y) const;
   int GetByte(CBitmap const* bitmap, int x, int y) const;
-  CVector3<float> ScreenToMap(CVector2<float> const& screen, SMapView const& view) const;
 
   CString m_Folder; // empty: the directory settings' map folder
   CString m_DefaultMap;

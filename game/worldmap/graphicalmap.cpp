@@ -23,6 +23,7 @@ CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCac
       light->Activate();
       _ProvinceManager.SetLightDirection(light->GetDirection());
     }
+  _ProvinceManager.SetGraphicalMap(this);
   _ProvinceManager.Load(graphics.GetFont(CString("Loading_Font")), cache);
   _nWidth = map.GetWidth();
   _nHeight = map.GetHeight();
@@ -32,6 +33,7 @@ CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCac
 
 CQRVGraphicalMap::~CQRVGraphicalMap()
 {
+  _pMouseOverProvince = nullptr;
   if (TTemplateGraphics::AccessInstance() == &_TemplateGraphics)
     TTemplateGraphics::SetInstance(nullptr);
   _ProvinceManager.RemoveAllProvinces();
@@ -49,8 +51,52 @@ void CQRVGraphicalMap::ClearVisibleLists()
 
 void CQRVGraphicalMap::Update(CQRVCamera const& camera, CDisplayWindow* window)
 {
-  _ProvinceManager.UpdateQuadVisibility(camera, window);
+  _ProvinceManager.Update(camera, window, _bForceUpdate);
   _bForceUpdate = false;
+}
+
+void CQRVGraphicalMap::SetTerrainColors()
+{
+  _ProvinceManager.ShowCities();
+  _ProvinceManager.HideTradeGoods();
+}
+
+void CQRVGraphicalMap::SetCountryColors()
+{
+  _ProvinceManager.SetCountryColors();
+  SetTerrainColors();
+}
+
+void CQRVGraphicalMap::SetFrontendColors()
+{
+  _ProvinceManager.SetFrontendColors();
+  SetTerrainColors();
+}
+
+void CQRVGraphicalMap::SetEmpireColors()
+{
+  _ProvinceManager.SetEmpireColors();
+  SetTerrainColors();
+}
+
+void CQRVGraphicalMap::SetEconomicalMapMode()
+{
+  _ProvinceManager.SetTradeColors();
+  _ProvinceManager.HideCities();
+  _ProvinceManager.ShowTradeGoods();
+  _bForceUpdate = true;
+}
+
+void CQRVGraphicalMap::SetReligionColors()
+{
+  _ProvinceManager.SetReligionColors();
+  SetTerrainColors();
+}
+
+void CQRVGraphicalMap::SetAllyColors()
+{
+  _ProvinceManager.SetAllyColors();
+  SetTerrainColors();
 }
 
 void CQRVGraphicalMap::PreRender(CQRVCamera const& camera, CDisplayWindow* window)

@@ -5,6 +5,8 @@
 // order. Construction builds the whole world on the loading screen and installs the map's
 // template graphics (the provinces read the ground under their units from the drawn map; the
 // shields stay headless until the map's flags exist); destruction takes them out again.
+#include <deque>
+
 #include "engine/graphics/graphicsset.h"
 #include "game/map/templategraphics.h"
 #include "game/worldmap/provincemanager.h"
@@ -16,6 +18,8 @@ class CLight;
 class CQRVCamera;
 class CQRVGraphics;
 class CQRVMapCache;
+class CSelectable;
+class CSelectionList;
 
 class CQRVGraphicalMap
 {
@@ -31,7 +35,11 @@ public:
   CQRVGraphicalMap& operator=(CQRVGraphicalMap const&) = delete;
 
   void SetDisplayWindow(CDisplayWindow* window) { _pDisplayWindow = window; }
-  void SetQRVCamera(CQRVCamera* camera) { _pCamera = camera; }
+  void SetQRVCamera(CQRVCamera* camera)
+  {
+    _pCamera = camera;
+    _ProvinceManager.SetCamera(camera);
+  }
   CProvinceInterface* GetProvince(int id) const { return _ProvinceManager.GetProvince(id); }
   int GetWidth() const { return _nWidth; }
   int GetHeight() const { return _nHeight; }
@@ -39,13 +47,38 @@ public:
   CProvinceManager const& GetProvinceManager() const { return _ProvinceManager; }
 
   void ClearVisibleLists();
-  // The frame's visibility of the quads (a forced pass after an attachment).
+  // The frame's visibility of the quads and the map's objects (the object pass forced after
+  // an attachment or a map mode that moves objects).
   void Update(CQRVCamera const& camera, CDisplayWindow* window);
   // The shadow texture of the near map, before the scene begins.
   void PreRender(CQRVCamera const& camera, CDisplayWindow* window);
   // The terrain passes, the highlight, the overlay, then the near sets or the far one. The
   // look and options are the player's map rendering options; seconds moves the water.
   void Render(CQRVCamera const& camera, CDisplayWindow* window, double seconds);
+
+  // Map modes: the province colours of the mode (none for the terrain look) with the city and
+  // trade-goods models shown or hidden; callers then call UpdateColorTexture.
+  void SetTerrainColors();
+  void SetCountryColors();
+  void SetFrontendColors();
+  void SetEmpireColors();
+  void SetEconomicalMapMode();
+  void SetReligionColors();
+  void SetAllyColors();
+  void UpdateColorTexture() { _ProvinceManager.UpdateColorTexture(); }
+  void UpdateMap(unsigned int flags, std::deque<int> const& provinces) { _ProvinceManager.UpdateMap(flags, provinces); }
+  // Dresses every province; the manager is left without a camera until SetQRVCamera.
+  void InitialiseFlags() { _ProvinceManager.InitialiseFlags(*this); }
+
+  // The province under a window point: the last one found while its mesh is still hit, else
+  // the manager's answer (null outside the map; offMap set over a pixel left off the map).
+  CProvinceInterface* MouseOverProvince(CVector2<float> const& point, CDisplayWindow* window, bool& offMap);
+  // The thing to select or act on under the point of the map's window: a unit standing there
+  // (with one own unit selected, the next of its owner's units in the stack), else the
+  // province itself when the player knows it or the game has not started.
+  CSelectable* GetSelectable(CVector2<float> const& point, CSelectionList const& selection, bool& offMap);
+  CSelectable* GetActualSelectableInsideProvince(CProvinceInterface* province, CVector2<float> const& point,
+                                                 CSelectionList const& selection);
 
   // 0 clears the highlight.
   void SetSelectedProvince(int id) { _nSelectedProvince = id; }
@@ -92,6 +125,7 @@ private:
   CGraphicsSet _ObjectSet, _FarObjectSet, _ArrowSet, _OverlaySet, _FlagSet, _ParticleSet, _FrontParticleSet,
       _ProvinceMeshSet;
   CDisplayWindow* _pDisplayWindow = nullptr;
+  CProvinceInterface* _pMouseOverProvince = nullptr;
   CMap& _Map;
   CProvinceManager _ProvinceManager;
   int _nWidth = 0, _nHeight = 0;

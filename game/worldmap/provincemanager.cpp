@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 
@@ -23,6 +24,9 @@
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
 #include "game/worldmap/rivers.h"
+#include "game/worldmap/viewstexture.h"
+#include "game/worldmap/graphicalmap.h"
+#include "engine/graphics/graphicsset.h"
 #include "game/rules/gamelog.h"
 
 namespace
@@ -95,6 +99,8 @@ CProvinceManager::CProvinceManager(CQRVGraphics& graphics, CMap& map, CGraphicsS
   _Graphics.AddLostDeviceInterface(this);
   _Provinces.push_back(nullptr);
   _Random.Seed(RANDOM_SEED);
+  _pViewsTextureManager = std::make_unique<CViewsTextureManager>(graphics, this);
+  _pViewsTextureManager->Update(_Provinces);
 }
 
 CProvinceManager::~CProvinceManager()
@@ -105,6 +111,7 @@ CProvinceManager::~CProvinceManager()
   _pRiverManager.reset();
   _pBorderManager.reset();
   _pBeachManager.reset();
+  _pViewsTextureManager.reset();
   CTextureHandler& textures = _Graphics.GetTextureHandler();
   for (int id : {_nProvinceBorderTexture, _nProvinceBorderHardTexture, _nCountryBorderTexture,
                  _nCountryBorderHardTexture, _nDiagBorderTexture, _nDiagBorderHardTexture, _nBaseTexture,
@@ -139,7 +146,11 @@ CProvinceInterface* CProvinceManager::GetProvince(int id) const
 void CProvinceManager::AddProvince(CProvinceInterface* province)
 {
   if (province != nullptr && province->GetTemplate() != nullptr)
+  {
+    // No stripes until a colour rule runs.
     province->SetPrimaryColor(province->GetTemplate()->GetDefinitionColour());
+    province->SetSecondaryColor(province->GetTemplate()->GetDefinitionColour());
+  }
   _Provinces.push_back(province);
 }
 
@@ -361,4 +372,83 @@ bool CProvinceManager::UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWi
   _LastCameraPosition = position;
   _vLastCameraHeight = camera.GetHeight();
   return true;
+}
+
+float CProvinceManager::WrapObjectX(float dx, float mapWidth)
+{
+  if (!(mapWidth > 0.0f) || !std::isfinite(dx))
+    return dx;
+  // One fmod however far the anchor lies: x - (-400) into [0, width).
+  float x = std::fmod(dx + 400.0f, mapWidth);
+  if (x < 0.0f)
+    x += mapWidth;
+  return x - 400.0f;
+}
+
+void CProvinceManager::Update(CQRVCamera const& camera, CDisplayWindow* window, bool force)
+{
+  _bObjectPass = false;
+  _nInterfaceUpdates = 0;
+  if (_pQuads == nullptr)
+    return;
+  bool const moved = UpdateQuadVisibility(camera, window);
+  // The border texture is refilled on the first frame after a device reset (the render pass
+  // asks again; the second call of a frame finds nothing pending).
+  if (_pBorderManager != nullptr)
+    _pBorderManager->Update();
+  if (_pViewsTextureManager != nullptr)
+    _pViewsTextureManager->Update();
+  // Trees, names and waves move with the camera only near; they come with their managers.
+  bool const zoomedOut = camera.GetHeight() >= CQRVGraphicalMap::CUTOFF_HEIGHT;
+  for (std::size_t id = 1; id < _Provinces.size(); ++id)
+  {
+    CProvinceInterface* province = _Provinces[id];
+    if (province == nullptr || province->GetTemplate() == nullptr ||
+        province->GetTemplate()->GetVisibility() == VISIBILITY_UNDISCOVERED)
+      continue;
+    if (_pGraphicalMap != nullptr)
+      province->Update(_Graphics, _ObjectSet, *_pGraphicalMap, zoomedOut);
+    ++_nInterfaceUpdates;
+  }
+  if (moved || force)
+    ObjectPass(camera, window);
+}
+
+void CProvinceManager::ObjectPass(CQRVCamera const& camera, CDisplayWindow* window)
+{
+  _bObjectPass = true;
+  if (_pGraphicalMap != nullptr)
+    _pGraphicalMap->ClearVisibleLists();
+  CVector2<float> const position = camera.Get2dPosition();
+  float const mapWidth = static_cast<float>(_Map.GetWidth());
+  if (_LoggedAnchors.size() < _Provinces.size())
+    _LoggedAnchors.resize(_Provinces.size(), false);
+  for (std::size_t id = 1; id < _Provinces.size(); ++id)
+  {
+    CProvinceInterface* province = _Provinces[id];
+    if (province == nullptr || province->GetTemplate() == nullptr || province->GetProvinceObject() == nullptr)
+      continue;
+    VISIBILITY const visibility = province->GetTemplate()->GetVisibility();
+    unsigned int const mask =
+        visibility == VISIBILITY_UNDISCOVERED ? 0u : (visibility == VISIBILITY_FOG_OF_WAR ? 1u : ~0u);
+    CGraphicalObject* object = province->GetProvinceObject();
+    CMatrix4<float> absolute = object->GetRelativeMatrix();
+    float const anchor = absolute.m[3][0];
+    if (!(anchor >= 0.0f && anchor < mapWidth) && !_LoggedAnchors[id])
+    {
+      _LoggedAnchors[id] = true;
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << id << " is anchored outside the map at x " << anchor
+                                         << std::endl;
+    }
+    absolute.m[3][0] = WrapObjectX(anchor - position.x, mapWidth);
+    absolute.m[3][2] -= position.y;
+    object->SetAbsoluteMatrix(absolute);
+    bool const visible = object->GetInFrustum() && object->IsInFrustum(window);
+    object->SetInFrustum(visible);
+    if (visible)
+      if (CGraphicsSet* set = object->GetGraphicsSet())
+        set->AddToVisibleList(object);
+    if (object->GetChildLink() != nullptr)
+      WalkTreeChildren_WrapMap(absolute, object->GetChildLink(), visible, mask);
+  }
 }

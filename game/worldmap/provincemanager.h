@@ -21,6 +21,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,7 +39,9 @@
 class CBorderManager;
 class CDisplayWindow;
 class CFont;
+class CQRVGraphicalMap;
 class CRiverManager;
+class CViewsTextureManager;
 class CGraphicsSet;
 class CMap;
 class CProvinceInterface;
@@ -175,6 +178,28 @@ int AddCoastPieces(CQRVMapCache const& cache, int x, int y, int provinceId, SBea
 bool WriteShoreGeometry(Windows::IDirect3DDevice9* device, CQRVMapCache const& cache, SBeachPieces const& pieces,
                         int cx, int cy, CPrimitivesContainer& container);
 
+// A rectangle of map pixels a refresh covers: left, top, width and height.
+struct SMapArea
+{
+  int left = 0, top = 0, width = 0, height = 0;
+
+  bool operator==(SMapArea const&) const = default;
+};
+
+// The quad a tree buffer holds (-1: free, to be filled again).
+struct STreeQuad
+{
+  int quad = -1;
+};
+
+// A province's name on the map, as the refresh sees it: shown once the player knows the
+// province.
+struct SProvinceText
+{
+  int provinceId = 0;
+  bool shown = false;
+};
+
 struct SProvincesQuad
 {
   SProvincesQuad();
@@ -196,6 +221,7 @@ struct SProvincesQuad
   std::vector<SOneMapObject> mapObjects;
   int treeCount = 0;
   std::vector<int> neighbourQuads;  // quads whose provinces reach into this one
+  std::vector<SProvinceText> texts;  // the names placed in this quad
 };
 
 class CProvinceManager : public CLostDeviceInterface
@@ -229,6 +255,17 @@ public:
   void CreateMeshes();
 
   CProvinceInterface* GetProvince(int id) const;
+  // The province under a window point: the first land mesh of the visible quads the point's
+  // ray hits, else the province of the ground pixel under it (x wraps once across the seam).
+  // Null without a camera or outside the map; over a pixel left off the map also offMap =
+  // true (offMap is otherwise left alone).
+  CProvinceInterface* GetProvince(CVector2<float> const& point, CDisplayWindow* window, bool& offMap) const;
+  CMap& GetMap() const { return _Map; }
+  // The map camera picking and the frame work with; null until the map is given one (and
+  // again after InitialiseFlags).
+  void SetCamera(CQRVCamera const* camera) { _pQRVCamera = camera; }
+  CQRVCamera const* GetCamera() const { return _pQRVCamera; }
+  void SetGraphicalMap(CQRVGraphicalMap* map) { _pGraphicalMap = map; }
   std::vector<CProvinceInterface*> const& GetProvinces() const { return _Provinces; }
   // Starts the interface's primary colour at its template's definition colour and appends it
   // (null appends a null entry).
@@ -243,6 +280,50 @@ public:
   // matrix then carries the wrapped offset); the quads on a visible quad's spill list are drawn
   // with it. The provinces listed in a quad are in the frustum exactly when it is visible.
   bool UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWindow* window);
+  // The frame's work before drawing: the quads' visibility (when the camera moved), the
+  // managers' frame calls, the interfaces of the provinces the player knows, and, after a
+  // visibility pass or when forced, the province objects and what hangs under them placed
+  // around the camera and listed for drawing (undiscovered: nothing; under fog: only what
+  // carries render-mask bit 1).
+  void Update(CQRVCamera const& camera, CDisplayWindow* window, bool force);
+  // Interface updates and object passes of the last Update.
+  int GetInterfaceUpdates() const { return _nInterfaceUpdates; }
+  bool DidObjectPass() const { return _bObjectPass; }
+
+  // Map modes: one colour rule over every province interface from id 1; the colours reach
+  // the screen with UpdateColorTexture.
+  void SetCountryColors();
+  void SetFrontendColors();
+  void SetAllyColors();
+  void SetReligionColors();
+  void SetTradeColors();
+  void SetEmpireColors();
+  void UpdateColorTexture();
+  CViewsTextureManager* GetViewsTextureManager() const { return _pViewsTextureManager.get(); }
+  // The refresh after game changes. Mask bits: 1 borders; 2 borders and visibility; 4
+  // borders, trees, visibility and name discovery; 8 trees; 16 winter. The list names the
+  // provinces concerned: empty, led by -1 or longer than 100 ids, the whole map is refreshed
+  // (the whole-map flag only when led by -1). Ids of no province are skipped and logged once.
+  void UpdateMap(unsigned int mask, std::deque<int> const& provinces);
+  // What the last refresh handed the borders: its mask, areas and whole-map flag.
+  struct SBorderRefresh
+  {
+    unsigned int mask = 0;
+    std::vector<SMapArea> areas;
+    bool wholeMap = false;
+    int count = 0;  // refreshes that reached the borders
+  };
+  SBorderRefresh const& GetLastBorderRefresh() const { return _LastBorderRefresh; }
+  // The tree buffers by the quad each holds (the trees fill them).
+  std::vector<STreeQuad>& AccessTreeQuads() { return _TreeQuads; }
+  void ShowCities();
+  void HideCities();
+  void ShowTradeGoods();
+  void HideTradeGoods();
+  // Dresses every province with its controller's flag and its sprites; leaves the manager
+  // without a camera until the map gives it one again.
+  void InitialiseFlags(CQRVGraphicalMap& map);
+
   // The map-option bit that lets the decoration models be drawn.
   static constexpr unsigned int MAP_OBJECTS_OPTION = 1u << 6;
   // The effects of the passes, compiled from the graphics folder; a file that does not compile
@@ -264,8 +345,6 @@ public:
   // highlight a dark grey is added. False when the province is in no visible quad or has no
   // triangles.
   bool RenderOneProvince(int id, bool highlight);
-  // The map-mode colour textures the other looks read (the map modes set them).
-  void SetMapModeTextures(int first, int second) { _nMapModeTexture = first, _nMapModeTexture2 = second; }
   // The borders and the rivers (built by Load; null before) and the border pass.
   CBorderManager* GetBorderManager() const { return _pBorderManager.get(); }
   CRiverManager* GetRiverManager() const { return _pRiverManager.get(); }
@@ -287,6 +366,9 @@ public:
   int GetVisibilityPasses() const { return _nVisibilityPasses; }
   // The next frame recomputes the quads' visibility.
   void OnResetDevice() override { _vLastCameraHeight = 0.0f; }
+  // The object pass's x of an anchor relative to the camera, wrapped once into
+  // [-400, map width - 400].
+  static float WrapObjectX(float dx, float mapWidth);
 
   int GetNumQuads() const { return _nQuadsX * _nQuadsY; }
   int GetQuadsX() const { return _nQuadsX; }
@@ -334,6 +416,11 @@ private:
   void ShowLoadText(char const* key, CString const& suffix = CString(), bool nextScreen = false);
   // The quad rectangle cut at the map's edges, and the uncut quad's centre.
   void QuadRectangle(int quad, int& left, int& top, int& right, int& bottom, int& cx, int& cy) const;
+  // One colour rule over the interfaces.
+  void ApplyColourRule(int rule);
+  // The border manager's share of a refresh.
+  void RefreshBorders(unsigned int mask, std::vector<SMapArea> const& areas, bool wholeMap);
+  void ObjectPass(CQRVCamera const& camera, CDisplayWindow* window);
 
   CQRVGraphics& _Graphics;
   CMap& _Map;
@@ -382,6 +469,15 @@ private:
   float _vLastCameraHeight = 0.0f;
   int _nQuadsRendered = 0;
   int _nVisibilityPasses = 0;
+  int _nInterfaceUpdates = 0;
+  bool _bObjectPass = false;
+  std::vector<bool> _LoggedAnchors;  // by id: an anchor outside the map was logged
+  std::set<int> _LoggedRefreshIds;  // refresh ids of no province already logged
+
+  CQRVGraphicalMap* _pGraphicalMap = nullptr;
+  std::unique_ptr<CViewsTextureManager> _pViewsTextureManager;
+  std::vector<STreeQuad> _TreeQuads;
+  SBorderRefresh _LastBorderRefresh;
 
   // The passes' effects, their techniques and the handles of the parameters they declare.
   struct SEffects
@@ -402,7 +498,8 @@ private:
   void SetTerrainCamera() const;
   void SetQuadMatrices(SProvincesQuad const& quad) const;
   SEffects _Effects;
-  int _nMapModeTexture = -1, _nMapModeTexture2 = -1;
+  // The map-mode texture the views manager holds under a name ("colour", "colour2", "winter").
+  void SetViewsTexture(Windows::ID3DXEffect* effect, char const* name, int which) const;
   // The frame's camera and window, stored by Render before the passes run.
   CQRVCamera const* _pQRVCamera = nullptr;
   CDisplayWindow* _pDisplayWindow = nullptr;

@@ -17,6 +17,7 @@
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/rivers.h"
+#include "game/worldmap/viewstexture.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 
@@ -118,6 +119,17 @@ void CProvinceManager::SetTextureByName(ID3DXEffect* effect, char const* name, i
     effect->SetTexture(handle, Texture(texture));
 }
 
+void CProvinceManager::SetViewsTexture(ID3DXEffect* effect, char const* name, int which) const
+{
+  D3DXHANDLE const handle = effect->GetParameterByName(nullptr, name);
+  if (handle == nullptr || _pViewsTextureManager == nullptr)
+    return;
+  IDirect3DTexture9* texture = which == 0   ? _pViewsTextureManager->GetTexture()
+                               : which == 1 ? _pViewsTextureManager->GetTexture2()
+                                            : _pViewsTextureManager->GetWinterTexture();
+  effect->SetTexture(handle, texture);
+}
+
 void CProvinceManager::SetTerrainCamera() const
 {
   ID3DXEffect* effect = _Effects.terrain;
@@ -159,12 +171,15 @@ void CProvinceManager::RenderProvince()
   {
     effect->BeginPass(pass);
     if (terrainMode)
+    {
       SetTextureByName(effect, "tex3", _nTerrainAlphaTexture);
+      SetViewsTexture(effect, "tex2", 2);
+    }
     else
     {
       SetTextureByName(effect, "tex1", _nStripesTexture);
-      SetTextureByName(effect, "tex2", _nMapModeTexture);
-      SetTextureByName(effect, "tex3", _nMapModeTexture2);
+      SetViewsTexture(effect, "tex2", 0);
+      SetViewsTexture(effect, "tex3", 1);
     }
     SetTextureByName(effect, "tex4", _nColorMapTexture);
     for (int t = 0; t < _nNumTerrains; ++t)
@@ -211,7 +226,7 @@ void CProvinceManager::RenderBeach()
   if (terrainMode)
     SetTextureByName(effect, "tex4", _nColorMapTexture);
   else
-    SetTextureByName(effect, "tex2", _nMapModeTexture);
+    SetViewsTexture(effect, "tex2", 0);
   SetTextureByName(effect, "tex0", _nBaseTexture);
   SetLodBias(device, 0, terrainMode ? -1.7f : POLITICAL_LOD);
   for (int q : _VisibleQuads)

@@ -106,8 +106,24 @@ void CProvinceManager::CreateProvinces()
           object = _Graphics.CreateProvinceWater(CString(CQRVGraphics::PROVINCE_WATER_TYPE), _ProvinceMeshSet,
                                                  province->GetCenter(), id);
         else if (!province->GetPixels().IsEmpty())
+        {
+          // Pixels left off the map show the surface off the map, not the province: picking
+          // passes through them to the ground, which answers "off the map" there.
+          CArray<CPixel> const& pixels = province->GetPixels();
+          CPixel const& mean = province->GetMeanPixel();
+          CArray<CPixel> onMap;
+          bool leftOut = false;
+          for (int i = 0; i < pixels.GetSize(); ++i)
+          {
+            CTerrain const* terrain = _Map.GetTerrain(pixels[i] + mean);
+            if (terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255)
+              leftOut = true;
+            else
+              onMap.Add(pixels[i]);
+          }
           object = _Graphics.CreateProvince(CString(CQRVGraphics::PROVINCE_TYPE), _ProvinceMeshSet,
-                                            province->GetPixels(), province->GetMeanPixel(), *_pMapCache, id, false);
+                                            leftOut ? onMap : pixels, mean, *_pMapCache, id, false);
+        }
       }
       // A land province without pixels has nothing to draw; its null entry keeps every later
       // province at the index of its id.

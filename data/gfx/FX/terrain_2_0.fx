@@ -2,7 +2,8 @@
 // Geometry arrives relative to its quad's centre; "AbsoluteWorldMatrix" places it on the map so
 // textures stay fixed to the map while the camera moves. In the terrain look each terrain's
 // texture (tex1) is tiled over the map and lit by the map light; in the other looks the
-// province's map-mode colour (tex2 at the province texel) is drawn unlit, so it reads exactly.
+// province's map-mode colour (tex2 at the province texel) is drawn unlit, so it reads exactly,
+// with its second colour (tex3) in the stripes of tex1.
 // The border technique draws over the pixels on a border: the direction texture (tex7, one
 // texel a map pixel) names the sides of the pixel where a province (blue) or a country (red)
 // border runs, and the border textures (tex5 province, tex6 country) give its colour and
@@ -22,6 +23,8 @@ texture tex4;
 sampler2D BaseSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; };
 sampler2D TerrainSampler = sampler_state { Texture = <tex1>; MinFilter = Linear; MagFilter = Linear; };
 sampler2D ModeSampler = sampler_state { Texture = <tex2>; MinFilter = Point; MagFilter = Point; };
+sampler2D SecondModeSampler = sampler_state { Texture = <tex3>; MinFilter = Point; MagFilter = Point; };
+sampler2D StripesSampler = sampler_state { Texture = <tex1>; MinFilter = Point; MagFilter = Point; };
 sampler2D ColorMapSampler = sampler_state { Texture = <tex4>; MinFilter = Linear; MagFilter = Linear; };
 
 float2 vTextureSize = { 2048, 1024 };
@@ -74,7 +77,10 @@ float4 PixelTerrainGraphical(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOOR
 
 float4 PixelTerrainGeneral(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1, float Diffuse : TEXCOORD2) : COLOR
 {
-  return float4(tex2D(ModeSampler, Texel).rgb, 1);
+  float Stripe = tex2D(StripesSampler, MapCoord * 2.0).a;
+  float3 First = tex2D(ModeSampler, Texel).rgb;
+  float3 Second = tex2D(SecondModeSampler, Texel).rgb;
+  return float4(lerp(First, Second, step(0.5, Stripe)), 1);
 }
 
 struct BEACH_OUTPUT

@@ -38,6 +38,10 @@
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
+#include "game/worldmap/viewstexture.h"
+#include "game/state/gamestate.h"
+#include "game/map/province.h"
+#include "tests/engine/foundation/capturelogger.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/sdlbackend.h"
@@ -173,6 +177,29 @@ protected:
         grid.push_back(PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), CPoint<int>(x, y)));
     return grid;
   }
+  // The screen point of a map pixel's centre (x may lie off the map: it wraps).
+  CVector2<float> ScreenPoint(CQRVCamera& camera, int x, int y)
+  {
+    int const wrapped = (x % sMap->GetWidth() + sMap->GetWidth()) % sMap->GetWidth();
+    CVector3<float> const point(static_cast<float>(x) + 0.5f - camera.Get2dPosition().x,
+                                y >= 0 && y < sMap->GetHeight() ? sCache->GetHeight(wrapped, y) : 0.0f,
+                                static_cast<float>(y) + 0.5f - camera.Get2dPosition().y);
+    CPoint<int> const at = ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point);
+    return CVector2<float>(static_cast<float>(at.x) + 0.5f, static_cast<float>(at.y) + 0.5f);
+  }
+  // The texels of a 256 x 16 map-mode texture, row 0 first.
+  static std::vector<unsigned int> Texels(IDirect3DTexture9* texture)
+  {
+    std::vector<unsigned int> texels;
+    D3DLOCKED_RECT locked{};
+    if (texture == nullptr || FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
+      return texels;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 256; ++x)
+        texels.push_back(static_cast<unsigned int const*>(locked.pBits)[y * locked.Pitch / 4 + x]);
+    texture->UnlockRect(0);
+    return texels;
+  }
   static void Screenshot(char const* name)
   {
     sGraphics->PresentScene();
@@ -296,6 +323,53 @@ TEST_F(WorldMapOnScreen, TerrainWaterWrapAndDecorationsThroughTheCamera)
   EXPECT_EQ(provinceObject->GetChildLink(), &marker) << "no province 0: nothing moves";
   marker.Detach();
 
+  // The coast: a land pixel with open water east of it shows the shore strip's colour just
+  // past its edge, where the strip has not yet gone under the water.
+  CPixel coast(-1, -1);
+  for (int y = 250; y < 500 && coast.x < 0; ++y)
+    for (int x = 10; x < sMap->GetWidth() - 10 && coast.x < 0; ++x) {
+      bool straight = true;
+      for (int dy = -3; dy <= 3 && straight; ++dy)
+        straight = !sCache->IsWater(x, y + dy) && !sCache->IsWater(x - 1, y + dy) && sCache->IsWater(x + 1, y + dy) &&
+                   sCache->IsWater(x + 2, y + dy) && sCache->IsWater(x + 3, y + dy);
+      if (straight)
+        coast = CPixel(x, y);
+    }
+  ASSERT_GE(coast.x, 0);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(coast.x), static_cast<float>(coast.y)));
+  Draw(camera, 0u);
+  {
+    float const edge = sCache->GetHeight(coast.x + 1, coast.y);
+    CVector3<float> const point(static_cast<float>(coast.x) + 1.15f - camera.Get2dPosition().x, edge * 0.9f,
+                                static_cast<float>(coast.y) + 0.5f - camera.Get2dPosition().y);
+    unsigned int const shore = PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight),
+                                       ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point));
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR(Channel(shore, shift), Channel(0xDCC896u, shift), 12) << std::hex << shore << " at the coast";
+  }
+  Screenshot("worldmap-coast.xwd");
+  // The patch left off the map shows the off-map surface's colour.
+  CPixel patch(-1, -1);
+  for (int y = 0; y < sMap->GetHeight() && patch.x < 0; ++y)
+    for (int x = 0; x < sMap->GetWidth() && patch.x < 0; ++x) {
+      CTerrain const* terrain = sMap->GetTerrain(CPixel(x, y));
+      if (terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255)
+        patch = CPixel(x + 3, y + 3);
+    }
+  ASSERT_GE(patch.x, 0);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(patch.x), static_cast<float>(patch.y)));
+  Draw(camera, 0u);
+  {
+    // The patch's south half: the surface lies 1 over the ground there, and the ground's
+    // rim hides its north half from the camera.
+    CVector3<float> const point(static_cast<float>(patch.x) + 1.5f - camera.Get2dPosition().x, 1.0f,
+                                static_cast<float>(patch.y) + 2.5f - camera.Get2dPosition().y);
+    unsigned int const off = PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight),
+                                     ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point));
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR(Channel(off, shift), Channel(0x403326u, shift), 8) << std::hex << off << " off the map";
+  }
+
   if (sea != nullptr) {
     camera.Set2dFocus(CVector2<float>(static_cast<float>(sea->GetCenter().x), static_cast<float>(sea->GetCenter().y)));
     Draw(camera, 0u);
@@ -304,4 +378,328 @@ TEST_F(WorldMapOnScreen, TerrainWaterWrapAndDecorationsThroughTheCamera)
     EXPECT_GT(Channel(water, 0), Channel(water, 8) + 40) << std::hex << water;
     Screenshot("worldmap-sea.xwd");
   }
+}
+
+TEST_F(WorldMapOnScreen, MapModeTexturesHoldOneTexelPerProvince)
+{
+  CViewsTextureManager views(*sGraphics, &sGraphicalMap->GetProvinceManager());
+  // Before anything is drawn every texel is 0.
+  EXPECT_EQ(Texels(views.GetTexture()), std::vector<unsigned int>(4096, 0u));
+  std::vector<std::unique_ptr<CProvinceInterface>> owned;
+  std::vector<CProvinceInterface*> list(1, nullptr);
+  for (int id = 1; id < 4096; ++id) {
+    owned.push_back(std::make_unique<CProvinceInterface>(nullptr, nullptr));
+    owned.back()->SetPrimaryColor(0xFF000000u | static_cast<unsigned int>(id));
+    owned.back()->SetSecondaryColor(0x80000000u | static_cast<unsigned int>(id) << 8);
+    list.push_back(owned.back().get());
+  }
+  list[7] = nullptr;
+  views.Update(list);
+  EXPECT_EQ(views.GetLastDrawCalls(), 2) << "one draw a texture";
+  std::vector<unsigned int> const first = Texels(views.GetTexture()), second = Texels(views.GetTexture2());
+  ASSERT_EQ(first.size(), 4096u);
+  struct
+  {
+    int id, column, row;
+  } const cases[] = {{1, 1, 0}, {255, 255, 0}, {256, 0, 1}, {4095, 255, 15}};
+  for (auto const& c : cases) {
+    EXPECT_EQ(first[static_cast<std::size_t>(c.row * 256 + c.column)], 0xFF000000u | static_cast<unsigned int>(c.id))
+        << c.id;
+    EXPECT_EQ(second[static_cast<std::size_t>(c.row * 256 + c.column)], 0x80000000u | static_cast<unsigned int>(c.id) << 8)
+        << c.id;
+  }
+  EXPECT_EQ(first[0], 0u) << "id 0 is never written";
+  EXPECT_EQ(first[7], 0u) << "a null entry stays 0";
+
+  // Winter before the game starts: all zero.
+  ASSERT_FALSE(CCurrentGameState::AccessInstance().HasGameStarted());
+  views.UpdateWinter();
+  EXPECT_EQ(Texels(views.GetWinterTexture()), std::vector<unsigned int>(4096, 0u));
+  EXPECT_EQ(CViewsTextureManager::WinterTexel(true, 3), 0xFFFFFFFFu);
+  EXPECT_EQ(CViewsTextureManager::WinterTexel(true, 1), 0x55555555u);
+  EXPECT_EQ(CViewsTextureManager::WinterTexel(false, 2), 0u);
+
+  // After a reset the textures come back empty and are drawn again on the fifth frame.
+  views.OnLostDevice();
+  EXPECT_EQ(views.GetTexture(), nullptr);
+  views.OnResetDevice();
+  for (int frame = 1; frame <= 4; ++frame) {
+    views.Update();
+    EXPECT_TRUE(views.IsRefreshPending()) << frame;
+  }
+  views.Update();
+  EXPECT_FALSE(views.IsRefreshPending());
+  EXPECT_EQ(Texels(views.GetTexture())[256], 0xFF000000u | 256u);
+}
+
+TEST_F(WorldMapOnScreen, RefreshAreasTreesVisibilityAndBadIds)
+{
+  CProvinceManager& manager = sGraphicalMap->GetProvinceManager();
+  int const width = sMap->GetWidth(), height = sMap->GetHeight();
+  SMapArea const whole{1, 1, width - 2, height - 2};
+  std::vector<int> land;
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces(); ++id)
+    if (sMap->GetProvinceTemplate(id) != nullptr)
+      land.push_back(id);
+  ASSERT_GE(land.size(), 101u);
+
+  std::deque<int> hundred(land.begin(), land.begin() + 100);
+  manager.UpdateMap(1u, hundred);
+  CProvinceManager::SBorderRefresh refresh = manager.GetLastBorderRefresh();
+  ASSERT_EQ(refresh.areas.size(), 100u);
+  EXPECT_FALSE(refresh.wholeMap);
+  // One area: the province's box grown by 2 and kept off the map's outer pixels.
+  CProvinceTemplate const* firstProvince = sMap->GetProvinceTemplate(hundred.front());
+  int const left = std::max(firstProvince->GetBoundingBoxTopLeft().x - 2, 1);
+  int const right = std::min(firstProvince->GetBoundingBoxBottomRight().x + 2, width - 1);
+  EXPECT_EQ(refresh.areas.front().left, left);
+  EXPECT_EQ(refresh.areas.front().width, right - left);
+  for (SMapArea const& area : refresh.areas) {
+    EXPECT_GE(area.left, 1);
+    EXPECT_GE(area.top, 1);
+    EXPECT_LE(area.left + area.width, width - 1);
+    EXPECT_LE(area.top + area.height, height - 1);
+  }
+
+  std::deque<int> hundredOne(land.begin(), land.begin() + 101);
+  manager.UpdateMap(2u, hundredOne);
+  refresh = manager.GetLastBorderRefresh();
+  EXPECT_EQ(refresh.areas, std::vector<SMapArea>{whole});
+  EXPECT_FALSE(refresh.wholeMap) << "101 ids: the whole map, not the whole-map request";
+
+  // Led by -1 with bit 8: every tree buffer freed, the whole-map flag for the borders.
+  std::vector<STreeQuad>& trees = manager.AccessTreeQuads();
+  trees.assign({{0}, {5}, {manager.GetNumQuads() - 1}});
+  manager.UpdateMap(8u | 1u, std::deque<int>{-1, land[0]});
+  for (STreeQuad const& tree : trees)
+    EXPECT_EQ(tree.quad, -1);
+  EXPECT_TRUE(manager.GetLastBorderRefresh().wholeMap);
+
+  // Two provinces far apart: the quads under both give up their buffers, the rest keep theirs.
+  auto quadOf = [&](int id) {
+    CPixel const& mean = sMap->GetProvinceTemplate(id)->GetMeanPixel();
+    return mean.y / CProvinceManager::QUAD_SIZE * manager.GetQuadsX() + mean.x / CProvinceManager::QUAD_SIZE;
+  };
+  int const a = land[1], b = land[land.size() / 2];
+  ASSERT_NE(quadOf(a), quadOf(b));
+  trees.assign({{quadOf(a)}, {quadOf(b)}, {-1}});
+  int far = -1;
+  for (int q = 0; q < manager.GetNumQuads() && far < 0; ++q) {
+    int const qx = q % manager.GetQuadsX(), qy = q / manager.GetQuadsX();
+    auto away = [&](int id) {
+      return std::abs(qx - quadOf(id) % manager.GetQuadsX()) > 8 || std::abs(qy - quadOf(id) / manager.GetQuadsX()) > 8;
+    };
+    if (away(a) && away(b))
+      far = q;
+  }
+  ASSERT_GE(far, 0);
+  trees.push_back({far});
+  manager.UpdateMap(8u, std::deque<int>{a, b});
+  EXPECT_EQ(trees[0].quad, -1);
+  EXPECT_EQ(trees[1].quad, -1) << "the second listed province's quads too";
+  EXPECT_EQ(trees[3].quad, far);
+  trees.clear();
+
+  // Bit 16 alone: the winter texture and nothing else.
+  int const borderRefreshes = manager.GetLastBorderRefresh().count;
+  manager.UpdateMap(16u, std::deque<int>{land[0]});
+  EXPECT_EQ(manager.GetLastBorderRefresh().count, borderRefreshes);
+
+  // Ids of no province are passed over and told once each.
+  CCaptureLogger* log = new CCaptureLogger();
+  CLogger::SetInstance(log);
+  std::deque<int> const bad{land[0], -5, 100000, 0x7FFFFFFF, 100000};
+  manager.UpdateMap(1u, bad);
+  manager.UpdateMap(1u, bad);
+  EXPECT_EQ(manager.GetLastBorderRefresh().areas.size(), 1u);
+  int told = 0;
+  for (auto const& line : log->m_Lines)
+    told += line.second.find("Map refresh of province") != std::string::npos;
+  EXPECT_EQ(told, 3);
+  CLogger::SetInstance(nullptr);
+}
+
+TEST(ObjectPass, AnchorsWrapOnceIntoTheBand)
+{
+  float const width = 1536.0f;
+  struct
+  {
+    float dx, x;
+  } const cases[] = {{10.0f, 10.0f},        {-400.0f, -400.0f}, {-401.0f, width - 401.0f},
+                     {width - 400.0f, -400.0f}, {width * 3 + 5.0f, 5.0f}, {-width * 2 - 20.0f, -20.0f}};
+  for (auto const& c : cases)
+    EXPECT_FLOAT_EQ(CProvinceManager::WrapObjectX(c.dx, width), c.x) << c.dx;
+  for (float far : {1e30f, -1e30f, 3.4e38f}) {
+    float const x = CProvinceManager::WrapObjectX(far, width);
+    EXPECT_TRUE(x >= -400.0f && x < width - 400.0f) << far << " gives " << x;
+  }
+}
+
+TEST_F(WorldMapOnScreen, ObjectPassFollowsDiscoveryAndFog)
+{
+  CProvinceManager& manager = sGraphicalMap->GetProvinceManager();
+  CProvinceTemplate* land = nullptr;
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces() && land == nullptr; ++id) {
+    CProvinceTemplate* province = sMap->GetProvinceTemplate(id);
+    if (province != nullptr && province->IsLand() && province->GetPixels().GetSize() > 400 &&
+        province->GetMeanPixel().y > 250 && province->GetMeanPixel().y < 500 &&
+        sGraphicalMap->GetProvince(id) != nullptr && sGraphicalMap->GetProvince(id)->GetProvinceObject() != nullptr)
+      land = province;
+  }
+  ASSERT_NE(land, nullptr);
+  struct CMarker : CGraphicalObject
+  {
+    explicit CMarker(unsigned int mask) { SetRenderMask(mask); }
+  } fogged(1u), plain(2u);
+  CGraphicsSet& set = sGraphicalMap->GetObjectSet();
+  fogged.SetGraphicsSet(&set);
+  plain.SetGraphicsSet(&set);
+  sGraphicalMap->AttachToProvince(land->GetID(), &plain, false);
+  sGraphicalMap->AttachToProvince(land->GetID(), &fogged, false);
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(60.0f);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(land->GetMeanPixel().x), static_cast<float>(land->GetMeanPixel().y)));
+  auto listed = [&](CGraphicalObject const* object) {
+    std::deque<CGraphicalObject*> const& visible = set.GetVisible3dObjects();
+    return std::find(visible.begin(), visible.end(), object) != visible.end();
+  };
+  struct
+  {
+    VISIBILITY visibility;
+    bool fogged, plain;
+  } const cases[] = {{VISIBILITY_VISIBLE, true, true},
+                     {VISIBILITY_FOG_OF_WAR, true, false},
+                     {VISIBILITY_UNDISCOVERED, false, false}};
+  Draw(camera, 0u);
+  int const updates = manager.GetInterfaceUpdates();
+  for (auto const& c : cases) {
+    land->SetVisibility(c.visibility);
+    manager.Update(camera, &m_Window, true);
+    EXPECT_TRUE(manager.DidObjectPass());
+    EXPECT_EQ(listed(&fogged), c.fogged) << c.visibility;
+    EXPECT_EQ(listed(&plain), c.plain) << c.visibility;
+    EXPECT_EQ(manager.GetInterfaceUpdates(), updates - (c.visibility == VISIBILITY_UNDISCOVERED ? 1 : 0)) << c.visibility;
+  }
+  land->SetVisibility(VISIBILITY_VISIBLE);
+  // A still camera: no object pass unless forced.
+  manager.Update(camera, &m_Window, false);
+  EXPECT_FALSE(manager.DidObjectPass());
+
+  // An anchor far off the map: the pass ends, wraps it once and tells of it once.
+  CGraphicalObject* object = sGraphicalMap->GetProvince(land->GetID())->GetProvinceObject();
+  CMatrix4<float> const kept = object->GetRelativeMatrix();
+  CMatrix4<float> moved = kept;
+  moved.m[3][0] = 1e30f;
+  object->SetWorldMatrix(moved);
+  CCaptureLogger* log = new CCaptureLogger();
+  CLogger::SetInstance(log);
+  manager.Update(camera, &m_Window, true);
+  manager.Update(camera, &m_Window, true);
+  int told = 0;
+  for (auto const& line : log->m_Lines)
+    told += line.second.find("anchored outside the map") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  float const x = object->GetAbsoluteMatrix().m[3][0];
+  EXPECT_TRUE(x >= -400.0f && x < 1536.0f - 400.0f) << x;
+  CLogger::SetInstance(nullptr);
+  object->SetWorldMatrix(kept);
+  plain.Detach();
+  fogged.Detach();
+  manager.Update(camera, &m_Window, true);
+}
+
+TEST_F(WorldMapOnScreen, PickingMeshesGroundSeamAndOffMap)
+{
+  CProvinceManager& manager = sGraphicalMap->GetProvinceManager();
+  int const width = sMap->GetWidth();
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(60.0f);
+  sGraphicalMap->SetQRVCamera(&camera);
+  auto pick = [&](CVector2<float> const& point, bool& offMap) -> int {
+    CProvinceInterface* found = manager.GetProvince(point, &m_Window, offMap);
+    return found != nullptr && found->GetTemplate() != nullptr ? found->GetTemplate()->GetID() : 0;
+  };
+  auto lookAt = [&](int x, int y) {
+    camera.Set2dFocus(CVector2<float>(static_cast<float>(x), static_cast<float>(y)));
+    Draw(camera, 0u);
+  };
+  // Land: a province's own pixel in its middle; sea: the open sea by the ground test.
+  int landId = 0, seaId = 0;
+  CPixel landPixel, seaPixel, offPixel(-1, -1);
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces(); ++id) {
+    CProvinceTemplate const* province = sMap->GetProvinceTemplate(id);
+    if (province == nullptr || province->GetPixels().GetSize() < 400 || province->GetMeanPixel().y < 200 ||
+        province->GetMeanPixel().y > 600)
+      continue;
+    CPixel const& centre = province->GetCenter();
+    if (sMap->GetProvinceID(centre.x, centre.y) != id)
+      continue;
+    if (province->IsLand() && landId == 0)
+      landId = id, landPixel = centre;
+    // Open sea: no land mesh's rim reaches a pixel with only its own sea around it.
+    auto open = [&](CPixel const& p) {
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+          if (sMap->GetProvinceID(p.x + dx, p.y + dy) != id)
+            return false;
+      return true;
+    };
+    if (!province->IsLand() && seaId == 0 && open(centre))
+      seaId = id, seaPixel = centre;
+  }
+  for (int y = 0; y < sMap->GetHeight() && offPixel.x < 0; ++y)
+    for (int x = 0; x < width && offPixel.x < 0; ++x) {
+      CTerrain const* terrain = sMap->GetTerrain(CPixel(x, y));
+      // The patch's middle, so that no pixel around it belongs to the patch's rim.
+      if (terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255)
+        offPixel = CPixel(x + 3, y + 3);
+    }
+  ASSERT_NE(landId, 0);
+  ASSERT_NE(seaId, 0);
+  ASSERT_GE(offPixel.x, 0) << "the generated world's left-out patch";
+
+  bool offMap = false;
+  lookAt(landPixel.x, landPixel.y);
+  EXPECT_EQ(pick(ScreenPoint(camera, landPixel.x, landPixel.y), offMap), landId);
+  EXPECT_FALSE(offMap);
+  // The cache answers while the mesh is still hit; then another province replaces it.
+  CProvinceInterface* over = sGraphicalMap->MouseOverProvince(ScreenPoint(camera, landPixel.x, landPixel.y), &m_Window, offMap);
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(sGraphicalMap->MouseOverProvince(ScreenPoint(camera, landPixel.x, landPixel.y), &m_Window, offMap), over);
+
+  lookAt(seaPixel.x, seaPixel.y);
+  EXPECT_EQ(pick(ScreenPoint(camera, seaPixel.x, seaPixel.y), offMap), seaId);
+  EXPECT_NE(sGraphicalMap->MouseOverProvince(ScreenPoint(camera, seaPixel.x, seaPixel.y), &m_Window, offMap), over);
+  EXPECT_FALSE(offMap);
+
+  lookAt(offPixel.x, offPixel.y);
+  EXPECT_EQ(pick(ScreenPoint(camera, offPixel.x, offPixel.y), offMap), 0);
+  EXPECT_TRUE(offMap) << "pixel " << offPixel.x << "," << offPixel.y;
+
+  // West of x = 0 the ground wraps to the east edge.
+  // A pixel 15 west of the seam well inside its province, so that no rim or hill in front
+  // of it answers instead.
+  int y = -1;
+  for (int row = sMap->GetHeight() / 3; row < sMap->GetHeight() * 2 / 3 && y < 0; ++row) {
+    int const id = sMap->GetProvinceID(width - 15, row);
+    bool inside = id > 0;
+    for (int dy = -4; dy <= 4 && inside; ++dy)
+      for (int dx = -4; dx <= 4 && inside; ++dx)
+        inside = sMap->GetProvinceID(width - 15 + dx, row + dy) == id;
+    if (inside)
+      y = row;
+  }
+  ASSERT_GE(y, 0);
+  lookAt(10, y);
+  offMap = false;
+  int const west = pick(ScreenPoint(camera, -15, y), offMap);
+  EXPECT_EQ(west, sMap->GetProvinceID(width - 15, y));
+  EXPECT_NE(west, 0);
+  // Above the map's top row: nothing, and offMap untouched.
+  lookAt(width / 2, 5);
+  EXPECT_EQ(pick(ScreenPoint(camera, width / 2, -25), offMap), 0);
+  EXPECT_FALSE(offMap);
+  // Without a camera nothing is found.
+  sGraphicalMap->SetQRVCamera(nullptr);
+  EXPECT_EQ(pick(ScreenPoint(camera, width / 2, 5), offMap), 0);
 }

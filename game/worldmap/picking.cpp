@@ -1,0 +1,198 @@
+// What lies under a point of the map window: the province (its land mesh, else the ground
+// pixel) and the thing to select there.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/graphics/displaywindow.h"
+#include "engine/graphics/graphicalobject.h"
+#include "game/map/map.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/military/selectable.h"
+#include "game/military/unit.h"
+#include "game/rules/terrain.h"
+#include "game/state/gamestate.h"
+#include "game/worldmap/graphicalmap.h"
+#include "game/worldmap/provinceinterface.h"
+#include "game/worldmap/provincemanager.h"
+#include "game/worldmap/provinceobject.h"
+#include "game/worldmap/qrvcamera.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "platform/d3d9/d3d9.h"
+
+using namespace Windows;
+
+namespace
+{
+constexpr int OFF_MAP_COLOUR = 255;
+
+D3DXMATRIX ToD3D(CMatrix4<float> const& matrix)
+{
+  D3DXMATRIX out;
+  std::memcpy(static_cast<void*>(out.m), matrix.m, sizeof out.m);
+  return out;
+}
+
+// The view-space ray through a window point.
+CVector3<float> PickingRay(CDisplayWindow const& window, CVector2<float> const& point)
+{
+  CMatrix4<float> const& p = window.GetCamera().GetProjectionMatrix();
+  float const w = static_cast<float>(window.GetWidth()), h = static_cast<float>(window.GetHeight());
+  return CVector3<float>((2.0f * point.x / w - 1.0f) / p.m[0][0], -(2.0f * point.y / h - 1.0f) / p.m[1][1], 1.0f);
+}
+
+CCountryTag PlayerTag()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  return state != nullptr ? state->GetPlayer() : CCountryTag();
+}
+
+bool GameStarted()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  return state != nullptr && state->HasGameStarted();
+}
+
+CProvince* GameProvince(CMap& map, CProvinceInterface const* interface)
+{
+  if (interface == nullptr || interface->GetTemplate() == nullptr)
+    return nullptr;
+  int const id = interface->GetTemplate()->GetID();
+  return id >= 0 && id < map.GetMaxNumberOfProvinces() ? map.GetProvince(id) : nullptr;
+}
+}  // namespace
+
+CProvinceInterface* CProvinceManager::GetProvince(CVector2<float> const& point, CDisplayWindow* window,
+                                                  bool& offMap) const
+{
+  if (_pQRVCamera == nullptr || window == nullptr || _pQuads == nullptr)
+    return nullptr;
+  // The land meshes of the visible quads; the first hit wins.
+  for (int q : _VisibleQuads)
+    for (CProvinceInterface* province : _pQuads[static_cast<std::size_t>(q)].provinces)
+      if (province != nullptr && province->GetProvinceObject() != nullptr &&
+          _Graphics.IntersectDistanceOfObject(province->GetProvinceObject(), point, window) > 0.0f)
+        return province;
+  // The ground under the point.
+  D3DXMATRIX const view = ToD3D(window->GetCamera().GetViewMatrix());
+  D3DXMATRIX const projection = ToD3D(window->GetCamera().GetProjectionMatrix());
+  D3DVIEWPORT9 const viewport = window->GetViewport();
+  SMapView mapView;
+  mapView.view = &view;
+  mapView.projection = &projection;
+  mapView.viewport = &viewport;
+  mapView.cameraPosition = _pQRVCamera->Get2dPosition();
+  CVector3<float> const ground = _Map.ScreenToMap(point, mapView);
+  if (!std::isfinite(ground.x) || !std::isfinite(ground.z) || std::abs(ground.x) > 1e9f || std::abs(ground.z) > 1e9f)
+    return nullptr;
+  int const width = _Map.GetWidth(), height = _Map.GetHeight();
+  int x = static_cast<int>(ground.x), y = static_cast<int>(ground.z);
+  if (x < 0)
+    x += width;
+  if (x >= width)
+    x -= width;
+  if (y < 0 || y >= height || x < 0 || x >= width)
+    return nullptr;
+  CTerrain const* terrain = _Map.GetTerrain(CPixel(x, y));
+  if (terrain == nullptr || (terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == OFF_MAP_COLOUR))
+  {
+    offMap = true;
+    return nullptr;
+  }
+  CProvinceTemplate const* province = _Map.GetTemplateAt(x, y);
+  if (province == nullptr)
+    return nullptr;
+  return GetProvince(province->GetID());
+}
+
+CProvinceInterface* CQRVGraphicalMap::MouseOverProvince(CVector2<float> const& point, CDisplayWindow* window,
+                                                        bool& offMap)
+{
+  if (_pMouseOverProvince != nullptr && window != nullptr && _pMouseOverProvince->GetProvinceObject() != nullptr &&
+      _Graphics.IntersectDistanceOfObject(_pMouseOverProvince->GetProvinceObject(), point, window) > 0.0f)
+    return _pMouseOverProvince;
+  _pMouseOverProvince = _ProvinceManager.GetProvince(point, window, offMap);
+  return _pMouseOverProvince;
+}
+
+CSelectable* CQRVGraphicalMap::GetSelectable(CVector2<float> const& point, CSelectionList const& selection,
+                                             bool& offMap)
+{
+  CProvinceInterface* interface = MouseOverProvince(point, _pDisplayWindow, offMap);
+  if (interface == nullptr)
+    return nullptr;
+  CProvince* province = GameProvince(_Map, interface);
+  if (CSelectable* found = GetActualSelectableInsideProvince(interface, point, selection))
+    return found;
+  // Objects of a neighbour can stand over this province's ground.
+  CProvinceTemplate const* provinceTemplate = interface->GetTemplate();
+  for (int i = 0; i < provinceTemplate->GetNumberOfAdjacencies(); ++i)
+    if (CProvinceInterface* neighbour = GetProvince(provinceTemplate->GetNeighbour(i)))
+      if (CSelectable* found = GetActualSelectableInsideProvince(neighbour, point, selection))
+        return found;
+  if (province == nullptr)
+    return nullptr;
+  if (!GameStarted() || province->IsDiscovered(PlayerTag()))
+    return province;
+  return nullptr;
+}
+
+CSelectable* CQRVGraphicalMap::GetActualSelectableInsideProvince(CProvinceInterface* interface,
+                                                                 CVector2<float> const& point,
+                                                                 CSelectionList const& selection)
+{
+  CProvince* province = GameProvince(_Map, interface);
+  if (province == nullptr || _pDisplayWindow == nullptr || interface->GetProvinceObject() == nullptr ||
+      !province->IsDiscovered(PlayerTag()))
+    return nullptr;
+  CMatrix4<float> const& view = _pDisplayWindow->GetCamera().GetViewMatrix();
+  CVector3<float> const ray = PickingRay(*_pDisplayWindow, point);
+  CSelectable* selectedUnit = nullptr;
+  if (selection.GetSize() == 1)
+  {
+    CSelectable* only = *selection.GetHead();
+    if (only != nullptr && (only->GetType() == CSelectable::SELECTABLE_ARMY ||
+                            only->GetType() == CSelectable::SELECTABLE_NAVY))
+      selectedUnit = only;
+  }
+  CCountryTag const selectedOwner =
+      selectedUnit != nullptr ? static_cast<CUnit*>(selectedUnit)->GetCountry() : CCountryTag();
+  bool const fog = province->HasFOW();
+  std::vector<CUnit*> candidates;
+  CUnit* lastActive = nullptr;
+  CGraphicalObject* first = interface->GetProvinceObject()->GetChildLink();
+  for (CGraphicalObject* child = first; child != nullptr;)
+  {
+    CVector3<float> hit;
+    float const distance = child->IntersectDistance(point, view, ray, hit, _pDisplayWindow->IsOrthogonal());
+    if (distance > 0.0f && !fog)
+      for (CUnit* unit : province->GetVisibleUnits())
+      {
+        if (unit == nullptr || unit->GetAvatar() != child)
+          continue;
+        if (selectedUnit != nullptr)
+        {
+          if (unit->GetCountry() == selectedOwner)
+          {
+            candidates.push_back(unit);
+            if (child->IsActive())
+              lastActive = unit;
+          }
+          continue;
+        }
+        if (child->IsActive())
+          return unit;
+      }
+    // The centre-of-trade marker, the harbour and the constructions' figures are picked
+    // here once the province shows them.
+    CGraphicalObject* next = child->GetSiblingsLink();
+    child = next == child ? nullptr : next;
+  }
+  if (fog || selectedUnit == nullptr)
+    return nullptr;
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i] == selectedUnit)
+      return candidates[(i + 1) % candidates.size()];
+  return lastActive;
+}
