@@ -14,6 +14,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/scrollbar.h"
+#include "engine/gui/standardlistbox.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/windowtype.h"
 
@@ -106,6 +107,13 @@ CFixedWindow::CFixedWindow(CWindowType* creator, CGraphics& graphics, CGui& gui,
     m_pDragBar->SetIsWindow(true, this);
     m_pDragBar->MoveToPosition(CVector2<short>(0, 0));
   }
+  for (CString const& name : lists.listboxes)
+    if (CStandardlistbox* box = creator->CreateStandardListbox(name))
+    {
+      box->AttachTo(&provisional);
+      m_Listboxes.Add(name, box);
+      m_ListboxNames.push_back(name);
+    }
   for (CString const& name : lists.subWindows)
     if (CFixedWindow* window = creator->CreateFixedWindow(name, &provisional, set))
     {
@@ -157,6 +165,8 @@ CGuiObject* CFixedWindow::FindChild(CString const& name)
     return field;
   if (CGuiObject* attached = m_AttachedByName.Get(name))
     return attached;
+  if (CStandardlistbox* box = m_Listboxes.Get(name))
+    return box;
   auto const sub = m_SubWindows.find(name.GetStdString());
   return sub != m_SubWindows.end() ? sub->second : nullptr;
 }
@@ -184,6 +194,9 @@ void CFixedWindow::ForEachShown(F f)
   }
   for (CGuiObject* object : m_Attached)
     f(object);
+  for (CString const& name : m_ListboxNames)
+    if (CStandardlistbox* box = m_Listboxes.Get(name))
+      f(box);
 }
 
 bool CFixedWindow::ProcessInput(CInputEvent& event, CMouse* mouse)
@@ -424,6 +437,9 @@ void CFixedWindow::KillWindow()
       field->KillObject();
   for (CGuiObject* object : m_Attached)
     object->KillObject();
+  for (CString const& name : m_ListboxNames)
+    if (CStandardlistbox* box = m_Listboxes.Get(name))
+      box->KillObject();
   if (m_pDragBar != nullptr)
     m_pDragBar->KillObject();
 }
@@ -490,4 +506,9 @@ void CFixedWindow::WindowMoved()
     y = 0;
   m_LastMouse = now;
   MoveTo(CVector2<short>(x, y));
+}
+
+CStandardlistbox* CFixedWindow::GetListbox(CString const& name)
+{
+  return m_Listboxes.Get(name);
 }

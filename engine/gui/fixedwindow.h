@@ -26,6 +26,7 @@ class CWindowType;
 class CEditBox;
 class CInstantTextBox;
 class CScrollbar;
+class CStandardlistbox;
 
 class CFixedWindow : public TWindow
 {
@@ -68,6 +69,8 @@ public:
   CInstantTextBox* GetInstantTextBox(CString const& name);
   CEditBox* GetEditBox(CString const& name);
   CScrollbar* GetScrollbar(CString const& name);
+  // The list box of the child record; null for another kind or name.
+  CStandardlistbox* GetListbox(CString const& name);
   void KillWindow() override;
   C2dObject* GetOrigo() override { return m_pRoot; }
   void AttachObject(CString const& name, CGuiObject* object) override;
@@ -125,6 +128,8 @@ private:
   std::vector<CString> m_ButtonNames, m_TextBoxNames, m_TextFieldNames, m_SubWindowNames, m_AttachedNames,
       m_ScrollbarNames;
   C2dObject* m_pRoot;
+  CTernary<CStandardlistbox*> m_Listboxes;
+  std::vector<CString> m_ListboxNames;
   EGuiOrientation m_eOrientation;
   CGraphicsSet* m_pSet;
   CPoint<int> m_Size;

@@ -27,6 +27,7 @@
 #include "engine/gui/resizeablewindow.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/scrollbartype.h"
+#include "engine/gui/listboxtype.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
 #include "engine/gui/textbuffer.h"
@@ -138,6 +139,8 @@ CPersistent* CGui::Create(CReader& reader, int token)
     return new CScrollbarType(m_Graphics, *this);
   case KW_scrollbargroupType:
     return new CRadioScrollbarGroupType(m_Graphics, *this);
+  case KW_listBoxType:
+    return new CListboxType;
   default:
     return CFactory::Create(reader, token);
   }

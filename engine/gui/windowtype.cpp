@@ -19,6 +19,8 @@
 #include "engine/gui/resizeablewindow.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/scrollbartype.h"
+#include "engine/gui/listboxtype.h"
+#include "engine/gui/standardlistbox.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
 
@@ -33,7 +35,6 @@ bool IsLaterChildKeyword(int token)
   case 168:  // 3dButtonType
   case KW_iconType:
   case KW_checkboxType:
-  case KW_listBoxType:
   case KW_threeDguiType:
   case KW_OverlappingElementsBoxType:
     return true;
@@ -177,6 +178,9 @@ void CWindowType::ReadMember(CReader& reader, int token)
     break;
   case KW_scrollbarType:
     AddChild(new CScrollbarType(*m_pGraphics, *m_pGui), &m_Lists.scrollbars, true, reader);
+    break;
+  case KW_listBoxType:
+    AddChild(new CListboxType, &m_Lists.listboxes, true, reader);
     break;
   default:
     if (IsLaterChildKeyword(token))
@@ -371,4 +375,12 @@ CResizeableWindow* CWindowType::InstantiateResizeableWindow(CGraphics& graphics,
   return new CResizeableWindow(this, graphics, gui, this, m_Background, cut(m_Position), cut(m_Size), m_Parent,
                                m_Lists.buttons, m_Lists.textBoxes, m_Lists.scrollbars, m_fPriority,
                                static_cast<unsigned short>(m_nMoveable), m_HorizontalBorder, m_VerticalBorder);
+}
+
+CStandardlistbox* CWindowType::CreateStandardListbox(CString const& name)
+{
+  CListboxType* type = ChildType<CListboxType>(name);
+  if (type == nullptr)
+    return nullptr;
+  return type->InstantiateStandardListbox(*m_pGraphics, *m_pGui);
 }

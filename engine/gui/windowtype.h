@@ -33,6 +33,7 @@ class CGui;
 class CTextBox;
 class CInstantTextBox;
 class CEditBox;
+class CStandardlistbox;
 
 class CWindowType : public CGuiType, public CFactory
 {
@@ -47,6 +48,7 @@ public:
     std::vector<CString> subWindows;
     std::vector<CString> scrollbars;
     std::vector<CString> order;  // every listed child, across kinds
+    std::vector<CString> listboxes;
   };
 
   CWindowType(CGraphics& graphics, CGui& gui);
@@ -81,6 +83,8 @@ public:
   // A resizeable window of the record, hidden; its children are the record's buttons and
   // text boxes, its scroll bars the child records "Scroll" and "Scroll2".
   CResizeableWindow* InstantiateResizeableWindow(CGraphics& graphics, CGui& gui);
+  // A hidden list box of the child record, in the interface's list; null when there is none.
+  CStandardlistbox* CreateStandardListbox(CString const& name);
 
   // A nested record by name, or null.
   CGuiType* GetGuiType(CString const& name) { return m_Children.Get(name); }
