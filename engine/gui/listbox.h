@@ -176,6 +176,7 @@ public:
   void MoveToFront() const override;
   void MoveToBack() const override;
   CVector2<short> GetPosition() override { return m_Position; }
+  CVector2<short> GetPositionAtScreen() override { return m_Position; }
   bool IsMouseOver(CVector2<float> const&) override { return false; }
   void SetScope(CString const& scope) override { CGuiObject::SetScope(scope); }
   bool HasGUIObject(CGuiObject* object) override { return object == this; }

@@ -629,3 +629,44 @@ TEST(WidgetGallery, ARealDragOfTheRightBorderWidensAResizeableWindowAndUncutsIts
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
   fs::remove_all(folder);
 }
+
+TEST(WidgetGallery, TheRealWheelScrollsAListByWholeRowsAndAClickPicksTheRowUnderIt)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "list.txt";
+  // Fifty rows 24 high in 240 pixels at (100, 60): ten show, the bar spans 0 to 40. Three
+  // notches down (3 a notch) scroll nine rows; the fifth visible row is then row 13, at y 156.
+  std::ofstream(script) << "frames 3\nmove 250 150\nframes 2\nwheel -3\nframes 3\nmove 130 168\nframes 2\n"
+                        << "click left\nframes 3\nshot " << (folder / "picked.tga").string() << "\n";
+  SRun const run = Gallery("--show list_demo --rows 50 --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  ASSERT_TRUE(Has(lines, "widget list_demo at 100 60")) << run.Output;
+  int const start = Find(lines, "list list_demo value 0 selected -1 thumb 84");
+  ASSERT_GE(start, 0) << run.Output;
+  EXPECT_EQ(Count(lines, "event mouse 3 4 taken by list_demo"), 3) << run.Output;
+  // The slider stands at 84 + 9 / 40 of its 168 pixels of travel.
+  int const scrolled = Find(lines, "list list_demo value 9 selected -1 thumb 121", start);
+  ASSERT_GE(scrolled, 0) << run.Output;
+  EXPECT_GE(Find(lines, "list list_demo value 9 selected 13 thumb 121", scrolled), 0) << run.Output;
+
+  fs::path const shot = folder / "picked.tga";
+  struct SPixel
+  {
+    int x, y;
+    std::vector<int> colour;
+  } const pixels[] = {
+      {130, 168, {147, 147, 147}},  // the picked row's button, disabled
+      {130, 144, {40, 80, 160}},    // the rows above and below, up
+      {130, 192, {40, 80, 160}},
+      {440, 130, {40, 80, 160}},    // the slider where the value puts it
+      {440, 90, {0, 0, 0}},         // and no longer at the start of its travel
+  };
+  for (SPixel const& pixel : pixels)
+    EXPECT_TRUE(Near(PixelAt(shot, pixel.x, pixel.y), pixel.colour))
+        << pixel.x << " " << pixel.y << ": " << Text(PixelAt(shot, pixel.x, pixel.y));
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}

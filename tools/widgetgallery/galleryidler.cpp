@@ -2,6 +2,7 @@
 
 #include "tools/widgetgallery/gallerybuttons.h"
 #include "tools/widgetgallery/galleryscrollbars.h"
+#include "tools/widgetgallery/gallerylists.h"
 
 #include <chrono>
 #include <cstdio>
@@ -92,6 +93,7 @@ void CGalleryIdler::Idle()
   m_Events.RemoveAll();
   WatchGalleryTooltips();
   WatchGalleryScrollbars();
+  WatchGalleryLists();
   if (m_Gui.GetFocus() != focus)
     GalleryLine("focus " + NameOf(m_Gui.GetFocus()));
 

@@ -13,7 +13,9 @@
 // Without --list it runs frames until the window closes, Escape is pressed or the script ends.
 // Exit status 1 when no device can be made or a record is missing, 2 for bad arguments.
 //
-//   widgetgallery [--list] [--show NAME] [--script FILE] [--size WIDTHxHEIGHT] [data]
+//   --rows N        the rows of a shown list-box record (gallerylists.h), 20 by default.
+//
+//   widgetgallery [--list] [--show NAME] [--script FILE] [--size WIDTHxHEIGHT] [--rows N] [data]
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,6 +58,7 @@
 #include "tools/widgetgallery/galleryidler.h"
 #include "tools/widgetgallery/galleryprobe.h"
 #include "tools/widgetgallery/galleryscrollbars.h"
+#include "tools/widgetgallery/gallerylists.h"
 
 Windows::LRESULT gameWindProc(Windows::HWND window, Windows::UINT message, Windows::WPARAM wParam,
                               Windows::LPARAM lParam)
@@ -71,6 +74,7 @@ struct SOptions
   std::string show;
   std::string script;
   int width = 640, height = 480;
+  int rows = 20;  // of a shown list box
   std::filesystem::path data = WIDGETGALLERY_DEFAULT_FOLDER;
 };
 SOptions gOptions;
@@ -236,6 +240,8 @@ private:
       Made(box);
       GalleryLine("text " + box->GetString().GetStdString());
     }
+    else if (CGuiObject* list = ShowGalleryList(*m_pGui, type, gOptions.rows))
+      Made(list);
     else if (CGuiObject* bars = ShowGalleryScrollbars(*m_pGui, type))
       Made(bars);
     else if (CGuiObject* button = ShowGalleryButton(*m_pGui, type, AccessMouse()))
@@ -361,10 +367,18 @@ int main(int argc, char** argv)
         return 2;
       }
     }
+    else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc)
+    {
+      if (std::sscanf(argv[++i], "%d", &gOptions.rows) != 1 || gOptions.rows < 0)
+      {
+        std::fprintf(stderr, "widgetgallery: bad row count %s\n", argv[i]);
+        return 2;
+      }
+    }
     else if (argv[i][0] == '-')
     {
       std::fprintf(stderr,
-                   "usage: widgetgallery [--list] [--show NAME] [--script FILE] [--size WIDTHxHEIGHT] [data]\n");
+                   "usage: widgetgallery [--list] [--show NAME] [--script FILE] [--size WIDTHxHEIGHT] [--rows N] [data]\n");
       return 2;
     }
     else
