@@ -15,6 +15,7 @@
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/standardlistbox.h"
+#include "engine/gui/overlappingelementsbox.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/windowtype.h"
 
@@ -114,6 +115,13 @@ CFixedWindow::CFixedWindow(CWindowType* creator, CGraphics& graphics, CGui& gui,
       m_Listboxes.Add(name, box);
       m_ListboxNames.push_back(name);
     }
+  for (CString const& name : lists.overlappingBoxes)
+    if (COverlappingElementsBox* box = creator->CreateOverlappingElementsBox(name))
+    {
+      box->AttachTo(&provisional);
+      m_OverlappingBoxes.Add(name, box);
+      m_OverlappingBoxNames.push_back(name);
+    }
   for (CString const& name : lists.subWindows)
     if (CFixedWindow* window = creator->CreateFixedWindow(name, &provisional, set))
     {
@@ -167,6 +175,8 @@ CGuiObject* CFixedWindow::FindChild(CString const& name)
     return attached;
   if (CStandardlistbox* box = m_Listboxes.Get(name))
     return box;
+  if (COverlappingElementsBox* box = m_OverlappingBoxes.Get(name))
+    return box;
   auto const sub = m_SubWindows.find(name.GetStdString());
   return sub != m_SubWindows.end() ? sub->second : nullptr;
 }
@@ -196,6 +206,9 @@ void CFixedWindow::ForEachShown(F f)
     f(object);
   for (CString const& name : m_ListboxNames)
     if (CStandardlistbox* box = m_Listboxes.Get(name))
+      f(box);
+  for (CString const& name : m_OverlappingBoxNames)
+    if (COverlappingElementsBox* box = m_OverlappingBoxes.Get(name))
       f(box);
 }
 
@@ -440,6 +453,9 @@ void CFixedWindow::KillWindow()
   for (CString const& name : m_ListboxNames)
     if (CStandardlistbox* box = m_Listboxes.Get(name))
       box->KillObject();
+  for (CString const& name : m_OverlappingBoxNames)
+    if (COverlappingElementsBox* box = m_OverlappingBoxes.Get(name))
+      box->KillObject();
   if (m_pDragBar != nullptr)
     m_pDragBar->KillObject();
 }
@@ -511,4 +527,9 @@ void CFixedWindow::WindowMoved()
 CStandardlistbox* CFixedWindow::GetListbox(CString const& name)
 {
   return m_Listboxes.Get(name);
+}
+
+COverlappingElementsBox* CFixedWindow::GetOverlappingElementsBox(CString const& name)
+{
+  return m_OverlappingBoxes.Get(name);
 }

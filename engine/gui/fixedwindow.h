@@ -27,6 +27,7 @@ class CEditBox;
 class CInstantTextBox;
 class CScrollbar;
 class CStandardlistbox;
+class COverlappingElementsBox;
 
 class CFixedWindow : public TWindow
 {
@@ -71,6 +72,7 @@ public:
   CScrollbar* GetScrollbar(CString const& name);
   // The list box of the child record; null for another kind or name.
   CStandardlistbox* GetListbox(CString const& name);
+  COverlappingElementsBox* GetOverlappingElementsBox(CString const& name);
   void KillWindow() override;
   C2dObject* GetOrigo() override { return m_pRoot; }
   void AttachObject(CString const& name, CGuiObject* object) override;
@@ -130,6 +132,8 @@ private:
   C2dObject* m_pRoot;
   CTernary<CStandardlistbox*> m_Listboxes;
   std::vector<CString> m_ListboxNames;
+  CTernary<COverlappingElementsBox*> m_OverlappingBoxes;
+  std::vector<CString> m_OverlappingBoxNames;
   EGuiOrientation m_eOrientation;
   CGraphicsSet* m_pSet;
   CPoint<int> m_Size;

@@ -28,6 +28,8 @@
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/scrollbartype.h"
 #include "engine/gui/listboxtype.h"
+#include "engine/gui/overlappingelementsbox.h"
+#include "engine/gui/overlappingelementsboxtype.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
 #include "engine/gui/textbuffer.h"
@@ -141,6 +143,8 @@ CPersistent* CGui::Create(CReader& reader, int token)
     return new CRadioScrollbarGroupType(m_Graphics, *this);
   case KW_listBoxType:
     return new CListboxType;
+  case KW_OverlappingElementsBoxType:
+    return new COverlappingElementsBoxType;
   default:
     return CFactory::Create(reader, token);
   }
@@ -460,4 +464,18 @@ void CGui::ForgetObject(CGuiObject* object)
     ++m_nListVersion;
   }
   std::erase(m_Doomed, object);
+}
+
+COverlappingElementsBox* CGui::CreateOverlappingElementsBox(CString const& name)
+{
+  auto* type = dynamic_cast<COverlappingElementsBoxType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+        << "No overlapping elements box record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  COverlappingElementsBox* box = type->Instantiate(m_Graphics, *this);
+  AddGuiObject(box);
+  return box;
 }

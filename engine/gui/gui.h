@@ -55,6 +55,7 @@ class TCollisionObserver;
 class CResizeableWindow;
 class CScrollbar;
 class TRadioScrollBarGroup;
+class COverlappingElementsBox;
 
 class TGui
 {
@@ -143,6 +144,8 @@ public:
   CScrollbar* CreateScrollbar(CString const& name) override;
   TRadioScrollBarGroup* CreateRadioScrollbarGroup(CString const& name) override;
   CResizeableWindow* CreateResizeableWindow(CString const& name) override;
+  // A hidden box of the record, in the list; null (logged) for a name no such record has.
+  COverlappingElementsBox* CreateOverlappingElementsBox(CString const& name);
   // Both put the widget at the front of the list (a widget already listed moves there).
   void AppendGuiObject(CGuiObject* object) override { AddGuiObject(object); }
   void AddGuiObject(CGuiObject* object) override;

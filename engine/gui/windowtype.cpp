@@ -21,6 +21,8 @@
 #include "engine/gui/scrollbartype.h"
 #include "engine/gui/listboxtype.h"
 #include "engine/gui/standardlistbox.h"
+#include "engine/gui/overlappingelementsbox.h"
+#include "engine/gui/overlappingelementsboxtype.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
 
@@ -36,7 +38,6 @@ bool IsLaterChildKeyword(int token)
   case KW_iconType:
   case KW_checkboxType:
   case KW_threeDguiType:
-  case KW_OverlappingElementsBoxType:
     return true;
   default:
     return false;
@@ -181,6 +182,9 @@ void CWindowType::ReadMember(CReader& reader, int token)
     break;
   case KW_listBoxType:
     AddChild(new CListboxType, &m_Lists.listboxes, true, reader);
+    break;
+  case KW_OverlappingElementsBoxType:
+    AddChild(new COverlappingElementsBoxType, &m_Lists.overlappingBoxes, true, reader);
     break;
   default:
     if (IsLaterChildKeyword(token))
@@ -383,4 +387,14 @@ CStandardlistbox* CWindowType::CreateStandardListbox(CString const& name)
   if (type == nullptr)
     return nullptr;
   return type->InstantiateStandardListbox(*m_pGraphics, *m_pGui);
+}
+
+COverlappingElementsBox* CWindowType::CreateOverlappingElementsBox(CString const& name)
+{
+  COverlappingElementsBoxType* type = ChildType<COverlappingElementsBoxType>(name);
+  if (type == nullptr)
+    return nullptr;
+  COverlappingElementsBox* box = type->Instantiate(*m_pGraphics, *m_pGui);
+  m_pGui->AddGuiObject(box);
+  return box;
 }

@@ -34,6 +34,7 @@ class CTextBox;
 class CInstantTextBox;
 class CEditBox;
 class CStandardlistbox;
+class COverlappingElementsBox;
 
 class CWindowType : public CGuiType, public CFactory
 {
@@ -49,6 +50,7 @@ public:
     std::vector<CString> scrollbars;
     std::vector<CString> order;  // every listed child, across kinds
     std::vector<CString> listboxes;
+    std::vector<CString> overlappingBoxes;
   };
 
   CWindowType(CGraphics& graphics, CGui& gui);
@@ -85,6 +87,9 @@ public:
   CResizeableWindow* InstantiateResizeableWindow(CGraphics& graphics, CGui& gui);
   // A hidden list box of the child record, in the interface's list; null when there is none.
   CStandardlistbox* CreateStandardListbox(CString const& name);
+  // A hidden overlapping elements box of the child record, in the interface's list; null when
+  // there is none.
+  COverlappingElementsBox* CreateOverlappingElementsBox(CString const& name);
 
   // A nested record by name, or null.
   CGuiType* GetGuiType(CString const& name) { return m_Children.Get(name); }
