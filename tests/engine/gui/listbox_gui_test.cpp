@@ -9,6 +9,7 @@
 
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/listboxtype.h"
+#include "engine/gui/overlappingelementsbox.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/standardlistbox.h"
 #include "guiwindow.h"
@@ -40,10 +41,18 @@ std::string const kRecords = R"(guitypes = {
   listBoxType = { name = "lower" position = { x = -200 y = -100 } size = { x = 150 y = 100 } orientation = "lower_right" }
   listBoxType = { name = "child" parent = "list" step = 7 orientation = "CENTER" }
   listBoxType = { name = "grandchild" parent = "child" }
+  windowType = { name = "tile50" position = { x = 1 y = 1 } size = { x = 50 y = 20 }
+                 guiButtonType = { name = "tile_face" quadTextureSprite = "GFX_test_button" } }
+  OverlappingElementsBoxType = { name = "row_left" position = { x = 5 y = 150 } size = { x = 200 y = 40 } format = left spacing = 1 }
+  OverlappingElementsBoxType = { name = "row_right" size = { x = 200 y = 40 } format = right spacing = 1 }
+  OverlappingElementsBoxType = { name = "row_centre" size = { x = 200 y = 40 } format = centre spacing = 1 }
+  OverlappingElementsBoxType = { name = "row_center" size = { x = 200 y = 40 } format = center spacing = 1 }
+  OverlappingElementsBoxType = { name = "row_wide" size = { x = 400 y = 40 } spacing = 10 }
   windowType = {
     name = "holder"
     position = { x = 5 y = 5 } size = { x = 300 y = 200 }
     listBoxType = { name = "games" position = { x = 10 y = 10 } size = { x = 150 y = 100 } scrollbarType = "rows_bar" }
+    OverlappingElementsBoxType = { name = "hand" position = { x = 10 y = 120 } size = { x = 200 y = 40 } }
   }
 }
 )";
@@ -334,6 +343,88 @@ TEST_F(Listboxes, WindowsMakeTheirListBoxesAndRecordsInheritButNeverTheStep)
   EXPECT_EQ(Record("child")->GetStep(), 7);
   EXPECT_EQ(Record("child")->GetOrientation(), CENTER);
   EXPECT_EQ(grandchild->GetOrientation(), UPPER_LEFT);
+  EXPECT_NE(window->GetOverlappingElementsBox(CString("hand")), nullptr);
   window->KillWindow();
+}
+
+// ---- The overlapping elements box ----
+
+// The x of every row of the box, in order.
+std::vector<int> Xs(COverlappingElementsBox* box)
+{
+  std::vector<int> xs;
+  for (CStandardlistboxItem* item : box->GetItems())
+    xs.push_back(item->GetPosition().x);
+  return xs;
+}
+
+TEST_F(Listboxes, OverlappingRowsSqueezeIntoTheirWidthByTheirFormat)
+{
+  struct Case
+  {
+    char const* record;
+    int rows;
+    std::vector<int> xs;
+  } const cases[] = {
+      {"row_left", 5, {0, 30, 60, 90, 120}},     // step min(150 / 5, 51)
+      {"row_right", 5, {50, 80, 110, 140, 170}},
+      {"row_centre", 5, {25, 55, 85, 115, 145}},
+      {"row_center", 5, {0, 30, 60, 90, 120}},   // no keyword: left stays
+      {"row_wide", 3, {0, 60, 120}},             // room to spare: 50 + 10 apart
+  };
+  for (Case const& c : cases)
+  {
+    COverlappingElementsBox* box = gui->CreateOverlappingElementsBox(CString(c.record));
+    ASSERT_NE(box, nullptr) << c.record;
+    box->Show();
+    for (int i = 0; i < c.rows; ++i)
+      box->Add(new CRow(*gui, "tile50", i), true);
+    EXPECT_EQ(Xs(box), c.xs) << c.record;
+    box->DeleteAndRemoveAll();
+  }
+  EXPECT_EQ(gui->CreateOverlappingElementsBox(CString("list")), nullptr);
+}
+
+TEST_F(Listboxes, TheHoveredOverlappingRowIsDrawnOverItsNeighbours)
+{
+  COverlappingElementsBox* box = gui->CreateOverlappingElementsBox(CString("row_left"));
+  box->Show();
+  std::vector<CRow*> rows;
+  for (int i = 0; i < 3; ++i)
+  {
+    rows.push_back(new CRow(*gui, "tile50", i));
+    box->Add(rows.back(), true);
+  }
+  EXPECT_EQ(box->GetPosition().x, 5);
+  // The last child of the origin is drawn last, over the others.
+  auto top = [box] {
+    CGraphicalObject* last = box->GetOrigin()->GetChildLink();
+    while (last != nullptr && last->GetSiblingsLink() != nullptr)
+      last = last->GetSiblingsLink();
+    return last;
+  };
+  EXPECT_EQ(top(), rows[2]->GetWindow()->GetOrigo());
+  gui->SetObjectUnderMouse(rows[1]->GetWindow()->GetGuiObject(CString("tile_face")));
+  box->Update(nullptr);
+  EXPECT_EQ(top(), rows[1]->GetWindow()->GetOrigo());
+  gui->SetObjectUnderMouse(nullptr);
+  box->Update(nullptr);
+  EXPECT_EQ(top(), rows[2]->GetWindow()->GetOrigo());
+
+  // Added without a layout: the old places stay until the next one.
+  CRow* late = new CRow(*gui, "tile50", 3);
+  box->Add(late, false);
+  EXPECT_EQ(Xs(box), (std::vector<int>{0, 50, 100, 1}));
+  box->UpdateGraphics();
+  EXPECT_EQ(Xs(box), (std::vector<int>{0, 38, 75, 113}));
+
+  // One row selected at a time; the first is put down silently.
+  rows[0]->Select();
+  rows[2]->Select();
+  EXPECT_FALSE(rows[0]->IsSelected());
+  ASSERT_EQ(box->GetSelected().GetSize(), 1);
+  EXPECT_EQ(box->GetSelected().GetHeadData(), rows[2]);
+  box->DeleteAndRemoveAll();
+  EXPECT_EQ(box->GetNumberOfItems(), 0);
 }
 } // namespace
