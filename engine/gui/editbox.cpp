@@ -103,7 +103,11 @@ bool CEditBox::ProcessInput(CInputEvent& event, CMouse*)
   {
     if (!IsMouseOver())
       return false;
-    if (event.GetMouse() == nullptr || !event.GetMouse()->IsPressedLeft())
+    // A click quicker than a frame has let go of the button before its press is handled:
+    // the press event itself counts as the button held.
+    bool const leftPress =
+        event.GetMouseType() == CInputEvent::MOUSE_DOWN && event.GetMouseButton() == CInputEvent::MOUSE_LEFT;
+    if (!leftPress && (event.GetMouse() == nullptr || !event.GetMouse()->IsPressedLeft()))
       return false;
     TakeFocus();
     event.Take();

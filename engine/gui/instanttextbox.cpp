@@ -77,9 +77,11 @@ CVector2<float> CInstantTextObject::GetScreenPosition()
   CVector2<float> at(static_cast<float>(m_nX), static_cast<float>(m_nY));
   if (m_pParentObject != nullptr)
   {
-    CVector2<float> const parent = m_pParentObject->GetScreenPosition();
-    at.x += parent.x;
-    at.y += parent.y;
+    // A child's pixel position is offset by its parent's translation (y up), as the 2D tree
+    // places a child sprite; the parent's own corner would count half the screen twice.
+    CVector3<float> const offset = m_pParentObject->GetAbsoluteMatrix().GetTranslation();
+    at.x += offset.x;
+    at.y -= offset.y;
   }
   return at;
 }
@@ -89,8 +91,9 @@ void CInstantTextObject::Render(CGraphics*, Windows::IDirect3DDevice9*, CMatrix4
 {
   if (m_pFont == nullptr)
     return;
-  CVector2<float> const at = GetScreenPosition();
-  m_Rect = CRect<int>(static_cast<int>(at.x), static_cast<int>(at.y), m_nMaxWidth, m_nMaxHeight);
+  // The own position only: the world transform, this object's absolute matrix, carries the
+  // parent's offset into the font's drawing.
+  m_Rect = CRect<int>(m_nX, m_nY, m_nMaxWidth, m_nMaxHeight);
   CVector2<int> parentSize(m_nParentWidth, m_nParentHeight);
   m_pFont->SetColor(m_Color);
   m_pFont->RenderToScreen(m_Text, m_eFormat, m_eOrientation, m_Rect, CVector2<int>(m_nBorderX, m_nBorderY), parentSize);

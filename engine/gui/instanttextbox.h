@@ -31,7 +31,7 @@ public:
   float IntersectDistance(CVector2<float> point, CMatrix4<float> const& view, CVector3<float> direction,
                           CVector3<float>& hit, bool vertical) override;
   void MoveTo(CPoint<int> const& position) override;
-  // The position offset by the parent's screen position (when it hangs under one).
+  // The position offset by the translation of the parent it hangs under (a window's root).
   CVector2<float> GetScreenPosition() override;
   // What the font needs for the text, at least the box.
   CVector2<short> GetSize() override;
@@ -43,7 +43,7 @@ public:
   void ChangeColor(CColor const& colour) { m_Color = colour; }
   void SetMaxWidth(int width) { m_nMaxWidth = width; }
   void SetMaxHeight(int height) { m_nMaxHeight = height; }
-  // The object under which it is drawn; its screen position offsets the text.
+  // The object under which it is drawn; its translation offsets the text.
   void SetParentObject(C2dObject* parent) { m_pParentObject = parent; }
   CString const& GetText() const { return m_Text; }
   int GetMaxWidth() const { return m_nMaxWidth; }

@@ -670,3 +670,56 @@ TEST(WidgetGallery, TheRealWheelScrollsAListByWholeRowsAndAClickPicksTheRowUnder
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
   fs::remove_all(folder);
 }
+
+TEST(WidgetGallery, AWindowDrawsItsInstantTextAndARealClickFocusesItsEditBoxForTyping)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "fields.txt";
+  auto shot = [&folder](char const* name) { return (folder / name).string(); };
+  // The window stands at (240, 180): its instant text at (250, 305), its edit field's text at
+  // (254, 334). One quick click (press and release within a frame) on the field, two letters,
+  // then the bar is dragged 100 right and 50 down.
+  std::ofstream(script) << "frames 3\nshot " << shot("before.tga") << "\n"
+                        << "move 270 342\nframes 2\nclick left\nframes 2\ntype xy\nframes 3\n"
+                        << "shot " << shot("typed.tga") << "\n"
+                        << "move 250 190\nframes 2\npress left\nframes 2\nmove 300 215\nframes 2\n"
+                        << "move 350 240\nframes 2\nrelease left\nframes 2\nshot " << shot("moved.tga") << "\n";
+  SRun const run = Gallery("--show window_demo --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+
+  int const press = Find(lines, "event mouse 3 1 taken by window_entry");
+  ASSERT_GE(press, 0) << run.Output;
+  int const focus = Find(lines, "focus window_entry", press);
+  EXPECT_GE(focus, 0) << run.Output;
+  int const x = Find(lines, "event key 120 258 taken by window_entry", focus);
+  EXPECT_GE(x, 0) << run.Output;
+  EXPECT_GE(Find(lines, "event key 121 258 taken by window_entry", x), 0) << run.Output;
+
+  struct
+  {
+    char const* shot;
+    int left, top, right, bottom;
+    bool lit;
+    char const* what;
+  } const areas[] = {
+      {"before.tga", 250, 305, 335, 325, true, "the instant text in its window"},
+      {"before.tga", 256, 336, 290, 354, false, "an empty field"},
+      {"typed.tga", 256, 336, 290, 354, true, "the letters typed into the field"},
+      {"moved.tga", 350, 355, 435, 375, true, "the instant text moved with its window"},
+      {"moved.tga", 250, 305, 335, 325, false, "no instant text left at the old place"},
+      {"moved.tga", 356, 386, 390, 404, true, "the field's letters moved with it"},
+  };
+  for (auto const& area : areas)
+  {
+    int const lit = BrightPixels(folder / area.shot, area.left, area.top, area.right, area.bottom);
+    if (area.lit)
+      EXPECT_GT(lit, 20) << area.shot << ": " << area.what;
+    else
+      EXPECT_EQ(lit, 0) << area.shot << ": " << area.what;
+  }
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}
