@@ -8,9 +8,14 @@
 #include "engine/frame/sound.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/object2d.h"
+#include "engine/gui/button3d.h"
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
+#include "engine/gui/checkbox.h"
 #include "engine/gui/editbox.h"
+#include "engine/gui/gui3dobject.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/multispritebutton.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/scrollbar.h"
@@ -77,12 +82,32 @@ CFixedWindow::CFixedWindow(CWindowType* creator, CGraphics& graphics, CGui& gui,
       m_ScrollbarNames.push_back(name);
       bar->Hide();
     }
+  for (CString const& name : lists.icons)
+    if (CQRIcon* icon = creator->CreateIcon(name, &provisional, set))
+    {
+      CheckComponentBoundaries(icon);
+      m_Icons.Add(name, icon);
+      m_IconNames.push_back(name);
+    }
+  for (CString const& name : lists.objects3d)
+    if (C3dGuiObject* object = creator->Create3dObject(name, &provisional))
+    {
+      m_Objects3d.Add(name, object);
+      m_Object3dNames.push_back(name);
+    }
   for (CString const& name : lists.buttons)
     if (CButtonStandard* button = creator->CreateButtonStandard(name, &provisional))
     {
       CheckComponentBoundaries(button);
       m_Buttons.Add(name, button);
       m_ButtonNames.push_back(name);
+    }
+  for (CString const& name : lists.multiSpriteButtons)
+    if (CMultiSpriteButton* button = creator->CreateMultiSpriteButton(name, &provisional))
+    {
+      CheckComponentBoundaries(button);
+      m_Buttons.Add(name, button);
+      m_MultiSpriteNames.push_back(name);
     }
   for (CString const& name : lists.textBoxes)
     if (CTextBox* box = creator->CreateTextBox(name, &provisional))
@@ -100,8 +125,21 @@ CFixedWindow::CFixedWindow(CWindowType* creator, CGraphics& graphics, CGui& gui,
   };
   for (CString const& name : lists.instantTextBoxes)
     addField(name, creator->CreateInstantTextBox(name, &provisional));
+  for (CString const& name : lists.buttons3d)
+    if (C3DButton* button = creator->Create3dButton(name, set))
+    {
+      CheckComponentBoundaries(button);
+      m_Buttons3d.Add(name, button);
+      m_Button3dNames.push_back(name);
+    }
   for (CString const& name : lists.editBoxes)
     addField(name, creator->CreateEditBox(name, &provisional));
+  for (CString const& name : lists.checkBoxes)
+    if (CCheckBox* box = creator->CreateCheckBox(name, &provisional))
+    {
+      m_CheckBoxes.Add(name, box);
+      m_CheckBoxNames.push_back(name);
+    }
   if (m_pDragBar != nullptr)
   {
     m_pDragBar->Attach(&m_DragGlue);
@@ -171,14 +209,22 @@ CGuiObject* CFixedWindow::FindChild(CString const& name)
     return box;
   if (CGuiObject* field = m_TextFields.Get(name))
     return field;
+  if (C3DButton* button = m_Buttons3d.Get(name))
+    return button;
+  if (CQRIcon* icon = m_Icons.Get(name))
+    return icon;
   if (CGuiObject* attached = m_AttachedByName.Get(name))
     return attached;
   if (CStandardlistbox* box = m_Listboxes.Get(name))
     return box;
   if (COverlappingElementsBox* box = m_OverlappingBoxes.Get(name))
     return box;
+  if (CCheckBox* box = m_CheckBoxes.Get(name))
+    return box;
   auto const sub = m_SubWindows.find(name.GetStdString());
-  return sub != m_SubWindows.end() ? sub->second : nullptr;
+  if (sub != m_SubWindows.end())
+    return sub->second;
+  return m_Objects3d.Get(name);
 }
 
 template <class F>
@@ -202,6 +248,12 @@ void CFixedWindow::ForEachShown(F f)
     if (sub != m_SubWindows.end())
       f(sub->second);
   }
+  for (CString const& name : m_Button3dNames)
+    if (C3DButton* button = m_Buttons3d.Get(name))
+      f(button);
+  for (CString const& name : m_IconNames)
+    if (CQRIcon* icon = m_Icons.Get(name))
+      f(icon);
   for (CGuiObject* object : m_Attached)
     f(object);
   for (CString const& name : m_ListboxNames)
@@ -210,6 +262,12 @@ void CFixedWindow::ForEachShown(F f)
   for (CString const& name : m_OverlappingBoxNames)
     if (COverlappingElementsBox* box = m_OverlappingBoxes.Get(name))
       f(box);
+  for (CString const& name : m_CheckBoxNames)
+    if (CCheckBox* box = m_CheckBoxes.Get(name))
+      f(box);
+  for (CString const& name : m_Object3dNames)
+    if (C3dGuiObject* object = m_Objects3d.Get(name))
+      f(object);
 }
 
 bool CFixedWindow::ProcessInput(CInputEvent& event, CMouse* mouse)
@@ -244,6 +302,9 @@ void CFixedWindow::Hide()
   if (m_pDragBar != nullptr)
     m_pDragBar->Hide();
   ForEachShown([](CGuiObject* child) { child->Hide(); });
+  for (CString const& name : m_MultiSpriteNames)
+    if (CButtonStandard* button = m_Buttons.Get(name))
+      button->Hide();
   if (m_nHideSound != -1 && IsSoundEnabled())
     CSound::AccessInstance()->Play(m_nHideSound);
 }
@@ -372,6 +433,8 @@ CGuiObject* CFixedWindow::GetGuiObject(CString const& name)
 {
   if (CButtonStandard* button = m_Buttons.Get(name))
     return button;
+  if (C3DButton* button = m_Buttons3d.Get(name))
+    return button;
   if (CTextBox* box = m_TextBoxes.Get(name))
     return box;
   if (CGuiObject* field = m_TextFields.Get(name))
@@ -384,7 +447,24 @@ CGuiObject* CFixedWindow::GetGuiObject(CString const& name)
 
 TButton* CFixedWindow::GetButton(CString const& name)
 {
-  return m_Buttons.Get(name);
+  if (CButtonStandard* button = m_Buttons.Get(name))
+    return button;
+  return m_Buttons3d.Get(name);
+}
+
+CQRIcon* CFixedWindow::GetIcon(CString const& name)
+{
+  return m_Icons.Get(name);
+}
+
+CCheckBox* CFixedWindow::GetCheckbox(CString const& name)
+{
+  return m_CheckBoxes.Get(name);
+}
+
+C3dGuiObject* CFixedWindow::Get3dObject(CString const& name)
+{
+  return m_Objects3d.Get(name);
 }
 
 CTextBox* CFixedWindow::GetTextBox(CString const& name)
@@ -442,12 +522,21 @@ void CFixedWindow::KillWindow()
   for (CString const& name : m_ButtonNames)
     if (CButtonStandard* button = m_Buttons.Get(name))
       button->KillObject();
+  for (CString const& name : m_MultiSpriteNames)
+    if (CButtonStandard* button = m_Buttons.Get(name))
+      button->KillObject();
   for (CString const& name : m_TextBoxNames)
     if (CTextBox* box = m_TextBoxes.Get(name))
       box->KillObject();
   for (CString const& name : m_TextFieldNames)
     if (CGuiObject* field = m_TextFields.Get(name))
       field->KillObject();
+  for (CString const& name : m_Button3dNames)
+    if (C3DButton* button = m_Buttons3d.Get(name))
+      button->KillObject();
+  for (CString const& name : m_IconNames)
+    if (CQRIcon* icon = m_Icons.Get(name))
+      icon->KillObject();
   for (CGuiObject* object : m_Attached)
     object->KillObject();
   for (CString const& name : m_ListboxNames)
@@ -456,6 +545,12 @@ void CFixedWindow::KillWindow()
   for (CString const& name : m_OverlappingBoxNames)
     if (COverlappingElementsBox* box = m_OverlappingBoxes.Get(name))
       box->KillObject();
+  for (CString const& name : m_CheckBoxNames)
+    if (CCheckBox* box = m_CheckBoxes.Get(name))
+      box->KillObject();
+  for (CString const& name : m_Object3dNames)
+    if (C3dGuiObject* object = m_Objects3d.Get(name))
+      object->KillObject();
   if (m_pDragBar != nullptr)
     m_pDragBar->KillObject();
 }

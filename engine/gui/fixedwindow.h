@@ -28,6 +28,10 @@ class CInstantTextBox;
 class CScrollbar;
 class CStandardlistbox;
 class COverlappingElementsBox;
+class C3DButton;
+class C3dGuiObject;
+class CCheckBox;
+class CQRIcon;
 
 class CFixedWindow : public TWindow
 {
@@ -73,6 +77,10 @@ public:
   // The list box of the child record; null for another kind or name.
   CStandardlistbox* GetListbox(CString const& name);
   COverlappingElementsBox* GetOverlappingElementsBox(CString const& name);
+  // Icons, check boxes and 3D interface objects of the record (GetGuiObject finds none of them).
+  CQRIcon* GetIcon(CString const& name) override;
+  CCheckBox* GetCheckbox(CString const& name) override;
+  C3dGuiObject* Get3dObject(CString const& name);
   void KillWindow() override;
   C2dObject* GetOrigo() override { return m_pRoot; }
   void AttachObject(CString const& name, CGuiObject* object) override;
@@ -126,6 +134,13 @@ private:
   CTernary<CGuiObject*> m_TextFields;  // instant text and edit boxes
   CTernary<CGuiObject*> m_AttachedByName;
   CTernary<CScrollbar*> m_Scrollbars;
+  CTernary<CQRIcon*> m_Icons;
+  CTernary<CCheckBox*> m_CheckBoxes;
+  CTernary<C3DButton*> m_Buttons3d;
+  CTernary<C3dGuiObject*> m_Objects3d;
+  // Made and found by GetButton, killed and hidden with the window, never shown by it.
+  std::vector<CString> m_MultiSpriteNames;
+  std::vector<CString> m_IconNames, m_CheckBoxNames, m_Button3dNames, m_Object3dNames;
   std::map<std::string, CFixedWindow*> m_SubWindows;  // exact names
   std::vector<CString> m_ButtonNames, m_TextBoxNames, m_TextFieldNames, m_SubWindowNames, m_AttachedNames,
       m_ScrollbarNames;

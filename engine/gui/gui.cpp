@@ -12,7 +12,11 @@
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/buttontype.h"
+#include "engine/gui/button3d.h"
+#include "engine/gui/button3dtype.h"
 #include "engine/gui/checkbox.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/icontype.h"
 #include "engine/gui/radiogroup.h"
 #include "engine/gui/radiogrouptype.h"
 #include "engine/gui/dropdownmenutype.h"
@@ -123,6 +127,10 @@ CPersistent* CGui::Create(CReader& reader, int token)
     return new CButtonType(m_Graphics, *this);
   case KW_radioButtonGroupType:
     return new CRadioButtonGroupType(m_Graphics, *this);
+  case KW_3dButtonType:
+    return new C3DButtonType(m_Graphics, *this);
+  case KW_iconType:
+    return new CQRIconType(m_Graphics, *this);
   case KW_dropDownMenuType:
     return new CDropDownMenuType(m_Graphics, *this);
   case KW_windowType:
@@ -272,6 +280,33 @@ CRadioButtonGroup* CGui::CreateRadioButtonGroup(CString const& name)
   CRadioButtonGroup* group = type->Instantiate(m_Graphics, *this);
   AddGuiObject(group);
   return group;
+}
+
+C3DButton* CGui::Create3dButton(CString const& name, CGraphicsSet& set)
+{
+  auto* type = dynamic_cast<C3DButtonType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No 3D button record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  C3DButton* button = type->Instantiate(m_Graphics, *this, set);
+  AddGuiObject(button);
+  return button;
+}
+
+CQRIcon* CGui::CreateIcon(CString const& name, CGraphicsSet& set)
+{
+  auto* type = dynamic_cast<CQRIconType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No icon record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  CVector2<int> const screen(m_Graphics.GetResolution().x, m_Graphics.GetResolution().y);
+  CQRIcon* icon = type->Instantiate(m_Graphics, *this, set, nullptr, screen);
+  AddGuiObject(icon);
+  return icon;
 }
 
 CFixedWindow* CGui::CreateFixedWindow(CString const& name, CGraphicsSet& set)

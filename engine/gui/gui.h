@@ -41,6 +41,8 @@ class CGuiObject;
 class CButtonDrag;
 class CButtonStandard;
 class CButtonType;
+class C3DButton;
+class CQRIcon;
 class CCheckBox;
 class CFixedWindow;
 class CGuiType;
@@ -73,6 +75,8 @@ public:
   // A check box of a button record; a radio group of its record, with the boxes it names.
   virtual CCheckBox* CreateCheckBox(CString const& name) = 0;
   virtual CRadioButtonGroup* CreateRadioButtonGroup(CString const& name) = 0;
+  // A 3D button of its record in the set.
+  virtual C3DButton* Create3dButton(CString const& name, CGraphicsSet& set) = 0;
   // A window of the record, hidden, placed against the screen; null (logged) for a name no
   // window record has. Without a set the windows use the null graphics set.
   virtual CFixedWindow* CreateFixedWindow(CString const& name, CGraphicsSet& set) = 0;
@@ -135,6 +139,9 @@ public:
   // Placed against the screen.
   CCheckBox* CreateCheckBox(CString const& name) override;
   CRadioButtonGroup* CreateRadioButtonGroup(CString const& name) override;
+  C3DButton* Create3dButton(CString const& name, CGraphicsSet& set) override;
+  // An icon of its record, placed against the screen; a 3D one in the set.
+  virtual CQRIcon* CreateIcon(CString const& name, CGraphicsSet& set);
   CFixedWindow* CreateFixedWindow(CString const& name, CGraphicsSet& set) override;
   CFixedWindow* CreateFixedWindow(CString const& name) override { return CreateFixedWindow(name, m_NullSet); }
   // The registry's text box record, placed against the screen; a name no text box record has

@@ -12,7 +12,9 @@
 
 class C2dObject;
 class CButtonStandard;
+class CCheckBox;
 class CFixedWindow;
+class CQRIcon;
 class CTextBox;
 class TButton;
 
@@ -50,6 +52,8 @@ public:
   virtual CGuiObject* GetGuiObject(CString const& name) = 0;
   virtual TButton* GetButton(CString const& name) = 0;
   virtual CTextBox* GetTextBox(CString const& name) = 0;
+  virtual CQRIcon* GetIcon(CString const&) { return nullptr; }
+  virtual CCheckBox* GetCheckbox(CString const&) { return nullptr; }
   virtual void KillWindow() = 0;
   // The root 2D object every child's drawing hangs from.
   virtual C2dObject* GetOrigo() = 0;

@@ -7,9 +7,17 @@
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/graphics.h"
+#include "engine/gui/button3d.h"
+#include "engine/gui/button3dtype.h"
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/buttontype.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/gui3dobject.h"
+#include "engine/gui/gui3dtype.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/icontype.h"
+#include "engine/gui/multispritebutton.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/editbox.h"
@@ -29,19 +37,10 @@
 namespace
 {
 // Child keywords whose records do not exist yet: reported unexpected, as at the top level.
-bool IsLaterChildKeyword(int token)
+// Every child kind of a window now has its row.
+bool IsLaterChildKeyword(int)
 {
-  switch (token)
-  {
-  case KW_multiSpriteButtonType:
-  case 168:  // 3dButtonType
-  case KW_iconType:
-  case KW_checkboxType:
-  case KW_threeDguiType:
-    return true;
-  default:
-    return false;
-  }
+  return false;
 }
 } // namespace
 
@@ -137,6 +136,7 @@ void CWindowType::ReadMember(CReader& reader, int token)
     reader.Read(m_HideSound);
     break;
   case KW_guiButtonType:
+  case KW_multiSpriteButtonType:
   {
     auto* button = new CButtonType(*m_pGraphics, *m_pGui);
     // Read first: whether it is the drag bar depends on its name.
@@ -158,7 +158,10 @@ void CWindowType::ReadMember(CReader& reader, int token)
       break;
     }
     m_Children.Add(name, button);
-    if (!bar)
+    // A multi-sprite button is in its kind's list only.
+    if (!bar && token == KW_multiSpriteButtonType)
+      m_Lists.multiSpriteButtons.push_back(name);
+    else if (!bar)
     {
       m_Lists.buttons.push_back(name);
       m_Lists.order.push_back(name);
@@ -173,6 +176,18 @@ void CWindowType::ReadMember(CReader& reader, int token)
     break;
   case KW_editBoxType:
     AddChild(new CEditBoxType(*m_pGui), &m_Lists.editBoxes, true, reader);
+    break;
+  case KW_checkboxType:
+    AddChild(new CButtonType(*m_pGraphics, *m_pGui), &m_Lists.checkBoxes, true, reader);
+    break;
+  case KW_iconType:
+    AddChild(new CQRIconType(*m_pGraphics, *m_pGui), &m_Lists.icons, true, reader);
+    break;
+  case KW_3dButtonType:
+    AddChild(new C3DButtonType(*m_pGraphics, *m_pGui), &m_Lists.buttons3d, true, reader);
+    break;
+  case KW_threeDguiType:
+    AddChild(new C3dGuiType(*m_pGraphics, *m_pGui), &m_Lists.objects3d, true, reader);
     break;
   case KW_windowType:
     AddChild(new CWindowType(*m_pGraphics, *m_pGui), &m_Lists.subWindows, true, reader);
@@ -345,6 +360,60 @@ CEditBox* CWindowType::CreateEditBox(CString const& name, C2dObject* parent)
   CEditBox* box = type->Instantiate(*m_pGraphics, *m_pGui, parent, CVector2<int>(m_Size.x, m_Size.y));
   m_pGui->AppendGuiObject(box);
   return box;
+}
+
+CCheckBox* CWindowType::CreateCheckBox(CString const& name, C2dObject* parent)
+{
+  CButtonType* type = ChildType<CButtonType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CCheckBox* box = type->InstansiateCheckBox(*m_pGraphics, *m_pGui, parent, CVector2<int>(m_Size.x, m_Size.y));
+  m_pGui->AppendGuiObject(box);
+  return box;
+}
+
+CMultiSpriteButton* CWindowType::CreateMultiSpriteButton(CString const& name, C2dObject* parent)
+{
+  CButtonType* type = ChildType<CButtonType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CMultiSpriteButton* button = type->InstantiateMultiSpriteButton(*m_pGraphics, *m_pGui, parent, CVector2<int>(0, 0));
+  m_pGui->AppendGuiObject(button);
+  return button;
+}
+
+CQRIcon* CWindowType::CreateIcon(CString const& name, C2dObject* parent, CGraphicsSet& set)
+{
+  CQRIconType* type = ChildType<CQRIconType>(name);
+  if (type == nullptr)
+    return nullptr;
+  CQRIcon* icon = type->Instantiate(*m_pGraphics, *m_pGui, set, parent, CVector2<int>(m_Size.x, m_Size.y));
+  m_pGui->AppendGuiObject(icon);
+  return icon;
+}
+
+C3DButton* CWindowType::Create3dButton(CString const& name, CGraphicsSet& set)
+{
+  C3DButtonType* type = ChildType<C3DButtonType>(name);
+  if (type == nullptr)
+    return nullptr;
+  C3DButton* button = type->Instantiate(*m_pGraphics, *m_pGui, set);
+  m_pGui->AppendGuiObject(button);
+  return button;
+}
+
+C3dGuiObject* CWindowType::Create3dObject(CString const& name, C2dObject* parent)
+{
+  auto* type = dynamic_cast<C3dGuiType*>(m_Children.Get(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+        << "Window record \"" << GetName() << "\": no 3D interface record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  C3dGuiObject* object = type->Instantiate3dGuiType(*m_pGraphics, *m_pGui, parent);
+  m_pGui->AppendGuiObject(object);
+  return object;
 }
 
 CFixedWindow* CWindowType::CreateFixedWindow(CString const& name, C2dObject* parent, CGraphicsSet& set)

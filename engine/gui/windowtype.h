@@ -35,6 +35,11 @@ class CInstantTextBox;
 class CEditBox;
 class CStandardlistbox;
 class COverlappingElementsBox;
+class C3DButton;
+class C3dGuiObject;
+class CCheckBox;
+class CMultiSpriteButton;
+class CQRIcon;
 
 class CWindowType : public CGuiType, public CFactory
 {
@@ -43,6 +48,11 @@ public:
   struct SChildren
   {
     std::vector<CString> buttons;
+    std::vector<CString> multiSpriteButtons;  // in no order of children
+    std::vector<CString> checkBoxes;
+    std::vector<CString> icons;
+    std::vector<CString> buttons3d;
+    std::vector<CString> objects3d;
     std::vector<CString> textBoxes;
     std::vector<CString> instantTextBoxes;
     std::vector<CString> editBoxes;
@@ -78,6 +88,13 @@ public:
   CTextBox* CreateTextBox(CString const& name, C2dObject* parent);
   CInstantTextBox* CreateInstantTextBox(CString const& name, C2dObject* parent);
   CEditBox* CreateEditBox(CString const& name, C2dObject* parent);
+  CCheckBox* CreateCheckBox(CString const& name, C2dObject* parent);
+  CMultiSpriteButton* CreateMultiSpriteButton(CString const& name, C2dObject* parent);
+  CQRIcon* CreateIcon(CString const& name, C2dObject* parent, CGraphicsSet& set);
+  // In the set; it hangs under no 2D object.
+  C3DButton* Create3dButton(CString const& name, CGraphicsSet& set);
+  // Looked for in this record only, not in its parent.
+  C3dGuiObject* Create3dObject(CString const& name, C2dObject* parent);
   CFixedWindow* CreateFixedWindow(CString const& name, C2dObject* parent, CGraphicsSet& set);
   // A hidden bar of the child record, at the front of the interface's list; null (logged)
   // when there is no such record or it lacks a part.
