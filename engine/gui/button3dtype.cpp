@@ -34,7 +34,7 @@ C3DButtonType::C3DButtonType(CGraphics& graphics, CGui& gui)
 
 void C3DButtonType::ReadMember(CReader& reader, int token)
 {
-  switch (token)
+  switch (LayoutKeyword(reader, token))
   {
   case KW_parent:
     reader.Read(m_Parent);

@@ -121,7 +121,7 @@ void CGui::ReadMember(CReader& reader, int token)
 
 CPersistent* CGui::Create(CReader& reader, int token)
 {
-  switch (token)
+  switch (LayoutKeyword(reader, token))
   {
   case KW_guiButtonType:
     return new CButtonType(m_Graphics, *this);

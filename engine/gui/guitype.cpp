@@ -1,11 +1,29 @@
 #include "engine/gui/guitype.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
+
+int LayoutKeyword(CReader& reader, int token)
+{
+  if (token != TOKEN_NUMBER)
+    return token;
+  CToken const& key = reader.GetKey();
+  std::string word(key.GetString(), static_cast<std::size_t>(key.GetLength()));
+  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (word == "3dbuttontype")
+    return KW_3dButtonType;
+  if (word == "3dposition")
+    return KW_3dposition;
+  if (word == "3dicontype")
+    return KW_3dIconType;
+  return token;
+}
 
 void CGuiType::ReadMember(CReader& reader, int token)
 {

@@ -20,6 +20,12 @@
 class CReader;
 class CWriter;
 
+// The keyword of the statement the reader stands at. The text form reads a word that begins
+// with a digit as a number, so the layout keywords "3dButtonType", "3dposition" and
+// "3dIconType" reach a record as number keys; this gives them their keyword ids back (any
+// letter case), and any other token as it is.
+int LayoutKeyword(CReader& reader, int token);
+
 class CGuiType : public CPersistent
 {
 public:

@@ -10,7 +10,7 @@ CQRIconType::CQRIconType(CGraphics& graphics, CGui& gui) : m_pGraphics(&graphics
 
 void CQRIconType::ReadMember(CReader& reader, int token)
 {
-  switch (token)
+  switch (LayoutKeyword(reader, token))
   {
   case KW_spriteType:
   case KW_buttonMesh:

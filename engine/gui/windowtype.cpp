@@ -91,6 +91,7 @@ void CWindowType::AddChild(CGuiType* child, std::vector<CString>* kind, bool lis
 
 void CWindowType::ReadMember(CReader& reader, int token)
 {
+  token = LayoutKeyword(reader, token);
   switch (token)
   {
   case KW_parent:
