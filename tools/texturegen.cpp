@@ -323,6 +323,32 @@ Bytes Button4Frames() {
   return b;
 }
 
+// A four-frame check box, 96 x 24, 32-bit, top row first, each frame 24 x 24 of one opaque
+// colour: unticked slate, ticked gold, under the mouse slate again, disabled grey.
+Bytes CheckBox4Frames() {
+  static const uint8_t colours[4][3] = {{70, 80, 110}, {240, 200, 40}, {70, 80, 110}, {150, 150, 150}};
+  Bytes b = TgaHeader(2, 96, 24, 32, 0x28);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const uint8_t* c = colours[x / 24];
+      U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
+    }
+  return b;
+}
+
+// A three-frame icon, 96 x 32, 32-bit, top row first, each frame 32 x 32 of one opaque
+// colour: red, white, green; a tint shows plainly on the white one.
+Bytes Icon3Frames() {
+  static const uint8_t colours[3][3] = {{200, 40, 40}, {250, 250, 250}, {40, 200, 60}};
+  Bytes b = TgaHeader(2, 96, 32, 32, 0x28);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const uint8_t* c = colours[x / 32];
+      U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
+    }
+  return b;
+}
+
 // DXT3 8 x 8: the first block's alpha alternates 0 and 15 along each row (even columns
 // transparent); the other three blocks are opaque; all white.
 Bytes Dxt3() {
@@ -427,7 +453,8 @@ int main(int argc, char** argv) {
   // The interface's samples.
   const std::string interface = std::string(argc > 1 ? argv[1] : "data") + "/gfx/interface/";
   const File interfaceFiles[] = {{"tile_64x32.tga", Tile64x32()}, {"button_2frames.tga", Button2Frames()},
-                                 {"button_4frames.tga", Button4Frames()}};
+                                 {"button_4frames.tga", Button4Frames()},
+                                 {"checkbox_4frames.tga", CheckBox4Frames()}, {"icon_3frames.tga", Icon3Frames()}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

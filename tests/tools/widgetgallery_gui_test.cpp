@@ -723,3 +723,66 @@ TEST(WidgetGallery, AWindowDrawsItsInstantTextAndARealClickFocusesItsEditBoxForT
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
   fs::remove_all(folder);
 }
+
+TEST(WidgetGallery, RealClicksMoveARadioGroupsSelectionAndTickACheckBoxInAWindow)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "checks.txt";
+  auto shot = [&folder](char const* name) { return (folder / name).string(); };
+  // The group's boxes stand at (40, 100), (40, 140) and (40, 180), the window's own box at
+  // (40, 220), each 24 square; the icon's 32 square at (520, 40). Clicks on the third box (it
+  // comes from the group's parent record), the first, the second, then on the plain box, then
+  // the mouse rests over the icon.
+  std::ofstream(script) << "frames 3\nshot " << shot("before.tga") << "\n"
+                        << "move 52 192\nframes 2\nclick left\nframes 3\nshot " << shot("third.tga") << "\n"
+                        << "move 52 112\nframes 2\nclick left\nframes 3\n"
+                        << "move 52 152\nframes 2\nclick left\nframes 3\nshot " << shot("second.tga") << "\n"
+                        << "move 52 232\nframes 2\nclick left\nframes 3\n"
+                        << "move 536 56\nframes 4\nshot " << shot("over.tga") << "\n";
+  SRun const run = Gallery("--show checks_demo --script '" + script.string() + "'");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+
+  // One change per click, in order, each naming the box clicked.
+  std::vector<std::string> changes;
+  for (std::string const& line : lines)
+    if (line.rfind("radio ", 0) == 0)
+      changes.push_back(line);
+  EXPECT_EQ(changes, (std::vector<std::string>{"radio checks_demo_radio changed radio_c",
+                                               "radio checks_demo_radio changed radio_a",
+                                               "radio checks_demo_radio changed radio_b"}))
+      << run.Output;
+  int const down = Find(lines, "check checks_plain down");
+  EXPECT_GE(down, 0) << run.Output;
+  EXPECT_GE(Find(lines, "check checks_plain selected", down), 0) << run.Output;
+  EXPECT_GE(Find(lines, "event mouse 3 1 taken by checks_plain", down), 0) << run.Output;
+
+  auto gold = [](std::vector<int> const& c) { return c.size() == 3 && c[0] > 150 && c[1] > 110 && c[2] < 80; };
+  auto slate = [](std::vector<int> const& c) { return c.size() == 3 && c[2] > c[0] && c[2] > 80 && c[2] < 140; };
+  struct
+  {
+    char const* shot;
+    bool ticked[4];  // radio_a, radio_b, radio_c, checks_plain
+  } const states[] = {
+      {"before.tga", {false, false, false, false}},
+      {"third.tga", {false, false, true, false}},
+      {"second.tga", {false, true, false, false}},
+      {"over.tga", {false, true, false, true}},
+  };
+  for (auto const& state : states)
+    for (int box = 0; box < 4; ++box)
+    {
+      std::vector<int> const c = PixelAt(folder / state.shot, 52, 112 + 40 * box);
+      EXPECT_TRUE(state.ticked[box] ? gold(c) : slate(c))
+          << state.shot << " box " << box << ": " << Text(c);
+    }
+  // The icon is tinted blue until the mouse comes over it.
+  std::vector<int> const tinted = PixelAt(folder / "before.tga", 536, 56);
+  std::vector<int> const over = PixelAt(folder / "over.tga", 536, 56);
+  EXPECT_TRUE(tinted.size() == 3 && tinted[0] < 140 && tinted[2] > 200) << Text(tinted);
+  EXPECT_TRUE(over.size() == 3 && over[0] > 200 && over[1] > 200 && over[2] > 200) << Text(over);
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}

@@ -6,6 +6,10 @@
 #include "engine/frame/mouse.h"
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/radiogroup.h"
+#include "engine/gui/radiogrouptype.h"
 #include "engine/gui/buttontype.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
@@ -93,6 +97,61 @@ std::vector<std::unique_ptr<CButtonObserver>>& Observers()
   return observers;
 }
 
+// Prints the notices of the check boxes it is attached to, and a radio group's changes.
+class CCheckPrinter : public CCheckBoxObserver, public CRadioButtonGroupObserver
+{
+public:
+  CCheckPrinter(std::string name, CRadioButtonGroup* group) : m_Name(std::move(name)), m_pGroup(group) {}
+  void OnClick() override {}
+  void OnDown() override { GalleryLine("check " + m_Name + " down"); }
+  void OnUp() override { GalleryLine("check " + m_Name + " up"); }
+  void OnSelected(TCheckBox*) override { GalleryLine("check " + m_Name + " selected"); }
+  void OnChanged() override
+  {
+    auto* selected = dynamic_cast<CCheckBox*>(m_pGroup->GetSelected());
+    GalleryLine("radio " + m_Name + " changed " +
+                (selected != nullptr ? selected->GetName().GetStdString() : std::string("none")));
+  }
+
+private:
+  std::string m_Name;
+  CRadioButtonGroup* m_pGroup;
+};
+
+std::vector<std::unique_ptr<CCheckPrinter>>& CheckPrinters()
+{
+  static std::vector<std::unique_ptr<CCheckPrinter>> printers;
+  return printers;
+}
+
+// The window's check boxes print their notices; its icons are tinted blue; a radio group
+// record named after the window with "_radio" is shown with it, its boxes at the top level.
+void ShowGalleryChecks(CGui& gui, CFixedWindow& window)
+{
+  for (CString const& name : window.GetCreator()->GetChildren().checkBoxes)
+    if (CCheckBox* box = window.GetCheckbox(name))
+    {
+      CheckPrinters().push_back(std::make_unique<CCheckPrinter>(name.GetStdString(), nullptr));
+      box->Attach(CheckPrinters().back().get());
+    }
+  for (CString const& name : window.GetCreator()->GetChildren().icons)
+    if (CQRIcon* icon = window.GetIcon(name))
+      icon->SetModulateColor(CColor(0.4f, 0.4f, 1.0f, 1.0f));
+  CString const groupName = CString((window.GetName().GetStdString() + "_radio").c_str());
+  auto* record = dynamic_cast<CRadioButtonGroupType*>(gui.GetGuiType(groupName));
+  if (record == nullptr)
+    return;
+  CRadioButtonGroup* group = gui.CreateRadioButtonGroup(groupName);
+  if (group == nullptr)
+    return;
+  CheckPrinters().push_back(std::make_unique<CCheckPrinter>(groupName.GetStdString(), group));
+  group->CRadioButtonGroupObservable::Attach(CheckPrinters().back().get());
+  for (CString const& name : record->GetRadioButtons())
+    if (auto* box = dynamic_cast<CCheckBox*>(group->GetCheckBox(name)))
+      box->Show();
+  group->Show();
+}
+
 struct SWatched
 {
   CGui* gui;
@@ -164,6 +223,7 @@ CGuiObject* ShowGalleryWindow(CGui& gui, CGuiType* type)
     Observers().push_back(std::make_unique<CSubWindowToggle>(*window, CString("window_inner")));
     toggle->Attach(Observers().back().get());
   }
+  ShowGalleryChecks(gui, *window);
   return window;
 }
 

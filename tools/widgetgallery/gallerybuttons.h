@@ -9,7 +9,9 @@
 //   for a track (a name beginning with "track"): "clicked <name>".
 // --show of a window record makes its window; each of its buttons prints its clicks, and a
 // button "window_toggle" hides and shows the sub-window "window_inner" ("subwindow <name>
-// shown|hidden").
+// shown|hidden"). Its check boxes print "check <name> down|up|selected", its icons are tinted
+// blue, and a radio group record "<window>_radio" is shown with it, printing
+// "radio <group> changed <selected box>" for each change of selection.
 #include <string>
 
 #include "engine/frame/sound.h"
