@@ -17,38 +17,13 @@
 #include "engine/gui/textbox.h"
 #include "engine/gui/track.h"
 #include "guiwindow.h"
+#include "steppedclock.h"
 #include "testsprites.h"
 
 namespace
 {
 using namespace guitest;
 using Lines = std::vector<std::string>;
-
-// Every clock of the system reads the time the test sets.
-double gNow = 0.0;
-class CSteppedClock : public CClock
-{
-public:
-  void Start() override
-  {
-    m_bRunning = true;
-    m_fStart = gNow;
-  }
-  void Stop() override { m_bRunning = false; }
-  void Pause() override { Stop(); }
-  void Resume() override { Start(); }
-  double GetTime() override { return m_bRunning ? gNow - m_fStart : 0.0; }
-  bool IsRunning() override { return m_bRunning; }
-
-private:
-  bool m_bRunning = false;
-  double m_fStart = 0.0;
-};
-class CSteppedSystem : public CMSWIN_DX_System
-{
-public:
-  CClock* CreateClock() override { return new CSteppedClock; }
-};
 
 // The journal of what the buttons tell: each notification, each sound played.
 Lines gJournal;

@@ -17,37 +17,13 @@
 #include "engine/gui/radiogrouptype.h"
 #include "engine/gui/textbox.h"
 #include "guiwindow.h"
+#include "steppedclock.h"
 #include "testsprites.h"
 
 namespace
 {
 using namespace guitest;
 using Lines = std::vector<std::string>;
-
-double gNow = 0.0;
-class CSteppedClock : public CClock
-{
-public:
-  void Start() override
-  {
-    m_bRunning = true;
-    m_fStart = gNow;
-  }
-  void Stop() override { m_bRunning = false; }
-  void Pause() override { Stop(); }
-  void Resume() override { Start(); }
-  double GetTime() override { return m_bRunning ? gNow - m_fStart : 0.0; }
-  bool IsRunning() override { return m_bRunning; }
-
-private:
-  bool m_bRunning = false;
-  double m_fStart = 0.0;
-};
-class CSteppedSystem : public CMSWIN_DX_System
-{
-public:
-  CClock* CreateClock() override { return new CSteppedClock; }
-};
 
 // The sample sprite is 64 x 24.
 std::string const kRecords = R"(guitypes = {
@@ -109,11 +85,7 @@ protected:
     CSystem::Destroy();
     CSystem::SetInstance(new CSteppedSystem);
     ReadTestSprites(*sGraphics);
-    CBlob text;
-    text.Append(kGridSprites.data(), static_cast<unsigned long>(kGridSprites.size()));
-    CReader reader(new CTextLexer(new CMemoryFile(&text, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-    sGraphics->Read(reader);
-    sGraphics->InitGraphics();
+    ReadSprites(*sGraphics, kGridSprites);
   }
   void SetUp() override
   {

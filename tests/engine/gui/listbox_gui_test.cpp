@@ -83,16 +83,7 @@ protected:
   static void SetUpTestSuite()
   {
     GuiWindow::SetUpTestSuite();
-    std::string const sprites =
-        "spriteTypes = { spriteType = { name = \"GFX_test_button\" "
-        "textureFile = \"gfx/interface/button_4frames.tga\" noOfFrames = 4 }\n"
-        "resizeableSpriteType = { name = \"GFX_test_strip\" textureFile = \"gfx/interface/tile_64x32.tga\" "
-        "size = { x = 64 y = 24 } } }\n";
-    CBlob text;
-    text.Append(sprites.data(), static_cast<unsigned long>(sprites.size()));
-    CReader reader(new CTextLexer(new CMemoryFile(&text, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-    sGraphics->Read(reader);
-    sGraphics->InitGraphics();
+    ReadTestSpritesAndStrip(*sGraphics);
   }
   void SetUp() override
   {

@@ -17,38 +17,13 @@
 #include "engine/gui/scrollbartype.h"
 #include "engine/gui/track.h"
 #include "guiwindow.h"
+#include "steppedclock.h"
 #include "testsprites.h"
 
 namespace
 {
 using namespace guitest;
 using Lines = std::vector<std::string>;
-
-// Every clock of the system reads the time the test sets.
-double gNow = 0.0;
-class CSteppedClock : public CClock
-{
-public:
-  void Start() override
-  {
-    m_bRunning = true;
-    m_fStart = gNow;
-  }
-  void Stop() override { m_bRunning = false; }
-  void Pause() override { Stop(); }
-  void Resume() override { Start(); }
-  double GetTime() override { return m_bRunning ? gNow - m_fStart : 0.0; }
-  bool IsRunning() override { return m_bRunning; }
-
-private:
-  bool m_bRunning = false;
-  double m_fStart = 0.0;
-};
-class CSteppedSystem : public CMSWIN_DX_System
-{
-public:
-  CClock* CreateClock() override { return new CSteppedClock; }
-};
 
 // Writes each notice of the bars it is attached to.
 class CNotices : public CScrollbarObserver
@@ -134,17 +109,7 @@ protected:
     GuiWindow::SetUpTestSuite();
     CSystem::Destroy();
     CSystem::SetInstance(new CSteppedSystem);
-    // The sample button, and a strip that takes the size it is given (tracks, borders).
-    std::string const sprites =
-        "spriteTypes = { spriteType = { name = \"GFX_test_button\" "
-        "textureFile = \"gfx/interface/button_4frames.tga\" noOfFrames = 4 }\n"
-        "resizeableSpriteType = { name = \"GFX_test_strip\" textureFile = \"gfx/interface/tile_64x32.tga\" "
-        "size = { x = 64 y = 24 } } }\n";
-    CBlob text;
-    text.Append(sprites.data(), static_cast<unsigned long>(sprites.size()));
-    CReader reader(new CTextLexer(new CMemoryFile(&text, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-    sGraphics->Read(reader);
-    sGraphics->InitGraphics();
+    ReadTestSpritesAndStrip(*sGraphics);
   }
   void SetUp() override
   {

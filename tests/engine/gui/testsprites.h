@@ -1,7 +1,8 @@
 #pragma once
-// What the tests of drawn widgets share: a four-frame sprite type of 64 x 24 pixels, read into
-// the graphics owner once per test program, and a frame that draws where the test's mouse is
-// and then runs the input pass, so that the pass finds what lies under the mouse now.
+// What the tests of drawn widgets share: a four-frame sprite type of 64 x 24 pixels (and a
+// resizeable strip), read into the graphics owner once per test program, and a frame that draws
+// where the test's mouse is and then runs the input pass, so that the pass finds what lies under
+// the mouse now.
 #include <string>
 
 #include "engine/foundation/list.h"
@@ -18,15 +19,30 @@
 
 namespace guitest
 {
-inline void ReadTestSprites(CGraphics& graphics)
+// Reads the sprite records of the text into the graphics owner and loads their textures.
+inline void ReadSprites(CGraphics& graphics, std::string const& records)
 {
-  std::string const sprites = "spriteTypes = { spriteType = { name = \"GFX_test_button\" "
-                              "textureFile = \"gfx/interface/button_4frames.tga\" noOfFrames = 4 } }\n";
   CBlob text;
-  text.Append(sprites.data(), static_cast<unsigned long>(sprites.size()));
+  text.Append(records.data(), static_cast<unsigned long>(records.size()));
   CReader reader(new CTextLexer(new CMemoryFile(&text, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
   graphics.Read(reader);
   graphics.InitGraphics();
+}
+
+inline char const* const kButtonSprite = "spriteType = { name = \"GFX_test_button\" "
+                                         "textureFile = \"gfx/interface/button_4frames.tga\" noOfFrames = 4 }\n";
+
+inline void ReadTestSprites(CGraphics& graphics)
+{
+  ReadSprites(graphics, std::string("spriteTypes = { ") + kButtonSprite + "}\n");
+}
+
+// The sample button, and a strip of 64 x 24 that takes the size it is given (tracks, borders).
+inline void ReadTestSpritesAndStrip(CGraphics& graphics)
+{
+  ReadSprites(graphics, std::string("spriteTypes = { ") + kButtonSprite +
+                            "resizeableSpriteType = { name = \"GFX_test_strip\" "
+                            "textureFile = \"gfx/interface/tile_64x32.tga\" size = { x = 64 y = 24 } } }\n");
 }
 
 // One frame; the events nobody took stay in the list.
