@@ -85,9 +85,7 @@ protected:
   static void SetUpTestSuite()
   {
     GuiWindow::SetUpTestSuite();
-    // The same platform system, with clocks the test steps.
-    CSystem::Destroy();
-    CSystem::SetInstance(new CSteppedSystem);
+    InstallSteppedSystem();
     ReadTestSprites(*sGraphics);
   }
   void SetUp() override

@@ -82,8 +82,7 @@ protected:
   static void SetUpTestSuite()
   {
     GuiWindow::SetUpTestSuite();
-    CSystem::Destroy();
-    CSystem::SetInstance(new CSteppedSystem);
+    InstallSteppedSystem();
     ReadTestSprites(*sGraphics);
     ReadSprites(*sGraphics, kGridSprites);
   }

@@ -107,8 +107,7 @@ protected:
   static void SetUpTestSuite()
   {
     GuiWindow::SetUpTestSuite();
-    CSystem::Destroy();
-    CSystem::SetInstance(new CSteppedSystem);
+    InstallSteppedSystem();
     ReadTestSpritesAndStrip(*sGraphics);
   }
   void SetUp() override

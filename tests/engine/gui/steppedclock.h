@@ -33,4 +33,11 @@ class CSteppedSystem : public CMSWIN_DX_System
 public:
   CClock* CreateClock() override { return new CSteppedClock; }
 };
+
+// The same platform system in place of the one installed, with clocks the test steps.
+inline void InstallSteppedSystem()
+{
+  CSystem::Destroy();
+  CSystem::SetInstance(new CSteppedSystem);
+}
 } // namespace guitest
