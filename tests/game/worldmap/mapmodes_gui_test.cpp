@@ -45,6 +45,7 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/window.h"
 #include "tools/gfxview/framepixels.h"
+#include "tests/game/worldmap/worldmapwindow.h"
 #include "game/worldmap/viewstexture.h"
 #include "tools/headless/headlessgame.h"
 
@@ -53,18 +54,6 @@ using namespace Windows;
 namespace
 {
 namespace fs = std::filesystem;
-constexpr int kWidth = 1024, kHeight = 768;
-
-class CWindowedSettings : public CGraphicsSettings
-{
-public:
-  CWindowedSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
 
 int Channel(unsigned int colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); }
 
@@ -76,78 +65,35 @@ bool Near(unsigned int seen, unsigned int colour)
   return true;
 }
 
-class MapModesOnScreen : public ::testing::Test
+class MapModesOnScreen : public WorldMapWindowTest
 {
 protected:
   static void SetUpTestSuite()
   {
-    char pattern[] = "/tmp/mapmodesXXXXXX";
-    sRoot = mkdtemp(pattern);
-    std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" +
-                                (sRoot / "world").string() + "' 7 > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    sOldFolder = fs::current_path();
-    fs::current_path(sRoot / "world");
-    setenv("XDG_CACHE_HOME", (sRoot / "cache").c_str(), 1);
-    fs::create_directories(sRoot / "cache");
+    ASSERT_NO_FATAL_FAILURE(MakeWorld("/tmp/mapmodesXXXXXX"));
     // The game's start: countries, provinces and their owners from the history.
     SHeadlessOptions options;
     options.dataFolder = (sRoot / "world").string();
     sGame = new CHeadlessGame(options);
     ASSERT_TRUE(sGame->Start()) << sGame->Error();
-
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    sWindow = CreateWindowExA(0, "test", "Map modes test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                              nullptr, nullptr);
-    CD3dGraphicsProbe probe;
-    CGraphicsSettings::SetProbe(&probe);
-    sSettings = new CWindowedSettings();
-    sSettings->Init();
-    CGraphicsSettings::SetProbe(nullptr);
-    sGraphics = new CQRVGraphics(sWindow, *sSettings);
-    CBlob blob;
-    std::string const types = "objectTypes = { provinceType = { name = \"Provinces\" } "
-                              "provinceWaterType = { name = \"ProvinceWater\" } }\n"
-                              "lightTypes = { lightType = { name = \"MapSetLight\" light = \"DirectionalLight\" } }\n";
-    blob.Append(types.data(), static_cast<unsigned long>(types.size()));
-    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-    sGraphics->Read(reader);
-    sGraphics->InitGraphics();
+    ASSERT_NO_FATAL_FAILURE(OpenWindow("Map modes test", false));
     // The drawn map keeps its pixel lists; its provinces take the started game's owners.
-    sMap = CMap::CreateFromFile(CString((sRoot / "world" / "map").string()), false).release();
-    ASSERT_NE(sMap, nullptr);
-    CCurrentGameState& state = CCurrentGameState::AccessInstance();
-    for (int id = 1; id < sMap->GetMaxNumberOfProvinces() && id < state.GetMaxNumberOfProvinces(); ++id)
-      if (CProvince const* played = state.GetProvince(id))
-      {
-        CProvince* drawn = sMap->GetProvince(id);
-        drawn->SetOwner(played->GetOwner(), CQRVDate(), false);
-        drawn->SetController(played->GetController(), CQRVDate(), false);
-      }
-    sCache = new CQRVMapCache(*sMap, CString((sRoot / "cache" / "map.bin").string()));
-    sGraphicalMap = new CQRVGraphicalMap(*sGraphics, *sMap, sCache);
+    ASSERT_NO_FATAL_FAILURE(LoadMap([](CMap& map) {
+      CCurrentGameState& state = CCurrentGameState::AccessInstance();
+      for (int id = 1; id < map.GetMaxNumberOfProvinces() && id < state.GetMaxNumberOfProvinces(); ++id)
+        if (CProvince const* played = state.GetProvince(id))
+        {
+          CProvince* drawn = map.GetProvince(id);
+          drawn->SetOwner(played->GetOwner(), CQRVDate(), false);
+          drawn->SetController(played->GetController(), CQRVDate(), false);
+        }
+    }));
   }
   static void TearDownTestSuite()
   {
-    delete sGraphicalMap;
-    delete sCache;
-    delete sMap;
-    delete sGraphics;
-    delete sSettings;
-    DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
+    CloseWindow();
     delete sGame;
-    CLexer::DestroyTokens();
-    fs::current_path(sOldFolder);
-    std::error_code error;
-    fs::remove_all(sRoot, error);
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
+    RemoveWorld();
   }
   void SetUp() override
   {
@@ -163,16 +109,7 @@ protected:
 
   void Draw(CQRVCamera& camera, CMapRenderingOptions::MODE mode)
   {
-    CMapRenderingOptions* rendering = CSettings::AccessInstance()->GetMapRenderOptions();
-    rendering->SetMode(mode);
-    rendering->SetOnmapObjects(false);
-    rendering->SetMapOptions(0u);
-    m_Window.SetCamera(camera.GetCamera());
-    m_Window.UpdateFrustum();
-    sGraphicalMap->Update(camera, &m_Window);
-    sGraphics->BeginScene(true);
-    sGraphicalMap->Render(camera, &m_Window, 0.0);
-    sGraphics->EndScene();
+    WorldMapWindowTest::Draw(camera, mode, false, 0u, 0.0);
   }
   // The colours seen at the pixels of a province within 12 of its mean whose 5 x 5 around
   // are its own, the camera over its mean.
@@ -191,8 +128,7 @@ protected:
           continue;
         CVector3<float> const point(static_cast<float>(x) + 0.5f - camera.Get2dPosition().x, sCache->GetHeight(x, y),
                                     static_cast<float>(y) + 0.5f - camera.Get2dPosition().y);
-        colours.push_back(PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight),
-                                  ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point)));
+        colours.push_back(ColourOf(point));
       }
     return colours;
   }
@@ -202,11 +138,6 @@ protected:
     camera.Set2dFocus(CVector2<float>(static_cast<float>(province.GetMeanPixel().x),
                                       static_cast<float>(province.GetMeanPixel().y)));
     Draw(camera, mode);
-  }
-  static void Screenshot(char const* name)
-  {
-    sGraphics->PresentScene();
-    std::system(("xwd -root -silent > '" + std::string(TEST_BINARY_DIR) + "/" + name + "'").c_str());
   }
   // Land provinces of a real owner, large and with their mean pixel their own, in id order.
   static std::vector<CProvinceTemplate*> OwnedLand(std::size_t count)
@@ -227,14 +158,6 @@ protected:
   }
 
   static inline CHeadlessGame* sGame = nullptr;
-  static inline HWND sWindow = nullptr;
-  static inline CWindowedSettings* sSettings = nullptr;
-  static inline CQRVGraphics* sGraphics = nullptr;
-  static inline CMap* sMap = nullptr;
-  static inline CQRVMapCache* sCache = nullptr;
-  static inline CQRVGraphicalMap* sGraphicalMap = nullptr;
-  static inline fs::path sRoot, sOldFolder;
-  CDisplayWindow m_Window{CVector2<int>(kWidth, kHeight)};
   bool m_bTerraIncognita = true;
 };
 }  // namespace

@@ -48,25 +48,14 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/window.h"
 #include "tools/gfxview/framepixels.h"
+#include "tests/game/worldmap/worldmapwindow.h"
 
 using namespace Windows;
 
 namespace
 {
 namespace fs = std::filesystem;
-constexpr int kWidth = 1024, kHeight = 768;
 constexpr unsigned int BORDERS = CProvinceManager::BORDERS_OPTION, RIVERS = CProvinceManager::RIVERS_OPTION;
-
-class CWindowedSettings : public CGraphicsSettings
-{
-public:
-  CWindowedSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
 
 int Channel(unsigned int colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); }
 bool Near(unsigned int colour, int r, int g, int b, int tolerance)
@@ -75,80 +64,26 @@ bool Near(unsigned int colour, int r, int g, int b, int tolerance)
          std::abs(Channel(colour, 0) - b) <= tolerance;
 }
 
-class MapOverlaysOnScreen : public ::testing::Test
+class MapOverlaysOnScreen : public WorldMapWindowTest
 {
 protected:
   static void SetUpTestSuite()
   {
-    char pattern[] = "/tmp/mapoverlaysXXXXXX";
-    sRoot = mkdtemp(pattern);
-    std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" +
-                                (sRoot / "world").string() + "' 7 > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    sOldFolder = fs::current_path();
-    fs::current_path(sRoot / "world");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    sWindow = CreateWindowExA(0, "test", "Map overlays test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                              nullptr, nullptr);
-    CD3dGraphicsProbe probe;
-    CGraphicsSettings::SetProbe(&probe);
-    sSettings = new CWindowedSettings();
-    sSettings->Init();
-    CGraphicsSettings::SetProbe(nullptr);
-    sGraphics = new CQRVGraphics(sWindow, *sSettings);
-    CBlob blob;
-    std::string const types = "objectTypes = { provinceType = { name = \"Provinces\" } "
-                              "provinceWaterType = { name = \"ProvinceWater\" } }\n"
-                              "lightTypes = { lightType = { name = \"MapSetLight\" light = \"DirectionalLight\" } }\n";
-    blob.Append(types.data(), static_cast<unsigned long>(types.size()));
-    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-    sGraphics->Read(reader);
-    sGraphics->InitGraphics();
-    setenv("XDG_CACHE_HOME", (sRoot / "cache").c_str(), 1);
-    sMap = CMap::CreateFromFile(CString((sRoot / "world" / "map").string()), false).release();
-    ASSERT_NE(sMap, nullptr);
-    fs::create_directories(sRoot / "cache");
-    sCache = new CQRVMapCache(*sMap, CString((sRoot / "cache" / "map.bin").string()));
-    sGraphicalMap = new CQRVGraphicalMap(*sGraphics, *sMap, sCache);
+    ASSERT_NO_FATAL_FAILURE(MakeWorld("/tmp/mapoverlaysXXXXXX"));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow("Map overlays test", true));
+    ASSERT_NO_FATAL_FAILURE(LoadMap());
   }
   static void TearDownTestSuite()
   {
-    delete sGraphicalMap;
-    delete sCache;
-    delete sMap;
-    delete sGraphics;
-    delete sSettings;
-    DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    CSystem::Destroy();
-    CLexer::DestroyTokens();
-    fs::current_path(sOldFolder);
-    std::error_code error;
-    fs::remove_all(sRoot, error);
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
+    CloseWindow();
+    RemoveWorld();
   }
 
   CProvinceManager& Manager() { return sGraphicalMap->GetProvinceManager(); }
   CBorderManager& Borders() { return *Manager().GetBorderManager(); }
   void Draw(CQRVCamera& camera, unsigned int options, double seconds = 0.0)
   {
-    CMapRenderingOptions* rendering = CSettings::AccessInstance()->GetMapRenderOptions();
-    rendering->SetMode(CMapRenderingOptions::MODE_TERRAIN);
-    rendering->SetOnmapObjects(false);
-    rendering->SetMapOptions(options);
-    m_Window.SetCamera(camera.GetCamera());
-    m_Window.UpdateFrustum();
-    sGraphicalMap->Update(camera, &m_Window);
-    sGraphics->BeginScene(true);
-    sGraphicalMap->Render(camera, &m_Window, seconds);
-    sGraphics->EndScene();
+    WorldMapWindowTest::Draw(camera, CMapRenderingOptions::MODE_TERRAIN, false, options, seconds);
   }
   // The frame's colour at a map point on the ground.
   unsigned int ColourAt(CQRVCamera& camera, float x, float y)
@@ -160,11 +95,6 @@ protected:
     CVector3<float> const point(x - camera.Get2dPosition().x, sCache->GetTopology(x, y),
                                 y - camera.Get2dPosition().y);
     return ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point);
-  }
-  static void Screenshot(char const* name)
-  {
-    sGraphics->PresentScene();
-    std::system(("xwd -root -silent > '" + std::string(TEST_BINARY_DIR) + "/" + name + "'").c_str());
   }
   // The direction texture's copy read back, ARGB by cell.
   std::vector<uint32_t> ReadDirections()
@@ -199,14 +129,6 @@ protected:
     return true;
   }
 
-  static inline HWND sWindow = nullptr;
-  static inline CWindowedSettings* sSettings = nullptr;
-  static inline CQRVGraphics* sGraphics = nullptr;
-  static inline CMap* sMap = nullptr;
-  static inline CQRVMapCache* sCache = nullptr;
-  static inline CQRVGraphicalMap* sGraphicalMap = nullptr;
-  static inline fs::path sRoot, sOldFolder;
-  CDisplayWindow m_Window{CVector2<int>(kWidth, kHeight)};
 };
 }  // namespace
 

@@ -47,24 +47,13 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/window.h"
 #include "tools/gfxview/framepixels.h"
+#include "tests/game/worldmap/worldmapwindow.h"
 
 using namespace Windows;
 
 namespace
 {
 namespace fs = std::filesystem;
-constexpr int kWidth = 1024, kHeight = 768;
-
-class CWindowedSettings : public CGraphicsSettings
-{
-public:
-  CWindowedSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
 
 // The sample terrain textures' colours.
 std::map<std::string, unsigned int> const kTerrainColour = {
@@ -86,88 +75,31 @@ bool IsLit(unsigned int seen, unsigned int colour)
   return true;
 }
 
-class WorldMapOnScreen : public ::testing::Test
+class WorldMapOnScreen : public WorldMapWindowTest
 {
 protected:
   static void SetUpTestSuite()
   {
-    char pattern[] = "/tmp/worldmapXXXXXX";
-    sRoot = mkdtemp(pattern);
-    std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" +
-                                (sRoot / "world").string() + "' 7 > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    // The effects are read from the world's graphics folder.
-    sOldFolder = fs::current_path();
-    fs::current_path(sRoot / "world");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    sWindow = CreateWindowExA(0, "test", "World map test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                              nullptr, nullptr);
-    CD3dGraphicsProbe probe;
-    CGraphicsSettings::SetProbe(&probe);
-    sSettings = new CWindowedSettings();
-    sSettings->Init();
-    CGraphicsSettings::SetProbe(nullptr);
-    sGraphics = new CQRVGraphics(sWindow, *sSettings);
-    CBlob blob;
-    std::string const types = "objectTypes = { provinceType = { name = \"Provinces\" } "
-                              "provinceWaterType = { name = \"ProvinceWater\" } }\n"
-                              "lightTypes = { lightType = { name = \"MapSetLight\" light = \"DirectionalLight\" } }\n";
-    blob.Append(types.data(), static_cast<unsigned long>(types.size()));
-    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-    sGraphics->Read(reader);
-    sGraphics->InitGraphics();
-    setenv("XDG_CACHE_HOME", (sRoot / "cache").c_str(), 1);
-    sMap = CMap::CreateFromFile(CString((sRoot / "world" / "map").string()), false).release();
-    ASSERT_NE(sMap, nullptr);
-    fs::create_directories(sRoot / "cache");
-    sCache = new CQRVMapCache(*sMap, CString((sRoot / "cache" / "map.bin").string()));
-    sGraphicalMap = new CQRVGraphicalMap(*sGraphics, *sMap, sCache);
+    ASSERT_NO_FATAL_FAILURE(MakeWorld("/tmp/worldmapXXXXXX"));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow("World map test", true));
+    ASSERT_NO_FATAL_FAILURE(LoadMap());
   }
   static void TearDownTestSuite()
   {
-    delete sGraphicalMap;
-    delete sCache;
-    delete sMap;
-    delete sGraphics;
-    delete sSettings;
-    DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    CSystem::Destroy();
-    CLexer::DestroyTokens();
-    fs::current_path(sOldFolder);
-    std::error_code error;
-    fs::remove_all(sRoot, error);
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
+    CloseWindow();
+    RemoveWorld();
   }
 
-  // One frame of the map through the camera; the frame stays in the back buffer to be read.
   void Draw(CQRVCamera& camera, unsigned int options)
   {
-    CMapRenderingOptions* rendering = CSettings::AccessInstance()->GetMapRenderOptions();
-    rendering->SetMode(CMapRenderingOptions::MODE_TERRAIN);
-    rendering->SetOnmapObjects(true);
-    rendering->SetMapOptions(options);
-    m_Window.SetCamera(camera.GetCamera());
-    m_Window.UpdateFrustum();
-    sGraphicalMap->Update(camera, &m_Window);
-    sGraphics->BeginScene(true);
-    sGraphicalMap->Render(camera, &m_Window, 0.0);
-    sGraphics->EndScene();
+    WorldMapWindowTest::Draw(camera, CMapRenderingOptions::MODE_TERRAIN, true, options, 0.0);
   }
   unsigned int ColourAt(CQRVCamera& camera, CPixel const& pixel)
   {
     CVector3<float> const point(static_cast<float>(pixel.x) + 0.5f - camera.Get2dPosition().x,
                                 sCache->GetHeight(pixel.x, pixel.y),
                                 static_cast<float>(pixel.y) + 0.5f - camera.Get2dPosition().y);
-    return PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight),
-                   ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point));
+    return ColourOf(point);
   }
   std::vector<unsigned int> Grid()
   {
@@ -200,20 +132,7 @@ protected:
     texture->UnlockRect(0);
     return texels;
   }
-  static void Screenshot(char const* name)
-  {
-    sGraphics->PresentScene();
-    std::system(("xwd -root -silent > '" + std::string(TEST_BINARY_DIR) + "/" + name + "'").c_str());
-  }
 
-  static inline HWND sWindow = nullptr;
-  static inline CWindowedSettings* sSettings = nullptr;
-  static inline CQRVGraphics* sGraphics = nullptr;
-  static inline CMap* sMap = nullptr;
-  static inline CQRVMapCache* sCache = nullptr;
-  static inline CQRVGraphicalMap* sGraphicalMap = nullptr;
-  static inline fs::path sRoot, sOldFolder;
-  CDisplayWindow m_Window{CVector2<int>(kWidth, kHeight)};
 };
 }  // namespace
 
