@@ -3,30 +3,17 @@
 // bitmaps, takes them over. In the political look a province shows its owner's map colour,
 // an occupied one its occupier's in stripes too, and in the diplomatic look the player's
 // provinces show the own colour. Screenshots are saved beside the test.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/foundation/blob.h"
-#include "engine/foundation/file.h"
-#include "engine/foundation/lexer.h"
-#include "engine/foundation/reader.h"
-#include "engine/foundation/system.h"
-#include "engine/foundation/textlexer.h"
-#include "engine/frame/graphicssettings.h"
-#include "engine/frame/platformsystem.h"
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
-#include "engine/graphics/graphicsprobe.h"
 #include "game/country/country.h"
 #include "game/map/map.h"
 #include "game/map/mapcolours.h"
@@ -41,9 +28,6 @@
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/prefs.h"
-#include "platform/shell/sdlbackend.h"
-#include "platform/win32/window.h"
 #include "tools/gfxview/framepixels.h"
 #include "tests/game/worldmap/worldmapwindow.h"
 #include "game/worldmap/viewstexture.h"
@@ -53,7 +37,6 @@ using namespace Windows;
 
 namespace
 {
-namespace fs = std::filesystem;
 
 int Channel(unsigned int colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); }
 

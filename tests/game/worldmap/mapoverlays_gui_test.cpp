@@ -5,31 +5,18 @@
 // frames half a second apart differ along a coast and not inland. Also the wave buffers, the
 // refill after a device reset and the border textures by camera height. Screenshots are saved
 // beside the test.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/foundation/blob.h"
-#include "engine/foundation/file.h"
-#include "engine/foundation/lexer.h"
-#include "engine/foundation/reader.h"
-#include "engine/foundation/system.h"
-#include "engine/foundation/textlexer.h"
-#include "engine/frame/graphicssettings.h"
-#include "engine/frame/platformsystem.h"
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
-#include "engine/graphics/graphicsprobe.h"
 #include "game/country/countrytag.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
@@ -44,9 +31,6 @@
 #include "game/worldmap/qrvmapcache.h"
 #include "game/worldmap/rivers.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/prefs.h"
-#include "platform/shell/sdlbackend.h"
-#include "platform/win32/window.h"
 #include "tools/gfxview/framepixels.h"
 #include "tests/game/worldmap/worldmapwindow.h"
 
@@ -54,7 +38,6 @@ using namespace Windows;
 
 namespace
 {
-namespace fs = std::filesystem;
 constexpr unsigned int BORDERS = CProvinceManager::BORDERS_OPTION, RIVERS = CProvinceManager::RIVERS_OPTION;
 
 int Channel(unsigned int colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); }

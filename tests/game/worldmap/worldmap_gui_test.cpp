@@ -4,29 +4,16 @@
 // water, a camera moved by whole map widths draws the same frame, the decoration models are
 // drawn near and dropped at height 150, and an object attached to a province hangs under its
 // province object. Screenshots are saved beside the test.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/foundation/blob.h"
-#include "engine/foundation/file.h"
-#include "engine/foundation/lexer.h"
-#include "engine/foundation/reader.h"
-#include "engine/foundation/system.h"
-#include "engine/foundation/textlexer.h"
-#include "engine/frame/graphicssettings.h"
-#include "engine/frame/platformsystem.h"
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
-#include "engine/graphics/graphicsprobe.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/terrain.h"
@@ -43,9 +30,6 @@
 #include "game/map/province.h"
 #include "tests/engine/foundation/capturelogger.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/prefs.h"
-#include "platform/shell/sdlbackend.h"
-#include "platform/win32/window.h"
 #include "tools/gfxview/framepixels.h"
 #include "tests/game/worldmap/worldmapwindow.h"
 
@@ -53,7 +37,6 @@ using namespace Windows;
 
 namespace
 {
-namespace fs = std::filesystem;
 
 // The sample terrain textures' colours.
 std::map<std::string, unsigned int> const kTerrainColour = {
