@@ -10,19 +10,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/benchgraphics.h"
 #include "bench/largeworld.h"
-#include "engine/foundation/blob.h"
-#include "engine/foundation/file.h"
-#include "engine/foundation/log.h"
-#include "engine/foundation/reader.h"
-#include "engine/foundation/textlexer.h"
+#include "bench/mapbench.h"
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
 #include "game/map/map.h"
@@ -38,115 +31,17 @@ namespace
 {
 constexpr int kWidth = 1024, kHeight = 768;
 
-class CQuietLogger : public CLogger
-{
-public:
-  using CLogger::Log;
-  void Log(int, CString const&, int, CString const&) override {}
-};
+using MapBench::SWorld;
 
 TBenchGraphics<CQRVGraphics>& Graphics()
 {
-  static TBenchGraphics<CQRVGraphics>* const graphics = [] {
-    auto* opened = new TBenchGraphics<CQRVGraphics>(kWidth, kHeight);
-    if (!opened->OpenGraphics("mapmode_bench"))
-      return opened;
-    CLogger::SetInstance(new CQuietLogger());
-    std::string const types = "objectTypes = {\n  provinceType = { name = \"Provinces\" }\n"
-                              "  provinceWaterType = { name = \"ProvinceWater\" }\n}\n"
-                              "lightTypes = { lightType = { name = \"MapSetLight\" light = \"DirectionalLight\" } }\n";
-    CBlob blob;
-    blob.Append(types.data(), static_cast<unsigned long>(types.size()));
-    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-    opened->graphics->Read(reader);
-    opened->graphics->InitGraphics();
-    return opened;
-  }();
+  static TBenchGraphics<CQRVGraphics>* const graphics = MapBench::OpenGraphics("mapmode_bench", kWidth, kHeight, true);
   return *graphics;
 }
 
-std::string GeneratedMapFolder()
-{
-  static std::string const folder = [] {
-    std::filesystem::path const root =
-        std::filesystem::temp_directory_path() / ("mapmode-world-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    std::string const command = std::string("'") + WORLDGEN_PATH + "' world '" + root.string() + "' 7 > /dev/null";
-    if (std::system(command.c_str()) != 0)
-      std::fprintf(stderr, "worldgen failed: %s\n", command.c_str());
-    std::atexit([] {
-      std::error_code error;
-      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                      ("mapmode-world-" + std::to_string(::getpid())),
-                                  error);
-    });
-    return (root / "map").string();
-  }();
-  return folder;
-}
+std::string GeneratedMapFolder() { return MapBench::GeneratedMapFolder("mapmode"); }
 
-uint64_t BufferBytes(CPrimitivesContainer& container)
-{
-  uint64_t bytes = 0;
-  if (container.GetVertexBuffer() != nullptr)
-  {
-    Windows::D3DVERTEXBUFFER_DESC desc{};
-    container.GetVertexBuffer()->GetDesc(&desc);
-    bytes += desc.Size;
-  }
-  if (container.GetIndexBuffer() != nullptr)
-  {
-    Windows::D3DINDEXBUFFER_DESC desc{};
-    container.GetIndexBuffer()->GetDesc(&desc);
-    bytes += desc.Size;
-  }
-  return bytes;
-}
-
-uint64_t QuadBytes(CProvinceManager& manager)
-{
-  uint64_t bytes = 0;
-  for (int q = 0; q < manager.GetNumQuads(); ++q)
-  {
-    SProvincesQuad& quad = manager.AccessQuad(q);
-    bytes += BufferBytes(quad.vertices) + BufferBytes(quad.borderIndices) + BufferBytes(quad.beach) +
-             BufferBytes(quad.pti);
-    for (auto& list : quad.terrainIndices)
-      bytes += BufferBytes(*list);
-    for (auto& list : quad.provinceIndices)
-      bytes += BufferBytes(*list);
-  }
-  return bytes;
-}
-
-// One world built once per folder and kept for its frames.
-struct SWorld
-{
-  std::unique_ptr<CMap> map;
-  std::unique_ptr<CQRVMapCache> cache;
-  std::unique_ptr<CQRVGraphicalMap> graphicalMap;
-  double loadSeconds = 0.0;
-  uint64_t bytes = 0;
-};
-
-SWorld& World(std::string const& folder)
-{
-  static std::string current;
-  static SWorld world;
-  if (current != folder)
-  {
-    world = SWorld();
-    world.map = CMap::CreateFromFile(CString(folder.c_str()), false);
-    world.cache = std::make_unique<CQRVMapCache>(
-        *world.map, CString((std::filesystem::path(folder).parent_path() / "map.bin").string()));
-    auto const start = std::chrono::steady_clock::now();
-    world.graphicalMap = std::make_unique<CQRVGraphicalMap>(*Graphics().graphics, *world.map, world.cache.get());
-    world.loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    world.bytes = QuadBytes(world.graphicalMap->GetProvinceManager());
-    current = folder;
-  }
-  return world;
-}
+SWorld& World(std::string const& folder) { return MapBench::World(*Graphics().graphics, folder); }
 
 // The colour rule of the political look over every province, then both colour textures.
 void ModeChange(benchmark::State& state, std::string const& folder, char const* name)

@@ -11,18 +11,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "bench/benchgraphics.h"
 #include "bench/largeworld.h"
-#include "engine/foundation/blob.h"
-#include "engine/foundation/file.h"
-#include "engine/foundation/log.h"
-#include "engine/foundation/reader.h"
-#include "engine/foundation/textlexer.h"
+#include "bench/mapbench.h"
 #include "engine/graphics/graphicsset.h"
 #include "game/map/map.h"
 #include "game/worldmap/provincemanager.h"
@@ -31,52 +26,14 @@
 
 namespace
 {
-class CQuietLogger : public CLogger
-{
-public:
-  using CLogger::Log;
-  void Log(int, CString const&, int, CString const&) override {}
-};
-
 TBenchGraphics<CQRVGraphics>& Graphics()
 {
-  static TBenchGraphics<CQRVGraphics>* const graphics = [] {
-    auto* opened = new TBenchGraphics<CQRVGraphics>(320, 240);
-    if (!opened->OpenGraphics("terrainbuild_bench"))
-      return opened;
-    CLogger::SetInstance(new CQuietLogger());
-    std::string const types = "objectTypes = {\n  provinceType = { name = \"Provinces\" }\n"
-                              "  provinceWaterType = { name = \"ProvinceWater\" }\n}\n";
-    CBlob blob;
-    blob.Append(types.data(), static_cast<unsigned long>(types.size()));
-    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-    opened->graphics->Read(reader);
-    opened->graphics->InitGraphics();
-    return opened;
-  }();
+  static TBenchGraphics<CQRVGraphics>* const graphics = MapBench::OpenGraphics("terrainbuild_bench", 320, 240, false);
   return *graphics;
 }
 
 // The generated world, written once per run.
-std::string GeneratedMapFolder()
-{
-  static std::string const folder = [] {
-    std::filesystem::path const root =
-        std::filesystem::temp_directory_path() / ("terrainbuild-world-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    std::string const command = std::string("'") + WORLDGEN_PATH + "' world '" + root.string() + "' 7 > /dev/null";
-    if (std::system(command.c_str()) != 0)
-      std::fprintf(stderr, "worldgen failed: %s\n", command.c_str());
-    std::atexit([] {
-      std::error_code error;
-      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                      ("terrainbuild-world-" + std::to_string(::getpid())),
-                                  error);
-    });
-    return (root / "map").string();
-  }();
-  return folder;
-}
+std::string GeneratedMapFolder() { return MapBench::GeneratedMapFolder("terrainbuild"); }
 
 struct SBytes
 {
