@@ -211,6 +211,13 @@ public:
   void ChangeStack(TStackUnit* unit);
   void RemoveFromStack(TStackUnit* unit);
   void ClearStacks();
+  // Clears the stacks through the graphics that made their shields and forgets those graphics:
+  // for the drawn map going away, after which shields come from the graphics installed then.
+  void ReleaseGraphics()
+  {
+    ClearStacks();
+    m_pGraphics = nullptr;
+  }
   void SetFlagPositions(UNIT_STACK stack);
   // The unit's recorded stack; false when it has none.
   bool GetStack(TStackUnit* unit, UNIT_STACK& stack) const;

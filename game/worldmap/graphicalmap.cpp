@@ -5,11 +5,14 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/graphicalobject.h"
 #include "game/map/map.h"
+#include "game/country/countrydatabase.h"
 #include "game/map/provincetemplate.h"
+#include "game/map/stackunit.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/shields.h"
 #include "platform/d3d9/d3d9.h"
 
 using namespace Windows;
@@ -34,6 +37,11 @@ CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCac
 CQRVGraphicalMap::~CQRVGraphicalMap()
 {
   _pMouseOverProvince = nullptr;
+  // The units' shields live in the flag set: every template gives them back while this map's
+  // template graphics are still installed.
+  for (CProvinceInterface* province : _ProvinceManager.GetProvinces())
+    if (province != nullptr && province->GetTemplate() != nullptr)
+      province->GetTemplate()->ReleaseGraphics();
   if (TTemplateGraphics::AccessInstance() == &_TemplateGraphics)
     TTemplateGraphics::SetInstance(nullptr);
   _ProvinceManager.RemoveAllProvinces();
@@ -197,4 +205,22 @@ float CQRVGraphicalMap::GetTopology(float x, float y) const
 float CQRVGraphicalMap::GetExactTopology(float x, float y) const
 {
   return _Map.GetTopology(CPixel(static_cast<int>(x + 0.5f), static_cast<int>(y + 0.5f)));
+}
+
+TStackShield* CQRVGraphicalMap::CMapTemplateGraphics::CreateShield(CProvinceTemplate& province, TStackUnit& unit)
+{
+  auto* shield = new CShield3dObject(_Map._Graphics, _Map._Graphics.GetFlagTexturemap(), nullptr, true);
+  _Map._FlagSet.Add3dObject(shield);
+  shield->SetRenderMask(2);
+  shield->SetCountryTag(CCountryDataBase::AccessInstance()->GetTag(unit.GetCountryTag()));
+  shield->Activate();
+  _Map.AttachToProvince(province.GetID(), shield, false);
+  return new CMapStackShield(shield);
+}
+
+void CQRVGraphicalMap::CMapTemplateGraphics::DeleteShield(TStackShield* shield)
+{
+  if (auto* mapShield = dynamic_cast<CMapStackShield*>(shield))
+    _Map._Graphics.Delete3dObject(mapShield->GetObject(), _Map._FlagSet);
+  delete shield;
 }

@@ -3,8 +3,8 @@
 // manager (the terrain and its passes), the graphics sets the map's objects live in and the
 // highlighted province. The idlers call Update, PreRender and Render every frame, in that
 // order. Construction builds the whole world on the loading screen and installs the map's
-// template graphics (the provinces read the ground under their units from the drawn map; the
-// shields stay headless until the map's flags exist); destruction takes them out again.
+// template graphics (the provinces read the ground under their units from the drawn map and
+// put their units' shields into the map's flag set); destruction takes them out again.
 #include <deque>
 
 #include "engine/graphics/graphicsset.h"
@@ -35,6 +35,7 @@ public:
   CQRVGraphicalMap& operator=(CQRVGraphicalMap const&) = delete;
 
   void SetDisplayWindow(CDisplayWindow* window) { _pDisplayWindow = window; }
+  CDisplayWindow* GetDisplayWindow() const { return _pDisplayWindow; }
   void SetQRVCamera(CQRVCamera* camera)
   {
     _pCamera = camera;
@@ -112,11 +113,15 @@ private:
   class CMapTemplateGraphics : public CHeadlessTemplateGraphics
   {
   public:
-    explicit CMapTemplateGraphics(CQRVGraphicalMap const& map) : _Map(map) {}
+    explicit CMapTemplateGraphics(CQRVGraphicalMap& map) : _Map(map) {}
     float GetExactTopology(float x, float y) const override { return _Map.GetExactTopology(x, y); }
+    // A unit-stack shield of the unit's country in the flag set (render mask 2), attached to
+    // the province.
+    TStackShield* CreateShield(CProvinceTemplate& province, TStackUnit& unit) override;
+    void DeleteShield(TStackShield* shield) override;
 
   private:
-    CQRVGraphicalMap const& _Map;
+    CQRVGraphicalMap& _Map;
   };
 
   CQRVGraphics& _Graphics;

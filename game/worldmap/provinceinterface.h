@@ -1,9 +1,11 @@
 #pragma once
 // CProvinceInterface is the drawn map's companion of one province: its template, its province
 // object (the parent of whatever stands on the province) and the two map-mode colours the
-// colour rules write. The province manager keeps one per province id.
+// colour rules write, and the owner's banner. The province manager keeps one per province id.
 
-class CCountryTag;
+#include "game/country/countrytag.h"
+
+class CFlagObject;
 class CGraphicalObject;
 class CGraphics;
 class CGraphicsSet;
@@ -26,11 +28,15 @@ public:
   unsigned int GetSecondaryColor() const { return _nSecondaryColor; }
   void SetSecondaryColor(unsigned int color) { _nSecondaryColor = color; }
 
-  // The frame's work of a province the player knows (the objects standing on the province
-  // are not made yet, so there is none so far).
-  void Update(CGraphics&, CGraphicsSet&, CQRVGraphicalMap&, bool /*zoomedOut*/) {}
-  // The flag and the city, port and trade-goods models; none are made yet.
-  void SetFlag(CCountryTag const&, CQRVGraphicalMap&) {}
+  // The frame's work of a province the player knows: so far the banner's ripple advances by
+  // 0.1 (the other objects standing on the province are not made yet).
+  void Update(CGraphics&, CGraphicsSet&, CQRVGraphicalMap&, bool /*zoomedOut*/);
+  // The owner's banner ("StandardFlag") in the map's object set, at the city position on the
+  // ground with the city nudge added; the old banner is deleted.
+  void SetFlag(CCountryTag const& tag, CQRVGraphicalMap& map);
+  CFlagObject* GetFlag() const { return _pFlag; }
+  CCountryTag const& GetOwnerTag() const { return _OwnerTag; }
+  // The city, port and trade-goods models; none are made yet.
   void UpdateCitySprite(CProvince const*, CQRVGraphicalMap&) {}
   void UpdatePortSprite(CProvince const*, CQRVGraphicalMap&) {}
   void UpdateTradeGoodsSprite(CProvince const*, CQRVGraphicalMap&) {}
@@ -43,6 +49,8 @@ private:
   unsigned int _nSecondaryColor = 0;
   CProvinceTemplate* _pTemplate;                // not owned
   CProvinceCollisionObject* _pProvinceObject;   // belongs to its graphics set
+  CFlagObject* _pFlag = nullptr;                // belongs to the object set
   CGraphicalObject* _pCity = nullptr;           // belongs to the object set
   CGraphicalObject* _pTradeGoods = nullptr;
+  CCountryTag _OwnerTag;                        // whose banner is shown; "---" for none
 };

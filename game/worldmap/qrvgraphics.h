@@ -4,6 +4,8 @@
 // in the order the folder lists them) shown one at a time behind a line of progress text.
 // The start-up moves to the next picture at two of its steps and stays on the last one; once
 // the front end restores its device objects only the first picture is kept for later loads.
+// It also owns the flag atlas, built or loaded once at start-up (LoadFlagTextures), which the
+// banners, shields and the bitmap fonts' inline flags read.
 // _pQRVGraphics points at the one object from its construction to its destruction.
 
 #include "engine/foundation/array.h"
@@ -11,7 +13,11 @@
 #include "engine/foundation/string.h"
 #include "engine/graphics/graphics.h"
 #include "game/map/pixel.h"
+#include "game/worldmap/flagatlas.h"
 
+class CCountryTag;
+class CDisplayWindow;
+class CFlagObject;
 class CGraphicsSet;
 class CProvinceObject;
 class CProvinceWaterObject;
@@ -28,9 +34,12 @@ public:
   // The names the terrain build asks for.
   static constexpr char const* PROVINCE_TYPE = "Provinces";
   static constexpr char const* PROVINCE_WATER_TYPE = "ProvinceWater";
+  // The banners' "flagType" record on the map.
+  static constexpr char const* _StandardFlagType = "StandardFlag";
 
-  // The game's type records of the interface files ("provinceType", "provinceWaterType");
-  // every other keyword goes to the engine's factory.
+  // The game's type records of the interface files ("provinceType", "provinceWaterType",
+  // "flagType", "maskedShieldType" and the game's "bitmapfont"); every other keyword goes to the
+  // engine's factory.
   CPersistent* Create(CReader& reader, int token) override;
   using CGraphics::Create;
 
@@ -42,6 +51,16 @@ public:
   // A sea province's object from the named "provinceWaterType" record, added to the set.
   CProvinceWaterObject* CreateProvinceWater(CString const& typeName, CGraphicsSet& set, CPixel const& position,
                                             int id);
+
+  // Builds or loads the flag atlas from "gfx\flags" for the country database; once, after the
+  // countries are read.
+  void LoadFlagTextures();
+  CFlagTexturemap& GetFlagTexturemap() { return m_FlagTexturemap; }
+  CFlagTexturemap const& GetFlagTexturemap() const { return m_FlagTexturemap; }
+  // A banner of the country from the named "flagType" record, added to the set; null, logged
+  // once, when no record of that kind has the name.
+  CFlagObject* CreateOnMapFlag(CCountryTag const& tag, CGraphicsSet& set, CDisplayWindow* window,
+                               CString const& typeName);
 
   // The map is built from the "Provinces" and "ProvinceWater" records: throws CFileException
   // naming the first one the interface files lack (or give another kind of record).
@@ -78,4 +97,6 @@ private:
   CString m_LastLoadText;
   bool m_bMissingProvinceTypeLogged = false;  // a missing record is reported once
   bool m_bMissingWaterTypeLogged = false;
+  bool m_bMissingFlagTypeLogged = false;
+  CFlagTexturemap m_FlagTexturemap{64, 64};
 };

@@ -2,9 +2,13 @@
 #include "engine/foundation/exception.h"
 #include "engine/foundation/keywords.h"
 #include "engine/graphics/graphicsset.h"
+#include "game/country/countrydatabase.h"
 #include "game/rules/gamelog.h"
+#include "game/worldmap/flagobject.h"
 #include "game/worldmap/provinceobject.h"
+#include "game/worldmap/qrvbitmapfont.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/shields.h"
 
 CPersistent* CQRVGraphics::Create(CReader& reader, int token)
 {
@@ -13,6 +17,12 @@ CPersistent* CQRVGraphics::Create(CReader& reader, int token)
     return new CProvinceType(*this);
   case KW_provinceWaterType:
     return new CProvinceWaterType(*this);
+  case KW_flagType:
+    return new CFlagType(*this);
+  case KW_maskedShieldType:
+    return new CMaskedSpriteType(*this, m_FlagTexturemap);
+  case KW_bitmapfont:
+    return new CQRVBitmapFont(*this);
   default:
     return CGraphics::Create(reader, token);
   }
@@ -47,6 +57,27 @@ CProvinceWaterObject* CQRVGraphics::CreateProvinceWater(CString const& typeName,
   CProvinceWaterObject* object = type->Instantiate(position, id);
   set.Add3dObject(object);
   return object;
+}
+
+void CQRVGraphics::LoadFlagTextures()
+{
+  m_FlagTexturemap.CreatTexturesFromDisc(CString("gfx\\flags"), CCountryDataBase::AccessInstance(), *this);
+}
+
+CFlagObject* CQRVGraphics::CreateOnMapFlag(CCountryTag const& tag, CGraphicsSet& set, CDisplayWindow* window,
+                                           CString const& typeName)
+{
+  auto* type = dynamic_cast<CFlagType*>(GetType(typeName));
+  if (type == nullptr)
+  {
+    if (!m_bMissingFlagTypeLogged)
+      Log(__FILE__, __LINE__, LOG_ERROR) << "No flagType \"" << typeName << "\" in the interface files" << std::endl;
+    m_bMissingFlagTypeLogged = true;
+    return nullptr;
+  }
+  auto* flag = new CFlagObject(*this, set, window, tag, type, m_FlagTexturemap);
+  set.Add3dObject(flag);
+  return flag;
 }
 
 void CQRVGraphics::CheckMapTypes() const
