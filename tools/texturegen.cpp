@@ -522,7 +522,34 @@ int main(int argc, char** argv) {
       // The animated figure's own texture and a country's.
       {"gfx/anims/latingfx_1.dds", Solid32(200, 190, 150, true)},
       {"gfx/anims/FRA.dds", Solid32(40, 70, 220, true)},
+      // The unit-stack shield's retreat look: diagonal bands of alpha that cut the flag.
+      {"gfx/interface/flag_retreat.tga", PatternTga(16, 16, [](int x, int y, int, int) {
+         return std::array<uint32_t, 4>{255, 255, 255, (x + y) % 8 < 4 ? 255u : 0u};
+       })},
+      // The interface shield: a 48 x 40 mask, opaque inside an ellipse, and a 64 x 64 overlay,
+      // a gold frame two pixels wide, clear inside.
+      {"gfx/interface/shield_mask.tga", PatternTga(48, 40, [](int x, int y, int w, int h) {
+         const double dx = (x + 0.5) / w * 2.0 - 1.0, dy = (y + 0.5) / h * 2.0 - 1.0;
+         return std::array<uint32_t, 4>{255, 255, 255, dx * dx + dy * dy <= 1.0 ? 255u : 0u};
+       })},
+      {"gfx/interface/shield_overlay.tga", PatternTga(64, 64, [](int x, int y, int w, int h) {
+         const bool frame = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+         return std::array<uint32_t, 4>{210, 170, 40, frame ? 255u : 0u};
+       })},
   };
+  // The sample countries' flags: one colour each with a white band along the bottom, 32 x 32.
+  struct SFlag {
+    const char* tag;
+    uint32_t r, g, b;
+  } const flags[] = {{"REB", 90, 90, 90},   {"NAT", 140, 90, 40},  {"PIR", 20, 20, 20},
+                     {"PAP", 240, 220, 60}, {"VAR", 200, 30, 40},  {"OSS", 30, 80, 200},
+                     {"KEL", 30, 150, 60},  {"TIR", 150, 40, 160}, {"SOL", 230, 130, 20}};
+  for (const SFlag& flag : flags)
+    startFiles.push_back({std::string("gfx/flags/") + flag.tag + ".tga",
+                          PatternTga(32, 32, [&flag](int, int y, int, int h) {
+                            return y >= h - 6 ? std::array<uint32_t, 4>{255, 255, 255, 255}
+                                              : std::array<uint32_t, 4>{flag.r, flag.g, flag.b, 255};
+                          })});
   static const char* const cursors[10] = {"normal.cur",       "busy.ani",         "cant_move.cur",
                                           "dragselect.ani",   "selected.cur",     "no_move.ani",
                                           "friendly_move.ani", "attack_move.ani", "embark.cur",

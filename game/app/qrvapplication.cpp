@@ -232,7 +232,8 @@ void CQRVApplication::Init()
   LoadSounds();
   TimingLine("Loading Soundeffects <");
 
-  // 20. Flags come with the flag atlas.
+  // 20. The flag atlas, built or loaded once the countries are known.
+  m_pGraphics->LoadFlagTextures();
   TimingLine("Loading Flags <");
 
   // 21. The start date and the history up to it.

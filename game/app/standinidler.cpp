@@ -18,6 +18,7 @@
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/shields.h"
 #include "platform/win32/messagequeue.h"
 
 CStandInIdler::CStandInIdler(CQRVApplication* application) : m_pApplication(application) {}
@@ -95,6 +96,7 @@ void CStandInIdler::Idle()
     {
       map->Update(*m_pCamera, m_pWindow.get());
       map->PreRender(*m_pCamera, m_pWindow.get());
+      gNoShieldsYetInThisFrame = true;
       graphics->BeginScene(true);
       map->Render(*m_pCamera, m_pWindow.get(), std::chrono::duration<double>(now - m_Start).count());
       graphics->ResetStates();
