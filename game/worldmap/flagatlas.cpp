@@ -138,7 +138,6 @@ void CFlagTexturemap::LayoutCells(int countries)
   m_nColumns = std::max(grid.x, 1);
   m_nRows = std::max(grid.y, 1);
   m_nBuiltCount = countries;
-  m_bOutOfRangeLogged = false;
   m_Cells.assign(static_cast<std::size_t>(m_nRows), std::vector<CVector2<float>>(static_cast<std::size_t>(m_nColumns)));
   for (int row = 0; row < m_nRows; ++row)
     for (int column = 0; column < m_nColumns; ++column)
