@@ -242,6 +242,10 @@ void CFlagObject::Render(CGraphics*, IDirect3DDevice9* device, CMatrix4<float> c
   }
   if (!m_Pole.IsEmpty())
   {
+    // The pole is black whatever lights the set has: its vertex colour, unlit.
+    DWORD lighting = 0;
+    device->GetRenderState(D3DRS_LIGHTING, &lighting);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     device->SetTexture(0, nullptr);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
@@ -249,5 +253,6 @@ void CFlagObject::Render(CGraphics*, IDirect3DDevice9* device, CMatrix4<float> c
     m_Pole.Render(device);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    device->SetRenderState(D3DRS_LIGHTING, lighting);
   }
 }

@@ -27,11 +27,24 @@ CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCac
       _ProvinceManager.SetLightDirection(light->GetDirection());
     }
   _ProvinceManager.SetGraphicalMap(this);
-  _ProvinceManager.Load(graphics.GetFont(CString("Loading_Font")), cache);
+  // Installed before the load: the templates take the graphics that make their units' shields
+  // and read the ground under their stacks while the provinces' graphics are made.
+  TTemplateGraphics::SetInstance(&_TemplateGraphics);
+  try
+  {
+    _ProvinceManager.Load(graphics.GetFont(CString("Loading_Font")), cache);
+  }
+  catch (...)
+  {
+    for (CProvinceInterface* province : _ProvinceManager.GetProvinces())
+      if (province != nullptr && province->GetTemplate() != nullptr)
+        province->GetTemplate()->ReleaseGraphics();
+    TTemplateGraphics::SetInstance(nullptr);
+    throw;
+  }
   _nWidth = map.GetWidth();
   _nHeight = map.GetHeight();
   _ObjectSet.MaintainConstraints();
-  TTemplateGraphics::SetInstance(&_TemplateGraphics);
 }
 
 CQRVGraphicalMap::~CQRVGraphicalMap()
