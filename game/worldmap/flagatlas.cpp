@@ -306,6 +306,7 @@ void CFlagTexturemap::PlaceCells(CCountryDataBase const& countries, CQRVGraphics
 {
   int const n = countries.GetNumberOfCountries();
   LayoutCells(n);
+  m_nDrawCalls = 0;
   IDirect3DDevice9* device = graphics != nullptr ? graphics->GetDevice() : nullptr;
   float const width = static_cast<float>(m_nColumns * m_nCellWidth);
   float const height = static_cast<float>(m_nRows * m_nCellHeight);
@@ -331,6 +332,7 @@ void CFlagTexturemap::PlaceCells(CCountryDataBase const& countries, CQRVGraphics
         };
         device->SetTexture(0, m_Pairs[next].pTexture);
         device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(SAtlasVertex));
+        ++m_nDrawCalls;
       }
       ++next;
     }

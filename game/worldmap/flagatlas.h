@@ -87,6 +87,8 @@ public:
   // What the last CreatTexturesFromDisc did: rebuilt (true) or loaded.
   bool WasRebuilt() const { return m_bRebuilt; }
   int GetBuiltCount() const { return m_nBuiltCount; }
+  // The flag quads the last rebuild drew (one draw call each).
+  int GetLastDrawCalls() const { return m_nDrawCalls; }
 
 private:
   // The pairs of the named flags in index order; with paths (one a name) each flag file is
@@ -111,6 +113,7 @@ private:
   int m_nCellWidth;
   int m_nCellHeight;
   int m_nBuiltCount = 0;  // countries the cells were laid out for
+  int m_nDrawCalls = 0;
   bool m_bRebuilt = false;
   CString m_CacheFolder;
   mutable bool m_bOutOfRangeLogged = false;
