@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -15,7 +16,10 @@
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
 #include "engine/foundation/textlexer.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/platformsystem.h"
 #include "game/country/countrydatabase.h"
 #include "game/worldmap/flagatlas.h"
 #include "game/worldmap/flagobject.h"
@@ -263,4 +267,67 @@ TEST(MaskedShield, StatesChooseTheirTechnique)
   } const cases[] = {{0, "tec0"}, {1, "tec0"}, {2, "down"}, {3, "over"}, {4, "disable"}, {5, "tec0"}};
   for (auto const& c : cases)
     EXPECT_STREQ(CMaskedSpriteType::TechniqueOf(c.state), c.technique) << c.state;
+}
+
+// A mod that extends or replaces the graphics folder: where the flag files are read and where
+// index and atlas go.
+class FlagAtlasMod : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Previous = fs::current_path();
+    char pattern[] = "/tmp/flagatlasmodXXXXXX";
+    m_Root = mkdtemp(pattern);
+    fs::current_path(m_Root);
+    ::setenv("XDG_DATA_HOME", (m_Root / "user").c_str(), 1);
+    CSystem::Destroy();
+    CSystem::SetInstance(new CMSWIN_DX_System);
+    for (char const* path : {"gfx/flags/AAA.tga", "gfx/flags/BBB.tga", "mod/m/gfx/flags/BBB.tga"})
+    {
+      fs::create_directories(fs::path(path).parent_path());
+      std::ofstream(path) << "x";
+    }
+    CDirectorySettings::Init();
+  }
+  void TearDown() override
+  {
+    CDirectorySettings::Deinit();
+    CSystem::Destroy();
+    fs::current_path(m_Previous);
+    std::error_code error;
+    fs::remove_all(m_Root, error);
+  }
+  static std::string FlagFile(char const* name)
+  {
+    std::string path = CFlagTexturemap::FlagFilePath(CString("gfx\\flags"), CString(name)).GetStdString();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+  }
+
+  fs::path m_Previous, m_Root;
+};
+
+TEST_F(FlagAtlasMod, ExtendingModGivesItsOwnFlagsAndItsOwnCache)
+{
+  CFlagTexturemap atlas(64, 64);
+  EXPECT_EQ(FlagFile("BBB.tga"), "gfx/flags/BBB.tga");
+  EXPECT_NE(atlas.GetIndexPath().GetStdString().find("/cache/base/map/flagfiles.txt"), std::string::npos)
+      << atlas.GetIndexPath().GetStdString();
+
+  std::ofstream("mod/m.mod") << "name = \"M\"\nextend = \"gfx\"\n";
+  ASSERT_TRUE(CDirectorySettings::AccessInstance()->LoadMod("m"));
+  EXPECT_EQ(FlagFile("BBB.tga"), "mod/m/gfx/flags/BBB.tga");
+  EXPECT_EQ(FlagFile("AAA.tga"), "gfx/flags/AAA.tga");
+  EXPECT_NE(atlas.GetIndexPath().GetStdString().find("/cache/mod/m/map/flagfiles.txt"), std::string::npos)
+      << atlas.GetIndexPath().GetStdString();
+  EXPECT_NE(atlas.GetAtlasPath().GetStdString().find("/cache/mod/m/map/flagfiles.dds"), std::string::npos);
+}
+
+TEST_F(FlagAtlasMod, ReplacingModReadsOnlyItsOwnFlags)
+{
+  std::ofstream("mod/m.mod") << "name = \"M\"\nreplace = \"gfx\"\n";
+  ASSERT_TRUE(CDirectorySettings::AccessInstance()->LoadMod("m"));
+  EXPECT_EQ(FlagFile("AAA.tga"), "mod/m/gfx/flags/AAA.tga");
+  EXPECT_EQ(FlagFile("BBB.tga"), "mod/m/gfx/flags/BBB.tga");
 }
