@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/reader.h"
@@ -313,6 +315,24 @@ TEST_F(FlagsOnScreen, BannerShowsTheOwnersFlagAndRipplesAtTheFreeEnd)
   province->SetFlag(Country(owner), *sGraphicalMap);
   flag = province->GetFlag();
   EXPECT_EQ(sGraphicalMap->GetObjectSet().Get3dObjects().count(flag), 1u);
+
+  // The sample record has no size: 4 x 3; a size block is read as x and y.
+  auto* standard = dynamic_cast<CFlagType*>(sGraphics->GetType(CString(CQRVGraphics::_StandardFlagType)));
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(standard->GetSizeX(), 4.0f);
+  EXPECT_EQ(standard->GetSizeY(), 3.0f);
+  EXPECT_EQ(standard->GetVertexCount(), CFlagType::VERTICES);
+  {
+    std::string const text = "objectTypes = { flagType = { name = \"SquareFlag\" size = { x = 2 y = 2 } } }\n";
+    CBlob blob;
+    blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+    sGraphics->Read(reader);
+    auto* square = dynamic_cast<CFlagType*>(sGraphics->GetType(CString("SquareFlag")));
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->GetSizeX(), 2.0f);
+    EXPECT_EQ(square->GetSizeY(), 2.0f);
+  }
 
   // The time: unchanged by a step of 0, which moves the cursor.
   flag->AdvanceTime(0.0f);
