@@ -62,7 +62,7 @@ public:
   virtual CToolTip GetInterfaceToolTip(CGuiObject* object) = 0;
 
   void SetMultiplayerStatus(bool multiplayer) { m_bMultiplayer = multiplayer; }
-  bool IsMultiplayer() const { return m_bMultiplayer; }
+  bool IsMultiplayer() const override { return m_bMultiplayer; }
 
   // ORs the kinds in; a province id (0: none) joins the queue while it holds fewer than 110.
   // One more makes the queue the single id -1, so that no province keeps stale colours.

@@ -3,6 +3,9 @@
 #include "engine/foundation/text.h"
 #include "game/country/country.h"
 #include "game/country/countrytext.h"
+#include "game/diplomacy/war.h"
+#include "game/map/province.h"
+#include "game/messages/messagehandler.h"
 #include "game/messages/messagetype.h"
 #include "game/state/gamestate.h"
 
@@ -19,6 +22,11 @@ CMessage::CMessage(CMessage const& other)
     : m_pType(other.m_pType), m_Values(other.m_Values), m_TagOne(other.m_TagOne), m_pProvince(other.m_pProvince),
       m_TagTwo(other.m_TagTwo), m_Text(other.m_Text), m_ID(other.m_ID), m_pBattleResult(other.m_pBattleResult)
 {
+}
+
+CMessage::CMessage(CMessage const& other, CString const& text) : CMessage(other)
+{
+  m_Text = text;
 }
 
 bool CMessage::IsSetTag(CCountryTag const& tag)
@@ -41,4 +49,45 @@ CString CMessage::GetLogText() const
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   CString const date = state != nullptr ? state->GetDate().GetLongQRVString() : CString();
   return date + " " + FinishText(text);
+}
+
+CMessageHandler* CMessageOwner<CMessageHandler>::Get() const
+{
+  return CMessageHandler::GetInstance();
+}
+
+CMessageOwner<CCountry>::CMessageOwner(CCountry* owner) : m_Tag(owner != nullptr ? owner->GetTag() : CCountryTag()) {}
+
+CCountry* CMessageOwner<CCountry>::Get() const
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && m_Tag.GetIndex() != 0 ? state->GetCountry(m_Tag) : nullptr;
+}
+
+CMessageOwner<CProvince>::CMessageOwner(CProvince* owner) : m_nId(owner != nullptr ? owner->GetID() : -1) {}
+
+CProvince* CMessageOwner<CProvince>::Get() const
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && m_nId >= 0 ? state->GetProvince(m_nId) : nullptr;
+}
+
+CMessageOwner<CWar>::CMessageOwner(CWar* owner) : m_Name(owner != nullptr ? owner->GetName() : CString()) {}
+
+CWar* CMessageOwner<CWar>::Get() const
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (state == nullptr || m_Name.IsEmpty())
+    return nullptr;
+  for (CList<CWar*> const* wars : {&state->GetCurrentWars(), &state->GetPreviousWars()})
+    for (CWar* war : *wars)
+      if (war->GetName() == m_Name)
+        return war;
+  return nullptr;
+}
+
+CQRVIdler* GetCurrentMessageIdler()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr ? state->GetGraphicsOwner() : nullptr;
 }

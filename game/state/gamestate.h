@@ -151,6 +151,9 @@ public:
   void DeleteUnitNextUpdate(CUnit* unit);
   void DeleteUnitNextUpdate(CID const& id) { m_UnitsToDelete.Append(id); }
   int GetUnitsToDeleteCount() const { return m_UnitsToDelete.GetSize(); }
+  // The unit the id names while it lives: null for the empty id, an id naming no unit, and a
+  // unit already queued for deletion.
+  CUnit* GetLiveUnit(CID const& id) const;
   // Deletes the queued units still registered; the daily tick calls it after its passes.
   void DeleteQueuedUnits();
 

@@ -92,6 +92,16 @@ void CGameState::DeleteUnitNextUpdate(CUnit* unit)
   m_UnitsToDelete.Append(unit->GetID());
 }
 
+CUnit* CGameState::GetLiveUnit(CID const& id) const
+{
+  if (id.IsNull())
+    return nullptr;
+  for (CID const& queued : m_UnitsToDelete)
+    if (queued == id)
+      return nullptr;
+  return dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(id, CString()));
+}
+
 void CGameState::DeleteQueuedUnits()
 {
   while (!m_UnitsToDelete.IsEmpty())

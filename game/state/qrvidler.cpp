@@ -1,6 +1,7 @@
 // The idler's selection, the same for the running game, the front end and headless drivers.
 #include "game/state/qrvidler.h"
 
+#include "game/messages/message.h"
 #include "game/state/gamestate.h"
 
 void CQRVIdler::Select(CSelectable* object)
@@ -21,4 +22,9 @@ CCountryTag CQRVIdler::GetPlayer() const
 {
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   return state != nullptr ? state->GetPlayer() : CCountryTag();
+}
+
+void CQRVIdler::ShowMessagePopup(CMessage* message)
+{
+  delete message;
 }

@@ -31,6 +31,13 @@ public:
   virtual void OnYearlyUpdate() {}
   // The message log's line of a game message; the idler keeps a clone if it keeps the line.
   virtual void LogMessage(CMessage const&) {}
+  // A game message's pop-up; the idler owns the message from now on (a function message when
+  // the sender gave an action). An idler without a screen drops it.
+  virtual void ShowMessagePopup(CMessage* message);
+  // A text rising from the province on the map; an idler without a map shows none.
+  virtual void AddMapText(CProvince const* /*province*/, CString const& /*text*/) {}
+  // True when the game is played over the network (a message then never pauses it).
+  virtual bool IsMultiplayer() const { return false; }
   // Centres the map view on the province.
   virtual void CenterToProvince(CProvince const*) const {}
   // Shows a notice from a dialog layout until the player closes it.
