@@ -3,11 +3,15 @@
 #include "engine/foundation/random.h"
 #include "engine/frame/clock.h"
 #include "engine/frame/settings.h"
+#include "engine/graphics/animatedmaptext.h"
 #include "engine/graphics/displaywindow.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/gui/fixedwindow.h"
 #include "game/app/qrvapplication.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
+#include "game/map/province.h"
 #include "game/screens/alertmanager.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/waroverview.h"
@@ -81,6 +85,13 @@ CInGameIdler::~CInGameIdler()
   {
   }
   m_Graphics.RemoveLostDeviceInterface(this);
+  if (CQRVGraphicalMap* map = GetGraphicalMap())
+    for (CAnimatedMapText* text : m_MapTexts)
+    {
+      map->GetObjectSet().DeleteObject(text);
+      delete text;
+    }
+  m_MapTexts.clear();
   m_pGotoBox.reset();
   m_pWarOverview.reset();
   m_pAlertManager.reset();
@@ -137,4 +148,53 @@ void CInGameIdler::FreeDeviceObjects()
   Kill(m_pPauseBackground);
   CQRVWindowIdler::FreeDeviceObjects();
   CCurrentGameState::AccessInstance().SetGameStarted(false);
+}
+
+namespace
+{
+// A message text rises this far (in its type's steps) from just above the ground.
+constexpr float MAP_TEXT_RISE = 100.0f;
+constexpr float MAP_TEXT_LIFT = 2.0f;
+} // namespace
+
+void CInGameIdler::AddMapText(CProvince const* province, CString const& text)
+{
+  CQRVGraphicalMap* map = GetGraphicalMap();
+  auto* type = dynamic_cast<CAnimatedMapTextType*>(m_Graphics.GetType("MessageMapText"));
+  if (map == nullptr || type == nullptr || province == nullptr)
+  {
+    if (type == nullptr)
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No map text type \"MessageMapText\"" << std::endl;
+    return;
+  }
+  CTextBlock block = type->GetTextBlock();
+  block.SetText(text);
+  auto* rising = new CAnimatedMapText(m_Graphics, map->GetObjectSet(), block, type, m_pDisplayWindow, 0.0f,
+                                      MAP_TEXT_RISE);
+  rising->SetWorldMatrix(0, 0, 0, CVector3<float>(0.0f, MAP_TEXT_LIFT, 0.0f));
+  rising->Activate();
+  map->GetObjectSet().Add3dObject(rising);
+  map->AttachToProvince(province->GetID(), rising, true);
+  m_MapTexts.push_back(rising);
+}
+
+void CInGameIdler::Idle()
+{
+  CQRVWindowIdler::Idle();
+  double const now = m_pClock != nullptr ? m_pClock->GetTime() : 0.0;
+  float const step = m_fLastMapTextTime < 0.0 ? 0.0f : static_cast<float>(now - m_fLastMapTextTime);
+  m_fLastMapTextTime = now;
+  CQRVGraphicalMap* map = GetGraphicalMap();
+  for (auto it = m_MapTexts.begin(); it != m_MapTexts.end();)
+  {
+    (*it)->AdvanceTime(step);
+    if (!(*it)->IsTextFinished() || map == nullptr)
+    {
+      ++it;
+      continue;
+    }
+    map->GetObjectSet().DeleteObject(*it);
+    delete *it;
+    it = m_MapTexts.erase(it);
+  }
 }

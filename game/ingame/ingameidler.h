@@ -7,6 +7,7 @@
 // interface is made and freed with its device objects.
 
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/list.h"
 #include "engine/foundation/system.h"
@@ -18,6 +19,7 @@
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
+class CAnimatedMapText;
 class CDisplayWindow;
 class CFixedWindow;
 class CGotoBox;
@@ -51,6 +53,12 @@ public:
   CSession* GetSession() override;
   int GetMapMode() const override { return m_nMapMode; }
   bool IsPaused() override { return m_bPaused; }
+  // The base frame, then the message texts on the map rise and the finished ones go.
+  void Idle() override;
+  // A message text rising from the province: the map's "MessageMapText" with the text,
+  // attached to the province's object. Nothing without the type or the map.
+  void AddMapText(CProvince const* province, CString const& text) override;
+  std::vector<CAnimatedMapText*> const& GetMapTexts() const { return m_MapTexts; }
 
   CQRVGraphicalMap* GetGraphicalMap();
   // Replaces the game session; the old one is deleted.
@@ -96,4 +104,7 @@ private:
   std::unique_ptr<CGotoBox> m_pGotoBox;
   std::unique_ptr<CWarOverview> m_pWarOverview;
   CFixedWindow* m_pRightClickMenu = nullptr;  // the interface's
+  // The message texts on the map, in the map's object set; deleted here once risen.
+  std::vector<CAnimatedMapText*> m_MapTexts;
+  double m_fLastMapTextTime = -1.0;
 };

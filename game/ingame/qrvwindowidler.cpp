@@ -1,8 +1,11 @@
 #include "game/ingame/qrvwindowidler.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/frame/clock.h"
 #include "engine/frame/mouse.h"
 #include "engine/graphics/displaywindow.h"
@@ -14,6 +17,8 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/updateable.h"
+#include "game/messages/message.h"
+#include "game/messages/messagetype.h"
 #include "game/screens/qrvdialog.h"
 
 namespace
@@ -188,4 +193,11 @@ void CQRVWindowIdler::Deinitialize()
     }
     delete object;
   }
+}
+
+void CQRVWindowIdler::ShowMessagePopup(CMessage* message)
+{
+  std::unique_ptr<CMessage> owned(message);
+  if (owned != nullptr)
+    Log(__FILE__, __LINE__, LogCategory::GAME) << "pop-up " << owned->GetType()->GetName() << std::endl;
 }

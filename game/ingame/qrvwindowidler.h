@@ -75,6 +75,9 @@ public:
   void AddUpdateable(CUpdateable* object);
   CList<CUpdateable*> const& GetUpdateables() const { return m_Updateables; }
 
+  // The message's pop-up; until pop-ups are built the line "pop-up TYPE" stands for it.
+  void ShowMessagePopup(CMessage* message) override;
+
   // A notice of a dialog layout with its title and description, until the player closes it.
   void ShowInfoDialog(CString const& layout, CString const& title, CString const& description) override;
 
