@@ -555,6 +555,7 @@ void CProvinceManager::RenderOverlays(CQRVCamera const& camera, CDisplayWindow* 
     _nDrawCalls += _pBeachManager->GetDrawCalls();
   }
   _nTreesDrawn = -1;
+  _nTreeAlphaDrawn = 0;
   if (near && (options & TREES_OPTION) != 0)
   {
     device->SetRenderState(D3DRS_ZENABLE, 1);
