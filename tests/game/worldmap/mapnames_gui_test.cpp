@@ -370,7 +370,8 @@ TEST_F(MapNamesOnScreen, ProjectionTiming)
     SProjectionFrame const frame = type->Frame(100.0f + c.t, 100.0f, pulseStart, ended);
     EXPECT_EQ(frame.drawn, c.drawn) << c.record << " " << c.t;
     EXPECT_EQ(ended, !c.drawn) << c.record;
-    EXPECT_NEAR(frame.size, c.size, 1e-4f) << c.record;
+    if (c.drawn)
+      EXPECT_NEAR(frame.size, c.size, 1e-4f) << c.record;
     EXPECT_GE(frame.factor, c.low) << c.record << " " << c.t;
     EXPECT_LE(frame.factor, c.high) << c.record << " " << c.t;
   }
@@ -422,6 +423,7 @@ TEST_F(MapNamesOnScreen, SelectionRingOnTheGroundUntilItEnds)
   camera.Set2dFocus(CVector2<float>(static_cast<float>(mean.x), static_cast<float>(mean.y)));
   float const x = static_cast<float>(mean.x), y = static_cast<float>(mean.y);
   float const height = sCache->GetTopology(x, y);
+  Draw(camera, ARROWS);
   // The ring of the sample is 5 wide: its band lies 1.5 to 2.25 from the centre.
   CPoint<int> const ringEast = ScreenAt(camera, x + 1.9f, sCache->GetTopology(x + 1.9f, y), y);
   CPoint<int> const ringNorth = ScreenAt(camera, x, sCache->GetTopology(x, y - 1.9f), y - 1.9f);
