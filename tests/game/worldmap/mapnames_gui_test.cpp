@@ -241,6 +241,13 @@ TEST_F(MapNamesOnScreen, NamesFadeInAndStayOffFarUp)
   EXPECT_EQ(text->slot, -1);
   EXPECT_TRUE(Manager().AreTextsChanged());
   EXPECT_FLOAT_EQ(text->rotation, 0.3f);
+  // Moved again before it is built: a name without a slot takes the new place as well.
+  int quad = -1;
+  TextOf(id, &quad);
+  float const cx = static_cast<float>(50 * (quad % Manager().GetQuadsX()) + 25);
+  Manager().SetProvinceTextPositionRotation(id, CMapPoint(at.x + 1.0f, at.y), 0.2f, 1.0f);
+  EXPECT_FLOAT_EQ(text->position.x, at.x + 1.0f - cx);
+  EXPECT_FLOAT_EQ(text->rotation, 0.2f);
   ASSERT_TRUE(DrawUntilBuilt(camera, *text, TEXTS));
   // The name was the only one without a slot in view, so it was the next built: opaque.
   EXPECT_EQ(Manager().GetTextSlots()[static_cast<std::size_t>(text->slot)].alpha, 255);
@@ -454,7 +461,7 @@ TEST_F(MapNamesOnScreen, SelectionRingOnTheGroundUntilItEnds)
   Draw(camera, 0);
   EXPECT_TRUE(Near(middle, Channel(Pixel(centre), 16), Channel(Pixel(centre), 8), Channel(Pixel(centre), 0), 6))
       << "the ring's clear middle";
-  sGraphicalMap->GetArrowSet().DeleteObject(ring);
+  sGraphics->Delete3dObject(ring, sGraphicalMap->GetArrowSet());
 
   // An effect of 0.3 s and a fade of 0.2 s: over after half a second, deleted at the frame's end.
   std::unique_ptr<CProjectionType> brief =
@@ -481,6 +488,6 @@ TEST_F(MapNamesOnScreen, SelectionRingOnTheGroundUntilItEnds)
   camera.Set2dFocus(CVector2<float>(static_cast<float>(seaMean.x), static_cast<float>(seaMean.y)));
   Draw(camera, ARROWS);
   EXPECT_EQ(type->GetLastReceiver(), 2);
-  sGraphicalMap->GetArrowSet().DeleteObject(onSea);
+  sGraphics->Delete3dObject(onSea, sGraphicalMap->GetArrowSet());
   brief->DeInitForDevice(*sGraphics);
 }
