@@ -96,8 +96,7 @@ TBenchGraphics<CQRVGraphics>& Graphics()
     TBenchGraphics<CQRVGraphics>* opened = MapBench::OpenGraphics("mapdetail_bench", kWidth, kHeight, true);
     if (opened->graphics != nullptr)
     {
-      // The name font of the sample data, read from the data folder.
-      std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");
+      // The name font of the sample data (the benchmark graphics work in the data folder).
       CReader reader(new CTextLexer(CString("interface/bitmapfonts.gfx")), "UNNAMED_SESSION");
       opened->graphics->Read(reader);
       opened->graphics->InitGraphics();
