@@ -378,7 +378,9 @@ TEST_F(MapNamesOnScreen, ProjectionTiming)
     EXPECT_EQ(frame.drawn, c.drawn) << c.record << " " << c.t;
     EXPECT_EQ(ended, !c.drawn) << c.record;
     if (c.drawn)
+    {
       EXPECT_NEAR(frame.size, c.size, 1e-4f) << c.record;
+    }
     EXPECT_GE(frame.factor, c.low) << c.record << " " << c.t;
     EXPECT_LE(frame.factor, c.high) << c.record << " " << c.t;
   }
