@@ -4,7 +4,7 @@
 // and the political look, with the camera still or panning east. Reports frames per second
 // (Mesa's software rasteriser: reported, not a target), visible quads, the map's draw calls per
 // frame, the device-side buffer bytes of the quads, the synchronised generator's draw count and
-// a digest of the visible quad lists.
+// a digest of the visible quad lists. Near frames draw the trees and the provinces' names too.
 //
 // Pass/fail figures: draw calls, visible quads and buffer bytes; the large world's frame is
 // compared with the generated one's.
@@ -23,6 +23,8 @@
 #include "bench/benchgraphics.h"
 #include "bench/largeworld.h"
 #include "bench/mapbench.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/textlexer.h"
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
 #include "game/map/map.h"
@@ -40,7 +42,17 @@ using MapBench::SWorld;
 
 TBenchGraphics<CQRVGraphics>& Graphics()
 {
-  static TBenchGraphics<CQRVGraphics>* const graphics = MapBench::OpenGraphics("worldmap_bench", kWidth, kHeight, true);
+  static TBenchGraphics<CQRVGraphics>* const graphics = [] {
+    TBenchGraphics<CQRVGraphics>* opened = MapBench::OpenGraphics("worldmap_bench", kWidth, kHeight, true);
+    // The near frames letter the provinces' names in the sample data's map font.
+    if (opened->graphics != nullptr)
+    {
+      CReader reader(new CTextLexer(CString("interface/bitmapfonts.gfx")), "UNNAMED_SESSION");
+      opened->graphics->Read(reader);
+      opened->graphics->InitGraphics();
+    }
+    return opened;
+  }();
   return *graphics;
 }
 

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -219,6 +220,23 @@ Bytes Solid32(uint32_t r, uint32_t g, uint32_t bl, bool checker) {
       const bool dark = checker && ((x / 4 + y / 4) & 1);
       auto c = [dark](uint32_t v) { return dark ? v * 3 / 4 : v; };
       U8(b, c(bl)), U8(b, c(g)), U8(b, c(r)), U8(b, 255);
+    }
+  return b;
+}
+
+// A tree type's texture, 128 x 64 A8R8G8B8: the summer half (u below 0.5) and the winter half,
+// each four slices across (one a layer of the tree) and four classes down; every 16 x 16 cell
+// holds an opaque disc of the colour, narrower for the higher layers, on clear texels.
+Bytes TreeDds(uint32_t r, uint32_t g, uint32_t bl, uint32_t wr, uint32_t wg, uint32_t wb) {
+  Bytes b = DdsHeader(128, 64, 512, 1, 21, 0, 32, false);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 128; ++x) {
+      const bool winter = x >= 64;
+      const int layer = 3 - int(x % 64 / 16);  // the slice at u 0.375..0.5 is the top layer
+      const double dx = double(x % 16) - 7.5, dy = double(y % 16) - 7.5;
+      const double radius = 4.0 + 1.2 * double(layer);
+      const bool inside = dx * dx + dy * dy <= radius * radius;
+      U8(b, winter ? wb : bl), U8(b, winter ? wg : g), U8(b, winter ? wr : r), U8(b, inside ? 255 : 0);
     }
   return b;
 }
@@ -497,6 +515,14 @@ int main(int argc, char** argv) {
       {"map/terrain/diag_border.tga", BorderTga(40, 30, 20, 0.5, 1.0)},
       {"map/terrain/diag_border_hard.tga", BorderTga(40, 30, 20, 0.7, 0.75)},
       {"map/terrain/colormap_water.tga", FlatTga(40, 80, 160)},
+      // The tree types of trees.txt: bright leaves and dark needles; white in winter.
+      {"map/terrain/leaftree.dds", TreeDds(110, 200, 30, 240, 240, 250)},
+      {"map/terrain/pinetree.dds", TreeDds(20, 90, 70, 225, 235, 245)},
+      // The selection ring laid onto the ground under a selected unit: a yellow ring on clear.
+      {"gfx/effects/selection_ring.tga", PatternTga(64, 64, [](int x, int y, int w, int h) {
+         const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5, d = std::sqrt(dx * dx + dy * dy);
+         return std::array<uint32_t, 4>{255, 220, 0, d > 0.3 && d < 0.45 ? 255u : 0u};
+       })},
       // The rivers: blue, opaque in the middle of the ribbon (u across) and clear at its sides;
       // the movement texture a grey ripple along it.
       {"map/terrain/river_body.tga", PatternTga(16, 16, [](int x, int, int w, int) {

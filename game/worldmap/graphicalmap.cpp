@@ -45,11 +45,14 @@ CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCac
   _nWidth = map.GetWidth();
   _nHeight = map.GetHeight();
   _ObjectSet.MaintainConstraints();
+  _pQRVGraphicalMap = this;
 }
 
 CQRVGraphicalMap::~CQRVGraphicalMap()
 {
   _pMouseOverProvince = nullptr;
+  if (_pQRVGraphicalMap == this)
+    _pQRVGraphicalMap = nullptr;
   // The units' shields live in the flag set: every template gives them back while this map's
   // template graphics are still installed.
   for (CProvinceInterface* province : _ProvinceManager.GetProvinces())
@@ -176,6 +179,17 @@ void CQRVGraphicalMap::Render(CQRVCamera const& camera, CDisplayWindow* window, 
     _Graphics.Render(window, _FrontParticleSet, false);
     _nSetsDrawn |= 16u;
   }
+}
+
+void CQRVGraphicalMap::RenderOneProvince(int id)
+{
+  CProvinceInterface const* province = _ProvinceManager.GetProvince(id);
+  if (province == nullptr || province->GetTemplate() == nullptr)
+    return;
+  _ProvinceManager.RenderOneProvince(id, false);
+  CProvinceTemplate const* provinceTemplate = province->GetTemplate();
+  for (int n = 0; n < provinceTemplate->GetNumberOfAdjacencies(); ++n)
+    _ProvinceManager.RenderOneProvince(provinceTemplate->GetNeighbour(n), false);
 }
 
 void CQRVGraphicalMap::AttachToProvince(CProvinceInterface* province, CGraphicalObject* object, bool placeOnGround)

@@ -81,6 +81,12 @@ public:
   CSelectable* GetActualSelectableInsideProvince(CProvinceInterface* province, CVector2<float> const& point,
                                                  CSelectionList const& selection);
 
+  // The province and each of its neighbours drawn once more under the caller's states (the
+  // projections on the ground draw so).
+  void RenderOneProvince(int id);
+  // The map while one exists (the projections on the ground draw through it).
+  static inline CQRVGraphicalMap* _pQRVGraphicalMap = nullptr;
+
   // 0 clears the highlight.
   void SetSelectedProvince(int id) { _nSelectedProvince = id; }
   int GetSelectedProvince() const { return _nSelectedProvince; }

@@ -99,6 +99,8 @@ CProvinceManager::CProvinceManager(CQRVGraphics& graphics, CMap& map, CGraphicsS
   _Graphics.AddLostDeviceInterface(this);
   _Provinces.push_back(nullptr);
   _Random.Seed(RANDOM_SEED);
+  if (CSystem const* system = CSystem::AccessInstance())
+    _fClockStart = system->GetTime();
   _pViewsTextureManager = std::make_unique<CViewsTextureManager>(graphics, this);
   _pViewsTextureManager->Update(_Provinces);
 }
@@ -248,7 +250,11 @@ void CProvinceManager::Load(CFont*, CQRVMapCache* cache)
   CreateMeshes();
   Log(__FILE__, __LINE__, LOG_TIMING) << "Creating the world <" << SecondsSince(start) << ">" << std::endl;
   Log(__FILE__, __LINE__, LOG_MEMORY) << "[RAM usage] CreateMesh() [" << UsedRamKB() << " KB]" << std::endl;
-  // Province names, trees, borders and rivers are built here once they exist.
+  CreateProvinceTexts();
+  CreateProvinceTextsGfxData();
+  start = std::chrono::steady_clock::now();
+  CreateProvinceTrees();
+  Log(__FILE__, __LINE__, LOG_TIMING) << "Creating the trees <" << SecondsSince(start) << ">" << std::endl;
   _pBorderManager = std::make_unique<CBorderManager>(&_Graphics, _Map, *_pMapCache);
   _pRiverManager = std::make_unique<CRiverManager>(&_Graphics, _Map, *_pMapCache, _pBorderManager.get());
 
@@ -289,6 +295,7 @@ void CProvinceManager::LoadEffects()
     _Effects.beachGraphical = e->GetTechniqueByName("BeachShader_Graphical");
     _Effects.beachGeneral = e->GetTechniqueByName("BeachShader_General");
     _Effects.pti = e->GetTechniqueByName("PTIShader");
+    _Effects.tree = e->GetTechniqueByName("TreeShader");
   }
   if (Windows::ID3DXEffect* e = _Effects.mapObject)
     _Effects.mapObjectTechnique = e->GetTechniqueByName("MapObjectShader");
@@ -359,6 +366,12 @@ bool CProvinceManager::UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWi
   visible.insert(visible.end(), spilled.begin(), spilled.end());
   std::sort(visible.begin(), visible.end());
   visible.erase(std::unique(visible.begin(), visible.end()), visible.end());
+  // Names of quads that left the view give up their slots while the camera is well below its
+  // ceiling (higher up the view holds so many quads that names would only churn).
+  if (camera.GetHeight() < static_cast<float>(camera.GetMaxHeight() - 30))
+    for (int q : _VisibleQuads)
+      if (!std::binary_search(visible.begin(), visible.end(), q))
+        FreeQuadTexts(q);
   _VisibleQuads.assign(visible.begin(), visible.end());
   _nQuadsRendered = 0;
   for (int q : _VisibleQuads)
@@ -372,6 +385,22 @@ bool CProvinceManager::UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWi
   _LastCameraPosition = position;
   _vLastCameraHeight = camera.GetHeight();
   return true;
+}
+
+void CProvinceManager::OnLostDevice()
+{
+  ReleaseProvinceTextsGfxData();
+  ReleaseProvinceTreesGfxData();
+}
+
+void CProvinceManager::OnResetDevice()
+{
+  if (_pQuads != nullptr)
+  {
+    CreateProvinceTextsGfxData();
+    CreateProvinceTreesGfxData();
+  }
+  _vLastCameraHeight = 0.0f;
 }
 
 float CProvinceManager::WrapObjectX(float dx, float mapWidth)
@@ -398,8 +427,13 @@ void CProvinceManager::Update(CQRVCamera const& camera, CDisplayWindow* window, 
     _pBorderManager->Update();
   if (_pViewsTextureManager != nullptr)
     _pViewsTextureManager->Update();
-  // Trees, names and waves move with the camera only near; they come with their managers.
+  // Trees and names follow the camera only near the ground.
   bool const zoomedOut = camera.GetHeight() >= CQRVGraphicalMap::CUTOFF_HEIGHT;
+  if (!zoomedOut)
+  {
+    UpdateProvinceTrees();
+    UpdateProvinceTexts();
+  }
   for (std::size_t id = 1; id < _Provinces.size(); ++id)
   {
     CProvinceInterface* province = _Provinces[id];

@@ -20,6 +20,7 @@
 // pixels are null.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -36,7 +37,9 @@
 #include "game/map/pixel.h"
 #include "game/worldmap/beachmanager.h"
 
+class CBitmapFont;
 class CBorderManager;
+class CMapPoint;
 class CDisplayWindow;
 class CFont;
 class CQRVGraphicalMap;
@@ -186,18 +189,41 @@ struct SMapArea
   bool operator==(SMapArea const&) const = default;
 };
 
-// The quad a tree buffer holds (-1: free, to be filled again).
+// A tree buffer: the quad whose trees it holds (-1: free, to be filled again) and, per tree
+// type, the first vertex and the vertex count of that type's trees in it.
 struct STreeQuad
 {
   int quad = -1;
+  std::vector<int> firstVertex;
+  std::vector<int> vertexCount;
 };
 
-// A province's name on the map, as the refresh sees it: shown once the player knows the
-// province.
+// A province's name on the map: its letters (built when it holds a slot), its place relative
+// to the centre of its quad (x, ground height, map y), the turn of its baseline and its size.
+// Shown once the player knows the province.
 struct SProvinceText
 {
+  SProvinceText() : glyphs(false, CPrimitivesContainer::TRIANGLE_LIST) {}
+  SProvinceText(SProvinceText const&) = delete;
+  SProvinceText& operator=(SProvinceText const&) = delete;
+
+  CPrimitivesContainer glyphs;  // XYZ + TEX1, PROVINCE_TEXT_VERTICES, dynamic
+  CString name;
   int provinceId = 0;
-  bool shown = false;
+  bool shown = true;
+  int slot = -1;
+  CVector3<float> position;
+  float rotation = 0.0f;
+  float scale = 1.0f;
+};
+
+// One of the slots whose names are built; the name fades in from the time it was taken.
+struct SProvinceTextSlot
+{
+  bool used = false;
+  int alpha = 0;
+  float startTime = 0.0f;
+  SProvinceText* text = nullptr;
 };
 
 struct SProvincesQuad
@@ -220,9 +246,56 @@ struct SProvincesQuad
   CPrimitivesContainer pti;            // the surface over pixels left off the map
   std::vector<SOneMapObject> mapObjects;
   int treeCount = 0;
+  // Trees: local province number (in order of first tree) -> province id; per tree type and
+  // local province the trees' positions (x and z from the quad centre, ground height as y)
+  // and classes (4 - the pixel's tree density).
+  std::map<int, int> treeLookup;
+  std::vector<std::vector<std::vector<CVector3<float>>>> treePositions;
+  std::vector<std::vector<std::vector<int>>> treeClasses;
   std::vector<int> neighbourQuads;  // quads whose provinces reach into this one
-  std::vector<SProvinceText> texts;  // the names placed in this quad
+  std::deque<SProvinceText> texts;  // the names placed in this quad; records never move
 };
+
+// Names: the slot table's size, a name's vertices and the fade rate in alpha a second.
+constexpr int PROVINCE_TEXT_SLOTS = 300;
+constexpr int PROVINCE_TEXT_VERTICES = 300;
+constexpr float PROVINCE_TEXT_FADE_RATE = 170.0f;
+// The name as lettered: one of more than 50 characters shows its first 49.
+CString ProvinceNameAsDrawn(CString const& name);
+// Raises the alpha of every slot in use that is not yet opaque: 170 a second since it was taken.
+void FadeProvinceTextSlots(std::vector<SProvinceTextSlot>& slots, float now);
+// Gives the first shown name without a slot, of the visible quads in order, the lowest free
+// slot: opaque at once when textsChanged (which is then cleared), else from alpha 0. The slot
+// taken, or -1 when every name in view holds one or every slot is in use.
+int TakeProvinceTextSlot(SProvincesQuad* quads, std::deque<int> const& visibleQuads,
+                         std::vector<SProvinceTextSlot>& slots, float now, bool& textsChanged);
+// Frees the slot a name holds, if it holds one.
+void FreeProvinceTextSlot(SProvinceText& text, std::vector<SProvinceTextSlot>& slots);
+
+// Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees of 16
+// vertices (four stacked squares) that every buffer repeats.
+constexpr int TREE_BUFFERS = 16;
+constexpr int TREE_TEMPLATE_TREES = 100;
+constexpr int TREE_VERTICES = 16;
+// The tree pass's opacity at a camera height: 255 up to 30, falling to 31 at 100; 0 above 100
+// (nothing is drawn).
+int TreeAlpha(float cameraHeight);
+// The template's trees, each turned by one draw of the generator.
+std::vector<SProvinceTreeVertex> MakeTreeTemplate(CSimpleRandom& random);
+// Places the trees of quad `quad` (of a grid quadsX wide) into its tree lists from the map's
+// forest pixels, one draw of the generator for every candidate pixel. A terrain naming a tree
+// type the definitions lack plants nothing and is logged once (remembered in `logged`).
+// Answers the quad's tree count.
+int PlaceQuadTrees(CMap const& map, CQRVMapCache const& cache, std::map<CString, int> const& treeIndexByName,
+                   int quad, int quadsX, CSimpleRandom& random, SProvincesQuad& into,
+                   std::set<CTerrain const*>& logged);
+// Counts a quad's trees into a buffer's record, per tree type, leaving out hidden provinces;
+// with vertices (room for every tree of the quad) also writes them: template tree n mod 100,
+// moved to its place, its texture shifted to its class and, in winter, to the winter half.
+// Answers the vertices the buffer holds.
+int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SProvinceTreeVertex> const& treeTemplate,
+                   std::function<bool(int)> const& hidden, std::function<bool(int)> const& winter, STreeQuad& buffer,
+                   SProvinceTreeVertex* vertices);
 
 class CProvinceManager : public CLostDeviceInterface
 {
@@ -364,8 +437,49 @@ public:
   std::deque<int> const& GetVisibleQuads() const { return _VisibleQuads; }
   int GetQuadsRendered() const { return _nQuadsRendered; }
   int GetVisibilityPasses() const { return _nVisibilityPasses; }
-  // The next frame recomputes the quads' visibility.
-  void OnResetDevice() override { _vLastCameraHeight = 0.0f; }
+  // The names' and trees' vertex buffers go with the device; the next frame recomputes the
+  // quads' visibility.
+  void OnLostDevice() override;
+  void OnResetDevice() override;
+
+  // Province names. The records are built at load, one per province in the quad that lists
+  // it; at most PROVINCE_TEXT_SLOTS names hold letters at a time and one more is built a
+  // frame (UpdateProvinceTexts, below camera height 100).
+  void CreateProvinceTexts();
+  void CreateProvinceTextsGfxData();
+  void ReleaseProvinceTextsGfxData();
+  void UpdateProvinceTexts();
+  // A moved name: every record of the province gives up its slot and takes the new place,
+  // turn and size (the ground height from the map cache); the next name built is opaque at
+  // once. Nothing for an unknown id.
+  void SetProvinceTextPositionRotation(int id, CMapPoint const& point, float rotation, float scale);
+  // The province's name record takes the new name; its letters change when it is next built.
+  void ChangeProvinceName(int id, CString const& name);
+  // The names of a quad give up their slots (the quad left the view).
+  void FreeQuadTexts(int quad);
+  void RenderText();
+  std::vector<SProvinceTextSlot> const& GetTextSlots() const { return _TextSlots; }
+  bool AreTextsChanged() const { return _bTextsChanged; }
+  // Seconds of the names' clock, started with the manager.
+  float GetTextClock() const;
+  // The map font the names are lettered in ("tahoma_60"); null when the interface lacks it.
+  CBitmapFont* GetNameFont() const { return _pNameFont; }
+
+  // Trees: placed once at load from the manager's generator (after the decorations), drawn
+  // from TREE_BUFFERS buffers that the quads in view fill in turn.
+  void CreateProvinceTrees();
+  void CreateTrees(int quad);
+  void CreateProvinceTreesGfxData();
+  void ReleaseProvinceTreesGfxData();
+  void UpdateProvinceTrees();
+  void RenderTree();
+  int GetMaxTreesPerQuad() const { return _nMaxTreesPerQuad; }
+  std::vector<SProvinceTreeVertex> const& GetTreeTemplate() const { return _TreeTemplate; }
+  // Trees drawn by the last tree pass (vertices / 16); -1 when the pass drew nothing at all.
+  int GetTreesDrawn() const { return _nTreesDrawn; }
+  int GetTreeAlphaDrawn() const { return _nTreeAlphaDrawn; }
+  // Map-option bits of the trees, the arrow set and the names.
+  static constexpr unsigned int TREES_OPTION = 1u << 0, TEXTS_OPTION = 1u << 3, ARROWS_OPTION = 1u << 4;
   // The object pass's x of an anchor relative to the camera, wrapped once into
   // [-400, map width - 400].
   static float WrapObjectX(float dx, float mapWidth);
@@ -479,6 +593,20 @@ private:
   std::vector<STreeQuad> _TreeQuads;
   SBorderRefresh _LastBorderRefresh;
 
+  // Names.
+  std::vector<SProvinceTextSlot> _TextSlots;
+  bool _bTextsChanged = false;
+  CBitmapFont* _pNameFont = nullptr;  // the graphics owner's
+  double _fClockStart = 0.0;          // system seconds when the manager was made
+  // Trees.
+  int _nMaxTreesPerQuad = 0;
+  std::vector<SProvinceTreeVertex> _TreeTemplate;
+  std::vector<std::unique_ptr<CPrimitivesContainer>> _TreeBuffers;
+  CPrimitivesContainer _TreeIndices{true, CPrimitivesContainer::TRIANGLE_LIST};
+  std::set<CTerrain const*> _LoggedTreeTerrains;  // terrains naming no tree type, told once
+  int _nTreesDrawn = -1;
+  int _nTreeAlphaDrawn = 0;
+
   // The passes' effects, their techniques and the handles of the parameters they declare.
   struct SEffects
   {
@@ -488,7 +616,7 @@ private:
     char const *view = nullptr, *projection = nullptr, *world = nullptr, *worldViewProjection = nullptr,
                *lightDirection = nullptr;
     char const *terrainGraphical = nullptr, *terrainGeneral = nullptr, *beachGraphical = nullptr,
-               *beachGeneral = nullptr, *pti = nullptr;
+               *beachGeneral = nullptr, *pti = nullptr, *tree = nullptr;
     char const* mapObjectTechnique = nullptr;
     char const *water20 = nullptr, *water11 = nullptr, *waterTime = nullptr, *waterWorldViewProjection = nullptr,
                *waterCamera = nullptr, *waterLight = nullptr;

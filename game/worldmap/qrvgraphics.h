@@ -18,7 +18,9 @@
 class CCountryTag;
 class CDisplayWindow;
 class CFlagObject;
+class CGraphicalObject;
 class CGraphicsSet;
+class CProjectionObject;
 class CProvinceObject;
 class CProvinceWaterObject;
 class CQRVMapCache;
@@ -61,6 +63,9 @@ public:
   // once, when no record of that kind has the name.
   CFlagObject* CreateOnMapFlag(CCountryTag const& tag, CGraphicsSet& set, CDisplayWindow* window,
                                CString const& typeName);
+  // A projection of the named "projectionType" onto the province object, added to the set
+  // and running from now; null, logged, when no record of that kind has the name.
+  CProjectionObject* CreateProjectionObject(CGraphicsSet& set, CString const& typeName, CGraphicalObject* object);
 
   // The map is built from the "Provinces" and "ProvinceWater" records: throws CFileException
   // naming the first one the interface files lack (or give another kind of record).

@@ -5,6 +5,7 @@
 #include "game/country/countrydatabase.h"
 #include "game/rules/gamelog.h"
 #include "game/worldmap/flagobject.h"
+#include "game/worldmap/projection.h"
 #include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvbitmapfont.h"
 #include "game/worldmap/qrvgraphics.h"
@@ -23,6 +24,8 @@ CPersistent* CQRVGraphics::Create(CReader& reader, int token)
     return new CMaskedSpriteType(*this, m_FlagTexturemap);
   case KW_bitmapfont:
     return new CQRVBitmapFont(*this);
+  case KW_projectionType:
+    return new CProjectionType(*this);
   default:
     return CGraphics::Create(reader, token);
   }
@@ -86,4 +89,19 @@ void CQRVGraphics::CheckMapTypes() const
     KELDANE_THROW(CFileException, "The interface files define no provinceType \"Provinces\"");
   if (dynamic_cast<CProvinceWaterType*>(GetType(CString(PROVINCE_WATER_TYPE))) == nullptr)
     KELDANE_THROW(CFileException, "The interface files define no provinceWaterType \"ProvinceWater\"");
+}
+
+CProjectionObject* CQRVGraphics::CreateProjectionObject(CGraphicsSet& set, CString const& typeName,
+                                                       CGraphicalObject* object)
+{
+  auto* type = dynamic_cast<CProjectionType*>(GetType(typeName));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "No projectionType \"" << typeName << "\" in the interface files" << std::endl;
+    return nullptr;
+  }
+  auto* projection = new CProjectionObject(type, object);
+  projection->Activate();
+  set.Add3dObject(projection);
+  return projection;
 }

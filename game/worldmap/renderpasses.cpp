@@ -522,6 +522,8 @@ void CProvinceManager::Render(CQRVCamera const& camera, CDisplayWindow* window, 
 void CProvinceManager::RenderOverlays(CQRVCamera const& camera, CDisplayWindow* window, unsigned int options)
 {
   IDirect3DDevice9* device = _Graphics.GetDevice();
+  D3DXMATRIX const view = ToD3D(window->GetCamera().GetViewMatrix()),
+                   projection = ToD3D(window->GetCamera().GetProjectionMatrix());
   // A device reset's refill of the border texture, armed for the frame after it.
   if (_pBorderManager != nullptr)
     _pBorderManager->Update();
@@ -533,16 +535,38 @@ void CProvinceManager::RenderOverlays(CQRVCamera const& camera, CDisplayWindow* 
   }
   if ((options & BORDERS_OPTION) != 0)
     RenderProvinceBorders();
-  if (camera.GetHeight() < 100.0f && _pBeachManager != nullptr)
+  if ((options & ARROWS_OPTION) != 0)
+  {
+    // Arrows and the images laid on the ground: every live one is drawn.
+    _ArrowSet.ClearVisibleList();
+    for (auto const& [object, same] : _ArrowSet.Get3dObjects())
+      if (object->IsActive())
+        _ArrowSet.AddToVisibleList(object);
+    _Graphics.Render(window, _ArrowSet, false);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+  }
+  bool const near = camera.GetHeight() < 100.0f;
+  if (near && _pBeachManager != nullptr)
   {
     _pBeachManager->Update(_VisibleQuads);
     device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
     _pBeachManager->Render(this, &camera, window, time);
     _nDrawCalls += _pBeachManager->GetDrawCalls();
   }
+  _nTreesDrawn = -1;
+  _nTreeAlphaDrawn = 0;
+  if (near && (options & TREES_OPTION) != 0)
+  {
+    device->SetRenderState(D3DRS_ZENABLE, 1);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+    RenderTree();
+  }
   if ((options & WATER_BORDERS_OPTION) != 0 && _pBorderManager != nullptr)
   {
     _pBorderManager->RenderWaterBorders(&camera, window);
     ++_nDrawCalls;
   }
+  if (near && (options & TEXTS_OPTION) != 0)
+    RenderText();
 }

@@ -182,7 +182,7 @@ void CProvinceManager::LoadTextures(SFolders const& folders)
   CArray<CTree*> const trees = _Map.GetTreeList();
   for (int i = 0; i < trees.GetSize(); ++i)
   {
-    _TreeTextures.Add(_Graphics.GetTextureHandler().AddTexture(GetMapFile(folders, CString("/") + trees[i]->GetTexture()),
+    _TreeTextures.Add(_Graphics.GetTextureHandler().AddTexture(GetMapFile(folders, CString("/terrain/") + trees[i]->GetTexture()),
                                                                true));
     _TreeIndexByName[trees[i]->GetName()] = i;
   }

@@ -17,14 +17,15 @@
 
 namespace
 {
-constexpr int kPage = 256;
+// The page is square: 256 texels a side, doubled until every glyph fits (at most 2048).
+constexpr int kFirstPage = 256, kLastPage = 2048;
 
 struct SGlyph
 {
   int code, x, y, width, height, xOffset, yOffset, advance;
 };
 
-void WriteTga(std::string const& path, std::vector<uint8_t> const& alpha)
+void WriteTga(std::string const& path, std::vector<uint8_t> const& alpha, int kPage)
 {
   std::ofstream out(path, std::ios::binary);
   uint8_t header[18] = {};
@@ -61,39 +62,51 @@ int main(int argc, char** argv)
   int const descender = static_cast<int>(ftFace->size->metrics.descender >> 6);
   int const lineHeight = ascender - descender;
 
-  std::vector<uint8_t> page(kPage * kPage, 0);
+  std::vector<uint8_t> page;
   std::vector<SGlyph> glyphs;
-  int penX = 1, penY = 1, rowHeight = 0;
-  for (int code = 32; code < 256; ++code)
+  int kPage = kFirstPage;
+  for (bool full = true; full; )
   {
-    // Latin-1 bytes are the first 256 code points.
-    if (FT_Load_Char(ftFace, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
-      continue;
-    FT_GlyphSlot slot = ftFace->glyph;
-    int const w = static_cast<int>(slot->bitmap.width), h = static_cast<int>(slot->bitmap.rows);
-    if (penX + w + 1 > kPage)
+    full = false;
+    page.assign(static_cast<std::size_t>(kPage) * kPage, 0);
+    glyphs.clear();
+    int penX = 1, penY = 1, rowHeight = 0;
+    for (int code = 32; code < 256 && !full; ++code)
     {
-      penX = 1;
-      penY += rowHeight + 1;
-      rowHeight = 0;
+      // Latin-1 bytes are the first 256 code points.
+      if (FT_Load_Char(ftFace, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
+        continue;
+      FT_GlyphSlot slot = ftFace->glyph;
+      int const w = static_cast<int>(slot->bitmap.width), h = static_cast<int>(slot->bitmap.rows);
+      if (penX + w + 1 > kPage)
+      {
+        penX = 1;
+        penY += rowHeight + 1;
+        rowHeight = 0;
+      }
+      if (penY + h + 1 > kPage)
+      {
+        full = true;
+        break;
+      }
+      for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c)
+          page[static_cast<std::size_t>((penY + r) * kPage + penX + c)] =
+            slot->bitmap.buffer[r * slot->bitmap.pitch + c];
+      SGlyph glyph{code, penX, penY, w, h, slot->bitmap_left, ascender - slot->bitmap_top,
+                   static_cast<int>(slot->advance.x >> 6)};
+      if (w == 0 || h == 0)
+        glyph.x = glyph.y = glyph.width = glyph.height = 0;  // a separator
+      glyphs.push_back(glyph);
+      penX += w + 1;
+      if (h > rowHeight)
+        rowHeight = h;
     }
-    if (penY + h + 1 > kPage)
+    if (full && (kPage *= 2) > kLastPage)
     {
-      std::fprintf(stderr, "fontgen: the page is full at code %d\n", code);
+      std::fprintf(stderr, "fontgen: the glyphs do not fit a page of %d texels\n", kLastPage);
       return 1;
     }
-    for (int r = 0; r < h; ++r)
-      for (int c = 0; c < w; ++c)
-        page[static_cast<std::size_t>((penY + r) * kPage + penX + c)] =
-          slot->bitmap.buffer[r * slot->bitmap.pitch + c];
-    SGlyph glyph{code, penX, penY, w, h, slot->bitmap_left, ascender - slot->bitmap_top,
-                 static_cast<int>(slot->advance.x >> 6)};
-    if (w == 0 || h == 0)
-      glyph.x = glyph.y = glyph.width = glyph.height = 0;  // a separator
-    glyphs.push_back(glyph);
-    penX += w + 1;
-    if (h > rowHeight)
-      rowHeight = h;
   }
 
   std::ofstream fnt(folder + "/" + name + ".fnt");
@@ -114,7 +127,7 @@ int main(int argc, char** argv)
         if ((delta.x >> 6) != 0)
           fnt << "kerning first=" << first << " second=" << second << " amount=" << (delta.x >> 6) << "\n";
       }
-  WriteTga(folder + "/" + name + ".tga", page);
+  WriteTga(folder + "/" + name + ".tga", page, kPage);
   std::printf("%s: %zu glyphs, line height %d\n", name.c_str(), glyphs.size(), lineHeight);
   FT_Done_Face(ftFace);
   FT_Done_FreeType(library);

@@ -234,3 +234,46 @@ technique PTIShader
     FragmentProgram = compile fp40 PixelPTI();
   }
 }
+
+// Trees: four stacked squares a tree, each a slice of the tree type's texture (tex0), faded
+// by the camera height (vAlpha); texels of little cover are left out.
+float vAlpha = 1.0;
+sampler2D TreeSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp; };
+
+struct TREE_OUTPUT
+{
+  float4 Position : POSITION;
+  float2 Texel : TEXCOORD0;
+};
+
+TREE_OUTPUT VertexTree(float3 Position : POSITION, float2 Texel : TEXCOORD0)
+{
+  TREE_OUTPUT Out;
+  Out.Position = mul(mul(mul(float4(Position, 1), WorldMatrix), ViewMatrix), ProjectionMatrix);
+  Out.Texel = Texel;
+  return Out;
+}
+
+float4 PixelTree(float2 Texel : TEXCOORD0) : COLOR
+{
+  float4 c = tex2D(TreeSampler, Texel);
+  return float4(c.rgb, c.a * vAlpha);
+}
+
+technique TreeShader
+{
+  pass p0
+  {
+    ZEnable = true;
+    ZWriteEnable = true;
+    CullMode = None;
+    AlphaBlendEnable = true;
+    SrcBlend = SrcAlpha;
+    DestBlend = InvSrcAlpha;
+    AlphaTestEnable = true;
+    AlphaFunc = Greater;
+    AlphaRef = 8;
+    VertexProgram = compile vp40 VertexTree();
+    FragmentProgram = compile fp40 PixelTree();
+  }
+}
