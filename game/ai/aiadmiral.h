@@ -91,7 +91,7 @@ public:
   int GetBlockadeFleetsNeeded() const { return m_nBlockadeFleetsNeeded; }
   CList<CID> const& GetFleetsBeingCreated() const { return m_FleetsBeingCreated; }
 
-private:
+protected:
   CCountry* Own() const;
   bool InPort(CUnit const& unit) const;
   float OwnPower(CUnit const& fleet, bool morale) const;

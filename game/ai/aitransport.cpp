@@ -378,6 +378,9 @@ bool CAITransportMinister::CanAccept(CArmy& army, int target)
   int const zone = LoadZone(target);
   if (capacity <= 0 || zone <= 0)
     return false;
+  // An army aboard stands in its fleet's sea zone: the fleet's route decides.
+  if (CNavy const* carrier = army.GetLoadedOn())
+    return RouteOpen(IdOf(carrier->GetLocation()), zone);
   if (CProvince const* at = army.GetLocation())
   {
     COwnerArea const* area = at->GetOwnerArea();
@@ -394,8 +397,6 @@ bool CAITransportMinister::CanAccept(CArmy& army, int target)
     }
     return false;
   }
-  if (CNavy const* carrier = army.GetLoadedOn())
-    return RouteOpen(IdOf(carrier->GetLocation()), zone);
   return false;
 }
 
