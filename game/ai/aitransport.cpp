@@ -847,7 +847,9 @@ void CAITransportMinister::HandleLoadedArmy(CArmy& army, int target, std::vector
     return;
   int const at = IdOf(ship->GetLocation());
   CCountry* own = Own();
-  if (at != zone)
+  // Any sea beside the target serves to land: a fleet there counts as unloading and would
+  // otherwise wait forever for the first sea beside the target.
+  if (at != zone && !IsAdjacent(at, target))
   {
     if (IsUnloading(*ship) || IsLoading(*ship))
       return;
@@ -884,7 +886,7 @@ void CAITransportMinister::HandleLoadedArmy(CArmy& army, int target, std::vector
     return;
   }
   std::vector<CProvince*> candidates{goal};
-  for (CProvince* neighbour : frontmap::Neighbours(*Province(zone)))
+  for (CProvince* neighbour : frontmap::Neighbours(*Province(at)))
     if (neighbour != goal && IsLandId(neighbour->GetID()) && IsAdjacent(neighbour->GetID(), target) &&
         ship->CanUnLoad(neighbour))
       candidates.push_back(neighbour);
