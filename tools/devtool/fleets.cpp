@@ -7,7 +7,7 @@
 // the country knows every sea zone. After
 // each day it prints the orders the country's agents posted that day, then the admiral's base,
 // its fleets by role, its protect list and its blockade and exploration plans, and the transport
-// minister's stops with capacity and demand, its armies and fleets. Units no agent holds go to
+// minister's stops with capacity and demand, its armies and fleets, and the country's sieges. Units no agent holds go to
 // the admiral (fleets) and the king (armies) each day first, as the king's adoption of new
 // units does in a war.
 #include <cstdio>
@@ -32,6 +32,7 @@
 #include "game/state/opponentstats.h"
 #include "game/state/qrvai.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/headless/fleetstandin.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -207,25 +208,6 @@ void RaiseNavy(CCountry& country, int heavy, int transports)
               transports);
 }
 
-// Units raised before the opponent started, or that no agent holds: fleets to the admiral,
-// armies to the king, as the king's adoption of new units does in a war.
-void Adopt(CAIKing& king, CCountry& country)
-{
-  // The opponent counts sub-units only while it runs: counted for the hand-over.
-  country.GetUnits()->ClearAICounts();
-  country.GetUnits()->SetAICounts();
-  CUnitList const units = *country.GetUnits();
-  for (CUnit* unit : units)
-    if (unit->GetAgent() == nullptr)
-    {
-      if (CNavy* navy = unit->GetNavy(); navy != nullptr && king.GetAdmiral() != nullptr)
-        king.GetAdmiral()->AssignFleet(*navy);
-      else if (CArmy* army = unit->GetArmy())
-        king.AssignArmy(*army);
-    }
-  country.GetUnits()->ClearAICounts();
-}
-
 // The country's armies go to its minister with the target, as the king hands them over.
 void Ship(CAIKing& king, CCountry& country, int target)
 {
@@ -305,7 +287,7 @@ int Run(std::vector<std::string> const& arguments)
   bool shipped = false;
   for (int day = 0; day < days; ++day)
   {
-    Adopt(*king, *country);
+    AdoptIdleUnits(*king, *country);
     game.RunDays(1);
     // Once the minister has its fleets from the admiral.
     if (ship != 0 && !shipped && king->GetTransportMinister() != nullptr &&
@@ -323,6 +305,12 @@ int Run(std::vector<std::string> const& arguments)
     PrintExplorers(*king);
     if (CAITransportMinister* minister = king->GetTransportMinister())
       PrintMinister(*minister);
+    // Armies on enemy land: landed, and besieging once their siege has begun.
+    for (CUnit const* unit : *country->GetUnits())
+      if (CProvince const* at = unit->GetLocation(); unit->IsArmy() && at != nullptr && at->IsLand() &&
+                                                     country->IsEnemy(at->GetController()))
+        std::printf("army %u on enemy land at %d%s\n", unit->GetID().GetNumber(), at->GetID(),
+                    unit->InSiege() ? " besieging" : "");
   }
   CAIAgent::SetOrderWatch(nullptr);
   std::printf("%s\n", COpponentStats::Line().c_str());

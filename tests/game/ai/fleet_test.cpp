@@ -579,3 +579,27 @@ TEST_F(Fleets, ALoadedFleetWaitsForAnArmyBesideThatFitsItsFreeCapacity)
   minister->MainLoop();
   EXPECT_EQ(MovedTo(fleet), 7) << "sails to the zone beside the target";
 }
+
+TEST_F(Fleets, TransportsTakeEscortsFromTheBaseFleetUntilNoneIsLeftThenGoToTheMinister)
+{
+  m_pAdmiral->ComputeBase();
+  CNavy* base = Fleet("OSS", 2, 0);
+  ASSERT_TRUE(m_pAdmiral->AssignFleet(*base));
+  ASSERT_TRUE(m_pAdmiral->m_BaseFleets.Contains(base));
+  CNavy* one = Fleet("OSS", 2, 1);
+  CSubUnit* warship = one->GetSubUnits().GetHeadData();
+  one->ClearAICounts();
+  one->RemoveSubUnit(warship);
+  base->AddSubUnit(warship);
+  base->ClearAICounts();
+  base->SetAICounts();
+  // Six transports want two escorts; the base fleet has one.
+  CNavy* transports = Fleet("OSS", 2, 0, 6);
+  ASSERT_TRUE(m_pAdmiral->AssignFleet(*transports));
+  EXPECT_TRUE(m_pAdmiral->GetTransportFleets().Contains(transports));
+  m_pAdmiral->SortFleets();
+  EXPECT_EQ(Count("transfer"), 1);
+  EXPECT_EQ(transports->GetNumAISubUnits(), 7);
+  EXPECT_EQ(transports->GetAgent(), Minister());
+  EXPECT_FALSE(m_pAdmiral->GetTransportFleets().Contains(transports));
+}
