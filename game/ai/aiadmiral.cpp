@@ -389,7 +389,14 @@ void CAIAdmiral::MoveShip(CSubUnit* ship, CUnit& to)
 void CAIAdmiral::CreateEmptyFleet(int province)
 {
   CAIKing* king = GetKing();
-  if (king == nullptr || Province(province) == nullptr)
+  CProvince* at = Province(province);
+  if (king == nullptr || at == nullptr)
+    return;
+  // A fleet is split off where the country has a unit; elsewhere the order would be refused.
+  bool present = false;
+  for (CUnit const* unit : at->GetUnits())
+    present = present || unit->GetCountry() == GetCountry();
+  if (!present)
     return;
   CID const id = CReferenceObject::GetUniqueID();
   king->CreateFleetProperly(id, Province(province));
