@@ -35,6 +35,8 @@
 #include "game/ai/aibuilder.h"
 #include "game/ai/aiexpansion.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aiministers.h"
+#include "game/military/unit.h"
 #include "game/ai/front.h"
 #include "game/country/country.h"
 #include "engine/session/session.h"
@@ -47,6 +49,7 @@
 #include "game/state/gamestate.h"
 #include "game/state/opponentstats.h"
 #include "game/state/qrvai.h"
+#include "tools/headless/fleetstandin.h"
 #include "tools/headless/frontstandin.h"
 #include "tools/headless/headlessgame.h"
 
@@ -269,6 +272,90 @@ void BM_SlowestFrontPlan(benchmark::State& state)
   std::filesystem::remove_all(folder);
 }
 
+// The slowest admiral tick and transport tick: ten wars of neighbours on the armed world, every
+// unit adopted by its country's agents, the armies of each country at war handed to its
+// transport minister bound for the enemy's capital. Each day, after the game's own day, every
+// warring country's admiral and minister tick once more (their orders held and dropped, their
+// countdowns kept), timed in thread CPU time.
+void BM_SlowestFleetTicks(benchmark::State& state)
+{
+  constexpr int DAYS = 60;
+  std::filesystem::path const folder =
+      MakeLargeWorldFolder("ai_bench_fleets", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
+  SHeadlessOptions options;
+  options.dataFolder = folder.string();
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (folder.empty() || !game->Start())
+  {
+    state.SkipWithError("the armed world did not start");
+    return;
+  }
+  CGameState& world = CCurrentGameState::AccessInstance();
+  for (int index = 1; index < world.GetMaxNumberOfCountries(); ++index)
+    if (CCountry* country = world.GetCountryAt(index); country != nullptr && country->GetAI() != nullptr)
+      AdoptIdleUnits(*country->GetAI()->GetKing(), *country);
+  std::vector<CAIKing*> const kings = StartNeighbourWars(*game, 10);
+  game->RunDays(1);
+  int shipped = 0;
+  for (CAIKing* king : kings)
+  {
+    CCountry* country = king->GetCountry().GetCountry();
+    CAITransportMinister* minister = king->GetTransportMinister();
+    int target = 0;
+    for (int index = 1; index < world.GetMaxNumberOfCountries() && target == 0; ++index)
+      if (CCountry* other = world.GetCountryAt(index); other != nullptr && other != country && country->IsEnemy(other->GetTag()) &&
+                                                       other->GetTag().IsReal() &&
+                                                       CAITransportMinister::LoadZone(other->GetCapital()) > 0)
+        target = other->GetCapital();
+    if (minister == nullptr || target == 0)
+      continue;
+    country->GetUnits()->SetAICounts();
+    CUnitList const units = *country->GetUnits();
+    for (CUnit* unit : units)
+      if (CArmy* army = unit->GetArmy())
+        shipped += minister->Carry(*army, target, true) ? 1 : 0;
+    country->GetUnits()->ClearAICounts();
+  }
+  std::vector<double> admirals, transports;
+  for (auto _ : state)
+    for (int day = 0; day < DAYS; ++day)
+    {
+      game->RunDays(1);
+      for (CAIKing* king : kings)
+      {
+        CCountry* country = king->GetCountry().GetCountry();
+        country->GetUnits()->SetAICounts();
+        CQRVAI::HoldOrders(true);
+        if (CAIAdmiral* admiral = king->GetAdmiral())
+        {
+          int const countdown = admiral->GetTickCountdown();
+          double const start = ThreadSeconds();
+          admiral->NotifyTick();
+          admirals.push_back(ThreadSeconds() - start);
+          admiral->Tick(countdown);
+        }
+        if (CAITransportMinister* minister = king->GetTransportMinister())
+        {
+          int const countdown = minister->GetTickCountdown();
+          double const start = ThreadSeconds();
+          minister->NotifyTick();
+          transports.push_back(ThreadSeconds() - start);
+          minister->Tick(countdown);
+        }
+        CQRVAI::HoldOrders(false);
+        CQRVAI::DiscardHeldOrders();
+        country->GetUnits()->ClearAICounts();
+      }
+    }
+  auto slowest = [](std::vector<double> const& times) { return times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()); };
+  std::printf("fleet ticks: %zu kings, %d armies shipped out, admiral %.3f ms mean, slowest %.3f ms; transport %.3f ms mean, "
+              "slowest %.3f ms (targets 2); %s; %s\n",
+              kings.size(), shipped, Mean(admirals) * 1e3, slowest(admirals) * 1e3, Mean(transports) * 1e3,
+              slowest(transports) * 1e3, COpponentStats::Line().c_str(), game->Summary().c_str());
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
 // The minister of that kind among the king's children, or null.
 template <class Minister>
 Minister* MinisterOf(CAIKing& king)
@@ -349,6 +436,7 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 
 BENCHMARK(BM_ArmedWorldDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestFrontPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlowestFleetTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MinisterChoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChangeWithAlliedRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 

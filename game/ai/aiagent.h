@@ -129,8 +129,8 @@ public:
   // A unit going away: only this agent's own list forgets it.
   void ForgetRejectedUnit(CUnit& unit) { m_RejectedUnits.Remove(&unit); }
   // A unit going away that still named this agent: its army and fleet lists drop it (the
-  // unit's kind is no longer known while it is destroyed).
-  void ForgetUnit(CUnit& unit);
+  // unit's kind is no longer known while it is destroyed). Agents with more lists drop it there.
+  virtual void ForgetUnit(CUnit& unit);
 
   // --- units, barracks and ports held
   virtual bool AcceptArmyOverflow() { return false; }

@@ -659,6 +659,17 @@ void CAIKing::CreateArmyProperly(CID const& id, CProvince* province)
     Post(new CCreateUnitCommand(GetCountry(), id, province->GetID(), false, false));
 }
 
+void CAIKing::CreateFleetProperly(CID const& id, CProvince* province)
+{
+  if (province != nullptr)
+    Post(new CCreateUnitCommand(GetCountry(), id, province->GetID(), true, false));
+}
+
+CNavy* CAIKing::RequestAttackFleet(int province)
+{
+  return m_pAdmiral != nullptr ? m_pAdmiral->RequestAttackFleet(province) : nullptr;
+}
+
 CID CAIKing::CreateNewArmy(int province, CCountry*)
 {
   CID const id = CReferenceObject::GetUniqueID();

@@ -113,6 +113,10 @@ public:
   // --- unit services of the other agents, by the orders a player posts
   // An empty army of the country with that id in the province (create_unit).
   void CreateArmyProperly(CID const& id, CProvince* province);
+  // An empty fleet of the country with that id in the province (create_unit).
+  void CreateFleetProperly(CID const& id, CProvince* province);
+  // The admiral's attack fleet for a province, or null.
+  CNavy* RequestAttackFleet(int province);
   // A new id, its army ordered in the province and listed as being created, so that the next
   // tick hands it to the king.
   CID CreateNewArmy(int province, CCountry* country);

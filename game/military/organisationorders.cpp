@@ -13,6 +13,7 @@
 #include "game/messages/messagehandler.h"
 #include "game/military/combatmanager.h"
 #include "game/military/subunit.h"
+#include "game/military/transportorder.h"
 #include "game/military/unit.h"
 #include "game/state/airouter.h"
 #include "game/state/countryorders.h"
@@ -608,6 +609,7 @@ void AddOrganisationOrderPrototypes()
   CCommandFactory::AddPrototype(new CMergeCommand());
   CCommandFactory::AddPrototype(new CReinforceCommand());
   CCommandFactory::AddPrototype(new CTransferSubUnitCommand());
+  AddTransportOrderPrototype();
 }
 
 void AddUnitRenamingPrototypes()

@@ -20,6 +20,7 @@
 #include "game/script/effectoperations.h"
 #include "game/state/airouter.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -341,6 +342,8 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
     m_pPrevious = nullptr;
     unloadedFrom = army->GetLoadedOn();
     unloadedFrom->UnLoad(this);
+    if (next->IsLand() && COpponentStats::IsComputer(m_Country))
+      ++COpponentStats::Access().armiesShipped;
   }
 
   if (army != nullptr && !next->IsLand())

@@ -163,13 +163,14 @@ TEST_F(Areas, AClearedGameLeavesNoOpponentAgentOrSubscriber)
     CCountry* country = CAIWorld::Country(game == 0 ? "AAA" : "BBB");
     ASSERT_NE(country->GetAI(), nullptr);
     CAIKing* king = country->GetAI()->GetKing();
-    // The kings start with their opponents, subscribed to four kinds each.
+    // The kings start with their opponents, subscribed to four kinds each; their admirals hear
+    // of fleet moves.
     ASSERT_TRUE(king->IsStarted());
     int const kings = CAIRouter::CountSubscribers();
     int started = 0;
     for (int i = 0; i < CAIWorld::State().GetNumberOfComputerOpponents(); ++i)
       started += CAIWorld::State().GetComputerOpponent(i)->GetKing()->IsStarted() ? 1 : 0;
-    EXPECT_EQ(kings, 4 * started);
+    EXPECT_EQ(kings, 5 * started);
     CTestAgent* agent = (new CTestAgent(*king, std::string("game ") + std::to_string(game), journal))->Under(*king);
     agent->Subscribe(CAIRouter::NOTIFY_WAR);
     agent->Subscribe(CAIRouter::NOTIFY_PEACE);

@@ -39,6 +39,9 @@ SHeadlessOptions Options(std::string const& load = std::string())
   options.dataFolder = PROJECT_SOURCE_DIR "/data";
   options.seed = 7;
   options.load = load;
+  // The opponents' agents are rebuilt at a load and take the units the save holds at once,
+  // which a game played on has not handed out: this test watches the month's own steps.
+  options.idleOpponents = true;
   return options;
 }
 
