@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -27,7 +28,8 @@
 #include "engine/gui/gui.h"
 #include "game/ingame/qrvgui.h"
 #include "engine/session/session.h"
-#include "game/app/standinidler.h"
+#include "game/app/launchgame.h"
+#include "game/ingame/ingameidler.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/map.h"
@@ -239,12 +241,34 @@ void CQRVApplication::Init()
   // 21. The start date and the history up to it.
   ApplyHistoryToStart();
 
-  // 22. The first idler, installed in the first main-loop pass.
-  SetIdler(std::make_unique<CStandInIdler>(this));
+  // 22. The game launched (the first bookmark and its first country unless the command line
+  // names others) and its idler, installed in the first main-loop pass. The drawn map comes
+  // first: the idler's camera and display window are the map's.
+  InitMap();
+  LaunchFromOptions();
   TimingLine("Idler Initialised <");
 
   // 23. The data checksum. (The bookmarks were read with the rules after the map.)
   CalculateChecksum();
+}
+
+void CQRVApplication::LaunchFromOptions()
+{
+  CQRVDate date{CString(START_DATE)};
+  CCountryTag country;
+  FirstBookmark(date, country);
+  if (!m_LaunchOptions.date.empty())
+    date.SetFromString(CString(m_LaunchOptions.date.c_str()));
+  if (!m_LaunchOptions.country.empty())
+    country = CCountryDataBase::AccessInstance()->GetTag(CString(m_LaunchOptions.country.c_str()));
+  // The seed of a game alone; the game log names it, so that a run can be replayed headless.
+  int const seed = static_cast<int>(std::time(nullptr) & 0x7fffffff);
+  Log(__FILE__, __LINE__, LOG_SETUP) << "Launching " << date.GetQrvString() << " " << country.GetTag() << " seed "
+                                     << seed << std::endl;
+  CString error;
+  if (!LaunchGame(*this, date, country, seed, error))
+    throw CException(__LINE__, CString(__FILE__), CString("The game cannot start: ") + error);
+  SetIdler(std::unique_ptr<CIdler>(CreateInGameIdler(*this)));
 }
 
 void CQRVApplication::LoadInterface()

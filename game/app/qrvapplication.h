@@ -16,6 +16,7 @@
 
 #include "engine/foundation/string.h"
 #include "engine/frame/application.h"
+#include "game/app/launchoptions.h"
 
 class CClock;
 class CGui;
@@ -85,6 +86,10 @@ public:
   // The numbering of historical people and starting units begins again.
   void DeleteGameVariables();
 
+  // The command line's game and smoke options; set before Init.
+  void SetLaunchOptions(SLaunchOptions const& options) { m_LaunchOptions = options; }
+  SLaunchOptions const& GetLaunchOptions() const { return m_LaunchOptions; }
+
   // The localised text of the key drawn as the loading screen's next frame.
   void ShowLoadText(char const* key, bool nextScreen);
 
@@ -92,6 +97,8 @@ private:
   // The timing line "label + seconds since the last point + >"; the clock's time becomes the
   // next point.
   void TimingLine(char const* label);
+  // The game of the launch options posted and started, and its idler set.
+  void LaunchFromOptions();
   // The start date set and the history applied from the beginning of time up to it.
   void ApplyHistoryToStart();
 
@@ -110,4 +117,5 @@ private:
   bool m_bCountriesLoaded = false;
   bool m_bRulesLoaded = false;
   double m_fTimingPoint = 0.0;
+  SLaunchOptions m_LaunchOptions;
 };
