@@ -69,12 +69,15 @@ bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag 
                                          application.AccessVersion()));
   CSession* session = application.GetSession();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  // The history is applied straight to the launch date, as the headless game applies it for a
+  // player's start (no date order: one would refresh the knowledge before the start's spreads).
+  if (state.GetDate() != date)
+    application.ResetGame(true, date);
   CLaunchIdler launcher(session);
   CQRVIdler* const previous = state.GetGraphicsOwner();
   state.SetGraphicsOwner(&launcher);
   int const machine = static_cast<int>(session->GetInternalSessionID());
   session->Post(new CAddPlayer(CString(PLAYER_NAME), machine, true));
-  session->Post(new CSetHistoryDate(date));
   session->Post(new CSetCountryControllerCommand(country, CCountryTag(), machine));
   session->Post(new CSetGamePlayOptions(state.GetGamePlaySettings().GetValues()));
   session->Post(new CSetRandomSeed(seed, 0));

@@ -1,6 +1,6 @@
 #pragma once
-// A game launched without the menu: the setup orders the setup page will post, posted on a
-// local "Launch" session (the player, the start date, the player's country, the game-play
+// A game launched without the menu: the history applied to the launch date, then the setup
+// orders posted on a local "Launch" session (the player, the player's country, the game-play
 // options, the seed and the start), then the running game's idler built over the started game.
 // The front end launches through the same idler builder.
 

@@ -22,6 +22,8 @@ class CClock;
 class CGui;
 class CMap;
 class CQRVGraphicalMap;
+class CCountryTag;
+class CQRVDate;
 class CQRVGraphics;
 class CQRVMapCache;
 class CSession;
@@ -83,6 +85,8 @@ public:
   // The game back at its start: cleared state, history read again and applied to the start
   // date; clearHumans hands every country back to the computer.
   void ResetGame(bool clearHumans);
+  // The same with the history applied up to the date instead of the start date.
+  void ResetGame(bool clearHumans, CQRVDate const& date);
   // The numbering of historical people and starting units begins again.
   void DeleteGameVariables();
 
@@ -97,10 +101,13 @@ private:
   // The timing line "label + seconds since the last point + >"; the clock's time becomes the
   // next point.
   void TimingLine(char const* label);
-  // The game of the launch options posted and started, and its idler set.
-  void LaunchFromOptions();
-  // The start date set and the history applied from the beginning of time up to it.
-  void ApplyHistoryToStart();
+  // The game the launch options name: the first bookmark's date and first country unless they
+  // name others.
+  void ChooseLaunch(CQRVDate& date, CCountryTag& country) const;
+  // The game posted and started, and its idler set.
+  void Launch(CQRVDate const& date, CCountryTag const& country);
+  // The date set and the history applied from the beginning of time up to it.
+  void ApplyHistoryTo(CQRVDate const& date);
 
   std::unique_ptr<CQRVGraphics> m_pGraphics;
   std::unique_ptr<CGui> m_pGui;
