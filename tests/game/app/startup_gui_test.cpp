@@ -115,7 +115,7 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenAndOpensTheRunningGame)
       << missing;
   EXPECT_EQ(setup.find("Sound disabled"), std::string::npos);
   EXPECT_NE(game.Log("system.log").find("Run Application..."), std::string::npos);
-  EXPECT_NE(game.Log("ai.log").find("Local player will control"), std::string::npos);
+  EXPECT_NE(game.Log("game.log").find("Human MrHuman set as primary local"), std::string::npos);
 
   // Saved at the shut-down: the game's own form, the window mode kept.
   std::string const settings = ReadAll(game.data / "settings.txt");
@@ -148,7 +148,8 @@ TEST(StartupWindow, TheRunningGameShowsTheGeneratedWorldPannedAndZoomedByRealInp
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // The right arrow held pans east; the map moves under the camera.
   ASSERT_EQ(std::system("xdotool keydown Right && sleep 2 && xdotool keyup Right"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // A loaded machine's frames come slowly: the release reaches a frame some time later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   SCameraLine const panned = LastCamera(game.Output());
   EXPECT_GT(panned.x, start.x + 5.0f) << game.Output();
   EXPECT_EQ(panned.y, start.y);
