@@ -1,5 +1,5 @@
 // The game's start, as the player waits for it: from starting the program to the first frame
-// of the stand-in screen, on the sample data and on the large generated world, with no intro
+// of the running game, on the sample data and on the large generated world, with no intro
 // movies. Each run is a fresh process over a copy of the data folder and a user data folder of
 // its own (the settings dialog off); the large world's first run builds its map caches, the
 // later ones read them. Run under xvfb-run. The timing lines are the seconds at which each
@@ -69,7 +69,7 @@ fs::path PrepareFolder(fs::path const& folder, bool largeWorld)
 
 struct SStart
 {
-  double seconds = -1;                     // to the stand-in's first frame; -1: not reached
+  double seconds = -1;                     // to the running game's first frame; -1: not reached
   std::vector<std::string> timing;         // "<seconds> <load text line>"
 };
 
@@ -110,9 +110,9 @@ SStart RunOnce(fs::path const& folder, fs::path const& user)
     for (size_t end; (end = text.find('\n', seen)) != std::string::npos; seen = end + 1)
     {
       std::string const line = text.substr(seen, end - seen);
-      if (line.rfind("load text: ", 0) == 0 || line.rfind("standin: ", 0) == 0)
+      if (line.rfind("load text: ", 0) == 0 || line.rfind("ingame: first frame", 0) == 0)
         result.timing.push_back(std::to_string(now) + " " + line);
-      if (line == "standin: first frame")
+      if (line.rfind("ingame: first frame", 0) == 0)
         result.seconds = now;
     }
     if (result.seconds >= 0 || waitpid(pid, nullptr, WNOHANG) == pid)
@@ -132,7 +132,7 @@ void Run(benchmark::State& state, char const* name, fs::path const& folder, fs::
     last = RunOnce(folder, user);
     if (last.seconds < 0)
     {
-      state.SkipWithError("the stand-in's first frame was not reached");
+      state.SkipWithError("the running game's first frame was not reached");
       return;
     }
     state.SetIterationTime(last.seconds);

@@ -277,6 +277,13 @@ Bytes FlatTga(uint32_t r, uint32_t g, uint32_t bl) {
   return b;
 }
 
+// 32-bit 64 x 16, top row first, one opaque colour: a panel stretched over its window.
+Bytes FlatPanel(uint32_t r, uint32_t g, uint32_t bl) {
+  Bytes b = TgaHeader(2, 64, 16, 32, 0x28);
+  for (int i = 0; i < 64 * 16; ++i) U8(b, bl), U8(b, g), U8(b, r), U8(b, 255);
+  return b;
+}
+
 // 32-bit w x h, top row first, each texel from the function (red, green, blue, alpha).
 template <class F>
 Bytes PatternTga(int w, int h, F const& texel) {
@@ -472,7 +479,15 @@ int main(int argc, char** argv) {
   const std::string interface = std::string(argc > 1 ? argv[1] : "data") + "/gfx/interface/";
   const File interfaceFiles[] = {{"tile_64x32.tga", Tile64x32()}, {"button_2frames.tga", Button2Frames()},
                                  {"button_4frames.tga", Button4Frames()},
-                                 {"checkbox_4frames.tga", CheckBox4Frames()}, {"icon_3frames.tga", Icon3Frames()}};
+                                 {"checkbox_4frames.tga", CheckBox4Frames()}, {"icon_3frames.tga", Icon3Frames()},
+                                 // The running game's panels, one flat colour each so that a
+                                 // screenshot tells them from the map and from each other.
+                                 {"ingame_topbar.tga", FlatPanel(150, 30, 120)},
+                                 {"ingame_menubar.tga", FlatPanel(170, 90, 200)},
+                                 {"ingame_log.tga", FlatPanel(90, 200, 200)},
+                                 {"ingame_pause.tga", FlatPanel(240, 240, 240)},
+                                 {"ingame_minimap.tga", FlatPanel(20, 40, 90)},
+                                 {"ingame_dialog.tga", FlatPanel(110, 70, 40)}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

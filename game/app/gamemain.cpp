@@ -52,6 +52,7 @@ CLogCategory* volatile g_GameLogCategories[] = {&GameSetup, &GameAI, &GameGame, 
 CApplication* _pApplication = nullptr;
 CD3dGraphicsProbe* _pProbe = nullptr;
 std::string g_DataFolder;
+SLaunchOptions g_LaunchOptions;
 
 void Box(char const* text, char const* caption)
 {
@@ -226,6 +227,7 @@ int WinMain()
     EndProcess(1);
   }
   _pApplication = application;
+  application->SetLaunchOptions(g_LaunchOptions);
   InitApplication(*application);
   return 0;
 }
@@ -288,12 +290,19 @@ Windows::LRESULT gameWindProc(Windows::HWND window, Windows::UINT message, Windo
 int GameMain(int argc, char** argv)
 {
   (void)g_GameLogCategories[0];
-  if (argc > 2 || (argc == 2 && argv[1][0] == '-'))
+  std::string folder, error;
+  if (!g_LaunchOptions.Parse(argc, argv, folder, error))
   {
-    std::fprintf(stderr, "usage: grandstrategy [data folder]\n");
+    std::fprintf(stderr,
+                 "grandstrategy: %s\nusage: grandstrategy [--new-game Y.M.D TAG] [--speed S] [--frames N] "
+                 "[--screenshot FILE] [--positions] [data folder]\n",
+                 error.c_str());
     return 2;
   }
-  g_DataFolder = std::filesystem::absolute(argc == 2 ? argv[1] : GAME_DEFAULT_FOLDER).string();
+  g_DataFolder = std::filesystem::absolute(!folder.empty() ? folder : std::string(GAME_DEFAULT_FOLDER)).string();
+  // A screenshot's name is the caller's, before the game enters its data folder.
+  if (!g_LaunchOptions.screenshot.empty())
+    g_LaunchOptions.screenshot = std::filesystem::absolute(g_LaunchOptions.screenshot).string();
   Halvik::setDataFolderPath(g_DataFolder.c_str());
   if (GAME_PREFERENCES[0] != 0)
     Halvik::Prefs::me().setDefaultsFilename(GAME_PREFERENCES);

@@ -12,6 +12,9 @@
 // the start shows its message box and ends the process with status 1; cancelling the dialog
 // ends it with 0.
 //
-//   grandstrategy [data folder]
+//   grandstrategy [--new-game Y.M.D TAG] [--speed S] [--frames N] [--screenshot FILE]
+//                 [--positions] [data folder]
+//
+// Without --new-game the game starts on the first bookmark with its first country.
 
 int GameMain(int argc, char** argv);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -27,8 +28,10 @@
 #include "engine/gui/gui.h"
 #include "game/ingame/qrvgui.h"
 #include "engine/session/session.h"
-#include "game/app/standinidler.h"
+#include "game/app/launchgame.h"
+#include "game/ingame/ingameidler.h"
 #include "game/worldmap/graphicalmap.h"
+#include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/map.h"
 #include "game/map/mapcachefolder.h"
@@ -236,15 +239,48 @@ void CQRVApplication::Init()
   m_pGraphics->LoadFlagTextures();
   TimingLine("Loading Flags <");
 
-  // 21. The start date and the history up to it.
-  ApplyHistoryToStart();
+  // 21. The launch date and the history up to it.
+  CQRVDate date{CString(START_DATE)};
+  CCountryTag country;
+  ChooseLaunch(date, country);
+  ApplyHistoryTo(date);
 
-  // 22. The first idler, installed in the first main-loop pass.
-  SetIdler(std::make_unique<CStandInIdler>(this));
+  // 22. The game launched (the first bookmark and its first country unless the command line
+  // names others) and its idler, installed in the first main-loop pass. The drawn map comes
+  // first: the idler's camera and display window are the map's.
+  InitMap();
+  Launch(date, country);
   TimingLine("Idler Initialised <");
 
   // 23. The data checksum. (The bookmarks were read with the rules after the map.)
   CalculateChecksum();
+}
+
+void CQRVApplication::ChooseLaunch(CQRVDate& date, CCountryTag& country) const
+{
+  FirstBookmark(date, country);
+  if (!m_LaunchOptions.date.empty())
+    date.SetFromString(CString(m_LaunchOptions.date.c_str()));
+  CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
+  if (!m_LaunchOptions.country.empty())
+    country = countries->GetTag(CString(m_LaunchOptions.country.c_str()));
+  // A world without bookmarks starts with its first real country.
+  else if (!country.IsCountry())
+    for (int index = 1; index < countries->GetNumberOfCountries() && !country.IsCountry(); ++index)
+      if (CCountry const* candidate = countries->FindCountry(index); candidate != nullptr && candidate->GetTag().IsReal())
+        country = candidate->GetTag();
+}
+
+void CQRVApplication::Launch(CQRVDate const& date, CCountryTag const& country)
+{
+  // The seed of a game alone; the setup log names it, so that a run can be replayed headless.
+  int const seed = static_cast<int>(std::time(nullptr) & 0x7fffffff);
+  Log(__FILE__, __LINE__, LOG_SETUP) << "Launching " << date.GetQrvString() << " " << country.GetTag() << " seed "
+                                     << seed << std::endl;
+  CString error;
+  if (!LaunchGame(*this, date, country, seed, error))
+    throw CException(__LINE__, CString(__FILE__), CString("The game cannot start: ") + error);
+  SetIdler(std::unique_ptr<CIdler>(CreateInGameIdler(*this)));
 }
 
 void CQRVApplication::LoadInterface()
@@ -286,11 +322,11 @@ void CQRVApplication::LoadDatabases()
   TimingLine("Loading History Database <");
 }
 
-void CQRVApplication::ApplyHistoryToStart()
+void CQRVApplication::ApplyHistoryTo(CQRVDate const& date)
 {
   // The game's counters started again before the history was read: its people keep their
   // numbers, and those made later count on from them.
-  CHistoryDataBase::AccessInstance()->ApplyUpTo(CQRVDate(CString(START_DATE)));
+  CHistoryDataBase::AccessInstance()->ApplyUpTo(date);
 }
 
 void CQRVApplication::InitMap()
@@ -373,6 +409,11 @@ void CQRVApplication::DeleteGameVariables()
 
 void CQRVApplication::ResetGame(bool clearHumans)
 {
+  ResetGame(clearHumans, CQRVDate(CString(START_DATE)));
+}
+
+void CQRVApplication::ResetGame(bool clearHumans, CQRVDate const& date)
+{
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.Clear();
   if (clearHumans)
@@ -382,5 +423,5 @@ void CQRVApplication::ResetGame(bool clearHumans)
   CHistoryDataBase* history = CHistoryDataBase::AccessInstance();
   history->DestroyDatabase();
   history->LoadDatabase();
-  ApplyHistoryToStart();
+  ApplyHistoryTo(date);
 }

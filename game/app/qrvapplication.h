@@ -16,11 +16,14 @@
 
 #include "engine/foundation/string.h"
 #include "engine/frame/application.h"
+#include "game/app/launchoptions.h"
 
 class CClock;
 class CGui;
 class CMap;
 class CQRVGraphicalMap;
+class CCountryTag;
+class CQRVDate;
 class CQRVGraphics;
 class CQRVMapCache;
 class CSession;
@@ -82,8 +85,14 @@ public:
   // The game back at its start: cleared state, history read again and applied to the start
   // date; clearHumans hands every country back to the computer.
   void ResetGame(bool clearHumans);
+  // The same with the history applied up to the date instead of the start date.
+  void ResetGame(bool clearHumans, CQRVDate const& date);
   // The numbering of historical people and starting units begins again.
   void DeleteGameVariables();
+
+  // The command line's game and smoke options; set before Init.
+  void SetLaunchOptions(SLaunchOptions const& options) { m_LaunchOptions = options; }
+  SLaunchOptions const& GetLaunchOptions() const { return m_LaunchOptions; }
 
   // The localised text of the key drawn as the loading screen's next frame.
   void ShowLoadText(char const* key, bool nextScreen);
@@ -92,8 +101,13 @@ private:
   // The timing line "label + seconds since the last point + >"; the clock's time becomes the
   // next point.
   void TimingLine(char const* label);
-  // The start date set and the history applied from the beginning of time up to it.
-  void ApplyHistoryToStart();
+  // The game the launch options name: the first bookmark's date and first country unless they
+  // name others.
+  void ChooseLaunch(CQRVDate& date, CCountryTag& country) const;
+  // The game posted and started, and its idler set.
+  void Launch(CQRVDate const& date, CCountryTag const& country);
+  // The date set and the history applied from the beginning of time up to it.
+  void ApplyHistoryTo(CQRVDate const& date);
 
   std::unique_ptr<CQRVGraphics> m_pGraphics;
   std::unique_ptr<CGui> m_pGui;
@@ -110,4 +124,5 @@ private:
   bool m_bCountriesLoaded = false;
   bool m_bRulesLoaded = false;
   double m_fTimingPoint = 0.0;
+  SLaunchOptions m_LaunchOptions;
 };

@@ -7,6 +7,7 @@
 #include "engine/graphics/displaywindow.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
+#include "engine/gui/buttonobserver.h"
 #include "engine/gui/fixedwindow.h"
 #include "game/app/qrvapplication.h"
 #include "game/ingame/qrvgui.h"
@@ -178,9 +179,8 @@ void CInGameIdler::AddMapText(CProvince const* province, CString const& text)
   m_MapTexts.push_back(rising);
 }
 
-void CInGameIdler::Idle()
+void CInGameIdler::AdvanceMapTexts()
 {
-  CQRVWindowIdler::Idle();
   double const now = m_pClock != nullptr ? m_pClock->GetTime() : 0.0;
   float const step = m_fLastMapTextTime < 0.0 ? 0.0f : static_cast<float>(now - m_fLastMapTextTime);
   m_fLastMapTextTime = now;

@@ -5,7 +5,17 @@
 // reaches the screen through it. The screens its constructor builds (the alert bar, the go-to
 // box, the war overview, the right-click menu) live until the idler goes; the rest of the
 // interface is made and freed with its device objects.
+//
+// RestoreDeviceObjects completes the start once the idler is installed: the idler's clocks, the
+// camera over the player's capital, the map's display window, the tooltip box and the game's
+// windows (top bar, menu bar with the message log, the pause texts, the in-game menu, the end
+// of time dialog and the hidden screens), then marks the game started, paused, with every
+// province to redraw and, alone, the session connected. Idle is one frame: the session, the
+// updateables, the end date, the autosave, the map refresh, the input, the calendar, the
+// computer opponents, the discovery announcement, the pause display, the camera, the tooltip,
+// the drawing and the music.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +38,8 @@ class CQRVCamera;
 class CQRVGraphicalMap;
 class CQRVGraphics;
 class CWarOverview;
+template <class T>
+class CButtonObserverGlue;
 
 class CInGameIdler : public CQRVWindowIdler, public CLostDeviceInterface
 {
@@ -42,6 +54,8 @@ public:
   // Frees the interface in its order: the display window, the game's windows, the tooltip box
   // and the updateables, and marks the game no longer started, last.
   void FreeDeviceObjects() override;
+  void RestoreDeviceObjects() override;
+  void Idle() override;
   void QueueInput(CInputEvent const& event) override { m_InputQueue.Append(event); }
 
   CGraphicsSet& GetSet() override { return m_Set; }
@@ -53,12 +67,44 @@ public:
   CSession* GetSession() override;
   int GetMapMode() const override { return m_nMapMode; }
   bool IsPaused() override { return m_bPaused; }
-  // The base frame, then the message texts on the map rise and the finished ones go.
-  void Idle() override;
   // A message text rising from the province: the map's "MessageMapText" with the text,
   // attached to the province's object. Nothing without the type or the map.
   void AddMapText(CProvince const* province, CString const& text) override;
   std::vector<CAnimatedMapText*> const& GetMapTexts() const { return m_MapTexts; }
+  // A request (true) arms the autosave for one frame and writes it the next, on the host only;
+  // false cancels it.
+  void Autosave(bool start) override;
+  // The settings' autosave interval asks for an autosave at this month's turn.
+  void OnMonthlyUpdate() override;
+  void DetermineFogOfWar() override {}
+
+  // The speed buttons of the top bar: pause toggles, the others step the speed within 0 .. 4.
+  void PauseGameSpeed();
+  void IncreaseGameSpeed();
+  void DecreaseGameSpeed();
+  // The end of the frame quits the program.
+  void DoQuit() { m_bQuitRequested = true; }
+
+  // Frames drawn since the interface was built.
+  int GetFramesDrawn() const { return m_nFramesDrawn; }
+  CFixedWindow* GetTopBar() const { return m_pTopBar; }
+  CFixedWindow* GetMenuBar() const { return m_pMenuBar; }
+  CFixedWindow* GetEndgameDialog() const { return m_pEndgameDialog; }
+  float GetPreviousTickTime() const { return m_fPreviousTickTime; }
+  bool IsAutosaveArmed() const { return m_bAutosaveArmed; }
+  bool IsAutosaveRequested() const { return m_bAutosaveRequested; }
+  // The reset countdown: frames left without input after a device reset.
+  static int GetResetCountdown() { return s_nResetCountdown; }
+  // The music track played last (-1 before the first in-game frame of the run).
+  static int GetPreviousTrack() { return s_nPreviousTrack; }
+  // The file of a music track 0 .. 20.
+  static char const* GetTrackFile(int track);
+  // The track after the previous one for the clock's whole seconds, skipping the previous track
+  // and those that failed to load; -1 when every track failed.
+  static int NextTrack(long long seconds, int previous, uint32_t failedTracks);
+  // The autosave written now: the new file completed before the old one becomes the backup.
+  // False when the new file could not be written (both files then stay as they were).
+  static bool WriteAutosave(CString const& folder);
 
   CQRVGraphicalMap* GetGraphicalMap();
   // Replaces the game session; the old one is deleted.
@@ -78,6 +124,26 @@ protected:
   void SetClock(CClock* clock) { m_pClock.reset(clock); }
 
 private:
+  // The game's windows and their glue.
+  void BuildInterface();
+  // The message texts on the map rise and the finished ones go.
+  void AdvanceMapTexts();
+  void Render();
+  void MaintainAutosave();
+  void RefreshMap();
+  void AnnounceDiscoveries();
+  void ShowPause();
+  void PlayMusic();
+  // What the command line asked for (speed, frames, screenshot, positions).
+  void RunSmokeOptions();
+  void WritePositions();
+  // "ingame: camera X Y height H" once per move, for the window tests.
+  void ReportCamera();
+
+  static int s_nResetCountdown;
+  static int s_nPreviousTrack;
+  static uint32_t s_nFailedTracks;  // one bit per track that failed to load
+
   CQRVGraphics& m_Graphics;
   CQRVApplication& m_Application;
   CMultiplayerConfiguration m_Configuration;
@@ -99,6 +165,22 @@ private:
   CGuiObject* m_pPauseText = nullptr;
   CGuiObject* m_pPauseText2 = nullptr;
   CGuiObject* m_pPauseBackground = nullptr;
+  CFixedWindow* m_pEndgameDialog = nullptr;
+  CFixedWindow* m_pRequestIconsWindow = nullptr;
+  CFixedWindow* m_pMultiUnitPanel = nullptr;
+  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pSpeedUpGlue, m_pSpeedDownGlue, m_pPauseGlue, m_pQuitGlue;
+  std::unique_ptr<CClock> m_pFrameClock;
+  float m_fPreviousClockTime = -1.0f;
+  float m_fPreviousTickTime = 0.0f;
+  double m_fStartTime = 0.0;
+  bool m_bAutosaveRequested = false, m_bAutosaveArmed = false;
+  bool m_bDeviceUsable = true, m_bRememberedPanLock = false;
+  bool m_bQuitRequested = false, m_bResignRequested = false;
+  bool m_bInterfaceBuilt = false;
+  int m_nFramesDrawn = 0;
+  int m_nFrames = 0;
+  long long m_nShownDay = -1;  // the day of the last date line written
+  CVector3<float> m_ReportedCamera{-1.0f, -1.0f, -1.0f};
   // Made by the constructor, for the idler's whole life.
   std::unique_ptr<CAlertManager> m_pAlertManager;
   std::unique_ptr<CGotoBox> m_pGotoBox;

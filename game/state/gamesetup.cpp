@@ -141,4 +141,8 @@ void CGameState::SetUpGame(bool newGame)
   // The pool starts empty in every game and fills once as play begins.
   CMercenaryGenerator::AccessInstance()->Clear();
   CMercenaryGenerator::AccessInstance()->Update();
+  VerifyIntegrity();
+  // A new game has its events' candidates from the first day.
+  if (newGame)
+    EventsMonthlyUpdate();
 }

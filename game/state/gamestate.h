@@ -256,7 +256,8 @@ public:
   // cut off (new) or luck taken from the humans (saved), cores, capital, triggered modifiers,
   // the modifier and the manpower, and for a new game the generated attributes of countries
   // without history. Last the provinces' modifiers, the player's terra incognita, and every
-  // country's knowledge and modifier again.
+  // country's knowledge and modifier again; the integrity check, and a new game's first
+  // monthly pass of the events (their candidates from the first day).
   void SetUpGame(bool newGame);
   CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
   void RefreshKnowledge();

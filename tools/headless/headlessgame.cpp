@@ -307,7 +307,7 @@ CHeadlessGame::~CHeadlessGame()
   CLogger::SetInstance(nullptr);
 }
 
-void CHeadlessGame::StartEvents(bool newGame)
+void CHeadlessGame::StartEvents()
 {
   // The computer opponents' option roll: from the seed and the synchronised draw count, so two
   // runs of one seed pick alike.
@@ -329,9 +329,6 @@ void CHeadlessGame::StartEvents(bool newGame)
                         (option < 0 ? std::string("fired") : "option " + std::to_string(option)) + " " +
                         CCurrentGameState::AccessInstance().GetDate().GetQrvString().GetStdString());
   });
-  // A new game has its candidates from the first day.
-  if (newGame)
-    events->ProcessMonthly();
 }
 
 std::vector<std::string> const& CHeadlessGame::Journal() const
@@ -473,9 +470,8 @@ bool CHeadlessGame::Start()
   state.SetGamespeed(CGameState::MAX_SPEED);
   // As the in-game idler does when it is made: inside the game's own stretch of draws.
   CRandom::SetForBidden(false);
+  StartEvents();
   state.SetUpGame(m_Options.load.empty());
-  state.VerifyIntegrity();
-  StartEvents(m_Options.load.empty());
   CRandom::SetForBidden(true);
   return PostScript();
 }

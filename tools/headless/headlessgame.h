@@ -137,8 +137,8 @@ public:
   // What the idler asks of the game when the setup commands execute.
   void OnBookmark(CQRVDate const& date);
   void BeginGame();
-  // The events' option seed and journal lines; a new game's first candidates.
-  void StartEvents(bool newGame);
+  // The events' option seed and journal lines, before the start's first monthly pass.
+  void StartEvents();
 
 private:
   // The session of the mode: local, hosting (listening) or joining (not yet connected).

@@ -279,9 +279,8 @@ void CHeadlessGame::BeginGame()
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(state.GetGraphicsOwner());
   state.SetGamespeed(CGameState::MAX_SPEED);
+  StartEvents();
   state.SetUpGame(!state.IsSaveGame());
-  state.VerifyIntegrity();
-  StartEvents(!state.IsSaveGame());
   m_bStarted = true;
   m_nStartDay = state.GetDate().GetJulianDay();
   m_StartCountries.clear();

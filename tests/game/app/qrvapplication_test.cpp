@@ -1,7 +1,6 @@
 // The game's application without a window: the databases, the world and the history of a
 // copy of the sample data in the start-up order, the game brought back to its start with or
-// without its human players, the sound switch of the settings, and the stand-in idler's frame
-// drawing no random number and changing nothing.
+// without its human players or to another date, and the sound switch of the settings.
 #include "game/app/qrvapplication.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@
 #include "engine/frame/platformsystem.h"
 #include "engine/frame/settings.h"
 #include "engine/session/commandfactory.h"
-#include "game/app/standinidler.h"
 #include "game/country/country.h"
 #include "game/map/map.h"
 #include "game/state/commandinit.h"
@@ -104,22 +102,11 @@ TEST_F(Application, ResetKeepsOrDropsTheHumansAndGoesBackToTheStart)
     EXPECT_EQ(state.GetHumans().GetSize(), c.humans) << c.clearHumans;
     EXPECT_EQ(state.GetDate().GetQrvString(), CString("1453.5.30")) << c.clearHumans;
   }
+  // A launch at another date applies the history up to that date.
+  sApplication->ResetGame(true, CQRVDate(CString("1500.1.1")));
+  EXPECT_EQ(state.GetDate().GetQrvString(), CString("1500.1.1"));
+  sApplication->ResetGame(true);
   state.ClearHumans();
-}
-
-TEST_F(Application, TheStandInsFrameDrawsNothingFromTheGeneratorAndChangesNoState)
-{
-  CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  uint32_t const digest = GameStateDigest(state);
-  int32_t const draws = CSystem::_nRandomCount;
-  CStandInIdler idler(sApplication);
-  idler.RestoreDeviceObjects();
-  for (int i = 0; i < 5; ++i)
-    idler.Idle();
-  EXPECT_EQ(CSystem::_nRandomCount, draws);
-  EXPECT_EQ(GameStateDigest(state), digest);
-  EXPECT_TRUE(CRandom::IsForbidden()) << "the generator is shut again after the session's update";
-  EXPECT_EQ(idler.GetSummary().rfind("1453.5.30 provinces 10 countries ", 0), 0u) << idler.GetSummary();
 }
 
 TEST_F(Application, SoundIsOffOnlyBelowTheBound)

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +34,16 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/textbox.h"
 #include "engine/session/commandfactory.h"
+#include "game/app/launchgame.h"
 #include "game/app/qrvapplication.h"
+#include "engine/gui/button.h"
+#include "engine/session/session.h"
+#include "engine/frame/version.h"
+#include "game/messages/message.h"
+#include "game/messages/messagetype.h"
+#include "game/state/savegame.h"
 #include "game/country/country.h"
+#include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
@@ -196,7 +206,7 @@ protected:
     ASSERT_NE(sWindow, nullptr);
     sGraphicsSettings = new CTestSettings();
     sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx"})
+    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGraphics->Read(reader);
@@ -601,3 +611,258 @@ TEST_F(InGame, ASavedGameKeepsItsLuckyCountries)
   EXPECT_EQ(state.GetGraphicsOwner(), &idler);
 }
 } // namespace
+
+namespace
+{
+// The running game's idler with a clock the test steps and the message log's lines kept.
+class CSteppedInGameIdler : public CInGameIdler
+{
+public:
+  using CInGameIdler::CInGameIdler;
+  void RestoreDeviceObjects() override
+  {
+    CInGameIdler::RestoreDeviceObjects();
+    clock = new CSteppedClock;
+    SetClock(clock);
+  }
+  void LogMessage(CMessage const& message) override
+  {
+    std::string line = message.GetType()->GetName().GetStdString();
+    for (CMessageValue const& value : message.GetValues())
+      line += " " + value.GetName().GetStdString() + "=" + value.GetValue().GetStdString();
+    logged.push_back(line);
+  }
+  CSteppedClock* clock = nullptr;  // the idler's
+  std::vector<std::string> logged;
+};
+
+std::string ReadFile(fs::path const& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+// A game launched by its setup orders on the local session starts as the headless game set up
+// by the same orders.
+TEST_F(InGame, TheLaunchedGameAndTheHeadlessPlayerStartGiveOneDigest)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CString error;
+  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
+                         CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
+      << error.GetStdString();
+  EXPECT_EQ(sApplication->GetSession()->GetName(), CString("Launch"));
+  EXPECT_EQ(state.GetPlayer(), CCountryDataBase::AccessInstance()->GetTag(CString("VAR")));
+  CMultiplayerConfiguration configuration;
+  auto idler = std::make_unique<CInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
+  char window[96];
+  std::snprintf(window, sizeof window, "start date %s seed 1 draws %d digest %08x",
+                state.GetDate().GetQrvString().GetCharPtr(), static_cast<int>(CSystem::_nRandomCount),
+                GameStateDigest(state));
+  std::string const command = std::string(TEST_BINARY_DIR) +
+                              "/tools/headlessgame --player VAR --start 1500.1.1 --seed 1 --days 0 '" +
+                              (sFolder / "data").string() + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+    output += buffer;
+  ASSERT_EQ(pclose(pipe), 0) << output;
+  EXPECT_NE(output.find(window), std::string::npos) << window << "\n" << output;
+
+  // An unknown country launches nothing.
+  idler.reset();
+  EXPECT_FALSE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), CCountryTag(), 1, error));
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+// The first frame finds the game paused with the whole map to redraw; the calendar runs only
+// unpaused and banks no time while paused; after the calendar's last year the end of time
+// dialog shows and the game stays paused.
+TEST_F(InGame, TheFramesRunTheCalendarOnlyUnpausedAndNotPastItsLastYear)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  EXPECT_TRUE(idler.IsPaused());
+  EXPECT_TRUE(state.HasGameStarted());
+  EXPECT_EQ(idler.NeedsUpdate(), 0x17u);
+  EXPECT_EQ(idler.GetNeedsUpdateProvinces(), std::deque<int>{-1});
+  ASSERT_NE(idler.GetTopBar(), nullptr);
+  ASSERT_NE(idler.GetMenuBar(), nullptr);
+  EXPECT_TRUE(idler.GetTopBar()->IsVisible());
+  EXPECT_TRUE(idler.GetMenuBar()->IsVisible());
+  ASSERT_NE(idler.GetMenuBar()->GetSubWindow(CString("messagelog_window")), nullptr);
+  EXPECT_TRUE(idler.GetMenuBar()->GetSubWindow(CString("messagelog_window"))->IsVisible()) << "the log is open";
+  EXPECT_FALSE(idler.GetMenuBar()->GetSubWindow(CString("chat_window"))->IsVisible());
+  ASSERT_NE(idler.GetEndgameDialog(), nullptr);
+  EXPECT_FALSE(idler.GetEndgameDialog()->IsVisible());
+  // Alone, the speed buttons work.
+  EXPECT_NE(idler.GetTopBar()->GetButton(CString("button_speedup"))->GetState(), BUTTON_DISABLED);
+
+  CQRVDate const start = state.GetDate();
+  idler.clock->now = 5.0;
+  idler.Idle();
+  EXPECT_EQ(idler.NeedsUpdate(), 0u) << "the first frame's refresh empties the mask";
+  EXPECT_TRUE(idler.GetNeedsUpdateProvinces().empty());
+  EXPECT_EQ(state.GetDate(), start) << "paused: no tick";
+  EXPECT_EQ(idler.GetPreviousTickTime(), 5.0f) << "the tick time follows the clock while paused";
+
+  idler.PauseGameSpeed();
+  state.SetGamespeed(CGameState::MAX_SPEED);
+  for (int frame = 0; frame < 20; ++frame)
+  {
+    idler.clock->now += 0.5;
+    idler.Idle();
+  }
+  EXPECT_GT(state.GetDate().GetJulianDay(), start.GetJulianDay()) << "unpaused, the days go by";
+  EXPECT_LT(state.GetDayAccumulator(), CGameState::GetSecondsPerDay(CGameState::MAX_SPEED) + 0.5f) << "no banked time";
+
+  state.SetDate(CQRVDate(CString("1822.1.1")));
+  idler.clock->now += 0.5;
+  idler.Idle();
+  EXPECT_TRUE(idler.GetEndgameDialog()->IsVisible());
+  EXPECT_TRUE(idler.IsPaused());
+  idler.PauseGameSpeed();
+  idler.clock->now += 5.0;
+  idler.Idle();
+  EXPECT_TRUE(idler.IsPaused()) << "nothing resumes after the last year";
+  EXPECT_EQ(state.GetDate(), CQRVDate(CString("1822.1.1")));
+  idler.FreeDeviceObjects();
+}
+
+// An autosave arms in one frame and is written in the next; the old file becomes the backup
+// only once the new one stands; a failed write keeps both files and tells the player.
+TEST_F(InGame, AnAutosaveIsWrittenTheFrameAfterItsRequestAndKeepsTheOldOneUntilTheNewStands)
+{
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  fs::path const folder = sFolder / "data" / "save games";
+  fs::remove(folder / "autosave.qrv");
+  fs::remove(folder / "oldautosave.qrv");
+
+  idler.Autosave(true);
+  idler.Idle();
+  EXPECT_TRUE(idler.IsAutosaveArmed());
+  EXPECT_FALSE(fs::exists(folder / "autosave.qrv")) << "the request only arms";
+  idler.Idle();
+  EXPECT_FALSE(idler.IsAutosaveRequested());
+  ASSERT_TRUE(fs::exists(folder / "autosave.qrv")) << "written without an old autosave";
+  EXPECT_FALSE(fs::exists(folder / "oldautosave.qrv"));
+  std::string const first = ReadFile(folder / "autosave.qrv");
+  EXPECT_NE(first.find("date"), std::string::npos);
+
+  // The second autosave keeps the first as the backup.
+  CCurrentGameState::AccessInstance().SetDate(CQRVDate(CString("1501.2.3")));
+  ASSERT_TRUE(CInGameIdler::WriteAutosave(CSaveGame::GetSaveFolder()));
+  EXPECT_EQ(ReadFile(folder / "oldautosave.qrv"), first);
+  std::string const second = ReadFile(folder / "autosave.qrv");
+  EXPECT_NE(second, first);
+
+  // A write that cannot complete leaves both files as they were and opens the notice.
+  fs::create_directories(folder / "autosave.qrv.tmp");
+  size_t const dialogs = idler.GetUpdateables().GetSize();
+  idler.Autosave(true);
+  idler.Idle();
+  idler.Idle();
+  EXPECT_EQ(ReadFile(folder / "autosave.qrv"), second);
+  EXPECT_EQ(ReadFile(folder / "oldautosave.qrv"), first);
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), dialogs + 1) << "SAVE_FAILED";
+  fs::remove_all(folder / "autosave.qrv.tmp");
+  idler.FreeDeviceObjects();
+}
+
+// A client's speed buttons are disabled and it never writes an autosave: it only arms it.
+TEST_F(InGame, AClientNeitherStepsTheSpeedNorWritesTheAutosave)
+{
+  sApplication->SetNewSession(new CSession(CString("client"), CString("127.0.0.1"), SESSION_BASIC_CLIENT, 1632, 0, 0,
+                                           0, CVersion()));
+  ASSERT_FALSE(sApplication->GetSession()->IsHost());
+  fs::path const folder = sFolder / "data" / "save games";
+  fs::remove(folder / "autosave.qrv");
+  {
+    CMultiplayerConfiguration configuration;
+    CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, true, configuration);
+    idler.InitInput(&mouse, nullptr);
+    idler.RestoreDeviceObjects();
+    for (char const* name : {"button_speedup", "button_speeddown"})
+      EXPECT_EQ(idler.GetTopBar()->GetButton(CString(name))->GetState(), BUTTON_DISABLED) << name;
+    idler.Autosave(true);
+    for (int frame = 0; frame < 3; ++frame)
+      idler.Idle();
+    EXPECT_TRUE(idler.IsAutosaveArmed());
+    EXPECT_FALSE(fs::exists(folder / "autosave.qrv"));
+    idler.FreeDeviceObjects();
+  }
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+// After a device reset no input reaches the game for ten frames; a discovery of 25 provinces
+// is one message naming the first 20.
+TEST_F(InGame, AResetSilencesTenFramesAndADiscoveryIsOneMessage)
+{
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  sGraphics->SetResetOccured(true);
+  std::vector<int> countdown;
+  for (int frame = 0; frame < 11; ++frame)
+  {
+    idler.Idle();
+    countdown.push_back(CInGameIdler::GetResetCountdown());
+  }
+  EXPECT_EQ(countdown, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0}));
+  EXPECT_FALSE(sGraphics->HasResetOccured());
+
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  std::vector<int> ids;
+  for (int id = 1; id < state.GetMaxNumberOfProvinces() && ids.size() < 25; ++id)
+    if (CProvince* province = state.GetProvince(id))
+      ids.push_back(id);
+  for (int i = 0; i < 25; ++i)
+    idler.AddDiscoveredProvince(state.GetProvince(ids[static_cast<size_t>(i) % ids.size()]));
+  idler.logged.clear();
+  idler.Idle();
+  EXPECT_TRUE(idler.GetDiscoverySpread().IsEmpty());
+  int announced = 0;
+  for (std::string const& line : idler.logged)
+    if (line.rfind("DISCOVERY_SPREAD", 0) == 0)
+    {
+      ++announced;
+      CList<CProvince*> twenty;
+      for (int i = 0; i < 20; ++i)
+        twenty.Append(state.GetProvince(ids[static_cast<size_t>(i) % ids.size()]));
+      EXPECT_NE(line.find("PROV=" + CCountry::GetProvinceList(twenty).GetStdString()), std::string::npos) << line;
+    }
+  EXPECT_EQ(announced, 1);
+  idler.FreeDeviceObjects();
+}
+
+TEST(Music, TheNextTrackIsNeverThePreviousNorOneThatFailed)
+{
+  struct
+  {
+    long long seconds;
+    int previous;
+    uint32_t failed;
+    int next;
+  } const cases[] = {
+      {5, -2, 0, 5},           {5, 5, 0, 6},         {20, 20, 0, 0},       {26, -2, 0, 5},
+      {5, 4, 1u << 5, 6},      {-1, -2, 0, 20},      {7, 7, 0x1fffff & ~(1u << 7), -1},
+      {3, -2, 0x1fffff, -1},
+  };
+  for (auto const& c : cases)
+    EXPECT_EQ(CInGameIdler::NextTrack(c.seconds, c.previous, c.failed), c.next) << c.seconds << " " << c.previous;
+  EXPECT_STREQ(CInGameIdler::GetTrackFile(6), CInGameIdler::GetTrackFile(8));
+  EXPECT_STREQ(CInGameIdler::GetTrackFile(14), CInGameIdler::GetTrackFile(16));
+  EXPECT_STREQ(CInGameIdler::GetTrackFile(20), "music\\somewhere.mp3");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A game launched without the menu: the history applied to the launch date, then the setup
+// orders posted on a local "Launch" session (the player, the player's country, the game-play
+// options, the seed and the start), then the running game's idler built over the started game.
+// The front end launches through the same idler builder.
+
+#include "engine/foundation/string.h"
+
+class CCountryTag;
+class CInGameIdler;
+class CQRVApplication;
+class CQRVDate;
+
+// The first bookmark of the bookmark database and its first country; false when there is none.
+bool FirstBookmark(CQRVDate& date, CCountryTag& country);
+
+// Replaces the application's session by a local "Launch" session, posts the setup orders on it
+// and runs it until the start order has executed. False (with the reason) when the country is
+// unknown or the game did not start.
+bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag const& country, int seed,
+                CString& error);
+
+// The running game's idler for the application's started game, alone (not multiplayer).
+CInGameIdler* CreateInGameIdler(CQRVApplication& application);

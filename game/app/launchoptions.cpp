@@ -1,0 +1,50 @@
+#include "game/app/launchoptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+bool ReadNumber(char const* text, int low, int high, int& value)
+{
+  char* end = nullptr;
+  long const number = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || number < low || number > high)
+    return false;
+  value = static_cast<int>(number);
+  return true;
+}
+} // namespace
+
+bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::string& error)
+{
+  for (int i = 1; i < argc; ++i)
+  {
+    std::string const option = argv[i];
+    bool const hasValue = i + 1 < argc;
+    if (option == "--new-game" && i + 2 < argc)
+    {
+      date = argv[++i];
+      country = argv[++i];
+    }
+    else if (option == "--speed" && hasValue)
+    {
+      if (!ReadNumber(argv[++i], 0, 4, speed))
+        return error = "--speed takes 0 to 4", false;
+    }
+    else if (option == "--frames" && hasValue)
+    {
+      if (!ReadNumber(argv[++i], 0, 100000000, frames))
+        return error = "--frames takes a count", false;
+    }
+    else if (option == "--screenshot" && hasValue)
+      screenshot = argv[++i];
+    else if (option == "--positions")
+      positions = true;
+    else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
+      return error = "unknown or incomplete option " + option, false;
+    else
+      dataFolder = option;
+  }
+  return true;
+}

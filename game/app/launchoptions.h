@@ -1,0 +1,22 @@
+#pragma once
+// What the program's command line asks of the start and of the running game: the game to
+// launch (a date and a country; empty for the first bookmark and its first country) and the
+// smoke options of the window tests: a speed to run at from the first frame, a number of
+// frames after which the game quits with status 0, a screenshot of the last frame and the
+// screen positions of the player's units and the provinces after the first frame.
+
+#include <string>
+
+struct SLaunchOptions
+{
+  std::string date;     // "Y.M.D"; empty: the first bookmark's
+  std::string country;  // a tag; empty: the first bookmark's first country
+  int speed = -1;       // 0 .. 4 unpaused from the first frame; -1: paused at the start
+  int frames = -1;      // quit after this many in-game frames; -1: never
+  std::string screenshot;
+  bool positions = false;
+
+  // Reads the options from the arguments that follow the program's name and the data folder
+  // (any order); false with a message for an unknown or incomplete option.
+  bool Parse(int argc, char** argv, std::string& dataFolder, std::string& error);
+};

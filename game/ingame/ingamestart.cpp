@@ -1,0 +1,233 @@
+// The in-game idler's second stage of the start, once it is installed: the clocks, the game
+// marked started and paused, the camera over the player's capital, the map's display window,
+// the tooltip box and the game's windows.
+#include <cstdio>
+
+#include "engine/foundation/log.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/frame/clock.h"
+#include "engine/frame/settings.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/gui/button.h"
+#include "engine/gui/buttonobserver.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/scrollbar.h"
+#include "engine/gui/standardlistbox.h"
+#include "engine/gui/textbox.h"
+#include "engine/session/session.h"
+#include "game/app/qrvapplication.h"
+#include "game/country/country.h"
+#include "game/ingame/ingameidler.h"
+#include "game/ingame/qrvgui.h"
+#include "game/map/map.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/messages/messagehandler.h"
+#include "game/country/mercenarypool.h"
+#include "game/state/gamestate.h"
+#include "game/worldmap/graphicalmap.h"
+#include "game/worldmap/qrvcamera.h"
+#include "game/worldmap/qrvgraphics.h"
+
+namespace
+{
+// The display window's projection.
+constexpr float FIELD_OF_VIEW = 0.785f;
+constexpr float NEAR_PLANE = 8.0f;
+constexpr float FAR_PLANE = 250.0f;
+// The map refresh of the first frame: owner, fog of war, discovery and winter level of every
+// province.
+constexpr unsigned int FIRST_FRAME_REFRESH = 0x17;
+
+CString Localised(char const* key)
+{
+  CString text(key);
+  if (CTextDatabase* texts = CTextDatabase::AccessInstance())
+    text = texts->CreateText(CString(key)).GetString(CSettings::AccessInstance()->GetTextFormatCondition());
+  return text;
+}
+
+void ShowLoad(CQRVGraphics& graphics, char const* key)
+{
+  graphics.ShowLoadText(Localised(key), true, false);
+}
+
+template <class T>
+T* Hidden(T* object)
+{
+  if (object != nullptr)
+    object->Hide();
+  return object;
+}
+} // namespace
+
+void CInGameIdler::RestoreDeviceObjects()
+{
+  // The idler's clock, from which the frames take their time.
+  CClock* clock = CSystem::AccessInstance()->CreateClock();
+  clock->Start();
+  SetClock(clock);
+  ShowLoad(m_Graphics, "LOAD_GFX");
+  ShowLoad(m_Graphics, "ADAPTING_HISTORY");
+
+  // The model's start steps ran with the construction; the game is now paused and its frame
+  // clock runs. The camera looks at the player's capital.
+  m_pFrameClock.reset(CSystem::AccessInstance()->CreateClock());
+  m_pFrameClock->Start();
+  m_bPaused = true;
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  if (CCountry* player = state.GetPlayer().IsCountry() ? state.GetPlayer().GetCountry() : nullptr)
+    if (CProvince* capital = state.GetProvince(player->GetCapital()))
+      if (CProvinceTemplate const* place = capital->GetTemplate())
+        m_pCamera->Set2dFocus(CVector2<float>(static_cast<float>(place->GetCenter().x),
+                                              static_cast<float>(place->GetCenter().y)));
+  m_pCamera->LockPan(false);
+  state.SetGameStarted(true);
+  CMercenaryGenerator::AccessInstance()->Update();
+
+  if (m_pDisplayWindow == nullptr)
+  {
+    CPoint<int> const screen = m_Graphics.GetResolution();
+    CCamera const& camera = m_pCamera->GetCamera();
+    m_pDisplayWindow = m_Graphics.CreateDisplayWindow(
+        CRect<unsigned short>(0, 0, static_cast<unsigned short>(screen.x), static_cast<unsigned short>(screen.y)),
+        camera.GetEye(), camera.GetTarget(), camera.GetUp(), false, FIELD_OF_VIEW,
+        static_cast<float>(screen.x) / static_cast<float>(screen.y), NEAR_PLANE, FAR_PLANE, true);
+  }
+  if (CQRVGraphicalMap* map = GetGraphicalMap())
+    map->SetDisplayWindow(m_pDisplayWindow);
+  CQRVWindowIdler::RestoreDeviceObjects();
+  m_fStartTime = GetClock()->GetTime();
+  m_fPreviousTickTime = 0.0f;
+
+  BuildInterface();
+
+  // Alone, the game's session connects; a network game's lobby comes with the network game.
+  if (!IsMultiplayer())
+    if (CSession* session = GetSession())
+      session->Connect(0);
+  if (!state.IsTutorial())
+    CMessageHandler::AccessInstance()->Enable();
+  ResetNeedsUpdate();
+  SetNeedsUpdate(FIRST_FRAME_REFRESH, -1);
+  m_bInterfaceBuilt = true;
+
+  SLaunchOptions const& options = m_Application.GetLaunchOptions();
+  if (options.speed >= 0)
+  {
+    state.SetGamespeed(options.speed);
+    m_bPaused = false;
+  }
+}
+
+void CInGameIdler::BuildInterface()
+{
+  CQRVGui& gui = GetGui();
+  using Glue = CButtonObserverGlue<CInGameIdler>;
+  auto plain = [this](void (CInGameIdler::*click)()) {
+    return std::make_unique<Glue>(*this, click, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  };
+  m_pPauseGlue = plain(&CInGameIdler::PauseGameSpeed);
+  m_pSpeedUpGlue = plain(&CInGameIdler::IncreaseGameSpeed);
+  m_pSpeedDownGlue = plain(&CInGameIdler::DecreaseGameSpeed);
+  m_pQuitGlue = plain(&CInGameIdler::DoQuit);
+  auto attach = [](CFixedWindow* window, char const* name, Glue* glue) {
+    if (window != nullptr)
+      if (TButton* button = window->GetButton(CString(name)))
+        button->Attach(glue);
+  };
+
+  // The pause texts over everything.
+  m_pPauseText = Hidden(gui.CreateTextBox(CString("PauseText")));
+  CTextBox* second = Hidden(gui.CreateTextBox(CString("PauseText_2")));
+  if (second != nullptr)
+    second->ChangeString(CString());
+  m_pPauseText2 = second;
+  m_pPauseBackground = Hidden(gui.CreateIcon(CString("pause_bg"), m_Set));
+  if (m_pPauseBackground != nullptr)
+    m_pPauseBackground->MoveToFront();
+  if (m_pPauseText != nullptr)
+    m_pPauseText->MoveToFront();
+  if (m_pPauseText2 != nullptr)
+    m_pPauseText2->MoveToFront();
+
+  m_pDomesticPanel = Hidden(gui.CreateFixedWindow(CString("domesticpanel"), m_Set));
+
+  // The top bar: the speed buttons work on the machine that hosts the game (or alone).
+  m_pTopBar = gui.CreateFixedWindow(CString("topbar"), m_Set);
+  if (m_pTopBar != nullptr)
+  {
+    m_pTopBar->Show();
+    attach(m_pTopBar, "button_pause", m_pPauseGlue.get());
+    CSession* session = GetSession();
+    bool const hosting = session != nullptr && session->IsHost();
+    for (char const* name : {"button_speedup", "button_speeddown"})
+      if (TButton* button = m_pTopBar->GetButton(CString(name)))
+      {
+        if (hosting)
+          button->Attach(std::string(name) == "button_speedup" ? m_pSpeedUpGlue.get() : m_pSpeedDownGlue.get());
+        else
+          button->Disable();
+      }
+  }
+
+  // The menu bar at the back, with the message log at its end.
+  m_pMenuBar = gui.CreateFixedWindow(CString("menubar"), m_Set);
+  CFixedWindow* log = nullptr;
+  if (m_pMenuBar != nullptr)
+  {
+    m_pMenuBar->Show();
+    m_pMenuBar->MoveToBack();
+    log = m_pMenuBar->GetSubWindow(CString("messagelog_window"));
+    if (log != nullptr)
+      if (CStandardlistbox* list = log->GetListbox(CString("messagelog")))
+        if (CScrollbar* bar = list->GetScrollbar())
+          bar->SetValue(1.0f, true);
+    for (int mode = 1; mode <= 6; ++mode)
+      if (TButton* button = m_pMenuBar->GetButton(CString(("mapmode_" + std::to_string(mode)).c_str())))
+        button->SetFrame(mode == 1 ? 2 : 1);
+    if (CTextBox* name = m_pMenuBar->GetTextBox(CString("mapmode_name")))
+      name->ChangeString(Localised("MAPMODE_TER"));
+  }
+
+  m_pMenu = Hidden(gui.CreateFixedWindow(CString("menu"), m_Set));
+  m_pMultiUnitPanel = Hidden(gui.CreateFixedWindow(CString("multi_unitpanel"), m_Set));
+  m_pMinimapBackground = gui.CreateIcon(CString("minimap_bg"), m_Set);
+  if (m_pMinimapBackground != nullptr)
+    m_pMinimapBackground->Show();
+
+  // The request icons stand on the message log.
+  m_pRequestIconsWindow = gui.CreateFixedWindow(CString("diplomessageicons_window"), m_Set);
+  if (m_pRequestIconsWindow != nullptr)
+  {
+    if (log != nullptr)
+    {
+      CVector2<short> const at = log->GetPositionAtScreen();
+      m_pRequestIconsWindow->MoveTo(
+          CVector2<short>(at.x, static_cast<short>(at.y - m_pRequestIconsWindow->GetSize().y)));
+    }
+    m_pRequestIconsWindow->Show();
+  }
+
+  // Shown once the calendar passes its last year.
+  m_pEndgameDialog = gui.CreateFixedWindow(CString("endgame_dialog"), m_Set);
+  if (m_pEndgameDialog != nullptr)
+  {
+    attach(m_pEndgameDialog, "quit_button", m_pQuitGlue.get());
+    if (CTextBox* headline = m_pEndgameDialog->GetTextBox(CString("headline")))
+      headline->ChangeString(Localised("ENDOFTIME_TITLE"));
+    if (CTextBox* body = m_pEndgameDialog->GetTextBox(CString("bodytext")))
+      body->ChangeString(Localised("ENDOFTIME_BODY"));
+    m_pEndgameDialog->Hide();
+  }
+  if (m_pMenuBar != nullptr)
+  {
+    if (TButton* open = m_pMenuBar->GetButton(CString("OPENbutton")))
+      open->Hide();
+    if (CFixedWindow* chat = m_pMenuBar->GetSubWindow(CString("chat_window")))
+      chat->Hide();
+    if (log != nullptr)
+      log->Show();
+  }
+}

@@ -1,0 +1,299 @@
+#pragma once
+// The game's program run on the virtual display over a copy of a data folder with a user data
+// folder of its own, and screenshots of the whole display read back: shared by the window
+// tests of the program.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace gamerun
+{
+namespace fs = std::filesystem;
+
+inline std::string const kGame = std::string(TEST_BINARY_DIR) + "/game/app/grandstrategy";
+
+inline std::string ReadAll(fs::path const& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+inline void WriteAll(fs::path const& path, std::string const& text)
+{
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string Replaced(std::string text, std::string const& from, std::string const& to)
+{
+  size_t const at = text.find(from);
+  if (at != std::string::npos)
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A screenshot of the whole virtual display (xwd's 24- or 32-bit TrueColor form).
+struct SScreenshot
+{
+  int width = 0, height = 0;
+  // Pixels within 12 of the colour in every channel.
+  int Count(int r, int g, int b) const
+  {
+    int count = 0;
+    for (size_t at = 0; at + 2 < rgb.size(); at += 3)
+      if (std::abs(rgb[at] - r) <= 12 && std::abs(rgb[at + 1] - g) <= 12 && std::abs(rgb[at + 2] - b) <= 12)
+        ++count;
+    return count;
+  }
+  // The rows and columns holding pixels within 12 of the colour; left > right when none.
+  struct SBox
+  {
+    int left, top, right, bottom;
+  };
+  SBox BoxOf(int r, int g, int b) const
+  {
+    SBox box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+      {
+        int const* p = &rgb[(size_t(y) * width + x) * 3];
+        if (std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12)
+          box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+      }
+    return box;
+  }
+  // Pixels that are the colour darkened by the map light (a factor of 0.7 to 1, within 6).
+  int CountLit(int r, int g, int b) const
+  {
+    int count = 0;
+    for (size_t at = 0; at + 2 < rgb.size(); at += 3)
+    {
+      double const k = (rgb[at] + rgb[at + 1] + rgb[at + 2]) / double(r + g + b);
+      if (k >= 0.7 && k <= 1.02 && std::abs(rgb[at] - k * r) <= 6 && std::abs(rgb[at + 1] - k * g) <= 6 &&
+          std::abs(rgb[at + 2] - k * b) <= 6)
+        ++count;
+    }
+    return count;
+  }
+  // Pixels that differ from the other screenshot's by more than 12 in a channel.
+  int Differing(SScreenshot const& other) const
+  {
+    int count = 0;
+    for (size_t at = 0; at + 2 < rgb.size() && at + 2 < other.rgb.size(); at += 3)
+      count += std::abs(rgb[at] - other.rgb[at]) > 12 || std::abs(rgb[at + 1] - other.rgb[at + 1]) > 12 ||
+               std::abs(rgb[at + 2] - other.rgb[at + 2]) > 12;
+    return count;
+  }
+  // Pixels above 200 in every channel among the rows top to bottom - 1 of the columns.
+  int CountWhite(int left, int top, int right, int bottom) const
+  {
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+      for (int x = std::max(left, 0); x <= std::min(right, width - 1); ++x)
+      {
+        int const* p = &rgb[(size_t(y) * width + x) * 3];
+        count += p[0] > 200 && p[1] > 200 && p[2] > 200;
+      }
+    return count;
+  }
+  std::vector<int> rgb;
+};
+
+inline uint32_t BigEndian(std::string const& bytes, size_t at)
+{
+  return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+         uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+inline SScreenshot TakeScreenshot(fs::path const& file)
+{
+  SScreenshot shot;
+  std::string const command = "xwd -root -silent > '" + file.string() + "'";
+  if (std::system(command.c_str()) != 0)
+    return shot;
+  std::string const bytes = ReadAll(file);
+  if (bytes.size() < 100)
+    return shot;
+  uint32_t const headerSize = BigEndian(bytes, 0), width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
+  uint32_t const byteOrder = BigEndian(bytes, 28), bitsPerPixel = BigEndian(bytes, 44);
+  uint32_t const bytesPerLine = BigEndian(bytes, 48), colours = BigEndian(bytes, 76);
+  size_t const offset = headerSize + 12 * size_t(colours);
+  uint32_t const step = bitsPerPixel / 8;
+  if (step < 3 || offset + size_t(bytesPerLine) * height > bytes.size())
+    return shot;
+  shot.width = int(width);
+  shot.height = int(height);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x)
+    {
+      size_t const at = offset + size_t(y) * bytesPerLine + size_t(x) * step;
+      uint8_t const b0 = uint8_t(bytes[at]), b1 = uint8_t(bytes[at + 1]), b2 = uint8_t(bytes[at + 2]);
+      if (byteOrder == 0)
+        shot.rgb.insert(shot.rgb.end(), {b2, b1, b0});
+      else
+        shot.rgb.insert(shot.rgb.end(), {b0, b1, b2});
+    }
+  return shot;
+}
+
+// One run of the game over its own copy of the data folder.
+class CGameRun
+{
+public:
+  // change: what the test does to the copied data folder before the start.
+  // source: the game folder copied (the sample data unless told).
+  explicit CGameRun(std::function<void(fs::path const&)> const& change,
+                    fs::path const& source = fs::path(PROJECT_SOURCE_DIR) / "data")
+  {
+    char pattern[] = "/tmp/startupguiXXXXXX";
+    root = mkdtemp(pattern);
+    data = root / "data";
+    fs::copy(source, data, fs::copy_options::recursive);
+    fs::remove_all(data / "logs");
+    fs::create_directories(root / "user" / "grandstrategy");
+    WriteAll(root / "user" / "grandstrategy" / "preferences.plist",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+             "\t<key>QLDXShowSettingsDialogAgain</key>\n\t<false/>\n</dict>\n</plist>\n");
+    // Windowed, and a hand-written comment the game's own save does not keep.
+    std::string settings = ReadAll(data / "settings.txt");
+    settings = Replaced(settings, "fullScreen=yes", "fullScreen=no");
+    WriteAll(data / "settings.txt", "# written by hand\n" + settings);
+    change(data);
+  }
+  ~CGameRun()
+  {
+    if (pid > 0 && !exited)
+    {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    std::error_code error;
+    fs::remove_all(root, error);
+  }
+
+  // holdKey: the loading step whose frame stays up for a screenshot (empty: none); options
+  // go before the data folder.
+  void Start(std::string const& holdKey, std::vector<std::string> options = {})
+  {
+    std::vector<std::string> env;
+    // The sanitizer options are set below; a copied entry would come first and win.
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)
+        env.push_back(*e);
+    env.push_back("XDG_DATA_HOME=" + (root / "user").string());
+    env.push_back("XDG_CACHE_HOME=" + (root / "cache").string());
+    env.push_back("QLDX_ANSWER_ALERTS=1");
+    if (!holdKey.empty())
+      env.push_back("QLDX_HOLD_LOAD_TEXT=" + holdKey);
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    // SDL_Quit unloads Mesa's driver before the leak check, so the driver's own caches would be
+    // reported as leaks of an unknown module; the game's objects are checked by its unit tests.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (auto& entry : env)
+      envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = kGame, folder = data.string();
+    std::vector<char*> argv{program.data()};
+    for (std::string& option : options)
+      argv.push_back(option.data());
+    argv.push_back(folder.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (root / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (root / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(posix_spawn(&pid, kGame.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  std::string Output() const { return ReadAll(root / "stdout.txt"); }
+  std::string Log(char const* name) const { return ReadAll(data / "logs" / name); }
+
+  // Waits until the output holds the text (false when the game ended or time ran out).
+  bool WaitFor(std::string const& text, int seconds = 180)
+  {
+    for (int i = 0; i < seconds * 20; ++i)
+    {
+      if (Output().find(text) != std::string::npos)
+        return true;
+      if (Ended())
+        return Output().find(text) != std::string::npos;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  bool Ended()
+  {
+    if (exited)
+      return true;
+    int result = 0;
+    if (waitpid(pid, &result, WNOHANG) == pid)
+    {
+      exited = true;
+      status = WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result);
+    }
+    return exited;
+  }
+
+  // The exit status, or -1 when the game did not end in time.
+  int Wait(int seconds = 120)
+  {
+    for (int i = 0; i < seconds * 20 && !Ended(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return exited ? status : -1;
+  }
+
+  fs::path root, data;
+  pid_t pid = -1;
+  bool exited = false;
+  int status = -1;
+};
+
+// The lines of the text that start with the prefix, the prefix taken off.
+inline std::vector<std::string> LinesAfter(std::string const& text, std::string const& prefix)
+{
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);)
+    if (line.rfind(prefix, 0) == 0)
+      lines.push_back(line.substr(prefix.size()));
+  return lines;
+}
+
+// True when the wanted lines appear in the log in this order (others may stand between).
+inline bool InOrder(std::string const& log, std::vector<std::string> const& wanted, std::string& missing)
+{
+  size_t at = 0;
+  for (std::string const& line : wanted)
+  {
+    at = log.find(line, at);
+    if (at == std::string::npos)
+    {
+      missing = line;
+      return false;
+    }
+  }
+  return true;
+}
+} // namespace gamerun

@@ -1,0 +1,177 @@
+// The running game in the game's program on the virtual display: the world map between the
+// top bar and the menu bar with its message log, paused at the start; the speed button
+// unpauses it (a real click) and the days go by; the last frame's screenshot equals the
+// display's; at full speed the monthly autosave is written by schedule, its backup beside it.
+#include <gtest/gtest.h>
+
+#include "tests/game/app/gamerun.h"
+
+namespace
+{
+using namespace gamerun;
+
+// The panels' flat colours of the sample textures.
+struct SColour
+{
+  int r, g, b;
+};
+struct CPoint
+{
+  int x, y;
+};
+constexpr SColour kTopBar{150, 30, 120}, kMenuBar{170, 90, 200}, kLog{90, 200, 200};
+
+// The share of the rectangle's pixels within 12 of the colour.
+double Share(SScreenshot const& shot, int left, int top, int right, int bottom, SColour c)
+{
+  int inside = 0, total = 0;
+  for (int y = top; y < bottom && y < shot.height; ++y)
+    for (int x = left; x < right && x < shot.width; ++x)
+    {
+      int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
+      ++total;
+      inside += std::abs(p[0] - c.r) <= 12 && std::abs(p[1] - c.g) <= 12 && std::abs(p[2] - c.b) <= 12;
+    }
+  return total > 0 ? double(inside) / total : 0.0;
+}
+
+// Lit terrain and water between the bars.
+int MapPixels(SScreenshot const& shot)
+{
+  int count = 0;
+  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
+  {
+    int const r = shot.rgb[at], g = shot.rgb[at + 1], b = shot.rgb[at + 2];
+    bool const water = b > 100 && b > r + 50 && b > g + 40;
+    bool const green = g > r + 30 && g > b + 30;
+    count += water || green;
+  }
+  return count;
+}
+
+// A 32-bit TGA of the game's screenshot, top row first or last as its descriptor says.
+SScreenshot ReadTga(fs::path const& file)
+{
+  SScreenshot shot;
+  std::string const bytes = ReadAll(file);
+  if (bytes.size() < 18)
+    return shot;
+  auto byte = [&](size_t at) { return int(uint8_t(bytes[at])); };
+  int const width = byte(12) | byte(13) << 8, height = byte(14) | byte(15) << 8, step = byte(16) / 8;
+  bool const topFirst = (byte(17) & 0x20) != 0;
+  size_t const offset = 18 + size_t(byte(0));
+  if (step < 3 || offset + size_t(width) * height * step > bytes.size())
+    return shot;
+  shot.width = width;
+  shot.height = height;
+  for (int y = 0; y < height; ++y)
+  {
+    int const row = topFirst ? y : height - 1 - y;
+    for (int x = 0; x < width; ++x)
+    {
+      size_t const at = offset + (size_t(row) * width + x) * step;
+      shot.rgb.insert(shot.rgb.end(), {byte(at + 2), byte(at + 1), byte(at)});
+    }
+  }
+  return shot;
+}
+
+// The game window's place on the display (no window manager places it).
+CPoint WindowPlace()
+{
+  CPoint place{-1, -1};
+  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
+  if (pipe == nullptr)
+    return place;
+  char line[128];
+  while (std::fgets(line, sizeof line, pipe) != nullptr)
+  {
+    std::sscanf(line, "X=%d", &place.x);
+    std::sscanf(line, "Y=%d", &place.y);
+  }
+  pclose(pipe);
+  return place;
+}
+
+// The game window's pixels out of the whole display's screenshot.
+SScreenshot Window(SScreenshot const& display, CPoint at, int width, int height)
+{
+  SScreenshot window;
+  window.width = width;
+  window.height = height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c)
+        window.rgb.push_back(display.rgb[(size_t(y + at.y) * display.width + x + at.x) * 3 + c]);
+  return window;
+}
+
+std::vector<std::string> Dates(std::string const& output)
+{
+  return LinesAfter(output, "ingame: date ");
+}
+
+TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysGoBy)
+{
+  CGameRun game([](fs::path const&) {});
+  fs::path const tga = game.root / "frame.tga";
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--frames", "400", "--screenshot", tga.string()});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  SScreenshot const display = TakeScreenshot(game.root / "running.xwd");
+  CPoint const place = WindowPlace();
+  EXPECT_EQ(LinesAfter(game.Output(), "ingame: first frame "), std::vector<std::string>{"1500.1.1 VAR paused 1"});
+  EXPECT_EQ(Dates(game.Output()), std::vector<std::string>{"1500.1.1"}) << "paused: no day goes by";
+  // A click on the top bar's pause button ("button_pause" at (870, 8), 64 x 24) lets the days
+  // go by.
+  ASSERT_EQ(std::system("id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id 902 20 && "
+                        "sleep 0.3 && xdotool click 1"),
+            0);
+  EXPECT_TRUE(game.WaitFor("ingame: date 1500.1.3", 60)) << game.Output();
+  ASSERT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
+  EXPECT_NE(game.Output().find("ingame: screenshot written"), std::string::npos) << game.Output();
+
+  // The display while paused: the top bar along the top 40 rows (but its buttons), the menu
+  // bar along the bottom 128 with the message log at its left, and the map between them.
+  ASSERT_GE(place.x, 0);
+  ASSERT_GE(display.width, place.x + 1024);
+  ASSERT_GE(display.height, place.y + 768);
+  SScreenshot const shown = Window(display, place, 1024, 768);
+  EXPECT_GT(Share(shown, 150, 0, 790, 40, kTopBar), 0.95);
+  EXPECT_GT(Share(shown, 0, 640, 1024, 768, kMenuBar), 0.35);
+  EXPECT_GT(Share(shown, 10, 650, 330, 750, kLog), 0.95) << "the message log is open";
+  EXPECT_LT(Share(shown, 0, 60, 1024, 630, kTopBar) + Share(shown, 0, 60, 1024, 630, kMenuBar), 0.01);
+  EXPECT_GT(MapPixels(shown), 50000) << "map colours between the bars";
+
+  // The program's last frame is the map as the display showed it; only the pause box left.
+  SScreenshot const frame = ReadTga(tga);
+  ASSERT_EQ(frame.width, 1024);
+  ASSERT_EQ(frame.height, 768);
+  EXPECT_LT(shown.Differing(frame), 1024 * 768 / 100) << "the TGA and the xwd shot differ";
+  EXPECT_GT(Share(frame, 150, 0, 790, 40, kTopBar), 0.95);
+}
+
+TEST(RunningGame, AtFullSpeedTheAutosaveFollowsItsSchedule)
+{
+  CGameRun game([](fs::path const& data) {
+    std::string settings = ReadAll(data / "settings.txt");
+    WriteAll(data / "settings.txt", Replaced(settings, "autosave=\"YEARLY\"", "autosave=\"MONTHLY\""));
+  });
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--speed", "4", "--frames", "300"});
+  ASSERT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
+  std::string const output = game.Output();
+  EXPECT_EQ(LinesAfter(output, "ingame: first frame "), std::vector<std::string>{"1500.1.1 VAR paused 0"});
+  std::vector<std::string> const dates = Dates(output);
+  ASSERT_GT(dates.size(), 60u) << "a day a frame or so at full speed";
+  std::vector<std::string> const saves = LinesAfter(output, "ingame: autosave ");
+  ASSERT_GE(saves.size(), 2u) << output;
+  // Each two frames after a month's turn (armed, then written), the month after the previous.
+  EXPECT_EQ(saves[0].rfind("1500.2.", 0), 0u) << saves[0];
+  EXPECT_EQ(saves[1].rfind("1500.3.", 0), 0u) << saves[1];
+  fs::path const folder = game.data / "save games";
+  ASSERT_TRUE(fs::exists(folder / "autosave.qrv"));
+  ASSERT_TRUE(fs::exists(folder / "oldautosave.qrv")) << "the previous autosave kept as the backup";
+  EXPECT_NE(ReadAll(folder / "autosave.qrv").find("date=\"" + saves.back() + "\""), std::string::npos);
+  EXPECT_EQ(output.find("standin"), std::string::npos);
+}
+} // namespace
