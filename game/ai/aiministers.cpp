@@ -24,3 +24,8 @@ void CAITransportMinister::ReturnUnits()
   CUnitList const fleets = m_Fleets;
   GiveUnits(*king, &fleets);
 }
+
+bool CAITransportMinister::CanAccept(CArmy&, int)
+{
+  return false;
+}

@@ -1,13 +1,16 @@
 #pragma once
 // The king's ministers, the admiral and the transport minister. Each is built, listed and
 // started by the king. The builder, the expansion, financial and religion ministers have their
-// own files; the others' work (diplomacy, spying, garrisons, recruiting, fleets and transports)
-// comes with the code that fills them, and until then each only keeps its place in the tree.
+// own files, as have the garrison and recruit ministers; the others' work (diplomacy, spying,
+// fleets and transports) comes with the code that fills them, and until then each only keeps
+// its place in the tree.
 
 #include "game/ai/aibuilder.h"
 #include "game/ai/aiexpansion.h"
 #include "game/ai/aifinancial.h"
+#include "game/ai/aigarrison.h"
 #include "game/ai/aiplan.h"
+#include "game/ai/airecruit.h"
 #include "game/ai/aireligion.h"
 
 class CAIForeignMinister : public CAIMinister
@@ -40,24 +43,6 @@ private:
   CUnitList m_Fleets;  // not owned
 };
 
-// The ministers that are plans: ranked like plans, and able to hold units.
-class CAIRecruitMinister : public CAIPlan
-{
-public:
-  using CAIPlan::CAIPlan;
-  int GetPlanType() const override { return 7; }  // building armies
-  CString GetName() const override { return CString("Recruit Minister"); }
-};
-
-class CAIGarrisonMinister : public CAIPlan
-{
-public:
-  using CAIPlan::CAIPlan;
-  int GetPlanType() const override { return 17; }  // garrisons
-  bool IsGarrison() const override { return true; }
-  CString GetName() const override { return CString("Garrison Minister"); }
-};
-
 class CAITransportMinister : public CAIPlan
 {
 public:
@@ -69,6 +54,9 @@ public:
   CUnitList* GetFleetList() override { return &m_Fleets; }
   // The units it holds go back to the king.
   void ReturnUnits();
+  // Whether it could ship the army to the province. No army is shipped before the fleets'
+  // code: never.
+  virtual bool CanAccept(CArmy& army, int province);
   ~CAITransportMinister() override
   {
     m_Armies.RemoveAll();
