@@ -129,7 +129,7 @@ public:
   // code; until then every army is answered 3.
   virtual int Transport(CArmy& army, int province, bool invasion);
   // An island's worth for landing on it: its war value x 100.
-  float CalcIslandValue(CProvince const& province) const;
+  virtual float CalcIslandValue(CProvince const& province) const;
   // The regiments a declaration of war needs against the area: half (toward zero) of those
   // standing there of countries the king prepares war against, at least 1; 0 for no area.
   int CalcDoWDivNeed(COwnerArea const* area);
