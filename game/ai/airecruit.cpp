@@ -19,6 +19,7 @@
 #include "game/rules/technologystatus.h"
 #include "game/state/constructionorders.h"
 #include "game/state/gamestate.h"
+#include "game/state/leaderorders.h"
 #include "game/state/qrvai.h"
 
 namespace
@@ -398,7 +399,9 @@ void CAIRecruitMinister::Hire(LeaderType type)
   if (king->GetSpendableMoney() > price)
   {
     king->UseSpendableMoney(price);
-    country->Recruit(type);
+    // The order CCountry::Recruit posts, through the opponents' post so that a split day
+    // holds it like every other order of the step.
+    Post(new CCreateLeaderCommand(GetCountry(), type));
   }
 }
 
@@ -418,7 +421,7 @@ void CAIRecruitMinister::RecruitLeaders()
         static_cast<float>(ruler->GetMilitarySkill()) > 10.0f * country->GetArmyTradition().Get() &&
         country->CanConvertRuler())
     {
-      country->ConvertRuler();
+      Post(new CConvertKingCommand(GetCountry()));  // CCountry::ConvertRuler's order, held
       return;
     }
   }
