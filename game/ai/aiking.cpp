@@ -160,9 +160,9 @@ void CAIKing::NotifyTick()
     RebuildEnemies();
     ReplaceTransportMinister();
     DropSettledWarTargets();
+    UpdateUnitBuilds();
     HandOutArmies();
-    // Adopting new units, disbanding exiles and the other military steps come with the war
-    // code.
+    // Disbanding exiles and the other military steps come with the war code.
     for (int type = 0; type < AI_RESOURCE_TYPES; ++type)
       if (HasPendingRequests(static_cast<AIResourceType>(type)))
         m_bHandle[type] = true;
@@ -742,4 +742,22 @@ void CAIKing::NotifyWar(CCountry& a, CCountry& b)
 {
   if (IsStarted() && m_pGarrison != nullptr && (a.GetTag() == GetCountry() || b.GetTag() == GetCountry()))
     m_pGarrison->ReturnUnits(true);
+}
+
+void CAIKing::UpdateUnitBuilds()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (own == nullptr)
+    return;
+  CUnitList const units = *own->GetUnits();
+  for (CUnit* unit : units)
+  {
+    CAIAgent* agent = unit->GetAgent();
+    if (CArmy* army = unit->GetArmy(); army != nullptr && agent == nullptr)
+      AssignArmy(*army);
+    else if (CNavy* navy = unit->GetNavy(); navy != nullptr && (agent == nullptr || agent == this) && m_pAdmiral != nullptr)
+      m_pAdmiral->AssignFleet(*navy);
+    else if (navy != nullptr && agent != nullptr && agent == m_pTransport && !m_pTransport->GetFleetList()->Contains(static_cast<CUnit*>(navy)))
+      m_pTransport->AssignFleet(*navy);
+  }
 }

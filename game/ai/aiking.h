@@ -188,6 +188,8 @@ private:
   // The pool of a people request's type.
   float& PoolOf(AIResourceType type);
   void ReplaceTransportMinister();
+  // Units without an agent: armies to the king, fleets to the admiral.
+  void UpdateUnitBuilds();
   // The king's armies to the front that holds their province, else to a front of their area,
   // else to the garrison.
   void HandOutArmies();
