@@ -10,6 +10,10 @@
 // king's war code); for 60 days each front's deployment and offensive is planned once more
 // after the day and timed alone (thread CPU time), its orders dropped. Target: the slowest plan under 2 ms.
 // Prints the fronts, the plans, the mean and slowest plan, the draw count and the digest.
+// A garrison deployment: the same ten wars; for 60 days every computer country's garrison
+// deploys once more after the day, timed alone (thread CPU time), its orders dropped. Target:
+// the slowest deployment under 5 ms. Prints the deployments, the mean and the slowest, the
+// draw count and the digest.
 // Minister choices: on the armed world just started, every computer country's builder choice
 // (every building in every province it controls) and expansion evaluation (every province of
 // the world), each call timed alone. Target: under 1 ms each. Prints the slowest and the mean
@@ -34,6 +38,7 @@
 #include "bench/rulesworld.h"
 #include "game/ai/aibuilder.h"
 #include "game/ai/aiexpansion.h"
+#include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
 #include "game/military/unit.h"
@@ -356,6 +361,57 @@ void BM_SlowestFleetTicks(benchmark::State& state)
   std::filesystem::remove_all(folder);
 }
 
+// The slowest garrison deployment: the armed world with ten wars of neighbours, every
+// computer country's garrison deploying once more after each of 60 days (its orders held and
+// dropped), in thread CPU time.
+void BM_SlowestGarrisonDeployment(benchmark::State& state)
+{
+  constexpr int DAYS = 60;
+  std::filesystem::path const folder =
+      MakeLargeWorldFolder("ai_bench_garrisons", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
+  SHeadlessOptions options;
+  options.dataFolder = folder.string();
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (folder.empty() || !game->Start())
+  {
+    state.SkipWithError("the armed world did not start");
+    return;
+  }
+  StartNeighbourWars(*game, 10);
+  CGameState& world = CCurrentGameState::AccessInstance();
+  std::vector<double> deployments;
+  int areas = 0;
+  for (auto _ : state)
+    for (int day = 0; day < DAYS; ++day)
+    {
+      game->RunDays(1);
+      for (int index = 1; index < world.GetMaxNumberOfCountries(); ++index)
+      {
+        CCountry* country = world.GetCountryAt(index);
+        CQRVAI* opponent = country != nullptr ? country->GetAI() : nullptr;
+        CAIKing* king = opponent != nullptr ? opponent->GetKing() : nullptr;
+        CAIGarrisonMinister* garrison = king != nullptr ? king->GetGarrisonMinister() : nullptr;
+        if (garrison == nullptr || country->GetOwnedProvinces().IsEmpty())
+          continue;
+        country->GetUnits()->SetAICounts();
+        CQRVAI::HoldOrders(true);
+        double const start = ThreadSeconds();
+        garrison->DeployArmies();
+        deployments.push_back(ThreadSeconds() - start);
+        CQRVAI::HoldOrders(false);
+        CQRVAI::DiscardHeldOrders();
+        country->GetUnits()->ClearAICounts();
+        areas += garrison->GetNeedList().GetSize();
+      }
+    }
+  double const slowest = deployments.empty() ? 0.0 : *std::max_element(deployments.begin(), deployments.end());
+  std::printf("garrison deployments: %zu, %d areas, %.3f ms mean, slowest %.3f ms (target 5); %s; %s\n",
+              deployments.size(), areas, Mean(deployments) * 1e3, slowest * 1e3, COpponentStats::Line().c_str(),
+              game->Summary().c_str());
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
 // The minister of that kind among the king's children, or null.
 template <class Minister>
 Minister* MinisterOf(CAIKing& king)
@@ -437,6 +493,7 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 BENCHMARK(BM_ArmedWorldDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestFrontPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestFleetTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlowestGarrisonDeployment)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MinisterChoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChangeWithAlliedRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 

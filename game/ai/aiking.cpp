@@ -1,11 +1,14 @@
 #include "game/ai/aiking.h"
 
+#include <algorithm>
+
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiministers.h"
 #include "game/ai/front.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/map/ownerarea.h"
 #include "game/map/province.h"
 #include "game/military/organisationorders.h"
 #include "game/military/subunit.h"
@@ -157,7 +160,9 @@ void CAIKing::NotifyTick()
     RebuildEnemies();
     ReplaceTransportMinister();
     DropSettledWarTargets();
-    // Adopting new units, disbanding exiles and the military steps come with the war code.
+    UpdateUnitBuilds();
+    HandOutArmies();
+    // Disbanding exiles and the other military steps come with the war code.
     for (int type = 0; type < AI_RESOURCE_TYPES; ++type)
       if (HasPendingRequests(static_cast<AIResourceType>(type)))
         m_bHandle[type] = true;
@@ -694,4 +699,76 @@ void CAIKing::AssignSubUnitProperly(CID const& id, CSubUnit* subUnit)
 int CAIKing::RequestDivisions(int, CFront&, int)
 {
   return 0;
+}
+
+int CAIKing::Transport(CArmy&, int, bool)
+{
+  return 3;
+}
+
+float CAIKing::CalcIslandValue(CProvince const& province) const
+{
+  return static_cast<float>(province.GetWarValue()) * 100.0f;
+}
+
+int CAIKing::CalcDoWDivNeed(COwnerArea const* area)
+{
+  if (area == nullptr)
+    return 0;
+  int regiments = 0;
+  for (CProvince const* province : area->GetProvinces())
+    for (CUnit const* unit : province->GetUnits())
+      if (unit->IsArmy() && IsPreparingWarWith(unit->GetCountry()))
+        regiments += unit->GetNumSubUnits();
+  return std::max(regiments / 2, 1);
+}
+
+void CAIKing::HandOutArmies()
+{
+  CUnitList const armies = m_Armies;
+  for (CUnit* unit : armies)
+  {
+    CArmy* army = unit->GetArmy();
+    CProvince const* at = unit->GetLocation();
+    if (army == nullptr || unit->GetAgent() != this)
+      continue;
+    CFront* chosen = nullptr;
+    if (at != nullptr)
+    {
+      if (CFront* named = at->GetFront(); named != nullptr && m_Fronts.Contains(named) && named->IsStarted() &&
+                                          named->GetNumberOfProvinces() > 0)
+        chosen = named;
+      for (CFront* front : m_Fronts)
+        if (chosen == nullptr && front->GetNumberOfProvinces() > 0 && front->GetOwnerArea() == at->GetOwnerArea())
+          chosen = front;
+    }
+    if (chosen != nullptr)
+      chosen->AssignArmy(*army);
+    else if (m_pGarrison != nullptr && m_pGarrison->IsStarted())
+      m_pGarrison->AssignArmy(*army);
+  }
+}
+
+void CAIKing::NotifyWar(CCountry& a, CCountry& b)
+{
+  if (IsStarted() && m_pGarrison != nullptr && (a.GetTag() == GetCountry() || b.GetTag() == GetCountry()))
+    m_pGarrison->ReturnUnits(true);
+}
+
+void CAIKing::UpdateUnitBuilds()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (own == nullptr)
+    return;
+  CUnitList const units = *own->GetUnits();
+  for (CUnit* unit : units)
+  {
+    CAIAgent* agent = unit->GetAgent();
+    if (CArmy* army = unit->GetArmy(); army != nullptr && agent == nullptr)
+      AssignArmy(*army);
+    else if (CNavy* navy = unit->GetNavy(); navy != nullptr && (agent == nullptr || agent == this) && m_pAdmiral != nullptr)
+      m_pAdmiral->AssignFleet(*navy);
+    else if (navy != nullptr && agent != nullptr && agent == m_pTransport && !m_pTransport->GetFleetList()->Contains(static_cast<CUnit*>(navy)))
+      m_pTransport->AssignFleet(*navy);
+  }
 }

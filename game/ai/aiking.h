@@ -58,6 +58,8 @@ public:
   void Start() override;
   void Cleanup() override;
   void NotifyProvinceOwnerChanged(CCountry* previous, CProvince& province) override;
+  // Our war: the garrison gives back every army outside the capital, for the fronts.
+  void NotifyWar(CCountry& a, CCountry& b) override;
 
   // Queues the agent for deletion, once.
   void KillMe(CAIAgent& agent);
@@ -126,6 +128,17 @@ public:
   // A front asks for divisions sent to the province; the regiments sent. The war code serves
   // it; until then nothing is sent.
   virtual int RequestDivisions(int count, CFront& front, int province);
+  // Hands the army to the transport minister to be shipped to the province: 0 taken, 1 there
+  // already, 2 the minister cannot take it, 3 no shipping now. Shipping comes with the fleets'
+  // code; until then every army is answered 3.
+  virtual int Transport(CArmy& army, int province, bool invasion);
+  // An island's worth for landing on it: its war value x 100.
+  virtual float CalcIslandValue(CProvince const& province) const;
+  // The regiments a declaration of war needs against the area: half (toward zero) of those
+  // standing there of countries the king prepares war against, at least 1; 0 for no area.
+  int CalcDoWDivNeed(COwnerArea const* area);
+  CAIGarrisonMinister* GetGarrisonMinister() const { return m_pGarrison; }
+  CAIRecruitMinister* GetRecruitMinister() const { return m_pRecruit; }
   CAITransportMinister* GetTransportMinister() const { return m_pTransport; }
   CAIAdmiral* GetAdmiral() const { return m_pAdmiral; }
   CAIForeignMinister* GetForeignMinister() const { return m_pForeign; }
@@ -179,6 +192,11 @@ private:
   // The pool of a people request's type.
   float& PoolOf(AIResourceType type);
   void ReplaceTransportMinister();
+  // Units without an agent: armies to the king, fleets to the admiral.
+  void UpdateUnitBuilds();
+  // The king's armies to the front that holds their province, else to a front of their area,
+  // else to the garrison.
+  void HandOutArmies();
   void DropSettledWarTargets();
 
   float m_fSpendableMoney = 0.0f;

@@ -151,6 +151,7 @@ void CProvince::Clear()
   m_pAIKing = nullptr;
   m_pFront = nullptr;
   m_fGarrisonPriority = 0.0f;
+  m_nGarrisonRegiments = 0;
   AccessHistory().Clear();
   m_Combat.reset();
   m_Siege.reset();

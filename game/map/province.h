@@ -140,6 +140,9 @@ public:
   void SetFront(CFront* front) { m_pFront = front; }
   float GetGarrisonPriority() const { return m_fGarrisonPriority; }
   void SetGarrisonPriority(float priority) { m_fGarrisonPriority = priority; }
+  // The garrison's regiments counted standing here during its latest deployment.
+  int GetGarrisonRegiments() const { return m_nGarrisonRegiments; }
+  void SetGarrisonRegiments(int regiments) { m_nGarrisonRegiments = regiments; }
   CUnitList const& GetUnits() const { return m_Units; }
   // The units shown on the province, the one on top first.
   CUnitList const& GetVisibleUnits() const { return m_VisibleUnits; }
@@ -547,6 +550,7 @@ private:
   CAIAgent* m_pAIKing = nullptr;                   // not owned; never saved
   CFront* m_pFront = nullptr;                      // not owned; never saved
   float m_fGarrisonPriority = 0.0f;                // never saved
+  int m_nGarrisonRegiments = 0;                    // never saved
   CUnitList m_Units;                               // not owned, in order of arrival
   CUnitList m_VisibleUnits;                        // not owned, in display order
   CList<CQRVMovingSmallAvatar*> m_MovingAvatars;   // not owned

@@ -195,6 +195,14 @@ void CUnit::RemoveAISubUnit(CSubUnit* subUnit)
   m_AISubUnits.Remove(subUnit);
 }
 
+void CUnit::ClearAICounts()
+{
+  for (CSubUnit* subUnit : m_AISubUnits)
+    if (subUnit->GetAIUnit() == this)
+      subUnit->SetAIUnit(nullptr);
+  m_AISubUnits.RemoveAll();
+}
+
 void CUnit::SetAICounts()
 {
   for (CSubUnit* subUnit : *this)

@@ -158,7 +158,8 @@ public:
   CFixedPoint GetTotalAIStrength() const;
   void AddAISubUnit(CSubUnit* subUnit);
   void RemoveAISubUnit(CSubUnit* subUnit);
-  void ClearAICounts() { m_AISubUnits.RemoveAll(); }
+  // The counted sub-units no longer name this unit, so none keeps a unit that may go.
+  void ClearAICounts();
   void SetAICounts();
 
   // --- membership

@@ -284,6 +284,8 @@ void CConstructUnitCommand::Execute()
     province->AddConstruction(construction);
   }
   country.AddExpense(UnitExpense(m_pType), price);
+  if (COpponentStats::IsComputer(m_Country))
+    ++(m_pType->IsRegiment() ? COpponentStats::Access().regiments : COpponentStats::Access().ships);
 }
 
 CCommand* CConstructUnitCommand::Clone(CString sessionName)

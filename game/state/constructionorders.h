@@ -54,6 +54,8 @@ public:
   CCommand* Clone(CString sessionName) override;
   // Both ids are fresh ones of the sending machine.
   bool AreNewIdsFrom(uint32_t machineId) const override;
+  CSubUnitDefinition const* GetType() const { return m_pType; }
+  int GetMercenaryProvince() const { return m_nMercenary; }
 
 private:
   bool IsHire() const { return m_nMercenary > 0; }

@@ -1,6 +1,6 @@
 // The computer opponents run as the calendar machine runs them, each headless game its own
-// process: two years of the armed generated world hire advisors, place generals and adopt ideas,
-// and a run that lets one opponent step a frame plays the same game as one that lets all step
+// process: two years of the armed generated world hire advisors, place generals, adopt ideas and
+// raise regiments and ships within the force limits, and a run that lets one opponent step a frame plays the same game as one that lets all step
 // at once, to the digest and every report line.
 #include "toolrun.h"
 
@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,27 @@ std::vector<std::string> GameLines(std::string const& output)
     if (line.rfind("days ", 0) != 0)
       kept.push_back(line);
   return kept;
+}
+
+// Regiments by country from the report's unit lines, and each country's land force limit.
+void CountForces(std::string const& output, std::map<std::string, int>& regiments, std::map<std::string, float>& limits)
+{
+  for (std::string const& line : Lines(output))
+  {
+    std::istringstream words(line);
+    std::string kind;
+    std::string tag;
+    words >> kind >> tag;
+    if (kind == "country")
+    {
+      std::size_t const at = line.find(" forcelimits ");
+      if (at != std::string::npos)
+        limits[tag] = std::stof(line.substr(at + 13));
+    }
+    else if (kind == "unit")
+      for (std::size_t at = line.find("Regiment\""); at != std::string::npos; at = line.find("Regiment\"", at + 1))
+        ++regiments[tag];
+  }
 }
 
 int Field(std::string const& line, std::string const& name)
@@ -56,6 +79,16 @@ TEST(HeadlessOpponents, TwoYearsOfTheArmedWorldAreAlikeInTwoProcessesWhateverThe
   EXPECT_GT(Field(opponents, "leaders"), 0) << opponents;
   EXPECT_GT(Field(opponents, "ideas"), 0) << opponents;
   EXPECT_GE(Field(opponents, "refused"), 0) << opponents;
+  EXPECT_GT(Field(opponents, "regiments"), 0) << opponents;
+  EXPECT_GT(Field(opponents, "ships"), 0) << opponents;
+  // Recruiting starts only at or below trunc(1.25 x the land force limit), and one pass adds
+  // at most a fifth of the provinces plus one (a few on this world).
+  std::map<std::string, int> regiments;
+  std::map<std::string, float> limits;
+  CountForces(first.Output, regiments, limits);
+  ASSERT_FALSE(limits.empty());
+  for (auto const& [tag, limit] : limits)
+    EXPECT_LE(regiments[tag], static_cast<int>(1.25f * limit) + 3) << tag << " limit " << limit;
   // The sliced run took more frames than days.
   EXPECT_NE(first.Line("days"), second.Line("days"));
 }

@@ -43,13 +43,14 @@ TEST(HeadlessSiege, TheSampleSavesOfBattlesAndSiegesPlayAlikeInTwoRuns)
 
 TEST(HeadlessSiege, TheDevtoolFollowsASiegeToItsEndAndTheWarsShowTheirBattles)
 {
-  SRun const siege = Devtool("siege" + Save("siege.qrv") + " --province 4 --days 120 --player VAR");
+  // The computer countries only answer: their garrisons would storm or lift the siege watched.
+  SRun const siege = Devtool("siege" + Save("siege.qrv") + " --province 4 --days 120 --player VAR --idle-opponents");
   ASSERT_EQ(siege.nStatus, 0) << siege.Output;
   EXPECT_NE(siege.Output.find(" rolled status \""), std::string::npos) << siege.Output;
   EXPECT_NE(siege.Output.find("the siege is over"), std::string::npos) << siege.Output;
   EXPECT_NE(siege.Output.find("VAR controls 4"), std::string::npos) << siege.Output;
   EXPECT_NE(siege.Output.find("message SIEGEOVER VAR"), std::string::npos) << siege.Output;
-  SRun const storm = Devtool("siege" + Save("siege.qrv") + " --province 1 --days 3");
+  SRun const storm = Devtool("siege" + Save("siege.qrv") + " --province 1 --days 3 --idle-opponents");
   ASSERT_EQ(storm.nStatus, 0) << storm.Output;
   EXPECT_NE(storm.Output.find("assault dice"), std::string::npos) << storm.Output;
 

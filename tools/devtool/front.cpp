@@ -1,7 +1,7 @@
 // devtool front TAG [data folder] [--load SAVE] [--script FILE] [--days N]: starts the game of a
 // data folder (or a saved game) with no window and plays N days. While the country is at war
 // and its king holds no front, each of its owner areas that borders the enemy gets one over
-// the provinces facing it, with the king's armies standing in the area: what the king's war
+// the provinces facing it, with the country's armies standing in the area: what the king's war
 // code does in play. After each day it prints the orders the fronts posted that day, then for
 // each front its provinces (divisions, strength, threat, maximum), its targets with their force
 // ratios, its reserves and rear provinces, and its armies with where they head.

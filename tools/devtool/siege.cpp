@@ -1,8 +1,10 @@
-// devtool siege [data folder] --load SAVE --province P [--days N] [--player TAG]: loads a saved
+// devtool siege [data folder] --load SAVE --province P [--days N] [--player TAG]
+// [--idle-opponents]: loads a saved
 // game with no window and plays it day by day, printing the siege of province P after each day:
 // the day counter and total days, whether the day rolled, the status of the roll, the garrison,
 // the defenders' morale, the breaches, the siege result, the assault and its dice, and the
 // assault odds; then how it ended and the messages the player (TAG) received.
+// --idle-opponents keeps the computer countries to answering requests.
 // devtool siege [data folder] --sample SAVE: writes the sample save of sieges, staged during
 // the Border War.
 #include <cstdio>
@@ -25,7 +27,8 @@ namespace
 {
 int Usage()
 {
-  std::fprintf(stderr, "usage: devtool siege [data folder] --load SAVE --province P [--days N] [--player TAG]\n"
+  std::fprintf(stderr, "usage: devtool siege [data folder] --load SAVE --province P [--days N] [--player TAG]"
+                       " [--idle-opponents]\n"
                        "       devtool siege [data folder] --sample SAVE\n");
   return 2;
 }
@@ -96,6 +99,8 @@ int Run(std::vector<std::string> const& arguments)
       days = std::atoi(arguments[++i].c_str());
     else if (argument == "--player" && i + 1 < arguments.size())
       player = arguments[++i];
+    else if (argument == "--idle-opponents")
+      options.idleOpponents = true;
     else if (i == 0 && argument.rfind("--", 0) != 0)
       options.dataFolder = argument;
     else

@@ -23,7 +23,9 @@ int OpenFrontsAtWar(CCountry& country, CAIKing& king, std::function<void(CFront&
       front->Cancel();
       continue;
     }
-    CUnitList const armies = *king.GetArmyList();
+    // Every army of the country standing there, whoever holds it (the garrison keeps the
+    // capital's), as the king's war code hands them to a new front.
+    CUnitList const armies = *country.GetUnits();
     for (CUnit* unit : armies)
       if (CArmy* army = unit->GetArmy();
           army != nullptr && unit->GetLocation() != nullptr && unit->GetLocation()->GetOwnerArea() == area)

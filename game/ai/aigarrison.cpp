@@ -1,0 +1,867 @@
+#include "game/ai/aigarrison.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/foundation/referenceobject.h"
+#include "game/ai/aiking.h"
+#include "game/ai/aiministers.h"
+#include "game/ai/front.h"
+#include "game/ai/frontmap.h"
+#include "game/country/country.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/map/alliedarea.h"
+#include "game/map/ownerarea.h"
+#include "game/map/pathfind.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/military/combatant.h"
+#include "game/military/siegecombat.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/military/unitorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
+
+using frontmap::Province;
+
+namespace
+{
+bool HasOwner(CCountryTag const& tag)
+{
+  return tag.GetIndex() != 0 && tag.GetString() != CString("XXX");
+}
+
+CCountry* CountryOfTag(CCountryTag const& tag)
+{
+  return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+bool Allied(CCountry const& own, CCountryTag const& other)
+{
+  CDiplomacyStatus const* status = own.GetRelation(other);
+  return status != nullptr && status->HasAlliance();
+}
+
+// "Rounded to the nearest, halves to even".
+int RoundShare(float value)
+{
+  return static_cast<int>(std::nearbyint(value));
+}
+
+int Regiments(CUnit const& unit)
+{
+  return unit.GetNumAISubUnits();
+}
+
+// Into the list before the first entry whose value is lower (equal values keep their order).
+template <class T, class Value>
+void InsertDescending(CList<T*>& list, T* entry, Value value)
+{
+  for (auto it = list.GetHead(); it.IsValid(); ++it)
+    if (value(it.GetData()) < value(entry))
+    {
+      list.InsertBefore(entry, it);
+      return;
+    }
+  list.Append(entry);
+}
+
+bool FrontHolds(CAIKing& king, COwnerArea const* area, CProvince const& province)
+{
+  for (CFront* front : king.GetFrontList())
+    if (front->GetOwnerArea() == area && front->GetFrontProvince(province.GetID()) != nullptr)
+      return true;
+  return false;
+}
+} // namespace
+
+CAIGarrisonMinister::~CAIGarrisonMinister()
+{
+  DeleteNeighbors();
+  m_Armies.RemoveAll();
+  m_Fleets.RemoveAll();
+}
+
+CCountry* CAIGarrisonMinister::OwnCountry() const
+{
+  return CountryOfTag(GetCountry());
+}
+
+void CAIGarrisonMinister::DeleteNeighbors()
+{
+  for (CNeighborInfo* record : m_Neighbors)
+    delete record;
+  m_Neighbors.RemoveAll();
+}
+
+// --- life cycle and units
+
+void CAIGarrisonMinister::Start()
+{
+  CAIPlan::Start();
+  SetValue(100.0f);
+  m_nTicks = 0;
+  Tick(1);
+}
+
+void CAIGarrisonMinister::NotifyTick()
+{
+  if (IsStarted())
+  {
+    // Each id is looked up once: the orders of a day run before the next tick.
+    CList<CID> const pending = m_PendingArmies;
+    m_PendingArmies.RemoveAll();
+    for (CID const& id : pending)
+    {
+      auto* army = dynamic_cast<CArmy*>(CReferenceObject::GetObjectFromID(id));
+      if (army != nullptr && army->GetCountry() == GetCountry() && !m_Armies.Contains(army))
+        AssignArmy(*army);
+    }
+    if (m_nTicks % 2 != 0)
+    {
+      DeployArmies();
+      CheckForAssaults();
+    }
+    else
+      MergeArmies();
+  }
+  ++m_nTicks;
+  Tick(CQRVAI::Rand() % 5 + 1);
+}
+
+bool CAIGarrisonMinister::AssignArmy(CArmy& army)
+{
+  if (army.IsMoving() && !army.IsRetreating())
+    Post(new CCancelMovementCommand(&army));
+  AcceptUnit(army);
+  return true;
+}
+
+void CAIGarrisonMinister::DetachArmy(CArmy& army)
+{
+  m_Armies.Remove(static_cast<CUnit*>(&army));
+}
+
+void CAIGarrisonMinister::DetachFleet(CNavy& navy)
+{
+  m_Fleets.Remove(static_cast<CUnit*>(&navy));
+}
+
+bool CAIGarrisonMinister::AssignFleet(CNavy& navy)
+{
+  AcceptUnit(navy);
+  return true;
+}
+
+CID CAIGarrisonMinister::CreateNewArmy(int province, CCountry*)
+{
+  CID const id = CReferenceObject::GetUniqueID();
+  if (CAIKing* king = GetKing())
+    king->CreateArmyProperly(id, Province(province));
+  m_PendingArmies.Append(id);
+  return id;
+}
+
+void CAIGarrisonMinister::SplitDownTo(CUnit& unit, int keep)
+{
+  CAIKing* king = GetKing();
+  CProvince const* at = unit.GetLocation();
+  if (king == nullptr || at == nullptr || Regiments(unit) <= std::max(keep, 1))
+    return;
+  CID const id = CreateNewArmy(at->GetID(), nullptr);
+  while (Regiments(unit) > std::max(keep, 1))
+    king->AssignSubUnitProperly(id, unit.GetAISubUnits().GetTailData());
+}
+
+void CAIGarrisonMinister::ReturnUnits(bool keepCapital)
+{
+  CAIKing* king = GetKing();
+  if (king == nullptr)
+    return;
+  CUnitList const armies = m_Armies;
+  if (!keepCapital)
+  {
+    GiveUnits(*king, &armies);
+    return;
+  }
+  CCountry const* own = OwnCountry();
+  int const capital = own != nullptr ? own->GetCapital() : 0;
+  for (CUnit* unit : armies)
+    if (CArmy* army = unit->GetArmy(); army != nullptr && (unit->GetLocation() == nullptr || unit->GetLocation()->GetID() != capital))
+      king->AssignArmy(*army);
+}
+
+void CAIGarrisonMinister::FindProvinceArmies(CUnitList* out, CUnitList* candidates, int province, bool withMarching,
+                                             bool ownInProvince)
+{
+  out->RemoveAll();
+  CProvince const* target = Province(province);
+  if (target == nullptr)
+    return;
+  if (ownInProvince && !withMarching)
+  {
+    for (CUnit* unit : target->GetUnits())
+      if (!unit->IsRetreating() && !unit->IsMoving() && unit->GetAgent() == this)
+        out->Append(unit);
+    return;
+  }
+  if (candidates == nullptr)
+    return;
+  for (CUnit* unit : *candidates)
+  {
+    bool const standing = unit->GetLocation() == target && !unit->IsRetreating() && !unit->IsMoving();
+    bool const marching = withMarching && unit->IsMoving() && unit->GetFinalDestination() == target;
+    if (standing || marching)
+      out->Append(unit);
+  }
+}
+
+// --- merging and assaults
+
+void CAIGarrisonMinister::MergeArmies()
+{
+  CList<CProvince*> handled;
+  CUnitList const armies = m_Armies;
+  for (CUnit* unit : armies)
+  {
+    CProvince* at = unit->GetLocation();
+    if (at == nullptr || unit->InCombat() || handled.Contains(at) || at->GetUnits().GetSize() <= 1)
+      continue;
+    CUnitList collected;
+    if (!unit->IsMoving())
+    {
+      for (CUnit* other : armies)
+        if (other != unit && !other->IsMoving())
+          collected.Append(other);
+    }
+    else
+    {
+      CProvince const* destination = unit->GetFinalDestination();
+      for (CUnit* other : armies)
+        if (other != unit && other->GetFinalDestination() == destination)
+          collected.Append(other);
+    }
+    handled.Append(at);
+    MergeTheseUnits(*unit, &collected, false);
+  }
+}
+
+void CAIGarrisonMinister::CheckForAssaults()
+{
+  CList<CProvince*> sieges;
+  for (CUnit* unit : m_Armies)
+    if (CProvince* at = unit->GetLocation(); at != nullptr && unit->InSiege() && !sieges.Contains(at))
+      sieges.Append(at);
+  for (CProvince* province : sieges)
+  {
+    std::shared_ptr<CCombat> const combat = province->GetSiege();
+    auto const* siege = dynamic_cast<CSiegeCombat const*>(combat.get());
+    if (siege == nullptr || siege->IsAssault())
+      continue;
+    CCombatant const* besiegers = siege->GetAttacker();
+    if (besiegers == nullptr || besiegers->GetParticipatingCountries().IsEmpty() ||
+        besiegers->GetParticipatingCountries().GetHeadData() != GetCountry() || besiegers->GetUnits().IsEmpty())
+      continue;
+    if (siege->GetAssaultOdds() >= CFixedPoint::FromRaw(1330))
+      Post(new CAssaultCommand(besiegers->GetUnits().GetHeadData()));
+  }
+}
+
+// --- threats and priorities
+
+float CAIGarrisonMinister::GetThreatLevel(CCountry* country)
+{
+  if (country == nullptr || country->GetTag() == GetCountry())
+    return 0.0f;
+  float threat = country->IsAtWar() ? 50.0f : 0.0f;
+  CDiplomacyStatus const* status = country->GetRelation(GetCountry());
+  if (status != nullptr && status->HasCasusBelli())
+    threat = std::max(threat, 100.0f);
+  if (!country->IsAI())
+    threat = std::max(threat, 200.0f);
+  return threat;
+}
+
+void CAIGarrisonMinister::FindNeighborProvs()
+{
+  DeleteNeighbors();
+  CCountry* own = OwnCountry();
+  if (own == nullptr)
+    return;
+  for (int id : own->GetOwnedProvinces())
+  {
+    CProvince const* province = Province(id);
+    CProvinceTemplate const* shape = province != nullptr ? province->GetTemplate() : nullptr;
+    if (shape == nullptr)
+      continue;
+    for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+    {
+      SAdjacency const& adjacency = shape->GetAdjacency(i);
+      CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : Province(adjacency.neighbour);
+      if (neighbour == nullptr || !HasOwner(neighbour->GetOwner()) || neighbour->GetOwner() == GetCountry())
+        continue;
+      CCountryTag const owner = neighbour->GetOwner();
+      CNeighborInfo* found = nullptr;
+      for (CNeighborInfo* record : m_Neighbors)
+        if (record->country.GetIndex() == owner.GetIndex())
+          found = record;
+      if (found != nullptr)
+        ++found->borders;
+      else
+        m_Neighbors.Append(new CNeighborInfo{owner, GetThreatLevel(CountryOfTag(owner)), 1, 0});
+    }
+  }
+}
+
+float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
+{
+  CCountry* own = OwnCountry();
+  CAIKing* king = GetKing();
+  CProvinceTemplate const* shape = province != nullptr ? province->GetTemplate() : nullptr;
+  if (own == nullptr || king == nullptr || shape == nullptr)
+    return 0.0f;
+  bool passable = false;
+  for (int i = 0; i < shape->GetNumberOfAdjacencies() && !passable; ++i)
+    passable = shape->GetAdjacency(i).type != ADJACENCY_IMPASSABLE;
+  if (!passable)
+    return 0.0f;
+  bool const atWar = own->IsAtWar();
+  bool const frontHere = atWar && FrontHolds(*king, province->GetOwnerArea(), *province);
+  float score = province->GetID() == own->GetCapital() ? 100.0f : 0.0f;
+  score += static_cast<float>(province->GetWarValue());
+  score += 5.0f * province->GetBaseRevoltRisk().Get();
+  if (province->HasSiege())
+    score += 200.0f;
+  if (province->HasCombat())
+    score += 200.0f;
+  bool frontNext = false;
+  bool warPrep = false;
+  int topThreat = 0;
+  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+  {
+    SAdjacency const& adjacency = shape->GetAdjacency(i);
+    CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : Province(adjacency.neighbour);
+    if (neighbour == nullptr)
+      continue;
+    if (FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
+      frontNext = true;
+    CCountryTag const controller = neighbour->GetController();
+    CCountry const* holder = CountryOfTag(controller);
+    if (!HasOwner(neighbour->GetOwner()) || controller == GetCountry() || Allied(*own, controller) ||
+        (holder != nullptr && holder->GetOverlord() == GetCountry()))
+      continue;
+    if (king->IsPreparingWarWith(controller))
+      warPrep = true;
+    int threat = 0;
+    for (CNeighborInfo* record : m_Neighbors)
+    {
+      if (record->country.GetIndex() != controller.GetIndex() || record->threat <= 0.0f)
+        continue;
+      if (atWar && !own->IsEnemy(record->country))
+        continue;
+      ++record->uses;
+      if (record->uses % 3 == 0 && record->threat < 50.0f)
+        threat = static_cast<int>(2.0f * record->threat);
+      else
+        threat = static_cast<int>(2.0f * static_cast<float>(record->borders) + record->threat);
+      break;
+    }
+    topThreat = std::max(topThreat, threat);
+  }
+  if (frontHere && province->GetOwnerArea() == own->GetHomeArea())
+    score = 0.0f;
+  else
+  {
+    if (static_cast<float>(topThreat) > score)
+      score += static_cast<float>(topThreat);
+    if (warPrep)
+      score += 250.0f;
+  }
+  if (frontNext)
+    score += 50.0f;
+  province->SetGarrisonPriority(std::floor((score + 0.0005f) * 1000.0f) / 1000.0f);
+  return score;
+}
+
+CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& exclude)
+{
+  CUnit* best = nullptr;
+  float bestScore = 0.0f;
+  CUnitList const armies = m_Armies;
+  for (CUnit* unit : armies)
+  {
+    CProvince* at = unit->GetLocation();
+    if (unit->GetAgent() != this || at == nullptr || at->GetOwnerArea() != area || exclude.Contains(unit) ||
+        Regiments(*unit) <= 0 || unit->IsMoving() || unit->InCombat() || unit->IsRetreating() || unit->InSiege() ||
+        at->NeedWaitForGarrison(unit->GetCountry()))
+      continue;
+    float wear = 0.0f;
+    for (CSubUnit const* subUnit : unit->GetAISubUnits())
+      wear += 100.0f * (subUnit->GetDefaultMorale().Get() - subUnit->GetMorale().Get()) +
+              300.0f * (1.0f - subUnit->GetStrength().Get());
+    float const score = CalcProvincePrio(at) + wear / static_cast<float>(Regiments(*unit));
+    if (best == nullptr || score < bestScore)
+    {
+      best = unit;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+// --- deployment
+
+namespace
+{
+// The provinces of an area with the garrison priority each was given, highest first.
+struct SAreaPriorities
+{
+  CList<CProvince*> provinces;
+  float total = 0.001f;
+};
+
+float PriorityOf(CProvince* province)
+{
+  return province->GetGarrisonPriority();
+}
+
+int NeedOf(COwnerArea* area)
+{
+  return area->GetGarrisonNeed();
+}
+
+bool IsEnemyOwned(CCountry& own, COwnerArea const* area)
+{
+  if (area == nullptr)
+    return false;
+  CCountryTag const owner = area->GetOwner();
+  return HasOwner(owner) && own.IsEnemy(owner);
+}
+} // namespace
+
+void CAIGarrisonMinister::DeployArmies()
+{
+  CCountry* own = OwnCountry();
+  CAIKing* king = GetKing();
+  m_NeedList.RemoveAll();
+  if (own == nullptr || king == nullptr)
+    return;
+  FindNeighborProvs();
+  bool const allyInNeed = king->FindAllyInNeed();
+  bool const atWar = own->IsAtWar();
+  bool warTargetBorder = false;
+  bool onlyHome = true;
+  COwnerArea* home = own->GetHomeArea();
+  CList<COwnerArea*> const areas = own->GetOwnerAreaList();
+  CList<COwnerArea*> warZones;
+  for (COwnerArea* area : areas)
+  {
+    for (CCountryFloat const* target : king->GetWarTargets())
+      for (SNeighbourArea const& next : area->GetNeighbours())
+        if (next.pArea != nullptr && next.pArea->GetOwner() == target->tag)
+          warTargetBorder = true;
+    if (area->IsWarZone())
+    {
+      warZones.Append(area);
+      if (area != home)
+        onlyHome = false;
+    }
+  }
+  CProvince const* capital = Province(own->GetCapital());
+  bool const calmBase = own->CalcDesperation() <= CFixedPoint::FromRaw(100) && capital != nullptr &&
+                        capital->GetController() == GetCountry();
+  CAITransportMinister* transport = king->GetTransportMinister();
+  CUnitList surplus;
+
+  for (COwnerArea* area : areas)
+  {
+    CList<CProvince*> const& provinces = area->GetProvinces();
+    if (provinces.IsEmpty())
+      continue;
+    // Regiments present, those being shipped here included.
+    CUnitList areaArmies;
+    int present = 0;
+    for (CUnit* unit : m_Armies)
+      if (unit->GetCountry() == GetCountry() && unit->GetLocation() != nullptr && unit->GetLocation()->GetOwnerArea() == area)
+      {
+        areaArmies.Append(unit);
+        present += Regiments(*unit);
+      }
+    if (transport != nullptr)
+      for (CUnit* unit : *transport->GetArmyList())
+        if (CArmy const* army = unit->GetArmy(); army != nullptr && army->GetTarget() >= 1)
+          if (CProvince const* target = Province(army->GetTarget()); target != nullptr && target->GetOwnerArea() == area)
+            present += Regiments(*unit);
+
+    // The provinces to defend.
+    SAreaPriorities list;
+    for (CProvince* province : provinces)
+    {
+      float const priority = CalcProvincePrio(province);
+      province->SetGarrisonRegiments(0);
+      if (static_cast<int>(priority) <= 0)
+        continue;
+      int regiments = 0;
+      for (CUnit* unit : province->GetUnits())
+        if (!unit->IsRetreating() && !unit->IsMoving() && unit->GetAgent() == this)
+          regiments += Regiments(*unit);
+      province->SetGarrisonRegiments(regiments);
+      InsertDescending(list.provinces, province, PriorityOf);
+      list.total += province->GetGarrisonPriority();
+    }
+    while (list.provinces.GetSize() > provinces.GetSize() / 7 + 1)
+    {
+      list.total -= list.provinces.GetTailData()->GetGarrisonPriority();
+      list.provinces.RemoveTail();
+    }
+    if (list.provinces.IsEmpty())
+      for (CProvince* province : provinces)
+        if (!province->HasSiege())
+        {
+          province->SetGarrisonPriority(10.0f);
+          list.provinces.Append(province);
+          list.total += 10.0f;
+          break;
+        }
+
+    // The target.
+    int lost = 0;
+    bool isCore = false;
+    for (CProvince const* province : provinces)
+    {
+      if (province->GetController() != GetCountry() || province->HasSiege())
+        ++lost;
+      isCore = isCore || province->IsCore(GetCountry());
+    }
+    int const p2 = 2 * lost;
+    bool const calm = calmBase && home != nullptr && home->GetGarrisonStrength() > 0;
+    bool const skipArea = !calm && !(isCore && (area == home || area->IsWarZone()));
+    int target = 0;
+    if (area == home)
+      target = std::max(p2, 1);
+    else
+    {
+      CProvince const* only = provinces.GetHeadData();
+      bool const island = provinces.GetSize() == 1 && only->GetTemplate() != nullptr && only->GetTemplate()->IsIsland() &&
+                          king->CalcIslandValue(*only) < 40.0f && !area->IsWarZone();
+      int const factor = island ? 0 : 1;
+      target = p2 * factor;
+      if (target == 0 && factor == 1)
+        target = 1;
+      if (skipArea)
+        target = 0;
+    }
+    if (!warZones.IsEmpty() && target > 0 && !area->IsWarZone())
+      for (COwnerArea* zone : warZones)
+      {
+        if (zone->GetProvinces().IsEmpty() || (zone->IsLandlocked() && zone != home))
+          continue;
+        if (own->HaveAreaPath(provinces.GetHeadData(), zone->GetProvinces().GetHeadData()))
+          target /= 3;
+        target = std::max(target, 1);
+      }
+    if (target > 1 && !atWar && !warZones.IsEmpty() && !area->IsWarZone())
+      target = 1;
+    int need = target - present;
+
+    // War zones ask for twice the enemy standing next to them.
+    bool boosted = false;
+    if (!warZones.IsEmpty() && area->IsWarZone() && (!area->IsLandlocked() || area == home) && (!skipArea || area == home))
+    {
+      for (CFront* front : king->GetFrontList())
+        if (front->GetOwnerArea() == area)
+          present += front->GetArmyList()->GetTotalSize();
+      int enemy = 0;
+      for (SNeighbourArea const& next : area->GetNeighbours())
+      {
+        if (!IsEnemyOwned(*own, next.pArea))
+          continue;
+        for (CProvince const* province : next.pArea->GetProvinces())
+        {
+          bool bordersUs = false;
+          for (CProvince const* beside : frontmap::Neighbours(*province))
+            bordersUs = bordersUs || beside->GetController() == GetCountry();
+          if (!bordersUs)
+            continue;
+          for (CUnit const* unit : province->GetUnits())
+            if (unit->IsArmy() && own->IsEnemy(unit->GetCountry()))
+              enemy += unit->GetNumSubUnits();
+        }
+      }
+      need = std::max(need, 2 * enemy - present);
+      if (home == nullptr || !home->IsWarZone())
+        need *= 4;
+      boosted = true;
+    }
+    bool prepared = false;
+    if (warTargetBorder)
+      for (SNeighbourArea const& next : area->GetNeighbours())
+        if (next.pArea != nullptr && HasOwner(next.pArea->GetOwner()) && king->IsPreparingWarWith(next.pArea->GetOwner()))
+        {
+          need = std::max(need, king->CalcDoWDivNeed(next.pArea));
+          prepared = true;
+          break;
+        }
+    if (!boosted && !prepared && (allyInNeed || warTargetBorder))
+    {
+      target /= 2;
+      need = target - present;
+    }
+    area->SetGarrisonNeed(need);
+    area->SetGarrisonTarget(target);
+    area->SetGarrisonStrength(present);
+    InsertDescending(m_NeedList, area, NeedOf);
+
+    // Inside the area: each defended province gets its share of the area's sub-units.
+    int const size = areaArmies.GetTotalSize();
+    CUnitList sent;
+    for (CProvince* goal : list.provinces)
+    {
+      float const share = goal->GetGarrisonPriority() / list.total;
+      CUnitList here;
+      FindProvinceArmies(&here, &areaArmies, goal->GetID(), true, false);
+      int const have = here.GetTotalSize();
+      int const want = RoundShare(share * static_cast<float>(size));
+      int missing = std::max(want, goal->GetUnits().GetEnemyPower(GetCountry())) - have;
+      float const ratio = missing <= 0 ? 0.0f : (have == 0 ? 4.0f : static_cast<float>(missing) / static_cast<float>(have));
+      while (missing > 0)
+      {
+        CUnit* chosen = nullptr;
+        int chosenTake = 0;
+        float chosenScore = 0.0f;
+        for (CUnit* unit : areaArmies)
+        {
+          CProvince* at = unit->GetLocation();
+          if (unit->IsMoving() || at == nullptr || at == goal || at->GetID() == 0 || unit->InCombat() || unit->InSiege() ||
+              unit->IsRetreating() || sent.Contains(unit) || Regiments(*unit) <= 0 ||
+              at->NeedWaitForGarrison(unit->GetCountry()))
+            continue;
+          int take = std::min(missing, Regiments(*unit));
+          float fromRatio = 0.0f;
+          if (list.provinces.Contains(at))
+          {
+            float const fromShare = at->GetGarrisonPriority() / list.total;
+            int const fromWant = RoundShare(fromShare * static_cast<float>(size));
+            int const standing = at->GetGarrisonRegiments();
+            if (standing <= 0)
+              continue;
+            fromRatio = standing - 1 <= 0 ? 4.0f : static_cast<float>(fromWant - (standing - 1)) / static_cast<float>(standing - 1);
+            if (fromRatio >= ratio)
+              continue;
+            if (fromWant > standing - Regiments(*unit))
+              take = 1;
+            if (Regiments(*unit) == 1 && fromShare == share && standing == have + 1)
+              continue;
+          }
+          CPath path;
+          if (!CPathFind().Find(unit, at, goal, &path))
+            continue;
+          float const score = 10000.0f * fromRatio + at->GetGarrisonPriority() + 10.0f * at->GetDistance(goal).Get();
+          if (chosen == nullptr || score < chosenScore)
+          {
+            chosen = unit;
+            chosenTake = take;
+            chosenScore = score;
+          }
+        }
+        if (chosen == nullptr)
+          break;
+        if (Regiments(*chosen) > chosenTake && missing < Regiments(*chosen))
+          SplitDownTo(*chosen, chosenTake);
+        CProvince* from = chosen->GetLocation();
+        missing -= Regiments(*chosen);
+        from->SetGarrisonRegiments(from->GetGarrisonRegiments() - Regiments(*chosen));
+        MoveUnit(*chosen, *goal, 0);
+        sent.Append(chosen);
+      }
+    }
+
+    // The surplus, cut down to what the area can spare. An army just sent inside the area is
+    // not offered again.
+    while (need < 0 && areas.GetSize() > 1)
+    {
+      CUnitList exclude = surplus;
+      for (CUnit* unit : sent)
+        exclude.Append(unit);
+      CUnit* unit = GetLeastNeededArmy(area, exclude);
+      if (unit == nullptr)
+        break;
+      if (-need < Regiments(*unit) && Regiments(*unit) > 1)
+        SplitDownTo(*unit, -need);
+      surplus.Append(unit);
+      need += Regiments(*unit);
+    }
+  }
+
+  if (onlyHome)
+    for (COwnerArea* area : m_NeedList)
+      if (area != home && area->GetGarrisonNeed() > 0)
+        onlyHome = false;
+
+  // The surplus goes to the areas in need, most needy first.
+  for (COwnerArea* area : m_NeedList)
+  {
+    if (surplus.IsEmpty())
+      break;
+    int amount = area->GetGarrisonNeed();
+    if (onlyHome && area == home && amount <= 9)
+      amount = 10;
+    else if (amount <= 0)
+      continue;
+    CProvince* destination = nullptr;
+    CProvince* port = nullptr;
+    for (CProvince* province : area->GetProvinces())
+    {
+      if (province->GetController() != GetCountry())
+        continue;
+      float const priority = province->GetGarrisonPriority();
+      if (priority > -10.0f && (destination == nullptr || priority > destination->GetGarrisonPriority()))
+        destination = province;
+      if (province->HasPort() && priority > -10.0f && (port == nullptr || priority > port->GetGarrisonPriority()))
+        port = province;
+    }
+    CUnitList const offered = surplus;
+    for (CUnit* unit : offered)
+    {
+      if (amount <= 0)
+        break;
+      CProvince* at = unit->GetLocation();
+      if (unit->GetAgent() != this)
+      {
+        surplus.Remove(unit);
+        continue;
+      }
+      if (at != nullptr && at->GetOwnerArea() == area)
+        continue;
+      COwnerArea* from = at != nullptr ? at->GetOwnerArea() : nullptr;
+      if (from == nullptr || !m_NeedList.Contains(from) || from->GetGarrisonNeed() >= 0)
+      {
+        surplus.Remove(unit);
+        continue;
+      }
+      CArmy* army = unit->GetArmy();
+      CPath path;
+      bool const walk = destination != nullptr && CSafePathFind().Find(unit, at, destination, &path);
+      bool const ship = port != nullptr && army != nullptr && transport != nullptr && transport->CanAccept(*army, port->GetID());
+      if (!walk && !ship)
+        continue;
+      if (amount < Regiments(*unit) && Regiments(*unit) > 1)
+        SplitDownTo(*unit, amount);
+      int const regiments = Regiments(*unit);
+      if (walk)
+      {
+        surplus.Remove(unit);
+        amount -= regiments;
+        from->SetGarrisonNeed(from->GetGarrisonNeed() + regiments);
+        MoveUnit(*unit, *destination, 0);
+      }
+      else if (king->Transport(*army, port->GetID(), false) == 0)
+      {
+        surplus.Remove(unit);
+        amount -= regiments;
+        from->SetGarrisonNeed(from->GetGarrisonNeed() + regiments);
+      }
+      else
+        break;
+    }
+  }
+}
+
+// --- what the king and the foreign minister ask
+
+CUnit* CAIGarrisonMinister::GetClosestArmy(int province, CUnitList* exclude)
+{
+  CProvince* goal = Province(province);
+  COwnerArea const* goalArea = goal != nullptr ? goal->GetOwnerArea() : nullptr;
+  CAlliedArea const* allied = goalArea != nullptr ? goalArea->GetAlliedArea() : nullptr;
+  if (allied == nullptr)
+    return nullptr;
+  CUnit* nearest = nullptr;
+  CFixedPoint nearestDistance;
+  for (CUnit* unit : m_Armies)
+  {
+    CProvince const* at = unit->GetLocation();
+    if (at == nullptr || unit->InCombat() || unit->IsRetreating() || (exclude != nullptr && exclude->Contains(unit)) ||
+        !allied->IsPart(at->GetOwnerArea()))
+      continue;
+    CFixedPoint const distance = at->GetDistance(goal);
+    if (nearest == nullptr || distance < nearestDistance)
+    {
+      nearest = unit;
+      nearestDistance = distance;
+    }
+  }
+  if (nearest == nullptr || nearest->GetLocation() == goal)
+    return nearest;
+  CPath path;
+  return CPathFind().Find(nearest, nearest->GetLocation(), goal, &path) ? nearest : nullptr;
+}
+
+void CAIGarrisonMinister::RequestForces(int regiments, int province, CUnitList* taken)
+{
+  CAIKing* king = GetKing();
+  if (taken == nullptr || king == nullptr)
+    return;
+  while (regiments > 0)
+  {
+    CUnit* unit = GetClosestArmy(province, taken);
+    if (unit == nullptr)
+      return;
+    if (regiments >= Regiments(*unit))
+    {
+      taken->Append(unit);
+      regiments -= Regiments(*unit);
+      continue;
+    }
+    // The army keeps what was asked; the head of its list stays behind in a new army.
+    CID const id = CreateNewArmy(unit->GetLocation()->GetID(), nullptr);
+    while (Regiments(*unit) > regiments)
+      king->AssignSubUnitProperly(id, unit->GetAISubUnits().GetHeadData());
+    taken->Append(unit);
+    return;
+  }
+}
+
+bool CAIGarrisonMinister::AreWeReadyForWarWith(CCountryTag const& tag)
+{
+  CCountry* own = OwnCountry();
+  CAIKing* king = GetKing();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (own == nullptr || king == nullptr || state == nullptr || own->IsDuringBankruptcy())
+    return false;
+  int bordering = 0;
+  int manned = 0;
+  for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvince const* province = state->GetProvince(id);
+    if (province == nullptr || province->GetController() != GetCountry() || !province->IsAdjacentToOwnedOrControlled(tag))
+      continue;
+    ++bordering;
+    if (province->GetUnits().GetTotalLandStrength() > CFixedPoint())
+      ++manned;
+  }
+  if (bordering == 0)
+    return true;
+  if (manned == 0)
+    return false;
+  CProvince const* capital = Province(own->GetCapital());
+  for (COwnerArea* area : own->GetOwnerAreaList())
+  {
+    if (area->GetProvinces().IsEmpty() || capital == nullptr ||
+        area->GetProvinces().GetHeadData()->GetContinent() != capital->GetContinent())
+      continue;
+    int have = 0;
+    for (CProvince const* province : area->GetProvinces())
+      for (CUnit const* unit : province->GetUnits())
+        if (unit->IsArmy() && unit->GetCountry() == GetCountry())
+          have += Regiments(*unit);
+    int need = 0;
+    for (SNeighbourArea const& next : area->GetNeighbours())
+      if (next.pArea != nullptr && next.pArea->GetOwner() == tag)
+        need += king->CalcDoWDivNeed(next.pArea);
+    if (have < need)
+      return false;
+  }
+  return true;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The garrison minister: a computer country's home guard. It holds the armies that belong to
+// no front and no other plan. Every one to five days it either merges the armies that stand or
+// march together or, on the other ticks, deploys: it ranks every owned province by how much
+// it needs defending (the priority the fronts read too), decides how many regiments each
+// connected block of owned land (owner area) should hold, splits armies to hand out exact
+// regiment counts, marches them to the provinces that need them, sends the surplus to the
+// areas in need, and storms the sieges it is winning. It also answers the king (the armies
+// nearest a province) and the foreign minister (whether a border is manned for war).
+//
+// It acts only through orders (cancelled moves, moves, new armies, transfers, merges and
+// assaults), each checked again when it runs. Its chance comes from the opponent's own
+// generator. Nothing of it is saved.
+
+#include "engine/foundation/id.h"
+#include "engine/foundation/list.h"
+#include "game/ai/aiplan.h"
+#include "game/country/countrytag.h"
+#include "game/military/unitlist.h"
+
+class CCountry;
+class COwnerArea;
+class CProvince;
+
+// A foreign country that owns land next to ours, as the latest deployment found it.
+struct CNeighborInfo
+{
+  CCountryTag country;
+  float threat = 0.0f;
+  int borders = 0;  // adjacencies from our provinces to that country's
+  int uses = 0;     // reads by the province priority
+};
+
+class CAIGarrisonMinister : public CAIPlan
+{
+public:
+  static constexpr int PLAN_KIND = 12;
+
+  using CAIPlan::CAIPlan;
+  ~CAIGarrisonMinister() override;
+
+  int GetPlanType() const override { return PLAN_KIND; }
+  bool IsMilitaryPlan() const override { return true; }
+  bool IsGarrison() const override { return true; }
+  CString GetName() const override { return CString("Garrison Minister"); }
+
+  // Plan value 100, the first tick tomorrow.
+  void Start() override;
+  void NotifyTick() override;
+  void NotifyAgentFinished(CAIAgent&) override {}
+  void NotifyAgentCanceled(CAIAgent&) override {}
+
+  CUnitList* GetArmyList() override { return &m_Armies; }
+  // A moving army not retreating is stopped first.
+  bool AssignArmy(CArmy& army) override;
+  void DetachArmy(CArmy& army) override;
+  bool AcceptFleets() override { return true; }
+  CUnitList* GetFleetList() override { return &m_Fleets; }
+  // Fleets are kept, never moved.
+  bool AssignFleet(CNavy& navy) override;
+  void DetachFleet(CNavy& navy) override;
+
+  // A new id whose empty army the king orders in the province; adopted on the next tick.
+  CID CreateNewArmy(int province, CCountry* owner);
+  // Without keepCapital every army goes to the king; with it, those outside our capital.
+  void ReturnUnits(bool keepCapital);
+
+  // --- what the king and the foreign minister ask
+  // The nearest army in the allied area of the province, if it can get there.
+  CUnit* GetClosestArmy(int province, CUnitList* exclude);
+  // Armies nearest the province, split to hand over exactly that many regiments, appended to
+  // taken.
+  void RequestForces(int regiments, int province, CUnitList* taken);
+  bool AreWeReadyForWarWith(CCountryTag const& tag);
+
+  // --- the steps (public for the tests and tools)
+  float GetThreatLevel(CCountry* country);
+  void FindNeighborProvs();
+  float CalcProvincePrio(CProvince* province);
+  void DeployArmies();
+  CUnit* GetLeastNeededArmy(COwnerArea* area, CUnitList& exclude);
+  void CheckForAssaults();
+  void MergeArmies();
+  void FindProvinceArmies(CUnitList* out, CUnitList* candidates, int province, bool withMarching, bool ownInProvince);
+
+  int GetTickCount() const { return m_nTicks; }
+  CList<CNeighborInfo*> const& GetNeighbors() const { return m_Neighbors; }
+  CList<CID> const& GetPendingArmies() const { return m_PendingArmies; }
+  // The owner areas of the latest deployment, by need (highest first), and each area's
+  // defended provinces by priority (the tools show them).
+  CList<COwnerArea*> const& GetNeedList() const { return m_NeedList; }
+
+private:
+  CCountry* OwnCountry() const;
+  void DeleteNeighbors();
+  // Moves the army's last AI sub-units to a new army in its province until it keeps `keep`
+  // (never fewer than one).
+  void SplitDownTo(CUnit& unit, int keep);
+
+  int m_nTicks = 0;
+  CUnitList m_Armies;  // not owned
+  CUnitList m_Fleets;  // not owned
+  CList<CNeighborInfo*> m_Neighbors;  // owned
+  CList<CID> m_PendingArmies;
+  CList<COwnerArea*> m_NeedList;  // not owned
+};

@@ -1,0 +1,445 @@
+#include "game/ai/airecruit.h"
+
+#include <algorithm>
+
+#include "engine/foundation/referenceobject.h"
+#include "game/ai/aiking.h"
+#include "game/country/construction.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/leader.h"
+#include "game/country/mercenarypool.h"
+#include "game/country/monarch.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/map/ownerarea.h"
+#include "game/map/province.h"
+#include "game/military/unitlist.h"
+#include "game/rules/defines.h"
+#include "game/rules/ideas.h"
+#include "game/rules/technologystatus.h"
+#include "game/state/constructionorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/leaderorders.h"
+#include "game/state/qrvai.h"
+
+namespace
+{
+CCountry* CountryOfTag(CCountryTag const& tag)
+{
+  return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+CProvince* ProvinceOf(int id)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
+}
+
+// Held inside the int range before truncation (a value that is not a number counts 0).
+int Truncate(float value)
+{
+  if (!(value == value))
+    return 0;
+  return static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f));
+}
+
+int LandSubUnits(CUnitList const& units)
+{
+  return units.GetCount(SUBUNIT_INFANTRY) + units.GetCount(SUBUNIT_CAVALRY) + units.GetCount(SUBUNIT_ARTILLERY);
+}
+
+// The land force limit's bound: trunc(1.25 x the limit).
+int RegimentBound(CCountry& country)
+{
+  return Truncate(1.25f * country.GetLandForceLimit().Get());
+}
+
+// The share of build cost a month of land upkeep costs: economy define 11 / 12.
+float UpkeepShare()
+{
+  return CDefines::AccessInstance()->GetValue(ECONOMY_LAND_UPKEEP).Get() / 12.0f;
+}
+
+// The first buildable definition of the type in the list, else null.
+CSubUnitDefinition const* FirstOfType(CList<CSubUnitDefinition const*> const& list, SubUnitType type)
+{
+  for (CSubUnitDefinition const* definition : list)
+    if (definition->GetType() == type)
+      return definition;
+  return nullptr;
+}
+
+CList<CSubUnitDefinition const*> BuildableRegiments(CProvince const& province)
+{
+  CList<CSubUnitDefinition const*> regiments;
+  for (CSubUnitDefinition const* definition : province.GetBuildableUnits())
+    if (definition->IsRegiment())
+      regiments.Append(definition);
+  return regiments;
+}
+} // namespace
+
+CCountry* CAIRecruitMinister::Country() const
+{
+  return CountryOfTag(GetCountry());
+}
+
+void CAIRecruitMinister::Start()
+{
+  SetValue(9999.0f);
+  CAIPlan::Start();
+  Tick(1);
+}
+
+void CAIRecruitMinister::NotifyTick()
+{
+  Tick(1);
+  CCountry* country = Country();
+  if (IsStarted() && country != nullptr)
+  {
+    if (!country->AllowedToBuildShips())
+      MaintainTrooplevels();
+    else
+      switch (m_nTicks % 3)
+      {
+      case 1: MaintainTrooplevels(); break;
+      case 2: MaintainTPC(); break;
+      default: MaintainFleet(); break;
+      }
+    ++m_nTicks;
+  }
+  RecruitLeaders();
+}
+
+int CAIRecruitMinister::Queued(SubUnitType type, bool skipSieges)
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return 0;
+  int count = 0;
+  for (int id : country->GetOwnedProvinces())
+  {
+    CProvince const* province = ProvinceOf(id);
+    if (province == nullptr || (skipSieges && province->HasSiege()))
+      continue;
+    for (CConstruction* construction : province->GetConstructions())
+      if (auto const* military = dynamic_cast<CMilitaryConstruction const*>(construction);
+          military != nullptr && military->GetSubUnit() != nullptr && military->GetSubUnit()->GetType() == type)
+        ++count;
+  }
+  return count;
+}
+
+int CAIRecruitMinister::GetCurrentAmountofRegiments()
+{
+  CCountry* country = Country();
+  if (country == nullptr)
+    return 0;
+  return LandSubUnits(*country->GetUnits()) + Queued(SUBUNIT_INFANTRY, true) + Queued(SUBUNIT_CAVALRY, true) +
+         Queued(SUBUNIT_ARTILLERY, true);
+}
+
+int CAIRecruitMinister::GetDesiredAmountOfRegiments()
+{
+  CCountry* country = Country();
+  CAIKing* king = GetKing();
+  if (country == nullptr || king == nullptr)
+    return 1;
+  int const bound = RegimentBound(*country);
+  float const divisor = UpkeepShare() * country->GetBuildCost(SUBUNIT_INFANTRY, false).Get();
+  // Without a positive price of upkeep only the bound holds.
+  int n = bound;
+  if (divisor > 0.0f)
+  {
+    n = Truncate(country->GetEstimatedMonthlyIncome().Get() * 0.3f / divisor);
+    if (!king->IsPreparingWar() && !country->IsAtWar() && king->GetEnemyList().IsEmpty())
+      n /= 4;
+  }
+  n = std::min(n, bound);
+  return std::max(n, 1);
+}
+
+void CAIRecruitMinister::Build(CSubUnitDefinition const* definition, CProvince* province, int mercenaryProvince)
+{
+  CCountry* country = Country();
+  CAIKing* king = GetKing();
+  if (definition == nullptr || province == nullptr || country == nullptr || king == nullptr)
+    return;
+  CID const unit = CReferenceObject::GetUniqueID();
+  CID const subUnit = CReferenceObject::GetUniqueID();
+  king->UseSpendableMoney(country->GetBuildCost(definition->GetType(), false).Get());
+  Post(new CConstructUnitCommand(GetCountry(), definition, unit, subUnit, province->GetID(), mercenaryProvince));
+}
+
+void CAIRecruitMinister::MaintainTrooplevels()
+{
+  CCountry* country = Country();
+  CAIKing* king = GetKing();
+  if (country == nullptr || king == nullptr)
+    return;
+  if (country->GetBuildCost(SUBUNIT_INFANTRY, false).Get() > king->GetSpendableMoney())
+    return;
+  float const upkeepShare = UpkeepShare();
+  int current = GetCurrentAmountofRegiments();
+  int desired = GetDesiredAmountOfRegiments();
+  SubUnitType const landTypes[] = {SUBUNIT_INFANTRY, SUBUNIT_CAVALRY, SUBUNIT_ARTILLERY};
+  int queued[3];
+  for (int i = 0; i < 3; ++i)
+    queued[i] = Queued(landTypes[i], true);
+  if (current > RegimentBound(*country))
+    return;
+  float upkeep = country->GetLandMaintenance(CFixedPoint(1)).Get() + country->GetNavalMaintenance(CFixedPoint(1)).Get() +
+                 country->GetLedger().GetThisMonthsExpense(EXPENSE_INTEREST).Get();
+  for (int i = 0; i < 3; ++i)
+    upkeep += country->GetBuildCost(landTypes[i], false).Get() * static_cast<float>(queued[i]) * upkeepShare;
+  float const income = country->GetEstimatedMonthlyIncome().Get();
+  // Upkeep over an income of 0 or less counts as too much.
+  if (current > 0 && (income <= 0.0f || upkeep / income > 0.66f))
+    return;
+
+  // Whoever we fight or mean to fight sets the floor.
+  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
+  {
+    CCountryTag const tag = countries->IDToTag(index);
+    CCountry* other = CountryOfTag(tag);
+    if (other == nullptr || other == country)
+      continue;
+    CDiplomacyStatus const* status = other->GetRelation(GetCountry());
+    if ((status != nullptr && status->GetWar() != nullptr) || king->IsPreparingWarWith(tag) ||
+        king->GetEnemyList().Contains(tag))
+    {
+      int n = LandSubUnits(*other->GetUnits());
+      n += n / 10;
+      desired = std::max(desired, n);
+    }
+  }
+
+  CList<CProvince*> candidates;
+  for (int id : country->GetOwnedProvinces())
+    if (CProvince* province = ProvinceOf(id);
+        province != nullptr && province->GetController() == GetCountry() && !province->HasSiege() && !province->HasCombat())
+      candidates.Append(province);
+  int tries = country->GetOwnedProvinces().GetSize() / 5 + 1;
+  bool const warMode = king->IsPreparingWar() || country->IsAtWar();
+  bool const atPeace = !country->IsAtWar();
+  CMercenaryGenerator* mercenaries = CMercenaryGenerator::AccessInstance();
+  CProvince const* capital = ProvinceOf(country->GetCapital());
+  CList<CProvince*> received;
+  while (current < desired && tries > 0)
+  {
+    --tries;
+    bool const noManpower = country->GetManpower().GetTruncated() < 1;
+    if (noManpower && (!warMode || mercenaries->IsRecruiting(GetCountry())))
+      return;
+    CProvince* best = nullptr;
+    float bestValue = 0.0f;
+    for (CProvince* province : candidates)
+    {
+      if (province->HasCombat())
+        continue;
+      float value = province->GetBaseTax().Get();
+      COwnerArea const* area = province->GetOwnerArea();
+      if (area != nullptr && area->IsWarZone())
+        value *= 2.0f;
+      if (capital != nullptr && province->GetContinent() == capital->GetContinent())
+        value *= 3.0f;
+      bool const building = province->HasMilitaryConstruction();
+      if (atPeace && !building)
+        value *= 10.0f;
+      if (building)
+        value /= 5.0f * static_cast<float>(province->GetConstructions().GetSize()) + 2.0f;
+      if (received.Contains(province))
+        value *= 0.5f;
+      if (area != nullptr)
+        value *= static_cast<float>(area->GetProvinces().GetSize()) /
+                 (0.2f * static_cast<float>(area->GetGarrisonStrength()) + 1.0f);
+      if (BuildableRegiments(*province).IsEmpty())
+        value *= 0.001f;
+      if (value > 0.0f && (best == nullptr || value > bestValue))
+      {
+        best = province;
+        bestValue = value;
+      }
+    }
+    if (best == nullptr)
+      return;
+
+    CTechnologyStatus const* technology = country->GetTechnologyStatus();
+    float const cavalry = technology != nullptr ? technology->GetCavalryFire().Get() + technology->GetCavalryShock().Get() : 0.0f;
+    float const infantry = technology != nullptr ? technology->GetInfantryFire().Get() + technology->GetInfantryShock().Get() : 0.0f;
+    // With neither valued, infantry.
+    float const share = cavalry + infantry > 0.0f ? std::min(66.0f, 100.0f * cavalry / (cavalry + infantry)) : 0.0f;
+    SubUnitType type = share > static_cast<float>(CQRVAI::Rand() % 100) ? SUBUNIT_CAVALRY : SUBUNIT_INFANTRY;
+    if (CSubUnitDefinition const* artillery = country->GetSubunitTypePreferred(SUBUNIT_ARTILLERY);
+        artillery != nullptr && artillery->IsValid() && CQRVAI::Rand() % 100 < 10)
+      type = SUBUNIT_ARTILLERY;
+    if (country->GetBuildCost(type, false).Get() > king->GetSpendableMoney())
+      type = SUBUNIT_INFANTRY;
+    if (country->GetBuildCost(type, false).Get() > king->GetSpendableMoney())
+      return;
+
+    CList<CSubUnitDefinition const*> const buildable = BuildableRegiments(*best);
+    bool const merc = warMode && (buildable.IsEmpty() || noManpower);
+    CTechnologyGroup const* group = country->GetTechnologyGroup();
+    if (merc && !mercenaries->IsRecruiting(GetCountry()) && mercenaries->GetNoAvailableSubunit(group) > 0)
+    {
+      CSubUnitDefinition const* hired = mercenaries->GetBuildableSubUnit(group, type);
+      if (hired == nullptr || !hired->IsValid())
+        hired = mercenaries->GetBuildableSubUnit(group, SUBUNIT_INFANTRY);
+      if (hired != nullptr && hired->IsValid())
+      {
+        CProvince const* offer = mercenaries->GetProvince(group);
+        Build(hired, best, offer != nullptr ? offer->GetID() : 0);
+        return;
+      }
+    }
+    else if (!buildable.IsEmpty() && !noManpower)
+    {
+      received.Append(best);
+      CSubUnitDefinition const* definition = FirstOfType(buildable, type);
+      Build(definition != nullptr ? definition : buildable.GetHeadData(), best, 0);
+    }
+    ++current;
+  }
+}
+
+void CAIRecruitMinister::MaintainTPC()
+{
+  CCountry* country = Country();
+  CAIKing* king = GetKing();
+  if (country == nullptr || king == nullptr)
+    return;
+  if (country->GetBuildCost(SUBUNIT_TRANSPORT, false).Get() > king->GetSpendableMoney() ||
+      LandSubUnits(*country->GetUnits()) == 0)
+    return;
+  int const wanted = Truncate(country->GetMaxManpower().Get() / 5.0f + 1.0f);
+  int const have = country->GetUnits()->GetCount(SUBUNIT_TRANSPORT) + Queued(SUBUNIT_TRANSPORT, false);
+  if (have >= wanted)
+    return;
+  CProvince* best = nullptr;
+  float bestValue = 0.0f;
+  for (int id : country->GetOwnedProvinces())
+  {
+    CProvince* province = ProvinceOf(id);
+    if (province == nullptr || province->GetController() != GetCountry() || province->HasSiege() ||
+        province->HasCombat() || !province->HasPort())
+      continue;
+    float value = province->GetBaseTax().Get();
+    if (province->IsCore(GetCountry()))
+      value *= 5.0f;
+    if (value > 0.0f && (best == nullptr || value > bestValue))
+    {
+      best = province;
+      bestValue = value;
+    }
+  }
+  if (best != nullptr)
+    if (CSubUnitDefinition const* ship = FirstOfType(best->GetBuildableShips(), SUBUNIT_TRANSPORT))
+      Build(ship, best, 0);
+}
+
+void CAIRecruitMinister::MaintainFleet()
+{
+  CCountry* country = Country();
+  CAIKing* king = GetKing();
+  if (country == nullptr || king == nullptr)
+    return;
+  if (LandSubUnits(*country->GetUnits()) == 0 || GetCurrentAmountofRegiments() < GetDesiredAmountOfRegiments() / 4)
+    return;
+  SubUnitType type = SUBUNIT_BIG_SHIP;
+  int limit = 0;
+  if (country->CalcInlandSeaPortRatio() > CFixedPoint::FromRaw(750))
+  {
+    type = SUBUNIT_GALLEY;
+    limit = Truncate(country->GetNavalForceLimit().Get());
+  }
+  else
+  {
+    limit = Truncate(country->GetNavalForceLimit().Get()) / 2;
+    CSubUnitDefinition const* light = country->GetSubunitTypePreferred(SUBUNIT_LIGHT_SHIP);
+    if (CQRVAI::Rand() % 100 <= 49 && light != nullptr && light->IsValid())
+      type = SUBUNIT_LIGHT_SHIP;
+  }
+  if (country->GetBuildCost(type, false).Get() > king->GetSpendableMoney())
+    return;
+  if (country->GetUnits()->GetCount(type) + Queued(type, false) >= limit)
+    return;
+  CProvince* best = nullptr;
+  float bestValue = 0.0f;
+  for (int id : country->GetOwnedProvinces())
+  {
+    CProvince* province = ProvinceOf(id);
+    if (province == nullptr || province->GetController() != GetCountry() || !province->IsCore(GetCountry()) ||
+        province->HasSiege() || province->HasCombat() || !province->HasPort() || province->GetConstructions().GetSize() > 5)
+      continue;
+    float value = province->GetBaseTax().Get() * 5.0f;
+    if (province->HasAdjacentEnemy(GetCountry()))
+      value /= 10.0f;
+    if (province->HasMilitaryConstruction())
+      value /= 2.0f * static_cast<float>(province->GetConstructions().GetSize());
+    if (value > 0.0f && (best == nullptr || value > bestValue))
+    {
+      best = province;
+      bestValue = value;
+    }
+  }
+  if (best != nullptr)
+    if (CSubUnitDefinition const* ship = FirstOfType(best->GetBuildableShips(), type))
+      Build(ship, best, 0);
+}
+
+void CAIRecruitMinister::Hire(LeaderType type)
+{
+  CCountry* country = Country();
+  CAIKing* king = GetKing();
+  if (country == nullptr || king == nullptr || !country->CanRecruit(type))
+    return;
+  float const price = CLeader::GetRecruitPrice(type, GetCountry()).Get();
+  if (king->GetSpendableMoney() > price)
+  {
+    king->UseSpendableMoney(price);
+    // The order CCountry::Recruit posts, through the opponents' post so that a split day
+    // holds it like every other order of the step.
+    Post(new CCreateLeaderCommand(GetCountry(), type));
+  }
+}
+
+void CAIRecruitMinister::RecruitLeaders()
+{
+  CCountry* country = Country();
+  if (country == nullptr || GetKing() == nullptr)
+    return;
+  CUnitList const& units = *country->GetUnits();
+  int const ships = units.GetTotalNumOfShips();
+  int const regiments = units.GetTotalNumOfRegiments();
+  bool const atWar = country->IsAtWar();
+  if (atWar)
+  {
+    CMonarch const* ruler = country->GetCurrentMonarch();
+    if (ruler != nullptr && !ruler->IsMilitaryLeader() &&
+        static_cast<float>(ruler->GetMilitarySkill()) > 10.0f * country->GetArmyTradition().Get() &&
+        country->CanConvertRuler())
+    {
+      Post(new CConvertKingCommand(GetCountry()));  // CCountry::ConvertRuler's order, held
+      return;
+    }
+  }
+  bool mayExplore = false;
+  for (CIdea const* idea : country->GetIdeas())
+    mayExplore = mayExplore || (idea != nullptr && idea->MayExplore());
+  if (mayExplore)
+  {
+    if (country->GetAmountOf(LEADER_EXPLORER) == 0 && ships >= 1 && country->GetNumOfPorts() >= 1)
+      Hire(LEADER_EXPLORER);
+    else if (country->GetOwnerAreaList().GetSize() > 1 && country->GetAmountOf(LEADER_CONQUISTADOR) == 0 && !atWar)
+      Hire(LEADER_CONQUISTADOR);
+  }
+  int const per = atWar ? 10 : 40;
+  int const generals = country->GetAmountOf(LEADER_GENERAL);
+  int const admirals = country->GetAmountOf(LEADER_ADMIRAL);
+  if (generals < regiments / per || generals == 0)
+    Hire(LEADER_GENERAL);
+  else if ((admirals < ships / per || admirals == 0) && country->GetNumOfPorts() > 0)
+    Hire(LEADER_ADMIRAL);
+}

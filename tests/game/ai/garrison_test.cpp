@@ -1,0 +1,258 @@
+// The garrison minister on the sample map, under a king that runs no ministers of its own.
+// Nobody in this world is played by the computer, so every neighbour counts as a human (threat
+// 200). Orders are held while the minister works, counted, then run by the session so that
+// their effect can be checked.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "game/ai/aigarrison.h"
+#include "game/ai/front.h"
+#include "game/map/alliedarea.h"
+#include "game/map/ownerarea.h"
+#include "game/map/provincetemplate.h"
+#include "game/military/combatmanager.h"
+#include "game/military/siegecombat.h"
+#include "game/rules/modifier.h"
+#include "game/rules/modifiertypes.h"
+#include "game/state/qrvai.h"
+#include "tests/game/ai/agents.h"
+#include "tests/game/ai/aiworld.h"
+
+namespace
+{
+// A king whose island values a test sets.
+class CIslandKing : public CTestKing
+{
+public:
+  using CTestKing::CTestKing;
+  float CalcIslandValue(CProvince const& province) const override
+  {
+    return m_fIsland >= 0.0f ? m_fIsland : CAIKing::CalcIslandValue(province);
+  }
+  float m_fIsland = -1.0f;
+};
+
+class Garrison : public ::testing::Test
+{
+protected:
+  void TearDown() override
+  {
+    CQRVAI::HoldOrders(false);
+    CQRVAI::DiscardHeldOrders();
+  }
+
+  // AAA holds the provinces the letters give, its capital in the first of them; the areas are
+  // built and the minister made under the king, started.
+  CAIGarrisonMinister* Setup(std::string const& holders, int capital)
+  {
+    m_World.Hold(holders);
+    CAIWorld::Country("AAA")->SetCapital(capital);
+    COwnerArea::InitAllOwnerAreas();
+    CAlliedArea::BuildAlliedAreas();
+    m_pGarrison = new CAIGarrisonMinister(m_King);
+    m_pGarrison->Create(m_King);
+    m_King.AddAgent(*m_pGarrison);
+    m_pGarrison->Start();
+    return m_pGarrison;
+  }
+  CArmy* Army(char const* tag, int province, int count)
+  {
+    CArmy* army = m_World.NewUnit<CArmy>(tag, province, count);
+    army->SetAICounts();
+    if (std::string(tag) == "AAA" && m_pGarrison != nullptr)
+      m_pGarrison->AssignArmy(*army);
+    return army;
+  }
+  COwnerArea* Area(int province) { return m_World.Province(province)->GetOwnerArea(); }
+  template <class Step>
+  int Orders(Step step)
+  {
+    CQRVAI::HoldOrders(true);
+    step();
+    CQRVAI::HoldOrders(false);
+    int const posted = CQRVAI::GetHeldOrders();
+    CQRVAI::ReleaseHeldOrders();
+    m_World.Run();
+    return posted;
+  }
+  // Armies of the country in the province and their sizes.
+  std::multiset<int> Sizes(int province)
+  {
+    std::multiset<int> sizes;
+    for (CUnit* unit : m_World.Province(province)->GetUnits())
+      if (unit->IsArmy())
+        sizes.insert(unit->GetNumSubUnits());
+    return sizes;
+  }
+
+  std::map<int, CStaticModifier> m_Forts;  // outlives the world, whose provinces point at them
+  CAIWorld m_World;
+  CIslandKing m_King{CAIWorld::Tag("AAA")};
+  CAIGarrisonMinister* m_pGarrison = nullptr;
+};
+} // namespace
+
+TEST_F(Garrison, ABorderWithAHumanOutranksTheInlandAndTheCapitalLeads)
+{
+  Setup("AA-AB-", 1);
+  m_pGarrison->FindNeighborProvs();
+  ASSERT_EQ(m_pGarrison->GetNeighbors().GetSize(), 1);
+  CNeighborInfo const& bbb = *m_pGarrison->GetNeighbors().GetHeadData();
+  EXPECT_EQ(bbb.country, CAIWorld::Tag("BBB"));
+  EXPECT_EQ(bbb.threat, 200.0f) << "not played by the computer";
+  EXPECT_GE(bbb.borders, 1);
+  float const border = m_pGarrison->CalcProvincePrio(m_World.Province(4));
+  EXPECT_GE(static_cast<int>(border), static_cast<int>(2.0f * bbb.borders + 200.0f));
+  EXPECT_FLOAT_EQ(m_World.Province(4)->GetGarrisonPriority(), std::floor((border + 0.0005f) * 1000.0f) / 1000.0f);
+  float const capital = m_pGarrison->CalcProvincePrio(m_World.Province(1));
+  float const inland = m_pGarrison->CalcProvincePrio(m_World.Province(2));
+  EXPECT_GE(capital, 100.0f);
+  EXPECT_LT(inland, capital);
+  EXPECT_LT(capital, border);
+  EXPECT_EQ(m_pGarrison->GetThreatLevel(CAIWorld::Country("AAA")), 0.0f) << "ourselves";
+  EXPECT_EQ(m_pGarrison->GetThreatLevel(nullptr), 0.0f);
+}
+
+TEST_F(Garrison, AnAreaWithNothingToScoreDefendsItsFirstProvinceAtTen)
+{
+  // At war, the home area's only province held by a front scores 0.
+  Setup("---AB-", 4);
+  CAIWorld::StartWar("AAA", "BBB");
+  CFront::Open(m_King, Area(4))->AddProvince(*m_World.Province(4));
+  m_pGarrison->DeployArmies();
+  EXPECT_EQ(m_World.Province(4)->GetGarrisonPriority(), 10.0f);
+  EXPECT_EQ(Area(4)->GetGarrisonTarget(), 1) << "a home area holds one at least";
+}
+
+TEST_F(Garrison, AnOutlyingAreaIsMannedOnlyWhileHomeIsCalm)
+{
+  // Province 3 reaches land over a crossing, so it is no island: its island value is never
+  // asked, and the lone province is manned by one regiment while home is calm.
+  Setup("A-A---", 1);
+  ASSERT_FALSE(m_World.Province(3)->GetTemplate()->IsIsland());
+  ASSERT_NE(Area(1), Area(3));
+  CArmy* guard = Army("AAA", 1, 1);  // home is manned: calm
+  for (float value : {39.0f, 40.0f})
+  {
+    m_King.m_fIsland = value;
+    m_pGarrison->DeployArmies();
+    EXPECT_EQ(Area(3)->GetGarrisonTarget(), 1) << value;
+    EXPECT_EQ(Area(1)->GetGarrisonTarget(), 1);
+  }
+  // Not calm (the home area stands empty) and no core there: nothing for it.
+  m_pGarrison->DetachArmy(*guard);
+  guard->SetAgent(nullptr);
+  COwnerArea* outlying = Area(3);
+  CAIWorld::Country("AAA")->GetOwnerAreaList().Remove(outlying);
+  CAIWorld::Country("AAA")->GetOwnerAreaList().Append(outlying);  // after the home area
+  m_pGarrison->DeployArmies();
+  EXPECT_EQ(Area(3)->GetGarrisonTarget(), 0);
+  // A core there keeps it manned only in a war zone or at home: still nothing.
+  m_World.Province(3)->AddAsCore(CAIWorld::Tag("AAA"), false);
+  m_pGarrison->DeployArmies();
+  EXPECT_EQ(Area(3)->GetGarrisonTarget(), 0);
+}
+
+TEST_F(Garrison, ASingleAreaReleasesNoSurplus)
+{
+  Setup("AA----", 1);
+  CArmy* army = Army("AAA", 1, 12);
+  EXPECT_EQ(Orders([&] { m_pGarrison->DeployArmies(); }), 0);
+  EXPECT_EQ(Area(1)->GetGarrisonTarget(), 1);
+  EXPECT_EQ(Area(1)->GetGarrisonStrength(), 12);
+  EXPECT_EQ(Area(1)->GetGarrisonNeed(), -11);
+  EXPECT_EQ(army->GetNumAISubUnits(), 12);
+}
+
+TEST_F(Garrison, SurplusIsCutToExactCountsAndTheHomeAreaTakesTen)
+{
+  Setup("A--A--", 1);
+  ASSERT_NE(Area(1), Area(4));
+  ASSERT_EQ(CAIWorld::Country("AAA")->GetOwnerAreaList().GetSize(), 2);
+  Army("AAA", 1, 1);  // home is manned: calm
+  CArmy* army = Army("AAA", 4, 15);
+  int const posted = Orders([&] { m_pGarrison->DeployArmies(); });
+  // Cut to the area's surplus of 14 (one new army), then to the home area's 10 (another).
+  EXPECT_EQ(army->GetNumAISubUnits(), 10) << "counted at once";
+  EXPECT_GE(posted, 2 + 5 + 1) << "two create_unit, five transfer_subunit, a move";
+  EXPECT_EQ(m_pGarrison->GetPendingArmies().GetSize(), 2);
+  EXPECT_EQ(army->GetNumSubUnits(), 10);
+  EXPECT_EQ(Sizes(4), (std::multiset<int>{1, 4, 10}));
+  EXPECT_TRUE(army->IsMoving());
+  EXPECT_EQ(army->GetFinalDestination(), m_World.Province(1)) << "the home area's first priority";
+  EXPECT_EQ(Area(4)->GetGarrisonNeed(), -14 + 10);
+  EXPECT_EQ(Area(4)->GetGarrisonTarget(), 1);
+  // The next tick adopts the two new armies, each id once.
+  m_pGarrison->NotifyTick();
+  EXPECT_TRUE(m_pGarrison->GetPendingArmies().IsEmpty());
+  EXPECT_EQ(m_pGarrison->GetArmyList()->GetSize(), 4);
+}
+
+TEST_F(Garrison, TheFirstTickMergesAndTheSecondDeploys)
+{
+  Setup("AA----", 1);
+  Army("AAA", 1, 2);
+  Army("AAA", 1, 3);
+  EXPECT_EQ(Orders([&] { m_pGarrison->NotifyTick(); }), 1) << "merge_units";
+  EXPECT_EQ(Sizes(1), (std::multiset<int>{5}));
+  EXPECT_EQ(m_pGarrison->GetTickCount(), 1);
+  EXPECT_TRUE(m_pGarrison->GetNeedList().IsEmpty()) << "no deployment yet";
+  int const days = m_pGarrison->GetTickCountdown();
+  EXPECT_TRUE(days >= 1 && days <= 5) << days;
+  for (CUnit* unit : *m_pGarrison->GetArmyList())
+  {
+    unit->ClearAICounts();  // as the opponent's next day begins
+    unit->SetAICounts();
+  }
+  Orders([&] { m_pGarrison->NotifyTick(); });
+  EXPECT_EQ(m_pGarrison->GetNeedList().GetSize(), 1);
+  EXPECT_EQ(Area(1)->GetGarrisonStrength(), 5);
+}
+
+TEST_F(Garrison, AWinningSiegeIsStormedOnce)
+{
+  Setup("---AB-", 4);
+  CAIWorld::StartWar("AAA", "BBB");
+  CStaticModifier& fort = m_Forts[5];
+  fort.SetValue(MT_fort_level, CFixedPoint(2));
+  m_World.Province(5)->AddTemporaryModifier(&fort, 100000);
+  m_World.Province(5)->SetGarrison(CFixedPoint());
+  CArmy* army = Army("AAA", 5, 3);
+  CAIWorld::State().GetCombatManager().NewUnitArrived(army, m_World.Province(5));
+  auto siege = std::dynamic_pointer_cast<CSiegeCombat>(m_World.Province(5)->GetSiege());
+  ASSERT_NE(siege, nullptr);
+  ASSERT_GE(siege->GetAssaultOdds(), CFixedPoint::FromRaw(1330));
+  EXPECT_EQ(Orders([&] { m_pGarrison->CheckForAssaults(); }), 1) << "assault";
+  EXPECT_TRUE(siege->IsAssault());
+  EXPECT_EQ(Orders([&] { m_pGarrison->CheckForAssaults(); }), 0) << "already storming";
+}
+
+TEST_F(Garrison, ReadinessForWarNeedsAMannedBorder)
+{
+  Setup("---AB-", 4);
+  EXPECT_TRUE(m_pGarrison->AreWeReadyForWarWith(CAIWorld::Tag("CCC"))) << "no border with it";
+  EXPECT_FALSE(m_pGarrison->AreWeReadyForWarWith(CAIWorld::Tag("BBB"))) << "nobody on the border";
+  Army("AAA", 4, 1);
+  EXPECT_TRUE(m_pGarrison->AreWeReadyForWarWith(CAIWorld::Tag("BBB")));
+}
+
+TEST_F(Garrison, ForcesForTheKingAreCutFromTheNearestArmy)
+{
+  Setup("AA----", 1);
+  CArmy* army = Army("AAA", 1, 5);
+  CUnitList taken;
+  EXPECT_EQ(Orders([&] { m_pGarrison->RequestForces(2, 2, &taken); }), 1 + 3);
+  ASSERT_EQ(taken.GetSize(), 1);
+  EXPECT_EQ(taken.GetHeadData(), army);
+  EXPECT_EQ(army->GetNumAISubUnits(), 2);
+  EXPECT_EQ(army->GetNumSubUnits(), 2);
+  EXPECT_EQ(Sizes(1), (std::multiset<int>{2, 3}));
+  m_pGarrison->RequestForces(2, 2, nullptr);  // nowhere to put them: nothing
+  CUnitList all;
+  Orders([&] { m_pGarrison->RequestForces(9, 2, &all); });
+  EXPECT_EQ(all.GetSize(), 1) << "only the army that was not adopted yet";
+}

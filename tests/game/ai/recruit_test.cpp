@@ -1,0 +1,266 @@
+// The recruit minister on the sample world: what it thinks the army should be, what one run
+// may order, the rotation of regiments, transports and warships, and its leaders. Orders are
+// counted by holding them, as the game state does for a split day, and dropped unless a case
+// runs them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/session/command.h"
+#include "engine/session/session.h"
+#include "game/ai/aiking.h"
+#include "game/ai/airecruit.h"
+#include "game/country/country.h"
+#include "game/country/mercenarypool.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/leader.h"
+#include "game/country/monarch.h"
+#include "game/diplomacy/war.h"
+#include "game/map/province.h"
+#include "game/military/unit.h"
+#include "game/rules/defines.h"
+#include "game/rules/technology.h"
+#include "game/state/constructionorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/leaderorders.h"
+#include "game/state/qrvai.h"
+#include "tools/headless/headlessgame.h"
+
+namespace
+{
+// The orders an agent posts, by their keys, while a watch is set.
+std::vector<std::string>* g_pWatched = nullptr;
+void Watch(CCommand const& order)
+{
+  if (g_pWatched == nullptr)
+    return;
+  if (auto const* build = dynamic_cast<CConstructUnitCommand const*>(&order))
+    g_pWatched->push_back(build->GetMercenaryProvince() > 0 ? "mercenary"
+                          : build->GetType() != nullptr && build->GetType()->IsShip() ? "ship"
+                                                                                      : "regiment");
+  else if (dynamic_cast<CCreateLeaderCommand const*>(&order) != nullptr)
+    g_pWatched->push_back("create_leader");
+  else if (dynamic_cast<CConvertKingCommand const*>(&order) != nullptr)
+    g_pWatched->push_back("convert_king");
+  else
+    g_pWatched->push_back("other");
+}
+
+class Recruit : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    SHeadlessOptions options;
+    options.dataFolder = PROJECT_SOURCE_DIR "/data";
+    m_pGame = std::make_unique<CHeadlessGame>(options);
+    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+    ASSERT_NE(Minister(), nullptr);
+    g_pWatched = &m_Orders;
+    CAIAgent::SetOrderWatch(Watch);
+  }
+  void TearDown() override
+  {
+    CAIAgent::SetOrderWatch(nullptr);
+    g_pWatched = nullptr;
+    CQRVAI::HoldOrders(false);
+    CQRVAI::DiscardHeldOrders();
+    m_pGame.reset();
+  }
+
+  static CCurrentGameState& State() { return CCurrentGameState::AccessInstance(); }
+  static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
+  static CCountry* Country(char const* letters = "VAR") { return Tag(letters).GetCountry(); }
+  static CAIKing& King(char const* letters = "VAR") { return *Country(letters)->GetAI()->GetKing(); }
+  static CAIRecruitMinister* Minister(char const* letters = "VAR") { return King(letters).GetRecruitMinister(); }
+  // The orders the step posts (the agents' by kind, then "held" for each order held), run or
+  // dropped.
+  template <class Step>
+  std::vector<std::string> OrdersOf(Step step, bool run = false)
+  {
+    m_Orders.clear();
+    CQRVAI::HoldOrders(true);
+    step();
+    CQRVAI::HoldOrders(false);
+    std::vector<std::string> orders = m_Orders;
+    EXPECT_EQ(CQRVAI::GetHeldOrders(), static_cast<int>(orders.size())) << "every order held";
+    if (run)
+    {
+      CQRVAI::ReleaseHeldOrders();
+      m_pGame->GetSession()->Update();
+    }
+    else
+      CQRVAI::DiscardHeldOrders();
+    return orders;
+  }
+  static int Count(std::vector<std::string> const& orders, char const* key)
+  {
+    return static_cast<int>(std::count(orders.begin(), orders.end(), std::string(key)));
+  }
+  static CWar* StartWar(CCountry& a, CCountry& b)
+  {
+    CWar* war = new CWar();
+    war->SetName("War");
+    State().GetCurrentWars().Append(war);
+    war->AddAttacker(a.GetTag(), false, false);
+    war->AddDefender(b.GetTag(), false, false);
+    a.UpdateWarStatus();
+    b.UpdateWarStatus();
+    return war;
+  }
+
+  static CProvince* Province(int id) { return State().GetProvince(id); }
+  static void DeleteArmies(char const* letters)
+  {
+    CUnitList const units = *Country(letters)->GetUnits();
+    for (CUnit* unit : units)
+      if (unit->IsArmy())
+        State().DeleteUnit(unit);
+  }
+
+  std::unique_ptr<CHeadlessGame> m_pGame;
+  std::vector<std::string> m_Orders;
+};
+} // namespace
+
+TEST_F(Recruit, DesiredRegimentsAreAQuarterAtPeaceWithinTheForceLimit)
+{
+  for (int id = 1; id <= 5; ++id)
+    Province(id)->SetBaseTax(CFixedPoint(40), false);  // incomes worth recruiting from
+  m_pGame->RunDays(40);
+  for (char const* letters : {"VAR", "OSS", "KEL", "TIR", "SOL"})
+  {
+    CCountry& country = *Country(letters);
+    CAIKing& king = King(letters);
+    float const upkeep = CDefines::AccessInstance()->GetValue(ECONOMY_LAND_UPKEEP).Get() / 12.0f *
+                         country.GetBuildCost(SUBUNIT_INFANTRY, false).Get();
+    int const kept = static_cast<int>(country.GetEstimatedMonthlyIncome().Get() * 0.3f / upkeep);
+    int const bound = static_cast<int>(1.25f * country.GetLandForceLimit().Get());
+    if (kept < 4)
+      continue;  // a quarter would not differ from the whole
+    king.RebuildEnemies();
+    bool const quiet = king.GetEnemyList().IsEmpty() && !king.IsPreparingWar() && !country.IsAtWar();
+    EXPECT_EQ(Minister(letters)->GetDesiredAmountOfRegiments(), std::max(std::min(quiet ? kept / 4 : kept, bound), 1))
+        << letters << (quiet ? " fears nobody" : " has enemies");
+    king.PrepareWar(Tag(letters == std::string("SOL") ? "VAR" : "SOL"), 1.0f);
+    EXPECT_EQ(Minister(letters)->GetDesiredAmountOfRegiments(), std::max(std::min(kept, bound), 1)) << letters;
+  }
+}
+
+TEST_F(Recruit, OneRunRaisesAtMostAFifthOfTheProvincesPlusOneAndNeverPastDesired)
+{
+  Province(1)->SetBaseTax(CFixedPoint(40), false);
+  m_pGame->RunDays(40);
+  for (int id = 2; id <= 6; ++id)
+  {
+    Province(id)->SetOwner(Tag("VAR"), State().GetDate(), false);
+    Province(id)->SetController(Tag("VAR"), State().GetDate(), false);
+  }
+  ASSERT_EQ(Country()->GetOwnedProvinces().GetSize(), 6);  // two tries a run
+  Country()->SetManpower(CFixedPoint(20));
+  King().PrepareWar(Tag("SOL"), 1.0f);
+  King().SetSpendableMoney(1000.0f);
+  int const missing = Minister()->GetDesiredAmountOfRegiments() - Minister()->GetCurrentAmountofRegiments();
+  ASSERT_GT(missing, 0);
+  std::vector<std::string> const orders = OrdersOf([&] { Minister()->MaintainTrooplevels(); });
+  EXPECT_EQ(Count(orders, "regiment"), std::min(2, missing));
+  EXPECT_LT(King().GetSpendableMoney(), 1000.0f) << "paid as ordered";
+}
+
+TEST_F(Recruit, WithoutRegimentsEvenAnIncomeOfNothingRaisesTheFirst)
+{
+  King().SetSpendableMoney(1000.0f);
+  ASSERT_EQ(Country()->GetEstimatedMonthlyIncome(), CFixedPoint()) << "no month has passed";
+  EXPECT_EQ(Count(OrdersOf([&] { Minister()->MaintainTrooplevels(); }), "regiment"), 0) << "upkeep over nothing";
+  DeleteArmies("VAR");
+  EXPECT_EQ(Minister()->GetCurrentAmountofRegiments(), 0);
+  EXPECT_EQ(Minister()->GetDesiredAmountOfRegiments(), 1);
+  EXPECT_EQ(Count(OrdersOf([&] { Minister()->MaintainTrooplevels(); }), "regiment"), 1);
+  King().SetSpendableMoney(Country()->GetBuildCost(SUBUNIT_INFANTRY, false).Get() - 0.5f);
+  EXPECT_TRUE(OrdersOf([&] { Minister()->MaintainTrooplevels(); }).empty()) << "cannot pay";
+}
+
+TEST_F(Recruit, ACountryThatMayNotBuildShipsRaisesRegimentsEveryDay)
+{
+  DeleteArmies("VAR");
+  struct SCase
+  {
+    bool ships;
+    int regimentsAtMost;
+  } const cases[] = {{false, 3}, {true, 1}};
+  for (SCase const& c : cases)
+  {
+    CTechnologyGroup landlocked(CString("landbound"), 0, CFixedPoint::FromRaw(300));
+    CTechnologyGroup const* own = Country()->GetTechnologyGroup();
+    if (!c.ships)
+      Country()->SetTechnologyGroup(&landlocked, false);
+    ASSERT_EQ(Country()->AllowedToBuildShips(), c.ships);
+    int const before = Minister()->GetTickCount();
+    int regiments = 0;
+    int ships = 0;
+    for (int day = 0; day < 3; ++day)
+    {
+      King().SetSpendableMoney(1000.0f);
+      std::vector<std::string> const orders = OrdersOf([&] { Minister()->NotifyTick(); });
+      regiments += Count(orders, "regiment");
+      ships += Count(orders, "ship");
+    }
+    Country()->SetTechnologyGroup(own, false);
+    EXPECT_EQ(Minister()->GetTickCount(), before + 3);
+    if (c.ships)
+      EXPECT_LE(regiments, c.regimentsAtMost) << "one day in three";
+    else
+    {
+      EXPECT_EQ(regiments, c.regimentsAtMost);
+      EXPECT_EQ(ships, 0);
+    }
+  }
+}
+
+TEST_F(Recruit, WithoutManpowerOnlyMercenariesCouldBeRaised)
+{
+  DeleteArmies("VAR");
+  Country()->SetManpower(CFixedPoint());
+  King().SetSpendableMoney(1000.0f);
+  EXPECT_TRUE(OrdersOf([&] { Minister()->MaintainTrooplevels(); }).empty()) << "at peace";
+  StartWar(*Country("VAR"), *Country("SOL"));
+  ASSERT_EQ(CMercenaryGenerator::AccessInstance()->GetNoAvailableSubunit(Country()->GetTechnologyGroup()), 0);
+  EXPECT_TRUE(OrdersOf([&] { Minister()->MaintainTrooplevels(); }).empty()) << "at war, no offers";
+}
+
+TEST_F(Recruit, LeadersAndTheRulerAsGeneral)
+{
+  CCountry& var = *Country();
+  float const price = CLeader::GetRecruitPrice(LEADER_GENERAL, var.GetTag()).Get();
+  ASSERT_EQ(var.GetAmountOf(LEADER_GENERAL), 0);
+  ASSERT_TRUE(var.CanConvertRuler());
+  int const skill = var.GetCurrentMonarch()->GetMilitarySkill();
+  ASSERT_GT(skill, 1);
+  struct SCase
+  {
+    bool war;
+    int tradition;
+    float money;
+    char const* order;
+  } const cases[] = {
+      {false, 0, price + 1.0f, "create_leader"},
+      {false, 0, price, nullptr},  // strictly above the price
+      {true, 0, price + 1.0f, "convert_king"},
+      {true, skill, price + 1.0f, "create_leader"},  // skill not above 10 x the tradition
+  };
+  for (SCase const& c : cases)
+  {
+    if (c.war && !var.IsAtWar())
+      StartWar(var, *Country("SOL"));
+    var.SetArmyTradition(CFixedPoint(c.tradition) / CFixedPoint(10));
+    King().SetSpendableMoney(c.money);
+    std::vector<std::string> const orders = OrdersOf([&] { Minister()->RecruitLeaders(); });
+    if (c.order == nullptr)
+      EXPECT_TRUE(orders.empty());
+    else
+      EXPECT_EQ(orders, std::vector<std::string>{c.order}) << c.war << " " << c.tradition;
+  }
+}
