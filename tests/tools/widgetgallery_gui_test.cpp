@@ -708,6 +708,28 @@ TEST(WidgetGallery, TheRealWheelScrollsAListByWholeRowsAndAClickPicksTheRowUnder
   fs::remove_all(folder);
 }
 
+TEST(WidgetGallery, OverlappingRowsArePushedTogetherToFitTheirBoxAndCentred)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "overlap.txt";
+  fs::path const shot = folder / "overlap.tga";
+  // Five rows 64 wide do not fit the box's 200 pixels at (100, 320): a step of (200 - 64) / 5,
+  // 27 pixels, and centred, the first row at 100 + (200 - 5 x 27) / 2 = 132, the last from 240
+  // to 304.
+  std::ofstream(script) << "frames 3\nshot " << shot.string() << "\n";
+  SRun const run = Gallery("--show overlap_demo --script '" + script.string() + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_TRUE(Has(lines, "overlap overlap_demo rows 5")) << run.Output;
+  EXPECT_EQ(LastLitColumn(shot, 330), 304);
+  EXPECT_TRUE(Near(PixelAt(shot, 131, 330), {0, 0, 0})) << Text(PixelAt(shot, 131, 330));
+  EXPECT_TRUE(Near(PixelAt(shot, 133, 330), {40, 80, 160})) << Text(PixelAt(shot, 133, 330));
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}
+
 TEST(WidgetGallery, AWindowDrawsItsInstantTextAndARealClickFocusesItsEditBoxForTyping)
 {
   char pattern[] = "/tmp/widgetgalleryXXXXXX";
