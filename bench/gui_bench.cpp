@@ -2,9 +2,33 @@
 // (targets: 10,000 characters under 1 ms), and a paste of a long clipboard into an edit box's
 // buffer that already holds 249 of its 250 characters (target: under 50 µs), whose excess must
 // be refused at once rather than written and taken back character by character.
+// A full screen of the gallery's records at 1024 x 768 (run under xvfb-run): BM_Screen, about
+// 500 widgets (windows, buttons, text and instant boxes, icons, a 50-row list with its bar),
+// and BM_Screen200, a typical screen of about 200; a frame is one input pass with one mouse
+// move (the offers and the update of every widget) and the 2D render. Target: under 1 ms of
+// the calling thread's CPU a frame for 200 widgets. BM_AddRows: 100 rows added one by one to
+// a list whose view is already full.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
+
+#include "bench/benchgraphics.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/guisettings.h"
+#include "engine/frame/inputevent.h"
+#include "engine/frame/mouse.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/gui/buttonstandard.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/instanttextbox.h"
+#include "engine/gui/instanttextboxtype.h"
+#include "engine/gui/listboxtype.h"
+#include "engine/gui/standardlistbox.h"
+#include "engine/gui/textbox.h"
 
 #include "engine/graphics/font.h"
 #include "engine/gui/clipboard.h"
@@ -109,6 +133,195 @@ void BM_PasteIntoFullBox(benchmark::State& state)
   state.counters["length"] = length;
 }
 BENCHMARK(BM_PasteIntoFullBox)->Unit(benchmark::kMicrosecond);
+
+using CCountedGraphics = TCountedGraphics<CDrawCountingDevice>;
+
+constexpr int kWidth = 1024, kHeight = 768;
+CPoint<int> const kMouse(250, 150);
+
+class CStillMouse : public CNullMouse
+{
+public:
+  CPoint<int> GetAbsPos() override { return kMouse; }
+};
+
+// The graphics with the gallery's sprites and the interface object with its layouts.
+struct SScreen : TBenchGraphics<CCountedGraphics>
+{
+  std::unique_ptr<CGUISettings> settings;
+  std::unique_ptr<CGui> gui;
+  CStillMouse mouse;
+
+  SScreen() : TBenchGraphics(kWidth, kHeight) {}
+
+  bool Open()
+  {
+    if (!OpenGraphics("gui_bench"))
+      return false;
+    CReader sprites(new CTextLexer(CString("interface/gallery.gfx")), "UNNAMED_SESSION");
+    graphics->Read(sprites);
+    graphics->InitGraphics();
+    graphics
+        ->CreateDisplayWindow(CRect<unsigned short>(0, 0, kWidth, kHeight), CVector3<float>(0, 0, -10),
+                              CVector3<float>(0, 0, 0), CVector3<float>(0, 1, 0), false, 0.8f,
+                              float(kWidth) / kHeight, 0.1f, 100.0f, false)
+        ->GetCamera()
+        .Activate();
+    settings = std::make_unique<CGUISettings>();
+    gui = std::make_unique<CGui>(*graphics, *settings);
+    CReader layouts(new CTextLexer(CString("interface/gallery.gui")), "UNNAMED_SESSION");
+    gui->Read(layouts);
+    gui->InitGUI();
+    return true;
+  }
+
+  // A list of the gallery's list record with rows of its row layout.
+  CStandardlistbox* List(int rows)
+  {
+    auto* record = dynamic_cast<CListboxType*>(gui->GetGuiType(CString("list_demo")));
+    if (record == nullptr)
+      return nullptr;
+    CStandardlistbox* box = record->InstantiateStandardListbox(*graphics, *gui);
+    AddRows(*box, rows);
+    box->Show();
+    return box;
+  }
+
+  void AddRows(CStandardlistbox& box, int rows)
+  {
+    for (int i = 0; i < rows; ++i)
+      box.Add(new CStandardlistboxItem(*gui, gui->GetNullGraphicsSet(), CString("list_demo_row")), true);
+  }
+
+  // The list, then windows, buttons, text boxes, instant boxes and windows with icons in turn
+  // until the interface holds the count; false when a record is missing.
+  bool Fill(int widgets)
+  {
+    gui->ClearObjects();
+    if (List(50) == nullptr)
+      return false;
+    auto* instant = dynamic_cast<CInstantTextBoxType*>(gui->GetGuiType(CString("gallery_value")));
+    if (instant == nullptr)
+      return false;
+    for (int i = 0; gui->GetObjectCount() < widgets; ++i)
+    {
+      short const x = static_cast<short>(i * 37 % 900), y = static_cast<short>(i * 53 % 700);
+      CGuiObject* made = nullptr;
+      switch (i % 5)
+      {
+      case 0:
+        made = gui->CreateFixedWindow(CString("window_demo"));
+        break;
+      case 1:
+        if (CButtonStandard* button = gui->CreateButtonStandard(CString("button_demo")))
+        {
+          button->MoveTo(CVector2<short>(x, y));
+          made = button;
+        }
+        break;
+      case 2:
+        made = gui->CreateTextBox(CString("gallery_label"));
+        break;
+      case 3:
+        made = instant->Instantiate(*gui, nullptr, CVector2<int>(kWidth, kHeight));
+        gui->AddGuiObject(made);
+        break;
+      default:
+        made = gui->CreateFixedWindow(CString("checks_demo"));
+        break;
+      }
+      if (made == nullptr)
+        return false;
+      made->Show();
+    }
+    return true;
+  }
+
+  void Frame()
+  {
+    CList<CInputEvent> events;
+    events.Append(CInputEvent(&mouse, CInputEvent::MOUSE_MOVED, CInputEvent::MOUSE_NO_BUTTON));
+    gui->HandelInput(&mouse, nullptr, events);
+    graphics->CheckMouseOver(CVector2<float>(float(kMouse.x), float(kMouse.y)));
+    graphics->BeginScene(false);
+    graphics->ClearScene();
+    graphics->Render2dObjectsToScreen(false);
+    graphics->EndScene();
+  }
+};
+
+SScreen* Screen()
+{
+  static SScreen* screen = nullptr;
+  static bool tried = false;
+  if (!tried)
+  {
+    tried = true;
+    screen = new SScreen();
+    if (!screen->Open())
+    {
+      std::fprintf(stderr, "gui_bench: no display or device (run under xvfb-run)\n");
+      screen = nullptr;
+    }
+  }
+  return screen;
+}
+
+void ScreenOf(benchmark::State& state, int widgets)
+{
+  SScreen* screen = Screen();
+  if (screen == nullptr || !screen->Fill(widgets))
+  {
+    state.SkipWithError("no device or no gallery records");
+    return;
+  }
+  screen->Frame();
+  long const before = screen->graphics->counter->draws;
+  for (auto _ : state)
+    screen->Frame();
+  state.counters["widgets"] = screen->gui->GetObjectCount();
+  state.counters["draws"] =
+      benchmark::Counter(double(screen->graphics->counter->draws - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Screen(benchmark::State& state)
+{
+  ScreenOf(state, 500);
+}
+BENCHMARK(BM_Screen)->Unit(benchmark::kMicrosecond);
+
+void BM_Screen200(benchmark::State& state)
+{
+  ScreenOf(state, 200);
+}
+BENCHMARK(BM_Screen200)->Unit(benchmark::kMicrosecond);
+
+void BM_AddRows(benchmark::State& state)
+{
+  SScreen* screen = Screen();
+  if (screen == nullptr)
+  {
+    state.SkipWithError("no device");
+    return;
+  }
+  screen->gui->ClearObjects();
+  CStandardlistbox* box = screen->List(50);
+  if (box == nullptr)
+  {
+    state.SkipWithError("no list record");
+    return;
+  }
+  for (auto _ : state)
+  {
+    screen->AddRows(*box, 100);
+    state.PauseTiming();
+    box->DeleteAndRemoveAll();
+    screen->AddRows(*box, 50);
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = box->GetItems().GetSize();
+}
+BENCHMARK(BM_AddRows)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -142,26 +142,27 @@ int CResizeableSpriteType::LayTiles(unsigned int frame, CSpriteVertex* vertices)
   float const L = static_cast<float>(frame) * fu, R = L + fu;
   float const B = static_cast<float>(th) / static_cast<float>(Pow2Ceiling(static_cast<uint32_t>(th)));
   int64_t const sizeX = m_Size.x, sizeY = m_Size.y;
+  // The sprite's origin is the lower-left corner of its box, and the rows run down from row 0:
+  // the grid is raised so that row 0 starts at the top of the box, whatever its height.
+  float const top = static_cast<float>(sizeY - H);
   int count = 0;
 
-  // One column from x0 to x1: row 0 always, whole rows while they fit, then the upper part of
-  // the frame for the rest. Answers false once the buffer is full.
+  // One column from x0 to x1: whole rows while they fit, then the upper part of the frame for
+  // the rest; a box lower than a frame holds only that part. Answers false once the buffer is full.
   auto column = [&](int64_t x0, int64_t x1, float right) {
     STileWindow const whole{L, right, B};
     float const fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
     int64_t r = 0;
-    do
-    {
-      if (!AddTile(vertices, count, fx0, fx1, static_cast<float>(-r * H), static_cast<float>(-r * H + H + 1), whole))
+    for (; (r + 1) * H <= sizeY; ++r)
+      if (!AddTile(vertices, count, fx0, fx1, top + static_cast<float>(-r * H), top + static_cast<float>(-r * H + H + 1),
+                   whole))
         return false;
-      ++r;
-    } while ((r + 1) * H <= sizeY);
     int64_t const b = sizeY - r * H + 1;
     if (b > 0)
     {
       STileWindow const cut{L, right, static_cast<float>(b) / static_cast<float>(H) * B};
-      if (!AddTile(vertices, count, fx0, fx1, static_cast<float>(-r * H + H - b), static_cast<float>(-r * H + H + 1),
-                   cut))
+      if (!AddTile(vertices, count, fx0, fx1, top + static_cast<float>(-r * H + H - b),
+                   top + static_cast<float>(-r * H + H + 1), cut))
         return false;
     }
     return true;

@@ -567,6 +567,10 @@ TEST(WidgetGallery, ARealMouseDragsTheSliderJumpsOnTheTrackAndHoldsAnEndButton)
       << Text(PixelAt(folder / "dragged.tga", 266, 112));
   EXPECT_TRUE(Near(PixelAt(folder / "dragged.tga", 258, 112), {40, 60, 220}))
       << Text(PixelAt(folder / "dragged.tga", 258, 112));
+  // The track keeps to the bar's 24 pixels, lower than its tile.
+  EXPECT_TRUE(Near(PixelAt(folder / "dragged.tga", 258, 96), {0, 0, 0})) << Text(PixelAt(folder / "dragged.tga", 258, 96));
+  EXPECT_TRUE(Near(PixelAt(folder / "dragged.tga", 258, 128), {0, 0, 0}))
+      << Text(PixelAt(folder / "dragged.tga", 258, 128));
 
   // Held: a step a frame at first, more a frame the longer it is held, never fewer; the
   // release's click one more.
@@ -596,6 +600,37 @@ TEST(WidgetGallery, ARealMouseDragsTheSliderJumpsOnTheTrackAndHoldsAnEndButton)
   EXPECT_TRUE(Near(PixelAt(folder / "held.tga", slider + 4, 112), {40, 80, 160}))
       << slider << ": " << Text(PixelAt(folder / "held.tga", slider + 4, 112));
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}
+
+TEST(WidgetGallery, AStandingBarDrawsItsIncreaseButtonOnTopItsTrackBetweenAndItsDecreaseButtonBelow)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "upright.txt";
+  fs::path const shot = folder / "upright.tga";
+  // The bar stands at (500, 60), 64 x 300, its end buttons 24 high: the increase button from 60,
+  // the track of tiles from 84 to 336, the decrease button from 336 to 360; the slider (24 high)
+  // at 5 of 0 to 10 stands half way along its 228 pixels of travel, from 198.
+  std::ofstream(script) << "frames 3\nshot " << shot.string() << "\n";
+  SRun const run = Gallery("--show scroll_upright --script '" + script.string() + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  ASSERT_TRUE(Has(Lines(run.Output), "scroll scroll_upright value 5 slider 500")) << run.Output;
+  struct SPixel
+  {
+    int y;
+    std::vector<int> colour;
+  } const pixels[] = {
+      {70, {40, 80, 160}},   // the increase button
+      {100, {40, 60, 220}},  // the track's tiles just below it
+      {210, {40, 80, 160}},  // the slider
+      {300, {40, 60, 220}},  // the track's tiles near its lower end
+      {348, {40, 80, 160}},  // the decrease button
+      {365, {0, 0, 0}},      // nothing past the bar
+  };
+  for (SPixel const& pixel : pixels)
+    EXPECT_TRUE(Near(PixelAt(shot, 530, pixel.y), pixel.colour)) << pixel.y << ": " << Text(PixelAt(shot, 530, pixel.y));
   fs::remove_all(folder);
 }
 
@@ -662,11 +697,35 @@ TEST(WidgetGallery, TheRealWheelScrollsAListByWholeRowsAndAClickPicksTheRowUnder
       {130, 144, {40, 80, 160}},    // the rows above and below, up
       {130, 192, {40, 80, 160}},
       {440, 130, {40, 80, 160}},    // the slider where the value puts it
-      {440, 90, {0, 0, 0}},         // and no longer at the start of its travel
+      {440, 90, {40, 60, 220}},     // the track's tiles where it started
+      {440, 72, {40, 80, 160}},     // the increase button above the track
+      {440, 290, {40, 80, 160}},    // the decrease button below it
   };
   for (SPixel const& pixel : pixels)
     EXPECT_TRUE(Near(PixelAt(shot, pixel.x, pixel.y), pixel.colour))
         << pixel.x << " " << pixel.y << ": " << Text(PixelAt(shot, pixel.x, pixel.y));
+  EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
+  fs::remove_all(folder);
+}
+
+TEST(WidgetGallery, OverlappingRowsArePushedTogetherToFitTheirBoxAndCentred)
+{
+  char pattern[] = "/tmp/widgetgalleryXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  fs::path const script = folder / "overlap.txt";
+  fs::path const shot = folder / "overlap.tga";
+  // Five rows 64 wide do not fit the box's 200 pixels at (100, 320): a step of (200 - 64) / 5,
+  // 27 pixels, and centred, the first row at 100 + (200 - 5 x 27) / 2 = 132, the last from 240
+  // to 304.
+  std::ofstream(script) << "frames 3\nshot " << shot.string() << "\n";
+  SRun const run = Gallery("--show overlap_demo --script '" + script.string() + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_TRUE(Has(lines, "overlap overlap_demo rows 5")) << run.Output;
+  EXPECT_EQ(LastLitColumn(shot, 330), 304);
+  EXPECT_TRUE(Near(PixelAt(shot, 131, 330), {0, 0, 0})) << Text(PixelAt(shot, 131, 330));
+  EXPECT_TRUE(Near(PixelAt(shot, 133, 330), {40, 80, 160})) << Text(PixelAt(shot, 133, 330));
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
   fs::remove_all(folder);
 }

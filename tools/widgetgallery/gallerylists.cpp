@@ -11,6 +11,8 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/listboxtype.h"
+#include "engine/gui/overlappingelementsbox.h"
+#include "engine/gui/overlappingelementsboxtype.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/standardlistbox.h"
 #include "tools/widgetgallery/galleryidler.h"
@@ -98,6 +100,21 @@ CGuiObject* ShowGalleryList(CGui& gui, CGuiType* type, int rows)
     box->Add(new CGalleryRow(gui, layout, i), false);
   box->UpdateGraphics();
   Lists().push_back({&gui, box, std::string()});
+  return box;
+}
+
+CGuiObject* ShowGalleryOverlap(CGui& gui, CGuiType* type, int rows)
+{
+  if (dynamic_cast<COverlappingElementsBoxType*>(type) == nullptr)
+    return nullptr;
+  COverlappingElementsBox* box = gui.CreateOverlappingElementsBox(type->GetName());
+  if (box == nullptr)
+    return nullptr;
+  CString const layout(std::string(type->GetName().GetStdString() + "_row").c_str());
+  for (int i = 0; i < rows; ++i)
+    box->Add(new CGalleryRow(gui, layout, i), false);
+  box->UpdateGraphics();
+  GalleryLine("overlap " + type->GetName().GetStdString() + " rows " + std::to_string(rows));
   return box;
 }
 

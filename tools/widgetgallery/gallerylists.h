@@ -9,7 +9,14 @@ class CGuiObject;
 class CGuiType;
 class CGui;
 
+// An overlapping elements box (--show of its record) holds --rows rows (five when --rows is
+// not given) of the window record "<box name>_row" and prints, once made,
+//   "overlap <name> rows <count>".
+
 // The list box of the record, not yet shown; null for another record.
 CGuiObject* ShowGalleryList(CGui& gui, CGuiType* type, int rows);
+// The overlapping elements box of the record with its rows, not yet shown; null for another
+// record.
+CGuiObject* ShowGalleryOverlap(CGui& gui, CGuiType* type, int rows);
 // Prints what changed since the last frame.
 void WatchGalleryLists();

@@ -13,7 +13,8 @@
 // Without --list it runs frames until the window closes, Escape is pressed or the script ends.
 // Exit status 1 when no device can be made or a record is missing, 2 for bad arguments.
 //
-//   --rows N        the rows of a shown list-box record (gallerylists.h), 20 by default.
+//   --rows N        the rows of a shown list-box record (gallerylists.h), 20 by default; of an
+//                   overlapping elements box, 5 by default.
 //
 //   widgetgallery [--list] [--show NAME] [--script FILE] [--size WIDTHxHEIGHT] [--rows N] [data]
 #include <unistd.h>
@@ -75,6 +76,7 @@ struct SOptions
   std::string script;
   int width = 640, height = 480;
   int rows = 20;  // of a shown list box
+  bool rowsGiven = false;  // an overlapping box has five rows unless told
   std::filesystem::path data = WIDGETGALLERY_DEFAULT_FOLDER;
 };
 SOptions gOptions;
@@ -242,6 +244,8 @@ private:
     }
     else if (CGuiObject* list = ShowGalleryList(*m_pGui, type, gOptions.rows))
       Made(list);
+    else if (CGuiObject* overlap = ShowGalleryOverlap(*m_pGui, type, gOptions.rowsGiven ? gOptions.rows : 5))
+      Made(overlap);
     else if (CGuiObject* bars = ShowGalleryScrollbars(*m_pGui, type))
       Made(bars);
     else if (CGuiObject* button = ShowGalleryButton(*m_pGui, type, AccessMouse()))
@@ -369,6 +373,7 @@ int main(int argc, char** argv)
     }
     else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc)
     {
+      gOptions.rowsGiven = true;
       if (std::sscanf(argv[++i], "%d", &gOptions.rows) != 1 || gOptions.rows < 0)
       {
         std::fprintf(stderr, "widgetgallery: bad row count %s\n", argv[i]);

@@ -715,6 +715,42 @@ TEST_F(DrawnOnDisplay, ResizeableSpritesChooseTheirFrameAndStayInIt)
   }
 }
 
+TEST_F(DrawnOnDisplay, ResizeableSpritesFillTheirBoxFromItsTopWhateverItsHeight)
+{
+  // The sprite's origin is its box's lower-left corner: the tiles of one 64-wide column must
+  // span y from -1 to height + 1 (each reaching a pixel past its neighbour), row 0 at the top,
+  // however the height compares with the frame's 32.
+  CResizeableSpriteType type(*sGraphics);
+  type.SetTextureSize(CVector2<int>(64, 32));
+  struct SCase
+  {
+    int height, tiles;
+    float topOfRow0, lowestV;
+  } const cases[] = {
+    {252, 8, 220, 29.0f / 32},  // a standing scroll bar's track: seven whole rows, then 29 rows cut
+    {80, 3, 48, 17.0f / 32},
+    {32, 2, 0, 1.0f / 32},
+    {24, 1, -1, 25.0f / 32},  // lower than a frame: only the frame's upper part, no overflow
+  };
+  CSpriteVertex buffer[CResizeableSpriteType::MAX_VERTICES];
+  for (SCase const& c : cases)
+  {
+    type.SetSize(CPoint<int>(64, c.height));
+    int const count = type.LayTiles(0, buffer);
+    ASSERT_EQ(count, c.tiles * 6) << c.height;
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < count; ++i)
+    {
+      low = std::min(low, buffer[i].y);
+      high = std::max(high, buffer[i].y);
+    }
+    EXPECT_FLOAT_EQ(low, -1.0f) << c.height;
+    EXPECT_FLOAT_EQ(high, float(c.height + 1)) << c.height;
+    EXPECT_FLOAT_EQ(buffer[0].y, c.topOfRow0) << c.height << ": row 0's lower edge";
+    EXPECT_FLOAT_EQ(buffer[count - 6].v, c.lowestV) << c.height << ": the last tile shows the frame's upper part";
+  }
+}
+
 TEST_F(DrawnOnDisplay, ResizeableSpritesWithNothingToTileDrawNothingAndSaySoOnce)
 {
   struct SCase
@@ -752,9 +788,9 @@ TEST_F(DrawnOnDisplay, TiledSpritesRepeatTheTileEvery64Pixels)
   sprite->SetSize(CVector2<short>(200, 90));  // placing reads the height
   sprite->MoveTo(CPoint<int>(10, 10));
   DrawFrame();
-  // Placed by its top-left corner with its height, row 0 reaches a pixel above the tile's
-  // height from the bottom of that height.
-  int const top = 10 + 90 - 33;
+  // Placed by its top-left corner with its height: row 0 starts at the box's top, reaching a
+  // pixel above it.
+  int const top = 10 - 1;
   SRgb const corner = PixelAt(10 + 2, top + 2);
   EXPECT_TRUE(Near(corner, SRgb{220, 40, 40}, 8)) << Text(corner);
   for (int column = 1; column <= 3; ++column)
@@ -765,5 +801,6 @@ TEST_F(DrawnOnDisplay, TiledSpritesRepeatTheTileEvery64Pixels)
     EXPECT_TRUE(Near(centre, SRgb{40, 60, 220}, 8)) << column << ": " << Text(centre);
   }
   EXPECT_TRUE(Near(PixelAt(10 + 202, top + 2), SRgb{64, 64, 64}, 2)) << "past the width";
+  EXPECT_TRUE(Near(PixelAt(10 + 2, 10 + 90 + 2), SRgb{64, 64, 64}, 2)) << "below the height";
   Hide(sprite);
 }
