@@ -158,6 +158,12 @@ constexpr float MAP_TEXT_RISE = 100.0f;
 constexpr float MAP_TEXT_LIFT = 2.0f;
 } // namespace
 
+void CInGameIdler::ChangeProvinceName(int id, CString const& name)
+{
+  if (CQRVGraphicalMap* map = GetGraphicalMap())
+    map->GetProvinceManager().ChangeProvinceName(id, name);
+}
+
 void CInGameIdler::AddMapText(CProvince const* province, CString const& text)
 {
   CQRVGraphicalMap* map = GetGraphicalMap();

@@ -70,6 +70,9 @@ public:
   // A message text rising from the province: the map's "MessageMapText" with the text,
   // attached to the province's object. Nothing without the type or the map.
   void AddMapText(CProvince const* province, CString const& text) override;
+  // A renamed province: the map's name record takes the new name (its letters follow when the
+  // name is next built).
+  void ChangeProvinceName(int id, CString const& name) override;
   std::vector<CAnimatedMapText*> const& GetMapTexts() const { return m_MapTexts; }
   // A request (true) arms the autosave for one frame and writes it the next, on the host only;
   // false cancels it.
