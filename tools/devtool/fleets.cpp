@@ -19,7 +19,6 @@
 #include "game/ai/aiministers.h"
 #include "game/ai/ainavalplans.h"
 #include "game/country/country.h"
-#include "game/country/countrydatabase.h"
 #include "game/map/province.h"
 #include "game/military/organisationorders.h"
 #include "game/military/subunit.h"
@@ -32,6 +31,7 @@
 #include "game/state/opponentstats.h"
 #include "game/state/qrvai.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/opponentwatch.h"
 #include "tools/headless/fleetstandin.h"
 #include "tools/headless/headlessgame.h"
 
@@ -47,14 +47,15 @@ int Usage()
   return 2;
 }
 
-bool IsNumber(std::string const& text)
+// The lines for the orders only this command prints; empty for any other.
+std::string OwnOrderLine(CCommand const& command)
 {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::string UnitName(CUnitOrder const& order)
-{
-  return std::to_string(order.GetUnitRef().GetID().GetNumber());
+  if (auto const* disband = dynamic_cast<CDisbandCommand const*>(&command))
+    return "disband_unit unit " + DevUnitName(*disband);
+  if (auto const* transport = dynamic_cast<CSetTransportCommand const*>(&command))
+    return "transport unit " + DevUnitName(*transport) + " target " + std::to_string(transport->GetTargetProvince()) +
+           (transport->IsInvasion() ? " invasion" : "");
+  return {};
 }
 
 void Watch(CCommand const& command)
@@ -62,25 +63,11 @@ void Watch(CCommand const& command)
   auto const* order = dynamic_cast<CGameCommand const*>(&command);
   if (order == nullptr || order->GetActingCountry() != g_Tag)
     return;
-  std::string line;
-  if (auto const* move = dynamic_cast<CMoveOrderCommand const*>(&command))
-    line = "move_order unit " + UnitName(*move) + " to " + std::to_string(move->GetTarget()) + (move->IsClear() ? " new" : "");
-  else if (auto const* cancel = dynamic_cast<CCancelMovementCommand const*>(&command))
-    line = "cancel_movement unit " + UnitName(*cancel);
-  else if (auto const* disband = dynamic_cast<CDisbandCommand const*>(&command))
-    line = "disband_unit unit " + UnitName(*disband);
-  else if (auto const* transport = dynamic_cast<CSetTransportCommand const*>(&command))
-    line = "transport unit " + UnitName(*transport) + " target " + std::to_string(transport->GetTargetProvince()) +
-           (transport->IsInvasion() ? " invasion" : "");
-  else if (auto const* create = dynamic_cast<CCreateUnitCommand const*>(&command))
-    line = "create_unit " + std::to_string(create->GetNewID().GetNumber());
-  else if (dynamic_cast<CTransferSubUnitCommand const*>(&command) != nullptr)
-    line = "transfer_subunit";
-  else if (dynamic_cast<CMergeCommand const*>(&command) != nullptr)
-    line = "merge_units";
-  else
-    return;
-  g_Orders.push_back(line);
+  std::string line = DevUnitOrderLine(command, true);
+  if (line.empty())
+    line = OwnOrderLine(command);
+  if (!line.empty())
+    g_Orders.push_back(line);
 }
 
 int Id(CProvince const* province)
@@ -234,53 +221,36 @@ void Ship(CAIKing& king, CCountry& country, int target)
 
 int Run(std::vector<std::string> const& arguments)
 {
-  if (arguments.empty() || arguments[0].rfind("--", 0) == 0)
-    return Usage();
-  SHeadlessOptions options;
-  options.dataFolder = DevDefaultDataFolder();
-  std::string const letters = arguments[0];
-  int days = 0;
   int ship = 0;
   int heavy = 0;
   int transports = 0;
-  for (std::size_t i = 1; i < arguments.size(); ++i)
+  auto const ownOption = [&](std::vector<std::string> const& words, std::size_t& i)
   {
-    std::string const& argument = arguments[i];
-    bool const hasValue = i + 1 < arguments.size();
-    if (argument == "--days" && hasValue && IsNumber(arguments[i + 1]))
-      days = std::atoi(arguments[++i].c_str());
-    else if (argument == "--ship" && hasValue && IsNumber(arguments[i + 1]))
-      ship = std::atoi(arguments[++i].c_str());
-    else if (argument == "--navy" && i + 2 < arguments.size() && IsNumber(arguments[i + 1]) && IsNumber(arguments[i + 2]))
+    if (words[i] == "--ship" && i + 1 < words.size() && DevIsNumber(words[i + 1]))
+      ship = std::atoi(words[++i].c_str());
+    else if (words[i] == "--navy" && i + 2 < words.size() && DevIsNumber(words[i + 1]) && DevIsNumber(words[i + 2]))
     {
-      heavy = std::atoi(arguments[++i].c_str());
-      transports = std::atoi(arguments[++i].c_str());
+      heavy = std::atoi(words[++i].c_str());
+      transports = std::atoi(words[++i].c_str());
     }
-    else if (argument == "--load" && hasValue)
-      options.load = arguments[++i];
-    else if (argument == "--script" && hasValue)
-      options.script = arguments[++i];
-    else if (i == 1 && argument.rfind("--", 0) != 0)
-      options.dataFolder = argument;
     else
-      return Usage();
-  }
-  CHeadlessGame game(options);
-  if (!game.Start())
-  {
-    std::fprintf(stderr, "devtool fleets: %s\n", game.Error().c_str());
+      return false;
+    return true;
+  };
+  SOpponentArguments parsed;
+  if (!DevReadOpponentArguments(arguments, parsed, ownOption))
+    return Usage();
+  std::string const& letters = parsed.m_Letters;
+  int const days = parsed.m_nDays;
+  CHeadlessGame game(parsed.m_Options);
+  if (!DevStartGame(game, "fleets"))
     return 1;
-  }
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  g_Tag = CCountryDataBase::AccessInstance()->GetTag(CString(letters.c_str()));
-  CCountry* country = g_Tag.GetIndex() != 0 ? state.GetCountry(g_Tag) : nullptr;
-  CQRVAI* opponent = country != nullptr ? country->GetAI() : nullptr;
+  CCountry* country = nullptr;
+  CQRVAI* opponent = DevFindOpponent(letters, g_Tag, country);
   CAIKing* king = opponent != nullptr ? opponent->GetKing() : nullptr;
   if (king == nullptr || king->GetAdmiral() == nullptr)
-  {
-    std::fprintf(stderr, "devtool fleets: no computer country %s\n", letters.c_str());
-    return 1;
-  }
+    return DevNoComputerCountry("fleets", letters);
   if (heavy + transports > 0)
     RaiseNavy(*country, heavy, transports);
   CAIAgent::SetOrderWatch(&Watch);
@@ -297,9 +267,7 @@ int Run(std::vector<std::string> const& arguments)
       shipped = true;
     }
     std::printf("%s\n", state.GetDate().GetQrvString().GetCharPtr());
-    for (std::string const& order : g_Orders)
-      std::printf("  order %s\n", order.c_str());
-    g_Orders.clear();
+    DevPrintOrders(g_Orders);
     if (CAIAdmiral* admiral = king->GetAdmiral())
       PrintAdmiral(*admiral);
     PrintExplorers(*king);

@@ -6,7 +6,6 @@
 // each front its provinces (divisions, strength, threat, maximum), its targets with their force
 // ratios, its reserves and rear provinces, and its armies with where they head.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "game/ai/front.h"
 #include "game/ai/frontprovince.h"
 #include "game/country/country.h"
-#include "game/country/countrydatabase.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
 #include "game/military/organisationorders.h"
@@ -23,6 +21,7 @@
 #include "game/state/gamestate.h"
 #include "game/state/qrvai.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/opponentwatch.h"
 #include "tools/headless/frontstandin.h"
 #include "tools/headless/headlessgame.h"
 
@@ -36,33 +35,16 @@ int Usage()
   return 2;
 }
 
-bool IsNumber(std::string const& text)
-{
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::string UnitName(CUnitOrder const& order)
-{
-  return std::to_string(order.GetUnitRef().GetID().GetNumber());
-}
-
 void Watch(CCommand const& command)
 {
-  std::string line;
-  if (auto const* move = dynamic_cast<CMoveOrderCommand const*>(&command))
-    line = "move_order unit " + UnitName(*move) + " to " + std::to_string(move->GetTarget()) + (move->IsClear() ? " new" : "");
-  else if (auto const* cancel = dynamic_cast<CCancelMovementCommand const*>(&command))
-    line = "cancel_movement unit " + UnitName(*cancel);
-  else if (auto const* assault = dynamic_cast<CAssaultCommand const*>(&command))
-    line = "assault unit " + UnitName(*assault);
-  else if (auto const* create = dynamic_cast<CCreateUnitCommand const*>(&command))
-    line = "create_unit " + std::to_string(create->GetNewID().GetNumber());
-  else if (dynamic_cast<CTransferSubUnitCommand const*>(&command) != nullptr)
-    line = "transfer_subunit";
-  else if (dynamic_cast<CMergeCommand const*>(&command) != nullptr)
-    line = "merge_units";
-  else
-    line = "other order";
+  std::string line = DevUnitOrderLine(command, true);
+  if (line.empty())
+  {
+    if (auto const* assault = dynamic_cast<CAssaultCommand const*>(&command))
+      line = "assault unit " + DevUnitName(*assault);
+    else
+      line = "other order";
+  }
   g_Orders.push_back(line);
 }
 
@@ -109,42 +91,20 @@ void PrintFront(CFront const& front)
 
 int Run(std::vector<std::string> const& arguments)
 {
-  if (arguments.empty() || arguments[0].rfind("--", 0) == 0)
+  SOpponentArguments parsed;
+  if (!DevReadOpponentArguments(arguments, parsed))
     return Usage();
-  SHeadlessOptions options;
-  options.dataFolder = DevDefaultDataFolder();
-  std::string const letters = arguments[0];
-  int days = 0;
-  for (std::size_t i = 1; i < arguments.size(); ++i)
-  {
-    std::string const& argument = arguments[i];
-    bool const hasValue = i + 1 < arguments.size();
-    if (argument == "--days" && hasValue && IsNumber(arguments[i + 1]))
-      days = std::atoi(arguments[++i].c_str());
-    else if (argument == "--load" && hasValue)
-      options.load = arguments[++i];
-    else if (argument == "--script" && hasValue)
-      options.script = arguments[++i];
-    else if (i == 1 && argument.rfind("--", 0) != 0)
-      options.dataFolder = argument;
-    else
-      return Usage();
-  }
-  CHeadlessGame game(options);
-  if (!game.Start())
-  {
-    std::fprintf(stderr, "devtool front: %s\n", game.Error().c_str());
+  std::string const& letters = parsed.m_Letters;
+  int const days = parsed.m_nDays;
+  CHeadlessGame game(parsed.m_Options);
+  if (!DevStartGame(game, "front"))
     return 1;
-  }
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(CString(letters.c_str()));
-  CCountry* country = tag.GetIndex() != 0 ? state.GetCountry(tag) : nullptr;
-  CQRVAI* opponent = country != nullptr ? country->GetAI() : nullptr;
+  CCountryTag tag;
+  CCountry* country = nullptr;
+  CQRVAI* opponent = DevFindOpponent(letters, tag, country);
   if (opponent == nullptr || opponent->GetKing() == nullptr)
-  {
-    std::fprintf(stderr, "devtool front: no computer country %s\n", letters.c_str());
-    return 1;
-  }
+    return DevNoComputerCountry("front", letters);
   CAIAgent::SetOrderWatch(&Watch);
   for (int day = 0; day < days; ++day)
   {
@@ -152,9 +112,7 @@ int Run(std::vector<std::string> const& arguments)
     OpenFrontsAtWar(*country, *opponent->GetKing(),
                     [](CFront& front) { std::printf("front formed: %s\n", front.GetFrontName().c_str()); });
     std::printf("%s\n", state.GetDate().GetQrvString().GetCharPtr());
-    for (std::string const& order : g_Orders)
-      std::printf("  order %s\n", order.c_str());
-    g_Orders.clear();
+    DevPrintOrders(g_Orders);
     CList<CFront*> const fronts = opponent->GetKing()->GetFrontList();
     for (CFront* front : fronts)
       PrintFront(*front);

@@ -14,6 +14,7 @@
 #include "game/country/monarch.h"
 #include "game/state/gamestate.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/opponentwatch.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -22,11 +23,6 @@ int Usage()
 {
   std::fprintf(stderr, "usage: devtool rulers TAG [data folder] [--days N] [--idle-opponents]\n");
   return 2;
-}
-
-bool IsNumber(std::string const& text)
-{
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 void PrintRuler(char const* what, CMonarch const& ruler)
@@ -64,7 +60,7 @@ int Run(std::vector<std::string> const& arguments)
   for (std::size_t i = 1; i < arguments.size(); ++i)
   {
     std::string const& argument = arguments[i];
-    if (argument == "--days" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
+    if (argument == "--days" && i + 1 < arguments.size() && DevIsNumber(arguments[i + 1]))
       days = std::atoi(arguments[++i].c_str());
     else if (argument == "--idle-opponents")
       options.idleOpponents = true;
@@ -74,11 +70,8 @@ int Run(std::vector<std::string> const& arguments)
       return Usage();
   }
   CHeadlessGame game(options);
-  if (!game.Start())
-  {
-    std::fprintf(stderr, "devtool rulers: %s\n", game.Error().c_str());
+  if (!DevStartGame(game, "rulers"))
     return 1;
-  }
   game.RunDays(days);
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(CString(letters.c_str()));

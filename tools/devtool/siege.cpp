@@ -20,6 +20,7 @@
 #include "game/military/siegecombat.h"
 #include "game/state/gamestate.h"
 #include "tools/devtool/devcommand.h"
+#include "tools/devtool/opponentwatch.h"
 #include "tools/headless/headlessgame.h"
 #include "tools/headless/samplesiege.h"
 
@@ -31,11 +32,6 @@ int Usage()
                        " [--idle-opponents]\n"
                        "       devtool siege [data folder] --sample SAVE\n");
   return 2;
-}
-
-bool IsNumber(std::string const& text)
-{
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 void PrintSiege(CSiegeCombat const& siege, bool rolled)
@@ -93,9 +89,9 @@ int Run(std::vector<std::string> const& arguments)
       options.load = std::filesystem::absolute(arguments[++i]).string();
     else if (argument == "--sample" && i + 1 < arguments.size())
       sample = std::filesystem::absolute(arguments[++i]).string();  // the game works in its data folder
-    else if (argument == "--province" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
+    else if (argument == "--province" && i + 1 < arguments.size() && DevIsNumber(arguments[i + 1]))
       province = std::atoi(arguments[++i].c_str());
-    else if (argument == "--days" && i + 1 < arguments.size() && IsNumber(arguments[i + 1]))
+    else if (argument == "--days" && i + 1 < arguments.size() && DevIsNumber(arguments[i + 1]))
       days = std::atoi(arguments[++i].c_str());
     else if (argument == "--player" && i + 1 < arguments.size())
       player = arguments[++i];
@@ -111,11 +107,8 @@ int Run(std::vector<std::string> const& arguments)
   if (!sample.empty())
     options.startDate = SAMPLE_SIEGE_START;
   CHeadlessGame game(options);
-  if (!game.Start())
-  {
-    std::fprintf(stderr, "devtool siege: %s\n", game.Error().c_str());
+  if (!DevStartGame(game, "siege"))
     return 1;
-  }
   if (!sample.empty())
     return MakeSample(game, sample);
   CGameState& state = CCurrentGameState::AccessInstance();
