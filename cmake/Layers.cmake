@@ -10,6 +10,9 @@ function(add_layer_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    # Libraries that link one another (the game program, its running game and its screens) are
+    # repeated on the link line often enough for a symbol one pulls in late to still be found.
+    set_target_properties(${target} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
