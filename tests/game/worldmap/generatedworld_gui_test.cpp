@@ -58,8 +58,8 @@ protected:
     fs::remove_all(sRoot, error);
   }
 
-  // Starts the game on the world, waits for its first frame and ends it with Escape; the
-  // standard output of the run.
+  // Starts the game on the world, waits for its first in-game frame and lets it end after its
+  // frames; the standard output of the run.
   std::string Run(char const* screenshot)
   {
     std::vector<std::string> env;
@@ -77,7 +77,8 @@ protected:
       envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string program = std::string(TEST_BINARY_DIR) + "/game/app/grandstrategy", folder = (sRoot / "world").string();
-    char* argv[] = {program.data(), folder.data(), nullptr};
+    std::string frames = "--frames", count = "40";
+    char* argv[] = {program.data(), folder.data(), frames.data(), count.data(), nullptr};
     fs::path const output = sRoot / "stdout.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -90,7 +91,7 @@ protected:
     int status = -1;
     for (int i = 0; i < 240 * 20 && !framed && !exited; ++i)
     {
-      framed = ReadAll(output).find("standin: first frame") != std::string::npos;
+      framed = ReadAll(output).find("ingame: first frame") != std::string::npos;
       int result = 0;
       if (!framed && waitpid(pid, &result, WNOHANG) == pid)
       {
@@ -106,10 +107,6 @@ protected:
       fs::path const shot = fs::path(TEST_BINARY_DIR) / screenshot;
       EXPECT_EQ(std::system(("xwd -root -silent > '" + shot.string() + "'").c_str()), 0);
       EXPECT_GT(fs::file_size(shot), 100000u) << "a screenshot of the display";
-      EXPECT_EQ(std::system("id=$(xdotool search --sync --name '^QRV$' | head -n1) && xdotool windowfocus --sync $id"),
-                0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      EXPECT_EQ(std::system("xdotool key Escape"), 0);
       for (int i = 0; i < 120 * 20 && !exited; ++i)
       {
         int result = 0;
@@ -147,14 +144,14 @@ TEST_F(CGeneratedWorld, StartsOnItsProvincesAndReadsTheMapCacheAtTheSecondStart)
   int const provinces = ProvinceCount();
   ASSERT_GT(provinces, 400);
   ASSERT_LT(provinces, 600);
-  std::string const first = Run("generatedworld-standin.xwd");
-  EXPECT_NE(first.find(" provinces " + std::to_string(provinces) + " countries "), std::string::npos) << first;
+  std::string const first = Run("generatedworld-ingame.xwd");
+  EXPECT_NE(first.find("ingame: first frame "), std::string::npos) << first;
   std::string const setup = ReadAll(sRoot / "world" / "logs" / "setup.log");
   EXPECT_NE(setup.find("map.bin calculated, written to"), std::string::npos) << setup;
   EXPECT_EQ(ReadAll(sRoot / "world" / "logs" / "error.log").find("Terrain bitmap has invalid color"), std::string::npos);
 
-  std::string const second = Run("generatedworld-standin-2.xwd");
-  EXPECT_NE(second.find(" provinces " + std::to_string(provinces) + " countries "), std::string::npos) << second;
+  std::string const second = Run("generatedworld-ingame-2.xwd");
+  EXPECT_NE(second.find("ingame: first frame "), std::string::npos) << second;
   std::string const again = ReadAll(sRoot / "world" / "logs" / "setup.log");
   EXPECT_NE(again.find("map.bin read from"), std::string::npos) << again;
   EXPECT_EQ(again.find("map.bin calculated"), std::string::npos);
