@@ -4,7 +4,8 @@
 // localisation tables into the text database and looks up a few keys, sums the data files
 // into the data version, and reads every script file (.txt, .gui, .gfx, .sfx) of the folder
 // into a statement tree. Each tree is written back in the text and in the binary encoding,
-// read again from both, and must give the same statements.
+// read again from both, and must give the same statements. The dialog layouts the game opens
+// by name must each be a `qrvdialogtype` of an interface file (.gui).
 //
 //   datacheck [--mod <name>] [--key <key>]... [data folder]
 //
@@ -14,6 +15,7 @@
 // when anything failed (2 for a bad command line); warnings fail nothing.
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +43,7 @@
 #include "engine/frame/settings.h"
 #include "engine/frame/startupservices.h"
 #include "engine/frame/version.h"
+#include "game/screens/dialoglayouts.h"
 #include "platform/win32/path.h"
 
 #ifndef DATACHECK_DEFAULT_FOLDER
@@ -152,6 +155,9 @@ public:
 
   // Entries, counted through every block.
   int CountEntries() const;
+
+  // The names of the `qrvdialogtype` records of the block and of the blocks it holds.
+  void CollectDialogLayouts(std::vector<std::string>& names) const;
 
   // Empty when both trees hold the same statements; otherwise where they first differ.
   static std::string Compare(CStatementBlock const& original, CStatementBlock const& copy);
@@ -270,6 +276,27 @@ void CStatementBlock::ReadBlock(CReader& reader, bool topLevel, int depth)
     if (reader.GetLast()->Match(TOKEN_OPEN_BRACE))
       entry.pBlock = ReadNested(reader, depth);
     m_Entries.push_back(std::move(entry));
+  }
+}
+
+void CStatementBlock::CollectDialogLayouts(std::vector<std::string>& names) const
+{
+  auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+  };
+  for (SEntry const& entry : m_Entries)
+  {
+    if (!entry.pBlock)
+      continue;
+    if (entry.bStatement && lower(TokenText(Token(entry.Key))) == "qrvdialogtype")
+    {
+      for (SEntry const& member : entry.pBlock->m_Entries)
+        if (member.bStatement && lower(TokenText(entry.pBlock->Token(member.Key))) == "name")
+          names.push_back(TokenText(entry.pBlock->Token(member.Value)));
+      continue;
+    }
+    entry.pBlock->CollectDialogLayouts(names);
   }
 }
 
@@ -531,6 +558,7 @@ struct SScriptTotals
   int nStatements = 0;
   int nErrors = 0;
   int nWarnings = 0;
+  std::vector<std::string> dialogLayouts;  // the names of every file's dialog layouts
 };
 
 // The lexer's warnings (input read as it stands but hardly meant so), one line each on the
@@ -563,6 +591,8 @@ SScriptTotals CheckScriptFiles()
       totals.nWarnings += ReportWarnings(reader.GetLexer());
       ++totals.nFiles;
       totals.nStatements += tree.CountEntries();
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gui") == 0)
+        tree.CollectDialogLayouts(totals.dialogLayouts);
       // A tree read with errors is not what the file says; only sound files are written back.
       if (ReportReaderErrors(reader, name) == 0)
       {
@@ -671,6 +701,17 @@ int main(int argc, char** argv)
   SScriptTotals const scripts = CheckScriptFiles();
   std::printf("scripts: %d files, %d statements, %d errors\n", scripts.nFiles, scripts.nStatements, scripts.nErrors);
   std::printf("warnings: %d\n", scripts.nWarnings);
+  int layoutsFound = 0;
+  for (char const* layout : kDialogLayoutsInUse)
+  {
+    bool const found = std::find(scripts.dialogLayouts.begin(), scripts.dialogLayouts.end(), layout) !=
+                       scripts.dialogLayouts.end();
+    if (found)
+      ++layoutsFound;
+    else
+      Fail(std::string("dialog layout \"") + layout + "\" is opened by the game but no interface file has it");
+  }
+  std::printf("dialog layouts: %d of %d found\n", layoutsFound, kNumDialogLayoutsInUse);
   std::printf("keys: %d of %d found\n", keysFound, keysAsked);
 
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "datacheck: " << static_cast<int>(g_Errors.size()) << " errors" << std::endl;

@@ -22,6 +22,7 @@ namespace
 {
 constexpr unsigned char kColorMarker = 0xA7;
 constexpr unsigned char kIconMarker = 0xA4;
+// A flag code only with its three tag bytes; a shorter tail is text.
 constexpr unsigned char kFlagMarker = 0x40;
 constexpr int kFlagWidth = 24;
 constexpr int kIconWidth = 16;
@@ -277,7 +278,7 @@ int CBitmapFont::GetWidthOfString(CString const& text)
     unsigned char b = static_cast<unsigned char>(s[i]);
     if (b == kColorMarker)
       ++i;
-    else if (b == kFlagMarker)
+    else if (b == kFlagMarker && i + 3 < length)
     {
       i += 3;
       line += kFlagWidth;

@@ -15,6 +15,7 @@ namespace
 {
 constexpr unsigned char kColorMarker = 0xA7;
 constexpr unsigned char kIconMarker = 0xA4;
+// A flag code only with its three tag bytes; a shorter tail is text.
 constexpr unsigned char kFlagMarker = 0x40;
 constexpr int kFlagWidth = 24;
 constexpr int kIconWidth = 16;
@@ -173,7 +174,7 @@ bool CBitmapFont::LayoutForScreen(CString const& text, CRect<int> const& rect, C
     };
     if (b == '$')
       takeNext(1);
-    else if (b == kFlagMarker)
+    else if (b == kFlagMarker && i + 3 < length)
     {
       takeNext(3);
       line += kFlagWidth;
@@ -325,7 +326,7 @@ void CBitmapFont::BuildScreenVertices(std::string const& laidOut, std::vector<in
         ++i;
       }
     }
-    else if (b == kFlagMarker)
+    else if (b == kFlagMarker && i + 3 < length)
     {
       char tag[4] = {};
       for (int k = 0; k < 3 && i + 1 < length; ++k)
@@ -533,7 +534,7 @@ IDirect3DTexture9* CBitmapFont::RenderToTexture(IDirect3DTexture9* texture, CVec
       if (i + 1 < length)
         AppendBounded(pWord, s[++i], MAX_WORD);
     }
-    else if (b == kFlagMarker)
+    else if (b == kFlagMarker && i + 3 < length)
     {
       for (int k = 0; k < 3 && i + 1 < length; ++k)
         AppendBounded(pWord, s[++i], MAX_WORD);
@@ -735,7 +736,7 @@ void CBitmapFont::DrawIntoTarget(std::string const& laidOut, std::vector<int> co
         ++i;
       }
     }
-    else if (b == kFlagMarker)
+    else if (b == kFlagMarker && i + 3 < length)
     {
       char tag[4] = {};
       for (int k = 0; k < 3 && i + 1 < length; ++k)

@@ -89,6 +89,15 @@ void CWindowType::AddChild(CGuiType* child, std::vector<CString>* kind, bool lis
   m_Lists.order.push_back(name);
 }
 
+bool CWindowType::AdoptChildRecord(CGuiType* child)
+{
+  CString const name = child->GetName();
+  if (name.IsEmpty() || m_Children.Get(name) != nullptr)
+    return false;
+  m_Children.Add(name, child);
+  return true;
+}
+
 void CWindowType::ReadMember(CReader& reader, int token)
 {
   token = LayoutKeyword(reader, token);

@@ -121,6 +121,11 @@ public:
   float GetPriority() const { return m_fPriority; }
   SChildren const& GetChildren() const { return m_Lists; }
 
+protected:
+  // Files a record read by a derived record under its name, listed under no kind of child.
+  // False, the record staying the caller's, when the name is empty or taken.
+  bool AdoptChildRecord(CGuiType* child);
+
 private:
   // The child record of the name from this record or its parent's registry.
   template <class T>

@@ -1,10 +1,11 @@
 #include "game/ingame/qrvgui.h"
 
+#include <algorithm>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/graphics/graphics.h"
-#include "engine/gui/fixedwindow.h"
 
 CPersistent* CQRVGui::Create(CReader& reader, int token)
 {
@@ -13,15 +14,19 @@ CPersistent* CQRVGui::Create(CReader& reader, int token)
   return CGui::Create(reader, token);
 }
 
-CFixedWindow* CQRVGui::CreateQRVDialog(CString const& name, CGraphicsSet& set)
+CQRVDialogGui* CQRVGui::CreateQRVDialog(CString const& name, CGraphicsSet& set)
 {
   auto* type = dynamic_cast<CQRVDialogGuiType*>(GetGuiType(name));
   if (type == nullptr)
   {
-    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No dialog layout \"" << name << "\"." << std::endl;
+    if (std::find(m_ReportedLayouts.begin(), m_ReportedLayouts.end(), name) == m_ReportedLayouts.end())
+    {
+      m_ReportedLayouts.push_back(name);
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No dialog layout \"" << name << "\"." << std::endl;
+    }
     return nullptr;
   }
-  CFixedWindow* window = type->Instantiate(GetGraphics(), *this, set, GetGraphics().GetResolution(), nullptr);
+  CQRVDialogGui* window = type->Instantiate(GetGraphics(), *this, set, nullptr);
   AddGuiObject(window);
   return window;
 }

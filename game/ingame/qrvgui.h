@@ -1,19 +1,12 @@
 #pragma once
 // The game's interface object: the engine's, whose layout files may also hold dialog layouts
-// (`qrvdialogtype`): window records whose windows the game's dialogs fill by fixed child names
-// ("Title", "Description", "AgreeButton", "DeclineButton").
+// (`qrvdialogtype`, game/screens/qrvdialoggui.h), from which it makes the game's dialog
+// windows.
+
+#include <vector>
 
 #include "engine/gui/gui.h"
-#include "engine/gui/windowtype.h"
-
-class CFixedWindow;
-
-// The record of a dialog layout: every key of a window record.
-class CQRVDialogGuiType : public CWindowType
-{
-public:
-  using CWindowType::CWindowType;
-};
+#include "game/screens/qrvdialoggui.h"
 
 class CQRVGui : public CGui
 {
@@ -24,7 +17,10 @@ public:
   CPersistent* Create(CReader& reader, int token) override;
   using CGui::Create;
 
-  // A dialog window of the layout, at the front of the list and hidden; null (logged) when no
-  // dialog layout has the name.
-  CFixedWindow* CreateQRVDialog(CString const& name, CGraphicsSet& set);
+  // A hidden dialog window of the layout, at the front of the list; null when no dialog layout
+  // has the name (logged once per name).
+  CQRVDialogGui* CreateQRVDialog(CString const& name, CGraphicsSet& set);
+
+private:
+  std::vector<CString> m_ReportedLayouts;
 };

@@ -60,8 +60,15 @@ void CQRVWindowIdler::ResetNeedsUpdate()
 
 void CQRVWindowIdler::AddUpdateable(CUpdateable* object)
 {
-  if (object != nullptr)
-    m_Updateables.Append(object);
+  if (object == nullptr)
+    return;
+  // Listed twice it would be deleted twice.
+  if (m_Updateables.Contains(object))
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "An updateable was registered twice; kept once." << std::endl;
+    return;
+  }
+  m_Updateables.Append(object);
 }
 
 void CQRVWindowIdler::ShowInfoDialog(CString const& layout, CString const& title, CString const& description)

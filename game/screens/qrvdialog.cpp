@@ -1,15 +1,14 @@
 #include "game/screens/qrvdialog.h"
 
 #include "engine/gui/button.h"
-#include "engine/gui/fixedwindow.h"
-#include "engine/gui/textbox.h"
 #include "game/ingame/qrvgui.h"
+#include "game/screens/qrvdialoggui.h"
 #include "game/ingame/qrvwindowidler.h"
 
 CQRVDialog::CQRVDialog(CQRVIdler* idler, CString const& layout)
   : m_pIdler(idler),
-    m_AgreeGlue(*this, &CQRVDialog::OnAccept, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-    m_DeclineGlue(*this, &CQRVDialog::OnDecline, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
+    m_AgreeGlue(*this, &CQRVDialog::AgreeClicked, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+    m_DeclineGlue(*this, &CQRVDialog::DeclineClicked, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
 {
   auto* windowIdler = dynamic_cast<CQRVWindowIdler*>(idler);
   if (windowIdler != nullptr)
@@ -39,7 +38,7 @@ bool CQRVDialog::Update()
 {
   if (m_pWindow == nullptr)
     return false;
-  return !m_bAnswered && IsValid();
+  return IsValid() && !m_bAnswered;
 }
 
 void CQRVDialog::MoveTo(CVector2<short> position)
@@ -77,24 +76,38 @@ void CQRVDialog::Hide()
     m_pWindow->Hide();
 }
 
-void CQRVDialog::SetText(char const* box, CString const& text)
-{
-  if (m_pWindow == nullptr)
-    return;
-  if (CTextBox* target = m_pWindow->GetTextBox(CString(box)))
-    target->ChangeString(text);
-}
-
 void CQRVDialog::SetTitle(CString const& text)
 {
-  SetText("Title", text);
+  if (m_pWindow != nullptr)
+    m_pWindow->SetTitle(text);
 }
 
 void CQRVDialog::SetDescription(CString const& text)
 {
-  SetText("Description", text);
+  if (m_pWindow != nullptr)
+    m_pWindow->SetDescription(text);
 }
 
-void CQRVDialog::SetLeftCountry(CCountryTag const&) {}
+void CQRVDialog::SetLeftCountry(CCountryTag const& country)
+{
+  if (m_pWindow != nullptr)
+    m_pWindow->SetLeftCountry(country);
+}
 
-void CQRVDialog::SetRightCountry(CCountryTag const&) {}
+void CQRVDialog::SetRightCountry(CCountryTag const& country)
+{
+  if (m_pWindow != nullptr)
+    m_pWindow->SetRigthCountry(country);
+}
+
+void CQRVDialog::AgreeClicked()
+{
+  if (!m_bAnswered)
+    OnAccept();
+}
+
+void CQRVDialog::DeclineClicked()
+{
+  if (!m_bAnswered)
+    OnDecline();
+}

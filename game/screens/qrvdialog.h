@@ -1,17 +1,18 @@
 #pragma once
 // A dialog of the game screen: a window of a dialog layout whose "Title" and "Description" text
-// boxes the dialog fills and whose "AgreeButton" and "DeclineButton" answer it. It is a
-// short-lived object of the idler: visible from its construction, updated once a frame, and
-// deleted by the idler once it has been answered (or no longer holds, IsValid). Deleting it
-// closes its window.
+// boxes the dialog fills, whose "LeftShield" and "RightShield" show two countries, and whose
+// "AgreeButton" and "DeclineButton" answer it. It is a short-lived object of the idler:
+// visible from its construction, updated once a frame, and deleted by the idler once it has
+// been answered (or no longer holds, IsValid). It answers once: a click after the answer, even
+// in the same frame, reaches neither OnAccept nor OnDecline. Deleting it closes its window.
 
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
 #include "engine/gui/buttonobserver.h"
 #include "game/ingame/updateable.h"
+#include "game/screens/qrvdialoggui.h"
 
 class CCountryTag;
-class CFixedWindow;
 class CQRVIdler;
 class CQRVWindowIdler;
 class TButton;
@@ -20,7 +21,8 @@ class CQRVDialog : public CUpdateable
 {
 public:
   // A window of the idler's interface from the dialog layout; without a window idler or a
-  // layout of that name the dialog has no window and is answered at its first update.
+  // layout of that name the dialog has no window, its window calls do nothing, and its first
+  // update ends it unanswered.
   CQRVDialog(CQRVIdler* idler, CString const& layout);
   ~CQRVDialog() override;
   CQRVDialog(CQRVDialog const&) = delete;
@@ -40,22 +42,24 @@ public:
   virtual void Hide();
   virtual void SetTitle(CString const& text);
   virtual void SetDescription(CString const& text);
-  // The countries the dialog's shields show; layouts without shields show none.
+  // The countries the dialog's shields show (a layout without the shield logs it once).
   void SetLeftCountry(CCountryTag const& country);
   void SetRightCountry(CCountryTag const& country);
 
   TButton* GetAgreeButton() const { return m_pAgree; }
-  CFixedWindow* GetWindow() const { return m_pWindow; }
+  CQRVDialogGui* GetWindow() const { return m_pWindow; }
   bool IsAnswered() const { return m_bAnswered; }
 
 protected:
   CQRVIdler* GetIdler() const { return m_pIdler; }
 
 private:
-  void SetText(char const* box, CString const& text);
+  // The buttons' glue: an answered dialog takes no further answer.
+  void AgreeClicked();
+  void DeclineClicked();
 
   CQRVIdler* m_pIdler;
-  CFixedWindow* m_pWindow = nullptr;  // the interface's; killed with the dialog
+  CQRVDialogGui* m_pWindow = nullptr;  // the interface's; killed with the dialog
   TButton* m_pAgree = nullptr;
   TButton* m_pDecline = nullptr;
   CButtonObserverGlue<CQRVDialog> m_AgreeGlue;

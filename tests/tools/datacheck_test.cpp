@@ -220,6 +220,26 @@ TEST_F(DataCheckTest, MissingPiecesFail)
   EXPECT_EQ(Run("--bogus").nStatus, 2);
 }
 
+// Every dialog layout the game opens by name is a dialog record of some interface file: a
+// window record of that name does not count.
+TEST_F(DataCheckTest, DialogLayoutsTheGameOpensMustExist)
+{
+  SRun const sample = RunOnCopy();
+  EXPECT_EQ(sample.nStatus, 0) << sample.Output;
+  EXPECT_FALSE(Has(sample, "no interface file has it")) << sample.Output;
+
+  std::string text = ReadFile("interface/dialogs.gui");
+  std::string const declared = "qrvdialogtype = {\n\t\tname = \"DefaultDialog\"";
+  size_t const at = text.find(declared);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string("qrvdialogtype").size(), "windowType");
+  WriteFile("interface/dialogs.gui", text);
+  SRun const missing = RunOnCopy();
+  EXPECT_EQ(missing.nStatus, 1) << missing.Output;
+  EXPECT_TRUE(Has(missing, "dialog layout \"DefaultDialog\" is opened by the game but no interface file has it"))
+      << missing.Output;
+}
+
 }  // namespace
 
 // A data file ending inside a quoted string and a number past the fixed-point range are read as

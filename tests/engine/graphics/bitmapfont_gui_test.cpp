@@ -276,6 +276,9 @@ TEST_F(BitmapFontOnDisplay, ColourCodesMeasureAsTheWordAlone)
   } const cases[] = {
     {"abc", 30},        {"ab cd", 45},        {"abcd\nab", 40}, {"@SWEab", 24 + 20},
     {"\xA4" "ab", 36}, {"ab\rcd", 40},       {"", 0},          {"\xA7", 0},
+    // A flag needs its three tag bytes: a shorter tail is measured as glyphs.
+    {"@VAR", 24},       {"@V", 20},           {"ab@", 30},      {"ab@cd", 50},
+    {"\xA7G", 0},
   };
   for (SCase const& c : cases)
     EXPECT_EQ(f.GetWidthOfString(c.text), c.width) << c.text;
