@@ -317,13 +317,14 @@ TEST_F(InGame, FinishedObjectsGoAfterEveryObjectWasUpdatedAndRequestsOpenOnce)
   journal.clear();
   idler.Idle();
   EXPECT_EQ(journal, (std::vector<std::string>{"B updated"}));
-  // An object listed twice answers false twice in one pass and is deleted once.
+  // An object registered twice is listed once: updated once and deleted once.
   auto* twice = new CCountingUpdateable(false, journal, "C");
   idler.AddUpdateable(twice);
   idler.AddUpdateable(twice);
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), 2);
   journal.clear();
   idler.Idle();
-  EXPECT_EQ(journal, (std::vector<std::string>{"B updated", "C updated", "C updated", "C deleted"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"B updated", "C updated", "C deleted"}));
   EXPECT_EQ(idler.GetUpdateables().GetSize(), 1);
 
   // The player's two incoming requests open two dialogs in that frame, none in the next.
