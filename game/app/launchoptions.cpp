@@ -41,6 +41,8 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
       screenshot = argv[++i];
     else if (option == "--positions")
       positions = true;
+    else if (option == "--dialog" && hasValue)
+      dialogs.push_back(argv[++i]);
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else

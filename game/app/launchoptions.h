@@ -3,9 +3,11 @@
 // launch (a date and a country; empty for the first bookmark and its first country) and the
 // smoke options of the window tests: a speed to run at from the first frame, a number of
 // frames after which the game quits with status 0, a screenshot of the last frame and the
-// screen positions of the player's units and the provinces after the first frame.
+// screen positions of the player's units and the provinces after the first frame, and request
+// dialogs opened on the first frame.
 
 #include <string>
+#include <vector>
 
 struct SLaunchOptions
 {
@@ -15,6 +17,7 @@ struct SLaunchOptions
   int frames = -1;      // quit after this many in-game frames; -1: never
   std::string screenshot;
   bool positions = false;
+  std::vector<std::string> dialogs;  // a request dialog with each of these countries on the first frame
 
   // Reads the options from the arguments that follow the program's name and the data folder
   // (any order); false with a message for an unknown or incomplete option.

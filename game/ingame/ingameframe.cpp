@@ -32,6 +32,7 @@
 #include "game/rules/gamelog.h"
 #include "game/military/unit.h"
 #include "game/screens/alertmanager.h"
+#include "game/screens/smokedialog.h"
 #include "game/state/gamestate.h"
 #include "game/state/ingamempcommands.h"
 #include "game/state/savegame.h"
@@ -496,6 +497,8 @@ void CInGameIdler::RunSmokeOptions()
                 state.GetPlayer().GetTag(), m_bPaused ? 1 : 0);
     if (options.positions)
       WritePositions();
+    for (size_t n = 0; n < options.dialogs.size(); ++n)
+      OpenSmokeDialog(*this, state.GetPlayer(), options.dialogs[n], static_cast<int>(n));
   }
   std::fflush(stdout);
   if (options.frames < 0 || m_nFrames < options.frames)
