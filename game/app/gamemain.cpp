@@ -176,6 +176,7 @@ int WinMain()
 
   CMath::Init();
   CSystem::SetInstance(new CMSWIN_DX_System);
+  CQRVApplication::MarkProgramStart(CSystem::AccessInstance()->GetTime());
   CSystem::AccessInstance()->CreatePath(CString("logs"));
   InstallStartupLoggers();
   Log(__FILE__, __LINE__, LogCategory::MEMORY) << "Not compiled with _DEBUG. Memory usage info will be limited."

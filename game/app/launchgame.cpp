@@ -5,6 +5,7 @@
 #include "engine/session/session.h"
 #include "game/app/qrvapplication.h"
 #include "game/country/countrydatabase.h"
+#include "game/frontend/frontend.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/ingame/qrvgui.h"
@@ -100,6 +101,17 @@ bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag 
 CInGameIdler* CreateInGameIdler(CQRVApplication& application)
 {
   CMultiplayerConfiguration configuration;
-  return new CInGameIdler(*application.GetGraphics(), static_cast<CQRVGui&>(*application.GetGui()), application, false,
-                          configuration);
+  return CreateInGameIdler(application, false, configuration);
+}
+
+CInGameIdler* CreateInGameIdler(CQRVApplication& application, bool multiplayer,
+                                CMultiplayerConfiguration& configuration)
+{
+  return new CInGameIdler(*application.GetGraphics(), static_cast<CQRVGui&>(*application.GetGui()), application,
+                          multiplayer, configuration);
+}
+
+CFrontEnd* CreateFrontEnd(CQRVApplication& application)
+{
+  return new CFrontEnd(*application.GetGraphics(), static_cast<CQRVGui&>(*application.GetGui()), application);
 }

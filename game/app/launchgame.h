@@ -2,12 +2,14 @@
 // A game launched without the menu: the history applied to the launch date, then the setup
 // orders posted on a local "Launch" session (the player, the player's country, the game-play
 // options, the seed and the start), then the running game's idler built over the started game.
-// The front end launches through the same idler builder.
+// The front end launches through the same idler builder, and is built beside it.
 
 #include "engine/foundation/string.h"
 
 class CCountryTag;
+class CFrontEnd;
 class CInGameIdler;
+class CMultiplayerConfiguration;
 class CQRVApplication;
 class CQRVDate;
 
@@ -22,3 +24,10 @@ bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag 
 
 // The running game's idler for the application's started game, alone (not multiplayer).
 CInGameIdler* CreateInGameIdler(CQRVApplication& application);
+// The same over the network game of the configuration when multiplayer.
+CInGameIdler* CreateInGameIdler(CQRVApplication& application, bool multiplayer,
+                                CMultiplayerConfiguration& configuration);
+
+// The front end over the application's world: the menu of the program's start and of the
+// return from a game.
+CFrontEnd* CreateFrontEnd(CQRVApplication& application);

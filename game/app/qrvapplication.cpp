@@ -29,6 +29,7 @@
 #include "game/ingame/qrvgui.h"
 #include "engine/session/session.h"
 #include "game/app/launchgame.h"
+#include "game/frontend/frontend.h"
 #include "game/ingame/ingameidler.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/country/country.h"
@@ -91,6 +92,8 @@ CQRVApplication::CQRVApplication(CSystem* system, CSystemSettings& settings)
                                           32, 0, 0, CVersion());
   m_pClock.reset(m_pSystem->CreateClock());
   m_bSoundOff = settings.GetMasterVolume() < -0.01f;
+  if (s_fProgramStart == 0.0 && CSystem::AccessInstance() != nullptr)
+    s_fProgramStart = CSystem::AccessInstance()->GetTime();
 }
 
 CQRVApplication::~CQRVApplication()
@@ -245,11 +248,15 @@ void CQRVApplication::Init()
   ChooseLaunch(date, country);
   ApplyHistoryTo(date);
 
-  // 22. The game launched (the first bookmark and its first country unless the command line
-  // names others) and its idler, installed in the first main-loop pass. The drawn map comes
-  // first: the idler's camera and display window are the map's.
+  // 22. The main menu over the map, or, when the command line asks for a game, that game
+  // launched (the first bookmark and its first country unless the command line names others)
+  // and its idler; either is installed in the first main-loop pass. The drawn map comes first:
+  // the idler's camera and display window are the map's.
   InitMap();
-  Launch(date, country);
+  if (m_LaunchOptions.SkipsMenu())
+    Launch(date, country);
+  else
+    SetIdler(std::unique_ptr<CIdler>(CreateFrontEnd(*this)));
   TimingLine("Idler Initialised <");
 
   // 23. The data checksum. (The bookmarks were read with the rules after the map.)

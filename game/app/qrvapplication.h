@@ -94,6 +94,11 @@ public:
   void SetLaunchOptions(SLaunchOptions const& options) { m_LaunchOptions = options; }
   SLaunchOptions const& GetLaunchOptions() const { return m_LaunchOptions; }
 
+  // The system time the program started at (MarkProgramStart); the application's own
+  // construction when the program did not mark it.
+  static double GetProgramStart() { return s_fProgramStart; }
+  static void MarkProgramStart(double seconds) { s_fProgramStart = seconds; }
+
   // The localised text of the key drawn as the loading screen's next frame.
   void ShowLoadText(char const* key, bool nextScreen);
 
@@ -125,4 +130,5 @@ private:
   bool m_bRulesLoaded = false;
   double m_fTimingPoint = 0.0;
   SLaunchOptions m_LaunchOptions;
+  static inline double s_fProgramStart = 0.0;
 };

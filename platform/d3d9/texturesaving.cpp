@@ -1,4 +1,4 @@
-// Writing a texture's level 0 or a surface's pixels to a TGA, DDS or BMP file.
+// Writing a texture's level 0 or a surface's pixels to a TGA, DDS, BMP or PNG file.
 #include <vector>
 
 #include "platform/d3d9/standardtexture.h"
@@ -26,6 +26,8 @@ HRESULT D3DXSaveTextureToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, ID
       return SaveARGBToDDS(path, info.Width, info.Height, info.Depth, buffer.data(), D3DFMT_A8R8G8B8, info.Width * 4, flag);
     case D3DXIFF_BMP:
       return SaveARGBToBMP(path, info.Width, info.Height, info.Depth, buffer.data(), flag);
+    case D3DXIFF_PNG:
+      return SaveARGBToPNG(path, info.Width, info.Height, buffer.data(), info.Width * 4, flag);
     default:
       QLDX_Log(15, "D3DXSaveTextureToFile() called with unsupported target format: %d", int(format));
       return kD3DFail;
@@ -57,6 +59,11 @@ HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, ID
       break;
     case D3DXIFF_BMP:
       result = SaveARGBToBMP(path, desc.Width, desc.Height, 1, locked.pBits, false);
+      break;
+    case D3DXIFF_PNG:
+      result = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8
+                   ? SaveARGBToPNG(path, desc.Width, desc.Height, locked.pBits, UINT(locked.Pitch), false)
+                   : kD3DFail;
       break;
     default:
       QLDX_Log(15, "D3DXSaveSurfaceToFileA() called with unsupported target format: %d", int(format));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
 #include "platform/win32/debug.h"
 
 namespace Windows {
@@ -126,6 +128,40 @@ HRESULT SaveARGBToBMP(const char* path, UINT width, UINT height, UINT, const voi
   if (!file.Write(header.data(), header.size())) return kD3DFail;
   for (UINT i = 0; i < height; ++i)
     if (!file.Write(Row(pixels, width * 4, height - 1 - i), size_t(width) * 4)) return kD3DFail;
+  return 0;
+}
+
+HRESULT SaveARGBToPNG(const char* path, UINT width, UINT height, const void* pixels, UINT pitch, bool swap) {
+  if (width == 0 || height == 0 || pixels == nullptr) return kD3DFail;
+  OutFile file(path);
+  if (!file.Open()) return kD3DFail;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return kD3DFail;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return kD3DFail;
+  }
+  // libpng reports a failed write by jumping back here.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return kD3DFail;
+  }
+  png_set_write_fn(
+      png, &file,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        if (!static_cast<OutFile*>(png_get_io_ptr(p))->Write(data, size)) png_error(p, "write failed");
+      },
+      nullptr);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // The pixels are blue, green, red, alpha in memory; swap asks for red first.
+  if (!swap) png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  for (UINT y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(Row(pixels, pitch, y)));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
   return 0;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The three writers behind texture and surface saving: each lays out one TGA, DDS or BMP
+// The writers behind texture and surface saving: each lays out one TGA, DDS, BMP or PNG
 // file from rows of pixels of a given pitch (blue, green, red[, alpha] per pixel). The
 // path takes "\" as separator. 0 on success, -2020 on any failure (a file that was opened
 // is closed and may stay partly written).
@@ -15,5 +15,8 @@ HRESULT SaveARGBToDDS(const char* path, UINT width, UINT height, UINT depth, con
                       D3DFORMAT format, UINT pitch, bool swap);
 // Always 32 bits per pixel from rows of width x 4 bytes, written bottom first.
 HRESULT SaveARGBToBMP(const char* path, UINT width, UINT height, UINT depth, const void* pixels, bool swap);
+
+// 24-bit RGB from rows of 32-bit pixels of the pitch, top row first, alpha left out (libpng).
+HRESULT SaveARGBToPNG(const char* path, UINT width, UINT height, const void* pixels, UINT pitch, bool swap);
 
 }  // namespace Windows

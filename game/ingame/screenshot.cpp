@@ -1,0 +1,62 @@
+#include "game/ingame/screenshot.h"
+
+#include <string>
+
+#include "engine/foundation/system.h"
+#include "engine/graphics/graphics.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/errortexts.h"
+#include "platform/d3d9/standardtexture.h"
+
+int NextFreeNumber(CString const& prefix, CString const& extension)
+{
+  CSystem* system = CSystem::AccessInstance();
+  for (int n = 1; n <= MAX_SCREENSHOT_NUMBER; ++n)
+    if (!system->FileExists(prefix + CString(std::to_string(n).c_str()) + extension))
+      return n;
+  return 0;
+}
+
+bool SaveScreenshot(CGraphics& graphics, CString const& file, CString& step, CString& errorText)
+{
+  using namespace Windows;
+  IDirect3DDevice9* device = graphics.GetDevice();
+  if (device == nullptr)
+  {
+    step = CString("CreateOffscreenPlainSurface failed: ");
+    errorText = CString("no device");
+    return false;
+  }
+  std::string const name = file.GetStdString();
+  std::string const extension = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+  D3DXIMAGE_FILEFORMAT const format = extension == ".tga" ? D3DXIFF_TGA : extension == ".bmp" ? D3DXIFF_BMP
+                                                                                               : D3DXIFF_PNG;
+  D3DDISPLAYMODE mode{};
+  HRESULT result = device->GetDisplayMode(0, &mode);
+  IDirect3DSurface9* surface = nullptr;
+  if (SUCCEEDED(result))
+    result = device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH,
+                                                 &surface, nullptr);
+  if (FAILED(result) || surface == nullptr)
+  {
+    step = CString("CreateOffscreenPlainSurface failed: ");
+    errorText = CString(DXGetErrorString9A(result));
+    return false;
+  }
+  result = device->GetFrontBufferData(0, surface);
+  if (FAILED(result))
+    step = CString("GetFrontBufferData failed: ");
+  else
+  {
+    result = D3DXSaveSurfaceToFileA(name.c_str(), format, surface, nullptr, nullptr);
+    if (FAILED(result))
+      step = CString("D3DXSaveSurfaceToFileA failed: ");
+  }
+  surface->Release();
+  if (FAILED(result))
+  {
+    errorText = CString(DXGetErrorString9A(result));
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Screenshots of the game's window: the next free number of a numbered file name and the
+// picture presented last written to a file.
+
+#include "engine/foundation/string.h"
+
+class CGraphics;
+
+// The most numbered files a name takes.
+constexpr int MAX_SCREENSHOT_NUMBER = 9999;
+
+// The smallest n of 1 .. 9999 for which prefix + n + extension does not exist (the system's
+// file check); 0 when all are taken.
+int NextFreeNumber(CString const& prefix, CString const& extension);
+
+// The display's front buffer, at the size of the display mode, written to the file in the
+// format of its extension (".png", ".tga", ".bmp"). On failure, false with the step that failed
+// ("CreateOffscreenPlainSurface failed: " and so on) and the device's error text.
+bool SaveScreenshot(CGraphics& graphics, CString const& file, CString& step, CString& errorText);
