@@ -298,6 +298,9 @@ int main(int argc, char** argv)
   ok &= WriteWav(data + "/sound/chime.wav", Chime());
   ok &= WriteWav(data + "/sound/ambience.wav", Ambience());
   ok &= WriteWav(data + "/music/sample_theme.wav", Song(songSeconds));
+  // The front end's theme: a wave file under the name the game asks for; the player tells the
+  // format from the file's bytes.
+  ok &= WriteWav(data + "/music/conquistador_maintheme.mp3", Song(3.0));
   ok &= WriteDefinitions(data + "/interface/sound.sfx");
   return ok ? 0 : 1;
 }

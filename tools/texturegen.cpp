@@ -348,6 +348,19 @@ Bytes Button4Frames() {
   return b;
 }
 
+// The main menu's button, 640 x 32, four frames of 160 x 32 of one opaque colour each: up gold,
+// down brown, over light gold, disabled grey.
+Bytes MenuButton4Frames() {
+  static const uint8_t colours[4][3] = {{200, 150, 40}, {120, 60, 20}, {230, 200, 110}, {100, 100, 100}};
+  Bytes b = TgaHeader(2, 640, 32, 32, 0x28);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const uint8_t* c = colours[x / 160];
+      U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
+    }
+  return b;
+}
+
 // A four-frame check box, 96 x 24, 32-bit, top row first, each frame 24 x 24 of one opaque
 // colour: unticked slate, ticked gold, under the mouse slate again, disabled grey.
 Bytes CheckBox4Frames() {
@@ -487,7 +500,12 @@ int main(int argc, char** argv) {
                                  {"ingame_log.tga", FlatPanel(90, 200, 200)},
                                  {"ingame_pause.tga", FlatPanel(240, 240, 240)},
                                  {"ingame_minimap.tga", FlatPanel(20, 40, 90)},
-                                 {"ingame_dialog.tga", FlatPanel(110, 70, 40)}};
+                                 {"ingame_dialog.tga", FlatPanel(110, 70, 40)},
+                                 // The front end: the main menu's panel and buttons, and the
+                                 // panel of the pages to come.
+                                 {"frontend_menu.tga", FlatPanel(60, 30, 70)},
+                                 {"frontend_button.tga", MenuButton4Frames()},
+                                 {"frontend_page.tga", FlatPanel(30, 90, 60)}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);
