@@ -101,14 +101,14 @@ bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag 
 CInGameIdler* CreateInGameIdler(CQRVApplication& application)
 {
   CMultiplayerConfiguration configuration;
-  return CreateInGameIdler(application, false, configuration);
+  return CreateInGameIdler(*application.GetGraphics(), static_cast<CQRVGui&>(*application.GetGui()), application,
+                           false, configuration);
 }
 
-CInGameIdler* CreateInGameIdler(CQRVApplication& application, bool multiplayer,
+CInGameIdler* CreateInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication& application, bool multiplayer,
                                 CMultiplayerConfiguration& configuration)
 {
-  return new CInGameIdler(*application.GetGraphics(), static_cast<CQRVGui&>(*application.GetGui()), application,
-                          multiplayer, configuration);
+  return new CInGameIdler(graphics, gui, application, multiplayer, configuration);
 }
 
 CFrontEnd* CreateFrontEnd(CQRVApplication& application)

@@ -12,6 +12,8 @@ class CInGameIdler;
 class CMultiplayerConfiguration;
 class CQRVApplication;
 class CQRVDate;
+class CQRVGraphics;
+class CQRVGui;
 
 // The first bookmark of the bookmark database and its first country; false when there is none.
 bool FirstBookmark(CQRVDate& date, CCountryTag& country);
@@ -24,8 +26,9 @@ bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag 
 
 // The running game's idler for the application's started game, alone (not multiplayer).
 CInGameIdler* CreateInGameIdler(CQRVApplication& application);
-// The same over the network game of the configuration when multiplayer.
-CInGameIdler* CreateInGameIdler(CQRVApplication& application, bool multiplayer,
+// The same on the given graphics and interface, over the network game of the configuration
+// when multiplayer.
+CInGameIdler* CreateInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication& application, bool multiplayer,
                                 CMultiplayerConfiguration& configuration);
 
 // The front end over the application's world: the menu of the program's start and of the

@@ -197,7 +197,7 @@ void CFrontEnd::UpdateStuff()
     Log(__FILE__, __LINE__, LOG_GAME) << text.c_str() << std::endl;
     state.SynchControllers();
     m_Application.SetIdler(
-        std::unique_ptr<CIdler>(CreateInGameIdler(m_Application, IsMultiplayer(), m_Configuration)));
+        std::unique_ptr<CIdler>(CreateInGameIdler(m_Graphics, GetGui(), m_Application, IsMultiplayer(), m_Configuration)));
     if (CFrontEndView* page = GetPage(m_eState))
       page->Hide();
     return;

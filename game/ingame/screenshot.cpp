@@ -31,12 +31,11 @@ bool SaveScreenshot(CGraphics& graphics, CString const& file, CString& step, CSt
   std::string const extension = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
   D3DXIMAGE_FILEFORMAT const format = extension == ".tga" ? D3DXIFF_TGA : extension == ".bmp" ? D3DXIFF_BMP
                                                                                                : D3DXIFF_PNG;
-  D3DDISPLAYMODE mode{};
-  HRESULT result = device->GetDisplayMode(0, &mode);
+  // The window's size, not the desktop's display mode: a windowed game's shot is its window.
+  CPoint<int> const size = graphics.GetResolution();
   IDirect3DSurface9* surface = nullptr;
-  if (SUCCEEDED(result))
-    result = device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH,
-                                                 &surface, nullptr);
+  HRESULT result = device->CreateOffscreenPlainSurface(static_cast<UINT>(size.x), static_cast<UINT>(size.y),
+                                                       D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &surface, nullptr);
   if (FAILED(result) || surface == nullptr)
   {
     step = CString("CreateOffscreenPlainSurface failed: ");

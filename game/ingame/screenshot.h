@@ -13,7 +13,7 @@ constexpr int MAX_SCREENSHOT_NUMBER = 9999;
 // file check); 0 when all are taken.
 int NextFreeNumber(CString const& prefix, CString const& extension);
 
-// The display's front buffer, at the size of the display mode, written to the file in the
+// The window's last presented picture, at the window's size, written to the file in the
 // format of its extension (".png", ".tga", ".bmp"). On failure, false with the step that failed
 // ("CreateOffscreenPlainSurface failed: " and so on) and the device's error text.
 bool SaveScreenshot(CGraphics& graphics, CString const& file, CString& step, CString& errorText);
