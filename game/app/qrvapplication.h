@@ -99,6 +99,10 @@ public:
   static double GetProgramStart() { return s_fProgramStart; }
   static void MarkProgramStart(double seconds) { s_fProgramStart = seconds; }
 
+  // The game the launch options name: the first bookmark's date and first country unless they
+  // name others.
+  void ChooseLaunch(CQRVDate& date, CCountryTag& country) const;
+
   // The localised text of the key drawn as the loading screen's next frame.
   void ShowLoadText(char const* key, bool nextScreen);
 
@@ -106,9 +110,6 @@ private:
   // The timing line "label + seconds since the last point + >"; the clock's time becomes the
   // next point.
   void TimingLine(char const* label);
-  // The game the launch options name: the first bookmark's date and first country unless they
-  // name others.
-  void ChooseLaunch(CQRVDate& date, CCountryTag& country) const;
   // The game posted and started, and its idler set.
   void Launch(CQRVDate const& date, CCountryTag const& country);
   // The date set and the history applied from the beginning of time up to it.

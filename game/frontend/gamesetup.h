@@ -1,7 +1,7 @@
 #pragma once
 // The game setup page, for now a stand-in on the background's sub-window "lobby": its title, a
-// back button to the main menu and "start_button", which launches the first bookmark's game
-// with its first country. It keeps the bookmark chosen and the last province clicked, and
+// back button to the main menu and "start_button", which launches the game the program starts
+// without the menu (the first bookmark's date and first country). It keeps the bookmark chosen and the last province clicked, and
 // counts its resets, as the real page will.
 
 #include "game/frontend/standinpage.h"

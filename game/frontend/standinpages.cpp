@@ -5,6 +5,7 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
 #include "game/app/launchgame.h"
+#include "game/app/qrvapplication.h"
 #include "game/country/countrytag.h"
 #include "game/frontend/creditsscreen.h"
 #include "game/frontend/frontend.h"
@@ -45,13 +46,11 @@ void CGameSetup::ResetScreen()
 
 void CGameSetup::Action()
 {
-  CQRVDate date;
+  // The game the program starts without the menu: the first bookmark, or the first real
+  // country at the start date.
+  CQRVDate date{CString(CQRVApplication::START_DATE)};
   CCountryTag country;
-  if (!FirstBookmark(date, country))
-  {
-    Log(__FILE__, __LINE__, LOG_ERROR) << "No bookmark to start a game with" << std::endl;
-    return;
-  }
+  GetFrontEnd()->GetSuper()->ChooseLaunch(date, country);
   // The seed of a game alone; the setup log names it, so that the game can be replayed headless.
   int const seed = static_cast<int>(std::time(nullptr) & 0x7fffffff);
   Log(__FILE__, __LINE__, LOG_SETUP) << "Launching " << date.GetQrvString() << " " << country.GetTag() << " seed "
