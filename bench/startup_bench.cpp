@@ -1,9 +1,10 @@
-// The game's start, as the player waits for it: from starting the program to the first frame
-// of the running game, on the sample data and on the large generated world, with no intro
+// The game's start, as the player waits for it: from starting the program to the main menu's
+// first drawn frame, on the sample data and on the large generated world, with no intro
 // movies. Each run is a fresh process over a copy of the data folder and a user data folder of
-// its own (the settings dialog off); the large world's first run builds its map caches, the
-// later ones read them. Run under xvfb-run. The timing lines are the seconds at which each
-// loading step's text appeared, from the last run.
+// its own (the settings dialog off). Cold is the first run on a fresh copy of the data and a new
+// user folder (the map caches are built); warm is the median of the next five (they read them).
+// Run under xvfb-run. The timing lines are the seconds at which each loading step's text
+// appeared, from the last run, and the game's own "Total loadtime was" line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -69,8 +72,9 @@ fs::path PrepareFolder(fs::path const& folder, bool largeWorld)
 
 struct SStart
 {
-  double seconds = -1;                     // to the running game's first frame; -1: not reached
+  double seconds = -1;                     // to the main menu's first frame; -1: not reached
   std::vector<std::string> timing;         // "<seconds> <load text line>"
+  std::string loadtime;                    // the game's own "Total loadtime was" line
 };
 
 SStart RunOnce(fs::path const& folder, fs::path const& user)
@@ -110,10 +114,12 @@ SStart RunOnce(fs::path const& folder, fs::path const& user)
     for (size_t end; (end = text.find('\n', seen)) != std::string::npos; seen = end + 1)
     {
       std::string const line = text.substr(seen, end - seen);
-      if (line.rfind("load text: ", 0) == 0 || line.rfind("ingame: first frame", 0) == 0)
+      if (line.rfind("load text: ", 0) == 0 || line.rfind("frontend: first frame", 0) == 0)
         result.timing.push_back(std::to_string(now) + " " + line);
-      if (line.rfind("ingame: first frame", 0) == 0)
+      if (line.rfind("frontend: first frame", 0) == 0)
         result.seconds = now;
+      if (line.rfind("frontend: Total loadtime was", 0) == 0)
+        result.loadtime = line.substr(10);
     }
     if (result.seconds >= 0 || waitpid(pid, nullptr, WNOHANG) == pid)
       break;
@@ -124,40 +130,57 @@ SStart RunOnce(fs::path const& folder, fs::path const& user)
   return result;
 }
 
-void Run(benchmark::State& state, char const* name, fs::path const& folder, fs::path const& user)
+// One cold run, then five warm ones, each reported as an iteration; the counters give the cold
+// time and the warm median.
+void Run(benchmark::State& state, char const* name, std::function<fs::path()> const& fresh, fs::path const& user)
 {
   SStart last;
+  std::vector<double> warm;
+  double cold = -1;
+  fs::path folder;
   for (auto _ : state)
   {
+    bool const first = cold < 0;
+    if (first)
+    {
+      folder = fresh();
+      fs::remove_all(user);
+    }
     last = RunOnce(folder, user);
     if (last.seconds < 0)
     {
-      state.SkipWithError("the running game's first frame was not reached");
+      state.SkipWithError("the main menu's first frame was not reached");
       return;
     }
     state.SetIterationTime(last.seconds);
+    if (first)
+      cold = last.seconds;
+    else
+      warm.push_back(last.seconds);
   }
-  state.counters["first_frame_s"] = last.seconds;
+  std::sort(warm.begin(), warm.end());
+  state.counters["cold_s"] = cold;
+  state.counters["warm_median_s"] = warm.empty() ? -1.0 : warm[warm.size() / 2];
   for (std::string const& line : last.timing)
     std::printf("  timing %s: %s\n", name, line.c_str());
+  std::printf("  %s: %s\n", name, last.loadtime.c_str());
 }
 
-void BM_StartSampleData(benchmark::State& state)
+void BM_StartToMainMenuSampleData(benchmark::State& state)
 {
   static fs::path const root = fs::temp_directory_path() / ("startupbench-" + std::to_string(::getpid()));
-  static fs::path const folder = PrepareFolder(root / "data", false);
-  Run(state, "sample data", folder, root / "user");
+  Run(state, "sample data", [] { return PrepareFolder(root / "data", false); }, root / "user");
 }
 
-void BM_StartLargeWorld(benchmark::State& state)
+void BM_StartToMainMenuLargeWorld(benchmark::State& state)
 {
-  static fs::path const folder = PrepareFolder(LargeWorld::Folder() / "world", true);
-  Run(state, "large world", folder, LargeWorld::Folder() / "user");
+  Run(state, "large world", [] { return PrepareFolder(LargeWorld::Folder() / "world", true); },
+      LargeWorld::Folder() / "user");
 }
 } // namespace
 
-BENCHMARK(BM_StartSampleData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_StartLargeWorld)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_StartToMainMenuSampleData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_StartToMainMenuLargeWorld)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 int main(int argc, char** argv)
 {

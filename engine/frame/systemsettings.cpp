@@ -1,11 +1,9 @@
 #include "engine/frame/systemsettings.h"
 
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
 
 #include "engine/foundation/file.h"
 #include "engine/foundation/textlexer.h"
@@ -29,17 +27,34 @@ constexpr int TOKEN_MOUSE_SPEED = 276;
 constexpr int TOKEN_MASTER_VOLUME = 277;
 constexpr int TOKEN_AMBIENT_VOLUME = 362;
 
-// The processor speed does not change while the program runs; measuring it takes a second.
+// The processor speed does not change while the program runs; it is read once.
 int s_nCPUSpeed = -1;
 
-uint64_t ReadTimeStampCounter()
+// The processor's rated speed in MHz as the system reports it: the first processor's highest
+// frequency, else the first "cpu MHz" line of /proc/cpuinfo; 0 when neither says.
+int ReadCPUSpeedFromSystem()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    return __rdtsc();
-#else
-    // Without a time-stamp counter the steady clock's nanoseconds give a 1000 MHz rate.
-    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-#endif
+    if (std::FILE* file = std::fopen("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "r")) {
+        long kilohertz = 0;
+        bool const read = std::fscanf(file, "%ld", &kilohertz) == 1;
+        std::fclose(file);
+        if (read && kilohertz > 0)
+            return static_cast<int>(kilohertz / 1000);
+    }
+    if (std::FILE* file = std::fopen("/proc/cpuinfo", "r")) {
+        char line[256];
+        double megahertz = 0.0;
+        while (std::fgets(line, sizeof line, file) != nullptr)
+            if (std::strncmp(line, "cpu MHz", 7) == 0) {
+                if (char const* colon = std::strchr(line, ':'))
+                    megahertz = std::atof(colon + 1);
+                break;
+            }
+        std::fclose(file);
+        if (megahertz > 0.0)
+            return static_cast<int>(megahertz);
+    }
+    return 0;
 }
 
 uint64_t GetPhysicalMemory()
@@ -174,18 +189,7 @@ void CSystemSettings::SaveSettings()
 
 int CSystemSettings::GetCPUSpeed() const
 {
-    if (s_nCPUSpeed >= 0)
-        return s_nCPUSpeed;
-    Windows::_LARGE_INTEGER frequency{};
-    Windows::_LARGE_INTEGER counter{};
-    Windows::QueryPerformanceFrequency(&frequency);
-    Windows::QueryPerformanceCounter(&counter);
-    int64_t const target = counter.QuadPart + frequency.QuadPart;
-    uint64_t const start = ReadTimeStampCounter();
-    do {
-        Windows::QueryPerformanceCounter(&counter);
-    } while (counter.QuadPart <= target);
-    uint64_t const end = ReadTimeStampCounter();
-    s_nCPUSpeed = static_cast<int>(static_cast<int64_t>(end - start) / 1000000);
+    if (s_nCPUSpeed < 0)
+        s_nCPUSpeed = ReadCPUSpeedFromSystem();
     return s_nCPUSpeed;
 }

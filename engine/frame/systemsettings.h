@@ -31,8 +31,8 @@ public:
     // Writes "settings.txt" with every key of the object, replacing a read-only file.
     void SaveSettings();
 
-    // The processor's time-stamp-counter rate in MHz, measured over one second the first
-    // time and remembered for the process.
+    // The processor's speed in MHz as the system reports it (0 when it does not), read the
+    // first time and remembered for the process.
     int GetCPUSpeed() const;
     // Physical memory in MiB as the log gives it: rounded up to a multiple of 16 MiB.
     static int64_t GetRoundedMemoryMB(uint64_t bytes);

@@ -2,6 +2,8 @@
 // commands ask of it.
 #include "game/frontend/frontend.h"
 
+#include <cstdio>
+
 #include "engine/foundation/log.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textdatabase.h"
@@ -205,10 +207,10 @@ void CFrontEnd::RestoreDeviceObjects()
 
   if (CMouse* mouse = m_Application.AccessMouse())
     mouse->SetCursor(CMouse::CURSOR_NORMAL);
-  Log(__FILE__, __LINE__, LOG_TIMING) << "\n\n\nTotal loadtime was "
-                                      << (CSystem::AccessInstance()->GetTime() - CQRVApplication::GetProgramStart())
-                                      << " seconds.\n\n\n"
-                                      << std::endl;
+  double const loadTime = CSystem::AccessInstance()->GetTime() - CQRVApplication::GetProgramStart();
+  Log(__FILE__, __LINE__, LOG_TIMING) << "\n\n\nTotal loadtime was " << loadTime << " seconds.\n\n\n" << std::endl;
+  // The timing category has no log file: the benchmark reads the line here.
+  std::printf("frontend: Total loadtime was %.3f seconds.\n", loadTime);
 
   if (map != nullptr)
   {
