@@ -216,7 +216,8 @@ TEST(TextureImageReaders, DxtOneBlockPalettes) {
 
 TEST(ImageWriters, FilesOfTheSpecifiedSizes) {
   std::vector<uint32_t> pixels(100 * 50);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i / 100);  // blue = row
+  // Red 0x40, blue = row.
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF400000u | uint32_t(i / 100);
   const std::string base = std::string(TEST_BINARY_DIR) + "/saved";
   auto size = [](const std::string& path) {
     std::ifstream f(path, std::ios::binary | std::ios::ate);
@@ -226,17 +227,20 @@ TEST(ImageWriters, FilesOfTheSpecifiedSizes) {
   ASSERT_EQ(SaveARGBToTGA((base + ".tga").c_str(), 100, 50, 1, pixels.data(), D3DFMT_A8R8G8B8, 400, false), 0);
   ASSERT_EQ(SaveARGBToBMP((base + ".bmp").c_str(), 100, 50, 1, pixels.data(), false), 0);
   ASSERT_EQ(SaveARGBToDDS((base + ".dds").c_str(), 100, 50, 1, pixels.data(), D3DFMT_A8R8G8B8, 400, false), 0);
+  ASSERT_EQ(SaveARGBToPNG((base + ".png").c_str(), 100, 50, pixels.data(), 400, false), 0);
   EXPECT_EQ(size(base + ".tga"), 20018);
   EXPECT_EQ(size(base + ".bmp"), 20054);
   EXPECT_EQ(size(base + ".dds"), 20128);
   // Each file reads back to the same top-first pixels.
-  for (const char* ext : {".tga", ".bmp", ".dds"}) {
+  for (const char* ext : {".tga", ".bmp", ".dds", ".png"}) {
     std::ifstream f(base + ext, std::ios::binary);
     const Bytes bytes((std::istreambuf_iterator<char>(f)), {});
     const TextureImage image = Read(bytes);
     EXPECT_EQ(PixelAt(image, 0, 7, 0) & 0xFF, 0u) << ext;
     EXPECT_EQ(PixelAt(image, 0, 7, 49) & 0xFF, 49u) << ext;
+    EXPECT_EQ(PixelAt(image, 0, 7, 49) & 0xFFFF0000u, 0xFF400000u) << ext << ": red stays red, opaque";
   }
   EXPECT_EQ(SaveARGBToDDS((base + "-bad.dds").c_str(), 4, 4, 1, pixels.data(), D3DFMT_R5G6B5, 8, false), kD3DFail);
   EXPECT_EQ(SaveARGBToTGA("/no/such/folder/x.tga", 4, 4, 1, pixels.data(), D3DFMT_A8R8G8B8, 16, false), kD3DFail);
+  EXPECT_EQ(SaveARGBToPNG("/no/such/folder/x.png", 4, 4, pixels.data(), 16, false), kD3DFail);
 }
