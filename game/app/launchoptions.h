@@ -20,7 +20,10 @@ struct SLaunchOptions
   std::vector<std::string> dialogs;  // a request dialog with each of these countries on the first frame
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
-  bool SkipsMenu() const { return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions; }
+  bool SkipsMenu() const
+  {
+    return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty();
+  }
 
   // Reads the options from the arguments that follow the program's name and the data folder
   // (any order); false with a message for an unknown or incomplete option.
