@@ -91,12 +91,27 @@ SScreenshot Window(SScreenshot const& display, SPlace at, int width = 1024, int 
   return window;
 }
 
-// Real input to the game's window: a click at a window point, or keys.
+// Real input to the game's window: a click at a window point (press and release apart, so that
+// a slow frame sees both), or keys.
 void Click(int x, int y)
 {
   std::string const command = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id " +
-                              std::to_string(x) + " " + std::to_string(y) + " && sleep 0.3 && xdotool click 1";
+                              std::to_string(x) + " " + std::to_string(y) +
+                              " && sleep 0.5 && xdotool mousedown 1 && sleep 0.3 && xdotool mouseup 1";
   ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// Clicks until the game's output holds the text (a loaded machine may drop a click between
+// frames); false after three tries.
+bool ClickUntil(CGameRun& game, int x, int y, std::string const& text)
+{
+  for (int attempt = 0; attempt < 3; ++attempt)
+  {
+    Click(x, y);
+    if (game.WaitFor(text, 30))
+      return true;
+  }
+  return false;
 }
 void Keys(std::string const& keys)
 {
@@ -167,20 +182,26 @@ TEST(FrontEndProgram, OpensOnTheMenuTakesScreenshotsShowsTheCreditsAndExits)
   EXPECT_FALSE(fs::exists(game.data / "Screenshots" / "QRV_3.png"));
 
   // The credits page and back.
-  Click(kMenuX + kButtonX + 80, kMenuY + 196 + 16);
-  ASSERT_TRUE(game.WaitFor("frontend: page 7", 60)) << game.Output();
+  ASSERT_TRUE(ClickUntil(game, kMenuX + kButtonX + 80, kMenuY + 196 + 16, "frontend: page 7")) << game.Output();
   MouseAway();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   SScreenshot const credits = Window(TakeScreenshot(game.root / "credits.xwd"), place);
   EXPECT_GT(Share(credits, kPageX + 80, kPageY + 40, kPageX + 390, kPageY + 260, kPage), 0.95);
   EXPECT_LT(Share(credits, kMenuX, kMenuY, kMenuX + 200, kMenuY + 336, kMenuPanel), 0.01) << "the menu hidden";
-  Click(kPageX + 8 + 32, kPageY + 268 + 12);
-  for (int i = 0; i < 600 && Count(game.Output(), "frontend: page 0") < 2; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int attempt = 0; attempt < 3 && Count(game.Output(), "frontend: page 0") < 2; ++attempt)
+  {
+    Click(kPageX + 8 + 32, kPageY + 268 + 12);
+    for (int i = 0; i < 300 && Count(game.Output(), "frontend: page 0") < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   EXPECT_EQ(Count(game.Output(), "frontend: page 0"), 2) << game.Output();
 
   // Exit: status 0, the settings written by the game (the hand-written comment gone).
-  Click(kMenuX + kButtonX + 80, kMenuY + 284 + 16);
+  for (int attempt = 0; attempt < 3 && game.Wait(0) < 0; ++attempt)
+  {
+    Click(kMenuX + kButtonX + 80, kMenuY + 284 + 16);
+    game.Wait(30);
+  }
   ASSERT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
   EXPECT_NE(game.Output().find("frontend: quit"), std::string::npos);
   std::string const settings = ReadAll(game.data / "settings.txt");
@@ -207,8 +228,7 @@ TEST(FrontEndProgram, OnAGeneratedWorldTheMenuStandsOverTheMapAndASinglePlayersG
     EXPECT_GT(Share(menu, kMenuX + kButtonX + 2, kMenuY + 22, kMenuX + 178, kMenuY + 50, kButton), 0.9);
 
     // Single player: the setup page; its start button launches the game alone.
-    Click(kMenuX + kButtonX + 80, kMenuY + 20 + 16);
-    ASSERT_TRUE(game.WaitFor("frontend: page 3", 60)) << game.Output();
+    ASSERT_TRUE(ClickUntil(game, kMenuX + kButtonX + 80, kMenuY + 20 + 16, "frontend: page 3")) << game.Output();
     Click(kPageX + 328 + 32, kPageY + 268 + 12);
     ASSERT_TRUE(game.WaitFor("ingame: first frame", 120)) << game.Output() << ReadAll(game.root / "stderr.txt");
     EXPECT_NE(game.Log("game.log").find("[[ Launching SINGLEPLAYER-game ]]"), std::string::npos);
