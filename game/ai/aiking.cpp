@@ -119,6 +119,8 @@ void CAIKing::Cleanup()
   m_pRecruit = nullptr;
   m_pBuilder = nullptr;
   m_pAdmiral = nullptr;
+  m_pExplorationPlan = nullptr;
+  m_pOverlandPlan = nullptr;
   if (CCountry* country = CountryOfTag(GetCountry()))
     for (CUnit* unit : *country->GetUnits())
       unit->SetAgent(nullptr);
@@ -148,7 +150,6 @@ void CAIKing::NotifyTick()
 {
   if (IsStarted())
   {
-    CCurrentGameState* state = CCurrentGameState::GetInstance();
     CList<CID> const creating = m_ArmiesBeingCreated;
     m_ArmiesBeingCreated.RemoveAll();
     for (CID const& id : creating)
@@ -161,12 +162,17 @@ void CAIKing::NotifyTick()
     ReplaceTransportMinister();
     DropSettledWarTargets();
     UpdateUnitBuilds();
-    HandOutArmies();
-    // Disbanding exiles and the other military steps come with the war code.
+    DisbandExiled();
     for (int type = 0; type < AI_RESOURCE_TYPES; ++type)
       if (HasPendingRequests(static_cast<AIResourceType>(type)))
         m_bHandle[type] = true;
-    (void)state;
+    UpdateFronts();
+    BalanceArmies();
+    RetrieveArmies();
+    PlanInvasions();
+    ManageExploration();
+    ManageOverlandAttacks();
+    CheckForRetreats();
   }
   Tick(1);
   DeleteKilledAgents();
@@ -276,6 +282,10 @@ void CAIKing::DeleteKilledAgents()
     m_KillList.RemoveHead();
     if (agent == m_pTransport)
       m_pTransport = nullptr;
+    if (agent == m_pExplorationPlan)
+      m_pExplorationPlan = nullptr;
+    if (agent == m_pOverlandPlan)
+      m_pOverlandPlan = nullptr;
     delete agent;
   }
 }
@@ -348,7 +358,16 @@ float& CAIKing::PoolOf(AIResourceType type)
 
 bool CAIKing::AssignArmy(CArmy& army)
 {
-  return AcceptUnit(army);
+  CAIAgent* former = army.GetAgent();
+  AcceptUnit(army);
+  // An army bound across the sea goes on with the transport minister; one it gave back keeps
+  // its old fields until the order clearing them runs.
+  if (m_pTransport != nullptr && m_pTransport->IsStarted() && former != m_pTransport &&
+      m_pTransport->TargetOf(army) > 0)
+    m_pTransport->AssignArmy(army);
+  if (IsStarted())
+    m_bHandle[AI_RESOURCE_ARMY] = true;
+  return true;
 }
 
 void CAIKing::DetachArmy(CArmy& army)
@@ -384,11 +403,6 @@ void CAIKing::NotifyAvailableProvince(CProvince& province)
     m_bHandle[AI_RESOURCE_BARRACK] = true;
   if (province.HasPort() && HasPendingRequests(AI_RESOURCE_PORT))
     m_bHandle[AI_RESOURCE_PORT] = true;
-}
-
-bool CAIKing::HasFrontsInArea(COwnerArea const*) const
-{
-  return false;
 }
 
 // --- war preparation
@@ -696,16 +710,6 @@ void CAIKing::AssignSubUnitProperly(CID const& id, CSubUnit* subUnit)
   Post(new CTransferSubUnitCommand(id, subUnit, false));
 }
 
-int CAIKing::RequestDivisions(int, CFront&, int)
-{
-  return 0;
-}
-
-int CAIKing::Transport(CArmy&, int, bool)
-{
-  return 3;
-}
-
 float CAIKing::CalcIslandValue(CProvince const& province) const
 {
   return static_cast<float>(province.GetWarValue()) * 100.0f;
@@ -723,52 +727,3 @@ int CAIKing::CalcDoWDivNeed(COwnerArea const* area)
   return std::max(regiments / 2, 1);
 }
 
-void CAIKing::HandOutArmies()
-{
-  CUnitList const armies = m_Armies;
-  for (CUnit* unit : armies)
-  {
-    CArmy* army = unit->GetArmy();
-    CProvince const* at = unit->GetLocation();
-    if (army == nullptr || unit->GetAgent() != this)
-      continue;
-    CFront* chosen = nullptr;
-    if (at != nullptr)
-    {
-      if (CFront* named = at->GetFront(); named != nullptr && m_Fronts.Contains(named) && named->IsStarted() &&
-                                          named->GetNumberOfProvinces() > 0)
-        chosen = named;
-      for (CFront* front : m_Fronts)
-        if (chosen == nullptr && front->GetNumberOfProvinces() > 0 && front->GetOwnerArea() == at->GetOwnerArea())
-          chosen = front;
-    }
-    if (chosen != nullptr)
-      chosen->AssignArmy(*army);
-    else if (m_pGarrison != nullptr && m_pGarrison->IsStarted())
-      m_pGarrison->AssignArmy(*army);
-  }
-}
-
-void CAIKing::NotifyWar(CCountry& a, CCountry& b)
-{
-  if (IsStarted() && m_pGarrison != nullptr && (a.GetTag() == GetCountry() || b.GetTag() == GetCountry()))
-    m_pGarrison->ReturnUnits(true);
-}
-
-void CAIKing::UpdateUnitBuilds()
-{
-  CCountry* own = CountryOfTag(GetCountry());
-  if (own == nullptr)
-    return;
-  CUnitList const units = *own->GetUnits();
-  for (CUnit* unit : units)
-  {
-    CAIAgent* agent = unit->GetAgent();
-    if (CArmy* army = unit->GetArmy(); army != nullptr && agent == nullptr)
-      AssignArmy(*army);
-    else if (CNavy* navy = unit->GetNavy(); navy != nullptr && (agent == nullptr || agent == this) && m_pAdmiral != nullptr)
-      m_pAdmiral->AssignFleet(*navy);
-    else if (navy != nullptr && agent != nullptr && agent == m_pTransport && !m_pTransport->GetFleetList()->Contains(static_cast<CUnit*>(navy)))
-      m_pTransport->AssignFleet(*navy);
-  }
-}

@@ -7,7 +7,10 @@
 //
 // Start builds the ministers (transport minister and admiral first, then foreign, financial,
 // expansion, builder, spy, religion, recruit and garrison) and hands the country's units out;
-// the king then ticks daily. Its military steps belong to the war code and do nothing here.
+// the king then ticks daily. Its military steps (aikingfronts.cpp, aikingarmies.cpp,
+// aikingoffensive.cpp) keep the war fronts along each hostile border, balance regiments
+// between the fronts and the garrison, bring stray armies home, leave hopeless battles,
+// invade by sea, keep an explorer out and march on enemies no front reaches.
 
 #include "engine/foundation/id.h"
 #include "game/ai/aiagent.h"
@@ -58,8 +61,16 @@ public:
   void Start() override;
   void Cleanup() override;
   void NotifyProvinceOwnerChanged(CCountry* previous, CProvince& province) override;
-  // Our war: the garrison gives back every army outside the capital, for the fronts.
+  // Our war: the garrison gives back every army outside the capital, the fronts are redone.
   void NotifyWar(CCountry& a, CCountry& b) override;
+  // Our last war ended: the fronts are redone (and so dissolved).
+  void NotifyPeace(CCountry& a, CCountry& b) override;
+  // A province of ours, or taken by us, changed hands: the fronts are redone unless one is busy.
+  void NotifyProvinceControllerChanged(CCountry& country, CProvince& province) override;
+  void NotifyArmyFinishedCombat(CArmy& army) override;
+  void NotifyArmyMoved(CArmy& army) override;
+  void NotifyFleetFinishedCombat(CNavy& navy) override;
+  void NotifyFleetMoved(CNavy& navy) override;
 
   // Queues the agent for deletion, once.
   void KillMe(CAIAgent& agent);
@@ -108,7 +119,7 @@ public:
   void NotifyAvailableProvince(CProvince& province);
   CProvinceList const& GetOwnedProvinces() const { return m_OwnedProvinces; }
   CList<CFront*>& GetFrontList() { return m_Fronts; }
-  // No fronts are formed before the war code: never.
+  // Some front of the king lies in the owner area.
   bool HasFrontsInArea(COwnerArea const* area) const;
   CList<CID>& GetArmiesBeingCreated() { return m_ArmiesBeingCreated; }
 
@@ -125,12 +136,12 @@ public:
   // The sub-unit counts for the unit of that id from now on (the counts change at once) and
   // moves there when the transfer order runs.
   void AssignSubUnitProperly(CID const& id, CSubUnit* subUnit);
-  // A front asks for divisions sent to the province; the regiments sent. The war code serves
-  // it; until then nothing is sent.
+  // A front asks for divisions sent to the province; the regiments sent. Each army of the
+  // province's area is weighed once per call.
   virtual int RequestDivisions(int count, CFront& front, int province);
   // Hands the army to the transport minister to be shipped to the province: 0 taken, 1 there
-  // already, 2 the minister cannot take it, 3 no shipping now. Shipping comes with the fleets'
-  // code; until then every army is answered 3.
+  // already, 2 the minister cannot take it, 3 no shipping now (no minister, or the army cannot
+  // move).
   virtual int Transport(CArmy& army, int province, bool invasion);
   // An island's worth for landing on it: its war value x 100.
   virtual float CalcIslandValue(CProvince const& province) const;
@@ -142,9 +153,36 @@ public:
   CAITransportMinister* GetTransportMinister() const { return m_pTransport; }
   CAIAdmiral* GetAdmiral() const { return m_pAdmiral; }
   CAIForeignMinister* GetForeignMinister() const { return m_pForeign; }
-  // The current exploration and overland attack plans (none before their code).
+  // The current exploration and overland attack plans.
   CAIPlan* GetExplorationPlan() const { return m_pExplorationPlan; }
   CAIPlan* GetOverlandAttackPlan() const { return m_pOverlandPlan; }
+  int GetExploreCountdown() const { return m_nExploreCountdown; }
+  int GetOverlandCountdown() const { return m_nOverlandCountdown; }
+  int GetLastExploreTarget() const { return m_nLastExploreTarget; }
+
+  // --- the military steps of the tick, in their order (public for the tests and tools)
+  // Forms fronts over the provinces facing an enemy, moves drifted ones, merges and ends them.
+  void UpdateFronts();
+  // Hands the king's armies out, then moves regiments between fronts and the garrison.
+  void BalanceArmies();
+  // Armies standing in a neutral or allied country's land are brought home.
+  void RetrieveArmies();
+  void PlanInvasions();
+  void ManageExploration();
+  void ManageOverlandAttacks();
+  // Our armies in a battle they cannot win move to the best neighbour.
+  void CheckForRetreats();
+  // Exiled units march home or are disbanded; without a port, idle fleets go at peace. One
+  // unit disbanded a day at most.
+  void DisbandExiled();
+  // Units without an agent: armies to the king, fleets to the admiral.
+  void UpdateUnitBuilds();
+
+  // --- invasion measures
+  // The regiments an invasion of the province needs; 0 without an owner area.
+  int CalcInvasionAreaDivNeed(CProvince& province);
+  float CalcInvasionDefenseVal(CArmy const* army, bool here) const;
+  static float CalcInvasionDistanceModifier(CProvince const& a, CProvince const& b);
 
   // --- war preparation, enemies and threats
   void PrepareWar(CCountryTag const& tag, float value);
@@ -192,10 +230,15 @@ private:
   // The pool of a people request's type.
   float& PoolOf(AIResourceType type);
   void ReplaceTransportMinister();
-  // Units without an agent: armies to the king, fleets to the admiral.
-  void UpdateUnitBuilds();
-  // The king's armies to the front that holds their province, else to a front of their area,
-  // else to the garrison.
+  // A front ended: its armies to the king, off the list, cancelled (the kill list deletes it).
+  void EndFront(CFront& front);
+  // A new front under the king for the owner area.
+  CFront* OpenFront(COwnerArea* area);
+  // Of two fronts the one with fewer regiments is taken over by the other: the survivor.
+  CFront* MergeFronts(CFront& a, CFront& b);
+  // The current exploration plan cancelled, killed and forgotten.
+  void EndExplorationPlan();
+  // Hands out the king's armies: the first step of BalanceArmies.
   void HandOutArmies();
   void DropSettledWarTargets();
 

@@ -1,0 +1,358 @@
+// The king's care of single armies: new units adopted, exiles brought home or disbanded,
+// armies standing in a neutral or allied country's land brought back, armies pulled out of
+// battles they cannot win, divisions sent to a front that asks, and armies handed to the
+// transport minister. Every change is an order; each is checked again when it runs.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/ai/aiadmiral.h"
+#include "game/ai/aigarrison.h"
+#include "game/ai/aiking.h"
+#include "game/ai/aitransport.h"
+#include "game/ai/front.h"
+#include "game/ai/frontmap.h"
+#include "game/ai/frontprovince.h"
+#include "game/country/country.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/map/ownerarea.h"
+#include "game/map/pathfind.h"
+#include "game/map/province.h"
+#include "game/military/combat.h"
+#include "game/military/combatant.h"
+#include "game/military/organisationorders.h"
+#include "game/military/unit.h"
+#include "game/military/unitorders.h"
+#include "game/state/qrvai.h"
+
+namespace
+{
+CCountry* CountryOfTag(CCountryTag const& tag)
+{
+  return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+int Regiments(CUnit const& unit)
+{
+  return unit.GetNumAISubUnits();
+}
+
+bool IsAlliedWith(CCountry& own, CCountryTag const& tag)
+{
+  CDiplomacyStatus const* status = own.GetRelation(tag);
+  return status != nullptr && status->HasAlliance();
+}
+
+bool HasPath(CUnit const& unit, CProvince const* to)
+{
+  CPath path;
+  return unit.GetLocation() != nullptr && to != nullptr && CPathFind().Find(&unit, unit.GetLocation(), to, &path);
+}
+} // namespace
+
+void CAIKing::UpdateUnitBuilds()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (own == nullptr)
+    return;
+  CUnitList const units = *own->GetUnits();
+  for (CUnit* unit : units)
+  {
+    CAIAgent* agent = unit->GetAgent();
+    if (CArmy* army = unit->GetArmy(); army != nullptr && agent == nullptr)
+      AssignArmy(*army);
+    else if (CNavy* navy = unit->GetNavy(); navy != nullptr && (agent == nullptr || agent == this) && m_pAdmiral != nullptr)
+      m_pAdmiral->AssignFleet(*navy);
+    else if (navy != nullptr && agent != nullptr && agent == m_pTransport &&
+             !m_pTransport->GetFleetList()->Contains(static_cast<CUnit*>(navy)))
+      m_pTransport->AssignFleet(*navy);
+  }
+}
+
+void CAIKing::DisbandExiled()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (own == nullptr || own->IsAtWar())
+    return;
+  bool port = false;
+  for (CProvince const* province : m_OwnedProvinces)
+    port = port || province->HasPort();
+  CProvince* capital = own->GetCapitalLocation();
+  CUnitList const units = *own->GetUnits();
+  for (CUnit* unit : units)
+  {
+    if (unit->IsExiled() && !unit->IsMoving() && capital != nullptr)
+    {
+      CPath path;
+      if (unit->GetLocation() == nullptr || !CPathFind().Find(unit, unit->GetLocation(), capital, &path))
+      {
+        Post(new CDisbandCommand(unit));
+        return;
+      }
+      Post(new CMoveOrderCommand(unit, capital->GetID(), true));
+    }
+    if (!port && unit->IsNavy() && !unit->IsMoving())
+    {
+      Post(new CDisbandCommand(unit));
+      return;
+    }
+  }
+}
+
+void CAIKing::RetrieveArmies()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (own == nullptr)
+    return;
+  CUnitList const units = *own->GetUnits();
+  for (CUnit* unit : units)
+  {
+    CArmy* army = unit->GetArmy();
+    CProvince* at = unit->GetLocation();
+    if (army == nullptr || at == nullptr || at->GetID() <= 0 || !frontmap::IsOwned(*at) || at->GetOwner() == GetCountry())
+      continue;
+    CAIAgent const* agent = unit->GetAgent();
+    if (agent != this && agent != m_pGarrison)
+      continue;
+    if (unit->IsMoving() || unit->IsRetreating() || unit->InCombat() || unit->InSiege())
+      continue;
+    if (own->IsEnemy(at->GetOwner()))
+      continue;
+    COwnerArea const* from = at->GetOwnerArea();
+    CProvince* goal = nullptr;
+    CProvince* portGoal = nullptr;
+    float best = 1000000.0f;
+    float bestPort = 1000000.0f;
+    for (COwnerArea* area : own->GetOwnerAreaList())
+      for (CProvince* province : area->GetProvinces())
+      {
+        float score = at->GetDistance(province).Get();
+        if (from != nullptr && area->IsAdjacent(*from))
+          score -= 1000.0f;
+        if (score < best)
+        {
+          best = score;
+          goal = province;
+        }
+        if (province->HasPort() && score < bestPort)
+        {
+          bestPort = score;
+          portGoal = province;
+        }
+      }
+    if (goal == nullptr)
+      continue;
+    if (MoveUnit(*unit, *goal, 0) != 0 && portGoal != nullptr)
+      Transport(*army, portGoal->GetID(), false);
+  }
+}
+
+void CAIKing::CheckForRetreats()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (own == nullptr)
+    return;
+  CCountryTag const us = GetCountry();
+  CUnitList handled;
+  CUnitList const units = *own->GetUnits();
+  for (CUnit* unit : units)
+  {
+    CArmy* army = unit->GetArmy();
+    if (army == nullptr || !unit->InCombat() || unit->GetLocation() == nullptr || army->IsLoaded() ||
+        handled.Contains(unit))
+      continue;
+    std::shared_ptr<CCombat> const combat = unit->GetCombat();
+    if (combat == nullptr || combat->GetAttacker() == nullptr || combat->GetDefender() == nullptr)
+      continue;
+    CProvince* battle = combat->GetLocation() != nullptr ? combat->GetLocation() : unit->GetLocation();
+    bool const weAttack = !combat->GetDefender()->HasParticipant(us);
+    CCombatant const& ourSide = weAttack ? *combat->GetAttacker() : *combat->GetDefender();
+    CCombatant const& theirSide = weAttack ? *combat->GetDefender() : *combat->GetAttacker();
+    CUnitList ours = ourSide.GetUnits();
+    CUnitList theirs = theirSide.GetUnits();
+    int const ourRoll = ourSide.GetDiceRoll() + ourSide.GetTotalModifiers();
+    int const theirRoll = theirSide.GetDiceRoll() + theirSide.GetTotalModifiers();
+    for (CProvince* neighbour : frontmap::Neighbours(*battle))
+    {
+      if (!neighbour->IsLand())
+        continue;
+      for (CUnit* coming : neighbour->GetUnits())
+      {
+        if (coming->GetFinalDestination() != battle)
+          continue;
+        if (coming->GetCountry() == us || IsAlliedWith(*own, coming->GetCountry()))
+          ours.Append(coming);
+        else if (own->IsEnemy(coming->GetCountry()))
+          theirs.Append(coming);
+      }
+    }
+    float const ratio = static_cast<float>(theirs.GetTotalNumOfRegiments()) /
+                        static_cast<float>(std::max(ours.GetTotalNumOfRegiments(), 1));
+    if (ratio < 0.75f)
+      continue;
+    float ourStrength = 0.0f;
+    for (CUnit* side : ours)
+    {
+      ourStrength += side->GetStrengthFactor(weAttack, true, nullptr, false).Get();
+      handled.Append(side);
+    }
+    float theirStrength = 0.0f;
+    bool rebels = false;
+    for (CUnit const* side : theirs)
+    {
+      theirStrength += side->GetStrengthFactor(!weAttack, true, nullptr, false).Get();
+      rebels = rebels || std::string(side->GetCountry().GetTag()) == "REB";
+    }
+    if (ourStrength == 0.0f)
+      ourStrength = 0.01f;
+    float const diff = static_cast<float>(theirRoll - ourRoll);
+    if (diff > 0.0f)
+      theirStrength *= 1.0f + diff / 18.0f;
+    else if (diff < 0.0f)
+      ourStrength *= 1.0f + diff / -4.5f;
+    if (rebels)
+      theirStrength *= 0.7f;
+    if (ratio * theirStrength / ourStrength <= 5.0f)
+      continue;
+    CProvince* retreat = nullptr;
+    float best = -1.0f;
+    for (CProvince* neighbour : frontmap::Neighbours(*battle))
+    {
+      if (!neighbour->IsLand() || !own->HaveAccess(neighbour))
+        continue;
+      float score = 2.0f * (neighbour->GetOwner() == us ? 1.0f : 0.0f) + 2.0f * (neighbour->GetController() == us ? 1.0f : 0.0f);
+      for (CUnit const* there : neighbour->GetUnits())
+      {
+        float const regiments = static_cast<float>(there->GetNumSubUnits());
+        if (there->GetCountry() == us)
+          score += regiments;
+        else if (IsAlliedWith(*own, there->GetCountry()))
+          score += 0.5f * regiments;
+        else if (own->IsEnemy(there->GetCountry()))
+          score -= regiments;
+      }
+      if (score > best)
+      {
+        best = score;
+        retreat = neighbour;
+      }
+    }
+    for (CUnit* side : ours)
+    {
+      if (side->GetCountry() != us)
+        continue;
+      if (side->GetLocation() == battle)
+      {
+        if (retreat != nullptr)
+          MoveUnit(*side, *retreat, 0);
+      }
+      else if (!side->IsRetreating())
+        Post(new CCancelMovementCommand(side));
+    }
+  }
+}
+
+int CAIKing::RequestDivisions(int count, CFront& front, int province)
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  CProvince* goal = frontmap::Province(province);
+  COwnerArea* area = goal != nullptr ? goal->GetOwnerArea() : nullptr;
+  if (own == nullptr || area == nullptr || count <= 0)
+    return 0;
+  std::vector<CUnit*> inArea;
+  int total = 0;
+  int held = 0;
+  for (CProvince* at : area->GetProvinces())
+    if (at->GetID() > 0)
+      for (CUnit* unit : at->GetUnits())
+        if (unit->IsArmy() && unit->GetCountry() == GetCountry())
+        {
+          inArea.push_back(unit);
+          total += Regiments(*unit);
+          if (unit->GetAgent() != nullptr && unit->GetAgent() == m_pGarrison)
+            held += Regiments(*unit);
+        }
+  if (total == 0)
+    return 0;
+  auto ratioDivisor = [](int regiments) { return regiments == 0 ? 0.00001f : static_cast<float>(regiments); };
+  int sent = 0;
+  CUnitList considered;
+  while (sent < count && front.GetNumberOfProvinces() > 0)
+  {
+    int const index = CQRVAI::Rand() % front.GetNumberOfProvinces();
+    CProvince* aim = nullptr;
+    int position = 0;
+    for (CFrontProvince* record : front.GetProvinces())
+      if (position++ == index)
+        aim = record->GetProvince();
+    int const ownRegiments = front.GetArmyList()->GetTotalSize();
+    int const ownProvinces = front.GetNumberOfProvinces();
+    CUnit* chosen = nullptr;
+    float chosenScore = 0.0f;
+    for (CUnit* unit : inArea)
+    {
+      CAIAgent* agent = unit->GetAgent();
+      int const regiments = Regiments(*unit);
+      if (considered.Contains(unit) || unit->InCombat() || unit->IsRetreating() || agent == &front ||
+          sent + regiments > count || unit->GetLocation() == nullptr)
+        continue;
+      float score = aim != nullptr ? unit->GetLocation()->GetDistance(aim).Get() : 0.0f;
+      if (agent != nullptr && agent == m_pTransport)
+        score += 20.0f;
+      if (agent != nullptr && agent == m_pGarrison)
+      {
+        if (!(static_cast<float>(held) / static_cast<float>(total) > 0.25f || ownRegiments < 2 * ownProvinces))
+          continue;
+      }
+      else if (agent != nullptr && agent->IsFront())
+      {
+        auto* other = static_cast<CFront*>(agent);
+        score += 100.0f;
+        int const left = other->GetArmyList()->GetTotalSize() - unit->GetNumSubUnits();
+        if (other->GetTickCount() < 120 || other->GetCurrentForceRatio() * 1.25f > front.GetCurrentForceRatio() ||
+            left < other->GetNumberOfProvinces())
+          continue;
+        CProvince const* at = unit->GetLocation();
+        if (at->IsFrontProvince(false) && other->GetFrontProvince(at->GetID()) != nullptr &&
+            other->GetNrOfArmies(at->GetID()) < 2)
+          continue;
+        if (ownRegiments >= ownProvinces &&
+            static_cast<float>(other->GetEnemyDivisions()) / ratioDivisor(left) >
+                static_cast<float>(front.GetEnemyDivisions()) / ratioDivisor(ownRegiments))
+          continue;
+      }
+      if (chosen != nullptr && !(score < chosenScore))
+        continue;
+      if (!HasPath(*unit, goal))
+        continue;
+      chosen = unit;
+      chosenScore = score;
+    }
+    if (chosen == nullptr)
+      break;
+    considered.Append(chosen);
+    int const regiments = Regiments(*chosen);
+    CArmy* army = chosen->GetArmy();
+    if (chosen->GetAgent() != nullptr && chosen->GetAgent() == m_pTransport && !IsQueuedForDeletion(*m_pTransport))
+      m_pTransport->Cancel();
+    front.AssignArmy(*army);
+    MoveUnit(*chosen, *goal, 0);
+    if (regiments == 0)
+      break;
+    sent += regiments;
+  }
+  return sent;
+}
+
+int CAIKing::Transport(CArmy& army, int province, bool invasion)
+{
+  if (m_pTransport == nullptr || !m_pTransport->IsStarted())
+    return 3;
+  if (army.GetLocation() != nullptr && army.GetLocation()->GetID() == province)
+    return 1;
+  if (!army.CanMove())
+    return 3;
+  if (!m_pTransport->CanAccept(army, province))
+    return 2;
+  return m_pTransport->Carry(army, province, invasion) ? 0 : 2;
+}

@@ -1,0 +1,476 @@
+// The king's fronts: formed over our provinces that face an enemy, moved when a province
+// drifts into another allied area, merged when one province joins two of them and ended when
+// they hold no province, outlive their time or face nobody; then the regiments balanced
+// between the fronts of an allied area and the garrison. Both run in the daily tick and at
+// once on our wars, our last peace and a change of control of our land. A front ended here is
+// cancelled: the kill list deletes it.
+#include <algorithm>
+#include <vector>
+
+#include "game/ai/aigarrison.h"
+#include "game/ai/aiking.h"
+#include "game/ai/front.h"
+#include "game/ai/frontmap.h"
+#include "game/ai/frontprovince.h"
+#include "game/country/country.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/map/alliedarea.h"
+#include "game/map/ownerarea.h"
+#include "game/map/province.h"
+#include "game/military/unit.h"
+#include "game/state/qrvai.h"
+
+namespace
+{
+// A front older than this (in its own ticks) is ended and formed afresh.
+constexpr int FRONT_TICK_LIMIT = 8640;
+
+CCountry* CountryOfTag(CCountryTag const& tag)
+{
+  return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+int Regiments(CUnit const& unit)
+{
+  return unit.GetNumAISubUnits();
+}
+
+int FrontRegiments(CFront& front)
+{
+  return front.GetArmyList()->GetTotalSize();
+}
+
+// The last of our allied areas that holds the owner area.
+CAlliedArea* AlliedAreaOf(CCountry& own, COwnerArea const* area)
+{
+  CAlliedArea* found = nullptr;
+  if (area == nullptr)
+    return nullptr;
+  for (CAlliedArea* allied : own.GetAlliedAreaList())
+    if (allied->IsPart(area))
+      found = allied;
+  return found;
+}
+
+bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
+{
+  CDiplomacyStatus const* status = own.GetRelation(tag);
+  return status != nullptr && status->HasAlliance();
+}
+} // namespace
+
+bool CAIKing::HasFrontsInArea(COwnerArea const* area) const
+{
+  for (CFront* front : m_Fronts)
+    if (front->IsInOwnerArea(area))
+      return true;
+  return false;
+}
+
+CFront* CAIKing::OpenFront(COwnerArea* area)
+{
+  return CFront::Open(*this, area);
+}
+
+void CAIKing::EndFront(CFront& front)
+{
+  CUnitList const armies = *front.GetArmyList();
+  GiveUnits(*this, &armies);
+  m_Fronts.Remove(&front);
+  if (!front.IsCancelled())
+    front.Cancel();
+}
+
+CFront* CAIKing::MergeFronts(CFront& a, CFront& b)
+{
+  if (&a == &b)
+    return &a;
+  // The first loses a tie.
+  CFront& survivor = FrontRegiments(a) > FrontRegiments(b) ? a : b;
+  CFront& other = &survivor == &a ? b : a;
+  m_Fronts.Remove(&other);
+  survivor.JoinFront(other);
+  return &survivor;
+}
+
+void CAIKing::UpdateFronts()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (!IsStarted() || own == nullptr)
+    return;
+  // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
+  {
+    CUnitList const units = *own->GetUnits();
+    for (CUnit* unit : units)
+    {
+      CArmy* army = unit->GetArmy();
+      CAIAgent* agent = unit->GetAgent();
+      if (army == nullptr || agent == nullptr)
+        continue;
+      if (agent->IsCancelled() || !agent->IsStarted())
+        AssignArmy(*army);
+      else if (CUnitList* list = agent->GetArmyList(); list != nullptr && !list->Contains(unit))
+        list->Append(unit);
+    }
+  }
+  // Existing fronts: ended, or their drifted provinces handed to a front of their new area.
+  CList<CFront*> const fronts = m_Fronts;
+  for (CFront* front : fronts)
+  {
+    if (!m_Fronts.Contains(front))
+      continue;
+    if (front->IsBusy())
+      return;
+    if (front->GetNumberOfProvinces() == 0 || front->GetTickCount() > FRONT_TICK_LIMIT)
+    {
+      EndFront(*front);
+      continue;
+    }
+    std::vector<CFront*> madeHere;
+    CList<CFrontProvince*> const records = front->GetProvinces();
+    for (CFrontProvince* record : records)
+    {
+      CProvince* province = record->GetProvince();
+      int const id = record->GetID();
+      COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
+      CAlliedArea* allied = AlliedAreaOf(*own, area);
+      if (allied == nullptr || province == nullptr)
+      {
+        front->RemoveProvince(id);
+        if (front->GetNumberOfProvinces() == 0)
+        {
+          EndFront(*front);
+          break;
+        }
+        continue;
+      }
+      if (allied->IsPart(front->GetOwnerArea()))
+        continue;
+      CFront* target = nullptr;
+      for (CFront* made : madeHere)
+        if (made->GetOwnerArea() == area)
+          target = made;
+      if (target == nullptr)
+      {
+        target = OpenFront(area);
+        madeHere.push_back(target);
+      }
+      front->RemoveProvince(id);
+      target->AddProvince(*province);
+      CUnitList const armies = *front->GetArmyList();
+      for (CUnit* unit : armies)
+        if (CArmy* army = unit->GetArmy(); army != nullptr && unit->GetLocation() == province)
+          target->AssignArmy(*army);
+    }
+  }
+  // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
+  CList<CAlliedArea*> const allied = own->GetAlliedAreaList();
+  for (CAlliedArea* area : allied)
+  {
+    CList<CProvince*> provinces;
+    area->BuildProvinceList(provinces);
+    for (CProvince* province : provinces)
+    {
+      if (CFront* named = province->GetFront())
+      {
+        if (named->IsCancelled())
+          province->SetFront(nullptr);
+        else if (named->GetKing() != this)
+        {
+          if (named->IsBusy())
+            continue;
+          named->RemoveProvince(province->GetID());
+          province->SetFront(nullptr);
+        }
+      }
+      CFront* joined[3] = {nullptr, nullptr, nullptr};
+      bool faces = false;
+      bool needs = false;
+      for (CProvince* neighbour : frontmap::Neighbours(*province))
+      {
+        if (!neighbour->IsLand())
+          continue;
+        if (CFront* near = neighbour->GetFront(); near != nullptr && m_Fronts.Contains(near) && near->IsStarted())
+        {
+          if (joined[0] == nullptr)
+            joined[0] = near;
+          else if (joined[1] == nullptr && near != joined[0])
+            joined[1] = near;
+          else if (joined[2] == nullptr && near != joined[0] && near != joined[1])
+            joined[2] = near;
+        }
+        CCountryTag const holder = neighbour->GetAreaController();
+        if (holder != GetCountry() && !HasAllianceWith(*own, holder) && own->IsEnemy(holder) && own->HaveAccess(neighbour))
+        {
+          faces = true;
+          if (province->GetFront() == nullptr)
+            needs = true;
+        }
+      }
+      if (needs)
+      {
+        CFront* front = joined[0] != nullptr ? joined[0] : OpenFront(province->GetOwnerArea());
+        front->AddProvince(*province);
+        CUnitList const here = province->GetUnits();
+        for (CUnit* unit : here)
+          if (CArmy* army = unit->GetArmy(); army != nullptr && unit->GetCountry() == GetCountry() &&
+                                             unit->GetAgent() != front)
+            front->AssignArmy(*army);
+        for (CProvince* neighbour : frontmap::Neighbours(*province))
+        {
+          CFront const* named = neighbour->GetFront();
+          if (named != nullptr && named != front && named->GetCountry() == GetCountry())
+            continue;
+          CUnitList const there = neighbour->GetUnits();
+          for (CUnit* unit : there)
+            if (CArmy* army = unit->GetArmy(); army != nullptr && unit->GetCountry() == GetCountry() &&
+                                               (unit->GetAgent() == nullptr || !unit->GetAgent()->IsFront()))
+              front->AssignArmy(*army);
+        }
+        for (int other = 1; other < 3; ++other)
+          if (joined[other] != nullptr && m_Fronts.Contains(joined[other]) && m_Fronts.Contains(front))
+            front = MergeFronts(*front, *joined[other]);
+      }
+      else if (!faces)
+      {
+        CList<CFront*> const holding = m_Fronts;
+        for (CFront* front : holding)
+        {
+          if (front->GetFrontProvince(province->GetID()) == nullptr)
+            continue;
+          front->RemoveProvince(province->GetID());
+          if (province->GetFront() == front)
+            province->SetFront(nullptr);
+          if (front->GetNumberOfProvinces() == 0)
+            EndFront(*front);
+        }
+      }
+    }
+  }
+}
+
+void CAIKing::HandOutArmies()
+{
+  CUnitList const armies = m_Armies;
+  for (CUnit* unit : armies)
+  {
+    CArmy* army = unit->GetArmy();
+    CProvince const* at = unit->GetLocation();
+    if (army == nullptr || unit->GetAgent() != this)
+      continue;
+    CFront* chosen = nullptr;
+    if (at != nullptr)
+    {
+      if (CFront* named = at->GetFront(); named != nullptr && m_Fronts.Contains(named) && named->IsStarted() &&
+                                          named->GetNumberOfProvinces() > 0)
+        chosen = named;
+      for (CFront* front : m_Fronts)
+        if (chosen == nullptr && front->GetNumberOfProvinces() > 0 && front->GetOwnerArea() == at->GetOwnerArea())
+          chosen = front;
+    }
+    if (chosen != nullptr)
+      chosen->AssignArmy(*army);
+    else if (m_pGarrison != nullptr && m_pGarrison->IsStarted())
+      m_pGarrison->AssignArmy(*army);
+  }
+}
+
+void CAIKing::BalanceArmies()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (!IsStarted() || own == nullptr)
+    return;
+  CList<CAlliedArea*> const allied = own->GetAlliedAreaList();
+  for (CAlliedArea* area : allied)
+  {
+    HandOutArmies();
+    std::vector<CFront*> fronts;
+    int total = 0;
+    bool human = false;
+    for (CFront* front : m_Fronts)
+      if (front->GetNumberOfProvinces() > 0 && area->IsPart(front->GetOwnerArea()))
+      {
+        fronts.push_back(front);
+        total += FrontRegiments(*front);
+        human = human || front->IsFacingHuman();
+      }
+    bool warZone = false;
+    for (COwnerArea const* member : area->GetAreas())
+      warZone = warZone || member->IsWarZone();
+    if (!warZone || fronts.empty() || m_pGarrison == nullptr || !m_pGarrison->IsStarted())
+      continue;
+    for (CFront* front : fronts)
+      front->CalcTotalEnemyDivs();
+    auto factorOf = [&](CFront const& front) {
+      float factor = (front.CalcMainEnemy().GetIndex() == 0 || front.IsFacingHuman()) ? 4.0f : 3.0f;
+      if (human && !front.IsFacingHuman())
+        factor *= 0.5f;
+      else if (front.IsFacingHuman())
+        factor *= 1.25f;
+      return factor;
+    };
+    auto needOf = [](CFront const& front) {
+      return static_cast<float>(std::max({front.GetNumberOfProvinces() + 2, front.GetEnemyDivisions(), 1}));
+    };
+    float lowest = 1.0f;
+    float divisions = 1.0f;
+    for (CFront* front : fronts)
+    {
+      float const ratio = static_cast<float>(front->CalcTotalDivs()) / needOf(*front) / factorOf(*front);
+      if (ratio < lowest)
+      {
+        lowest = ratio;
+        divisions = std::max(static_cast<float>(front->CalcTotalDivs()), 1.0f);
+      }
+    }
+    int moved = 0;
+    float level = 0.5f + 0.5f * lowest;
+    auto share = [&]() { return total > 0 ? static_cast<float>(moved) / static_cast<float>(total) : 0.0f; };
+    // Each army is handed once per pass; a hand-over the garrison refused ends its loop.
+    CUnitList handed;
+    auto handToGarrison = [&](CFront& front, CUnit& unit) {
+      handed.Append(&unit);
+      if (CArmy* army = unit.GetArmy())
+        m_pGarrison->AssignArmy(*army);
+      return !front.GetArmyList()->Contains(&unit);
+    };
+    // Surplus of well-manned fronts to the garrison.
+    for (CFront* front : fronts)
+    {
+      if (front->GetNumberOfProvinces() == 0 || front->GetNumberOfProvinces() >= front->CalcTotalDivs())
+        continue;
+      float const factor = factorOf(*front) * 1.2f;
+      float const need = needOf(*front);
+      while (static_cast<float>(front->CalcTotalDivsHere()) / need >= level * factor + 1.0f &&
+             front->GetArmyList()->GetSize() > front->GetNumberOfProvinces())
+      {
+        CUnit* unit = front->GetLeastNeededArmy();
+        if (unit == nullptr || handed.Contains(unit))
+          break;
+        int const regiments = Regiments(*unit);
+        if (!handToGarrison(*front, *unit))
+          break;
+        moved += regiments;
+        level = std::min(level + static_cast<float>(regiments) / divisions, 1.0f);
+        divisions += static_cast<float>(regiments);
+      }
+    }
+    // Weak fronts get regiments from the garrison.
+    for (CFront* front : fronts)
+    {
+      int const provinces = front->GetNumberOfProvinces();
+      if (provinces == 0)
+        continue;
+      float const need = needOf(*front);
+      float const factor = factorOf(*front);
+      int const divs = front->CalcTotalDivs();
+      if (static_cast<float>(divs) / need >= factor * 0.95f * level)
+        continue;
+      float const want = factor * need - static_cast<float>(divs);
+      int n = static_cast<int>((share() - 0.2f) * static_cast<float>(moved));
+      if (divs < provinces)
+        n = std::min(moved, provinces - divs);
+      n = static_cast<int>(std::min(static_cast<float>(n), want));
+      if (n < 1)
+        break;
+      CUnitList taken;
+      m_pGarrison->RequestForces(n, front->GetProvinces().GetHeadData()->GetID(), &taken);
+      for (CUnit* unit : taken)
+      {
+        CArmy* army = unit->GetArmy();
+        if (army == nullptr)
+          continue;
+        int const index = CQRVAI::Rand() % front->GetNumberOfProvinces();
+        CProvince* goal = nullptr;
+        int position = 0;
+        for (CFrontProvince* record : front->GetProvinces())
+          if (position++ == index)
+            goal = record->GetProvince();
+        moved -= Regiments(*unit);
+        front->AssignArmy(*army);
+        if (goal != nullptr)
+          MoveUnit(*unit, *goal, 0);
+      }
+    }
+    // A reserve for the garrison from the best-manned front.
+    while (share() < 0.1f)
+    {
+      CFront* best = nullptr;
+      float bestValue = 0.0f;
+      for (CFront* front : fronts)
+      {
+        float const value = static_cast<float>(front->CalcTotalDivs()) /
+                            static_cast<float>(std::max({front->GetNumberOfProvinces(), front->GetEnemyDivisions(), 1}));
+        if (best == nullptr || value > bestValue)
+        {
+          best = front;
+          bestValue = value;
+        }
+      }
+      if (best == nullptr || bestValue < 0.75f || best->GetArmyList()->GetSize() < 2)
+        break;
+      CUnit* unit = best->GetLeastNeededArmy();
+      if (unit == nullptr || handed.Contains(unit) ||
+          static_cast<float>(Regiments(*unit)) / static_cast<float>(best->GetArmyList()->GetSize()) >= 0.2f)
+        break;
+      int const regiments = Regiments(*unit);
+      if (!handToGarrison(*best, *unit) || regiments == 0)
+        break;
+      moved += regiments;
+    }
+  }
+}
+
+// --- notifications
+
+void CAIKing::NotifyWar(CCountry& a, CCountry& b)
+{
+  if (!IsStarted() || !(a.GetTag() == GetCountry() || b.GetTag() == GetCountry()))
+    return;
+  if (m_pGarrison != nullptr)
+    m_pGarrison->ReturnUnits(true);
+  UpdateFronts();
+  BalanceArmies();
+}
+
+void CAIKing::NotifyPeace(CCountry& a, CCountry& b)
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (!IsStarted() || own == nullptr || !(a.GetTag() == GetCountry() || b.GetTag() == GetCountry()) || own->IsAtWar())
+    return;
+  UpdateFronts();
+  BalanceArmies();
+}
+
+void CAIKing::NotifyProvinceControllerChanged(CCountry& country, CProvince& province)
+{
+  if (!IsStarted() || !(province.GetController() == GetCountry() || country.GetTag() == GetCountry()))
+    return;
+  for (CFront* front : m_Fronts)
+    if (front->IsBusy())
+      return;
+  UpdateFronts();
+  BalanceArmies();
+}
+
+void CAIKing::NotifyArmyFinishedCombat(CArmy& army)
+{
+  if (army.GetAgent() == this && army.CanMove())
+    m_bHandle[AI_RESOURCE_ARMY] = true;
+}
+
+void CAIKing::NotifyArmyMoved(CArmy& army)
+{
+  NotifyArmyFinishedCombat(army);
+}
+
+void CAIKing::NotifyFleetFinishedCombat(CNavy& navy)
+{
+  if (navy.GetAgent() == this && navy.CanMove())
+    m_bHandle[AI_RESOURCE_FLEET] = true;
+}
+
+void CAIKing::NotifyFleetMoved(CNavy& navy)
+{
+  NotifyFleetFinishedCombat(navy);
+}
