@@ -26,6 +26,7 @@
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvidler.h"
+#include "game/state/opponentstats.h"
 
 namespace
 {
@@ -253,6 +254,8 @@ void CProvince::SetBestOccupier(CCountryTag const& best)
   }
   if (m_Controller == remembered)
     return;
+  if (COpponentStats::IsComputer(m_Controller))
+    ++COpponentStats::Access().provincesTaken;
   // Works under way do not survive a change of hands by force.
   DeleteConstructions();
   if (CCountry* country = CountryOf(remembered))

@@ -21,6 +21,7 @@
 #include "game/military/unit.h"
 #include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 
 namespace
 {
@@ -203,6 +204,9 @@ std::shared_ptr<CCombat> CCombatManager::CreateCombat(CProvince* province, int k
     if (unit != attacker && unit != defender)
       combat->TryToJoin(unit);
   combat->OnStart();
+  if (kind != COMBAT_SIEGE && (COpponentStats::IsComputer(attacker->GetCountry()) ||
+                               (defender != nullptr && COpponentStats::IsComputer(defender->GetCountry()))))
+    ++COpponentStats::Access().battles;
   return combat;
 }
 

@@ -22,6 +22,7 @@
 #include "game/rules/defines.h"
 #include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 
 namespace
 {
@@ -202,6 +203,8 @@ bool CSiegeCombat::DailyUpdate(CQRVIdler*)
   if (!won)
     return false;
   CCountryTag const first = m_pAttacker->GetParticipatingCountries().GetHeadData();
+  if (COpponentStats::IsComputer(first))
+    ++COpponentStats::Access().siegesWon;
   m_pLocation->SetBestOccupier(first);
   CCountryTag const& controller = m_pLocation->GetController();
   if (controller.GetIndex() != m_pLocation->GetOwner().GetIndex())

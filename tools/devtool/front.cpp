@@ -1,15 +1,18 @@
 // devtool front TAG [data folder] [--load SAVE] [--script FILE] [--days N]: starts the game of a
-// data folder (or a saved game) with no window and plays N days. While the country is at war
-// and its king holds no front, each of its owner areas that borders the enemy gets one over
-// the provinces facing it, with the country's armies standing in the area: what the king's war
-// code does in play. After each day it prints the orders the fronts posted that day, then for
+// data folder (or a saved game) with no window and plays N days. The king forms its fronts
+// itself; should it hold none while the country is at war, each of its owner areas that
+// borders the enemy still gets one over the provinces facing it. After each day it prints the orders the fronts posted that day, then for
 // each front its provinces (divisions, strength, threat, maximum), its targets with their force
-// ratios, its reserves and rear provinces, and its armies with where they head.
+// ratios, its reserves and rear provinces, and its armies with where they head (moving, in
+// battle, besieging); then the king's invasions, its overland attack and its exploration.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game/ai/aiking.h"
+#include "game/ai/ailandattack.h"
+#include "game/ai/ainavalplans.h"
+#include "game/ai/aitransport.h"
 #include "game/ai/front.h"
 #include "game/ai/frontprovince.h"
 #include "game/country/country.h"
@@ -85,8 +88,33 @@ void PrintFront(CFront const& front)
                 unit->GetLocation() != nullptr ? unit->GetLocation()->GetID() : 0);
     if (heading != nullptr)
       std::printf(" to %d", heading->GetID());
+    std::printf("%s%s%s\n", unit->IsMoving() ? " moving" : "", unit->InCombat() ? " in battle" : "",
+                unit->InSiege() ? " besieging" : "");
+  }
+}
+
+// The king's invasions (armies the transport minister ships to a landing), its overland
+// attack and its exploration.
+void PrintOffensives(CAIKing& king)
+{
+  if (CAITransportMinister* minister = king.GetTransportMinister())
+    for (CUnit* unit : *minister->GetArmyList())
+      if (CArmy const* army = unit->GetArmy(); army != nullptr && minister->IsInvasionOf(*army))
+        std::printf("invasion of %d: army %u regiments %d at %d%s\n", minister->TargetOf(*army),
+                    unit->GetID().GetNumber(), unit->GetNumSubUnits(),
+                    unit->GetLocation() != nullptr ? unit->GetLocation()->GetID() : 0, army->IsLoaded() ? " aboard" : "");
+  if (auto* plan = dynamic_cast<CAILandAttackPlan*>(king.GetOverlandAttackPlan()))
+  {
+    std::printf("overland attack on %d:", plan->GetTargetProvince());
+    for (CUnit const* unit : *plan->GetArmyList())
+      std::printf(" army %u regiments %d at %d%s", unit->GetID().GetNumber(), unit->GetNumSubUnits(),
+                  unit->GetLocation() != nullptr ? unit->GetLocation()->GetID() : 0, unit->IsMoving() ? " moving" : "");
     std::printf("\n");
   }
+  else if (king.GetOverlandCountdown() > 0)
+    std::printf("overland attack: next search in %d days\n", king.GetOverlandCountdown());
+  if (auto* plan = dynamic_cast<CAIExploreSeaZonePlan*>(king.GetExplorationPlan()))
+    std::printf("exploring %d with %d fleets\n", plan->GetTargetProvince(), plan->GetFleetList()->GetSize());
 }
 
 int Run(std::vector<std::string> const& arguments)
@@ -116,6 +144,7 @@ int Run(std::vector<std::string> const& arguments)
     CList<CFront*> const fronts = opponent->GetKing()->GetFrontList();
     for (CFront* front : fronts)
       PrintFront(*front);
+    PrintOffensives(*opponent->GetKing());
   }
   CAIAgent::SetOrderWatch(nullptr);
   std::printf("%s\n", game.Summary().c_str());
