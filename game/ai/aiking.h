@@ -179,6 +179,12 @@ public:
   void UpdateUnitBuilds();
 
   // --- invasion measures
+  // The invasions a transport capacity carries at once: 4 from 41, 3 from 21, 2 from 11, 1
+  // above 0.
+  static int MaxInvasions(int capacity);
+  // The enemy port an invasion should land in, or null: candidates of that many regiments, the
+  // capacity, the invasions under way and the home port (0 without a home area).
+  CProvince* FindInvasionTarget(int candidateRegiments, int capacity, int current, int homePort);
   // The regiments an invasion of the province needs; 0 without an owner area.
   int CalcInvasionAreaDivNeed(CProvince& province);
   float CalcInvasionDefenseVal(CArmy const* army, bool here) const;
@@ -221,6 +227,11 @@ public:
   CAIRequestList const& GetRequests(AIResourceType type) const { return m_Requests[type]; }
   CList<CAIPlan*> const& GetResourceOwners(AIResourceType type) const { return m_Owners[type]; }
   bool IsHandlingDue(AIResourceType type) const { return m_bHandle[type]; }
+
+protected:
+  // The king's current plans, as the tick's steps keep them.
+  void SetExplorationPlan(CAIPlan* plan) { m_pExplorationPlan = plan; }
+  void SetOverlandAttackPlan(CAIPlan* plan) { m_pOverlandPlan = plan; }
 
 private:
   // The new minister under the king, listed and started.

@@ -165,7 +165,8 @@ void CAIKing::CheckForRetreats()
     if (combat == nullptr || combat->GetAttacker() == nullptr || combat->GetDefender() == nullptr)
       continue;
     CProvince* battle = combat->GetLocation() != nullptr ? combat->GetLocation() : unit->GetLocation();
-    bool const weAttack = !combat->GetDefender()->HasParticipant(us);
+    // The side that lists our country (or holds the army while its countries are not listed yet).
+    bool const weAttack = !combat->GetDefender()->HasParticipant(us) && !combat->GetDefender()->GetUnits().Contains(unit);
     CCombatant const& ourSide = weAttack ? *combat->GetAttacker() : *combat->GetDefender();
     CCombatant const& theirSide = weAttack ? *combat->GetDefender() : *combat->GetAttacker();
     CUnitList ours = ourSide.GetUnits();

@@ -152,34 +152,17 @@ int CAIKing::CalcInvasionAreaDivNeed(CProvince& province)
   return std::max(need, 1);
 }
 
-void CAIKing::PlanInvasions()
+int CAIKing::MaxInvasions(int capacity)
+{
+  return capacity >= 41 ? 4 : capacity >= 21 ? 3 : capacity >= 11 ? 2 : capacity > 0 ? 1 : 0;
+}
+
+CProvince* CAIKing::FindInvasionTarget(int candidateRegiments, int capacity, int current, int homePort)
 {
   CCountry* own = CountryOfTag(GetCountry());
-  if (own == nullptr || m_pTransport == nullptr || m_pAdmiral == nullptr || !m_pTransport->IsStarted())
-    return;
-  int const capacity = m_pTransport->GetFleetList()->GetTPC() + m_pAdmiral->GetFleetList()->GetTPC();
-  int const most = capacity >= 41 ? 4 : capacity >= 21 ? 3 : capacity >= 11 ? 2 : capacity > 0 ? 1 : 0;
-  int const current = m_pTransport->GetCurrentInvasions();
-  if (current >= most)
-    return;
-  std::vector<CUnit*> candidates;
-  for (CUnit* unit : *own->GetUnits())
-    if (IsFreeArmy(*this, *unit) && !unit->InSiege() && HasBestPort(unit->GetLocation()->GetOwnerArea()))
-      candidates.push_back(unit);
-  int candidateRegiments = 0;
-  for (CUnit const* unit : candidates)
-    candidateRegiments += unit->GetNumSubUnits();
-  int homePort = 0;
-  COwnerArea* home = own->GetHomeArea();
-  if (home == nullptr)
-    Log(__FILE__, __LINE__, LOG_ERROR) << "No home area set for " << own->GetName().GetCharPtr();
-  else
-  {
-    homePort = home->GetBestPort();
-    CProvince const* port = frontmap::Province(homePort);
-    if (port == nullptr || !port->HasPort())
-      return;
-  }
+  if (own == nullptr)
+    return nullptr;
+  CAITransportMinister const* minister = m_pTransport != nullptr && m_pTransport->IsStarted() ? m_pTransport : nullptr;
   CProvince* target = nullptr;
   float bestScore = -100000.0f;
   for (CCountryTag const& tag : m_Enemies)
@@ -189,14 +172,14 @@ void CAIKing::PlanInvasions()
       continue;
     for (COwnerArea* area : enemy->GetOwnerAreaList())
     {
-      if (area->GetProvinces().IsEmpty() || m_pTransport->IsInvadingArea(area))
+      if (area->GetProvinces().IsEmpty() || (minister != nullptr && minister->IsInvadingArea(area)))
         continue;
       for (CProvince* province : area->GetProvinces())
       {
         CProvinceTemplate const* shape = province->GetTemplate();
         bool const island = shape != nullptr && shape->IsIsland();
         if (!province->HasPort() || (island && CalcIslandValue(*province) < 50.0f) ||
-            m_pTransport->IsInvading(province->GetID()))
+            (minister != nullptr && minister->IsInvading(province->GetID())))
           continue;
         if (IsRebel(province->GetController()) && !(province->GetOwner() == GetCountry()))
           continue;
@@ -235,6 +218,38 @@ void CAIKing::PlanInvasions()
       }
     }
   }
+  return target;
+}
+
+void CAIKing::PlanInvasions()
+{
+  CCountry* own = CountryOfTag(GetCountry());
+  if (own == nullptr || m_pTransport == nullptr || m_pAdmiral == nullptr || !m_pTransport->IsStarted())
+    return;
+  int const capacity = m_pTransport->GetFleetList()->GetTPC() + m_pAdmiral->GetFleetList()->GetTPC();
+  int const most = MaxInvasions(capacity);
+  int const current = m_pTransport->GetCurrentInvasions();
+  if (current >= most)
+    return;
+  std::vector<CUnit*> candidates;
+  for (CUnit* unit : *own->GetUnits())
+    if (IsFreeArmy(*this, *unit) && !unit->InSiege() && HasBestPort(unit->GetLocation()->GetOwnerArea()))
+      candidates.push_back(unit);
+  int candidateRegiments = 0;
+  for (CUnit const* unit : candidates)
+    candidateRegiments += unit->GetNumSubUnits();
+  int homePort = 0;
+  COwnerArea* home = own->GetHomeArea();
+  if (home == nullptr)
+    Log(__FILE__, __LINE__, LOG_ERROR) << "No home area set for " << own->GetName().GetCharPtr();
+  else
+  {
+    homePort = home->GetBestPort();
+    CProvince const* port = frontmap::Province(homePort);
+    if (port == nullptr || !port->HasPort())
+      return;
+  }
+  CProvince* target = FindInvasionTarget(candidateRegiments, capacity, current, homePort);
   if (target == nullptr)
     return;
   int need = CalcInvasionAreaDivNeed(*target);

@@ -1,0 +1,418 @@
+// The king at war on the sample map (land 1 - 2, 1 - 6, 2 - 4 across the strait 7, 4 - 5,
+// 5 - 6; the island 3 reached by sea only; ports in 2, 5 and 6). Orders are noted as the
+// agents post them, then the session runs them, where each is checked again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/ai/ailandattack.h"
+#include "game/ai/front.h"
+#include "game/map/alliedarea.h"
+#include "game/map/ownerarea.h"
+#include "game/military/combat.h"
+#include "game/military/combatant.h"
+#include "game/military/combatmanager.h"
+#include "game/military/organisationorders.h"
+#include "game/military/unitorders.h"
+#include "game/state/qrvai.h"
+#include "tests/game/ai/agents.h"
+#include "tests/game/ai/aiworld.h"
+
+namespace
+{
+struct SOrder
+{
+  std::string kind;
+  CUnit const* unit = nullptr;
+  int province = 0;
+};
+
+std::vector<SOrder> g_Orders;
+
+void Watch(CCommand const& order)
+{
+  auto* command = const_cast<CCommand*>(&order);
+  if (auto* move = dynamic_cast<CMoveOrderCommand*>(command))
+    g_Orders.push_back({"move", move->GetUnitRef().GetPtr(), move->GetTarget()});
+  else if (auto* cancel = dynamic_cast<CCancelMovementCommand*>(command))
+    g_Orders.push_back({"cancel", cancel->GetUnitRef().GetPtr(), 0});
+  else if (auto* disband = dynamic_cast<CDisbandCommand*>(command))
+    g_Orders.push_back({"disband", disband->GetUnitRef().GetPtr(), 0});
+  else
+    g_Orders.push_back({"other", nullptr, 0});
+}
+
+// A king whose island values and current exploration plan a case sets.
+class CWarKing : public CTestKing
+{
+public:
+  using CTestKing::CTestKing;
+  using CAIKing::SetExplorationPlan;
+  float CalcIslandValue(CProvince const&) const override { return m_fIslandValue; }
+  float m_fIslandValue = 100.0f;
+};
+
+class KingWar : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    g_Orders.clear();
+    CAIAgent::SetOrderWatch(&Watch);
+  }
+  void TearDown() override
+  {
+    CAIAgent::SetOrderWatch(nullptr);
+    g_Orders.clear();
+  }
+
+  // Holders as CAIWorld::Hold gives them, with the areas built as a game start builds them.
+  void Hold(std::string const& holders)
+  {
+    m_World.Hold(holders);
+    COwnerArea::InitAllOwnerAreas();
+    CAlliedArea::RebuildAlliedAreas();
+  }
+  // An army whose sub-units the opponent counts, held by the agent (none: nobody).
+  CArmy* Army(char const* tag, int province, int count, CAIAgent* agent = nullptr)
+  {
+    CArmy* army = m_World.NewUnit<CArmy>(tag, province, count);
+    for (CSubUnit* subUnit : army->GetSubUnits())
+      subUnit->SetMorale(subUnit->GetDefaultMorale());
+    army->SetAICounts();
+    if (agent != nullptr)
+      agent->AssignArmy(*army);
+    return army;
+  }
+  // The defenders leave the war: it is over.
+  static void EndWar(CWar* war)
+  {
+    CCountryList const attackers = war->GetAttackers();
+    CCountryList const defenders = war->GetDefenders();
+    for (CCountryTag const& tag : defenders)
+      war->RemoveDefender(tag, false);
+    for (CCountryList const* side : {&attackers, &defenders})
+      for (CCountryTag const& tag : *side)
+        tag.GetCountry()->UpdateWarStatus();
+  }
+  static int Count(std::string const& kind, CUnit const* unit = nullptr)
+  {
+    int count = 0;
+    for (SOrder const& order : g_Orders)
+      count += order.kind == kind && (unit == nullptr || order.unit == unit) ? 1 : 0;
+    return count;
+  }
+  static int MovedTo(CUnit const* unit)
+  {
+    int to = 0;
+    for (SOrder const& order : g_Orders)
+      if (order.kind == "move" && order.unit == unit)
+        to = order.province;
+    return to;
+  }
+  CFront* FrontOf(int province) const { return m_World.Province(province)->GetFront(); }
+
+  CAIWorld m_World;
+  CWarKing m_King{CAIWorld::Tag("AAA")};
+};
+} // namespace
+
+TEST_F(KingWar, FrontsFormOverTheBorderTakeItsArmiesAndGoAtPeace)
+{
+  // AAA holds 1, 2, 4 and 6, BBB holds 5: 4 and 6 face it, 1 and 2 stand behind.
+  Hold("AA-ABA");
+  CWar* war = CAIWorld::StartWar("AAA", "BBB");
+  CArmy* atBorder = Army("AAA", 4, 3, &m_King);
+  CArmy* behind = Army("AAA", 1, 2, &m_King);
+  m_King.UpdateFronts();
+
+  ASSERT_EQ(m_King.GetFrontList().GetSize(), 2) << "4 and 6 are no neighbours: a front each";
+  ASSERT_NE(FrontOf(4), nullptr);
+  ASSERT_NE(FrontOf(6), nullptr);
+  EXPECT_NE(FrontOf(4), FrontOf(6));
+  EXPECT_EQ(FrontOf(1), nullptr);
+  EXPECT_EQ(FrontOf(2), nullptr);
+  EXPECT_EQ(atBorder->GetAgent(), FrontOf(4)) << "the army standing in a front province";
+  EXPECT_EQ(behind->GetAgent(), FrontOf(6)) << "an army beside a front province, held by no front";
+  for (int id : {4, 6})
+    EXPECT_NE(FrontOf(id)->GetFrontProvince(id), nullptr);
+
+  // A second pass changes nothing.
+  m_King.UpdateFronts();
+  EXPECT_EQ(m_King.GetFrontList().GetSize(), 2);
+
+  EndWar(war);
+  m_King.UpdateFronts();
+  EXPECT_TRUE(m_King.GetFrontList().IsEmpty());
+  for (int id : {4, 6})
+    EXPECT_EQ(FrontOf(id), nullptr);
+  EXPECT_EQ(atBorder->GetAgent(), &m_King);
+  EXPECT_EQ(behind->GetAgent(), &m_King);
+  EXPECT_EQ(m_King.GetKillListSize(), 2) << "both fronts go through the kill list";
+  m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, AFrontOutlivingItsTimeIsDissolvedOnThatTick)
+{
+  Hold("AA-ABA");
+  CAIWorld::StartWar("AAA", "BBB");
+  CArmy* army = Army("AAA", 4, 3, &m_King);
+  m_King.UpdateFronts();
+  CFront* front = FrontOf(4);
+  ASSERT_NE(front, nullptr);
+  CQRVAI::HoldOrders(true);
+  while (front->GetTickCount() < 8640)
+    front->NotifyTick();
+  m_King.UpdateFronts();
+  EXPECT_EQ(FrontOf(4), front) << "8,640 ticks: kept";
+  front->NotifyTick();
+  ASSERT_EQ(front->GetTickCount(), 8641);
+  m_King.UpdateFronts();
+  CQRVAI::HoldOrders(false);
+  CQRVAI::DiscardHeldOrders();
+  EXPECT_FALSE(m_King.GetFrontList().Contains(front));
+  EXPECT_TRUE(m_King.IsQueuedForDeletion(*front));
+  // Formed afresh on the same pass, as the province still faces the enemy: the army went back
+  // to the king and on to the new front.
+  ASSERT_NE(FrontOf(4), nullptr);
+  EXPECT_NE(FrontOf(4), front);
+  EXPECT_EQ(army->GetAgent(), FrontOf(4));
+  m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, TwoFrontsBesideANewlyThreatenedProvinceMergeIntoTheStronger)
+{
+  // AAA holds 1, 4 and 6, BBB holds 2 and 5. Front A holds 6; front B holds 4, and the fallen
+  // province 2 still names it. Province 1 now faces BBB in 2 and borders both fronts: 6 comes
+  // first among its neighbours, so A is the first front.
+  struct SCase
+  {
+    int regimentsA, regimentsB;
+    bool aSurvives;
+  } const cases[] = {{5, 3, true}, {3, 5, false}, {4, 4, false}};
+  Hold("AB-ABA");
+  CAIWorld::StartWar("AAA", "BBB");
+  for (SCase const& c : cases)
+  {
+    CFront* a = CFront::Open(m_King, m_World.Province(6)->GetOwnerArea());
+    CFront* b = CFront::Open(m_King, m_World.Province(4)->GetOwnerArea());
+    a->AddProvince(*m_World.Province(6));
+    b->AddProvince(*m_World.Province(4));
+    m_World.Province(2)->SetFront(b);
+    CArmy* withA = Army("AAA", 6, c.regimentsA, a);
+    CArmy* withB = Army("AAA", 4, c.regimentsB, b);
+    m_King.UpdateFronts();
+    CFront* survivor = c.aSurvives ? a : b;
+    CFront* gone = c.aSurvives ? b : a;
+    EXPECT_TRUE(m_King.GetFrontList().Contains(survivor)) << c.regimentsA << " : " << c.regimentsB;
+    EXPECT_FALSE(m_King.GetFrontList().Contains(gone)) << c.regimentsA << " : " << c.regimentsB;
+    EXPECT_TRUE(m_King.IsQueuedForDeletion(*gone));
+    for (int id : {1, 4, 6})
+      EXPECT_EQ(FrontOf(id), survivor) << "province " << id;
+    EXPECT_EQ(withA->GetAgent(), survivor);
+    EXPECT_EQ(withB->GetAgent(), survivor);
+    // Cleared for the next case.
+    m_World.Province(2)->SetFront(nullptr);
+    survivor->Cancel();
+    m_King.DeleteKilledAgents();
+    for (CUnit* unit : CUnitList(*CAIWorld::Country("AAA")->GetUnits()))
+      CAIWorld::State().DeleteUnit(unit);
+  }
+}
+
+TEST_F(KingWar, AHopelessBattleIsLeftAndTheArmiesComingInStop)
+{
+  // BBB attacks AAA's army in 4; a second AAA army of one regiment marches in from 2 and
+  // counts on our side. Even dice: 8 against 3 regiments (and strength) is hopeless.
+  Hold("AA-ABA");
+  CAIWorld::StartWar("AAA", "BBB");
+  struct SCase
+  {
+    int theirs, ours;
+    bool retreat;
+  } const cases[] = {{8, 2, true}, {6, 2, false}, {2, 4, false}};
+  for (SCase const& c : cases)
+  {
+    g_Orders.clear();
+    CArmy* defender = Army("AAA", 4, c.ours, &m_King);
+    CArmy* attacker = Army("BBB", 4, c.theirs);
+    CArmy* coming = Army("AAA", 2, 1, &m_King);
+    CPath path;
+    path.Append(4);
+    coming->AddMovement(path, true);
+    auto combat = CAIWorld::State().GetCombatManager().CreateCombat(m_World.Province(4), COMBAT_LAND, attacker, defender);
+    ASSERT_NE(combat, nullptr);
+    combat->GetAttacker()->SetDiceRoll(5);
+    combat->GetDefender()->SetDiceRoll(5);
+    m_King.CheckForRetreats();
+    if (c.retreat)
+    {
+      EXPECT_EQ(MovedTo(defender), 2) << "our own province, where our army stands";
+      EXPECT_EQ(Count("cancel", coming), 1);
+    }
+    else
+      EXPECT_TRUE(g_Orders.empty()) << c.theirs << " against " << c.ours;
+    CAIWorld::State().GetCombatManager().Clear();
+    for (CUnit* unit : std::vector<CUnit*>{defender, attacker, coming})
+      CAIWorld::State().DeleteUnit(unit);
+  }
+}
+
+TEST_F(KingWar, InvasionRules)
+{
+  struct SCapacity
+  {
+    int capacity, invasions;
+  } const capacities[] = {{0, 0}, {1, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {40, 3}, {41, 4}, {100, 4}};
+  for (SCapacity const& c : capacities)
+    EXPECT_EQ(CAIKing::MaxInvasions(c.capacity), c.invasions) << c.capacity;
+
+  // AAA holds 1 and 2, BBB 4, 5 and 6: the ports 5 and 6 face AAA across the sea.
+  Hold("AA-BBB");
+  CAIWorld::StartWar("AAA", "BBB");
+  m_King.RebuildEnemies();
+  // BBB regiments of strength s each in 5 count 2s apiece locally and as threat: the need is
+  // the nearest (halves to even), 1 or 2 made 3, below 1 made 1.
+  struct SNeed
+  {
+    int regiments;
+    float strength;
+    int need;
+  } const needs[] = {{1, 0.0f, 1}, {1, 0.25f, 1}, {1, 0.5f, 3}, {1, 0.75f, 3}, {1, 1.0f, 3}, {2, 1.0f, 4}, {3, 0.75f, 4}};
+  for (SNeed const& c : needs)
+  {
+    CArmy* army = Army("BBB", 5, c.regiments);
+    for (CSubUnit* subUnit : army->GetSubUnits())
+      subUnit->SetStrength(CFixedPoint(c.strength));
+    EXPECT_EQ(m_King.CalcInvasionAreaDivNeed(*m_World.Province(5)), c.need) << c.regiments << " x " << c.strength;
+    CAIWorld::State().DeleteUnit(army);
+  }
+  EXPECT_EQ(m_King.CalcInvasionAreaDivNeed(*m_World.Province(7)), 0) << "a sea: no owner area";
+
+  // 6 borders 1, which AAA controls: never a target. 5 is.
+  EXPECT_EQ(m_King.FindInvasionTarget(3, 10, 0, 2), m_World.Province(5));
+  EXPECT_EQ(m_King.FindInvasionTarget(0, 10, 0, 2), nullptr) << "need 1 above the candidates' 0";
+  EXPECT_EQ(m_King.FindInvasionTarget(3, 0, 0, 2), m_World.Province(5)) << "need 1 / 2 = 0 fits no capacity";
+  // Without a home area the naval distance is measured from province 0.
+  EXPECT_EQ(m_King.FindInvasionTarget(3, 10, 0, 0), m_World.Province(5));
+}
+
+TEST_F(KingWar, NoExplorerAndNoneToHireEndsTheRunningPlan)
+{
+  Hold("AA-ABA");
+  auto* plan = new CAILandAttackPlan(m_King);  // any plan stands for the exploration plan
+  plan->Create(m_King, 7);
+  m_King.AddAgent(*plan);
+  plan->Start();
+  m_King.SetExplorationPlan(plan);
+  m_King.ManageExploration();
+  EXPECT_EQ(m_King.GetExplorationPlan(), nullptr);
+  EXPECT_TRUE(plan->IsCancelled());
+  EXPECT_TRUE(m_King.IsQueuedForDeletion(*plan));
+  m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, AnOverlandPlanMarchesAndStopsWhenItShouldNot)
+{
+  // AAA holds 1, 2 and 4, BBB 5 and 6; CCC stands aside.
+  Hold("AA-ABB");
+  CWar* war = CAIWorld::StartWar("AAA", "BBB");
+  auto* plan = new CAILandAttackPlan(m_King);
+  plan->Create(m_King, 5);
+  m_King.AddAgent(*plan);
+  plan->Start();
+  CArmy* marching = Army("AAA", 4, 2, plan);
+  CArmy* there = Army("AAA", 5, 1, plan);
+  plan->NotifyTick();
+  EXPECT_EQ(MovedTo(marching), 5);
+  EXPECT_EQ(Count("move", there), 0) << "already at the target";
+  EXPECT_EQ(plan->GetTickCountdown(), 8);
+
+  EXPECT_TRUE(plan->ShouldGoOn()) << "held by an enemy, 3 regiments against none";
+  CArmy* defenders = Army("BBB", 5, 4);
+  EXPECT_FALSE(plan->ShouldGoOn()) << "3 regiments against 4";
+  CAIWorld::State().DeleteUnit(defenders);
+  EndWar(war);
+  EXPECT_FALSE(plan->ShouldGoOn()) << "held by a country at peace with us";
+  CAIWorld::StartWar("AAA", "BBB");
+  plan->DetachArmy(*marching);
+  plan->DetachArmy(*there);
+  EXPECT_FALSE(plan->ShouldGoOn()) << "no army left";
+
+  plan->AssignArmy(*marching);
+  plan->Cancel();
+  EXPECT_EQ(marching->GetAgent(), &m_King) << "the armies go back to the king";
+  m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, AnOverlandSearchThatFindsNothingWaitsThirtyToFiftyNineDays)
+{
+  // AAA's only enemy holds the island 3, which no land path reaches.
+  Hold("AAC---");
+  CAIWorld::Country("AAA")->SetCapital(1);
+  CAIWorld::StartWar("AAA", "CCC");
+  for (int attempt = 0; attempt < 20; ++attempt)
+  {
+    m_King.ManageOverlandAttacks();
+    EXPECT_GE(m_King.GetOverlandCountdown(), 30);
+    EXPECT_LE(m_King.GetOverlandCountdown(), 59);
+    EXPECT_EQ(m_King.GetOverlandAttackPlan(), nullptr);
+    while (m_King.GetOverlandCountdown() > 1)
+      m_King.ManageOverlandAttacks();
+  }
+}
+
+TEST_F(KingWar, ExilesAndFleetsWithoutAPortAreDisbandedOneADay)
+{
+  // AAA holds only 1, which has no port. Its exiled armies stand on the island 3, from which
+  // an army reaches 1 by sea; no army reaches the lake 9.
+  Hold("A-----");
+  CCountry* aaa = CAIWorld::Country("AAA");
+  CArmy* first = Army("AAA", 3, 1, &m_King);
+  CArmy* second = Army("AAA", 3, 1, &m_King);
+  first->SetExiled(true);
+  second->SetExiled(true);
+  CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 7, 1);
+  aaa->SetCapital(9);
+  m_King.DisbandExiled();
+  ASSERT_EQ(g_Orders.size(), 1u) << "one unit a day";
+  EXPECT_EQ(Count("disband", first), 1) << "no path home";
+  m_World.Run();
+
+  aaa->SetCapital(1);
+  g_Orders.clear();
+  m_King.DisbandExiled();
+  ASSERT_EQ(g_Orders.size(), 2u);
+  EXPECT_EQ(MovedTo(second), 1) << "a path home: it marches";
+  EXPECT_EQ(Count("disband", fleet), 1) << "a fleet without a port";
+
+  // At war nothing is disbanded.
+  m_World.Run();
+  g_Orders.clear();
+  CAIWorld::StartWar("AAA", "BBB");
+  m_King.DisbandExiled();
+  EXPECT_TRUE(g_Orders.empty());
+}
+
+TEST_F(KingWar, DivisionRequestsWeighEachArmyOnceAndStopWhenNothingIsSent)
+{
+  Hold("AA-ABA");
+  CAIWorld::StartWar("AAA", "BBB");
+  m_King.UpdateFronts();
+  CFront* front = FrontOf(6);
+  ASSERT_NE(front, nullptr);
+  // An army the opponent counts no regiment of sends nothing, and the call ends.
+  Army("AAA", 6, 1, front);
+  CArmy* empty = m_World.NewUnit<CArmy>("AAA", 2, 2);
+  EXPECT_EQ(m_King.RequestDivisions(3, *front, 6), 0);
+  EXPECT_EQ(MovedTo(empty), 6);
+  // Two of three asked: the army of 2 goes, the army of 3 would not fit.
+  g_Orders.clear();
+  CArmy* two = Army("AAA", 1, 2, &m_King);
+  CArmy* three = Army("AAA", 2, 3, &m_King);
+  EXPECT_EQ(m_King.RequestDivisions(2, *front, 6), 2);
+  EXPECT_EQ(two->GetAgent(), front);
+  EXPECT_EQ(MovedTo(two), 6);
+  EXPECT_EQ(three->GetAgent(), &m_King);
+}
