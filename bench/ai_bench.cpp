@@ -5,6 +5,11 @@
 // Targets: a day under 2 ms on average, no step over 10 ms. Prints the mean and the 99th
 // percentile of both parts, the slowest step, the opponents' report line, the draw count and
 // the state digest. The armed game is made and ended before the large world's.
+// A day at war: the armed world with ten wars of neighbouring computer countries declared
+// before the first day, 365 days each timed whole (its tick and every opponent step, one a
+// frame). Target: still under 2 ms a day on average. Prints the mean and the 99th percentile,
+// the slowest step, the opponents' report line (battles, sieges won, provinces taken), the draw
+// count and the state digest.
 // A front plan at war: on the armed world ten pairs of neighbouring countries go to war, and
 // each warring country's fronts are formed over the borders (the tools' stand-in for the
 // king's war code); for 60 days each front's deployment and offensive is planned once more
@@ -225,6 +230,58 @@ std::vector<CAIKing*> StartNeighbourWars(CHeadlessGame& game, int wars)
     }
   }
   return kings;
+}
+
+// A year at war: ten wars of neighbouring computer countries on the armed world, declared
+// before the first day, then each day split as in BM_ArmedWorldDay (the frame that executes
+// the day, then one opponent step at a time until the queue is empty). The kings form fronts,
+// march, retreat, besiege and plan invasions and overland attacks as they do in play.
+void BM_DayAtWar(benchmark::State& state)
+{
+  constexpr int DAYS = 365;
+  std::filesystem::path const folder =
+      MakeLargeWorldFolder("ai_bench_atwar", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
+  SHeadlessOptions options;
+  options.dataFolder = folder.string();
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (folder.empty() || !game->Start())
+  {
+    state.SkipWithError("the armed world did not start");
+    return;
+  }
+  CGameState& world = CCurrentGameState::AccessInstance();
+  std::vector<CAIKing*> const kings = StartNeighbourWars(*game, 10);
+  CGameState::SetAIStepsPerFrame(1);
+  std::vector<double> days;
+  double slowest = 0.0;
+  int fronts = 0;
+  for (auto _ : state)
+    for (int day = 0; day < DAYS; ++day)
+    {
+      long long const before = world.GetDate().GetJulianDay();
+      auto const start = std::chrono::steady_clock::now();
+      while (world.GetDate().GetJulianDay() == before)
+        game->Frame(1.0f);
+      while (world.GetComputerOpponentQueueSize() > 0)
+      {
+        auto const step = std::chrono::steady_clock::now();
+        world.ProcessAI();
+        slowest = std::max(slowest, Seconds(step));
+      }
+      days.push_back(Seconds(start));
+      for (CAIKing* king : kings)
+        fronts = std::max(fronts, king->GetFrontList().GetSize());
+    }
+  CGameState::SetAIStepsPerFrame(0);
+  int atWar = 0;
+  for (CAIKing* king : kings)
+    atWar += king->GetCountry().GetCountry()->IsAtWar() ? 1 : 0;
+  std::printf("day at war: %zu kings, %d still at war, at most %d fronts a king, %d days, day %.3f ms mean %.3f ms p99 "
+              "(target 2); slowest opponent step %.3f ms; %s; %s\n",
+              kings.size(), atWar, fronts, static_cast<int>(days.size()), Mean(days) * 1e3, Percentile99(days) * 1e3,
+              slowest * 1e3, COpponentStats::Line().c_str(), game->Summary().c_str());
+  game.reset();
+  std::filesystem::remove_all(folder);
 }
 
 void BM_SlowestFrontPlan(benchmark::State& state)
@@ -491,6 +548,7 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ArmedWorldDay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DayAtWar)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestFrontPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestFleetTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestGarrisonDeployment)->Unit(benchmark::kMillisecond)->Iterations(1);
