@@ -1,10 +1,11 @@
 // devtool front TAG [data folder] [--load SAVE] [--script FILE] [--days N]: starts the game of a
 // data folder (or a saved game) with no window and plays N days. The king forms its fronts
 // itself; should it hold none while the country is at war, each of its owner areas that
-// borders the enemy still gets one over the provinces facing it. After each day it prints the orders the fronts posted that day, then for
-// each front its provinces (divisions, strength, threat, maximum), its targets with their force
-// ratios, its reserves and rear provinces, and its armies with where they head (moving, in
-// battle, besieging); then the king's invasions, its overland attack and its exploration.
+// borders the enemy still gets one over the provinces facing it. After each day it prints the
+// orders the opponents posted that day, then for each front its provinces (divisions,
+// strength, threat, maximum), its targets with their force ratios, its reserves and rear
+// provinces, and its armies with where they head (moving, in battle, besieging); then the
+// king's invasions, its overland attack and its exploration.
 #include <cstdio>
 #include <string>
 #include <vector>
