@@ -39,6 +39,8 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
     }
     else if (option == "--screenshot" && hasValue)
       screenshot = argv[++i];
+    else if (option == "--message" && hasValue)
+      messages.push_back(argv[++i]);
     else if (option == "--positions")
       positions = true;
     else if (option == "--dialog" && hasValue)

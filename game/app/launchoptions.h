@@ -3,8 +3,8 @@
 // launch (a date and a country; empty for the first bookmark and its first country) and the
 // smoke options of the window tests: a speed to run at from the first frame, a number of
 // frames after which the game quits with status 0, a screenshot of the last frame and the
-// screen positions of the player's units and the provinces after the first frame, and request
-// dialogs opened on the first frame.
+// screen positions of the player's units and the provinces after the first frame, request
+// dialogs opened on the first frame and messages of the given types sent to the player then.
 
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@ struct SLaunchOptions
   std::string screenshot;
   bool positions = false;
   std::vector<std::string> dialogs;  // a request dialog with each of these countries on the first frame
+  std::vector<std::string> messages;  // message types sent to the player at the first frame, in order
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const

@@ -24,6 +24,7 @@
 #include "game/country/country.h"
 #include "game/country/messagevalue.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/launchmessage.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
@@ -499,6 +500,11 @@ void CInGameIdler::RunSmokeOptions()
       WritePositions();
     for (size_t n = 0; n < options.dialogs.size(); ++n)
       OpenSmokeDialog(*this, state.GetPlayer(), options.dialogs[n], static_cast<int>(n));
+    for (std::string const& message : options.messages)
+    {
+      int const province = SendLaunchMessage(CString(message.c_str()));
+      std::printf("ingame: message %s province %d\n", message.c_str(), province);
+    }
   }
   std::fflush(stdout);
   if (options.frames < 0 || m_nFrames < options.frames)

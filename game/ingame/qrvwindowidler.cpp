@@ -18,7 +18,9 @@
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/updateable.h"
 #include "game/messages/message.h"
+#include "game/messages/messagehandler.h"
 #include "game/messages/messagetype.h"
+#include "game/screens/messagedialog.h"
 #include "game/screens/qrvdialog.h"
 
 namespace
@@ -205,6 +207,16 @@ void CQRVWindowIdler::Deinitialize()
 void CQRVWindowIdler::ShowMessagePopup(CMessage* message)
 {
   std::unique_ptr<CMessage> owned(message);
-  if (owned != nullptr)
-    Log(__FILE__, __LINE__, LogCategory::GAME) << "pop-up " << owned->GetType()->GetName() << std::endl;
+  if (owned == nullptr)
+    return;
+  CString const layout = CMessageHandler::GetPopupLayout(owned->GetType()->m_ePopupType);
+  if (layout.IsEmpty())
+    return;
+  Log(__FILE__, __LINE__, LogCategory::GAME) << "pop-up " << owned->GetType()->GetName() << std::endl;
+  AddUpdateable(new CMessageDialog(this, owned.release(), layout));
+}
+
+CPoint<int> CQRVWindowIdler::GetMousePosition() const
+{
+  return m_pMouse != nullptr ? m_pMouse->GetAbsPos() : CPoint<int>(0, 0);
 }

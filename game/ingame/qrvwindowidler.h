@@ -75,8 +75,11 @@ public:
   void AddUpdateable(CUpdateable* object);
   CList<CUpdateable*> const& GetUpdateables() const { return m_Updateables; }
 
-  // The message's pop-up; until pop-ups are built the line "pop-up TYPE" stands for it.
+  // The message's pop-up on the layout of its type's popup kind, among the updateables; the
+  // game log notes it ("pop-up TYPE").
   void ShowMessagePopup(CMessage* message) override;
+  // The pointer on the screen; (0, 0) before the input is set up.
+  CPoint<int> GetMousePosition() const;
 
   // A notice of a dialog layout with its title and description, until the player closes it.
   void ShowInfoDialog(CString const& layout, CString const& title, CString const& description) override;

@@ -35,6 +35,11 @@ public:
   virtual CMessage* Clone() const { return new CMessage(*this); }
   // The owner's action; a plain message has none.
   virtual void DoMessageFunction() const {}
+  // Whether the sender gave an action, and the action's answer when run: true keeps the
+  // message's pop-up open, false closes it. Without an action, or once its owner is gone,
+  // nothing runs and the answer is false.
+  virtual bool HasAction() const { return false; }
+  virtual bool RunAction() const { return false; }
 
   // The long date, a blank and the text of the type's name + "_LOG" with the values set.
   CString GetLogText() const;
@@ -166,11 +171,12 @@ public:
 
   CMessage* Clone() const override { return new CFunctionMessage(*this); }
   // Runs the owner's action when the owner still exists; its answer is not used here.
-  void DoMessageFunction() const override
+  void DoMessageFunction() const override { RunAction(); }
+  bool HasAction() const override { return m_Action != nullptr; }
+  bool RunAction() const override
   {
     T* owner = m_Owner.Get();
-    if (owner != nullptr && m_Action != nullptr)
-      (owner->*m_Action)(*this);
+    return owner != nullptr && m_Action != nullptr && (owner->*m_Action)(*this);
   }
   bool HasOwner() const { return m_Owner.Get() != nullptr; }
 

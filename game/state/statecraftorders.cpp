@@ -303,9 +303,23 @@ CCountryTag CChangeProvinceNameCommand::GetActingCountry() const
   return province != nullptr ? province->GetOwner() : CCountryTag();
 }
 
+bool CChangeProvinceNameCommand::IsAcceptableName(CString const& name)
+{
+  int const size = name.GetSize();
+  if (size <= 0 || size > MAX_NAME_BYTES)
+    return false;
+  for (char const c : name.GetStdString())
+  {
+    unsigned char const byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f || byte == '"' || byte == '{' || byte == '}')
+      return false;
+  }
+  return true;
+}
+
 bool CChangeProvinceNameCommand::IsValid()
 {
-  return ProvinceInWorld(m_nProvince) != nullptr;
+  return ProvinceInWorld(m_nProvince) != nullptr && IsAcceptableName(m_Name);
 }
 
 void CChangeProvinceNameCommand::Execute()

@@ -62,6 +62,10 @@ class CChangeProvinceNameCommand : public CPlayerOrder
 {
 public:
   explicit CChangeProvinceNameCommand(CString const& name = CString(), CProvince const* province = nullptr);
+  // A name saves and travels whole: 1 to 64 bytes, no quote, no brace, no control character
+  // (the save files quote strings without escapes).
+  static bool IsAcceptableName(CString const& name);
+  static constexpr int MAX_NAME_BYTES = 64;
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
