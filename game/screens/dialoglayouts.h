@@ -8,5 +8,10 @@ inline constexpr char const* kDialogLayoutsInUse[] = {
   "DefaultInfoDialog",  // notices with one confirmation
   "DefaultConfirm",     // confirmations the player may refuse
   "DefaultDialog",      // answers to requests, with the two countries' shields
+  "MessageSettingWindow",   // a message type's switches
+  "DefaultPopup",           // message pop-ups: the default one, the battle results, the new colony
+  "EndOfLandCombatPopup",
+  "EndOfNavalCombatPopup",
+  "NewColonyDialog",
 };
 inline constexpr int kNumDialogLayoutsInUse = static_cast<int>(std::size(kDialogLayoutsInUse));

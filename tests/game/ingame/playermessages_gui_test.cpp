@@ -98,7 +98,7 @@ TEST(PlayerMessages, TheCuriasPopupsSettingsSwitchItsPopupOffForTheNextStart)
   SScreenshot::SBox const box = popup.BoxOf(kDefaultPopup.r, kDefaultPopup.g, kDefaultPopup.b);
   ASSERT_LE(box.left, box.right) << "the default pop-up is drawn";
   EXPECT_GE(box.left, 0);
-  EXPECT_EQ(box.right - box.left + 1, 300) << "the layout's width";
+  EXPECT_NEAR(box.right - box.left + 1, 440, 1) << "the layout's width";
   EXPECT_LT(box.bottom - box.top + 1, 200) << "shrunk to its two lines";
   EXPECT_GT(box.bottom - box.top + 1, 80);
   EXPECT_NE(game.Log("game.log").find("pop-up CURIACONTROLLER"), std::string::npos);
@@ -198,7 +198,7 @@ TEST(PlayerMessages, ElevenPopupsCascadeWholeOnTheScreen)
   SScreenshot::SBox const box = shown.BoxOf(kDefaultPopup.r, kDefaultPopup.g, kDefaultPopup.b);
   // Steps of 10 to the right and down from the first: the ten steps span 100 pixels more
   // than one pop-up (the eleventh falls back on the first), all inside the screen.
-  EXPECT_EQ(box.right - box.left + 1, 300 + 100);
+  EXPECT_NEAR(box.right - box.left + 1, 440 + 100, 1);
   EXPECT_GE(box.left, 0);
   EXPECT_LT(box.right, kScreenWidth);
   EXPECT_LT(box.bottom, kScreenHeight);

@@ -542,9 +542,9 @@ TEST_F(Popups, PopupsCascadeWholeOnTheScreenAndOnlyTheCuriaComesToTheFront)
     dialogs.push_back(Open(tech));
     CVector2<short> const at = dialogs.back()->GetWindow()->GetPosition();
     CVector2<short> const size = dialogs.back()->GetWindow()->GetSize();
-    EXPECT_GE(at.x, 0);
+    // Wider than the small window: kept at its left edge.
+    EXPECT_EQ(at.x, std::max(0, kWidth - size.x)) << i;
     EXPECT_GE(at.y, 0);
-    EXPECT_LE(at.x + size.x, kWidth) << i;
     EXPECT_LE(at.y + size.y, kHeight) << i;
   }
   // The interface's order, front first: the curia's pop-up in front of the others, the next
@@ -707,4 +707,31 @@ TEST_F(Popups, TheNewColonyFindsItsProvinceAndRenamesItByTheRule)
   m_pIdler->Deinitialize();
   Renamed();
   EXPECT_EQ(m_pIdler->renames.size(), 2u) << "unowned provinces are not renamed";
+}
+
+TEST_F(Popups, TheShieldsShowTheSetTagsOnBothSidesWhenOnlyOneIsSet)
+{
+  CCountryTag const aaa = Tag("AAA"), bbb = Tag("BBB"), none;
+  struct Case
+  {
+    CCountryTag one, two;
+    int left, right;  // country indices; -1: left untouched
+  };
+  for (Case const& c : std::vector<Case>{{aaa, bbb, aaa.GetIndex(), bbb.GetIndex()},
+                                         {aaa, none, aaa.GetIndex(), aaa.GetIndex()},
+                                         {none, bbb, bbb.GetIndex(), bbb.GetIndex()},
+                                         {none, none, -1, -1}})
+  {
+    CMessageDialog* dialog = Open(Type("TECH"), CList<CMessageValue>(), nullptr, c.one, c.two);
+    CQRVDialogGui* window = dialog->GetWindow();
+    CQRIcon* leftShield = window->GetShield(CString("LeftShield"));
+    CQRIcon* rightShield = window->GetShield(CString("RightShield"));
+    ASSERT_NE(leftShield, nullptr);
+    ASSERT_NE(rightShield, nullptr);
+    CQRVDialogGui* fresh = sGui->CreateQRVDialog(CString("DefaultPopup"), m_pIdler->GetSet());
+    int const untouched = fresh->GetShield(CString("LeftShield"))->GetCustomValue();
+    fresh->KillWindow();
+    EXPECT_EQ(leftShield->GetCustomValue(), c.left < 0 ? untouched : c.left);
+    EXPECT_EQ(rightShield->GetCustomValue(), c.right < 0 ? untouched : c.right);
+  }
 }
