@@ -76,6 +76,21 @@ SScreenshot Shot(CGameRun& game, char const* name)
   return Window(display, place);
 }
 
+// Screenshots until one shows the colour (a loaded machine draws the first frames late); the
+// last one taken when none does within the time.
+SScreenshot ShotShowing(CGameRun& game, char const* name, SColour c, int seconds = 20)
+{
+  SScreenshot shot;
+  for (int i = 0; i < seconds * 2; ++i)
+  {
+    shot = Shot(game, name);
+    if (shot.width > 0 && shot.Count(c.r, c.g, c.b) > 100)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return shot;
+}
+
 int MessageProvince(std::string const& output, std::string const& type)
 {
   std::vector<std::string> const lines = LinesAfter(output, "ingame: message " + type + " province ");
@@ -93,7 +108,7 @@ TEST(PlayerMessages, TheCuriasPopupsSettingsSwitchItsPopupOffForTheNextStart)
   CGameRun game([](fs::path const&) {});
   game.Start("", {"--new-game", "1500.1.1", "VAR", "--message", "CURIACONTROLLER", "--frames", "100000"});
   ASSERT_TRUE(game.WaitFor("ingame: message CURIACONTROLLER")) << game.Output();
-  SScreenshot const popup = Shot(game, "curia.xwd");
+  SScreenshot const popup = ShotShowing(game, "curia.xwd", kDefaultPopup);
   ASSERT_GT(popup.width, 0);
   SScreenshot::SBox const box = popup.BoxOf(kDefaultPopup.r, kDefaultPopup.g, kDefaultPopup.b);
   ASSERT_LE(box.left, box.right) << "the default pop-up is drawn";
@@ -103,16 +118,25 @@ TEST(PlayerMessages, TheCuriasPopupsSettingsSwitchItsPopupOffForTheNextStart)
   EXPECT_GT(box.bottom - box.top + 1, 80);
   EXPECT_NE(game.Log("game.log").find("pop-up CURIACONTROLLER"), std::string::npos);
 
-  // A right click on its background opens the settings 150 pixels above the pointer.
-  int const px = box.left + 6, py = box.bottom - 3;
+  // A right click on its background opens the settings 150 pixels above the pointer (near
+  // the pop-up's top edge, so that the settings' boxes stand clear of the pop-up).
+  int const px = box.left + 5, py = box.top + 4;
   ASSERT_EQ(Click(px, py, 3), 0);
-  SScreenshot const settings = Shot(game, "settings.xwd");
   int const sx = px, sy = py - 150;
   // The window's boxes show the type's switches: log (16, 36) and pop-up (16, 72) ticked gold.
   auto gold = [](SScreenshot const& shot, int x, int y) {
+    if (shot.width == 0 || x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+      return false;
     int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
     return p[0] > p[2] + 60 && p[1] > p[2] + 30;
   };
+  SScreenshot settings;
+  for (int i = 0; i < 40; ++i)
+  {
+    settings = Shot(game, "settings.xwd");
+    if (settings.width > 0 && gold(settings, sx + 28, sy + 48))
+      break;
+  }
   EXPECT_TRUE(gold(settings, sx + 28, sy + 48)) << "the log box";
   EXPECT_TRUE(gold(settings, sx + 28, sy + 84)) << "the pop-up box";
   EXPECT_FALSE(gold(settings, sx + 138, sy + 84)) << "the pause box (126, 72)";
@@ -148,7 +172,7 @@ TEST(PlayerMessages, ANewColonysNameTypedIntoItsPopupIsSavedAndLoadsAgain)
   ASSERT_TRUE(game.WaitFor("ingame: message COLSUCCESS")) << game.Output();
   int const capital = MessageProvince(game.Output(), "COLSUCCESS");
   ASSERT_GT(capital, 0);
-  SScreenshot const popup = Shot(game, "colony.xwd");
+  SScreenshot const popup = ShotShowing(game, "colony.xwd", kColonyPopup);
   ASSERT_GT(popup.width, 0);
   SScreenshot::SBox const box = popup.BoxOf(kColonyPopup.r, kColonyPopup.g, kColonyPopup.b);
   ASSERT_LE(box.left, box.right) << "the colony pop-up is drawn";
@@ -187,12 +211,12 @@ TEST(PlayerMessages, ANewColonysNameTypedIntoItsPopupIsSavedAndLoadsAgain)
 TEST(PlayerMessages, ElevenPopupsCascadeWholeOnTheScreen)
 {
   CGameRun game([](fs::path const&) {});
-  std::vector<std::string> options{"--new-game", "1500.1.1", "VAR", "--frames", "40"};
+  std::vector<std::string> options{"--new-game", "1500.1.1", "VAR", "--frames", "200"};
   for (int i = 0; i < 11; ++i)
     options.insert(options.end(), {"--message", "CURIACONTROLLER"});
   game.Start("", options);
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output();
-  SScreenshot const shown = Shot(game, "eleven.xwd");
+  SScreenshot const shown = ShotShowing(game, "eleven.xwd", kDefaultPopup);
   ASSERT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
   ASSERT_GT(shown.width, 0);
   SScreenshot::SBox const box = shown.BoxOf(kDefaultPopup.r, kDefaultPopup.g, kDefaultPopup.b);
@@ -207,12 +231,12 @@ TEST(PlayerMessages, ElevenPopupsCascadeWholeOnTheScreen)
 TEST(PlayerMessages, ALandBattlesResultShowsEachSidesFlagAtItsPlace)
 {
   CGameRun game([](fs::path const&) {});
-  game.Start("", {"--new-game", "1500.1.1", "VAR", "--message", "LANDBATTLEOVER", "--frames", "40"});
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--message", "LANDBATTLEOVER", "--frames", "200"});
   ASSERT_TRUE(game.WaitFor("ingame: message LANDBATTLEOVER")) << game.Output();
-  SScreenshot const shown = Shot(game, "battle.xwd");
+  constexpr SColour kBattle{200, 200, 90}, kShieldFrame{210, 170, 40};
+  SScreenshot const shown = ShotShowing(game, "battle.xwd", kBattle);
   ASSERT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
   ASSERT_GT(shown.width, 0);
-  constexpr SColour kBattle{200, 200, 90}, kShieldFrame{210, 170, 40};
   SScreenshot::SBox const box = shown.BoxOf(kBattle.r, kBattle.g, kBattle.b);
   ASSERT_LE(box.left, box.right) << "the battle result is drawn";
   EXPECT_NEAR(box.right - box.left + 1, 420, 1);
