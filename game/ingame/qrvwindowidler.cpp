@@ -19,6 +19,7 @@
 #include "game/ingame/updateable.h"
 #include "game/messages/message.h"
 #include "game/messages/messagetype.h"
+#include "game/screens/eventwindowview.h"
 #include "game/screens/qrvdialog.h"
 
 namespace
@@ -82,6 +83,8 @@ void CQRVWindowIdler::ShowInfoDialog(CString const& layout, CString const& title
 
 void CQRVWindowIdler::Idle()
 {
+  // Every open event window gets its view before the walk, so one fired this frame shows now.
+  CEventWindowView::ShowEventWindows(*this);
   // Every object is updated before any finished one goes, and each goes once, however often
   // it answers false (an object listed twice answers twice).
   std::vector<CUpdateable*> finished;
