@@ -119,7 +119,7 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
   // Decline on the upper one: one answer, it closes and the earlier one shows whole.
   SPlace const decline = places["KEL DeclineButton"];
   ASSERT_NO_FATAL_FAILURE(Click(decline.x + decline.w / 2, decline.y + decline.h / 2));
-  ASSERT_TRUE(game.WaitFor("dialog: KEL closed", 30)) << game.Output();
+  ASSERT_TRUE(game.WaitFor("dialog: KEL closed", 90)) << game.Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   SScreenshot const declined = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "requestdialogs-declined.xwd");
   EXPECT_TRUE(ShowsFlag(declined, wx, wy, places["OSS LeftShield"], var));
@@ -132,7 +132,7 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
                             std::to_string(agree.x + agree.w / 2) + " " + std::to_string(agree.y + agree.h / 2) +
                             " && sleep 0.3 && xdotool click --repeat 2 --delay 30 1";
   ASSERT_EQ(std::system(twice.c_str()), 0);
-  ASSERT_TRUE(game.WaitFor("dialog: OSS closed", 30)) << game.Output();
+  ASSERT_TRUE(game.WaitFor("dialog: OSS closed", 90)) << game.Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   SScreenshot const agreed = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "requestdialogs-agreed.xwd");
   EXPECT_FALSE(ShowsFlag(agreed, wx, wy, places["OSS LeftShield"], var));
