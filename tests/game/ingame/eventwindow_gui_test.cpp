@@ -91,14 +91,40 @@ std::string Headless(std::string const& arguments)
   return out;
 }
 
+// The colour in the middle of an interface texture.
+std::array<int, 3> TextureColour(fs::path const& file)
+{
+  std::string const bytes = ReadAll(file);
+  if (bytes.size() < 18)
+    return {-1, -1, -1};
+  auto byte = [&](size_t at) { return int(uint8_t(bytes[at])); };
+  int const width = byte(12) | byte(13) << 8, height = byte(14) | byte(15) << 8, step = byte(16) / 8;
+  size_t const at = 18 + byte(0) + (size_t(height / 2) * width + width / 2) * step;
+  return at + 2 < bytes.size() ? std::array<int, 3>{byte(at + 2), byte(at + 1), byte(at)} : std::array<int, 3>{-1, -1, -1};
+}
+
+// Screenshots until one satisfies the test (frames come slowly on a loaded machine); the last.
+template <class F>
+SScreenshot ShotWhen(fs::path const& file, F const& holds, int seconds = 60)
+{
+  SScreenshot shot;
+  for (int i = 0; i < seconds * 4; ++i)
+  {
+    shot = TakeScreenshot(file);
+    if (shot.width > 0 && holds(shot))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return shot;
+}
+
 TEST(EventWindow, OpensForThePlayerAndAClickAfterASecondChoosesItsOption)
 {
   CGameRun game([](fs::path const&) {});
   fs::path const save = game.root / "end.qrv";
   game.Start("", {"--new-game", "1453.6.1", "VAR", "--console", "event 1001", "--positions", "--save", save.string(),
-                  "--frames", "700"});
+                  "--frames", "900"});
   ASSERT_TRUE(game.WaitFor("widget event_option2")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::map<std::string, SPlace> widgets = Widgets(game.Output());
   ASSERT_EQ(widgets.count("EventWindow"), 1u) << game.Output();
   EXPECT_EQ(widgets.count("event_option3"), 0u);
@@ -113,11 +139,13 @@ TEST(EventWindow, OpensForThePlayerAndAClickAfterASecondChoosesItsOption)
   int wx = -1, wy = -1;
   WindowPlace(wx, wy);
   ASSERT_GE(wx, 0);
-  SScreenshot const opened = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "eventwindow-opened.xwd");
-  ASSERT_GT(opened.width, 0);
   // The background's colour above the buttons and, past the layout's 200 rows, in the step the
   // third option added; the buttons' colour at each printed place.
-  std::array<int, 3> const background = At(opened, wx + window.x + 300, wy + window.y + 120);
+  std::array<int, 3> const background = TextureColour(game.data / "gfx" / "interface" / "ingame_dialog.tga");
+  SScreenshot const opened = ShotWhen(fs::path(TEST_BINARY_DIR) / "eventwindow-opened.xwd", [&](SScreenshot const& shot) {
+    return Near(At(shot, wx + window.x + 300, wy + window.y + 120), background);
+  });
+  ASSERT_TRUE(Near(At(opened, wx + window.x + 300, wy + window.y + 120), background));
   EXPECT_TRUE(Near(At(opened, wx + window.x + 300, wy + window.y + 215), background)) << "the taller background";
   EXPECT_FALSE(Near(At(opened, wx + window.x + 300, wy + window.y + 240), background)) << "one step, not more";
   std::array<int, 3> const buttonColour = At(opened, wx + widgets["event_option0"].x + 4, wy + widgets["event_option0"].y + 4);
@@ -135,10 +163,11 @@ TEST(EventWindow, OpensForThePlayerAndAClickAfterASecondChoosesItsOption)
                             std::to_string(first.x + first.w / 2) + " " + std::to_string(first.y + first.h / 2) +
                             " && sleep 0.3 && xdotool click 1";
   ASSERT_EQ(std::system(click.c_str()), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  SScreenshot const closed = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "eventwindow-closed.xwd");
+  SScreenshot const closed = ShotWhen(fs::path(TEST_BINARY_DIR) / "eventwindow-closed.xwd", [&](SScreenshot const& shot) {
+    return !Near(At(shot, wx + window.x + 300, wy + window.y + 120), background);
+  });
   EXPECT_FALSE(Near(At(closed, wx + window.x + 300, wy + window.y + 120), background)) << "the window is gone";
-  ASSERT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
+  ASSERT_EQ(game.Wait(400), 0) << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(game.WaitFor("ingame: save written")) << game.Output();
 
   // The feast: stability 1 higher and treasury 10 lower than at the start.
