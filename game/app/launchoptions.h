@@ -25,7 +25,8 @@ struct SLaunchOptions
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
-    return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty();
+    return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
+           !console.empty() || !save.empty();
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder
