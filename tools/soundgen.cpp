@@ -244,6 +244,7 @@ SDefinition const DEFINITIONS[] = {
     {"connecting", "chime.wav", 80, 0, true},
     {"mergearmynavy", "chime.wav", 70, 0, false},
     {"transferregimentship", "chime.wav", 70, 0, false},
+    {"events_general", "chime.wav", 90, 0, true},
     {"cityambience", "ambience.wav", 50, 0, true},
     {"refinery", "ambience.wav", 40, 96, true},
     {"battle_background_naval", "ambience.wav", 60, 160, true},

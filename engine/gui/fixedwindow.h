@@ -105,6 +105,8 @@ public:
   CWindowType* GetCreator() const { return m_pCreator; }
   CButtonDrag* GetDragBar() const { return m_pDragBar; }
   std::vector<CGuiObject*> const& GetChildren() const { return m_Children; }
+  // The names AttachObject gave, in attaching order.
+  std::vector<CString> const& GetAttachedNames() const { return m_AttachedNames; }
   int GetShowSound() const { return m_nShowSound; }
   int GetHideSound() const { return m_nHideSound; }
 

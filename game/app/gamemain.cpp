@@ -296,7 +296,8 @@ int GameMain(int argc, char** argv)
   {
     std::fprintf(stderr,
                  "grandstrategy: %s\nusage: grandstrategy [--new-game Y.M.D TAG] [--speed S] [--frames N] "
-                 "[--screenshot FILE] [--positions] [--dialog TAG]... [--message TYPE]... [data folder]\n",
+                 "[--screenshot FILE] [--positions] [--dialog TAG]... [--message TYPE]... [--console LINE]... "
+                 "[--save FILE] [data folder]\n",
                  error.c_str());
     return 2;
   }
@@ -304,6 +305,8 @@ int GameMain(int argc, char** argv)
   // A screenshot's name is the caller's, before the game enters its data folder.
   if (!g_LaunchOptions.screenshot.empty())
     g_LaunchOptions.screenshot = std::filesystem::absolute(g_LaunchOptions.screenshot).string();
+  if (!g_LaunchOptions.save.empty())
+    g_LaunchOptions.save = std::filesystem::absolute(g_LaunchOptions.save).string();
   Halvik::setDataFolderPath(g_DataFolder.c_str());
   if (GAME_PREFERENCES[0] != 0)
     Halvik::Prefs::me().setDefaultsFilename(GAME_PREFERENCES);

@@ -45,6 +45,10 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
       positions = true;
     else if (option == "--dialog" && hasValue)
       dialogs.push_back(argv[++i]);
+    else if (option == "--console" && hasValue)
+      console.push_back(argv[++i]);
+    else if (option == "--save" && hasValue)
+      save = argv[++i];
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else

@@ -3,8 +3,9 @@
 // launch (a date and a country; empty for the first bookmark and its first country) and the
 // smoke options of the window tests: a speed to run at from the first frame, a number of
 // frames after which the game quits with status 0, a screenshot of the last frame and the
-// screen positions of the player's units and the provinces after the first frame, request
-// dialogs opened on the first frame and messages of the given types sent to the player then.
+// screen positions of the player's units and the provinces after the first frame (and of every
+// named widget the first frame it is shown), request dialogs, messages of the given types sent
+// to the player and console lines on the first frame, and a save game at the end.
 
 #include <string>
 #include <vector>
@@ -19,11 +20,14 @@ struct SLaunchOptions
   bool positions = false;
   std::vector<std::string> dialogs;  // a request dialog with each of these countries on the first frame
   std::vector<std::string> messages;  // message types sent to the player at the first frame, in order
+  std::vector<std::string> console;  // console lines typed on the first frame, in order
+  std::string save;                  // a save game written before the quit of --frames
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
-    return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty();
+    return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
+           !messages.empty() || !console.empty() || !save.empty();
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

@@ -33,6 +33,9 @@
 #include "game/rules/gamelog.h"
 #include "game/military/unit.h"
 #include "game/screens/alertmanager.h"
+#include "game/script/eventmanager.h"
+#include "game/script/eventwindow.h"
+#include "game/state/console.h"
 #include "game/screens/smokedialog.h"
 #include "game/state/gamestate.h"
 #include "game/state/ingamempcommands.h"
@@ -273,6 +276,30 @@ void CInGameIdler::AnnounceDiscoveries()
   DetermineFogOfWar();
 }
 
+namespace
+{
+// The console of the command line's lines: no windows of its own; an event's test window goes
+// to the event manager, whose open windows the idler shows.
+struct SSmokeConsoleScreen : CConsoleScreen
+{
+  bool IsMultiplayer() const override { return false; }
+  bool OpenWindow(CString const&) override { return false; }
+  void CloseWindow() override {}
+  void ReloadInterfaceFile(CString const&) override {}
+  void ToggleFullscreen() override {}
+  void AddEventWindow(CEventWindow* window) override
+  {
+    CEventManager::AccessInstance()->KeepEventWindow(std::unique_ptr<CEventWindow>(window));
+  }
+};
+} // namespace
+
+void CInGameIdler::DetermineFogOfWar()
+{
+  if (CEventManager::HasInstance())
+    CEventManager::AccessInstance()->UpdateEventWindows();
+}
+
 void CInGameIdler::ShowPause()
 {
   if (m_bPaused)
@@ -505,7 +532,17 @@ void CInGameIdler::RunSmokeOptions()
       int const province = SendLaunchMessage(CString(message.c_str()));
       std::printf("ingame: message %s province %d\n", message.c_str(), province);
     }
+    if (!options.console.empty())
+    {
+      SSmokeConsoleScreen screen;
+      CConsole console(this, &screen);
+      console.SetListener([](CString const& line) { std::printf("console: %s\n", line.GetCharPtr()); });
+      for (std::string const& line : options.console)
+        console.HandleInput(CString(line.c_str()));
+    }
   }
+  if (options.positions)
+    WriteShownWidgets();
   std::fflush(stdout);
   if (options.frames < 0 || m_nFrames < options.frames)
     return;
@@ -527,9 +564,38 @@ void CInGameIdler::RunSmokeOptions()
     }
     std::printf("ingame: screenshot %s %s\n", written ? "written" : "failed", options.screenshot.c_str());
   }
+  if (!options.save.empty())
+  {
+    bool const saved = state.Save(CString(options.save.c_str()));
+    std::printf("ingame: save %s %s\n", saved ? "written" : "failed", options.save.c_str());
+  }
   std::printf("ingame: %d frames\n", m_nFrames);
   std::fflush(stdout);
   Windows::PostQuitMessage(0);
+}
+
+void CInGameIdler::WriteShownWidgets()
+{
+  auto write = [this](CGuiObject* object, CString const& name, CVector2<short> at) {
+    if (name.IsEmpty() || !object->IsVisible() || !m_ShownWidgets.insert(object).second)
+      return;
+    CVector2<short> size(0, 0);
+    if (auto* button = dynamic_cast<TButton*>(object))
+      size = button->GetSize();
+    std::printf("widget %s %d %d %d %d\n", name.GetCharPtr(), at.x, at.y, size.x, size.y);
+  };
+  std::vector<CGuiObject*> const objects = GetGui().GetObjects();
+  for (CGuiObject* object : objects)
+    if (auto* window = dynamic_cast<CFixedWindow*>(object); window != nullptr && window->IsVisible())
+      for (CString const& name : window->GetAttachedNames())
+        if (CGuiObject* attached = window->GetGuiObject(name))
+        {
+          CVector2<short> const origin = window->GetPositionAtScreen(), at = attached->GetPosition();
+          write(attached, name, CVector2<short>(static_cast<short>(origin.x + at.x), static_cast<short>(origin.y + at.y)));
+        }
+  for (CGuiObject* object : objects)
+    write(object, object->GetName(), object->GetPositionAtScreen());
+  std::fflush(stdout);
 }
 
 void CInGameIdler::WritePositions()

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/foundation/list.h"
@@ -79,7 +80,8 @@ public:
   void Autosave(bool start) override;
   // The settings' autosave interval asks for an autosave at this month's turn.
   void OnMonthlyUpdate() override;
-  void DetermineFogOfWar() override {}
+  // The daily hook: event windows past their deadline answer with their first option.
+  void DetermineFogOfWar() override;
 
   // The speed buttons of the top bar: pause toggles, the others step the speed within 0 .. 4.
   void PauseGameSpeed();
@@ -140,6 +142,9 @@ private:
   // What the command line asked for (speed, frames, screenshot, positions).
   void RunSmokeOptions();
   void WritePositions();
+  // "widget NAME X Y W H" for each named widget the first frame it is shown (a window's
+  // attached widgets under the names they were attached by).
+  void WriteShownWidgets();
   // "ingame: camera X Y height H" once per move, for the window tests.
   void ReportCamera();
 
@@ -182,6 +187,7 @@ private:
   bool m_bInterfaceBuilt = false;
   int m_nFramesDrawn = 0;
   int m_nFrames = 0;
+  std::set<CGuiObject const*> m_ShownWidgets;  // printed by WriteShownWidgets
   long long m_nShownDay = -1;  // the day of the last date line written
   CVector3<float> m_ReportedCamera{-1.0f, -1.0f, -1.0f};
   // Made by the constructor, for the idler's whole life.

@@ -20,6 +20,7 @@
 #include "game/messages/message.h"
 #include "game/messages/messagehandler.h"
 #include "game/messages/messagetype.h"
+#include "game/screens/eventwindowview.h"
 #include "game/screens/messagedialog.h"
 #include "game/screens/qrvdialog.h"
 
@@ -84,6 +85,8 @@ void CQRVWindowIdler::ShowInfoDialog(CString const& layout, CString const& title
 
 void CQRVWindowIdler::Idle()
 {
+  // Every open event window gets its view before the walk, so one fired this frame shows now.
+  CEventWindowView::ShowEventWindows(*this);
   // Every object is updated before any finished one goes, and each goes once, however often
   // it answers false (an object listed twice answers twice).
   std::vector<CUpdateable*> finished;

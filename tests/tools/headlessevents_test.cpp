@@ -201,6 +201,14 @@ TEST_F(HeadlessEventsTest, DevtoolDescribesTheSampleEventsOptions)
         "Our dynasty marries into the house of Vardemark.\nThe relations of Vardemark with Solmarine change by 50.\n"}},
       {"event 3003", "scope: country TIR ", "valid yes\n", {"  effects: Alfonso III takes the throne."}},
       {"event 3004", "scope: country KEL ", "valid yes\n", {"  effects: A general of strength 40 joins us."}},
+      // The chronicle's texts: the country's values, its court's advisors by their types (an
+      // advisor type without one stays unfilled), the year of today's day number.
+      {"event 1003 --country VAR", "scope: country VAR ", "valid yes\n",
+       {"title text: The Chronicle of Vardemark in 1453\n",
+        "desc text: Under Harald II of Vardemark the faith is dawnfaith and the court sits in PROV1.",
+        "the treasurer Aldric Venn,", "the diplomat NO_TEXT_FOR_KEY DIPLOMAT"}},
+      // No country in the scope: the province's controller's.
+      {"event 1003 --province 2", "province 2 ", "valid yes\n", {"title text: The Chronicle of Ossmeria in 1453\n"}},
   };
   for (SCase const& entry : cases)
   {

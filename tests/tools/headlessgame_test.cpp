@@ -74,7 +74,7 @@ TEST(HeadlessGame, TheRulesAfterTheMapLoadInTheirOrder)
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   char const* const steps[] = {"Triggered Modifiers Initialized",          "SpyAction #0 tag = burn_harbour",
                                "SpyAction #1 tag = incite_court",          "SpyActionDatabase Initialized",
-                               "Events loaded events/country.txt' #2",    "Events loaded events/Faulty.txt' #2",
+                               "Events loaded events/country.txt' #3",    "Events loaded events/Faulty.txt' #2",
                                "Events loaded events/province.txt' #1"};
   std::size_t previous = 0;
   for (char const* step : steps)

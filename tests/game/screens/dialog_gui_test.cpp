@@ -282,6 +282,7 @@ protected:
         sMouse.at = CPoint<int>(event.button.x, event.button.y);
         sMouse.left = event.type == SDL_MOUSEBUTTONDOWN;
         sPresses.push_back(sMouse.left);
+        sReleases += sMouse.left ? 0 : 1;
       }
     }};
     return backend;
@@ -339,6 +340,7 @@ protected:
   inline static CCaptureLogger* sLogger = nullptr;
   inline static CTestMouse sMouse;
   inline static std::vector<bool> sPresses;
+  inline static int sReleases = 0;
   std::vector<std::string> m_Journal;  // outlives the dialogs TearDown ends
   std::unique_ptr<CTestIdler> m_pIdler;
 };
@@ -542,10 +544,14 @@ TEST_F(Dialogs, ThePressedDialogRisesWithItsShieldsAndItsAgreeAnswersOnce)
   while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
     id.pop_back();
   ASSERT_FALSE(id.empty());
+  // The click's frames: until its release has arrived (slowly on a loaded machine), then two more.
   auto xdotool = [&](std::string const& arguments) {
+    int const released = sReleases;
     ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 250 && sReleases == released; ++i)
+      Frame();
+    ASSERT_GT(sReleases, released) << "the click never arrived";
+    for (int i = 0; i < 2; ++i)
       Frame();
   };
   // A press on the lower dialog's background where nothing covers it.

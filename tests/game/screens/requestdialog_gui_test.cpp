@@ -85,6 +85,21 @@ void Click(int x, int y)
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
+// Screenshots until one satisfies the test (frames come slowly on a loaded machine); the last.
+template <class F>
+SScreenshot ShotWhen(fs::path const& file, F const& holds, int seconds = 60)
+{
+  SScreenshot shot;
+  for (int i = 0; i < seconds * 4; ++i)
+  {
+    shot = TakeScreenshot(file);
+    if (shot.width > 0 && holds(shot))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return shot;
+}
+
 int Count(std::string const& text, std::string const& part)
 {
   int count = 0;
@@ -98,7 +113,6 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
   CGameRun game([](fs::path const&) {});
   game.Start("", {"--new-game", "1500.1.1", "VAR", "--dialog", "OSS", "--dialog", "KEL"});
   ASSERT_TRUE(game.WaitFor("dialog: KEL open")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   std::map<std::string, SPlace> places = Places(game.Output());
   for (char const* key : {"OSS AgreeButton", "KEL DeclineButton", "OSS LeftShield", "OSS RightShield",
                           "KEL LeftShield", "KEL RightShield"})
@@ -110,7 +124,9 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
 
   // Both dialogs: the player's flag on the left, the other country's on the right; the later
   // one (KEL), 40 pixels right and down, lies over the middle of the earlier one's shields.
-  SScreenshot const opened = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "requestdialogs-opened.xwd");
+  SScreenshot const opened = ShotWhen(fs::path(TEST_BINARY_DIR) / "requestdialogs-opened.xwd", [&](SScreenshot const& shot) {
+    return ShowsFlag(shot, wx, wy, places["KEL RightShield"], kel);
+  });
   EXPECT_TRUE(ShowsFlag(opened, wx, wy, places["KEL LeftShield"], var));
   EXPECT_TRUE(ShowsFlag(opened, wx, wy, places["KEL RightShield"], kel));
   EXPECT_FALSE(ShowsFlag(opened, wx, wy, places["OSS LeftShield"], var)) << "under the later dialog";
@@ -119,9 +135,10 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
   // Decline on the upper one: one answer, it closes and the earlier one shows whole.
   SPlace const decline = places["KEL DeclineButton"];
   ASSERT_NO_FATAL_FAILURE(Click(decline.x + decline.w / 2, decline.y + decline.h / 2));
-  ASSERT_TRUE(game.WaitFor("dialog: KEL closed", 30)) << game.Output();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  SScreenshot const declined = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "requestdialogs-declined.xwd");
+  ASSERT_TRUE(game.WaitFor("dialog: KEL closed", 90)) << game.Output();
+  SScreenshot const declined = ShotWhen(fs::path(TEST_BINARY_DIR) / "requestdialogs-declined.xwd", [&](SScreenshot const& shot) {
+    return ShowsFlag(shot, wx, wy, places["OSS RightShield"], oss);
+  });
   EXPECT_TRUE(ShowsFlag(declined, wx, wy, places["OSS LeftShield"], var));
   EXPECT_TRUE(ShowsFlag(declined, wx, wy, places["OSS RightShield"], oss));
   EXPECT_FALSE(ShowsFlag(declined, wx, wy, places["KEL RightShield"], kel));
@@ -132,9 +149,10 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
                             std::to_string(agree.x + agree.w / 2) + " " + std::to_string(agree.y + agree.h / 2) +
                             " && sleep 0.3 && xdotool click --repeat 2 --delay 30 1";
   ASSERT_EQ(std::system(twice.c_str()), 0);
-  ASSERT_TRUE(game.WaitFor("dialog: OSS closed", 30)) << game.Output();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  SScreenshot const agreed = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "requestdialogs-agreed.xwd");
+  ASSERT_TRUE(game.WaitFor("dialog: OSS closed", 90)) << game.Output();
+  SScreenshot const agreed = ShotWhen(fs::path(TEST_BINARY_DIR) / "requestdialogs-agreed.xwd", [&](SScreenshot const& shot) {
+    return !ShowsFlag(shot, wx, wy, places["OSS LeftShield"], var);
+  });
   EXPECT_FALSE(ShowsFlag(agreed, wx, wy, places["OSS LeftShield"], var));
   EXPECT_FALSE(ShowsFlag(agreed, wx, wy, places["OSS RightShield"], oss));
 
