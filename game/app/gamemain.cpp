@@ -296,7 +296,7 @@ int GameMain(int argc, char** argv)
   {
     std::fprintf(stderr,
                  "grandstrategy: %s\nusage: grandstrategy [--new-game Y.M.D TAG] [--speed S] [--frames N] "
-                 "[--screenshot FILE] [--positions] [--dialog TAG]... [data folder]\n",
+                 "[--screenshot FILE] [--positions] [--dialog TAG]... [--load FILE TAG] [--trace] [data folder]\n",
                  error.c_str());
     return 2;
   }

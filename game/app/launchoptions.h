@@ -4,7 +4,9 @@
 // smoke options of the window tests: a speed to run at from the first frame, a number of
 // frames after which the game quits with status 0, a screenshot of the last frame and the
 // screen positions of the player's units and the provinces after the first frame, and request
-// dialogs opened on the first frame.
+// dialogs opened on the first frame. A saved game (a file and the country to play) replaces the
+// date and country; the trace writes a line per selection change and per order posted or
+// executed.
 
 #include <string>
 #include <vector>
@@ -18,11 +20,15 @@ struct SLaunchOptions
   std::string screenshot;
   bool positions = false;
   std::vector<std::string> dialogs;  // a request dialog with each of these countries on the first frame
+  std::string load;         // a saved game's file; empty: a new game
+  std::string loadCountry;  // the country the saved game is played as
+  bool trace = false;
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
-    return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty();
+    return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
+           !load.empty() || trace;
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

@@ -165,11 +165,14 @@ void CInGameIdler::Idle()
   RefreshMap();
 
   // 20. The frame's input: the interface takes what is over it, the map the rest.
-  if (GetMouse() != nullptr && s_nResetCountdown == 0 && m_bDeviceUsable)
+  bool const inputAllowed = s_nResetCountdown == 0 && m_bDeviceUsable;
+  if (GetMouse() != nullptr && inputAllowed)
     AppendFrameInputEvents(*GetMouse(), m_InputQueue);
   else
     m_InputQueue.Append(CInputEvent(CKeyEvent()));
-  GetGui().HandelInput(GetMouse(), GetKeyBoard(), m_InputQueue);
+  PreviewInput();
+  if (inputAllowed)
+    GetGui().HandelInput(GetMouse(), GetKeyBoard(), m_InputQueue);
 
   // 21. The calendar; a pause banks no time.
   float const tickTime = static_cast<float>(GetClock()->GetTime());
@@ -178,6 +181,7 @@ void CInGameIdler::Idle()
   m_fPreviousTickTime = tickTime;
   // 22. The computer opponents' slice, paused or not.
   state.ProcessAI();
+  ProcessDeferredDeselection();
 
   // 24-25.
   AnnounceDiscoveries();
@@ -186,12 +190,14 @@ void CInGameIdler::Idle()
 
   // 28.
   ShowPause();
+  if (inputAllowed)
+    HandleMapInput();
+  UpdateHoverCursor();
 
   // 30. The camera.
   if (CQRVGraphicalMap* map = GetGraphicalMap())
   {
     CMap const* model = m_Application.GetMapModel();
-    m_pCamera->UpdateZoom();
     m_pCamera->Update(GetKeyBoard(), GetMouse(), model != nullptr ? model->GetWidth() : map->GetWidth(),
                       model != nullptr ? model->GetHeight() : map->GetHeight(), m_InputQueue, frameDelta);
   }
@@ -285,26 +291,6 @@ void CInGameIdler::ShowPause()
     for (CGuiObject* object : {m_pPauseText, m_pPauseText2, m_pPauseBackground})
       if (object != nullptr)
         object->Hide();
-}
-
-void CInGameIdler::PauseGameSpeed()
-{
-  // Past the calendar's end nothing resumes.
-  if (m_bPaused && CCurrentGameState::AccessInstance().GetDate().GetYear() > LAST_YEAR)
-    return;
-  m_bPaused = !m_bPaused;
-}
-
-void CInGameIdler::IncreaseGameSpeed()
-{
-  CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  state.SetGamespeed(state.GetGamespeed() + 1);
-}
-
-void CInGameIdler::DecreaseGameSpeed()
-{
-  CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  state.SetGamespeed(state.GetGamespeed() - 1);
 }
 
 void CInGameIdler::Autosave(bool start)
@@ -430,6 +416,8 @@ void CInGameIdler::Render()
     if (map != nullptr)
       map->Render(*m_pCamera, m_pDisplayWindow, GetClock()->GetTime());
     m_Graphics.ResetStates();
+    if (IsTrulyDragBoxing())
+      DrawDragBox();
     m_Graphics.Render(m_pDisplayWindow, m_Set, false);
     m_Graphics.Render2dObjectsToScreen(false);
     m_Graphics.RenderAlwaysInFrontObjectsToScreen(false);
