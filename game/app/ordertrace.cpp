@@ -1,6 +1,7 @@
 #include "game/app/ordertrace.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/foundation/id.h"
 #include "engine/foundation/lexer.h"
@@ -8,6 +9,7 @@
 #include "engine/session/sessiontiming.h"
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
+#include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
 
 namespace
@@ -24,6 +26,9 @@ void WriteStage(char const* stage, CCommand& command)
     std::printf(" unit %u", order->GetUnitRef().GetID().GetNumber());
   if (auto* move = dynamic_cast<CMoveOrderCommand*>(&command))
     std::printf(" province %d", move->GetTarget());
+  // A speed order tells the speed it left.
+  if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
+    std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());
   std::printf("\n");
   std::fflush(stdout);
 }

@@ -81,10 +81,12 @@ bool IsShown(CGuiObject const* object)
   return object != nullptr && object->IsVisible();
 }
 
-// The pixel a map point falls on through the window's camera.
-CPoint<int> ScreenPoint(CDisplayWindow& window, CPoint<int> size, CVector3<float> const& point)
+// The pixel a map point falls on through the window's camera, which looks from the map camera's
+// place: the point is taken relative to it.
+CPoint<int> ScreenPoint(CDisplayWindow& window, CVector2<float> const& camera, CPoint<int> size,
+                        CVector3<float> const& point)
 {
-  CVector4<float> p(point.x, point.y, point.z, 1.0f);
+  CVector4<float> p(point.x - camera.x, point.y, point.z - camera.y, 1.0f);
   p = p * window.GetCamera().GetViewMatrix() * window.GetCamera().GetProjectionMatrix();
   return CPoint<int>(static_cast<int>((p.x / p.w + 1.0f) * 0.5f * static_cast<float>(size.x)),
                      static_cast<int>((1.0f - p.y / p.w) * 0.5f * static_cast<float>(size.y)));
@@ -519,20 +521,21 @@ void CInGameIdler::WritePositions()
   if (m_pDisplayWindow == nullptr)
     return;
   CPoint<int> const size = m_Graphics.GetResolution();
+  CVector2<float> const camera = m_pCamera->Get2dPosition();
   m_pDisplayWindow->UpdateFrustum();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   if (CCountry* player = state.GetPlayer().IsCountry() ? state.GetPlayer().GetCountry() : nullptr)
     for (auto it = player->GetUnits()->GetHead(); it.IsValid(); ++it)
       if (CProvince* at = (*it)->GetLocation(); at != nullptr && at->GetTemplate() != nullptr)
       {
-        CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, size, at->GetTemplate()->GetCenter().GetSpacePos());
+        CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, camera, size, (*it)->GetPositionFor(at));
         if (OnScreen(point, size))
           std::printf("unit %u %d %d\n", (*it)->GetID().GetNumber(), point.x, point.y);
       }
   for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state.GetProvince(id); province != nullptr && province->GetTemplate() != nullptr)
     {
-      CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, size, province->GetTemplate()->GetCenter().GetSpacePos());
+      CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, camera, size, province->GetTemplate()->GetCenter().GetSpacePos());
       if (OnScreen(point, size))
         std::printf("province %d %d %d\n", province->GetID(), point.x, point.y);
     }
