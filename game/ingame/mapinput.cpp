@@ -78,6 +78,7 @@ void CInGameIdler::HandleMapInput()
   CKeyBoard* keyboard = GetKeyBoard();
   CQRVGraphicalMap* map = GetGraphicalMap();
   bool const shift = keyboard != nullptr && keyboard->IsShiftDown();
+  CKeyEvent previousKey;
   for (auto it = m_InputQueue.GetHead(); it.IsValid(); ++it)
   {
     CInputEvent& event = *it;
@@ -137,6 +138,12 @@ void CInGameIdler::HandleMapInput()
     }
     CKeyEvent const& key = event.GetKeyEvent();
     if (key.IsEmpty())
+      continue;
+    // A press that brings its key-down and its character with the same code acts once.
+    bool const repeat = key.IsCharMsg() && previousKey.GetMessage() == CKeyEvent::KEY_DOWN_MESSAGE &&
+                        previousKey.GetKey() == key.GetKey();
+    previousKey = key;
+    if (repeat)
       continue;
     int const code = key.GetKey() & 0xff;
     bool const mayChangeSpeed = !IsMultiplayer() || (GetSession() != nullptr && GetSession()->IsHost());
