@@ -100,7 +100,8 @@ TEST(OrderSenders, EachRuleByMachine)
       {"daily tick", new CDailyTickCommand(1, 2), true, false, false},
       {"command naming machine 2", new CMachineCommand(none, 2), true, true, false},
       {"command naming no machine", new CMachineCommand(none, -1), true, false, false},
-      {"game speed", new CIncreaseGameSpeedCommand(), true, true, true},
+      {"game speed up", new CIncreaseGameSpeedCommand(), true, false, false},
+      {"game speed down", new CDecreaseGameSpeedCommand(), true, false, false},
   };
   for (SCase const& c : cases)
   {
