@@ -205,6 +205,7 @@ void CSession::Post(CCommand* command, bool)
 {
   if (command == nullptr)
     return;
+  TraceCommandStage("post", *command);
   m_pServer->Post(command);
 }
 
@@ -276,6 +277,8 @@ bool CSession::ExecuteCommand(CCommand* command)
     Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Executing command " << command->GetTokenType() << std::endl;
   bool const completed = RunExecute(*command);
   LogSessionStage("executed", *command);
+  if (completed)
+    TraceCommandStage("execute", *command);
   RememberIdentity(command->GetIdentity());
   return completed;
 }

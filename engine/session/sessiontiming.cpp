@@ -12,6 +12,7 @@ CLogCategory SessionTiming(LogCategory::SESSION_TIMING, "Session timing");
 namespace
 {
 bool s_bTimingOn = false;
+TCommandStageTrace s_pTrace = nullptr;
 
 void WriteStage(char const* stage, uint32_t token, uint32_t identity)
 {
@@ -30,6 +31,17 @@ void SetSessionTiming(bool on)
 bool IsSessionTimingOn()
 {
   return s_bTimingOn;
+}
+
+void SetCommandStageTrace(TCommandStageTrace trace)
+{
+  s_pTrace = trace;
+}
+
+void TraceCommandStage(char const* stage, CCommand& command)
+{
+  if (s_pTrace != nullptr)
+    s_pTrace(stage, command);
 }
 
 void LogSessionStage(char const* stage, CCommand& command)

@@ -11,6 +11,11 @@
 class CCommand;
 
 void SetSessionTiming(bool on);
+// Told of every command this machine's session posts ("post", before it is checked) and executes
+// ("execute", after it ran), timing on or off: a program's trace of its orders. Null for none.
+using TCommandStageTrace = void (*)(char const* stage, CCommand& command);
+void SetCommandStageTrace(TCommandStageTrace trace);
+void TraceCommandStage(char const* stage, CCommand& command);
 bool IsSessionTimingOn();
 // A stage of the command (no line while timing is off).
 void LogSessionStage(char const* stage, CCommand& command);

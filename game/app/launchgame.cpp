@@ -1,6 +1,15 @@
 #include "game/app/launchgame.h"
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/textlexer.h"
 #include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
 #include "engine/frame/version.h"
 #include "engine/session/session.h"
 #include "game/app/qrvapplication.h"
@@ -16,6 +25,7 @@
 #include "game/state/ingamempcommands.h"
 #include "game/state/qrvdate.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "platform/win32/path.h"
 
 namespace
 {
@@ -38,12 +48,64 @@ public:
   CSession* GetSession() override { return m_pSession; }
   void ShowInfoDialog(CString const&, CString const&, CString const&) override {}
   void PreformeGameStart() override { m_bStarted = true; }
+  // The saved game of the load order is read over the game state.
+  void AddSave(CBlob* save) override
+  {
+    std::unique_ptr<CBlob> const owned(save);
+    CReader reader(new CTextLexer(new CMemoryFile(owned.get(), false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+    m_bLoadFailed = !CCurrentGameState::AccessInstance().Load(reader);
+  }
   bool HasStarted() const { return m_bStarted; }
+  bool HasLoadFailed() const { return m_bLoadFailed; }
 
 private:
   CSession* m_pSession;
   bool m_bStarted = false;
+  bool m_bLoadFailed = false;
 };
+
+bool KnownCountry(CCountryTag const& country, CString& error)
+{
+  if (country.IsCountry() && CCountryDataBase::AccessInstance()->FindCountry(country.GetIndex()) != nullptr)
+    return true;
+  error = CString("no country ") + CString(country.GetTag());
+  return false;
+}
+
+// The setup orders of a game alone after what the caller posted first; runs the session until
+// the start has executed.
+bool RunSetup(CSession* session, CLaunchIdler& launcher, CCountryTag const& country, int seed, bool options,
+              CString& error)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CQRVIdler* const previous = state.GetGraphicsOwner();
+  state.SetGraphicsOwner(&launcher);
+  int const machine = static_cast<int>(session->GetInternalSessionID());
+  session->Post(new CAddPlayer(CString(PLAYER_NAME), machine, true));
+  session->Post(new CSetCountryControllerCommand(country, CCountryTag(), machine));
+  if (options)
+    session->Post(new CSetGamePlayOptions(state.GetGamePlaySettings().GetValues()));
+  session->Post(new CSetRandomSeed(seed, 0));
+  session->Post(new CStartGame());
+  for (int pass = 0; pass < SETUP_PASSES && !launcher.HasStarted(); ++pass)
+  {
+    CRandom::SetForBidden(false);
+    session->Update();
+    CRandom::SetForBidden(true);
+  }
+  state.SetGraphicsOwner(previous);
+  if (launcher.HasLoadFailed())
+  {
+    error = "the saved game could not be read";
+    return false;
+  }
+  if (!launcher.HasStarted())
+  {
+    error = "the game did not start";
+    return false;
+  }
+  return true;
+}
 } // namespace
 
 bool FirstBookmark(CQRVDate& date, CCountryTag& country)
@@ -61,11 +123,8 @@ bool FirstBookmark(CQRVDate& date, CCountryTag& country)
 bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag const& country, int seed,
                 CString& error)
 {
-  if (!country.IsCountry() || CCountryDataBase::AccessInstance()->FindCountry(country.GetIndex()) == nullptr)
-  {
-    error = CString("no country ") + CString(country.GetTag());
+  if (!KnownCountry(country, error))
     return false;
-  }
   application.SetNewSession(new CSession(CString("Launch"), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0,
                                          application.AccessVersion()));
   CSession* session = application.GetSession();
@@ -75,27 +134,31 @@ bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag 
   if (state.GetDate() != date)
     application.ResetGame(true, date);
   CLaunchIdler launcher(session);
-  CQRVIdler* const previous = state.GetGraphicsOwner();
-  state.SetGraphicsOwner(&launcher);
-  int const machine = static_cast<int>(session->GetInternalSessionID());
-  session->Post(new CAddPlayer(CString(PLAYER_NAME), machine, true));
-  session->Post(new CSetCountryControllerCommand(country, CCountryTag(), machine));
-  session->Post(new CSetGamePlayOptions(state.GetGamePlaySettings().GetValues()));
-  session->Post(new CSetRandomSeed(seed, 0));
-  session->Post(new CStartGame());
-  for (int pass = 0; pass < SETUP_PASSES && !launcher.HasStarted(); ++pass)
+  return RunSetup(session, launcher, country, seed, true, error);
+}
+
+bool LaunchSavedGame(CQRVApplication& application, CString const& path, CCountryTag const& country, int seed,
+                     CString& error)
+{
+  if (!KnownCountry(country, error))
+    return false;
+  std::ifstream file(Halvik::ResolvePath(path.GetCharPtr()), std::ios::binary);
+  if (!file)
   {
-    CRandom::SetForBidden(false);
-    session->Update();
-    CRandom::SetForBidden(true);
-  }
-  state.SetGraphicsOwner(previous);
-  if (!launcher.HasStarted())
-  {
-    error = "the game did not start";
+    error = CString("cannot open ") + path;
     return false;
   }
-  return true;
+  std::string const bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  CBlob save;
+  save.Append(bytes.data(), static_cast<unsigned long>(bytes.size()));
+  application.SetNewSession(new CSession(CString("Launch"), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0,
+                                         application.AccessVersion()));
+  CSession* session = application.GetSession();
+  CLaunchIdler launcher(session);
+  // As the setup page's saved-game tab: the save first, then the player and the start. The
+  // save keeps its own game-play options.
+  session->Post(new CLoadGame(&save));
+  return RunSetup(session, launcher, country, seed, false, error);
 }
 
 CInGameIdler* CreateInGameIdler(CQRVApplication& application)

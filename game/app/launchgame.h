@@ -24,6 +24,11 @@ bool FirstBookmark(CQRVDate& date, CCountryTag& country);
 bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag const& country, int seed,
                 CString& error);
 
+// The same for a saved game (a file of the data folder, or absolute) played as the country: the
+// load order first, as the setup page's saved-game tab posts it, then the player and the start.
+bool LaunchSavedGame(CQRVApplication& application, CString const& path, CCountryTag const& country, int seed,
+                     CString& error);
+
 // The running game's idler for the application's started game, alone (not multiplayer).
 CInGameIdler* CreateInGameIdler(CQRVApplication& application);
 // The same on the given graphics and interface, over the network game of the configuration

@@ -49,6 +49,13 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
       console.push_back(argv[++i]);
     else if (option == "--save" && hasValue)
       save = argv[++i];
+    else if (option == "--load" && i + 2 < argc)
+    {
+      load = argv[++i];
+      loadCountry = argv[++i];
+    }
+    else if (option == "--trace")
+      trace = true;
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else

@@ -5,7 +5,9 @@
 // frames after which the game quits with status 0, a screenshot of the last frame and the
 // screen positions of the player's units and the provinces after the first frame (and of every
 // named widget the first frame it is shown), request dialogs, messages of the given types sent
-// to the player and console lines on the first frame, and a save game at the end.
+// to the player and console lines on the first frame, and a save game at the end. A saved game
+// (a file and the country to play) replaces the date and country; the trace writes a line per
+// selection change and per order posted or executed.
 
 #include <string>
 #include <vector>
@@ -22,12 +24,15 @@ struct SLaunchOptions
   std::vector<std::string> messages;  // message types sent to the player at the first frame, in order
   std::vector<std::string> console;  // console lines typed on the first frame, in order
   std::string save;                  // a save game written before the quit of --frames
+  std::string load;         // a saved game's file; empty: a new game
+  std::string loadCountry;  // the country the saved game is played as
+  bool trace = false;
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
     return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
-           !messages.empty() || !console.empty() || !save.empty();
+           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace;
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

@@ -30,6 +30,7 @@
 #include "engine/session/session.h"
 #include "game/app/launchgame.h"
 #include "game/frontend/frontend.h"
+#include "game/app/ordertrace.h"
 #include "game/ingame/ingameidler.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/country/country.h"
@@ -284,8 +285,19 @@ void CQRVApplication::Launch(CQRVDate const& date, CCountryTag const& country)
   int const seed = static_cast<int>(std::time(nullptr) & 0x7fffffff);
   Log(__FILE__, __LINE__, LOG_SETUP) << "Launching " << date.GetQrvString() << " " << country.GetTag() << " seed "
                                      << seed << std::endl;
+  TraceOrders(m_LaunchOptions.trace);
   CString error;
-  if (!LaunchGame(*this, date, country, seed, error))
+  bool launched = false;
+  if (!m_LaunchOptions.load.empty())
+  {
+    CCountryTag const player = CCountryDataBase::AccessInstance()->GetTag(CString(m_LaunchOptions.loadCountry.c_str()));
+    Log(__FILE__, __LINE__, LOG_SETUP) << "Loading " << m_LaunchOptions.load.c_str() << " as " << player.GetTag()
+                                       << std::endl;
+    launched = LaunchSavedGame(*this, CString(m_LaunchOptions.load.c_str()), player, seed, error);
+  }
+  else
+    launched = LaunchGame(*this, date, country, seed, error);
+  if (!launched)
     throw CException(__LINE__, CString(__FILE__), CString("The game cannot start: ") + error);
   SetIdler(std::unique_ptr<CIdler>(CreateInGameIdler(*this)));
 }

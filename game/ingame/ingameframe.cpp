@@ -85,10 +85,12 @@ bool IsShown(CGuiObject const* object)
   return object != nullptr && object->IsVisible();
 }
 
-// The pixel a map point falls on through the window's camera.
-CPoint<int> ScreenPoint(CDisplayWindow& window, CPoint<int> size, CVector3<float> const& point)
+// The pixel a map point falls on through the window's camera, which looks from the map camera's
+// place: the point is taken relative to it.
+CPoint<int> ScreenPoint(CDisplayWindow& window, CVector2<float> const& camera, CPoint<int> size,
+                        CVector3<float> const& point)
 {
-  CVector4<float> p(point.x, point.y, point.z, 1.0f);
+  CVector4<float> p(point.x - camera.x, point.y, point.z - camera.y, 1.0f);
   p = p * window.GetCamera().GetViewMatrix() * window.GetCamera().GetProjectionMatrix();
   return CPoint<int>(static_cast<int>((p.x / p.w + 1.0f) * 0.5f * static_cast<float>(size.x)),
                      static_cast<int>((1.0f - p.y / p.w) * 0.5f * static_cast<float>(size.y)));
@@ -169,11 +171,14 @@ void CInGameIdler::Idle()
   RefreshMap();
 
   // 20. The frame's input: the interface takes what is over it, the map the rest.
-  if (GetMouse() != nullptr && s_nResetCountdown == 0 && m_bDeviceUsable)
+  bool const inputAllowed = s_nResetCountdown == 0 && m_bDeviceUsable;
+  if (GetMouse() != nullptr && inputAllowed)
     AppendFrameInputEvents(*GetMouse(), m_InputQueue);
   else
     m_InputQueue.Append(CInputEvent(CKeyEvent()));
-  GetGui().HandelInput(GetMouse(), GetKeyBoard(), m_InputQueue);
+  PreviewInput();
+  if (inputAllowed)
+    GetGui().HandelInput(GetMouse(), GetKeyBoard(), m_InputQueue);
 
   // 21. The calendar; a pause banks no time.
   float const tickTime = static_cast<float>(GetClock()->GetTime());
@@ -182,6 +187,7 @@ void CInGameIdler::Idle()
   m_fPreviousTickTime = tickTime;
   // 22. The computer opponents' slice, paused or not.
   state.ProcessAI();
+  ProcessDeferredDeselection();
 
   // 24-25.
   AnnounceDiscoveries();
@@ -190,12 +196,14 @@ void CInGameIdler::Idle()
 
   // 28.
   ShowPause();
+  if (inputAllowed)
+    HandleMapInput();
+  UpdateHoverCursor();
 
   // 30. The camera.
   if (CQRVGraphicalMap* map = GetGraphicalMap())
   {
     CMap const* model = m_Application.GetMapModel();
-    m_pCamera->UpdateZoom();
     m_pCamera->Update(GetKeyBoard(), GetMouse(), model != nullptr ? model->GetWidth() : map->GetWidth(),
                       model != nullptr ? model->GetHeight() : map->GetHeight(), m_InputQueue, frameDelta);
   }
@@ -313,26 +321,6 @@ void CInGameIdler::ShowPause()
     for (CGuiObject* object : {m_pPauseText, m_pPauseText2, m_pPauseBackground})
       if (object != nullptr)
         object->Hide();
-}
-
-void CInGameIdler::PauseGameSpeed()
-{
-  // Past the calendar's end nothing resumes.
-  if (m_bPaused && CCurrentGameState::AccessInstance().GetDate().GetYear() > LAST_YEAR)
-    return;
-  m_bPaused = !m_bPaused;
-}
-
-void CInGameIdler::IncreaseGameSpeed()
-{
-  CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  state.SetGamespeed(state.GetGamespeed() + 1);
-}
-
-void CInGameIdler::DecreaseGameSpeed()
-{
-  CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  state.SetGamespeed(state.GetGamespeed() - 1);
 }
 
 void CInGameIdler::Autosave(bool start)
@@ -458,6 +446,8 @@ void CInGameIdler::Render()
     if (map != nullptr)
       map->Render(*m_pCamera, m_pDisplayWindow, GetClock()->GetTime());
     m_Graphics.ResetStates();
+    if (IsTrulyDragBoxing())
+      DrawDragBox();
     m_Graphics.Render(m_pDisplayWindow, m_Set, false);
     m_Graphics.Render2dObjectsToScreen(false);
     m_Graphics.RenderAlwaysInFrontObjectsToScreen(false);
@@ -603,20 +593,21 @@ void CInGameIdler::WritePositions()
   if (m_pDisplayWindow == nullptr)
     return;
   CPoint<int> const size = m_Graphics.GetResolution();
+  CVector2<float> const camera = m_pCamera->Get2dPosition();
   m_pDisplayWindow->UpdateFrustum();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   if (CCountry* player = state.GetPlayer().IsCountry() ? state.GetPlayer().GetCountry() : nullptr)
     for (auto it = player->GetUnits()->GetHead(); it.IsValid(); ++it)
       if (CProvince* at = (*it)->GetLocation(); at != nullptr && at->GetTemplate() != nullptr)
       {
-        CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, size, at->GetTemplate()->GetCenter().GetSpacePos());
+        CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, camera, size, (*it)->GetPositionFor(at));
         if (OnScreen(point, size))
           std::printf("unit %u %d %d\n", (*it)->GetID().GetNumber(), point.x, point.y);
       }
   for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state.GetProvince(id); province != nullptr && province->GetTemplate() != nullptr)
     {
-      CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, size, province->GetTemplate()->GetCenter().GetSpacePos());
+      CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, camera, size, province->GetTemplate()->GetCenter().GetSpacePos());
       if (OnScreen(point, size))
         std::printf("province %d %d %d\n", province->GetID(), point.x, point.y);
     }

@@ -1,4 +1,5 @@
 #include "game/ingame/ingameidler.h"
+#include "platform/d3dxfont/line.h"
 
 #include "engine/foundation/random.h"
 #include "engine/frame/clock.h"
@@ -147,6 +148,11 @@ void CInGameIdler::FreeDeviceObjects()
   Kill(m_pPauseText);
   Kill(m_pPauseText2);
   Kill(m_pPauseBackground);
+  if (m_pLine != nullptr)
+  {
+    m_pLine->Release();
+    m_pLine = nullptr;
+  }
   CQRVWindowIdler::FreeDeviceObjects();
   CCurrentGameState::AccessInstance().SetGameStarted(false);
 }

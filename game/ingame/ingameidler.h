@@ -20,7 +20,9 @@
 #include <set>
 #include <vector>
 
+#include "engine/foundation/id.h"
 #include "engine/foundation/list.h"
+#include "engine/frame/mouse.h"
 #include "engine/foundation/system.h"
 #include "engine/frame/inputevent.h"
 #include "engine/graphics/graphicsset.h"
@@ -30,6 +32,14 @@
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
+class CProvince;
+class CProvinceInterface;
+class CUnit;
+class CStandardlistbox;
+namespace Windows
+{
+struct ID3DXLine;
+}
 class CAnimatedMapText;
 class CDisplayWindow;
 class CFixedWindow;
@@ -83,10 +93,80 @@ public:
   // The daily hook: event windows past their deadline answer with their first option.
   void DetermineFogOfWar() override;
 
-  // The speed buttons of the top bar: pause toggles, the others step the speed within 0 .. 4.
+  // The speed buttons of the top bar and the "+", "-" and Pause keys. Pause toggles the local
+  // pause, or in a started network game asks every machine to pause; the others post a speed
+  // order within 0 .. 4, in a network game only on the hosting machine.
   void PauseGameSpeed();
   void IncreaseGameSpeed();
   void DecreaseGameSpeed();
+
+  // The six map modes of the menu bar's buttons (0 terrain .. 5 diplomacy).
+  void MapModeTerrain() { SetMapMode(0); }
+  void MapModePolitical() { SetMapMode(1); }
+  void MapModeReligion() { SetMapMode(2); }
+  void MapModeEmpire() { SetMapMode(3); }
+  void MapModeTrade() { SetMapMode(4); }
+  void MapModeDiplomacy() { SetMapMode(5); }
+  void SetMapMode(int mode);
+  // The camera's buttons and keys.
+  void HomeButton();
+  void ZoomIn();
+  void ZoomOut();
+  void CenterToProvince(CProvince const* province) const override;
+  void CenterToProvince(int id) const;
+
+  // The selection (the base keeps the list): selected now, deselected at the next frame after
+  // the opponents' slice, counted, and the unit groups 0 .. 9.
+  void Select(CSelectable* object) override;
+  void Deselect(CSelectable* object) override;
+  void DeselectAsSoonAsPossible(CSelectable* object);
+  int GetAmountSelected() { return GetSelection().GetSize(); }
+  // The first group, 0 .. 9, that holds the unit; -1 when none does.
+  int GetGroup(CUnit const* unit) const;
+  // With Control the group takes the selected units; else the group is selected, or centred on
+  // when it was the group recalled last and is still selected.
+  void PerformGroupAction(int group);
+  CList<CID> const& GetGroupIds(int group) const { return m_Groups[group]; }
+  int GetLastGroup() const { return m_nLastGroup; }
+  // The selection emptied as a new click or box empties it.
+  void ClearSelection();
+  // A drag under way that has left its start by a map unit or more.
+  bool IsTrulyDragBoxing();
+  void DrawDragBox();
+  // The box from the drag start to the map point selects the player's units inside it (armies
+  // on land first; fleets only when no army was taken).
+  void SelectInBox(CVector3<float> const& end, bool add);
+  // Click selection of the object under the mouse.
+  void SelectByClick(CSelectable* under, bool shift);
+  // The left button went down over the map at this map point.
+  void StartDrag(CVector3<float> const& start);
+  bool IsDragging() const { return m_bDragging; }
+  CVector3<float> const& GetDragStart() const { return m_DragStart; }
+  // The map point under the mouse now, for the drag; tests set it.
+  CVector3<float> GetMouseMapPoint();
+  void SetMouseMapPointForTest(CVector3<float> const* point) { m_pMapPointForTest = point; }
+
+  // The province menu of a right click with nothing selected: fills the rows for the province
+  // under the right click and sizes the menu (hidden when only the blank row is left).
+  void UpdateRightClickMenu();
+  void SetRightClickProvince(CProvinceInterface* province) { m_pRightClickProvince = province; }
+  CProvinceInterface* GetRightClickProvince() const { return m_pRightClickProvince; }
+  CStandardlistbox* GetRightClickOptions() const;
+  // Places the menu at the mouse point, pushed left or up when it would leave the screen.
+  void PlaceRightClickMenu(CPoint<int> mouse);
+
+  // The cursor for what the mouse hovers (null: nothing selectable), by the selection.
+  CMouse::MOUSE_CURSOR ChooseCursor(CSelectable* hovered, bool overWidget);
+  // The frame's map input: the pre-pass before the interface, the loop after it.
+  void PreviewInput();
+  void HandleMapInput();
+  // Whether the in-game lobby of a network game reports its game started (false alone): the
+  // pause then goes to every machine.
+  bool IsLobbyGameStarted() const { return m_bLobbyGameStarted; }
+  void SetLobbyGameStarted(bool started) { m_bLobbyGameStarted = started; }
+  bool IsScreenshotRequested() const { return m_bScreenshotRequested; }
+  // A line of the --trace output.
+  void Trace(char const* format, ...) const;
   // The end of the frame quits the program.
   void DoQuit() { m_bQuitRequested = true; }
 
@@ -139,6 +219,8 @@ private:
   void AnnounceDiscoveries();
   void ShowPause();
   void PlayMusic();
+  void UpdateHoverCursor();
+  void ProcessDeferredDeselection();
   // What the command line asked for (speed, frames, screenshot, positions).
   void RunSmokeOptions();
   void WritePositions();
@@ -177,6 +259,18 @@ private:
   CFixedWindow* m_pRequestIconsWindow = nullptr;
   CFixedWindow* m_pMultiUnitPanel = nullptr;
   std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pSpeedUpGlue, m_pSpeedDownGlue, m_pPauseGlue, m_pQuitGlue;
+  std::vector<std::unique_ptr<CButtonObserverGlue<CInGameIdler>>> m_MapButtonGlue;
+  // Selection, groups and the drag.
+  CList<CSelectable*> m_DeferredDeselection;  // not owned
+  CList<CID> m_Groups[10];
+  int m_nLastGroup = -1;
+  bool m_bDragging = false, m_bLeftPressed = false;
+  CVector3<float> m_DragStart{0.0f, 0.0f, 0.0f};
+  CVector3<float> const* m_pMapPointForTest = nullptr;
+  CProvinceInterface* m_pRightClickProvince = nullptr;
+  Windows::ID3DXLine* m_pLine = nullptr;  // the drag box's drawer; owned
+  bool m_bScreenshotRequested = false;
+  bool m_bLobbyGameStarted = false;
   std::unique_ptr<CClock> m_pFrameClock;
   float m_fPreviousClockTime = -1.0f;
   float m_fPreviousTickTime = 0.0f;

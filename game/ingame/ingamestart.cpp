@@ -19,6 +19,7 @@
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/ingame/ingameidler.h"
+#include "platform/d3dxfont/line.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
@@ -102,6 +103,9 @@ void CInGameIdler::RestoreDeviceObjects()
   m_fPreviousTickTime = 0.0f;
 
   BuildInterface();
+  // The drag box's line drawer.
+  if (m_pLine == nullptr && m_Graphics.GetDevice() != nullptr)
+    Windows::D3DXCreateLine(m_Graphics.GetDevice(), &m_pLine);
 
   // Alone, the game's session connects; a network game's lobby comes with the network game.
   if (!IsMultiplayer())
@@ -189,6 +193,23 @@ void CInGameIdler::BuildInterface()
         button->SetFrame(mode == 1 ? 2 : 1);
     if (CTextBox* name = m_pMenuBar->GetTextBox(CString("mapmode_name")))
       name->ChangeString(Localised("MAPMODE_TER"));
+    // The map modes' and the camera's buttons.
+    struct SBinding
+    {
+      char const* button;
+      void (CInGameIdler::*click)();
+    };
+    SBinding const bindings[] = {
+        {"mapmode_1", &CInGameIdler::MapModeTerrain}, {"mapmode_2", &CInGameIdler::MapModePolitical},
+        {"mapmode_3", &CInGameIdler::MapModeReligion}, {"mapmode_4", &CInGameIdler::MapModeEmpire},
+        {"mapmode_5", &CInGameIdler::MapModeTrade},    {"mapmode_6", &CInGameIdler::MapModeDiplomacy},
+        {"zoom_in", &CInGameIdler::ZoomIn},            {"zoom_out", &CInGameIdler::ZoomOut},
+        {"button_home", &CInGameIdler::HomeButton}};
+    for (SBinding const& binding : bindings)
+    {
+      m_MapButtonGlue.push_back(plain(binding.click));
+      attach(m_pMenuBar, binding.button, m_MapButtonGlue.back().get());
+    }
   }
 
   m_pMenu = Hidden(gui.CreateFixedWindow(CString("menu"), m_Set));

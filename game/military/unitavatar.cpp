@@ -98,6 +98,26 @@ CToolTip CUnit::GetTooltip(CProvince*)
   return tooltip;
 }
 
+CVector3<float> CUnit::GetPositionFor(CProvince const* province) const
+{
+  CProvinceTemplate const* shape = province != nullptr ? province->GetTemplate() : nullptr;
+  if (shape == nullptr)
+    return {};
+  CPixel const& point = shape->GetUnitPoint();
+  return CVector3<float>(static_cast<float>(point.x), 0.0f, static_cast<float>(point.y));
+}
+
+CVector3<float> CNavy::GetPositionFor(CProvince const* province) const
+{
+  // A fleet in a harbour lies at the port.
+  if (province != nullptr && province->IsLand() && province->GetTemplate() != nullptr)
+  {
+    CMapPoint const& port = province->GetTemplate()->GetPortPosition();
+    return CVector3<float>(port.x, 0.0f, port.y);
+  }
+  return CUnit::GetPositionFor(province);
+}
+
 CString CUnit::GetAvatarModelName() const
 {
   if (IsNavy())

@@ -17,8 +17,6 @@ void CUnit::AttachProjectionObjectToProvince(CProvince*, CString const&) {}
 
 // Avatar, arrows and positions on the map. No avatar or arrow is made yet, so none is ever
 // owned here.
-CVector3<float> CUnit::GetPositionFor(CProvince const*) const { return {}; }
-CVector3<float> CNavy::GetPositionFor(CProvince const*) const { return {}; }
 void CUnit::InitialiseAvatar() {}
 void CUnit::SetAvatarMovementDirection() {}
 void CUnit::SetMovementSprite() {}

@@ -7,11 +7,11 @@
 //
 //   an order for a country: only from the machine of a human who plays that country; orders
 //     for computer and pseudo countries (REB, NAT, PIR) and for no country only from the host;
-//   a host command (setup, the daily tick, the random seed, clearing the controllers,
-//     conquests): only from the host;
+//   a host command (setup, the daily tick, the game speed, the random seed, clearing the
+//     controllers, conquests): only from the host;
 //   a command naming a machine (a player joins, a controller is set): from the named machine
 //     itself, or from the host;
-//   a free command (the game speed, the pause): from any machine;
+//   a free command (the pause): from any machine;
 //   handing a country to the computer: from the host, or the machine of a human who plays it
 //     (the host gives it for a player whose machine dropped).
 // A command that carries the id of an object it creates is also refused when that id is not

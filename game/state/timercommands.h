@@ -1,7 +1,7 @@
 #pragma once
 // The calendar's orders. The daily tick carries the poster's generator state (seed and draw
 // count as recorded at the start of its previous daily pass) so that every machine can check
-// its own against it; only the host posts it. The speed orders move the game speed by one.
+// its own against it; only the host posts it. The speed orders move the game speed by one; only the host gives them.
 
 #include "game/state/gamecommand.h"
 
@@ -45,7 +45,8 @@ public:
   int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
   bool MustSynch() override { return false; }
   bool IsValid() override { return true; }
-  ESenderRule GetSenderRule() const override { return FROM_ANY_MACHINE; }
+  // Only the hosting machine sets the pace of the game.
+  ESenderRule GetSenderRule() const override { return FROM_HOST; }
 
 private:
   int m_nStep; // +1 or -1

@@ -26,6 +26,8 @@ using namespace Windows;
 namespace
 {
 constexpr int OFF_MAP_COLOUR = 255;
+// How near to its place, in map units, a unit without a figure is picked.
+constexpr float UNIT_PICK_RADIUS = 2.0f;
 
 D3DXMATRIX ToD3D(CMatrix4<float> const& matrix)
 {
@@ -188,6 +190,35 @@ CSelectable* CQRVGraphicalMap::GetActualSelectableInsideProvince(CProvinceInterf
     // here once the province shows them.
     CGraphicalObject* next = child->GetSiblingsLink();
     child = next == child ? nullptr : next;
+  }
+  // A unit that has no figure on the map yet is hit within two map units of its place.
+  if (!fog && _pCamera != nullptr)
+  {
+    D3DXMATRIX const viewMatrix = ToD3D(view);
+    D3DXMATRIX const projection = ToD3D(_pDisplayWindow->GetCamera().GetProjectionMatrix());
+    D3DVIEWPORT9 const viewport = _pDisplayWindow->GetViewport();
+    SMapView mapView;
+    mapView.view = &viewMatrix;
+    mapView.projection = &projection;
+    mapView.viewport = &viewport;
+    mapView.cameraPosition = _pCamera->Get2dPosition();
+    CVector3<float> const ground = _Map.GetCoordinatesFromMouse(point, &mapView);
+    for (CUnit* unit : province->GetVisibleUnits())
+    {
+      if (unit == nullptr || unit->GetAvatar() != nullptr)
+        continue;
+      CVector3<float> const at = unit->GetPositionFor(province);
+      float const dx = at.x - ground.x, dz = at.z - ground.z;
+      if (dx * dx + dz * dz > UNIT_PICK_RADIUS * UNIT_PICK_RADIUS)
+        continue;
+      if (selectedUnit == nullptr)
+        return unit;
+      if (unit->GetCountry() == selectedOwner)
+      {
+        candidates.push_back(unit);
+        lastActive = unit;
+      }
+    }
   }
   if (fog || selectedUnit == nullptr)
     return nullptr;

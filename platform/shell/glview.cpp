@@ -172,6 +172,7 @@ void CGameOpenGLView::HandleKey(uint32_t k, uint32_t c, bool down, uint32_t flag
     case kEndFunctionKey: key = 35; break;
     case kPageUpFunctionKey: key = 33; break;
     case kPageDownFunctionKey: key = 34; break;
+    case kPauseFunctionKey: key = 19; break;  // VK_PAUSE
     default:
       if (k >= kF1FunctionKey && k <= kF1FunctionKey + 11) key = 112 + (k - kF1FunctionKey);
       break;

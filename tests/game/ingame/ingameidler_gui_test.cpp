@@ -38,6 +38,11 @@
 #include "game/app/qrvapplication.h"
 #include "engine/gui/button.h"
 #include "engine/session/session.h"
+#include "engine/session/sessiontiming.h"
+#include "engine/frame/keyboard.h"
+#include "game/military/unit.h"
+#include "game/map/provincetemplate.h"
+#include "game/worldmap/qrvcamera.h"
 #include "engine/frame/version.h"
 #include "game/messages/message.h"
 #include "game/messages/messagetype.h"
@@ -802,6 +807,252 @@ TEST_F(InGame, AClientNeitherStepsTheSpeedNorWritesTheAutosave)
     EXPECT_FALSE(fs::exists(folder / "autosave.qrv"));
     idler.FreeDeviceObjects();
   }
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+// A keyboard whose Control key the test holds.
+class CControlKeyBoard : public CNullKeyBoard
+{
+public:
+  bool IsControlDown() override { return control; }
+  bool control = false;
+};
+
+int sPosted = 0;
+void CountPosts(char const* stage, CCommand&)
+{
+  sPosted += std::string(stage) == "post";
+}
+
+// Forces: Vardemark's army in Vardholm (1) and squadron in Eastmarch (6) beside the unknown
+// Eastern Sea (8); the rebels stand in Tirena (4).
+struct SForces
+{
+  CUnit* army = nullptr;
+  CUnit* navy = nullptr;
+  CUnit* rebels = nullptr;
+};
+
+SForces LoadForces()
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  SForces forces;
+  if (!state.Load(CString("save games/forces.qrv")))
+    return forces;
+  CCountryTag const var = CCountryDataBase::AccessInstance()->GetTag(CString("VAR"));
+  state.SetPlayer(var);
+  for (CUnit* unit : *var.GetCountry()->GetUnits())
+    (unit->IsArmy() ? forces.army : forces.navy) = unit;
+  CCountryTag const reb = CCountryDataBase::AccessInstance()->GetTag(CString("REB"));
+  for (CUnit* unit : *reb.GetCountry()->GetUnits())
+    forces.rebels = unit;
+  return forces;
+}
+
+// The cursor tells what a click would do, by the selection and what the mouse is over.
+TEST_F(InGame, TheCursorFollowsTheSelectionAndWhatTheMouseIsOver)
+{
+  SForces const forces = LoadForces();
+  ASSERT_TRUE(forces.army && forces.navy && forces.rebels);
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  CVector3<float> far(30.0f, 0.0f, 20.0f), near(0.5f, 0.0f, 0.5f), origin(0.0f, 0.0f, 0.0f);
+  using M = CMouse;
+  struct
+  {
+    char const* what;
+    CSelectable* selected;
+    CSelectable* hovered;
+    bool widget;
+    CVector3<float> const* dragTo;  // null: no drag
+    M::MOUSE_CURSOR cursor;
+  } const cases[] = {
+      {"nothing selected", nullptr, state.GetProvince(6), false, nullptr, M::CURSOR_NORMAL},
+      {"a drag a map unit long", forces.army, nullptr, false, &far, M::CURSOR_DRAGSELECT},
+      {"a press not yet a drag", forces.army, state.GetProvince(6), false, &near, M::CURSOR_NORMAL},
+      {"a province selected", state.GetProvince(1), state.GetProvince(6), false, nullptr, M::CURSOR_NORMAL},
+      {"army over a widget", forces.army, state.GetProvince(6), true, nullptr, M::CURSOR_SELECTED},
+      {"army over nothing", forces.army, nullptr, false, nullptr, M::CURSOR_SELECTED},
+      {"army over its own fleet", forces.army, forces.navy, false, nullptr, M::CURSOR_SELECTED},
+      {"army over rebels", forces.army, forces.rebels, false, nullptr, M::CURSOR_ATTACK_MOVE},
+      {"fleet over rebels on land", forces.navy, forces.rebels, false, nullptr, M::CURSOR_NO_MOVE},
+      {"army over its own province", forces.army, state.GetProvince(6), false, nullptr, M::CURSOR_FRIENDLY_MOVE},
+      {"fleet over unknown sea", forces.navy, state.GetProvince(8), false, nullptr, M::CURSOR_EXPLORATION},
+      {"fleet over its own port", forces.navy, state.GetProvince(6), false, nullptr, M::CURSOR_FRIENDLY_MOVE},
+  };
+  for (auto const& c : cases)
+  {
+    idler.DeselectAll();
+    if (c.selected != nullptr)
+      idler.Select(c.selected);
+    idler.SetMouseMapPointForTest(c.dragTo);
+    if (c.dragTo != nullptr)
+      idler.StartDrag(origin);
+    EXPECT_EQ(idler.ChooseCursor(c.hovered, c.widget), c.cursor) << c.what;
+    idler.SetMouseMapPointForTest(nullptr);
+    idler.StartDrag(origin);
+    idler.SelectInBox(origin, false);
+  }
+  idler.DeselectAll();
+}
+
+// Clicks and boxes select the player's units; groups keep them; the speed keys post nothing on
+// a client.
+TEST_F(InGame, ClicksBoxesAndGroupsSelectThePlayersUnits)
+{
+  SForces const forces = LoadForces();
+  ASSERT_TRUE(forces.army && forces.navy);
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  CControlKeyBoard keyboard;
+  idler.InitInput(&mouse, &keyboard);
+
+  // A click selects; Shift+click on it deselects; Shift+click on a fleet beside an army changes
+  // nothing; a foreign unit is never selected.
+  idler.SelectByClick(forces.army, false);
+  EXPECT_EQ(idler.GetAmountSelected(), 1);
+  idler.SelectByClick(forces.army, true);
+  EXPECT_EQ(idler.GetAmountSelected(), 0);
+  idler.SelectByClick(forces.army, false);
+  idler.SelectByClick(forces.navy, true);
+  ASSERT_EQ(idler.GetAmountSelected(), 1);
+  EXPECT_EQ(*idler.GetSelection().GetHead(), forces.army);
+  idler.SelectByClick(forces.rebels, false);
+  EXPECT_EQ(idler.GetAmountSelected(), 0);
+
+  // The drag: 0.9 map units is a click, 1.0 a box, and a length that is not a number a box.
+  CVector3<float> const start(10.0f, 0.0f, 10.0f);
+  struct
+  {
+    CVector3<float> end;
+    bool box;
+  } const drags[] = {{{10.9f, 0.0f, 10.0f}, false}, {{10.0f, 0.0f, 11.0f}, true}, {{NAN, 0.0f, 10.0f}, true}};
+  for (auto const& drag : drags)
+  {
+    idler.StartDrag(start);
+    idler.SetMouseMapPointForTest(&drag.end);
+    EXPECT_EQ(idler.IsTrulyDragBoxing(), drag.box) << drag.end.x << " " << drag.end.z;
+  }
+  idler.SetMouseMapPointForTest(nullptr);
+
+  // A box over the army and the fleet takes the army; over the fleet alone, the fleet.
+  CVector3<float> const army = forces.army->GetPositionFor(forces.army->GetLocation());
+  CVector3<float> const navy = forces.navy->GetPositionFor(forces.navy->GetLocation());
+  idler.StartDrag(CVector3<float>(std::min(army.x, navy.x), 0.0f, std::min(army.z, navy.z)));
+  idler.SelectInBox(CVector3<float>(std::max(army.x, navy.x), 0.0f, std::max(army.z, navy.z)), false);
+  ASSERT_EQ(idler.GetAmountSelected(), 1);
+  EXPECT_EQ(*idler.GetSelection().GetHead(), forces.army);
+  idler.StartDrag(CVector3<float>(navy.x - 0.5f, 0.0f, navy.z - 0.5f));
+  idler.SelectInBox(CVector3<float>(navy.x + 0.5f, 0.0f, navy.z + 0.5f), false);
+  ASSERT_EQ(idler.GetAmountSelected(), 1);
+  EXPECT_EQ(*idler.GetSelection().GetHead(), forces.navy);
+  EXPECT_EQ(idler.GetLastGroup(), -1);
+
+  // Ctrl+1 with nothing selected keeps the group; Ctrl+1 on the fleet stores it; Escape, then 1
+  // selects it again and a second 1 centres the map on it.
+  idler.DeselectAll();
+  keyboard.control = true;
+  idler.PerformGroupAction(1);
+  EXPECT_TRUE(idler.GetGroupIds(1).IsEmpty());
+  idler.Select(forces.navy);
+  idler.PerformGroupAction(1);
+  EXPECT_EQ(idler.GetGroupIds(1).GetSize(), 1);
+  EXPECT_EQ(idler.GetGroup(forces.navy), 1);
+  EXPECT_EQ(idler.GetGroup(forces.army), -1);
+  keyboard.control = false;
+  idler.DeselectAll();
+  idler.PerformGroupAction(1);
+  ASSERT_EQ(idler.GetAmountSelected(), 1);
+  EXPECT_EQ(*idler.GetSelection().GetHead(), forces.navy);
+  idler.GetCamera().Set2dPosition(CVector2<float>(0.0f, 0.0f));
+  idler.PerformGroupAction(1);
+  EXPECT_EQ(idler.GetAmountSelected(), 1);
+  CPixel const& centre = forces.navy->GetLocation()->GetTemplate()->GetCenter();
+  CVector2<float> const& camera = idler.GetCamera().Get2dPosition();
+  EXPECT_EQ(camera.x, float(centre.x));
+  EXPECT_EQ(camera.y, float(centre.y) - 20.0f) << "the camera looks at the fleet's province";
+
+  // Deferred deselection waits for the frame.
+  idler.DeselectAsSoonAsPossible(nullptr);
+  EXPECT_EQ(idler.GetAmountSelected(), 1);
+  idler.DeselectAll();
+  (void)state;
+}
+
+// The six map modes set the buttons, the name and the render options.
+TEST_F(InGame, EachMapModeSetsItsButtonsNameAndRenderOptions)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  struct
+  {
+    void (CInGameIdler::*operation)();
+    char const* key;
+    uint32_t mask;
+    CMapRenderingOptions::MODE mode;
+  } const modes[] = {
+      {&CInGameIdler::MapModeTerrain, "MAPMODE_TER", 0xffff, CMapRenderingOptions::MODE_TERRAIN},
+      {&CInGameIdler::MapModePolitical, "MAPMODE_POL", 0xffbe, CMapRenderingOptions::MODE_POLITICAL},
+      {&CInGameIdler::MapModeReligion, "MAPMODE_REL", 0xffba, CMapRenderingOptions::MODE_RELIGION},
+      {&CInGameIdler::MapModeEmpire, "MAPMODE_EMP", 0xffba, CMapRenderingOptions::MODE_EMPIRE},
+      {&CInGameIdler::MapModeTrade, "MAPMODE_TRA", 0xffba, CMapRenderingOptions::MODE_TRADE},
+      {&CInGameIdler::MapModeDiplomacy, "MAPMODE_DIP", 0xffba, CMapRenderingOptions::MODE_DIPLOMACY},
+  };
+  CMapRenderingOptions* options = CSettings::AccessInstance()->GetMapRenderOptions();
+  for (int mode = 0; mode < 6; ++mode)
+  {
+    (idler.*modes[mode].operation)();
+    EXPECT_EQ(idler.GetMapMode(), mode);
+    for (int button = 1; button <= 6; ++button)
+      EXPECT_EQ(idler.GetMenuBar()->GetButton(CString(("mapmode_" + std::to_string(button)).c_str()))->GetFrame(),
+                button == mode + 1 ? 2 : 1)
+          << mode << " " << button;
+    CString const name = CTextDatabase::AccessInstance()->CreateText(CString(modes[mode].key)).GetString(CSettings::AccessInstance()->GetTextFormatCondition());
+    EXPECT_EQ(idler.GetMenuBar()->GetTextBox(CString("mapmode_name"))->GetText(), name) << mode;
+    EXPECT_EQ(options->GetOptions(), options->GetUserOptions() & modes[mode].mask) << mode;
+    EXPECT_EQ(options->GetMode(), modes[mode].mode) << mode;
+  }
+  idler.MapModeTerrain();
+  idler.FreeDeviceObjects();
+}
+
+// On a machine that joined a network game neither the speed buttons nor the keys post an order;
+// alone every step is posted.
+TEST_F(InGame, OnlyTheHostOrTheGameAlonePostsSpeedOrders)
+{
+  SetCommandStageTrace(&CountPosts);
+  {
+    CMultiplayerConfiguration configuration;
+    CInGameIdler alone(*sGraphics, *sGui, *sApplication, false, configuration);
+    sPosted = 0;
+    alone.IncreaseGameSpeed();
+    alone.DecreaseGameSpeed();
+    EXPECT_EQ(sPosted, 2);
+  }
+  sApplication->SetNewSession(new CSession(CString("client"), CString("127.0.0.1"), SESSION_BASIC_CLIENT, 1632, 0, 0,
+                                           0, CVersion()));
+  {
+    CMultiplayerConfiguration configuration;
+    CInGameIdler client(*sGraphics, *sGui, *sApplication, true, configuration);
+    sPosted = 0;
+    client.IncreaseGameSpeed();
+    client.DecreaseGameSpeed();
+    EXPECT_EQ(sPosted, 0);
+    // The pause of a started network game goes to every machine; before the start it is local.
+    bool const paused = client.IsPaused();
+    client.PauseGameSpeed();
+    EXPECT_NE(client.IsPaused(), paused);
+    client.SetLobbyGameStarted(true);
+    client.PauseGameSpeed();
+    EXPECT_EQ(sPosted, 1);
+    EXPECT_NE(client.IsPaused(), paused) << "the pause order decides, not the key";
+  }
+  SetCommandStageTrace(nullptr);
   sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
                                            0, 0, CVersion()));
 }

@@ -100,7 +100,8 @@ TEST(OrderSenders, EachRuleByMachine)
       {"daily tick", new CDailyTickCommand(1, 2), true, false, false},
       {"command naming machine 2", new CMachineCommand(none, 2), true, true, false},
       {"command naming no machine", new CMachineCommand(none, -1), true, false, false},
-      {"game speed", new CIncreaseGameSpeedCommand(), true, true, true},
+      {"game speed up", new CIncreaseGameSpeedCommand(), true, false, false},
+      {"game speed down", new CDecreaseGameSpeedCommand(), true, false, false},
   };
   for (SCase const& c : cases)
   {
@@ -155,10 +156,12 @@ TEST(OrderSenders, RefusedCommandsFromAPeerChangeNothingOnTheHost)
   send(new CSetupCommand(CCountryTag(), -1));
   send(new CMachineCommand(CCountryTag(), 3));
   send(new CDailyTickCommand(world.State().GetStoredSeed(), world.State().GetStoredRandomCount()));
+  int const speed = world.State().GetGamespeed();
+  send(new CIncreaseGameSpeedCommand()); // only the host sets the pace
   send(new CCountryOrder(world.Tag("AAA"), -1)); // its own: runs
-  send(new CIncreaseGameSpeedCommand());
-  ASSERT_TRUE(PumpUntil(host, peers, [&] { return world.State().GetGamespeed() == 1; }));
-  EXPECT_EQ(g_nExecuted, 1);
+  ASSERT_TRUE(PumpUntil(host, peers, [&] { return g_nExecuted == 1; }));
+  EXPECT_EQ(world.State().GetGamespeed(), speed);
+  EXPECT_TRUE(world.m_pLogger->Contains("Command " + std::to_string(KW_increase_game_speed) + " refused from machine 2"));
   EXPECT_EQ(world.State().GetDate(), date);
   EXPECT_TRUE(world.m_pLogger->Contains("Command 951 refused from machine 2"));
   EXPECT_TRUE(world.m_pLogger->Contains("Command 873 refused from machine 2"));

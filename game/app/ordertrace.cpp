@@ -1,0 +1,40 @@
+#include "game/app/ordertrace.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/foundation/id.h"
+#include "engine/foundation/lexer.h"
+#include "engine/session/command.h"
+#include "engine/session/sessiontiming.h"
+#include "game/military/unit.h"
+#include "game/military/unitorders.h"
+#include "game/state/gamestate.h"
+#include "game/state/timercommands.h"
+
+namespace
+{
+void WriteStage(char const* stage, CCommand& command)
+{
+  if (dynamic_cast<CDailyTickCommand*>(&command) != nullptr)
+    return;
+  CString keyword = CLexer::GetString(static_cast<int>(command.GetTokenType()));
+  if (keyword.IsEmpty())
+    keyword = CString(static_cast<int>(command.GetTokenType()));
+  std::printf("%s %s", stage, keyword.GetCharPtr());
+  if (auto* order = dynamic_cast<CUnitOrder*>(&command))
+    std::printf(" unit %u", order->GetUnitRef().GetID().GetNumber());
+  if (auto* move = dynamic_cast<CMoveOrderCommand*>(&command))
+    std::printf(" province %d", move->GetTarget());
+  // A speed order tells the speed it left.
+  if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
+    std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());
+  std::printf("\n");
+  std::fflush(stdout);
+}
+} // namespace
+
+void TraceOrders(bool on)
+{
+  SetCommandStageTrace(on ? &WriteStage : nullptr);
+}
