@@ -1,6 +1,7 @@
 // What stands on the ground of the running game's map, in the game's program on the virtual
-// display, zoomed by real wheel turns: near the ground the known provinces' names and the
-// forest's trees show where the same place seen from the start height shows neither.
+// display, zoomed by real wheel turns: near the ground the known provinces' names, the
+// forest's trees and the owners' banners show where the same place seen from the start height
+// shows none of them, and the banners ripple from frame to frame.
 #include <gtest/gtest.h>
 
 #include "tests/game/app/gamerun.h"
@@ -84,6 +85,34 @@ int TreePixels(SScreenshot const& shot)
   return count;
 }
 
+// Pixels of the flag's colour as the banner's cloth shades it (a factor of 0.8 to 1; the lit
+// forest is the Kelvar flag's colour at 0.73).
+bool IsBanner(int const* p, SColour flag)
+{
+  double const k = double(p[0] + p[1] + p[2]) / (flag.r + flag.g + flag.b);
+  return k >= 0.8 && k <= 1.02 && std::abs(p[0] - k * flag.r) <= 8 && std::abs(p[1] - k * flag.g) <= 8 &&
+         std::abs(p[2] - k * flag.b) <= 8;
+}
+
+int BannerPixels(SScreenshot const& shot, SColour flag)
+{
+  int count = 0;
+  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
+    count += IsBanner(&shot.rgb[at], flag);
+  return count;
+}
+
+// Pixels of the flag's banner in the first shot that another colour took in the second.
+int BannerPixelsChanged(SScreenshot const& first, SScreenshot const& second, SColour flag)
+{
+  int count = 0;
+  for (size_t at = 0; at + 2 < first.rgb.size() && at + 2 < second.rgb.size(); at += 3)
+    count += IsBanner(&first.rgb[at], flag) && (std::abs(first.rgb[at] - second.rgb[at]) > 12 ||
+                                                std::abs(first.rgb[at + 1] - second.rgb[at + 1]) > 12 ||
+                                                std::abs(first.rgb[at + 2] - second.rgb[at + 2]) > 12);
+  return count;
+}
+
 float LastHeight(std::string const& output)
 {
   float height = 0, x = 0, y = 0;
@@ -104,7 +133,7 @@ bool ZoomDownTo(CGameRun& game, float height)
   return LastHeight(game.Output()) <= height;
 }
 
-TEST(MapGround, NearTheGroundTheNamesAndTreesOfTheKnownProvincesShow)
+TEST(MapGround, NearTheGroundTheNamesTreesAndBannersOfTheKnownProvincesShow)
 {
   // Kelvar's capital is the sample's forest, which only Kelvar knows at the start.
   CGameRun game([](fs::path const&) {});
@@ -124,11 +153,22 @@ TEST(MapGround, NearTheGroundTheNamesAndTreesOfTheKnownProvincesShow)
   // The names fade in over 1.5 seconds once built, one a frame.
   std::this_thread::sleep_for(std::chrono::milliseconds(4000));
   SScreenshot const near = MapArea(TakeScreenshot(game.root / "mapground-near.xwd"), place);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  SScreenshot const later = MapArea(TakeScreenshot(game.root / "mapground-later.xwd"), place);
 
   EXPECT_EQ(NameLetterPixels(far), 0) << "no names from the start height";
   EXPECT_GT(NameLetterPixels(near), 60) << "the names' letters over the plains";
   EXPECT_LT(TreePixels(far), 50) << "no trees from the start height";
   EXPECT_GT(TreePixels(near), 2000) << "the forest's trees";
+  // The owners' banners: Kelvar's over its capital, Vardemark's and Tirenza's beside it (the
+  // sample flags' colours).
+  for (SColour const flag : {SColour{30, 150, 60}, SColour{200, 30, 40}, SColour{150, 40, 160}})
+  {
+    EXPECT_LT(BannerPixels(far, flag), 20) << flag.r << " " << flag.g << " " << flag.b;
+    EXPECT_GT(BannerPixels(near, flag), 150) << flag.r << " " << flag.g << " " << flag.b;
+  }
+  // The cloth ripples: some of a banner's pixels show something else a moment later.
+  EXPECT_GT(BannerPixelsChanged(near, later, SColour{200, 30, 40}), 10) << "the banners ripple";
   EXPECT_FALSE(game.Ended()) << ReadAll(game.root / "stderr.txt");
 }
 } // namespace
