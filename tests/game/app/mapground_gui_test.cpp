@@ -1,6 +1,6 @@
 // What stands on the ground of the running game's map, in the game's program on the virtual
 // display, zoomed by real wheel turns: near the ground the known provinces' names, the
-// forest's trees and the owners' banners show where the same place seen from the start height
+// forest's trees, the owners' banners and the cities' models show where the same place seen from the start height
 // shows none of them, and the banners ripple from frame to frame.
 #include <gtest/gtest.h>
 
@@ -87,11 +87,21 @@ int TreePixels(SScreenshot const& shot)
 
 // Pixels of the flag's colour as the banner's cloth shades it (a factor of 0.8 to 1; the lit
 // forest is the Kelvar flag's colour at 0.73).
-bool IsBanner(int const* p, SColour flag)
+bool IsShaded(int const* p, SColour c, double lowest, double highest)
 {
-  double const k = double(p[0] + p[1] + p[2]) / (flag.r + flag.g + flag.b);
-  return k >= 0.8 && k <= 1.02 && std::abs(p[0] - k * flag.r) <= 8 && std::abs(p[1] - k * flag.g) <= 8 &&
-         std::abs(p[2] - k * flag.b) <= 8;
+  double const k = double(p[0] + p[1] + p[2]) / (c.r + c.g + c.b);
+  return k >= lowest && k <= highest && std::abs(p[0] - k * c.r) <= 8 && std::abs(p[1] - k * c.g) <= 8 &&
+         std::abs(p[2] - k * c.b) <= 8;
+}
+bool IsBanner(int const* p, SColour flag) { return IsShaded(p, flag, 0.8, 1.02); }
+
+// The sample city models' walls, lit or in shade.
+int CityPixels(SScreenshot const& shot)
+{
+  int count = 0;
+  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
+    count += IsShaded(&shot.rgb[at], SColour{250, 120, 200}, 0.3, 1.05);
+  return count;
 }
 
 int BannerPixels(SScreenshot const& shot, SColour flag)
@@ -167,6 +177,9 @@ TEST(MapGround, NearTheGroundTheNamesTreesAndBannersOfTheKnownProvincesShow)
     EXPECT_LT(BannerPixels(far, flag), 20) << flag.r << " " << flag.g << " " << flag.b;
     EXPECT_GT(BannerPixels(near, flag), 150) << flag.r << " " << flag.g << " " << flag.b;
   }
+  // Every owned province's city model near the ground; the map from afar draws none.
+  EXPECT_EQ(CityPixels(far), 0);
+  EXPECT_GT(CityPixels(near), 1000);
   // The cloth ripples: some of a banner's pixels show something else a moment later.
   EXPECT_GT(BannerPixelsChanged(near, later, SColour{200, 30, 40}), 10) << "the banners ripple";
   EXPECT_FALSE(game.Ended()) << ReadAll(game.root / "stderr.txt");
