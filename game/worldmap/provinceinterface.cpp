@@ -122,6 +122,11 @@ CProvinceInterface::CProvinceInterface(CProvinceTemplate* provinceTemplate, CPro
 CProvinceInterface::~CProvinceInterface()
 {
   --_nNumInstances;
+  // The siege camp owns figures in its own set: it goes before the sets are emptied, or the
+  // set would delete them a second time.
+  if (_pSiege != nullptr && CQRVGraphics::_pQRVGraphics != nullptr && _pSiege->GetGraphicsSet() != nullptr)
+    CQRVGraphics::_pQRVGraphics->Delete3dObject(_pSiege, *_pSiege->GetGraphicsSet());
+  _pSiege = nullptr;
 }
 
 CGraphicalObject* CProvinceInterface::Place(CString const& model, float x, float y, float nudge,
