@@ -478,6 +478,8 @@ int main(int argc, char** argv) {
   modelFiles.push_back({"mesh_red_color.dds", Solid32(230, 40, 30, true)});
   modelFiles.push_back({"mesh_blue_color.dds", Solid32(40, 80, 230, true)});
   modelFiles.push_back({"mesh_normal.dds", Solid32(128, 128, 255, false)});
+  // The sample cities' walls.
+  modelFiles.push_back({"city_color.dds", Solid32(250, 120, 200, true)});
   static const char* const tints[10] = {"tint_0.dds", "tint_1.dds", "tint_2.dds", "tint_3.dds", "tint_4.dds",
                                         "tint_5.dds", "tint_6.dds", "tint_7.dds", "tint_8.dds", "tint_9.dds"};
   for (uint32_t i = 0; i < 10; ++i) modelFiles.push_back({tints[i], Solid32(25 * i, 255 - 25 * i, 128, true)});

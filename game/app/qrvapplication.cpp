@@ -46,6 +46,7 @@
 #include "game/state/startupdata.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
+#include "game/worldmap/unitavatars.h"
 #include "platform/shell/movieplayer.h"
 #include "platform/win32/window.h"
 
@@ -215,7 +216,7 @@ void CQRVApplication::Init()
 
   // 13-14. The map sprites: the small-avatar repository comes with the unit figures.
   ShowLoadText("LOADING_MAP_SPRITES", true);
-  CSmallAvatarRepository::SetInstance(new CSmallAvatarRepository());
+  CSmallAvatarRepository::SetInstance(new CQRVSmallAvatarRepository());
   CSmallAvatarRepository::AccessInstance()->ReadFromFolder(CString("gfx\\anims\\"), m_pGraphics.get());
   CSmallAvatarRepository::AccessInstance()->ReadTexturesFromFolder(CString("gfx\\anims\\"), m_pGraphics.get());
   m_pGraphics->InitGraphics();

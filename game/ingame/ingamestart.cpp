@@ -97,7 +97,12 @@ void CInGameIdler::RestoreDeviceObjects()
         static_cast<float>(screen.x) / static_cast<float>(screen.y), NEAR_PLANE, FAR_PLANE, true);
   }
   if (CQRVGraphicalMap* map = GetGraphicalMap())
+  {
     map->SetDisplayWindow(m_pDisplayWindow);
+    // Every province's banner and models at once; the map then takes the camera again.
+    map->InitialiseFlags();
+    map->SetQRVCamera(m_pCamera.get());
+  }
   CQRVWindowIdler::RestoreDeviceObjects();
   m_fStartTime = GetClock()->GetTime();
   m_fPreviousTickTime = 0.0f;

@@ -356,12 +356,18 @@ bool CProvinceManager::UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWi
   for (int q : spilled)
     if (q >= 0 && q < GetNumQuads())
       _pQuads[static_cast<std::size_t>(q)].inFrustum = true;
+  // A province listed in several quads is in view when any of them is.
+  for (int i = 0; i < GetNumQuads(); ++i)
+    for (CProvinceInterface* province : _pQuads[static_cast<std::size_t>(i)].provinces)
+      if (province->GetProvinceObject() != nullptr)
+        province->GetProvinceObject()->SetInFrustum(false);
   for (int i = 0; i < GetNumQuads(); ++i)
   {
     SProvincesQuad const& quad = _pQuads[static_cast<std::size_t>(i)];
-    for (CProvinceInterface* province : quad.provinces)
-      if (province->GetProvinceObject() != nullptr)
-        province->GetProvinceObject()->SetInFrustum(quad.inFrustum);
+    if (quad.inFrustum)
+      for (CProvinceInterface* province : quad.provinces)
+        if (province->GetProvinceObject() != nullptr)
+          province->GetProvinceObject()->SetInFrustum(true);
   }
   visible.insert(visible.end(), spilled.begin(), spilled.end());
   std::sort(visible.begin(), visible.end());
@@ -407,11 +413,13 @@ float CProvinceManager::WrapObjectX(float dx, float mapWidth)
 {
   if (!(mapWidth > 0.0f) || !std::isfinite(dx))
     return dx;
-  // One fmod however far the anchor lies: x - (-400) into [0, width).
-  float x = std::fmod(dx + 400.0f, mapWidth);
+  // One fmod however far the anchor lies: x + 400 into [0, width). A map narrower than 800
+  // centres its band on the camera instead, or its objects would all lie west of the view.
+  float const west = std::min(400.0f, mapWidth / 2.0f);
+  float x = std::fmod(dx + west, mapWidth);
   if (x < 0.0f)
     x += mapWidth;
-  return x - 400.0f;
+  return x - west;
 }
 
 void CProvinceManager::Update(CQRVCamera const& camera, CDisplayWindow* window, bool force)

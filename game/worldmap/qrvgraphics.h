@@ -25,6 +25,10 @@ class CProvinceObject;
 class CProvinceWaterObject;
 class CQRVMapCache;
 
+class CConstruction;
+class CQRVMovingSmallAvatar;
+class CQRVSmallAvatar;
+
 class CQRVGraphics : public CGraphics
 {
 public:
@@ -66,6 +70,12 @@ public:
   // A projection of the named "projectionType" onto the province object, added to the set
   // and running from now; null, logged, when no record of that kind has the name.
   CProjectionObject* CreateProjectionObject(CGraphicsSet& set, CString const& typeName, CGraphicalObject* object);
+
+  // A unit's figure of the model (its shield in the far set) and a construction's figure, each
+  // added to the near set.
+  CQRVSmallAvatar* CreateQRVSmallAvatar(CString const& model, CGraphicsSet& set, CGraphicsSet& farSet);
+  CQRVMovingSmallAvatar* CreateQRVMovingSmallAvatar(CConstruction* construction, CString const& model,
+                                                    CGraphicsSet& set, CGraphicsSet& secondSet);
 
   // The map is built from the "Provinces" and "ProvinceWater" records: throws CFileException
   // naming the first one the interface files lack (or give another kind of record).

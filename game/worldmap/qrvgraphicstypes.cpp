@@ -9,6 +9,7 @@
 #include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvbitmapfont.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/unitavatars.h"
 #include "game/worldmap/shields.h"
 
 CPersistent* CQRVGraphics::Create(CReader& reader, int token)
@@ -89,6 +90,21 @@ void CQRVGraphics::CheckMapTypes() const
     KELDANE_THROW(CFileException, "The interface files define no provinceType \"Provinces\"");
   if (dynamic_cast<CProvinceWaterType*>(GetType(CString(PROVINCE_WATER_TYPE))) == nullptr)
     KELDANE_THROW(CFileException, "The interface files define no provinceWaterType \"ProvinceWater\"");
+}
+
+CQRVSmallAvatar* CQRVGraphics::CreateQRVSmallAvatar(CString const& model, CGraphicsSet& set, CGraphicsSet& farSet)
+{
+  auto* avatar = new CQRVSmallAvatar(model, *this, set, farSet);
+  set.Add3dObject(avatar);
+  return avatar;
+}
+
+CQRVMovingSmallAvatar* CQRVGraphics::CreateQRVMovingSmallAvatar(CConstruction* construction, CString const& model,
+                                                               CGraphicsSet& set, CGraphicsSet& secondSet)
+{
+  auto* avatar = new CQRVMovingSmallAvatar(construction, model, *this, set, secondSet);
+  set.Add3dObject(avatar);
+  return avatar;
 }
 
 CProjectionObject* CQRVGraphics::CreateProjectionObject(CGraphicsSet& set, CString const& typeName,

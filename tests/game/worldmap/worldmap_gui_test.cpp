@@ -435,6 +435,13 @@ TEST(ObjectPass, AnchorsWrapOnceIntoTheBand)
     float const x = CProvinceManager::WrapObjectX(far, width);
     EXPECT_TRUE(x >= -400.0f && x < width - 400.0f) << far << " gives " << x;
   }
+  // A map narrower than 800 wraps into half its width either side of the camera.
+  struct
+  {
+    float dx, x;
+  } const narrow[] = {{0.0f, 0.0f}, {-20.0f, -20.0f}, {-21.0f, 19.0f}, {20.0f, -20.0f}, {19.0f, 19.0f}, {95.0f, 15.0f}};
+  for (auto const& c : narrow)
+    EXPECT_FLOAT_EQ(CProvinceManager::WrapObjectX(c.dx, 40.0f), c.x) << c.dx;
 }
 
 TEST_F(WorldMapOnScreen, ObjectPassFollowsDiscoveryAndFog)
