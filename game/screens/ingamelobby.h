@@ -4,15 +4,20 @@
 
 #include "engine/foundation/string.h"
 #include "game/screens/standinwindow.h"
+#include "game/state/lobbyinterface.h"
 
 class CChatBuffer;
 class CMultiplayerConfiguration;
 class CQRVIdler;
 
-class CIngameLobby
+class CIngameLobby : public CIngameLobbyInterface
 {
 public:
   CIngameLobby(CMultiplayerConfiguration& configuration, CChatBuffer* chat);
+
+  // The player rows come with the lobby's contents.
+  void PlayerArrived(CString const&, int) override {}
+  void PlayerLeft(CString const&, int) override {}
 
   bool IsShown() const { return m_Window.IsShown(); }
   void Show() { m_Window.Show(); }

@@ -9,7 +9,7 @@
 
 // --- playerconnected
 
-CPlayerConnected::CPlayerConnected(CString const& name, int machineId, bool arrived, CIngameLobby* lobby)
+CPlayerConnected::CPlayerConnected(CString const& name, int machineId, bool arrived, CIngameLobbyInterface* lobby)
   : m_Name(name), m_nMachineID(machineId), m_bArrived(arrived), m_Lobby(lobby)
 {
 }
@@ -46,7 +46,7 @@ void CPlayerConnected::ReadMember(CReader& reader, int token)
 
 void CPlayerConnected::Execute()
 {
-  CIngameLobby* lobby = m_Lobby.GetPtr();
+  CIngameLobbyInterface* lobby = m_Lobby.GetPtr();
   if (lobby == nullptr)
     return;
   if (m_bArrived)

@@ -13,7 +13,7 @@ class CPlayerConnected : public CGameCommandOf<CPlayerConnected, KW_playerconnec
 {
 public:
   CPlayerConnected() = default;
-  CPlayerConnected(CString const& name, int machineId, bool arrived, CIngameLobby* lobby);
+  CPlayerConnected(CString const& name, int machineId, bool arrived, CIngameLobbyInterface* lobby);
 
   // The base keys, then name, machineid, value (arrived) and object (the lobby).
   void WriteMembers(CWriter& writer) override;
@@ -28,7 +28,7 @@ private:
   CString m_Name;
   int m_nMachineID = -1;
   bool m_bArrived = true;
-  CRef<CIngameLobby> m_Lobby;
+  CRef<CIngameLobbyInterface> m_Lobby;
 };
 
 // Seeds the synchronised generator and advances it by count draws; the next daily tick is

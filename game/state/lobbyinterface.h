@@ -4,8 +4,8 @@
 //   CLobbyInterface  the game setup screen, registered under METASERVER_LOBBYHANDLER while it
 //                    exists: players added, removed and given countries, the lobby's
 //                    acceptance of a start, a reset of the game;
-//   CIngameLobby     the in-game lobby of a running multiplayer game: a player's machine came
-//                    back or went away.
+//   CIngameLobbyInterface  the in-game lobby of a running multiplayer game (the screen's
+//                    CIngameLobby implements it): a player's machine came back or went away.
 // A command calls them only when such an object is registered at that moment.
 
 #include "engine/foundation/string.h"
@@ -27,10 +27,10 @@ public:
   static CLobbyInterface* Find();
 };
 
-class CIngameLobby
+class CIngameLobbyInterface
 {
 public:
-  virtual ~CIngameLobby() = default;
+  virtual ~CIngameLobbyInterface() = default;
   virtual void PlayerArrived(CString const& name, int machineId) = 0;
   virtual void PlayerLeft(CString const& name, int machineId) = 0;
 };

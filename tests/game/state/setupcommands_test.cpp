@@ -51,7 +51,7 @@ public:
 };
 
 // The setup screen and the in-game lobby as the registry holds them.
-class CLobbyRecorder : public CReferenceObject, public CLobbyInterface, public CIngameLobby
+class CLobbyRecorder : public CReferenceObject, public CLobbyInterface, public CIngameLobbyInterface
 {
 public:
   explicit CLobbyRecorder(CID const& id) { Create(id, CString()); }
