@@ -217,11 +217,8 @@ void CInGameIdler::Idle()
   if (CCountry* player = state.GetPlayer().IsCountry() ? state.GetPlayer().GetCountry() : nullptr)
     if (player->GetOwnedProvinces().IsEmpty())
       m_bResignRequested = true;
-  if (m_bQuitRequested)
-  {
-    m_bQuitRequested = false;
-    Windows::PostQuitMessage(0);
-  }
+  if (HandleEndOfGame())
+    return;
   RunSmokeOptions();
 }
 

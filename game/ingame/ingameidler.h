@@ -89,6 +89,10 @@ public:
   void DecreaseGameSpeed();
   // The end of the frame quits the program.
   void DoQuit() { m_bQuitRequested = true; }
+  // The end of the frame hands the screen to the end-of-game chronicle.
+  void DoResign() { m_bResignRequested = true; }
+  // The end-of-time dialog's button: the game ends with the chronicle.
+  void EndGame() { DoResign(); }
 
   // Frames drawn since the interface was built.
   int GetFramesDrawn() const { return m_nFramesDrawn; }
@@ -141,6 +145,10 @@ private:
   void PlayMusic();
   // What the command line asked for (speed, frames, screenshot, positions).
   void RunSmokeOptions();
+  // The end of the frame: a resign hands over to the chronicle (true: the game's screen is
+  // gone), a quit ends the program; a network game leaves its session first.
+  bool HandleEndOfGame();
+  void LeaveSession();
   void WritePositions();
   // "widget NAME X Y W H" for each named widget the first frame it is shown (a window's
   // attached widgets under the names they were attached by).
@@ -176,7 +184,8 @@ private:
   CFixedWindow* m_pEndgameDialog = nullptr;
   CFixedWindow* m_pRequestIconsWindow = nullptr;
   CFixedWindow* m_pMultiUnitPanel = nullptr;
-  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pSpeedUpGlue, m_pSpeedDownGlue, m_pPauseGlue, m_pQuitGlue;
+  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pSpeedUpGlue, m_pSpeedDownGlue, m_pPauseGlue, m_pQuitGlue,
+      m_pEndGameGlue;
   std::unique_ptr<CClock> m_pFrameClock;
   float m_fPreviousClockTime = -1.0f;
   float m_fPreviousTickTime = 0.0f;
