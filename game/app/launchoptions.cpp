@@ -49,6 +49,8 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
       console.push_back(argv[++i]);
     else if (option == "--save" && hasValue)
       save = argv[++i];
+    else if (option == "--frame-times")
+      frameTimes = true;
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else

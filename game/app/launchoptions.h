@@ -22,12 +22,13 @@ struct SLaunchOptions
   std::vector<std::string> messages;  // message types sent to the player at the first frame, in order
   std::vector<std::string> console;  // console lines typed on the first frame, in order
   std::string save;                  // a save game written before the quit of --frames
+  bool frameTimes = false;           // each frame's times on stdout (the frame benchmark reads them)
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
     return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
-           !messages.empty() || !console.empty() || !save.empty();
+           !messages.empty() || !console.empty() || !save.empty() || frameTimes;
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

@@ -25,6 +25,7 @@
 #include "engine/frame/inputevent.h"
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/lostdeviceinterface.h"
+#include "game/ingame/frametimes.h"
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/ingame/qrvwindowidler.h"
 #include "game/state/qrvdate.h"
@@ -94,6 +95,8 @@ public:
   // The end-of-time dialog's button: the game ends with the chronicle.
   void EndGame() { DoResign(); }
 
+  // Where the last frame spent its time.
+  SFrameTimes const& GetFrameTimes() const { return m_FrameTimes; }
   // Frames drawn since the interface was built.
   int GetFramesDrawn() const { return m_nFramesDrawn; }
   CFixedWindow* GetTopBar() const { return m_pTopBar; }
@@ -195,6 +198,7 @@ private:
   bool m_bQuitRequested = false, m_bResignRequested = false;
   bool m_bInterfaceBuilt = false;
   int m_nFramesDrawn = 0;
+  SFrameTimes m_FrameTimes;
   int m_nFrames = 0;
   std::set<CGuiObject const*> m_ShownWidgets;  // printed by WriteShownWidgets
   long long m_nShownDay = -1;  // the day of the last date line written
