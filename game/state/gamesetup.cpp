@@ -56,7 +56,7 @@ void SeatUnionMonarchs(std::vector<CCountry*> const& countries)
     for (CDiplomacyStatus* status : leader->GetDiplomacy())
     {
       CCountry* lesser = status != nullptr ? status->GetTarget().GetCountry() : nullptr;
-      if (lesser != nullptr && lesser != leader && status->IsLeadingUnion())
+      if (lesser != nullptr && lesser != leader && status->IsLeadingUnion() && leader->GetCurrentMonarch() != nullptr)
         lesser->SetCurrentMonarch(leader->GetCurrentMonarch(), false);
     }
   }
@@ -141,7 +141,9 @@ void CGameState::SetUpGame(bool newGame)
   // The controllers a save sets are read without the record that rebuilds the allied areas.
   CAlliedArea::RebuildAlliedAreas();
   StartAI();
-  SeatUnionMonarchs(m_Countries);
+  // A saved game keeps the rulers its save names.
+  if (newGame)
+    SeatUnionMonarchs(m_Countries);
   if (newGame && CReligionDataBase::HasInstance())
     for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
       if (religion != nullptr && religion->IsValid() && religion->GetHistoricalDate() <= m_Date)
