@@ -8,15 +8,16 @@
 #include "engine/frame/keyboard.h"
 #include "engine/frame/mouse.h"
 #include "engine/frame/music.h"
-#include "platform/win32/messagequeue.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/gui/button.h"
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/standardlistbox.h"
 #include "engine/gui/textbox.h"
+#include "game/app/launchgame.h"
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
+#include "game/frontend/frontend.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
 #include "game/messages/messagehandler.h"
@@ -151,6 +152,7 @@ void CBackEndIdler::Exit()
     mouse->SetCursor(CMouse::CURSOR_NORMAL);
   GetGui().KillAll();
   m_pWindow = nullptr;
-  // Until the main menu exists, the program ends here.
-  Windows::PostQuitMessage(0);
+  // The main menu takes over at the end of the frame.
+  if (m_pApplication != nullptr)
+    m_pApplication->SetIdler(std::unique_ptr<CIdler>(CreateFrontEnd(*m_pApplication)));
 }

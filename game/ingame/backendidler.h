@@ -4,7 +4,7 @@
 // "back_end" with the player's country and the list of its reigns. From its construction on it
 // is the model's idler, so whatever the model still reports to the screen arrives here and has
 // no effect; game messages are off. The calendar stands still: only the application's update
-// runs each frame. "Exit" resets the game.
+// runs each frame. "Exit" resets the game and returns to the main menu.
 
 #include <memory>
 
@@ -49,8 +49,7 @@ public:
   CQRVApplication* GetSuper() const { return m_pApplication; }
   CFixedWindow* GetWindow() const { return m_pWindow; }
 
-  // The exit button: the game is reset and the interface emptied, and the program ends (the
-  // main menu takes over here once it exists).
+  // The exit button: the game is reset, the interface emptied, and the main menu takes over.
   void Exit();
 
 private:

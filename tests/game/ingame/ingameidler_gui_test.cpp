@@ -922,8 +922,10 @@ TEST_F(InGame, ANewGameSeatsUnionRulersEmbargoesEnemiesAndDatesTheRebelsHold)
           continue;
         CProvince* capital = state.GetProvince(province->GetOwner().GetCountry()->GetCapital());
         if (capital != nullptr)
+        {
           EXPECT_TRUE(capital->IsDiscoveredBy(country->GetTag()))
               << country->GetTag().GetTag() << " knows province " << id << " but not its owner's capital";
+        }
       }
     }
     EXPECT_EQ(heldSince->FindLastControllerChange(&heldSince->GetHistory(), rebels), start);
