@@ -27,12 +27,13 @@ struct SLaunchOptions
   std::string load;         // a saved game's file; empty: a new game
   std::string loadCountry;  // the country the saved game is played as
   bool trace = false;
+  bool frameTimes = false;           // each frame's times on stdout (the frame benchmark reads them)
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
     return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
-           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace;
+           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes;
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

@@ -23,6 +23,7 @@
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/country/messagevalue.h"
+#include "game/ingame/frametimes.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/launchmessage.h"
 #include "game/ingame/qrvgui.h"
@@ -126,9 +127,11 @@ int CInGameIdler::NextTrack(long long seconds, int previous, uint32_t failedTrac
 void CInGameIdler::Idle()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CFrameStopwatch frameWatch;
   // 1-2. The session's due commands (daily ticks among them), then the short-lived objects and
   // the player's incoming requests.
   m_Application.Update();
+  m_FrameTimes.session = frameWatch.Lap();
   CQRVWindowIdler::Idle();
   AdvanceMapTexts();
 
@@ -181,12 +184,14 @@ void CInGameIdler::Idle()
     GetGui().HandelInput(GetMouse(), GetKeyBoard(), m_InputQueue);
 
   // 21. The calendar; a pause banks no time.
+  CFrameStopwatch tickWatch;
   float const tickTime = static_cast<float>(GetClock()->GetTime());
   if (!m_bPaused)
     state.Tick(tickTime - m_fPreviousTickTime);
   m_fPreviousTickTime = tickTime;
   // 22. The computer opponents' slice, paused or not.
   state.ProcessAI();
+  m_FrameTimes.tick = tickWatch.Lap();
   ProcessDeferredDeselection();
 
   // 24-25.
@@ -225,11 +230,9 @@ void CInGameIdler::Idle()
   if (CCountry* player = state.GetPlayer().IsCountry() ? state.GetPlayer().GetCountry() : nullptr)
     if (player->GetOwnedProvinces().IsEmpty())
       m_bResignRequested = true;
-  if (m_bQuitRequested)
-  {
-    m_bQuitRequested = false;
-    Windows::PostQuitMessage(0);
-  }
+  m_FrameTimes.total = frameWatch.Lap() + m_FrameTimes.session;
+  if (HandleEndOfGame())
+    return;
   RunSmokeOptions();
 }
 
@@ -434,8 +437,11 @@ void CInGameIdler::Render()
   gNoShieldsYetInThisFrame = true;
   m_pDisplayWindow->UpdateFrustum();
   m_Set.MaintainConstraints();
+  CFrameStopwatch watch;
   if (m_Graphics.IsDeviceOK() && map != nullptr)
     map->Update(*m_pCamera, m_pDisplayWindow);
+  m_FrameTimes.mapUpdate = watch.Lap();
+  m_FrameTimes.render3d = m_FrameTimes.render2d = 0.0;
   bool drawn = false;
   if (m_Graphics.CheckDevice())
   {
@@ -449,8 +455,10 @@ void CInGameIdler::Render()
     if (IsTrulyDragBoxing())
       DrawDragBox();
     m_Graphics.Render(m_pDisplayWindow, m_Set, false);
+    m_FrameTimes.render3d = watch.Lap();
     m_Graphics.Render2dObjectsToScreen(false);
     m_Graphics.RenderAlwaysInFrontObjectsToScreen(false);
+    m_FrameTimes.render2d = watch.Lap();
     drawn = true;
   }
   else if (m_bDeviceUsable)
@@ -509,6 +517,10 @@ void CInGameIdler::RunSmokeOptions()
     std::printf("ingame: date %s\n", state.GetDate().GetQrvString().GetCharPtr());
   }
   SLaunchOptions const& options = m_Application.GetLaunchOptions();
+  if (options.frameTimes)
+    std::printf("ingame: frame %d ms total %.3f session %.3f tick %.3f other %.3f map %.3f 3d %.3f 2d %.3f\n",
+                m_nFrames + 1, m_FrameTimes.total, m_FrameTimes.session, m_FrameTimes.tick, m_FrameTimes.Other(),
+                m_FrameTimes.mapUpdate, m_FrameTimes.render3d, m_FrameTimes.render2d);
   if (++m_nFrames == 1)
   {
     std::printf("ingame: first frame %s %s paused %d\n", state.GetDate().GetQrvString().GetCharPtr(),

@@ -27,6 +27,7 @@
 #include "engine/frame/inputevent.h"
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/lostdeviceinterface.h"
+#include "game/ingame/frametimes.h"
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/ingame/qrvwindowidler.h"
 #include "game/state/qrvdate.h"
@@ -169,7 +170,13 @@ public:
   void Trace(char const* format, ...) const;
   // The end of the frame quits the program.
   void DoQuit() { m_bQuitRequested = true; }
+  // The end of the frame hands the screen to the end-of-game chronicle.
+  void DoResign() { m_bResignRequested = true; }
+  // The end-of-time dialog's button: the game ends with the chronicle.
+  void EndGame() { DoResign(); }
 
+  // Where the last frame spent its time.
+  SFrameTimes const& GetFrameTimes() const { return m_FrameTimes; }
   // Frames drawn since the interface was built.
   int GetFramesDrawn() const { return m_nFramesDrawn; }
   CFixedWindow* GetTopBar() const { return m_pTopBar; }
@@ -223,6 +230,10 @@ private:
   void ProcessDeferredDeselection();
   // What the command line asked for (speed, frames, screenshot, positions).
   void RunSmokeOptions();
+  // The end of the frame: a resign hands over to the chronicle (true: the game's screen is
+  // gone), a quit ends the program; a network game leaves its session first.
+  bool HandleEndOfGame();
+  void LeaveSession();
   void WritePositions();
   // "widget NAME X Y W H" for each named widget the first frame it is shown (a window's
   // attached widgets under the names they were attached by).
@@ -258,7 +269,8 @@ private:
   CFixedWindow* m_pEndgameDialog = nullptr;
   CFixedWindow* m_pRequestIconsWindow = nullptr;
   CFixedWindow* m_pMultiUnitPanel = nullptr;
-  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pSpeedUpGlue, m_pSpeedDownGlue, m_pPauseGlue, m_pQuitGlue;
+  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pSpeedUpGlue, m_pSpeedDownGlue, m_pPauseGlue, m_pQuitGlue,
+      m_pEndGameGlue;
   std::vector<std::unique_ptr<CButtonObserverGlue<CInGameIdler>>> m_MapButtonGlue;
   // Selection, groups and the drag.
   CList<CSelectable*> m_DeferredDeselection;  // not owned
@@ -280,6 +292,7 @@ private:
   bool m_bQuitRequested = false, m_bResignRequested = false;
   bool m_bInterfaceBuilt = false;
   int m_nFramesDrawn = 0;
+  SFrameTimes m_FrameTimes;
   int m_nFrames = 0;
   std::set<CGuiObject const*> m_ShownWidgets;  // printed by WriteShownWidgets
   long long m_nShownDay = -1;  // the day of the last date line written

@@ -141,6 +141,7 @@ void CInGameIdler::BuildInterface()
   m_pSpeedUpGlue = plain(&CInGameIdler::IncreaseGameSpeed);
   m_pSpeedDownGlue = plain(&CInGameIdler::DecreaseGameSpeed);
   m_pQuitGlue = plain(&CInGameIdler::DoQuit);
+  m_pEndGameGlue = plain(&CInGameIdler::EndGame);
   auto attach = [](CFixedWindow* window, char const* name, Glue* glue) {
     if (window != nullptr)
       if (TButton* button = window->GetButton(CString(name)))
@@ -240,7 +241,7 @@ void CInGameIdler::BuildInterface()
   m_pEndgameDialog = gui.CreateFixedWindow(CString("endgame_dialog"), m_Set);
   if (m_pEndgameDialog != nullptr)
   {
-    attach(m_pEndgameDialog, "quit_button", m_pQuitGlue.get());
+    attach(m_pEndgameDialog, "quit_button", m_pEndGameGlue.get());
     if (CTextBox* headline = m_pEndgameDialog->GetTextBox(CString("headline")))
       headline->ChangeString(Localised("ENDOFTIME_TITLE"));
     if (CTextBox* body = m_pEndgameDialog->GetTextBox(CString("bodytext")))

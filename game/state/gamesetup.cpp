@@ -1,14 +1,21 @@
 // Setting a game up once it stands, new (from history) or loaded, in the start's order: a new
 // game takes its history in, then owner areas and lucky countries; every country's capital, the
-// allied areas and the computer opponents; the provinces' discoveries, then every country, then
-// the provinces' sums and the player's map, and the buildings' worth to the computer opponents.
+// allied areas and the computer opponents; the union monarchs; the provinces' discoveries, then
+// every country, then the provinces' sums and the player's map, and the buildings' worth to the
+// computer opponents; a new game then runs its first month's pass.
 // The window game and the headless one start through this one function.
+#include <cstring>
+#include <vector>
+
+#include "engine/foundation/keywords.h"
 #include "game/country/country.h"
 #include "game/country/mercenarypool.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/war.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
+#include "game/map/provincehistory.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/advisorpool.h"
 #include "game/rules/building.h"
@@ -37,6 +44,79 @@ void CatchUpWinter(CProvince& province, int month)
   for (int step = 0; step < START_WINTER_STEPS[severity - 1][month]; ++step)
     province.IncreaseWinter();
 }
+
+// The lesser countries of a personal union are ruled by the leader's monarch. The relations
+// are asked, not the union count, which a new game has not yet counted from its history.
+void SeatUnionMonarchs(std::vector<CCountry*> const& countries)
+{
+  for (CCountry* leader : countries)
+  {
+    if (leader == nullptr)
+      continue;
+    for (CDiplomacyStatus* status : leader->GetDiplomacy())
+    {
+      CCountry* lesser = status != nullptr ? status->GetTarget().GetCountry() : nullptr;
+      if (lesser != nullptr && lesser != leader && status->IsLeadingUnion() && leader->GetCurrentMonarch() != nullptr)
+        lesser->SetCurrentMonarch(leader->GetCurrentMonarch(), false);
+    }
+  }
+}
+
+// Countries at war when the game begins trade with each other no more.
+void EmbargoEnemies(CCountry& country)
+{
+  for (CCountryTag const& tag : country.GetCurrentAtWarWith())
+  {
+    CCountry* enemy = tag.GetCountry();
+    if (enemy == nullptr || enemy == &country)
+      continue;
+    if (CDiplomacyStatus* toEnemy = country.GetRelation(tag))
+      toEnemy->SetEmbargoing(true);
+    if (CDiplomacyStatus* back = enemy->GetRelation(country.GetTag()))
+      back->SetEmbargoing(true);
+  }
+}
+
+// A country knows the capital of every owner whose land it has seen.
+void DiscoverOwnersCapitals(CCountry& country, std::vector<CProvince*> const& provinces, CQRVDate const& date)
+{
+  for (CProvince* province : provinces)
+  {
+    if (province == nullptr || !province->GetOwner().IsCountry() || !province->IsDiscoveredBy(country.GetTag()))
+      continue;
+    CCountry const* owner = province->GetOwner().GetCountry();
+    int const capitalId = owner != nullptr ? owner->GetCapital() : 0;
+    CProvince* capital = capitalId > 0 && capitalId < static_cast<int>(provinces.size()) ? provinces[capitalId] : nullptr;
+    if (capital != nullptr && !capital->IsDiscoveredBy(country.GetTag()))
+      capital->Discover(country.GetTag(), date, false, false);
+  }
+}
+
+// Rebels holding a province as a new game begins hold it from the start date: the latest change
+// of its controller to them, and its dated block, take that date, so their time in the province
+// counts from the start. A history without such a change keeps every date.
+void RedateRebelHold(CProvince& province, CQRVDate const& date)
+{
+  CProvinceHistory* history = GetOwnProvinceHistory(province);
+  if (history == nullptr)
+    return;
+  int const rebels = province.GetController().GetIndex();
+  CHistoryEntry::EntryList const& blocks = history->GetEntries();
+  for (auto block = blocks.GetTail(); block.IsValid(); --block)
+  {
+    CHistoryEntry::EntryList const& items = (*block)->GetEntries();
+    for (auto item = items.GetTail(); item.IsValid(); --item)
+    {
+      CProvinceHistoryEntry* change = (*item)->GetProvinceHistoryEntry();
+      if (change != nullptr && change->GetToken() == KW_controller && change->GetCountry().GetIndex() == rebels)
+      {
+        (*item)->SetJustOurDate(date);
+        (*block)->SetJustOurDate(date);
+        return;
+      }
+    }
+  }
+}
 } // namespace
 
 void CGameState::SetUpGame(bool newGame)
@@ -61,6 +141,9 @@ void CGameState::SetUpGame(bool newGame)
   // The controllers a save sets are read without the record that rebuilds the allied areas.
   CAlliedArea::RebuildAlliedAreas();
   StartAI();
+  // A saved game keeps the rulers its save names.
+  if (newGame)
+    SeatUnionMonarchs(m_Countries);
   if (newGame && CReligionDataBase::HasInstance())
     for (CReligion* religion : CReligionDataBase::AccessInstance()->GetReligions())
       if (religion != nullptr && religion->IsValid() && religion->GetHistoricalDate() <= m_Date)
@@ -90,6 +173,11 @@ void CGameState::SetUpGame(bool newGame)
     country->MaintainTriggeredModifiers();
     country->CalculateModifier();
     country->CalcMaxManpower();
+    if (newGame)
+    {
+      EmbargoEnemies(*country);
+      DiscoverOwnersCapitals(*country, m_Provinces, m_Date);
+    }
   }
   if (newGame)
   {
@@ -111,6 +199,8 @@ void CGameState::SetUpGame(bool newGame)
         province->InitGarrison();
       if (province->IsCity() && province->GetNativeSize() > CFixedPoint())
         province->SetNativeSize(CFixedPoint(), false);
+      if (newGame && std::strcmp(province->GetController().GetTag(), "REB") == 0)
+        RedateRebelHold(*province, m_Date);
     }
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
@@ -138,11 +228,11 @@ void CGameState::SetUpGame(bool newGame)
   if (newGame)
     for (CWar* war : m_CurrentWars)
       war->SetLastAction(m_Date);
-  // The pool starts empty in every game and fills once as play begins.
+  // The pool starts empty in every game; a new game's first month's pass (the events'
+  // candidates from the first day among it) runs before the pool fills as play begins.
   CMercenaryGenerator::AccessInstance()->Clear();
+  if (newGame)
+    MonthlyUpdate();
   CMercenaryGenerator::AccessInstance()->Update();
   VerifyIntegrity();
-  // A new game has its events' candidates from the first day.
-  if (newGame)
-    EventsMonthlyUpdate();
 }

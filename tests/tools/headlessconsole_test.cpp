@@ -62,8 +62,8 @@ TEST_F(HeadlessConsoleTest, ConsoleLinesBeforeTheFirstDayGiveCashAndStability)
   EXPECT_NE(run.Output.find("console Now we have cash!\n"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("console Stability for the people!\n"), std::string::npos);
   std::string const country = Block(Contents(Path("cheat.qrv")), "VAR");
-  // The cheat's 5000 on the 50 the start gave.
-  EXPECT_NE(country.find("\n    treasury=5050.000\n"), std::string::npos) << country;
+  // The cheat's 5000 on the 49.632 that the start's 50 left after its first month's pass.
+  EXPECT_NE(country.find("\n    treasury=5049.632\n"), std::string::npos) << country;
   EXPECT_NE(country.find("\n    stability=3.000\n"), std::string::npos);
 }
 

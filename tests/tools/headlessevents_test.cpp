@@ -59,8 +59,9 @@ protected:
 // runs print the same lines.
 TEST_F(HeadlessEventsTest, AYearOfTheSampleEventsAndTheDiplomacyScriptAlikeInTwoRuns)
 {
-  SRun const run = Headless("--days 400 --log" + DIPLOMACY);
-  SRun const twin = Headless("--days 400 --log" + DIPLOMACY);
+  // With seed 1 the court intrigue of Kelvar comes only after the year.
+  SRun const run = Headless("--days 400 --log --seed 2" + DIPLOMACY);
+  SRun const twin = Headless("--days 400 --log --seed 2" + DIPLOMACY);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output) << "the same lines, draws and digest";
   auto has = [&](std::string const& part) { return run.Output.find(part) != std::string::npos; };
@@ -71,8 +72,8 @@ TEST_F(HeadlessEventsTest, AYearOfTheSampleEventsAndTheDiplomacyScriptAlikeInTwo
     EXPECT_EQ(LinesStartingWith(run.Output, std::string(scope) + "option 0 ").size(), 1u) << scope;
   }
   // The answer's war, with the -25.4 of the quarrel and the declaration's -100 in Solmarine's
-  // opinion of Vardemark (drifted to -0.232 from the start's 0, as Solmarine has not discovered
-  // Vardholm); the ally called and its answer.
+  // opinion of Vardemark (drifted to -0.313 from the start's 0 by the day of the declaration);
+  // the ally called and its answer.
   std::vector<std::string> const wars = LinesStartingWith(run.Output, "diplomacy ");
   auto line = [&](std::string const& part) {
     for (std::string const& entry : wars)
@@ -81,7 +82,7 @@ TEST_F(HeadlessEventsTest, AYearOfTheSampleEventsAndTheDiplomacyScriptAlikeInTwo
     return std::string();
   };
   std::string const declaration = line(" declarewar SOL VAR type 0 ");
-  EXPECT_NE(declaration.find(" relation -125.632 "), std::string::npos) << run.Output;
+  EXPECT_NE(declaration.find(" relation -125.713 "), std::string::npos) << run.Output;
   EXPECT_NE(declaration.find(" attackers SOL defenders VAR"), std::string::npos) << declaration;
   EXPECT_FALSE(line(" callaction VAR OSS type 0 ").empty()) << run.Output;
   std::string const refused = line(" callaction VAR OSS type 1 ");

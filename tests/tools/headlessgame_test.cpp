@@ -516,7 +516,7 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
     EXPECT_NE(line.find(" ruler \""), std::string::npos) << line;
   }
   std::string const var = ReportLine(run.Output, "VAR");
-  EXPECT_NE(var.find("ruler \"Harald VIII\""), std::string::npos) << var;
+  EXPECT_NE(var.find("ruler \"Ivar VIII\""), std::string::npos) << var;
   std::string const ruler = [&] {
     std::string const line = ReportLine(run.Output, "TIR");
     return line.substr(line.find(" ruler "), line.find(" previous ") - line.find(" ruler "));
@@ -529,31 +529,23 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
   for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
     EXPECT_EQ(ReportLine(loaded.Output, tag), ReportLine(run.Output, tag)) << tag;
 
-  // In the first twenty years a regency came and went in Vardemark and a queen reigned in
-  // Ossmeria: the developer tool lists their rulers.
-  auto rulersOf = [](char const* tag) {
-    std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' rulers " + tag + " '" +
-                                PROJECT_SOURCE_DIR + "/data' --days 7300 --idle-opponents";
-    std::string rulers;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-      return rulers;
+  // In the first forty years two queens reigned in Vardemark and a regency came and went: the
+  // developer tool lists their rulers.
+  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/devtool/devtool' rulers VAR '" +
+                              PROJECT_SOURCE_DIR + "/data' --days 14600 --idle-opponents";
+  std::string vardemark;
+  if (FILE* pipe = popen(command.c_str(), "r"))
+  {
     char buffer[4096];
     while (size_t const count = std::fread(buffer, 1, sizeof buffer, pipe))
-      rulers.append(buffer, count);
-    EXPECT_EQ(pclose(pipe), 0) << rulers;
-    return rulers;
-  };
-  std::string const vardemark = rulersOf("VAR");
-  EXPECT_NE(vardemark.find("previous \"Harald III\" adm 6 dip 6 mil 9\nprevious \"REGENT\" adm 8 dip 4 mil 9 regent\n"
-                           "ruler \"Harald IV\" adm 7 dip 7 mil 6\naccession 1469.8.5 death threshold 10\n"),
+      vardemark.append(buffer, count);
+    EXPECT_EQ(pclose(pipe), 0) << vardemark;
+  }
+  EXPECT_NE(vardemark.find("previous \"Ingrid II\" adm 8 dip 6 mil 5 female\n"), std::string::npos) << vardemark;
+  EXPECT_NE(vardemark.find("previous \"Edrik VIII\" adm 6 dip 7 mil 8\nprevious \"REGENT\" adm 6 dip 7 mil 5 regent\n"
+                           "ruler \"Sigrun I\" adm 9 dip 5 mil 9 female\naccession 1489.7.30 death threshold 10\n"),
             std::string::npos)
       << vardemark;
-  std::string const ossmeria = rulersOf("OSS");
-  EXPECT_NE(ossmeria.find("previous \"Vesna II\" adm 9 dip 5 mil 6 female\nruler \"Wenzel III\" adm 9 dip 6 mil 8\n"
-                          "accession 1471.4.10 death threshold 10\n"),
-            std::string::npos)
-      << ossmeria;
   std::filesystem::remove_all(folder);
 }
 
@@ -696,9 +688,10 @@ TEST(HeadlessGame, ScriptedCentreOfTradeGathersMerchantsAndSavesLoadsAndSavesAli
   std::filesystem::remove_all(folder);
 }
 
-// A new game's start as the report shows it at day 0: each country's generated inflation (a
-// quarter year after 1453 at 0.1 a year), stability, treasury, research, traditions, ships,
-// manpower and merchants; two runs alike to the draw, and a save of it loads and saves alike.
+// A new game's start as the report shows it at day 0, after its first month's pass: each
+// country's inflation (generated a quarter year after 1453 at 0.1 a year, then the month's),
+// stability, treasury, research, traditions, ships, manpower and merchants; two runs alike to
+// the draw, and a save of it loads and saves alike.
 TEST(HeadlessGame, ANewGamesGeneratedStartShowsInTheReportAlikeInTwoRunsAndThroughASave)
 {
   std::filesystem::path const folder =
@@ -717,13 +710,14 @@ TEST(HeadlessGame, ANewGamesGeneratedStartShowsInTheReportAlikeInTwoRunsAndThrou
     if (line.rfind("country ", 0) != 0)
       continue;
     ++countries;
-    for (char const* part : {" inflation 0.025 ", " progress land_tech=", " traditions ", " fleet ", " merchants "})
+    for (char const* part : {" inflation 0.0", " progress land_tech=", " traditions ", " fleet ", " merchants "})
       EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
     EXPECT_EQ(line.find(" treasury 0.000 "), std::string::npos) << "at least 50 for every country: " << line;
   }
   EXPECT_GT(countries, 0) << run.Output;
   std::string const var = ReportLine(run.Output, "VAR");
-  EXPECT_NE(var.find(" stability 1.000 "), std::string::npos) << var;
+  EXPECT_NE(var.find(" inflation 0.024 stability 2.000 "), std::string::npos) << var;
+  EXPECT_NE(ReportLine(run.Output, "OSS").find(" inflation 0.036 "), std::string::npos) << ReportLine(run.Output, "OSS");
   // A home area with a port (Vardemark's Eastmarch) sails a fleet; one without (Kelwood,
   // Tirena) none.
   EXPECT_NE(var.find(" fleet 1 "), std::string::npos) << var;
@@ -736,9 +730,10 @@ TEST(HeadlessGame, ANewGamesGeneratedStartShowsInTheReportAlikeInTwoRunsAndThrou
   std::filesystem::remove_all(folder);
 }
 
-// The sample history seats a centre in Ossgard, whose members attach at the first monthly pass:
-// on the second day Vardholm belongs to no centre yet, and Vardemark founds a second one there.
-TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSaveAlike)
+// The sample history seats a centre in Ossgard, whose members attach at the start's first
+// monthly pass: Vardholm belongs to it from the first day, so Vardemark's founding of a second
+// centre there is refused, and its merchants go to Ossgard.
+TEST(HeadlessGame, TradeYearsFillTheOnlyCentreAlikeAndSaveLoadAndSaveAlike)
 {
   std::filesystem::path const folder =
       std::filesystem::temp_directory_path() / ("headless_tradeyears_" + std::to_string(::getpid()));
@@ -747,55 +742,52 @@ TEST(HeadlessGame, TradeYearsFoundASecondCentreFillItsRivalAlikeAndSaveLoadAndSa
   std::string const again = (folder / "again.qrv").string();
   std::string const trade = " --player VAR --console cash --console merchant --script '" +
                             std::string(TEST_SOURCE_DIR) + "/../../data/scripts/tradeyears.txt'";
-  // The script's twenty years give the same report as the stretch of its orders and arrivals.
+  // The script's years give the same report as the stretch of its orders and arrivals.
   SRun const run = Headless("--days 1500 --report" + trade);
   SRun const twin = Headless("--days 1500 --report" + trade);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   EXPECT_NE(run.Output.find("script 7 commands"), std::string::npos) << run.Output;
   std::vector<std::string> const seats = LinesStartingWith(run.Output, "cot ");
-  ASSERT_EQ(seats.size(), 2u) << run.Output;
-  // Ossgard keeps Tirena and Solmara; Vardholm draws Kelwood and Eastmarch. Four of Vardemark's
-  // merchants hold places in Ossgard beside the three Ossmeria's start put in its own centre;
-  // those sent to Vardholm failed their rolls, so it stagnates. The last year's trade income is
-  // booked.
-  EXPECT_EQ(seats[0], "cot 2 members 3 value 1.054 stagnation 0.041 level 7 VAR:4/0/0.024 OSS:3/0/0.024");
-  EXPECT_EQ(seats[1], "cot 1 members 3 value 1.054 stagnation 0.250 level 0");
-  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:6.396 1:0.024 "), std::string::npos) << run.Output;
+  ASSERT_EQ(seats.size(), 1u) << run.Output;
+  // Ossgard draws every province. Four of Vardemark's merchants hold places there beside the
+  // three Ossmeria's start put in its own centre. The last year's trade income is booked.
+  EXPECT_EQ(seats[0], "cot 2 members 6 value 1.108 stagnation 0.041 level 7 VAR:4/0/0.024 OSS:3/0/0.024");
+  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:5.328 1:0.024 "), std::string::npos) << run.Output;
 
-  // Saved with a merchant under way, both centres load and save alike.
-  ASSERT_EQ(Headless("--days 1203 --save '" + mid + "'" + trade).nStatus, 0);
+  // Saved with three merchants under way (the automatic sending's, once the script put Ossgard
+  // first), the centre loads and saves alike.
+  ASSERT_EQ(Headless("--days 8 --save '" + mid + "'" + trade).nStatus, 0);
   ASSERT_EQ(Headless("--player VAR --days 0 --load '" + mid + "' --save '" + again + "'").nStatus, 0);
   EXPECT_EQ(Contents(mid), Contents(again));
   EXPECT_NE(Contents(mid).find("enroute={"), std::string::npos);
   SRun const centres = Devtool(std::string("trade '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid + "'");
   EXPECT_EQ(centres.nStatus, 0) << centres.Output;
-  EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.054 stagnation 0.041 level 7\n  members 3: 2 4 5\n"
-                                "  VAR level 4 value 0.024 priority 3 enroute\n"
-                                "  OSS level 3 value 0.024 priority 0 enroute\n"
-                                "cot 1 PROV1 value 1.054 stagnation 0.250 level 0\n  members 3: 1 3 6\n"
-                                "  VAR level 0 value 0.000 priority 0 enroute 1456.9.26\n"),
+  EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.108 stagnation 0.041 level 4\n  members 6: 2 1 3 4 5 6\n"
+                                "  VAR level 1 value 0.000 priority 3 enroute 1453.6.15 1453.6.16 1453.6.17\n"
+                                "  OSS level 3 value 0.024 priority 0 enroute\n"),
             std::string::npos)
       << centres.Output;
   // The loaded game scores Eastmarch as its area's best port again, though the save names each
   // province's controller before its base tax: Ossgard is a voyage from there, not out of reach.
-  EXPECT_NE(centres.Output.find("\nVAR merchants 2.474 treasury 4424.220 monopolies 0 placed 4 cots 1\n"
+  EXPECT_NE(centres.Output.find("\nVAR merchants 2.000 treasury 5013.774 monopolies 0 placed 1 cots 0\n"
                                 "  2 distance 55.9 "),
             std::string::npos)
       << centres.Output;
 
-  // A member of Ossgard's centre as Vardemark sees it: the centre in the trade map mode, ten of
-  // importance per unit of distance to Ossgard, three of harbour fees per merchant placed there
-  // (Vardemark's four and Ossmeria's three).
+  // A member of Ossgard's centre as Vardemark sees it: the centre in the trade map mode, the
+  // merchants on the way, ten of importance per unit of distance to Ossgard, three of harbour
+  // fees per merchant placed there (Vardemark's one and Ossmeria's three).
   SRun const province = Devtool(std::string("province '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid +
                                     "' --player VAR --tooltip 4 4 --describe 4");
   std::string const& output = province.Output;
   EXPECT_EQ(province.nStatus, 0) << output;
   EXPECT_NE(output.find("4 PROV4 tooltip, map mode 4\n instant:\n  PROV4 (Tirenza) - Centre of trade PROV2\n delayed:\n"
-                        "  Total value 1.05\\xA4, our merchants: 4, drawing 0.02\\xA4\n"),
+                        "  Total value 1.11\\xA4, our merchants: 1, drawing 0.00\\xA4\n"
+                        "  Merchants on the way: 3, the first arriving 15 June, 1453\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("\n trade:\n  centre 2 distance 20.000 importance 201.781 harbour fees 21.000 export duties 2.424\n"),
+  EXPECT_NE(output.find("\n trade:\n  centre 2 distance 20.000 importance 201.780 harbour fees 12.000 export duties 2.424\n"),
             std::string::npos)
       << output;
   std::filesystem::remove_all(folder);

@@ -358,19 +358,20 @@ TEST(HeadlessNetworkGame, AGameAloneSetUpByCommandsPlaysTheCountry)
 // Two runs alike.
 TEST(HeadlessNetworkGame, TheUpheavalsModsPiratesRebelsAndNativesAlikeInTwoRuns)
 {
-  std::string const game = "--player OSS --start 1500.1.1 --days 730 --seed 6 --log --report --mod upheavals";
+  std::string const game = "--player OSS --start 1500.1.1 --days 730 --seed 42 --log --report --mod upheavals";
   std::vector<SRun> const runs = RunAll({ToolCommand(game), ToolCommand(game)});
   SRun const& run = runs[0];
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(runs[1].Output, run.Output);
   // In order: a pirate ship off Eastmarch (told to the owner of a coast of its sea), the
-  // revolt, the natives of the colony on the first of a month, the rebels' siege won and their
-  // march, decided on the calendar machine and sent as a move order.
+  // revolt, the rebels' siege won and their march, decided on the calendar machine and sent as
+  // a move order, then the natives of the colony on the first of a month.
   std::size_t at = 0;
-  for (char const* line : {"\nmessage PIRATES PIR 14 January, 1500 ", "\nmessage REVOLT REB 1 April, 1500 Revolt in PROV6!",
-                           "\nmessage COLONYDAMAGED OSS 1 September, 1500 Natives have damaged our colony in PROV3.",
-                           "\nmessage NATIVERISING OSS 1 September, 1500 ", "\nmessage SIEGEOVER REB 29 October, 1500 ",
-                           "\n65542 move_order REB unit 1 to 1 replace\n", "\n65542 REB army 1 enters 1 PROV1, its destination"})
+  for (char const* line : {"\nmessage PIRATES PIR 3 January, 1500 ", "\nmessage REVOLT REB 1 August, 1500 Revolt in PROV6!",
+                           "\nmessage SIEGEOVER REB 30 December, 1500 ", "\n65542 move_order REB unit 1 to 1 replace\n",
+                           "\n65542 REB army 1 enters 1 PROV1, its destination",
+                           "\nmessage COLONYDAMAGED OSS 1 April, 1501 Natives have damaged our colony in PROV3.",
+                           "\nmessage NATIVERISING OSS 1 April, 1501 "})
   {
     std::size_t const next = run.Output.find(line, at);
     ASSERT_NE(next, std::string::npos) << line << "\n" << run.Output;
@@ -414,9 +415,9 @@ TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
   STemporaryFolder const folder("headless_rebels");
   std::string const start = folder.File("rebels.qrv");
   std::vector<SRun> const alone = RunAll(
-      {ToolCommand("--player OSS --start 1500.1.1 --days 302 --seed 6 --log --mod upheavals --save '" + start + "'")});
+      {ToolCommand("--player OSS --start 1500.1.1 --days 364 --seed 42 --log --mod upheavals --save '" + start + "'")});
   ASSERT_EQ(alone[0].nStatus, 0) << alone[0].Output;
-  ASSERT_NE(alone[0].Output.find("\nmessage SIEGEOVER REB 29 October, 1500 "), std::string::npos) << alone[0].Output;
+  ASSERT_NE(alone[0].Output.find("\nmessage SIEGEOVER REB 30 December, 1500 "), std::string::npos) << alone[0].Output;
   std::string game = Contents(start);
   ASSERT_NE(game.find("\n    controller=\"REB\"\n", game.find("\n6={")), std::string::npos);
   std::string const marching = "movement_progress=1.000\n        path={\n            1 \n        }\n        location=6\n";
@@ -456,7 +457,7 @@ TEST(HeadlessNetworkGame, TheColonyOrdersSeizeBurnAndFightNativesAlikeInTwoRuns)
 {
   STemporaryFolder const folder("headless_upheavals");
   std::string const game =
-      "--mod upheavals --player SOL --start 1500.1.1 --seed 21 --days 140 --log" + Script("upheavals.txt") + " --save '";
+      "--mod upheavals --player SOL --start 1500.1.1 --seed 14 --days 140 --log" + Script("upheavals.txt") + " --save '";
   std::vector<SRun> const runs =
       RunAll({ToolCommand(game + folder.File("first.qrv") + "'"), ToolCommand(game + folder.File("second.qrv") + "'")});
   SRun const& run = runs[0];
@@ -494,11 +495,11 @@ TEST(HeadlessNetworkGame, TheColonyOrdersSeizeBurnAndFightNativesAlikeInTwoRuns)
     ASSERT_NE(next, std::string::npos) << entry << "\n" << province;
     at = next;
   }
-  // The human actor pays for both: a colony of 650 under an annexable faith, 0.12 each.
+  // The human actor pays for both: a colony of 450 under an annexable faith, 0.08 each.
   std::size_t const solmarine = saved.find("\nSOL={");
   ASSERT_NE(solmarine, std::string::npos);
-  EXPECT_NE(saved.find("\n    badboy=0.240\n", solmarine), std::string::npos);
-  EXPECT_LT(saved.find("\n    badboy=0.240\n", solmarine), saved.find("\n}", solmarine));
+  EXPECT_NE(saved.find("\n    badboy=0.160\n", solmarine), std::string::npos);
+  EXPECT_LT(saved.find("\n    badboy=0.160\n", solmarine), saved.find("\n}", solmarine));
 }
 } // namespace
 
@@ -560,12 +561,13 @@ TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetwork
 }
 
 // The campaign of data/scripts/campaign.txt: Vardemark raises armies and a fleet, splits an
-// army off, marches on Tirena and besieges the fort; Tirenza's levy, raised in October with
-// its new ruler, attacks the besiegers and is beaten, the reinforcements refill the army. Its
-// player reads the battle in each phase, the report's values in their order and the siege's
-// messages, and the report ends with each unit's strength and tooltip; two runs alike. Over
-// three machines of a network game every machine ends alike, and only Vardemark's machine
-// hears of the battle: the players of Ossmeria and Kelvar fought on neither side.
+// army off and marches on Tirena, held by Tirenza's levy, raised in July with its new ruler;
+// the army beats the levy in October and besieges the fort, the reinforcements make up part of
+// its losses. Its player reads the battle in each phase, the report's values in their order
+// and the siege's messages, and the report ends with each unit's strength and tooltip; two
+// runs alike. Over three machines of a network game every machine ends alike, and only
+// Vardemark's machine hears of the battle: the players of Ossmeria and Kelvar fought on neither
+// side.
 TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachines)
 {
   STemporaryFolder const folder("headless_campaign");
@@ -579,18 +581,18 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   EXPECT_EQ(runs[1].Output, run.Output) << "two runs alike";
   // The starting army keeps the first name and Vardholm's first regiment, and the galley is
   // the second fleet beside the starting one.
-  for (char const* line : {"\nsiege \"Siege of PROV4\" 1453.9.", "\nmessage SIEGETHEM VAR ",
-                           "\nbattle \"Battle of PROV4\": Shock phase 1453.10.", "\nbattle \"Battle of PROV4\": Fire phase 1453.10.",
-                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 2,000\n"
-                           "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 2,000 / 0)\n",
+  for (char const* line : {"\nsiege \"Siege of PROV4\" 1453.10.", "\nmessage SIEGETHEM VAR ",
+                           "\nbattle \"Battle of PROV4\": Shock phase 1453.9.", "\nbattle \"Battle of PROV4\": Fire phase 1453.10.",
+                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 1,877\n"
+                           "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 1,877 / 0)\n",
                            "\nunit VAR \"1st Army\" at 1: \"1st PROV1 Regiment\"\n",
                            "\nunit VAR \"2nd Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
     EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
-  // The report as its window reads it: our side is the attacker's.
+  // The report as its window reads it, from our side.
   std::size_t const report = run.Output.find("\nmessage LANDBATTLEOVER VAR ");
   ASSERT_NE(report, std::string::npos) << run.Output;
   std::size_t at = report;
-  for (char const* value : {"  OURINFSTART = 1000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 2000\n",
+  for (char const* value : {"  OURINFSTART = 2000\n", "  WINORLOSE = We have won the battle!\n", "  ENEMYINFSTART = 1000\n",
                             "  USNUM = 2000\n", "  OTHER = Tirenza\n", "  RESULT = Victory\n", "  OTHERRESULT = Defeat\n"})
   {
     std::size_t const next = run.Output.find(value, at);

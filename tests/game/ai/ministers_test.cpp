@@ -35,6 +35,7 @@
 #include "game/rules/tradegoods.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvai.h"
+#include "game/country/controlledsum.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -95,6 +96,9 @@ protected:
   {
     auto& modifier = const_cast<CProvinceModifier&>(Province(province)->GetModifier());
     modifier.SetValue(MT_direct_tax_percentage, CFixedPoint(100000));
+    // The owner's kept sum of its provinces hears of it, as of any rebuilt modifier (orders the
+    // start's first month posted recompute the country's modifier).
+    ControlledSum::ProvinceChanged(*Province(province));
   }
   // The province goes back to nobody (Eastmarch is Vardemark's in the sample's history).
   static void LeaveEmpty(int id)
@@ -573,9 +577,10 @@ TEST_F(Ministers, CentresWithFewerThanTwoFreePlacesAreDrawnOnlyWhenNoCentreHasTw
 {
   CAIFinancialMinister* minister = MinisterOf<CAIFinancialMinister>("VAR");
   ASSERT_NE(minister, nullptr);
-  // A second centre beside the sample's.
+  // A second centre beside the sample's, in a member of the sample's (every province joins a
+  // centre at the start's first month).
   int const seat = 6;
-  ASSERT_EQ(Province(seat)->GetCenterOfTrade(), nullptr);
+  ASSERT_FALSE(Province(seat)->IsCenterOfTradeLocation());
   State().GetTradeManagement().AddCenter(Province(seat), true);
   State().GetTradeManagement().AssignAll();
   CCenterOfTrade* first = Province(2)->GetCenterOfTrade();
@@ -625,10 +630,13 @@ TEST_F(Ministers, MerchantWeightsStayWithinTheirBoundsAndAPlacementRefusedWhenDu
     EXPECT_GE(record.weight, 5) << "the first pass weighs 5 at least";
     EXPECT_LE(record.weight, 50000);
   }
-  EXPECT_EQ(minister->EvaluateMerchantTo(Province(1)), -1.0f) << "no centre there";
+  // The sea belongs to no centre (the land joined Ossgard's at the start's first month).
+  int const sea = 8;
+  ASSERT_EQ(Province(sea)->GetCenterOfTrade(), nullptr);
+  EXPECT_EQ(minister->EvaluateMerchantTo(Province(sea)), -1.0f) << "no centre there";
   // A plan whose centre is gone when a merchant and money are there: cancelled, unpaid.
   auto* plan = new CAISendMerchantPlan(King("VAR"));
-  plan->Create(*minister, Province(1));
+  plan->Create(*minister, Province(sea));
   minister->AddAgent(*plan);
   plan->Start();
   SetEnvoys(country, ENVOY_MERCHANT, CFixedPoint(2));

@@ -173,7 +173,7 @@ TEST_F(Recruit, OneRunRaisesAtMostAFifthOfTheProvincesPlusOneAndNeverPastDesired
 TEST_F(Recruit, WithoutRegimentsEvenAnIncomeOfNothingRaisesTheFirst)
 {
   King().SetSpendableMoney(1000.0f);
-  ASSERT_EQ(Country()->GetEstimatedMonthlyIncome(), CFixedPoint()) << "no month has passed";
+  ASSERT_LT(Country()->GetEstimatedMonthlyIncome(), CFixedPoint(1)) << "the start's one month earned next to nothing";
   EXPECT_EQ(Count(OrdersOf([&] { Minister()->MaintainTrooplevels(); }), "regiment"), 0) << "upkeep over nothing";
   DeleteArmies("VAR");
   EXPECT_EQ(Minister()->GetCurrentAmountofRegiments(), 0);

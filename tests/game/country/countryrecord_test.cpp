@@ -356,12 +356,14 @@ TEST_F(CountryRecordTest, SettingUpAGameHoldsTriggeredModifiersAndTellsOnlyThePl
   ASSERT_NE(printing, nullptr);
   EXPECT_TRUE(Country("AAA").GetTriggeredModifiers().Contains(const_cast<CTriggeredModifier*>(printing)));
   EXPECT_GT(Country("AAA").GetGlobalModifier().GetValue(MT_production_efficiency), CFixedPoint());
+  // The start's first month tells the player of other things too.
   int told = 0;
   for (std::string const& line : m_Idler.m_Messages)
-  {
-    EXPECT_EQ(line, "TRIGMOD BBB");
-    ++told;
-  }
+    if (line.rfind("TRIGMOD ", 0) == 0)
+    {
+      EXPECT_EQ(line, "TRIGMOD BBB");
+      ++told;
+    }
   EXPECT_EQ(told, CTriggeredModifierDataBase::AccessInstance()->GetTriggeredModifiers().GetSize());
 
   // Before 1450 the condition fails: lost silently while the handler is off, told once it is on.

@@ -45,17 +45,21 @@
 #include "game/worldmap/qrvcamera.h"
 #include "engine/frame/version.h"
 #include "game/messages/message.h"
+#include "game/messages/messagehandler.h"
 #include "game/messages/messagetype.h"
 #include "game/state/savegame.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/diplomaticaction.h"
+#include "game/ingame/backendidler.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/qrvwindowidler.h"
 #include "game/ingame/updateable.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
+#include "game/map/provincehistoryrecorder.h"
 #include "game/screens/alertmanager.h"
 #include "game/screens/combatview.h"
 #include "game/screens/countryview.h"
@@ -76,6 +80,8 @@
 #include "game/screens/waroverview.h"
 #include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
+#include "game/state/historydatabase.h"
+#include "game/map/provincehistory.h"
 #include "game/rules/ruledatabases.h"
 #include "game/state/statedigest.h"
 #include "game/worldmap/qrvgraphics.h"
@@ -218,7 +224,7 @@ protected:
     }
     sGraphics->InitGraphics();
     sGui = new CQRVGui(*sGraphics, sGuiSettings);
-    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui"})
+    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/backend.gui"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGui->Read(reader);
@@ -1117,4 +1123,127 @@ TEST(Music, TheNextTrackIsNeverThePreviousNorOneThatFailed)
   EXPECT_STREQ(CInGameIdler::GetTrackFile(6), CInGameIdler::GetTrackFile(8));
   EXPECT_STREQ(CInGameIdler::GetTrackFile(14), CInGameIdler::GetTrackFile(16));
   EXPECT_STREQ(CInGameIdler::GetTrackFile(20), "music\\somewhere.mp3");
+}
+
+// A new game in the sample world's union and war (1458): the lesser partner takes the senior's
+// ruler, the enemies embargo each other, every country knows the capitals of the owners whose
+// land it knows, and rebels holding a province hold it from the start date; a rebel-held
+// province with no change to the rebels in its history keeps every date.
+TEST_F(InGame, ANewGameSeatsUnionRulersEmbargoesEnemiesAndDatesTheRebelsHold)
+{
+  CQRVDate const start(CString("1458.1.1"));
+  sApplication->ResetGame(true, start);
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  CCountry& tirenza = *countries->GetTag(CString("TIR")).GetCountry();
+  CCountry& solmarine = *countries->GetTag(CString("SOL")).GetCountry();
+  CCountry& kelvar = *countries->GetTag(CString("KEL")).GetCountry();
+  ASSERT_TRUE(tirenza.GetRelation(solmarine.GetTag())->IsLeadingUnion());
+  ASSERT_NE(solmarine.GetCurrentMonarch(), tirenza.GetCurrentMonarch());
+  ASSERT_FALSE(solmarine.GetRelation(kelvar.GetTag())->IsEmbargoing());
+  CCountryTag const rebels = countries->GetTag(CString("REB"));
+  CProvince* heldSince = state.GetProvince(solmarine.GetCapital());
+  CProvince* neverRecorded = state.GetProvince(kelvar.GetCapital());
+  ASSERT_NE(heldSince, nullptr);
+  ASSERT_NE(neverRecorded, nullptr);
+  heldSince->SetController(rebels, CQRVDate(CString("1457.6.1")), true);
+  neverRecorded->SetController(rebels, CQRVDate(CString("1457.6.1")), false);
+  // The history the start lends the province, with its dates as the history files give them.
+  std::vector<std::string> lent;
+  for (CHistoryEntry* block : CHistoryDataBase::AccessInstance()->GetProvince(neverRecorded->GetID())->GetEntries())
+    if (block->GetDate() < start)
+      lent.push_back(block->GetDate().GetQrvString().GetStdString());
+
+  CMultiplayerConfiguration configuration;
+  {
+    CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+    EXPECT_EQ(solmarine.GetCurrentMonarch(), tirenza.GetCurrentMonarch());
+    EXPECT_TRUE(solmarine.GetRelation(kelvar.GetTag())->IsEmbargoing());
+    EXPECT_TRUE(kelvar.GetRelation(solmarine.GetTag())->IsEmbargoing());
+    EXPECT_FALSE(tirenza.GetRelation(kelvar.GetTag())->IsEmbargoing()) << "not at war";
+    for (int i = 1; i < state.GetMaxNumberOfCountries(); ++i)
+    {
+      CCountry* country = state.GetCountryAt(i);
+      if (country == nullptr)
+        continue;
+      for (int id = 1; id < state.GetMaxNumberOfProvinces(); ++id)
+      {
+        CProvince* province = state.GetProvince(id);
+        if (province == nullptr || !province->GetOwner().IsCountry() || !province->IsDiscoveredBy(country->GetTag()))
+          continue;
+        CProvince* capital = state.GetProvince(province->GetOwner().GetCountry()->GetCapital());
+        if (capital != nullptr)
+        {
+          EXPECT_TRUE(capital->IsDiscoveredBy(country->GetTag()))
+              << country->GetTag().GetTag() << " knows province " << id << " but not its owner's capital";
+        }
+      }
+    }
+    EXPECT_EQ(heldSince->FindLastControllerChange(&heldSince->GetHistory(), rebels), start);
+    // The other keeps the history's dates: what the start recorded comes after them.
+    std::vector<std::string> kept;
+    TProvinceHistoryNode const& history = neverRecorded->GetHistory();
+    for (int i = 0; i < history.GetNumberOfEntries(); ++i)
+      if (history.GetEntry(i)->GetDate() < start)
+        kept.push_back(history.GetEntry(i)->GetDate().GetQrvString().GetStdString());
+    EXPECT_FALSE(lent.empty());
+    EXPECT_EQ(kept, lent);
+    EXPECT_TRUE(neverRecorded->FindLastControllerChange(&history, rebels) < start);
+    idler.FreeDeviceObjects();
+  }
+  sApplication->ResetGame(true);
+}
+
+// The player's country without a province: the frame that finds it hands the screen to the
+// end-of-game chronicle at its end, which the model reaches from then on, with game messages
+// off; the running game's windows go with the interface. Installed as the application installs
+// it (the running game freed and gone first), the chronicle shows the player's country, and its
+// frames leave the calendar standing.
+TEST_F(InGame, TheLastProvinceLostEndsTheGameWithTheChronicleAtTheEndOfThatFrame)
+{
+  CString error;
+  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
+                         CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
+      << error.GetStdString();
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CMultiplayerConfiguration configuration;
+  auto idler = std::make_unique<CSteppedInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler->InitInput(&mouse, nullptr);
+  idler->RestoreDeviceObjects();
+  idler->clock->now = 1.0;
+  idler->Idle();
+  EXPECT_EQ(state.GetGraphicsOwner(), idler.get()) << "a country with land plays on";
+
+  CCountry& player = *state.GetPlayer().GetCountry();
+  CCountryTag const other = CCountryDataBase::AccessInstance()->GetTag(CString("TIR"));
+  for (int id : CList<int>(player.GetOwnedProvinces()))
+    state.GetProvince(id)->SetOwner(other, state.GetDate(), false);
+  ASSERT_TRUE(player.GetOwnedProvinces().IsEmpty());
+  idler->clock->now = 2.0;
+  idler->Idle();
+  auto* chronicle = dynamic_cast<CBackEndIdler*>(state.GetGraphicsOwner());
+  ASSERT_NE(chronicle, nullptr) << "the chronicle is built in that frame";
+  EXPECT_EQ(chronicle->GetSuper(), sApplication);
+  EXPECT_EQ(sApplication->GetMapModel()->GetProvinces()[1]->GetGraphicsOwner(), chronicle);
+  EXPECT_FALSE(CMessageHandler::AccessInstance()->IsEnabled());
+  EXPECT_EQ(idler->GetTopBar(), nullptr) << "the running game's windows went with the interface";
+  idler->FreeDeviceObjects();
+  idler.reset();
+  EXPECT_EQ(state.GetGraphicsOwner(), chronicle);
+
+  chronicle->InitInput(&mouse, nullptr);
+  chronicle->RestoreDeviceObjects();
+  ASSERT_NE(chronicle->GetWindow(), nullptr);
+  EXPECT_TRUE(chronicle->GetWindow()->IsVisible());
+  EXPECT_EQ(chronicle->GetWindow()->GetTextBox(CString("country_value"))->GetText(), player.GetName());
+  CQRVDate const date = state.GetDate();
+  for (int frame = 0; frame < 3; ++frame)
+    chronicle->Idle();
+  EXPECT_EQ(state.GetDate(), date) << "the calendar stands still";
+  EXPECT_TRUE(chronicle->GetWindow()->IsVisible()) << "the interface's sweep leaves the chronicle's window";
+
+  sApplication->SetIdler(CIdler::CreateNull());
+  EXPECT_EQ(state.GetGraphicsOwner(), nullptr) << "the chronicle gone, the model keeps no pointer to it";
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
 }

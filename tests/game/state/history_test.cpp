@@ -360,7 +360,19 @@ TEST_F(SampleWorld, ANewGameTakesOverTheHistoryUpToItsStart)
   EXPECT_EQ(Country("VAR")->GetHistory()->GetNumberOfEntries(), 10);
   CProvinceHistory* own = GetOwnProvinceHistory(*CCurrentGameState::AccessInstance().GetProvince(6));
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own->GetNumberOfEntries(), 9);  // seven changes, the blocks of 1420 and 1440; 1501 is to come
+  // Seven changes and the blocks of 1420 and 1440 (1501 is to come); after them only the
+  // advisors the start's first monthly pass brought into the province, on the start date.
+  int fromHistory = 0;
+  for (CHistoryEntry* entry : own->GetEntries())
+    if (entry->GetDate() < Date("1453.5.30"))
+      ++fromHistory;
+    else
+    {
+      EXPECT_EQ(entry->GetDate(), Date("1453.5.30"));
+      ASSERT_EQ(entry->GetNumberOfEntries(), 1);
+      EXPECT_EQ(entry->GetEntries().GetHeadData()->GetToken(), KW_advisor);
+    }
+  EXPECT_EQ(fromHistory, 9);
 }
 
 TEST_F(SampleWorld, HistoricalRulersArriveOnTheirDayOnceAndOnlyWhenHistorical)
@@ -389,10 +401,12 @@ TEST_F(SampleWorld, AConquestJoinsTheCentreOfTradeOnlyOnceTheGameHasStarted)
   CProvince* eastmarch = state.GetProvince(6);
   CCenterOfTrade const* ossgard = state.GetTradeManagement().FindCenter(state.GetProvince(2));
   ASSERT_NE(ossgard, nullptr);
-  // A new game's provinces attach at the first monthly pass; a conquest in the history does not.
-  EXPECT_FALSE(IsRealCenter(eastmarch->GetCenterOfTrade()));
+  // A new game's provinces attach at its first monthly pass, which the start runs; a conquest
+  // before the game has started moves none.
+  CCenterOfTrade* const atStart = eastmarch->GetCenterOfTrade();
+  EXPECT_TRUE(IsRealCenter(atStart));
   eastmarch->Conquer(Country("SOL")->GetTag(), state.GetDate(), false);
-  EXPECT_FALSE(IsRealCenter(eastmarch->GetCenterOfTrade()));
+  EXPECT_EQ(eastmarch->GetCenterOfTrade(), atStart);
 
   state.SetGameStarted(true);
   eastmarch->Conquer(Country("VAR")->GetTag(), state.GetDate(), false);

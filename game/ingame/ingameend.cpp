@@ -1,0 +1,62 @@
+// The in-game idler's end of a game, at the end of its frame: the resign (asked for, or the
+// player's country without a province) hands the screen to the end-of-game chronicle; the quit
+// ends the program. A network game leaves its session first, for a local one of its own.
+#include <memory>
+
+#include "engine/frame/music.h"
+#include "engine/frame/version.h"
+#include "engine/session/session.h"
+#include "game/app/qrvapplication.h"
+#include "game/country/mercenarypool.h"
+#include "game/ingame/backendidler.h"
+#include "game/ingame/ingameidler.h"
+#include "game/ingame/qrvgui.h"
+#include "game/screens/alertmanager.h"
+#include "platform/win32/messagequeue.h"
+
+namespace
+{
+// How long the network session is given to say goodbye, milliseconds.
+constexpr int DISCONNECT_WAIT = 3000;
+} // namespace
+
+void CInGameIdler::LeaveSession()
+{
+  if (!IsMultiplayer())
+    return;
+  if (CSession* session = GetSession())
+  {
+    session->Disconnect(DISCONNECT_WAIT);
+    session->Update();
+  }
+  ChangeSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32, 0, 0,
+                             CVersion(), false));
+}
+
+bool CInGameIdler::HandleEndOfGame()
+{
+  if (m_bResignRequested)
+  {
+    m_bResignRequested = false;
+    LeaveSession();
+    m_pAlertManager.reset();
+    CMusic::AccessInstance()->Stop();
+    CMercenaryGenerator::AccessInstance()->Clear();
+    GetGui().KillAll();
+    // Killed with the rest of the interface; the frame that frees this idler finds none.
+    m_pTopBar = m_pMenuBar = m_pDomesticPanel = m_pMenu = nullptr;
+    m_pMinimap = m_pMinimapBackground = m_pPauseText = m_pPauseText2 = m_pPauseBackground = nullptr;
+    m_pEndgameDialog = m_pRequestIconsWindow = m_pMultiUnitPanel = m_pRightClickMenu = nullptr;
+    m_Application.SetIdler(std::make_unique<CBackEndIdler>(m_Graphics, GetGui(), &m_Application));
+    return true;
+  }
+  if (m_bQuitRequested)
+  {
+    m_bQuitRequested = false;
+    LeaveSession();
+    CMercenaryGenerator::AccessInstance()->Clear();
+    CMusic::AccessInstance()->Stop();
+    Windows::PostQuitMessage(0);
+  }
+  return false;
+}
