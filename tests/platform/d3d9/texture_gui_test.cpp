@@ -159,8 +159,16 @@ TEST_F(TexturesOnDisplay, SavedFilesHaveTheImagesSize) {
   EXPECT_EQ(size(base + ".dds"), 20128);
   PALETTEENTRY palette{};
   EXPECT_EQ(D3DXSaveTextureToFileA((base + "-p.tga").c_str(), D3DXIFF_TGA, texture, &palette), kD3DFail);
-  EXPECT_EQ(D3DXSaveTextureToFileA((base + ".png").c_str(), D3DXIFF_PNG, texture, nullptr), kD3DFail);
-  EXPECT_EQ(size(base + ".png"), -1) << "no file";
+  ASSERT_EQ(D3DXSaveTextureToFileA((base + ".png").c_str(), D3DXIFF_PNG, texture, nullptr), 0);
+  {
+    // The PNG header's width and height (big-endian, after the signature and the chunk head).
+    std::ifstream png(base + ".png", std::ios::binary);
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char*>(head), sizeof head);
+    auto word = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    EXPECT_EQ(word(16), 100);
+    EXPECT_EQ(word(20), 50);
+  }
   RECT rect{0, 0, 1, 1};
   IDirect3DSurface9* level = nullptr;
   texture->GetSurfaceLevel(0, &level);
