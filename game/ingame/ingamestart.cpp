@@ -21,6 +21,7 @@
 #include "game/ingame/ingameidler.h"
 #include "platform/d3dxfont/line.h"
 #include "game/ingame/qrvgui.h"
+#include "game/worldmap/minimap.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -223,6 +224,9 @@ void CInGameIdler::BuildInterface()
   m_pMinimapBackground = gui.CreateIcon(CString("minimap_bg"), m_Set);
   if (m_pMinimapBackground != nullptr)
     m_pMinimapBackground->Show();
+  m_pMinimap = gui.CreateQRVMinimapIcon(CString("minimap_pic"), m_Set);
+  if (m_pMinimap != nullptr)
+    m_pMinimap->Show();
 
   // The request icons stand on the message log.
   m_pRequestIconsWindow = gui.CreateFixedWindow(CString("diplomessageicons_window"), m_Set);

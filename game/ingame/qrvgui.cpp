@@ -6,6 +6,8 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/graphics/graphics.h"
+#include "engine/gui/icontype.h"
+#include "game/worldmap/minimap.h"
 
 CPersistent* CQRVGui::Create(CReader& reader, int token)
 {
@@ -29,4 +31,17 @@ CQRVDialogGui* CQRVGui::CreateQRVDialog(CString const& name, CGraphicsSet& set)
   CQRVDialogGui* window = type->Instantiate(GetGraphics(), *this, set, nullptr);
   AddGuiObject(window);
   return window;
+}
+
+CQRVMinimap* CQRVGui::CreateQRVMinimapIcon(CString const& name, CGraphicsSet& set)
+{
+  auto* type = dynamic_cast<CQRIconType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No icon record \"" << name << "\"." << std::endl;
+    return nullptr;
+  }
+  auto* minimap = new CQRVMinimap(type, GetGraphics(), *this, set);
+  AddGuiObject(minimap);
+  return minimap;
 }

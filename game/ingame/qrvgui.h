@@ -8,6 +8,8 @@
 #include "engine/gui/gui.h"
 #include "game/screens/qrvdialoggui.h"
 
+class CQRVMinimap;
+
 class CQRVGui : public CGui
 {
 public:
@@ -20,6 +22,9 @@ public:
   // A hidden dialog window of the layout, at the front of the list; null when no dialog layout
   // has the name (logged once per name).
   CQRVDialogGui* CreateQRVDialog(CString const& name, CGraphicsSet& set);
+  // The minimap on the icon record of that name, at the front of the list; null (logged) when
+  // no icon record has the name.
+  CQRVMinimap* CreateQRVMinimapIcon(CString const& name, CGraphicsSet& set);
 
 private:
   std::vector<CString> m_ReportedLayouts;

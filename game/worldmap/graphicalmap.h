@@ -36,6 +36,7 @@ public:
 
   void SetDisplayWindow(CDisplayWindow* window) { _pDisplayWindow = window; }
   CDisplayWindow* GetDisplayWindow() const { return _pDisplayWindow; }
+  CQRVCamera* GetQRVCamera() const { return _pCamera; }
   void SetQRVCamera(CQRVCamera* camera)
   {
     _pCamera = camera;
