@@ -5,7 +5,8 @@
 // Prints the trees placed, the quads' largest tree count, the generator's draw count and a
 // digest of the tree positions.
 //
-// Targets: the large world's trees placed in under 1 s; the name step under 0.2 ms.
+// Targets: the large world's trees placed in under 1 s; the name step under 0.2 ms; the map
+// widget's rebuild under 5 ms in at most 2 draw calls.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "game/map/map.h"
 #include "game/map/maptree.h"
 #include "game/worldmap/graphicalmap.h"
+#include "game/worldmap/mapwidget.h"
 #include "game/worldmap/provincemanager.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
@@ -159,6 +161,29 @@ void BM_GeneratedWorldNames(benchmark::State& state)
               manager.GetNameFont() != nullptr ? "found" : "missing", CSystem::_nRandomCount);
 }
 BENCHMARK(BM_GeneratedWorldNames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// The map widget's texture drawn again: the peace view's 375 x 301 region of the generated
+// world, every province in one of two colours, the origin stepped one pixel between runs.
+void BM_MapWidgetRebuild(benchmark::State& state)
+{
+  TBenchGraphics<CQRVGraphics>& graphics = Graphics();
+  if (graphics.graphics == nullptr)
+  {
+    state.SkipWithError("no display or device");
+    return;
+  }
+  MapBench::SWorld& world = MapBench::World(*graphics.graphics, MapBench::GeneratedMapFolder("mapdetail"));
+  CArray<unsigned int> colours;
+  for (int id = 0; id < world.map->GetMaxNumberOfProvinces(); ++id)
+    colours.Add(id % 2 == 0 ? 0xFFC03030u : 0xFF3030C0u);
+  CMapWidget widget(*graphics.graphics, 100, 100, 375, 301, 900, 700, colours);
+  int x = 900;
+  for (auto _ : state)
+    widget.SetCoord(++x, 700);
+  std::printf("map widget rebuild: %d redraws, %d draw calls the last; draws %d\n", widget.GetRedraws(),
+              widget.GetLastDrawCalls(), CSystem::_nRandomCount);
+}
+BENCHMARK(BM_MapWidgetRebuild)->Unit(benchmark::kMillisecond)->Iterations(50);
 }  // namespace
 
 BENCHMARK_MAIN();

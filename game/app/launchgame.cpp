@@ -12,6 +12,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/frame/version.h"
 #include "engine/session/session.h"
+#include "game/app/nudgeidler.h"
 #include "game/app/qrvapplication.h"
 #include "game/country/countrydatabase.h"
 #include "game/frontend/frontend.h"
@@ -177,4 +178,14 @@ CInGameIdler* CreateInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplic
 CFrontEnd* CreateFrontEnd(CQRVApplication& application)
 {
   return new CFrontEnd(*application.GetGraphics(), static_cast<CQRVGui&>(*application.GetGui()), application);
+}
+
+CNudgeIdler* CreateNudgeIdler(CQRVApplication& application, CString const& tag)
+{
+  return CreateNudgeIdler(*application.GetGraphics(), static_cast<CQRVGui&>(*application.GetGui()), application, tag);
+}
+
+CNudgeIdler* CreateNudgeIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication& application, CString const& tag)
+{
+  return new CNudgeIdler(graphics, gui, application, tag);
 }

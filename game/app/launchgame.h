@@ -8,6 +8,7 @@
 
 class CCountryTag;
 class CFrontEnd;
+class CNudgeIdler;
 class CInGameIdler;
 class CMultiplayerConfiguration;
 class CQRVApplication;
@@ -39,3 +40,6 @@ CInGameIdler* CreateInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplic
 // The front end over the application's world: the menu of the program's start and of the
 // return from a game.
 CFrontEnd* CreateFrontEnd(CQRVApplication& application);
+// The map-object nudge tool in place of the game; tag: the country that discovers the map.
+CNudgeIdler* CreateNudgeIdler(CQRVApplication& application, CString const& tag);
+CNudgeIdler* CreateNudgeIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication& application, CString const& tag);

@@ -1,5 +1,6 @@
 #include "game/app/launchoptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,6 +59,14 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
       trace = true;
     else if (option == "--frame-times")
       frameTimes = true;
+    else if (option == "--nudge")
+    {
+      nudge = true;
+      // An optional country tag: three capitals or digits (a data folder is never one).
+      if (hasValue && std::strlen(argv[i + 1]) == 3 &&
+          std::all_of(argv[i + 1], argv[i + 1] + 3, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }))
+        nudgeCountry = argv[++i];
+    }
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else

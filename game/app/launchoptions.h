@@ -7,7 +7,7 @@
 // named widget the first frame it is shown), request dialogs, messages of the given types sent
 // to the player and console lines on the first frame, and a save game at the end. A saved game
 // (a file and the country to play) replaces the date and country; the trace writes a line per
-// selection change and per order posted or executed.
+// selection change and per order posted or executed. The nudge tool replaces the game.
 
 #include <string>
 #include <vector>
@@ -28,12 +28,14 @@ struct SLaunchOptions
   std::string loadCountry;  // the country the saved game is played as
   bool trace = false;
   bool frameTimes = false;           // each frame's times on stdout (the frame benchmark reads them)
+  bool nudge = false;                // the map-object nudge tool in place of the game
+  std::string nudgeCountry;          // the country that discovers the map for it; empty: the default
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
     return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
-           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes;
+           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes || nudge;
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

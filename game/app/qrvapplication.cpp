@@ -29,6 +29,7 @@
 #include "game/ingame/qrvgui.h"
 #include "engine/session/session.h"
 #include "game/app/launchgame.h"
+#include "game/app/nudgeidler.h"
 #include "game/frontend/frontend.h"
 #include "game/app/ordertrace.h"
 #include "game/ingame/ingameidler.h"
@@ -255,7 +256,9 @@ void CQRVApplication::Init()
   // and its idler; either is installed in the first main-loop pass. The drawn map comes first:
   // the idler's camera and display window are the map's.
   InitMap();
-  if (m_LaunchOptions.SkipsMenu())
+  if (m_LaunchOptions.nudge)
+    SetIdler(std::unique_ptr<CIdler>(CreateNudgeIdler(*this, CString(m_LaunchOptions.nudgeCountry.c_str()))));
+  else if (m_LaunchOptions.SkipsMenu())
     Launch(date, country);
   else
     SetIdler(std::unique_ptr<CIdler>(CreateFrontEnd(*this)));

@@ -16,6 +16,7 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/guiobject.h"
 #include "game/app/launchgame.h"
+#include "game/app/nudgeidler.h"
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/frontend/frontend.h"
@@ -206,11 +207,9 @@ void CFrontEnd::UpdateStuff()
   {
     if (mouse != nullptr)
       mouse->SetCursor(CMouse::CURSOR_BUSY);
-    // The map-position nudge tool is not part of this program yet.
-    static bool s_bReported = false;
-    if (!s_bReported)
-      Log(__FILE__, __LINE__, LOG_ERROR) << "The nudge tool is not available" << std::endl;
-    s_bReported = true;
+    m_Application.SetIdler(std::unique_ptr<CIdler>(CreateNudgeIdler(m_Graphics, GetGui(), m_Application, CString())));
+    if (CFrontEndView* page = GetPage(m_eState))
+      page->Hide();
     return;
   }
   if (CFrontEndView* page = GetPage(m_eState))

@@ -155,8 +155,10 @@ public:
   void ReAlignPixels();
   void ReadPositions();
   void ReadClimate();
-  // Rewrites the positions file from the templates.
-  void WritePositions();
+  // Rewrites the positions file from the templates through a temporary file; false (logged)
+  // when it could not be written or is read-only, the old file then unchanged.
+  bool WritePositions();
+  CString const& GetPositionsFile() const { return m_Positions; }
 
   // The cache stamp and the naval distances. The caches count as stale when the stamp is
   // missing, a dependency is missing or newer than it, or it records the digest of other map

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/file.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/textlexer.h"
@@ -19,6 +23,8 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
+#include "game/state/savegame.h"
+#include "platform/win32/path.h"
 #include "platform/d3dxmath/d3dxmath.h"
 
 using namespace Windows;
@@ -417,11 +423,30 @@ void CMap::ReadClimate()
   }
 }
 
-void CMap::WritePositions()
+bool CMap::WritePositions()
 {
-  CWriter writer(m_Positions, false, false, 0);
-  for (int id = 1; id < m_nMaxProvinces; ++id)
-    m_Templates[id]->Write(writer);
+  // A positions file its owner made read-only stays as it is, though a rename could replace it.
+  // The mode bits, not access(): a user allowed to write anyway (root) still keeps the file.
+  std::string const target = Halvik::ResolvePath(m_Positions.GetCharPtr());
+  struct stat status{};
+  if (::stat(target.c_str(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "The positions file " << m_Positions << " is read-only"
+                                                     << std::endl;
+    return false;
+  }
+  CBlob blob;
+  {
+    CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
+    for (int id = 1; id < m_nMaxProvinces; ++id)
+      if (m_Templates[id] != nullptr)
+        m_Templates[id]->Write(writer);
+  }
+  if (CSaveGame::WriteFileSafely(m_Positions, blob))
+    return true;
+  Log(__FILE__, __LINE__, LOG_ERROR) << "The positions file " << m_Positions << " could not be written"
+                                                   << std::endl;
+  return false;
 }
 
 CFixedPoint CMap::GetDistance(int first, int second) const

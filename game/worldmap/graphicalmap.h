@@ -92,6 +92,8 @@ public:
   void SetSelectedProvince(int id) { _nSelectedProvince = id; }
   int GetSelectedProvince() const { return _nSelectedProvince; }
   bool IsUpdateForced() const { return _bForceUpdate; }
+  // The next Update redoes the object pass (a tool moved anchors).
+  void ForceUpdate() { _bForceUpdate = true; }
 
   // Hangs the object under the province's object: its world matrix holds its offset in map
   // pixels from the province's mean pixel; with placeOnGround its height becomes the ground's

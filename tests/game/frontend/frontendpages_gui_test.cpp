@@ -37,7 +37,9 @@
 #include "game/frontend/metaserverinterface.h"
 #include "game/frontend/multiplayermenuview.h"
 #include "game/frontend/tutorialscreen.h"
+#include "game/app/nudgeidler.h"
 #include "game/ingame/ingameidler.h"
+#include "game/worldmap/provinceinterface.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/screenshot.h"
 #include "game/messages/messagehandler.h"
@@ -410,7 +412,7 @@ TEST_F(FrontEnd, ALaunchWinsOverTheNudgeToolAndHandsOverToTheRunningGame)
   frontEnd->Render();
   EXPECT_EQ(frontEnd->GetFramesDrawn(), drawn);
   sApplication->SetIdler(nullptr);
-  // The nudge alone hands over to nothing yet: the page is not updated, nothing is pending.
+  // The nudge alone hands over to the nudge tool.
   frontEnd->FreeDeviceObjects();
   frontEnd.reset();
   frontEnd = std::make_unique<CFrontEnd>(*sGraphics, *sGui, *sApplication);
@@ -418,7 +420,10 @@ TEST_F(FrontEnd, ALaunchWinsOverTheNudgeToolAndHandsOverToTheRunningGame)
   frontEnd->RestoreDeviceObjects();
   frontEnd->Nudge();
   frontEnd->UpdateStuff();
-  EXPECT_EQ(sApplication->GetPendingIdler(), nullptr);
+  EXPECT_NE(dynamic_cast<CNudgeIdler*>(sApplication->GetPendingIdler()), nullptr);
+  EXPECT_TRUE(bNudgeNudge);
+  sApplication->SetIdler(nullptr);
+  EXPECT_FALSE(bNudgeNudge) << "only while the tool exists";
 }
 
 TEST_F(FrontEnd, AnElementsTooltipGoesBelowItUnlessItIsLowOnTheScreen)

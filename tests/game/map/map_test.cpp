@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -320,4 +321,33 @@ TEST(Port, AnEmptyPortShowsThePortText)
 {
   CPort port(7);
   EXPECT_EQ(port.GetTooltip(nullptr).m_Instant, CString("PORT"));
+}
+
+TEST_F(MapFolder, PositionsAreWrittenWholeAtOneDecimalAndAReadOnlyFileIsKept)
+{
+  auto map = Load();
+  ASSERT_NE(map, nullptr);
+  // A city moved off its centre pixel is written; its position is rounded to one decimal.
+  CProvinceTemplate& one = *map->GetProvinceTemplate(1);
+  one.GetCityPosition() = CMapPoint(one.GetCityPosition().x + 1.23f, one.GetCityPosition().y + 1.04f);
+  ASSERT_TRUE(map->WritePositions());
+  std::string const first = ReadText("positions.txt");
+  ASSERT_TRUE(map->WritePositions());
+  EXPECT_EQ(ReadText("positions.txt"), first) << "a second save writes the same bytes";
+  EXPECT_FALSE(fs::exists(m_Folder / "positions.txt.tmp"));
+  float const x = one.GetCityPosition().x, y = one.GetCityPosition().y;
+  EXPECT_FLOAT_EQ(x * 10.0f, std::floor(x * 10.0f + 0.5f)) << "rounded in memory too";
+  EXPECT_FLOAT_EQ(y * 10.0f, std::floor(y * 10.0f + 0.5f));
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "1={\ncity={\n    x=%f\n    y=%f\n}", x, y);
+  EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first.substr(0, 300);
+
+  // A file made read-only stays as it was, whoever runs the tool.
+  fs::permissions(m_Folder / "positions.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  one.GetCityPosition().x += 1.0f;
+  CLogCapture log;
+  EXPECT_FALSE(map->WritePositions());
+  EXPECT_EQ(Count(log.Lines(LOG_ERROR), "is read-only"), 1);
+  EXPECT_EQ(ReadText("positions.txt"), first);
+  fs::permissions(m_Folder / "positions.txt", fs::perms::owner_write, fs::perm_options::add);
 }
