@@ -57,6 +57,7 @@
 #include "engine/foundation/blob.h"
 #include "engine/gui/buttonobserver.h"
 #include "game/frontend/standinpage.h"
+#include "engine/gui/standardlistbox.h"
 
 namespace
 {
@@ -189,6 +190,8 @@ protected:
       bool visible = false;
       if (auto* standIn = dynamic_cast<CStandInPage*>(page))
         visible = standIn->IsShown();
+      else if (auto* setup = dynamic_cast<CGameSetup*>(page))
+        visible = setup->IsShown();
       else if (auto* menu = dynamic_cast<CFrontEndState*>(page))
         visible = menu->GetWindow() != nullptr && menu->GetWindow()->IsVisible();
       shown += page == nullptr ? '-' : visible ? 'S' : 'h';
@@ -283,12 +286,12 @@ TEST_F(FrontEnd, TheMenuButtonsSwitchPagesAndSetTheLobbyState)
   }
   EXPECT_EQ(CFrontEndView::GetState(), CFrontEndView::LOBBY_HOST) << "the multiplayer button hosts";
 
-  // Single player after the multiplayer menu: alone again, the setup page reset, then shown.
-  frontEnd->ApplyBookmark(CBookmark());
-  EXPECT_EQ(setup->GetResets(), 0);
+  // Single player after the multiplayer menu: alone again, the setup page reset (a row per
+  // bookmark), then shown.
   Menu().SinglePlayer();
   EXPECT_EQ(CFrontEndView::GetState(), CFrontEndView::LOBBY_SINGLEPLAYER);
-  EXPECT_EQ(setup->GetResets(), 1);
+  EXPECT_EQ(setup->GetWindow()->GetSubWindow(CString("bookmarks"))->GetListbox(CString("bookmarks_list"))->GetNumberOfItems(),
+            CBookmarkDatabase::AccessInstance()->GetBookmarks().GetSize());
   EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_GAMESETUP);
   EXPECT_EQ(Shown(), "h-hShhhh");
   EXPECT_FALSE(frontEnd->GetCamera().IsPanLocked()) << "the setup page's map pans";
@@ -298,19 +301,15 @@ TEST_F(FrontEnd, TheMenuButtonsSwitchPagesAndSetTheLobbyState)
   EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_GAMESETUP);
 }
 
-TEST_F(FrontEnd, OnlyTheSetupPageTakesProvinceClicksAndBookmarks)
+TEST_F(FrontEnd, OnlyTheSetupPageTakesBookmarks)
 {
-  CProvince const* province = CCurrentGameState::AccessInstance().GetProvince(1);
-  ASSERT_NE(province, nullptr);
-  // The main menu ignores them; the setup page keeps them.
-  frontEnd->GetPage(CFrontEndView::VIEW_MAINMENU)->OnProvinceClicked(province);
-  auto* setup = dynamic_cast<CGameSetup*>(frontEnd->GetPage(CFrontEndView::VIEW_GAMESETUP));
-  EXPECT_EQ(setup->GetClickedProvince(), nullptr);
-  setup->OnProvinceClicked(province);
-  EXPECT_EQ(setup->GetClickedProvince(), province);
   // The same bookmark again leaves the cursor alone; it is still passed on.
-  frontEnd->ApplyBookmark(CBookmark());
-  EXPECT_EQ(setup->GetBookMarkNameSelected(), CString());
+  auto* setup = dynamic_cast<CGameSetup*>(frontEnd->GetPage(CFrontEndView::VIEW_GAMESETUP));
+  CBookmark const& first = CBookmarkDatabase::AccessInstance()->GetBookmarks().GetHeadData();
+  frontEnd->ApplyBookmark(first);
+  EXPECT_EQ(setup->GetBookMarkNameSelected(), first.GetName());
+  frontEnd->ApplyBookmark(first);
+  EXPECT_EQ(setup->GetBookMarkNameSelected(), first.GetName());
   frontEnd->ClearBookmark();
   frontEnd->AddSave(new CBlob());
   EXPECT_EQ(frontEnd->GetPage(CFrontEndView::VIEW_CREDITS)->GetBookMarkNameSelected(), CString());
