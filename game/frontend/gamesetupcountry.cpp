@@ -5,8 +5,9 @@
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/system.h"
-#include "engine/frame/version.h"
 #include "engine/gui/buttonstandard.h"
+#include "game/app/launchgame.h"
+#include "game/app/qrvapplication.h"
 #include "engine/session/session.h"
 #include "game/country/country.h"
 #include "game/frontend/frontend.h"
@@ -127,8 +128,27 @@ void CGameSetup::LaunchGame()
   }
   bool const alone = GetState() == LOBBY_SINGLEPLAYER;
   if (alone)
-    GetFrontEnd()->ChangeSession(
-        new CSession(CString("Launch"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32, 0, 0, CVersion(""), false));
+  {
+    // The game alone starts as every game launched without the menu: from the history applied
+    // straight to its date (the dates the page stepped through replayed history and refreshed
+    // knowledge on the way, which a game started at that date never saw), with the setup orders
+    // of the chosen country and the seed posted on a fresh local "Launch" session.
+    CCurrentGameState& state = CCurrentGameState::AccessInstance();
+    CQRVDate const date = state.GetDate();
+    CCountryTag const country = state.GetHumans().IsEmpty() ? CCountryTag() : state.GetHumans().GetHeadData().GetCountry();
+    int const seed = CSystem::_nSeed;
+    CQRVApplication& application = *GetFrontEnd()->GetSuper();
+    // The options chosen on this page outlive the reset.
+    CArray<int> const options = state.GetGamePlaySettings().GetValues();
+    application.ResetGame(true, date);
+    state.GetGamePlaySettings().SetValues(options);
+    CString error;
+    if (!::LaunchGame(application, date, country, seed, error))
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "The game cannot start: " << error << std::endl;
+      return;
+    }
+  }
   GetFrontEnd()->SetMultiplayerStatus(!alone);
   GetFrontEnd()->LaunchGame();
 }
