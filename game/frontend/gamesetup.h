@@ -12,6 +12,8 @@
 // window of a network game are not built yet: the page leaves their widgets alone.
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/list.h"
@@ -123,6 +125,7 @@ private:
   // The seed from the clock, then the start command.
   void PostStart();
   void PlaySound(char const* name) const;
+  void Report();
 
   CFixedWindow* m_pWindow;  // the background's
   int m_bConnected = 0;
@@ -137,4 +140,7 @@ private:
   bool m_bTransferring = false;
   bool m_bObserving = false;
   CString m_SelectedBookmark;
+  CString m_ReportedDate;
+  CCountryTag m_ReportedCountry;
+  std::set<std::string> m_ReportedWidgets;
 };

@@ -1,6 +1,8 @@
 // The setup page's frame: it follows the game's date, refreshes the chosen country's panel
 // (name, government, ruler, ratings, religion, subject status, the shields of its enemies and
 // allies), enables the start button and launches once the start command has executed.
+#include <cstdio>
+
 #include "engine/foundation/log.h"
 #include "engine/graphics/graphics.h"
 #include "engine/gui/button.h"
@@ -15,11 +17,14 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/frontend/frontend.h"
 #include "game/frontend/gamesetup.h"
+#include "game/frontend/gamesetupbookmark.h"
+#include "engine/gui/standardlistbox.h"
 #include "game/frontend/gamesetuptext.h"
 #include "game/ingame/qrvgui.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/government.h"
 #include "game/rules/religion.h"
+#include "game/state/bookmark.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -81,8 +86,53 @@ void CGameSetup::Update()
       else
         play->Disable();
     }
+  Report();
   if (GetFrontEnd()->ReadyForGameStart() && CanStart())
     LaunchGame();
+}
+
+void CGameSetup::Report()
+{
+  // "setup: ..." lines on stdout for the window tests: the date and the country as they change.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CString const date = state.GetDate().GetQrvString();
+  if (date != m_ReportedDate)
+    std::printf("setup: date %s\n", date.GetCharPtr());
+  m_ReportedDate = date;
+  CCountryTag const country = state.GetHumans().IsEmpty() ? CCountryTag() : state.GetHumans().GetHeadData().GetCountry();
+  if (country != m_ReportedCountry)
+    std::printf("setup: country %s\n", country.GetTag());
+  m_ReportedCountry = country;
+  // Where the page's buttons stand, each once: "setup: widget NAME X Y W H".
+  auto widget = [this](std::string const& name, TButton* object) {
+    if (object == nullptr || !object->IsVisible())
+      return;
+    CVector2<short> const at = object->GetPositionAtScreen();
+    CVector2<short> const size = object->GetSize();
+    std::string const line = "setup: widget " + name + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+                             std::to_string(size.x) + " " + std::to_string(size.y);
+    if (m_ReportedWidgets.insert(line).second)
+      std::printf("%s\n", line.c_str());
+  };
+  if (m_pWindow != nullptr && m_pWindow->IsVisible())
+  {
+    for (char const* name : {"play_button", "back_button", "newgame_tab"})
+      widget(name, m_pWindow->GetButton(CString(name)));
+    if (CFixedWindow* dates = Sub("datewidget"))
+      for (char const* name : DATE_BUTTON_NAMES)
+        widget(name, dates->GetButton(CString(name)));
+    if (CFixedWindow* panel = Sub("singleplayer"))
+      widget("player_shield", panel->GetButton(CString("player_shield")));
+    if (CFixedWindow* bookmarks = Sub("bookmarks"))
+      if (CStandardlistbox* list = bookmarks->GetListbox(CString("bookmarks_list")))
+        for (CStandardlistboxItem* row : list->GetItems())
+          if (auto* entry = dynamic_cast<CBookmarkEntry*>(row))
+            widget("bookmark_" + entry->GetBookmark().GetNameKey().GetStdString(), entry->GetButton());
+    auto tag = m_ShortcutTags.GetHead();
+    for (auto it = m_ShortcutShields.GetHead(); it.IsValid() && tag.IsValid(); ++it, ++tag)
+      widget(std::string("shield_") + (*tag).GetTag(), *it);
+  }
+  std::fflush(stdout);
 }
 
 void CGameSetup::KillCountryShields()
