@@ -260,6 +260,36 @@ TEST_F(GameSetup, TheChosenCountrysPanelShowsItsNameRulerStatusAndShields)
   EXPECT_TRUE(Text(panel, "selected_nation_label").IsEmpty());
 }
 
+TEST_F(GameSetup, TheStatusNamesTheOverlordOrTheUnionsLordAndItsRuler)
+{
+  // In 1460 Kelwood is Ossmeria's vassal and Solmark the junior partner of Tirnland's union.
+  GoTo("1460.1.1");
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  auto monarch = [&state](char const* tag) {
+    CCountry* country = state.GetCountry(Tag(tag));
+    return country != nullptr && country->GetCurrentMonarch() != nullptr
+               ? country->GetCurrentMonarch()->GetName().GetStdString()
+               : std::string("--");
+  };
+  struct SCase
+  {
+    char const* tag;
+    std::string status, ruler;
+  };
+  SCase const cases[] = {{"KEL", "Vassal of " + Tag("OSS").GetName().GetStdString(), monarch("KEL")},
+                         {"SOL", "In union under " + Tag("TIR").GetName().GetStdString(), monarch("TIR")},
+                         {"VAR", "Independent", monarch("VAR")}};
+  for (SCase const& c : cases)
+  {
+    sApplication->GetSession()->Post(new CSetCountryControllerCommand(
+        Tag(c.tag), state.GetPlayer(), static_cast<int>(sApplication->GetSession()->GetInternalSessionID())));
+    Run();
+    ASSERT_EQ(Player(), Tag(c.tag));
+    EXPECT_EQ(Text(Sub("singleplayer"), "selected_nation_status_label").GetStdString(), c.status) << c.tag;
+    EXPECT_EQ(Text(Sub("singleplayer"), "selected_ruler").GetStdString(), "Ruler: " + c.ruler) << c.tag;
+  }
+}
+
 TEST(ShieldRow, AWideRowHalvesItsStepUntilItFitsAndAStepOfNothingPlacesNone)
 {
   struct SCase
