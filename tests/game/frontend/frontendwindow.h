@@ -112,7 +112,7 @@ protected:
     sGraphicsSettings = new CTestSettings();
     sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
     for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx",
-                             "interface/frontend.gfx"})
+                             "interface/frontend.gfx", "interface/map.gfx"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGraphics->Read(reader);

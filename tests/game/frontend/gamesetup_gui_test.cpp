@@ -241,20 +241,32 @@ TEST_F(GameSetup, TheChosenCountrysPanelShowsItsNameRulerStatusAndShields)
   ASSERT_NE(var->GetCurrentMonarch(), nullptr);
   EXPECT_EQ(Text(panel, "selected_ruler").GetStdString(), "Ruler: " + var->GetCurrentMonarch()->GetName().GetStdString());
   EXPECT_EQ(panel->GetIcon(CString("difficultybar"))->GetFrame(), var->GetDifficultyRating() * 100 / 6);
-  EXPECT_EQ(setup->GetEnemyShields().GetSize() + setup->GetAllyShields().GetSize(),
-            [&] {
-              int n = 0;
-              for (CDiplomacyStatus const* status : var->GetDiplomacy())
-                n += status != nullptr && status->GetWar() != nullptr;
-              for (CDiplomacyStatus const* status : var->GetDiplomacy())
-                n += status != nullptr && status->HasAlliance();
-              return n;
-            }());
+  // Allied with Ossmeria since 1440, at peace: one ally shield, centred on the screen's width
+  // less 102, a step of 52.
+  EXPECT_EQ(Text(panel, "wars_label"), CString("At peace"));
+  EXPECT_EQ(Text(panel, "allies_label"), CString("Allied with:"));
+  EXPECT_TRUE(setup->GetEnemyShields().IsEmpty());
+  ASSERT_EQ(setup->GetAllyShields().GetSize(), 1);
+  CQRIcon* ally = setup->GetAllyShields().GetHeadData();
+  EXPECT_EQ(ally->GetCustomValue(), Tag("OSS").GetIndex());
+  EXPECT_EQ(ally->GetPosition().x, sGraphics->GetResolution().x - 102 - 26);
+  EXPECT_EQ(ally->GetPosition().y, 446);
+  EXPECT_EQ(setup->GetToolTip(ally).m_Instant, Tag("OSS").GetName());
+  // Solmarine at war with Kelvar in 1458: an enemy shield.
+  GoTo("1458.1.1");
+  sApplication->GetSession()->Post(new CSetCountryControllerCommand(
+      Tag("SOL"), Tag("VAR"), static_cast<int>(sApplication->GetSession()->GetInternalSessionID())));
+  Run();
+  EXPECT_EQ(Text(panel, "wars_label"), CString("At war with:"));
+  ASSERT_EQ(setup->GetEnemyShields().GetSize(), 1);
+  EXPECT_EQ(setup->GetEnemyShields().GetHeadData()->GetCustomValue(), Tag("KEL").GetIndex());
+  EXPECT_EQ(setup->GetToolTip(setup->GetEnemyShields().GetHeadData()).m_Instant, Tag("KEL").GetName());
   // Back to no country: the panel empties.
   sApplication->GetSession()->Post(new CSetCountryControllerCommand(
-      CCountryTag(), Tag("VAR"), static_cast<int>(sApplication->GetSession()->GetInternalSessionID())));
+      CCountryTag(), Tag("SOL"), static_cast<int>(sApplication->GetSession()->GetInternalSessionID())));
   Run();
   EXPECT_FALSE(panel->IsVisible());
+  EXPECT_TRUE(setup->GetEnemyShields().IsEmpty());
   EXPECT_TRUE(Sub("no_player")->IsVisible());
   EXPECT_EQ(panel->GetIcon(CString("difficultybar"))->GetFrame(), 50);
   EXPECT_TRUE(Text(panel, "selected_nation_label").IsEmpty());
