@@ -248,6 +248,13 @@ void CGameSetup::ResetScreen()
   m_SelectedBookmark = CString();
   if (m_pWindow != nullptr)
   {
+    if (GetState() != LOBBY_SINGLEPLAYER)
+      if (CFixedWindow* players = Sub("multiplayer"))
+        if (CStandardlistbox* list = players->GetListbox(CString("multiplayer_list")))
+        {
+          list->DeleteAndRemoveAll();
+          list->Hide();
+        }
     if (CStandardlistbox* chat = m_pWindow->GetListbox(CString("chatlog")))
       chat->DeleteAndRemoveAll();
     SetText(m_pWindow, "scenario_description", CString());

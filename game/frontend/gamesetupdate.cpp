@@ -115,11 +115,13 @@ void CGameSetup::OnBookMarkSelected(CBookmark const& bookmark)
 
 void CGameSetup::KillShortcuts()
 {
+  CGui& gui = GetFrontEnd()->GetGui();
   for (CButtonStandard* shield : m_ShortcutShields)
-  {
-    shield->Hide();
-    shield->KillObject();
-  }
+    if (gui.IsValid(shield))
+    {
+      shield->Hide();
+      shield->KillObject();
+    }
   m_ShortcutShields.RemoveAll();
   m_ShortcutTags.RemoveAll();
 }

@@ -139,11 +139,13 @@ void CGameSetup::KillCountryShields()
 {
   for (auto* list : {&m_EnemyShields, &m_AllyShields})
   {
+    // Widgets the interface has already let go (a cleared interface) are not touched.
     for (CQRIcon* icon : *list)
-    {
-      icon->Hide();
-      icon->KillObject();
-    }
+      if (GetFrontEnd()->GetGui().IsValid(icon))
+      {
+        icon->Hide();
+        icon->KillObject();
+      }
     list->RemoveAll();
   }
 }

@@ -241,6 +241,11 @@ TEST_F(GameSetup, TheChosenCountrysPanelShowsItsNameRulerStatusAndShields)
   ASSERT_NE(var->GetCurrentMonarch(), nullptr);
   EXPECT_EQ(Text(panel, "selected_ruler").GetStdString(), "Ruler: " + var->GetCurrentMonarch()->GetName().GetStdString());
   EXPECT_EQ(panel->GetIcon(CString("difficultybar"))->GetFrame(), var->GetDifficultyRating() * 100 / 6);
+  // The ruler's tooltip: the three skills, administration first.
+  CMonarch const* king = var->GetCurrentMonarch();
+  EXPECT_EQ(setup->GetToolTip(panel->GetInstantTextBox(CString("selected_ruler"))).m_Instant.GetStdString(),
+            "Administration " + std::to_string(king->GetAdministrativeSkill()) + " Diplomacy " +
+                std::to_string(king->GetDiplomaticSkill()) + " Military " + std::to_string(king->GetMilitarySkill()));
   // Allied with Ossmeria since 1440, at peace: one ally shield, centred on the screen's width
   // less 102, a step of 52.
   EXPECT_EQ(Text(panel, "wars_label"), CString("At peace"));
