@@ -307,6 +307,36 @@ TEST_F(GameSetup, TheStatusNamesTheOverlordOrTheUnionsLordAndItsRuler)
   }
 }
 
+TEST_F(GameSetup, OnAJoinedMachineTheDateButtonsTheSavedGameTabAndTheBookmarkRowsAreDisabled)
+{
+  struct SCase
+  {
+    CFrontEndView::ELobbyState state;
+    bool disabled;
+  };
+  for (SCase const c : {SCase{CFrontEndView::LOBBY_CLIENT, true}, SCase{CFrontEndView::LOBBY_HOST, false}})
+  {
+    setup->Back();
+    CFrontEndView::SetState(c.state);
+    frontEnd->ResetScreen(CFrontEndView::VIEW_GAMESETUP);
+    frontEnd->ChangeState(CFrontEndView::VIEW_GAMESETUP);
+    Run();
+    for (char const* name : CGameSetup::DATE_BUTTON_NAMES)
+      EXPECT_EQ(DateButton(name)->GetState() == BUTTON_DISABLED, c.disabled) << name << " " << c.state;
+    EXPECT_EQ(setup->GetWindow()->GetButton(CString("savedgame_tab"))->GetState() == BUTTON_DISABLED, c.disabled);
+    EXPECT_EQ(Row(0)->GetButton()->GetState() == BUTTON_DISABLED, c.disabled);
+    EXPECT_FALSE(Sub("singleplayer")->IsVisible());
+    EXPECT_FALSE(Sub("no_player")->IsVisible());
+    // One player is too few for a network game.
+    setup->OnProvinceClicked(ProvinceOf("VAR"));
+    Run();
+    EXPECT_FALSE(setup->CanStart());
+    EXPECT_EQ(setup->GetToolTip(setup->GetWindow()->GetButton(CString("play_button"))).m_Instant,
+              CString("A network game needs two players"));
+  }
+  CFrontEndView::SetState(CFrontEndView::LOBBY_SINGLEPLAYER);
+}
+
 TEST(ShieldRow, AWideRowHalvesItsStepUntilItFitsAndAStepOfNothingPlacesNone)
 {
   struct SCase
