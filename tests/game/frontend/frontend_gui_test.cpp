@@ -227,10 +227,18 @@ TEST(FrontEndProgram, OnAGeneratedWorldTheMenuStandsOverTheMapAndASinglePlayersG
     EXPECT_GT(MapPixels(menu), 100000) << "map colours around the menu";
     EXPECT_GT(Share(menu, kMenuX + kButtonX + 2, kMenuY + 22, kMenuX + 178, kMenuY + 50, kButton), 0.9);
 
-    // Single player: the setup page over the map, at the earliest date (its start: below, on
-    // the sample data).
+    // Single player: the setup page over the map, at the earliest date. A click on the land
+    // left of the page (the generated world's large inland country) chooses its owner, and
+    // the start opens the game with it.
     ASSERT_TRUE(ClickUntil(game, kMenuX + kButtonX + 80, kMenuY + 20 + 16, "frontend: page 3")) << game.Output();
-    EXPECT_TRUE(game.WaitFor("setup: date 1453.5.30", 60)) << game.Output();
+    ASSERT_TRUE(game.WaitFor("setup: date 1453.5.30", 60)) << game.Output();
+    ASSERT_TRUE(ClickUntil(game, 300, 450, "setup: country ")) << game.Output();
+    std::vector<std::string> const chosen = LinesAfter(game.Output(), "setup: country ");
+    ASSERT_EQ(chosen.size(), 1u) << game.Output();
+    EXPECT_NE(chosen.front(), "---");
+    ASSERT_TRUE(ClickUntil(game, 612 + 338 + 32, 608 + 12, "ingame: first frame 1453.5.30 " + chosen.front()))
+        << game.Output() << ReadAll(game.root / "stderr.txt");
+    EXPECT_NE(game.Log("game.log").find("[[ Launching SINGLEPLAYER-game ]]"), std::string::npos);
   }
   std::error_code error;
   fs::remove_all(world.parent_path(), error);
