@@ -2,8 +2,9 @@
 // (xdotool): it opens on the main menu over the map, the screenshot key writes numbered PNG
 // files at the window's size with a cooldown, the credits page opens and its back button
 // returns, and the exit button ends the program with status 0 and the settings written. On a
-// generated world the menu stands over map colours and a single player's game started from
-// the setup page reaches the running game.
+// generated world the menu stands over map colours, and a country clicked on the setup page's
+// map is started. On the sample data a game alone is set up by clicks (date steps, a bookmark,
+// a country's shortcut shield) and starts as the headless game of its date, country and seed.
 #include <gtest/gtest.h>
 
 #include "tests/game/app/gamerun.h"
