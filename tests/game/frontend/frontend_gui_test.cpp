@@ -341,6 +341,9 @@ TEST(FrontEndProgram, AGameAloneIsSetUpByClicksAndStartsAsTheHeadlessGame)
   SScreenshot const panel = Window(TakeScreenshot(game.root / "panel.xwd"), place);
   EXPECT_GT(Share(chosen, own.x - 20, own.y - 16, own.x + 20, own.y + 16, kPage), 0.6) << "no shield before";
   EXPECT_LT(Share(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, kPage), 0.3) << "the shield";
+  // Vardemark's flag is red (Ossmeria's blue).
+  EXPECT_GT(Near(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, SColour{200, 30, 40}), 0.15);
+  EXPECT_LT(Near(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, SColour{30, 80, 200}), 0.02);
 
   // Start: the running game on that date with that country.
   SPlace const play = WaitForWidget(game, "play_button");
