@@ -100,6 +100,7 @@ TEST_F(GameSetup, EnteringAloneShowsTheNewGameTabAtTheEarliestDateWithNoCountry)
   CList<CHuman> const& humans = CCurrentGameState::AccessInstance().GetHumans();
   ASSERT_EQ(humans.GetSize(), 1);
   EXPECT_EQ(humans.GetHeadData().GetName(), CString("MrHuman"));
+  EXPECT_EQ(CLobbyInterface::Find(), static_cast<CLobbyInterface*>(setup)) << "registered, also after the id reset";
   EXPECT_EQ(CCurrentGameState::AccessInstance().GetDate().GetQrvString(), CString("1453.5.30"));
   EXPECT_EQ(Text(Sub("datewidget"), "year"), CString("1453")) << "530,494 days / 365";
   EXPECT_EQ(Text(Sub("datewidget"), "daymonth"), CString("30 May"));
@@ -246,6 +247,15 @@ TEST_F(GameSetup, TheChosenCountrysPanelShowsItsNameRulerStatusAndShields)
   EXPECT_EQ(setup->GetToolTip(panel->GetInstantTextBox(CString("selected_ruler"))).m_Instant.GetStdString(),
             "Administration " + std::to_string(king->GetAdministrativeSkill()) + " Diplomacy " +
                 std::to_string(king->GetDiplomaticSkill()) + " Military " + std::to_string(king->GetMilitarySkill()));
+  // The panel's shield moves the map to the capital.
+  frontEnd->GetCamera().Set2dPosition(CVector2<float>(10.0f, 10.0f));
+  setup->OnShieldClick();
+  CVector2<float> const atCapital = frontEnd->GetCamera().Get2dPosition();
+  EXPECT_FALSE(atCapital.x == 10.0f && atCapital.y == 10.0f);
+  frontEnd->GetCamera().Set2dPosition(CVector2<float>(10.0f, 10.0f));
+  frontEnd->CenterToProvince(var->GetCapitalLocation());
+  EXPECT_EQ(frontEnd->GetCamera().Get2dPosition().x, atCapital.x);
+  EXPECT_EQ(frontEnd->GetCamera().Get2dPosition().y, atCapital.y);
   // Allied with Ossmeria since 1440, at peace: one ally shield, centred on the screen's width
   // less 102, a step of 52.
   EXPECT_EQ(Text(panel, "wars_label"), CString("At peace"));
