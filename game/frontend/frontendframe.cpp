@@ -28,6 +28,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
+#include "game/state/statedigest.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/qrvcamera.h"
@@ -199,6 +200,10 @@ void CFrontEnd::UpdateStuff()
     state.SynchControllers();
     m_Application.SetIdler(
         std::unique_ptr<CIdler>(CreateInGameIdler(m_Graphics, GetGui(), m_Application, IsMultiplayer(), m_Configuration)));
+    // The started game in the headless game's words, for the window tests to compare.
+    std::printf("frontend: launched start date %s seed %d draws %d digest %08x\n", state.GetDate().GetQrvString().GetCharPtr(),
+                static_cast<int>(CSystem::_nSeed), static_cast<int>(CSystem::_nRandomCount), GameStateDigest(state));
+    std::fflush(stdout);
     if (CFrontEndView* page = GetPage(m_eState))
       page->Hide();
     return;

@@ -1,30 +1,146 @@
 #pragma once
-// The game setup page, for now a stand-in on the background's sub-window "lobby": its title, a
-// back button to the main menu and "start_button", which launches the game the program starts
-// without the menu (the first bookmark's date and first country). It keeps the bookmark chosen and the last province clicked, and
-// counts its resets, as the real page will.
+// The game setup page, on the background's sub-window "lobby": every game starts here. The
+// player picks a start date (a bookmark row or the date widget), a country (a province of the
+// map or a bookmark's shortcut shield) and starts. Every choice is a command posted on the front
+// end's game session, a local one when the game is played alone; the page shows the result once
+// the command has executed: the bookmark and start through the front end (the graphics owner),
+// the players and their countries through the lobby interface this page registers.
+//
+// Alone, the page's panel "singleplayer" shows the chosen country (name, government, ruler,
+// ratings, religion, subject status, the shields of its enemies and allies); "no_player" stands
+// in its place until a country is chosen. Players, chat, the saved-game tab and the options
+// window of a network game are not built yet: the page leaves their widgets alone.
 
-#include "game/frontend/standinpage.h"
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
-class CGameSetup : public CStandInPage
+#include "engine/foundation/list.h"
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/string.h"
+#include "engine/session/sessioninfoobserver.h"
+#include "game/country/countrytag.h"
+#include "game/frontend/frontendview.h"
+#include "game/state/human.h"
+#include "game/state/lobbyinterface.h"
+#include "game/state/qrvdate.h"
+
+class CButtonStandard;
+class CCommand;
+class CFixedWindow;
+class CQRIcon;
+class CSession;
+template <class T>
+class CButtonObserverGlue;
+
+class CGameSetup : public CFrontEndView, public CSessionInfoObserver, public CReferenceObject, public CLobbyInterface
 {
 public:
-  CGameSetup(CFrontEnd* frontEnd, CFixedWindow* lobby);
+  // The date buttons of "datewidget", in the order a click is matched.
+  static constexpr int DATE_BUTTONS = 10;
+  static constexpr char const* DATE_BUTTON_NAMES[DATE_BUTTONS] = {
+      "year_up1", "year_down1", "year_up2", "year_down2", "year_up3",
+      "year_down3", "month_up", "month_down", "day_up", "day_down"};
+  // The player of a game played alone.
+  static constexpr char const* LOCAL_PLAYER = "MrHuman";
+  // The longest a session's disconnection waits for its peers.
+  static constexpr int SESSION_WAIT_MS = 3000;
 
-  // The first bookmark's game started alone, then handed to the front end.
-  void Action() override;
+  // window: the background's sub-window "lobby".
+  CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window);
+  // Kills the shields it made; leaves the registry.
+  ~CGameSetup() override;
 
-  void OnProvinceClicked(CProvince const* province) override { m_pClicked = province; }
-  void OnBookMarkSelected(CBookmark const& bookmark) override;
-  CString const& GetBookMarkNameSelected() override { return m_Bookmark; }
-  void ClearBookmark() override { m_Bookmark = CString(); }
+  void Initialize() override;
+  void Show() override;
+  void Hide() override;
+  void Update() override;
   void ResetScreen() override;
+  CToolTip GetToolTip(CGuiObject* object) override;
 
-  CProvince const* GetClickedProvince() const { return m_pClicked; }
-  int GetResets() const { return m_nResets; }
+  // The new-game tab.
+  void ViewCalender();
+
+  // Start date and bookmark.
+  void OnBookMarkSelected(CBookmark const& bookmark) override;
+  CString const& GetBookMarkNameSelected() override { return m_SelectedBookmark; }
+  void ClearBookmark() override;
+  void ChangeDate(CGuiObject* button);
+  void CapDate(CQRVDate& date) const;
+  void ChangeDateStrings();
+  // Back to the earliest date, applied here (no command).
+  void ResetDate();
+
+  // Country, start and launch.
+  void OnProvinceClicked(CProvince const* province) override;
+  void OnShortcutSelected(CGuiObject* shield);
+  void OnShieldClick();
+  bool CanStart() const;
+  void Start();
+  void OnStartAccepted() override;
+  void LaunchGame();
+
+  // The session and the lobby interface.
+  void OnSessionChange(ESessionInfoType type) override;
+  void OnConnectionComplete();
+  void Back();
+  void ResetSession();
+  void HumanAdded(CHuman&) override {}
+  void HumanRemoved(CHuman&) override {}
+  void ContollerSet(CHuman&) override {}
+  void ResetGame(bool clearHumans) override;
+  CSession* GetSession() const;
+
+  CFixedWindow* GetWindow() const { return m_pWindow; }
+  bool IsShown() const;
+  CQRVDate const& GetDate() const { return m_Date; }
+  CQRVDate const& GetMinDate() const { return m_MinDate; }
+  CQRVDate const& GetMaxDate() const { return m_MaxDate; }
+  CHuman const& GetLocalHuman() const { return m_LocalHuman; }
+  CList<CButtonStandard*> const& GetShortcutShields() const { return m_ShortcutShields; }
+  CList<CCountryTag> const& GetShortcutTags() const { return m_ShortcutTags; }
+  CList<CQRIcon*> const& GetEnemyShields() const { return m_EnemyShields; }
+  CList<CQRIcon*> const& GetAllyShields() const { return m_AllyShields; }
+  // The x of each shield of a row of `count` shields centred on `centre`, `step` apart; the
+  // step shrinks by halves until the row fits in 256 pixels. None for a step below 1.
+  static std::vector<int> ShieldRow(int centre, int step, int count);
 
 private:
-  CProvince const* m_pClicked = nullptr;
-  CString m_Bookmark;
-  int m_nResets = 0;
+  using Glue = CButtonObserverGlue<CGameSetup>;
+
+  CFixedWindow* Sub(char const* name) const;
+  void ShowSub(char const* name, bool shown) const;
+  void SetText(CFixedWindow* window, char const* name, CString const& text) const;
+  void SetIconFrame(CFixedWindow* window, char const* name, int frame) const;
+  void SetDateButtonsState(int state) const;
+  void Post(CCommand* command) const;
+  void KillShortcuts();
+  void KillCountryShields();
+  // The panels of the chosen country, or "no_player".
+  void RefreshPanels();
+  void ShowCountry(CCountryTag const& tag);
+  void PlaceShieldRow(char const* position, CList<CCountryTag> const& tags, CList<CQRIcon*>& shields);
+  void SelectCountry(CCountryTag const& tag);
+  // The seed from the clock, then the start command.
+  void PostStart();
+  void PlaySound(char const* name) const;
+  void Report();
+
+  CFixedWindow* m_pWindow;  // the background's
+  int m_bConnected = 0;
+  std::unique_ptr<Glue> m_pBackGlue, m_pStartGlue, m_pShieldGlue, m_pShortcutGlue, m_pDateGlue, m_pNewGameTabGlue;
+  CHuman m_LocalHuman;
+  CQRVDate m_Date, m_MinDate, m_MaxDate;
+  CList<CButtonStandard*> m_ShortcutShields;  // the interface's
+  CList<CCountryTag> m_ShortcutTags;
+  CList<CCountryTag> m_EnemyTags, m_AllyTags;
+  CList<CQRIcon*> m_EnemyShields, m_AllyShields;  // the interface's
+  bool m_bRefreshPanels = false;
+  bool m_bTransferring = false;
+  bool m_bObserving = false;
+  CString m_SelectedBookmark;
+  CString m_ReportedDate;
+  CCountryTag m_ReportedCountry;
+  std::set<std::string> m_ReportedWidgets;
 };

@@ -2,8 +2,9 @@
 // (xdotool): it opens on the main menu over the map, the screenshot key writes numbered PNG
 // files at the window's size with a cooldown, the credits page opens and its back button
 // returns, and the exit button ends the program with status 0 and the settings written. On a
-// generated world the menu stands over map colours and a single player's game started from
-// the setup page reaches the running game.
+// generated world the menu stands over map colours, and a country clicked on the setup page's
+// map is started. On the sample data a game alone is set up by clicks (date steps, a bookmark,
+// a country's shortcut shield) and starts as the headless game of its date, country and seed.
 #include <gtest/gtest.h>
 
 #include "tests/game/app/gamerun.h"
@@ -227,13 +228,146 @@ TEST(FrontEndProgram, OnAGeneratedWorldTheMenuStandsOverTheMapAndASinglePlayersG
     EXPECT_GT(MapPixels(menu), 100000) << "map colours around the menu";
     EXPECT_GT(Share(menu, kMenuX + kButtonX + 2, kMenuY + 22, kMenuX + 178, kMenuY + 50, kButton), 0.9);
 
-    // Single player: the setup page; its start button launches the game alone.
+    // Single player: the setup page over the map, at the earliest date. A click on the land
+    // left of the page (the generated world's large inland country) chooses its owner, and
+    // the start opens the game with it.
     ASSERT_TRUE(ClickUntil(game, kMenuX + kButtonX + 80, kMenuY + 20 + 16, "frontend: page 3")) << game.Output();
-    Click(kPageX + 328 + 32, kPageY + 268 + 12);
-    ASSERT_TRUE(game.WaitFor("ingame: first frame", 120)) << game.Output() << ReadAll(game.root / "stderr.txt");
+    ASSERT_TRUE(game.WaitFor("setup: date 1453.5.30", 60)) << game.Output();
+    ASSERT_TRUE(ClickUntil(game, 300, 450, "setup: country ")) << game.Output();
+    std::vector<std::string> const chosen = LinesAfter(game.Output(), "setup: country ");
+    ASSERT_EQ(chosen.size(), 1u) << game.Output();
+    EXPECT_NE(chosen.front(), "---");
+    ASSERT_TRUE(ClickUntil(game, 612 + 338 + 32, 608 + 12, "ingame: first frame 1453.5.30 " + chosen.front()))
+        << game.Output() << ReadAll(game.root / "stderr.txt");
     EXPECT_NE(game.Log("game.log").find("[[ Launching SINGLEPLAYER-game ]]"), std::string::npos);
   }
   std::error_code error;
   fs::remove_all(world.parent_path(), error);
+}
+// A "setup: widget NAME X Y W H" line's centre; (-1, -1) until the page has printed it.
+SPlace WidgetCentre(CGameRun& game, std::string const& name)
+{
+  // The last line: a widget is printed again where it moves.
+  SPlace centre{-1, -1};
+  for (std::string const& line : LinesAfter(game.Output(), "setup: widget " + name + " "))
+  {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(line.c_str(), "%d %d %d %d", &x, &y, &w, &h) == 4)
+      centre = {x + w / 2, y + h / 2};
+  }
+  return centre;
+}
+
+SPlace WaitForWidget(CGameRun& game, std::string const& name)
+{
+  for (int i = 0; i < 600; ++i)
+  {
+    SPlace const at = WidgetCentre(game, name);
+    if (at.x >= 0)
+      return at;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return {-1, -1};
+}
+
+// The share of the rectangle's pixels within 40 of the colour in every channel.
+double Near(SScreenshot const& shot, int left, int top, int right, int bottom, SColour c)
+{
+  int inside = 0, total = 0;
+  for (int y = top; y < bottom && y < shot.height; ++y)
+    for (int x = left; x < right && x < shot.width; ++x)
+    {
+      int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
+      ++total;
+      inside += std::abs(p[0] - c.r) <= 40 && std::abs(p[1] - c.g) <= 40 && std::abs(p[2] - c.b) <= 40;
+    }
+  return total > 0 ? double(inside) / total : 0.0;
+}
+
+TEST(FrontEndProgram, AGameAloneIsSetUpByClicksAndStartsAsTheHeadlessGame)
+{
+  // The test's texts: the year line and the bookmark's description in green.
+  constexpr SColour kGreen{40, 220, 40};
+  CGameRun game([](fs::path const& data) {
+    fs::path const setup = data / "localisation" / "gamesetup.csv";
+    WriteAll(setup, Replaced(ReadAll(setup), "WORLD_YEAR;The world", "WORLD_YEAR;\xA7GThe world"));
+    fs::path const bookmarks = data / "localisation" / "bookmarks.csv";
+    WriteAll(bookmarks, Replaced(ReadAll(bookmarks), "BM_TWO_CROWNS_DESC;", "BM_TWO_CROWNS_DESC;\xA7G"));
+  });
+  game.Start("");
+  ASSERT_TRUE(game.WaitFor("frontend: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(ClickUntil(game, kMenuX + kButtonX + 80, kMenuY + 20 + 16, "frontend: page 3")) << game.Output();
+  ASSERT_TRUE(game.WaitFor("setup: date 1453.5.30", 60)) << game.Output();
+  SPlace const place = WindowPlace();
+  // The lobby's year line and description, at (622, 292) and (622, 166) of the 412-wide page.
+  auto greenIn = [](SScreenshot const& shot, int top, int bottom) { return Near(shot, 622, top, 1014, bottom, kGreen); };
+  MouseAway();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const entered = Window(TakeScreenshot(game.root / "entered.xwd"), place);
+  ASSERT_FALSE(entered.rgb.empty());
+  EXPECT_GT(greenIn(entered, 292, 312), 0.01) << "the year line";
+  EXPECT_EQ(greenIn(entered, 166, 202), 0.0) << "no bookmark, no description";
+
+  // A year on and back with the date widget.
+  SPlace const up = WaitForWidget(game, "year_up3"), down = WaitForWidget(game, "year_down3");
+  ASSERT_GE(down.x, 0) << game.Output();
+  ASSERT_TRUE(ClickUntil(game, up.x, up.y, "setup: date 1454.5.30")) << game.Output();
+  for (int attempt = 0; attempt < 3 && Count(game.Output(), "setup: date 1453.5.30") < 2; ++attempt)
+  {
+    Click(down.x, down.y);
+    for (int i = 0; i < 300 && Count(game.Output(), "setup: date 1453.5.30") < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(Count(game.Output(), "setup: date 1453.5.30"), 2) << game.Output();
+
+  // The bookmark row: its date and its description.
+  SPlace const row = WaitForWidget(game, "bookmark_BM_TWO_CROWNS");
+  ASSERT_GE(row.x, 0) << game.Output();
+  ASSERT_TRUE(ClickUntil(game, row.x, row.y, "setup: date 1500.1.1")) << game.Output();
+  MouseAway();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const chosen = Window(TakeScreenshot(game.root / "bookmark.xwd"), place);
+  EXPECT_GT(greenIn(chosen, 166, 202), 0.01) << "the description";
+  EXPECT_GT(greenIn(chosen, 292, 312), 0.01) << "the year line";
+
+  // VAR's shortcut shield: the panel with VAR's shield where "no_player" stood.
+  SPlace const shield = WaitForWidget(game, "shield_VAR");
+  ASSERT_GE(shield.x, 0) << game.Output();
+  ASSERT_TRUE(ClickUntil(game, shield.x, shield.y, "setup: country VAR")) << game.Output();
+  SPlace const own = WaitForWidget(game, "player_shield");
+  ASSERT_GE(own.x, 0) << game.Output();
+  MouseAway();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const panel = Window(TakeScreenshot(game.root / "panel.xwd"), place);
+  EXPECT_GT(Share(chosen, own.x - 20, own.y - 16, own.x + 20, own.y + 16, kPage), 0.6) << "no shield before";
+  EXPECT_LT(Share(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, kPage), 0.3) << "the shield";
+  // Vardemark's flag is red (Ossmeria's blue).
+  EXPECT_GT(Near(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, SColour{200, 30, 40}), 0.15);
+  EXPECT_LT(Near(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, SColour{30, 80, 200}), 0.02);
+
+  // Start: the running game on that date with that country.
+  SPlace const play = WaitForWidget(game, "play_button");
+  ASSERT_TRUE(ClickUntil(game, play.x, play.y, "ingame: first frame 1500.1.1 VAR")) << game.Output();
+  std::string const log = game.Log("game.log");
+  EXPECT_NE(log.find("[[ Launching SINGLEPLAYER-game ]]"), std::string::npos) << log;
+  EXPECT_NE(log.find("Start-date: 1500.1.1"), std::string::npos);
+  EXPECT_NE(log.find("Country: Vardemark"), std::string::npos);
+  size_t const seedAt = log.find("Random seed ");
+  ASSERT_NE(seedAt, std::string::npos) << log;
+  int const seed = std::atoi(log.c_str() + seedAt + 12);
+  std::vector<std::string> const launched = LinesAfter(game.Output(), "frontend: launched ");
+  ASSERT_EQ(launched.size(), 1u) << game.Output();
+
+  std::string const command = std::string(TEST_BINARY_DIR) + "/tools/headlessgame --player VAR --start 1500.1.1 --seed " +
+                              std::to_string(seed) + " --days 0 '" + game.data.string() +
+                              "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+    output += buffer;
+  ASSERT_EQ(pclose(pipe), 0) << output;
+  EXPECT_NE(output.find(launched.front()), std::string::npos) << launched.front() << "\n" << output;
 }
 } // namespace
