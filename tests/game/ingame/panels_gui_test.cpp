@@ -1,0 +1,135 @@
+// The running game's panels in the real program, by real clicks (xdotool) at the places the
+// program prints: the shield opens the country screen on its overview, the court tab turns
+// its button and header, the shield closes it; a click on an army opens the single-unit panel;
+// the empire button opens and closes its panel; and once the game runs, the top bar's date and
+// speed indicator change. Each check reads a screenshot's pixels.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/game/app/gamerun.h"
+#include "tests/game/ingame/gamewindow.h"
+
+using namespace gamerun;
+using namespace gamewindow;
+
+namespace
+{
+// The sample button's frames: up blue, down (a tab's selected frame) red.
+constexpr std::array<int, 3> BLUE{40, 80, 160}, RED{200, 60, 40};
+// A page still to come shows its title on a sample button of 64 x 24 at its corner: a page
+// appears or goes where at least that many pixels change.
+constexpr int TITLE_PIXELS = 1000;
+// The sample panels' background (the dialog tile).
+constexpr std::array<int, 3> DIALOG{110, 70, 40};
+// The speed indicator's frames: paused dark red, speed 3 green.
+constexpr std::array<int, 3> SPEED_PAUSED{140, 30, 30}, SPEED_3{50, 190, 50};
+
+bool Near(std::array<int, 3> const& a, std::array<int, 3> const& b, int tolerance = 12)
+{
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a[c] - b[c]) > tolerance)
+      return false;
+  return true;
+}
+
+// Pixels of a window rectangle that differ between two screenshots.
+int Changed(SScreenshot const& a, SScreenshot const& b, SPoint window, int left, int top, int right, int bottom)
+{
+  int changed = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      changed += Near(Pixel(a, window, x, y), Pixel(b, window, x, y), 4) ? 0 : 1;
+  return changed;
+}
+
+std::string Describe(std::array<int, 3> const& c)
+{
+  return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+} // namespace
+
+TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollowsTheGame)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::map<int, SPoint> const units = Positions(game.Output(), "unit");
+  ASSERT_TRUE(units.count(24)) << game.Output();
+  SPoint const window = WindowPlace();
+  ASSERT_GE(window.x, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const start = TakeScreenshot(game.root / "start.xwd");
+  EXPECT_TRUE(Near(Pixel(start, window, 748, 20), SPEED_PAUSED)) << Describe(Pixel(start, window, 748, 20));
+
+  // The shield (8, 8, 64 x 24 in the top bar): the country panel centred, 600 x 40 from
+  // (212, 124), its overview tab selected, the overview page below it.
+  size_t mark = game.Output().size();
+  X("xdotool mousemove --window $id 40 20 && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "countryview tab 0", 30)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const overview = TakeScreenshot(game.root / "overview.xwd");
+  EXPECT_TRUE(Near(Pixel(overview, window, 212 + 8 + 30, 124 + 8 + 12), RED)) << "overview tab selected";
+  EXPECT_TRUE(Near(Pixel(overview, window, 212 + 212 + 30, 124 + 8 + 12), BLUE)) << "court tab not";
+  EXPECT_TRUE(Near(Pixel(overview, window, 212 + 300, 124 + 36), DIALOG)) << "the panel's background";
+  int const header = Changed(start, overview, window, 212 + 490, 124 + 12, 212 + 590, 124 + 32);
+  EXPECT_GT(header, 20) << "the header's text";
+  EXPECT_GT(Changed(start, overview, window, 212, 164, 812, 604), TITLE_PIXELS) << "the overview page's window";
+
+  // The court tab (212 + 212, 124 + 8): its button selected, the header's text another.
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id 454 144 && sleep 0.3 && xdotool click 1 && sleep 0.3 && "
+    "xdotool mousemove --window $id 300 500");
+  ASSERT_TRUE(WaitPast(game, mark, "countryview tab 3", 30)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const court = TakeScreenshot(game.root / "court.xwd");
+  EXPECT_TRUE(Near(Pixel(court, window, 212 + 212 + 30, 124 + 8 + 12), RED))
+      << "court tab selected: " << Describe(Pixel(court, window, 454, 144));
+  EXPECT_TRUE(Near(Pixel(court, window, 212 + 8 + 30, 124 + 8 + 12), BLUE)) << "overview tab no longer";
+  EXPECT_GT(Changed(overview, court, window, 212 + 490, 124 + 12, 212 + 590, 124 + 32), 10) << "HEADER_COURT";
+
+  // The shield again closes the screen; then a click on the army opens its panel
+  // (250 x 190 at the bottom right, from (764, 568)).
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id 40 20 && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "countryview closed", 30)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_GT(Changed(court, TakeScreenshot(game.root / "closed_country.xwd"), window, 212, 124, 812, 604), 3 * TITLE_PIXELS)
+      << "the country panel and its page gone";
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id " + At(units.at(24)) + " && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "unitviews 1 single 1 multi 0", 30)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const unit = TakeScreenshot(game.root / "unit.xwd");
+  EXPECT_GT(Changed(start, unit, window, 764, 568, 1014, 638), TITLE_PIXELS) << "the single-unit panel";
+  EXPECT_GT(Changed(start, unit, window, 10, 60, 170, 120), TITLE_PIXELS) << "the unit's own panel";
+
+  // The empire button (566, 650 in the menu bar) twice: the panel (400 x 300 from (312, 234))
+  // opens, then closes.
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id 598 662 && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "empire shown", 30)) << game.Output().substr(mark);
+  EXPECT_NE(game.Output().find("unitviews 0 single 0", mark), std::string::npos) << "the panel takes the selection";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const empire = TakeScreenshot(game.root / "empire.xwd");
+  X("xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "empire hidden", 30)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const closed = TakeScreenshot(game.root / "closed.xwd");
+  EXPECT_GT(Changed(unit, empire, window, 312, 234, 712, 534), TITLE_PIXELS) << "the empire panel";
+  EXPECT_GT(Changed(empire, closed, window, 312, 234, 712, 534), TITLE_PIXELS) << "and gone again";
+
+  // The game starts at speed 0: three steps up, then Pause lets it run; the date's text and
+  // the speed indicator change.
+  mark = game.Output().size();
+  X("xdotool key plus plus plus");
+  ASSERT_TRUE(WaitPast(game, mark, "speed 3", 30)) << game.Output().substr(mark);
+  X("xdotool key Pause");
+  ASSERT_TRUE(WaitPast(game, mark, "paused 0", 30)) << game.Output().substr(mark);
+  SScreenshot const running = TakeScreenshot(game.root / "running.xwd");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  SScreenshot const later = TakeScreenshot(game.root / "later.xwd");
+  EXPECT_GT(Changed(running, later, window, 150, 22, 350, 40) + Changed(closed, running, window, 150, 22, 350, 40), 10)
+      << "the date moved on";
+  EXPECT_TRUE(Near(Pixel(later, window, 748, 20), SPEED_3)) << Describe(Pixel(later, window, 748, 20));
+}
