@@ -193,7 +193,10 @@ void CInGameIdler::CloseCountryView()
     m_pDomesticPanel->Hide();
   panels->countryViewOpen = false;
   if (CStandardlistbox* chat = ChatList(m_pMenuBar))
+  {
     chat->MoveTo(panels->chatListPosition);
+    Trace("chat_list %d %d", chat->GetPosition().x, chat->GetPosition().y);
+  }
   Trace("countryview closed");
 }
 
@@ -221,6 +224,7 @@ void CInGameIdler::ToggleCountry()
     int const width = background != nullptr ? background->GetSize().x : 0;
     chat->MoveTo(CVector2<short>(static_cast<short>(width + panels->chatListPosition.x - CHAT_LIST_INSET),
                                  panels->chatListPosition.y));
+    Trace("chat_list %d %d", chat->GetPosition().x, chat->GetPosition().y);
   }
   DeselectAll();
   panels->empire->Hide();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "tests/game/app/gamerun.h"
 #include "tests/game/ingame/gamewindow.h"
@@ -52,8 +53,11 @@ std::string Describe(std::array<int, 3> const& c)
 TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollowsTheGame)
 {
   CGameRun game([](fs::path const&) {});
-  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
+  // The console raises the stability once the first frame has filled the top bar.
+  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace", "--console", "stability"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("blink icon_stability", 30)) << game.Output();
+  EXPECT_EQ(Count(game.Output(), "blink "), 1u) << "the first pass blinks nothing; the raise blinks one icon";
   std::map<int, SPoint> const units = Positions(game.Output(), "unit");
   ASSERT_TRUE(units.count(24)) << game.Output();
   SPoint const window = WindowPlace();
@@ -96,6 +100,27 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_GT(Changed(court, TakeScreenshot(game.root / "closed_country.xwd"), window, 212, 124, 812, 604), 3 * TITLE_PIXELS)
       << "the country panel and its page gone";
+
+  // Opened again, the screen shows the court page it showed last, and the chat list makes
+  // room for it: it moves to the panel's width less 80 past its place, and back on closing.
+  std::vector<std::string> const backgrounds = LinesAfter(game.Output(), "widget domesticpanel_bg ");
+  ASSERT_FALSE(backgrounds.empty()) << game.Output();
+  int width = 0, unused = 0;
+  ASSERT_EQ(std::sscanf(backgrounds.front().c_str(), "%d %d %d", &unused, &unused, &width), 3);
+  std::vector<std::string> chat = LinesAfter(game.Output(), "chat_list ");
+  ASSERT_FALSE(chat.empty()) << game.Output();
+  SPoint home;
+  ASSERT_EQ(std::sscanf(chat.back().c_str(), "%d %d", &home.x, &home.y), 2);
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id 40 20 && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "countryview tab 3", 30)) << game.Output().substr(mark);
+  EXPECT_NE(game.Output().find("chat_list " + std::to_string(width + home.x - 80) + " " + std::to_string(home.y), mark),
+            std::string::npos)
+      << game.Output().substr(mark);
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id 40 20 && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "countryview closed", 30)) << game.Output().substr(mark);
+  EXPECT_NE(game.Output().find("chat_list " + At(home), mark), std::string::npos) << game.Output().substr(mark);
   mark = game.Output().size();
   X("xdotool mousemove --window $id " + At(units.at(24)) + " && sleep 0.3 && xdotool click 1");
   ASSERT_TRUE(WaitPast(game, mark, "unitviews 1 single 1 multi 0", 30)) << game.Output().substr(mark);
