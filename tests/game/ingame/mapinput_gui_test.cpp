@@ -39,7 +39,7 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   CGameRun game([](fs::path const&) {});
   game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  EXPECT_NE(game.Output().find("ingame: first frame 1453.5.31 VAR paused 1"), std::string::npos) << game.Output();
+  EXPECT_NE(game.Output().find("ingame: first frame 1453.6.1 VAR paused 1"), std::string::npos) << game.Output();
   EXPECT_NE(game.Output().find("execute loadgame\n"), std::string::npos) << "the save came by the load order";
   std::map<int, SPoint> const units = Positions(game.Output(), "unit");
   std::map<int, SPoint> const provinces = Positions(game.Output(), "province");
@@ -135,5 +135,5 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   mark = game.Output().size();
   X("xdotool key Pause");
   ASSERT_TRUE(WaitPast(game, mark, "paused 0", 30)) << game.Output().substr(mark);
-  EXPECT_TRUE(game.WaitFor("ingame: date 1453.6.2", 60)) << game.Output();
+  EXPECT_TRUE(game.WaitFor("ingame: date 1453.6.3", 60)) << game.Output();
 }

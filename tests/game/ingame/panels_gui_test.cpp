@@ -1,8 +1,9 @@
 // The running game's panels in the real program, by real clicks (xdotool) at the places the
 // program prints: the shield opens the country screen on its overview, the court tab turns
-// its button and header, the shield closes it; a click on an army opens the single-unit panel;
-// the empire button opens and closes its panel; and once the game runs, the top bar's date and
-// speed indicator change. Each check reads a screenshot's pixels.
+// its button and header, the shield closes it and opens it again on the court; a click on an
+// army opens the single-unit panel; the empire button opens and closes its panel; an own
+// besieged province shows its siege, a free one its province view; and once the game runs, the
+// top bar's date and speed indicator change. Each check reads a screenshot's pixels.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -42,6 +43,21 @@ int Changed(SScreenshot const& a, SScreenshot const& b, SPoint window, int left,
     for (int x = left; x < right; ++x)
       changed += Near(Pixel(a, window, x, y), Pixel(b, window, x, y), 4) ? 0 : 1;
   return changed;
+}
+
+// Clicks near the province's printed centre until it is selected: the printed point is its
+// template's centre, which the drawn ground may leave to a neighbour.
+bool ClickProvince(CGameRun& game, SPoint at, int id)
+{
+  SPoint const tries[] = {{0, 0}, {29, -24}, {-21, -8}, {15, -12}, {-10, -20}, {40, -30}};
+  for (SPoint const& offset : tries)
+  {
+    size_t const mark = game.Output().size();
+    X("xdotool mousemove --window $id " + At(SPoint{at.x + offset.x, at.y + offset.y}) + " && sleep 0.3 && xdotool click 1");
+    if (WaitPast(game, mark, "select province " + std::to_string(id) + "\n", 3))
+      return true;
+  }
+  return false;
 }
 
 std::string Describe(std::array<int, 3> const& c)
@@ -143,6 +159,27 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   SScreenshot const closed = TakeScreenshot(game.root / "closed.xwd");
   EXPECT_GT(Changed(unit, empire, window, 312, 234, 712, 534), TITLE_PIXELS) << "the empire panel";
   EXPECT_GT(Changed(empire, closed, window, 312, 234, 712, 534), TITLE_PIXELS) << "and gone again";
+
+  // Solmara, Vardemark's and besieged by Solmarine's host, shows its siege (300 x 200, centred,
+  // from (362, 284)); Eastmarch, Vardemark's and free, its province view (from (10, 458)), and
+  // the siege view goes.
+  std::map<int, SPoint> const provinces = Positions(game.Output(), "province");
+  ASSERT_TRUE(provinces.count(5) && provinces.count(6)) << game.Output();
+  mark = game.Output().size();
+  ASSERT_TRUE(ClickProvince(game, provinces.at(5), 5)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "cityview province 5 siege", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 300 600");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const siege = TakeScreenshot(game.root / "siege.xwd");
+  EXPECT_GT(Changed(closed, siege, window, 362, 284, 662, 484), TITLE_PIXELS) << "the siege view";
+  mark = game.Output().size();
+  ASSERT_TRUE(ClickProvince(game, provinces.at(6), 6)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "cityview province 6 province", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 300 600");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const province = TakeScreenshot(game.root / "province.xwd");
+  EXPECT_GT(Changed(siege, province, window, 362, 284, 662, 484), TITLE_PIXELS) << "the siege view gone";
+  EXPECT_GT(Changed(siege, province, window, 10, 458, 310, 638), TITLE_PIXELS) << "the province view";
 
   // The game starts at speed 0: three steps up, then Pause lets it run; the date's text and
   // the speed indicator change.
