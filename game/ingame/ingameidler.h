@@ -33,7 +33,6 @@
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
-class CCombat;
 class CGuiObject;
 struct SInGamePanels;
 class CProvince;
@@ -374,7 +373,10 @@ private:
   void PlaceRequestIconsBeside(CFixedWindow* view);
   void PlaceRequestIconsAboveProvinceView();
   void ShowCombatOrSiegeView(CFixedWindow* window);
+  // A combat or siege view whose combat is over closes.
+  void DropEndedCombatViews();
   void CloseCountryView();
   void CloseMenuForPanel();
+  CToolTip ChooseTooltip();
   std::unique_ptr<SInGamePanels> m_pPanels;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
 #include "engine/gui/buttonobserver.h"
 #include "game/ingame/panelrules.h"
@@ -69,6 +70,8 @@ struct SInGamePanels
   std::array<int, 6> previousTopValues{-1, -1, -1, -1, -1, -1};
   bool previousTopValuesValid = false;
   long long shownDay = -1;
+  // The tooltip's text the trace named last.
+  CString tracedTooltip;
 
   // The buttons' glue, one per operation.
   std::vector<std::unique_ptr<CButtonObserverGlue<CInGameIdler>>> glue;

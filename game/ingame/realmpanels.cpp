@@ -344,6 +344,7 @@ void CInGameIdler::WarOverviewButton(CGuiObject* button)
   if (m_pWarOverview->IsShown())
   {
     m_pWarOverview->Hide();
+    Trace("waroverview hidden");
     return;
   }
   // The scope names the country the player is at war with; anything else opens nothing.
@@ -369,6 +370,7 @@ void CInGameIdler::WarOverviewButton(CGuiObject* button)
   CloseMenuForPanel();
   panels->empire->Hide();
   m_pWarOverview->Show(static_cast<int>(country));
+  Trace("waroverview %ld shown", country);
 }
 
 void CInGameIdler::GotoButton()
@@ -447,6 +449,7 @@ void CInGameIdler::UpdateSideViews()
   SInGamePanels* panels = m_pPanels.get();
   if (panels == nullptr)
     return;
+  DropEndedCombatViews();
   if (panels->empire->IsShown())
     panels->empire->Update();
   if (panels->peace->IsShown())

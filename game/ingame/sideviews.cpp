@@ -13,6 +13,7 @@
 #include "game/ingame/qrvgui.h"
 #include "game/map/province.h"
 #include "game/military/combat.h"
+#include "game/military/combatmanager.h"
 #include "game/military/siegecombat.h"
 #include "game/military/unit.h"
 #include "game/screens/combatview.h"
@@ -47,6 +48,13 @@ CPoint<int> LayoutPosition(CQRVGui& gui, char const* name)
 {
   auto* type = dynamic_cast<CPositionType*>(gui.GetGuiType(CString(name)));
   return type != nullptr ? type->GetPosition() : CPoint<int>(0, 0);
+}
+
+// A view keeps a plain pointer to its battle or siege: once the combat is over the view
+// must go before anything reads through it.
+bool StillFought(CCombat const* combat)
+{
+  return combat != nullptr && CCurrentGameState::AccessInstance().GetCombatManager().GetCombatPointer(combat) != nullptr;
 }
 
 // "2 Armies": the count and the kind of the unit.
@@ -154,7 +162,7 @@ void CInGameIdler::HideCityView()
   if (panels->siegeView == nullptr)
     return;
   CSiegeCombat const* siege = panels->siegeView->GetSiege();
-  CProvince const* place = siege != nullptr ? siege->GetLocation() : nullptr;
+  CProvince const* place = StillFought(siege) ? siege->GetLocation() : nullptr;
   if (place != nullptr && place->GetController() == GetPlayer())
   {
     panels->siegeView.reset();
@@ -284,11 +292,29 @@ void CInGameIdler::AlignUnitViews()
   }
 }
 
+void CInGameIdler::DropEndedCombatViews()
+{
+  SInGamePanels* panels = m_pPanels.get();
+  if (panels == nullptr)
+    return;
+  if (panels->combatView != nullptr && !StillFought(panels->combatView->GetCombat()))
+  {
+    panels->combatView.reset();
+    PlaceRequestIconsAtBottom(true);
+  }
+  if (panels->siegeView != nullptr && !StillFought(panels->siegeView->GetSiege()))
+  {
+    panels->siegeView.reset();
+    PlaceRequestIconsAtBottom(true);
+  }
+}
+
 void CInGameIdler::UpdateCombatView()
 {
   SInGamePanels* panels = m_pPanels.get();
   if (panels == nullptr)
     return;
+  DropEndedCombatViews();
   SCombatViews shown;
   shown.combat = panels->combatView != nullptr ? panels->combatView->GetCombat() : nullptr;
   shown.siege = panels->siegeView != nullptr ? panels->siegeView->GetSiege() : nullptr;

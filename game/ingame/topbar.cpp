@@ -111,6 +111,18 @@ void CInGameIdler::UpdateTopText()
 
 CToolTip CInGameIdler::GetCurrentTooltip()
 {
+  CToolTip const tooltip = ChooseTooltip();
+  // The trace names each new tooltip once.
+  if (m_pPanels != nullptr && tooltip.m_Instant != m_pPanels->tracedTooltip)
+  {
+    m_pPanels->tracedTooltip = tooltip.m_Instant;
+    Trace("tooltip %s", tooltip.m_Instant.GetCharPtr());
+  }
+  return tooltip;
+}
+
+CToolTip CInGameIdler::ChooseTooltip()
+{
   CToolTip tooltip;
   SInGamePanels* panels = m_pPanels.get();
   CProvinceView const* view = panels != nullptr ? panels->provinceView.get() : nullptr;
