@@ -236,7 +236,10 @@ void CInGameIdler::AddUnitView(CUnit* unit)
   UpdateCombatView();
   if (m_pMultiUnitPanel != nullptr)
     if (CTextBox* desc = m_pMultiUnitPanel->GetTextBox(CString("desc")))
+    {
       desc->ChangeString(UnitCountText(count, unit));
+      Trace("unitdesc %s", UnitCountText(count, unit).GetCharPtr());
+    }
   Trace("unitviews %zu single %d multi %d", count, panels->singleUnitPanel->IsShown() ? 1 : 0,
         Shown(m_pMultiUnitPanel) ? 1 : 0);
 }

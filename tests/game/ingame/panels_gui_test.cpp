@@ -1,9 +1,10 @@
 // The running game's panels in the real program, by real clicks (xdotool) at the places the
 // program prints: the shield opens the country screen on its overview, the court tab turns
 // its button and header, the shield closes it and opens it again on the court; a click on an
-// army opens the single-unit panel; the empire button opens and closes its panel; an own
-// besieged province shows its siege, a free one its province view; and once the game runs, the
-// top bar's date and speed indicator change. Each check reads a screenshot's pixels.
+// army opens the single-unit panel and a second one the multi-unit panel; the empire and the
+// papacy buttons open and close their panels; an own besieged province shows its siege, a free
+// one its province view; and once the game runs, the top bar's date and speed indicator change,
+// and the ledger holds the game paused while it is open. Each check reads a screenshot's pixels or the program's trace.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -145,6 +146,18 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   EXPECT_GT(Changed(start, unit, window, 764, 568, 1014, 638), TITLE_PIXELS) << "the single-unit panel";
   EXPECT_GT(Changed(start, unit, window, 10, 60, 170, 120), TITLE_PIXELS) << "the unit's own panel";
 
+  // Shift and a click on the same stack add its second army: the multi-unit panel (200 x 60
+  // from (724, 508)) saying "2 Armies" takes the single-unit panel's place.
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id " + At(units.at(24)) +
+    " && sleep 0.3 && xdotool keydown shift && sleep 0.3 && xdotool click 1 && sleep 0.3 && xdotool keyup shift");
+  ASSERT_TRUE(WaitPast(game, mark, "unitviews 2 single 0 multi 1", 30)) << game.Output().substr(mark);
+  EXPECT_NE(game.Output().find("unitdesc 2 Armies\n", mark), std::string::npos) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const multi = TakeScreenshot(game.root / "multi.xwd");
+  EXPECT_GT(Changed(unit, multi, window, 724, 508, 924, 568), 5000) << "the multi-unit panel";
+  EXPECT_GT(Changed(unit, multi, window, 764, 568, 1014, 638), TITLE_PIXELS) << "the single-unit panel gone";
+
   // The empire button (566, 650 in the menu bar) twice: the panel (400 x 300 from (312, 234))
   // opens, then closes.
   mark = game.Output().size();
@@ -159,6 +172,12 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   SScreenshot const closed = TakeScreenshot(game.root / "closed.xwd");
   EXPECT_GT(Changed(unit, empire, window, 312, 234, 712, 534), TITLE_PIXELS) << "the empire panel";
   EXPECT_GT(Changed(empire, closed, window, 312, 234, 712, 534), TITLE_PIXELS) << "and gone again";
+  // The papacy button (634, 650) twice likewise.
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id 666 662 && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "papacy shown", 30)) << game.Output().substr(mark);
+  X("xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "papacy hidden", 30)) << game.Output().substr(mark);
 
   // Solmara, Vardemark's and besieged by Solmarine's host, shows its siege (300 x 200, centred,
   // from (362, 284)); Eastmarch, Vardemark's and free, its province view (from (10, 458)), and
@@ -194,4 +213,14 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   EXPECT_GT(Changed(running, later, window, 150, 22, 350, 40) + Changed(closed, running, window, 150, 22, 350, 40), 10)
       << "the date moved on";
   EXPECT_TRUE(Near(Pixel(later, window, 748, 20), SPEED_3)) << Describe(Pixel(later, window, 748, 20));
+
+  // The ledger (498, 650) pauses the running game while it is open and resumes it on closing.
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id 530 662 && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger open page 0", 30)) << game.Output().substr(mark);
+  EXPECT_NE(game.Output().find("paused 1", mark), std::string::npos) << game.Output().substr(mark);
+  mark = game.Output().size();
+  X("xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger closed", 30)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "paused 0", 10)) << game.Output().substr(mark);
 }
