@@ -387,6 +387,20 @@ Bytes Icon3Frames() {
   return b;
 }
 
+// The game speed indicator, 96 x 16, 32-bit, top row first: six frames of 16 x 16, paused
+// dark red, then speeds 0 to 4 from dark to bright green, so that a screenshot tells them apart.
+Bytes Speed6Frames() {
+  static const uint8_t colours[6][3] = {{140, 30, 30}, {20, 60, 20}, {30, 100, 30}, {40, 140, 40}, {50, 190, 50},
+                                        {80, 250, 80}};
+  Bytes b = TgaHeader(2, 96, 16, 32, 0x28);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const uint8_t* c = colours[x / 16];
+      U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
+    }
+  return b;
+}
+
 // DXT3 8 x 8: the first block's alpha alternates 0 and 15 along each row (even columns
 // transparent); the other three blocks are opaque; all white.
 Bytes Dxt3() {
@@ -508,6 +522,7 @@ int main(int argc, char** argv) {
                                  {"minimap_pic.tga", PatternTga(128, 64, [](int x, int y, int, int) {
                                     return std::array<uint32_t, 4>{uint32_t(40 + x), uint32_t(60 + 2 * y), 150u, 255u};
                                   })},
+                                 {"ingame_speed.tga", Speed6Frames()},
                                  // The front end: the main menu's panel and buttons, and the
                                  // panel of the pages to come.
                                  {"frontend_menu.tga", FlatPanel(60, 30, 70)},

@@ -148,6 +148,9 @@ void CInGameIdler::Idle()
     m_bPaused = true;
   }
 
+  // 11, 14-16. The views that update themselves.
+  UpdateSideViews();
+
   // 13.
   MaintainAutosave();
 
@@ -198,6 +201,8 @@ void CInGameIdler::Idle()
   AnnounceDiscoveries();
   if (CAlertManager* alerts = GetAlertManager())
     alerts->Update();
+  // 26.
+  UpdateCountryScreen();
 
   // 28.
   ShowPause();
@@ -218,6 +223,7 @@ void CInGameIdler::Idle()
 
   // 31-33.
   UpdateTooltip();
+  UpdateTopText();
   m_InputQueue.RemoveAll();
   if (GetKeyBoard() != nullptr)
     GetKeyBoard()->Refresh();
@@ -233,6 +239,8 @@ void CInGameIdler::Idle()
   m_FrameTimes.total = frameWatch.Lap() + m_FrameTimes.session;
   if (HandleEndOfGame())
     return;
+  // 37.
+  MaintainPanels();
   RunSmokeOptions();
 }
 

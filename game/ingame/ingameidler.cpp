@@ -11,6 +11,7 @@
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/fixedwindow.h"
 #include "game/app/qrvapplication.h"
+#include "game/ingame/ingamepanels.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
@@ -139,6 +140,7 @@ void CInGameIdler::FreeDeviceObjects()
     if (CQRVGraphicalMap* map = GetGraphicalMap())
       map->SetDisplayWindow(nullptr);
   }
+  FreePanels();
   KillWindow(m_pTopBar);
   KillWindow(m_pMenuBar);
   KillWindow(m_pDomesticPanel);

@@ -33,6 +33,8 @@
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
+class CGuiObject;
+struct SInGamePanels;
 class CProvince;
 class CProvinceInterface;
 class CUnit;
@@ -72,7 +74,8 @@ public:
 
   CGraphicsSet& GetSet() override { return m_Set; }
   CGraphics* GetGraphics() override;
-  CToolTip GetCurrentTooltip() override { return CToolTip(); }
+  // The province view's tooltip over it, a widget's own over the interface, else the map's.
+  CToolTip GetCurrentTooltip() override;
   CClock* GetClock() override { return m_pClock.get(); }
   CDisplayWindow* GetDisplayWindow() override { return m_pDisplayWindow; }
   CToolTip GetInterfaceToolTip(CGuiObject*) override { return CToolTip(); }
@@ -211,6 +214,58 @@ public:
   CList<CInputEvent>& GetInputQueue() { return m_InputQueue; }
   CQRVDate const& GetGameDate() const { return m_GameDate; }
 
+  // The side views of the selection (sideviews.cpp): the province view, one siege and one
+  // combat view, a panel per selected unit, the single- and multi-unit panels, and the row of
+  // request icons placed beside whichever of them is open.
+  void SetCityView(CProvince* province) override;
+  virtual void SetCityView(int province);
+  virtual void HideCityView();
+  void ShowProvinceView();
+  void HideProvinceView();
+  void ForceCoTView(CProvince* province) override;
+  void UpdateCombatView();
+  void AddUnitView(CUnit* unit) override;
+  void RemoveUnitView(CUnit* unit) override;
+  void AlignUnitViews();
+
+  // The country screen and the realm panels (realmpanels.cpp): one of them takes the screen
+  // at a time.
+  void ViewOverview() { ViewTab(0); }
+  void ViewPolicies() { ViewTab(1); }
+  void ViewEconomy() { ViewTab(2); }
+  void ViewCourt() { ViewTab(3); }
+  void ViewMilitary() { ViewTab(4); }
+  void ViewReligion() { ViewTab(5); }
+  void ViewLeader() { ViewTab(6); }
+  void ViewTab(int tab);
+  void ResetTabs();
+  void ToggleCountry();
+  void ReShowCurrentView() override;
+  void ResetView();
+  virtual void HideAll();
+  virtual void ShowPapacy();
+  virtual void HidePapacy();
+  void ShowHRE();
+  virtual void ShowPeace();
+  virtual void HidePeace();
+  void WarOverviewButton(CGuiObject* button);
+  void GotoButton();
+  void ToggleOutliner();
+  void ShowOutlinerConfig(CGuiObject* button);
+  void OpenStatisticsLedger() { OpenStatisticsLedgerPage(-1); }
+  void OpenStatisticsLedgerPage(int page);
+  void CloseStatisticsLedger(int page);
+  void UpdateStatisticsLedger() override;
+  bool IsCountryViewOpen() const;
+  int GetCurrentTab() const;
+  SInGamePanels* GetPanels() const { return m_pPanels.get(); }
+
+  // The top bar (topbar.cpp): the date, the player's country and its values, the speed; an
+  // icon blinks when its value changes.
+  void UpdateTopText();
+  // Stars for a rating: rating - 3, within 0 .. 6.
+  static int GetStars(int rating);
+
 protected:
   // Tests and the frame replace the clock.
   void SetClock(CClock* clock) { m_pClock.reset(clock); }
@@ -305,4 +360,23 @@ private:
   // The message texts on the map, in the map's object set; deleted here once risen.
   std::vector<CAnimatedMapText*> m_MapTexts;
   double m_fLastMapTextTime = -1.0;
+  // The side views, the country screen and the realm panels, made with the interface.
+  void BuildPanels();
+  void FreePanels();
+  // The frame's passes over them: the views that update themselves, the country screen, and
+  // at the frame's end the requests to close.
+  void UpdateSideViews();
+  void UpdateCountryScreen();
+  void MaintainPanels();
+  // The row of request icons below or beside the open view.
+  void PlaceRequestIconsAtBottom(bool logOrChat);
+  void PlaceRequestIconsBeside(CFixedWindow* view);
+  void PlaceRequestIconsAboveProvinceView();
+  void ShowCombatOrSiegeView(CFixedWindow* window);
+  // A combat or siege view whose combat is over closes.
+  void DropEndedCombatViews();
+  void CloseCountryView();
+  void CloseMenuForPanel();
+  CToolTip ChooseTooltip();
+  std::unique_ptr<SInGamePanels> m_pPanels;
 };

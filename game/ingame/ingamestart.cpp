@@ -261,4 +261,5 @@ void CInGameIdler::BuildInterface()
     if (log != nullptr)
       log->Show();
   }
+  BuildPanels();
 }

@@ -5,10 +5,21 @@
 
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/state/qrvidler.h"
 
-// Selection and orders.
-void CUnit::OnSelect(CSelectionList*) {}
-void CUnit::OnDeSelect() {}
+// Selection: the interface opens and closes the unit's panel; the marker, the arrows and the
+// click sound come with the map's avatars.
+void CUnit::OnSelect(CSelectionList*)
+{
+  if (m_pGraphicsOwner != nullptr)
+    m_pGraphicsOwner->AddUnitView(this);
+}
+
+void CUnit::OnDeSelect()
+{
+  if (m_pGraphicsOwner != nullptr)
+    m_pGraphicsOwner->RemoveUnitView(this);
+}
 
 // Combat hooks.
 void CUnit::OnAssaultStart() {}

@@ -3,9 +3,11 @@
 // Until its contents exist it is its titled, empty window "province_view", hidden.
 
 #include "engine/foundation/string.h"
+#include "engine/foundation/vector.h"
 #include "game/screens/standinwindow.h"
 
 class CCityView;
+class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
 class CProvince;
@@ -24,6 +26,14 @@ public:
   CProvince* GetProvince() const { return m_pProvince; }
   void PreformHide() { Hide(); }
   CString GetToolTip() const { return CString(); }
+  // The centre-of-trade page of the province.
+  void ShowCotView() { Show(); }
+  // The widget under the mouse belongs to the view's window.
+  bool IsMouseOver() const;
+  // The main window's corner on the screen, and its width.
+  CVector2<short> GetMainWindowPosition() const;
+  int GetMainWindowPositionSize() const;
+  CFixedWindow* GetWindow() const { return m_Window.GetWindow(); }
 
 private:
   CProvince* m_pProvince = nullptr;

@@ -19,6 +19,7 @@ class CQRVDate;
 class CMessage;
 class CProvince;
 class CSession;
+class CUnit;
 
 class CQRVIdler : public CIdler
 {
@@ -82,6 +83,9 @@ public:
   // The centre-of-trade view of the centre seated in the province opens; the statistics
   // ledger shows the trade figures again.
   virtual void ForceCoTView(CProvince*) {}
+  // A unit joined or left the selection: its panel opens or closes.
+  virtual void AddUnitView(CUnit*) {}
+  virtual void RemoveUnitView(CUnit*) {}
   virtual void UpdateStatisticsLedger() {}
 
   // The player's selection. Select adds an object the selection accepts (CanSelect); Deselect

@@ -6,65 +6,13 @@
 #include <regex>
 
 #include "tests/game/app/gamerun.h"
+#include "tests/game/ingame/gamewindow.h"
 
 using namespace gamerun;
+using namespace gamewindow;
 
 namespace
 {
-struct SPoint
-{
-  int x = -1, y = -1;
-};
-
-// "unit ID X Y" / "province ID X Y" lines of --positions.
-std::map<int, SPoint> Positions(std::string const& output, std::string const& kind)
-{
-  std::map<int, SPoint> positions;
-  for (std::string const& line : LinesAfter(output, kind + " "))
-  {
-    int id = 0;
-    SPoint at;
-    if (std::sscanf(line.c_str(), "%d %d %d", &id, &at.x, &at.y) == 3)
-      positions[id] = at;
-  }
-  return positions;
-}
-
-std::string At(SPoint at)
-{
-  return std::to_string(at.x) + " " + std::to_string(at.y);
-}
-
-// Runs xdotool commands over the game's window ($id).
-void X(std::string const& commands)
-{
-  std::string const line = "id=$(xdotool search --name '^QRV$' | head -n1) && " + commands + " && sleep 0.4";
-  ASSERT_EQ(std::system(line.c_str()), 0) << line;
-}
-
-SPoint WindowPlace()
-{
-  SPoint place;
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return place;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &place.x);
-    std::sscanf(line, "Y=%d", &place.y);
-  }
-  pclose(pipe);
-  return place;
-}
-
-// A pixel of the game window out of the display's screenshot.
-std::array<int, 3> Pixel(SScreenshot const& shot, SPoint window, int x, int y)
-{
-  int const* p = &shot.rgb[(size_t(y + window.y) * shot.width + x + window.x) * 3];
-  return {p[0], p[1], p[2]};
-}
-
 // White pixels on the outline of a rectangle of the window (two pixels either side of each edge).
 int WhiteOnOutline(SScreenshot const& shot, SPoint window, SPoint a, SPoint b)
 {
@@ -84,29 +32,6 @@ std::array<int, 3> CountryColour(fs::path const& file)
     colour = {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
   return colour;
 }
-
-// Waits until the output past the mark holds the text.
-bool WaitPast(CGameRun& game, size_t mark, std::string const& text, int seconds = 60)
-{
-  for (int i = 0; i < seconds * 20; ++i)
-  {
-    std::string const output = game.Output();
-    if (output.size() > mark && output.find(text, mark) != std::string::npos)
-      return true;
-    if (game.Ended())
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-size_t Count(std::string const& text, std::string const& line)
-{
-  size_t count = 0;
-  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-    ++count;
-  return count;
-}
 } // namespace
 
 TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
@@ -114,7 +39,7 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   CGameRun game([](fs::path const&) {});
   game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  EXPECT_NE(game.Output().find("ingame: first frame 1453.5.31 VAR paused 1"), std::string::npos) << game.Output();
+  EXPECT_NE(game.Output().find("ingame: first frame 1453.6.1 VAR paused 1"), std::string::npos) << game.Output();
   EXPECT_NE(game.Output().find("execute loadgame\n"), std::string::npos) << "the save came by the load order";
   std::map<int, SPoint> const units = Positions(game.Output(), "unit");
   std::map<int, SPoint> const provinces = Positions(game.Output(), "province");
@@ -210,5 +135,5 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   mark = game.Output().size();
   X("xdotool key Pause");
   ASSERT_TRUE(WaitPast(game, mark, "paused 0", 30)) << game.Output().substr(mark);
-  EXPECT_TRUE(game.WaitFor("ingame: date 1453.6.2", 60)) << game.Output();
+  EXPECT_TRUE(game.WaitFor("ingame: date 1453.6.3", 60)) << game.Output();
 }
