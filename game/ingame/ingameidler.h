@@ -30,6 +30,7 @@
 #include "game/ingame/frametimes.h"
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/ingame/qrvwindowidler.h"
+#include "game/ingame/tooltipowners.h"
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
@@ -72,10 +73,13 @@ public:
 
   CGraphicsSet& GetSet() override { return m_Set; }
   CGraphics* GetGraphics() override;
-  CToolTip GetCurrentTooltip() override { return CToolTip(); }
+  // The tooltip of the widget under the mouse.
+  CToolTip GetCurrentTooltip() override;
   CClock* GetClock() override { return m_pClock.get(); }
   CDisplayWindow* GetDisplayWindow() override { return m_pDisplayWindow; }
-  CToolTip GetInterfaceToolTip(CGuiObject*) override { return CToolTip(); }
+  // The widget's tooltip by the chain's first matching row, placed against the widget; the
+  // widget is remembered as the one under the mouse.
+  CToolTip GetInterfaceToolTip(CGuiObject* element) override;
   CSession* GetSession() override;
   int GetMapMode() const override { return m_nMapMode; }
   bool IsPaused() override { return m_bPaused; }
@@ -211,6 +215,19 @@ public:
   CList<CInputEvent>& GetInputQueue() { return m_InputQueue; }
   CQRVDate const& GetGameDate() const { return m_GameDate; }
 
+  // The chain's second half, unplaced; empty when no row takes the widget.
+  CToolTip GetToolTipPartTwo(CGuiObject* element);
+  // The shown country-screen page's text for its widget.
+  CString GetViewStateToolTip(CGuiObject* element);
+  // The unit whose open panel holds this very widget, or null.
+  CUnit* GetUnitForToolTip(CGuiObject* element);
+  // A chat player's shield: the chat's own tooltip, placed by the chat.
+  CToolTip GetChatTooltip(CGuiObject*) { return CToolTip(); }
+  // The screens the tooltips ask, registered as they are built.
+  STooltipOwners& AccessTooltipOwners() { return m_TooltipOwners; }
+  // The widget of the latest interface tooltip.
+  CGuiObject* GetTooltipObject() const { return m_pTooltipObject; }
+
 protected:
   // Tests and the frame replace the clock.
   void SetClock(CClock* clock) { m_pClock.reset(clock); }
@@ -218,6 +235,9 @@ protected:
 private:
   // The game's windows and their glue.
   void BuildInterface();
+  // Moves the tooltip to the widget: below it, or above its point in the bottom fifth.
+  void PlaceToolTip(CToolTip& tooltip, CGuiObject* element);
+  CToolTip GetMessageSettingsToolTip(CGuiObject* element);
   // The message texts on the map rise and the finished ones go.
   void AdvanceMapTexts();
   void Render();
@@ -305,4 +325,6 @@ private:
   // The message texts on the map, in the map's object set; deleted here once risen.
   std::vector<CAnimatedMapText*> m_MapTexts;
   double m_fLastMapTextTime = -1.0;
+  STooltipOwners m_TooltipOwners;
+  CGuiObject* m_pTooltipObject = nullptr;  // the interface's
 };

@@ -3,6 +3,7 @@
 // Until its contents exist it is its titled, empty window "province_view", hidden.
 
 #include "engine/foundation/string.h"
+#include "game/state/tooltip.h"
 #include "game/screens/standinwindow.h"
 
 class CCityView;
@@ -24,6 +25,8 @@ public:
   CProvince* GetProvince() const { return m_pProvince; }
   void PreformHide() { Hide(); }
   CString GetToolTip() const { return CString(); }
+  // The tooltip of one of its pages' widgets; nothing until it has pages.
+  CToolTip GetToolTip(CGuiObject*) const { return CToolTip(); }
 
 private:
   CProvince* m_pProvince = nullptr;

@@ -1,0 +1,472 @@
+// The interface tooltip chain of the running game over real widgets: the widgets of a small
+// layout file carry the names and scopes the chain tests, the sample world's VAR is the player,
+// and every text with named values echoes its key and values ("KEY{NAME=value}"), so each case
+// reads which branch answered and with what. A key without values echoes itself.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/loggers.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/guisettings.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/frame/settings.h"
+#include "engine/frame/startupservices.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/gui/button.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/session.h"
+#include "engine/frame/version.h"
+#include "game/app/launchgame.h"
+#include "game/app/qrvapplication.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/distributionsetting.h"
+#include "game/country/envoy.h"
+#include "game/country/leader.h"
+#include "game/ingame/ingameidler.h"
+#include "game/ingame/qrvgui.h"
+#include "game/ingame/tooltips.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/military/unitlist.h"
+#include "game/screens/countryview.h"
+#include "game/screens/peaceview.h"
+#include "game/screens/unitview.h"
+#include "game/rules/ruledatabases.h"
+#include "game/state/commandinit.h"
+#include "game/state/gamestate.h"
+#include "game/state/statedigest.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "platform/d3d9/prefs.h"
+#include "platform/shell/sdlbackend.h"
+#include "platform/win32/debug.h"
+#include "platform/win32/window.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr int kWidth = 320, kHeight = 240;
+
+class CTestSettings : public CGraphicsSettings
+{
+public:
+  CTestSettings()
+  {
+    SetFullscreen(false);
+    SetSize(CPoint<int>(kWidth, kHeight));
+    _nMultisampling = 0;
+  }
+};
+
+// The texts of the keys with named values, echoing them.
+char const kEchoTable[] =
+    "STAB_IRO;STAB_IRO{VALUE=$VALUE$}\n"
+    "MANPOWER_IRO;MANPOWER_IRO{CURRENT=$CURRENT$ MAX=$MAX$ USED=$USED$ NEED=$NEED$}\n"
+    "MANPOWER_DRO;MANPOWER_DRO{BASE=$BASE$}\n"
+    "DIPLOMAT_IRO;DIPLOMAT_IRO{CURRENT=$CURRENT$}\n"
+    "RECRUIT_ADMIRAL_IRO;RECRUIT_ADMIRAL_IRO{COST=$COST$}\n"
+    "RECRUIT_CANT_AFFORD;RECRUIT_CANT_AFFORD{COST=$COST$}\n"
+    "DISCIPLINE_SHORT;DISCIPLINE_SHORT{DISC=$DISC$}\n";
+
+class Tooltips : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    char pattern[] = "/tmp/tooltipsXXXXXX";
+    sFolder = mkdtemp(pattern);
+    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
+    sPrevious = fs::current_path();
+    fs::current_path(sFolder / "data");
+    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-tooltips.txt");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
+    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
+    Halvik::InstallWindowBackend(&Backend());
+    CSystem::Destroy();
+    CSystem::SetInstance(new CMSWIN_DX_System);
+    CLogger::SetInstance(new CNullLogger);
+    CDirectorySettings::Init();
+    CBlob echo;
+    echo.Append(kEchoTable, static_cast<unsigned long>(sizeof kEchoTable - 1));
+    CTextDatabase::InitFromBlob(echo, STextFormatCondition::ENGLISH);
+    InitOrders();
+    sWindow = Windows::CreateWindowExA(0, "test", "Tooltips", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(sWindow, nullptr);
+    sGraphicsSettings = new CTestSettings();
+    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
+    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"})
+    {
+      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
+      sGraphics->Read(reader);
+    }
+    sGraphics->InitGraphics();
+    sGui = new CQRVGui(*sGraphics, sGuiSettings);
+    std::string const probe = PROJECT_SOURCE_DIR "/tests/game/ingame/fixtures/tooltips.gui";
+    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", probe.c_str()})
+    {
+      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
+      sGui->Read(reader);
+      ASSERT_TRUE(reader.IsOk()) << file << ": " << reader.GetErrors().GetStdString();
+    }
+    sGui->InitGUI();
+    sSettings = new CSettings;
+    sApplication = new CQRVApplication(nullptr, *sSettings);
+    LoadDefines();
+    sApplication->LoadDatabases();
+    sApplication->ResetGame(true);
+    CString error;
+    ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
+                           CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
+        << error.GetStdString();
+    CMultiplayerConfiguration configuration;
+    sIdler = new CInGameIdler(*sGraphics, *sGui, *sApplication, false, configuration);
+    sIdler->RestoreDeviceObjects();
+    sProbe = sGui->CreateFixedWindow(CString("tooltip_probe"), sIdler->GetSet());
+    ASSERT_NE(sProbe, nullptr);
+    CRandom::SetForBidden(true);
+  }
+  static void TearDownTestSuite()
+  {
+    if (sIdler != nullptr)
+      sIdler->FreeDeviceObjects();
+    delete sIdler;
+    delete sApplication;
+    delete sSettings;
+    delete sGui;
+    delete sGraphics;
+    delete sGraphicsSettings;
+    Windows::DestroyWindow(sWindow);
+    Halvik::InstallWindowBackend(nullptr);
+    DeInitOrders();
+    CDirectorySettings::Deinit();
+    CLexer::DestroyTokens();
+    CTextDatabase::SetInstance(nullptr);
+    CLogger::SetInstance(nullptr);
+    fs::current_path(sPrevious);
+    fs::remove_all(sFolder);
+  }
+  static Halvik::CSdlWindowBackend& Backend()
+  {
+    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
+    return backend;
+  }
+
+  // The probe's widget of that name, with the scope, its window at y.
+  CGuiObject* Widget(char const* name, char const* scope = "", short y = 10)
+  {
+    if (sProbe->GetPosition().y != y)
+    {
+      sProbe->MoveTo(CVector2<short>(20, y));
+      Draw();  // a widget's place on the screen is where it was drawn last
+    }
+    CGuiObject* widget = sProbe->GetButton(CString(name));
+    if (widget == nullptr)
+      widget = sProbe->GetIcon(CString(name));
+    EXPECT_NE(widget, nullptr) << name;
+    if (widget != nullptr)
+      widget->SetScope(CString(scope));
+    return widget;
+  }
+  static void Draw()
+  {
+    sGraphics->BeginScene(true);
+    sGraphics->Render2dObjectsToScreen(false);
+    sGraphics->RenderAlwaysInFrontObjectsToScreen(false);
+    sGraphics->EndScene();
+  }
+  CToolTip Hover(char const* name, char const* scope = "", short y = 10)
+  {
+    CGuiObject* widget = Widget(name, scope, y);
+    return widget != nullptr ? sIdler->GetInterfaceToolTip(widget) : CToolTip();
+  }
+  static CCountry& Player() { return *CCurrentGameState::AccessInstance().GetPlayer().GetCountry(); }
+  static std::string Instant(CToolTip const& tooltip) { return tooltip.m_Instant.GetStdString(); }
+
+  inline static fs::path sFolder, sPrevious;
+  inline static Windows::HWND sWindow = nullptr;
+  inline static CTestSettings* sGraphicsSettings = nullptr;
+  inline static CQRVGraphics* sGraphics = nullptr;
+  inline static CGUISettings sGuiSettings;
+  inline static CQRVGui* sGui = nullptr;
+  inline static CSettings* sSettings = nullptr;
+  inline static CQRVApplication* sApplication = nullptr;
+  inline static CInGameIdler* sIdler = nullptr;
+  inline static CFixedWindow* sProbe = nullptr;
+};
+
+// Which row answers a widget, what it says, and where the box goes.
+TEST_F(Tooltips, TheFirstMatchingRowAnswersAndTheBoxIsPlacedAgainstTheWidget)
+{
+  ASSERT_NE(sIdler->GetDisplayWindow(), nullptr);
+  ASSERT_EQ(sIdler->GetDisplayWindow()->GetHeight(), static_cast<unsigned>(kHeight));
+  struct
+  {
+    char const* name;
+    char const* scope;
+    std::string instant, delayed;
+  } const rows[] = {
+      {"closebutton", "", "CLOSE", ""},
+      {"closebutton", "hre_window", "CLOSE", ""},  // the close row comes before the empire's
+      {"remove_unit_from_selection_button", "", "CLOSE", ""},
+      {"closebutton", "outliner", "", ""},         // the outliner's row comes first
+      {"shield", "", "", ""},                      // not a chat player: nothing further takes it
+      {"ledger_button", "", "M_LEDGER_BUTTON", ""},
+      {"hre_button", "", "M_HRE_BUTTON", ""},      // second half
+      {"disbandbutton", "", "DISBAND_UNIT", "DISBAND_UNIT_DRO"},
+      {"newunitbuttonremove_unit_from_selection_button", "", "", ""},
+      {"no_such_row", "", "", ""},
+      {"button_speedup", "", "", ""},  // alone: no speed tooltip
+      {"button_speeddown", "", "", ""},
+  };
+  for (auto const& row : rows)
+  {
+    CToolTip const tooltip = Hover(row.name, row.scope);
+    EXPECT_EQ(Instant(tooltip), row.instant) << row.name << " " << row.scope;
+    EXPECT_EQ(tooltip.m_Delayed.GetStdString(), row.delayed) << row.name << " " << row.scope;
+    EXPECT_EQ(tooltip.m_nX, 20) << row.name;
+    EXPECT_EQ(tooltip.m_nY, 10 + 64) << row.name << ": placed below, empty or not";
+    EXPECT_EQ(tooltip.m_nFlags, 1) << row.name;
+    EXPECT_EQ(sIdler->GetTooltipObject(), Widget(row.name, row.scope)) << "remembered before any test";
+  }
+
+  // 0.8 x 240 = 192: at the line the box hangs 64 below, one pixel lower it stands above.
+  CToolTip at = Hover("closebutton", "", 192);
+  EXPECT_EQ(at.m_nY, 192 + 64);
+  EXPECT_EQ(at.m_nFlags, 1);
+  CToolTip lower = Hover("closebutton", "", 193);
+  EXPECT_EQ(lower.m_nY, 193);
+  EXPECT_EQ(lower.m_nFlags, 0);
+
+  // The chat's shield is the chat's own tooltip, not placed.
+  CToolTip const chat = Hover("shield", "chatplayer", 100);
+  EXPECT_EQ(chat.m_nX, 0);
+  EXPECT_EQ(chat.m_nY, 0);
+  EXPECT_EQ(chat.m_nFlags, 1);
+
+  // While the peace window is shown its rows answer every widget the earlier rows leave.
+  CPeaceView peace(sIdler);
+  peace.Show();
+  sIdler->AccessTooltipOwners().peace = &peace;
+  EXPECT_EQ(Instant(Hover("ledger_button")), "");
+  EXPECT_EQ(Instant(Hover("hre_button")), "") << "the second half is not reached";
+  EXPECT_EQ(Instant(Hover("closebutton")), "CLOSE") << "an earlier row still answers";
+  peace.Hide();
+  EXPECT_EQ(Instant(Hover("ledger_button")), "M_LEDGER_BUTTON");
+  sIdler->AccessTooltipOwners().peace = nullptr;
+}
+
+TEST_F(Tooltips, TheTopBarReadsThePlayerAndTheForecastLeavesNoTrace)
+{
+  CCountry& player = Player();
+  // Stability exactly 0: the plain delayed text, no breakdown.
+  player.DecreaseStability(player.GetStability());
+  ASSERT_EQ(player.GetStability(), CFixedPoint());
+  CToolTip const calm = Hover("icon_stability");
+  EXPECT_EQ(Instant(calm).rfind("STAB_IRO{VALUE=+0}", 0), 0u) << Instant(calm);
+  EXPECT_EQ(calm.m_Delayed.GetStdString(), "STAB_DRO");
+  player.IncreaseStability(CFixedPoint(1));
+  CToolTip const content = Hover("icon_stability");
+  EXPECT_EQ(Instant(content).rfind("STAB_IRO{VALUE=+1}", 0), 0u) << Instant(content);
+  EXPECT_NE(content.m_Delayed.GetStdString(), "STAB_DRO");
+  player.DecreaseStability(CFixedPoint(1));
+
+  // Pools in thousands of men, and the forecast leaves the state as it found it.
+  CGameState& state = CCurrentGameState::AccessInstance();
+  struct
+  {
+    float pool;
+    char const* shown;
+  } const pools[] = {{150.0f, "CURRENT=150K "}, {12.5f, "CURRENT=12,500 "}, {0.5f, "CURRENT=500 "}, {0.0f, "CURRENT=0 "}};
+  for (auto const& pool : pools)
+  {
+    player.SetManpower(CFixedPoint(pool.pool));
+    uint32_t const before = GameStateDigest(state);
+    CToolTip const manpower = Hover("icon_manpower");
+    EXPECT_NE(Instant(manpower).find(pool.shown), std::string::npos) << Instant(manpower);
+    EXPECT_EQ(player.GetManpower(), CFixedPoint(pool.pool));
+    EXPECT_EQ(GameStateDigest(state), before) << "a hover changes nothing";
+  }
+  ASSERT_FALSE(player.GetUnits()->IsEmpty()) << "VAR starts with forces";
+  EXPECT_EQ(Instant(Hover("icon_diplomat")).rfind("DIPLOMAT_IRO{CURRENT=", 0), 0u);
+}
+
+// A country without units needs nothing; an army on a fleet needs men but draws none now.
+TEST_F(Tooltips, TheForecastCountsNeedOfEveryUnitAndUsageOfArmiesAshore)
+{
+  CCountry& player = Player();
+  CCountry* empty = nullptr;
+  CGameState& state = CCurrentGameState::AccessInstance();
+  for (int i = 1; i < state.GetMaxNumberOfCountries() && empty == nullptr; ++i)
+    if (CCountry* country = state.GetCountryAt(i); country != nullptr && country->GetUnits()->IsEmpty())
+      empty = country;
+  ASSERT_NE(empty, nullptr);
+  tooltips::SManpowerForecast const none = tooltips::ForecastManpower(*empty);
+  EXPECT_EQ(none.need, 0.0f);
+  EXPECT_EQ(none.used, 0.0f);
+
+  CArmy* army = nullptr;
+  CNavy* navy = nullptr;
+  for (CUnit* unit : *player.GetUnits())
+  {
+    if (army == nullptr && unit->IsArmy())
+      army = static_cast<CArmy*>(unit);
+    if (navy == nullptr && unit->IsNavy())
+      navy = static_cast<CNavy*>(unit);
+  }
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(navy, nullptr);
+  // Half-strength regiments need men.
+  for (CSubUnit* regiment : *army)
+    regiment->SetStrength(CFixedPoint(0.5f));
+  player.SetManpower(CFixedPoint(100));
+  tooltips::SManpowerForecast const ashore = tooltips::ForecastManpower(player);
+  EXPECT_GT(ashore.used, 0.0f);
+  army->SetLoadedOn(navy);
+  tooltips::SManpowerForecast const aboard = tooltips::ForecastManpower(player);
+  army->SetLoadedOn(nullptr);
+  EXPECT_EQ(aboard.need, ashore.need);
+  EXPECT_LT(aboard.used, ashore.used);
+}
+
+TEST_F(Tooltips, ScopesThatNameNothingAnswerNothing)
+{
+  struct
+  {
+    char const* name;
+    char const* scope;
+    int frame;
+    std::string instant;
+  } const rows[] = {
+      {"leader_type", "", 1, "GENERAL"},
+      {"leader_type", "", 4, "EXPLORER"},
+      {"leader_type", "", 5, ""},
+      {"leader_type", "", 0, ""},
+      {"actual_slider", "foo", 0, ""},
+      {"button_war_overview_item", "waroverview_0", 0, "WAR_OVERVIEW_SHORT"},
+      {"button_war_overview_item", "waroverview_2", 0, "WAR_OVERVIEW_SHORT"},  // no war with it
+      {"button_war_overview_item", "waroverview_99999", 0, "WAR_OVERVIEW_SHORT"},
+      {"waroverview_value", "ZZZ", 0, ""},
+      {"NewColSendButton", "", 0, ""},
+      {"NewColSendButton", "-4", 0, ""},
+      {"NewColSendButton", "999999", 0, ""},
+      {"Days_Text_Value", "0", 0, ""},
+  };
+  for (auto const& row : rows)
+  {
+    CGuiObject* widget = Widget(row.name, row.scope);
+    if (row.frame != 0 || std::string(row.name) == "leader_type")
+      widget->SetFrame(row.frame);
+    EXPECT_EQ(Instant(sIdler->GetInterfaceToolTip(widget)), row.instant) << row.name << " " << row.scope << " " << row.frame;
+  }
+}
+
+TEST_F(Tooltips, TheBudgetSliderWithoutIncomeHasShareNothing)
+{
+  CEconomyView economy(CString("domesticpanel_economy"), *sIdler);
+  sIdler->AccessTooltipOwners().pages[STooltipOwners::PAGE_ECONOMY] = &economy;
+  CCountry& player = Player();
+  CToolTip const treasury = Hover("actual_slider", "treasury");
+  CToolTip const stability = Hover("actual_slider", "stability");
+  EXPECT_EQ(Instant(Hover("actual_slider", "foo")), "");
+  // Without income the share is nothing: the same text as the slider's at share 0.
+  if (player.GetEstimatedMonthlyIncome() == CFixedPoint())
+    EXPECT_EQ(Instant(stability), Instant(player.GetDistribution()[1]->GetProgressDescription(CFixedPoint())));
+  EXPECT_FALSE(treasury.m_Instant.IsEmpty() && stability.m_Instant.IsEmpty());
+  sIdler->AccessTooltipOwners().pages[STooltipOwners::PAGE_ECONOMY] = nullptr;
+}
+
+TEST_F(Tooltips, UnitPanelsReadTheUnitOfTheirOwnPanel)
+{
+  CCountry& player = Player();
+  CArmy* army = nullptr;
+  CNavy* navy = nullptr;
+  for (CUnit* unit : *player.GetUnits())
+  {
+    if (army == nullptr && unit->IsArmy())
+      army = static_cast<CArmy*>(unit);
+    if (navy == nullptr && unit->IsNavy())
+      navy = static_cast<CNavy*>(unit);
+  }
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(navy, nullptr);
+  CUnitView navyView(navy, sIdler);
+  ASSERT_NE(navyView.GetWindow(), nullptr);
+  CGuiObject* strength = navyView.GetWindow()->GetIcon(CString("unitstrength"));
+  ASSERT_NE(strength, nullptr);
+  EXPECT_EQ(Instant(sIdler->GetInterfaceToolTip(strength)), "") << "no panel registered, no unit";
+  sIdler->AccessTooltipOwners().unitViews.push_back(&navyView);
+  ASSERT_EQ(sIdler->GetUnitForToolTip(strength), navy);
+  EXPECT_EQ(sIdler->GetUnitForToolTip(Widget("unitstrength")), nullptr) << "a widget of the same name elsewhere";
+  ASSERT_TRUE(navy->GetUnitsOnBoard().IsEmpty());
+  std::string const ships = Instant(sIdler->GetInterfaceToolTip(strength));
+  EXPECT_EQ(ships.rfind(" (UV_SHIPS ", 0), 0u) << ships;
+  EXPECT_EQ(ships.substr(ships.size() - 2), ")\n") << ships;
+
+  CUnitView armyView(army, sIdler);
+  sIdler->AccessTooltipOwners().unitViews.push_back(&armyView);
+  std::string const men = Instant(sIdler->GetInterfaceToolTip(armyView.GetWindow()->GetIcon(CString("unitstrength"))));
+  EXPECT_EQ(men.rfind(" (UV_MANPOWER ", 0), 0u) << men;
+  EXPECT_NE(men.find(")\n (UV_REGIMENTS "), std::string::npos) << men;
+  std::string const morale = Instant(sIdler->GetInterfaceToolTip(armyView.GetWindow()->GetIcon(CString("unit_morale"))));
+  EXPECT_NE(morale.find('/'), std::string::npos) << morale;
+  sIdler->AccessTooltipOwners().unitViews.clear();
+
+  // Reorganising takes at most two units.
+  // Three armies in the selection, whoever's: the count is what matters.
+  CList<CSelectable*> picked;
+  CGameState& state = CCurrentGameState::AccessInstance();
+  for (int i = 1; i < state.GetMaxNumberOfCountries(); ++i)
+    if (CCountry* country = state.GetCountryAt(i))
+      for (CUnit* unit : *country->GetUnits())
+        if (picked.GetSize() < 3 && unit->IsArmy())
+        {
+          sIdler->GetSelection().Select(unit);
+          picked.Append(unit);
+        }
+  ASSERT_EQ(sIdler->GetAmountSelected(), 3);
+  CToolTip const three = Hover("reorganizebutton");
+  EXPECT_EQ(Instant(three), "NO_REORGANISE_UNITS");
+  EXPECT_EQ(three.m_Delayed.GetStdString(), "REORGANISE_UNITS_DRO");
+  sIdler->GetSelection().DeSelect(*picked.GetHead());
+  ASSERT_EQ(sIdler->GetAmountSelected(), 2);
+  EXPECT_EQ(Instant(Hover("reorganizebutton")), "REORGANISE_UNITS");
+  sIdler->GetSelection().DeselectAll();
+}
+
+TEST_F(Tooltips, RecruitButtonsTestTheEnvoyAndThePriceInclusively)
+{
+  CCountry& player = Player();
+  CFixedPoint const price = CLeader::GetRecruitPrice(LEADER_ADMIRAL, player.GetTag());
+  auto setDiplomats = [&player](CFixedPoint amount) {
+    player.AddEnvoy(ENVOY_DIPLOMAT, amount - player.GetAmountOfEnvoys(ENVOY_DIPLOMAT));
+  };
+  player.ChangeTreasury(price - player.GetTreasury());
+  ASSERT_EQ(player.GetTreasury(), price);
+  setDiplomats(CFixedPoint::FromRaw(999));
+  ASSERT_EQ(player.GetAmountOfEnvoys(ENVOY_DIPLOMAT), CFixedPoint::FromRaw(999));
+  EXPECT_EQ(Instant(Hover("button_recruit_admiral")), "RECRUIT_NO_DIPLOMATS");
+  setDiplomats(CFixedPoint(1));
+  CToolTip const hire = Hover("button_recruit_admiral");
+  EXPECT_EQ(Instant(hire).rfind("RECRUIT_ADMIRAL_IRO{COST=", 0), 0u) << Instant(hire);
+  EXPECT_EQ(hire.m_Delayed.GetStdString(), "RECRUIT_ADMIRAL_DRO");
+  player.ChangeTreasury(-CFixedPoint::FromRaw(1));
+  EXPECT_EQ(Instant(Hover("button_recruit_admiral")).rfind("RECRUIT_CANT_AFFORD{COST=", 0), 0u);
+}
+}  // namespace
