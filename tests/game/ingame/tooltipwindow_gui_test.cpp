@@ -45,13 +45,18 @@ int White(SScreenshot const& shot, SRect const& r)
   return shot.CountWhite(r.left, r.top, r.right, r.bottom);
 }
 
-// A thin bright line across the region: a row with many white pixels whose rows three above and
-// below have almost none (letters are taller than that).
-bool HasDashedLine(SScreenshot const& shot, SRect const& r)
+// A thin bright line across the region that the baseline lacks: a row with many white pixels
+// whose rows three above and below have almost none (letters are taller than that).
+bool ThinLine(SScreenshot const& shot, SRect const& r, int y)
+{
+  return shot.CountWhite(r.left, y, r.right, y + 1) >= 30 && shot.CountWhite(r.left, y - 3, r.right, y - 2) <= 3 &&
+         shot.CountWhite(r.left, y + 3, r.right, y + 4) <= 3;
+}
+
+bool HasDashedLine(SScreenshot const& shot, SScreenshot const& baseline, SRect const& r)
 {
   for (int y = r.top + 3; y < r.bottom - 3; ++y)
-    if (shot.CountWhite(r.left, y, r.right, y + 1) >= 30 && shot.CountWhite(r.left, y - 3, r.right, y - 2) <= 3 &&
-        shot.CountWhite(r.left, y + 3, r.right, y + 4) <= 3)
+    if (ThinLine(shot, r, y) && !ThinLine(baseline, r, y))
       return true;
   return false;
 }
@@ -85,7 +90,6 @@ TEST(TooltipWindow, TheStabilityIconShowsItsBoxUnderItAndMovingAwayHidesIt)
   SRect const under{wx + x - 240, wy + y + h, wx + x + 240, wy + y + 64 + 240};
   SScreenshot const before = TakeScreenshot(game.root / "before.xwd");
   int const quiet = White(before, under);
-  ASSERT_FALSE(HasDashedLine(before, under)) << "the map alone draws such a line";
 
   MoveMouse(x + w / 2, y + h / 2);
   SScreenshot shown, rested;
@@ -94,13 +98,15 @@ TEST(TooltipWindow, TheStabilityIconShowsItsBoxUnderItAndMovingAwayHidesIt)
   // Above the icon nothing changes: the box hangs below it.
   SRect const above{wx + x - 240, wy, wx + x + 240, wy + y};
   EXPECT_LT(std::abs(White(shown, above) - White(before, above)), 20);
-  ASSERT_TRUE(ShotUntil(game.root / "rested.xwd", [&](SScreenshot const& s) { return HasDashedLine(s, under); }, rested))
+  ASSERT_TRUE(ShotUntil(game.root / "rested.xwd", [&](SScreenshot const& s) { return HasDashedLine(s, before, under); }, rested))
       << "no dashed line once the mouse rested";
-  EXPECT_GT(White(rested, under), White(shown, under)) << "the delayed text joins the instant text";
+  // Shown before the rest was over (the usual case), the box grew by the delayed text.
+  if (!HasDashedLine(shown, before, under))
+    EXPECT_GT(White(rested, under), White(shown, under)) << "the delayed text joins the instant text";
 
   MoveMouse(500, 400);
   SScreenshot away;
   EXPECT_TRUE(ShotUntil(game.root / "away.xwd", [&](SScreenshot const& s) { return White(s, under) <= quiet + 20; }, away))
       << "the box stays after the mouse left";
-  EXPECT_FALSE(HasDashedLine(away, under));
+  EXPECT_FALSE(HasDashedLine(away, before, under));
 }
