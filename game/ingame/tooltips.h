@@ -4,6 +4,7 @@
 // reads the player's country afresh and changes nothing (the manpower forecast puts back what
 // it moves before it returns).
 
+#include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/text.h"
 #include "game/state/tooltip.h"
@@ -33,6 +34,9 @@ CString Colour(char letter);
 // ---- top bar and menu bar
 CToolTip Stability(CCountry* player);
 CToolTip Manpower(CCountry* player);
+// The base of the maximum manpower before the manpower modifier, in men; empty when the
+// modifier is -100 % or less (there is no base to divide back to).
+CString ManpowerBase(CFixedPoint maximum, CFixedPoint modifier);
 // The next month's reinforcement as it would draw on the pool: the pool grows by the month's
 // manpower while the armies are asked, and is put back exactly.
 struct SManpowerForecast
@@ -65,6 +69,8 @@ CToolTip Colony(CCountry* player, CString const& name, CString const& scope);
 CToolTip LedgerBuilding(CString const& cell, CString const& scope);
 // The scope is "waroverview_" and the other country's index.
 CToolTip WarRow(CCountry* player, CString const& scope);
+// " - ", the score in green (0 or more) or red, and "%".
+CString WarScoreText(int score);
 // The war score of a war overview row against the country whose tag is the scope.
 CToolTip WarScore(CCountry* player, CString const& scope);
 

@@ -86,9 +86,13 @@ CToolTip WarRow(CCountry* player, CString const& scope)
   CCountryList const& enemies =
       war->GetAttackers().Contains(player->GetTag()) ? war->GetDefenders() : war->GetAttackers();
   int const score = war->GetWarScore(player->GetTag(), other->GetTag());
-  tooltip.m_Instant += CString(" - ") + Colour(score >= 0 ? 'G' : 'R') + CString(score) + CString("%") + CString("\n") +
-                       Colour('Y') + CCountry::GetCountryList(enemies, CList<CCountryTag>());
+  tooltip.m_Instant += WarScoreText(score) + CString("\n") + Colour('Y') + CCountry::GetCountryList(enemies, CList<CCountryTag>());
   return tooltip;
+}
+
+CString WarScoreText(int score)
+{
+  return CString(" - ") + Colour(score >= 0 ? 'G' : 'R') + CString(score) + CString("%");
 }
 
 CToolTip WarScore(CCountry* player, CString const& scope)

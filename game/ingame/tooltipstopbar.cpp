@@ -86,13 +86,19 @@ CToolTip Manpower(CCountry* player)
 
   CModifier const& modifier = player->GetGlobalModifier();
   CText delayed = Text("MANPOWER_DRO");
-  // A modifier of -100 % or below would divide by zero or turn the base negative: no base then.
-  float const divisor = 1.0f + modifier.GetValue(MT_global_manpower_modifier).Get();
-  if (divisor > 0.0f)
-    SetText(delayed, "BASE", Men(player->GetMaxManpower().Get() * 0.5f / divisor));
+  CString const base = ManpowerBase(player->GetMaxManpower(), modifier.GetValue(MT_global_manpower_modifier));
+  if (!base.IsEmpty())
+    SetText(delayed, "BASE", base);
   tooltip.m_Delayed = Finish(delayed) + modifier.GetDescriptionFor(MT_global_manpower, CFixedPoint(1)) +
                       modifier.GetDescriptionFor(MT_global_manpower_modifier, CFixedPoint(1));
   return tooltip;
+}
+
+CString ManpowerBase(CFixedPoint maximum, CFixedPoint modifier)
+{
+  // A modifier of -100 % or below would divide by zero or turn the base negative.
+  float const divisor = 1.0f + modifier.Get();
+  return divisor > 0.0f ? Men(maximum.Get() * 0.5f / divisor) : CString();
 }
 
 CToolTip Treasury(CCountry* player)

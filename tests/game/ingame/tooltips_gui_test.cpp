@@ -38,6 +38,7 @@
 #include "game/country/distributionsetting.h"
 #include "game/country/envoy.h"
 #include "game/country/leader.h"
+#include "game/diplomacy/war.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/tooltips.h"
@@ -468,5 +469,81 @@ TEST_F(Tooltips, RecruitButtonsTestTheEnvoyAndThePriceInclusively)
   EXPECT_EQ(hire.m_Delayed.GetStdString(), "RECRUIT_ADMIRAL_DRO");
   player.ChangeTreasury(-CFixedPoint::FromRaw(1));
   EXPECT_EQ(Instant(Hover("button_recruit_admiral")).rfind("RECRUIT_CANT_AFFORD{COST=", 0), 0u);
+}
+
+// A fleet names the regiments it carries; a war row its score against the player and the
+// enemy side.
+TEST_F(Tooltips, ANavyCountsTheRegimentsAboardAndAWarRowShowsTheScore)
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CCountry& player = Player();
+  CNavy* navy = nullptr;
+  for (CUnit* unit : *player.GetUnits())
+    if (navy == nullptr && unit->IsNavy())
+      navy = static_cast<CNavy*>(unit);
+  ASSERT_NE(navy, nullptr);
+  std::vector<CUnit*> armies;
+  for (int i = 1; i < state.GetMaxNumberOfCountries() && armies.size() < 2; ++i)
+    if (CCountry* country = state.GetCountryAt(i))
+      for (CUnit* unit : *country->GetUnits())
+        if (armies.size() < 2 && unit->IsArmy() && unit->GetNumSubUnits() > 0)
+          armies.push_back(unit);
+  ASSERT_EQ(armies.size(), 2u);
+  int const regiments = armies[0]->GetNumSubUnits() + armies[1]->GetNumSubUnits();
+  CUnitView view(navy, sIdler);
+  sIdler->AccessTooltipOwners().unitViews.push_back(&view);
+  CGuiObject* strength = view.GetWindow()->GetIcon(CString("unitstrength"));
+  for (CUnit* army : armies)
+    navy->Load(army);
+  std::string const aboard = Instant(sIdler->GetInterfaceToolTip(strength));
+  for (CUnit* army : armies)
+    navy->UnLoad(army);
+  sIdler->AccessTooltipOwners().unitViews.clear();
+  std::string const ending = ") - #" + std::to_string(regiments) + "\n";
+  ASSERT_GE(aboard.size(), ending.size());
+  EXPECT_EQ(aboard.substr(aboard.size() - ending.size()), ending) << aboard;
+
+  EXPECT_EQ(tooltips::WarScoreText(-12).GetStdString(), " - \xA7R-12%");
+  EXPECT_EQ(tooltips::WarScoreText(0).GetStdString(), " - \xA7G0%");
+  // A neighbour with cities of its own: a fresh war stands even.
+  CCountry* enemy = CCountryDataBase::AccessInstance()->GetTag(CString("OSS")).GetCountry();
+  ASSERT_NE(enemy, nullptr);
+  int index = -1;
+  for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+    if (state.GetCountryAt(i) == enemy)
+      index = i;
+  std::string const row = "waroverview_" + std::to_string(index);
+  EXPECT_EQ(Instant(Hover("button_war_overview_item", row.c_str())), "WAR_OVERVIEW_SHORT") << "at peace";
+  CWar* war = new CWar();
+  war->SetName("War");
+  state.GetCurrentWars().Append(war);
+  war->AddAttacker(player.GetTag(), false, false);
+  war->AddDefender(enemy->GetTag(), false, false);
+  player.UpdateWarStatus();
+  enemy->UpdateWarStatus();
+  std::string const atWar = Instant(Hover("button_war_overview_item", row.c_str()));
+  std::string const score = Instant(Hover("waroverview_value", enemy->GetTag().GetTag()));
+  std::string const described = war->GetWarScoreDesc(player.GetTag(), enemy->GetTag()).GetStdString();
+  std::string const unknown = Instant(Hover("waroverview_value", "ZZZ"));
+  war->Disband();
+  state.GetCurrentWars().Remove(war);
+  delete war;
+  player.UpdateWarStatus();
+  enemy->UpdateWarStatus();
+  EXPECT_EQ(atWar.rfind("WAR_OVERVIEW_SHORT - \xA7G0%\n\xA7Y", 0), 0u) << atWar;
+  EXPECT_GT(atWar.size(), std::string("WAR_OVERVIEW_SHORT - \xA7G0%\n\xA7Y").size()) << "the enemies are named";
+  EXPECT_EQ(score, described) << "the war's own score description";
+  EXPECT_EQ(unknown, "") << "no such country, no war";
+}
+
+TEST(TooltipTexts, TheManpowerBaseLeavesOutADivisorOfNothingOrLess)
+{
+  struct
+  {
+    float modifier;
+    std::string base;
+  } const cases[] = {{0.0f, "50,000"}, {0.25f, "40,000"}, {-0.5f, "100K"}, {-1.0f, ""}, {-1.5f, ""}};
+  for (auto const& c : cases)
+    EXPECT_EQ(tooltips::ManpowerBase(CFixedPoint(100), CFixedPoint(c.modifier)).GetStdString(), c.base) << c.modifier;
 }
 }  // namespace
