@@ -34,8 +34,9 @@ CToolTip Colony(CCountry* player, CString const& name, CString const& scope)
     CText text = Text("COLONYCHANCE");
     SetText(text, "CHANCE", CString((player->GetColonistChance(province) * CFixedPoint(100)).GetTruncated()));
     tooltip.m_Instant = Finish(text);
-    tooltip.m_Delayed = Say("BASE") + Colour('Y') + CString(defines->GetValue(ECONOMY_COLONISATION_CHANCE), 0) +
-                        CString("\n") + modifier.GetDescriptionFor(MT_colonist_placement_chance, CFixedPoint(1)) +
+    // The base chance is a fraction like the chance itself: shown in percent beside it.
+    tooltip.m_Delayed = Say("BASE") + CString(" ") + Colour('Y') +
+                        CString(defines->GetValue(ECONOMY_COLONISATION_CHANCE) * CFixedPoint(100), 0) + CString("%\n") + modifier.GetDescriptionFor(MT_colonist_placement_chance, CFixedPoint(1)) +
                         province->GetModifier().GetDescriptionFor(MT_local_colonist_placement_chance, CFixedPoint(1));
   }
   else if (name == CString("Cost_Text_Value"))

@@ -39,6 +39,7 @@
 #include "game/country/envoy.h"
 #include "game/country/leader.h"
 #include "game/diplomacy/war.h"
+#include "game/rules/ideas.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/tooltips.h"
@@ -233,6 +234,8 @@ TEST_F(Tooltips, TheFirstMatchingRowAnswersAndTheBoxIsPlacedAgainstTheWidget)
       {"disbandbutton", "", "DISBAND_UNIT", "DISBAND_UNIT_DRO"},
       {"newunitbuttonremove_unit_from_selection_button", "", "", ""},
       {"no_such_row", "", "", ""},
+      {"no_such_row", "ledger_temple", "", "ledger_temple"},  // a building cell: the scope's own text
+      {"no_such_row", "leader_view", "", ""},                // the leaders page, not registered
       {"button_speedup", "", "", ""},  // alone: no speed tooltip
       {"button_speeddown", "", "", ""},
   };
@@ -469,6 +472,32 @@ TEST_F(Tooltips, RecruitButtonsTestTheEnvoyAndThePriceInclusively)
   EXPECT_EQ(hire.m_Delayed.GetStdString(), "RECRUIT_ADMIRAL_DRO");
   player.ChangeTreasury(-CFixedPoint::FromRaw(1));
   EXPECT_EQ(Instant(Hover("button_recruit_admiral")).rfind("RECRUIT_CANT_AFFORD{COST=", 0), 0u);
+
+  // The idea decides before the colonists: a country without an exploring idea is told so
+  // however many colonists it has; one with the idea but no colonist is told that.
+  auto mayExplore = [](CCountry& country) {
+    for (CIdea const* idea : country.GetIdeas())
+      if (idea != nullptr && idea->MayExplore())
+        return true;
+    return false;
+  };
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CCountryTag const var = state.GetPlayer();
+  CCountry* explorer = nullptr;
+  CCountry* homebody = nullptr;
+  for (int i = 1; i < state.GetMaxNumberOfCountries(); ++i)
+    if (CCountry* country = state.GetCountryAt(i); country != nullptr && country->GetTag().IsReal())
+      (mayExplore(*country) ? explorer : homebody) = country;
+  ASSERT_NE(explorer, nullptr);
+  ASSERT_NE(homebody, nullptr);
+  state.SetPlayer(homebody->GetTag());
+  homebody->AddEnvoy(ENVOY_COLONIST, CFixedPoint(3));
+  EXPECT_EQ(Instant(Hover("button_recruit_explorer")), "RECRUIT_NO_IDEA");
+  EXPECT_EQ(Instant(Hover("button_recruit_conquistador")), "RECRUIT_NO_IDEA");
+  state.SetPlayer(explorer->GetTag());
+  explorer->AddEnvoy(ENVOY_COLONIST, -explorer->GetAmountOfEnvoys(ENVOY_COLONIST));
+  EXPECT_EQ(Instant(Hover("button_recruit_explorer")), "RECRUIT_NO_COLONISTS");
+  state.SetPlayer(var);
 }
 
 // A fleet names the regiments it carries; a war row its score against the player and the
@@ -534,6 +563,22 @@ TEST_F(Tooltips, ANavyCountsTheRegimentsAboardAndAWarRowShowsTheScore)
   EXPECT_GT(atWar.size(), std::string("WAR_OVERVIEW_SHORT - \xA7G0%\n\xA7Y").size()) << "the enemies are named";
   EXPECT_EQ(score, described) << "the war's own score description";
   EXPECT_EQ(unknown, "") << "no such country, no war";
+}
+
+// Alone, or hosting, the speed buttons say nothing; a joined machine is told who sets the speed.
+TEST_F(Tooltips, OnlyAJoinedMachineIsToldThatTheHostSetsTheSpeed)
+{
+  EXPECT_EQ(Instant(Hover("button_speedup")), "") << "alone";
+  sIdler->SetMultiplayerStatus(true);
+  ASSERT_TRUE(sApplication->GetSession()->IsHost()) << "the local session hosts";
+  EXPECT_EQ(Instant(Hover("button_speedup")), "") << "hosting";
+  sApplication->SetNewSession(new CSession(CString("client"), CString("127.0.0.1"), SESSION_BASIC_CLIENT, 1632, 0, 0,
+                                           0, CVersion()));
+  EXPECT_EQ(Instant(Hover("button_speedup")), "ONLY_HOST_SPEED");
+  EXPECT_EQ(Instant(Hover("button_speeddown")), "ONLY_HOST_SPEED");
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+  sIdler->SetMultiplayerStatus(false);
 }
 
 TEST(TooltipTexts, TheManpowerBaseLeavesOutADivisorOfNothingOrLess)
