@@ -57,6 +57,8 @@ CToolTip LeaderKind(int frame);
 CToolTip StateReligion(CCountry* player);
 CToolTip Morale(CCountry* player, bool naval);
 // The scope names the slider: "treasury", "stability" or a technology table.
+// The share of the month's income a slider position stands for; nothing without income.
+CFixedPoint SliderShare(float position, float income);
 CToolTip BudgetSlider(CCountry* player, CEconomyView* economy, CString const& scope);
 CToolTip Discipline(CCountry* player);
 CToolTip MoveCapital();

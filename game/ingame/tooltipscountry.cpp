@@ -64,10 +64,14 @@ CToolTip BudgetSlider(CCountry* player, CEconomyView* economy, CString const& sc
   CArray<CDistributionSetting*>& sliders = player->GetDistribution();
   if (index < 0 || index >= sliders.GetSize() || sliders[index] == nullptr)
     return CToolTip();
+  return sliders[index]->GetProgressDescription(
+      SliderShare(economy->GetSliderPosition(index), player->GetEstimatedMonthlyIncome().Get()));
+}
+
+CFixedPoint SliderShare(float position, float income)
+{
   // No income yet: every share is nothing rather than a quotient by zero.
-  float const income = player->GetEstimatedMonthlyIncome().Get();
-  float const share = income != 0.0f ? economy->GetSliderPosition(index) / income : 0.0f;
-  return sliders[index]->GetProgressDescription(CFixedPoint(share));
+  return income != 0.0f ? CFixedPoint(position / income) : CFixedPoint();
 }
 
 CToolTip Discipline(CCountry* player)

@@ -381,18 +381,20 @@ TEST_F(Tooltips, ScopesThatNameNothingAnswerNothing)
   }
 }
 
-TEST_F(Tooltips, TheBudgetSliderWithoutIncomeHasShareNothing)
+TEST_F(Tooltips, TheBudgetSliderNamesItsSliderAndWithoutIncomeHasShareNothing)
 {
   CEconomyView economy(CString("domesticpanel_economy"), *sIdler);
   sIdler->AccessTooltipOwners().pages[STooltipOwners::PAGE_ECONOMY] = &economy;
-  CCountry& player = Player();
-  CToolTip const treasury = Hover("actual_slider", "treasury");
-  CToolTip const stability = Hover("actual_slider", "stability");
-  EXPECT_EQ(Instant(Hover("actual_slider", "foo")), "");
-  // Without income the share is nothing: the same text as the slider's at share 0.
-  if (player.GetEstimatedMonthlyIncome() == CFixedPoint())
-    EXPECT_EQ(Instant(stability), Instant(player.GetDistribution()[1]->GetProgressDescription(CFixedPoint())));
-  EXPECT_FALSE(treasury.m_Instant.IsEmpty() && stability.m_Instant.IsEmpty());
+  EXPECT_FALSE(Hover("actual_slider", "stability").m_Instant.IsEmpty());
+  EXPECT_EQ(Instant(Hover("actual_slider", "foo")), "") << "no slider of that name";
+  // Without income the share is nothing, not a quotient by zero.
+  struct
+  {
+    float position, income;
+    int32_t raw;
+  } const shares[] = {{10.0f, 0.0f, 0}, {0.0f, 0.0f, 0}, {10.0f, 20.0f, 500}, {-3.0f, 0.0f, 0}};
+  for (auto const& share : shares)
+    EXPECT_EQ(tooltips::SliderShare(share.position, share.income).GetRaw(), share.raw) << share.position << " " << share.income;
   sIdler->AccessTooltipOwners().pages[STooltipOwners::PAGE_ECONOMY] = nullptr;
 }
 
