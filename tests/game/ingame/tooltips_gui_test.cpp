@@ -38,6 +38,7 @@
 #include "game/country/distributionsetting.h"
 #include "game/country/envoy.h"
 #include "game/country/leader.h"
+#include "game/country/ledger.h"
 #include "game/diplomacy/war.h"
 #include "game/rules/ideas.h"
 #include "game/ingame/ingameidler.h"
@@ -581,6 +582,25 @@ TEST_F(Tooltips, OnlyAJoinedMachineIsToldThatTheHostSetsTheSpeed)
   sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
                                            0, 0, CVersion()));
   sIdler->SetMultiplayerStatus(false);
+}
+
+// The tax line alone; a tribute paid last month after it in red with its minus sign; a harbour
+// line once this month has harbour fees, with last month's amount.
+TEST_F(Tooltips, TheTaxBreakdownAddsTheLinesLastMonthHad)
+{
+  CLedger& ledger = Player().GetLedger();
+  ledger.Clear();
+  std::string const tax = CLedger::GetIncomeName(INCOME_TAX).GetStdString() + " \xA7G0.00\xA7W\n";
+  EXPECT_EQ(Instant(Hover("domestictext_taxes_modifier")), tax);
+  ledger.AddExpense(EXPENSE_TRIBUTE, CFixedPoint(2.5f));
+  ledger.AddIncome(INCOME_HARBOR_FEES, CFixedPoint(1.25f));
+  ledger.UpdateMonth();
+  std::string const tribute = CLedger::GetExpenseName(EXPENSE_TRIBUTE).GetStdString() + " \xA7R-2.50\xA7W\n";
+  EXPECT_EQ(Instant(Hover("domestictext_taxes_modifier")), tax + tribute) << "no harbour fees this month yet";
+  ledger.AddIncome(INCOME_HARBOR_FEES, CFixedPoint(0.5f));
+  std::string const harbour = CLedger::GetIncomeName(INCOME_HARBOR_FEES).GetStdString() + " \xA7G1.25\xA7W\n";
+  EXPECT_EQ(Instant(Hover("domestictext_taxes_modifier")), tax + tribute + harbour);
+  ledger.Clear();
 }
 
 TEST(TooltipTexts, TheManpowerBaseLeavesOutADivisorOfNothingOrLess)
