@@ -102,7 +102,9 @@ TEST(TooltipWindow, TheStabilityIconShowsItsBoxUnderItAndMovingAwayHidesIt)
       << "no dashed line once the mouse rested";
   // Shown before the rest was over (the usual case), the box grew by the delayed text.
   if (!HasDashedLine(shown, before, under))
+  {
     EXPECT_GT(White(rested, under), White(shown, under)) << "the delayed text joins the instant text";
+  }
 
   MoveMouse(500, 400);
   SScreenshot away;
