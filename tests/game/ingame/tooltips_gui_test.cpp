@@ -233,6 +233,18 @@ TEST_F(Tooltips, TheFirstMatchingRowAnswersAndTheBoxIsPlacedAgainstTheWidget)
       {"ledger_button", "", "M_LEDGER_BUTTON", ""},
       {"hre_button", "", "M_HRE_BUTTON", ""},      // second half
       {"disbandbutton", "", "DISBAND_UNIT", "DISBAND_UNIT_DRO"},
+      {"newunitbutton", "", "NEW_UNIT", "NEW_UNIT_DRO"},
+      {"mergebutton", "", "MERGE_UNITS", "MERGE_UNITS_DRO"},
+      {"reinforcebutton", "", "REINFORCE_UNITS", "REINFORCE_UNITS_DRO"},
+      {"transferbutton", "", "TRANSFER_SUB", "TRANSFER_SUB_DRO"},
+      {"menu_button", "", "M_MENU_BUTTON", ""},
+      {"vatican_button", "", "M_VATICAN_BUTTON", ""},
+      {"leader_maneuever", "", "MANEUEVER", ""},
+      {"maneuver_icon", "", "MANEUEVER", ""},  // the same text in the second half
+      {"leader_siege", "", "SIEGE", ""},
+      {"consolidate_button", "", "CONSOLIDATE_BUTTON", ""},
+      {"siege_town", "", "", ""},   // no siege window open: through to the end
+      {"button_home", "", "", ""},  // the camera buttons' texts come with their own screen
       {"newunitbuttonremove_unit_from_selection_button", "", "", ""},
       {"no_such_row", "", "", ""},
       {"no_such_row", "ledger_temple", "", "ledger_temple"},  // a building cell: the scope's own text
