@@ -445,6 +445,23 @@ TEST_F(Tooltips, UnitPanelsReadTheUnitOfTheirOwnPanel)
   EXPECT_NE(men.find(")\n (UV_REGIMENTS "), std::string::npos) << men;
   std::string const morale = Instant(sIdler->GetInterfaceToolTip(armyView.GetWindow()->GetIcon(CString("unit_morale"))));
   EXPECT_NE(morale.find('/'), std::string::npos) << morale;
+
+  // The leader's own tooltip, both texts, placed at the read-out; none without a leader.
+  CGuiObject* leaderIcon = armyView.GetWindow()->GetIcon(CString("unitleader"));
+  army->SetLeader(nullptr);
+  EXPECT_EQ(Instant(sIdler->GetInterfaceToolTip(leaderIcon)), "");
+  CLeader leader;
+  leader.SetName(CString("Erik"));
+  leader.SetFire(3);
+  army->SetLeader(&leader);
+  ASSERT_TRUE(army->HasLeader());
+  CToolTip const own = leader.GetTooltip();
+  CToolTip const shown = sIdler->GetInterfaceToolTip(leaderIcon);
+  army->SetLeader(nullptr);
+  EXPECT_FALSE(own.m_Instant.IsEmpty());
+  EXPECT_EQ(Instant(shown), Instant(own));
+  EXPECT_EQ(shown.m_Delayed, own.m_Delayed);
+  EXPECT_EQ(shown.m_nX, own.m_nX + leaderIcon->GetPositionAtScreen().x);
   sIdler->AccessTooltipOwners().unitViews.clear();
 
   // Reorganising takes at most two units.
