@@ -30,6 +30,7 @@
 #include "game/ingame/frametimes.h"
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/ingame/qrvwindowidler.h"
+#include "game/ingame/tooltipowners.h"
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
@@ -78,7 +79,9 @@ public:
   CToolTip GetCurrentTooltip() override;
   CClock* GetClock() override { return m_pClock.get(); }
   CDisplayWindow* GetDisplayWindow() override { return m_pDisplayWindow; }
-  CToolTip GetInterfaceToolTip(CGuiObject*) override { return CToolTip(); }
+  // The widget's tooltip by the chain's first matching row, placed against the widget; the
+  // widget is remembered as the one under the mouse.
+  CToolTip GetInterfaceToolTip(CGuiObject* element) override;
   CSession* GetSession() override;
   int GetMapMode() const override { return m_nMapMode; }
   bool IsPaused() override { return m_bPaused; }
@@ -265,6 +268,18 @@ public:
   void UpdateTopText();
   // Stars for a rating: rating - 3, within 0 .. 6.
   static int GetStars(int rating);
+  // The chain's second half, unplaced; empty when no row takes the widget.
+  CToolTip GetToolTipPartTwo(CGuiObject* element);
+  // The shown country-screen page's text for its widget.
+  CString GetViewStateToolTip(CGuiObject* element);
+  // The unit whose open panel holds this very widget, or null.
+  CUnit* GetUnitForToolTip(CGuiObject* element);
+  // A chat player's shield: the chat's own tooltip, placed by the chat.
+  CToolTip GetChatTooltip(CGuiObject*) { return CToolTip(); }
+  // The screens the tooltips ask, registered as they are built.
+  STooltipOwners& AccessTooltipOwners() { return m_TooltipOwners; }
+  // The widget of the latest interface tooltip.
+  CGuiObject* GetTooltipObject() const { return m_pTooltipObject; }
 
 protected:
   // Tests and the frame replace the clock.
@@ -273,6 +288,9 @@ protected:
 private:
   // The game's windows and their glue.
   void BuildInterface();
+  // Moves the tooltip to the widget: below it, or above its point in the bottom fifth.
+  void PlaceToolTip(CToolTip& tooltip, CGuiObject* element);
+  CToolTip GetMessageSettingsToolTip(CGuiObject* element);
   // The message texts on the map rise and the finished ones go.
   void AdvanceMapTexts();
   void Render();
@@ -379,4 +397,8 @@ private:
   void CloseMenuForPanel();
   CToolTip ChooseTooltip();
   std::unique_ptr<SInGamePanels> m_pPanels;
+  // The screens the tooltip chain asks, taken from the panels before each answer.
+  void RefreshTooltipOwners();
+  STooltipOwners m_TooltipOwners;
+  CGuiObject* m_pTooltipObject = nullptr;  // the interface's
 };

@@ -49,6 +49,9 @@ class CEconomyView : public CCountryView
 {
 public:
   using CCountryView::CCountryView;
+  // The position of the budget slider of that index, in money a month: until the page has
+  // its sliders, where the player's setting puts it.
+  virtual float GetSliderPosition(int index) const;
 };
 
 class CCourtView : public CCountryView

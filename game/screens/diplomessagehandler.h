@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "game/country/countrytag.h"
+#include "game/state/tooltip.h"
 
+class CGuiObject;
 class CDiplomacyDialog;
 class TWindow;
 
@@ -22,6 +24,8 @@ public:
     m_Requests.push_back({dialog, index, sender});
   }
   size_t GetCount() const { return m_Requests.size(); }
+  // The tooltip of one of its icons; nothing until it has icons.
+  CToolTip GetTooltip(CGuiObject*) const { return CToolTip(); }
 
 private:
   struct SRequest

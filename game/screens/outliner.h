@@ -3,8 +3,10 @@
 // Until its contents exist it is its titled, empty window "outliner", hidden.
 
 #include "engine/foundation/string.h"
+#include "game/state/tooltip.h"
 #include "game/screens/standinwindow.h"
 
+class CGuiObject;
 class CQRVIdler;
 
 class COutLiner
@@ -17,6 +19,8 @@ public:
   void Hide() { m_Window.Hide(); }
   void Update() {}
   void ShowConfig() {}
+  // The tooltip of one of its rows' widgets; nothing until it has rows.
+  CToolTip GetTooltip(CGuiObject*) const { return CToolTip(); }
 
 private:
   CStandInWindow m_Window;

@@ -3,8 +3,10 @@
 // Until its contents exist it is its titled, empty window "papacy_view", hidden.
 
 #include "engine/foundation/string.h"
+#include "game/state/tooltip.h"
 #include "game/screens/standinwindow.h"
 
+class CGuiObject;
 class CQRVIdler;
 
 class CPapacyView
@@ -16,6 +18,8 @@ public:
   void Show() { m_Window.Show(); }
   void Hide() { m_Window.Hide(); }
   void Update() {}
+  // The tooltip of one of its widgets; nothing until it has widgets.
+  CToolTip GetToolTip(CGuiObject*) const { return CToolTip(); }
 
 private:
   CStandInWindow m_Window;

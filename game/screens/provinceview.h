@@ -4,6 +4,7 @@
 
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
+#include "game/state/tooltip.h"
 #include "game/screens/standinwindow.h"
 
 class CCityView;
@@ -34,6 +35,8 @@ public:
   CVector2<short> GetMainWindowPosition() const;
   int GetMainWindowPositionSize() const;
   CFixedWindow* GetWindow() const { return m_Window.GetWindow(); }
+  // The tooltip of one of its pages' widgets; nothing until it has pages.
+  CToolTip GetToolTip(CGuiObject*) const { return CToolTip(); }
 
 private:
   CProvince* m_pProvince = nullptr;

@@ -3,8 +3,10 @@
 // Until its contents exist it is its titled, empty window "statistics_ledger", hidden.
 
 #include "engine/foundation/string.h"
+#include "game/state/tooltip.h"
 #include "game/screens/standinwindow.h"
 
+class CGuiObject;
 class CGraphics;
 class CGraphicsSet;
 class CGui;
@@ -22,6 +24,8 @@ public:
   void Open() { Show(); }
   void Update() {}
   int GetPage() const { return m_nPage; }
+  // The text of a building cell; empty until the pages have cells.
+  CString GetToolTipForBuildings(CGuiObject*) const { return CString(); }
 
 private:
   int m_nPage;

@@ -1,0 +1,91 @@
+#pragma once
+// The tooltip texts of the running game's widgets, one function per kind of widget, grouped in
+// files by the screen that shows them. The chain (tooltipchain.cpp) picks the function; each
+// reads the player's country afresh and changes nothing (the manpower forecast puts back what
+// it moves before it returns).
+
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/string.h"
+#include "engine/foundation/text.h"
+#include "game/state/tooltip.h"
+
+class CCountry;
+class CEconomyView;
+class CUnit;
+
+namespace tooltips
+{
+// ---- texts
+// The key's text, for named values.
+CText Text(char const* key);
+// The text finished in the user's language.
+CString Finish(CText const& text);
+// The key's finished text.
+CString Say(char const* key);
+// A named value that is a text of its own: a string that is no key stands for itself.
+void SetText(CText& text, char const* name, CString const& value);
+// One float in a C format ("%.2f", "%+d" takes the integer part).
+CString Format(char const* format, float value);
+// A tooltip of two keys (either may be null).
+CToolTip Keys(char const* instant, char const* delayed = nullptr);
+// The colour code of a letter.
+CString Colour(char letter);
+
+// ---- top bar and menu bar
+CToolTip Stability(CCountry* player);
+CToolTip Manpower(CCountry* player);
+// The base of the maximum manpower before the manpower modifier, in men; empty when the
+// modifier is -100 % or less (there is no base to divide back to).
+CString ManpowerBase(CFixedPoint maximum, CFixedPoint modifier);
+// The next month's reinforcement as it would draw on the pool: the pool grows by the month's
+// manpower while the armies are asked, and is put back exactly.
+struct SManpowerForecast
+{
+  float need = 0.0f;   // every unit's non-mercenary need
+  float usage = 0.0f;  // what the armies not on a fleet would draw
+  float used = 0.0f;   // the usage, at most the pool after the month
+};
+SManpowerForecast ForecastManpower(CCountry& player);
+CToolTip Treasury(CCountry* player);
+// Envoy type 0 colonists .. 4 diplomats.
+CToolTip Envoys(CCountry* player, int envoyType);
+// The speed buttons speak only on a machine that joined another's game.
+CToolTip Speed(bool joined);
+
+// ---- country screen
+CToolTip LeaderKind(int frame);
+CToolTip StateReligion(CCountry* player);
+CToolTip Morale(CCountry* player, bool naval);
+// The scope names the slider: "treasury", "stability" or a technology table.
+// The share of the month's income a slider position stands for; nothing without income.
+CFixedPoint SliderShare(float position, float income);
+CToolTip BudgetSlider(CCountry* player, CEconomyView* economy, CString const& scope);
+CToolTip Discipline(CCountry* player);
+CToolTip MoveCapital();
+CToolTip TaxBreakdown(CCountry* player);
+
+// ---- colony dialog, ledger buildings and war rows
+// name is one of "Days_Text_Value", "Chance_Text_Value", "Cost_Text_Value", "NewColSendButton";
+// the scope holds the province id.
+CToolTip Colony(CCountry* player, CString const& name, CString const& scope);
+CToolTip LedgerBuilding(CString const& cell, CString const& scope);
+// The scope is "waroverview_" and the other country's index.
+CToolTip WarRow(CCountry* player, CString const& scope);
+// " - ", the score in green (0 or more) or red, and "%".
+CString WarScoreText(int score);
+// The war score of a war overview row against the country whose tag is the scope.
+CToolTip WarScore(CCountry* player, CString const& scope);
+
+// ---- unit panels
+CToolTip UnitStrength(CUnit* unit);
+CToolTip UnitAttrition(CUnit* unit);
+CToolTip UnitLeader(CUnit* unit);
+CToolTip UnitMorale(CUnit* unit);
+CToolTip Reorganise(int selected);
+
+// ---- leaders page
+CToolTip MakeRulerGeneral(CCountry* player);
+// Leader type 0 general .. 3 explorer.
+CToolTip RecruitLeader(CCountry* player, int leaderType);
+CToolTip Tradition(CCountry* player, bool naval);
+}  // namespace tooltips

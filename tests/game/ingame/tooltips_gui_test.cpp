@@ -1,0 +1,645 @@
+// The interface tooltip chain of the running game over real widgets: the widgets of a small
+// layout file carry the names and scopes the chain tests, the sample world's VAR is the player,
+// and every text with named values echoes its key and values ("KEY{NAME=value}"), so each case
+// reads which branch answered and with what. A key without values echoes itself.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/loggers.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/guisettings.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/frame/settings.h"
+#include "engine/frame/startupservices.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/gui/button.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/session.h"
+#include "engine/frame/version.h"
+#include "game/app/launchgame.h"
+#include "game/app/qrvapplication.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/distributionsetting.h"
+#include "game/country/envoy.h"
+#include "game/country/leader.h"
+#include "game/country/ledger.h"
+#include "game/diplomacy/war.h"
+#include "game/rules/ideas.h"
+#include "game/ingame/ingameidler.h"
+#include "game/ingame/qrvgui.h"
+#include "game/ingame/tooltips.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/military/unitlist.h"
+#include "game/screens/countryview.h"
+#include "game/screens/peaceview.h"
+#include "game/screens/unitview.h"
+#include "game/rules/ruledatabases.h"
+#include "game/state/commandinit.h"
+#include "game/state/gamestate.h"
+#include "game/state/statedigest.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "platform/d3d9/prefs.h"
+#include "platform/shell/sdlbackend.h"
+#include "platform/win32/debug.h"
+#include "platform/win32/window.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr int kWidth = 320, kHeight = 240;
+
+class CTestSettings : public CGraphicsSettings
+{
+public:
+  CTestSettings()
+  {
+    SetFullscreen(false);
+    SetSize(CPoint<int>(kWidth, kHeight));
+    _nMultisampling = 0;
+  }
+};
+
+// The texts of the keys with named values, echoing them.
+char const kEchoTable[] =
+    "STAB_IRO;STAB_IRO{VALUE=$VALUE$}\n"
+    "MANPOWER_IRO;MANPOWER_IRO{CURRENT=$CURRENT$ MAX=$MAX$ USED=$USED$ NEED=$NEED$}\n"
+    "MANPOWER_DRO;MANPOWER_DRO{BASE=$BASE$}\n"
+    "DIPLOMAT_IRO;DIPLOMAT_IRO{CURRENT=$CURRENT$}\n"
+    "RECRUIT_ADMIRAL_IRO;RECRUIT_ADMIRAL_IRO{COST=$COST$}\n"
+    "RECRUIT_CANT_AFFORD;RECRUIT_CANT_AFFORD{COST=$COST$}\n"
+    "DISCIPLINE_SHORT;DISCIPLINE_SHORT{DISC=$DISC$}\n";
+
+class Tooltips : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    char pattern[] = "/tmp/tooltipsXXXXXX";
+    sFolder = mkdtemp(pattern);
+    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
+    sPrevious = fs::current_path();
+    fs::current_path(sFolder / "data");
+    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-tooltips.txt");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
+    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
+    Halvik::InstallWindowBackend(&Backend());
+    CSystem::Destroy();
+    CSystem::SetInstance(new CMSWIN_DX_System);
+    CLogger::SetInstance(new CNullLogger);
+    CDirectorySettings::Init();
+    CBlob echo;
+    echo.Append(kEchoTable, static_cast<unsigned long>(sizeof kEchoTable - 1));
+    CTextDatabase::InitFromBlob(echo, STextFormatCondition::ENGLISH);
+    InitOrders();
+    sWindow = Windows::CreateWindowExA(0, "test", "Tooltips", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(sWindow, nullptr);
+    sGraphicsSettings = new CTestSettings();
+    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
+    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"})
+    {
+      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
+      sGraphics->Read(reader);
+    }
+    sGraphics->InitGraphics();
+    sGui = new CQRVGui(*sGraphics, sGuiSettings);
+    std::string const probe = PROJECT_SOURCE_DIR "/tests/game/ingame/fixtures/tooltips.gui";
+    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", probe.c_str()})
+    {
+      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
+      sGui->Read(reader);
+      ASSERT_TRUE(reader.IsOk()) << file << ": " << reader.GetErrors().GetStdString();
+    }
+    sGui->InitGUI();
+    sSettings = new CSettings;
+    sApplication = new CQRVApplication(nullptr, *sSettings);
+    LoadDefines();
+    sApplication->LoadDatabases();
+    sApplication->ResetGame(true);
+    CString error;
+    ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
+                           CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
+        << error.GetStdString();
+    CMultiplayerConfiguration configuration;
+    sIdler = new CInGameIdler(*sGraphics, *sGui, *sApplication, false, configuration);
+    sIdler->RestoreDeviceObjects();
+    sProbe = sGui->CreateFixedWindow(CString("tooltip_probe"), sIdler->GetSet());
+    ASSERT_NE(sProbe, nullptr);
+    CRandom::SetForBidden(true);
+  }
+  static void TearDownTestSuite()
+  {
+    if (sIdler != nullptr)
+      sIdler->FreeDeviceObjects();
+    delete sIdler;
+    delete sApplication;
+    delete sSettings;
+    delete sGui;
+    delete sGraphics;
+    delete sGraphicsSettings;
+    Windows::DestroyWindow(sWindow);
+    Halvik::InstallWindowBackend(nullptr);
+    DeInitOrders();
+    CDirectorySettings::Deinit();
+    CLexer::DestroyTokens();
+    CTextDatabase::SetInstance(nullptr);
+    CLogger::SetInstance(nullptr);
+    fs::current_path(sPrevious);
+    fs::remove_all(sFolder);
+  }
+  static Halvik::CSdlWindowBackend& Backend()
+  {
+    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
+    return backend;
+  }
+
+  // The probe's widget of that name, with the scope, its window at y.
+  CGuiObject* Widget(char const* name, char const* scope = "", short y = 10)
+  {
+    if (sProbe->GetPosition().y != y)
+    {
+      sProbe->MoveTo(CVector2<short>(20, y));
+      Draw();  // a widget's place on the screen is where it was drawn last
+    }
+    CGuiObject* widget = sProbe->GetButton(CString(name));
+    if (widget == nullptr)
+      widget = sProbe->GetIcon(CString(name));
+    EXPECT_NE(widget, nullptr) << name;
+    if (widget != nullptr)
+      widget->SetScope(CString(scope));
+    return widget;
+  }
+  static void Draw()
+  {
+    sGraphics->BeginScene(true);
+    sGraphics->Render2dObjectsToScreen(false);
+    sGraphics->RenderAlwaysInFrontObjectsToScreen(false);
+    sGraphics->EndScene();
+  }
+  CToolTip Hover(char const* name, char const* scope = "", short y = 10)
+  {
+    CGuiObject* widget = Widget(name, scope, y);
+    return widget != nullptr ? sIdler->GetInterfaceToolTip(widget) : CToolTip();
+  }
+  static CCountry& Player() { return *CCurrentGameState::AccessInstance().GetPlayer().GetCountry(); }
+  static std::string Instant(CToolTip const& tooltip) { return tooltip.m_Instant.GetStdString(); }
+
+  inline static fs::path sFolder, sPrevious;
+  inline static Windows::HWND sWindow = nullptr;
+  inline static CTestSettings* sGraphicsSettings = nullptr;
+  inline static CQRVGraphics* sGraphics = nullptr;
+  inline static CGUISettings sGuiSettings;
+  inline static CQRVGui* sGui = nullptr;
+  inline static CSettings* sSettings = nullptr;
+  inline static CQRVApplication* sApplication = nullptr;
+  inline static CInGameIdler* sIdler = nullptr;
+  inline static CFixedWindow* sProbe = nullptr;
+};
+
+// Which row answers a widget, what it says, and where the box goes.
+TEST_F(Tooltips, TheFirstMatchingRowAnswersAndTheBoxIsPlacedAgainstTheWidget)
+{
+  ASSERT_NE(sIdler->GetDisplayWindow(), nullptr);
+  ASSERT_EQ(sIdler->GetDisplayWindow()->GetHeight(), static_cast<unsigned>(kHeight));
+  struct
+  {
+    char const* name;
+    char const* scope;
+    std::string instant, delayed;
+  } const rows[] = {
+      {"closebutton", "", "CLOSE", ""},
+      {"closebutton", "hre_window", "CLOSE", ""},  // the close row comes before the empire's
+      {"remove_unit_from_selection_button", "", "CLOSE", ""},
+      {"closebutton", "outliner", "", ""},         // the outliner's row comes first
+      {"shield", "", "", ""},                      // not a chat player: nothing further takes it
+      {"ledger_button", "", "M_LEDGER_BUTTON", ""},
+      {"hre_button", "", "M_HRE_BUTTON", ""},      // second half
+      {"disbandbutton", "", "DISBAND_UNIT", "DISBAND_UNIT_DRO"},
+      {"newunitbutton", "", "NEW_UNIT", "NEW_UNIT_DRO"},
+      {"mergebutton", "", "MERGE_UNITS", "MERGE_UNITS_DRO"},
+      {"reinforcebutton", "", "REINFORCE_UNITS", "REINFORCE_UNITS_DRO"},
+      {"transferbutton", "", "TRANSFER_SUB", "TRANSFER_SUB_DRO"},
+      {"menu_button", "", "M_MENU_BUTTON", ""},
+      {"vatican_button", "", "M_VATICAN_BUTTON", ""},
+      {"leader_maneuever", "", "MANEUEVER", ""},
+      {"maneuver_icon", "", "MANEUEVER", ""},  // the same text in the second half
+      {"leader_siege", "", "SIEGE", ""},
+      {"consolidate_button", "", "CONSOLIDATE_BUTTON", ""},
+      {"siege_town", "", "", ""},   // no siege window open: through to the end
+      {"button_home", "", "", ""},  // the camera buttons' texts come with their own screen
+      {"newunitbuttonremove_unit_from_selection_button", "", "", ""},
+      {"no_such_row", "", "", ""},
+      {"no_such_row", "ledger_temple", "", "ledger_temple"},  // a building cell: the scope's own text
+      {"no_such_row", "leader_view", "", ""},                // the leaders page, not registered
+      {"button_speedup", "", "", ""},  // alone: no speed tooltip
+      {"button_speeddown", "", "", ""},
+  };
+  for (auto const& row : rows)
+  {
+    CToolTip const tooltip = Hover(row.name, row.scope);
+    EXPECT_EQ(Instant(tooltip), row.instant) << row.name << " " << row.scope;
+    EXPECT_EQ(tooltip.m_Delayed.GetStdString(), row.delayed) << row.name << " " << row.scope;
+    EXPECT_EQ(tooltip.m_nX, 20) << row.name;
+    EXPECT_EQ(tooltip.m_nY, 10 + 64) << row.name << ": placed below, empty or not";
+    EXPECT_EQ(tooltip.m_nFlags, 1) << row.name;
+    EXPECT_EQ(sIdler->GetTooltipObject(), Widget(row.name, row.scope)) << "remembered before any test";
+  }
+
+  // 0.8 x 240 = 192: at the line the box hangs 64 below, one pixel lower it stands above.
+  CToolTip at = Hover("closebutton", "", 192);
+  EXPECT_EQ(at.m_nY, 192 + 64);
+  EXPECT_EQ(at.m_nFlags, 1);
+  CToolTip lower = Hover("closebutton", "", 193);
+  EXPECT_EQ(lower.m_nY, 193);
+  EXPECT_EQ(lower.m_nFlags, 0);
+
+  // The chat's shield is the chat's own tooltip, not placed.
+  CToolTip const chat = Hover("shield", "chatplayer", 100);
+  EXPECT_EQ(chat.m_nX, 0);
+  EXPECT_EQ(chat.m_nY, 0);
+  EXPECT_EQ(chat.m_nFlags, 1);
+
+  // While the peace window is shown its rows answer every widget the earlier rows leave.
+  CPeaceView peace(sIdler);
+  peace.Show();
+  sIdler->AccessTooltipOwners().peace = &peace;
+  EXPECT_EQ(Instant(Hover("ledger_button")), "");
+  EXPECT_EQ(Instant(Hover("hre_button")), "") << "the second half is not reached";
+  EXPECT_EQ(Instant(Hover("closebutton")), "CLOSE") << "an earlier row still answers";
+  peace.Hide();
+  EXPECT_EQ(Instant(Hover("ledger_button")), "M_LEDGER_BUTTON");
+  sIdler->AccessTooltipOwners().peace = nullptr;
+}
+
+TEST_F(Tooltips, TheTopBarReadsThePlayerAndTheForecastLeavesNoTrace)
+{
+  CCountry& player = Player();
+  // Stability exactly 0: the plain delayed text, no breakdown.
+  player.DecreaseStability(player.GetStability());
+  ASSERT_EQ(player.GetStability(), CFixedPoint());
+  CToolTip const calm = Hover("icon_stability");
+  EXPECT_EQ(Instant(calm).rfind("STAB_IRO{VALUE=+0}", 0), 0u) << Instant(calm);
+  EXPECT_EQ(calm.m_Delayed.GetStdString(), "STAB_DRO");
+  player.IncreaseStability(CFixedPoint(1));
+  CToolTip const content = Hover("icon_stability");
+  EXPECT_EQ(Instant(content).rfind("STAB_IRO{VALUE=+1}", 0), 0u) << Instant(content);
+  EXPECT_NE(content.m_Delayed.GetStdString(), "STAB_DRO");
+  player.DecreaseStability(CFixedPoint(1));
+
+  // Pools in thousands of men, and the forecast leaves the state as it found it.
+  CGameState& state = CCurrentGameState::AccessInstance();
+  struct
+  {
+    float pool;
+    char const* shown;
+  } const pools[] = {{150.0f, "CURRENT=150K "}, {12.5f, "CURRENT=12,500 "}, {0.5f, "CURRENT=500 "}, {0.0f, "CURRENT=0 "}};
+  for (auto const& pool : pools)
+  {
+    player.SetManpower(CFixedPoint(pool.pool));
+    uint32_t const before = GameStateDigest(state);
+    CToolTip const manpower = Hover("icon_manpower");
+    EXPECT_NE(Instant(manpower).find(pool.shown), std::string::npos) << Instant(manpower);
+    EXPECT_EQ(player.GetManpower(), CFixedPoint(pool.pool));
+    EXPECT_EQ(GameStateDigest(state), before) << "a hover changes nothing";
+  }
+  ASSERT_FALSE(player.GetUnits()->IsEmpty()) << "VAR starts with forces";
+  EXPECT_EQ(Instant(Hover("icon_diplomat")).rfind("DIPLOMAT_IRO{CURRENT=", 0), 0u);
+}
+
+// A country without units needs nothing; an army on a fleet needs men but draws none now.
+TEST_F(Tooltips, TheForecastCountsNeedOfEveryUnitAndUsageOfArmiesAshore)
+{
+  CCountry& player = Player();
+  CCountry* empty = nullptr;
+  CGameState& state = CCurrentGameState::AccessInstance();
+  for (int i = 1; i < state.GetMaxNumberOfCountries() && empty == nullptr; ++i)
+    if (CCountry* country = state.GetCountryAt(i); country != nullptr && country->GetUnits()->IsEmpty())
+      empty = country;
+  ASSERT_NE(empty, nullptr);
+  tooltips::SManpowerForecast const none = tooltips::ForecastManpower(*empty);
+  EXPECT_EQ(none.need, 0.0f);
+  EXPECT_EQ(none.used, 0.0f);
+
+  CArmy* army = nullptr;
+  CNavy* navy = nullptr;
+  for (CUnit* unit : *player.GetUnits())
+  {
+    if (army == nullptr && unit->IsArmy())
+      army = static_cast<CArmy*>(unit);
+    if (navy == nullptr && unit->IsNavy())
+      navy = static_cast<CNavy*>(unit);
+  }
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(navy, nullptr);
+  // Half-strength regiments need men.
+  for (CSubUnit* regiment : *army)
+    regiment->SetStrength(CFixedPoint(0.5f));
+  player.SetManpower(CFixedPoint(100));
+  tooltips::SManpowerForecast const ashore = tooltips::ForecastManpower(player);
+  EXPECT_GT(ashore.used, 0.0f);
+  army->SetLoadedOn(navy);
+  tooltips::SManpowerForecast const aboard = tooltips::ForecastManpower(player);
+  army->SetLoadedOn(nullptr);
+  EXPECT_EQ(aboard.need, ashore.need);
+  EXPECT_LT(aboard.used, ashore.used);
+}
+
+TEST_F(Tooltips, ScopesThatNameNothingAnswerNothing)
+{
+  struct
+  {
+    char const* name;
+    char const* scope;
+    int frame;
+    std::string instant;
+  } const rows[] = {
+      {"leader_type", "", 1, "GENERAL"},
+      {"leader_type", "", 4, "EXPLORER"},
+      {"leader_type", "", 5, ""},
+      {"leader_type", "", 0, ""},
+      {"actual_slider", "foo", 0, ""},
+      {"button_war_overview_item", "waroverview_0", 0, "WAR_OVERVIEW_SHORT"},
+      {"button_war_overview_item", "waroverview_2", 0, "WAR_OVERVIEW_SHORT"},  // no war with it
+      {"button_war_overview_item", "waroverview_99999", 0, "WAR_OVERVIEW_SHORT"},
+      {"waroverview_value", "ZZZ", 0, ""},
+      {"NewColSendButton", "", 0, ""},
+      {"NewColSendButton", "-4", 0, ""},
+      {"NewColSendButton", "999999", 0, ""},
+      {"Days_Text_Value", "0", 0, ""},
+  };
+  for (auto const& row : rows)
+  {
+    CGuiObject* widget = Widget(row.name, row.scope);
+    if (row.frame != 0 || std::string(row.name) == "leader_type")
+      widget->SetFrame(row.frame);
+    EXPECT_EQ(Instant(sIdler->GetInterfaceToolTip(widget)), row.instant) << row.name << " " << row.scope << " " << row.frame;
+  }
+}
+
+TEST_F(Tooltips, TheBudgetSliderNamesItsSliderAndWithoutIncomeHasShareNothing)
+{
+  CEconomyView economy(CString("domesticpanel_economy"), *sIdler);
+  sIdler->AccessTooltipOwners().pages[STooltipOwners::PAGE_ECONOMY] = &economy;
+  EXPECT_FALSE(Hover("actual_slider", "stability").m_Instant.IsEmpty());
+  EXPECT_EQ(Instant(Hover("actual_slider", "foo")), "") << "no slider of that name";
+  // Without income the share is nothing, not a quotient by zero.
+  struct
+  {
+    float position, income;
+    int32_t raw;
+  } const shares[] = {{10.0f, 0.0f, 0}, {0.0f, 0.0f, 0}, {10.0f, 20.0f, 500}, {-3.0f, 0.0f, 0}};
+  for (auto const& share : shares)
+    EXPECT_EQ(tooltips::SliderShare(share.position, share.income).GetRaw(), share.raw) << share.position << " " << share.income;
+  sIdler->AccessTooltipOwners().pages[STooltipOwners::PAGE_ECONOMY] = nullptr;
+}
+
+TEST_F(Tooltips, UnitPanelsReadTheUnitOfTheirOwnPanel)
+{
+  CCountry& player = Player();
+  CArmy* army = nullptr;
+  CNavy* navy = nullptr;
+  for (CUnit* unit : *player.GetUnits())
+  {
+    if (army == nullptr && unit->IsArmy())
+      army = static_cast<CArmy*>(unit);
+    if (navy == nullptr && unit->IsNavy())
+      navy = static_cast<CNavy*>(unit);
+  }
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(navy, nullptr);
+  CUnitView navyView(navy, sIdler);
+  ASSERT_NE(navyView.GetWindow(), nullptr);
+  CGuiObject* strength = navyView.GetWindow()->GetIcon(CString("unitstrength"));
+  ASSERT_NE(strength, nullptr);
+  EXPECT_EQ(Instant(sIdler->GetInterfaceToolTip(strength)), "") << "no panel registered, no unit";
+  sIdler->AccessTooltipOwners().unitViews.push_back(&navyView);
+  ASSERT_EQ(sIdler->GetUnitForToolTip(strength), navy);
+  EXPECT_EQ(sIdler->GetUnitForToolTip(Widget("unitstrength")), nullptr) << "a widget of the same name elsewhere";
+  ASSERT_TRUE(navy->GetUnitsOnBoard().IsEmpty());
+  std::string const ships = Instant(sIdler->GetInterfaceToolTip(strength));
+  EXPECT_EQ(ships.rfind(" (UV_SHIPS ", 0), 0u) << ships;
+  EXPECT_EQ(ships.substr(ships.size() - 2), ")\n") << ships;
+
+  CUnitView armyView(army, sIdler);
+  sIdler->AccessTooltipOwners().unitViews.push_back(&armyView);
+  std::string const men = Instant(sIdler->GetInterfaceToolTip(armyView.GetWindow()->GetIcon(CString("unitstrength"))));
+  EXPECT_EQ(men.rfind(" (UV_MANPOWER ", 0), 0u) << men;
+  EXPECT_NE(men.find(")\n (UV_REGIMENTS "), std::string::npos) << men;
+  std::string const morale = Instant(sIdler->GetInterfaceToolTip(armyView.GetWindow()->GetIcon(CString("unit_morale"))));
+  EXPECT_NE(morale.find('/'), std::string::npos) << morale;
+
+  // The leader's own tooltip, both texts, placed at the read-out; none without a leader.
+  CGuiObject* leaderIcon = armyView.GetWindow()->GetIcon(CString("unitleader"));
+  army->SetLeader(nullptr);
+  EXPECT_EQ(Instant(sIdler->GetInterfaceToolTip(leaderIcon)), "");
+  CLeader leader;
+  leader.SetName(CString("Erik"));
+  leader.SetFire(3);
+  army->SetLeader(&leader);
+  ASSERT_TRUE(army->HasLeader());
+  CToolTip const own = leader.GetTooltip();
+  CToolTip const shown = sIdler->GetInterfaceToolTip(leaderIcon);
+  army->SetLeader(nullptr);
+  EXPECT_FALSE(own.m_Instant.IsEmpty());
+  EXPECT_EQ(Instant(shown), Instant(own));
+  EXPECT_EQ(shown.m_Delayed, own.m_Delayed);
+  EXPECT_EQ(shown.m_nX, own.m_nX + leaderIcon->GetPositionAtScreen().x);
+  sIdler->AccessTooltipOwners().unitViews.clear();
+
+  // Reorganising takes at most two units.
+  // Three armies in the selection, whoever's: the count is what matters.
+  CList<CSelectable*> picked;
+  CGameState& state = CCurrentGameState::AccessInstance();
+  for (int i = 1; i < state.GetMaxNumberOfCountries(); ++i)
+    if (CCountry* country = state.GetCountryAt(i))
+      for (CUnit* unit : *country->GetUnits())
+        if (picked.GetSize() < 3 && unit->IsArmy())
+        {
+          sIdler->GetSelection().Select(unit);
+          picked.Append(unit);
+        }
+  ASSERT_EQ(sIdler->GetAmountSelected(), 3);
+  CToolTip const three = Hover("reorganizebutton");
+  EXPECT_EQ(Instant(three), "NO_REORGANISE_UNITS");
+  EXPECT_EQ(three.m_Delayed.GetStdString(), "REORGANISE_UNITS_DRO");
+  sIdler->GetSelection().DeSelect(*picked.GetHead());
+  ASSERT_EQ(sIdler->GetAmountSelected(), 2);
+  EXPECT_EQ(Instant(Hover("reorganizebutton")), "REORGANISE_UNITS");
+  sIdler->GetSelection().DeselectAll();
+}
+
+TEST_F(Tooltips, RecruitButtonsTestTheEnvoyAndThePriceInclusively)
+{
+  CCountry& player = Player();
+  CFixedPoint const price = CLeader::GetRecruitPrice(LEADER_ADMIRAL, player.GetTag());
+  auto setDiplomats = [&player](CFixedPoint amount) {
+    player.AddEnvoy(ENVOY_DIPLOMAT, amount - player.GetAmountOfEnvoys(ENVOY_DIPLOMAT));
+  };
+  player.ChangeTreasury(price - player.GetTreasury());
+  ASSERT_EQ(player.GetTreasury(), price);
+  setDiplomats(CFixedPoint::FromRaw(999));
+  ASSERT_EQ(player.GetAmountOfEnvoys(ENVOY_DIPLOMAT), CFixedPoint::FromRaw(999));
+  EXPECT_EQ(Instant(Hover("button_recruit_admiral")), "RECRUIT_NO_DIPLOMATS");
+  setDiplomats(CFixedPoint(1));
+  CToolTip const hire = Hover("button_recruit_admiral");
+  EXPECT_EQ(Instant(hire).rfind("RECRUIT_ADMIRAL_IRO{COST=", 0), 0u) << Instant(hire);
+  EXPECT_EQ(hire.m_Delayed.GetStdString(), "RECRUIT_ADMIRAL_DRO");
+  player.ChangeTreasury(-CFixedPoint::FromRaw(1));
+  EXPECT_EQ(Instant(Hover("button_recruit_admiral")).rfind("RECRUIT_CANT_AFFORD{COST=", 0), 0u);
+
+  // The idea decides before the colonists: a country without an exploring idea is told so
+  // however many colonists it has; one with the idea but no colonist is told that.
+  auto mayExplore = [](CCountry& country) {
+    for (CIdea const* idea : country.GetIdeas())
+      if (idea != nullptr && idea->MayExplore())
+        return true;
+    return false;
+  };
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CCountryTag const var = state.GetPlayer();
+  CCountry* explorer = nullptr;
+  CCountry* homebody = nullptr;
+  for (int i = 1; i < state.GetMaxNumberOfCountries(); ++i)
+    if (CCountry* country = state.GetCountryAt(i); country != nullptr && country->GetTag().IsReal())
+      (mayExplore(*country) ? explorer : homebody) = country;
+  ASSERT_NE(explorer, nullptr);
+  ASSERT_NE(homebody, nullptr);
+  state.SetPlayer(homebody->GetTag());
+  homebody->AddEnvoy(ENVOY_COLONIST, CFixedPoint(3));
+  EXPECT_EQ(Instant(Hover("button_recruit_explorer")), "RECRUIT_NO_IDEA");
+  EXPECT_EQ(Instant(Hover("button_recruit_conquistador")), "RECRUIT_NO_IDEA");
+  state.SetPlayer(explorer->GetTag());
+  explorer->AddEnvoy(ENVOY_COLONIST, -explorer->GetAmountOfEnvoys(ENVOY_COLONIST));
+  EXPECT_EQ(Instant(Hover("button_recruit_explorer")), "RECRUIT_NO_COLONISTS");
+  state.SetPlayer(var);
+}
+
+// A fleet names the regiments it carries; a war row its score against the player and the
+// enemy side.
+TEST_F(Tooltips, ANavyCountsTheRegimentsAboardAndAWarRowShowsTheScore)
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CCountry& player = Player();
+  CNavy* navy = nullptr;
+  for (CUnit* unit : *player.GetUnits())
+    if (navy == nullptr && unit->IsNavy())
+      navy = static_cast<CNavy*>(unit);
+  ASSERT_NE(navy, nullptr);
+  std::vector<CUnit*> armies;
+  for (int i = 1; i < state.GetMaxNumberOfCountries() && armies.size() < 2; ++i)
+    if (CCountry* country = state.GetCountryAt(i))
+      for (CUnit* unit : *country->GetUnits())
+        if (armies.size() < 2 && unit->IsArmy() && unit->GetNumSubUnits() > 0)
+          armies.push_back(unit);
+  ASSERT_EQ(armies.size(), 2u);
+  int const regiments = armies[0]->GetNumSubUnits() + armies[1]->GetNumSubUnits();
+  CUnitView view(navy, sIdler);
+  sIdler->AccessTooltipOwners().unitViews.push_back(&view);
+  CGuiObject* strength = view.GetWindow()->GetIcon(CString("unitstrength"));
+  for (CUnit* army : armies)
+    navy->Load(army);
+  std::string const aboard = Instant(sIdler->GetInterfaceToolTip(strength));
+  for (CUnit* army : armies)
+    navy->UnLoad(army);
+  sIdler->AccessTooltipOwners().unitViews.clear();
+  std::string const ending = ") - #" + std::to_string(regiments) + "\n";
+  ASSERT_GE(aboard.size(), ending.size());
+  EXPECT_EQ(aboard.substr(aboard.size() - ending.size()), ending) << aboard;
+
+  EXPECT_EQ(tooltips::WarScoreText(-12).GetStdString(), " - \xA7R-12%");
+  EXPECT_EQ(tooltips::WarScoreText(0).GetStdString(), " - \xA7G0%");
+  // A neighbour with cities of its own: a fresh war stands even.
+  CCountry* enemy = CCountryDataBase::AccessInstance()->GetTag(CString("OSS")).GetCountry();
+  ASSERT_NE(enemy, nullptr);
+  int index = -1;
+  for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+    if (state.GetCountryAt(i) == enemy)
+      index = i;
+  std::string const row = "waroverview_" + std::to_string(index);
+  EXPECT_EQ(Instant(Hover("button_war_overview_item", row.c_str())), "WAR_OVERVIEW_SHORT") << "at peace";
+  CWar* war = new CWar();
+  war->SetName("War");
+  state.GetCurrentWars().Append(war);
+  war->AddAttacker(player.GetTag(), false, false);
+  war->AddDefender(enemy->GetTag(), false, false);
+  player.UpdateWarStatus();
+  enemy->UpdateWarStatus();
+  std::string const atWar = Instant(Hover("button_war_overview_item", row.c_str()));
+  std::string const score = Instant(Hover("waroverview_value", enemy->GetTag().GetTag()));
+  std::string const described = war->GetWarScoreDesc(player.GetTag(), enemy->GetTag()).GetStdString();
+  std::string const unknown = Instant(Hover("waroverview_value", "ZZZ"));
+  war->Disband();
+  state.GetCurrentWars().Remove(war);
+  delete war;
+  player.UpdateWarStatus();
+  enemy->UpdateWarStatus();
+  EXPECT_EQ(atWar.rfind("WAR_OVERVIEW_SHORT - \xA7G0%\n\xA7Y", 0), 0u) << atWar;
+  EXPECT_GT(atWar.size(), std::string("WAR_OVERVIEW_SHORT - \xA7G0%\n\xA7Y").size()) << "the enemies are named";
+  EXPECT_EQ(score, described) << "the war's own score description";
+  EXPECT_EQ(unknown, "") << "no such country, no war";
+}
+
+// Alone, or hosting, the speed buttons say nothing; a joined machine is told who sets the speed.
+TEST_F(Tooltips, OnlyAJoinedMachineIsToldThatTheHostSetsTheSpeed)
+{
+  EXPECT_EQ(Instant(Hover("button_speedup")), "") << "alone";
+  sIdler->SetMultiplayerStatus(true);
+  ASSERT_TRUE(sApplication->GetSession()->IsHost()) << "the local session hosts";
+  EXPECT_EQ(Instant(Hover("button_speedup")), "") << "hosting";
+  sApplication->SetNewSession(new CSession(CString("client"), CString("127.0.0.1"), SESSION_BASIC_CLIENT, 1632, 0, 0,
+                                           0, CVersion()));
+  EXPECT_EQ(Instant(Hover("button_speedup")), "ONLY_HOST_SPEED");
+  EXPECT_EQ(Instant(Hover("button_speeddown")), "ONLY_HOST_SPEED");
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+  sIdler->SetMultiplayerStatus(false);
+}
+
+// The tax line alone; a tribute paid last month after it in red with its minus sign; a harbour
+// line once this month has harbour fees, with last month's amount.
+TEST_F(Tooltips, TheTaxBreakdownAddsTheLinesLastMonthHad)
+{
+  CLedger& ledger = Player().GetLedger();
+  ledger.Clear();
+  std::string const tax = CLedger::GetIncomeName(INCOME_TAX).GetStdString() + " \xA7G0.00\xA7W\n";
+  EXPECT_EQ(Instant(Hover("domestictext_taxes_modifier")), tax);
+  ledger.AddExpense(EXPENSE_TRIBUTE, CFixedPoint(2.5f));
+  ledger.AddIncome(INCOME_HARBOR_FEES, CFixedPoint(1.25f));
+  ledger.UpdateMonth();
+  std::string const tribute = CLedger::GetExpenseName(EXPENSE_TRIBUTE).GetStdString() + " \xA7R-2.50\xA7W\n";
+  EXPECT_EQ(Instant(Hover("domestictext_taxes_modifier")), tax + tribute) << "no harbour fees this month yet";
+  ledger.AddIncome(INCOME_HARBOR_FEES, CFixedPoint(0.5f));
+  std::string const harbour = CLedger::GetIncomeName(INCOME_HARBOR_FEES).GetStdString() + " \xA7G1.25\xA7W\n";
+  EXPECT_EQ(Instant(Hover("domestictext_taxes_modifier")), tax + tribute + harbour);
+  ledger.Clear();
+}
+
+TEST(TooltipTexts, TheManpowerBaseLeavesOutADivisorOfNothingOrLess)
+{
+  struct
+  {
+    float modifier;
+    std::string base;
+  } const cases[] = {{0.0f, "50,000"}, {0.25f, "40,000"}, {-0.5f, "100K"}, {-1.0f, ""}, {-1.5f, ""}};
+  for (auto const& c : cases)
+    EXPECT_EQ(tooltips::ManpowerBase(CFixedPoint(100), CFixedPoint(c.modifier)).GetStdString(), c.base) << c.modifier;
+}
+}  // namespace

@@ -1,0 +1,114 @@
+// The tooltip of a top-bar icon in the real program: the mouse moved onto the stability icon by
+// xdotool shows the box under it, the dashed line and the delayed text join once the mouse has
+// rested, and moving away hides the box. Checked by screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/game/app/gamerun.h"
+
+using namespace gamerun;
+
+namespace
+{
+struct SRect
+{
+  int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+// The game window's top-left corner on the screen.
+bool GameWindowOrigin(int& x, int& y)
+{
+  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
+  if (pipe == nullptr)
+    return false;
+  x = y = -1;
+  char line[128];
+  while (std::fgets(line, sizeof line, pipe) != nullptr)
+  {
+    std::sscanf(line, "X=%d", &x);
+    std::sscanf(line, "Y=%d", &y);
+  }
+  pclose(pipe);
+  return x >= 0 && y >= 0;
+}
+
+void MoveMouse(int x, int y)
+{
+  std::string const line = "xdotool mousemove --window $(xdotool search --name '^QRV$' | head -n1) " + std::to_string(x) +
+                           " " + std::to_string(y);
+  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+}
+
+int White(SScreenshot const& shot, SRect const& r)
+{
+  return shot.CountWhite(r.left, r.top, r.right, r.bottom);
+}
+
+// A thin bright line across the region that the baseline lacks: a row with many white pixels
+// whose rows three above and below have almost none (letters are taller than that).
+bool ThinLine(SScreenshot const& shot, SRect const& r, int y)
+{
+  return shot.CountWhite(r.left, y, r.right, y + 1) >= 30 && shot.CountWhite(r.left, y - 3, r.right, y - 2) <= 3 &&
+         shot.CountWhite(r.left, y + 3, r.right, y + 4) <= 3;
+}
+
+bool HasDashedLine(SScreenshot const& shot, SScreenshot const& baseline, SRect const& r)
+{
+  for (int y = r.top + 3; y < r.bottom - 3; ++y)
+    if (ThinLine(shot, r, y) && !ThinLine(baseline, r, y))
+      return true;
+  return false;
+}
+
+// Screenshots until one passes the test, for up to the seconds given.
+template <class Test>
+bool ShotUntil(fs::path const& file, Test const& test, SScreenshot& shot, int seconds = 20)
+{
+  for (int i = 0; i < seconds * 4; ++i)
+  {
+    shot = TakeScreenshot(file);
+    if (test(shot))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return false;
+}
+}  // namespace
+
+TEST(TooltipWindow, TheStabilityIconShowsItsBoxUnderItAndMovingAwayHidesIt)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget icon_stability ", 30)) << game.Output();
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(LinesAfter(game.Output(), "widget icon_stability ").front().c_str(), "%d %d %d %d", &x, &y, &w, &h), 4);
+  int wx = 0, wy = 0;
+  ASSERT_TRUE(GameWindowOrigin(wx, wy));
+  // Where the box hangs: from the icon's bottom edge down, a box width either side of it.
+  SRect const under{wx + x - 240, wy + y + h, wx + x + 240, wy + y + 64 + 240};
+  SScreenshot const before = TakeScreenshot(game.root / "before.xwd");
+  int const quiet = White(before, under);
+
+  MoveMouse(x + w / 2, y + h / 2);
+  SScreenshot shown, rested;
+  ASSERT_TRUE(ShotUntil(game.root / "shown.xwd", [&](SScreenshot const& s) { return White(s, under) > quiet + 100; }, shown))
+      << "no box under the icon";
+  // Above the icon nothing changes: the box hangs below it.
+  SRect const above{wx + x - 240, wy, wx + x + 240, wy + y};
+  EXPECT_LT(std::abs(White(shown, above) - White(before, above)), 20);
+  ASSERT_TRUE(ShotUntil(game.root / "rested.xwd", [&](SScreenshot const& s) { return HasDashedLine(s, before, under); }, rested))
+      << "no dashed line once the mouse rested";
+  // Shown before the rest was over (the usual case), the box grew by the delayed text.
+  if (!HasDashedLine(shown, before, under))
+  {
+    EXPECT_GT(White(rested, under), White(shown, under)) << "the delayed text joins the instant text";
+  }
+
+  MoveMouse(500, 400);
+  SScreenshot away;
+  EXPECT_TRUE(ShotUntil(game.root / "away.xwd", [&](SScreenshot const& s) { return White(s, under) <= quiet + 20; }, away))
+      << "the box stays after the mouse left";
+  EXPECT_FALSE(HasDashedLine(away, before, under));
+}
