@@ -9,7 +9,6 @@
 #include "game/country/countrytag.h"
 #include "game/frontend/creditsscreen.h"
 #include "game/frontend/frontend.h"
-#include "game/frontend/frontendsettingsscreen.h"
 #include "game/frontend/gamesetup.h"
 #include "game/frontend/metaserverinterface.h"
 #include "game/frontend/multiplayermenuview.h"
@@ -81,11 +80,6 @@ void CMultiplayerMenuView::Hide()
   CStandInPage::Hide();
   if (m_pConnect != nullptr)
     m_pConnect->Hide();
-}
-
-CFrontendSettingsScreen::CFrontendSettingsScreen(CFrontEnd* frontEnd)
-  : CStandInPage(frontEnd, OwnWindow(frontEnd, "frontend_settings"), true, VIEW_MAINMENU)
-{
 }
 
 CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)
