@@ -189,6 +189,8 @@ protected:
       bool visible = false;
       if (auto* standIn = dynamic_cast<CStandInPage*>(page))
         visible = standIn->IsShown();
+      else if (auto* settings = dynamic_cast<CSettingsScreen*>(page))
+        visible = settings->IsShown();
       else if (auto* menu = dynamic_cast<CFrontEndState*>(page))
         visible = menu->GetWindow() != nullptr && menu->GetWindow()->IsVisible();
       shown += page == nullptr ? '-' : visible ? 'S' : 'h';
@@ -276,7 +278,10 @@ TEST_F(FrontEnd, TheMenuButtonsSwitchPagesAndSetTheLobbyState)
     (Menu().*c.button)();
     EXPECT_EQ(frontEnd->GetViewState(), c.page);
     EXPECT_EQ(Shown(), c.shown) << "page " << c.page;
-    dynamic_cast<CStandInPage*>(frontEnd->GetPage(c.page))->Back();
+    if (auto* settings = dynamic_cast<CSettingsScreen*>(frontEnd->GetPage(c.page)))
+      settings->Back();
+    else
+      dynamic_cast<CStandInPage*>(frontEnd->GetPage(c.page))->Back();
     EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MAINMENU);
     EXPECT_EQ(Shown(), "S-hhhhhh");
     EXPECT_FALSE(MainMenu()->GetButton(CString("nudge_button"))->IsVisible()) << "hidden each time the menu shows";
