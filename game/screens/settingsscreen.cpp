@@ -113,25 +113,12 @@ CSettingsScreen::CSettingsScreen(CQRVIdler* idler)
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "The settings screen has no window " << WINDOW << std::endl;
     return;
   }
-  Attach(m_pWindow, "BackButton", m_BackGlue.get());
-  Attach(m_pWindow, "ApplyButton", m_ApplyGlue.get());
-  Attach(m_pWindow, "settings_tab_1", m_GameTabGlue.get());
-  Attach(m_pWindow, "settings_tab_2", m_VideoTabGlue.get());
-  Attach(m_pWindow, "settings_tab_3", m_AudioTabGlue.get());
-  Attach(m_pWindow, "settings_tab_4", m_ControlsTabGlue.get());
   m_pGamePane = m_pWindow->GetSubWindow(CString(GAME_PANE));
   m_pVideoPane = m_pWindow->GetSubWindow(CString(VIDEO_PANE));
   m_pAudioPane = m_pWindow->GetSubWindow(CString(AUDIO_PANE));
   m_pControlsPane = m_pWindow->GetSubWindow(CString(CONTROLS_PANE));
   m_pCurrentPane = m_pVideoPane;
-  Attach(m_pVideoPane, "decrease_resolution_button", m_ResolutionLeftGlue.get());
-  Attach(m_pVideoPane, "increase_resolution_button", m_ResolutionRightGlue.get());
-  Attach(m_pVideoPane, "decrease_refreshrate_button", m_RefreshLeftGlue.get());
-  Attach(m_pVideoPane, "increase_refreshrate_button", m_RefreshRightGlue.get());
-  Attach(m_pGamePane, "decrease_autosave_button", m_AutosaveLeftGlue.get());
-  Attach(m_pGamePane, "increase_autosave_button", m_AutosaveRightGlue.get());
-  Attach(m_pVideoPane, "decrease_multisample_button", m_MultisampleLeftGlue.get());
-  Attach(m_pVideoPane, "increase_multisample_button", m_MultisampleRightGlue.get());
+  ForEachButtonGlue([](TButton* button, CButtonGlue* glue) { button->Attach(glue); });
 
   m_pWindow->Show();
   HidePanes();
@@ -145,20 +132,7 @@ CSettingsScreen::~CSettingsScreen()
 {
   if (m_pWindow == nullptr)
     return;
-  Detach(m_pWindow, "BackButton", m_BackGlue.get());
-  Detach(m_pWindow, "ApplyButton", m_ApplyGlue.get());
-  Detach(m_pWindow, "settings_tab_1", m_GameTabGlue.get());
-  Detach(m_pWindow, "settings_tab_2", m_VideoTabGlue.get());
-  Detach(m_pWindow, "settings_tab_3", m_AudioTabGlue.get());
-  Detach(m_pWindow, "settings_tab_4", m_ControlsTabGlue.get());
-  Detach(m_pVideoPane, "decrease_resolution_button", m_ResolutionLeftGlue.get());
-  Detach(m_pVideoPane, "increase_resolution_button", m_ResolutionRightGlue.get());
-  Detach(m_pVideoPane, "decrease_refreshrate_button", m_RefreshLeftGlue.get());
-  Detach(m_pVideoPane, "increase_refreshrate_button", m_RefreshRightGlue.get());
-  Detach(m_pGamePane, "decrease_autosave_button", m_AutosaveLeftGlue.get());
-  Detach(m_pGamePane, "increase_autosave_button", m_AutosaveRightGlue.get());
-  Detach(m_pVideoPane, "decrease_multisample_button", m_MultisampleLeftGlue.get());
-  Detach(m_pVideoPane, "increase_multisample_button", m_MultisampleRightGlue.get());
+  ForEachButtonGlue([](TButton* button, CButtonGlue* glue) { button->Detach(glue); });
   for (auto [box, glue] : {std::pair{m_pShadowsBox, &m_ShadowsGlue}, std::pair{m_pTreesBox, &m_TreesGlue},
                            std::pair{m_pWaterBox, &m_WaterGlue}})
     if (box != nullptr)
@@ -168,20 +142,35 @@ CSettingsScreen::~CSettingsScreen()
   m_pWindow->KillWindow();
 }
 
-void CSettingsScreen::Attach(CFixedWindow* window, char const* name, CButtonGlue* glue)
+template <class F>
+void CSettingsScreen::ForEachButtonGlue(F f)
 {
-  if (window == nullptr)
-    return;
-  if (TButton* button = window->GetButton(CString(name)))
-    button->Attach(glue);
-}
-
-void CSettingsScreen::Detach(CFixedWindow* window, char const* name, CButtonGlue* glue)
-{
-  if (window == nullptr)
-    return;
-  if (TButton* button = window->GetButton(CString(name)))
-    button->Detach(glue);
+  struct SBinding
+  {
+    CFixedWindow* window;
+    char const* name;
+    CButtonGlue* glue;
+  };
+  SBinding const bindings[] = {
+      {m_pWindow, "BackButton", m_BackGlue.get()},
+      {m_pWindow, "ApplyButton", m_ApplyGlue.get()},
+      {m_pWindow, "settings_tab_1", m_GameTabGlue.get()},
+      {m_pWindow, "settings_tab_2", m_VideoTabGlue.get()},
+      {m_pWindow, "settings_tab_3", m_AudioTabGlue.get()},
+      {m_pWindow, "settings_tab_4", m_ControlsTabGlue.get()},
+      {m_pVideoPane, "decrease_resolution_button", m_ResolutionLeftGlue.get()},
+      {m_pVideoPane, "increase_resolution_button", m_ResolutionRightGlue.get()},
+      {m_pVideoPane, "decrease_refreshrate_button", m_RefreshLeftGlue.get()},
+      {m_pVideoPane, "increase_refreshrate_button", m_RefreshRightGlue.get()},
+      {m_pGamePane, "decrease_autosave_button", m_AutosaveLeftGlue.get()},
+      {m_pGamePane, "increase_autosave_button", m_AutosaveRightGlue.get()},
+      {m_pVideoPane, "decrease_multisample_button", m_MultisampleLeftGlue.get()},
+      {m_pVideoPane, "increase_multisample_button", m_MultisampleRightGlue.get()},
+  };
+  for (SBinding const& binding : bindings)
+    if (binding.window != nullptr)
+      if (TButton* button = binding.window->GetButton(CString(binding.name)))
+        f(button, binding.glue);
 }
 
 void CSettingsScreen::SetupPanes()

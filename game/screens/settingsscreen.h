@@ -104,8 +104,9 @@ private:
   using CBoxGlue = CCheckBoxObserverGlue<CSettingsScreen>;
 
   static std::unique_ptr<CButtonGlue> ClickGlue(CSettingsScreen& owner, void (CSettingsScreen::*click)());
-  void Attach(CFixedWindow* window, char const* name, CButtonGlue* glue);
-  void Detach(CFixedWindow* window, char const* name, CButtonGlue* glue);
+  // Every stepper, tab, Back and Apply button with its glue.
+  template <class F>
+  void ForEachButtonGlue(F f);
   // The volume sliders into the settings, unless they are locked.
   void CopyVolumes();
   void SetupGamePane();

@@ -65,6 +65,17 @@ int DialogTitle(CGameRun& game, SColour colour)
   return WaitForColour(game, 352 + 8, 324 + 4, 352 + 312, 324 + 28, colour);
 }
 
+// Apply clicked until the dialog's title shows in its colour (a dropped click is tried again);
+// the title's pixels of that colour.
+int ApplyUntilDialog(CGameRun& game, SColour title)
+{
+  int found = 0;
+  for (int attempt = 0; attempt < 3 && found == 0; ++attempt)
+    if (Click(kApply.x, kApply.y))
+      found = DialogTitle(game, title);
+  return found;
+}
+
 // The autosave value of the game pane shows "Monthly".
 int MonthlyShown(CGameRun& game, int seconds = 5)
 {
@@ -181,13 +192,7 @@ TEST(SettingsProgram, ASaveThatCannotBeWrittenShowsItsDialogAndKeepsTheFile)
   ASSERT_TRUE(OpenSettings(game)) << game.Output() << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(Click(kGameTab.x, kGameTab.y));
   ASSERT_TRUE(Click(kAutosaveLess.x, kAutosaveLess.y));
-  int title = 0;
-  for (int attempt = 0; attempt < 3 && title == 0; ++attempt)
-  {
-    ASSERT_TRUE(Click(kApply.x, kApply.y));
-    title = DialogTitle(game, kRed);
-  }
-  EXPECT_GT(title, 20) << "the failure's title";
+  EXPECT_GT(ApplyUntilDialog(game, kRed), 20) << "the failure's title";
   EXPECT_EQ(Count(game.Output(), "frontend: page 0"), 1) << "the screen stays open";
   EXPECT_EQ(ReadAll(game.data / "settings.txt"), copy) << "byte-identical";
   std::string const errors = game.Log("error.log") + game.Log("system_error.log");
@@ -205,13 +210,7 @@ TEST(SettingsProgram, ADraggedVolumeAndANewMultisamplingLevelSaveAndTellOfTheRes
   ASSERT_TRUE(Drag(kMusicAtFull.x, kMusicAtFull.y, kMusicAtFull.x - 114, kMusicAtFull.y));
   ASSERT_TRUE(Click(kVideoTab.x, kVideoTab.y));
   ASSERT_TRUE(Click(kMultisampleMore.x, kMultisampleMore.y));
-  int title = 0;
-  for (int attempt = 0; attempt < 3 && title == 0; ++attempt)
-  {
-    ASSERT_TRUE(Click(kApply.x, kApply.y));
-    title = DialogTitle(game, kGreen);
-  }
-  EXPECT_GT(title, 20) << "the restart's title";
+  EXPECT_GT(ApplyUntilDialog(game, kGreen), 20) << "the restart's title";
   EXPECT_GE(Count(game.Output(), "frontend: page 0"), 2) << "back in the main menu";
   std::string const written = WaitForChange(game.data / "settings.txt", copy);
   EXPECT_EQ(written.find("music_volume=100.000000"), std::string::npos) << written;
