@@ -125,6 +125,8 @@ public:
     void SetGamma(float gamma) { _fGamma = gamma; }
     float GetGamma() const { return _fGamma; }
     int GetMultisampling() const { return _nMultisampling; }
+    // Samples; takes effect when the next device is made.
+    void SetMultisampling(int samples) { _nMultisampling = samples; }
     int GetAnisotropicFiltering() const { return _nAnisotropicFiltering; }
     int GetPixelShaderVersion() const { return _nPixelShaderVersion; }
     int GetVertexShaderVersion() const { return _nVertexShaderVersion; }

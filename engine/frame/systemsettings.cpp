@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
+#include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
+#include "engine/foundation/replacefile.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/token.h"
 #include "engine/foundation/writer.h"
@@ -176,15 +179,21 @@ void CSystemSettings::LoadSettings(bool skipGraphicsInit)
         _GraphicsSettings.Init();
 }
 
-void CSystemSettings::SaveSettings()
+bool CSystemSettings::SaveSettings()
 {
-    CSystem::AccessInstance()->SetReadWrite(SETTINGS_FILE);
+    CBlob text;
+    std::string failure;
     try {
-        CWriter writer(SETTINGS_FILE, false, false, 0);
+        CWriter writer(new CMemoryFile(&text, true, FILE_TYPE_TEXT));
         WriteMembers(writer);
     } catch (CFileException const&) {
-        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Could not write " << SETTINGS_FILE << std::endl;
+        failure = "cannot compose the text";
     }
+    if (failure.empty() && WriteFileReplacing(CString(SETTINGS_FILE), text.GetData(), text.GetSize(), failure))
+        return true;
+    Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Could not write " << SETTINGS_FILE << ": " << failure
+                                                        << std::endl;
+    return false;
 }
 
 int CSystemSettings::GetCPUSpeed() const

@@ -28,8 +28,9 @@ public:
     // Reads "settings.txt" when it exists, logs the machine lines and, unless told to
     // skip it, probes the graphics hardware (`CGraphicsSettings::Init`).
     void LoadSettings(bool skipGraphicsInit);
-    // Writes "settings.txt" with every key of the object, replacing a read-only file.
-    void SaveSettings();
+    // Writes "settings.txt" with every key of the object through a temporary file renamed over
+    // it; false (logged) when the file could not be written, the old one then whole.
+    bool SaveSettings();
 
     // The processor's speed in MHz as the system reports it (0 when it does not), read the
     // first time and remembered for the process.

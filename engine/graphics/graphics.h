@@ -112,6 +112,8 @@ public:
   void ResetTFactor();
   // A linear ramp of the gamma clamped to 0.1 .. 1.9.
   void SetGamma(float gamma);
+  // The gamma last given to SetGamma, before the ramp's clamp (1 until then).
+  float GetDisplayGamma() const { return m_fDisplayGamma; }
   static void BuildGammaRamp(float gamma, Windows::D3DGAMMARAMP& ramp);
   void SetFog(float start, float end)
   {
@@ -358,6 +360,7 @@ protected:
   bool m_bWireframe = false;
   CGraphicsSettings* m_pSettings;  // not owned
   bool m_bShadowsAvailable = false;
+  float m_fDisplayGamma = 1.0f;
   Windows::IDirect3DTexture9* m_pShadowTexture = nullptr;
   Windows::ID3DXEffect* m_pShadowEffect = nullptr;
   float m_fFogStart = 0.0f;

@@ -448,6 +448,7 @@ void CGraphics::BuildGammaRamp(float gamma, D3DGAMMARAMP& ramp)
 
 void CGraphics::SetGamma(float gamma)
 {
+  m_fDisplayGamma = gamma;
   D3DGAMMARAMP ramp;
   BuildGammaRamp(gamma, ramp);
   m_pDevice->SetGammaRamp(0, kGammaCalibrate, &ramp);

@@ -3,7 +3,6 @@
 #include "engine/gui/gui.h"
 #include "game/frontend/creditsscreen.h"
 #include "game/frontend/frontend.h"
-#include "game/frontend/frontendsettingsscreen.h"
 #include "game/frontend/metaserverinterface.h"
 #include "game/frontend/multiplayermenuview.h"
 #include "game/frontend/tutorialscreen.h"
@@ -34,11 +33,6 @@ void CMultiplayerMenuView::Hide()
   CStandInPage::Hide();
   if (m_pConnect != nullptr)
     m_pConnect->Hide();
-}
-
-CFrontendSettingsScreen::CFrontendSettingsScreen(CFrontEnd* frontEnd)
-  : CStandInPage(frontEnd, OwnWindow(frontEnd, "frontend_settings"), true, VIEW_MAINMENU)
-{
 }
 
 CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)

@@ -1,23 +1,21 @@
 #pragma once
-// The settings screen opened from the in-game menu.
-// Until its contents exist it is its titled, empty window "ingame_settings", hidden.
+// The settings screen of the in-game menu. The in-game idler builds it with its device
+// objects, hides it at once, shows it from its menu and updates it every frame while shown.
 
-#include "engine/foundation/string.h"
-#include "game/screens/standinwindow.h"
+#include "game/screens/settingsscreen.h"
 
 class CInGameIdler;
-class CQRVIdler;
 
-class CIngameSettingsScreen
+class CIngameSettingsScreen : public CSettingsScreen
 {
 public:
   explicit CIngameSettingsScreen(CInGameIdler* idler);
 
-  bool IsShown() const { return m_Window.IsShown(); }
-  void Show() { m_Window.Show(); }
-  void Hide() { m_Window.Hide(); }
-  void Update() {}
+  void Show() override { CSettingsScreen::Show(); }
+  // The volumes of the last Show or Apply back, and the screen closed.
+  void Back() override;
+  CInGameIdler* GetInGameIdler() const { return m_pInGameIdler; }
 
 private:
-  CStandInWindow m_Window;
+  CInGameIdler* m_pInGameIdler;
 };

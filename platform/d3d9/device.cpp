@@ -424,6 +424,15 @@ void IDirect3DDeviceImp::warnVertexBufferDelete(IDirect3DVertexBuffer9* buffer) 
     if (stream.buffer == buffer) stream.buffer = nullptr;
 }
 
+void IDirect3DDeviceImp::SetGammaRamp(UINT, DWORD, const D3DGAMMARAMP* ramp) {
+  static bool sRefusalLogged = false;
+  GLContext* shared = GetSharedContext();
+  if (!ramp || !shared || !shared->window) return;
+  if (SDL_SetWindowGammaRamp(shared->window, ramp->red, ramp->green, ramp->blue) == 0 || sRefusalLogged) return;
+  sRefusalLogged = true;
+  QLDX_Log(5, "The display refuses a gamma ramp: %s", SDL_GetError());
+}
+
 BOOL IDirect3DDeviceImp::ShowCursor(BOOL show) {
   TGameWindow* window = getGameWindowWrapper();
   if (!window) return 0;

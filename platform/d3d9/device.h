@@ -52,7 +52,9 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   HRESULT GetBackBuffer(UINT, UINT, Windows::D3DBACKBUFFER_TYPE, Windows::IDirect3DSurface9** out) override;
   HRESULT GetRasterStatus(UINT, Windows::D3DRASTER_STATUS*) override { return 0; }
   HRESULT SetDialogBoxMode(BOOL) override { return 0; }
-  void SetGammaRamp(UINT, DWORD, const Windows::D3DGAMMARAMP*) override {}
+  // The ramp goes to the game window's display; a display that refuses it (a virtual one may)
+  // is logged once and the game goes on.
+  void SetGammaRamp(UINT, DWORD, const Windows::D3DGAMMARAMP* ramp) override;
   void GetGammaRamp(UINT, Windows::D3DGAMMARAMP*) override {}
 
   // Resources.

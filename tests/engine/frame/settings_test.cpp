@@ -223,3 +223,21 @@ TEST(SettingsSingleton, CreatedOnFirstAccessAndFreshAfterRelease)
     CSettings::UninitialiseInstance();
     EXPECT_EQ(CSettings::AccessInstance()->GetLastName(), CString());
 }
+
+TEST_F(SettingsFile, ASaveThatCannotWriteSaysSoAndLeavesTheOldFileWhole)
+{
+    CSettings settings;
+    EXPECT_TRUE(settings.SaveSettings());
+    std::string const before = ReadWholeFile(kSettingsFile);
+    EXPECT_FALSE(std::filesystem::exists(kSettingsFile + ".tmp")) << "the temporary file renamed over the file";
+
+    // A folder where the temporary file would go: nothing can be made there, even by root.
+    std::filesystem::create_directory(kSettingsFile + ".tmp");
+    settings.SetMasterVolume(12.0f);
+    EXPECT_FALSE(settings.SaveSettings());
+    EXPECT_EQ(ReadWholeFile(kSettingsFile), before);
+    EXPECT_TRUE(std::filesystem::is_directory(kSettingsFile + ".tmp")) << "the folder is not the save's to remove";
+    std::filesystem::remove(kSettingsFile + ".tmp");
+    EXPECT_TRUE(settings.SaveSettings());
+    EXPECT_NE(ReadWholeFile(kSettingsFile).find("master_volume=12.000000"), std::string::npos);
+}

@@ -7,20 +7,12 @@
 // a country's shortcut shield) and starts as the headless game of its date, country and seed.
 #include <gtest/gtest.h>
 
-#include "tests/game/app/gamerun.h"
+#include "tests/game/app/gamewindow.h"
 
 namespace
 {
 using namespace gamerun;
 
-struct SColour
-{
-  int r, g, b;
-};
-struct SPlace
-{
-  int x, y;
-};
 // The sample textures' flat colours: the menu's buttons (up), its panel and the pages' panel.
 constexpr SColour kButton{200, 150, 40}, kMenuPanel{60, 30, 70}, kPage{30, 90, 60};
 // The main menu's layout: the panel at (412, 180), its buttons 160 x 32 at x = 20.
@@ -37,19 +29,6 @@ constexpr SButton kButtons[] = {{"single_player_button", 20}, {"multi_player_but
 // start button at (328, 268).
 constexpr int kPageX = 312, kPageY = 184;
 
-double Share(SScreenshot const& shot, int left, int top, int right, int bottom, SColour c)
-{
-  int inside = 0, total = 0;
-  for (int y = top; y < bottom && y < shot.height; ++y)
-    for (int x = left; x < right && x < shot.width; ++x)
-    {
-      int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
-      ++total;
-      inside += std::abs(p[0] - c.r) <= 12 && std::abs(p[1] - c.g) <= 12 && std::abs(p[2] - c.b) <= 12;
-    }
-  return total > 0 ? double(inside) / total : 0.0;
-}
-
 // Lit terrain and water.
 int MapPixels(SScreenshot const& shot)
 {
@@ -59,77 +38,6 @@ int MapPixels(SScreenshot const& shot)
     int const r = shot.rgb[at], g = shot.rgb[at + 1], b = shot.rgb[at + 2];
     count += (b > 100 && b > r + 50 && b > g + 40) || (g > r + 30 && g > b + 30);
   }
-  return count;
-}
-
-SPlace WindowPlace()
-{
-  SPlace place{-1, -1};
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return place;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &place.x);
-    std::sscanf(line, "Y=%d", &place.y);
-  }
-  pclose(pipe);
-  return place;
-}
-
-SScreenshot Window(SScreenshot const& display, SPlace at, int width = 1024, int height = 768)
-{
-  SScreenshot window;
-  window.width = width;
-  window.height = height;
-  if (at.x < 0 || display.width < at.x + width || display.height < at.y + height)
-    return window;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < 3; ++c)
-        window.rgb.push_back(display.rgb[(size_t(y + at.y) * display.width + x + at.x) * 3 + c]);
-  return window;
-}
-
-// Real input to the game's window: a click at a window point (press and release apart, so that
-// a slow frame sees both), or keys.
-void Click(int x, int y)
-{
-  std::string const command = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id " +
-                              std::to_string(x) + " " + std::to_string(y) +
-                              " && sleep 0.5 && xdotool mousedown 1 && sleep 0.3 && xdotool mouseup 1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-}
-
-// Clicks until the game's output holds the text (a loaded machine may drop a click between
-// frames); false after three tries.
-bool ClickUntil(CGameRun& game, int x, int y, std::string const& text)
-{
-  for (int attempt = 0; attempt < 3; ++attempt)
-  {
-    Click(x, y);
-    if (game.WaitFor(text, 30))
-      return true;
-  }
-  return false;
-}
-void Keys(std::string const& keys)
-{
-  std::string const command = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool key --window $id " + keys;
-  ASSERT_EQ(std::system(command.c_str()), 0);
-}
-// The mouse away from every widget, so that no button shows its mouse-over frame.
-void MouseAway()
-{
-  ASSERT_EQ(std::system("id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id 900 60"), 0);
-}
-
-int Count(std::string const& text, std::string const& what)
-{
-  int count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++count;
   return count;
 }
 

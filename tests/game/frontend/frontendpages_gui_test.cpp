@@ -76,7 +76,10 @@ TEST_F(FrontEnd, TheMenuButtonsSwitchPagesAndSetTheLobbyState)
     (Menu().*c.button)();
     EXPECT_EQ(frontEnd->GetViewState(), c.page);
     EXPECT_EQ(Shown(), c.shown) << "page " << c.page;
-    dynamic_cast<CStandInPage*>(frontEnd->GetPage(c.page))->Back();
+    if (auto* settings = dynamic_cast<CSettingsScreen*>(frontEnd->GetPage(c.page)))
+      settings->Back();
+    else
+      dynamic_cast<CStandInPage*>(frontEnd->GetPage(c.page))->Back();
     EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MAINMENU);
     EXPECT_EQ(Shown(), "S-hhhhhh");
     EXPECT_FALSE(MainMenu()->GetButton(CString("nudge_button"))->IsVisible()) << "hidden each time the menu shows";

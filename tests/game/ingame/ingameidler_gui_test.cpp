@@ -224,7 +224,8 @@ protected:
     }
     sGraphics->InitGraphics();
     sGui = new CQRVGui(*sGraphics, sGuiSettings);
-    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/backend.gui"})
+    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/backend.gui",
+                             "interface/frontend.gui"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGui->Read(reader);
