@@ -58,6 +58,8 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
       trace = true;
     else if (option == "--frame-times")
       frameTimes = true;
+    else if (option == "--script" && hasValue)
+      script = argv[++i];
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else

@@ -28,12 +28,14 @@ struct SLaunchOptions
   std::string loadCountry;  // the country the saved game is played as
   bool trace = false;
   bool frameTimes = false;           // each frame's times on stdout (the frame benchmark reads them)
+  std::string script;                // a file of orders posted on their days (as the headless game's)
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
     return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
-           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes;
+           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes ||
+           !script.empty();
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/id.h"
@@ -33,6 +34,8 @@
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
+class CDiplomessageHandler;
+class COrderScript;
 class CProvince;
 class CProvinceInterface;
 class CUnit;
@@ -211,6 +214,12 @@ public:
   CList<CInputEvent>& GetInputQueue() { return m_InputQueue; }
   CQRVDate const& GetGameDate() const { return m_GameDate; }
 
+  // A request for the player's answer: its reply dialog waits behind an icon of the row.
+  void AddDiploIcon(CDiplomaticAction const& request, int index, CCountryTag const& sender) override;
+  // The player takes a side between the two claimants to the throne in a dialog shown at once.
+  void OfferSuccessionWar(CCountryTag const& first, CCountryTag const& second) override;
+  CDiplomessageHandler* GetDiplomessageHandler() const { return m_pDiplomessageHandler.get(); }
+
 protected:
   // Tests and the frame replace the clock.
   void SetClock(CClock* clock) { m_pClock.reset(clock); }
@@ -305,4 +314,14 @@ private:
   // The message texts on the map, in the map's object set; deleted here once risen.
   std::vector<CAnimatedMapText*> m_MapTexts;
   double m_fLastMapTextTime = -1.0;
+  // The request icons' row, made and freed with the interface.
+  std::unique_ptr<CDiplomessageHandler> m_pDiplomessageHandler;
+  // The --script orders, posted on their day; the days run count from the first frame.
+  std::unique_ptr<COrderScript> m_pScript;
+  long long m_nScriptStartDay = -1;
+  std::set<std::string> m_ReportedIcons;  // the request icons' lines written by --positions
+  // Reads the --script file on the first frame, then posts its due orders.
+  void PlayScript();
+  // "request icon INDEX TAG X Y W H" for each placed request icon, once per place.
+  void WriteRequestIcons();
 };
