@@ -6,34 +6,17 @@
 // once the request lapses or can no longer be; the window grows for a long text; Enter does not
 // agree and Escape declines; the notification never restarts a playing sound; an icon blinks,
 // stands still and declines by its days; the succession war backs the claimant chosen.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/foundation/blob.h"
-#include "engine/foundation/lexer.h"
-#include "engine/foundation/loggers.h"
 #include "engine/foundation/random.h"
-#include "engine/foundation/reader.h"
-#include "engine/foundation/system.h"
-#include "engine/foundation/textdatabase.h"
-#include "engine/foundation/textlexer.h"
-#include "engine/frame/clock.h"
-#include "engine/frame/directorysettings.h"
-#include "engine/frame/graphicssettings.h"
-#include "engine/frame/guisettings.h"
 #include "engine/frame/inputevent.h"
 #include "engine/frame/keyboard.h"
-#include "engine/frame/mouse.h"
-#include "engine/frame/platformsystem.h"
-#include "engine/frame/settings.h"
 #include "engine/frame/sound.h"
-#include "engine/frame/startupservices.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/spritetype.h"
 #include "engine/gui/button.h"
@@ -42,11 +25,9 @@
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
 #include "engine/session/command.h"
-#include "engine/session/commandfactory.h"
 #include "engine/session/session.h"
 #include "engine/session/sessiontiming.h"
 #include "game/app/launchgame.h"
-#include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -56,60 +37,18 @@
 #include "game/diplomacy/tradeactions.h"
 #include "game/diplomacy/treatyactions.h"
 #include "game/diplomacy/war.h"
-#include "game/diplomacy/waractions.h"
-#include "game/ingame/qrvgui.h"
 #include "game/ingame/qrvwindowidler.h"
 #include "game/map/province.h"
-#include "game/rules/ruledatabases.h"
 #include "game/screens/diplomacydialogs.h"
 #include "game/screens/diplomessagehandler.h"
 #include "game/screens/diplomessages.h"
-#include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
-#include "game/worldmap/qrvgraphics.h"
-#include "platform/d3d9/prefs.h"
-#include "platform/shell/sdlbackend.h"
-#include "platform/win32/debug.h"
-#include "platform/win32/window.h"
 #include "tests/engine/gui/testsprites.h"
+#include "tests/game/screens/launchedwindow.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-constexpr int kWidth = 640, kHeight = 480;
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
-
-class CSteppedClock : public CClock
-{
-public:
-  void Start() override {}
-  void Stop() override {}
-  void Pause() override {}
-  void Resume() override {}
-  double GetTime() override { return now; }
-  bool IsRunning() override { return true; }
-  double now = 0.0;
-};
-
-class CTestMouse : public CNullMouse
-{
-public:
-  bool IsPressedLeft() override { return left; }
-  bool IsPressedRight() override { return right; }
-  CPoint<int> GetAbsPos() override { return at; }
-  CPoint<int> at{0, 0};
-  bool left = false, right = false;
-};
+using namespace launchedwindow;
 
 // A sound player that tells which ids it started and answers what the test says it plays.
 class CTestSound : public CNullSound
@@ -188,80 +127,18 @@ class RequestReplies : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    char pattern[] = "/tmp/requestrepliesXXXXXX";
-    sFolder = mkdtemp(pattern);
-    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
     // Tirenza no longer remembers the Border War, so the alliance it offers can last.
-    fs::remove(sFolder / "data" / "history" / "wars" / "border war.txt");
-    sPrevious = fs::current_path();
-    fs::current_path(sFolder / "data");
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-requestreplies.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    CSystem::Destroy();
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    CLogger::SetInstance(new CNullLogger);
-    CDirectorySettings::Init();
-    CBlob tables;
-    if (JoinLocalisationTables(tables) > 0)
-      CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
-    InitOrders();
-    sWindow = Windows::CreateWindowExA(0, "test", "Request replies test", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight,
-                                       nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(sWindow, nullptr);
-    sGraphicsSettings = new CTestSettings();
-    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx",
-                             "interface/messages.gfx"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGraphics->Read(reader);
-    }
-    sGraphics->InitGraphics();
-    sGui = new CQRVGui(*sGraphics, sGuiSettings);
-    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui",
-                             "interface/messages.gui"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGui->Read(reader);
-      ASSERT_TRUE(reader.IsOk()) << file << ": " << reader.GetErrors().GetStdString();
-    }
-    sGui->InitGUI();
-    sSettings = new CSettings;
-    sApplication = new CQRVApplication(nullptr, *sSettings);
-    LoadDefines();
-    sApplication->LoadDatabases();
+    sWin.Open("requestreplies", [](fs::path const& data) { fs::remove(data / "history" / "wars" / "border war.txt"); },
+              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/messages.gfx"},
+              {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/messages.gui"});
     CSound::AddNameIdRelation(CString("diplomaticoffer"), 7);
   }
-  static void TearDownTestSuite()
-  {
-    delete sApplication;
-    delete sSettings;
-    delete sGui;
-    delete sGraphics;
-    delete sGraphicsSettings;
-    Windows::DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    DeInitOrders();
-    CDirectorySettings::Deinit();
-    CLexer::DestroyTokens();
-    CTextDatabase::SetInstance(nullptr);
-    CLogger::SetInstance(nullptr);
-    fs::current_path(sPrevious);
-    fs::remove_all(sFolder);
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
-  }
+  static void TearDownTestSuite() { sWin.Close(); }
   void SetUp() override
   {
     CString error;
-    ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1453.6.1")), Tag("VAR"), 1, error)) << error.GetStdString();
-    m_pIdler = std::make_unique<CTestIdler>(*sGui, *sGraphics, *sApplication);
+    ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1453.6.1")), Tag("VAR"), 1, error)) << error.GetStdString();
+    m_pIdler = std::make_unique<CTestIdler>(*sWin.gui, *sWin.graphics, *sWin.application);
     CCurrentGameState::AccessInstance().SetGraphicsOwner(m_pIdler.get());
     m_pSound = new CTestSound;
     CSound::SetInstance(m_pSound);
@@ -286,14 +163,14 @@ protected:
 
   static CCountryTag Tag(char const* tag) { return CCountryDataBase::AccessInstance()->GetTag(CString(tag)); }
   static CQRVDate Today() { return CCurrentGameState::AccessInstance().GetDate(); }
-  static void Post(CDiplomaticAction* request) { sApplication->GetSession()->Post(new CDiplomaticActionCommand(request)); }
+  static void Post(CDiplomaticAction* request) { sWin.application->GetSession()->Post(new CDiplomaticActionCommand(request)); }
   CDiplomessageHandler& Row() { return *m_pIdler->handler; }
 
   // One frame: the events to the interface, the session's orders, then the idler's pass.
   void Frame(CList<CInputEvent>& events)
   {
-    guitest::DrawAndPass(*sGraphics, *sGui, m_Mouse, events, kWidth, kHeight);
-    sApplication->Update();
+    guitest::DrawAndPass(*sWin.graphics, *sWin.gui, m_Mouse, events, kWidth, kHeight);
+    sWin.application->Update();
     m_pIdler->Idle();
     m_pIdler->handler->Update(m_pIdler->clock.now);
   }
@@ -353,14 +230,7 @@ protected:
     return dialog;
   }
 
-  inline static fs::path sFolder, sPrevious;
-  inline static Windows::HWND sWindow = nullptr;
-  inline static CTestSettings* sGraphicsSettings = nullptr;
-  inline static CQRVGraphics* sGraphics = nullptr;
-  inline static CGUISettings sGuiSettings;
-  inline static CQRVGui* sGui = nullptr;
-  inline static CSettings* sSettings = nullptr;
-  inline static CQRVApplication* sApplication = nullptr;
+  inline static SLaunchedWindow sWin;
   CTestMouse m_Mouse;
   std::unique_ptr<CTestIdler> m_pIdler;
   CTestSound* m_pSound = nullptr;  // the installed player
