@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -271,6 +272,12 @@ public:
   int status = -1;
 };
 
+// A widget's place on the game window and its size.
+struct SWidgetPlace
+{
+  int x = -1, y = -1, w = 0, h = 0;
+};
+
 // The game window's place on the display (no window manager places it); -1, -1 when none.
 inline std::pair<int, int> GameWindowAt()
 {
@@ -327,6 +334,21 @@ inline std::vector<std::string> LinesAfter(std::string const& text, std::string 
     if (line.rfind(prefix, 0) == 0)
       lines.push_back(line.substr(prefix.size()));
   return lines;
+}
+
+// The "widget NAME X Y W H" lines of --positions, the first of each name.
+inline std::map<std::string, SWidgetPlace> WidgetPlaces(std::string const& output)
+{
+  std::map<std::string, SWidgetPlace> places;
+  for (std::string const& line : LinesAfter(output, "widget "))
+  {
+    std::istringstream in(line);
+    std::string name;
+    SWidgetPlace place;
+    in >> name >> place.x >> place.y >> place.w >> place.h;
+    places.emplace(name, place);
+  }
+  return places;
 }
 
 // True when the wanted lines appear in the log in this order (others may stand between).

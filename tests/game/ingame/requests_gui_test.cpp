@@ -16,10 +16,7 @@ namespace
 {
 using namespace gamerun;
 
-struct SPlace
-{
-  int x = -1, y = -1, w = 0, h = 0;
-};
+using SPlace = SWidgetPlace;
 
 // "request icon KIND TAG X Y W H" lines of --positions, the latest place of each "KIND TAG".
 std::map<std::string, SPlace> Icons(std::string const& output)
@@ -34,21 +31,6 @@ std::map<std::string, SPlace> Icons(std::string const& output)
     icons[kind + " " + tag] = place;
   }
   return icons;
-}
-
-// "widget NAME X Y W H" lines, the first of each name.
-std::map<std::string, SPlace> Widgets(std::string const& output)
-{
-  std::map<std::string, SPlace> places;
-  for (std::string const& line : LinesAfter(output, "widget "))
-  {
-    std::istringstream in(line);
-    std::string name;
-    SPlace place;
-    in >> name >> place.x >> place.y >> place.w >> place.h;
-    places.emplace(name, place);
-  }
-  return places;
 }
 
 // A 32-bit top-down TGA's pixel.
@@ -151,7 +133,7 @@ TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
   // The alliance: a click shows its dialog, Agree answers it once and it goes.
   ASSERT_NO_FATAL_FAILURE(ClickAt(icons["3 TIR"], 1));
   ASSERT_TRUE(game.WaitFor("widget AgreeButton")) << game.Output();
-  std::map<std::string, SPlace> widgets = Widgets(game.Output());
+  std::map<std::string, SPlace> widgets = WidgetPlaces(game.Output());
   ASSERT_EQ(widgets.count("DefaultDialog"), 1u) << game.Output();
   SPlace const dialog = widgets["DefaultDialog"];
   std::array<int, 3> const background = TexturePixel(game.data / "gfx" / "interface" / "ingame_dialog.tga", 8, 8);
