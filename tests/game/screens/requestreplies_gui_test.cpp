@@ -301,6 +301,20 @@ TEST_F(RequestReplies, EachKindOfRequestGetsItsIconAndACancellationNone)
   EXPECT_FALSE(icons[11]->GetWindow()->IsVisible());
 }
 
+TEST_F(RequestReplies, AnIconsTooltipNamesTheKindTheSenderAndTheLastDay)
+{
+  CAllianceAction request(Tag("TIR"), Tag("VAR"), Today());
+  request.CreateDiplomaticDialog(*m_pIdler);
+  ASSERT_EQ(Row().GetCount(), 1u);
+  CDiploIcon const& icon = *Row().GetIcons().front();
+  std::string const tip = Row().GetTooltip(icon.GetButton()).m_Instant.GetStdString();
+  EXPECT_EQ(tip, "Alliance from " + Tag("TIR").GetName().GetStdString() + ", until " +
+                     icon.GetExpiryDate().GetLongQRVString().GetStdString());
+  EXPECT_EQ(Row().GetTooltip(icon.GetFlag()).m_Instant.GetStdString(), tip);
+  EXPECT_TRUE(Row().GetTooltip(icon.GetWindow()).m_Instant.IsEmpty()) << "only the button and the flag";
+  EXPECT_TRUE(Row().GetTooltip(nullptr).m_Instant.IsEmpty());
+}
+
 TEST_F(RequestReplies, ASaleNamesTheProvinceAndItsPrice)
 {
   CRequestDialog* dialog = Opened(new CSellProvince(Tag("SOL"), Tag("VAR"), Today(), 150, 5), 11);
