@@ -396,6 +396,16 @@ Bytes Speed6Frames() {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 96; ++x) {
       const uint8_t* c = colours[x / 16];
+// The request icons' pictures, 416 x 32: thirteen frames of 32 x 32, one opaque colour per
+// kind of request, so that a screenshot tells the kinds apart.
+Bytes DiploIcons13Frames() {
+  static const uint8_t colours[13][3] = {{230, 60, 160}, {250, 250, 250}, {40, 90, 230},  {240, 170, 30}, {120, 20, 20},
+                                         {20, 120, 100}, {200, 200, 60},  {60, 200, 200}, {200, 30, 30},  {230, 210, 140},
+                                         {130, 60, 200}, {90, 90, 90},    {30, 200, 90}};
+  Bytes b = TgaHeader(2, 416, 32, 32, 0x28);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 416; ++x) {
+      const uint8_t* c = colours[x / 32];
       U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
     }
   return b;
@@ -509,6 +519,7 @@ int main(int argc, char** argv) {
   const File interfaceFiles[] = {{"tile_64x32.tga", Tile64x32()}, {"button_2frames.tga", Button2Frames()},
                                  {"button_4frames.tga", Button4Frames()},
                                  {"checkbox_4frames.tga", CheckBox4Frames()}, {"icon_3frames.tga", Icon3Frames()},
+                                 {"diplomessage_icons.tga", DiploIcons13Frames()},
                                  // The running game's panels, one flat colour each so that a
                                  // screenshot tells them from the map and from each other.
                                  {"ingame_topbar.tga", FlatPanel(150, 30, 120)},

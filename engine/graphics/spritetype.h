@@ -118,6 +118,7 @@ public:
 
   CString GetDefaultClickSound() const override { return m_pType->GetDefaultClickSound(); }
   void SetAlpha(float alpha) override { m_fAlpha = alpha; }
+  float GetAlpha() const { return m_fAlpha; }
   void TransparanceCheck(bool check) override { GetType()->TransparanceCheck(check); }
   // "down" for state 2, "over" for 3, "disable" for 4, else "up".
   void UpdateTechnique() override;

@@ -297,7 +297,8 @@ int GameMain(int argc, char** argv)
     std::fprintf(stderr,
                  "grandstrategy: %s\nusage: grandstrategy [--new-game Y.M.D TAG] [--speed S] [--frames N] "
                  "[--screenshot FILE] [--positions] [--dialog TAG]... [--message TYPE]... [--console LINE]... "
-                 "[--save FILE] [--load FILE TAG] [--trace] [--frame-times] [--nudge [TAG]] [data folder]\n",
+                 "[--save FILE] [--load FILE TAG] [--trace] [--frame-times] [--script FILE] [--nudge [TAG]] "
+                 "[data folder]\n",
                  error.c_str());
     return 2;
   }
@@ -307,6 +308,8 @@ int GameMain(int argc, char** argv)
     g_LaunchOptions.screenshot = std::filesystem::absolute(g_LaunchOptions.screenshot).string();
   if (!g_LaunchOptions.save.empty())
     g_LaunchOptions.save = std::filesystem::absolute(g_LaunchOptions.save).string();
+  if (!g_LaunchOptions.script.empty())
+    g_LaunchOptions.script = std::filesystem::absolute(g_LaunchOptions.script).string();
   Halvik::setDataFolderPath(g_DataFolder.c_str());
   if (GAME_PREFERENCES[0] != 0)
     Halvik::Prefs::me().setDefaultsFilename(GAME_PREFERENCES);

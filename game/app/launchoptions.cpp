@@ -67,6 +67,8 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
           std::all_of(argv[i + 1], argv[i + 1] + 3, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }))
         nudgeCountry = argv[++i];
     }
+    else if (option == "--script" && hasValue)
+      script = argv[++i];
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else

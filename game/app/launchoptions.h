@@ -30,12 +30,14 @@ struct SLaunchOptions
   bool frameTimes = false;           // each frame's times on stdout (the frame benchmark reads them)
   bool nudge = false;                // the map-object nudge tool in place of the game
   std::string nudgeCountry;          // the country that discovers the map for it; empty: the default
+  std::string script;                // a file of orders posted on their days (as the headless game's)
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
     return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
-           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes || nudge;
+           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes ||
+           !script.empty() || nudge;
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

@@ -7,6 +7,8 @@
 #include "engine/foundation/lexer.h"
 #include "engine/session/command.h"
 #include "engine/session/sessiontiming.h"
+#include "game/diplomacy/diplomaticaction.h"
+#include "game/diplomacy/diplomaticactioncommand.h"
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
 #include "game/state/gamestate.h"
@@ -26,6 +28,13 @@ void WriteStage(char const* stage, CCommand& command)
     std::printf(" unit %u", order->GetUnitRef().GetID().GetNumber());
   if (auto* move = dynamic_cast<CMoveOrderCommand*>(&command))
     std::printf(" province %d", move->GetTarget());
+  // A diplomatic action tells its kind, its answer and its countries.
+  if (auto* diplomacy = dynamic_cast<CDiplomaticActionCommand*>(&command); diplomacy != nullptr && diplomacy->GetAction())
+  {
+    CDiplomaticAction const& action = *diplomacy->GetAction();
+    std::printf(" %s type %d %s %s", CLexer::GetString(action.GetToken()).GetCharPtr(), action.GetType(),
+                action.GetActor().GetTag(), action.GetRecipient().GetTag());
+  }
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());

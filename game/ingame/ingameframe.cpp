@@ -34,6 +34,7 @@
 #include "game/rules/gamelog.h"
 #include "game/military/unit.h"
 #include "game/screens/alertmanager.h"
+#include "game/screens/diplomessagehandler.h"
 #include "game/script/eventmanager.h"
 #include "game/script/eventwindow.h"
 #include "game/state/console.h"
@@ -128,6 +129,7 @@ void CInGameIdler::Idle()
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CFrameStopwatch frameWatch;
+  PlayScript();
   // 1-2. The session's due commands (daily ticks among them), then the short-lived objects and
   // the player's incoming requests.
   m_Application.Update();
@@ -203,6 +205,8 @@ void CInGameIdler::Idle()
     alerts->Update();
   // 26.
   UpdateCountryScreen();
+  if (m_pDiplomessageHandler != nullptr)
+    m_pDiplomessageHandler->Update(GetClock()->GetTime());
 
   // 28.
   ShowPause();
@@ -552,7 +556,10 @@ void CInGameIdler::RunSmokeOptions()
     }
   }
   if (options.positions)
+  {
     WriteShownWidgets();
+    WriteRequestIcons();
+  }
   std::fflush(stdout);
   if (options.frames < 0 || m_nFrames < options.frames)
     return;

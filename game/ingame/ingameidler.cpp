@@ -16,9 +16,11 @@
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/screens/alertmanager.h"
+#include "game/screens/diplomessagehandler.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/waroverview.h"
 #include "game/state/gamestate.h"
+#include "game/state/orderscript.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
@@ -141,6 +143,8 @@ void CInGameIdler::FreeDeviceObjects()
       map->SetDisplayWindow(nullptr);
   }
   FreePanels();
+  // The icons go before the windows they stand in.
+  m_pDiplomessageHandler.reset();
   KillWindow(m_pTopBar);
   KillWindow(m_pMenuBar);
   KillWindow(m_pDomesticPanel);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/id.h"
@@ -36,6 +37,8 @@
 class CAlertManager;
 class CGuiObject;
 struct SInGamePanels;
+class CDiplomessageHandler;
+class COrderScript;
 class CProvince;
 class CProvinceInterface;
 class CUnit;
@@ -280,6 +283,11 @@ public:
   STooltipOwners& AccessTooltipOwners() { return m_TooltipOwners; }
   // The widget of the latest interface tooltip.
   CGuiObject* GetTooltipObject() const { return m_pTooltipObject; }
+  // A request for the player's answer: its reply dialog waits behind an icon of the row.
+  void AddDiploIcon(CDiplomaticAction const& request, int index, CCountryTag const& sender) override;
+  // The player takes a side between the two claimants to the throne in a dialog shown at once.
+  void OfferSuccessionWar(CCountryTag const& first, CCountryTag const& second) override;
+  CDiplomessageHandler* GetDiplomessageHandler() const { return m_pDiplomessageHandler.get(); }
 
 protected:
   // Tests and the frame replace the clock.
@@ -401,4 +409,14 @@ private:
   void RefreshTooltipOwners();
   STooltipOwners m_TooltipOwners;
   CGuiObject* m_pTooltipObject = nullptr;  // the interface's
+  // The request icons' row, made and freed with the interface.
+  std::unique_ptr<CDiplomessageHandler> m_pDiplomessageHandler;
+  // The --script orders, posted on their day; the days run count from the first frame.
+  std::unique_ptr<COrderScript> m_pScript;
+  long long m_nScriptStartDay = -1;
+  std::set<std::string> m_ReportedIcons;  // the request icons' lines written by --positions
+  // Reads the --script file on the first frame, then posts its due orders.
+  void PlayScript();
+  // "request icon INDEX TAG X Y W H" for each placed request icon, once per place.
+  void WriteRequestIcons();
 };

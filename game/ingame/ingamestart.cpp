@@ -26,6 +26,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/messages/messagehandler.h"
+#include "game/screens/diplomessagehandler.h"
 #include "game/country/mercenarypool.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"
@@ -234,12 +235,16 @@ void CInGameIdler::BuildInterface()
   {
     if (log != nullptr)
     {
-      CVector2<short> const at = log->GetPositionAtScreen();
+      // The log's place in the menu bar by the layout (its place on the screen is known only
+      // once drawn).
+      CVector2<short> const bar = m_pMenuBar->GetPositionAtScreen(), inside = log->GetPosition();
+      CVector2<short> const at(static_cast<short>(bar.x + inside.x), static_cast<short>(bar.y + inside.y));
       m_pRequestIconsWindow->MoveTo(
           CVector2<short>(at.x, static_cast<short>(at.y - m_pRequestIconsWindow->GetSize().y)));
     }
     m_pRequestIconsWindow->Show();
   }
+  m_pDiplomessageHandler = std::make_unique<CDiplomessageHandler>(*this, m_pRequestIconsWindow, GetClock()->GetTime());
 
   // Shown once the calendar passes its last year.
   m_pEndgameDialog = gui.CreateFixedWindow(CString("endgame_dialog"), m_Set);

@@ -104,13 +104,7 @@ void CQRVWindowIdler::Idle()
   }
 
   // Each incoming request opens its dialog once: the actions go once their dialogs are made.
-  CCountry* player = GetPlayer().GetCountry();
-  if (player == nullptr)
-    return;
-  for (auto it = player->GetIncommingActions().GetHead(); it.IsValid(); ++it)
-    if (*it != nullptr)
-      (*it)->CreateDiplomaticDialog(*this);
-  player->ClearIncomingActions();
+  ShowIncomingActions(*this);
 }
 
 void CQRVWindowIdler::UpdateTooltip()

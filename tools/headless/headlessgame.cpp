@@ -647,102 +647,27 @@ bool CHeadlessGame::LoadMap()
   return true;
 }
 
-namespace
-{
-// The block of a dated script entry: each statement a command, kept with the date.
-class CDatedScriptBlock : public CPersistent
-{
-public:
-  CDatedScriptBlock(CQRVDate const& date, std::vector<std::pair<CQRVDate, std::unique_ptr<CCommand>>>& list)
-      : m_Date(date), m_List(list) {}
-  void ReadMember(CReader& reader, int) override
-  {
-    if (CCommand* command = CCommandFactory::ReadCommandOfStatement(reader))
-    {
-      m_List.emplace_back(m_Date, std::unique_ptr<CCommand>(command));
-      ++m_nCount;
-    }
-  }
-  int Count() const { return m_nCount; }
-
-private:
-  CQRVDate m_Date;
-  std::vector<std::pair<CQRVDate, std::unique_ptr<CCommand>>>& m_List;
-  int m_nCount = 0;
-};
-} // namespace
-
 bool CHeadlessGame::PostScript()
 {
   if (m_Options.script.empty())
     return true;
-  try
-  {
-    CReader reader(new CTextLexer(new CBufferedInputDiscFile(CString(m_Options.script.c_str()), false)),
-                   "UNNAMED_SESSION");
-    int day = 0;
-    while (!reader.IsAtFileEnd())
-    {
-      reader.ReadSimpleStatement();
-      if (!reader.IsStatementComplete())
-        continue;
-      // "at_day = N": the commands below wait until N days have run.
-      if (std::strcmp(reader.GetKey().GetString(), "at_day") == 0)
-      {
-        if (!reader.GetValue().ReadValue(day) || day < 0)
-          day = 0;
-        continue;
-      }
-      // "Y.M.D = { ... }": the commands of the block are posted on that day.
-      CQRVDate date;
-      if (std::strchr(reader.GetKey().GetString(), '.') != nullptr &&
-          date.SetFromStringInRange(CString(reader.GetKey().GetString())))
-      {
-        CDatedScriptBlock block(date, m_DatedScript);
-        reader.ReadMembers(block);
-        m_nScriptCommands += block.Count();
-        continue;
-      }
-      CCommand* command = CCommandFactory::ReadCommandOfStatement(reader);
-      if (command == nullptr)
-        continue;
-      ++m_nScriptCommands;
-      // A machine joining a network game replays only the setup: the host holds what has no
-      // day for the first frame of the game, which every machine runs.
-      if (day == 0 && m_Options.hostPort <= 0 && m_Options.joinPort <= 0)
-        m_pSession->Post(command);
-      else
-        m_DelayedScript.emplace_back(day, std::unique_ptr<CCommand>(command));
-    }
-  }
-  catch (CFileException& error)
-  {
-    m_Error = "cannot read the script " + m_Options.script + ": " + error.GetDescription().GetStdString();
+  if (!m_Script.Read(m_Options.script, m_Error))
     return false;
-  }
+  m_nScriptCommands = m_Script.CommandsRead();
+  // A machine joining a network game replays only the setup: the host holds what has no
+  // day for the first frame of the game, which every machine runs.
+  bool const alone = m_Options.hostPort <= 0 && m_Options.joinPort <= 0;
+  for (std::unique_ptr<CCommand>& command : m_Script.TakeUndated())
+    if (alone)
+      m_pSession->Post(command.release());
+    else
+      m_Script.AddDelayed(0, std::move(command));
   return true;
 }
 
 void CHeadlessGame::PostDelayedScript()
 {
-  for (auto& [day, command] : m_DelayedScript)
-    if (command != nullptr && day <= m_nDays)
-      m_pSession->Post(command.release());
-  std::erase_if(m_DelayedScript, [](auto const& entry) { return entry.second == nullptr; });
-  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
-  for (auto& [date, command] : m_DatedScript)
-    if (command != nullptr && !(today < date))
-    {
-      // A diplomatic action written without a date is sent today, as the screen sends it.
-      if (auto* diplomacy = dynamic_cast<CDiplomaticActionCommand*>(command.get()))
-        if (diplomacy->GetAction()->GetDate() == CQRVDate())
-        {
-          diplomacy->GetAction()->SetDate(today);
-          diplomacy->GetAction()->SetLastCommandDate(today);
-        }
-      m_pSession->Post(command.release());
-    }
-  std::erase_if(m_DatedScript, [](auto const& entry) { return entry.second == nullptr; });
+  m_Script.PostDue(*m_pSession, m_nDays, CCurrentGameState::AccessInstance().GetDate());
 }
 
 void CHeadlessGame::Frame(float seconds)

@@ -19,6 +19,7 @@
 #include "engine/foundation/array.h"
 #include "engine/session/sessioninfoobserver.h"
 #include "game/country/countrytag.h"
+#include "game/state/orderscript.h"
 #include "game/state/qrvdate.h"
 
 class CCommand;
@@ -183,10 +184,8 @@ private:
   int m_nDays = 0;
   int m_nFrames = 0;
   int m_nScriptCommands = 0;
-  // Script commands that wait for their day (the days run so far), in file order; owned.
-  std::vector<std::pair<int, std::unique_ptr<CCommand>>> m_DelayedScript;
-  // Script commands of dated blocks ("1454.3.1 = { ... }"), posted on their day; owned.
-  std::vector<std::pair<CQRVDate, std::unique_ptr<CCommand>>> m_DatedScript;
+  // The script's commands that wait for their day or date.
+  COrderScript m_Script;
   bool m_bConsoleTyped = false;
   bool m_bOwnsCountries = false;
   bool m_bOwnsRules = false;               // the rule databases are released at the end

@@ -265,7 +265,7 @@ void CHeadlessGame::PostForgedDiplomacy(CCountryTag const& own)
   m_pSession->Post(new CDiplomaticActionCommand(new CTradeAgreementAction(own, host, today)));
   auto* answered = new CTradeAgreementAction(own, host, today);
   answered->SetType(CDiplomaticAction::ACCEPTED);
-  m_DelayedScript.emplace_back(m_nDays + FORGED_ANSWER_DAYS, std::make_unique<CDiplomaticActionCommand>(answered));
+  m_Script.AddDelayed(m_nDays + FORGED_ANSWER_DAYS, std::make_unique<CDiplomaticActionCommand>(answered));
 }
 
 void CHeadlessGame::OnBookmark(CQRVDate const& date)

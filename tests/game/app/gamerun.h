@@ -17,9 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -270,6 +272,59 @@ public:
   int status = -1;
 };
 
+// A widget's place on the game window and its size.
+struct SWidgetPlace
+{
+  int x = -1, y = -1, w = 0, h = 0;
+};
+
+// The game window's place on the display (no window manager places it); -1, -1 when none.
+inline std::pair<int, int> GameWindowAt()
+{
+  int x = -1, y = -1;
+  if (FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r"))
+  {
+    char line[128];
+    while (std::fgets(line, sizeof line, pipe) != nullptr)
+    {
+      std::sscanf(line, "X=%d", &x);
+      std::sscanf(line, "Y=%d", &y);
+    }
+    pclose(pipe);
+  }
+  return {x, y};
+}
+
+// Screenshots until one satisfies the test (frames come slowly on a loaded machine); the last.
+template <class F>
+SScreenshot ScreenshotWhen(fs::path const& file, F const& holds, int seconds = 60)
+{
+  SScreenshot shot;
+  for (int i = 0; i < seconds * 4; ++i)
+  {
+    shot = TakeScreenshot(file);
+    if (shot.width > 0 && holds(shot))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return shot;
+}
+
+// What the headless game prints for the arguments (its errors included).
+inline std::string HeadlessOutput(std::string const& arguments)
+{
+  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments + " 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r"))
+  {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+      out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
 // The lines of the text that start with the prefix, the prefix taken off.
 inline std::vector<std::string> LinesAfter(std::string const& text, std::string const& prefix)
 {
@@ -279,6 +334,21 @@ inline std::vector<std::string> LinesAfter(std::string const& text, std::string 
     if (line.rfind(prefix, 0) == 0)
       lines.push_back(line.substr(prefix.size()));
   return lines;
+}
+
+// The "widget NAME X Y W H" lines of --positions, the first of each name.
+inline std::map<std::string, SWidgetPlace> WidgetPlaces(std::string const& output)
+{
+  std::map<std::string, SWidgetPlace> places;
+  for (std::string const& line : LinesAfter(output, "widget "))
+  {
+    std::istringstream in(line);
+    std::string name;
+    SWidgetPlace place;
+    in >> name >> place.x >> place.y >> place.w >> place.h;
+    places.emplace(name, place);
+  }
+  return places;
 }
 
 // True when the wanted lines appear in the log in this order (others may stand between).

@@ -18,39 +18,7 @@ namespace
 {
 using namespace gamerun;
 
-struct SPlace
-{
-  int x = -1, y = -1, w = 0, h = 0;
-};
-
-std::map<std::string, SPlace> Widgets(std::string const& output)
-{
-  std::map<std::string, SPlace> places;
-  for (std::string const& line : LinesAfter(output, "widget "))
-  {
-    std::istringstream in(line);
-    std::string name;
-    SPlace place;
-    in >> name >> place.x >> place.y >> place.w >> place.h;
-    places.emplace(name, place);
-  }
-  return places;
-}
-
-void WindowPlace(int& x, int& y)
-{
-  x = y = -1;
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &x);
-    std::sscanf(line, "Y=%d", &y);
-  }
-  pclose(pipe);
-}
+using SPlace = SWidgetPlace;
 
 std::array<int, 3> At(SScreenshot const& shot, int x, int y)
 {
@@ -77,20 +45,6 @@ double ReportValue(std::string const& report, std::string const& tag, std::strin
   return -1e9;
 }
 
-std::string Headless(std::string const& arguments)
-{
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/headlessgame' " + arguments + " 2>&1";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r"))
-  {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-      out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
 // The colour in the middle of an interface texture.
 std::array<int, 3> TextureColour(fs::path const& file)
 {
@@ -103,21 +57,6 @@ std::array<int, 3> TextureColour(fs::path const& file)
   return at + 2 < bytes.size() ? std::array<int, 3>{byte(at + 2), byte(at + 1), byte(at)} : std::array<int, 3>{-1, -1, -1};
 }
 
-// Screenshots until one satisfies the test (frames come slowly on a loaded machine); the last.
-template <class F>
-SScreenshot ShotWhen(fs::path const& file, F const& holds, int seconds = 60)
-{
-  SScreenshot shot;
-  for (int i = 0; i < seconds * 4; ++i)
-  {
-    shot = TakeScreenshot(file);
-    if (shot.width > 0 && holds(shot))
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
-  return shot;
-}
-
 TEST(EventWindow, OpensForThePlayerAndAClickAfterASecondChoosesItsOption)
 {
   CGameRun game([](fs::path const&) {});
@@ -125,7 +64,7 @@ TEST(EventWindow, OpensForThePlayerAndAClickAfterASecondChoosesItsOption)
   game.Start("", {"--new-game", "1453.6.1", "VAR", "--console", "event 1001", "--positions", "--save", save.string(),
                   "--frames", "900"});
   ASSERT_TRUE(game.WaitFor("widget event_option2")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  std::map<std::string, SPlace> widgets = Widgets(game.Output());
+  std::map<std::string, SPlace> widgets = WidgetPlaces(game.Output());
   ASSERT_EQ(widgets.count("EventWindow"), 1u) << game.Output();
   EXPECT_EQ(widgets.count("event_option3"), 0u);
   SPlace const window = widgets["EventWindow"];
@@ -136,13 +75,12 @@ TEST(EventWindow, OpensForThePlayerAndAClickAfterASecondChoosesItsOption)
     EXPECT_EQ(button.y, window.y + 130 + 30 * i) << i;
     EXPECT_GT(button.w, 0);
   }
-  int wx = -1, wy = -1;
-  WindowPlace(wx, wy);
+  auto const [wx, wy] = GameWindowAt();
   ASSERT_GE(wx, 0);
   // The background's colour above the buttons and, past the layout's 200 rows, in the step the
   // third option added; the buttons' colour at each printed place.
   std::array<int, 3> const background = TextureColour(game.data / "gfx" / "interface" / "ingame_dialog.tga");
-  SScreenshot const opened = ShotWhen(fs::path(TEST_BINARY_DIR) / "eventwindow-opened.xwd", [&](SScreenshot const& shot) {
+  SScreenshot const opened = ScreenshotWhen(fs::path(TEST_BINARY_DIR) / "eventwindow-opened.xwd", [&](SScreenshot const& shot) {
     return Near(At(shot, wx + window.x + 300, wy + window.y + 120), background);
   });
   ASSERT_TRUE(Near(At(opened, wx + window.x + 300, wy + window.y + 120), background));
@@ -163,7 +101,7 @@ TEST(EventWindow, OpensForThePlayerAndAClickAfterASecondChoosesItsOption)
                             std::to_string(first.x + first.w / 2) + " " + std::to_string(first.y + first.h / 2) +
                             " && sleep 0.3 && xdotool click 1";
   ASSERT_EQ(std::system(click.c_str()), 0);
-  SScreenshot const closed = ShotWhen(fs::path(TEST_BINARY_DIR) / "eventwindow-closed.xwd", [&](SScreenshot const& shot) {
+  SScreenshot const closed = ScreenshotWhen(fs::path(TEST_BINARY_DIR) / "eventwindow-closed.xwd", [&](SScreenshot const& shot) {
     return !Near(At(shot, wx + window.x + 300, wy + window.y + 120), background);
   });
   EXPECT_FALSE(Near(At(closed, wx + window.x + 300, wy + window.y + 120), background)) << "the window is gone";
@@ -171,8 +109,8 @@ TEST(EventWindow, OpensForThePlayerAndAClickAfterASecondChoosesItsOption)
   ASSERT_TRUE(game.WaitFor("ingame: save written")) << game.Output();
 
   // The feast: stability 1 higher and treasury 10 lower than at the start.
-  std::string const before = Headless("--player VAR --start 1453.6.1 --days 0 --report");
-  std::string const after = Headless("--load '" + save.string() + "' --days 0 --report");
+  std::string const before = HeadlessOutput("--player VAR --start 1453.6.1 --days 0 --report");
+  std::string const after = HeadlessOutput("--load '" + save.string() + "' --days 0 --report");
   EXPECT_NEAR(ReportValue(after, "VAR", "stability"), ReportValue(before, "VAR", "stability") + 1, 1e-6) << after;
   EXPECT_NEAR(ReportValue(after, "VAR", "treasury"), ReportValue(before, "VAR", "treasury") - 10, 1e-3) << before;
 }

@@ -55,43 +55,11 @@
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
 #include "tests/engine/gui/testsprites.h"
+#include "tests/game/screens/launchedwindow.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-constexpr int kWidth = 640, kHeight = 480;
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
-
-class CSteppedClock : public CClock
-{
-public:
-  void Start() override {}
-  void Stop() override {}
-  void Pause() override {}
-  void Resume() override {}
-  double GetTime() override { return now; }
-  bool IsRunning() override { return true; }
-  double now = 0.0;
-};
-
-class CTestMouse : public CNullMouse
-{
-public:
-  bool IsPressedLeft() override { return left; }
-  CPoint<int> GetAbsPos() override { return at; }
-  CPoint<int> at{0, 0};
-  bool left = false;
-};
+using namespace launchedwindow;
 
 // The window idler over the launched game's session, with the test's clock.
 class CTestIdler : public CQRVWindowIdler
@@ -123,75 +91,16 @@ class EventWindowView : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    char pattern[] = "/tmp/eventviewXXXXXX";
-    sFolder = mkdtemp(pattern);
-    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
-    sPrevious = fs::current_path();
-    fs::current_path(sFolder / "data");
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-eventview.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    CSystem::Destroy();
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    CLogger::SetInstance(new CNullLogger);
-    CDirectorySettings::Init();
-    CBlob tables;
-    if (JoinLocalisationTables(tables) > 0)
-      CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
-    InitOrders();
-    sWindow = Windows::CreateWindowExA(0, "test", "Event window test", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight,
-                                       nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(sWindow, nullptr);
-    sGraphicsSettings = new CTestSettings();
-    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGraphics->Read(reader);
-    }
-    sGraphics->InitGraphics();
-    sGui = new CQRVGui(*sGraphics, sGuiSettings);
-    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGui->Read(reader);
-      ASSERT_TRUE(reader.IsOk()) << file << ": " << reader.GetErrors().GetStdString();
-    }
-    sGui->InitGUI();
-    sSettings = new CSettings;
-    sApplication = new CQRVApplication(nullptr, *sSettings);
-    LoadDefines();
-    sApplication->LoadDatabases();
+    sWin.Open("eventview", [](fs::path const&) {},
+              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"},
+              {"interface/gallery.gui", "interface/dialogs.gui"});
   }
-  static void TearDownTestSuite()
-  {
-    delete sApplication;
-    delete sSettings;
-    delete sGui;
-    delete sGraphics;
-    delete sGraphicsSettings;
-    Windows::DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    DeInitOrders();
-    CDirectorySettings::Deinit();
-    CLexer::DestroyTokens();
-    CTextDatabase::SetInstance(nullptr);
-    CLogger::SetInstance(nullptr);
-    fs::current_path(sPrevious);
-    fs::remove_all(sFolder);
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
-  }
+  static void TearDownTestSuite() { sWin.Close(); }
   void SetUp() override
   {
     CString error;
-    ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1453.6.1")), Tag("VAR"), 1, error)) << error.GetStdString();
-    m_pIdler = std::make_unique<CTestIdler>(*sGui, *sGraphics, *sApplication);
+    ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1453.6.1")), Tag("VAR"), 1, error)) << error.GetStdString();
+    m_pIdler = std::make_unique<CTestIdler>(*sWin.gui, *sWin.graphics, *sWin.application);
     CCurrentGameState::AccessInstance().SetGraphicsOwner(m_pIdler.get());
   }
   void TearDown() override
@@ -227,7 +136,7 @@ protected:
   // One frame: the mouse's events to the interface, then the idler's pass.
   void Frame(CList<CInputEvent>& events)
   {
-    guitest::DrawAndPass(*sGraphics, *sGui, m_Mouse, events, kWidth, kHeight);
+    guitest::DrawAndPass(*sWin.graphics, *sWin.gui, m_Mouse, events, kWidth, kHeight);
     m_pIdler->Idle();
   }
   void Frame()
@@ -253,14 +162,7 @@ protected:
     Frame();
   }
 
-  inline static fs::path sFolder, sPrevious;
-  inline static Windows::HWND sWindow = nullptr;
-  inline static CTestSettings* sGraphicsSettings = nullptr;
-  inline static CQRVGraphics* sGraphics = nullptr;
-  inline static CGUISettings sGuiSettings;
-  inline static CQRVGui* sGui = nullptr;
-  inline static CSettings* sSettings = nullptr;
-  inline static CQRVApplication* sApplication = nullptr;
+  inline static SLaunchedWindow sWin;
   CTestMouse m_Mouse;
   std::unique_ptr<CTestIdler> m_pIdler;
 };
@@ -328,7 +230,7 @@ TEST_F(EventWindowView, ThePressedOptionCountsFromTheFirstSecondAndRunsOnce)
   EXPECT_TRUE(Manager().GetEventWindows().empty() || Manager().GetEventWindows().front()->IsClosed());
   // The order runs on the session: the Holy See gets its tithe, once.
   for (int i = 0; i < 5; ++i)
-    sApplication->Update();
+    sWin.application->Update();
   EXPECT_EQ(papacy->GetTreasury(), before + CFixedPoint(10));
 }
 

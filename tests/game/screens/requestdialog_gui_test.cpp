@@ -40,22 +40,6 @@ std::map<std::string, SPlace> Places(std::string const& output)
   return places;
 }
 
-// The game window's place on the display (no window manager places it).
-void WindowPlace(int& x, int& y)
-{
-  x = y = -1;
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &x);
-    std::sscanf(line, "Y=%d", &y);
-  }
-  pclose(pipe);
-}
-
 // The colour in the middle of a flag file.
 std::array<int, 3> FlagColour(fs::path const& data, std::string const& tag)
 {
@@ -85,21 +69,6 @@ void Click(int x, int y)
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
-// Screenshots until one satisfies the test (frames come slowly on a loaded machine); the last.
-template <class F>
-SScreenshot ShotWhen(fs::path const& file, F const& holds, int seconds = 60)
-{
-  SScreenshot shot;
-  for (int i = 0; i < seconds * 4; ++i)
-  {
-    shot = TakeScreenshot(file);
-    if (shot.width > 0 && holds(shot))
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
-  return shot;
-}
-
 int Count(std::string const& text, std::string const& part)
 {
   int count = 0;
@@ -118,13 +87,12 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
                           "KEL LeftShield", "KEL RightShield"})
     ASSERT_EQ(places.count(key), 1u) << key << "\n" << game.Output();
   auto const var = FlagColour(game.data, "VAR"), oss = FlagColour(game.data, "OSS"), kel = FlagColour(game.data, "KEL");
-  int wx = -1, wy = -1;
-  WindowPlace(wx, wy);
+  auto const [wx, wy] = GameWindowAt();
   ASSERT_GE(wx, 0);
 
   // Both dialogs: the player's flag on the left, the other country's on the right; the later
   // one (KEL), 40 pixels right and down, lies over the middle of the earlier one's shields.
-  SScreenshot const opened = ShotWhen(fs::path(TEST_BINARY_DIR) / "requestdialogs-opened.xwd", [&](SScreenshot const& shot) {
+  SScreenshot const opened = ScreenshotWhen(fs::path(TEST_BINARY_DIR) / "requestdialogs-opened.xwd", [&](SScreenshot const& shot) {
     return ShowsFlag(shot, wx, wy, places["KEL RightShield"], kel);
   });
   EXPECT_TRUE(ShowsFlag(opened, wx, wy, places["KEL LeftShield"], var));
@@ -136,7 +104,7 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
   SPlace const decline = places["KEL DeclineButton"];
   ASSERT_NO_FATAL_FAILURE(Click(decline.x + decline.w / 2, decline.y + decline.h / 2));
   ASSERT_TRUE(game.WaitFor("dialog: KEL closed", 90)) << game.Output();
-  SScreenshot const declined = ShotWhen(fs::path(TEST_BINARY_DIR) / "requestdialogs-declined.xwd", [&](SScreenshot const& shot) {
+  SScreenshot const declined = ScreenshotWhen(fs::path(TEST_BINARY_DIR) / "requestdialogs-declined.xwd", [&](SScreenshot const& shot) {
     return ShowsFlag(shot, wx, wy, places["OSS RightShield"], oss);
   });
   EXPECT_TRUE(ShowsFlag(declined, wx, wy, places["OSS LeftShield"], var));
@@ -150,7 +118,7 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
                             " && sleep 0.3 && xdotool click --repeat 2 --delay 30 1";
   ASSERT_EQ(std::system(twice.c_str()), 0);
   ASSERT_TRUE(game.WaitFor("dialog: OSS closed", 90)) << game.Output();
-  SScreenshot const agreed = ShotWhen(fs::path(TEST_BINARY_DIR) / "requestdialogs-agreed.xwd", [&](SScreenshot const& shot) {
+  SScreenshot const agreed = ScreenshotWhen(fs::path(TEST_BINARY_DIR) / "requestdialogs-agreed.xwd", [&](SScreenshot const& shot) {
     return !ShowsFlag(shot, wx, wy, places["OSS LeftShield"], var);
   });
   EXPECT_FALSE(ShowsFlag(agreed, wx, wy, places["OSS LeftShield"], var));
