@@ -79,6 +79,7 @@ void CInGameIdler::RefreshTooltipOwners()
   // nothing.
   STooltipOwners& owners = m_TooltipOwners;
   owners = STooltipOwners();
+  owners.requests = m_pDiplomessageHandler.get();
   SInGamePanels* panels = m_pPanels.get();
   if (panels == nullptr)
     return;
