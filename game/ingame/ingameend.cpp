@@ -12,6 +12,7 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
 #include "game/screens/alertmanager.h"
+#include "game/screens/outliner.h"
 #include "platform/win32/messagequeue.h"
 
 namespace
@@ -42,6 +43,8 @@ bool CInGameIdler::HandleEndOfGame()
     m_pAlertManager.reset();
     CMusic::AccessInstance()->Stop();
     CMercenaryGenerator::AccessInstance()->Clear();
+    // The panel takes its rows out of its list before the interface goes.
+    m_pOutliner.reset();
     GetGui().KillAll();
     // Killed with the rest of the interface; the frame that frees this idler finds none.
     m_pTopBar = m_pMenuBar = m_pDomesticPanel = m_pMenu = nullptr;

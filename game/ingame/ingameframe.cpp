@@ -34,6 +34,7 @@
 #include "game/rules/gamelog.h"
 #include "game/military/unit.h"
 #include "game/screens/alertmanager.h"
+#include "game/screens/outliner.h"
 #include "game/script/eventmanager.h"
 #include "game/script/eventwindow.h"
 #include "game/state/console.h"
@@ -133,6 +134,8 @@ void CInGameIdler::Idle()
   m_Application.Update();
   m_FrameTimes.session = frameWatch.Lap();
   CQRVWindowIdler::Idle();
+  if (m_pOutliner != nullptr)
+    m_pOutliner->Update();
   AdvanceMapTexts();
 
   // 7. The frame's time.

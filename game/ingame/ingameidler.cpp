@@ -16,6 +16,7 @@
 #include "game/map/province.h"
 #include "game/screens/alertmanager.h"
 #include "game/screens/gotobox.h"
+#include "game/screens/outliner.h"
 #include "game/screens/waroverview.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"
@@ -139,6 +140,7 @@ void CInGameIdler::FreeDeviceObjects()
     if (CQRVGraphicalMap* map = GetGraphicalMap())
       map->SetDisplayWindow(nullptr);
   }
+  m_pOutliner.reset();
   KillWindow(m_pTopBar);
   KillWindow(m_pMenuBar);
   KillWindow(m_pDomesticPanel);

@@ -33,6 +33,7 @@
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
+class COutLiner;
 class CProvince;
 class CProvinceInterface;
 class CUnit;
@@ -123,7 +124,9 @@ public:
   void DeselectAsSoonAsPossible(CSelectable* object);
   int GetAmountSelected() { return GetSelection().GetSize(); }
   // The first group, 0 .. 9, that holds the unit; -1 when none does.
-  int GetGroup(CUnit const* unit) const;
+  int GetGroup(CUnit const* unit) const override;
+  // Hides the country view and the in-game menu.
+  void HideAll() override;
   // With Control the group takes the selected units; else the group is selected, or centred on
   // when it was the group recalled last and is still selected.
   void PerformGroupAction(int group);
@@ -210,6 +213,12 @@ public:
   CFixedWindow* GetRightClickMenu() const { return m_pRightClickMenu; }
   CList<CInputEvent>& GetInputQueue() { return m_InputQueue; }
   CQRVDate const& GetGameDate() const { return m_GameDate; }
+  // The outliner panel, made with the interface; null before.
+  COutLiner* GetOutliner() const { return m_pOutliner.get(); }
+  // The top bar's outliner button: a left click opens or closes the panel, a right click
+  // shows its configuration.
+  void ToggleOutliner();
+  void ShowOutlinerConfig(CGuiObject*);
 
 protected:
   // Tests and the frame replace the clock.
@@ -305,4 +314,7 @@ private:
   // The message texts on the map, in the map's object set; deleted here once risen.
   std::vector<CAnimatedMapText*> m_MapTexts;
   double m_fLastMapTextTime = -1.0;
+  // Made and freed with the interface.
+  std::unique_ptr<COutLiner> m_pOutliner;
+  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pOutlinerGlue;
 };

@@ -25,6 +25,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/messages/messagehandler.h"
+#include "game/screens/outliner.h"
 #include "game/country/mercenarypool.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"
@@ -237,6 +238,13 @@ void CInGameIdler::BuildInterface()
     m_pRequestIconsWindow->Show();
   }
 
+  // The outliner, after the request icons; the top bar's button opens it and its right click
+  // the configuration.
+  m_pOutliner = std::make_unique<COutLiner>();
+  m_pOutlinerGlue = std::make_unique<Glue>(*this, &CInGameIdler::ToggleOutliner, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, &CInGameIdler::ShowOutlinerConfig, nullptr);
+  attach(m_pTopBar, "button_outliner", m_pOutlinerGlue.get());
+
   // Shown once the calendar passes its last year.
   m_pEndgameDialog = gui.CreateFixedWindow(CString("endgame_dialog"), m_Set);
   if (m_pEndgameDialog != nullptr)
@@ -257,4 +265,20 @@ void CInGameIdler::BuildInterface()
     if (log != nullptr)
       log->Show();
   }
+}
+
+void CInGameIdler::ToggleOutliner()
+{
+  if (m_pOutliner == nullptr)
+    return;
+  if (m_pOutliner->IsShown())
+    m_pOutliner->Hide();
+  else
+    m_pOutliner->Show();
+}
+
+void CInGameIdler::ShowOutlinerConfig(CGuiObject*)
+{
+  if (m_pOutliner != nullptr)
+    m_pOutliner->ShowConfig();
 }
