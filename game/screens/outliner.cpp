@@ -276,7 +276,8 @@ void COutLiner::Initialise()
       total += HeightOf(row);
     }
   }
-  Size(total);
+  Size(total, true);
+  m_nRowsSized = list->GetOptions().GetSize();
   list->UpdateGraphics();
 }
 
@@ -361,8 +362,11 @@ void COutLiner::Update()
     }
     rows.m_bShown = rows.m_bWanted;
   }
-  Size(list->GetSize().y);
-  if (changed)
+  // Setting the size (for a new height, or new rows to scroll over) lays the rows out already.
+  int const count = list->GetOptions().GetSize();
+  bool const resized = Size(list->GetSize().y, count != m_nRowsSized);
+  m_nRowsSized = count;
+  if (!resized && changed)
     list->UpdateGraphics();
 }
 
@@ -424,16 +428,20 @@ CList<CStandardlistboxItem*>::Iterator COutLiner::FindNextAfter(EOutLinerMemberT
   return CList<CStandardlistboxItem*>::Iterator();
 }
 
-void COutLiner::Size(int total)
+bool COutLiner::Size(int total, bool force)
 {
   CStandardlistbox* list = GetList();
   if (list == nullptr)
-    return;
+    return false;
   // A screen too low for the allowance leaves no list at all.
   int const height = std::max(total < m_nMaxListHeight ? total : m_nMaxListHeight, 0);
-  list->SetSize(CVector2<short>(list->GetAreaSize().x, static_cast<short>(height)));
   if (m_pBottom != nullptr)
     m_pBottom->MoveTo(CVector2<short>(0, static_cast<short>(height + list->GetPosition().y)));
+  CVector2<short> const area = list->GetAreaSize();
+  if (area.y == height && !force)
+    return false;
+  list->SetSize(CVector2<short>(area.x, static_cast<short>(height)));
+  return true;
 }
 
 CToolTip COutLiner::GetTooltip(CGuiObject* object) const

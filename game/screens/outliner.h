@@ -137,8 +137,9 @@ private:
   std::vector<COutLinerMember*> MakeRows(EOutLinerMemberType kind, SOutlinerSets const& sets,
                                          std::vector<void const*> const& seen);
   void CollectSets(SOutlinerSets& sets) const;
-  // The list's height and the bottom piece under it.
-  void Size(int total);
+  // The list's height and the bottom piece under it; true when the size was set (the rows are
+  // then laid out again): for a new height, or when forced.
+  bool Size(int total, bool force);
 
   CQRVWindowIdler* m_pIdler;            // the idler the panel was made for; not owned
   CFixedWindow* m_pWindow = nullptr;    // the interface's
@@ -148,4 +149,5 @@ private:
   CButtonObserverGlue<COutLiner> m_CloseGlue;
   CQRIcon* m_pBottom = nullptr;         // attached to the window
   std::vector<CConfigMember*> m_ConfigRows;  // the configuration list's; owned by it
+  int m_nRowsSized = 0;                      // the list's rows when its size was last set
 };

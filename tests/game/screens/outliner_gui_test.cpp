@@ -68,33 +68,12 @@
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
 #include "tests/engine/gui/testsprites.h"
+#include "tests/game/screens/gamewindow.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 constexpr int kWidth = 320, kHeight = 768;
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
-
-class CStillClock : public CClock
-{
-public:
-  void Start() override {}
-  void Stop() override {}
-  void Pause() override {}
-  void Resume() override {}
-  double GetTime() override { return 0.0; }
-  bool IsRunning() override { return true; }
-};
 
 class CTestMouse : public CNullMouse
 {
@@ -106,20 +85,13 @@ public:
 };
 
 // The window idler over the launched game's session; it notes what the rows ask of it.
-class CTestIdler : public CQRVWindowIdler
+class CTestIdler : public gamewindow::CStillIdler
 {
 public:
-  CTestIdler(CQRVGui& gui, CGraphics& graphics, CQRVApplication& application)
-    : CQRVWindowIdler(gui), m_Graphics(graphics), m_Application(application)
+  explicit CTestIdler(gamewindow::SGameWindow const& window)
+    : CStillIdler(*window.gui, *window.graphics, *window.application, kWidth, kHeight)
   {
   }
-  CSession* GetSession() override { return m_Application.GetSession(); }
-  CGraphicsSet& GetSet() override { return m_Set; }
-  CGraphics* GetGraphics() override { return &m_Graphics; }
-  CToolTip GetCurrentTooltip() override { return CToolTip(); }
-  CClock* GetClock() override { return &m_Clock; }
-  CDisplayWindow* GetDisplayWindow() override { return &m_Window; }
-  CToolTip GetInterfaceToolTip(CGuiObject*) override { return CToolTip(); }
   int GetGroup(CUnit const* unit) const override
   {
     auto const found = groups.find(unit->GetID().GetNumber());
@@ -141,13 +113,6 @@ public:
   std::map<uint32_t, int> groups;
   std::vector<std::string> calls;
   mutable CProvince const* centred = nullptr;
-
-private:
-  CGraphics& m_Graphics;
-  CQRVApplication& m_Application;
-  CGraphicsSet m_Set;
-  CStillClock m_Clock;
-  CDisplayWindow m_Window{CVector2<int>(kWidth, kHeight)};
 };
 
 class Outliner : public ::testing::Test
@@ -160,69 +125,23 @@ protected:
     fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
     sPrevious = fs::current_path();
     fs::current_path(sFolder / "data");
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-outliner.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    CSystem::Destroy();
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    CLogger::SetInstance(new CNullLogger);
-    CDirectorySettings::Init();
-    CBlob tables;
-    if (JoinLocalisationTables(tables) > 0)
-      CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
-    InitOrders();
-    sWindow = Windows::CreateWindowExA(0, "test", "Outliner test", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight,
-                                       nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(sWindow, nullptr);
-    sGraphicsSettings = new CTestSettings();
-    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGraphics->Read(reader);
-    }
-    sGraphics->InitGraphics();
-    sGui = new CQRVGui(*sGraphics, sGuiSettings);
-    {
-      CReader reader(new CTextLexer(CString("interface/outliner.gui")), "UNNAMED_SESSION");
-      sGui->Read(reader);
-      ASSERT_TRUE(reader.IsOk()) << reader.GetErrors().GetStdString();
-    }
-    sGui->InitGUI();
-    sSettings = new CSettings;
-    sApplication = new CQRVApplication(nullptr, *sSettings);
-    LoadDefines();
-    sApplication->LoadDatabases();
+    ASSERT_TRUE(sGame.Open("Outliner test", TEST_BINARY_DIR "/qldx-outliner.txt", kWidth, kHeight,
+                           {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"},
+                           {"interface/outliner.gui"}))
+        << sGame.error;
+    sApplication = sGame.application.get();
   }
   static void TearDownTestSuite()
   {
-    delete sApplication;
-    delete sSettings;
-    delete sGui;
-    delete sGraphics;
-    delete sGraphicsSettings;
-    Windows::DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    DeInitOrders();
-    CDirectorySettings::Deinit();
-    CLexer::DestroyTokens();
-    CTextDatabase::SetInstance(nullptr);
-    CLogger::SetInstance(nullptr);
+    sGame.Close();
     fs::current_path(sPrevious);
     fs::remove_all(sFolder);
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
   }
   void SetUp() override
   {
     CString error;
     ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
-    m_pIdler = std::make_unique<CTestIdler>(*sGui, *sGraphics, *sApplication);
+    m_pIdler = std::make_unique<CTestIdler>(sGame);
     CCurrentGameState& state = CCurrentGameState::AccessInstance();
     state.SetGraphicsOwner(m_pIdler.get());
     // The start steps of a running game: the armies of the start date among them.
@@ -273,7 +192,7 @@ protected:
     Frame();
     m_pOutliner->Update();
   }
-  void Frame(CList<CInputEvent>& events) { guitest::DrawAndPass(*sGraphics, *sGui, m_Mouse, events, kWidth, kHeight); }
+  void Frame(CList<CInputEvent>& events) { guitest::DrawAndPass(*sGame.graphics, *sGame.gui, m_Mouse, events, kWidth, kHeight); }
   void Frame()
   {
     CList<CInputEvent> none;
@@ -362,12 +281,7 @@ protected:
   }
 
   inline static fs::path sFolder, sPrevious;
-  inline static Windows::HWND sWindow = nullptr;
-  inline static CTestSettings* sGraphicsSettings = nullptr;
-  inline static CQRVGraphics* sGraphics = nullptr;
-  inline static CGUISettings sGuiSettings;
-  inline static CQRVGui* sGui = nullptr;
-  inline static CSettings* sSettings = nullptr;
+  inline static gamewindow::SGameWindow sGame;
   inline static CQRVApplication* sApplication = nullptr;
   CTestMouse m_Mouse;
   std::unique_ptr<CTestIdler> m_pIdler;
