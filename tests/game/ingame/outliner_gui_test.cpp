@@ -48,8 +48,7 @@ std::map<int, SPoint> Provinces(std::string const& output)
 
 void X(std::string const& commands)
 {
-  std::string const line = "id=$(xdotool search --name '^QRV$' | head -n1) && " + commands + " && sleep 0.4";
-  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+  ASSERT_TRUE(RunXdotool(commands)) << commands;
 }
 
 std::string ClickAt(SPoint at, int button = 1)
@@ -60,18 +59,8 @@ std::string ClickAt(SPoint at, int button = 1)
 
 SPoint WindowPlace()
 {
-  SPoint place;
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return place;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &place.x);
-    std::sscanf(line, "Y=%d", &place.y);
-  }
-  pclose(pipe);
-  return place;
+  std::pair<int, int> const origin = GameWindowOrigin();
+  return SPoint{origin.first, origin.second};
 }
 
 // Pixels of the colour (within 12) in the window's rectangle.
@@ -85,20 +74,6 @@ int CountIn(SScreenshot const& shot, SPoint window, int left, int top, int right
       count += std::abs(p[0] - rgb[0]) <= 12 && std::abs(p[1] - rgb[1]) <= 12 && std::abs(p[2] - rgb[2]) <= 12;
     }
   return count;
-}
-
-bool WaitPast(CGameRun& game, size_t mark, std::string const& text, int seconds = 60)
-{
-  for (int i = 0; i < seconds * 20; ++i)
-  {
-    std::string const output = game.Output();
-    if (output.size() > mark && output.find(text, mark) != std::string::npos)
-      return true;
-    if (game.Ended())
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
 }
 
 // The numbers of the settings file's outliner list.
@@ -160,7 +135,7 @@ TEST(OutlinerInTheGame, ShowsTheBlocksSelectsByClickFollowsAMarchAndKeepsTheTick
   // A click on the army's row selects it.
   size_t mark = game.Output().size();
   X(ClickAt(SPoint{armies[0].x + 20, armies[0].y + 12}));
-  ASSERT_TRUE(WaitPast(game, mark, "select unit ", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitForAfter(game, mark, "select unit ", 30)) << game.Output().substr(mark);
   std::smatch selected;
   std::string const afterClick = game.Output().substr(mark);
   ASSERT_TRUE(std::regex_search(afterClick, selected, std::regex("select unit (\\d+)\n"))) << afterClick;
@@ -171,8 +146,8 @@ TEST(OutlinerInTheGame, ShowsTheBlocksSelectsByClickFollowsAMarchAndKeepsTheTick
   ASSERT_TRUE(places.count(1) && places.count(6)) << game.Output();
   mark = game.Output().size();
   X(ClickAt(places.at(6), 3));
-  ASSERT_TRUE(WaitPast(game, mark, "execute move_order unit " + unit, 30)) << game.Output().substr(mark);
-  EXPECT_TRUE(WaitPast(game, mark, "widget movment ", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitForAfter(game, mark, "execute move_order unit " + unit, 30)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitForAfter(game, mark, "widget movment ", 30)) << game.Output().substr(mark);
 
   // The configuration from a right click on the outliner's button: ticking colonies and
   // closing writes 14 beside the open mark.
@@ -180,7 +155,7 @@ TEST(OutlinerInTheGame, ShowsTheBlocksSelectsByClickFollowsAMarchAndKeepsTheTick
   ASSERT_EQ(button.size(), 1u);
   mark = game.Output().size();
   X(ClickAt(SPoint{button[0].x + 20, button[0].y + 12}, 3));
-  ASSERT_TRUE(WaitPast(game, mark, "widget close_button ", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitForAfter(game, mark, "widget close_button ", 30)) << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   std::vector<SPoint> boxes = Widgets(game.Output().substr(mark), "outliner_checkbox");
   ASSERT_EQ(boxes.size(), 14u) << game.Output().substr(mark);
@@ -211,7 +186,7 @@ TEST(OutlinerInTheGame, ShowsTheBlocksSelectsByClickFollowsAMarchAndKeepsTheTick
   ASSERT_EQ(again.size(), 1u);
   mark = game.Output().size();
   X(ClickAt(SPoint{again[0].x + 20, again[0].y + 12}, 3));
-  ASSERT_TRUE(WaitPast(game, mark, "widget close_button ", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitForAfter(game, mark, "widget close_button ", 30)) << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   boxes = Widgets(game.Output().substr(mark), "outliner_checkbox");
   ASSERT_EQ(boxes.size(), 14u);

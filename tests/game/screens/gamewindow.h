@@ -21,6 +21,7 @@
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/guisettings.h"
+#include "engine/frame/mouse.h"
 #include "engine/frame/platformsystem.h"
 #include "engine/frame/settings.h"
 #include "engine/frame/startupservices.h"
@@ -48,6 +49,16 @@ public:
   void Resume() override {}
   double GetTime() override { return 0.0; }
   bool IsRunning() override { return true; }
+};
+
+// A mouse whose place and left button the test sets.
+class CPointerMouse : public CNullMouse
+{
+public:
+  bool IsPressedLeft() override { return left; }
+  CPoint<int> GetAbsPos() override { return at; }
+  CPoint<int> at{0, 0};
+  bool left = false;
 };
 
 class CWindowSettings : public CGraphicsSettings

@@ -75,15 +75,6 @@ namespace
 namespace fs = std::filesystem;
 constexpr int kWidth = 320, kHeight = 768;
 
-class CTestMouse : public CNullMouse
-{
-public:
-  bool IsPressedLeft() override { return left; }
-  CPoint<int> GetAbsPos() override { return at; }
-  CPoint<int> at{0, 0};
-  bool left = false;
-};
-
 // The window idler over the launched game's session; it notes what the rows ask of it.
 class CTestIdler : public gamewindow::CStillIdler
 {
@@ -283,7 +274,7 @@ protected:
   inline static fs::path sFolder, sPrevious;
   inline static gamewindow::SGameWindow sGame;
   inline static CQRVApplication* sApplication = nullptr;
-  CTestMouse m_Mouse;
+  gamewindow::CPointerMouse m_Mouse;
   std::unique_ptr<CTestIdler> m_pIdler;
   std::unique_ptr<COutLiner> m_pOutliner;
   int m_nRaised = 0;
