@@ -199,6 +199,22 @@ TEST(OutlinerInTheGame, ShowsTheBlocksSelectsByClickFollowsAMarchAndKeepsTheTick
   std::array<int, 3> const provincesBox = pixel(boxes[0]), siegesBox = pixel(boxes[1]), coloniesBox = pixel(boxes[13]);
   EXPECT_EQ(coloniesBox, provincesBox);
   EXPECT_NE(coloniesBox, siegesBox);
+
+  // The button closes the panel, deleting its rows inside the interface's pass, and opens it
+  // again: the titles are back where they were.
+  std::vector<SPoint> const shown = Widgets(game.Output(), "outliner");
+  ASSERT_EQ(shown.size(), 1u);
+  int const titleTop = shown[0].y + kRowHeight;
+  X(ClickAt(SPoint{again[0].x + 20, again[0].y + 12}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  SScreenshot const closed = TakeScreenshot(game.root / "closed.xwd");
+  X(ClickAt(SPoint{again[0].x + 20, again[0].y + 12}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  SScreenshot const reopened = TakeScreenshot(game.root / "reopened.xwd");
+  ASSERT_FALSE(game.Ended()) << ReadAll(game.root / "stderr.txt");
+  int const x0 = shown[0].x, x1 = shown[0].x + 60;
+  EXPECT_LT(CountIn(closed, window, x0, titleTop, x1, titleTop + kRowHeight, kTitle), 50);
+  EXPECT_GT(CountIn(reopened, window, x0, titleTop, x1, titleTop + kRowHeight, kTitle), 40 * 12);
   kill(game.pid, SIGTERM);
   game.Wait(30);
 }
