@@ -63,6 +63,7 @@ CGui::~CGui()
   m_pObjectUnderMouse = nullptr;
   std::vector<CGuiObject*> const widgets = GetObjects();
   m_Widgets.RemoveAll();
+  m_Present.clear();
   ++m_nListVersion;
   m_Doomed.insert(m_Doomed.end(), widgets.begin(), widgets.end());
   DeleteDoomed();
@@ -379,7 +380,7 @@ CGui::Entry CGui::FindEntry(CGuiObject const* object) const
 
 bool CGui::IsValid(CGuiObject const* object) const
 {
-  return object != nullptr && FindEntry(object).IsValid();
+  return object != nullptr && m_Present.count(object) != 0;
 }
 
 std::vector<CGuiObject*> CGui::GetObjects() const
@@ -407,6 +408,7 @@ void CGui::AddGuiObject(CGuiObject* object)
   if (Entry entry = FindEntry(object))
     m_Widgets.Remove(entry);
   m_Widgets.Insert(object);
+  m_Present.insert(object);
   ++m_nListVersion;
 }
 
@@ -461,6 +463,7 @@ void CGui::ClearObjects()
     for (Entry it = m_Widgets.GetHead(); it.IsValid(); ++it)
       if (!it.IsRemoved())
         m_Widgets.Remove(it);
+    m_Present.clear();
     ++m_nListVersion;
     for (CGuiObject* object : widgets)
     {
@@ -470,6 +473,7 @@ void CGui::ClearObjects()
     return;
   }
   m_Widgets.RemoveAll();
+  m_Present.clear();
   ++m_nListVersion;
   m_Doomed.insert(m_Doomed.end(), widgets.begin(), widgets.end());
   DeleteDoomed();
@@ -496,6 +500,7 @@ void CGui::ForgetObject(CGuiObject* object)
   if (Entry entry = FindEntry(object))
   {
     m_Widgets.Remove(entry);
+    m_Present.erase(object);
     ++m_nListVersion;
   }
   std::erase(m_Doomed, object);

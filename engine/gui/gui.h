@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/foundation/list.h"
@@ -246,6 +247,7 @@ private:
   CGraphics& m_Graphics;
   CTernary<CGuiType*> m_Types;              // owns the records
   CList<CGuiObject*> m_Widgets;             // the live-widget list, front first; owns the widgets
+  std::unordered_set<CGuiObject const*> m_Present;  // the list's widgets, for IsValid
   CClipboard m_Clipboard;
   CGuiObject* m_pObjectUnderMouse = nullptr;
   bool m_bCleared = false;                  // ClearObjects ran in this pass

@@ -59,6 +59,7 @@ void CGui::SweepKilled()
       if (m_pFocus == *it)
         m_pFocus = nullptr;
       m_Doomed.push_back(*it);
+      m_Present.erase(*it);
       m_Widgets.Remove(it);
     }
   m_Widgets.Unlock();

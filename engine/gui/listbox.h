@@ -182,6 +182,8 @@ public:
   bool HasGUIObject(CGuiObject* object) override { return object == this; }
   virtual void SetSize(CVector2<short> size);
   CVector2<short> GetSize();
+  // The list's area as last set (GetSize sums the rows).
+  CVector2<short> GetAreaSize() const { return m_Size; }
   int GetBorder() const { return m_nBorder; }
   EGuiOrientation GetOrientation() const { return m_eOrientation; }
   C2dObject* GetOrigin() const { return m_pOrigin; }

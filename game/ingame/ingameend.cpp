@@ -44,6 +44,8 @@ bool CInGameIdler::HandleEndOfGame()
     CMusic::AccessInstance()->Stop();
     CMercenaryGenerator::AccessInstance()->Clear();
     m_pDiplomessageHandler.reset();
+    // The panels (the outliner takes its rows out of its list) go before the interface.
+    FreePanels();
     GetGui().KillAll();
     // Killed with the rest of the interface; the frame that frees this idler finds none.
     m_pTopBar = m_pMenuBar = m_pDomesticPanel = m_pMenu = nullptr;

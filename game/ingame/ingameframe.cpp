@@ -35,6 +35,7 @@
 #include "game/military/unit.h"
 #include "game/screens/alertmanager.h"
 #include "game/screens/diplomessagehandler.h"
+#include "game/screens/outliner.h"
 #include "game/script/eventmanager.h"
 #include "game/script/eventwindow.h"
 #include "game/state/console.h"
@@ -135,6 +136,9 @@ void CInGameIdler::Idle()
   m_Application.Update();
   m_FrameTimes.session = frameWatch.Lap();
   CQRVWindowIdler::Idle();
+  // The outliner's pass, after the request icons'.
+  if (COutLiner* outliner = GetOutliner())
+    outliner->Update();
   AdvanceMapTexts();
 
   // 7. The frame's time.

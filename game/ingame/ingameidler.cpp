@@ -18,6 +18,7 @@
 #include "game/screens/alertmanager.h"
 #include "game/screens/diplomessagehandler.h"
 #include "game/screens/gotobox.h"
+#include "game/screens/outliner.h"
 #include "game/screens/waroverview.h"
 #include "game/state/gamestate.h"
 #include "game/state/orderscript.h"
@@ -142,8 +143,9 @@ void CInGameIdler::FreeDeviceObjects()
     if (CQRVGraphicalMap* map = GetGraphicalMap())
       map->SetDisplayWindow(nullptr);
   }
+  // The panels (the outliner takes its rows out of its list) and the icons go before the
+  // windows they stand in.
   FreePanels();
-  // The icons go before the windows they stand in.
   m_pDiplomessageHandler.reset();
   KillWindow(m_pTopBar);
   KillWindow(m_pMenuBar);

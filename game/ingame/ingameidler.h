@@ -132,7 +132,9 @@ public:
   void DeselectAsSoonAsPossible(CSelectable* object);
   int GetAmountSelected() { return GetSelection().GetSize(); }
   // The first group, 0 .. 9, that holds the unit; -1 when none does.
-  int GetGroup(CUnit const* unit) const;
+  int GetGroup(CUnit const* unit) const override;
+  // Hides the country view and the in-game menu.
+  void HideAll() override;
   // With Control the group takes the selected units; else the group is selected, or centred on
   // when it was the group recalled last and is still selected.
   void PerformGroupAction(int group);
@@ -219,6 +221,8 @@ public:
   CFixedWindow* GetRightClickMenu() const { return m_pRightClickMenu; }
   CList<CInputEvent>& GetInputQueue() { return m_InputQueue; }
   CQRVDate const& GetGameDate() const { return m_GameDate; }
+  // The outliner panel, made with the interface's panels; null before.
+  COutLiner* GetOutliner() const;
 
   // The side views of the selection (sideviews.cpp): the province view, one siege and one
   // combat view, a panel per selected unit, the single- and multi-unit panels, and the row of

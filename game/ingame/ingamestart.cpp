@@ -27,6 +27,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/messages/messagehandler.h"
 #include "game/screens/diplomessagehandler.h"
+#include "game/screens/outliner.h"
 #include "game/country/mercenarypool.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"

@@ -383,6 +383,11 @@ void CInGameIdler::GotoButton()
     m_pGotoBox->Show();
 }
 
+COutLiner* CInGameIdler::GetOutliner() const
+{
+  return m_pPanels != nullptr ? m_pPanels->outliner.get() : nullptr;
+}
+
 void CInGameIdler::ToggleOutliner()
 {
   if (m_pPanels == nullptr)

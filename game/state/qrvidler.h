@@ -96,6 +96,11 @@ public:
   virtual void Select(CSelectable* object);
   virtual void Deselect(CSelectable* object);
   void DeselectAll() { Deselect(nullptr); }
+  // The first of the selection groups 0 .. 9 that holds the unit; -1 when none does.
+  virtual int GetGroup(CUnit const*) const { return -1; }
+  // Closes the views a new selection replaces: the country view, the papacy and empire views
+  // and the in-game menu.
+  virtual void HideAll() {}
 
   // Dialogs the player answers later (an idler without a window shows none): a loan of the
   // player's country falls due today (a bank's: repay or extend; a country's: repay or

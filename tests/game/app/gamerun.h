@@ -366,4 +366,44 @@ inline bool InOrder(std::string const& log, std::vector<std::string> const& want
   }
   return true;
 }
+
+// Waits until the output written after the mark holds the text (false when the game ended or
+// time ran out).
+inline bool WaitForAfter(CGameRun& game, size_t mark, std::string const& text, int seconds = 60)
+{
+  for (int i = 0; i < seconds * 20; ++i)
+  {
+    std::string const output = game.Output();
+    if (output.size() > mark && output.find(text, mark) != std::string::npos)
+      return true;
+    if (game.Ended())
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// Runs xdotool commands over the game's window ($id); true when they ran.
+inline bool RunXdotool(std::string const& commands)
+{
+  std::string const line = "id=$(xdotool search --name '^QRV$' | head -n1) && " + commands + " && sleep 0.4";
+  return std::system(line.c_str()) == 0;
+}
+
+// The game window's top-left corner on the display; -1s when it is not found.
+inline std::pair<int, int> GameWindowOrigin()
+{
+  std::pair<int, int> place{-1, -1};
+  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
+  if (pipe == nullptr)
+    return place;
+  char line[128];
+  while (std::fgets(line, sizeof line, pipe) != nullptr)
+  {
+    std::sscanf(line, "X=%d", &place.first);
+    std::sscanf(line, "Y=%d", &place.second);
+  }
+  pclose(pipe);
+  return place;
+}
 } // namespace gamerun

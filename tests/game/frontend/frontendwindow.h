@@ -119,7 +119,7 @@ protected:
     }
     sGraphics->InitGraphics();
     sGui = new CQRVGui(*sGraphics, sGuiSettings);
-    for (char const* file : {"interface/dialogs.gui", "interface/ingame.gui", "interface/frontend.gui"})
+    for (char const* file : {"interface/dialogs.gui", "interface/ingame.gui", "interface/frontend.gui", "interface/outliner.gui"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGui->Read(reader);

@@ -66,7 +66,6 @@
 #include "game/screens/hreview.h"
 #include "game/screens/ingamelobby.h"
 #include "game/screens/ingamesettingsscreen.h"
-#include "game/screens/outliner.h"
 #include "game/screens/papacyview.h"
 #include "game/screens/peaceview.h"
 #include "game/screens/provinceview.h"
@@ -225,7 +224,7 @@ protected:
     sGraphics->InitGraphics();
     sGui = new CQRVGui(*sGraphics, sGuiSettings);
     for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/backend.gui",
-                             "interface/frontend.gui"})
+                             "interface/frontend.gui", "interface/outliner.gui"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGui->Read(reader);
@@ -554,8 +553,6 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   ExpectStandIn(lobby, "lobby");
   CIngameSettingsScreen settings(&idler);
   ExpectStandIn(settings, "settings");
-  COutLiner outliner;
-  ExpectStandIn(outliner, "outliner");
   CAlertManager alerts(&idler, *sGui, *sGraphics);
   ExpectStandIn(alerts, "alerts");
   ExpectStandIn(*idler.GetGotoBox(), "go to");

@@ -1,0 +1,602 @@
+// The outliner over a window of its own (768 pixels high, so that the list may hold 352 pixels
+// of rows), on a copy of the sample data with a game launched for Vardemark: the blocks and
+// their titles at the opening, the pass that follows executed orders (a conquest, a colony
+// gained and grown, units raised, moved, renamed and disbanded), the row texts, the list's
+// height allowance, the configuration's check boxes and the settings list, and real clicks on
+// unit rows.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/loggers.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/clock.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/guisettings.h"
+#include "engine/frame/inputevent.h"
+#include "engine/frame/mouse.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/frame/settings.h"
+#include "engine/frame/startupservices.h"
+#include "engine/graphics/displaywindow.h"
+#include "engine/gui/buttonstandard.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/instanttextbox.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/session.h"
+#include "game/app/launchgame.h"
+#include "game/app/qrvapplication.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/ingame/qrvgui.h"
+#include "game/ingame/qrvwindowidler.h"
+#include "game/map/province.h"
+#include "game/military/organisationorders.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/military/unitorders.h"
+#include "game/rules/culture.h"
+#include "game/rules/religion.h"
+#include "game/rules/ruledatabases.h"
+#include "game/screens/outliner.h"
+#include "game/screens/outlinerprovince.h"
+#include "game/screens/outlinerunit.h"
+#include "game/state/colonyorders.h"
+#include "game/state/commandinit.h"
+#include "game/state/gamestate.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "platform/d3d9/prefs.h"
+#include "platform/shell/sdlbackend.h"
+#include "platform/win32/debug.h"
+#include "platform/win32/window.h"
+#include "tests/engine/gui/testsprites.h"
+#include "tests/game/screens/gamewindow.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr int kWidth = 320, kHeight = 768;
+
+// The window idler over the launched game's session; it notes what the rows ask of it.
+class CTestIdler : public gamewindow::CStillIdler
+{
+public:
+  explicit CTestIdler(gamewindow::SGameWindow const& window)
+    : CStillIdler(*window.gui, *window.graphics, *window.application, kWidth, kHeight)
+  {
+  }
+  int GetGroup(CUnit const* unit) const override
+  {
+    auto const found = groups.find(unit->GetID().GetNumber());
+    return found != groups.end() ? found->second : -1;
+  }
+  void HideAll() override { calls.push_back("hide all"); }
+  void Select(CSelectable* object) override
+  {
+    calls.push_back(std::string("select ") + object->GetName().GetStdString());
+    CQRVWindowIdler::Select(object);
+  }
+  void Deselect(CSelectable* object) override
+  {
+    calls.push_back(object == nullptr ? "deselect all" : "deselect " + object->GetName().GetStdString());
+    CQRVWindowIdler::Deselect(object);
+  }
+  void CenterToProvince(CProvince const* province) const override { centred = province; }
+
+  std::map<uint32_t, int> groups;
+  std::vector<std::string> calls;
+  mutable CProvince const* centred = nullptr;
+};
+
+class Outliner : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    char pattern[] = "/tmp/outlinerXXXXXX";
+    sFolder = mkdtemp(pattern);
+    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
+    sPrevious = fs::current_path();
+    fs::current_path(sFolder / "data");
+    ASSERT_TRUE(sGame.Open("Outliner test", TEST_BINARY_DIR "/qldx-outliner.txt", kWidth, kHeight,
+                           {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"},
+                           {"interface/outliner.gui"}))
+        << sGame.error;
+    sApplication = sGame.application.get();
+  }
+  static void TearDownTestSuite()
+  {
+    sGame.Close();
+    fs::current_path(sPrevious);
+    fs::remove_all(sFolder);
+  }
+  void SetUp() override
+  {
+    CString error;
+    ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
+    m_pIdler = std::make_unique<CTestIdler>(sGame);
+    CCurrentGameState& state = CCurrentGameState::AccessInstance();
+    state.SetGraphicsOwner(m_pIdler.get());
+    // The start steps of a running game: the armies of the start date among them.
+    CRandom::SetForBidden(false);
+    state.SetUpGame(!state.IsSaveGame());
+    Kinds().RemoveAll();
+  }
+  void TearDown() override
+  {
+    m_pOutliner.reset();
+    Kinds().RemoveAll();
+    m_pIdler->Deinitialize();
+    Frame();
+    CCurrentGameState::AccessInstance().SetGraphicsOwner(nullptr);
+    m_pIdler.reset();
+    CRandom::SetForBidden(true);
+  }
+
+  static CCountryTag Tag(char const* tag) { return CCountryDataBase::AccessInstance()->GetTag(CString(tag)); }
+  static CCountry& Player() { return *Tag("VAR").GetCountry(); }
+  static CList<int>& Kinds() { return *CSettings::AccessInstance()->GetVisibleOutlinerTypes(); }
+  static std::vector<int> KindList()
+  {
+    std::vector<int> kinds;
+    for (int kind : Kinds())
+      kinds.push_back(kind);
+    return kinds;
+  }
+  static CProvince* Province(int id) { return CCurrentGameState::AccessInstance().GetProvince(id); }
+  // The outliner over the settings list given.
+  COutLiner& Open(std::vector<int> const& kinds)
+  {
+    for (int kind : kinds)
+      Kinds().Append(kind);
+    m_pOutliner = std::make_unique<COutLiner>();
+    return *m_pOutliner;
+  }
+  // The orders run on the session, then one frame and a pass.
+  void Run(CCommand* order)
+  {
+    sApplication->GetSession()->Post(order, false);
+    for (int i = 0; i < 3; ++i)
+      sApplication->Update();
+    Pass();
+  }
+  void Pass()
+  {
+    Frame();
+    m_pOutliner->Update();
+  }
+  void Frame(CList<CInputEvent>& events) { guitest::DrawAndPass(*sGame.graphics, *sGame.gui, m_Mouse, events, kWidth, kHeight); }
+  void Frame()
+  {
+    CList<CInputEvent> none;
+    Frame(none);
+  }
+  // The list's rows as "T:<kind>" for titles and "<kind>:<name>" for rows.
+  std::vector<std::string> Rows() const
+  {
+    std::vector<std::string> rows;
+    for (CStandardlistboxItem* item : m_pOutliner->GetList()->GetOptions())
+    {
+      auto* row = dynamic_cast<COutLinerMember*>(item);
+      if (row->GetType() == OUTLINER_TITLE)
+        rows.push_back("T:" + std::to_string(static_cast<CTitleMember*>(row)->GetMemberType()));
+      else if (row->GetUnit() != nullptr)
+        rows.push_back(std::to_string(row->GetType()) + ":" + row->GetUnit()->GetName().GetStdString());
+      else
+        rows.push_back(std::to_string(row->GetType()) + ":" + std::to_string(row->GetProvince()->GetID()));
+    }
+    return rows;
+  }
+  // The rows the owned provinces and the units of the player give, kinds in order.
+  static std::vector<std::string> Expected(std::vector<int> const& kinds)
+  {
+    std::vector<std::string> rows;
+    SOutlinerSets sets;
+    CollectOutlinerSets(Player(), sets);
+    for (int kind : kinds)
+    {
+      std::vector<std::string> block;
+      for (CProvince* province : sets.provinces[kind])
+        block.push_back(std::to_string(kind) + ":" + std::to_string(province->GetID()));
+      for (CUnit* unit : sets.units[kind])
+        block.push_back(std::to_string(kind) + ":" + unit->GetName().GetStdString());
+      if (!block.empty())
+        rows.push_back("T:" + std::to_string(kind));
+      rows.insert(rows.end(), block.begin(), block.end());
+    }
+    return rows;
+  }
+  template <class T>
+  T* RowOf(EOutLinerMemberType kind, size_t index = 0) const
+  {
+    std::vector<COutLinerMember*> const& rows = m_pOutliner->GetClass(kind).m_Rows;
+    return index < rows.size() ? dynamic_cast<T*>(rows[index]) : nullptr;
+  }
+  static CString Text(COutLinerMember& row, char const* name)
+  {
+    CInstantTextBox* box = row.GetWindow()->GetInstantTextBox(CString(name));
+    return box != nullptr ? box->GetString() : CString("<none>");
+  }
+  static bool IconShown(COutLinerMember& row, char const* name)
+  {
+    CQRIcon* icon = row.GetWindow()->GetIcon(CString(name));
+    return icon != nullptr && icon->IsVisible();
+  }
+  // A new army or navy of the player beside its first army, with one sub-unit of the strength.
+  CUnit* Raise(bool navy)
+  {
+    CUnit* first = *Player().GetUnits()->GetHead();
+    CID const id(CID::LAST_FIXED_TYPE + sApplication->GetSession()->GetInternalSessionID(), 77000 + ++m_nRaised);
+    Run(new CCreateUnitCommand(Tag("VAR"), id, first->GetLocation()->GetID(), navy, false));
+    return dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(id, CString()));
+  }
+  // A press and release over the middle of the row's button, then the mouse away.
+  void Click(COutLinerMember& row)
+  {
+    CGuiObject* button = row.GetWindow()->GetGuiObject(CString("outliner_standard"));
+    ASSERT_NE(button, nullptr);
+    // Placed on the screen by a frame.
+    Frame();
+    CVector2<short> const at = button->GetPositionAtScreen();
+    m_Mouse.at = CPoint<int>(at.x + 20, at.y + 12);
+    // The first frame after a move finds what is under the mouse.
+    Frame();
+    Frame();
+    for (bool down : {true, false})
+    {
+      m_Mouse.left = down;
+      CList<CInputEvent> events;
+      events.Append(CInputEvent(&m_Mouse, down ? CInputEvent::MOUSE_DOWN : CInputEvent::MOUSE_UP, CInputEvent::MOUSE_LEFT));
+      Frame(events);
+    }
+    m_Mouse.at = CPoint<int>(2, 2);
+    Frame();
+  }
+
+  inline static fs::path sFolder, sPrevious;
+  inline static gamewindow::SGameWindow sGame;
+  inline static CQRVApplication* sApplication = nullptr;
+  gamewindow::CPointerMouse m_Mouse;
+  std::unique_ptr<CTestIdler> m_pIdler;
+  std::unique_ptr<COutLiner> m_pOutliner;
+  int m_nRaised = 0;
+};
+
+TEST_F(Outliner, TheSettingsOpenThePanelWithTheTickedBlocksUnderTheirTitles)
+{
+  COutLiner& outliner = Open({1, 12, 15});
+  ASSERT_TRUE(outliner.IsShown());
+  ASSERT_NE(outliner.GetList(), nullptr);
+  EXPECT_EQ(Rows(), Expected({1, 12}));
+  EXPECT_GE(Rows().size(), 4u) << "provinces and an army: " << ::testing::PrintToString(Rows());
+  // Naval combats are wanted without a tick; the configuration ticks exactly the list's kinds.
+  EXPECT_TRUE(outliner.GetClass(OUTLINER_NAVAL_COMBAT).m_bWanted);
+  std::vector<int> ticked;
+  for (CStandardlistboxItem* item : outliner.GetConfigList()->GetOptions())
+    if (static_cast<CConfigMember*>(item)->GetCheckBox()->IsDown())
+      ticked.push_back(static_cast<CConfigMember*>(item)->GetKind());
+  EXPECT_EQ(ticked, (std::vector<int>{1, 12}));
+  EXPECT_EQ(outliner.GetConfigList()->GetOptions().GetSize(), 14);
+  EXPECT_FALSE(outliner.GetConfigWindow()->IsVisible());
+  // A pass with nothing changed keeps every row.
+  std::vector<std::string> const before = Rows();
+  COutLinerMember* first = RowOf<COutLinerMember>(OUTLINER_PROVINCE);
+  Pass();
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(RowOf<COutLinerMember>(OUTLINER_PROVINCE), first);
+
+  // Closing deletes every row and drops 15; opening builds them again.
+  outliner.Hide();
+  EXPECT_FALSE(outliner.IsShown());
+  EXPECT_TRUE(outliner.GetList()->GetOptions().IsEmpty());
+  EXPECT_TRUE(outliner.GetClass(OUTLINER_TITLE).m_Rows.empty());
+  EXPECT_EQ(KindList(), (std::vector<int>{1, 12}));
+  Pass();
+  EXPECT_TRUE(outliner.GetList()->GetOptions().IsEmpty()) << "no pass while closed";
+  outliner.Show();
+  EXPECT_EQ(KindList(), (std::vector<int>{1, 12, 15}));
+  EXPECT_EQ(Rows(), Expected({1, 12}));
+}
+
+TEST_F(Outliner, TheUsersListIsCleanedAndTheDefaultListTicksNothing)
+{
+  struct SCase
+  {
+    std::vector<int> read, kept;
+  } const cases[] = {{{99, -3, 4, 4}, {4}}, {{0, 15, 16, 14, 1, 15}, {15, 14, 1}}, {{}, {}}};
+  for (SCase const& c : cases)
+  {
+    CList<int> list;
+    for (int kind : c.read)
+      list.Append(kind);
+    COutLiner::CleanSettingsList(list);
+    std::vector<int> kept;
+    for (int kind : list)
+      kept.push_back(kind);
+    EXPECT_EQ(kept, c.kept);
+  }
+
+  COutLiner& outliner = Open({});
+  EXPECT_FALSE(outliner.IsShown());
+  for (CStandardlistboxItem* item : outliner.GetConfigList()->GetOptions())
+    EXPECT_FALSE(static_cast<CConfigMember*>(item)->GetCheckBox()->IsDown());
+  outliner.Show();
+  EXPECT_TRUE(Rows().empty()) << "no naval combat under way";
+  EXPECT_TRUE(outliner.GetClass(OUTLINER_NAVAL_COMBAT).m_bShown);
+
+  // Ticking a box twice keeps one entry; unticking takes it out; the close writes the file.
+  auto* colonies = static_cast<CConfigMember*>(outliner.GetConfigList()->GetOptions().GetTailData());
+  ASSERT_EQ(colonies->GetKind(), OUTLINER_COLONY);
+  colonies->OnDown();
+  colonies->OnDown();
+  EXPECT_EQ(KindList(), (std::vector<int>{15, 14}));
+  outliner.ShowConfig();
+  outliner.HideConfig();
+  EXPECT_FALSE(outliner.GetConfigWindow()->IsVisible());
+  std::string const written = [] {
+    std::ifstream file("settings.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }();
+  EXPECT_NE(written.find("outliner={"), std::string::npos) << written;
+  EXPECT_NE(written.find("15 14"), std::string::npos) << written;
+  colonies->OnUp();
+  EXPECT_EQ(KindList(), (std::vector<int>{15}));
+}
+
+TEST_F(Outliner, APassFollowsConquestsAndColoniesAndATickedKindComesAtTheBottom)
+{
+  COutLiner& outliner = Open({1, 12, 14, 15});
+  std::vector<std::string> const start = Rows();
+  ASSERT_EQ(outliner.GetClass(OUTLINER_COLONY).m_Rows.size(), 0u) << "the test gains its colony";
+  ASSERT_GE(Player().GetOwnedProvinces().GetSize(), 2);
+  int const lost = Player().GetOwnedProvinces().GetTailData();
+
+  // A province conquered by Ossmeria leaves the block in the next pass.
+  Run(new CConquerProvinceCommand(lost, Tag("OSS")));
+  ASSERT_FALSE(Player().GetOwnedProvinces().Contains(lost));
+  std::vector<std::string> const after = Rows();
+  EXPECT_EQ(std::count(after.begin(), after.end(), "1:" + std::to_string(lost)), 0);
+  EXPECT_EQ(Rows(), Expected({1, 12, 14}));
+
+  // Conquered back as a small town, it is a colony: the colonies block and its title come at
+  // the bottom, after the armies.
+  Province(lost)->SetCitySize(CFixedPoint(250), false, false);
+  Run(new CConquerProvinceCommand(lost, Tag("VAR")));
+  ASSERT_TRUE(Province(lost)->IsColony());
+  EXPECT_EQ(Rows(), Expected({1, 12, 14}));
+  EXPECT_EQ(Rows().back(), "14:" + std::to_string(lost));
+  auto* colony = RowOf<CColonyMember>(OUTLINER_COLONY);
+  ASSERT_NE(colony, nullptr);
+  // A new row shows its level from its first refresh, in the pass after the one that made it.
+  Pass();
+  EXPECT_EQ(Text(*colony, "occupied"), CString("2"));
+  Province(lost)->SetCitySize(CFixedPoint(99), false, false);
+  Pass();
+  EXPECT_EQ(Text(*colony, "occupied"), CString("1")) << "a colony is never below level 1";
+  // Occupied by Tirenza the colony shows its flag; freed, its level again.
+  Province(lost)->SetController(Tag("TIR"), CCurrentGameState::AccessInstance().GetDate(), false);
+  Pass();
+  EXPECT_EQ(Text(*colony, "occupied"), CString("@TIR"));
+  Province(lost)->SetController(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
+  Pass();
+  EXPECT_EQ(Text(*colony, "occupied"), CString("1"));
+
+  // Grown to a city it moves to the end of the provinces block; the colonies title goes with
+  // its last row in the same pass.
+  Province(lost)->SetCitySize(CFixedPoint(1500), false, false);
+  Pass();
+  std::vector<std::string> const rows = Rows();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "T:14"), 0);
+  EXPECT_EQ(rows, Expected({1, 12}));
+  EXPECT_EQ(outliner.GetClass(OUTLINER_COLONY).m_Rows.size(), 0u);
+
+  // Armies unticked: their rows and title go; ticked again, they come back at the bottom.
+  outliner.ChangeConfig(OUTLINER_PROVINCE, false);
+  Pass();
+  EXPECT_EQ(Rows(), Expected({12}));
+  outliner.ChangeConfig(OUTLINER_PROVINCE, true);
+  Pass();
+  EXPECT_EQ(Rows(), Expected({12, 1}));
+  // The next opening stands in kind order again.
+  outliner.Hide();
+  outliner.Show();
+  EXPECT_EQ(Rows(), Expected({1, 12}));
+  (void)start;
+}
+
+TEST_F(Outliner, ProvinceRowsShowTheOccupierAndTheTooltipLines)
+{
+  COutLiner& outliner = Open({1, 15});
+  auto* row = RowOf<CProvinceMember>(OUTLINER_PROVINCE);
+  ASSERT_NE(row, nullptr);
+  CProvince& province = *row->GetProvince();
+  CInstantTextBox* occupied = row->GetWindow()->GetInstantTextBox(CString("occupied"));
+  ASSERT_NE(occupied, nullptr);
+  EXPECT_EQ(Text(*row, "entry_text"), province.GetName());
+  EXPECT_FALSE(occupied->IsVisible());
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  for (char const* tag : {"OSS", "TIR"})
+  {
+    province.SetController(Tag(tag), today, false);
+    Pass();
+    EXPECT_TRUE(occupied->IsVisible()) << tag;
+    EXPECT_EQ(occupied->GetString(), CString("@") + CString(tag));
+    EXPECT_EQ(row->GetTooltip(occupied).m_Instant, CString("Occupied by ") + Tag(tag).GetName());
+  }
+  province.SetController(Tag("VAR"), today, false);
+  Pass();
+  EXPECT_FALSE(occupied->IsVisible());
+  EXPECT_FALSE(IconShown(*row, "siege"));
+
+  // Culture, religion, manpower and the three incomes added, without decimals.
+  CFixedPoint const income = province.GetCurrentTaxIncome() + province.GetManufactoryIncome() +
+                             province.GetProductionIncome();
+  CString const expected = CString("Culture: \xA7Y") + province.GetCulture()->GetName() + "\xA7W\nReligion: \xA7Y" +
+                           province.GetReligion()->GetName() + "\xA7W\nManpower: \xA7Y" +
+                           CString(province.GetManpower(), 0) + "\xA7W\nIncome: \xA7Y" + CString(income, 0) + "\xA7W \xA4";
+  CGuiObject* name = row->GetWindow()->GetInstantTextBox(CString("entry_text"));
+  ASSERT_TRUE(row->HasGuiObject(name));
+  EXPECT_EQ(row->GetTooltip(name).m_Instant, expected);
+  EXPECT_EQ(outliner.GetTooltip(name).m_Instant, expected) << "the panel asks the row";
+  EXPECT_EQ(outliner.GetTooltip(outliner.GetWindow()).m_Instant, CString()) << "a widget of no row";
+  EXPECT_EQ(CString(CFixedPoint(1.4f) + CFixedPoint(0) + CFixedPoint(2.6f), 0), CString("4"));
+
+  struct SCase
+  {
+    int result;
+    char const* key;
+  } const results[] = {{0, "CRBSIEGE1"}, {2, "CRBSIEGE2"}, {3, "CRBSIEGE3"}, {5, "CRBSIEGE5"}, {9, "CRBSIEGE6"}, {-1, "CRBSIEGE1"}};
+  for (SCase const& c : results)
+    EXPECT_STREQ(SiegeResultKey(c.result), c.key) << c.result;
+  EXPECT_EQ(row->SiegeTooltip(), CString("Under siege")) << "no siege: the first line only";
+
+  // A click centres on the province and leaves the selection alone.
+  Click(*row);
+  EXPECT_EQ(m_pIdler->centred, &province);
+  EXPECT_TRUE(m_pIdler->calls.empty());
+}
+
+TEST_F(Outliner, UnitRowsFollowTheirUnitsAndGoWithThem)
+{
+  COutLiner& outliner = Open({12, 13, 15});
+  CUnit* army = Raise(false);
+  ASSERT_NE(army, nullptr);
+  EXPECT_EQ(Rows(), Expected({12, 13}));
+  CArmyMember* row = nullptr;
+  for (COutLinerMember* member : outliner.GetClass(OUTLINER_ARMY).m_Rows)
+    if (member->GetUnit() == army)
+      row = static_cast<CArmyMember*>(member);
+  ASSERT_NE(row, nullptr) << "the new army joins its block";
+  EXPECT_EQ(row, outliner.GetClass(OUTLINER_ARMY).m_Rows.back());
+
+  // Strength to men, on the row's refresh: full regiments and one with the rest.
+  std::vector<CRegiment*> regiments;
+  for (int i = 0; i < 150; ++i)
+  {
+    regiments.push_back(new CRegiment());
+    army->AddSubUnit(regiments.back());
+  }
+  struct SCase
+  {
+    int thousandths;
+    char const* text;
+  } const strengths[] = {{850, "850"}, {12346, "12,346"}, {1005, "1,005"}, {150000, "150K"}};
+  for (SCase const& c : strengths)
+  {
+    for (int i = 0; i < 150; ++i)
+      regiments[i]->SetStrength(CFixedPoint::FromRaw(std::clamp(c.thousandths - 1000 * i, 0, 1000)));
+    ASSERT_EQ(army->GetTotalStrength().GetRaw(), c.thousandths);
+    Pass();
+    EXPECT_EQ(Text(*row, "info_text"), CString(c.text)) << c.thousandths;
+  }
+
+  // Group 3, then a new name: the entry follows at the next pass, the group part kept.
+  m_pIdler->groups[army->GetID().GetNumber()] = 3;
+  Pass();
+  EXPECT_EQ(Text(*row, "entry_text"), army->GetName() + "(\xA7Y" "3\xA7W) ");
+  Run(new CRenameUnitCommand(army, CString("Highlanders")));
+  EXPECT_EQ(Text(*row, "entry_text"), CString("Highlanders(\xA7Y" "3\xA7W) "));
+  CGuiObject* name = row->GetWindow()->GetInstantTextBox(CString("entry_text"));
+  EXPECT_NE(row->GetTooltip(name).m_Instant.GetStdString().find(army->GetLocation()->GetName().GetStdString()),
+            std::string::npos);
+  EXPECT_NE(row->GetTooltip(name).m_Instant.GetStdString().find("no commander"), std::string::npos);
+
+  // Moving: the icon shows and the tooltip names the destination.
+  CProvince* from = army->GetLocation();
+  int target = 0;
+  for (int id : Player().GetOwnedProvinces())
+    if (id != from->GetID())
+      target = id;
+  ASSERT_NE(target, 0);
+  Run(new CMoveOrderCommand(army, target, true));
+  ASSERT_TRUE(army->IsMoving());
+  EXPECT_TRUE(IconShown(*row, "movment"));
+  EXPECT_NE(row->GetTooltip(name).m_Instant.GetStdString().find("Marching to"), std::string::npos);
+  CGuiObject* icon = row->GetWindow()->GetIcon(CString("movment"));
+  EXPECT_TRUE(row->HasGuiObject(icon));
+  EXPECT_EQ(row->GetTooltip(icon).m_Instant.GetStdString().rfind("Next: ", 0), 0u);
+
+  // Disbanded: no tooltip and no click before the pass, no row after it.
+  sApplication->GetSession()->Post(new CDisbandCommand(army), false);
+  for (int i = 0; i < 3; ++i)
+    sApplication->Update();
+  EXPECT_EQ(row->GetUnit(), nullptr);
+  EXPECT_EQ(row->GetTooltip(name).m_Instant, CString());
+  row->OnClick();
+  EXPECT_TRUE(m_pIdler->calls.empty());
+  outliner.Update();
+  EXPECT_EQ(Rows(), Expected({12, 13}));
+}
+
+TEST_F(Outliner, AClickOnAUnitRowMakesItTheOnlySelection)
+{
+  Open({12, 13, 15});
+  if (RowOf<CNavyMember>(OUTLINER_NAVY) == nullptr)
+    Raise(true);
+  auto* armyRow = RowOf<CArmyMember>(OUTLINER_ARMY);
+  auto* navyRow = RowOf<CNavyMember>(OUTLINER_NAVY);
+  ASSERT_NE(armyRow, nullptr);
+  ASSERT_NE(navyRow, nullptr);
+  CUnit* navy = navyRow->GetUnit();
+  EXPECT_EQ(Text(*navyRow, "info_text"), CString(navy->GetNumSubUnits()));
+  CUnit* army = armyRow->GetUnit();
+  m_pIdler->Select(army);
+  m_pIdler->calls.clear();
+
+  Click(*armyRow);
+  std::string const name = army->GetName().GetStdString();
+  EXPECT_EQ(m_pIdler->calls, (std::vector<std::string>{"deselect " + name, "hide all", "deselect all", "select " + name}));
+  EXPECT_TRUE(army->IsSelected());
+  EXPECT_EQ(m_pIdler->centred, army->GetLocation());
+
+  m_pIdler->calls.clear();
+  Click(*navyRow);
+  std::string const fleet = navy->GetName().GetStdString();
+  EXPECT_EQ(m_pIdler->calls, (std::vector<std::string>{"deselect all", "hide all", "select " + fleet}));
+  EXPECT_FALSE(army->IsSelected());
+}
+
+TEST_F(Outliner, TheListStopsAtTheScreensAllowanceWithTheBottomPieceUnderIt)
+{
+  EXPECT_EQ(COutLiner::MaxListHeight(768), 352);
+  EXPECT_EQ(COutLiner::MaxListHeight(1024), 608);
+  COutLiner& outliner = Open({1, 12, 15});
+  EXPECT_EQ(outliner.GetMaxListHeight(), 352);
+  CStandardlistbox& list = *outliner.GetList();
+  auto expectSized = [&](char const* when) {
+    int const rows = list.GetOptions().GetSize();
+    EXPECT_EQ(list.GetAreaSize().y, std::min(24 * rows, 352)) << when;
+    EXPECT_EQ(outliner.GetBottom()->GetPosition().y, list.GetAreaSize().y + list.GetPosition().y) << when;
+  };
+  expectSized("at the opening");
+  // Conquests until the rows pass the allowance.
+  for (int id = 1; id < CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces() &&
+                   list.GetOptions().GetSize() * 24 <= 400;
+       ++id)
+    if (CProvince* province = Province(id); province != nullptr && province->HasSettlement() && !province->IsColony() &&
+                                            !(province->GetOwner() == Tag("VAR")))
+      Run(new CConquerProvinceCommand(id, Tag("VAR")));
+  EXPECT_GT(list.GetOptions().GetSize() * 24, 352);
+  expectSized("past the allowance");
+}
+} // namespace
