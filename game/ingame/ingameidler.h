@@ -133,7 +133,7 @@ public:
   int GetAmountSelected() { return GetSelection().GetSize(); }
   // The first group, 0 .. 9, that holds the unit; -1 when none does.
   int GetGroup(CUnit const* unit) const override;
-  // Hides the country view and the in-game menu.
+  // Hides the country view, the realm panels and the in-game menu (realmpanels.cpp).
   void HideAll() override;
   // With Control the group takes the selected units; else the group is selected, or centred on
   // when it was the group recalled last and is still selected.
@@ -252,7 +252,6 @@ public:
   void ToggleCountry();
   void ReShowCurrentView() override;
   void ResetView();
-  virtual void HideAll();
   virtual void ShowPapacy();
   virtual void HidePapacy();
   void ShowHRE();

@@ -124,13 +124,6 @@ int CInGameIdler::GetGroup(CUnit const* unit) const
   return -1;
 }
 
-void CInGameIdler::HideAll()
-{
-  for (CFixedWindow* view : {m_pDomesticPanel, m_pMenu})
-    if (view != nullptr && view->IsVisible())
-      view->Hide();
-}
-
 void CInGameIdler::PerformGroupAction(int group)
 {
   if (group < 0 || group > 9)
