@@ -124,8 +124,11 @@ TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysG
   EXPECT_EQ(Dates(game.Output()), std::vector<std::string>{"1500.1.1"}) << "paused: no day goes by";
   // A click on the top bar's pause button ("button_pause" at (870, 8), 64 x 24) lets the days
   // go by.
+  // The speed-up button ("button_speedup" at (940, 8)) twice, so that two days pass well
+  // within the run's frames however fast the machine draws them.
   ASSERT_EQ(std::system("id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id 902 20 && "
-                        "sleep 0.3 && xdotool click 1"),
+                        "sleep 0.3 && xdotool click 1 && xdotool mousemove --window $id 972 20 && sleep 0.3 && "
+                        "xdotool click 1 && sleep 0.3 && xdotool click 1"),
             0);
   EXPECT_TRUE(game.WaitFor("ingame: date 1500.1.3", 60)) << game.Output();
   ASSERT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
