@@ -408,7 +408,7 @@ private:
   void CloseMenuForPanel();
   CToolTip ChooseTooltip();
   std::unique_ptr<SInGamePanels> m_pPanels;
-  // The screens the tooltip chain asks, taken from the panels before each answer.
+  // The screens the tooltip chain asks, taken from the panels before the frame's tooltip.
   void RefreshTooltipOwners();
   STooltipOwners m_TooltipOwners;
   CGuiObject* m_pTooltipObject = nullptr;  // the interface's

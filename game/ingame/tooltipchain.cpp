@@ -75,8 +75,8 @@ bool IsOneOf(CString const& text, std::initializer_list<char const*> literals)
 
 void CInGameIdler::RefreshTooltipOwners()
 {
-  // The chain asks the screens the idler holds now; a screen closed or never built answers
-  // nothing.
+  // The frame's tooltip asks the screens the idler holds now; a screen closed or never built
+  // answers nothing.
   STooltipOwners& owners = m_TooltipOwners;
   owners = STooltipOwners();
   owners.requests = m_pDiplomessageHandler.get();
@@ -103,7 +103,6 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
   CToolTip tooltip;
   if (element == nullptr)
     return tooltip;
-  RefreshTooltipOwners();
   CString const name = element->GetName();
   CString const& scope = element->GetScope();
   std::string const& n = name.GetStdString();

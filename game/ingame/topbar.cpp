@@ -111,6 +111,7 @@ void CInGameIdler::UpdateTopText()
 
 CToolTip CInGameIdler::GetCurrentTooltip()
 {
+  RefreshTooltipOwners();
   CToolTip const tooltip = ChooseTooltip();
   // The trace names each new tooltip once.
   if (m_pPanels != nullptr && tooltip.m_Instant != m_pPanels->tracedTooltip)
