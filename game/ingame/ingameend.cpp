@@ -42,6 +42,7 @@ bool CInGameIdler::HandleEndOfGame()
     m_pAlertManager.reset();
     CMusic::AccessInstance()->Stop();
     CMercenaryGenerator::AccessInstance()->Clear();
+    ForgetMenuScreens();
     GetGui().KillAll();
     // Killed with the rest of the interface; the frame that frees this idler finds none.
     m_pTopBar = m_pMenuBar = m_pDomesticPanel = m_pMenu = nullptr;

@@ -134,6 +134,8 @@ void CInGameIdler::Idle()
   m_FrameTimes.session = frameWatch.Lap();
   CQRVWindowIdler::Idle();
   AdvanceMapTexts();
+  // 9.
+  MaintainLog();
 
   // 7. The frame's time.
   float const now = static_cast<float>(GetClock()->GetTime());
@@ -148,7 +150,8 @@ void CInGameIdler::Idle()
     m_bPaused = true;
   }
 
-  // 13.
+  // 12-13.
+  HandleScreenshot();
   MaintainAutosave();
 
   // 17. After a device reset no input reaches the game for ten frames.
@@ -222,6 +225,7 @@ void CInGameIdler::Idle()
   if (GetKeyBoard() != nullptr)
     GetKeyBoard()->Refresh();
   Render();
+  m_bLogToggled = false;
 
   // 34.
   PlayMusic();
@@ -317,6 +321,8 @@ void CInGameIdler::ShowPause()
   {
     if (m_pPauseBackground != nullptr)
       m_pPauseBackground->Show();
+    if (IsMultiplayer())
+      ShowPauseCountdown();
     if (m_pPauseText != nullptr)
       m_pPauseText->Show();
   }
@@ -474,6 +480,7 @@ void CInGameIdler::Render()
   {
     if (m_bAutosaveArmed)
       m_Graphics.ShowLoadText(Localised("AUTOSAVING"), false, false);
+    DrawScreenshotNotice();
     m_Graphics.EndScene();
     m_Graphics.PresentScene();
     ++m_nFramesDrawn;

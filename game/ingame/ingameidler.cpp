@@ -9,6 +9,7 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/gui/buttonobserver.h"
+#include "engine/gui/checkbox.h"
 #include "engine/gui/fixedwindow.h"
 #include "game/app/qrvapplication.h"
 #include "game/ingame/qrvgui.h"
@@ -16,6 +17,8 @@
 #include "game/map/province.h"
 #include "game/screens/alertmanager.h"
 #include "game/screens/gotobox.h"
+#include "game/screens/ingamesettingsscreen.h"
+#include "game/screens/messagesettingwindow.h"
 #include "game/screens/waroverview.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"
@@ -145,6 +148,8 @@ void CInGameIdler::FreeDeviceObjects()
   Kill(m_pMinimap);
   Kill(m_pMinimapBackground);
   KillWindow(m_pMenu);
+  // The open settings window goes with the other dialogs.
+  ForgetMenuScreens();
   Kill(m_pPauseText);
   Kill(m_pPauseText2);
   Kill(m_pPauseBackground);

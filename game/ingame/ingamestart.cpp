@@ -257,4 +257,5 @@ void CInGameIdler::BuildInterface()
     if (log != nullptr)
       log->Show();
   }
+  BuildMenuInterface();
 }

@@ -1,5 +1,6 @@
 #include "game/ingame/screenshot.h"
 
+#include <map>
 #include <string>
 
 #include "engine/foundation/system.h"
@@ -8,13 +9,29 @@
 #include "platform/d3d9/errortexts.h"
 #include "platform/d3d9/standardtexture.h"
 
+namespace
+{
+// The first number not known to be taken, per prefix and extension.
+std::map<std::string, int>& KeptNumbers()
+{
+  static std::map<std::string, int> numbers;
+  return numbers;
+}
+} // namespace
+
 int NextFreeNumber(CString const& prefix, CString const& extension)
 {
   CSystem* system = CSystem::AccessInstance();
-  for (int n = 1; n <= MAX_SCREENSHOT_NUMBER; ++n)
+  int& n = KeptNumbers().try_emplace(prefix.GetStdString() + '\n' + extension.GetStdString(), 1).first->second;
+  for (; n <= MAX_SCREENSHOT_NUMBER; ++n)
     if (!system->FileExists(prefix + CString(std::to_string(n).c_str()) + extension))
       return n;
   return 0;
+}
+
+void ForgetScreenshotNumbers()
+{
+  KeptNumbers().clear();
 }
 
 bool SaveScreenshot(CGraphics& graphics, CString const& file, CString& step, CString& errorText)

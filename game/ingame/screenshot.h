@@ -10,8 +10,11 @@ class CGraphics;
 constexpr int MAX_SCREENSHOT_NUMBER = 9999;
 
 // The smallest n of 1 .. 9999 for which prefix + n + extension does not exist (the system's
-// file check); 0 when all are taken.
+// file check); 0 when all are taken. The number found is kept per name and extension and the
+// next search starts there, so a folder full of pictures costs one search, not one a frame.
 int NextFreeNumber(CString const& prefix, CString const& extension);
+// Every search starts at 1 again (a test empties its folder).
+void ForgetScreenshotNumbers();
 
 // The window's last presented picture, at the window's size, written to the file in the
 // format of its extension (".png", ".tga", ".bmp"). On failure, false with the step that failed
