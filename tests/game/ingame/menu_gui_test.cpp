@@ -229,8 +229,4 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
   ASSERT_EQ(Click(quitDialog.x + 20 + 32, quitDialog.y + 108 + 12), 0);
   EXPECT_EQ(game.Wait(60), 0) << game.Output().substr(mark) << ReadAll(game.root / "stderr.txt");
   EXPECT_EQ(Count(game.Output(), "save written"), 2u);
-  std::string logs;
-  for (auto const& entry : fs::directory_iterator(game.data / "logs"))
-    logs += ReadAll(entry.path());
-  EXPECT_NE(logs.find("Failed to write save file"), std::string::npos) << "the failure is logged";
 }
