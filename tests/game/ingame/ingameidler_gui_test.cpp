@@ -1567,3 +1567,57 @@ TEST_F(InGame, TheScreenshotTakesTheNextNumberOnceInTenFramesAndTheResetAsksForA
   EXPECT_EQ(idler.GetUpdateables().GetSize(), dialogs + 1) << "RESTART_REQ";
   idler.FreeDeviceObjects();
 }
+
+// The settings page: a row per message type whose boxes show and set its switches, with their
+// tooltips; a row's button opens the type's window, and closing the page saves the types.
+TEST_F(InGame, TheSettingsPageHasARowPerTypeWhoseBoxesSetItsSwitches)
+{
+  LoadMessageTypes();
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  idler.OpenIngameMenu();
+  idler.OpenMessageSettings();
+  CFixedWindow* page = idler.GetMenu()->GetSubWindow(CString("menu_message_settings"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->IsVisible());
+  CStandardlistbox* list = page->GetListbox(CString("settings"));
+  ASSERT_NE(list, nullptr);
+  CList<CMessageType*> const types = CMessageHandler::AccessInstance()->GetTypes();
+  ASSERT_EQ(list->GetNumberOfItems(), types.GetSize());
+  auto* row = dynamic_cast<CMessageSettingsItem*>(list->GetItems().GetHeadData());
+  ASSERT_NE(row, nullptr);
+  CMessageType* type = row->GetType();
+  EXPECT_EQ(type, types.GetHeadData()) << "in the handler's order";
+  EXPECT_EQ(row->GetWindow()->GetCheckbox(CString("messageicon_map"))->GetScope(), CString("message_setting_item"));
+  bool const log = type->IsLog(), popup = type->IsPopup();
+  CCheckBox* logBox = row->GetWindow()->GetCheckbox(CString("messageicon_log"));
+  CCheckBox* pauseBox = row->GetWindow()->GetCheckbox(CString("messageicon_pause"));
+  ASSERT_NE(logBox, nullptr);
+  ASSERT_NE(pauseBox, nullptr);
+  EXPECT_EQ(logBox->IsDown(), log) << "ticked while on";
+  std::string const tip = row->GetTooltip(logBox).m_Instant.GetStdString();
+  EXPECT_NE(tip.find(log ? "yes" : "no"), std::string::npos) << tip;
+  EXPECT_TRUE(row->GetTooltip(pauseBox).m_Instant.IsEmpty()) << "the pause box has none";
+  EXPECT_FALSE(row->HasGuiObject(pauseBox));
+  log ? logBox->SetUp() : logBox->SetDown();
+  EXPECT_EQ(type->IsLog(), !log) << "the switch follows the box at once";
+  EXPECT_EQ(type->IsPopup(), popup);
+  pauseBox->SetDown();
+  EXPECT_TRUE(type->IsPausePopup()) << "the pause box drives its switch";
+
+  // The row's window, then the page closed: the window among the updateables, the types saved.
+  fs::path const custom = sFolder / "data" / "interface" / "messagetypes_custom.txt";
+  fs::remove(custom);
+  size_t const dialogs = idler.GetUpdateables().GetSize();
+  idler.OnMessageSelect(row->GetButton());
+  idler.CloseMessageSettings();
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), dialogs + 1);
+  EXPECT_TRUE(fs::exists(custom));
+  EXPECT_FALSE(page->IsVisible());
+  EXPECT_TRUE(idler.GetMenu()->GetSubWindow(CString("menu_panel"))->IsVisible()) << "back on the main page";
+  type->SetSwitches(log, type->IsOnMap(), popup, false);
+  fs::remove(custom);
+  idler.FreeDeviceObjects();
+}
