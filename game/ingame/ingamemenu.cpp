@@ -25,7 +25,6 @@
 
 namespace
 {
-CString const SCREENSHOT_PREFIX("Screenshots\\QRV_");
 CString const SCREENSHOT_EXTENSION(".tga");
 // Frames after an attempt in which screenshot requests are dropped.
 constexpr int SCREENSHOT_COOLDOWN = 10;
@@ -182,33 +181,13 @@ void CInGameIdler::HandleScreenshot()
 {
   if (m_bScreenshotRequested && s_nScreenshotCounter == 0)
   {
-    // With every number taken the request is dropped, logged once.
-    int const number = NextFreeNumber(SCREENSHOT_PREFIX, SCREENSHOT_EXTENSION);
-    if (number == 0)
+    // With every number taken the request is dropped.
+    CString file;
+    if (!TakeNumberedScreenshot(m_Graphics, SCREENSHOT_EXTENSION, "ingame", file))
     {
-      static bool s_bReported = false;
-      if (!s_bReported)
-        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
-            << "Failed taking screenshot: every screenshot number is taken" << std::endl;
-      s_bReported = true;
       m_bScreenshotRequested = false;
       return;
     }
-    CString const file = SCREENSHOT_PREFIX + CString(std::to_string(number).c_str()) + SCREENSHOT_EXTENSION;
-    CSystem::AccessInstance()->CreatePath(CString("Screenshots\\"));
-    CString step, error;
-    if (SaveScreenshot(m_Graphics, file, step, error))
-    {
-      Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Screenshot taken: " << file << std::endl;
-      std::printf("ingame: screenshot %s\n", file.GetCharPtr());
-    }
-    else
-    {
-      Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Failed taking screenshot: " << error << std::endl;
-      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Screenshot error.  " << step << error << std::endl;
-      std::printf("ingame: screenshot failed %s\n", file.GetCharPtr());
-    }
-    std::fflush(stdout);
     s_nScreenshotCounter = SCREENSHOT_COOLDOWN;
     m_bScreenshotTaken = true;
   }

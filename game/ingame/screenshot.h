@@ -20,3 +20,9 @@ void ForgetScreenshotNumbers();
 // format of its extension (".png", ".tga", ".bmp"). On failure, false with the step that failed
 // ("CreateOffscreenPlainSurface failed: " and so on) and the device's error text.
 bool SaveScreenshot(CGraphics& graphics, CString const& file, CString& step, CString& errorText);
+
+// One attempt at the next free "Screenshots\QRV_<n>" of the extension: the folder made, the
+// picture written, the outcome logged and printed as "<tag>: screenshot FILE" (or "<tag>:
+// screenshot failed FILE"). False, with nothing written, when every number is taken (logged
+// once); the file attempted otherwise.
+bool TakeNumberedScreenshot(CGraphics& graphics, CString const& extension, char const* tag, CString& file);

@@ -243,6 +243,22 @@ public:
     return false;
   }
 
+  // Waits until the output past the mark holds the text (false when the game ended first or
+  // time ran out).
+  bool WaitPast(size_t mark, std::string const& text, int seconds = 60)
+  {
+    for (int i = 0; i < seconds * 20; ++i)
+    {
+      std::string const output = Output();
+      if (output.size() > mark && output.find(text, mark) != std::string::npos)
+        return true;
+      if (Ended())
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
   bool Ended()
   {
     if (exited)

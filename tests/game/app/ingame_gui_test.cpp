@@ -139,7 +139,7 @@ TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysG
   SScreenshot const shown = Window(display, place, 1024, 768);
   EXPECT_GT(Share(shown, 150, 0, 790, 40, kTopBar), 0.95);
   EXPECT_GT(Share(shown, 0, 640, 1024, 768, kMenuBar), 0.35);
-  EXPECT_GT(Share(shown, 10, 650, 330, 750, kLog), 0.95) << "the message log is open";
+  EXPECT_GT(Share(shown, 10, 650, 330, 750, kLog), 0.75) << "the message log is open, its colour under its lines";
   EXPECT_LT(Share(shown, 0, 60, 1024, 630, kTopBar) + Share(shown, 0, 60, 1024, 630, kMenuBar), 0.01);
   EXPECT_GT(MapPixels(shown), 50000) << "map colours between the bars";
 
@@ -147,7 +147,15 @@ TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysG
   SScreenshot const frame = ReadTga(tga);
   ASSERT_EQ(frame.width, 1024);
   ASSERT_EQ(frame.height, 768);
-  EXPECT_LT(shown.Differing(frame), 1024 * 768 / 100) << "the TGA and the xwd shot differ";
+  // The log's lines move on as the days go by: the log window is left out.
+  auto withoutLog = [](SScreenshot shot) {
+    for (int y = 648; y < 760; ++y)
+      for (int x = 8; x < 408; ++x)
+        for (int c = 0; c < 3; ++c)
+          shot.rgb[(size_t(y) * shot.width + x) * 3 + c] = 0;
+    return shot;
+  };
+  EXPECT_LT(withoutLog(shown).Differing(withoutLog(frame)), 1024 * 768 / 100) << "the TGA and the xwd shot differ";
   EXPECT_GT(Share(frame, 150, 0, 790, 40, kTopBar), 0.95);
 }
 

@@ -85,21 +85,6 @@ std::array<int, 3> CountryColour(fs::path const& file)
   return colour;
 }
 
-// Waits until the output past the mark holds the text.
-bool WaitPast(CGameRun& game, size_t mark, std::string const& text, int seconds = 60)
-{
-  for (int i = 0; i < seconds * 20; ++i)
-  {
-    std::string const output = game.Output();
-    if (output.size() > mark && output.find(text, mark) != std::string::npos)
-      return true;
-    if (game.Ended())
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 size_t Count(std::string const& text, std::string const& line)
 {
   size_t count = 0;
@@ -144,7 +129,7 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   // A click on the army selects it; a right click on Eastmarch posts and executes its march.
   size_t const clickFrom = game.Output().size();
   X("xdotool mousemove --window $id " + At(army) + " && sleep 0.3 && xdotool click 1");
-  ASSERT_TRUE(WaitPast(game, clickFrom, "select unit", 30)) << game.Output();
+  ASSERT_TRUE(game.WaitPast(clickFrom, "select unit", 30)) << game.Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::smatch selected;
   std::string const afterClick = game.Output().substr(clickFrom);
@@ -190,25 +175,25 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   size_t mark = game.Output().size();
   X("xdotool key Escape && xdotool mousemove --window $id " + At(from) + " && sleep 1 && xdotool mousedown 1 && sleep 1 && "
     "xdotool mousemove --window $id " + At(to) + " && sleep 1 && xdotool mouseup 1");
-  ASSERT_TRUE(WaitPast(game, mark, "select unit 920100", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "select unit 920100", 30)) << game.Output().substr(mark);
   mark = game.Output().size();
   X("xdotool keydown ctrl && sleep 0.5 && xdotool key 1 && sleep 0.5 && xdotool keyup ctrl");
-  ASSERT_TRUE(WaitPast(game, mark, "group 1 stored 2", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "group 1 stored 2", 30)) << game.Output().substr(mark);
   mark = game.Output().size();
   X("xdotool key Escape");
-  ASSERT_TRUE(WaitPast(game, mark, "deselect unit 920100", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "deselect unit 920100", 30)) << game.Output().substr(mark);
   mark = game.Output().size();
   X("xdotool key 1");
-  ASSERT_TRUE(WaitPast(game, mark, "group 1 recalled 2", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "group 1 recalled 2", 30)) << game.Output().substr(mark);
   EXPECT_EQ(game.Output().find("centred", mark), std::string::npos) << "one press, one action";
   mark = game.Output().size();
   X("xdotool key 1");
-  ASSERT_TRUE(WaitPast(game, mark, "group 1 centred on province 1", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "group 1 centred on province 1", 30)) << game.Output().substr(mark);
   TakeScreenshot(game.root / "group.xwd");
 
   // The Pause key lets the days go by.
   mark = game.Output().size();
   X("xdotool key Pause");
-  ASSERT_TRUE(WaitPast(game, mark, "paused 0", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "paused 0", 30)) << game.Output().substr(mark);
   EXPECT_TRUE(game.WaitFor("ingame: date 1453.6.2", 60)) << game.Output();
 }

@@ -34,21 +34,6 @@ SWidget Widget(std::string const& output, std::string const& name)
   return widget;
 }
 
-// Waits until the output after the mark holds the text.
-bool WaitPast(CGameRun& game, size_t mark, std::string const& text, int seconds = 60)
-{
-  for (int i = 0; i < seconds * 20; ++i)
-  {
-    std::string const output = game.Output();
-    if (output.size() > mark && output.find(text, mark) != std::string::npos)
-      return true;
-    if (game.Ended())
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 // Pixels of the rectangle that differ between two shots of the window by more than 12.
 int Changed(SScreenshot const& before, SScreenshot const& after, int left, int top, int right, int bottom)
 {
@@ -126,7 +111,7 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
   {
     size_t const before = game.Output().size();
     ASSERT_EQ(Click(left + 20, top + 16 * row + 8, 3), 0);
-    ASSERT_TRUE(WaitPast(game, before, "log settings ")) << game.Output().substr(before);
+    ASSERT_TRUE(game.WaitPast(before, "log settings ")) << game.Output().substr(before);
     EXPECT_NE(game.Output().find("log settings ADVISOR_DEATH ", before), std::string::npos) << row;
   }
   size_t mark = game.Output().size();
@@ -145,8 +130,8 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
     SWidget const button = Widget(game.Output(), "menu_save_button");
     ASSERT_GT(button.w, 0);
     ASSERT_EQ(Click(button.CentreX(), button.CentreY()), 0);
-    ASSERT_TRUE(WaitPast(game, before, "menu save page")) << game.Output().substr(before);
-    ASSERT_TRUE(WaitPast(game, before, "widget game_name ") || game.Output().find("widget game_name ") != std::string::npos);
+    ASSERT_TRUE(game.WaitPast(before, "menu save page")) << game.Output().substr(before);
+    ASSERT_TRUE(game.WaitPast(before, "widget game_name ") || game.Output().find("widget game_name ") != std::string::npos);
     std::string keys = "End";
     for (int i = 0; i < 40; ++i)
       keys += " BackSpace";
@@ -157,18 +142,18 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
   mark = game.Output().size();
   SWidget const pause = Widget(game.Output(), "button_pause");
   ASSERT_EQ(Click(pause.CentreX(), pause.CentreY()), 0);
-  ASSERT_TRUE(WaitPast(game, mark, "paused 0")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "paused 0")) << game.Output().substr(mark);
   mark = game.Output().size();
   SWidget const menuButton = Widget(game.Output(), "menu_button");
   ASSERT_EQ(Click(menuButton.CentreX(), menuButton.CentreY()), 0);
-  ASSERT_TRUE(WaitPast(game, mark, "menu open")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "menu open")) << game.Output().substr(mark);
   EXPECT_NE(game.Output().find("paused 1", mark), std::string::npos) << "alone, the menu pauses the game";
-  ASSERT_TRUE(WaitPast(game, mark, "widget menu_save_button ")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "widget menu_save_button ")) << game.Output().substr(mark);
   openSavePage();
   mark = game.Output().size();
   SWidget const save = Widget(game.Output(), "save");
   ASSERT_EQ(Click(save.CentreX(), save.CentreY()), 0);
-  ASSERT_TRUE(WaitPast(game, mark, "save written save games\\first.qrv")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "save written save games\\first.qrv")) << game.Output().substr(mark);
   fs::path const file = game.data / "save games" / "first.qrv";
   ASSERT_TRUE(fs::exists(file));
   std::string const headless = std::string("timeout 150 '") + TEST_BINARY_DIR + "/tools/headlessgame' --days 1 --load '" +
@@ -183,7 +168,7 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
   mark = game.Output().size();
   ino_t const first = Inode(file);
   ASSERT_EQ(Click(save.CentreX(), save.CentreY()), 0);
-  ASSERT_TRUE(WaitPast(game, mark, "save confirm first.qrv")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "save confirm first.qrv")) << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   SScreenshot const asked = WindowShot(game.root / "confirm.xwd", kWidth, kHeight);
   ASSERT_GT(asked.width, 0);
@@ -198,7 +183,7 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
   EXPECT_EQ(Changed(page, asked, dialog.x, dialog.y + dialog.h + 4, dialog.x + dialog.w, dialog.y + dialog.h + 30), 0);
   SWidget const agree = Widget(shown, "AgreeButton");
   ASSERT_EQ(Click(agree.CentreX(), agree.CentreY()), 0);
-  ASSERT_TRUE(WaitPast(game, mark, "save written save games\\first.qrv")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "save written save games\\first.qrv")) << game.Output().substr(mark);
   EXPECT_NE(Inode(file), first) << "a new file renamed over the old one";
 
   // A folder in the temporary file's place: the write fails, the old file stays whole and the
@@ -208,10 +193,10 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
   openSavePage();
   mark = game.Output().size();
   ASSERT_EQ(Click(save.CentreX(), save.CentreY()), 0);
-  ASSERT_TRUE(WaitPast(game, mark, "save confirm first.qrv")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "save confirm first.qrv")) << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_EQ(Click(agree.CentreX(), agree.CentreY()), 0);
-  ASSERT_TRUE(WaitPast(game, mark, "save failed save games\\first.qrv")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "save failed save games\\first.qrv")) << game.Output().substr(mark);
   EXPECT_EQ(ReadAll(file), kept);
   // The notice's OK, then back to the main page and quit.
   std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -219,12 +204,12 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
   mark = game.Output().size();
   SWidget const cancel = Widget(game.Output(), "cancel");
   ASSERT_EQ(Click(cancel.CentreX(), cancel.CentreY()), 0);
-  ASSERT_TRUE(WaitPast(game, mark, "menu open")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "menu open")) << game.Output().substr(mark);
   SWidget const quit = Widget(game.Output(), "menu_quit_button");
   ASSERT_EQ(Click(quit.CentreX(), quit.CentreY()), 0);
-  ASSERT_TRUE(WaitPast(game, mark, "menu quit")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "menu quit")) << game.Output().substr(mark);
   // "DefaultDialog", its agree button at (20, 108) in it.
-  ASSERT_TRUE(WaitPast(game, mark, "widget DefaultDialog_bg ")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "widget DefaultDialog_bg ")) << game.Output().substr(mark);
   SWidget const quitDialog = Widget(game.Output().substr(mark), "DefaultDialog_bg");
   ASSERT_EQ(Click(quitDialog.x + 20 + 32, quitDialog.y + 108 + 12), 0);
   EXPECT_EQ(game.Wait(60), 0) << game.Output().substr(mark) << ReadAll(game.root / "stderr.txt");
