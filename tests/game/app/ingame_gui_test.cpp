@@ -15,10 +15,7 @@ struct SColour
 {
   int r, g, b;
 };
-struct CPoint
-{
-  int x, y;
-};
+using CPoint = gamerun::x11::SPoint;
 constexpr SColour kTopBar{150, 30, 120}, kMenuBar{170, 90, 200}, kLog{90, 200, 200};
 
 // The share of the rectangle's pixels within 12 of the colour.
@@ -76,22 +73,7 @@ SScreenshot ReadTga(fs::path const& file)
   return shot;
 }
 
-// The game window's place on the display (no window manager places it).
-CPoint WindowPlace()
-{
-  CPoint place{-1, -1};
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return place;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &place.x);
-    std::sscanf(line, "Y=%d", &place.y);
-  }
-  pclose(pipe);
-  return place;
-}
+using gamerun::x11::WindowPlace;
 
 // The game window's pixels out of the whole display's screenshot.
 SScreenshot Window(SScreenshot const& display, CPoint at, int width, int height)

@@ -16,10 +16,7 @@ struct SColour
 {
   int r, g, b;
 };
-struct SPlace
-{
-  int x, y;
-};
+using SPlace = gamerun::x11::SPoint;
 // The sample textures' flat colours: the menu's buttons (up), its panel and the pages' panel.
 constexpr SColour kButton{200, 150, 40}, kMenuPanel{60, 30, 70}, kPage{30, 90, 60};
 // The main menu's layout: the panel at (412, 180), its buttons 160 x 32 at x = 20.
@@ -61,21 +58,7 @@ int MapPixels(SScreenshot const& shot)
   return count;
 }
 
-SPlace WindowPlace()
-{
-  SPlace place{-1, -1};
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return place;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &place.x);
-    std::sscanf(line, "Y=%d", &place.y);
-  }
-  pclose(pipe);
-  return place;
-}
+using gamerun::x11::WindowPlace;
 
 SScreenshot Window(SScreenshot const& display, SPlace at, int width = 1024, int height = 768)
 {

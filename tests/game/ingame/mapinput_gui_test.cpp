@@ -11,10 +11,7 @@ using namespace gamerun;
 
 namespace
 {
-struct SPoint
-{
-  int x = -1, y = -1;
-};
+using gamerun::x11::SPoint;
 
 // "unit ID X Y" / "province ID X Y" lines of --positions.
 std::map<int, SPoint> Positions(std::string const& output, std::string const& kind)
@@ -42,21 +39,7 @@ void X(std::string const& commands)
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
-SPoint WindowPlace()
-{
-  SPoint place;
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return place;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &place.x);
-    std::sscanf(line, "Y=%d", &place.y);
-  }
-  pclose(pipe);
-  return place;
-}
+using gamerun::x11::WindowPlace;
 
 // A pixel of the game window out of the display's screenshot.
 std::array<int, 3> Pixel(SScreenshot const& shot, SPoint window, int x, int y)
