@@ -357,10 +357,8 @@ inline int Keys(std::string const& keys)
 
 // The game window's pixels (width x height at its corner) out of a screenshot of the display;
 // empty when the window is not found whole on it.
-inline SScreenshot WindowShot(fs::path const& file, int width, int height)
+inline SScreenshot Window(SScreenshot const& display, SPoint at, int width = 1024, int height = 768)
 {
-  SScreenshot const display = TakeScreenshot(file);
-  SPoint const at = WindowPlace();
   SScreenshot window;
   if (at.x < 0 || display.width < at.x + width || display.height < at.y + height)
     return window;
@@ -371,6 +369,13 @@ inline SScreenshot WindowShot(fs::path const& file, int width, int height)
       for (int c = 0; c < 3; ++c)
         window.rgb.push_back(display.rgb[(size_t(y + at.y) * display.width + x + at.x) * 3 + c]);
   return window;
+}
+
+// A screenshot of the display written to the file, cut to the game window.
+inline SScreenshot WindowShot(fs::path const& file, int width, int height)
+{
+  SScreenshot const display = TakeScreenshot(file);
+  return Window(display, WindowPlace(), width, height);
 }
 } // namespace x11
 } // namespace gamerun

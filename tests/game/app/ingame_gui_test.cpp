@@ -75,18 +75,7 @@ SScreenshot ReadTga(fs::path const& file)
 
 using gamerun::x11::WindowPlace;
 
-// The game window's pixels out of the whole display's screenshot.
-SScreenshot Window(SScreenshot const& display, CPoint at, int width, int height)
-{
-  SScreenshot window;
-  window.width = width;
-  window.height = height;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < 3; ++c)
-        window.rgb.push_back(display.rgb[(size_t(y + at.y) * display.width + x + at.x) * 3 + c]);
-  return window;
-}
+using gamerun::x11::Window;
 
 std::vector<std::string> Dates(std::string const& output)
 {

@@ -60,19 +60,7 @@ int MapPixels(SScreenshot const& shot)
 
 using gamerun::x11::WindowPlace;
 
-SScreenshot Window(SScreenshot const& display, SPlace at, int width = 1024, int height = 768)
-{
-  SScreenshot window;
-  window.width = width;
-  window.height = height;
-  if (at.x < 0 || display.width < at.x + width || display.height < at.y + height)
-    return window;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < 3; ++c)
-        window.rgb.push_back(display.rgb[(size_t(y + at.y) * display.width + x + at.x) * 3 + c]);
-  return window;
-}
+using gamerun::x11::Window;
 
 // Real input to the game's window: a click at a window point (press and release apart, so that
 // a slow frame sees both), or keys.
