@@ -353,6 +353,11 @@ void CButtonStandard::AttachTo(C2dObject* parent)
 {
   m_pParent = parent;
   SpriteWidget::AttachTo(*m_pGraphics, m_pSprite, parent);
+  // A caption places itself by its parent: a window's button moves from the window's
+  // provisional object, gone once the window is built, to its root.
+  if (m_bCaptionOnly)
+    if (auto* caption = dynamic_cast<CInstantTextObject*>(m_pSprite))
+      caption->SetParentObject(parent);
 }
 
 void CButtonStandard::MoveToFront() const

@@ -49,7 +49,6 @@ constexpr int TOOLTIP_BELOW_OFFSET = 64;
 // The text colour codes.
 char const COLOUR_CODE = '\xA7';
 
-CString const SCREENSHOT_PREFIX("Screenshots\\QRV_");
 CString const SCREENSHOT_EXTENSION(".png");
 
 CString Localised(char const* key)
@@ -280,33 +279,13 @@ void CFrontEnd::HandleScreenshot()
 {
   if (m_bScreenshotRequested && s_nCounter == 0)
   {
-    // With every number taken the request is dropped, once logged.
-    int const number = NextFreeNumber(SCREENSHOT_PREFIX, SCREENSHOT_EXTENSION);
-    if (number == 0)
+    // With every number taken the request is dropped.
+    CString file;
+    if (!TakeNumberedScreenshot(m_Graphics, SCREENSHOT_EXTENSION, "frontend", file))
     {
-      static bool s_bReported = false;
-      if (!s_bReported)
-        Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
-            << "Failed taking screenshot: every screenshot number is taken" << std::endl;
-      s_bReported = true;
       m_bScreenshotRequested = false;
       return;
     }
-    CString const file = SCREENSHOT_PREFIX + CString(std::to_string(number).c_str()) + SCREENSHOT_EXTENSION;
-    CSystem::AccessInstance()->CreatePath(CString("Screenshots\\"));
-    CString step, error;
-    if (SaveScreenshot(m_Graphics, file, step, error))
-    {
-      Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Screenshot taken: " << file << std::endl;
-      std::printf("frontend: screenshot %s\n", file.GetCharPtr());
-    }
-    else
-    {
-      Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Failed taking screenshot: " << error << std::endl;
-      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Screenshot error.  " << step << error << std::endl;
-      std::printf("frontend: screenshot failed %s\n", file.GetCharPtr());
-    }
-    std::fflush(stdout);
     m_LastScreenshot = file;
     s_nCounter = SCREENSHOT_COOLDOWN;
     m_bScreenshotAttempted = true;

@@ -46,6 +46,7 @@ bool CInGameIdler::HandleEndOfGame()
     m_pDiplomessageHandler.reset();
     // The panels (the outliner takes its rows out of its list) go before the interface.
     FreePanels();
+    ForgetMenuScreens();
     GetGui().KillAll();
     // Killed with the rest of the interface; the frame that frees this idler finds none.
     m_pTopBar = m_pMenuBar = m_pDomesticPanel = m_pMenu = nullptr;

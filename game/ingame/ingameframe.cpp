@@ -25,6 +25,7 @@
 #include "game/country/messagevalue.h"
 #include "game/ingame/frametimes.h"
 #include "game/ingame/ingameidler.h"
+#include "game/screens/ingamesettingsscreen.h"
 #include "game/ingame/launchmessage.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
@@ -139,7 +140,11 @@ void CInGameIdler::Idle()
   // The outliner's pass, after the request icons'.
   if (COutLiner* outliner = GetOutliner())
     outliner->Update();
+  if (m_pIngameSettings != nullptr && m_pIngameSettings->IsShown())
+    m_pIngameSettings->Update();
   AdvanceMapTexts();
+  // 9.
+  MaintainLog();
 
   // 7. The frame's time.
   float const now = static_cast<float>(GetClock()->GetTime());
@@ -157,7 +162,8 @@ void CInGameIdler::Idle()
   // 11, 14-16. The views that update themselves.
   UpdateSideViews();
 
-  // 13.
+  // 12-13.
+  HandleScreenshot();
   MaintainAutosave();
 
   // 17. After a device reset no input reaches the game for ten frames.
@@ -236,6 +242,7 @@ void CInGameIdler::Idle()
   if (GetKeyBoard() != nullptr)
     GetKeyBoard()->Refresh();
   Render();
+  m_bLogToggled = false;
 
   // 34.
   PlayMusic();
@@ -333,6 +340,8 @@ void CInGameIdler::ShowPause()
   {
     if (m_pPauseBackground != nullptr)
       m_pPauseBackground->Show();
+    if (IsMultiplayer())
+      ShowPauseCountdown();
     if (m_pPauseText != nullptr)
       m_pPauseText->Show();
   }
@@ -490,6 +499,7 @@ void CInGameIdler::Render()
   {
     if (m_bAutosaveArmed)
       m_Graphics.ShowLoadText(Localised("AUTOSAVING"), false, false);
+    DrawScreenshotNotice();
     m_Graphics.EndScene();
     m_Graphics.PresentScene();
     ++m_nFramesDrawn;

@@ -9,6 +9,7 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/gui/buttonobserver.h"
+#include "engine/gui/checkbox.h"
 #include "engine/gui/fixedwindow.h"
 #include "game/app/qrvapplication.h"
 #include "game/ingame/ingamepanels.h"
@@ -19,6 +20,8 @@
 #include "game/screens/diplomessagehandler.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/outliner.h"
+#include "game/screens/ingamesettingsscreen.h"
+#include "game/screens/messagesettingwindow.h"
 #include "game/screens/waroverview.h"
 #include "game/state/gamestate.h"
 #include "game/state/orderscript.h"
@@ -153,6 +156,8 @@ void CInGameIdler::FreeDeviceObjects()
   Kill(m_pMinimap);
   Kill(m_pMinimapBackground);
   KillWindow(m_pMenu);
+  // The open settings window goes with the other dialogs.
+  ForgetMenuScreens();
   Kill(m_pPauseText);
   Kill(m_pPauseText2);
   Kill(m_pPauseBackground);

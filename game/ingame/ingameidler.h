@@ -58,6 +58,14 @@ class CQRVGraphics;
 class CWarOverview;
 template <class T>
 class CButtonObserverGlue;
+template <class T>
+class CCheckBoxObserverGlue;
+class CIngameSettingsScreen;
+class CMessage;
+class CMessageListboxItem;
+class CMessageSettingWindow;
+class TCheckBox;
+enum class EMessageAction;
 
 class CInGameIdler : public CQRVWindowIdler, public CLostDeviceInterface
 {
@@ -292,6 +300,64 @@ public:
   void OfferSuccessionWar(CCountryTag const& first, CCountryTag const& second) override;
   CDiplomessageHandler* GetDiplomessageHandler() const { return m_pDiplomessageHandler.get(); }
 
+  // The message log (messagelog.cpp): a message becomes one line per wrapped row, each holding
+  // a copy of the message; the log keeps 100 lines and drops at most one a call of MaintainLog,
+  // oldest first. A click on a line runs its message's action, a right click opens its type's
+  // settings at the pointer. OpenLog opens or closes the log, once a frame at most.
+  void LogMessage(CMessage const& message) override;
+  void MaintainLog();
+  void OpenLog();
+  void OnLogMessageClick(CGuiObject* object);
+  void OnLogMessageRightClick(CGuiObject* object);
+  // The running game's answer to a clicked message: the selection emptied, then the screen its
+  // kind names (technology pages, the trade centre, the papacy, the court, the leaders, the
+  // building's province). Always true.
+  bool OnMessageAction(CMessage const& message) override;
+  CStandardlistbox* GetMessageLog() const;
+  bool IsLogOpen() const { return m_bLogOpen; }
+  static constexpr int LOG_CAPACITY = 100;
+  // The message settings page of the menu (messagesettingspage.cpp): a row per message type;
+  // a row's button opens the type's settings window, whose answer saves the types.
+  void OpenMessageSettings();
+  void OnMessageSelect(CGuiObject* object);
+  void OnMessageChange();
+  void CloseMessageSettings();
+  // The player's settings file deleted and a restart asked for.
+  void ResetMessageSettings();
+  // The in-game menu (ingamemenu.cpp): opened alone it pauses the game; a page's close goes back
+  // to the main page, the main page's close hides the menu.
+  void OpenIngameMenu();
+  void CloseIngameMenu();
+  void ResetIngameMenu();
+  void OpenSettings();
+  CFixedWindow* GetMenu() const { return m_pMenu; }
+  // The save page (savepage.cpp): the save folder's games, a proposed name, and the save that
+  // asks before it overwrites. DoSave writes through a temporary file: false (logged and told
+  // in a notice, the old file whole and the page open) when it fails.
+  void OpenSaveWindow();
+  void SaveGameSelect(TCheckBox* box);
+  void SaveGame();
+  bool DoSave(CString const& path);
+  // The quit and resign confirmations.
+  void Quit();
+  void Resign();
+  bool IsQuitRequested() const { return m_bQuitRequested; }
+  bool IsResignRequested() const { return m_bResignRequested; }
+  // F11's picture, "Screenshots\QRV_<n>.tga", once in ten frames at most.
+  void HandleScreenshot();
+  void RequestScreenshot() { m_bScreenshotRequested = true; }
+  bool WasScreenshotTaken() const { return m_bScreenshotTaken; }
+  static int GetScreenshotCooldown();
+  static void ResetScreenshotCooldown();
+  // The pause switch every machine runs for a pause command; a forced pause lifts only by a
+  // forced request, and while a network pause counts down only its player lifts it.
+  void Pause(bool forced, CString const& who) override;
+  bool IsForcedPause() const { return m_bForcedPause; }
+  int GetPauseCountdown() const { return m_nPauseCountdown; }
+  CString const& GetPausingPlayer() const { return m_PausingPlayer; }
+  // The countdown follows 30 - the seconds since the pause began; tests set the clock's time.
+  void CountDownPause(double now);
+
 protected:
   // Tests and the frame replace the clock.
   void SetClock(CClock* clock) { m_pClock.reset(clock); }
@@ -422,4 +488,31 @@ private:
   void PlayScript();
   // "request icon INDEX TAG X Y W H" for each placed request icon, once per place.
   void WriteRequestIcons();
+
+  // The message log, the menu and its pages, the screenshot and the pause.
+  void BuildMenuInterface();
+  // The line whose button is the object; null when none is.
+  CMessageListboxItem* FindLogLine(CGuiObject* object) const;
+  // The panel a clicked message names (the country screen's pages, the papacy, the court, the
+  // leaders): the panels' own operations.
+  void OpenMessageView(EMessageAction action);
+  void PlaceRequestIcons();
+  void ShowPauseCountdown();
+  // The notice of a screenshot, 15 frames from the one it was taken in.
+  void DrawScreenshotNotice();
+  // The menu's screens go before the interface is killed whole.
+  void ForgetMenuScreens();
+  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pLogGlue, m_pMessageSelectGlue, m_pMessageChangeGlue;
+  std::vector<std::unique_ptr<CButtonObserverGlue<CInGameIdler>>> m_MenuGlue;
+  std::unique_ptr<CCheckBoxObserverGlue<CInGameIdler>> m_pSaveEntryGlue;
+  CMessageSettingWindow* m_pMessageSettingWindow = nullptr;  // owned until handed to the updateables
+  std::unique_ptr<CIngameSettingsScreen> m_pIngameSettings;
+  bool m_bLogOpen = false, m_bLogToggled = false;
+  bool m_bScreenshotTaken = false;
+  int m_nScreenshotNotice = 0;
+  bool m_bForcedPause = false;
+  CString m_PausingPlayer;
+  double m_fPauseStart = 0.0;
+  int m_nPauseCountdown = 0;
+  int m_nShownCountdown = -1;
 };

@@ -268,4 +268,5 @@ void CInGameIdler::BuildInterface()
       log->Show();
   }
   BuildPanels();
+  BuildMenuInterface();
 }

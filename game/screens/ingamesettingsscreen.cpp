@@ -7,6 +7,8 @@ CIngameSettingsScreen::CIngameSettingsScreen(CInGameIdler* idler) : CSettingsScr
 void CIngameSettingsScreen::Back()
 {
   RestoreVolumes();
-  // The in-game menu has no page of its own to return to yet: closing the screen is its Back.
+  // Back is the in-game menu's close: the screen goes and the menu's main page comes back.
   Hide();
+  if (m_pInGameIdler != nullptr)
+    m_pInGameIdler->CloseIngameMenu();
 }

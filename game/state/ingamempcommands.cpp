@@ -111,6 +111,17 @@ void CPauseGame::ReadMember(CReader& reader, int token)
   }
 }
 
+bool CPauseGame::MayGiveNow(uint32_t machineId) const
+{
+  if (m_bForced)
+    return false;
+  for (CHuman const& human : CCurrentGameState::AccessInstance().GetHumans())
+    if (human.GetSessionID() >= 0 && static_cast<uint32_t>(human.GetSessionID()) == machineId &&
+        human.GetName() == m_Name)
+      return true;
+  return false;
+}
+
 void CPauseGame::Execute()
 {
   CQRVIdler* owner = CCurrentGameState::AccessInstance().GetGraphicsOwner();

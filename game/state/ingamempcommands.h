@@ -56,7 +56,9 @@ private:
 };
 
 // A pause request, applied on every machine in sequence; with only-if-running it never lifts
-// a pause that began between posting and execution. Any machine may give it.
+// a pause that began between posting and execution. Any machine may give it, for one of its own
+// humans by name and never forced: a forced pause is only the local call of the machine that
+// lost its host, so a peer can neither hold the game nor speak for another player.
 class CPauseGame : public CGameCommandOf<CPauseGame, KW_pausegame>
 {
 public:
@@ -71,6 +73,7 @@ public:
   bool MustSynch() override { return true; }
   bool IsValid() override { return true; }
   ESenderRule GetSenderRule() const override { return FROM_ANY_MACHINE; }
+  bool MayGiveNow(uint32_t machineId) const override;
 
 private:
   CString m_Name;

@@ -32,6 +32,9 @@ public:
   virtual void OnYearlyUpdate() {}
   // The message log's line of a game message; the idler keeps a clone if it keeps the line.
   virtual void LogMessage(CMessage const&) {}
+  // The screen's answer to a message the player acted on (its log line or pop-up); the message
+  // senders bind it as their messages' action. An idler without a screen does nothing.
+  virtual bool OnMessageAction(CMessage const&) { return true; }
   // A game message's pop-up; the idler owns the message from now on (a function message when
   // the sender gave an action). An idler without a screen drops it.
   virtual void ShowMessagePopup(CMessage* message);

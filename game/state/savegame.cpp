@@ -36,11 +36,17 @@ CString CSaveGame::GetSavePath(CString const& name)
     Log(__FILE__, __LINE__, LOG_ERROR) << "Save name refused, it leaves the save folder: " << name << std::endl;
     return CString();
   }
-  std::string file = name.GetStdString();
+  return GetSaveFolder() + "\\" + WithExtension(name);
+}
+
+CString CSaveGame::WithExtension(CString const& name)
+{
+  // The extension counts only after a first character: ".qrv" alone is a name without one.
+  std::string const file = name.GetStdString();
   std::string const extension = EXTENSION;
-  if (file.size() < extension.size() || file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
-    file += extension;
-  return GetSaveFolder() + "\\" + CString(file.c_str());
+  bool const has = file.size() > extension.size() &&
+                   file.compare(file.size() - extension.size(), extension.size(), extension) == 0;
+  return has ? name : name + EXTENSION;
 }
 
 void CSaveGame::WriteToBlob(CGameState& state, CBlob& blob)

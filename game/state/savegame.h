@@ -25,6 +25,9 @@ public:
   // The folder, a separator and the name, with ".qrv" added when the name lacks it; empty when
   // the name is not confined.
   static CString GetSavePath(CString const& name);
+  // The name with ".qrv" appended unless it ends in ".qrv" after its first character (letter
+  // case counts): "game" and "game.qrv" give game.qrv, "game.QRV" game.QRV.qrv, ".qrv" .qrv.qrv.
+  static CString WithExtension(CString const& name);
 
   // The save file's bytes.
   static void WriteToBlob(CGameState& state, CBlob& blob);

@@ -13,6 +13,7 @@
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/buttontype.h"
+#include "engine/gui/fixedwindow.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/track.h"
@@ -556,6 +557,28 @@ TEST_F(Buttons, ACaptionAloneIsTextDrawnWithTheFontThatTakesTheMouse)
   EXPECT_EQ(centred->AccessSprite()->GetScreenPosition(), (CVector2<float>(10, 20)));
   centred->MoveTo(CVector2<short>(30, 40));
   EXPECT_EQ(centred->AccessSprite()->GetScreenPosition(), (CVector2<float>(30, 40)));
+
+  // A window's caption is placed from the window's root, which it follows when the window moves
+  // (it was built on an object the window drops once it stands).
+  Load(R"(guitypes = {
+    windowType = { name = "captioned" position = { x = 200 y = 150 } size = { x = 100 y = 60 }
+      guiButtonType = { name = "inner_caption" buttonText = "OK" buttonFont = "Sample_BitmapFont"
+                        position = { x = 10 y = 20 } size = { x = 64 y = 24 } } }
+  })");
+  CFixedWindow* window = gui->CreateFixedWindow(CString("captioned"));
+  ASSERT_NE(window, nullptr);
+  auto* inner = dynamic_cast<CButtonStandard*>(window->GetButton(CString("inner_caption")));
+  ASSERT_NE(inner, nullptr);
+  ASSERT_NE(inner->AccessSprite(), nullptr);
+  window->Show();
+  Frame();
+  CVector2<float> const before = inner->AccessSprite()->GetScreenPosition();
+  window->MoveTo(CVector2<short>(230, 190));
+  Frame();
+  CVector2<float> const after = inner->AccessSprite()->GetScreenPosition();
+  EXPECT_EQ(after.x - before.x, 30.0f);
+  EXPECT_EQ(after.y - before.y, 40.0f);
+  window->KillWindow();
   TearDownWatched();
 }
 

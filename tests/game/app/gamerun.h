@@ -245,6 +245,22 @@ public:
     return false;
   }
 
+  // Waits until the output past the mark holds the text (false when the game ended first or
+  // time ran out).
+  bool WaitPast(size_t mark, std::string const& text, int seconds = 60)
+  {
+    for (int i = 0; i < seconds * 20; ++i)
+    {
+      std::string const output = Output();
+      if (output.size() > mark && output.find(text, mark) != std::string::npos)
+        return true;
+      if (Ended())
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
   bool Ended()
   {
     if (exited)
@@ -390,20 +406,76 @@ inline bool RunXdotool(std::string const& commands)
   return std::system(line.c_str()) == 0;
 }
 
-// The game window's top-left corner on the display; -1s when it is not found.
-inline std::pair<int, int> GameWindowOrigin()
+// Real input on the game's window and its pixels, by xdotool and xwd (no window manager
+// places the window, so its corner is asked for).
+namespace x11
 {
-  std::pair<int, int> place{-1, -1};
+struct SPoint
+{
+  int x = -1, y = -1;
+};
+
+inline SPoint WindowPlace()
+{
+  SPoint place;
   FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
   if (pipe == nullptr)
     return place;
   char line[128];
   while (std::fgets(line, sizeof line, pipe) != nullptr)
   {
-    std::sscanf(line, "X=%d", &place.first);
-    std::sscanf(line, "Y=%d", &place.second);
+    std::sscanf(line, "X=%d", &place.x);
+    std::sscanf(line, "Y=%d", &place.y);
   }
   pclose(pipe);
   return place;
+}
+
+// xdotool commands with the game window's id in $id; the exit status.
+inline int OnWindow(std::string const& commands)
+{
+  return std::system(("id=$(xdotool search --name '^QRV$' | head -n1) && " + commands).c_str());
+}
+
+inline int Click(int x, int y, int button = 1)
+{
+  return OnWindow("xdotool mousemove --window $id " + std::to_string(x) + " " + std::to_string(y) +
+                  " && sleep 0.3 && xdotool click " + std::to_string(button) + " && sleep 0.5");
+}
+
+inline int Keys(std::string const& keys)
+{
+  return OnWindow("xdotool key --window $id --delay 60 " + keys + " && sleep 0.4");
+}
+
+// The game window's pixels (width x height at its corner) out of a screenshot of the display;
+// empty when the window is not found whole on it.
+inline SScreenshot Window(SScreenshot const& display, SPoint at, int width = 1024, int height = 768)
+{
+  SScreenshot window;
+  if (at.x < 0 || display.width < at.x + width || display.height < at.y + height)
+    return window;
+  window.width = width;
+  window.height = height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c)
+        window.rgb.push_back(display.rgb[(size_t(y + at.y) * display.width + x + at.x) * 3 + c]);
+  return window;
+}
+
+// A screenshot of the display written to the file, cut to the game window.
+inline SScreenshot WindowShot(fs::path const& file, int width, int height)
+{
+  SScreenshot const display = TakeScreenshot(file);
+  return Window(display, WindowPlace(), width, height);
+}
+} // namespace x11
+
+// The game window's top-left corner on the display; -1s when it is not found.
+inline std::pair<int, int> GameWindowOrigin()
+{
+  x11::SPoint const place = x11::WindowPlace();
+  return {place.x, place.y};
 }
 } // namespace gamerun

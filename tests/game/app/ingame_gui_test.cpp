@@ -15,10 +15,7 @@ struct SColour
 {
   int r, g, b;
 };
-struct CPoint
-{
-  int x, y;
-};
+using CPoint = gamerun::x11::SPoint;
 constexpr SColour kTopBar{150, 30, 120}, kMenuBar{170, 90, 200}, kLog{90, 200, 200};
 
 // The share of the rectangle's pixels within 12 of the colour.
@@ -76,35 +73,9 @@ SScreenshot ReadTga(fs::path const& file)
   return shot;
 }
 
-// The game window's place on the display (no window manager places it).
-CPoint WindowPlace()
-{
-  CPoint place{-1, -1};
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return place;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &place.x);
-    std::sscanf(line, "Y=%d", &place.y);
-  }
-  pclose(pipe);
-  return place;
-}
+using gamerun::x11::WindowPlace;
 
-// The game window's pixels out of the whole display's screenshot.
-SScreenshot Window(SScreenshot const& display, CPoint at, int width, int height)
-{
-  SScreenshot window;
-  window.width = width;
-  window.height = height;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < 3; ++c)
-        window.rgb.push_back(display.rgb[(size_t(y + at.y) * display.width + x + at.x) * 3 + c]);
-  return window;
-}
+using gamerun::x11::Window;
 
 std::vector<std::string> Dates(std::string const& output)
 {
@@ -142,7 +113,7 @@ TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysG
   SScreenshot const shown = Window(display, place, 1024, 768);
   EXPECT_GT(Share(shown, 150, 0, 790, 40, kTopBar), 0.95);
   EXPECT_GT(Share(shown, 0, 640, 1024, 768, kMenuBar), 0.35);
-  EXPECT_GT(Share(shown, 10, 650, 330, 750, kLog), 0.95) << "the message log is open";
+  EXPECT_GT(Share(shown, 10, 650, 330, 750, kLog), 0.75) << "the message log is open, its colour under its lines";
   EXPECT_LT(Share(shown, 0, 60, 1024, 630, kTopBar) + Share(shown, 0, 60, 1024, 630, kMenuBar), 0.01);
   EXPECT_GT(MapPixels(shown), 50000) << "map colours between the bars";
 
@@ -150,7 +121,15 @@ TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysG
   SScreenshot const frame = ReadTga(tga);
   ASSERT_EQ(frame.width, 1024);
   ASSERT_EQ(frame.height, 768);
-  EXPECT_LT(shown.Differing(frame), 1024 * 768 / 100) << "the TGA and the xwd shot differ";
+  // The log's lines move on as the days go by: the log window is left out.
+  auto withoutLog = [](SScreenshot shot) {
+    for (int y = 648; y < 760; ++y)
+      for (int x = 8; x < 408; ++x)
+        for (int c = 0; c < 3; ++c)
+          shot.rgb[(size_t(y) * shot.width + x) * 3 + c] = 0;
+    return shot;
+  };
+  EXPECT_LT(withoutLog(shown).Differing(withoutLog(frame)), 1024 * 768 / 100) << "the TGA and the xwd shot differ";
   EXPECT_GT(Share(frame, 150, 0, 790, 40, kTopBar), 0.95);
 }
 

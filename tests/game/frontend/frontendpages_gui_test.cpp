@@ -132,14 +132,19 @@ TEST(ScreenshotNumber, TheFirstFreeNumberIsTaken)
   {
     for (auto const& entry : fs::directory_iterator(folder))
       fs::remove(entry.path());
+    ForgetScreenshotNumbers();
     for (int n : c.present)
       std::ofstream(folder / ("QRV_" + std::to_string(n) + ".png")) << "x";
     EXPECT_EQ(NextFreeNumber(prefix, CString(".png")), c.next);
     EXPECT_EQ(NextFreeNumber(prefix, CString(".tga")), 1) << "the extension is part of the name";
   }
+  ForgetScreenshotNumbers();
   for (int n = 1; n <= MAX_SCREENSHOT_NUMBER; ++n)
     std::ofstream(folder / ("QRV_" + std::to_string(n) + ".png")) << "x";
   EXPECT_EQ(NextFreeNumber(prefix, CString(".png")), 0) << "every number taken";
+  // The search is not run again: a file freed below the kept number is not looked for.
+  fs::remove(folder / "QRV_5.png");
+  EXPECT_EQ(NextFreeNumber(prefix, CString(".png")), 0) << "the kept number";
   fs::remove_all(folder);
 }
 

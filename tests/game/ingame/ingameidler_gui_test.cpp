@@ -54,6 +54,13 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/backendidler.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/messagerows.h"
+#include "game/ingame/screenshot.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/editbox.h"
+#include "engine/gui/scrollbar.h"
+#include "engine/gui/standardlistbox.h"
+#include "game/screens/confirmsave.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/qrvwindowidler.h"
 #include "game/ingame/updateable.h"
@@ -1244,4 +1251,371 @@ TEST_F(InGame, TheLastProvinceLostEndsTheGameWithTheChronicleAtTheEndOfThatFrame
   EXPECT_EQ(state.GetGraphicsOwner(), nullptr) << "the chronicle gone, the model keeps no pointer to it";
   sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
                                            0, 0, CVersion()));
+}
+
+namespace
+{
+// A message of the type whose value "N" counts it, about the province.
+CMessage Numbered(char const* type, int n, CProvince const* province = nullptr, CString const& padding = CString())
+{
+  CList<CMessageValue> values;
+  values.Append(CMessageValue(CString("N"), CString(n)));
+  values.Append(CMessageValue(CString("PROV"), padding));
+  return CMessage(CMessageHandler::AccessInstance()->GetMessageType(CString(type)), values, CCountryTag(), province,
+                  CCountryTag());
+}
+
+std::vector<CStandardlistboxItem*> Rows(CStandardlistbox* list)
+{
+  std::vector<CStandardlistboxItem*> rows;
+  for (auto it = list->GetItems().GetHead(); it.IsValid(); ++it)
+    rows.push_back(*it);
+  return rows;
+}
+
+// A land province of the sample world.
+CProvince* SomeProvince()
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  for (int id = 1; id < state.GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* province = state.GetProvince(id))
+      return province;
+  return nullptr;
+}
+
+int NumberOf(CStandardlistboxItem* row)
+{
+  auto* line = dynamic_cast<CMessageListboxItem*>(row);
+  if (line == nullptr || line->GetMessage() == nullptr)
+    return -1;
+  for (CMessageValue const& value : line->GetMessage()->GetValues())
+    if (value.GetName() == CString("N"))
+      return std::atoi(value.GetValue().GetCharPtr());
+  return -1;
+}
+} // namespace
+
+// A message wraps into lines that each act on it; the log keeps a hundred lines, the oldest
+// going one a call; a view scrolled up stays, one at the end follows.
+TEST_F(InGame, TheLogWrapsMessagesKeepsAHundredLinesAndItsLinesActOnTheirMessage)
+{
+  LoadMessageTypes();
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CStandardlistbox* log = idler.GetMessageLog();
+  ASSERT_NE(log, nullptr);
+  log->DeleteAndRemoveAll();
+  for (int n = 0; n < CInGameIdler::LOG_CAPACITY; ++n)
+    idler.LogMessage(Numbered("NEWFOGOTHER", n));
+  ASSERT_EQ(log->GetNumberOfItems(), 100) << "one line each";
+  CScrollbar* bar = log->GetScrollbar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetValue(), bar->GetMax()) << "at the end";
+
+  // A long message wraps; each of its lines runs its action, which selects the province.
+  CProvince* province = SomeProvince();
+  ASSERT_NE(province, nullptr);
+  CString const padding("a long text for a province name that takes the log line to a second and a third row");
+  CFunctionMessage<CMessageHandler> const acting(CMessageHandler::AccessInstance(), &CMessageHandler::SelectProvince,
+                                                 Numbered("COLSUCCESS", 500, province, padding));
+  idler.LogMessage(acting);
+  // Its own MaintainLog took one line.
+  int const lines = log->GetNumberOfItems() - 99;
+  EXPECT_GE(lines, 3) << "wrapped";
+  for (int frame = 0; frame < lines - 1; ++frame)
+    idler.MaintainLog();
+  EXPECT_EQ(log->GetNumberOfItems(), 100);
+  EXPECT_EQ(NumberOf(log->GetItems().GetHeadData()), lines) << "the oldest went first";
+  std::vector<CStandardlistboxItem*> const rows = Rows(log);
+  for (int row = 100 - lines; row < 100; ++row)
+  {
+    idler.DeselectAll();
+    idler.OnLogMessageClick(dynamic_cast<CMessageListboxItem*>(rows[row])->GetButton());
+    ASSERT_EQ(idler.GetSelection().GetSize(), 1) << row;
+    EXPECT_EQ(idler.GetSelection().GetHeadData(), province);
+  }
+  idler.DeselectAll();
+  idler.OnLogMessageClick(idler.GetMenuBar()->GetButton(CString("menu_button")));
+  EXPECT_EQ(idler.GetSelection().GetSize(), 0) << "no line's button";
+
+  // Scrolled up, the view stays on its lines as they move; at the end it follows.
+  bar->SetValue(10.0f, true);
+  idler.LogMessage(Numbered("NEWFOGOTHER", 600));
+  EXPECT_EQ(bar->GetValue(), 9.0f) << "one line more, the oldest gone: the same lines in view";
+  bar->SetValue(bar->GetMax(), true);
+  idler.LogMessage(Numbered("NEWFOGOTHER", 601));
+  EXPECT_EQ(bar->GetValue(), float(log->GetNumberOfItems() - log->GetVisibleCount())) << "the last lines in view";
+
+  // The log opens and closes once a frame at most.
+  EXPECT_TRUE(idler.IsLogOpen());
+  idler.OpenLog();
+  idler.OpenLog();
+  EXPECT_FALSE(idler.IsLogOpen()) << "the second call of the frame does nothing";
+  idler.FreeDeviceObjects();
+}
+
+// A cardinal's message for a player of another faith only empties the selection.
+TEST_F(InGame, AClickedMessageEmptiesTheSelectionFirst)
+{
+  LoadMessageTypes();
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CProvince* province = SomeProvince();
+  ASSERT_NE(province, nullptr);
+  idler.Select(province);
+  ASSERT_EQ(idler.GetSelection().GetSize(), 1);
+  EXPECT_TRUE(idler.OnMessageAction(Numbered("CARDINALBRIBE", 1, province)));
+  EXPECT_EQ(idler.GetSelection().GetSize(), 0);
+  // A finished building selects its province.
+  EXPECT_TRUE(idler.OnMessageAction(Numbered("BUILDING_DONE", 1, province)));
+  EXPECT_EQ(idler.GetSelection().GetSize(), 1);
+  idler.FreeDeviceObjects();
+}
+
+// The save page lists the folder's saves in one order that ignores case; a name that leaves
+// the folder writes nothing; an existing name asks first; a failed write keeps the old file,
+// tells the player and keeps the page.
+TEST_F(InGame, TheSavePageListsSavesAndSavesOnlyWhatItMay)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  fs::path const folder = sFolder / "data" / "save games";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "x.qrv");
+  for (char const* name : {"b.qrv.qrv", "B.qrv", "a.qrv"})
+    std::ofstream(folder / name) << "old";
+  idler.OpenSaveWindow();
+  CFixedWindow* page = idler.GetMenu()->GetSubWindow(CString("menu_save"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->IsVisible());
+  std::vector<std::string> captions;
+  for (CStandardlistboxItem* row : Rows(page->GetListbox(CString("games"))))
+    captions.push_back(row->GetWindow()->GetCheckbox(CString("game"))->GetText().GetStdString());
+  EXPECT_EQ(captions, (std::vector<std::string>{"a", "B", "b"}));
+  CEditBox* name = page->GetEditBox(CString("game_name"));
+  ASSERT_NE(name, nullptr);
+  std::string const proposal = name->GetString().GetStdString(),
+                    date = CCurrentGameState::AccessInstance().GetDate().GetDashQrvString().GetStdString();
+  EXPECT_EQ(proposal.substr(proposal.size() - std::min(proposal.size(), date.size())), date) << proposal;
+
+  // Picking a row takes its name.
+  CCheckBox* second = Rows(page->GetListbox(CString("games")))[1]->GetWindow()->GetCheckbox(CString("game"));
+  idler.SaveGameSelect(second);
+  EXPECT_EQ(name->GetString(), CString("B"));
+
+  size_t dialogs = idler.GetUpdateables().GetSize();
+  for (char const* refused : {"../x", "a\\b"})
+  {
+    name->SetString(CString(refused));
+    idler.SaveGame();
+    EXPECT_EQ(idler.GetUpdateables().GetSize(), ++dialogs) << "SAVE_BAD_NAME for " << refused;
+  }
+  EXPECT_FALSE(fs::exists(sFolder / "data" / "x.qrv"));
+  name->SetString(CString("   "));
+  idler.SaveGame();
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), dialogs) << "a blank name does nothing";
+
+  // An existing name: the question, the old file as it was until the answer.
+  name->SetString(CString("a"));
+  idler.SaveGame();
+  ASSERT_EQ(idler.GetUpdateables().GetSize(), ++dialogs);
+  auto* confirm = dynamic_cast<CConfirmSave*>(idler.GetUpdateables().GetTailData());
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->GetSaveName(), CString("a.qrv"));
+  confirm->OnDecline();
+  EXPECT_EQ(ReadFile(folder / "a.qrv"), "old");
+
+  // The write fails: the file stays, a notice, the page still open.
+  fs::create_directories(folder / "a.qrv.tmp");
+  EXPECT_FALSE(idler.DoSave(CSaveGame::GetSavePath(CString("a.qrv"))));
+  EXPECT_EQ(ReadFile(folder / "a.qrv"), "old");
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), ++dialogs) << "SAVE_FAILED";
+  EXPECT_TRUE(page->IsVisible());
+  fs::remove_all(folder / "a.qrv.tmp");
+  EXPECT_TRUE(idler.DoSave(CSaveGame::GetSavePath(CString("a.qrv"))));
+  EXPECT_NE(ReadFile(folder / "a.qrv").find("date"), std::string::npos);
+  EXPECT_FALSE(page->IsVisible()) << "back on the main page";
+  EXPECT_TRUE(idler.GetMenu()->GetSubWindow(CString("menu_panel"))->IsVisible());
+  idler.FreeDeviceObjects();
+  fs::remove_all(folder);
+}
+
+// Alone the menu pauses the game and its close leaves it paused; a network game runs on. The
+// close of a page goes back to the main page, the main page's close hides the menu.
+TEST_F(InGame, TheMenuPausesAGameAloneAndClosesPageByPage)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  idler.PauseGameSpeed();
+  ASSERT_FALSE(idler.IsPaused());
+  idler.OpenIngameMenu();
+  EXPECT_TRUE(idler.IsPaused());
+  EXPECT_TRUE(idler.GetMenu()->IsVisible());
+  idler.OpenSaveWindow();
+  idler.CloseIngameMenu();
+  EXPECT_TRUE(idler.GetMenu()->IsVisible()) << "the main page again";
+  EXPECT_TRUE(idler.GetMenu()->GetSubWindow(CString("menu_panel"))->IsVisible());
+  idler.CloseIngameMenu();
+  EXPECT_FALSE(idler.GetMenu()->IsVisible());
+  EXPECT_TRUE(idler.IsPaused()) << "closing does not resume";
+
+  idler.PauseGameSpeed();
+  idler.SetMultiplayerStatus(true);
+  idler.OpenIngameMenu();
+  EXPECT_FALSE(idler.IsPaused()) << "a network game runs on";
+  idler.SetMultiplayerStatus(false);
+
+  // Quit and resign ask first; only the answer sets the request.
+  idler.Quit();
+  auto* quit = dynamic_cast<CQRVDialog*>(idler.GetUpdateables().GetTailData());
+  ASSERT_NE(quit, nullptr);
+  EXPECT_FALSE(idler.IsQuitRequested());
+  quit->OnDecline();
+  EXPECT_FALSE(idler.IsQuitRequested());
+  idler.Resign();
+  dynamic_cast<CQRVDialog*>(idler.GetUpdateables().GetTailData())->OnAccept();
+  EXPECT_TRUE(idler.IsResignRequested());
+  EXPECT_FALSE(idler.IsQuitRequested());
+  idler.FreeDeviceObjects();
+}
+
+// The pause switch of the pause command: a plain pause is lifted only by its player while its
+// countdown runs and by anybody after; a forced pause only by a forced request.
+TEST_F(InGame, ThePauseFollowsItsPlayerItsCountdownAndTheForcedRequest)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  idler.PauseGameSpeed();  // the lobby's game not started: the local switch
+  ASSERT_FALSE(idler.IsPaused());
+  struct SStep
+  {
+    bool forced;
+    char const* who;
+    bool countDown;  // the countdown run out before the request
+    bool paused, forcedPause;
+  };
+  SStep const steps[] = {
+      {false, "Anna", false, true, false},  // a running game: Anna pauses
+      {false, "Bert", false, true, false},  // another player during the countdown: nothing
+      {false, "Bert", true, false, false},  // after it: resumes
+      {false, "Bert", false, true, false},
+      {false, "Bert", false, false, false},  // the pausing player resumes at once
+      {true, "", false, true, true},         // forced
+      {false, "Anna", true, true, true},     // plain requests do not lift it
+      {true, "", false, false, false},       // the next forced request does
+  };
+  for (size_t n = 0; n < sizeof steps / sizeof *steps; ++n)
+  {
+    SStep const& step = steps[n];
+    if (step.countDown)
+      for (int second = 0; second < 31; ++second)
+        idler.CountDownPause(CSystem::AccessInstance()->GetTime() + 100.0);
+    idler.Pause(step.forced, CString(step.who));
+    EXPECT_EQ(idler.IsPaused(), step.paused) << n;
+    EXPECT_EQ(idler.IsForcedPause(), step.forcedPause) << n;
+  }
+  idler.FreeDeviceObjects();
+}
+
+// With numbers 1 to 3 taken the picture is number 4; a second request three frames later is
+// dropped; the reset deletes the player's message settings and asks for a restart.
+TEST_F(InGame, TheScreenshotTakesTheNextNumberOnceInTenFramesAndTheResetAsksForARestart)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  fs::remove_all("Screenshots");
+  fs::create_directories("Screenshots");
+  for (int n = 1; n <= 3; ++n)
+    std::ofstream("Screenshots/QRV_" + std::to_string(n) + ".tga") << "x";
+  ForgetScreenshotNumbers();
+  CInGameIdler::ResetScreenshotCooldown();
+  idler.RequestScreenshot();
+  idler.HandleScreenshot();
+  ASSERT_TRUE(fs::exists("Screenshots/QRV_4.tga"));
+  std::string const tga = ReadFile("Screenshots/QRV_4.tga");
+  ASSERT_GE(tga.size(), 18u);
+  EXPECT_EQ(uint8_t(tga[12]) | uint8_t(tga[13]) << 8, kWidth);
+  EXPECT_EQ(uint8_t(tga[14]) | uint8_t(tga[15]) << 8, kHeight);
+  EXPECT_TRUE(idler.WasScreenshotTaken());
+  idler.HandleScreenshot();
+  idler.HandleScreenshot();
+  idler.RequestScreenshot();
+  idler.HandleScreenshot();
+  EXPECT_FALSE(fs::exists("Screenshots/QRV_5.tga")) << "three frames later";
+  EXPECT_FALSE(idler.IsScreenshotRequested()) << "dropped, not kept";
+  fs::remove_all("Screenshots");
+
+  fs::path const custom = sFolder / "data" / "interface" / "messagetypes_custom.txt";
+  std::ofstream(custom) << "# the player's";
+  size_t const dialogs = idler.GetUpdateables().GetSize();
+  idler.ResetMessageSettings();
+  EXPECT_FALSE(fs::exists(custom));
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), dialogs + 1) << "RESTART_REQ";
+  idler.FreeDeviceObjects();
+}
+
+// The settings page: a row per message type whose boxes show and set its switches, with their
+// tooltips; a row's button opens the type's window, and closing the page saves the types.
+TEST_F(InGame, TheSettingsPageHasARowPerTypeWhoseBoxesSetItsSwitches)
+{
+  LoadMessageTypes();
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  idler.OpenIngameMenu();
+  idler.OpenMessageSettings();
+  CFixedWindow* page = idler.GetMenu()->GetSubWindow(CString("menu_message_settings"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->IsVisible());
+  CStandardlistbox* list = page->GetListbox(CString("settings"));
+  ASSERT_NE(list, nullptr);
+  CList<CMessageType*> const types = CMessageHandler::AccessInstance()->GetTypes();
+  ASSERT_EQ(list->GetNumberOfItems(), types.GetSize());
+  auto* row = dynamic_cast<CMessageSettingsItem*>(list->GetItems().GetHeadData());
+  ASSERT_NE(row, nullptr);
+  CMessageType* type = row->GetType();
+  EXPECT_EQ(type, types.GetHeadData()) << "in the handler's order";
+  EXPECT_EQ(row->GetWindow()->GetCheckbox(CString("messageicon_map"))->GetScope(), CString("message_setting_item"));
+  bool const log = type->IsLog(), popup = type->IsPopup();
+  CCheckBox* logBox = row->GetWindow()->GetCheckbox(CString("messageicon_log"));
+  CCheckBox* pauseBox = row->GetWindow()->GetCheckbox(CString("messageicon_pause"));
+  ASSERT_NE(logBox, nullptr);
+  ASSERT_NE(pauseBox, nullptr);
+  EXPECT_EQ(logBox->IsDown(), log) << "ticked while on";
+  std::string const tip = row->GetTooltip(logBox).m_Instant.GetStdString();
+  EXPECT_NE(tip.find(log ? "yes" : "no"), std::string::npos) << tip;
+  EXPECT_TRUE(row->GetTooltip(pauseBox).m_Instant.IsEmpty()) << "the pause box has none";
+  EXPECT_FALSE(row->HasGuiObject(pauseBox));
+  log ? logBox->SetUp() : logBox->SetDown();
+  EXPECT_EQ(type->IsLog(), !log) << "the switch follows the box at once";
+  EXPECT_EQ(type->IsPopup(), popup);
+  pauseBox->SetDown();
+  EXPECT_TRUE(type->IsPausePopup()) << "the pause box drives its switch";
+
+  // The row's window, then the page closed: the window among the updateables, the types saved.
+  fs::path const custom = sFolder / "data" / "interface" / "messagetypes_custom.txt";
+  fs::remove(custom);
+  size_t const dialogs = idler.GetUpdateables().GetSize();
+  idler.OnMessageSelect(row->GetButton());
+  idler.CloseMessageSettings();
+  EXPECT_EQ(idler.GetUpdateables().GetSize(), dialogs + 1);
+  EXPECT_TRUE(fs::exists(custom));
+  EXPECT_FALSE(page->IsVisible());
+  EXPECT_TRUE(idler.GetMenu()->GetSubWindow(CString("menu_panel"))->IsVisible()) << "back on the main page";
+  type->SetSwitches(log, type->IsOnMap(), popup, false);
+  fs::remove(custom);
+  idler.FreeDeviceObjects();
 }

@@ -69,7 +69,7 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   // A click on the army selects it; a right click on Eastmarch posts and executes its march.
   size_t const clickFrom = game.Output().size();
   X("xdotool mousemove --window $id " + At(army) + " && sleep 0.3 && xdotool click 1");
-  ASSERT_TRUE(WaitPast(game, clickFrom, "select unit", 30)) << game.Output();
+  ASSERT_TRUE(game.WaitPast(clickFrom, "select unit", 30)) << game.Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::smatch selected;
   std::string const afterClick = game.Output().substr(clickFrom);
@@ -115,20 +115,20 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   size_t mark = game.Output().size();
   X("xdotool key Escape && xdotool mousemove --window $id " + At(from) + " && sleep 1 && xdotool mousedown 1 && sleep 1 && "
     "xdotool mousemove --window $id " + At(to) + " && sleep 1 && xdotool mouseup 1");
-  ASSERT_TRUE(WaitPast(game, mark, "select unit 920100", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "select unit 920100", 30)) << game.Output().substr(mark);
   mark = game.Output().size();
   X("xdotool keydown ctrl && sleep 0.5 && xdotool key 1 && sleep 0.5 && xdotool keyup ctrl");
-  ASSERT_TRUE(WaitPast(game, mark, "group 1 stored 2", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "group 1 stored 2", 30)) << game.Output().substr(mark);
   mark = game.Output().size();
   X("xdotool key Escape");
-  ASSERT_TRUE(WaitPast(game, mark, "deselect unit 920100", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "deselect unit 920100", 30)) << game.Output().substr(mark);
   mark = game.Output().size();
   X("xdotool key 1");
-  ASSERT_TRUE(WaitPast(game, mark, "group 1 recalled 2", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "group 1 recalled 2", 30)) << game.Output().substr(mark);
   EXPECT_EQ(game.Output().find("centred", mark), std::string::npos) << "one press, one action";
   mark = game.Output().size();
   X("xdotool key 1");
-  ASSERT_TRUE(WaitPast(game, mark, "group 1 centred on province 1", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "group 1 centred on province 1", 30)) << game.Output().substr(mark);
   TakeScreenshot(game.root / "group.xwd");
 
   // The Pause key lets the days go by.

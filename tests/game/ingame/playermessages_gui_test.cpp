@@ -19,61 +19,13 @@ struct SColour
 constexpr SColour kDefaultPopup{220, 140, 40}, kColonyPopup{230, 120, 160};
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
-struct SPlace
-{
-  int x = -1, y = -1;
-};
-
-// The game window's corner on the display (no window manager places it).
-SPlace WindowPlace()
-{
-  SPlace place;
-  FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
-  if (pipe == nullptr)
-    return place;
-  char line[128];
-  while (std::fgets(line, sizeof line, pipe) != nullptr)
-  {
-    std::sscanf(line, "X=%d", &place.x);
-    std::sscanf(line, "Y=%d", &place.y);
-  }
-  pclose(pipe);
-  return place;
-}
-
-// The game window's pixels out of the display's.
-SScreenshot Window(SScreenshot const& display, SPlace at)
-{
-  SScreenshot window;
-  window.width = kScreenWidth;
-  window.height = kScreenHeight;
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
-      for (int c = 0; c < 3; ++c)
-        window.rgb.push_back(display.rgb[(size_t(y + at.y) * display.width + x + at.x) * 3 + c]);
-  return window;
-}
-
-// xdotool on the game window: a command line run with the window's id in $id.
-int OnWindow(std::string const& commands)
-{
-  return std::system(("id=$(xdotool search --name '^QRV$' | head -n1) && " + commands).c_str());
-}
-
-int Click(int x, int y, int button = 1)
-{
-  return OnWindow("xdotool mousemove --window $id " + std::to_string(x) + " " + std::to_string(y) +
-                  " && sleep 0.3 && xdotool click " + std::to_string(button) + " && sleep 0.5");
-}
+using x11::Click;
+using x11::OnWindow;
 
 SScreenshot Shot(CGameRun& game, char const* name)
 {
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  SScreenshot const display = TakeScreenshot(game.root / name);
-  SPlace const place = WindowPlace();
-  if (place.x < 0 || display.width < place.x + kScreenWidth || display.height < place.y + kScreenHeight)
-    return SScreenshot();
-  return Window(display, place);
+  return x11::WindowShot(game.root / name, kScreenWidth, kScreenHeight);
 }
 
 // Screenshots until one shows the colour (a loaded machine draws the first frames late); the

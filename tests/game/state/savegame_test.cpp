@@ -377,6 +377,9 @@ TEST(SaveNames, ANameStaysInsideTheSaveFolder)
   SCase const cases[] = {
       {"Vardemark 1460", "save games\\Vardemark 1460.qrv"},
       {"autosave.qrv", "save games\\autosave.qrv"},
+      {"game.QRV", "save games\\game.QRV.qrv"},
+      {".qrv", "save games\\.qrv.qrv"},
+      {"a.qrv.bak", "save games\\a.qrv.bak.qrv"},
       {"../settings", ""},
       {"..", ""},
       {"/etc/passwd", ""},

@@ -422,7 +422,10 @@ TEST(SetupCommands, WhoMayGiveThem)
       {"player of machine 2 under the dropped player's name", new CAddPlayer(CString("dropped"), 2, true), false, false,
        false},
       {"lobby arrival of machine 2", new CPlayerConnected(CString("two"), 2, true, nullptr), true, true, false},
-      {"pause", new CPauseGame(), true, true, true},
+      // A pause only for the sender's own human, and never forced (that one is local only).
+      {"pause of machine 3's player", new CPauseGame(CString("dropped"), false, false), false, false, true},
+      {"pause of no player", new CPauseGame(), false, false, false},
+      {"forced pause of machine 3's player", new CPauseGame(CString("dropped"), true, false), false, false, false},
       // BBB's player is still listed though his machine dropped: the host hands it over.
       {"computer for BBB", new CStartAICommand(world.Tag("BBB")), true, false, true},
   };
