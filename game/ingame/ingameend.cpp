@@ -12,6 +12,8 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
 #include "game/screens/alertmanager.h"
+#include "game/screens/countryview.h"
+#include "game/screens/statisticsledger.h"
 #include "platform/win32/messagequeue.h"
 
 namespace
@@ -40,6 +42,8 @@ bool CInGameIdler::HandleEndOfGame()
     m_bResignRequested = false;
     LeaveSession();
     m_pAlertManager.reset();
+    m_pAlertView.reset();
+    m_pAlertLedger.reset();
     CMusic::AccessInstance()->Stop();
     CMercenaryGenerator::AccessInstance()->Clear();
     GetGui().KillAll();

@@ -15,6 +15,8 @@
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/screens/alertmanager.h"
+#include "game/screens/countryview.h"
+#include "game/screens/statisticsledger.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/waroverview.h"
 #include "game/state/gamestate.h"
@@ -97,6 +99,8 @@ CInGameIdler::~CInGameIdler()
   m_pGotoBox.reset();
   m_pWarOverview.reset();
   m_pAlertManager.reset();
+  m_pAlertView.reset();
+  m_pAlertLedger.reset();
   if (CQRVGraphicalMap* map = GetGraphicalMap())
     map->SetQRVCamera(nullptr);
   // The model keeps no pointer to an idler that is gone; the next one sets itself.

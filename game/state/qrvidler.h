@@ -31,6 +31,8 @@ public:
   virtual void OnYearlyUpdate() {}
   // The message log's line of a game message; the idler keeps a clone if it keeps the line.
   virtual void LogMessage(CMessage const&) {}
+  // A click on the alert bar's icon of that name: the in-game idler opens the screen of the alert.
+  virtual void OnAlertAction(CString const& /*name*/) {}
   // A game message's pop-up; the idler owns the message from now on (a function message when
   // the sender gave an action). An idler without a screen drops it.
   virtual void ShowMessagePopup(CMessage* message);

@@ -555,8 +555,6 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   ExpectStandIn(settings, "settings");
   COutLiner outliner;
   ExpectStandIn(outliner, "outliner");
-  CAlertManager alerts(&idler, *sGui, *sGraphics);
-  ExpectStandIn(alerts, "alerts");
   ExpectStandIn(*idler.GetGotoBox(), "go to");
   COverviewView overview(CString("domesticpanel_overview"), idler);
   ExpectStandIn(overview, "overview");
