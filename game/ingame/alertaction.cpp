@@ -4,6 +4,7 @@
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/qrvgui.h"
 #include "game/map/province.h"
 #include "game/screens/countryview.h"
 #include "game/screens/statisticsledger.h"

@@ -8,7 +8,7 @@
 #include "engine/foundation/text.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
-#include "engine/gui/guitypes.h"
+#include "engine/gui/positiontype.h"
 #include "engine/gui/icon.h"
 #include "game/country/country.h"
 #include "game/country/countrytext.h"

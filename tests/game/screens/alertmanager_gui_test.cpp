@@ -21,6 +21,7 @@
 #include "engine/foundation/textdatabase.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
+#include "engine/session/commandfactory.h"
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/guisettings.h"
 #include "engine/frame/platformsystem.h"
