@@ -332,9 +332,11 @@ TEST_F(AlertBar, IconAndBannerShareTheTooltipAndAClickNamesTheAlert)
   EXPECT_EQ(fromIcon.m_Instant, CString("No general"));
   EXPECT_EQ(fromBanner.m_Instant, fromIcon.m_Instant);
   EXPECT_EQ(fromBanner.m_Delayed, fromIcon.m_Delayed);
-  // A widget of no shown alert gets an empty tooltip and no action.
+  // A banner (frame 0) of no shown alert gets an empty tooltip and no action; matching goes
+  // by frame, so only the banners of shown alerts count.
   CFixedWindow* other = sGui->CreateFixedWindow(CString("alerticon_window"));
   ASSERT_NE(other, nullptr);
+  other->GetIcon(CString("alerticon_banner"))->SetFrame(0);
   EXPECT_TRUE(m_pAlerts->GetToolTip(other->GetIcon(CString("alerticon_banner"))).m_Instant.IsEmpty());
   m_pAlerts->Click(other->GetIcon(CString("alerticon_banner")));
   other->KillWindow();
