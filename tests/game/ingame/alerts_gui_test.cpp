@@ -105,6 +105,10 @@ TEST(AlertBar, IconsStandInTheRowAndAClickOpensTheAlertsScreen)
       column = columns[i];
     }
   ASSERT_GE(clicked, 0) << "no alert with a screen at the start";
+  std::printf("alerts at the start:");
+  for (int alert : alerts)
+    std::printf(" %d", alert);
+  std::printf("; clicked %d\n", clicked);
   size_t const mark = game.Output().size();
   std::string const command = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id " +
                               std::to_string(kStartX + column * kStep + kIcon / 2) + " " +
