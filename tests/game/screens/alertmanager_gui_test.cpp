@@ -37,6 +37,7 @@
 #include "game/country/leadertype.h"
 #include "game/country/loan.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/war.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/qrvwindowidler.h"
 #include "game/rules/ruledatabases.h"
@@ -315,6 +316,50 @@ TEST_F(AlertBar, LoansAreListedUpToTwoYearsAheadAndTrucesFromFourYearsNineMonths
   EXPECT_NE(Delayed(A::ALERT_TRUCE_WILL_EXPIRE).find(peace->GetTarget().GetName().GetStdString()), std::string::npos)
       << Delayed(A::ALERT_TRUCE_WILL_EXPIRE);
   peace->SetLastWar(lastWar);
+}
+
+TEST_F(AlertBar, AtWarEveryMaintenanceSliderBelowFullIsALine)
+{
+  CCountry& var = Player();
+  CDiplomacyStatus* status = nullptr;
+  for (CDiplomacyStatus* candidate : var.GetDiplomacy())
+    if (candidate != nullptr && candidate->GetTarget().IsCountry() && candidate->GetWar() == nullptr)
+    {
+      status = candidate;
+      break;
+    }
+  ASSERT_NE(status, nullptr);
+  // Below full while at peace: no alert.
+  var.SetMaintenanceSlidersFromCommand(CFixedPoint::FromRaw(500), CFixedPoint(1));
+  Evaluate();
+  EXPECT_FALSE(m_pAlerts->IsShown(A::ALERT_LOW_MAINTENANCE));
+
+  CWar war;
+  status->SetWar(&war);
+  var.UpdateWarStatus();
+  ASSERT_TRUE(var.IsAtWar());
+  struct SCase
+  {
+    int land, naval;  // thousandths
+    char const* lines;
+  } const cases[] = {{500, 1000, "Land maintenance: \xA7Y50\xA7W%\n"},
+                     {1000, 250, "Naval maintenance: \xA7Y25\xA7W%"},
+                     {1000, 1000, ""}};
+  for (SCase const& c : cases)
+  {
+    var.SetMaintenanceSlidersFromCommand(CFixedPoint::FromRaw(c.land), CFixedPoint::FromRaw(c.naval));
+    Evaluate();
+    EXPECT_EQ(m_pAlerts->IsShown(A::ALERT_LOW_MAINTENANCE), *c.lines != '\0') << c.land << " " << c.naval;
+    EXPECT_EQ(Delayed(A::ALERT_LOW_MAINTENANCE), c.lines);
+  }
+  // The war itself: the enemy is named in the tooltip.
+  EXPECT_TRUE(m_pAlerts->IsShown(A::ALERT_COUNTRY_AT_WAR));
+  EXPECT_NE(Delayed(A::ALERT_COUNTRY_AT_WAR).find(status->GetTarget().GetName().GetStdString()), std::string::npos)
+      << Delayed(A::ALERT_COUNTRY_AT_WAR);
+  status->SetWar(nullptr);
+  var.UpdateWarStatus();
+  Evaluate();
+  EXPECT_FALSE(m_pAlerts->IsShown(A::ALERT_COUNTRY_AT_WAR));
 }
 
 TEST_F(AlertBar, IconAndBannerShareTheTooltipAndAClickNamesTheAlert)
