@@ -35,6 +35,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/leadertype.h"
+#include "game/country/ledger.h"
 #include "game/country/loan.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/war.h"
@@ -316,6 +317,39 @@ TEST_F(AlertBar, LoansAreListedUpToTwoYearsAheadAndTrucesFromFourYearsNineMonths
   EXPECT_NE(Delayed(A::ALERT_TRUCE_WILL_EXPIRE).find(peace->GetTarget().GetName().GetStdString()), std::string::npos)
       << Delayed(A::ALERT_TRUCE_WILL_EXPIRE);
   peace->SetLastWar(lastWar);
+}
+
+// On 1 June a treasury lasting 5 months runs dry in the same year, one lasting 8 the next.
+TEST_F(AlertBar, ADeficitWarnsOnlyWhenTheTreasuryRunsDryThisYear)
+{
+  CCountry& var = Player();
+  CLedger& ledger = var.GetLedger();
+  ledger.Clear();
+  ledger.UpdateMonth();
+  float const base = var.CalcEstimatedMonthlyBalance();
+  struct SCase
+  {
+    float balance;
+    int treasury;
+    bool shown;
+  } const cases[] = {{-0.04f, 50, false}, {-10.0f, 50, true}, {-10.0f, 80, false}, {-10.0f, 50, true}};
+  for (SCase const& c : cases)
+  {
+    ledger.Clear();
+    float const spent = base - c.balance;
+    if (spent > 0)
+      ledger.AddExpense(EXPENSE_INTEREST, CFixedPoint(spent));
+    else
+      ledger.AddIncome(INCOME_TAX, CFixedPoint(-spent));
+    ledger.UpdateMonth();
+    var.ChangeTreasury(CFixedPoint(c.treasury) - var.GetTreasury());
+    ASSERT_NEAR(var.CalcEstimatedMonthlyBalance(), c.balance, 0.002f);
+    Evaluate();
+    EXPECT_EQ(m_pAlerts->IsShown(A::ALERT_DEFICITS), c.shown) << c.balance << " " << c.treasury;
+    if (c.shown)
+      EXPECT_NE(Delayed(A::ALERT_DEFICITS).find("10.0 ducats a month. The treasury runs dry on "), std::string::npos)
+          << Delayed(A::ALERT_DEFICITS);
+  }
 }
 
 TEST_F(AlertBar, AtWarEveryMaintenanceSliderBelowFullIsALine)
