@@ -450,14 +450,14 @@ void CAlertManager::EvaluateImprovements(CCountry& country)
   for (int b = 0; buildings != nullptr && b < buildings->GetSize(); ++b)
   {
     CBuilding* building = buildings->GetBuilding(b);
-    if (building == nullptr)
+    // The cost does not depend on the province: a building the player cannot afford has none.
+    if (building == nullptr || !(country.GetBuildCost(building) < country.GetTreasury()))
       continue;
     CList<CString> names;
     for (auto it = country.GetOwnedProvinces().GetHead(); it.IsValid(); ++it)
     {
       CProvince* province = state.GetProvince(*it);
-      if (province != nullptr && !province->HasBuilding(building) && country.IsBuildingAllowed(building, province) &&
-          country.GetBuildCost(building) < country.GetTreasury())
+      if (province != nullptr && !province->HasBuilding(building) && country.IsBuildingAllowed(building, province))
         names.Append(province->GetName());
     }
     if (names.IsEmpty())
