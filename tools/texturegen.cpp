@@ -396,6 +396,11 @@ Bytes Speed6Frames() {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 96; ++x) {
       const uint8_t* c = colours[x / 16];
+      U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
+    }
+  return b;
+}
+
 // The request icons' pictures, 416 x 32: thirteen frames of 32 x 32, one opaque colour per
 // kind of request, so that a screenshot tells the kinds apart.
 Bytes DiploIcons13Frames() {
@@ -409,6 +414,23 @@ Bytes DiploIcons13Frames() {
       U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
     }
   return b;
+}
+
+// The alert bar's icons, 15 frames of 24 x 24 in a 360 x 24 strip, 32-bit, top row first:
+// each frame one opaque colour (red rising, blue falling with the frame) inside a black
+// border of 2 pixels, so that a screenshot tells the alerts apart.
+Bytes AlertIcons15Frames() {
+  return PatternTga(360, 24, [](int x, int y, int, int) {
+    const int frame = x / 24, fx = x % 24;
+    const bool border = fx < 2 || fx >= 22 || y < 2 || y >= 22;
+    if (border) return std::array<uint32_t, 4>{0, 0, 0, 255};
+    return std::array<uint32_t, 4>{uint32_t(40 + 14 * frame), 200, uint32_t(240 - 14 * frame), 255};
+  });
+}
+
+// The banner behind an alert's icon: 28 x 32, one opaque dark brown.
+Bytes AlertBanner() {
+  return PatternTga(28, 32, [](int, int, int, int) { return std::array<uint32_t, 4>{60, 40, 20, 255}; });
 }
 
 // DXT3 8 x 8: the first block's alpha alternates 0 and 15 along each row (even columns
@@ -538,7 +560,10 @@ int main(int argc, char** argv) {
                                  // panel of the pages to come.
                                  {"frontend_menu.tga", FlatPanel(60, 30, 70)},
                                  {"frontend_button.tga", MenuButton4Frames()},
-                                 {"frontend_page.tga", FlatPanel(30, 90, 60)}};
+                                 {"frontend_page.tga", FlatPanel(30, 90, 60)},
+                                 // The alert bar: its icons and the banner under each.
+                                 {"alert_icons.tga", AlertIcons15Frames()},
+                                 {"alert_banner.tga", AlertBanner()}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

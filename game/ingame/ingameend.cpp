@@ -13,6 +13,8 @@
 #include "game/ingame/qrvgui.h"
 #include "game/screens/alertmanager.h"
 #include "game/screens/diplomessagehandler.h"
+#include "game/screens/countryview.h"
+#include "game/screens/statisticsledger.h"
 #include "platform/win32/messagequeue.h"
 
 namespace
@@ -41,6 +43,8 @@ bool CInGameIdler::HandleEndOfGame()
     m_bResignRequested = false;
     LeaveSession();
     m_pAlertManager.reset();
+    m_pAlertView.reset();
+    m_pAlertLedger.reset();
     CMusic::AccessInstance()->Stop();
     CMercenaryGenerator::AccessInstance()->Clear();
     m_pDiplomessageHandler.reset();

@@ -18,6 +18,8 @@
 #include "game/map/province.h"
 #include "game/screens/alertmanager.h"
 #include "game/screens/diplomessagehandler.h"
+#include "game/screens/countryview.h"
+#include "game/screens/statisticsledger.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/outliner.h"
 #include "game/screens/ingamesettingsscreen.h"
@@ -104,6 +106,8 @@ CInGameIdler::~CInGameIdler()
   m_pGotoBox.reset();
   m_pWarOverview.reset();
   m_pAlertManager.reset();
+  m_pAlertView.reset();
+  m_pAlertLedger.reset();
   if (CQRVGraphicalMap* map = GetGraphicalMap())
     map->SetQRVCamera(nullptr);
   // The model keeps no pointer to an idler that is gone; the next one sets itself.

@@ -560,8 +560,6 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   ExpectStandIn(lobby, "lobby");
   CIngameSettingsScreen settings(&idler);
   ExpectStandIn(settings, "settings");
-  CAlertManager alerts(&idler, *sGui, *sGraphics);
-  ExpectStandIn(alerts, "alerts");
   ExpectStandIn(*idler.GetGotoBox(), "go to");
   COverviewView overview(CString("domesticpanel_overview"), idler);
   ExpectStandIn(overview, "overview");
