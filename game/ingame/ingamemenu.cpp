@@ -114,6 +114,8 @@ void CInGameIdler::OpenIngameMenu()
   // Alone the game waits while the menu is open; a network game runs on.
   if (!m_bPaused && !IsMultiplayer())
     PauseGameSpeed();
+  // The country screen and the realm panels give way to the menu.
+  HideAll();
   m_pMenu->Show();
   m_pMenu->HideAllSubWindows();
   if (CFixedWindow* panel = m_pMenu->GetSubWindow(CString("menu_panel")))

@@ -242,11 +242,20 @@ bool CInGameIdler::OnMessageAction(CMessage const& message)
 
 void CInGameIdler::OpenMessageView(EMessageAction action)
 {
-  // The panels themselves are the country screen's and the realm's; until they answer here the
-  // request is only traced.
   char const* const names[] = {"none", "military", "economy", "policies", "trade", "papacy", "court", "leader",
                                "building"};
   int const index = static_cast<int>(action);
   if (index > 0 && index < static_cast<int>(sizeof names / sizeof *names))
     Trace("message view %s", names[index]);
+  // The country screen's pages and the papacy are the panels' own operations.
+  switch (action)
+  {
+  case EMessageAction::VIEW_MILITARY: ViewMilitary(); break;
+  case EMessageAction::VIEW_ECONOMY: ViewEconomy(); break;
+  case EMessageAction::VIEW_POLICIES: ViewPolicies(); break;
+  case EMessageAction::PAPACY: ShowPapacy(); break;
+  case EMessageAction::COURT: ViewCourt(); break;
+  case EMessageAction::LEADER: ViewLeader(); break;
+  default: break;
+  }
 }
