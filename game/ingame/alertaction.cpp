@@ -15,14 +15,6 @@ namespace
 // The page of the statistics ledger that lists the provinces' buildings.
 constexpr int BUILDINGS_LEDGER_PAGE = 9;
 
-template <class View>
-std::unique_ptr<CCountryView> Open(char const* layout, CInGameIdler& idler)
-{
-  auto view = std::make_unique<View>(CString(layout), idler);
-  view->Show();
-  return view;
-}
-
 // The capital of the player's war enemy after the one centred on last (the first after the
 // last one, then round again); null when the player is at war with nobody.
 CProvince* NextEnemyCapital(CCountry& player, int& lastIndex)
@@ -49,21 +41,19 @@ CProvince* NextEnemyCapital(CCountry& player, int& lastIndex)
 void CInGameIdler::OnAlertAction(CString const& name)
 {
   ClearSelection();
+  // The country screen's pages and the ledger are the panels' own.
   if (name == "alert_deficits" || name == "alert_loan_due")
-    m_pAlertView = Open<CEconomyView>("domesticpanel_economy", *this);
+    ViewEconomy();
   else if (name == "alert_can_change_slider" || name == "alert_idea_slot")
-    m_pAlertView = Open<CPoliciesView>("domesticpanel_policies", *this);
+    ViewPolicies();
   else if (name == "alert_low_maintenance")
-    m_pAlertView = Open<CMilitaryView>("domesticpanel_military", *this);
+    ViewMilitary();
   else if (name == "alert_advisor_slot")
-    m_pAlertView = Open<CCourtView>("domesticpanel_court", *this);
+    ViewCourt();
   else if (name == "alert_army_tradition_high_no_general" || name == "alert_navy_tradition_high_no_admiral")
-    m_pAlertView = Open<CLeadersView>("domesticpanel_leaders", *this);
+    ViewLeader();
   else if (name == "alert_build_province_improvement")
-  {
-    m_pAlertLedger = std::make_unique<CStatisticsLedger>(&GetGui(), GetGraphics(), &GetSet(), this, BUILDINGS_LEDGER_PAGE);
-    m_pAlertLedger->Open();
-  }
+    OpenStatisticsLedgerPage(BUILDINGS_LEDGER_PAGE);
   else if (name == "alert_country_at_war")
   {
     CCountry* player = CCurrentGameState::AccessInstance().GetPlayer().GetCountry();

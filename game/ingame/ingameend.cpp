@@ -43,8 +43,6 @@ bool CInGameIdler::HandleEndOfGame()
     m_bResignRequested = false;
     LeaveSession();
     m_pAlertManager.reset();
-    m_pAlertView.reset();
-    m_pAlertLedger.reset();
     CMusic::AccessInstance()->Stop();
     CMercenaryGenerator::AccessInstance()->Clear();
     m_pDiplomessageHandler.reset();

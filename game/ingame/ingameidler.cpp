@@ -106,8 +106,6 @@ CInGameIdler::~CInGameIdler()
   m_pGotoBox.reset();
   m_pWarOverview.reset();
   m_pAlertManager.reset();
-  m_pAlertView.reset();
-  m_pAlertLedger.reset();
   if (CQRVGraphicalMap* map = GetGraphicalMap())
     map->SetQRVCamera(nullptr);
   // The model keeps no pointer to an idler that is gone; the next one sets itself.

@@ -228,8 +228,6 @@ public:
   CAlertManager* GetAlertManager() const { return m_pAlertManager.get(); }
   // The alert bar's click: opens the alert's screen (see alertaction.cpp).
   void OnAlertAction(CString const& name) override;
-  CCountryView* GetAlertView() const { return m_pAlertView.get(); }
-  CStatisticsLedger* GetAlertLedger() const { return m_pAlertLedger.get(); }
   CGotoBox* GetGotoBox() const { return m_pGotoBox.get(); }
   CWarOverview* GetWarOverview() const { return m_pWarOverview.get(); }
   CFixedWindow* GetRightClickMenu() const { return m_pRightClickMenu; }
@@ -457,9 +455,6 @@ private:
   std::unique_ptr<CAlertManager> m_pAlertManager;
   std::unique_ptr<CGotoBox> m_pGotoBox;
   std::unique_ptr<CWarOverview> m_pWarOverview;
-  // The screens an alert's click opened last.
-  std::unique_ptr<CCountryView> m_pAlertView;
-  std::unique_ptr<CStatisticsLedger> m_pAlertLedger;
   int m_nLastAlertEnemy = 0;  // country index of the war enemy centred on last
   CFixedWindow* m_pRightClickMenu = nullptr;  // the interface's
   // The message texts on the map, in the map's object set; deleted here once risen.
