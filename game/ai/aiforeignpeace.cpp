@@ -204,16 +204,21 @@ void CAIForeignMinister::AddAccessNeeds(COwnerArea* from, CCountryList& list)
   CCountry* us = Us();
   if (us == nullptr || from == nullptr)
     return;
+  std::vector<COwnerArea*> targets;
+  for (COwnerArea* area : us->GetOwnerAreaList())
+    if (area != from && !area->GetProvinces().IsEmpty() && !area->GetProvinces().GetHeadData()->HasPort())
+      targets.push_back(area);
+  if (targets.empty())
+    return;
   CMilAccessAreaCostCallback cost(GetCountry());
-  CList<COwnerArea*> const areas = us->GetOwnerAreaList();
-  for (COwnerArea* area : areas)
+  std::vector<CList<COwnerArea*>> paths;
+  std::vector<bool> found;
+  FindBestAreaPaths(*from, targets, cost, paths, found);
+  for (std::size_t i = 0; i < targets.size(); ++i)
   {
-    if (area == from || area->GetProvinces().IsEmpty() || area->GetProvinces().GetHeadData()->HasPort())
+    if (!found[i])
       continue;
-    CList<COwnerArea*> path;
-    if (!COwnerArea::FindBestPath(*from, *area, cost, path))
-      continue;
-    for (COwnerArea* step : path)
+    for (COwnerArea* step : paths[i])
     {
       CCountryTag const owner = step->GetOwner();
       if (owner.GetIndex() <= 0 || !owner.IsReal() || SameTag(owner, GetCountry()) || Lists(list, owner))

@@ -104,6 +104,8 @@ int Run(std::vector<std::string> const& arguments)
   CAIForeignMinister& minister = *king.GetForeignMinister();
   std::printf("%s %s: diplomats %.3f%s\n", state.GetDate().GetQrvString().GetCharPtr(), tag.GetTag(),
               country->GetAmountOfEnvoys(ENVOY_DIPLOMAT).Get(), country->IsAtWar() ? " at war" : "");
+  if (country->GetAmountOfEnvoys(ENVOY_DIPLOMAT) < CFixedPoint(1))
+    std::printf("below one diplomat: the tick would weigh and send nothing (no declaration is selectable)\n");
   // Nothing the minister decides here is posted: the orders are held and dropped.
   CQRVAI::HoldOrders(true);
   {
