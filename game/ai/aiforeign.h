@@ -22,6 +22,7 @@ class CDiplomaticAction;
 class CDiplomacyStatus;
 class COwnerArea;
 class CProvince;
+class CWar;
 
 class CAIForeignMinister : public CAIMinister
 {
@@ -95,6 +96,8 @@ public:
 private:
   CCountry* Us() const;
   CDiplomacyStatus* RelationWith(CCountryTag const& tag) const;
+  // Our war with the country, or null.
+  CWar* WarWith(CCountryTag const& tag) const;
   // The offer sent in a peace request to the enemy; the enemy's desired level becomes its score.
   void ProposePeace(CCountryTag const& enemy, CPeaceOffer& offer, bool white);
   // The access needs along the paths from `from` to each of our portless areas but `from`.

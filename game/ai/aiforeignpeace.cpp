@@ -419,8 +419,7 @@ void CAIForeignMinister::ConsiderPeace(CCountryTag const& tag)
 {
   CCountry* us = Us();
   CCountry* enemy = CountryOfTag(tag);
-  CDiplomacyStatus* status = RelationWith(tag);
-  CWar* war = status != nullptr ? status->GetWar() : nullptr;
+  CWar* war = WarWith(tag);
   if (us == nullptr || enemy == nullptr || war == nullptr || !war->IsActive())
     return;
   CCountryTag const& self = GetCountry();
@@ -524,14 +523,19 @@ void CAIForeignMinister::OfferWhitePeace(CCountryTag const& tag)
   ProposePeace(tag, offer, true);
 }
 
+CWar* CAIForeignMinister::WarWith(CCountryTag const& tag) const
+{
+  CDiplomacyStatus const* status = RelationWith(tag);
+  return status != nullptr ? status->GetWar() : nullptr;
+}
+
 void CAIForeignMinister::SueForPeace(CCountryTag const& tag, bool)
 {
-  CDiplomacyStatus* status = RelationWith(tag);
-  CWar* war = status != nullptr ? status->GetWar() : nullptr;
-  if (war == nullptr)
-    return;
-  CPeaceOffer offer = SurrenderTerms(tag, war->GetWarScore(GetCountry(), tag));
-  ProposePeace(tag, offer, false);
+  if (CWar const* war = WarWith(tag))
+  {
+    CPeaceOffer offer = SurrenderTerms(tag, war->GetWarScore(GetCountry(), tag));
+    ProposePeace(tag, offer, false);
+  }
 }
 
 CPeaceOffer CAIForeignMinister::SurrenderTerms(CCountryTag const& tag, int score)
@@ -596,12 +600,11 @@ CPeaceOffer CAIForeignMinister::SurrenderTerms(CCountryTag const& tag, int score
 
 void CAIForeignMinister::DemandPeace(CCountryTag const& tag, bool)
 {
-  CDiplomacyStatus* status = RelationWith(tag);
-  CWar* war = status != nullptr ? status->GetWar() : nullptr;
-  if (war == nullptr)
-    return;
-  CPeaceOffer offer = DemandTerms(tag, war->GetWarScore(GetCountry(), tag));
-  ProposePeace(tag, offer, false);
+  if (CWar const* war = WarWith(tag))
+  {
+    CPeaceOffer offer = DemandTerms(tag, war->GetWarScore(GetCountry(), tag));
+    ProposePeace(tag, offer, false);
+  }
 }
 
 CPeaceOffer CAIForeignMinister::DemandTerms(CCountryTag const& tag, int score)
@@ -610,8 +613,7 @@ CPeaceOffer CAIForeignMinister::DemandTerms(CCountryTag const& tag, int score)
   offer.SetIsDemanding(true);
   CCountry* us = Us();
   CCountry* enemy = CountryOfTag(tag);
-  CDiplomacyStatus* status = RelationWith(tag);
-  CWar* war = status != nullptr ? status->GetWar() : nullptr;
+  CWar* war = WarWith(tag);
   if (us == nullptr || enemy == nullptr || war == nullptr)
     return offer;
   CCountryTag const& self = GetCountry();

@@ -32,6 +32,7 @@
 #include "game/state/gameplaysettings.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvai.h"
+#include "tests/game/ai/aiworld.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -114,17 +115,7 @@ protected:
     State().GetDiplomacy().AddActive(relation, false);
     relation->OnEnable();
   }
-  static CWar* StartWar(char const* a, char const* b)
-  {
-    CWar* war = new CWar();
-    war->SetName("War");
-    State().GetCurrentWars().Append(war);
-    war->AddAttacker(Tag(a), false, false);
-    war->AddDefender(Tag(b), false, false);
-    Country(a)->UpdateWarStatus();
-    Country(b)->UpdateWarStatus();
-    return war;
-  }
+  static CWar* StartWar(char const* a, char const* b) { return CAIWorld::StartWar(a, b); }
 
   std::unique_ptr<CHeadlessGame> m_pGame;
   std::unique_ptr<CAIRandomScope> m_pScope;
@@ -510,9 +501,16 @@ TEST_F(Diplomacy, APaganSpiesOnlyInPaganProvinces)
   Spy("VAR").ChooseAction(action, province, score);
   ASSERT_NE(province, nullptr);
   EXPECT_EQ(province->GetID(), 3);
+  // The tick draws its next countdown, then chooses as above: the same seed, the same choice.
+  Opponent("VAR").AccessRandom().Seed(99);
+  CQRVAI::Rand();
+  Spy("VAR").ChooseAction(action, province, score);
+  ASSERT_NE(action, nullptr);
+  Opponent("VAR").AccessRandom().Seed(99);
   CQRVAI::HoldOrders(true);
   Spy("VAR").NotifyTick();
   EXPECT_EQ(CQRVAI::GetHeldOrders(), 1) << "one spy sent";
-  EXPECT_LT(King("VAR").GetSpendableMoney(), 10000.0f) << "paid from the spendable money";
+  EXPECT_EQ(King("VAR").GetSpendableMoney(), 10000.0f - static_cast<float>(action->GetCost(Tag("VAR"))))
+      << "paid from the spendable money";
 }
 } // namespace
