@@ -100,6 +100,8 @@ private:
   CWar* WarWith(CCountryTag const& tag) const;
   // The offer sent in a peace request to the enemy; the enemy's desired level becomes its score.
   void ProposePeace(CCountryTag const& enemy, CPeaceOffer& offer, bool white);
+  // The terms priced against our war's score with the enemy, proposed.
+  void ProposeTerms(CCountryTag const& enemy, bool demanding);
   // The access needs along the paths from `from` to each of our portless areas but `from`.
   void AddAccessNeeds(COwnerArea* from, CCountryList& list);
 

@@ -529,13 +529,19 @@ CWar* CAIForeignMinister::WarWith(CCountryTag const& tag) const
   return status != nullptr ? status->GetWar() : nullptr;
 }
 
-void CAIForeignMinister::SueForPeace(CCountryTag const& tag, bool)
+void CAIForeignMinister::ProposeTerms(CCountryTag const& tag, bool demanding)
 {
   if (CWar const* war = WarWith(tag))
   {
-    CPeaceOffer offer = SurrenderTerms(tag, war->GetWarScore(GetCountry(), tag));
+    int const score = war->GetWarScore(GetCountry(), tag);
+    CPeaceOffer offer = demanding ? DemandTerms(tag, score) : SurrenderTerms(tag, score);
     ProposePeace(tag, offer, false);
   }
+}
+
+void CAIForeignMinister::SueForPeace(CCountryTag const& tag, bool)
+{
+  ProposeTerms(tag, false);
 }
 
 CPeaceOffer CAIForeignMinister::SurrenderTerms(CCountryTag const& tag, int score)
@@ -600,11 +606,7 @@ CPeaceOffer CAIForeignMinister::SurrenderTerms(CCountryTag const& tag, int score
 
 void CAIForeignMinister::DemandPeace(CCountryTag const& tag, bool)
 {
-  if (CWar const* war = WarWith(tag))
-  {
-    CPeaceOffer offer = DemandTerms(tag, war->GetWarScore(GetCountry(), tag));
-    ProposePeace(tag, offer, false);
-  }
+  ProposeTerms(tag, true);
 }
 
 CPeaceOffer CAIForeignMinister::DemandTerms(CCountryTag const& tag, int score)
