@@ -119,15 +119,24 @@ void CQRVAI::PostOrder(CCommand* order)
 {
   if (order == nullptr)
     return;
-  if (g_bHolding)
+  CSession* session = SessionOfGame();
+  if (g_bHolding || (session != nullptr && session->IsExecuting()))
   {
     HeldOrders().emplace_back(order);
     return;
   }
-  if (CSession* session = SessionOfGame())
+  if (session != nullptr)
     session->Post(order, false);
   else
     delete order;
+}
+
+bool CQRVAI::HoldsGameOrders()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CSession* session = SessionOfGame();
+  return session != nullptr && session->IsExecuting() && state->IsCalendarMachine() &&
+         state->GetNumberOfComputerOpponents() > 0;
 }
 
 void CQRVAI::HoldOrders(bool hold)
