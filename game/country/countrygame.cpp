@@ -83,10 +83,7 @@ bool CCountry::PostOrder(CCommand* command) const
   }
   // Posted from inside a command, it would execute in the next frame, which may fall between
   // two opponents of a day split over frames: it waits with theirs.
-  if (CQRVAI::HoldsGameOrders())
-    CQRVAI::PostOrder(command);
-  else
-    session->Post(command);
+  CQRVAI::PostGameOrder(session, command);
   return true;
 }
 

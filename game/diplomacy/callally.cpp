@@ -85,7 +85,7 @@ void CCallAllyAction::CreateDiplomaticDialog(CQRVIdler& idler)
     std::unique_ptr<CDiplomaticAction> answer(Clone());
     answer->SetType(ACCEPTED);
     if (CSession* session = idler.GetSession())
-      session->Post(answer->CreateCommand());
+      CQRVAI::PostGameOrder(session, answer->CreateCommand());
     return;
   }
   CCountry* caller = GetActorCountry();

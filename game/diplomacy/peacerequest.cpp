@@ -236,7 +236,7 @@ void CRequestPeaceAction::CreateDiplomaticDialog(CQRVIdler& idler)
     std::unique_ptr<CDiplomaticAction> answer(Clone());
     answer->SetType(ACCEPTED);
     if (CSession* session = idler.GetSession())
-      session->Post(answer->CreateCommand());
+      CQRVAI::PostGameOrder(session, answer->CreateCommand());
     return;
   }
   idler.AddDiploIcon(*this, DIPLODIALOG_PEACE, m_Actor);

@@ -139,6 +139,16 @@ bool CQRVAI::HoldsGameOrders()
          state->GetNumberOfComputerOpponents() > 0;
 }
 
+void CQRVAI::PostGameOrder(CSession* session, CCommand* order)
+{
+  if (HoldsGameOrders())
+    PostOrder(order);
+  else if (session != nullptr)
+    session->Post(order);
+  else
+    delete order;
+}
+
 void CQRVAI::HoldOrders(bool hold)
 {
   g_bHolding = hold;

@@ -17,6 +17,7 @@
 
 class CAIKing;
 class CCommand;
+class CSession;
 class CCountry;
 class CCountryList;
 class CLeader;
@@ -63,6 +64,9 @@ public:
   // Whether an order the game posts itself (a country's monthly loan) goes where the
   // opponents' orders go: on the machine that runs opponents, while a command executes.
   static bool HoldsGameOrders();
+  // An order the game posts itself: held as above while a command executes, else straight to
+  // the session (dropped without one).
+  static void PostGameOrder(CSession* session, CCommand* order);
   static void HoldOrders(bool hold);
   // The held orders go to the session, in the order they were posted.
   static void ReleaseHeldOrders();
