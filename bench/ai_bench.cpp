@@ -23,6 +23,12 @@
 // (every building in every province it controls) and expansion evaluation (every province of
 // the world), each call timed alone. Target: under 1 ms each. Prints the slowest and the mean
 // of both, the candidates listed, the draw count and the state digest.
+// Diplomacy: the same ten wars; for 30 days every computer country's foreign minister weighs
+// every country as its tick does (the access needs, then the war-time proposals with their
+// peace terms, or the peace-time ones with a war evaluation of every country) and its spy
+// minister scores every action in every province of its targets, each call timed alone
+// (thread CPU time) with the opponent's generator, its orders and proposals dropped. Target:
+// the slowest of each under 2 ms. Prints both, the draw count and the digest.
 // Area change: 10,000 changes of a random land province's controller to the controller of one
 // of its land neighbours, each as play makes it (recorded, so the allied areas are rebuilt
 // after it), on a fixed sequence of the benchmark's own generator. Target: under 100 µs a
@@ -525,6 +531,74 @@ void BM_MinisterChoices(benchmark::State& state)
   std::filesystem::remove_all(folder);
 }
 
+// The foreign and spy ministers' evaluations: the armed world with ten wars of neighbours,
+// every computer country weighed after each of 30 days, each call timed alone.
+void BM_SlowestDiplomacy(benchmark::State& state)
+{
+  constexpr int DAYS = 30;
+  std::filesystem::path const folder =
+      MakeLargeWorldFolder("ai_bench_diplomacy", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
+  SHeadlessOptions options;
+  options.dataFolder = folder.string();
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (folder.empty() || !game->Start())
+  {
+    state.SkipWithError("the armed world did not start");
+    return;
+  }
+  StartNeighbourWars(*game, 10);
+  CGameState& world = CCurrentGameState::AccessInstance();
+  std::vector<double> foreign, access, spies;
+  int proposals = 0;
+  int chosen = 0;
+  for (auto _ : state)
+    for (int day = 0; day < DAYS; ++day)
+    {
+      game->RunDays(1);
+      for (int index = 1; index < world.GetMaxNumberOfCountries(); ++index)
+      {
+        CCountry* country = world.GetCountryAt(index);
+        CQRVAI* opponent = country != nullptr ? country->GetAI() : nullptr;
+        CAIKing* king = opponent != nullptr ? opponent->GetKing() : nullptr;
+        CAIForeignMinister* minister = king != nullptr ? king->GetForeignMinister() : nullptr;
+        CAISpyMinister* spy = king != nullptr ? king->GetSpyMinister() : nullptr;
+        if (minister == nullptr || spy == nullptr || country->GetOwnedProvinces().IsEmpty())
+          continue;
+        CAIRandomScope scope(*opponent);
+        CQRVAI::HoldOrders(true);
+        double start = ThreadSeconds();
+        minister->RebuildAccessNeeded();
+        access.push_back(ThreadSeconds() - start);
+        if (country->IsAtWar())
+          minister->GetBestWarProposal();
+        else
+          minister->GetBestPeaceProposal();
+        foreign.push_back(ThreadSeconds() - start);
+        proposals += minister->GetBestProposal() != nullptr ? 1 : 0;
+        minister->ClearBestProposal();
+        CSpyAction* action = nullptr;
+        CProvince* province = nullptr;
+        float score = 0.0f;
+        start = ThreadSeconds();
+        spy->ChooseAction(action, province, score);
+        spies.push_back(ThreadSeconds() - start);
+        chosen += action != nullptr ? 1 : 0;
+        CQRVAI::HoldOrders(false);
+        CQRVAI::DiscardHeldOrders();
+      }
+    }
+  auto slowest = [](std::vector<double> const& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+  };
+  std::printf("diplomacy: %zu evaluations, foreign minister %.3f ms mean, slowest %.3f ms (access needs %.3f ms mean, "
+              "slowest %.3f ms; %d proposals); spy minister %.3f ms mean, slowest %.3f ms (%d chose) (target 2 each); %s\n",
+              foreign.size(), Mean(foreign) * 1e3, slowest(foreign) * 1e3, Mean(access) * 1e3, slowest(access) * 1e3,
+              proposals, Mean(spies) * 1e3,
+              slowest(spies) * 1e3, chosen, game->Summary().c_str());
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
 void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 {
   SWorld& world = World();
@@ -553,6 +627,7 @@ BENCHMARK(BM_SlowestFrontPlan)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestFleetTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestGarrisonDeployment)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MinisterChoices)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlowestDiplomacy)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChangeWithAlliedRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

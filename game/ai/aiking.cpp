@@ -21,13 +21,6 @@ CCountry* CountryOfTag(CCountryTag const& tag)
 {
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
-
-// A human whose badboy exceeds its limit: every computer counts it an enemy.
-bool IsSuperBadboy(CCountry& country)
-{
-  CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  return state != nullptr && !state->IsControllerAI(country.GetTag()) && country.GetBadboy() > country.GetBadboyLimit();
-}
 } // namespace
 
 CAIKing::CAIKing(CCountryTag const& country)
@@ -230,7 +223,7 @@ void CAIKing::RebuildEnemies()
     CCountry* other = CountryOfTag(tag);
     if (other == nullptr || tag == GetCountry())
       continue;
-    if (own->IsEnemy(tag) || IsPreparingWarWith(tag) || IsSuperBadboy(*other))
+    if (own->IsEnemy(tag) || IsPreparingWarWith(tag) || other->IsSuperBadboy())
       m_Enemies.Append(tag);
     if (!own->IsNeighbour(tag))
       continue;

@@ -153,6 +153,8 @@ public:
   CAITransportMinister* GetTransportMinister() const { return m_pTransport; }
   CAIAdmiral* GetAdmiral() const { return m_pAdmiral; }
   CAIForeignMinister* GetForeignMinister() const { return m_pForeign; }
+  CAIExpansionMinister* GetExpansionMinister() const { return m_pExpansion; }
+  CAISpyMinister* GetSpyMinister() const { return m_pSpy; }
   // The current exploration and overland attack plans.
   CAIPlan* GetExplorationPlan() const { return m_pExplorationPlan; }
   CAIPlan* GetOverlandAttackPlan() const { return m_pOverlandPlan; }

@@ -1,9 +1,13 @@
 // The area path search: uniform cost over the owner areas' neighbour lists, an area closed as
 // soon as it is offered, so the first offer of an area stands. The goal costs nothing to
 // enter from a second area on, so a target that the rule closes is still reached unless it
-// borders the start (a direct neighbour is judged by its own cost).
+// borders the start (a direct neighbour is judged by its own cost). Since the first offer
+// fixes an area's path, one search serves many goals: each goal's path is the one a search
+// for it alone would find.
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "game/ai/areapath.h"
 #include "game/country/country.h"
@@ -51,6 +55,51 @@ bool COwnerArea::FindBestPath(COwnerArea& from, COwnerArea& to, CAreaCostCallbac
 {
   if (&from == &to)
     return true;
+  std::vector<CList<COwnerArea*>> paths;
+  std::vector<bool> found;
+  FindBestAreaPaths(from, {&to}, cost, paths, found);
+  if (!found[0])
+    return false;
+  std::vector<COwnerArea*> steps;
+  for (COwnerArea* step : paths[0])
+    steps.push_back(step);
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+    out.Insert(*step);
+  return true;
+}
+
+void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
+                       std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
+{
+  paths.assign(targets.size(), CList<COwnerArea*>());
+  found.assign(targets.size(), false);
+  std::unordered_map<COwnerArea const*, std::vector<std::size_t>> wanted;
+  std::size_t remaining = 0;
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (targets[i] == &from)
+      found[i] = true;
+    else
+    {
+      wanted[targets[i]].push_back(i);
+      ++remaining;
+    }
+  // The path to a target is fixed by its first offer: its parent chain then.
+  auto reach = [&](COwnerArea* area, CNode const* parent) {
+    auto const it = wanted.find(area);
+    if (it == wanted.end())
+      return;
+    for (std::size_t const i : it->second)
+    {
+      paths[i].Insert(area);
+      for (CNode const* step = parent; step != nullptr; step = step->m_pParent)
+        paths[i].Insert(step->m_pArea);
+      found[i] = true;
+      --remaining;
+    }
+    wanted.erase(it);
+  };
+  if (remaining == 0)
+    return;
   std::deque<CNode> nodes;  // stable addresses for the parents
   std::unordered_set<COwnerArea const*> visited{&from};
   CDynamicHeap<CNode> heap;
@@ -61,20 +110,21 @@ bool COwnerArea::FindBestPath(COwnerArea& from, COwnerArea& to, CAreaCostCallbac
       continue;
     nodes.push_back(CNode{neighbour.pArea, c, nullptr});
     heap.Push(&nodes.back());
+    reach(neighbour.pArea, nullptr);
   }
-  while (CNode* node = heap.Pop())
+  while (remaining > 0)
   {
-    if (node->m_pArea == &to)
-    {
-      for (CNode const* step = node; step != nullptr; step = step->m_pParent)
-        out.Insert(step->m_pArea);
-      return true;
-    }
+    CNode* node = heap.Pop();
+    if (node == nullptr)
+      return;
     for (SNeighbourArea const& neighbour : node->m_pArea->GetNeighbours())
     {
       if (visited.contains(neighbour.pArea))
         continue;
-      float const c = neighbour.pArea == &to ? 0.0f : cost.Cost(*neighbour.pArea);
+      // A goal is entered from a second area whatever its cost; as a step towards another
+      // goal it stays closed when the rule closes it.
+      reach(neighbour.pArea, node);
+      float const c = cost.Cost(*neighbour.pArea);
       if (!(c >= 0.0f))
         continue;
       visited.insert(neighbour.pArea);
@@ -82,5 +132,4 @@ bool COwnerArea::FindBestPath(COwnerArea& from, COwnerArea& to, CAreaCostCallbac
       heap.Push(&nodes.back());
     }
   }
-  return false;
 }

@@ -2,6 +2,9 @@
 // What entering an owner area costs a country on the way to another area, for the cheapest
 // chain of areas (COwnerArea::FindBestPath, areapath.cpp). A negative cost closes the area.
 
+#include <vector>
+
+#include "engine/foundation/list.h"
 #include "game/country/countrytag.h"
 
 class COwnerArea;
@@ -35,3 +38,9 @@ public:
 private:
   CCountryTag m_Country;
 };
+
+// The cheapest chains of areas from `from` to each target in one search, as
+// COwnerArea::FindBestPath finds each alone: paths[i] the areas after `from` up to
+// targets[i] (empty for `from` itself), found[i] whether it is reached.
+void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
+                       std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found);

@@ -350,6 +350,9 @@ public:
   void SetBadboy(CFixedPoint value);
   void AddBadboy(CFixedPoint amount);
   CFixedPoint GetBadboyLimit();
+  // A country no computer plays whose badboy is above its limit; every computer treats it as
+  // an enemy. Control is known alike on every machine.
+  bool IsSuperBadboy();
   void AddPrestige(CFixedPoint amount);
   CString GetBadboyDescription();
   CString GetPrestigeDescription();

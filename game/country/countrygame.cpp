@@ -12,6 +12,7 @@
 #include "game/rules/defines.h"
 #include "game/rules/staticmodifier.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
 
 CQRVDate CCountry::GetToday()
 {
@@ -80,7 +81,9 @@ bool CCountry::PostOrder(CCommand* command) const
     delete command;
     return false;
   }
-  session->Post(command);
+  // Posted from inside a command, it would execute in the next frame, which may fall between
+  // two opponents of a day split over frames: it waits with theirs.
+  CQRVAI::PostGameOrder(session, command);
   return true;
 }
 

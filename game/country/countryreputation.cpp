@@ -100,3 +100,9 @@ CString CCountry::CanSendSpyDescription(CSpyAction* action, CProvince* province)
   }
   return GetLocalisedText("Not Possible");
 }
+
+bool CCountry::IsSuperBadboy()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && !state->IsControllerAI(GetTag()) && GetBadboy() > GetBadboyLimit();
+}

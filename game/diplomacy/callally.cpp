@@ -23,12 +23,6 @@ CDiplomacy& Registry()
   return CCurrentGameState::AccessInstance().GetDiplomacy();
 }
 
-// A human whose badboy exceeds its limit.
-bool IsSuperBadboy(CCountry& country)
-{
-  return !IsComputerControlled(country.GetTag()) && country.GetBadboy() > country.GetBadboyLimit();
-}
-
 CFixedPoint PowerOf(CCountryList const& side)
 {
   CFixedPoint power;
@@ -62,7 +56,7 @@ int CCallAllyAction::GetAIAcceptance()
     months -= bond->GetAlliance()->GetStartDate().GetTotalMonths();
   n += months / 24;
   bool const attacks = war->IsAttacker(m_Actor);
-  if (!attacks && !IsSuperBadboy(*enemy))
+  if (!attacks && !enemy->IsSuperBadboy())
     n += 40;
   if (CCountryList const* threats = CQRVAI::ThreatsOf(*called); threats != nullptr && threats->Contains(m_Versus))
     n += 100;
@@ -91,7 +85,7 @@ void CCallAllyAction::CreateDiplomaticDialog(CQRVIdler& idler)
     std::unique_ptr<CDiplomaticAction> answer(Clone());
     answer->SetType(ACCEPTED);
     if (CSession* session = idler.GetSession())
-      session->Post(answer->CreateCommand());
+      CQRVAI::PostGameOrder(session, answer->CreateCommand());
     return;
   }
   CCountry* caller = GetActorCountry();

@@ -18,6 +18,7 @@
 #include "game/rules/ideas.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 
 namespace
 {
@@ -138,6 +139,8 @@ void CDeclareWarAction::Execute()
   bool const twoHumans = !computer && !state.IsControllerAI(m_Recipient) && casusBelli;
   if (!computer && !twoHumans)
     actor->AddBadboy(CFixedPoint(overflow));
+  if (COpponentStats::IsComputer(m_Actor))
+    ++COpponentStats::Access().warsDeclared;
 
   auto* war = new CWar();
   state.GetCurrentWars().Append(war);

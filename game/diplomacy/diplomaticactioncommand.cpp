@@ -12,6 +12,7 @@
 #include "game/map/province.h"
 #include "game/state/gamestate.h"
 #include "game/state/statecraftorders.h"
+#include "game/state/qrvai.h"
 
 namespace
 {
@@ -174,7 +175,7 @@ void CDiplomaticActionCommand::PostCapitalDiscovery() const
   CProvince const* capital = actor != nullptr ? actor->GetCapitalLocation() : nullptr;
   if (capital == nullptr || capital->GetID() <= 0 || capital->IsDiscovered(m_pAction->GetRecipient()))
     return;
-  state->GetSession()->Post(new CDiscoverCommand(m_pAction->GetRecipient(), capital->GetID()));
+  CQRVAI::PostGameOrder(state->GetSession(), new CDiscoverCommand(m_pAction->GetRecipient(), capital->GetID()));
 }
 
 void CDiplomaticActionCommand::SetExecutionListener(TListener listener)

@@ -8,6 +8,8 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "engine/session/session.h"
+#include "game/ai/aiforeign.h"
+#include "game/ai/aiking.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/ledger.h"
@@ -24,6 +26,7 @@
 #include "game/rules/gamelog.h"
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvai.h"
 #include "game/state/qrvidler.h"
 
@@ -67,10 +70,15 @@ int MonthsSince(CQRVDate const& date)
   return DiplomacyToday().GetTotalMonths() - date.GetTotalMonths();
 }
 
-// The level of terms a computer opponent wants from its enemy; 0 until the opponents keep one.
-int DesiredPeaceLevel(CCountryTag const&, CCountryTag const&)
+// The peace score of the last offer the country's opponent made to the enemy (0 for none, a
+// white peace, or a country without an opponent on this machine).
+int DesiredPeaceLevel(CCountryTag const& country, CCountryTag const& enemy)
 {
-  return 0;
+  CCountry const* own = NamesCountry(country) ? FindCountryOf(country) : nullptr;
+  CQRVAI const* opponent = own != nullptr ? own->GetAI() : nullptr;
+  CAIKing const* king = opponent != nullptr ? opponent->GetKing() : nullptr;
+  CAIForeignMinister const* minister = king != nullptr ? king->GetForeignMinister() : nullptr;
+  return minister != nullptr ? minister->GetDesiredPeaceLevel(enemy) : 0;
 }
 
 // The country released from the giver's provinces, made as the revolts make a country; it
@@ -228,7 +236,7 @@ void CRequestPeaceAction::CreateDiplomaticDialog(CQRVIdler& idler)
     std::unique_ptr<CDiplomaticAction> answer(Clone());
     answer->SetType(ACCEPTED);
     if (CSession* session = idler.GetSession())
-      session->Post(answer->CreateCommand());
+      CQRVAI::PostGameOrder(session, answer->CreateCommand());
     return;
   }
   idler.AddDiploIcon(*this, DIPLODIALOG_PEACE, m_Actor);
@@ -257,6 +265,8 @@ void CRequestPeaceAction::Execute()
     values.Append(CMessageValue("TERMS", m_Terms.CreateDescription(winner.GetTag(), loser.GetTag())));
     TellAnswer(true, values);
     ExecuteAccepted(winner, loser);
+    if (COpponentStats::IsComputer(m_Actor) || COpponentStats::IsComputer(m_Recipient))
+      ++COpponentStats::Access().warsEnded;
   }
   else if (m_nType == DECLINED)
   {

@@ -18,6 +18,7 @@
 #include "game/military/unit.h"
 #include "game/state/countryorders.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
 
 namespace
 {
@@ -31,10 +32,7 @@ void Journal(char const* order, CUnit const* unit, std::string const& rest)
 
 void Post(CSession* session, CCommand* order)
 {
-  if (session != nullptr)
-    session->Post(order);
-  else
-    delete order;
+  CQRVAI::PostGameOrder(session, order);
 }
 } // namespace
 

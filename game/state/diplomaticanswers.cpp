@@ -40,7 +40,7 @@ void CGameState::AcceptTutorialRequests()
       {
         action->SetType(CDiplomaticAction::ACCEPTED);
         if (session != nullptr)
-          session->Post(action->CreateCommand());
+          CQRVAI::PostGameOrder(session, action->CreateCommand());
       }
     country->ClearIncomingActions();
   }

@@ -595,7 +595,11 @@ int CGameState::_nAIStepsPerFrame = 0;
 void CGameState::ProcessAI()
 {
   if (m_AIQueue.IsEmpty())
+  {
+    // What opponents posted from the commands of a frame without daily steps.
+    CQRVAI::ReleaseHeldOrders();
     return;
+  }
   CForbiddenRandom forbidden;
   double const start = CSystem::AccessInstance()->GetTime();
   int steps = 0;

@@ -22,6 +22,7 @@
 #include "game/rules/subunitdefinition.h"
 #include "game/state/constructionorders.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
 
 namespace
 {
@@ -197,7 +198,7 @@ void CGameState::CreatePirate(CProvince* sea)
   CID const unit = CReferenceObject::GetUniqueID();
   CID const ship = CReferenceObject::GetUniqueID();
   if (CSession* session = GetSession())
-    session->Post(new CConstructUnitCommand(pirates->GetTag(), definition, unit, ship, sea->GetID(), 1));
+    CQRVAI::PostGameOrder(session, new CConstructUnitCommand(pirates->GetTag(), definition, unit, ship, sea->GetID(), 1));
 }
 
 // --- natives

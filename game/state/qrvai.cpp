@@ -119,13 +119,32 @@ void CQRVAI::PostOrder(CCommand* order)
 {
   if (order == nullptr)
     return;
-  if (g_bHolding)
+  CSession* session = SessionOfGame();
+  if (g_bHolding || (session != nullptr && session->IsExecuting()))
   {
     HeldOrders().emplace_back(order);
     return;
   }
-  if (CSession* session = SessionOfGame())
+  if (session != nullptr)
     session->Post(order, false);
+  else
+    delete order;
+}
+
+bool CQRVAI::HoldsGameOrders()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CSession* session = SessionOfGame();
+  return session != nullptr && session->IsExecuting() && state->IsCalendarMachine() &&
+         state->GetNumberOfComputerOpponents() > 0;
+}
+
+void CQRVAI::PostGameOrder(CSession* session, CCommand* order)
+{
+  if (HoldsGameOrders())
+    PostOrder(order);
+  else if (session != nullptr)
+    session->Post(order);
   else
     delete order;
 }

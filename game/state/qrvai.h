@@ -17,6 +17,7 @@
 
 class CAIKing;
 class CCommand;
+class CSession;
 class CCountry;
 class CCountryList;
 class CLeader;
@@ -55,9 +56,17 @@ public:
   CSimpleRandom& AccessRandom() { return m_Random; }
 
   // Where opponents post: straight to the session, or, while the game state runs the queued
-  // daily steps, held in order until the queue is empty (so every opponent of a day reads
-  // the state the tick left, however the frames split the day).
+  // daily steps or the session executes a command (a notification, the monthly step), held in
+  // order until the queue is empty (so every opponent of a day reads the state the tick left,
+  // however the frames split the day: an order posted while a command executes would otherwise
+  // execute in the next frame, between two opponents of a split day).
   static void PostOrder(CCommand* order);
+  // Whether an order the game posts itself (a country's monthly loan) goes where the
+  // opponents' orders go: on the machine that runs opponents, while a command executes.
+  static bool HoldsGameOrders();
+  // An order the game posts itself: held as above while a command executes, else straight to
+  // the session (dropped without one).
+  static void PostGameOrder(CSession* session, CCommand* order);
   static void HoldOrders(bool hold);
   // The held orders go to the session, in the order they were posted.
   static void ReleaseHeldOrders();

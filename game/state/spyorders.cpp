@@ -13,6 +13,7 @@
 #include "game/rules/spies.h"
 #include "game/script/eventscope.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvidler.h"
 
 namespace
@@ -102,6 +103,8 @@ void CSpyCommand::Execute()
   scope.SetCountry(owner);
   scope.SetProvince(target->GetID());
 
+  if (COpponentStats::IsComputer(m_Country))
+    ++COpponentStats::Access().spies;
   bool const discovered =
       CRandom::GetInteger(RANDOM_SPY) % 100 + 1 < m_pAction->GetDiscoverChance(m_Country, *target);
   bool const succeeded = CRandom::GetInteger(RANDOM_SPY) % 100 + 1 < m_pAction->GetSuccessChance(m_Country, *target);

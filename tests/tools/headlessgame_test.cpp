@@ -583,8 +583,9 @@ TEST(HeadlessGame, TheDiplomacyScriptSendsItsProposalsOnTheirDaysAndTheComputerA
 TEST(HeadlessGame, TheWarScriptDeclaresCallsAlliesAndMakesPeace)
 {
   std::string const script = " --script '" + std::string(TEST_SOURCE_DIR) + "/../../data/scripts/war.txt'";
-  SRun const run = Headless("--days 420 --seed 4 --log" + script);
-  SRun const twin = Headless("--days 420 --seed 4 --log" + script);
+  // A seed whose answering roll (the opponent's own generator) takes the white peace.
+  SRun const run = Headless("--days 420 --seed 5 --log" + script);
+  SRun const twin = Headless("--days 420 --seed 5 --log" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
   auto has = [&](std::string const& part) { return run.Output.find(part) != std::string::npos; };

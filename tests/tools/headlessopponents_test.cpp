@@ -1,6 +1,6 @@
 // The computer opponents run as the calendar machine runs them, each headless game its own
-// process: two years of the armed generated world hire advisors, place generals, adopt ideas and
-// raise regiments and ships within the force limits, and a run that lets one opponent step a frame plays the same game as one that lets all step
+// process: two years of the armed generated world hire advisors, place generals, adopt ideas,
+// raise regiments and ships within the force limits, declare wars and send spies, and a run that lets one opponent step a frame plays the same game as one that lets all step
 // at once, to the digest and every report line.
 #include "toolrun.h"
 
@@ -81,6 +81,9 @@ TEST(HeadlessOpponents, TwoYearsOfTheArmedWorldAreAlikeInTwoProcessesWhateverThe
   EXPECT_GE(Field(opponents, "refused"), 0) << opponents;
   EXPECT_GT(Field(opponents, "regiments"), 0) << opponents;
   EXPECT_GT(Field(opponents, "ships"), 0) << opponents;
+  // Foreign ministers declare wars on their targets and spy ministers send spies.
+  EXPECT_GT(Field(opponents, "wars_declared"), 0) << opponents;
+  EXPECT_GT(Field(opponents, "spies"), 0) << opponents;
   // Recruiting starts only at or below trunc(1.25 x the land force limit), and one pass adds
   // at most a fifth of the provinces plus one (a few on this world).
   std::map<std::string, int> regiments;

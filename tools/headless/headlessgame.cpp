@@ -757,6 +757,10 @@ void CHeadlessGame::RunDays(int days)
   long long budget = static_cast<long long>(days) * 1000 + 1000;
   while (m_nDays < target && budget-- > 0)
     Frame(FASTEST_FRAME);
+  // The last day's opponents finish their steps, however the frames split the day.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  while (state.GetComputerOpponentQueueSize() > 0 && budget-- > 0)
+    state.ProcessAI();
 }
 
 std::string CHeadlessGame::Summary() const

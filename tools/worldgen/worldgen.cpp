@@ -383,7 +383,8 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
   if (!armed)
     return world;
   world.armed = true;
-  // Native land on every tenth province, a second faith on every fifth, a fortress in every
+  // Native land on every tenth province, a second faith on every fifth, all land known to
+  // every country, a fortress in every
   // country's capital (its lowest province, as the country histories name it) and a centre of
   // trade in every tenth country's. The armies and
   // fleets are the ones every new game raises for its countries.
@@ -394,6 +395,9 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
       province.owner.clear();
     if (id % 5 == 0)
       province.religion = "duskfaith";
+    // Known to the one technology group of the generated countries, so that they see each
+    // other's capitals and deal with each other.
+    province.history += "discovered_by = western\n";
   }
   std::vector<bool> fortified(static_cast<std::size_t>(countries), false);
   for (int id = 1; id <= landCount; ++id)

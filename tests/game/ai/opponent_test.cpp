@@ -379,3 +379,38 @@ TEST_F(Opponents, APortlessCountryNeverTakesAnExplorationIdea)
       country->GetIdeas()[before] = CNullIdea::GetNullIdea();
   }
 }
+
+// The monthly step posts a bank loan for a country in debt from inside the day's tick: with the
+// day split one opponent a frame, the loan still executes only after the day's last opponent,
+// as when all step in one frame (else the later opponents would read the lent money).
+TEST_F(Opponents, ALoanTheMonthlyStepTakesWaitsForEveryOpponentOfASplitDay)
+{
+  CCountry* debtor = LandedCountry(true);
+  ASSERT_NE(debtor, nullptr);
+  ASSERT_TRUE(debtor->CanTakeBankLoan());
+  debtor->ChangeTreasury(CFixedPoint(-100000) - debtor->GetTreasury());
+  int const loans = debtor->GetCurrentNumberOfBankLoans();
+  // The month's last day.
+  CQRVDate last = State().GetDate();
+  for (CQRVDate next = last;; last = next)
+  {
+    next.AddDay();
+    if (next.GetMonthOfYear() != last.GetMonthOfYear())
+      break;
+  }
+  State().SetDate(last);
+  CGameState::SetAIStepsPerFrame(1);
+  int frames = 0;
+  while (State().GetDate().GetMonthOfYear() == last.GetMonthOfYear() && frames++ < 100)
+    m_pGame->Frame(0.001f);
+  ASSERT_GT(State().GetComputerOpponentQueueSize(), 1);
+  while (State().GetComputerOpponentQueueSize() > 0 && frames++ < 100000)
+  {
+    m_pGame->Frame(0.001f);
+    EXPECT_EQ(debtor->GetCurrentNumberOfBankLoans(), loans);
+  }
+  // The next frame executes what the day posted, the loan first.
+  m_pGame->Frame(0.001f);
+  CGameState::SetAIStepsPerFrame(0);
+  EXPECT_EQ(debtor->GetCurrentNumberOfBankLoans(), loans + 1);
+}

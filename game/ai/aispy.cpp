@@ -1,0 +1,145 @@
+#include "game/ai/aispy.h"
+
+#include "game/ai/aiking.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/map/province.h"
+#include "game/rules/religion.h"
+#include "game/rules/spies.h"
+#include "game/rules/technology.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
+#include "game/state/spyorders.h"
+
+namespace
+{
+CCountry* CountryOfTag(CCountryTag const& tag)
+{
+  return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+} // namespace
+
+void CAISpyMinister::Start()
+{
+  CAIAgent::Start();
+  Tick(1);
+}
+
+bool CAISpyMinister::IsTarget(CCountryTag const& tag) const
+{
+  CCountry* us = CountryOfTag(GetCountry());
+  CCountry* them = CountryOfTag(tag);
+  CAIKing* king = const_cast<CAISpyMinister*>(this)->GetKing();
+  if (us == nullptr || them == nullptr || king == nullptr || tag.GetIndex() == GetCountry().GetIndex() || !tag.IsReal() ||
+      them->GetOwnedProvinces().IsEmpty())
+    return false;
+  CTechnologyGroup const* group = us->GetTechnologyGroup();
+  if (group == nullptr || !(group->GetModifier() < CFixedPoint(0.5)))
+  {
+    CProvince const* ours = us->GetCapitalLocation();
+    CProvince const* theirs = them->GetCapitalLocation();
+    if (ours == nullptr || theirs == nullptr || ours->GetContinent() != theirs->GetContinent())
+      return false;
+  }
+  CDiplomacyStatus const* status = us->GetRelation(tag);
+  if (status == nullptr || us->GetOverlord().GetIndex() == tag.GetIndex() || status->HasAlliance())
+    return false;
+  if (us->IsAtWar())
+  {
+    CDiplomacyStatus const* towards = them->GetRelation(GetCountry());
+    if (towards == nullptr || towards->GetWar() == nullptr)
+      return false;
+  }
+  bool const neighbour = us->IsNeighbour(tag);
+  return us->IsEnemy(tag) || king->IsPreparingWarWith(tag) || (them->IsSuperBadboy() && neighbour) ||
+         (status->GetValue() < CFixedPoint(-100) && neighbour);
+}
+
+int CAISpyMinister::GetNoise(CCountryTag const& tag) const
+{
+  CCountry* us = CountryOfTag(GetCountry());
+  CCountry* them = CountryOfTag(tag);
+  CDiplomacyStatus const* status = us != nullptr ? us->GetRelation(tag) : nullptr;
+  if (them == nullptr || status == nullptr)
+    return 1;
+  int const noise = 5 * them->GetBadboy().GetTruncated() - status->GetValue().GetTruncated() + 100;
+  return noise > 0 ? noise : 1;
+}
+
+void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, float& bestScore)
+{
+  action = nullptr;
+  province = nullptr;
+  bestScore = 0.0f;
+  CCountry* us = CountryOfTag(GetCountry());
+  CAIKing* king = GetKing();
+  if (us == nullptr || king == nullptr)
+    return;
+  float const budget = 2.0f * us->GetDirectTaxes().Get();
+  bool const pagan = us->GetReligion() != nullptr && us->GetReligion()->CanBeAnnexed();
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  CArray<CSpyAction*> const& actions = CSpyActionDataBase::AccessInstance()->GetSpyActions();
+  for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
+  {
+    CCountryTag const tag = countries->IDToTag(index);
+    if (!IsTarget(tag))
+      continue;
+    CCountry* them = CountryOfTag(tag);
+    int const noise = GetNoise(tag);
+    for (CSpyAction* candidate : actions)
+    {
+      float const cost = static_cast<float>(candidate->GetCost(GetCountry()));
+      if (cost > budget || cost > king->GetSpendableMoney())
+        continue;
+      CList<int> places;
+      if (candidate->IsOnlyInCapital())
+      {
+        if (them->GetCapital() > 0)
+          places.Append(them->GetCapital());
+      }
+      else
+        places = them->GetOwnedProvinces();
+      for (int id : places)
+      {
+        CProvince* target = state.GetProvince(id);
+        if (target == nullptr || target->GetController().GetIndex() != index || !target->IsDiscovered(GetCountry()))
+          continue;
+        if (pagan && (target->GetReligion() == nullptr || !target->GetReligion()->CanBeAnnexed()))
+          continue;
+        if (!us->CanSendSpy(candidate, target) || !candidate->GoodForAI(GetCountry(), *target))
+          continue;
+        float const score = target->GetBaseTax().Get() +
+                            static_cast<float>(CQRVAI::Rand() % noise + candidate->GetSuccessChance(GetCountry(), *target));
+        if (score > bestScore)
+        {
+          action = candidate;
+          province = target;
+          bestScore = score;
+        }
+      }
+    }
+  }
+}
+
+void CAISpyMinister::NotifyTick()
+{
+  Tick(CQRVAI::Rand() % 7 + 7);
+  if (!IsStarted())
+    return;
+  CCountry* us = CountryOfTag(GetCountry());
+  CAIKing* king = GetKing();
+  if (us == nullptr || king == nullptr || us->GetAmountOfEnvoys(ENVOY_SPY) < CFixedPoint(1))
+    return;
+  if (us->IsAtWar() && us->GetUnits()->GetTotalNumOfRegiments() < 1)
+    return;
+  CSpyAction* action = nullptr;
+  CProvince* province = nullptr;
+  float score = 0.0f;
+  ChooseAction(action, province, score);
+  if (action == nullptr)
+    return;
+  king->UseSpendableMoney(static_cast<float>(action->GetCost(GetCountry())));
+  Post(new CSpyCommand(action, GetCountry(), province));
+}

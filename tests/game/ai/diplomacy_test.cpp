@@ -1,0 +1,516 @@
+// The foreign and spy ministers on the sample world (Vardemark the emperor in 1, allied to
+// Ossmeria in 2; Kelvar in 3, Ossmeria's vassal married into Vardemark; Tirenza in 4;
+// Solmarine in 5 with a claim on Vardemark, which holds Eastmarch 6 beside it). Every country
+// knows every capital here. Draws come from the minister's opponent, seeded by each case.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ai/aiforeign.h"
+#include "game/ai/aiking.h"
+#include "game/ai/aispy.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/diplomacy/peaceoffer.h"
+#include "game/diplomacy/relation.h"
+#include "game/diplomacy/tradeactions.h"
+#include "game/diplomacy/war.h"
+#include "game/diplomacy/waractions.h"
+#include "game/country/controlledsum.h"
+#include "game/map/province.h"
+#include "game/map/provincemodifier.h"
+#include "game/rules/modifiertypes.h"
+#include "game/rules/government.h"
+#include "game/rules/religion.h"
+#include "game/rules/spies.h"
+#include "game/state/gameplaysettings.h"
+#include "game/state/gamestate.h"
+#include "game/state/qrvai.h"
+#include "tests/game/ai/aiworld.h"
+#include "tools/headless/headlessgame.h"
+
+namespace
+{
+class Diplomacy : public ::testing::Test
+{
+protected:
+  void SetUp() override { Restart(); }
+  void TearDown() override
+  {
+    m_pScope.reset();
+    CQRVAI::HoldOrders(false);
+    CQRVAI::DiscardHeldOrders();
+    m_pGame.reset();
+  }
+
+  // A fresh sample game, every capital known to all, the generator of `drawer` seeded.
+  void Restart(char const* drawer = "VAR")
+  {
+    m_pScope.reset();
+    m_pGame.reset();
+    SHeadlessOptions options;
+    options.dataFolder = PROJECT_SOURCE_DIR "/data";
+    m_pGame = std::make_unique<CHeadlessGame>(options);
+    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+    for (int id = 1; id <= 6; ++id)
+      for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
+        Province(id)->SetDiscoveredBy(Tag(tag), true);
+    Opponent(drawer).AccessRandom().Seed(12345);
+    m_pScope = std::make_unique<CAIRandomScope>(Opponent(drawer));
+  }
+
+  static CCurrentGameState& State() { return CCurrentGameState::AccessInstance(); }
+  static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
+  static CCountry* Country(char const* letters) { return Tag(letters).GetCountry(); }
+  static CQRVAI& Opponent(char const* letters) { return *Country(letters)->GetAI(); }
+  static CAIKing& King(char const* letters) { return *Opponent(letters).GetKing(); }
+  static CAIForeignMinister& Foreign(char const* letters) { return *King(letters).GetForeignMinister(); }
+  static CAISpyMinister& Spy(char const* letters) { return *King(letters).GetSpyMinister(); }
+  static CProvince* Province(int id) { return State().GetProvince(id); }
+  static CDiplomacyStatus& Relation(char const* a, char const* b) { return *Country(a)->GetRelation(Tag(b)); }
+  static void Human(char const* letters) { State().SetController(Tag(letters), CGameState::CONTROLLER_LOCAL); }
+  static void SetEnvoys(char const* letters, EnvoyType type, CFixedPoint amount)
+  {
+    CCountry& country = *Country(letters);
+    country.AddEnvoy(type, amount - country.GetAmountOfEnvoys(type));
+  }
+  static void SetStability(char const* letters, int value)
+  {
+    CCountry& country = *Country(letters);
+    CFixedPoint const change = CFixedPoint(value) - country.GetStability();
+    if (change > CFixedPoint())
+      country.IncreaseStability(change);
+    else
+      country.DecreaseStability(CFixedPoint() - change);
+  }
+  static void MakeSuperBadboy(char const* letters)
+  {
+    Human(letters);
+    Country(letters)->SetBadboy(Country(letters)->GetBadboyLimit() + CFixedPoint(1));
+  }
+  // The sample plays at aggressiveness 1.
+  static void SetAggressiveness(int value)
+  {
+    CArray<int> options = State().GetGamePlaySettings().GetValues();
+    options[CGamePlaySettings::AIAGGRESSIVENESS] = value;
+    State().GetGamePlaySettings().SetValues(options);
+  }
+  static CReligion* Religion(char const* name) { return CReligionDataBase::AccessInstance()->GetReligion(CString(name)); }
+  static void Give(int id, char const* owner, char const* controller)
+  {
+    Province(id)->SetOwner(Tag(owner), State().GetDate(), false);
+    Province(id)->SetController(Tag(controller), State().GetDate(), false);
+  }
+  template <class R>
+  static void Bond(char const* first, char const* second)
+  {
+    R* relation = new R();
+    relation->Init(Tag(first), Tag(second), State().GetDate());
+    State().GetDiplomacy().AddActive(relation, false);
+    relation->OnEnable();
+  }
+  static CWar* StartWar(char const* a, char const* b) { return CAIWorld::StartWar(a, b); }
+
+  std::unique_ptr<CHeadlessGame> m_pGame;
+  std::unique_ptr<CAIRandomScope> m_pScope;
+};
+
+TEST_F(Diplomacy, OnlyHumansAboveTheirLimitAreSuperBadboys)
+{
+  CCountry& sol = *Country("SOL");
+  sol.SetBadboy(sol.GetBadboyLimit() + CFixedPoint(1));
+  EXPECT_FALSE(sol.IsSuperBadboy()) << "a computer country never is one";
+  Human("SOL");
+  EXPECT_TRUE(sol.IsSuperBadboy());
+  sol.SetBadboy(sol.GetBadboyLimit());
+  EXPECT_FALSE(sol.IsSuperBadboy()) << "at the limit is not above it";
+}
+
+// Vardemark weighs Solmarine, on which it holds a permanent claim; each case changes one
+// thing and says whether the war may still be weighed.
+TEST_F(Diplomacy, WarIsWeighedOnlyWhenEveryConditionHolds)
+{
+  struct SCase
+  {
+    char const* name;
+    std::function<void()> change;
+    bool weighed;
+  };
+  auto setControlled = [](int controlled, int owned) {
+    CCountry& sol = *Country("SOL");
+    sol.GetOwnedProvinces().RemoveAll();
+    sol.GetControlledProvinces().RemoveAll();
+    for (int i = 0; i < owned; ++i)
+      sol.GetOwnedProvinces().Append(5);
+    for (int i = 0; i < controlled; ++i)
+      sol.GetControlledProvinces().Append(5);
+  };
+  std::vector<SCase> const cases = {
+      {"as the sample stands", [] {}, true},
+      {"stability -1 against a computer country", [] { SetStability("VAR", -1); }, false},
+      {"stability -1 against a super bad boy", [] { SetStability("VAR", -1); MakeSuperBadboy("SOL"); }, true},
+      {"stability -3 against a super bad boy", [] { SetStability("VAR", -3); MakeSuperBadboy("SOL"); }, false},
+      {"war exhaustion above 0.1", [] { Country("VAR")->AddWarExhaustion(CFixedPoint(1)); }, false},
+      {"target controls 2 of the 9 provinces it owns", [&] { setControlled(2, 9); }, true},
+      {"target controls 1 of the 8 provinces it owns", [&] { setControlled(1, 8); }, false},
+      {"royal marriage at aggressiveness 0",
+       [] {
+         Bond<CRoyalMarriage>("VAR", "SOL");
+         SetAggressiveness(0);
+       },
+       true},
+      {"royal marriage at aggressiveness 1", [] { Bond<CRoyalMarriage>("VAR", "SOL"); }, false},
+      {"a revolution target elsewhere, we a monarchy", [] { State().SetRevolutionTarget(Tag("TIR"), false); }, false},
+      {"a revolution target elsewhere, we a republic",
+       [] {
+         State().SetRevolutionTarget(Tag("TIR"), false);
+         Country("VAR")->SetGovernment(CGovernmentDataBase::AccessInstance()->GetGovernment(CString("republic")), false);
+       },
+       true},
+      {"the emperor without a permanent claim on a prince", [] { Relation("VAR", "SOL").SetPermanentCasusBelli(false); },
+       false},
+  };
+  for (SCase const& c : cases)
+  {
+    Restart();
+    Relation("VAR", "SOL").SetPermanentCasusBelli(true);
+    c.change();
+    char const* failed = nullptr;
+    float const value = Foreign("VAR").EvaluateWar(Tag("SOL"), &failed);
+    EXPECT_EQ(failed == nullptr, c.weighed) << c.name << ": " << (failed != nullptr ? failed : "weighed") << " " << value;
+    if (!c.weighed)
+      EXPECT_EQ(value, -1.0f) << c.name;
+  }
+}
+
+TEST_F(Diplomacy, FaithHalvesOrDoublesTheDesire)
+{
+  Relation("VAR", "SOL").SetPermanentCasusBelli(true);
+  CCountry& sol = *Country("SOL");
+  sol.SetReligion(Religion("dawnfaith"), false);
+  float const same = Foreign("VAR").GetWarDesire(Tag("SOL"));
+  sol.SetReligion(Religion("duskfaith"), false);
+  float const group = Foreign("VAR").GetWarDesire(Tag("SOL"));
+  sol.SetReligion(Religion("starwatch"), false);
+  float const other = Foreign("VAR").GetWarDesire(Tag("SOL"));
+  ASSERT_GT(group, 0.0f);
+  EXPECT_FLOAT_EQ(same, group * 0.5f) << "the same religion";
+  EXPECT_FLOAT_EQ(other, group * 2.0f) << "a religion of another group";
+}
+
+TEST_F(Diplomacy, WarTargetChangesOnlyForMoreThanFortyMore)
+{
+  CAIForeignMinister& minister = Foreign("VAR");
+  CAIKing& king = King("VAR");
+  struct SCase
+  {
+    char const* name;
+    float value;
+    char const* target;
+  };
+  for (SCase const c : {SCase{"40 more than none", 40.0f, "---"}, SCase{"41 more than none", 41.0f, "SOL"}})
+  {
+    minister.SetWarTarget(CCountryTag(), 0.0f);
+    minister.ChooseWarTarget(Tag("SOL"), c.value);
+    EXPECT_STREQ(minister.GetWarTarget().GetTag(), c.target) << c.name;
+  }
+  for (SCase const c : {SCase{"40 more keeps the target", 140.0f, "TIR"}, SCase{"41 more switches", 141.0f, "SOL"}})
+  {
+    minister.SetWarTarget(Tag("TIR"), 100.0f);
+    minister.ChooseWarTarget(Tag("SOL"), c.value);
+    EXPECT_STREQ(minister.GetWarTarget().GetTag(), c.target) << c.name;
+  }
+  king.PrepareWar(Tag("SOL"), 141.0f);
+  minister.ChooseWarTarget(Tag("SOL"), -1.0f);
+  EXPECT_FALSE(king.IsPreparingWarWith(Tag("SOL"))) << "a war out of the question is no longer prepared";
+  EXPECT_STREQ(minister.GetWarTarget().GetTag(), "---");
+}
+
+TEST_F(Diplomacy, TickWithoutADiplomatSendsAndWeighsNothing)
+{
+  Relation("VAR", "SOL").SetPermanentCasusBelli(true);
+  SetEnvoys("VAR", ENVOY_DIPLOMAT, CFixedPoint(0.999));
+  CQRVAI::HoldOrders(true);
+  Foreign("VAR").NotifyTick();
+  EXPECT_EQ(CQRVAI::GetHeldOrders(), 0);
+  EXPECT_STREQ(Foreign("VAR").GetWarTarget().GetTag(), "---");
+  EXPECT_FALSE(King("VAR").IsPreparingWar());
+  int const next = Foreign("VAR").GetTickCountdown();
+  EXPECT_GE(next, 10);
+  EXPECT_LE(next, 24);
+}
+
+std::vector<std::string> g_Posted;
+
+void Note(CCommand const& command)
+{
+  auto const* order = dynamic_cast<CDiplomaticActionCommand const*>(&command);
+  CDiplomaticAction* action = order != nullptr ? order->GetAction() : nullptr;
+  g_Posted.push_back(action != nullptr ? std::string(action->GetTag().GetCharPtr()) + " " + action->GetRecipient().GetTag()
+                                       : std::string("other"));
+}
+
+// The king prepares a war on Kelvar, on its island where no border needs manning (and whose
+// capital the minister does not know, so it does not weigh that war again): the tick's one
+// order attacks it, by claiming its throne (we are married into it and hold no claim) while
+// more than two diplomats are in stock, else by declaring war; no proposal goes with it.
+TEST_F(Diplomacy, TheTickAttacksTheKingsFirstTargetOnceTheGarrisonIsReady)
+{
+  struct SCase
+  {
+    CFixedPoint diplomats;
+    char const* order;
+  };
+  for (SCase const c : {SCase{CFixedPoint(3), "CLAIM KEL"}, SCase{CFixedPoint(2), "WAR KEL"}})
+  {
+    Restart();
+    Province(3)->SetDiscoveredBy(Tag("VAR"), false);
+    King("VAR").PrepareWar(Tag("KEL"), 100.0f);
+    SetEnvoys("VAR", ENVOY_DIPLOMAT, c.diplomats);
+    g_Posted.clear();
+    CAIAgent::SetOrderWatch(&Note);
+    CQRVAI::HoldOrders(true);
+    Foreign("VAR").NotifyTick();
+    CQRVAI::HoldOrders(false);
+    CQRVAI::DiscardHeldOrders();
+    CAIAgent::SetOrderWatch(nullptr);
+    EXPECT_EQ(g_Posted, std::vector<std::string>{c.order}) << c.diplomats.Get() << " diplomats";
+    EXPECT_EQ(Foreign("VAR").GetBestProposal(), nullptr) << "nothing outlives the tick";
+  }
+}
+
+TEST_F(Diplomacy, HumansCostEveryProposalForTwoYearsAfterADiplomat)
+{
+  CAIForeignMinister& minister = Foreign("VAR");
+  CQRVDate const today = State().GetDate();
+  EXPECT_EQ(minister.GetSpamPenalty(Tag("SOL")), 0) << "a computer country";
+  Human("SOL");
+  struct SCase
+  {
+    int monthsAgo;
+    int penalty;
+  };
+  for (SCase const c : {SCase{0, 240}, SCase{1, 230}, SCase{23, 10}, SCase{24, 0}, SCase{100, 0}})
+  {
+    CQRVDate sent = today;
+    sent.AddMonths(-c.monthsAgo);
+    Relation("VAR", "SOL").SendDiplomat(sent);
+    EXPECT_EQ(minister.GetSpamPenalty(Tag("SOL")), c.penalty) << c.monthsAgo << " months ago";
+  }
+}
+
+// Proposals live only while they are the best of the tick.
+class CCountedAction : public CTradeAgreementAction
+{
+public:
+  explicit CCountedAction(int& alive) : CTradeAgreementAction(CCountryTag(), CCountryTag(), CQRVDate()), m_Alive(alive)
+  {
+    ++m_Alive;
+  }
+  ~CCountedAction() override { --m_Alive; }
+  int& m_Alive;
+};
+
+TEST_F(Diplomacy, TheMinisterOwnsItsProposals)
+{
+  CAIForeignMinister& minister = Foreign("VAR");
+  int alive = 0;
+  minister.Propose(new CCountedAction(alive), 120.0f);
+  CDiplomaticAction* first = minister.GetBestProposal();
+  minister.Propose(new CCountedAction(alive), 120.0f);
+  EXPECT_EQ(minister.GetBestProposal(), first) << "equal values keep the earlier";
+  EXPECT_EQ(alive, 1) << "the one not kept is destroyed at once";
+  minister.Propose(new CCountedAction(alive), 999.0f);
+  EXPECT_NE(minister.GetBestProposal(), first);
+  EXPECT_EQ(alive, 1) << "a replaced best is destroyed";
+  EXPECT_EQ(minister.GetBestValue(), 999.0f);
+  minister.ClearBestProposal();
+  EXPECT_EQ(alive, 0);
+}
+
+TEST_F(Diplomacy, PercOccupiedRoundsHalvesToEven)
+{
+  CCountry& var = *Country("VAR");
+  EXPECT_EQ(CAIForeignMinister::PercOccupied(*Country("TIR")), 0);
+  // Vardemark owns 1 and 6; one of two occupied is 50 %; no provinces is 0.
+  Give(6, "VAR", "SOL");
+  EXPECT_EQ(CAIForeignMinister::PercOccupied(var), 50);
+  // 1 of 8 is 12.5 %: to the even 12.
+  for (int id : {2, 3, 4, 5})
+    Give(id, "VAR", "VAR");
+  var.GetOwnedProvinces().Append(1);
+  var.GetOwnedProvinces().Append(2);
+  ASSERT_EQ(var.GetOwnedProvinces().GetSize(), 8);
+  EXPECT_EQ(CAIForeignMinister::PercOccupied(var), 12);
+  var.GetOwnedProvinces().RemoveAll();
+  EXPECT_EQ(CAIForeignMinister::PercOccupied(var), 0);
+}
+
+// Vardemark has lost a war on Solmarine, which holds Vardemark's core Eastmarch and owns a
+// province that is a Vardemark core.
+TEST_F(Diplomacy, SuingForPeaceSpendsTheBudgetOnClaimsProvincesThenGold)
+{
+  auto setUp = [this](bool occupied) {
+    Restart();
+    Give(6, "VAR", occupied ? "SOL" : "VAR");
+    Give(4, "SOL", "SOL");
+    Province(4)->AddAsCore(Tag("VAR"), false);
+    StartWar("SOL", "VAR");
+    Country("VAR")->ChangeTreasury(CFixedPoint(1000) - Country("VAR")->GetTreasury());
+  };
+  setUp(false);
+  CPeaceOffer offer = Foreign("VAR").SurrenderTerms(Tag("SOL"), -30);
+  EXPECT_FALSE(offer.IsDemanding());
+  ASSERT_EQ(offer.GetCoreClaims().GetSize(), 1) << "budget 6: our claim renounced first";
+  EXPECT_EQ(offer.GetCoreClaims().GetHeadData()->GetID(), 4);
+  EXPECT_TRUE(offer.GetProvinces().IsEmpty()) << "ceding needs a budget above 10";
+
+  Province(4)->RemoveAsCore(Tag("VAR"), false);
+  offer = Foreign("VAR").SurrenderTerms(Tag("SOL"), -30);
+  EXPECT_TRUE(offer.GetCoreClaims().IsEmpty());
+  EXPECT_EQ(offer.GetGold(), 150) << "without claims, 25 gold a point";
+  Country("VAR")->ChangeTreasury(CFixedPoint(99.5) - Country("VAR")->GetTreasury());
+  EXPECT_EQ(Foreign("VAR").SurrenderTerms(Tag("SOL"), -30).GetGold(), 99) << "at most the treasury, truncated";
+
+  // Half of our provinces occupied: budget 18, the claim then the occupied province.
+  setUp(true);
+  offer = Foreign("VAR").SurrenderTerms(Tag("SOL"), -30);
+  EXPECT_EQ(offer.GetCoreClaims().GetSize(), 1);
+  ASSERT_EQ(offer.GetProvinces().GetSize(), 1);
+  EXPECT_EQ(offer.GetProvinces().GetHeadData()->GetID(), 6);
+}
+
+// The terms on one line: provinces taken, claims renounced, vassalage, gold.
+std::string Describe(CPeaceOffer const& offer)
+{
+  std::string text;
+  for (CProvince const* province : offer.GetProvinces())
+    text += " take " + std::to_string(province->GetID());
+  for (CProvince const* province : offer.GetCoreClaims())
+    text += " claim " + std::to_string(province->GetID());
+  if (offer.GetBecomeVassal())
+    text += " vassal";
+  if (offer.GetGold() > 0)
+    text += " gold " + std::to_string(offer.GetGold());
+  return text;
+}
+
+// Vardemark has won against Kelvar, which owns Eastmarch (held by Vardemark) beside its
+// capital; a demand takes what the budget of score + 20 pays for, never the capital.
+TEST_F(Diplomacy, DemandsTakeClaimsAndVassalageBeforeProvincesWhenBothAreInTheEmpire)
+{
+  auto demand = [this](bool kelvarInEmpire, int score) {
+    Restart();
+    Give(6, "KEL", "VAR");
+    if (!kelvarInEmpire)
+      State().GetEmpire().RemoveMemberProvince(Province(3));
+    StartWar("VAR", "KEL");
+    CPeaceOffer const offer = Foreign("VAR").DemandTerms(Tag("KEL"), score);
+    EXPECT_TRUE(offer.IsDemanding());
+    EXPECT_FALSE(offer.GetProvinces().Contains(Province(3))) << "never the enemy's capital";
+    EXPECT_EQ(Province(6)->GetWarValue(), 4) << "taking Eastmarch costs 8";
+    EXPECT_EQ(offer.GetVassalCost(Tag("KEL")), 24);
+    return Describe(offer);
+  };
+  // Score 4, budget 24; the emperor asks for Kelvar's whole treasury (49) first.
+  EXPECT_EQ(demand(true, 4), " vassal gold 49") << "inside the empire vassalage comes first and uses the budget up";
+  EXPECT_EQ(demand(false, 4), " take 6 gold 49") << "outside, the conquest first leaves too little for vassalage";
+  EXPECT_EQ(demand(true, 40), " take 6 vassal gold 49") << "a budget of 60 pays for both";
+}
+
+TEST_F(Diplomacy, AVassalInItsOverlordsWarMakesNoPeaceOfItsOwn)
+{
+  // Kelvar (Ossmeria's vassal) holds nothing of its own: Vardemark occupies it whole, so alone
+  // it would be annexed.
+  Give(3, "KEL", "VAR");
+  CWar* war = StartWar("VAR", "OSS");
+  war->AddDefender(Tag("KEL"), false, false);
+  Country("KEL")->UpdateWarStatus();
+  SetEnvoys("VAR", ENVOY_DIPLOMAT, CFixedPoint(5));
+  CAIForeignMinister& minister = Foreign("VAR");
+  minister.ClearBestProposal();
+  minister.GetBestWarProposal();
+  auto* peace = dynamic_cast<CRequestPeaceAction*>(minister.GetBestProposal());
+  EXPECT_TRUE(peace == nullptr || !(peace->GetRecipient() == Tag("KEL"))) << "only the overlord makes peace";
+  minister.ClearBestProposal();
+  minister.ConsiderPeace(Tag("KEL"));
+  peace = dynamic_cast<CRequestPeaceAction*>(minister.GetBestProposal());
+  ASSERT_NE(peace, nullptr) << "asked directly, the annexation is still there";
+  EXPECT_TRUE(peace->GetPeaceTerms().IsAnnex());
+  EXPECT_EQ(minister.GetBestValue(), 99999.0f);
+  minister.ClearBestProposal();
+}
+
+// Tirenza (in 4) spies only on its own continent, where Solmarine (in 5, in union under
+// Tirenza) lies and Vardemark's capital does not.
+TEST_F(Diplomacy, SpiesGoOnlyAgainstEnemiesOnTheirContinent)
+{
+  CAISpyMinister& spy = Spy("TIR");
+  EXPECT_FALSE(spy.IsTarget(Tag("SOL"))) << "no reason to hurt it";
+  Relation("TIR", "SOL").SetValue(CFixedPoint(-101));
+  Relation("TIR", "VAR").SetValue(CFixedPoint(-150));
+  Give(6, "VAR", "VAR");
+  EXPECT_TRUE(spy.IsTarget(Tag("SOL"))) << "an opinion below -100 of a neighbour";
+  EXPECT_FALSE(spy.IsTarget(Tag("VAR"))) << "a capital on another continent";
+  EXPECT_FALSE(Spy("SOL").IsTarget(Tag("TIR"))) << "never our overlord";
+  StartWar("TIR", "KEL");
+  EXPECT_FALSE(spy.IsTarget(Tag("SOL"))) << "at war, only countries at war with us";
+  StartWar("TIR", "SOL");
+  EXPECT_TRUE(spy.IsTarget(Tag("SOL")));
+
+  struct SCase
+  {
+    int badboy;
+    int opinion;
+    int noise;
+  };
+  for (SCase const c : {SCase{0, 0, 100}, SCase{3, -20, 135}, SCase{0, 150, 1}, SCase{0, 100, 1}})
+  {
+    Country("SOL")->SetBadboy(CFixedPoint(c.badboy));
+    Relation("TIR", "SOL").SetValue(CFixedPoint(c.opinion));
+    EXPECT_EQ(spy.GetNoise(Tag("SOL")), c.noise) << "badboy " << c.badboy << " opinion " << c.opinion;
+  }
+}
+
+// Vardemark, made pagan, spies on Kelvar, on which the king prepares a war.
+TEST_F(Diplomacy, APaganSpiesOnlyInPaganProvinces)
+{
+  Country("VAR")->SetReligion(Religion("starwatch"), false);
+  King("VAR").PrepareWar(Tag("KEL"), 100.0f);
+  SetEnvoys("VAR", ENVOY_SPY, CFixedPoint(3));
+  King("VAR").SetSpendableMoney(10000.0f);
+  Country("VAR")->ChangeTreasury(CFixedPoint(10000));
+  // Direct taxes far above any spy action's cost.
+  auto& modifier = const_cast<CProvinceModifier&>(Province(1)->GetModifier());
+  modifier.SetValue(MT_direct_tax_percentage, CFixedPoint(100000));
+  ControlledSum::ProvinceChanged(*Province(1));
+  ASSERT_GT(Country("VAR")->GetDirectTaxes(), CFixedPoint(80));
+  ASSERT_TRUE(Spy("VAR").IsTarget(Tag("KEL")));
+  CSpyAction* action = nullptr;
+  CProvince* province = nullptr;
+  float score = 0.0f;
+  Spy("VAR").ChooseAction(action, province, score);
+  EXPECT_EQ(province, nullptr) << "Kelvar is of the dawn faith";
+  Province(3)->SetReligion(Religion("starwatch"), false);
+  Spy("VAR").ChooseAction(action, province, score);
+  ASSERT_NE(province, nullptr);
+  EXPECT_EQ(province->GetID(), 3);
+  // The tick draws its next countdown, then chooses as above: the same seed, the same choice.
+  Opponent("VAR").AccessRandom().Seed(99);
+  CQRVAI::Rand();
+  Spy("VAR").ChooseAction(action, province, score);
+  ASSERT_NE(action, nullptr);
+  Opponent("VAR").AccessRandom().Seed(99);
+  CQRVAI::HoldOrders(true);
+  Spy("VAR").NotifyTick();
+  EXPECT_EQ(CQRVAI::GetHeldOrders(), 1) << "one spy sent";
+  EXPECT_EQ(King("VAR").GetSpendableMoney(), 10000.0f - static_cast<float>(action->GetCost(Tag("VAR"))))
+      << "paid from the spendable money";
+}
+} // namespace
