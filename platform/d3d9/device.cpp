@@ -426,8 +426,16 @@ void IDirect3DDeviceImp::warnVertexBufferDelete(IDirect3DVertexBuffer9* buffer) 
 
 void IDirect3DDeviceImp::SetGammaRamp(UINT, DWORD, const D3DGAMMARAMP* ramp) {
   static bool sRefusalLogged = false;
+  // The display keeps its own ramp until a program asks for another than the identity: a game at
+  // neutral gamma never touches the desktop's colours (nor the display server's gamma extension).
+  static bool sRampChanged = false;
   GLContext* shared = GetSharedContext();
   if (!ramp || !shared || !shared->window) return;
+  bool identity = true;
+  for (int i = 0; i < 256 && identity; ++i)
+    identity = ramp->red[i] == i * 257 && ramp->green[i] == i * 257 && ramp->blue[i] == i * 257;
+  if (identity && !sRampChanged) return;
+  sRampChanged = true;
   if (SDL_SetWindowGammaRamp(shared->window, ramp->red, ramp->green, ramp->blue) == 0 || sRefusalLogged) return;
   sRefusalLogged = true;
   QLDX_Log(5, "The display refuses a gamma ramp: %s", SDL_GetError());

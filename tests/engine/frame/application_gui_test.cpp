@@ -223,9 +223,20 @@ TEST(FrameInWindow, RealInputReachesTheIdlerThroughMessagesAndDevices)
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.push_back(*e);
   env.push_back(std::string(kLogVariable) + "=" + log);
-  // Mesa and the X libraries keep allocations to the end; the leak checker is told so.
+  // Mesa and the X libraries keep allocations to the end; the leak checker is told so. Their
+  // stacks are unwound whole, so that a library the shell has unloaded by the check is still
+  // named and its suppression applies.
   if (!std::getenv("LSAN_OPTIONS"))
     env.push_back(std::string("LSAN_OPTIONS=suppressions=") + PROJECT_SOURCE_DIR + "/tests/lsan.supp");
+  bool unwinding = false;
+  for (std::string& entry : env)
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
+    {
+      entry += ":fast_unwind_on_malloc=0";
+      unwinding = true;
+    }
+  if (!unwinding)
+    env.push_back("ASAN_OPTIONS=fast_unwind_on_malloc=0");
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -68,9 +68,18 @@ class CStandin {
     }
     for (const std::string& change : environment)
       if (change.find('=') != std::string::npos) env.push_back(change);
-    // Mesa and the X libraries keep allocations to the end; the leak checker is told so.
+    // Mesa and the X libraries keep allocations to the end; the leak checker is told so. Their
+    // stacks are unwound whole, so that a library the shell has unloaded by the check is still
+    // named and its suppression applies.
     if (!std::getenv("LSAN_OPTIONS"))
       env.push_back(std::string("LSAN_OPTIONS=suppressions=") + PROJECT_SOURCE_DIR + "/tests/lsan.supp");
+    bool unwinding = false;
+    for (std::string& entry : env)
+      if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+        entry += ":fast_unwind_on_malloc=0";
+        unwinding = true;
+      }
+    if (!unwinding) env.push_back("ASAN_OPTIONS=fast_unwind_on_malloc=0");
     std::vector<char*> envp;
     for (auto& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
