@@ -51,7 +51,9 @@ function(add_folder_tests)
     if(name MATCHES "_gui_test$")
       add_test(NAME ${exe}
         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}>)
-      set_tests_properties(${exe} PROPERTIES LABELS "gui;${rel}" ENVIRONMENT "${ARG_ENV}")
+      # A window test runs a program and its display server at once: two processors each, so
+      # that a full machine does not starve the frames the test waits for.
+      set_tests_properties(${exe} PROPERTIES LABELS "gui;${rel}" ENVIRONMENT "${ARG_ENV}" PROCESSORS 2)
     else()
       # Listing a sanitized program's cases can take seconds on a loaded two-core machine.
       gtest_discover_tests(${exe}

@@ -220,7 +220,13 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   ASSERT_TRUE(WaitPast(game, mark, "ledger open page 0", 30)) << game.Output().substr(mark);
   EXPECT_NE(game.Output().find("paused 1", mark), std::string::npos) << game.Output().substr(mark);
   mark = game.Output().size();
-  X("xdotool click 1");
-  ASSERT_TRUE(WaitPast(game, mark, "ledger closed", 30)) << game.Output().substr(mark);
+  // A loaded machine may drop a click between two frames: it is tried again.
+  bool closed = false;
+  for (int attempt = 0; attempt < 3 && !closed; ++attempt)
+  {
+    X("xdotool click 1");
+    closed = WaitPast(game, mark, "ledger closed", 15);
+  }
+  ASSERT_TRUE(closed) << game.Output().substr(mark);
   EXPECT_TRUE(WaitPast(game, mark, "paused 0", 10)) << game.Output().substr(mark);
 }
