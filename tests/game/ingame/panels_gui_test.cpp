@@ -221,12 +221,12 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   EXPECT_NE(game.Output().find("paused 1", mark), std::string::npos) << game.Output().substr(mark);
   mark = game.Output().size();
   // A loaded machine may drop a click between two frames: it is tried again.
-  bool closed = false;
-  for (int attempt = 0; attempt < 3 && !closed; ++attempt)
+  bool ledgerClosed = false;
+  for (int attempt = 0; attempt < 3 && !ledgerClosed; ++attempt)
   {
     X("xdotool click 1");
-    closed = WaitPast(game, mark, "ledger closed", 15);
+    ledgerClosed = WaitPast(game, mark, "ledger closed", 15);
   }
-  ASSERT_TRUE(closed) << game.Output().substr(mark);
+  ASSERT_TRUE(ledgerClosed) << game.Output().substr(mark);
   EXPECT_TRUE(WaitPast(game, mark, "paused 0", 10)) << game.Output().substr(mark);
 }
