@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -118,14 +119,17 @@ TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
     SPlace const& last = icons["7 KEL"];
     return Near(shot, wx + last.x + last.w / 2, wy + last.y + 6, TexturePixel(strip, 32 * 6 + 16, 16));
   });
-  int previous = -1;
+  // The computer countries may offer the player something of their own first (a royal marriage
+  // from Ossmeria, say), so the scripted icons need not stand in the script's order: each stands
+  // alone in a slot of the row.
+  std::set<int> slots;
   for (SIcon const& icon : expected)
   {
     std::string const key = std::to_string(icon.kind) + " " + icon.tag;
     ASSERT_EQ(icons.count(key), 1u) << key << "\n" << game.Output();
     SPlace const& at = icons[key];
-    EXPECT_GT(at.x, previous) << key << ": left to right in arrival order";
-    previous = at.x;
+    EXPECT_TRUE(slots.insert(at.x).second) << key << ": one icon a slot";
+    EXPECT_EQ((at.x - icons["3 TIR"].x) % 40, 0) << key << ": on the row's step";
     EXPECT_TRUE(Near(row, wx + at.x + at.w / 2, wy + at.y + 6, TexturePixel(strip, 32 * (icon.kind - 1) + 16, 16))) << key;
     EXPECT_TRUE(ShowsIn(row, wx + at.x, wy + at.y + 20, at.w + 4, 22, FlagColour(game.data, icon.tag))) << key;
   }
@@ -155,9 +159,10 @@ TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
   ASSERT_EQ(game.Wait(600), 0) << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(game.WaitFor("ingame: save written")) << game.Output();
   std::string const output = game.Output();
-  EXPECT_EQ(Count(output, "post diplomaticactioncommand allianceaction type 2"), 1) << output;
-  EXPECT_EQ(Count(output, "post diplomaticactioncommand allianceaction type 1"), 0) << "no decline after the answer";
-  EXPECT_EQ(Count(output, "post diplomaticactioncommand royal_marriage type 1"), 1) << output;
+  // The player's answers only: the computer countries answer each other's proposals too.
+  EXPECT_EQ(Count(output, "post diplomaticactioncommand allianceaction type 2 TIR VAR"), 1) << output;
+  EXPECT_EQ(Count(output, "post diplomaticactioncommand allianceaction type 1 TIR VAR"), 0) << "no decline after the answer";
+  EXPECT_EQ(Count(output, "post diplomaticactioncommand royal_marriage type 1 OSS VAR"), 1) << output;
   EXPECT_EQ(Count(output, "widget AgreeButton"), 1) << "the marriage's dialog never showed";
 
   std::string const report = HeadlessOutput("--load '" + save.string() + "' --days 0 --report");
