@@ -132,7 +132,9 @@ bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag 
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   // The history is applied straight to the launch date, as the headless game applies it for a
   // player's start (no date order: one would refresh the knowledge before the start's spreads).
-  if (state.GetDate() != date)
+  // A game set up before in this process is reset too, whatever its date: the new one starts
+  // as in a fresh process.
+  if (state.GetDate() != date || state.HasStartExecuted())
     application.ResetGame(true, date);
   CLaunchIdler launcher(session);
   return RunSetup(session, launcher, country, seed, true, error);

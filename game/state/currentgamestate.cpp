@@ -82,6 +82,8 @@ void CCurrentGameState::Initialise(CArray<CProvince*> const& provinces)
 void CCurrentGameState::Clear()
 {
   m_bSaveGame = false;
+  // A cleared state holds no running game: the next one is set up and started afresh.
+  m_bGameStarted = false;
   m_bStartExecuted = false;
   ClearGame();
   CMercenaryGenerator::AccessInstance()->Clear();

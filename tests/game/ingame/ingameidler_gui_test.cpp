@@ -687,6 +687,23 @@ TEST_F(InGame, TheLaunchedGameAndTheHeadlessPlayerStartGiveOneDigest)
   ASSERT_EQ(pclose(pipe), 0) << output;
   EXPECT_NE(output.find(window), std::string::npos) << window << "\n" << output;
 
+  // A second launch on the same date in this process starts as the first, not from what the
+  // first game left (a day played, a second human).
+  idler.reset();
+  state.SetGameStarted(true);  // as the first frame marks it
+  CRandom::SetForBidden(false);
+  state.HandleDailyTick(state.GetStoredSeed(), state.GetStoredRandomCount());
+  CRandom::SetForBidden(true);
+  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
+                         CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
+      << error.GetStdString();
+  idler = std::make_unique<CInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
+  char again[96];
+  std::snprintf(again, sizeof again, "start date %s seed 1 draws %d digest %08x",
+                state.GetDate().GetQrvString().GetCharPtr(), static_cast<int>(CSystem::_nRandomCount),
+                GameStateDigest(state));
+  EXPECT_STREQ(again, window);
+
   // An unknown country launches nothing.
   idler.reset();
   EXPECT_FALSE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), CCountryTag(), 1, error));
