@@ -793,13 +793,15 @@ TEST(WidgetGallery, RealClicksMoveARadioGroupsSelectionAndTickACheckBoxInAWindow
   // The group's boxes stand at (40, 100), (40, 140) and (40, 180), the window's own box at
   // (40, 220), each 24 square; the icon's 32 square at (520, 40). Clicks on the third box (it
   // comes from the group's parent record), the first, the second, then on the plain box, then
-  // the mouse rests over the icon.
+  // the mouse rests over the icon; last a click on the red cube of the 3D button, which stands at
+  // the origin, in the middle of the page.
   std::ofstream(script) << "frames 3\nshot " << shot("before.tga") << "\n"
                         << "move 52 192\nframes 2\nclick left\nframes 3\nshot " << shot("third.tga") << "\n"
                         << "move 52 112\nframes 2\nclick left\nframes 3\n"
                         << "move 52 152\nframes 2\nclick left\nframes 3\nshot " << shot("second.tga") << "\n"
                         << "move 52 232\nframes 2\nclick left\nframes 3\n"
-                        << "move 536 56\nframes 4\nshot " << shot("over.tga") << "\n";
+                        << "move 536 56\nframes 4\nshot " << shot("over.tga") << "\n"
+                        << "move 320 240\nframes 3\nclick left\nframes 3\n";
   SRun const run = Gallery("--show checks_demo --script '" + script.string() + "'");
   std::vector<std::string> const lines = Lines(run.Output);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
@@ -842,6 +844,14 @@ TEST(WidgetGallery, RealClicksMoveARadioGroupsSelectionAndTickACheckBoxInAWindow
   std::vector<int> const over = PixelAt(folder / "over.tga", 536, 56);
   EXPECT_TRUE(tinted.size() == 3 && tinted[0] < 140 && tinted[2] > 200) << Text(tinted);
   EXPECT_TRUE(over.size() == 3 && over[0] > 200 && over[1] > 200 && over[2] > 200) << Text(over);
+  // The 3D button's cube is drawn in the middle of the page, nothing of it below, and the real
+  // click on it reaches the button.
+  auto red = [](std::vector<int> const& c) { return c.size() == 3 && c[0] > 120 && c[1] < 70 && c[2] < 70; };
+  EXPECT_TRUE(red(PixelAt(folder / "before.tga", 320, 240))) << Text(PixelAt(folder / "before.tga", 320, 240));
+  EXPECT_FALSE(red(PixelAt(folder / "before.tga", 320, 400))) << Text(PixelAt(folder / "before.tga", 320, 400));
+  int const cube = Find(lines, "event mouse 3 1 taken by checks_cube");
+  EXPECT_GE(cube, 0) << run.Output;
+  EXPECT_GE(Find(lines, "clicked checks_cube", cube), 0) << run.Output;
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
   fs::remove_all(folder);
 }

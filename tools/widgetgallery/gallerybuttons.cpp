@@ -206,16 +206,20 @@ CGuiObject* ShowGalleryButton(CGui& gui, CGuiType* type, CMouse* mouse)
   return button;
 }
 
-CGuiObject* ShowGalleryWindow(CGui& gui, CGuiType* type)
+CGuiObject* ShowGalleryWindow(CGui& gui, CGuiType* type, CGraphicsSet& scene)
 {
   if (dynamic_cast<CWindowType*>(type) == nullptr)
     return nullptr;
-  CFixedWindow* window = gui.CreateFixedWindow(type->GetName());
+  // The window's 3D buttons and icons stand in the scene the gallery draws.
+  CFixedWindow* window = gui.CreateFixedWindow(type->GetName(), scene);
   if (window == nullptr)
     return nullptr;
   Observers().push_back(std::make_unique<CClickPrinter>());
   CButtonObserver* printer = Observers().back().get();
   for (CString const& name : window->GetCreator()->GetChildren().buttons)
+    if (TButton* button = window->GetButton(name))
+      button->Attach(printer);
+  for (CString const& name : window->GetCreator()->GetChildren().buttons3d)
     if (TButton* button = window->GetButton(name))
       button->Attach(printer);
   if (TButton* toggle = window->GetButton(CString("window_toggle")))

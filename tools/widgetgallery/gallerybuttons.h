@@ -16,6 +16,7 @@
 
 #include "engine/frame/sound.h"
 
+class CGraphicsSet;
 class CGuiObject;
 class CGuiType;
 class CGui;
@@ -34,6 +35,6 @@ public:
 // not a button record. The mouse is read by drag handles.
 CGuiObject* ShowGalleryButton(CGui& gui, CGuiType* type, CMouse* mouse);
 // The window of a window record, not yet shown; null when the record is not a window record.
-CGuiObject* ShowGalleryWindow(CGui& gui, CGuiType* type);
+CGuiObject* ShowGalleryWindow(CGui& gui, CGuiType* type, CGraphicsSet& scene);
 // Prints the tooltip lines of the shown buttons; once a frame.
 void WatchGalleryTooltips();

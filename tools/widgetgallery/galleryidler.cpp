@@ -12,7 +12,9 @@
 #include "engine/frame/frameinput.h"
 #include "engine/frame/keyboard.h"
 #include "engine/frame/mouse.h"
+#include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/graphicsset.h"
 #include "engine/foundation/keywords.h"
 #include "engine/gui/guiobject.h"
 #include "engine/gui/windowtype.h"
@@ -66,8 +68,9 @@ void CGalleryGui::OnEventTaken(CInputEvent const& event, CGuiObject* taker)
   GalleryLine("event " + DescribeEvent(event) + " taken by " + (taker != nullptr ? NameOf(taker) : "interface"));
 }
 
-CGalleryIdler::CGalleryIdler(CGraphics& graphics, CGui& gui, std::unique_ptr<CGalleryScript> script, std::string title)
-  : m_Graphics(graphics), m_Gui(gui), m_pScript(std::move(script)), m_Title(std::move(title))
+CGalleryIdler::CGalleryIdler(CGraphics& graphics, CGui& gui, CGraphicsSet& scene,
+                             std::unique_ptr<CGalleryScript> script, std::string title)
+  : m_Graphics(graphics), m_Gui(gui), m_Scene(scene), m_pScript(std::move(script)), m_Title(std::move(title))
 {
 }
 
@@ -117,6 +120,17 @@ void CGalleryIdler::Render()
     m_Graphics.BeginScene(false);
     m_Graphics.ClearScene();
     m_Graphics.Render2dObjectsToScreen(false);
+    // The 3D buttons and icons over the page, through the page's display window.
+    CList<CDisplayWindow*> const& windows = m_Graphics.GetDisplayWindows();
+    if (!m_Scene.Get3dObjects().empty() && !windows.IsEmpty())
+    {
+      CDisplayWindow* window = windows.GetHeadData();
+      m_Scene.MaintainConstraints();
+      m_Scene.AddAllToVisibleList();
+      window->UpdateFrustum();
+      m_Graphics.ClearScenesZBuffer();
+      m_Graphics.Render(window, m_Scene, false);
+    }
     m_Graphics.RenderAlwaysInFrontObjectsToScreen(false);
     m_Graphics.EndScene();
     m_Graphics.PresentScene();

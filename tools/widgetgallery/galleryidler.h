@@ -16,6 +16,7 @@
 #include "tools/widgetgallery/galleryscript.h"
 
 class CGraphics;
+class CGraphicsSet;
 
 // Prints each event a widget or the interface's rules took, as it is taken.
 class CGalleryGui : public CGui
@@ -40,7 +41,9 @@ class CGalleryIdler : public CIdler
 {
 public:
   // The script may be null; title is the window's, for xdotool.
-  CGalleryIdler(CGraphics& graphics, CGui& gui, std::unique_ptr<CGalleryScript> script, std::string title);
+  // The scene holds the shown windows' 3D buttons and icons, drawn over the page.
+  CGalleryIdler(CGraphics& graphics, CGui& gui, CGraphicsSet& scene, std::unique_ptr<CGalleryScript> script,
+                std::string title);
 
   void Idle() override;
   void InitInput(CMouse* mouse, CKeyBoard* keyboard) override;
@@ -56,6 +59,7 @@ private:
 
   CGraphics& m_Graphics;
   CGui& m_Gui;
+  CGraphicsSet& m_Scene;
   std::unique_ptr<CGalleryScript> m_pScript;
   std::string m_Title;
   std::string m_WindowId;  // found when the script starts

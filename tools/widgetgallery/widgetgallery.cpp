@@ -40,6 +40,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/graphicsset.h"
+#include "engine/graphics/light.h"
 #include "engine/gui/layouttype.h"
 #include "engine/gui/positiontype.h"
 #include "engine/gui/textbox.h"
@@ -97,6 +99,9 @@ public:
     delete m_pPendingIdler;
     m_pPendingIdler = nullptr;
     m_pGui.reset();
+    if (m_pScene)
+      m_pScene->RemoveLights();
+    m_pScene.reset();
     m_pGraphics.reset();
   }
 
@@ -112,6 +117,10 @@ public:
       m_pGraphics->Read(reader);
     }
     m_pGraphics->InitGraphics();
+    // The scene of the shown windows' 3D buttons and icons, lit as the map is.
+    m_pScene = std::make_unique<CGraphicsSet>();
+    if (CLight* light = m_pGraphics->CreateLight("MapSetLight", *m_pScene))
+      light->Activate();
     // The sound names the button records use, for a player that prints what it is asked.
     CSound::SetInstance(new CGallerySound);
     {
@@ -134,13 +143,14 @@ public:
       status = 0;
       return false;
     }
-    // The mouse is checked against 2D objects only over a display window.
+    // The mouse is checked against 2D objects only over a display window; the window also
+    // picks the scene's 3D buttons.
     CPoint<int> const size = m_pGraphics->GetResolution();
     m_pGraphics
         ->CreateDisplayWindow(CRect<unsigned short>(0, 0, static_cast<unsigned short>(size.x),
                                                     static_cast<unsigned short>(size.y)),
                               CVector3<float>(0, 0, -10), CVector3<float>(0, 0, 0), CVector3<float>(0, 1, 0), false,
-                              0.8f, float(size.x) / float(size.y), 0.1f, 100.0f, false)
+                              0.8f, float(size.x) / float(size.y), 0.1f, 100.0f, true)
         ->GetCamera()
         .Activate();
     if (!gOptions.show.empty() && !Show(gOptions.show))
@@ -160,7 +170,7 @@ public:
         return false;
       }
     }
-    SetIdler(std::make_unique<CGalleryIdler>(*m_pGraphics, *m_pGui, std::move(script), m_Title));
+    SetIdler(std::make_unique<CGalleryIdler>(*m_pGraphics, *m_pGui, *m_pScene, std::move(script), m_Title));
     return true;
   }
 
@@ -250,7 +260,7 @@ private:
       Made(bars);
     else if (CGuiObject* button = ShowGalleryButton(*m_pGui, type, AccessMouse()))
       Made(button);
-    else if (CGuiObject* window = ShowGalleryWindow(*m_pGui, type))
+    else if (CGuiObject* window = ShowGalleryWindow(*m_pGui, type, *m_pScene))
       Made(window);
     else
     {
@@ -282,6 +292,7 @@ private:
 
   std::string m_Title;
   std::unique_ptr<CGraphics> m_pGraphics;
+  std::unique_ptr<CGraphicsSet> m_pScene;               // outlives the windows whose objects it holds
   std::vector<std::unique_ptr<CEditReport>> m_Reports;  // outlive the boxes they listen to
   std::unique_ptr<CGalleryGui> m_pGui;
 };
