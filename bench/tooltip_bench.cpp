@@ -2,6 +2,7 @@
 // worst chain walk, a widget that no row of either half takes (target under 0.05 ms), and the
 // manpower forecast of a player with 500 units (target under 0.5 ms). The 500 units are the
 // player's first army listed again and again, so every one of them is asked what it would draw.
+// Also a regiment's unit panel entry and a battle marker's line (each target under 0.05 ms).
 // Reported, not judged.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -34,6 +35,7 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/tooltips.h"
+#include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/military/unitlist.h"
 #include "game/rules/ruledatabases.h"
@@ -196,6 +198,58 @@ void BM_ManpowerTooltip(benchmark::State& state)
     benchmark::DoNotOptimize(game.idler->GetInterfaceToolTip(widget));
 }
 BENCHMARK(BM_ManpowerTooltip)->Unit(benchmark::kMicrosecond);
+
+// The player's first regiment, its id written as the widget's scope with the separators given,
+// and the widget; null when the game, the widget or a regiment is missing.
+CGuiObject* SubUnitWidget(char const* name, char const* prefix, char separator, CSubUnit** regiment)
+{
+  SRunningGame& game = Game();
+  CGuiObject* widget = game.probe != nullptr ? game.probe->GetButton(CString(name)) : nullptr;
+  *regiment = nullptr;
+  if (widget == nullptr)
+    return nullptr;
+  for (CUnit* unit : *CCurrentGameState::AccessInstance().GetPlayer().GetCountry()->GetUnits())
+    for (CSubUnit* subUnit : *unit)
+      if (*regiment == nullptr && subUnit->IsRegiment())
+        *regiment = subUnit;
+  if (*regiment == nullptr)
+    return nullptr;
+  CID const id = (*regiment)->GetID();
+  std::string const scope = prefix + std::to_string(id.GetType()) + separator + std::to_string(id.GetNumber());
+  widget->SetScope(CString(scope.c_str()));
+  return widget;
+}
+
+void BM_RegimentEntry(benchmark::State& state)
+{
+  CSubUnit* regiment = nullptr;
+  CGuiObject* widget = SubUnitWidget("subunit_entry", "", '_', &regiment);
+  if (widget == nullptr)
+  {
+    state.SkipWithError("no widget or regiment");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Game().idler->GetInterfaceToolTip(widget));
+}
+
+void BM_BattleMarkerLine(benchmark::State& state)
+{
+  CSubUnit* regiment = nullptr;
+  CGuiObject* widget = SubUnitWidget("counter", "regiment.", '.', &regiment);
+  if (widget == nullptr)
+  {
+    state.SkipWithError("no widget or regiment");
+    return;
+  }
+  // The regiment stands in as its own last foe: the line names whoever it is.
+  regiment->SetLastTarget(regiment);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Game().idler->GetInterfaceToolTip(widget));
+  regiment->SetLastTarget(nullptr);
+}
+BENCHMARK(BM_RegimentEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleMarkerLine)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -26,6 +26,7 @@
 #include "game/screens/papacyview.h"
 #include "game/screens/peaceview.h"
 #include "game/screens/provinceview.h"
+#include "game/screens/siegeview.h"
 #include "game/screens/statisticsledger.h"
 #include "game/screens/unitview.h"
 
@@ -217,8 +218,10 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
     tooltip = Tradition(player, true);
   else if (n == "landtradition_value")
     tooltip = Tradition(player, false);
-  else if (n == "counter" || n.compare(0, 17, "EventOptionButton") == 0 || n == "boost_button")
-    ;  // the battle counter, event options and research boost: their texts come with their screens
+  else if (n == "counter")
+    tooltip = BattleMarker(scope);
+  else if (n.compare(0, 17, "EventOptionButton") == 0 || n == "boost_button")
+    ;  // the event options and research boost: their texts come with their screens
   else if (n == "disbandbutton")
     tooltip = Keys("DISBAND_UNIT", "DISBAND_UNIT_DRO");
   else if (n == "newunitbutton")
@@ -233,18 +236,26 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
     tooltip = Reorganise(GetAmountSelected());
   else if (n == "transferbutton")
     tooltip = Keys("TRANSFER_SUB", "TRANSFER_SUB_DRO");
-  else if (IsOneOf(name, {"dice", "shock", "fire", "terrain", "crossing", "modifier_icon", "province_modifier",
-                          "mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6", "zoom_in",
+  else if (IsOneOf(name, {"dice", "shock", "fire", "terrain", "crossing"}))
+    tooltip = BattleRoll(name);
+  else if (IsOneOf(name, {"modifier_icon", "province_modifier"}))
+    ;  // modifier icons: their texts come with their screens
+  else if (IsOneOf(name, {"mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6", "zoom_in",
                           "zoom_out"}))
-    ;  // battle dice, modifier icons and the map-mode buttons: their texts come with their screens
-  else if ((n == "has_breach" || n == "siege_town") && owners.siege != nullptr)
-    ;  // the open siege window's read-outs
+    tooltip = MenuBarButton(name);
+  // Only the window showing a siege answers these; elsewhere the names go on down the chain.
+  else if ((n == "has_breach" || n == "siege_town") && owners.siege != nullptr && owners.siege->GetSiege() != nullptr)
+    tooltip = SiegeReadOut(name, *owners.siege->GetSiege());
   else if (IsOneOf(name, {"button_take_loan", "button_raise_war_taxes"}) || IsOneOf(scope, kLedgerColumnScopes) ||
-           IsOneOf(name, kLedgerChapters) || s == "ledger_flags" ||
-           IsOneOf(name, {"subunit_entry", "band_regiment", "band_mercenary_regiment", "subunit_name"}) ||
-           (owners.peace != nullptr && owners.peace->IsShown()) || n == "button_home" || n == "button_goto")
-    ;  // loans, ledger headings, sub-unit rows, the peace window and the camera buttons: their
-       // texts come with their screens
+           IsOneOf(name, kLedgerChapters) || s == "ledger_flags")
+    ;  // loans and ledger headings: their texts come with their screens
+  else if (IsOneOf(name, {"subunit_entry", "band_regiment", "band_mercenary_regiment", "subunit_name"}))
+    tooltip = SubUnitEntry(scope);
+  // While the peace window is open it answers everything the rows above leave.
+  else if (owners.peace != nullptr && owners.peace->IsShown())
+    tooltip = owners.peace->GetToolTip(element);
+  else if (n == "button_home" || n == "button_goto")
+    tooltip = CameraButton(name);
   else if (n == "ledger_button")
     tooltip = Keys("M_LEDGER_BUTTON");
   else if (n == "menu_button")

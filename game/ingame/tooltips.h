@@ -9,8 +9,13 @@
 #include "engine/foundation/text.h"
 #include "game/state/tooltip.h"
 
+#include <initializer_list>
+#include <optional>
+
 class CCountry;
 class CEconomyView;
+class CSiegeCombat;
+class CSubUnit;
 class CUnit;
 
 namespace tooltips
@@ -88,4 +93,39 @@ CToolTip MakeRulerGeneral(CCountry* player);
 // Leader type 0 general .. 3 explorer.
 CToolTip RecruitLeader(CCountry* player, int leaderType);
 CToolTip Tradition(CCountry* player, bool naval);
+
+// ---- battle and siege windows
+// A widget of a fixed text: the text of the key listed with its name; empty for a name not listed.
+struct SNamedKey
+{
+  char const* name;
+  char const* key;
+};
+CToolTip KeyOfName(CString const& name, std::initializer_list<SNamedKey> table);
+// The sub-unit registered under the id of two decimal pieces; null for a missing object and for
+// an object of another kind.
+CSubUnit* FindSubUnit(CString const& type, CString const& number);
+// A battle marker's scope is "regiment.", the id type, "." and the id number: the sub-unit's
+// description and whom it last fought.
+CToolTip BattleMarker(CString const& scope);
+// "dice", "shock", "fire", "terrain" or "crossing": the part of the battle roll; empty otherwise.
+CToolTip BattleRoll(CString const& name);
+// The stage of an accumulated siege result: "CRBSIEGE1" .. "CRBSIEGE6".
+char const* SiegeStageKey(int result);
+// "has_breach" or "siege_town" of the window showing the siege.
+CToolTip SiegeReadOut(CString const& name, CSiegeCombat const& siege);
+
+// ---- sub-unit entries
+// A month's upkeep: the yearly upkeep per unit of build cost over twelve, times the strength and
+// the build cost, then times the mercenary factor when there is one, in that order.
+CFixedPoint SubUnitMaintenance(CFixedPoint yearlyUpkeep, CFixedPoint strength, CFixedPoint buildCost,
+                               std::optional<CFixedPoint> mercenaryFactor);
+// The scope is the id type, "_" and the id number: the type's values and the month's upkeep.
+CToolTip SubUnitEntry(CString const& scope);
+
+// ---- menu bar
+// "mapmode_1" .. "mapmode_6", "zoom_in" or "zoom_out"; empty otherwise.
+CToolTip MenuBarButton(CString const& name);
+// "button_home" or "button_goto"; empty otherwise.
+CToolTip CameraButton(CString const& name);
 }  // namespace tooltips

@@ -3,9 +3,11 @@
 // Until its contents exist it is its titled, empty window "peace_view", hidden.
 
 #include "engine/foundation/string.h"
+#include "game/country/countrytag.h"
 #include "game/screens/standinwindow.h"
+#include "game/state/tooltip.h"
 
-class CCountryTag;
+class CGuiObject;
 class CInGameIdler;
 class CQRVIdler;
 
@@ -18,9 +20,14 @@ public:
   void Show() { m_Window.Show(); }
   void Hide() { m_Window.Hide(); }
   bool IsShow() const { return IsShown(); }
-  void SetTarget(CCountryTag const&) {}
+  // The country peace is made with.
+  void SetTarget(CCountryTag const& target) { m_Target = target; }
+  CCountryTag const& GetTarget() const { return m_Target; }
   bool Update() { return true; }
+  // "warscore" tells the score of the player's war with the target; nothing else has a tooltip.
+  CToolTip GetToolTip(CGuiObject* element) const;
 
 private:
   CStandInWindow m_Window;
+  CCountryTag m_Target;
 };

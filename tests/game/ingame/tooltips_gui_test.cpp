@@ -44,13 +44,20 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/tooltips.h"
+#include "game/map/province.h"
+#include "game/military/combat.h"
+#include "game/military/combatmanager.h"
+#include "game/military/siegecombat.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/military/unitlist.h"
 #include "game/screens/countryview.h"
 #include "game/screens/peaceview.h"
+#include "game/screens/siegeview.h"
 #include "game/screens/unitview.h"
+#include "game/rules/defines.h"
 #include "game/rules/ruledatabases.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
 #include "game/state/statedigest.h"
@@ -59,6 +66,7 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "tools/headless/samplebattles.h"
 
 namespace
 {
@@ -244,7 +252,8 @@ TEST_F(Tooltips, TheFirstMatchingRowAnswersAndTheBoxIsPlacedAgainstTheWidget)
       {"leader_siege", "", "SIEGE", ""},
       {"consolidate_button", "", "CONSOLIDATE_BUTTON", ""},
       {"siege_town", "", "", ""},   // no siege window open: through to the end
-      {"button_home", "", "", ""},  // the camera buttons' texts come with their own screen
+      {"button_home", "", "M_HOME_BUTTON", ""},
+      {"button_goto", "", "M_GOTO_BUTTON", ""},
       {"newunitbuttonremove_unit_from_selection_button", "", "", ""},
       {"no_such_row", "", "", ""},
       {"no_such_row", "ledger_temple", "", "ledger_temple"},  // a building cell: the scope's own text
@@ -641,5 +650,283 @@ TEST(TooltipTexts, TheManpowerBaseLeavesOutADivisorOfNothingOrLess)
   } const cases[] = {{0.0f, "50,000"}, {0.25f, "40,000"}, {-0.5f, "100K"}, {-1.0f, ""}, {-1.5f, ""}};
   for (auto const& c : cases)
     EXPECT_EQ(tooltips::ManpowerBase(CFixedPoint(100), CFixedPoint(c.modifier)).GetStdString(), c.base) << c.modifier;
+}
+
+// A sub-unit's id as a battle marker writes it ("regiment.T.N") or a unit panel entry ("T_N").
+std::string MarkerScope(CID const& id)
+{
+  return "regiment." + std::to_string(id.GetType()) + "." + std::to_string(id.GetNumber());
+}
+std::string EntryScope(CID const& id)
+{
+  return std::to_string(id.GetType()) + "_" + std::to_string(id.GetNumber());
+}
+
+// The markers of a battle fought in Ossgard: a regiment that has not fought yet, one that has,
+// and scopes that name nothing or something else than a sub-unit.
+TEST_F(Tooltips, ABattleMarkerDescribesItsRegimentAndWhomItLastFought)
+{
+  CUnit* defenders = NewSampleUnit("OSS", 2, {{"pikemen", 3}}, false);
+  CUnit* rebels = NewSampleUnit("REB", 2, {{"militia", 3}}, false);
+  ASSERT_NE(defenders, nullptr);
+  ASSERT_NE(rebels, nullptr);
+  ASSERT_GT(defenders->GetNumSubUnits(), 0);
+  CCombatManager& manager = CCurrentGameState::AccessInstance().GetCombatManager();
+  manager.NewUnitArrived(rebels, rebels->GetLocation());
+  ASSERT_NE(rebels->GetLocation()->GetCombat(), nullptr) << "a battle began";
+  CSubUnit* first = nullptr;
+  for (CSubUnit* regiment : *defenders)
+    first = first == nullptr ? regiment : first;
+  std::string const fresh = Instant(Hover("counter", MarkerScope(first->GetID()).c_str()));
+  EXPECT_EQ(fresh, first->GetDescription().GetStdString() + "\n==> ---") << "not fought yet";
+
+  // The days of the battle draw, as every machine does; the interface only reads.
+  CRandom::SetForBidden(false);
+  CSubUnit* fought = nullptr;
+  for (int day = 0; day < 20 && fought == nullptr && rebels->GetLocation()->GetCombat() != nullptr; ++day)
+  {
+    manager.DailyUpdate(nullptr);
+    for (CSubUnit* regiment : *defenders)
+      if (fought == nullptr && regiment->GetLastTarget() != nullptr)
+        fought = regiment;
+  }
+  CRandom::SetForBidden(true);
+  ASSERT_NE(fought, nullptr) << "no regiment struck within 20 days";
+  EXPECT_EQ(Instant(Hover("counter", MarkerScope(fought->GetID()).c_str())),
+            fought->GetDescription().GetStdString() + "\n==> " + fought->GetLastTarget()->GetName().GetStdString());
+
+  // A regiment that died since the window was drawn, a unit (it shares the sub-units' id
+  // type), and scopes short of pieces or numbers.
+  auto* gone = new CRegiment();
+  gone->Create(CUnit::GetNextID(), "");
+  std::string const died = MarkerScope(gone->GetID());
+  delete gone;
+  std::string const unit = MarkerScope(defenders->GetID());
+  for (std::string const& scope : {died, unit, std::string("regiment.0.0"), std::string("regiment.43"),
+                                   std::string("regiment"), std::string(""), std::string("regiment.x.y"),
+                                   std::string("regiment.-1.-1")})
+  {
+    CToolTip const tooltip = Hover("counter", scope.c_str());
+    EXPECT_EQ(Instant(tooltip), "") << scope;
+    EXPECT_EQ(tooltip.m_nY, 10 + 64) << "placed all the same";
+  }
+  EXPECT_EQ(Instant(Hover("counter", "combat_view")), "") << "the battle window's own row, none open";
+}
+
+TEST_F(Tooltips, TheBattleRollAndTheSiegeReadOutsSpeakOnlyWhereTheyBelong)
+{
+  EXPECT_EQ(Instant(Hover("dice")), "COMBAT_DICE");
+  EXPECT_EQ(Instant(Hover("dice", "some_window")), "COMBAT_DICE");
+  EXPECT_EQ(Instant(Hover("fire")), "COMBAT_FIRE");
+  EXPECT_EQ(Instant(Hover("dice", "combat_view")), "") << "the battle window answers its own icons";
+
+  // Without a window showing a siege the read-outs go on down the chain: a ledger building's
+  // scope then answers.
+  auto siege = std::make_shared<CSiegeCombat>();
+  CSiegeView empty(nullptr, sIdler);
+  for (CSiegeView* view : {static_cast<CSiegeView*>(nullptr), &empty})
+  {
+    sIdler->AccessTooltipOwners().siege = view;
+    for (char const* name : {"siege_town", "has_breach"})
+    {
+      CToolTip const tooltip = Hover(name, "ledger_temple");
+      EXPECT_EQ(Instant(tooltip), "") << name;
+      EXPECT_EQ(tooltip.m_Delayed.GetStdString(), "ledger_temple") << name << ": a later row answered";
+    }
+  }
+  CSiegeView open(siege.get(), sIdler);
+  sIdler->AccessTooltipOwners().siege = &open;
+  EXPECT_EQ(Instant(Hover("has_breach", "ledger_temple")), "CRBBREACH");
+  EXPECT_EQ(Hover("has_breach", "ledger_temple").m_Delayed.GetStdString(), "");
+  struct
+  {
+    int result;
+    char const* key;
+  } const stages[] = {{0, "CRBSIEGE1"}, {1, "CRBSIEGE2"}, {2, "CRBSIEGE2"}, {3, "CRBSIEGE3"}, {4, "CRBSIEGE4"},
+                      {5, "CRBSIEGE5"}, {6, "CRBSIEGE6"}, {14, "CRBSIEGE6"}};
+  for (auto const& stage : stages)
+  {
+    siege->ChangeResults(stage.result - siege->GetSiegeResult());
+    ASSERT_EQ(siege->GetSiegeResult(), stage.result);
+    EXPECT_EQ(Instant(Hover("siege_town")), stage.key) << stage.result;
+  }
+  sIdler->AccessTooltipOwners().siege = nullptr;
+  EXPECT_STREQ(tooltips::SiegeStageKey(-1), "CRBSIEGE1");
+  EXPECT_STREQ(tooltips::SiegeStageKey(15), "CRBSIEGE6");
+}
+
+TEST(TooltipTexts, ASubUnitCostsItsShareOfTheYearlyUpkeepAMonth)
+{
+  struct
+  {
+    float upkeep, strength, cost;
+    std::optional<CFixedPoint> mercenary;
+    std::string shown;
+  } const cases[] = {{12.0f, 1.0f, 10.0f, std::nullopt, "10.00"},
+                     {12.0f, 0.5f, 10.0f, std::nullopt, "5.00"},
+                     {12.0f, 1.0f, 10.0f, CFixedPoint(1.5f), "15.00"},
+                     {12.0f, 0.0f, 10.0f, CFixedPoint(1.5f), "0.00"},
+                     {6.0f, 0.25f, 3.0f, std::nullopt, "0.38"}};
+  for (auto const& c : cases)
+    EXPECT_EQ(CString(tooltips::SubUnitMaintenance(CFixedPoint(c.upkeep), CFixedPoint(c.strength), CFixedPoint(c.cost),
+                                                   c.mercenary),
+                      2)
+                  .GetStdString(),
+              c.shown)
+        << c.upkeep << " " << c.strength << " " << c.cost;
+}
+
+// A regiment's and a ship's entry of the player's forces, read through every widget of the entry.
+TEST_F(Tooltips, ASubUnitEntryShowsItsTypesValuesAndItsUpkeep)
+{
+  CCountry& player = Player();
+  CSubUnit* regiment = nullptr;
+  CSubUnit* ship = nullptr;
+  for (CUnit* unit : *player.GetUnits())
+    for (CSubUnit* subUnit : *unit)
+    {
+      if (regiment == nullptr && subUnit->IsRegiment())
+        regiment = subUnit;
+      if (ship == nullptr && subUnit->IsShip())
+        ship = subUnit;
+    }
+  ASSERT_NE(regiment, nullptr);
+  ASSERT_NE(ship, nullptr);
+  CDefines const& defines = *CDefines::AccessInstance();
+  auto upkeep = [&](CSubUnit const& subUnit, EconomyDefines define, std::optional<CFixedPoint> mercenary) {
+    CFixedPoint const cost = player.GetBuildCost(subUnit.GetSubUnitType()->GetType(), false);
+    return CString(tooltips::SubUnitMaintenance(defines.GetValue(define), subUnit.GetStrength(), cost, mercenary), 2)
+        .GetStdString();
+  };
+  CSubUnitDefinition const& type = *regiment->GetSubUnitType();
+  auto const n = [](int value) { return std::to_string(value); };
+  std::string const values = "OFFENSIVE_FIRE" + n(type.GetOffensiveFire()) + "\nDEFENSIVE_FIRE " +
+                             n(type.GetDefensiveFire()) + "\nOFFENSIVE_SHOCK " + n(type.GetOffensiveShock()) +
+                             "\nDEFENSIVE_SHOCK " + n(type.GetDefensiveShock()) + "\nOFFENSIVE_MORALE " +
+                             n(type.GetOffensiveMorale()) + "\nDEFENSIVE_MORALE " + n(type.GetDefensiveMorale()) +
+                             "\nMANEUVER: " + n(type.GetManeuver()) + "\nMAINTENANCE: ";
+  std::string const scope = EntryScope(regiment->GetID());
+  regiment->SetStrength(CFixedPoint(0.5f));
+  std::string const own = values + upkeep(*regiment, ECONOMY_LAND_UPKEEP, std::nullopt) + "MAINTENANCE_DUC";
+  for (char const* widget : {"subunit_entry", "subunit_name", "band_regiment", "band_mercenary_regiment"})
+  {
+    CToolTip const tooltip = Hover(widget, scope.c_str());
+    EXPECT_EQ(Instant(tooltip), own) << widget;
+    EXPECT_EQ(tooltip.m_Delayed.GetStdString(), "") << widget;
+  }
+  regiment->SetMercenary(true);
+  std::string const hired =
+      values + upkeep(*regiment, ECONOMY_LAND_UPKEEP, defines.GetValue(MILITARY_MERCENARY_UPKEEP)) + "MAINTENANCE_DUC";
+  EXPECT_EQ(Instant(Hover("subunit_entry", scope.c_str())), hired);
+  regiment->SetMercenary(false);
+  regiment->SetStrength(CFixedPoint(1));
+
+  // A ship opens with its kind's name and never pays the mercenary factor.
+  CSubUnitDefinition const& hull = *ship->GetSubUnitType();
+  std::string const shipScope = EntryScope(ship->GetID());
+  std::string const vessel = hull.GetTypeName().GetStdString() + "\nCANNONS: " + n(hull.GetBaseCannons()) +
+                             "\nHULLSIZE: " + n(hull.GetHullSize()) + "\nSAILSPEED: " + n(hull.GetSailSpeed()) +
+                             "\nMAINTENANCE: " + upkeep(*ship, ECONOMY_NAVAL_UPKEEP, std::nullopt) + "MAINTENANCE_DUC";
+  EXPECT_EQ(Instant(Hover("subunit_entry", shipScope.c_str())), vessel);
+  ship->SetMercenary(true);
+  EXPECT_EQ(Instant(Hover("subunit_entry", shipScope.c_str())), vessel);
+  ship->SetMercenary(false);
+
+  // Scopes naming no sub-unit: no "_", nothing registered, a unit's id of the same type.
+  CUnit* unit = regiment->GetUnit();
+  ASSERT_NE(unit, nullptr);
+  for (std::string const& wrong :
+       {std::string("12"), std::string(""), std::string("_"), std::string("43_999999"), EntryScope(unit->GetID()),
+        std::string("x_y"), std::to_string(regiment->GetID().GetType())})
+    EXPECT_EQ(Instant(Hover("subunit_entry", wrong.c_str())), "") << wrong;
+
+  // The peace window takes only what the rows above leave.
+  CPeaceView peace(sIdler);
+  peace.Show();
+  sIdler->AccessTooltipOwners().peace = &peace;
+  EXPECT_EQ(Instant(Hover("subunit_name", scope.c_str())).rfind("OFFENSIVE_FIRE", 0), 0u);
+  sIdler->AccessTooltipOwners().peace = nullptr;
+}
+
+TEST_F(Tooltips, TheMenuBarButtonsNameWhatTheyDoWhateverIsOn)
+{
+  struct
+  {
+    char const* name;
+    char const* scope;
+    std::string instant;
+  } const rows[] = {{"mapmode_1", "", "MAPMODE_TER"}, {"mapmode_4", "", "MAPMODE_EMP"},
+                    {"mapmode_6", "", "MAPMODE_DIP"}, {"zoom_in", "", "ZOOM_IN"},
+                    {"zoom_out", "", "ZOOM_OUT"},     {"zoom_in", "some_window", "ZOOM_IN"},
+                    {"zoom_in", "hre_window", ""},    {"mapmode_4", "outliner", ""}};
+  for (int mode : {0, 3})
+  {
+    sIdler->SetMapMode(mode);  // the empire's mode on or off: the same texts
+    for (auto const& row : rows)
+    {
+      CToolTip const tooltip = Hover(row.name, row.scope);
+      EXPECT_EQ(Instant(tooltip), row.instant) << row.name << " " << row.scope << " mode " << mode;
+      EXPECT_EQ(tooltip.m_Delayed.GetStdString(), "") << row.name;
+    }
+  }
+  sIdler->SetMapMode(0);
+}
+
+// While the peace window is open it answers the camera buttons (nothing) and its war score.
+TEST_F(Tooltips, ThePeaceWindowAnswersForTheHomeButtonAndTellsTheWarScore)
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CCountry& player = Player();
+  // The enemy is given a second city for the war, so that holding it is a score, not a
+  // complete victory.
+  CCountry* enemy = CCountryDataBase::AccessInstance()->GetTag(CString("OSS")).GetCountry();
+  ASSERT_NE(enemy, nullptr);
+  CProvince* held = nullptr;
+  for (int id = 1; id < state.GetMaxNumberOfProvinces() && held == nullptr; ++id)
+    if (CProvince* province = state.GetProvince(id); province != nullptr && province->IsCity() &&
+                                                     province->GetOwner().IsReal() &&
+                                                     province->GetOwner() != player.GetTag() &&
+                                                     province->GetOwner() != enemy->GetTag() &&
+                                                     province->GetController() == province->GetOwner())
+      held = province;
+  ASSERT_NE(held, nullptr);
+  CCountryTag const owner = held->GetOwner();
+  CPeaceView peace(sIdler);
+  peace.SetTarget(enemy->GetTag());
+  peace.Show();
+  sIdler->AccessTooltipOwners().peace = &peace;
+  EXPECT_EQ(Instant(Hover("warscore")), "") << "at peace: no score";
+  CWar* war = new CWar();
+  war->SetName("War");
+  state.GetCurrentWars().Append(war);
+  war->AddAttacker(player.GetTag(), false, false);
+  war->AddDefender(enemy->GetTag(), false, false);
+  player.UpdateWarStatus();
+  enemy->UpdateWarStatus();
+  // One of the enemy's provinces held by the player gives the score a line.
+  held->SetOwner(enemy->GetTag(), state.GetDate(), false);
+  held->SetController(player.GetTag(), state.GetDate(), false);
+  CToolTip const score = Hover("warscore");
+  CToolTip const home = Hover("button_home");
+  CToolTip const go = Hover("button_goto");
+  std::string const described = war->GetWarScoreDesc(player.GetTag(), enemy->GetTag()).GetStdString();
+  held->SetController(owner, state.GetDate(), false);
+  held->SetOwner(owner, state.GetDate(), false);
+  war->Disband();
+  state.GetCurrentWars().Remove(war);
+  delete war;
+  player.UpdateWarStatus();
+  enemy->UpdateWarStatus();
+  EXPECT_FALSE(described.empty());
+  EXPECT_EQ(Instant(score), described);
+  EXPECT_EQ(score.m_nY, 10 + 64) << "placed by the chain";
+  EXPECT_EQ(Instant(home), "");
+  EXPECT_EQ(Instant(go), "");
+  peace.Hide();
+  CToolTip const hidden = Hover("button_home");
+  EXPECT_EQ(Instant(hidden), "M_HOME_BUTTON");
+  EXPECT_EQ(hidden.m_Delayed.GetStdString(), "");
+  EXPECT_EQ(Instant(Hover("warscore")), "") << "hidden, no row takes it";
+  sIdler->AccessTooltipOwners().peace = nullptr;
 }
 }  // namespace

@@ -1,8 +1,10 @@
-// The tooltip of a top-bar icon in the real program: the mouse moved onto the stability icon by
+// The tooltips of widgets in the real program: the mouse moved onto the stability icon by
 // xdotool shows the box under it, the dashed line and the delayed text join once the mouse has
-// rested, and moving away hides the box. Checked by screenshots.
+// rested, and moving away hides the box; a map-mode and a zoom button of the menu bar along
+// the bottom show theirs above them. Checked by screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tests/game/app/gamerun.h"
@@ -16,8 +18,8 @@ struct SRect
   int left = 0, top = 0, right = -1, bottom = -1;
 };
 
-// The game window's top-left corner on the screen.
-bool GameWindowOrigin(int& x, int& y)
+// The game window's top-left corner on the screen, and its size when asked.
+bool GameWindowOrigin(int& x, int& y, int* width = nullptr, int* height = nullptr)
 {
   FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r");
   if (pipe == nullptr)
@@ -28,6 +30,10 @@ bool GameWindowOrigin(int& x, int& y)
   {
     std::sscanf(line, "X=%d", &x);
     std::sscanf(line, "Y=%d", &y);
+    if (width != nullptr)
+      std::sscanf(line, "WIDTH=%d", width);
+    if (height != nullptr)
+      std::sscanf(line, "HEIGHT=%d", height);
   }
   pclose(pipe);
   return x >= 0 && y >= 0;
@@ -43,6 +49,23 @@ void MoveMouse(int x, int y)
 int White(SScreenshot const& shot, SRect const& r)
 {
   return shot.CountWhite(r.left, r.top, r.right, r.bottom);
+}
+
+// Pixels of the region that differ from the baseline's by more than 40 in a channel: the
+// box's text, whatever colour the font gives it.
+int Changed(SScreenshot const& shot, SScreenshot const& baseline, SRect const& r)
+{
+  int count = 0;
+  for (int y = std::max(r.top, 0); y < std::min({r.bottom, shot.height, baseline.height}); ++y)
+    for (int x = std::max(r.left, 0); x <= std::min({r.right, shot.width - 1, baseline.width - 1}); ++x)
+    {
+      size_t const at = (size_t(y) * shot.width + x) * 3;
+      if (at + 2 >= shot.rgb.size() || at + 2 >= baseline.rgb.size())
+        continue;
+      count += std::abs(shot.rgb[at] - baseline.rgb[at]) > 40 || std::abs(shot.rgb[at + 1] - baseline.rgb[at + 1]) > 40 ||
+               std::abs(shot.rgb[at + 2] - baseline.rgb[at + 2]) > 40;
+    }
+  return count;
 }
 
 // A thin bright line across the region that the baseline lacks: a row with many white pixels
@@ -111,4 +134,46 @@ TEST(TooltipWindow, TheStabilityIconShowsItsBoxUnderItAndMovingAwayHidesIt)
   EXPECT_TRUE(ShotUntil(game.root / "away.xwd", [&](SScreenshot const& s) { return White(s, under) <= quiet + 20; }, away))
       << "the box stays after the mouse left";
   EXPECT_FALSE(HasDashedLine(away, before, under));
+}
+
+// The menu bar stands in the bottom fifth of the window: each button's box hangs above it, its
+// bottom edge at the button's top, and nothing appears below the button.
+TEST(TooltipWindow, TheMapModeAndZoomButtonsShowTheirBoxesAboveTheMenuBar)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget zoom_in ", 30)) << game.Output();
+  int wx = 0, wy = 0, width = 0, height = 0;
+  ASSERT_TRUE(GameWindowOrigin(wx, wy, &width, &height));
+  ASSERT_GT(height, 0);
+  SScreenshot const before = TakeScreenshot(game.root / "before.xwd");
+  struct
+  {
+    char const* button;
+    char const* text;  // the trace's line of the tooltip shown
+  } const hovers[] = {{"mapmode_4", "tooltip Empire"}, {"zoom_in", "tooltip Zoom in"}};
+  for (auto const& [button, text] : hovers)
+  {
+    std::string const line = std::string("widget ") + button + " ";
+    ASSERT_TRUE(game.WaitFor(line, 30)) << game.Output();
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(LinesAfter(game.Output(), line).front().c_str(), "%d %d %d %d", &x, &y, &w, &h), 4) << button;
+    ASSERT_GT(y, 0.8 * height) << button << " stands in the bottom fifth";
+    // The text stands in the band just above the button, the box's bottom edge at its top.
+    SRect const above{wx + x - 240, wy + y - 60, wx + x + 240, wy + y};
+    SRect const below{wx + x - 240, wy + y + h, wx + x + 240, wy + height};
+    MoveMouse(x + w / 2, y + h / 2);
+    SScreenshot shown;
+    EXPECT_TRUE(ShotUntil(game.root / (std::string(button) + ".xwd"),
+                          [&](SScreenshot const& s) { return Changed(s, before, above) > 30; }, shown))
+        << "no box above " << button << "\n" << game.Output();
+    EXPECT_LT(Changed(shown, before, below), 20) << "the box hangs below " << button;
+    EXPECT_TRUE(game.WaitFor(text, 10)) << game.Output();
+    MoveMouse(500, 300);
+    SScreenshot away;
+    EXPECT_TRUE(ShotUntil(game.root / (std::string(button) + "-away.xwd"),
+                          [&](SScreenshot const& s) { return Changed(s, before, above) <= 10; }, away))
+        << "the box of " << button << " stays after the mouse left";
+  }
 }
