@@ -150,7 +150,9 @@ TEST_F(AlertBar, LoansAreListedUpToTwoYearsAheadAndTrucesFromFourYearsNineMonths
   peace->SetLastWar(lastWar);
 }
 
-// On 1 June a treasury lasting 5 months runs dry in the same year, one lasting 8 the next.
+// A treasury of 50 at 10 a month lasts 5 months: from 1 March it runs dry on 1 August, from 1
+// September in the next year; 80 from 1 June (8 months) also in the next. A balance of -0.04 is
+// no deficit and leaves the tooltip as it was.
 TEST_F(AlertBar, ADeficitWarnsOnlyWhenTheTreasuryRunsDryThisYear)
 {
   CCountry& var = Player();
@@ -158,14 +160,20 @@ TEST_F(AlertBar, ADeficitWarnsOnlyWhenTheTreasuryRunsDryThisYear)
   ledger.Clear();
   ledger.UpdateMonth();
   float const base = var.CalcEstimatedMonthlyBalance();
+  std::string const fixed = Delayed(A::ALERT_DEFICITS);
   struct SCase
   {
     float balance;
     int treasury;
-    bool shown;
-  } const cases[] = {{-0.04f, 50, false}, {-10.0f, 50, true}, {-10.0f, 80, false}, {-10.0f, 50, true}};
+    char const *today, *runOut;  // no run-out date: not shown
+  } const cases[] = {{-0.04f, 50, "1454.3.1", nullptr},
+                     {-10.0f, 50, "1454.3.1", "1454.8.1"},
+                     {-10.0f, 50, "1454.9.1", nullptr},
+                     {-10.0f, 80, "1454.6.1", nullptr},
+                     {-10.0f, 50, "1454.6.1", "1454.11.1"}};
   for (SCase const& c : cases)
   {
+    State().SetDate(CQRVDate(CString(c.today)));
     ledger.Clear();
     float const spent = base - c.balance;
     if (spent > 0)
@@ -176,11 +184,16 @@ TEST_F(AlertBar, ADeficitWarnsOnlyWhenTheTreasuryRunsDryThisYear)
     var.ChangeTreasury(CFixedPoint(c.treasury) - var.GetTreasury());
     ASSERT_NEAR(var.CalcEstimatedMonthlyBalance(), c.balance, 0.002f);
     Evaluate();
-    EXPECT_EQ(m_pAlerts->IsShown(A::ALERT_DEFICITS), c.shown) << c.balance << " " << c.treasury;
-    if (c.shown)
+    EXPECT_EQ(m_pAlerts->IsShown(A::ALERT_DEFICITS), c.runOut != nullptr) << c.balance << " " << c.treasury << " " << c.today;
+    if (c.balance > -0.05f)
     {
-      EXPECT_NE(Delayed(A::ALERT_DEFICITS).find("10.0 ducats a month. The treasury runs dry on "), std::string::npos)
-          << Delayed(A::ALERT_DEFICITS);
+      EXPECT_EQ(Delayed(A::ALERT_DEFICITS), fixed);
+    }
+    if (c.runOut != nullptr)
+    {
+      std::string const when = CQRVDate(CString(c.runOut)).GetLongQRVString().GetStdString();
+      EXPECT_NE(Delayed(A::ALERT_DEFICITS).find("10.0 ducats a month. The treasury runs dry on " + when), std::string::npos)
+          << when << "\n" << Delayed(A::ALERT_DEFICITS);
     }
   }
 }
