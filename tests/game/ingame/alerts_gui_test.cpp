@@ -1,8 +1,8 @@
 // The alert bar in the game's program, over the sample save of a bank loan falling due and a
 // war (data/scripts/alerts.txt): the alerts of the player's country stand in one row without a
 // gap, one offset apart from the start position, each drawn with its own frame, the loan and
-// the war among them; a real click on the loan's icon opens the country screen's economy page,
-// one on the war's icon selects the enemy's capital.
+// the war among them; the pointer over the loan's icon shows its tooltip and a real click on it
+// opens the country screen's economy page; one on the war's icon selects the enemy's capital.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,9 +98,13 @@ TEST(AlertBar, TheLoanAndTheWarStandInTheRowAndTheirClicksOpenTheEconomyAndTheEn
   // Both held from the first evaluation: they entered the row in the evaluation's order.
   EXPECT_LT(loan, war);
 
-  // The loan's icon opens the economy page of the country screen, its tab selected.
+  // The pointer over the loan's icon shows its tooltip; a click opens the economy page of the
+  // country screen, its tab selected.
   size_t mark = game.Output().size();
-  X("xdotool mousemove --window $id " + Centre(loan) + " && sleep 0.4 && xdotool click 1");
+  X("xdotool mousemove --window $id " + Centre(loan));
+  EXPECT_TRUE(WaitPast(game, mark, "tooltip Loans due\n", 30)) << game.Output().substr(mark);
+  mark = game.Output().size();
+  X("xdotool click 1");
   ASSERT_TRUE(WaitPast(game, mark, "countryview tab 2", 60)) << game.Output().substr(mark);
   ASSERT_TRUE(WaitPast(game, mark, "widget tab_economy ", 30)) << game.Output().substr(mark);
   SWidgetPlace const tab = WidgetPlaces(game.Output().substr(mark)).at("tab_economy");
