@@ -43,19 +43,6 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kProvinces = 300;
 
-// A system clock the benchmark moves on by one evaluation period per call.
-class CSteppedClock : public CClock
-{
-public:
-  void Start() override {}
-  void Stop() override {}
-  void Pause() override {}
-  void Resume() override {}
-  double GetTime() override { return now; }
-  bool IsRunning() override { return true; }
-  double now = 0.0;
-};
-
 struct SWorld
 {
   gamewindow::SGameWindow game;
@@ -168,29 +155,12 @@ SWorld* World()
 {
   static SWorld* world = [] {
     auto* w = new SWorld;
-    fs::path const folder = LargeWorld::Folder() / "world";
-    LargeWorldGame::CopySampleParts(folder);
-    fs::current_path(folder);
-    if (!w->game.Open("Alerts bench", "/dev/null", kWidth, kHeight,
-                      {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/messages.gfx"},
-                      {"interface/messages.gui"}))
-    {
-      w->error = "no window: " + w->game.error;
+    CCountryTag tag;
+    w->error = LargeWorldGame::Launch("Alerts bench", kWidth, kHeight,
+                                      {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/messages.gfx"},
+                                      {"interface/messages.gui"}, w->game, w->idler, tag);
+    if (!w->error.empty())
       return w;
-    }
-    CCountryTag const tag = LargeWorldGame::FirstCountry(folder);
-    CString error;
-    if (!LaunchGame(*w->game.application, CQRVDate(CString("1500.1.1")), tag, 1, error))
-    {
-      w->error = std::string("no launch: ") + error.GetCharPtr();
-      return w;
-    }
-    w->idler = w->game.MakeIdler();
-    CCurrentGameState& state = CCurrentGameState::AccessInstance();
-    state.SetGraphicsOwner(w->idler.get());
-    CRandom::SetForBidden(false);
-    state.SetUpGame(!state.IsSaveGame());
-    CRandom::SetForBidden(true);
     w->country = tag.GetCountry();
     if (w->country == nullptr || w->country->GetOwnedProvinces().IsEmpty())
       w->error = "the first country owns no land";
@@ -210,7 +180,7 @@ void BM_AlertEvaluation(benchmark::State& run)
     return;
   }
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  CSteppedClock clock;
+  gamewindow::CSteppedClock clock;
   CClock* const systemClock = CSystem::_pClock;
   CSystem::_pClock = &clock;
   {

@@ -45,25 +45,19 @@ SWorld* World()
 {
   static SWorld* world = [] {
     auto* w = new SWorld;
-    fs::path const folder = LargeWorld::Folder() / "world";
-    LargeWorldGame::CopySampleParts(folder);
-    fs::current_path(folder);
-    if (!w->game.Open("Outliner bench", "/dev/null", kWidth, kHeight,
-                      {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"},
-                      {"interface/outliner.gui"}))
-      return w;
-    CCountryTag const tag = LargeWorldGame::FirstCountry(folder);
-    CString error;
-    if (!LaunchGame(*w->game.application, CQRVDate(CString("1500.1.1")), tag, 1, error))
+    CCountryTag tag;
+    std::string const failed =
+        LargeWorldGame::Launch("Outliner bench", kWidth, kHeight,
+                               {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"},
+                               {"interface/outliner.gui"}, w->game, w->idler, tag);
+    if (!failed.empty())
     {
-      std::fprintf(stderr, "no launch: %s\n", error.GetCharPtr());
+      std::fprintf(stderr, "%s\n", failed.c_str());
+      w->idler.reset();
       return w;
     }
-    w->idler = w->game.MakeIdler();
     CCurrentGameState& state = CCurrentGameState::AccessInstance();
-    state.SetGraphicsOwner(w->idler.get());
     CRandom::SetForBidden(false);
-    state.SetUpGame(!state.IsSaveGame());
     w->country = tag.GetCountry();
     for (int id = 1; id < state.GetMaxNumberOfProvinces() && w->country->GetOwnedProvinces().GetSize() < kProvinces; ++id)
       if (CProvince* province = state.GetProvince(id); province != nullptr && province->HasSettlement())

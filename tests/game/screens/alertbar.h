@@ -12,10 +12,9 @@
 #include "game/app/launchgame.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
-#include "engine/graphics/displaywindow.h"
-#include "game/ingame/qrvwindowidler.h"
 #include "game/screens/alertmanager.h"
 #include "game/state/gamestate.h"
+#include "tests/game/screens/gamewindow.h"
 #include "tests/game/screens/launchedwindow.h"
 
 namespace alertbar
@@ -24,29 +23,16 @@ using namespace launchedwindow;
 using A = CAlertManager;
 
 // The window idler over the launched game's session; it records the alert actions.
-class CTestIdler : public CQRVWindowIdler
+class CTestIdler : public gamewindow::CStillIdler
 {
 public:
   CTestIdler(CQRVGui& gui, CGraphics& graphics, CQRVApplication& application)
-    : CQRVWindowIdler(gui), m_Graphics(graphics), m_Application(application)
+    : CStillIdler(gui, graphics, application, kWidth, kHeight)
   {
   }
-  CSession* GetSession() override { return m_Application.GetSession(); }
-  CGraphicsSet& GetSet() override { return m_Set; }
-  CGraphics* GetGraphics() override { return &m_Graphics; }
-  CToolTip GetCurrentTooltip() override { return CToolTip(); }
-  CClock* GetClock() override { return nullptr; }
-  CDisplayWindow* GetDisplayWindow() override { return &window; }
-  CToolTip GetInterfaceToolTip(CGuiObject*) override { return CToolTip(); }
   void OnAlertAction(CString const& name) override { actions.push_back(name.GetStdString()); }
 
-  CDisplayWindow window{CVector2<int>(kWidth, kHeight)};
   std::vector<std::string> actions;
-
-private:
-  CGraphics& m_Graphics;
-  CQRVApplication& m_Application;
-  CGraphicsSet m_Set;
 };
 
 // TWorld names the suite (Name), changes the copied data folder (Change) and gives the
