@@ -1,8 +1,11 @@
 // The alert bar over a window of its own, on a copy of the sample data with a game launched
 // for Vardemark and a system clock the test steps: alerts enter the row in the order they
 // appear and a removed one closes its gap; loans and truces are listed exactly up to their
-// limits; icon and banner share the alert's tooltip and a click names the alert to the idler;
-// evaluations come every three seconds, draw nothing and leave the game state as it was.
+// limits; a deficit warns by when the treasury runs dry; low maintenance at war; a vassal by
+// its acceptance and the realm's stability; a building's provinces named or summed up; troops
+// abroad but not in an ally's or an enemy's land; icon and banner share the alert's tooltip
+// and a click names the alert to the idler; evaluations come every three seconds, draw
+// nothing and leave the game state as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
