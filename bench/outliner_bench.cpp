@@ -23,6 +23,7 @@
 #include "game/screens/outliner.h"
 #include "game/state/gamestate.h"
 #include "largeworld.h"
+#include "largeworldgame.h"
 #include "tests/game/screens/gamewindow.h"
 
 namespace
@@ -39,47 +40,24 @@ struct SWorld
   int provinces = 0, units = 0;
 };
 
-// The large world with the sample data's interface, pictures and texts.
-void CopySampleParts(fs::path const& world)
-{
-  fs::path const sample = fs::path(PROJECT_SOURCE_DIR) / "data";
-  for (char const* part : {"localisation", "interface", "gfx"})
-  {
-    fs::remove_all(world / part);
-    fs::copy(sample / part, world / part, fs::copy_options::recursive);
-  }
-}
-
 // The world launched for its first country, which then owns 300 provinces and 100 units.
 SWorld* World()
 {
   static SWorld* world = [] {
     auto* w = new SWorld;
-    fs::path const folder = LargeWorld::Folder() / "world";
-    CopySampleParts(folder);
-    fs::current_path(folder);
-    if (!w->game.Open("Outliner bench", "/dev/null", kWidth, kHeight,
-                      {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"},
-                      {"interface/outliner.gui"}))
-      return w;
-    // The first country of the world's history files ("TAG - Name.txt").
-    std::vector<std::string> names;
-    for (auto const& entry : fs::directory_iterator(folder / "history" / "countries"))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    CCountryTag const tag =
-        CCountryDataBase::AccessInstance()->GetTag(names.empty() ? "---" : names.front().substr(0, 3).c_str());
-    CString error;
-    if (!LaunchGame(*w->game.application, CQRVDate(CString("1500.1.1")), tag, 1, error))
+    CCountryTag tag;
+    std::string const failed =
+        LargeWorldGame::Launch("Outliner bench", kWidth, kHeight,
+                               {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"},
+                               {"interface/outliner.gui"}, w->game, w->idler, tag);
+    if (!failed.empty())
     {
-      std::fprintf(stderr, "no launch: %s\n", error.GetCharPtr());
+      std::fprintf(stderr, "%s\n", failed.c_str());
+      w->idler.reset();
       return w;
     }
-    w->idler = w->game.MakeIdler();
     CCurrentGameState& state = CCurrentGameState::AccessInstance();
-    state.SetGraphicsOwner(w->idler.get());
     CRandom::SetForBidden(false);
-    state.SetUpGame(!state.IsSaveGame());
     w->country = tag.GetCountry();
     for (int id = 1; id < state.GetMaxNumberOfProvinces() && w->country->GetOwnedProvinces().GetSize() < kProvinces; ++id)
       if (CProvince* province = state.GetProvince(id); province != nullptr && province->HasSettlement())

@@ -479,7 +479,7 @@ void CAlertManager::EvaluateImprovements(CCountry& country)
       if (left >= 2)
         m_ImprovementText = m_ImprovementText + ", ";
       else if (left == 1)
-        m_ImprovementText = m_ImprovementText + " " + andText + " ";
+        m_ImprovementText = m_ImprovementText + " " + andText;  // the text ends in its own space
       else
         m_ImprovementText = m_ImprovementText + ".";
     }

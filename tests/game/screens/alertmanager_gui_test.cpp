@@ -1,223 +1,57 @@
 // The alert bar over a window of its own, on a copy of the sample data with a game launched
 // for Vardemark and a system clock the test steps: alerts enter the row in the order they
 // appear and a removed one closes its gap; loans and truces are listed exactly up to their
-// limits; icon and banner share the alert's tooltip and a click names the alert to the idler;
-// evaluations come every three seconds, draw nothing and leave the game state as it was.
-#include <SDL2/SDL.h>
+// limits; a deficit warns by when the treasury runs dry; low maintenance at war; a vassal by
+// its acceptance and the realm's stability; a building's provinces named or summed up; troops
+// abroad but not in an ally's or an enemy's land; icon and banner share the alert's tooltip
+// and a click names the alert to the idler; evaluations come every three seconds, draw
+// nothing and leave the game state as it was.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/foundation/blob.h"
-#include "engine/foundation/lexer.h"
-#include "engine/foundation/loggers.h"
 #include "engine/foundation/random.h"
-#include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
-#include "engine/foundation/textdatabase.h"
-#include "engine/foundation/textlexer.h"
-#include "engine/frame/directorysettings.h"
-#include "engine/session/commandfactory.h"
-#include "engine/frame/graphicssettings.h"
-#include "engine/frame/guisettings.h"
-#include "engine/frame/platformsystem.h"
-#include "engine/frame/settings.h"
-#include "engine/frame/startupservices.h"
-#include "engine/graphics/displaywindow.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/icon.h"
-#include "game/app/launchgame.h"
-#include "game/app/qrvapplication.h"
 #include "game/country/country.h"
-#include "game/country/countrydatabase.h"
 #include "game/country/leadertype.h"
 #include "game/country/ledger.h"
 #include "game/country/loan.h"
+#include "game/country/monarch.h"
+#include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relation.h"
+#include "game/diplomacy/subjectactions.h"
 #include "game/diplomacy/war.h"
-#include "game/ingame/qrvgui.h"
-#include "game/ingame/qrvwindowidler.h"
-#include "game/rules/ruledatabases.h"
+#include "game/map/province.h"
+#include "game/military/unit.h"
+#include "game/military/unitlist.h"
+#include "game/rules/building.h"
+#include "game/state/colonyorders.h"
 #include "game/screens/alertmanager.h"
-#include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
 #include "game/state/statedigest.h"
-#include "game/worldmap/qrvgraphics.h"
-#include "platform/d3d9/prefs.h"
-#include "platform/shell/sdlbackend.h"
-#include "platform/win32/debug.h"
-#include "platform/win32/window.h"
+#include "tests/game/screens/alertbar.h"
 
 namespace
 {
 namespace fs = std::filesystem;
-constexpr int kWidth = 640, kHeight = 480;
 using A = CAlertManager;
 
-class CTestSettings : public CGraphicsSettings
+// The sample world as it is, launched for Vardemark on its first day.
+struct SSampleWorld
 {
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
+  static char const* Name() { return "alertbar"; }
+  static void Change(fs::path const&) {}
+  static char const* Date() { return "1453.6.1"; }
+  static char const* Player() { return "VAR"; }
 };
-
-class CSteppedClock : public CClock
-{
-public:
-  void Start() override {}
-  void Stop() override {}
-  void Pause() override {}
-  void Resume() override {}
-  double GetTime() override { return now; }
-  bool IsRunning() override { return true; }
-  double now = 0.0;
-};
-
-// The window idler over the launched game's session; it records the alert actions.
-class CTestIdler : public CQRVWindowIdler
-{
-public:
-  CTestIdler(CQRVGui& gui, CGraphics& graphics, CQRVApplication& application)
-    : CQRVWindowIdler(gui), m_Graphics(graphics), m_Application(application)
-  {
-  }
-  CSession* GetSession() override { return m_Application.GetSession(); }
-  CGraphicsSet& GetSet() override { return m_Set; }
-  CGraphics* GetGraphics() override { return &m_Graphics; }
-  CToolTip GetCurrentTooltip() override { return CToolTip(); }
-  CClock* GetClock() override { return nullptr; }
-  CDisplayWindow* GetDisplayWindow() override { return &window; }
-  CToolTip GetInterfaceToolTip(CGuiObject*) override { return CToolTip(); }
-  void OnAlertAction(CString const& name) override { actions.push_back(name.GetStdString()); }
-
-  CDisplayWindow window{CVector2<int>(kWidth, kHeight)};
-  std::vector<std::string> actions;
-
-private:
-  CGraphics& m_Graphics;
-  CQRVApplication& m_Application;
-  CGraphicsSet m_Set;
-};
-
-class AlertBar : public ::testing::Test
-{
-protected:
-  static void SetUpTestSuite()
-  {
-    char pattern[] = "/tmp/alertbarXXXXXX";
-    sFolder = mkdtemp(pattern);
-    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
-    sPrevious = fs::current_path();
-    fs::current_path(sFolder / "data");
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-alertbar.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    CSystem::Destroy();
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    CLogger::SetInstance(new CNullLogger);
-    CDirectorySettings::Init();
-    CBlob tables;
-    if (JoinLocalisationTables(tables) > 0)
-      CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
-    InitOrders();
-    sWindow = Windows::CreateWindowExA(0, "test", "Alert bar test", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight,
-                                       nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(sWindow, nullptr);
-    sGraphicsSettings = new CTestSettings();
-    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/messages.gfx"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGraphics->Read(reader);
-    }
-    sGraphics->InitGraphics();
-    sGui = new CQRVGui(*sGraphics, sGuiSettings);
-    for (char const* file : {"interface/gallery.gui", "interface/messages.gui"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGui->Read(reader);
-      ASSERT_TRUE(reader.IsOk()) << file << ": " << reader.GetErrors().GetStdString();
-    }
-    sGui->InitGUI();
-    sSettings = new CSettings;
-    sApplication = new CQRVApplication(nullptr, *sSettings);
-    LoadDefines();
-    sApplication->LoadDatabases();
-  }
-  static void TearDownTestSuite()
-  {
-    delete sApplication;
-    delete sSettings;
-    delete sGui;
-    delete sGraphics;
-    delete sGraphicsSettings;
-    Windows::DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    DeInitOrders();
-    CDirectorySettings::Deinit();
-    CLexer::DestroyTokens();
-    CTextDatabase::SetInstance(nullptr);
-    CLogger::SetInstance(nullptr);
-    fs::current_path(sPrevious);
-    fs::remove_all(sFolder);
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
-  }
-  void SetUp() override
-  {
-    CString error;
-    ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1453.6.1")), Tag("VAR"), 1, error)) << error.GetStdString();
-    m_pIdler = std::make_unique<CTestIdler>(*sGui, *sGraphics, *sApplication);
-    m_pSystemClock = CSystem::_pClock;
-    CSystem::_pClock = &m_Clock;
-    m_pAlerts = std::make_unique<CAlertManager>(m_pIdler.get(), *sGui, *sGraphics);
-  }
-  void TearDown() override
-  {
-    m_pAlerts.reset();
-    CSystem::_pClock = m_pSystemClock;
-    m_pIdler->Deinitialize();
-    m_pIdler.reset();
-    CRandom::SetForBidden(true);
-  }
-
-  static CCountryTag Tag(char const* tag) { return CCountryDataBase::AccessInstance()->GetTag(CString(tag)); }
-  static CCountry& Player() { return *Tag("VAR").GetCountry(); }
-  static CQRVDate Today() { return CCurrentGameState::AccessInstance().GetDate(); }
-  // The next evaluation: three seconds on.
-  void Evaluate()
-  {
-    m_pAlerts->Update();
-    m_Clock.now += A::EVALUATION_PERIOD;
-  }
-  std::string Delayed(A::ALERT alert) const { return m_pAlerts->GetAlert(alert).tooltip.m_Delayed.GetStdString(); }
-
-  inline static fs::path sFolder, sPrevious;
-  inline static Windows::HWND sWindow = nullptr;
-  inline static CTestSettings* sGraphicsSettings = nullptr;
-  inline static CQRVGraphics* sGraphics = nullptr;
-  inline static CGUISettings sGuiSettings;
-  inline static CQRVGui* sGui = nullptr;
-  inline static CSettings* sSettings = nullptr;
-  inline static CQRVApplication* sApplication = nullptr;
-  CSteppedClock m_Clock;
-  CClock* m_pSystemClock = nullptr;
-  std::unique_ptr<CTestIdler> m_pIdler;
-  std::unique_ptr<CAlertManager> m_pAlerts;
-};
+using AlertBar = alertbar::TAlertBar<SSampleWorld>;
 
 TEST_F(AlertBar, AlertsJoinTheRowInTheOrderTheyAppearAndARemovedOneClosesItsGap)
 {
@@ -319,7 +153,9 @@ TEST_F(AlertBar, LoansAreListedUpToTwoYearsAheadAndTrucesFromFourYearsNineMonths
   peace->SetLastWar(lastWar);
 }
 
-// On 1 June a treasury lasting 5 months runs dry in the same year, one lasting 8 the next.
+// A treasury of 50 at 10 a month lasts 5 months: from 1 March it runs dry on 1 August, from 1
+// September in the next year; 80 from 1 June (8 months) also in the next. A balance of -0.04 is
+// no deficit and leaves the tooltip as it was.
 TEST_F(AlertBar, ADeficitWarnsOnlyWhenTheTreasuryRunsDryThisYear)
 {
   CCountry& var = Player();
@@ -327,14 +163,20 @@ TEST_F(AlertBar, ADeficitWarnsOnlyWhenTheTreasuryRunsDryThisYear)
   ledger.Clear();
   ledger.UpdateMonth();
   float const base = var.CalcEstimatedMonthlyBalance();
+  std::string const fixed = Delayed(A::ALERT_DEFICITS);
   struct SCase
   {
     float balance;
     int treasury;
-    bool shown;
-  } const cases[] = {{-0.04f, 50, false}, {-10.0f, 50, true}, {-10.0f, 80, false}, {-10.0f, 50, true}};
+    char const *today, *runOut;  // no run-out date: not shown
+  } const cases[] = {{-0.04f, 50, "1454.3.1", nullptr},
+                     {-10.0f, 50, "1454.3.1", "1454.8.1"},
+                     {-10.0f, 50, "1454.9.1", nullptr},
+                     {-10.0f, 80, "1454.6.1", nullptr},
+                     {-10.0f, 50, "1454.6.1", "1454.11.1"}};
   for (SCase const& c : cases)
   {
+    State().SetDate(CQRVDate(CString(c.today)));
     ledger.Clear();
     float const spent = base - c.balance;
     if (spent > 0)
@@ -345,10 +187,17 @@ TEST_F(AlertBar, ADeficitWarnsOnlyWhenTheTreasuryRunsDryThisYear)
     var.ChangeTreasury(CFixedPoint(c.treasury) - var.GetTreasury());
     ASSERT_NEAR(var.CalcEstimatedMonthlyBalance(), c.balance, 0.002f);
     Evaluate();
-    EXPECT_EQ(m_pAlerts->IsShown(A::ALERT_DEFICITS), c.shown) << c.balance << " " << c.treasury;
-    if (c.shown)
-      EXPECT_NE(Delayed(A::ALERT_DEFICITS).find("10.0 ducats a month. The treasury runs dry on "), std::string::npos)
-          << Delayed(A::ALERT_DEFICITS);
+    EXPECT_EQ(m_pAlerts->IsShown(A::ALERT_DEFICITS), c.runOut != nullptr) << c.balance << " " << c.treasury << " " << c.today;
+    if (c.balance > -0.05f)
+    {
+      EXPECT_EQ(Delayed(A::ALERT_DEFICITS), fixed);
+    }
+    if (c.runOut != nullptr)
+    {
+      std::string const when = CQRVDate(CString(c.runOut)).GetLongQRVString().GetStdString();
+      EXPECT_NE(Delayed(A::ALERT_DEFICITS).find("10.0 ducats a month. The treasury runs dry on " + when), std::string::npos)
+          << when << "\n" << Delayed(A::ALERT_DEFICITS);
+    }
   }
 }
 
@@ -396,6 +245,122 @@ TEST_F(AlertBar, AtWarEveryMaintenanceSliderBelowFullIsALine)
   EXPECT_FALSE(m_pAlerts->IsShown(A::ALERT_COUNTRY_AT_WAR));
 }
 
+void SetStability(CCountry& country, int value)
+{
+  country.IncreaseStability(CFixedPoint(value) - country.GetStability());
+}
+
+// Tirenza as Vardemark's vassal, devoted to it, under a ruler of great diplomatic skill: its
+// acceptance of annexation is steered to the threshold by Vardemark's infamy, which counts
+// whole points against it.
+TEST_F(AlertBar, AVassalIsListedAboveHalfAcceptanceWhileStabilityIsAboveZero)
+{
+  CCountry& var = Player();
+  CCountryTag const tir = Tag("TIR");
+  ASSERT_FALSE(tir.GetCountry()->GetOwnedProvinces().IsEmpty());
+  ASSERT_FALSE(var.IsEnemy(tir));
+  auto* vassal = new CVassal();
+  vassal->Init(var.GetTag(), tir, Today());
+  State().GetDiplomacy().AddActive(vassal);
+  vassal->OnEnable();
+  var.GetRelation(tir)->SetValue(CFixedPoint(200));
+  ASSERT_NE(var.GetCurrentMonarch(), nullptr);
+  var.GetCurrentMonarch()->SetDiplomaticSkill(20);
+  var.SetBadboy(CFixedPoint(0));
+  int const acceptance = CDemandAnnexationAction(var.GetTag(), tir, Today()).GetAIAcceptance();
+  ASSERT_GT(acceptance, 51);
+
+  struct SCase
+  {
+    int acceptance, stability;
+    bool listed;
+  } const cases[] = {{51, 1, true}, {50, 1, false}, {51, 0, false}, {51, 1, true}};
+  for (SCase const& c : cases)
+  {
+    var.SetBadboy(CFixedPoint(acceptance - c.acceptance));
+    SetStability(var, c.stability);
+    ASSERT_EQ(CDemandAnnexationAction(var.GetTag(), tir, Today()).GetAIAcceptance(), c.acceptance);
+    Evaluate();
+    EXPECT_EQ(m_pAlerts->IsShown(A::ALERT_DIPLO_ANNEXING), c.listed) << c.acceptance << " " << c.stability;
+  }
+  EXPECT_NE(Delayed(A::ALERT_DIPLO_ANNEXING).find(tir.GetName().GetStdString()), std::string::npos)
+      << Delayed(A::ALERT_DIPLO_ANNEXING);
+  // A new game does not end it: the next test would find Tirenza a vassal still.
+  State().GetDiplomacy().EndRelation(vassal);
+}
+
+// Vardemark takes Ossgard and Kelwood (four provinces then) and can afford everything: a
+// building open to all four shows the many-provinces text; built in the last, it names the
+// other three.
+TEST_F(AlertBar, ABuildingPossibleInThreeProvincesNamesThemAndInFourSaysMore)
+{
+  CCountry& var = Player();
+  for (int province : {2, 3})
+    CConquerProvinceCommand(province, var.GetTag()).Execute();
+  var.ChangeTreasury(CFixedPoint(100000));
+  std::vector<CProvince*> owned;
+  for (auto it = var.GetOwnedProvinces().GetHead(); it.IsValid(); ++it)
+    owned.push_back(State().GetProvince(*it));
+  ASSERT_EQ(owned.size(), 4u);
+  CBuilding* building = nullptr;
+  CBuildingDataBase& buildings = *CBuildingDataBase::AccessInstance();
+  for (int b = 0; b < buildings.GetSize() && building == nullptr; ++b)
+    if (std::all_of(owned.begin(), owned.end(), [&](CProvince* p) { return var.IsBuildingAllowed(buildings.GetBuilding(b), p); }))
+      building = buildings.GetBuilding(b);
+  ASSERT_NE(building, nullptr) << "a building every province may have";
+  std::string const line = "\xA7Y" + building->GetName().GetStdString() + "\xA7W in ";
+
+  Evaluate();
+  ASSERT_TRUE(m_pAlerts->IsShown(A::ALERT_BUILD_PROVINCE_IMPROVEMENT));
+  EXPECT_NE(Delayed(A::ALERT_BUILD_PROVINCE_IMPROVEMENT).find(line + "more than three provinces"), std::string::npos)
+      << Delayed(A::ALERT_BUILD_PROVINCE_IMPROVEMENT);
+
+  owned.back()->AddBuilding(building, false);
+  Evaluate();
+  std::string const three = line + owned[0]->GetName().GetStdString() + ", " + owned[1]->GetName().GetStdString() +
+                            " and " + owned[2]->GetName().GetStdString() + ".";
+  EXPECT_NE(Delayed(A::ALERT_BUILD_PROVINCE_IMPROVEMENT).find(three), std::string::npos)
+      << three << "\n" << Delayed(A::ALERT_BUILD_PROVINCE_IMPROVEMENT);
+}
+
+// An army of Vardemark's raised at home and marched into Ossgard (its ally's), Solmara (its enemy's once at war with
+// Solmarine) and Tirena (a neutral's): only the last is foreign territory.
+TEST_F(AlertBar, TroopsInAnAllysOrAnEnemysProvinceAreNotInForeignTerritory)
+{
+  CCountry& var = Player();
+  CProvince* const home = State().GetProvince(var.GetOwnedProvinces().GetHeadData());
+  ASSERT_NE(home, nullptr);
+  CUnit* army = new CArmy();
+  army->Create(CID(CID::LAST_FIXED_TYPE + 1, 500000), CString());
+  var.AddUnit(army);
+  army->SetLocation(home);
+  ASSERT_TRUE(var.GetRelation(Tag("OSS"))->HasAlliance());
+  CWar war;
+  var.GetRelation(Tag("SOL"))->SetWar(&war);
+  var.UpdateWarStatus();
+  ASSERT_TRUE(var.IsEnemy(Tag("SOL")));
+
+  struct SCase
+  {
+    int province;
+    bool foreign;
+  } const cases[] = {{home->GetID(), false}, {2, false}, {5, false}, {4, true}, {home->GetID(), false}};
+  for (SCase const& c : cases)
+  {
+    army->SetLocation(State().GetProvince(c.province));
+    Evaluate();
+    EXPECT_EQ(m_pAlerts->IsShown(A::ALERT_TROOPS_IN_FOREIGN_TERRITORY), c.foreign) << c.province;
+    if (c.foreign)
+    {
+      EXPECT_NE(Delayed(A::ALERT_TROOPS_IN_FOREIGN_TERRITORY).find(State().GetProvince(4)->GetName().GetStdString()),
+                std::string::npos)
+          << Delayed(A::ALERT_TROOPS_IN_FOREIGN_TERRITORY);
+    }
+  }
+  var.GetRelation(Tag("SOL"))->SetWar(nullptr);
+  var.UpdateWarStatus();
+}
+
 TEST_F(AlertBar, IconAndBannerShareTheTooltipAndAClickNamesTheAlert)
 {
   Player().SetArmyTradition(CFixedPoint(1));
@@ -413,7 +378,7 @@ TEST_F(AlertBar, IconAndBannerShareTheTooltipAndAClickNamesTheAlert)
   EXPECT_EQ(fromBanner.m_Delayed, fromIcon.m_Delayed);
   // A banner (frame 0) of no shown alert gets an empty tooltip and no action; matching goes
   // by frame, so only the banners of shown alerts count.
-  CFixedWindow* other = sGui->CreateFixedWindow(CString("alerticon_window"));
+  CFixedWindow* other = sWin.gui->CreateFixedWindow(CString("alerticon_window"));
   ASSERT_NE(other, nullptr);
   other->GetIcon(CString("alerticon_banner"))->SetFrame(0);
   EXPECT_TRUE(m_pAlerts->GetToolTip(other->GetIcon(CString("alerticon_banner"))).m_Instant.IsEmpty());

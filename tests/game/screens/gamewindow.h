@@ -51,6 +51,19 @@ public:
   bool IsRunning() override { return true; }
 };
 
+// A system clock the test or benchmark steps.
+class CSteppedClock : public CClock
+{
+public:
+  void Start() override {}
+  void Stop() override {}
+  void Pause() override {}
+  void Resume() override {}
+  double GetTime() override { return now; }
+  bool IsRunning() override { return true; }
+  double now = 0.0;
+};
+
 // A mouse whose place and left button the test sets.
 class CPointerMouse : public CNullMouse
 {

@@ -36,6 +36,7 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "tests/game/screens/gamewindow.h"
 
 namespace launchedwindow
 {
@@ -53,17 +54,7 @@ public:
   }
 };
 
-class CSteppedClock : public CClock
-{
-public:
-  void Start() override {}
-  void Stop() override {}
-  void Pause() override {}
-  void Resume() override {}
-  double GetTime() override { return now; }
-  bool IsRunning() override { return true; }
-  double now = 0.0;
-};
+using gamewindow::CSteppedClock;
 
 // The pointer as the test's events left it.
 class CTestMouse : public CNullMouse
