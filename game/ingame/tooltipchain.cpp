@@ -192,9 +192,14 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
     tooltip = UnitLeader(GetUnitForToolTip(element));
   else if (n == "unit_morale")
     tooltip = UnitMorale(GetUnitForToolTip(element));
-  else if (IsOneOf(name, {"domestictext_reputation", "domestictext_inflation", "domestictext_inflation_value",
-                          "label_reputation", "domestictext_culture"}))
-    ;  // the overview page's read-outs: their texts come with that page
+  else if (n == "domestictext_reputation")
+    tooltip = Reputation(player);
+  else if (n == "domestictext_inflation" || n == "domestictext_inflation_value")
+    tooltip = Inflation(player);
+  else if (n == "label_reputation")
+    tooltip = ReputationLabel(player);
+  else if (n == "domestictext_culture")
+    tooltip = Culture(player);
   else if (n == "leader_maneuever")
     tooltip = Keys("MANEUEVER");
   else if (n == "leader_siege")
@@ -217,8 +222,12 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
     tooltip = Tradition(player, true);
   else if (n == "landtradition_value")
     tooltip = Tradition(player, false);
-  else if (n == "counter" || n.compare(0, 17, "EventOptionButton") == 0 || n == "boost_button")
-    ;  // the battle counter, event options and research boost: their texts come with their screens
+  else if (n == "counter")
+    ;  // the battle counter: its text comes with the battle window
+  else if (n.compare(0, 17, "EventOptionButton") == 0)
+    tooltip = EventOption(player, scope);
+  else if (n == "boost_button")
+    tooltip = Boost();
   else if (n == "disbandbutton")
     tooltip = Keys("DISBAND_UNIT", "DISBAND_UNIT_DRO");
   else if (n == "newunitbutton")
@@ -233,18 +242,31 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
     tooltip = Reorganise(GetAmountSelected());
   else if (n == "transferbutton")
     tooltip = Keys("TRANSFER_SUB", "TRANSFER_SUB_DRO");
-  else if (IsOneOf(name, {"dice", "shock", "fire", "terrain", "crossing", "modifier_icon", "province_modifier",
-                          "mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6", "zoom_in",
+  else if (IsOneOf(name, {"dice", "shock", "fire", "terrain", "crossing"}))
+    ;  // battle dice: their texts come with the battle window
+  else if (n == "modifier_icon")
+    tooltip = CountryModifier(player, scope);
+  else if (n == "province_modifier")
+    tooltip = ProvinceModifier(owners.province != nullptr ? owners.province->GetProvince() : nullptr, scope);
+  else if (IsOneOf(name, {"mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6", "zoom_in",
                           "zoom_out"}))
-    ;  // battle dice, modifier icons and the map-mode buttons: their texts come with their screens
+    ;  // the map-mode buttons: their texts come with the menu bar
   else if ((n == "has_breach" || n == "siege_town") && owners.siege != nullptr)
     ;  // the open siege window's read-outs
-  else if (IsOneOf(name, {"button_take_loan", "button_raise_war_taxes"}) || IsOneOf(scope, kLedgerColumnScopes) ||
-           IsOneOf(name, kLedgerChapters) || s == "ledger_flags" ||
-           IsOneOf(name, {"subunit_entry", "band_regiment", "band_mercenary_regiment", "subunit_name"}) ||
+  else if (n == "button_take_loan")
+    tooltip = BankLoan(player);
+  else if (n == "button_raise_war_taxes")
+    tooltip = WarTaxes(player);
+  else if (IsOneOf(scope, kLedgerColumnScopes))
+    tooltip = LedgerColumn(scope);
+  else if (IsOneOf(name, kLedgerChapters))
+    tooltip = LedgerChapter(name);
+  else if (s == "ledger_flags")
+    tooltip = LedgerFlag(player, element->GetCustomValue(), m_pPanels != nullptr ? m_pPanels->ledgerPage : 0);
+  else if (IsOneOf(name, {"subunit_entry", "band_regiment", "band_mercenary_regiment", "subunit_name"}) ||
            (owners.peace != nullptr && owners.peace->IsShown()) || n == "button_home" || n == "button_goto")
-    ;  // loans, ledger headings, sub-unit rows, the peace window and the camera buttons: their
-       // texts come with their screens
+    ;  // sub-unit rows, the peace window and the camera buttons: their texts come with their
+       // screens
   else if (n == "ledger_button")
     tooltip = Keys("M_LEDGER_BUTTON");
   else if (n == "menu_button")
