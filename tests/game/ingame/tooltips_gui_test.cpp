@@ -96,6 +96,7 @@ char const kEchoTable[] =
     "BOOST_BUTTON;BOOST_BUTTON{COST=$COST$ EFFECT=$EFFECT$}\n"
     "TAKE_BANK_LOAN;TAKE_BANK_LOAN{AMOUNT=$AMOUNT$ SUPPORT=$SUPPORT$}\n"
     "WARTAX_TIP_DELAYED;WARTAX_TIP_DELAYED{TIME=$TIME$}\n"
+    "CITYSIZE;CITYSIZE{WHERE=$WHERE$}\n"
     "DIPLOMAT_IRO;DIPLOMAT_IRO{CURRENT=$CURRENT$}\n"
     "RECRUIT_ADMIRAL_IRO;RECRUIT_ADMIRAL_IRO{COST=$COST$}\n"
     "RECRUIT_CANT_AFFORD;RECRUIT_CANT_AFFORD{COST=$COST$}\n"
@@ -635,6 +636,11 @@ TEST_F(Tooltips, AnEventOptionDescribesItsEffectsFromItsOwnStoredSeed)
   scope.SetSeed(12345);
   scope.ResetRandom();
   EXPECT_EQ(first, harvest->GetEffectDescription(scope, 2).GetStdString());
+  // The seed decides the pick: some other seed picks another province.
+  bool differs = false;
+  for (int seed = 1; seed <= 16 && !differs; ++seed)
+    differs = Instant(Hover("EventOptionButton", ("1001_2_" + std::to_string(seed) + "_0").c_str())) != first;
+  EXPECT_TRUE(differs) << first;
   EXPECT_EQ(CSystem::_nRandomCount, count) << "the synchronised generator is not drawn";
   EXPECT_EQ(CRandom::_Random, state);
   EXPECT_EQ(Instant(Hover("EventOptionButtonX", "1001_0_7_0")), harvest->GetEffectDescription(scope, 0).GetStdString())
