@@ -158,7 +158,7 @@ TEST(TooltipWindow, TheReputationReadOutShowsItsBreakdownInTheFontsYellow)
   SScreenshot const before = TakeScreenshot(game.root / "overview.xwd");
   int const quiet = Yellow(before, under);
 
-  // A text box is hit only on its letters: the mouse goes onto the brightest pixel of its text.
+  // The mouse goes onto the brightest pixel of the read-out's text, surely inside it.
   int atX = -1, atY = -1, brightest = 0;
   for (int py = y; py < y + 20; ++py)
     for (int px = x; px < x + 160; ++px)
