@@ -59,6 +59,7 @@
 #include "game/military/unit.h"
 #include "game/military/unitlist.h"
 #include "game/screens/countryview.h"
+#include "game/screens/eventwindowview.h"
 #include "game/screens/peaceview.h"
 #include "game/screens/unitview.h"
 #include "game/rules/ruledatabases.h"
@@ -647,8 +648,18 @@ TEST_F(Tooltips, AnEventOptionDescribesItsEffectsFromItsOwnStoredSeed)
       << "any name that begins so";
   EXPECT_NE(Instant(Hover("EventOptionButtonX", "1001_0_7_0")), "");
 
-  // A province event's scope is the province alone.
+  // What the event window writes reads back whole, the extreme seeds included.
   tooltips::SEventOptionScope parsed;
+  for (int32_t seed : {INT32_MIN, -1, 0, 41, INT32_MAX})
+  {
+    ASSERT_TRUE(tooltips::ParseEventOptionScope(CEventWindowView::OptionScope(2001, 1, seed, 7), parsed)) << seed;
+    EXPECT_EQ(parsed.event, 2001);
+    EXPECT_EQ(parsed.option, 1);
+    EXPECT_EQ(parsed.seed, seed);
+    EXPECT_EQ(parsed.province, 7);
+  }
+
+  // A province event's scope is the province alone.
   ASSERT_TRUE(tooltips::ParseEventOptionScope(CString("2001_1_-5_") + CString(player.GetCapital()), parsed));
   EXPECT_EQ(parsed.event, 2001);
   EXPECT_EQ(parsed.option, 1);
