@@ -193,9 +193,14 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
     tooltip = UnitLeader(GetUnitForToolTip(element));
   else if (n == "unit_morale")
     tooltip = UnitMorale(GetUnitForToolTip(element));
-  else if (IsOneOf(name, {"domestictext_reputation", "domestictext_inflation", "domestictext_inflation_value",
-                          "label_reputation", "domestictext_culture"}))
-    ;  // the overview page's read-outs: their texts come with that page
+  else if (n == "domestictext_reputation")
+    tooltip = Reputation(player);
+  else if (n == "domestictext_inflation" || n == "domestictext_inflation_value")
+    tooltip = Inflation(player);
+  else if (n == "label_reputation")
+    tooltip = ReputationLabel(player);
+  else if (n == "domestictext_culture")
+    tooltip = Culture(player);
   else if (n == "leader_maneuever")
     tooltip = Keys("MANEUEVER");
   else if (n == "leader_siege")
@@ -220,8 +225,10 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
     tooltip = Tradition(player, false);
   else if (n == "counter")
     tooltip = BattleMarker(scope);
-  else if (n.compare(0, 17, "EventOptionButton") == 0 || n == "boost_button")
-    ;  // the event options and research boost: their texts come with their screens
+  else if (n.compare(0, 17, "EventOptionButton") == 0)
+    tooltip = EventOption(player, scope);
+  else if (n == "boost_button")
+    tooltip = Boost();
   else if (n == "disbandbutton")
     tooltip = Keys("DISBAND_UNIT", "DISBAND_UNIT_DRO");
   else if (n == "newunitbutton")
@@ -238,17 +245,26 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
     tooltip = Keys("TRANSFER_SUB", "TRANSFER_SUB_DRO");
   else if (IsOneOf(name, {"dice", "shock", "fire", "terrain", "crossing"}))
     tooltip = BattleRoll(name);
-  else if (IsOneOf(name, {"modifier_icon", "province_modifier"}))
-    ;  // modifier icons: their texts come with their screens
+  else if (n == "modifier_icon")
+    tooltip = CountryModifier(player, scope);
+  else if (n == "province_modifier")
+    tooltip = ProvinceModifier(owners.province != nullptr ? owners.province->GetProvince() : nullptr, scope);
   else if (IsOneOf(name, {"mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6", "zoom_in",
                           "zoom_out"}))
     tooltip = MenuBarButton(name);
   // Only the window showing a siege answers these; elsewhere the names go on down the chain.
   else if ((n == "has_breach" || n == "siege_town") && owners.siege != nullptr && owners.siege->GetSiege() != nullptr)
     tooltip = SiegeReadOut(name, *owners.siege->GetSiege());
-  else if (IsOneOf(name, {"button_take_loan", "button_raise_war_taxes"}) || IsOneOf(scope, kLedgerColumnScopes) ||
-           IsOneOf(name, kLedgerChapters) || s == "ledger_flags")
-    ;  // loans and ledger headings: their texts come with their screens
+  else if (n == "button_take_loan")
+    tooltip = BankLoan(player);
+  else if (n == "button_raise_war_taxes")
+    tooltip = WarTaxes(player);
+  else if (IsOneOf(scope, kLedgerColumnScopes))
+    tooltip = LedgerColumn(scope);
+  else if (IsOneOf(name, kLedgerChapters))
+    tooltip = LedgerChapter(name);
+  else if (s == "ledger_flags")
+    tooltip = LedgerFlag(player, element->GetCustomValue(), m_pPanels != nullptr ? m_pPanels->ledgerPage : 0);
   else if (IsOneOf(name, {"subunit_entry", "band_regiment", "band_mercenary_regiment", "subunit_name"}))
     tooltip = SubUnitEntry(scope);
   // While the peace window is open it answers everything the rows above leave.

@@ -4,6 +4,8 @@
 // reads the player's country afresh and changes nothing (the manpower forecast puts back what
 // it moves before it returns).
 
+#include <cstdint>
+
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/text.h"
@@ -14,6 +16,8 @@
 
 class CCountry;
 class CEconomyView;
+class CEventScope;
+class CProvince;
 class CSiegeCombat;
 class CSubUnit;
 class CUnit;
@@ -128,4 +132,43 @@ CToolTip SubUnitEntry(CString const& scope);
 CToolTip MenuBarButton(CString const& name);
 // "button_home" or "button_goto"; empty otherwise.
 CToolTip CameraButton(CString const& name);
+
+// ---- overview and economy pages
+// The badboy value and its limit, two decimals each ("3.50/25.00").
+CString BadboyAndLimit(CCountry* player);
+CToolTip Reputation(CCountry* player);
+CToolTip ReputationLabel(CCountry* player);
+CToolTip Inflation(CCountry* player);
+CToolTip Culture(CCountry* player);
+CToolTip Boost();
+CToolTip BankLoan(CCountry* player);
+// The instant key of the war tax button, or null for none.
+char const* WarTaxKey(bool canTake, bool atWar, bool hasTaxes);
+CToolTip WarTaxes(CCountry* player);
+
+// ---- modifier icons and event options
+// The scope holds a modifier's name: a triggered modifier of that name, else the player's
+// last timed modifier of it.
+CToolTip CountryModifier(CCountry* player, CString const& scope);
+CToolTip ProvinceModifier(CProvince const* province, CString const& scope);
+// An event option button's scope: "event_option_seed_province".
+struct SEventOptionScope
+{
+  int event = 0;
+  int option = 0;
+  int32_t seed = 0;
+  int province = 0;  // 0 for a country event
+};
+// False unless the scope holds four whole numbers (a seed within 32 bits).
+bool ParseEventOptionScope(CString const& scope, SEventOptionScope& option);
+// The scope the option is described in, its generator back at the stored seed.
+CEventScope EventOptionScope(CCountry* player, SEventOptionScope const& option);
+CToolTip EventOption(CCountry* player, CString const& scope);
+
+// ---- ledger window
+// The scope is one of the chain's column scopes.
+CToolTip LedgerColumn(CString const& scope);
+CToolTip LedgerChapter(CString const& name);
+// country is the flag's index in the game state's list; ledgerPage the page the idler keeps.
+CToolTip LedgerFlag(CCountry* player, int country, int ledgerPage);
 }  // namespace tooltips

@@ -39,6 +39,17 @@
 #include "game/country/envoy.h"
 #include "game/country/leader.h"
 #include "game/country/ledger.h"
+#include "game/map/province.h"
+#include "game/military/unitorders.h"
+#include "game/rules/culture.h"
+#include "game/rules/defines.h"
+#include "game/rules/staticmodifier.h"
+#include "game/rules/timedmodifier.h"
+#include "game/rules/triggeredmodifier.h"
+#include "game/screens/provinceview.h"
+#include "game/script/event.h"
+#include "game/script/eventmanager.h"
+#include "game/script/eventscope.h"
 #include "game/diplomacy/war.h"
 #include "game/rules/ideas.h"
 #include "game/ingame/ingameidler.h"
@@ -52,6 +63,7 @@
 #include "game/military/unit.h"
 #include "game/military/unitlist.h"
 #include "game/screens/countryview.h"
+#include "game/screens/eventwindowview.h"
 #include "game/screens/peaceview.h"
 #include "game/screens/siegeview.h"
 #include "game/screens/unitview.h"
@@ -89,6 +101,11 @@ char const kEchoTable[] =
     "STAB_IRO;STAB_IRO{VALUE=$VALUE$}\n"
     "MANPOWER_IRO;MANPOWER_IRO{CURRENT=$CURRENT$ MAX=$MAX$ USED=$USED$ NEED=$NEED$}\n"
     "MANPOWER_DRO;MANPOWER_DRO{BASE=$BASE$}\n"
+    "PRIMARYCULTURE;PRIMARYCULTURE{CULTURE=$CULTURE$ GROUP=$GROUP$}\n"
+    "BOOST_BUTTON;BOOST_BUTTON{COST=$COST$ EFFECT=$EFFECT$}\n"
+    "TAKE_BANK_LOAN;TAKE_BANK_LOAN{AMOUNT=$AMOUNT$ SUPPORT=$SUPPORT$}\n"
+    "WARTAX_TIP_DELAYED;WARTAX_TIP_DELAYED{TIME=$TIME$}\n"
+    "CITYSIZE;CITYSIZE{WHERE=$WHERE$}\n"
     "DIPLOMAT_IRO;DIPLOMAT_IRO{CURRENT=$CURRENT$}\n"
     "RECRUIT_ADMIRAL_IRO;RECRUIT_ADMIRAL_IRO{COST=$COST$}\n"
     "RECRUIT_CANT_AFFORD;RECRUIT_CANT_AFFORD{COST=$COST$}\n"
@@ -418,6 +435,341 @@ TEST_F(Tooltips, TheBudgetSliderNamesItsSliderAndWithoutIncomeHasShareNothing)
   for (auto const& share : shares)
     EXPECT_EQ(tooltips::SliderShare(share.position, share.income).GetRaw(), share.raw) << share.position << " " << share.income;
   sIdler->AccessTooltipOwners().pages[STooltipOwners::PAGE_ECONOMY] = nullptr;
+}
+
+// The overview and economy pages' read-outs, always about the player.
+TEST_F(Tooltips, TheOverviewAndEconomyReadOutsReadThePlayer)
+{
+  CCountry& player = Player();
+  CFixedPoint const badboy = player.GetBadboy();
+  player.SetBadboy(CFixedPoint(3.5f));
+  std::string const limit = tooltips::Format("%.2f", player.GetBadboyLimit().Get()).GetStdString();
+  CToolTip const reputation = Hover("domestictext_reputation");
+  CToolTip const label = Hover("label_reputation");
+  player.SetBadboy(badboy);
+  EXPECT_EQ(Instant(reputation), "3.50/" + limit);
+  EXPECT_EQ(Instant(label), "3.50/" + limit);
+  EXPECT_EQ(label.m_Delayed.GetStdString(), "");
+  // Both coloured parts, whatever the descriptions hold.
+  CModifier const& global = player.GetGlobalModifier();
+  EXPECT_EQ(reputation.m_Delayed.GetStdString(),
+            "BADBOY_DRO_1\xA7Y" + global.GetDescriptionFor(MT_badboy, CFixedPoint(1)).GetStdString() +
+                "\xA7WBADBOY_DRO_2\xA7Y" + global.GetDescriptionFor(MT_badboy_limit, CFixedPoint(1)).GetStdString() +
+                "\xA7W");
+
+  CToolTip const inflation = Hover("domestictext_inflation");
+  CToolTip const value = Hover("domestictext_inflation_value");
+  EXPECT_EQ(inflation.m_Instant, player.GetInflationDescription());
+  EXPECT_EQ(value.m_Instant, inflation.m_Instant);
+  EXPECT_EQ(value.m_Delayed, inflation.m_Delayed);
+
+  EXPECT_EQ(Instant(Hover("boost_button")), "BOOST_BUTTON{COST=200 EFFECT=100}");
+  CToolTip const loan = Hover("button_take_loan");
+  EXPECT_EQ(Instant(loan), "TAKE_BANK_LOAN{AMOUNT=" + std::to_string(player.GetLoanSize()) +
+                               " SUPPORT=5}\nINTEREST: " + std::to_string(player.GetBankLoanInterest()) + " %");
+  EXPECT_EQ(loan.m_Delayed.GetStdString(), "");
+}
+
+TEST_F(Tooltips, TheCultureTooltipListsTheAcceptedCulturesByTheirKeys)
+{
+  CCountry& player = Player();
+  CCulture const* primary = player.GetPrimaryCulture();
+  ASSERT_NE(primary, nullptr);
+  ASSERT_NE(primary->GetGroup(), nullptr);
+  std::string const instant = "PRIMARYCULTURE{CULTURE=" + primary->GetTag().GetStdString() +
+                              " GROUP=" + primary->GetGroup()->GetTag().GetStdString() + "}";
+  CList<CCulture const*> const accepted = player.GetAcceptedCultures();
+  std::vector<CCulture*> others;
+  for (CCulture* culture : primary->GetGroup()->GetCultures())
+    if (culture != primary && others.size() < 2)
+      others.push_back(culture);
+  ASSERT_EQ(others.size(), 2u) << "the sample group holds three cultures";
+  struct
+  {
+    std::vector<CCulture*> accepted;
+    std::string delayed;
+  } const cases[] = {
+      {{}, "SECONDARYCULTURE"},
+      {others, "SECONDARYCULTURE\n " + others[0]->GetTag().GetStdString() + "\n " + others[1]->GetTag().GetStdString()},
+  };
+  for (auto const& c : cases)
+  {
+    player.GetAcceptedCultures().RemoveAll();
+    for (CCulture* culture : c.accepted)
+      player.GetAcceptedCultures().Append(culture);
+    CToolTip const culture = Hover("domestictext_culture");
+    EXPECT_EQ(Instant(culture), instant);
+    EXPECT_EQ(culture.m_Delayed.GetStdString(), c.delayed);
+  }
+  player.GetAcceptedCultures() = accepted;
+  // A culture outside every group leaves the group out rather than reading through nothing.
+  CCulture orphan(nullptr, CString("tooltip_orphan_culture"));
+  player.SetPrimaryCulture(&orphan, false);
+  std::string const orphaned = Instant(Hover("domestictext_culture"));
+  player.SetPrimaryCulture(primary, false);
+  EXPECT_EQ(orphaned.rfind("PRIMARYCULTURE{CULTURE=tooltip_orphan_culture GROUP=", 0), 0u) << orphaned;
+  EXPECT_EQ(orphaned.find(primary->GetGroup()->GetTag().GetStdString()), std::string::npos) << orphaned;
+}
+
+namespace
+{
+// Gives the static modifier database's slot to the test, to run a mod's data without a role.
+struct SStaticModifierSlot : CRuleDataBaseInstance<CStaticModifierDataBase>
+{
+  static std::unique_ptr<CStaticModifierDataBase>& Slot() { return _pInstance; }
+};
+}  // namespace
+
+TEST_F(Tooltips, TheWarTaxButtonTellsTheStateAndAlwaysTheEffects)
+{
+  struct
+  {
+    bool canTake, atWar, hasTaxes;
+    char const* key;
+  } const keys[] = {
+      {true, true, false, "WARTAX_TIP"},  {false, true, true, "WT_HAS_TAX"},    {false, true, false, nullptr},
+      {false, false, false, "WT_NOT_AT_WAR"}, {true, false, false, "WARTAX_TIP"}, {false, false, true, "WT_NOT_AT_WAR"},
+  };
+  for (auto const& k : keys)
+  {
+    char const* key = tooltips::WarTaxKey(k.canTake, k.atWar, k.hasTaxes);
+    EXPECT_STREQ(key != nullptr ? key : "", k.key != nullptr ? k.key : "") << k.canTake << k.atWar << k.hasTaxes;
+  }
+
+  CCountry& player = Player();
+  ASSERT_FALSE(player.IsAtWar());
+  CStaticModifier const* taxes = CStaticModifierDataBase::AccessInstance()->GetRole(SM_war_taxes);
+  ASSERT_NE(taxes, nullptr);
+  std::string const months =
+      "WARTAX_TIP_DELAYED{TIME=" + CString(CDefines::AccessInstance()->GetValue(ECONOMY_WAR_TAX_MONTHS), 0).GetStdString() + "}";
+  std::string const effects = taxes->GetFullDescription().GetStdString() + "\n" + months;
+  ASSERT_NE(taxes->GetFullDescription().GetStdString(), "");
+  CToolTip const peace = Hover("button_raise_war_taxes");
+  EXPECT_EQ(Instant(peace), "WT_NOT_AT_WAR");
+  EXPECT_EQ(peace.m_Delayed.GetStdString(), effects);
+
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CCountry* enemy = CCountryDataBase::AccessInstance()->GetTag(CString("OSS")).GetCountry();
+  ASSERT_NE(enemy, nullptr);
+  CWar* war = new CWar();
+  war->SetName("War");
+  state.GetCurrentWars().Append(war);
+  war->AddAttacker(player.GetTag(), false, false);
+  war->AddDefender(enemy->GetTag(), false, false);
+  player.UpdateWarStatus();
+  CToolTip const war_ = Hover("button_raise_war_taxes");
+  // Data without the war tax modifier (a mod's) leaves its effects out.
+  std::unique_ptr<CStaticModifierDataBase> kept = std::move(SStaticModifierSlot::Slot());
+  SStaticModifierSlot::Slot() = std::make_unique<CStaticModifierDataBase>();
+  CToolTip const modded = Hover("button_raise_war_taxes");
+  SStaticModifierSlot::Slot() = std::move(kept);
+  war->Disband();
+  state.GetCurrentWars().Remove(war);
+  delete war;
+  player.UpdateWarStatus();
+  enemy->UpdateWarStatus();
+  EXPECT_EQ(Instant(war_), "WARTAX_TIP");
+  EXPECT_EQ(war_.m_Delayed.GetStdString(), effects);
+  EXPECT_EQ(Instant(modded), "WARTAX_TIP");
+  EXPECT_EQ(modded.m_Delayed.GetStdString(), months);
+}
+
+// A modifier icon names a triggered modifier first, then the player's last timed modifier of
+// the name; a province icon the shown province's.
+TEST_F(Tooltips, ModifierIconsShowTheTriggeredOneOrTheLastTimedOneOfTheName)
+{
+  CCountry& player = Player();
+  CStaticModifierDataBase* statics = CStaticModifierDataBase::AccessInstance();
+  CStaticModifier const* harvest = statics->GetStaticModifier(CString("good_harvest"));
+  CStaticModifier const* plague = statics->GetStaticModifier(CString("plague"));
+  ASSERT_NE(harvest, nullptr);
+  ASSERT_NE(plague, nullptr);
+  CTriggeredModifier const* press = CTriggeredModifierDataBase::AccessInstance()->GetTriggeredModifier(CString("printing_press"));
+  ASSERT_NE(press, nullptr);
+  ASSERT_TRUE(press->IsValid(player.GetTag())) << "the player meets it at the start";
+  // A timed modifier of the triggered one's name.
+  CStaticModifier pressTimed(CString("printing_press"));
+  CQRVDate const early(CString("1501.3.4")), late(CString("1502.6.7"));
+  CList<CTimedModifier*>& timed = player.GetTemporaryModifiers();
+  timed.Append(new CTimedModifier(&pressTimed, early));
+  timed.Append(new CTimedModifier(harvest, early));
+  timed.Append(new CTimedModifier(plague, early));
+  timed.Append(new CTimedModifier(harvest, late));
+
+  EXPECT_EQ(Hover("modifier_icon", "printing_press").m_Instant,
+            press->GetName() + CString("\n(TODO: trigger explained here)\n") + press->GetFullDescription());
+  std::string const later = (harvest->GetName() + CString("\n(") + late.GetQrvString() + CString(")\n") +
+                             harvest->GetFullDescription()).GetStdString();
+  EXPECT_EQ(Instant(Hover("modifier_icon", "good_harvest")), later) << "the later of two";
+  EXPECT_NE(later.find("(1502.6.7)\n"), std::string::npos);
+  EXPECT_EQ(Hover("modifier_icon", "good_harvest").m_Delayed.GetStdString(), "");
+  player.RemoveTemporaryModifier(harvest);
+  EXPECT_EQ(Instant(Hover("modifier_icon", "good_harvest")), "") << "expired since the icon was drawn";
+  EXPECT_EQ(Instant(Hover("modifier_icon", "no_such_modifier")), "");
+  player.RemoveTemporaryModifier(plague);
+  player.RemoveTemporaryModifier(&pressTimed);
+
+  // The province icon reads the shown province; the triggered modifiers are not asked.
+  CProvince* province = ProvinceInWorld(player.GetCapital());
+  ASSERT_NE(province, nullptr);
+  province->AddTemporaryModifier(plague, 30);
+  std::string const struck = (plague->GetName() + CString("\n(") +
+                              (*province->GetTemporaryModifiers().GetTail())->GetEndDate().GetQrvString() + CString(")\n") +
+                              plague->GetFullDescription()).GetStdString();
+  EXPECT_EQ(Instant(Hover("province_modifier", "plague")), "") << "no province view";
+  CProvinceView view(sIdler, nullptr);
+  view.ChangeProvince(province);
+  sIdler->AccessTooltipOwners().province = &view;
+  EXPECT_EQ(Instant(Hover("province_modifier", "plague")), struck);
+  EXPECT_EQ(Instant(Hover("province_modifier", "printing_press")), "");
+  province->RemoveTemporaryModifier(plague);
+  EXPECT_EQ(Instant(Hover("province_modifier", "plague")), "");
+  sIdler->AccessTooltipOwners().province = nullptr;
+}
+
+// An option button's scope is "event_option_seed_province", as the event window writes it.
+TEST_F(Tooltips, AnEventOptionDescribesItsEffectsFromItsOwnStoredSeed)
+{
+  CCountry& player = Player();
+  CEvent const* harvest = CEventManager::AccessInstance()->FindEvent(1001);
+  ASSERT_NE(harvest, nullptr);
+  ASSERT_EQ(harvest->GetOptions().GetSize(), 3);
+  int const count = CSystem::_nRandomCount;
+  uint32_t const state = CRandom::_Random;
+  // The third option picks one of the player's provinces with the scope's generator.
+  std::string const first = Instant(Hover("EventOptionButton", "1001_2_12345_0"));
+  std::string const second = Instant(Hover("EventOptionButton", "1001_2_12345_0"));
+  EXPECT_NE(first, "");
+  EXPECT_EQ(first, second) << "the same stored seed, the same picks";
+  CEventScope scope;
+  scope.SetCountry(player.GetTag());
+  scope.SetSeed(12345);
+  scope.ResetRandom();
+  EXPECT_EQ(first, harvest->GetEffectDescription(scope, 2).GetStdString());
+  // The seed decides the pick: some other seed picks another province.
+  bool differs = false;
+  for (int seed = 1; seed <= 16 && !differs; ++seed)
+    differs = Instant(Hover("EventOptionButton", ("1001_2_" + std::to_string(seed) + "_0").c_str())) != first;
+  EXPECT_TRUE(differs) << first;
+  EXPECT_EQ(CSystem::_nRandomCount, count) << "the synchronised generator is not drawn";
+  EXPECT_EQ(CRandom::_Random, state);
+  EXPECT_EQ(Instant(Hover("EventOptionButtonX", "1001_0_7_0")), harvest->GetEffectDescription(scope, 0).GetStdString())
+      << "any name that begins so";
+  EXPECT_NE(Instant(Hover("EventOptionButtonX", "1001_0_7_0")), "");
+
+  // What the event window writes reads back whole, the extreme seeds included.
+  tooltips::SEventOptionScope parsed;
+  for (int32_t seed : {INT32_MIN, -1, 0, 41, INT32_MAX})
+  {
+    ASSERT_TRUE(tooltips::ParseEventOptionScope(CEventWindowView::OptionScope(2001, 1, seed, 7), parsed)) << seed;
+    EXPECT_EQ(parsed.event, 2001);
+    EXPECT_EQ(parsed.option, 1);
+    EXPECT_EQ(parsed.seed, seed);
+    EXPECT_EQ(parsed.province, 7);
+  }
+
+  // A province event's scope is the province alone.
+  ASSERT_TRUE(tooltips::ParseEventOptionScope(CString("2001_1_-5_") + CString(player.GetCapital()), parsed));
+  EXPECT_EQ(parsed.event, 2001);
+  EXPECT_EQ(parsed.option, 1);
+  EXPECT_EQ(parsed.seed, -5);
+  EXPECT_EQ(parsed.province, player.GetCapital());
+  CEventScope const provincial = tooltips::EventOptionScope(&player, parsed);
+  EXPECT_FALSE(provincial.GetCountry().IsCountry());
+  EXPECT_EQ(provincial.GetProvince(), player.GetCapital());
+  EXPECT_EQ(provincial.GetSeed(), -5);
+  parsed.province = 0;
+  EXPECT_EQ(tooltips::EventOptionScope(&player, parsed).GetCountry(), player.GetTag());
+  std::string const own = "2001_0_5_" + std::to_string(player.GetCapital());
+  EXPECT_NE(Instant(Hover("EventOptionButton", own.c_str())), "");
+
+  // Scopes that name no option answer nothing; a shorter name is no option button.
+  std::string const outside = "2001_0_5_" + std::to_string(CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces());
+  char const* const broken[] = {"", "1001", "1001_2_5", "1001_x_5_0", "1001_2_5_", "_2_5_0", "1001_2_5_0x",
+                                "1001_ 2_5_0", "1001_2_99999999999_0", "9999_0_5_0", "1001_3_5_0", "1001_-1_5_0",
+                                "2001_0_5_-3", outside.c_str()};
+  for (char const* scope : broken)
+    EXPECT_EQ(Instant(Hover("EventOptionButton", scope)), "") << scope;
+  EXPECT_EQ(Instant(Hover("EventOptionButto", "1001_2_12345_0")), "");
+  EXPECT_EQ(CSystem::_nRandomCount, count);
+}
+
+TEST_F(Tooltips, LedgerHeadingsChaptersAndFlags)
+{
+  struct
+  {
+    char const* scope;
+    std::string instant, delayed;
+  } const columns[] = {
+      {"ARMY_REGIMENTSLEDGER_O-SHOCK", "ARMY_REGIMENTSLEDGER_O-SHOCK_S", "ARMY_REGIMENTSLEDGER_O-SHOCK_L"},
+      {"BUILDINGSLEDGER_BUILDINGS_CUSTOMS_HOUSE", "BUILDINGSLEDGER_BUILDINGS_CUSTOMS_HOUSE_S",
+       "BUILDINGSLEDGER_BUILDINGS_CUSTOMS_HOUSE_L"},
+      {"HOSTILE_RELATIONLEDGER_EMBARGO_LEFT", "HOSTILE_RELATIONLEDGER_EMBARGO_LEFT_T", "HOSTILE_RELATIONLEDGER_EMBARGO_LEFT_L"},
+      {"HOSTILE_RELATIONLEDGER_EMBARGO_RIGHT", "HOSTILE_RELATIONLEDGER_EMBARGO_RIGHT_S",
+       "HOSTILE_RELATIONLEDGER_EMBARGO_RIGHT_L"},
+      {"HOSTILE_RELATIONLEDGER_TRUCE", "LEDGER_TRUCE_S", "LEDGER_TRUCE_L"},
+      {"COTLEDGER_COT_MERCHANT_ENROUTE", "COTLEDGER_COT_MERCHANT_ENROUTE_S", "COTLEDGER_COT_MERCHANT_ENROUTE_L"},
+      {"BUILDINGSLEDGER_BUILDINGS_FORT", "", ""},  // no such column
+  };
+  for (auto const& column : columns)
+  {
+    CToolTip const tooltip = Hover("ledger_column", column.scope);
+    EXPECT_EQ(Instant(tooltip), column.instant) << column.scope;
+    EXPECT_EQ(tooltip.m_Delayed.GetStdString(), column.delayed) << column.scope;
+  }
+  for (char const* chapter : {"ledger_national_stastistics", "ledger_national_comparison", "ledger_economics",
+                              "ledger_military_statistics", "ledger_relations"})
+  {
+    CToolTip const tooltip = Hover(chapter);
+    std::string key = chapter;
+    for (char& c : key)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Instant(tooltip), key);
+    EXPECT_EQ(tooltip.m_Delayed.GetStdString(), "") << chapter;
+  }
+
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CCountry* oss = CCountryDataBase::AccessInstance()->GetTag(CString("OSS")).GetCountry();
+  int index = -1;
+  for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+    if (state.GetCountryAt(i) == oss)
+      index = i;
+  ASSERT_GT(index, 0);
+  CCountry& player = Player();
+  CFixedPoint const merchants = player.GetAmountOfEnvoys(ENVOY_MERCHANT);
+  auto setMerchants = [&player](CFixedPoint amount) {
+    player.AddEnvoy(ENVOY_MERCHANT, amount - player.GetAmountOfEnvoys(ENVOY_MERCHANT));
+  };
+  std::string const send = "LEDGER_CLICK_TO_SEND_MERCHANT";
+  struct
+  {
+    int country, page;
+    float merchants;
+    std::string instant, delayed;
+  } const flags[] = {
+      {index, 3, 0.0f, oss->GetName().GetStdString(), ""},
+      {0, 3, 0.0f, "", ""},
+      {-1, 3, 0.0f, "", ""},
+      {state.GetMaxNumberOfCountries(), 3, 0.0f, "", ""},
+      {index, 21, 0.9f, oss->GetName().GetStdString(), send + "\n" + send + "2"},
+      {index, 21, 1.0f, oss->GetName().GetStdString(), send},
+      {0, 21, 0.0f, "", send + "\n" + send + "2"},
+  };
+  TButton* flag = sProbe->GetButton(CString("ledger_flag"));
+  ASSERT_NE(flag, nullptr);
+  for (auto const& f : flags)
+  {
+    flag->SetScope(CString("ledger_flags"));
+    flag->SetCustomValue(f.country);
+    ASSERT_EQ(flag->GetCustomValue(), f.country);
+    sIdler->CloseStatisticsLedger(f.page);  // the page the ledger was left at
+    setMerchants(CFixedPoint(f.merchants));
+    CToolTip const tooltip = sIdler->GetInterfaceToolTip(flag);
+    EXPECT_EQ(Instant(tooltip), f.instant) << f.country << " " << f.page << " " << f.merchants;
+    EXPECT_EQ(tooltip.m_Delayed.GetStdString(), f.delayed) << f.country << " " << f.page << " " << f.merchants;
+  }
+  setMerchants(merchants);
+  sIdler->CloseStatisticsLedger(0);
 }
 
 TEST_F(Tooltips, UnitPanelsReadTheUnitOfTheirOwnPanel)

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "tests/game/app/gamerun.h"
+#include "tests/game/ingame/gamewindow.h"
 
 using namespace gamerun;
 
@@ -97,6 +98,19 @@ bool ShotUntil(fs::path const& file, Test const& test, SScreenshot& shot, int se
   }
   return false;
 }
+
+// Pixels of the font's yellow colour code (255 220 0) in the rectangle.
+int Yellow(SScreenshot const& shot, SRect const& r)
+{
+  int count = 0;
+  for (int y = std::max(r.top, 0); y < std::min(r.bottom, shot.height); ++y)
+    for (int x = std::max(r.left, 0); x <= std::min(r.right, shot.width - 1); ++x)
+    {
+      int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
+      count += std::abs(p[0] - 255) <= 12 && std::abs(p[1] - 220) <= 12 && p[2] <= 12;
+    }
+  return count;
+}
 }  // namespace
 
 TEST(TooltipWindow, TheStabilityIconShowsItsBoxUnderItAndMovingAwayHidesIt)
@@ -176,4 +190,71 @@ TEST(TooltipWindow, TheMapModeAndZoomButtonsShowTheirBoxesAboveTheMenuBar)
                           [&](SScreenshot const& s) { return Changed(s, before, above) <= 10; }, away))
         << "the box of " << button << " stays after the mouse left";
   }
+}
+
+// The overview page's reputation read-out on a loaded game: the shield opens the page, and the
+// mouse resting on the read-out shows the badboy against its limit and then the breakdown,
+// whose sources stand between the yellow and the white colour codes.
+TEST(TooltipWindow, TheReputationReadOutShowsItsBreakdownInTheFontsYellow)
+{
+  // A limit in the base values gives the breakdown a source to name.
+  CGameRun game([](fs::path const& data) {
+    fs::path const file = data / "common" / "static_modifiers.txt";
+    std::string const text = ReadAll(file);
+    ASSERT_NE(text.find("\tbadboy_limit = 0\n"), std::string::npos);
+    WriteAll(file, Replaced(text, "\tbadboy_limit = 0\n", "\tbadboy_limit = 5\n"));
+  });
+  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget player_shield ", 30)) << game.Output();
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(LinesAfter(game.Output(), "widget player_shield ").front().c_str(), "%d %d %d %d", &x, &y, &w, &h), 4);
+  size_t const mark = game.Output().size();
+  gamewindow::X("xdotool mousemove --window $id " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) +
+                " && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(game.WaitPast(mark, "countryview tab 0", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "widget domestictext_reputation ", 30)) << game.Output().substr(mark);
+  ASSERT_EQ(std::sscanf(LinesAfter(game.Output().substr(mark), "widget domestictext_reputation ").front().c_str(),
+                        "%d %d", &x, &y), 2);
+  int wx = 0, wy = 0;
+  ASSERT_TRUE(GameWindowOrigin(wx, wy));
+  SRect const under{wx + x - 240, wy + y, wx + x + 480, wy + y + 64 + 300};
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SScreenshot const before = TakeScreenshot(game.root / "overview.xwd");
+  int const quiet = Yellow(before, under);
+
+  // The mouse goes onto the brightest pixel of the read-out's text, surely inside it.
+  int atX = -1, atY = -1, brightest = 0;
+  for (int py = y; py < y + 20; ++py)
+    for (int px = x; px < x + 160; ++px)
+    {
+      int const* p = &before.rgb[(size_t(py + wy) * before.width + px + wx) * 3];
+      if (p[0] + p[1] + p[2] > brightest)
+      {
+        brightest = p[0] + p[1] + p[2];
+        atX = px;
+        atY = py;
+      }
+    }
+  ASSERT_GT(brightest, 450) << "the read-out's text is drawn";
+  size_t const hovered = game.Output().size();
+  MoveMouse(atX, atY);
+  SScreenshot rested;
+  bool const yellow = ShotUntil(game.root / "rested.xwd", [&](SScreenshot const& s) { return Yellow(s, under) > quiet + 40; }, rested);
+  fs::copy_file(game.root / "rested.xwd", fs::path(TEST_BINARY_DIR) / "reputation_tooltip.xwd",
+                fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(yellow) << "no yellow breakdown under the read-out: " << Yellow(rested, under) << " against " << quiet
+                      << "\n" << game.Output().substr(hovered);
+  // The box is the read-out's: its instant text is the badboy against the limit, two decimals each.
+  bool answered = false;
+  for (std::string const& line : LinesAfter(game.Output().substr(hovered), "tooltip "))
+  {
+    float badboy = 0, limit = 0;
+    int consumed = 0;
+    if (std::sscanf(line.c_str(), "%f/%f%n", &badboy, &limit, &consumed) == 2 && consumed == int(line.size()) &&
+        line.find('.') != std::string::npos)
+      answered = true;
+  }
+  EXPECT_TRUE(answered) << game.Output().substr(hovered);
+  EXPECT_TRUE(HasDashedLine(rested, before, under)) << "the breakdown is the delayed text";
 }
