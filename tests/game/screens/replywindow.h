@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/random.h"
@@ -17,6 +18,7 @@
 #include "engine/graphics/displaywindow.h"
 #include "engine/gui/button.h"
 #include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
 #include "engine/session/command.h"
 #include "engine/session/session.h"
 #include "engine/session/sessiontiming.h"
@@ -132,7 +134,8 @@ protected:
   static void OpenWindow(char const* name)
   {
     sWin.Open(name, [](fs::path const& data) { fs::remove(data / "history" / "wars" / "border war.txt"); },
-              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/messages.gfx"},
+              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/messages.gfx",
+               "interface/map.gfx"},
               {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/messages.gui"});
     CSound::AddNameIdRelation(CString("diplomaticoffer"), 7);
   }
@@ -222,6 +225,13 @@ protected:
       if (auto* dialog = dynamic_cast<T*>(*it))
         found.push_back(dialog);
     return found;
+  }
+  // The countries' indices the dialog's left and right shields show.
+  static std::pair<int, int> Shields(CQRVDialog& dialog)
+  {
+    CQRVDialogGui& window = *dialog.GetWindow();
+    return {window.GetShield(CString("LeftShield"))->GetCustomValue(),
+            window.GetShield(CString("RightShield"))->GetCustomValue()};
   }
   // A reply dialog of the request registered with the idler, as a click on its icon leaves it.
   CRequestDialog* Opened(CDiplomaticAction* request, int index)
