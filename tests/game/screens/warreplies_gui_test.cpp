@@ -22,6 +22,7 @@
 #include "game/diplomacy/treatyactions.h"
 #include "game/diplomacy/war.h"
 #include "game/diplomacy/waractions.h"
+#include "game/map/province.h"
 #include "tests/game/screens/replywindow.h"
 
 namespace
@@ -181,17 +182,26 @@ TEST_F(WarReplies, APeaceOfferNamesTheLeadersAndReadsTheTermsFromTheTakersSide)
     std::initializer_list<char const*> attackers, defenders;
     char const* lead;  // the two lead texts, ours then theirs
     char const* theirs;
+    bool occupied;  // Tirenza holds all of Vardemark: a war score of 100, and 40 gold is modest
   } const cases[] = {
-      {true, {"TIR"}, {"VAR"}, "PO_WELEAD", "PO_THEYLEAD"},
-      {false, {"TIR"}, {"VAR"}, "PO_WELEAD", "PO_THEYLEAD"},
+      {true, {"TIR"}, {"VAR"}, "PO_WELEAD", "PO_THEYLEAD", false},
+      {false, {"TIR"}, {"VAR"}, "PO_WELEAD", "PO_THEYLEAD", false},
       // Ossmeria leads the defence: Tirenza, the leader, offers peace to Vardemark.
-      {true, {"TIR"}, {"OSS", "VAR"}, "PO_WENOTLEAD", "PO_THEYLEAD"},
-      {true, {"KEL", "TIR"}, {"OSS", "VAR"}, "PO_WENOTLEAD", "PO_THEYNOTLEAD"},
+      {true, {"TIR"}, {"OSS", "VAR"}, "PO_WENOTLEAD", "PO_THEYLEAD", false},
+      {true, {"KEL", "TIR"}, {"OSS", "VAR"}, "PO_WENOTLEAD", "PO_THEYNOTLEAD", false},
+      {true, {"TIR"}, {"VAR"}, "PO_WELEAD", "PO_THEYLEAD", true},
+      // Offered terms are never marked milder.
+      {false, {"TIR"}, {"VAR"}, "PO_WELEAD", "PO_THEYLEAD", true},
   };
   for (SCase const& c : cases)
   {
     Relaunch();
-    War(c.attackers, c.defenders);
+    CWar* war = War(c.attackers, c.defenders);
+    if (c.occupied)
+      for (int id : Tag("VAR").GetCountry()->GetOwnedProvinces())
+        CCurrentGameState::AccessInstance().GetProvince(id)->SetController(Tag("TIR"), Today(), false);
+    bool const better = c.occupied && c.demanding;
+    ASSERT_EQ(war->GetWarScore(Tag("TIR"), Tag("VAR")) == 100, c.occupied);
     CPeaceOffer terms;
     terms.SetIsDemanding(c.demanding);
     terms.SetGold(40);
@@ -200,11 +210,13 @@ TEST_F(WarReplies, APeaceOfferNamesTheLeadersAndReadsTheTermsFromTheTakersSide)
     CString const described =
         c.demanding ? terms.CreateDescription(Tag("TIR"), Tag("VAR")) : terms.CreateDescription(Tag("VAR"), Tag("TIR"));
     CString const expected = Text("PEACEOFFERDESC", {{"COUNTRY", Tag("TIR").GetName()}}) + "\n" + Text(c.lead) +
-                             Text(c.theirs) + "\n" + described;
-    EXPECT_EQ(Description(*dialog).GetStdString(), expected.GetStdString()) << c.demanding << c.lead << c.theirs;
+                             Text(c.theirs) + "\n" + described + (better ? Text("PEACEBETTER") : CString());
+    EXPECT_EQ(Description(*dialog).GetStdString(), expected.GetStdString()) << c.demanding << c.lead << c.theirs << c.occupied;
     EXPECT_NE(terms.CreateDescription(Tag("TIR"), Tag("VAR")), terms.CreateDescription(Tag("VAR"), Tag("TIR")))
         << "the order of the sides shows";
     EXPECT_EQ(Shields(*dialog), std::make_pair(Tag("TIR").GetIndex(), Tag("VAR").GetIndex()));
+    // The answer carries the terms as they were sent.
+    EXPECT_FALSE(static_cast<CRequestPeaceAction const&>(dialog->GetRequest()).GetPeaceTerms().IsBetter());
   }
 }
 
