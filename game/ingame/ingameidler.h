@@ -302,6 +302,8 @@ public:
   void AddDiploIcon(CDiplomaticAction const& request, int index, CCountryTag const& sender) override;
   // The player takes a side between the two claimants to the throne in a dialog shown at once.
   void OfferSuccessionWar(CCountryTag const& first, CCountryTag const& second) override;
+  // A loan of the player's country falls due: its repayment dialog shows at once.
+  void OfferLoanRepayment(CLoan* loan, CCountryTag const& borrower, CQRVDate const& today) override;
   CDiplomessageHandler* GetDiplomessageHandler() const { return m_pDiplomessageHandler.get(); }
 
   // The message log (messagelog.cpp): a message becomes one line per wrapped row, each holding

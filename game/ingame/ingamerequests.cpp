@@ -1,5 +1,5 @@
-// The in-game idler's side of diplomatic requests (the icon row and the succession-war choice)
-// and of the command line's order script.
+// The in-game idler's side of diplomatic requests (the icon row, the succession-war choice and
+// the loans falling due) and of the command line's order script.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include "game/screens/diplomacydialogs.h"
 #include "game/screens/diplomessagehandler.h"
 #include "game/screens/diplomessages.h"
+#include "game/screens/loandialogs.h"
 #include "game/state/gamestate.h"
 #include "game/state/orderscript.h"
 
@@ -25,6 +26,12 @@ void CInGameIdler::AddDiploIcon(CDiplomaticAction const& request, int index, CCo
 void CInGameIdler::OfferSuccessionWar(CCountryTag const& first, CCountryTag const& second)
 {
   AddUpdateable(new CSetupSuccessionWar(this, first, second));
+}
+
+void CInGameIdler::OfferLoanRepayment(CLoan* loan, CCountryTag const& borrower, CQRVDate const& today)
+{
+  if (CUpdateable* dialog = CreateRepaymentDialog(this, loan, borrower, today))
+    AddUpdateable(dialog);
 }
 
 void CInGameIdler::PlayScript()

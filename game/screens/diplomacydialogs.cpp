@@ -15,6 +15,8 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/moneyactions.h"
+#include "game/diplomacy/war.h"
+#include "game/diplomacy/waractions.h"
 #include "game/map/province.h"
 #include "game/screens/qrvdialoggui.h"
 #include "game/state/gamestate.h"
@@ -31,24 +33,6 @@ constexpr int ANSWER_MONTHS = 2;
 STextFormatCondition Condition()
 {
   return CSettings::AccessInstance()->GetTextFormatCondition();
-}
-
-CString Localised(CString const& key)
-{
-  return CCreateText(__FILE__, __LINE__)(key).GetString(Condition());
-}
-
-CString CountryName(CCountryTag const& tag)
-{
-  CCountry const* country = tag.IsCountry() ? tag.GetCountry() : nullptr;
-  return country != nullptr ? country->GetName() : CString(tag.GetTag());
-}
-
-void Post(CQRVIdler* idler, CCommand* command)
-{
-  std::unique_ptr<CCommand> owned(command);
-  if (CSession* session = idler != nullptr ? idler->GetSession() : nullptr)
-    session->Post(owned.release(), false);
 }
 
 bool HasLand(CCountryTag const& tag)
@@ -101,6 +85,30 @@ void CDiplomacyDialog::FitToText(int limit)
     }
 }
 
+CString CDiplomacyDialog::Localised(char const* key)
+{
+  return CCreateText(__FILE__, __LINE__)(CString(key)).GetString(Condition());
+}
+
+CString CDiplomacyDialog::Formatted(CText const& text)
+{
+  return text.GetString(Condition());
+}
+
+CString CDiplomacyDialog::CountryName(CCountryTag const& tag)
+{
+  CCountry const* country = tag.IsCountry() ? tag.GetCountry() : nullptr;
+  return country != nullptr ? country->GetName() : CString(tag.GetTag());
+}
+
+void CDiplomacyDialog::PostOrder(CCommand* command) const
+{
+  std::unique_ptr<CCommand> owned(command);
+  CQRVIdler* idler = GetIdler();
+  if (CSession* session = idler != nullptr ? idler->GetSession() : nullptr)
+    session->Post(owned.release(), false);
+}
+
 void CDiplomacyDialog::SetButtonTexts(CString const& agree, CString const& decline)
 {
   if (CQRVDialogGui* window = GetWindow())
@@ -112,17 +120,33 @@ void CDiplomacyDialog::SetButtonTexts(CString const& agree, CString const& decli
 
 // ---- request dialogs
 
-CRequestDialog::CRequestDialog(CQRVIdler* idler, CDiplomaticAction const& request, SRequestDialogKind const& kind,
-                               TValues const& values, int fitLimit)
-  : CDiplomacyDialog(idler), m_pIdler(idler), m_pRequest(request.Clone())
+CRequestDialog::CRequestDialog(CQRVIdler* idler, CDiplomaticAction const& request)
+  : CDiplomacyDialog(idler), m_pRequest(request.Clone())
 {
   if (TButton* agree = GetAgreeButton())
     agree->ClearShortcut();
+}
+
+CRequestDialog::CRequestDialog(CQRVIdler* idler, CDiplomaticAction const& request, SRequestDialogKind const& kind,
+                               TValues const& values, int fitLimit)
+  : CRequestDialog(idler, request)
+{
   if (!m_pRequest->IsRequest())
   {
-    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << kind.error << std::endl;
+    LogNotAProposal(kind);
     return;
   }
+  Fill(kind, values, CString(), fitLimit);
+}
+
+void CRequestDialog::LogNotAProposal(SRequestDialogKind const& kind)
+{
+  Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << kind.error << std::endl;
+}
+
+void CRequestDialog::Fill(SRequestDialogKind const& kind, TValues const& values, CString const& appended, int fitLimit)
+{
+  m_nFitLimit = fitLimit;
   SetLeftCountry(m_pRequest->GetActor());
   SetRightCountry(m_pRequest->GetRecipient());
   CText description = CCreateText(__FILE__, __LINE__)(CString(kind.description));
@@ -130,9 +154,9 @@ CRequestDialog::CRequestDialog(CQRVIdler* idler, CDiplomaticAction const& reques
   for (auto const& [name, value] : values)
     description.Set(name, value);
   SetTitle(m_pRequest->GetName());
-  SetDescription(description.GetString(Condition()));
+  SetDescription(Formatted(description) + appended);
+  SetButtonTexts(Localised("ACCEPT"), Localised("DECLINE"));
   FitToText(fitLimit);
-  SetButtonTexts(Localised(CString("ACCEPT")), Localised(CString("DECLINE")));
 }
 
 CRequestDialog::~CRequestDialog()
@@ -143,7 +167,7 @@ CRequestDialog::~CRequestDialog()
 void CRequestDialog::Answer(int type)
 {
   m_pRequest->SetType(type);
-  Post(m_pIdler, m_pRequest->CreateCommand());
+  PostOrder(m_pRequest->CreateCommand());
 }
 
 void CRequestDialog::OnAccept()
@@ -249,6 +273,115 @@ CSellProvinceRequest::CSellProvinceRequest(CQRVIdler* idler, CSellProvince const
 {
 }
 
+// ---- calls to arms and peace offers
+
+namespace
+{
+SRequestDialogKind const JOIN_WAR{"CALLREQDESC", "COUNTRY",
+                                  "Atempted to open call to arms screen when not actually a proposal"};
+SRequestDialogKind const PEACE{"PEACEOFFERDESC", "COUNTRY",
+                               "Atempted to open peace offer screen when not actually a proposal"};
+
+CWar const* WarBetween(CCountryTag const& one, CCountryTag const& other)
+{
+  CCountry const* country = one.IsCountry() ? one.GetCountry() : nullptr;
+  CDiplomacyStatus const* status = country != nullptr ? country->GetRelation(other) : nullptr;
+  return status != nullptr ? status->GetWar() : nullptr;
+}
+
+bool LeadsASide(CWar const& war, CCountryTag const& tag)
+{
+  for (CCountryList const* side : {&war.GetAttackers(), &war.GetDefenders()})
+    if (!side->IsEmpty() && side->GetHeadData() == tag)
+      return true;
+  return false;
+}
+} // namespace
+
+CAskJoinWar::CAskJoinWar(CQRVIdler* idler, CDiplomaticAction const& request) : CRequestDialog(idler, request)
+{
+  auto const* call = dynamic_cast<CCallAllyAction const*>(&GetRequest());
+  if (call == nullptr || !call->IsRequest())
+  {
+    LogNotAProposal(JOIN_WAR);
+    return;
+  }
+  CCountryTag const caller = call->GetActor(), player = call->GetRecipient(), enemy = call->GetVersus();
+  // The maker shows the dialog only while the caller fights the enemy; a caller in neither
+  // list counts as attacking.
+  CWar const* war = WarBetween(caller, enemy);
+  TValues values;
+  bool attacking = true;
+  if (war != nullptr && (war->IsAttacker(caller) || war->IsDefender(caller)))
+  {
+    attacking = war->IsAttacker(caller);
+    CCountryList const& enemies = attacking ? war->GetDefenders() : war->GetAttackers();
+    values.emplace_back(CString("LIST"), CCountry::GetCountryList(enemies, CList<CCountryTag>()));
+  }
+  CString appended;
+  if (attacking)
+  {
+    // What declaring on the enemy would cost the player, less the cost of having no casus belli.
+    CDeclareWarAction const declaration(player, enemy, false, DiplomacyToday());
+    CString reason;
+    declaration.GetStabilityHit(reason, true);
+    appended = Localised("WCRD_ATT") + "\n" + reason;
+  }
+  else
+  {
+    CDiplomacyStatus const* tie = caller.GetCountry()->GetRelation(player);
+    if (tie != nullptr && tie->GetAlliance() != nullptr)
+      appended = Localised("WCRD_DEF");
+    else if (tie != nullptr && tie->IsLesserInVassal())
+      appended = Localised("WCRD_VAS");
+    else if (tie != nullptr && tie->IsGuaranteed())
+      appended = Localised("WCRD_GUA");
+    else
+    {
+      CText warning = CCreateText(__FILE__, __LINE__)(CString("WCRD_WARNING"));
+      warning.Set(CString("WHO"), enemy.GetName());
+      appended = Formatted(warning);
+    }
+  }
+  Fill(JOIN_WAR, values, appended, FIT_LIMIT);
+}
+
+bool CAskJoinWar::PlayNotificationSound() const
+{
+  return PlayNotification("call_to_arms");
+}
+
+CAskPeaceOffer::CAskPeaceOffer(CQRVIdler* idler, CDiplomaticAction const& request) : CRequestDialog(idler, request)
+{
+  auto const* offer = dynamic_cast<CRequestPeaceAction const*>(&GetRequest());
+  CCountryTag const sender = GetRequest().GetActor(), player = GetRequest().GetRecipient();
+  CWar const* war = WarBetween(sender, player);
+  if (offer == nullptr || !offer->IsRequest() || war == nullptr || !war->IsActive())
+  {
+    LogNotAProposal(PEACE);
+    return;
+  }
+  // Demanded terms are read as the sender's, offered ones as the player's. The mark of milder
+  // terms is worked out on a copy: the answer carries the terms exactly as they were sent.
+  CPeaceOffer terms = offer->GetPeaceTerms();
+  terms.DetermineBetter(sender, player);
+  bool const demanding = terms.IsDemanding();
+  CString appended = "\n";
+  appended += Localised(LeadsASide(*war, player) ? "PO_WELEAD" : "PO_WENOTLEAD");
+  appended += Localised(LeadsASide(*war, sender) ? "PO_THEYLEAD" : "PO_THEYNOTLEAD");
+  appended += "\n";
+  appended += demanding ? terms.CreateDescription(sender, player) : terms.CreateDescription(player, sender);
+  if (terms.IsBetter())
+    appended += Localised("PEACEBETTER");
+  Fill(PEACE, TValues(), appended, PEACE_FIT_LIMIT);
+}
+
+bool CAskPeaceOffer::IsStillPossible() const
+{
+  CWar const* war = WarBetween(GetRequest().GetActor(), GetRequest().GetRecipient());
+  return war != nullptr && war->IsActive();
+}
+
 // ---- the succession war
 
 CSetupSuccessionWar::CSetupSuccessionWar(CQRVIdler* idler, CCountryTag const& first, CCountryTag const& second)
@@ -260,8 +393,8 @@ CSetupSuccessionWar::CSetupSuccessionWar(CQRVIdler* idler, CCountryTag const& fi
         button->ClearShortcut();
   SetLeftCountry(m_Second);
   SetRightCountry(m_First);
-  SetTitle(Localised(CString("SUCCWAR_TITLE")));
-  SetDescription(Localised(CString("SUCCWAR_DESC")));
+  SetTitle(Localised("SUCCWAR_TITLE"));
+  SetDescription(Localised("SUCCWAR_DESC"));
   SetButtonTexts(m_First.GetName(), m_Second.GetName());
   FitToText(FIT_LIMIT);
 }
@@ -269,7 +402,7 @@ CSetupSuccessionWar::CSetupSuccessionWar(CQRVIdler* idler, CCountryTag const& fi
 void CSetupSuccessionWar::Back(CCountryTag const& first, CCountryTag const& second)
 {
   CCountryTag const player = m_pIdler != nullptr ? m_pIdler->GetPlayer() : CCountryTag();
-  Post(m_pIdler, new CCreateSuccessionWarCommand(player, first, second));
+  PostOrder(new CCreateSuccessionWarCommand(player, first, second));
 }
 
 // Neither answer ends the dialog: the war, once it exists, does.

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "engine/foundation/string.h"
+#include "engine/foundation/text.h"
 #include "game/country/countrytag.h"
 #include "game/screens/qrvdialog.h"
 #include "game/state/qrvdate.h"
 
+class CCommand;
 class CDiplomaticAction;
 class CQRVIdler;
 class CSellProvince;
@@ -43,6 +45,13 @@ protected:
   static bool PlayNotification(char const* sound);
   // The Agree and Decline captions from their keys.
   void SetButtonTexts(CString const& agree, CString const& decline);
+  // Texts in the user's text format: a key's own, or a text with its values set.
+  static CString Localised(char const* key);
+  static CString Formatted(CText const& text);
+  // A country's display name; a tag that names none shows its letters.
+  static CString CountryName(CCountryTag const& tag);
+  // Posts the order on the idler's session (deleted when there is none).
+  void PostOrder(CCommand* command) const;
 };
 
 // What one kind of request dialog shows and logs.
@@ -62,6 +71,8 @@ public:
   CRequestDialog(CQRVIdler* idler, CDiplomaticAction const& request, SRequestDialogKind const& kind,
                  TValues const& values = TValues(), int fitLimit = FIT_LIMIT);
   ~CRequestDialog() override;
+  // The height of title and description past which the window grows.
+  int GetFitLimit() const { return m_nFitLimit; }
 
   void OnAccept() override;
   void OnDecline() override;
@@ -72,14 +83,42 @@ public:
   CQRVDate GetDeadline() const;
 
 protected:
+  // Only the copy, with no shortcut on Agree: the kind checks the request and calls Fill.
+  CRequestDialog(CQRVIdler* idler, CDiplomaticAction const& request);
+  // The shields (sender left, recipient right), the title, the description (the kind's text
+  // with the sender's name and the values, then `appended`), the buttons, then the fitting.
+  void Fill(SRequestDialogKind const& kind, TValues const& values, CString const& appended, int fitLimit);
+  static void LogNotAProposal(SRequestDialogKind const& kind);
   // The kind's own condition on the request; none by default.
   virtual bool IsStillPossible() const { return true; }
 
 private:
   void Answer(int type);
 
-  CQRVIdler* m_pIdler;
   CDiplomaticAction* m_pRequest;  // the copy; owned
+  int m_nFitLimit = FIT_LIMIT;
+};
+
+// An ally, vassal or protege calls the player's country to arms: the description tells on
+// which side and why (the stability a declaration would cost, or the tie that obliges).
+class CAskJoinWar : public CRequestDialog
+{
+public:
+  CAskJoinWar(CQRVIdler* idler, CDiplomaticAction const& request);
+  // "call_to_arms" in place of the offer's sound.
+  bool PlayNotificationSound() const override;
+};
+
+// An enemy offers or demands peace: who leads each side, the terms, and whether they are
+// milder than the war allows. Declined as soon as the two are no longer at war.
+class CAskPeaceOffer : public CRequestDialog
+{
+public:
+  CAskPeaceOffer(CQRVIdler* idler, CDiplomaticAction const& request);
+  static constexpr int PEACE_FIT_LIMIT = 200;
+
+protected:
+  bool IsStillPossible() const override;
 };
 
 class CAskRoyalMarriage : public CRequestDialog

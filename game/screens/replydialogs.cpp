@@ -4,6 +4,7 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/moneyactions.h"
 #include "game/screens/diplomacydialogs.h"
+#include "game/screens/loandialogs.h"
 
 namespace
 {
@@ -35,6 +36,9 @@ SReply const REPLIES[] = {
     {DIPLODIALOG_OFFER_MILITARY_ACCESS, &Make<CAskMilitaryAccess>},
     {DIPLODIALOG_SELL_PROVINCE, &MakeSale},
     {DIPLODIALOG_OPEN_MARKET, &Make<CAskOpenMarket>},
+    {DIPLODIALOG_PEACE, &Make<CAskPeaceOffer>},
+    {DIPLODIALOG_JOIN_WAR, &Make<CAskJoinWar>},
+    {DIPLODIALOG_LOAN, &CreateLoanOfferDialog},
 };
 } // namespace
 

@@ -2,98 +2,20 @@
 // the requests to the player stand as icons above the message log, each showing its kind's
 // picture and the sender's flag at the printed place. A real click (xdotool) on the alliance's
 // icon opens its dialog, Agree answers it once and the dialog's pixels go, and the saved game
-// holds the alliance; a right click on the marriage's icon declines it without a dialog.
+// holds the alliance; a right click on the marriage's icon declines it without a dialog; Tirenza's
+// call to arms is accepted in its dialog, and the saved game has Vardemark attacking in its war.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "tests/game/app/gamerun.h"
+#include "tests/game/ingame/requestrun.h"
 
 namespace
 {
-using namespace gamerun;
-
-using SPlace = SWidgetPlace;
-
-// "request icon KIND TAG X Y W H" lines of --positions, the latest place of each "KIND TAG".
-std::map<std::string, SPlace> Icons(std::string const& output)
-{
-  std::map<std::string, SPlace> icons;
-  for (std::string const& line : LinesAfter(output, "request icon "))
-  {
-    std::istringstream in(line);
-    std::string kind, tag;
-    SPlace place;
-    in >> kind >> tag >> place.x >> place.y >> place.w >> place.h;
-    icons[kind + " " + tag] = place;
-  }
-  return icons;
-}
-
-// A 32-bit top-down TGA's pixel.
-std::array<int, 3> TexturePixel(fs::path const& file, int x, int y)
-{
-  std::string const bytes = ReadAll(file);
-  if (bytes.size() < 18)
-    return {-1, -1, -1};
-  auto byte = [&](size_t at) { return int(uint8_t(bytes[at])); };
-  int const width = byte(12) | byte(13) << 8, step = byte(16) / 8;
-  size_t const at = 18 + byte(0) + (size_t(y) * width + x) * step;
-  return at + 2 < bytes.size() ? std::array<int, 3>{byte(at + 2), byte(at + 1), byte(at)} : std::array<int, 3>{-1, -1, -1};
-}
-
-std::array<int, 3> FlagColour(fs::path const& data, std::string const& tag)
-{
-  fs::path const file = data / "gfx" / "flags" / (tag + ".tga");
-  std::string const bytes = ReadAll(file);
-  if (bytes.size() < 18)
-    return {-1, -1, -1};
-  int const width = uint8_t(bytes[12]) | uint8_t(bytes[13]) << 8, height = uint8_t(bytes[14]) | uint8_t(bytes[15]) << 8;
-  return TexturePixel(file, width / 2, height / 2);
-}
-
-bool Near(SScreenshot const& shot, int x, int y, std::array<int, 3> const& colour)
-{
-  if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
-    return false;
-  int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
-  return std::abs(p[0] - colour[0]) <= 12 && std::abs(p[1] - colour[1]) <= 12 && std::abs(p[2] - colour[2]) <= 12;
-}
-
-// Whether any pixel of the box shows the colour.
-bool ShowsIn(SScreenshot const& shot, int left, int top, int width, int height, std::array<int, 3> const& colour)
-{
-  for (int y = top; y < top + height; ++y)
-    for (int x = left; x < left + width; ++x)
-      if (Near(shot, x, y, colour))
-        return true;
-  return false;
-}
-
-void X(std::string const& commands)
-{
-  std::string const line = "id=$(xdotool search --name '^QRV$' | head -n1) && " + commands;
-  ASSERT_EQ(std::system(line.c_str()), 0) << line;
-}
-
-void ClickAt(SPlace const& place, int button)
-{
-  X("xdotool mousemove --window $id " + std::to_string(place.x + place.w / 2) + " " +
-    std::to_string(place.y + place.h / 2) + " && sleep 0.3 && xdotool click " + std::to_string(button) +
-    " && sleep 0.3 && xdotool mousemove --window $id 900 40");
-}
-
-int Count(std::string const& text, std::string const& part)
-{
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
+using namespace requestrun;
 
 TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
 {
@@ -104,6 +26,9 @@ TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
   game.Start("", {"--new-game", "1453.5.30", "VAR", "--script", (game.data / "scripts" / "requests.txt").string(),
                   "--speed", "0", "--positions", "--trace", "--save", save.string(), "--frames", "1500"});
   ASSERT_TRUE(game.WaitFor("request icon 7 KEL")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  // The call to arms and the alliance come a day later.
+  ASSERT_TRUE(game.WaitFor("request icon 3 TIR")) << game.Output();
+  ASSERT_TRUE(game.WaitFor("request icon 9 TIR")) << game.Output();
   std::map<std::string, SPlace> icons = Icons(game.Output());
   auto const [wx, wy] = GameWindowAt();
   ASSERT_GE(wx, 0);
@@ -114,10 +39,10 @@ TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
   {
     int kind;
     char const* tag;
-  } const expected[] = {{3, "TIR"}, {1, "OSS"}, {11, "SOL"}, {7, "KEL"}};
+  } const expected[] = {{3, "TIR"}, {1, "OSS"}, {11, "SOL"}, {7, "KEL"}, {9, "TIR"}};
   SScreenshot const row = ScreenshotWhen(fs::path(TEST_BINARY_DIR) / "requests-icons.xwd", [&](SScreenshot const& shot) {
-    SPlace const& last = icons["7 KEL"];
-    return Near(shot, wx + last.x + last.w / 2, wy + last.y + 6, TexturePixel(strip, 32 * 6 + 16, 16));
+    SPlace const& last = icons["3 TIR"];
+    return Near(shot, wx + last.x + last.w / 2, wy + last.y + 6, TexturePixel(strip, 32 * 2 + 16, 16));
   });
   // The computer countries may offer the player something of their own first (a royal marriage
   // from Ossmeria, say), so the scripted icons need not stand in the script's order: each stands
@@ -129,13 +54,13 @@ TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
     ASSERT_EQ(icons.count(key), 1u) << key << "\n" << game.Output();
     SPlace const& at = icons[key];
     EXPECT_TRUE(slots.insert(at.x).second) << key << ": one icon a slot";
-    EXPECT_EQ((at.x - icons["3 TIR"].x) % 40, 0) << key << ": on the row's step";
+    EXPECT_EQ((at.x - icons["7 KEL"].x) % 40, 0) << key << ": on the row's step";
     EXPECT_TRUE(Near(row, wx + at.x + at.w / 2, wy + at.y + 6, TexturePixel(strip, 32 * (icon.kind - 1) + 16, 16))) << key;
     EXPECT_TRUE(ShowsIn(row, wx + at.x, wy + at.y + 20, at.w + 4, 22, FlagColour(game.data, icon.tag))) << key;
   }
 
   // The alliance: a click shows its dialog, Agree answers it once and it goes.
-  ASSERT_NO_FATAL_FAILURE(ClickAt(icons["3 TIR"], 1));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(Icons(game.Output())["3 TIR"], 1));
   ASSERT_TRUE(game.WaitFor("widget AgreeButton")) << game.Output();
   std::map<std::string, SPlace> widgets = WidgetPlaces(game.Output());
   ASSERT_EQ(widgets.count("DefaultDialog"), 1u) << game.Output();
@@ -156,6 +81,17 @@ TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
   ASSERT_NO_FATAL_FAILURE(ClickAt(Icons(game.Output())["1 OSS"], 3));
   ASSERT_TRUE(game.WaitFor("execute diplomaticactioncommand royal_marriage type 1 OSS VAR", 90)) << game.Output();
 
+  // The call to arms: its dialog shows where the alliance's stood, Agree joins Tirenza's war.
+  size_t const beforeCall = game.Output().size();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(Icons(game.Output())["9 TIR"], 1));
+  ASSERT_TRUE(game.WaitPast(beforeCall, "widget AgreeButton")) << game.Output();
+  SScreenshot const called = ScreenshotWhen(fs::path(TEST_BINARY_DIR) / "requests-call.xwd", [&](SScreenshot const& shot) {
+    return Near(shot, wx + dialog.x + 315, wy + dialog.y + 70, background);
+  });
+  ASSERT_TRUE(Near(called, wx + dialog.x + 315, wy + dialog.y + 70, background)) << "the call's dialog shows";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(widgets["AgreeButton"], 1));
+  ASSERT_TRUE(game.WaitFor("execute diplomaticactioncommand callaction type 2 TIR VAR", 90)) << game.Output();
+
   ASSERT_EQ(game.Wait(600), 0) << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(game.WaitFor("ingame: save written")) << game.Output();
   std::string const output = game.Output();
@@ -163,7 +99,8 @@ TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
   EXPECT_EQ(Count(output, "post diplomaticactioncommand allianceaction type 2 TIR VAR"), 1) << output;
   EXPECT_EQ(Count(output, "post diplomaticactioncommand allianceaction type 1 TIR VAR"), 0) << "no decline after the answer";
   EXPECT_EQ(Count(output, "post diplomaticactioncommand royal_marriage type 1 OSS VAR"), 1) << output;
-  EXPECT_EQ(Count(output, "widget AgreeButton"), 1) << "the marriage's dialog never showed";
+  EXPECT_EQ(Count(output, "widget AgreeButton"), 2) << "the marriage's dialog never showed";
+  EXPECT_EQ(Count(output, "post diplomaticactioncommand callaction type 2 TIR VAR"), 1) << output;
 
   std::string const report = HeadlessOutput("--load '" + save.string() + "' --days 0 --report");
   std::string allies;
@@ -171,5 +108,6 @@ TEST(Requests, IconsOpenTheirDialogsAndTheAnswersReachTheSenders)
     if (size_t const at = line.find(" allies "); at != std::string::npos)
       allies = line.substr(at + 8, line.find(" cores ") - at - 8);
   EXPECT_NE(allies.find("TIR"), std::string::npos) << report;
+  EXPECT_NE(ReadAll(save).find("attacker=\"VAR\""), std::string::npos) << "Vardemark fights on Tirenza's side";
 }
 } // namespace
