@@ -122,6 +122,10 @@ void CInGameIdler::BuildPanels()
   bind(m_pMenuBar, "vatican_button", &CInGameIdler::ShowPapacy);
   bind(m_pMenuBar, "button_goto", &CInGameIdler::GotoButton);
   bind(m_pMenuBar, "ledger_button", &CInGameIdler::OpenStatisticsLedger);
+  bind(m_pMultiUnitPanel, "mergebutton", &CInGameIdler::Merge);
+  bind(m_pMultiUnitPanel, "reorganizebutton", &CInGameIdler::Reorg);
+  // Reinforcing has its glue but no button.
+  bind(nullptr, "", &CInGameIdler::Reinforce);
 }
 
 void CInGameIdler::FreePanels()
