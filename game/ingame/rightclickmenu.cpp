@@ -1,6 +1,8 @@
 // The province menu of a right click on the map with nothing selected: its rows for the
 // province under the click, its size by its first row, its place at the mouse and its rows
 // kept up to date every frame.
+#include <string>
+
 #include "engine/gui/fixedwindow.h"
 #include "game/country/country.h"
 #include "game/country/mercenarypool.h"
@@ -50,25 +52,31 @@ void CInGameIdler::FillRightClickMenu(CProvince* province)
   CCountry* player = playerTag.IsCountry() ? playerTag.GetCountry() : nullptr;
   options->DeleteAndRemoveAll();
   options->Add(new CStandardlistboxItem(GetGui(), GetSet(), BLANK_ROW), true);
+  // The rows' kinds, for the trace.
+  std::string kinds = "blank";
+  auto add = [options, &kinds](CStandardlistboxItem* row, char const* kind) {
+    options->Add(row, true);
+    kinds = kinds + " " + kind;
+  };
   if (province != nullptr && player != nullptr)
   {
     int const own = playerTag.GetIndex();
     int const owner = province->GetOwner().GetIndex();
     if (province->IsLand() && (owner == 0 || (province->IsColony() && owner == own)))
-      options->Add(new CRightClickSendColonistItem(this, province), true);
+      add(new CRightClickSendColonistItem(this, province), "colonist");
     if (owner == own && province->GetController().GetIndex() == own && !province->IsColony() && !province->HasSiege())
     {
       for (CSubUnitDefinition const* type : province->GetBuildableUnits())
-        options->Add(new CRightClickBuildUnitsItem(this, type, province), true);
+        add(new CRightClickBuildUnitsItem(this, type, province), "land");
       if (province->IsCore(playerTag))
         for (CSubUnitDefinition const* type : province->GetBuildableShips())
-          options->Add(new CRightClickBuildUnitsItem(this, type, province), true);
+          add(new CRightClickBuildUnitsItem(this, type, province), "ship");
       if (InHireReach(player, province))
       {
         CMercenaryGenerator const* pool = CMercenaryGenerator::AccessInstance();
         for (SubUnitType kind : {SUBUNIT_INFANTRY, SUBUNIT_CAVALRY})
           if (CSubUnitDefinition const* type = pool->GetBuildableSubUnit(player->GetTechnologyGroup(), kind))
-            options->Add(new CRightClickMercenaryItem(this, type, province), true);
+            add(new CRightClickMercenaryItem(this, type, province), "mercenary");
       }
     }
   }
@@ -85,7 +93,7 @@ void CInGameIdler::FillRightClickMenu(CProvince* province)
   int const height = count == 3 ? first.y * 4 + 14 : first.y * (count + 1) + 7;
   options->SetSize(CVector2<short>(static_cast<short>(first.x + 20), static_cast<short>(height)));
   m_pRightClickMenu->Show();
-  Trace("menu province %d rows %d size %d %d", province->GetID(), count, first.x + 20, height);
+  Trace("menu province %d rows %d size %d %d: %s close", province->GetID(), count, first.x + 20, height, kinds.c_str());
 }
 
 void CInGameIdler::PlaceRightClickMenu(CPoint<int> mouse)
