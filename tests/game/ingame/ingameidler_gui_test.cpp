@@ -54,6 +54,7 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/backendidler.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/ingamepanels.h"
 #include "game/ingame/messagerows.h"
 #include "game/ingame/screenshot.h"
 #include "engine/gui/checkbox.h"
@@ -79,6 +80,7 @@
 #include "game/screens/reorgpanel.h"
 #include "game/screens/rightclickitems.h"
 #include "game/country/mercenarypool.h"
+#include "game/state/console.h"
 #include "game/state/constructionorders.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/technology.h"
@@ -1624,7 +1626,7 @@ TEST_F(InGame, TheSettingsPageHasARowPerTypeWhoseBoxesSetItsSwitches)
   idler.FreeDeviceObjects();
 }
 
-// The orders the province menu posted: what each build order names, and the count of all.
+// The orders posted: what each build order names, and the count of all.
 struct SPostedRecruit
 {
   std::string type;
@@ -1632,12 +1634,12 @@ struct SPostedRecruit
   int mercenary;
 };
 std::vector<SPostedRecruit> sRecruits;
-int sMenuPosts = 0;
+int sPostedOrders = 0;
 void RecordRecruits(char const* stage, CCommand& command)
 {
   if (std::string(stage) != "post")
     return;
-  ++sMenuPosts;
+  ++sPostedOrders;
   if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command))
     sRecruits.push_back({build->GetType()->GetKey().GetStdString(), build->GetProvinceId(), build->GetMercenaryProvince()});
 }
@@ -1757,7 +1759,7 @@ TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
   };
   SetCommandStageTrace(&RecordRecruits);
   sRecruits.clear();
-  sMenuPosts = 0;
+  sPostedOrders = 0;
   auto* land = dynamic_cast<CRightClickBuildUnitsItem*>(row(1));
   auto* merc = dynamic_cast<CRightClickMercenaryItem*>(row(5));
   ASSERT_TRUE(land && merc) << MenuRows(*options);
@@ -1777,7 +1779,7 @@ TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
   EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible());
   idler.FillRightClickMenu(eastmarch);
   row(options->GetNumberOfItems() - 1)->Select();
-  EXPECT_EQ(sMenuPosts, 2) << "closing posts nothing";
+  EXPECT_EQ(sPostedOrders, 2) << "closing posts nothing";
   idler.RefreshRightClickMenu();
   EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible());
 
@@ -1789,8 +1791,60 @@ TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
   ASSERT_NE(land, nullptr);
   EXPECT_EQ(land->GetButton()->GetState(), BUTTON_DISABLED);
   land->Select();
-  EXPECT_EQ(sMenuPosts, 2);
+  EXPECT_EQ(sPostedOrders, 2);
   SetCommandStageTrace(nullptr);
   options->DeleteAndRemoveAll();
   pool->Clear();
+}
+
+// The map reads only what no widget took: a wheel turn a scroll bar took zooms nothing, one
+// over the map asks for a zoom; the console key shows the console and hides it again.
+TEST_F(InGame, TheMapReadsTheWheelNoWidgetTookAndTheConsoleKeyTogglesTheConsole)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  CControlKeyBoard keyboard;
+  idler.InitInput(&mouse, &keyboard);
+  CInputEvent wheel(&mouse, CInputEvent::MOUSE_BUTTON_INPUT, CInputEvent::MOUSE_WHEEL);
+  wheel.Take();
+  idler.GetInputQueue().Append(wheel);
+  idler.HandleMapInput();
+  idler.GetInputQueue().RemoveAll();
+  EXPECT_FALSE(idler.GetCamera().IsZoomRequested());
+  idler.GetInputQueue().Append(CInputEvent(&mouse, CInputEvent::MOUSE_BUTTON_INPUT, CInputEvent::MOUSE_WHEEL));
+  idler.HandleMapInput();
+  idler.GetInputQueue().RemoveAll();
+  EXPECT_TRUE(idler.GetCamera().IsZoomRequested());
+
+  ASSERT_NE(idler.GetConsole(), nullptr);
+  for (bool shown : {true, false})
+  {
+    idler.GetInputQueue().Append(CInputEvent(CKeyEvent(163, CKeyEvent::CHAR_MESSAGE)));
+    idler.HandleMapInput();
+    idler.GetInputQueue().RemoveAll();
+    EXPECT_EQ(idler.GetConsole()->IsShown(), shown);
+  }
+}
+
+// Reorganising takes exactly two selected units: with one the panel stays closed. Merging and
+// reinforcing post one order each for the selection.
+TEST_F(InGame, ReorganiseWantsTwoUnitsAndMergeAndReinforcePostAnOrderEach)
+{
+  SForces const forces = LoadForces();
+  ASSERT_TRUE(forces.army);
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  idler.Select(forces.army);
+  idler.Reorg();
+  EXPECT_FALSE(idler.GetPanels()->reorgPanel->IsShown());
+  SetCommandStageTrace(&RecordRecruits);
+  sPostedOrders = 0;
+  idler.Merge();
+  idler.Reinforce();
+  EXPECT_EQ(sPostedOrders, 2);
+  SetCommandStageTrace(nullptr);
+  idler.DeselectAll();
+  idler.FreeDeviceObjects();
 }
