@@ -1103,6 +1103,13 @@ TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
     EXPECT_EQ(options->GetAreaSize().y, c.height) << c.what;
   }
 
+  // Vardholm held by Solmarine's host offers nothing to its owner.
+  CProvince* vardholm = state.GetProvince(1);
+  vardholm->SetController(CCountryDataBase::AccessInstance()->GetTag(CString("SOL")), state.GetDate(), false);
+  idler.FillRightClickMenu(vardholm);
+  EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << MenuRows(*options);
+  vardholm->SetController(state.GetPlayer(), state.GetDate(), false);
+
   // Placed at the mouse, or left and above it by the rows' size and 10 pixels near the edges.
   idler.FillRightClickMenu(eastmarch);
   int const rows = options->GetNumberOfItems();
