@@ -11,6 +11,8 @@
 #include "game/diplomacy/diplomaticactioncommand.h"
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/state/constructionorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
 
@@ -35,6 +37,10 @@ void WriteStage(char const* stage, CCommand& command)
     std::printf(" %s type %d %s %s", CLexer::GetString(action.GetToken()).GetCharPtr(), action.GetType(),
                 action.GetActor().GetTag(), action.GetRecipient().GetTag());
   }
+  // A recruit tells its type, its province and its mercenary offer.
+  if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command); build != nullptr && build->GetType() != nullptr)
+    std::printf(" %s province %d mercenary %d", build->GetType()->GetKey().GetCharPtr(), build->GetProvinceId(),
+                build->GetMercenaryProvince());
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());

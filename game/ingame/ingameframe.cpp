@@ -256,6 +256,7 @@ void CInGameIdler::Idle()
     return;
   // 37.
   MaintainPanels();
+  RefreshRightClickMenu();
   RunSmokeOptions();
 }
 

@@ -25,6 +25,7 @@
 #include "game/screens/ingamesettingsscreen.h"
 #include "game/screens/messagesettingwindow.h"
 #include "game/screens/waroverview.h"
+#include "game/state/console.h"
 #include "game/state/gamestate.h"
 #include "game/state/orderscript.h"
 #include "game/worldmap/graphicalmap.h"
@@ -84,6 +85,7 @@ CInGameIdler::CInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication
   m_pRightClickMenu = gui.CreateFixedWindow(CString("rightClickMenu"), m_Set);
   if (m_pRightClickMenu != nullptr)
     m_pRightClickMenu->Hide();
+  m_pConsole = std::make_unique<CConsole>(this);
 }
 
 CInGameIdler::~CInGameIdler()

@@ -45,6 +45,7 @@ class CProvince;
 class CProvinceInterface;
 class CUnit;
 class CStandardlistbox;
+class CConsole;
 namespace Windows
 {
 struct ID3DXLine;
@@ -174,8 +175,27 @@ public:
   void SetRightClickProvince(CProvinceInterface* province) { m_pRightClickProvince = province; }
   CProvinceInterface* GetRightClickProvince() const { return m_pRightClickProvince; }
   CStandardlistbox* GetRightClickOptions() const;
+  // The menu's rows for the province (null: only the blank row, so the menu hides).
+  void FillRightClickMenu(CProvince* province);
   // Places the menu at the mouse point, pushed left or up when it would leave the screen.
   void PlaceRightClickMenu(CPoint<int> mouse);
+  // Each frame the rows follow what is possible; a chosen row closes the menu.
+  void RefreshRightClickMenu();
+
+  // The multi-unit panel's actions on the selected units: merge them into the first, reinforce
+  // them (no button; the order changes nothing), or, with exactly two selected, open the
+  // reorganise panel on them.
+  void Merge();
+  // The selection holds no unit panel.
+  bool HasUnitViews() const;
+  void PlaySoundOnce(CString const& name) override;
+  void Reinforce();
+  void Reorg();
+  void ShowReorganise() { Reorg(); }
+  void HideReorganise();
+  // The console key: the console shown or hidden.
+  void ToggleConsole();
+  CConsole* GetConsole() const { return m_pConsole.get(); }
 
   // The cursor for what the mouse hovers (null: nothing selectable), by the selection.
   CMouse::MOUSE_CURSOR ChooseCursor(CSelectable* hovered, bool overWidget);
@@ -522,4 +542,6 @@ private:
   double m_fPauseStart = 0.0;
   int m_nPauseCountdown = 0;
   int m_nShownCountdown = -1;
+  // The developer console's model; its window comes with the console's screen.
+  std::unique_ptr<CConsole> m_pConsole;
 };

@@ -97,7 +97,8 @@ void CInGameIdler::HandleMapInput()
       else if (event.GetMouseType() == CInputEvent::MOUSE_UP)
       {
         bool handledLeft = false;
-        if (button == CInputEvent::MOUSE_RIGHT && !m_bLeftPressed && GetSelection().IsEmpty() && map != nullptr)
+        if (button == CInputEvent::MOUSE_RIGHT && !m_bLeftPressed && !HasUnitViews() && GetSelection().IsEmpty() &&
+            map != nullptr)
         {
           bool offMap = false;
           m_pRightClickProvince = map->MouseOverProvince(point, m_pDisplayWindow, offMap);
@@ -154,9 +155,7 @@ void CInGameIdler::HandleMapInput()
     else if (code >= '0' && code <= '9')
       PerformGroupAction(code - '0');
     else if (code == KEY_CONSOLE)
-    {
-      // The console window comes with its own screen; the key is kept for it.
-    }
+      ToggleConsole();
     else if (key.IsHome())
       HomeButton();
     if (!event.IsTaken() && key.IsEscape())

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/frame/sound.h"
 #include "engine/gui/button.h"
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/fixedwindow.h"
@@ -64,14 +63,6 @@ CStandardlistbox* ChatList(CFixedWindow* menuBar)
   CFixedWindow* chat = menuBar != nullptr ? menuBar->GetSubWindow(CString("chat_window")) : nullptr;
   return chat != nullptr ? chat->GetListbox(CString("chat_list")) : nullptr;
 }
-
-void PlayOnce(char const* name)
-{
-  CSound* sound = CSound::AccessInstance();
-  int const id = CSound::GetIdFromName(CString(name), false);
-  if (id >= 0 && !sound->IsPlaying(id))
-    sound->Play(id);
-}
 } // namespace
 
 SInGamePanels::SInGamePanels() = default;
@@ -122,6 +113,10 @@ void CInGameIdler::BuildPanels()
   bind(m_pMenuBar, "vatican_button", &CInGameIdler::ShowPapacy);
   bind(m_pMenuBar, "button_goto", &CInGameIdler::GotoButton);
   bind(m_pMenuBar, "ledger_button", &CInGameIdler::OpenStatisticsLedger);
+  bind(m_pMultiUnitPanel, "mergebutton", &CInGameIdler::Merge);
+  bind(m_pMultiUnitPanel, "reorganizebutton", &CInGameIdler::Reorg);
+  // Reinforcing has its glue but no button.
+  bind(nullptr, "", &CInGameIdler::Reinforce);
 }
 
 void CInGameIdler::FreePanels()
@@ -143,7 +138,7 @@ int CInGameIdler::GetCurrentTab() const
 
 void CInGameIdler::ResetTabs()
 {
-  PlayOnce("court_click");
+  PlaySoundOnce(CString("court_click"));
   if (m_pDomesticPanel == nullptr)
     return;
   for (int tab : RESET_ORDER)

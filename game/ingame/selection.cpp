@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/foundation/referenceobject.h"
+#include "engine/frame/sound.h"
 #include "engine/frame/keyboard.h"
 #include "engine/frame/mouse.h"
 #include "engine/graphics/displaywindow.h"
@@ -13,9 +14,14 @@
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/ingamepanels.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
+#include "game/military/organisationorders.h"
 #include "game/military/unit.h"
+#include "game/screens/reorgpanel.h"
+#include "game/state/console.h"
+#include "engine/session/session.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/qrvcamera.h"
@@ -275,28 +281,80 @@ void CInGameIdler::DrawDragBox()
   m_pLine->End();
 }
 
-void CInGameIdler::UpdateRightClickMenu()
+bool CInGameIdler::HasUnitViews() const
 {
-  if (m_pRightClickProvince == nullptr)
-    return;
-  // The menu's rows come with the province orders' screen; until then it stays closed.
-  if (m_pRightClickMenu != nullptr)
-    m_pRightClickMenu->Hide();
+  return m_pPanels != nullptr && !m_pPanels->unitViews.empty();
 }
 
-CStandardlistbox* CInGameIdler::GetRightClickOptions() const
+void CInGameIdler::PlaySoundOnce(CString const& name)
 {
-  return nullptr;
+  CSound* sound = CSound::AccessInstance();
+  int const id = CSound::GetIdFromName(name, false);
+  if (sound != nullptr && id >= 0 && !sound->IsPlaying(id))
+    sound->Play(id);
 }
 
-void CInGameIdler::PlaceRightClickMenu(CPoint<int> mouse)
+namespace
 {
-  if (m_pRightClickMenu == nullptr)
+// The selected armies and navies, in selection order.
+CList<CUnit*> SelectedUnits(CSelectionList& selection)
+{
+  CList<CUnit*> units;
+  for (CSelectable* object : selection)
+    if (object->GetType() == CSelectable::SELECTABLE_ARMY || object->GetType() == CSelectable::SELECTABLE_NAVY)
+      units.Append(static_cast<CUnit*>(object));
+  return units;
+}
+} // namespace
+
+void CInGameIdler::Merge()
+{
+  CSession* session = GetSession();
+  if (session == nullptr)
     return;
-  CPoint<int> const screen = m_Graphics.GetResolution();
-  CVector2<short> const size = m_pRightClickMenu->GetSize();
-  int const w = size.x, h = size.y;
-  int const x = mouse.x + w > screen.x ? mouse.x - w - 10 : mouse.x;
-  int const y = mouse.y + h > screen.y ? mouse.y - h - 10 : mouse.y;
-  m_pRightClickMenu->MoveTo(CVector2<short>(static_cast<short>(x), static_cast<short>(y)));
+  session->Post(new CMergeCommand(SelectedUnits(GetSelection())), false);
+  PlaySoundOnce(CString("mergearmynavy"));
+}
+
+void CInGameIdler::Reinforce()
+{
+  CSession* session = GetSession();
+  if (session == nullptr)
+    return;
+  CList<CUnit*> const units = SelectedUnits(GetSelection());
+  bool navy = false;
+  for (CUnit* unit : units)
+    navy = navy || unit->IsNavy();
+  session->Post(new CReinforceCommand(units), false);
+  PlaySoundOnce(CString(navy ? "reinforce_navy" : "reinforce_army"));
+}
+
+void CInGameIdler::Reorg()
+{
+  if (m_pPanels == nullptr || GetAmountSelected() != 2)
+    return;
+  CList<CUnit*> const units = SelectedUnits(GetSelection());
+  if (units.GetSize() != 2)
+    return;
+  auto it = units.GetHead();
+  CUnit* first = *it;
+  ++it;
+  m_pPanels->reorgPanel->SetUnits(first, *it);
+  m_pPanels->reorgPanel->Show();
+  m_pPanels->reorgPanel->MoveToFront();
+  Trace("reorganise unit %u unit %u", first->GetID().GetNumber(), (*it)->GetID().GetNumber());
+}
+
+void CInGameIdler::HideReorganise()
+{
+  if (m_pPanels != nullptr)
+    m_pPanels->reorgPanel->Hide();
+}
+
+void CInGameIdler::ToggleConsole()
+{
+  if (m_pConsole == nullptr)
+    return;
+  m_pConsole->IsShown() ? m_pConsole->Hide() : m_pConsole->Show();
+  Trace("console %d", m_pConsole->IsShown() ? 1 : 0);
 }

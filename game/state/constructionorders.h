@@ -56,6 +56,7 @@ public:
   bool AreNewIdsFrom(uint32_t machineId) const override;
   CSubUnitDefinition const* GetType() const { return m_pType; }
   int GetMercenaryProvince() const { return m_nMercenary; }
+  int GetProvinceId() const { return m_nProvince; }
 
 private:
   bool IsHire() const { return m_nMercenary > 0; }

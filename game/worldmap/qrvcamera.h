@@ -53,6 +53,8 @@ public:
   void LockPan(bool locked) { _bPanLocked = locked; }
   bool IsPanLocked() const { return _bPanLocked; }
   bool IsZoomLocked() const { return _bZoomLocked; }
+  // A wheel turn asked for a zoom the next update reads.
+  bool IsZoomRequested() const { return _bZoomRequest; }
 
   // Map pixels around the position that quads are culled against.
   int GetCullingWidth() const;

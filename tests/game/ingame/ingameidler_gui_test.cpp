@@ -54,6 +54,7 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/backendidler.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/ingamepanels.h"
 #include "game/ingame/messagerows.h"
 #include "game/ingame/screenshot.h"
 #include "engine/gui/checkbox.h"
@@ -77,6 +78,13 @@
 #include "game/screens/peaceview.h"
 #include "game/screens/provinceview.h"
 #include "game/screens/reorgpanel.h"
+#include "game/screens/rightclickitems.h"
+#include "game/country/mercenarypool.h"
+#include "game/state/console.h"
+#include "game/state/constructionorders.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/rules/technology.h"
+#include "game/rules/technologystatus.h"
 #include "game/screens/siegeview.h"
 #include "game/screens/singleunitpanel.h"
 #include "game/screens/statisticsledger.h"
@@ -1008,6 +1016,236 @@ TEST_F(InGame, ClicksBoxesAndGroupsSelectThePlayersUnits)
   (void)state;
 }
 
+// The orders posted: what each build order names, and the count of all.
+struct SPostedRecruit
+{
+  std::string type;
+  int province;
+  int mercenary;
+};
+std::vector<SPostedRecruit> sRecruits;
+int sPostedOrders = 0;
+void RecordRecruits(char const* stage, CCommand& command)
+{
+  if (std::string(stage) != "post")
+    return;
+  ++sPostedOrders;
+  if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command))
+    sRecruits.push_back({build->GetType()->GetKey().GetStdString(), build->GetProvinceId(), build->GetMercenaryProvince()});
+}
+
+// The kinds of the menu's rows, in order: blank, land, ship, merc(enary), colonist, close.
+std::string MenuRows(CStandardlistbox const& options)
+{
+  std::string rows;
+  for (CStandardlistboxItem* row : options.GetItems())
+  {
+    char const* kind = "blank";
+    if (auto* build = dynamic_cast<CRightClickBuildUnitsItem*>(row))
+      kind = build->GetType()->IsShip() ? "ship" : "land";
+    else if (dynamic_cast<CRightClickMercenaryItem*>(row) != nullptr)
+      kind = "merc";
+    else if (dynamic_cast<CRightClickSendColonistItem*>(row) != nullptr)
+      kind = "colonist";
+    else if (dynamic_cast<CRightClickCloseItem*>(row) != nullptr)
+      kind = "close";
+    rows += rows.empty() ? kind : std::string(" ") + kind;
+  }
+  return rows;
+}
+
+// The province menu offers what the province allows, in its order, sized by its first row and
+// placed beside the mouse; its rows post their orders and close it.
+TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
+{
+  SForces const forces = LoadForces();
+  ASSERT_TRUE(forces.army);
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  // Vardemark with its unit types, money, and Eastmarch (a port) as a core of its own.
+  CCountry* var = state.GetPlayer().GetCountry();
+  // The western levy makes Vardemark's lands the western group's mercenary offers.
+  for (char const* name : {"western_levy", "knights", "galley", "cog"})
+  {
+    CSubUnitDefinition const* type = CSubUnitDataBase::AccessInstance()->GetSubUnit(CString(name));
+    ASSERT_NE(type, nullptr) << name;
+    var->SetSubunitTypePreferred(type->GetType(), type);
+  }
+  var->ChangeTreasury(CFixedPoint(1000));
+  var->SetManpower(CFixedPoint(10));
+  CProvince* eastmarch = state.GetProvince(6);
+  ASSERT_TRUE(eastmarch->HasPort());
+  eastmarch->AddAsCore(state.GetPlayer(), false);
+  CProvince* kelwood = state.GetProvince(3);
+  kelwood->SetOwner(CCountryTag(), state.GetDate(), false);
+  CMercenaryGenerator* pool = CMercenaryGenerator::AccessInstance();
+  pool->Clear();
+  CStandardlistbox* options = idler.GetRightClickOptions();
+  ASSERT_NE(options, nullptr);
+  int const rowHeight = 20, rowWidth = 140;
+
+  struct
+  {
+    char const* what;
+    int province;
+    bool mercenaries;
+    char const* rows;  // empty: no menu
+    int height;
+  } const cases[] = {
+      {"own core with a port, no offers", 6, false, "blank land land ship ship close", rowHeight * 7 + 7},
+      {"own core with a port", 6, true, "blank land land ship ship merc merc close", rowHeight * 9 + 7},
+      {"own core without a port", 1, true, "blank land land merc merc close", rowHeight * 7 + 7},
+      {"two orders", 1, false, "blank land land close", rowHeight * 5 + 7},
+      {"a land without owner", 3, false, "blank colonist close", rowHeight * 4 + 14},
+      {"the sea", 8, true, "", 0},
+      {"a foreign province", 2, true, "", 0},
+  };
+  for (auto const& c : cases)
+  {
+    // The pool fills a little a day; a few days give Vardemark's group its offers.
+    pool->Clear();
+    for (int day = 0; c.mercenaries && day < 60 && pool->GetNoAvailableSubunit(var->GetTechnologyGroup()) == 0; ++day)
+      pool->Update();
+    idler.FillRightClickMenu(state.GetProvince(c.province));
+    if (*c.rows == 0)
+    {
+      EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << c.what;
+      EXPECT_EQ(options->GetNumberOfItems(), 1) << c.what;
+      continue;
+    }
+    EXPECT_TRUE(idler.GetRightClickMenu()->IsVisible()) << c.what;
+    EXPECT_EQ(MenuRows(*options), c.rows) << c.what;
+    EXPECT_EQ(options->GetAreaSize().x, rowWidth + 20) << c.what;
+    EXPECT_EQ(options->GetAreaSize().y, c.height) << c.what;
+  }
+
+  // Vardholm held by Solmarine's host offers nothing to its owner.
+  CProvince* vardholm = state.GetProvince(1);
+  vardholm->SetController(CCountryDataBase::AccessInstance()->GetTag(CString("SOL")), state.GetDate(), false);
+  idler.FillRightClickMenu(vardholm);
+  EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << MenuRows(*options);
+  vardholm->SetController(state.GetPlayer(), state.GetDate(), false);
+
+  // Placed at the mouse, or left and above it by the rows' size and 10 pixels near the edges.
+  idler.FillRightClickMenu(eastmarch);
+  int const rows = options->GetNumberOfItems();
+  struct
+  {
+    CPoint<int> mouse;
+    CVector2<short> place;
+  } const places[] = {
+      {{20, 10}, {20, 10}},
+      {{250, 10}, {static_cast<short>(250 - rowWidth - 10), 10}},
+      {{20, 200}, {20, static_cast<short>(200 - rowHeight * rows - 10)}},
+  };
+  for (auto const& place : places)
+  {
+    idler.PlaceRightClickMenu(place.mouse);
+    EXPECT_EQ(idler.GetRightClickMenu()->GetPosition().x, place.place.x) << place.mouse.x << " " << place.mouse.y;
+    EXPECT_EQ(idler.GetRightClickMenu()->GetPosition().y, place.place.y) << place.mouse.x << " " << place.mouse.y;
+  }
+
+  // The first land row recruits in Eastmarch, a mercenary row hires from the group's first
+  // offer, the close row posts nothing; any of them closes the menu at the next frame.
+  auto row = [&](int index) {
+    auto it = options->GetItems().GetHead();
+    for (int i = 0; i < index; ++i)
+      ++it;
+    return *it;
+  };
+  SetCommandStageTrace(&RecordRecruits);
+  sRecruits.clear();
+  sPostedOrders = 0;
+  auto* land = dynamic_cast<CRightClickBuildUnitsItem*>(row(1));
+  auto* merc = dynamic_cast<CRightClickMercenaryItem*>(row(5));
+  ASSERT_TRUE(land && merc) << MenuRows(*options);
+  idler.RefreshRightClickMenu();
+  EXPECT_TRUE(idler.GetRightClickMenu()->IsVisible());
+  EXPECT_NE(land->GetButton()->GetState(), BUTTON_DISABLED);
+  land->Select();
+  merc->Select();
+  ASSERT_EQ(sRecruits.size(), 2u);
+  EXPECT_EQ(sRecruits[0].type, land->GetType()->GetKey().GetStdString());
+  EXPECT_EQ(sRecruits[0].province, 6);
+  EXPECT_EQ(sRecruits[0].mercenary, -1);
+  EXPECT_EQ(sRecruits[1].province, 6);
+  EXPECT_EQ(sRecruits[1].mercenary, pool->GetProvince(var->GetTechnologyGroup())->GetID());
+  EXPECT_TRUE(pool->IsRecruiting(var->GetTag()));
+  idler.RefreshRightClickMenu();
+  EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible());
+  idler.FillRightClickMenu(eastmarch);
+  row(options->GetNumberOfItems() - 1)->Select();
+  EXPECT_EQ(sPostedOrders, 2) << "closing posts nothing";
+  idler.RefreshRightClickMenu();
+  EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible());
+
+  // Without the money a row's button is disabled, and choosing it posts nothing.
+  idler.FillRightClickMenu(eastmarch);
+  var->ChangeTreasury(CFixedPoint(0) - var->GetTreasury() - CFixedPoint(1));
+  idler.RefreshRightClickMenu();
+  land = dynamic_cast<CRightClickBuildUnitsItem*>(row(1));
+  ASSERT_NE(land, nullptr);
+  EXPECT_EQ(land->GetButton()->GetState(), BUTTON_DISABLED);
+  land->Select();
+  EXPECT_EQ(sPostedOrders, 2);
+  SetCommandStageTrace(nullptr);
+  options->DeleteAndRemoveAll();
+  pool->Clear();
+}
+
+// The map reads only what no widget took: a wheel turn a scroll bar took zooms nothing, one
+// over the map asks for a zoom; the console key shows the console and hides it again.
+TEST_F(InGame, TheMapReadsTheWheelNoWidgetTookAndTheConsoleKeyTogglesTheConsole)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  CControlKeyBoard keyboard;
+  idler.InitInput(&mouse, &keyboard);
+  CInputEvent wheel(&mouse, CInputEvent::MOUSE_BUTTON_INPUT, CInputEvent::MOUSE_WHEEL);
+  wheel.Take();
+  idler.GetInputQueue().Append(wheel);
+  idler.HandleMapInput();
+  idler.GetInputQueue().RemoveAll();
+  EXPECT_FALSE(idler.GetCamera().IsZoomRequested());
+  idler.GetInputQueue().Append(CInputEvent(&mouse, CInputEvent::MOUSE_BUTTON_INPUT, CInputEvent::MOUSE_WHEEL));
+  idler.HandleMapInput();
+  idler.GetInputQueue().RemoveAll();
+  EXPECT_TRUE(idler.GetCamera().IsZoomRequested());
+
+  ASSERT_NE(idler.GetConsole(), nullptr);
+  for (bool shown : {true, false})
+  {
+    idler.GetInputQueue().Append(CInputEvent(CKeyEvent(163, CKeyEvent::CHAR_MESSAGE)));
+    idler.HandleMapInput();
+    idler.GetInputQueue().RemoveAll();
+    EXPECT_EQ(idler.GetConsole()->IsShown(), shown);
+  }
+}
+
+// Reorganising takes exactly two selected units: with one the panel stays closed. Merging and
+// reinforcing post one order each for the selection.
+TEST_F(InGame, ReorganiseWantsTwoUnitsAndMergeAndReinforcePostAnOrderEach)
+{
+  SForces const forces = LoadForces();
+  ASSERT_TRUE(forces.army);
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  idler.Select(forces.army);
+  idler.Reorg();
+  EXPECT_FALSE(idler.GetPanels()->reorgPanel->IsShown());
+  SetCommandStageTrace(&RecordRecruits);
+  sPostedOrders = 0;
+  idler.Merge();
+  idler.Reinforce();
+  EXPECT_EQ(sPostedOrders, 2);
+  SetCommandStageTrace(nullptr);
+  idler.DeselectAll();
+  idler.FreeDeviceObjects();
+}
+
 // The six map modes set the buttons, the name and the render options.
 TEST_F(InGame, EachMapModeSetsItsButtonsNameAndRenderOptions)
 {
@@ -1634,3 +1872,4 @@ TEST_F(InGame, TheSettingsPageHasARowPerTypeWhoseBoxesSetItsSwitches)
   fs::remove(custom);
   idler.FreeDeviceObjects();
 }
+

@@ -34,9 +34,30 @@ std::array<int, 3> CountryColour(fs::path const& file)
 }
 } // namespace
 
+// The sample save with Eastmarch (6, a port) a core of Vardemark's, and Vardemark with money,
+// men and unit types to recruit: the province menu then offers land units, ships and mercenaries.
+void GiveVardemarkAPortToRecruitIn(fs::path const& data)
+{
+  fs::path const file = data / "save games" / "mapinput.qrv";
+  std::string text = ReadAll(file);
+  // The whole line that begins so, first after the anchor, becomes the new lines.
+  auto replaceLine = [&text](std::string const& anchor, std::string const& begin, std::string const& lines) {
+    size_t const start = text.find(anchor);
+    size_t const at = start == std::string::npos ? start : text.find(begin, start);
+    ASSERT_NE(at, std::string::npos) << anchor << " " << begin;
+    text.replace(at, text.find('\n', at) + 1 - at, lines);
+  };
+  replaceLine("\n6={\n", "    core=", "    core=\"SOL\"\n    core=\"VAR\"\n");
+  replaceLine("\nVAR={\n", "    treasury=", "    treasury=500.000\n");
+  replaceLine("\nVAR={\n", "    manpower=",
+              "    manpower=20.000\n    infantry=\"western_levy\"\n    cavalry=\"knights\"\n    galley=\"galley\"\n"
+              "    transport=\"cog\"\n");
+  WriteAll(file, text);
+}
+
 TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
 {
-  CGameRun game([](fs::path const&) {});
+  CGameRun game(&GiveVardemarkAPortToRecruitIn);
   game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
   EXPECT_NE(game.Output().find("ingame: first frame 1453.6.1 VAR paused 1"), std::string::npos) << game.Output();
@@ -131,9 +152,93 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   ASSERT_TRUE(game.WaitPast(mark, "group 1 centred on province 1", 30)) << game.Output().substr(mark);
   TakeScreenshot(game.root / "group.xwd");
 
-  // The Pause key lets the days go by.
+  // The Pause key lets the days go by, and again stops them.
   mark = game.Output().size();
   X("xdotool key Pause");
   ASSERT_TRUE(WaitPast(game, mark, "paused 0", 30)) << game.Output().substr(mark);
   EXPECT_TRUE(game.WaitFor("ingame: date 1453.6.3", 60)) << game.Output();
+  mark = game.Output().size();
+  X("xdotool key Pause");
+  ASSERT_TRUE(WaitPast(game, mark, "paused 1", 30)) << game.Output().substr(mark);
+
+  // With nothing selected a right click on Eastmarch opens its menu at the mouse: the blank
+  // row, the land units, the ships, the mercenaries the pool offers after two days, the close
+  // row.
+  mark = game.Output().size();
+  X("xdotool key Escape");
+  ASSERT_TRUE(WaitPast(game, mark, "deselect unit", 30)) << game.Output().substr(mark);
+  SPoint const eastmarch = provinces.at(6);
+  SScreenshot const noMenu = TakeScreenshot(game.root / "nomenu.xwd");
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id " + At(eastmarch) + " && sleep 0.3 && xdotool click 3");
+  ASSERT_TRUE(WaitPast(game, mark, "menu at ", 30)) << game.Output().substr(mark);
+  std::string const opened = game.Output().substr(mark);
+  std::smatch menu, place;
+  ASSERT_TRUE(std::regex_search(opened, menu,
+                                std::regex(R"(menu province 6 rows (\d+) size (\d+) (\d+): blank land land ship ship)"
+                                           R"(( mercenary)+ close\n)")))
+      << opened;
+  ASSERT_TRUE(std::regex_search(opened, place, std::regex(R"(menu at (\d+) (\d+)\n)"))) << opened;
+  int const rows = std::stoi(menu[1]), width = std::stoi(menu[2]);
+  SPoint const corner{std::stoi(place[1]), std::stoi(place[2])};
+  // Eastmarch lies near the right edge (the screen is 1024 wide): the menu opens to the left of
+  // the mouse, its rows' width and 10 pixels away.
+  EXPECT_EQ(corner.x, eastmarch.x + width - 20 > 1024 ? eastmarch.x - (width - 20) - 10 : eastmarch.x) << eastmarch.x;
+  EXPECT_EQ(corner.y, eastmarch.y);
+  EXPECT_EQ(std::stoi(menu[3]), 20 * (rows + 1) + 7);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  SScreenshot const withMenu = TakeScreenshot(game.root / "menu.xwd");
+  // Each row's caption is white text in its 20-pixel band; the blank top row has none.
+  for (int row = 0; row < rows; ++row)
+  {
+    int const left = window.x + corner.x, top = window.y + corner.y + 20 * row;
+    int const white = withMenu.CountWhite(left, top, left + width - 1, top + 20);
+    if (row == 0)
+      EXPECT_EQ(white, 0) << "the blank row";
+    else
+      EXPECT_GT(white, 20) << "row " << row;
+    EXPECT_LT(noMenu.CountWhite(left, top, left + width - 1, top + 20), 5) << "row " << row;
+  }
+
+  // A click on the first land row posts its recruit in Eastmarch, which executes, and the menu
+  // closes. The land rows come weakest first.
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id " + At(SPoint{corner.x + 60, corner.y + 30}) + " && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitPast(game, mark, "execute buildunit", 30)) << game.Output().substr(mark);
+  std::string const recruited = game.Output().substr(mark);
+  EXPECT_TRUE(std::regex_search(recruited, std::regex("post buildunit (knights|western_levy) province 6 mercenary -1\n")))
+      << recruited;
+  EXPECT_EQ(Count(recruited, "post buildunit"), 1u) << recruited;
+  EXPECT_TRUE(WaitPast(game, mark, "menu closed", 30)) << game.Output().substr(mark);
+
+  // The sea offers nothing: no menu.
+  if (provinces.count(8) != 0)
+  {
+    mark = game.Output().size();
+    X("xdotool mousemove --window $id " + At(provinces.at(8)) + " && sleep 0.3 && xdotool click 3");
+    EXPECT_TRUE(WaitPast(game, mark, "menu province 8 none", 30)) << game.Output().substr(mark);
+  }
+
+  // Both armies boxed again: the multi-unit panel's buttons reorganise them, then merge them.
+  std::map<std::string, SPoint> widgets;
+  for (std::string const& line : LinesAfter(game.Output(), "widget "))
+  {
+    char name[64];
+    SPoint at;
+    if (std::sscanf(line.c_str(), "%63s %d %d", name, &at.x, &at.y) == 3)
+      widgets[name] = at;
+  }
+  ASSERT_TRUE(widgets.count("mergebutton") && widgets.count("reorganizebutton")) << game.Output();
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id " + At(from) + " && sleep 1 && xdotool mousedown 1 && sleep 1 && "
+    "xdotool mousemove --window $id " + At(to) + " && sleep 1 && xdotool mouseup 1");
+  ASSERT_TRUE(game.WaitPast(mark, "select unit 920100", 30)) << game.Output().substr(mark);
+  mark = game.Output().size();
+  SPoint const reorganise = widgets.at("reorganizebutton"), merge = widgets.at("mergebutton");
+  X("xdotool mousemove --window $id " + At(SPoint{reorganise.x + 8, reorganise.y + 8}) + " && sleep 0.3 && xdotool click 1");
+  EXPECT_TRUE(WaitPast(game, mark, "reorganise unit ", 30)) << game.Output().substr(mark);
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id " + At(SPoint{merge.x + 8, merge.y + 8}) + " && sleep 0.3 && xdotool click 1");
+  EXPECT_TRUE(WaitPast(game, mark, "execute merge_units", 30)) << game.Output().substr(mark);
+  TakeScreenshot(game.root / "merged.xwd");
 }
