@@ -994,4 +994,67 @@ TEST_F(Outliner, BattleAndSiegeRowsShowBothSidesInThePlayersColours)
   EXPECT_TRUE(m_pOutliner->GetClass(OUTLINER_COMBAT).m_Rows.empty());
 }
 
+TEST_F(Outliner, ColonistAndMissionaryRowsTellTheChancesOfThePlayersWork)
+{
+  CCountry& country = Player();
+  country.ChangeTreasury(CFixedPoint(5000));
+  country.AddEnvoy(ENVOY_COLONIST, CFixedPoint(2));
+  country.AddEnvoy(ENVOY_MISSIONARY, CFixedPoint(2));
+  // A province Vardemark may settle: one of its own shrunk to a colony, unless there is an
+  // empty one.
+  Province(country.GetOwnedProvinces().GetTailData())->SetCitySize(CFixedPoint(250), false, false);
+  // And a city of another faith for a missionary.
+  for (int id = 1; id < CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* each = Province(id); each != nullptr && each->GetReligion() != nullptr &&
+                                        each->GetReligion() != country.GetReligion())
+      Province(country.GetOwnedProvinces().GetHeadData())->SetReligion(each->GetReligion(), false);
+  CProvince* target = nullptr;
+  CProvince* mission = nullptr;
+  for (int id = 1; id < CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* each = Province(id))
+    {
+      if (CSendColonistCommand(Tag("VAR"), each).IsValid() &&
+          (target == nullptr || (!each->HasSettlement() && !each->HasNatives())))
+        target = each;
+      if (mission == nullptr && CSendMissionaryCommand(Tag("VAR"), each).IsValid())
+        mission = each;
+    }
+  ASSERT_NE(target, nullptr) << "a province to settle";
+  COutLiner& outliner = Open({7, 9, 15});
+  Run(new CSendColonistCommand(Tag("VAR"), target));
+  auto* colonist = RowOf<CColonyConstructionMember>(OUTLINER_COLONY_CONSTRUCTION);
+  ASSERT_NE(colonist, nullptr) << ::testing::PrintToString(Rows());
+  EXPECT_EQ(colonist->GetProvince(), target);
+  EXPECT_EQ(Text(*colonist, "entry_text"), target->GetName());
+  CConstruction const* walk = country.GetCurrentColonists().GetHeadData();
+  EXPECT_EQ(Text(*colonist, "info_text"), CString(CConstructionRowBase::DaysLeft(*walk)) + "d");
+  CString const chance = CString(country.GetColonistChance(target).Get() * 100.0f, 2);
+  // Settlers and natives: "none" while there are none; natives of 12.5 are 1250.
+  target->SetCitySize(CFixedPoint(), false, false);
+  target->SetNativeSize(CFixedPoint(), false);
+  ASSERT_FALSE(target->HasSettlement());
+  ASSERT_FALSE(target->HasNatives());
+  EXPECT_EQ(colonist->GetTooltip(nullptr).m_Instant,
+              CString("Chance of success ") + chance + "%, settlers none, natives none");
+  target->SetNativeSize(CFixedPoint(12.5f), false);
+  ASSERT_TRUE(target->HasNatives());
+  EXPECT_NE(colonist->GetTooltip(nullptr).m_Instant.GetStdString().find("natives 1250"), std::string::npos)
+        << colonist->GetTooltip(nullptr).m_Instant.GetStdString();
+  // A click centres the map and selects nothing.
+  Click(*colonist);
+  EXPECT_EQ(m_pIdler->centred, target);
+  EXPECT_TRUE(m_pIdler->calls.empty());
+
+  ASSERT_NE(mission, nullptr) << "a province to convert";
+  {
+    Run(new CSendMissionaryCommand(Tag("VAR"), mission));
+    auto* missionary = RowOf<CMissionaryConstructionMember>(OUTLINER_MISSIONARY_CONSTRUCTION);
+    ASSERT_NE(missionary, nullptr) << ::testing::PrintToString(Rows());
+    EXPECT_EQ(Text(*missionary, "entry_text"), mission->GetName());
+    EXPECT_EQ(missionary->GetTooltip(nullptr).m_Instant,
+              CString("Chance of conversion ") + CString(country.GetMissionaryChance(mission).Get() * 100.0f, 2) + "%");
+  }
+  (void)outliner;
+}
+
 } // namespace
