@@ -26,9 +26,14 @@ CString Percent(CFixedPoint chance)
 
 // ---- every construction row
 
-CConstructionRowBase::CConstructionRowBase(CString const& layout, CProvince* province)
-  : CProvinceKeyedMember(layout, province)
+CConstructionRowBase::CConstructionRowBase(CString const& layout, CProvince* province, int token)
+  : CProvinceKeyedMember(layout, province), m_nToken(token)
 {
+}
+
+bool CConstructionRowBase::Matches(CConstruction const& work) const
+{
+  return work.GetToken() == m_nToken;
 }
 
 int CConstructionRowBase::DaysLeft(CConstruction const& work)
@@ -85,7 +90,7 @@ void CConstructionRowBase::OnClick()
 // ---- recruitments
 
 CMilitaryRowBase::CMilitaryRowBase(CString const& layout, CProvince* province)
-  : CConstructionRowBase(layout, province)
+  : CConstructionRowBase(layout, province, KW_military_construction)
 {
   auto const* work = dynamic_cast<CMilitaryConstruction const*>(Find());
   ShowDays(work);
@@ -166,16 +171,12 @@ CToolTip CNavyConstructionMember::GetTooltip(CGuiObject*) const
 // ---- colonists
 
 CColonyConstructionMember::CColonyConstructionMember(CProvince* province)
-  : CConstructionRowBase(CString("outliner_buildcolony_entry"), province)
+  : CConstructionRowBase(CString("outliner_buildcolony_entry"), province, KW_colony_construction)
 {
   SetText("entry_text", province->GetName());
   ShowDays(Find());
 }
 
-bool CColonyConstructionMember::Matches(CConstruction const& work) const
-{
-  return work.GetToken() == KW_colony_construction;
-}
 
 CToolTip CColonyConstructionMember::GetTooltip(CGuiObject*) const
 {
@@ -197,7 +198,7 @@ CToolTip CColonyConstructionMember::GetTooltip(CGuiObject*) const
 // ---- buildings
 
 CBuildingConstructionMember::CBuildingConstructionMember(CProvince* province)
-  : CConstructionRowBase(CString("outliner_standard_entry"), province)
+  : CConstructionRowBase(CString("outliner_standard_entry"), province, KW_building_construction)
 {
   auto const* work = dynamic_cast<CBuildingConstruction const*>(Find());
   if (work != nullptr && work->GetBuilding() != nullptr)
@@ -205,10 +206,6 @@ CBuildingConstructionMember::CBuildingConstructionMember(CProvince* province)
   ShowDays(work);
 }
 
-bool CBuildingConstructionMember::Matches(CConstruction const& work) const
-{
-  return work.GetToken() == KW_building_construction;
-}
 
 CToolTip CBuildingConstructionMember::GetTooltip(CGuiObject*) const
 {
@@ -224,16 +221,12 @@ CToolTip CBuildingConstructionMember::GetTooltip(CGuiObject*) const
 // ---- missionaries
 
 CMissionaryConstructionMember::CMissionaryConstructionMember(CProvince* province)
-  : CConstructionRowBase(CString("outliner_standard_entry"), province)
+  : CConstructionRowBase(CString("outliner_standard_entry"), province, KW_missionary_construction)
 {
   SetText("entry_text", province->GetName());
   ShowDays(Find());
 }
 
-bool CMissionaryConstructionMember::Matches(CConstruction const& work) const
-{
-  return work.GetToken() == KW_missionary_construction;
-}
 
 CToolTip CMissionaryConstructionMember::GetTooltip(CGuiObject*) const
 {

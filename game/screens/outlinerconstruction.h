@@ -29,11 +29,12 @@ public:
   static CString DaysText(int days);
 
 protected:
-  CConstructionRowBase(CString const& layout, CProvince* province);
+  // A row for the works saved under the keyword token.
+  CConstructionRowBase(CString const& layout, CProvince* province, int token);
   // The first entry of the province's list the row stands for, or none.
   CConstruction* Find() const;
-  // Whether an entry is of the row's kind.
-  virtual bool Matches(CConstruction const& work) const = 0;
+  // Whether an entry is of the row's kind: by default, of its token.
+  virtual bool Matches(CConstruction const& work) const;
   // What a refresh does beside the count, with the work found.
   virtual void Refresh(CConstruction const&) {}
   // The day count from the work found, into "info_text".
@@ -42,6 +43,9 @@ protected:
   virtual bool HasUnitIcon() const { return false; }
 
   int m_nDays = 0;
+
+private:
+  int m_nToken;
 };
 
 // The army and navy rows: the first military construction of the province, whichever the
@@ -87,9 +91,6 @@ public:
   explicit CColonyConstructionMember(CProvince* province);
   EOutLinerMemberType GetType() const override { return OUTLINER_COLONY_CONSTRUCTION; }
   CToolTip GetTooltip(CGuiObject* object) const override;
-
-protected:
-  bool Matches(CConstruction const& work) const override;
 };
 
 class CBuildingConstructionMember : public CConstructionRowBase
@@ -99,9 +100,6 @@ public:
   explicit CBuildingConstructionMember(CProvince* province);
   EOutLinerMemberType GetType() const override { return OUTLINER_BUILDING_CONSTRUCTION; }
   CToolTip GetTooltip(CGuiObject* object) const override;
-
-protected:
-  bool Matches(CConstruction const& work) const override;
 };
 
 class CMissionaryConstructionMember : public CConstructionRowBase
@@ -110,7 +108,4 @@ public:
   explicit CMissionaryConstructionMember(CProvince* province);
   EOutLinerMemberType GetType() const override { return OUTLINER_MISSIONARY_CONSTRUCTION; }
   CToolTip GetTooltip(CGuiObject* object) const override;
-
-protected:
-  bool Matches(CConstruction const& work) const override;
 };
