@@ -224,8 +224,8 @@ TEST(OutlinerInTheGame, ShowsTheBlocksSelectsByClickFollowsAMarchAndKeepsTheTick
 }
 
 // The save's sieges and battles as Vardemark: its army (36) besieges Tirena and Tirenza's
-// storms Vardholm; its army (5) attacks in Ossgard, its fleet at sea. Paused, so nothing ends
-// meanwhile.
+// storms Vardholm; its army (5) attacks in Ossgard, its fleet at sea. Paused while the rows are
+// clicked, then running until Tirena falls.
 TEST(OutlinerInTheGame, ShowsTheSiegesProgressAndSelectsTheUnitsOfASiegeAndABattle)
 {
   CGameRun game([](fs::path const& data) {
@@ -267,6 +267,17 @@ TEST(OutlinerInTheGame, ShowsTheSiegesProgressAndSelectsTheUnitsOfASiegeAndABatt
   mark = game.Output().size();
   X(ClickAt(SPoint{battles[0].x + 20, battles[0].y + 12}));
   ASSERT_TRUE(WaitForAfter(game, mark, "select unit 5\n", 30)) << game.Output().substr(mark);
+
+  // Running on, Tirena falls: its row goes with its block, and the enemy siege's row, red,
+  // stands in its place under the next title.
+  mark = game.Output().size();
+  X("xdotool key Pause");
+  ASSERT_TRUE(WaitForAfter(game, mark, "ingame: date", 60)) << "the game runs: " << game.Output().substr(mark);
+  SScreenshot const fallen = ScreenshotWhen(
+      game.root / "fallen.xwd",
+      [&](SScreenshot const& s) { return percent(s, sieges[0], kRed) >= 10 || game.Ended(); }, 300);
+  EXPECT_GE(percent(fallen, sieges[0], kRed), 10) << "the enemy siege's row moved up";
+  EXPECT_LT(percent(fallen, sieges[0], kGreen), 3) << "no own siege left";
   ASSERT_FALSE(game.Ended()) << ReadAll(game.root / "stderr.txt");
   kill(game.pid, SIGTERM);
   game.Wait(30);
