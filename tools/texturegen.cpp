@@ -428,6 +428,17 @@ Bytes AlertIcons15Frames() {
   });
 }
 
+// The outliner's recruitment icon, 112 x 16: seven frames of 16 x 16 for the sub-unit types
+// (infantry .. transport), each one opaque colour of its own, so a screenshot tells the type.
+Bytes UnitTypes7Frames() {
+  static const uint32_t colours[7][3] = {{220, 60, 60},  {230, 160, 40}, {200, 200, 60}, {60, 90, 220},
+                                         {60, 200, 220}, {150, 70, 210}, {230, 230, 230}};
+  return PatternTga(112, 16, [](int x, int, int, int) {
+    const uint32_t* c = colours[x / 16];
+    return std::array<uint32_t, 4>{c[0], c[1], c[2], 255};
+  });
+}
+
 // The banner behind an alert's icon: 28 x 32, one opaque dark brown.
 Bytes AlertBanner() {
   return PatternTga(28, 32, [](int, int, int, int) { return std::array<uint32_t, 4>{60, 40, 20, 255}; });
@@ -563,7 +574,8 @@ int main(int argc, char** argv) {
                                  {"frontend_page.tga", FlatPanel(30, 90, 60)},
                                  // The alert bar: its icons and the banner under each.
                                  {"alert_icons.tga", AlertIcons15Frames()},
-                                 {"alert_banner.tga", AlertBanner()}};
+                                 {"alert_banner.tga", AlertBanner()},
+                                 {"outliner_unittypes.tga", UnitTypes7Frames()}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

@@ -61,7 +61,8 @@ void CollectOutlinerSets(CCountry& country, SOutlinerSets& sets);
 void GetSiegeProvs(std::vector<CProvince*>& list, CCountry& country);
 void GetEnemySiegeProvs(std::vector<CProvince*>& list, CCountry& country);
 void GetCombatProvs(std::vector<CProvince*>& list, CCountry& country, int combatType);
-// A row of the kind for the object; null for a kind whose rows are not made here.
+// A row of the kind for the object; null without one (a unit kind without a unit, a province kind
+// without a province).
 COutLinerMember* CreateOutlinerRow(EOutLinerMemberType kind, CProvince* province, CUnit* unit);
 
 class COutLiner;

@@ -1,5 +1,6 @@
 #include "game/screens/outlinermember.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/foundation/text.h"
@@ -10,7 +11,11 @@
 #include "engine/gui/instanttextbox.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/qrvwindowidler.h"
+#include "game/military/siegecombat.h"
+#include "game/military/subunit.h"
+#include "game/screens/outlinerprovince.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 
 namespace
 {
@@ -79,6 +84,21 @@ bool COutLinerMember::IsOneOf(CGuiObject* object, std::initializer_list<char con
   return false;
 }
 
+CProvinceKeyedMember::CProvinceKeyedMember(CString const& layout, CProvince* province)
+  : COutLinerMember(layout), m_pProvince(province),
+    m_ClickGlue(*this, &CProvinceKeyedMember::OnClick, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                nullptr)
+{
+  if (TButton* button = Button("outliner_standard"))
+    button->Attach(&m_ClickGlue);
+}
+
+CProvinceKeyedMember::~CProvinceKeyedMember()
+{
+  if (TButton* button = Button("outliner_standard"))
+    button->Detach(&m_ClickGlue);
+}
+
 CTitleMember::CTitleMember(EOutLinerMemberType kind)
   : COutLinerMember(CString("outliner_header_entry")), m_eMemberType(kind)
 {
@@ -110,12 +130,47 @@ CString OutlinerText(char const* key, char const* name, CString const& value)
 CString OutlinerText(char const* key, char const* name1, CString const& value1, char const* name2,
                      CString const& value2)
 {
+  if (name1 == nullptr)
+    return OutlinerText(key, {});
+  if (name2 == nullptr)
+    return OutlinerText(key, {{name1, value1}});
+  return OutlinerText(key, {{name1, value1}, {name2, value2}});
+}
+
+CString OutlinerText(char const* key, std::initializer_list<std::pair<char const*, CString>> values)
+{
   CText text = CCreateText(CString(__FILE__), __LINE__)(CString(key));
-  if (name1 != nullptr)
-    text.Set(CString(name1), value1);
-  if (name2 != nullptr)
-    text.Set(CString(name2), value2);
+  for (auto const& [name, value] : values)
+    text.Set(CString(name), value);
   return text.GetString(CSettings::AccessInstance()->GetTextFormatCondition());
+}
+
+CQRVIdler* OutlinerOwner()
+{
+  return CCurrentGameState::AccessInstance().GetGraphicsOwner();
+}
+
+CCountry* OutlinerPlayerCountry()
+{
+  CCountryTag const& player = CCurrentGameState::AccessInstance().GetPlayer();
+  return player.IsCountry() ? player.GetCountry() : nullptr;
+}
+
+CString VisualStrengthOf(float thousands)
+{
+  auto const raw = static_cast<int32_t>(std::floor((thousands + 0.0005f) * 1000.0f));
+  return CRegiment::GetVisualStrength(CFixedPoint::FromRaw(raw));
+}
+
+CString SiegeLines(CSiegeCombat const& siege)
+{
+  CString text = siege.GetName();
+  if (!siege.GetSiegeStatus().IsEmpty())
+    text += "\n" + siege.GetSiegeStatus();
+  if (siege.HasBreach())
+    text += "\n" + OutlinerText("CRBBREACH");
+  text += "\n" + OutlinerText(SiegeResultKey(siege.GetSiegeResult()));
+  return text;
 }
 
 CString FlagText(CCountryTag const& tag)

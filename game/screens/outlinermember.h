@@ -11,15 +11,20 @@
 // through which the panel matches rows with the game state. Clicks are the rows' own.
 
 #include <initializer_list>
+#include <utility>
 
 #include "engine/foundation/string.h"
+#include "engine/gui/buttonobserver.h"
 #include "engine/gui/standardlistbox.h"
 #include "game/country/countrytag.h"
 #include "game/state/tooltip.h"
 
+class CCountry;
 class CGuiObject;
 class CInstantTextBox;
 class CQRIcon;
+class CQRVIdler;
+class CSiegeCombat;
 class TButton;
 class CProvince;
 class CUnit;
@@ -74,6 +79,27 @@ protected:
   bool IsOneOf(CGuiObject* object, std::initializer_list<char const*> names) const;
 };
 
+// A row that stands for one province, fixed for its life, and takes a left click on its
+// "outliner_standard" button. It keeps nothing of what it shows of the province (a
+// construction, a combat, a siege ends while the row lives): it looks it up again through the
+// province on every use.
+class CProvinceKeyedMember : public COutLinerMember
+{
+public:
+  CProvince* GetProvince() const override { return m_pProvince; }
+  // A left click on "outliner_standard".
+  virtual void OnClick() = 0;
+
+protected:
+  CProvinceKeyedMember(CString const& layout, CProvince* province);
+  ~CProvinceKeyedMember() override;
+
+  CProvince* m_pProvince;  // the game's
+
+private:
+  CButtonObserverGlue<CProvinceKeyedMember> m_ClickGlue;
+};
+
 // The head of one kind's block.
 class CTitleMember : public COutLinerMember
 {
@@ -98,6 +124,16 @@ CString OutlinerText(char const* key);
 CString OutlinerText(char const* key, char const* name, CString const& value);
 CString OutlinerText(char const* key, char const* name1, CString const& value1, char const* name2,
                      CString const& value2);
+CString OutlinerText(char const* key, std::initializer_list<std::pair<char const*, CString>> values);
+// The game state's graphics owner: where rows centre the map, select and open views.
+CQRVIdler* OutlinerOwner();
+// The local player's country; null when the player plays none.
+CCountry* OutlinerPlayerCountry();
+// Men, from a strength in thousands held as a float: rounded to the nearest thousandth first.
+CString VisualStrengthOf(float thousands);
+// A siege's lines: its name, its latest roll's outcome (when any), the breach (when made) and
+// the progress of its result, joined by line breaks.
+CString SiegeLines(CSiegeCombat const& siege);
 // The inline flag mark of a country: "@" and its three letters.
 CString FlagText(CCountryTag const& tag);
 // "KEY: §Yvalue§W", one line of a tooltip.

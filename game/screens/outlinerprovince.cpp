@@ -13,11 +13,6 @@
 
 namespace
 {
-CQRVIdler* Owner()
-{
-  return CCurrentGameState::AccessInstance().GetGraphicsOwner();
-}
-
 template <class T>
 void ShowIf(T* widget, bool shown)
 {
@@ -38,19 +33,9 @@ char const* SiegeResultKey(int result)
 }
 
 CProvinceRowBase::CProvinceRowBase(CProvince* province)
-  : COutLinerMember(CString("outliner_province_entry")), m_pProvince(province),
-    m_ClickGlue(*this, &CProvinceRowBase::OnClick, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr)
+  : CProvinceKeyedMember(CString("outliner_province_entry"), province)
 {
   SetText("entry_text", province->GetName());
-  if (TButton* button = Button("outliner_standard"))
-    button->Attach(&m_ClickGlue);
-}
-
-CProvinceRowBase::~CProvinceRowBase()
-{
-  if (TButton* button = Button("outliner_standard"))
-    button->Detach(&m_ClickGlue);
 }
 
 bool CProvinceRowBase::HasGuiObject(CGuiObject* object) const
@@ -90,7 +75,7 @@ CString CProvinceRowBase::OccupierTooltip() const
 
 void CProvinceRowBase::CenterOnProvince() const
 {
-  if (CQRVIdler* owner = Owner())
+  if (CQRVIdler* owner = OutlinerOwner())
     owner->CenterToProvince(m_pProvince);
 }
 
@@ -144,13 +129,7 @@ CString CProvinceMember::SiegeTooltip() const
   auto const* siege = dynamic_cast<CSiegeCombat const*>(combat.get());
   if (siege == nullptr)
     return text;
-  text += "\n" + siege->GetName();
-  if (!siege->GetSiegeStatus().IsEmpty())
-    text += "\n" + siege->GetSiegeStatus();
-  if (siege->HasBreach())
-    text += "\n" + OutlinerText("CRBBREACH");
-  text += "\n" + OutlinerText(SiegeResultKey(siege->GetSiegeResult()));
-  return text;
+  return text + "\n" + SiegeLines(*siege);
 }
 
 void CProvinceMember::OnClick()
@@ -192,7 +171,7 @@ CToolTip CColonyMember::GetTooltip(CGuiObject* object) const
 void CColonyMember::OnClick()
 {
   CenterOnProvince();
-  if (CQRVIdler* owner = Owner())
+  if (CQRVIdler* owner = OutlinerOwner())
   {
     owner->DeselectAll();
     owner->Select(m_pProvince);

@@ -6,22 +6,16 @@
 // the map on the province (the colony row also makes it the only selection). The tooltips give
 // culture, religion, manpower and income, the occupier, and the siege.
 
-#include "engine/gui/buttonobserver.h"
 #include "game/screens/outlinermember.h"
 
-class CProvinceRowBase : public COutLinerMember
+class CProvinceRowBase : public CProvinceKeyedMember
 {
 public:
-  CProvince* GetProvince() const override { return m_pProvince; }
   bool HasGuiObject(CGuiObject* object) const override;
-
-  // A left click on "outliner_standard".
-  virtual void OnClick() = 0;
 
 protected:
   // The row on "outliner_province_entry", named after the province.
   explicit CProvinceRowBase(CProvince* province);
-  ~CProvinceRowBase() override;
   // Another country controls the province.
   bool IsOccupied() const;
   // The controller's flag into "occupied" when the controller changed since it was written.
@@ -31,11 +25,7 @@ protected:
   CString OccupierTooltip() const;
   void CenterOnProvince() const;
 
-  CProvince* m_pProvince;  // the game's; fixed for the row's life
   CCountryTag m_Occupier;  // whose flag "occupied" shows; the null tag for none
-
-private:
-  CButtonObserverGlue<CProvinceRowBase> m_ClickGlue;
 };
 
 class CProvinceMember : public CProvinceRowBase

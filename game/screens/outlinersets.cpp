@@ -11,7 +11,10 @@
 #include "game/military/unit.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/screens/outliner.h"
+#include "game/screens/outlinerbattle.h"
+#include "game/screens/outlinerconstruction.h"
 #include "game/screens/outlinerprovince.h"
+#include "game/screens/outlinertrade.h"
 #include "game/screens/outlinerunit.h"
 #include "game/state/gamestate.h"
 
@@ -122,7 +125,33 @@ COutLinerMember* CreateOutlinerRow(EOutLinerMemberType kind, CProvince* province
   case OUTLINER_NAVY:
     return unit != nullptr ? new CNavyMember(unit) : nullptr;
   default:
-    // The rows of the other kinds come with their own screens.
+    break;
+  }
+  if (province == nullptr)
+    return nullptr;
+  switch (kind)
+  {
+  case OUTLINER_SIEGE:
+    return new CSiegeMember(province);
+  case OUTLINER_ENEMY_SIEGE:
+    return new CEnemySiegeMember(province);
+  case OUTLINER_COMBAT:
+    return new CCombatMember(province);
+  case OUTLINER_NAVAL_COMBAT:
+    return new CNavalCombatMember(province);
+  case OUTLINER_ARMY_CONSTRUCTION:
+    return new CArmyConstructionMember(province);
+  case OUTLINER_NAVY_CONSTRUCTION:
+    return new CNavyConstructionMember(province);
+  case OUTLINER_COLONY_CONSTRUCTION:
+    return new CColonyConstructionMember(province);
+  case OUTLINER_BUILDING_CONSTRUCTION:
+    return new CBuildingConstructionMember(province);
+  case OUTLINER_MISSIONARY_CONSTRUCTION:
+    return new CMissionaryConstructionMember(province);
+  case OUTLINER_CENTER_OF_TRADE:
+    return new CCenterOfTradeMember(province);
+  default:
     return nullptr;
   }
 }

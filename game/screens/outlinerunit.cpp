@@ -13,14 +13,9 @@
 
 namespace
 {
-CQRVIdler* Owner()
-{
-  return CCurrentGameState::AccessInstance().GetGraphicsOwner();
-}
-
 int GroupOf(CUnit const& unit)
 {
-  CQRVIdler* owner = Owner();
+  CQRVIdler* owner = OutlinerOwner();
   return owner != nullptr ? owner->GetGroup(&unit) : -1;
 }
 
@@ -96,7 +91,7 @@ CString CUnitRowBase::UnitTooltip(CUnit const& unit, char const* key, char const
 void CUnitRowBase::SelectAlone(bool hideFirst) const
 {
   CUnit* unit = GetUnit();
-  CQRVIdler* owner = Owner();
+  CQRVIdler* owner = OutlinerOwner();
   if (unit == nullptr || owner == nullptr || !unit->IsSelectable())
     return;
   if (unit->IsSelected())
@@ -140,9 +135,7 @@ void CArmyMember::Update()
   if (!(strength == m_fStrengthShown))
   {
     m_fStrengthShown = strength;
-    // The strength to the nearest thousandth.
-    auto const raw = static_cast<int32_t>(std::floor((strength + 0.0005f) * 1000.0f));
-    SetText("info_text", CRegiment::GetVisualStrength(CFixedPoint::FromRaw(raw)));
+    SetText("info_text", VisualStrengthOf(strength));
   }
   ShowMovement(*unit);
 }

@@ -1,7 +1,9 @@
 // The outliner in the real program, its settings saying open with provinces and armies: the
 // first screenshot shows both blocks under their titles, a real click on the army's row selects
 // the army, a march ordered from the map shows in the row, and ticking colonies in the
-// configuration writes them to settings.txt, which the next start reads.
+// configuration writes them to settings.txt, which the next start reads. Then the sample save
+// of the Border War with sieges and battles ticked: the sieges' percentages in green and red,
+// and real clicks on the siege's and the battle's rows select the player's units there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,15 +65,17 @@ SPoint WindowPlace()
   return SPoint{origin.first, origin.second};
 }
 
-// Pixels of the colour (within 12) in the window's rectangle.
-int CountIn(SScreenshot const& shot, SPoint window, int left, int top, int right, int bottom, std::array<int, 3> rgb)
+// Pixels of the colour (within the tolerance) in the window's rectangle.
+int CountIn(SScreenshot const& shot, SPoint window, int left, int top, int right, int bottom, std::array<int, 3> rgb,
+            int tolerance = 12)
 {
   int count = 0;
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x)
     {
       int const* p = &shot.rgb[(size_t(y + window.y) * shot.width + x + window.x) * 3];
-      count += std::abs(p[0] - rgb[0]) <= 12 && std::abs(p[1] - rgb[1]) <= 12 && std::abs(p[2] - rgb[2]) <= 12;
+      count += std::abs(p[0] - rgb[0]) <= tolerance && std::abs(p[1] - rgb[1]) <= tolerance &&
+               std::abs(p[2] - rgb[2]) <= tolerance;
     }
   return count;
 }
@@ -215,6 +219,66 @@ TEST(OutlinerInTheGame, ShowsTheBlocksSelectsByClickFollowsAMarchAndKeepsTheTick
   int const x0 = shown[0].x, x1 = shown[0].x + 60;
   EXPECT_LT(CountIn(closed, window, x0, titleTop, x1, titleTop + kRowHeight, kTitle), 50);
   EXPECT_GT(CountIn(reopened, window, x0, titleTop, x1, titleTop + kRowHeight, kTitle), 40 * 12);
+  kill(game.pid, SIGTERM);
+  game.Wait(30);
+}
+
+// The save's sieges and battles as Vardemark: its army (36) besieges Tirena and Tirenza's
+// storms Vardholm; its army (5) attacks in Ossgard, its fleet at sea. Paused while the rows are
+// clicked, then running until Tirena falls.
+TEST(OutlinerInTheGame, ShowsTheSiegesProgressAndSelectsTheUnitsOfASiegeAndABattle)
+{
+  CGameRun game([](fs::path const& data) {
+    std::ofstream(data / "settings.txt", std::ios::app) << "outliner={ 2 3 4 15 }\n";
+  });
+  game.Start("", {"--load", "save games/siege.qrv", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget outliner_combat_entry", 60)) << game.Output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  SPoint const window = WindowPlace();
+  ASSERT_GE(window.x, 0);
+  std::vector<SPoint> sieges = Widgets(game.Output(), "outliner_siege_entry");
+  std::vector<SPoint> battles = Widgets(game.Output(), "outliner_combat_entry");
+  ASSERT_EQ(sieges.size(), 2u) << game.Output();
+  ASSERT_EQ(battles.size(), 2u) << "the land battle and, always wanted, the naval one: " << game.Output();
+  // The own siege's block comes first, the land battles before the naval ones.
+  auto byHeight = [](SPoint a, SPoint b) { return a.y < b.y; };
+  std::sort(sieges.begin(), sieges.end(), byHeight);
+  std::sort(battles.begin(), battles.end(), byHeight);
+
+  // The percentages: green letters in the own siege's text box, red ones in the enemy's.
+  constexpr std::array<int, 3> kGreen{40, 220, 40}, kRed{255, 40, 40};
+  auto percent = [&](SScreenshot const& shot, SPoint row, std::array<int, 3> rgb) {
+    return CountIn(shot, window, row.x + 116, row.y + 4, row.x + 158, row.y + 20, rgb, 40);
+  };
+  SScreenshot const shot = ScreenshotWhen(game.root / "sieges.xwd", [&](SScreenshot const& s) {
+    return percent(s, sieges[0], kGreen) >= 10 && percent(s, sieges[1], kRed) >= 10;
+  });
+  EXPECT_GE(percent(shot, sieges[0], kGreen), 10) << "the own siege's percentage";
+  EXPECT_LT(percent(shot, sieges[0], kRed), 3);
+  EXPECT_GE(percent(shot, sieges[1], kRed), 10) << "the enemy siege's percentage";
+  EXPECT_LT(percent(shot, sieges[1], kGreen), 3);
+  EXPECT_LT(percent(shot, SPoint{sieges[0].x, sieges[0].y - 2 * kRowHeight}, kGreen), 3) << "no text above the rows";
+
+  // A click on the own siege selects the besieging army; one on the battle the attacking one.
+  size_t mark = game.Output().size();
+  X(ClickAt(SPoint{sieges[0].x + 20, sieges[0].y + 12}));
+  ASSERT_TRUE(WaitForAfter(game, mark, "select unit 36\n", 30)) << game.Output().substr(mark);
+  mark = game.Output().size();
+  X(ClickAt(SPoint{battles[0].x + 20, battles[0].y + 12}));
+  ASSERT_TRUE(WaitForAfter(game, mark, "select unit 5\n", 30)) << game.Output().substr(mark);
+
+  // Running on, Tirena falls: its row goes with its block, and the enemy siege's row, red,
+  // stands in its place under the next title.
+  mark = game.Output().size();
+  X("xdotool key Pause");
+  ASSERT_TRUE(WaitForAfter(game, mark, "ingame: date", 60)) << "the game runs: " << game.Output().substr(mark);
+  SScreenshot const fallen = ScreenshotWhen(
+      game.root / "fallen.xwd",
+      [&](SScreenshot const& s) { return percent(s, sieges[0], kRed) >= 10 || game.Ended(); }, 300);
+  EXPECT_GE(percent(fallen, sieges[0], kRed), 10) << "the enemy siege's row moved up";
+  EXPECT_LT(percent(fallen, sieges[0], kGreen), 3) << "no own siege left";
+  ASSERT_FALSE(game.Ended()) << ReadAll(game.root / "stderr.txt");
   kill(game.pid, SIGTERM);
   game.Wait(30);
 }

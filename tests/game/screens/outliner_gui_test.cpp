@@ -3,7 +3,8 @@
 // their titles at the opening, the pass that follows executed orders (a conquest, a colony
 // gained and grown, units raised, moved, renamed and disbanded), the row texts, the list's
 // height allowance, the configuration's check boxes and the settings list, and real clicks on
-// unit rows.
+// unit rows. Then the rows of work under way (recruitments, a building, colonists, merchants),
+// and of the battles and sieges of the sample save of the Border War.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,24 +45,38 @@
 #include "engine/session/session.h"
 #include "game/app/launchgame.h"
 #include "game/app/qrvapplication.h"
+#include "game/country/centeroftrade.h"
+#include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/leader.h"
+#include "game/country/trademanagement.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/qrvwindowidler.h"
 #include "game/map/province.h"
+#include "game/military/combat.h"
+#include "game/military/combatant.h"
 #include "game/military/organisationorders.h"
+#include "game/military/siegecombat.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
+#include "game/rules/building.h"
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
 #include "game/rules/ruledatabases.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/screens/outliner.h"
+#include "game/screens/outlinerbattle.h"
+#include "game/screens/outlinerconstruction.h"
 #include "game/screens/outlinerprovince.h"
+#include "game/screens/outlinertrade.h"
 #include "game/screens/outlinerunit.h"
 #include "game/state/colonyorders.h"
 #include "game/state/commandinit.h"
+#include "game/state/constructionorders.h"
 #include "game/state/gamestate.h"
+#include "game/state/tradeorders.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/sdlbackend.h"
@@ -100,6 +115,7 @@ public:
     CQRVWindowIdler::Deselect(object);
   }
   void CenterToProvince(CProvince const* province) const override { centred = province; }
+  void ForceCoTView(CProvince* province) override { calls.push_back("trade view " + std::to_string(province->GetID())); }
 
   std::map<uint32_t, int> groups;
   std::vector<std::string> calls;
@@ -144,11 +160,43 @@ protected:
   {
     m_pOutliner.reset();
     Kinds().RemoveAll();
+    DropIdler();
+    CRandom::SetForBidden(true);
+  }
+  void DropIdler()
+  {
     m_pIdler->Deinitialize();
     Frame();
     CCurrentGameState::AccessInstance().SetGraphicsOwner(nullptr);
     m_pIdler.reset();
-    CRandom::SetForBidden(true);
+  }
+  // The sample save of the Border War played as Vardemark, in place of the new game.
+  void LoadSieges(char const* player = "VAR")
+  {
+    DropIdler();
+    CString error;
+    ASSERT_TRUE(LaunchSavedGame(*sApplication, CString("save games/siege.qrv"), Tag(player), 1, error))
+        << error.GetStdString();
+    m_pIdler = std::make_unique<CTestIdler>(sGame);
+    CCurrentGameState& state = CCurrentGameState::AccessInstance();
+    state.SetGraphicsOwner(m_pIdler.get());
+    state.SetUpGame(!state.IsSaveGame());
+  }
+  // One game day, as the running game's clock posts it.
+  void Day()
+  {
+    CCurrentGameState& state = CCurrentGameState::AccessInstance();
+    CQRVDate const before = state.GetDate();
+    state.SetGameStarted(true);
+    state.SetGamespeed(4);
+    for (int i = 0; i < 20 && state.GetDate() == before; ++i)
+    {
+      while (state.GetComputerOpponentQueueSize() > 0)
+        state.ProcessAI();
+      state.Tick(CCurrentGameState::GetSecondsPerDay(4) + 0.01f);
+      sApplication->Update();
+    }
+    EXPECT_NE(state.GetDate(), before) << "a day passed";
   }
 
   static CCountryTag Tag(char const* tag) { return CCountryDataBase::AccessInstance()->GetTag(CString(tag)); }
@@ -599,4 +647,414 @@ TEST_F(Outliner, TheListStopsAtTheScreensAllowanceWithTheBottomPieceUnderIt)
   EXPECT_GT(list.GetOptions().GetSize() * 24, 352);
   expectSized("past the allowance");
 }
+TEST_F(Outliner, TradeRowsCountTheMerchantsAndClickToTheCentresPage)
+{
+  struct SText
+  {
+    int level, enroute;
+    char const* text;
+  } const texts[] = {{2, 1, "2(+1)"}, {3, 0, "3"}, {0, 2, "0(+2)"}, {1, -1, "1"}};
+  for (SText const& c : texts)
+    EXPECT_EQ(CCenterOfTradeMember::MerchantText(c.level, c.enroute), CString(c.text)) << c.level << " " << c.enroute;
+
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCenterOfTrade* centre = nullptr;
+  for (CCenterOfTrade* each : state.GetTradeManagement().GetCenters())
+    if (IsRealCenter(each) && each->GetLocation() != nullptr && CSendMerchantCommand(Tag("VAR"), each).IsValid())
+      centre = each;
+  ASSERT_NE(centre, nullptr) << "a centre Vardemark may trade in";
+  CCoTMerchant& merchant = *centre->GetMerchant(Tag("VAR"));
+  // No merchant of Vardemark there yet.
+  merchant.SetLevel(0);
+  merchant.DeleteEnroute();
+  COutLiner& outliner = Open({10, 15});
+  EXPECT_TRUE(Rows().empty());
+
+  // A merchant sent: the row comes with the pass, "0(+1)".
+  Run(new CSendMerchantCommand(Tag("VAR"), centre));
+  ASSERT_EQ(merchant.GetNumberEnroute(), 1);
+  auto* row = RowOf<CCenterOfTradeMember>(OUTLINER_CENTER_OF_TRADE);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetProvince(), centre->GetLocation());
+  EXPECT_EQ(Text(*row, "entry_text"), centre->GetLocation()->GetName());
+  EXPECT_EQ(Text(*row, "info_text"), CString("0(+1)"));
+  // Two more on their way, the latest sent arriving first of all: the tooltip names it.
+  CQRVDate const first = merchant.GetEnroutes().GetHeadData()->GetDate();
+  CQRVDate later = first;
+  later += CGregorianDate::nMySecondsInDay;
+  CQRVDate sooner = state.GetDate();
+  sooner += CGregorianDate::nMySecondsInDay;
+  merchant.AddEnroute(later);
+  merchant.AddEnroute(sooner);
+  merchant.SetLevel(2);
+  Pass();
+  EXPECT_EQ(Text(*row, "info_text"), CString("2(+3)"));
+  CGuiObject* name = row->GetWindow()->GetInstantTextBox(CString("entry_text"));
+  CString const head = CString("Total value ") + CString(centre->GetTotalValue(), 2) + "\xA4, our merchants: 2, drawing " +
+                       CString(merchant.GetValue(), 2) + "\xA4";
+  EXPECT_EQ(row->GetTooltip(name).m_Instant,
+            head + "\nMerchants on the way: 3, the first arriving " + sooner.GetLongQRVString());
+  for (char const* widget : {"info_text", "outliner_standard"})
+    EXPECT_EQ(outliner.GetTooltip(row->GetWindow()->GetGuiObject(CString(widget))).m_Instant,
+              row->GetTooltip(name).m_Instant)
+        << widget;
+  // None on the way: the first line alone.
+  merchant.DeleteEnroute();
+  Pass();
+  EXPECT_EQ(Text(*row, "info_text"), CString("2"));
+  EXPECT_EQ(row->GetTooltip(name).m_Instant, head);
+
+  // Clicked while not selected: the views close, the province becomes the selection and its
+  // page opens; clicked again, only the page.
+  CProvince* place = centre->GetLocation();
+  std::string const id = std::to_string(place->GetID());
+  // A province of the running game opens its view when selected.
+  place->SetGraphicsOwner(m_pIdler.get());
+  Click(*row);
+  EXPECT_EQ(m_pIdler->calls, (std::vector<std::string>{"hide all", "deselect all", "select " + place->GetName().GetStdString(),
+                                                       "trade view " + id}));
+  EXPECT_EQ(m_pIdler->centred, place);
+  ASSERT_TRUE(place->IsSelected());
+  m_pIdler->calls.clear();
+  Click(*row);
+  EXPECT_EQ(m_pIdler->calls, (std::vector<std::string>{"trade view " + id}));
+  EXPECT_TRUE(place->IsSelected());
+
+  place->SetGraphicsOwner(nullptr);
+
+  // The last merchant recalled: the row goes.
+  merchant.SetLevel(0);
+  Pass();
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(Outliner, ConstructionRowsCountTheDaysOfTheFirstWorkOfTheirKind)
+{
+  CCountry& country = Player();
+  country.ChangeTreasury(CFixedPoint(5000));
+  auto type = [](char const* name) { return CSubUnitDataBase::AccessInstance()->GetSubUnit(CString(name)); };
+  CSubUnitDefinition const* galley = type("galley");
+  ASSERT_NE(galley, nullptr);
+  auto recruit = [&](CSubUnitDefinition const* what, int province) {
+    int const before = Province(province)->GetConstructions().GetSize();
+    Run(new CConstructUnitCommand(Tag("VAR"), what, CReferenceObject::GetUniqueID(), CReferenceObject::GetUniqueID(),
+                                  province, 0));
+    EXPECT_EQ(Province(province)->GetConstructions().GetSize(), before + 1) << what->GetName().GetStdString();
+  };
+  // A port of Vardemark for the galley and the militia, and another province for the galley alone.
+  std::vector<int> ports;
+  for (int id : country.GetOwnedProvinces())
+    if (CConstructUnitCommand(Tag("VAR"), galley, CReferenceObject::GetUniqueID(), CReferenceObject::GetUniqueID(), id, 0)
+            .IsValid())
+      ports.push_back(id);
+  ASSERT_GE(ports.size(), 2u) << "two ports";
+  int const port = ports[0], other = ports[1];
+  // The first foot soldiers Vardemark may raise there.
+  CSubUnitDefinition const* militia = nullptr;
+  for (char const* name : {"militia", "western_levy", "pikemen", "musketeers"})
+    if (militia == nullptr && CConstructUnitCommand(Tag("VAR"), type(name), CReferenceObject::GetUniqueID(),
+                                                    CReferenceObject::GetUniqueID(), port, 0)
+                                  .IsValid())
+      militia = type(name);
+  ASSERT_NE(militia, nullptr);
+  ASSERT_EQ(militia->GetType(), SUBUNIT_INFANTRY);
+  COutLiner& outliner = Open({5, 6, 8, 15});
+  recruit(militia, port);
+  recruit(galley, port);
+  recruit(galley, other);
+  // One military row a province, of the kind of its first recruitment.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"T:5", "5:" + std::to_string(port), "T:6", "6:" + std::to_string(other)}));
+  auto* army = RowOf<CArmyConstructionMember>(OUTLINER_ARMY_CONSTRUCTION);
+  auto* navy = RowOf<CNavyConstructionMember>(OUTLINER_NAVY_CONSTRUCTION);
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(navy, nullptr);
+  EXPECT_EQ(army->GetWindow()->GetIcon(CString("unit_type"))->GetFrame(), 1);
+  EXPECT_EQ(navy->GetWindow()->GetIcon(CString("unit_type"))->GetFrame(), 6);
+  EXPECT_EQ(Text(*army, "entry_text"), Province(port)->GetName());
+
+  // The count follows the finished date, unclamped.
+  CConstruction* work = Province(port)->GetConstructions().GetHeadData();
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  struct SDays
+  {
+    int days;
+    char const* text;
+  } const days[] = {{37, "37d"}, {0, "0d"}, {-2, "-2d"}};
+  for (SDays const& c : days)
+  {
+    CQRVDate finish = today;
+    finish += c.days * CGregorianDate::nMySecondsInDay;
+    work->SetDates(work->GetStartDate(), finish);
+    Pass();
+    EXPECT_EQ(Text(*army, "info_text"), CString(c.text)) << c.days;
+  }
+
+  // The stats: six with one space, the manoeuvre with ": ".
+  CGuiObject* icon = army->GetWindow()->GetIcon(CString("unit_type"));
+  ASSERT_TRUE(army->HasGuiObject(icon));
+  CString const tip = army->GetTooltip(icon).m_Instant;
+  EXPECT_EQ(tip, CString("Recruiting ") + militia->GetName() + " in " + Province(port)->GetName() + "\nOffensive fire " +
+                     CString(militia->GetOffensiveFire()) + "\nDefensive fire " + CString(militia->GetDefensiveFire()) +
+                     "\nOffensive shock " + CString(militia->GetOffensiveShock()) + "\nDefensive shock " +
+                     CString(militia->GetDefensiveShock()) + "\nOffensive morale " +
+                     CString(militia->GetOffensiveMorale()) + "\nDefensive morale " +
+                     CString(militia->GetDefensiveMorale()) + "\nManoeuvre: " + CString(militia->GetManeuver()));
+  CString const navyTip = navy->GetTooltip(nullptr).m_Instant;
+  EXPECT_EQ(navyTip.GetStdString().rfind((CString("Building ") + galley->GetName()).GetStdString(), 0), 0u) << navyTip.GetStdString();
+  EXPECT_NE(navyTip.GetStdString().find("\nCannons: " + std::to_string(galley->GetBaseCannons())), std::string::npos);
+
+  // A building: named after it, the province and the date in the tooltip.
+  CBuilding* temple = nullptr;
+  for (char const* name : {"temple", "marketplace", "weavery", "dockyard"})
+    if (CBuilding* each = CBuildingDataBase::AccessInstance()->GetBuilding(CString(name));
+        temple == nullptr && each != nullptr && CConstructBuildingCommand(each, other).IsValid())
+      temple = each;
+  ASSERT_NE(temple, nullptr) << "a building to raise";
+  Run(new CConstructBuildingCommand(temple, other));
+  auto* building = RowOf<CBuildingConstructionMember>(OUTLINER_BUILDING_CONSTRUCTION);
+  ASSERT_NE(building, nullptr) << ::testing::PrintToString(Rows());
+  EXPECT_EQ(Text(*building, "entry_text"), temple->GetName());
+  CConstruction const* raising = nullptr;
+  for (CConstruction* each : Province(other)->GetConstructions())
+    if (each->IsBuilding())
+      raising = each;
+  ASSERT_NE(raising, nullptr);
+  int const left = CConstructionRowBase::DaysLeft(*raising);
+  EXPECT_EQ(Text(*building, "info_text"), CString(left) + "d");
+  EXPECT_EQ(building->GetTooltip(nullptr).m_Instant, Province(other)->GetName() + "\n" +
+                                                         raising->GetFinishedDate().GetQrvString() + "(" + CString(left) +
+                                                         " days)");
+
+  // The militia cancelled: the port's first recruitment is now the galley; the army row keeps
+  // its text, has no tooltip and goes at the next pass, when a navy row comes for the port.
+  Run(new CCancelUnitConstructionCommand(Tag("VAR"), militia, port, 0));
+  std::vector<std::string> const rows = Rows();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "5:" + std::to_string(port)), 0);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "6:" + std::to_string(port)), 1);
+  (void)outliner;
+}
+
+TEST_F(Outliner, BattleAndSiegeRowsShowBothSidesInThePlayersColours)
+{
+  struct SPercent
+  {
+    int result;
+    char const* own;
+    char const* enemy;
+  } const percents[] = {{0, "0", "0"},     {1, "12", "12"},   {2, "25", "25"},  {3, "38", "38"},
+                        {5, "62", "62"},   {7, "88", "88"},   {8, "100", "100"}, {9, "100", "112"},
+                        {14, "100", "175"}};
+  for (SPercent const& c : percents)
+  {
+    EXPECT_EQ(CSiegeRowBase::OwnPercent(c.result), CString("\xA7G") + c.own + "%\xA7W") << c.result;
+    EXPECT_EQ(CSiegeRowBase::EnemyPercent(c.result), CString("\xA7R") + c.enemy + "%\xA7W") << c.result;
+  }
+
+  // Vardemark attacks in Ossgard (2) and at sea (7), besieges Tirena (4) and suffers the siege
+  // of Vardholm (1); Tirenza the other way round.
+  struct SSide
+  {
+    char const* player;
+    bool attacks;
+    int siege, enemySiege;
+  } const sides[] = {{"VAR", true, 4, 1}, {"TIR", false, 1, 4}};
+  for (SSide const& side : sides)
+  {
+    SCOPED_TRACE(side.player);
+    LoadSieges(side.player);
+    COutLiner& outliner = Open({2, 3, 4, 11, 15});
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"T:2", "2:" + std::to_string(side.siege), "T:3",
+                                                "3:" + std::to_string(side.enemySiege), "T:4", "4:2", "T:11", "11:7"}));
+    auto* land = RowOf<CCombatMember>(OUTLINER_COMBAT);
+    auto* naval = RowOf<CNavalCombatMember>(OUTLINER_NAVAL_COMBAT);
+    ASSERT_NE(land, nullptr);
+    ASSERT_NE(naval, nullptr);
+    EXPECT_EQ(land->PlayerAttacks(), side.attacks);
+    std::shared_ptr<CCombat> const battle = Province(2)->GetCombat();
+    CString const mine = side.attacks ? " \xA7G" : " \xA7R", theirs = side.attacks ? " \xA7R" : " \xA7G";
+    EXPECT_EQ(Text(*land, "info_text"),
+              mine + CRegiment::GetVisualStrength(battle->GetAttacker()->GetUnits().GetTotalStrength()) + "\xA7W -" +
+                  theirs + CRegiment::GetVisualStrength(battle->GetDefender()->GetUnits().GetTotalStrength()) + "\xA7W");
+    std::shared_ptr<CCombat> const sea = Province(7)->GetCombat();
+    CString const ships = mine + CString(sea->GetAttacker()->GetUnits().GetTotalNumOfShips()) + "\xA7W -" + theirs +
+                          CString(sea->GetDefender()->GetUnits().GetTotalNumOfShips()) + "\xA7W";
+    EXPECT_EQ(Text(*naval, "info_text"), ships);
+
+    // The land tooltip: ten lines without commanders, twelve with one on each side.
+    auto lines = [](CString const& text) {
+      std::vector<std::string> split;
+      std::stringstream in(text.GetStdString());
+      for (std::string line; std::getline(in, line);)
+        split.push_back(line);
+      return split;
+    };
+    std::vector<std::string> tip = lines(land->GetTooltip(nullptr).m_Instant);
+    ASSERT_EQ(tip.size(), 10u) << land->GetTooltip(nullptr).m_Instant.GetStdString();
+    EXPECT_EQ(tip[0], "Attacker");
+    EXPECT_EQ(tip[5], "Defender");
+    EXPECT_EQ(tip[2], "Infantry" + mine.GetStdString() +
+                          CRegiment::GetVisualStrength(battle->GetAttacker()->GetUnits().GetTotal(SUBUNIT_INFANTRY))
+                              .GetStdString() +
+                          "\xA7W");
+    CLeader attackerLeader, defenderLeader;
+    attackerLeader.SetName(CString("Aldric"));
+    defenderLeader.SetName(CString("Berin"));
+    CUnit* attacking = *battle->GetAttacker()->GetUnits().GetHead();
+    CUnit* defending = *battle->GetDefender()->GetUnits().GetHead();
+    attacking->SetLeader(&attackerLeader);
+    defending->SetLeader(&defenderLeader);
+    tip = lines(land->GetTooltip(nullptr).m_Instant);
+    attacking->SetLeader(nullptr);
+    defending->SetLeader(nullptr);
+    ASSERT_EQ(tip.size(), 12u);
+    EXPECT_EQ(tip[2], "Aldric");
+    EXPECT_EQ(tip[8], "Berin");
+    // The naval tooltip from the ships the row counted.
+    EXPECT_EQ(naval->GetTooltip(nullptr).m_Instant,
+              sea->GetName() + "\n" + mine + CString(sea->GetAttacker()->GetUnits().GetTotalNumOfShips()) +
+                  "\xA7W ships\n-\n" + theirs + CString(sea->GetDefender()->GetUnits().GetTotalNumOfShips()) +
+                  "\xA7W ships");
+
+    // The sieges: their names and progress lines; the own one green, the other red.
+    auto* own = RowOf<CSiegeMember>(OUTLINER_SIEGE);
+    auto* enemy = RowOf<CEnemySiegeMember>(OUTLINER_ENEMY_SIEGE);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    auto const* ownSiege = dynamic_cast<CSiegeCombat const*>(Province(side.siege)->GetSiege().get());
+    ASSERT_NE(ownSiege, nullptr);
+    EXPECT_EQ(Text(*own, "info_text"), CSiegeRowBase::OwnPercent(ownSiege->GetSiegeResult()));
+    EXPECT_EQ(Text(*enemy, "info_text").GetStdString().rfind("\xA7R", 0), 0u);
+    CGuiObject* status = own->GetWindow()->GetIcon(CString("siege_status"));
+    ASSERT_TRUE(own->HasGuiObject(status));
+    EXPECT_FALSE(enemy->HasGuiObject(status)) << "another row's widget";
+    EXPECT_EQ(outliner.GetTooltip(status).m_Instant, SiegeLines(*ownSiege));
+    EXPECT_EQ(lines(SiegeLines(*ownSiege))[0], "Siege of " + Province(side.siege)->GetName().GetStdString());
+
+    // Clicks: the own siege selects the player's besieger, the enemy's selects nothing, the
+    // battle the player's first unit in it.
+    Click(*enemy);
+    EXPECT_EQ(m_pIdler->calls, (std::vector<std::string>{"deselect all"}));
+    EXPECT_EQ(m_pIdler->centred, Province(side.enemySiege));
+    m_pIdler->calls.clear();
+    Click(*own);
+    CUnit* besieger = *ownSiege->GetAttacker()->GetUnits().GetHead();
+    // The row clears the selection, and so does the province before it selects the unit.
+    EXPECT_EQ(m_pIdler->calls,
+              (std::vector<std::string>{"deselect all", "deselect all", "select " + besieger->GetName().GetStdString()}));
+    EXPECT_TRUE(besieger->IsSelected());
+    m_pIdler->calls.clear();
+    Click(*land);
+    CUnit* fighter = side.attacks ? attacking : defending;
+    EXPECT_EQ(m_pIdler->calls, (std::vector<std::string>{"deselect all", "select " + fighter->GetName().GetStdString()}));
+    m_pOutliner.reset();
+    Kinds().RemoveAll();
+  }
+
+  // As Vardemark, days on: the battle in Ossgard ends first, then Tirena falls. Between the
+  // end and the next pass a row keeps its text and has no tooltip; the pass takes it away.
+  LoadSieges("VAR");
+  Open({2, 4, 15});
+  auto* own = RowOf<CSiegeMember>(OUTLINER_SIEGE);
+  auto* land = RowOf<CCombatMember>(OUTLINER_COMBAT);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(land, nullptr);
+  bool landChecked = false;
+  // Results raised by a script show at the next pass.
+  auto* siege = dynamic_cast<CSiegeCombat*>(Province(4)->GetSiege().get());
+  ASSERT_NE(siege, nullptr);
+  siege->ChangeResults(3 - siege->GetSiegeResult());
+  Pass();
+  EXPECT_EQ(Text(*own, "info_text"), CString("\xA7G38%\xA7W"));
+  for (int day = 0; day < 200 && Province(4)->HasSiege(); ++day)
+  {
+    Day();
+    if (land != nullptr && !Province(2)->HasCombat())
+    {
+      CString const last = Text(*land, "info_text");
+      land->Update();
+      EXPECT_EQ(Text(*land, "info_text"), last);
+      EXPECT_EQ(land->GetTooltip(nullptr).m_Instant, CString());
+      land = nullptr;
+      landChecked = true;
+    }
+    if (!Province(4)->HasSiege())
+      break;
+    Pass();
+    auto const* now = dynamic_cast<CSiegeCombat const*>(Province(4)->GetSiege().get());
+    EXPECT_EQ(Text(*own, "info_text"), CSiegeRowBase::OwnPercent(now->GetSiegeResult()));
+  }
+  ASSERT_FALSE(Province(4)->HasSiege()) << "Tirena gave up";
+  EXPECT_TRUE(landChecked);
+  CString const last = Text(*own, "info_text");
+  own->Update();
+  EXPECT_EQ(Text(*own, "info_text"), last);
+  EXPECT_EQ(own->GetTooltip(nullptr).m_Instant, CString());
+  Pass();
+  EXPECT_TRUE(m_pOutliner->GetClass(OUTLINER_SIEGE).m_Rows.empty());
+  EXPECT_TRUE(m_pOutliner->GetClass(OUTLINER_COMBAT).m_Rows.empty());
+}
+
+TEST_F(Outliner, ColonistAndMissionaryRowsTellTheChancesOfThePlayersWork)
+{
+  CCountry& country = Player();
+  country.ChangeTreasury(CFixedPoint(5000));
+  country.AddEnvoy(ENVOY_COLONIST, CFixedPoint(2));
+  country.AddEnvoy(ENVOY_MISSIONARY, CFixedPoint(2));
+  // A province Vardemark may settle: one of its own shrunk to a colony, unless there is an
+  // empty one.
+  Province(country.GetOwnedProvinces().GetTailData())->SetCitySize(CFixedPoint(250), false, false);
+  // And a city of another faith for a missionary.
+  for (int id = 1; id < CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* each = Province(id); each != nullptr && each->GetReligion() != nullptr &&
+                                        each->GetReligion() != country.GetReligion())
+      Province(country.GetOwnedProvinces().GetHeadData())->SetReligion(each->GetReligion(), false);
+  CProvince* target = nullptr;
+  CProvince* mission = nullptr;
+  for (int id = 1; id < CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* each = Province(id))
+    {
+      if (CSendColonistCommand(Tag("VAR"), each).IsValid() &&
+          (target == nullptr || (!each->HasSettlement() && !each->HasNatives())))
+        target = each;
+      if (mission == nullptr && CSendMissionaryCommand(Tag("VAR"), each).IsValid())
+        mission = each;
+    }
+  ASSERT_NE(target, nullptr) << "a province to settle";
+  COutLiner& outliner = Open({7, 9, 15});
+  Run(new CSendColonistCommand(Tag("VAR"), target));
+  auto* colonist = RowOf<CColonyConstructionMember>(OUTLINER_COLONY_CONSTRUCTION);
+  ASSERT_NE(colonist, nullptr) << ::testing::PrintToString(Rows());
+  EXPECT_EQ(colonist->GetProvince(), target);
+  EXPECT_EQ(Text(*colonist, "entry_text"), target->GetName());
+  CConstruction const* walk = country.GetCurrentColonists().GetHeadData();
+  EXPECT_EQ(Text(*colonist, "info_text"), CString(CConstructionRowBase::DaysLeft(*walk)) + "d");
+  CString const chance = CString(country.GetColonistChance(target).Get() * 100.0f, 2);
+  // Settlers and natives: "none" while there are none; natives of 12.5 are 1250.
+  target->SetCitySize(CFixedPoint(), false, false);
+  target->SetNativeSize(CFixedPoint(), false);
+  ASSERT_FALSE(target->HasSettlement());
+  ASSERT_FALSE(target->HasNatives());
+  EXPECT_EQ(colonist->GetTooltip(nullptr).m_Instant,
+              CString("Chance of success ") + chance + "%, settlers none, natives none");
+  target->SetNativeSize(CFixedPoint(12.5f), false);
+  ASSERT_TRUE(target->HasNatives());
+  EXPECT_NE(colonist->GetTooltip(nullptr).m_Instant.GetStdString().find("natives 1250"), std::string::npos)
+        << colonist->GetTooltip(nullptr).m_Instant.GetStdString();
+  // A click centres the map and selects nothing.
+  Click(*colonist);
+  EXPECT_EQ(m_pIdler->centred, target);
+  EXPECT_TRUE(m_pIdler->calls.empty());
+
+  ASSERT_NE(mission, nullptr) << "a province to convert";
+  {
+    Run(new CSendMissionaryCommand(Tag("VAR"), mission));
+    auto* missionary = RowOf<CMissionaryConstructionMember>(OUTLINER_MISSIONARY_CONSTRUCTION);
+    ASSERT_NE(missionary, nullptr) << ::testing::PrintToString(Rows());
+    EXPECT_EQ(Text(*missionary, "entry_text"), mission->GetName());
+    EXPECT_EQ(missionary->GetTooltip(nullptr).m_Instant,
+              CString("Chance of conversion ") + CString(country.GetMissionaryChance(mission).Get() * 100.0f, 2) + "%");
+  }
+  (void)outliner;
+}
+
 } // namespace
