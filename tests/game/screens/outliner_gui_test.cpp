@@ -644,6 +644,9 @@ TEST_F(Outliner, TheListStopsAtTheScreensAllowanceWithTheBottomPieceUnderIt)
     if (CProvince* province = Province(id); province != nullptr && province->HasSettlement() && !province->IsColony() &&
                                             !(province->GetOwner() == Tag("VAR")))
       Run(new CConquerProvinceCommand(id, Tag("VAR")));
+  // The sample world has few provinces: new armies fill the rest.
+  for (int raised = 0; raised < 30 && list.GetOptions().GetSize() * 24 <= 400; ++raised)
+    ASSERT_NE(Raise(false), nullptr);
   EXPECT_GT(list.GetOptions().GetSize() * 24, 352);
   expectSized("past the allowance");
 }
