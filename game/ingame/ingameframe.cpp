@@ -23,6 +23,7 @@
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/country/messagevalue.h"
+#include "game/ingame/consolewindow.h"
 #include "game/ingame/frametimes.h"
 #include "game/ingame/ingameidler.h"
 #include "game/screens/ingamesettingsscreen.h"
@@ -65,6 +66,8 @@ constexpr int MAX_DISCOVERY_NAMES = 20;
 constexpr unsigned int MAP_KINDS = 0x1f;
 constexpr unsigned int DIPLOMACY_KIND = 0x100;
 constexpr int TRACKS = 21;
+// A console line stays over the map for this many frames.
+constexpr int CONSOLE_TEXT_FRAMES = 15;
 
 char const* const TRACK_FILES[TRACKS] = {
     "music\\battleofdamascus.mp3",     "music\\chooseyourpath.mp3",        "music\\cityofjerusalem.mp3",
@@ -82,11 +85,6 @@ CString Localised(char const* key)
   if (CTextDatabase* texts = CTextDatabase::AccessInstance())
     text = texts->CreateText(CString(key)).GetString(CSettings::AccessInstance()->GetTextFormatCondition());
   return text;
-}
-
-bool IsShown(CGuiObject const* object)
-{
-  return object != nullptr && object->IsVisible();
 }
 
 // The pixel a map point falls on through the window's camera, which looks from the map camera's
@@ -107,6 +105,7 @@ bool OnScreen(CPoint<int> at, CPoint<int> size)
 } // namespace
 
 int CInGameIdler::s_nResetCountdown = 0;
+int CInGameIdler::s_nConsoleTextFrames = 0;
 int CInGameIdler::s_nPreviousTrack = -1;
 uint32_t CInGameIdler::s_nFailedTracks = 0;
 
@@ -137,6 +136,9 @@ void CInGameIdler::Idle()
   m_Application.Update();
   m_FrameTimes.session = frameWatch.Lap();
   CQRVWindowIdler::Idle();
+  // 4.
+  if (m_pConsole != nullptr && m_pConsole->IsShown())
+    m_pConsole->MoveToFront();
   // The outliner's pass, after the request icons'.
   if (COutLiner* outliner = GetOutliner())
     outliner->Update();
@@ -310,24 +312,6 @@ void CInGameIdler::AnnounceDiscoveries()
   DetermineFogOfWar();
 }
 
-namespace
-{
-// The console of the command line's lines: no windows of its own; an event's test window goes
-// to the event manager, whose open windows the idler shows.
-struct SSmokeConsoleScreen : CConsoleScreen
-{
-  bool IsMultiplayer() const override { return false; }
-  bool OpenWindow(CString const&) override { return false; }
-  void CloseWindow() override {}
-  void ReloadInterfaceFile(CString const&) override {}
-  void ToggleFullscreen() override {}
-  void AddEventWindow(CEventWindow* window) override
-  {
-    CEventManager::AccessInstance()->KeepEventWindow(std::unique_ptr<CEventWindow>(window));
-  }
-};
-} // namespace
-
 void CInGameIdler::DetermineFogOfWar()
 {
   if (CEventManager::HasInstance())
@@ -500,11 +484,34 @@ void CInGameIdler::Render()
     if (m_bAutosaveArmed)
       m_Graphics.ShowLoadText(Localised("AUTOSAVING"), false, false);
     DrawScreenshotNotice();
+    DrawConsoleText();
     m_Graphics.EndScene();
     m_Graphics.PresentScene();
     ++m_nFramesDrawn;
   }
   m_Graphics.AdvanceRunOnceAnimations();
+}
+
+void CInGameIdler::ToggleConsole()
+{
+  if (m_pConsole != nullptr)
+    m_pConsole->Toggle();
+}
+
+void CInGameIdler::DrawConsoleText()
+{
+  CString const& text = CConsole::GetLastConsoleText();
+  if (text.IsEmpty())
+    return;
+  if (s_nConsoleTextFrames == 0)
+  {
+    s_nConsoleTextFrames = CONSOLE_TEXT_FRAMES;
+    return;
+  }
+  --s_nConsoleTextFrames;
+  m_Graphics.ShowLoadText(text, false, false);
+  if (s_nConsoleTextFrames == 0)
+    CConsole::ClearLastConsoleText();
 }
 
 void CInGameIdler::PlayMusic()
@@ -560,14 +567,9 @@ void CInGameIdler::RunSmokeOptions()
       int const province = SendLaunchMessage(CString(message.c_str()));
       std::printf("ingame: message %s province %d\n", message.c_str(), province);
     }
-    if (!options.console.empty())
-    {
-      SSmokeConsoleScreen screen;
-      CConsole console(this, &screen);
-      console.SetListener([](CString const& line) { std::printf("console: %s\n", line.GetCharPtr()); });
+    if (m_pConsole != nullptr)
       for (std::string const& line : options.console)
-        console.HandleInput(CString(line.c_str()));
-    }
+        m_pConsole->Run(CString(line.c_str()));
   }
   if (options.positions)
   {

@@ -12,6 +12,7 @@
 #include "engine/gui/checkbox.h"
 #include "engine/gui/fixedwindow.h"
 #include "game/app/qrvapplication.h"
+#include "game/ingame/consolewindow.h"
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
@@ -152,6 +153,7 @@ void CInGameIdler::FreeDeviceObjects()
   // windows they stand in.
   FreePanels();
   m_pDiplomessageHandler.reset();
+  m_pConsole.reset();
   KillWindow(m_pTopBar);
   KillWindow(m_pMenuBar);
   KillWindow(m_pDomesticPanel);

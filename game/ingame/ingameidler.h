@@ -63,6 +63,7 @@ class CButtonObserverGlue;
 template <class T>
 class CCheckBoxObserverGlue;
 class CIngameSettingsScreen;
+class CConsoleWindow;
 class CMessage;
 class CMessageListboxItem;
 class CMessageSettingWindow;
@@ -353,6 +354,9 @@ public:
   bool WasScreenshotTaken() const { return m_bScreenshotTaken; }
   static int GetScreenshotCooldown();
   static void ResetScreenshotCooldown();
+  // The developer console, made hidden with the interface; its key shows and hides it.
+  CConsoleWindow* GetConsole() const { return m_pConsole.get(); }
+  void ToggleConsole();
   // The pause switch every machine runs for a pause command; a forced pause lifts only by a
   // forced request, and while a network pause counts down only its player lifts it.
   void Pause(bool forced, CString const& who) override;
@@ -520,4 +524,8 @@ private:
   double m_fPauseStart = 0.0;
   int m_nPauseCountdown = 0;
   int m_nShownCountdown = -1;
+  std::unique_ptr<CConsoleWindow> m_pConsole;
+  // The console's last line over the map for 15 frames, then emptied.
+  void DrawConsoleText();
+  static int s_nConsoleTextFrames;
 };

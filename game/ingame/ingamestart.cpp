@@ -18,6 +18,7 @@
 #include "engine/session/session.h"
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
+#include "game/ingame/consolewindow.h"
 #include "game/ingame/ingameidler.h"
 #include "platform/d3dxfont/line.h"
 #include "game/ingame/qrvgui.h"
@@ -267,6 +268,8 @@ void CInGameIdler::BuildInterface()
     if (log != nullptr)
       log->Show();
   }
+  m_pConsole = std::make_unique<CConsoleWindow>(*this, m_Graphics, gui);
+  m_pConsole->SetListener([](CString const& line) { std::printf("console: %s\n", line.GetCharPtr()); });
   BuildPanels();
   BuildMenuInterface();
 }
