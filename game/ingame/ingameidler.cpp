@@ -160,6 +160,9 @@ void CInGameIdler::FreeDeviceObjects()
   Kill(m_pMinimap);
   Kill(m_pMinimapBackground);
   KillWindow(m_pMenu);
+  KillWindow(m_pEndgameDialog);
+  KillWindow(m_pRequestIconsWindow);
+  KillWindow(m_pMultiUnitPanel);
   // The open settings window goes with the other dialogs.
   ForgetMenuScreens();
   Kill(m_pPauseText);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -53,6 +54,7 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/backendidler.h"
+#include "game/ingame/consolewindow.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/messagerows.h"
 #include "game/ingame/screenshot.h"
@@ -1615,5 +1617,80 @@ TEST_F(InGame, TheSettingsPageHasARowPerTypeWhoseBoxesSetItsSwitches)
   EXPECT_TRUE(idler.GetMenu()->GetSubWindow(CString("menu_panel"))->IsVisible()) << "back on the main page";
   type->SetSwitches(log, type->IsOnMap(), popup, false);
   fs::remove(custom);
+  idler.FreeDeviceObjects();
+}
+
+namespace
+{
+std::vector<std::string> OutputLines(CConsoleWindow const& console)
+{
+  std::vector<std::string> lines;
+  for (CConsoleMemberOption* line : console.GetOutputList()->GetItems())
+    lines.push_back(line->GetText().GetStdString());
+  return lines;
+}
+} // namespace
+
+// The console's key shows its input line with the keyboard focus; typed letters go into the
+// line, Return runs it and empties it, and the output list keeps the last sixteen lines; the
+// key does not type itself and closes the console again. A window the console opens replaces
+// the one it opened before.
+TEST_F(InGame, TheConsoleKeyOpensTheLineWhoseTypedCommandRunsOnReturn)
+{
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CConsoleWindow* console = idler.GetConsole();
+  ASSERT_NE(console, nullptr);
+  ASSERT_NE(console->GetInputLine(), nullptr);
+  ASSERT_NE(console->GetOutputList(), nullptr);
+  EXPECT_FALSE(console->IsShown());
+  EXPECT_FALSE(console->GetInputLine()->IsShown());
+  auto type = [&](std::string const& text) {
+    for (char c : text)
+      idler.QueueInput(CInputEvent(CKeyEvent(static_cast<unsigned char>(c), CKeyEvent::CHAR_MESSAGE)));
+    idler.clock->now += 0.1;
+    idler.Idle();
+  };
+  type("\xa3");
+  ASSERT_TRUE(console->IsShown());
+  EXPECT_TRUE(console->GetInputLine()->IsShown());
+  EXPECT_EQ(sGui->GetFocus(), console->GetInputLine());
+
+  type("window");
+  EXPECT_EQ(console->GetInputLine()->GetString(), CString("window"));
+  EXPECT_TRUE(OutputLines(*console).empty());
+  type("\r");
+  EXPECT_EQ(console->GetInputLine()->GetString(), CString()) << "Return empties the line";
+  EXPECT_EQ(OutputLines(*console), std::vector<std::string>{"Valid commands are: open  close"});
+  EXPECT_EQ(console->GetConsole().GetHistory().GetSize(), 1);
+
+  for (int n = 0; n < 17; ++n)
+    console->AddLine(CString(n));
+  std::vector<std::string> const lines = OutputLines(*console);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines.front(), "1") << "the 17th line pushes the oldest two out";
+  EXPECT_EQ(lines.back(), "16");
+
+  std::vector<CGuiObject*> const before = sGui->GetObjects();
+  console->Run(CString("window open endgame_dialog"));
+  CFixedWindow* first = nullptr;
+  for (CGuiObject* object : sGui->GetObjects())
+    if (std::find(before.begin(), before.end(), object) == before.end())
+      if (auto* window = dynamic_cast<CFixedWindow*>(object); window != nullptr)
+        first = window;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsVisible());
+  console->Run(CString("window open menu"));
+  EXPECT_TRUE(first->IsKilled()) << "only the second window stays open";
+  console->Run(CString("window open no_such_window"));
+  EXPECT_EQ(OutputLines(*console).back(), "Couldn't find that window.");
+  console->Run(CString("window close"));
+
+  type("\xa3");
+  EXPECT_FALSE(console->IsShown());
+  EXPECT_FALSE(console->GetInputLine()->IsShown());
+  EXPECT_EQ(console->GetInputLine()->GetString(), CString()) << "the key is not typed into the line";
   idler.FreeDeviceObjects();
 }
