@@ -28,6 +28,9 @@
 #include "game/ingame/ingameidler.h"
 #include "game/screens/ingamesettingsscreen.h"
 #include "game/ingame/launchmessage.h"
+#include "game/ingame/statisticsoverlay.h"
+#include "engine/graphics/font.h"
+#include "game/worldmap/provincemanager.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
@@ -444,6 +447,8 @@ void CInGameIdler::Render()
     return;
   // The shields count what they draw per frame.
   gNoShieldsYetInThisFrame = true;
+  double const renderStart = m_pFrameClock != nullptr ? m_pFrameClock->GetTime() : 0.0;
+  double const otherTime = m_fLastRenderEnd >= 0.0 ? (renderStart - m_fLastRenderEnd) * 1000.0 : 0.0;
   m_pDisplayWindow->UpdateFrustum();
   m_Set.MaintainConstraints();
   CFrameStopwatch watch;
@@ -481,6 +486,7 @@ void CInGameIdler::Render()
   }
   if (drawn)
   {
+    DrawStatistics(otherTime);
     if (m_bAutosaveArmed)
       m_Graphics.ShowLoadText(Localised("AUTOSAVING"), false, false);
     DrawScreenshotNotice();
@@ -490,6 +496,28 @@ void CInGameIdler::Render()
     ++m_nFramesDrawn;
   }
   m_Graphics.AdvanceRunOnceAnimations();
+  if (m_pFrameClock != nullptr)
+    m_fLastRenderEnd = m_pFrameClock->GetTime();
+}
+
+void CInGameIdler::DrawStatistics(double otherTime)
+{
+  // The histories run with the program, as the frame's other counters do.
+  static CStatisticsOverlay overlay;
+  if (!CStatisticsOverlay::IsWanted(CSettings::AccessInstance()->GetMapRenderOptions()->GetUserOptions()))
+    return;
+  CStatisticsOverlay::SCounts counts;
+  if (CQRVGraphicalMap* map = GetGraphicalMap())
+    counts.quads = map->GetProvinceManager().GetQuadsRendered();
+  counts.renderedObjects = CGraphics::_nRenderedObjects;
+  counts.rendered2dObjects = CGraphics::_nRendered2dObjects;
+  counts.graphicsObjects = m_Graphics.GetObjectCount();
+  counts.interfaceObjects = GetGui().GetObjectCount();
+  if (CGuiObject* under = GetGui().GetObjectUnderMouse())
+    counts.objectUnderMouse = under->GetName();
+  CString const text = overlay.Sample(otherTime, m_FrameTimes.mapUpdate, m_FrameTimes.render3d, m_FrameTimes.render2d, counts);
+  if (CFont* font = m_Graphics.GetFont(CString("FPS_Font")))
+    CStatisticsOverlay::Draw(*font, text);
 }
 
 void CInGameIdler::ToggleConsole()

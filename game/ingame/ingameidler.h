@@ -528,4 +528,7 @@ private:
   // The console's last line over the map for 15 frames, then emptied.
   void DrawConsoleText();
   static int s_nConsoleTextFrames;
+  // The statistics of the frame over the map, when the user options ask for them.
+  void DrawStatistics(double otherTime);
+  double m_fLastRenderEnd = -1.0;  // the frame clock's time at the end of the last Render
 };

@@ -55,6 +55,8 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/backendidler.h"
 #include "game/ingame/consolewindow.h"
+#include "game/ingame/statisticsoverlay.h"
+#include "engine/graphics/font.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/messagerows.h"
 #include "game/ingame/screenshot.h"
@@ -1693,4 +1695,63 @@ TEST_F(InGame, TheConsoleKeyOpensTheLineWhoseTypedCommandRunsOnReturn)
   EXPECT_FALSE(console->GetInputLine()->IsShown());
   EXPECT_EQ(console->GetInputLine()->GetString(), CString()) << "the key is not typed into the line";
   idler.FreeDeviceObjects();
+}
+
+// The statistics overlay's text: each time in tenths of milliseconds beside the average of its
+// 29 older samples, then the counts and the widget under the mouse, between dashed lines; drawn
+// at the screen's top left in its font.
+TEST_F(InGame, TheStatisticsOverlayAveragesTheOlderSamplesAndIsDrawnAtTheTopLeft)
+{
+  CStatisticsOverlay overlay;
+  CStatisticsOverlay::SCounts counts;
+  counts.quads = 12;
+  counts.renderedObjects = 3;
+  counts.rendered2dObjects = 40;
+  counts.graphicsObjects = 55;
+  counts.interfaceObjects = 9;
+  counts.objectUnderMouse = CString("topbar");
+  CString text;
+  // 29 frames of 2 ms outside the drawing, then one of 5 ms: its average is of the 29 before.
+  for (int frame = 0; frame < 29; ++frame)
+    text = overlay.Sample(2.0, 1.5, 0.25, 0.04, counts);
+  text = overlay.Sample(5.0, 1.5, 0.25, 0.04, counts);
+  std::string const dashes(50, '-');
+  EXPECT_EQ(text.GetStdString(), "                    DEBUG INFO\n" + dashes +
+                                     "\n"
+                                     "  Other Time:                  50   Average: 20\n"
+                                     "  GraphicalMapUpdate:  15   Average: 15\n"
+                                     "  3D Render Time:               2   Average: 2\n"
+                                     "  2D Render Time:               0   Average: 0\n"
+                                     "\n"
+                                     "  Quads rendered:      12\n"
+                                     "  Rendered Objects:    3\n"
+                                     "  Rendered 2d Objects: 40\n\n"
+                                     "  GFX Objects: 55\n"
+                                     "  GUI Objects: 9\n"
+                                     "  GUI Object under mouse: topbar\n" +
+                                     dashes + "\n");
+  // The samples roll: 29 more frames of 5 ms leave an average of 5 ms.
+  for (int frame = 0; frame < 29; ++frame)
+    text = overlay.Sample(5.0, 1.5, 0.25, 0.04, counts);
+  EXPECT_NE(text.GetStdString().find("Other Time:                  50   Average: 50\n"), std::string::npos);
+  EXPECT_FALSE(CStatisticsOverlay::IsWanted(0xFFFF)) << "off by default";
+  EXPECT_TRUE(CStatisticsOverlay::IsWanted(0xFFFFu | 1u << 25));
+
+  CFont* font = sGraphics->GetFont(CString("FPS_Font"));
+  ASSERT_NE(font, nullptr);
+  auto whiteInRows = [&](int top, int bottom) {
+    int white = 0;
+    for (int y = top; y < bottom; y += 2)
+      for (int x = 0; x < kWidth; x += 4)
+        white += (PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), CPoint<int>(x, y)) & 0xf0f0f0) == 0xf0f0f0;
+    return white;
+  };
+  // As the frame draws it: after the interface.
+  sGraphics->BeginScene(true);
+  sGraphics->Render2dObjectsToScreen(false);
+  sGraphics->RenderAlwaysInFrontObjectsToScreen(false);
+  CStatisticsOverlay::Draw(*font, text);
+  sGraphics->EndScene();
+  EXPECT_GT(whiteInRows(0, 200), 20) << "the text in white at the top left";
+  EXPECT_EQ(whiteInRows(200, kHeight), 0) << "nothing below its rectangle";
 }
