@@ -261,6 +261,7 @@ void CInGameIdler::Idle()
     return;
   // 37.
   MaintainPanels();
+  MaintainMenuBar();
   RunSmokeOptions();
 }
 

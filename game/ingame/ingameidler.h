@@ -64,6 +64,7 @@ template <class T>
 class CCheckBoxObserverGlue;
 class CIngameSettingsScreen;
 class CConsoleWindow;
+class CCountry;
 class CMessage;
 class CMessageListboxItem;
 class CMessageSettingWindow;
@@ -196,6 +197,9 @@ public:
   void DoResign() { m_bResignRequested = true; }
   // The end-of-time dialog's button: the game ends with the chronicle.
   void EndGame() { DoResign(); }
+  // The end of the frame resets the game and returns to the main menu (the tutorial's end).
+  void ReturnToMenu() { m_bReturnToMenuRequested = true; }
+  bool IsReturnToMenuRequested() const { return m_bReturnToMenuRequested; }
 
   // Where the last frame spent its time.
   SFrameTimes const& GetFrameTimes() const { return m_FrameTimes; }
@@ -392,6 +396,8 @@ private:
   // gone), a quit ends the program; a network game leaves its session first.
   bool HandleEndOfGame();
   void LeaveSession();
+  // The alert bar, the music, the panels and the whole interface go before another screen.
+  void DropInterface();
   void WritePositions();
   // "widget NAME X Y W H" for each named widget the first frame it is shown (a window's
   // attached widgets under the names they were attached by).
@@ -531,4 +537,11 @@ private:
   // The statistics of the frame over the map, when the user options ask for them.
   void DrawStatistics(double otherTime);
   double m_fLastRenderEnd = -1.0;  // the frame clock's time at the end of the last Render
+  bool m_bReturnToMenuRequested = false;
+  // The menu bar's buttons and the war shields above it, at the end of each frame
+  // (menubarstate.cpp); the shields are rebuilt when the number of wars changes.
+  void MaintainMenuBar();
+  void RebuildWarShields(CCountry* own);
+  int m_nWarCount = 0;
+  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pWarShieldGlue;
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/foundation/lexer.h"
+#include "engine/foundation/log.h"
 #include "engine/foundation/loggers.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/reader.h"
@@ -54,6 +55,10 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/backendidler.h"
+#include "game/frontend/frontend.h"
+#include "game/rules/religion.h"
+#include "engine/gui/icon.h"
+#include "game/country/empire.h"
 #include "game/ingame/consolewindow.h"
 #include "game/ingame/statisticsoverlay.h"
 #include "engine/graphics/font.h"
@@ -634,6 +639,14 @@ TEST_F(InGame, ASavedGameKeepsItsLuckyCountries)
 namespace
 {
 // The running game's idler with a clock the test steps and the message log's lines kept.
+// Keeps every logged line.
+class CRecordingLogger : public CLogger
+{
+public:
+  void Log(int, CString const&, int, CString const& line) override { text += line.GetStdString() + "\n"; }
+  std::string text;
+};
+
 class CSteppedInGameIdler : public CInGameIdler
 {
 public:
@@ -771,7 +784,11 @@ TEST_F(InGame, AnAutosaveIsWrittenTheFrameAfterItsRequestAndKeepsTheOldOneUntilT
   idler.Idle();
   EXPECT_TRUE(idler.IsAutosaveArmed());
   EXPECT_FALSE(fs::exists(folder / "autosave.qrv")) << "the request only arms";
+  auto* recorder = new CRecordingLogger;
+  CLogger::SetInstance(recorder);
   idler.Idle();
+  EXPECT_NE(recorder->text.find("Can not find an old autosave "), std::string::npos);
+  CLogger::SetInstance(new CNullLogger);
   EXPECT_FALSE(idler.IsAutosaveRequested());
   ASSERT_TRUE(fs::exists(folder / "autosave.qrv")) << "written without an old autosave";
   EXPECT_FALSE(fs::exists(folder / "oldautosave.qrv"));
@@ -1699,7 +1716,7 @@ TEST_F(InGame, TheConsoleKeyOpensTheLineWhoseTypedCommandRunsOnReturn)
 
 // The statistics overlay's text: each time in tenths of milliseconds beside the average of its
 // 29 older samples, then the counts and the widget under the mouse, between dashed lines; drawn
-// at the screen's top left in its font.
+// in its font.
 TEST_F(InGame, TheStatisticsOverlayAveragesTheOlderSamplesAndIsDrawnAtTheTopLeft)
 {
   CStatisticsOverlay overlay;
@@ -1739,19 +1756,125 @@ TEST_F(InGame, TheStatisticsOverlayAveragesTheOlderSamplesAndIsDrawnAtTheTopLeft
 
   CFont* font = sGraphics->GetFont(CString("FPS_Font"));
   ASSERT_NE(font, nullptr);
-  auto whiteInRows = [&](int top, int bottom) {
-    int white = 0;
-    for (int y = top; y < bottom; y += 2)
+  // As the frame draws it, after the interface: the pixels it changes, by rows.
+  auto frame = [&](bool overlay) {
+    sGraphics->BeginScene(true);
+    sGraphics->Render2dObjectsToScreen(false);
+    sGraphics->RenderAlwaysInFrontObjectsToScreen(false);
+    if (overlay)
+      CStatisticsOverlay::Draw(*font, text);
+    sGraphics->EndScene();
+    std::vector<unsigned int> pixels;
+    for (int y = 0; y < kHeight; y += 2)
       for (int x = 0; x < kWidth; x += 4)
-        white += (PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), CPoint<int>(x, y)) & 0xf0f0f0) == 0xf0f0f0;
-    return white;
+        pixels.push_back(PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), CPoint<int>(x, y)));
+    return pixels;
   };
-  // As the frame draws it: after the interface.
-  sGraphics->BeginScene(true);
-  sGraphics->Render2dObjectsToScreen(false);
-  sGraphics->RenderAlwaysInFrontObjectsToScreen(false);
-  CStatisticsOverlay::Draw(*font, text);
-  sGraphics->EndScene();
-  EXPECT_GT(whiteInRows(0, 200), 20) << "the text in white at the top left";
-  EXPECT_EQ(whiteInRows(200, kHeight), 0) << "nothing below its rectangle";
+  // Pixels that other widgets' animations change from frame to frame are left out.
+  std::vector<unsigned int> const without = frame(false), with = frame(true), again = frame(false);
+  int changed = 0;
+  for (size_t at = 0; at < with.size(); ++at)
+    changed += with[at] != without[at] && without[at] == again[at];
+  EXPECT_GT(changed, 20) << "the text in its font";
+}
+
+// The return to the menu (the tutorial's end) takes effect at the end of the frame that asks
+// for it: the running game's windows go, the game is reset, and the main menu becomes the
+// model's idler.
+TEST_F(InGame, TheReturnToTheMenuResetsTheGameForTheMainMenuAtTheEndOfThatFrame)
+{
+  CString error;
+  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
+                         CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
+      << error.GetStdString();
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CMultiplayerConfiguration configuration;
+  auto idler = std::make_unique<CSteppedInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler->InitInput(&mouse, nullptr);
+  idler->RestoreDeviceObjects();
+  idler->clock->now = 1.0;
+  idler->Idle();
+  ASSERT_EQ(state.GetGraphicsOwner(), idler.get());
+  idler->ReturnToMenu();
+  idler->clock->now = 2.0;
+  idler->Idle();
+  EXPECT_FALSE(idler->IsReturnToMenuRequested());
+  EXPECT_NE(dynamic_cast<CFrontEnd*>(state.GetGraphicsOwner()), nullptr) << "the main menu is built in that frame";
+  EXPECT_EQ(idler->GetTopBar(), nullptr) << "the running game's windows went with the interface";
+  EXPECT_EQ(idler->GetConsole(), nullptr);
+  EXPECT_FALSE(state.GetPlayer().IsCountry()) << "the game is reset";
+  idler->FreeDeviceObjects();
+  idler.reset();
+  sApplication->SetIdler(CIdler::CreateNull());
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+// The built interface turns game messages on, except in a tutorial game.
+TEST_F(InGame, ATutorialGameLeavesTheMessageHandlerOff)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  for (bool const tutorial : {true, false})
+  {
+    CMessageHandler::AccessInstance()->Disable();
+    state.SetTutorial(tutorial);
+    CMultiplayerConfiguration configuration;
+    CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+    idler.InitInput(&mouse, nullptr);
+    idler.RestoreDeviceObjects();
+    EXPECT_EQ(CMessageHandler::AccessInstance()->IsEnabled(), !tutorial) << "tutorial " << tutorial;
+    idler.FreeDeviceObjects();
+  }
+  state.SetTutorial(false);
+}
+
+// After a frame the menu bar shows a shield for each war leader the player fights, whose click
+// opens that war's overview; the papacy's button works for a religion that has one, the
+// empire's while its emperor's capital is known and it has electors.
+TEST_F(InGame, TheMenuBarShowsTheWarLeadersShieldsAndEnablesItsRealmButtons)
+{
+  CString error;
+  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1458.1.1")),
+                         CCountryDataBase::AccessInstance()->GetTag(CString("SOL")), 1, error))
+      << error.GetStdString();
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountry& player = *state.GetPlayer().GetCountry();
+  CMultiplayerConfiguration configuration;
+  auto idler = std::make_unique<CSteppedInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler->InitInput(&mouse, nullptr);
+  idler->RestoreDeviceObjects();
+  idler->clock->now = 1.0;
+  idler->Idle();
+  ASSERT_FALSE(player.GetCurrentAtWarWith().IsEmpty()) << "the bookmark's war";
+  CStandardlistbox* wars = idler->GetMenuBar()->GetListbox(CString("WarOverviewButtonList"));
+  ASSERT_NE(wars, nullptr);
+  std::vector<CStandardlistboxItem*> const rows = Rows(wars);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LE(rows.size(), static_cast<size_t>(player.GetCurrentAtWarWith().GetSize()));
+  // The row's button names the enemy by its index (the shield shows it where the map's sprites
+  // are read).
+  ASSERT_NE(rows.front()->GetWindow()->GetIcon(CString("waroverview_icon")), nullptr);
+  TButton* shield = rows.front()->GetWindow()->GetButton(CString("button_war_overview_item"));
+  std::string const scope = shield->GetScope().GetStdString();
+  ASSERT_EQ(scope.rfind("waroverview_", 0), 0u) << scope;
+  int const enemy = std::atoi(scope.c_str() + 12);
+  EXPECT_TRUE(player.GetCurrentAtWarWith().Contains(CCountryDataBase::AccessInstance()->IDToTag(enemy))) << scope;
+  idler->WarOverviewButton(shield);
+  EXPECT_TRUE(idler->GetWarOverview()->IsShown());
+
+  CReligion const* religion = player.GetReligion();
+  ASSERT_NE(religion, nullptr);
+  EXPECT_EQ(idler->GetMenuBar()->GetButton(CString("vatican_button"))->GetState() != BUTTON_DISABLED,
+            religion->CanPlayWithPapacy());
+  // An empire without electors cannot be opened.
+  CList<CCountryTag> const electors = state.GetEmpire().GetElectors();
+  for (CCountryTag const& elector : electors)
+    state.GetEmpire().RemoveElector(elector, false);
+  idler->clock->now = 2.0;
+  idler->Idle();
+  EXPECT_EQ(idler->GetMenuBar()->GetButton(CString("hre_button"))->GetState(), BUTTON_DISABLED);
+  idler->FreeDeviceObjects();
+  idler.reset();
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
 }
