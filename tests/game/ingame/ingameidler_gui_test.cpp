@@ -668,6 +668,27 @@ public:
   std::vector<std::string> logged;
 };
 
+// A game launched on the date as the country, its running game built and its first frame
+// played; null (the failure reported) when the launch fails.
+std::unique_ptr<CSteppedInGameIdler> LaunchAndPlay(CQRVApplication& application, CQRVGraphics& graphics, CQRVGui& gui,
+                                                   CMouse& mouse, char const* date, char const* tag)
+{
+  CString error;
+  if (!LaunchGame(application, CQRVDate(CString(date)), CCountryDataBase::AccessInstance()->GetTag(CString(tag)), 1,
+                  error))
+  {
+    ADD_FAILURE() << error.GetStdString();
+    return nullptr;
+  }
+  CMultiplayerConfiguration configuration;
+  auto idler = std::make_unique<CSteppedInGameIdler>(graphics, gui, application, false, configuration);
+  idler->InitInput(&mouse, nullptr);
+  idler->RestoreDeviceObjects();
+  idler->clock->now = 1.0;
+  idler->Idle();
+  return idler;
+}
+
 std::string ReadFile(fs::path const& path)
 {
   std::ifstream file(path, std::ios::binary);
@@ -1225,17 +1246,9 @@ TEST_F(InGame, ANewGameSeatsUnionRulersEmbargoesEnemiesAndDatesTheRebelsHold)
 // frames leave the calendar standing.
 TEST_F(InGame, TheLastProvinceLostEndsTheGameWithTheChronicleAtTheEndOfThatFrame)
 {
-  CString error;
-  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
-                         CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
-      << error.GetStdString();
+  std::unique_ptr<CSteppedInGameIdler> idler = LaunchAndPlay(*sApplication, *sGraphics, *sGui, mouse, "1500.1.1", "VAR");
+  ASSERT_NE(idler, nullptr);
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  CMultiplayerConfiguration configuration;
-  auto idler = std::make_unique<CSteppedInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
-  idler->InitInput(&mouse, nullptr);
-  idler->RestoreDeviceObjects();
-  idler->clock->now = 1.0;
-  idler->Idle();
   EXPECT_EQ(state.GetGraphicsOwner(), idler.get()) << "a country with land plays on";
 
   CCountry& player = *state.GetPlayer().GetCountry();
@@ -1783,17 +1796,9 @@ TEST_F(InGame, TheStatisticsOverlayAveragesTheOlderSamplesAndIsDrawnAtTheTopLeft
 // model's idler.
 TEST_F(InGame, TheReturnToTheMenuResetsTheGameForTheMainMenuAtTheEndOfThatFrame)
 {
-  CString error;
-  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
-                         CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
-      << error.GetStdString();
+  std::unique_ptr<CSteppedInGameIdler> idler = LaunchAndPlay(*sApplication, *sGraphics, *sGui, mouse, "1500.1.1", "VAR");
+  ASSERT_NE(idler, nullptr);
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  CMultiplayerConfiguration configuration;
-  auto idler = std::make_unique<CSteppedInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
-  idler->InitInput(&mouse, nullptr);
-  idler->RestoreDeviceObjects();
-  idler->clock->now = 1.0;
-  idler->Idle();
   ASSERT_EQ(state.GetGraphicsOwner(), idler.get());
   idler->ReturnToMenu();
   idler->clock->now = 2.0;
@@ -1833,18 +1838,10 @@ TEST_F(InGame, ATutorialGameLeavesTheMessageHandlerOff)
 // empire's while its emperor's capital is known and it has electors.
 TEST_F(InGame, TheMenuBarShowsTheWarLeadersShieldsAndEnablesItsRealmButtons)
 {
-  CString error;
-  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1458.1.1")),
-                         CCountryDataBase::AccessInstance()->GetTag(CString("SOL")), 1, error))
-      << error.GetStdString();
+  std::unique_ptr<CSteppedInGameIdler> idler = LaunchAndPlay(*sApplication, *sGraphics, *sGui, mouse, "1458.1.1", "SOL");
+  ASSERT_NE(idler, nullptr);
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CCountry& player = *state.GetPlayer().GetCountry();
-  CMultiplayerConfiguration configuration;
-  auto idler = std::make_unique<CSteppedInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
-  idler->InitInput(&mouse, nullptr);
-  idler->RestoreDeviceObjects();
-  idler->clock->now = 1.0;
-  idler->Idle();
   ASSERT_FALSE(player.GetCurrentAtWarWith().IsEmpty()) << "the bookmark's war";
   CStandardlistbox* wars = idler->GetMenuBar()->GetListbox(CString("WarOverviewButtonList"));
   ASSERT_NE(wars, nullptr);
