@@ -105,4 +105,6 @@ void CInGameIdler::RebuildWarShields(CCountry* own)
   if (rows > 0)
     list->MoveTo(CVector2<short>(static_cast<short>(LIST_X),
                                  static_cast<short>(LIST_Y - ROW_HEIGHT * std::min(rows - 1, MAX_RAISE))));
+  // The rows take their places and show with the list.
+  list->Show();
 }
