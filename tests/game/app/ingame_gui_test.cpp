@@ -202,4 +202,28 @@ TEST(RunningGame, TheConsoleKeyOpensTheConsoleWhoseTypedLineRuns)
   EXPECT_LT(line(Window(shut, place, 1024, 768)), 0.05);
   EXPECT_EQ(LinesAfter(game.Output(), "console: "), std::vector<std::string>{"Now we have cash!"});
 }
+
+// A player at war sees the shield of the war's leader above the menu bar's right end; a real
+// click on its button opens the war's overview.
+TEST(RunningGame, TheWarLeadersShieldAboveTheMenuBarOpensTheWarsOverview)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--new-game", "1458.1.1", "SOL", "--frames", "100000", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  CPoint const place = WindowPlace();
+  // The row's button (64 x 24 at the list's corner, 110 from the right and 164 above the bar's
+  // top) and the shield below it: something other than the map's black there.
+  SScreenshot const shown = ScreenshotWhen(game.root / "war.xwd", [&](SScreenshot const& display) {
+    SScreenshot const window = Window(display, place, 1024, 768);
+    return window.width > 0 && Share(window, 916, 478, 976, 494, SColour{0, 0, 0}) < 0.2;
+  });
+  SScreenshot const window = Window(shown, place, 1024, 768);
+  ASSERT_EQ(window.width, 1024);
+  EXPECT_LT(Share(window, 916, 478, 976, 494, SColour{0, 0, 0}), 0.2) << "the row's button";
+  EXPECT_LT(Share(window, 920, 500, 976, 540, SColour{0, 0, 0}), 0.5) << "the shield";
+  size_t const mark = game.Output().size();
+  ASSERT_EQ(gamerun::x11::Click(946, 486), 0);
+  EXPECT_TRUE(WaitForAfter(game, mark, "waroverview ")) << game.Output().substr(mark);
+  EXPECT_NE(game.Output().find(" shown", mark), std::string::npos);
+}
 } // namespace
