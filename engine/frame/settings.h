@@ -43,6 +43,8 @@ public:
     void SetMapOptions(uint32_t options) { _nMapOptions = options; }
     uint32_t GetOptions() const { return _nUserOptions & _nMapOptions; }
     uint32_t GetUserOptions() const { return _nUserOptions; }
+    // The developer's bits beyond the three switches (the statistics overlay's among them).
+    void SetUserOptions(uint32_t options) { _nUserOptions = options; }
     bool RenderTrees() const { return _bRenderTrees; }
     bool UseOnmapObjects() const { return _bOnmap; }
     bool UseSimpleWater() const { return _bSimpleWater; }

@@ -257,6 +257,8 @@ public:
   void PlayOnce(CGraphicalObject* object, CGraphicsSet& set);
   void AdvanceRunOnceAnimations();
   int GetRunOnceCount() const { return m_RunOnceAnimations.GetSize(); }
+  // The 2D objects made here and not yet deleted.
+  int GetObjectCount() const { return m_2dObjects.GetSize(); }
 
   // Static geometry (graphicsprimitives.cpp), owned by the caller; null with a log line when
   // the arrays do not make one. The list's layout follows the names, colour and coordinates

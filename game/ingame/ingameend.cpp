@@ -1,13 +1,17 @@
 // The in-game idler's end of a game, at the end of its frame: the resign (asked for, or the
-// player's country without a province) hands the screen to the end-of-game chronicle; the quit
-// ends the program. A network game leaves its session first, for a local one of its own.
+// player's country without a province) hands the screen to the end-of-game chronicle; the
+// return to the menu (the tutorial's end) resets the game for the main menu; the quit ends the
+// program. A network game leaves its session first, for a local one of its own.
 #include <memory>
 
 #include "engine/frame/music.h"
 #include "engine/frame/version.h"
 #include "engine/session/session.h"
+#include "engine/frame/mouse.h"
 #include "game/app/qrvapplication.h"
+#include "game/ingame/consolewindow.h"
 #include "game/country/mercenarypool.h"
+#include "game/frontend/frontend.h"
 #include "game/ingame/backendidler.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
@@ -36,25 +40,46 @@ void CInGameIdler::LeaveSession()
                              CVersion(), false));
 }
 
+void CInGameIdler::DropInterface()
+{
+  LeaveSession();
+  m_pAlertManager.reset();
+  CMusic::AccessInstance()->Stop();
+  m_pDiplomessageHandler.reset();
+  m_pConsole.reset();
+  // The panels (the outliner takes its rows out of its list) go before the interface.
+  FreePanels();
+  ForgetMenuScreens();
+  GetGui().KillAll();
+  // Killed with the rest of the interface; the frame that frees this idler finds none.
+  m_pTopBar = m_pMenuBar = m_pDomesticPanel = m_pMenu = nullptr;
+  m_pMinimap = m_pMinimapBackground = m_pPauseText = m_pPauseText2 = m_pPauseBackground = nullptr;
+  m_pEndgameDialog = m_pRequestIconsWindow = m_pMultiUnitPanel = m_pRightClickMenu = nullptr;
+}
+
 bool CInGameIdler::HandleEndOfGame()
 {
   if (m_bResignRequested)
   {
     m_bResignRequested = false;
-    LeaveSession();
-    m_pAlertManager.reset();
-    CMusic::AccessInstance()->Stop();
+    DropInterface();
     CMercenaryGenerator::AccessInstance()->Clear();
-    m_pDiplomessageHandler.reset();
-    // The panels (the outliner takes its rows out of its list) go before the interface.
-    FreePanels();
-    ForgetMenuScreens();
-    GetGui().KillAll();
-    // Killed with the rest of the interface; the frame that frees this idler finds none.
-    m_pTopBar = m_pMenuBar = m_pDomesticPanel = m_pMenu = nullptr;
-    m_pMinimap = m_pMinimapBackground = m_pPauseText = m_pPauseText2 = m_pPauseBackground = nullptr;
-    m_pEndgameDialog = m_pRequestIconsWindow = m_pMultiUnitPanel = m_pRightClickMenu = nullptr;
     m_Application.SetIdler(std::make_unique<CBackEndIdler>(m_Graphics, GetGui(), &m_Application));
+    return true;
+  }
+  if (m_bReturnToMenuRequested)
+  {
+    m_bReturnToMenuRequested = false;
+    DropInterface();
+    CMouse* mouse = m_Application.AccessMouse();
+    if (mouse != nullptr)
+      mouse->SetCursor(CMouse::CURSOR_BUSY);
+    m_Application.ResetGame(true);
+    if (mouse != nullptr)
+      mouse->SetCursor(CMouse::CURSOR_NORMAL);
+    CMercenaryGenerator::AccessInstance()->Clear();
+    // The main menu takes over at the end of the frame.
+    m_Application.SetIdler(std::make_unique<CFrontEnd>(m_Graphics, GetGui(), m_Application));
     return true;
   }
   if (m_bQuitRequested)

@@ -23,10 +23,14 @@
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/country/messagevalue.h"
+#include "game/ingame/consolewindow.h"
 #include "game/ingame/frametimes.h"
 #include "game/ingame/ingameidler.h"
 #include "game/screens/ingamesettingsscreen.h"
 #include "game/ingame/launchmessage.h"
+#include "game/ingame/statisticsoverlay.h"
+#include "engine/graphics/font.h"
+#include "game/worldmap/provincemanager.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
@@ -65,6 +69,8 @@ constexpr int MAX_DISCOVERY_NAMES = 20;
 constexpr unsigned int MAP_KINDS = 0x1f;
 constexpr unsigned int DIPLOMACY_KIND = 0x100;
 constexpr int TRACKS = 21;
+// A console line stays over the map for this many frames.
+constexpr int CONSOLE_TEXT_FRAMES = 15;
 
 char const* const TRACK_FILES[TRACKS] = {
     "music\\battleofdamascus.mp3",     "music\\chooseyourpath.mp3",        "music\\cityofjerusalem.mp3",
@@ -82,11 +88,6 @@ CString Localised(char const* key)
   if (CTextDatabase* texts = CTextDatabase::AccessInstance())
     text = texts->CreateText(CString(key)).GetString(CSettings::AccessInstance()->GetTextFormatCondition());
   return text;
-}
-
-bool IsShown(CGuiObject const* object)
-{
-  return object != nullptr && object->IsVisible();
 }
 
 // The pixel a map point falls on through the window's camera, which looks from the map camera's
@@ -107,6 +108,7 @@ bool OnScreen(CPoint<int> at, CPoint<int> size)
 } // namespace
 
 int CInGameIdler::s_nResetCountdown = 0;
+int CInGameIdler::s_nConsoleTextFrames = 0;
 int CInGameIdler::s_nPreviousTrack = -1;
 uint32_t CInGameIdler::s_nFailedTracks = 0;
 
@@ -137,6 +139,9 @@ void CInGameIdler::Idle()
   m_Application.Update();
   m_FrameTimes.session = frameWatch.Lap();
   CQRVWindowIdler::Idle();
+  // 4.
+  if (m_pConsole != nullptr && m_pConsole->IsShown())
+    m_pConsole->MoveToFront();
   // The outliner's pass, after the request icons'.
   if (COutLiner* outliner = GetOutliner())
     outliner->Update();
@@ -257,6 +262,7 @@ void CInGameIdler::Idle()
   // 37.
   MaintainPanels();
   RefreshRightClickMenu();
+  MaintainMenuBar();
   RunSmokeOptions();
 }
 
@@ -310,24 +316,6 @@ void CInGameIdler::AnnounceDiscoveries()
   spread.RemoveAll();
   DetermineFogOfWar();
 }
-
-namespace
-{
-// The console of the command line's lines: no windows of its own; an event's test window goes
-// to the event manager, whose open windows the idler shows.
-struct SSmokeConsoleScreen : CConsoleScreen
-{
-  bool IsMultiplayer() const override { return false; }
-  bool OpenWindow(CString const&) override { return false; }
-  void CloseWindow() override {}
-  void ReloadInterfaceFile(CString const&) override {}
-  void ToggleFullscreen() override {}
-  void AddEventWindow(CEventWindow* window) override
-  {
-    CEventManager::AccessInstance()->KeepEventWindow(std::unique_ptr<CEventWindow>(window));
-  }
-};
-} // namespace
 
 void CInGameIdler::DetermineFogOfWar()
 {
@@ -461,6 +449,8 @@ void CInGameIdler::Render()
     return;
   // The shields count what they draw per frame.
   gNoShieldsYetInThisFrame = true;
+  double const renderStart = m_pFrameClock != nullptr ? m_pFrameClock->GetTime() : 0.0;
+  double const otherTime = m_fLastRenderEnd >= 0.0 ? (renderStart - m_fLastRenderEnd) * 1000.0 : 0.0;
   m_pDisplayWindow->UpdateFrustum();
   m_Set.MaintainConstraints();
   CFrameStopwatch watch;
@@ -498,14 +488,54 @@ void CInGameIdler::Render()
   }
   if (drawn)
   {
+    DrawStatistics(otherTime);
     if (m_bAutosaveArmed)
       m_Graphics.ShowLoadText(Localised("AUTOSAVING"), false, false);
     DrawScreenshotNotice();
+    DrawConsoleText();
     m_Graphics.EndScene();
     m_Graphics.PresentScene();
     ++m_nFramesDrawn;
   }
   m_Graphics.AdvanceRunOnceAnimations();
+  if (m_pFrameClock != nullptr)
+    m_fLastRenderEnd = m_pFrameClock->GetTime();
+}
+
+void CInGameIdler::DrawStatistics(double otherTime)
+{
+  // The histories run with the program, as the frame's other counters do.
+  static CStatisticsOverlay overlay;
+  if (!CStatisticsOverlay::IsWanted(CSettings::AccessInstance()->GetMapRenderOptions()->GetUserOptions()))
+    return;
+  CStatisticsOverlay::SCounts counts;
+  if (CQRVGraphicalMap* map = GetGraphicalMap())
+    counts.quads = map->GetProvinceManager().GetQuadsRendered();
+  counts.renderedObjects = CGraphics::_nRenderedObjects;
+  counts.rendered2dObjects = CGraphics::_nRendered2dObjects;
+  counts.graphicsObjects = m_Graphics.GetObjectCount();
+  counts.interfaceObjects = GetGui().GetObjectCount();
+  if (CGuiObject* under = GetGui().GetObjectUnderMouse())
+    counts.objectUnderMouse = under->GetName();
+  CString const text = overlay.Sample(otherTime, m_FrameTimes.mapUpdate, m_FrameTimes.render3d, m_FrameTimes.render2d, counts);
+  if (CFont* font = m_Graphics.GetFont(CString("FPS_Font")))
+    CStatisticsOverlay::Draw(*font, text);
+}
+
+void CInGameIdler::DrawConsoleText()
+{
+  CString const& text = CConsole::GetLastConsoleText();
+  if (text.IsEmpty())
+    return;
+  if (s_nConsoleTextFrames == 0)
+  {
+    s_nConsoleTextFrames = CONSOLE_TEXT_FRAMES;
+    return;
+  }
+  --s_nConsoleTextFrames;
+  m_Graphics.ShowLoadText(text, false, false);
+  if (s_nConsoleTextFrames == 0)
+    CConsole::ClearLastConsoleText();
 }
 
 void CInGameIdler::PlayMusic()
@@ -561,14 +591,9 @@ void CInGameIdler::RunSmokeOptions()
       int const province = SendLaunchMessage(CString(message.c_str()));
       std::printf("ingame: message %s province %d\n", message.c_str(), province);
     }
-    if (!options.console.empty())
-    {
-      SSmokeConsoleScreen screen;
-      CConsole console(this, &screen);
-      console.SetListener([](CString const& line) { std::printf("console: %s\n", line.GetCharPtr()); });
+    if (m_pConsole != nullptr)
       for (std::string const& line : options.console)
-        console.HandleInput(CString(line.c_str()));
-    }
+        m_pConsole->Run(CString(line.c_str()));
   }
   if (options.positions)
   {

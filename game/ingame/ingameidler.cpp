@@ -12,6 +12,7 @@
 #include "engine/gui/checkbox.h"
 #include "engine/gui/fixedwindow.h"
 #include "game/app/qrvapplication.h"
+#include "game/ingame/consolewindow.h"
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/map.h"
@@ -85,7 +86,6 @@ CInGameIdler::CInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication
   m_pRightClickMenu = gui.CreateFixedWindow(CString("rightClickMenu"), m_Set);
   if (m_pRightClickMenu != nullptr)
     m_pRightClickMenu->Hide();
-  m_pConsole = std::make_unique<CConsole>(this);
 }
 
 CInGameIdler::~CInGameIdler()
@@ -154,12 +154,16 @@ void CInGameIdler::FreeDeviceObjects()
   // windows they stand in.
   FreePanels();
   m_pDiplomessageHandler.reset();
+  m_pConsole.reset();
   KillWindow(m_pTopBar);
   KillWindow(m_pMenuBar);
   KillWindow(m_pDomesticPanel);
   Kill(m_pMinimap);
   Kill(m_pMinimapBackground);
   KillWindow(m_pMenu);
+  KillWindow(m_pEndgameDialog);
+  KillWindow(m_pRequestIconsWindow);
+  KillWindow(m_pMultiUnitPanel);
   // The open settings window goes with the other dialogs.
   ForgetMenuScreens();
   Kill(m_pPauseText);

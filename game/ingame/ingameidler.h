@@ -64,6 +64,8 @@ class CButtonObserverGlue;
 template <class T>
 class CCheckBoxObserverGlue;
 class CIngameSettingsScreen;
+class CConsoleWindow;
+class CCountry;
 class CMessage;
 class CMessageListboxItem;
 class CMessageSettingWindow;
@@ -193,9 +195,6 @@ public:
   void Reorg();
   void ShowReorganise() { Reorg(); }
   void HideReorganise();
-  // The console key: the console shown or hidden.
-  void ToggleConsole();
-  CConsole* GetConsole() const { return m_pConsole.get(); }
 
   // The cursor for what the mouse hovers (null: nothing selectable), by the selection.
   CMouse::MOUSE_CURSOR ChooseCursor(CSelectable* hovered, bool overWidget);
@@ -215,6 +214,9 @@ public:
   void DoResign() { m_bResignRequested = true; }
   // The end-of-time dialog's button: the game ends with the chronicle.
   void EndGame() { DoResign(); }
+  // The end of the frame resets the game and returns to the main menu (the tutorial's end).
+  void ReturnToMenu() { m_bReturnToMenuRequested = true; }
+  bool IsReturnToMenuRequested() const { return m_bReturnToMenuRequested; }
 
   // Where the last frame spent its time.
   SFrameTimes const& GetFrameTimes() const { return m_FrameTimes; }
@@ -375,6 +377,9 @@ public:
   bool WasScreenshotTaken() const { return m_bScreenshotTaken; }
   static int GetScreenshotCooldown();
   static void ResetScreenshotCooldown();
+  // The developer console, made hidden with the interface; its key shows and hides it.
+  CConsoleWindow* GetConsole() const { return m_pConsole.get(); }
+  void ToggleConsole();
   // The pause switch every machine runs for a pause command; a forced pause lifts only by a
   // forced request, and while a network pause counts down only its player lifts it.
   void Pause(bool forced, CString const& who) override;
@@ -410,6 +415,8 @@ private:
   // gone), a quit ends the program; a network game leaves its session first.
   bool HandleEndOfGame();
   void LeaveSession();
+  // The alert bar, the music, the panels and the whole interface go before another screen.
+  void DropInterface();
   void WritePositions();
   // "widget NAME X Y W H" for each named widget the first frame it is shown (a window's
   // attached widgets under the names they were attached by).
@@ -542,6 +549,18 @@ private:
   double m_fPauseStart = 0.0;
   int m_nPauseCountdown = 0;
   int m_nShownCountdown = -1;
-  // The developer console's model; its window comes with the console's screen.
-  std::unique_ptr<CConsole> m_pConsole;
+  std::unique_ptr<CConsoleWindow> m_pConsole;
+  // The console's last line over the map for 15 frames, then emptied.
+  void DrawConsoleText();
+  static int s_nConsoleTextFrames;
+  // The statistics of the frame over the map, when the user options ask for them.
+  void DrawStatistics(double otherTime);
+  double m_fLastRenderEnd = -1.0;  // the frame clock's time at the end of the last Render
+  bool m_bReturnToMenuRequested = false;
+  // The menu bar's buttons and the war shields above it, at the end of each frame
+  // (menubarstate.cpp); the shields are rebuilt when the number of wars changes.
+  void MaintainMenuBar();
+  void RebuildWarShields(CCountry* own);
+  int m_nWarCount = 0;
+  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pWarShieldGlue;
 };

@@ -18,6 +18,7 @@
 #include "engine/session/session.h"
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
+#include "game/ingame/consolewindow.h"
 #include "game/ingame/ingameidler.h"
 #include "platform/d3dxfont/line.h"
 #include "game/ingame/qrvgui.h"
@@ -25,6 +26,8 @@
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/unit.h"
+#include "game/military/unitlist.h"
 #include "game/messages/messagehandler.h"
 #include "game/screens/diplomessagehandler.h"
 #include "game/screens/outliner.h"
@@ -57,6 +60,22 @@ void ShowLoad(CQRVGraphics& graphics, char const* key)
   graphics.ShowLoadText(Localised(key), true, false);
 }
 
+// A saved game's units were placed before the idler drew the map: each takes its avatar, its
+// movement sprite and its place in its province's stack now. The model is left as it was read.
+void ShowSavedUnits(CCurrentGameState& state)
+{
+  for (int index = 0; index < state.GetMaxNumberOfCountries(); ++index)
+    if (CCountry* country = state.GetCountryAt(index))
+      for (CUnit* unit : *country->GetUnits())
+      {
+        unit->InitialiseAvatar();
+        if (unit->IsMoving())
+          unit->SetMovementSprite();
+        if (CProvince* location = unit->GetLocation(); location != nullptr && location->GetTemplate() != nullptr)
+          location->GetTemplate()->AddToStack(unit);
+      }
+}
+
 template <class T>
 T* Hidden(T* object)
 {
@@ -74,13 +93,15 @@ void CInGameIdler::RestoreDeviceObjects()
   SetClock(clock);
   ShowLoad(m_Graphics, "LOAD_GFX");
   ShowLoad(m_Graphics, "ADAPTING_HISTORY");
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  if (state.IsSaveGame())
+    ShowSavedUnits(state);
 
   // The model's start steps ran with the construction; the game is now paused and its frame
   // clock runs. The camera looks at the player's capital.
   m_pFrameClock.reset(CSystem::AccessInstance()->CreateClock());
   m_pFrameClock->Start();
   m_bPaused = true;
-  CCurrentGameState& state = CCurrentGameState::AccessInstance();
   if (CCountry* player = state.GetPlayer().IsCountry() ? state.GetPlayer().GetCountry() : nullptr)
     if (CProvince* capital = state.GetProvince(player->GetCapital()))
       if (CProvinceTemplate const* place = capital->GetTemplate())
@@ -267,6 +288,8 @@ void CInGameIdler::BuildInterface()
     if (log != nullptr)
       log->Show();
   }
+  m_pConsole = std::make_unique<CConsoleWindow>(*this, m_Graphics, gui);
+  m_pConsole->SetListener([](CString const& line) { std::printf("console: %s\n", line.GetCharPtr()); });
   BuildPanels();
   BuildMenuInterface();
 }

@@ -11,6 +11,7 @@
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/ingame/consolewindow.h"
 #include "game/ingame/ingameidler.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
@@ -25,7 +26,7 @@
 namespace
 {
 constexpr int KEY_F11 = 122;
-constexpr int KEY_CONSOLE = 163;
+constexpr int KEY_CONSOLE = CConsoleWindow::TOGGLE_CHARACTER;
 
 CCountry* PlayerCountry()
 {

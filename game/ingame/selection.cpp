@@ -20,7 +20,7 @@
 #include "game/military/organisationorders.h"
 #include "game/military/unit.h"
 #include "game/screens/reorgpanel.h"
-#include "game/state/console.h"
+#include "game/ingame/consolewindow.h"
 #include "engine/session/session.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"

@@ -10,6 +10,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/combat.h"
+#include "game/military/combatant.h"
 #include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
 #include "game/rules/subunitdefinition.h"
@@ -82,8 +83,9 @@ void CUnit::SetExiled(bool exiled)
 
 bool CUnit::IsAttacker() const
 {
-  // Combat tells the stack through the unit's battle position; no side until battles exist.
-  return false;
+  std::shared_ptr<CCombat> const combat = GetCombat();
+  CCombatant const* attackers = combat != nullptr ? combat->GetAttacker() : nullptr;
+  return attackers != nullptr && attackers->GetUnits().Contains(const_cast<CUnit*>(this));
 }
 
 CProvinceTemplate const* CUnit::GetLocationTemplate() const

@@ -1,8 +1,9 @@
 // Setting a game up once it stands, new (from history) or loaded, in the start's order: a new
 // game takes its history in, then owner areas and lucky countries; every country's capital, the
 // allied areas and the computer opponents; the union monarchs; the provinces' discoveries, then
-// every country, then the provinces' sums and the player's map, and the buildings' worth to the
-// computer opponents; a new game then runs its first month's pass.
+// every country (its sums, its blockaded ports, its exiled units and its units' fights), then the
+// provinces' sums and the player's map, and the buildings' worth to the computer opponents; a new
+// game then runs its first month's pass.
 // The window game and the headless one start through this one function.
 #include <cstring>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "game/map/province.h"
 #include "game/map/provincehistory.h"
 #include "game/map/provincetemplate.h"
+#include "game/military/combatcalls.h"
+#include "game/military/unit.h"
+#include "game/military/unitlist.h"
 #include "game/rules/advisorpool.h"
 #include "game/rules/building.h"
 #include "game/rules/papacy.h"
@@ -117,6 +121,16 @@ void RedateRebelHold(CProvince& province, CQRVDate const& date)
     }
   }
 }
+// The units fighting as the game begins (a saved game's battles and assaults) take their side of
+// the fight again; a fleet's battle counts again in the blockades of the coasts around it.
+void RestartFights(CCountry& country)
+{
+  for (CUnit* unit : *country.GetUnits())
+    if (unit->InCombat())
+      unit->OnCombatStart(unit->IsAttacker());
+    else if (unit->InSiege() && CombatIsAssault(unit))
+      unit->OnAssaultStart();
+}
 } // namespace
 
 void CGameState::SetUpGame(bool newGame)
@@ -173,11 +187,14 @@ void CGameState::SetUpGame(bool newGame)
     country->MaintainTriggeredModifiers();
     country->CalculateModifier();
     country->CalcMaxManpower();
+    country->CalcBlockadedPercent();
+    country->GetUnits()->UpdateExiled();
     if (newGame)
     {
       EmbargoEnemies(*country);
       DiscoverOwnersCapitals(*country, m_Provinces, m_Date);
     }
+    RestartFights(*country);
   }
   if (newGame)
   {

@@ -16,7 +16,7 @@ struct SColour
   int r, g, b;
 };
 using CPoint = gamerun::x11::SPoint;
-constexpr SColour kTopBar{150, 30, 120}, kMenuBar{170, 90, 200}, kLog{90, 200, 200};
+constexpr SColour kTopBar{150, 30, 120}, kMenuBar{170, 90, 200}, kLog{90, 200, 200}, kConsoleLine{30, 40, 60};
 
 // The share of the rectangle's pixels within 12 of the colour.
 double Share(SScreenshot const& shot, int left, int top, int right, int bottom, SColour c)
@@ -156,5 +156,74 @@ TEST(RunningGame, AtFullSpeedTheAutosaveFollowsItsSchedule)
   ASSERT_TRUE(fs::exists(folder / "oldautosave.qrv")) << "the previous autosave kept as the backup";
   EXPECT_NE(ReadAll(folder / "autosave.qrv").find("date=\"" + saves.back() + "\""), std::string::npos);
   EXPECT_EQ(output.find("standin"), std::string::npos);
+}
+
+// The console key opens the developer console's input line over the menu bar; a line typed into
+// it runs on Return, its answer shown over the map for a moment; the key closes it again.
+TEST(RunningGame, TheConsoleKeyOpensTheConsoleWhoseTypedLineRuns)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--frames", "100000"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  CPoint const place = WindowPlace();
+  // The input line ("console_edit": 600 x 28 at 40 rows above the bottom, 10 from the left).
+  auto line = [](SScreenshot const& shot) { return Share(shot, 14, 732, 606, 752, kConsoleLine); };
+  // The middle of the map, where the console's answer is drawn.
+  auto middle = [](SScreenshot const& shot) { return shot.CountWhite(262, 344, 762, 424); };
+  auto window = [&](char const* name) { return Window(TakeScreenshot(game.root / name), place, 1024, 768); };
+  SScreenshot const closed = window("closed.xwd");
+  ASSERT_EQ(closed.width, 1024);
+  EXPECT_LT(line(closed), 0.05);
+
+  ASSERT_EQ(gamerun::x11::Keys("sterling"), 0);
+  SScreenshot const open = ScreenshotWhen(game.root / "open.xwd", [&](SScreenshot const& display) {
+    return line(Window(display, place, 1024, 768)) > 0.5;
+  });
+  EXPECT_GT(line(Window(open, place, 1024, 768)), 0.5) << "the input line is drawn in front of the menu bar";
+
+  size_t const mark = game.Output().size();
+  ASSERT_EQ(gamerun::x11::OnWindow("xdotool type --window $id --delay 80 cash && xdotool key --window $id Return"), 0);
+  EXPECT_TRUE(WaitForAfter(game, mark, "console: Now we have cash!")) << game.Output();
+  SScreenshot const answer = ScreenshotWhen(game.root / "answer.xwd", [&](SScreenshot const& display) {
+    return middle(Window(display, place, 1024, 768)) > middle(closed) + 100;
+  });
+  EXPECT_GT(middle(Window(answer, place, 1024, 768)), middle(closed) + 100) << "the answer over the map";
+  // Then it goes: the answer lasts some frames only.
+  SScreenshot const later = ScreenshotWhen(game.root / "later.xwd", [&](SScreenshot const& display) {
+    return middle(Window(display, place, 1024, 768)) < middle(closed) + 20;
+  });
+  EXPECT_LT(middle(Window(later, place, 1024, 768)), middle(closed) + 20);
+
+  // The typed letters went to the console, not to the map's keys; the key closes it.
+  ASSERT_EQ(gamerun::x11::Keys("sterling"), 0);
+  SScreenshot const shut = ScreenshotWhen(game.root / "shut.xwd", [&](SScreenshot const& display) {
+    return line(Window(display, place, 1024, 768)) < 0.05;
+  });
+  EXPECT_LT(line(Window(shut, place, 1024, 768)), 0.05);
+  EXPECT_EQ(LinesAfter(game.Output(), "console: "), std::vector<std::string>{"Now we have cash!"});
+}
+
+// A player at war sees the shield of the war's leader above the menu bar's right end; a real
+// click on its button opens the war's overview.
+TEST(RunningGame, TheWarLeadersShieldAboveTheMenuBarOpensTheWarsOverview)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--new-game", "1458.1.1", "SOL", "--frames", "100000", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  CPoint const place = WindowPlace();
+  // The row's button (64 x 24 at the list's corner, 110 from the right and 164 above the bar's
+  // top) and the shield below it: something other than the map's black there.
+  SScreenshot const shown = ScreenshotWhen(game.root / "war.xwd", [&](SScreenshot const& display) {
+    SScreenshot const window = Window(display, place, 1024, 768);
+    return window.width > 0 && Share(window, 916, 478, 976, 494, SColour{0, 0, 0}) < 0.2;
+  });
+  SScreenshot const window = Window(shown, place, 1024, 768);
+  ASSERT_EQ(window.width, 1024);
+  EXPECT_LT(Share(window, 916, 478, 976, 494, SColour{0, 0, 0}), 0.2) << "the row's button";
+  EXPECT_LT(Share(window, 920, 500, 976, 540, SColour{0, 0, 0}), 0.5) << "the shield";
+  size_t const mark = game.Output().size();
+  ASSERT_EQ(gamerun::x11::Click(946, 486), 0);
+  EXPECT_TRUE(WaitForAfter(game, mark, "waroverview ")) << game.Output().substr(mark);
+  EXPECT_NE(game.Output().find(" shown", mark), std::string::npos);
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/foundation/lexer.h"
+#include "engine/foundation/log.h"
 #include "engine/foundation/loggers.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/reader.h"
@@ -53,6 +55,13 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/backendidler.h"
+#include "game/frontend/frontend.h"
+#include "game/rules/religion.h"
+#include "engine/gui/icon.h"
+#include "game/country/empire.h"
+#include "game/ingame/consolewindow.h"
+#include "game/ingame/statisticsoverlay.h"
+#include "engine/graphics/font.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/messagerows.h"
@@ -638,6 +647,14 @@ TEST_F(InGame, ASavedGameKeepsItsLuckyCountries)
 namespace
 {
 // The running game's idler with a clock the test steps and the message log's lines kept.
+// Keeps every logged line.
+class CRecordingLogger : public CLogger
+{
+public:
+  void Log(int, CString const&, int, CString const& line) override { text += line.GetStdString() + "\n"; }
+  std::string text;
+};
+
 class CSteppedInGameIdler : public CInGameIdler
 {
 public:
@@ -658,6 +675,27 @@ public:
   CSteppedClock* clock = nullptr;  // the idler's
   std::vector<std::string> logged;
 };
+
+// A game launched on the date as the country, its running game built and its first frame
+// played; null (the failure reported) when the launch fails.
+std::unique_ptr<CSteppedInGameIdler> LaunchAndPlay(CQRVApplication& application, CQRVGraphics& graphics, CQRVGui& gui,
+                                                   CMouse& mouse, char const* date, char const* tag)
+{
+  CString error;
+  if (!LaunchGame(application, CQRVDate(CString(date)), CCountryDataBase::AccessInstance()->GetTag(CString(tag)), 1,
+                  error))
+  {
+    ADD_FAILURE() << error.GetStdString();
+    return nullptr;
+  }
+  CMultiplayerConfiguration configuration;
+  auto idler = std::make_unique<CSteppedInGameIdler>(graphics, gui, application, false, configuration);
+  idler->InitInput(&mouse, nullptr);
+  idler->RestoreDeviceObjects();
+  idler->clock->now = 1.0;
+  idler->Idle();
+  return idler;
+}
 
 std::string ReadFile(fs::path const& path)
 {
@@ -792,7 +830,11 @@ TEST_F(InGame, AnAutosaveIsWrittenTheFrameAfterItsRequestAndKeepsTheOldOneUntilT
   idler.Idle();
   EXPECT_TRUE(idler.IsAutosaveArmed());
   EXPECT_FALSE(fs::exists(folder / "autosave.qrv")) << "the request only arms";
+  auto* recorder = new CRecordingLogger;
+  CLogger::SetInstance(recorder);
   idler.Idle();
+  EXPECT_NE(recorder->text.find("Can not find an old autosave "), std::string::npos);
+  CLogger::SetInstance(new CNullLogger);
   EXPECT_FALSE(idler.IsAutosaveRequested());
   ASSERT_TRUE(fs::exists(folder / "autosave.qrv")) << "written without an old autosave";
   EXPECT_FALSE(fs::exists(folder / "oldautosave.qrv"));
@@ -1213,6 +1255,8 @@ TEST_F(InGame, TheMapReadsTheWheelNoWidgetTookAndTheConsoleKeyTogglesTheConsole)
   idler.GetInputQueue().RemoveAll();
   EXPECT_TRUE(idler.GetCamera().IsZoomRequested());
 
+  // The console window comes with the interface.
+  idler.RestoreDeviceObjects();
   ASSERT_NE(idler.GetConsole(), nullptr);
   for (bool shown : {true, false})
   {
@@ -1221,6 +1265,7 @@ TEST_F(InGame, TheMapReadsTheWheelNoWidgetTookAndTheConsoleKeyTogglesTheConsole)
     idler.GetInputQueue().RemoveAll();
     EXPECT_EQ(idler.GetConsole()->IsShown(), shown);
   }
+  idler.FreeDeviceObjects();
 }
 
 // Reorganising takes exactly two selected units: with one the panel stays closed. Merging and
@@ -1459,17 +1504,9 @@ TEST_F(InGame, ANewGameSeatsUnionRulersEmbargoesEnemiesAndDatesTheRebelsHold)
 // frames leave the calendar standing.
 TEST_F(InGame, TheLastProvinceLostEndsTheGameWithTheChronicleAtTheEndOfThatFrame)
 {
-  CString error;
-  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
-                         CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
-      << error.GetStdString();
+  std::unique_ptr<CSteppedInGameIdler> idler = LaunchAndPlay(*sApplication, *sGraphics, *sGui, mouse, "1500.1.1", "VAR");
+  ASSERT_NE(idler, nullptr);
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  CMultiplayerConfiguration configuration;
-  auto idler = std::make_unique<CSteppedInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
-  idler->InitInput(&mouse, nullptr);
-  idler->RestoreDeviceObjects();
-  idler->clock->now = 1.0;
-  idler->Idle();
   EXPECT_EQ(state.GetGraphicsOwner(), idler.get()) << "a country with land plays on";
 
   CCountry& player = *state.GetPlayer().GetCountry();
@@ -1873,3 +1910,226 @@ TEST_F(InGame, TheSettingsPageHasARowPerTypeWhoseBoxesSetItsSwitches)
   idler.FreeDeviceObjects();
 }
 
+namespace
+{
+std::vector<std::string> OutputLines(CConsoleWindow const& console)
+{
+  std::vector<std::string> lines;
+  for (CConsoleMemberOption* line : console.GetOutputList()->GetItems())
+    lines.push_back(line->GetText().GetStdString());
+  return lines;
+}
+} // namespace
+
+// The console's key shows its input line with the keyboard focus; typed letters go into the
+// line, Return runs it and empties it, and the output list keeps the last sixteen lines; the
+// key does not type itself and closes the console again. A window the console opens replaces
+// the one it opened before.
+TEST_F(InGame, TheConsoleKeyOpensTheLineWhoseTypedCommandRunsOnReturn)
+{
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CConsoleWindow* console = idler.GetConsole();
+  ASSERT_NE(console, nullptr);
+  ASSERT_NE(console->GetInputLine(), nullptr);
+  ASSERT_NE(console->GetOutputList(), nullptr);
+  EXPECT_FALSE(console->IsShown());
+  EXPECT_FALSE(console->GetInputLine()->IsShown());
+  auto type = [&](std::string const& text) {
+    for (char c : text)
+      idler.QueueInput(CInputEvent(CKeyEvent(static_cast<unsigned char>(c), CKeyEvent::CHAR_MESSAGE)));
+    idler.clock->now += 0.1;
+    idler.Idle();
+  };
+  type("\xa3");
+  ASSERT_TRUE(console->IsShown());
+  EXPECT_TRUE(console->GetInputLine()->IsShown());
+  EXPECT_EQ(sGui->GetFocus(), console->GetInputLine());
+
+  type("window");
+  EXPECT_EQ(console->GetInputLine()->GetString(), CString("window"));
+  EXPECT_TRUE(OutputLines(*console).empty());
+  type("\r");
+  EXPECT_EQ(console->GetInputLine()->GetString(), CString()) << "Return empties the line";
+  EXPECT_EQ(OutputLines(*console), std::vector<std::string>{"Valid commands are: open  close"});
+  EXPECT_EQ(console->GetConsole().GetHistory().GetSize(), 1);
+
+  for (int n = 0; n < 17; ++n)
+    console->AddLine(CString(n));
+  std::vector<std::string> const lines = OutputLines(*console);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines.front(), "1") << "the 17th line pushes the oldest two out";
+  EXPECT_EQ(lines.back(), "16");
+
+  std::vector<CGuiObject*> const before = sGui->GetObjects();
+  console->Run(CString("window open endgame_dialog"));
+  CFixedWindow* first = nullptr;
+  for (CGuiObject* object : sGui->GetObjects())
+    if (std::find(before.begin(), before.end(), object) == before.end())
+      if (auto* window = dynamic_cast<CFixedWindow*>(object); window != nullptr)
+        first = window;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsVisible());
+  console->Run(CString("window open menu"));
+  EXPECT_TRUE(first->IsKilled()) << "only the second window stays open";
+  console->Run(CString("window open no_such_window"));
+  EXPECT_EQ(OutputLines(*console).back(), "Couldn't find that window.");
+  console->Run(CString("window close"));
+
+  type("\xa3");
+  EXPECT_FALSE(console->IsShown());
+  EXPECT_FALSE(console->GetInputLine()->IsShown());
+  EXPECT_EQ(console->GetInputLine()->GetString(), CString()) << "the key is not typed into the line";
+  idler.FreeDeviceObjects();
+}
+
+// The statistics overlay's text: each time in tenths of milliseconds beside the average of its
+// 29 older samples, then the counts and the widget under the mouse, between dashed lines; drawn
+// in its font.
+TEST_F(InGame, TheStatisticsOverlayAveragesTheOlderSamplesAndIsDrawnAtTheTopLeft)
+{
+  CStatisticsOverlay overlay;
+  CStatisticsOverlay::SCounts counts;
+  counts.quads = 12;
+  counts.renderedObjects = 3;
+  counts.rendered2dObjects = 40;
+  counts.graphicsObjects = 55;
+  counts.interfaceObjects = 9;
+  counts.objectUnderMouse = CString("topbar");
+  CString text;
+  // 29 frames of 2 ms outside the drawing, then one of 5 ms: its average is of the 29 before.
+  for (int frame = 0; frame < 29; ++frame)
+    text = overlay.Sample(2.0, 1.5, 0.25, 0.04, counts);
+  text = overlay.Sample(5.0, 1.5, 0.25, 0.04, counts);
+  std::string const dashes(50, '-');
+  EXPECT_EQ(text.GetStdString(), "                    DEBUG INFO\n" + dashes +
+                                     "\n"
+                                     "  Other Time:                  50   Average: 20\n"
+                                     "  GraphicalMapUpdate:  15   Average: 15\n"
+                                     "  3D Render Time:               2   Average: 2\n"
+                                     "  2D Render Time:               0   Average: 0\n"
+                                     "\n"
+                                     "  Quads rendered:      12\n"
+                                     "  Rendered Objects:    3\n"
+                                     "  Rendered 2d Objects: 40\n\n"
+                                     "  GFX Objects: 55\n"
+                                     "  GUI Objects: 9\n"
+                                     "  GUI Object under mouse: topbar\n" +
+                                     dashes + "\n");
+  // The samples roll: 29 more frames of 5 ms leave an average of 5 ms.
+  for (int frame = 0; frame < 29; ++frame)
+    text = overlay.Sample(5.0, 1.5, 0.25, 0.04, counts);
+  EXPECT_NE(text.GetStdString().find("Other Time:                  50   Average: 50\n"), std::string::npos);
+  EXPECT_FALSE(CStatisticsOverlay::IsWanted(0xFFFF)) << "off by default";
+  EXPECT_TRUE(CStatisticsOverlay::IsWanted(0xFFFFu | 1u << 25));
+
+  CFont* font = sGraphics->GetFont(CString("FPS_Font"));
+  ASSERT_NE(font, nullptr);
+  // As the frame draws it, after the interface: the pixels it changes, by rows.
+  auto frame = [&](bool overlay) {
+    sGraphics->BeginScene(true);
+    sGraphics->Render2dObjectsToScreen(false);
+    sGraphics->RenderAlwaysInFrontObjectsToScreen(false);
+    if (overlay)
+      CStatisticsOverlay::Draw(*font, text);
+    sGraphics->EndScene();
+    std::vector<unsigned int> pixels;
+    for (int y = 0; y < kHeight; y += 2)
+      for (int x = 0; x < kWidth; x += 4)
+        pixels.push_back(PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), CPoint<int>(x, y)));
+    return pixels;
+  };
+  // Pixels that other widgets' animations change from frame to frame are left out.
+  std::vector<unsigned int> const without = frame(false), with = frame(true), again = frame(false);
+  int changed = 0;
+  for (size_t at = 0; at < with.size(); ++at)
+    changed += with[at] != without[at] && without[at] == again[at];
+  EXPECT_GT(changed, 20) << "the text in its font";
+}
+
+// The return to the menu (the tutorial's end) takes effect at the end of the frame that asks
+// for it: the running game's windows go, the game is reset, and the main menu becomes the
+// model's idler.
+TEST_F(InGame, TheReturnToTheMenuResetsTheGameForTheMainMenuAtTheEndOfThatFrame)
+{
+  std::unique_ptr<CSteppedInGameIdler> idler = LaunchAndPlay(*sApplication, *sGraphics, *sGui, mouse, "1500.1.1", "VAR");
+  ASSERT_NE(idler, nullptr);
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  ASSERT_EQ(state.GetGraphicsOwner(), idler.get());
+  idler->ReturnToMenu();
+  idler->clock->now = 2.0;
+  idler->Idle();
+  EXPECT_FALSE(idler->IsReturnToMenuRequested());
+  EXPECT_NE(dynamic_cast<CFrontEnd*>(state.GetGraphicsOwner()), nullptr) << "the main menu is built in that frame";
+  EXPECT_EQ(idler->GetTopBar(), nullptr) << "the running game's windows went with the interface";
+  EXPECT_EQ(idler->GetConsole(), nullptr);
+  EXPECT_FALSE(state.GetPlayer().IsCountry()) << "the game is reset";
+  idler->FreeDeviceObjects();
+  idler.reset();
+  sApplication->SetIdler(CIdler::CreateNull());
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+// The built interface turns game messages on, except in a tutorial game.
+TEST_F(InGame, ATutorialGameLeavesTheMessageHandlerOff)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  for (bool const tutorial : {true, false})
+  {
+    CMessageHandler::AccessInstance()->Disable();
+    state.SetTutorial(tutorial);
+    CMultiplayerConfiguration configuration;
+    CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+    idler.InitInput(&mouse, nullptr);
+    idler.RestoreDeviceObjects();
+    EXPECT_EQ(CMessageHandler::AccessInstance()->IsEnabled(), !tutorial) << "tutorial " << tutorial;
+    idler.FreeDeviceObjects();
+  }
+  state.SetTutorial(false);
+}
+
+// After a frame the menu bar shows a shield for each war leader the player fights, whose click
+// opens that war's overview; the papacy's button works for a religion that has one, the
+// empire's while its emperor's capital is known and it has electors.
+TEST_F(InGame, TheMenuBarShowsTheWarLeadersShieldsAndEnablesItsRealmButtons)
+{
+  std::unique_ptr<CSteppedInGameIdler> idler = LaunchAndPlay(*sApplication, *sGraphics, *sGui, mouse, "1458.1.1", "SOL");
+  ASSERT_NE(idler, nullptr);
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountry& player = *state.GetPlayer().GetCountry();
+  ASSERT_FALSE(player.GetCurrentAtWarWith().IsEmpty()) << "the bookmark's war";
+  CStandardlistbox* wars = idler->GetMenuBar()->GetListbox(CString("WarOverviewButtonList"));
+  ASSERT_NE(wars, nullptr);
+  std::vector<CStandardlistboxItem*> const rows = Rows(wars);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LE(rows.size(), static_cast<size_t>(player.GetCurrentAtWarWith().GetSize()));
+  // The row's button names the enemy by its index (the shield shows it where the map's sprites
+  // are read).
+  ASSERT_NE(rows.front()->GetWindow()->GetIcon(CString("waroverview_icon")), nullptr);
+  TButton* shield = rows.front()->GetWindow()->GetButton(CString("button_war_overview_item"));
+  std::string const scope = shield->GetScope().GetStdString();
+  ASSERT_EQ(scope.rfind("waroverview_", 0), 0u) << scope;
+  int const enemy = std::atoi(scope.c_str() + 12);
+  EXPECT_TRUE(player.GetCurrentAtWarWith().Contains(CCountryDataBase::AccessInstance()->IDToTag(enemy))) << scope;
+  idler->WarOverviewButton(shield);
+  EXPECT_TRUE(idler->GetWarOverview()->IsShown());
+
+  CReligion const* religion = player.GetReligion();
+  ASSERT_NE(religion, nullptr);
+  EXPECT_EQ(idler->GetMenuBar()->GetButton(CString("vatican_button"))->GetState() != BUTTON_DISABLED,
+            religion->CanPlayWithPapacy());
+  // An empire without electors cannot be opened.
+  CList<CCountryTag> const electors = state.GetEmpire().GetElectors();
+  for (CCountryTag const& elector : electors)
+    state.GetEmpire().RemoveElector(elector, false);
+  idler->clock->now = 2.0;
+  idler->Idle();
+  EXPECT_EQ(idler->GetMenuBar()->GetButton(CString("hre_button"))->GetState(), BUTTON_DISABLED);
+  idler->FreeDeviceObjects();
+  idler.reset();
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}

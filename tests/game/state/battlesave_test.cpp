@@ -17,6 +17,7 @@
 #include "game/military/combat.h"
 #include "game/military/combatant.h"
 #include "game/military/combatmanager.h"
+#include "game/military/unit.h"
 #include "game/state/gamestate.h"
 #include "game/state/savegame.h"
 #include "tools/headless/headlessgame.h"
@@ -81,6 +82,14 @@ TEST(BattleSave, ABattleSavedOnItsThirdDayOfFireGoesOnAfterALoadAsItWouldHaveWit
   ASSERT_EQ(CCurrentGameState::AccessInstance().GetCombatManager().GetCombats().GetSize(), 2);
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.SetUpGame(false);
+  // Each unit takes its side of its battle again.
+  for (std::shared_ptr<CCombat> const& combat : state.GetCombatManager().GetCombats())
+  {
+    for (CUnit* unit : combat->GetAttacker()->GetUnits())
+      EXPECT_TRUE(unit->IsAttacker());
+    for (CUnit* unit : combat->GetDefender()->GetUnits())
+      EXPECT_FALSE(unit->IsAttacker());
+  }
   CSystem::_nSeed = seed;
   CSystem::_nRandomCount = draws;
   CRandom::SynchronisedSeed();
