@@ -24,6 +24,7 @@
 #include "game/country/country.h"
 #include "game/country/messagevalue.h"
 #include "game/ingame/frametimes.h"
+#include "game/ingame/backgroundsound.h"
 #include "game/ingame/ingameidler.h"
 #include "game/screens/ingamesettingsscreen.h"
 #include "game/ingame/launchmessage.h"
@@ -328,12 +329,6 @@ struct SSmokeConsoleScreen : CConsoleScreen
 };
 } // namespace
 
-void CInGameIdler::DetermineFogOfWar()
-{
-  if (CEventManager::HasInstance())
-    CEventManager::AccessInstance()->UpdateEventWindows();
-}
-
 void CInGameIdler::ShowPause()
 {
   if (m_bPaused)
@@ -356,38 +351,6 @@ void CInGameIdler::Autosave(bool start)
   m_bAutosaveRequested = start;
   if (!start)
     m_bAutosaveArmed = false;
-}
-
-void CInGameIdler::OnMonthlyUpdate()
-{
-  CQRVDate const& date = CCurrentGameState::AccessInstance().GetDate();
-  int const month = date.GetMonthOfYear();
-  bool due = false;
-  switch (CSettings::AccessInstance()->GetAutosave())
-  {
-  case CSettings::MONTHLY:
-    due = true;
-    break;
-  case CSettings::HALFYEAR:
-    due = month == 0 || month == 6;
-    break;
-  case CSettings::YEARLY:
-    due = month == 0;
-    break;
-  case CSettings::FIVE_YEAR:
-    due = month == 0 && date.GetYear() % 5 == 0;
-    break;
-  default:
-    break;
-  }
-  if (!due)
-    return;
-  // Every machine arms the request through the command; alone it is this machine's.
-  CSession* session = GetSession();
-  if (IsMultiplayer() && session != nullptr && session->IsHost())
-    session->Post(new CAutosave(true));
-  else if (!IsMultiplayer())
-    Autosave(true);
 }
 
 bool CInGameIdler::WriteAutosave(CString const& folder)
@@ -460,6 +423,9 @@ void CInGameIdler::Render()
     return;
   // The shields count what they draw per frame.
   gNoShieldsYetInThisFrame = true;
+  // The landscape's ambience follows the camera unless the sound is off.
+  if (CSettings::AccessInstance()->GetMasterVolume() > -0.01f)
+    m_pBackgroundSound->Update(m_Graphics, *m_pCamera, m_pDisplayWindow);
   m_pDisplayWindow->UpdateFrustum();
   m_Set.MaintainConstraints();
   CFrameStopwatch watch;
