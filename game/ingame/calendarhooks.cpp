@@ -65,5 +65,6 @@ void CInGameIdler::AddTaxTexts(char const* typeName, std::vector<std::pair<int, 
       CTextBlock block = type->GetTextBlock();
       block.SetText(text);
       province->AddText(type, *map, true, block);
+      Trace("map text %s %d %s", typeName, id, text.GetCharPtr());
     }
 }

@@ -509,6 +509,12 @@ void CInGameIdler::RunSmokeOptions()
     std::printf("ingame: date %s\n", state.GetDate().GetQrvString().GetCharPtr());
   }
   SLaunchOptions const& options = m_Application.GetLaunchOptions();
+  if (!options.until.empty() && !m_bUntilReached && !(state.GetDate() < CQRVDate(CString(options.until.c_str()))))
+  {
+    m_bUntilReached = true;
+    m_bPaused = true;
+    std::printf("ingame: paused on %s\n", state.GetDate().GetQrvString().GetCharPtr());
+  }
   if (options.frameTimes)
     std::printf("ingame: frame %d ms total %.3f session %.3f tick %.3f other %.3f map %.3f 3d %.3f 2d %.3f\n",
                 m_nFrames + 1, m_FrameTimes.total, m_FrameTimes.session, m_FrameTimes.tick, m_FrameTimes.Other(),

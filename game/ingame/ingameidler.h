@@ -546,4 +546,5 @@ private:
   std::unique_ptr<CTutorial> m_pTutorial;
   // The landscape's ambience, set up and torn down with the device objects.
   std::unique_ptr<CBackgroundSound> m_pBackgroundSound;
+  bool m_bUntilReached = false;  // the --until date was reached and the game paused
 };
