@@ -14,6 +14,12 @@
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/qrvgraphics.h"
 
+namespace
+{
+// How far above the ground the tax texts start.
+constexpr float TAX_TEXT_LIFT = 3.0f;
+} // namespace
+
 void CInGameIdler::DetermineFogOfWar()
 {
   FogOfWar::Apply(GetPlayer());
@@ -64,7 +70,13 @@ void CInGameIdler::AddTaxTexts(char const* typeName, std::vector<std::pair<int, 
     {
       CTextBlock block = type->GetTextBlock();
       block.SetText(text);
-      province->AddText(type, *map, true, block);
+      if (CAnimatedMapText* rising = province->AddText(type, *map, true, block))
+      {
+        // From a little above the ground, as the other texts over a province rise.
+        CMatrix4<float> place = rising->GetRelativeMatrix();
+        place.m[3][1] += TAX_TEXT_LIFT;
+        rising->SetWorldMatrix(place);
+      }
       Trace("map text %s %d %s", typeName, id, text.GetCharPtr());
     }
 }

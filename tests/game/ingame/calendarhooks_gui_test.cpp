@@ -1,11 +1,13 @@
-// The calendar's hooks in the real program, driven by real clicks on the top bar: at the turn
-// of the month the tax texts of the player's provinces are made and the autosave of the
-// monthly interval is written, a save the headless game loads.
+// The calendar's hooks in the real program, driven by the mouse wheel and real clicks on the top
+// bar: at the turn of the month the tax texts of the player's provinces rise over the map, seen
+// by pixels, and the autosave of the monthly interval is written, a save the headless game loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,8 @@ using namespace gamerun;
 
 namespace
 {
+constexpr int kWidth = 1024, kHeight = 768;
+
 // Clicks a button of the top bar and waits for its trace line.
 void ClickButton(CGameRun& game, char const* name, char const* trace)
 {
@@ -25,6 +29,18 @@ void ClickButton(CGameRun& game, char const* name, char const* trace)
   ASSERT_TRUE(WaitForAfter(game, mark, trace)) << game.Output().substr(mark);
 }
 
+// The pixels of the tax texts' gold (within 12 a channel) in the window's rows and columns.
+int GoldPixels(SScreenshot const& window, int left, int top, int right, int bottom)
+{
+  int count = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, window.height); ++y)
+    for (int x = std::max(left, 0); x < std::min(right, window.width); ++x)
+    {
+      int const* p = &window.rgb[(size_t(y) * window.width + x) * 3];
+      count += std::abs(p[0] - 255) <= 12 && std::abs(p[1] - 220) <= 12 && std::abs(p[2] - 40) <= 12;
+    }
+  return count;
+}
 }  // namespace
 
 TEST(CalendarHooks, TheMonthsTurnRaisesTaxTextsAndWritesTheMonthlyAutosaveThatLoads)
@@ -38,12 +54,49 @@ TEST(CalendarHooks, TheMonthsTurnRaisesTaxTextsAndWritesTheMonthlyAutosaveThatLo
   });
   game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace", "--until", "1500.2.1"});
   ASSERT_TRUE(game.WaitFor("widget button_pause ")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+
+  // The texts stand among the map's objects, drawn near the ground only: the wheel zooms in.
+  size_t mark = game.Output().size();
+  ASSERT_EQ(x11::OnWindow("xdotool mousemove --window $id 512 420 && sleep 0.3 && "
+                          "xdotool click --repeat 4 --delay 250 4 && sleep 1"),
+            0);
+  float height = 1000.0f;
+  for (int i = 0; i < 600 && !(height < 100.0f); ++i)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (std::string const& line : LinesAfter(game.Output().substr(mark), "ingame: camera "))
+    {
+      float x = 0, y = 0;
+      std::sscanf(line.c_str(), "%f %f height %f", &x, &y, &height);
+    }
+  }
+  ASSERT_LT(height, 100.0f) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // Over the map between the top bar and the panels, and above the capital the camera looks at.
+  auto const map = [](SScreenshot const& window) { return GoldPixels(window, 0, 60, kWidth, 620); };
+  auto const capital = [](SScreenshot const& window) { return GoldPixels(window, 452, 300, 572, 470); };
+  SScreenshot const start = x11::WindowShot(game.root / "before.xwd", kWidth, kHeight);
+  ASSERT_GT(start.width, 0);
+  EXPECT_EQ(map(start), 0);
 
   // The fastest speed, then the game runs.
   for (int step = 0; step < 4; ++step)
     ASSERT_NO_FATAL_FAILURE(ClickButton(game, "button_speedup", "post "));
-  size_t const mark = game.Output().size();
+  mark = game.Output().size();
   ASSERT_NO_FATAL_FAILURE(ClickButton(game, "button_pause", "paused 0"));
+  // The texts rise for a few seconds from the month's turn on.
+  ASSERT_TRUE(WaitForAfter(game, mark, "map text ProvinceTaxText 1 +", 240)) << game.Output().substr(mark);
+  int risen = 0, overCapital = 0;
+  for (int shot = 0; shot < 40 && overCapital < 8; ++shot)
+  {
+    SScreenshot const window = x11::WindowShot(game.root / "after.xwd", kWidth, kHeight);
+    if (window.width == 0)
+      continue;
+    risen = std::max(risen, map(window));
+    overCapital = std::max(overCapital, capital(window));
+  }
+  EXPECT_GE(overCapital, 8) << "the capital's \"+\" text; over the whole map " << risen;
   ASSERT_TRUE(WaitForAfter(game, mark, "ingame: paused on 1500.2.1", 240)) << game.Output().substr(mark);
   std::string const output = game.Output();
   size_t const turn = output.find("ingame: date 1500.2.1", mark);
