@@ -29,35 +29,11 @@ void ClickButton(CGameRun& game, char const* name, char const* trace)
   ASSERT_TRUE(WaitForAfter(game, mark, trace)) << game.Output().substr(mark);
 }
 
-// The pixels of the tax texts' gold (within 12 a channel) in the window's rows and columns.
-int GoldPixels(SScreenshot const& window, int left, int top, int right, int bottom)
+// Zooms in with the mouse wheel over the window's centre until the camera is below the height
+// from which the map draws its objects.
+void ZoomIn(CGameRun& game)
 {
-  int count = 0;
-  for (int y = std::max(top, 0); y < std::min(bottom, window.height); ++y)
-    for (int x = std::max(left, 0); x < std::min(right, window.width); ++x)
-    {
-      int const* p = &window.rgb[(size_t(y) * window.width + x) * 3];
-      count += std::abs(p[0] - 255) <= 12 && std::abs(p[1] - 220) <= 12 && std::abs(p[2] - 40) <= 12;
-    }
-  return count;
-}
-}  // namespace
-
-TEST(CalendarHooks, TheMonthsTurnRaisesTaxTextsAndWritesTheMonthlyAutosaveThatLoads)
-{
-  CGameRun game([](fs::path const& data) {
-    std::string settings = ReadAll(data / "settings.txt");
-    size_t const at = settings.find("autosave=");
-    ASSERT_NE(at, std::string::npos);
-    settings.replace(at, settings.find('\n', at) - at, "autosave=\"MONTHLY\"");
-    WriteAll(data / "settings.txt", settings);
-  });
-  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace", "--until", "1500.2.1"});
-  ASSERT_TRUE(game.WaitFor("widget button_pause ")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-
-  // The texts stand among the map's objects, drawn near the ground only: the wheel zooms in.
-  size_t mark = game.Output().size();
+  size_t const mark = game.Output().size();
   ASSERT_EQ(x11::OnWindow("xdotool mousemove --window $id 512 420 && sleep 0.3 && "
                           "xdotool click --repeat 4 --delay 250 4 && sleep 1"),
             0);
@@ -73,9 +49,46 @@ TEST(CalendarHooks, TheMonthsTurnRaisesTaxTextsAndWritesTheMonthlyAutosaveThatLo
   }
   ASSERT_LT(height, 100.0f) << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// The pixels of a colour (within 12 a channel) in the window's rows and columns.
+int Pixels(SScreenshot const& window, std::array<int, 3> colour, int left, int top, int right, int bottom)
+{
+  int count = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, window.height); ++y)
+    for (int x = std::max(left, 0); x < std::min(right, window.width); ++x)
+    {
+      int const* p = &window.rgb[(size_t(y) * window.width + x) * 3];
+      count += std::abs(p[0] - colour[0]) <= 12 && std::abs(p[1] - colour[1]) <= 12 && std::abs(p[2] - colour[2]) <= 12;
+    }
+  return count;
+}
+}  // namespace
+
+TEST(CalendarHooks, TheMonthsTurnRaisesTaxTextsAndWritesTheMonthlyAutosaveThatLoads)
+{
+  CGameRun game([](fs::path const& data) {
+    std::string settings = ReadAll(data / "settings.txt");
+    size_t const at = settings.find("autosave=");
+    ASSERT_NE(at, std::string::npos);
+    settings.replace(at, settings.find('\n', at) - at, "autosave=\"MONTHLY\"");
+    WriteAll(data / "settings.txt", settings);
+    // The tax texts rise ten times slower than the sample's, so the screenshots, slow in this
+    // build, find them on the way up.
+    std::string types = ReadAll(data / "interface" / "core.gfx");
+    for (size_t at = types.find("speed = 0.002"); at != std::string::npos; at = types.find("speed = 0.002", at + 1))
+      types.replace(at, 13, "speed = 0.0002");
+    WriteAll(data / "interface" / "core.gfx", types);
+  });
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace", "--until", "1500.2.1"});
+  ASSERT_TRUE(game.WaitFor("widget button_pause ")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+
+  ASSERT_NO_FATAL_FAILURE(ZoomIn(game));
   // Over the map between the top bar and the panels, and above the capital the camera looks at.
-  auto const map = [](SScreenshot const& window) { return GoldPixels(window, 0, 60, kWidth, 620); };
-  auto const capital = [](SScreenshot const& window) { return GoldPixels(window, 452, 300, 572, 470); };
+  std::array<int, 3> const gold{255, 220, 40};
+  auto const map = [&](SScreenshot const& window) { return Pixels(window, gold, 0, 60, kWidth, 620); };
+  auto const capital = [&](SScreenshot const& window) { return Pixels(window, gold, 452, 300, 572, 470); };
   SScreenshot const start = x11::WindowShot(game.root / "before.xwd", kWidth, kHeight);
   ASSERT_GT(start.width, 0);
   EXPECT_EQ(map(start), 0);
@@ -83,7 +96,7 @@ TEST(CalendarHooks, TheMonthsTurnRaisesTaxTextsAndWritesTheMonthlyAutosaveThatLo
   // The fastest speed, then the game runs.
   for (int step = 0; step < 4; ++step)
     ASSERT_NO_FATAL_FAILURE(ClickButton(game, "button_speedup", "post "));
-  mark = game.Output().size();
+  size_t const mark = game.Output().size();
   ASSERT_NO_FATAL_FAILURE(ClickButton(game, "button_pause", "paused 0"));
   // The texts rise for a few seconds from the month's turn on.
   ASSERT_TRUE(WaitForAfter(game, mark, "map text ProvinceTaxText 1 +", 240)) << game.Output().substr(mark);
