@@ -32,6 +32,8 @@
 #include "game/state/gamestate.h"
 #include "game/state/qrvdate.h"
 #include "game/state/qrvidler.h"
+#include "game/state/statedigest.h"
+#include "engine/foundation/system.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -159,6 +161,33 @@ TEST_F(SampleWorld, OnlyDiscoveredProvincesTakeTheFogAndTheSwitchClearsEveryOne)
   CProvince::s_bFOW = false;
   FogOfWar::Apply(var);
   EXPECT_EQ(Flagged(), std::set<int>{});
+}
+
+TEST_F(SampleWorld, APlayWithTheFogAndTheTaxTextsEndsAsOneWithout)
+{
+  // A year and a half with the player's fog and texts worked out after every day, then the same
+  // in a fresh game without them: one state and one count of draws.
+  CCountryTag const var = Tag("VAR");
+  auto const play = [&](bool hooks) {
+    for (int day = 0; day < 540; ++day)
+    {
+      m_pGame->RunDays(1);
+      if (hooks)
+      {
+        FogOfWar::Apply(var);
+        FogOfWar::MonthlyTaxTexts(var);
+        FogOfWar::YearlyTaxTexts(var);
+      }
+    }
+    return std::pair{GameStateDigest(State()), CSystem::_nRandomCount};
+  };
+  auto const withHooks = play(true);
+  TearDown();
+  SetUp();
+  auto const without = play(false);
+  EXPECT_EQ(withHooks.first, without.first);
+  EXPECT_EQ(withHooks.second, without.second);
+  EXPECT_GT(without.second, 0);
 }
 
 TEST(Autosave, TheIntervalsChooseTheirMonths)
