@@ -185,6 +185,19 @@ Samples Ambience()
   return s;
 }
 
+// A bird's two quick chirps, falling in pitch: the forest's occasional sound.
+Samples Chirp()
+{
+  Samples s;
+  for (int i = 0; i < 2; ++i)
+  {
+    Append(s, Tone(0.07, [](double t) { return 4200.0 - 12000.0 * t; }, [](double t) { return 0.35 * (1.0 - t / 0.07); }));
+    Append(s, Samples(static_cast<size_t>(0.05 * RATE), 0.0));
+  }
+  Soften(s, 0.002);
+  return s;
+}
+
 // A short tune: a melody over a bass line, repeated to the length asked for.
 Samples Song(double seconds)
 {
@@ -248,6 +261,15 @@ SDefinition const DEFINITIONS[] = {
     {"cityambience", "ambience.wav", 50, 0, true},
     {"refinery", "ambience.wav", 40, 96, true},
     {"battle_background_naval", "ambience.wav", 60, 160, true},
+    // The landscape's loops under the camera and the forest's occasional bird.
+    {"desert", "ambience.wav", 100, 0, true},
+    {"jungle", "ambience.wav", 100, 0, true},
+    {"mountainranges", "ambience.wav", 100, 0, true},
+    {"opensea", "ambience.wav", 100, 0, true},
+    {"shoresea", "ambience.wav", 100, 0, true},
+    {"forest", "ambience.wav", 100, 0, true},
+    {"plains", "ambience.wav", 100, 0, true},
+    {"forest_event_1", "chirp.wav", 100, 0, true},
 };
 
 bool WriteDefinitions(std::string const& path)
@@ -298,6 +320,7 @@ int main(int argc, char** argv)
   ok &= WriteWav(data + "/sound/low.wav", Low());
   ok &= WriteWav(data + "/sound/chime.wav", Chime());
   ok &= WriteWav(data + "/sound/ambience.wav", Ambience());
+  ok &= WriteWav(data + "/sound/chirp.wav", Chirp());
   ok &= WriteWav(data + "/music/sample_theme.wav", Song(songSeconds));
   // The front end's theme: a wave file under the name the game asks for; the player tells the
   // format from the file's bytes.

@@ -297,7 +297,7 @@ int GameMain(int argc, char** argv)
     std::fprintf(stderr,
                  "grandstrategy: %s\nusage: grandstrategy [--new-game Y.M.D TAG] [--speed S] [--frames N] "
                  "[--screenshot FILE] [--positions] [--dialog TAG]... [--message TYPE]... [--console LINE]... "
-                 "[--save FILE] [--load FILE TAG] [--trace] [--frame-times] [--script FILE] [--nudge [TAG]] "
+                 "[--save FILE] [--load FILE TAG] [--trace] [--frame-times] [--script FILE] [--until Y.M.D] [--nudge [TAG]] "
                  "[data folder]\n",
                  error.c_str());
     return 2;

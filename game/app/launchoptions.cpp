@@ -69,6 +69,8 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
     }
     else if (option == "--script" && hasValue)
       script = argv[++i];
+    else if (option == "--until" && hasValue)
+      until = argv[++i];
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else

@@ -31,13 +31,14 @@ struct SLaunchOptions
   bool nudge = false;                // the map-object nudge tool in place of the game
   std::string nudgeCountry;          // the country that discovers the map for it; empty: the default
   std::string script;                // a file of orders posted on their days (as the headless game's)
+  std::string until;                 // "Y.M.D": the game pauses once its date reaches this day
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
     return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
            !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes ||
-           !script.empty() || nudge;
+           !script.empty() || nudge || !until.empty();
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

@@ -3,10 +3,13 @@
 
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/ingame/alertaction.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/ingamepanels.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/province.h"
 #include "game/screens/countryview.h"
+#include "game/screens/provinceview.h"
 #include "game/screens/statisticsledger.h"
 #include "game/state/gamestate.h"
 
@@ -14,28 +17,6 @@ namespace
 {
 // The page of the statistics ledger that lists the provinces' buildings.
 constexpr int BUILDINGS_LEDGER_PAGE = 9;
-
-// The capital of the player's war enemy after the one centred on last (the first after the
-// last one, then round again); null when the player is at war with nobody.
-CProvince* NextEnemyCapital(CCountry& player, int& lastIndex)
-{
-  CList<CCountryTag> enemies;
-  for (CDiplomacyStatus* status : player.GetDiplomacy())
-    if (status != nullptr && status->GetTarget().IsCountry() && status->GetWar() != nullptr)
-      enemies.Append(status->GetTarget());
-  if (enemies.IsEmpty())
-    return nullptr;
-  auto at = enemies.GetHead();
-  while (at.IsValid() && at->GetIndex() != lastIndex)
-    ++at;
-  if (at.IsValid())
-    ++at;
-  if (!at.IsValid())
-    at = enemies.GetHead();
-  lastIndex = at->GetIndex();
-  CCountry* enemy = at->GetCountry();
-  return enemy != nullptr ? enemy->GetCapitalLocation() : nullptr;
-}
 }  // namespace
 
 void CInGameIdler::OnAlertAction(CString const& name)
@@ -56,11 +37,40 @@ void CInGameIdler::OnAlertAction(CString const& name)
     OpenStatisticsLedgerPage(BUILDINGS_LEDGER_PAGE);
   else if (name == "alert_country_at_war")
   {
-    CCountry* player = CCurrentGameState::AccessInstance().GetPlayer().GetCountry();
-    if (CProvince* capital = player != nullptr ? NextEnemyCapital(*player, m_nLastAlertEnemy) : nullptr)
-    {
-      CenterToProvince(capital);
+    CCountryTag const player = GetPlayer();
+    CCountry* country = player.IsCountry() ? player.GetCountry() : nullptr;
+    if (country == nullptr)
+      return;
+    CProvinceView const* view = m_pPanels != nullptr ? m_pPanels->provinceView.get() : nullptr;
+    CProvince const* shown = view != nullptr && view->IsShown() ? view->GetProvince() : nullptr;
+    CCountryTag const enemy = AlertAction::NextEnemy(*country, shown != nullptr ? shown->GetOwner() : CCountryTag());
+    CCountry* target = enemy.IsCountry() ? enemy.GetCountry() : nullptr;
+    // A country without a capital leaves the selection empty and the camera where it is.
+    CProvince* capital = target != nullptr ? target->GetCapitalLocation() : nullptr;
+    if (capital == nullptr)
+      return;
+    if (!capital->IsSelected())
       Select(capital);
-    }
+    CenterToProvince(capital);
   }
+}
+
+CCountryTag AlertAction::NextEnemy(CCountry& player, CCountryTag const& shownOwner)
+{
+  CCountryTag target;
+  if (shownOwner.IsCountry())
+    if (CDiplomacyStatus const* relation = player.GetRelation(shownOwner))
+      if (relation->GetWar() != nullptr)
+        target = shownOwner;
+  CCountryList const& enemies = player.GetCurrentAtWarWith();
+  if (enemies.IsEmpty())
+    return target;
+  if (!target.IsCountry())
+    return *enemies.GetHead();
+  auto at = enemies.GetHead();
+  while (at.IsValid() && at->GetIndex() != target.GetIndex())
+    ++at;
+  if (at.IsValid())
+    ++at;
+  return at.IsValid() ? *at : *enemies.GetHead();
 }

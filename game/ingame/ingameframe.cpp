@@ -25,6 +25,7 @@
 #include "game/country/messagevalue.h"
 #include "game/ingame/consolewindow.h"
 #include "game/ingame/frametimes.h"
+#include "game/ingame/backgroundsound.h"
 #include "game/ingame/ingameidler.h"
 #include "game/screens/ingamesettingsscreen.h"
 #include "game/ingame/launchmessage.h"
@@ -317,11 +318,6 @@ void CInGameIdler::AnnounceDiscoveries()
   DetermineFogOfWar();
 }
 
-void CInGameIdler::DetermineFogOfWar()
-{
-  if (CEventManager::HasInstance())
-    CEventManager::AccessInstance()->UpdateEventWindows();
-}
 
 void CInGameIdler::ShowPause()
 {
@@ -345,38 +341,6 @@ void CInGameIdler::Autosave(bool start)
   m_bAutosaveRequested = start;
   if (!start)
     m_bAutosaveArmed = false;
-}
-
-void CInGameIdler::OnMonthlyUpdate()
-{
-  CQRVDate const& date = CCurrentGameState::AccessInstance().GetDate();
-  int const month = date.GetMonthOfYear();
-  bool due = false;
-  switch (CSettings::AccessInstance()->GetAutosave())
-  {
-  case CSettings::MONTHLY:
-    due = true;
-    break;
-  case CSettings::HALFYEAR:
-    due = month == 0 || month == 6;
-    break;
-  case CSettings::YEARLY:
-    due = month == 0;
-    break;
-  case CSettings::FIVE_YEAR:
-    due = month == 0 && date.GetYear() % 5 == 0;
-    break;
-  default:
-    break;
-  }
-  if (!due)
-    return;
-  // Every machine arms the request through the command; alone it is this machine's.
-  CSession* session = GetSession();
-  if (IsMultiplayer() && session != nullptr && session->IsHost())
-    session->Post(new CAutosave(true));
-  else if (!IsMultiplayer())
-    Autosave(true);
 }
 
 bool CInGameIdler::WriteAutosave(CString const& folder)
@@ -451,6 +415,9 @@ void CInGameIdler::Render()
   gNoShieldsYetInThisFrame = true;
   double const renderStart = m_pFrameClock != nullptr ? m_pFrameClock->GetTime() : 0.0;
   double const otherTime = m_fLastRenderEnd >= 0.0 ? (renderStart - m_fLastRenderEnd) * 1000.0 : 0.0;
+  // The landscape's ambience follows the camera unless the sound is off.
+  if (CSettings::AccessInstance()->GetMasterVolume() > -0.01f)
+    m_pBackgroundSound->Update(m_Graphics, *m_pCamera, m_pDisplayWindow);
   m_pDisplayWindow->UpdateFrustum();
   m_Set.MaintainConstraints();
   CFrameStopwatch watch;
@@ -574,6 +541,12 @@ void CInGameIdler::RunSmokeOptions()
     std::printf("ingame: date %s\n", state.GetDate().GetQrvString().GetCharPtr());
   }
   SLaunchOptions const& options = m_Application.GetLaunchOptions();
+  if (!options.until.empty() && !m_bUntilReached && !(state.GetDate() < CQRVDate(CString(options.until.c_str()))))
+  {
+    m_bUntilReached = true;
+    m_bPaused = true;
+    std::printf("ingame: paused on %s\n", state.GetDate().GetQrvString().GetCharPtr());
+  }
   if (options.frameTimes)
     std::printf("ingame: frame %d ms total %.3f session %.3f tick %.3f other %.3f map %.3f 3d %.3f 2d %.3f\n",
                 m_nFrames + 1, m_FrameTimes.total, m_FrameTimes.session, m_FrameTimes.tick, m_FrameTimes.Other(),

@@ -1,4 +1,6 @@
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/backgroundsound.h"
+#include "game/screens/tutorial.h"
 #include "platform/d3dxfont/line.h"
 
 #include "engine/foundation/random.h"
@@ -57,7 +59,7 @@ void KillWindow(T*& window)
 CInGameIdler::CInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication& application, bool multiplayer,
                            CMultiplayerConfiguration& configuration)
   : CQRVWindowIdler(gui), m_Graphics(graphics), m_Application(application), m_Configuration(configuration),
-    m_pCamera(std::make_unique<CQRVCamera>(graphics))
+    m_pCamera(std::make_unique<CQRVCamera>(graphics)), m_pBackgroundSound(std::make_unique<CBackgroundSound>())
 {
   // The game's start steps below draw from the synchronised generator.
   CRandom::SetForBidden(false);
@@ -174,6 +176,7 @@ void CInGameIdler::FreeDeviceObjects()
     m_pLine->Release();
     m_pLine = nullptr;
   }
+  m_pBackgroundSound->TearDown();
   CQRVWindowIdler::FreeDeviceObjects();
   CCurrentGameState::AccessInstance().SetGameStarted(false);
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/id.h"
@@ -35,6 +36,9 @@
 #include "game/state/qrvdate.h"
 
 class CAlertManager;
+class CBackgroundSound;
+class CEvent;
+class CTutorial;
 class CGuiObject;
 struct SInGamePanels;
 class CDiplomessageHandler;
@@ -111,9 +115,14 @@ public:
   // A request (true) arms the autosave for one frame and writes it the next, on the host only;
   // false cancels it.
   void Autosave(bool start) override;
-  // The settings' autosave interval asks for an autosave at this month's turn.
+  // A month's turn (calendarhooks.cpp): the autosave request cleared, then set again when the
+  // settings' interval asks for one (posted to every machine by the host of a network game);
+  // the month's tax rises from the player's provinces.
   void OnMonthlyUpdate() override;
-  // The daily hook: event windows past their deadline answer with their first option.
+  // A year's turn: the year's direct tax rises from the player's provinces.
+  void OnYearlyUpdate() override;
+  // The player's fog of war; daily, also the event windows past their deadline answer with
+  // their first option.
   void DetermineFogOfWar() override;
 
   // The speed buttons of the top bar and the "+", "-" and Pause keys. Pause toggles the local
@@ -250,6 +259,18 @@ public:
   CAlertManager* GetAlertManager() const { return m_pAlertManager.get(); }
   // The alert bar's click: opens the alert's screen (see alertaction.cpp).
   void OnAlertAction(CString const& name) override;
+  // The open event windows are the event manager's record; these add to it, take the first
+  // entry of the event out and ask it (tutorialaction.cpp).
+  void AddEventInWindow(CEvent* event);
+  void RemoveEventInWindow(CEvent* event);
+  bool IsEventInWindow(CEvent* event) const;
+  // The tutorial (tutorialaction.cpp): any running one stops, and on starts a new one at the
+  // chapter counted from 1 (0 or less is the first); a step's action steers the interface.
+  void SetTutorial(bool on, int chapter);
+  bool InTutorial() const { return m_pTutorial != nullptr; }
+  CTutorial* GetTutorial() const { return m_pTutorial.get(); }
+  void TutorialAction(CString const& action, CString const& argument, CString const& argument2, int number);
+  CBackgroundSound& AccessBackgroundSound() { return *m_pBackgroundSound; }
   CGotoBox* GetGotoBox() const { return m_pGotoBox.get(); }
   CWarOverview* GetWarOverview() const { return m_pWarOverview.get(); }
   CFixedWindow* GetRightClickMenu() const { return m_pRightClickMenu; }
@@ -484,7 +505,6 @@ private:
   std::unique_ptr<CAlertManager> m_pAlertManager;
   std::unique_ptr<CGotoBox> m_pGotoBox;
   std::unique_ptr<CWarOverview> m_pWarOverview;
-  int m_nLastAlertEnemy = 0;  // country index of the war enemy centred on last
   CFixedWindow* m_pRightClickMenu = nullptr;  // the interface's
   // The message texts on the map, in the map's object set; deleted here once risen.
   std::vector<CAnimatedMapText*> m_MapTexts;
@@ -563,4 +583,11 @@ private:
   void RebuildWarShields(CCountry* own);
   int m_nWarCount = 0;
   std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pWarShieldGlue;
+
+  // The calendar hooks' map texts of a type, at the provinces' interfaces.
+  void AddTaxTexts(char const* typeName, std::vector<std::pair<int, CString>> const& texts);
+  std::unique_ptr<CTutorial> m_pTutorial;
+  // The landscape's ambience, set up and torn down with the device objects.
+  std::unique_ptr<CBackgroundSound> m_pBackgroundSound;
+  bool m_bUntilReached = false;  // the --until date was reached and the game paused
 };

@@ -19,6 +19,8 @@
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/ingame/consolewindow.h"
+#include "game/ingame/backgroundsound.h"
+#include "game/ingame/fogofwar.h"
 #include "game/ingame/ingameidler.h"
 #include "platform/d3dxfont/line.h"
 #include "game/ingame/qrvgui.h"
@@ -142,6 +144,9 @@ void CInGameIdler::RestoreDeviceObjects()
       session->Connect(0);
   if (!state.IsTutorial())
     CMessageHandler::AccessInstance()->Enable();
+  // The player's view of the map and the landscape's loops.
+  FogOfWar::Apply(GetPlayer());
+  m_pBackgroundSound->SetUp();
   ResetNeedsUpdate();
   SetNeedsUpdate(FIRST_FRAME_REFRESH, -1);
   m_bInterfaceBuilt = true;

@@ -29,6 +29,13 @@ public:
   CString GetToolTip() const { return CString(); }
   // The centre-of-trade page of the province.
   void ShowCotView() { Show(); }
+  // The other pages of the view: buildings, recruiting armies, mercenaries and navies, and
+  // sending spies.
+  void ShowBuildBuildingsView() { Show(); }
+  void ShowBuildArmyView() { Show(); }
+  void ShowBuildMercView() { Show(); }
+  void ShowBuildNavyView() { Show(); }
+  void ShowSendSpies() { Show(); }
   // The widget under the mouse belongs to the view's window.
   bool IsMouseOver() const;
   // The main window's corner on the screen, and its width.

@@ -269,6 +269,17 @@ void CEventManager::KeepEventWindow(std::unique_ptr<CEventWindow> window)
     m_Windows.push_back(std::move(window));
 }
 
+bool CEventManager::DropEventWindow(CEvent const* event)
+{
+  auto const first = std::find_if(m_Windows.begin(), m_Windows.end(), [event](std::unique_ptr<CEventWindow> const& window) {
+    return window->GetEvent() == event;
+  });
+  if (first == m_Windows.end())
+    return false;
+  m_Windows.erase(first);
+  return true;
+}
+
 void CEventManager::NotifyAnswer(CEvent const& event, CEventScope const& scope, int option) const
 {
   if (m_Listener)

@@ -91,6 +91,8 @@ public:
   // A window opened outside the firing (a screen with nobody to click it): kept here, so its
   // deadline answers it.
   void KeepEventWindow(std::unique_ptr<CEventWindow> window);
+  // The first entry of the event in the record goes; false when it had none.
+  bool DropEventWindow(CEvent const* event);
 
   // Firings not yet answered: the event's number and the scope's country and province.
   struct SFiring

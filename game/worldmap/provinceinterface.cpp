@@ -36,6 +36,9 @@ int CProvinceInterface::_nNumInstances = 0;
 namespace
 {
 constexpr int REFRESH_PERIOD = 150;
+// A province's rising texts climb this far (in their type's steps); their letters grow with it,
+// half of it while they are whole, so at 4 they are a little bigger than the province names.
+constexpr float TEXT_RISE = 4.0f;
 constexpr float PI = 3.14159265f;
 constexpr char const* FALLBACK_CITY = "latingfx_city_1_1";
 constexpr float PORT_HEIGHT = 0.3f;
@@ -551,7 +554,7 @@ CAnimatedMapText* CProvinceInterface::AddText(CAnimatedMapTextType* type, CQRVGr
   CQRVGraphics* graphics = CQRVGraphics::_pQRVGraphics;
   if (graphics == nullptr || type == nullptr)
     return nullptr;
-  auto* text = new CAnimatedMapText(*graphics, map.GetObjectSet(), block, type, map.GetDisplayWindow(), 0.0f, 2.0f);
+  auto* text = new CAnimatedMapText(*graphics, map.GetObjectSet(), block, type, map.GetDisplayWindow(), 0.0f, TEXT_RISE);
   text->SetRenderMask(2);
   text->Deactivate();
   map.GetObjectSet().Add3dObject(text);

@@ -101,6 +101,8 @@
 #include "game/screens/gotobox.h"
 #include "game/screens/qrvdialog.h"
 #include "game/screens/waroverview.h"
+#include "game/screens/tutorial.h"
+#include "game/script/eventmanager.h"
 #include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
@@ -2132,4 +2134,82 @@ TEST_F(InGame, TheMenuBarShowsTheWarLeadersShieldsAndEnablesItsRealmButtons)
   idler.reset();
   sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
                                            0, 0, CVersion()));
+}
+// The alert icons open their tabs; the war alert leaves everything as it is for an enemy
+// without a capital; the tutorial starts at its first chapter for 0 and 1 and its province
+// steps take only numbers of the world; an event added twice and removed once is still shown.
+TEST_F(InGame, AlertsOpenTheirTabsAndTheTutorialAndEventRecordKeepTheirRules)
+{
+  CMultiplayerConfiguration configuration;
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  struct SAlert
+  {
+    char const* name;
+    int tab;
+  } const alerts[] = {{"alert_idea_slot", 1}, {"alert_can_change_slider", 1}, {"alert_loan_due", 2},
+                      {"alert_deficits", 2}};
+  for (SAlert const& alert : alerts)
+  {
+    idler.OnAlertAction(CString(alert.name));
+    EXPECT_TRUE(idler.IsCountryViewOpen()) << alert.name;
+    EXPECT_EQ(idler.GetCurrentTab(), alert.tab) << alert.name;
+  }
+
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountry* player = state.GetPlayer().GetCountry();
+  ASSERT_NE(player, nullptr);
+  CProvince* province = SomeProvince();
+  ASSERT_NE(province, nullptr);
+  // At war with a country whose capital is gone: the selection empties, the camera stays.
+  CCountryTag enemy;
+  for (int index = 1; index < CCountryDataBase::AccessInstance()->GetNumberOfCountries() && !enemy.IsCountry(); ++index)
+  {
+    CCountryTag const tag = CCountryDataBase::AccessInstance()->IDToTag(index);
+    if (tag.IsCountry() && tag != state.GetPlayer() && player->GetRelation(tag) != nullptr)
+      enemy = tag;
+  }
+  ASSERT_TRUE(enemy.IsCountry());
+  alignas(8) char war[8] = {};
+  int const capital = enemy.GetCountry()->GetCapital();
+  enemy.GetCountry()->SetCapital(0);
+  player->GetRelation(enemy)->SetWar(reinterpret_cast<CWar*>(war));
+  player->GetCurrentAtWarWith().Append(enemy);
+  idler.Select(province);
+  CVector2<float> const camera = idler.GetCamera().Get2dPosition();
+  idler.OnAlertAction(CString("alert_country_at_war"));
+  EXPECT_TRUE(idler.GetSelection().IsEmpty());
+  EXPECT_EQ(idler.GetCamera().Get2dPosition().x, camera.x);
+  EXPECT_EQ(idler.GetCamera().Get2dPosition().y, camera.y);
+  player->GetRelation(enemy)->SetWar(nullptr);
+  player->GetCurrentAtWarWith().RemoveAll();
+  enemy.GetCountry()->SetCapital(capital);
+
+  for (auto [chapter, index] : {std::pair{0, 0}, {1, 0}, {3, 2}})
+  {
+    idler.SetTutorial(true, chapter);
+    ASSERT_TRUE(idler.InTutorial());
+    EXPECT_EQ(idler.GetTutorial()->GetChapter(), index) << chapter;
+  }
+  idler.SetTutorial(false, 2);
+  EXPECT_FALSE(idler.InTutorial());
+  idler.TutorialAction(CString("province"), CString("open"), CString(), province->GetID());
+  EXPECT_EQ(idler.GetSelection().GetSize(), 1);
+  idler.TutorialAction(CString("province"), CString("open"), CString(), 100000);
+  EXPECT_TRUE(idler.GetSelection().IsEmpty());
+  idler.TutorialAction(CString("zoom"), CString(), CString(), 60);
+  EXPECT_EQ(idler.GetCamera().GetHeight(), 60.0f);
+  idler.TutorialAction(CString("no_such_step"), CString(), CString(), 0);
+
+  ASSERT_TRUE(CEventManager::HasInstance());
+  ASSERT_FALSE(CEventManager::AccessInstance()->GetCountryEvents().IsEmpty());
+  CEvent* event = *CEventManager::AccessInstance()->GetCountryEvents().GetHead();
+  idler.AddEventInWindow(event);
+  idler.AddEventInWindow(event);
+  idler.RemoveEventInWindow(event);
+  EXPECT_TRUE(idler.IsEventInWindow(event));
+  idler.RemoveEventInWindow(event);
+  EXPECT_FALSE(idler.IsEventInWindow(event));
+  idler.FreeDeviceObjects();
 }
