@@ -137,6 +137,11 @@ int CShellApplication::Launch(int argc, char** argv) {
     std::fprintf(stderr, "%s: no display: %s\n", program, SDL_GetError());
     return 1;
   }
+  // The OpenGL library stays loaded for the process. SDL loads it with each OpenGL window and
+  // unloads it with the last one, so the start's display probes (a hidden window each, one
+  // after the other) would otherwise load and initialise the driver anew every time. A failure
+  // here is left to the first window, which reports it.
+  SDL_GL_LoadLibrary(nullptr);
   gAppDelegate = this;
   static CSdlWindowBackend backend([](const SDL_Event& event) {
     if (gAppDelegate) gAppDelegate->SendEvent(event);
