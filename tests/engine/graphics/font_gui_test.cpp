@@ -93,6 +93,24 @@ protected:
     Device()->BeginScene();
     Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
   }
+  // A frame on the back buffer showing the texture with its top-left corner at (10, 10).
+  void DrawTextureAtTenTen(IDirect3DTexture9* texture)
+  {
+    Device()->SetRenderTarget(0, sGraphics->GetBackBufferSurface());
+    D3DXMATRIX identity, projection;
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixOrthoOffCenterLH(&projection, 0, float(kWidth), float(kHeight), 0, -2, 2);
+    Device()->SetTransform(D3DTS_WORLD, &identity);
+    Device()->SetTransform(D3DTS_VIEW, &identity);
+    Device()->SetTransform(D3DTS_PROJECTION, &projection);
+    Device()->SetRenderState(D3DRS_ZENABLE, 0);
+    Clear();
+    D3DXVECTOR3 position(10, 10, 0);
+    CD3dFont::_pGlobalSprite->Begin(D3DXSPRITE_ALPHABLEND);
+    CD3dFont::_pGlobalSprite->Draw(texture, nullptr, nullptr, &position, 0xFFFFFFFFu);
+    CD3dFont::_pGlobalSprite->End();
+    Device()->EndScene();
+  }
   uint32_t PixelAt(int x, int y)
   {
     auto* imp = static_cast<Halvik::IDirect3DDeviceImp*>(Device());
@@ -315,21 +333,7 @@ TEST_F(FontOnDisplay, TextTexturesAreSizedInPowersOfTwoAndReused)
   EXPECT_EQ(again, texture);
 
   // The texture shows the text: drawn to the screen its lit pixels lie inside the text's size.
-  IDirect3DSurface9* back = sGraphics->GetBackBufferSurface();
-  Device()->SetRenderTarget(0, back);
-  D3DXMATRIX identity, projection;
-  D3DXMatrixIdentity(&identity);
-  D3DXMatrixOrthoOffCenterLH(&projection, 0, float(kWidth), float(kHeight), 0, -2, 2);
-  Device()->SetTransform(D3DTS_WORLD, &identity);
-  Device()->SetTransform(D3DTS_VIEW, &identity);
-  Device()->SetTransform(D3DTS_PROJECTION, &projection);
-  Device()->SetRenderState(D3DRS_ZENABLE, 0);
-  Clear();
-  D3DXVECTOR3 position(10, 10, 0);
-  CD3dFont::_pGlobalSprite->Begin(D3DXSPRITE_ALPHABLEND);
-  CD3dFont::_pGlobalSprite->Draw(again, nullptr, nullptr, &position, 0xFFFFFFFFu);
-  CD3dFont::_pGlobalSprite->End();
-  Device()->EndScene();
+  DrawTextureAtTenTen(again);
   SBox box = LitBox();
   ASSERT_LE(box.left, box.right);
   EXPECT_GE(box.left, 10 + 4);
@@ -378,21 +382,7 @@ TEST_F(FontOnDisplay, FramedBackgroundsGetATextCopyCentredOnEveryFrame)
   EXPECT_EQ(size, CVector2<int>(160, 24));
   EXPECT_EQ(textureSize, CVector2<int>(256, 32));
 
-  IDirect3DSurface9* back = sGraphics->GetBackBufferSurface();
-  Device()->SetRenderTarget(0, back);
-  D3DXMATRIX identity, projection;
-  D3DXMatrixIdentity(&identity);
-  D3DXMatrixOrthoOffCenterLH(&projection, 0, float(kWidth), float(kHeight), 0, -2, 2);
-  Device()->SetTransform(D3DTS_WORLD, &identity);
-  Device()->SetTransform(D3DTS_VIEW, &identity);
-  Device()->SetTransform(D3DTS_PROJECTION, &projection);
-  Device()->SetRenderState(D3DRS_ZENABLE, 0);
-  Clear();
-  D3DXVECTOR3 position(10, 10, 0);
-  CD3dFont::_pGlobalSprite->Begin(D3DXSPRITE_ALPHABLEND);
-  CD3dFont::_pGlobalSprite->Draw(texture, nullptr, nullptr, &position, 0xFFFFFFFFu);
-  CD3dFont::_pGlobalSprite->End();
-  Device()->EndScene();
+  DrawTextureAtTenTen(texture);
   for (int frame = 0; frame < 4; ++frame)
   {
     int const left = 10 + 40 * frame;
