@@ -190,7 +190,12 @@ protected:
   void DrawIntoTarget(std::string const& laidOut, std::vector<int> const& lineWidths, int textHeight,
                       Windows::IDirect3DTexture9* background, CVector2<unsigned int> const& border,
                       CVector2<int> const& textureSize, CVector2<int> const& visible,
-                      CVector2<int> const& backgroundSize, int w, int h, FontFormatting format, bool fixed);
+                      CVector2<int> const& backgroundSize, int w, int h, FontFormatting format, bool fixed,
+                      int frames);
+  // One copy of the laid-out text in a box w x h, shift pixels to the right.
+  void DrawLaidOut(std::string const& laidOut, std::vector<int> const& lineWidths, int textHeight, bool background,
+                   CVector2<unsigned int> const& border, CVector2<int> const& textureSize, int w, int h,
+                   FontFormatting format, bool fixed, int shift, Windows::IDirect3DTexture9* page);
 
   CGraphics& m_Graphics;
   CPoint<int> m_Resolution;

@@ -124,6 +124,23 @@ void RenderTiles(IDirect3DDevice9* device, CVector2<unsigned int> const& border,
   }
   buffer->Release();
 }
+
+// A background of several frames side by side, drawn unscaled over the strip at the top-left
+// of the text texture, so that frame i of the image covers the target's frame i.
+void RenderStrip(IDirect3DDevice9* device, CVector2<int> const& textureSize, CVector2<int> const& strip,
+                 CVector2<int> const& background)
+{
+  float const gw = static_cast<float>(Pow2Ceiling(static_cast<uint32_t>(background.x > 0 ? background.x : 1)));
+  float const gh = static_cast<float>(Pow2Ceiling(static_cast<uint32_t>(background.y > 0 ? background.y : 1)));
+  float const th = static_cast<float>(textureSize.y);
+  float const sw = static_cast<float>(strip.x), sh = static_cast<float>(strip.y);
+  SBitmapVertex const quad[4] = {{0.0f, th - sh, 0.5f, 0.0f, sh / gh},
+                                 {sw, th - sh, 0.5f, sw / gw, sh / gh},
+                                 {0.0f, th, 0.5f, 0.0f, 0.0f},
+                                 {sw, th, 0.5f, sw / gw, 0.0f}};
+  device->SetFVF(CBitmapFont::FVF_PLAIN);
+  device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SBitmapVertex));
+}
 } // namespace
 
 uint32_t CBitmapFont::LayoutKey(CString const& text, FontFormatting format, EGuiOrientation orientation,
@@ -506,7 +523,8 @@ IDirect3DTexture9* CBitmapFont::RenderToTexture(IDirect3DTexture9* texture, CVec
                                                 CVector2<int>& size, CString const& text,
                                                 IDirect3DTexture9* background, unsigned int maxWidth,
                                                 unsigned int maxHeight, CVector2<unsigned int> const& border,
-                                                FontFormatting format, bool fixedSize, unsigned int, bool)
+                                                FontFormatting format, bool fixedSize, unsigned int count,
+                                                bool)
 {
   if (text.IsEmpty() && background == nullptr)
   {
@@ -514,6 +532,9 @@ IDirect3DTexture9* CBitmapFont::RenderToTexture(IDirect3DTexture9* texture, CVec
       texture->Release();
     return nullptr;
   }
+  // Several frames of a background image side by side (a button's states): every frame is
+  // maxWidth x maxHeight and gets its own copy of the text.
+  int const frames = count >= 2 && background != nullptr && maxWidth != 0 && maxHeight != 0 ? static_cast<int>(count) : 1;
   bool const fixed = fixedSize || (maxWidth != 0 && maxHeight != 0);
   int const M = maxWidth == 0 ? kDefaultWidth : static_cast<int>(maxWidth);
   int const bx2 = 2 * static_cast<int>(border.x);
@@ -612,13 +633,15 @@ IDirect3DTexture9* CBitmapFont::RenderToTexture(IDirect3DTexture9* texture, CVec
     w = widest + bx2;
     h = textHeight + 2 * static_cast<int>(border.y);
   }
-  if (fixed && maxHeight != 0)
+  if (frames > 1)
+    size = CVector2<int>(frames * w, h);
+  else if (fixed && maxHeight != 0)
     size = CVector2<int>(w - static_cast<int>(border.x), static_cast<int>(maxHeight) - static_cast<int>(border.y));
   else if (fixed)
     size = CVector2<int>(w - static_cast<int>(border.x), h);
   else
     size = CVector2<int>(w, h);
-  textureSize = CVector2<int>(static_cast<int>(Pow2Ceiling(static_cast<uint32_t>(w > 0 ? w : 1))),
+  textureSize = CVector2<int>(static_cast<int>(Pow2Ceiling(static_cast<uint32_t>(w > 0 ? frames * w : 1))),
                               static_cast<int>(Pow2Ceiling(static_cast<uint32_t>(h > 0 ? h : 1))));
 
   IDirect3DDevice9* device = m_Graphics.GetDevice();
@@ -649,7 +672,7 @@ IDirect3DTexture9* CBitmapFont::RenderToTexture(IDirect3DTexture9* texture, CVec
   if (SUCCEEDED(device->BeginScene()))
   {
     DrawIntoTarget(laidOut, lineWidths, textHeight, background, border, textureSize, size, backgroundSize, w, h,
-                   format, fixed);
+                   format, fixed, frames);
     device->EndScene();
   }
   device->SetRenderTarget(0, previous);
@@ -669,7 +692,8 @@ IDirect3DTexture9* CBitmapFont::RenderToTexture(IDirect3DTexture9* texture, CVec
 void CBitmapFont::DrawIntoTarget(std::string const& laidOut, std::vector<int> const& lineWidths, int textHeight,
                                  IDirect3DTexture9* background, CVector2<unsigned int> const& border,
                                  CVector2<int> const& textureSize, CVector2<int> const& visible,
-                                 CVector2<int> const& backgroundSize, int w, int h, FontFormatting format, bool fixed)
+                                 CVector2<int> const& backgroundSize, int w, int h, FontFormatting format, bool fixed,
+                                 int frames)
 {
   IDirect3DDevice9* device = m_Graphics.GetDevice();
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00FFFF99u, 1.0f, 0);
@@ -684,7 +708,10 @@ void CBitmapFont::DrawIntoTarget(std::string const& laidOut, std::vector<int> co
   {
     device->SetTexture(0, background);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    RenderTiles(device, border, textureSize, visible, backgroundSize);
+    if (frames > 1)
+      RenderStrip(device, textureSize, visible, backgroundSize);
+    else
+      RenderTiles(device, border, textureSize, visible, backgroundSize);
   }
   device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
   device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
@@ -694,28 +721,41 @@ void CBitmapFont::DrawIntoTarget(std::string const& laidOut, std::vector<int> co
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  IDirect3DTexture9* page = m_Graphics.GetTextureHandler().GetTexture(m_nPageTexture);
+  for (int frame = 0; frame < frames; ++frame)
+    DrawLaidOut(laidOut, lineWidths, textHeight, background != nullptr, border, textureSize, w, h, format, fixed,
+                frame * w, page);
+  device->SetTexture(0, nullptr);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+void CBitmapFont::DrawLaidOut(std::string const& laidOut, std::vector<int> const& lineWidths, int textHeight,
+                              bool background, CVector2<unsigned int> const& border, CVector2<int> const& textureSize,
+                              int w, int h, FontFormatting format, bool fixed, int shift, IDirect3DTexture9* page)
+{
+  IDirect3DDevice9* device = m_Graphics.GetDevice();
   uint32_t colour = m_nColor;
   device->SetRenderState(D3DRS_TEXTUREFACTOR, colour);
-  IDirect3DTexture9* page = m_Graphics.GetTextureHandler().GetTexture(m_nPageTexture);
   device->SetTexture(0, page);
   device->SetFVF(FVF_PLAIN);
 
   int const bx = static_cast<int>(border.x);
   int y = textureSize.y - static_cast<int>(border.y);
-  int lineStart = bx, x = bx;
+  int lineStart = shift + bx, x = shift + bx;
   if (fixed)
   {
     if (format == FONT_FORMAT_CENTRE)
     {
-      lineStart = w / 2;
+      lineStart = shift + w / 2;
       x = lineStart - LineWidth(lineWidths, 0) / 2;
     }
     else if (format == FONT_FORMAT_RIGHT)
     {
-      lineStart = w - bx - 1;
+      lineStart = shift + w - bx - 1;
       x = lineStart - LineWidth(lineWidths, 0);
     }
-    if (background != nullptr)
+    if (background)
       y = textureSize.y - (h - textHeight) / 2;
   }
   char const* s = laidOut.data();
@@ -784,9 +824,6 @@ void CBitmapFont::DrawIntoTarget(std::string const& laidOut, std::vector<int> co
       x += AdvanceWithKerning(*glyph, s, length, i);
     }
   }
-  device->SetTexture(0, nullptr);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }
 
 void CBitmapFont::Render3d(CString const& text, FontFormatting format, int maxWidth, CVector3<float> const& position,

@@ -289,6 +289,9 @@ IDirect3DTexture9* CD3dFont::RenderToTexture(IDirect3DTexture9* texture, CVector
                                              CVector2<unsigned int> const& border, FontFormatting format,
                                              bool fixedSize, unsigned int count, bool tiled)
 {
+  // Several frames of a background image side by side (a button's states): the texture holds
+  // every frame, each maxWidth x maxHeight with its own copy of the text.
+  bool const strip = count >= 2 && background != nullptr && !tiled && maxWidth != 0 && maxHeight != 0;
   // 1. Flags.
   DWORD flags = 0;
   bool mayWrap = true;
@@ -363,6 +366,13 @@ IDirect3DTexture9* CD3dFont::RenderToTexture(IDirect3DTexture9* texture, CVector
     target.bottom -= by;
   }
 
+  if (strip)
+  {
+    int const right = static_cast<int>(maxWidth) - bx, bottom = static_cast<int>(maxHeight) - by;
+    target = MakeRect(bx, by, right > bx ? right : bx, bottom > by ? bottom : by);
+    size = CVector2<int>(static_cast<int>(count * maxWidth), static_cast<int>(maxHeight));
+  }
+
   // 5. Powers of two.
   textureSize = CVector2<int>(static_cast<int>(Pow2Ceiling(static_cast<uint32_t>(size.x))),
                               static_cast<int>(Pow2Ceiling(static_cast<uint32_t>(size.y))));
@@ -422,7 +432,14 @@ IDirect3DTexture9* CD3dFont::RenderToTexture(IDirect3DTexture9* texture, CVector
     m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     m_pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     m_pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    RenderBackground(background, border, textureSize, size, frameSize, tiled);
+    if (strip)
+    {
+      SBackgroundVertex vertices[6];
+      BuildBackgroundStrip(textureSize, size, frameSize, vertices);
+      DrawBackgroundVertices(m_pDevice, vertices, 6);
+    }
+    else
+      RenderBackground(background, border, textureSize, size, frameSize, tiled);
     m_pDevice->SetTexture(0, nullptr);
     m_pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
@@ -492,6 +509,21 @@ void BuildBackgroundQuad(CVector2<int> const& textureSize, SBackgroundVertex out
   float hw = static_cast<float>(textureSize.x / 2), hh = static_cast<float>(textureSize.y / 2);
   SBackgroundVertex const quad[6] = {{-hw, -hh, 0.5f, 0, 1}, {-hw, hh, 0.5f, 0, 0}, {hw, -hh, 0.5f, 1, 1},
                                      {hw, -hh, 0.5f, 1, 1},  {-hw, hh, 0.5f, 0, 0}, {hw, hh, 0.5f, 1, 0}};
+  for (int i = 0; i < 6; ++i)
+    out[i] = quad[i];
+}
+
+void BuildBackgroundStrip(CVector2<int> const& textureSize, CVector2<int> const& size, CVector2<int> const& image,
+                          SBackgroundVertex out[6])
+{
+  float const x0 = static_cast<float>(-textureSize.x / 2), x1 = x0 + static_cast<float>(size.x);
+  float const y0 = static_cast<float>(textureSize.y / 2), y1 = y0 - static_cast<float>(size.y);
+  float const u1 = static_cast<float>(size.x) /
+                   static_cast<float>(Pow2Ceiling(static_cast<uint32_t>(image.x > 0 ? image.x : 1)));
+  float const v1 = static_cast<float>(size.y) /
+                   static_cast<float>(Pow2Ceiling(static_cast<uint32_t>(image.y > 0 ? image.y : 1)));
+  SBackgroundVertex const quad[6] = {{x0, y1, 0.5f, 0, v1}, {x0, y0, 0.5f, 0, 0},  {x1, y1, 0.5f, u1, v1},
+                                     {x1, y1, 0.5f, u1, v1}, {x0, y0, 0.5f, 0, 0}, {x1, y0, 0.5f, u1, 0}};
   for (int i = 0; i < 6; ++i)
     out[i] = quad[i];
 }

@@ -96,5 +96,9 @@ struct SBackgroundVertex
   float x, y, z, u, v;
 };
 void BuildBackgroundQuad(CVector2<int> const& textureSize, SBackgroundVertex out[6]);
+// The frames of an image of several frames side by side, unscaled from the top-left corner over
+// `size` (the frames together); `image` is the image's size before its texture's padding.
+void BuildBackgroundStrip(CVector2<int> const& textureSize, CVector2<int> const& size, CVector2<int> const& image,
+                          SBackgroundVertex out[6]);
 void BuildBackgroundTiles(CVector2<unsigned int> const& border, CVector2<int> const& textureSize,
                           CVector2<int> const& size, CVector2<int> const& frameSize, SBackgroundVertex out[54]);

@@ -285,6 +285,19 @@ CGraphicalObject* CGraphics::CreateTextSprite(CString const& typeName, CString c
                                               C2dObject* parent, FontFormatting format, bool fixed)
 {
   C2dObjectType* type = m_2dTypes.Get(typeName);
+  // A text over an image sprite (a button's caption) takes a text sprite over the image and its
+  // frames, whose type is made once beside the image's.
+  if (auto* image = dynamic_cast<CSpriteType*>(type))
+  {
+    CString const name = typeName + CString(":text");
+    type = m_2dTypes.Get(name);
+    if (type == nullptr)
+    {
+      type = new CTextSpriteType(*this, image->GetTextureFile(), image->GetNoOfFrames(), image->GetDefaultClickSound());
+      type->SetName(name);
+      m_2dTypes.Add(name, type);
+    }
+  }
   if (type == nullptr)
   {
     type = new CTextSpriteType(*this, nullptr, 0, CVector2<unsigned int>(120, 200));

@@ -24,6 +24,13 @@ CTextSpriteType::CTextSpriteType(CGraphics& graphics, IDirect3DTexture9*, unsign
 {
 }
 
+CTextSpriteType::CTextSpriteType(CGraphics& graphics, CString const& textureFile, unsigned int frames,
+                                 CString const& clickSound)
+    : m_TextureFile(textureFile), m_nFrames(frames == 0 ? 1 : frames), m_pGraphics(&graphics),
+      m_nEffectNumber(-1), m_ClickSound(clickSound)
+{
+}
+
 CTextSpriteType::~CTextSpriteType()
 {
   if (m_nTextureIndex >= 0)
@@ -213,7 +220,9 @@ void CTextSprite::SetText(CGraphics* graphics, CString const& text, CString cons
     }
     else
     {
-      int frameWidth = static_cast<int>(static_cast<float>(m_BackgroundSize.x) * 0.25f);
+      // The image's frames side by side; the font fills one texture with all of them, each
+      // with its own copy of the text, and the quad shows the frame of the sprite's state.
+      int frameWidth = m_BackgroundSize.x / m_nFrames;
       int frameHeight = m_BackgroundSize.y;
       m_pTextTexture = renderer->RenderToTexture(m_pTextTexture, m_TextureSize, size, text, m_pBackground,
                                                  static_cast<unsigned int>(frameWidth),
@@ -289,8 +298,15 @@ void CTextSprite::RecalculateVertices()
 }
 
 void CTextSprite::Render(CGraphics* graphics, IDirect3DDevice9* device, CMatrix4<float> const& matrix, float,
-                         unsigned short, IDirect3DTexture9*)
+                         unsigned short state, IDirect3DTexture9*)
 {
+  // As an image sprite: the frame of the state (1 the first), unless a frame is set.
+  int const frames = m_nFrames < 1 ? 1 : m_nFrames;
+  int const frame = GetSuperState();
+  if (frame >= 0)
+    m_nCurrentFrame = frame == 0 ? 0 : (frame - 1) % frames;
+  else
+    m_nCurrentFrame = state >= 1 ? (state - 1) % frames : 0;
   if (m_pTextTexture == nullptr)
   {
     CGraphics& owner = graphics != nullptr ? *graphics : *m_pGraphics;

@@ -28,6 +28,9 @@ public:
   explicit CTextSpriteType(CGraphics& graphics);
   // A type made at run time: only the owner and the size are kept.
   CTextSpriteType(CGraphics& graphics, Windows::IDirect3DTexture9*, unsigned int, CVector2<unsigned int> size);
+  // A type for texts over an image sprite type's image: its texture file, frames and click
+  // sound, the button effect.
+  CTextSpriteType(CGraphics& graphics, CString const& textureFile, unsigned int frames, CString const& clickSound);
   ~CTextSpriteType() override;
 
   void Write(CWriter&) override {}
@@ -112,6 +115,7 @@ public:
   CString const& GetBackgroundName() const { return m_BackgroundName; }
   Windows::IDirect3DTexture9* GetBackgroundTexture() const { return m_pBackground; }
   int GetRenderCount() const { return m_nRenderCount; }
+  int GetCurrentFrame() const { return m_nCurrentFrame; }
   bool IsTextDirty() const { return m_bTextDirty; }
 
 private:

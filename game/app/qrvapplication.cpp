@@ -1,10 +1,13 @@
 #include "game/app/qrvapplication.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -188,7 +191,11 @@ void CQRVApplication::Init()
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
   m_pGraphics = std::make_unique<CQRVGraphics>(m_hWindow, AccessGraphicsSettings());
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Graphics Done" << std::endl;
-  Halvik::ProcessEventsForMs(300);
+  // The pause lets the desktop settle before a movie takes the window; without any movie to
+  // play there is nothing to wait for, and the main loop takes the window's events.
+  if (std::any_of(std::begin(INTRO_MOVIES), std::end(INTRO_MOVIES),
+                  [](char const* movie) { return std::filesystem::exists(movie); }))
+    Halvik::ProcessEventsForMs(300);
 
   // 9-10. The intro movies, a missing one skipped; full screen comes back afterwards.
   for (char const* movie : INTRO_MOVIES)

@@ -33,6 +33,16 @@ CSdlWindowBackend* gBackend = nullptr;
 
 CGameWindow* GameWindow() { return dynamic_cast<CGameWindow*>(getGameWindowWrapper()); }
 
+// The OpenGL library is held from the start to the end of the process (see Launch).
+bool gGlLibraryHeld = false;
+
+// Gives the held OpenGL library back, then ends SDL.
+void QuitSdl() {
+  if (gGlLibraryHeld) SDL_GL_UnloadLibrary();
+  gGlLibraryHeld = false;
+  SDL_Quit();
+}
+
 // Events of other windows (alerts run their own loop) are not the game's.
 bool IsGameWindowEvent(CGameWindow* window, uint32_t windowID) {
   return window && window->Window() &&
@@ -137,6 +147,11 @@ int CShellApplication::Launch(int argc, char** argv) {
     std::fprintf(stderr, "%s: no display: %s\n", program, SDL_GetError());
     return 1;
   }
+  // The OpenGL library stays loaded for the process. SDL loads it with each OpenGL window and
+  // unloads it with the last one, so the start's display probes (a hidden window each, one
+  // after the other) would otherwise load and initialise the driver anew every time. A failure
+  // here is left to the first window, which reports it.
+  gGlLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
   gAppDelegate = this;
   static CSdlWindowBackend backend([](const SDL_Event& event) {
     if (gAppDelegate) gAppDelegate->SendEvent(event);
@@ -148,7 +163,7 @@ int CShellApplication::Launch(int argc, char** argv) {
   if (mHooks.systemInits && !mHooks.systemInits()) {
     QLDX_Log(15, "Exception thrown in [applicationDidFinishLaunching]");
     std::fprintf(stderr, "%s: the game's system initialisation failed\n", program);
-    SDL_Quit();
+    QuitSdl();
     return 1;
   }
   mThreadDone = true;
@@ -173,7 +188,7 @@ void CShellApplication::MainWinThreadProc() {
                  "in a directory name on disk somewhere along the way\n",
                  userData.c_str(), errno);
     // The game never started: this is a failed start, not a quit.
-    SDL_Quit();
+    QuitSdl();
     std::exit(1);
   }
   (void)chdir((std::string(bundlePath()) + "Data").c_str());
@@ -205,13 +220,13 @@ void CShellApplication::quitGameThread() {
   mThreadDone = true;
   if (TGameWindow* window = getGameWindowWrapper())
     Windows::CloseWindow(reinterpret_cast<Windows::HWND>(window));
-  SDL_Quit();
+  QuitSdl();
   std::exit(0);
 }
 
 void CShellApplication::Terminate() {
   endOSAccess();
-  SDL_Quit();  // gives the desktop its display mode back
+  QuitSdl();  // gives the desktop its display mode back
   std::exit(0);
 }
 

@@ -134,21 +134,14 @@ std::vector<SDisplayMode> CSdlDisplayServices::DisplayModes(uint32_t display) {
 }
 
 bool CSdlDisplayServices::ProbePixelFormat(const ScreenState& state) {
-  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-  SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+  // An OpenGL window is made only over a pixel format that meets the attributes, so the window
+  // answers; a context on it (costly with a software renderer, multisampled above all) would
+  // tell no more about the format.
   ApplyPixelFormatAttributes(state, true);
   SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  bool found = false;
-  if (window) {
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (context) {
-      found = true;
-      SDL_GL_DeleteContext(context);
-    }
-    SDL_DestroyWindow(window);
-  }
-  if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
-  return found;
+  if (!window) return false;
+  SDL_DestroyWindow(window);
+  return true;
 }
 
 CSdlWindowBackend::CSdlWindowBackend(std::function<void(const SDL_Event&)> dispatcher)
@@ -201,10 +194,14 @@ int CSdlWindowBackend::RunAlert(const char* caption, const char* text, const cha
 void CSdlWindowBackend::ProcessEventsForMs(uint32_t ms) {
   SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
   const Uint32 start = SDL_GetTicks();
-  do {
+  // Waits for events rather than spinning: the time is the desktop's, not this core's.
+  for (Uint32 elapsed = 0;; elapsed = SDL_GetTicks() - start) {
     SDL_Event event;
-    if (SDL_PollEvent(&event) && mDispatcher) mDispatcher(event);
-  } while (SDL_GetTicks() - start < ms);
+    const int remaining = elapsed < ms ? int(ms - elapsed) : 0;
+    if ((remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event)) && mDispatcher)
+      mDispatcher(event);
+    if (SDL_GetTicks() - start >= ms) break;
+  }
 }
 
 void CSdlWindowBackend::GetKeys(uint8_t keyMap[16]) {

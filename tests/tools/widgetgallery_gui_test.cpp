@@ -393,9 +393,24 @@ TEST(WidgetGallery, ARealButtonShowsItsStatesClicksOnceAndShowsItsTooltip)
   EXPECT_EQ(sounds, 2) << "down and click: " << run.Output;
   EXPECT_EQ(keySounds, 0) << run.Output;
 
-  // Resting on the button past half a second shows the tooltip text in its box.
+  // The caption's light text centred on the button in every state.
+  for (auto const& frame : frames)
+  {
+    EXPECT_GT(WhitePixels(folder / frame.shot, 110, 104, 154, 120), 30) << frame.shot << " shows the caption";
+    EXPECT_EQ(WhitePixels(folder / frame.shot, 100, 100, 110, 124) + WhitePixels(folder / frame.shot, 154, 100, 164, 124),
+              0)
+        << frame.shot << ": the caption is centred";
+  }
+
+  // Resting on the button past half a second shows the tooltip text in its box, over the
+  // caption (the over shot is the same state without it) and past the button's edges.
+  auto tipArea = [&folder](char const* file) {
+    return WhitePixels(folder / file, 128, 106, 230, 132) - WhitePixels(folder / file, 128, 106, 164, 124);
+  };
   EXPECT_TRUE(Has(lines, "tooltip button_demo A tip")) << run.Output;
-  EXPECT_GT(WhitePixels(folder / "tip.tga", 128, 106, 230, 132), 20) << run.Output;
+  EXPECT_GT(WhitePixels(folder / "tip.tga", 128, 106, 230, 132), WhitePixels(folder / "over.tga", 128, 106, 230, 132) + 20)
+      << run.Output;
+  EXPECT_GT(tipArea("tip.tga"), 0) << run.Output;
   // A frame prints its tooltip change before it draws and before the script takes its shot, so
   // the over shot holds no box when the tip was printed after it. A machine too slow to take
   // that shot within the half second cannot show this.
@@ -403,7 +418,7 @@ TEST(WidgetGallery, ARealButtonShowsItsStatesClicksOnceAndShowsItsTooltip)
   int const tipShown = Find(lines, "tooltip button_demo A tip");
   if (overShot >= 0 && tipShown > overShot)
   {
-    EXPECT_EQ(WhitePixels(folder / "over.tga", 128, 106, 230, 132), 0) << "no box before the half second";
+    EXPECT_EQ(tipArea("over.tga"), 0) << "no box before the half second";
   }
   EXPECT_EQ(lines.empty() ? "" : lines.back(), "script done") << run.Output;
   fs::remove_all(folder);

@@ -672,6 +672,73 @@ TEST_F(TextSpriteOnDisplay, FreeStandingSpritesShowGlyphsAndColourCodesOverTheir
   sGraphics->Delete2dObject(sprite, false);
 }
 
+// A caption over an image sprite of four frames (the main menu's button, 160 x 32 a frame):
+// in every state the state's frame with the caption's copy centred on it, nothing beside it.
+TEST_F(TextSpriteOnDisplay, CaptionsOverImageFramesShowTheStatesFrameWithTheCaptionCentred)
+{
+  ReadText(*sGraphics, "spriteTypes = { spriteType = { name = \"GFX_caption_frames\" "
+                       "textureFile = \"gfx/interface/frontend_button.tga\" noOfFrames = 4 } }");
+  auto* sprite = dynamic_cast<CTextSprite*>(sGraphics->CreateTextSprite(
+    "GFX_caption_frames", "Menu", "Sample_BitmapFont", "", 0, 0, CVector2<unsigned int>(0, 0), nullptr,
+    FONT_FORMAT_CENTRE, true));
+  ASSERT_NE(sprite, nullptr) << "a text over an image sprite is a text sprite";
+  sprite->Activate();
+  sprite->MoveTo(CPoint<int>(40, 50));
+  EXPECT_EQ(sprite->GetSize(), CVector2<short>(160, 32));
+  ASSERT_NE(sprite->GetTextTexture(), nullptr);
+  D3DSURFACE_DESC description{};
+  sprite->GetTextTexture()->GetLevelDesc(0, &description);
+  EXPECT_EQ(CVector2<int>(int(description.Width), int(description.Height)), sprite->GetTextureSize())
+    << "the font's texture is the one the quad's coordinates count on";
+  EXPECT_EQ(sprite->GetTextureSize(), CVector2<int>(1024, 32));
+
+  // The frame of each state (up, down, over, disabled) as the button effect shades it.
+  struct SState
+  {
+    unsigned short state;
+    std::array<int, 3> frame;
+  } const states[] = {{1, {200, 150, 40}}, {2, {90, 45, 15}}, {3, {255, 250, 137}}, {4, {100, 100, 100}}};
+  for (SState const& c : states)
+  {
+    sprite->SetState(c.state);
+    DrawFrame();
+    EXPECT_EQ(sprite->GetCurrentFrame(), c.state - 1);
+    for (std::array<int, 3> const corner : {PixelAt(42, 52), PixelAt(197, 80)})
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(corner[i], c.frame[i], 12) << "state " << c.state << " channel " << i;
+    // The caption: light pixels (white, darkened when down), centred on the frame, none outside it.
+    SBox text{kWidth, kHeight, -1, -1};
+    int lit = 0, outside = 0;
+    std::vector<uint8_t> const& pixels = ReadScreen();
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+      {
+        uint8_t const* q = pixels.data() + ((kHeight - 1 - y) * kWidth + x) * 4;
+        if (q[0] < 170 || q[1] < 170 || q[2] < 170)
+          continue;
+        if (x < 40 || x >= 200 || y < 50 || y >= 82)
+        {
+          ++outside;
+          continue;
+        }
+        ++lit;
+        text.left = std::min(text.left, x), text.top = std::min(text.top, y);
+        text.right = std::max(text.right, x), text.bottom = std::max(text.bottom, y);
+      }
+    EXPECT_EQ(outside, 0) << "state " << c.state;
+    EXPECT_GT(lit, 40) << "state " << c.state;
+    EXPECT_NEAR((text.left + text.right) / 2, 120, 3) << "state " << c.state;
+    EXPECT_NEAR((text.top + text.bottom) / 2, 66, 4) << "state " << c.state;
+  }
+  // A frame set on the sprite wins over its state.
+  sprite->SetState(3);
+  sprite->SetSuperState(1);
+  DrawFrame();
+  EXPECT_EQ(sprite->GetCurrentFrame(), 0);
+  EXPECT_NEAR(PixelAt(42, 52)[1], 150 * 1.25, 12) << "the first frame, brightened as the state is over";
+  sGraphics->Delete2dObject(sprite, false);
+}
+
 TEST(TextBlock, ReadsItsKeys)
 {
   CTextBlock block;

@@ -93,6 +93,24 @@ protected:
     Device()->BeginScene();
     Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
   }
+  // A frame on the back buffer showing the texture with its top-left corner at (10, 10).
+  void DrawTextureAtTenTen(IDirect3DTexture9* texture)
+  {
+    Device()->SetRenderTarget(0, sGraphics->GetBackBufferSurface());
+    D3DXMATRIX identity, projection;
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixOrthoOffCenterLH(&projection, 0, float(kWidth), float(kHeight), 0, -2, 2);
+    Device()->SetTransform(D3DTS_WORLD, &identity);
+    Device()->SetTransform(D3DTS_VIEW, &identity);
+    Device()->SetTransform(D3DTS_PROJECTION, &projection);
+    Device()->SetRenderState(D3DRS_ZENABLE, 0);
+    Clear();
+    D3DXVECTOR3 position(10, 10, 0);
+    CD3dFont::_pGlobalSprite->Begin(D3DXSPRITE_ALPHABLEND);
+    CD3dFont::_pGlobalSprite->Draw(texture, nullptr, nullptr, &position, 0xFFFFFFFFu);
+    CD3dFont::_pGlobalSprite->End();
+    Device()->EndScene();
+  }
   uint32_t PixelAt(int x, int y)
   {
     auto* imp = static_cast<Halvik::IDirect3DDeviceImp*>(Device());
@@ -315,21 +333,7 @@ TEST_F(FontOnDisplay, TextTexturesAreSizedInPowersOfTwoAndReused)
   EXPECT_EQ(again, texture);
 
   // The texture shows the text: drawn to the screen its lit pixels lie inside the text's size.
-  IDirect3DSurface9* back = sGraphics->GetBackBufferSurface();
-  Device()->SetRenderTarget(0, back);
-  D3DXMATRIX identity, projection;
-  D3DXMatrixIdentity(&identity);
-  D3DXMatrixOrthoOffCenterLH(&projection, 0, float(kWidth), float(kHeight), 0, -2, 2);
-  Device()->SetTransform(D3DTS_WORLD, &identity);
-  Device()->SetTransform(D3DTS_VIEW, &identity);
-  Device()->SetTransform(D3DTS_PROJECTION, &projection);
-  Device()->SetRenderState(D3DRS_ZENABLE, 0);
-  Clear();
-  D3DXVECTOR3 position(10, 10, 0);
-  CD3dFont::_pGlobalSprite->Begin(D3DXSPRITE_ALPHABLEND);
-  CD3dFont::_pGlobalSprite->Draw(again, nullptr, nullptr, &position, 0xFFFFFFFFu);
-  CD3dFont::_pGlobalSprite->End();
-  Device()->EndScene();
+  DrawTextureAtTenTen(again);
   SBox box = LitBox();
   ASSERT_LE(box.left, box.right);
   EXPECT_GE(box.left, 10 + 4);
@@ -352,6 +356,52 @@ TEST_F(FontOnDisplay, TiledBackgroundsWidenTheTextureByTheirCount)
   EXPECT_EQ(size.x, 56);
   EXPECT_EQ(textureSize.x, int(Pow2Ceiling(3 * 56)));
   EXPECT_EQ(textureSize.y, 32);
+  texture->Release();
+  background->Release();
+}
+
+// An image of four frames side by side (a button's states): the texture holds every frame
+// unscaled, each with its own copy of the text centred on it.
+TEST_F(FontOnDisplay, FramedBackgroundsGetATextCopyCentredOnEveryFrame)
+{
+  // 160 x 24 in a texture of 256 x 32: frames of 40 x 24, dark blue, green, red and grey.
+  uint32_t const colours[4] = {0xFF000070u, 0xFF007000u, 0xFF700000u, 0xFF303030u};
+  IDirect3DTexture9* background = nullptr;
+  ASSERT_EQ(D3DXCreateTexture(Device(), 256, 32, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &background), 0);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(background->LockRect(0, &locked, nullptr, 0), 0);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 256; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+        x < 160 && y < 24 ? colours[x / 40] : 0xFFFFFFFFu;
+  background->UnlockRect(0);
+  CVector2<int> textureSize, size(160, 24);
+  IDirect3DTexture9* texture = font->RenderToTexture(nullptr, textureSize, size, "Ab", background, 40, 24,
+                                                     CVector2<unsigned int>(0, 0), FONT_FORMAT_CENTRE, true, 4, false);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(size, CVector2<int>(160, 24));
+  EXPECT_EQ(textureSize, CVector2<int>(256, 32));
+
+  DrawTextureAtTenTen(texture);
+  for (int frame = 0; frame < 4; ++frame)
+  {
+    int const left = 10 + 40 * frame;
+    EXPECT_EQ(PixelAt(left + 1, 11) & 0xFFFFFFu, colours[frame] & 0xFFFFFFu) << "frame " << frame;
+    EXPECT_EQ(PixelAt(left + 38, 32) & 0xFFFFFFu, colours[frame] & 0xFFFFFFu) << "frame " << frame;
+    // The text's pixels: brighter than every frame colour in all channels.
+    int minX = kWidth, maxX = -1, minY = kHeight, maxY = -1;
+    for (int y = 10; y < 34; ++y)
+      for (int x = left; x < left + 40; ++x)
+      {
+        uint32_t const p = PixelAt(x, y);
+        if (((p >> 16) & 0xFF) > 0x90 && ((p >> 8) & 0xFF) > 0x90 && (p & 0xFF) > 0x90)
+          minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+    ASSERT_LE(minX, maxX) << "frame " << frame << " has its text";
+    EXPECT_NEAR((minX + maxX) / 2.0, left + 20, 3) << "frame " << frame;
+    EXPECT_NEAR((minY + maxY) / 2.0, 22, 3) << "frame " << frame;
+  }
+  EXPECT_EQ(PixelAt(10 + 165, 20) & 0xFFFFFFu, 0u) << "nothing beyond the frames";
   texture->Release();
   background->Release();
 }

@@ -7,6 +7,8 @@
 // a country's shortcut shield) and starts as the headless game of its date, country and seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/app/gamewindow.h"
 
 namespace
@@ -28,6 +30,30 @@ constexpr SButton kButtons[] = {{"single_player_button", 20}, {"multi_player_but
 // The pages' windows: 400 x 300 at (312, 184), the back button at (8, 268), the setup page's
 // start button at (328, 268).
 constexpr int kPageX = 312, kPageY = 184;
+
+// The light (near white) pixels of a rectangle: how many, and the centre of their box.
+struct SLight
+{
+  int count = 0;
+  SPlace centre{-1, -1};
+};
+SLight LightPixels(SScreenshot const& shot, int left, int top, int right, int bottom)
+{
+  SLight light;
+  int minX = right, maxX = left - 1, minY = bottom, maxY = top - 1;
+  for (int y = top; y < bottom && y < shot.height; ++y)
+    for (int x = left; x < right && x < shot.width; ++x)
+    {
+      int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
+      if (p[0] < 200 || p[1] < 200 || p[2] < 200)
+        continue;
+      ++light.count;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  if (light.count > 0)
+    light.centre = {(minX + maxX) / 2, (minY + maxY) / 2};
+  return light;
+}
 
 // Lit terrain and water.
 int MapPixels(SScreenshot const& shot)
@@ -61,15 +87,23 @@ TEST(FrontEndProgram, OpensOnTheMenuTakesScreenshotsShowsTheCreditsAndExits)
   SPlace const place = WindowPlace();
   SScreenshot const menu = Window(TakeScreenshot(game.root / "menu.xwd"), place);
   ASSERT_FALSE(menu.rgb.empty()) << "the window at " << place.x << ", " << place.y;
-  // Every button but the nudge button in its up colour at its rectangle, on the panel.
+  // Every button but the nudge button in its up colour at its rectangle, on the panel, its
+  // caption's light text centred on it.
   for (SButton const& button : kButtons)
   {
     int const left = kMenuX + kButtonX, top = kMenuY + button.y;
     double const share = Share(menu, left + 2, top + 2, left + 158, top + 30, kButton);
+    SLight const caption = LightPixels(menu, left, top, left + 160, top + 32);
     if (std::string(button.name) == "nudge_button")
+    {
       EXPECT_LT(share, 0.01) << "the nudge button is never shown";
-    else
-      EXPECT_GT(share, 0.9) << button.name;
+      EXPECT_EQ(caption.count, 0) << "nor its caption";
+      continue;
+    }
+    EXPECT_GT(share, 0.7) << button.name;
+    EXPECT_GT(caption.count, 40) << button.name << "'s caption";
+    EXPECT_NEAR(caption.centre.x, left + 80, 6) << button.name;
+    EXPECT_NEAR(caption.centre.y, top + 16, 5) << button.name;
   }
   EXPECT_GT(Share(menu, kMenuX, kMenuY, kMenuX + 18, kMenuY + 336, kMenuPanel), 0.95) << "the panel beside the buttons";
   EXPECT_LT(Share(menu, 0, 0, 400, 700, kButton) + Share(menu, 0, 0, 400, 700, kMenuPanel), 0.01);
@@ -134,7 +168,8 @@ TEST(FrontEndProgram, OnAGeneratedWorldTheMenuStandsOverTheMapAndASinglePlayersG
     SScreenshot const menu = Window(TakeScreenshot(game.root / "menu.xwd"), WindowPlace());
     ASSERT_FALSE(menu.rgb.empty());
     EXPECT_GT(MapPixels(menu), 100000) << "map colours around the menu";
-    EXPECT_GT(Share(menu, kMenuX + kButtonX + 2, kMenuY + 22, kMenuX + 178, kMenuY + 50, kButton), 0.9);
+    EXPECT_GT(Share(menu, kMenuX + kButtonX + 2, kMenuY + 22, kMenuX + 178, kMenuY + 50, kButton), 0.7)
+        << "the first button, its caption over its up colour";
 
     // Single player: the setup page over the map, at the earliest date. A click on the land
     // left of the page (the generated world's large inland country) chooses its owner, and
