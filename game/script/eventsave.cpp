@@ -290,7 +290,7 @@ void CEventGameRecord::ReadFiring(CReader& reader)
     if (entry.bOpened && entry.bHasDate)
       firing.opened = entry.Opened;
     else
-      Log(__FILE__, __LINE__, LOG_GAME) << "Saved event firing " << firing.event
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Saved event firing " << firing.event
                                         << " has no opening day, its window counts from " << state->GetDate().GetQrvString()
                                         << " in " << reader.GetFileName() << std::endl;
     firing.scope.SetDate(firing.opened);
