@@ -150,6 +150,13 @@ void CNetworkServer::Post(CCommand* command)
     delete command;
     return;
   }
+  // The host's own orders meet the sender rules too: it gives nothing in another player's name.
+  uint32_t const self = m_pSession != nullptr ? m_pSession->GetInternalSessionID() : 0;
+  if (self != 0 && !AcceptFromSender(*command, self))
+  {
+    delete command;
+    return;
+  }
   // The host executes what it reads back from the bytes it broadcasts, as every client does;
   // a command that does not survive the encoding takes no sequence id.
   CBlob* blob = nullptr;

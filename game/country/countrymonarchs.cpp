@@ -2,6 +2,7 @@
 // rulers in order, the active leaders, and the ids a saved block names until they resolve.
 #include "engine/foundation/log.h"
 #include "game/country/country.h"
+#include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
@@ -84,9 +85,25 @@ void CCountry::ResolveSavedReferences()
   m_SavedMonarch = CID();
   m_SavedPreviousMonarchs.RemoveAll();
   m_SavedLeaders.RemoveAll();
-  // A ruler who leads in person is among the active leaders.
+  // A ruler who leads in person is among the active leaders, unless the save lists him with
+  // another country (a union's lesser partner never held its ruler's leader).
   CLeader* own = m_pCurrentMonarch->GetLeader();
-  if (own != nullptr && !m_ActiveLeaders.Contains(own))
+  auto const listedElsewhere = [this, own]() {
+    CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
+    for (int index = 0; index < countries->GetNumberOfCountries(); ++index)
+    {
+      CCountry const* other = countries->FindCountry(index);
+      if (other == nullptr || other == this)
+        continue;
+      if (other->m_ActiveLeaders.Contains(own))
+        return true;
+      for (CID const& id : other->m_SavedLeaders)
+        if (id == own->GetID())
+          return true;
+    }
+    return false;
+  };
+  if (own != nullptr && !m_ActiveLeaders.Contains(own) && !listedElsewhere())
     m_ActiveLeaders.Append(own);
 }
 

@@ -10,6 +10,7 @@
 #include "game/diplomacy/waractions.h"
 #include "game/state/gameplaysettings.h"
 #include "game/state/gamestate.h"
+#include "game/state/reofferedanswers.h"
 
 CDiplomaticAction* CCountry::CreateEmptyAction(int token)
 {
@@ -99,6 +100,7 @@ void CCountry::AddIncommingAction(CDiplomaticAction* action)
 
 void ShowIncomingActions(CQRVIdler& idler)
 {
+  CReofferedAnswers::OfferOnce(idler);
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CCountryTag const player = state.GetPlayer();
   if (CCountry* country = player.IsCountry() ? state.GetCountry(player) : nullptr)

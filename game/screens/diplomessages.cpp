@@ -16,6 +16,7 @@
 #include "game/screens/diplomacydialogs.h"
 #include "game/screens/diplomessagehandler.h"
 #include "game/state/gamestate.h"
+#include "game/state/reofferedanswers.h"
 
 namespace
 {
@@ -68,7 +69,9 @@ CDiploIcon::CDiploIcon(CDiplomacyDialog* dialog, int index, CDiplomessageHandler
   }
   if (m_pDialog != nullptr)
     m_pDialog->Hide();
-  m_Arrival = CCurrentGameState::AccessInstance().GetDate();
+  // A loaded game's request counts from the day it arrived.
+  CQRVDate const* arrived = CReofferedAnswers::GetArrival();
+  m_Arrival = arrived != nullptr ? *arrived : CCurrentGameState::AccessInstance().GetDate();
   m_Blink = DaysLater(m_Arrival, BLINK_DAYS);
   m_Expiry = DaysLater(m_Arrival, EXPIRY_DAYS);
 }

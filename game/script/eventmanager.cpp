@@ -20,6 +20,7 @@
 #include "game/rules/gamelog.h"
 #include "game/script/event.h"
 #include "game/script/eventoptioncommand.h"
+#include "game/script/eventsave.h"
 #include "game/script/eventscope.h"
 #include "game/script/eventwindow.h"
 #include "game/script/scriptworld.h"
@@ -132,6 +133,7 @@ std::vector<CString> CEventManager::ListEventFiles(CString const& baseFolder, CS
 
 void CEventManager::ReadEvents()
 {
+  CEventGameRecord::OpenedKey();
   for (CString const& path : ListEventFiles())
     ReadEventFile(path);
 }
@@ -280,6 +282,25 @@ bool CEventManager::DropEventWindow(CEvent const* event)
   return true;
 }
 
+void CEventManager::ReopenEventWindows()
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr || !state->GetLocalHuman().IsPrimaryLocal())
+    return;
+  for (SFiring const& firing : m_Firings)
+  {
+    CEvent* event = FindEvent(firing.event);
+    if (!firing.bOpened || event == nullptr || IsEventInWindow(event))
+      continue;
+    CEventScope scope = firing.scope;
+    scope.SetParent(&scope);
+    CCountryTag const tag = scope.GetParentTargetCountry();
+    if (!tag.IsCountry() || tag.GetIndex() != state->GetPlayer().GetIndex())
+      continue;
+    m_Windows.push_back(std::make_unique<CEventWindow>(event, scope, firing.opened));
+  }
+}
+
 void CEventManager::NotifyAnswer(CEvent const& event, CEventScope const& scope, int option) const
 {
   if (m_Listener)
@@ -392,7 +413,18 @@ bool CEventManager::IsFired(SFiring const& firing) const
 
 void CEventManager::RecordFiring(CEvent const& event, CEventScope const& scope)
 {
-  m_Firings.push_back(FiringOf(event, scope));
+  SFiring firing = FiringOf(event, scope);
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  CCountryTag const tag = scope.GetCountry().IsCountry() ? scope.GetCountry() : CScriptWorld::GetOwner(scope.GetProvince());
+  CCountry const* country = tag.IsCountry() ? CCountryDataBase::AccessInstance()->FindCountry(tag.GetIndex()) : nullptr;
+  if (state != nullptr && country != nullptr && !country->IsAI())
+  {
+    firing.bOpened = true;
+    firing.scope = scope;
+    firing.scope.SetParent(&firing.scope);
+    firing.opened = state->GetDate();
+  }
+  m_Firings.push_back(std::move(firing));
   NotifyAnswer(event, scope, -1);
 }
 

@@ -29,9 +29,10 @@
 #include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
+#include "game/script/eventscope.h"
+#include "game/state/qrvdate.h"
 
 class CEvent;
-class CEventScope;
 class CEventWindow;
 class CSelectEventOptionCommand;
 class CReader;
@@ -93,13 +94,21 @@ public:
   void KeepEventWindow(std::unique_ptr<CEventWindow> window);
   // The first entry of the event in the record goes; false when it had none.
   bool DropEventWindow(CEvent const* event);
+  // A loaded game: opens the windows of the local primary player's kept firings again, each
+  // with the day it first opened.
+  void ReopenEventWindows();
 
-  // Firings not yet answered: the event's number and the scope's country and province.
+  // Firings not yet answered: the event's number and the scope's country and province. A
+  // firing for a human player also keeps its scope and the day its window opened, on every
+  // machine alike, so that a loaded or joined game opens the window again with its deadline.
   struct SFiring
   {
     int event = 0;
     CCountryTag country;
     int province = 0;
+    bool bOpened = false;
+    CEventScope scope;  // its outermost-scope link is set again wherever it is used
+    CQRVDate opened;
     bool operator==(SFiring const& other) const
     {
       return event == other.event && country == other.country && province == other.province;

@@ -34,7 +34,8 @@ public:
   CCommand* Clone(CString sessionName) override;
   int GetSpecificTokenType() override { return static_cast<int>(GetTokenType()); }
   bool MustSynch() override { return false; }
-  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER_OR_HOST; }
+  // The player of the scope's country answers it; the host only for a country nobody plays.
+  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
   CCountryTag GetActingCountry() const override { return m_Scope.GetParentTargetCountry(); }
 
   CEvent* GetEvent() const;

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/array.h"
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/lexer.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
@@ -32,6 +33,11 @@ public:
   int nOption = -1;
   bool bHasScope = false;
   CEventScope Scope;
+  // A human's firing: its window's scope and opening day (a scope without this key is a
+  // computer's pending answer).
+  bool bOpened = false;
+  bool bHasDate = false;
+  CQRVDate Opened;
 
   void WriteMembers(CWriter& writer) override
   {
@@ -48,6 +54,13 @@ public:
     if (!Country.IsEmpty())
       writer.Write(KW_country, Country);
     writer.Write(KW_province, nProvince);
+    if (bOpened)
+    {
+      writer.Write(CEventGameRecord::OpenedKey(), true);
+      writer.Write(KW_date, Opened);
+      writer.Write(KW_scope, Scope);
+      return;
+    }
     if (!bHasScope)
       return;
     writer.Write(KW_option, nOption);
@@ -64,6 +77,10 @@ public:
       reader.Read(nProvince);
       return;
     case KW_option: reader.Read(nOption); return;
+    case KW_date:
+      bHasDate = true;
+      reader.Read(Opened);
+      return;
     case KW_scope:
       bHasScope = true;
       Scope = CEventScope();
@@ -80,7 +97,12 @@ public:
         Ids.Add(id);
       }
       return;
-    default: reader.SkipToken(); return;
+    default:
+      if (token == CEventGameRecord::OpenedKey())
+        reader.Read(bOpened);
+      else
+        reader.SkipToken();
+      return;
     }
   }
 };
@@ -96,6 +118,11 @@ CString Number(int value)
   return CString(value);
 }
 } // namespace
+
+int CEventGameRecord::OpenedKey()
+{
+  return CLexer::AddDynamicToken(CString("opened"));
+}
 
 bool CEventGameRecord::IsEmpty() const
 {
@@ -142,7 +169,14 @@ void CEventGameRecord::WriteMembers(CWriter& writer)
     if (firing.country.IsCountry())
       entry.Country = CString(firing.country.GetTag());
     entry.nProvince = firing.province;
-    for (size_t i = 0; i < told.size(); ++i)
+    if (firing.bOpened)
+    {
+      entry.bOpened = true;
+      entry.Opened = firing.opened;
+      entry.Scope = firing.scope;
+      entry.Scope.SetParent(&entry.Scope);
+    }
+    for (size_t i = 0; i < told.size() && !entry.bOpened; ++i)
     {
       CEventManager::SPendingAnswer const& answer = m_Manager.m_PendingAnswers[i];
       if (told[i] || !(answer.firing == firing))
@@ -239,9 +273,31 @@ void CEventGameRecord::ReadFiring(CReader& reader)
     LogDropped(reader, "event firing's province", Number(firing.province));
     return;
   }
-  m_Manager.m_Firings.push_back(firing);
-  if (!entry.bHasScope)
+  if (entry.bOpened || !entry.bHasScope)
+  {
+    // A human's window: its scope and opening day; a save from before they were kept opens
+    // the window again from the day it is loaded.
+    firing.bOpened = true;
+    if (entry.bOpened && entry.bHasScope)
+      firing.scope = entry.Scope;
+    else
+    {
+      firing.scope.SetCountry(firing.country);
+      firing.scope.SetProvince(firing.province);
+    }
+    firing.scope.SetParent(&firing.scope);
+    firing.opened = state->GetDate();
+    if (entry.bOpened && entry.bHasDate)
+      firing.opened = entry.Opened;
+    else
+      Log(__FILE__, __LINE__, LOG_ERROR) << "Saved event firing " << firing.event
+                                        << " has no opening day, its window counts from " << state->GetDate().GetQrvString()
+                                        << " in " << reader.GetFileName() << std::endl;
+    firing.scope.SetDate(firing.opened);
+    m_Manager.m_Firings.push_back(std::move(firing));
     return;
+  }
+  m_Manager.m_Firings.push_back(firing);
   // The answer is checked as its order is when it executes, and must be for this firing.
   auto answer = std::make_unique<CSelectEventOptionCommand>(m_Manager.FindEvent(firing.event), entry.Scope, entry.nOption);
   if (!answer->IsValid() || !(CEventManager::FiringOf(*answer->GetEvent(), answer->GetScope()) == firing))

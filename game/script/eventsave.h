@@ -35,6 +35,9 @@ public:
   // Before the first member the manager's candidates and firings are emptied.
   void Read(CReader& reader) override;
   void ReadMember(CReader& reader, int token) override;
+  // The key "opened" of a human's firing: no fixed keyword, so registered with the events,
+  // on every machine at the same point.
+  static int OpenedKey();
 
 private:
   void ReadCandidates(CReader& reader, bool province);

@@ -27,6 +27,8 @@
 #include "game/rules/religion.h"
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
+#include "game/state/reofferedanswers.h"
+#include "game/script/eventmanager.h"
 
 namespace
 {
@@ -251,5 +253,9 @@ void CGameState::SetUpGame(bool newGame)
   if (newGame)
     MonthlyUpdate();
   CMercenaryGenerator::AccessInstance()->Update();
+  // A saved game's player finds the windows, icons and dialogs he left unanswered.
+  CReofferedAnswers::Arm(!newGame);
+  if (!newGame && CEventManager::HasInstance())
+    CEventManager::AccessInstance()->ReopenEventWindows();
   VerifyIntegrity();
 }

@@ -222,3 +222,47 @@ TEST_F(HeadlessEventsTest, DevtoolDescribesTheSampleEventsOptions)
   }
   EXPECT_EQ(Devtool("event 3002 --from ZZZ" + data).nStatus, 1);
 }
+
+// The player's window of an event left open at a save comes back with the load: the saved
+// firing keeps its scope and the day the window opened, the loaded game answers option 0 on the
+// day the game played through does, and a save, load and save writes the same bytes. A save
+// written before windows were kept (no "opened") opens the window from the day it is loaded.
+TEST_F(HeadlessEventsTest, APlayersOpenWindowComesBackWithItsDeadlineAfterALoad)
+{
+  std::string const game = " --player VAR --start 1453.5.30 --script '" PROJECT_SOURCE_DIR "/data/scripts/requests.txt'";
+  std::string const window = game + " --console 'event 1001'";
+  ASSERT_EQ(Headless(window + " --days 5 --save '" + Path("a.qrv") + "'").nStatus, 0);
+  std::string const saved = Contents(Path("a.qrv"));
+  std::string const firing = "    select_event_option={\n        id=1001\n        country=\"VAR\"\n        province=0\n"
+                             "        opened=yes\n        date={\n            year=1453\n            month=4\n"
+                             "            day=29\n        }\n        scope={\n            country=\"VAR\"\n"
+                             "            seed=41\n        }\n    }\n";
+  EXPECT_NE(saved.find(firing), std::string::npos) << saved.substr(saved.rfind("\nevent={"));
+  SRun const again = Headless("--player VAR --days 0 --load '" + Path("a.qrv") + "' --save '" + Path("b.qrv") + "'");
+  ASSERT_EQ(again.nStatus, 0) << again.Output;
+  EXPECT_EQ(Contents(Path("b.qrv")), saved);
+
+  auto answers = [](SRun const& run) { return LinesStartingWith(run.Output, "event 1001 VAR/0 option"); };
+  SRun const through = Headless(window + " --days 135 --log");
+  SRun const loaded = Headless("--player VAR --days 130 --log --load '" + Path("a.qrv") + "' --save '" + Path("c.qrv") + "'");
+  ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+  ASSERT_EQ(answers(through), std::vector<std::string>{"event 1001 VAR/0 option 0 1453.10.1"}) << through.Output;
+  EXPECT_EQ(answers(loaded), answers(through)) << loaded.Output;
+  // The requests Vardemark has not answered reach its dialogs again on the first day.
+  for (char const* request : {"\nreply dialog 3 allianceaction from TIR 1453.6.5", "\nreply dialog 9 callaction from TIR 1453.6.5"})
+    EXPECT_NE(loaded.Output.find(request), std::string::npos) << request << "\n" << loaded.Output;
+  EXPECT_EQ(Contents(Path("c.qrv")).find(firing), std::string::npos) << "answered";
+
+  // The same save as written before: the firing alone. Its window counts from 1453.6.4.
+  std::string old = saved;
+  std::size_t const at = old.find(firing);
+  ASSERT_NE(at, std::string::npos);
+  old.replace(at, firing.size(), "    select_event_option={\n        id=1001\n        country=\"VAR\"\n        province=0\n    }\n");
+  std::ofstream(Path("old.qrv"), std::ios::binary) << old;
+  SRun const older = Headless("--player VAR --days 130 --log --load '" + Path("old.qrv") + "'");
+  ASSERT_EQ(older.nStatus, 0) << older.Output;
+  EXPECT_NE(older.Output.find("Saved event firing 1001 has no opening day, its window counts from 1453.6.4"),
+            std::string::npos)
+      << older.Output;
+  EXPECT_EQ(answers(older), std::vector<std::string>{"event 1001 VAR/0 option 0 1453.10.5"}) << older.Output;
+}

@@ -661,3 +661,71 @@ TEST(HeadlessNetworkGame, APeerSplitsUnitsOnlyUnderIdsOfItsOwnMachine)
   for (char const* refused : {"id=940101\n", "id=940102\n"})
     EXPECT_EQ(saved.find(refused), std::string::npos) << refused;
 }
+
+// A save with unanswered event windows of Vardemark and of Ossmeria and Tirenza's alliance
+// waiting for Vardemark, loaded by the host (Vardemark) and the machine that joins it
+// (Ossmeria): each machine opens only its own player's window again and answers it at its old
+// deadline. The host refuses every answer given in another player's name: its own for
+// Ossmeria's firing, and machine 2's for Vardemark's firing and Tirenza's alliance.
+TEST(HeadlessNetworkGame, UnansweredWindowsComeBackOnTheirPlayersMachineAndOnlyThatPlayerAnswers)
+{
+  STemporaryFolder const folder("headless_reload");
+  std::string const save = folder.File("windows.qrv");
+  ASSERT_EQ(RunAll({ToolCommand("--player VAR --start 1453.5.30" + Script("requests.txt") +
+                                " --console 'event 1001' --days 5 --save '" + save + "'")})[0]
+                .nStatus,
+            0);
+  // Ossmeria's window, as its player's machine would have kept it, with a seed of its own.
+  std::string game = Contents(save);
+  std::size_t const firing = game.find("    select_event_option={\n        id=1001\n        country=\"VAR\"");
+  ASSERT_NE(firing, std::string::npos) << game.substr(game.size() - 2000);
+  std::size_t const end = game.find("\n    }\n", firing) + 7;
+  std::string oss = game.substr(firing, end - firing);
+  for (auto const& [from, to] : {std::pair<std::string, std::string>{"country=\"VAR\"", "country=\"OSS\""},
+                                 {"country=\"VAR\"", "country=\"OSS\""}, {"seed=41", "seed=77"}})
+    oss.replace(oss.find(from), from.size(), to);
+  game.insert(end, oss);
+  std::ofstream(save, std::ios::binary) << game;
+
+  std::string const hostScript = folder.File("host.txt");
+  std::string const clientScript = folder.File("client.txt");
+  std::ofstream(hostScript) << "1453.6.10 = {\n"
+                               "  select_event_option = { event = { id = 1001 idtype = 41 } option = 1 "
+                               "scope = { country = \"OSS\" seed = 77 } }\n}\n";
+  std::ofstream(clientScript) << "1453.6.10 = {\n"
+                                 "  select_event_option = { event = { id = 1001 idtype = 41 } option = 1 "
+                                 "scope = { country = \"VAR\" seed = 41 } }\n"
+                                 "  diplomaticactioncommand = { allianceaction = { type = 2 actor = \"TIR\" recipient = "
+                                 "\"VAR\" date = { year = 1453 month = 5 day = 0 } } }\n}\n";
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::string const play = " --days 130 --log --load '" + save + "'";
+  std::vector<SRun> const runs = RunAll({
+      ToolCommand("--host " + p + " --players 2 --country VAR --trace" + play + " --script '" + hostScript + "'"),
+      ToolCommand("--join " + p + " --name second --country OSS" + play + " --script '" + clientScript + "'"),
+  });
+  SRun const& host = runs[0];
+  SRun const& client = runs[1];
+  ASSERT_EQ(host.nStatus, 0) << host.Output;
+  ASSERT_EQ(client.nStatus, 0) << client.Output;
+  EXPECT_EQ(host.Line("refused"), "3") << host.Output;
+  for (char const* refusal : {"refused from machine 1 (select_event_option OSS)",
+                              "refused from machine 2 (select_event_option VAR)",
+                              "refused from machine 2 (diplomaticactioncommand VAR)"})
+    EXPECT_NE(host.Output.find(refusal), std::string::npos) << refusal << "\n" << host.Output;
+  // Both firings waited for their own windows, which chose option 0 at the deadline, on every
+  // machine alike; the alliance still waits for Vardemark.
+  for (SRun const* run : {&host, &client})
+  {
+    // (Ossmeria's answer travels from its machine: it runs a day or two later.)
+    for (char const* answer : {"\nevent 1001 VAR/0 option 0 1453.10.1", "\nevent 1001 OSS/0 option 0 1453.10."})
+      EXPECT_NE(run->Output.find(answer), std::string::npos) << answer << "\n" << run->Output;
+    EXPECT_EQ(run->Output.find("option 1 1453.6."), std::string::npos) << run->Output;
+    EXPECT_EQ(run->Output.find("allianceaction TIR VAR type 2"), std::string::npos) << run->Output;
+  }
+  EXPECT_EQ(client.Line("end"), host.Line("end"));
+  // The requests to Vardemark come back on its player's machine only.
+  EXPECT_NE(host.Output.find("\nreply dialog 3 allianceaction from TIR "), std::string::npos) << host.Output;
+  EXPECT_EQ(client.Output.find("\nreply dialog "), std::string::npos) << client.Output;
+}

@@ -16,6 +16,7 @@
 #include "game/country/country.h"
 #include "game/country/loan.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/state/reofferedanswers.h"
 #include "tests/game/screens/replywindow.h"
 
 namespace
@@ -222,3 +223,46 @@ TEST_F(LoanDialogs, ALoanSettledElsewhereEndsItsDialogWithoutAnAnswer)
   EXPECT_TRUE(Open<CRepaymentDialog>().empty());
 }
 } // namespace
+
+// A loaded game's loan fallen due and not settled gets its dialog again on the first frame, its
+// deadline two months after the due day; one past that deadline answers itself at once.
+TEST_F(LoanDialogs, ALoadedGamesLoanFallenDueShowsItsDialogAgainUntilTwoMonthsAfterItsDay)
+{
+  CQRVDate const dueDay = Today();
+  CQRVDate deadline = dueDay;
+  deadline.AddMonths(2);
+  struct SCase
+  {
+    char const* name;
+    int daysLate;  // the load's day after the due day
+    bool shown;
+    bool extended;
+  } const cases[] = {{"due tomorrow", -1, false, false},
+                     {"due on the load's day", 0, true, false},
+                     {"ten days late", 10, true, false},
+                     {"on its last day", 61, true, false},
+                     {"past its last day", 62, false, true}};
+  for (SCase const& c : cases)
+  {
+    SetDate(dueDay);
+    gPosted.clear();
+    CLoan* loan = DueLoan("---", 100, 10);
+    if (c.daysLate < 0)
+      loan->SetExpiryDate(DayAfter(dueDay));
+    CQRVDate today = dueDay;
+    for (int i = 0; i < c.daysLate; ++i)
+      today.AddDay();
+    SetDate(today);
+    CReofferedAnswers::Arm(true);
+    Run();
+    std::vector<CRepaymentDialog*> const dialogs = Open<CRepaymentDialog>();
+    ASSERT_EQ(dialogs.size(), c.shown ? 1u : 0u) << c.name;
+    if (c.shown)
+      EXPECT_EQ(dialogs.front()->GetDeadline(), deadline) << c.name;
+    EXPECT_EQ(gPosted, c.extended ? std::vector<std::string>{"extend_loan VAR"} : std::vector<std::string>{}) << c.name;
+    Vardemark().GetLoans().Remove(loan);
+    delete loan;
+    Run();
+  }
+  SetDate(dueDay);
+}

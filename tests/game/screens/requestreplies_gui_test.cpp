@@ -43,6 +43,7 @@
 #include "game/screens/diplomessagehandler.h"
 #include "game/screens/diplomessages.h"
 #include "game/state/gamestate.h"
+#include "game/state/reofferedanswers.h"
 #include "tests/engine/gui/testsprites.h"
 #include "tests/game/screens/launchedwindow.h"
 #include "tests/game/screens/replywindow.h"
@@ -54,6 +55,13 @@ using namespace replywindow;
 class RequestReplies : public CReplyWindowTest
 {
 protected:
+  // The game's date the days after the date.
+  static void SetDaysAfter(CQRVDate date, int days)
+  {
+    for (int i = 0; i < days; ++i)
+      date.AddDay();
+    CCurrentGameState::AccessInstance().SetDate(date);
+  }
   static void SetUpTestSuite() { OpenWindow("requestreplies"); }
   static void TearDownTestSuite() { CloseWindow(); }
 };
@@ -301,12 +309,7 @@ TEST_F(RequestReplies, AnIconBlinksThroughItsLastWeekAndDeclinesOnTheThirtySecon
   ASSERT_EQ(Row().GetCount(), 1u);
   auto* button = dynamic_cast<CButtonStandard*>(Row().GetIcons().front()->GetButton());
   ASSERT_NE(button, nullptr);
-  auto day = [&](int n) {
-    CQRVDate date = arrival;
-    for (int i = 0; i < n; ++i)
-      date.AddDay();
-    state.SetDate(date);
-  };
+  auto day = [&](int n) { SetDaysAfter(arrival, n); };
   // At 2.0 seconds the icon is dimmed (20 tenths), at 2.1 lit.
   struct SCase
   {
@@ -328,6 +331,35 @@ TEST_F(RequestReplies, AnIconBlinksThroughItsLastWeekAndDeclinesOnTheThirtySecon
   Row().Update(3.0);
   EXPECT_EQ(Row().GetCount(), 0u);
   EXPECT_EQ(CountPosted("royal_marriage 1 OSS"), 1);
+  state.SetDate(arrival);
+}
+
+// A loaded game's request still pending: the first frame offers it once more, and its icon
+// counts its days from the day the request arrived, not from the load.
+TEST_F(RequestReplies, ALoadedGamesRequestComesBackOnceAndCountsItsDaysFromItsArrival)
+{
+  CGameState& state = CCurrentGameState::AccessInstance();
+  CQRVDate const arrival = Today();
+  Post(new CAllianceAction(Tag("TIR"), Tag("VAR"), arrival));
+  Run();
+  ASSERT_EQ(Row().GetCount(), 1u);
+  auto day = [&](int n) { SetDaysAfter(arrival, n); };
+  // As a load leaves it: no icon, the request pending, nine days on.
+  m_pIdler->handler = std::make_unique<CDiplomessageHandler>(*m_pIdler, m_pIdler->row, 0.0);
+  day(9);
+  CReofferedAnswers::Arm(true);
+  Frame();
+  Frame();
+  ASSERT_EQ(Row().GetCount(), 1u) << "offered once";
+  EXPECT_EQ(Row().GetIcons().front()->GetIndex(), 3);
+  day(31);
+  Row().Update(3.0);
+  EXPECT_EQ(Row().GetCount(), 1u);
+  EXPECT_EQ(CountPosted("allianceaction 1 TIR"), 0) << ::testing::PrintToString(gPosted);
+  day(32);
+  Row().Update(3.0);
+  EXPECT_EQ(Row().GetCount(), 0u);
+  EXPECT_EQ(CountPosted("allianceaction 1 TIR"), 1);
   state.SetDate(arrival);
 }
 
