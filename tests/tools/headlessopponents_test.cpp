@@ -1,7 +1,9 @@
 // The computer opponents run as the calendar machine runs them, each headless game its own
 // process: two years of the armed generated world hire advisors, place generals, adopt ideas,
-// raise regiments and ships within the force limits, declare wars and send spies, and a run that lets one opponent step a frame plays the same game as one that lets all step
-// at once, to the digest and every report line.
+// raise regiments and ships within the force limits, declare wars and send spies, put up
+// buildings, send colonists, missionaries and merchants out of their direct taxes, and a run
+// that lets one opponent step a frame plays the same game as one that lets all step at once,
+// to the digest and every report line.
 #include "toolrun.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,9 @@ TEST(HeadlessOpponents, TwoYearsOfTheArmedWorldAreAlikeInTwoProcessesWhateverThe
   // Foreign ministers declare wars on their targets and spy ministers send spies.
   EXPECT_GT(Field(opponents, "wars_declared"), 0) << opponents;
   EXPECT_GT(Field(opponents, "spies"), 0) << opponents;
+  // The builder and the expansion, religion and financial ministers spend the direct taxes.
+  for (char const* field : {"buildings", "colonists", "missionaries", "merchants"})
+    EXPECT_GT(Field(opponents, field), 0) << field << ": " << opponents;
   // Recruiting starts only at or below trunc(1.25 x the land force limit), and one pass adds
   // at most a fifth of the provinces plus one (a few on this world).
   std::map<std::string, int> regiments;

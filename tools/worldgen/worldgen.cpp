@@ -14,8 +14,10 @@
 //                                            province, a second faith on every fifth, four
 //                                            one-province islands, a fortress in every
 //                                            capital, a centre of trade in every tenth
-//                                            country's and a general per country (armies and
-//                                            fleets with transports are raised at the start)
+//                                            country's, a general per country (armies and
+//                                            fleets with transports are raised at the start),
+//                                            base taxes of 4 to 12 and in its rules a tax
+//                                            factor and direct taxes for every land province
 //   worldgen world <folder> [seed]           a whole game folder of about 500 provinces on
 //                                            1536 x 768 pixels (seed 7 by default)
 //
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,6 +60,7 @@ struct SProvince
   bool hasText = false;  // a text position, rotation and scale in the positions file
   float textX = 0, textY = 0, textRotation = 0, textScale = 1;
   std::string history;   // further lines of its history file
+  int baseTax = 4;
 };
 
 struct SWorld
@@ -395,6 +399,9 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
       province.owner.clear();
     if (id % 5 == 0)
       province.religion = "duskfaith";
+    // Richer and poorer land, 4 to 12, so that the larger realms can pay for envoys and
+    // buildings out of their direct taxes.
+    province.baseTax = 4 + (id * 5) % 9;
     // Known to the one technology group of the generated countries, so that they see each
     // other's capitals and deal with each other.
     province.history += "discovered_by = western\n";
@@ -1036,12 +1043,35 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
     if (!p.owner.empty())
       text += "owner = " + p.owner + "\ncontroller = " + p.owner + "\nadd_core = " + p.owner + "\n";
     text += "culture = " + p.culture + "\nreligion = " + p.religion + "\ncapital = \"" + p.name +
-            "\"\nbase_tax = 4\nmanpower = 2\ncitysize = 5000\n";
+            "\"\nbase_tax = " + std::to_string(p.baseTax) + "\nmanpower = 2\ncitysize = 5000\n";
     if (p.owner.empty())
       text += "native_size = 20\nnative_ferocity = 2\nnative_hostileness = 5\n";
     text += p.history;
     WriteText(history / (std::to_string(id) + " - " + p.name + ".txt"), text);
   }
+}
+
+// The armed world's economy: the copied rules' tax factor starts from nothing and only a
+// capital building pays direct taxes, so every land province gets a tax factor and pays a
+// share of its tax straight into the treasury each year, the money the computer countries
+// spend on buildings, colonists, missionaries and merchants.
+char const* const ARMED_PROVINCE_ECONOMY = "\tlocal_tax_modifier = 2\n\tdirect_tax_percentage = 0.5\n";
+
+bool WriteArmedEconomy(std::filesystem::path const& folder)
+{
+  std::filesystem::path const path = folder / "common" / "static_modifiers.txt";
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof())
+    return false;
+  std::string const block = "land_province = {\n";
+  std::size_t const at = text.find(block);
+  if (at == std::string::npos)
+    text += "\n" + block + ARMED_PROVINCE_ECONOMY + "}\n";
+  else
+    text.insert(at + block.size(), ARMED_PROVINCE_ECONOMY);
+  WriteText(path, text);
+  return true;
 }
 
 // The rules of the rule folder and the generated countries: the pseudo countries of the rules'
@@ -1055,6 +1085,11 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
   if (error)
   {
     std::fprintf(stderr, "worldgen: cannot copy the rules of %s: %s\n", rules.string().c_str(), error.message().c_str());
+    return false;
+  }
+  if (world.armed && !WriteArmedEconomy(folder))
+  {
+    std::fprintf(stderr, "worldgen: cannot read the static modifiers of %s\n", folder.string().c_str());
     return false;
   }
   fs::create_directories(folder / "common" / "countries");

@@ -26,6 +26,7 @@
 #include "game/map/province.h"
 #include "game/map/provincemodifier.h"
 #include "game/rules/building.h"
+#include "game/rules/continent.h"
 #include "game/rules/defines.h"
 #include "game/rules/modifiertypes.h"
 #include "game/rules/papacy.h"
@@ -616,6 +617,35 @@ TEST_F(Ministers, CentresWithFewerThanTwoFreePlacesAreDrawnOnlyWhenNoCentreHasTw
   EXPECT_EQ(listed(), (std::vector<CProvince*>{Province(2), Province(seat)}));
   EXPECT_EQ(minister->GetTargets().GetRecords().front().weight,
             CAIWeightedDraw::ToWeight(minister->EvaluateMerchantTo(Province(2))));
+}
+
+TEST_F(Ministers, ATechnologyGroupBelowFourFifthsTradesOnItsCapitalsContinentOnly)
+{
+  CCountry& country = *Country("VAR");
+  CAIFinancialMinister* minister = MinisterOf<CAIFinancialMinister>("VAR");
+  ASSERT_NE(minister, nullptr);
+  CTechnologyDataBase const* technologies = CTechnologyDataBase::AccessInstance();
+  CProvince* seat = Province(2);
+  ASSERT_NE(seat->GetCenterOfTrade(), nullptr);
+  ASSERT_GE(minister->EvaluateMerchantTo(seat), 1.0f);
+  ASSERT_NE(country.GetCapitalLocation(), seat) << "the capital's continent stays";
+  CContinent* home = seat->GetContinent();
+  CContinent overseas(CString("overseas"));
+  struct Case
+  {
+    char const* group;
+    bool otherContinent;
+    bool listed;
+  } const cases[] = {{"steppe", false, true}, {"steppe", true, false}, {"eastern", true, true}, {"western", true, true}};
+  for (Case const& c : cases)
+  {
+    CTechnologyGroup const* group = technologies->GetGroup(CString(c.group));
+    ASSERT_NE(group, nullptr) << c.group;
+    country.SetTechnologyGroup(group, false);
+    seat->SetContinent(c.otherContinent ? &overseas : home);
+    EXPECT_EQ(minister->EvaluateMerchantTo(seat) >= 1.0f, c.listed) << c.group << " " << c.otherContinent;
+  }
+  seat->SetContinent(home);
 }
 
 TEST_F(Ministers, MerchantWeightsStayWithinTheirBoundsAndAPlacementRefusedWhenDueCancels)
