@@ -1,4 +1,9 @@
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerhandler.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/textbuffer.h"
+#include "engine/session/chatbuffer.h"
+#include "engine/session/chatmessageobserver.h"
 #include "platform/d3dxfont/line.h"
 
 #include "engine/foundation/random.h"
@@ -90,6 +95,8 @@ CInGameIdler::CInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication
 
 CInGameIdler::~CInGameIdler()
 {
+  m_pMultiplayerHandler.reset();
+  DisconnectChat();
   try
   {
     CSettings::AccessInstance()->SaveSettings();
@@ -154,6 +161,13 @@ void CInGameIdler::FreeDeviceObjects()
   // windows they stand in.
   FreePanels();
   m_pDiplomessageHandler.reset();
+  DisconnectChat();
+  if (m_pMultiplayerHandler != nullptr)
+  {
+    CFixedWindow* lost = m_pMultiplayerHandler->GetWindow();
+    m_pMultiplayerHandler.reset();
+    KillWindow(lost);
+  }
   KillWindow(m_pTopBar);
   KillWindow(m_pMenuBar);
   KillWindow(m_pDomesticPanel);

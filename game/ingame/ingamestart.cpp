@@ -19,6 +19,7 @@
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerhandler.h"
 #include "platform/d3dxfont/line.h"
 #include "game/ingame/qrvgui.h"
 #include "game/worldmap/minimap.h"
@@ -269,4 +270,6 @@ void CInGameIdler::BuildInterface()
   }
   BuildPanels();
   BuildMenuInterface();
+  if (IsMultiplayer())
+    m_pMultiplayerHandler = std::make_unique<CMultiplayerHandler>(this);
 }

@@ -26,6 +26,7 @@ namespace
 {
 constexpr int KEY_F11 = 122;
 constexpr int KEY_CONSOLE = 163;
+constexpr int KEY_TAB = 9;
 
 CCountry* PlayerCountry()
 {
@@ -156,6 +157,8 @@ void CInGameIdler::HandleMapInput()
       PerformGroupAction(code - '0');
     else if (code == KEY_CONSOLE)
       ToggleConsole();
+    else if (code == KEY_TAB && !key.IsCharMsg())
+      ToggleChat();
     else if (key.IsHome())
       HomeButton();
     if (!event.IsTaken() && key.IsEscape())
