@@ -54,6 +54,11 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/ingame/backendidler.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerhandler.h"
+#include "game/app/ordertrace.h"
+#include "engine/gui/instanttextbox.h"
+#include "engine/session/sessioninfoobserver.h"
+#include <tuple>
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/messagerows.h"
 #include "game/ingame/screenshot.h"
@@ -1873,3 +1878,97 @@ TEST_F(InGame, TheSettingsPageHasARowPerTypeWhoseBoxesSetItsSwitches)
   idler.FreeDeviceObjects();
 }
 
+
+// A network game's lost players and host on the launched game's session, with three players:
+// the window names a dropped player as he is called (a name that is also a text key stays the
+// name), and his orders go out in their order; "continue_button" resumes and hides the window;
+// after a second drop "AI" hands both countries to the computer in the order they were lost.
+// A lost host forces the pause, without a continue button, and a plain request cannot lift it.
+TEST_F(InGame, ALostPlayerPausesTheGameAndAIHandsTheLostCountriesToTheComputer)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  CString error;
+  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), countries->GetTag(CString("VAR")), 1, error))
+      << error.GetStdString();
+  CSession* session = sApplication->GetSession();
+  for (auto [name, machine, tag] : {std::tuple{"CLOSE", 7, "OSS"}, std::tuple{"third", 8, "KEL"}})
+  {
+    CHuman human{CString(name), machine};
+    human.SetCountry(countries->GetTag(CString(tag)));
+    state.AddHuman(human);
+    session->AddToConnectionList(static_cast<uint32_t>(machine));
+  }
+  CMultiplayerConfiguration configuration(CString("MrHuman"), CSessionConfiguration(), true);
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  idler.Idle();
+  CMultiplayerHandler* handler = idler.GetMultiplayerHandler();
+  ASSERT_NE(handler, nullptr);
+  CFixedWindow* window = handler->GetWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->IsVisible());
+  ASSERT_NE(idler.GetChatBuffer(), nullptr) << "the chat the report tells";
+  if (idler.IsPaused())
+    idler.Pause(false, CString("MrHuman"));
+  ASSERT_FALSE(idler.IsPaused());
+  int const keys = CTextDatabase::AccessInstance()->GetNoOfKeys();
+
+  auto drop = [&](uint32_t machine) {
+    TraceOrders(true);
+    testing::internal::CaptureStdout();
+    session->RemoveFromConnectionList(machine);
+    session->NotifySessionChange(INFO_MACHINES_LOST);
+    std::string const posted = testing::internal::GetCapturedStdout();
+    TraceOrders(false);
+    return posted;
+  };
+  std::string const posted = drop(7);
+  size_t at = 0;
+  for (char const* order : {"post addplayer", "post set_controller", "post pausegame", "post "})
+  {
+    at = posted.find(order, at);
+    ASSERT_NE(at, std::string::npos) << order << " in order:\n" << posted;
+    ++at;
+  }
+  EXPECT_EQ(posted.find("post ai_will_do"), std::string::npos) << "only the AI button hands it over";
+  EXPECT_TRUE(window->IsVisible());
+  std::string const description = window->GetInstantTextBox(CString("Description"))->GetString().GetStdString();
+  EXPECT_NE(description.find("CLOSE"), std::string::npos) << description;
+  EXPECT_EQ(description.find("Close"), std::string::npos) << "the name is no text key: " << description;
+  EXPECT_EQ(CTextDatabase::AccessInstance()->GetNoOfKeys(), keys);
+  EXPECT_EQ(window->GetInstantTextBox(CString("Title"))->GetString(),
+            CTextDatabase::AccessInstance()->CreateText(CString("PLAYER_LOST_TITLE")).GetString(
+                CSettings::AccessInstance()->GetTextFormatCondition()));
+  // The orders executed: the player gone, the game paused, the line in the chat to all.
+  sApplication->Update();
+  EXPECT_EQ(state.FindHuman(7), nullptr);
+  EXPECT_TRUE(idler.IsPaused());
+
+  handler->Continue();
+  sApplication->Update();
+  EXPECT_FALSE(idler.IsPaused()) << "resumed";
+  EXPECT_FALSE(window->IsVisible());
+
+  drop(8);
+  testing::internal::CaptureStdout();
+  TraceOrders(true);
+  handler->Quit();
+  TraceOrders(false);
+  std::string const handed = testing::internal::GetCapturedStdout();
+  size_t const first = handed.find("post ai_will_do"), second = handed.find("post ai_will_do", first + 1);
+  EXPECT_NE(second, std::string::npos) << handed;
+  EXPECT_TRUE(handler->GetLostCountries().IsEmpty());
+  EXPECT_FALSE(window->IsVisible());
+
+  // The host lost: paused for good.
+  session->NotifySessionChange(INFO_SERVER_LOST);
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_FALSE(window->GetButton(CString("continue_button"))->IsVisible());
+  EXPECT_TRUE(idler.IsForcedPause());
+  idler.Pause(false, CString("MrHuman"));
+  EXPECT_TRUE(idler.IsPaused()) << "a plain request cannot lift it";
+  idler.FreeDeviceObjects();
+  state.ClearHumans();
+}
