@@ -373,7 +373,7 @@ void CInGameIdler::OnChatMessage(CChatMessage* message)
         text->ChangeString(piece);
       if (CInstantTextBox* shadow = window->GetInstantTextBox(CString("text_shadow")))
         shadow->ChangeString(CString("\xA7" "b") + piece + CString("\xA7" "W"));
-      if (CQRIcon* icon = window->GetIcon(CString("shield")))
+      if (TButton* icon = window->GetButton(CString("shield")))
       {
         if (shield >= 0)
           icon->SetCustomValue(shield);

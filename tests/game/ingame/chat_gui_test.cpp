@@ -52,7 +52,7 @@ SWidgetPlace PlaceOf(CGameRun& game, size_t mark, std::string const& name)
 void XOn(CGameRun& game, std::string const& commands)
 {
   std::string const line = "id=$(xdotool search --pid " + std::to_string(game.pid) +
-                           " | tail -n1) && xdotool windowraise $id && sleep 0.5 && " + commands + " && sleep 0.4";
+                           " | tail -n1) && xdotool windowraise $id && xdotool windowfocus $id && sleep 0.5 && " + commands + " && sleep 0.4";
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
@@ -85,21 +85,25 @@ TEST(NetworkGameWindows, ADroppedPlayersCountryGoesToTheComputerFromTheLostPlaye
   SScreenshot const quiet = TakeScreenshot(game.host.root / "quiet.xwd");
   size_t const typed = game.host.Output().size(), typing = game.client.Output().size();
   XOn(game.client, "xdotool mousemove --window $id 600 300 && sleep 0.3 && xdotool key Tab");
-  ASSERT_TRUE(WaitPast(game.client, typing, "chat open 2", 60)) << game.client.Output().substr(typing);
+  ASSERT_TRUE(WaitPast(game.client, typing, "chat open 2", 60)) << game.client.Output().substr(typing) << "\n---\n"
+                                                                 << game.client.Output().substr(typing > 3000 ? typing - 3000 : 0);
   XOn(game.client, "xdotool type --delay 120 hello && sleep 0.3 && xdotool key Return");
   ASSERT_TRUE(WaitPast(game.host, typed, "chat line second(", 60)) << game.host.Output().substr(typed);
   std::string const line = game.host.Output().substr(typed);
   EXPECT_NE(line.find(": hello"), std::string::npos) << line;
   EXPECT_TRUE(WaitPast(game.client, typing, "chat line second(", 30)) << game.client.Output().substr(typing);
-  // Its text drawn in the list, above the bar (the list's place, as the layout has it).
+  // Its text drawn in the list, above the bar (the list's place, as the layout has it), on
+  // the display where the windows stand.
   SWidgetPlace const bar = PlaceOf(game.host, 0, "menubar_bg");
   ASSERT_GT(bar.w, 0);
-  int const top = bar.y - 200, bottom = bar.y;
+  SPoint const origin = WindowPlace();
+  ASSERT_GE(origin.x, 0);
+  int const left = origin.x + 8, right = origin.x + 408, top = origin.y + bar.y - 200, bottom = origin.y + bar.y;
   XOn(game.host, "true");
   SScreenshot const chat = ScreenshotWhen(game.host.root / "chat.xwd", [&](SScreenshot const& shot) {
-    return shot.CountWhite(8, top, 408, bottom) > quiet.CountWhite(8, top, 408, bottom) + 20;
+    return shot.CountWhite(left, top, right, bottom) > quiet.CountWhite(left, top, right, bottom) + 20;
   });
-  EXPECT_GT(chat.CountWhite(8, top, 408, bottom), quiet.CountWhite(8, top, 408, bottom) + 20)
+  EXPECT_GT(chat.CountWhite(left, top, right, bottom), quiet.CountWhite(left, top, right, bottom) + 20)
       << "the chat line's letters";
 
   kill(game.client.pid, SIGKILL);
@@ -118,8 +122,10 @@ TEST(NetworkGameWindows, ADroppedPlayersCountryGoesToTheComputerFromTheLostPlaye
       << missing << "\n" << after;
   // The window's background spans it.
   ASSERT_TRUE(WaitPast(game.host, mark, "widget player_lost_window_bg ", 30)) << game.host.Output().substr(mark);
-  SWidgetPlace const window = PlaceOf(game.host, mark, "player_lost_window_bg");
+  SWidgetPlace window = PlaceOf(game.host, mark, "player_lost_window_bg");
   ASSERT_GT(window.w, 0) << game.host.Output().substr(mark);
+  window.x += origin.x;
+  window.y += origin.y;
   SScreenshot const shown = ScreenshotWhen(game.host.root / "shown.xwd", [&](SScreenshot const& shot) {
     return DifferingIn(shot, before, window) > window.w * window.h / 3;
   });
