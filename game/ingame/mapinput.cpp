@@ -148,6 +148,9 @@ void CInGameIdler::HandleMapInput()
     if (repeat)
       continue;
     int const code = key.GetKey() & 0xff;
+    // The chat's line takes the keys while it is open; Tab closes it.
+    if (IsChatOpen() && code != KEY_TAB)
+      continue;
     bool const mayChangeSpeed = !IsMultiplayer() || (GetSession() != nullptr && GetSession()->IsHost());
     if (code == '+' && mayChangeSpeed)
       IncreaseGameSpeed();
