@@ -24,3 +24,21 @@ public:
 
   void NotifyNewMessage(CChatMessage* message);
 };
+
+// Hands each new message to a member of the owner.
+template <class T>
+class CChatMessageObserverGlue : public CChatMessageObserver
+{
+public:
+  using Member = void (T::*)(CChatMessage*);
+  CChatMessageObserverGlue(T& owner, Member onNewMessage) : m_Owner(owner), m_OnNewMessage(onNewMessage) {}
+  void OnNewMessage(CChatMessage* message) override
+  {
+    if (m_OnNewMessage != nullptr)
+      (m_Owner.*m_OnNewMessage)(message);
+  }
+
+private:
+  T& m_Owner;
+  Member m_OnNewMessage;
+};

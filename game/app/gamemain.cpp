@@ -298,6 +298,7 @@ int GameMain(int argc, char** argv)
                  "grandstrategy: %s\nusage: grandstrategy [--new-game Y.M.D TAG] [--speed S] [--frames N] "
                  "[--screenshot FILE] [--positions] [--dialog TAG]... [--message TYPE]... [--console LINE]... "
                  "[--save FILE] [--load FILE TAG] [--trace] [--frame-times] [--script FILE] [--until Y.M.D] [--nudge [TAG]] "
+                 "[--host PORT --players N | --join PORT --name NAME] "
                  "[data folder]\n",
                  error.c_str());
     return 2;

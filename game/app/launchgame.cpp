@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
@@ -24,6 +25,7 @@
 #include "game/state/frontendcommands.h"
 #include "game/state/gamestate.h"
 #include "game/state/ingamempcommands.h"
+#include "game/state/networksetup.h"
 #include "game/state/qrvdate.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "platform/win32/path.h"
@@ -162,6 +164,43 @@ bool LaunchSavedGame(CQRVApplication& application, CString const& path, CCountry
   // save keeps its own game-play options.
   session->Post(new CLoadGame(&save));
   return RunSetup(session, launcher, country, seed, false, error);
+}
+
+bool LaunchNetworkGame(CQRVApplication& application, SNetworkSetupOptions const& options, CString& error)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CQRVDate date(CString("1.1.1"));
+  date.SetFromString(CString(options.date.c_str()));
+  if (state.GetDate() != date || state.HasStartExecuted())
+    application.ResetGame(true, date);
+  CSession* session = nullptr;
+  std::unique_ptr<CLaunchIdler> launcher;
+  CNetworkSetup setup(
+      options,
+      [&] {
+        CRandom::SetForBidden(false);
+        session->Update();
+        CRandom::SetForBidden(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      [&] { return launcher->HasStarted(); });
+  std::string reason;
+  std::unique_ptr<CSession> opened = setup.OpenSession(CString("Launch"), application.AccessVersion(), reason);
+  if (opened == nullptr)
+  {
+    error = CString(reason.c_str());
+    return false;
+  }
+  application.SetNewSession(opened.release());
+  session = application.GetSession();
+  launcher = std::make_unique<CLaunchIdler>(session);
+  CQRVIdler* const previous = state.GetGraphicsOwner();
+  state.SetGraphicsOwner(launcher.get());
+  bool const started = setup.Join(*session, reason) && setup.Run(*session, reason);
+  state.SetGraphicsOwner(previous);
+  if (!started)
+    error = CString(reason.c_str());
+  return started;
 }
 
 CInGameIdler* CreateInGameIdler(CQRVApplication& application)

@@ -15,6 +15,7 @@ class CQRVApplication;
 class CQRVDate;
 class CQRVGraphics;
 class CQRVGui;
+struct SNetworkSetupOptions;
 
 // The first bookmark of the bookmark database and its first country; false when there is none.
 bool FirstBookmark(CQRVDate& date, CCountryTag& country);
@@ -29,6 +30,11 @@ bool LaunchGame(CQRVApplication& application, CQRVDate const& date, CCountryTag 
 // load order first, as the setup page's saved-game tab posts it, then the player and the start.
 bool LaunchSavedGame(CQRVApplication& application, CString const& path, CCountryTag const& country, int seed,
                      CString& error);
+
+// The same for a network game on 127.0.0.1 set up by commands (hosted or joined, as the
+// options say): the application's session becomes the network session; the host posts the
+// launch date. False (with the reason) when the session cannot open or the game did not start.
+bool LaunchNetworkGame(CQRVApplication& application, SNetworkSetupOptions const& options, CString& error);
 
 // The running game's idler for the application's started game, alone (not multiplayer).
 CInGameIdler* CreateInGameIdler(CQRVApplication& application);

@@ -71,10 +71,35 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
       script = argv[++i];
     else if (option == "--until" && hasValue)
       until = argv[++i];
+    else if (option == "--host" && hasValue)
+    {
+      if (!ReadNumber(argv[++i], 1, 65535, hostPort))
+        return error = "--host takes a port", false;
+    }
+    else if (option == "--players" && hasValue)
+    {
+      if (!ReadNumber(argv[++i], 1, 64, players))
+        return error = "--players takes a count", false;
+    }
+    else if (option == "--join" && hasValue)
+    {
+      if (!ReadNumber(argv[++i], 1, 65535, joinPort))
+        return error = "--join takes a port", false;
+    }
+    else if (option == "--name" && hasValue)
+      name = argv[++i];
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else
       dataFolder = option;
   }
+  if (hostPort > 0 && joinPort > 0)
+    return error = "--host and --join exclude each other", false;
+  if (IsNetworkGame() && !load.empty())
+    return error = "a network game starts with --new-game", false;
+  if (hostPort > 0 && joinPort > 0)
+    return error = "--host and --join exclude each other", false;
+  if (IsNetworkGame() && !load.empty())
+    return error = "a network game starts with --new-game", false;
   return true;
 }

@@ -32,13 +32,21 @@ struct SLaunchOptions
   std::string nudgeCountry;          // the country that discovers the map for it; empty: the default
   std::string script;                // a file of orders posted on their days (as the headless game's)
   std::string until;                 // "Y.M.D": the game pauses once its date reaches this day
+  // A network game on 127.0.0.1 set up by commands: hosted at a port for a number of players
+  // (itself included), or joined at the host's port under a name; the country is that of
+  // --new-game, whose date the host gives every machine.
+  int hostPort = 0;
+  int players = 1;
+  int joinPort = 0;
+  std::string name;
+  bool IsNetworkGame() const { return hostPort > 0 || joinPort > 0; }
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
     return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
            !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes ||
-           !script.empty() || nudge || !until.empty();
+           !script.empty() || nudge || !until.empty() || IsNetworkGame();
   }
 
   // Reads the options from the arguments that follow the program's name and the data folder

@@ -36,6 +36,7 @@
 #include "game/frontend/frontend.h"
 #include "game/app/ordertrace.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerconfiguration.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -46,6 +47,7 @@
 #include "game/rules/ruledatabases.h"
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
+#include "game/state/networksetup.h"
 #include "game/state/qrvdate.h"
 #include "game/state/startupdata.h"
 #include "game/worldmap/qrvgraphics.h"
@@ -305,6 +307,28 @@ void CQRVApplication::Launch(CQRVDate const& date, CCountryTag const& country)
     Log(__FILE__, __LINE__, LOG_SETUP) << "Loading " << m_LaunchOptions.load.c_str() << " as " << player.GetTag()
                                        << std::endl;
     launched = LaunchSavedGame(*this, CString(m_LaunchOptions.load.c_str()), player, seed, error);
+  }
+  else if (m_LaunchOptions.IsNetworkGame())
+  {
+    SNetworkSetupOptions network;
+    network.hostPort = m_LaunchOptions.hostPort;
+    network.players = m_LaunchOptions.players;
+    network.joinPort = m_LaunchOptions.joinPort;
+    network.name = m_LaunchOptions.name;
+    network.country = country.GetTag();
+    network.date = date.GetQrvString().GetStdString();
+    network.seed = seed;
+    launched = LaunchNetworkGame(*this, network, error);
+    if (launched)
+    {
+      Log(__FILE__, __LINE__, LOG_SETUP) << "Network game started as " << network.PlayerName().c_str() << " machine "
+                                         << GetSession()->GetInternalSessionID() << std::endl;
+      CMultiplayerConfiguration configuration(CString(network.PlayerName().c_str()), CSessionConfiguration(),
+                                              network.IsHost());
+      SetIdler(std::unique_ptr<CIdler>(
+          CreateInGameIdler(*GetGraphics(), static_cast<CQRVGui&>(*GetGui()), *this, true, configuration)));
+      return;
+    }
   }
   else
     launched = LaunchGame(*this, date, country, seed, error);

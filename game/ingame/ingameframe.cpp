@@ -151,6 +151,12 @@ void CInGameIdler::Idle()
   AdvanceMapTexts();
   // 9.
   MaintainLog();
+  // The chat, once no lobby waits for the game to start.
+  if (IsMultiplayer())
+  {
+    ConnectChat();
+    MaintainChat();
+  }
 
   // 7. The frame's time.
   float const now = static_cast<float>(GetClock()->GetTime());

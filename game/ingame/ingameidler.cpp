@@ -1,6 +1,11 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/backgroundsound.h"
 #include "game/screens/tutorial.h"
+#include "game/ingame/multiplayerhandler.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/textbuffer.h"
+#include "engine/session/chatbuffer.h"
+#include "engine/session/chatmessageobserver.h"
 #include "platform/d3dxfont/line.h"
 
 #include "engine/foundation/random.h"
@@ -92,6 +97,8 @@ CInGameIdler::CInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication
 
 CInGameIdler::~CInGameIdler()
 {
+  m_pMultiplayerHandler.reset();
+  DisconnectChat();
   try
   {
     CSettings::AccessInstance()->SaveSettings();
@@ -157,6 +164,13 @@ void CInGameIdler::FreeDeviceObjects()
   FreePanels();
   m_pDiplomessageHandler.reset();
   m_pConsole.reset();
+  DisconnectChat();
+  if (m_pMultiplayerHandler != nullptr)
+  {
+    CFixedWindow* lost = m_pMultiplayerHandler->GetWindow();
+    m_pMultiplayerHandler.reset();
+    KillWindow(lost);
+  }
   KillWindow(m_pTopBar);
   KillWindow(m_pMenuBar);
   KillWindow(m_pDomesticPanel);

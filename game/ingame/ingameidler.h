@@ -73,6 +73,14 @@ class CCountry;
 class CMessage;
 class CMessageListboxItem;
 class CMessageSettingWindow;
+class CMultiplayerHandler;
+class CChatBuffer;
+class CChatMessage;
+class CCountryChatMessage;
+template <class T>
+class CChatMessageObserverGlue;
+template <class T>
+class CTextBufferObserverGlue;
 class TCheckBox;
 enum class EMessageAction;
 
@@ -335,8 +343,8 @@ public:
   CString GetViewStateToolTip(CGuiObject* element);
   // The unit whose open panel holds this very widget, or null.
   CUnit* GetUnitForToolTip(CGuiObject* element);
-  // A chat player's shield: the chat's own tooltip, placed by the chat.
-  CToolTip GetChatTooltip(CGuiObject*) { return CToolTip(); }
+  // A chat player's shield: "name(country)" 40 pixels above the box, placed by the chat.
+  CToolTip GetChatTooltip(CGuiObject* object);
   // The screens the tooltips ask, registered as they are built.
   STooltipOwners& AccessTooltipOwners() { return m_TooltipOwners; }
   // The widget of the latest interface tooltip.
@@ -409,6 +417,36 @@ public:
   CString const& GetPausingPlayer() const { return m_PausingPlayer; }
   // The countdown follows 30 - the seconds since the pause began; tests set the clock's time.
   void CountDownPause(double now);
+  // Paused for good: only a forced request lifts it (the host of the game is lost).
+  void ForcePause() { m_bPaused = m_bForcedPause = true; }
+  // The lost-player handler of a network game, made with the interface; null alone.
+  CMultiplayerHandler* GetMultiplayerHandler() const { return m_pMultiplayerHandler.get(); }
+
+  // The chat of a network game (ingamechat.cpp): Tab opens the recipients' window (nothing in a
+  // game alone), Enter sends its line to every machine as a command, and each line that
+  // reaches this player goes into "chat_list", which keeps CHAT_ROWS lines and, once quiet for
+  // more than CHAT_TIMEOUT whole seconds, drops its oldest line.
+  static constexpr int CHAT_ROWS = 10;
+  static constexpr double CHAT_TIMEOUT = 10.0;
+  static constexpr int MAX_LONG_CHAT_ENTRIES = 4;
+  // The chat buffer is made and its glues attached once the game runs (a lobby has started it).
+  void ConnectChat();
+  void OpenChat();
+  void OnChatClose();
+  void ToggleChat();
+  bool IsChatOpen() const;
+  void OnChatAll();
+  void OnChatNone();
+  void OnChatAllies();
+  void OnChatEnemies();
+  void OnChatName(CGuiObject* object);
+  void OnChatshieldUp();
+  void OnChatshieldDown();
+  void SendChatMessage();
+  void OnChatMessage(CChatMessage* message);
+  void MaintainChat();
+  CChatBuffer* GetChatBuffer() const { return m_pChatBuffer.get(); }
+  CList<CFixedWindow*> const& GetChatEntries() const { return m_ChatEntries; }
 
 protected:
   // Tests and the frame replace the clock.
@@ -590,4 +628,22 @@ private:
   // The landscape's ambience, set up and torn down with the device objects.
   std::unique_ptr<CBackgroundSound> m_pBackgroundSound;
   bool m_bUntilReached = false;  // the --until date was reached and the game paused
+  std::unique_ptr<CMultiplayerHandler> m_pMultiplayerHandler;
+  // The chat.
+  template <class F>
+  void ChooseRecipients(F chosen);
+  void FollowChatShields();
+  void DisconnectChat();
+  // The shield of a line: the sender's index when it names a country, else the country of the
+  // sender's player; -1 for none.
+  int ChatShieldIndex(CCountryChatMessage const& message) const;
+  std::unique_ptr<CChatBuffer> m_pChatBuffer;
+  std::unique_ptr<CChatMessageObserverGlue<CInGameIdler>> m_pChatGlue;
+  std::unique_ptr<CTextBufferObserverGlue<CInGameIdler>> m_pChatTextGlue;
+  std::unique_ptr<CCheckBoxObserverGlue<CInGameIdler>> m_pShieldDownGlue, m_pShieldUpGlue;
+  std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_pChatNameGlue;
+  std::vector<std::unique_ptr<CButtonObserverGlue<CInGameIdler>>> m_ChatGlue;
+  CList<CFixedWindow*> m_ChatEntries;  // the chat window's, one per player in list order
+  double m_fLastChatTime = 0.0;
+  bool m_bChatConnected = false;
 };

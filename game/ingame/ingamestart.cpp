@@ -22,6 +22,7 @@
 #include "game/ingame/backgroundsound.h"
 #include "game/ingame/fogofwar.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerhandler.h"
 #include "platform/d3dxfont/line.h"
 #include "game/ingame/qrvgui.h"
 #include "game/worldmap/minimap.h"
@@ -297,4 +298,6 @@ void CInGameIdler::BuildInterface()
   m_pConsole->SetListener([](CString const& line) { std::printf("console: %s\n", line.GetCharPtr()); });
   BuildPanels();
   BuildMenuInterface();
+  if (IsMultiplayer())
+    m_pMultiplayerHandler = std::make_unique<CMultiplayerHandler>(this);
 }

@@ -27,6 +27,7 @@ namespace
 {
 constexpr int KEY_F11 = 122;
 constexpr int KEY_CONSOLE = CConsoleWindow::TOGGLE_CHARACTER;
+constexpr int KEY_TAB = 9;
 
 CCountry* PlayerCountry()
 {
@@ -148,6 +149,9 @@ void CInGameIdler::HandleMapInput()
     if (repeat)
       continue;
     int const code = key.GetKey() & 0xff;
+    // The chat's line takes the keys while it is open; Tab closes it.
+    if (IsChatOpen() && code != KEY_TAB)
+      continue;
     bool const mayChangeSpeed = !IsMultiplayer() || (GetSession() != nullptr && GetSession()->IsHost());
     if (code == '+' && mayChangeSpeed)
       IncreaseGameSpeed();
@@ -157,6 +161,8 @@ void CInGameIdler::HandleMapInput()
       PerformGroupAction(code - '0');
     else if (code == KEY_CONSOLE)
       ToggleConsole();
+    else if (code == KEY_TAB && !key.IsCharMsg())
+      ToggleChat();
     else if (key.IsHome())
       HomeButton();
     if (!event.IsTaken() && key.IsEscape())

@@ -20,6 +20,7 @@
 #include "engine/session/sessioninfoobserver.h"
 #include "game/country/countrytag.h"
 #include "game/state/orderscript.h"
+#include "game/state/networksetup.h"
 #include "game/state/qrvdate.h"
 
 class CCommand;
@@ -150,9 +151,8 @@ private:
   void SetupFrame();
   // On the host, once the session has reported machines lost: their players' steps.
   void HandleLostMachines();
-  // Frames until the condition holds or the seconds have passed; false when they passed.
-  template <class F>
-  bool FramesUntil(F condition, double seconds);
+  // The shared setup by commands over this game's options and frames.
+  CNetworkSetup NetworkSetup();
 
   bool LoadWorld();
   // A generated world's countries and provinces as a history would set them up: each

@@ -63,6 +63,15 @@
 #include "game/ingame/statisticsoverlay.h"
 #include "engine/graphics/font.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerhandler.h"
+#include "game/app/ordertrace.h"
+#include "engine/gui/instanttextbox.h"
+#include "engine/session/sessioninfoobserver.h"
+#include "engine/session/chatmessage.h"
+#include "engine/gui/positiontype.h"
+#include "engine/gui/icon.h"
+#include "engine/session/chatbuffer.h"
+#include <tuple>
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/messagerows.h"
 #include "game/ingame/screenshot.h"
@@ -2212,4 +2221,300 @@ TEST_F(InGame, AlertsOpenTheirTabsAndTheTutorialAndEventRecordKeepTheirRules)
   idler.RemoveEventInWindow(event);
   EXPECT_FALSE(idler.IsEventInWindow(event));
   idler.FreeDeviceObjects();
+}
+
+// A network game's lost players and host on the launched game's session, with three players:
+// the window names a dropped player as he is called (a name that is also a text key stays the
+// name), and his orders go out in their order; "continue_button" resumes and hides the window;
+// after a second drop "AI" hands both countries to the computer in the order they were lost.
+// A lost host forces the pause, without a continue button, and a plain request cannot lift it.
+TEST_F(InGame, ALostPlayerPausesTheGameAndAIHandsTheLostCountriesToTheComputer)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  CString error;
+  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), countries->GetTag(CString("VAR")), 1, error))
+      << error.GetStdString();
+  CSession* session = sApplication->GetSession();
+  for (auto [name, machine, tag] : {std::tuple{"CLOSE", 7, "OSS"}, std::tuple{"third", 8, "KEL"}})
+  {
+    CHuman human{CString(name), machine};
+    human.SetCountry(countries->GetTag(CString(tag)));
+    state.AddHuman(human);
+    session->AddToConnectionList(static_cast<uint32_t>(machine));
+  }
+  CMultiplayerConfiguration configuration(CString("MrHuman"), CSessionConfiguration(), true);
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  idler.Idle();
+  CMultiplayerHandler* handler = idler.GetMultiplayerHandler();
+  ASSERT_NE(handler, nullptr);
+  CFixedWindow* window = handler->GetWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->IsVisible());
+  ASSERT_NE(idler.GetChatBuffer(), nullptr) << "the chat the report tells";
+  if (idler.IsPaused())
+    idler.Pause(false, CString("MrHuman"));
+  ASSERT_FALSE(idler.IsPaused());
+  int const keys = CTextDatabase::AccessInstance()->GetNoOfKeys();
+
+  auto drop = [&](uint32_t machine) {
+    TraceOrders(true);
+    testing::internal::CaptureStdout();
+    session->RemoveFromConnectionList(machine);
+    session->NotifySessionChange(INFO_MACHINES_LOST);
+    std::string const posted = testing::internal::GetCapturedStdout();
+    TraceOrders(false);
+    return posted;
+  };
+  std::string const posted = drop(7);
+  size_t at = 0;
+  for (char const* order : {"post addplayer", "post set_controller", "post pausegame", "post "})
+  {
+    at = posted.find(order, at);
+    ASSERT_NE(at, std::string::npos) << order << " in order:\n" << posted;
+    ++at;
+  }
+  EXPECT_EQ(posted.find("post ai_will_do"), std::string::npos) << "only the AI button hands it over";
+  EXPECT_TRUE(window->IsVisible());
+  std::string const description = window->GetInstantTextBox(CString("Description"))->GetString().GetStdString();
+  EXPECT_NE(description.find("CLOSE"), std::string::npos) << description;
+  EXPECT_EQ(description.find("Close"), std::string::npos) << "the name is no text key: " << description;
+  EXPECT_EQ(CTextDatabase::AccessInstance()->GetNoOfKeys(), keys);
+  EXPECT_EQ(window->GetInstantTextBox(CString("Title"))->GetString(),
+            CTextDatabase::AccessInstance()->CreateText(CString("PLAYER_LOST_TITLE")).GetString(
+                CSettings::AccessInstance()->GetTextFormatCondition()));
+  // The orders executed: the player gone, the game paused, the line in the chat to all.
+  sApplication->Update();
+  EXPECT_EQ(state.FindHuman(7), nullptr);
+  EXPECT_TRUE(idler.IsPaused());
+
+  handler->Continue();
+  sApplication->Update();
+  EXPECT_FALSE(idler.IsPaused()) << "resumed";
+  EXPECT_FALSE(window->IsVisible());
+
+  drop(8);
+  testing::internal::CaptureStdout();
+  TraceOrders(true);
+  handler->Quit();
+  TraceOrders(false);
+  std::string const handed = testing::internal::GetCapturedStdout();
+  size_t const first = handed.find("post ai_will_do"), second = handed.find("post ai_will_do", first + 1);
+  EXPECT_NE(second, std::string::npos) << handed;
+  EXPECT_TRUE(handler->GetLostCountries().IsEmpty());
+  EXPECT_FALSE(window->IsVisible());
+
+  // The host lost: paused for good.
+  session->NotifySessionChange(INFO_SERVER_LOST);
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_FALSE(window->GetButton(CString("continue_button"))->IsVisible());
+  EXPECT_TRUE(idler.IsForcedPause());
+  idler.Pause(false, CString("MrHuman"));
+  EXPECT_TRUE(idler.IsPaused()) << "a plain request cannot lift it";
+  idler.FreeDeviceObjects();
+  state.ClearHumans();
+}
+
+namespace
+{
+// Players at machines 10, 11, ... playing the database's first real countries after the
+// launched player's.
+void AddChatPlayers(CSession* session, int count)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  int index = 1;
+  for (int n = 0; n < count; ++n)
+  {
+    CCountryTag tag;
+    for (; index < countries->GetNumberOfCountries() && !tag.IsCountry(); ++index)
+      if (CCountry* country = countries->FindCountry(index);
+          country != nullptr && country->GetTag().IsReal() && country->GetTag() != state.GetPlayer())
+        tag = country->GetTag();
+    CHuman human{CString(("p" + std::to_string(n)).c_str()), 10 + n};
+    human.SetCountry(tag);
+    state.AddHuman(human);
+    session->AddToConnectionList(static_cast<uint32_t>(10 + n));
+  }
+}
+
+CCountryChatMessage* ChatLine(char const* text, char const* sender, int index, bool toAll,
+                              std::vector<char const*> const& recipients = {})
+{
+  CList<CString> names;
+  for (char const* name : recipients)
+    names.Append(CString(name));
+  return new CCountryChatMessage(CString(text), CString(sender), toAll, names, index, CString("Land"));
+}
+} // namespace
+
+// The chat of a network game: the recipient entries by the number of players, the line's
+// recipients and its mark, what each player sees, the shield of a peer's line (an index out
+// of the countries takes the sender's player's country), the wrap, the fade and the tooltip.
+TEST_F(InGame, TheChatChoosesItsRecipientsShowsWhatReachesThePlayerAndFadesOut)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CString error;
+  ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")),
+                         CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
+      << error.GetStdString();
+  CSession* session = sApplication->GetSession();
+  CStandardlistbox* list = nullptr;
+  {
+    // Alone, Tab opens nothing.
+    CMultiplayerConfiguration alone;
+    CInGameIdler single(*sGraphics, *sGui, *sApplication, false, alone);
+    single.InitInput(&mouse, nullptr);
+    single.RestoreDeviceObjects();
+    single.OpenChat();
+    EXPECT_FALSE(single.IsChatOpen());
+    single.FreeDeviceObjects();
+  }
+  struct SEntries
+  {
+    int others;
+    char const* layout;
+    char const* step;
+  };
+  for (SEntries const& kind : {SEntries{4, "short_player_entry", "chat_shield_offset"},
+                               SEntries{3, "player_entry", "chat_shield_offset_long"}})
+  {
+    state.ClearHumans();
+    LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), CCountryDataBase::AccessInstance()->GetTag(CString("VAR")),
+               1, error);
+    session = sApplication->GetSession();
+    AddChatPlayers(session, kind.others);
+    CMultiplayerConfiguration configuration(CString("MrHuman"), CSessionConfiguration(), true);
+    CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, true, configuration);
+    idler.InitInput(&mouse, nullptr);
+    idler.RestoreDeviceObjects();
+    idler.ConnectChat();
+    idler.OpenChat();
+    ASSERT_TRUE(idler.IsChatOpen());
+    CList<CFixedWindow*> const& entries = idler.GetChatEntries();
+    ASSERT_EQ(entries.GetSize(), kind.others + 1) << kind.layout;
+    auto* step = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString(kind.step)));
+    ASSERT_NE(step, nullptr);
+    CFixedWindow* first = *entries.GetHead();
+    CFixedWindow* second = *(++entries.GetHead());
+    EXPECT_EQ(first->GetName(), CString(kind.layout));
+    EXPECT_EQ(second->GetPosition().x - first->GetPosition().x, step->GetPosition().x) << kind.layout;
+    EXPECT_EQ(first->GetButton(CString("name")) != nullptr, kind.others + 1 <= 4) << kind.layout;
+    idler.FreeDeviceObjects();
+  }
+
+  // Four players: the launched one (VAR) and p0 .. p2.
+  CMultiplayerConfiguration configuration(CString("MrHuman"), CSessionConfiguration(), true);
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, true, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  idler.ConnectChat();
+  list = idler.GetMenuBar()->GetListbox(CString("chat_list"));
+  ASSERT_NE(list, nullptr);
+  idler.OpenChat();
+  CEditBox* edit = idler.GetMenuBar()->GetSubWindow(CString("chat_window"))->GetEditBox(CString("chat_message"));
+  ASSERT_NE(edit, nullptr);
+  auto sent = [&](char const* text) {
+    edit->SetString(CString(text));
+    TraceOrders(true);
+    testing::internal::CaptureStdout();
+    idler.SendChatMessage();
+    std::string const posted = testing::internal::GetCapturedStdout();
+    TraceOrders(false);
+    sApplication->Update();
+    return posted.find("post chatmessage") != std::string::npos;
+  };
+  // Blanks alone are not sent; a word between blanks is sent with them; to all: ": ".
+  EXPECT_FALSE(sent("   "));
+  EXPECT_EQ(edit->GetString(), CString("   ")) << "left as typed";
+  idler.OnChatAll();
+  ASSERT_TRUE(sent(" hi "));
+  ASSERT_EQ(list->GetNumberOfItems(), 1);
+  CFixedWindow* shown = (*list->GetItems().GetHead())->GetWindow();
+  EXPECT_EQ(shown->GetInstantTextBox(CString("text"))->GetString().GetStdString().rfind(
+                (CString("MrHuman(") + state.GetPlayer().GetName() + CString("):  hi")).GetStdString(), 0),
+            0u);
+  EXPECT_EQ((*idler.GetChatBuffer()->GetMessages().GetTail())->GetMessageText(), CString(" hi ")) << "its blanks kept";
+  EXPECT_EQ(shown->GetButton(CString("shield"))->GetCustomValue(), state.GetPlayer().GetIndex());
+  EXPECT_TRUE(edit->GetString().IsEmpty());
+  // "enemies" at war with nobody keeps the own country only: the line is marked "*: ".
+  idler.OnChatEnemies();
+  EXPECT_TRUE(state.GetLocalHuman().IsActiveInchat());
+  ASSERT_TRUE(sent("to me"));
+  ASSERT_EQ(list->GetNumberOfItems(), 2);
+  CFixedWindow* marked = (*(++list->GetItems().GetHead()))->GetWindow();
+  EXPECT_NE(marked->GetInstantTextBox(CString("text"))->GetString().GetStdString().find("*: to me"), std::string::npos);
+  // The tooltip of the first box.
+  CCheckBox* box = (*idler.GetChatEntries().GetHead())->GetCheckbox(CString("shield"));
+  CToolTip const tip = idler.GetChatTooltip(box);
+  EXPECT_EQ(tip.m_Instant, CString("MrHuman(") + state.GetPlayer().GetName() + CString(")"));
+  EXPECT_EQ(tip.m_nY, box->GetPositionAtScreen().y - 40);
+  EXPECT_EQ(tip.m_nFlags, CToolTip().m_nFlags) << "unplaced";
+
+  // What reaches this player of the other players' lines, and the shield a peer's index gives.
+  struct SLine
+  {
+    int index;
+    bool toAll;
+    std::vector<char const*> recipients;
+    bool shown;
+    int shield;  // -2: the sender's player's country
+  };
+  int const p0 = state.FindHuman(10)->GetCountry().GetIndex();
+  SLine const lines[] = {
+      {p0, true, {}, true, p0},
+      {p0, false, {"p1"}, false, 0},
+      {p0, false, {"MrHuman"}, true, p0},
+      {500, true, {}, true, p0},
+      {-1, true, {}, true, p0},
+  };
+  for (SLine const& line : lines)
+  {
+    int const before = list->GetNumberOfItems();
+    std::unique_ptr<CCountryChatMessage> message(ChatLine("word", "p0", line.index, line.toAll, line.recipients));
+    idler.OnChatMessage(message.get());
+    ASSERT_EQ(list->GetNumberOfItems(), before + (line.shown ? 1 : 0)) << line.index;
+    if (line.shown)
+      EXPECT_EQ((*list->GetItems().GetTail())->GetWindow()->GetButton(CString("shield"))->GetCustomValue(), line.shield)
+          << line.index;
+  }
+
+  // A long line wraps into several, each with the shield; the message is raised once.
+  idler.logged.clear();
+  int const before = list->GetNumberOfItems();
+  std::unique_ptr<CCountryChatMessage> longLine(ChatLine(
+      "a long line of many words that will not fit in one row of the chat list however wide the font may be at all",
+      "p0", p0, true));
+  idler.OnChatMessage(longLine.get());
+  EXPECT_GT(list->GetNumberOfItems(), before + 1);
+  int chatMessages = 0;
+  for (std::string const& logged : idler.logged)
+    chatMessages += logged.rfind("CHATMESSAGE", 0) == 0;
+  EXPECT_EQ(chatMessages, 1);
+
+  // Twelve at once: ten after two frames; then quiet, one line goes every 11 seconds.
+  while (list->GetNumberOfItems() < 12)
+  {
+    std::unique_ptr<CCountryChatMessage> message(ChatLine("x", "p0", p0, true));
+    idler.OnChatMessage(message.get());
+  }
+  idler.MaintainChat();
+  idler.MaintainChat();
+  EXPECT_EQ(list->GetNumberOfItems(), 10);
+  idler.clock->now += 10.5;
+  idler.MaintainChat();
+  EXPECT_EQ(list->GetNumberOfItems(), 10) << "ten whole seconds are not more than ten";
+  idler.clock->now += 0.6;
+  idler.MaintainChat();
+  EXPECT_EQ(list->GetNumberOfItems(), 9);
+  idler.clock->now += 10.9;
+  idler.MaintainChat();
+  EXPECT_EQ(list->GetNumberOfItems(), 9);
+  idler.clock->now += 0.2;
+  idler.MaintainChat();
+  EXPECT_EQ(list->GetNumberOfItems(), 8);
+  idler.FreeDeviceObjects();
+  state.ClearHumans();
 }

@@ -1,0 +1,165 @@
+// A network game of two game programs on one display, each over its own data copy, talking
+// over 127.0.0.1 only: the host hosts with --host, the other joins with --join. A line typed
+// with real keys into the joined program's chat (Tab, the text, Return) shows in the host's
+// chat list. Killing the
+// joined program shows the host the lost-player window over its map, paused, and its "AI"
+// button (a real click) hands the lost country to the computer; killing the host shows the
+// joined program the lost-host window without a continue button. The lost machine is noticed
+// only once the network's timeout has passed.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/game/app/gamerun.h"
+#include "tests/game/ingame/gamewindow.h"
+#include "tests/tools/toolrun.h"
+
+namespace
+{
+using namespace gamerun;
+using namespace gamewindow;
+
+// The network's timeout for a peer that stops answering, and a margin on a loaded machine.
+constexpr int kLostSeconds = 150;
+
+struct SNetworkGame
+{
+  CGameRun host{[](fs::path const&) {}};
+  CGameRun client{[](fs::path const&) {}};
+
+  void Start(int port)
+  {
+    std::string const p = std::to_string(port);
+    host.Start("", {"--host", p, "--players", "2", "--new-game", "1453.5.30", "VAR", "--speed", "1", "--positions",
+                    "--trace"});
+    client.Start("", {"--join", p, "--name", "second", "--new-game", "1453.5.30", "OSS", "--speed", "1",
+                      "--positions", "--trace"});
+    ASSERT_TRUE(host.WaitFor("ingame: first frame 1453.5.30 VAR", 300)) << host.Output();
+    ASSERT_TRUE(client.WaitFor("ingame: first frame 1453.5.30 OSS", 300)) << client.Output();
+  }
+};
+
+// The widget's place as --positions printed it when it was first shown after the mark.
+SWidgetPlace PlaceOf(CGameRun& game, size_t mark, std::string const& name)
+{
+  auto const places = WidgetPlaces(game.Output().substr(mark));
+  auto const at = places.find(name);
+  return at == places.end() ? SWidgetPlace{} : at->second;
+}
+
+// Runs xdotool commands over the window of the game's process ($id), raised over the other.
+void XOn(CGameRun& game, std::string const& commands)
+{
+  std::string const line = "id=$(xdotool search --pid " + std::to_string(game.pid) +
+                           " | tail -n1) && xdotool windowraise $id && xdotool windowfocus $id && sleep 0.5 && " + commands + " && sleep 0.4";
+  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+}
+
+// Pixels of the rectangle that differ between the two screenshots.
+int DifferingIn(SScreenshot const& a, SScreenshot const& b, SWidgetPlace const& place)
+{
+  int count = 0;
+  for (int y = place.y; y < place.y + place.h && y < a.height; ++y)
+    for (int x = place.x; x < place.x + place.w && x < a.width; ++x)
+    {
+      int const* p = &a.rgb[(size_t(y) * a.width + x) * 3];
+      int const* q = &b.rgb[(size_t(y) * b.width + x) * 3];
+      count += std::abs(p[0] - q[0]) > 12 || std::abs(p[1] - q[1]) > 12 || std::abs(p[2] - q[2]) > 12;
+    }
+  return count;
+}
+
+TEST(NetworkGameWindows, ADroppedPlayersCountryGoesToTheComputerFromTheLostPlayerWindow)
+{
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  SNetworkGame game;
+  game.Start(port);
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(game.host.WaitFor("ingame: date 1453.6.", 120)) << game.host.Output();
+
+  // The joined player writes to all with real keys; the line reaches the host's chat list.
+  XOn(game.host, "true");
+  SScreenshot const quiet = TakeScreenshot(game.host.root / "quiet.xwd");
+  size_t const typed = game.host.Output().size(), typing = game.client.Output().size();
+  XOn(game.client, "xdotool mousemove --window $id 600 300 && sleep 0.3 && xdotool key Tab");
+  ASSERT_TRUE(WaitPast(game.client, typing, "chat open 2", 60)) << game.client.Output().substr(typing) << "\n---\n"
+                                                                 << game.client.Output().substr(typing > 3000 ? typing - 3000 : 0);
+  XOn(game.client, "xdotool type --delay 120 hello && sleep 0.3 && xdotool key Return");
+  ASSERT_TRUE(WaitPast(game.host, typed, "chat line second(", 60)) << game.host.Output().substr(typed);
+  std::string const line = game.host.Output().substr(typed);
+  EXPECT_NE(line.find(": hello"), std::string::npos) << line;
+  EXPECT_TRUE(WaitPast(game.client, typing, "chat line second(", 30)) << game.client.Output().substr(typing);
+  // Its text drawn in the list, above the bar (the list's place, as the layout has it), on
+  // the display where the windows stand.
+  SWidgetPlace const bar = PlaceOf(game.host, 0, "menubar_bg");
+  ASSERT_GT(bar.w, 0);
+  SPoint const origin = WindowPlace();
+  ASSERT_GE(origin.x, 0);
+  int const left = origin.x + 8, right = origin.x + 408, top = origin.y + bar.y - 200, bottom = origin.y + bar.y;
+  XOn(game.host, "true");
+  SScreenshot const chat = ScreenshotWhen(game.host.root / "chat.xwd", [&](SScreenshot const& shot) {
+    return shot.CountWhite(left, top, right, bottom) > quiet.CountWhite(left, top, right, bottom) + 20;
+  });
+  EXPECT_GT(chat.CountWhite(left, top, right, bottom), quiet.CountWhite(left, top, right, bottom) + 20)
+      << "the chat line's letters";
+
+  kill(game.client.pid, SIGKILL);
+  ASSERT_GE(game.client.Wait(30), 0);
+  // The host's window alone on the display, before the notice.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  SScreenshot const before = TakeScreenshot(game.host.root / "before.xwd");
+  size_t const mark = game.host.Output().size();
+  ASSERT_TRUE(WaitPast(game.host, mark, "widget player_lost_window ", kLostSeconds)) << game.host.Output().substr(mark);
+  std::string const after = game.host.Output().substr(mark);
+  EXPECT_NE(after.find("player lost window second"), std::string::npos) << after;
+  // The report's orders, in this order: the player leaves, his country loses its player, the
+  // game pauses on every machine.
+  std::string missing;
+  EXPECT_TRUE(InOrder(after, {"post addplayer", "post set_controller", "post pausegame", "pause "}, missing))
+      << missing << "\n" << after;
+  // The window's background spans it.
+  ASSERT_TRUE(WaitPast(game.host, mark, "widget player_lost_window_bg ", 30)) << game.host.Output().substr(mark);
+  SWidgetPlace window = PlaceOf(game.host, mark, "player_lost_window_bg");
+  ASSERT_GT(window.w, 0) << game.host.Output().substr(mark);
+  window.x += origin.x;
+  window.y += origin.y;
+  SScreenshot const shown = ScreenshotWhen(game.host.root / "shown.xwd", [&](SScreenshot const& shot) {
+    return DifferingIn(shot, before, window) > window.w * window.h / 3;
+  });
+  EXPECT_GT(DifferingIn(shown, before, window), window.w * window.h / 3) << "the window drawn over the map";
+  EXPECT_NE(after.find("widget continue_button "), std::string::npos) << after;
+
+  // The "AI" button hands the lost country to the computer and hides the window.
+  SWidgetPlace const ai = PlaceOf(game.host, mark, "quit_button");
+  ASSERT_GT(ai.w, 0);
+  size_t const clicked = game.host.Output().size();
+  X("xdotool mousemove --window $id " + std::to_string(ai.x + ai.w / 2) + " " + std::to_string(ai.y + ai.h / 2) +
+    " && sleep 0.4 && xdotool click 1");
+  EXPECT_TRUE(WaitPast(game.host, clicked, "post ai_will_do", 60)) << game.host.Output().substr(clicked);
+}
+
+TEST(NetworkGameWindows, ALostHostStopsTheJoinedGameWithoutAContinueButton)
+{
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  SNetworkGame game;
+  game.Start(port);
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(game.client.WaitFor("ingame: date 1453.6.", 120)) << game.client.Output();
+  size_t const mark = game.client.Output().size();
+  kill(game.host.pid, SIGKILL);
+  ASSERT_GE(game.host.Wait(30), 0);
+  ASSERT_TRUE(WaitPast(game.client, mark, "widget player_lost_window ", kLostSeconds))
+      << game.client.Output().substr(mark);
+  // Let a few frames pass: the continue button never shows.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  std::string const after = game.client.Output().substr(mark);
+  EXPECT_NE(after.find("player lost window server"), std::string::npos) << after;
+  EXPECT_NE(after.find("widget quit_button "), std::string::npos) << after;
+  EXPECT_EQ(after.find("widget continue_button "), std::string::npos) << after;
+}
+} // namespace
