@@ -389,6 +389,9 @@ private:
   bool HandleEndOfGame();
   void LeaveSession();
   void WritePositions();
+  // "figure ID X Y": where the player's units' figures stand on the screen (with --positions,
+  // after each camera move).
+  void WriteFigurePositions();
   // "widget NAME X Y W H" for each named widget the first frame it is shown (a window's
   // attached widgets under the names they were attached by).
   void WriteShownWidgets();

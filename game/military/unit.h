@@ -236,6 +236,8 @@ public:
   // Stands the figure in the province: at the port for a fleet in port (hidden, the harbour
   // shows it), else at the moving or the standing place; an army on its fleet is hidden.
   void PlaceAvatar(CProvince const& province);
+  // Where the figure stands in the province: map position (x, height, y).
+  CVector3<float> GetAvatarPlace(CProvince const& province) const;
   void BuildArrows();
   void DestroyArrows();
   // The model of the unit's avatar: a navy's ship category; rebels wear the look of the

@@ -177,17 +177,27 @@ void CUnit::PlaceAvatar(CProvince const& province)
   TUnitGraphics* graphics = TUnitGraphics::AccessInstance();
   if (IsNavy() && province.IsLand())
   {
-    graphics->Place(m_pAvatar, province, GetPositionFor(&province));
+    graphics->Place(m_pAvatar, province, GetAvatarPlace(province));
     graphics->Show(m_pAvatar, false);
     return;
   }
   if (IsArmy() && !IsMoving() && !province.IsLand())
     graphics->Show(m_pAvatar, false);
+  graphics->Place(m_pAvatar, province, GetAvatarPlace(province));
+}
+
+CVector3<float> CUnit::GetAvatarPlace(CProvince const& province) const
+{
+  CProvinceTemplate const* shape = province.GetTemplate();
+  if (shape == nullptr)
+    return {};
+  if (IsNavy() && province.IsLand())
+    return GetPositionFor(&province);
   // The stack places are kept relative to the province's reference pixel.
   CVector3<float> place = shape->GetUnitPosition(IsMoving() ? STACK_MOVING : STACK_STANDING);
   place.x += static_cast<float>(shape->GetCenter().x);
   place.z += static_cast<float>(shape->GetCenter().y);
-  graphics->Place(m_pAvatar, province, place);
+  return place;
 }
 
 void CUnit::SetMovementSprite()
