@@ -148,7 +148,6 @@ CString CUnit::GetAvatarTextureName() const
 
 namespace
 {
-constexpr float HALF_PI = 1.5707964f;
 constexpr float STANDING_ARMY_HEADING = 3.1415927f;
 constexpr float STANDING_NAVY_HEADING = 3.926991f;
 } // namespace
@@ -249,7 +248,7 @@ void CUnit::SetAvatarMovementDirection()
     else if (a.x - b.x < -width)
       b.x -= width;
   }
-  SetAvatarYRotate(std::atan2(a.z - b.z, b.x - a.x) + HALF_PI);
+  SetAvatarYRotate(TUnitGraphics::AccessInstance()->GetHeading(a, b));
 }
 
 void CUnit::SetAvatarYRotate(float angle)

@@ -29,6 +29,9 @@ public:
   virtual void Place(CGraphicalObject* figure, CProvince const& province, CVector3<float> const& position) = 0;
   // Each frame: the figure or its shield by the zoom, and a ship's rocking.
   virtual void Update(CUnit& unit, bool zoomedOut) = 0;
+  // The figure's turn to face from one map position (x, height, y) towards another; the
+  // trigonometry stays out of the simulation, which only keeps the figure's turn.
+  virtual float GetHeading(CVector3<float> const& from, CVector3<float> const& to) const = 0;
 
   // The installed graphics, the headless ones when none is installed; never null.
   static TUnitGraphics* AccessInstance();
@@ -50,4 +53,5 @@ public:
   void Show(CGraphicalObject*, bool) override {}
   void Place(CGraphicalObject*, CProvince const&, CVector3<float> const&) override {}
   void Update(CUnit&, bool) override {}
+  float GetHeading(CVector3<float> const&, CVector3<float> const&) const override { return 0.0f; }
 };

@@ -189,6 +189,12 @@ void CMapUnitGraphics::Update(CUnit& unit, bool zoomedOut)
   mesh->SetAbsoluteMatrix(local * avatar->GetAbsoluteMatrix());
 }
 
+float CMapUnitGraphics::GetHeading(CVector3<float> const& from, CVector3<float> const& to) const
+{
+  // Map y runs south; a figure at rest with no turn faces along the map's y.
+  return std::atan2(from.z - to.z, to.x - from.x) + 1.5707964f;
+}
+
 void InitialiseUnitFigures()
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();

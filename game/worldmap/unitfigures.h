@@ -27,6 +27,7 @@ public:
   void Show(CGraphicalObject* figure, bool shown) override;
   void Place(CGraphicalObject* figure, CProvince const& province, CVector3<float> const& position) override;
   void Update(CUnit& unit, bool zoomedOut) override;
+  float GetHeading(CVector3<float> const& from, CVector3<float> const& to) const override;
 
   // Deletes every figure and lets its unit forget it.
   void DeleteAll();

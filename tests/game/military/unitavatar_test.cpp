@@ -171,6 +171,10 @@ public:
                     " " + std::to_string(static_cast<int>(at.z)));
   }
   void Update(CUnit&, bool zoomedOut) override { calls.push_back(zoomedOut ? "zoomed out" : "zoomed in"); }
+  float GetHeading(CVector3<float> const& from, CVector3<float> const& to) const override
+  {
+    return to.x > from.x ? 1.0f : -1.0f;
+  }
 
   std::vector<std::string> calls;
 
@@ -253,7 +257,11 @@ TEST_F(UnitFigureTest, OnlyAShownUnitGetsAFigureWhichStandsAtItsPlaceAndGoesWith
   ASSERT_GE(marching.size(), 3u);
   EXPECT_EQ(marching[0], "play walk");
   EXPECT_EQ(marching[1], Place(1, STACK_MOVING));
-  EXPECT_EQ(marching[2].rfind("turn ", 0), 0u);
+  EXPECT_EQ(marching[2], "turn " + std::to_string(m_World.Province(2)->GetTemplate()->GetUnitPoint().x >
+                                                           m_World.Province(1)->GetTemplate()->GetUnitPoint().x
+                                                       ? 1.0f
+                                                       : -1.0f))
+      << "towards the next province";
   army->CancelMovement();
   Calls const stopped = Take();
   ASSERT_GE(stopped.size(), 3u);
