@@ -53,6 +53,7 @@
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/shields.h"
+#include "game/worldmap/unitavatars.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/standardtexture.h"
 #include "platform/win32/messagequeue.h"
@@ -280,6 +281,8 @@ void CInGameIdler::ReportCamera()
     return;
   m_ReportedCamera = CVector3<float>(at.x, at.y, m_pCamera->GetHeight());
   std::printf("ingame: camera %.1f %.1f height %.1f\n", at.x, at.y, m_pCamera->GetHeight());
+  if (m_Application.GetLaunchOptions().positions)
+    WriteFigurePositions();
 }
 
 void CInGameIdler::RefreshMap()
@@ -632,6 +635,32 @@ void CInGameIdler::WriteShownWidgets()
   for (CGuiObject* object : objects)
     write(object, object->GetName(), object->GetPositionAtScreen());
   std::fflush(stdout);
+}
+
+void CInGameIdler::WriteFigurePositions()
+{
+  CCountry* player = CCurrentGameState::AccessInstance().GetPlayer().GetCountry();
+  if (m_pDisplayWindow == nullptr || player == nullptr)
+    return;
+  CPoint<int> const size = m_Graphics.GetResolution();
+  m_pDisplayWindow->UpdateFrustum();
+  for (CUnit* unit : *player->GetUnits())
+    if (CProvince* at = unit->GetLocation(); at != nullptr && unit->GetAvatar() != nullptr)
+    {
+      CVector3<float> const place = unit->GetAvatarPlace(*at);
+      CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, m_pCamera->Get2dPosition(), size, place);
+      if (OnScreen(point, size))
+        std::printf("figure %u %d %d\n", unit->GetID().GetNumber(), point.x, point.y);
+      // The shield floats above the figure, scaled with it.
+      if (auto const* figure = dynamic_cast<CQRVSmallAvatar const*>(unit->GetAvatar()))
+      {
+        float const above = figure->GetShield()->GetRelativeMatrix().GetTranslation().y * figure->GetScale();
+        CPoint<int> const shield = ScreenPoint(*m_pDisplayWindow, m_pCamera->Get2dPosition(), size,
+                                               CVector3<float>(place.x, place.y + above, place.z));
+        if (OnScreen(shield, size))
+          std::printf("shield %u %d %d\n", unit->GetID().GetNumber(), shield.x, shield.y);
+      }
+    }
 }
 
 void CInGameIdler::WritePositions()

@@ -477,6 +477,9 @@ private:
   // The alert bar, the music, the panels and the whole interface go before another screen.
   void DropInterface();
   void WritePositions();
+  // "figure ID X Y": where the player's units' figures stand on the screen (with --positions,
+  // after each camera move).
+  void WriteFigurePositions();
   // "widget NAME X Y W H" for each named widget the first frame it is shown (a window's
   // attached widgets under the names they were attached by).
   void WriteShownWidgets();

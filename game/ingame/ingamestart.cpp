@@ -39,6 +39,7 @@
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/unitfigures.h"
 
 namespace
 {
@@ -128,6 +129,7 @@ void CInGameIdler::RestoreDeviceObjects()
     map->SetDisplayWindow(m_pDisplayWindow);
     // Every province's banner and models at once; the map then takes the camera again.
     map->InitialiseFlags();
+    InitialiseUnitFigures();
     map->SetQRVCamera(m_pCamera.get());
   }
   CQRVWindowIdler::RestoreDeviceObjects();

@@ -13,6 +13,7 @@
 #include "game/military/combatant.h"
 #include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
+#include "game/military/unitgraphics.h"
 #include "game/rules/subunitdefinition.h"
 
 CUnit::CUnit()
@@ -28,6 +29,9 @@ CUnit::~CUnit()
 {
   Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Deleting unit " << GetID().GetNumber() << std::endl;
   DestroyArrows();
+  if (m_pAvatar != nullptr)
+    TUnitGraphics::AccessInstance()->DeleteFigure(*this, m_pAvatar);
+  m_pAvatar = nullptr;
   for (CSubUnit* subUnit : m_AISubUnits)
     if (subUnit->GetAIUnit() == this)
       subUnit->SetAIUnit(nullptr);
@@ -305,7 +309,10 @@ void CUnit::SetLocation(CProvince* province)
     return;
   province->AddUnit(this);
   if (m_pGraphicsOwner != nullptr && province->GetTemplate() != nullptr)
+  {
     province->GetTemplate()->AddToStack(this);
+    PlaceAvatar(*province);
+  }
   OnPlaced(province);
 }
 

@@ -228,6 +228,16 @@ public:
   void SetAvatarYRotate(float angle);
   void SetAvatarMovementDirection();
   void SetMovementSprite();
+  // The standing look: idling at the standing place (a fleet in port keeps its port place),
+  // facing its resting heading.
+  void SetStandingSprite();
+  // The drawn map took the figure down with its objects: the unit no longer owns it.
+  void ForgetAvatar() { m_pAvatar = nullptr; }
+  // Stands the figure in the province: at the port for a fleet in port (hidden, the harbour
+  // shows it), else at the moving or the standing place; an army on its fleet is hidden.
+  void PlaceAvatar(CProvince const& province);
+  // Where the figure stands in the province: map position (x, height, y).
+  CVector3<float> GetAvatarPlace(CProvince const& province) const;
   void BuildArrows();
   void DestroyArrows();
   // The model of the unit's avatar: a navy's ship category; rebels wear the look of the
@@ -248,6 +258,7 @@ public:
   CString GetLogName() const;
 
 protected:
+
   // An army's attrition level from its province's terms.
   CFixedPoint GetLandAttritionLevel(CAttritionTally::STerms const& terms) const;
   // The month's steps with the owner's terms of the pass.
@@ -363,6 +374,8 @@ public:
   CFixedPoint GetAttritionLevel() const override;
   bool HaveAccess(CProvince const* province) const override;
   void UpdateAvatar(float seconds, bool zoomedOut) override;
+  // Seconds of the ship's rocking.
+  float GetAvatarClock() const { return m_fAvatarClock; }
   // The number of ships.
   CString GetVisualStrength() const override { return CString(GetNumSubUnits()); }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "game/military/unit.h"
+#include "game/military/unitgraphics.h"
 #include "game/military/unitorders.h"
 #include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
@@ -231,6 +232,8 @@ void CUnit::OnCombatStart(bool attacker)
   if (m_pGraphicsOwner != nullptr)
   {
     // Attacking armies face 0.2 pi, navies 1.6 pi; defending armies 1.2 pi, navies 0.6 pi.
+    if (m_pAvatar != nullptr)
+      TUnitGraphics::AccessInstance()->SetAnimation(m_pAvatar, CString("fire"));
     SetAvatarYRotate(attacker ? (IsNavy() ? 5.0265484f : 0.6283185f) : (IsNavy() ? 1.8849556f : 3.7699113f));
     if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
       m_pLocation->GetTemplate()->ChangeStack(this);
@@ -243,6 +246,8 @@ void CUnit::OnCombatEnd()
 {
   if (m_pGraphicsOwner != nullptr)
   {
+    if (m_pAvatar != nullptr)
+      TUnitGraphics::AccessInstance()->SetAnimation(m_pAvatar, CString("idle"));
     SetAvatarYRotate(IsNavy() ? 3.926991f : 3.1415927f);
     if (IsMoving())
       SetMovementSprite();

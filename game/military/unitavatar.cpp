@@ -1,6 +1,6 @@
-// How a unit shows itself to the player: its tooltip, the name of the model its avatar uses, the
-// turning of its avatar and the advance its movement arrow is rebuilt with. None of it changes
-// the game; what draws waits for the map's avatars and arrows.
+// How a unit shows itself to the player: its tooltip, its figure on the map (which model, which
+// pose, where it stands and which way it faces) and the advance its movement arrow is rebuilt
+// with. None of it changes the game; the installed unit graphics draw the figure.
 #include <cmath>
 
 #include "engine/foundation/text.h"
@@ -8,12 +8,14 @@
 #include "game/country/countrytext.h"
 #include "game/country/leader.h"
 #include "game/map/graphicalculture.h"
+#include "game/map/mapgeometry.h"
 #include "game/map/natives.h"
 #include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/military/unitgraphics.h"
 #include "game/rules/technologystatus.h"
 
 namespace
@@ -144,24 +146,139 @@ CString CUnit::GetAvatarTextureName() const
   return m_Country.GetString() + "_" + CString(level);
 }
 
+namespace
+{
+constexpr float STANDING_ARMY_HEADING = 3.1415927f;
+constexpr float STANDING_NAVY_HEADING = 3.926991f;
+} // namespace
+
+void CUnit::InitialiseAvatar()
+{
+  TUnitGraphics* graphics = TUnitGraphics::AccessInstance();
+  if (m_pAvatar != nullptr)
+  {
+    graphics->Show(m_pAvatar, false);
+    graphics->DeleteFigure(*this, m_pAvatar);
+    m_pAvatar = nullptr;
+  }
+  if (m_pGraphicsOwner == nullptr)
+    return;
+  m_pAvatar = graphics->CreateFigure(*this);
+  if (m_pAvatar != nullptr)
+    SetAvatarYRotate(IsNavy() ? STANDING_NAVY_HEADING : STANDING_ARMY_HEADING);
+}
+
+void CUnit::PlaceAvatar(CProvince const& province)
+{
+  CProvinceTemplate const* shape = province.GetTemplate();
+  if (m_pAvatar == nullptr || shape == nullptr)
+    return;
+  TUnitGraphics* graphics = TUnitGraphics::AccessInstance();
+  if (IsNavy() && province.IsLand())
+  {
+    graphics->Place(m_pAvatar, province, GetAvatarPlace(province));
+    graphics->Show(m_pAvatar, false);
+    return;
+  }
+  if (IsArmy() && !IsMoving() && !province.IsLand())
+    graphics->Show(m_pAvatar, false);
+  graphics->Place(m_pAvatar, province, GetAvatarPlace(province));
+}
+
+CVector3<float> CUnit::GetAvatarPlace(CProvince const& province) const
+{
+  CProvinceTemplate const* shape = province.GetTemplate();
+  if (shape == nullptr)
+    return {};
+  if (IsNavy() && province.IsLand())
+    return GetPositionFor(&province);
+  // The stack places are kept relative to the province's reference pixel.
+  CVector3<float> place = shape->GetUnitPosition(IsMoving() ? STACK_MOVING : STACK_STANDING);
+  place.x += static_cast<float>(shape->GetCenter().x);
+  place.z += static_cast<float>(shape->GetCenter().y);
+  return place;
+}
+
+void CUnit::SetMovementSprite()
+{
+  if (m_pGraphicsOwner == nullptr)
+    return;
+  if (m_pAvatar != nullptr)
+  {
+    TUnitGraphics::AccessInstance()->SetAnimation(m_pAvatar, CString("walk"));
+    if (m_pLocation != nullptr && !(IsNavy() && m_pLocation->IsLand()))
+      PlaceAvatar(*m_pLocation);
+  }
+  SetAvatarMovementDirection();
+  if (IsSelected())
+    BuildArrows();
+  if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
+    m_pLocation->GetTemplate()->ChangeStack(this);
+}
+
+void CUnit::SetStandingSprite()
+{
+  if (m_pGraphicsOwner == nullptr)
+    return;
+  if (m_pAvatar != nullptr)
+  {
+    TUnitGraphics::AccessInstance()->SetAnimation(m_pAvatar, CString("idle"));
+    if (m_pLocation != nullptr && !(IsNavy() && m_pLocation->IsLand()))
+      PlaceAvatar(*m_pLocation);
+  }
+  SetAvatarYRotate(IsNavy() ? STANDING_NAVY_HEADING : STANDING_ARMY_HEADING);
+  if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
+    m_pLocation->GetTemplate()->ChangeStack(this);
+}
+
+void CUnit::SetAvatarMovementDirection()
+{
+  CProvince const* next = GetNextTarget();
+  if (m_pLocation == nullptr || next == nullptr)
+    return;
+  CVector3<float> const a = GetPositionFor(m_pLocation);
+  CVector3<float> b = GetPositionFor(next);
+  // Across the map's east-west seam the next province lies on the far side.
+  TMapGeometry const* map = TMapGeometry::AccessInstance();
+  float const width = map != nullptr ? static_cast<float>(map->GetWidth()) : 0.0f;
+  if (width > 0.0f)
+  {
+    if (a.x - b.x > width)
+      b.x += width;
+    else if (a.x - b.x < -width)
+      b.x -= width;
+  }
+  SetAvatarYRotate(TUnitGraphics::AccessInstance()->GetHeading(a, b));
+}
+
 void CUnit::SetAvatarYRotate(float angle)
 {
   m_fAvatarTargetRotation = angle;
   if (IsArmy())
     m_fAvatarRotation = angle;
+  if (m_pAvatar != nullptr)
+    TUnitGraphics::AccessInstance()->SetYRotate(m_pAvatar, angle);
 }
 
-void CUnit::UpdateAvatar(float, bool) {}
+void CUnit::UpdateAvatar(float, bool zoomedOut)
+{
+  if (m_pAvatar != nullptr)
+    TUnitGraphics::AccessInstance()->Update(*this, zoomedOut);
+}
 
 void CNavy::UpdateAvatar(float seconds, bool zoomedOut)
 {
   if (zoomedOut)
+  {
+    CUnit::UpdateAvatar(seconds, zoomedOut);
     return;
+  }
   // The ship turns at one radian a second and stops once within a frame's turn of its heading.
   float const gap = m_fAvatarTargetRotation - m_fAvatarRotation;
   if (std::fabs(gap) > seconds)
     m_fAvatarRotation += gap > 0.0f ? seconds : -seconds;
   m_fAvatarClock += seconds;
+  CUnit::UpdateAvatar(seconds, zoomedOut);
 }
 
 int CUnit::TakeArrowAdvance()

@@ -26,8 +26,6 @@
 namespace
 {
 constexpr EDebugRandom RANDOM_EXPLORATION = EDebugRandom(30);
-constexpr float STANDING_ARMY_ANGLE = 3.1415927f;
-constexpr float STANDING_NAVY_ANGLE = 3.926991f;
 
 CFixedPoint Define(MilitaryDefines index)
 {
@@ -158,12 +156,8 @@ void CUnit::CancelMovement()
   m_nArrowAdvance = 0;
   m_Path.RemoveAll();
   DestroyArrows();
-  if (m_pGraphicsOwner != nullptr && !InCombat())
-  {
-    SetAvatarYRotate(IsNavy() ? STANDING_NAVY_ANGLE : STANDING_ARMY_ANGLE);
-    if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
-      m_pLocation->GetTemplate()->ChangeStack(this);
-  }
+  if (!InCombat())
+    SetStandingSprite();
   // A unit stopped in hostile land fights or besieges at once.
   if (m_pLocation != nullptr && AtWar(m_Country, m_pLocation->GetController()) && !m_bRetreating && !InSiege() &&
       !InCombat())
@@ -433,12 +427,7 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
     {
       if (IsPlayer(m_Country))
         PostArrival(*this, m_pLocation, *this);
-      if (m_pGraphicsOwner != nullptr)
-      {
-        SetAvatarYRotate(IsNavy() ? STANDING_NAVY_ANGLE : STANDING_ARMY_ANGLE);
-        if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
-          m_pLocation->GetTemplate()->ChangeStack(this);
-      }
+      SetStandingSprite();
       DestroyArrows();
       m_nArrowState = 0;
       m_nLegPercentage = 0;

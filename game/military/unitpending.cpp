@@ -26,10 +26,6 @@ void CUnit::OnAssaultStart() {}
 void CUnit::OnAssaultEnd() {}
 void CUnit::AttachProjectionObjectToProvince(CProvince*, CString const&) {}
 
-// Avatar, arrows and positions on the map. No avatar or arrow is made yet, so none is ever
-// owned here.
-void CUnit::InitialiseAvatar() {}
-void CUnit::SetAvatarMovementDirection() {}
-void CUnit::SetMovementSprite() {}
+// Arrows on the map. No arrow is made yet, so none is ever owned here.
 void CUnit::BuildArrows() {}
 void CUnit::DestroyArrows() { m_pMovementArrow = nullptr; }

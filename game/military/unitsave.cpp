@@ -11,6 +11,7 @@
 #include "game/map/province.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/military/unitgraphics.h"
 #include "game/rules/gamelog.h"
 
 namespace
@@ -129,6 +130,8 @@ void CUnit::InitPostRead()
   SetLocation(m_pLocation);
   if (IsMoving())
     SetMovementSprite();
+  else if (InCombat() && m_pAvatar != nullptr)
+    TUnitGraphics::AccessInstance()->SetAnimation(m_pAvatar, CString("fire"));
 }
 
 void CArmy::WriteMembers(CWriter& writer)

@@ -46,6 +46,7 @@ CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCac
   _nHeight = map.GetHeight();
   _ObjectSet.MaintainConstraints();
   _pQRVGraphicalMap = this;
+  TUnitGraphics::SetInstance(&_UnitGraphics);
 }
 
 CQRVGraphicalMap::~CQRVGraphicalMap()
@@ -53,6 +54,10 @@ CQRVGraphicalMap::~CQRVGraphicalMap()
   _pMouseOverProvince = nullptr;
   if (_pQRVGraphicalMap == this)
     _pQRVGraphicalMap = nullptr;
+  // The units' figures hang under the province objects: they go first, and their units forget them.
+  _UnitGraphics.DeleteAll();
+  if (TUnitGraphics::AccessInstance() == &_UnitGraphics)
+    TUnitGraphics::SetInstance(nullptr);
   // The units' shields live in the flag set: every template gives them back while this map's
   // template graphics are still installed.
   for (CProvinceInterface* province : _ProvinceManager.GetProvinces())

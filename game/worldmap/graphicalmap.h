@@ -10,6 +10,7 @@
 #include "engine/graphics/graphicsset.h"
 #include "game/map/templategraphics.h"
 #include "game/worldmap/provincemanager.h"
+#include "game/worldmap/unitfigures.h"
 
 class CDisplayWindow;
 class CGraphicalObject;
@@ -105,6 +106,8 @@ public:
   float GetTopology(float x, float y) const;
   float GetExactTopology(float x, float y) const;
 
+  CQRVGraphics& GetGraphics() { return _Graphics; }
+  CMapUnitGraphics& GetUnitGraphics() { return _UnitGraphics; }
   CGraphicsSet& GetObjectSet() { return _ObjectSet; }
   CGraphicsSet& GetFarObjectSet() { return _FarObjectSet; }
   CGraphicsSet& GetArrowSet() { return _ArrowSet; }
@@ -146,4 +149,5 @@ private:
   bool _bForceUpdate = false;
   unsigned int _nSetsDrawn = 0;
   CMapTemplateGraphics _TemplateGraphics{*this};
+  CMapUnitGraphics _UnitGraphics{*this};
 };

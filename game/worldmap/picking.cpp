@@ -1,5 +1,6 @@
 // What lies under a point of the map window: the province (its land mesh, else the ground
 // pixel) and the thing to select there.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -191,7 +192,8 @@ CSelectable* CQRVGraphicalMap::GetActualSelectableInsideProvince(CProvinceInterf
     CGraphicalObject* next = child->GetSiblingsLink();
     child = next == child ? nullptr : next;
   }
-  // A unit that has no figure on the map yet is hit within two map units of its place.
+  // A unit is also hit within two map units of its place: a figure is small, and a unit
+  // without one (a fleet in port, an army on its fleet) has nothing else to click.
   if (!fog && _pCamera != nullptr)
   {
     D3DXMATRIX const viewMatrix = ToD3D(view);
@@ -205,7 +207,7 @@ CSelectable* CQRVGraphicalMap::GetActualSelectableInsideProvince(CProvinceInterf
     CVector3<float> const ground = _Map.GetCoordinatesFromMouse(point, &mapView);
     for (CUnit* unit : province->GetVisibleUnits())
     {
-      if (unit == nullptr || unit->GetAvatar() != nullptr)
+      if (unit == nullptr || std::find(candidates.begin(), candidates.end(), unit) != candidates.end())
         continue;
       CVector3<float> const at = unit->GetPositionFor(province);
       float const dx = at.x - ground.x, dz = at.z - ground.z;

@@ -46,7 +46,7 @@ CGraphicalObject* CQRVSmallAvatar::GetShown() const
   return m_pCurrent;
 }
 
-void CQRVSmallAvatar::SetCountryTag(CCountryTag* tag)
+void CQRVSmallAvatar::SetCountryTag(CCountryTag const* tag)
 {
   m_pCountry = tag;
   if (tag == nullptr)
@@ -117,6 +117,17 @@ void CQRVSmallAvatar::SetRenderMask(unsigned int mask)
   CSmallAvatar::SetRenderMask(mask);
   if (m_pShield != nullptr)
     m_pShield->SetRenderMask(mask);
+}
+
+void CQRVSmallAvatar::Activate()
+{
+  if (!m_bZoomedOut)
+  {
+    CSmallAvatar::Activate();
+    return;
+  }
+  m_bActive = true;
+  m_pShield->Activate();
 }
 
 void CQRVSmallAvatar::DeactivateAll()

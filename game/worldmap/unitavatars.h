@@ -25,7 +25,7 @@ public:
 
   // The unit's own tag (kept, not copied): the shield shows it; an untextured figure takes the
   // country's three unit colours.
-  void SetCountryTag(CCountryTag* tag);
+  void SetCountryTag(CCountryTag const* tag);
   bool SetTexture(CString const& name) override;
   // While zoomed out only the name is kept; it takes effect on the way back.
   bool SetAnimation(CString const& name, bool flag) override;
@@ -35,12 +35,14 @@ public:
   // The shield keeps its heading in the world while the figure idles.
   void SetYRotate(float angle) override;
   void SetRenderMask(unsigned int mask) override;
+  // Zoomed out, the shield is what shows.
+  void Activate() override;
   void DeactivateAll() override;
 
   bool IsZoomedOut() const { return m_bZoomedOut; }
   bool IsTextured() const { return m_bTextured; }
   CShield3dObject* GetShield() const { return m_pShield; }
-  CCountryTag* GetCountryTag() const { return m_pCountry; }
+  CCountryTag const* GetCountryTag() const { return m_pCountry; }
   // The object shown now: the shield while zoomed out, else the current figure.
   CGraphicalObject* GetShown() const;
 
@@ -48,7 +50,7 @@ private:
   CGraphicsSet& m_FarSet;
   bool m_bZoomedOut = false;
   CShield3dObject* m_pShield = nullptr;  // owned, lives in the far set
-  CCountryTag* m_pCountry = nullptr;     // the unit's
+  CCountryTag const* m_pCountry = nullptr; // the unit's
   bool m_bTextured = false;
 };
 

@@ -2,8 +2,8 @@
 // malformed regression set among them, from the shapes of the model writer.
 //   modelgen <data folder> <seed folder>
 // Models: the cube as text (03.03, 32-bit floats), binary and 64-bit text; the three-level
-// frame tree in binary and an enciphered copy of it. The animated figure latingfx_1 (walk, idle,
-// fire) in data/gfx/anims. Seeds: those models, and files with a
+// frame tree in binary and an enciphered copy of it. The animated figure latingfx_1 and the siege
+// camp seige (walk, idle, fire) in data/gfx/anims. Seeds: those models, and files with a
 // short header, the compressed form, version 03.04, float size 0016, huge counts, and face,
 // normal, material and texture-coordinate indices beyond their arrays.
 #include <cstdio>
@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
   // The animated sample figure in its three poses.
   for (const char* pose : {"walk", "idle", "fire"})
     ok = Save(std::string(argv[1]) + "/gfx/anims/latingfx_1_" + pose + ".mvla", WriteMvla(SampleFigure(pose))) && ok;
+  // The siege camp that stands before a besieged city.
+  for (const char* pose : {"walk", "idle", "fire"})
+    ok = Save(std::string(argv[1]) + "/gfx/anims/seige_" + pose + ".mvla", WriteMvla(SiegeCamp(pose))) && ok;
 
   // The decoration models the sample terrains scatter over the map: a farmhouse with its roof,
   // a haystack and a rock of two blocks, a pixel or less across.

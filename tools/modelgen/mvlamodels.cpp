@@ -95,4 +95,27 @@ MvlaModel SampleFigure(const std::string& pose) {
   return model;
 }
 
+MvlaModel SiegeCamp(const std::string& pose) {
+  MvlaModel model;
+  model.texture = "gfx\\anims\\latingfx_1.dds";
+  for (int f = 0; f < 3; ++f) {
+    // A cannon on its carriage between two wheels; firing, the barrel kicks back.
+    const float recoil = pose == "fire" ? 0.15f * float(f) : 0.0f;
+    const std::vector<std::vector<float>> boxes = {
+        {-0.8f, 0.3f, -0.35f, 0.8f, 0.6f, 0.35f},
+        {-0.6f, 0.0f, -0.55f, 0.0f, 0.6f, -0.4f},
+        {-0.6f, 0.0f, 0.4f, 0.0f, 0.6f, 0.55f},
+        {0.2f - recoil, 0.6f, -0.15f, 1.8f - recoil, 0.9f, 0.15f},
+    };
+    MvlaFrame frame = BoxFrame(boxes);
+    if (pose == "fire") {
+      MvlaLocator muzzle{"mvl_cannon_locator_1", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, recoil - 1.8f, 0.75f, 0, 1}};
+      frame.locators.push_back(muzzle);
+    }
+    model.frames.push_back(frame);
+  }
+  if (pose == "fire") model.effectStartFrame = 1;
+  return model;
+}
+
 }  // namespace modelgen

@@ -1,6 +1,6 @@
 #pragma once
-// The sample animated models (".mvla" text form) of data/gfx/anims: the figure latingfx_1 in
-// its three poses, boxes moved frame by frame.
+// The sample animated models (".mvla" text form) of data/gfx/anims: the figure latingfx_1 and
+// the siege camp seige in their three poses, boxes moved frame by frame.
 #include <string>
 #include <vector>
 
@@ -32,5 +32,8 @@ std::string WriteMvla(const MvlaModel& model);
 // The three poses of the sample figure: "walk" bobs and steps, "idle" stands, "fire" recoils
 // and carries the cannon locator.
 MvlaModel SampleFigure(const std::string& pose);
+// The siege camp "seige" in the same three poses: a cannon whose muzzle carries the cannon
+// locator while it fires.
+MvlaModel SiegeCamp(const std::string& pose);
 
 }  // namespace modelgen

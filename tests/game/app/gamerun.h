@@ -352,6 +352,30 @@ inline std::vector<std::string> LinesAfter(std::string const& text, std::string 
   return lines;
 }
 
+// The camera's height in the last "ingame: camera X Y height H" line.
+inline float LastHeight(std::string const& output)
+{
+  float height = 0, x = 0, y = 0;
+  for (std::string const& line : LinesAfter(output, "ingame: camera "))
+    std::sscanf(line.c_str(), "%f %f height %f", &x, &y, &height);
+  return height;
+}
+
+// Real wheel turns (button 4 towards the screen, 5 away) until the camera stands at most (or at
+// least) this high.
+inline bool ZoomTo(CGameRun& game, float height, bool down)
+{
+  auto reached = [&] { return down ? LastHeight(game.Output()) <= height : LastHeight(game.Output()) >= height; };
+  for (int turn = 0; turn < 20 && !reached(); ++turn)
+  {
+    if (std::system(down ? "xdotool click 4" : "xdotool click 5") != 0)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  return reached();
+}
+inline bool ZoomDownTo(CGameRun& game, float height) { return ZoomTo(game, height, true); }
+
 // The "widget NAME X Y W H" lines of --positions, the first of each name.
 inline std::map<std::string, SWidgetPlace> WidgetPlaces(std::string const& output)
 {

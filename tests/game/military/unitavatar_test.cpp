@@ -13,6 +13,8 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
+#include "game/military/unitgraphics.h"
+#include "game/state/qrvidler.h"
 #include "tests/game/military/militaryworld.h"
 
 namespace
@@ -141,4 +143,149 @@ TEST_F(UnitAvatarTest, AShipTurnsAtOneRadianASecondAndAStoredArrowStateIsSpentBe
   EXPECT_EQ(army->TakeArrowAdvance(), 50);
   EXPECT_EQ(army->GetArrowState(), 0);
   EXPECT_EQ(army->TakeArrowAdvance(), 0);
+}
+
+namespace
+{
+// The drawn side as a record: which figure was made for which model, where it was put, what it
+// plays and whether it was hidden.
+class CRecordingUnitGraphics : public TUnitGraphics
+{
+public:
+  CGraphicalObject* CreateFigure(CUnit& unit) override
+  {
+    calls.push_back("create " + unit.GetAvatarModelName().GetStdString());
+    // Stand-ins for figures: distinct addresses the unit only hands back.
+    return reinterpret_cast<CGraphicalObject*>(&m_Figures[m_nMade++ % 8]);
+  }
+  void DeleteFigure(CUnit&, CGraphicalObject*) override { calls.push_back("delete"); }
+  void SetAnimation(CGraphicalObject*, CString const& animation) override
+  {
+    calls.push_back("play " + animation.GetStdString());
+  }
+  void SetYRotate(CGraphicalObject*, float angle) override { calls.push_back("turn " + std::to_string(angle)); }
+  void Show(CGraphicalObject*, bool shown) override { calls.push_back(shown ? "show" : "hide"); }
+  void Place(CGraphicalObject*, CProvince const& province, CVector3<float> const& at) override
+  {
+    calls.push_back("place " + std::to_string(province.GetID()) + " " + std::to_string(static_cast<int>(at.x)) +
+                    " " + std::to_string(static_cast<int>(at.z)));
+  }
+  void Update(CUnit&, bool zoomedOut) override { calls.push_back(zoomedOut ? "zoomed out" : "zoomed in"); }
+  float GetHeading(CVector3<float> const& from, CVector3<float> const& to) const override
+  {
+    return to.x > from.x ? 1.0f : -1.0f;
+  }
+
+  std::vector<std::string> calls;
+
+private:
+  long m_Figures[8] = {};
+  int m_nMade = 0;
+};
+
+class CFigureOwner : public CQRVIdler
+{
+public:
+  void Idle() override {}
+  void InitInput(CMouse*, CKeyBoard*) override {}
+  void RestoreDeviceObjects() override {}
+  void FreeDeviceObjects() override {}
+  CSession* GetSession() override { return nullptr; }
+  void ShowInfoDialog(CString const&, CString const&, CString const&) override {}
+};
+
+class UnitFigureTest : public UnitAvatarTest
+{
+protected:
+  UnitFigureTest() { TUnitGraphics::SetInstance(&m_Graphics); }
+  ~UnitFigureTest() override
+  {
+    CMilitaryWorld::State().SetGraphicsOwner(nullptr);
+    TUnitGraphics::SetInstance(nullptr);
+  }
+
+  // The unit takes its figure as the running game gives one to every unit at its start.
+  template <class Unit>
+  Unit* Shown(char const* tag, int province, SubUnitType kind)
+  {
+    Unit* unit = m_World.NewUnit<Unit>(tag, province, kind, 1);
+    unit->SetGraphicsOwner(&m_Owner);
+    unit->InitialiseAvatar();
+    return unit;
+  }
+  std::string Place(int id, UNIT_STACK stack) const
+  {
+    CProvinceTemplate const* shape = m_World.Province(id)->GetTemplate();
+    CVector3<float> const at = shape->GetUnitPosition(stack);
+    return "place " + std::to_string(id) + " " + std::to_string(static_cast<int>(at.x + shape->GetCenter().x)) + " " +
+           std::to_string(static_cast<int>(at.z + shape->GetCenter().y));
+  }
+  std::vector<std::string> Take()
+  {
+    std::vector<std::string> calls;
+    calls.swap(m_Graphics.calls);
+    return calls;
+  }
+
+  CRecordingUnitGraphics m_Graphics;
+  CFigureOwner m_Owner;
+};
+
+using Calls = std::vector<std::string>;
+} // namespace
+
+TEST_F(UnitFigureTest, OnlyAShownUnitGetsAFigureWhichStandsAtItsPlaceAndGoesWithTheUnit)
+{
+  CArmy* hidden = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  hidden->InitialiseAvatar();
+  EXPECT_EQ(hidden->GetAvatar(), nullptr) << "no figure without a screen";
+
+  CArmy* army = Shown<CArmy>("AAA", 1, SUBUNIT_INFANTRY);
+  ASSERT_NE(army->GetAvatar(), nullptr);
+  EXPECT_EQ(Take(), (Calls{"create _1", "turn 3.141593"}));
+  army->SetLocation(m_World.Province(1));
+  EXPECT_EQ(Take(), Calls{Place(1, STACK_STANDING)}) << "a standing army at the standing place";
+  army->InitialiseAvatar();
+  EXPECT_EQ(Take(), (Calls{"hide", "delete", "create _1", "turn 3.141593"})) << "a new figure replaces the old";
+
+  // Marching, the figure walks at the moving place, turned towards the next province; stopped,
+  // it idles at the standing place facing its rest.
+  CPath path;
+  path.Append(2);
+  army->AddMovement(path, true);
+  Calls const marching = Take();
+  ASSERT_GE(marching.size(), 3u);
+  EXPECT_EQ(marching[0], "play walk");
+  EXPECT_EQ(marching[1], Place(1, STACK_MOVING));
+  EXPECT_EQ(marching[2], "turn " + std::to_string(m_World.Province(2)->GetTemplate()->GetUnitPoint().x >
+                                                           m_World.Province(1)->GetTemplate()->GetUnitPoint().x
+                                                       ? 1.0f
+                                                       : -1.0f))
+      << "towards the next province";
+  army->CancelMovement();
+  Calls const stopped = Take();
+  ASSERT_GE(stopped.size(), 3u);
+  EXPECT_EQ((Calls{stopped[0], stopped[1], stopped[2]}), (Calls{"play idle", Place(1, STACK_STANDING), "turn 3.141593"}));
+
+  army->UpdateAvatar(0.1f, true);
+  EXPECT_EQ(Take(), Calls{"zoomed out"}) << "the frame hands the zoom to the figure";
+  CMilitaryWorld::State().DeleteUnit(army);
+  EXPECT_EQ(Take(), Calls{"delete"}) << "the unit's figure goes with it";
+}
+
+TEST_F(UnitFigureTest, AnArmyOnItsFleetAndAFleetInPortAreHidden)
+{
+  CArmy* army = Shown<CArmy>("AAA", 7, SUBUNIT_INFANTRY);
+  Take();
+  army->SetLocation(m_World.Province(7));
+  EXPECT_EQ(Take(), (Calls{"hide", Place(7, STACK_STANDING)})) << "an army standing at sea";
+
+  CNavy* fleet = Shown<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP);
+  EXPECT_EQ(Take(), (Calls{"create carrack", "turn 3.926991"}));
+  fleet->SetLocation(m_World.Province(2));
+  CMapPoint const& port = m_World.Province(2)->GetTemplate()->GetPortPosition();
+  EXPECT_EQ(Take(), (Calls{"place 2 " + std::to_string(static_cast<int>(port.x)) + " " +
+                               std::to_string(static_cast<int>(port.y)),
+                           "hide"}))
+      << "a fleet in port lies at the port, and the harbour shows it";
 }
