@@ -22,6 +22,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/terrain.h"
+#include "game/state/gamestate.h"
 #include "game/state/qrvdate.h"
 #include "game/worldmap/borders.h"
 #include "game/worldmap/graphicalmap.h"
@@ -111,7 +112,17 @@ protected:
           return false;
     return true;
   }
-
+  // A land pixel whose province holds every pixel within the margin, none on a border.
+  bool Deep(int x, int y, int margin) const
+  {
+    if (!Inland(x, y, margin))
+      return false;
+    for (int dy = -margin; dy <= margin; ++dy)
+      for (int dx = -margin; dx <= margin; ++dx)
+        if (At(x + dx, y + dy) != At(x, y))
+          return false;
+    return true;
+  }
 };
 }  // namespace
 
@@ -331,4 +342,89 @@ TEST_F(MapOverlaysOnScreen, SurfMovesAlongTheCoast)
   for (int q = 0; q < Manager().GetNumQuads(); ++q)
     largest = std::max(largest, static_cast<int>(beach.GetWaves(q).size()));
   EXPECT_GE(beach.GetCapacity(), largest);
+}
+
+TEST_F(MapOverlaysOnScreen, UndiscoveredAndFoggedLandIsShaded)
+{
+  // Three provinces deep inland, each seen at a pixel 7 from its border: one left undiscovered,
+  // one under fog, one plain.
+  std::vector<std::pair<int, int>> points;
+  std::vector<CProvinceTemplate const*> seen;
+  for (int y = 150; y < sMap->GetHeight() - 150 && points.size() < 3; y += 3)
+    for (int x = 100; x < sMap->GetWidth() - 100 && points.size() < 3; x += 3)
+      if (Deep(x, y, 7) && std::find(seen.begin(), seen.end(), At(x, y)) == seen.end())
+      {
+        points.emplace_back(x, y);
+        seen.push_back(At(x, y));
+      }
+  ASSERT_EQ(points.size(), 3u);
+  CProvinceTemplate* const unknown = sMap->GetProvinceTemplate(seen[0]->GetID());
+  CProvinceTemplate* const fogged = sMap->GetProvinceTemplate(seen[1]->GetID());
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(40.0f);
+  CBorderManager& borders = Borders();
+  std::deque<CRect<int>> const whole{CRect<int>(1, 1, borders.GetWidth() - 2, borders.GetHeight() - 2)};
+  auto colours = [&](CMapRenderingOptions::MODE mode) {
+    std::vector<unsigned int> out;
+    for (auto [x, y] : points)
+    {
+      camera.Set2dFocus(CVector2<float>(static_cast<float>(x), static_cast<float>(y)));
+      WorldMapWindowTest::Draw(camera, mode, false, 0u, 0.0);
+      out.push_back(ColourAt(camera, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+    }
+    return out;
+  };
+  auto sum = [](unsigned int c) { return Channel(c, 16) + Channel(c, 8) + Channel(c, 0); };
+  auto spread = [](unsigned int c) {
+    int const r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+    return std::max({r, g, b}) - std::min({r, g, b});
+  };
+
+  // Before a game has started nothing is shaded, whatever the provinces' flags.
+  std::vector<std::pair<bool, bool>> flags;
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces(); ++id)
+    if (CProvinceTemplate* province = sMap->GetProvinceTemplate(id))
+    {
+      flags.emplace_back(province->IsTerraIncognita(), province->HasFogOfWar());
+      province->SetTerraIncognita(province == unknown);
+      province->SetFogOfWar(province == fogged);
+    }
+  borders.UpdateBorders(CBorderManager::UPDATE_SHADE, whole, true);
+  std::vector<unsigned int> const terrain = colours(CMapRenderingOptions::MODE_TERRAIN);
+  std::vector<unsigned int> const political = colours(CMapRenderingOptions::MODE_POLITICAL);
+
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.SetGameStarted(true);
+  borders.UpdateBorders(CBorderManager::UPDATE_SHADE, whole, true);
+  auto [ux, uy] = points[0];
+  auto [fx, fy] = points[1];
+  EXPECT_EQ(borders.GetByte(ux, uy, CBorderManager::SHADE), 255);
+  EXPECT_EQ(borders.GetByte(fx, fy, CBorderManager::SHADE), 0);
+  EXPECT_EQ(borders.GetByte(points[2].first, points[2].second, CBorderManager::SHADE), 64);
+  std::vector<unsigned int> const after = colours(CMapRenderingOptions::MODE_TERRAIN);
+  Screenshot("mapoverlays-fog.xwd");
+  // Terra incognita: one dark ground, whatever lies there, in every map mode.
+  EXPECT_TRUE(Near(after[0], 61, 56, 48, 6)) << std::hex << terrain[0] << " " << after[0];
+  EXPECT_GT(sum(terrain[0]), sum(after[0]) + 60) << std::hex << terrain[0];
+  unsigned int const politicalUnknown = colours(CMapRenderingOptions::MODE_POLITICAL)[0];
+  EXPECT_TRUE(Near(politicalUnknown, 61, 56, 48, 6)) << std::hex << political[0] << " " << politicalUnknown;
+  // Fog: dimmed and greyer than before.
+  EXPECT_LT(sum(after[1]) * 4, sum(terrain[1]) * 3) << std::hex << terrain[1] << " " << after[1];
+  EXPECT_LT(spread(after[1]), spread(terrain[1])) << std::hex << terrain[1] << " " << after[1];
+  // Plain land keeps its colour.
+  EXPECT_TRUE(Near(after[2], Channel(terrain[2], 16), Channel(terrain[2], 8), Channel(terrain[2], 0), 2))
+      << std::hex << terrain[2] << " " << after[2];
+
+  // The flags as they were, the game not started: plain again.
+  state.SetGameStarted(false);
+  std::size_t i = 0;
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces(); ++id)
+    if (CProvinceTemplate* province = sMap->GetProvinceTemplate(id))
+    {
+      province->SetTerraIncognita(flags[i].first);
+      province->SetFogOfWar(flags[i].second);
+      ++i;
+    }
+  borders.UpdateBorders(CBorderManager::UPDATE_SHADE, whole, true);
+  EXPECT_EQ(colours(CMapRenderingOptions::MODE_TERRAIN), terrain);
 }
