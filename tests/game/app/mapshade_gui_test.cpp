@@ -13,11 +13,8 @@ using namespace gamerun;
 
 TEST(MapShade, TheFirstCountrysUndiscoveredLandIsDarkAtTheStart)
 {
-  char pattern[] = "/tmp/mapshadeXXXXXX";
-  fs::path const world = mkdtemp(pattern);
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" +
-                              (world / "game").string() + "' 7 > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  fs::path const world = MakeGeneratedWorld("/tmp/mapshadeXXXXXX");
+  ASSERT_FALSE(world.empty());
   CGameRun game(
       [](fs::path const& data) {
         for (auto const& entry : fs::directory_iterator(data / "history" / "provinces"))

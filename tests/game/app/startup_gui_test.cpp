@@ -125,11 +125,8 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenAndOpensTheRunningGame)
 
 TEST(StartupWindow, TheRunningGameShowsTheGeneratedWorldPannedAndZoomedByRealInput)
 {
-  char pattern[] = "/tmp/runningworldXXXXXX";
-  fs::path const world = mkdtemp(pattern);
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" +
-                              (world / "game").string() + "' 7 > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  fs::path const world = MakeGeneratedWorld("/tmp/runningworldXXXXXX");
+  ASSERT_FALSE(world.empty());
   // The first country, played, knows every land province: none is drawn as unknown ground.
   CGameRun game(
       [](fs::path const& data) {
