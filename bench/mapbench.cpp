@@ -102,6 +102,9 @@ SWorld& World(CQRVGraphics& graphics, std::string const& folder)
   static SWorld world;
   if (current != folder)
   {
+    // The drawn map uses the map and its cache to its end: it goes first.
+    world.graphicalMap.reset();
+    world.cache.reset();
     world = SWorld();
     world.map = CMap::CreateFromFile(CString(folder.c_str()), false);
     world.cache = std::make_unique<CQRVMapCache>(

@@ -7,17 +7,13 @@
 // a digest of the visible quad lists. Near frames draw the trees and the provinces' names too.
 //
 // Pass/fail figures: draw calls, visible quads and buffer bytes; the large world's frame is
-// compared with the generated one's.
-//
-// The border texture (BM_*BorderTexture): its first build (the fill and an update of every
-// cell, as the load makes it, at most 600 draw calls where one a cell would be (W + 1) x
-// (H + 1)), and border updates of one 50 x 50 area, of 100 such areas and of the whole map.
+// compared with the generated one's. The border texture's builds and updates are timed by
+// borders_bench.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <string>
 
 #include "bench/benchgraphics.h"
@@ -28,7 +24,6 @@
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
 #include "game/map/map.h"
-#include "game/worldmap/borders.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
@@ -111,62 +106,6 @@ void Frames(benchmark::State& state, std::string const& folder, char const* name
   state.counters["visible_quads"] = static_cast<double>(manager.GetVisibleQuads().size());
   state.counters["draw_calls"] = frames > 0 ? static_cast<double>(draws / frames) : 0.0;
 }
-
-// Case 0: the first build; 1: one area; 2: 100 areas; 3: the whole map.
-void BorderTexture(benchmark::State& state, std::string const& folder, char const* name)
-{
-  if (Graphics().graphics == nullptr)
-  {
-    state.SkipWithError("no display or device");
-    return;
-  }
-  SWorld& world = World(folder);
-  CBorderManager& borders = *world.graphicalMap->GetProvinceManager().GetBorderManager();
-  int const which = static_cast<int>(state.range(0));
-  std::deque<CRect<int>> areas;
-  if (which == 0 || which == 3)
-    areas.push_back(CRect<int>(1, 1, borders.GetWidth() - 2, borders.GetHeight() - 2));
-  else
-    for (int i = 0; i < (which == 1 ? 1 : 100); ++i)
-      areas.push_back(CRect<int>(50 + (i * 97) % (borders.GetWidth() - 150), 50 + (i * 61) % (borders.GetHeight() - 150), 50, 50));
-  int draws = 0;
-  for (auto _ : state)
-  {
-    if (which == 0)
-    {
-      borders.FillTexture();
-      borders.UpdateBorders(0, areas, true);
-      draws = borders.GetFillDrawCalls() + borders.GetUpdateDrawCalls();
-    }
-    else
-    {
-      borders.UpdateBorders(CBorderManager::UPDATE_COUNTRY | CBorderManager::UPDATE_SHADE, areas, false);
-      draws = borders.GetUpdateDrawCalls();
-    }
-  }
-  uint32_t digest = 2166136261u;
-  for (int y = 0; y < borders.GetHeight(); y += 7)
-    for (int x = 0; x < borders.GetWidth(); x += 5)
-      digest = (digest ^ borders.GetByte(x, y, CBorderManager::PROVINCE)) * 16777619u;
-  static char const* const names[] = {"first build", "one area", "100 areas", "whole map"};
-  std::printf("%s border texture, %s: %d draw calls (one a cell: %lld); draws %d digest %08x\n", name, names[which],
-              draws, static_cast<long long>(borders.GetWidth()) * borders.GetHeight(), CSystem::_nRandomCount, digest);
-  state.counters["draw_calls"] = draws;
-  if (which == 0 && draws > 600)
-    state.SkipWithError("the first build takes more than 600 draw calls");
-}
-
-void BM_GeneratedWorldBorderTexture(benchmark::State& state)
-{
-  BorderTexture(state, GeneratedMapFolder(), "generated world");
-}
-BENCHMARK(BM_GeneratedWorldBorderTexture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_LargeWorldBorderTexture(benchmark::State& state)
-{
-  BorderTexture(state, LargeWorld::MapFolder(), "large world");
-}
-BENCHMARK(BM_LargeWorldBorderTexture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Cases(benchmark::internal::Benchmark* b)
 {

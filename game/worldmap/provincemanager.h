@@ -624,6 +624,8 @@ private:
   Windows::IDirect3DBaseTexture9* Texture(int index) const;
   void SetTextureByName(Windows::ID3DXEffect* effect, char const* name, int texture) const;
   void SetTerrainCamera() const;
+  // The border direction texture as "tex7" of the terrain effect, with its size.
+  void SetDirectionsTexture() const;
   void SetQuadMatrices(SProvincesQuad const& quad) const;
   SEffects _Effects;
   // The map-mode texture the views manager holds under a name ("colour", "colour2", "winter").

@@ -139,6 +139,21 @@ void CProvinceManager::SetTerrainCamera() const
     effect->SetValue(_Effects.lightDirection, &_vLightDirection, 12);
 }
 
+void CProvinceManager::SetDirectionsTexture() const
+{
+  ID3DXEffect* effect = _Effects.terrain;
+  if (_pBorderManager == nullptr)
+    return;
+  if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, "tex7"))
+    effect->SetTexture(handle, _pBorderManager->GetDirectionsTexture());
+  if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, "vTextureSize"))
+  {
+    D3DXVECTOR4 const size(static_cast<float>(_pBorderManager->GetTextureWidth()),
+                           static_cast<float>(_pBorderManager->GetTextureHeight()), 0.0f, 0.0f);
+    effect->SetVector(handle, &size);
+  }
+}
+
 void CProvinceManager::SetQuadMatrices(SProvincesQuad const& quad) const
 {
   ID3DXEffect* effect = _Effects.terrain;
@@ -164,6 +179,7 @@ void CProvinceManager::RenderProvince()
   effect->Begin(&passes, 0);
   SetTerrainCamera();
   SetTextureByName(effect, "tex0", _nBaseTexture);
+  SetDirectionsTexture();
   float const lod = terrainMode ? -1.5f : POLITICAL_LOD;
   SetLodBias(device, 0, lod);
   SetLodBias(device, 1, lod);
@@ -228,6 +244,7 @@ void CProvinceManager::RenderBeach()
   else
     SetViewsTexture(effect, "tex2", 0);
   SetTextureByName(effect, "tex0", _nBaseTexture);
+  SetDirectionsTexture();
   SetLodBias(device, 0, terrainMode ? -1.7f : POLITICAL_LOD);
   for (int q : _VisibleQuads)
   {
@@ -403,13 +420,7 @@ void CProvinceManager::RenderProvinceBorders()
     if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, name))
       effect->SetTexture(handle, texture);
   };
-  setTexture("tex7", _pBorderManager->GetDirectionsTexture());
-  if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, "vTextureSize"))
-  {
-    D3DXVECTOR4 const size(static_cast<float>(_pBorderManager->GetTextureWidth()),
-                           static_cast<float>(_pBorderManager->GetTextureHeight()), 0.0f, 0.0f);
-    effect->SetVector(handle, &size);
-  }
+  SetDirectionsTexture();
   bool const soft = _pQRVCamera != nullptr && _pQRVCamera->GetHeight() > HARD_BORDER_HEIGHT;
   _nBorderTextureSet = soft ? 1 : 2;
   for (UINT pass = 0; pass < passes; ++pass)

@@ -53,6 +53,16 @@ D3DXMATRIX ToD3D(CMatrix4<float> const& matrix)
 }
 }  // namespace
 
+std::vector<int> RiverWrapShifts(CRect<int> const& view, CRect<int> const& box, int mapWidth)
+{
+  std::vector<int> shifts;
+  for (int shift : {0, mapWidth, -mapWidth})
+    if (view.GetLeft() <= box.GetRight() + shift && box.GetLeft() + shift <= view.GetRight() &&
+        view.GetTop() <= box.GetBottom() && box.GetTop() <= view.GetBottom())
+      shifts.push_back(shift);
+  return shifts;
+}
+
 CRiverManager::CRiverManager(CQRVGraphics* graphics, CMap const& map, CQRVMapCache const& cache,
                              CBorderManager const* borders)
     : _pGraphics(graphics), _Map(map), _Cache(cache), _pBorders(borders), _pRandom(std::make_unique<CSimpleRandom>())
@@ -396,16 +406,25 @@ void CRiverManager::Render(CQRVCamera const* camera, CDisplayWindow* window, flo
   int const cw = camera->GetCullingWidth(), ch = camera->GetCullingHeight();
   CRect<int> const view2d(static_cast<int>(px - static_cast<float>(cw / 2)), static_cast<int>(py - static_cast<float>(ch / 2)),
                           cw, ch);
-  auto intersects = [](CRect<int> const& a, CRect<int> const& b) {
-    return a.GetLeft() <= b.GetRight() && b.GetLeft() <= a.GetRight() && a.GetTop() <= b.GetBottom() &&
-           b.GetTop() <= a.GetBottom();
-  };
+  int placedShift = 0;
   for (std::size_t i = 0; i < _Meshes.size(); ++i)
-    if (_Meshes[i] != nullptr && !_Meshes[i]->IsEmpty() && intersects(view2d, _Boxes[i]))
+  {
+    if (_Meshes[i] == nullptr || _Meshes[i]->IsEmpty())
+      continue;
+    for (int shift : RiverWrapShifts(view2d, _Boxes[i], _Map.GetWidth()))
     {
+      if (shift != placedShift)
+      {
+        CMatrix4<float> placed = world;
+        placed.m[3][0] += static_cast<float>(shift);
+        matrix("WorldMatrix", placed);
+        effect->CommitChanges();
+        placedShift = shift;
+      }
       _Meshes[i]->Render(device);
       ++_nDrawn;
     }
+  }
   effect->EndPass();
   effect->End();
   device->SetRenderState(D3DRS_ZENABLE, 1);

@@ -4,7 +4,9 @@
 // value - 2) to the sea or a junction (value 1) with another river, smooths the traced pixels
 // with a cardinal spline into a ribbon of vertex pairs on the ground and keeps one triangle
 // strip and one bounding rectangle per river. A frame draws the rivers whose rectangle meets
-// the camera's view.
+// the camera's view; the map wraps east-west, so a river near the seam is drawn a map's width
+// east or west of its place where the view reaches across the seam (once for each copy of it
+// the view holds).
 //
 // Tracing never steps onto a pixel it has already used (so a loop of river pixels ends) and
 // reads no river outside the bitmap. The spline's jitter comes from the manager's own
@@ -48,6 +50,10 @@ struct SRiverVertex
 static_assert(sizeof(SRiverVertex) == 28);
 constexpr unsigned int RIVER_VERTEX_FORMAT = 0x202;
 
+// The east-west shifts (0, a map's width east, or west) at which a river's rectangle meets the
+// view on the wrapped map, in that order; edges touching count.
+std::vector<int> RiverWrapShifts(CRect<int> const& view, CRect<int> const& box, int mapWidth);
+
 class CRiverManager
 {
 public:
@@ -71,7 +77,7 @@ public:
   std::vector<std::vector<SRiverVertex>> const& GetVertices() const { return _Vertices; }
   std::vector<CRect<int>> const& GetBoxes() const { return _Boxes; }
   int GetNumRivers() const { return static_cast<int>(_Boxes.size()); }
-  // Rivers drawn by the last Render.
+  // Draws of the last Render (a river drawn on both sides of the seam counts twice).
   int GetRiversDrawn() const { return _nDrawn; }
 
 private:

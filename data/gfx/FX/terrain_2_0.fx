@@ -8,6 +8,9 @@
 // texel a map pixel) names the sides of the pixel where a province (blue) or a country (red)
 // border runs, and the border textures (tex5 province, tex6 country) give its colour and
 // opacity by the distance to that side.
+// Its green channel is the shade every ground pixel takes: 64 plain, above it terra incognita
+// (a dark, colourless ground hiding what lies there), below it fog of war (the ground greyed
+// and dimmed). The shade is read filtered so it fades over a pixel at its edge.
 float4x4 ViewMatrix;
 float4x4 ProjectionMatrix;
 float4x4 WorldMatrix;
@@ -32,6 +35,28 @@ texture tex5;
 texture tex6;
 texture tex7;
 sampler2D DirectionSampler = sampler_state { Texture = <tex7>; MinFilter = Point; MagFilter = Point; MipFilter = None; };
+sampler2D ShadeSampler = sampler_state
+{
+  Texture = <tex7>;
+  MinFilter = Linear;
+  MagFilter = Linear;
+  MipFilter = None;
+  AddressU = Wrap;
+  AddressV = Clamp;
+};
+
+// The ground's colour under the shade (the direction texture's green) of its map pixel. Each
+// pixel program reads the shade itself: a sampler is bound only for the programs naming it.
+float3 Shaded(float3 Ground, float4 Directions)
+{
+  float shade = Directions.g * 255.0;
+  float grey = dot(Ground, float3(0.3, 0.59, 0.11));
+  float3 unknown = float3(0.24, 0.22, 0.19);
+  float3 fogged = lerp(Ground, float3(grey, grey, grey), 0.6) * 0.6;
+  float incognita = saturate((shade - 64.0) / 128.0);
+  float fog = saturate((64.0 - shade) / 64.0);
+  return lerp(lerp(Ground, fogged, fog), unknown, incognita);
+}
 sampler2D ProvinceBorderSampler = sampler_state
 {
   Texture = <tex5>;
@@ -55,6 +80,7 @@ struct TERRAIN_OUTPUT
   float2 MapCoord : TEXCOORD0;
   float2 ProvinceTexel : TEXCOORD1;
   float Diffuse : TEXCOORD2;
+  float2 Map : TEXCOORD3;
 };
 
 TERRAIN_OUTPUT VertexTerrain(float3 Position : POSITION, float3 Normal : NORMAL, float2 Edge : TEXCOORD0,
@@ -66,21 +92,24 @@ TERRAIN_OUTPUT VertexTerrain(float3 Position : POSITION, float3 Normal : NORMAL,
   Out.MapCoord = Absolute.xz / 32.0;
   Out.ProvinceTexel = Texel;
   Out.Diffuse = saturate(dot(normalize(Normal), -normalize(LightDirection)));
+  Out.Map = Absolute.xz;
   return Out;
 }
 
-float4 PixelTerrainGraphical(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1, float Diffuse : TEXCOORD2) : COLOR
+float4 PixelTerrainGraphical(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1, float Diffuse : TEXCOORD2,
+                             float2 Map : TEXCOORD3) : COLOR
 {
   float3 Ground = tex2D(TerrainSampler, MapCoord).rgb;
-  return float4(Ground * (0.75 + 0.25 * Diffuse), 1);
+  return float4(Shaded(Ground * (0.75 + 0.25 * Diffuse), tex2D(ShadeSampler, Map / vTextureSize)), 1);
 }
 
-float4 PixelTerrainGeneral(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1, float Diffuse : TEXCOORD2) : COLOR
+float4 PixelTerrainGeneral(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1, float Diffuse : TEXCOORD2,
+                           float2 Map : TEXCOORD3) : COLOR
 {
   float Stripe = tex2D(StripesSampler, MapCoord * 2.0).a;
   float3 First = tex2D(ModeSampler, Texel).rgb;
   float3 Second = tex2D(SecondModeSampler, Texel).rgb;
-  return float4(lerp(First, Second, step(0.5, Stripe)), 1);
+  return float4(Shaded(lerp(First, Second, step(0.5, Stripe)), tex2D(ShadeSampler, Map / vTextureSize)), 1);
 }
 
 struct BEACH_OUTPUT
@@ -88,6 +117,7 @@ struct BEACH_OUTPUT
   float4 Position : POSITION;
   float2 MapCoord : TEXCOORD0;
   float2 ProvinceTexel : TEXCOORD1;
+  float2 Map : TEXCOORD2;
 };
 
 BEACH_OUTPUT VertexBeach(float3 Position : POSITION, float3 Normal : NORMAL, float2 Texel : TEXCOORD0)
@@ -97,17 +127,18 @@ BEACH_OUTPUT VertexBeach(float3 Position : POSITION, float3 Normal : NORMAL, flo
   float4 Absolute = mul(float4(Position, 1), AbsoluteWorldMatrix);
   Out.MapCoord = Absolute.xz / 32.0;
   Out.ProvinceTexel = Texel;
+  Out.Map = Absolute.xz;
   return Out;
 }
 
-float4 PixelBeachGraphical(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1) : COLOR
+float4 PixelBeachGraphical(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1, float2 Map : TEXCOORD2) : COLOR
 {
-  return float4(tex2D(ColorMapSampler, MapCoord).rgb, 1);
+  return float4(Shaded(tex2D(ColorMapSampler, MapCoord).rgb, tex2D(ShadeSampler, Map / vTextureSize)), 1);
 }
 
-float4 PixelBeachGeneral(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1) : COLOR
+float4 PixelBeachGeneral(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1, float2 Map : TEXCOORD2) : COLOR
 {
-  return float4(tex2D(ModeSampler, Texel).rgb, 1);
+  return float4(Shaded(tex2D(ModeSampler, Texel).rgb, tex2D(ShadeSampler, Map / vTextureSize)), 1);
 }
 
 // The surface off the map: one flat colour.

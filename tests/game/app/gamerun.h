@@ -126,6 +126,16 @@ inline uint32_t BigEndian(std::string const& bytes, size_t at)
          uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
 }
 
+// The generated world ("worldgen world", seed 7) written as "game" in a fresh folder from the
+// mkdtemp pattern; the folder, or an empty path when the generator failed.
+inline fs::path MakeGeneratedWorld(std::string pattern)
+{
+  fs::path const root = mkdtemp(pattern.data());
+  std::string const command =
+      std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" + (root / "game").string() + "' 7 > /dev/null";
+  return std::system(command.c_str()) == 0 ? root : fs::path();
+}
+
 inline SScreenshot TakeScreenshot(fs::path const& file)
 {
   SScreenshot shot;

@@ -125,12 +125,15 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenAndOpensTheRunningGame)
 
 TEST(StartupWindow, TheRunningGameShowsTheGeneratedWorldPannedAndZoomedByRealInput)
 {
-  char pattern[] = "/tmp/runningworldXXXXXX";
-  fs::path const world = mkdtemp(pattern);
-  std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" +
-                              (world / "game").string() + "' 7 > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  CGameRun game([](fs::path const&) {}, world / "game");
+  fs::path const world = MakeGeneratedWorld("/tmp/runningworldXXXXXX");
+  ASSERT_FALSE(world.empty());
+  // The first country, played, knows every land province: none is drawn as unknown ground.
+  CGameRun game(
+      [](fs::path const& data) {
+        for (auto const& entry : fs::directory_iterator(data / "history" / "provinces"))
+          WriteAll(entry.path(), ReadAll(entry.path()) + "discovered_by = AAA\n");
+      },
+      world / "game");
   std::error_code error;
   fs::remove_all(world, error);
   game.Start("", {"--frames", FRAMES_OF_THE_PAN_TEST});

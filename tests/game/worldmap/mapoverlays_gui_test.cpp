@@ -2,15 +2,18 @@
 // read back holds the border cells; where two owners' provinces meet the country border's
 // colour shows between the provinces' own, where one owner's two provinces meet the province
 // border's; a river's middle shows the river's blue with the ground 5 pixels beside it; two
-// frames half a second apart differ along a coast and not inland. Also the wave buffers, the
-// refill after a device reset and the border textures by camera height. Screenshots are saved
-// beside the test.
+// frames half a second apart differ along a coast and not inland; rivers laid at the seam show
+// on both sides of it; undiscovered and fogged land is shaded once a game has started. Also
+// the wave buffers, the refill after a device reset and the border textures by camera height.
+// Screenshots are saved beside the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/terrain.h"
+#include "game/state/gamestate.h"
 #include "game/state/qrvdate.h"
 #include "game/worldmap/borders.h"
 #include "game/worldmap/graphicalmap.h"
@@ -47,12 +51,42 @@ bool Near(unsigned int colour, int r, int g, int b, int tolerance)
          std::abs(Channel(colour, 0) - b) <= tolerance;
 }
 
+// Two rivers laid at the map's seam on land (the generated world keeps its own rivers away
+// from the edges): one from a start 12 pixels east of the seam running west off the map's
+// west edge, one from a start 12 pixels west of the east edge running east off it.
+constexpr int SEAM_WEST_ROW = 390, SEAM_EAST_ROW = 380, SEAM_RUN = 12, SEAM_WIDTH_CODE = 3;
+
+// Sets pixels of the 8-bit bottom-up river bitmap of the world.
+void LaySeamRivers(std::filesystem::path const& bitmap)
+{
+  std::fstream file(bitmap, std::ios::in | std::ios::out | std::ios::binary);
+  ASSERT_TRUE(file.good()) << bitmap;
+  unsigned char header[26] = {};
+  file.read(reinterpret_cast<char*>(header), sizeof header);
+  auto word = [&](int at) {
+    return static_cast<int32_t>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 | header[at + 3] << 24);
+  };
+  int const offset = word(10), width = word(18), height = word(22), row = (width + 3) & ~3;
+  auto set = [&](int x, int y, int value) {
+    file.seekp(offset + static_cast<std::streamoff>(height - 1 - y) * row + x);
+    char const c = static_cast<char>(value);
+    file.write(&c, 1);
+  };
+  for (int i = 0; i <= SEAM_RUN; ++i)
+  {
+    set(i, SEAM_WEST_ROW, i == SEAM_RUN ? 0 : 2 + SEAM_WIDTH_CODE);
+    set(width - 1 - i, SEAM_EAST_ROW, i == SEAM_RUN ? 0 : 2 + SEAM_WIDTH_CODE);
+  }
+  ASSERT_TRUE(file.good());
+}
+
 class MapOverlaysOnScreen : public WorldMapWindowTest
 {
 protected:
   static void SetUpTestSuite()
   {
     ASSERT_NO_FATAL_FAILURE(MakeWorld("/tmp/mapoverlaysXXXXXX"));
+    ASSERT_NO_FATAL_FAILURE(LaySeamRivers(sRoot / "world" / "map" / "rivers.bmp"));
     ASSERT_NO_FATAL_FAILURE(OpenWindow("Map overlays test", true));
     ASSERT_NO_FATAL_FAILURE(LoadMap());
   }
@@ -111,7 +145,17 @@ protected:
           return false;
     return true;
   }
-
+  // A land pixel whose province holds every pixel within the margin, none on a border.
+  bool Deep(int x, int y, int margin) const
+  {
+    if (!Inland(x, y, margin))
+      return false;
+    for (int dy = -margin; dy <= margin; ++dy)
+      for (int dx = -margin; dx <= margin; ++dx)
+        if (At(x + dx, y + dy) != At(x, y))
+          return false;
+    return true;
+  }
 };
 }  // namespace
 
@@ -266,6 +310,91 @@ TEST_F(MapOverlaysOnScreen, RiverShowsItsBlue)
   EXPECT_EQ(Manager().GetDrawCalls(), withRivers - rivers.GetRiversDrawn()) << "no rivers without the option";
 }
 
+TEST_F(MapOverlaysOnScreen, RiversAtTheSeamShowOnBothSides)
+{
+  int const W = sMap->GetWidth();
+  for (int i = -2; i <= SEAM_RUN + 2; ++i)
+  {
+    ASSERT_TRUE(Land((i + W) % W, SEAM_WEST_ROW)) << i;
+    ASSERT_TRUE(Land((W - 1 - i + W) % W, SEAM_EAST_ROW)) << i;
+  }
+  CRiverManager const& rivers = *Manager().GetRiverManager();
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(40.0f);
+  // The frame's colour at the map point (x, y) seen dx east of the camera.
+  auto seen = [&](float dx, float x, float y) {
+    CVector3<float> const point(dx, sCache->GetTopology(x, y), y - camera.Get2dPosition().y);
+    return PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point));
+  };
+  // The seam's land is mountains of bluish greys: the river shows as a change from the frame
+  // without rivers.
+  auto difference = [](unsigned int a, unsigned int b) {
+    return std::abs(Channel(a, 16) - Channel(b, 16)) + std::abs(Channel(a, 8) - Channel(b, 8)) +
+           std::abs(Channel(a, 0) - Channel(b, 0));
+  };
+  float const west = static_cast<float>(SEAM_WEST_ROW), east = static_cast<float>(SEAM_EAST_ROW);
+  // Each camera a few pixels from the seam sees the river on its side of it and the one across
+  // it: at the ribbon's middle, and unchanged 4 pixels north and south of it.
+  struct
+  {
+    float cameraX;
+    float riverX;  // a point on the river, in map pixels
+    float row;
+  } const cases[] = {
+      {static_cast<float>(W) - 4.0f, 5.5f, west},                          // across the seam, east of the camera
+      {static_cast<float>(W) - 4.0f, static_cast<float>(W) - 5.5f, east},  // on the camera's side
+      {4.0f, static_cast<float>(W) - 5.5f, east},                          // across the seam, west of the camera
+      {4.0f, 0.5f, west},
+  };
+  for (auto const& c : cases)
+  {
+    // The focus lies at the frame's far edge: the river 10 pixels nearer is in the middle.
+    camera.Set2dFocus(CVector2<float>(c.cameraX, c.row + 10.0f));
+    float dx = c.riverX - camera.Get2dPosition().x;
+    if (dx > static_cast<float>(W) / 2)
+      dx -= static_cast<float>(W);
+    if (dx < -static_cast<float>(W) / 2)
+      dx += static_cast<float>(W);
+    float const x = c.riverX < 0.0f ? c.riverX + static_cast<float>(W) : c.riverX;
+    auto frame = [&](unsigned int options) {
+      Draw(camera, options);
+      return std::vector<unsigned int>{seen(dx, x, c.row), seen(dx, x, c.row - 4.0f), seen(dx, x, c.row + 4.0f)};
+    };
+    std::vector<unsigned int> const without = frame(0u), with = frame(RIVERS);
+    EXPECT_EQ(rivers.GetRiversDrawn(), 2) << "both seam rivers once, at " << c.cameraX;
+    EXPECT_GT(difference(with[0], without[0]), 60)
+        << c.cameraX << " " << c.riverX << ": " << std::hex << without[0] << " " << with[0];
+    EXPECT_GT(Channel(with[0], 0), Channel(with[0], 16) + 80) << std::hex << with[0];
+    EXPECT_EQ(with[1], without[1]) << c.cameraX << " " << c.riverX << " north";
+    EXPECT_EQ(with[2], without[2]) << c.cameraX << " " << c.riverX << " south";
+  }
+  Screenshot("mapoverlays-seam.xwd");
+}
+
+TEST(RiverWrap, ShiftsOfARiverAcrossTheSeam)
+{
+  int const W = 1000;
+  struct
+  {
+    CRect<int> view, box;
+    std::vector<int> shifts;
+  } const cases[] = {
+      {CRect<int>(400, 100, 200, 100), CRect<int>(450, 150, 10, 5), {0}},
+      {CRect<int>(400, 100, 200, 100), CRect<int>(700, 150, 10, 5), {}},
+      {CRect<int>(400, 100, 200, 100), CRect<int>(450, 300, 10, 5), {}},        // below the view
+      {CRect<int>(900, 100, 200, 100), CRect<int>(0, 150, 12, 1), {W}},         // view past the east edge
+      {CRect<int>(900, 100, 200, 100), CRect<int>(950, 150, 12, 1), {0}},
+      {CRect<int>(-100, 100, 200, 100), CRect<int>(988, 150, 12, 1), {-W}},     // past the west edge
+      {CRect<int>(-100, 100, 200, 100), CRect<int>(-1, 150, 13, 1), {0}},       // the ribbon's end off the map
+      {CRect<int>(900, 100, 200, 100), CRect<int>(-1, 150, 1, 1), {W}},
+      {CRect<int>(100, 100, 200, 100), CRect<int>(1200, 150, 10, 1), {-W}},     // a box beyond the map
+      {CRect<int>(-600, 100, 2200, 100), CRect<int>(450, 150, 10, 5), {0, W, -W}},  // wider than the map
+      {CRect<int>(900, 100, 100, 100), CRect<int>(0, 150, 12, 1), {W}},         // edges touching
+  };
+  for (auto const& c : cases)
+    EXPECT_EQ(RiverWrapShifts(c.view, c.box, W), c.shifts) << c.view.GetLeft() << " " << c.box.GetLeft();
+}
+
 TEST_F(MapOverlaysOnScreen, SurfMovesAlongTheCoast)
 {
   CBeachManager& beach = *Manager().GetBeachManager();
@@ -331,4 +460,89 @@ TEST_F(MapOverlaysOnScreen, SurfMovesAlongTheCoast)
   for (int q = 0; q < Manager().GetNumQuads(); ++q)
     largest = std::max(largest, static_cast<int>(beach.GetWaves(q).size()));
   EXPECT_GE(beach.GetCapacity(), largest);
+}
+
+TEST_F(MapOverlaysOnScreen, UndiscoveredAndFoggedLandIsShaded)
+{
+  // Three provinces deep inland, each seen at a pixel 7 from its border: one left undiscovered,
+  // one under fog, one plain.
+  std::vector<std::pair<int, int>> points;
+  std::vector<CProvinceTemplate const*> seen;
+  for (int y = 150; y < sMap->GetHeight() - 150 && points.size() < 3; y += 3)
+    for (int x = 100; x < sMap->GetWidth() - 100 && points.size() < 3; x += 3)
+      if (Deep(x, y, 7) && std::find(seen.begin(), seen.end(), At(x, y)) == seen.end())
+      {
+        points.emplace_back(x, y);
+        seen.push_back(At(x, y));
+      }
+  ASSERT_EQ(points.size(), 3u);
+  CProvinceTemplate* const unknown = sMap->GetProvinceTemplate(seen[0]->GetID());
+  CProvinceTemplate* const fogged = sMap->GetProvinceTemplate(seen[1]->GetID());
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(40.0f);
+  CBorderManager& borders = Borders();
+  std::deque<CRect<int>> const whole{CRect<int>(1, 1, borders.GetWidth() - 2, borders.GetHeight() - 2)};
+  auto colours = [&](CMapRenderingOptions::MODE mode) {
+    std::vector<unsigned int> out;
+    for (auto [x, y] : points)
+    {
+      camera.Set2dFocus(CVector2<float>(static_cast<float>(x), static_cast<float>(y)));
+      WorldMapWindowTest::Draw(camera, mode, false, 0u, 0.0);
+      out.push_back(ColourAt(camera, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+    }
+    return out;
+  };
+  auto sum = [](unsigned int c) { return Channel(c, 16) + Channel(c, 8) + Channel(c, 0); };
+  auto spread = [](unsigned int c) {
+    int const r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+    return std::max({r, g, b}) - std::min({r, g, b});
+  };
+
+  // Before a game has started nothing is shaded, whatever the provinces' flags.
+  std::vector<std::pair<bool, bool>> flags;
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces(); ++id)
+    if (CProvinceTemplate* province = sMap->GetProvinceTemplate(id))
+    {
+      flags.emplace_back(province->IsTerraIncognita(), province->HasFogOfWar());
+      province->SetTerraIncognita(province == unknown);
+      province->SetFogOfWar(province == fogged);
+    }
+  borders.UpdateBorders(CBorderManager::UPDATE_SHADE, whole, true);
+  std::vector<unsigned int> const terrain = colours(CMapRenderingOptions::MODE_TERRAIN);
+  std::vector<unsigned int> const political = colours(CMapRenderingOptions::MODE_POLITICAL);
+
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.SetGameStarted(true);
+  borders.UpdateBorders(CBorderManager::UPDATE_SHADE, whole, true);
+  auto [ux, uy] = points[0];
+  auto [fx, fy] = points[1];
+  EXPECT_EQ(borders.GetByte(ux, uy, CBorderManager::SHADE), 255);
+  EXPECT_EQ(borders.GetByte(fx, fy, CBorderManager::SHADE), 0);
+  EXPECT_EQ(borders.GetByte(points[2].first, points[2].second, CBorderManager::SHADE), 64);
+  std::vector<unsigned int> const after = colours(CMapRenderingOptions::MODE_TERRAIN);
+  Screenshot("mapoverlays-fog.xwd");
+  // Terra incognita: one dark ground, whatever lies there, in every map mode.
+  EXPECT_TRUE(Near(after[0], 61, 56, 48, 6)) << std::hex << terrain[0] << " " << after[0];
+  EXPECT_GT(sum(terrain[0]), sum(after[0]) + 60) << std::hex << terrain[0];
+  unsigned int const politicalUnknown = colours(CMapRenderingOptions::MODE_POLITICAL)[0];
+  EXPECT_TRUE(Near(politicalUnknown, 61, 56, 48, 6)) << std::hex << political[0] << " " << politicalUnknown;
+  // Fog: dimmed and greyer than before.
+  EXPECT_LT(sum(after[1]) * 4, sum(terrain[1]) * 3) << std::hex << terrain[1] << " " << after[1];
+  EXPECT_LT(spread(after[1]), spread(terrain[1])) << std::hex << terrain[1] << " " << after[1];
+  // Plain land keeps its colour.
+  EXPECT_TRUE(Near(after[2], Channel(terrain[2], 16), Channel(terrain[2], 8), Channel(terrain[2], 0), 2))
+      << std::hex << terrain[2] << " " << after[2];
+
+  // The flags as they were, the game not started: plain again.
+  state.SetGameStarted(false);
+  std::size_t i = 0;
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces(); ++id)
+    if (CProvinceTemplate* province = sMap->GetProvinceTemplate(id))
+    {
+      province->SetTerraIncognita(flags[i].first);
+      province->SetFogOfWar(flags[i].second);
+      ++i;
+    }
+  borders.UpdateBorders(CBorderManager::UPDATE_SHADE, whole, true);
+  EXPECT_EQ(colours(CMapRenderingOptions::MODE_TERRAIN), terrain);
 }
