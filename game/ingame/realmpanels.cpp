@@ -58,10 +58,10 @@ constexpr int CHAT_LIST_INSET = 80;
 // "waroverview_" before the country's number.
 constexpr size_t WAR_SCOPE_PREFIX = 12;
 
+// The chat's lines stand in the menu bar itself, so that they show with the chat closed.
 CStandardlistbox* ChatList(CFixedWindow* menuBar)
 {
-  CFixedWindow* chat = menuBar != nullptr ? menuBar->GetSubWindow(CString("chat_window")) : nullptr;
-  return chat != nullptr ? chat->GetListbox(CString("chat_list")) : nullptr;
+  return menuBar != nullptr ? menuBar->GetListbox(CString("chat_list")) : nullptr;
 }
 } // namespace
 

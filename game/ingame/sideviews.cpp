@@ -38,10 +38,10 @@ bool Shown(CFixedWindow const* window)
   return window != nullptr && window->IsVisible();
 }
 
+// The chat's lines stand in the menu bar itself, so that they show with the chat closed.
 CStandardlistbox* ChatList(CFixedWindow* menuBar)
 {
-  CFixedWindow* chat = menuBar != nullptr ? menuBar->GetSubWindow(CString("chat_window")) : nullptr;
-  return chat != nullptr ? chat->GetListbox(CString("chat_list")) : nullptr;
+  return menuBar != nullptr ? menuBar->GetListbox(CString("chat_list")) : nullptr;
 }
 
 CPoint<int> LayoutPosition(CQRVGui& gui, char const* name)

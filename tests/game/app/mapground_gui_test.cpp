@@ -17,6 +17,8 @@ struct SColour
 // The sample's lit plains and forest, and the leaf trees' winter colour (the forest's
 // province has winter in January).
 constexpr SColour kPlains{117, 175, 68}, kForest{43, 116, 53}, kWinterLeaves{240, 240, 250};
+// The plains under fog of war: greyed by six tenths and dimmed to six tenths.
+constexpr SColour kFoggedPlains{81, 95, 69};
 
 bool Near(int const* p, SColour c, int tolerance)
 {
@@ -63,7 +65,8 @@ int NameLetterPixels(SScreenshot const& shot)
   for (int y = 0; y < shot.height; ++y)
     for (int x = 4; x + 4 < shot.width; ++x)
       if (Near(At(shot, x, y), SColour{255, 255, 255}, 20) &&
-          (Near(At(shot, x - 4, y), kPlains, 16) || Near(At(shot, x + 4, y), kPlains, 16)))
+          (Near(At(shot, x - 4, y), kPlains, 16) || Near(At(shot, x + 4, y), kPlains, 16) ||
+           Near(At(shot, x - 4, y), kFoggedPlains, 16) || Near(At(shot, x + 4, y), kFoggedPlains, 16)))
         ++count;
   return count;
 }

@@ -45,7 +45,13 @@ int MapPixels(SScreenshot const& shot)
 {
   int count = 0;
   for (STerrainColour const& c : kTerrainColours)
+  {
     count += shot.CountLit(c.r, c.g, c.b);
+    // The same ground under fog of war: greyed by six tenths, dimmed to six tenths.
+    double const grey = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+    auto fogged = [grey](int channel) { return static_cast<int>((0.4 * channel + 0.6 * grey) * 0.6 + 0.5); };
+    count += shot.CountLit(fogged(c.r), fogged(c.g), fogged(c.b));
+  }
   for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
     count += shot.rgb[at + 2] > 100 && shot.rgb[at + 2] > shot.rgb[at] + 50 && shot.rgb[at + 2] > shot.rgb[at + 1] + 40;
   return count;
