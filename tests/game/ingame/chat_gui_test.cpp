@@ -127,9 +127,10 @@ TEST(NetworkGameWindows, ADroppedPlayersCountryGoesToTheComputerFromTheLostPlaye
   window.x += origin.x;
   window.y += origin.y;
   SScreenshot const shown = ScreenshotWhen(game.host.root / "shown.xwd", [&](SScreenshot const& shot) {
-    return DifferingIn(shot, before, window) > window.w * window.h / 3;
+    return DifferingIn(shot, before, window) > window.w * window.h / 4;
   });
-  EXPECT_GT(DifferingIn(shown, before, window), window.w * window.h / 3) << "the window drawn over the map";
+  // A quarter at least: the window's dark parts may match the unknown land's dark ground behind.
+  EXPECT_GT(DifferingIn(shown, before, window), window.w * window.h / 4) << "the window drawn over the map";
   EXPECT_NE(after.find("widget continue_button "), std::string::npos) << after;
 
   // The "AI" button hands the lost country to the computer and hides the window.

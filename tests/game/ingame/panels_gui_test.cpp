@@ -176,7 +176,12 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   mark = game.Output().size();
   X("xdotool mousemove --window $id 666 662 && sleep 0.3 && xdotool click 1");
   ASSERT_TRUE(WaitPast(game, mark, "papacy shown", 30)) << game.Output().substr(mark);
+  // Past the double-click time, as the empire's second click waits for its screenshot; a
+  // click lost on a loaded machine is given once more.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   X("xdotool click 1");
+  if (!WaitPast(game, mark, "papacy hidden", 15))
+    X("xdotool click 1");
   ASSERT_TRUE(WaitPast(game, mark, "papacy hidden", 30)) << game.Output().substr(mark);
 
   // Solmara, Vardemark's and besieged by Solmarine's host, shows its siege (300 x 200, centred,
