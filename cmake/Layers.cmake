@@ -23,7 +23,8 @@ endfunction()
 # add_folder_tests(LIBS <targets>... [ENV <VAR=value>...])
 # Every <name>_test.cpp of the calling folder becomes one test program <prefix>_<name>_test,
 # its cases discovered by ctest. <name>_gui_test.cpp programs run whole under xvfb-run and
-# carry the label "gui". The label of every test is the folder path below tests/.
+# carry the label "gui"; <name>_long_test.cpp cases carry the label "long", which the default
+# run of scripts/test leaves out. The label of every test is the folder path below tests/.
 function(add_folder_tests)
   if(NOT BUILD_TESTS)
     return()
@@ -54,6 +55,14 @@ function(add_folder_tests)
       # A window test runs a program and its display server at once: two processors each, so
       # that a full machine does not starve the frames the test waits for.
       set_tests_properties(${exe} PROPERTIES LABELS "gui;${rel}" ENVIRONMENT "${ARG_ENV}" PROCESSORS 2)
+    elseif(name MATCHES "_long_test$")
+      # Runs of a game's decades: only when asked for (label "long"), each case alone, never
+      # a second time whole.
+      gtest_discover_tests(${exe}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        PROPERTIES LABELS "long;${rel}" ENVIRONMENT "${ARG_ENV}" TIMEOUT 3600)
     else()
       # Listing a sanitized program's cases can take seconds on a loaded two-core machine.
       gtest_discover_tests(${exe}

@@ -4,6 +4,7 @@
 // buildings, send colonists, missionaries and merchants out of their direct taxes, and a run
 // that lets one opponent step a frame plays the same game as one that lets all step at once,
 // to the digest and every report line.
+#include "opponentsreport.h"
 #include "toolrun.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,33 +28,6 @@ std::vector<std::string> GameLines(std::string const& output)
     if (line.rfind("days ", 0) != 0)
       kept.push_back(line);
   return kept;
-}
-
-// Regiments by country from the report's unit lines, and each country's land force limit.
-void CountForces(std::string const& output, std::map<std::string, int>& regiments, std::map<std::string, float>& limits)
-{
-  for (std::string const& line : Lines(output))
-  {
-    std::istringstream words(line);
-    std::string kind;
-    std::string tag;
-    words >> kind >> tag;
-    if (kind == "country")
-    {
-      std::size_t const at = line.find(" forcelimits ");
-      if (at != std::string::npos)
-        limits[tag] = std::stof(line.substr(at + 13));
-    }
-    else if (kind == "unit")
-      for (std::size_t at = line.find("Regiment\""); at != std::string::npos; at = line.find("Regiment\"", at + 1))
-        ++regiments[tag];
-  }
-}
-
-int Field(std::string const& line, std::string const& name)
-{
-  std::size_t const at = line.find(" " + name + "=");
-  return at == std::string::npos ? -1 : std::stoi(line.substr(at + name.size() + 2));
 }
 } // namespace
 
@@ -77,26 +50,25 @@ TEST(HeadlessOpponents, TwoYearsOfTheArmedWorldAreAlikeInTwoProcessesWhateverThe
   ASSERT_EQ(second.nStatus, 0) << second.Output.substr(0, 2000);
   EXPECT_EQ(GameLines(first.Output), GameLines(second.Output));
   std::string const opponents = " " + first.Line("opponents");
-  EXPECT_GT(Field(opponents, "advisors"), 0) << opponents;
-  EXPECT_GT(Field(opponents, "leaders"), 0) << opponents;
-  EXPECT_GT(Field(opponents, "ideas"), 0) << opponents;
-  EXPECT_GE(Field(opponents, "refused"), 0) << opponents;
-  EXPECT_GT(Field(opponents, "regiments"), 0) << opponents;
-  EXPECT_GT(Field(opponents, "ships"), 0) << opponents;
+  EXPECT_GT(OpponentField(opponents, "advisors"), 0) << opponents;
+  EXPECT_GT(OpponentField(opponents, "leaders"), 0) << opponents;
+  EXPECT_GT(OpponentField(opponents, "ideas"), 0) << opponents;
+  EXPECT_GE(OpponentField(opponents, "refused"), 0) << opponents;
+  EXPECT_GT(OpponentField(opponents, "regiments"), 0) << opponents;
+  EXPECT_GT(OpponentField(opponents, "ships"), 0) << opponents;
   // Foreign ministers declare wars on their targets and spy ministers send spies.
-  EXPECT_GT(Field(opponents, "wars_declared"), 0) << opponents;
-  EXPECT_GT(Field(opponents, "spies"), 0) << opponents;
+  EXPECT_GT(OpponentField(opponents, "wars_declared"), 0) << opponents;
+  EXPECT_GT(OpponentField(opponents, "spies"), 0) << opponents;
   // The builder and the expansion, religion and financial ministers spend the direct taxes.
   for (char const* field : {"buildings", "colonists", "missionaries", "merchants"})
-    EXPECT_GT(Field(opponents, field), 0) << field << ": " << opponents;
+    EXPECT_GT(OpponentField(opponents, field), 0) << field << ": " << opponents;
   // Recruiting starts only at or below trunc(1.25 x the land force limit), and one pass adds
-  // at most a fifth of the provinces plus one (a few on this world).
-  std::map<std::string, int> regiments;
-  std::map<std::string, float> limits;
-  CountForces(first.Output, regiments, limits);
-  ASSERT_FALSE(limits.empty());
-  for (auto const& [tag, limit] : limits)
-    EXPECT_LE(regiments[tag], static_cast<int>(1.25f * limit) + 3) << tag << " limit " << limit;
+  // at most a fifth of the provinces plus one.
+  std::map<std::string, SCountryForces> const forces = CountForces(first.Output);
+  ASSERT_FALSE(forces.empty());
+  for (auto const& [tag, country] : forces)
+    EXPECT_LE(country.nRegiments, static_cast<int>(1.25f * country.fLandForceLimit) + country.nProvinces / 5 + 1)
+        << tag << " limit " << country.fLandForceLimit << " provinces " << country.nProvinces;
   // The sliced run took more frames than days.
   EXPECT_NE(first.Line("days"), second.Line("days"));
 }

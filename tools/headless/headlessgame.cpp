@@ -838,6 +838,7 @@ std::vector<std::string> CHeadlessGame::Report() const
          << " previous " << country->GetPreviousMonarchs().GetSize() << " leaders";
     for (CLeader const* leader : country->GetActiveLeaders())
       line << " \"" << leader->GetName().GetStdString() << "\"";
+    line << " provinces " << country->GetOwnedProvinces().GetSize();
     lines.push_back(line.str());
   }
   lines.push_back(COpponentStats::Line());
