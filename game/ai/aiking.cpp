@@ -230,9 +230,10 @@ void CAIKing::RebuildEnemies()
     CProvince const* theirs = other->GetCapitalLocation();
     if (capital == nullptr || theirs == nullptr || capital->GetContinent() != theirs->GetContinent())
       continue;
+    // The military power walks every unit of the other country: asked last, of a hostile one only.
     CDiplomacyStatus const* status = own->GetRelation(tag);
-    if (other->GetMilitaryPower() > power && status != nullptr && status->GetValue() < CFixedPoint(-50) &&
-        !(own->GetOverlord() == tag))
+    if (status != nullptr && status->GetValue() < CFixedPoint(-50) && !(own->GetOverlord() == tag) &&
+        other->GetMilitaryPower() > power)
     {
       if (m_Enemies.IsEmpty() || !(m_Enemies.GetTailData() == tag))
         m_Enemies.Append(tag);
