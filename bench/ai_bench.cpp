@@ -619,6 +619,71 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
               CHANGES, world.land.size(), cpu * 1e6 / static_cast<double>(state.iterations() * CHANGES),
               COwnerArea::GetAllAreas().size(), CAlliedArea::GetNumberOfAlliedAreas(), world.game->Summary().c_str());
 }
+
+// A decade: ten years of the armed world with every country an opponent, each day split as in
+// BM_ArmedWorldDay into its tick (the combat manager's part of it apart) and its opponents'
+// steps, one opponent at a time (the same game as all at once). Targets: the decade under 15 s,
+// a day with the opponents under 2 ms on average, the combat manager under 0.5 ms a day.
+void BM_Decade(benchmark::State& state)
+{
+  constexpr int DAYS = 10 * 365;
+  std::filesystem::path const folder =
+      MakeLargeWorldFolder("ai_bench_decade", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
+  SHeadlessOptions options;
+  options.dataFolder = folder.string();
+  auto game = std::make_unique<CHeadlessGame>(options);
+  if (folder.empty() || !game->Start())
+  {
+    state.SkipWithError("the armed world did not start");
+    return;
+  }
+  CGameState& world = CCurrentGameState::AccessInstance();
+  CGameState::SetAIStepsPerFrame(1);
+  std::vector<double> ticks, combat, opponents;
+  double slowest = 0.0;
+  auto const begin = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    for (int day = 0; day < DAYS; ++day)
+    {
+      long long const before = world.GetDate().GetJulianDay();
+      double const combatBefore = world.GetCombatSeconds();
+      auto const start = std::chrono::steady_clock::now();
+      while (world.GetDate().GetJulianDay() == before)
+        game->Frame(1.0f);
+      ticks.push_back(Seconds(start));
+      combat.push_back(world.GetCombatSeconds() - combatBefore);
+      double spent = 0.0;
+      while (world.GetComputerOpponentQueueSize() > 0)
+      {
+        auto const step = std::chrono::steady_clock::now();
+        world.ProcessAI();
+        double const seconds = Seconds(step);
+        slowest = std::max(slowest, seconds);
+        spent += seconds;
+      }
+      opponents.push_back(spent);
+    }
+  double const decade = Seconds(begin);
+  CGameState::SetAIStepsPerFrame(0);
+  int units = 0, regiments = 0;
+  for (int index = 1; index < world.GetMaxNumberOfCountries(); ++index)
+    if (CCountry* country = world.GetCountryAt(index))
+      for (CUnit const* unit : *country->GetUnits())
+      {
+        ++units;
+        if (unit->IsArmy())
+          regiments += unit->GetSubUnits().GetSize();
+      }
+  std::printf("decade: %d days in %.1f s (target 15), %.0f days/s; tick %.3f ms mean %.3f ms p99, of it the combat "
+              "manager %.3f ms mean %.3f ms p99 (target 0.5), opponents %.3f ms mean %.3f ms p99, day %.3f ms mean "
+              "(target 2); slowest opponent step %.3f ms; %d units, %d regiments; %s; %s\n",
+              static_cast<int>(ticks.size()), decade, static_cast<double>(ticks.size()) / decade, Mean(ticks) * 1e3,
+              Percentile99(ticks) * 1e3, Mean(combat) * 1e3, Percentile99(combat) * 1e3, Mean(opponents) * 1e3,
+              Percentile99(opponents) * 1e3, (Mean(ticks) + Mean(opponents)) * 1e3, slowest * 1e3, units, regiments,
+              COpponentStats::Line().c_str(), game->Summary().c_str());
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
 } // namespace
 
 BENCHMARK(BM_ArmedWorldDay)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -629,6 +694,7 @@ BENCHMARK(BM_SlowestGarrisonDeployment)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_MinisterChoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestDiplomacy)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChangeWithAlliedRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Decade)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

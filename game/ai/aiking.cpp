@@ -216,7 +216,15 @@ void CAIKing::RebuildEnemies()
     return;
   CCountryDataBase* countries = CCountryDataBase::AccessInstance();
   CProvince const* capital = own->GetCapitalLocation();
-  CFixedPoint const power = own->GetMilitaryPower();
+  // Our own power too walks all our units: weighed once, when a hostile neighbour asks for it.
+  CFixedPoint power;
+  bool weighed = false;
+  auto ownPower = [&] {
+    if (!weighed)
+      power = own->GetMilitaryPower();
+    weighed = true;
+    return power;
+  };
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
     CCountryTag const tag = countries->IDToTag(index);
@@ -233,7 +241,7 @@ void CAIKing::RebuildEnemies()
     // The military power walks every unit of the other country: asked last, of a hostile one only.
     CDiplomacyStatus const* status = own->GetRelation(tag);
     if (status != nullptr && status->GetValue() < CFixedPoint(-50) && !(own->GetOverlord() == tag) &&
-        other->GetMilitaryPower() > power)
+        other->GetMilitaryPower() > ownPower())
     {
       if (m_Enemies.IsEmpty() || !(m_Enemies.GetTailData() == tag))
         m_Enemies.Append(tag);

@@ -2,6 +2,7 @@
 #include "engine/foundation/logcategories.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/random.h"
@@ -486,7 +487,9 @@ void CGameState::PapacyDailyUpdate()
 }
 void CGameState::CombatDailyUpdate()
 {
+  auto const start = std::chrono::steady_clock::now();
   m_pCombatManager->DailyUpdate(m_pGraphicsOwner);
+  m_fCombatSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 void CGameState::EventsDailyUpdate()
 {
@@ -714,6 +717,7 @@ void CGameState::ClearGame()
   CAIRouter::Clear();
   // Combats hold the units the countries are about to delete.
   m_pCombatManager->Clear();
+  m_fCombatSeconds = 0.0;
   // The wars let go of the relations before the countries clear them.
   ClearWars();
   // Pools and courts let go of their advisors before the histories that own them go.

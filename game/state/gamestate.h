@@ -244,6 +244,9 @@ public:
   bool OccupiedBy(CCountryList const& owners, CCountryList const& occupiers) const;
   // The running battles and sieges.
   CCombatManager& GetCombatManager() { return *m_pCombatManager; }
+  // The wall time the combat manager's daily updates took since the game began (benchmarks
+  // split a day by it); no part of the game's state.
+  double GetCombatSeconds() const { return m_fCombatSeconds; }
   // The college of cardinals and the curia; the advisors' pools. Never null.
   CPapacy& GetPapacy() { return *m_pPapacy; }
   CAdvisorManagement& GetAdvisorManagement() { return *m_pAdvisors; }
@@ -337,6 +340,7 @@ protected:
   CList<CWar*> m_PreviousWars;             // owned
   std::unique_ptr<CDiplomacy> m_pDiplomacy;  // never null
   std::unique_ptr<CCombatManager> m_pCombatManager;  // never null
+  double m_fCombatSeconds = 0.0;
   std::unique_ptr<CPapacy> m_pPapacy;        // never null
   std::unique_ptr<CAdvisorManagement> m_pAdvisors;  // never null
   std::unique_ptr<CTradeManagement> m_pTrade;        // never null
