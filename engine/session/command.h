@@ -69,6 +69,8 @@ public:
   virtual CCommand* Clone(CString sessionName) = 0;
   // True when the command may be executed now on this machine.
   virtual bool IsValid() = 0;
+  // Its turn to execute came, before it is checked; nothing by default.
+  virtual void OnExecutionTurn() {}
   // The session found it invalid when its turn to execute came; nothing by default.
   virtual void OnRefused() {}
   // Why IsValid has just answered false, in words for the log; asked only after it did.

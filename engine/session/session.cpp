@@ -296,6 +296,7 @@ void CSession::LogInvalid(CCommand& command) const
 
 void CSession::ExecuteFromBatch(CCommand* command)
 {
+  command->OnExecutionTurn();
   if (!command->IsValid())
   {
     LogInvalid(*command);
@@ -410,13 +411,17 @@ void CSession::ExecuteAsynchronousCommands()
                                                             << " not executed" << std::endl;
     else if (identity != 0 && m_RecentIdentities.Contains(identity))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command double! Skipping." << std::endl;
-    else if (command->IsValid())
-      ExecuteCommand(command);
     else
     {
-      Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp "
-                                                            << command->GetTickStamp() << std::endl;
-      command->OnRefused();
+      command->OnExecutionTurn();
+      if (command->IsValid())
+        ExecuteCommand(command);
+      else
+      {
+        Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp "
+                                                              << command->GetTickStamp() << std::endl;
+        command->OnRefused();
+      }
     }
     delete command;
   }

@@ -56,6 +56,12 @@ bool CGameCommand::IsSenderAllowed(uint32_t machineId) const
   return false;
 }
 
+void CGameCommand::OnExecutionTurn()
+{
+  if (COpponentStats::IsComputer(GetActingCountry()))
+    ++COpponentStats::Access().orders;
+}
+
 void CGameCommand::OnRefused()
 {
   if (COpponentStats::IsComputer(GetActingCountry()))

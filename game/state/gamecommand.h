@@ -62,7 +62,8 @@ public:
   virtual bool MayGiveNow(uint32_t /*machineId*/) const { return true; }
   // The acting country's letters, for the refusal lines.
   CString GetRefusalSubject() const override;
-  // An order of a computer country counts among the opponents' refused orders.
+  // An order of a computer country counts among the opponents' orders, and refused ones apart.
+  void OnExecutionTurn() override;
   void OnRefused() override;
 
   // A fresh id of that machine: of its own run-time type, and naming nothing yet.

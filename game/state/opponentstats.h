@@ -24,7 +24,8 @@ struct SOpponentStats
   int conversions = 0;
   int merchants = 0;
   int spies = 0;
-  int refused = 0;  // computer orders refused at execution
+  int orders = 0;   // computer orders whose turn to execute came
+  int refused = 0;  // of them, refused at execution
 };
 
 class CCountryTag;
