@@ -403,7 +403,11 @@ void CEventManager::TestCandidate(CEvent* event, CEventScope& scope)
 
 CEventManager::SFiring CEventManager::FiringOf(CEvent const& event, CEventScope const& scope)
 {
-  return SFiring{event.GetNumber(), scope.GetCountry(), scope.GetProvince()};
+  SFiring firing;
+  firing.event = event.GetNumber();
+  firing.country = scope.GetCountry();
+  firing.province = scope.GetProvince();
+  return firing;
 }
 
 bool CEventManager::IsFired(SFiring const& firing) const
