@@ -183,6 +183,10 @@ CProvince* CAIKing::FindInvasionTarget(int candidateRegiments, int capacity, int
           continue;
         if (IsRebel(province->GetController()) && !(province->GetOwner() == GetCountry()))
           continue;
+        // A port on a sea that no sea path reaches from the home port is out of the fleets'
+        // reach; its naval distance of 0 would otherwise make it the nearest of all.
+        if (minister != nullptr && homePort > 0 && !minister->HasSeaRoute(homePort, province->GetID()))
+          continue;
         int const need = CalcInvasionAreaDivNeed(*province);
         if (need > candidateRegiments || need / 2 > capacity / (current + 1))
           continue;

@@ -226,10 +226,13 @@ void CAIRecruitMinister::MaintainTrooplevels()
   CMercenaryGenerator* mercenaries = CMercenaryGenerator::AccessInstance();
   CProvince const* capital = ProvinceOf(country->GetCapital());
   CList<CProvince*> received;
+  // The pool as the regiments ordered in this pass will leave it: their orders are carried out
+  // later, and each needs its recruits when it is.
+  CFixedPoint manpower = country->GetManpower();
   while (current < desired && tries > 0)
   {
     --tries;
-    bool const noManpower = country->GetManpower().GetTruncated() < 1;
+    bool const noManpower = manpower.GetTruncated() < 1;
     if (noManpower && (!warMode || mercenaries->IsRecruiting(GetCountry())))
       return;
     CProvince* best = nullptr;
@@ -299,6 +302,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
       received.Append(best);
       CSubUnitDefinition const* definition = FirstOfType(buildable, type);
       Build(definition != nullptr ? definition : buildable.GetHeadData(), best, 0);
+      manpower -= CDefines::AccessInstance()->GetValue(MILITARY_REGIMENT_MANPOWER);
     }
     ++current;
   }

@@ -320,7 +320,18 @@ bool CAITransportMinister::RouteOpen(int from, int to) const
 {
   CProvince const* province = Province(from);
   CCountry* own = Own();
-  return province != nullptr && own != nullptr && province->HasNavalAccessFrom(*own, to);
+  if (province == nullptr || own == nullptr || !province->HasNavalAccessFrom(*own, to))
+    return false;
+  // Seas that no sea path joins (an inland sea, another ocean) are 0 apart, as a zone is from
+  // itself: a crossing there would leave its army aboard for good.
+  return from == to || province->GetNavalDistance(to) > CFixedPoint();
+}
+
+bool CAITransportMinister::HasSeaRoute(int from, int to) const
+{
+  int const a = IsLandId(from) ? LoadZone(from) : from;
+  int const b = IsLandId(to) ? LoadZone(to) : to;
+  return a > 0 && b > 0 && RouteOpen(a, b);
 }
 
 bool CAITransportMinister::IsLoading(CNavy const& navy) const

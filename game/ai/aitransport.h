@@ -62,6 +62,9 @@ public:
   bool CanAccept(CArmy& army, int target);
   // What the king's hand-over does: the army's crossing is set and the minister takes it.
   bool Carry(CArmy& army, int target, bool invasion);
+  // Whether a fleet could sail between the sea zones of two provinces (a land province's is its
+  // load zone): the same zone, or zones that a sea path joins.
+  bool HasSeaRoute(int from, int to) const;
   int GetCurrentInvasions() const;
   bool IsInvading(int province) const;
   bool IsInvadingArea(COwnerArea const* area) const;

@@ -219,12 +219,15 @@ void CQRVAI::MonthlyUpdate()
   DetermineSpendableMoney(true);
   CalcTechWeights();
   CreateNewCoT();
-  ImproveGovernment();
+  // A new government starts the policy clock again when it is carried out, so a policy move
+  // posted beside it would only be refused: the policies wait for a month that keeps its form.
+  bool const newGovernment = ImproveGovernment();
   UpgradeTroops();
   SetSliders();
   if (country->GetFreeIdeasSlots() > 0)
     AddSomeIdeas();
-  ChangePolicies();
+  if (!newGovernment)
+    ChangePolicies();
   ScuttleOldShips();
   DisbandMercenaries();
   DisbandExtras();

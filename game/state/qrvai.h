@@ -82,7 +82,8 @@ public:
   void SetSliders();
   void CalcTechWeights();
   void CreateNewCoT();
-  void ImproveGovernment();
+  // Whether it posted a change of government.
+  bool ImproveGovernment();
   void UpgradeTroops();
   void AddSomeIdeas();
   void ChangePolicies();

@@ -93,16 +93,16 @@ void CQRVAI::CreateNewCoT()
     PostOrder(new CCreateCoTCommand(m_Country, best));
 }
 
-void CQRVAI::ImproveGovernment()
+bool CQRVAI::ImproveGovernment()
 {
   CCountry* country = Country();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   if (country == nullptr || country->GetStability() < CFixedPoint() || IsRealTag(state.GetRevolutionTarget()) ||
       !CGovernmentDataBase::HasInstance())
-    return;
+    return false;
   CGovernment const* current = country->GetGovernment();
   if (current == nullptr)
-    return;
+    return false;
   CTechnologyStatus const* technology = country->GetTechnologyStatus();
   CGovernment const* best = current;
   float const efficiency = current->GetAdministrativeEfficiency().Get();
@@ -122,8 +122,10 @@ void CQRVAI::ImproveGovernment()
       bestRatio = ratio;
     }
   }
-  if (best != current)
-    PostOrder(new CChangeFoG(m_Country, best));
+  if (best == current)
+    return false;
+  PostOrder(new CChangeFoG(m_Country, best));
+  return true;
 }
 
 void CQRVAI::UpgradeTroops()

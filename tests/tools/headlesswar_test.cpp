@@ -1,6 +1,7 @@
 // Ten wars on the armed generated world, declared by script before the first day: after a
-// year the computer countries have fought battles, won sieges and taken provinces, and two
-// processes play the same year to the digest and every report line.
+// year the computer countries have fought battles, won sieges, taken provinces and landed
+// armies from the sea, and two processes play the same year to the digest and every report
+// line.
 #include "toolrun.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +45,6 @@ TEST(HeadlessWar, AYearOfTenWarsFightsBesiegesAndTakesProvincesAlikeInTwoProcess
   EXPECT_GT(Field(opponents, "battles"), 0) << opponents;
   EXPECT_GT(Field(opponents, "sieges_won"), 0) << opponents;
   EXPECT_GT(Field(opponents, "provinces_taken"), 0) << opponents;
+  // The three wars across the sea land their armies.
+  EXPECT_GT(Field(opponents, "armies_shipped"), 0) << opponents;
 }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -217,4 +218,60 @@ TEST_F(GeneratedWorld, EveryRiverRunsDownhillFromItsStartIntoTheSea)
   EXPECT_GE(starts, 15);
   EXPECT_LE(starts, 25);
   EXPECT_EQ(junctions, 2);
+}
+
+// The armed world is played as a real start: its seas are charted for the generated countries,
+// the natives' coasts are not, every fifth coastal country may hire explorers, and a province
+// costs about two weeks' march.
+TEST(ArmedWorld, SeasChartedNativeCoastsUnknownExplorersAndAFifthOfTheMarchCost)
+{
+  fs::path const folder = fs::temp_directory_path() / ("worldgen-armed-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  ASSERT_EQ(RunProgram("/tools/worldgen", "armed '" + folder.string() + "' 1 200").nStatus, 0);
+  std::string const map = Contents((folder / "map" / "default.map").string());
+  std::size_t const at = map.find("sea_starts = ");
+  ASSERT_NE(at, std::string::npos);
+  int const seaStart = std::stoi(map.substr(at + 13));
+  int seas = 0, charted = 0, nativeCoasts = 0, unknown = 0;
+  std::set<int> ports;
+  std::istringstream positions(Contents((folder / "map" / "positions.txt").string()));
+  int id = 0;
+  for (std::string line; std::getline(positions, line);)
+    if (line.find(" = {") != std::string::npos && std::isdigit(static_cast<unsigned char>(line[0])))
+      id = std::stoi(line);
+    else if (line.find("port = ") != std::string::npos)
+      ports.insert(id);
+  for (auto const& entry : fs::directory_iterator(folder / "history" / "provinces"))
+  {
+    std::string const text = Contents(entry.path().string());
+    int const province = std::stoi(entry.path().filename().string());
+    bool const known = text.find("discovered_by = western") != std::string::npos;
+    if (province >= seaStart)
+    {
+      ++seas;
+      charted += known ? 1 : 0;
+      continue;
+    }
+    bool const native = text.find("owner = ") == std::string::npos;
+    if (native && ports.count(province) > 0)
+      ++nativeCoasts;
+    if (!known)
+    {
+      ++unknown;
+      EXPECT_TRUE(native && ports.count(province) > 0) << province << " is unknown but no native coast";
+    }
+  }
+  EXPECT_GT(seas, 100);
+  EXPECT_EQ(charted, seas);
+  EXPECT_GT(nativeCoasts, 0);
+  EXPECT_EQ(unknown, nativeCoasts);
+  int explorers = 0;
+  for (auto const& entry : fs::directory_iterator(folder / "history" / "countries"))
+    explorers += Count(Contents(entry.path().string()), "sea_charts = yes");
+  EXPECT_GT(explorers, 5);
+  EXPECT_LT(explorers, 41) << "every fifth coastal country at most";
+  std::string const terrain = Contents((folder / "map" / "terrain.txt").string());
+  EXPECT_EQ(Count(terrain, "movement_cost = 0.200"), 4) << "plains, farmlands and the two seas";
+  EXPECT_EQ(Count(terrain, "movement_cost = 1."), 0);
+  fs::remove_all(folder);
 }

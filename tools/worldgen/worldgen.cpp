@@ -1,7 +1,8 @@
 // worldgen writes a whole world folder, the same bytes for the same arguments: the map folder
 // (default.map, the 24-bit province bitmap, the 8-bit terrain, topology and river bitmaps,
 // the definitions, terrain, tree, position, continent, adjacency and climate files) and one
-// history file per land province. The large world is a whole game folder: the rules of a rule
+// history file per land province (and per sea province that has a history). The large world
+// is a whole game folder: the rules of a rule
 // folder (the sample data's by default), a country list of its owners and the pseudo countries,
 // each with a definition with name lists and a history file, the message types and a bookmark of
 // its own countries, so that it starts without an error line.
@@ -17,7 +18,10 @@
 //                                            country's, a general per country (armies and
 //                                            fleets with transports are raised at the start),
 //                                            base taxes of 4 to 12 and in its rules a tax
-//                                            factor and direct taxes for every land province
+//                                            factor and direct taxes for every land province;
+//                                            its seas and all land but the natives' coasts are
+//                                            known, every fifth coastal country may hire
+//                                            explorers, and its terrains cost a fifth a pixel
 //   worldgen world <folder> [seed]           a whole game folder of about 500 provinces on
 //                                            1536 x 768 pixels (seed 7 by default)
 //
@@ -153,6 +157,23 @@ char const* const TERRAIN_TEXT =
     "ocean = {\n\tcolor = { 254 }\n\tmovement_cost = 1.0\n\tis_water = yes\n\thas_texture = no\n}\n";
 
 int const OCEAN = 254, LAKE = 253;
+
+// The armed world's terrains: a fifth of the sample costs a pixel, so that its 64-pixel
+// provinces take an army or a fleet about two weeks each, as a real map's do.
+std::string ArmedTerrainText()
+{
+  std::string text = TERRAIN_TEXT;
+  std::string const key = "movement_cost = ";
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size()))
+  {
+    std::size_t const begin = at + key.size();
+    std::size_t const end = text.find('\n', begin);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", std::strtod(text.substr(begin, end - begin).c_str(), nullptr) / 5.0);
+    text.replace(begin, end - begin, buffer);
+  }
+  return text;
+}
 
 void Fill(SWorld& world, int id, int x0, int y0, int x1, int y1)
 {
@@ -387,11 +408,14 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
   if (!armed)
     return world;
   world.armed = true;
-  // Native land on every tenth province, a second faith on every fifth, all land known to
-  // every country, a fortress in every
-  // country's capital (its lowest province, as the country histories name it) and a centre of
-  // trade in every tenth country's. The armies and
-  // fleets are the ones every new game raises for its countries.
+  world.terrainText = ArmedTerrainText();
+  // Native land on every tenth province, a second faith on every fifth, all land but the
+  // natives' coasts and all seas known to every country (so that fleets put out of port and
+  // cross to each other's coasts), a fortress in every country's capital (its lowest province,
+  // as the country histories name it) and a centre of trade in every tenth country's. The
+  // armies and fleets are the ones every new game raises for its countries.
+  for (std::size_t id = static_cast<std::size_t>(landCount) + 1; id < world.provinces.size(); ++id)
+    world.provinces[id].history += "discovered_by = western\n";
   for (int id = 1; id <= landCount; ++id)
   {
     SProvince& province = world.provinces[static_cast<std::size_t>(id)];
@@ -404,7 +428,9 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
     province.baseTax = 4 + (id * 5) % 9;
     // Known to the one technology group of the generated countries, so that they see each
     // other's capitals and deal with each other.
-    province.history += "discovered_by = western\n";
+    // The natives' coasts alone lie off the charts, for the explorers to find.
+    if (!province.owner.empty() || !province.hasPort)
+      province.history += "discovered_by = western\n";
   }
   std::vector<bool> fortified(static_cast<std::size_t>(countries), false);
   for (int id = 1; id <= landCount; ++id)
@@ -1038,7 +1064,11 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
   {
     SProvince const& p = world.provinces[id];
     if (!p.land)
+    {
+      if (!p.history.empty())
+        WriteText(history / (std::to_string(id) + " - " + p.name + ".txt"), "# " + p.name + "\n" + p.history);
       continue;
+    }
     std::string text = "# " + p.name + "\n";
     if (!p.owner.empty())
       text += "owner = " + p.owner + "\ncontroller = " + p.owner + "\nadd_core = " + p.owner + "\n";
@@ -1072,6 +1102,26 @@ bool WriteArmedEconomy(std::filesystem::path const& folder)
     text.insert(at + block.size(), ARMED_PROVINCE_ECONOMY);
   WriteText(path, text);
   return true;
+}
+
+// The first national idea of the rules that lets its country hire explorers (its block holds
+// "may_explore = yes"); empty when there is none.
+std::string ExplorerIdea(std::filesystem::path const& ideas)
+{
+  std::ifstream in(ideas, std::ios::binary);
+  std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t const at = text.find("may_explore = yes");
+  if (at == std::string::npos)
+    return std::string();
+  std::size_t const open = text.rfind('{', at);
+  if (open == std::string::npos)
+    return std::string();
+  std::size_t end = text.find_last_not_of(" \t=", open - 1);
+  if (end == std::string::npos)
+    return std::string();
+  std::size_t begin = text.find_last_of(" \t\n", end);
+  begin = begin == std::string::npos ? 0 : begin + 1;
+  return text.substr(begin, end + 1 - begin);
 }
 
 // The rules of the rule folder and the generated countries: the pseudo countries of the rules'
@@ -1126,12 +1176,22 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
   WriteFlag(folder / "gfx" / "flags" / "NAT.tga", 160, 120, 70);
   WriteFlag(folder / "gfx" / "flags" / "PIR.tga", 20, 20, 20);
   std::vector<int> capital(static_cast<std::size_t>(world.countries), 0);
+  std::vector<bool> coastal(static_cast<std::size_t>(world.countries), false);
   for (int id = static_cast<int>(world.provinces.size()) - 1; id >= 1; --id)
   {
     std::string const& owner = world.provinces[id].owner;
-    if (!owner.empty())
-      capital[static_cast<std::size_t>((owner[0] - 'A') * 676 + (owner[1] - 'A') * 26 + (owner[2] - 'A'))] = id;
+    if (owner.empty())
+      continue;
+    std::size_t const index = static_cast<std::size_t>((owner[0] - 'A') * 676 + (owner[1] - 'A') * 26 + (owner[2] - 'A'));
+    capital[index] = id;
+    coastal[index] = coastal[index] || world.provinces[id].hasPort;
   }
+  // Every fifth coastal country of the armed world is a seafaring realm that starts with the
+  // idea that hires explorers, so that there are explorers to chart the natives' coasts.
+  std::string seafaring;
+  if (world.armed)
+    if (std::string const idea = ExplorerIdea(folder / "common" / "ideas.txt"); !idea.empty())
+      seafaring = idea + " = yes\n";
   for (int i = 0; i < world.countries; ++i)
   {
     std::string const tag = Tag(i);
@@ -1146,6 +1206,8 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
     std::string own = history;
     if (capital[static_cast<std::size_t>(i)] > 0)
       own += "capital = " + std::to_string(capital[static_cast<std::size_t>(i)]) + "\n";
+    if (coastal[static_cast<std::size_t>(i)] && i % 5 == 0)
+      own += seafaring;
     if (world.armed)
       own += "1450.1.1 = {\n\tleader = { name = \"General " + tag +
              "\" type = general fire = 2 shock = 3 manuever = 2 siege = 1 death_date = 1520.1.1 }\n}\n";

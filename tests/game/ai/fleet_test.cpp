@@ -471,6 +471,31 @@ TEST_F(Fleets, TheMinisterRefusesATargetWithoutASeaNeighbourOrWithoutCapacity)
   EXPECT_EQ(CAITransportMinister::LoadZone(6), 8);
 }
 
+TEST_F(Fleets, ASeaThatNoSeaPathReachesIsNoRouteAndItsCrossingIsRefused)
+{
+  CAITransportMinister* minister = Minister();
+  ASSERT_NE(minister, nullptr);
+  // The lake 9 beside Solmarine's port 5 has no way out to the seas 7 and 8.
+  struct SCase
+  {
+    int from, to;
+    bool route;
+  } const cases[] = {{7, 7, true}, {7, 8, true}, {2, 6, true}, {2, 4, true}, {9, 7, false}, {8, 9, false}, {5, 9, false}};
+  for (SCase const& c : cases)
+    EXPECT_EQ(minister->HasSeaRoute(c.from, c.to), c.route) << c.from << " to " << c.to;
+  // An army aboard a fleet on the lake cannot be carried to Kelwood across the sea 7, while one
+  // aboard a fleet on the sea 8 can.
+  ASSERT_TRUE(minister->AssignFleet(*Fleet("OSS", 8, 0, 3)));
+  CNavy* lake = Fleet("OSS", 9, 0, 2);
+  CArmy* stranded = Army("OSS", 5, 2);
+  Board(*stranded, *lake);
+  EXPECT_FALSE(minister->CanAccept(*stranded, 3));
+  CNavy* sea = Fleet("OSS", 8, 0, 2);
+  CArmy* aboard = Army("OSS", 5, 2);
+  Board(*aboard, *sea);
+  EXPECT_TRUE(minister->CanAccept(*aboard, 3));
+}
+
 TEST_F(Fleets, AnArmyTooLargeForItsStopIsSplitAndThePartThatFitsBoards)
 {
   StartWar("OSS", "KEL");

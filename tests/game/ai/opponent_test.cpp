@@ -1,7 +1,7 @@
 // The computer opponent's own steps on the sample world: which countries step, the answers to
 // requests by the opponent's own draws, maintenance and war taxes, the investment sliders, the
-// king's manpower requests, old ships and mercenaries at peace, and the ideas of a portless
-// country. Orders are counted by holding them, as the game state does for a split day, and
+// king's manpower requests, old ships and mercenaries at peace, the ideas of a portless
+// country and the policies of a month that changes the government. Orders are counted by holding them, as the game state does for a split day, and
 // executed by the session where their effect is checked.
 #include <gtest/gtest.h>
 
@@ -16,14 +16,17 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/distributionsetting.h"
+#include "game/country/policy.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/war.h"
 #include "game/map/province.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/rules/government.h"
 #include "game/rules/ideas.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvai.h"
 #include "tests/engine/foundation/scriptfixture.h"
 #include "tools/headless/headlessgame.h"
@@ -413,4 +416,35 @@ TEST_F(Opponents, ALoanTheMonthlyStepTakesWaitsForEveryOpponentOfASplitDay)
   m_pGame->Frame(0.001f);
   CGameState::SetAIStepsPerFrame(0);
   EXPECT_EQ(debtor->GetCurrentNumberOfBankLoans(), loans + 1);
+}
+
+TEST_F(Opponents, AMonthThatChangesTheGovernmentLeavesThePoliciesAloneSoNoOrderIsRefused)
+{
+  // What the start posted runs first; then a computer country back under the monarchy its
+  // history gave it, free to move a policy: its government step and its policy step would
+  // each post an order.
+  Run();
+  CCountry* country = LandedCountry(true);
+  ASSERT_NE(country, nullptr);
+  country->SetGovernment(CGovernmentDataBase::AccessInstance()->GetGovernment(CString("monarchy")), false);
+  country->SetLastPolicyChange(State().GetDate());
+  ASSERT_EQ(OrdersOf([&] { country->GetAI()->ImproveGovernment(); }), 1);
+  ASSERT_EQ(OrdersOf([&] { country->GetAI()->ChangePolicies(); }), 1);
+  CGovernment const* before = country->GetGovernment();
+  std::vector<int> positions;
+  for (CPolicy const* policy : country->GetPolicies())
+    positions.push_back(policy->GetPosition());
+  int const refused = COpponentStats::Access().refused;
+  CQRVAI::HoldOrders(true);
+  country->GetAI()->MonthlyUpdate();
+  CQRVAI::HoldOrders(false);
+  CQRVAI::ReleaseHeldOrders();
+  Run();
+  EXPECT_NE(country->GetGovernment(), before);
+  EXPECT_FALSE(country->CanChangePolicy()) << "the new government starts the policy clock";
+  for (int i = 0; i < country->GetPolicies().GetSize(); ++i)
+    EXPECT_EQ(country->GetPolicies()[i]->GetPosition(), positions[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(COpponentStats::Access().refused, refused);
+  // The next month keeps its form: the policy clock decides alone.
+  EXPECT_EQ(OrdersOf([&] { country->GetAI()->ImproveGovernment(); }), 0);
 }

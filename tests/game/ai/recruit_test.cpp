@@ -168,6 +168,10 @@ TEST_F(Recruit, OneRunRaisesAtMostAFifthOfTheProvincesPlusOneAndNeverPastDesired
   std::vector<std::string> const orders = OrdersOf([&] { Minister()->MaintainTrooplevels(); });
   EXPECT_EQ(Count(orders, "regiment"), std::min(2, missing));
   EXPECT_LT(King().GetSpendableMoney(), 1000.0f) << "paid as ordered";
+  // With the recruits of one regiment the second try orders none: its order would find the
+  // pool empty when carried out.
+  Country()->SetManpower(CFixedPoint(1.5f));
+  EXPECT_EQ(Count(OrdersOf([&] { Minister()->MaintainTrooplevels(); }), "regiment"), 1);
 }
 
 TEST_F(Recruit, WithoutRegimentsEvenAnIncomeOfNothingRaisesTheFirst)
