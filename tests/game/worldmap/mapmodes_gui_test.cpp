@@ -14,10 +14,6 @@
 
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
-#include "engine/foundation/blob.h"
-#include "engine/foundation/file.h"
-#include "engine/foundation/reader.h"
-#include "engine/foundation/textlexer.h"
 #include "engine/graphics/object3d.h"
 #include "game/country/centeroftrade.h"
 #include "game/country/construction.h"
@@ -297,22 +293,7 @@ public:
 TEST_F(MapModesOnScreen, TheTradeMarkerTheHarbourAndAConstructionArePickedUnderTheirModels)
 {
   // The marker and the harbour as the sample cube.
-  std::string const types = "objectTypes = {\n"
-                            "  meshType = { name = \"cot\" xFile = \"gfx/models/cube_text.x\" "
-                            "effectFile = \"gfx\\FX\\staticmesh.fx\" textureFile = \"gfx/models/city_color.dds\" "
-                            "textureFile = \"gfx/models/mesh_normal.dds\" }\n"
-                            "  meshType = { name = \"harbour\" xFile = \"gfx/models/cube_text.x\" "
-                            "effectFile = \"gfx\\FX\\staticmesh.fx\" textureFile = \"gfx/models/city_color.dds\" "
-                            "textureFile = \"gfx/models/mesh_normal.dds\" }\n}\n";
-  CBlob blob;
-  blob.Append(types.data(), static_cast<unsigned long>(types.size()));
-  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-  sGraphics->Read(reader);
-  for (char const* name : {"cot", "harbour"})
-  {
-    ASSERT_NE(sGraphics->GetType(CString(name)), nullptr) << name;
-    sGraphics->GetType(CString(name))->InitForDevice(*sGraphics);
-  }
+  ASSERT_NO_FATAL_FAILURE(ReadTypes("objectTypes = {\n" + CubeType("cot") + CubeType("harbour") + "}\n", {"cot", "harbour"}));
   // A large owned coastal province with a port.
   CProvinceTemplate* target = nullptr;
   for (int id = 1; id < sMap->GetMaxNumberOfProvinces() && target == nullptr; ++id)
