@@ -178,6 +178,9 @@ void CQRVGraphicalMap::Render(CQRVCamera const& camera, CDisplayWindow* window, 
     device->SetRenderState(D3DRS_ZENABLE, 1);
     _nSetsDrawn |= 8u;
   }
+  CGraphicsSettings const* settings = _Graphics.GetSettings();
+  if (near && settings != nullptr && settings->UseShadows() && (bits & OPTION_SHADOWS) != 0)
+    _ProvinceManager.RenderShadows(camera, window);
   if (near && (bits & OPTION_PARTICLES) != 0)
   {
     _Graphics.ClearScenesZBuffer();

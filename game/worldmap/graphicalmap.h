@@ -55,8 +55,9 @@ public:
   void Update(CQRVCamera const& camera, CDisplayWindow* window);
   // The shadow texture of the near map, before the scene begins.
   void PreRender(CQRVCamera const& camera, CDisplayWindow* window);
-  // The terrain passes, the highlight, the overlay, then the near sets or the far one. The
-  // look and options are the player's map rendering options; seconds moves the water.
+  // The terrain passes, the highlight, the overlay, then the near sets (with their shadows on
+  // the ground) or the far one. The look and options are the player's map rendering options;
+  // seconds moves the water.
   void Render(CQRVCamera const& camera, CDisplayWindow* window, double seconds);
 
   // Map modes: the province colours of the mode (none for the terrain look) with the city and
@@ -77,7 +78,8 @@ public:
   // the manager's answer (null outside the map; offMap set over a pixel left off the map).
   CProvinceInterface* MouseOverProvince(CVector2<float> const& point, CDisplayWindow* window, bool& offMap);
   // The thing to select or act on under the point of the map's window: a unit standing there
-  // (with one own unit selected, the next of its owner's units in the stack), else the
+  // (with one own unit selected, the next of its owner's units in the stack), the centre of
+  // trade under its marker, the harbour's port, a construction under its figure, else the
   // province itself when the player knows it or the game has not started.
   CSelectable* GetSelectable(CVector2<float> const& point, CSelectionList const& selection, bool& offMap);
   CSelectable* GetActualSelectableInsideProvince(CProvinceInterface* province, CVector2<float> const& point,

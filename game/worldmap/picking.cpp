@@ -7,7 +7,10 @@
 
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphicalobject.h"
+#include "game/country/centeroftrade.h"
+#include "game/country/construction.h"
 #include "game/map/map.h"
+#include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/selectable.h"
@@ -20,6 +23,7 @@
 #include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/unitavatars.h"
 #include "platform/d3d9/d3d9.h"
 
 using namespace Windows;
@@ -55,6 +59,12 @@ bool GameStarted()
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   return state != nullptr && state->HasGameStarted();
+}
+
+// A construction's figure on the drawn map is itself a graphical object.
+CGraphicalObject const* FigureObject(CConstruction const& construction)
+{
+  return dynamic_cast<CGraphicalObject const*>(construction.GetFigure());
 }
 
 CProvince* GameProvince(CMap& map, CProvinceInterface const* interface)
@@ -167,9 +177,15 @@ CSelectable* CQRVGraphicalMap::GetActualSelectableInsideProvince(CProvinceInterf
   CGraphicalObject* first = interface->GetProvinceObject()->GetChildLink();
   for (CGraphicalObject* child = first; child != nullptr;)
   {
+    CGraphicalObject* next = child->GetSiblingsLink();
+    next = next == child ? nullptr : next;
     CVector3<float> hit;
-    float const distance = child->IntersectDistance(point, view, ray, hit, _pDisplayWindow->IsOrthogonal());
-    if (distance > 0.0f && !fog)
+    if (child->IntersectDistance(point, view, ray, hit, _pDisplayWindow->IsOrthogonal()) <= 0.0f)
+    {
+      child = next;
+      continue;
+    }
+    if (!fog)
       for (CUnit* unit : province->GetVisibleUnits())
       {
         if (unit == nullptr || unit->GetAvatar() != child)
@@ -187,10 +203,24 @@ CSelectable* CQRVGraphicalMap::GetActualSelectableInsideProvince(CProvinceInterf
         if (child->IsActive())
           return unit;
       }
-    // The centre-of-trade marker, the harbour and the constructions' figures are picked
-    // here once the province shows them.
-    CGraphicalObject* next = child->GetSiblingsLink();
-    child = next == child ? nullptr : next;
+    if (child->IsActive())
+    {
+      // The marker answers for the centre even while a unit stands behind it.
+      if (child == interface->GetCenterOfTrade())
+        return province->GetCenterOfTrade();
+      if (!fog)
+      {
+        if (child == interface->GetPort())
+          return province->GetPort();
+        for (CConstruction* construction : province->GetConstructions())
+          if (construction != nullptr && FigureObject(*construction) == child)
+            return construction;
+        for (CQRVMovingSmallAvatar* avatar : province->GetMovingAvatars())
+          if (avatar != nullptr && static_cast<CGraphicalObject*>(avatar) == child)
+            return avatar->GetConstruction();
+      }
+    }
+    child = next;
   }
   // A unit is also hit within two map units of its place: a figure is small, and a unit
   // without one (a fleet in port, an army on its fleet) has nothing else to click.

@@ -418,6 +418,14 @@ public:
   // highlight a dark grey is added. False when the province is in no visible quad or has no
   // triangles.
   bool RenderOneProvince(int id, bool highlight);
+  // The shadows of the near map's objects on the ground: the visible quads' shore strips and
+  // terrain drawn once more, a hair higher, through the graphics' shadow receiver pass from the
+  // object set's first light. Nothing when shadows are off or unavailable or the set has no
+  // light.
+  void RenderShadows(CQRVCamera const& camera, CDisplayWindow* window);
+  void RenderProvinceShadow();
+  // Quads the shadow pass drew this frame; -1 while it has not run since the frame began.
+  int GetShadowQuadsDrawn() const { return _nShadowQuadsDrawn; }
   // The borders and the rivers (built by Load; null before) and the border pass.
   CBorderManager* GetBorderManager() const { return _pBorderManager.get(); }
   CRiverManager* GetRiverManager() const { return _pRiverManager.get(); }
@@ -638,6 +646,7 @@ private:
   bool _bSimpleWater = false;
   double _fSeconds = 0.0;
   int _nDrawCalls = 0;
+  int _nShadowQuadsDrawn = -1;
   CVector3<float> _vLightDirection{0.4f, -1.0f, 0.3f};  // the map light's
   // Build scratch: the triangles of each province of the quad being built, and the id each
   // list serves (0 free). Cleared per quad, capacity kept.

@@ -134,6 +134,20 @@ void CProvinceObject::CreateMesh(CArray<CPixel> const& pixels, CPixel const& pos
   }
 }
 
+bool CProvinceObject::RayMeetsSphere(CVector3<float> const& origin, CVector3<float> const& direction,
+                                     CVector3<float> const& centre, float radius)
+{
+  // The ray's point nearest the centre, not behind the origin.
+  float const cx = centre.x - origin.x, cy = centre.y - origin.y, cz = centre.z - origin.z;
+  float const length = direction.x * direction.x + direction.y * direction.y + direction.z * direction.z;
+  float t = length > 0.0f ? (cx * direction.x + cy * direction.y + cz * direction.z) / length : 0.0f;
+  t = t > 0.0f ? t : 0.0f;
+  float const dx = cx - t * direction.x, dy = cy - t * direction.y, dz = cz - t * direction.z;
+  // A margin for the rounding of the sphere and of the ray.
+  float const reach = radius * 1.001f + 0.01f;
+  return dx * dx + dy * dy + dz * dz <= reach * reach;
+}
+
 float CProvinceObject::IntersectDistance(CVector2<float>, CMatrix4<float> const& view, CVector3<float> direction,
                                          CVector3<float>& hit, bool vertical)
 {
@@ -148,7 +162,7 @@ float CProvinceObject::IntersectDistance(CVector2<float>, CMatrix4<float> const&
 
 float CProvinceObject::LineIntersect(CVector3<float> origin, CVector3<float> direction, CVector3<float>& hit, bool)
 {
-  if (m_pMesh == nullptr)
+  if (m_pMesh == nullptr || !RayMeetsSphere(origin, direction, m_SphereCentre, m_fSphereRadius))
     return -1.0f;
   D3DXVECTOR3 const from(origin.x, origin.y, origin.z);
   D3DXVECTOR3 const ray(direction.x, direction.y, direction.z);

@@ -67,6 +67,10 @@ public:
                           CVector3<float>& hit, bool vertical) override;
   // The mesh against a ray in object space: the hit's distance, or -1.
   float LineIntersect(CVector3<float> origin, CVector3<float> direction, CVector3<float>& hit, bool vertical);
+  // Whether the ray from origin along direction comes within radius of centre: a ray that
+  // misses the mesh's bounding sphere misses every triangle, so the triangles are not tried.
+  static bool RayMeetsSphere(CVector3<float> const& origin, CVector3<float> const& direction,
+                             CVector3<float> const& centre, float radius);
   // The bounding sphere moved by the absolute matrix against the window's frustum; stored.
   bool IsInFrustum(CDisplayWindow* window) override;
   void RenderPlain() override;

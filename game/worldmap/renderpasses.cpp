@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "engine/foundation/color.h"
+#include "engine/frame/graphicssettings.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphicalobject.h"
 #include "engine/graphics/graphicsset.h"
+#include "engine/graphics/light.h"
 #include "engine/graphics/texturehandler.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
@@ -27,6 +29,7 @@ namespace
 {
 constexpr float POLITICAL_LOD = -2.5f;
 constexpr float HIGHLIGHT_Y_OFFSET = 0.01f;
+constexpr float SHADOW_LIFT = 0.001f;
 constexpr float WATER_LEVEL = 0.3f;
 // Above this camera height the borders are drawn with the soft textures.
 constexpr float HARD_BORDER_HEIGHT = 60.0f;
@@ -498,6 +501,62 @@ bool CProvinceManager::RenderOneProvince(int id, bool highlight)
   return drawn;
 }
 
+void CProvinceManager::RenderShadows(CQRVCamera const& camera, CDisplayWindow* window)
+{
+  _pQRVCamera = &camera;
+  _pDisplayWindow = window;
+  if (window == nullptr || _pQuads == nullptr)
+    return;
+  _pCamera = &window->GetCamera();
+  CGraphicsSettings const* settings = _Graphics.GetSettings();
+  if (settings == nullptr || !settings->UseShadows())
+    return;
+  CArray<CLight*> const lights = _ObjectSet.GetLightList();
+  if (lights.GetSize() == 0 || lights[0] == nullptr)
+    return;
+  if (!_Graphics.RenderShadowBegin(&window->GetCamera(), lights[0]))
+    return;
+  RenderProvinceShadow();
+  _Graphics.RenderShadowEnd();
+}
+
+void CProvinceManager::RenderProvinceShadow()
+{
+  IDirect3DDevice9* device = _Graphics.GetDevice();
+  ID3DXEffect* effect = _Graphics.GetShadowEffect();
+  CMatrix4<float> const& view = _pDisplayWindow->GetCamera().GetViewMatrix();
+  _nShadowQuadsDrawn = 0;
+  for (int q : _VisibleQuads)
+  {
+    SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
+    if (effect != nullptr)
+    {
+      // Lifted so that the receiver wins the depth test against the terrain already drawn.
+      CMatrix4<float> world = quad.world;
+      world.m[3][1] += SHADOW_LIFT;
+      SetMatrixByName(effect, "WorldViewMatrix", world * view);
+      effect->CommitChanges();
+    }
+    else
+    {
+      D3DXMATRIX const m = ToD3D(quad.world);
+      device->SetTransform(D3DTS_WORLD, &m);
+    }
+    if (!quad.beach.IsEmpty())
+    {
+      quad.beach.Render(device);
+      ++_nDrawCalls;
+    }
+    for (std::unique_ptr<CPrimitivesContainer> const& indices : quad.terrainIndices)
+      if (indices != nullptr && !indices->IsEmpty())
+      {
+        quad.vertices.Render(device, *indices);
+        ++_nDrawCalls;
+      }
+    ++_nShadowQuadsDrawn;
+  }
+}
+
 void CProvinceManager::Render(CQRVCamera const& camera, CDisplayWindow* window, int mapMode, unsigned int options,
                               bool simpleWater, double seconds)
 {
@@ -510,6 +569,7 @@ void CProvinceManager::Render(CQRVCamera const& camera, CDisplayWindow* window, 
   _bSimpleWater = simpleWater;
   _fSeconds = seconds;
   _nDrawCalls = 0;
+  _nShadowQuadsDrawn = -1;
   UpdateQuadVisibility(camera, window);
   IDirect3DDevice9* device = _Graphics.GetDevice();
   D3DXMATRIX const view = ToD3D(_pCamera->GetViewMatrix()), projection = ToD3D(_pCamera->GetProjectionMatrix());

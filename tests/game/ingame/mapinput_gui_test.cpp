@@ -4,6 +4,7 @@
 
 #include <map>
 #include <regex>
+#include <set>
 
 #include "tests/game/app/gamerun.h"
 #include "tests/game/ingame/gamewindow.h"
@@ -250,4 +251,58 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   X("xdotool mousemove --window $id " + At(SPoint{merge.x + 8, merge.y + 8}) + " && sleep 0.3 && xdotool click 1");
   EXPECT_TRUE(WaitPast(game, mark, "execute merge_units", 30)) << game.Output().substr(mark);
   TakeScreenshot(game.root / "merged.xwd");
+}
+
+// The sample save with a third army of Vardemark's in Vardholm beside armies 24 and 920100.
+void StandThreeArmiesInVardholm(fs::path const& data)
+{
+  fs::path const file = data / "save games" / "mapinput.qrv";
+  std::string text = ReadAll(file);
+  size_t const start = text.find("    army={\n        id={\n            id=920100\n");
+  ASSERT_NE(start, std::string::npos);
+  size_t const end = text.find("\n    }\n", start) + 7;
+  std::string army = text.substr(start, end - start);
+  auto replace = [&army](std::string const& from, std::string const& to) {
+    size_t const at = army.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    army.replace(at, from.size(), to);
+  };
+  replace("id=920100\n            idtype=4713", "id=74\n            idtype=43");
+  replace("id=13\n                idtype=43", "id=75\n                idtype=43");
+  replace("name=\"1st Army\"", "name=\"2nd Army\"");
+  text.insert(end, army);
+  size_t const counter = text.find("\nunit=74\n");
+  ASSERT_NE(counter, std::string::npos);
+  text.replace(counter, 9, "\nunit=76\n");
+  WriteAll(file, text);
+}
+
+// With one of three own armies standing together selected, each click on them selects the
+// next, and the fourth click is back at the first.
+TEST(MapInput, ClicksOnThreeArmiesStandingTogetherCycleThroughThem)
+{
+  CGameRun game(&StandThreeArmiesInVardholm);
+  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::map<int, SPoint> const units = Positions(game.Output(), "unit");
+  ASSERT_TRUE(units.count(24) && units.count(74) && units.count(920100)) << game.Output();
+  SPoint const army = units.at(24);
+  X("xdotool mousemove --window $id " + At(army) + " && sleep 0.5");
+  std::vector<std::string> selected;
+  for (int click = 0; click < 4; ++click)
+  {
+    size_t const mark = game.Output().size();
+    X("xdotool click 1");
+    // "\nselect", so that a "deselect" line does not count.
+    ASSERT_TRUE(game.WaitPast(mark, "\nselect unit ", 30)) << game.Output().substr(mark);
+    std::smatch match;
+    std::string const after = game.Output().substr(mark);
+    ASSERT_TRUE(std::regex_search(after, match, std::regex("\nselect unit (\\d+)\n"))) << after;
+    selected.push_back(match[1]);
+    // Past the double-click time, so that the next press is a click of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  }
+  std::set<std::string> const distinct(selected.begin(), selected.begin() + 3);
+  EXPECT_EQ(distinct, (std::set<std::string>{"24", "74", "920100"})) << game.Output();
+  EXPECT_EQ(selected[3], selected[0]) << "the fourth click wraps to the first";
 }

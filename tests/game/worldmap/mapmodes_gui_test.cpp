@@ -14,9 +14,13 @@
 
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
+#include "engine/graphics/object3d.h"
+#include "game/country/centeroftrade.h"
+#include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/map/map.h"
 #include "game/map/mapcolours.h"
+#include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/selectable.h"
@@ -24,6 +28,7 @@
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/provincemanager.h"
+#include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
@@ -243,6 +248,157 @@ TEST_F(MapModesOnScreen, AnUndiscoveredProvinceIsSelectableOnlyBeforeTheStart)
   EXPECT_EQ(sGraphicalMap->GetSelectable(screen, selection, offMap), nullptr) << "after the start";
   CCurrentGameState::AccessInstance().SetGameStarted(false);
   EXPECT_FALSE(offMap);
+  sGraphicalMap->SetDisplayWindow(nullptr);
+  sGraphicalMap->SetQRVCamera(nullptr);
+}
+
+namespace
+{
+// A construction's figure the test places itself: a graphical object under the province that
+// the picking ray meets within three pixels of one window point.
+class CClickableFigure : public C3dObject, public IConstructionFigure
+{
+public:
+  explicit CClickableFigure(CVector2<float> at) : m_At(at) {}
+  float IntersectDistance(CVector2<float> point, CMatrix4<float> const&, CVector3<float>, CVector3<float>&,
+                          bool) override
+  {
+    float const dx = point.x - m_At.x, dy = point.y - m_At.y;
+    return dx * dx + dy * dy <= 9.0f ? 1.0f : -1.0f;
+  }
+  void SetProgress(uint16_t) override {}
+
+private:
+  CVector2<float> m_At;
+};
+
+class CClickableFigures : public IConstructionFigures
+{
+public:
+  std::unique_ptr<IConstructionFigure> Create(CString const&, int province, CVector3<float> const&,
+                                              CVector3<float> const&) override
+  {
+    auto figure = std::make_unique<CClickableFigure>(at);
+    figure->Activate();
+    sGraphicalMap->AttachToProvince(province, figure.get(), true);
+    made = figure.get();
+    return figure;
+  }
+  CVector2<float> at;
+  CClickableFigure* made = nullptr;
+  CQRVGraphicalMap* sGraphicalMap = nullptr;
+};
+}  // namespace
+
+TEST_F(MapModesOnScreen, TheTradeMarkerTheHarbourAndAConstructionArePickedUnderTheirModels)
+{
+  // The marker and the harbour as the sample cube.
+  ASSERT_NO_FATAL_FAILURE(ReadTypes("objectTypes = {\n" + CubeType("cot") + CubeType("harbour") + "}\n", {"cot", "harbour"}));
+  // A large owned coastal province with a port.
+  CProvinceTemplate* target = nullptr;
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces() && target == nullptr; ++id)
+  {
+    CProvinceTemplate* candidate = sMap->GetProvinceTemplate(id);
+    if (candidate != nullptr && candidate->IsLand() && candidate->HasPort() && candidate->GetPixels().GetSize() >= 600 &&
+        sMap->GetProvince(id)->GetPort() != nullptr && sMap->GetProvince(id)->GetOwner().IsCountry() &&
+        sMap->GetProvinceID(candidate->GetMeanPixel().x, candidate->GetMeanPixel().y) == id &&
+        candidate->GetMeanPixel().y > 100 && candidate->GetMeanPixel().y < sMap->GetHeight() - 100)
+      target = candidate;
+  }
+  ASSERT_NE(target, nullptr);
+  CProvince* province = sMap->GetProvince(target->GetID());
+  CProvinceInterface* interface = sGraphicalMap->GetProvince(target->GetID());
+  CCenterOfTrade centre(province);
+  province->SetCenterOfTrade(&centre);
+  interface->UpdateCitySprite(province, *sGraphicalMap);
+  interface->UpdatePortSprite(province, *sGraphicalMap);
+  CGraphicalObject* marker = interface->GetCenterOfTrade();
+  CGraphicalObject* harbour = interface->GetPort();
+  ASSERT_NE(marker, nullptr);
+  ASSERT_NE(harbour, nullptr);
+  ASSERT_TRUE(marker->IsActive() && harbour->IsActive());
+
+  CQRVCamera camera(*sGraphics);
+  sGraphicalMap->SetQRVCamera(&camera);
+  sGraphicalMap->SetDisplayWindow(&m_Window);
+  LookAt(camera, *target, CMapRenderingOptions::MODE_POLITICAL);
+  std::vector<CGraphicalObject*> const models = {marker, harbour, interface->GetCity()};
+  auto hits = [&](CGraphicalObject* object, CVector2<float> const& point) {
+    return object != nullptr && sGraphics->IntersectDistanceOfObject(object, point, &m_Window) > 0.0f;
+  };
+  // A window point over the object (null: over none of the models) and no other model, found
+  // around where the given map point projects.
+  auto pointOn = [&](CGraphicalObject* object, CVector3<float> const& around, CVector2<float>& found) {
+    CPoint<int> const centreAt = ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), around);
+    for (int r = 0; r <= 160; r += 2)
+      for (int dy = -r; dy <= r; dy += 2)
+        for (int dx = -r; dx <= r; dx += 2)
+        {
+          if (std::max(std::abs(dx), std::abs(dy)) != r)
+            continue;
+          CVector2<float> const point(static_cast<float>(centreAt.x + dx), static_cast<float>(centreAt.y + dy));
+          if (point.x < 0 || point.y < 0 || point.x >= kWidth || point.y >= kHeight)
+            continue;
+          bool alone = object == nullptr || hits(object, point);
+          for (CGraphicalObject* other : models)
+            alone = alone && (other == object || !hits(other, point));
+          bool offMap = false;
+          if (alone && (object != nullptr || sGraphicalMap->MouseOverProvince(point, &m_Window, offMap) == interface))
+          {
+            found = point;
+            return true;
+          }
+        }
+    return false;
+  };
+  auto origin = [](CGraphicalObject* object) {
+    CMatrix4<float> const& m = object->GetAbsoluteMatrix();
+    return CVector3<float>(m.m[3][0], m.m[3][1], m.m[3][2]);
+  };
+  CVector2<float> onMarker, onHarbour, onGround;
+  ASSERT_TRUE(pointOn(marker, origin(marker), onMarker));
+  ASSERT_TRUE(pointOn(harbour, origin(harbour), onHarbour));
+  ASSERT_TRUE(pointOn(nullptr, origin(interface->GetProvinceObject()), onGround));
+  Screenshot("mapmodes-markers.xwd");
+
+  CSelectionList const none;
+  bool offMap = false;
+  EXPECT_EQ(sGraphicalMap->GetSelectable(onMarker, none, offMap), static_cast<CSelectable*>(&centre));
+  EXPECT_EQ(sGraphicalMap->GetSelectable(onHarbour, none, offMap), static_cast<CSelectable*>(province->GetPort()));
+  EXPECT_EQ(sGraphicalMap->GetSelectable(onGround, none, offMap), static_cast<CSelectable*>(province));
+  // A construction under its figure; a hidden figure leaves the province.
+  CClickableFigures figures;
+  figures.at = onGround;
+  figures.sGraphicalMap = sGraphicalMap;
+  CConstruction::SetFigures(&figures);
+  auto* work = new CBuildingConstruction();
+  province->AddConstruction(work);
+  ASSERT_NE(figures.made, nullptr);
+  EXPECT_EQ(sGraphicalMap->GetSelectable(onGround, none, offMap), static_cast<CSelectable*>(work));
+  figures.made->Deactivate();
+  EXPECT_EQ(sGraphicalMap->GetSelectable(onGround, none, offMap), static_cast<CSelectable*>(province));
+  figures.made->Activate();
+  // Under fog of war the harbour and the construction are not picked, the marker still is.
+  bool const fog = CProvince::s_bFOW;
+  CProvince::s_bFOW = true;
+  province->FOW(true);
+  EXPECT_EQ(sGraphicalMap->GetSelectable(onHarbour, none, offMap), static_cast<CSelectable*>(province));
+  EXPECT_EQ(sGraphicalMap->GetSelectable(onGround, none, offMap), static_cast<CSelectable*>(province));
+  EXPECT_EQ(sGraphicalMap->GetSelectable(onMarker, none, offMap), static_cast<CSelectable*>(&centre));
+  province->FOW(false);
+  CProvince::s_bFOW = fog;
+  // The marker of a province whose centre has gone ends the search inside the province with
+  // nothing; the click then falls to the province.
+  province->SetCenterOfTrade(nullptr);
+  EXPECT_EQ(sGraphicalMap->GetActualSelectableInsideProvince(interface, onMarker, none), nullptr);
+  EXPECT_EQ(sGraphicalMap->GetSelectable(onMarker, none, offMap), static_cast<CSelectable*>(province));
+  EXPECT_FALSE(offMap);
+
+  province->RemoveConstruction(work);
+  delete work;
+  CConstruction::SetFigures(nullptr);
+  marker->Deactivate();
+  harbour->Deactivate();
   sGraphicalMap->SetDisplayWindow(nullptr);
   sGraphicalMap->SetQRVCamera(nullptr);
 }

@@ -112,3 +112,26 @@ TEST_F(ProvinceMesh, RimWrapsAcrossTheSeamAndStopsAtTheTopRow)
   EXPECT_EQ(mesh[8], CPixel(0, 0));
   EXPECT_EQ(mesh.back(), CPixel(3, 1));
 }
+
+// The sphere test that spares the triangles of meshes a picking ray cannot meet.
+TEST(ProvinceMeshSphere, ARayMeetsTheSphereOnlyWhereItPassesWithinItsRadiusAhead)
+{
+  struct SCase
+  {
+    CVector3<float> origin, direction;
+    bool meets;
+    char const* what;
+  };
+  CVector3<float> const centre(10.0f, 0.0f, 10.0f);
+  SCase const cases[] = {
+      {{10.0f, 50.0f, 10.0f}, {0.0f, -1.0f, 0.0f}, true, "straight down through the centre"},
+      {{14.9f, 50.0f, 10.0f}, {0.0f, -3.0f, 0.0f}, true, "down just inside the rim, a long direction"},
+      {{15.2f, 50.0f, 10.0f}, {0.0f, -1.0f, 0.0f}, false, "down just outside the rim"},
+      {{10.0f, 50.0f, 10.0f}, {0.0f, 1.0f, 0.0f}, false, "away from the sphere"},
+      {{11.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 0.0f}, true, "from inside, outwards"},
+      {{0.0f, 30.0f, 0.0f}, {1.0f, -3.0f, 1.0f}, true, "slanting onto the centre"},
+      {{0.0f, 30.0f, 0.0f}, {-1.0f, -3.0f, -1.0f}, false, "slanting away"},
+  };
+  for (SCase const& c : cases)
+    EXPECT_EQ(CProvinceObject::RayMeetsSphere(c.origin, c.direction, centre, 5.0f), c.meets) << c.what;
+}

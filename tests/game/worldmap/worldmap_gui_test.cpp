@@ -612,3 +612,76 @@ TEST_F(WorldMapOnScreen, PickingMeshesGroundSeamAndOffMap)
   sGraphicalMap->SetQRVCamera(nullptr);
   EXPECT_EQ(pick(ScreenPoint(camera, width / 2, 5), offMap), 0);
 }
+
+// The shadow pass of the near map: it draws the visible quads' ground once more through the
+// graphics' shadow receiver, which multiplies the frame by one minus the shadow map; with no
+// caster in the map nothing grows brighter and next to nothing darker. Zoomed out (height
+// exactly 100) or with shadows off in the graphics settings it does not run.
+TEST_F(WorldMapOnScreen, TheShadowPassRunsNearOverTheVisibleQuadsAndLeavesUnshadedGroundAlone)
+{
+  sSettings->UseShadows(true);
+  sGraphics->CreateShadowTextures();
+  ASSERT_TRUE(sGraphics->AreShadowsAvailable()) << "the device offers no shadow map";
+  CQRVCamera camera(*sGraphics);
+  sGraphicalMap->SetQRVCamera(&camera);
+  CProvinceTemplate const* land = nullptr;
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces() && land == nullptr; ++id)
+    if (CProvinceTemplate const* t = sMap->GetProvinceTemplate(id);
+        t != nullptr && t->IsLand() && t->GetPixels().GetSize() >= 1500 && t->GetMeanPixel().y > 150 &&
+        t->GetMeanPixel().y < sMap->GetHeight() - 150 && sMap->GetProvinceID(t->GetMeanPixel().x, t->GetMeanPixel().y) == id)
+      land = t;
+  ASSERT_NE(land, nullptr);
+  camera.SetHeight(40.0f);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(land->GetMeanPixel().x), static_cast<float>(land->GetMeanPixel().y)));
+  unsigned int const objects = CQRVGraphicalMap::OPTION_OBJECTS;
+  auto frame = [&](unsigned int options) {
+    CMapRenderingOptions* rendering = CSettings::AccessInstance()->GetMapRenderOptions();
+    rendering->SetMode(CMapRenderingOptions::MODE_TERRAIN);
+    rendering->SetOnmapObjects(true);
+    rendering->SetMapOptions(options);
+    m_Window.SetCamera(camera.GetCamera());
+    m_Window.UpdateFrustum();
+    sGraphicalMap->Update(camera, &m_Window);
+    sGraphicalMap->PreRender(camera, &m_Window);
+    sGraphics->BeginScene(true);
+    sGraphicalMap->Render(camera, &m_Window, 0.0);
+    sGraphics->EndScene();
+    return Frame();
+  };
+  std::vector<unsigned int> const plain = frame(objects);
+  EXPECT_EQ(sGraphicalMap->GetProvinceManager().GetShadowQuadsDrawn(), -1) << "option bit 4 off";
+  std::vector<unsigned int> const shaded = frame(objects | CQRVGraphicalMap::OPTION_SHADOWS);
+  EXPECT_EQ(sGraphicalMap->GetProvinceManager().GetShadowQuadsDrawn(),
+            static_cast<int>(sGraphicalMap->GetProvinceManager().GetVisibleQuads().size()));
+  EXPECT_GT(sGraphicalMap->GetProvinceManager().GetShadowQuadsDrawn(), 0);
+  Screenshot("worldmap-shadows.xwd");
+  ASSERT_EQ(plain.size(), static_cast<std::size_t>(kWidth) * kHeight);
+  ASSERT_EQ(shaded.size(), plain.size());
+  // The receivers only multiply: nothing grows brighter, and with nothing casting, next to
+  // nothing grows darker (a few hundred pixels at the shore after the other cases here).
+  int darker = 0, brighter = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i)
+  {
+    bool down = false, up = false;
+    for (int shift : {16, 8, 0})
+    {
+      int const d = Channel(shaded[i], shift) - Channel(plain[i], shift);
+      down = down || d < -2;
+      up = up || d > 2;
+    }
+    darker += down;
+    brighter += up;
+  }
+  EXPECT_EQ(brighter, 0);
+  EXPECT_LT(darker, static_cast<int>(plain.size() / 100));
+
+  camera.SetHeight(100.0f);
+  frame(objects | CQRVGraphicalMap::OPTION_SHADOWS);
+  EXPECT_EQ(sGraphicalMap->GetProvinceManager().GetShadowQuadsDrawn(), -1) << "zoomed out";
+  camera.SetHeight(40.0f);
+  sSettings->UseShadows(false);
+  frame(objects | CQRVGraphicalMap::OPTION_SHADOWS);
+  EXPECT_EQ(sGraphicalMap->GetProvinceManager().GetShadowQuadsDrawn(), -1) << "shadows off in the settings";
+  sGraphics->ReleaseShadowTextures();
+  sGraphicalMap->SetQRVCamera(nullptr);
+}

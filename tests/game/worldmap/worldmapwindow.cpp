@@ -89,6 +89,27 @@ void WorldMapWindowTest::OpenWindow(char const* title, bool ownSystem)
   sGraphics->InitGraphics();
 }
 
+void WorldMapWindowTest::ReadTypes(std::string const& text, std::vector<char const*> const& names)
+{
+  CBlob blob;
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+  sGraphics->Read(reader);
+  // Prepared as the start-up prepares them, so that the models' render blocks are drawn.
+  for (char const* name : names)
+  {
+    ASSERT_NE(sGraphics->GetType(CString(name)), nullptr) << name;
+    sGraphics->InitLoadType(sGraphics->GetType(CString(name))->GetLoadType());
+  }
+}
+
+std::string WorldMapWindowTest::CubeType(char const* name)
+{
+  return std::string("meshType = { name = \"") + name +
+         "\" xFile = \"gfx/models/cube_text.x\" effectFile = \"gfx\\FX\\staticmesh.fx\" "
+         "textureFile = \"gfx/models/city_color.dds\" textureFile = \"gfx/models/mesh_normal.dds\" }\n";
+}
+
 void WorldMapWindowTest::LoadMap(std::function<void(CMap&)> const& adjust)
 {
   sMap = CMap::CreateFromFile(CString((sRoot / "world" / "map").string()), false).release();
@@ -153,4 +174,30 @@ void WorldMapWindowTest::Screenshot(char const* name)
 {
   sGraphics->PresentScene();
   std::system(("xwd -root -silent > '" + std::string(TEST_BINARY_DIR) + "/" + name + "'").c_str());
+}
+
+std::vector<unsigned int> WorldMapWindowTest::Frame()
+{
+  std::vector<unsigned int> pixels;
+  IDirect3DDevice9* device = sGraphics->GetDevice();
+  IDirect3DSurface9* copy = nullptr;
+  if (FAILED(device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr)) ||
+      copy == nullptr)
+    return pixels;
+  D3DLOCKED_RECT locked{};
+  if (SUCCEEDED(device->GetFrontBufferData(0, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)) &&
+      locked.pBits != nullptr)
+  {
+    pixels.reserve(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+    {
+      auto const* row = reinterpret_cast<unsigned int const*>(static_cast<unsigned char const*>(locked.pBits) +
+                                                              static_cast<std::size_t>(y) * locked.Pitch);
+      for (int x = 0; x < kWidth; ++x)
+        pixels.push_back(row[x] & 0xFFFFFFu);
+    }
+    copy->UnlockRect();
+  }
+  copy->Release();
+  return pixels;
 }

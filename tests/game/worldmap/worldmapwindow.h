@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/foundation/vector.h"
 #include "engine/frame/settings.h"
@@ -33,6 +35,10 @@ protected:
   // Opens the window and the map's graphics on it. With ownSystem the platform system is
   // installed here and removed by CloseWindow; otherwise the caller's stays.
   static void OpenWindow(char const* title, bool ownSystem);
+  // Reads type records from text into the open graphics and readies the named ones on the device.
+  static void ReadTypes(std::string const& text, std::vector<char const*> const& names);
+  // The sample cube as a model type of that name (a meshType record for ReadTypes).
+  static std::string CubeType(char const* name);
   // Loads the world's map; adjust sees it before its data cache and graphical map are built.
   static void LoadMap(std::function<void(CMap&)> const& adjust = {});
   // Frees what OpenWindow and LoadMap made, in reverse.
@@ -46,6 +52,8 @@ protected:
   // The frame's colour at a point relative to the camera's 2D position.
   unsigned int ColourOf(CVector3<float> const& point);
   static void Screenshot(char const* name);
+  // The whole frame read back once, 0xRRGGBB by rows from the top (empty when it cannot be read).
+  static std::vector<unsigned int> Frame();
 
   static inline Windows::HWND sWindow = nullptr;
   static inline CGraphicsSettings* sSettings = nullptr;
