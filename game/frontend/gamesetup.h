@@ -26,8 +26,14 @@
 #include "game/state/lobbyinterface.h"
 #include "game/state/qrvdate.h"
 
+class CBlob;
 class CButtonStandard;
 class CCommand;
+class CSaveGameTransfer;
+class CSavegameItem;
+class TCheckBox;
+template <class T>
+class CCheckBoxObserverGlue;
 class CFixedWindow;
 class CQRIcon;
 class CSession;
@@ -106,6 +112,20 @@ public:
   // step shrinks by halves until the row fits in 256 pixels. None for a step below 1.
   static std::vector<int> ShieldRow(int centre, int step, int count);
 
+  // Saved games: the list, choosing one, loading it alone or sending it to every joined
+  // machine, and the end of a transfer on either side.
+  void ViewSave();
+  void SaveSelected(TCheckBox* box);
+  void Load();
+  void OnSaveShield(CSavegameItem& row);
+  void NotifyLoadStart() override;
+  void AddSave(CBlob* save) override;
+  // A machine's transfer as its player row shows it; empty while nothing was sent to it.
+  CString GetSaveProgress(int machine) const;
+  CSaveGameTransfer* GetSaveTransfer() const { return m_pSaveTransfer.get(); }
+  CString const& GetSaveName() const { return m_SaveName; }
+  bool IsTransferring() const { return m_bTransferring; }
+
 private:
   using Glue = CButtonObserverGlue<CGameSetup>;
 
@@ -126,6 +146,21 @@ private:
   void PostStart();
   void PlaySound(char const* name) const;
   void Report();
+  // Saved games.
+  void StartSaveTransfer();
+  void StopSaveTransfer();
+  void UpdateSaveTransfer();
+  void SendSaveToPlayers();
+  void HostSaveStep();
+  void JoinedSaveStep();
+  void ShowSaveProgress();
+  CList<int> JoinedMachines() const;
+  // A text of this machine only, in its chat log.
+  void ShowSystemMessage(char const* key);
+  void SetCursor(int cursor) const;
+  // The front end's map after a load or reset: the countries' knowledge when asked, the
+  // front-end colours, the map options.
+  void RefreshFrontEndMap(bool knowledge);
 
   CFixedWindow* m_pWindow;  // the background's
   int m_bConnected = 0;
@@ -143,4 +178,14 @@ private:
   CString m_ReportedDate;
   CCountryTag m_ReportedCountry;
   std::set<std::string> m_ReportedWidgets;
+  // Saved games.
+  std::unique_ptr<CSaveGameTransfer> m_pSaveTransfer;
+  std::unique_ptr<CCheckBoxObserverGlue<CGameSetup>> m_pSaveCheckGlue;
+  std::unique_ptr<Glue> m_pSavedGameTabGlue;
+  CString m_SaveName;
+  int m_nSaveChecksum = -1;
+  std::unique_ptr<CBlob> m_pSaveBlob;  // the chosen save's bytes (host), or the one received
+  std::unique_ptr<CBlob> m_pSendBlob;  // compressed, for the load-start command
+  bool m_bNoSaveLoaded = true;
+  void const* m_pAnnounced = nullptr;  // the transfer to this machine already told
 };
