@@ -60,7 +60,7 @@ ESaveStep JoinedSaveStep(CSaveGameTransfer& transfer)
   if (!local)
   {
     // Kept so that the next transfer of this game finds an identical copy here.
-    if (CSaveGameTransfer::IsPlainName(name) && !CSaveGame::WriteFileSafely(CSaveGame::GetSavePath(name), file))
+    if (CSaveGameTransfer::IsPlainName(name) && !CSaveGame::WriteFileSafely(transfer.GetPath(name), file))
       Log(__FILE__, __LINE__, LOG_ERROR) << "failed to store game locally" << std::endl;
     transfer.ReportDone();
   }

@@ -26,7 +26,8 @@ bool SendSave(CSaveGameTransfer& transfer, CString const& name, CBlob const& sav
 // is loaded.
 ESaveStep HostSaveStep(CSaveGameTransfer const& transfer, CList<int> const& machines, CBlob const& save);
 // Joined machine: WAITING until the announced file is in; then it is loaded from memory, or the
-// identical local copy is. A received game is stored under its plain name once it loaded, the
+// identical local copy is. A received game is stored under its plain name in the transfer's
+// save folder once it loaded, the
 // done report goes out, and the transfer is forgotten. A file that fails its checks or its load
 // leaves the local file as it was and reports nothing.
 ESaveStep JoinedSaveStep(CSaveGameTransfer& transfer);
