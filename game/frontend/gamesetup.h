@@ -27,12 +27,20 @@
 #include "game/state/qrvdate.h"
 
 class CButtonStandard;
+class CChatBuffer;
+class CChatMessage;
 class CCommand;
+class CHumanItem;
+class COptionItem;
 class CFixedWindow;
 class CQRIcon;
 class CSession;
 template <class T>
 class CButtonObserverGlue;
+template <class T>
+class CChatMessageObserverGlue;
+template <class T>
+class CTextBufferObserverGlue;
 
 class CGameSetup : public CFrontEndView, public CSessionInfoObserver, public CReferenceObject, public CLobbyInterface
 {
@@ -46,6 +54,9 @@ public:
   static constexpr char const* LOCAL_PLAYER = "MrHuman";
   // The longest a session's disconnection waits for its peers.
   static constexpr int SESSION_WAIT_MS = 3000;
+
+  // The rows the chat log keeps.
+  static constexpr int CHAT_ROWS = 100;
 
   // window: the background's sub-window "lobby".
   CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window);
@@ -86,11 +97,36 @@ public:
   void OnConnectionComplete();
   void Back();
   void ResetSession();
-  void HumanAdded(CHuman&) override {}
-  void HumanRemoved(CHuman&) override {}
-  void ContollerSet(CHuman&) override {}
+  void HumanAdded(CHuman& human) override;
+  void HumanRemoved(CHuman& human) override;
+  void ContollerSet(CHuman& human) override;
   void ResetGame(bool clearHumans) override;
   CSession* GetSession() const;
+
+  // Players, kick, ban and chat of a network game.
+  void OnKick(CGuiObject* button);
+  void OnBan(CGuiObject* button);
+  void OnKick(CHuman const& human);
+  void OnBan(CHuman const& human);
+  void SendChatMessage();
+  void OnChatMessage(CChatMessage* message);
+  // A line shown in this machine's chat log only.
+  void ShowSystemMessage(CString const& text);
+  CChatBuffer* GetChatBuffer() const { return m_pChatBuffer.get(); }
+  CHumanItem* FindPlayerRow(int machine) const;
+
+  // The game-play options window.
+  void Option();
+  void CancelOption();
+  void CloseOption();
+  void UpdateOptions() { UpdateOptionGui(); }
+  void UpdateOptionGui();
+  // A stepper of the options window, by its button.
+  void OnOptionStep(CGuiObject* button);
+  // Moves the row's value by +1 or -1 around its list, shows and reports it.
+  void StepOption(int row, int delta);
+  COptionItem const& GetOptionItem(int row) const;
+  CFixedWindow* GetOptionWindow() const { return m_pOptionWindow; }
 
   CFixedWindow* GetWindow() const { return m_pWindow; }
   bool IsShown() const;
@@ -143,4 +179,19 @@ private:
   CString m_ReportedDate;
   CCountryTag m_ReportedCountry;
   std::set<std::string> m_ReportedWidgets;
+
+  // Players, kick, ban and chat (gamesetupplayers.cpp), the options (gamesetupoptions.cpp).
+  void SetupPlayersAndChat();
+  void TearDownPlayersAndChat();
+  void SetupOptionWindow();
+  void TearDownOptionWindow();
+  void ShowKickedDialog();
+  void ReportNetwork();
+  std::unique_ptr<CChatBuffer> m_pChatBuffer;
+  std::unique_ptr<CChatMessageObserverGlue<CGameSetup>> m_pChatMessageGlue;
+  std::unique_ptr<CTextBufferObserverGlue<CGameSetup>> m_pChatEditGlue;
+  std::unique_ptr<Glue> m_pKickGlue, m_pBanGlue, m_pOptionGlue, m_pCancelOptionGlue, m_pCloseOptionGlue, m_pStepGlue;
+  CFixedWindow* m_pOptionWindow = nullptr;  // owned
+  std::vector<std::unique_ptr<COptionItem>> m_OptionItems;
+  std::set<std::string> m_ReportedPlayers;
 };

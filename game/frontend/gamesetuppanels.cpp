@@ -87,6 +87,7 @@ void CGameSetup::Update()
         play->Disable();
     }
   Report();
+  ReportNetwork();
   if (GetFrontEnd()->ReadyForGameStart() && CanStart())
     LaunchGame();
 }
