@@ -9,6 +9,7 @@
 #include "game/state/human.h"
 
 class CFrontEnd;
+class TButton;
 template <class T>
 class CButtonObserverGlue;
 

@@ -15,6 +15,7 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
+#include "engine/session/enetinit.h"
 #include "engine/session/session.h"
 #include "game/app/qrvapplication.h"
 #include "game/frontend/frontend.h"
@@ -108,6 +109,8 @@ CString const& CMultiplayerMenuView::GetHostAddress()
 CMultiplayerMenuView::CMultiplayerMenuView(CFrontEnd* frontEnd, CFixedWindow* menu, CFixedWindow* connect)
   : CFrontEndView(frontEnd), m_pMenu(menu), m_pNaming(nullptr), m_pConnect(connect)
 {
+  // Hosted and joined sessions run over the network from this page on.
+  RegisterNetworkTransports();
   auto glue = [this](void (CMultiplayerMenuView::*click)()) {
     return std::make_unique<Glue>(*this, click, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   };
