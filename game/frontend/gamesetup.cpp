@@ -13,6 +13,12 @@
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/checkbox.h"
+#include "engine/gui/editbox.h"
+#include "engine/gui/textbuffer.h"
+#include "engine/session/chatbuffer.h"
+#include "engine/session/chatmessageobserver.h"
+#include "game/frontend/humanitem.h"
+#include "game/frontend/optionitem.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/icon.h"
 #include "engine/gui/instanttextbox.h"
@@ -79,6 +85,8 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window) : CFrontEndVie
   m_MaxDate.SetMonth(0);
   m_MaxDate.SetDay(1);
   m_Date = m_MinDate;
+  SetupPlayersAndChat();
+  SetupOptionWindow();
   if (m_pWindow == nullptr)
     return;
   auto attach = [](CFixedWindow* window, char const* name, Glue* glue) {
@@ -101,6 +109,8 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window) : CFrontEndVie
 CGameSetup::~CGameSetup()
 {
   StopSaveTransfer();
+  TearDownOptionWindow();
+  TearDownPlayersAndChat();
   KillCountryShields();
   KillShortcuts();
   if (m_bObserving)
@@ -234,6 +244,14 @@ void CGameSetup::Show()
   {
     ShowSub("singleplayer", false);
     ShowSub("no_player", false);
+    ShowSub("multiplayer", true);
+    if (CFixedWindow* players = Sub("multiplayer"))
+      if (CStandardlistbox* list = players->GetListbox(CString("multiplayer_list")))
+        list->Show();
+    if (CStandardlistbox* chat = m_pWindow != nullptr ? m_pWindow->GetListbox(CString("chatlog")) : nullptr)
+      chat->Show();
+    if (CEditBox* edit = m_pWindow != nullptr ? m_pWindow->GetEditBox(CString("lobby_chat_edit")) : nullptr)
+      edit->Show();
   }
   // The shortcut shields stay down until the next bookmark builds them again.
 }
@@ -386,21 +404,6 @@ CToolTip CGameSetup::GetToolTip(CGuiObject* object)
   return tooltip;
 }
 
-void CGameSetup::OnSessionChange(ESessionInfoType type)
-{
-  switch (type)
-  {
-  case INFO_RUNNING:
-  case INFO_SYNCH_ARRIVED:
-    break;
-  default:
-    // The answers of a network game (a lost host, lost players, this machine kicked) come
-    // with the network setup.
-    Log(__FILE__, __LINE__, LOG_ERROR) << "Unhandled network notification " << static_cast<int>(type) << std::endl;
-    break;
-  }
-}
-
 void CGameSetup::OnConnectionComplete()
 {
   CSession* session = GetSession();
@@ -476,5 +479,5 @@ void CGameSetup::ResetGame(bool clearHumans)
   m_SaveName = CString();
   m_nSaveChecksum = -1;
   RefreshFrontEndMap(true);
-  ShowSystemMessage("REVERT_SAVE_CAL");
+  ShowSaveMessage("REVERT_SAVE_CAL");
 }

@@ -88,6 +88,7 @@ void CGameSetup::Update()
         play->Disable();
     }
   Report();
+  ReportNetwork();
   if (GetFrontEnd()->ReadyForGameStart() && CanStart())
     LaunchGame();
 }

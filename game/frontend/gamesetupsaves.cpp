@@ -21,6 +21,7 @@
 #include "game/frontend/frontend.h"
 #include "game/frontend/gamesetup.h"
 #include "game/frontend/gamesetuptext.h"
+#include "game/frontend/humanitem.h"
 #include "game/frontend/savegameitem.h"
 #include "game/ingame/qrvgui.h"
 #include "game/rules/gamelog.h"
@@ -63,12 +64,12 @@ void CGameSetup::SetCursor(int cursor) const
     mouse->SetCursor(static_cast<CMouse::MOUSE_CURSOR>(cursor));
 }
 
-void CGameSetup::ShowSystemMessage(char const* key)
+void CGameSetup::ShowSaveMessage(char const* key)
 {
   // "setup: message KEY" on stdout for the window tests.
   std::printf("setup: message %s\n", key);
   std::fflush(stdout);
-  Log(__FILE__, __LINE__, LOG_GAME) << "Setup message " << key << ": " << SetupString(key) << std::endl;
+  ShowSystemMessage(SetupString(key));
 }
 
 void CGameSetup::RefreshFrontEndMap(bool knowledge)
@@ -176,7 +177,7 @@ void CGameSetup::Load()
   RefreshFrontEndMap(true);
   if (!loaded)
   {
-    ShowSystemMessage("LOAD_GAME_FAILED");
+    ShowSaveMessage("LOAD_GAME_FAILED");
     return;
   }
   if (CStandardlistbox* list = SaveList(Sub("save_games")))
@@ -184,7 +185,7 @@ void CGameSetup::Load()
       if (auto* row = dynamic_cast<CSavegameItem*>(*it))
         if (row->GetFileName() == m_SaveName)
           row->Select();
-  ShowSystemMessage("SAVE_LOADED");
+  ShowSaveMessage("SAVE_LOADED");
 }
 
 CList<int> CGameSetup::JoinedMachines() const
@@ -210,7 +211,7 @@ void CGameSetup::SendSaveToPlayers()
   if (path.IsEmpty() || !CSaveGameTransfer::ReadFile(path, *read))
   {
     SetCursor(CMouse::CURSOR_NORMAL);
-    ShowSystemMessage("LOAD_GAME_FAILED");
+    ShowSaveMessage("LOAD_GAME_FAILED");
     return;
   }
   m_pSaveBlob = std::move(read);
@@ -221,7 +222,7 @@ void CGameSetup::SendSaveToPlayers()
   if (!CSaveGameTransfer::Pack(*m_pSaveBlob, *packed))
   {
     SetCursor(CMouse::CURSOR_NORMAL);
-    ShowSystemMessage("COMPRESS_ERROR");
+    ShowSaveMessage("COMPRESS_ERROR");
     return;
   }
   Log(__FILE__, __LINE__, LOG_GAME) << "File compressed in " << Seconds(packing) << " to size "
@@ -229,7 +230,7 @@ void CGameSetup::SendSaveToPlayers()
   m_pSendBlob = std::move(packed);
   m_nSaveChecksum = CLargefileHandler::GetChecksum(*m_pSaveBlob);
   Log(__FILE__, __LINE__, LOG_GAME) << "Sending " << m_SaveName << " with chksum " << m_nSaveChecksum << std::endl;
-  ShowSystemMessage("TRANSERING_SAVE");
+  ShowSaveMessage("TRANSERING_SAVE");
   for (int machine : JoinedMachines())
     m_pSaveTransfer->SendPacked(static_cast<uint32_t>(machine), m_SaveName, m_nSaveChecksum, *m_pSendBlob);
   m_bTransferring = true;
@@ -246,7 +247,7 @@ void CGameSetup::NotifyLoadStart()
   }
   else
   {
-    ShowSystemMessage("TRANSFER_SAVE");
+    ShowSaveMessage("TRANSFER_SAVE");
     SetCursor(CMouse::CURSOR_BUSY);
   }
 }
@@ -280,7 +281,7 @@ void CGameSetup::UpdateSaveTransfer()
     m_pAnnounced = announced;
     m_SaveName = announced->GetFileName();
     m_nSaveChecksum = announced->GetChecksum();
-    ShowSystemMessage(m_pSaveTransfer->IsLocalCopy() ? "LOADING_LOCAL_SAVE" : "TRANSERING_SAVE");
+    ShowSaveMessage(m_pSaveTransfer->IsLocalCopy() ? "LOADING_LOCAL_SAVE" : "TRANSERING_SAVE");
     m_bTransferring = true;
   }
   ShowSaveProgress();
@@ -313,11 +314,11 @@ void CGameSetup::HostSaveStep()
   RefreshFrontEndMap(result != ESaveStep::LOADED);
   if (result == ESaveStep::LOADED)
   {
-    ShowSystemMessage("SAVE_TRANSFER_DONE");
-    ShowSystemMessage("SAVE_LOADED");
+    ShowSaveMessage("SAVE_TRANSFER_DONE");
+    ShowSaveMessage("SAVE_LOADED");
   }
   else
-    ShowSystemMessage("LOAD_GAME_FAILED");
+    ShowSaveMessage("LOAD_GAME_FAILED");
 }
 
 void CGameSetup::JoinedSaveStep()
@@ -338,26 +339,24 @@ void CGameSetup::JoinedSaveStep()
   RefreshFrontEndMap(!loaded);
   SetCursor(CMouse::CURSOR_NORMAL);
   if (result == ESaveStep::LOADED)
-    ShowSystemMessage("SAVE_TRANSFER_DONE");
+    ShowSaveMessage("SAVE_TRANSFER_DONE");
   else if (!loaded)
-    ShowSystemMessage("LOAD_GAME_FAILED");
+    ShowSaveMessage("LOAD_GAME_FAILED");
 }
 
 void CGameSetup::ShowSaveProgress()
 {
-  // Each player row of a network game shows its machine's transfer in "save_progress"; the
-  // rows stand in the order of the game's humans.
+  // Each player row of a network game shows its machine's transfer in "save_progress".
   CFixedWindow* players = Sub("multiplayer");
   CStandardlistbox* list = players != nullptr ? players->GetListbox(CString("multiplayer_list")) : nullptr;
   if (list == nullptr || GetState() == LOBBY_SINGLEPLAYER)
     return;
-  auto human = CCurrentGameState::AccessInstance().GetHumans().GetHead();
-  for (auto it = list->GetItems().GetHead(); it.IsValid() && human.IsValid(); ++it, ++human)
+  for (CStandardlistboxItem* item : list->GetItems())
   {
-    auto* row = dynamic_cast<CStandardlistboxItem*>(*it);
+    auto* row = dynamic_cast<CHumanItem*>(item);
     CFixedWindow* window = row != nullptr ? row->GetWindow() : nullptr;
     CInstantTextBox* box = window != nullptr ? window->GetInstantTextBox(CString("save_progress")) : nullptr;
-    int const machine = (*human).GetSessionID();
+    int const machine = row != nullptr ? row->GetHuman().GetSessionID() : -1;
     if (box == nullptr || !m_pSaveTransfer->HasTransfer(machine))
       continue;
     CString const text = SaveProgressText(*m_pSaveTransfer, machine);
@@ -370,4 +369,16 @@ void CGameSetup::ShowSaveProgress()
       std::fflush(stdout);
     }
   }
+}
+
+void CGameSetup::SendSaveToLatePlayer(CHuman const& human)
+{
+  // A player who joins while the host holds a prepared save gets it too.
+  CSession* session = GetSession();
+  if (m_pSaveTransfer == nullptr || m_pSaveBlob == nullptr || m_pSendBlob == nullptr || session == nullptr ||
+      !session->IsHost() || human.GetSessionID() < 0 ||
+      human.GetSessionID() == static_cast<int>(session->GetInternalSessionID()))
+    return;
+  m_pSaveTransfer->SendPacked(static_cast<uint32_t>(human.GetSessionID()), m_SaveName, m_nSaveChecksum, *m_pSendBlob);
+  ShowSaveMessage("TRANSERING_SAVE");
 }

@@ -123,7 +123,7 @@ TEST_F(SaveTransfer, JoinedMachinesLoadWhatTheyReceiveOrTheirOwnIdenticalCopyAnd
   EXPECT_EQ(host.Value("result"), "LOADED") << host.m_Output;
   // Both machines' rows end green at 100 on the host.
   for (char const* machine : {"2", "3"})
-    EXPECT_NE(host.m_Output.find(std::string("progress ") + machine + " " + Colour('G') + "Save 100%" + Colour('W')),
+    EXPECT_NE(host.m_Output.find(std::string("progress ") + machine + " " + Colour('G') + "100%" + Colour('W')),
               std::string::npos)
         << host.m_Output;
 
@@ -154,7 +154,7 @@ TEST_F(SaveTransfer, DamagedStreamLoadsNothingKeepsTheLocalFileAndIsNeverReporte
   EXPECT_EQ(joiner.Value("result"), "FAILED") << joiner.m_Output;
   EXPECT_EQ(Bytes(Folder("joiner") / "forces.qrv"), local);
   // The host's row of the machine stays yellow, all chunks acknowledged, and it loads nothing.
-  EXPECT_NE(host.m_Output.find("progress 2 " + Colour('Y') + "Save 100%" + Colour('W')), std::string::npos)
+  EXPECT_NE(host.m_Output.find("progress 2 " + Colour('Y') + "100%" + Colour('W')), std::string::npos)
       << host.m_Output;
   EXPECT_EQ(host.Value("result"), "TIMEOUT") << host.m_Output;
   EXPECT_FALSE(host.Has("message SAVE_LOADED"));
