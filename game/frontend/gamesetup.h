@@ -194,6 +194,8 @@ private:
   // The key's text in this machine's chat log only.
   void ShowSaveMessage(char const* key);
   void SendSaveToLatePlayer(CHuman const& human);
+  void ReportSaveWidgets();
+  void ReportLoadedGame() const;
   void SetCursor(int cursor) const;
   // The front end's map after a load or reset: the countries' knowledge when asked, the
   // front-end colours, the map options.

@@ -3,6 +3,7 @@
 // machine's progress and loading it everywhere once each has it.
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/log.h"
@@ -29,6 +30,7 @@
 #include "game/state/gamestate.h"
 #include "game/state/savegame.h"
 #include "game/state/savetransfersteps.h"
+#include "game/state/statedigest.h"
 
 namespace
 {
@@ -285,6 +287,7 @@ void CGameSetup::UpdateSaveTransfer()
     m_bTransferring = true;
   }
   ShowSaveProgress();
+  ReportSaveWidgets();
   if (!m_bTransferring)
     return;
   if (server)
@@ -314,6 +317,7 @@ void CGameSetup::HostSaveStep()
   RefreshFrontEndMap(result != ESaveStep::LOADED);
   if (result == ESaveStep::LOADED)
   {
+    ReportLoadedGame();
     ShowSaveMessage("SAVE_TRANSFER_DONE");
     ShowSaveMessage("SAVE_LOADED");
   }
@@ -338,6 +342,8 @@ void CGameSetup::JoinedSaveStep()
     GetFrontEnd()->GetSuper()->ResetGame(false);
   RefreshFrontEndMap(!loaded);
   SetCursor(CMouse::CURSOR_NORMAL);
+  if (loaded)
+    ReportLoadedGame();
   if (result == ESaveStep::LOADED)
     ShowSaveMessage("SAVE_TRANSFER_DONE");
   else if (!loaded)
@@ -381,4 +387,45 @@ void CGameSetup::SendSaveToLatePlayer(CHuman const& human)
     return;
   m_pSaveTransfer->SendPacked(static_cast<uint32_t>(human.GetSessionID()), m_SaveName, m_nSaveChecksum, *m_pSendBlob);
   ShowSaveMessage("TRANSERING_SAVE");
+}
+
+void CGameSetup::ReportSaveWidgets()
+{
+  // "setup: widget NAME X Y W H" for the window tests, each once: the saved-game tab, each
+  // listed save's box ("save_" and its title) and each player row's progress box
+  // ("save_progress_" and the machine).
+  if (m_pWindow == nullptr || !m_pWindow->IsVisible())
+    return;
+  auto report = [this](std::string const& name, auto* object) {
+    if (object == nullptr || !object->IsVisible())
+      return;
+    CVector2<short> const at = object->GetPositionAtScreen();
+    CVector2<short> const size = object->GetSize();
+    std::string const line = "setup: widget " + name + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+                             std::to_string(size.x) + " " + std::to_string(size.y);
+    if (m_ReportedWidgets.insert(line).second)
+    {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    }
+  };
+  report("savedgame_tab", m_pWindow->GetButton(CString("savedgame_tab")));
+  if (CStandardlistbox* list = SaveList(Sub("save_games")))
+    for (CStandardlistboxItem* item : list->GetItems())
+      if (auto* row = dynamic_cast<CSavegameItem*>(item))
+        report("save_" + CSavegameItem::Title(row->GetFileName()).GetStdString(), row->GetCheckBox());
+  CFixedWindow* players = Sub("multiplayer");
+  if (CStandardlistbox* list = players != nullptr ? players->GetListbox(CString("multiplayer_list")) : nullptr)
+    for (CStandardlistboxItem* item : list->GetItems())
+      if (auto* row = dynamic_cast<CHumanItem*>(item))
+        if (CFixedWindow* window = row->GetWindow())
+          report("save_progress_" + std::to_string(row->GetHuman().GetSessionID()),
+                 window->GetInstantTextBox(CString("save_progress")));
+}
+
+void CGameSetup::ReportLoadedGame() const
+{
+  // "setup: loaded digest D" for the tests: every machine that loaded one save holds one state.
+  std::printf("setup: loaded digest %08x\n", GameStateDigest(CCurrentGameState::AccessInstance()));
+  std::fflush(stdout);
 }
