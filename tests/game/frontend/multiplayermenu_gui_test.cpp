@@ -318,7 +318,7 @@ TEST_F(NetworkSetup, TheChatSendsWhatIsNotBlankAndTheLogKeepsAHundredRows)
   EXPECT_EQ(edit->GetString(), CString(""));
   Frames(2);
   ASSERT_EQ(ChatLog()->GetNumberOfItems(), before + 1);
-  EXPECT_NE(LastChat().find("first:  hi"), std::string::npos) << LastChat();
+  EXPECT_EQ(CChatMessage::PlainText(CString(LastChat().c_str())), CString("first:  hi")) << LastChat();
   // Sent with its blanks; only the wrapped row drops the trailing one.
   EXPECT_EQ(setup->GetChatBuffer()->GetMessages().GetTailData()->GetMessageText(), CString(" hi "));
 
