@@ -3,8 +3,9 @@
 // saved game the way the setup page does (game/state/savetransfersteps.h).
 //
 //   savetransferpeer --host PORT --players N --save-folder DIR --send NAME
-//                    [--announce NAME] [--flip-byte K] [--seconds S] [data folder]
-//   savetransferpeer --join PORT --save-folder DIR [--seconds S] [data folder]
+//                    [--announce NAME] [--flip-byte K] [--seconds S] [world] [data folder]
+//   savetransferpeer --join PORT --save-folder DIR [--seconds S] [world] [data folder]
+// world: --generate COUNTRIES PROVINCES loads a generated world in place of the data folder's.
 //
 // The host waits until N machines have joined, reads NAME from its save folder, sends it to
 // every joined machine (under the name --announce gives, if any; --flip-byte changes byte K of
@@ -14,6 +15,8 @@
 //   message KEY            a text the setup page would show
 //   chunks N               chunks this machine received (joined machine)
 //   result STEP digest D   STEP is LOADED, LOADED_LOCAL, FAILED or TIMEOUT; D the state digest
+//   timing pack P send S peak_kb K   the host: seconds to compress, seconds from the send to
+//                          its own load, and the process's peak memory
 // Exit status 0 after a result, 1 when the world cannot be loaded, 2 for a bad command line.
 
 #include <chrono>
@@ -21,6 +24,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/random.h"
@@ -122,6 +127,14 @@ int RunHost(SPeerOptions const& options)
     return 0;
   }
   CString const name(options.announce.empty() ? options.send.c_str() : options.announce.c_str());
+  double const sendBegin = Now();
+  double packSeconds = 0.0;
+  {
+    CBlob packed;
+    CSaveGameTransfer::Pack(save, packed);
+    packSeconds = Now() - sendBegin;
+  }
+  double const sendStart = Now();
   bool sent = false;
   if (options.flipByte >= 0)
   {
@@ -156,6 +169,12 @@ int RunHost(SPeerOptions const& options)
         Print("message SAVE_TRANSFER_DONE");
         Print("message SAVE_LOADED");
       }
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      char timing[128];
+      std::snprintf(timing, sizeof timing, "timing pack %.3f send %.3f peak_kb %ld", packSeconds, Now() - sendStart,
+                    usage.ru_maxrss);
+      Print(timing);
       Result(StepName(step));
       break;
     }
@@ -264,6 +283,8 @@ int main(int argc, char** argv)
       ok = Number(argv[++i], seconds) && seconds > 0;
       g_fRunLimit = seconds;
     }
+    else if (arg == "--generate" && i + 2 < argc)
+      ok = Number(argv[++i], world.generatedCountries) && Number(argv[++i], world.generatedProvinces);
     else if (arg == "--save-folder" && hasValue)
       options.folder = argv[++i];
     else if (arg == "--send" && hasValue)
