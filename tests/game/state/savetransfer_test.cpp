@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/session/savegametransfer.h"
+#include "game/state/savetransfersteps.h"
+#include "tools/headless/headlessgame.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -184,5 +188,29 @@ TEST_F(SaveTransfer, NamesThatLeaveTheSaveFolderAreNeverLookedUpOrStored)
   EXPECT_FALSE(machines[1].Has("message TRANSERING_SAVE")) << machines[1].m_Output;
   EXPECT_FALSE(fs::exists(m_Folder / "escaped.qrv"));
   EXPECT_NE(machines[0].Value("result"), "LOADED");
+}
+TEST(SaveTransferProgress, YellowWhileChunksAreAcknowledgedGreenOnlyOnceTheMachineReportsDone)
+{
+  SHeadlessOptions options;
+  options.dataFolder = PROJECT_SOURCE_DIR "/data";
+  CHeadlessGame game(options);
+  ASSERT_TRUE(game.Start()) << game.Error();
+  CSaveGameTransfer transfer(nullptr, CString("/nonexistent-progress-folder"));
+  EXPECT_FALSE(transfer.HasTransfer(2));
+  struct SCase
+  {
+    float m_fProgress;
+    bool m_bDone;
+    char const* m_Shown;
+  };
+  for (SCase const& test : {SCase{0.5f, false, "\xA7Y50%\xA7W"}, SCase{0.999f, false, "\xA7Y99%\xA7W"},
+                            SCase{1.0f, false, "\xA7Y100%\xA7W"}, SCase{1.0f, true, "\xA7G100%\xA7W"}})
+  {
+    transfer.IncomingFileChunkAck(2, test.m_fProgress, test.m_bDone);
+    EXPECT_EQ(SaveProgressText(transfer, 2).GetStdString(), test.m_Shown) << test.m_fProgress;
+    EXPECT_EQ(transfer.IsReportedDone(2), test.m_bDone);
+  }
+  EXPECT_TRUE(transfer.HasTransfer(2));
+  EXPECT_EQ(SaveProgressText(transfer, 3).GetStdString(), "\xA7Y0%\xA7W") << "a machine with nothing yet";
 }
 } // namespace
