@@ -167,13 +167,15 @@ void CGameSetup::Option()
         if (TButton* button = m_pOptionWindow->GetButton(CString(Stepper(row, prev).c_str())))
         {
           CVector2<short> const at = button->GetPositionAtScreen();
-          std::printf("setup: widget %s %d %d\n", Stepper(row, prev).c_str(), at.x, at.y);
+          CVector2<short> const size = button->GetSize();
+          std::printf("setup: widget %s %d %d %d %d\n", Stepper(row, prev).c_str(), at.x, at.y, size.x, size.y);
         }
     for (char const* name : {"close_button", "cancel_button"})
       if (TButton* button = m_pOptionWindow->GetButton(CString(name)))
       {
         CVector2<short> const at = button->GetPositionAtScreen();
-        std::printf("setup: widget %s %d %d\n", name, at.x, at.y);
+        CVector2<short> const size = button->GetSize();
+        std::printf("setup: widget %s %d %d %d %d\n", name, at.x, at.y, size.x, size.y);
       }
     std::fflush(stdout);
   }

@@ -165,7 +165,9 @@ void CGameSetup::HumanAdded(CHuman& human)
       shield->SetCustomValue(CCountryTag().GetIndex());
   list->Add(row, true);
   row->SetScope(CString(SCOPE));
-  if (!IsShown())
+  if (IsShown())
+    row->Show();
+  else
     row->Hide();
   ShowSystemMessage(Named("PLR_CONNECT", human.GetName()));
   SendSaveToLatePlayer(human);
@@ -181,6 +183,8 @@ void CGameSetup::HumanRemoved(CHuman& human)
     delete row;
   }
   ShowSystemMessage(Named("PLR_DISC", human.GetName()));
+  // A player who comes back is reported again.
+  m_ReportedPlayers.clear();
 }
 
 void CGameSetup::ContollerSet(CHuman& human)
@@ -295,7 +299,9 @@ void CGameSetup::OnChatMessage(CChatMessage* message)
       if (CInstantTextBox* box = window->GetInstantTextBox(CString("messagelogtext")))
         box->ChangeString(CString(line.c_str()));
     log->Add(row, true);
-    std::printf("setup: chat %s\n", CChatMessage::PlainText(CString(line.c_str())).GetCharPtr());
+    CString const plain = CChatMessage::PlainText(CString(line.c_str()));
+    std::printf("setup: chat %s\n", plain.GetCharPtr());
+    Log(__FILE__, __LINE__, LOG_GAME) << "Chat: " << plain << std::endl;
     if (end == std::string::npos)
       break;
     begin = end + 1;
@@ -381,6 +387,23 @@ void CGameSetup::ReportNetwork()
   CStandardlistbox* list = ListOf(Sub("multiplayer"), "multiplayer_list");
   if (list == nullptr || !IsShown())
     return;
+  auto place = [this](std::string const& name, auto* widget) {
+    if (widget == nullptr || !widget->IsVisible())
+      return;
+    CVector2<short> const at = widget->GetPositionAtScreen();
+    std::string const line = "setup: widget " + name + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " 8 8";
+    if (m_ReportedPlayers.insert(line).second)
+      std::printf("%s\n", line.c_str());
+  };
+  if (CEditBox* edit = m_pWindow->GetEditBox(CString("lobby_chat_edit")); edit != nullptr && edit->IsVisible())
+  {
+    CVector2<short> const origin = m_pWindow->GetPositionAtScreen(), at = edit->GetPosition();
+    std::string const line = "setup: widget lobby_chat_edit " + std::to_string(origin.x + at.x) + " " +
+                             std::to_string(origin.y + at.y) + " 40 20";
+    if (m_ReportedPlayers.insert(line).second)
+      std::printf("%s\n", line.c_str());
+  }
+  place("option_button", m_pWindow->GetButton(CString("option_button")));
   for (CStandardlistboxItem* item : list->GetItems())
   {
     auto* row = dynamic_cast<CHumanItem*>(item);

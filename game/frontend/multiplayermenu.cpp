@@ -241,7 +241,7 @@ void CMultiplayerMenuView::Show()
   {
     SetEditText(EditOf(m_pMenu, "playername"), last);
     if (CEditBox* edit = EditOf(m_pNaming, "edit"))
-      edit->GiveFocus();
+      GetFrontEnd()->GetGui().SetFocus(edit);
   }
   if (GetFrontEnd()->GetSuper()->GetMetaserverSession() != nullptr)
     ConnectToGame();
@@ -277,9 +277,11 @@ void CMultiplayerMenuView::PromptNaming(char const* title, char const* button, G
     SetButtonText(ok, button);
   }
   if (CEditBox* edit = EditOf(m_pNaming, "edit"))
-    edit->GiveFocus();
+    GetFrontEnd()->GetGui().SetFocus(edit);
   m_pNaming->Show();
   m_pNaming->MoveToFront();
+  std::printf("menu: naming %s\n", title);
+  std::fflush(stdout);
   if (m_pMenu != nullptr)
     m_pMenu->Hide();
 }
@@ -302,6 +304,8 @@ void CMultiplayerMenuView::StartHosted()
                                             SESSION_TYPE_GAME_HOST, SESSION_BASIC_HOST, GAME_STATUS_OPEN,
                                             application.AccessVersion(), true);
   GetFrontEnd()->SetMultiplayerConfiguration(CMultiplayerConfiguration(PlayerName(), configuration, true));
+  std::printf("menu: hosting \"%s\" as \"%s\" on %s\n", EditText().GetCharPtr(), PlayerName().GetCharPtr(),
+              s_HostAddress.GetCharPtr());
   StopObserving();
   auto* session = new CSession(configuration);
   session->SetVersion(application.AccessVersion());
@@ -327,6 +331,7 @@ void CMultiplayerMenuView::DoJoinDirect()
   CSettings::AccessInstance()->SetLastHost(address);
   GetFrontEnd()->SetMultiplayerConfiguration(CMultiplayerConfiguration(PlayerName(), configuration, false));
   SetState(LOBBY_CLIENT);
+  std::printf("menu: joining \"%s\" as \"%s\"\n", address.GetCharPtr(), PlayerName().GetCharPtr());
   ConnectToGame();
 }
 
@@ -465,6 +470,7 @@ void CMultiplayerMenuView::Scan()
                                             GetFrontEnd()->GetSuper()->AccessVersion(), true);
   auto* scanning = new CSession(configuration);
   scanning->StartLocalGamesCheck(SESSION_TYPE_GAME_HOST);
+  m_pScanning = scanning;
   m_ScanList.RemoveAll();
   GetFrontEnd()->ChangeSession(scanning);
   SetButtonText(ButtonOf(m_pMenu, "scan"), "STOP_SCAN");
@@ -501,7 +507,8 @@ void CMultiplayerMenuView::Update()
 {
   CStandardlistbox* games = GetGames();
   CSession* session = GetFrontEnd()->GetSession();
-  if (games != nullptr && session != nullptr && session->IsChecking())
+  // Only the scan this page started fills the rows.
+  if (games != nullptr && session != nullptr && session == m_pScanning && session->IsChecking())
   {
     m_ScanList = session->CheckLocalGames();
     CList<CStandardlistboxItem*> gone;
@@ -558,8 +565,19 @@ void CMultiplayerMenuView::Report()
   };
   for (char const* name : {"host", "join", "join_direct", "scan", "metaserver", "back"})
     widget(name, ButtonOf(m_pMenu, name));
-  widget("playername", EditOf(m_pMenu, "playername"));
-  widget("edit", EditOf(m_pNaming, "edit"));
+  // An edit box stands where its window puts it.
+  auto field = [this](std::string const& name, CFixedWindow* window, CEditBox* edit) {
+    if (window == nullptr || edit == nullptr || !edit->IsVisible())
+      return;
+    CVector2<short> const origin = window->GetPositionAtScreen(), at = edit->GetPosition();
+    auto const size = edit->GetSize();
+    std::string const line = "menu: widget " + name + " " + std::to_string(origin.x + at.x) + " " +
+                             std::to_string(origin.y + at.y) + " " + std::to_string(size.x) + " " + std::to_string(size.y);
+    if (m_Reported.insert(line).second)
+      std::printf("%s\n", line.c_str());
+  };
+  field("playername", m_pMenu, EditOf(m_pMenu, "playername"));
+  field("edit", m_pNaming, EditOf(m_pNaming, "edit"));
   widget("ok_host_button", ButtonOf(m_pNaming, "ok_host_button"));
   widget("connection_back", ButtonOf(m_pConnect, "back"));
   if (CStandardlistbox* games = GetGames())

@@ -115,6 +115,7 @@ private:
   CFixedWindow* m_pConnect;  // the background's
   CList<CSessionConfiguration> m_ScanList;
   CSession* m_pObserved = nullptr;
+  CSession* m_pScanning = nullptr;  // compared only: the session this page's scan runs on
   int m_nReportedGames = -1;
   std::set<std::string> m_Reported;
 };
