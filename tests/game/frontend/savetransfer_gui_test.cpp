@@ -8,14 +8,20 @@
 
 #include <random>
 
-#include "tests/game/app/gamewindow.h"
+#include "tests/game/app/gamerun.h"
+#include "tests/game/ingame/gamewindow.h"
 
 namespace
 {
 using namespace gamerun;
+using namespace gamewindow;
 
+struct SColour
+{
+  int r, g, b;
+};
 constexpr SColour kYellow{255, 220, 0}, kGreen{40, 220, 40};
-// The main menu's multiplayer button, as the front end's program test places it.
+// The main menu's multiplayer button, as the layout places it.
 constexpr int kMultiplayerX = 412 + 20 + 80, kMultiplayerY = 180 + 64 + 16;
 
 // forces.qrv with a long comment of random digits behind it: the same game, packed into well
@@ -34,12 +40,10 @@ std::string PaddedSave()
   return save;
 }
 
-// The data of one machine: its player's name remembered, and its saves.
-std::function<void(fs::path const&)> Machine(std::string const& name, bool holdsSave)
+// The saves of one machine: the padded forces.qrv, or none of that name.
+std::function<void(fs::path const&)> Saves(bool holdsSave)
 {
-  return [name, holdsSave](fs::path const& data) {
-    WriteAll(data / "settings.txt",
-             Replaced(ReadAll(data / "settings.txt"), "lastplayer=\"\"", "lastplayer=\"" + name + "\""));
+  return [holdsSave](fs::path const& data) {
     fs::path const save = data / "save games" / "forces.qrv";
     if (holdsSave)
       WriteAll(save, PaddedSave());
@@ -48,45 +52,18 @@ std::function<void(fs::path const&)> Machine(std::string const& name, bool holds
   };
 }
 
-// The xdotool commands on the window of the game's process ($id), raised over the other one.
-bool XOn(CGameRun& game, std::string const& commands)
-{
-  std::string const line = "id=$(xdotool search --all --pid " + std::to_string(game.pid) +
-                           " --name '^QRV$' | head -n1) && xdotool windowraise $id && sleep 0.3 && " + commands;
-  return std::system(line.c_str()) == 0;
-}
-
-bool ClickOn(CGameRun& game, int x, int y)
-{
-  return XOn(game, "xdotool mousemove --window $id " + std::to_string(x) + " " + std::to_string(y) +
-                       " && sleep 0.4 && xdotool mousedown 1 && sleep 0.3 && xdotool mouseup 1");
-}
-
-// Clicks until the output past the mark holds the text; a loaded machine may drop a click.
-bool ClickOnUntil(CGameRun& game, SPlace at, std::string const& text)
-{
-  size_t const mark = game.Output().size();
-  for (int attempt = 0; attempt < 4; ++attempt)
-  {
-    ClickOn(game, at.x, at.y);
-    if (game.WaitPast(mark, text, 20))
-      return true;
-  }
-  return false;
-}
-
-// A "<prefix>widget NAME X Y W H" line's rectangle, the last one printed; w = 0 until then.
+// A "<prefix>NAME X Y W H" line's rectangle, the last one printed; w = 0 until then.
 struct SRect
 {
   int x = 0, y = 0, w = 0, h = 0;
-  SPlace Centre() const { return {x + w / 2, y + h / 2}; }
+  SPoint Centre() const { return {x + w / 2, y + h / 2}; }
 };
-SRect WidgetRect(CGameRun& game, std::string const& prefix, std::string const& name, int seconds = 60)
+SRect WidgetRect(CGameRun& game, std::string const& prefix, int seconds = 120)
 {
   SRect rect;
-  for (int i = 0; i < seconds * 10 && rect.w == 0; ++i)
+  for (int i = 0; i < seconds * 10 && rect.w == 0 && !game.Ended(); ++i)
   {
-    for (std::string const& line : LinesAfter(game.Output(), prefix + "widget " + name + " "))
+    for (std::string const& line : LinesAfter(game.Output(), prefix + " "))
       std::sscanf(line.c_str(), "%d %d %d %d", &rect.x, &rect.y, &rect.w, &rect.h);
     if (rect.w == 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -94,28 +71,36 @@ SRect WidgetRect(CGameRun& game, std::string const& prefix, std::string const& n
   return rect;
 }
 
-// Clicks the widget where it was last printed until the output past the mark holds the text.
-bool ClickWidgetUntil(CGameRun& game, std::string const& prefix, std::string const& name, std::string const& text)
+// Clicks the widget where it was last printed until the output past the click holds the
+// text; a click a loaded machine's frame missed is given again, at the widget's newest place.
+bool ClickUntil(CGameRun& game, std::string const& prefix, std::string const& text, int seconds = 60)
 {
-  size_t const mark = game.Output().size();
-  for (int attempt = 0; attempt < 4; ++attempt)
+  for (int attempt = 0; attempt < 3; ++attempt)
   {
-    // A window placed afresh prints its widgets again: the last place counts.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    SRect const rect = WidgetRect(game, prefix, name);
+    SRect const rect = WidgetRect(game, prefix);
     if (rect.w == 0)
       return false;
-    ClickOn(game, rect.Centre().x, rect.Centre().y);
-    if (game.WaitPast(mark, text, 20))
+    size_t const mark = game.Output().size();
+    XOn(game, "xdotool mousemove --window $id " + At(rect.Centre()) + " && sleep 0.3 && xdotool click 1");
+    if (WaitPast(game, mark, text, seconds))
       return true;
   }
   return false;
 }
 
-// The window of the game's process on the display.
-SPlace WindowOf(CGameRun& game)
+// Clicks into the box and types the text after deleting what it held.
+void Type(CGameRun& game, std::string const& prefix, std::string const& text)
 {
-  SPlace place{-1, -1};
+  SRect const box = WidgetRect(game, prefix);
+  XOn(game, "xdotool mousemove --window $id " + At(box.Centre()) + " && sleep 0.3 && xdotool click 1 && " +
+                "xdotool key --delay 60 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace " +
+                "BackSpace BackSpace BackSpace BackSpace BackSpace && xdotool type --delay 120 '" + text + "'");
+}
+
+// The window of the game's process on the display.
+SPoint WindowOf(CGameRun& game)
+{
+  SPoint place;
   std::string const command = "xdotool search --all --pid " + std::to_string(game.pid) +
                               " --name '^QRV$' | head -n1 | xargs -I{} xdotool getwindowgeometry --shell {}";
   if (FILE* pipe = popen(command.c_str(), "r"))
@@ -131,14 +116,14 @@ SPlace WindowOf(CGameRun& game)
   return place;
 }
 
-// Pixels of the rectangle within 40 of the colour in every channel.
-int Near(SScreenshot const& shot, SRect const& rect, SColour c)
+// Pixels of the window's rectangle within 40 of the colour in every channel.
+int Near(SScreenshot const& shot, SPoint window, SRect const& rect, SColour c)
 {
   int count = 0;
-  for (int y = rect.y; y < rect.y + rect.h && y < shot.height; ++y)
-    for (int x = rect.x; x < rect.x + rect.w && x < shot.width; ++x)
+  for (int y = rect.y; y < rect.y + rect.h; ++y)
+    for (int x = rect.x; x < rect.x + rect.w; ++x)
     {
-      int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
+      std::array<int, 3> const p = Pixel(shot, window, x, y);
       count += std::abs(p[0] - c.r) <= 40 && std::abs(p[1] - c.g) <= 40 && std::abs(p[2] - c.b) <= 40;
     }
   return count;
@@ -149,63 +134,66 @@ bool ShowsColour(CGameRun& game, SRect const& rect, SColour colour, int seconds)
 {
   for (int i = 0; i < seconds; ++i)
   {
-    XOn(game, "true");
-    SScreenshot const shot = Window(TakeScreenshot(game.root / "shot.xwd"), WindowOf(game));
-    if (!shot.rgb.empty() && Near(shot, rect, colour) >= 8)
+    XOn(game, "xdotool mousemove --window $id 5 5");
+    SPoint const window = WindowOf(game);
+    SScreenshot const shot = TakeScreenshot(game.root / "shot.xwd");
+    if (window.x >= 0 && shot.width >= window.x + 1024 && shot.height >= window.y + 768 &&
+        Near(shot, window, rect, colour) >= 8)
       return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   return false;
 }
 
-// From the main menu through the multiplayer menu to the setup page: the host hosts, the other
-// joins 127.0.0.1 by address.
-void ToSetup(CGameRun& game, bool host)
+// From the main menu through the multiplayer menu to the setup page: the host hosts "test",
+// the other joins 127.0.0.1 by address.
+void ToSetup(CGameRun& game, std::string const& name, bool host)
 {
-  ASSERT_TRUE(game.WaitFor("frontend: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  ASSERT_TRUE(ClickOnUntil(game, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << game.Output();
-  ASSERT_TRUE(ClickWidgetUntil(game, "menu: ", host ? "host" : "join_direct", "menu: widget ok_host_button"))
+  ASSERT_TRUE(game.WaitFor("frontend: first frame", 300)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  SRect const menu{kMultiplayerX - 10, kMultiplayerY - 5, 20, 10};
+  size_t const mark = game.Output().size();
+  for (int attempt = 0; attempt < 3 && !WaitPast(game, mark, "frontend: page 4", 30); ++attempt)
+    XOn(game, "xdotool mousemove --window $id " + At(menu.Centre()) + " && sleep 0.3 && xdotool click 1");
+  ASSERT_NE(game.Output().find("frontend: page 4", mark), std::string::npos) << game.Output();
+  Type(game, "menu: widget playername", name);
+  ASSERT_TRUE(ClickUntil(game, host ? "menu: widget host" : "menu: widget join_direct", "menu: naming "))
       << game.Output();
-  if (!host)
-  {
-    // The address box has the focus: whatever it remembers goes, then the address.
-    ASSERT_TRUE(XOn(game, "xdotool key --window $id End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
-                          "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
-                          "BackSpace && sleep 0.3 && xdotool type --delay 120 --window $id 127.0.0.1"));
-  }
-  ASSERT_TRUE(ClickWidgetUntil(game, "menu: ", "ok_host_button", "frontend: page 3")) << game.Output();
+  Type(game, "menu: widget edit", host ? "test" : "127.0.0.1");
+  ASSERT_TRUE(ClickUntil(game, "menu: widget ok_host_button", "frontend: page 3", 120)) << game.Output();
 }
 
-// The two programs in the setup page of one game, the host's saved-game tab open at forces.
+// The two programs in the setup page of one game, the host's saved-game tab open.
 struct SSetup
 {
-  CGameRun host{Machine("first", true)};
+  CGameRun host{Saves(true)};
   CGameRun joined;
-  explicit SSetup(bool joinedHoldsSave) : joined(Machine("second", joinedHoldsSave)) {}
+  explicit SSetup(bool joinedHoldsSave) : joined(Saves(joinedHoldsSave)) {}
 
   void Start()
   {
     host.Start("", {"--bind", "127.0.0.1", "--trace"});
-    joined.Start("", {"--trace"});
-    ToSetup(host, true);
+    joined.Start("", {"--bind", "127.0.0.1", "--trace"});
+    ToSetup(host, "alpha", true);
     if (testing::Test::HasFatalFailure())
       return;
-    ToSetup(joined, false);
+    ASSERT_TRUE(host.WaitFor("setup: player alpha ", 60)) << host.Output();
+    ToSetup(joined, "beta", false);
     if (testing::Test::HasFatalFailure())
       return;
-    ASSERT_TRUE(host.WaitFor("setup: player second", 60)) << host.Output();
-    ASSERT_TRUE(ClickWidgetUntil(host, "setup: ", "savedgame_tab", "setup: widget save_forces ")) << host.Output();
+    ASSERT_TRUE(host.WaitFor("setup: player beta ", 120)) << host.Output();
+    ASSERT_TRUE(joined.WaitFor("setup: player beta ", 120)) << joined.Output();
+    ASSERT_TRUE(ClickUntil(host, "setup: widget savedgame_tab", "setup: widget save_forces ")) << host.Output();
   }
   void PickForces()
   {
-    ASSERT_TRUE(ClickWidgetUntil(host, "setup: ", "save_forces", "setup: message TRANSERING_SAVE")) << host.Output();
+    ASSERT_TRUE(ClickUntil(host, "setup: widget save_forces", "setup: message TRANSERING_SAVE")) << host.Output();
   }
   // The progress box of the joined program's own row on its page: the one beside its name.
   SRect JoinedProgress()
   {
     for (int i = 0; i < 600; ++i)
     {
-      std::vector<std::string> const names = LinesAfter(joined.Output(), "setup: player second ");
+      std::vector<std::string> const names = LinesAfter(joined.Output(), "setup: player beta ");
       int nameX = 0, nameY = -1;
       if (!names.empty())
         std::sscanf(names.back().c_str(), "%d %d", &nameX, &nameY);
