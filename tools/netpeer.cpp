@@ -4,6 +4,7 @@
 //
 //   netpeer host --port P [--clients K] [--orders N] [--per-frame B] [--blob-bytes S]
 //                [--blob-repetitive] [--ban-first] [--serve-seconds T] [--name NAME] [--data-version V]
+//                [--game-host]   (answers as a hosted game of the game's menu, session type 6)
 //   netpeer join --port P [--orders N] [--per-frame B] [--expect-file] [--leave-after M]
 //                [--data-version V] [--save-folder DIR] [--wait-seconds T]
 //   netpeer garbage --port P [--seed S]
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -260,6 +262,7 @@ struct SOptions
   long m_nBlobBytes = 0;
   bool m_bRepetitive = false;
   bool m_bBanFirst = false;
+  bool m_bGameHost = false;
   double m_fServeSeconds = 0.0;
   std::string m_Name = "netpeer game";
   int m_nDataVersion = 1;
@@ -297,6 +300,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
       options.m_bRepetitive = true;
     else if (key == "--ban-first")
       options.m_bBanFirst = true;
+    else if (key == "--game-host")
+      options.m_bGameHost = true;
     else if (key == "--serve-seconds")
       options.m_fServeSeconds = std::atof(next());
     else if (key == "--name")
@@ -399,8 +404,14 @@ public:
 
 int RunHost(SOptions const& options)
 {
-  CSession session(CString("game"), CString("127.0.0.1"), SESSION_BASIC_HOST, options.m_nPort, HOST_PEER_LIMIT, 0, 0,
-                   MakeVersion(options));
+  std::unique_ptr<CSession> owned =
+      options.m_bGameHost
+          ? std::make_unique<CSession>(CSessionConfiguration(CString("LobbySession"), CString("127.0.0.1"), options.m_nPort,
+                                                             CString(options.m_Name.c_str()), 0, SESSION_TYPE_GAME_HOST,
+                                                             SESSION_BASIC_HOST, GAME_STATUS_OPEN, MakeVersion(options), false))
+          : std::make_unique<CSession>(CString("game"), CString("127.0.0.1"), SESSION_BASIC_HOST, options.m_nPort,
+                                       HOST_PEER_LIMIT, 0, 0, MakeVersion(options));
+  CSession& session = *owned;
   CNetworkServer* server = dynamic_cast<CNetworkServer*>(session.GetServer());
   if (server == nullptr || !server->IsListening())
   {

@@ -8,10 +8,6 @@
 #include "engine/foundation/wellknownids.h"
 #include "engine/session/session.h"
 
-namespace
-{
-}
-
 CSaveGameTransfer::CSaveGameTransfer(CSession* session, CString const& saveFolder)
   : CLargefileHandlerInterface(LARGEFILEHANDLE, CString()),
     m_pSession(session),
@@ -39,28 +35,49 @@ CLargefileHandler* CSaveGameTransfer::FindSender(uint32_t machine) const
 
 bool CSaveGameTransfer::SendFile(uint32_t machine, CString const& name, CBlob const& file)
 {
+  CBlob packed;
   if (m_pSession == nullptr || !CLargefileHandler::IsSafeFileName(name))
     return false;
-  CBlob source(file);
-  CBlob packed;
-  if (!CZip().Compress(&source, &packed))
+  if (!Pack(file, packed))
   {
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "File " << name << " could not be compressed" << std::endl;
     return false;
   }
+  return SendPacked(machine, name, CLargefileHandler::GetChecksum(file), packed);
+}
+
+bool CSaveGameTransfer::Pack(CBlob const& file, CBlob& packed)
+{
+  CBlob source(file);
+  try
+  {
+    return CZip().Compress(&source, &packed);
+  }
+  catch (CException&)
+  {
+    return false;
+  }
+}
+
+bool CSaveGameTransfer::SendPacked(uint32_t machine, CString const& name, int32_t checksum, CBlob const& packed)
+{
+  if (m_pSession == nullptr || !CLargefileHandler::IsSafeFileName(name))
+    return false;
   if (CLargefileHandler* earlier = FindSender(machine))
   {
     m_Senders.Remove(earlier);
     delete earlier;
   }
   m_Complete.Remove(static_cast<int>(machine));
+  m_ReportedDone.Remove(static_cast<int>(machine));
   m_Progress.Remove(static_cast<int>(machine));
 
   CLargefileHandler* sender = new CLargefileHandler(NOID, static_cast<int>(machine));
   sender->SetFileSession(m_pSession);
-  sender->SetFileInfo(name, CLargefileHandler::GetChecksum(file));
+  sender->SetFileInfo(name, checksum);
   m_Senders.Append(sender);
-  sender->Startsend(packed);
+  CBlob chunks(packed);
+  sender->Startsend(chunks);
   sender->SendNext();
   return true;
 }
@@ -70,6 +87,8 @@ void CSaveGameTransfer::IncomingFileChunkAck(int machine, float progress, bool d
   m_Progress.Get(machine) = progress;
   if ((done || progress >= 1.0f) && !m_Complete.Contains(machine))
     m_Complete.Append(machine);
+  if (done && !m_ReportedDone.Contains(machine))
+    m_ReportedDone.Append(machine);
   if (m_pSession == nullptr || !m_pSession->IsHost() || machine < 0)
     return;
   CLargefileHandler* sender = FindSender(static_cast<uint32_t>(machine));
@@ -96,7 +115,7 @@ void CSaveGameTransfer::NotifyTransferStarted(CLargefileHandler* handler)
     m_pReceiver = handler;
   }
   m_bLocalCopy = false;
-  if (!CLargefileHandler::IsSafeFileName(handler->GetFileName()))
+  if (!IsPlainName(handler->GetFileName()))
     return;
   CBlob local;
   if (ReadFile(GetPath(handler->GetFileName()), local) &&
@@ -117,6 +136,42 @@ float CSaveGameTransfer::GetProgress(int machine) const
 bool CSaveGameTransfer::IsComplete(int machine) const
 {
   return m_Complete.Contains(machine);
+}
+
+bool CSaveGameTransfer::IsReportedDone(int machine) const
+{
+  return m_ReportedDone.Contains(machine);
+}
+
+bool CSaveGameTransfer::HasTransfer(int machine) const
+{
+  return m_Progress.Contains(machine) || (machine >= 0 && FindSender(static_cast<uint32_t>(machine)) != nullptr);
+}
+
+void CSaveGameTransfer::ReportDone()
+{
+  if (m_pReceiver != nullptr)
+  {
+    m_pReceiver->SetDone();
+    m_pReceiver->PostDone();
+  }
+}
+
+void CSaveGameTransfer::DropReceiver()
+{
+  delete m_pReceiver;
+  m_pReceiver = nullptr;
+  m_bLocalCopy = false;
+}
+
+bool CSaveGameTransfer::IsPlainName(CString const& name)
+{
+  if (!CLargefileHandler::IsSafeFileName(name))
+    return false;
+  for (unsigned int i = 0; i < static_cast<unsigned int>(name.GetSize()); ++i)
+    if (name[i] == '/' || name[i] == '\\')
+      return false;
+  return true;
 }
 
 bool CSaveGameTransfer::IsReceived() const

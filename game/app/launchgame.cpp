@@ -16,7 +16,10 @@
 #include "game/app/nudgeidler.h"
 #include "game/app/qrvapplication.h"
 #include "game/country/countrydatabase.h"
+#include "engine/session/discovery.h"
+#include "game/app/ordertrace.h"
 #include "game/frontend/frontend.h"
+#include "game/frontend/multiplayermenuview.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/ingame/qrvgui.h"
@@ -218,6 +221,10 @@ CInGameIdler* CreateInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplic
 
 CFrontEnd* CreateFrontEnd(CQRVApplication& application)
 {
+  SLaunchOptions const& options = application.GetLaunchOptions();
+  TraceOrders(options.trace);
+  CMultiplayerMenuView::SetHostAddress(CString(options.bind.c_str()));
+  SetLocalGamesNetwork(CString(options.scanNetwork.c_str()));
   return new CFrontEnd(*application.GetGraphics(), static_cast<CQRVGui&>(*application.GetGui()), application);
 }
 

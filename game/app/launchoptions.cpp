@@ -88,6 +88,10 @@ bool SLaunchOptions::Parse(int argc, char** argv, std::string& dataFolder, std::
     }
     else if (option == "--name" && hasValue)
       name = argv[++i];
+    else if (option == "--bind" && hasValue)
+      bind = argv[++i];
+    else if (option == "--scan-network" && hasValue)
+      scanNetwork = argv[++i];
     else if (option.rfind("--", 0) == 0 || !dataFolder.empty())
       return error = "unknown or incomplete option " + option, false;
     else

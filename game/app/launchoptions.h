@@ -40,12 +40,16 @@ struct SLaunchOptions
   int joinPort = 0;
   std::string name;
   bool IsNetworkGame() const { return hostPort > 0 || joinPort > 0; }
+  // The multiplayer menu's test options: the address a hosted game listens on in place of
+  // every interface, and the network a scan probes (the text up to its last ".").
+  std::string bind;
+  std::string scanNetwork;
 
   // Any game or smoke option starts the game at once; without them the program opens the menu.
   bool SkipsMenu() const
   {
     return !date.empty() || speed >= 0 || frames >= 0 || !screenshot.empty() || positions || !dialogs.empty() ||
-           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || trace || frameTimes ||
+           !messages.empty() || !console.empty() || !save.empty() || !load.empty() || frameTimes ||
            !script.empty() || nudge || !until.empty() || IsNetworkGame();
   }
 

@@ -2,6 +2,7 @@
 // new-game tab, the tooltips, the session's connection and the ways out (Back, a reset game).
 #include "game/frontend/gamesetup.h"
 
+#include "engine/foundation/blob.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/textdatabase.h"
 #include "engine/foundation/wellknownids.h"
@@ -11,11 +12,19 @@
 #include "engine/gui/button.h"
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/buttonstandard.h"
+#include "engine/gui/checkbox.h"
+#include "engine/gui/editbox.h"
+#include "engine/gui/textbuffer.h"
+#include "engine/session/chatbuffer.h"
+#include "engine/session/chatmessageobserver.h"
+#include "game/frontend/humanitem.h"
+#include "game/frontend/optionitem.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/icon.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/standardlistbox.h"
 #include "engine/gui/textbox.h"
+#include "engine/session/savegametransfer.h"
 #include "engine/session/session.h"
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
@@ -61,6 +70,9 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window) : CFrontEndVie
   m_pShortcutGlue = withWidget(&CGameSetup::OnShortcutSelected);
   m_pDateGlue = withWidget(&CGameSetup::ChangeDate);
   m_pNewGameTabGlue = plain(&CGameSetup::ViewCalender);
+  m_pSavedGameTabGlue = plain(&CGameSetup::ViewSave);
+  m_pSaveCheckGlue =
+      std::make_unique<CCheckBoxObserverGlue<CGameSetup>>(*this, nullptr, nullptr, nullptr, &CGameSetup::SaveSelected);
 
   if (CSession* session = GetSession())
     m_LocalHuman = CHuman(frontEnd->GetMultiplayerConfiguration().GetPlayerName(),
@@ -73,6 +85,8 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window) : CFrontEndVie
   m_MaxDate.SetMonth(0);
   m_MaxDate.SetDay(1);
   m_Date = m_MinDate;
+  SetupPlayersAndChat();
+  SetupOptionWindow();
   if (m_pWindow == nullptr)
     return;
   auto attach = [](CFixedWindow* window, char const* name, Glue* glue) {
@@ -83,6 +97,7 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window) : CFrontEndVie
   attach(m_pWindow, "back_button", m_pBackGlue.get());
   attach(m_pWindow, "play_button", m_pStartGlue.get());
   attach(m_pWindow, "newgame_tab", m_pNewGameTabGlue.get());
+  attach(m_pWindow, "savedgame_tab", m_pSavedGameTabGlue.get());
   for (char const* name : DATE_BUTTON_NAMES)
     attach(Sub("datewidget"), name, m_pDateGlue.get());
   m_pWindow->SetScope(CString(SCOPE));
@@ -93,6 +108,9 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window) : CFrontEndVie
 
 CGameSetup::~CGameSetup()
 {
+  StopSaveTransfer();
+  TearDownOptionWindow();
+  TearDownPlayersAndChat();
   KillCountryShields();
   KillShortcuts();
   if (m_bObserving)
@@ -108,6 +126,7 @@ CGameSetup::~CGameSetup()
   detach(m_pWindow, "back_button", m_pBackGlue.get());
   detach(m_pWindow, "play_button", m_pStartGlue.get());
   detach(m_pWindow, "newgame_tab", m_pNewGameTabGlue.get());
+  detach(m_pWindow, "savedgame_tab", m_pSavedGameTabGlue.get());
   for (char const* name : DATE_BUTTON_NAMES)
     detach(Sub("datewidget"), name, m_pDateGlue.get());
   detach(Sub("singleplayer"), "player_shield", m_pShieldGlue.get());
@@ -203,6 +222,7 @@ void CGameSetup::Initialize()
   }
   if (CMouse* mouse = GetFrontEnd()->GetSuper()->AccessMouse())
     mouse->SetCursor(CMouse::CURSOR_NORMAL);
+  StartSaveTransfer();
 }
 
 void CGameSetup::Show()
@@ -224,6 +244,14 @@ void CGameSetup::Show()
   {
     ShowSub("singleplayer", false);
     ShowSub("no_player", false);
+    ShowSub("multiplayer", true);
+    if (CFixedWindow* players = Sub("multiplayer"))
+      if (CStandardlistbox* list = players->GetListbox(CString("multiplayer_list")))
+        list->Show();
+    if (CStandardlistbox* chat = m_pWindow != nullptr ? m_pWindow->GetListbox(CString("chatlog")) : nullptr)
+      chat->Show();
+    if (CEditBox* edit = m_pWindow != nullptr ? m_pWindow->GetEditBox(CString("lobby_chat_edit")) : nullptr)
+      edit->Show();
   }
   // The shortcut shields stay down until the next bookmark builds them again.
 }
@@ -376,21 +404,6 @@ CToolTip CGameSetup::GetToolTip(CGuiObject* object)
   return tooltip;
 }
 
-void CGameSetup::OnSessionChange(ESessionInfoType type)
-{
-  switch (type)
-  {
-  case INFO_RUNNING:
-  case INFO_SYNCH_ARRIVED:
-    break;
-  default:
-    // The answers of a network game (a lost host, lost players, this machine kicked) come
-    // with the network setup.
-    Log(__FILE__, __LINE__, LOG_ERROR) << "Unhandled network notification " << static_cast<int>(type) << std::endl;
-    break;
-  }
-}
-
 void CGameSetup::OnConnectionComplete()
 {
   CSession* session = GetSession();
@@ -419,6 +432,7 @@ void CGameSetup::OnConnectionComplete()
 
 void CGameSetup::Back()
 {
+  StopSaveTransfer();
   CSession* session = GetSession();
   if (session != nullptr)
   {
@@ -461,9 +475,9 @@ void CGameSetup::ResetGame(bool clearHumans)
   GetFrontEnd()->GetSuper()->ResetGame(clearHumans);
   if (mouse != nullptr)
     mouse->SetCursor(CMouse::CURSOR_NORMAL);
-  CCurrentGameState::AccessInstance().RefreshKnowledge();
-  GetFrontEnd()->UseFrontendMapColours();
-  CMapRenderingOptions* options = CSettings::AccessInstance()->GetMapRenderOptions();
-  options->SetMapOptions(CFrontEnd::MAP_OPTIONS);
-  options->SetMode(static_cast<CMapRenderingOptions::MODE>(CFrontEnd::MAP_MODE));
+  m_pSaveBlob.reset();
+  m_SaveName = CString();
+  m_nSaveChecksum = -1;
+  RefreshFrontEndMap(true);
+  ShowSaveMessage("REVERT_SAVE_CAL");
 }

@@ -26,13 +26,27 @@
 #include "game/state/lobbyinterface.h"
 #include "game/state/qrvdate.h"
 
+class CBlob;
 class CButtonStandard;
+class CChatBuffer;
+class CChatMessage;
 class CCommand;
+class CSaveGameTransfer;
+class CSavegameItem;
+class TCheckBox;
+template <class T>
+class CCheckBoxObserverGlue;
+class CHumanItem;
+class COptionItem;
 class CFixedWindow;
 class CQRIcon;
 class CSession;
 template <class T>
 class CButtonObserverGlue;
+template <class T>
+class CChatMessageObserverGlue;
+template <class T>
+class CTextBufferObserverGlue;
 
 class CGameSetup : public CFrontEndView, public CSessionInfoObserver, public CReferenceObject, public CLobbyInterface
 {
@@ -46,6 +60,9 @@ public:
   static constexpr char const* LOCAL_PLAYER = "MrHuman";
   // The longest a session's disconnection waits for its peers.
   static constexpr int SESSION_WAIT_MS = 3000;
+
+  // The rows the chat log keeps.
+  static constexpr int CHAT_ROWS = 100;
 
   // window: the background's sub-window "lobby".
   CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window);
@@ -86,11 +103,36 @@ public:
   void OnConnectionComplete();
   void Back();
   void ResetSession();
-  void HumanAdded(CHuman&) override {}
-  void HumanRemoved(CHuman&) override {}
-  void ContollerSet(CHuman&) override {}
+  void HumanAdded(CHuman& human) override;
+  void HumanRemoved(CHuman& human) override;
+  void ContollerSet(CHuman& human) override;
   void ResetGame(bool clearHumans) override;
   CSession* GetSession() const;
+
+  // Players, kick, ban and chat of a network game.
+  void OnKick(CGuiObject* button);
+  void OnBan(CGuiObject* button);
+  void OnKick(CHuman const& human);
+  void OnBan(CHuman const& human);
+  void SendChatMessage();
+  void OnChatMessage(CChatMessage* message);
+  // A line shown in this machine's chat log only.
+  void ShowSystemMessage(CString const& text);
+  CChatBuffer* GetChatBuffer() const { return m_pChatBuffer.get(); }
+  CHumanItem* FindPlayerRow(int machine) const;
+
+  // The game-play options window.
+  void Option();
+  void CancelOption();
+  void CloseOption();
+  void UpdateOptions() { UpdateOptionGui(); }
+  void UpdateOptionGui();
+  // A stepper of the options window, by its button.
+  void OnOptionStep(CGuiObject* button);
+  // Moves the row's value by +1 or -1 around its list, shows and reports it.
+  void StepOption(int row, int delta);
+  COptionItem const& GetOptionItem(int row) const;
+  CFixedWindow* GetOptionWindow() const { return m_pOptionWindow; }
 
   CFixedWindow* GetWindow() const { return m_pWindow; }
   bool IsShown() const;
@@ -105,6 +147,20 @@ public:
   // The x of each shield of a row of `count` shields centred on `centre`, `step` apart; the
   // step shrinks by halves until the row fits in 256 pixels. None for a step below 1.
   static std::vector<int> ShieldRow(int centre, int step, int count);
+
+  // Saved games: the list, choosing one, loading it alone or sending it to every joined
+  // machine, and the end of a transfer on either side.
+  void ViewSave();
+  void SaveSelected(TCheckBox* box);
+  void Load();
+  void OnSaveShield(CSavegameItem& row);
+  void NotifyLoadStart() override;
+  void AddSave(CBlob* save) override;
+  // A machine's transfer as its player row shows it; empty while nothing was sent to it.
+  CString GetSaveProgress(int machine) const;
+  CSaveGameTransfer* GetSaveTransfer() const { return m_pSaveTransfer.get(); }
+  CString const& GetSaveName() const { return m_SaveName; }
+  bool IsTransferring() const { return m_bTransferring; }
 
 private:
   using Glue = CButtonObserverGlue<CGameSetup>;
@@ -126,6 +182,24 @@ private:
   void PostStart();
   void PlaySound(char const* name) const;
   void Report();
+  // Saved games.
+  void StartSaveTransfer();
+  void StopSaveTransfer();
+  void UpdateSaveTransfer();
+  void SendSaveToPlayers();
+  void HostSaveStep();
+  void JoinedSaveStep();
+  void ShowSaveProgress();
+  CList<int> JoinedMachines() const;
+  // The key's text in this machine's chat log only.
+  void ShowSaveMessage(char const* key);
+  void SendSaveToLatePlayer(CHuman const& human);
+  void ReportSaveWidgets();
+  void ReportLoadedGame() const;
+  void SetCursor(int cursor) const;
+  // The front end's map after a load or reset: the countries' knowledge when asked, the
+  // front-end colours, the map options.
+  void RefreshFrontEndMap(bool knowledge);
 
   CFixedWindow* m_pWindow;  // the background's
   int m_bConnected = 0;
@@ -143,4 +217,29 @@ private:
   CString m_ReportedDate;
   CCountryTag m_ReportedCountry;
   std::set<std::string> m_ReportedWidgets;
+  // Saved games.
+  std::unique_ptr<CSaveGameTransfer> m_pSaveTransfer;
+  std::unique_ptr<CCheckBoxObserverGlue<CGameSetup>> m_pSaveCheckGlue;
+  std::unique_ptr<Glue> m_pSavedGameTabGlue;
+  CString m_SaveName;
+  int m_nSaveChecksum = -1;
+  std::unique_ptr<CBlob> m_pSaveBlob;  // the chosen save's bytes (host), or the one received
+  std::unique_ptr<CBlob> m_pSendBlob;  // compressed, for the load-start command
+  bool m_bNoSaveLoaded = true;
+  void const* m_pAnnounced = nullptr;  // the transfer to this machine already told
+
+  // Players, kick, ban and chat (gamesetupplayers.cpp), the options (gamesetupoptions.cpp).
+  void SetupPlayersAndChat();
+  void TearDownPlayersAndChat();
+  void SetupOptionWindow();
+  void TearDownOptionWindow();
+  void ShowKickedDialog();
+  void ReportNetwork();
+  std::unique_ptr<CChatBuffer> m_pChatBuffer;
+  std::unique_ptr<CChatMessageObserverGlue<CGameSetup>> m_pChatMessageGlue;
+  std::unique_ptr<CTextBufferObserverGlue<CGameSetup>> m_pChatEditGlue;
+  std::unique_ptr<Glue> m_pKickGlue, m_pBanGlue, m_pOptionGlue, m_pCancelOptionGlue, m_pCloseOptionGlue, m_pStepGlue;
+  CFixedWindow* m_pOptionWindow = nullptr;  // owned
+  std::vector<std::unique_ptr<COptionItem>> m_OptionItems;
+  std::set<std::string> m_ReportedPlayers;
 };

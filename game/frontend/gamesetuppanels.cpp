@@ -73,6 +73,7 @@ void CGameSetup::Update()
     m_bRefreshPanels = false;
     RefreshPanels();
   }
+  UpdateSaveTransfer();
   CSession* session = GetSession();
   bool const server = session != nullptr && session->IsHost();
   if (m_pWindow != nullptr)
@@ -87,6 +88,7 @@ void CGameSetup::Update()
         play->Disable();
     }
   Report();
+  ReportNetwork();
   if (GetFrontEnd()->ReadyForGameStart() && CanStart())
     LaunchGame();
 }

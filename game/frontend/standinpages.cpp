@@ -4,7 +4,6 @@
 #include "game/frontend/creditsscreen.h"
 #include "game/frontend/frontend.h"
 #include "game/frontend/metaserverinterface.h"
-#include "game/frontend/multiplayermenuview.h"
 #include "game/frontend/tutorialscreen.h"
 #include "game/ingame/qrvgui.h"
 
@@ -15,25 +14,6 @@ CFixedWindow* OwnWindow(CFrontEnd* frontEnd, char const* name)
   return frontEnd->GetGui().CreateFixedWindow(CString(name), frontEnd->GetSet());
 }
 } // namespace
-
-CMultiplayerMenuView::CMultiplayerMenuView(CFrontEnd* frontEnd, CFixedWindow* menu, CFixedWindow* connect)
-  : CStandInPage(frontEnd, menu, false, VIEW_MAINMENU), m_pConnect(connect)
-{
-}
-
-void CMultiplayerMenuView::Show()
-{
-  CStandInPage::Show();
-  if (m_pConnect != nullptr)
-    m_pConnect->Hide();
-}
-
-void CMultiplayerMenuView::Hide()
-{
-  CStandInPage::Hide();
-  if (m_pConnect != nullptr)
-    m_pConnect->Hide();
-}
 
 CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)
   : CStandInPage(frontEnd, OwnWindow(frontEnd, "metaserver_window"), true, VIEW_MULTIPLAYER)

@@ -68,9 +68,7 @@ void CInGameIdler::OpenSaveWindow()
   if (CStandardlistbox* games = page != nullptr ? page->GetListbox(CString("games")) : nullptr)
   {
     games->DeleteAndRemoveAll();
-    // Sorted with letter case ignored; folders are no saves.
-    CList<CString> const files =
-        CSystem::AccessInstance()->GetFileNames(CSaveGame::GetSaveFolder() + "\\", CString("qrv"));
+    CList<CString> const files = CSaveGame::ListNames();
     for (auto it = files.GetHead(); it.IsValid(); ++it)
     {
       auto* row = new CStandardlistboxItem(GetGui(), GetSet(), CString("save_game_entry"));

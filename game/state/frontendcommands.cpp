@@ -78,9 +78,13 @@ void CSetGamePlayOptions::ReadMember(CReader& reader, int token)
     CCommand::ReadMember(reader, token);
 }
 
+bool CSetGamePlayOptions::IsValid()
+{
+  return CGamePlaySettings::AreValid(m_Values);
+}
+
 void CSetGamePlayOptions::Execute()
 {
-  // Thirteen values are taken; a short list from a peer leaves the rest at 0.
   CCurrentGameState::AccessInstance().GetGamePlaySettings().SetValues(m_Values);
 }
 

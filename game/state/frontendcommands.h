@@ -53,7 +53,8 @@ public:
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   bool MustSynch() override { return true; }
-  bool IsValid() override { return true; }
+  // Thirteen values, each inside its option's list: a peer's order is checked as it runs.
+  bool IsValid() override;
   ESenderRule GetSenderRule() const override { return FROM_HOST; }
 
   CArray<int> const& GetValues() const { return m_Values; }

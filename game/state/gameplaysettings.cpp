@@ -41,3 +41,13 @@ void CGamePlaySettings::WriteMembers(CWriter& writer)
 {
   writer.WriteUniform(KW_setgameplayoptions, GetValues());
 }
+
+bool CGamePlaySettings::AreValid(CArray<int> const& values)
+{
+  if (values.GetSize() != OPTION_COUNT)
+    return false;
+  for (int option = 0; option < OPTION_COUNT; ++option)
+    if (values[option] < 0 || values[option] >= VALUE_COUNTS[option])
+      return false;
+  return true;
+}

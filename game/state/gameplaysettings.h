@@ -27,6 +27,11 @@ public:
     OPTION_COUNT = 13
   };
 
+  // How many values each option offers; an option's value is a position among them.
+  static constexpr int VALUE_COUNTS[OPTION_COUNT] = {3, 3, 3, 2, 2, 2, 3, 4, 5, 3, 5, 5, 2};
+  // Exactly one value per option, each a position the option offers.
+  static bool AreValid(CArray<int> const& values);
+
   CGamePlaySettings();
 
   // The value of an option (0 to 12); 0 for any other index.

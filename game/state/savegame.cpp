@@ -1,10 +1,15 @@
 #include "game/state/savegame.h"
 
+#include <exception>
 #include <string>
 
+#include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
 #include "engine/foundation/replacefile.h"
 #include "engine/foundation/system.h"
+#include "engine/foundation/textlexer.h"
 #include "engine/foundation/writer.h"
 #include "engine/frame/directorysettings.h"
 #include "game/rules/gamelog.h"
@@ -70,4 +75,63 @@ bool CSaveGame::Save(CGameState& state, CString const& path)
   CBlob blob;
   WriteToBlob(state, blob);
   return WriteFileSafely(path, blob);
+}
+
+CList<CString> CSaveGame::ListNames()
+{
+  CSystem* system = CSystem::AccessInstance();
+  return system != nullptr ? system->GetFileNames(GetSaveFolder() + "\\", CString("qrv")) : CList<CString>();
+}
+
+namespace
+{
+// The generator may draw while a save is read; forbidden again however the read ends.
+class CDrawsAllowed
+{
+public:
+  CDrawsAllowed() { CRandom::SetForBidden(false); }
+  ~CDrawsAllowed() { CRandom::SetForBidden(true); }
+  CDrawsAllowed(CDrawsAllowed const&) = delete;
+  CDrawsAllowed& operator=(CDrawsAllowed const&) = delete;
+};
+
+template <class Read>
+bool GuardedLoad(Read&& read)
+{
+  CDrawsAllowed const draws;
+  try
+  {
+    return read();
+  }
+  catch (CException& error)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Error loading savegame: " << error.GetDescription() << std::endl;
+  }
+  catch (std::exception& error)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Error loading savegame: " << error.what() << std::endl;
+  }
+  catch (...)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Error loading savegame: unknown failure" << std::endl;
+  }
+  return false;
+}
+} // namespace
+
+bool CSaveGame::LoadFile(CString const& path)
+{
+  return GuardedLoad([&path] {
+    CSystem::AccessInstance()->SetReadWrite(path);
+    return CCurrentGameState::AccessInstance().Load(path);
+  });
+}
+
+bool CSaveGame::LoadBytes(CBlob const& bytes)
+{
+  return GuardedLoad([&bytes] {
+    CBlob copy(bytes);
+    CReader reader(new CTextLexer(new CMemoryFile(&copy, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+    return CCurrentGameState::AccessInstance().Load(reader);
+  });
 }

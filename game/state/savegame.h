@@ -9,6 +9,7 @@
 // or a full disc while writing leaves the old save as it was.
 
 #include "engine/foundation/blob.h"
+#include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
 
 class CGameState;
@@ -36,4 +37,13 @@ public:
   static bool WriteFileSafely(CString const& path, CBlob const& blob);
   // WriteToBlob, then WriteFileSafely.
   static bool Save(CGameState& state, CString const& path);
+
+  // The saves of the save folder: files (no folders) whose names end in "qrv", ordered by name
+  // with letter case ignored. Every list of saves shows them in this order.
+  static CList<CString> ListNames();
+  // Loads the file or the bytes over the current game state. The synchronised generator may
+  // draw only while the save is read and is forbidden again whatever happens; any exception is
+  // a failed load (logged "Error loading savegame: "), never the caller's.
+  static bool LoadFile(CString const& path);
+  static bool LoadBytes(CBlob const& bytes);
 };

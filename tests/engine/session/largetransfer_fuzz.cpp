@@ -1,5 +1,7 @@
 // Transfer commands come from peers: an announcement, chunk or acknowledgement read from any
-// bytes is either dropped or executed within its bounds, never a crash or an unbounded file.
+// bytes is either dropped or executed within its bounds, never a crash or an unbounded file;
+// and the setup page's completion step takes whatever was received without a crash: checked,
+// loaded or refused, and the transfer forgotten.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/session/savegametransfer.h"
 #include "engine/session/transfercommands.h"
+#include "game/state/savetransfersteps.h"
 #include "testcommands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
@@ -32,10 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     delete command;
   }
   if (s_pTransfer->IsReceived())
-  {
-    CBlob file;
-    s_pTransfer->GetReceivedFile(file);
-  }
+    JoinedSaveStep(*s_pTransfer);
   // What the receiving machine posted (its acknowledgements) is not kept.
   for (CCommand* posted : TestServerOf(*s_pSession).m_Posted)
     delete posted;

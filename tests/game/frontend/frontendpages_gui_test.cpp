@@ -78,6 +78,8 @@ TEST_F(FrontEnd, TheMenuButtonsSwitchPagesAndSetTheLobbyState)
     EXPECT_EQ(Shown(), c.shown) << "page " << c.page;
     if (auto* settings = dynamic_cast<CSettingsScreen*>(frontEnd->GetPage(c.page)))
       settings->Back();
+    else if (auto* multiplayer = dynamic_cast<CMultiplayerMenuView*>(frontEnd->GetPage(c.page)))
+      multiplayer->Back();
     else
       dynamic_cast<CStandInPage*>(frontEnd->GetPage(c.page))->Back();
     EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MAINMENU);

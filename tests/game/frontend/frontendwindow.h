@@ -194,6 +194,8 @@ protected:
         visible = settings->IsShown();
       else if (auto* setup = dynamic_cast<CGameSetup*>(page))
         visible = setup->IsShown();
+      else if (auto* multiplayer = dynamic_cast<CMultiplayerMenuView*>(page))
+        visible = multiplayer->IsShown();
       else if (auto* menu = dynamic_cast<CFrontEndState*>(page))
         visible = menu->GetWindow() != nullptr && menu->GetWindow()->IsVisible();
       shown += page == nullptr ? '-' : visible ? 'S' : 'h';

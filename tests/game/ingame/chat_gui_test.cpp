@@ -48,14 +48,6 @@ SWidgetPlace PlaceOf(CGameRun& game, size_t mark, std::string const& name)
   return at == places.end() ? SWidgetPlace{} : at->second;
 }
 
-// Runs xdotool commands over the window of the game's process ($id), raised over the other.
-void XOn(CGameRun& game, std::string const& commands)
-{
-  std::string const line = "id=$(xdotool search --pid " + std::to_string(game.pid) +
-                           " | tail -n1) && xdotool windowraise $id && xdotool windowfocus $id && sleep 0.5 && " + commands + " && sleep 0.4";
-  ASSERT_EQ(std::system(line.c_str()), 0) << line;
-}
-
 // Pixels of the rectangle that differ between the two screenshots.
 int DifferingIn(SScreenshot const& a, SScreenshot const& b, SWidgetPlace const& place)
 {

@@ -48,6 +48,14 @@ inline void X(std::string const& commands)
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
+// Runs xdotool commands over the window of the game's process ($id), raised over the others.
+inline void XOn(CGameRun& game, std::string const& commands)
+{
+  std::string const line = "id=$(xdotool search --pid " + std::to_string(game.pid) +
+                           " | tail -n1) && xdotool windowraise $id && xdotool windowfocus $id && sleep 0.5 && " + commands + " && sleep 0.4";
+  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+}
+
 inline SPoint WindowPlace()
 {
   SPoint place;

@@ -1,0 +1,251 @@
+// Two game programs on one display set up a network game through their menus, each over its
+// own data copy and user folder, both listening on 127.0.0.1 only (--bind): A hosts "test", B
+// joins it by its address; both player lists show both players, and A's row of B has kick and
+// ban; B's chat line reaches both; A's options reach both as one command; each picks a
+// country and A's start opens the game on both with one date, seed and state. Then B finds
+// A's game by a scan of 127.0.0.x; A kicks B, then bans B, whose next join is refused.
+// Every click is a real X event on the window of the process, at the place it printed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/app/gamerun.h"
+#include "tests/game/ingame/gamewindow.h"
+
+namespace
+{
+using namespace gamerun;
+using namespace gamewindow;
+
+// The main menu's multiplayer button, as the layout places it.
+constexpr int kMultiplayerX = 412 + 20 + 80, kMultiplayerY = 180 + 64 + 16;
+
+// The centre of the last "PREFIX NAME X Y W H" line; -1 until printed.
+SPoint Centre(CGameRun& game, std::string const& prefix, std::string const& name)
+{
+  SPoint centre;
+  for (std::string const& line : LinesAfter(game.Output(), prefix + name + " "))
+  {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(line.c_str(), "%d %d %d %d", &x, &y, &w, &h) == 4)
+      centre = {x + w / 2, y + h / 2};
+  }
+  return centre;
+}
+
+SPoint WaitCentre(CGameRun& game, std::string const& prefix, std::string const& name, int seconds = 120)
+{
+  for (int i = 0; i < seconds * 10; ++i)
+  {
+    SPoint const at = Centre(game, prefix, name);
+    if (at.x >= 0 || game.Ended())
+      return at;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return {};
+}
+
+// Clicks the place on the game's window until its output past the click holds the text; a
+// click a loaded machine's frame missed is given again.
+bool ClickOn(CGameRun& game, SPoint at, std::string const& text, int seconds = 60)
+{
+  for (int attempt = 0; attempt < 3; ++attempt)
+  {
+    size_t const mark = game.Output().size();
+    XOn(game, "xdotool mousemove --window $id " + At(at) + " && sleep 0.3 && xdotool click 1");
+    if (WaitPast(game, mark, text, seconds))
+      return true;
+  }
+  return false;
+}
+
+void Type(CGameRun& game, SPoint field, std::string const& text)
+{
+  XOn(game, "xdotool mousemove --window $id " + At(field) + " && sleep 0.3 && xdotool click 1 && sleep 0.3 && xdotool type --delay 120 '" +
+                text + "'");
+}
+
+// The program in its menu, the multiplayer page open and the player's name typed.
+void OpenMultiplayer(CGameRun& game, std::string const& name, std::vector<std::string> options)
+{
+  options.insert(options.end(), {"--bind", "127.0.0.1", "--trace"});
+  game.Start("", options);
+  ASSERT_TRUE(game.WaitFor("frontend: first frame", 300)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(ClickOn(game, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << game.Output();
+  SPoint const field = WaitCentre(game, "menu: widget ", "playername");
+  ASSERT_GE(field.x, 0) << game.Output();
+  Type(game, field, name);
+}
+
+void HostTest(CGameRun& a)
+{
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "menu: widget ", "host"), "menu: naming ")) << a.Output();
+  Type(a, WaitCentre(a, "menu: widget ", "edit"), "test");
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "menu: widget ", "ok_host_button"), "frontend: page 3")) << a.Output();
+  ASSERT_TRUE(a.WaitFor("setup: player alpha ", 60)) << a.Output();
+}
+
+void JoinByAddress(CGameRun& b, std::string const& address, std::string const& expect)
+{
+  ASSERT_TRUE(ClickOn(b, WaitCentre(b, "menu: widget ", "join_direct"), "menu: naming ")) << b.Output();
+  SPoint const edit = WaitCentre(b, "menu: widget ", "edit");
+  XOn(b, "xdotool mousemove --window $id " + At(edit) + " && xdotool click 1 && xdotool key --delay 60 End " +
+             "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+  Type(b, edit, address);
+  ASSERT_TRUE(ClickOn(b, WaitCentre(b, "menu: widget ", "ok_host_button"), expect, 120)) << b.Output();
+}
+
+int DifferingIn(SScreenshot const& a, SScreenshot const& b, int left, int top, int right, int bottom)
+{
+  int count = 0;
+  for (int y = top; y < bottom && y < a.height && y < b.height; ++y)
+    for (int x = left; x < right && x < a.width; ++x)
+    {
+      int const* p = &a.rgb[(size_t(y) * a.width + x) * 3];
+      int const* q = &b.rgb[(size_t(y) * b.width + x) * 3];
+      count += std::abs(p[0] - q[0]) > 12 || std::abs(p[1] - q[1]) > 12 || std::abs(p[2] - q[2]) > 12;
+    }
+  return count;
+}
+
+// The name's row drawn on the game's window: its pixels differ from the shot before it.
+void ExpectRowDrawn(CGameRun& game, SScreenshot const& before, std::string const& name)
+{
+  SPoint const row = WaitCentre(game, "setup: player ", name + " ", 60);
+  std::vector<std::string> const lines = LinesAfter(game.Output(), "setup: player " + name + " ");
+  ASSERT_FALSE(lines.empty()) << game.Output();
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(lines.back().c_str(), "%d %d", &x, &y), 2);
+  (void)row;
+  XOn(game, "xdotool mousemove --window $id 5 5");
+  SScreenshot const after = ScreenshotWhen(game.root / (name + ".xwd"), [&](SScreenshot const& shot) {
+    return DifferingIn(shot, before, x, y, x + 120, y + 16) > 30;
+  });
+  EXPECT_GT(DifferingIn(after, before, x, y, x + 120, y + 16), 30) << "the row of " << name;
+}
+
+std::string Launched(CGameRun& game)
+{
+  std::vector<std::string> const lines = LinesAfter(game.Output(), "frontend: launched ");
+  return lines.empty() ? std::string() : lines.back();
+}
+
+TEST(MultiplayerWindows, TwoMachinesHostJoinChatSetOptionsAndStartInStep)
+{
+  CGameRun a{[](fs::path const&) {}};
+  CGameRun b{[](fs::path const&) {}};
+  OpenMultiplayer(a, "alpha", {});
+  if (HasFatalFailure())
+    return;
+  OpenMultiplayer(b, "beta", {});
+  if (HasFatalFailure())
+    return;
+  HostTest(a);
+  if (HasFatalFailure())
+    return;
+  XOn(a, "xdotool mousemove --window $id 5 5");
+  SScreenshot const alone = TakeScreenshot(a.root / "alone.xwd");
+
+  JoinByAddress(b, " 127.0.0.1 ", "frontend: page 3");
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(a.WaitFor("setup: player beta ", 120)) << a.Output();
+  ASSERT_TRUE(b.WaitFor("setup: player alpha ", 120)) << b.Output();
+  ASSERT_TRUE(b.WaitFor("setup: player beta ", 120)) << b.Output();
+  // The host's row of the joined player has kick and ban; the joined machine's rows have none.
+  std::vector<std::string> const rows = LinesAfter(a.Output(), "setup: player beta ");
+  EXPECT_NE(rows.back().find("button_kick"), std::string::npos) << rows.back();
+  EXPECT_NE(rows.back().find("button_ban"), std::string::npos) << rows.back();
+  EXPECT_EQ(b.Output().find("button_kick"), std::string::npos);
+  ExpectRowDrawn(a, alone, "beta");
+
+  // B's chat line, typed with real keys, in both machines' logs.
+  SPoint const chat = WaitCentre(b, "setup: widget ", "lobby_chat_edit");
+  ASSERT_GE(chat.x, 0) << b.Output();
+  Type(b, chat, "hello");
+  XOn(b, "xdotool key Return");
+  ASSERT_TRUE(a.WaitFor("setup: chat beta: hello", 60)) << a.Output();
+  ASSERT_TRUE(b.WaitFor("setup: chat beta: hello", 60)) << b.Output();
+  EXPECT_NE(a.Log("game.log").find("beta: hello"), std::string::npos);
+  EXPECT_NE(b.Log("game.log").find("beta: hello"), std::string::npos);
+
+  // A steps the difficulty and closes: one options command executes on both.
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "option_button"), "setup: widget difficulty_next ")) << a.Output();
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "difficulty_next"), "setup: chat Difficulty")) << a.Output();
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "close_button"), "execute setgameplayoptions")) << a.Output();
+  ASSERT_TRUE(b.WaitFor("execute setgameplayoptions", 60)) << b.Output();
+  EXPECT_EQ(Count(a.Output(), "post setgameplayoptions"), 1u);
+  EXPECT_EQ(Count(b.Output(), "post setgameplayoptions"), 0u);
+
+  // A bookmark from the host, a country each from its shield, the start from A.
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "bookmark_BM_TWO_CROWNS"), "setup: date 1500.1.1")) << a.Output();
+  ASSERT_TRUE(b.WaitFor("setup: date 1500.1.1", 60)) << b.Output();
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "shield_VAR"), "execute set_controller")) << a.Output();
+  ASSERT_TRUE(ClickOn(b, WaitCentre(b, "setup: widget ", "shield_OSS"), "post set_controller")) << b.Output();
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "play_button"), "frontend: launched ", 120)) << a.Output();
+  ASSERT_TRUE(b.WaitFor("frontend: launched ", 120)) << b.Output();
+  EXPECT_TRUE(a.WaitFor("ingame: first frame 1500.1.1 VAR", 180)) << a.Output();
+  EXPECT_TRUE(b.WaitFor("ingame: first frame 1500.1.1 OSS", 180)) << b.Output();
+  EXPECT_EQ(Launched(a), Launched(b));
+  EXPECT_NE(a.Log("game.log").find("Server: yes"), std::string::npos);
+  EXPECT_NE(b.Log("game.log").find("Server: no"), std::string::npos);
+}
+
+TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicksAndBans)
+{
+  CGameRun a{[](fs::path const&) {}};
+  CGameRun b{[](fs::path const&) {}};
+  OpenMultiplayer(a, "alpha", {});
+  if (HasFatalFailure())
+    return;
+  OpenMultiplayer(b, "beta", {"--scan-network", "127.0.0."});
+  if (HasFatalFailure())
+    return;
+  HostTest(a);
+  if (HasFatalFailure())
+    return;
+
+  // The scan lists A's game at 127.0.0.1; its row joins it.
+  ASSERT_TRUE(ClickOn(b, WaitCentre(b, "menu: widget ", "scan"), "menu: games 1", 180)) << b.Output();
+  SPoint const row = WaitCentre(b, "menu: widget ", "game0_127.0.0.1");
+  ASSERT_GE(row.x, 0) << b.Output();
+  XOn(b, "xdotool mousemove --window $id " + At(row) + " && sleep 0.3 && xdotool mousedown 1");
+  ASSERT_TRUE(ClickOn(b, WaitCentre(b, "menu: widget ", "join"), "frontend: page 3", 120)) << b.Output();
+  XOn(b, "xdotool mouseup 1");
+  ASSERT_TRUE(a.WaitFor("button_kick", 120)) << a.Output();
+
+  // A kicks B: B's log and its dialog; confirming goes back to the main menu.
+  std::vector<std::string> const rows = LinesAfter(a.Output(), "setup: player beta ");
+  ASSERT_FALSE(rows.empty());
+  int x = 0, y = 0, kx = 0, ky = 0, bx = 0, by = 0;
+  ASSERT_EQ(std::sscanf(rows.back().c_str(), "%d %d button_kick %d %d button_ban %d %d", &x, &y, &kx, &ky, &bx, &by), 6)
+      << rows.back();
+  size_t const before = b.Output().size();
+  ASSERT_TRUE(ClickOn(a, {kx + 12, ky + 12}, "setup: chat beta was kicked.")) << a.Output();
+  ASSERT_TRUE(WaitPast(b, before, "setup: kicked dialog ", 120)) << b.Output().substr(before);
+  EXPECT_NE(b.Output().find("setup: chat You were removed from the game.", before), std::string::npos);
+  std::vector<std::string> const dialog = LinesAfter(b.Output(), "setup: kicked dialog ");
+  int dx = 0, dy = 0;
+  ASSERT_EQ(std::sscanf(dialog.back().c_str(), "%d %d", &dx, &dy), 2);
+  ASSERT_TRUE(ClickOn(b, {dx + 20, dy + 10}, "frontend: page 0")) << b.Output();
+
+  // B joins again by address; A bans it; the next join is refused.
+  ASSERT_TRUE(ClickOn(b, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << b.Output();
+  JoinByAddress(b, "127.0.0.1", "frontend: page 3");
+  if (HasFatalFailure())
+    return;
+  size_t const rejoined = a.Output().size();
+  ASSERT_TRUE(WaitPast(a, rejoined, "setup: player beta ", 120)) << a.Output();
+  std::vector<std::string> const again = LinesAfter(a.Output().substr(rejoined), "setup: player beta ");
+  ASSERT_EQ(std::sscanf(again.back().c_str(), "%d %d button_kick %d %d button_ban %d %d", &x, &y, &kx, &ky, &bx, &by), 6)
+      << again.back();
+  size_t const banned = b.Output().size();
+  ASSERT_TRUE(ClickOn(a, {bx + 12, by + 12}, "setup: chat beta was banned.")) << a.Output();
+  ASSERT_TRUE(WaitPast(b, banned, "setup: kicked dialog ", 120)) << b.Output().substr(banned);
+  std::vector<std::string> const second = LinesAfter(b.Output(), "setup: kicked dialog ");
+  ASSERT_EQ(std::sscanf(second.back().c_str(), "%d %d", &dx, &dy), 2);
+  ASSERT_TRUE(ClickOn(b, {dx + 20, dy + 10}, "frontend: page 0")) << b.Output();
+  ASSERT_TRUE(ClickOn(b, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << b.Output();
+  JoinByAddress(b, "127.0.0.1", "menu: log You are banned from this game.");
+}
+} // namespace
