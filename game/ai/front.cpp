@@ -150,7 +150,18 @@ void CFront::JoinFront(CFront& other)
   other.Cancel();
   if (!m_Provinces.IsEmpty())
     if (CProvince* first = m_Provinces.GetHeadData()->GetProvince())
-      m_pOwnerArea = first->GetOwnerArea();
+      SetOwnerArea(first->GetOwnerArea());
+}
+
+void CFront::SetOwnerArea(COwnerArea* area)
+{
+  m_pOwnerArea = area;
+  m_nOwnerAreaSerial = area != nullptr ? area->GetSerial() : 0;
+}
+
+COwnerArea const* CFront::MadeForArea() const
+{
+  return m_pOwnerArea != nullptr && COwnerArea::IsLive(m_pOwnerArea, m_nOwnerAreaSerial) ? m_pOwnerArea : nullptr;
 }
 
 // --- provinces

@@ -106,7 +106,7 @@ public:
   CUnit* GetLeastNeededArmy() const;
   COwnerArea* GetOwnerArea() const;
   bool IsInOwnerArea(COwnerArea const* area) const;
-  void SetOwnerArea(COwnerArea* area) { m_pOwnerArea = area; }
+  void SetOwnerArea(COwnerArea* area);
   // The provinces' names joined by "-".
   std::string GetFrontName() const;
 
@@ -170,7 +170,10 @@ private:
   int m_nEnemyDivs = 0;
   CList<CFrontProvince*> m_Targets;  // owned
   bool m_bHoldOffensive = false;
-  COwnerArea* m_pOwnerArea = nullptr;  // not owned
+  // The owner area the front was made for, while it lives: areas vanish as controllers change.
+  COwnerArea const* MadeForArea() const;
+  COwnerArea* m_pOwnerArea = nullptr;  // not owned; may be gone, asked through MadeForArea
+  unsigned long long m_nOwnerAreaSerial = 0;
   bool m_bFacingHuman = false;
   bool m_bPlannedOnce = false;
   int m_nTicks = 0;

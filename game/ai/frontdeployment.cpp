@@ -179,7 +179,7 @@ void CFront::PlanDeployment()
   }
 
   // Isolated neighbours in a large allied area double a province's threat.
-  COwnerArea const* area = m_pOwnerArea != nullptr ? m_pOwnerArea : GetOwnerArea();
+  COwnerArea const* area = MadeForArea() != nullptr ? MadeForArea() : GetOwnerArea();
   CAlliedArea const* allied = area != nullptr ? area->GetAlliedArea() : nullptr;
   if (allied != nullptr && allied->GetSize() > 3)
     for (CFrontProvince* record : m_Provinces)

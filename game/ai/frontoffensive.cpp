@@ -145,7 +145,7 @@ void CFront::LaunchOffensive()
   }
 
   CUnitList committed;
-  COwnerArea const* ownArea = m_pOwnerArea != nullptr ? m_pOwnerArea : GetOwnerArea();
+  COwnerArea const* ownArea = MadeForArea() != nullptr ? MadeForArea() : GetOwnerArea();
   CAlliedArea const* allied = ownArea != nullptr ? ownArea->GetAlliedArea() : nullptr;
   for (CFrontProvince* target : ranking)
   {

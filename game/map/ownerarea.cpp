@@ -58,8 +58,10 @@ void ForEachNeighbour(CProvince const* province, Visit visit)
 
 COwnerArea* COwnerArea::Create(CCountry* owner)
 {
+  static unsigned long long s_nSerials = 0;
   Areas().push_back(std::make_unique<COwnerArea>());
   COwnerArea* area = Areas().back().get();
+  area->m_nSerial = ++s_nSerials;
   area->m_pListedBy = owner;
   if (owner != nullptr)
     owner->AddOwnerArea(area);
@@ -131,6 +133,14 @@ void COwnerArea::CleanupAllOwnerAreas()
   }
   // The areas of a world already gone point at its provinces: they are dropped unread.
   Areas().clear();
+}
+
+bool COwnerArea::IsLive(COwnerArea const* area, unsigned long long serial)
+{
+  for (std::unique_ptr<COwnerArea> const& kept : Areas())
+    if (kept.get() == area)
+      return kept->m_nSerial == serial;
+  return false;
 }
 
 std::vector<COwnerArea*> COwnerArea::GetAllAreas()

@@ -106,6 +106,11 @@ public:
 
   // Every live area, in order of creation.
   static std::vector<COwnerArea*> GetAllAreas();
+  // A number no other area of the process had: with the area's address it tells whether an
+  // area someone kept is still the one alive there (areas come and go as controllers change).
+  unsigned long long GetSerial() const { return m_nSerial; }
+  // Whether the area with that serial still lives at that address; nothing is read through it.
+  static bool IsLive(COwnerArea const* area, unsigned long long serial);
 
 private:
   static COwnerArea* Create(CCountry* owner);
@@ -131,4 +136,5 @@ private:
   int m_nGarrisonNeed = 0;
   int m_nGarrisonTarget = 0;
   int m_nGarrisonStrength = 0;
+  unsigned long long m_nSerial = 0;
 };

@@ -12,6 +12,7 @@
 
 #include "game/ai/front.h"
 #include "game/ai/frontprovince.h"
+#include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/military/combatmanager.h"
 #include "game/military/siegecombat.h"
@@ -315,4 +316,21 @@ TEST_F(Fronts, AnEmptyBesiegedFortIsStormed)
   EXPECT_TRUE(siege->IsAssault());
   EXPECT_EQ(Orders([&] { front->CheckForAssaults(); }), 0) << "already storming";
   Orders([&] { front->MainLoop(); });
+}
+
+// The owner area a front was made for goes when the areas change (here all are built anew):
+// the front's plans then take the area its first province lies in, never the gone one.
+TEST_F(Fronts, AFrontWhoseOwnerAreaIsGonePlansOverItsProvincesArea)
+{
+  CAIWorld::StartWar("AAA", "BBB");
+  CFront* front = OpenFront();
+  front->AssignArmy(*Army("AAA", 6, 8));
+  Army("BBB", 5, 1);
+  COwnerArea::InitAllOwnerAreas();
+  CAlliedArea::RebuildAlliedAreas();
+  ASSERT_NE(front->GetOwnerArea(), nullptr);
+  Orders([&] { front->PlanDeployment(); });
+  EXPECT_EQ(front->GetTargets().GetSize(), 1);
+  EXPECT_EQ(front->CalcMainEnemy(), CAIWorld::Tag("BBB"));
+  Orders([&] { front->LaunchOffensive(); });
 }
