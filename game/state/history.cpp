@@ -48,10 +48,8 @@ void CHistoryEntry::AddHistoryNoDateChanging(CHistoryEntry* entry)
   int at = m_Entries.GetSize();
   while (at > 0 && m_Entries[at - 1]->m_nDate > date)
     --at;
+  // The limited execution's start (the list's mark) stays on the child it stood on.
   m_Entries.InsertAt(at, entry);
-  // The limited execution's start stays on the child it stood on.
-  if (m_nCursor >= 0 && at <= m_nCursor)
-    ++m_nCursor;
 }
 
 bool CHistoryEntry::IsDatedBlock(CHistoryEntry const& child) const
@@ -94,7 +92,6 @@ void CHistoryEntry::Execute(bool forward)
 void CHistoryEntry::Clear()
 {
   m_Entries.RemoveAll();
-  m_nCursor = -1;
   m_nDate = FirstDayCount();
 }
 
@@ -120,7 +117,6 @@ void CHistoryEntry::ForgetBorrowed()
   if (kept.GetSize() == m_Entries.GetSize())
     return;
   m_Entries = kept;
-  m_nCursor = -1;
 }
 
 bool CHistoryEntry::RemoveEntry(CHistoryEntry* entry)
@@ -128,10 +124,6 @@ bool CHistoryEntry::RemoveEntry(CHistoryEntry* entry)
   EntryList::Iterator const at = m_Entries.Find(entry);
   if (!at.IsValid())
     return false;
-  if (at.GetIndex() == m_nCursor)
-    m_nCursor = -1;
-  else if (at.GetIndex() < m_nCursor)
-    --m_nCursor;
   m_Entries.Remove(at);
   if (entry->m_pOwner == this)
     entry->m_pOwner = nullptr;
@@ -167,7 +159,8 @@ void CHistoryEntry::Execute(CQRVDate const& from, CQRVDate const& to)
 void CHistoryEntry::ExecuteLimited(CQRVDate const& day, int groupToken, int leafToken)
 {
   int64_t const today = day.GetCount();
-  int index = IsTopLevel() && m_nCursor >= 0 ? m_nCursor : 0;
+  int const mark = m_Entries.GetMark();
+  int index = IsTopLevel() && mark >= 0 ? mark : 0;
   while (index < m_Entries.GetSize())
   {
     CHistoryEntry* child = m_Entries[index];
@@ -181,7 +174,7 @@ void CHistoryEntry::ExecuteLimited(CQRVDate const& day, int groupToken, int leaf
     if (child->m_nDate > today)
       return;
     if (index < m_Entries.GetSize() && IsTopLevel() && child->m_nDate < today)
-      m_nCursor = index;
+      m_Entries.SetMark(index);
     if (child->GetToken() == groupToken && child->m_nDate == today)
       child->ExecuteLimited(day, groupToken, leafToken);
   }

@@ -123,7 +123,7 @@ protected:
 
   // Nodes are many in a long game: the members are kept small.
   int64_t m_nDate = FirstDayCount();  // 1.1.1 until set
-  EntryList m_Entries;                // ascending by date
+  // Ascending by date. A top level's mark is where the limited execution starts (-1: the first).
+  EntryList m_Entries;
   CHistoryEntry* m_pOwner = nullptr;  // the node that destroys this one; null: none yet
-  int32_t m_nCursor = -1;             // the limited execution's first child; -1: the first
 };
