@@ -35,6 +35,7 @@
 #include "game/country/leadertype.h"
 #include "game/country/ledger.h"
 #include "game/country/messagevalue.h"
+#include "game/country/monarch.h"
 #include "game/diplomacy/relationrow.h"
 #include "game/military/unitlist.h"
 #include "game/rules/modifier.h"
@@ -1006,6 +1007,7 @@ private:
   CList<CAlliedArea*> m_AlliedAreas;                // not owned
   CList<COwnerArea*> m_OwnerAreas;                  // not owned
   CModifier m_GlobalModifier;                       // the sum of all modifiers in force
+  CMonarchModifier m_MonarchModifier;               // the ruler's part of it
   CModifier m_SavedModifier;                        // the global modifier's values of a save
   bool m_bModifierSaved = false;                    // m_SavedModifier waits for RestoreSavedModifier
   CArray<CPolicy*> m_Policies;                      // one per policy definition; owned

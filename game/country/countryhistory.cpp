@@ -480,7 +480,7 @@ void CMonarchChange::Execute(bool forward)
       return;
     m_Country.CreateNewMonarch(m_pNew);
     if (CLeader* leader = m_pNew->GetLeader())
-      m_Country.AddLeader(leader, m_Date, false);
+      m_Country.AddLeader(leader, GetDate(), false);
     return;
   }
   if (forward)
@@ -490,7 +490,7 @@ void CMonarchChange::Execute(bool forward)
       m_Country.AddPreviousMonarch(m_pPrevious);
     m_Country.SetCurrentMonarch(m_pNew, false);
     if (CLeader* leader = m_pNew->GetLeader())
-      m_Country.AddLeader(leader, m_Date, false);
+      m_Country.AddLeader(leader, GetDate(), false);
     if (CLeader* leader = m_pPrevious->GetLeader())
       m_Country.RemoveLeader(leader);
     return;
@@ -553,7 +553,7 @@ void CLeaderChange::Execute(bool forward)
   if (!m_pLeader->IsValid())
     return;
   if (forward)
-    m_Country.AddLeader(m_pLeader, m_Date, false);
+    m_Country.AddLeader(m_pLeader, GetDate(), false);
   else
     m_Country.RemoveLeader(m_pLeader);
 }

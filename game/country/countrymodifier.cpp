@@ -139,8 +139,8 @@ void CCountry::CalculateModifier()
 {
   m_GlobalModifier.Clear();
   AddRole(SM_base_values);
-  m_pCurrentMonarch->CalculateModifier();
-  m_GlobalModifier += m_pCurrentMonarch->GetModifier();
+  m_pCurrentMonarch->CalculateModifier(m_MonarchModifier);
+  m_GlobalModifier += m_MonarchModifier;
   m_GlobalModifier += m_pReligion->GetGlobalModifier();
   m_GlobalModifier += *m_pGovernment;
   m_pGovernment->ApplyLimit(*this, m_Components[COMPONENT_POLICY_LIMIT]);

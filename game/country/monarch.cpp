@@ -72,9 +72,9 @@ CMonarch::~CMonarch()
   delete m_pLeader;
 }
 
-void CMonarch::CalculateModifier()
+void CMonarch::CalculateModifier(CMonarchModifier& modifier) const
 {
-  m_Modifier.Clear();
+  modifier.Clear();
   struct SPart
   {
     CModifier const* source;
@@ -85,7 +85,7 @@ void CMonarch::CalculateModifier()
   // nothing is listed: the ruler's modifier shows as one source.
   for (SPart const part : {SPart{sets.adm, m_nADM}, SPart{sets.dip, m_nDIP}, SPart{sets.mil, m_nMIL}})
     if (part.source != nullptr)
-      m_Modifier.AddScaledValues(*part.source, CFixedPoint(part.skill));
+      modifier.AddScaledValues(*part.source, CFixedPoint(part.skill));
 }
 
 CString CMonarch::GetAdmDescription() const { return SkillDescription("monarch_adm", m_nADM); }

@@ -46,10 +46,10 @@ public:
   // The ruler takes over the leader (and destroys it with itself).
   void SetLeader(CLeader* leader) { m_pLeader = leader; }
   bool IsMilitaryLeader() const { return m_pLeader != nullptr; }
-  CMonarchModifier const& GetModifier() const { return m_Modifier; }
   // The static modifiers "monarch_adm", "monarch_dip", "monarch_mil" times the skills, as one
-  // source; a missing static modifier is skipped.
-  void CalculateModifier();
+  // source, into the set (cleared first); a missing static modifier is skipped. The set is the
+  // throne's: a long game keeps every past ruler in its history, and none of them needs one.
+  void CalculateModifier(CMonarchModifier& modifier) const;
   // The full description of one skill's static modifier times the skill; empty without it.
   CString GetAdmDescription() const;
   CString GetDipDescription() const;
@@ -75,7 +75,6 @@ private:
   int32_t m_nMIL;
   int32_t m_nADM;
   CLeader* m_pLeader;  // owned; the ruler's own general
-  CMonarchModifier m_Modifier;
   bool m_bRegent;
   bool m_bFemale;
 

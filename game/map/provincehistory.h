@@ -37,7 +37,7 @@ public:
   bool IsProvinceHistory() const override { return true; }
   CProvinceHistoryEntry* GetProvinceHistoryEntry() override { return this; }
   int GetToken() const override;
-  CQRVDate GetDate() const override { return m_Date; }
+  CQRVDate GetDate() const override { return CHistoryEntry::GetDate(); }
   int GetNumberOfEntries() const override { return CHistoryEntry::GetNumberOfEntries(); }
   TProvinceHistoryNode const* GetEntry(int index) const override;
   bool VisitEntriesFromLast(std::function<bool(TProvinceHistoryNode const&)> const& visit) const override;

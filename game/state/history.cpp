@@ -12,17 +12,23 @@ CHistoryEntry::~CHistoryEntry()
   ReleaseEntries();
 }
 
+int64_t CHistoryEntry::FirstDayCount()
+{
+  static int64_t const count = CQRVDate().GetCount();
+  return count;
+}
+
 void CHistoryEntry::SetDate(CQRVDate const& date)
 {
   if (!IsTopLevel())
     for (CHistoryEntry* child : m_Entries)
       child->SetDate(date);
-  m_Date = date;
+  m_nDate = date.GetCount();
 }
 
 void CHistoryEntry::AddHistory(CHistoryEntry* entry)
 {
-  entry->SetDate(m_Date);
+  entry->SetDate(CQRVDate(m_nDate));
   AddHistoryNoDateChanging(entry);
 }
 
@@ -38,19 +44,12 @@ void CHistoryEntry::AddHistoryNoDateChanging(CHistoryEntry* entry)
     entry->SetJustOurDate(CQRVDate());
   if (entry->m_pOwner == nullptr)
     entry->m_pOwner = this;
-  CQRVDate const& date = entry->GetDate();
-  if (m_Entries.IsEmpty() || !(m_Entries.GetTailData()->GetDate() > date))
-  {
-    m_Entries.Append(entry);
-    return;
-  }
-  EntryList::Iterator at = m_Entries.GetTail();
-  while (at.IsValid() && (*at)->GetDate() > date)
+  int64_t const date = entry->m_nDate;
+  int at = m_Entries.GetSize();
+  while (at > 0 && m_Entries[at - 1]->m_nDate > date)
     --at;
-  if (at.IsValid())
-    m_Entries.InsertAfter(entry, at);
-  else
-    m_Entries.Insert(entry);
+  // The limited execution's start (the list's mark) stays on the child it stood on.
+  m_Entries.InsertAt(at, entry);
 }
 
 bool CHistoryEntry::IsDatedBlock(CHistoryEntry const& child) const
@@ -93,8 +92,7 @@ void CHistoryEntry::Execute(bool forward)
 void CHistoryEntry::Clear()
 {
   m_Entries.RemoveAll();
-  m_Cursor = EntryList::Iterator();
-  m_Date = CQRVDate();
+  m_nDate = FirstDayCount();
 }
 
 void CHistoryEntry::ReleaseEntries()
@@ -119,7 +117,6 @@ void CHistoryEntry::ForgetBorrowed()
   if (kept.GetSize() == m_Entries.GetSize())
     return;
   m_Entries = kept;
-  m_Cursor = EntryList::Iterator();
 }
 
 bool CHistoryEntry::RemoveEntry(CHistoryEntry* entry)
@@ -127,8 +124,6 @@ bool CHistoryEntry::RemoveEntry(CHistoryEntry* entry)
   EntryList::Iterator const at = m_Entries.Find(entry);
   if (!at.IsValid())
     return false;
-  if (m_Cursor.IsValid() && *m_Cursor == entry)
-    m_Cursor = EntryList::Iterator();
   m_Entries.Remove(at);
   if (entry->m_pOwner == this)
     entry->m_pOwner = nullptr;
@@ -137,46 +132,50 @@ bool CHistoryEntry::RemoveEntry(CHistoryEntry* entry)
 
 void CHistoryEntry::Execute(CQRVDate const& from, CQRVDate const& to)
 {
-  if (to > from)
+  int64_t const start = from.GetCount();
+  int64_t const end = to.GetCount();
+  if (end > start)
   {
     for (EntryList::Iterator it = m_Entries.GetHead(); it.IsValid(); ++it)
     {
-      CQRVDate const& date = (*it)->GetDate();
-      if (date > to)
+      int64_t const date = (*it)->m_nDate;
+      if (date > end)
         break;
-      if (date > from)
+      if (date > start)
         (*it)->Execute(true);
     }
     return;
   }
   for (EntryList::Iterator it = m_Entries.GetTail(); it.IsValid(); --it)
   {
-    CQRVDate const& date = (*it)->GetDate();
-    if (!(date > to))
+    int64_t const date = (*it)->m_nDate;
+    if (!(date > end))
       break;
-    if (!(date > from))
+    if (!(date > start))
       (*it)->Execute(false);
   }
 }
 
 void CHistoryEntry::ExecuteLimited(CQRVDate const& day, int groupToken, int leafToken)
 {
-  EntryList::Iterator it = IsTopLevel() && m_Cursor.IsValid() ? m_Cursor : m_Entries.GetHead();
-  while (it.IsValid())
+  int64_t const today = day.GetCount();
+  int const mark = m_Entries.GetMark();
+  int index = IsTopLevel() && mark >= 0 ? mark : 0;
+  while (index < m_Entries.GetSize())
   {
-    CHistoryEntry* child = *it;
-    ++it;
+    CHistoryEntry* child = m_Entries[index];
+    ++index;
     if (!child->HasEntries())
     {
-      if (child->GetToken() == leafToken && child->GetDate() == day)
+      if (child->GetToken() == leafToken && child->m_nDate == today)
         child->Execute(true);
       continue;
     }
-    if (child->GetDate() > day)
+    if (child->m_nDate > today)
       return;
-    if (it.IsValid() && IsTopLevel() && child->GetDate() < day)
-      m_Cursor = it;
-    if (child->GetToken() == groupToken && child->GetDate() == day)
+    if (index < m_Entries.GetSize() && IsTopLevel() && child->m_nDate < today)
+      m_Entries.SetMark(index);
+    if (child->GetToken() == groupToken && child->m_nDate == today)
       child->ExecuteLimited(day, groupToken, leafToken);
   }
 }

@@ -14,8 +14,10 @@
 // destroys only what it owns; Clear forgets every child, ReleaseEntries destroys the owned ones
 // and forgets the rest, so neither side frees an entry twice.
 
-#include "engine/foundation/list.h"
+#include <cstdint>
+
 #include "engine/foundation/persistent.h"
+#include "game/state/historyentrylist.h"
 #include "game/state/qrvdate.h"
 
 class CProvinceHistoryEntry;
@@ -26,7 +28,7 @@ class CWarHistoryEntry;
 class CHistoryEntry : public CPersistent
 {
 public:
-  using EntryList = CList<CHistoryEntry*>;
+  using EntryList = CHistoryEntryList;
 
   CHistoryEntry() = default;
   // Destroys the children it owns.
@@ -53,10 +55,10 @@ public:
   virtual void Execute(bool forward);
   virtual bool IsTopLevel() const { return false; }
 
-  CQRVDate const& GetDate() const { return m_Date; }
+  CQRVDate GetDate() const { return CQRVDate(m_nDate); }
   // Below the top level the children take the date first, so a group's changes carry its date.
   void SetDate(CQRVDate const& date);
-  void SetJustOurDate(CQRVDate const& date) { m_Date = date; }
+  void SetJustOurDate(CQRVDate const& date) { m_nDate = date.GetCount(); }
   EntryList const& GetEntries() const { return m_Entries; }
   int GetNumberOfEntries() const { return m_Entries.GetSize(); }
   bool HasEntries() const { return !m_Entries.IsEmpty(); }
@@ -115,8 +117,13 @@ protected:
   // A top level's children: a block under its date as key, an undated change as itself.
   void WriteTopLevel(CWriter& writer);
 
-  CQRVDate m_Date;               // 1.1.1 until set
-  EntryList m_Entries;           // ascending by date
+  // The date as its count, so that a node holds no date object of its own.
+  static int64_t FirstDayCount();
+  int64_t GetDateCount() const { return m_nDate; }
+
+  // Nodes are many in a long game: the members are kept small.
+  int64_t m_nDate = FirstDayCount();  // 1.1.1 until set
+  // Ascending by date. A top level's mark is where the limited execution starts (-1: the first).
+  EntryList m_Entries;
   CHistoryEntry* m_pOwner = nullptr;  // the node that destroys this one; null: none yet
-  EntryList::Iterator m_Cursor;  // the limited execution's start; invalid: the first child
 };

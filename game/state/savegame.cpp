@@ -60,21 +60,36 @@ void CSaveGame::WriteToBlob(CGameState& state, CBlob& blob)
   writer.WriteTopLevelList(state);
 }
 
+namespace
+{
+bool Saved(bool ok, std::string const& failure)
+{
+  if (!ok)
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Failed to save game: " << failure << std::endl;
+  return ok;
+}
+} // namespace
+
 bool CSaveGame::WriteFileSafely(CString const& path, CBlob const& blob)
 {
   CSystem::AccessInstance()->CreatePath(path);
   std::string failure;
-  if (WriteFileReplacing(path, blob.GetData(), blob.GetSize(), failure))
-    return true;
-  Log(__FILE__, __LINE__, LOG_ERROR) << "Failed to save game: " << failure << std::endl;
-  return false;
+  bool const ok = WriteFileReplacing(path, blob.GetData(), blob.GetSize(), failure);
+  return Saved(ok, failure);
 }
 
 bool CSaveGame::Save(CGameState& state, CString const& path)
 {
-  CBlob blob;
-  WriteToBlob(state, blob);
-  return WriteFileSafely(path, blob);
+  CSystem::AccessInstance()->CreatePath(path);
+  // The text goes to the temporary file as the writer gathers it: a long game's save is never
+  // held whole in memory.
+  CReplacingFile* file = new CReplacingFile(path, FILE_TYPE_TEXT);
+  CWriter writer(file);
+  if (file->IsValid())
+    writer.WriteTopLevelList(state);
+  std::string failure;
+  bool const ok = file->Commit(failure);
+  return Saved(ok, failure);
 }
 
 CList<CString> CSaveGame::ListNames()

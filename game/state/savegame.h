@@ -35,7 +35,8 @@ public:
   // Writes the bytes to the path through a temporary file in the same folder: false (with a log
   // line) when any step fails, the file at the path then untouched.
   static bool WriteFileSafely(CString const& path, CBlob const& blob);
-  // WriteToBlob, then WriteFileSafely.
+  // The bytes WriteToBlob gives, written to the path as WriteFileSafely does, but streamed to
+  // the temporary file rather than gathered in memory first.
   static bool Save(CGameState& state, CString const& path);
 
   // The saves of the save folder: files (no folders) whose names end in "qrv", ordered by name

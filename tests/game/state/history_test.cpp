@@ -78,9 +78,9 @@ CQRVDate Date(char const* text)
 
 // Files a dated group of one change as the readers do: the parent takes the group's date first.
 CJournalEntry* AddGroup(CHistoryEntry& parent, char const* date, std::string const& name,
-                        std::vector<std::string>* journal, int token = KW_owner)
+                        std::vector<std::string>* journal, int token = KW_owner, int groupToken = KW_province)
 {
-  CJournalEntry* group = new CJournalEntry("group", journal, KW_province);
+  CJournalEntry* group = new CJournalEntry("group", journal, groupToken);
   group->AddHistory(new CJournalEntry(name, journal, token));
   parent.SetJustOurDate(Date(date));
   parent.AddHistory(group);
@@ -130,6 +130,28 @@ TEST(HistoryEntry, LimitedExecutionRunsOnlyTheDaysLeavesOfTheKind)
   top.ExecuteLimited(Date("1470.3.3"), KW_country, KW_monarch);
   top.ExecuteLimited(Date("1470.3.3"), KW_country, KW_leader);
   EXPECT_EQ(journal, (std::vector<std::string>{"+ruler"}));
+}
+
+// The limited run remembers where the past ends; entries filed before that place or taken out
+// of the history leave it on the same child, so no day's leaves are skipped or run twice.
+TEST(HistoryEntry, LimitedExecutionKeepsItsPlaceWhileEntriesComeAndGo)
+{
+  std::vector<std::string> journal;
+  CJournalTop top("top", &journal, KW_country);
+  CJournalEntry* first = AddGroup(top, "1460.1.1", "a", &journal, KW_monarch, KW_country);
+  AddGroup(top, "1470.1.1", "b", &journal, KW_monarch, KW_country);
+  AddGroup(top, "1480.1.1", "c", &journal, KW_monarch, KW_country);
+  AddGroup(top, "1490.1.1", "d", &journal, KW_monarch, KW_country);
+  top.ExecuteLimited(Date("1475.1.1"), KW_country, KW_monarch);
+  EXPECT_TRUE(journal.empty());
+
+  AddGroup(top, "1450.1.1", "early", &journal, KW_monarch, KW_country);
+  ASSERT_TRUE(top.RemoveEntry(first));
+  delete first;
+  AddGroup(top, "1455.1.1", "early too", &journal, KW_monarch, KW_country);
+  top.ExecuteLimited(Date("1480.1.1"), KW_country, KW_monarch);
+  top.ExecuteLimited(Date("1490.1.1"), KW_country, KW_monarch);
+  EXPECT_EQ(journal, (std::vector<std::string>{"+c", "+d"}));
 }
 
 TEST(HistoryEntry, OwnershipStaysWithTheFirstListSoNeitherSideFreesTwice)

@@ -330,6 +330,19 @@ TEST_F(SavedGame, ABadValueFailsTheLoad)
   EXPECT_FALSE(LoadFromBlob(blob));
 }
 
+// The save goes to its file piece by piece as it is written: the file holds the very bytes of the
+// save written into memory, and no temporary file stays.
+TEST_F(SavedGame, ASaveStreamedToItsFileHoldsTheBytesWrittenIntoMemory)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  m_pGame->RunDays(40);
+  std::filesystem::path const path = m_Scratch / "streamed.qrv";
+  ASSERT_TRUE(CSaveGame::Save(CCurrentGameState::AccessInstance(), CString(path.string().c_str())));
+  EXPECT_EQ(ReadFile(path), Text(SaveToBlob()));
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
 TEST_F(SavedGame, AWriteCutShortLeavesTheOldSaveWhole)
 {
   Start();
