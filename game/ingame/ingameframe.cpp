@@ -661,6 +661,34 @@ void CInGameIdler::WriteFigurePositions()
           std::printf("shield %u %d %d\n", unit->GetID().GetNumber(), shield.x, shield.y);
       }
     }
+  WriteArrowPositions(size);
+}
+
+void CInGameIdler::WriteArrowPositions(CPoint<int> const& size)
+{
+  CCountry* player = CCurrentGameState::AccessInstance().GetPlayer().GetCountry();
+  if (m_pDisplayWindow == nullptr || player == nullptr)
+    return;
+  // The middle point of each leg of a shown arrow, and the marker of a selected unit.
+  for (CUnit* unit : *player->GetUnits())
+  {
+    if (unit->GetMovementArrow() != nullptr)
+      for (CList<CVector3<float>> const& leg : unit->GetArrowLegs().legs)
+      {
+        auto middle = leg.GetHead();
+        for (int i = 0; i < leg.GetSize() / 2; ++i)
+          ++middle;
+        CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, m_pCamera->Get2dPosition(), size, *middle);
+        if (OnScreen(point, size))
+          std::printf("arrow %u %d %d\n", unit->GetID().GetNumber(), point.x, point.y);
+      }
+    if (CProvince* at = unit->GetLocation(); at != nullptr && unit->GetSelectionMarker() != nullptr)
+    {
+      CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, m_pCamera->Get2dPosition(), size, unit->GetMarkerPlace(*at));
+      if (OnScreen(point, size))
+        std::printf("marker %u %d %d\n", unit->GetID().GetNumber(), point.x, point.y);
+    }
+  }
 }
 
 void CInGameIdler::WritePositions()
