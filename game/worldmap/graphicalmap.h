@@ -9,6 +9,7 @@
 
 #include "engine/graphics/graphicsset.h"
 #include "game/map/templategraphics.h"
+#include "game/worldmap/constructionfigures.h"
 #include "game/worldmap/provincemanager.h"
 #include "game/worldmap/unitfigures.h"
 
@@ -108,6 +109,7 @@ public:
 
   CQRVGraphics& GetGraphics() { return _Graphics; }
   CMapUnitGraphics& GetUnitGraphics() { return _UnitGraphics; }
+  CMapConstructionFigures& GetConstructionFigures() { return _ConstructionFigures; }
   CGraphicsSet& GetObjectSet() { return _ObjectSet; }
   CGraphicsSet& GetFarObjectSet() { return _FarObjectSet; }
   CGraphicsSet& GetArrowSet() { return _ArrowSet; }
@@ -150,4 +152,5 @@ private:
   unsigned int _nSetsDrawn = 0;
   CMapTemplateGraphics _TemplateGraphics{*this};
   CMapUnitGraphics _UnitGraphics{*this};
+  CMapConstructionFigures _ConstructionFigures{*this};
 };

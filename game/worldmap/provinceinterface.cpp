@@ -12,6 +12,7 @@
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/particleobject.h"
 #include "engine/graphics/smallavatar.h"
+#include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/centeroftrade.h"
 #include "game/map/graphicalculture.h"
@@ -221,6 +222,16 @@ void CProvinceInterface::UpdateTexts(CGraphicsSet& set, CGraphics& graphics)
 
 void CProvinceInterface::UpdateFigures(CProvince const& province, bool zoomedOut)
 {
+  // Of the recruitments only the first in the list shows its figure and bar.
+  bool recruiting = false;
+  for (CConstruction* construction : province.GetConstructions())
+  {
+    if (construction == nullptr || !construction->IsMilitary())
+      continue;
+    if (IConstructionFigure* figure = construction->GetFigure(); figure != nullptr && figure->IsShown() == recruiting)
+      figure->Show(!recruiting);
+    recruiting = true;
+  }
   bool const fog = _pTemplate->GetVisibility() == VISIBILITY_FOG_OF_WAR;
   bool slots[SLOT_COUNT] = {};
   for (CUnit* unit : province.GetVisibleUnits())

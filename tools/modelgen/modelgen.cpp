@@ -3,7 +3,7 @@
 //   modelgen <data folder> <seed folder>
 // Models: the cube as text (03.03, 32-bit floats), binary and 64-bit text; the three-level
 // frame tree in binary and an enciphered copy of it. The animated figure latingfx_1 and the siege
-// camp seige (walk, idle, fire) in data/gfx/anims. Seeds: those models, and files with a
+// camp seige (walk, idle, fire) in data/gfx/anims, with the figures of constructions. Seeds: those models, and files with a
 // short header, the compressed form, version 03.04, float size 0016, huge counts, and face,
 // normal, material and texture-coordinate indices beyond their arrays.
 #include <cstdio>
@@ -76,6 +76,18 @@ int main(int argc, char** argv) {
   // The siege camp that stands before a besieged city.
   for (const char* pose : {"walk", "idle", "fire"})
     ok = Save(std::string(argv[1]) + "/gfx/anims/seige_" + pose + ".mvla", WriteMvla(SiegeCamp(pose))) && ok;
+  // The figures of constructions, the walking colonist and the missionaries of the sample
+  // religion groups.
+  const std::pair<const char*, const char*> works[] = {{"build", "build"},           {"build_army", "build_army"},
+                                                       {"build_navy", "build_navy"}, {"build_colony", "build_colony"},
+                                                       {"solar_missionary", "missionary"},
+                                                       {"sky_missionary", "missionary"}};
+  for (const char* pose : {"walk", "idle", "fire"}) {
+    for (const auto& [name, kind] : works)
+      ok = Save(std::string(argv[1]) + "/gfx/anims/" + name + "_" + pose + ".mvla",
+                WriteMvla(ConstructionFigure(kind, pose))) && ok;
+    ok = Save(std::string(argv[1]) + "/gfx/anims/colonist_" + pose + ".mvla", WriteMvla(SampleFigure(pose))) && ok;
+  }
 
   // The decoration models the sample terrains scatter over the map: a farmhouse with its roof,
   // a haystack and a rock of two blocks, a pixel or less across.
