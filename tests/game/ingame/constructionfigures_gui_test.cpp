@@ -32,17 +32,10 @@ void BuildInVardholm(fs::path const& data)
 // The bar's colours, (40, 200, 60) done and (150, 30, 30) to do, lit or shaded.
 int BarPixelsAround(SScreenshot const& shot, SPoint window, SPoint at, int radius, bool done)
 {
-  int count = 0;
-  for (int y = at.y - radius; y <= at.y + radius; ++y)
-    for (int x = at.x - radius; x <= at.x + radius; ++x)
-    {
-      if (x < 0 || y < 0 || x >= 1024 || y >= 768)
-        continue;
-      std::array<int, 3> const p = Pixel(shot, window, x, y);
-      count += done ? p[1] >= 120 && p[1] - p[0] >= 90 && p[1] - p[2] >= 70
-                    : p[0] >= 90 && p[0] <= 180 && p[0] - p[1] >= 60 && p[0] - p[2] >= 60;
-    }
-  return count;
+  return CountAround(shot, window, at, radius, [done](std::array<int, 3> const& p) {
+    return done ? p[1] >= 120 && p[1] - p[0] >= 90 && p[1] - p[2] >= 70
+                : p[0] >= 90 && p[0] <= 180 && p[0] - p[1] >= 60 && p[0] - p[2] >= 60;
+  });
 }
 } // namespace
 

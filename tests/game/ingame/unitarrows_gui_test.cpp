@@ -25,12 +25,7 @@ bool IsArrow(std::array<int, 3> const& p)
 
 int ArrowPixelsAround(SScreenshot const& shot, SPoint window, SPoint at, int radius)
 {
-  int count = 0;
-  for (int y = at.y - radius; y <= at.y + radius; ++y)
-    for (int x = at.x - radius; x <= at.x + radius; ++x)
-      if (x >= 0 && y >= 0 && x < 1024 && y < 768)
-        count += IsArrow(Pixel(shot, window, x, y));
-  return count;
+  return CountAround(shot, window, at, radius, IsArrow);
 }
 
 // The ring under a selected unit is yellow (255, 220, 0), pulsing in brightness: a hollow circle
@@ -42,12 +37,7 @@ bool IsRing(std::array<int, 3> const& p)
 
 int RingPixelsAround(SScreenshot const& shot, SPoint window, SPoint at)
 {
-  int count = 0;
-  for (int y = at.y - 45; y <= at.y + 45; ++y)
-    for (int x = at.x - 45; x <= at.x + 45; ++x)
-      if (x >= 0 && y >= 0 && x < 1024 && y < 768)
-        count += IsRing(Pixel(shot, window, x, y));
-  return count;
+  return CountAround(shot, window, at, 45, IsRing);
 }
 
 // The "KIND ID X Y" lines past the mark, each in order.
