@@ -113,6 +113,19 @@ bool ShowsFigure(SUnitLook const& unit, bool fogOfWar, bool zoomedOut, bool (&sl
   slotsTaken[slot] = true;
   return true;
 }
+
+void ShowFirstRecruitment(std::vector<std::pair<bool, IConstructionFigure*>> const& constructions)
+{
+  bool recruiting = false;
+  for (auto const& [military, figure] : constructions)
+  {
+    if (!military)
+      continue;
+    if (figure != nullptr && figure->IsShown() == recruiting)
+      figure->Show(!recruiting);
+    recruiting = true;
+  }
+}
 } // namespace ProvinceLooks
 
 using namespace ProvinceLooks;
@@ -222,15 +235,13 @@ void CProvinceInterface::UpdateTexts(CGraphicsSet& set, CGraphics& graphics)
 
 void CProvinceInterface::UpdateFigures(CProvince const& province, bool zoomedOut)
 {
-  // Of the recruitments only the first in the list shows its figure and bar.
-  bool recruiting = false;
-  for (CConstruction* construction : province.GetConstructions())
+  if (!province.GetConstructions().IsEmpty())
   {
-    if (construction == nullptr || !construction->IsMilitary())
-      continue;
-    if (IConstructionFigure* figure = construction->GetFigure(); figure != nullptr && figure->IsShown() == recruiting)
-      figure->Show(!recruiting);
-    recruiting = true;
+    std::vector<std::pair<bool, IConstructionFigure*>> works;
+    for (CConstruction* construction : province.GetConstructions())
+      if (construction != nullptr)
+        works.emplace_back(construction->IsMilitary(), construction->GetFigure());
+    ShowFirstRecruitment(works);
   }
   bool const fog = _pTemplate->GetVisibility() == VISIBILITY_FOG_OF_WAR;
   bool slots[SLOT_COUNT] = {};
