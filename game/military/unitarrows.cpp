@@ -69,8 +69,6 @@ CVector3<float> CUnit::GetMarkerPlace(CProvince const& province) const
 {
   if (IsNavy() && province.IsLand())
     return GetPositionFor(&province);
-  if (InCombat() && &province == m_pLocation)
-    return CVector3<float>(m_BattlePosition[0], m_BattlePosition[1], m_BattlePosition[2]);
   return GetAvatarPlace(province);
 }
 

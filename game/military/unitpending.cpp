@@ -1,12 +1,25 @@
-// Safe bodies of the unit operations whose rules arrive with movement, orders, attrition,
-// combat and the map's avatars. Each does nothing and answers a neutral value; the work that
-// builds an operation moves its body into the file of its own family.
+// The unit's assault hooks: what its figure shows while it storms a fort.
 #include "game/military/unit.h"
 
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/state/qrvidler.h"
 
-// Combat hooks.
-void CUnit::OnAssaultStart() {}
-void CUnit::OnAssaultEnd() {}
+// Assaults: the figure fires facing the walls, then idles at its resting heading.
+void CUnit::OnAssaultStart()
+{
+  if (m_pGraphicsOwner == nullptr)
+    return;
+  if (m_pAvatar != nullptr)
+    TUnitGraphics::AccessInstance()->SetAnimation(m_pAvatar, CString("fire"));
+  SetAvatarYRotate(0.6283185f);
+}
+
+void CUnit::OnAssaultEnd()
+{
+  if (m_pGraphicsOwner == nullptr)
+    return;
+  if (m_pAvatar != nullptr)
+    TUnitGraphics::AccessInstance()->SetAnimation(m_pAvatar, CString("idle"));
+  SetAvatarYRotate(IsNavy() ? 3.926991f : 3.1415927f);
+}

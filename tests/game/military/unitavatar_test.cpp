@@ -450,3 +450,29 @@ TEST_F(UnitFigureTest, AnArrowKeepsToOneSideOfTheSeamAndAnArmyBoardingAFleetGets
   CMilitaryWorld::State().DeleteUnit(army);
   CMilitaryWorld::State().DeleteUnit(fleet);
 }
+
+TEST_F(UnitFigureTest, InBattleTheFigureAndTheRingTakeTheAttackersPlaceAndAfterItTheStandingOne)
+{
+  CArmy* army = Shown<CArmy>("AAA", 1, SUBUNIT_INFANTRY);
+  army->SetLocation(m_World.Province(1));
+  army->SetSelected(true);
+  army->OnSelect(nullptr);
+  Take();
+  CProvinceTemplate const* shape = m_World.Province(1)->GetTemplate();
+  CVector3<float> attacking = shape->GetUnitPosition(STACK_ATTACKING);
+  attacking.x += static_cast<float>(shape->GetCenter().x);
+  attacking.z += static_cast<float>(shape->GetCenter().y);
+  army->OnCombatStart(true);
+  EXPECT_EQ(Take(), (Calls{"play fire", "turn " + std::to_string(0.6283185f), Place(1, STACK_ATTACKING),
+                           "marker 1 " + CRecordingUnitGraphics::Point(attacking)}));
+  army->OnCombatEnd();
+  Calls const after = Take();
+  ASSERT_GE(after.size(), 4u);
+  EXPECT_EQ((Calls{after[0], after[1], after[2], after[3]}),
+            (Calls{"play idle", "turn 3.141593",
+                   "marker 1 " + CRecordingUnitGraphics::Point(army->GetAvatarPlace(*m_World.Province(1))),
+                   Place(1, STACK_STANDING)}));
+  army->SetSelected(false);
+  army->OnDeSelect();
+  CMilitaryWorld::State().DeleteUnit(army);
+}
