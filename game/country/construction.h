@@ -42,6 +42,9 @@ public:
   virtual ~IConstructionFigure() = default;
   // The bar's state: the progress in percent.
   virtual void SetProgress(uint16_t progress) = 0;
+  // Figure and bar shown or hidden together (a province shows one recruitment at a time).
+  virtual void Show(bool) {}
+  virtual bool IsShown() const { return true; }
 };
 
 // A colonist walking on the map, as the graphics layer made it. Place stands it on the segment

@@ -21,6 +21,7 @@
 #include "engine/gui/textbox.h"
 #include "engine/session/session.h"
 #include "game/app/qrvapplication.h"
+#include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/messagevalue.h"
 #include "game/ingame/consolewindow.h"
@@ -661,6 +662,52 @@ void CInGameIdler::WriteFigurePositions()
           std::printf("shield %u %d %d\n", unit->GetID().GetNumber(), shield.x, shield.y);
       }
     }
+  WriteArrowPositions(size);
+}
+
+void CInGameIdler::WriteArrowPositions(CPoint<int> const& size)
+{
+  CCountry* player = CCurrentGameState::AccessInstance().GetPlayer().GetCountry();
+  if (m_pDisplayWindow == nullptr || player == nullptr)
+    return;
+  // The middle point of each leg of a shown arrow, and the marker of a selected unit.
+  for (CUnit* unit : *player->GetUnits())
+  {
+    if (unit->GetMovementArrow() != nullptr)
+      for (CList<CVector3<float>> const& leg : unit->GetArrowLegs().legs)
+      {
+        auto middle = leg.GetHead();
+        for (int i = 0; i < leg.GetSize() / 2; ++i)
+          ++middle;
+        CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, m_pCamera->Get2dPosition(), size, *middle);
+        if (OnScreen(point, size))
+          std::printf("arrow %u %d %d\n", unit->GetID().GetNumber(), point.x, point.y);
+      }
+    if (CProvince* at = unit->GetLocation(); at != nullptr && unit->GetSelectionMarker() != nullptr)
+    {
+      CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, m_pCamera->Get2dPosition(), size, unit->GetMarkerPlace(*at));
+      if (OnScreen(point, size))
+        std::printf("marker %u %d %d\n", unit->GetID().GetNumber(), point.x, point.y);
+    }
+  }  // The bars of the constructions shown in the player's provinces.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  for (int id = 1; id < state.GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvince* province = state.GetProvince(id);
+    if (province == nullptr || province->GetTemplate() == nullptr || province->GetOwner() != state.GetPlayer())
+      continue;
+    for (CConstruction* construction : province->GetConstructions())
+      if (IConstructionFigure* figure = construction->GetFigure(); figure != nullptr && figure->IsShown())
+      {
+        CPixel const& unit = province->GetTemplate()->GetUnitPoint();
+        float const x = static_cast<float>(unit.x) + (construction->IsMilitary() ? (construction->IsNavalMilitary() ? 4.0f : 1.5f) : 2.0f);
+        float const z = static_cast<float>(unit.y) - (construction->IsMilitary() ? 1.5f : 1.0f);
+        CVector3<float> const bar(x, CMap::_pMap != nullptr ? CMap::_pMap->GetTopology(x, z) + 0.5f : 0.5f, z);
+        CPoint<int> const point = ScreenPoint(*m_pDisplayWindow, m_pCamera->Get2dPosition(), size, bar);
+        if (OnScreen(point, size))
+          std::printf("construction %d %d %d\n", id, point.x, point.y);
+      }
+  }
 }
 
 void CInGameIdler::WritePositions()

@@ -480,6 +480,9 @@ private:
   // "figure ID X Y": where the player's units' figures stand on the screen (with --positions,
   // after each camera move).
   void WriteFigurePositions();
+  // "arrow ID X Y" for the middle of each leg of a unit's arrow, "marker ID X Y" for its marker,
+  // "construction PROVINCE X Y" for the bar of a construction shown in a province of the player.
+  void WriteArrowPositions(CPoint<int> const& size);
   // "widget NAME X Y W H" for each named widget the first frame it is shown (a window's
   // attached widgets under the names they were attached by).
   void WriteShownWidgets();

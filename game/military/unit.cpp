@@ -29,6 +29,9 @@ CUnit::~CUnit()
 {
   Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Deleting unit " << GetID().GetNumber() << std::endl;
   DestroyArrows();
+  if (m_pSelectionMarker != nullptr)
+    TUnitGraphics::AccessInstance()->DeleteMarker(*this, m_pSelectionMarker);
+  m_pSelectionMarker = nullptr;
   if (m_pAvatar != nullptr)
     TUnitGraphics::AccessInstance()->DeleteFigure(*this, m_pAvatar);
   m_pAvatar = nullptr;

@@ -26,6 +26,7 @@
 #include "game/map/stackunit.h"
 #include "game/military/attritiontally.h"
 #include "game/military/selectable.h"
+#include "game/military/unitgraphics.h"
 #include "game/military/unitlist.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/state/qrvdate.h"
@@ -240,6 +241,20 @@ public:
   CVector3<float> GetAvatarPlace(CProvince const& province) const;
   void BuildArrows();
   void DestroyArrows();
+  // The legs of the arrow along the path from the location (none without a path).
+  SArrowLegs GetArrowLegs() const;
+  CMultipartArrow* GetMovementArrow() const { return m_pMovementArrow; }
+  CGraphicalObject* GetSelectionMarker() const { return m_pSelectionMarker; }
+  // Where the selection marker lies in the province: map position (x, height, y).
+  CVector3<float> GetMarkerPlace(CProvince const& province) const;
+  // The drawn map took the arrow and the marker down with its objects.
+  // The marker to the unit's place when no figure took it along (none, or a fleet in port).
+  void PlaceMarkerUnlessPlaced();
+  void ForgetArrowAndMarker()
+  {
+    m_pMovementArrow = nullptr;
+    m_pSelectionMarker = nullptr;
+  }
   // The model of the unit's avatar: a navy's ship category; rebels wear the look of the
   // province's owner, natives their type's ("_1"), any other army its owner's culture and
   // sprite level ("westerngfx_2").

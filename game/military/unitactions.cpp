@@ -236,7 +236,22 @@ void CUnit::OnCombatStart(bool attacker)
       TUnitGraphics::AccessInstance()->SetAnimation(m_pAvatar, CString("fire"));
     SetAvatarYRotate(attacker ? (IsNavy() ? 5.0265484f : 0.6283185f) : (IsNavy() ? 1.8849556f : 3.7699113f));
     if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
+    {
+      // The figure takes the attacker's or the defender's place, and a selected unit's marker too.
+      CProvinceTemplate const* shape = m_pLocation->GetTemplate();
+      CVector3<float> place = shape->GetUnitPosition(attacker ? STACK_ATTACKING : STACK_DEFENDING);
+      place.x += static_cast<float>(shape->GetCenter().x);
+      place.z += static_cast<float>(shape->GetCenter().y);
+      m_BattlePosition[0] = place.x;
+      m_BattlePosition[1] = place.y;
+      m_BattlePosition[2] = place.z;
+      TUnitGraphics* graphics = TUnitGraphics::AccessInstance();
+      if (m_pAvatar != nullptr)
+        graphics->Place(m_pAvatar, *m_pLocation, place);
+      if (m_pSelectionMarker != nullptr)
+        graphics->PlaceMarker(m_pSelectionMarker, *m_pLocation, place);
       m_pLocation->GetTemplate()->ChangeStack(this);
+    }
   }
   if (IsNavy() && m_pLocation != nullptr)
     m_pLocation->UpdateAdjacentBlockades();
@@ -251,6 +266,8 @@ void CUnit::OnCombatEnd()
     SetAvatarYRotate(IsNavy() ? 3.926991f : 3.1415927f);
     if (IsMoving())
       SetMovementSprite();
+    else if (m_pLocation != nullptr)
+      PlaceAvatar(*m_pLocation);
     if (InSiege() && CombatIsAssault(this))
       OnAssaultStart();
     if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)

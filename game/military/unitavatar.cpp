@@ -171,9 +171,14 @@ void CUnit::InitialiseAvatar()
 void CUnit::PlaceAvatar(CProvince const& province)
 {
   CProvinceTemplate const* shape = province.GetTemplate();
-  if (m_pAvatar == nullptr || shape == nullptr)
+  if (shape == nullptr)
     return;
   TUnitGraphics* graphics = TUnitGraphics::AccessInstance();
+  // A selected unit's marker follows it.
+  if (m_pSelectionMarker != nullptr)
+    graphics->PlaceMarker(m_pSelectionMarker, province, GetMarkerPlace(province));
+  if (m_pAvatar == nullptr)
+    return;
   if (IsNavy() && province.IsLand())
   {
     graphics->Place(m_pAvatar, province, GetAvatarPlace(province));
@@ -209,11 +214,20 @@ void CUnit::SetMovementSprite()
     if (m_pLocation != nullptr && !(IsNavy() && m_pLocation->IsLand()))
       PlaceAvatar(*m_pLocation);
   }
+  PlaceMarkerUnlessPlaced();
   SetAvatarMovementDirection();
   if (IsSelected())
     BuildArrows();
   if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
     m_pLocation->GetTemplate()->ChangeStack(this);
+}
+
+void CUnit::PlaceMarkerUnlessPlaced()
+{
+  // PlaceAvatar took the marker along unless there is no figure or the fleet keeps its port.
+  bool const placed = m_pAvatar != nullptr && m_pLocation != nullptr && !(IsNavy() && m_pLocation->IsLand());
+  if (m_pSelectionMarker != nullptr && m_pLocation != nullptr && !placed)
+    TUnitGraphics::AccessInstance()->PlaceMarker(m_pSelectionMarker, *m_pLocation, GetMarkerPlace(*m_pLocation));
 }
 
 void CUnit::SetStandingSprite()
@@ -226,6 +240,7 @@ void CUnit::SetStandingSprite()
     if (m_pLocation != nullptr && !(IsNavy() && m_pLocation->IsLand()))
       PlaceAvatar(*m_pLocation);
   }
+  PlaceMarkerUnlessPlaced();
   SetAvatarYRotate(IsNavy() ? STANDING_NAVY_HEADING : STANDING_ARMY_HEADING);
   if (m_pLocation != nullptr && m_pLocation->GetTemplate() != nullptr)
     m_pLocation->GetTemplate()->ChangeStack(this);

@@ -4,12 +4,29 @@
 // TUnitGraphics makes, moves and deletes it. The drawn map installs its own while it exists;
 // until then the headless graphics stand in and make no figure, so no unit owns one.
 
+#include <vector>
+
+#include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
 
 class CGraphicalObject;
+class CMultipartArrow;
 class CProvince;
 class CUnit;
+
+// A movement arrow as the unit computes it: one leg per step of the route, each leg's points in
+// map space (x, height, y) from the province the leg starts in.
+struct SArrowLegs
+{
+  CList<CList<CVector3<float>>> legs;
+  // The first point of each leg; a straight boarding arrow lists its four points.
+  CList<CVector3<float>> starts;
+  // The province each leg starts in, in the legs' order.
+  std::vector<CProvince const*> provinces;
+  // A straight arrow to or from a fleet: its one part keeps its whole length.
+  bool amphibious = false;
+};
 
 class TUnitGraphics
 {
@@ -32,6 +49,27 @@ public:
   // The figure's turn to face from one map position (x, height, y) towards another; the
   // trigonometry stays out of the simulation, which only keeps the figure's turn.
   virtual float GetHeading(CVector3<float> const& from, CVector3<float> const& to) const = 0;
+
+  // The unit's movement arrow, made inactive at state 0 with each part hung on its leg's
+  // province; null when none can be made. Owned by the unit, given back to DeleteArrow.
+  virtual CMultipartArrow* CreateArrow(CUnit&, SArrowLegs const&) { return nullptr; }
+  virtual void DeleteArrow(CUnit&, CMultipartArrow*) {}
+  virtual void AdvanceArrow(CMultipartArrow*, int) {}
+  virtual void ShowArrow(CMultipartArrow*) {}
+  virtual int GetArrowState(CMultipartArrow const*) const { return 0; }
+  // The part of the leg just walked comes down.
+  virtual void TakeDownArrowPart(CMultipartArrow*) {}
+
+  // An image of the projection type laid on the province's ground at the map position
+  // (x, height, y), active. With an owner it is that unit's selection marker, owned by the
+  // unit and given back to DeleteMarker; without one it ends by itself. Null when none.
+  virtual CGraphicalObject* CreateProjection(CUnit*, CProvince const&, CString const&, CVector3<float> const&)
+  {
+    return nullptr;
+  }
+  // The marker moves onto the province's ground at the map position.
+  virtual void PlaceMarker(CGraphicalObject*, CProvince const&, CVector3<float> const&) {}
+  virtual void DeleteMarker(CUnit&, CGraphicalObject*) {}
 
   // The installed graphics, the headless ones when none is installed; never null.
   static TUnitGraphics* AccessInstance();

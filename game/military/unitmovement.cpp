@@ -283,7 +283,19 @@ bool CUnit::MarchOneDay(std::vector<CProvince*>& discovered)
                                                  << speed.GetRaw() << " unit "
                                                  << static_cast<int>(GetID().GetNumber()) << std::endl;
   // What the arrow shows; nothing of the march depends on it.
-  if (m_MovementProgress > cost)
+  if (m_pMovementArrow != nullptr)
+  {
+    // The arrow fills to the end of its leading part on arrival, else by the day's share.
+    TUnitGraphics* graphics = TUnitGraphics::AccessInstance();
+    int step = 0;
+    if (m_MovementProgress > cost)
+      step = 100 - (graphics->GetArrowState(m_pMovementArrow) + 100) % 100;
+    else if (cost > CFixedPoint())
+      step = (CFixedPoint(100) * speed / cost).GetTruncated();
+    graphics->AdvanceArrow(m_pMovementArrow, step);
+    m_nArrowAdvance += step;
+  }
+  else if (m_MovementProgress > cost)
     m_nArrowAdvance = 100;
   else if (cost > CFixedPoint())
     m_nArrowAdvance += (CFixedPoint(100) * speed / cost).GetTruncated();
@@ -323,6 +335,8 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
 {
   CCurrentGameState* state = State();
   m_nLegPercentage = 0;
+  if (m_pMovementArrow != nullptr)
+    TUnitGraphics::AccessInstance()->TakeDownArrowPart(m_pMovementArrow);
   m_Path.RemoveHead();
   // The leftover progress is not carried into the next leg.
   m_MovementProgress = CFixedPoint();

@@ -47,6 +47,7 @@ CQRVGraphicalMap::CQRVGraphicalMap(CQRVGraphics& graphics, CMap& map, CQRVMapCac
   _ObjectSet.MaintainConstraints();
   _pQRVGraphicalMap = this;
   TUnitGraphics::SetInstance(&_UnitGraphics);
+  CConstruction::SetFigures(&_ConstructionFigures);
 }
 
 CQRVGraphicalMap::~CQRVGraphicalMap()
@@ -58,6 +59,9 @@ CQRVGraphicalMap::~CQRVGraphicalMap()
   _UnitGraphics.DeleteAll();
   if (TUnitGraphics::AccessInstance() == &_UnitGraphics)
     TUnitGraphics::SetInstance(nullptr);
+  _ConstructionFigures.DeleteAll();
+  if (CConstruction::GetFigures() == &_ConstructionFigures)
+    CConstruction::SetFigures(nullptr);
   // The units' shields live in the flag set: every template gives them back while this map's
   // template graphics are still installed.
   for (CProvinceInterface* province : _ProvinceManager.GetProvinces())

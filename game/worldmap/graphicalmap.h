@@ -9,6 +9,7 @@
 
 #include "engine/graphics/graphicsset.h"
 #include "game/map/templategraphics.h"
+#include "game/worldmap/constructionfigures.h"
 #include "game/worldmap/provincemanager.h"
 #include "game/worldmap/unitfigures.h"
 
@@ -110,6 +111,7 @@ public:
 
   CQRVGraphics& GetGraphics() { return _Graphics; }
   CMapUnitGraphics& GetUnitGraphics() { return _UnitGraphics; }
+  CMapConstructionFigures& GetConstructionFigures() { return _ConstructionFigures; }
   CGraphicsSet& GetObjectSet() { return _ObjectSet; }
   CGraphicsSet& GetFarObjectSet() { return _FarObjectSet; }
   CGraphicsSet& GetArrowSet() { return _ArrowSet; }
@@ -152,4 +154,5 @@ private:
   unsigned int _nSetsDrawn = 0;
   CMapTemplateGraphics _TemplateGraphics{*this};
   CMapUnitGraphics _UnitGraphics{*this};
+  CMapConstructionFigures _ConstructionFigures{*this};
 };

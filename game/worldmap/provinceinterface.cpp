@@ -12,6 +12,7 @@
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/particleobject.h"
 #include "engine/graphics/smallavatar.h"
+#include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/centeroftrade.h"
 #include "game/map/graphicalculture.h"
@@ -111,6 +112,19 @@ bool ShowsFigure(SUnitLook const& unit, bool fogOfWar, bool zoomedOut, bool (&sl
     return false;
   slotsTaken[slot] = true;
   return true;
+}
+
+void ShowFirstRecruitment(std::vector<std::pair<bool, IConstructionFigure*>> const& constructions)
+{
+  bool recruiting = false;
+  for (auto const& [military, figure] : constructions)
+  {
+    if (!military)
+      continue;
+    if (figure != nullptr && figure->IsShown() == recruiting)
+      figure->Show(!recruiting);
+    recruiting = true;
+  }
 }
 } // namespace ProvinceLooks
 
@@ -221,6 +235,14 @@ void CProvinceInterface::UpdateTexts(CGraphicsSet& set, CGraphics& graphics)
 
 void CProvinceInterface::UpdateFigures(CProvince const& province, bool zoomedOut)
 {
+  if (!province.GetConstructions().IsEmpty())
+  {
+    std::vector<std::pair<bool, IConstructionFigure*>> works;
+    for (CConstruction* construction : province.GetConstructions())
+      if (construction != nullptr)
+        works.emplace_back(construction->IsMilitary(), construction->GetFigure());
+    ShowFirstRecruitment(works);
+  }
   bool const fog = _pTemplate->GetVisibility() == VISIBILITY_FOG_OF_WAR;
   bool slots[SLOT_COUNT] = {};
   for (CUnit* unit : province.GetVisibleUnits())

@@ -8,6 +8,8 @@
 // province manager keeps one per province id and updates it every frame the player knows it.
 
 #include <list>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/string.h"
@@ -18,6 +20,7 @@ class CAnimatedMapTextType;
 class CFlagObject;
 class CGraphicalObject;
 class CGraphics;
+class IConstructionFigure;
 class CGraphicsSet;
 class CParticleObject;
 class CProvince;
@@ -59,6 +62,9 @@ struct SUnitLook
 };
 // Whether the unit's figure shows; slotsTaken is updated.
 bool ShowsFigure(SUnitLook const& unit, bool fogOfWar, bool zoomedOut, bool (&slotsTaken)[SLOT_COUNT]);
+// Of a province's constructions in list order (whether each is a recruitment, its figure or
+// null), only the first recruitment shows its figure and bar; the other works are left alone.
+void ShowFirstRecruitment(std::vector<std::pair<bool, IConstructionFigure*>> const& constructions);
 } // namespace ProvinceLooks
 
 class CProvinceInterface

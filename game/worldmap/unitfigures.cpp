@@ -13,6 +13,7 @@
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/qrvgraphics.h"
+#include "game/worldmap/qrvmultipartarrow.h"
 #include "game/worldmap/unitavatars.h"
 
 namespace
@@ -114,6 +115,21 @@ void CMapUnitGraphics::DeleteFigure(CUnit& unit, CGraphicalObject* figure)
 
 void CMapUnitGraphics::DeleteAll()
 {
+  // Arrows and markers first: their parts hang under the provinces like the figures.
+  std::map<CUnit*, CMultipartArrow*> arrows;
+  arrows.swap(m_Arrows);
+  for (auto& [unit, arrow] : arrows)
+  {
+    unit->ForgetArrowAndMarker();
+    delete arrow;
+  }
+  std::map<CUnit*, CGraphicalObject*> markers;
+  markers.swap(m_Markers);
+  for (auto& [unit, marker] : markers)
+  {
+    unit->ForgetArrowAndMarker();
+    m_Map.GetGraphics().Delete3dObject(marker, m_Map.GetArrowSet());
+  }
   std::map<CUnit*, CQRVSmallAvatar*> figures;
   figures.swap(m_Figures);
   for (auto& [unit, avatar] : figures)

@@ -29,9 +29,24 @@ public:
   void Update(CUnit& unit, bool zoomedOut) override;
   float GetHeading(CVector3<float> const& from, CVector3<float> const& to) const override;
 
-  // Deletes every figure and lets its unit forget it.
+  // Arrows of the "moveArrow" type in the map's arrow set.
+  CMultipartArrow* CreateArrow(CUnit& unit, SArrowLegs const& legs) override;
+  void DeleteArrow(CUnit& unit, CMultipartArrow* arrow) override;
+  void AdvanceArrow(CMultipartArrow* arrow, int steps) override;
+  void ShowArrow(CMultipartArrow* arrow) override;
+  int GetArrowState(CMultipartArrow const* arrow) const override;
+  void TakeDownArrowPart(CMultipartArrow* arrow) override;
+  // Projections in the map's arrow set, cast on the province's object.
+  CGraphicalObject* CreateProjection(CUnit* owner, CProvince const& province, CString const& type,
+                                     CVector3<float> const& position) override;
+  void PlaceMarker(CGraphicalObject* marker, CProvince const& province, CVector3<float> const& position) override;
+  void DeleteMarker(CUnit& unit, CGraphicalObject* marker) override;
+
+  // Deletes every figure, arrow and marker and lets its unit forget it.
   void DeleteAll();
   std::size_t GetNumberOfFigures() const { return m_Figures.size(); }
+  std::size_t GetNumberOfArrows() const { return m_Arrows.size(); }
+  std::size_t GetNumberOfMarkers() const { return m_Markers.size(); }
 
 private:
   CQRVSmallAvatar* Find(CGraphicalObject* figure) const;
@@ -39,6 +54,9 @@ private:
 
   CQRVGraphicalMap& m_Map;
   std::map<CUnit*, CQRVSmallAvatar*> m_Figures;
+  std::map<CUnit*, CMultipartArrow*> m_Arrows;    // owned
+  std::map<CUnit*, CGraphicalObject*> m_Markers;  // in the arrow set
+  bool m_bNoArrowTypeLogged = false;
 };
 
 // Every unit of the game takes its figure anew and stands where it stands: what the running

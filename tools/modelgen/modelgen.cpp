@@ -3,7 +3,7 @@
 //   modelgen <data folder> <seed folder>
 // Models: the cube as text (03.03, 32-bit floats), binary and 64-bit text; the three-level
 // frame tree in binary and an enciphered copy of it. The animated figure latingfx_1 and the siege
-// camp seige (walk, idle, fire) in data/gfx/anims. Seeds: those models, and files with a
+// camp seige (walk, idle, fire) in data/gfx/anims, with the figures of constructions. Seeds: those models, and files with a
 // short header, the compressed form, version 03.04, float size 0016, huge counts, and face,
 // normal, material and texture-coordinate indices beyond their arrays.
 #include <cstdio>
@@ -76,6 +76,38 @@ int main(int argc, char** argv) {
   // The siege camp that stands before a besieged city.
   for (const char* pose : {"walk", "idle", "fire"})
     ok = Save(std::string(argv[1]) + "/gfx/anims/seige_" + pose + ".mvla", WriteMvla(SiegeCamp(pose))) && ok;
+  // The figures of constructions, the walking colonist and the missionaries of the sample
+  // religion groups.
+  const std::pair<const char*, const char*> works[] = {{"build", "build"},           {"build_army", "build_army"},
+                                                       {"build_navy", "build_navy"}, {"build_colony", "build_colony"},
+                                                       {"solar_missionary", "missionary"},
+                                                       {"sky_missionary", "missionary"}};
+  for (const char* pose : {"walk", "idle", "fire"}) {
+    for (const auto& [name, kind] : works)
+      ok = Save(std::string(argv[1]) + "/gfx/anims/" + name + "_" + pose + ".mvla",
+                WriteMvla(ConstructionFigure(kind, pose))) && ok;
+    ok = Save(std::string(argv[1]) + "/gfx/anims/colonist_" + pose + ".mvla", WriteMvla(SampleFigure(pose))) && ok;
+  }
+
+  // The objects on the provinces: the capital's spire above the city, the centre of trade's
+  // coin, the harbours (a pier; a crane for a shipyard; a hull while ships lie in port) and the
+  // blockade's ring of buoys, a crate of each sample trade good and the manufactories' works.
+  const std::vector<float> pier = {-1.6f, 0, -0.3f, 1.6f, 0.25f, 0.3f}, crane = {1.0f, 0, 0.3f, 1.2f, 1.8f, 0.5f};
+  const std::vector<float> hull = {-1.2f, 0, 0.5f, 1.2f, 0.5f, 1.1f};
+  const std::pair<const char*, std::vector<std::vector<float>>> mapObjects[] = {
+      {"capital", {{-0.12f, 1.0f, -0.12f, 0.12f, 2.6f, 0.12f}, {-0.3f, 2.6f, -0.3f, 0.3f, 2.9f, 0.3f}}},
+      {"cot", {{-0.7f, 0, -0.7f, 0.7f, 0.2f, 0.7f}, {-0.4f, 0.2f, -0.4f, 0.4f, 0.4f, 0.4f}}},
+      {"harbour", {pier}},
+      {"harbour_ships", {pier, hull}},
+      {"harbour_shipyard", {pier, crane}},
+      {"harbour_shipyard_ships", {pier, crane, hull}},
+      {"harbour_blockade",
+       {{-2.2f, 0, -1.2f, -1.9f, 0.3f, -0.9f}, {1.9f, 0, -1.2f, 2.2f, 0.3f, -0.9f}, {-0.15f, 0, 1.6f, 0.15f, 0.3f, 1.9f}}},
+      {"crate", {{-0.35f, 0, -0.35f, 0.35f, 0.5f, 0.35f}}},
+      {"works", {{-0.8f, 0, -0.5f, 0.8f, 0.9f, 0.5f}, {0.4f, 0.9f, -0.2f, 0.7f, 1.8f, 0.1f}}},
+  };
+  for (const auto& [name, boxes] : mapObjects)
+    ok = Save(models + "map_" + name + ".x", WriteText(Boxes(boxes), false)) && ok;
 
   // The decoration models the sample terrains scatter over the map: a farmhouse with its roof,
   // a haystack and a rock of two blocks, a pixel or less across.

@@ -255,6 +255,33 @@ Model Cube() {
   return Model{{f}};
 }
 
+Model Boxes(const std::vector<std::vector<float>>& boxes) {
+  Mesh m;
+  m.name = "Boxes";
+  m.normals = {-1, 0, 0, 1, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, -1, 0, 0, 1};
+  for (const std::vector<float>& box : boxes) {
+    const uint32_t first = uint32_t(m.positions.size() / 3);
+    for (uint32_t v = 0; v < 8; ++v) {
+      m.positions.push_back(v & 1 ? box[3] : box[0]);
+      m.positions.push_back(v & 2 ? box[4] : box[1]);
+      m.positions.push_back(v & 4 ? box[5] : box[2]);
+      m.texcoords.push_back(v & 1 ? 1.0f : 0.0f);
+      m.texcoords.push_back(v & 2 ? 1.0f : 0.0f);
+    }
+    const uint32_t quads[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    for (uint32_t f = 0; f < 6; ++f) {
+      m.faces.push_back({first + quads[f][0], first + quads[f][1], first + quads[f][2], first + quads[f][3]});
+      m.faceNormals.push_back({f, f, f, f});
+      m.faceMaterials.push_back(0);
+    }
+  }
+  m.materials = {Material{}};
+  Frame f;
+  f.name = "BoxesFrame";
+  f.meshes.push_back(std::move(m));
+  return Model{{f}};
+}
+
 Model Grid(uint32_t cells) {
   Mesh m;
   m.name = "Grid";

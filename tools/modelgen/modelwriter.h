@@ -51,6 +51,9 @@ std::vector<float> Translation(float x, float y, float z);
 // Six quads around the origin (half size 1), moved by a frame translation of (10, 0, 0); face
 // normals and texture coordinates; materials red, green and a copy of red that no face uses.
 Model Cube();
+// Axis-aligned boxes (x0 y0 z0 x1 y1 z1 each) in one frame without a matrix; face normals,
+// texture coordinates and one white material, so the model takes its colour from its texture.
+Model Boxes(const std::vector<std::vector<float>>& boxes);
 // A flat grid of cells x cells quads (two triangles each) in one frame, no materials.
 Model Grid(uint32_t cells);
 // Root (translated by 1, 2, 3) holding a mesh, then Arm (holding Hand, whose matrix list has

@@ -118,4 +118,32 @@ MvlaModel SiegeCamp(const std::string& pose) {
   return model;
 }
 
+MvlaModel ConstructionFigure(const std::string& kind, const std::string& pose) {
+  MvlaModel model;
+  model.texture = "gfx\\anims\\latingfx_1.dds";
+  model.speed = 4.0f;
+  for (int f = 0; f < 3; ++f) {
+    // Idle stands still; the other poses sway a little, as work goes on.
+    const float sway = pose == "idle" ? 0.0f : 0.05f * float(f);
+    std::vector<std::vector<float>> boxes;
+    if (kind == "build_army")
+      boxes = {{-0.7f, 0, -0.5f, 0.7f, 0.8f, 0.5f}, {-0.4f, 0.8f, -0.3f, 0.4f, 1.2f, 0.3f},
+               {0.8f, 0, -0.05f, 0.9f + sway, 1.8f, 0.05f}};
+    else if (kind == "build_navy")
+      boxes = {{-1.2f, 0.2f, -0.4f, 1.2f, 0.6f, 0.4f}, {-0.05f, 0.6f, -0.05f, 0.05f + sway, 2.0f, 0.05f},
+               {-1.0f, 0, -0.5f, 1.0f, 0.2f, 0.5f}};
+    else if (kind == "build_colony")
+      boxes = {{-0.5f, 0, -0.4f, 0.5f, 0.7f, 0.4f}, {-0.6f, 0.7f, -0.5f, 0.6f, 0.9f, 0.5f},
+               {-0.9f, 0, 0.6f, 0.9f, 0.3f + sway, 0.65f}};
+    else if (kind == "missionary")
+      boxes = {{-0.3f, 0, -0.2f, 0.3f, 1.2f, 0.2f}, {-0.2f, 1.25f, -0.15f, 0.2f, 1.6f, 0.15f},
+               {0.5f, 0, -0.05f, 0.6f, 2.0f + sway, 0.05f}, {0.3f, 1.5f + sway, -0.05f, 0.8f, 1.6f + sway, 0.05f}};
+    else  // "build"
+      boxes = {{-0.8f, 0, -0.1f, -0.6f, 1.6f, 0.1f}, {0.6f, 0, -0.1f, 0.8f, 1.6f, 0.1f},
+               {-0.9f, 1.6f + sway, -0.15f, 0.9f, 1.8f + sway, 0.15f}, {-0.5f, 0, -0.4f, 0.5f, 0.6f, 0.4f}};
+    model.frames.push_back(BoxFrame(boxes));
+  }
+  return model;
+}
+
 }  // namespace modelgen

@@ -35,5 +35,9 @@ MvlaModel SampleFigure(const std::string& pose);
 // The siege camp "seige" in the same three poses: a cannon whose muzzle carries the cannon
 // locator while it fires.
 MvlaModel SiegeCamp(const std::string& pose);
+// The figures of work under way, standing beside their progress bars in the same three poses:
+// "build" a scaffold, "build_army" a tent and its flag pole, "build_navy" a hull on its slip
+// with a mast, "build_colony" a hut behind a fence, "missionary" a figure with a tall cross.
+MvlaModel ConstructionFigure(const std::string& kind, const std::string& pose);
 
 }  // namespace modelgen

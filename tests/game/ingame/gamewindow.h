@@ -79,6 +79,18 @@ inline std::array<int, 3> Pixel(SScreenshot const& shot, SPoint window, int x, i
   return {p[0], p[1], p[2]};
 }
 
+// Pixels of the 1024 x 768 game window within `radius` of the point (a square) that pass the test.
+template <class F>
+int CountAround(SScreenshot const& shot, SPoint window, SPoint at, int radius, F const& holds)
+{
+  int count = 0;
+  for (int y = at.y - radius; y <= at.y + radius; ++y)
+    for (int x = at.x - radius; x <= at.x + radius; ++x)
+      if (x >= 0 && y >= 0 && x < 1024 && y < 768)
+        count += holds(Pixel(shot, window, x, y)) ? 1 : 0;
+  return count;
+}
+
 // Waits until the output past the mark holds the text.
 inline bool WaitPast(CGameRun& game, size_t mark, std::string const& text, int seconds = 60)
 {

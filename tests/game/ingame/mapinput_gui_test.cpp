@@ -91,11 +91,11 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   // A click on the army selects it; a right click on Eastmarch posts and executes its march.
   size_t const clickFrom = game.Output().size();
   X("xdotool mousemove --window $id " + At(army) + " && sleep 0.3 && xdotool click 1");
-  ASSERT_TRUE(game.WaitPast(clickFrom, "select unit", 30)) << game.Output();
+  ASSERT_TRUE(game.WaitPast(clickFrom, "\nselect unit", 30)) << game.Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   std::smatch selected;
   std::string const afterClick = game.Output().substr(clickFrom);
-  ASSERT_TRUE(std::regex_search(afterClick, selected, std::regex("select unit (24|920100)\n"))) << afterClick;
+  ASSERT_TRUE(std::regex_search(afterClick, selected, std::regex("(?:^|\n)select unit (24|920100)\n"))) << afterClick;
   std::string const unit = selected[1];
   X("xdotool mousemove --window $id " + At(provinces.at(6)) + " && sleep 0.3 && xdotool click 3");
   ASSERT_TRUE(game.WaitFor("execute move_order unit " + unit + " province 6", 30)) << game.Output();
@@ -118,6 +118,10 @@ TEST(MapInput, ClicksSelectAndOrderKeysSetSpeedAndModesAndABoxTakesBothArmies)
   ASSERT_GE(var[0], 0);
   SPoint const vardholm = provinces.at(1);
   std::array<int, 3> const terrain = Pixel(ordered, window, vardholm.x + 6, vardholm.y + 6);
+  // Deselected first: the selected army's ring lies on Vardholm's centre.
+  size_t const deselectFrom = game.Output().size();
+  X("xdotool key Escape");
+  ASSERT_TRUE(game.WaitPast(deselectFrom, "deselect unit " + unit + "\n", 30)) << game.Output().substr(deselectFrom);
   size_t const modeFrom = game.Output().size();
   X("xdotool mousemove --window $id 520 696 && sleep 0.3 && xdotool click 1");
   ASSERT_TRUE(game.WaitFor("mapmode 1 MAPMODE_POL mask 0xffbe mode 2", 30)) << game.Output();

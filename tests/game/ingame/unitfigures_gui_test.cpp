@@ -22,34 +22,20 @@ constexpr int FLAG[3] = {200, 30, 40};
 // (every channel the same share of the flag's).
 int FlagPixelsAround(SScreenshot const& shot, SPoint window, SPoint at, int radius)
 {
-  int count = 0;
-  for (int y = at.y - radius; y <= at.y + radius; ++y)
-    for (int x = at.x - radius; x <= at.x + radius; ++x)
-    {
-      if (x < 0 || y < 0 || x >= 1024 || y >= 768)
-        continue;
-      std::array<int, 3> const p = Pixel(shot, window, x, y);
-      double const k = double(p[0] + p[1] + p[2]) / (FLAG[0] + FLAG[1] + FLAG[2]);
-      count += k > 0.5 && k < 1.1 && std::abs(p[0] - k * FLAG[0]) <= 10 && std::abs(p[1] - k * FLAG[1]) <= 10 &&
-               std::abs(p[2] - k * FLAG[2]) <= 10;
-    }
-  return count;
+  return CountAround(shot, window, at, radius, [](std::array<int, 3> const& p) {
+    double const k = double(p[0] + p[1] + p[2]) / (FLAG[0] + FLAG[1] + FLAG[2]);
+    return k > 0.5 && k < 1.1 && std::abs(p[0] - k * FLAG[0]) <= 10 && std::abs(p[1] - k * FLAG[1]) <= 10 &&
+           std::abs(p[2] - k * FLAG[2]) <= 10;
+  });
 }
 
 // Pixels of the window within `radius` of the point in the sample figure's colours: the greys
 // and tans of its checkered cloth, none of the plains' green, the cities' pink or white.
 int FigurePixelsAround(SScreenshot const& shot, SPoint window, SPoint at, int radius)
 {
-  int count = 0;
-  for (int y = at.y - radius; y <= at.y + radius; ++y)
-    for (int x = at.x - radius; x <= at.x + radius; ++x)
-    {
-      if (x < 0 || y < 0 || x >= 1024 || y >= 768)
-        continue;
-      std::array<int, 3> const p = Pixel(shot, window, x, y);
-      count += p[0] >= 90 && p[0] <= 240 && std::abs(p[0] - p[1]) <= 20 && p[0] - p[2] >= 15 && p[0] - p[2] <= 70;
-    }
-  return count;
+  return CountAround(shot, window, at, radius, [](std::array<int, 3> const& p) {
+    return p[0] >= 90 && p[0] <= 240 && std::abs(p[0] - p[1]) <= 20 && p[0] - p[2] >= 15 && p[0] - p[2] <= 70;
+  });
 }
 } // namespace
 

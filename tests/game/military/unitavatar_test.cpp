@@ -3,6 +3,8 @@
 // stand in), a ship's turning and the advance of a rebuilt movement arrow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "game/map/graphicalculture.h"
 #include "game/map/natives.h"
 #include "game/map/provincetemplate.h"
+#include "game/map/visiblepath.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
 #include "game/military/unitgraphics.h"
@@ -176,9 +179,55 @@ public:
     return to.x > from.x ? 1.0f : -1.0f;
   }
 
+  CMultipartArrow* CreateArrow(CUnit&, SArrowLegs const& legs) override
+  {
+    std::string call = "arrow";
+    std::size_t leg = 0;
+    for (CList<CVector3<float>> const& points : legs.legs)
+      call += " " + std::to_string(legs.provinces[leg++]->GetID()) + ":" + Point(points.GetHeadData()) + "-" +
+              Point(points.GetTailData());
+    calls.push_back(call + (legs.amphibious ? " straight" : ""));
+    lastLegs = legs.legs;
+    state = 0;
+    return reinterpret_cast<CMultipartArrow*>(&m_Arrow);
+  }
+  void DeleteArrow(CUnit&, CMultipartArrow*) override { calls.push_back("delete arrow"); }
+  void AdvanceArrow(CMultipartArrow*, int steps) override
+  {
+    state += steps;
+    calls.push_back("advance " + std::to_string(steps));
+  }
+  void ShowArrow(CMultipartArrow*) override { calls.push_back("show arrow"); }
+  int GetArrowState(CMultipartArrow const*) const override { return state; }
+  void TakeDownArrowPart(CMultipartArrow*) override
+  {
+    state = 0;
+    calls.push_back("take down");
+  }
+  CGraphicalObject* CreateProjection(CUnit* owner, CProvince const& province, CString const& type,
+                                     CVector3<float> const& at) override
+  {
+    calls.push_back(type.GetStdString() + " " + std::to_string(province.GetID()) + " " + Point(at) +
+                    (owner != nullptr ? " kept" : ""));
+    return reinterpret_cast<CGraphicalObject*>(&m_Marker);
+  }
+  void PlaceMarker(CGraphicalObject*, CProvince const& province, CVector3<float> const& at) override
+  {
+    calls.push_back("marker " + std::to_string(province.GetID()) + " " + Point(at));
+  }
+  void DeleteMarker(CUnit&, CGraphicalObject*) override { calls.push_back("delete marker"); }
+
+  static std::string Point(CVector3<float> const& at)
+  {
+    return std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.z));
+  }
+
   std::vector<std::string> calls;
+  CList<CList<CVector3<float>>> lastLegs;
+  int state = 0;
 
 private:
+  long m_Arrow = 0, m_Marker = 0;
   long m_Figures[8] = {};
   int m_nMade = 0;
 };
@@ -288,4 +337,142 @@ TEST_F(UnitFigureTest, AnArmyOnItsFleetAndAFleetInPortAreHidden)
                                std::to_string(static_cast<int>(port.y)),
                            "hide"}))
       << "a fleet in port lies at the port, and the harbour shows it";
+}
+
+TEST_F(UnitFigureTest, ASelectedArmysArrowRunsAlongItsRouteFillsAsItMarchesAndKeepsItsProgressDeselected)
+{
+  CArmy* army = Shown<CArmy>("BBB", 4, SUBUNIT_INFANTRY);
+  army->SetLocation(m_World.Province(4));
+  CPath path;
+  path.Append(5);
+  path.Append(6);
+  army->AddMovement(path, true);
+  Take();
+  EXPECT_EQ(army->GetMovementArrow(), nullptr) << "no arrow while the army is not selected";
+
+  // Selected: one part per leg, each from the leg's first pixel in the province it starts in,
+  // and the ring at the army's moving place.
+  army->SetSelected(true);
+  army->OnSelect(nullptr);
+  Calls const selected = Take();
+  ASSERT_GE(selected.size(), 3u);
+  std::string legs = "arrow";
+  CProvince const* from = m_World.Province(4);
+  for (int id : {5, 6})
+  {
+    CProvinceTemplate const* shape = from->GetTemplate();
+    CArray<CPixel> const& pixels = shape->GetVisiblePath(shape->GetNeighbourIndex(id))->GetPixels();
+    legs += " " + std::to_string(from->GetID()) + ":" + CRecordingUnitGraphics::Point(pixels[0].GetSpacePos()) + "-" +
+            CRecordingUnitGraphics::Point(pixels[pixels.GetSize() - 1].GetSpacePos());
+    from = m_World.Province(id);
+  }
+  CVector3<float> const moving = army->GetAvatarPlace(*m_World.Province(4));
+  EXPECT_EQ(selected, (Calls{legs, "advance 0", "show arrow",
+                             "selection_projection 4 " + CRecordingUnitGraphics::Point(moving) + " kept"}));
+
+  // Each day fills the leading part by the day's share; arrival fills it to its end and takes
+  // it down.
+  for (int day = 0; day < 40 && army->GetPath().GetSize() == 2; ++day)
+    army->ProgressMovementOneDay();
+  Calls const marched = Take();
+  EXPECT_NE(std::find(marched.begin(), marched.end(), "take down"), marched.end());
+  auto const advances = std::count_if(marched.begin(), marched.end(),
+                                      [](std::string const& call) { return call.rfind("advance ", 0) == 0; });
+  EXPECT_GE(advances, 2);
+  EXPECT_EQ(m_Graphics.state, 0) << "the next part starts empty";
+
+  // A day on the second leg, then deselected: the arrow's state is kept and the arrow rebuilt
+  // from it on the next selection, less whole parts.
+  army->ProgressMovementOneDay();
+  int const progress = m_Graphics.state;
+  ASSERT_GT(progress, 0);
+  Take();
+  army->SetSelected(false);
+  army->OnDeSelect();
+  EXPECT_EQ(Take(), (Calls{"delete arrow", "delete marker"}));
+  EXPECT_EQ(army->GetArrowState(), progress);
+  army->SetArrowState(progress + 200);
+  army->SetSelected(true);
+  army->OnSelect(nullptr);
+  Calls const again = Take();
+  ASSERT_GE(again.size(), 2u);
+  EXPECT_EQ(again[0].rfind("arrow 5:", 0), 0u) << again[0];
+  EXPECT_EQ(again[1], "advance " + std::to_string(m_Graphics.state));
+  army->SetSelected(false);
+  army->OnDeSelect();
+  CMilitaryWorld::State().DeleteUnit(army);
+}
+
+TEST_F(UnitFigureTest, AnArrowKeepsToOneSideOfTheSeamAndAnArmyBoardingAFleetGetsOneStraightPart)
+{
+  // Eastmarch (6) borders Vardholm (1) across the east-west seam of the 64 pixels wide map.
+  CArmy* crossing = Shown<CArmy>("BBB", 6, SUBUNIT_INFANTRY);
+  crossing->SetLocation(m_World.Province(6));
+  CPath west;
+  west.Append(1);
+  crossing->AddMovement(west, true);
+  SArrowLegs const seam = crossing->GetArrowLegs();
+  ASSERT_EQ(seam.legs.GetSize(), 1);
+  float previous = seam.legs.GetHeadData().GetHeadData().x;
+  for (CVector3<float> const& point : seam.legs.GetHeadData())
+  {
+    EXPECT_LE(std::abs(point.x - previous), 2.0f) << "no jump across the map";
+    previous = point.x;
+  }
+  EXPECT_GT(previous, 60.0f) << "Vardholm's side lies beyond the east edge";
+  CMilitaryWorld::State().DeleteUnit(crossing);
+
+  CNavy* fleet = Shown<CNavy>("AAA", 7, SUBUNIT_TRANSPORT);
+  fleet->SetLocation(m_World.Province(7));
+  CArmy* army = Shown<CArmy>("AAA", 2, SUBUNIT_INFANTRY);
+  army->SetLocation(m_World.Province(2));
+  CPath path;
+  path.Append(7);
+  army->AddMovement(path, true);
+  army->SetSelected(true);
+  Take();
+  army->BuildArrows();
+  Calls const boarding = Take();
+  ASSERT_FALSE(boarding.empty());
+  CProvinceTemplate const* land = m_World.Province(2)->GetTemplate();
+  CProvinceTemplate const* sea = m_World.Province(7)->GetTemplate();
+  EXPECT_EQ(boarding[0], "arrow 2:" + CRecordingUnitGraphics::Point(land->GetUnitPoint().GetSpacePos()) + "-" +
+                             CRecordingUnitGraphics::Point(sea->GetCenter().GetSpacePos()) + " straight");
+  ASSERT_EQ(m_Graphics.lastLegs.GetSize(), 1);
+  EXPECT_EQ(m_Graphics.lastLegs.GetHeadData().GetSize(), 4) << "start, 15 %, half way, end";
+
+  army->AttachProjectionObjectToProvince(m_World.Province(5), CString("legal_selection_projection"));
+  EXPECT_EQ(Take(), Calls{"legal_selection_projection 5 " +
+                          CRecordingUnitGraphics::Point(army->GetPositionFor(m_World.Province(5)))})
+      << "the unit keeps no hold on it";
+  army->SetSelected(false);
+  army->OnDeSelect();
+  CMilitaryWorld::State().DeleteUnit(army);
+  CMilitaryWorld::State().DeleteUnit(fleet);
+}
+
+TEST_F(UnitFigureTest, InBattleTheFigureAndTheRingTakeTheAttackersPlaceAndAfterItTheStandingOne)
+{
+  CArmy* army = Shown<CArmy>("AAA", 1, SUBUNIT_INFANTRY);
+  army->SetLocation(m_World.Province(1));
+  army->SetSelected(true);
+  army->OnSelect(nullptr);
+  Take();
+  CProvinceTemplate const* shape = m_World.Province(1)->GetTemplate();
+  CVector3<float> attacking = shape->GetUnitPosition(STACK_ATTACKING);
+  attacking.x += static_cast<float>(shape->GetCenter().x);
+  attacking.z += static_cast<float>(shape->GetCenter().y);
+  army->OnCombatStart(true);
+  EXPECT_EQ(Take(), (Calls{"play fire", "turn " + std::to_string(0.6283185f), Place(1, STACK_ATTACKING),
+                           "marker 1 " + CRecordingUnitGraphics::Point(attacking)}));
+  army->OnCombatEnd();
+  Calls const after = Take();
+  ASSERT_GE(after.size(), 4u);
+  EXPECT_EQ((Calls{after[0], after[1], after[2], after[3]}),
+            (Calls{"play idle", "turn 3.141593",
+                   "marker 1 " + CRecordingUnitGraphics::Point(army->GetAvatarPlace(*m_World.Province(1))),
+                   Place(1, STACK_STANDING)}));
+  army->SetSelected(false);
+  army->OnDeSelect();
+  CMilitaryWorld::State().DeleteUnit(army);
 }

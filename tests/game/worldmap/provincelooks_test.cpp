@@ -14,6 +14,7 @@
 #include "engine/foundation/system.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
+#include "game/country/construction.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/unitavatars.h"
 
@@ -65,6 +66,41 @@ TEST(ProvinceLooks, SiegeFireOwnersAndHarbours)
                      {true, true, true, "harbour_shipyard"}};
   for (auto const& c : ports)
     EXPECT_EQ(PortModel(c.shipyard, c.ships, c.fog).GetStdString(), c.model);
+}
+
+namespace
+{
+class CShownFigure : public IConstructionFigure
+{
+public:
+  explicit CShownFigure(bool shown) : m_bShown(shown) {}
+  void SetProgress(uint16_t) override {}
+  void Show(bool shown) override { m_bShown = shown; }
+  bool IsShown() const override { return m_bShown; }
+
+private:
+  bool m_bShown;
+};
+} // namespace
+
+TEST(ProvinceLooks, OnlyTheFirstRecruitmentShowsItsFigureOtherWorksKeepTheirs)
+{
+  // A building, a recruitment shown and one hidden, a recruitment without a figure (a pirate's),
+  // then a recruitment and a colonist both shown.
+  CShownFigure building(true), first(false), second(true), third(true), colony(true);
+  ShowFirstRecruitment({{false, &building}, {true, &first}, {true, &second}, {true, nullptr}, {true, &third},
+                        {false, &colony}});
+  EXPECT_TRUE(building.IsShown());
+  EXPECT_TRUE(first.IsShown()) << "the first recruitment comes forward";
+  EXPECT_FALSE(second.IsShown());
+  EXPECT_FALSE(third.IsShown()) << "later recruitments stay hidden";
+  EXPECT_TRUE(colony.IsShown());
+  // The first gone, the next one shows.
+  ShowFirstRecruitment({{true, nullptr}, {true, &second}});
+  EXPECT_FALSE(second.IsShown()) << "a figureless first recruitment keeps the place";
+  ShowFirstRecruitment({{true, &second}, {true, &third}});
+  EXPECT_TRUE(second.IsShown());
+  EXPECT_FALSE(third.IsShown());
 }
 
 TEST(ProvinceLooks, AtMostOneFigureASlotAndShipsInPortOnlyFromAfar)
