@@ -45,7 +45,7 @@ void Watch(CCommand const& order)
   auto* command = const_cast<CCommand*>(&order);
   if (auto* move = dynamic_cast<CMoveOrderCommand*>(command))
     g_Orders.push_back({"move", move->GetUnitRef().GetPtr(), move->GetTarget()});
-  else if (auto* create = dynamic_cast<CCreateUnitCommand*>(command))
+  else if (dynamic_cast<CCreateUnitCommand*>(command) != nullptr)
     g_Orders.push_back({"create", nullptr, 0});
   else if (dynamic_cast<CTransferSubUnitCommand*>(command) != nullptr)
     g_Orders.push_back({"transfer", nullptr, 0});

@@ -94,29 +94,6 @@ unsigned int AtlasTexel(IDirect3DTexture9* texture, int x, int y)
   return texel;
 }
 
-// The whole frame at once (0x00RRGGBB, row by row from the top).
-std::vector<unsigned int> Frame(IDirect3DDevice9* device, int width, int height)
-{
-  std::vector<unsigned int> pixels(static_cast<std::size_t>(width) * height, 0);
-  IDirect3DSurface9* copy = nullptr;
-  if (FAILED(device->CreateOffscreenPlainSurface(static_cast<UINT>(width), static_cast<UINT>(height), D3DFMT_A8R8G8B8,
-                                                 D3DPOOL_SYSTEMMEM, &copy, nullptr)) ||
-      copy == nullptr)
-    return pixels;
-  D3DLOCKED_RECT locked{};
-  if (SUCCEEDED(device->GetFrontBufferData(0, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
-  {
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        pixels[static_cast<std::size_t>(y) * width + x] =
-            *reinterpret_cast<unsigned int const*>(static_cast<unsigned char const*>(locked.pBits) + y * locked.Pitch + x * 4) &
-            0xFFFFFFu;
-    copy->UnlockRect();
-  }
-  copy->Release();
-  return pixels;
-}
-
 class CStandingArmy : public TStackUnit
 {
 public:
@@ -502,7 +479,7 @@ TEST_F(FlagsOnScreen, BitmapFontDrawsTheFlagInline)
     CVector2<int> screen(0, 0);
     font->RenderToScreen(text, FONT_FORMAT_CENTRE, GUI_CENTER, CRect<int>(), CVector2<int>(0, 0), screen);
     sGraphics->EndScene();
-    std::vector<unsigned int> const frame = Frame(device, kWidth, kHeight);
+    std::vector<unsigned int> const frame = Frame();
     int hits = 0;
     for (int y = kHeight / 2 - 30; y < kHeight / 2 + 30; ++y)
       for (int x = kWidth / 2 - 40; x < kWidth / 2 + 40; ++x)
