@@ -182,6 +182,7 @@ private:
 
   // Players, kick, ban and chat (gamesetupplayers.cpp), the options (gamesetupoptions.cpp).
   void SetupPlayersAndChat();
+  bool PlayerOfButton(CGuiObject* button, char const* name, CHuman& human) const;
   void TearDownPlayersAndChat();
   void SetupOptionWindow();
   void TearDownOptionWindow();

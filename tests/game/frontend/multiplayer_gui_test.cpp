@@ -117,6 +117,11 @@ void ExpectRowDrawn(CGameRun& game, SScreenshot const& before, std::string const
   int x = 0, y = 0;
   ASSERT_EQ(std::sscanf(lines.back().c_str(), "%d %d", &x, &y), 2);
   (void)row;
+  // Both windows stand at one place of the display (no window manager moves them).
+  SPoint const origin = WindowPlace();
+  ASSERT_GE(origin.x, 0);
+  x += origin.x;
+  y += origin.y;
   XOn(game, "xdotool mousemove --window $id 5 5");
   SScreenshot const after = ScreenshotWhen(game.root / (name + ".xwd"), [&](SScreenshot const& shot) {
     return DifferingIn(shot, before, x, y, x + 120, y + 16) > 30;
