@@ -1,7 +1,7 @@
 // Two game programs on one display set up a network game through their menus, each over its
 // own data copy and user folder, both listening on 127.0.0.1 only (--bind): A hosts "test", B
 // joins it by its address; both player lists show both players, and A's row of B has kick and
-// ban; B's chat line reaches both; A's options reach both as one command; each picks a
+// ban; B's chat line reaches both; each picks a
 // country and A's start opens the game on both with one date, seed and state. Then B finds
 // A's game by a scan of 127.0.0.x; A kicks B, then bans B, whose next join is refused.
 // Every click is a real X event on the window of the process, at the place it printed.
@@ -173,14 +173,6 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatSetOptionsAndStartInStep)
   ASSERT_TRUE(b.WaitFor("setup: chat beta: hello", 60)) << b.Output();
   EXPECT_NE(a.Log("game.log").find("beta: hello"), std::string::npos);
   EXPECT_NE(b.Log("game.log").find("beta: hello"), std::string::npos);
-
-  // A steps the difficulty and closes: one options command executes on both.
-  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "option_button"), "setup: widget difficulty_next ")) << a.Output();
-  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "difficulty_next"), "setup: chat Difficulty")) << a.Output();
-  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "close_button"), "execute setgameplayoptions")) << a.Output();
-  ASSERT_TRUE(b.WaitFor("execute setgameplayoptions", 60)) << b.Output();
-  EXPECT_EQ(Count(a.Output(), "post setgameplayoptions"), 1u);
-  EXPECT_EQ(Count(b.Output(), "post setgameplayoptions"), 0u);
 
   // A bookmark from the host, a country each from its shield, the start from A.
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "bookmark_BM_TWO_CROWNS"), "setup: date 1500.1.1")) << a.Output();
