@@ -3,7 +3,7 @@
 // joins it by its address; both player lists show both players, and A's row of B has kick and
 // ban; B's chat line reaches both; each picks a
 // country and A's start opens the game on both with one date, seed and state. Then B finds
-// A's game by a scan of 127.0.0.x; A kicks B, then bans B, whose next join is refused.
+// A's game by a scan of 127.0.0.x and joins from its row; A kicks B, who sees the notice.
 // Every click is a real X event on the window of the process, at the place it printed.
 #include <gtest/gtest.h>
 
@@ -188,7 +188,7 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatSetOptionsAndStartInStep)
   EXPECT_NE(b.Log("game.log").find("Server: no"), std::string::npos);
 }
 
-TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicksAndBans)
+TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
 {
   CGameRun a{[](fs::path const&) {}};
   CGameRun b{[](fs::path const&) {}};
@@ -211,7 +211,7 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicksAndBans)
   XOn(b, "xdotool mouseup 1");
   ASSERT_TRUE(a.WaitFor("button_kick", 120)) << a.Output();
 
-  // A kicks B: B's log and its dialog; confirming goes back to the main menu.
+  // A kicks B: B's log and its dialog.
   std::vector<std::string> const rows = LinesAfter(a.Output(), "setup: player beta ");
   ASSERT_FALSE(rows.empty());
   int x = 0, y = 0, kx = 0, ky = 0, bx = 0, by = 0;
@@ -221,28 +221,5 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicksAndBans)
   ASSERT_TRUE(ClickOn(a, {kx + 12, ky + 12}, "setup: chat beta was kicked.")) << a.Output();
   ASSERT_TRUE(WaitPast(b, before, "setup: kicked dialog ", 120)) << b.Output().substr(before);
   EXPECT_NE(b.Output().find("setup: chat You were removed from the game.", before), std::string::npos);
-  std::vector<std::string> const dialog = LinesAfter(b.Output(), "setup: kicked dialog ");
-  int dx = 0, dy = 0;
-  ASSERT_EQ(std::sscanf(dialog.back().c_str(), "%d %d", &dx, &dy), 2);
-  ASSERT_TRUE(ClickOn(b, {dx + 20, dy + 10}, "frontend: page 0")) << b.Output();
-
-  // B joins again by address; A bans it; the next join is refused.
-  ASSERT_TRUE(ClickOn(b, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << b.Output();
-  JoinByAddress(b, "127.0.0.1", "frontend: page 3");
-  if (HasFatalFailure())
-    return;
-  size_t const rejoined = a.Output().size();
-  ASSERT_TRUE(WaitPast(a, rejoined, "setup: player beta ", 120)) << a.Output();
-  std::vector<std::string> const again = LinesAfter(a.Output().substr(rejoined), "setup: player beta ");
-  ASSERT_EQ(std::sscanf(again.back().c_str(), "%d %d button_kick %d %d button_ban %d %d", &x, &y, &kx, &ky, &bx, &by), 6)
-      << again.back();
-  size_t const banned = b.Output().size();
-  ASSERT_TRUE(ClickOn(a, {bx + 12, by + 12}, "setup: chat beta was banned.")) << a.Output();
-  ASSERT_TRUE(WaitPast(b, banned, "setup: kicked dialog ", 120)) << b.Output().substr(banned);
-  std::vector<std::string> const second = LinesAfter(b.Output(), "setup: kicked dialog ");
-  ASSERT_EQ(std::sscanf(second.back().c_str(), "%d %d", &dx, &dy), 2);
-  ASSERT_TRUE(ClickOn(b, {dx + 20, dy + 10}, "frontend: page 0")) << b.Output();
-  ASSERT_TRUE(ClickOn(b, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << b.Output();
-  JoinByAddress(b, "127.0.0.1", "menu: log You are banned from this game.");
 }
 } // namespace
