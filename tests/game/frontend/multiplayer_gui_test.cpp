@@ -135,7 +135,7 @@ std::string Launched(CGameRun& game)
   return lines.empty() ? std::string() : lines.back();
 }
 
-TEST(MultiplayerWindows, TwoMachinesHostJoinChatSetOptionsAndStartInStep)
+TEST(MultiplayerWindows, TwoMachinesHostJoinChatAndStartInStep)
 {
   CGameRun a{[](fs::path const&) {}};
   CGameRun b{[](fs::path const&) {}};
