@@ -230,6 +230,7 @@ private:
 
   // Players, kick, ban and chat (gamesetupplayers.cpp), the options (gamesetupoptions.cpp).
   void SetupPlayersAndChat();
+  bool PlayerOfButton(CGuiObject* button, char const* name, CHuman& human) const;
   void TearDownPlayersAndChat();
   void SetupOptionWindow();
   void TearDownOptionWindow();

@@ -206,26 +206,31 @@ void CGameSetup::ContollerSet(CHuman& human)
   }
 }
 
-void CGameSetup::OnKick(CGuiObject* button)
+// The player whose row holds the clicked button of that name; false for none.
+bool CGameSetup::PlayerOfButton(CGuiObject* button, char const* name, CHuman& human) const
 {
   if (CStandardlistbox* list = ListOf(Sub("multiplayer"), "multiplayer_list"))
     for (CStandardlistboxItem* item : list->GetItems())
-      if (auto* row = dynamic_cast<CHumanItem*>(item); row != nullptr && row->GetRowButton("button_kick") == button)
+      if (auto* row = dynamic_cast<CHumanItem*>(item); row != nullptr && row->GetRowButton(name) == button)
       {
-        OnKick(CHuman(row->GetHuman()));
-        return;
+        human = row->GetHuman();
+        return true;
       }
+  return false;
+}
+
+void CGameSetup::OnKick(CGuiObject* button)
+{
+  CHuman human;
+  if (PlayerOfButton(button, "button_kick", human))
+    OnKick(human);
 }
 
 void CGameSetup::OnBan(CGuiObject* button)
 {
-  if (CStandardlistbox* list = ListOf(Sub("multiplayer"), "multiplayer_list"))
-    for (CStandardlistboxItem* item : list->GetItems())
-      if (auto* row = dynamic_cast<CHumanItem*>(item); row != nullptr && row->GetRowButton("button_ban") == button)
-      {
-        OnBan(CHuman(row->GetHuman()));
-        return;
-      }
+  CHuman human;
+  if (PlayerOfButton(button, "button_ban", human))
+    OnBan(human);
 }
 
 void CGameSetup::OnKick(CHuman const& human)

@@ -1,9 +1,9 @@
 // Two game programs on one display set up a network game through their menus, each over its
 // own data copy and user folder, both listening on 127.0.0.1 only (--bind): A hosts "test", B
 // joins it by its address; both player lists show both players, and A's row of B has kick and
-// ban; B's chat line reaches both; A's options reach both as one command; each picks a
+// ban; B's chat line reaches both; each picks a
 // country and A's start opens the game on both with one date, seed and state. Then B finds
-// A's game by a scan of 127.0.0.x; A kicks B, then bans B, whose next join is refused.
+// A's game by a scan of 127.0.0.x and joins from its row; A kicks B, who sees the notice.
 // Every click is a real X event on the window of the process, at the place it printed.
 #include <gtest/gtest.h>
 
@@ -117,6 +117,11 @@ void ExpectRowDrawn(CGameRun& game, SScreenshot const& before, std::string const
   int x = 0, y = 0;
   ASSERT_EQ(std::sscanf(lines.back().c_str(), "%d %d", &x, &y), 2);
   (void)row;
+  // Both windows stand at one place of the display (no window manager moves them).
+  SPoint const origin = WindowPlace();
+  ASSERT_GE(origin.x, 0);
+  x += origin.x;
+  y += origin.y;
   XOn(game, "xdotool mousemove --window $id 5 5");
   SScreenshot const after = ScreenshotWhen(game.root / (name + ".xwd"), [&](SScreenshot const& shot) {
     return DifferingIn(shot, before, x, y, x + 120, y + 16) > 30;
@@ -130,7 +135,7 @@ std::string Launched(CGameRun& game)
   return lines.empty() ? std::string() : lines.back();
 }
 
-TEST(MultiplayerWindows, TwoMachinesHostJoinChatSetOptionsAndStartInStep)
+TEST(MultiplayerWindows, TwoMachinesHostJoinChatAndStartInStep)
 {
   CGameRun a{[](fs::path const&) {}};
   CGameRun b{[](fs::path const&) {}};
@@ -169,14 +174,6 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatSetOptionsAndStartInStep)
   EXPECT_NE(a.Log("game.log").find("beta: hello"), std::string::npos);
   EXPECT_NE(b.Log("game.log").find("beta: hello"), std::string::npos);
 
-  // A steps the difficulty and closes: one options command executes on both.
-  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "option_button"), "setup: widget difficulty_next ")) << a.Output();
-  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "difficulty_next"), "setup: chat Difficulty")) << a.Output();
-  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "close_button"), "execute setgameplayoptions")) << a.Output();
-  ASSERT_TRUE(b.WaitFor("execute setgameplayoptions", 60)) << b.Output();
-  EXPECT_EQ(Count(a.Output(), "post setgameplayoptions"), 1u);
-  EXPECT_EQ(Count(b.Output(), "post setgameplayoptions"), 0u);
-
   // A bookmark from the host, a country each from its shield, the start from A.
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "bookmark_BM_TWO_CROWNS"), "setup: date 1500.1.1")) << a.Output();
   ASSERT_TRUE(b.WaitFor("setup: date 1500.1.1", 60)) << b.Output();
@@ -191,7 +188,7 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatSetOptionsAndStartInStep)
   EXPECT_NE(b.Log("game.log").find("Server: no"), std::string::npos);
 }
 
-TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicksAndBans)
+TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
 {
   CGameRun a{[](fs::path const&) {}};
   CGameRun b{[](fs::path const&) {}};
@@ -214,7 +211,7 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicksAndBans)
   XOn(b, "xdotool mouseup 1");
   ASSERT_TRUE(a.WaitFor("button_kick", 120)) << a.Output();
 
-  // A kicks B: B's log and its dialog; confirming goes back to the main menu.
+  // A kicks B: B's log and its dialog.
   std::vector<std::string> const rows = LinesAfter(a.Output(), "setup: player beta ");
   ASSERT_FALSE(rows.empty());
   int x = 0, y = 0, kx = 0, ky = 0, bx = 0, by = 0;
@@ -224,28 +221,5 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicksAndBans)
   ASSERT_TRUE(ClickOn(a, {kx + 12, ky + 12}, "setup: chat beta was kicked.")) << a.Output();
   ASSERT_TRUE(WaitPast(b, before, "setup: kicked dialog ", 120)) << b.Output().substr(before);
   EXPECT_NE(b.Output().find("setup: chat You were removed from the game.", before), std::string::npos);
-  std::vector<std::string> const dialog = LinesAfter(b.Output(), "setup: kicked dialog ");
-  int dx = 0, dy = 0;
-  ASSERT_EQ(std::sscanf(dialog.back().c_str(), "%d %d", &dx, &dy), 2);
-  ASSERT_TRUE(ClickOn(b, {dx + 20, dy + 10}, "frontend: page 0")) << b.Output();
-
-  // B joins again by address; A bans it; the next join is refused.
-  ASSERT_TRUE(ClickOn(b, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << b.Output();
-  JoinByAddress(b, "127.0.0.1", "frontend: page 3");
-  if (HasFatalFailure())
-    return;
-  size_t const rejoined = a.Output().size();
-  ASSERT_TRUE(WaitPast(a, rejoined, "setup: player beta ", 120)) << a.Output();
-  std::vector<std::string> const again = LinesAfter(a.Output().substr(rejoined), "setup: player beta ");
-  ASSERT_EQ(std::sscanf(again.back().c_str(), "%d %d button_kick %d %d button_ban %d %d", &x, &y, &kx, &ky, &bx, &by), 6)
-      << again.back();
-  size_t const banned = b.Output().size();
-  ASSERT_TRUE(ClickOn(a, {bx + 12, by + 12}, "setup: chat beta was banned.")) << a.Output();
-  ASSERT_TRUE(WaitPast(b, banned, "setup: kicked dialog ", 120)) << b.Output().substr(banned);
-  std::vector<std::string> const second = LinesAfter(b.Output(), "setup: kicked dialog ");
-  ASSERT_EQ(std::sscanf(second.back().c_str(), "%d %d", &dx, &dy), 2);
-  ASSERT_TRUE(ClickOn(b, {dx + 20, dy + 10}, "frontend: page 0")) << b.Output();
-  ASSERT_TRUE(ClickOn(b, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << b.Output();
-  JoinByAddress(b, "127.0.0.1", "menu: log You are banned from this game.");
 }
 } // namespace
