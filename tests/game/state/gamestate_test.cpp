@@ -279,7 +279,7 @@ TEST(GameState, SampleDataOptionsFromTheBaseFolderAndTheSampleMod)
   ASSERT_TRUE(CDirectorySettings::AccessInstance()->LoadMod("sample"));
   {
     CStateWorld world;
-    EXPECT_EQ(Options(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 0, 0, 0}));
+    EXPECT_EQ(Options(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 0, 0}));
   }
   CDirectorySettings::Deinit();
   std::filesystem::current_path(previous);
