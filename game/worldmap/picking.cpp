@@ -254,6 +254,21 @@ CSelectable* CQRVGraphicalMap::GetActualSelectableInsideProvince(CProvinceInterf
   }
   if (fog || selectedUnit == nullptr)
     return nullptr;
+  // Selecting a unit brings it to the front of the shown stack, and only the front figure is
+  // hit: in the order of the province's units, which selection does not change, each click goes
+  // on to the next unit of the stack instead of back to the one before.
+  CUnitList const& units = province->GetUnits();
+  auto const rank = [&units](CUnit* unit) {
+    int index = 0;
+    for (CUnit const* standing : units)
+    {
+      if (standing == unit)
+        return index;
+      ++index;
+    }
+    return index;
+  };
+  std::stable_sort(candidates.begin(), candidates.end(), [&](CUnit* a, CUnit* b) { return rank(a) < rank(b); });
   for (std::size_t i = 0; i < candidates.size(); ++i)
     if (candidates[i] == selectedUnit)
       return candidates[(i + 1) % candidates.size()];

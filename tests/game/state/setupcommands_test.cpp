@@ -372,12 +372,13 @@ TEST(SetupCommands, SavedGamesBookmarksResetAndQuitReachTheScreens)
   EXPECT_NE(world.m_Setup.m_Saves[0].get(), world.m_Setup.m_Saves[1].get());
   EXPECT_EQ(std::string(world.m_Setup.m_Saves[1]->GetData(), world.m_Setup.m_Saves[1]->GetSize()), "saved");
 
+  // A whole list of thirteen values, each inside its row, reaches the settings.
   CArray<int> options;
-  options.Add(1);
-  options.Add(2);
+  for (int value : {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})
+    options.Add(value);
   CSetupWorld::Run(CSetGamePlayOptions(options));
   EXPECT_EQ(world.State().GetGamePlaySettings().GetValue(1), 2);
-  EXPECT_EQ(world.State().GetGamePlaySettings().GetValue(12), 0);
+  EXPECT_EQ(world.State().GetGamePlaySettings().GetValue(12), 1);
 
   CSetupWorld::Run(CResetGame(true)); // nobody to tell
   CSetupWorld::Run(CQuit());
