@@ -152,48 +152,72 @@ double Mean(std::vector<double> const& values)
   return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
 }
 
-void BM_ArmedWorldDay(benchmark::State& state)
+// One day of the armed world split as the opponents' benchmarks time it: the tick (the frame
+// that executes the day and the orders held from the day before), then every opponent step
+// alone until the queue is empty; the slowest step so far is kept.
+struct SDaySplit
 {
-  constexpr int DAYS = 365;
-  std::filesystem::path const folder =
-      MakeLargeWorldFolder("ai_bench_armed", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
+  std::vector<double> ticks, combat, opponents;
+  double slowest = 0.0;
+
+  void Run(CHeadlessGame& game)
+  {
+    CGameState& world = CCurrentGameState::AccessInstance();
+    long long const before = world.GetDate().GetJulianDay();
+    double const combatBefore = world.GetCombatSeconds();
+    auto const start = std::chrono::steady_clock::now();
+    while (world.GetDate().GetJulianDay() == before)
+      game.Frame(1.0f);
+    ticks.push_back(Seconds(start));
+    combat.push_back(world.GetCombatSeconds() - combatBefore);
+    double spent = 0.0;
+    while (world.GetComputerOpponentQueueSize() > 0)
+    {
+      auto const step = std::chrono::steady_clock::now();
+      world.ProcessAI();
+      double const seconds = Seconds(step);
+      slowest = std::max(slowest, seconds);
+      spent += seconds;
+    }
+    opponents.push_back(spent);
+  }
+};
+
+// The armed world (worldgen armed, 200 countries) started in a folder of its own; null when it
+// cannot be made or started.
+std::unique_ptr<CHeadlessGame> StartArmedWorld(char const* name, std::filesystem::path& folder)
+{
+  folder = MakeLargeWorldFolder(name, AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
   SHeadlessOptions options;
   options.dataFolder = folder.string();
   auto game = std::make_unique<CHeadlessGame>(options);
   if (folder.empty() || !game->Start())
+    return nullptr;
+  return game;
+}
+
+void BM_ArmedWorldDay(benchmark::State& state)
+{
+  constexpr int DAYS = 365;
+  std::filesystem::path folder;
+  auto game = StartArmedWorld("ai_bench_armed", folder);
+  if (game == nullptr)
   {
     state.SkipWithError("the armed world did not start");
     return;
   }
-  CGameState& world = CCurrentGameState::AccessInstance();
   CGameState::SetAIStepsPerFrame(1);
-  std::vector<double> ticks, opponents;
-  double slowest = 0.0;
+  SDaySplit days;
   for (auto _ : state)
     for (int day = 0; day < DAYS; ++day)
-    {
-      // The tick: the frame that executes the day (and the orders held from the day before).
-      long long const before = world.GetDate().GetJulianDay();
-      auto const start = std::chrono::steady_clock::now();
-      while (world.GetDate().GetJulianDay() == before)
-        game->Frame(1.0f);
-      ticks.push_back(Seconds(start));
-      double spent = 0.0;
-      while (world.GetComputerOpponentQueueSize() > 0)
-      {
-        auto const step = std::chrono::steady_clock::now();
-        world.ProcessAI();
-        double const seconds = Seconds(step);
-        slowest = std::max(slowest, seconds);
-        spent += seconds;
-      }
-      opponents.push_back(spent);
-    }
+      days.Run(*game);
   CGameState::SetAIStepsPerFrame(0);
+  std::vector<double> const& ticks = days.ticks;
+  std::vector<double> const& opponents = days.opponents;
   std::printf("armed day: %d days, tick %.3f ms mean %.3f ms p99, opponents %.3f ms mean %.3f ms p99, day %.3f ms "
               "mean (target 2); slowest opponent step %.3f ms (target 10); %s; %s\n",
               static_cast<int>(ticks.size()), Mean(ticks) * 1e3, Percentile99(ticks) * 1e3, Mean(opponents) * 1e3,
-              Percentile99(opponents) * 1e3, (Mean(ticks) + Mean(opponents)) * 1e3, slowest * 1e3,
+              Percentile99(opponents) * 1e3, (Mean(ticks) + Mean(opponents)) * 1e3, days.slowest * 1e3,
               COpponentStats::Line().c_str(), game->Summary().c_str());
   game.reset();
   std::filesystem::remove_all(folder);
@@ -245,12 +269,9 @@ std::vector<CAIKing*> StartNeighbourWars(CHeadlessGame& game, int wars)
 void BM_DayAtWar(benchmark::State& state)
 {
   constexpr int DAYS = 365;
-  std::filesystem::path const folder =
-      MakeLargeWorldFolder("ai_bench_atwar", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
-  SHeadlessOptions options;
-  options.dataFolder = folder.string();
-  auto game = std::make_unique<CHeadlessGame>(options);
-  if (folder.empty() || !game->Start())
+  std::filesystem::path folder;
+  auto game = StartArmedWorld("ai_bench_atwar", folder);
+  if (game == nullptr)
   {
     state.SkipWithError("the armed world did not start");
     return;
@@ -293,12 +314,9 @@ void BM_DayAtWar(benchmark::State& state)
 void BM_SlowestFrontPlan(benchmark::State& state)
 {
   constexpr int DAYS = 60;
-  std::filesystem::path const folder =
-      MakeLargeWorldFolder("ai_bench_fronts", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
-  SHeadlessOptions options;
-  options.dataFolder = folder.string();
-  auto game = std::make_unique<CHeadlessGame>(options);
-  if (folder.empty() || !game->Start())
+  std::filesystem::path folder;
+  auto game = StartArmedWorld("ai_bench_fronts", folder);
+  if (game == nullptr)
   {
     state.SkipWithError("the armed world did not start");
     return;
@@ -348,12 +366,9 @@ void BM_SlowestFrontPlan(benchmark::State& state)
 void BM_SlowestFleetTicks(benchmark::State& state)
 {
   constexpr int DAYS = 60;
-  std::filesystem::path const folder =
-      MakeLargeWorldFolder("ai_bench_fleets", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
-  SHeadlessOptions options;
-  options.dataFolder = folder.string();
-  auto game = std::make_unique<CHeadlessGame>(options);
-  if (folder.empty() || !game->Start())
+  std::filesystem::path folder;
+  auto game = StartArmedWorld("ai_bench_fleets", folder);
+  if (game == nullptr)
   {
     state.SkipWithError("the armed world did not start");
     return;
@@ -430,12 +445,9 @@ void BM_SlowestFleetTicks(benchmark::State& state)
 void BM_SlowestGarrisonDeployment(benchmark::State& state)
 {
   constexpr int DAYS = 60;
-  std::filesystem::path const folder =
-      MakeLargeWorldFolder("ai_bench_garrisons", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
-  SHeadlessOptions options;
-  options.dataFolder = folder.string();
-  auto game = std::make_unique<CHeadlessGame>(options);
-  if (folder.empty() || !game->Start())
+  std::filesystem::path folder;
+  auto game = StartArmedWorld("ai_bench_garrisons", folder);
+  if (game == nullptr)
   {
     state.SkipWithError("the armed world did not start");
     return;
@@ -487,12 +499,9 @@ Minister* MinisterOf(CAIKing& king)
 
 void BM_MinisterChoices(benchmark::State& state)
 {
-  std::filesystem::path const folder =
-      MakeLargeWorldFolder("ai_bench_ministers", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
-  SHeadlessOptions options;
-  options.dataFolder = folder.string();
-  auto game = std::make_unique<CHeadlessGame>(options);
-  if (folder.empty() || !game->Start())
+  std::filesystem::path folder;
+  auto game = StartArmedWorld("ai_bench_ministers", folder);
+  if (game == nullptr)
   {
     state.SkipWithError("the armed world did not start");
     return;
@@ -536,12 +545,9 @@ void BM_MinisterChoices(benchmark::State& state)
 void BM_SlowestDiplomacy(benchmark::State& state)
 {
   constexpr int DAYS = 30;
-  std::filesystem::path const folder =
-      MakeLargeWorldFolder("ai_bench_diplomacy", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
-  SHeadlessOptions options;
-  options.dataFolder = folder.string();
-  auto game = std::make_unique<CHeadlessGame>(options);
-  if (folder.empty() || !game->Start())
+  std::filesystem::path folder;
+  auto game = StartArmedWorld("ai_bench_diplomacy", folder);
+  if (game == nullptr)
   {
     state.SkipWithError("the armed world did not start");
     return;
@@ -627,42 +633,20 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 void BM_Decade(benchmark::State& state)
 {
   constexpr int DAYS = 10 * 365;
-  std::filesystem::path const folder =
-      MakeLargeWorldFolder("ai_bench_decade", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES, "armed");
-  SHeadlessOptions options;
-  options.dataFolder = folder.string();
-  auto game = std::make_unique<CHeadlessGame>(options);
-  if (folder.empty() || !game->Start())
+  std::filesystem::path folder;
+  auto game = StartArmedWorld("ai_bench_decade", folder);
+  if (game == nullptr)
   {
     state.SkipWithError("the armed world did not start");
     return;
   }
   CGameState& world = CCurrentGameState::AccessInstance();
   CGameState::SetAIStepsPerFrame(1);
-  std::vector<double> ticks, combat, opponents;
-  double slowest = 0.0;
+  SDaySplit days;
   auto const begin = std::chrono::steady_clock::now();
   for (auto _ : state)
     for (int day = 0; day < DAYS; ++day)
-    {
-      long long const before = world.GetDate().GetJulianDay();
-      double const combatBefore = world.GetCombatSeconds();
-      auto const start = std::chrono::steady_clock::now();
-      while (world.GetDate().GetJulianDay() == before)
-        game->Frame(1.0f);
-      ticks.push_back(Seconds(start));
-      combat.push_back(world.GetCombatSeconds() - combatBefore);
-      double spent = 0.0;
-      while (world.GetComputerOpponentQueueSize() > 0)
-      {
-        auto const step = std::chrono::steady_clock::now();
-        world.ProcessAI();
-        double const seconds = Seconds(step);
-        slowest = std::max(slowest, seconds);
-        spent += seconds;
-      }
-      opponents.push_back(spent);
-    }
+      days.Run(*game);
   double const decade = Seconds(begin);
   CGameState::SetAIStepsPerFrame(0);
   int units = 0, regiments = 0;
@@ -674,12 +658,14 @@ void BM_Decade(benchmark::State& state)
         if (unit->IsArmy())
           regiments += unit->GetSubUnits().GetSize();
       }
+  std::vector<double> const& ticks = days.ticks;
   std::printf("decade: %d days in %.1f s (target 15), %.0f days/s; tick %.3f ms mean %.3f ms p99, of it the combat "
               "manager %.3f ms mean %.3f ms p99 (target 0.5), opponents %.3f ms mean %.3f ms p99, day %.3f ms mean "
               "(target 2); slowest opponent step %.3f ms; %d units, %d regiments; %s; %s\n",
               static_cast<int>(ticks.size()), decade, static_cast<double>(ticks.size()) / decade, Mean(ticks) * 1e3,
-              Percentile99(ticks) * 1e3, Mean(combat) * 1e3, Percentile99(combat) * 1e3, Mean(opponents) * 1e3,
-              Percentile99(opponents) * 1e3, (Mean(ticks) + Mean(opponents)) * 1e3, slowest * 1e3, units, regiments,
+              Percentile99(ticks) * 1e3, Mean(days.combat) * 1e3, Percentile99(days.combat) * 1e3,
+              Mean(days.opponents) * 1e3, Percentile99(days.opponents) * 1e3,
+              (Mean(ticks) + Mean(days.opponents)) * 1e3, days.slowest * 1e3, units, regiments,
               COpponentStats::Line().c_str(), game->Summary().c_str());
   game.reset();
   std::filesystem::remove_all(folder);
