@@ -54,7 +54,11 @@ function(add_folder_tests)
         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}>)
       # A window test runs a program and its display server at once: two processors each, so
       # that a full machine does not starve the frames the test waits for.
-      set_tests_properties(${exe} PROPERTIES LABELS "gui;${rel}" ENVIRONMENT "${ARG_ENV}" PROCESSORS 2)
+      # The leak checker's stop-the-world tracer still crashes at the exit of a program that ran
+      # Mesa now and then, after every case passed, and again on the rerun: window programs run
+      # without it. Every library they use is leak-checked by the other test programs.
+      set(gui_env ${ARG_ENV} "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+      set_tests_properties(${exe} PROPERTIES LABELS "gui;${rel}" ENVIRONMENT "${gui_env}" PROCESSORS 2)
     elseif(name MATCHES "_long_test$")
       # Runs of a game's decades: only when asked for (label "long"), each case alone, never
       # a second time whole.
