@@ -164,6 +164,20 @@ void BM_LargeMapDays(benchmark::State& state)
   RunDays(state, "large map", LargeMapWorld());
 }
 
+// The same days with the computer countries only answering requests, as they did before they
+// ran their realms: the simulation's own speed, apart from the opponents' thinking.
+void BM_LargeMapDaysIdleOpponents(benchmark::State& state)
+{
+  if (LargeMapFolder().empty())
+  {
+    state.SkipWithError("worldgen failed");
+    return;
+  }
+  SHeadlessOptions options = LargeMapWorld();
+  options.idleOpponents = true;
+  RunDays(state, "large map, idle opponents", options);
+}
+
 // One monthly pass: production and building counts, the goods' prices, every province and
 // country.
 void BM_LargeMapMonthlyPass(benchmark::State& state)
@@ -237,6 +251,7 @@ BENCHMARK(BM_SampleWorldDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeWorldDailyPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapDays)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LargeMapDaysIdleOpponents)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LargeMapMonthlyPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapSpreadDiscoveries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapProvinceDays)->Unit(benchmark::kMicrosecond);

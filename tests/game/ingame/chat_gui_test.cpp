@@ -105,6 +105,10 @@ TEST(NetworkGameWindows, ADroppedPlayersCountryGoesToTheComputerFromTheLostPlaye
   SScreenshot const before = TakeScreenshot(game.host.root / "before.xwd");
   size_t const mark = game.host.Output().size();
   ASSERT_TRUE(WaitPast(game.host, mark, "widget player_lost_window ", kLostSeconds)) << game.host.Output().substr(mark);
+  // The window comes up as the pause is posted; on a loaded machine its execution is traced later.
+  ASSERT_TRUE(WaitPast(game.host, mark, "post pausegame", 30)) << game.host.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game.host, game.host.Output().find("post pausegame", mark), "\npause ", 30))
+      << game.host.Output().substr(mark);
   std::string const after = game.host.Output().substr(mark);
   EXPECT_NE(after.find("player lost window second"), std::string::npos) << after;
   // The report's orders, in this order: the player leaves, his country loses its player, the
@@ -148,6 +152,7 @@ TEST(NetworkGameWindows, ALostHostStopsTheJoinedGameWithoutAContinueButton)
   ASSERT_GE(game.host.Wait(30), 0);
   ASSERT_TRUE(WaitPast(game.client, mark, "widget player_lost_window ", kLostSeconds))
       << game.client.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game.client, mark, "widget quit_button ", 30)) << game.client.Output().substr(mark);
   // Let a few frames pass: the continue button never shows.
   std::this_thread::sleep_for(std::chrono::seconds(3));
   std::string const after = game.client.Output().substr(mark);
