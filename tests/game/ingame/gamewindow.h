@@ -94,16 +94,7 @@ int CountAround(SScreenshot const& shot, SPoint window, SPoint at, int radius, F
 // Waits until the output past the mark holds the text.
 inline bool WaitPast(CGameRun& game, size_t mark, std::string const& text, int seconds = 60)
 {
-  for (int i = 0; i < seconds * 20; ++i)
-  {
-    std::string const output = game.Output();
-    if (output.size() > mark && output.find(text, mark) != std::string::npos)
-      return true;
-    if (game.Ended())
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return game.WaitPast(mark, text, seconds);
 }
 
 inline size_t Count(std::string const& text, std::string const& line)
