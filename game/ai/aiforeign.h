@@ -78,6 +78,9 @@ public:
   // The tick's own list rebuilt.
   void RebuildAccessNeeded() { CheckAccessNeeded(m_AccessNeeded); }
   void GetBestPeaceProposal();
+  // At war: peace offers, the ending of trade with the enemy and embargoes; access through a
+  // third country only in a tick that offers no peace, since each tick spends one diplomat
+  // and a war that is never offered peace never ends.
   void GetBestWarProposal();
   void ConsiderPeace(CCountryTag const& enemy);
   // The flag changes nothing.
@@ -112,4 +115,5 @@ private:
   CCountryTag m_WarTarget;  // "---" when none
   float m_fWarTargetValue = 0.0f;
   CCountryList m_AccessNeeded;
+  bool m_bPeaceOffered = false;  // a peace request was proposed in this war-time tick
 };

@@ -373,6 +373,20 @@ void CAIForeignMinister::GetBestWarProposal()
   CCountryTag const& self = GetCountry();
   CQRVDate const today = DiplomacyToday();
   CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  m_bPeaceOffered = false;
+  // The best access request, held back until the enemies are weighed; `rank` orders the
+  // proposals of the walk so that equal values still keep the earlier one.
+  std::unique_ptr<CDiplomaticAction> bestAccess;
+  float bestAccessValue = 0.0f;
+  int accessRank = 0;
+  int rank = 0;
+  int bestRank = -1;
+  auto propose = [&](CDiplomaticAction* action, float value) {
+    bool const better = m_pBest == nullptr || value > m_fBestValue;
+    Propose(action, value);
+    if (better)
+      bestRank = rank;
+  };
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
     CCountry* other = countries->FindCountry(index);
@@ -393,9 +407,15 @@ void CAIForeignMinister::GetBestWarProposal()
       {
         auto access = std::make_unique<CMilitaryAccessAction>(self, tag, today);
         if (access->IsSelecable())
-          if (int const value = access->GetAIAcceptance() + 10 - GetSpamPenalty(tag); value > 0)
-            Propose(access.release(), static_cast<float>(value));
+          if (int const value = access->GetAIAcceptance() + 10 - GetSpamPenalty(tag);
+              value > 0 && (bestAccess == nullptr || static_cast<float>(value) > bestAccessValue))
+          {
+            bestAccess = std::move(access);
+            bestAccessValue = static_cast<float>(value);
+            accessRank = rank;
+          }
       }
+      ++rank;
       continue;
     }
     CCountryTag const overlord = other->GetOverlord();
@@ -406,10 +426,20 @@ void CAIForeignMinister::GetBestWarProposal()
     {
       auto end = new CTradeAgreementAction(self, tag, today);
       end->SetValue(false);
-      Propose(end, 999.0f);
+      propose(end, 999.0f);
     }
     if (!status->IsEmbargoing() && us->GetNumOfTradeEmbargoes() < 3)
-      Propose(new CEmbargoAction(self, tag, today, true), 200.0f + 100.0f * other->GetTradeEfficiency().Get());
+      propose(new CEmbargoAction(self, tag, today, true), 200.0f + 100.0f * other->GetTradeEfficiency().Get());
+    ++rank;
+  }
+  if (bestAccess == nullptr || m_bPeaceOffered)
+    return;
+  // No peace offered: the best proposal is an embargo or the end of a trade agreement, and
+  // among equal values the earlier of the walk wins.
+  if (m_pBest == nullptr || bestAccessValue > m_fBestValue || (bestAccessValue == m_fBestValue && accessRank < bestRank))
+  {
+    m_pBest = std::move(bestAccess);
+    m_fBestValue = bestAccessValue;
   }
 }
 
@@ -435,6 +465,7 @@ void CAIForeignMinister::ConsiderPeace(CCountryTag const& tag)
     CPeaceOffer offer;
     offer.SetIsDemanding(true);
     offer.SetIsAnnex(true);
+    m_bPeaceOffered = true;
     Propose(new CRequestPeaceAction(self, tag, offer, DiplomacyToday()), 99999.0f);
     return;
   }
@@ -513,6 +544,7 @@ void CAIForeignMinister::ProposePeace(CCountryTag const& tag, CPeaceOffer& offer
     offer.SetGiversAndTakers(GetCountry(), tag);
     m_DesiredPeaceLevel[tag.GetIndex()] = offer.GetPeaceScore();
   }
+  m_bPeaceOffered = true;
   Propose(new CRequestPeaceAction(GetCountry(), tag, offer, DiplomacyToday()),
           static_cast<float>(enemy->GetOwnedProvinces().GetSize()) + 50.0f);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
@@ -625,6 +626,9 @@ void CAIGarrisonMinister::DeployArmies()
       int const want = RoundShare(share * static_cast<float>(size));
       int missing = std::max(want, goal->GetUnits().GetEnemyPower(GetCountry())) - have;
       float const ratio = missing <= 0 ? 0.0f : (have == 0 ? 4.0f : static_cast<float>(missing) / static_cast<float>(have));
+      // Whether each army can reach the goal, found once: within this goal's choices only the
+      // chosen armies move, and they are not weighed again.
+      std::unordered_map<CUnit const*, bool> reaches;
       while (missing > 0)
       {
         CUnit* chosen = nullptr;
@@ -654,8 +658,13 @@ void CAIGarrisonMinister::DeployArmies()
             if (Regiments(*unit) == 1 && fromShare == share && standing == have + 1)
               continue;
           }
-          CPath path;
-          if (!CPathFind().Find(unit, at, goal, &path))
+          auto [known, inserted] = reaches.try_emplace(unit, false);
+          if (inserted)
+          {
+            CPath path;
+            known->second = CPathFind().Find(unit, at, goal, &path);
+          }
+          if (!known->second)
             continue;
           float const score = 10000.0f * fromRatio + at->GetGarrisonPriority() + 10.0f * at->GetDistance(goal).Get();
           if (chosen == nullptr || score < chosenScore)

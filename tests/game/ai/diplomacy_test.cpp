@@ -31,6 +31,7 @@
 #include "game/rules/spies.h"
 #include "game/state/gameplaysettings.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 #include "game/state/qrvai.h"
 #include "tests/game/ai/aiworld.h"
 #include "tools/headless/headlessgame.h"
@@ -514,3 +515,68 @@ TEST_F(Diplomacy, APaganSpiesOnlyInPaganProvinces)
       << "paid from the spendable money";
 }
 } // namespace
+
+// Vardemark fights Tirenza, which its armies reach only through Solmarine, and asks nothing of
+// the war's trade (it embargoes Tirenza already). The war has been quiet for 30 months and
+// Vardemark, worn out (war exhaustion 60), offers white peace: that offer, not Solmarine's
+// passage (worth far more points), is the tick's one diplomat, and Tirenza takes it.
+TEST_F(Diplomacy, AQuietWarIsOfferedPeaceBeforePassageIsAskedAndEnds)
+{
+  auto setUp = [this](bool fresh) {
+    Restart();
+    CWar* war = new CWar();
+    war->SetName("War");
+    State().GetCurrentWars().Append(war);
+    // A recorded start is today's: too young a war for an even score to bring an offer.
+    war->AddAttacker(Tag("VAR"), fresh, false);
+    war->AddDefender(Tag("TIR"), fresh, false);
+    Country("VAR")->UpdateWarStatus();
+    Country("TIR")->UpdateWarStatus();
+    // Quiet for 30 months: well short of the three years that end a war by themselves.
+    CQRVDate quiet = State().GetDate();
+    quiet -= 900LL * CQRVDate::nMySecondsInDay;
+    war->SetLastAction(quiet);
+    Relation("VAR", "TIR").SetEmbargoing(true);
+    Country("VAR")->ChangeRelation(Tag("SOL"), CFixedPoint(150));
+    Country("VAR")->AddWarExhaustion(CFixedPoint(60));
+    ASSERT_LE(Country("VAR")->CalcCapacityForWar(), 50) << "an even score with this capacity is a white peace";
+    SetEnvoys("VAR", ENVOY_DIPLOMAT, CFixedPoint(5));
+    Foreign("VAR").RebuildAccessNeeded();
+    ASSERT_EQ(Foreign("VAR").GetAccessNeeded().GetSize(), 1);
+    ASSERT_STREQ(Foreign("VAR").GetAccessNeeded().GetHeadData().GetTag(), "SOL");
+  };
+  auto best = [this]() {
+    CAIForeignMinister& minister = Foreign("VAR");
+    minister.ClearBestProposal();
+    minister.GetBestWarProposal();
+    CDiplomaticAction const* action = minister.GetBestProposal();
+    std::string const text = action != nullptr ? std::string(action->GetTag().GetCharPtr()) + " " +
+                                                     action->GetRecipient().GetTag()
+                                               : std::string("none");
+    float const value = minister.GetBestValue();
+    minister.ClearBestProposal();
+    return std::make_pair(text, value);
+  };
+
+  setUp(true);
+  auto const passage = best();
+  EXPECT_EQ(passage.first, "MILACC SOL") << "no peace to offer yet: the passage is asked";
+  EXPECT_GT(passage.second, 100.0f);
+
+  setUp(false);
+  EXPECT_EQ(best(), std::make_pair(std::string("PEACE TIR"), 51.0f)) << "Tirenza's one province + 50";
+
+  // The tick sends the offer; Tirenza's opponent answers it on its day and the war is over.
+  int const ended = COpponentStats::Access().warsEnded;
+  g_Posted.clear();
+  CAIAgent::SetOrderWatch(&Note);
+  Foreign("VAR").NotifyTick();
+  CAIAgent::SetOrderWatch(nullptr);
+  EXPECT_EQ(g_Posted, std::vector<std::string>{"PEACE TIR"});
+  m_pScope.reset();
+  // The diplomat travels first; the answer follows on the recipient's day.
+  for (int day = 0; day < 60 && Relation("VAR", "TIR").GetWar() != nullptr; ++day)
+    m_pGame->RunDays(1);
+  EXPECT_EQ(Relation("VAR", "TIR").GetWar(), nullptr) << "the white peace was accepted";
+  EXPECT_EQ(COpponentStats::Access().warsEnded, ended + 1);
+}
