@@ -1,6 +1,7 @@
 // The running game's top bar, filled every frame from the player's country, and the tooltip the
 // idler shows this frame: the province view's, a widget's or the map's under the mouse.
 #include "engine/frame/mouse.h"
+#include "engine/graphics/displaywindow.h"
 #include "engine/frame/settings.h"
 #include "engine/gui/button.h"
 #include "engine/gui/fixedwindow.h"
@@ -150,6 +151,13 @@ CToolTip CInGameIdler::ChooseTooltip()
   if (map == nullptr || GetMouse() == nullptr)
     return tooltip;
   CPoint<int> const mouse = GetMouse()->GetAbsPos();
+  // A pointer that left the game's window is reported outside the map's window, and nothing
+  // of the map lies under it.
+  if (m_pDisplayWindow != nullptr &&
+      (mouse.x < static_cast<int>(m_pDisplayWindow->GetX()) || mouse.y < static_cast<int>(m_pDisplayWindow->GetY()) ||
+       mouse.x >= static_cast<int>(m_pDisplayWindow->GetX() + m_pDisplayWindow->GetWidth()) ||
+       mouse.y >= static_cast<int>(m_pDisplayWindow->GetY() + m_pDisplayWindow->GetHeight())))
+    return tooltip;
   CVector2<float> const point(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
   bool offMap = false;
   CSelectionList const none;

@@ -120,6 +120,7 @@ void CProvinceObject::CreateMesh(CArray<CPixel> const& pixels, CPixel const& pos
   D3DXVECTOR3 centre;
   D3DXComputeBoundingSphere(points.data(), vertices, sizeof(D3DXVECTOR3), &centre, &m_fSphereRadius);
   m_SphereCentre = CVector3<float>(centre.x, centre.y, centre.z);
+  m_Index.Build(points.data(), count);
   if (m_pMesh->LockIndexBuffer(0, &data) >= 0 && data) {
     if (wide) {
       auto* indices = static_cast<uint32_t*>(data);
@@ -166,10 +167,34 @@ float CProvinceObject::LineIntersect(CVector3<float> origin, CVector3<float> dir
     return -1.0f;
   D3DXVECTOR3 const from(origin.x, origin.y, origin.z);
   D3DXVECTOR3 const ray(direction.x, direction.y, direction.z);
-  BOOL isHit = 0;
-  FLOAT distance = 0.0f;
-  if (D3DXIntersect(m_pMesh, &from, &ray, &isHit, nullptr, nullptr, nullptr, &distance, nullptr, nullptr) < 0 ||
-      !isHit)
+  // The vertex buffer is read only once a tile is met, which on most tries none is.
+  D3DXVECTOR3 const* points = nullptr;
+  bool locked = false, failed = false, isHit = false;
+  float distance = 0.0f;
+  m_Index.VisitPixelsNear(origin, direction, [&](uint32_t pixel) {
+    if (!locked && !failed)
+    {
+      void* data = nullptr;
+      locked = m_pMesh->LockVertexBuffer(D3DLOCK_READONLY, &data) >= 0 && data != nullptr;
+      failed = !locked;
+      points = static_cast<D3DXVECTOR3 const*>(data);
+    }
+    if (failed)
+      return;
+    D3DXVECTOR3 const* p = points + 6 * static_cast<std::size_t>(pixel);
+    for (int face = 0; face < 2; ++face, p += 3)
+    {
+      float u = 0.0f, v = 0.0f, d = 0.0f;
+      if (D3DXIntersectTri(&p[0], &p[1], &p[2], &from, &ray, &u, &v, &d) && (!isHit || distance > d))
+      {
+        isHit = true;
+        distance = d;
+      }
+    }
+  });
+  if (locked)
+    m_pMesh->UnlockVertexBuffer();
+  if (!isHit)
     return -1.0f;
   hit = CVector3<float>(origin.x + direction.x * distance, origin.y + direction.y * distance,
                         origin.z + direction.z * distance);

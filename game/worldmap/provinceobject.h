@@ -20,6 +20,7 @@
 #include "engine/graphics/objecttype.h"
 #include "engine/graphics/primitivescontainer.h"
 #include "game/map/pixel.h"
+#include "game/worldmap/provincemeshindex.h"
 
 namespace Windows {
 struct ID3DXMesh;
@@ -65,7 +66,9 @@ public:
   // -1 outside the view frustum (as last tested) or on a miss; else the ray's distance.
   float IntersectDistance(CVector2<float> point, CMatrix4<float> const& view, CVector3<float> direction,
                           CVector3<float>& hit, bool vertical) override;
-  // The mesh against a ray in object space: the hit's distance, or -1.
+  // The mesh against a ray in object space: the nearest hit's distance (negative behind the
+  // origin), or -1. Only the triangles of the tiles the line passes through are tried, which
+  // gives what trying every triangle of the mesh would.
   float LineIntersect(CVector3<float> origin, CVector3<float> direction, CVector3<float>& hit, bool vertical);
   // Whether the ray from origin along direction comes within radius of centre: a ray that
   // misses the mesh's bounding sphere misses every triangle, so the triangles are not tried.
@@ -80,6 +83,7 @@ public:
   Windows::ID3DXMesh* GetMesh() const { return m_pMesh; }
   CVector3<float> const& GetSphereCentre() const { return m_SphereCentre; }
   float GetSphereRadius() const { return m_fSphereRadius; }
+  CProvinceMeshIndex const& GetMeshIndex() const { return m_Index; }
 
   static int _nNumber;  // live land objects
 
@@ -89,6 +93,7 @@ private:
   Windows::ID3DXMesh* m_pMesh = nullptr;  // owned; null when it could not be made
   CVector3<float> m_SphereCentre;         // object space
   float m_fSphereRadius = 0.0f;
+  CProvinceMeshIndex m_Index;  // the mesh's pixels by tile, made with the mesh
 };
 
 class CProvinceWaterObject : public CProvinceCollisionObject

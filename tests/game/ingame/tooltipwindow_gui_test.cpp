@@ -258,3 +258,52 @@ TEST(TooltipWindow, TheReputationReadOutShowsItsBreakdownInTheFontsYellow)
   EXPECT_TRUE(answered) << game.Output().substr(hovered);
   EXPECT_TRUE(HasDashedLine(rested, before, under)) << "the breakdown is the delayed text";
 }
+
+// The map's tooltip names what lies under the mouse only while the mouse is over the map: on a
+// window of the interface, or moved off the game's window, no map tooltip is left behind.
+TEST(TooltipWindow, TheMapsTooltipGoesWhenTheMouseLeavesTheMap)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget menubar_bg ", 30)) << game.Output();
+  int bx = 0, by = 0, bw = 0, bh = 0;
+  ASSERT_EQ(std::sscanf(LinesAfter(game.Output(), "widget menubar_bg ").front().c_str(), "%d %d %d %d", &bx, &by, &bw, &bh), 4);
+  int wx = 0, wy = 0, width = 0, height = 0;
+  ASSERT_TRUE(GameWindowOrigin(wx, wy, &width, &height));
+  ASSERT_TRUE(wx + width < 1270 || wy + height < 1014) << "the screen has room beside the window";
+  // The tooltip traced last (each new one is traced once): the map's, or an empty one.
+  auto last = [&] {
+    std::vector<std::string> const lines = LinesAfter(game.Output(), "tooltip ");
+    return lines.empty() ? std::string("(none)") : lines.back();
+  };
+  auto settlesOn = [&](bool mapTooltip) {
+    for (int i = 0; i < 120; ++i)
+    {
+      std::string const shown = last();
+      if (mapTooltip ? !shown.empty() && shown != "(none)" : shown.empty())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return false;
+  };
+  struct
+  {
+    char const* where;
+    std::string move;  // xdotool's mousemove arguments
+    bool mapTooltip;
+  } const steps[] = {
+      {"over the map", "--window $id " + std::to_string(width / 2) + " " + std::to_string(height / 2), true},
+      {"off the game's window", "1275 1019", false},
+      {"back over the map", "--window $id " + std::to_string(width / 2) + " " + std::to_string(height / 2), true},
+      // The menu bar's background, clear of its buttons (they stand higher up and further right).
+      {"over the menu bar", "--window $id " + std::to_string(bx + bw / 2 + 37) + " " + std::to_string(by + 100), false},
+  };
+  for (auto const& step : steps)
+  {
+    size_t const mark = game.Output().size();
+    gamewindow::X("xdotool mousemove " + step.move);
+    EXPECT_TRUE(settlesOn(step.mapTooltip)) << step.where << ": the tooltip shown is \"" << last() << "\"\n"
+                                            << game.Output().substr(mark);
+  }
+}

@@ -33,6 +33,8 @@
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3dxmath/d3dxmath.h"
+#include "platform/d3dxmesh/d3dxmesh.h"
 #include "tools/gfxview/framepixels.h"
 #include "tests/game/worldmap/worldmapwindow.h"
 #include "game/worldmap/viewstexture.h"
@@ -401,4 +403,189 @@ TEST_F(MapModesOnScreen, TheTradeMarkerTheHarbourAndAConstructionArePickedUnderT
   harbour->Deactivate();
   sGraphicalMap->SetDisplayWindow(nullptr);
   sGraphicalMap->SetQRVCamera(nullptr);
+}
+
+namespace
+{
+// What the mesh's own test of every triangle gives for a line in object space: the nearest
+// hit's distance (negative behind the origin) when something is hit.
+bool EveryTriangle(CProvinceObject const& object, CVector3<float> const& origin, CVector3<float> const& direction,
+                   float& distance)
+{
+  D3DXVECTOR3 const from(origin.x, origin.y, origin.z), ray(direction.x, direction.y, direction.z);
+  BOOL hit = 0;
+  distance = 0.0f;
+  return D3DXIntersect(object.GetMesh(), &from, &ray, &hit, nullptr, nullptr, nullptr, &distance, nullptr, nullptr) >=
+             0 &&
+         hit;
+}
+
+// The land object of a province of the drawn map, or null.
+CProvinceObject* LandObject(CProvinceInterface const* province)
+{
+  auto* object = province != nullptr ? dynamic_cast<CProvinceObject*>(province->GetProvinceObject()) : nullptr;
+  return object != nullptr && object->GetMesh() != nullptr ? object : nullptr;
+}
+}  // namespace
+
+// A pick tries only the triangles of the mesh tiles the line passes through; it must find what
+// trying every triangle finds, to the bit, on every mesh of the world.
+TEST_F(MapModesOnScreen, TheTiledPickFindsWhatTryingEveryTriangleFinds)
+{
+  std::vector<CProvinceTemplate*> const provinces = OwnedLand(1);
+  ASSERT_EQ(provinces.size(), 1u);
+  CProvinceTemplate const& target = *provinces[0];
+  CProvinceManager& manager = sGraphicalMap->GetProvinceManager();
+  CProvinceObject* targetObject = LandObject(manager.GetProvince(target.GetID()));
+  ASSERT_NE(targetObject, nullptr);
+  ASSERT_GT(targetObject->GetMeshIndex().GetTileCount(), 4u) << "a large province spans several tiles";
+
+  // Two land provinces side by side: the pixel at (edgeX - 1, edgeY) and the one right of it.
+  int edgeX = -1, edgeY = -1;
+  CPixel const& mean = target.GetMeanPixel();
+  for (int y = mean.y - 60; y <= mean.y + 60 && edgeX < 0; ++y)
+    for (int x = mean.x - 60; x <= mean.x + 60 && edgeX < 0; ++x)
+    {
+      int const right = sMap->GetProvinceID(x + 1, y);
+      CProvinceTemplate const* other = right > 0 ? sMap->GetProvinceTemplate(right) : nullptr;
+      if (sMap->GetProvinceID(x, y) == target.GetID() && sMap->GetProvinceID(x, y + 1) == target.GetID() &&
+          right != target.GetID() && other != nullptr && other->IsLand() && sMap->GetProvinceID(x + 1, y + 1) == right)
+      {
+        edgeX = x + 1;
+        edgeY = y;
+      }
+    }
+  ASSERT_GE(edgeX, 0) << "the province borders another land province";
+  int const neighbour = sMap->GetProvinceID(edgeX, edgeY);
+  // Open sea: a pixel whose 9 x 9 around is all sea.
+  CPixel sea(-1, -1);
+  for (int y = 20; y < sMap->GetHeight() - 20 && sea.x < 0; y += 7)
+    for (int x = 20; x < sMap->GetWidth() - 20 && sea.x < 0; x += 7)
+    {
+      bool open = true;
+      for (int dy = -4; dy <= 4 && open; ++dy)
+        for (int dx = -4; dx <= 4 && open; ++dx)
+        {
+          CProvinceTemplate const* around = sMap->GetProvinceTemplate(sMap->GetProvinceID(x + dx, y + dy));
+          open = around != nullptr && !around->IsLand();
+        }
+      if (open)
+        sea = CPixel(x, y);
+    }
+  ASSERT_GE(sea.x, 0);
+
+  CPixel const origo = targetObject->GetOrigo();
+  float const ground = sCache->GetHeight(target.GetMeanPixel().x, target.GetMeanPixel().y);
+  float const fx = static_cast<float>(edgeX), fy = static_cast<float>(edgeY);
+  struct SRay
+  {
+    char const* what;
+    CVector3<float> from, direction;  // map space: x, height, y
+    std::vector<int> hit;             // provinces every triangle must find in front, at least
+  };
+  std::vector<SRay> const rays = {
+      {"down on the corner two provinces share", {fx, 100.0f, fy}, {0.0f, -1.0f, 0.0f}, {target.GetID(), neighbour}},
+      {"down on the middle of their shared edge", {fx, 100.0f, fy + 0.5f}, {0.0f, -1.0f, 0.0f}, {target.GetID(), neighbour}},
+      {"slanted onto the shared edge", {fx - 30.0f, 60.0f, fy - 25.0f}, {30.0f, -60.0f, 25.5f}, {}},
+      {"down on a tile corner of the province",
+       {static_cast<float>(origo.x + 8), 100.0f, static_cast<float>(origo.y + 8)}, {0.0f, -1.0f, 0.0f}, {}},
+      {"down on the province's mean pixel",
+       {static_cast<float>(target.GetMeanPixel().x) + 0.5f, 100.0f, static_cast<float>(target.GetMeanPixel().y) + 0.5f},
+       {0.0f, -1.0f, 0.0f}, {target.GetID()}},
+      {"down on open sea", {static_cast<float>(sea.x) + 0.5f, 100.0f, static_cast<float>(sea.y) + 0.5f},
+       {0.0f, -1.0f, 0.0f}, {}},
+      {"up from above the province", {fx, 100.0f, fy}, {0.1f, 1.0f, 0.2f}, {}},
+      {"level through the ground, across many tiles",
+       {static_cast<float>(origo.x) - 60.0f, ground, static_cast<float>(origo.y) + 0.3f}, {1.0f, 0.0f, 0.05f}, {}},
+      {"level far above every hill", {static_cast<float>(origo.x) - 60.0f, 1000.0f, static_cast<float>(origo.y)},
+       {1.0f, 0.0f, 0.0f}, {}},
+      {"grazing down at a shallow angle", {fx - 200.0f, ground + 4.0f, fy - 3.0f}, {200.0f, -4.0f, 3.0f}, {}},
+  };
+  for (SRay const& ray : rays)
+  {
+    std::set<int> found;
+    for (CProvinceInterface* province : manager.GetProvinces())
+    {
+      CProvinceObject* object = LandObject(province);
+      if (object == nullptr)
+        continue;
+      CVector3<float> const origin(ray.from.x - static_cast<float>(object->GetOrigo().x), ray.from.y,
+                                   ray.from.z - static_cast<float>(object->GetOrigo().y));
+      float every = 0.0f;
+      bool const met = EveryTriangle(*object, origin, ray.direction, every);
+      CVector3<float> hit;
+      float const tiled = object->LineIntersect(origin, ray.direction, hit, false);
+      // A pick counts hits in front only; there both give the same distance.
+      ASSERT_EQ(tiled > 0.0f, met && every > 0.0f) << ray.what << ", province " << object->GetProvinceID();
+      if (tiled > 0.0f)
+      {
+        EXPECT_EQ(tiled, every) << ray.what << ", province " << object->GetProvinceID();
+        found.insert(object->GetProvinceID());
+      }
+    }
+    for (int id : ray.hit)
+      EXPECT_EQ(found.count(id), 1u) << ray.what << " meets province " << id;
+    if (std::string(ray.what).find("sea") != std::string::npos || std::string(ray.what).find("above") != std::string::npos)
+    {
+      EXPECT_TRUE(found.empty()) << ray.what;
+    }
+  }
+
+  // Window points every 16 pixels over the province and across the seam: each visible mesh's
+  // answer and the whole pick against every triangle behind the bounding-sphere test.
+  CQRVCamera camera(*sGraphics);
+  sGraphicalMap->SetQRVCamera(&camera);
+  int compared = 0, picked = 0;
+  for (float focusX : {static_cast<float>(target.GetMeanPixel().x), 3.0f})
+  {
+    camera.SetHeight(60.0f);
+    camera.Set2dFocus(CVector2<float>(focusX, static_cast<float>(target.GetMeanPixel().y)));
+    Draw(camera, CMapRenderingOptions::MODE_POLITICAL);
+    CMatrix4<float> const& view = m_Window.GetCamera().GetViewMatrix();
+    for (int y = 5; y < kHeight; y += 16)
+      for (int x = 5; x < kWidth; x += 16)
+      {
+        CVector2<float> const point(static_cast<float>(x), static_cast<float>(y));
+        // The view-space ray through the point, as the engine's picking makes it.
+        CMatrix4<float> const& projection = m_Window.GetCamera().GetProjectionMatrix();
+        CVector3<float> const direction((2.0f * point.x / kWidth - 1.0f) / projection.m[0][0],
+                                        -(2.0f * point.y / kHeight - 1.0f) / projection.m[1][1], 1.0f);
+        CProvinceInterface* first = nullptr;
+        for (int q : manager.GetVisibleQuads())
+          for (CProvinceInterface* province : manager.GetQuad(q).provinces)
+          {
+            CProvinceObject* object = LandObject(province);
+            if (object == nullptr || !object->GetInFrustum())
+              continue;
+            CMatrix4<float> inverse = object->GetAbsoluteMatrix() * view;
+            inverse.Invert();
+            CVector3<float> const origin = inverse.GetTranslation();
+            CVector4<float> const turned = CVector4<float>(direction.x, direction.y, direction.z, 0.0f) * inverse;
+            CVector3<float> const line(turned.x, turned.y, turned.z);
+            float every = 0.0f;
+            bool const met = CProvinceObject::RayMeetsSphere(origin, line, object->GetSphereCentre(),
+                                                             object->GetSphereRadius()) &&
+                             EveryTriangle(*object, origin, line, every) && every > 0.0f;
+            CVector3<float> hit;
+            float const tiled = object->LineIntersect(origin, line, hit, false);
+            ++compared;
+            ASSERT_EQ(tiled > 0.0f, met) << "window point " << x << ", " << y << ", province " << object->GetProvinceID();
+            if (met)
+            {
+              EXPECT_EQ(tiled, every) << "window point " << x << ", " << y;
+            }
+            if (met && first == nullptr)
+              first = province;
+          }
+        bool offMap = false;
+        if (first != nullptr)
+        {
+          ++picked;
+          EXPECT_EQ(manager.GetProvince(point, &m_Window, offMap), first) << "window point " << x << ", " << y;
+        }
+      }
+  }
+  sGraphicalMap->SetQRVCamera(nullptr);
+  EXPECT_GT(picked, kWidth / 16 * kHeight / 16 / 4) << "many window points lie over land";
+  EXPECT_GT(compared, picked);
 }
