@@ -174,6 +174,21 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatAndStartInStep)
   EXPECT_NE(a.Log("game.log").find("beta: hello"), std::string::npos);
   EXPECT_NE(b.Log("game.log").find("beta: hello"), std::string::npos);
 
+  // A's options window over the setup page: one step of the difficulty by a real click, then
+  // Close; the one options command runs on both machines.
+  size_t const optionsFromA = a.Output().size(), optionsFromB = b.Output().size();
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "option_button"), "setup: widget close_button ")) << a.Output();
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "difficulty_next"), "setup: chat Difficulty: "))
+      << a.Output().substr(optionsFromA);
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "close_button"), "execute setgameplayoptions"))
+      << a.Output().substr(optionsFromA);
+  ASSERT_TRUE(WaitPast(b, optionsFromB, "execute setgameplayoptions", 60)) << b.Output().substr(optionsFromB);
+  for (CGameRun* game : {&a, &b})
+  {
+    std::string const past = game->Output().substr(game == &a ? optionsFromA : optionsFromB);
+    EXPECT_EQ(LinesAfter(past, "execute setgameplayoptions").size(), 1u) << past;
+  }
+
   // A bookmark from the host, a country each from its shield, the start from A.
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "bookmark_BM_TWO_CROWNS"), "setup: date 1500.1.1")) << a.Output();
   ASSERT_TRUE(b.WaitFor("setup: date 1500.1.1", 60)) << b.Output();
@@ -221,5 +236,9 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
   ASSERT_TRUE(ClickOn(a, {kx + 12, ky + 12}, "setup: chat beta was kicked.")) << a.Output();
   ASSERT_TRUE(WaitPast(b, before, "setup: kicked dialog ", 120)) << b.Output().substr(before);
   EXPECT_NE(b.Output().find("setup: chat You were removed from the game.", before), std::string::npos);
+  // The dialog's button, clicked on the kicked machine, leads back to the main menu.
+  SPoint const agree = WaitCentre(b, "setup: kicked ", "dialog");
+  ASSERT_GE(agree.x, 0) << b.Output().substr(before);
+  EXPECT_TRUE(ClickOn(b, agree, "frontend: page 0")) << b.Output().substr(before);
 }
 } // namespace
