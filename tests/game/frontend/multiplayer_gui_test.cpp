@@ -65,11 +65,16 @@ void Type(CGameRun& game, SPoint field, std::string const& text)
                 text + "'");
 }
 
-// The program in its menu, the multiplayer page open and the player's name typed.
-void OpenMultiplayer(CGameRun& game, std::string const& name, std::vector<std::string> options)
+// The program started on loopback with its trace; both machines load at once.
+void StartOnLoopback(CGameRun& game, std::vector<std::string> options)
 {
   options.insert(options.end(), {"--bind", "127.0.0.1", "--trace"});
   game.Start("", options);
+}
+
+// The started program in its menu, the multiplayer page open and the player's name typed.
+void OpenMultiplayer(CGameRun& game, std::string const& name)
+{
   ASSERT_TRUE(game.WaitFor("frontend: first frame", 300)) << game.Output() << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(ClickOn(game, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << game.Output();
   SPoint const field = WaitCentre(game, "menu: widget ", "playername");
@@ -111,12 +116,11 @@ int DifferingIn(SScreenshot const& a, SScreenshot const& b, int left, int top, i
 // The name's row drawn on the game's window: its pixels differ from the shot before it.
 void ExpectRowDrawn(CGameRun& game, SScreenshot const& before, std::string const& name)
 {
-  SPoint const row = WaitCentre(game, "setup: player ", name + " ", 60);
+  ASSERT_TRUE(game.WaitFor("setup: player " + name + " ", 60)) << game.Output();
   std::vector<std::string> const lines = LinesAfter(game.Output(), "setup: player " + name + " ");
   ASSERT_FALSE(lines.empty()) << game.Output();
   int x = 0, y = 0;
   ASSERT_EQ(std::sscanf(lines.back().c_str(), "%d %d", &x, &y), 2);
-  (void)row;
   // Both windows stand at one place of the display (no window manager moves them).
   SPoint const origin = WindowPlace();
   ASSERT_GE(origin.x, 0);
@@ -139,10 +143,12 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatAndStartInStep)
 {
   CGameRun a{[](fs::path const&) {}};
   CGameRun b{[](fs::path const&) {}};
-  OpenMultiplayer(a, "alpha", {});
+  StartOnLoopback(a, {});
+  StartOnLoopback(b, {});
+  OpenMultiplayer(a, "alpha");
   if (HasFatalFailure())
     return;
-  OpenMultiplayer(b, "beta", {});
+  OpenMultiplayer(b, "beta");
   if (HasFatalFailure())
     return;
   HostTest(a);
@@ -207,10 +213,12 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
 {
   CGameRun a{[](fs::path const&) {}};
   CGameRun b{[](fs::path const&) {}};
-  OpenMultiplayer(a, "alpha", {});
+  StartOnLoopback(a, {});
+  StartOnLoopback(b, {"--scan-network", "127.0.0."});
+  OpenMultiplayer(a, "alpha");
   if (HasFatalFailure())
     return;
-  OpenMultiplayer(b, "beta", {"--scan-network", "127.0.0."});
+  OpenMultiplayer(b, "beta");
   if (HasFatalFailure())
     return;
   HostTest(a);
@@ -221,9 +229,10 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
   ASSERT_TRUE(ClickOn(b, WaitCentre(b, "menu: widget ", "scan"), "menu: games 1", 180)) << b.Output();
   SPoint const row = WaitCentre(b, "menu: widget ", "game0_127.0.0.1");
   ASSERT_GE(row.x, 0) << b.Output();
-  XOn(b, "xdotool mousemove --window $id " + At(row) + " && sleep 0.3 && xdotool mousedown 1");
+  // The row's box is checked by one click (a press with the button still held would keep the
+  // next click on "join" from being a press).
+  XOn(b, "xdotool mousemove --window $id " + At(row) + " && sleep 0.3 && xdotool click 1");
   ASSERT_TRUE(ClickOn(b, WaitCentre(b, "menu: widget ", "join"), "frontend: page 3", 120)) << b.Output();
-  XOn(b, "xdotool mouseup 1");
   ASSERT_TRUE(a.WaitFor("button_kick", 120)) << a.Output();
 
   // A kicks B: B's log and its dialog.
