@@ -201,7 +201,8 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatAndStartInStep)
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "shield_VAR"), "execute set_controller")) << a.Output();
   ASSERT_TRUE(ClickOn(b, WaitCentre(b, "setup: widget ", "shield_OSS"), "post set_controller")) << b.Output();
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "play_button"), "frontend: launched ", 120)) << a.Output();
-  ASSERT_TRUE(b.WaitFor("frontend: launched ", 120)) << b.Output();
+  ASSERT_TRUE(b.WaitFor("frontend: launched ", 120)) << b.Output() << "\n--- the host:\n"
+                                                    << a.Output() << ReadAll(a.root / "stderr.txt");
   EXPECT_TRUE(a.WaitFor("ingame: first frame 1500.1.1 VAR", 180)) << a.Output();
   EXPECT_TRUE(b.WaitFor("ingame: first frame 1500.1.1 OSS", 180)) << b.Output();
   EXPECT_EQ(Launched(a), Launched(b));
