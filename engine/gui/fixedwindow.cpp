@@ -291,6 +291,8 @@ void CFixedWindow::Show()
   if (m_pDragBar != nullptr)
     m_pDragBar->Show();
   ForEachShown([](CGuiObject* child) { child->Show(); });
+  // Shown children hang from the root again: their screen places count from now.
+  m_pRoot->UpdateAbsoluteMatrix();
   if (m_nShowSound != -1 && IsSoundEnabled())
     CSound::AccessInstance()->Play(m_nShowSound);
 }
@@ -364,6 +366,9 @@ void CFixedWindow::MoveToFront() const
 {
   m_pRoot->DetachFromAll();
   m_pGraphics->AppendToOrigo(m_pRoot);
+  // The children's screen places follow the new parent now, not at the next frame's drawing:
+  // a caller may read them (or hit them) before the window is drawn again.
+  m_pRoot->UpdateAbsoluteMatrix();
   const_cast<CFixedWindow*>(this)->MoveToGuiFront();
 }
 

@@ -94,7 +94,7 @@ void CNetworkServer::Initialize()
 
 bool CNetworkServer::Connect(bool, uint32_t)
 {
-  return true;
+  return IsListening();
 }
 
 void CNetworkServer::Disconnect(int)

@@ -52,6 +52,7 @@ public:
   void Init(CSession* session, uint32_t address, int port, int maxPeers, int incomingBandwidth,
             int outgoingBandwidth);
   void Initialize() override;
+  // The host connects to nobody: true while it listens, false when it could not be created.
   bool Connect(bool reconnect, uint32_t address) override;
   // Disconnects and resets every peer slot, then flushes.
   void Disconnect(int reason) override;

@@ -2,6 +2,7 @@
 // edited locally and sent to every machine as one command when the window is closed.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/foundation/array.h"
 #include "engine/gui/button.h"
@@ -52,6 +53,12 @@ SOptionRow const ROWS[CGamePlaySettings::OPTION_COUNT] = {
     {"spread2", "FE_SPREAD2", SPREAD, -1},
     {"spy", "FE_SPY", COSTS, +1},
 };
+
+// A value written as a figure ("200") is shown as it stands: it is no text key.
+bool IsFigure(char const* value)
+{
+  return *value != '\0' && std::all_of(value, value + std::strlen(value), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::string Stepper(int row, bool prev)
 {
@@ -114,7 +121,7 @@ void CGameSetup::SetupOptionWindow()
     attach(m_pOptionWindow, Stepper(row, true), m_pStepGlue.get());
     auto item = std::make_unique<COptionItem>(SetupString(ROWS[row].name));
     for (char const* key : ROWS[row].values)
-      item->AddValue(SetupString(key));
+      item->AddValue(IsFigure(key) ? CString(key) : SetupString(key));
     item->SetCurrent(settings.GetValue(row));
     m_OptionItems.push_back(std::move(item));
   }

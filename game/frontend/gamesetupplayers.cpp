@@ -333,14 +333,18 @@ void CGameSetup::ShowKickedDialog()
   dialog->SetTitle(CString());
   dialog->SetDescription(
       SetupString(session != nullptr && session->GetState() == SESSION_BANNED ? "BANNED" : "YOUKICKED"));
-  if (TButton* agree = dialog->GetAgreeButton())
-  {
+  TButton* agree = dialog->GetAgreeButton();
+  if (agree != nullptr)
     agree->Attach(m_pBackGlue.get());
-    CVector2<short> const at = agree->GetPositionAtScreen();
-    std::printf("setup: kicked dialog %d %d\n", at.x, at.y);
-  }
   dialog->Show();
   dialog->MoveToFront();
+  // Where the agree button stands once the dialog is in front, for the window tests.
+  if (agree != nullptr)
+  {
+    CVector2<short> const at = agree->GetPositionAtScreen();
+    CVector2<short> const size = agree->GetSize();
+    std::printf("setup: kicked dialog %d %d %d %d\n", at.x, at.y, size.x, size.y);
+  }
   GetFrontEnd()->AddUpdateable(dialog);
 }
 

@@ -311,10 +311,21 @@ void CMultiplayerMenuView::StartHosted()
   session->SetVersion(application.AccessVersion());
   GetFrontEnd()->ChangeSession(session);
   session->SetNoServerTakeover();
-  session->Connect(0);
-  SetState(LOBBY_HOST);
   if (m_pNaming != nullptr)
     m_pNaming->Hide();
+  if (!session->Connect(0))
+  {
+    // Nothing listens (the port is taken): the connection log says so, as after a failed join.
+    if (m_pMenu != nullptr)
+      m_pMenu->Hide();
+    if (m_pConnect != nullptr)
+      m_pConnect->Show();
+    Log("CONNECTION_FAILED");
+    ResetSession();
+    NormalCursor();
+    return;
+  }
+  SetState(LOBBY_HOST);
   Observe(session);
   GetFrontEnd()->ResetScreen(VIEW_GAMESETUP);
   GetFrontEnd()->ChangeState(VIEW_GAMESETUP);

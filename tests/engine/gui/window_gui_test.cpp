@@ -9,6 +9,7 @@
 
 #include "engine/frame/sound.h"
 #include "engine/gui/buttondrag.h"
+#include "engine/gui/buttonobserver.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/dropdownmenutype.h"
 #include "engine/gui/editbox.h"
@@ -277,6 +278,40 @@ TEST_F(Windows, TheBarDragsTheWindowClampedAtZeroAndOnlyWhenMovable)
     window->KillWindow();
     Frame();
   }
+}
+
+TEST_F(Windows, AShownWindowsChildrenStandAtTheirPlaceBeforeItIsDrawnAndTakeClicksThere)
+{
+  // Drawn hidden for a while first, then shown and brought to the front in one frame.
+  CFixedWindow* window = gui->CreateFixedWindow(CString("panel"));
+  Frame();
+  Frame();
+  window->Show();
+  window->MoveToFront();
+  TButton* ok = window->GetButton(CString("ok"));
+  CVector2<short> const placed(10 + 100, 20 + 80);
+  EXPECT_EQ(ok->GetPositionAtScreen(), placed) << "read before the window is drawn";
+  Frame();
+  EXPECT_EQ(ok->GetPositionAtScreen(), placed) << "and where it is drawn";
+  // A click at the place read takes the button.
+  struct SClicks : CButtonObserver
+  {
+    int count = 0;
+    void OnClick() override { ++count; }
+    void OnDrag() override {}
+    void OnDown() override {}
+    void OnUp() override {}
+    void OnOver() override {}
+  } clicks;
+  ok->Attach(&clicks);
+  mouse.at = CPoint<int>(placed.x + 4, placed.y + 4);
+  Frame();
+  Press(true);
+  Press(false);
+  EXPECT_EQ(clicks.count, 1);
+  ok->Detach(&clicks);
+  window->KillWindow();
+  Frame();
 }
 
 TEST_F(Windows, ShowAndHidePlayTheirSoundsUnlessSoundIsOff)

@@ -281,6 +281,9 @@ TEST_F(HostTest, HostOnATakenPortSaysItDoesNotListen)
   auto second = MakeHost(m_nPort);
   EXPECT_TRUE(static_cast<CNetworkServer*>(first->GetServer())->IsListening());
   EXPECT_FALSE(static_cast<CNetworkServer*>(second->GetServer())->IsListening());
+  // Its connect reports the failure; the listening one's succeeds.
+  EXPECT_TRUE(first->Connect(0));
+  EXPECT_FALSE(second->Connect(0));
   // Without a socket the session still runs its updates.
   EXPECT_TRUE(second->Update());
 }

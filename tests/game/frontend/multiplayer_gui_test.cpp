@@ -65,11 +65,16 @@ void Type(CGameRun& game, SPoint field, std::string const& text)
                 text + "'");
 }
 
-// The program in its menu, the multiplayer page open and the player's name typed.
-void OpenMultiplayer(CGameRun& game, std::string const& name, std::vector<std::string> options)
+// The program started on loopback with its trace; both machines load at once.
+void StartOnLoopback(CGameRun& game, std::vector<std::string> options)
 {
   options.insert(options.end(), {"--bind", "127.0.0.1", "--trace"});
   game.Start("", options);
+}
+
+// The started program in its menu, the multiplayer page open and the player's name typed.
+void OpenMultiplayer(CGameRun& game, std::string const& name)
+{
   ASSERT_TRUE(game.WaitFor("frontend: first frame", 300)) << game.Output() << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(ClickOn(game, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << game.Output();
   SPoint const field = WaitCentre(game, "menu: widget ", "playername");
@@ -111,12 +116,11 @@ int DifferingIn(SScreenshot const& a, SScreenshot const& b, int left, int top, i
 // The name's row drawn on the game's window: its pixels differ from the shot before it.
 void ExpectRowDrawn(CGameRun& game, SScreenshot const& before, std::string const& name)
 {
-  SPoint const row = WaitCentre(game, "setup: player ", name + " ", 60);
+  ASSERT_TRUE(game.WaitFor("setup: player " + name + " ", 60)) << game.Output();
   std::vector<std::string> const lines = LinesAfter(game.Output(), "setup: player " + name + " ");
   ASSERT_FALSE(lines.empty()) << game.Output();
   int x = 0, y = 0;
   ASSERT_EQ(std::sscanf(lines.back().c_str(), "%d %d", &x, &y), 2);
-  (void)row;
   // Both windows stand at one place of the display (no window manager moves them).
   SPoint const origin = WindowPlace();
   ASSERT_GE(origin.x, 0);
@@ -139,10 +143,12 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatAndStartInStep)
 {
   CGameRun a{[](fs::path const&) {}};
   CGameRun b{[](fs::path const&) {}};
-  OpenMultiplayer(a, "alpha", {});
+  StartOnLoopback(a, {});
+  StartOnLoopback(b, {});
+  OpenMultiplayer(a, "alpha");
   if (HasFatalFailure())
     return;
-  OpenMultiplayer(b, "beta", {});
+  OpenMultiplayer(b, "beta");
   if (HasFatalFailure())
     return;
   HostTest(a);
@@ -174,13 +180,29 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatAndStartInStep)
   EXPECT_NE(a.Log("game.log").find("beta: hello"), std::string::npos);
   EXPECT_NE(b.Log("game.log").find("beta: hello"), std::string::npos);
 
+  // A's options window over the setup page: one step of the difficulty by a real click, then
+  // Close; the one options command runs on both machines.
+  size_t const optionsFromA = a.Output().size(), optionsFromB = b.Output().size();
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "option_button"), "setup: widget close_button ")) << a.Output();
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "difficulty_next"), "setup: chat Difficulty: "))
+      << a.Output().substr(optionsFromA);
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "close_button"), "execute setgameplayoptions"))
+      << a.Output().substr(optionsFromA);
+  ASSERT_TRUE(WaitPast(b, optionsFromB, "execute setgameplayoptions", 60)) << b.Output().substr(optionsFromB);
+  for (CGameRun* game : {&a, &b})
+  {
+    std::string const past = game->Output().substr(game == &a ? optionsFromA : optionsFromB);
+    EXPECT_EQ(LinesAfter(past, "execute setgameplayoptions").size(), 1u) << past;
+  }
+
   // A bookmark from the host, a country each from its shield, the start from A.
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "bookmark_BM_TWO_CROWNS"), "setup: date 1500.1.1")) << a.Output();
   ASSERT_TRUE(b.WaitFor("setup: date 1500.1.1", 60)) << b.Output();
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "shield_VAR"), "execute set_controller")) << a.Output();
   ASSERT_TRUE(ClickOn(b, WaitCentre(b, "setup: widget ", "shield_OSS"), "post set_controller")) << b.Output();
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "setup: widget ", "play_button"), "frontend: launched ", 120)) << a.Output();
-  ASSERT_TRUE(b.WaitFor("frontend: launched ", 120)) << b.Output();
+  ASSERT_TRUE(b.WaitFor("frontend: launched ", 120)) << b.Output() << "\n--- the host:\n"
+                                                    << a.Output() << ReadAll(a.root / "stderr.txt");
   EXPECT_TRUE(a.WaitFor("ingame: first frame 1500.1.1 VAR", 180)) << a.Output();
   EXPECT_TRUE(b.WaitFor("ingame: first frame 1500.1.1 OSS", 180)) << b.Output();
   EXPECT_EQ(Launched(a), Launched(b));
@@ -192,10 +214,12 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
 {
   CGameRun a{[](fs::path const&) {}};
   CGameRun b{[](fs::path const&) {}};
-  OpenMultiplayer(a, "alpha", {});
+  StartOnLoopback(a, {});
+  StartOnLoopback(b, {"--scan-network", "127.0.0."});
+  OpenMultiplayer(a, "alpha");
   if (HasFatalFailure())
     return;
-  OpenMultiplayer(b, "beta", {"--scan-network", "127.0.0."});
+  OpenMultiplayer(b, "beta");
   if (HasFatalFailure())
     return;
   HostTest(a);
@@ -206,9 +230,10 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
   ASSERT_TRUE(ClickOn(b, WaitCentre(b, "menu: widget ", "scan"), "menu: games 1", 180)) << b.Output();
   SPoint const row = WaitCentre(b, "menu: widget ", "game0_127.0.0.1");
   ASSERT_GE(row.x, 0) << b.Output();
-  XOn(b, "xdotool mousemove --window $id " + At(row) + " && sleep 0.3 && xdotool mousedown 1");
+  // The row's box is checked by one click (a press with the button still held would keep the
+  // next click on "join" from being a press).
+  XOn(b, "xdotool mousemove --window $id " + At(row) + " && sleep 0.3 && xdotool click 1");
   ASSERT_TRUE(ClickOn(b, WaitCentre(b, "menu: widget ", "join"), "frontend: page 3", 120)) << b.Output();
-  XOn(b, "xdotool mouseup 1");
   ASSERT_TRUE(a.WaitFor("button_kick", 120)) << a.Output();
 
   // A kicks B: B's log and its dialog.
@@ -221,5 +246,9 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
   ASSERT_TRUE(ClickOn(a, {kx + 12, ky + 12}, "setup: chat beta was kicked.")) << a.Output();
   ASSERT_TRUE(WaitPast(b, before, "setup: kicked dialog ", 120)) << b.Output().substr(before);
   EXPECT_NE(b.Output().find("setup: chat You were removed from the game.", before), std::string::npos);
+  // The dialog's button, clicked on the kicked machine, leads back to the main menu.
+  SPoint const agree = WaitCentre(b, "setup: kicked ", "dialog");
+  ASSERT_GE(agree.x, 0) << b.Output().substr(before);
+  EXPECT_TRUE(ClickOn(b, agree, "frontend: page 0")) << b.Output().substr(before);
 }
 } // namespace

@@ -2,6 +2,12 @@
 // its own, against netpeer hosts on 127.0.0.1 at the game's port: the outcomes of a join, a
 // scan's rows, the option steppers and what closing the options sends, the checks of a peer's
 // options, the chat box and the chat log's rows, and the player rows' notices.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -146,6 +152,43 @@ TEST_F(MultiplayerMenu, AJoinLogsItsOutcomeAndLeavesAnIdleSessionAfterAFailure)
   EXPECT_FALSE(menu->GetConnectionWindow()->IsVisible());
 }
 
+TEST_F(MultiplayerMenu, AHostWhosePortIsTakenSaysSoInTheConnectionLogAndDoesNotHost)
+{
+  // Another program holds the game's port on the loopback address the menu hosts on.
+  CMultiplayerMenuView::SetHostAddress(CString("127.0.0.1"));
+  int const holder = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(1632);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << "port 1632 is in use";
+  CFrontEndView::ELobbyState const before = CFrontEndView::GetState();
+  size_t const rows = static_cast<size_t>(menu->GetConnectionLog().GetSize());
+
+  menu->Host();
+  Edit(menu->GetNamingWindow(), "edit")->SetString(CString("test"));
+  menu->StartHosted();
+  std::vector<std::string> const log = Strings(menu->GetConnectionLog());
+  EXPECT_EQ(std::vector<std::string>(log.begin() + std::min(rows, log.size()), log.end()),
+            (std::vector<std::string>{"The connection failed."}));
+  EXPECT_TRUE(menu->GetConnectionWindow()->IsVisible());
+  EXPECT_FALSE(menu->GetNamingWindow()->IsVisible());
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MULTIPLAYER);
+  EXPECT_EQ(CFrontEndView::GetState(), before);
+  EXPECT_EQ(sApplication->GetSession()->GetName(), CString("InitialSession"));
+
+  // Once the port is free the same steps host the game.
+  close(holder);
+  menu->BackFromConnection();
+  menu->Host();
+  Edit(menu->GetNamingWindow(), "edit")->SetString(CString("test"));
+  menu->StartHosted();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_GAMESETUP);
+  EXPECT_EQ(CFrontEndView::GetState(), CFrontEndView::LOBBY_HOST);
+  CMultiplayerMenuView::SetHostAddress(CString("localhost"));
+}
+
 TEST_F(MultiplayerMenu, AScanListsAHostOnceAndJoinIsEnabledOnlyWithARowSelected)
 {
   SetLocalGamesNetwork(CString("127.0.0."));
@@ -214,8 +257,8 @@ TEST_F(NetworkSetup, TheSteppersRunThroughTheirValuesAsARing)
                          {"missionarie_prev", 0, "Free"},      {"missionarie_next", 1, "Normal"},
                          {"aiaggressiveness_prev", 0, "Low"},  {"spy_prev", 1, "Normal"},
                          {"monarch_prev", 0, "By event"},      {"sizeofcolonist_next", 3, "Normal"},
-                         {"spread1_next", 1, "75 years"}};
-  int const rows[] = {8, 8, 6, 6, 5, 5, 9, 12, 0, 7, 10};
+                         {"spread1_next", 1, "75 years"},     {"sizeofcolonist_next", 0, "200"}};
+  int const rows[] = {8, 8, 6, 6, 5, 5, 9, 12, 0, 7, 10, 7};
   int n = 0;
   for (SCase const& c : cases)
   {
