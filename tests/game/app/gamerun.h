@@ -167,6 +167,19 @@ inline SScreenshot TakeScreenshot(fs::path const& file)
   return shot;
 }
 
+// The game alone seeds its chance from the clock, so a run that lets days pass may fire an
+// event or lose a ruler at random: a test whose pixels such a window would cover empties the
+// copied data's events and lets no message pop up.
+inline void WithoutRandomPopUps(fs::path const& data)
+{
+  for (fs::directory_entry const& events : fs::directory_iterator(data / "events"))
+    WriteAll(events.path(), "");
+  std::string messages = ReadAll(data / "interface" / "messagetypes.txt");
+  for (size_t at = messages.find("popup = yes"); at != std::string::npos; at = messages.find("popup = yes", at))
+    messages.replace(at, 11, "popup = no");
+  WriteAll(data / "interface" / "messagetypes.txt", messages);
+}
+
 // One run of the game over its own copy of the data folder.
 class CGameRun
 {

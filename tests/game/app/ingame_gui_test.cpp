@@ -84,7 +84,8 @@ std::vector<std::string> Dates(std::string const& output)
 
 TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysGoBy)
 {
-  CGameRun game([](fs::path const&) {});
+  // The last frame is compared with the display's: no event window may come up between them.
+  CGameRun game(WithoutRandomPopUps);
   fs::path const tga = game.root / "frame.tga";
   game.Start("", {"--new-game", "1500.1.1", "VAR", "--frames", "400", "--screenshot", tga.string()});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");

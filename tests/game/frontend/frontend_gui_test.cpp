@@ -180,8 +180,16 @@ TEST(FrontEndProgram, OnAGeneratedWorldTheMenuStandsOverTheMapAndASinglePlayersG
     std::vector<std::string> const chosen = LinesAfter(game.Output(), "setup: country ");
     ASSERT_EQ(chosen.size(), 1u) << game.Output();
     EXPECT_NE(chosen.front(), "---");
-    ASSERT_TRUE(ClickUntil(game, 612 + 338 + 32, 608 + 12, "ingame: first frame 1453.5.30 " + chosen.front()))
+    // Every left press also reaches the page's map, the press on the start button too: while the
+    // camera still glides to the chosen capital, the province under the button may be another
+    // country's, and that choice is the one the game starts with.
+    ASSERT_TRUE(ClickUntil(game, 612 + 338 + 32, 608 + 12, "ingame: first frame 1453.5.30 "))
         << game.Output() << ReadAll(game.root / "stderr.txt");
+    std::string const output = game.Output();
+    std::vector<std::string> const choices = LinesAfter(output.substr(0, output.find("frontend: launched")), "setup: country ");
+    ASSERT_FALSE(choices.empty());
+    EXPECT_NE(choices.back(), "---");
+    EXPECT_EQ(LinesAfter(output, "ingame: first frame ").front(), "1453.5.30 " + choices.back() + " paused 1");
     EXPECT_NE(game.Log("game.log").find("[[ Launching SINGLEPLAYER-game ]]"), std::string::npos);
   }
   std::error_code error;

@@ -79,14 +79,8 @@ TEST(CalendarHooks, TheMonthsTurnRaisesTaxTextsAndWritesTheMonthlyAutosaveThatLo
     for (size_t at = types.find("speed = 0.002"); at != std::string::npos; at = types.find("speed = 0.002", at + 1))
       types.replace(at, 13, "speed = 0.0002");
     WriteAll(data / "interface" / "core.gfx", types);
-    // The game's seed comes from the clock, so an event may fire or a ruler die in January: no
-    // event window and no message pops up over the capital whose texts are counted.
-    for (fs::directory_entry const& events : fs::directory_iterator(data / "events"))
-      WriteAll(events.path(), "");
-    std::string messages = ReadAll(data / "interface" / "messagetypes.txt");
-    for (size_t at = messages.find("popup = yes"); at != std::string::npos; at = messages.find("popup = yes", at))
-      messages.replace(at, 11, "popup = no");
-    WriteAll(data / "interface" / "messagetypes.txt", messages);
+    // No event window and no message pops up over the capital whose texts are counted.
+    WithoutRandomPopUps(data);
   });
   game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace", "--until", "1500.2.1"});
   ASSERT_TRUE(game.WaitFor("widget button_pause ")) << game.Output() << ReadAll(game.root / "stderr.txt");
