@@ -280,6 +280,7 @@ public:
   void TutorialAction(CString const& action, CString const& argument, CString const& argument2, int number);
   CBackgroundSound& AccessBackgroundSound() { return *m_pBackgroundSound; }
   CGotoBox* GetGotoBox() const { return m_pGotoBox.get(); }
+  CIngameSettingsScreen* GetIngameSettings() const { return m_pIngameSettings.get(); }
   CWarOverview* GetWarOverview() const { return m_pWarOverview.get(); }
   CFixedWindow* GetRightClickMenu() const { return m_pRightClickMenu; }
   CList<CInputEvent>& GetInputQueue() { return m_InputQueue; }

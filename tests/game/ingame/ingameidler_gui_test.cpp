@@ -1767,6 +1767,16 @@ TEST_F(InGame, TheMenuPausesAGameAloneAndClosesPageByPage)
   idler.CloseIngameMenu();
   EXPECT_FALSE(idler.GetMenu()->IsVisible());
   EXPECT_TRUE(idler.IsPaused()) << "closing does not resume";
+  // The settings screen is a page too: its Back (also the end of an Apply) leads to the main page.
+  idler.OpenIngameMenu();
+  idler.OpenSettings();
+  ASSERT_NE(idler.GetIngameSettings(), nullptr);
+  ASSERT_TRUE(idler.GetIngameSettings()->IsShown());
+  idler.GetIngameSettings()->Back();
+  EXPECT_FALSE(idler.GetIngameSettings()->IsShown());
+  EXPECT_TRUE(idler.GetMenu()->IsVisible()) << "the in-game menu, not the map";
+  EXPECT_TRUE(idler.GetMenu()->GetSubWindow(CString("menu_panel"))->IsVisible());
+  idler.CloseIngameMenu();
 
   idler.PauseGameSpeed();
   idler.SetMultiplayerStatus(true);
