@@ -12,6 +12,7 @@
 namespace Halvik {
 
 float openGLVersion = 0;
+int32_t largestTextureSide = 0;
 int32_t gQuickErrorCheckCount = 0;
 
 namespace {
@@ -49,6 +50,10 @@ void UseSharedContext() { SetCurrentContext(gSharedContext); }
 GLContext* GetSharedContext() { return gSharedContext; }
 uint64_t MakeCurrentCount() { return gMakeCurrentCount; }
 
+bool FitsLargestTexture(uint32_t width, uint32_t height) {
+  return largestTextureSide <= 0 || (width <= uint32_t(largestTextureSide) && height <= uint32_t(largestTextureSide));
+}
+
 float ParseOpenGLVersion(const char* versionText) {
   char digits[33] = {};
   size_t n = 0;
@@ -69,6 +74,9 @@ void SetSharedContext(GLContext* context) {
   if (context) {
     openGLVersion = ParseOpenGLVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     QLDX_Log(20, "GlVersion %f", openGLVersion);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    largestTextureSide = largest;
     const GLubyte* vendor = glGetString(GL_VENDOR);
     QLDX_Log(20, "Driver vendor: '%s'", vendor ? reinterpret_cast<const char*>(vendor) : "");
   }

@@ -48,6 +48,12 @@ uint64_t MakeCurrentCount();
 // The driver's OpenGL version rounded to one decimal (2.06 gives 2.1); 0 before the first
 // shared context.
 extern float openGLVersion;
+// The driver's largest texture side, read with the first shared context; 0 before it.
+extern int32_t largestTextureSide;
+// Whether a texture of these sides fits the driver (true while the side is not known yet): a
+// texture beyond it is refused when made, as a device refuses one beyond its caps, instead of
+// being allocated and then left empty by the driver.
+bool FitsLargestTexture(uint32_t width, uint32_t height);
 // The leading version number of a GL_VERSION text, rounded to one decimal.
 float ParseOpenGLVersion(const char* versionText);
 

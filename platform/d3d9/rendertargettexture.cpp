@@ -46,6 +46,7 @@ void ID3DXRenderTextureImp::CreateRenderTexture(SetupData& data) {
     if (width < 16) width = 16;
     if (height < 16) height = 16;
   }
+  if (!FitsLargestTexture(width, height)) THROW_OS_EXCEPT("render texture larger than the driver's largest texture");
   mDesc.Width = width;
   mDesc.Height = height;
   mDrawingContext = GetSharedContext();

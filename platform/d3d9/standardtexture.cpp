@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3d9/device.h"
+#include "platform/d3d9/glcontext.h"
 #include "platform/d3d9/surface.h"
 #include "platform/d3dximage/osexcept.h"
 #include "platform/win32/debug.h"
@@ -57,6 +58,7 @@ void ID3DXStandardTextureImp::SetupNewEmpty(IDirect3DDeviceImp* device, SetupDat
   mDesc.Pool = data.pool;
   mDynamic = true;
   if (!mImage.SetupFormat(data.format)) THROW_OS_EXCEPT_CODE("format not supported", data.format);
+  if (!FitsLargestTexture(data.width, data.height)) THROW_OS_EXCEPT("texture larger than the driver's largest texture");
   mImage.width = data.width;
   mImage.height = data.height;
   mImage.AllocRawData(IDirect3DSurfaceImp::BppForFormat(data.format), data.width, data.height, false);

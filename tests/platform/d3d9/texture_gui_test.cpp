@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/d3d9/glcontext.h"
 #include "platform/d3d9/standardtexture.h"
 #include "platform/d3d9/surface.h"
 #include "platform/d3dxmath/d3dxmath.h"
@@ -247,4 +248,29 @@ TEST_F(TexturesOnDisplay, EmptyTextureLocksAndUploadsItsChanges) {
       << "a format outside the table";
   EXPECT_EQ(refused, nullptr);
   texture->Release();
+}
+
+// A texture beyond the driver's largest side is refused when it is made, plain or render
+// target, before anything of its size is allocated; one as wide as the large world's border
+// texture is made.
+TEST_F(TexturesOnDisplay, ATextureBeyondTheDriversLargestSideIsRefused) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  ASSERT_GT(largest, 0);
+  EXPECT_EQ(Halvik::largestTextureSide, largest);
+  const UINT beyond = UINT(largest) * 2;
+  for (const DWORD usage : {DWORD(0), DWORD(D3DUSAGE_RENDERTARGET)}) {
+    IDirect3DTexture9* refused = nullptr;
+    EXPECT_EQ(sDevice->CreateTexture(beyond, 16, 1, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &refused, nullptr),
+              kD3DFail)
+        << "usage " << usage;
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(sDevice->CreateTexture(16, beyond, 1, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &refused, nullptr),
+              kD3DFail)
+        << "usage " << usage;
+    IDirect3DTexture9* made = nullptr;
+    ASSERT_EQ(sDevice->CreateTexture(4096, 16, 1, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &made, nullptr), 0)
+        << "usage " << usage;
+    made->Release();
+  }
 }
