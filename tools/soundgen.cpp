@@ -1,5 +1,5 @@
 // Writes the sample data folder's sounds, all synthesised here: a few short effects in
-// sound/, one short song in music/, and the sound definitions interface/sound.sfx that name
+// sound/, short songs in music/, and the sound definitions interface/sound.sfx that name
 // the effects the game plays. Everything is 16-bit mono PCM WAV at 22,050 Hz and the output
 // is the same on every run, so the committed files can be made again.
 //
@@ -325,6 +325,10 @@ int main(int argc, char** argv)
   // The front end's theme: a wave file under the name the game asks for; the player tells the
   // format from the file's bytes.
   ok &= WriteWav(data + "/music/conquistador_maintheme.mp3", Song(3.0));
+  // Two of the running game's tracks, in the same way; the others stay missing, so the player
+  // is seen to skip a track it cannot load.
+  ok &= WriteWav(data + "/music/battleofdamascus.mp3", Song(3.0));
+  ok &= WriteWav(data + "/music/chooseyourpath.mp3", Song(4.0));
   ok &= WriteDefinitions(data + "/interface/sound.sfx");
   return ok ? 0 : 1;
 }

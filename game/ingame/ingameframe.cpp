@@ -34,6 +34,7 @@
 #include "engine/graphics/font.h"
 #include "game/worldmap/provincemanager.h"
 #include "game/ingame/qrvgui.h"
+#include "game/ingame/screenshot.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -588,20 +589,9 @@ void CInGameIdler::RunSmokeOptions()
     return;
   if (!options.screenshot.empty())
   {
-    using namespace Windows;
-    CPoint<int> const size = m_Graphics.GetResolution();
-    IDirect3DDevice9* device = m_Graphics.GetDevice();
-    IDirect3DSurface9* copy = nullptr;
-    bool written = false;
-    if (device != nullptr &&
-        SUCCEEDED(device->CreateOffscreenPlainSurface(static_cast<UINT>(size.x), static_cast<UINT>(size.y),
-                                                      D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
-        copy != nullptr)
-    {
-      written = SUCCEEDED(device->GetFrontBufferData(0, copy)) &&
-                SUCCEEDED(D3DXSaveSurfaceToFileA(options.screenshot.c_str(), D3DXIFF_TGA, copy, nullptr, nullptr));
-      copy->Release();
-    }
+    // The screenshot key's capture; the file's extension picks its format.
+    CString step, error;
+    bool const written = SaveScreenshot(m_Graphics, CString(options.screenshot.c_str()), step, error);
     std::printf("ingame: screenshot %s %s\n", written ? "written" : "failed", options.screenshot.c_str());
   }
   if (!options.save.empty())
