@@ -3,7 +3,8 @@
 // joins it by its address; both player lists show both players, and A's row of B has kick and
 // ban; B's chat line reaches both; each picks a
 // country and A's start opens the game on both with one date, seed and state. Then B finds
-// A's game by a scan of 127.0.0.x and joins from its row; A kicks B, who sees the notice.
+// A's game by a scan of 127.0.0.x and joins from its row; A kicks B, who sees the notice,
+// joins again by address and is banned: its next join is refused as banned.
 // Every click is a real X event on the window of the process, at the place it printed.
 #include <gtest/gtest.h>
 
@@ -210,7 +211,7 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatAndStartInStep)
   EXPECT_NE(b.Log("game.log").find("Server: no"), std::string::npos);
 }
 
-TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
+TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicksThenBans)
 {
   CGameRun a{[](fs::path const&) {}};
   CGameRun b{[](fs::path const&) {}};
@@ -249,6 +250,31 @@ TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicks)
   // The dialog's button, clicked on the kicked machine, leads back to the main menu.
   SPoint const agree = WaitCentre(b, "setup: kicked ", "dialog");
   ASSERT_GE(agree.x, 0) << b.Output().substr(before);
-  EXPECT_TRUE(ClickOn(b, agree, "frontend: page 0")) << b.Output().substr(before);
+  ASSERT_TRUE(ClickOn(b, agree, "frontend: page 0")) << b.Output().substr(before);
+
+  // A kicked machine may come back: B joins again by address (its name is the one it last
+  // played under), and A bans it.
+  ASSERT_TRUE(ClickOn(b, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << b.Output().substr(before);
+  size_t const back = a.Output().size();
+  JoinByAddress(b, "127.0.0.1", "frontend: page 3");
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(WaitPast(a, back, "button_ban", 120)) << a.Output().substr(back);
+  std::vector<std::string> const again = LinesAfter(a.Output().substr(back), "setup: player beta ");
+  ASSERT_FALSE(again.empty()) << a.Output().substr(back);
+  ASSERT_EQ(std::sscanf(again.back().c_str(), "%d %d button_kick %d %d button_ban %d %d", &x, &y, &kx, &ky, &bx, &by), 6)
+      << again.back();
+  size_t const ban = b.Output().size();
+  ASSERT_TRUE(ClickOn(a, {bx + 12, by + 12}, "setup: chat beta was banned.")) << a.Output().substr(back);
+  ASSERT_TRUE(WaitPast(b, ban, "setup: kicked dialog ", 120)) << b.Output().substr(ban);
+  ASSERT_TRUE(ClickOn(b, WaitCentre(b, "setup: kicked ", "dialog"), "frontend: page 0")) << b.Output().substr(ban);
+
+  // The banned machine's next join is refused by the host, and its connection log says so.
+  ASSERT_TRUE(ClickOn(b, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << b.Output().substr(ban);
+  size_t const refused = b.Output().size();
+  JoinByAddress(b, "127.0.0.1", "menu: log You are banned from this game.");
+  if (HasFatalFailure())
+    return;
+  EXPECT_EQ(b.Output().find("frontend: page 3", refused), std::string::npos) << b.Output().substr(refused);
 }
 } // namespace
