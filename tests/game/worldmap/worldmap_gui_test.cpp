@@ -698,10 +698,10 @@ TEST_F(WorldMapOnScreen, TheShadowPassRunsNearOverTheVisibleQuadsAndLeavesUnshad
   sGraphicalMap->SetQRVCamera(nullptr);
 }
 
-// A model hung above a province near the camera, under the sample data's map light: it is
-// drawn into the shadow map, and the ground where the light's ray through the model's centre
-// meets it turns darker, beside the ground under the model in the light's direction, which
-// stays as lit as before. With shadows off in the map's options or the graphics settings, and
+// A model hung above a province near the camera, under the map light: it is drawn into the
+// shadow map, and the ground where the light's ray through the model's centre meets it turns
+// darker, beside the ground under the model in the light's direction, which stays as lit as
+// before. With shadows off in the map's options or the graphics settings, and
 // zoomed out, the frame is the one without shadows.
 TEST_F(WorldMapOnScreen, AModelNearTheCameraShadowsTheGroundInTheLightsDirection)
 {
@@ -709,15 +709,13 @@ TEST_F(WorldMapOnScreen, AModelNearTheCameraShadowsTheGroundInTheLightsDirection
   sSettings->UseShadows(true);
   sGraphics->CreateShadowTextures();
   ASSERT_TRUE(sGraphics->AreShadowsAvailable()) << "the device offers no shadow map";
-  // The fixture's light has no direction: give it the sample data's for this case.
+  // The casting light: the first of the object set, the sample data's map light.
   CGraphicsSet& set = sGraphicalMap->GetObjectSet();
   ASSERT_GT(set.GetLightList().GetSize(), 0);
-  CLight* light = set.GetLightList()[0];
-  D3DLIGHT9 const kept = light->GetLight();
-  CVector3<float> const direction(0.3f, -1.0f, 0.4f);
-  light->SetDirection(direction);
-  light->SetDiffuse(CVector4<float>(1.0f, 0.95f, 0.85f, 1.0f));
-  light->SetAmbient(CVector4<float>(0.35f, 0.35f, 0.4f, 1.0f));
+  CVector3<float> const direction = set.GetLightList()[0]->GetDirection();
+  ASSERT_LT(direction.y, 0.0f);
+  ASSERT_GT(direction.x, 0.0f);
+  ASSERT_GT(direction.z, 0.0f);
 
   CProvinceTemplate const* land = LargeLandProvince();
   ASSERT_NE(land, nullptr);
@@ -842,9 +840,6 @@ TEST_F(WorldMapOnScreen, AModelNearTheCameraShadowsTheGroundInTheLightsDirection
 
   set.DeleteObject(caster);
   delete caster;
-  light->SetDirection(CVector3<float>(kept.Direction.x, kept.Direction.y, kept.Direction.z));
-  light->SetDiffuse(CVector4<float>(kept.Diffuse.r, kept.Diffuse.g, kept.Diffuse.b, kept.Diffuse.a));
-  light->SetAmbient(CVector4<float>(kept.Ambient.r, kept.Ambient.g, kept.Ambient.b, kept.Ambient.a));
   sSettings->UseShadows(false);
   sGraphics->ReleaseShadowTextures();
   sGraphicalMap->SetQRVCamera(nullptr);
