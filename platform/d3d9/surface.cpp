@@ -21,6 +21,47 @@ __attribute__((weak)) int getMaxVertexPrograms() { return 20; }
 
 namespace Halvik {
 
+namespace {
+
+// OpenGL keeps every render-target texture as 8-bit BGRA whatever format it was asked for:
+// its pixels are packed into and out of the surface's own format when it is locked.
+uint16_t PackPixel(uint32_t argb, D3DFORMAT format) {
+  const uint32_t a = argb >> 24, r = argb >> 16 & 0xFF, g = argb >> 8 & 0xFF, b = argb & 0xFF;
+  switch (format) {
+    case D3DFMT_R5G6B5:
+      return uint16_t(r >> 3 << 11 | g >> 2 << 5 | b >> 3);
+    case D3DFMT_A4R4G4B4:
+      return uint16_t(a >> 4 << 12 | r >> 4 << 8 | g >> 4 << 4 | b >> 4);
+    case D3DFMT_A1R5G5B5:
+      return uint16_t((a >= 0x80 ? 0x8000u : 0u) | r >> 3 << 10 | g >> 3 << 5 | b >> 3);
+    default:  // X1R5G5B5
+      return uint16_t(0x8000u | r >> 3 << 10 | g >> 3 << 5 | b >> 3);
+  }
+}
+
+// Widens a channel of the given bits to 8 by repeating its top bits.
+uint32_t Widen(uint32_t value, int bits) { return (value << (8 - bits) | value >> (2 * bits - 8)) & 0xFF; }
+
+uint32_t UnpackPixel(uint16_t pixel, D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_R5G6B5:
+      return 0xFF000000u | Widen(pixel >> 11 & 31, 5) << 16 | Widen(pixel >> 5 & 63, 6) << 8 | Widen(pixel & 31, 5);
+    case D3DFMT_A4R4G4B4:
+      return (pixel >> 12 & 15) * 0x11u << 24 | (pixel >> 8 & 15) * 0x11u << 16 | (pixel >> 4 & 15) * 0x11u << 8 |
+             (pixel & 15) * 0x11u;
+    default:  // X1R5G5B5, A1R5G5B5
+      return ((format == D3DFMT_A1R5G5B5 && (pixel & 0x8000u) == 0) ? 0u : 0xFF000000u) |
+             Widen(pixel >> 10 & 31, 5) << 16 | Widen(pixel >> 5 & 31, 5) << 8 | Widen(pixel & 31, 5);
+  }
+}
+
+bool IsPackedSixteenBits(D3DFORMAT format) {
+  return format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5 || format == D3DFMT_A1R5G5B5 ||
+         format == D3DFMT_A4R4G4B4;
+}
+
+}  // namespace
+
 IDirect3DSurfaceImp::IDirect3DSurfaceImp(Kind kind) : mKind(kind) {
   gVertexProgramOffset += getMaxVertexPrograms();
   mVertexProgramOffset = gVertexProgramOffset;
@@ -98,11 +139,26 @@ HRESULT IDirect3DSurfaceImp::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWO
   if (!memory) return kD3DFail;
   mPitch = pitch;
   if (mKind == kBackBuffer && !discard) ReadBackBuffer(memory);
-  if (mKind == kRenderTextureLevel && !discard) {
-    // The pixels live in OpenGL: read them back into the surface's memory.
-    auto* target = dynamic_cast<ID3DXRenderTextureImp*>(mTexture);
-    bool flag = false;
-    if (!target || !target->GetTextureDataARGB(memory, &flag)) return kD3DFail;
+  if (mKind == kRenderTextureLevel) {
+    // Only formats whose pixels can be packed from the texture's 8-bit BGRA are lockable.
+    if (bpp != 4 && !IsPackedSixteenBits(mDesc.Format)) return D3DERR_INVALIDCALL;
+    if (!discard) {
+      // The pixels live in OpenGL: read them back into the surface's memory.
+      auto* target = dynamic_cast<ID3DXRenderTextureImp*>(mTexture);
+      bool flag = false;
+      uint8_t* into = memory;
+      if (bpp != 4) {
+        mConverted.resize(size_t(mDesc.Width) * mDesc.Height);
+        into = reinterpret_cast<uint8_t*>(mConverted.data());
+      }
+      if (!target || !target->GetTextureDataARGB(into, &flag)) return kD3DFail;
+      if (bpp != 4)
+        for (uint32_t y = 0; y < mDesc.Height; ++y) {
+          auto* row = reinterpret_cast<uint16_t*>(memory + size_t(y) * pitch);
+          for (uint32_t x = 0; x < mDesc.Width; ++x)
+            row[x] = PackPixel(mConverted[size_t(y) * mDesc.Width + x], mDesc.Format);
+        }
+    }
   }
   const size_t offset = rect ? size_t(rect->top) * pitch + size_t(rect->left) * bpp : 0;
   out->Pitch = pitch;
@@ -145,7 +201,18 @@ HRESULT IDirect3DSurfaceImp::UnlockRect() {
   if (mReadOnly) return 0;
   if (mKind == kRenderTextureLevel) {
     auto* target = dynamic_cast<ID3DXRenderTextureImp*>(mTexture);
-    if (target) target->ModifyRenderTexture(mOwnMemory.data());
+    if (!target) return 0;
+    if (BppForFormat(mDesc.Format) == 4) {
+      target->ModifyRenderTexture(mOwnMemory.data());
+      return 0;
+    }
+    mConverted.resize(size_t(mDesc.Width) * mDesc.Height);
+    for (uint32_t y = 0; y < mDesc.Height; ++y) {
+      const auto* row = reinterpret_cast<const uint16_t*>(mOwnMemory.data() + size_t(y) * mPitch);
+      for (uint32_t x = 0; x < mDesc.Width; ++x)
+        mConverted[size_t(y) * mDesc.Width + x] = UnpackPixel(row[x], mDesc.Format);
+    }
+    target->ModifyRenderTexture(mConverted.data());
     return 0;
   }
   if (mTexture) mTexture->SurfaceUnlocked();

@@ -2,7 +2,7 @@
 // The layer's IDirect3DSurface9: a texture's level 0, the device's back buffer, depth-stencil
 // and off-screen surfaces. Locking gives memory holding the surface's pixels (the owning
 // texture's memory when it keeps one, else the surface's own); unlocking hands changes back
-// to the texture. Each surface carries the OpenGL context that draws into it and that
+// to the texture. A render-target level is read back and written in its own format. Each surface carries the OpenGL context that draws into it and that
 // context's card settings.
 #include <cstdint>
 #include <memory>
@@ -62,6 +62,8 @@ class IDirect3DSurfaceImp : public TResourceCalls<TUnknown<Windows::IDirect3DSur
   Kind mKind;
   int32_t mPitch = 0;
   std::vector<uint8_t> mOwnMemory;
+  // A render-target level of a 16-bit format: its texture's pixels as 8-bit BGRA.
+  std::vector<uint32_t> mConverted;
   int32_t mLockCount = 0;
   bool mReadOnly = false;
   GLContext* mContext = nullptr;

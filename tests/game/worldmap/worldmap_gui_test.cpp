@@ -2,8 +2,9 @@
 // its data cache, seen through the map camera at height 60 over a known land province. Its mean
 // pixel shows its terrain's texture colour under the map light, a sea province's centre shows
 // water, a camera moved by whole map widths draws the same frame, the decoration models are
-// drawn near and dropped at height 150, and an object attached to a province hangs under its
-// province object. Screenshots are saved beside the test.
+// drawn near and dropped at height 150, an object attached to a province hangs under its
+// province object, and a model near the camera shadows the ground in the light's direction.
+// Screenshots are saved beside the test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,8 @@
 
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
+#include "engine/graphics/graphicsset.h"
+#include "engine/graphics/light.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/terrain.h"
@@ -101,6 +104,33 @@ protected:
                                 static_cast<float>(y) + 0.5f - camera.Get2dPosition().y);
     CPoint<int> const at = ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point);
     return CVector2<float>(static_cast<float>(at.x) + 0.5f, static_cast<float>(at.y) + 0.5f);
+  }
+  // One whole frame as the game draws it, the shadow map first; read back.
+  std::vector<unsigned int> FrameWithShadowMap(CQRVCamera& camera, unsigned int options)
+  {
+    CMapRenderingOptions* rendering = CSettings::AccessInstance()->GetMapRenderOptions();
+    rendering->SetMode(CMapRenderingOptions::MODE_TERRAIN);
+    rendering->SetOnmapObjects(true);
+    rendering->SetMapOptions(options);
+    m_Window.SetCamera(camera.GetCamera());
+    m_Window.UpdateFrustum();
+    sGraphicalMap->Update(camera, &m_Window);
+    sGraphicalMap->PreRender(camera, &m_Window);
+    sGraphics->BeginScene(true);
+    sGraphicalMap->Render(camera, &m_Window, 0.0);
+    sGraphics->EndScene();
+    return Frame();
+  }
+  // A large land province well inside the map's rows whose mean pixel lies in it.
+  static CProvinceTemplate const* LargeLandProvince()
+  {
+    for (int id = 1; id < sMap->GetMaxNumberOfProvinces(); ++id)
+      if (CProvinceTemplate const* t = sMap->GetProvinceTemplate(id);
+          t != nullptr && t->IsLand() && t->GetPixels().GetSize() >= 1500 && t->GetMeanPixel().y > 150 &&
+          t->GetMeanPixel().y < sMap->GetHeight() - 150 &&
+          sMap->GetProvinceID(t->GetMeanPixel().x, t->GetMeanPixel().y) == id)
+        return t;
+    return nullptr;
   }
   // The texels of a 256 x 16 map-mode texture, row 0 first.
   static std::vector<unsigned int> Texels(IDirect3DTexture9* texture)
@@ -624,30 +654,12 @@ TEST_F(WorldMapOnScreen, TheShadowPassRunsNearOverTheVisibleQuadsAndLeavesUnshad
   ASSERT_TRUE(sGraphics->AreShadowsAvailable()) << "the device offers no shadow map";
   CQRVCamera camera(*sGraphics);
   sGraphicalMap->SetQRVCamera(&camera);
-  CProvinceTemplate const* land = nullptr;
-  for (int id = 1; id < sMap->GetMaxNumberOfProvinces() && land == nullptr; ++id)
-    if (CProvinceTemplate const* t = sMap->GetProvinceTemplate(id);
-        t != nullptr && t->IsLand() && t->GetPixels().GetSize() >= 1500 && t->GetMeanPixel().y > 150 &&
-        t->GetMeanPixel().y < sMap->GetHeight() - 150 && sMap->GetProvinceID(t->GetMeanPixel().x, t->GetMeanPixel().y) == id)
-      land = t;
+  CProvinceTemplate const* land = LargeLandProvince();
   ASSERT_NE(land, nullptr);
   camera.SetHeight(40.0f);
   camera.Set2dFocus(CVector2<float>(static_cast<float>(land->GetMeanPixel().x), static_cast<float>(land->GetMeanPixel().y)));
   unsigned int const objects = CQRVGraphicalMap::OPTION_OBJECTS;
-  auto frame = [&](unsigned int options) {
-    CMapRenderingOptions* rendering = CSettings::AccessInstance()->GetMapRenderOptions();
-    rendering->SetMode(CMapRenderingOptions::MODE_TERRAIN);
-    rendering->SetOnmapObjects(true);
-    rendering->SetMapOptions(options);
-    m_Window.SetCamera(camera.GetCamera());
-    m_Window.UpdateFrustum();
-    sGraphicalMap->Update(camera, &m_Window);
-    sGraphicalMap->PreRender(camera, &m_Window);
-    sGraphics->BeginScene(true);
-    sGraphicalMap->Render(camera, &m_Window, 0.0);
-    sGraphics->EndScene();
-    return Frame();
-  };
+  auto frame = [&](unsigned int options) { return FrameWithShadowMap(camera, options); };
   std::vector<unsigned int> const plain = frame(objects);
   EXPECT_EQ(sGraphicalMap->GetProvinceManager().GetShadowQuadsDrawn(), -1) << "option bit 4 off";
   std::vector<unsigned int> const shaded = frame(objects | CQRVGraphicalMap::OPTION_SHADOWS);
@@ -684,4 +696,152 @@ TEST_F(WorldMapOnScreen, TheShadowPassRunsNearOverTheVisibleQuadsAndLeavesUnshad
   EXPECT_EQ(sGraphicalMap->GetProvinceManager().GetShadowQuadsDrawn(), -1) << "shadows off in the settings";
   sGraphics->ReleaseShadowTextures();
   sGraphicalMap->SetQRVCamera(nullptr);
+}
+
+// A model hung above a province near the camera, under the map light: it is drawn into the
+// shadow map, and the ground where the light's ray through the model's centre meets it turns
+// darker, beside the ground under the model in the light's direction, which stays as lit as
+// before. With shadows off in the map's options or the graphics settings, and
+// zoomed out, the frame is the one without shadows.
+TEST_F(WorldMapOnScreen, AModelNearTheCameraShadowsTheGroundInTheLightsDirection)
+{
+  ASSERT_NO_FATAL_FAILURE(ReadTypes("objectTypes = {\n" + CubeType("ShadowCaster") + "}\n", {"ShadowCaster"}));
+  sSettings->UseShadows(true);
+  sGraphics->CreateShadowTextures();
+  ASSERT_TRUE(sGraphics->AreShadowsAvailable()) << "the device offers no shadow map";
+  // The casting light: the first of the object set, the sample data's map light.
+  CGraphicsSet& set = sGraphicalMap->GetObjectSet();
+  ASSERT_GT(set.GetLightList().GetSize(), 0);
+  CVector3<float> const direction = set.GetLightList()[0]->GetDirection();
+  ASSERT_LT(direction.y, 0.0f);
+  ASSERT_GT(direction.x, 0.0f);
+  ASSERT_GT(direction.z, 0.0f);
+
+  CProvinceTemplate const* land = LargeLandProvince();
+  ASSERT_NE(land, nullptr);
+  CPixel const mean = land->GetMeanPixel();
+  // A slab 4 wide and deep, 1 high, 10 above the ground at the province's mean pixel (the
+  // sample cube's model lies 10 east of its origin, 2 on each side).
+  constexpr float kHalf = 2.0f, kLift = 10.0f;
+  CGraphicalObject* caster = sGraphics->CreateVisible3dObj(CString("ShadowCaster"), set);
+  ASSERT_NE(caster, nullptr);
+  float const ground = sGraphicalMap->GetTopology(static_cast<float>(mean.x), static_cast<float>(mean.y));
+  CMatrix4<float> placed;
+  placed.m[0][0] = kHalf;
+  placed.m[1][1] = 0.5f;
+  placed.m[2][2] = kHalf;
+  placed.SetTranslation(CVector3<float>(-10.0f * kHalf, ground + kLift, 0.0f));
+  caster->SetWorldMatrix(placed);
+  caster->Activate();
+  sGraphicalMap->AttachToProvince(land->GetID(), caster, false);
+
+  CQRVCamera camera(*sGraphics);
+  sGraphicalMap->SetQRVCamera(&camera);
+  camera.SetHeight(40.0f);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(mean.x), static_cast<float>(mean.y)));
+  unsigned int const objects = CQRVGraphicalMap::OPTION_OBJECTS, shadows = CQRVGraphicalMap::OPTION_SHADOWS;
+  // The first frame over new ground differs from the next in a few pixels at the coast: it
+  // is left out.
+  FrameWithShadowMap(camera, objects);
+  std::vector<unsigned int> const plain = FrameWithShadowMap(camera, objects);
+  std::vector<unsigned int> const shaded = FrameWithShadowMap(camera, objects | shadows);
+  Screenshot("worldmap-shadow-cast.xwd");
+  ASSERT_EQ(plain.size(), static_cast<std::size_t>(kWidth) * kHeight);
+  ASSERT_EQ(shaded.size(), plain.size());
+
+  // The shadow map holds the slab: texels darker than its white.
+  IDirect3DTexture9* map = sGraphics->GetShadowTexture();
+  ASSERT_NE(map, nullptr);
+  D3DSURFACE_DESC desc{};
+  ASSERT_EQ(map->GetLevelDesc(0, &desc), 0);
+  ASSERT_EQ(desc.Format, D3DFMT_X1R5G5B5) << "the first format the device offers";
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(map->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), 0);
+  int casting = 0;
+  for (UINT y = 0; y < desc.Height; ++y)
+    for (UINT x = 0; x < desc.Width; ++x)
+      casting += (static_cast<unsigned short const*>(locked.pBits)[y * static_cast<UINT>(locked.Pitch) / 2 + x] &
+                  0x7FFF) != 0x7FFF;
+  map->UnlockRect(0);
+  EXPECT_GT(casting, 100);
+
+  // Where the light's ray through the slab's centre meets the ground, and the ground under it
+  // (relative to the camera's 2D position).
+  CMatrix4<float> const& at = caster->GetAbsoluteMatrix();
+  CVector3<float> const centre(10.0f * at.m[0][0] + at.m[3][0], at.m[3][1], at.m[3][2]);
+  CVector2<float> const position = camera.Get2dPosition();
+  auto groundAt = [&](float x, float z) {
+    return sCache->GetHeight(static_cast<int>(x + position.x), static_cast<int>(z + position.y));
+  };
+  CVector3<float> const foot(centre.x, groundAt(centre.x, centre.z), centre.z);
+  CVector3<float> shadow = foot;
+  for (int step = 0; step < 3; ++step)
+  {
+    float const along = (centre.y - shadow.y) / -direction.y;
+    shadow = CVector3<float>(centre.x + direction.x * along, 0.0f, centre.z + direction.z * along);
+    shadow.y = groundAt(shadow.x, shadow.z);
+  }
+  CPoint<int> const size(kWidth, kHeight), shadowAt = ScreenOf(m_Window, size, shadow),
+                    footAt = ScreenOf(m_Window, size, foot);
+  ASSERT_TRUE(shadowAt.x >= 0 && shadowAt.x < kWidth && shadowAt.y >= 0 && shadowAt.y < kHeight);
+  // East and north on the map: right of and above the foot on the screen.
+  EXPECT_GT(shadowAt.x, footAt.x + 20);
+  EXPECT_LT(shadowAt.y, footAt.y - 20);
+
+  auto index = [](CPoint<int> p) { return static_cast<std::size_t>(p.y) * kWidth + static_cast<std::size_t>(p.x); };
+  // At most 0.7 of the lit colour in every channel (the shadow's strength is 0.5).
+  auto isDarker = [&](std::size_t i) {
+    for (int shift : {16, 8, 0})
+      if (Channel(shaded[i], shift) > Channel(plain[i], shift) * 7 / 10 + 1)
+        return false;
+    return Channel(plain[i], 16) + Channel(plain[i], 8) + Channel(plain[i], 0) > 60;
+  };
+  EXPECT_TRUE(isDarker(index(shadowAt))) << std::hex << plain[index(shadowAt)] << " " << shaded[index(shadowAt)];
+  EXPECT_EQ(shaded[index(footAt)], plain[index(footAt)]) << "the ground under the slab is lit";
+  // The darker pixels make one patch around the shadow's point; nothing grows brighter.
+  int near = 0, far = 0, brighter = 0;
+  double sumX = 0.0, sumY = 0.0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+    {
+      std::size_t const i = index(CPoint<int>(x, y));
+      for (int shift : {16, 8, 0})
+        if (Channel(shaded[i], shift) > Channel(plain[i], shift) + 2)
+        {
+          ++brighter;
+          break;
+        }
+      if (!isDarker(i))
+        continue;
+      if (std::abs(x - shadowAt.x) <= 80 && std::abs(y - shadowAt.y) <= 80)
+      {
+        ++near;
+        sumX += x;
+        sumY += y;
+      }
+      else
+        ++far;
+    }
+  EXPECT_EQ(brighter, 0);
+  ASSERT_GT(near, 1000) << "the patch";
+  EXPECT_NEAR(sumX / near, shadowAt.x, 25.0);
+  EXPECT_NEAR(sumY / near, shadowAt.y, 25.0);
+  EXPECT_LT(far, near / 10);
+
+  // Off in the map's options or in the settings, and zoomed out: no shadow.
+  EXPECT_EQ(FrameWithShadowMap(camera, objects), plain);
+  sSettings->UseShadows(false);
+  EXPECT_EQ(FrameWithShadowMap(camera, objects | shadows), plain) << "shadows off in the settings";
+  sSettings->UseShadows(true);
+  camera.SetHeight(100.0f);
+  std::vector<unsigned int> const far100 = FrameWithShadowMap(camera, objects);
+  EXPECT_EQ(FrameWithShadowMap(camera, objects | shadows), far100) << "zoomed out";
+  EXPECT_EQ(sGraphicalMap->GetProvinceManager().GetShadowQuadsDrawn(), -1);
+
+  set.DeleteObject(caster);
+  delete caster;
+  sSettings->UseShadows(false);
+  sGraphics->ReleaseShadowTextures();
+  sGraphicalMap->SetQRVCamera(nullptr);
+  sGraphicalMap->ClearVisibleLists();
 }

@@ -80,9 +80,13 @@ void WorldMapWindowTest::OpenWindow(char const* title, bool ownSystem)
   CGraphicsSettings::SetProbe(nullptr);
   sGraphics = new CQRVGraphics(sWindow, *sSettings);
   CBlob blob;
+  // The map light as the sample data has it: without a direction the light's shadow box has
+  // no axes (the shadow map stays empty) and the models are lit black.
   std::string const types = "objectTypes = { provinceType = { name = \"Provinces\" } "
                             "provinceWaterType = { name = \"ProvinceWater\" } }\n"
-                            "lightTypes = { lightType = { name = \"MapSetLight\" light = \"DirectionalLight\" } }\n";
+                            "lightTypes = { lightType = { name = \"MapSetLight\" light = \"DirectionalLight\" "
+                            "direction = { 0.3 -1.0 0.4 } diffuse = { 1.0 0.95 0.85 1.0 } "
+                            "ambient = { 0.35 0.35 0.4 1.0 } } }\n";
   blob.Append(types.data(), static_cast<unsigned long>(types.size()));
   CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
   sGraphics->Read(reader);

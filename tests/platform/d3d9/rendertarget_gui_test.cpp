@@ -1,6 +1,6 @@
 // Drawing into textures on a real window: a render-target texture's size, a scene drawn
-// into it and read back through its surface, pixels written through the surface reaching
-// OpenGL, and drawing with the texture afterwards.
+// into it and read back through its surface (also in a 16-bit format), pixels written through
+// the surface reaching OpenGL, and drawing with the texture afterwards.
 #define LAYER_LOG_NAME "rendertarget"
 #include "devicefixture.h"
 
@@ -27,10 +27,10 @@ class RenderTargetsOnDisplay : public DeviceOnDisplay {
     sDevice->SetRenderTarget(0, mBack);
   }
   IDirect3DSurface9* mBack = nullptr;
-  static IDirect3DTexture9* MakeTarget(UINT width, UINT height) {
+  static IDirect3DTexture9* MakeTarget(UINT width, UINT height, D3DFORMAT format = D3DFMT_A8R8G8B8) {
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(sDevice->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                                     &texture, nullptr),
+    EXPECT_EQ(sDevice->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &texture,
+                                     nullptr),
               0);
     return texture;
   }
@@ -82,6 +82,43 @@ TEST_F(RenderTargetsOnDisplay, SceneDrawnIntoTextureReadsBackThroughItsSurface) 
     EXPECT_EQ(At(locked, 100, y) & 0x00FFFFFF, 0x000000FFu) << y;
   }
   EXPECT_EQ(surface->UnlockRect(), 0);
+  surface->Release();
+  texture->Release();
+}
+
+// The texture keeps 8-bit pixels in OpenGL; a 16-bit target's surface holds two bytes a
+// pixel, packed when read back and unpacked when written.
+TEST_F(RenderTargetsOnDisplay, ASixteenBitTargetIsReadAndWrittenInItsOwnFormat) {
+  IDirect3DTexture9* texture = MakeTarget(256, 64, D3DFMT_X1R5G5B5);
+  ASSERT_NE(texture, nullptr);
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), 0);
+  ASSERT_EQ(sDevice->SetRenderTarget(0, surface), 0);
+  ASSERT_EQ(sDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), 0);
+  FillRect(0, 0, 128, 64, 0xFF00FF00);
+  auto at = [](const D3DLOCKED_RECT& locked, int x, int y) {
+    uint16_t p;
+    std::memcpy(&p, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 2, 2);
+    return p & 0x7FFF;
+  };
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), 0);
+  EXPECT_EQ(locked.Pitch, 256 * 2);
+  EXPECT_EQ(at(locked, 10, 63), 0x03E0);
+  EXPECT_EQ(at(locked, 200, 0), 0x001F);
+  ASSERT_EQ(surface->UnlockRect(), 0);
+  // Red written through the surface comes back red.
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), 0);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const uint16_t red = 0xFC00;
+      std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 2, &red, 2);
+    }
+  ASSERT_EQ(surface->UnlockRect(), 0);
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), 0);
+  EXPECT_EQ(at(locked, 10, 5), 0x7C00);
+  EXPECT_EQ(at(locked, 255, 63), 0x7C00);
+  ASSERT_EQ(surface->UnlockRect(), 0);
   surface->Release();
   texture->Release();
 }
