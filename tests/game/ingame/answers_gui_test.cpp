@@ -156,6 +156,8 @@ TEST(NetworkAnswers, OnlyTheJoinedPlayerAnswersForHisCountryUntilTheHostHandsItT
   // Executed on the host (its journal prints the treaty) and on the joined machine.
   ASSERT_TRUE(host.WaitFor("allianceaction TIR VAR type 2", 90)) << host.Output();
   EXPECT_TRUE(game.WaitFor("execute diplomaticactioncommand allianceaction type 2 TIR VAR", 60)) << game.Output();
+  // The host's order that shows Vardemark a sender's capital reaches the joined machine too.
+  EXPECT_TRUE(game.WaitFor("execute discovercommand", 30)) << game.Output();
   std::string const accepted = host.Output();
   EXPECT_LT(accepted.find("refused from machine " + forger + " (diplomaticactioncommand VAR)"),
             accepted.find("allianceaction TIR VAR type 2"))
@@ -174,6 +176,7 @@ TEST(NetworkAnswers, OnlyTheJoinedPlayerAnswersForHisCountryUntilTheHostHandsItT
   EXPECT_NE(declined, std::string::npos) << out;
   EXPECT_GT(declined, dropped) << out;
   EXPECT_EQ(out.find("refused from machine 1 (diplomaticactioncommand VAR)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("refused from machine 1 (discovercommand VAR)"), std::string::npos) << out;
   EXPECT_EQ(Count(out, "allianceaction TIR VAR type 2"), 1) << out;
   EXPECT_EQ(LineAfter(out, "\nhumans "), "host/1/TIR third/" + forger + "/SOL second/" +
                                                LineAfter(out, "joined second machine ") + "/--- computer VAR")
