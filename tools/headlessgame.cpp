@@ -12,22 +12,24 @@
 //   headlessgame --player TAG [options] [data folder]
 //
 // --host and --join play a network game on 127.0.0.1, set up by commands as the setup screen
-// does it: every machine posts its player and country; once N players (the host included)
-// chose a country (the host prints each as it does: "joined NAME machine N"), the host posts
-// the first bookmark (whose date every machine's setup posts in answer), the game-play
-// options, the seed and the start. Every machine prints the setup it started with
+// does it: every machine posts its player and country; once N players (the host included) chose
+// a country (the host prints each as it does: "joined NAME machine N"), the host posts the
+// --start date, or else the first bookmark (whose date every machine's setup posts in answer),
+// the game-play options, the seed and the start. Every machine prints the setup it started with
 // ("setup ..."), then runs the days the host's calendar gives; the host also prints how many
-// commands it refused from the others ("refused N"). --forge makes a joining machine also
-// post what only the host or another machine may give. --player plays a country in a game
-// alone, set up by the same commands. Exit status 4 when the game did not start (or the
-// player's name is taken: "NAME_TAKEN"). After the last day every machine prints its humans
-// and which of their countries the computer plays ("humans ..."): a machine lost in the game
-// hands its country to the computer. Test seams: --setup-pause MS (a joining machine serves
-// nothing that long once its country is chosen), --crash-at-day N (the process kills itself),
-// --peer-timeout MS (a silent peer is dropped after MS to 2 x MS), --rand-draws N (the
-// process-wide rand() drawn N times a frame, as a window's sounds would), --ai-slice N (at most
-// N computer opponents take their daily step in a frame, however fast the game runs),
-// --idle-opponents (the computer countries only answer requests: for tests of other parts).
+// commands it refused from the others ("refused N"). --forge makes a joining machine also post
+// what only the host or another machine may give. --player plays a country in a game alone, set
+// up by the same commands. Exit status 4 when the game did not start (or the player's name is
+// taken: "NAME_TAKEN"). After the last day every machine prints its humans and which of their
+// countries the computer plays ("humans ..."): a machine lost in the game hands its country to
+// the computer. Test seams: --setup-pause MS (a joining machine serves nothing that long once
+// its country is chosen), --crash-at-day N (the process kills itself), --peer-timeout MS (a
+// silent peer is dropped after MS to 2 x MS), --rand-draws N (the process-wide rand() drawn N
+// times a frame, as a window's sounds would), --ai-slice N (at most N computer opponents take
+// their daily step in a frame, however fast the game runs), --idle-opponents (the computer
+// countries only answer requests: for tests of other parts), --speed 0..3 (a network game's days
+// come at that game speed by the wall clock, as a window's do, and the journal is written out
+// line by line: a window test plays along with a host).
 //
 // --load starts from a saved game instead of the history at the start date; --save writes the
 // game as a saved game after the last day. A save that cannot be loaded ends the run with
@@ -63,7 +65,7 @@ int Usage()
                        "                    [--save FILE] [--log] [--trace] [--report] [--console LINE]...\n"
                        "                    [--host PORT --players N | --join PORT [--forge]] [--name NAME]\n"
                        "                    [--setup-pause MS] [--crash-at-day N] [--peer-timeout MS]\n"
-                       "                    [--rand-draws N]\n"
+                       "                    [--rand-draws N] [--speed 0..3]\n"
                        "                    [--country TAG | --player TAG] [data folder]\n");
   return 2;
 }
@@ -97,7 +99,10 @@ int main(int argc, char** argv)
         return Usage();
     }
     else if (arg == "--start" && hasValue)
+    {
       options.startDate = argv[++i];
+      options.startGiven = true;
+    }
     else if (arg == "--seed" && hasValue)
     {
       if (!Number(argv[++i], options.seed))
@@ -162,6 +167,11 @@ int main(int argc, char** argv)
     }
     else if (arg == "--idle-opponents")
       options.idleOpponents = true;
+    else if (arg == "--speed" && hasValue)
+    {
+      if (!Number(argv[++i], options.speed) || options.speed > 3)
+        return Usage();
+    }
     else if (arg == "--ai-slice" && hasValue)
     {
       int steps = 0;
@@ -222,7 +232,12 @@ int main(int argc, char** argv)
     std::printf("script %d commands\n", game.ScriptCommands());
   // The journal is printed as the days run, so a long game holds none in memory.
   if (log)
-    game.SendJournalTo([](std::string const& line) { std::printf("%s\n", line.c_str()); });
+    game.SendJournalTo([paced = options.speed >= 0](std::string const& line) {
+      std::printf("%s\n", line.c_str());
+      // A paced game is watched as it runs.
+      if (paced)
+        std::fflush(stdout);
+    });
   else
     game.DropJournal();
   // Days since the start: a joined machine may have run the first ones with the start.

@@ -46,6 +46,7 @@
 #include "game/rules/gamelog.h"
 #include "game/rules/ruledatabases.h"
 #include "game/state/gamestate.h"
+#include "game/state/gameversion.h"
 #include "game/state/historydatabase.h"
 #include "game/state/networksetup.h"
 #include "game/state/qrvdate.h"
@@ -94,7 +95,7 @@ void ShowingFailures(F step)
 } // namespace
 
 CQRVApplication::CQRVApplication(CSystem* system, CSystemSettings& settings)
-  : CApplication(system, settings, CString("QRV"), CString("QRV v2.2"))
+  : CApplication(system, settings, CString("QRV"), CString(GAME_VERSION_NAME))
 {
   m_pSession = std::make_unique<CSession>(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666,
                                           32, 0, 0, CVersion());
@@ -310,6 +311,8 @@ void CQRVApplication::Launch(CQRVDate const& date, CCountryTag const& country)
   }
   else if (m_LaunchOptions.IsNetworkGame())
   {
+    // The session takes the version as it stands: the other machines compare the data's sum.
+    CalculateChecksum();
     SNetworkSetupOptions network;
     network.hostPort = m_LaunchOptions.hostPort;
     network.players = m_LaunchOptions.players;
@@ -428,11 +431,12 @@ void CQRVApplication::LoadSounds()
 
 void CQRVApplication::CalculateChecksum()
 {
+  if (m_bChecksumDone)
+    return;
+  m_bChecksumDone = true;
   ShowLoadText("CREATING_CHKSUM", true);
   double const start = m_pSystem->GetTime();
-  AddDataChecksum(m_Version);
-  m_Version.SetDataValue(static_cast<int32_t>(static_cast<uint32_t>(m_Version.GetData()) +
-                                              static_cast<uint32_t>(CHECKSUM_CONSTANT)));
+  AddGameDataChecksum(m_Version);
   Log(__FILE__, __LINE__, LOG_TIMING) << "Creating checksum for all files took " << (m_pSystem->GetTime() - start)
                                       << " seconds." << std::endl;
   Log(__FILE__, __LINE__, LOG_SETUP) << "Checksum is " << m_Version.GetDisplay() << "    " << m_Version.GetData()

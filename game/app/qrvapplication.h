@@ -17,6 +17,7 @@
 #include "engine/foundation/string.h"
 #include "engine/frame/application.h"
 #include "game/app/launchoptions.h"
+#include "game/state/gameversion.h"
 
 class CClock;
 class CGui;
@@ -34,7 +35,7 @@ public:
   // The start date of every new game.
   static char const* const START_DATE;
   // Added to the data checksum by every build that plays with this one.
-  static constexpr int32_t CHECKSUM_CONSTANT = 0x51525632;
+  static constexpr int32_t CHECKSUM_CONSTANT = GAME_CHECKSUM_CONSTANT;
 
   // The window, the initial local session and the clock; sound is off when the settings'
   // master volume is below -0.01.
@@ -80,7 +81,7 @@ public:
   void InitMap();
   // "interface\sound.sfx" into the sound player.
   void LoadSounds();
-  // The data files summed into the data version.
+  // The data files summed into the data version, once.
   void CalculateChecksum();
   // The game back at its start: cleared state, history read again and applied to the start
   // date; clearHumans hands every country back to the computer.
@@ -129,6 +130,7 @@ private:
   bool m_bMapInitialised = false;
   bool m_bCountriesLoaded = false;
   bool m_bRulesLoaded = false;
+  bool m_bChecksumDone = false;  // a network game launched from the command line sums the data first
   double m_fTimingPoint = 0.0;
   SLaunchOptions m_LaunchOptions;
   static inline double s_fProgramStart = 0.0;

@@ -13,7 +13,8 @@
 //     itself, or from the host;
 //   a free command (the pause): from any machine;
 //   handing a country to the computer: from the host, or the machine of a human who plays it
-//     (the host gives it for a player whose machine dropped).
+//     (the host gives it for a player whose machine dropped); a country's discovery of a
+//     province likewise (the host's tells a request's recipient where its sender's capital is).
 // A command that carries the id of an object it creates is also refused when that id is not
 // of the sender's range (each machine issues ids of its own type) or names an object already
 // there: a peer could otherwise take over or shadow any object of the game. Every such order

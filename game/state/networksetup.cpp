@@ -72,14 +72,22 @@ bool CNetworkSetup::Join(CSession& session, std::string& error) const
 {
   if (m_Options.joinPort <= 0)
     return true;
-  if (session.CheckSessionType() == 0 || !session.Connect(0))
+  error = "cannot join the game on port " + std::to_string(m_Options.joinPort);
+  bool const joined = session.CheckSessionType() != 0 && session.GetState() != SESSION_BAD_VERSION && session.Connect(0);
+  // A host of another version or over other data takes no machine of this one.
+  if (session.GetState() == SESSION_BAD_VERSION)
   {
-    error = "cannot join the game on port " + std::to_string(m_Options.joinPort);
+    error += ": the host plays another version of the game or other data";
+    return false;
+  }
+  if (!joined)
+  {
     // The host answers a machine that comes once the game runs with the session's refusal.
     if (session.GetState() == SESSION_REJOIN_REFUSED)
       error += ": the host refused this machine, its game has started";
     return false;
   }
+  error.clear();
   // The host's setup so far, executed before anything else.
   CRandom::SetForBidden(false);
   session.RequestSynch();

@@ -53,6 +53,9 @@ public:
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
+  // The host tells a request's recipient where its sender's capital lies, whichever machine
+  // plays the recipient.
+  ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER_OR_HOST; }
 
 private:
   int m_nProvince;

@@ -738,18 +738,25 @@ void CHeadlessGame::RunDays(int days)
   int const target = m_nDays + days;
   if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
   {
-    // The days come from the host: a joined machine waits for them, within a time limit.
+    // The days come from the host: a joined machine waits for them, within a time limit (and
+    // the days' own time at a paced speed).
+    bool const paced = m_Options.speed >= 0;
+    double const limit =
+        NETWORK_DAYS_SECONDS + (paced ? days * static_cast<double>(CGameState::GetSecondsPerDay(m_Options.speed)) : 0.0);
     auto const begin = std::chrono::steady_clock::now();
+    auto last = begin;
     while (m_nDays < target && !m_pSession->HasEnded() &&
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < NETWORK_DAYS_SECONDS)
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < limit)
     {
       // A machine that dies: no goodbye reaches the others.
       if (m_Options.crashAtDay > 0 && m_nDays >= m_Options.crashAtDay)
         ::kill(::getpid(), SIGKILL);
       int const before = m_nDays;
-      Frame(FASTEST_FRAME);
+      auto const now = std::chrono::steady_clock::now();
+      Frame(paced ? std::chrono::duration<float>(now - last).count() : FASTEST_FRAME);
+      last = now;
       if (m_nDays == before)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(paced ? 5000 : 200));
     }
     return;
   }

@@ -48,6 +48,7 @@ struct SHeadlessOptions
   int generatedProvinces = 0;     // provinces of a generated world, dealt out to its countries
   int provinces = -1;             // placeholder provinces; -1: the world map of map/default.map, else 64
   std::string startDate = "1453.5.30";
+  bool startGiven = false;        // a network host posts the start date; else its first bookmark's
   int seed = 1;                   // the synchronised generator's seed; the draw count starts at 0
   std::string mod;                // the active mod's name; empty: none
   std::string script;             // a file of commands posted before the first day (those after a
@@ -71,6 +72,9 @@ struct SHeadlessOptions
   int peerTimeoutMs = 0;          // a peer that stops answering is dropped after this long to twice it
   int randDrawsPerFrame = 0;      // the process-wide rand() drawn this often a frame, as sounds do
   bool idleOpponents = false;     // the computer countries only answer requests (tests of other parts)
+  int speed = -1;                 // 0 .. 3: a network game's frames take the wall clock's time at
+                                  // this game speed, as a window's do (a window test's player
+                                  // keeps up with a headless host); -1: the fastest
   std::vector<std::string> console;  // lines typed into the developer console before the first day
 };
 

@@ -21,6 +21,7 @@
 #include "game/state/frontendcommands.h"
 #include "game/state/gamecommand.h"
 #include "game/state/gamestate.h"
+#include "game/state/gameversion.h"
 #include "game/state/historydatabase.h"
 #include "game/state/ingamempcommands.h"
 #include "game/state/networksetup.h"
@@ -42,6 +43,8 @@ CNetworkSetup CHeadlessGame::NetworkSetup()
   options.name = m_Options.name;
   options.country = m_Options.country;
   options.seed = m_Options.seed;
+  if (m_Options.startGiven)
+    options.date = m_Options.startDate;
   options.peerTimeoutMs = m_Options.peerTimeoutMs;
   options.forge = m_Options.forge;
   options.setupPauseMs = m_Options.setupPauseMs;
@@ -57,7 +60,11 @@ bool CHeadlessGame::IsSetUpByCommands() const
 
 bool CHeadlessGame::OpenSession()
 {
-  m_pSession = NetworkSetup().OpenSession(CString("headless"), CVersion(CString("headless")), m_Error);
+  // Over the network the game program's version: it may join this machine, or host it.
+  CVersion version{CString(GAME_VERSION_NAME)};
+  if (m_Options.hostPort > 0 || m_Options.joinPort > 0)
+    AddGameDataChecksum(version);
+  m_pSession = NetworkSetup().OpenSession(CString("headless"), version, m_Error);
   if (m_pSession == nullptr)
     return false;
   m_pWatch = std::make_unique<CHeadlessSessionWatch>();
@@ -143,7 +150,7 @@ void CHeadlessGame::BeginGame()
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   for (int i = 0; i < m_Provinces.GetSize(); ++i)
     m_Provinces[i]->SetGraphicsOwner(state.GetGraphicsOwner());
-  state.SetGamespeed(CGameState::MAX_SPEED);
+  state.SetGamespeed(m_Options.speed >= 0 ? m_Options.speed : CGameState::MAX_SPEED);
   StartEvents();
   state.SetUpGame(!state.IsSaveGame());
   m_bStarted = true;

@@ -7,6 +7,7 @@
 #include "engine/foundation/writer.h"
 #include "engine/session/enetinit.h"
 #include "game/state/gamecommand.h"
+#include "game/state/statecraftorders.h"
 #include "game/state/timercommands.h"
 #include "stateworld.h"
 #include "tests/engine/session/netplay.h"
@@ -102,6 +103,9 @@ TEST(OrderSenders, EachRuleByMachine)
       {"command naming no machine", new CMachineCommand(none, -1), true, false, false},
       {"game speed up", new CIncreaseGameSpeedCommand(), true, false, false},
       {"game speed down", new CDecreaseGameSpeedCommand(), true, false, false},
+      // The host shows a request's recipient its sender's capital.
+      {"discovery for the country machine 2 plays", new CDiscoverCommand(world.Tag("AAA"), 4), true, true, false},
+      {"discovery for a computer country", new CDiscoverCommand(world.Tag("CCC"), 4), true, false, false},
   };
   for (SCase const& c : cases)
   {
