@@ -2,7 +2,9 @@
 // run its own process: a century inside the plausible ranges of wars, battles, sieges, fleets,
 // colonies and faith, the same in a second process; its fiftieth-year save ends alike in two
 // processes; two years over the network end alike on host and joined machine; twenty years end
-// clean (in the sanitizer build: no report, no leak). Label "long": scripts/test -L long.
+// clean (in the sanitizer build: no report, no leak); ten years declare and end wars and send
+// spies, and twenty show every kind of activity, each alike in two processes at once. Label
+// "long": scripts/test -L long.
 #include "opponentsreport.h"
 #include "toolrun.h"
 
@@ -53,7 +55,45 @@ std::pair<SRun, SRun> Twice(std::string const& command)
   FILE* second = StartCommand(command);
   return {FinishCommand(first), FinishCommand(second)};
 }
+
+// Two processes of some years of the generated world at once, with no script: both end on the
+// date, their lines alike (the end line's digest among them). The first's opponents line, or
+// empty when a run failed.
+std::string OpponentsOfTwoRuns(int years, std::string const& endDate)
+{
+  auto const [one, other] = Twice(Game("--days " + std::to_string(years * 365) + " --report"));
+  if (one.nStatus != 0 || other.nStatus != 0)
+  {
+    ADD_FAILURE() << "status " << one.Output.substr(0, 4000) << "\n" << other.Output.substr(0, 4000);
+    return "";
+  }
+  std::string const end = one.Line("end");
+  EXPECT_EQ(end.rfind("date " + endDate + " ", 0), 0u) << end;
+  EXPECT_NE(end.find(" digest "), std::string::npos) << end;
+  EXPECT_EQ(end, other.Line("end"));
+  EXPECT_EQ(Lines(one.Output), Lines(other.Output));
+  return one.Line("opponents");
+}
 } // namespace
+
+// The foreign ministers declare wars and end them at peace, and the spy ministers send spies.
+TEST(HeadlessCenturyLong, TenYearsOfTheGeneratedWorldDeclareAndEndWarsAndSendSpiesAlikeInTwoProcesses)
+{
+  ASSERT_FALSE(ArmedWorld().empty());
+  std::string const opponents = OpponentsOfTwoRuns(10, "1463.5.30");
+  for (char const* name : {"wars_declared", "wars_ended", "spies"})
+    EXPECT_GT(OpponentField(opponents, name), 0) << name << ": " << opponents;
+}
+
+// Every kind of the opponents' activity shows within twenty years.
+TEST(HeadlessCenturyLong, TwentyYearsOfTheGeneratedWorldShowEveryOpponentActivityAlikeInTwoProcesses)
+{
+  ASSERT_FALSE(ArmedWorld().empty());
+  std::string const opponents = OpponentsOfTwoRuns(20, "1473.5.30");
+  for (char const* name : {"wars_declared", "wars_ended", "battles", "sieges_won", "provinces_taken", "armies_shipped",
+                           "buildings", "colonists", "missionaries", "merchants"})
+    EXPECT_GT(OpponentField(opponents, name), 0) << name << ": " << opponents;
+}
 
 TEST(HeadlessCenturyLong, TheGeneratedWorldsCenturyStaysInItsRangesAndAlikeInTwoProcesses)
 {
