@@ -167,6 +167,22 @@ inline SScreenshot TakeScreenshot(fs::path const& file)
   return shot;
 }
 
+// Waits until the run's output holds the text (false when the run ended first or time ran
+// out); a run is anything with Output() and Ended().
+template <typename TRun>
+bool WaitForOutput(TRun& run, std::string const& text, int seconds)
+{
+  for (int i = 0; i < seconds * 20; ++i)
+  {
+    if (run.Output().find(text) != std::string::npos)
+      return true;
+    if (run.Ended())
+      return run.Output().find(text) != std::string::npos;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 // The game alone seeds its chance from the clock, so a run that lets days pass may fire an
 // event or lose a ruler at random: a test whose pixels such a window would cover empties the
 // copied data's events and lets no message pop up.
@@ -255,18 +271,7 @@ public:
   std::string Log(char const* name) const { return ReadAll(data / "logs" / name); }
 
   // Waits until the output holds the text (false when the game ended or time ran out).
-  bool WaitFor(std::string const& text, int seconds = 180)
-  {
-    for (int i = 0; i < seconds * 20; ++i)
-    {
-      if (Output().find(text) != std::string::npos)
-        return true;
-      if (Ended())
-        return Output().find(text) != std::string::npos;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  bool WaitFor(std::string const& text, int seconds = 180) { return WaitForOutput(*this, text, seconds); }
 
   // Waits until the output past the mark holds the text (false when the game ended first or
   // time ran out).

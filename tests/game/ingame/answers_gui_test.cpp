@@ -56,18 +56,7 @@ public:
   bool Started() const { return m_Pid > 0; }
   std::string Output() const { return ReadAll(m_Output); }
   // Waits until the output holds the text (false when the run ended first or time ran out).
-  bool WaitFor(std::string const& text, int seconds)
-  {
-    for (int i = 0; i < seconds * 20; ++i)
-    {
-      if (Output().find(text) != std::string::npos)
-        return true;
-      if (Ended())
-        return Output().find(text) != std::string::npos;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  bool WaitFor(std::string const& text, int seconds) { return WaitForOutput(*this, text, seconds); }
   // The exit status, or -1 when the run did not end in time.
   int Wait(int seconds)
   {
@@ -76,7 +65,7 @@ public:
     return m_Status;
   }
 
-private:
+  // Whether the run ended; its status kept once it did.
   bool Ended()
   {
     int result = 0;
@@ -85,6 +74,7 @@ private:
     return m_Status >= 0;
   }
 
+private:
   fs::path m_Output;
   pid_t m_Pid = -1;
   int m_Status = -1;
