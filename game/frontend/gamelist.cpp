@@ -13,20 +13,8 @@
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
 #include "engine/session/session.h"
+#include "game/frontend/gamesetuptext.h"
 #include "game/frontend/metaserverinterface.h"
-
-namespace
-{
-void ShowText(CFixedWindow* window, char const* name, CString const& text)
-{
-  if (window == nullptr)
-    return;
-  if (CInstantTextBox* box = window->GetInstantTextBox(CString(name)))
-    box->ChangeString(text);
-  else if (CTextBox* plain = window->GetTextBox(CString(name)))
-    plain->ChangeString(text);
-}
-} // namespace
 
 // --- a row
 
@@ -40,7 +28,7 @@ CGameSelectionOption::CGameSelectionOption(CGameInfo* game, CGui& gui, CGraphics
     box->SetText(name, nullptr);
     box->Attach(&m_Glue);
   }
-  ShowText(GetWindow(), "button_text", name);
+  ShowSetupText(GetWindow(), "button_text", name);
 }
 
 CGameSelectionOption::~CGameSelectionOption()
@@ -138,7 +126,7 @@ void CGameList::ShowInfo(CString const& creator, CString const& date)
   CText text = CTextDatabase::AccessInstance()->CreateText(CString("METASERVER_GAME_INFO"));
   text.Set(CString("CREATOR"), creator);
   text.Set(CString("DATE"), date);
-  ShowText(m_pInfoWindow, "GameInfoBox", text.GetString(CSettings::AccessInstance()->GetTextFormatCondition()));
+  ShowSetupText(m_pInfoWindow, "GameInfoBox", text.GetString(CSettings::AccessInstance()->GetTextFormatCondition()));
 }
 
 void CGameList::Show()

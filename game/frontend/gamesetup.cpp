@@ -148,16 +148,6 @@ void CGameSetup::ShowSub(char const* name, bool shown) const
   }
 }
 
-void CGameSetup::SetText(CFixedWindow* window, char const* name, CString const& text) const
-{
-  if (window == nullptr)
-    return;
-  if (CInstantTextBox* box = window->GetInstantTextBox(CString(name)))
-    box->ChangeString(text);
-  else if (CTextBox* plain = window->GetTextBox(CString(name)))
-    plain->ChangeString(text);
-}
-
 void CGameSetup::SetIconFrame(CFixedWindow* window, char const* name, int frame) const
 {
   if (window != nullptr)
@@ -198,7 +188,7 @@ void CGameSetup::Initialize()
 {
   m_SelectedBookmark = CString();
   if (CFixedWindow* multiplayer = Sub("multiplayer"))
-    SetText(multiplayer, "checksum", GetFrontEnd()->GetSuper()->AccessVersion().GetDisplay());
+    ShowSetupText(multiplayer, "checksum", GetFrontEnd()->GetSuper()->AccessVersion().GetDisplay());
   ChangeDateStrings();
   CSession* session = GetSession();
   int const machine = session != nullptr ? static_cast<int>(session->GetInternalSessionID()) : -1;
@@ -285,7 +275,7 @@ void CGameSetup::ResetScreen()
         }
     if (CStandardlistbox* chat = m_pWindow->GetListbox(CString("chatlog")))
       chat->DeleteAndRemoveAll();
-    SetText(m_pWindow, "scenario_description", CString());
+    ShowSetupText(m_pWindow, "scenario_description", CString());
     if (CFixedWindow* bookmarks = Sub("bookmarks"))
       if (CStandardlistbox* list = bookmarks->GetListbox(CString("bookmarks_list")))
       {

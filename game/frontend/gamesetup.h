@@ -167,7 +167,6 @@ private:
 
   CFixedWindow* Sub(char const* name) const;
   void ShowSub(char const* name, bool shown) const;
-  void SetText(CFixedWindow* window, char const* name, CString const& text) const;
   void SetIconFrame(CFixedWindow* window, char const* name, int frame) const;
   void SetDateButtonsState(int state) const;
   void Post(CCommand* command) const;

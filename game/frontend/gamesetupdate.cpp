@@ -85,7 +85,7 @@ void CGameSetup::OnBookMarkSelected(CBookmark const& bookmark)
   CapDate(date);
   Post(new CSetHistoryDate(date));
   if (GetState() == LOBBY_SINGLEPLAYER)
-    SetText(m_pWindow, "scenario_description", bookmark.GetText());
+    ShowSetupText(m_pWindow, "scenario_description", bookmark.GetText());
   KillShortcuts();
   m_ShortcutTags = bookmark.GetCountries();
 
@@ -129,7 +129,7 @@ void CGameSetup::KillShortcuts()
 void CGameSetup::ClearBookmark()
 {
   m_SelectedBookmark = CString();
-  SetText(m_pWindow, "scenario_description", CString());
+  ShowSetupText(m_pWindow, "scenario_description", CString());
   KillShortcuts();
 }
 
@@ -168,13 +168,13 @@ void CGameSetup::ChangeDateStrings()
 {
   int const year = static_cast<int>(m_Date.GetJulianDay() / DAYS_IN_YEAR);
   CFixedWindow* dates = Sub("datewidget");
-  SetText(dates, "year", CString(std::to_string(year).c_str()));
-  SetText(dates, "daymonth",
+  ShowSetupText(dates, "year", CString(std::to_string(year).c_str()));
+  ShowSetupText(dates, "daymonth",
           CString(std::to_string(m_Date.GetDayOfMonth() + 1).c_str()) + " " +
               FormatSetupText(m_Date.GetMonthString(CGregorianDate::MONTHFORMAT_FULL)));
   CText label = SetupText("WORLD_YEAR");
   label.Set(CString("YEAR"), year);
-  SetText(m_pWindow, "year_label", FormatSetupText(label));
+  ShowSetupText(m_pWindow, "year_label", FormatSetupText(label));
   m_bRefreshPanels = true;
 }
 

@@ -183,7 +183,7 @@ void CGameSetup::ShowCountry(CCountryTag const& tag)
     ShowSub("singleplayer", false);
     ShowSub("no_player", true);
     for (char const* name : {"selected_nation_label", "selected_fog", "selected_ruler", "selected_nation_status_label"})
-      SetText(panel, name, CString());
+      ShowSetupText(panel, name, CString());
     for (char const* name : {"military_value", "economy_value", "diplomacy_value", "religion_icon"})
       SetIconFrame(panel, name, 1);
     SetIconFrame(panel, "difficultybar", 50);
@@ -193,8 +193,8 @@ void CGameSetup::ShowCountry(CCountryTag const& tag)
   if (panel != nullptr)
     if (TButton* shield = panel->GetButton(CString("player_shield")))
       shield->SetCustomValue(tag.GetIndex());
-  SetText(panel, "selected_nation_label", tag.GetName());
-  SetText(panel, "selected_fog", country->GetGovernment() != nullptr ? country->GetGovernment()->GetName() : CString());
+  ShowSetupText(panel, "selected_nation_label", tag.GetName());
+  ShowSetupText(panel, "selected_fog", country->GetGovernment() != nullptr ? country->GetGovernment()->GetName() : CString());
   SetIconFrame(panel, "military_value", country->GetMilitaryRating());
   SetIconFrame(panel, "economy_value", country->GetEconomyRating());
   SetIconFrame(panel, "diplomacy_value", country->GetDiplomacyRating());
@@ -223,7 +223,7 @@ void CGameSetup::ShowCountry(CCountryTag const& tag)
     text.Set(CString("LORD"), over.GetName());
     return FormatSetupText(text);
   };
-  SetText(panel, "selected_nation_status_label",
+  ShowSetupText(panel, "selected_nation_status_label",
           overlord.IsCountry() ? subject("VASSAL_SUBJECT", overlord)
           : lord.IsCountry()   ? subject("UNION_SUBJECT", lord)
                                : SetupString("INDEPENDANT"));
@@ -233,12 +233,12 @@ void CGameSetup::ShowCountry(CCountryTag const& tag)
   ruler.Set(CString("KING"), ruling != nullptr && ruling->GetCurrentMonarch() != nullptr
                                  ? ruling->GetCurrentMonarch()->GetName()
                                  : CString("--"));
-  SetText(panel, "selected_ruler", FormatSetupText(ruler));
+  ShowSetupText(panel, "selected_ruler", FormatSetupText(ruler));
 
   PlaceShieldRow("warshield_position", m_EnemyTags, m_EnemyShields);
   PlaceShieldRow("alliesshield_position", m_AllyTags, m_AllyShields);
-  SetText(panel, "wars_label", SetupString(m_EnemyTags.IsEmpty() ? "ATPEACE" : "ATWAR"));
-  SetText(panel, "allies_label", SetupString(m_AllyTags.IsEmpty() ? "NOALLIES" : "ALLIES"));
+  ShowSetupText(panel, "wars_label", SetupString(m_EnemyTags.IsEmpty() ? "ATPEACE" : "ATWAR"));
+  ShowSetupText(panel, "allies_label", SetupString(m_AllyTags.IsEmpty() ? "NOALLIES" : "ALLIES"));
   ShowSub("singleplayer", true);
   ShowSub("no_player", false);
 }

@@ -2,6 +2,9 @@
 
 #include "engine/foundation/textdatabase.h"
 #include "engine/frame/settings.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/instanttextbox.h"
+#include "engine/gui/textbox.h"
 
 CText SetupText(char const* key)
 {
@@ -17,4 +20,14 @@ CString FormatSetupText(CText const& text)
 CString SetupString(char const* key)
 {
   return FormatSetupText(SetupText(key));
+}
+
+void ShowSetupText(CFixedWindow* window, char const* name, CString const& text)
+{
+  if (window == nullptr)
+    return;
+  if (CInstantTextBox* box = window->GetInstantTextBox(CString(name)))
+    box->ChangeString(text);
+  else if (CTextBox* plain = window->GetTextBox(CString(name)))
+    plain->ChangeString(text);
 }

@@ -14,20 +14,8 @@
 #include "engine/gui/textbox.h"
 #include "game/country/countrydatabase.h"
 #include "game/frontend/gamesetup.h"
+#include "game/frontend/gamesetuptext.h"
 #include "game/state/savegame.h"
-
-namespace
-{
-void ShowText(CFixedWindow* window, char const* name, CString const& text)
-{
-  if (window == nullptr)
-    return;
-  if (CInstantTextBox* box = window->GetInstantTextBox(CString(name)))
-    box->ChangeString(text);
-  else if (CTextBox* plain = window->GetTextBox(CString(name)))
-    plain->ChangeString(text);
-}
-} // namespace
 
 CSavegameItem::CSavegameItem(CGui& gui, CGraphicsSet& set, CString const& fileName, CGameSetup* setup)
   : CStandardlistboxItem(gui, set, CString("savegameentry")), m_Gui(gui), m_FileName(fileName),
@@ -35,7 +23,7 @@ CSavegameItem::CSavegameItem(CGui& gui, CGraphicsSet& set, CString const& fileNa
     m_SaveShieldGlue(*this, &CSavegameItem::Select, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                      nullptr)
 {
-  ShowText(GetWindow(), "title", Title(fileName));
+  ShowSetupText(GetWindow(), "title", Title(fileName));
   ReadHeader();
 }
 
@@ -72,7 +60,7 @@ void CSavegameItem::ReadHeader()
     if (!reader.IsStatementComplete())
       return;
     m_SaveDate = CQRVDate(CString(reader.GetValue().GetString()));
-    ShowText(window, "date", m_SaveDate.GetLongQRVString());
+    ShowSetupText(window, "date", m_SaveDate.GetLongQRVString());
     reader.ReadSimpleStatement();
     if (!reader.IsStatementComplete() || std::string(reader.GetKey().GetString()) != "player")
       return;
