@@ -61,6 +61,16 @@ void CInGameIdler::OpenMessageSettings()
   Trace("menu message settings");
 }
 
+CToolTip CInGameIdler::GetMessageSettingsToolTip(CGuiObject* element)
+{
+  // The row whose boxes hold the element answers for it.
+  if (CStandardlistbox* list = SettingsList(m_pMenu))
+    for (auto it = list->GetItems().GetHead(); it.IsValid(); ++it)
+      if (auto* row = dynamic_cast<CMessageSettingsItem*>(*it); row != nullptr && row->HasGuiObject(element))
+        return row->GetTooltip(element);
+  return CToolTip();
+}
+
 void CInGameIdler::OnMessageSelect(CGuiObject* object)
 {
   CStandardlistbox* list = SettingsList(m_pMenu);

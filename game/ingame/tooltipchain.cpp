@@ -343,12 +343,6 @@ void CInGameIdler::PlaceToolTip(CToolTip& tooltip, CGuiObject* element)
     tooltip.m_nY = static_cast<int16_t>(tooltip.m_nY + 64);
 }
 
-CToolTip CInGameIdler::GetMessageSettingsToolTip(CGuiObject* /*element*/)
-{
-  // The message-type list's rows answer for their widgets once the list has its rows.
-  return CToolTip();
-}
-
 CString CInGameIdler::GetViewStateToolTip(CGuiObject* element)
 {
   for (CCountryView* page : m_TooltipOwners.pages)

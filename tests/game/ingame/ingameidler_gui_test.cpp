@@ -1398,7 +1398,7 @@ TEST_F(InGame, AResetSilencesTenFramesAndADiscoveryIsOneMessage)
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   std::vector<int> ids;
   for (int id = 1; id < state.GetMaxNumberOfProvinces() && ids.size() < 25; ++id)
-    if (CProvince* province = state.GetProvince(id))
+    if (state.GetProvince(id) != nullptr)
       ids.push_back(id);
   for (int i = 0; i < 25; ++i)
     idler.AddDiscoveredProvince(state.GetProvince(ids[static_cast<size_t>(i) % ids.size()]));
@@ -1909,6 +1909,9 @@ TEST_F(InGame, TheSettingsPageHasARowPerTypeWhoseBoxesSetItsSwitches)
   std::string const tip = row->GetTooltip(logBox).m_Instant.GetStdString();
   EXPECT_NE(tip.find(log ? "yes" : "no"), std::string::npos) << tip;
   EXPECT_TRUE(row->GetTooltip(pauseBox).m_Instant.IsEmpty()) << "the pause box has none";
+  EXPECT_EQ(idler.GetInterfaceToolTip(logBox).m_Instant, row->GetTooltip(logBox).m_Instant)
+      << "the interface's tooltips ask the row";
+  EXPECT_TRUE(idler.GetInterfaceToolTip(pauseBox).m_Instant.IsEmpty());
   EXPECT_FALSE(row->HasGuiObject(pauseBox));
   log ? logBox->SetUp() : logBox->SetDown();
   EXPECT_EQ(type->IsLog(), !log) << "the switch follows the box at once";
@@ -2487,8 +2490,10 @@ TEST_F(InGame, TheChatChoosesItsRecipientsShowsWhatReachesThePlayerAndFadesOut)
     idler.OnChatMessage(message.get());
     ASSERT_EQ(list->GetNumberOfItems(), before + (line.shown ? 1 : 0)) << line.index;
     if (line.shown)
+    {
       EXPECT_EQ((*list->GetItems().GetTail())->GetWindow()->GetButton(CString("shield"))->GetCustomValue(), line.shield)
           << line.index;
+    }
   }
 
   // A long line wraps into several, each with the shield; the message is raised once.
