@@ -106,7 +106,10 @@ int AddCombats(CCountry& country, CCountry& enemy)
   for (auto it = country.GetOwnedProvinces().GetTail(); it.IsValid() && made < kBattles; --it, ++made)
   {
     CProvince* place = state.GetProvince(*it);
-    combats.CreateCombat(place, COMBAT_LAND, NewArmy(country, place, number++), NewArmy(enemy, place, number++));
+    // Numbered one after the other: an argument list's order of evaluation is unspecified.
+    CUnit* attacker = NewArmy(country, place, number++);
+    CUnit* defender = NewArmy(enemy, place, number++);
+    combats.CreateCombat(place, COMBAT_LAND, attacker, defender);
   }
   int sieges = 0;
   for (int id : enemy.GetOwnedProvinces())

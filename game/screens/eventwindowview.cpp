@@ -12,6 +12,7 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/positiontype.h"
 #include "engine/gui/textbox.h"
+#include "engine/session/command.h"
 #include "engine/session/session.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/qrvwindowidler.h"

@@ -168,10 +168,6 @@ struct SRgb
 {
   int r, g, b;
 };
-SRgb Rgb(uint32_t pixel)
-{
-  return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
-}
 bool Near(SRgb a, SRgb b, int tolerance = 10)
 {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;

@@ -103,6 +103,7 @@ constexpr int kRowHeight = 24;
 TEST(OutlinerInTheGame, ShowsTheBlocksSelectsByClickFollowsAMarchAndKeepsTheTicks)
 {
   CGameRun game([](fs::path const& data) {
+    WithoutRandomPopUps(data);
     std::ofstream(data / "settings.txt", std::ios::app) << "outliner={ 1 12 15 }\n";
   });
   game.Start("", {"--new-game", "1500.1.1", "VAR", "--speed", "4", "--positions", "--trace"});
@@ -229,6 +230,7 @@ TEST(OutlinerInTheGame, ShowsTheBlocksSelectsByClickFollowsAMarchAndKeepsTheTick
 TEST(OutlinerInTheGame, ShowsTheSiegesProgressAndSelectsTheUnitsOfASiegeAndABattle)
 {
   CGameRun game([](fs::path const& data) {
+    WithoutRandomPopUps(data);
     std::ofstream(data / "settings.txt", std::ios::app) << "outliner={ 2 3 4 15 }\n";
   });
   game.Start("", {"--load", "save games/siege.qrv", "VAR", "--positions", "--trace"});

@@ -21,6 +21,14 @@
 
 namespace
 {
+CEventManager::SFiring Firing(int event, CCountryTag const& country)
+{
+  CEventManager::SFiring firing;
+  firing.event = event;
+  firing.country = country;
+  return firing;
+}
+
 class CConsoleIdler : public CMessageRecordingIdler, public CConsoleScreen
 {
 public:
@@ -199,7 +207,7 @@ TEST_F(ConsoleTest, InvestmentHumansAndEvents)
   EXPECT_EQ(printed.back(), "Executed #4711");
   EXPECT_EQ(m_Console.m_Screen, Lines({"event window 4711 AAA"}));
   ASSERT_EQ(manager->GetFirings().size(), 1u);
-  EXPECT_TRUE(manager->IsFired(CEventManager::SFiring{4711, Country("AAA").GetTag(), 0}));
+  EXPECT_TRUE(manager->IsFired(Firing(4711, Country("AAA").GetTag())));
   CEventManager::UninitialiseInstance();
 }
 } // namespace
