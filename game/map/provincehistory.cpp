@@ -518,7 +518,7 @@ void CCoTChange::Execute(bool forward)
 CHistoryEntry::EKeyMatch CProvinceValueChange::MatchKey(CHistoryEntry const& older) const
 {
   CProvinceValueChange const* same = dynamic_cast<CProvinceValueChange const*>(&older);
-  if (same == nullptr || same->m_nToken != m_nToken)
+  if (same == nullptr || same->GetToken() != GetToken())
     return EKeyMatch::OTHER_KEY;
   return same->m_New == m_New ? EKeyMatch::SAME_VALUE : EKeyMatch::OTHER_VALUE;
 }
@@ -526,9 +526,9 @@ CHistoryEntry::EKeyMatch CProvinceValueChange::MatchKey(CHistoryEntry const& old
 void CProvinceValueChange::Write(CWriter& writer)
 {
   if (IsWhole())
-    writer.Write(m_nToken, m_New.GetTruncated());
+    writer.Write(GetToken(), m_New.GetTruncated());
   else
-    writer.Write(m_nToken, m_New);
+    writer.Write(GetToken(), m_New);
 }
 
 // The value replaced is kept whole, decimals included, so that undoing restores it exactly.
@@ -543,34 +543,38 @@ void CProvinceValueChange::Execute(bool forward)
     SetValue(m_Previous);
 }
 
-CNativeSizeChange::CNativeSizeChange(CProvince& province) : CProvinceValueChange(province, KW_native_size) {}
+CNativeSizeChange::CNativeSizeChange(CProvince& province) : CProvinceValueChange(province) {}
+int CNativeSizeChange::GetToken() const { return KW_native_size; }
 CFixedPoint CNativeSizeChange::GetValue() const { return m_Province.GetNativeSize(); }
 void CNativeSizeChange::SetValue(CFixedPoint value) { m_Province.SetNativeSize(value, false); }
 
-CNativeFerocityChange::CNativeFerocityChange(CProvince& province) : CProvinceValueChange(province, KW_native_ferocity) {}
+CNativeFerocityChange::CNativeFerocityChange(CProvince& province) : CProvinceValueChange(province) {}
+int CNativeFerocityChange::GetToken() const { return KW_native_ferocity; }
 CFixedPoint CNativeFerocityChange::GetValue() const { return CFixedPoint(m_Province.GetNativeFerocity()); }
 void CNativeFerocityChange::SetValue(CFixedPoint value) { m_Province.SetNativeFerocity(value.GetTruncated(), false); }
 
-CNativeHostilenessChange::CNativeHostilenessChange(CProvince& province)
-    : CProvinceValueChange(province, KW_native_hostileness)
-{
-}
+CNativeHostilenessChange::CNativeHostilenessChange(CProvince& province) : CProvinceValueChange(province) {}
+int CNativeHostilenessChange::GetToken() const { return KW_native_hostileness; }
 CFixedPoint CNativeHostilenessChange::GetValue() const { return CFixedPoint(m_Province.GetNativeHostileness()); }
 void CNativeHostilenessChange::SetValue(CFixedPoint value) { m_Province.SetNativeHostileness(value.GetTruncated(), false); }
 
-CCitySizeChange::CCitySizeChange(CProvince& province) : CProvinceValueChange(province, KW_citysize) {}
+CCitySizeChange::CCitySizeChange(CProvince& province) : CProvinceValueChange(province) {}
+int CCitySizeChange::GetToken() const { return KW_citysize; }
 CFixedPoint CCitySizeChange::GetValue() const { return m_Province.GetCitySize(); }
 void CCitySizeChange::SetValue(CFixedPoint value) { m_Province.SetCitySize(value, false, false); }
 
-CRevoltRiskChange::CRevoltRiskChange(CProvince& province) : CProvinceValueChange(province, KW_revolt_risk) {}
+CRevoltRiskChange::CRevoltRiskChange(CProvince& province) : CProvinceValueChange(province) {}
+int CRevoltRiskChange::GetToken() const { return KW_revolt_risk; }
 CFixedPoint CRevoltRiskChange::GetValue() const { return m_Province.GetBaseRevoltRisk(); }
 void CRevoltRiskChange::SetValue(CFixedPoint value) { m_Province.SetBaseRevoltRisk(value, false); }
 
-CManpowerChange::CManpowerChange(CProvince& province) : CProvinceValueChange(province, KW_manpower) {}
+CManpowerChange::CManpowerChange(CProvince& province) : CProvinceValueChange(province) {}
+int CManpowerChange::GetToken() const { return KW_manpower; }
 CFixedPoint CManpowerChange::GetValue() const { return m_Province.GetManpower(); }
 void CManpowerChange::SetValue(CFixedPoint value) { m_Province.SetManpower(value, false); }
 
-CBaseTaxChange::CBaseTaxChange(CProvince& province) : CProvinceValueChange(province, KW_base_tax) {}
+CBaseTaxChange::CBaseTaxChange(CProvince& province) : CProvinceValueChange(province) {}
+int CBaseTaxChange::GetToken() const { return KW_base_tax; }
 CFixedPoint CBaseTaxChange::GetValue() const { return m_Province.GetBaseTax(); }
 void CBaseTaxChange::SetValue(CFixedPoint value) { m_Province.SetBaseTax(value, false); }
 

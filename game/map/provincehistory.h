@@ -188,13 +188,14 @@ private:
 
 // The fixed-point and whole-number quantities: the new value, and the whole part of the value
 // found when the change last ran forwards.
+// Each kind answers its own keyword, so that a change holds no more than its two values: a city
+// files its size every tenth year for centuries.
 class CProvinceValueChange : public CProvinceHistoryEntry
 {
 public:
-  CProvinceValueChange(CProvince& province, int token) : CProvinceHistoryEntry(province), m_nToken(token) {}
+  explicit CProvinceValueChange(CProvince& province) : CProvinceHistoryEntry(province) {}
   void AssignMember(CFixedPoint value) { m_New = value; }
   void Write(CWriter& writer) override;
-  int GetToken() const override { return m_nToken; }
   void Execute(bool forward) override;
   EKeyMatch MatchKey(CHistoryEntry const& older) const override;
 
@@ -204,7 +205,6 @@ protected:
   // Whole numbers are written and kept without decimals.
   virtual bool IsWhole() const { return false; }
 
-  int m_nToken;
   CFixedPoint m_New;
   CFixedPoint m_Previous;
 };
@@ -213,6 +213,7 @@ class CNativeSizeChange : public CProvinceValueChange
 {
 public:
   explicit CNativeSizeChange(CProvince& province);
+  int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
   void SetValue(CFixedPoint value) override;
@@ -222,6 +223,7 @@ class CNativeFerocityChange : public CProvinceValueChange
 {
 public:
   explicit CNativeFerocityChange(CProvince& province);
+  int GetToken() const override;
   void AssignMember(int value) { m_New = CFixedPoint(value); }
 protected:
   CFixedPoint GetValue() const override;
@@ -233,6 +235,7 @@ class CNativeHostilenessChange : public CProvinceValueChange
 {
 public:
   explicit CNativeHostilenessChange(CProvince& province);
+  int GetToken() const override;
   void AssignMember(int value) { m_New = CFixedPoint(value); }
 protected:
   CFixedPoint GetValue() const override;
@@ -244,6 +247,7 @@ class CCitySizeChange : public CProvinceValueChange
 {
 public:
   explicit CCitySizeChange(CProvince& province);
+  int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
   void SetValue(CFixedPoint value) override;
@@ -253,6 +257,7 @@ class CRevoltRiskChange : public CProvinceValueChange
 {
 public:
   explicit CRevoltRiskChange(CProvince& province);
+  int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
   void SetValue(CFixedPoint value) override;
@@ -262,6 +267,7 @@ class CManpowerChange : public CProvinceValueChange
 {
 public:
   explicit CManpowerChange(CProvince& province);
+  int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
   void SetValue(CFixedPoint value) override;
@@ -271,6 +277,7 @@ class CBaseTaxChange : public CProvinceValueChange
 {
 public:
   explicit CBaseTaxChange(CProvince& province);
+  int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
   void SetValue(CFixedPoint value) override;

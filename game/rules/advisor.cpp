@@ -63,10 +63,8 @@ bool CAdvisor::IsHistoricalMode()
 
 void CAdvisor::CalculateModifier()
 {
-  m_Modifier.Clear();
-  m_Modifier += *m_pType;
-  m_Modifier *= CFixedPoint(m_nSkill);
   m_Modifier.EraseAdded();
+  m_Modifier.AssignScaledCompact(*m_pType, CFixedPoint(m_nSkill));
 }
 
 bool CAdvisor::IsExclusive() const

@@ -23,11 +23,13 @@ class CAdvisor;
 class CAdvisorType;
 class CProvince;
 
-// The set an advisor carries; named after its advisor in modifier breakdowns.
+// The set an advisor carries; named after its advisor in modifier breakdowns. A long game keeps
+// thousands of advisors (every one that ever lived stays in its province's history), so the set
+// holds values only up to the last kind its type gives.
 class CAdvisorModifier : public CModifier
 {
 public:
-  explicit CAdvisorModifier(CAdvisor const* advisor) : m_pAdvisor(advisor) {}
+  explicit CAdvisorModifier(CAdvisor const* advisor) : CModifier(SEmpty()), m_pAdvisor(advisor) {}
   CString GetName() const override;
 
 private:

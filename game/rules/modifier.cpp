@@ -53,6 +53,10 @@ CModifier::CModifier()
 {
 }
 
+CModifier::CModifier(SEmpty) : m_nIcon(0), m_nSpanBegin(0), m_nSpanEnd(0)
+{
+}
+
 CModifier::CModifier(CModifier const& other)
     : CPersistent(other), m_Sources(other.m_Sources), m_Values(other.m_Values), m_nIcon(other.m_nIcon),
       m_nSpanBegin(other.m_nSpanBegin), m_nSpanEnd(other.m_nSpanEnd)
@@ -276,6 +280,30 @@ void CModifier::AssignScaled(CModifier const& other, CFixedPoint factor)
     std::fill(m_Values.begin() + m_nSpanBegin, m_Values.begin() + m_nSpanEnd, CFixedPoint());
   else
     m_Values.assign(other.m_Values.size(), CFixedPoint());
+  bool const scaled = factor != CFixedPoint(1);
+  for (int i = other.m_nSpanBegin; i < other.m_nSpanEnd; ++i)
+  {
+    CFixedPoint value = other.m_Values[static_cast<size_t>(i)];
+    if (scaled && value.GetRaw() != 0)
+      value *= factor;
+    m_Values[static_cast<size_t>(i)] = value;
+  }
+  m_nSpanBegin = other.m_nSpanBegin;
+  m_nSpanEnd = other.m_nSpanEnd;
+}
+
+void CModifier::AssignScaledCompact(CModifier const& other, CFixedPoint factor)
+{
+  if (this == &other)
+  {
+    *this *= factor;
+    return;
+  }
+  size_t const size = static_cast<size_t>(other.m_nSpanEnd);
+  if (m_Values.size() == size)
+    std::fill(m_Values.begin(), m_Values.end(), CFixedPoint());
+  else
+    std::vector<CFixedPoint>(size).swap(m_Values);  // exactly the room it needs
   bool const scaled = factor != CFixedPoint(1);
   for (int i = other.m_nSpanBegin; i < other.m_nSpanEnd; ++i)
   {

@@ -7,8 +7,9 @@
 //
 // The definition list is process-wide: 91 built-in kinds (game/rules/modifiertypes.h), then
 // two per technology table. A set is sized to the list when it is built; sets built before
-// the technology tables were read (null entries made early) are shorter and read as 0 beyond
-// their end, and arithmetic grows the shorter side, so sets of any age combine safely.
+// the technology tables were read (null entries made early) and compact sets (an advisor's)
+// are shorter and read as 0 beyond their end, and arithmetic grows the shorter side, so sets
+// of any length combine safely.
 //
 // Rule files write a set as lines of a modifier keyword, "=" and a number; `icon` picks the
 // frame of the set's icon. A key given twice keeps the last value.
@@ -111,6 +112,10 @@ public:
   // The values `*this = other; *this *= factor;` leaves, in one pass over the two spans; the
   // sources and the icon stay.
   void AssignScaled(CModifier const& other, CFixedPoint factor);
+  // The same values, kept only up to the end of the other set's span: the shorter set reads as
+  // 0 beyond it and combines as any set does. For sets kept by the thousand, such as every
+  // advisor's, where a full set would hold some hundred zeros each.
+  void AssignScaledCompact(CModifier const& other, CFixedPoint factor);
 
   // `icon`, or a definition's keyword (its value replaces the old one); anything else is
   // logged as "unknown modifier" with the file and skipped, a block value whole.
@@ -144,6 +149,13 @@ public:
   CFixedPoint QualityEven(SCountryValuationFacts const& facts) const;
   CFixedPoint QualityForCountry(SCountryValuationFacts const& facts) const;
   CFixedPoint QualityForProvince(SProvinceValuationFacts const& facts) const;
+
+protected:
+  struct SEmpty
+  {
+  };
+  // No values at all (every one reads as 0) until a value is set or a set added.
+  explicit CModifier(SEmpty);
 
 private:
   void Grow(int size);

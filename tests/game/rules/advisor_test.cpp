@@ -58,6 +58,42 @@ TEST_F(AdvisorTest, TheModifierIsTheTypeTimesTheSkillAsOneSourceNamedAfterTheAdv
   EXPECT_EQ(plain.GetModifier().GetValue(MT_global_tax_modifier), CFixedPoint());
 }
 
+TEST_F(AdvisorTest, AnAdvisorsSetFollowsItsTypeAndSkillWhenEitherChanges)
+{
+  CAdvisorTypeDataBase* types = CAdvisorTypeDataBase::AccessInstance();
+  CAdvisor* advisor = MakeAdvisor(1, "1450.1.1", 2);
+  CAdvisor* other = MakeAdvisor(1, "1450.1.1", 2);
+  other->CalculateModifier();
+  struct SCase
+  {
+    int type;
+    int skill;
+  } const cases[] = {{3, 2}, {1, 4}, {2, 1}, {0, 3}, {3, 6}};
+  for (SCase const& test : cases)
+  {
+    advisor->SetType(types->GetAdvisorType(test.type));
+    advisor->SetSkill(test.skill);
+    advisor->CalculateModifier();
+    CModifier expected;
+    expected += *types->GetAdvisorType(test.type);
+    expected *= CFixedPoint(test.skill);
+    for (int kind = 0; kind < CModifier::GetNumberOfDefinitions(); ++kind)
+      EXPECT_EQ(advisor->GetModifier().GetValue(static_cast<ModifierType>(kind)),
+                expected.GetValue(static_cast<ModifierType>(kind)))
+          << "type " << test.type << " skill " << test.skill << " kind " << kind;
+    EXPECT_TRUE(advisor->GetModifier().GetSources().empty());
+    // Another advisor of the first type keeps its own values.
+    EXPECT_EQ(other->GetModifier().GetValue(MT_global_tax_modifier), CFixedPoint(0.04f));
+    EXPECT_EQ(other->GetModifier().GetValue(MT_inflation_reduction), CFixedPoint(0.1f));
+  }
+  // A court's sum of both.
+  CModifier court;
+  court += advisor->GetModifier();
+  court += other->GetModifier();
+  EXPECT_EQ(court.GetValue(MT_land_morale), CFixedPoint(0.05f) * CFixedPoint(6));
+  EXPECT_EQ(court.GetValue(MT_global_tax_modifier), CFixedPoint(0.04f));
+}
+
 TEST_F(AdvisorTest, AnAdvisorIsTheOwnersForItsFirst365DaysAndEverybodysAfterwards)
 {
   Give(1, "AAA");

@@ -372,6 +372,14 @@ TEST_F(ModifierTest, SparseSetsCombineAsPlainArraysWould)
        plain({{high, 9000}})},
       {"scaled assignment of itself", [](CModifier& t, CModifier& h, CModifier&) { t += h; t.AssignScaled(t, CFixedPoint(2)); },
        plain({{middle, 10000}, {high, 6000}})},
+      {"compact scaled assignment over a wider set", [](CModifier& t, CModifier& h, CModifier& l) { t += l; t.AssignScaledCompact(h, CFixedPoint(3)); },
+       plain({{high, 9000}})},
+      {"compact assignment of a low set, then +=", [](CModifier& t, CModifier& h, CModifier& l) { t.AssignScaledCompact(l, CFixedPoint(2)); t += h; },
+       plain({{low, 14}, {high, 3000}})},
+      {"compact assignment of itself", [](CModifier& t, CModifier& h, CModifier&) { t += h; t.AssignScaledCompact(t, CFixedPoint(2)); },
+       plain({{middle, 10000}, {high, 6000}})},
+      {"compact assignment, again from a lower set", [](CModifier& t, CModifier& h, CModifier& l) { t.AssignScaledCompact(h, CFixedPoint(1)); t.AssignScaledCompact(l, CFixedPoint(1)); },
+       plain({{low, 7}})},
       {"values cleared, then +=", [](CModifier& t, CModifier& h, CModifier& l) { t += h; t.ClearValues(); t += l; },
        plain({{low, 7}})},
       {"the sources of a sum", [](CModifier& t, CModifier& h, CModifier& l) { CModifier sum; sum += h; sum += l; t.AddSourcesOf(sum); },
@@ -450,4 +458,40 @@ TEST_F(ModifierTest, AScaledAssignmentLeavesWhatAssigningAndScalingWouldAndKeeps
   full.AssignScaled(early, CFixedPoint(1));
   EXPECT_EQ(full.GetValue(late), CFixedPoint(6));
   EXPECT_EQ(full.GetValue(MT_spies), CFixedPoint());
+}
+
+TEST_F(ModifierTest, ACompactSetReadsDescribesAndAddsAsTheFullSetWould)
+{
+  CModifier source;
+  source.SetValue(MT_prestige, Raw(1234));
+  source.SetValue(MT_badboy, Raw(-999));
+  for (CFixedPoint const factor : {Raw(1500), CFixedPoint(1), CFixedPoint()})
+  {
+    CModifier full;
+    full.AssignScaled(source, factor);
+    CModifier compact;
+    compact.SetIcon(3);
+    compact.AssignScaledCompact(source, factor);
+    for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+      EXPECT_EQ(compact.GetValue(static_cast<ModifierType>(type)), full.GetValue(static_cast<ModifierType>(type)))
+          << "type " << type << " factor " << factor.GetRaw();
+    EXPECT_EQ(compact.GetFullDescription(), full.GetFullDescription());
+    EXPECT_EQ(compact.GetIcon(), 3);
+    EXPECT_TRUE(compact.GetSources().empty());
+    // Added into a full set, and a full set added into it, as the full one would be.
+    CModifier sumOfFull;
+    sumOfFull.SetValue(MT_spies, CFixedPoint(1));
+    CModifier sumOfCompact(sumOfFull);
+    sumOfFull += full;
+    sumOfCompact += compact;
+    CModifier grown(compact);
+    grown += sumOfFull;
+    for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+    {
+      ModifierType const kind = static_cast<ModifierType>(type);
+      EXPECT_EQ(sumOfCompact.GetValue(kind), sumOfFull.GetValue(kind)) << "type " << type;
+      EXPECT_EQ(grown.GetValue(kind), sumOfFull.GetValue(kind) + full.GetValue(kind)) << "type " << type;
+    }
+    EXPECT_EQ(sumOfCompact.GetSources(), std::vector<CModifier const*>{&compact});
+  }
 }
