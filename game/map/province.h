@@ -508,8 +508,19 @@ private:
   // The neighbours over the template's borders (passable ones only, or all), looked up in the
   // game state, in adjacency order.
   std::vector<CProvince const*> GetNeighbourProvinces(bool passableOnly) const;
+  // Whether the test holds for one of those neighbours, tried in that order with no list
+  // built: the monthly passes ask it of every province.
   template <class Test>
-  bool AnyPassableNeighbour(Test test) const;
+  bool AnyNeighbour(bool passableOnly, Test test) const;
+  template <class Test>
+  bool AnyPassableNeighbour(Test test) const
+  {
+    return AnyNeighbour(true, test);
+  }
+  // Over every border, impassable ones included: a neighbour the country controls, and the
+  // neighbours in winter.
+  bool HasNeighbourControlledBy(CCountryTag const& tag) const;
+  int CountWinterNeighbours() const;
 
   // The modifier sum's steps.
   void AddBuildingModifiers();

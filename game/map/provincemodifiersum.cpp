@@ -119,11 +119,7 @@ void CProvince::AddSituationModifiers(CCountry* controller)
   else if (m_pTemplate != nullptr && m_pTemplate->IsCoastalSea())
     AddRole(SM_coastal_sea);
   // Over any border, impassable ones included.
-  bool sharedControl = false;
-  if (m_Controller.IsCountry())
-    for (CProvince const* neighbour : GetNeighbourProvinces(false))
-      sharedControl = sharedControl || neighbour->GetController() == m_Controller;
-  if (!sharedControl)
+  if (!m_Controller.IsCountry() || !HasNeighbourControlledBy(m_Controller))
     AddRole(SM_no_adjacent_controlled);
   if (m_bLooted)
     AddRole(SM_looted);
