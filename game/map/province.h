@@ -552,6 +552,16 @@ private:
   // Working copies of the roles the sum scales: revolt risk, provincial tax, manpower, colony
   // level or city population, natives, tolerance, nationalism.
   CStaticModifier m_ScaledRoles[7];
+  // What each working copy was made from: the role's set, the rules' serial and the factor.
+  // A copy whose three are unchanged holds what making it again would give, and is kept (the
+  // monthly rebuild of every province makes few of them anew).
+  struct SScaledFrom
+  {
+    CStaticModifier const* source = nullptr;
+    uint64_t serial = 0;
+    CFixedPoint factor;
+  };
+  SScaledFrom m_ScaledFrom[7];
   CList<CTimedModifier*> m_TemporaryModifiers;     // owned
   CCenterOfTrade* m_pCenterOfTrade;                // not owned; null = none
   bool m_bCenterOfTradeLocation;
