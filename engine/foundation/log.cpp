@@ -169,3 +169,16 @@ CLogStream Log(char const* sourceFile, unsigned int line, int category)
   CLogger* logger = pCapture != nullptr ? static_cast<CLogger*>(pCapture) : CLogger::AccessInstance();
   return logger->Log(CString(sourceFile ? sourceFile : ""), line, category);
 }
+
+void LogLine(char const* sourceFile, unsigned int line, int category, CString const& text)
+{
+  CLogger* logger = pCapture != nullptr ? static_cast<CLogger*>(pCapture) : CLogger::AccessInstance();
+  // As the stream's end: a logger that fails loses the line.
+  try
+  {
+    logger->Log(category, CString(sourceFile ? sourceFile : ""), static_cast<int>(line), text);
+  }
+  catch (...)
+  {
+  }
+}

@@ -138,3 +138,7 @@ public:
 CLogStream Log(char const* sourceFile, unsigned int line, int category);
 // Whether a line of the category would be kept by the logger Log would hand it to.
 bool IsLogged(int category);
+// Hands a line made whole beforehand to the logger Log would hand it to, as the stream of
+// Log(sourceFile, line, category) << text would, without building a stream: for lines
+// written many times a day.
+void LogLine(char const* sourceFile, unsigned int line, int category, CString const& text);

@@ -10,6 +10,8 @@
 // The null centre stands for "no centre" where a province was cleared; a province may also hold
 // no centre at all. Both mean the province belongs to no centre.
 
+#include <vector>
+
 #include "engine/foundation/array.h"
 #include "engine/foundation/color.h"
 #include "engine/foundation/fixedpoint.h"
@@ -20,6 +22,7 @@
 #include "game/military/selectable.h"
 #include "game/state/qrvdate.h"
 
+class CContinent;
 class CCountry;
 class CDiplomacyStatus;
 class CProvince;
@@ -142,6 +145,18 @@ private:
   void PostMessage(char const* type, CList<CMessageValue> const& values, CCountryTag const& first,
                    CCountryTag const& second) const;
 
+  // A placed merchant as the month's income reads it: its country's terms, fixed for the pass.
+  struct SPaidMerchant
+  {
+    CCoTMerchant* merchant = nullptr;
+    CCountry* country = nullptr;  // null: the merchant earns nothing
+    CFixedPoint share;            // shares / places
+    CFixedPoint efficiency;
+    bool hasCapital = false;
+    CContinent const* capitalContinent = nullptr;
+    CFixedPoint overseas;
+  };
+
   CColor m_MapColor;
   CProvince* m_pLocation = nullptr;       // the seat; not owned
   CArray<CCoTMerchant*> m_Merchants;      // owned, by country index
@@ -149,6 +164,7 @@ private:
   CFixedPoint m_Stagnation;
   int m_nTotalLevel = 0;
   CFixedPoint m_TotalValue;
+  std::vector<SPaidMerchant> m_Paid;  // the monthly income's working list, kept for its room
 };
 
 // The shared "no centre" a cleared province points at; made on first use, kept for the process.

@@ -8,6 +8,7 @@
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
 #include "game/country/countrytext.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
 #include "game/messages/messagehandler.h"
 #include "game/rules/continent.h"
@@ -224,31 +225,73 @@ int CCenterOfTrade::ProcessMonthlyIncome()
 {
   ClearMerchantValues();
   CalculateTotalLevel();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  // What IncomeForShares reads of each placed merchant's country stays as it is while the
+  // month's income is booked, so it is read once here and the products are taken in its order.
+  CFixedPoint const places = CDefines::AccessInstance()->GetValue(ECONOMY_MERCHANT_PLACES);
+  int const monopoly = MonopolyLevel();
+  m_Paid.clear();
+  for (int index = 0; index < m_Merchants.GetSize(); ++index)
+  {
+    CCoTMerchant* merchant = m_Merchants[index];
+    if (merchant->GetLevel() < 1)
+      continue;
+    SPaidMerchant paid;
+    paid.merchant = merchant;
+    paid.country = CountryOf(merchant->GetCountry());
+    if (paid.country != nullptr)
+    {
+      int shares = merchant->GetLevel();
+      // The monopoly holder takes the free places too.
+      if (shares >= monopoly)
+        shares += Capacity() - m_nTotalLevel;
+      paid.share = CFixedPoint(shares) / places;
+      paid.efficiency = paid.country->GetTradeEfficiency();
+      if (CProvince const* capital = paid.country->GetCapitalLocation())
+      {
+        paid.hasCapital = true;
+        paid.capitalContinent = capital->GetContinent();
+        paid.overseas = paid.country->GetOverseasIncomePercent();
+      }
+    }
+    m_Paid.push_back(paid);
+  }
   int count = 0;
   CFixedPoint const twelve(12);
   for (CProvince* province : m_Provinces)
   {
     CCountryTag const controllerTag = province->GetController();
     CCountry* controller = CountryOf(controllerTag);
+    CCountry const* embargoer = state != nullptr ? state->GetCountry(controllerTag) : nullptr;
     IncomeType const type =
         province->GetTradeGoods() != nullptr && province->GetTradeGoods()->IsGoldType() ? INCOME_GOLD : INCOME_TRADE;
-    for (int index = 0; index < m_Merchants.GetSize(); ++index)
+    count += static_cast<int>(m_Paid.size());
+    if (m_Paid.empty())
+      continue;
+    CFixedPoint const value = std::max(CFixedPoint(), province->GetTradeValue());
+    for (SPaidMerchant const& paid : m_Paid)
     {
-      CCoTMerchant* merchant = m_Merchants[index];
-      if (merchant->GetLevel() < 1)
-        continue;
-      ++count;
-      CFixedPoint const monthly = GetTradeIncome(province, merchant) / twelve;
-      if (IsEmbargoing(controllerTag, merchant->GetCountry()))
+      CFixedPoint income;
+      if (paid.country != nullptr)
+      {
+        income = value * paid.share;
+        income = income * paid.efficiency;
+        // Overseas: measured from the capital; a country without one has no overseas.
+        if (paid.hasCapital && paid.capitalContinent != province->GetContinent())
+          income = income * paid.overseas;
+      }
+      CFixedPoint const monthly = income / twelve;
+      CDiplomacyStatus const* status = embargoer != nullptr ? embargoer->GetRelation(paid.merchant->GetCountry()) : nullptr;
+      if (status != nullptr && status->IsEmbargoing())
       {
         // The controller keeps what it denies the merchant.
         if (controller != nullptr)
           controller->AddIncome(type, monthly * controller->GetTradeEfficiency());
         continue;
       }
-      merchant->AddValue(twelve * monthly);
-      if (CCountry* country = CountryOf(merchant->GetCountry()))
-        country->AddIncome(type, monthly);
+      paid.merchant->AddValue(twelve * monthly);
+      if (paid.country != nullptr)
+        paid.country->AddIncome(type, monthly);
     }
   }
   CalculateTotalValue();

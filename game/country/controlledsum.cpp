@@ -10,11 +10,20 @@
 
 namespace
 {
+// One country's sum. A sum forgotten keeps its set, summed again into the same room: the
+// provinces' monthly rebuild forgets every sum each month.
+struct SKnown
+{
+  std::unique_ptr<CModifier> sum;
+  bool valid = false;
+};
+
 struct SSums
 {
-  // Known sums, by country.
-  std::unordered_map<CCountry const*, std::unique_ptr<CModifier>> known;
-  // The country whose known sum holds the province, by province; none when absent.
+  // Sums, by country.
+  std::unordered_map<CCountry const*, SKnown> known;
+  // The country whose known sum holds the province, by province; none when absent or null (an
+  // entry is kept once made, so the monthly rebuild allocates nothing).
   std::unordered_map<CProvince const*, CCountry const*> heldBy;
 };
 
@@ -27,7 +36,9 @@ SSums& Sums()
 
 void Forget(SSums& sums, CCountry const* country)
 {
-  sums.known.erase(country);
+  auto const found = sums.known.find(country);
+  if (found != sums.known.end())
+    found->second.valid = false;
 }
 
 // Every controlled province found, in the order of the list.
@@ -46,12 +57,15 @@ void ForEachControlled(CCountry& country, TVisit visit)
 CModifier const& ControlledSum::Of(CCountry& country)
 {
   SSums& sums = Sums();
-  std::unique_ptr<CModifier>& sum = sums.known[&country];
-  if (sum != nullptr)
-    return *sum;
-  auto made = std::make_unique<CModifier>();
+  SKnown& known = sums.known[&country];
+  if (known.valid)
+    return *known.sum;
+  if (known.sum == nullptr)
+    known.sum = std::make_unique<CModifier>();
+  CModifier& sum = *known.sum;
+  sum.Clear();
   ForEachControlled(country, [&](CProvince const& province) {
-    *made += province.GetModifier();
+    sum += province.GetModifier();
     // A province listed by two countries (the lists disagree for a while) is held by one
     // known sum at a time: the other is summed again when asked.
     CCountry const*& holder = sums.heldBy[&province];
@@ -59,9 +73,8 @@ CModifier const& ControlledSum::Of(CCountry& country)
       Forget(sums, holder);
     holder = &country;
   });
-  // Forgetting other countries left this entry where it was.
-  sum = std::move(made);
-  return *sum;
+  known.valid = true;
+  return sum;
 }
 
 CModifier ControlledSum::Fresh(CCountry& country)
@@ -75,10 +88,10 @@ void ControlledSum::ProvinceChanged(CProvince const& province)
 {
   SSums& sums = Sums();
   auto const held = sums.heldBy.find(&province);
-  if (held == sums.heldBy.end())
+  if (held == sums.heldBy.end() || held->second == nullptr)
     return;
   Forget(sums, held->second);
-  sums.heldBy.erase(held);
+  held->second = nullptr;
 }
 
 void ControlledSum::ListChanged(CCountry const& country)

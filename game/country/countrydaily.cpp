@@ -3,6 +3,8 @@
 // history's rulers and leaders, the end of a regency), the election of an emperor, requests
 // left unanswered, the units, and the player's automatic merchants. Every step reads one copy
 // of today's date; draws come only from the leader and regency steps, in that order.
+#include <vector>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/random.h"
 #include "game/country/country.h"
@@ -239,12 +241,17 @@ void CCountry::UpdateUnitsDaily()
 {
   bool const computer = !IsHumanControlled();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
-  // A copy: an empty army leaves the list at once.
-  CList<CUnit*> units;
+  // A copy: an empty army leaves the list at once. It is taken on top of a buffer that keeps
+  // its room from day to day (and from country to country), above what a caller further up
+  // may still be walking.
+  static std::vector<CUnit*> s_Copies;
+  size_t const base = s_Copies.size();
   for (CUnit* unit : m_Units)
-    units.Append(unit);
-  for (CUnit* unit : units)
+    s_Copies.push_back(unit);
+  size_t const end = s_Copies.size();
+  for (size_t i = base; i < end; ++i)
   {
+    CUnit* unit = s_Copies[i];
     // A unit an earlier one's update took away is not touched again.
     if (!m_Units.Contains(unit))
       continue;
@@ -252,4 +259,5 @@ void CCountry::UpdateUnitsDaily()
     if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())
       state->DeleteUnit(unit);
   }
+  s_Copies.resize(base);
 }

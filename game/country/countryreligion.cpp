@@ -21,11 +21,12 @@ void CCountry::ValidateCapital()
   CProvince const* capital = m_nCapital != 0 ? FindProvince(m_nCapital) : nullptr;
   if (capital != nullptr && capital->GetOwner() == m_Tag && m_Tag.GetIndex() != 0)
     return;
-  CString const letters = m_Tag.GetTag();
-  if (m_nCapital == 0 && m_Tag.GetIndex() != 0 && letters != "XXX" && letters != "REB" && !m_OwnedProvinces.IsEmpty())
-    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << letters.GetCharPtr() << " has NO capital defined." << std::endl;
+  // A landless country goes before its letters are read, every day.
   if (m_OwnedProvinces.IsEmpty())
     return;
+  CString const letters = m_Tag.GetTag();
+  if (m_nCapital == 0 && m_Tag.GetIndex() != 0 && letters != "XXX" && letters != "REB")
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << letters.GetCharPtr() << " has NO capital defined." << std::endl;
   int best = 0;
   int bestScore = 0;
   for (int id : m_OwnedProvinces)

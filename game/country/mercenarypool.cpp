@@ -1,5 +1,7 @@
 #include "game/country/mercenarypool.h"
 
+#include <algorithm>
+
 #include "engine/foundation/random.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
@@ -13,6 +15,18 @@ constexpr EDebugRandom RANDOM_MERCENARIES = EDebugRandom(22);
 int NumberOfGroups()
 {
   return CTechnologyDataBase::HasInstance() ? CTechnologyDataBase::AccessInstance()->GetNumberOfGroups() : 0;
+}
+
+// The index of the group whose offers a province of the owner joins: the owner's technology
+// group when it is one of the pool's and the owner's infantry is of that group; else -1.
+int OfferedGroup(CCountry const* owner, size_t groups)
+{
+  CTechnologyGroup const* group = owner != nullptr ? owner->GetTechnologyGroup() : nullptr;
+  int const index = group != nullptr ? group->GetIndex() : -1;
+  if (index < 1 || static_cast<size_t>(index) >= groups ||
+      owner->GetSubunitTypePreferred(SUBUNIT_INFANTRY)->GetTechnologyGroup() != group)
+    return -1;
+  return index;
 }
 } // namespace
 
@@ -63,17 +77,22 @@ void CMercenaryGenerator::Update()
       m_Candidates.resize(groups);
       for (std::vector<CProvince*>& list : m_Candidates)
         list.clear();
+      // The group a province's owner offers for depends on the owner alone: read once per
+      // country, not once per province.
+      m_GroupOfOwner.resize(static_cast<size_t>(std::max(0, state->GetMaxNumberOfCountries())));
+      for (size_t index = 0; index < m_GroupOfOwner.size(); ++index)
+        m_GroupOfOwner[index] = OfferedGroup(state->GetCountryAt(static_cast<int>(index)), groups);
       CFixedPoint const minimumTax = CFixedPoint::FromRaw(1);
       for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
       {
         CProvince* province = state->GetProvince(id);
         if (province == nullptr || !province->GetOwner().IsCountry() || !(province->GetBaseTax() > minimumTax))
           continue;
-        CCountry const* owner = state->GetCountry(province->GetOwner());
-        CTechnologyGroup const* group = owner != nullptr ? owner->GetTechnologyGroup() : nullptr;
-        int const index = group != nullptr ? group->GetIndex() : -1;
-        if (index < 1 || static_cast<size_t>(index) >= groups ||
-            owner->GetSubunitTypePreferred(SUBUNIT_INFANTRY)->GetTechnologyGroup() != group)
+        int const owner = province->GetOwner().GetIndex();
+        int const index = owner >= 0 && static_cast<size_t>(owner) < m_GroupOfOwner.size()
+                              ? m_GroupOfOwner[static_cast<size_t>(owner)]
+                              : OfferedGroup(state->GetCountry(province->GetOwner()), groups);
+        if (index < 1)
           continue;
         m_Candidates[static_cast<size_t>(index)].push_back(province);
       }

@@ -57,6 +57,8 @@ private:
   bool m_bChanged;
   // The provinces of the last Update that passed the tests, by group, in map order.
   std::vector<std::vector<CProvince*> > m_Candidates;
+  // The group each country's provinces offer for in the last Update (-1: none), by index.
+  std::vector<int> m_GroupOfOwner;
 
   static std::unique_ptr<CMercenaryGenerator> _pInstance;
 };

@@ -508,8 +508,19 @@ private:
   // The neighbours over the template's borders (passable ones only, or all), looked up in the
   // game state, in adjacency order.
   std::vector<CProvince const*> GetNeighbourProvinces(bool passableOnly) const;
+  // Whether the test holds for one of those neighbours, tried in that order with no list
+  // built: the monthly passes ask it of every province.
   template <class Test>
-  bool AnyPassableNeighbour(Test test) const;
+  bool AnyNeighbour(bool passableOnly, Test test) const;
+  template <class Test>
+  bool AnyPassableNeighbour(Test test) const
+  {
+    return AnyNeighbour(true, test);
+  }
+  // Over every border, impassable ones included: a neighbour the country controls, and the
+  // neighbours in winter.
+  bool HasNeighbourControlledBy(CCountryTag const& tag) const;
+  int CountWinterNeighbours() const;
 
   // The modifier sum's steps.
   void AddBuildingModifiers();
@@ -541,6 +552,16 @@ private:
   // Working copies of the roles the sum scales: revolt risk, provincial tax, manpower, colony
   // level or city population, natives, tolerance, nationalism.
   CStaticModifier m_ScaledRoles[7];
+  // What each working copy was made from: the role's set, the rules' serial and the factor.
+  // A copy whose three are unchanged holds what making it again would give, and is kept (the
+  // monthly rebuild of every province makes few of them anew).
+  struct SScaledFrom
+  {
+    CStaticModifier const* source = nullptr;
+    uint64_t serial = 0;
+    CFixedPoint factor;
+  };
+  SScaledFrom m_ScaledFrom[7];
   CList<CTimedModifier*> m_TemporaryModifiers;     // owned
   CCenterOfTrade* m_pCenterOfTrade;                // not owned; null = none
   bool m_bCenterOfTradeLocation;

@@ -53,14 +53,23 @@ void CProvince::UpdateConstructions()
   if (m_Constructions.IsEmpty())
     return;
   CQRVDate const today = GetToday();
-  // Walked over a copy: a completion may change the list.
-  std::vector<CConstruction*> walk;
+  // Walked over a copy: a completion may change the list. The copy is taken on top of a
+  // buffer that keeps its room from day to day, above what a caller further up may still walk.
+  static std::vector<CConstruction*> s_Walks;
+  size_t const base = s_Walks.size();
   for (CConstruction* construction : m_Constructions)
-    walk.push_back(construction);
+    s_Walks.push_back(construction);
+  size_t const end = s_Walks.size();
+  struct SRelease
+  {
+    size_t base;
+    ~SRelease() { s_Walks.resize(base); }
+  } const release{base};
   std::vector<CConstruction*> done;
   bool recruitmentMet = false;
-  for (CConstruction* construction : walk)
+  for (size_t i = base; i < end; ++i)
   {
+    CConstruction* construction = s_Walks[i];
     if (!m_Constructions.Contains(construction))
       continue;
     if (today < construction->GetFinishedDate())

@@ -8,6 +8,9 @@
 // judged against the null country.
 #include "game/map/province.h"
 
+#include <cstdlib>
+
+#include "engine/foundation/log.h"
 #include "game/country/country.h"
 #include "game/country/controlledsum.h"
 #include "game/country/countrydatabase.h"
@@ -15,6 +18,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/building.h"
 #include "game/rules/culture.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/ideas.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
@@ -45,6 +49,25 @@ bool IsTropical(int id)
   return CMap::_pMap != nullptr && CMap::_pMap->IsTropical(id);
 }
 
+#ifndef NDEBUG
+// A kept scaled copy against a fresh one: a change of the role's set that did not reach the
+// copy would move the province's modifier in silence.
+void CheckScaledRole(int province, CStaticModifier const& kept, CStaticModifier const& role, CFixedPoint factor)
+{
+  CStaticModifier fresh;
+  fresh.AssignScaled(role, factor);
+  bool same = kept.GetKey() == fresh.GetKey();
+  for (int type = 0; same && type < CModifier::GetNumberOfDefinitions(); ++type)
+    same = fresh.GetValue(static_cast<ModifierType>(type)) == kept.GetValue(static_cast<ModifierType>(type));
+  if (!same)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the kept copy of " << role.GetKey() << " in province " << province
+                                       << " differs from a fresh one" << std::endl;
+    std::abort();
+  }
+}
+#endif
+
 bool WaivesReligionPenalty(CCountry& country)
 {
   for (CIdea const* idea : country.GetIdeas())
@@ -65,9 +88,20 @@ void CProvince::AddScaledRole(int slot, EStaticModifierRole role, CFixedPoint fa
   CStaticModifier const* modifier = Role(role);
   if (modifier == nullptr)
     return;
-  m_ScaledRoles[slot] = *modifier;
-  m_ScaledRoles[slot] *= factor;
-  m_Modifier += m_ScaledRoles[slot];
+  CStaticModifier& part = m_ScaledRoles[slot];
+  SScaledFrom& from = m_ScaledFrom[slot];
+  uint64_t const serial = CStaticModifierDataBase::AccessInstance()->GetSerial();
+  if (from.source != modifier || from.serial != serial || from.factor != factor)
+  {
+    // What assigning the role and scaling it would leave, in one pass.
+    part.AssignScaled(*modifier, factor);
+    from = SScaledFrom{modifier, serial, factor};
+  }
+#ifndef NDEBUG
+  else
+    CheckScaledRole(m_nID, part, *modifier, factor);
+#endif
+  m_Modifier += part;
 }
 
 void CProvince::AddBuildingModifiers()
@@ -119,11 +153,7 @@ void CProvince::AddSituationModifiers(CCountry* controller)
   else if (m_pTemplate != nullptr && m_pTemplate->IsCoastalSea())
     AddRole(SM_coastal_sea);
   // Over any border, impassable ones included.
-  bool sharedControl = false;
-  if (m_Controller.IsCountry())
-    for (CProvince const* neighbour : GetNeighbourProvinces(false))
-      sharedControl = sharedControl || neighbour->GetController() == m_Controller;
-  if (!sharedControl)
+  if (!m_Controller.IsCountry() || !HasNeighbourControlledBy(m_Controller))
     AddRole(SM_no_adjacent_controlled);
   if (m_bLooted)
     AddRole(SM_looted);

@@ -133,11 +133,7 @@ void CProvince::DetermineWinter()
       ++rise;
     if (month == DECEMBER)
     {
-      int inWinter = 0;
-      for (CProvince const* neighbour : GetNeighbourProvinces(false))
-        if (neighbour->IsWinter())
-          ++inWinter;
-      rise += 1 + inWinter;
+      rise += 1 + CountWinterNeighbours();
     }
     if (rise > draw)
       IncreaseWinter();

@@ -358,29 +358,49 @@ CFixedPoint CProvince::GetPeaceCost(CCountryTag const& tag) const
   return CFixedPoint(IsCore(tag) ? GetWarValue() * 2 : GetWarValue());
 }
 
-std::vector<CProvince const*> CProvince::GetNeighbourProvinces(bool passableOnly) const
+template <class Test>
+bool CProvince::AnyNeighbour(bool passableOnly, Test test) const
 {
-  std::vector<CProvince const*> neighbours;
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   if (m_pTemplate == nullptr || state == nullptr)
-    return neighbours;
-  for (int i = 0; i < m_pTemplate->GetNumberOfAdjacencies(); ++i)
+    return false;
+  int const count = m_pTemplate->GetNumberOfAdjacencies();
+  int const provinces = state->GetMaxNumberOfProvinces();
+  for (int i = 0; i < count; ++i)
   {
     SAdjacency const& adjacency = m_pTemplate->GetAdjacency(i);
     if ((passableOnly && adjacency.type == ADJACENCY_IMPASSABLE) || adjacency.neighbour <= 0 ||
-        adjacency.neighbour >= state->GetMaxNumberOfProvinces())
+        adjacency.neighbour >= provinces)
       continue;
-    if (CProvince const* neighbour = state->GetProvince(adjacency.neighbour))
-      neighbours.push_back(neighbour);
+    if (CProvince const* neighbour = state->GetProvince(adjacency.neighbour); neighbour != nullptr && test(*neighbour))
+      return true;
   }
+  return false;
+}
+
+std::vector<CProvince const*> CProvince::GetNeighbourProvinces(bool passableOnly) const
+{
+  std::vector<CProvince const*> neighbours;
+  AnyNeighbour(passableOnly, [&](CProvince const& neighbour) {
+    neighbours.push_back(&neighbour);
+    return false;
+  });
   return neighbours;
 }
 
-template <class Test>
-bool CProvince::AnyPassableNeighbour(Test test) const
+bool CProvince::HasNeighbourControlledBy(CCountryTag const& tag) const
 {
-  std::vector<CProvince const*> const neighbours = GetNeighbourProvinces(true);
-  return std::any_of(neighbours.begin(), neighbours.end(), [&](CProvince const* neighbour) { return test(*neighbour); });
+  return AnyNeighbour(false, [&](CProvince const& neighbour) { return neighbour.GetController() == tag; });
+}
+
+int CProvince::CountWinterNeighbours() const
+{
+  int inWinter = 0;
+  AnyNeighbour(false, [&](CProvince const& neighbour) {
+    inWinter += neighbour.IsWinter() ? 1 : 0;
+    return false;
+  });
+  return inWinter;
 }
 
 int CProvince::GetStrategicValue() const

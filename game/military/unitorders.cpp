@@ -1,5 +1,6 @@
 #include "game/military/unitorders.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/foundation/keywords.h"
@@ -22,12 +23,25 @@
 
 namespace
 {
-void Journal(char const* order, CUnit const* unit, std::string const& rest)
+// The line is put together in one string: fleets that may not stay in port post an order a
+// day each.
+void Journal(char const* order, CUnit const* unit, char const* rest, std::optional<int> target = std::nullopt)
 {
   if (unit == nullptr || !IsLogged(LogCategory::UNITS))
     return;
-  Log(__FILE__, __LINE__, LogCategory::UNITS) << order << " " << unit->GetCountry().GetTag() << " unit "
-                                             << static_cast<int>(unit->GetID().GetNumber()) << rest << std::endl;
+  std::string text(order);
+  text += ' ';
+  text += unit->GetCountry().GetTag();
+  text += " unit ";
+  text += std::to_string(static_cast<int>(unit->GetID().GetNumber()));
+  if (target)
+  {
+    text += " to ";
+    text += std::to_string(*target);
+  }
+  text += rest;
+  text += '\n';
+  LogLine(__FILE__, __LINE__, LogCategory::UNITS, CString(std::move(text)));
 }
 
 void Post(CSession* session, CCommand* order)
@@ -251,7 +265,7 @@ void PostMoveOrder(CSession* session, CUnit const* unit, int provinceId, bool re
 {
   if (unit == nullptr)
     return;
-  Journal("move_order", unit, std::string(" to ") + std::to_string(provinceId) + (replace ? " replace" : " append"));
+  Journal("move_order", unit, replace ? " replace" : " append", provinceId);
   Post(session, new CMoveOrderCommand(unit, provinceId, replace));
 }
 

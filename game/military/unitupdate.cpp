@@ -1,5 +1,6 @@
 // A unit's daily and monthly update, called by its country for every unit of its list.
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "engine/foundation/log.h"
@@ -63,8 +64,8 @@ void CUnit::DailyUpdate()
     else if (state->IsCalendarMachine() && m_pLocation->GetTemplate() != nullptr)
       PostMoveOrder(state->GetSession(), this, m_pLocation->GetTemplate()->GetSeaZoneForPort(), true);
   }
-  if (!InCombat() && !InSiege() && GetTotalStrength() < CFixedPoint::FromRaw(REBEL_BREAK_UP_RAW) &&
-      m_Country.GetString() == "REB")
+  if (std::strcmp(m_Country.GetTag(), "REB") == 0 && !InCombat() && !InSiege() &&
+      GetTotalStrength() < CFixedPoint::FromRaw(REBEL_BREAK_UP_RAW))
     state->DeleteUnitNextUpdate(this);
   if (CNavy* navy = GetNavy())
     navy->RemoveOverload();

@@ -104,18 +104,11 @@ CProvince* CGameState::ReportProvinceOutside(int id) const
   return nullptr;
 }
 
-CCountry* CGameState::GetCountryAt(int index) const
+CCountry* CGameState::ReportCountryOutside(int index) const
 {
-  if (index >= 0 && index < GetMaxNumberOfCountries())
-    return m_Countries[static_cast<size_t>(index)];
   Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Country index " << index << " is outside the world (0 to "
                                      << GetMaxNumberOfCountries() - 1 << ")" << std::endl;
   return nullptr;
-}
-
-CCountry* CGameState::GetCountry(CCountryTag const& tag) const
-{
-  return GetCountryAt(tag.GetIndex());
 }
 
 // --- controllers and humans

@@ -82,15 +82,19 @@ public:
   int GetMaxNumberOfCountries() const { return static_cast<int>(m_Countries.size()); }
 
   // Lookups. An id or index outside the world gives none, with a log line: ids reach here
-  // from data files and peers. The province lookup is inline: the monthly pass makes it
-  // millions of times.
+  // from data files and peers. The lookups are inline: the monthly pass makes them millions
+  // of times.
   CProvince* GetProvince(int id) const
   {
     return static_cast<unsigned>(id) < m_Provinces.size() ? m_Provinces[static_cast<unsigned>(id)]
                                                           : ReportProvinceOutside(id);
   }
-  CCountry* GetCountry(CCountryTag const& tag) const;
-  CCountry* GetCountryAt(int index) const;
+  CCountry* GetCountry(CCountryTag const& tag) const { return GetCountryAt(tag.GetIndex()); }
+  CCountry* GetCountryAt(int index) const
+  {
+    return static_cast<unsigned>(index) < m_Countries.size() ? m_Countries[static_cast<unsigned>(index)]
+                                                             : ReportCountryOutside(index);
+  }
 
   // Controllers and humans.
   bool IsControllerAI(CCountryTag const& tag) const;
@@ -279,6 +283,7 @@ protected:
   void ClearGame();
   // Logs an id outside the map; gives null.
   CProvince* ReportProvinceOutside(int id) const;
+  CCountry* ReportCountryOutside(int index) const;
   virtual bool IsTutorialRunning() const { return false; }
 
   // Steps of the passes whose owners come later; each does nothing yet.

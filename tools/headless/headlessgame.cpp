@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/foundation/blob.h"
@@ -126,14 +128,19 @@ public:
   }
   void Log(int category, CString const&, int, CString const& text) override
   {
-    std::string line = text.GetStdString();
-    if (line.find(" refused from machine ") != std::string::npos)
+    std::string_view body(text.GetStdString());
+    if (body.find(" refused from machine ") != std::string_view::npos)
       ++s_nRefusals;
     if (!m_bTrace && category != LogCategory::GAME_ERROR && category != LogCategory::UNITS)
       return;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-      line.pop_back();
-    KeepLine(std::to_string(category) + " " + line);
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+      body.remove_suffix(1);
+    // Built in one string: a unit line comes every day.
+    std::string line = std::to_string(category);
+    line.reserve(line.size() + 1 + body.size());
+    line += ' ';
+    line += body;
+    KeepLine(std::move(line));
   }
 
 private:

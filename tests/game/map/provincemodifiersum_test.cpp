@@ -134,6 +134,51 @@ TEST_F(ProvinceModifierSumTest, CityPopulationScalesByThousandsAndAtLeastOne)
   }
 }
 
+// A province keeps each scaled role's copy while the role's set, the rules and the factor stay
+// the same; every change below must reach the sum all the same, the one after it as well.
+TEST_F(ProvinceModifierSumTest, TheKeptScaledRolesFollowEveryChange)
+{
+  Province(1).CalculateModifier();
+  struct SCase
+  {
+    char const* change;
+    std::function<void()> apply;
+    ModifierType type;
+    float expected;
+  } const cases[] = {
+      {"nothing changed", [] {}, MT_tax_income, 4.0f},
+      {"the base tax", [&] { Province(1).SetBaseTax(CFixedPoint(9), false); }, MT_tax_income, 9.0f},
+      {"the base tax back", [&] { Province(1).SetBaseTax(CFixedPoint(4), false); }, MT_tax_income, 4.0f},
+      {"the role's set changed and the rules read again",
+       [&] {
+         Static("provincial_tax_income")->SetValue(MT_tax_income, CFixedPoint(2));
+         ReadRules("unrelated = { spies = 1 }\n", [](CReader* r) { CStaticModifierDataBase::AccessInstance()->InitFromFile(r); });
+       },
+       MT_tax_income, 8.0f},
+      {"the role bound to another set",
+       [&] {
+         ReadRules("provincial_tax_income = { tax_income = 3 }\n",
+                   [](CReader* r) { CStaticModifierDataBase::AccessInstance()->InitFromFile(r); });
+       },
+       MT_tax_income, 12.0f},
+      {"the manpower", [&] { Province(1).SetManpower(CFixedPoint(5), false); }, MT_local_manpower, 0.5f},
+      {"the city's size", [&] { Province(1).SetCitySize(CFixedPoint(7000), false, false); }, MT_trade_income, 3.5f},
+      {"the city turned colony (the slot's other role)",
+       [&] { Province(1).SetCitySize(CFixedPoint(950), false, false); }, MT_trade_income, 0.0f},
+      {"the colony's level in the same slot", [] {}, MT_population_growth, 0.09f},
+      {"the colony a city again", [&] { Province(1).SetCitySize(CFixedPoint(2000), false, false); }, MT_trade_income, 1.0f},
+  };
+  for (SCase const& test : cases)
+  {
+    test.apply();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+      Province(1).CalculateModifier();
+      EXPECT_EQ(Value(1, test.type), CFixedPoint(test.expected)) << test.change << ", pass " << pass;
+    }
+  }
+}
+
 TEST_F(ProvinceModifierSumTest, NativesScaleByTheirHostileness)
 {
   Province(1).SetNativeSize(CFixedPoint(3), false);
