@@ -269,6 +269,20 @@ void CModifier::AddScaledValues(CModifier const& other, CFixedPoint factor)
   Widen(other.m_nSpanBegin, other.m_nSpanEnd);
 }
 
+void CModifier::CopySpanScaled(CModifier const& other, CFixedPoint factor)
+{
+  bool const scaled = factor != CFixedPoint(1);
+  for (int i = other.m_nSpanBegin; i < other.m_nSpanEnd; ++i)
+  {
+    CFixedPoint value = other.m_Values[static_cast<size_t>(i)];
+    if (scaled && value.GetRaw() != 0)
+      value *= factor;
+    m_Values[static_cast<size_t>(i)] = value;
+  }
+  m_nSpanBegin = other.m_nSpanBegin;
+  m_nSpanEnd = other.m_nSpanEnd;
+}
+
 void CModifier::AssignScaled(CModifier const& other, CFixedPoint factor)
 {
   if (this == &other)
@@ -280,16 +294,7 @@ void CModifier::AssignScaled(CModifier const& other, CFixedPoint factor)
     std::fill(m_Values.begin() + m_nSpanBegin, m_Values.begin() + m_nSpanEnd, CFixedPoint());
   else
     m_Values.assign(other.m_Values.size(), CFixedPoint());
-  bool const scaled = factor != CFixedPoint(1);
-  for (int i = other.m_nSpanBegin; i < other.m_nSpanEnd; ++i)
-  {
-    CFixedPoint value = other.m_Values[static_cast<size_t>(i)];
-    if (scaled && value.GetRaw() != 0)
-      value *= factor;
-    m_Values[static_cast<size_t>(i)] = value;
-  }
-  m_nSpanBegin = other.m_nSpanBegin;
-  m_nSpanEnd = other.m_nSpanEnd;
+  CopySpanScaled(other, factor);
 }
 
 void CModifier::AssignScaledCompact(CModifier const& other, CFixedPoint factor)
@@ -304,16 +309,7 @@ void CModifier::AssignScaledCompact(CModifier const& other, CFixedPoint factor)
     std::fill(m_Values.begin(), m_Values.end(), CFixedPoint());
   else
     std::vector<CFixedPoint>(size).swap(m_Values);  // exactly the room it needs
-  bool const scaled = factor != CFixedPoint(1);
-  for (int i = other.m_nSpanBegin; i < other.m_nSpanEnd; ++i)
-  {
-    CFixedPoint value = other.m_Values[static_cast<size_t>(i)];
-    if (scaled && value.GetRaw() != 0)
-      value *= factor;
-    m_Values[static_cast<size_t>(i)] = value;
-  }
-  m_nSpanBegin = other.m_nSpanBegin;
-  m_nSpanEnd = other.m_nSpanEnd;
+  CopySpanScaled(other, factor);
 }
 
 CModifier& CModifier::operator-=(CModifier const& other)

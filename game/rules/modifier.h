@@ -158,6 +158,8 @@ protected:
   explicit CModifier(SEmpty);
 
 private:
+  // Takes the other set's span of values, each times the factor; the room is already there.
+  void CopySpanScaled(CModifier const& other, CFixedPoint factor);
   void Grow(int size);
   // The span grows to take in [begin, end).
   void Widen(int begin, int end);
