@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "platform/d3d9/cardsettings.h"
 
@@ -16,7 +17,8 @@ using Halvik::Prefs;
 namespace {
 
 std::string WriteFile(const std::string& name, const std::string& text) {
-  const std::string path = std::string(TEST_BINARY_DIR) + "/" + name;
+  // Named for this process: the case and its whole program may run at once.
+  const std::string path = std::string(TEST_BINARY_DIR) + "/" + std::to_string(getpid()) + "-" + name;
   std::ofstream(path) << text;
   return path;
 }

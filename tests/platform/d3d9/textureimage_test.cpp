@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "platform/d3dximage/imagewriters.h"
 #include "platform/d3dximage/osexcept.h"
@@ -218,7 +219,8 @@ TEST(ImageWriters, FilesOfTheSpecifiedSizes) {
   std::vector<uint32_t> pixels(100 * 50);
   // Red 0x40, blue = row.
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF400000u | uint32_t(i / 100);
-  const std::string base = std::string(TEST_BINARY_DIR) + "/saved";
+  // Named for this process: the case and its whole program may run at once.
+  const std::string base = std::string(TEST_BINARY_DIR) + "/saved-" + std::to_string(getpid());
   auto size = [](const std::string& path) {
     std::ifstream f(path, std::ios::binary | std::ios::ate);
     return long(f.tellg());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 
 #include "platform/shell/movieplayer.h"
 #include "platform/win32/debug.h"
@@ -26,7 +27,7 @@ void ExpectNear(const uint8_t* pixel, int r, int g, int b, const char* what) {
 }  // namespace
 
 TEST(MovieDecoder, ReadsFramesInTimeOrderWithTheirColoursAndSound) {
-  const std::string path = std::string(TEST_BINARY_DIR) + "/decoder-test.mov";
+  const std::string path = std::string(TEST_BINARY_DIR) + "/decoder-test-" + std::to_string(getpid()) + ".mov";
   SMovieLayout layout;
   layout.width = 64;
   layout.height = 36;
@@ -64,7 +65,7 @@ TEST(MovieDecoder, ReadsFramesInTimeOrderWithTheirColoursAndSound) {
 }
 
 TEST(MovieDecoder, AMissingOrUndecodableMovieIsNotOpenedAndLoggedOnce) {
-  const std::string folder = std::string(TEST_BINARY_DIR) + "/movieplayer-test";
+  const std::string folder = std::string(TEST_BINARY_DIR) + "/movieplayer-test-" + std::to_string(getpid());
   std::filesystem::create_directories(folder);
   const std::string log = folder + "/qldx.txt";
   setLayerLogPath(log.c_str());

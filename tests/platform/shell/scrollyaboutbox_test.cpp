@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/shell/easytimer.h"
 #include "platform/shell/hvtextfield.h"
@@ -74,7 +75,7 @@ TEST(CreditsScrolling, StopsForGoodWhenTheReaderScrollsOrTheTextIsShort) {
 }
 
 TEST(CreditsDocument, ParagraphsOfTheHtml) {
-  const std::string path = std::string(TEST_BINARY_DIR) + "/credits-test.html";
+  const std::string path = std::string(TEST_BINARY_DIR) + "/credits-test-" + std::to_string(getpid()) + ".html";
   std::ofstream(path) << "<html><head><title>T</title><style>p{}</style></head><body>"
                          "<h1>Credits</h1><p>One\n   two</p><p>three<br>four</p><ul><li>x</li><li></li></ul>"
                          "<script>var s;</script></body></html>";
