@@ -32,6 +32,13 @@ namespace fs = std::filesystem;
 
 inline std::string const kGame = std::string(TEST_BINARY_DIR) + "/game/app/grandstrategy";
 
+// Shell words that put the game window's id in $id and end in "&& ", for the command that
+// follows. A search can come back empty while the desktop is busy, so it is asked again, ten
+// times a second for up to five seconds; without a window the command is not run and fails.
+inline std::string const kGameWindowId =
+    "id=''; for try in $(seq 50); do id=$(xdotool search --name '^QRV$' 2>/dev/null | head -n1); "
+    "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && ";
+
 inline std::string ReadAll(fs::path const& path)
 {
   std::ifstream file(path, std::ios::binary);
@@ -454,7 +461,7 @@ inline bool WaitForAfter(CGameRun& game, size_t mark, std::string const& text, i
 // Runs xdotool commands over the game's window ($id); true when they ran.
 inline bool RunXdotool(std::string const& commands)
 {
-  std::string const line = "id=$(xdotool search --name '^QRV$' | head -n1) && " + commands + " && sleep 0.4";
+  std::string const line = kGameWindowId + commands + " && sleep 0.4";
   return std::system(line.c_str()) == 0;
 }
 
@@ -486,7 +493,7 @@ inline SPoint WindowPlace()
 // xdotool commands with the game window's id in $id; the exit status.
 inline int OnWindow(std::string const& commands)
 {
-  return std::system(("id=$(xdotool search --name '^QRV$' | head -n1) && " + commands).c_str());
+  return std::system((kGameWindowId + commands).c_str());
 }
 
 inline int Click(int x, int y, int button = 1)

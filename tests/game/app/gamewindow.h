@@ -70,7 +70,7 @@ inline SScreenshot Window(SScreenshot const& display, SPlace at, int width = 102
 // A click at a window point (press and release apart, so that a slow frame sees both).
 inline bool Click(int x, int y)
 {
-  std::string const command = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id " +
+  std::string const command = kGameWindowId + "xdotool mousemove --window $id " +
                               std::to_string(x) + " " + std::to_string(y) +
                               " && sleep 0.5 && xdotool mousedown 1 && sleep 0.3 && xdotool mouseup 1";
   return std::system(command.c_str()) == 0;
@@ -92,7 +92,7 @@ inline bool ClickUntil(CGameRun& game, int x, int y, std::string const& text)
 // The left button pressed at one window point, the mouse moved to the other in steps, released.
 inline bool Drag(int fromX, int fromY, int toX, int toY)
 {
-  std::string command = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id " +
+  std::string command = kGameWindowId + "xdotool mousemove --window $id " +
                         std::to_string(fromX) + " " + std::to_string(fromY) + " && sleep 0.5 && xdotool mousedown 1";
   for (int step = 1; step <= 8; ++step)
     command += " && sleep 0.15 && xdotool mousemove --window $id " +
@@ -104,14 +104,14 @@ inline bool Drag(int fromX, int fromY, int toX, int toY)
 
 inline bool Keys(std::string const& keys)
 {
-  std::string const command = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool key --window $id " + keys;
+  std::string const command = kGameWindowId + "xdotool key --window $id " + keys;
   return std::system(command.c_str()) == 0;
 }
 
 // The mouse away from every widget, so that no button shows its mouse-over frame.
 inline bool MouseAway()
 {
-  return std::system("id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id 900 60") == 0;
+  return std::system((kGameWindowId + "xdotool mousemove --window $id 900 60").c_str()) == 0;
 }
 
 inline int Count(std::string const& text, std::string const& what)

@@ -98,9 +98,10 @@ TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysG
   // go by.
   // The speed-up button ("button_speedup" at (940, 8)) twice, so that two days pass well
   // within the run's frames however fast the machine draws them.
-  ASSERT_EQ(std::system("id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id 902 20 && "
-                        "sleep 0.3 && xdotool click 1 && xdotool mousemove --window $id 972 20 && sleep 0.3 && "
-                        "xdotool click 1 && sleep 0.3 && xdotool click 1"),
+  ASSERT_EQ(std::system((kGameWindowId + "xdotool mousemove --window $id 902 20 && "
+                                         "sleep 0.3 && xdotool click 1 && xdotool mousemove --window $id 972 20 && sleep 0.3 && "
+                                         "xdotool click 1 && sleep 0.3 && xdotool click 1")
+                            .c_str()),
             0);
   EXPECT_TRUE(game.WaitFor("ingame: date 1500.1.3", 60)) << game.Output();
   ASSERT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");

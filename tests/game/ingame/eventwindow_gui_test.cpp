@@ -97,7 +97,7 @@ TEST(EventWindow, OpensForThePlayerAndAClickAfterASecondChoosesItsOption)
   // After the first second a click on the first option chooses it; the window goes.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   SPlace const first = widgets["event_option0"];
-  std::string const click = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id " +
+  std::string const click = kGameWindowId + "xdotool mousemove --window $id " +
                             std::to_string(first.x + first.w / 2) + " " + std::to_string(first.y + first.h / 2) +
                             " && sleep 0.3 && xdotool click 1";
   ASSERT_EQ(std::system(click.c_str()), 0);

@@ -44,7 +44,7 @@ inline std::string At(SPoint at)
 // Runs xdotool commands over the game's window ($id).
 inline void X(std::string const& commands)
 {
-  std::string const line = "id=$(xdotool search --name '^QRV$' | head -n1) && " + commands + " && sleep 0.4";
+  std::string const line = kGameWindowId + commands + " && sleep 0.4";
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 

@@ -75,7 +75,7 @@ inline bool ShowsIn(SScreenshot const& shot, int left, int top, int width, int h
 
 inline void X(std::string const& commands)
 {
-  std::string const line = "id=$(xdotool search --name '^QRV$' | head -n1) && " + commands;
+  std::string const line = kGameWindowId + commands;
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 

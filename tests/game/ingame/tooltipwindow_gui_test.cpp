@@ -42,7 +42,7 @@ bool GameWindowOrigin(int& x, int& y, int* width = nullptr, int* height = nullpt
 
 void MoveMouse(int x, int y)
 {
-  std::string const line = "xdotool mousemove --window $(xdotool search --name '^QRV$' | head -n1) " + std::to_string(x) +
+  std::string const line = kGameWindowId + "xdotool mousemove --window $id " + std::to_string(x) +
                            " " + std::to_string(y);
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }

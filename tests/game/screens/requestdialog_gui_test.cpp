@@ -64,7 +64,7 @@ bool ShowsFlag(SScreenshot const& shot, int wx, int wy, SPlace const& shield, st
 
 void Click(int x, int y)
 {
-  std::string const command = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id " +
+  std::string const command = kGameWindowId + "xdotool mousemove --window $id " +
                               std::to_string(x) + " " + std::to_string(y) + " && sleep 0.3 && xdotool click 1";
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
@@ -113,7 +113,7 @@ TEST(RequestDialogs, ShowBothFlagsAndEachAnswersOnceAndCloses)
 
   // Agree on the other, clicked twice: one answer, then it closes.
   SPlace const agree = places["OSS AgreeButton"];
-  std::string const twice = "id=$(xdotool search --name '^QRV$' | head -n1) && xdotool mousemove --window $id " +
+  std::string const twice = kGameWindowId + "xdotool mousemove --window $id " +
                             std::to_string(agree.x + agree.w / 2) + " " + std::to_string(agree.y + agree.h / 2) +
                             " && sleep 0.3 && xdotool click --repeat 2 --delay 30 1";
   ASSERT_EQ(std::system(twice.c_str()), 0);
