@@ -5,7 +5,12 @@
 
 int gui_obj_count = 0;
 
-CGuiObject::CGuiObject(CGuiType* type, CGui* gui) : m_pType(type), m_pGui(gui)
+namespace
+{
+unsigned long long g_nWidgetsMade = 0;
+}
+
+CGuiObject::CGuiObject(CGuiType* type, CGui* gui) : m_pType(type), m_pGui(gui), m_nSerial(++g_nWidgetsMade)
 {
   SetShown(false);
   ++gui_obj_count;

@@ -116,6 +116,9 @@ public:
   CGuiType* GetType() const { return m_pType; }
   CGui* GetGui() const { return m_pGui; }
   CKeyEvent& AccessKeyEvent() { return m_KeyEvent; }
+  // The widget's number in the order widgets are made in this process: unlike its address, a
+  // later widget never takes it over.
+  unsigned long long GetSerial() const { return m_nSerial; }
 
 protected:
   // What Show and Hide of the widgets set.
@@ -126,6 +129,7 @@ private:
   CString m_Scope;            // set by SetScope
   CGuiType* m_pType;          // the record the widget was made from; null when made in code
   CGui* m_pGui;               // the interface object the widget belongs to
+  unsigned long long m_nSerial;
   bool m_bMouseOver = false;  // the mouse line hit the widget in this pass
   bool m_bWasMouseOver = false;
   bool m_bKilled = false;

@@ -607,7 +607,7 @@ void CInGameIdler::RunSmokeOptions()
 void CInGameIdler::WriteShownWidgets()
 {
   auto write = [this](CGuiObject* object, CString const& name, CVector2<short> at) {
-    if (name.IsEmpty() || !object->IsVisible() || !m_ShownWidgets.insert(object).second)
+    if (name.IsEmpty() || !object->IsVisible() || !m_ShownWidgets.insert(object->GetSerial()).second)
       return;
     CVector2<short> size(0, 0);
     if (auto* button = dynamic_cast<TButton*>(object))

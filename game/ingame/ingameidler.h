@@ -543,7 +543,7 @@ private:
   int m_nFramesDrawn = 0;
   SFrameTimes m_FrameTimes;
   int m_nFrames = 0;
-  std::set<CGuiObject const*> m_ShownWidgets;  // printed by WriteShownWidgets
+  std::set<unsigned long long> m_ShownWidgets;  // serials of the widgets WriteShownWidgets printed
   long long m_nShownDay = -1;  // the day of the last date line written
   CVector3<float> m_ReportedCamera{-1.0f, -1.0f, -1.0f};
   // Made by the constructor, for the idler's whole life.

@@ -373,6 +373,21 @@ TEST_F(Buttons, TheTooltipShowsAfterHalfASecondAndTheDelayedTextAfterTwo)
   TearDownWatched();
 }
 
+TEST_F(Buttons, AWidgetMadeWhereAnotherWasFreedHasItsOwnSerial)
+{
+  // The allocator hands a freed widget's block to the next one of its size: only the serial
+  // tells the two apart.
+  unsigned long long last = 0;
+  for (int round = 0; round < 4; ++round)
+  {
+    CButtonStandard* button = gui->CreateButtonStandard(CString("press_me"));
+    EXPECT_GT(button->GetSerial(), last) << "round " << round;
+    last = button->GetSerial();
+    delete button;
+    Frame();
+  }
+}
+
 TEST_F(Buttons, EveryButtonKillsItsTooltipBoxWithItself)
 {
   int const before = gui_obj_count;
