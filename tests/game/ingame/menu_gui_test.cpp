@@ -2,7 +2,8 @@
 // display, driven by real mouse and key events: F11 writes a picture of the window; the menu
 // saves under a typed name a game the headless game loads, asks before it overwrites, keeps the
 // old file when the write fails, and quits after its confirmation; the log shows its message,
-// whose right click opens the type's settings.
+// whose right click opens the type's settings; on the message settings page the mouse on a
+// row's log box shows the row's tooltip, and on its pause box, which has none, no box.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -214,4 +215,53 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
   ASSERT_EQ(Click(quitDialog.x + 20 + 32, quitDialog.y + 108 + 12), 0);
   EXPECT_EQ(game.Wait(60), 0) << game.Output().substr(mark) << ReadAll(game.root / "stderr.txt");
   EXPECT_EQ(Count(game.Output(), "save written"), 2u);
+}
+
+// The rows' boxes of the settings page ask their row for the tooltip: the log box tells the
+// type's log switch, the pause box has no tooltip and shows no box.
+TEST(IngameMenu, TheMessageSettingsRowsLogBoxShowsTheRowsTooltipUnderTheMouse)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("widget menu_button ")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  size_t mark = game.Output().size();
+  SWidget const menuButton = Widget(game.Output(), "menu_button");
+  ASSERT_EQ(Click(menuButton.CentreX(), menuButton.CentreY()), 0);
+  ASSERT_TRUE(game.WaitPast(mark, "widget menu_message_button ")) << game.Output().substr(mark);
+  mark = game.Output().size();
+  SWidget const pageButton = Widget(game.Output(), "menu_message_button");
+  ASSERT_EQ(Click(pageButton.CentreX(), pageButton.CentreY()), 0);
+  ASSERT_TRUE(game.WaitPast(mark, "menu message settings")) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "widget messageicon_pause ")) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  SScreenshot const page = WindowShot(game.root / "page.xwd", kWidth, kHeight);
+  ASSERT_GT(page.width, 0);
+
+  // The boxes are icons of 16 or more pixels at their corners; the tooltip box hangs below.
+  std::string const rows = game.Output().substr(mark);
+  SWidget const log = Widget(rows, "messageicon_log"), pause = Widget(rows, "messageicon_pause");
+  ASSERT_GE(log.x, 0);
+  auto below = [&](SScreenshot const& shot, SWidget const& box) {
+    return Changed(page, shot, std::max(box.x - 200, 0), box.y + 20, std::min(box.x + 200, kWidth), std::min(box.y + 140, kHeight));
+  };
+  auto shotUntil = [&](char const* name, auto const& holds) {
+    SScreenshot shot;
+    for (int i = 0; i < 80; ++i)
+    {
+      shot = WindowShot(game.root / name, kWidth, kHeight);
+      if (shot.width > 0 && holds(shot))
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return shot;
+  };
+  mark = game.Output().size();
+  ASSERT_EQ(OnWindow("xdotool mousemove --window $id " + std::to_string(log.x + 8) + " " + std::to_string(log.y + 8)), 0);
+  ASSERT_TRUE(game.WaitPast(mark, "tooltip Shown in the message log: ")) << game.Output().substr(mark);
+  SScreenshot const shown = shotUntil("log.xwd", [&](SScreenshot const& shot) { return below(shot, log) > 300; });
+  EXPECT_GT(below(shown, log), 300) << "the tooltip box under the log box";
+
+  ASSERT_EQ(OnWindow("xdotool mousemove --window $id " + std::to_string(pause.x + 8) + " " + std::to_string(pause.y + 8)), 0);
+  SScreenshot const none = shotUntil("pause.xwd", [&](SScreenshot const& shot) { return below(shot, pause) < 20; });
+  EXPECT_LT(below(none, pause), 20) << "no box under the pause box";
 }
