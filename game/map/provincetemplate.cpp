@@ -46,12 +46,14 @@ void CProvinceTemplate::SetAdjacency(int index, EAdjacencyType type, int through
 {
   m_Adjacencies[index].type = type;
   m_Adjacencies[index].through = through;
+  ++m_nAdjacencyVersion;
 }
 
 void CProvinceTemplate::AddAdjacency(SAdjacency const& adjacency)
 {
   if (!IsAdjacent(adjacency.neighbour))
     m_Adjacencies.Add(adjacency);
+  ++m_nAdjacencyVersion;
 }
 
 int CProvinceTemplate::GetNeighbour(int index) const

@@ -97,7 +97,13 @@ public:
   // Adjacency. GetAdjacency, SetAdjacency and GetVisiblePath take an index below
   // GetNumberOfAdjacencies (a caller's error otherwise).
   int GetNumberOfAdjacencies() const { return m_Adjacencies.GetSize(); }
-  SAdjacency& GetAdjacency(int index) { return m_Adjacencies[index]; }
+  SAdjacency& GetAdjacency(int index)
+  {
+    ++m_nAdjacencyVersion;  // the caller may change it
+    return m_Adjacencies[index];
+  }
+  // Changes whenever an adjacency may have changed: the provinces' neighbour lists follow it.
+  int GetAdjacencyVersion() const { return m_nAdjacencyVersion; }
   SAdjacency const& GetAdjacency(int index) const { return m_Adjacencies[index]; }
   void SetAdjacency(int index, EAdjacencyType type, int through);
   // Appends the record unless its neighbour is already adjacent.
@@ -273,6 +279,7 @@ private:
   CPoint<int> m_BoxTopLeft;         // bounding box: left and top
   CPoint<int> m_BoxBottomRight;     // one past the right and bottom pixel
   CArray<SAdjacency> m_Adjacencies;
+  int m_nAdjacencyVersion = 0;
   CArray<CVisiblePath*> m_VisiblePaths; // owned
   bool m_bCoastalLand = false;
   bool m_bCoastalSea = false;
