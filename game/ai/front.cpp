@@ -34,6 +34,11 @@ std::vector<CProvince*> const& Neighbours(CProvince const& province)
   return province.GetPassableNeighbours();
 }
 
+std::vector<CProvince*> const& LandNeighbours(CProvince const& province)
+{
+  return province.GetPassableLandNeighbours();
+}
+
 bool IsOwned(CProvince const& province)
 {
   return province.GetOwner().IsCountry();

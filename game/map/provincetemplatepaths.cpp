@@ -67,7 +67,7 @@ void CProvinceTemplate::CalculatePathCosts()
           m_Adjacencies[i].type == ADJACENCY_PLAIN)
       {
         m_Adjacencies[i].type = ADJACENCY_RIVER;
-        ++m_nAdjacencyVersion;
+        s_AdjacencyVersion.fetch_add(1, std::memory_order_relaxed);
       }
     }
     m_VisiblePaths[i]->SetCost(cost);
