@@ -30,7 +30,7 @@ namespace
 {
 bool HasOwner(CCountryTag const& tag)
 {
-  return tag.GetIndex() != 0 && tag.GetString() != CString("XXX");
+  return tag.IsCountry();  // the letters compared in place, no text made
 }
 
 CCountry* CountryOfTag(CCountryTag const& tag)
