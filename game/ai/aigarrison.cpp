@@ -290,17 +290,15 @@ void CAIGarrisonMinister::FindNeighborProvs()
   CCountry* own = OwnCountry();
   if (own == nullptr)
     return;
+  // A template lists each neighbour once: the province's kept list holds the same ones.
   for (int id : own->GetOwnedProvinces())
   {
     CProvince const* province = Province(id);
-    CProvinceTemplate const* shape = province != nullptr ? province->GetTemplate() : nullptr;
-    if (shape == nullptr)
+    if (province == nullptr)
       continue;
-    for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+    for (CProvince const* neighbour : frontmap::Neighbours(*province))
     {
-      SAdjacency const& adjacency = shape->GetAdjacency(i);
-      CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : Province(adjacency.neighbour);
-      if (neighbour == nullptr || !HasOwner(neighbour->GetOwner()) || neighbour->GetOwner() == GetCountry())
+      if (!HasOwner(neighbour->GetOwner()) || neighbour->GetOwner() == GetCountry())
         continue;
       CCountryTag const owner = neighbour->GetOwner();
       CNeighborInfo* found = nullptr;
