@@ -7,6 +7,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
+#include "game/ai/aisnapshot.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/country/country.h"
@@ -223,7 +224,7 @@ void CAIGarrisonMinister::FindProvinceArmies(CUnitList* out, CUnitList* candidat
 void CAIGarrisonMinister::MergeArmies()
 {
   CList<CProvince*> handled;
-  CUnitList const armies = m_Armies;
+  auto const armies = Snapshot(m_Armies);
   for (CUnit* unit : armies)
   {
     CProvince* at = unit->GetLocation();
@@ -387,7 +388,7 @@ CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& excl
 {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
-  CUnitList const armies = m_Armies;
+  auto const armies = Snapshot(m_Armies);
   for (CUnit* unit : armies)
   {
     CProvince* at = unit->GetLocation();

@@ -9,6 +9,7 @@
 
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aisnapshot.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/ai/frontprovince.h"
@@ -100,7 +101,7 @@ void CAIKing::UpdateFronts()
     return;
   // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
   {
-    CUnitList const units = *own->GetUnits();
+    auto const units = Snapshot(*own->GetUnits());
     for (CUnit* unit : units)
     {
       CArmy* army = unit->GetArmy();
@@ -253,7 +254,7 @@ void CAIKing::UpdateFronts()
 
 void CAIKing::HandOutArmies()
 {
-  CUnitList const armies = m_Armies;
+  auto const armies = Snapshot(m_Armies);
   for (CUnit* unit : armies)
   {
     CArmy* army = unit->GetArmy();
