@@ -233,15 +233,17 @@ void CAIKing::RebuildEnemies()
       continue;
     if (own->IsEnemy(tag) || IsPreparingWarWith(tag) || other->IsSuperBadboy())
       m_Enemies.Append(tag);
-    if (!own->IsNeighbour(tag))
+    if (!own->IsNeighbour(tag) || capital == nullptr)
+      continue;
+    // Few neighbours are hostile: the relation is read before their capital's continent.
+    CDiplomacyStatus const* status = own->GetRelation(tag);
+    if (status == nullptr || !(status->GetValue() < CFixedPoint(-50)) || own->GetOverlord() == tag)
       continue;
     CProvince const* theirs = other->GetCapitalLocation();
-    if (capital == nullptr || theirs == nullptr || capital->GetContinent() != theirs->GetContinent())
+    if (theirs == nullptr || capital->GetContinent() != theirs->GetContinent())
       continue;
     // The military power walks every unit of the other country: asked last, of a hostile one only.
-    CDiplomacyStatus const* status = own->GetRelation(tag);
-    if (status != nullptr && status->GetValue() < CFixedPoint(-50) && !(own->GetOverlord() == tag) &&
-        other->GetMilitaryPower() > ownPower())
+    if (other->GetMilitaryPower() > ownPower())
     {
       if (m_Enemies.IsEmpty() || !(m_Enemies.GetTailData() == tag))
         m_Enemies.Append(tag);
