@@ -227,8 +227,10 @@ void CAIKing::RebuildEnemies()
   };
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
-    CCountryTag const tag = countries->IDToTag(index);
-    CCountry* other = CountryOfTag(tag);
+    // The registry read in place (as IDToTag and the tag's own lookup do): once per country a day.
+    CCountry const* listed = countries->FindCountry(index);
+    CCountryTag const tag = listed != nullptr ? listed->GetTag() : CCountryTag();
+    CCountry* other = tag.GetIndex() > 0 ? countries->GetCountry(tag) : nullptr;
     if (other == nullptr || tag == GetCountry())
       continue;
     if (own->IsEnemy(tag) || IsPreparingWarWith(tag) || other->IsSuperBadboy())
