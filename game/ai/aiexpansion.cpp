@@ -23,8 +23,7 @@ CCountry* CountryOfTag(CCountryTag const& tag)
 // An owner tag of index 0 or "XXX" is nobody.
 bool HasRealOwner(CProvince const& province)
 {
-  CCountryTag const& owner = province.GetOwner();
-  return owner.GetIndex() != 0 && owner.GetString() != CString("XXX");
+  return province.GetOwner().IsCountry();
 }
 
 // Whether a neighbour (any kind of adjacency) is ours or holds a construction of ours.

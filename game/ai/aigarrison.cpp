@@ -7,6 +7,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
+#include "game/ai/aisnapshot.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/country/country.h"
@@ -30,7 +31,7 @@ namespace
 {
 bool HasOwner(CCountryTag const& tag)
 {
-  return tag.GetIndex() != 0 && tag.GetString() != CString("XXX");
+  return tag.IsCountry();  // the letters compared in place, no text made
 }
 
 CCountry* CountryOfTag(CCountryTag const& tag)
@@ -223,7 +224,7 @@ void CAIGarrisonMinister::FindProvinceArmies(CUnitList* out, CUnitList* candidat
 void CAIGarrisonMinister::MergeArmies()
 {
   CList<CProvince*> handled;
-  CUnitList const armies = m_Armies;
+  auto const armies = Snapshot(m_Armies);
   for (CUnit* unit : armies)
   {
     CProvince* at = unit->GetLocation();
@@ -290,17 +291,15 @@ void CAIGarrisonMinister::FindNeighborProvs()
   CCountry* own = OwnCountry();
   if (own == nullptr)
     return;
+  // A template lists each neighbour once: the province's kept list holds the same ones.
   for (int id : own->GetOwnedProvinces())
   {
     CProvince const* province = Province(id);
-    CProvinceTemplate const* shape = province != nullptr ? province->GetTemplate() : nullptr;
-    if (shape == nullptr)
+    if (province == nullptr)
       continue;
-    for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+    for (CProvince const* neighbour : frontmap::Neighbours(*province))
     {
-      SAdjacency const& adjacency = shape->GetAdjacency(i);
-      CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : Province(adjacency.neighbour);
-      if (neighbour == nullptr || !HasOwner(neighbour->GetOwner()) || neighbour->GetOwner() == GetCountry())
+      if (!HasOwner(neighbour->GetOwner()) || neighbour->GetOwner() == GetCountry())
         continue;
       CCountryTag const owner = neighbour->GetOwner();
       CNeighborInfo* found = nullptr;
@@ -389,7 +388,7 @@ CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& excl
 {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
-  CUnitList const armies = m_Armies;
+  auto const armies = Snapshot(m_Armies);
   for (CUnit* unit : armies)
   {
     CProvince* at = unit->GetLocation();

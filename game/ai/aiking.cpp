@@ -227,21 +227,25 @@ void CAIKing::RebuildEnemies()
   };
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
-    CCountryTag const tag = countries->IDToTag(index);
-    CCountry* other = CountryOfTag(tag);
+    // The registry read in place (as IDToTag and the tag's own lookup do): once per country a day.
+    CCountry const* listed = countries->FindCountry(index);
+    CCountryTag const tag = listed != nullptr ? listed->GetTag() : CCountryTag();
+    CCountry* other = tag.GetIndex() > 0 ? countries->GetCountry(tag) : nullptr;
     if (other == nullptr || tag == GetCountry())
       continue;
     if (own->IsEnemy(tag) || IsPreparingWarWith(tag) || other->IsSuperBadboy())
       m_Enemies.Append(tag);
-    if (!own->IsNeighbour(tag))
+    if (!own->IsNeighbour(tag) || capital == nullptr)
+      continue;
+    // Few neighbours are hostile: the relation is read before their capital's continent.
+    CDiplomacyStatus const* status = own->GetRelation(tag);
+    if (status == nullptr || !(status->GetValue() < CFixedPoint(-50)) || own->GetOverlord() == tag)
       continue;
     CProvince const* theirs = other->GetCapitalLocation();
-    if (capital == nullptr || theirs == nullptr || capital->GetContinent() != theirs->GetContinent())
+    if (theirs == nullptr || capital->GetContinent() != theirs->GetContinent())
       continue;
     // The military power walks every unit of the other country: asked last, of a hostile one only.
-    CDiplomacyStatus const* status = own->GetRelation(tag);
-    if (status != nullptr && status->GetValue() < CFixedPoint(-50) && !(own->GetOverlord() == tag) &&
-        other->GetMilitaryPower() > ownPower())
+    if (other->GetMilitaryPower() > ownPower())
     {
       if (m_Enemies.IsEmpty() || !(m_Enemies.GetTailData() == tag))
         m_Enemies.Append(tag);

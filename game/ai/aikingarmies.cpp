@@ -9,6 +9,7 @@
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aisnapshot.h"
 #include "game/ai/aitransport.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
@@ -55,7 +56,7 @@ void CAIKing::UpdateUnitBuilds()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  CUnitList const units = *own->GetUnits();
+  auto const units = Snapshot(*own->GetUnits());
   for (CUnit* unit : units)
   {
     CAIAgent* agent = unit->GetAgent();
@@ -78,7 +79,7 @@ void CAIKing::DisbandExiled()
   for (CProvince const* province : m_OwnedProvinces)
     port = port || province->HasPort();
   CProvince* capital = own->GetCapitalLocation();
-  CUnitList const units = *own->GetUnits();
+  auto const units = Snapshot(*own->GetUnits());
   for (CUnit* unit : units)
   {
     if (unit->IsExiled() && !unit->IsMoving() && capital != nullptr)
@@ -104,7 +105,7 @@ void CAIKing::RetrieveArmies()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  CUnitList const units = *own->GetUnits();
+  auto const units = Snapshot(*own->GetUnits());
   for (CUnit* unit : units)
   {
     CArmy* army = unit->GetArmy();
@@ -154,7 +155,7 @@ void CAIKing::CheckForRetreats()
     return;
   CCountryTag const us = GetCountry();
   CUnitList handled;
-  CUnitList const units = *own->GetUnits();
+  auto const units = Snapshot(*own->GetUnits());
   for (CUnit* unit : units)
   {
     CArmy* army = unit->GetArmy();

@@ -9,6 +9,7 @@
 
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aisnapshot.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/ai/frontprovince.h"
@@ -100,7 +101,7 @@ void CAIKing::UpdateFronts()
     return;
   // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
   {
-    CUnitList const units = *own->GetUnits();
+    auto const units = Snapshot(*own->GetUnits());
     for (CUnit* unit : units)
     {
       CArmy* army = unit->GetArmy();
@@ -167,8 +168,11 @@ void CAIKing::UpdateFronts()
   CList<CAlliedArea*> const allied = own->GetAlliedAreaList();
   for (CAlliedArea* area : allied)
   {
-    CList<CProvince*> provinces;
-    area->BuildProvinceList(provinces);
+    // Copied first, in the allied area's order: the steps below may act on the areas.
+    std::vector<CProvince*> provinces;
+    for (COwnerArea const* member : area->GetAreas())
+      for (CProvince* province : member->GetProvinces())
+        provinces.push_back(province);
     for (CProvince* province : provinces)
     {
       if (CFront* named = province->GetFront())
@@ -186,10 +190,8 @@ void CAIKing::UpdateFronts()
       CFront* joined[3] = {nullptr, nullptr, nullptr};
       bool faces = false;
       bool needs = false;
-      for (CProvince* neighbour : frontmap::Neighbours(*province))
+      for (CProvince* neighbour : frontmap::LandNeighbours(*province))
       {
-        if (!neighbour->IsLand())
-          continue;
         if (CFront* near = neighbour->GetFront(); near != nullptr && m_Fronts.Contains(near) && near->IsStarted())
         {
           if (joined[0] == nullptr)
@@ -200,7 +202,8 @@ void CAIKing::UpdateFronts()
             joined[2] = near;
         }
         CCountryTag const holder = neighbour->GetAreaController();
-        if (holder != GetCountry() && !HasAllianceWith(*own, holder) && own->IsEnemy(holder) && own->HaveAccess(neighbour))
+        // Whether they are an enemy is asked first: it reads no relation.
+        if (holder != GetCountry() && own->IsEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
         {
           faces = true;
           if (province->GetFront() == nullptr)
@@ -251,7 +254,7 @@ void CAIKing::UpdateFronts()
 
 void CAIKing::HandOutArmies()
 {
-  CUnitList const armies = m_Armies;
+  auto const armies = Snapshot(m_Armies);
   for (CUnit* unit : armies)
   {
     CArmy* army = unit->GetArmy();

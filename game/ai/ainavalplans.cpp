@@ -142,24 +142,24 @@ CAIExploreSeaZonePlan* CAIExploreSeaZonePlan::Evaluate(CProvince& sea)
   CCountryTag const& tag = GetCountry();
   int const seaStart = CMap::_pMap != nullptr ? CMap::_pMap->GetSeaStart() : 0;
   CProvinceTemplate const* shape = sea.GetTemplate();
-  std::vector<CProvince*> neighbours;
+  // Most seas have no undiscovered coast: they are counted first, and only then scored.
   int undiscovered = 0;
   if (shape != nullptr)
     for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
-      if (CProvince* neighbour = frontmap::Province(shape->GetNeighbour(i)))
-      {
-        neighbours.push_back(neighbour);
+      if (CProvince const* neighbour = frontmap::Province(shape->GetNeighbour(i)))
         if (neighbour->GetID() < seaStart && !neighbour->IsDiscovered(tag))
           ++undiscovered;
-      }
   if (undiscovered == 0)
   {
     m_fValue = 0.0f;
     return this;
   }
   float score = sea.IsDiscovered(tag) ? 0.0f : 1.0f;
-  for (CProvince* neighbour : neighbours)
+  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
   {
+    CProvince* neighbour = frontmap::Province(shape->GetNeighbour(i));
+    if (neighbour == nullptr)
+      continue;
     bool const land = neighbour->GetID() < seaStart;
     bool const discovered = neighbour->IsDiscovered(tag);
     if (land && !discovered)

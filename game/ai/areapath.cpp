@@ -125,9 +125,11 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
       // goal it stays closed when the rule closes it.
       reach(neighbour.pArea, node);
       float const c = cost.Cost(*neighbour.pArea);
+      // Offered again, a closed area would be reached already and still closed: it is
+      // settled now, its cost not asked again.
+      visited.insert(neighbour.pArea);
       if (!(c >= 0.0f))
         continue;
-      visited.insert(neighbour.pArea);
       nodes.push_back(CNode{neighbour.pArea, node->m_fCost + c, node});
       heap.Push(&nodes.back());
     }

@@ -29,22 +29,14 @@ CProvince* Province(int id)
   return state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
 }
 
-std::vector<CProvince*> Neighbours(CProvince const& province)
+std::vector<CProvince*> const& Neighbours(CProvince const& province)
 {
-  std::vector<CProvince*> neighbours;
-  CProvinceTemplate const* shape = province.GetTemplate();
-  if (shape == nullptr)
-    return neighbours;
-  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
-  {
-    SAdjacency const& adjacency = shape->GetAdjacency(i);
-    if (adjacency.type == ADJACENCY_IMPASSABLE)
-      continue;
-    CProvince* neighbour = Province(adjacency.neighbour);
-    if (neighbour != nullptr && std::find(neighbours.begin(), neighbours.end(), neighbour) == neighbours.end())
-      neighbours.push_back(neighbour);
-  }
-  return neighbours;
+  return province.GetPassableNeighbours();
+}
+
+std::vector<CProvince*> const& LandNeighbours(CProvince const& province)
+{
+  return province.GetPassableLandNeighbours();
 }
 
 bool IsOwned(CProvince const& province)

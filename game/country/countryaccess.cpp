@@ -2,6 +2,8 @@
 // provinces it controls, and how desperate a war has made it.
 #include "game/country/country.h"
 
+#include <cstring>
+
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
@@ -9,9 +11,10 @@
 
 namespace
 {
+// The tag's letters end in their NUL: compared in place, no text made for each province asked.
 bool HasLetters(CCountryTag const& tag, char const* letters)
 {
-  return tag.GetString() == letters;
+  return std::strcmp(tag.GetTag(), letters) == 0;
 }
 } // namespace
 

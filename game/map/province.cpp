@@ -150,6 +150,10 @@ void CProvince::Clear()
   m_pOwnerArea = nullptr;
   m_pAIKing = nullptr;
   m_pFront = nullptr;
+  m_PassableNeighbours.clear();
+  m_PassableLandNeighbours.clear();
+  m_pNeighboursOf = nullptr;
+  m_nNeighboursVersion = -1;
   m_fGarrisonPriority = 0.0f;
   m_nGarrisonRegiments = 0;
   AccessHistory().Clear();

@@ -182,6 +182,11 @@ public:
   bool IsDiscoveredBy(CCountryTag const& tag) const;
   bool HasFogOfWar() const { return m_bFogOfWar; }
   CProvinceTemplate* GetTemplate() const { return m_pTemplate; }
+  // The provinces across adjacencies that are not impassable, in adjacency order, once each,
+  // and the land ones among them. Kept until an adjacency changes: the computer opponents ask
+  // them many times a day.
+  std::vector<CProvince*> const& GetPassableNeighbours() const;
+  std::vector<CProvince*> const& GetPassableLandNeighbours() const;
   bool IsLand() const;
   bool HasBuilding(CBuilding const* building) const;
   // While a battle is fought in the province, and while it is besieged.
@@ -471,6 +476,7 @@ public:
   void CalculateModifier();
 
 private:
+  void ReadPassableNeighbours() const;
   // The save block's parts.
   void WriteQuantities(CWriter& writer);
   void WriteDiscovery(CWriter& writer);
@@ -570,6 +576,10 @@ private:
   COwnerArea* m_pOwnerArea;                        // not owned
   CAIAgent* m_pAIKing = nullptr;                   // not owned; never saved
   CFront* m_pFront = nullptr;                      // not owned; never saved
+  mutable std::vector<CProvince*> m_PassableNeighbours;          // not owned; never saved
+  mutable std::vector<CProvince*> m_PassableLandNeighbours;      // not owned; never saved
+  mutable CProvinceTemplate const* m_pNeighboursOf = nullptr;    // the template they were read from
+  mutable int m_nNeighboursVersion = -1;                         // the adjacency version then
   float m_fGarrisonPriority = 0.0f;                // never saved
   int m_nGarrisonRegiments = 0;                    // never saved
   CUnitList m_Units;                               // not owned, in order of arrival

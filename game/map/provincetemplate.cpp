@@ -42,16 +42,20 @@ bool CProvinceTemplate::ResetName()
   return true;
 }
 
+std::atomic<int> CProvinceTemplate::s_AdjacencyVersion{0};
+
 void CProvinceTemplate::SetAdjacency(int index, EAdjacencyType type, int through)
 {
   m_Adjacencies[index].type = type;
   m_Adjacencies[index].through = through;
+  s_AdjacencyVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CProvinceTemplate::AddAdjacency(SAdjacency const& adjacency)
 {
   if (!IsAdjacent(adjacency.neighbour))
     m_Adjacencies.Add(adjacency);
+  s_AdjacencyVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
 int CProvinceTemplate::GetNeighbour(int index) const

@@ -12,6 +12,7 @@
 // defending) of seven slots each; a unit beyond seven in one stack has a stack but no shield.
 // Shields come from the installed TTemplateGraphics, so the stacks work with no window.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 
@@ -97,7 +98,11 @@ public:
   // Adjacency. GetAdjacency, SetAdjacency and GetVisiblePath take an index below
   // GetNumberOfAdjacencies (a caller's error otherwise).
   int GetNumberOfAdjacencies() const { return m_Adjacencies.GetSize(); }
+  // Reads only: changes go through SetAdjacency and AddAdjacency, which the provinces'
+  // neighbour lists follow.
   SAdjacency& GetAdjacency(int index) { return m_Adjacencies[index]; }
+  // Changes whenever an adjacency of any template changes (maps load on worker threads).
+  static int GetAdjacencyVersion() { return s_AdjacencyVersion.load(std::memory_order_relaxed); }
   SAdjacency const& GetAdjacency(int index) const { return m_Adjacencies[index]; }
   void SetAdjacency(int index, EAdjacencyType type, int through);
   // Appends the record unless its neighbour is already adjacent.
@@ -273,6 +278,7 @@ private:
   CPoint<int> m_BoxTopLeft;         // bounding box: left and top
   CPoint<int> m_BoxBottomRight;     // one past the right and bottom pixel
   CArray<SAdjacency> m_Adjacencies;
+  static std::atomic<int> s_AdjacencyVersion;
   CArray<CVisiblePath*> m_VisiblePaths; // owned
   bool m_bCoastalLand = false;
   bool m_bCoastalSea = false;

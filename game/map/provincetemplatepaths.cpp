@@ -65,7 +65,10 @@ void CProvinceTemplate::CalculatePathCosts()
         cost += terrain->GetMovementCost();
       if (map->GetRiver(pixel) <= 253 && map->GetTemplateAt(pixel.x, pixel.y) != this &&
           m_Adjacencies[i].type == ADJACENCY_PLAIN)
+      {
         m_Adjacencies[i].type = ADJACENCY_RIVER;
+        s_AdjacencyVersion.fetch_add(1, std::memory_order_relaxed);
+      }
     }
     m_VisiblePaths[i]->SetCost(cost);
   }
