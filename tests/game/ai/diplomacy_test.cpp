@@ -186,7 +186,9 @@ TEST_F(Diplomacy, WarIsWeighedOnlyWhenEveryConditionHolds)
     float const value = Foreign("VAR").EvaluateWar(Tag("SOL"), &failed);
     EXPECT_EQ(failed == nullptr, c.weighed) << c.name << ": " << (failed != nullptr ? failed : "weighed") << " " << value;
     if (!c.weighed)
+    {
       EXPECT_EQ(value, -1.0f) << c.name;
+    }
   }
 }
 

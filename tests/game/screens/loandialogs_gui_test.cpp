@@ -258,7 +258,9 @@ TEST_F(LoanDialogs, ALoadedGamesLoanFallenDueShowsItsDialogAgainUntilTwoMonthsAf
     std::vector<CRepaymentDialog*> const dialogs = Open<CRepaymentDialog>();
     ASSERT_EQ(dialogs.size(), c.shown ? 1u : 0u) << c.name;
     if (c.shown)
+    {
       EXPECT_EQ(dialogs.front()->GetDeadline(), deadline) << c.name;
+    }
     EXPECT_EQ(gPosted, c.extended ? std::vector<std::string>{"extend_loan VAR"} : std::vector<std::string>{}) << c.name;
     Vardemark().GetLoans().Remove(loan);
     delete loan;

@@ -124,7 +124,9 @@ TEST_F(RequestReplies, EachKindOfRequestGetsItsIconAndACancellationNone)
   std::vector<CDiploIcon*> const& icons = Row().GetIcons();
   for (size_t i = 1; i < icons.size(); ++i)
     if (icons[i]->IsPlaced())
+    {
       EXPECT_EQ(icons[i]->GetWindow()->GetPosition().x - icons[i - 1]->GetWindow()->GetPosition().x, 36 + 4) << i;
+    }
   // The eleventh starts at 400, the row's width, and still stands; the twelfth waits hidden.
   EXPECT_TRUE(icons[10]->IsPlaced());
   EXPECT_FALSE(icons[11]->IsPlaced());

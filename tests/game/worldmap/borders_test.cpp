@@ -60,7 +60,9 @@ std::map<std::pair<int, int>, uint32_t> Texels(std::vector<STexelVertex> const& 
     int const row = static_cast<int>(flipY - top);
     for (int i = 0; i < 1 << 14; ++i)
       if (static_cast<float>(i) + 0.5f >= left && static_cast<float>(i) + 0.5f < right)
+      {
         EXPECT_TRUE(texels.emplace(std::make_pair(i, row), vertices[q].colour).second) << "texel drawn twice";
+      }
   }
   return texels;
 }
@@ -266,7 +268,9 @@ TEST(WaterBorderQuad, WrapsAcrossTheSeam)
     EXPECT_EQ(q.wrap, c.wrap) << c.what;
     for (SScreenVertex const& v : q.vertices)
       if (q.wrap != EBorderWrap::NONE || &v < q.vertices + 6)
+      {
         EXPECT_FLOAT_EQ(v.y, 0.31f) << c.what;
+      }
     if (c.wrap == EBorderWrap::EAST)
     {
       EXPECT_EQ(q.vertices[6].u, 0.0f);

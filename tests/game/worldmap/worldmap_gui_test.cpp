@@ -401,7 +401,7 @@ TEST_F(WorldMapOnScreen, RefreshAreasTreesVisibilityAndBadIds)
 
   // Led by -1 with bit 8: every tree buffer freed, the whole-map flag for the borders.
   std::vector<STreeQuad>& trees = manager.AccessTreeQuads();
-  trees.assign({{0}, {5}, {manager.GetNumQuads() - 1}});
+  trees.assign({{0, {}, {}}, {5, {}, {}}, {manager.GetNumQuads() - 1, {}, {}}});
   manager.UpdateMap(8u | 1u, std::deque<int>{-1, land[0]});
   for (STreeQuad const& tree : trees)
     EXPECT_EQ(tree.quad, -1);
@@ -414,7 +414,7 @@ TEST_F(WorldMapOnScreen, RefreshAreasTreesVisibilityAndBadIds)
   };
   int const a = land[1], b = land[land.size() / 2];
   ASSERT_NE(quadOf(a), quadOf(b));
-  trees.assign({{quadOf(a)}, {quadOf(b)}, {-1}});
+  trees.assign({{quadOf(a), {}, {}}, {quadOf(b), {}, {}}, {-1, {}, {}}});
   int far = -1;
   for (int q = 0; q < manager.GetNumQuads() && far < 0; ++q) {
     int const qx = q % manager.GetQuadsX(), qy = q / manager.GetQuadsX();
@@ -425,7 +425,7 @@ TEST_F(WorldMapOnScreen, RefreshAreasTreesVisibilityAndBadIds)
       far = q;
   }
   ASSERT_GE(far, 0);
-  trees.push_back({far});
+  trees.push_back({far, {}, {}});
   manager.UpdateMap(8u, std::deque<int>{a, b});
   EXPECT_EQ(trees[0].quad, -1);
   EXPECT_EQ(trees[1].quad, -1) << "the second listed province's quads too";
