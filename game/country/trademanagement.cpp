@@ -186,6 +186,8 @@ void CTradeManagement::RemoveCenter(CProvince* province, bool record)
   if (center == nullptr)
     return;
   m_Centers.Remove(center);
+  if (CProvince const* seat = center->GetLocation())
+    m_Distances.erase(seat->GetID());
   Link(province, nullptr);
   CList<CProvince*> const members = center->GetProvinces();
   center->GetProvinces().RemoveAll();

@@ -49,6 +49,9 @@ public:
   CCenterOfTrade* FindCenter(CProvince const* seat) const;
   CList<CProvince*> const& GetStagnated() const { return m_Stagnated; }
   CList<SWeightedProvince> const& GetCandidates() const { return m_Candidates; }
+  // The seats whose distances to every province are kept: the present centres' that have
+  // scored a province since they were founded.
+  int GetNumberOfSeatDistances() const { return static_cast<int>(m_Distances.size()); }
 
   void DailyUpdate();
   void MonthlyUpdate();
@@ -101,6 +104,7 @@ private:
   CList<SWeightedProvince> m_Candidates;   // highest weight first
   CList<CProvince*> m_Stagnated;           // oldest first
   // The distances from each seat to every province, by seat id: the map does not change
-  // during a game, and a seat scores every province each month.
+  // during a game, and a seat scores every province each month. A removed centre's go with it
+  // (centres come and go over centuries; its seat, founded again, measures them again).
   mutable std::unordered_map<int, std::vector<CFixedPoint>> m_Distances;
 };

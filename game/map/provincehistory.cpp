@@ -746,6 +746,24 @@ void CProvinceOwnHistory::Record(CProvinceHistoryEntry* change, CQRVDate const& 
   m_History.AddHistory(block);
 }
 
+void CProvinceOwnHistory::RecordAlone(CProvinceHistoryEntry* change, CQRVDate const& date)
+{
+  // A change dated 1.1.1 at the top would be written undated: it keeps its block.
+  if (date.GetCount() == CQRVDate().GetCount())
+  {
+    Record(change, date);
+    return;
+  }
+  if (m_History.MatchNewest(*change) == CHistoryEntry::EKeyMatch::SAME_VALUE)
+  {
+    delete change;
+    return;
+  }
+  change->SetJustOurDate(date);
+  m_History.SetJustOurDate(date);
+  m_History.AddDatedChange(change);
+}
+
 namespace
 {
 bool HoldsChangeOf(CHistoryEntry const& node, int token)
@@ -877,7 +895,7 @@ void CProvinceOwnHistory::RecordCapital(CString const& name, CQRVDate const& dat
 
 void CProvinceOwnHistory::RecordCitySize(CFixedPoint size, CQRVDate const& date)
 {
-  Record(Quantity<CCitySizeChange>(m_History.GetProvince(), size), date);
+  RecordAlone(Quantity<CCitySizeChange>(m_History.GetProvince(), size), date);
 }
 
 void CProvinceOwnHistory::RecordRevoltRisk(CFixedPoint risk, CQRVDate const& date)

@@ -396,6 +396,9 @@ private:
   // Every recorded change becomes a dated block of one change; a change to the value the
   // key's newest entry already gives records nothing new and is destroyed.
   void Record(CProvinceHistoryEntry* change, CQRVDate const& date);
+  // As Record, but the change is filed alone at the top under its own date (written as the
+  // block of one change): the ten-yearly city sizes, which no query looks for inside a block.
+  void RecordAlone(CProvinceHistoryEntry* change, CQRVDate const& date);
   CProvinceHistory m_History;
 };
 

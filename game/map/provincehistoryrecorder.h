@@ -1,10 +1,11 @@
 #pragma once
 // What a province needs of its own dated history. The province records the changes it is asked
 // to record (one Record call per kind, at the date given: every recorded change becomes a dated
-// block of one change), saves and reads the history as its `history` block, empties it in
-// Clear, and walks it for its queries: when a core was added, when the owner or the controller
-// last changed, when a building was built, how often it changed hands, and the culture and
-// religion the history starts with.
+// block of one change; a city size stands alone at the top under its date, written as that
+// block), saves and reads the history as its `history` block, empties it in Clear, and walks it
+// for its queries: when a core was added, when the owner or the controller last changed, when a
+// building was built, how often it changed hands, and the culture and religion the history
+// starts with.
 //
 // The history is a tree: the top node holds the top-level changes and the dated blocks in date
 // order, each block holds the changes of its date in the order they were added. A node answers

@@ -23,6 +23,20 @@ void SGraphStatisticsItem::ReadMember(CReader& reader, int token)
   }
 }
 
+namespace
+{
+// A series gains one point a year for centuries: its lists take room for the next few years
+// at a time, not twice what they hold.
+constexpr int POINTS_PER_GROWTH = 16;
+
+void AppendPoint(CArray<int>& list, int value)
+{
+  int const size = list.GetSize();
+  list.Reserve((size / POINTS_PER_GROWTH + 1) * POINTS_PER_GROWTH);
+  list.Add(value);
+}
+} // namespace
+
 SGraphStatisticsItem* CGraphStatistics::Find(CString const& key)
 {
   for (int i = 0; i < m_Items.GetSize(); ++i)
@@ -35,15 +49,14 @@ void CGraphStatistics::AddDataByKey(CString const& key, int value, int x)
 {
   if (SGraphStatisticsItem* item = Find(key))
   {
-    item->m_Values.Add(value);
-    item->m_Dates.Add(x);
+    AppendPoint(item->m_Values, value);
+    AppendPoint(item->m_Dates, x);
     return;
   }
-  CArray<int> values;
-  values.Add(value);
-  CArray<int> dates;
-  dates.Add(x);
-  m_Items.Add(SGraphStatisticsItem(key, values, dates));
+  m_Items.Add(SGraphStatisticsItem(key, CArray<int>(), CArray<int>()));
+  SGraphStatisticsItem& item = m_Items[m_Items.GetSize() - 1];
+  AppendPoint(item.m_Values, value);
+  AppendPoint(item.m_Dates, x);
 }
 
 CArray<int>& CGraphStatistics::GetValueByKey(CString const& key)

@@ -52,9 +52,30 @@ void CHistoryEntry::AddHistoryNoDateChanging(CHistoryEntry* entry)
   m_Entries.InsertAt(at, entry);
 }
 
+void CHistoryEntry::AddDatedChange(CHistoryEntry* change)
+{
+  if (change == nullptr || change == this)
+    return;
+  if (change->m_pOwner != nullptr && m_Entries.Contains(change))
+    return;
+  if (change->m_pOwner == nullptr)
+    change->m_pOwner = this;
+  int64_t const date = change->m_nDate;
+  int at = m_Entries.GetSize();
+  while (at > 0 && m_Entries[at - 1]->m_nDate > date)
+    --at;
+  m_Entries.InsertAt(at, change);
+}
+
 bool CHistoryEntry::IsDatedBlock(CHistoryEntry const& child) const
 {
   return IsTopLevel() && child.GetToken() == GetToken();
+}
+
+bool CHistoryEntry::IsDatedChange(CHistoryEntry const& child) const
+{
+  return IsTopLevel() && !child.HasEntries() && !IsDatedBlock(child) && !child.IsDiplomaticHistory() &&
+         child.GetToken() != KW_advisor && child.m_nDate != FirstDayCount();
 }
 
 void CHistoryEntry::LogDateOutOfRange(CReader& reader)
@@ -64,6 +85,20 @@ void CHistoryEntry::LogDateOutOfRange(CReader& reader)
   reader.SkipToken();
 }
 
+namespace
+{
+// A change filed alone on its date, written as the block holding it.
+class CAloneOnItsDate : public CPersistent
+{
+public:
+  explicit CAloneOnItsDate(CHistoryEntry& change) : m_Change(change) {}
+  void WriteMembers(CWriter& writer) override { m_Change.Write(writer); }
+
+private:
+  CHistoryEntry& m_Change;
+};
+} // namespace
+
 void CHistoryEntry::WriteTopLevel(CWriter& writer)
 {
   for (CHistoryEntry* child : m_Entries)
@@ -72,6 +107,11 @@ void CHistoryEntry::WriteTopLevel(CWriter& writer)
     // nothing the reader takes.
     if (child->HasEntries() || IsDatedBlock(*child))
       writer.Write(child->GetDate().GetQrvString(), child);
+    else if (IsDatedChange(*child))
+    {
+      CAloneOnItsDate block(*child);
+      writer.Write(child->GetDate().GetQrvString(), &block);
+    }
     else
       child->Write(writer);
   }

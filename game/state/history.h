@@ -51,6 +51,10 @@ public:
   // Files the entry in date order, after every child of the same date; an entry already listed
   // is not listed twice. The top level dates a leaf 1.1.1 (not an advisor, not diplomacy).
   virtual void AddHistoryNoDateChanging(CHistoryEntry* entry);
+  // A top level files a change alone on its date as its own child, keeping the change's date, in
+  // place of a dated block that would hold only it: a city's ten-yearly size over centuries
+  // costs one node each. It is written as that block would be.
+  void AddDatedChange(CHistoryEntry* change);
   // Forwards: every child first to last; backwards: last to first.
   virtual void Execute(bool forward);
   virtual bool IsTopLevel() const { return false; }
@@ -112,6 +116,9 @@ protected:
   // A top level's child of the top level's own class: the changes of one date, kept at its
   // date even while it holds none.
   bool IsDatedBlock(CHistoryEntry const& child) const;
+  // A top level's change filed by AddDatedChange: every other change at the top level is dated
+  // 1.1.1, or is an advisor or diplomacy, which keep their dates and are written undated.
+  bool IsDatedChange(CHistoryEntry const& child) const;
   // A dated block whose year the date cannot hold: logged with the file's name, skipped whole.
   static void LogDateOutOfRange(CReader& reader);
   // A top level's children: a block under its date as key, an undated change as itself.

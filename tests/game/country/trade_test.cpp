@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
@@ -249,6 +250,39 @@ TEST_F(TradeTest, RemovingTheOnlyCentreLeavesItsMembersWithoutOne)
   for (int id = 1; id <= 7; ++id)
     EXPECT_EQ(Province(id)->GetCenterOfTrade(), nullptr) << id;
   EXPECT_FALSE(Province(1)->IsCenterOfTradeLocation());
+}
+
+// A removed centre's distances go with it; founded again, its seat measures them again and
+// attaches the provinces as the first time, while another centre's stay.
+TEST_F(TradeTest, ARemovedCentreKeepsNoDistancesAndItsSeatFoundedAgainAttachesAlike)
+{
+  auto members = [&](CCenterOfTrade const* center) {
+    std::vector<int> ids;
+    for (int id = 1; id <= 8; ++id)
+      if (Province(id)->GetCenterOfTrade() == center)
+        ids.push_back(id);
+    return ids;
+  };
+  CCenterOfTrade const* center = Found(1);
+  Trade().AssignAll();
+  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 1);
+  std::vector<int> const first = members(center);
+  EXPECT_EQ(first.size(), 7u);
+
+  Trade().RemoveCenter(Province(1), false);
+  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 0);
+  CCenterOfTrade const* again = Found(1);
+  Trade().AssignAll();
+  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 1);
+  EXPECT_EQ(members(again), first);
+
+  ASSERT_NE(Found(5), nullptr);
+  Trade().AssignAll();
+  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 2);
+  Trade().RemoveCenter(Province(5), false);
+  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 1);
+  EXPECT_EQ(Trade().FindCenter(Province(5)), nullptr);
+  EXPECT_EQ(members(again), first);
 }
 
 TEST_F(TradeTest, TheMonthlyPassFoundsOneCentreAtTheBestCandidate)

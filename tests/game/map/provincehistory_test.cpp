@@ -178,3 +178,39 @@ TEST_F(ProvinceCitySizeHistoryTest, AnOlderHistoryOfRepeatedSizesIsKeptAsRead)
   province.SetCitySize(CFixedPoint(1000), true, false);
   EXPECT_EQ(CitySizes(province), 3);
 }
+
+// A city size recorded in play stands alone at the top under its date, beside the blocks of the
+// other changes: it is written as a dated block of one change, reads back byte for byte, and
+// replays forwards and backwards like one.
+TEST_F(ProvinceCitySizeHistoryTest, ARecordedCitySizeIsWrittenAsItsDatedBlockAndReplaysBothWays)
+{
+  CProvince& province = Fresh(1);
+  province.SetCitySize(CFixedPoint(1000), false, false);
+  province.SetManpower(CFixedPoint(3), false);
+  TProvinceHistoryRecorder& recorder = province.AccessHistory();
+  recorder.RecordCitySize(CFixedPoint(2000), CQRVDate(CString("1510.1.1")));
+  recorder.RecordManpower(CFixedPoint(4), CQRVDate(CString("1510.1.1")));
+  recorder.RecordCitySize(CFixedPoint(2000), CQRVDate(CString("1520.1.1")));  // no news
+  recorder.RecordCitySize(CFixedPoint(3000), CQRVDate(CString("1520.1.1")));
+  CProvinceHistory& history = *GetOwnProvinceHistory(province);
+  EXPECT_EQ(Dates(history), (std::vector<std::string>{"1510.1.1", "1510.1.1+", "1520.1.1"}));
+  EXPECT_EQ(CitySizes(province), 2);
+
+  std::string const text = Write(history);
+  CProvinceHistory asBlocks(Province(2));
+  Read(asBlocks, "1510.1.1 = { citysize = 2000 }\n1510.1.1 = { manpower = 4 }\n1520.1.1 = { citysize = 3000 }\n");
+  EXPECT_EQ(text, Write(asBlocks));
+  CProvinceHistory again(Province(1));
+  Read(again, text);
+  EXPECT_EQ(Write(again), text);
+
+  history.Execute(CQRVDate(CString("1500.1.1")), CQRVDate(CString("1530.1.1")));
+  EXPECT_EQ(province.GetCitySize(), CFixedPoint(3000));
+  EXPECT_EQ(province.GetManpower(), CFixedPoint(4));
+  history.Execute(CQRVDate(CString("1530.1.1")), CQRVDate(CString("1515.1.1")));
+  EXPECT_EQ(province.GetCitySize(), CFixedPoint(2000));
+  EXPECT_EQ(province.GetManpower(), CFixedPoint(4));
+  history.Execute(CQRVDate(CString("1515.1.1")), CQRVDate(CString("1505.1.1")));
+  EXPECT_EQ(province.GetCitySize(), CFixedPoint(1000));
+  EXPECT_EQ(province.GetManpower(), CFixedPoint(3));
+}

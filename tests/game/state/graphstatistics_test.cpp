@@ -51,6 +51,34 @@ TEST(GraphStatistics, PointsGoToTheFirstItemOfTheirKey)
   EXPECT_FALSE(series.HasData());
 }
 
+// Four centuries of yearly points, on either side of every step the lists grow by, also after
+// the series was read back: every point in order, and the written form as read.
+TEST(GraphStatistics, CenturiesOfPointsKeepEveryPointInOrder)
+{
+  CGraphStatistics series;
+  std::vector<int> values;
+  std::vector<int> years;
+  for (int year = 1453; year < 1853; ++year)
+  {
+    series.AddDataByKey("AAA", year * 3 - 7, year);
+    series.AddDataByKey("BBB", -year, year);
+    values.push_back(year * 3 - 7);
+    years.push_back(year);
+  }
+  EXPECT_EQ(Values(series.GetValueByKey("AAA")), values);
+  EXPECT_EQ(Values(series.GetDateByKey("AAA")), years);
+  EXPECT_EQ(series.GetValueByKey("BBB").GetSize(), 400);
+
+  CGraphStatistics again;
+  std::string const text = Written(series);
+  ReadInto(again, text);
+  EXPECT_EQ(Written(again), text);
+  again.AddDataByKey("AAA", 5, 1853);
+  values.push_back(5);
+  EXPECT_EQ(Values(again.GetValueByKey("AAA")), values);
+  EXPECT_EQ(again.GetDateByKey("AAA")[400], 1853);
+}
+
 TEST(GraphStatistics, SavedFormWritesEmptyListsNotAtAllAndAnEmptySeriesAsAnEmptyBlock)
 {
   CGraphStatistics series;
