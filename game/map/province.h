@@ -477,6 +477,8 @@ public:
 
 private:
   void ReadPassableNeighbours() const;
+  // Reads them again when the template or any adjacency changed since they were read.
+  void RenewPassableNeighbours() const;
   // The save block's parts.
   void WriteQuantities(CWriter& writer);
   void WriteDiscovery(CWriter& writer);

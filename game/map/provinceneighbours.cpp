@@ -34,18 +34,21 @@ void CProvince::ReadPassableNeighbours() const
   }
 }
 
-std::vector<CProvince*> const& CProvince::GetPassableNeighbours() const
+void CProvince::RenewPassableNeighbours() const
 {
   if (m_pNeighboursOf == nullptr || m_pNeighboursOf != m_pTemplate ||
       m_nNeighboursVersion != CProvinceTemplate::GetAdjacencyVersion())
     ReadPassableNeighbours();
+}
+
+std::vector<CProvince*> const& CProvince::GetPassableNeighbours() const
+{
+  RenewPassableNeighbours();
   return m_PassableNeighbours;
 }
 
 std::vector<CProvince*> const& CProvince::GetPassableLandNeighbours() const
 {
-  if (m_pNeighboursOf == nullptr || m_pNeighboursOf != m_pTemplate ||
-      m_nNeighboursVersion != CProvinceTemplate::GetAdjacencyVersion())
-    ReadPassableNeighbours();
+  RenewPassableNeighbours();
   return m_PassableLandNeighbours;
 }
