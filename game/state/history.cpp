@@ -34,13 +34,23 @@ void CHistoryEntry::AddHistory(CHistoryEntry* entry)
 
 void CHistoryEntry::AddHistoryNoDateChanging(CHistoryEntry* entry)
 {
+  FileInDateOrder(entry, true);
+}
+
+void CHistoryEntry::AddDatedChange(CHistoryEntry* change)
+{
+  FileInDateOrder(change, false);
+}
+
+void CHistoryEntry::FileInDateOrder(CHistoryEntry* entry, bool undateTopLevelLeaf)
+{
   if (entry == nullptr || entry == this)
     return;
   // An entry nobody owns yet is in no list: only an owned one needs the search.
   if (entry->m_pOwner != nullptr && m_Entries.Contains(entry))
     return;
-  if (IsTopLevel() && !entry->HasEntries() && !IsDatedBlock(*entry) && !entry->IsDiplomaticHistory() &&
-      entry->GetToken() != KW_advisor)
+  if (undateTopLevelLeaf && IsTopLevel() && !entry->HasEntries() && !IsDatedBlock(*entry) &&
+      !entry->IsDiplomaticHistory() && entry->GetToken() != KW_advisor)
     entry->SetJustOurDate(CQRVDate());
   if (entry->m_pOwner == nullptr)
     entry->m_pOwner = this;
@@ -50,21 +60,6 @@ void CHistoryEntry::AddHistoryNoDateChanging(CHistoryEntry* entry)
     --at;
   // The limited execution's start (the list's mark) stays on the child it stood on.
   m_Entries.InsertAt(at, entry);
-}
-
-void CHistoryEntry::AddDatedChange(CHistoryEntry* change)
-{
-  if (change == nullptr || change == this)
-    return;
-  if (change->m_pOwner != nullptr && m_Entries.Contains(change))
-    return;
-  if (change->m_pOwner == nullptr)
-    change->m_pOwner = this;
-  int64_t const date = change->m_nDate;
-  int at = m_Entries.GetSize();
-  while (at > 0 && m_Entries[at - 1]->m_nDate > date)
-    --at;
-  m_Entries.InsertAt(at, change);
 }
 
 bool CHistoryEntry::IsDatedBlock(CHistoryEntry const& child) const

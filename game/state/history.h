@@ -119,6 +119,9 @@ protected:
   // A top level's change filed by AddDatedChange: every other change at the top level is dated
   // 1.1.1, or is an advisor or diplomacy, which keep their dates and are written undated.
   bool IsDatedChange(CHistoryEntry const& child) const;
+  // Files the entry after every child of its date; a top level dates a leaf 1.1.1 first when
+  // asked to (not an advisor, not diplomacy).
+  void FileInDateOrder(CHistoryEntry* entry, bool undateTopLevelLeaf);
   // A dated block whose year the date cannot hold: logged with the file's name, skipped whole.
   static void LogDateOutOfRange(CReader& reader);
   // A top level's children: a block under its date as key, an undated change as itself.
