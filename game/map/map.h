@@ -171,6 +171,7 @@ public:
   // The SHA-256 over the cache format and the contents of the map files and dependencies, as
   // the load found them (32 bytes).
   std::string const& GetMapDigest() const;
+  std::string GetCacheDigest() const override { return GetMapDigest(); }
   CArray<CString> GetDependencies() const;
   CArray<CString> GetMapFilenames() const;
   // Reads the distance cache, or searches every pair of naval nodes and writes it.

@@ -1,5 +1,7 @@
 #include "game/map/mapcachefolder.h"
 
+#include <unistd.h>
+
 #include "engine/frame/directorysettings.h"
 #include "game/rules/gamelog.h"
 #include "platform/win32/path.h"
@@ -37,5 +39,10 @@ CString GetPath(CString const& fileName)
 {
   CString const folder = GetFolder();
   return folder.IsEmpty() ? CString() : folder + fileName;
+}
+
+std::string TemporaryFor(std::string const& path)
+{
+  return path + "." + std::to_string(::getpid()) + ".tmp";
 }
 }

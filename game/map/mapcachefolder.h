@@ -7,6 +7,8 @@
 // caches go to the user's cache folder ("<cache folder>/base/map/" ...); without either they
 // are not kept at all (one log line says so).
 
+#include <string>
+
 #include "engine/foundation/string.h"
 
 namespace MapCacheFolder
@@ -15,4 +17,7 @@ namespace MapCacheFolder
 CString GetFolder();
 // The path of a cache file in it; empty when there is no folder.
 CString GetPath(CString const& fileName);
+// The temporary file a cache is written to before it is renamed over the path: of this process
+// alone, since another game loading a map at the same time writes to the same names.
+std::string TemporaryFor(std::string const& path);
 }

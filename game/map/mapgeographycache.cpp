@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/map/mapcachefolder.h"
 #include "platform/win32/path.h"
 
 namespace
@@ -126,7 +127,7 @@ bool Write(std::string const& path, std::string const& mapDigest, SMapGeography 
   for (int i = 0; i < 8; ++i)
     bytes.push_back(static_cast<char>((sum >> (8 * i)) & 0xFF));
 
-  std::string const temporary = path + ".tmp";
+  std::string const temporary = MapCacheFolder::TemporaryFor(path);
   std::FILE* stream = Windows::fopen_fixed(temporary.c_str(), "wb");
   bool written = stream != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
   if (stream != nullptr)

@@ -8,6 +8,8 @@
 // Pixels passed to the per-pixel queries lie inside the map (0 <= x < width, 0 <= y < height):
 // callers wrap x across the east-west seam and pass over rows outside the map.
 
+#include <string>
+
 class CPixel;
 class CPixelTable;
 class CProvinceTemplate;
@@ -36,6 +38,9 @@ public:
   // Owner, land flag and terrain of every pixel in one table; null when the map keeps none
   // (the searches then make one from the queries above).
   virtual CPixelTable const* GetPixelTable() const { return nullptr; }
+  // What tells this map's files in the shared cache folder from another map's: every map of
+  // one data folder writes its caches to the same names.
+  virtual std::string GetCacheDigest() const { return std::string(); }
 
   // The installed map; null before a map is loaded.
   static TMapGeometry* AccessInstance() { return _pInstance; }

@@ -52,11 +52,21 @@ bool CMap::ReadNavalDistances()
     LogFileError(CString("Could not open file: ") + file);
     return false;
   }
+  // The map's digest heads the table: another map of the data folder writes the same name.
+  std::string const& digest = GetMapDigest();
+  std::string header(digest.size(), '\0');
+  bool const ours = std::fread(header.data(), 1, header.size(), stream) == header.size() && header == digest;
   std::vector<float> table(entries, 0.0f);
-  std::size_t const got = entries > 0 ? std::fread(table.data(), sizeof(float), entries, stream) : 0;
+  std::size_t const got = ours && entries > 0 ? std::fread(table.data(), sizeof(float), entries, stream) : 0;
   // A longer file was written for another map: it is as unusable as a short one.
   bool const atEnd = std::fgetc(stream) == EOF;
   std::fclose(stream);
+  if (!ours)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Naval distance cache " << file
+                                       << " was written for another map; the distances are computed again." << std::endl;
+    return false;
+  }
   if (got != entries || !atEnd)
   {
     Log(__FILE__, __LINE__, LOG_ERROR) << "Naval distance cache " << file << " does not hold " << entries * 4
@@ -72,10 +82,12 @@ void CMap::WriteNavalDistances() const
   std::string const path = SlashedMapPath(GetNavalDistFile());
   if (path.empty())
     return;  // no cache folder
-  std::string const temporary = path + ".tmp";
+  std::string const temporary = MapCacheFolder::TemporaryFor(path);
   std::FILE* stream = Windows::fopen_fixed(temporary.c_str(), "wb");
-  bool written = stream != nullptr && std::fwrite(m_NavalDistances.data(), sizeof(float), m_NavalDistances.size(),
-                                                  stream) == m_NavalDistances.size();
+  std::string const& digest = GetMapDigest();
+  bool written = stream != nullptr && std::fwrite(digest.data(), 1, digest.size(), stream) == digest.size() &&
+                 std::fwrite(m_NavalDistances.data(), sizeof(float), m_NavalDistances.size(), stream) ==
+                     m_NavalDistances.size();
   if (stream != nullptr)
     written = std::fclose(stream) == 0 && written;
   std::string const from = Windows::GetFileSystemSuitablePath(temporary.c_str());

@@ -92,7 +92,7 @@ bool CProvinceTemplate::ReadPathCache()
   CArray<CVisiblePath*> paths;
   if (readError ||
       !VisiblePathCache::Decode(reinterpret_cast<unsigned char const*>(bytes.data()), bytes.size(),
-                                m_Adjacencies.GetSize(), map.GetWidth(), map.GetHeight(), paths, problem))
+                                map.GetCacheDigest(), m_Adjacencies.GetSize(), map.GetWidth(), map.GetHeight(), paths, problem))
   {
     Log(__FILE__, __LINE__, LOG_ERROR) << "Path cache " << file << " of province #" << m_nID
                                        << " is not used (" << problem << "); the paths are computed again." << std::endl;
@@ -107,11 +107,11 @@ void CProvinceTemplate::WritePathCache() const
   CString const file = GetPathCacheFile();
   if (file.IsEmpty())
     return;  // no cache folder
-  CString const temporary = file + ".tmp";
-  std::string const bytes = VisiblePathCache::Encode(m_VisiblePaths);
+  TMapGeometry const* map = TMapGeometry::AccessInstance();
+  std::string const bytes = VisiblePathCache::Encode(map != nullptr ? map->GetCacheDigest() : std::string(), m_VisiblePaths);
   // (The converted paths share one buffer: copy each.)
-  std::string const from = Windows::GetFileSystemSuitablePath(temporary.GetCharPtr());
   std::string const to = Windows::GetFileSystemSuitablePath(file.GetCharPtr());
+  std::string const from = MapCacheFolder::TemporaryFor(to);
   // The name is this program's own, spelt as the folder gives it: opened as it stands. Looking
   // up another spelling of a file not there yet would read the whole folder, which holds a
   // file per province, for each of them.

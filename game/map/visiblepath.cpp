@@ -24,9 +24,11 @@ int32_t GetInt32(unsigned char const* data)
 
 namespace VisiblePathCache
 {
-std::string Encode(CArray<CVisiblePath*> const& paths)
+std::string Encode(std::string const& mapDigest, CArray<CVisiblePath*> const& paths)
 {
   std::string out;
+  PutInt32(out, static_cast<int32_t>(mapDigest.size()));
+  out += mapDigest;
   for (CVisiblePath const* path : paths)
   {
     CArray<CPixel> const& pixels = path->GetPixels();
@@ -40,9 +42,17 @@ std::string Encode(CArray<CVisiblePath*> const& paths)
   return out;
 }
 
-bool Decode(unsigned char const* data, std::size_t size, int records, int width, int height,
-            CArray<CVisiblePath*>& paths, std::string& problem)
+bool Decode(unsigned char const* data, std::size_t size, std::string const& mapDigest, int records, int width,
+            int height, CArray<CVisiblePath*>& paths, std::string& problem)
 {
+  // Another map of the same data folder writes the same file name: its paths would load as
+  // this map's wherever the neighbour counts agree.
+  if (size < 4 || GetInt32(data) != static_cast<int32_t>(mapDigest.size()) || size - 4 < mapDigest.size() ||
+      std::memcmp(data + 4, mapDigest.data(), mapDigest.size()) != 0)
+  {
+    problem = "it was written for another map";
+    return false;
+  }
   // A path visits each pixel at most once, so no count can exceed the map's area.
   int64_t const area = static_cast<int64_t>(width) * static_cast<int64_t>(height);
   std::vector<CVisiblePath*> decoded;
@@ -52,7 +62,7 @@ bool Decode(unsigned char const* data, std::size_t size, int records, int width,
     problem = why;
     return false;
   };
-  std::size_t offset = 0;
+  std::size_t offset = 4 + mapDigest.size();
   for (int record = 0; record < records; ++record)
   {
     if (size - offset < 4)

@@ -36,11 +36,12 @@ private:
 // The cache file of one province's paths.
 namespace VisiblePathCache
 {
-// The file's bytes for the paths, in order.
-std::string Encode(CArray<CVisiblePath*> const& paths);
-// Decodes exactly `records` paths of pixels inside a width x height map from the bytes and
-// nothing more. On success the new paths are appended (owned by the caller) and true is
-// returned; otherwise nothing is appended, false is returned and the problem describes why.
-bool Decode(unsigned char const* data, std::size_t size, int records, int width, int height,
-            CArray<CVisiblePath*>& paths, std::string& problem);
+// The file's bytes for the paths of the map of that digest: the digest, then the paths in order.
+std::string Encode(std::string const& mapDigest, CArray<CVisiblePath*> const& paths);
+// Decodes exactly `records` paths of pixels inside a width x height map from the bytes of a
+// file written for the map of that digest, and nothing more. On success the new paths are
+// appended (owned by the caller) and true is returned; otherwise nothing is appended, false is
+// returned and the problem describes why.
+bool Decode(unsigned char const* data, std::size_t size, std::string const& mapDigest, int records, int width,
+            int height, CArray<CVisiblePath*>& paths, std::string& problem);
 }

@@ -96,7 +96,8 @@ TEST_F(MapGeographyCacheTest, AWarmLoadTakesTheCacheAndGivesTheColdLoadsGeograph
 {
   EXPECT_FALSE(Map().GeographyWasCached());
   ASSERT_TRUE(fs::exists(File()));
-  EXPECT_FALSE(fs::exists(File().string() + ".tmp"));
+  for (auto const& entry : fs::directory_iterator(PathWorld::CacheFolder()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path() << ": no temporary file is left";
   std::string const cold = Geography(Map());
   std::string const written = Bytes(File());
   Reload();

@@ -100,7 +100,7 @@ TEST_F(NavalDistances, TableIsSymmetricAndZeroWithoutASeaPath)
             (Map().GetDistance(2, 7) + Map().GetDistance(7, 8) + Map().GetDistance(8, 6)).GetRaw());
   EXPECT_EQ(Map().GetNavalDistance(1, 7), CFixedPoint()) << "a land province without a port";
   EXPECT_EQ(Map().GetNavalDistance(9, 8), CFixedPoint()) << "the lake has no node";
-  EXPECT_EQ(fs::file_size(Cache()), 4u * 5 * 5);
+  EXPECT_EQ(fs::file_size(Cache()), 32u + 4u * 5 * 5) << "the map's digest, then the table";
 }
 
 TEST_F(NavalDistances, CacheIsReusedUntilADependencyChanges)
@@ -141,15 +141,28 @@ TEST_F(NavalDistances, ACacheOfTheWrongSizeOrAnotherMapIsRebuilt)
                            "definition.csv", "adjacencies.csv", "topology.bmp"})
     SetTime(m_Folder / name, stamp - 10);
 
-  for (std::uintmax_t size : {std::uintmax_t{96}, std::uintmax_t{104}})
+  for (std::uintmax_t size : {std::uintmax_t{32 + 96}, std::uintmax_t{32 + 104}, std::uintmax_t{16}})
   {
     fs::resize_file(Cache(), size);
     Reload();
     EXPECT_FALSE(Map().NeedsUpdate());
     EXPECT_GT(Map().GetNavalSearches(), 0) << size << " bytes are not used";
     EXPECT_EQ(Map().GetNavalDistance(5, 7), distance);
-    EXPECT_EQ(fs::file_size(Cache()), 100u) << "written anew";
+    EXPECT_EQ(fs::file_size(Cache()), 132u) << "written anew";
   }
+
+  // A table of the right size that another map left in the folder while the stamp still
+  // vouched for this one (a game loading another map of the data folder at the same time).
+  {
+    std::fstream stream(Cache(), std::ios::binary | std::ios::in | std::ios::out);
+    stream.seekp(0);
+    stream << std::string(32, 'x');
+  }
+  Reload();
+  EXPECT_FALSE(Map().NeedsUpdate());
+  EXPECT_GT(Map().GetNavalSearches(), 0) << "another map's table is not used";
+  EXPECT_EQ(Map().GetNavalDistance(5, 7), distance);
+  EXPECT_EQ(fs::file_size(Cache()), 132u) << "written anew";
 
   // A stamp that records the sum of other map files (the folder served another map last).
   std::ofstream(Stamp(), std::ios::binary | std::ios::trunc) << "abcd";

@@ -335,6 +335,42 @@ TEST(NeighbourPaths, ACacheRoundTripGivesTheSamePixelsAndCosts)
   }
 }
 
+// Every map of one data folder writes its paths to the same file names; a file of another
+// map (another game loading it at the same time, or a load that stopped half way) is refused
+// even where its neighbour counts fit this map.
+TEST(NeighbourPaths, AnotherMapsPathCacheIsNotUsed)
+{
+  auto pixelsOf = [](CTestMap& map) {
+    std::vector<CArray<CPixel>> pixels;
+    for (int id = 1; id <= S; ++id)
+      for (int i = 0; i < map.Province(id).GetNumberOfAdjacencies(); ++i)
+        pixels.push_back(map.Province(id).GetVisiblePath(i)->GetPixels());
+    return pixels;
+  };
+  std::vector<CArray<CPixel>> plainPixels;
+  {
+    CTestMap plain(ReferenceRows(), " ABCS", S);
+    plain.SetCacheDigest(std::string(32, 'p'));
+    CalculatePaths(plain, true);
+    plainPixels = pixelsOf(plain);
+  }
+  {
+    CTestMap hilly(ReferenceRows(), " ABCS", S);
+    hilly.SetTerrain(9, 5, hilly.Terrains().GetTerrain("hills"));
+    hilly.SetCacheDigest(std::string(32, 'h'));
+    CalculatePaths(hilly, true);
+    ASSERT_NE(pixelsOf(hilly), plainPixels) << "the hill moves a path, so a foreign file would show";
+  }
+  CCaptureLogger* logger = new CCaptureLogger;
+  CLogger::SetInstance(logger);
+  CTestMap plain(ReferenceRows(), " ABCS", S);
+  plain.SetCacheDigest(std::string(32, 'p'));
+  CalculatePaths(plain, false);
+  EXPECT_TRUE(logger->Contains("written for another map"));
+  CLogger::SetInstance(nullptr);
+  EXPECT_EQ(pixelsOf(plain), plainPixels);
+}
+
 TEST(NeighbourPaths, ABadCacheIsLoggedDiscardedAndComputedAgain)
 {
   CTestMap reference(ReferenceRows(), " ABCS", S);
@@ -343,8 +379,12 @@ TEST(NeighbourPaths, ABadCacheIsLoggedDiscardedAndComputedAgain)
   std::string const good = CacheBytes(b);
   ASSERT_GT(good.size(), 16u);
   int const records = b.GetNumberOfAdjacencies();
-  std::string const empty = [records] {
-    std::string bytes;
+  // The test map's digest is empty: the file starts with its length, 0.
+  std::string const header = Int32(0);
+  ASSERT_EQ(good.substr(0, 4), header);
+  std::string const body = good.substr(4);
+  std::string const empty = [records, &header] {
+    std::string bytes = header;
     for (int i = 0; i < records; ++i)
       bytes += Int32(0);
     return bytes;
@@ -357,13 +397,15 @@ TEST(NeighbourPaths, ABadCacheIsLoggedDiscardedAndComputedAgain)
   } const cases[] = {
       {"records of no pixels are empty paths", empty, true},
       {"a file cut inside a record", good.substr(0, good.size() - 3), false},
-      {"a file cut before the last record", good.substr(0, 4 + 8 * static_cast<std::size_t>(b.GetVisiblePath(0)->GetPixels().GetSize())), false},
-      {"a count beyond the bytes left", Int32(1000) + good.substr(4), false},
-      {"a count beyond the map's area", Int32(30 * 20 + 1) + std::string(8 * 601, '\0'), false},
-      {"a negative count", Int32(-1) + good.substr(4), false},
-      {"a pixel outside the map", empty.substr(4) + Int32(1) + Int32(30) + Int32(0), false},
+      {"a file cut before the last record", good.substr(0, 8 + 8 * static_cast<std::size_t>(b.GetVisiblePath(0)->GetPixels().GetSize())), false},
+      {"a count beyond the bytes left", header + Int32(1000) + body.substr(4), false},
+      {"a count beyond the map's area", header + Int32(30 * 20 + 1) + std::string(8 * 601, '\0'), false},
+      {"a negative count", header + Int32(-1) + body.substr(4), false},
+      {"a pixel outside the map", empty.substr(8) + Int32(1) + Int32(30) + Int32(0), false},
       {"bytes after the last record", good + Int32(0), false},
       {"an empty file for a province with neighbours", "", false},
+      {"another map's digest", Int32(32) + std::string(32, 'x') + body, false},
+      {"a digest longer than the file", Int32(1000) + body, false},
   };
   for (Case const& c : cases)
   {

@@ -107,6 +107,9 @@ public:
   CProvinceTemplate* GetTemplateAt(int x, int y) const override { return m_PixelMap[Index(x, y)]; }
   CTerrain* GetTerrain(CPixel const& pixel) const override { return m_Terrain[Index(pixel.x, pixel.y)]; }
   int GetRiver(CPixel const& pixel) const override { return m_River[Index(pixel.x, pixel.y)]; }
+  std::string GetCacheDigest() const override { return m_CacheDigest; }
+  // Stands for the digest of the map's files (none by default).
+  void SetCacheDigest(std::string const& digest) { m_CacheDigest = digest; }
 
   CProvinceTemplate& Province(int id) { return *m_Templates[static_cast<std::size_t>(id)]; }
   CTerrainSet& Terrains() { return *m_pTerrains; }
@@ -114,6 +117,7 @@ public:
   void SetRiver(int x, int y, int value) { m_River[Index(x, y)] = value; }
 
 private:
+  std::string m_CacheDigest;
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * m_nWidth + x); }
 
   std::vector<std::string> m_Rows;
