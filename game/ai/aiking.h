@@ -12,6 +12,9 @@
 // between the fronts and the garrison, bring stray armies home, leave hopeless battles,
 // invade by sea, keep an explorer out and march on enemies no front reaches.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/foundation/id.h"
 #include "game/ai/aiagent.h"
 #include "game/ai/airequest.h"
@@ -261,6 +264,9 @@ private:
   CList<CCountryFloat*> m_WarTargets;  // owned
   CCountryList m_Enemies;
   CCountryList m_Threats;
+  // RebuildEnemies' marks by country index and the indexes it weighs, kept for their room.
+  std::vector<uint8_t> m_EnemyMarks;
+  std::vector<int> m_EnemyCandidates;
   CAIForeignMinister* m_pForeign = nullptr;  // the ministers are children of the king
   CAIGarrisonMinister* m_pGarrison = nullptr;
   CAITransportMinister* m_pTransport = nullptr;
