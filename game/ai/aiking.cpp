@@ -8,6 +8,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aicountryroster.h"
 #include "game/ai/aiministers.h"
+#include "game/ai/ainavalplans.h"
 #include "game/ai/front.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -35,6 +36,7 @@ CAIKing::CAIKing(CCountryTag const& country)
 CAIKing::~CAIKing()
 {
   DeleteKilledAgents();
+  delete m_pSpareExplorePlan;
   for (CAIRequestList& list : m_Requests)
   {
     for (CAIRequest* request : list)

@@ -24,6 +24,7 @@ class CAIAdmiral;
 class CSubUnit;
 class CAIBuilder;
 class CAIExpansionMinister;
+class CAIExploreSeaZonePlan;
 class CAIFinancialMinister;
 class CAIForeignMinister;
 class CAIGarrisonMinister;
@@ -278,6 +279,7 @@ private:
   CAIBuilder* m_pBuilder = nullptr;
   CAIPlan* m_pExplorationPlan = nullptr;  // not owned
   CAIPlan* m_pOverlandPlan = nullptr;     // not owned
+  CAIExploreSeaZonePlan* m_pSpareExplorePlan = nullptr;  // owned; never started
   int m_nLastExploreTarget = 0;
   int m_nExploreCountdown = 0;
   CAIAgentList m_KillList;  // owned

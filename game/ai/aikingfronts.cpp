@@ -53,6 +53,15 @@ CAlliedArea* AlliedAreaOf(CCountry& own, COwnerArea const* area)
   return found;
 }
 
+// Some front of the list holds the province (the list is copied only then, to be changed).
+bool HoldsProvince(CList<CFront*> const& fronts, int id)
+{
+  for (CFront* front : fronts)
+    if (front->GetFrontProvince(id) != nullptr)
+      return true;
+  return false;
+}
+
 bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
 {
   CDiplomacyStatus const* status = own.GetRelation(tag);
@@ -187,20 +196,11 @@ void CAIKing::UpdateFronts()
           province->SetFront(nullptr);
         }
       }
-      CFront* joined[3] = {nullptr, nullptr, nullptr};
+      std::vector<CProvince*> const& neighbours = frontmap::LandNeighbours(*province);
       bool faces = false;
       bool needs = false;
-      for (CProvince* neighbour : frontmap::LandNeighbours(*province))
+      for (CProvince* neighbour : neighbours)
       {
-        if (CFront* near = neighbour->GetFront(); near != nullptr && m_Fronts.Contains(near) && near->IsStarted())
-        {
-          if (joined[0] == nullptr)
-            joined[0] = near;
-          else if (joined[1] == nullptr && near != joined[0])
-            joined[1] = near;
-          else if (joined[2] == nullptr && near != joined[0] && near != joined[1])
-            joined[2] = near;
-        }
         CCountryTag const holder = neighbour->GetAreaController();
         // Whether they are an enemy is asked first: it reads no relation.
         if (holder != GetCountry() && own->IsEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
@@ -212,6 +212,18 @@ void CAIKing::UpdateFronts()
       }
       if (needs)
       {
+        // The first three of our started fronts among the neighbours, in their order.
+        CFront* joined[3] = {nullptr, nullptr, nullptr};
+        for (CProvince* neighbour : neighbours)
+          if (CFront* near = neighbour->GetFront(); near != nullptr && m_Fronts.Contains(near) && near->IsStarted())
+          {
+            if (joined[0] == nullptr)
+              joined[0] = near;
+            else if (joined[1] == nullptr && near != joined[0])
+              joined[1] = near;
+            else if (joined[2] == nullptr && near != joined[0] && near != joined[1])
+              joined[2] = near;
+          }
         CFront* front = joined[0] != nullptr ? joined[0] : OpenFront(province->GetOwnerArea());
         front->AddProvince(*province);
         CUnitList const here = province->GetUnits();
@@ -234,7 +246,7 @@ void CAIKing::UpdateFronts()
           if (joined[other] != nullptr && m_Fronts.Contains(joined[other]) && m_Fronts.Contains(front))
             front = MergeFronts(*front, *joined[other]);
       }
-      else if (!faces)
+      else if (!faces && HoldsProvince(m_Fronts, province->GetID()))
       {
         CList<CFront*> const holding = m_Fronts;
         for (CFront* front : holding)
@@ -297,10 +309,13 @@ void CAIKing::BalanceArmies()
         total += FrontRegiments(*front);
         human = human || front->IsFacingHuman();
       }
+    if (fronts.empty() || m_pGarrison == nullptr || !m_pGarrison->IsStarted())
+      continue;
+    // Asked last: it reads the relations of every neighbour and province of the areas.
     bool warZone = false;
     for (COwnerArea const* member : area->GetAreas())
       warZone = warZone || member->IsWarZone();
-    if (!warZone || fronts.empty() || m_pGarrison == nullptr || !m_pGarrison->IsStarted())
+    if (!warZone)
       continue;
     for (CFront* front : fronts)
       front->CalcTotalEnemyDivs();
