@@ -236,8 +236,10 @@ void CAIKing::PlanInvasions()
   if (current >= most)
     return;
   std::vector<CUnit*> candidates;
+  // The port is asked first: IsFreeArmy reads every neighbour of the army's province.
   for (CUnit* unit : *own->GetUnits())
-    if (IsFreeArmy(*this, *unit) && !unit->InSiege() && HasBestPort(unit->GetLocation()->GetOwnerArea()))
+    if (unit->GetLocation() != nullptr && HasBestPort(unit->GetLocation()->GetOwnerArea()) && IsFreeArmy(*this, *unit) &&
+        !unit->InSiege())
       candidates.push_back(unit);
   int candidateRegiments = 0;
   for (CUnit const* unit : candidates)

@@ -124,7 +124,7 @@ TEST_F(Enemies, AClearedGameDropsTheRoster)
   CQRVAI::HoldOrders(true);
   std::shared_ptr<CAICountryRoster const> const first = CAICountryRoster::Current();
   // Trusted to the end of the hold, but not past a cleared game.
-  State().ClearGame();
+  State().Clear();
   MakeSuperBadboy("EEE");
   std::shared_ptr<CAICountryRoster const> const after = CAICountryRoster::Current();
   EXPECT_NE(after, first);
