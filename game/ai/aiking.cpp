@@ -290,23 +290,21 @@ void CAIKing::RebuildEnemies()
   // Each index is its tag's: only the countries that can be listed are weighed, in index
   // order. Those are our wars, our war targets, the pseudo-countries, those no computer
   // controls (a super-badboy) and, with a capital, our neighbours (a threat).
-  std::vector<int>& candidates = m_EnemyCandidates;
-  candidates = roster->GetSpecial();
-  for (std::size_t index = 1; index < marks.size(); ++index)
-    if (marks[index] != 0)
-      candidates.push_back(static_cast<int>(index));
-  if (capital != nullptr)
+  std::vector<int> const& special = roster->GetSpecial();
+  auto nextSpecial = special.begin();
+  std::vector<uint8_t> const& neighbours = own->GetNeighbourFlags();
+  std::size_t const neighbourEnd = capital != nullptr ? std::min(neighbours.size(), entries.size()) : 0;
+  for (std::size_t index = 1; index < entries.size(); ++index)
   {
-    std::vector<uint8_t> const& neighbours = own->GetNeighbourFlags();
-    std::size_t const last = std::min(neighbours.size(), entries.size());
-    for (std::size_t index = 1; index < last; ++index)
-      if (neighbours[index] != 0)
-        candidates.push_back(static_cast<int>(index));
+    bool candidate = marks[index] != 0 || (index < neighbourEnd && neighbours[index] != 0);
+    if (nextSpecial != special.end() && static_cast<std::size_t>(*nextSpecial) == index)
+    {
+      candidate = true;
+      ++nextSpecial;
+    }
+    if (candidate)
+      weigh(entries[index]);
   }
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  for (int index : candidates)
-    weigh(entries[static_cast<std::size_t>(index)]);
 }
 
 bool CAIKing::FindAllyInNeed()

@@ -265,9 +265,7 @@ private:
   CList<CCountryFloat*> m_WarTargets;  // owned
   CCountryList m_Enemies;
   CCountryList m_Threats;
-  // RebuildEnemies' marks by country index and the indexes it weighs, kept for their room.
-  std::vector<uint8_t> m_EnemyMarks;
-  std::vector<int> m_EnemyCandidates;
+  std::vector<uint8_t> m_EnemyMarks;  // RebuildEnemies' marks by country index, kept for their room
   CAIForeignMinister* m_pForeign = nullptr;  // the ministers are children of the king
   CAIGarrisonMinister* m_pGarrison = nullptr;
   CAITransportMinister* m_pTransport = nullptr;
