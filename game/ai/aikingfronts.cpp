@@ -5,6 +5,7 @@
 // once on our wars, our last peace and a change of control of our land. A front ended here is
 // cancelled: the kill list deletes it.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "game/ai/aigarrison.h"
@@ -173,6 +174,25 @@ void CAIKing::UpdateFronts()
           target->AssignArmy(*army);
     }
   }
+  // As own->IsEnemy, with our wars marked by index once (a neighbour's holder is asked often).
+  std::vector<uint8_t> atWar;
+  for (CCountryTag const& tag : own->GetCurrentAtWarWith())
+    if (tag.GetIndex() >= 0)
+    {
+      if (static_cast<std::size_t>(tag.GetIndex()) >= atWar.size())
+        atWar.resize(static_cast<std::size_t>(tag.GetIndex()) + 1, 0);
+      atWar[static_cast<std::size_t>(tag.GetIndex())] = 1;
+    }
+  CCountryTag const ownTag = own->GetTag();
+  bool const ownPseudo = !ownTag.IsReal();
+  auto isEnemy = [&](CCountryTag const& tag) {
+    if (tag.GetIndex() < 0)
+      return own->IsEnemy(tag);
+    if (tag == ownTag)
+      return false;
+    bool const war = static_cast<std::size_t>(tag.GetIndex()) < atWar.size() && atWar[static_cast<std::size_t>(tag.GetIndex())] != 0;
+    return war || !tag.IsReal() || ownPseudo;
+  };
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
   CList<CAlliedArea*> const allied = own->GetAlliedAreaList();
   for (CAlliedArea* area : allied)
@@ -203,7 +223,7 @@ void CAIKing::UpdateFronts()
       {
         CCountryTag const holder = neighbour->GetAreaController();
         // Whether they are an enemy is asked first: it reads no relation.
-        if (holder != GetCountry() && own->IsEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
+        if (holder != GetCountry() && isEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
         {
           faces = true;
           if (province->GetFront() == nullptr)
