@@ -1,9 +1,14 @@
 #include "game/ai/aiking.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/foundation/referenceobject.h"
+#include "game/ai/aicountryroster.h"
 #include "game/ai/aiministers.h"
+#include "game/ai/ainavalplans.h"
 #include "game/ai/front.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -31,6 +36,7 @@ CAIKing::CAIKing(CCountryTag const& country)
 CAIKing::~CAIKing()
 {
   DeleteKilledAgents();
+  delete m_pSpareExplorePlan;
   for (CAIRequestList& list : m_Requests)
   {
     for (CAIRequest* request : list)
@@ -214,7 +220,33 @@ void CAIKing::RebuildEnemies()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  std::shared_ptr<CAICountryRoster const> const roster = CAICountryRoster::Current();
+  std::vector<CAICountryRoster::SEntry> const& entries = roster->GetEntries();
+  // Our wars and war targets marked by index, so that no country asks the lists. A tag outside
+  // the marks (none comes from the database) asks them as before.
+  constexpr uint8_t AT_WAR = 1;
+  constexpr uint8_t TARGET = 2;
+  std::vector<uint8_t>& marks = m_EnemyMarks;
+  marks.assign(entries.size(), 0);
+  auto mark = [&](CCountryTag const& tag, uint8_t bit) {
+    if (tag.GetIndex() >= 0 && tag.GetIndex() < static_cast<int>(marks.size()))
+      marks[static_cast<std::size_t>(tag.GetIndex())] |= bit;
+  };
+  for (CCountryTag const& tag : own->GetCurrentAtWarWith())
+    mark(tag, AT_WAR);
+  for (CCountryFloat const* target : m_WarTargets)
+    mark(target->tag, TARGET);
+  // As CCountry::IsEnemy, then IsPreparingWarWith.
+  CCountryTag const ownTag = own->GetTag();
+  bool const ownPseudo = !ownTag.IsReal();
+  auto isEnemyOrTarget = [&](CAICountryRoster::SEntry const& entry) {
+    int const index = entry.tag.GetIndex();
+    if (index < 0 || index >= static_cast<int>(marks.size()))
+      return own->IsEnemy(entry.tag) || IsPreparingWarWith(entry.tag);
+    uint8_t const marked = marks[static_cast<std::size_t>(index)];
+    bool const enemy = entry.tag != ownTag && ((marked & AT_WAR) != 0 || entry.pseudo || ownPseudo);
+    return enemy || (marked & TARGET) != 0;
+  };
   CProvince const* capital = own->GetCapitalLocation();
   // Our own power too walks all our units: weighed once, when a hostile neighbour asks for it.
   CFixedPoint power;
@@ -225,25 +257,22 @@ void CAIKing::RebuildEnemies()
     weighed = true;
     return power;
   };
-  for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
-  {
-    // The registry read in place (as IDToTag and the tag's own lookup do): once per country a day.
-    CCountry const* listed = countries->FindCountry(index);
-    CCountryTag const tag = listed != nullptr ? listed->GetTag() : CCountryTag();
-    CCountry* other = tag.GetIndex() > 0 ? countries->GetCountry(tag) : nullptr;
+  auto weigh = [&](CAICountryRoster::SEntry const& entry) {
+    CCountryTag const tag = entry.tag;
+    CCountry* other = entry.country;
     if (other == nullptr || tag == GetCountry())
-      continue;
-    if (own->IsEnemy(tag) || IsPreparingWarWith(tag) || other->IsSuperBadboy())
+      return;
+    if (isEnemyOrTarget(entry) || (entry.uncontrolledByAI && other->IsSuperBadboy()))
       m_Enemies.Append(tag);
-    if (!own->IsNeighbour(tag) || capital == nullptr)
-      continue;
+    if (capital == nullptr || !own->IsNeighbour(tag))
+      return;
     // Few neighbours are hostile: the relation is read before their capital's continent.
     CDiplomacyStatus const* status = own->GetRelation(tag);
     if (status == nullptr || !(status->GetValue() < CFixedPoint(-50)) || own->GetOverlord() == tag)
-      continue;
+      return;
     CProvince const* theirs = other->GetCapitalLocation();
     if (theirs == nullptr || capital->GetContinent() != theirs->GetContinent())
-      continue;
+      return;
     // The military power walks every unit of the other country: asked last, of a hostile one only.
     if (other->GetMilitaryPower() > ownPower())
     {
@@ -251,6 +280,30 @@ void CAIKing::RebuildEnemies()
         m_Enemies.Append(tag);
       m_Threats.Append(tag);
     }
+  };
+  if (!roster->IsAligned() || ownPseudo)
+  {
+    for (std::size_t index = 1; index < entries.size(); ++index)
+      weigh(entries[index]);
+    return;
+  }
+  // Each index is its tag's: only the countries that can be listed are weighed, in index
+  // order. Those are our wars, our war targets, the pseudo-countries, those no computer
+  // controls (a super-badboy) and, with a capital, our neighbours (a threat).
+  std::vector<int> const& special = roster->GetSpecial();
+  auto nextSpecial = special.begin();
+  std::vector<uint8_t> const& neighbours = own->GetNeighbourFlags();
+  std::size_t const neighbourEnd = capital != nullptr ? std::min(neighbours.size(), entries.size()) : 0;
+  for (std::size_t index = 1; index < entries.size(); ++index)
+  {
+    bool candidate = marks[index] != 0 || (index < neighbourEnd && neighbours[index] != 0);
+    if (nextSpecial != special.end() && static_cast<std::size_t>(*nextSpecial) == index)
+    {
+      candidate = true;
+      ++nextSpecial;
+    }
+    if (candidate)
+      weigh(entries[index]);
   }
 }
 

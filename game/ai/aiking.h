@@ -12,6 +12,9 @@
 // between the fronts and the garrison, bring stray armies home, leave hopeless battles,
 // invade by sea, keep an explorer out and march on enemies no front reaches.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/foundation/id.h"
 #include "game/ai/aiagent.h"
 #include "game/ai/airequest.h"
@@ -21,6 +24,7 @@ class CAIAdmiral;
 class CSubUnit;
 class CAIBuilder;
 class CAIExpansionMinister;
+class CAIExploreSeaZonePlan;
 class CAIFinancialMinister;
 class CAIForeignMinister;
 class CAIGarrisonMinister;
@@ -261,6 +265,7 @@ private:
   CList<CCountryFloat*> m_WarTargets;  // owned
   CCountryList m_Enemies;
   CCountryList m_Threats;
+  std::vector<uint8_t> m_EnemyMarks;  // RebuildEnemies' marks by country index, kept for their room
   CAIForeignMinister* m_pForeign = nullptr;  // the ministers are children of the king
   CAIGarrisonMinister* m_pGarrison = nullptr;
   CAITransportMinister* m_pTransport = nullptr;
@@ -272,6 +277,7 @@ private:
   CAIBuilder* m_pBuilder = nullptr;
   CAIPlan* m_pExplorationPlan = nullptr;  // not owned
   CAIPlan* m_pOverlandPlan = nullptr;     // not owned
+  CAIExploreSeaZonePlan* m_pSpareExplorePlan = nullptr;  // owned; never started
   int m_nLastExploreTarget = 0;
   int m_nExploreCountdown = 0;
   CAIAgentList m_KillList;  // owned

@@ -5,6 +5,7 @@
 // once on our wars, our last peace and a change of control of our land. A front ended here is
 // cancelled: the kill list deletes it.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "game/ai/aigarrison.h"
@@ -51,6 +52,15 @@ CAlliedArea* AlliedAreaOf(CCountry& own, COwnerArea const* area)
     if (allied->IsPart(area))
       found = allied;
   return found;
+}
+
+// Some front of the list holds the province (the list is copied only then, to be changed).
+bool HoldsProvince(CList<CFront*> const& fronts, int id)
+{
+  for (CFront* front : fronts)
+    if (front->GetFrontProvince(id) != nullptr)
+      return true;
+  return false;
 }
 
 bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
@@ -164,6 +174,25 @@ void CAIKing::UpdateFronts()
           target->AssignArmy(*army);
     }
   }
+  // As own->IsEnemy, with our wars marked by index once (a neighbour's holder is asked often).
+  std::vector<uint8_t> atWar;
+  for (CCountryTag const& tag : own->GetCurrentAtWarWith())
+    if (tag.GetIndex() >= 0)
+    {
+      if (static_cast<std::size_t>(tag.GetIndex()) >= atWar.size())
+        atWar.resize(static_cast<std::size_t>(tag.GetIndex()) + 1, 0);
+      atWar[static_cast<std::size_t>(tag.GetIndex())] = 1;
+    }
+  CCountryTag const ownTag = own->GetTag();
+  bool const ownPseudo = !ownTag.IsReal();
+  auto isEnemy = [&](CCountryTag const& tag) {
+    if (tag.GetIndex() < 0)
+      return own->IsEnemy(tag);
+    if (tag == ownTag)
+      return false;
+    bool const war = static_cast<std::size_t>(tag.GetIndex()) < atWar.size() && atWar[static_cast<std::size_t>(tag.GetIndex())] != 0;
+    return war || !tag.IsReal() || ownPseudo;
+  };
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
   CList<CAlliedArea*> const allied = own->GetAlliedAreaList();
   for (CAlliedArea* area : allied)
@@ -187,23 +216,14 @@ void CAIKing::UpdateFronts()
           province->SetFront(nullptr);
         }
       }
-      CFront* joined[3] = {nullptr, nullptr, nullptr};
+      std::vector<CProvince*> const& neighbours = frontmap::LandNeighbours(*province);
       bool faces = false;
       bool needs = false;
-      for (CProvince* neighbour : frontmap::LandNeighbours(*province))
+      for (CProvince* neighbour : neighbours)
       {
-        if (CFront* near = neighbour->GetFront(); near != nullptr && m_Fronts.Contains(near) && near->IsStarted())
-        {
-          if (joined[0] == nullptr)
-            joined[0] = near;
-          else if (joined[1] == nullptr && near != joined[0])
-            joined[1] = near;
-          else if (joined[2] == nullptr && near != joined[0] && near != joined[1])
-            joined[2] = near;
-        }
         CCountryTag const holder = neighbour->GetAreaController();
         // Whether they are an enemy is asked first: it reads no relation.
-        if (holder != GetCountry() && own->IsEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
+        if (holder != GetCountry() && isEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
         {
           faces = true;
           if (province->GetFront() == nullptr)
@@ -212,6 +232,18 @@ void CAIKing::UpdateFronts()
       }
       if (needs)
       {
+        // The first three of our started fronts among the neighbours, in their order.
+        CFront* joined[3] = {nullptr, nullptr, nullptr};
+        for (CProvince* neighbour : neighbours)
+          if (CFront* near = neighbour->GetFront(); near != nullptr && m_Fronts.Contains(near) && near->IsStarted())
+          {
+            if (joined[0] == nullptr)
+              joined[0] = near;
+            else if (joined[1] == nullptr && near != joined[0])
+              joined[1] = near;
+            else if (joined[2] == nullptr && near != joined[0] && near != joined[1])
+              joined[2] = near;
+          }
         CFront* front = joined[0] != nullptr ? joined[0] : OpenFront(province->GetOwnerArea());
         front->AddProvince(*province);
         CUnitList const here = province->GetUnits();
@@ -234,7 +266,7 @@ void CAIKing::UpdateFronts()
           if (joined[other] != nullptr && m_Fronts.Contains(joined[other]) && m_Fronts.Contains(front))
             front = MergeFronts(*front, *joined[other]);
       }
-      else if (!faces)
+      else if (!faces && HoldsProvince(m_Fronts, province->GetID()))
       {
         CList<CFront*> const holding = m_Fronts;
         for (CFront* front : holding)
@@ -297,10 +329,13 @@ void CAIKing::BalanceArmies()
         total += FrontRegiments(*front);
         human = human || front->IsFacingHuman();
       }
+    if (fronts.empty() || m_pGarrison == nullptr || !m_pGarrison->IsStarted())
+      continue;
+    // Asked last: it reads the relations of every neighbour and province of the areas.
     bool warZone = false;
     for (COwnerArea const* member : area->GetAreas())
       warZone = warZone || member->IsWarZone();
-    if (!warZone || fronts.empty() || m_pGarrison == nullptr || !m_pGarrison->IsStarted())
+    if (!warZone)
       continue;
     for (CFront* front : fronts)
       front->CalcTotalEnemyDivs();

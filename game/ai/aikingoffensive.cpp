@@ -236,8 +236,10 @@ void CAIKing::PlanInvasions()
   if (current >= most)
     return;
   std::vector<CUnit*> candidates;
+  // The port is asked first: IsFreeArmy reads every neighbour of the army's province.
   for (CUnit* unit : *own->GetUnits())
-    if (IsFreeArmy(*this, *unit) && !unit->InSiege() && HasBestPort(unit->GetLocation()->GetOwnerArea()))
+    if (unit->GetLocation() != nullptr && HasBestPort(unit->GetLocation()->GetOwnerArea()) && IsFreeArmy(*this, *unit) &&
+        !unit->InSiege())
       candidates.push_back(unit);
   int candidateRegiments = 0;
   for (CUnit const* unit : candidates)
@@ -384,7 +386,10 @@ void CAIKing::ManageExploration()
     CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (state == nullptr || m_pAdmiral == nullptr)
       return;
-    auto* plan = new CAIExploreSeaZonePlan(*this);
+    // An evaluation that finds no target or no fleet keeps its plan for the next one (it is
+    // never started; Evaluate sets all it holds): freeing an agent walks every province.
+    CAIExploreSeaZonePlan* plan = m_pSpareExplorePlan != nullptr ? m_pSpareExplorePlan : new CAIExploreSeaZonePlan(*this);
+    m_pSpareExplorePlan = nullptr;
     int const first = CMap::_pMap != nullptr ? CMap::_pMap->GetSeaStart() : state->GetMaxNumberOfProvinces();
     int chosen = 0;
     float best = 0.0f;
@@ -403,7 +408,7 @@ void CAIKing::ManageExploration()
     }
     if (chosen == 0)
     {
-      delete plan;
+      m_pSpareExplorePlan = plan;
       m_nExploreCountdown = 45;
       return;
     }
@@ -411,7 +416,7 @@ void CAIKing::ManageExploration()
     CNavy* fleet = m_pAdmiral->RequestExploreFleet(chosen);
     if (fleet == nullptr)
     {
-      delete plan;
+      m_pSpareExplorePlan = plan;
       return;
     }
     plan->Create(*this, chosen);

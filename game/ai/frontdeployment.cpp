@@ -179,7 +179,8 @@ void CFront::PlanDeployment()
   }
 
   // Isolated neighbours in a large allied area double a province's threat.
-  COwnerArea const* area = MadeForArea() != nullptr ? MadeForArea() : GetOwnerArea();
+  COwnerArea const* const made = MadeForArea();  // a walk of every area: asked once
+  COwnerArea const* area = made != nullptr ? made : GetOwnerArea();
   CAlliedArea const* allied = area != nullptr ? area->GetAlliedArea() : nullptr;
   if (allied != nullptr && allied->GetSize() > 3)
     for (CFrontProvince* record : m_Provinces)

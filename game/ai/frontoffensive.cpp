@@ -145,7 +145,8 @@ void CFront::LaunchOffensive()
   }
 
   CUnitList committed;
-  COwnerArea const* ownArea = MadeForArea() != nullptr ? MadeForArea() : GetOwnerArea();
+  COwnerArea const* const made = MadeForArea();  // a walk of every area: asked once
+  COwnerArea const* ownArea = made != nullptr ? made : GetOwnerArea();
   CAlliedArea const* allied = ownArea != nullptr ? ownArea->GetAlliedArea() : nullptr;
   for (CFrontProvince* target : ranking)
   {

@@ -213,6 +213,8 @@ public:
   CFixedPoint GetInlandSeaRatio() const { return m_InlandSeaRatio; }
   // 1 where the country borders the country of that index; false outside the registry.
   bool IsNeighbour(CCountryTag tag) const;
+  // The flags IsNeighbour reads, by country index (for a walk of all of them).
+  std::vector<uint8_t> const& GetNeighbourFlags() const { return m_NeighbourFlags; }
 
   // ---- budget book ----
 

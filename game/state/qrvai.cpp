@@ -9,6 +9,7 @@
 
 #include "engine/foundation/system.h"
 #include "engine/session/session.h"
+#include "game/ai/aicountryroster.h"
 #include "game/ai/aiking.h"
 #include "game/country/country.h"
 #include "game/country/distributionsetting.h"
@@ -151,7 +152,14 @@ void CQRVAI::PostGameOrder(CSession* session, CCommand* order)
 
 void CQRVAI::HoldOrders(bool hold)
 {
+  // A hold begins or ends: what the kings read in the last one is checked again.
+  CAICountryRoster::Distrust();
   g_bHolding = hold;
+}
+
+bool CQRVAI::IsHoldingOrders()
+{
+  return g_bHolding;
 }
 
 void CQRVAI::ReleaseHeldOrders()
@@ -166,6 +174,7 @@ void CQRVAI::ReleaseHeldOrders()
 
 void CQRVAI::DiscardHeldOrders()
 {
+  CAICountryRoster::Forget();
   HeldOrders().clear();
 }
 

@@ -68,6 +68,9 @@ public:
   // the session (dropped without one).
   static void PostGameOrder(CSession* session, CCommand* order);
   static void HoldOrders(bool hold);
+  // Whether orders are held as the queued daily steps run. The game state does not change
+  // meanwhile, so what only it decides may be read once for every opponent of the hold.
+  static bool IsHoldingOrders();
   // The held orders go to the session, in the order they were posted.
   static void ReleaseHeldOrders();
   // The held orders are dropped (the game is cleared).

@@ -1,0 +1,134 @@
+// The king's enemies on the agents' world (AAA to EEE, then the rebels, pirates and natives),
+// and the roster of countries every king of a day shares: handed out again only while the
+// records and controllers it read still stand, trusted through a hold of the opponents' orders,
+// dropped with a cleared game.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/ai/aicountryroster.h"
+#include "game/diplomacy/war.h"
+#include "game/state/qrvai.h"
+#include "tests/game/ai/agents.h"
+#include "tests/game/ai/aiworld.h"
+
+namespace
+{
+std::string Letters(CCountryList const& list)
+{
+  std::string text;
+  for (CCountryTag const& tag : list)
+    text += std::string(text.empty() ? "" : " ") + tag.GetTag();
+  return text;
+}
+
+class Enemies : public ::testing::Test
+{
+protected:
+  void TearDown() override
+  {
+    CQRVAI::HoldOrders(false);
+    CQRVAI::DiscardHeldOrders();
+  }
+  static CCurrentGameState& State() { return CAIWorld::State(); }
+  std::string EnemiesNow()
+  {
+    m_King.RebuildEnemies();
+    return Letters(m_King.GetEnemyList());
+  }
+  // The defenders leave the war: it is over.
+  static void EndWar(CWar* war)
+  {
+    CCountryList const attackers = war->GetAttackers();
+    CCountryList const defenders = war->GetDefenders();
+    for (CCountryTag const& tag : defenders)
+      war->RemoveDefender(tag, false);
+    for (CCountryList const* side : {&attackers, &defenders})
+      for (CCountryTag const& tag : *side)
+        tag.GetCountry()->UpdateWarStatus();
+  }
+  // EEE played by a player far beyond the badboy limit.
+  static void MakeSuperBadboy(char const* letters)
+  {
+    State().SetController(CAIWorld::Tag(letters), CGameState::CONTROLLER_REMOTE);
+    CAIWorld::Country(letters)->SetBadboy(CFixedPoint(1000));
+  }
+
+  CAIWorld m_World;
+  CTestKing m_King{CAIWorld::Tag("AAA")};
+};
+
+TEST_F(Enemies, WarsTargetsSuperBadboysAndPseudoCountriesInDatabaseOrder)
+{
+  m_World.Hold("AA-BCD");
+  EXPECT_EQ(EnemiesNow(), "REB PIR NAT") << "the pseudo-countries are everybody's enemies";
+  CWar* war = CAIWorld::StartWar("AAA", "DDD");
+  m_King.PrepareWar(CAIWorld::Tag("CCC"), 10.0f);
+  MakeSuperBadboy("EEE");
+  EXPECT_EQ(EnemiesNow(), "CCC DDD EEE REB PIR NAT");
+  // A super-badboy played by the computer is none; wars are read as they stand.
+  State().SetController(CAIWorld::Tag("EEE"), CGameState::CONTROLLER_AI);
+  EndWar(war);
+  m_King.CancelPrepareWar(CAIWorld::Tag("CCC"));
+  EXPECT_EQ(EnemiesNow(), "REB PIR NAT");
+}
+
+TEST_F(Enemies, AHoldSharesOneRosterAndWarsAndBadboyAreReadLive)
+{
+  m_World.Hold("AA-BCD");
+  CQRVAI::HoldOrders(true);
+  std::shared_ptr<CAICountryRoster const> const first = CAICountryRoster::Current();
+  EXPECT_EQ(CAICountryRoster::Current(), first);
+  ASSERT_EQ(static_cast<int>(first->GetEntries().size()), CCountryDataBase::AccessInstance()->GetNumberOfCountries());
+  EXPECT_TRUE(first->IsAligned());
+  // Within the hold a war declared and ended, and a badboy that moves, are seen at once.
+  EXPECT_EQ(EnemiesNow(), "REB PIR NAT");
+  CWar* war = CAIWorld::StartWar("BBB", "AAA");
+  EXPECT_EQ(EnemiesNow(), "BBB REB PIR NAT");
+  EndWar(war);
+  EXPECT_EQ(EnemiesNow(), "REB PIR NAT");
+  CQRVAI::HoldOrders(false);
+  // Outside a hold, and in the next one, the unchanged roster is handed out again.
+  EXPECT_EQ(CAICountryRoster::Current(), first);
+  CQRVAI::HoldOrders(true);
+  EXPECT_EQ(CAICountryRoster::Current(), first);
+  CQRVAI::HoldOrders(false);
+}
+
+TEST_F(Enemies, AControllerOrRecordChangedBetweenHoldsIsReadAfresh)
+{
+  m_World.Hold("AA-BCD");
+  CQRVAI::HoldOrders(true);
+  std::shared_ptr<CAICountryRoster const> const first = CAICountryRoster::Current();
+  CQRVAI::HoldOrders(false);
+  // A player takes EEE (a command between two frames of a split day).
+  MakeSuperBadboy("EEE");
+  CQRVAI::HoldOrders(true);
+  std::shared_ptr<CAICountryRoster const> const second = CAICountryRoster::Current();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(EnemiesNow(), "EEE REB PIR NAT");
+  CQRVAI::HoldOrders(false);
+  // BBB and DDD exchange tags: the records trade indexes.
+  State().ChangeTags(CAIWorld::Tag("BBB"), CAIWorld::Tag("DDD"));
+  std::shared_ptr<CAICountryRoster const> const third = CAICountryRoster::Current();
+  EXPECT_NE(third, second);
+  CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
+  for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
+    EXPECT_EQ(third->GetEntries()[static_cast<std::size_t>(index)].country, countries->FindCountry(index)) << index;
+}
+
+TEST_F(Enemies, AClearedGameDropsTheRoster)
+{
+  m_World.Hold("AA-BCD");
+  CQRVAI::HoldOrders(true);
+  std::shared_ptr<CAICountryRoster const> const first = CAICountryRoster::Current();
+  // Trusted to the end of the hold, but not past a cleared game.
+  State().Clear();
+  MakeSuperBadboy("EEE");
+  std::shared_ptr<CAICountryRoster const> const after = CAICountryRoster::Current();
+  EXPECT_NE(after, first);
+  EXPECT_TRUE(after->GetEntries()[static_cast<std::size_t>(CAIWorld::Tag("EEE").GetIndex())].uncontrolledByAI);
+  EXPECT_FALSE(first->GetEntries()[static_cast<std::size_t>(CAIWorld::Tag("EEE").GetIndex())].uncontrolledByAI);
+}
+} // namespace
