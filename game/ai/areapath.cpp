@@ -26,58 +26,8 @@ struct CNode
 // target indexes naming it that are still unreached.
 struct SAreaMark
 {
-  COwnerArea* area = nullptr;  // null: a free slot
   int firstWanted = -1;
   bool visited = false;
-};
-
-// The areas one search met, found by address in an open table (a search meets most of the
-// world's areas: one allocation, no node per area).
-class CAreaMarks
-{
-public:
-  CAreaMarks() : m_Slots(1024) {}
-  SAreaMark& Find(COwnerArea* area)
-  {
-    if (2 * (m_nUsed + 1) > m_Slots.size())
-      Grow();
-    return Place(area);
-  }
-
-private:
-  static std::size_t Hash(COwnerArea* area)
-  {
-    auto const bits = reinterpret_cast<std::uintptr_t>(area);
-    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20);
-  }
-  SAreaMark& Place(COwnerArea* area)
-  {
-    std::size_t const mask = m_Slots.size() - 1;
-    for (std::size_t slot = Hash(area) & mask;; slot = (slot + 1) & mask)
-    {
-      SAreaMark& mark = m_Slots[slot];
-      if (mark.area == area)
-        return mark;
-      if (mark.area == nullptr)
-      {
-        mark.area = area;
-        ++m_nUsed;
-        return mark;
-      }
-    }
-  }
-  void Grow()
-  {
-    std::vector<SAreaMark> old(2 * m_Slots.size());
-    old.swap(m_Slots);
-    m_nUsed = 0;
-    for (SAreaMark const& mark : old)
-      if (mark.area != nullptr)
-        Place(mark.area) = mark;
-  }
-
-  std::vector<SAreaMark> m_Slots;  // a power of two long, at most half full
-  std::size_t m_nUsed = 0;
 };
 
 CProvince* FirstProvince(COwnerArea const& area)
@@ -107,6 +57,16 @@ float CMilAccessAreaCostCallback::Cost(COwnerArea& area)
 }
 
 float CSteadyMilAccessAreaCostCallback::Cost(COwnerArea& area)
+{
+  // An area met by an earlier search of the run is not read again.
+  bool added = false;
+  float& known = m_ByArea.Find(&area, &added);
+  if (added)
+    known = CostOfFirstProvince(area);
+  return known;
+}
+
+float CSteadyMilAccessAreaCostCallback::CostOfFirstProvince(COwnerArea& area)
 {
   CProvince const* first = FirstProvince(area);
   if (first == nullptr)
@@ -145,7 +105,7 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
 {
   paths.assign(targets.size(), CList<COwnerArea*>());
   found.assign(targets.size(), false);
-  CAreaMarks marks;
+  CAreaTable<SAreaMark> marks;
   std::vector<int> nextWanted(targets.size(), -1);  // the next index naming the same target
   std::size_t remaining = 0;
   for (std::size_t i = targets.size(); i-- > 0;)
@@ -163,11 +123,11 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
   std::vector<CNode> nodes;
   nodes.reserve(256);
   // The path to a target is fixed by its first offer: its parent chain then.
-  auto reach = [&](SAreaMark& mark, int parent) {
+  auto reach = [&](COwnerArea* area, SAreaMark& mark, int parent) {
     for (int i = mark.firstWanted; i >= 0; i = nextWanted[static_cast<std::size_t>(i)])
     {
       CList<COwnerArea*>& path = paths[static_cast<std::size_t>(i)];
-      path.Insert(mark.area);
+      path.Insert(area);
       for (int step = parent; step >= 0; step = nodes[static_cast<std::size_t>(step)].parent)
         path.Insert(nodes[static_cast<std::size_t>(step)].area);
       found[static_cast<std::size_t>(i)] = true;
@@ -188,7 +148,7 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
     mark.visited = true;
     nodes.push_back(CNode{neighbour.pArea, c, -1});
     heap.Push(c, static_cast<int>(nodes.size() - 1));
-    reach(mark, -1);
+    reach(neighbour.pArea, mark, -1);
   }
   int index = 0;
   while (remaining > 0)
@@ -203,7 +163,7 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
         continue;
       // A goal is entered from a second area whatever its cost; as a step towards another
       // goal it stays closed when the rule closes it.
-      reach(mark, index);
+      reach(neighbour.pArea, mark, index);
       float const c = cost.Cost(*neighbour.pArea);
       // Offered again, a closed area would be reached already and still closed: it is
       // settled now, its cost not asked again.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/foundation/list.h"
+#include "game/ai/areatable.h"
 #include "game/country/countrytag.h"
 
 class COwnerArea;
@@ -52,7 +53,10 @@ public:
   float Cost(COwnerArea& area) override;
 
 private:
+  float CostOfFirstProvince(COwnerArea& area);
+
   CMilAccessAreaCostCallback m_Rule;
+  CAreaTable<float> m_ByArea;
   std::unordered_map<std::uint64_t, float> m_Known;
 };
 
