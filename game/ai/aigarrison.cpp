@@ -68,6 +68,15 @@ void InsertDescending(CList<T*>& list, T* entry, Value value)
   list.Append(entry);
 }
 
+// A neighbour record of the country with a threat above 0.
+bool Threatens(std::vector<CNeighborInfo> const& records, CCountryTag const& country)
+{
+  for (CNeighborInfo const& record : records)
+    if (record.country.GetIndex() == country.GetIndex() && record.threat > 0.0f)
+      return true;
+  return false;
+}
+
 bool FrontHolds(CAIKing& king, COwnerArea const* area, CProvince const& province)
 {
   for (CFront* front : king.GetFrontList())
@@ -353,11 +362,17 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     if (FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
       frontNext = true;
     CCountryTag const controller = neighbour->GetController();
-    CCountry const* holder = CountryOfTag(controller);
-    if (!HasOwner(neighbour->GetOwner()) || controller == GetCountry() || Allied(*own, controller) ||
-        (holder != nullptr && holder->GetOverlord() == GetCountry()))
+    if (!HasOwner(neighbour->GetOwner()) || controller == GetCountry())
       continue;
-    if (king->IsPreparingWarWith(controller))
+    // Only a war in preparation or a threat counts below: the alliance and the overlord (the
+    // records of other countries) are read for those alone.
+    bool const preparing = king->IsPreparingWarWith(controller);
+    if (!preparing && !Threatens(m_Neighbors, controller))
+      continue;
+    CCountry const* holder = CountryOfTag(controller);
+    if (Allied(*own, controller) || (holder != nullptr && holder->GetOverlord() == GetCountry()))
+      continue;
+    if (preparing)
       warPrep = true;
     int threat = 0;
     for (CNeighborInfo& record : m_Neighbors)
