@@ -30,6 +30,21 @@ struct SAreaMark
   bool visited = false;
 };
 
+// The rules read each offered area's first province. Those of a node's neighbours are asked
+// of the memory together, a link of the chain at a time, before each is read in turn: one
+// wait for each link instead of one for each link of every area.
+void ReadAhead(std::vector<SNeighbourArea> const& neighbours)
+{
+  for (SNeighbourArea const& next : neighbours)
+    __builtin_prefetch(next.pArea);
+  for (SNeighbourArea const& next : neighbours)
+    if (auto const head = next.pArea->GetProvinces().GetHead(); head.IsValid())
+      __builtin_prefetch(head.GetNode());
+  for (SNeighbourArea const& next : neighbours)
+    if (auto const head = next.pArea->GetProvinces().GetHead(); head.IsValid())
+      __builtin_prefetch(&head.GetData()->GetOwner());
+}
+
 CProvince* FirstProvince(COwnerArea const& area)
 {
   return area.GetProvinces().IsEmpty() ? nullptr : area.GetProvinces().GetHeadData();
@@ -156,6 +171,7 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
     if (!heap.Pop(index))
       return;
     CNode const node = nodes[static_cast<std::size_t>(index)];
+    ReadAhead(node.area->GetNeighbours());
     for (SNeighbourArea const& neighbour : node.area->GetNeighbours())
     {
       SAreaMark& mark = marks.Find(neighbour.pArea);
