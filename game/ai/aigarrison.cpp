@@ -701,6 +701,11 @@ void CAIGarrisonMinister::DeployArmies()
             if (Regiments(*unit) == 1 && fromShare == share && standing == have + 1)
               continue;
           }
+          float const score = 10000.0f * fromRatio + at->GetGarrisonPriority() + 10.0f * at->GetDistance(goal).Get();
+          // An army that would not be chosen needs no path yet (our own moves change no
+          // army's way: only enemies and access do).
+          if (chosen != nullptr && !(score < chosenScore))
+            continue;
           if (reach == EReach::Unknown)
           {
             CPath path;
@@ -708,13 +713,9 @@ void CAIGarrisonMinister::DeployArmies()
           }
           if (reach == EReach::No)
             continue;
-          float const score = 10000.0f * fromRatio + at->GetGarrisonPriority() + 10.0f * at->GetDistance(goal).Get();
-          if (chosen == nullptr || score < chosenScore)
-          {
-            chosen = unit;
-            chosenTake = take;
-            chosenScore = score;
-          }
+          chosen = unit;
+          chosenTake = take;
+          chosenScore = score;
         }
         if (chosen == nullptr)
           break;
