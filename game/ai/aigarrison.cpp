@@ -324,9 +324,20 @@ void CAIGarrisonMinister::FindNeighborProvs()
       if (found != nullptr)
         ++found->borders;
       else
-        m_Neighbors.push_back(CNeighborInfo{owner, GetThreatLevel(CountryOfTag(owner)), 1, 0});
+        m_Neighbors.push_back(CNeighborInfo{owner, 0.0f, 1, 0});
     }
   }
+  // The threats once every neighbour is known (nothing here changes them): each neighbour's
+  // relation towards us is asked of the memory for all of them first, then read.
+  for (CNeighborInfo const& record : m_Neighbors)
+    if (CCountry const* country = CountryOfTag(record.country))
+      if (CDiplomacyStatus const* status = country->GetRelation(GetCountry()))
+      {
+        __builtin_prefetch(status);
+        __builtin_prefetch(&status->GetCasusBellis());
+      }
+  for (CNeighborInfo& record : m_Neighbors)
+    record.threat = GetThreatLevel(CountryOfTag(record.country));
 }
 
 float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
