@@ -147,10 +147,12 @@ void CAIExpansionMinister::EvaluateList()
   int const provinces = state->GetMaxNumberOfProvinces();
   for (int id = 0; id < provinces; ++id)
   {
+    // The owner is read first: it lies in the province itself, the land and the discoveries
+    // elsewhere, and most of the world is someone else's.
     CProvince* province = state->GetProvince(id);
-    if (province == nullptr || !province->IsLand() || !province->IsDiscoveredBy(tag))
+    if (province == nullptr || (HasRealOwner(*province) && province->GetOwner() != tag))
       continue;
-    if (HasRealOwner(*province) && province->GetOwner() != tag)
+    if (!province->IsLand() || !province->IsDiscoveredBy(tag))
       continue;
     float const value = EvaluateColonistTo(province);
     if (value >= 1.0f)

@@ -17,6 +17,7 @@
 #include "game/country/countrytag.h"
 #include "game/diplomacy/peaceoffer.h"
 
+class CAreaCostCallback;
 class CCountry;
 class CDiplomaticAction;
 class CDiplomacyStatus;
@@ -106,7 +107,7 @@ private:
   // The terms priced against our war's score with the enemy, proposed.
   void ProposeTerms(CCountryTag const& enemy, bool demanding);
   // The access needs along the paths from `from` to each of our portless areas but `from`.
-  void AddAccessNeeds(COwnerArea* from, CCountryList& list);
+  void AddAccessNeeds(COwnerArea* from, CAreaCostCallback& cost, CCountryList& list);
 
   CArray<int> m_DesiredPeaceLevel;  // by country index
   CArray<int> m_LastPeaceOffer;     // by country index

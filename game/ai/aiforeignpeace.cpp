@@ -199,7 +199,7 @@ int CAIForeignMinister::PercOccupied(CCountry& country)
   return static_cast<int>(std::nearbyint(100.0 * occupied / owned));
 }
 
-void CAIForeignMinister::AddAccessNeeds(COwnerArea* from, CCountryList& list)
+void CAIForeignMinister::AddAccessNeeds(COwnerArea* from, CAreaCostCallback& cost, CCountryList& list)
 {
   CCountry* us = Us();
   if (us == nullptr || from == nullptr)
@@ -210,7 +210,6 @@ void CAIForeignMinister::AddAccessNeeds(COwnerArea* from, CCountryList& list)
       targets.push_back(area);
   if (targets.empty())
     return;
-  CMilAccessAreaCostCallback cost(GetCountry());
   std::vector<CList<COwnerArea*>> paths;
   std::vector<bool> found;
   FindBestAreaPaths(*from, targets, cost, paths, found);
@@ -236,15 +235,18 @@ void CAIForeignMinister::CheckAccessNeeded(CCountryList& list)
   CCountry* us = Us();
   if (us == nullptr)
     return;
+  // Nothing changes the state while the needs are found: the searches share what each
+  // area costs.
+  CSteadyMilAccessAreaCostCallback cost(GetCountry());
   if (us->IsAtWar())
   {
     CCountryList const enemies = us->GetCurrentAtWarWith();
     for (CCountryTag const& tag : enemies)
       if (CCountry* enemy = CountryOfTag(tag); enemy != nullptr && !enemy->GetOwnedProvinces().IsEmpty())
-        AddAccessNeeds(enemy->GetHomeArea(), list);
+        AddAccessNeeds(enemy->GetHomeArea(), cost, list);
   }
   if (us->GetOwnerAreaList().GetSize() > 1)
-    AddAccessNeeds(us->GetHomeArea(), list);
+    AddAccessNeeds(us->GetHomeArea(), cost, list);
 }
 
 void CAIForeignMinister::GetBestPeaceProposal()

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
@@ -69,6 +68,15 @@ void InsertDescending(CList<T*>& list, T* entry, Value value)
   list.Append(entry);
 }
 
+// A neighbour record of the country with a threat above 0.
+bool Threatens(std::vector<CNeighborInfo> const& records, CCountryTag const& country)
+{
+  for (CNeighborInfo const& record : records)
+    if (record.country.GetIndex() == country.GetIndex() && record.threat > 0.0f)
+      return true;
+  return false;
+}
+
 bool FrontHolds(CAIKing& king, COwnerArea const* area, CProvince const& province)
 {
   for (CFront* front : king.GetFrontList())
@@ -92,9 +100,16 @@ CCountry* CAIGarrisonMinister::OwnCountry() const
 
 void CAIGarrisonMinister::DeleteNeighbors()
 {
-  for (CNeighborInfo* record : m_Neighbors)
-    delete record;
-  m_Neighbors.RemoveAll();
+  m_Neighbors.clear();
+  m_NeighborView.RemoveAll();
+}
+
+CList<CNeighborInfo const*> const& CAIGarrisonMinister::GetNeighbors() const
+{
+  m_NeighborView.RemoveAll();
+  for (CNeighborInfo const& record : m_Neighbors)
+    m_NeighborView.Append(&record);
+  return m_NeighborView;
 }
 
 // --- life cycle and units
@@ -303,15 +318,26 @@ void CAIGarrisonMinister::FindNeighborProvs()
         continue;
       CCountryTag const owner = neighbour->GetOwner();
       CNeighborInfo* found = nullptr;
-      for (CNeighborInfo* record : m_Neighbors)
-        if (record->country.GetIndex() == owner.GetIndex())
-          found = record;
+      for (CNeighborInfo& record : m_Neighbors)
+        if (record.country.GetIndex() == owner.GetIndex())
+          found = &record;
       if (found != nullptr)
         ++found->borders;
       else
-        m_Neighbors.Append(new CNeighborInfo{owner, GetThreatLevel(CountryOfTag(owner)), 1, 0});
+        m_Neighbors.push_back(CNeighborInfo{owner, 0.0f, 1, 0});
     }
   }
+  // The threats once every neighbour is known (nothing here changes them): each neighbour's
+  // relation towards us is asked of the memory for all of them first, then read.
+  for (CNeighborInfo const& record : m_Neighbors)
+    if (CCountry const* country = CountryOfTag(record.country))
+      if (CDiplomacyStatus const* status = country->GetRelation(GetCountry()))
+      {
+        __builtin_prefetch(status);
+        __builtin_prefetch(&status->GetCasusBellis());
+      }
+  for (CNeighborInfo& record : m_Neighbors)
+    record.threat = GetThreatLevel(CountryOfTag(record.country));
 }
 
 float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
@@ -347,24 +373,30 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     if (FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
       frontNext = true;
     CCountryTag const controller = neighbour->GetController();
-    CCountry const* holder = CountryOfTag(controller);
-    if (!HasOwner(neighbour->GetOwner()) || controller == GetCountry() || Allied(*own, controller) ||
-        (holder != nullptr && holder->GetOverlord() == GetCountry()))
+    if (!HasOwner(neighbour->GetOwner()) || controller == GetCountry())
       continue;
-    if (king->IsPreparingWarWith(controller))
+    // Only a war in preparation or a threat counts below: the alliance and the overlord (the
+    // records of other countries) are read for those alone.
+    bool const preparing = king->IsPreparingWarWith(controller);
+    if (!preparing && !Threatens(m_Neighbors, controller))
+      continue;
+    CCountry const* holder = CountryOfTag(controller);
+    if (Allied(*own, controller) || (holder != nullptr && holder->GetOverlord() == GetCountry()))
+      continue;
+    if (preparing)
       warPrep = true;
     int threat = 0;
-    for (CNeighborInfo* record : m_Neighbors)
+    for (CNeighborInfo& record : m_Neighbors)
     {
-      if (record->country.GetIndex() != controller.GetIndex() || record->threat <= 0.0f)
+      if (record.country.GetIndex() != controller.GetIndex() || record.threat <= 0.0f)
         continue;
-      if (atWar && !own->IsEnemy(record->country))
+      if (atWar && !own->IsEnemy(record.country))
         continue;
-      ++record->uses;
-      if (record->uses % 3 == 0 && record->threat < 50.0f)
-        threat = static_cast<int>(2.0f * record->threat);
+      ++record.uses;
+      if (record.uses % 3 == 0 && record.threat < 50.0f)
+        threat = static_cast<int>(2.0f * record.threat);
       else
-        threat = static_cast<int>(2.0f * static_cast<float>(record->borders) + record->threat);
+        threat = static_cast<int>(2.0f * static_cast<float>(record.borders) + record.threat);
       break;
     }
     topThreat = std::max(topThreat, threat);
@@ -431,6 +463,28 @@ int NeedOf(COwnerArea* area)
   return area->GetGarrisonNeed();
 }
 
+enum class EReach : unsigned char
+{
+  Unknown,
+  Yes,
+  No
+};
+
+// The sub-units of the armies standing in the province, or marching there (FindProvinceArmies
+// with marching armies, summed without a list).
+int SizeStandingOrBound(CUnitList const& armies, CProvince const* province)
+{
+  int size = 0;
+  for (CUnit const* unit : armies)
+  {
+    bool const standing = unit->GetLocation() == province && !unit->IsRetreating() && !unit->IsMoving();
+    bool const marching = unit->IsMoving() && unit->GetFinalDestination() == province;
+    if (standing || marching)
+      size += unit->GetNumSubUnits();
+  }
+  return size;
+}
+
 bool IsEnemyOwned(CCountry& own, COwnerArea const* area)
 {
   if (area == nullptr)
@@ -453,7 +507,7 @@ void CAIGarrisonMinister::DeployArmies()
   bool warTargetBorder = false;
   bool onlyHome = true;
   COwnerArea* home = own->GetHomeArea();
-  CList<COwnerArea*> const areas = own->GetOwnerAreaList();
+  auto const areas = Snapshot(own->GetOwnerAreaList());
   CList<COwnerArea*> warZones;
   for (COwnerArea* area : areas)
   {
@@ -473,6 +527,7 @@ void CAIGarrisonMinister::DeployArmies()
                         capital->GetController() == GetCountry();
   CAITransportMinister* transport = king->GetTransportMinister();
   CUnitList surplus;
+  std::vector<EReach> reaches;
 
   for (COwnerArea* area : areas)
   {
@@ -619,22 +674,22 @@ void CAIGarrisonMinister::DeployArmies()
     for (CProvince* goal : list.provinces)
     {
       float const share = goal->GetGarrisonPriority() / list.total;
-      CUnitList here;
-      FindProvinceArmies(&here, &areaArmies, goal->GetID(), true, false);
-      int const have = here.GetTotalSize();
+      int const have = SizeStandingOrBound(areaArmies, goal);
       int const want = RoundShare(share * static_cast<float>(size));
       int missing = std::max(want, goal->GetUnits().GetEnemyPower(GetCountry())) - have;
       float const ratio = missing <= 0 ? 0.0f : (have == 0 ? 4.0f : static_cast<float>(missing) / static_cast<float>(have));
-      // Whether each army can reach the goal, found once: within this goal's choices only the
-      // chosen armies move, and they are not weighed again.
-      std::unordered_map<CUnit const*, bool> reaches;
+      // Whether each army (by its place in the area's list) can reach the goal, found once:
+      // within this goal's choices only the chosen armies move, and they are not weighed again.
+      reaches.assign(static_cast<std::size_t>(areaArmies.GetSize()), EReach::Unknown);
       while (missing > 0)
       {
         CUnit* chosen = nullptr;
         int chosenTake = 0;
         float chosenScore = 0.0f;
+        std::size_t place = 0;
         for (CUnit* unit : areaArmies)
         {
+          EReach& reach = reaches[place++];
           CProvince* at = unit->GetLocation();
           if (unit->IsMoving() || at == nullptr || at == goal || at->GetID() == 0 || unit->InCombat() || unit->InSiege() ||
               unit->IsRetreating() || sent.Contains(unit) || Regiments(*unit) <= 0 ||
@@ -657,21 +712,21 @@ void CAIGarrisonMinister::DeployArmies()
             if (Regiments(*unit) == 1 && fromShare == share && standing == have + 1)
               continue;
           }
-          auto [known, inserted] = reaches.try_emplace(unit, false);
-          if (inserted)
+          float const score = 10000.0f * fromRatio + at->GetGarrisonPriority() + 10.0f * at->GetDistance(goal).Get();
+          // An army that would not be chosen needs no path yet (our own moves change no
+          // army's way: only enemies and access do).
+          if (chosen != nullptr && !(score < chosenScore))
+            continue;
+          if (reach == EReach::Unknown)
           {
             CPath path;
-            known->second = CPathFind().Find(unit, at, goal, &path);
+            reach = CPathFind().Find(unit, at, goal, &path) ? EReach::Yes : EReach::No;
           }
-          if (!known->second)
+          if (reach == EReach::No)
             continue;
-          float const score = 10000.0f * fromRatio + at->GetGarrisonPriority() + 10.0f * at->GetDistance(goal).Get();
-          if (chosen == nullptr || score < chosenScore)
-          {
-            chosen = unit;
-            chosenTake = take;
-            chosenScore = score;
-          }
+          chosen = unit;
+          chosenTake = take;
+          chosenScore = score;
         }
         if (chosen == nullptr)
           break;
@@ -687,7 +742,7 @@ void CAIGarrisonMinister::DeployArmies()
 
     // The surplus, cut down to what the area can spare. An army just sent inside the area is
     // not offered again.
-    while (need < 0 && areas.GetSize() > 1)
+    while (need < 0 && areas.size() > 1)
     {
       CUnitList exclude = surplus;
       for (CUnit* unit : sent)

@@ -12,6 +12,8 @@
 // assaults), each checked again when it runs. Its chance comes from the opponent's own
 // generator. Nothing of it is saved.
 
+#include <vector>
+
 #include "engine/foundation/id.h"
 #include "engine/foundation/list.h"
 #include "game/ai/aiplan.h"
@@ -84,7 +86,8 @@ public:
   void FindProvinceArmies(CUnitList* out, CUnitList* candidates, int province, bool withMarching, bool ownInProvince);
 
   int GetTickCount() const { return m_nTicks; }
-  CList<CNeighborInfo*> const& GetNeighbors() const { return m_Neighbors; }
+  // The records of the latest deployment, in the order found (valid until the next one).
+  CList<CNeighborInfo const*> const& GetNeighbors() const;
   CList<CID> const& GetPendingArmies() const { return m_PendingArmies; }
   // The owner areas of the latest deployment, by need (highest first), and each area's
   // defended provinces by priority (the tools show them).
@@ -100,7 +103,8 @@ private:
   int m_nTicks = 0;
   CUnitList m_Armies;  // not owned
   CUnitList m_Fleets;  // not owned
-  CList<CNeighborInfo*> m_Neighbors;  // owned
+  std::vector<CNeighborInfo> m_Neighbors;  // in one block: a deployment reads them often
+  mutable CList<CNeighborInfo const*> m_NeighborView;  // GetNeighbors' list of them
   CList<CID> m_PendingArmies;
   CList<COwnerArea*> m_NeedList;  // not owned
 };

@@ -1,6 +1,8 @@
 #include "game/ai/airecruit.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
@@ -77,6 +79,46 @@ CList<CSubUnitDefinition const*> BuildableRegiments(CProvince const& province)
       regiments.Append(definition);
   return regiments;
 }
+
+bool CanRaiseRegiments(CProvince const& province)
+{
+  for (CSubUnitDefinition const* definition : province.GetBuildableUnits())
+    if (definition->IsRegiment())
+      return true;
+  return false;
+}
+
+struct SCandidateFacts
+{
+  bool warZone = false;
+  bool buildable = false;
+};
+
+// Each area asked once whether it is a war zone.
+std::vector<SCandidateFacts> FactsOf(CList<CProvince*> const& candidates)
+{
+  std::vector<SCandidateFacts> facts;
+  facts.reserve(static_cast<std::size_t>(candidates.GetSize()));
+  std::vector<std::pair<COwnerArea const*, bool>> zones;
+  for (CProvince const* province : candidates)
+  {
+    SCandidateFacts fact;
+    if (COwnerArea const* area = province->GetOwnerArea())
+    {
+      auto const known = std::find_if(zones.begin(), zones.end(), [area](auto const& zone) { return zone.first == area; });
+      if (known != zones.end())
+        fact.warZone = known->second;
+      else
+      {
+        fact.warZone = area->IsWarZone();
+        zones.emplace_back(area, fact.warZone);
+      }
+    }
+    fact.buildable = CanRaiseRegiments(*province);
+    facts.push_back(fact);
+  }
+  return facts;
+}
 } // namespace
 
 CCountry* CAIRecruitMinister::Country() const
@@ -130,22 +172,52 @@ int CAIRecruitMinister::Queued(SubUnitType type, bool skipSieges)
   return count;
 }
 
+void CAIRecruitMinister::QueuedLand(int (&queued)[3])
+{
+  queued[0] = queued[1] = queued[2] = 0;
+  CCountry* country = Country();
+  if (country == nullptr)
+    return;
+  for (int id : country->GetOwnedProvinces())
+  {
+    CProvince const* province = ProvinceOf(id);
+    if (province == nullptr || province->HasSiege())
+      continue;
+    for (CConstruction* construction : province->GetConstructions())
+      if (auto const* military = dynamic_cast<CMilitaryConstruction const*>(construction);
+          military != nullptr && military->GetSubUnit() != nullptr)
+        switch (military->GetSubUnit()->GetType())
+        {
+        case SUBUNIT_INFANTRY: ++queued[0]; break;
+        case SUBUNIT_CAVALRY: ++queued[1]; break;
+        case SUBUNIT_ARTILLERY: ++queued[2]; break;
+        default: break;
+        }
+  }
+}
+
 int CAIRecruitMinister::GetCurrentAmountofRegiments()
 {
   CCountry* country = Country();
   if (country == nullptr)
     return 0;
-  return LandSubUnits(*country->GetUnits()) + Queued(SUBUNIT_INFANTRY, true) + Queued(SUBUNIT_CAVALRY, true) +
-         Queued(SUBUNIT_ARTILLERY, true);
+  int queued[3];
+  QueuedLand(queued);
+  return LandSubUnits(*country->GetUnits()) + queued[0] + queued[1] + queued[2];
 }
 
 int CAIRecruitMinister::GetDesiredAmountOfRegiments()
 {
   CCountry* country = Country();
+  return country != nullptr ? DesiredRegiments(RegimentBound(*country)) : 1;
+}
+
+int CAIRecruitMinister::DesiredRegiments(int bound)
+{
+  CCountry* country = Country();
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr)
     return 1;
-  int const bound = RegimentBound(*country);
   float const divisor = UpkeepShare() * country->GetBuildCost(SUBUNIT_INFANTRY, false).Get();
   // Without a positive price of upkeep only the bound holds.
   int n = bound;
@@ -180,13 +252,14 @@ void CAIRecruitMinister::MaintainTrooplevels()
   if (country->GetBuildCost(SUBUNIT_INFANTRY, false).Get() > king->GetSpendableMoney())
     return;
   float const upkeepShare = UpkeepShare();
-  int current = GetCurrentAmountofRegiments();
-  int desired = GetDesiredAmountOfRegiments();
+  // The queue and the force limit are read once: nothing here changes them.
   SubUnitType const landTypes[] = {SUBUNIT_INFANTRY, SUBUNIT_CAVALRY, SUBUNIT_ARTILLERY};
   int queued[3];
-  for (int i = 0; i < 3; ++i)
-    queued[i] = Queued(landTypes[i], true);
-  if (current > RegimentBound(*country))
+  QueuedLand(queued);
+  int current = LandSubUnits(*country->GetUnits()) + queued[0] + queued[1] + queued[2];
+  int const bound = RegimentBound(*country);
+  int desired = DesiredRegiments(bound);
+  if (current > bound)
     return;
   float upkeep = country->GetLandMaintenance(CFixedPoint(1)).Get() + country->GetNavalMaintenance(CFixedPoint(1)).Get() +
                  country->GetLedger().GetThisMonthsExpense(EXPENSE_INTEREST).Get();
@@ -197,9 +270,11 @@ void CAIRecruitMinister::MaintainTrooplevels()
   if (current > 0 && (income <= 0.0f || upkeep / income > 0.66f))
     return;
 
-  // Whoever we fight or mean to fight sets the floor.
+  int tries = country->GetOwnedProvinces().GetSize() / 5 + 1;
+  // Whoever we fight or mean to fight sets the floor. Each pass below raises one regiment at
+  // most: once the floor lies `tries` above what we have, a higher one changes nothing.
   CCountryDataBase* countries = CCountryDataBase::AccessInstance();
-  for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
+  for (int index = 1; index < countries->GetNumberOfCountries() && desired - current < tries; ++index)
   {
     CCountryTag const tag = countries->IDToTag(index);
     CCountry* other = CountryOfTag(tag);
@@ -220,7 +295,6 @@ void CAIRecruitMinister::MaintainTrooplevels()
     if (CProvince* province = ProvinceOf(id);
         province != nullptr && province->GetController() == GetCountry() && !province->HasSiege() && !province->HasCombat())
       candidates.Append(province);
-  int tries = country->GetOwnedProvinces().GetSize() / 5 + 1;
   bool const warMode = king->IsPreparingWar() || country->IsAtWar();
   bool const atPeace = !country->IsAtWar();
   CMercenaryGenerator* mercenaries = CMercenaryGenerator::AccessInstance();
@@ -229,21 +303,28 @@ void CAIRecruitMinister::MaintainTrooplevels()
   // The pool as the regiments ordered in this pass will leave it: their orders are carried out
   // later, and each needs its recruits when it is.
   CFixedPoint manpower = country->GetManpower();
+  // What our own orders cannot change, found for each candidate in the first pass: whether
+  // its area is a war zone and whether it can raise any regiment.
+  std::vector<SCandidateFacts> facts;
   while (current < desired && tries > 0)
   {
     --tries;
     bool const noManpower = manpower.GetTruncated() < 1;
     if (noManpower && (!warMode || mercenaries->IsRecruiting(GetCountry())))
       return;
+    if (facts.empty())
+      facts = FactsOf(candidates);
     CProvince* best = nullptr;
     float bestValue = 0.0f;
+    std::size_t candidate = 0;
     for (CProvince* province : candidates)
     {
+      SCandidateFacts const& fact = facts[candidate++];
       if (province->HasCombat())
         continue;
       float value = province->GetBaseTax().Get();
       COwnerArea const* area = province->GetOwnerArea();
-      if (area != nullptr && area->IsWarZone())
+      if (fact.warZone)
         value *= 2.0f;
       if (capital != nullptr && province->GetContinent() == capital->GetContinent())
         value *= 3.0f;
@@ -257,7 +338,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
       if (area != nullptr)
         value *= static_cast<float>(area->GetProvinces().GetSize()) /
                  (0.2f * static_cast<float>(area->GetGarrisonStrength()) + 1.0f);
-      if (BuildableRegiments(*province).IsEmpty())
+      if (!fact.buildable)
         value *= 0.001f;
       if (value > 0.0f && (best == nullptr || value > bestValue))
       {

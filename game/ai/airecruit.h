@@ -43,6 +43,10 @@ private:
   void Build(CSubUnitDefinition const* definition, CProvince* province, int mercenaryProvince);
   // Units of the type being raised in owned provinces (without a siege when asked).
   int Queued(SubUnitType type, bool skipSieges);
+  // Infantry, cavalry and artillery being raised in owned provinces without a siege.
+  void QueuedLand(int (&queued)[3]);
+  // GetDesiredAmountOfRegiments with the force limit's bound given.
+  int DesiredRegiments(int bound);
   // The hire when allowed and affordable.
   void Hire(LeaderType type);
 

@@ -4,9 +4,7 @@
 // borders the start (a direct neighbour is judged by its own cost). Since the first offer
 // fixes an area's path, one search serves many goals: each goal's path is the one a search
 // for it alone would find.
-#include <deque>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "game/ai/areapath.h"
@@ -19,11 +17,33 @@ namespace
 {
 struct CNode
 {
-  COwnerArea* m_pArea;
-  float m_fCost;
-  CNode const* m_pParent;  // null for a neighbour of the start
-  float GetKey() const { return m_fCost; }
+  COwnerArea* area;
+  float cost;
+  int parent;  // the node index; -1 for a neighbour of the start
 };
+
+// What one search knows of an area: settled (its first offer taken) and the first of the
+// target indexes naming it that are still unreached.
+struct SAreaMark
+{
+  int firstWanted = -1;
+  bool visited = false;
+};
+
+// The rules read each offered area's first province. Those of a node's neighbours are asked
+// of the memory together, a link of the chain at a time, before each is read in turn: one
+// wait for each link instead of one for each link of every area.
+void ReadAhead(std::vector<SNeighbourArea> const& neighbours)
+{
+  for (SNeighbourArea const& next : neighbours)
+    __builtin_prefetch(next.pArea);
+  for (SNeighbourArea const& next : neighbours)
+    if (auto const head = next.pArea->GetProvinces().GetHead(); head.IsValid())
+      __builtin_prefetch(head.GetNode());
+  for (SNeighbourArea const& next : neighbours)
+    if (auto const head = next.pArea->GetProvinces().GetHead(); head.IsValid())
+      __builtin_prefetch(&head.GetData()->GetOwner());
+}
 
 CProvince* FirstProvince(COwnerArea const& area)
 {
@@ -51,6 +71,33 @@ float CMilAccessAreaCostCallback::Cost(COwnerArea& area)
   return first->GetOwner() == m_Country ? 0.0f : 2.0f;
 }
 
+float CSteadyMilAccessAreaCostCallback::Cost(COwnerArea& area)
+{
+  // An area met by an earlier search of the run is not read again.
+  bool added = false;
+  float& known = m_ByArea.Find(&area, &added);
+  if (added)
+    known = CostOfFirstProvince(area);
+  return known;
+}
+
+float CSteadyMilAccessAreaCostCallback::CostOfFirstProvince(COwnerArea& area)
+{
+  CProvince const* first = FirstProvince(area);
+  if (first == nullptr)
+    return m_Rule.Cost(area);
+  CCountryTag const& owner = first->GetOwner();
+  bool const placeholder = owner.GetTag()[0] == 'X' && owner.GetTag()[1] == 'X' && owner.GetTag()[2] == 'X' &&
+                           owner.GetTag()[3] == '\0';
+  std::uint64_t const key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner.GetIndex())) << 32 |
+                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(first->GetController().GetIndex())) << 3 |
+                            (placeholder ? 4u : 0u) | (first->IsLand() ? 2u : 0u) | (first->IsInEmpire() ? 1u : 0u);
+  auto const [known, inserted] = m_Known.try_emplace(key, 0.0f);
+  if (inserted)
+    known->second = m_Rule.Cost(area);
+  return known->second;
+}
+
 bool COwnerArea::FindBestPath(COwnerArea& from, COwnerArea& to, CAreaCostCallback& cost, CList<COwnerArea*>& out)
 {
   if (&from == &to)
@@ -73,65 +120,74 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
 {
   paths.assign(targets.size(), CList<COwnerArea*>());
   found.assign(targets.size(), false);
-  std::unordered_map<COwnerArea const*, std::vector<std::size_t>> wanted;
+  CAreaTable<SAreaMark> marks;
+  std::vector<int> nextWanted(targets.size(), -1);  // the next index naming the same target
   std::size_t remaining = 0;
-  for (std::size_t i = 0; i < targets.size(); ++i)
+  for (std::size_t i = targets.size(); i-- > 0;)
     if (targets[i] == &from)
       found[i] = true;
     else
     {
-      wanted[targets[i]].push_back(i);
+      SAreaMark& mark = marks.Find(targets[i]);
+      nextWanted[i] = mark.firstWanted;
+      mark.firstWanted = static_cast<int>(i);
       ++remaining;
     }
-  // The path to a target is fixed by its first offer: its parent chain then.
-  auto reach = [&](COwnerArea* area, CNode const* parent) {
-    auto const it = wanted.find(area);
-    if (it == wanted.end())
-      return;
-    for (std::size_t const i : it->second)
-    {
-      paths[i].Insert(area);
-      for (CNode const* step = parent; step != nullptr; step = step->m_pParent)
-        paths[i].Insert(step->m_pArea);
-      found[i] = true;
-      --remaining;
-    }
-    wanted.erase(it);
-  };
   if (remaining == 0)
     return;
-  std::deque<CNode> nodes;  // stable addresses for the parents
-  std::unordered_set<COwnerArea const*> visited{&from};
-  CDynamicHeap<CNode> heap;
+  std::vector<CNode> nodes;
+  nodes.reserve(256);
+  // The path to a target is fixed by its first offer: its parent chain then.
+  auto reach = [&](COwnerArea* area, SAreaMark& mark, int parent) {
+    for (int i = mark.firstWanted; i >= 0; i = nextWanted[static_cast<std::size_t>(i)])
+    {
+      CList<COwnerArea*>& path = paths[static_cast<std::size_t>(i)];
+      path.Insert(area);
+      for (int step = parent; step >= 0; step = nodes[static_cast<std::size_t>(step)].parent)
+        path.Insert(nodes[static_cast<std::size_t>(step)].area);
+      found[static_cast<std::size_t>(i)] = true;
+      --remaining;
+    }
+    mark.firstWanted = -1;
+  };
+  CKeyedHeap<float, int> heap;
+  marks.Find(&from).visited = true;
   for (SNeighbourArea const& neighbour : from.GetNeighbours())
   {
     float const c = cost.Cost(*neighbour.pArea);
-    if (!(c >= 0.0f) || !visited.insert(neighbour.pArea).second)
+    if (!(c >= 0.0f))
       continue;
-    nodes.push_back(CNode{neighbour.pArea, c, nullptr});
-    heap.Push(&nodes.back());
-    reach(neighbour.pArea, nullptr);
+    SAreaMark& mark = marks.Find(neighbour.pArea);
+    if (mark.visited)
+      continue;
+    mark.visited = true;
+    nodes.push_back(CNode{neighbour.pArea, c, -1});
+    heap.Push(c, static_cast<int>(nodes.size() - 1));
+    reach(neighbour.pArea, mark, -1);
   }
+  int index = 0;
   while (remaining > 0)
   {
-    CNode* node = heap.Pop();
-    if (node == nullptr)
+    if (!heap.Pop(index))
       return;
-    for (SNeighbourArea const& neighbour : node->m_pArea->GetNeighbours())
+    CNode const node = nodes[static_cast<std::size_t>(index)];
+    ReadAhead(node.area->GetNeighbours());
+    for (SNeighbourArea const& neighbour : node.area->GetNeighbours())
     {
-      if (visited.contains(neighbour.pArea))
+      SAreaMark& mark = marks.Find(neighbour.pArea);
+      if (mark.visited)
         continue;
       // A goal is entered from a second area whatever its cost; as a step towards another
       // goal it stays closed when the rule closes it.
-      reach(neighbour.pArea, node);
+      reach(neighbour.pArea, mark, index);
       float const c = cost.Cost(*neighbour.pArea);
       // Offered again, a closed area would be reached already and still closed: it is
       // settled now, its cost not asked again.
-      visited.insert(neighbour.pArea);
+      mark.visited = true;
       if (!(c >= 0.0f))
         continue;
-      nodes.push_back(CNode{neighbour.pArea, node->m_fCost + c, node});
-      heap.Push(&nodes.back());
+      nodes.push_back(CNode{neighbour.pArea, node.cost + c, index});
+      heap.Push(node.cost + c, static_cast<int>(nodes.size() - 1));
     }
   }
 }

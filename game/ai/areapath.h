@@ -2,9 +2,12 @@
 // What entering an owner area costs a country on the way to another area, for the cheapest
 // chain of areas (COwnerArea::FindBestPath, areapath.cpp). A negative cost closes the area.
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/foundation/list.h"
+#include "game/ai/areatable.h"
 #include "game/country/countrytag.h"
 
 class COwnerArea;
@@ -37,6 +40,24 @@ public:
 
 private:
   CCountryTag m_Country;
+};
+
+// The military access rule over a run of searches while the game state stands still (one tick
+// of the foreign minister): the rule reads nothing of an area but its first province's owner and
+// controller, whether that province is land and inside the empire, so each such combination is
+// asked of the rule once. Not for a state that changes while it lives.
+class CSteadyMilAccessAreaCostCallback : public CAreaCostCallback
+{
+public:
+  explicit CSteadyMilAccessAreaCostCallback(CCountryTag const& country) : m_Rule(country) {}
+  float Cost(COwnerArea& area) override;
+
+private:
+  float CostOfFirstProvince(COwnerArea& area);
+
+  CMilAccessAreaCostCallback m_Rule;
+  CAreaTable<float> m_ByArea;
+  std::unordered_map<std::uint64_t, float> m_Known;
 };
 
 // The cheapest chains of areas from `from` to each target in one search, as

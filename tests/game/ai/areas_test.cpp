@@ -1,10 +1,13 @@
-// Area paths on the sample map under both cost rules, the rules themselves, the allied areas
-// after captures, splits and a load, and the opponents of a game gone after it is cleared.
+// Area paths on the sample map under both cost rules, the rules themselves and their memo of one
+// tick, the search for many targets, the area table, the allied areas after captures, splits
+// and a load, and the opponents of a game gone after it is cleared.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/ai/areapath.h"
+#include "game/ai/areatable.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/state/airouter.h"
@@ -116,6 +119,56 @@ TEST_F(Areas, TheCostRules)
   m_World.Province(5)->SetOwner(CCountryTag(), CAIWorld::State().GetDate(), false);
   EXPECT_EQ(AreaOf(5)->GetOwner(), CAIWorld::Tag("DDD"));
   EXPECT_EQ(military.Cost(*AreaOf(5)), -1.0f);
+}
+
+TEST_F(Areas, TheSteadyRuleAnswersAsTheRuleAndTheSearchFindsEachTargetsChain)
+{
+  m_World.Hold("ABACDE");
+  COwnerArea::InitAllOwnerAreas();
+  CCountryTag const aaa = CAIWorld::Tag("AAA");
+  CAIWorld::StartWar("AAA", "EEE");
+  CMilAccessAreaCostCallback rule(aaa);
+  CSteadyMilAccessAreaCostCallback steady(aaa);
+  COwnerArea empty;
+  EXPECT_EQ(steady.Cost(empty), -1.0f);
+  // Asked twice: the second answer comes from what the first found.
+  for (int pass = 0; pass < 2; ++pass)
+    for (COwnerArea* area : COwnerArea::GetAllAreas())
+      EXPECT_EQ(steady.Cost(*area), rule.Cost(*area)) << area->GetProvinces().GetHeadData()->GetID();
+  // One search for many targets (the start and a target twice among them) gives each the
+  // chain a search for it alone finds.
+  std::vector<COwnerArea*> const targets{AreaOf(5), AreaOf(1), AreaOf(4), AreaOf(5), AreaOf(3)};
+  std::vector<CList<COwnerArea*>> paths;
+  std::vector<bool> found;
+  FindBestAreaPaths(*AreaOf(1), targets, steady, paths, found);
+  ASSERT_EQ(paths.size(), targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i)
+  {
+    CList<COwnerArea*> alone;
+    bool const reached = COwnerArea::FindBestPath(*AreaOf(1), *targets[i], rule, alone);
+    EXPECT_EQ(found[i], reached) << i;
+    EXPECT_EQ(paths[i].GetSize(), alone.GetSize()) << i;
+    for (auto a = paths[i].GetHead(), b = alone.GetHead(); a.IsValid() && b.IsValid(); ++a, ++b)
+      EXPECT_EQ(*a, *b) << i;
+  }
+}
+
+TEST(AreaTable, KeepsEveryAreasValueAsItGrows)
+{
+  // Never read through: the table only compares addresses.
+  std::vector<COwnerArea> areas(3000);
+  CAreaTable<int> table;
+  bool added = false;
+  for (std::size_t i = 0; i < areas.size(); ++i)
+  {
+    table.Find(&areas[i], &added) = static_cast<int>(i) + 1;
+    EXPECT_TRUE(added);
+  }
+  for (std::size_t i = 0; i < areas.size(); ++i)
+  {
+    EXPECT_EQ(table.Find(&areas[i], &added), static_cast<int>(i) + 1);
+    EXPECT_FALSE(added);
+  }
 }
 
 TEST_F(Areas, AlliedAreasFollowCapturesAndSplitsAndAreBuiltAtALoad)
