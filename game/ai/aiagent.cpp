@@ -50,7 +50,7 @@ CAIAgent::~CAIAgent()
   HandUnitsTo(nullptr);
   ForgetRejections();
   // A province may still name the agent as its barrack's or port's keeper.
-  if (CCurrentGameState const* state = State())
+  if (CCurrentGameState const* state = State(); state != nullptr && m_bKeptProvince)
     for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
       if (CProvince* province = state->GetProvince(id); province != nullptr && province->GetAIKing() == this)
         province->SetAIKing(nullptr);
@@ -322,9 +322,15 @@ bool CAIAgent::GiveUnits(CAIAgent& receiver, CUnitList const* units)
   return true;
 }
 
-void CAIAgent::AssignBarrack(CProvince& province)
+void CAIAgent::KeepProvince(CProvince& province)
 {
   province.SetAIKing(this);
+  m_bKeptProvince = true;
+}
+
+void CAIAgent::AssignBarrack(CProvince& province)
+{
+  KeepProvince(province);
   AddBarrack(province);
   if (IsPlan() && province.GetAIKing() == this)
     if (CAIKing* king = GetKing())
@@ -333,7 +339,7 @@ void CAIAgent::AssignBarrack(CProvince& province)
 
 void CAIAgent::AssignPort(CProvince& province)
 {
-  province.SetAIKing(this);
+  KeepProvince(province);
   AddPortA(province);
   if (IsPlan() && province.GetAIKing() == this)
     if (CAIKing* king = GetKing())

@@ -194,6 +194,8 @@ public:
 protected:
   // The tag the agent acts for (the king's, for peons).
   void SetCountry(CCountryTag const& tag) { m_Country = tag; }
+  // Names the agent as the province's keeper (its barrack's, port's or king's).
+  void KeepProvince(CProvince& province);
   // The first child not removed during a locked walk, or null.
   CAIAgent* FirstChild() const;
   // Removes the child's live entry; whether there was one.
@@ -209,6 +211,7 @@ private:
   bool m_bStarted = false;
   bool m_bCancelled = false;
   bool m_bFinished = false;
+  bool m_bKeptProvince = false;   // a province may name it: its destructor looks for them
   CAIAgent* m_pParent = nullptr;  // not owned
   CAIAgentList m_Children;        // owned
   CUnitList m_RejectedUnits;      // not owned

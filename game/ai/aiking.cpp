@@ -84,7 +84,7 @@ void CAIKing::Start()
       if (CProvince* province = state != nullptr ? state->GetProvince(id) : nullptr)
       {
         m_OwnedProvinces.Append(province);
-        province->SetAIKing(this);
+        KeepProvince(*province);
       }
   }
   CAIAgent::Start();
@@ -357,7 +357,7 @@ void CAIKing::NotifyProvinceOwnerChanged(CCountry* previous, CProvince& province
   {
     if (!m_OwnedProvinces.Contains(&province))
       m_OwnedProvinces.Append(&province);
-    province.SetAIKing(this);
+    KeepProvince(province);
     NotifyAvailableProvince(province);
   }
   else if (previous != nullptr && previous->GetTag() == GetCountry())

@@ -190,7 +190,7 @@ TEST_F(Agents, AKilledAgentHandsItsUnitsToTheStartedKingAndADeletedOneLetsThemGo
   keeper->RejectUnit(*rejected);
   CAIWorld::State().DeleteUnit(rejected);  // the keeper's rejections forget it
   EXPECT_TRUE(keeper->GetRejectedUnits().IsEmpty());
-  m_World.Province(1)->SetAIKing(keeper);
+  keeper->AssignBarrack(*m_World.Province(1));  // the province names its barrack's keeper
   delete keeper;
   EXPECT_EQ(army->GetAgent(), nullptr);
   EXPECT_EQ(m_World.Province(1)->GetAIKing(), nullptr);
