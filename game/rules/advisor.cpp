@@ -46,8 +46,8 @@ CString CAdvisorModifier::GetName() const
 }
 
 CAdvisor::CAdvisor()
-    : m_nSkill(0), m_pType(CNullAdvisorType::GetNullAdvisorType()),
-      m_nDate(CQRVDate().GetCount()), m_nDeathDate(CQRVDate::EndOfTime().GetCount()), m_nLocation(0)
+    : m_nSkill(0), m_nLocation(0), m_pType(CNullAdvisorType::GetNullAdvisorType()), m_nDate(CQRVDate().GetCount()),
+      m_nDeathDate(CQRVDate::EndOfTime().GetCount())
 {
 }
 

@@ -105,13 +105,13 @@ private:
 
   CString m_Name;
   int32_t m_nSkill;
-  // Made when first computed or read, dropped at the death: a dead advisor keeps no set.
+  int32_t m_nLocation;
+  // Made when first computed or asked for, dropped at the death: a dead advisor keeps no set.
   mutable std::unique_ptr<CAdvisorModifier> m_pModifier;
   CAdvisorType* m_pType;  // never null; not owned
   // The dates as their counts: every advisor that ever lived stays in the history.
   int64_t m_nDate;
   int64_t m_nDeathDate;
-  int32_t m_nLocation;
 
   static int _nHistoricalAdvisorIndex;  // the number the next fresh advisor gets; 1 at start
 };
