@@ -26,7 +26,7 @@ class CTechnologyGroup;
 class CToken;
 class CTradeGoods;
 
-class CProvinceHistoryEntry : public CHistoryEntry, public TProvinceHistoryNode
+class CProvinceHistoryEntry : public TProvinceHistoryNode
 {
 public:
 
