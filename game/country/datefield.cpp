@@ -14,3 +14,10 @@ void ReadDate(CReader& reader, CQRVDate& date)
   reader.Read(text);
   date.SetFromString(text);
 }
+
+void ReadDateCount(CReader& reader, int64_t& count)
+{
+  CQRVDate date(count);
+  ReadDate(reader, date);
+  count = date.GetCount();
+}

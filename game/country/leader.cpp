@@ -41,8 +41,8 @@ CFixedPoint Clamp(CFixedPoint value, CFixedPoint low, CFixedPoint high)
 } // namespace
 
 CLeader::CLeader()
-    : m_eType(LEADER_GENERAL), m_nSiege(0), m_nShock(0), m_nFire(0), m_nManuever(0), m_pUnit(nullptr),
-      m_DeathDate(CQRVDate::EndOfTime())
+    : m_nActivation(CQRVDate().GetCount()), m_eType(LEADER_GENERAL), m_nSiege(0), m_nShock(0), m_nFire(0),
+      m_nManuever(0), m_pUnit(nullptr), m_nDeathDate(CQRVDate::EndOfTime().GetCount())
 {
 }
 
@@ -159,10 +159,10 @@ void CLeader::WriteMembers(CWriter& writer)
   writer.Write(KW_fire, m_nFire);
   writer.Write(KW_shock, m_nShock);
   writer.Write(KW_siege, m_nSiege);
-  if (m_Activation.GetYear() > 1)
-    WriteDate(writer, KW_activation, m_Activation);
-  if (m_DeathDate.GetYear() != 9999)
-    WriteDate(writer, KW_death_date, m_DeathDate);
+  if (GetActivation().GetYear() > 1)
+    WriteDate(writer, KW_activation, GetActivation());
+  if (GetDeathDate().GetYear() != 9999)
+    WriteDate(writer, KW_death_date, GetDeathDate());
   if (!GetID().IsNull())
     CReferenceObject::WriteMembers(writer);
 }
@@ -190,8 +190,8 @@ void CLeader::ReadMember(CReader& reader, int token)
   case KW_fire: reader.Read(m_nFire); break;
   case KW_shock: reader.Read(m_nShock); break;
   case KW_manuever: reader.Read(m_nManuever); break;
-  case KW_activation: ReadDate(reader, m_Activation); break;
-  case KW_death_date: ReadDate(reader, m_DeathDate); break;
+  case KW_activation: ReadDateCount(reader, m_nActivation); break;
+  case KW_death_date: ReadDateCount(reader, m_nDeathDate); break;
   default: ReadMemberCountingIds(reader, token, ID_TYPE, _nHistoricalLeaderIndex); break;
   }
 }

@@ -42,10 +42,10 @@ public:
   void SetShock(int value) { m_nShock = value; }
   void SetManuever(int value) { m_nManuever = value; }
   void SetSiege(int value) { m_nSiege = value; }
-  CQRVDate GetActivation() const { return m_Activation; }
-  void SetActivation(CQRVDate date) { m_Activation = date; }
-  CQRVDate GetDeathDate() const { return m_DeathDate; }
-  void SetDeathDate(CQRVDate date) { m_DeathDate = date; }
+  CQRVDate GetActivation() const { return CQRVDate(m_nActivation); }
+  void SetActivation(CQRVDate date) { m_nActivation = date.GetCount(); }
+  CQRVDate GetDeathDate() const { return CQRVDate(m_nDeathDate); }
+  void SetDeathDate(CQRVDate date) { m_nDeathDate = date.GetCount(); }
   CUnit* GetUnit() const { return m_pUnit; }
   // Clears the link of the unit it commanded before (that unit gets the null leader).
   void SetUnit(CUnit* unit);
@@ -85,7 +85,8 @@ public:
   static int _nHistoricalLeaderIndex;
 
 private:
-  CQRVDate m_Activation;   // year 1 = not set
+  // The dates as their counts: every leader that ever served stays in the history.
+  int64_t m_nActivation;   // year 1 = not set
   CString m_Name;
   LeaderType m_eType;
   int32_t m_nSiege;
@@ -93,7 +94,7 @@ private:
   int32_t m_nFire;
   int32_t m_nManuever;
   CUnit* m_pUnit;          // not owned
-  CQRVDate m_DeathDate;    // the end of time = no fixed death
+  int64_t m_nDeathDate;    // the end of time = no fixed death
 };
 
 class CNullLeader : public CLeader

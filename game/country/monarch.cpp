@@ -62,8 +62,8 @@ CString CMonarchModifier::GetName() const
 }
 
 CMonarch::CMonarch()
-    : m_nDIP(DEFAULT_SKILL), m_nMIL(DEFAULT_SKILL), m_nADM(DEFAULT_SKILL), m_pLeader(nullptr), m_bRegent(false),
-      m_bFemale(false)
+    : m_nDIP(DEFAULT_SKILL), m_nMIL(DEFAULT_SKILL), m_nADM(DEFAULT_SKILL), m_bRegent(false), m_bFemale(false),
+      m_pLeader(nullptr)
 {
 }
 

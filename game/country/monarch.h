@@ -70,13 +70,14 @@ public:
   void ReadMember(CReader& reader, int token) override;
 
 private:
+  // A long game keeps every past ruler: the flags share the skills' word.
   CString m_Name;     // with the regnal number, or the regent's title
   int32_t m_nDIP;
   int32_t m_nMIL;
   int32_t m_nADM;
-  CLeader* m_pLeader;  // owned; the ruler's own general
   bool m_bRegent;
   bool m_bFemale;
+  CLeader* m_pLeader;  // owned; the ruler's own general
 
   // The number the next new ruler gets; 1 at program start.
   static int _nHistoricalMonarchIndex;

@@ -93,7 +93,7 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
   case KW_add_core:
   case KW_remove_core:
   {
-    CProvinceTagChange* tag = new CProvinceTagChange(m_Province, token);
+    CProvinceTagChange* tag = new CProvinceTagChange(GetProvince(), token);
     if (!tag->AssignMember(value))
     {
       delete tag;  // logged as unknown: a core of no country is no change
@@ -104,35 +104,35 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
   }
   case KW_culture:
   {
-    CProvinceCultureChange* culture = new CProvinceCultureChange(m_Province);
+    CProvinceCultureChange* culture = new CProvinceCultureChange(GetProvince());
     culture->AssignMember(value);
     change = culture;
     break;
   }
   case KW_religion:
   {
-    CProvinceReligionChange* religion = new CProvinceReligionChange(m_Province);
+    CProvinceReligionChange* religion = new CProvinceReligionChange(GetProvince());
     religion->AssignMember(value);
     change = religion;
     break;
   }
   case KW_trade_goods:
   {
-    CTradeGoodsChange* goods = new CTradeGoodsChange(m_Province);
+    CTradeGoodsChange* goods = new CTradeGoodsChange(GetProvince());
     goods->AssignMember(value);
     change = goods;
     break;
   }
   case KW_hre:
   {
-    CEmpireStatusChange* empire = new CEmpireStatusChange(m_Province);
+    CEmpireStatusChange* empire = new CEmpireStatusChange(GetProvince());
     empire->AssignMember(value.Match(KW_yes));
     change = empire;
     break;
   }
   case KW_cot:
   {
-    CCoTChange* center = new CCoTChange(m_Province);
+    CCoTChange* center = new CCoTChange(GetProvince());
     center->AssignMember(value.Match(KW_yes));
     change = center;
     break;
@@ -145,11 +145,11 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
     reader.Read(amount);
     CProvinceValueChange* quantity = nullptr;
     if (token == KW_base_tax)
-      quantity = new CBaseTaxChange(m_Province);
+      quantity = new CBaseTaxChange();
     else if (token == KW_manpower)
-      quantity = new CManpowerChange(m_Province);
+      quantity = new CManpowerChange();
     else
-      quantity = new CRevoltRiskChange(m_Province);
+      quantity = new CRevoltRiskChange();
     quantity->AssignMember(amount);
     change = quantity;
     break;
@@ -159,28 +159,28 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
     float size = 0.0f;
     reader.Read(size);
     double const raw = std::floor((static_cast<double>(size) + 0.0005) * 1000.0);
-    CCitySizeChange* city = new CCitySizeChange(m_Province);
+    CCitySizeChange* city = new CCitySizeChange();
     city->AssignMember(CFixedPoint::FromRaw(raw > 2.0e9 ? 2000000000 : (raw < -2.0e9 ? -2000000000 : static_cast<int32_t>(raw))));
     change = city;
     break;
   }
   case KW_native_size:
   {
-    CNativeSizeChange* natives = new CNativeSizeChange(m_Province);
+    CNativeSizeChange* natives = new CNativeSizeChange();
     natives->AssignMember(CFixedPoint(std::atoi(ValueText(value).GetCharPtr())));
     change = natives;
     break;
   }
   case KW_native_ferocity:
   {
-    CNativeFerocityChange* ferocity = new CNativeFerocityChange(m_Province);
+    CNativeFerocityChange* ferocity = new CNativeFerocityChange();
     ferocity->AssignMember(std::atoi(ValueText(value).GetCharPtr()));
     change = ferocity;
     break;
   }
   case KW_native_hostileness:
   {
-    CNativeHostilenessChange* hostileness = new CNativeHostilenessChange(m_Province);
+    CNativeHostilenessChange* hostileness = new CNativeHostilenessChange();
     hostileness->AssignMember(std::atoi(ValueText(value).GetCharPtr()));
     change = hostileness;
     break;
@@ -189,7 +189,7 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
   {
     CString name;
     reader.Read(name);
-    CCapitalChange* capital = new CCapitalChange(m_Province);
+    CCapitalChange* capital = new CCapitalChange(GetProvince());
     capital->AssignMember(name);
     change = capital;
     break;
@@ -201,14 +201,14 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
       reader.SkipToken();
       return;
     }
-    CAdvisorChange* advisor = new CAdvisorChange(m_Province);
+    CAdvisorChange* advisor = new CAdvisorChange(GetProvince());
     advisor->ReadAdvisor(reader);
     change = advisor;
     break;
   }
   case KW_discovered_by:
   {
-    CDiscoverChange* discovery = new CDiscoverChange(m_Province);
+    CDiscoverChange* discovery = new CDiscoverChange(GetProvince());
     discovery->AssignMember(value);
     change = discovery;
     break;
@@ -225,7 +225,7 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
       reader.SkipToken();
       return;
     }
-    CBuildingChange* built = new CBuildingChange(m_Province, building);
+    CBuildingChange* built = new CBuildingChange(GetProvince(), building);
     built->AssignMember(value.Match(KW_yes));
     reader.SkipToken();
     change = built;
@@ -250,7 +250,7 @@ void CProvinceHistory::ReadMember(CReader& reader, int token)
     return;
   }
   SetJustOurDate(date);
-  CProvinceHistoryEntry* block = new CProvinceHistoryEntry(m_Province);
+  CProvinceHistoryEntry* block = new CProvinceBoundEntry(m_Province);
   reader.Read(*block);
   AddHistory(block);
 }
@@ -346,7 +346,7 @@ void CProvinceTagChange::Execute(bool forward)
 // ---- rule entries
 
 CProvinceCultureChange::CProvinceCultureChange(CProvince& province)
-    : CProvinceHistoryEntry(province), m_pNew(CNullCulture::GetNullCulture()), m_pPrevious(CNullCulture::GetNullCulture())
+    : CProvinceBoundEntry(province), m_pNew(CNullCulture::GetNullCulture()), m_pPrevious(CNullCulture::GetNullCulture())
 {
 }
 
@@ -388,7 +388,7 @@ void CProvinceCultureChange::Execute(bool forward)
 }
 
 CProvinceReligionChange::CProvinceReligionChange(CProvince& province)
-    : CProvinceHistoryEntry(province), m_pNew(CNullReligion::GetNullReligion()), m_pPrevious(CNullReligion::GetNullReligion())
+    : CProvinceBoundEntry(province), m_pNew(CNullReligion::GetNullReligion()), m_pPrevious(CNullReligion::GetNullReligion())
 {
 }
 
@@ -430,7 +430,7 @@ void CProvinceReligionChange::Execute(bool forward)
 }
 
 CTradeGoodsChange::CTradeGoodsChange(CProvince& province)
-    : CProvinceHistoryEntry(province), m_pNew(CNullTradeGoods::GetNullTradeGoods()),
+    : CProvinceBoundEntry(province), m_pNew(CNullTradeGoods::GetNullTradeGoods()),
       m_pPrevious(CNullTradeGoods::GetNullTradeGoods())
 {
 }
@@ -531,6 +531,11 @@ void CProvinceValueChange::Write(CWriter& writer)
     writer.Write(GetToken(), m_New);
 }
 
+CProvince& CProvinceValueChange::GetProvince() const
+{
+  return m_pOwner->GetProvinceHistoryEntry()->GetProvince();
+}
+
 // The value replaced is kept whole, decimals included, so that undoing restores it exactly.
 void CProvinceValueChange::Execute(bool forward)
 {
@@ -543,40 +548,40 @@ void CProvinceValueChange::Execute(bool forward)
     SetValue(m_Previous);
 }
 
-CNativeSizeChange::CNativeSizeChange(CProvince& province) : CProvinceValueChange(province) {}
+CNativeSizeChange::CNativeSizeChange() = default;
 int CNativeSizeChange::GetToken() const { return KW_native_size; }
-CFixedPoint CNativeSizeChange::GetValue() const { return m_Province.GetNativeSize(); }
-void CNativeSizeChange::SetValue(CFixedPoint value) { m_Province.SetNativeSize(value, false); }
+CFixedPoint CNativeSizeChange::GetValue() const { return GetProvince().GetNativeSize(); }
+void CNativeSizeChange::SetValue(CFixedPoint value) { GetProvince().SetNativeSize(value, false); }
 
-CNativeFerocityChange::CNativeFerocityChange(CProvince& province) : CProvinceValueChange(province) {}
+CNativeFerocityChange::CNativeFerocityChange() = default;
 int CNativeFerocityChange::GetToken() const { return KW_native_ferocity; }
-CFixedPoint CNativeFerocityChange::GetValue() const { return CFixedPoint(m_Province.GetNativeFerocity()); }
-void CNativeFerocityChange::SetValue(CFixedPoint value) { m_Province.SetNativeFerocity(value.GetTruncated(), false); }
+CFixedPoint CNativeFerocityChange::GetValue() const { return CFixedPoint(GetProvince().GetNativeFerocity()); }
+void CNativeFerocityChange::SetValue(CFixedPoint value) { GetProvince().SetNativeFerocity(value.GetTruncated(), false); }
 
-CNativeHostilenessChange::CNativeHostilenessChange(CProvince& province) : CProvinceValueChange(province) {}
+CNativeHostilenessChange::CNativeHostilenessChange() = default;
 int CNativeHostilenessChange::GetToken() const { return KW_native_hostileness; }
-CFixedPoint CNativeHostilenessChange::GetValue() const { return CFixedPoint(m_Province.GetNativeHostileness()); }
-void CNativeHostilenessChange::SetValue(CFixedPoint value) { m_Province.SetNativeHostileness(value.GetTruncated(), false); }
+CFixedPoint CNativeHostilenessChange::GetValue() const { return CFixedPoint(GetProvince().GetNativeHostileness()); }
+void CNativeHostilenessChange::SetValue(CFixedPoint value) { GetProvince().SetNativeHostileness(value.GetTruncated(), false); }
 
-CCitySizeChange::CCitySizeChange(CProvince& province) : CProvinceValueChange(province) {}
+CCitySizeChange::CCitySizeChange() = default;
 int CCitySizeChange::GetToken() const { return KW_citysize; }
-CFixedPoint CCitySizeChange::GetValue() const { return m_Province.GetCitySize(); }
-void CCitySizeChange::SetValue(CFixedPoint value) { m_Province.SetCitySize(value, false, false); }
+CFixedPoint CCitySizeChange::GetValue() const { return GetProvince().GetCitySize(); }
+void CCitySizeChange::SetValue(CFixedPoint value) { GetProvince().SetCitySize(value, false, false); }
 
-CRevoltRiskChange::CRevoltRiskChange(CProvince& province) : CProvinceValueChange(province) {}
+CRevoltRiskChange::CRevoltRiskChange() = default;
 int CRevoltRiskChange::GetToken() const { return KW_revolt_risk; }
-CFixedPoint CRevoltRiskChange::GetValue() const { return m_Province.GetBaseRevoltRisk(); }
-void CRevoltRiskChange::SetValue(CFixedPoint value) { m_Province.SetBaseRevoltRisk(value, false); }
+CFixedPoint CRevoltRiskChange::GetValue() const { return GetProvince().GetBaseRevoltRisk(); }
+void CRevoltRiskChange::SetValue(CFixedPoint value) { GetProvince().SetBaseRevoltRisk(value, false); }
 
-CManpowerChange::CManpowerChange(CProvince& province) : CProvinceValueChange(province) {}
+CManpowerChange::CManpowerChange() = default;
 int CManpowerChange::GetToken() const { return KW_manpower; }
-CFixedPoint CManpowerChange::GetValue() const { return m_Province.GetManpower(); }
-void CManpowerChange::SetValue(CFixedPoint value) { m_Province.SetManpower(value, false); }
+CFixedPoint CManpowerChange::GetValue() const { return GetProvince().GetManpower(); }
+void CManpowerChange::SetValue(CFixedPoint value) { GetProvince().SetManpower(value, false); }
 
-CBaseTaxChange::CBaseTaxChange(CProvince& province) : CProvinceValueChange(province) {}
+CBaseTaxChange::CBaseTaxChange() = default;
 int CBaseTaxChange::GetToken() const { return KW_base_tax; }
-CFixedPoint CBaseTaxChange::GetValue() const { return m_Province.GetBaseTax(); }
-void CBaseTaxChange::SetValue(CFixedPoint value) { m_Province.SetBaseTax(value, false); }
+CFixedPoint CBaseTaxChange::GetValue() const { return GetProvince().GetBaseTax(); }
+void CBaseTaxChange::SetValue(CFixedPoint value) { GetProvince().SetBaseTax(value, false); }
 
 // ---- buildings, capital, discovery
 
@@ -630,7 +635,7 @@ void CCapitalChange::Execute(bool forward)
 }
 
 CDiscoverChange::CDiscoverChange(CProvince& province)
-    : CProvinceHistoryEntry(province), m_pGroup(CNullTechnologyGroup::GetNullTechnologyGroup())
+    : CProvinceBoundEntry(province), m_pGroup(CNullTechnologyGroup::GetNullTechnologyGroup())
 {
 }
 
@@ -739,7 +744,7 @@ void CProvinceOwnHistory::Record(CProvinceHistoryEntry* change, CQRVDate const& 
     delete change;
     return;
   }
-  CProvinceHistoryEntry* block = new CProvinceHistoryEntry(m_History.GetProvince());
+  CProvinceHistoryEntry* block = new CProvinceBoundEntry(m_History.GetProvince());
   block->SetJustOurDate(date);
   block->AddHistory(change);
   m_History.SetJustOurDate(date);
@@ -782,9 +787,9 @@ CProvinceTagChange* TagChange(CProvince& province, int token, CCountryTag const&
 }
 
 template <class Change>
-Change* Quantity(CProvince& province, CFixedPoint value)
+Change* Quantity(CFixedPoint value)
 {
-  Change* change = new Change(province);
+  Change* change = new Change();
   change->AssignMember(value);
   return change;
 }
@@ -860,19 +865,19 @@ void CProvinceOwnHistory::RecordCenterOfTrade(bool center, CQRVDate const& date)
 
 void CProvinceOwnHistory::RecordNativeSize(CFixedPoint size, CQRVDate const& date)
 {
-  Record(Quantity<CNativeSizeChange>(m_History.GetProvince(), size), date);
+  Record(Quantity<CNativeSizeChange>(size), date);
 }
 
 void CProvinceOwnHistory::RecordNativeFerocity(int ferocity, CQRVDate const& date)
 {
-  CNativeFerocityChange* change = new CNativeFerocityChange(m_History.GetProvince());
+  CNativeFerocityChange* change = new CNativeFerocityChange();
   change->AssignMember(ferocity);
   Record(change, date);
 }
 
 void CProvinceOwnHistory::RecordNativeHostileness(int hostileness, CQRVDate const& date)
 {
-  CNativeHostilenessChange* change = new CNativeHostilenessChange(m_History.GetProvince());
+  CNativeHostilenessChange* change = new CNativeHostilenessChange();
   change->AssignMember(hostileness);
   Record(change, date);
 }
@@ -895,22 +900,22 @@ void CProvinceOwnHistory::RecordCapital(CString const& name, CQRVDate const& dat
 
 void CProvinceOwnHistory::RecordCitySize(CFixedPoint size, CQRVDate const& date)
 {
-  RecordAlone(Quantity<CCitySizeChange>(m_History.GetProvince(), size), date);
+  RecordAlone(Quantity<CCitySizeChange>(size), date);
 }
 
 void CProvinceOwnHistory::RecordRevoltRisk(CFixedPoint risk, CQRVDate const& date)
 {
-  Record(Quantity<CRevoltRiskChange>(m_History.GetProvince(), risk), date);
+  Record(Quantity<CRevoltRiskChange>(risk), date);
 }
 
 void CProvinceOwnHistory::RecordManpower(CFixedPoint manpower, CQRVDate const& date)
 {
-  Record(Quantity<CManpowerChange>(m_History.GetProvince(), manpower), date);
+  Record(Quantity<CManpowerChange>(manpower), date);
 }
 
 void CProvinceOwnHistory::RecordBaseTax(CFixedPoint tax, CQRVDate const& date)
 {
-  Record(Quantity<CBaseTaxChange>(m_History.GetProvince(), tax), date);
+  Record(Quantity<CBaseTaxChange>(tax), date);
 }
 
 void CProvinceOwnHistory::RecordDiscovery(CCountryTag const& tag, CQRVDate const& date)

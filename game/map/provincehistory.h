@@ -2,7 +2,7 @@
 // A province's dated history: the changes the history files list for it (read into the history
 // database) and the changes recorded in play (its own history, saved in its `history` block).
 // The top level (CProvinceHistory) holds undated changes, dated 1.1.1, and dated blocks, plain
-// CProvinceHistoryEntry nodes holding the changes of one date. Each change kind is a leaf with
+// CProvinceBoundEntry nodes holding the changes of one date. Each change kind is a leaf with
 // one statement: it applies its value (forwards, keeping the value it replaced) or restores
 // what it kept (backwards). Replay calls the province's setters with recording off.
 //
@@ -26,10 +26,9 @@ class CTechnologyGroup;
 class CToken;
 class CTradeGoods;
 
-class CProvinceHistoryEntry : public CHistoryEntry, public TProvinceHistoryNode
+class CProvinceHistoryEntry : public TProvinceHistoryNode
 {
 public:
-  explicit CProvinceHistoryEntry(CProvince& province) : m_Province(province) {}
 
   void WriteMembers(CWriter& writer) override;
   // One change key; an unknown key is logged with the file name and its value skipped whole.
@@ -41,16 +40,28 @@ public:
   int GetNumberOfEntries() const override { return CHistoryEntry::GetNumberOfEntries(); }
   TProvinceHistoryNode const* GetEntry(int index) const override;
   bool VisitEntriesFromLast(std::function<bool(TProvinceHistoryNode const&)> const& visit) const override;
-  CProvince& GetProvince() const { return m_Province; }
+  // The province the node belongs to.
+  virtual CProvince& GetProvince() const = 0;
+
+protected:
+  CProvinceHistoryEntry() = default;
+};
+
+// A node that names its province itself: the top level, a dated block and most changes.
+class CProvinceBoundEntry : public CProvinceHistoryEntry
+{
+public:
+  explicit CProvinceBoundEntry(CProvince& province) : m_Province(province) {}
+  CProvince& GetProvince() const override { return m_Province; }
 
 protected:
   CProvince& m_Province;  // not owned
 };
 
-class CProvinceHistory : public CProvinceHistoryEntry
+class CProvinceHistory : public CProvinceBoundEntry
 {
 public:
-  explicit CProvinceHistory(CProvince& province) : CProvinceHistoryEntry(province) {}
+  explicit CProvinceHistory(CProvince& province) : CProvinceBoundEntry(province) {}
   void WriteMembers(CWriter& writer) override;
   // A key whose leading number is not 0 is a dated block; any other is a change.
   void ReadMember(CReader& reader, int token) override;
@@ -58,10 +69,10 @@ public:
 };
 
 // owner, controller, add_core, remove_core: a tag.
-class CProvinceTagChange : public CProvinceHistoryEntry
+class CProvinceTagChange : public CProvinceBoundEntry
 {
 public:
-  CProvinceTagChange(CProvince& province, int token) : CProvinceHistoryEntry(province), m_nToken(token) {}
+  CProvinceTagChange(CProvince& province, int token) : CProvinceBoundEntry(province), m_nToken(token) {}
   // Parses the tag as the file reader does (and logs an unknown one); false for a core change
   // of no country, which is dropped.
   bool AssignMember(CToken& value);
@@ -103,7 +114,7 @@ public:
 };
 
 // culture, religion, trade_goods: a rule entry by name.
-class CProvinceCultureChange : public CProvinceHistoryEntry
+class CProvinceCultureChange : public CProvinceBoundEntry
 {
 public:
   explicit CProvinceCultureChange(CProvince& province);
@@ -120,7 +131,7 @@ private:
   CCulture* m_pPrevious;
 };
 
-class CProvinceReligionChange : public CProvinceHistoryEntry
+class CProvinceReligionChange : public CProvinceBoundEntry
 {
 public:
   explicit CProvinceReligionChange(CProvince& province);
@@ -137,7 +148,7 @@ private:
   CReligion* m_pPrevious;
 };
 
-class CTradeGoodsChange : public CProvinceHistoryEntry
+class CTradeGoodsChange : public CProvinceBoundEntry
 {
 public:
   explicit CTradeGoodsChange(CProvince& province);
@@ -154,10 +165,10 @@ private:
 };
 
 // hre and cot: a flag; backwards does the opposite of forwards.
-class CEmpireStatusChange : public CProvinceHistoryEntry
+class CEmpireStatusChange : public CProvinceBoundEntry
 {
 public:
-  explicit CEmpireStatusChange(CProvince& province) : CProvinceHistoryEntry(province) {}
+  explicit CEmpireStatusChange(CProvince& province) : CProvinceBoundEntry(province) {}
   void AssignMember(bool member) { m_bMember = member; }
   void Write(CWriter& writer) override;
   int GetToken() const override;
@@ -168,10 +179,10 @@ private:
   bool m_bMember = false;
 };
 
-class CCoTChange : public CProvinceHistoryEntry
+class CCoTChange : public CProvinceBoundEntry
 {
 public:
-  explicit CCoTChange(CProvince& province) : CProvinceHistoryEntry(province) {}
+  explicit CCoTChange(CProvince& province) : CProvinceBoundEntry(province) {}
   // True sets the flag; false leaves it as it is.
   void AssignMember(bool center)
   {
@@ -193,7 +204,11 @@ private:
 class CProvinceValueChange : public CProvinceHistoryEntry
 {
 public:
-  explicit CProvinceValueChange(CProvince& province) : CProvinceHistoryEntry(province) {}
+  CProvinceValueChange() = default;
+  // The province of the node that files the change: a change runs only once filed (by its
+  // block, the top level, or the database's history of the same province), so it keeps no
+  // reference of its own.
+  CProvince& GetProvince() const override;
   void AssignMember(CFixedPoint value) { m_New = value; }
   void Write(CWriter& writer) override;
   void Execute(bool forward) override;
@@ -212,7 +227,7 @@ protected:
 class CNativeSizeChange : public CProvinceValueChange
 {
 public:
-  explicit CNativeSizeChange(CProvince& province);
+  CNativeSizeChange();
   int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
@@ -222,7 +237,7 @@ protected:
 class CNativeFerocityChange : public CProvinceValueChange
 {
 public:
-  explicit CNativeFerocityChange(CProvince& province);
+  CNativeFerocityChange();
   int GetToken() const override;
   void AssignMember(int value) { m_New = CFixedPoint(value); }
 protected:
@@ -234,7 +249,7 @@ protected:
 class CNativeHostilenessChange : public CProvinceValueChange
 {
 public:
-  explicit CNativeHostilenessChange(CProvince& province);
+  CNativeHostilenessChange();
   int GetToken() const override;
   void AssignMember(int value) { m_New = CFixedPoint(value); }
 protected:
@@ -246,7 +261,7 @@ protected:
 class CCitySizeChange : public CProvinceValueChange
 {
 public:
-  explicit CCitySizeChange(CProvince& province);
+  CCitySizeChange();
   int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
@@ -256,7 +271,7 @@ protected:
 class CRevoltRiskChange : public CProvinceValueChange
 {
 public:
-  explicit CRevoltRiskChange(CProvince& province);
+  CRevoltRiskChange();
   int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
@@ -266,7 +281,7 @@ protected:
 class CManpowerChange : public CProvinceValueChange
 {
 public:
-  explicit CManpowerChange(CProvince& province);
+  CManpowerChange();
   int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
@@ -276,17 +291,17 @@ protected:
 class CBaseTaxChange : public CProvinceValueChange
 {
 public:
-  explicit CBaseTaxChange(CProvince& province);
+  CBaseTaxChange();
   int GetToken() const override;
 protected:
   CFixedPoint GetValue() const override;
   void SetValue(CFixedPoint value) override;
 };
 
-class CBuildingChange : public CProvinceHistoryEntry
+class CBuildingChange : public CProvinceBoundEntry
 {
 public:
-  CBuildingChange(CProvince& province, CBuilding* building) : CProvinceHistoryEntry(province), m_pBuilding(building) {}
+  CBuildingChange(CProvince& province, CBuilding* building) : CProvinceBoundEntry(province), m_pBuilding(building) {}
   void AssignMember(bool built) { m_bBuilt = built; }
   void Write(CWriter& writer) override;
   int GetToken() const override;
@@ -300,10 +315,10 @@ private:
   bool m_bHadIt = false;
 };
 
-class CCapitalChange : public CProvinceHistoryEntry
+class CCapitalChange : public CProvinceBoundEntry
 {
 public:
-  explicit CCapitalChange(CProvince& province) : CProvinceHistoryEntry(province) {}
+  explicit CCapitalChange(CProvince& province) : CProvinceBoundEntry(province) {}
   void AssignMember(CString const& name) { m_New = name; }
   void Write(CWriter& writer) override;
   int GetToken() const override;
@@ -316,7 +331,7 @@ private:
 };
 
 // A technology group's or a country's discovery of the province.
-class CDiscoverChange : public CProvinceHistoryEntry
+class CDiscoverChange : public CProvinceBoundEntry
 {
 public:
   explicit CDiscoverChange(CProvince& province);
@@ -338,10 +353,10 @@ private:
 // An advisor coming into the province: forwards it joins the advisor pools, backwards it leaves
 // them (announced and with its modifier computed once the game runs). The entry owns the
 // advisor, so that the advisor lives as long as the history that brought it in.
-class CAdvisorChange : public CProvinceHistoryEntry
+class CAdvisorChange : public CProvinceBoundEntry
 {
 public:
-  explicit CAdvisorChange(CProvince& province) : CProvinceHistoryEntry(province) {}
+  explicit CAdvisorChange(CProvince& province) : CProvinceBoundEntry(province) {}
   ~CAdvisorChange() override;
   // Takes the advisor over (null: none).
   void AssignAdvisor(CAdvisor* advisor);

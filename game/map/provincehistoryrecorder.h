@@ -25,6 +25,7 @@
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
+#include "game/state/history.h"
 #include "game/state/qrvdate.h"
 
 class CAdvisor;
@@ -34,13 +35,15 @@ class CProvince;
 class CReligion;
 class CTradeGoods;
 
-class TProvinceHistoryNode
+// A node is a history entry itself, so that a long game's hundred thousand city sizes carry one
+// table of functions each, not two.
+class TProvinceHistoryNode : public CHistoryEntry
 {
 public:
-  virtual ~TProvinceHistoryNode() = default;
+  ~TProvinceHistoryNode() override = default;
 
   // The keyword id of the kind (KW_province for a block or the top of the history).
-  virtual int GetToken() const = 0;
+  int GetToken() const override = 0;
   virtual CQRVDate GetDate() const = 0;
   // Children in insertion order; a change has none.
   virtual int GetNumberOfEntries() const = 0;

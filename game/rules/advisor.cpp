@@ -46,9 +46,16 @@ CString CAdvisorModifier::GetName() const
 }
 
 CAdvisor::CAdvisor()
-    : m_nSkill(0), m_Modifier(this), m_pType(CNullAdvisorType::GetNullAdvisorType()),
-      m_DeathDate(CQRVDate::EndOfTime()), m_nLocation(0)
+    : m_nSkill(0), m_nLocation(0), m_pType(CNullAdvisorType::GetNullAdvisorType()), m_nDate(CQRVDate().GetCount()),
+      m_nDeathDate(CQRVDate::EndOfTime().GetCount())
 {
+}
+
+CModifier const& CAdvisor::GetModifier() const
+{
+  if (m_pModifier == nullptr)
+    m_pModifier = std::make_unique<CAdvisorModifier>(this);
+  return *m_pModifier;
 }
 
 void CAdvisor::SetType(CAdvisorType* type)
@@ -63,13 +70,15 @@ bool CAdvisor::IsHistoricalMode()
 
 void CAdvisor::CalculateModifier()
 {
-  m_Modifier.EraseAdded();
-  m_Modifier.AssignScaledCompact(*m_pType, CFixedPoint(m_nSkill));
+  if (m_pModifier == nullptr)
+    m_pModifier = std::make_unique<CAdvisorModifier>(this);
+  m_pModifier->EraseAdded();
+  m_pModifier->AssignScaledCompact(*m_pType, CFixedPoint(m_nSkill));
 }
 
 bool CAdvisor::IsExclusive() const
 {
-  return CCurrentGameState::AccessInstance().GetDate().GetJulianDay() < m_Date.GetJulianDay() + EXCLUSIVE_DAYS;
+  return CCurrentGameState::AccessInstance().GetDate().GetJulianDay() < GetDate().GetJulianDay() + EXCLUSIVE_DAYS;
 }
 
 bool CAdvisor::Availiable(CCountryTag const& country) const
@@ -92,7 +101,7 @@ CFixedPoint CAdvisor::GetMonthlyCost(CCountryTag const& country) const
 
 CFixedPoint CAdvisor::GetPurchaseCost(CCountryTag const& country, CQRVDate const& date) const
 {
-  int const years = std::min(YearsBetween(m_Date, date), PURCHASE_YEARS_COUNTED);
+  int const years = std::min(YearsBetween(GetDate(), date), PURCHASE_YEARS_COUNTED);
   return GetMonthlyCost(country) * CFixedPoint(PURCHASE_MONTHS - years);
 }
 
@@ -118,7 +127,7 @@ void CAdvisor::GeneratedRandom(CProvince* province)
       ++m_nSkill;
     }
   }
-  m_Date = CCurrentGameState::AccessInstance().GetDate();
+  SetDate(CCurrentGameState::AccessInstance().GetDate());
   m_nLocation = province != nullptr ? province->GetID() : 0;
   if (province != nullptr)
     if (CCountry* owner = CCurrentGameState::AccessInstance().GetCountry(province->GetOwner()))
@@ -128,17 +137,20 @@ void CAdvisor::GeneratedRandom(CProvince* province)
 bool CAdvisor::ShouldDie(CQRVDate const& date) const
 {
   if (IsHistoricalMode())
-    return !(date < m_DeathDate);
-  int const years = YearsBetween(m_Date, date) -
+    return !(date < GetDeathDate());
+  int const years = YearsBetween(GetDate(), date) -
                     CDefines::AccessInstance()->GetValue(COUNTRY_ADVISOR_SERVICE_YEARS).GetTruncated();
   if (years < 0)
     return false;
   return 20 * (CRandom::GetInteger(RANDOM_ADVISOR_DEATH) % DEATH_ROLL) < years;
 }
 
-void CAdvisor::OnDeath(CCountryTag const& country) const
+void CAdvisor::OnDeath(CCountryTag const& country)
 {
-  if (!IsValid() || !country.IsCountry())
+  if (!IsValid())
+    return;
+  m_pModifier.reset();
+  if (!country.IsCountry())
     return;
   CGameState& state = CCurrentGameState::AccessInstance();
   CCountry* record = state.GetCountry(country);
@@ -175,9 +187,9 @@ void CAdvisor::WriteMembers(CWriter& writer)
     writer.Write(KW_type, m_pType->GetKey());
   writer.Write(KW_skill, m_nSkill);
   writer.Write(KW_location, m_nLocation);
-  WriteDate(writer, KW_date, m_Date);
+  WriteDate(writer, KW_date, GetDate());
   if (IsHistoricalMode())
-    WriteDate(writer, KW_death_date, m_DeathDate);
+    WriteDate(writer, KW_death_date, GetDeathDate());
   if (IsCreated())
     CReferenceObject::WriteMembers(writer);
 }
@@ -200,8 +212,8 @@ void CAdvisor::ReadMember(CReader& reader, int token)
   }
   case KW_skill: reader.Read(m_nSkill); return;
   case KW_location: reader.Read(m_nLocation); return;
-  case KW_date: ReadDate(reader, m_Date); return;
-  case KW_death_date: ReadDate(reader, m_DeathDate); return;
+  case KW_date: ReadDateCount(reader, m_nDate); return;
+  case KW_death_date: ReadDateCount(reader, m_nDeathDate); return;
   case KW_id:
   {
     CReferenceObject::ReadMember(reader, token);

@@ -12,6 +12,7 @@
 // settings: historical mode is the value 1, the other modes 0 and 2.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/string.h"
@@ -25,7 +26,7 @@ class CProvince;
 
 // The set an advisor carries; named after its advisor in modifier breakdowns. A long game keeps
 // thousands of advisors (every one that ever lived stays in its province's history), so the set
-// holds values only up to the last kind its type gives.
+// holds values only up to the last kind its type gives, and only while the advisor lives.
 class CAdvisorModifier : public CModifier
 {
 public:
@@ -55,11 +56,12 @@ public:
   void SetType(CAdvisorType* type);
   int GetLocation() const { return m_nLocation; }
   void SetLocation(int id) { m_nLocation = id; }
-  CModifier const& GetModifier() const { return m_Modifier; }
-  CQRVDate const& GetDate() const { return m_Date; }
-  void SetDate(CQRVDate const& date) { m_Date = date; }
-  CQRVDate const& GetDeathDate() const { return m_DeathDate; }
-  void SetDeathDate(CQRVDate const& date) { m_DeathDate = date; }
+  // The set as last computed (empty before the first CalculateModifier and after the death).
+  CModifier const& GetModifier() const;
+  CQRVDate GetDate() const { return CQRVDate(m_nDate); }
+  void SetDate(CQRVDate const& date) { m_nDate = date.GetCount(); }
+  CQRVDate GetDeathDate() const { return CQRVDate(m_nDeathDate); }
+  void SetDeathDate(CQRVDate const& date) { m_nDeathDate = date.GetCount(); }
 
   // The type's set times the skill, counted as one source.
   void CalculateModifier();
@@ -81,8 +83,9 @@ public:
   // past the date, one draw (call-site code 1) per test.
   bool ShouldDie(CQRVDate const& date) const;
   // Announces the death to the player when the country names one whose capital the player
-  // has discovered.
-  void OnDeath(CCountryTag const& country) const;
+  // has discovered, then lets the set's values go: a dead advisor stays only as history, and
+  // whoever serves again computes the set before reading it.
+  void OnDeath(CCountryTag const& country);
 
   // Registers the advisor under the counter's next id.
   void SetHistoricalID();
@@ -102,11 +105,13 @@ private:
 
   CString m_Name;
   int32_t m_nSkill;
-  CAdvisorModifier m_Modifier;
-  CAdvisorType* m_pType;  // never null; not owned
-  CQRVDate m_Date;
-  CQRVDate m_DeathDate;
   int32_t m_nLocation;
+  // Made when first computed or asked for, dropped at the death: a dead advisor keeps no set.
+  mutable std::unique_ptr<CAdvisorModifier> m_pModifier;
+  CAdvisorType* m_pType;  // never null; not owned
+  // The dates as their counts: every advisor that ever lived stays in the history.
+  int64_t m_nDate;
+  int64_t m_nDeathDate;
 
   static int _nHistoricalAdvisorIndex;  // the number the next fresh advisor gets; 1 at start
 };

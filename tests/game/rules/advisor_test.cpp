@@ -58,6 +58,21 @@ TEST_F(AdvisorTest, TheModifierIsTheTypeTimesTheSkillAsOneSourceNamedAfterTheAdv
   EXPECT_EQ(plain.GetModifier().GetValue(MT_global_tax_modifier), CFixedPoint());
 }
 
+TEST_F(AdvisorTest, ADeadAdvisorKeepsNoSetUntilItIsComputedAgain)
+{
+  CAdvisor* advisor = MakeAdvisor(1, "1450.1.1", 3);
+  advisor->SetName("Ilsa");
+  advisor->CalculateModifier();
+  advisor->OnDeath(CCountryTag());
+  EXPECT_EQ(advisor->GetModifier().GetValue(MT_global_tax_modifier), CFixedPoint());
+  EXPECT_EQ(advisor->GetModifier().GetName(), CString("Ilsa"));
+  // What the history keeps of it is untouched.
+  EXPECT_EQ(advisor->GetSkill(), 3);
+  EXPECT_EQ(advisor->GetDate(), CQRVDate(CString("1450.1.1")));
+  advisor->CalculateModifier();
+  EXPECT_EQ(advisor->GetModifier().GetValue(MT_global_tax_modifier), CFixedPoint(0.06f));
+}
+
 TEST_F(AdvisorTest, AnAdvisorsSetFollowsItsTypeAndSkillWhenEitherChanges)
 {
   CAdvisorTypeDataBase* types = CAdvisorTypeDataBase::AccessInstance();
