@@ -536,9 +536,17 @@ CProvince& CProvinceValueChange::GetProvince() const
   return m_pOwner->GetProvinceHistoryEntry()->GetProvince();
 }
 
+bool CProvinceValueChange::IsFiled() const
+{
+  return m_pOwner != nullptr && m_pOwner->GetProvinceHistoryEntry() != nullptr;
+}
+
 // The value replaced is kept whole, decimals included, so that undoing restores it exactly.
 void CProvinceValueChange::Execute(bool forward)
 {
+  // Unfiled, the change knows no province to act on.
+  if (!IsFiled())
+    return;
   if (forward)
   {
     m_Previous = GetValue();

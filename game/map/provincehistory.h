@@ -209,6 +209,8 @@ public:
   // block, the top level, or the database's history of the same province), so it keeps no
   // reference of its own.
   CProvince& GetProvince() const override;
+  // Whether a node files the change, so that GetProvince has a province to give.
+  bool IsFiled() const;
   void AssignMember(CFixedPoint value) { m_New = value; }
   void Write(CWriter& writer) override;
   void Execute(bool forward) override;

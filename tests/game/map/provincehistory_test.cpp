@@ -214,3 +214,17 @@ TEST_F(ProvinceCitySizeHistoryTest, ARecordedCitySizeIsWrittenAsItsDatedBlockAnd
   EXPECT_EQ(province.GetCitySize(), CFixedPoint(1000));
   EXPECT_EQ(province.GetManpower(), CFixedPoint(3));
 }
+
+// A quantity change finds its province through the node that files it: run before any node
+// files it, it has no province to act on and changes nothing.
+TEST_F(ProvinceCitySizeHistoryTest, AQuantityChangeNotYetFiledChangesNothing)
+{
+  CProvince& province = Fresh(1);
+  province.SetCitySize(CFixedPoint(1000), false, false);
+  CCitySizeChange change;
+  change.AssignMember(CFixedPoint(5000));
+  EXPECT_FALSE(change.IsFiled());
+  change.Execute(true);
+  change.Execute(false);
+  EXPECT_EQ(province.GetCitySize(), CFixedPoint(1000));
+}
