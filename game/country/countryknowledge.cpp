@@ -40,8 +40,13 @@ void CCountry::UpdateWarStatus()
   CQRVDate const today = GetToday();
   CProvince* capital = GetCapitalLocation();
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
+  // The row's war bits, side by side, say which of the scattered statuses hold a war.
+  SRelationCell const* cells = m_RelationRow.GetCells();
+  int const cellCount = m_RelationRow.GetSize();
   for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
   {
+    if (index < cellCount && !cells[index].Holds(SRelationCell::WAR))
+      continue;
     CDiplomacyStatus* status = m_Diplomacy[index];
     if (status->GetWar() == nullptr)
       continue;

@@ -117,8 +117,8 @@ void CCombatManager::NewUnitArrived(CUnit* unit, CProvince* province)
   TryToJoinCombat(province, unit);
   if (!unit->InCombat())
     TryToPickAFight(province, unit);
-  if (unit->InCombat() || unit->IsExiled() || !province->IsLand() || unit->IsRetreating() ||
-      province->GetFortLevel() != 0 || !unit->IsArmy())
+  if (unit->InCombat() || unit->IsExiled() || !province->IsLand() || unit->IsRetreating() || !unit->IsArmy() ||
+      province->GetFortLevel() != 0)
     return;
   CCountryTag const before = province->GetController();
   province->SetBestOccupier(unit->GetCountry());
@@ -173,14 +173,15 @@ int CCombatManager::TryToPickAFight(CProvince* province, CUnit* unit)
 
 int CCombatManager::TryToSiege(CProvince* province, CUnit* unit)
 {
-  if (province->HasCombat() || !unit->IsArmy() || unit->IsExiled() || unit->IsMoving() || !unit->CanSiege() ||
-      province->GetFortLevel() <= 0)
+  // Every test only reads: the cheap ones go first (most standing armies stand in their own
+  // provinces), the unit's strength, summed over its regiments, last.
+  if (province->HasCombat() || !unit->IsArmy() || unit->IsExiled() || unit->IsMoving())
     return 0;
   CCountryTag const& controller = province->GetController();
   if (unit->GetCountry().GetIndex() == controller.GetIndex())
     return 0;
   CCountry const* holder = controller.GetCountry();
-  if (holder == nullptr || !holder->IsEnemy(unit->GetCountry()))
+  if (holder == nullptr || !holder->IsEnemy(unit->GetCountry()) || province->GetFortLevel() <= 0 || !unit->CanSiege())
     return 0;
   Trace("Siege it is");
   return COMBAT_SIEGE;
