@@ -4,6 +4,7 @@
 #include "game/military/combatmanager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
@@ -117,8 +118,15 @@ void CCombatManager::NewUnitArrived(CUnit* unit, CProvince* province)
   TryToJoinCombat(province, unit);
   if (!unit->InCombat())
     TryToPickAFight(province, unit);
-  if (unit->InCombat() || unit->IsExiled() || !province->IsLand() || unit->IsRetreating() || !unit->IsArmy() ||
-      province->GetFortLevel() != 0)
+  if (unit->InCombat() || unit->IsExiled() || !province->IsLand() || unit->IsRetreating() || !unit->IsArmy())
+    return;
+  // An army standing where its own country holds the province takes nothing (natives and
+  // rebels have their own rules there): the fort need not be read.
+  CCountryTag const& occupier = unit->GetCountry();
+  if (occupier.GetIndex() == province->GetController().GetIndex() && std::strncmp(occupier.GetTag(), "NAT", 3) != 0 &&
+      std::strncmp(occupier.GetTag(), "REB", 3) != 0)
+    return;
+  if (province->GetFortLevel() != 0)
     return;
   CCountryTag const before = province->GetController();
   province->SetBestOccupier(unit->GetCountry());
