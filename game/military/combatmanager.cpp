@@ -275,6 +275,8 @@ void CCombatManager::RemoveUnit(std::shared_ptr<CCombat> combat, CUnit* unit)
 
 void CCombatManager::ForgetUnit(CUnit* unit)
 {
+  if (!CCombatant::MayListUnit(unit))
+    return;
   for (std::shared_ptr<CCombat> const& combat : m_Combats)
     combat->ForgetUnit(unit);
 }
