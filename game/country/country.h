@@ -321,6 +321,9 @@ public:
 
   // The status towards the tag's country; never fails for a tag of the registry.
   CDiplomacyStatus* GetRelation(CCountryTag tag) const;
+  // The row's cell of that status (its value and holding bits, side by side with the other
+  // countries'), or null where GetRelation finds none.
+  SRelationCell const* GetRelationCell(CCountryTag tag) const;
   // False for itself; true at war, or when either side is a pseudo-country.
   bool IsEnemy(CCountryTag const& tag) const;
   CFixedPoint GetRelationProgress(CCountryTag tag);

@@ -124,10 +124,22 @@ void CCountry::BuryDeadLeaders(CQRVDate const& today)
   bool const historical = state->GetGamePlaySettings().GetValue(CGamePlaySettings::LEADER) == 1;
   CLeader const* rulersOwn = m_pCurrentMonarch->GetLeader();
   long long const year = YearNumber(today);
-  // The walk moves on before a leader leaves the list.
-  CList<CLeader*> const leaders = m_ActiveLeaders;
-  for (CLeader* leader : leaders)
+  // The walk goes over the leaders as they stood, whoever leaves the list meanwhile: a copy
+  // taken on top of a buffer that keeps its room from day to day, above what a caller further
+  // up may still be walking.
+  static std::vector<CLeader*> s_Leaders;
+  size_t const base = s_Leaders.size();
+  for (CLeader* leader : m_ActiveLeaders)
+    s_Leaders.push_back(leader);
+  size_t const end = s_Leaders.size();
+  struct SRelease
   {
+    size_t base;
+    ~SRelease() { s_Leaders.resize(base); }
+  } const release{base};
+  for (size_t i = base; i < end; ++i)
+  {
+    CLeader* leader = s_Leaders[i];
     if (leader == rulersOwn)
       continue;
     bool dies = false;

@@ -12,6 +12,13 @@ CDiplomacyStatus* CCountry::GetRelation(CCountryTag tag) const
   return index >= 0 && index < m_Diplomacy.GetSize() ? m_Diplomacy[index] : nullptr;
 }
 
+SRelationCell const* CCountry::GetRelationCell(CCountryTag tag) const
+{
+  int const index = tag.GetIndex();
+  return index >= 0 && index < m_Diplomacy.GetSize() && index < m_RelationRow.GetSize() ? &m_RelationRow[index]
+                                                                                         : nullptr;
+}
+
 void CCountry::WriteDiplomacyBlocks(CWriter& writer)
 {
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();

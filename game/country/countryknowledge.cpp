@@ -40,8 +40,13 @@ void CCountry::UpdateWarStatus()
   CQRVDate const today = GetToday();
   CProvince* capital = GetCapitalLocation();
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
+  // The row's war bits, side by side, say which of the scattered statuses hold a war.
+  SRelationCell const* cells = m_RelationRow.GetCells();
+  int const cellCount = m_RelationRow.GetSize();
   for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
   {
+    if (index < cellCount && !cells[index].Holds(SRelationCell::WAR))
+      continue;
     CDiplomacyStatus* status = m_Diplomacy[index];
     if (status->GetWar() == nullptr)
       continue;
@@ -134,42 +139,56 @@ void CCountry::CountTreaties()
       if (owner > 0 && owner < static_cast<int>(holdsCore.size()))
         holdsCore[static_cast<size_t>(owner)] = 1;
     }
+  // The rows' holding bits say which statuses hold a treaty and whether a claim is permanent:
+  // a status is opened only for a treaty or a claim that changes.
+  SRelationCell const* cells = m_RelationRow.GetCells();
+  int const cellCount = m_RelationRow.GetSize();
+  constexpr uint16_t TREATIES = SRelationCell::EMBARGO | SRelationCell::TRADE_AGREEMENT | SRelationCell::ALLIANCE |
+                                SRelationCell::GUARANTEE | SRelationCell::ROYAL_MARRIAGE | SRelationCell::DEPENDENCY;
   for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
   {
     if (index == own)
       continue;
-    CDiplomacyStatus* status = m_Diplomacy[index];
-    CCountryTag const other = database->IDToTag(index);
-    if (status->IsEmbargoing())
-      ++m_nTradeEmbargoes;
-    if (status->HasTradeAgreement())
-      ++m_nTradeAgreements;
-    if (status->HasAlliance())
+    SRelationCell const* cell = index < cellCount ? &cells[index] : nullptr;
+    if (cell == nullptr || cell->Holds(TREATIES))
     {
-      ++m_nAllies;
-      m_Allies.Append(other);
+      CDiplomacyStatus const* status = m_Diplomacy[index];
+      CCountryTag const other = database->IDToTag(index);
+      if (status->IsEmbargoing())
+        ++m_nTradeEmbargoes;
+      if (status->HasTradeAgreement())
+        ++m_nTradeAgreements;
+      if (status->HasAlliance())
+      {
+        ++m_nAllies;
+        m_Allies.Append(other);
+      }
+      if (status->IsGuaranteed())
+        m_Guarantees.Append(other);
+      if (status->HasRoyalMarriage())
+        ++m_nRoyalMarriages;
+      if (status->IsLeadingVassal())
+      {
+        ++m_nVassals;
+        m_VassalList.Append(other);
+      }
+      if (status->HasUnion())
+        ++m_nUnions;
     }
-    if (status->IsGuaranteed())
-      m_Guarantees.Append(other);
-    if (status->HasRoyalMarriage())
-      ++m_nRoyalMarriages;
-    if (status->IsLeadingVassal())
-    {
-      ++m_nVassals;
-      m_VassalList.Append(other);
-    }
-    if (status->HasUnion())
-      ++m_nUnions;
     bool permanent = holdsCore[static_cast<size_t>(index)] != 0;
     if (CCountry* country = database->FindCountry(index); country != nullptr && !permanent)
     {
-      CDiplomacyStatus const* towardsUs = country->GetRelation(m_Tag);
-      permanent = (towardsUs != nullptr && towardsUs->IsEmbargoing()) ||
-                  country->GetBadboy() > country->GetBadboyLimit();
+      SRelationCell const* back = country->GetRelationCell(m_Tag);
+      CDiplomacyStatus const* towardsUs = back == nullptr ? country->GetRelation(m_Tag) : nullptr;
+      bool const embargoed = back != nullptr ? back->Holds(SRelationCell::EMBARGO)
+                                             : towardsUs != nullptr && towardsUs->IsEmbargoing();
+      permanent = embargoed || country->GetBadboy() > country->GetBadboyLimit();
     }
     // Only a change marks the status for the diplomacy screen.
-    if (status->HasPermanentCasusBelli() != permanent)
-      status->SetPermanentCasusBelli(permanent);
+    bool const held = cell != nullptr ? cell->Holds(SRelationCell::PERMANENT_CASUS_BELLI)
+                                      : m_Diplomacy[index]->HasPermanentCasusBelli();
+    if (held != permanent)
+      m_Diplomacy[index]->SetPermanentCasusBelli(permanent);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game/country/trademanagement.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/foundation/exception.h"
@@ -49,6 +50,22 @@ void Link(CProvince* province, CCenterOfTrade* center)
 {
   province->SetCenterOfTrade(center);
   province->SetCenterOfTradeLocation(center != nullptr && center->GetLocation() == province);
+}
+
+// The bits of a status's row cell that the attachment reads, taken from the status itself.
+uint16_t HoldingsOf(CDiplomacyStatus const& status)
+{
+  uint16_t holdings = 0;
+  auto const mark = [&holdings](bool holds, uint16_t holding) {
+    if (holds)
+      holdings = static_cast<uint16_t>(holdings | holding);
+  };
+  mark(status.GetWar() != nullptr, SRelationCell::WAR);
+  mark(status.HasCasusBelli(), SRelationCell::CASUS_BELLI);
+  mark(status.HasDependency(), SRelationCell::DEPENDENCY);
+  mark(status.HasRoyalMarriage(), SRelationCell::ROYAL_MARRIAGE);
+  mark(status.IsEmbargoing(), SRelationCell::EMBARGO);
+  return holdings;
 }
 
 // Takes the province out of the member list of the centre it points at.
@@ -230,18 +247,24 @@ CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* p
   CCountryTag const& seatOwner = seat->GetOwner();
   if (seat->IsDiscoveredBy(owner))
   {
-    CDiplomacyStatus const* relation = provinceOwner != nullptr ? provinceOwner->GetRelation(seatOwner) : nullptr;
+    // The status's holding bits as the owner's row keeps them, read without opening the status.
+    SRelationCell const* cell = provinceOwner != nullptr ? provinceOwner->GetRelationCell(seatOwner) : nullptr;
+    CDiplomacyStatus const* relation =
+        cell == nullptr && provinceOwner != nullptr ? provinceOwner->GetRelation(seatOwner) : nullptr;
+    bool const related = cell != nullptr || relation != nullptr;
+    uint16_t const holdings = cell != nullptr ? cell->holdings : relation != nullptr ? HoldingsOf(*relation) : 0;
+    auto const holds = [holdings](uint16_t holding) { return (holdings & holding) != 0; };
     if (seatOwner.GetIndex() == owner.GetIndex())
       weight += CFixedPoint(25);
-    if (relation == nullptr || relation->GetWar() == nullptr)
+    if (!related || !holds(SRelationCell::WAR))
       weight += CFixedPoint(5);
-    if (relation == nullptr || !relation->HasCasusBelli())
+    if (!related || !holds(SRelationCell::CASUS_BELLI | SRelationCell::PERMANENT_CASUS_BELLI))
       weight += CFixedPoint(2);
-    if (relation != nullptr && relation->HasDependency())
+    if (related && holds(SRelationCell::DEPENDENCY))
       weight += CFixedPoint(5);
-    if (relation != nullptr && relation->HasRoyalMarriage())
+    if (related && holds(SRelationCell::ROYAL_MARRIAGE))
       weight += CFixedPoint(2);
-    if (relation != nullptr && relation->IsEmbargoing())
+    if (related && holds(SRelationCell::EMBARGO))
       weight -= CFixedPoint(50);
     if (CCountry const* seatCountry = facts.owner)
     {

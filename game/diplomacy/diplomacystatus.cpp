@@ -208,6 +208,7 @@ void CDiplomacyStatus::SetValue(CFixedPoint value)
 void CDiplomacyStatus::SetPermanentCasusBelli(bool permanent)
 {
   m_bPermanentCasusBelli = permanent;
+  Note(SRelationCell::PERMANENT_CASUS_BELLI, permanent);
   m_pCell->changed = true;
 }
 

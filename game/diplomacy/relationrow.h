@@ -35,6 +35,7 @@ struct SRelationCell
     WARNING = 1 << 9,
     ALLIANCE = 1 << 10,
     OPEN_MARKET = 1 << 11,
+    PERMANENT_CASUS_BELLI = 1 << 12,
     // What the monthly expiry check looks at: none of them, nothing can expire.
     EXPIRING = CASUS_BELLI | SUBSIDIES | WARNING | GUARANTEE | ALLIANCE,
   };

@@ -21,8 +21,67 @@ std::vector<std::unique_ptr<CAlliedArea>>& AlliedAreas()
 
 void CAlliedArea::RebuildAlliedAreas()
 {
-  CleanupAllAlliedAreas();
-  BuildAlliedAreas();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+  {
+    CleanupAllAlliedAreas();
+    BuildAlliedAreas();
+    return;
+  }
+  // What destroying every allied area and building them again gives, reached by keeping
+  // those that are as the build would make them. An owner area points at an allied area
+  // exactly while that one lists it, and an allied area lists only its one area: one that
+  // lists a single area and belongs to the country whose list holds that area is kept, any
+  // other area gets a new one, and the country's list is written again only when it differs.
+  static unsigned s_nPass = 0;
+  unsigned const pass = ++s_nPass;
+  static std::vector<CAlliedArea*> s_Wanted;
+  for (int index = 0; index < state->GetMaxNumberOfCountries(); ++index)
+  {
+    CCountry* country = state->GetCountryAt(index);
+    if (country == nullptr)
+      continue;
+    s_Wanted.clear();
+    for (COwnerArea* area : country->GetOwnerAreaList())
+    {
+      CAlliedArea* allied = area->GetAlliedArea();
+      // Taken already in this pass (a list that holds an area twice): the build passes it by.
+      if (allied != nullptr && allied->m_nPass == pass)
+        continue;
+      if (allied == nullptr || allied->m_pCountry != country || allied->m_Areas.GetSize() != 1)
+      {
+        auto& areas = AlliedAreas();
+        areas.push_back(std::make_unique<CAlliedArea>());
+        allied = areas.back().get();
+        allied->m_pCountry = country;
+        allied->m_Areas.Append(area);
+        area->SetAlliedArea(allied);
+      }
+      allied->m_nPass = pass;
+      s_Wanted.push_back(allied);
+    }
+    CList<CAlliedArea*>& listed = country->GetAlliedAreaList();
+    bool same = listed.GetSize() == static_cast<int>(s_Wanted.size());
+    size_t position = 0;
+    for (auto it = listed.GetHead(); same && it.IsValid(); ++it, ++position)
+      same = *it == s_Wanted[position];
+    if (same)
+      continue;
+    listed.RemoveAll();
+    for (CAlliedArea* allied : s_Wanted)
+      country->AddAlliedArea(*allied);
+  }
+  // The allied areas no country wanted go, as every one not built again would.
+  std::erase_if(AlliedAreas(), [pass](std::unique_ptr<CAlliedArea> const& allied) {
+    if (allied->m_nPass == pass)
+      return false;
+    for (COwnerArea* area : allied->m_Areas)
+      if (area->GetAlliedArea() == allied.get())
+        area->SetAlliedArea(nullptr);
+    allied->m_Areas.RemoveAll();
+    allied->m_pCountry = nullptr;
+    return true;
+  });
 }
 
 void CAlliedArea::BuildAlliedAreas()

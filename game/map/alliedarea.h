@@ -49,4 +49,5 @@ private:
 
   CList<COwnerArea*> m_Areas;    // not owned
   CCountry* m_pCountry = nullptr;  // the country listing it; not owned
+  unsigned m_nPass = 0;            // the last rebuild that kept or made it
 };

@@ -47,6 +47,7 @@ class CCenterOfTrade;
 class CCombat;
 class CConstruction;
 class CContinent;
+class CID;
 class CCountry;
 class CMessage;
 class CQRVMovingSmallAvatar;
@@ -446,6 +447,10 @@ public:
   // Every construction passes to the country (a conquest, an annexation, a change of tag).
   void HandConstructionsTo(CCountryTag const& tag);
   void DeleteConstructions();
+  // False when no recruitment listed by any province holds the id as its unit's or sub-unit's;
+  // true when one may (a walk over the provinces tells). The recruitment's ids are set before
+  // it joins a list and stay while it is listed.
+  static bool MayListRecruitmentId(CID const& id);
   // A regiment type preferred by a country holding a core here, or a ship type the owner
   // prefers.
   bool IsUnitBuildable(CSubUnitDefinition const* definition) const;

@@ -3,6 +3,8 @@
 #include "game/map/province.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
@@ -15,18 +17,61 @@
 #include "game/rules/subunitdefinition.h"
 #include "game/state/gamestate.h"
 
+namespace
+{
+// How many listings of recruitments, in the lists of every province of the process, name an
+// id (a recruitment listed twice counts twice). An order's check of its ids asks it before
+// walking the world's provinces: an id not counted here is held by no listed recruitment.
+std::unordered_map<uint64_t, int>& ListedRecruitmentIds()
+{
+  static auto* ids = new std::unordered_map<uint64_t, int>();
+  return *ids;
+}
+
+uint64_t KeyOf(CID const& id)
+{
+  return static_cast<uint64_t>(id.GetType()) << 32 | id.GetNumber();
+}
+
+// A recruitment joins (+1) or leaves (-1) a province's list; other works are not counted.
+void CountListing(CConstruction const* construction, int change)
+{
+  if (construction == nullptr || !construction->IsMilitary())
+    return;
+  auto const* recruitment = static_cast<CMilitaryConstruction const*>(construction);
+  auto& ids = ListedRecruitmentIds();
+  for (CID const& id : {recruitment->GetUnitID(), recruitment->GetSubUnitID()})
+  {
+    auto const found = ids.find(KeyOf(id));
+    if (change > 0)
+      ++ids[KeyOf(id)];
+    else if (found != ids.end() && --found->second <= 0)
+      ids.erase(found);
+  }
+}
+} // namespace
+
+bool CProvince::MayListRecruitmentId(CID const& id)
+{
+  return ListedRecruitmentIds().count(KeyOf(id)) != 0;
+}
+
 void CProvince::AddConstruction(CConstruction* construction)
 {
   if (construction == nullptr)
     return;
   construction->SetLocation(this);
   if (!m_Constructions.Contains(construction))
+  {
     m_Constructions.Append(construction);
+    CountListing(construction, 1);
+  }
 }
 
 void CProvince::RemoveConstruction(CConstruction* construction)
 {
-  m_Constructions.Remove(construction);
+  if (m_Constructions.Remove(construction))
+    CountListing(construction, -1);
 }
 
 void CProvince::DeleteConstructions()
@@ -35,6 +80,7 @@ void CProvince::DeleteConstructions()
   {
     CConstruction* construction = m_Constructions.GetHeadData();
     m_Constructions.RemoveHead();
+    CountListing(construction, -1);
     delete construction;
   }
 }
@@ -94,9 +140,9 @@ void CProvince::UpdateConstructions()
     done.push_back(construction);
   }
   for (CConstruction* construction : done)
-    if (m_Constructions.Contains(construction))
+    if (m_Constructions.Remove(construction))
     {
-      m_Constructions.Remove(construction);
+      CountListing(construction, -1);
       delete construction;
     }
 }

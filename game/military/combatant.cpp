@@ -2,6 +2,8 @@
 // tradition and prestige of an outcome, and the saved form of the side.
 #include "game/military/combatant.h"
 
+#include <unordered_map>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/reader.h"
@@ -33,6 +35,26 @@ bool SameCombat(std::shared_ptr<CCombat> const& link, std::shared_ptr<CCombat> c
 {
   return link != nullptr && link == combat;
 }
+
+// How many sides of the process list each unit (twice on one side counts twice): a unit that
+// goes asks it before every combat is searched for it.
+std::unordered_map<CUnit const*, int>& SideListings()
+{
+  static auto* listings = new std::unordered_map<CUnit const*, int>();
+  return *listings;
+}
+
+void CountListing(CUnit const* unit, int change)
+{
+  auto& listings = SideListings();
+  if (change > 0)
+  {
+    ++listings[unit];
+    return;
+  }
+  if (auto const found = listings.find(unit); found != listings.end() && --found->second <= 0)
+    listings.erase(found);
+}
 } // namespace
 
 CCombatant::CCombatant(std::weak_ptr<CCombat> combat, CombatType kind, bool attacker)
@@ -40,11 +62,23 @@ CCombatant::CCombatant(std::weak_ptr<CCombat> combat, CombatType kind, bool atta
 {
 }
 
+CCombatant::~CCombatant()
+{
+  for (CUnit const* unit : m_Units)
+    CountListing(unit, -1);
+}
+
+bool CCombatant::MayListUnit(CUnit const* unit)
+{
+  return SideListings().count(unit) != 0;
+}
+
 void CCombatant::AddUnit(CUnit* unit)
 {
   for (CSubUnit* subUnit : unit->GetSubUnits())
     subUnit->SetLastTarget(nullptr);
   m_Units.Append(unit);
+  CountListing(unit, 1);
   for (CCountryTag const& tag : m_Participants)
     if (tag.GetIndex() == unit->GetCountry().GetIndex())
       return;
@@ -61,7 +95,8 @@ bool CCombatant::HasParticipant(CCountryTag const& tag) const
 
 void CCombatant::RemoveUnit(CUnit* unit, bool)
 {
-  m_Units.Remove(unit);
+  if (m_Units.Remove(unit))
+    CountListing(unit, -1);
   RebuildParticipants();
 }
 
@@ -91,6 +126,8 @@ void CCombatant::RemoveAll()
     else if (SameCombat(unit->GetSiege(), combat))
       unit->ResetSiege();
   }
+  for (CUnit const* unit : m_Units)
+    CountListing(unit, -1);
   m_Units.RemoveAll();
 }
 
@@ -103,7 +140,10 @@ void CCombatant::KillAll()
     state.DeleteUnit(unit);
     // The deletion takes the unit out of its combat; one that was no longer bound leaves here.
     if (!m_Units.IsEmpty() && m_Units.GetHeadData() == unit)
+    {
       m_Units.RemoveHead();
+      CountListing(unit, -1);
+    }
   }
 }
 

@@ -21,6 +21,13 @@ class CCombatant : public CPersistent
 {
 public:
   CCombatant(std::weak_ptr<CCombat> combat, CombatType kind, bool attacker);
+  ~CCombatant() override;
+  CCombatant(CCombatant const&) = delete;
+  CCombatant& operator=(CCombatant const&) = delete;
+
+  // False when no side of any combat lists the unit; true when one may (a walk over the
+  // combats tells).
+  static bool MayListUnit(CUnit const* unit);
 
   // `dice`, `unit` per unit, `losses`, the total sizes above 0.
   void WriteMembers(CWriter& writer) override;

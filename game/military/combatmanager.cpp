@@ -4,6 +4,7 @@
 #include "game/military/combatmanager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
@@ -117,8 +118,15 @@ void CCombatManager::NewUnitArrived(CUnit* unit, CProvince* province)
   TryToJoinCombat(province, unit);
   if (!unit->InCombat())
     TryToPickAFight(province, unit);
-  if (unit->InCombat() || unit->IsExiled() || !province->IsLand() || unit->IsRetreating() ||
-      province->GetFortLevel() != 0 || !unit->IsArmy())
+  if (unit->InCombat() || unit->IsExiled() || !province->IsLand() || unit->IsRetreating() || !unit->IsArmy())
+    return;
+  // An army standing where its own country holds the province takes nothing (natives and
+  // rebels have their own rules there): the fort need not be read.
+  CCountryTag const& occupier = unit->GetCountry();
+  if (occupier.GetIndex() == province->GetController().GetIndex() && std::strncmp(occupier.GetTag(), "NAT", 3) != 0 &&
+      std::strncmp(occupier.GetTag(), "REB", 3) != 0)
+    return;
+  if (province->GetFortLevel() != 0)
     return;
   CCountryTag const before = province->GetController();
   province->SetBestOccupier(unit->GetCountry());
@@ -173,14 +181,15 @@ int CCombatManager::TryToPickAFight(CProvince* province, CUnit* unit)
 
 int CCombatManager::TryToSiege(CProvince* province, CUnit* unit)
 {
-  if (province->HasCombat() || !unit->IsArmy() || unit->IsExiled() || unit->IsMoving() || !unit->CanSiege() ||
-      province->GetFortLevel() <= 0)
+  // Every test only reads: the cheap ones go first (most standing armies stand in their own
+  // provinces), the unit's strength, summed over its regiments, last.
+  if (province->HasCombat() || !unit->IsArmy() || unit->IsExiled() || unit->IsMoving())
     return 0;
   CCountryTag const& controller = province->GetController();
   if (unit->GetCountry().GetIndex() == controller.GetIndex())
     return 0;
   CCountry const* holder = controller.GetCountry();
-  if (holder == nullptr || !holder->IsEnemy(unit->GetCountry()))
+  if (holder == nullptr || !holder->IsEnemy(unit->GetCountry()) || province->GetFortLevel() <= 0 || !unit->CanSiege())
     return 0;
   Trace("Siege it is");
   return COMBAT_SIEGE;
@@ -266,6 +275,8 @@ void CCombatManager::RemoveUnit(std::shared_ptr<CCombat> combat, CUnit* unit)
 
 void CCombatManager::ForgetUnit(CUnit* unit)
 {
+  if (!CCombatant::MayListUnit(unit))
+    return;
   for (std::shared_ptr<CCombat> const& combat : m_Combats)
     combat->ForgetUnit(unit);
 }

@@ -27,7 +27,8 @@ CUnit::CUnit()
 
 CUnit::~CUnit()
 {
-  Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Deleting unit " << GetID().GetNumber() << std::endl;
+  if (IsLogged(LogCategory::RANDOM))
+    Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Deleting unit " << GetID().GetNumber() << std::endl;
   DestroyArrows();
   if (m_pSelectionMarker != nullptr)
     TUnitGraphics::AccessInstance()->DeleteMarker(*this, m_pSelectionMarker);

@@ -4,6 +4,8 @@
 // sources reach; a name text that the localisation does not hold is taken as it is.
 #include "game/country/country.h"
 
+#include <cstring>
+
 #include "engine/foundation/random.h"
 #include "engine/foundation/text.h"
 #include "engine/foundation/textdatabase.h"
@@ -40,14 +42,37 @@ char const* OrdinalKey(int number)
   }
 }
 
-// The text of the key numbered i, with the ordinal of i.
-CText Numbered(char const* key, int number)
+// The key's text numbered 1, 2, ... in turn, with the ordinal of the number: one text whose
+// numbers are set again for each candidate (the newest value of a name wins), the four
+// ordinal suffixes looked up once.
+class CNumberedText
 {
-  CText text = CCreateText(__FILE__, __LINE__)(key);
-  text.Set("NUM", LookUp(CString(number)));
-  text.Set("ORDER", LookUp(CString(OrdinalKey(number))));
-  return text;
-}
+public:
+  explicit CNumberedText(char const* key) : m_Text(CCreateText(__FILE__, __LINE__)(key)) {}
+
+  CText& For(int number)
+  {
+    m_Text.Set("NUM", LookUp(CString(number)));
+    char const* ordinal = OrdinalKey(number);
+    size_t slot = 0;
+    while (slot < m_nOrdinals && std::strcmp(m_Ordinals[slot].key, ordinal) != 0)
+      ++slot;
+    if (slot == m_nOrdinals)
+      m_Ordinals[m_nOrdinals++] = {ordinal, LookUp(CString(ordinal))};
+    m_Text.Set("ORDER", m_Ordinals[slot].text);
+    return m_Text;
+  }
+
+private:
+  struct SOrdinal
+  {
+    char const* key = nullptr;
+    CString text;
+  };
+  CText m_Text;
+  SOrdinal m_Ordinals[4];
+  size_t m_nOrdinals = 0;
+};
 
 // Whether a name text failed: empty, the placeholder "aa", or the key itself.
 bool IsFailedName(CString const& name, char const* key)
@@ -100,9 +125,10 @@ CString CCountry::GenerateName(CSubUnitDefinition const* definition, CProvince c
   int k = mercenary ? CRandom::GetInteger(RANDOM_MERCENARY_NAME) : 0;
   char const* const key = mercenary ? "MERCENARY_NAME" : "REGIMENT_NAME";
   CCountry const* owner = province != nullptr ? province->GetOwner().GetCountry() : nullptr;
+  CNumberedText numbered(key);
   for (int i = 1;; ++i, ++k)
   {
-    CText text = Numbered(key, i);
+    CText& text = numbered.For(i);
     if (mercenary)
     {
       if (owner != nullptr && owner->m_LeaderNames.GetSize() > 0)
@@ -124,9 +150,10 @@ CString CCountry::GenerateUnitName(bool navy)
   // there are units and one more, the last stands.
   int const tries = m_Units.GetSize() + 1;
   CString name;
+  CNumberedText numbered(key);
   for (int i = 1; i <= tries; ++i)
   {
-    name = FinishText(Numbered(key, i));
+    name = FinishText(numbered.For(i));
     if (!IsUnitNameUsed(name))
       return name;
   }

@@ -210,9 +210,13 @@ bool CConstructUnitCommand::AreIdsFree() const
       return false;
   if (m_UnitID == m_RegimentID)
     return false;
-  // Nor may a recruitment under way have reserved them.
-  for (int id = 0; id < State().GetMaxNumberOfProvinces(); ++id)
-    if (CProvince const* province = State().GetProvince(id))
+  // Nor may a recruitment under way have reserved them: the world is walked only when one
+  // may have.
+  if (!CProvince::MayListRecruitmentId(m_UnitID) && !CProvince::MayListRecruitmentId(m_RegimentID))
+    return true;
+  auto const& state = State();
+  for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
+    if (CProvince const* province = state.GetProvince(id))
       for (CConstruction const* construction : province->GetConstructions())
         if (construction->IsMilitary())
         {

@@ -291,7 +291,8 @@ void CGameState::HandleDailyTick(int seed, int randomCount)
   int const month = m_Date.GetMonthOfYear();
   int const year = YearOf(m_Date);
   m_Date.AddDay();
-  Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Daily tick on " << m_Date.GetQrvString() << std::endl;
+  if (IsLogged(LogCategory::RANDOM))
+    Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Daily tick on " << m_Date.GetQrvString() << std::endl;
   if (randomCount != m_nStoredRandomCount || seed != m_nStoredSeed)
     ReportOutOfStep(seed, randomCount);
   m_nStoredRandomCount = CSystem::_nRandomCount;
@@ -421,6 +422,8 @@ void CGameState::CountProductionAndBuildings()
 
 void CGameState::LogPrices() const
 {
+  if (!IsLogged(LogCategory::GAME))
+    return;
   CString line = CString("Prices on ") + m_Date.GetQrvString() + ":";
   for (CTradeGoods* goods : CTradeGoodsDataBase::AccessInstance()->GetTradeGoodsArray())
     if (goods->IsValid())

@@ -23,8 +23,10 @@ void CGameState::DeleteUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  Log(__FILE__, __LINE__, UNIT_DELETION_LOG) << "Deleting unit " << unit->GetID().GetNumber() << " "
-                                             << unit->GetID().GetType() << std::endl;
+  // A line no logger keeps is not built: units go many times a day.
+  if (IsLogged(UNIT_DELETION_LOG))
+    Log(__FILE__, __LINE__, UNIT_DELETION_LOG) << "Deleting unit " << unit->GetID().GetNumber() << " "
+                                               << unit->GetID().GetType() << std::endl;
   CProvince* location = unit->GetLocation();
   // Natives go back into their province.
   if (location != nullptr && unit->GetCountry().GetString() == "NAT")
@@ -87,8 +89,9 @@ void CGameState::DeleteUnitNextUpdate(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  Log(__FILE__, __LINE__, UNIT_DELETION_LOG) << "Delete unit next " << unit->GetID().GetNumber() << " "
-                                             << unit->GetID().GetType() << std::endl;
+  if (IsLogged(UNIT_DELETION_LOG))
+    Log(__FILE__, __LINE__, UNIT_DELETION_LOG) << "Delete unit next " << unit->GetID().GetNumber() << " "
+                                               << unit->GetID().GetType() << std::endl;
   m_UnitsToDelete.Append(unit->GetID());
 }
 

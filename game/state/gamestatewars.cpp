@@ -1,5 +1,8 @@
 // The game state's wars: the two lists, their saved form, and the daily white peace that ends
 // wars nobody fights any more.
+#include <cstdint>
+#include <vector>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
@@ -83,11 +86,23 @@ void CGameState::AutomaticWhitePeaces()
   CList<CWar*> const wars = m_CurrentWars;
   // Every day at war is the last day of the war so far (the truce counts from it), and an
   // enemy learns where the capital lies.
+  // A country in several wars is brought up to date once: a second pass would find the same
+  // wars, set the same date and find the capital discovered already.
+  std::vector<uint8_t> updated(m_Countries.size(), 0);
   for (CWar* war : wars)
     for (CCountryList const* side : {&war->GetAttackers(), &war->GetDefenders()})
       for (CCountryTag const& tag : *side)
         if (CCountry* country = GetCountry(tag))
+        {
+          size_t const index = static_cast<size_t>(tag.GetIndex());
+          if (index < updated.size())
+          {
+            if (updated[index] != 0)
+              continue;
+            updated[index] = 1;
+          }
           country->UpdateWarStatus();
+        }
   for (CWar* war : wars)
   {
     CCountryTag const target = war->GetSuccessionTarget();

@@ -541,6 +541,40 @@ TEST_F(ConstructionTest, BuildunitQueuesARegimentAtItsPriceAndRefusesWhatAPeerMa
                   ->IsValid());
 }
 
+TEST_F(ConstructionTest, ARecruitmentHoldsItsIdsWhileAProvinceListsItAndFreesThemWhenItGoes)
+{
+  CID const unit = CReferenceObject::GetUniqueID();
+  CID const regiment = CReferenceObject::GetUniqueID();
+  CConstructUnitCommand order(Tag("AAA"), Type("militia"), unit, regiment, 2, 0);
+  ASSERT_TRUE(order.IsValid());
+  auto const queue = [&](int province) {
+    auto* recruitment = new CMilitaryConstruction();
+    recruitment->SetUnit(Type("militia"));
+    recruitment->SetID(CReferenceObject::GetUniqueID(), regiment);
+    recruitment->SetCountry(Tag("AAA"));
+    recruitment->SetDates(State().GetDate(), Later(10));
+    m_Provinces[province]->AddConstruction(recruitment);
+  };
+  queue(1);
+  EXPECT_FALSE(order.IsValid()) << "the regiment's id is reserved";
+  CCancelUnitConstructionCommand(Tag("AAA"), Type("militia"), 1, 0).Execute();
+  EXPECT_TRUE(order.IsValid()) << "a cancelled recruitment frees its ids";
+
+  queue(1);
+  std::string const saved = Saved(*m_Provinces[1]);
+  m_Provinces[1]->DeleteConstructions();
+  EXPECT_TRUE(order.IsValid()) << "deleted with the province's works";
+  ReadInto(*m_Provinces[4], saved);
+  EXPECT_FALSE(order.IsValid()) << "a recruitment read from a save holds its ids again";
+  m_Provinces[4]->DeleteConstructions();
+  EXPECT_TRUE(order.IsValid());
+
+  // A recruitment of a province outside the world reserves nothing there.
+  CProvince outside(7);
+  ReadInto(outside, saved);
+  EXPECT_TRUE(order.IsValid());
+}
+
 TEST_F(ConstructionTest, AHiredMercenaryIsRaisedAtOnceAndUsesUpTheOffer)
 {
   CTechnologyGroup const* eastern = CTechnologyDataBase::AccessInstance()->GetGroup(CString("eastern"));

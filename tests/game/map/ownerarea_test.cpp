@@ -1,7 +1,7 @@
 // Owner areas on a chain of six land provinces along a sea: built at a new game's start, kept
 // as controllers change (a bridging capture merges into the larger area, losing the middle
 // splits, losing the last province removes the area), their best port, and none left after
-// the game is cleared.
+// the game is cleared; the allied areas rebuilt over them as a build from none makes them.
 #include "tests/game/country/ruleworld.h"
 
 #include <map>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "tests/game/map/testmap.h"
 
@@ -65,6 +66,31 @@ protected:
       }
     }
     return text;
+  }
+
+  // The allied areas as the countries list them: each one's provinces ("AAA: 12 45; ..."), and
+  // how many there are. Each must belong to the listing country and be the one its area names.
+  static std::string AlliedAreas()
+  {
+    std::string text;
+    for (char const* letters : {"AAA", "BBB", "CCC", "DDD"})
+    {
+      text += letters;
+      text += ':';
+      for (CAlliedArea const* allied : Country(letters).GetAlliedAreaList())
+      {
+        EXPECT_EQ(allied->GetCountry(), &Country(letters)) << letters;
+        text += ' ';
+        for (COwnerArea const* area : allied->GetAreas())
+        {
+          EXPECT_EQ(area->GetAlliedArea(), allied) << letters;
+          for (CProvince const* province : area->GetProvinces())
+            text += std::to_string(province->GetID());
+        }
+      }
+      text += "; ";
+    }
+    return text + std::to_string(CAlliedArea::GetNumberOfAlliedAreas());
   }
 
   std::unique_ptr<CTestMap> m_pMap;
@@ -153,6 +179,45 @@ TEST_F(OwnerAreaTest, TheBestPortIsTheRichestPortAndAPoorPortLosesToAnEarlierPro
   EXPECT_EQ(Province(1).GetOwnerArea()->GetBestPort(), 1);
   EXPECT_EQ(Province(5).GetOwnerArea()->GetBestPort(), 5);
   EXPECT_EQ(Province(4).GetOwnerArea()->GetBestPort(), 4);
+}
+
+TEST_F(OwnerAreaTest, RebuiltAlliedAreasAreThoseABuildFromNoneMakesAndKeepTheUntouched)
+{
+  Hold("AAAAAC");
+  COwnerArea::InitAllOwnerAreas();
+  CAlliedArea::RebuildAlliedAreas();
+  EXPECT_EQ(AlliedAreas(), "AAA: 12345; BBB:; CCC: 6; DDD:; 2");
+  struct SStep
+  {
+    char const* what;
+    int province;
+    char taker;
+    char const* areas;
+  } const steps[] = {
+      {"a split", 3, 'B', "AAA: 12 45; BBB: 3; CCC: 6; DDD:; 4"},
+      {"a new area of a country without one", 6, 'D', "AAA: 12 45; BBB: 3; CCC:; DDD: 6; 4"},
+      {"a bridging capture merges two areas", 3, 'A', "AAA: 12453; BBB:; CCC:; DDD: 6; 2"},
+      {"to nobody", 1, '-', "AAA: 2453; BBB:; CCC:; DDD: 6; 2"},
+      {"the same controller again", 4, 'A', "AAA: 2453; BBB:; CCC:; DDD: 6; 2"},
+  };
+  for (SStep const& step : steps)
+  {
+    CAlliedArea const* untouched = Province(6).GetOwnerArea()->GetAlliedArea();
+    bool const sixChanges = step.province == 6;
+    Take(step.province, step.taker);
+    CAlliedArea::RebuildAlliedAreas();
+    std::string const rebuilt = AlliedAreas();
+    EXPECT_EQ(rebuilt, step.areas) << step.what;
+    if (!sixChanges)
+    {
+      EXPECT_EQ(Province(6).GetOwnerArea()->GetAlliedArea(), untouched) << step.what;
+    }
+    CAlliedArea::CleanupAllAlliedAreas();
+    CAlliedArea::BuildAlliedAreas();
+    EXPECT_EQ(AlliedAreas(), rebuilt) << step.what;
+  }
+  State().Clear();
+  EXPECT_EQ(CAlliedArea::GetNumberOfAlliedAreas(), 0);
 }
 
 TEST_F(OwnerAreaTest, AClearedGameKeepsNoArea)
