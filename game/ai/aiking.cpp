@@ -266,9 +266,10 @@ void CAIKing::RebuildEnemies()
       m_Enemies.Append(tag);
     if (capital == nullptr || !own->IsNeighbour(tag))
       return;
-    // Few neighbours are hostile: the relation is read before their capital's continent.
-    CDiplomacyStatus const* status = own->GetRelation(tag);
-    if (status == nullptr || !(status->GetValue() < CFixedPoint(-50)) || own->GetOverlord() == tag)
+    // Few neighbours are hostile: the relation is read before their capital's continent, from
+    // our row of relation values rather than the scattered status records.
+    SRelationCell const* relation = own->GetRelationCell(tag);
+    if (relation == nullptr || !(relation->value < CFixedPoint(-50)) || own->GetOverlord() == tag)
       return;
     CProvince const* theirs = other->GetCapitalLocation();
     if (theirs == nullptr || capital->GetContinent() != theirs->GetContinent())

@@ -63,10 +63,11 @@ bool HoldsProvince(CList<CFront*> const& fronts, int id)
   return false;
 }
 
+// Read from our row of relation cells, whose alliance bit the status keeps in step.
 bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
 {
-  CDiplomacyStatus const* status = own.GetRelation(tag);
-  return status != nullptr && status->HasAlliance();
+  SRelationCell const* relation = own.GetRelationCell(tag);
+  return relation != nullptr && relation->Holds(SRelationCell::ALLIANCE);
 }
 } // namespace
 

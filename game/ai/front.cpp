@@ -280,8 +280,8 @@ bool CFront::IsAllied(CCountryTag const& tag) const
   CCountry const* own = OwnCountry();
   if (own == nullptr || tag.GetIndex() == 0 || tag == GetCountry())
     return false;
-  CDiplomacyStatus const* status = own->GetRelation(tag);
-  return status != nullptr && status->HasAlliance();
+  SRelationCell const* relation = own->GetRelationCell(tag);
+  return relation != nullptr && relation->Holds(SRelationCell::ALLIANCE);
 }
 
 float CFront::MoraleRatio(CUnit const& unit) const
