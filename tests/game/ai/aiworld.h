@@ -100,6 +100,18 @@ public:
   static CCountry* Country(char const* letters) { return Tag(letters).GetCountry(); }
   CProvince* Province(int id) const { return m_pMap->GetProvince(id); }
 
+  // The defenders leave the war: it is over.
+  static void EndWar(CWar* war)
+  {
+    CCountryList const attackers = war->GetAttackers();
+    CCountryList const defenders = war->GetDefenders();
+    for (CCountryTag const& tag : defenders)
+      war->RemoveDefender(tag, false);
+    for (CCountryList const* side : {&attackers, &defenders})
+      for (CCountryTag const& tag : *side)
+        tag.GetCountry()->UpdateWarStatus();
+  }
+
   // Province i + 1 is owned and controlled by the i-th letter's country ("A" for AAA, '-' for
   // nobody), as a game's history sets it before the areas are built.
   void Hold(std::string const& holders)

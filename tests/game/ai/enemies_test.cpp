@@ -37,17 +37,6 @@ protected:
     m_King.RebuildEnemies();
     return Letters(m_King.GetEnemyList());
   }
-  // The defenders leave the war: it is over.
-  static void EndWar(CWar* war)
-  {
-    CCountryList const attackers = war->GetAttackers();
-    CCountryList const defenders = war->GetDefenders();
-    for (CCountryTag const& tag : defenders)
-      war->RemoveDefender(tag, false);
-    for (CCountryList const* side : {&attackers, &defenders})
-      for (CCountryTag const& tag : *side)
-        tag.GetCountry()->UpdateWarStatus();
-  }
   // EEE played by a player far beyond the badboy limit.
   static void MakeSuperBadboy(char const* letters)
   {
@@ -69,7 +58,7 @@ TEST_F(Enemies, WarsTargetsSuperBadboysAndPseudoCountriesInDatabaseOrder)
   EXPECT_EQ(EnemiesNow(), "CCC DDD EEE REB PIR NAT");
   // A super-badboy played by the computer is none; wars are read as they stand.
   State().SetController(CAIWorld::Tag("EEE"), CGameState::CONTROLLER_AI);
-  EndWar(war);
+  CAIWorld::EndWar(war);
   m_King.CancelPrepareWar(CAIWorld::Tag("CCC"));
   EXPECT_EQ(EnemiesNow(), "REB PIR NAT");
 }
@@ -86,7 +75,7 @@ TEST_F(Enemies, AHoldSharesOneRosterAndWarsAndBadboyAreReadLive)
   EXPECT_EQ(EnemiesNow(), "REB PIR NAT");
   CWar* war = CAIWorld::StartWar("BBB", "AAA");
   EXPECT_EQ(EnemiesNow(), "BBB REB PIR NAT");
-  EndWar(war);
+  CAIWorld::EndWar(war);
   EXPECT_EQ(EnemiesNow(), "REB PIR NAT");
   CQRVAI::HoldOrders(false);
   // Outside a hold, and in the next one, the unchanged roster is handed out again.

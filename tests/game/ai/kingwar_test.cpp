@@ -85,17 +85,6 @@ protected:
       agent->AssignArmy(*army);
     return army;
   }
-  // The defenders leave the war: it is over.
-  static void EndWar(CWar* war)
-  {
-    CCountryList const attackers = war->GetAttackers();
-    CCountryList const defenders = war->GetDefenders();
-    for (CCountryTag const& tag : defenders)
-      war->RemoveDefender(tag, false);
-    for (CCountryList const* side : {&attackers, &defenders})
-      for (CCountryTag const& tag : *side)
-        tag.GetCountry()->UpdateWarStatus();
-  }
   static int Count(std::string const& kind, CUnit const* unit = nullptr)
   {
     int count = 0;
@@ -142,7 +131,7 @@ TEST_F(KingWar, FrontsFormOverTheBorderTakeItsArmiesAndGoAtPeace)
   m_King.UpdateFronts();
   EXPECT_EQ(m_King.GetFrontList().GetSize(), 2);
 
-  EndWar(war);
+  CAIWorld::EndWar(war);
   m_King.UpdateFronts();
   EXPECT_TRUE(m_King.GetFrontList().IsEmpty());
   for (int id : {4, 6})
@@ -333,7 +322,7 @@ TEST_F(KingWar, AnOverlandPlanMarchesAndStopsWhenItShouldNot)
   CArmy* defenders = Army("BBB", 5, 4);
   EXPECT_FALSE(plan->ShouldGoOn()) << "3 regiments against 4";
   CAIWorld::State().DeleteUnit(defenders);
-  EndWar(war);
+  CAIWorld::EndWar(war);
   EXPECT_FALSE(plan->ShouldGoOn()) << "held by a country at peace with us";
   CAIWorld::StartWar("AAA", "BBB");
   plan->DetachArmy(*marching);
