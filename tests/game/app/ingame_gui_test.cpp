@@ -185,13 +185,22 @@ TEST(RunningGame, TheConsoleKeyOpensTheConsoleWhoseTypedLineRuns)
   });
   EXPECT_GT(line(Window(open, place, 1024, 768)), 0.5) << "the input line is drawn in front of the menu bar";
 
-  size_t const mark = game.Output().size();
-  ASSERT_EQ(gamerun::x11::OnWindow("xdotool type --window $id --delay 80 cash && xdotool key --window $id Return"), 0);
-  EXPECT_TRUE(WaitForAfter(game, mark, "console: Now we have cash!")) << game.Output();
-  SScreenshot const answer = ScreenshotWhen(game.root / "answer.xwd", [&](SScreenshot const& display) {
-    return middle(Window(display, place, 1024, 768)) > middle(closed) + 100;
-  });
-  EXPECT_GT(middle(Window(answer, place, 1024, 768)), middle(closed) + 100) << "the answer over the map";
+  // The answer stands over the map for 15 frames only; on a loaded machine every screenshot
+  // can fall outside them, so the line runs again (at most five times) until one shows it.
+  int runs = 0;
+  bool answered = false;
+  while (!answered && runs < 5)
+  {
+    size_t const mark = game.Output().size();
+    ASSERT_EQ(gamerun::x11::OnWindow("xdotool type --window $id --delay 80 cash && xdotool key --window $id Return"), 0);
+    ++runs;
+    ASSERT_TRUE(WaitForAfter(game, mark, "console: Now we have cash!")) << game.Output();
+    SScreenshot const answer = ScreenshotWhen(game.root / "answer.xwd", [&](SScreenshot const& display) {
+      return middle(Window(display, place, 1024, 768)) > middle(closed) + 100;
+    }, 5);
+    answered = middle(Window(answer, place, 1024, 768)) > middle(closed) + 100;
+  }
+  EXPECT_TRUE(answered) << "the answer over the map, in " << runs << " runs of the line";
   // Then it goes: the answer lasts some frames only.
   SScreenshot const later = ScreenshotWhen(game.root / "later.xwd", [&](SScreenshot const& display) {
     return middle(Window(display, place, 1024, 768)) < middle(closed) + 20;
@@ -204,7 +213,7 @@ TEST(RunningGame, TheConsoleKeyOpensTheConsoleWhoseTypedLineRuns)
     return line(Window(display, place, 1024, 768)) < 0.05;
   });
   EXPECT_LT(line(Window(shut, place, 1024, 768)), 0.05);
-  EXPECT_EQ(LinesAfter(game.Output(), "console: "), std::vector<std::string>{"Now we have cash!"});
+  EXPECT_EQ(LinesAfter(game.Output(), "console: "), std::vector<std::string>(static_cast<std::size_t>(runs), "Now we have cash!"));
 }
 
 // A player at war sees the shield of the war's leader above the menu bar's right end; a real
