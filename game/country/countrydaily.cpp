@@ -5,6 +5,7 @@
 // of today's date; draws come only from the leader and regency steps, in that order.
 #include <vector>
 
+#include "engine/foundation/stackedcopy.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/random.h"
 #include "game/country/country.h"
@@ -124,22 +125,11 @@ void CCountry::BuryDeadLeaders(CQRVDate const& today)
   bool const historical = state->GetGamePlaySettings().GetValue(CGamePlaySettings::LEADER) == 1;
   CLeader const* rulersOwn = m_pCurrentMonarch->GetLeader();
   long long const year = YearNumber(today);
-  // The walk goes over the leaders as they stood, whoever leaves the list meanwhile: a copy
-  // taken on top of a buffer that keeps its room from day to day, above what a caller further
-  // up may still be walking.
-  static std::vector<CLeader*> s_Leaders;
-  size_t const base = s_Leaders.size();
-  for (CLeader* leader : m_ActiveLeaders)
-    s_Leaders.push_back(leader);
-  size_t const end = s_Leaders.size();
-  struct SRelease
+  // The walk goes over the leaders as they stood, whoever leaves the list meanwhile.
+  CStackedCopy<CLeader*> const leaders(m_ActiveLeaders);
+  for (size_t i = 0; i < leaders.size(); ++i)
   {
-    size_t base;
-    ~SRelease() { s_Leaders.resize(base); }
-  } const release{base};
-  for (size_t i = base; i < end; ++i)
-  {
-    CLeader* leader = s_Leaders[i];
+    CLeader* leader = leaders[i];
     if (leader == rulersOwn)
       continue;
     bool dies = false;
@@ -253,17 +243,11 @@ void CCountry::UpdateUnitsDaily()
 {
   bool const computer = !IsHumanControlled();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
-  // A copy: an empty army leaves the list at once. It is taken on top of a buffer that keeps
-  // its room from day to day (and from country to country), above what a caller further up
-  // may still be walking.
-  static std::vector<CUnit*> s_Copies;
-  size_t const base = s_Copies.size();
-  for (CUnit* unit : m_Units)
-    s_Copies.push_back(unit);
-  size_t const end = s_Copies.size();
-  for (size_t i = base; i < end; ++i)
+  // A copy: an empty army leaves the list at once.
+  CStackedCopy<CUnit*> const units(m_Units);
+  for (size_t i = 0; i < units.size(); ++i)
   {
-    CUnit* unit = s_Copies[i];
+    CUnit* unit = units[i];
     // A unit an earlier one's update took away is not touched again.
     if (!m_Units.Contains(unit))
       continue;
@@ -271,5 +255,4 @@ void CCountry::UpdateUnitsDaily()
     if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())
       state->DeleteUnit(unit);
   }
-  s_Copies.resize(base);
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/foundation/stackedcopy.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
@@ -99,23 +100,13 @@ void CProvince::UpdateConstructions()
   if (m_Constructions.IsEmpty())
     return;
   CQRVDate const today = GetToday();
-  // Walked over a copy: a completion may change the list. The copy is taken on top of a
-  // buffer that keeps its room from day to day, above what a caller further up may still walk.
-  static std::vector<CConstruction*> s_Walks;
-  size_t const base = s_Walks.size();
-  for (CConstruction* construction : m_Constructions)
-    s_Walks.push_back(construction);
-  size_t const end = s_Walks.size();
-  struct SRelease
-  {
-    size_t base;
-    ~SRelease() { s_Walks.resize(base); }
-  } const release{base};
+  // Walked over a copy: a completion may change the list.
+  CStackedCopy<CConstruction*> const walk(m_Constructions);
   std::vector<CConstruction*> done;
   bool recruitmentMet = false;
-  for (size_t i = base; i < end; ++i)
+  for (size_t i = 0; i < walk.size(); ++i)
   {
-    CConstruction* construction = s_Walks[i];
+    CConstruction* construction = walk[i];
     if (!m_Constructions.Contains(construction))
       continue;
     if (today < construction->GetFinishedDate())
