@@ -1,5 +1,6 @@
 #include "engine/foundation/textdatabase.h"
 
+#include <atomic>
 #include <ostream>
 #include <string>
 
@@ -83,6 +84,14 @@ void CTextDatabase::InitFromBlob(CBlob& tables, int language)
 CTextDatabase::CTextDatabase()
     : m_EmptyFormat(*this, CString()), m_EmptyConditionalFormat(*this), m_Formats(nFormatBuckets), m_nKeys(0)
 {
+    NoteChange();
+}
+
+void CTextDatabase::NoteChange()
+{
+    // One counter for every database: a new one never takes an old one's revision.
+    static std::atomic<uint64_t> revisions{0};
+    m_nRevision = ++revisions;
 }
 
 CTextDatabase::CTextDatabase(CTable const& table, int language) : CTextDatabase()
@@ -149,6 +158,7 @@ void CTextDatabase::AddFormat(CString const& key, CConditionalTextFormat const& 
 {
     m_Formats.Add(new SKeyFormatPair(key, format));
     ++m_nKeys;
+    NoteChange();
 }
 
 CText CTextDatabase::CreateText(CString const& key)

@@ -52,6 +52,10 @@ public:
 
     // Yields the empty text; for keys without any alternative.
     CTextFormat const& GetEmptyFormat() const { return m_EmptyFormat; }
+    // Changes with every key or alternative added, and differs between any two databases of
+    // the process: what was made from the texts may be kept while it stands.
+    uint64_t GetRevision() const { return m_nRevision; }
+    void NoteChange();
     int GetNoOfKeys() const;
     // Comment rows (keys beginning with "#"), each as key and text; nothing reads them.
     CArray<CArray<CString> > const& GetComments() const { return m_Comments; }
@@ -69,6 +73,7 @@ private:
     CArray<CArray<CString> > m_Comments;
     CFormatTable m_Formats; // owns its pairs
     int m_nKeys;            // entries of m_Formats
+    uint64_t m_nRevision = 0;
 
     static CTextDatabase* _pInstance;
 };

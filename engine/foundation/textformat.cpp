@@ -487,6 +487,7 @@ CConditionalTextFormat::~CConditionalTextFormat()
 void CConditionalTextFormat::AddAlternative(CString const& text, STextFormatCondition const& condition)
 {
     m_Alternatives.Add(new SConditionalFormat{condition, CTextFormat(m_Database, text)});
+    m_Database.NoteChange();
 }
 
 void CConditionalTextFormat::AddLanguageAlternative(CString const& cell, STextFormatCondition::ELanguage language)

@@ -5,10 +5,14 @@
 #include "game/country/country.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/foundation/random.h"
 #include "engine/foundation/text.h"
 #include "engine/foundation/textdatabase.h"
+#include "engine/frame/settings.h"
 #include "game/country/countrytext.h"
 #include "game/military/unitnames.h"
 #include "game/map/province.h"
@@ -143,21 +147,60 @@ CString CCountry::GenerateName(CSubUnitDefinition const* definition, CProvince c
   }
 }
 
+namespace
+{
+// The numbered army and navy names as the texts give them, kept while the text database and
+// the text condition stand: a country with many units tries as many numbers for each new one.
+class CNumberedNames
+{
+public:
+  CString const& Get(bool navy, int number)
+  {
+    SKind& kind = m_Kinds[navy ? 1 : 0];
+    uint64_t const revision = CTextDatabase::AccessInstance()->GetRevision();
+    STextFormatCondition const condition = CSettings::AccessInstance()->GetTextFormatCondition();
+    if (kind.revision != revision || !(kind.condition == condition))
+    {
+      kind.names.clear();
+      kind.revision = revision;
+      kind.condition = condition;
+    }
+    if (static_cast<int>(kind.names.size()) < number)
+    {
+      // Made in one go: the text looked up may add its key, which changes the revision.
+      CNumberedText numbered(navy ? "NAVY_NAME" : "ARMY_NAME");
+      for (int i = static_cast<int>(kind.names.size()) + 1; i <= number; ++i)
+        kind.names.push_back(FinishText(numbered.For(i)));
+      kind.revision = CTextDatabase::AccessInstance()->GetRevision();
+    }
+    return kind.names[static_cast<size_t>(number - 1)];
+  }
+
+private:
+  struct SKind
+  {
+    uint64_t revision = 0;
+    STextFormatCondition condition;
+    std::vector<CString> names;
+  };
+  SKind m_Kinds[2];
+};
+} // namespace
+
 CString CCountry::GenerateUnitName(bool navy)
 {
-  char const* const key = navy ? "NAVY_NAME" : "ARMY_NAME";
+  static CNumberedNames names;
   // A text that is the same for every number would never be free: after as many candidates as
   // there are units and one more, the last stands.
   int const tries = m_Units.GetSize() + 1;
-  CString name;
-  CNumberedText numbered(key);
-  for (int i = 1; i <= tries; ++i)
-  {
-    name = FinishText(numbered.For(i));
-    if (!IsUnitNameUsed(name))
+  std::unordered_set<std::string> used;
+  used.reserve(static_cast<size_t>(tries));
+  for (CUnit const* unit : m_Units)
+    used.insert(unit->GetName().GetStdString());
+  for (int i = 1; i < tries; ++i)
+    if (CString const& name = names.Get(navy, i); !used.contains(name.GetStdString()))
       return name;
-  }
-  return name;
+  return names.Get(navy, tries);
 }
 
 bool CCountry::IsUnitNameUsed(CString& name)

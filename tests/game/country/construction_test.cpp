@@ -329,6 +329,35 @@ TEST_F(ConstructionTest, OrdinalSuffixesAndRegimentNumbersPerProvince)
   EXPECT_EQ(Draws(), before + 1);
 }
 
+TEST_F(ConstructionTest, ArmyNamesTakeTheFirstFreeNumberAndFollowTheTexts)
+{
+  CTextDatabase::SetInstance(
+      new CTextDatabase(CTable(CString("ARMY_NAME;$NUM$$ORDER$ Army\nST;st\nND;nd\nRD;rd\nTH;th\n"), 1), 1));
+  CCountry& country = Country("AAA");
+  for (int i = 0; i < 4; ++i)
+    Recruit("AAA", 2 + i, "militia", 0);
+  Pass(1);
+  CUnitList& units = *country.GetUnits();
+  ASSERT_EQ(units.GetSize(), 4);
+  std::string names;
+  for (CUnit const* unit : units)
+    names += unit->GetName().GetStdString() + ",";
+  EXPECT_EQ(names, "1st Army,2nd Army,3rd Army,4th Army,");
+  // Every number up to the units' count is taken: the next one is free.
+  EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), "5th Army");
+  // A number given up is free again.
+  CUnit* second = *(++units.GetHead());
+  State().DeleteUnit(second);
+  EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), "2nd Army");
+
+  // Names made from the old texts are not kept once the texts change, in place or replaced.
+  CTextDatabase::AccessInstance()->AccessFormat(CString("2")).AddLanguageAlternative(CString("second"),
+                                                                                    STextFormatCondition::ENGLISH);
+  EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), "secondnd Army");
+  CTextDatabase::SetInstance(new CTextDatabase(CTable(CString("ARMY_NAME;Host $NUM$\n"), 1), 1));
+  EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), "Host 1");
+}
+
 TEST_F(ConstructionTest, ShipNamesDrawFromThePoolThenTakeProvinceNamesThenTheType)
 {
   CCountry& country = Country("AAA");
