@@ -978,6 +978,7 @@ private:
   bool m_bAtWar;
   CFixedPoint m_WarExhaustion;                      // never below 0
   CUnitList m_Units;                                // armies and navies in order of addition
+  uint32_t m_nUnitRemovals = 0;                     // units taken out of m_Units, ever
   CArray<CSubUnitDefinition const*> m_PreferredUnitTypes;  // one per sub-unit kind
   CList<CSubUnitDefinition const*> m_HistoricalUnits;
   CFixedPoint m_Manpower;

@@ -245,11 +245,13 @@ void CCountry::UpdateUnitsDaily()
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   // A copy: an empty army leaves the list at once.
   CStackedCopy<CUnit*> const units(m_Units);
+  uint32_t const removals = m_nUnitRemovals;
   for (size_t i = 0; i < units.size(); ++i)
   {
     CUnit* unit = units[i];
-    // A unit an earlier one's update took away is not touched again.
-    if (!m_Units.Contains(unit))
+    // A unit an earlier one's update took away is not touched again; while none was taken
+    // out, every unit of the copy is still listed and the list need not be searched.
+    if (m_nUnitRemovals != removals && !m_Units.Contains(unit))
       continue;
     unit->DailyUpdate();
     if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())

@@ -27,6 +27,7 @@ void CCountry::AddUnit(CUnit* unit)
 
 void CCountry::RemoveUnit(CUnit* unit)
 {
+  ++m_nUnitRemovals;
   m_Units.Remove(unit);
 }
 
@@ -81,6 +82,7 @@ void CCountry::DetachLeaderFromUnit(CUnit* unit)
 void CCountry::DeleteUnits(bool throughGameState)
 {
   CCurrentGameState* state = throughGameState ? CCurrentGameState::GetInstance() : nullptr;
+  ++m_nUnitRemovals;
   while (!m_Units.IsEmpty())
   {
     CUnit* unit = m_Units.GetHeadData();

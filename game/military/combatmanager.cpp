@@ -153,13 +153,16 @@ int CCombatManager::TryToPickAFight(CProvince* province, CUnit* unit)
     Trace(CString("Str ") + unit->GetTotalStrength().ToText());
   }
   CUnit* opponent = nullptr;
-  for (CUnit* other : province->GetUnits())
-    if (unit->IsValidOpponent(other))
-    {
-      Trace("Valid opponent ");
-      opponent = other;
-      break;
-    }
+  // A unit standing where it is listed, alone, has nobody to fight: the list is not walked.
+  bool const alone = unit->GetLocation() == province && province->GetUnits().GetSize() == 1;
+  if (!alone)
+    for (CUnit* other : province->GetUnits())
+      if (unit->IsValidOpponent(other))
+      {
+        Trace("Valid opponent ");
+        opponent = other;
+        break;
+      }
   int kind = province->IsLand() ? COMBAT_LAND : COMBAT_NAVAL;
   if (opponent != nullptr)
     Trace(province->IsLand() ? "Land Intercept" : "Naval Intercept");
