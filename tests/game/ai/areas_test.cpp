@@ -153,22 +153,48 @@ TEST_F(Areas, TheSteadyRuleAnswersAsTheRuleAndTheSearchFindsEachTargetsChain)
   }
 }
 
-TEST(AreaTable, KeepsEveryAreasValueAsItGrows)
+TEST(AreaTable, KeepsEveryAreasValueAsItGrowsInALaneOrWithoutAndIgnoresMarksOfTablesGone)
 {
-  // Never read through: the table only compares addresses.
   std::vector<COwnerArea> areas(3000);
-  CAreaTable<int> table;
-  bool added = false;
-  for (std::size_t i = 0; i < areas.size(); ++i)
+  auto fill = [&areas](CAreaTable<int>& table, int base) {
+    bool added = false;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+    {
+      table.Find(&areas[i], &added) = base + static_cast<int>(i);
+      EXPECT_TRUE(added) << i;
+    }
+  };
+  auto expect = [&areas](CAreaTable<int>& table, int base) {
+    bool added = true;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+    {
+      EXPECT_EQ(table.Find(&areas[i], &added), base + static_cast<int>(i)) << i;
+      EXPECT_FALSE(added) << i;
+    }
+  };
   {
-    table.Find(&areas[i], &added) = static_cast<int>(i) + 1;
-    EXPECT_TRUE(added);
+    CAreaTable<int> first(0);
+    fill(first, 1);
+    {
+      // Made while lane 0 is taken, the second table keeps its own values: neither sees the
+      // other's.
+      CAreaTable<int> nested(0);
+      CAreaTable<int> other(1);
+      fill(nested, 10000);
+      fill(other, 20000);
+      expect(first, 1);
+      expect(nested, 10000);
+      expect(other, 20000);
+    }
+    expect(first, 1);
   }
-  for (std::size_t i = 0; i < areas.size(); ++i)
-  {
-    EXPECT_EQ(table.Find(&areas[i], &added), static_cast<int>(i) + 1);
-    EXPECT_FALSE(added);
-  }
+  // The marks of the tables gone are stale: the areas are new to a table of the lane.
+  CAreaTable<int> later(0);
+  fill(later, 30000);
+  expect(later, 30000);
+  CAreaTable<int> none(-1);
+  fill(none, 40000);
+  expect(none, 40000);
 }
 
 TEST_F(Areas, AlliedAreasFollowCapturesAndSplitsAndAreBuiltAtALoad)
