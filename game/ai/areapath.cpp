@@ -52,6 +52,15 @@ CProvince* FirstProvince(COwnerArea const& area)
 {
   return area.GetProvinces().IsEmpty() ? nullptr : area.GetProvinces().GetHeadData();
 }
+// The land flag of the area's first province, kept on the area: a search meets most areas,
+// and the flag lies in the province's map template, one more read apart.
+bool IsLandHead(COwnerArea const& area, CProvince const& first)
+{
+  SAreaLandMemo& memo = area.AccessLandMemo();
+  if (memo.province != &first)
+    memo = SAreaLandMemo{&first, first.IsLand()};
+  return memo.land;
+}
 } // namespace
 
 float CAccessAreaCostCallback::Cost(COwnerArea& area)
@@ -99,7 +108,7 @@ float CSteadyMilAccessAreaCostCallback::CostOfFirstProvince(COwnerArea& area)
                            owner.GetTag()[3] == '\0';
   std::uint64_t const key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner.GetIndex())) << 32 |
                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(first->GetController().GetIndex())) << 3 |
-                            (placeholder ? 4u : 0u) | (first->IsLand() ? 2u : 0u) | (first->IsInEmpire() ? 1u : 0u);
+                            (placeholder ? 4u : 0u) | (IsLandHead(area, *first) ? 2u : 0u) | (first->IsInEmpire() ? 1u : 0u);
   SKnown& known = FindKnown(key);
   if (!known.used)
   {

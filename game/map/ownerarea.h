@@ -46,6 +46,14 @@ struct SAreaTableMark
   int index = 0;
 };
 
+// The access searches' memo of an area's first province and whether it is land (a province's
+// land flag never changes): read again once another province heads the area.
+struct SAreaLandMemo
+{
+  CProvince const* province = nullptr;
+  bool land = false;
+};
+
 class COwnerArea
 {
 public:
@@ -124,6 +132,7 @@ public:
   // working value of the hosting machine, never saved nor in the state digest.
   static constexpr int TABLE_LANES = 2;
   SAreaTableMark& AccessTableMark(int lane) const { return m_TableMarks[lane]; }
+  SAreaLandMemo& AccessLandMemo() const { return m_LandMemo; }
 
 private:
   static COwnerArea* Create(CCountry* owner);
@@ -151,4 +160,5 @@ private:
   int m_nGarrisonStrength = 0;
   unsigned long long m_nSerial = 0;
   mutable SAreaTableMark m_TableMarks[TABLE_LANES];
+  mutable SAreaLandMemo m_LandMemo;
 };

@@ -153,6 +153,30 @@ TEST_F(Areas, TheSteadyRuleAnswersAsTheRuleAndTheSearchFindsEachTargetsChain)
   }
 }
 
+TEST_F(Areas, TheSteadyRuleReadsTheLandFlagAgainOnceAnotherProvinceHeadsTheArea)
+{
+  m_World.Hold("ABACDE");
+  COwnerArea::InitAllOwnerAreas();
+  CCountryTag const aaa = CAIWorld::Tag("AAA");
+  CCountryTag const eee = CAIWorld::Tag("EEE");
+  // The sea 7 held by EEE, as its land 6: at peace AAA enters the land for 2, the sea for 1.
+  CQRVDate const date = CAIWorld::State().GetDate();
+  m_World.Province(7)->SetOwner(eee, date, false);
+  m_World.Province(7)->SetController(eee, date, false);
+  CMilAccessAreaCostCallback rule(aaa);
+  COwnerArea probe;
+  probe.AddProvince(m_World.Province(6));
+  EXPECT_EQ(CSteadyMilAccessAreaCostCallback(aaa).Cost(probe), 2.0f);
+  // Another memo of the rule, which first meets EEE's land elsewhere: the probe, now headed by
+  // the sea, is no longer that combination.
+  probe.RemoveProvince(m_World.Province(6));
+  probe.AddProvince(m_World.Province(7));
+  ASSERT_EQ(rule.Cost(probe), 1.0f);
+  CSteadyMilAccessAreaCostCallback steady(aaa);
+  ASSERT_EQ(steady.Cost(*AreaOf(6)), 2.0f);
+  EXPECT_EQ(steady.Cost(probe), 1.0f) << "the land flag of the former head";
+}
+
 TEST(AreaTable, KeepsEveryAreasValueAsItGrowsInALaneOrWithoutAndIgnoresMarksOfTablesGone)
 {
   std::vector<COwnerArea> areas(3000);
