@@ -49,11 +49,6 @@ bool InEmpire(CCountry const& country)
   return capital > 0 && CCurrentGameState::AccessInstance().GetEmpire().IsMember(capital);
 }
 
-// A country without a ruler (between two) weighs nothing rather than failing.
-float Power(CCountry& country)
-{
-  return country.GetCurrentMonarch() != nullptr ? country.GetMilitaryPower().Get() : 0.0f;
-}
 
 float Opinion(CDiplomacyStatus const* status)
 {
@@ -103,6 +98,21 @@ CAIForeignMinister::~CAIForeignMinister() = default;
 CCountry* CAIForeignMinister::Us() const
 {
   return CountryOfTag(GetCountry());
+}
+
+float CAIForeignMinister::PowerOf(CCountry& country)
+{
+  // A country without a ruler (between two) weighs nothing rather than failing.
+  auto read = [&country] { return country.GetCurrentMonarch() != nullptr ? country.GetMilitaryPower().Get() : 0.0f; };
+  auto const index = static_cast<std::size_t>(country.GetTag().GetIndex());
+  if (index >= m_WalkPowers.size())
+    return read();
+  if (!m_WalkPowerRead[index])
+  {
+    m_WalkPowers[index] = read();
+    m_WalkPowerRead[index] = true;
+  }
+  return m_WalkPowers[index];
 }
 
 CDiplomacyStatus* CAIForeignMinister::RelationWith(CCountryTag const& tag) const
@@ -241,7 +251,7 @@ float CAIForeignMinister::GetStrengthRatio(CCountryTag const& tag)
   if (us == nullptr || them == nullptr)
     return 0.0f;
   int const aggressiveness = Aggressiveness();
-  float ours = Power(*us) + 1.0f;
+  float ours = PowerOf(*us) + 1.0f;
   if (aggressiveness == 2)
     ours *= 2.0f;
   for (CCountryTag const& ally : us->GetAllies())
@@ -250,18 +260,18 @@ float CAIForeignMinister::GetStrengthRatio(CCountryTag const& tag)
     CDiplomacyStatus const* towards = friendCountry != nullptr ? friendCountry->GetRelation(tag) : nullptr;
     if (friendCountry != nullptr && (towards == nullptr || !towards->HasTruce()) && !friendCountry->IsAtWar() &&
         !(friendCountry->GetWarExhaustion() > CFixedPoint(0.1)) && !(friendCountry->GetStability() < CFixedPoint()))
-      ours += Power(*friendCountry);
+      ours += PowerOf(*friendCountry);
   }
-  float theirs = Power(*them) + 1.0f;
+  float theirs = PowerOf(*them) + 1.0f;
   if (them->IsVassal())
     if (CCountry* overlord = CountryOfTag(them->GetOverlord()))
-      theirs += Power(*overlord);
+      theirs += PowerOf(*overlord);
   for (CCountryTag const& ally : them->GetAllies())
     if (CCountry* other = CountryOfTag(ally))
-      theirs += Power(*other);
+      theirs += PowerOf(*other);
   for (CCountryTag const& guarantor : them->GetGuarantees())
     if (CCountry* other = CountryOfTag(guarantor); other != nullptr && !Lists(them->GetAllies(), guarantor))
-      theirs += Power(*other);
+      theirs += PowerOf(*other);
   return ours / std::max(theirs, 0.01f);
 }
 

@@ -11,6 +11,7 @@
 // action outlives the tick. Every draw comes from the opponent's own generator.
 
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/array.h"
 #include "game/ai/aiplan.h"
@@ -99,6 +100,9 @@ public:
 
 private:
   CCountry* Us() const;
+  // The country's military power (0 without a ruler); during the walk of the peace-time
+  // proposals, read once a country, since nothing changes the state while they are priced.
+  float PowerOf(CCountry& country);
   CDiplomacyStatus* RelationWith(CCountryTag const& tag) const;
   // Our war with the country, or null.
   CWar* WarWith(CCountryTag const& tag) const;
@@ -117,4 +121,7 @@ private:
   float m_fWarTargetValue = 0.0f;
   CCountryList m_AccessNeeded;
   bool m_bPeaceOffered = false;  // a peace request was proposed in this war-time tick
+  // The powers read in the walk of the peace-time proposals, by country index; empty outside it.
+  std::vector<float> m_WalkPowers;
+  std::vector<bool> m_WalkPowerRead;
 };

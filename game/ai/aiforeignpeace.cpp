@@ -258,6 +258,22 @@ void CAIForeignMinister::GetBestPeaceProposal()
   CCountryTag const& self = GetCountry();
   CQRVDate const today = DiplomacyToday();
   CCountryDataBase* countries = CCountryDataBase::AccessInstance();
+  // Each country's power is read once in the walk (the war values ask for ours and our
+  // allies' with every candidate).
+  struct SWalkPowers
+  {
+    CAIForeignMinister& minister;
+    explicit SWalkPowers(CAIForeignMinister& owner, int count) : minister(owner)
+    {
+      minister.m_WalkPowers.assign(static_cast<std::size_t>(count), 0.0f);
+      minister.m_WalkPowerRead.assign(static_cast<std::size_t>(count), false);
+    }
+    ~SWalkPowers()
+    {
+      minister.m_WalkPowers.clear();
+      minister.m_WalkPowerRead.clear();
+    }
+  } const powers(*this, countries->GetNumberOfCountries());
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
     CCountry* other = countries->FindCountry(index);
@@ -276,12 +292,16 @@ void CAIForeignMinister::GetBestPeaceProposal()
       continue;
     int const spam = GetSpamPenalty(tag);
     float const opinion = status->GetValue().Get();
+    // A marriage is priced only while it could still beat the best proposal, even if accepted
+    // at the most.
+    if (int const base = 100 - 25 * us->GetNumOfRoyalMarriages() - spam;
+        m_pBest == nullptr || static_cast<float>(base + CRoyalMarriageAction::MAX_AI_ACCEPTANCE) > m_fBestValue)
     {
       auto marriage = std::make_unique<CRoyalMarriageAction>(self, tag, today, true);
       if (marriage->IsSelecable())
       {
         int const acceptance = marriage->GetAIAcceptance();
-        Propose(marriage.release(), static_cast<float>(100 - 25 * us->GetNumOfRoyalMarriages() - spam + acceptance));
+        Propose(marriage.release(), static_cast<float>(base + acceptance));
       }
     }
     bool const preparing = king->IsPreparingWarWith(tag);

@@ -45,9 +45,21 @@ void ReadAhead(std::vector<SNeighbourArea> const& neighbours)
       __builtin_prefetch(&head.GetData()->GetOwner());
 }
 
+// The area tables' lane of a search's marks.
+constexpr int SEARCH_LANE = 0;
+
 CProvince* FirstProvince(COwnerArea const& area)
 {
   return area.GetProvinces().IsEmpty() ? nullptr : area.GetProvinces().GetHeadData();
+}
+// The land flag of the area's first province, kept on the area: a search meets most areas,
+// and the flag lies in the province's map template, one more read apart.
+bool IsLandHead(COwnerArea const& area, CProvince const& first)
+{
+  SAreaLandMemo& memo = area.AccessLandMemo();
+  if (memo.province != &first)
+    memo = SAreaLandMemo{&first, first.IsLand()};
+  return memo.land;
 }
 } // namespace
 
@@ -71,6 +83,11 @@ float CMilAccessAreaCostCallback::Cost(COwnerArea& area)
   return first->GetOwner() == m_Country ? 0.0f : 2.0f;
 }
 
+CSteadyMilAccessAreaCostCallback::CSteadyMilAccessAreaCostCallback(CCountryTag const& country)
+    : m_Rule(country), m_ByArea(LANE), m_Known(512)
+{
+}
+
 float CSteadyMilAccessAreaCostCallback::Cost(COwnerArea& area)
 {
   // An area met by an earlier search of the run is not read again.
@@ -91,11 +108,35 @@ float CSteadyMilAccessAreaCostCallback::CostOfFirstProvince(COwnerArea& area)
                            owner.GetTag()[3] == '\0';
   std::uint64_t const key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner.GetIndex())) << 32 |
                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(first->GetController().GetIndex())) << 3 |
-                            (placeholder ? 4u : 0u) | (first->IsLand() ? 2u : 0u) | (first->IsInEmpire() ? 1u : 0u);
-  auto const [known, inserted] = m_Known.try_emplace(key, 0.0f);
-  if (inserted)
-    known->second = m_Rule.Cost(area);
-  return known->second;
+                            (placeholder ? 4u : 0u) | (IsLandHead(area, *first) ? 2u : 0u) | (first->IsInEmpire() ? 1u : 0u);
+  SKnown& known = FindKnown(key);
+  if (!known.used)
+  {
+    known = SKnown{key, m_Rule.Cost(area), true};
+    ++m_nKnown;
+  }
+  return known.cost;
+}
+
+CSteadyMilAccessAreaCostCallback::SKnown& CSteadyMilAccessAreaCostCallback::FindKnown(std::uint64_t key)
+{
+  if (2 * (m_nKnown + 1) > m_Known.size())
+  {
+    std::vector<SKnown> old(2 * m_Known.size());
+    old.swap(m_Known);
+    m_nKnown = 0;
+    for (SKnown const& entry : old)
+      if (entry.used)
+      {
+        FindKnown(entry.key) = entry;
+        ++m_nKnown;
+      }
+  }
+  std::size_t const mask = m_Known.size() - 1;
+  for (std::size_t slot = static_cast<std::size_t>((key ^ key >> 29) * 0x9E3779B97F4A7C15ull >> 32) & mask;;
+       slot = (slot + 1) & mask)
+    if (!m_Known[slot].used || m_Known[slot].key == key)
+      return m_Known[slot];
 }
 
 bool COwnerArea::FindBestPath(COwnerArea& from, COwnerArea& to, CAreaCostCallback& cost, CList<COwnerArea*>& out)
@@ -120,7 +161,7 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
 {
   paths.assign(targets.size(), CList<COwnerArea*>());
   found.assign(targets.size(), false);
-  CAreaTable<SAreaMark> marks;
+  CAreaTable<SAreaMark> marks(SEARCH_LANE);
   std::vector<int> nextWanted(targets.size(), -1);  // the next index naming the same target
   std::size_t remaining = 0;
   for (std::size_t i = targets.size(); i-- > 0;)

@@ -3,7 +3,6 @@
 // chain of areas (COwnerArea::FindBestPath, areapath.cpp). A negative cost closes the area.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/foundation/list.h"
@@ -49,15 +48,29 @@ private:
 class CSteadyMilAccessAreaCostCallback : public CAreaCostCallback
 {
 public:
-  explicit CSteadyMilAccessAreaCostCallback(CCountryTag const& country) : m_Rule(country) {}
+  // The area tables' lane of the memo by area (the searches' own marks take lane 0).
+  static constexpr int LANE = 1;
+
+  explicit CSteadyMilAccessAreaCostCallback(CCountryTag const& country);
   float Cost(COwnerArea& area) override;
 
 private:
+  // A combination of what the rule reads, and its cost; an open block by the key's hash.
+  struct SKnown
+  {
+    std::uint64_t key = 0;
+    float cost = 0.0f;
+    bool used = false;
+  };
+
   float CostOfFirstProvince(COwnerArea& area);
+  // The slot of the key: its own, or the free one it takes (used still false).
+  SKnown& FindKnown(std::uint64_t key);
 
   CMilAccessAreaCostCallback m_Rule;
   CAreaTable<float> m_ByArea;
-  std::unordered_map<std::uint64_t, float> m_Known;
+  std::vector<SKnown> m_Known;  // a power of two long, at most half full
+  std::size_t m_nKnown = 0;
 };
 
 // The cheapest chains of areas from `from` to each target in one search, as

@@ -1,27 +1,78 @@
 #pragma once
-// A table of values by owner area, found by the area's address in one open block: a search
-// over the areas meets most of the world's, and a node for each would cost an allocation.
+// A table of values by owner area. A search over the areas meets most of the world's and asks
+// for each several times, so the table finds an area through the area itself: each area keeps,
+// in the table's lane, the number of the last table that met it and its value's index there,
+// and a table's number is never given again, so a mark left by a table gone means nothing. A
+// lane serves one table at a time; a table made while its lane is taken (a nested use) keeps
+// its values by the area's address in one open block instead, as one of no lane does.
 // The value type is default-constructed for an area met the first time.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class COwnerArea;
+#include "game/map/ownerarea.h"
+
+// The lanes in use and the next table number, shared by every value type.
+class CAreaTableLanes
+{
+protected:
+  // The lane taken, or -1 when it (or no lane: `lane` below 0) was free.
+  static int Take(int lane)
+  {
+    if (lane < 0 || lane >= COwnerArea::TABLE_LANES || s_bTaken[lane])
+      return -1;
+    s_bTaken[lane] = true;
+    return lane;
+  }
+  static void Release(int lane)
+  {
+    if (lane >= 0)
+      s_bTaken[lane] = false;
+  }
+  static unsigned long long NextNumber() { return ++s_nNumbers; }
+
+private:
+  inline static bool s_bTaken[COwnerArea::TABLE_LANES] = {};
+  inline static unsigned long long s_nNumbers = 0;
+};
 
 template <class Value>
-class CAreaTable
+class CAreaTable : private CAreaTableLanes
 {
 public:
-  CAreaTable() : m_Slots(1024) {}
+  explicit CAreaTable(int lane = 0) : m_nLane(Take(lane)), m_nNumber(NextNumber())
+  {
+    if (m_nLane >= 0)
+      m_Values.reserve(1024);
+    else
+      m_Slots.resize(1024);
+  }
+  ~CAreaTable() { Release(m_nLane); }
+  CAreaTable(CAreaTable const&) = delete;
+  CAreaTable& operator=(CAreaTable const&) = delete;
 
   // The area's value; `added` tells whether the area was new to the table. The reference
   // holds until the next Find.
   Value& Find(COwnerArea const* area, bool* added = nullptr)
   {
-    if (2 * (m_nUsed + 1) > m_Slots.size())
-      Grow();
-    return Place(area, added);
+    if (m_nLane < 0)
+    {
+      if (2 * (m_nUsed + 1) > m_Slots.size())
+        Grow();
+      return Place(area, added);
+    }
+    SAreaTableMark& mark = area->AccessTableMark(m_nLane);
+    bool const fresh = mark.table != m_nNumber;
+    if (added != nullptr)
+      *added = fresh;
+    if (fresh)
+    {
+      mark.table = m_nNumber;
+      mark.index = static_cast<int>(m_Values.size());
+      m_Values.emplace_back();
+    }
+    return m_Values[static_cast<std::size_t>(mark.index)];
   }
 
 private:
@@ -65,6 +116,9 @@ private:
         Place(entry.area, nullptr) = entry.value;
   }
 
-  std::vector<SSlot> m_Slots;  // a power of two long, at most half full
+  int m_nLane;                        // -1: the open block
+  unsigned long long m_nNumber;
+  std::vector<Value> m_Values;        // in a lane: by the areas' marks
+  std::vector<SSlot> m_Slots;         // without: a power of two long, at most half full
   std::size_t m_nUsed = 0;
 };

@@ -207,7 +207,7 @@ int CRoyalMarriageAction::GetAIAcceptance()
   CProvince const* capital = actor->GetCapitalLocation();
   if (state.GetEmperor() == m_Recipient && m_Recipient.GetIndex() > 0 && capital != nullptr && capital->IsInEmpire())
     n += 10;
-  return std::clamp(n, 1, 99);
+  return std::clamp(n, 1, MAX_AI_ACCEPTANCE);
 }
 
 void CRoyalMarriageAction::Execute()

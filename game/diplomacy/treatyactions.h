@@ -31,7 +31,8 @@ public:
   bool IsValid() override;
   bool IsSelecable() override;
   int GetToken() const override;
-  // Clamped to 1 .. 99.
+  static constexpr int MAX_AI_ACCEPTANCE = 99;
+  // Clamped to 1 .. MAX_AI_ACCEPTANCE.
   int GetAIAcceptance() override;
   bool RequireAcceptance() const override { return m_bValue; }
   CString GetTag() const override { return m_bValue ? "RM" : "BREAKRM"; }

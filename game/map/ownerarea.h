@@ -38,6 +38,22 @@ struct SNeighbourArea
   int nBorders = 0;
 };
 
+// Where an area table of the path searches (game/ai/areatable.h) keeps the area's value: the
+// number of the table that last met the area and the value's index there.
+struct SAreaTableMark
+{
+  unsigned long long table = 0;  // 0: none
+  int index = 0;
+};
+
+// The access searches' memo of an area's first province and whether it is land (a province's
+// land flag never changes): read again once another province heads the area.
+struct SAreaLandMemo
+{
+  CProvince const* province = nullptr;
+  bool land = false;
+};
+
 class COwnerArea
 {
 public:
@@ -112,6 +128,12 @@ public:
   // Whether the area with that serial still lives at that address; nothing is read through it.
   static bool IsLive(COwnerArea const* area, unsigned long long serial);
 
+  // The area tables' mark of the area in one of two lanes (one table a lane at a time): a
+  // working value of the hosting machine, never saved nor in the state digest.
+  static constexpr int TABLE_LANES = 2;
+  SAreaTableMark& AccessTableMark(int lane) const { return m_TableMarks[lane]; }
+  SAreaLandMemo& AccessLandMemo() const { return m_LandMemo; }
+
 private:
   static COwnerArea* Create(CCountry* owner);
   static void Destroy(COwnerArea* area);
@@ -137,4 +159,6 @@ private:
   int m_nGarrisonTarget = 0;
   int m_nGarrisonStrength = 0;
   unsigned long long m_nSerial = 0;
+  mutable SAreaTableMark m_TableMarks[TABLE_LANES];
+  mutable SAreaLandMemo m_LandMemo;
 };

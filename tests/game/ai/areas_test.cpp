@@ -153,22 +153,72 @@ TEST_F(Areas, TheSteadyRuleAnswersAsTheRuleAndTheSearchFindsEachTargetsChain)
   }
 }
 
-TEST(AreaTable, KeepsEveryAreasValueAsItGrows)
+TEST_F(Areas, TheSteadyRuleReadsTheLandFlagAgainOnceAnotherProvinceHeadsTheArea)
 {
-  // Never read through: the table only compares addresses.
+  m_World.Hold("ABACDE");
+  COwnerArea::InitAllOwnerAreas();
+  CCountryTag const aaa = CAIWorld::Tag("AAA");
+  CCountryTag const eee = CAIWorld::Tag("EEE");
+  // The sea 7 held by EEE, as its land 6: at peace AAA enters the land for 2, the sea for 1.
+  CQRVDate const date = CAIWorld::State().GetDate();
+  m_World.Province(7)->SetOwner(eee, date, false);
+  m_World.Province(7)->SetController(eee, date, false);
+  CMilAccessAreaCostCallback rule(aaa);
+  COwnerArea probe;
+  probe.AddProvince(m_World.Province(6));
+  EXPECT_EQ(CSteadyMilAccessAreaCostCallback(aaa).Cost(probe), 2.0f);
+  // Another memo of the rule, which first meets EEE's land elsewhere: the probe, now headed by
+  // the sea, is no longer that combination.
+  probe.RemoveProvince(m_World.Province(6));
+  probe.AddProvince(m_World.Province(7));
+  ASSERT_EQ(rule.Cost(probe), 1.0f);
+  CSteadyMilAccessAreaCostCallback steady(aaa);
+  ASSERT_EQ(steady.Cost(*AreaOf(6)), 2.0f);
+  EXPECT_EQ(steady.Cost(probe), 1.0f) << "the land flag of the former head";
+}
+
+TEST(AreaTable, KeepsEveryAreasValueAsItGrowsInALaneOrWithoutAndIgnoresMarksOfTablesGone)
+{
   std::vector<COwnerArea> areas(3000);
-  CAreaTable<int> table;
-  bool added = false;
-  for (std::size_t i = 0; i < areas.size(); ++i)
+  auto fill = [&areas](CAreaTable<int>& table, int base) {
+    bool added = false;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+    {
+      table.Find(&areas[i], &added) = base + static_cast<int>(i);
+      EXPECT_TRUE(added) << i;
+    }
+  };
+  auto expect = [&areas](CAreaTable<int>& table, int base) {
+    bool added = true;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+    {
+      EXPECT_EQ(table.Find(&areas[i], &added), base + static_cast<int>(i)) << i;
+      EXPECT_FALSE(added) << i;
+    }
+  };
   {
-    table.Find(&areas[i], &added) = static_cast<int>(i) + 1;
-    EXPECT_TRUE(added);
+    CAreaTable<int> first(0);
+    fill(first, 1);
+    {
+      // Made while lane 0 is taken, the second table keeps its own values: neither sees the
+      // other's.
+      CAreaTable<int> nested(0);
+      CAreaTable<int> other(1);
+      fill(nested, 10000);
+      fill(other, 20000);
+      expect(first, 1);
+      expect(nested, 10000);
+      expect(other, 20000);
+    }
+    expect(first, 1);
   }
-  for (std::size_t i = 0; i < areas.size(); ++i)
-  {
-    EXPECT_EQ(table.Find(&areas[i], &added), static_cast<int>(i) + 1);
-    EXPECT_FALSE(added);
-  }
+  // The marks of the tables gone are stale: the areas are new to a table of the lane.
+  CAreaTable<int> later(0);
+  fill(later, 30000);
+  expect(later, 30000);
+  CAreaTable<int> none(-1);
+  fill(none, 40000);
+  expect(none, 40000);
 }
 
 TEST_F(Areas, AlliedAreasFollowCapturesAndSplitsAndAreBuiltAtALoad)

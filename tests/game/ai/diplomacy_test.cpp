@@ -20,9 +20,11 @@
 #include "game/diplomacy/peaceoffer.h"
 #include "game/diplomacy/relation.h"
 #include "game/diplomacy/tradeactions.h"
+#include "game/diplomacy/treatyactions.h"
 #include "game/diplomacy/war.h"
 #include "game/diplomacy/waractions.h"
 #include "game/country/controlledsum.h"
+#include "game/country/monarch.h"
 #include "game/map/province.h"
 #include "game/map/provincemodifier.h"
 #include "game/rules/modifiertypes.h"
@@ -233,6 +235,59 @@ TEST_F(Diplomacy, WarTargetChangesOnlyForMoreThanFortyMore)
   minister.ChooseWarTarget(Tag("SOL"), -1.0f);
   EXPECT_FALSE(king.IsPreparingWarWith(Tag("SOL"))) << "a war out of the question is no longer prepared";
   EXPECT_STREQ(minister.GetWarTarget().GetTag(), "---");
+}
+
+TEST_F(Diplomacy, ThePeaceTimeWalkPricesEveryMarriageThatCouldWinAndKeepsNoPowerPastItsEnd)
+{
+  CAIForeignMinister& minister = Foreign("VAR");
+  CCountryTag const var = Tag("VAR");
+  CCountryTag const oss = Tag("OSS");
+  // OSS is the only country VAR knows.
+  for (char const* other : {"SOL", "KEL", "TIR"})
+    Country(other)->GetCapitalLocation()->SetDiscoveredBy(var, false);
+  SetEnvoys("VAR", ENVOY_DIPLOMAT, CFixedPoint(3));
+  CQRVDate const today = State().GetDate();
+  CRoyalMarriageAction marriage(var, oss, today, true);
+  ASSERT_TRUE(marriage.IsSelecable());
+  float const value = static_cast<float>(100 - 25 * Country("VAR")->GetNumOfRoyalMarriages() -
+                                         minister.GetSpamPenalty(oss) + marriage.GetAIAcceptance());
+  struct SCase
+  {
+    char const* name;
+    float before;  // the best proposal before the walk
+    char const* best;
+  };
+  for (SCase const c : {SCase{"a marriage one above the best", value - 1.0f, "RM"},
+                        SCase{"a marriage as good as the best", value, "WARN"},
+                        SCase{"no marriage could beat the best", value + 100.0f, "WARN"}})
+  {
+    minister.ClearBestProposal();
+    minister.Propose(new CSendWarningAction(var, oss, today), c.before);
+    minister.GetBestPeaceProposal();
+    ASSERT_NE(minister.GetBestProposal(), nullptr) << c.name;
+    if (std::string(c.best) == "RM")
+    {
+      EXPECT_TRUE(minister.GetBestProposal()->GetTag() == CString("RM")) << c.name;
+      EXPECT_GE(minister.GetBestValue(), value) << c.name;
+    }
+    else
+    {
+      EXPECT_EQ(minister.GetBestValue(), c.before) << c.name;
+    }
+  }
+  minister.ClearBestProposal();
+
+  // A walk that weighs a war on SOL reads the powers.
+  Country("SOL")->GetCapitalLocation()->SetDiscoveredBy(var, true);
+  Relation("VAR", "SOL").SetPermanentCasusBelli(true);
+  Country("VAR")->CalcMaxManpower();
+  CMonarch& ruler = *Country("VAR")->GetCurrentMonarch();
+  ruler.SetMilitarySkill(1);
+  float const weaker = minister.GetStrengthRatio(Tag("SOL"));
+  minister.GetBestPeaceProposal();
+  minister.ClearBestProposal();
+  ruler.SetMilitarySkill(9);
+  EXPECT_GT(minister.GetStrengthRatio(Tag("SOL")), weaker) << "the powers are read again after the walk";
 }
 
 TEST_F(Diplomacy, TickWithoutADiplomatSendsAndWeighsNothing)
