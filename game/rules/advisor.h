@@ -22,6 +22,7 @@
 
 class CAdvisor;
 class CAdvisorType;
+class CCountry;
 class CProvince;
 
 // The set an advisor carries; named after its advisor in modifier breakdowns. A long game keeps
@@ -75,6 +76,17 @@ public:
   CFixedPoint GetPurchaseCost(CCountryTag const& country, CQRVDate const& date) const;
   // Available, and the treasury strictly above the purchase cost today.
   bool CanHire(CCountryTag const& country) const;
+  // What CanHire reads of the country and of today, gathered once for a walk over a pool (the
+  // state must not change while the terms are in use).
+  struct SHireTerms
+  {
+    CCountryTag const* country = nullptr;
+    CCountry const* record = nullptr;
+    bool paid = false;  // advisors cost the country something (no opponent plays it)
+    long long today = 0;  // the Julian day
+    static SHireTerms Of(CCountryTag const& country);
+  };
+  bool CanHire(SHireTerms const& terms) const;
   // A random type and skill, today's date and the province's id, and a name from the
   // province owner's name generator. Draws with call-site code 2 (and the name's own).
   // No advisor type but the null one: nothing is drawn and the type stays the null type.
@@ -102,6 +114,8 @@ public:
 
 private:
   static bool IsHistoricalMode();
+  bool IsExclusiveOn(long long today) const;
+  bool AvailableOn(CCountryTag const& country, long long today) const;
 
   CString m_Name;
   int32_t m_nSkill;

@@ -15,6 +15,7 @@
 #include "game/rules/advisor.h"
 #include "game/rules/advisorpool.h"
 #include "game/rules/culture.h"
+#include "game/rules/modifiervaluation.h"
 #include "game/rules/religion.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/state/colonyorders.h"
@@ -52,10 +53,16 @@ void CQRVAI::HireAdvisors()
   CAdvisorPool* pool = CCurrentGameState::AccessInstance().GetAdvisorManagement().GetAvailable(m_Country);
   if (pool == nullptr)
     return;
-  auto value = [this](CAdvisor const& advisor) {
-    CModifier weighted(advisor.GetModifier());
+  // Nothing changes while the court and the pool are valued: the country's facts and the
+  // hiring terms are read once.
+  SCountryValuationFacts const facts = SCountryValuationFacts::Of(m_Country);
+  CAdvisor::SHireTerms const terms = CAdvisor::SHireTerms::Of(m_Country);
+  // One set takes every advisor's weighted values in turn: its room stays.
+  CModifier weighted;
+  auto value = [this, &facts, &weighted](CAdvisor const& advisor) {
+    weighted = advisor.GetModifier();
     weighted *= *this;
-    return weighted.GetQualityFor(m_Country).Get();
+    return weighted.QualityForCountry(facts).Get();
   };
   int hired = 0;
   for (CAdvisor* advisor : country->GetCourt())
@@ -82,7 +89,7 @@ void CQRVAI::HireAdvisors()
   float best = 0.0f;
   for (CAdvisor* candidate : *pool)
   {
-    if (candidate == nullptr || !candidate->CanHire(m_Country))
+    if (candidate == nullptr || !candidate->CanHire(terms))
       continue;
     float v = value(*candidate);
     CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(candidate->GetLocation());
