@@ -15,15 +15,32 @@
 
 namespace
 {
+// How many provinces ahead the walk over the world asks for the owner.
+constexpr int OWNER_LOOKAHEAD = 8;
+
 CCountry* CountryOfTag(CCountryTag const& tag)
 {
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
 
-// An owner tag of index 0 or "XXX" is nobody.
-bool HasRealOwner(CProvince const& province)
+// Nobody's land (an owner of index 0 or "XXX"), or our own.
+bool NobodyElseOwns(CProvince const& province, CCountryTag const& tag)
 {
-  return province.GetOwner().IsCountry();
+  CCountryTag const& owner = province.GetOwner();
+  return !owner.IsCountry() || owner == tag;
+}
+
+// The tests of a colonist's destination that do not depend on who sends him, the cheapest
+// first: what fails them is no destination for anybody.
+bool MayTakeAnyColonist(CProvince const& province)
+{
+  if (!province.IsLand() || province.HasSiege())
+    return false;
+  CCountryTag const& owner = province.GetOwner();
+  if (owner.IsCountry() &&
+      (province.IsCity() || (province.GetController().IsCountry() && province.GetController() != owner)))
+    return false;
+  return !province.HasNonMilitaryConstruction();
 }
 
 // Whether a neighbour (any kind of adjacency) is ours or holds a construction of ours.
@@ -148,11 +165,14 @@ void CAIExpansionMinister::EvaluateList()
   for (int id = 0; id < provinces; ++id)
   {
     // The owner is read first: it lies in the province itself, the land and the discoveries
-    // elsewhere, and most of the world is someone else's.
+    // elsewhere, and most of the world is someone else's. The provinces lie scattered over
+    // the heap: the owners of those a few steps ahead are asked for now.
+    if (id + OWNER_LOOKAHEAD < provinces)
+      if (CProvince const* ahead = state->GetProvince(id + OWNER_LOOKAHEAD))
+        __builtin_prefetch(&ahead->GetOwner());
     CProvince* province = state->GetProvince(id);
-    if (province == nullptr || (HasRealOwner(*province) && province->GetOwner() != tag))
-      continue;
-    if (!province->IsLand() || !province->IsDiscoveredBy(tag))
+    if (province == nullptr || !NobodyElseOwns(*province, tag) || !MayTakeAnyColonist(*province) ||
+        !province->IsDiscoveredBy(tag))
       continue;
     float const value = EvaluateColonistTo(province);
     if (value >= 1.0f)
