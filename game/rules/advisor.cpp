@@ -124,7 +124,7 @@ CAdvisor::SHireTerms CAdvisor::SHireTerms::Of(CCountryTag const& country)
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   SHireTerms terms;
-  terms.country = &country;
+  terms.country = country;
   terms.record = state.GetCountry(country);
   // GetMonthlyCost's test: an opponent's country pays nothing.
   terms.paid = terms.record != nullptr && !state.IsControllerAI(country);
@@ -134,11 +134,11 @@ CAdvisor::SHireTerms CAdvisor::SHireTerms::Of(CCountryTag const& country)
 
 bool CAdvisor::CanHire(SHireTerms const& terms) const
 {
-  if (terms.record == nullptr || !AvailableOn(*terms.country, terms.today))
+  if (terms.record == nullptr || !AvailableOn(terms.country, terms.today))
     return false;
   // Unpaid, the purchase cost is 0 whatever the years.
   CFixedPoint const cost =
-      terms.paid ? GetPurchaseCost(*terms.country, CCurrentGameState::AccessInstance().GetDate()) : CFixedPoint();
+      terms.paid ? GetPurchaseCost(terms.country, CCurrentGameState::AccessInstance().GetDate()) : CFixedPoint();
   return terms.record->GetTreasury() > cost;
 }
 

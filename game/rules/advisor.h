@@ -80,7 +80,7 @@ public:
   // state must not change while the terms are in use).
   struct SHireTerms
   {
-    CCountryTag const* country = nullptr;
+    CCountryTag country;
     CCountry const* record = nullptr;
     bool paid = false;  // advisors cost the country something (no opponent plays it)
     long long today = 0;  // the Julian day
