@@ -65,9 +65,10 @@ bool BordersOneOf(CProvince const& province, std::vector<unsigned char> const& m
   CProvinceTemplate const* shape = province.GetTemplate();
   if (shape == nullptr)
     return false;
-  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+  int const adjacencies = shape->GetNumberOfAdjacencies();
+  for (int i = 0; i < adjacencies; ++i)
   {
-    int const id = shape->GetNeighbour(i);
+    int const id = shape->GetAdjacency(i).neighbour;
     if (id >= 0 && static_cast<std::size_t>(id) < marked.size() && marked[static_cast<std::size_t>(id)] != 0)
       return true;
   }
