@@ -1,5 +1,8 @@
 #include "game/ai/aiexpansion.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "game/ai/aichildplans.h"
 #include "game/ai/aiking.h"
 #include "game/country/construction.h"
@@ -15,15 +18,61 @@
 
 namespace
 {
+// How many provinces ahead the walk over the world asks for the owner.
+constexpr int OWNER_LOOKAHEAD = 8;
+
 CCountry* CountryOfTag(CCountryTag const& tag)
 {
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
 
-// An owner tag of index 0 or "XXX" is nobody.
-bool HasRealOwner(CProvince const& province)
+// Nobody's land (an owner of index 0 or "XXX"), or our own.
+bool NobodyElseOwns(CProvince const& province, CCountryTag const& tag)
 {
-  return province.GetOwner().IsCountry();
+  CCountryTag const& owner = province.GetOwner();
+  return !owner.IsCountry() || owner == tag;
+}
+
+// The tests of a colonist's destination that do not depend on who sends him, the cheapest
+// first: what fails them is no destination for anybody.
+bool MayTakeAnyColonist(CProvince const& province)
+{
+  if (!province.IsLand() || province.HasSiege())
+    return false;
+  CCountryTag const& owner = province.GetOwner();
+  if (owner.IsCountry() &&
+      (province.IsCity() || (province.GetController().IsCountry() && province.GetController() != owner)))
+    return false;
+  return !province.HasNonMilitaryConstruction();
+}
+
+// What the walk over the world finds, kept for the next walk (it posts nothing while it runs).
+struct SColonyWalk
+{
+  std::vector<CProvince*> candidates;
+  std::vector<unsigned char> ourCity;  // by province id
+};
+
+SColonyWalk& Walk()
+{
+  static SColonyWalk walk;
+  return walk;
+}
+
+// Whether a neighbour (any kind of adjacency) is marked.
+bool BordersOneOf(CProvince const& province, std::vector<unsigned char> const& marked)
+{
+  CProvinceTemplate const* shape = province.GetTemplate();
+  if (shape == nullptr)
+    return false;
+  int const adjacencies = shape->GetNumberOfAdjacencies();
+  for (int i = 0; i < adjacencies; ++i)
+  {
+    int const id = shape->GetAdjacency(i).neighbour;
+    if (id >= 0 && static_cast<std::size_t>(id) < marked.size() && marked[static_cast<std::size_t>(id)] != 0)
+      return true;
+  }
+  return false;
 }
 
 // Whether a neighbour (any kind of adjacency) is ours or holds a construction of ours.
@@ -141,18 +190,39 @@ void CAIExpansionMinister::EvaluateList()
 {
   m_Targets.Clear();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
-  if (state == nullptr || Country() == nullptr)
+  CCountry const* country = Country();
+  if (state == nullptr || country == nullptr)
     return;
   CCountryTag const& tag = GetCountry();
   int const provinces = state->GetMaxNumberOfProvinces();
+  // First the walk over the world: the candidates, in id order, and our cities.
+  SColonyWalk& walk = Walk();
+  walk.candidates.clear();
+  walk.ourCity.assign(static_cast<std::size_t>(provinces), 0);
   for (int id = 0; id < provinces; ++id)
   {
     // The owner is read first: it lies in the province itself, the land and the discoveries
-    // elsewhere, and most of the world is someone else's.
+    // elsewhere, and most of the world is someone else's. The provinces lie scattered over
+    // the heap: the owners of those a few steps ahead are asked for now.
+    if (id + OWNER_LOOKAHEAD < provinces)
+      if (CProvince const* ahead = state->GetProvince(id + OWNER_LOOKAHEAD))
+        __builtin_prefetch(&ahead->GetOwner());
     CProvince* province = state->GetProvince(id);
-    if (province == nullptr || (HasRealOwner(*province) && province->GetOwner() != tag))
+    if (province == nullptr || !NobodyElseOwns(*province, tag))
       continue;
-    if (!province->IsLand() || !province->IsDiscoveredBy(tag))
+    if (province->GetOwner() == tag && province->IsCity())
+      walk.ourCity[static_cast<std::size_t>(id)] = 1;
+    if (MayTakeAnyColonist(*province) && province->IsDiscoveredBy(tag))
+      walk.candidates.push_back(province);
+  }
+  // A destination without a port on the sea, or of a country without ports at home, must
+  // border a city of ours (CCountry::IsPotentialColonistDestination): where it does not, the
+  // evaluation could only refuse it.
+  bool const ports = country->GetNumOfPorts() != 0;
+  for (CProvince* province : walk.candidates)
+  {
+    bool const overSea = ports && province->GetTemplate() != nullptr && province->GetTemplate()->HasPort();
+    if (!overSea && !BordersOneOf(*province, walk.ourCity))
       continue;
     float const value = EvaluateColonistTo(province);
     if (value >= 1.0f)

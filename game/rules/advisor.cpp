@@ -58,6 +58,12 @@ CModifier const& CAdvisor::GetModifier() const
   return *m_pModifier;
 }
 
+void CAdvisor::PrefetchModifier() const
+{
+  if (m_pModifier != nullptr)
+    m_pModifier->PrefetchRecord();
+}
+
 void CAdvisor::SetType(CAdvisorType* type)
 {
   m_pType = type != nullptr ? type : CNullAdvisorType::GetNullAdvisorType();
@@ -78,12 +84,22 @@ void CAdvisor::CalculateModifier()
 
 bool CAdvisor::IsExclusive() const
 {
-  return CCurrentGameState::AccessInstance().GetDate().GetJulianDay() < GetDate().GetJulianDay() + EXCLUSIVE_DAYS;
+  return IsExclusiveOn(CCurrentGameState::AccessInstance().GetDate().GetJulianDay());
+}
+
+bool CAdvisor::IsExclusiveOn(long long today) const
+{
+  return today < GetDate().GetJulianDay() + EXCLUSIVE_DAYS;
 }
 
 bool CAdvisor::Availiable(CCountryTag const& country) const
 {
-  if (!IsExclusive())
+  return AvailableOn(country, CCurrentGameState::AccessInstance().GetDate().GetJulianDay());
+}
+
+bool CAdvisor::AvailableOn(CCountryTag const& country, long long today) const
+{
+  if (!IsExclusiveOn(today))
     return true;
   CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(m_nLocation);
   return home != nullptr && home->GetOwner().GetIndex() == country.GetIndex();
@@ -107,9 +123,29 @@ CFixedPoint CAdvisor::GetPurchaseCost(CCountryTag const& country, CQRVDate const
 
 bool CAdvisor::CanHire(CCountryTag const& country) const
 {
-  CCountry* record = CCurrentGameState::AccessInstance().GetCountry(country);
-  return record != nullptr && Availiable(country) &&
-         record->GetTreasury() > GetPurchaseCost(country, CCurrentGameState::AccessInstance().GetDate());
+  return CanHire(SHireTerms::Of(country));
+}
+
+CAdvisor::SHireTerms CAdvisor::SHireTerms::Of(CCountryTag const& country)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  SHireTerms terms;
+  terms.country = country;
+  terms.record = state.GetCountry(country);
+  // GetMonthlyCost's test: an opponent's country pays nothing.
+  terms.paid = terms.record != nullptr && !state.IsControllerAI(country);
+  terms.today = state.GetDate().GetJulianDay();
+  return terms;
+}
+
+bool CAdvisor::CanHire(SHireTerms const& terms) const
+{
+  if (terms.record == nullptr || !AvailableOn(terms.country, terms.today))
+    return false;
+  // Unpaid, the purchase cost is 0 whatever the years.
+  CFixedPoint const cost =
+      terms.paid ? GetPurchaseCost(terms.country, CCurrentGameState::AccessInstance().GetDate()) : CFixedPoint();
+  return terms.record->GetTreasury() > cost;
 }
 
 void CAdvisor::GeneratedRandom(CProvince* province)

@@ -22,6 +22,7 @@
 
 class CAdvisor;
 class CAdvisorType;
+class CCountry;
 class CProvince;
 
 // The set an advisor carries; named after its advisor in modifier breakdowns. A long game keeps
@@ -65,6 +66,14 @@ public:
 
   // The type's set times the skill, counted as one source.
   void CalculateModifier();
+  // Memory hints for a walk over a pool (they read and change nothing): the record's lines
+  // that the hiring tests read, and the set's values when it has been made.
+  void PrefetchRecord() const
+  {
+    __builtin_prefetch(&m_nLocation);
+    __builtin_prefetch(&m_nDate);
+  }
+  void PrefetchModifier() const;
   // While today is earlier than the date plus 365 days.
   bool IsExclusive() const;
   // From the date plus 365 days for everybody; before that only for the home province's owner.
@@ -75,6 +84,17 @@ public:
   CFixedPoint GetPurchaseCost(CCountryTag const& country, CQRVDate const& date) const;
   // Available, and the treasury strictly above the purchase cost today.
   bool CanHire(CCountryTag const& country) const;
+  // What CanHire reads of the country and of today, gathered once for a walk over a pool (the
+  // state must not change while the terms are in use).
+  struct SHireTerms
+  {
+    CCountryTag country;
+    CCountry const* record = nullptr;
+    bool paid = false;  // advisors cost the country something (no opponent plays it)
+    long long today = 0;  // the Julian day
+    static SHireTerms Of(CCountryTag const& country);
+  };
+  bool CanHire(SHireTerms const& terms) const;
   // A random type and skill, today's date and the province's id, and a name from the
   // province owner's name generator. Draws with call-site code 2 (and the name's own).
   // No advisor type but the null one: nothing is drawn and the type stays the null type.
@@ -102,6 +122,8 @@ public:
 
 private:
   static bool IsHistoricalMode();
+  bool IsExclusiveOn(long long today) const;
+  bool AvailableOn(CCountryTag const& country, long long today) const;
 
   CString m_Name;
   int32_t m_nSkill;

@@ -1,8 +1,10 @@
 // The opponent's decisions on its court and forces: advisors, leaders, occupied colonies,
 // old ships, mercenaries and regiments it cannot afford.
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
+#include "engine/foundation/stackedcopy.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiplan.h"
 #include "game/country/country.h"
@@ -15,6 +17,7 @@
 #include "game/rules/advisor.h"
 #include "game/rules/advisorpool.h"
 #include "game/rules/culture.h"
+#include "game/rules/modifiervaluation.h"
 #include "game/rules/religion.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/state/colonyorders.h"
@@ -38,6 +41,28 @@ bool CompareAssign(SAssignment const& a, SAssignment const& b)
   return a.score > b.score;
 }
 
+// A pool's advisors and their homes lie scattered over the heap: the walk takes them a stretch
+// at a time, asks for all the advisors' records, then, as those arrive together, for their
+// homes' owners and their sets, and only then looks at them.
+constexpr std::size_t ADVISOR_STRETCH = 16;
+
+void PrefetchStretch(CStackedCopy<CAdvisor*> const& candidates, std::size_t begin, CCurrentGameState const& state)
+{
+  std::size_t const end = std::min(begin + ADVISOR_STRETCH, candidates.size());
+  for (std::size_t i = begin; i < end; ++i)
+    if (CAdvisor const* advisor = candidates[i])
+      advisor->PrefetchRecord();
+  for (std::size_t i = begin; i < end; ++i)
+    if (CAdvisor const* advisor = candidates[i])
+    {
+      advisor->PrefetchModifier();
+      int const home = advisor->GetLocation();
+      if (home >= 0 && home < state.GetMaxNumberOfProvinces())
+        if (CProvince const* province = state.GetProvince(home))
+          __builtin_prefetch(&province->GetOwner());
+    }
+}
+
 bool AtPeace(CCountry& country, CAIKing& king)
 {
   return !country.IsAtWar() && !king.IsPreparingWar();
@@ -52,10 +77,16 @@ void CQRVAI::HireAdvisors()
   CAdvisorPool* pool = CCurrentGameState::AccessInstance().GetAdvisorManagement().GetAvailable(m_Country);
   if (pool == nullptr)
     return;
-  auto value = [this](CAdvisor const& advisor) {
-    CModifier weighted(advisor.GetModifier());
+  // Nothing changes while the court and the pool are valued: the country's facts and the
+  // hiring terms are read once.
+  SCountryValuationFacts const facts = SCountryValuationFacts::Of(m_Country);
+  CAdvisor::SHireTerms const terms = CAdvisor::SHireTerms::Of(m_Country);
+  // One set takes every advisor's weighted values in turn: its room stays.
+  CModifier weighted;
+  auto value = [this, &facts, &weighted](CAdvisor const& advisor) {
+    weighted = advisor.GetModifier();
     weighted *= *this;
-    return weighted.GetQualityFor(m_Country).Get();
+    return weighted.QualityForCountry(facts).Get();
   };
   int hired = 0;
   for (CAdvisor* advisor : country->GetCourt())
@@ -80,12 +111,17 @@ void CQRVAI::HireAdvisors()
   }
   CAdvisor* winner = nullptr;
   float best = 0.0f;
-  for (CAdvisor* candidate : *pool)
+  CCurrentGameState const& state = CCurrentGameState::AccessInstance();
+  CStackedCopy<CAdvisor*> const candidates(*pool);
+  for (std::size_t index = 0; index < candidates.size(); ++index)
   {
-    if (candidate == nullptr || !candidate->CanHire(m_Country))
+    if (index % ADVISOR_STRETCH == 0)
+      PrefetchStretch(candidates, index, state);
+    CAdvisor* candidate = candidates[index];
+    if (candidate == nullptr || !candidate->CanHire(terms))
       continue;
     float v = value(*candidate);
-    CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(candidate->GetLocation());
+    CProvince const* home = state.GetProvince(candidate->GetLocation());
     if (home != nullptr && home->GetOwner() == m_Country)
       v *= 1.1f;
     if (v > best)

@@ -528,6 +528,80 @@ TEST_F(Ministers, ColoniesWeighByOwnershipAndNeighbourhoodAndDistanceZeroDoesNot
   }
 }
 
+TEST_F(Ministers, TheColonyListIsTheWalkOverEveryProvinceThroughOwnershipCitiesAndPortsChanging)
+{
+  // Every land province nobody else owns that we have discovered, weighed alone, by id.
+  auto everyProvince = [](CAIExpansionMinister const& minister) {
+    std::vector<SAIWeightedProvince> records;
+    for (int id = 0; id < State().GetMaxNumberOfProvinces(); ++id)
+    {
+      CProvince* province = Province(id);
+      if (province == nullptr || (province->GetOwner().IsCountry() && province->GetOwner() != minister.GetCountry()) ||
+          !province->IsLand() || !province->IsDiscoveredBy(minister.GetCountry()))
+        continue;
+      float const value = minister.EvaluateColonistTo(province);
+      if (value >= 1.0f)
+        records.push_back({province, CAIWeightedDraw::ToWeight(value)});
+    }
+    return records;
+  };
+  auto expectSame = [&](char const* step) {
+    for (char const* letters : {"VAR", "KEL"})
+    {
+      CAIExpansionMinister* minister = MinisterOf<CAIExpansionMinister>(letters);
+      ASSERT_NE(minister, nullptr);
+      minister->EvaluateList();
+      std::vector<SAIWeightedProvince> const expected = everyProvince(*minister);
+      std::vector<SAIWeightedProvince> const& listed = minister->GetTargets().GetRecords();
+      ASSERT_EQ(listed.size(), expected.size()) << step << " " << letters;
+      for (std::size_t i = 0; i < listed.size(); ++i)
+      {
+        EXPECT_EQ(listed[i].province, expected[i].province) << step << " " << letters << " " << i;
+        EXPECT_EQ(listed[i].weight, expected[i].weight) << step << " " << letters << " " << i;
+      }
+    }
+  };
+  expectSame("start");
+  LeaveEmpty(6);
+  expectSame("an empty province");
+  CCountry& country = *Country("VAR");
+  // The neighbouring city is a colony now: nothing borders a city of ours there.
+  CProvince* capital = Province(1);
+  CFixedPoint const size = capital->GetCitySize();
+  capital->SetCitySize(CFixedPoint(300), false, false);
+  expectSame("the capital a colony");
+  capital->SetCitySize(size, false, false);
+  // Our own colony, then a city again.
+  CProvince* empty = Province(6);
+  empty->SetOwner(country.GetTag(), State().GetDate(), false);
+  empty->SetController(country.GetTag(), State().GetDate(), false);
+  empty->SetCitySize(CFixedPoint(300), false, false);
+  ASSERT_TRUE(empty->IsColony());
+  expectSame("our colony");
+  empty->SetCitySize(CFixedPoint(5000), false, false);
+  expectSame("our city");
+  LeaveEmpty(6);
+  expectSame("empty again");
+  // Land without a port, and neighbours of a country without ports at home: only beside a
+  // city of ours.
+  LeaveEmpty(4);
+  LeaveEmpty(2);
+  expectSame("more empty land");
+  std::size_t const beside = MinisterOf<CAIExpansionMinister>("VAR")->GetTargets().GetSize() +
+                             MinisterOf<CAIExpansionMinister>("KEL")->GetTargets().GetSize();
+  capital->SetCitySize(CFixedPoint(300), false, false);
+  expectSame("more empty land, the capital a colony");
+  capital->SetCitySize(size, false, false);
+  EXPECT_GT(beside, 1u);
+  // Inland land beside a city of ours that a port does not reach.
+  CProvince* city = Province(2);
+  city->SetOwner(country.GetTag(), State().GetDate(), false);
+  city->SetController(country.GetTag(), State().GetDate(), false);
+  city->SetCitySize(CFixedPoint(5000), false, false);
+  ASSERT_TRUE(country.IsPotentialColonistDestination(Province(4)));
+  expectSame("inland beside our city");
+}
+
 TEST_F(Ministers, AColonistPlanWaitsForAColonistAndTheTreasuryAndAPaganStateNeverColonises)
 {
   CCountry& country = *Country("VAR");

@@ -149,6 +149,42 @@ TEST_F(AdvisorTest, HumansPayBySkillAndAgeComputersNothingAndTheTreasuryMustExce
   EXPECT_FALSE(advisor->CanHire(Tag("BBB")));  // exclusive to the owner
 }
 
+TEST_F(AdvisorTest, TermsGatheredForAWalkOverAPoolAnswerAsCanHireForEveryCountryDayAndTreasury)
+{
+  Give(1, "AAA");
+  Give(3, "CCC");
+  State().SetController(Tag("AAA"), CGameState::CONTROLLER_LOCAL);  // pays; the others do not
+  CAdvisor* young = MakeAdvisor(1, "1453.1.1", 3);
+  CAdvisor* old = MakeAdvisor(3, "1440.1.1", 2);
+  CAdvisor* homeless = MakeAdvisor(2, "1453.1.1");
+  struct SCase
+  {
+    char const* today;
+    int treasury;  // in thousandths
+  } const cases[] = {{"1453.6.1", 0}, {"1453.6.1", 9000}, {"1453.6.1", 9001}, {"1454.1.1", 1}, {"1475.3.1", 3001}};
+  int hired = 0;
+  for (SCase const& test : cases)
+  {
+    State().SetDate(CQRVDate(CString(test.today)));
+    for (char const* letters : {"AAA", "BBB", "CCC"})
+    {
+      CCountry& country = Country(letters);
+      country.ChangeTreasury(CFixedPoint::FromRaw(test.treasury) - country.GetTreasury());
+      CAdvisor::SHireTerms const terms = CAdvisor::SHireTerms::Of(Tag(letters));
+      for (CAdvisor* advisor : {young, old, homeless})
+      {
+        EXPECT_EQ(advisor->CanHire(terms), advisor->CanHire(Tag(letters)))
+            << test.today << " " << letters << " " << advisor->GetLocation() << " " << test.treasury;
+        hired += advisor->CanHire(terms) ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(hired, 0);
+  EXPECT_LT(hired, 45);
+  // A tag that names no country hires nobody.
+  EXPECT_FALSE(old->CanHire(CAdvisor::SHireTerms::Of(CCountryTag())));
+}
+
 TEST_F(AdvisorTest, DeathTakesADrawFromTwentyYearsInOtherModesAndTheDeathDateInHistoricalMode)
 {
   CAdvisor* advisor = MakeAdvisor(1, "1400.1.1");
