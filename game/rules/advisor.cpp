@@ -58,12 +58,6 @@ CModifier const& CAdvisor::GetModifier() const
   return *m_pModifier;
 }
 
-void CAdvisor::PrefetchModifier() const
-{
-  if (m_pModifier != nullptr)
-    m_pModifier->PrefetchRecord();
-}
-
 void CAdvisor::SetType(CAdvisorType* type)
 {
   m_pType = type != nullptr ? type : CNullAdvisorType::GetNullAdvisorType();

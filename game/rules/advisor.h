@@ -66,14 +66,6 @@ public:
 
   // The type's set times the skill, counted as one source.
   void CalculateModifier();
-  // Memory hints for a walk over a pool (they read and change nothing): the record's lines
-  // that the hiring tests read, and the set's values when it has been made.
-  void PrefetchRecord() const
-  {
-    __builtin_prefetch(&m_nLocation);
-    __builtin_prefetch(&m_nDate);
-  }
-  void PrefetchModifier() const;
   // While today is earlier than the date plus 365 days.
   bool IsExclusive() const;
   // From the date plus 365 days for everybody; before that only for the home province's owner.

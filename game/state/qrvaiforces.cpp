@@ -1,10 +1,8 @@
 // The opponent's decisions on its court and forces: advisors, leaders, occupied colonies,
 // old ships, mercenaries and regiments it cannot afford.
 #include <algorithm>
-#include <cstddef>
 #include <vector>
 
-#include "engine/foundation/stackedcopy.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiplan.h"
 #include "game/country/country.h"
@@ -39,28 +37,6 @@ struct SAssignment
 bool CompareAssign(SAssignment const& a, SAssignment const& b)
 {
   return a.score > b.score;
-}
-
-// A pool's advisors and their homes lie scattered over the heap: the walk takes them a stretch
-// at a time, asks for all the advisors' records, then, as those arrive together, for their
-// homes' owners and their sets, and only then looks at them.
-constexpr std::size_t ADVISOR_STRETCH = 16;
-
-void PrefetchStretch(CStackedCopy<CAdvisor*> const& candidates, std::size_t begin, CCurrentGameState const& state)
-{
-  std::size_t const end = std::min(begin + ADVISOR_STRETCH, candidates.size());
-  for (std::size_t i = begin; i < end; ++i)
-    if (CAdvisor const* advisor = candidates[i])
-      advisor->PrefetchRecord();
-  for (std::size_t i = begin; i < end; ++i)
-    if (CAdvisor const* advisor = candidates[i])
-    {
-      advisor->PrefetchModifier();
-      int const home = advisor->GetLocation();
-      if (home >= 0 && home < state.GetMaxNumberOfProvinces())
-        if (CProvince const* province = state.GetProvince(home))
-          __builtin_prefetch(&province->GetOwner());
-    }
 }
 
 bool AtPeace(CCountry& country, CAIKing& king)
@@ -111,17 +87,12 @@ void CQRVAI::HireAdvisors()
   }
   CAdvisor* winner = nullptr;
   float best = 0.0f;
-  CCurrentGameState const& state = CCurrentGameState::AccessInstance();
-  CStackedCopy<CAdvisor*> const candidates(*pool);
-  for (std::size_t index = 0; index < candidates.size(); ++index)
+  for (CAdvisor* candidate : *pool)
   {
-    if (index % ADVISOR_STRETCH == 0)
-      PrefetchStretch(candidates, index, state);
-    CAdvisor* candidate = candidates[index];
     if (candidate == nullptr || !candidate->CanHire(terms))
       continue;
     float v = value(*candidate);
-    CProvince const* home = state.GetProvince(candidate->GetLocation());
+    CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(candidate->GetLocation());
     if (home != nullptr && home->GetOwner() == m_Country)
       v *= 1.1f;
     if (v > best)
