@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/foundation/stackedcopy.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aisnapshot.h"
@@ -126,9 +127,10 @@ void CAIKing::UpdateFronts()
     }
   }
   // Existing fronts: ended, or their drifted provinces handed to a front of their new area.
-  CList<CFront*> const fronts = m_Fronts;
-  for (CFront* front : fronts)
+  CStackedCopy<CFront*> const fronts(m_Fronts);
+  for (std::size_t at = 0; at < fronts.size(); ++at)
   {
+    CFront* front = fronts[at];
     if (!m_Fronts.Contains(front))
       continue;
     if (front->IsBusy())
@@ -139,9 +141,10 @@ void CAIKing::UpdateFronts()
       continue;
     }
     std::vector<CFront*> madeHere;
-    CList<CFrontProvince*> const records = front->GetProvinces();
-    for (CFrontProvince* record : records)
+    CStackedCopy<CFrontProvince*> const records(front->GetProvinces());
+    for (std::size_t next = 0; next < records.size(); ++next)
     {
+      CFrontProvince* record = records[next];
       CProvince* province = record->GetProvince();
       int const id = record->GetID();
       COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
@@ -195,11 +198,13 @@ void CAIKing::UpdateFronts()
     return war || !tag.IsReal() || ownPseudo;
   };
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
-  CList<CAlliedArea*> const allied = own->GetAlliedAreaList();
-  for (CAlliedArea* area : allied)
+  CStackedCopy<CAlliedArea*> const allied(own->GetAlliedAreaList());
+  std::vector<CProvince*> provinces;
+  for (std::size_t next = 0; next < allied.size(); ++next)
   {
+    CAlliedArea* area = allied[next];
     // Copied first, in the allied area's order: the steps below may act on the areas.
-    std::vector<CProvince*> provinces;
+    provinces.clear();
     for (COwnerArea const* member : area->GetAreas())
       for (CProvince* province : member->GetProvinces())
         provinces.push_back(province);
@@ -226,9 +231,10 @@ void CAIKing::UpdateFronts()
         // Whether they are an enemy is asked first: it reads no relation.
         if (holder != GetCountry() && isEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
         {
+          // The rest only read: one enemy neighbour settles both answers.
           faces = true;
-          if (province->GetFront() == nullptr)
-            needs = true;
+          needs = province->GetFront() == nullptr;
+          break;
         }
       }
       if (needs)
