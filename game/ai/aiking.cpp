@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,20 @@ namespace
 CCountry* CountryOfTag(CCountryTag const& tag)
 {
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+// The list becomes the fresh one; left as it is when it already lists the same.
+void KeepOrReplace(CCountryList& list, std::vector<CCountryTag> const& fresh)
+{
+  bool same = list.GetSize() == static_cast<int>(fresh.size());
+  auto next = fresh.begin();
+  for (auto it = list.GetHead(); same && it.IsValid(); ++it, ++next)
+    same = *it == *next && std::strcmp((*it).GetTag(), next->GetTag()) == 0;
+  if (same)
+    return;
+  list.RemoveAll();
+  for (CCountryTag const& tag : fresh)
+    list.Append(tag);
 }
 } // namespace
 
@@ -215,8 +230,16 @@ void CAIKing::DropSettledWarTargets()
 
 void CAIKing::RebuildEnemies()
 {
-  m_Enemies.RemoveAll();
-  m_Threats.RemoveAll();
+  m_FreshEnemies.clear();
+  m_FreshThreats.clear();
+  WeighEnemies();
+  // Most days list the same countries: the kept lists then keep their nodes.
+  KeepOrReplace(m_Enemies, m_FreshEnemies);
+  KeepOrReplace(m_Threats, m_FreshThreats);
+}
+
+void CAIKing::WeighEnemies()
+{
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
@@ -263,7 +286,7 @@ void CAIKing::RebuildEnemies()
     if (other == nullptr || tag == GetCountry())
       return;
     if (isEnemyOrTarget(entry) || (entry.uncontrolledByAI && other->IsSuperBadboy()))
-      m_Enemies.Append(tag);
+      m_FreshEnemies.push_back(tag);
     if (capital == nullptr || !own->IsNeighbour(tag))
       return;
     // Few neighbours are hostile: the relation is read before their capital's continent, from
@@ -277,9 +300,9 @@ void CAIKing::RebuildEnemies()
     // The military power walks every unit of the other country: asked last, of a hostile one only.
     if (other->GetMilitaryPower() > ownPower())
     {
-      if (m_Enemies.IsEmpty() || !(m_Enemies.GetTailData() == tag))
-        m_Enemies.Append(tag);
-      m_Threats.Append(tag);
+      if (m_FreshEnemies.empty() || !(m_FreshEnemies.back() == tag))
+        m_FreshEnemies.push_back(tag);
+      m_FreshThreats.push_back(tag);
     }
   };
   if (!roster->IsAligned() || ownPseudo)
