@@ -64,6 +64,37 @@ bool HoldsProvince(CList<CFront*> const& fronts, int id)
   return false;
 }
 
+// Whether a list holds a unit, each list read once (sorted) until Forget: for a walk that asks
+// many units of the same few lists and seldom changes one.
+class CListMembers
+{
+public:
+  bool Holds(CUnitList const& list, CUnit* unit)
+  {
+    auto read = std::find_if(m_Lists.begin(), m_Lists.end(), [&](SRead const& entry) { return entry.list == &list; });
+    if (read == m_Lists.end())
+    {
+      SRead entry{&list, {}};
+      entry.units.reserve(static_cast<std::size_t>(list.GetSize()));
+      for (CUnit* member : list)
+        entry.units.push_back(member);
+      std::sort(entry.units.begin(), entry.units.end());
+      read = m_Lists.insert(m_Lists.end(), std::move(entry));
+    }
+    return std::binary_search(read->units.begin(), read->units.end(), unit);
+  }
+  // A list may have changed.
+  void Forget() { m_Lists.clear(); }
+
+private:
+  struct SRead
+  {
+    CUnitList const* list;
+    std::vector<CUnit*> units;
+  };
+  std::vector<SRead> m_Lists;
+};
+
 // Read from our row of relation cells, whose alliance bit the status keeps in step.
 bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
 {
@@ -114,6 +145,7 @@ void CAIKing::UpdateFronts()
   // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
   {
     auto const units = Snapshot(*own->GetUnits());
+    CListMembers members;
     for (CUnit* unit : units)
     {
       CArmy* army = unit->GetArmy();
@@ -121,9 +153,15 @@ void CAIKing::UpdateFronts()
       if (army == nullptr || agent == nullptr)
         continue;
       if (agent->IsCancelled() || !agent->IsStarted())
+      {
         AssignArmy(*army);
-      else if (CUnitList* list = agent->GetArmyList(); list != nullptr && !list->Contains(unit))
+        members.Forget();
+      }
+      else if (CUnitList* list = agent->GetArmyList(); list != nullptr && !members.Holds(*list, unit))
+      {
         list->Append(unit);
+        members.Forget();
+      }
     }
   }
   // Existing fronts: ended, or their drifted provinces handed to a front of their new area.
