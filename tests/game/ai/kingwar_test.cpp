@@ -142,6 +142,38 @@ TEST_F(KingWar, FrontsFormOverTheBorderTakeItsArmiesAndGoAtPeace)
   m_King.DeleteKilledAgents();
 }
 
+TEST_F(KingWar, ArmiesMissingFromTheirAgentsListOrWithAGoneAgentAreListedOnceByTheirHolder)
+{
+  // No war: the pass only sets the armies' lists right. The king's list lost two of its
+  // armies; a cancelled front holds a third, which comes home between them.
+  Hold("AA-ABA");
+  CArmy* kept = Army("AAA", 1, 1, &m_King);
+  CArmy* lostFirst = Army("AAA", 1, 1, &m_King);
+  CFront* gone = CFront::Open(m_King, m_World.Province(6)->GetOwnerArea());
+  CArmy* homecoming = Army("AAA", 6, 1, gone);
+  CArmy* lostLast = Army("AAA", 2, 1, &m_King);
+  m_King.GetArmyList()->Remove(lostFirst);
+  m_King.GetArmyList()->Remove(lostLast);
+  gone->Cancel();
+  m_King.UpdateFronts();
+  auto listed = [&](CArmy* army) {
+    int count = 0;
+    for (CUnit* unit : *m_King.GetArmyList())
+      count += unit == army ? 1 : 0;
+    return count;
+  };
+  for (CArmy* army : {kept, lostFirst, homecoming, lostLast})
+  {
+    EXPECT_EQ(army->GetAgent(), &m_King);
+    EXPECT_EQ(listed(army), 1) << army->GetLocation()->GetID();
+  }
+  EXPECT_EQ(m_King.GetArmyList()->GetSize(), 4);
+  // A second pass changes nothing.
+  m_King.UpdateFronts();
+  EXPECT_EQ(m_King.GetArmyList()->GetSize(), 4);
+  m_King.DeleteKilledAgents();
+}
+
 TEST_F(KingWar, AFrontOutlivingItsTimeIsDissolvedOnThatTick)
 {
   Hold("AA-ABA");
