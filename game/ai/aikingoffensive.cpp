@@ -8,6 +8,7 @@
 
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aikingsearange.h"
 #include "game/ai/ailandattack.h"
 #include "game/ai/ainavalplans.h"
 #include "game/ai/aitransport.h"
@@ -44,40 +45,6 @@ bool IsRebel(CCountryTag const& tag)
 {
   return std::string(tag.GetTag()) == "REB";
 }
-
-// The seas within a factor of our colonial range, answered as CCountry::IsInRange answers, for
-// a walk over every sea: the ports it measures from and the range are read once, and a sea is
-// in range at the first port close enough (the nearest is at most the limit exactly then).
-class CSeaRange
-{
-public:
-  CSeaRange(CCountry& own, CFixedPoint factor) : m_Own(own), m_Limit(own.GetColonialRange() * factor)
-  {
-    CCurrentGameState const* state = CCurrentGameState::GetInstance();
-    for (int id : own.GetOwnedProvinces())
-    {
-      CProvince const* base = state != nullptr && id >= 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
-      if (base != nullptr && base->IsCity() && base->HasPort() && !base->IsBlockaded())
-        m_Ports.push_back(base);
-    }
-  }
-
-  bool Holds(CProvince const* sea) const
-  {
-    // IsInRange's nearest distance before any port.
-    if (CFixedPoint(99999) <= m_Limit)
-      return true;
-    for (CProvince const* port : m_Ports)
-      if (m_Own.GetEffectiveDistance(port, sea) <= m_Limit)
-        return true;
-    return false;
-  }
-
-private:
-  CCountry const& m_Own;
-  CFixedPoint m_Limit;
-  std::vector<CProvince const*> m_Ports;
-};
 
 bool HasBestPort(COwnerArea const* area)
 {
