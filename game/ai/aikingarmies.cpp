@@ -75,9 +75,22 @@ void CAIKing::DisbandExiled()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr || own->IsAtWar())
     return;
-  bool port = false;
-  for (CProvince const* province : m_OwnedProvinces)
-    port = port || province->HasPort();
+  // Asked of our provinces only for a fleet standing still: most countries without a port
+  // have none.
+  int port = -1;
+  auto hasPort = [&] {
+    if (port < 0)
+    {
+      port = 0;
+      for (CProvince const* province : m_OwnedProvinces)
+        if (province->HasPort())
+        {
+          port = 1;
+          break;
+        }
+    }
+    return port == 1;
+  };
   CProvince* capital = own->GetCapitalLocation();
   auto const units = Snapshot(*own->GetUnits());
   for (CUnit* unit : units)
@@ -92,7 +105,7 @@ void CAIKing::DisbandExiled()
       }
       Post(new CMoveOrderCommand(unit, capital->GetID(), true));
     }
-    if (!port && unit->IsNavy() && !unit->IsMoving())
+    if (unit->IsNavy() && !unit->IsMoving() && !hasPort())
     {
       Post(new CDisbandCommand(unit));
       return;
