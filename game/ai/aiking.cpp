@@ -314,21 +314,19 @@ void CAIKing::WeighEnemies()
   // Each index is its tag's: only the countries that can be listed are weighed, in index
   // order. Those are our wars, our war targets, the pseudo-countries, those no computer
   // controls (a super-badboy) and, with a capital, our neighbours (a threat).
-  std::vector<int> const& special = roster->GetSpecial();
-  auto nextSpecial = special.begin();
+  // Those besides our wars and targets are marked too, and the marks then walked in one pass.
+  constexpr uint8_t LISTED = 4;
   std::vector<uint8_t> const& neighbours = own->GetNeighbourFlags();
   std::size_t const neighbourEnd = capital != nullptr ? std::min(neighbours.size(), entries.size()) : 0;
-  for (std::size_t index = 1; index < entries.size(); ++index)
-  {
-    bool candidate = marks[index] != 0 || (index < neighbourEnd && neighbours[index] != 0);
-    if (nextSpecial != special.end() && static_cast<std::size_t>(*nextSpecial) == index)
-    {
-      candidate = true;
-      ++nextSpecial;
-    }
-    if (candidate)
+  for (std::size_t index = 1; index < neighbourEnd; ++index)
+    marks[index] |= neighbours[index] != 0 ? LISTED : 0;
+  for (int index : roster->GetSpecial())
+    marks[static_cast<std::size_t>(index)] |= LISTED;
+  uint8_t const* const marked = marks.data();
+  std::size_t const count = entries.size();
+  for (std::size_t index = 1; index < count; ++index)
+    if (marked[index] != 0)
       weigh(entries[index]);
-  }
 }
 
 bool CAIKing::FindAllyInNeed()
