@@ -11,7 +11,6 @@
 #include "engine/foundation/stackedcopy.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
-#include "game/ai/aisnapshot.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/ai/frontprovince.h"
@@ -144,10 +143,11 @@ void CAIKing::UpdateFronts()
     return;
   // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
   {
-    auto const units = Snapshot(*own->GetUnits());
+    CStackedCopy<CUnit*> const units(*own->GetUnits());
     CListMembers members;
-    for (CUnit* unit : units)
+    for (std::size_t nth = 0; nth < units.size(); ++nth)
     {
+      CUnit* unit = units[nth];
       CArmy* army = unit->GetArmy();
       CAIAgent* agent = unit->GetAgent();
       if (army == nullptr || agent == nullptr)
@@ -331,9 +331,10 @@ void CAIKing::UpdateFronts()
 
 void CAIKing::HandOutArmies()
 {
-  auto const armies = Snapshot(m_Armies);
-  for (CUnit* unit : armies)
+  CStackedCopy<CUnit*> const armies(m_Armies);
+  for (std::size_t nth = 0; nth < armies.size(); ++nth)
   {
+    CUnit* unit = armies[nth];
     CArmy* army = unit->GetArmy();
     CProvince const* at = unit->GetLocation();
     if (army == nullptr || unit->GetAgent() != this)
