@@ -361,9 +361,10 @@ void CAIKing::BalanceArmies()
   CCountry* own = CountryOfTag(GetCountry());
   if (!IsStarted() || own == nullptr)
     return;
-  CList<CAlliedArea*> const allied = own->GetAlliedAreaList();
-  for (CAlliedArea* area : allied)
+  CStackedCopy<CAlliedArea*> const allied(own->GetAlliedAreaList());
+  for (std::size_t next = 0; next < allied.size(); ++next)
   {
+    CAlliedArea* area = allied[next];
     HandOutArmies();
     std::vector<CFront*> fronts;
     int total = 0;
