@@ -1,5 +1,7 @@
 #include "game/ai/aicountryroster.h"
 
+#include <algorithm>
+
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/state/gamestate.h"
@@ -44,6 +46,16 @@ CAICountryRoster::CAICountryRoster()
     if (entry.pseudo || entry.uncontrolledByAI)
       m_Special.push_back(index);
   }
+  if (m_pState != nullptr)
+    m_Controllers.assign(m_pState->GetControllers().begin(), m_pState->GetControllers().end());
+}
+
+bool CAICountryRoster::SameControllers(CCurrentGameState const& state) const
+{
+  auto const& controllers = state.GetControllers();
+  return controllers.size() == m_Controllers.size() &&
+         std::equal(controllers.begin(), controllers.end(), m_Controllers.begin(),
+                    [](auto controller, int read) { return static_cast<int>(controller) == read; });
 }
 
 bool CAICountryRoster::StillHolds() const
@@ -53,11 +65,15 @@ bool CAICountryRoster::StillHolds() const
   if (countries != m_pCountries || state != m_pState || countries->GetNumberOfCountries() != static_cast<int>(m_Entries.size()))
     return false;
   for (std::size_t index = 1; index < m_Entries.size(); ++index)
-  {
     if (countries->FindCountry(static_cast<int>(index)) != m_Records[index])
       return false;
+  // Each answer of IsControllerAI is read from these alone: while none changed, none did.
+  if (state == nullptr || SameControllers(*state))
+    return true;
+  for (std::size_t index = 1; index < m_Entries.size(); ++index)
+  {
     SEntry const& entry = m_Entries[index];
-    if (state != nullptr && entry.country != nullptr && state->IsControllerAI(m_Controlled[index]) == entry.uncontrolledByAI)
+    if (entry.country != nullptr && state->IsControllerAI(m_Controlled[index]) == entry.uncontrolledByAI)
       return false;
   }
   return true;

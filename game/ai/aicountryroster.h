@@ -52,12 +52,15 @@ public:
 private:
   // Same database, same records at every index, same controllers.
   bool StillHolds() const;
+  // The state's controllers are those the roster read.
+  bool SameControllers(CCurrentGameState const& state) const;
 
   CCountryDataBase const* m_pCountries = nullptr;
   CCurrentGameState const* m_pState = nullptr;
   std::vector<SEntry> m_Entries;
   std::vector<CCountry*> m_Records;      // the database's record at each index
   std::vector<CCountryTag> m_Controlled; // the tag whose controller each entry read
+  std::vector<int> m_Controllers;        // the state's controllers when read, by country index
   std::vector<int> m_Special;
   bool m_bAligned = true;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,20 @@ namespace
 CCountry* CountryOfTag(CCountryTag const& tag)
 {
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+// The list becomes the fresh one; left as it is when it already lists the same.
+void KeepOrReplace(CCountryList& list, std::vector<CCountryTag> const& fresh)
+{
+  bool same = list.GetSize() == static_cast<int>(fresh.size());
+  auto next = fresh.begin();
+  for (auto it = list.GetHead(); same && it.IsValid(); ++it, ++next)
+    same = *it == *next && std::strcmp((*it).GetTag(), next->GetTag()) == 0;
+  if (same)
+    return;
+  list.RemoveAll();
+  for (CCountryTag const& tag : fresh)
+    list.Append(tag);
 }
 } // namespace
 
@@ -215,8 +230,16 @@ void CAIKing::DropSettledWarTargets()
 
 void CAIKing::RebuildEnemies()
 {
-  m_Enemies.RemoveAll();
-  m_Threats.RemoveAll();
+  m_FreshEnemies.clear();
+  m_FreshThreats.clear();
+  WeighEnemies();
+  // Most days list the same countries: the kept lists then keep their nodes.
+  KeepOrReplace(m_Enemies, m_FreshEnemies);
+  KeepOrReplace(m_Threats, m_FreshThreats);
+}
+
+void CAIKing::WeighEnemies()
+{
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
@@ -263,7 +286,7 @@ void CAIKing::RebuildEnemies()
     if (other == nullptr || tag == GetCountry())
       return;
     if (isEnemyOrTarget(entry) || (entry.uncontrolledByAI && other->IsSuperBadboy()))
-      m_Enemies.Append(tag);
+      m_FreshEnemies.push_back(tag);
     if (capital == nullptr || !own->IsNeighbour(tag))
       return;
     // Few neighbours are hostile: the relation is read before their capital's continent, from
@@ -277,9 +300,9 @@ void CAIKing::RebuildEnemies()
     // The military power walks every unit of the other country: asked last, of a hostile one only.
     if (other->GetMilitaryPower() > ownPower())
     {
-      if (m_Enemies.IsEmpty() || !(m_Enemies.GetTailData() == tag))
-        m_Enemies.Append(tag);
-      m_Threats.Append(tag);
+      if (m_FreshEnemies.empty() || !(m_FreshEnemies.back() == tag))
+        m_FreshEnemies.push_back(tag);
+      m_FreshThreats.push_back(tag);
     }
   };
   if (!roster->IsAligned() || ownPseudo)
@@ -291,21 +314,19 @@ void CAIKing::RebuildEnemies()
   // Each index is its tag's: only the countries that can be listed are weighed, in index
   // order. Those are our wars, our war targets, the pseudo-countries, those no computer
   // controls (a super-badboy) and, with a capital, our neighbours (a threat).
-  std::vector<int> const& special = roster->GetSpecial();
-  auto nextSpecial = special.begin();
+  // Those besides our wars and targets are marked too, and the marks then walked in one pass.
+  constexpr uint8_t LISTED = 4;
   std::vector<uint8_t> const& neighbours = own->GetNeighbourFlags();
   std::size_t const neighbourEnd = capital != nullptr ? std::min(neighbours.size(), entries.size()) : 0;
-  for (std::size_t index = 1; index < entries.size(); ++index)
-  {
-    bool candidate = marks[index] != 0 || (index < neighbourEnd && neighbours[index] != 0);
-    if (nextSpecial != special.end() && static_cast<std::size_t>(*nextSpecial) == index)
-    {
-      candidate = true;
-      ++nextSpecial;
-    }
-    if (candidate)
+  for (std::size_t index = 1; index < neighbourEnd; ++index)
+    marks[index] |= neighbours[index] != 0 ? LISTED : 0;
+  for (int index : roster->GetSpecial())
+    marks[static_cast<std::size_t>(index)] |= LISTED;
+  uint8_t const* const marked = marks.data();
+  std::size_t const count = entries.size();
+  for (std::size_t index = 1; index < count; ++index)
+    if (marked[index] != 0)
       weigh(entries[index]);
-  }
 }
 
 bool CAIKing::FindAllyInNeed()

@@ -240,6 +240,8 @@ protected:
   void SetOverlandAttackPlan(CAIPlan* plan) { m_pOverlandPlan = plan; }
 
 private:
+  // RebuildEnemies' walk over the roster, into the fresh lists.
+  void WeighEnemies();
   // The new minister under the king, listed and started.
   template <class Minister>
   Minister* Appoint();
@@ -266,6 +268,8 @@ private:
   CCountryList m_Enemies;
   CCountryList m_Threats;
   std::vector<uint8_t> m_EnemyMarks;  // RebuildEnemies' marks by country index, kept for their room
+  std::vector<CCountryTag> m_FreshEnemies;  // RebuildEnemies' lists before they replace the kept ones
+  std::vector<CCountryTag> m_FreshThreats;
   CAIForeignMinister* m_pForeign = nullptr;  // the ministers are children of the king
   CAIGarrisonMinister* m_pGarrison = nullptr;
   CAITransportMinister* m_pTransport = nullptr;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/stackedcopy.h"
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
-#include "game/ai/aisnapshot.h"
 #include "game/ai/aitransport.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
@@ -56,9 +56,10 @@ void CAIKing::UpdateUnitBuilds()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  auto const units = Snapshot(*own->GetUnits());
-  for (CUnit* unit : units)
+  CStackedCopy<CUnit*> const units(*own->GetUnits());
+  for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
+    CUnit* unit = units[nth];
     CAIAgent* agent = unit->GetAgent();
     if (CArmy* army = unit->GetArmy(); army != nullptr && agent == nullptr)
       AssignArmy(*army);
@@ -75,13 +76,27 @@ void CAIKing::DisbandExiled()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr || own->IsAtWar())
     return;
-  bool port = false;
-  for (CProvince const* province : m_OwnedProvinces)
-    port = port || province->HasPort();
+  // Asked of our provinces only for a fleet standing still: most countries without a port
+  // have none.
+  int port = -1;
+  auto hasPort = [&] {
+    if (port < 0)
+    {
+      port = 0;
+      for (CProvince const* province : m_OwnedProvinces)
+        if (province->HasPort())
+        {
+          port = 1;
+          break;
+        }
+    }
+    return port == 1;
+  };
   CProvince* capital = own->GetCapitalLocation();
-  auto const units = Snapshot(*own->GetUnits());
-  for (CUnit* unit : units)
+  CStackedCopy<CUnit*> const units(*own->GetUnits());
+  for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
+    CUnit* unit = units[nth];
     if (unit->IsExiled() && !unit->IsMoving() && capital != nullptr)
     {
       CPath path;
@@ -92,7 +107,7 @@ void CAIKing::DisbandExiled()
       }
       Post(new CMoveOrderCommand(unit, capital->GetID(), true));
     }
-    if (!port && unit->IsNavy() && !unit->IsMoving())
+    if (unit->IsNavy() && !unit->IsMoving() && !hasPort())
     {
       Post(new CDisbandCommand(unit));
       return;
@@ -105,9 +120,10 @@ void CAIKing::RetrieveArmies()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  auto const units = Snapshot(*own->GetUnits());
-  for (CUnit* unit : units)
+  CStackedCopy<CUnit*> const units(*own->GetUnits());
+  for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
+    CUnit* unit = units[nth];
     CArmy* army = unit->GetArmy();
     CProvince* at = unit->GetLocation();
     if (army == nullptr || at == nullptr || at->GetID() <= 0 || !frontmap::IsOwned(*at) || at->GetOwner() == GetCountry())
@@ -155,9 +171,10 @@ void CAIKing::CheckForRetreats()
     return;
   CCountryTag const us = GetCountry();
   CUnitList handled;
-  auto const units = Snapshot(*own->GetUnits());
-  for (CUnit* unit : units)
+  CStackedCopy<CUnit*> const units(*own->GetUnits());
+  for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
+    CUnit* unit = units[nth];
     CArmy* army = unit->GetArmy();
     if (army == nullptr || !unit->InCombat() || unit->GetLocation() == nullptr || army->IsLoaded() ||
         handled.Contains(unit))

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/foundation/stackedcopy.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
-#include "game/ai/aisnapshot.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/ai/frontprovince.h"
@@ -63,6 +63,37 @@ bool HoldsProvince(CList<CFront*> const& fronts, int id)
   return false;
 }
 
+// Whether a list holds a unit, each list read once (sorted) until Forget: for a walk that asks
+// many units of the same few lists and seldom changes one.
+class CListMembers
+{
+public:
+  bool Holds(CUnitList const& list, CUnit* unit)
+  {
+    auto read = std::find_if(m_Lists.begin(), m_Lists.end(), [&](SRead const& entry) { return entry.list == &list; });
+    if (read == m_Lists.end())
+    {
+      SRead entry{&list, {}};
+      entry.units.reserve(static_cast<std::size_t>(list.GetSize()));
+      for (CUnit* member : list)
+        entry.units.push_back(member);
+      std::sort(entry.units.begin(), entry.units.end());
+      read = m_Lists.insert(m_Lists.end(), std::move(entry));
+    }
+    return std::binary_search(read->units.begin(), read->units.end(), unit);
+  }
+  // A list may have changed.
+  void Forget() { m_Lists.clear(); }
+
+private:
+  struct SRead
+  {
+    CUnitList const* list;
+    std::vector<CUnit*> units;
+  };
+  std::vector<SRead> m_Lists;
+};
+
 // Read from our row of relation cells, whose alliance bit the status keeps in step.
 bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
 {
@@ -112,23 +143,32 @@ void CAIKing::UpdateFronts()
     return;
   // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
   {
-    auto const units = Snapshot(*own->GetUnits());
-    for (CUnit* unit : units)
+    CStackedCopy<CUnit*> const units(*own->GetUnits());
+    CListMembers members;
+    for (std::size_t nth = 0; nth < units.size(); ++nth)
     {
+      CUnit* unit = units[nth];
       CArmy* army = unit->GetArmy();
       CAIAgent* agent = unit->GetAgent();
       if (army == nullptr || agent == nullptr)
         continue;
       if (agent->IsCancelled() || !agent->IsStarted())
+      {
         AssignArmy(*army);
-      else if (CUnitList* list = agent->GetArmyList(); list != nullptr && !list->Contains(unit))
+        members.Forget();
+      }
+      else if (CUnitList* list = agent->GetArmyList(); list != nullptr && !members.Holds(*list, unit))
+      {
         list->Append(unit);
+        members.Forget();
+      }
     }
   }
   // Existing fronts: ended, or their drifted provinces handed to a front of their new area.
-  CList<CFront*> const fronts = m_Fronts;
-  for (CFront* front : fronts)
+  CStackedCopy<CFront*> const fronts(m_Fronts);
+  for (std::size_t at = 0; at < fronts.size(); ++at)
   {
+    CFront* front = fronts[at];
     if (!m_Fronts.Contains(front))
       continue;
     if (front->IsBusy())
@@ -139,9 +179,10 @@ void CAIKing::UpdateFronts()
       continue;
     }
     std::vector<CFront*> madeHere;
-    CList<CFrontProvince*> const records = front->GetProvinces();
-    for (CFrontProvince* record : records)
+    CStackedCopy<CFrontProvince*> const records(front->GetProvinces());
+    for (std::size_t next = 0; next < records.size(); ++next)
     {
+      CFrontProvince* record = records[next];
       CProvince* province = record->GetProvince();
       int const id = record->GetID();
       COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
@@ -195,11 +236,13 @@ void CAIKing::UpdateFronts()
     return war || !tag.IsReal() || ownPseudo;
   };
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
-  CList<CAlliedArea*> const allied = own->GetAlliedAreaList();
-  for (CAlliedArea* area : allied)
+  CStackedCopy<CAlliedArea*> const allied(own->GetAlliedAreaList());
+  std::vector<CProvince*> provinces;
+  for (std::size_t next = 0; next < allied.size(); ++next)
   {
+    CAlliedArea* area = allied[next];
     // Copied first, in the allied area's order: the steps below may act on the areas.
-    std::vector<CProvince*> provinces;
+    provinces.clear();
     for (COwnerArea const* member : area->GetAreas())
       for (CProvince* province : member->GetProvinces())
         provinces.push_back(province);
@@ -226,9 +269,10 @@ void CAIKing::UpdateFronts()
         // Whether they are an enemy is asked first: it reads no relation.
         if (holder != GetCountry() && isEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
         {
+          // The rest only read: one enemy neighbour settles both answers.
           faces = true;
-          if (province->GetFront() == nullptr)
-            needs = true;
+          needs = province->GetFront() == nullptr;
+          break;
         }
       }
       if (needs)
@@ -287,9 +331,10 @@ void CAIKing::UpdateFronts()
 
 void CAIKing::HandOutArmies()
 {
-  auto const armies = Snapshot(m_Armies);
-  for (CUnit* unit : armies)
+  CStackedCopy<CUnit*> const armies(m_Armies);
+  for (std::size_t nth = 0; nth < armies.size(); ++nth)
   {
+    CUnit* unit = armies[nth];
     CArmy* army = unit->GetArmy();
     CProvince const* at = unit->GetLocation();
     if (army == nullptr || unit->GetAgent() != this)
@@ -316,9 +361,10 @@ void CAIKing::BalanceArmies()
   CCountry* own = CountryOfTag(GetCountry());
   if (!IsStarted() || own == nullptr)
     return;
-  CList<CAlliedArea*> const allied = own->GetAlliedAreaList();
-  for (CAlliedArea* area : allied)
+  CStackedCopy<CAlliedArea*> const allied(own->GetAlliedAreaList());
+  for (std::size_t next = 0; next < allied.size(); ++next)
   {
+    CAlliedArea* area = allied[next];
     HandOutArmies();
     std::vector<CFront*> fronts;
     int total = 0;

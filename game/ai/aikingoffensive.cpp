@@ -8,6 +8,7 @@
 
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aikingsearange.h"
 #include "game/ai/ailandattack.h"
 #include "game/ai/ainavalplans.h"
 #include "game/ai/aitransport.h"
@@ -393,11 +394,13 @@ void CAIKing::ManageExploration()
     int const first = CMap::_pMap != nullptr ? CMap::_pMap->GetSeaStart() : state->GetMaxNumberOfProvinces();
     int chosen = 0;
     float best = 0.0f;
+    // Evaluating changes none of what the range reads.
+    CSeaRange const range(*own, CFixedPoint::FromRaw(1250));
     for (int id = std::max(first, 1); id < state->GetMaxNumberOfProvinces(); ++id)
     {
       CProvince* sea = state->GetProvince(id);
       if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr || sea->GetTemplate()->IsLake() ||
-          !own->IsInRange(sea, CFixedPoint::FromRaw(1250)))
+          !range.Holds(sea))
         continue;
       plan->Evaluate(*sea);
       if (plan->GetPriority() > best)

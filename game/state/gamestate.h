@@ -99,6 +99,8 @@ public:
   // Controllers and humans.
   bool IsControllerAI(CCountryTag const& tag) const;
   ControllerType GetController(CCountryTag const& tag) const;
+  // Every country index's controller, as GetController reads them.
+  std::vector<ControllerType> const& GetControllers() const { return m_Controllers; }
   // Type 1 also makes the tag the player's country; every type marks the humans changed.
   void SetController(CCountryTag const& tag, ControllerType type);
   CCountryTag const& GetPlayer() const { return m_Player; }

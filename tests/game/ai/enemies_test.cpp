@@ -98,10 +98,22 @@ TEST_F(Enemies, AControllerOrRecordChangedBetweenHoldsIsReadAfresh)
   EXPECT_NE(second, first);
   EXPECT_EQ(EnemiesNow(), "EEE REB PIR NAT");
   CQRVAI::HoldOrders(false);
+  // Another player takes EEE over: the controllers differ from those read, but no answer does.
+  State().SetController(CAIWorld::Tag("EEE"), CGameState::CONTROLLER_LOCAL);
+  CQRVAI::HoldOrders(true);
+  EXPECT_EQ(CAICountryRoster::Current(), second);
+  CQRVAI::HoldOrders(false);
+  // The computer takes it back: seen although the roster's copy of the controllers is stale.
+  State().SetController(CAIWorld::Tag("EEE"), CGameState::CONTROLLER_AI);
+  CQRVAI::HoldOrders(true);
+  std::shared_ptr<CAICountryRoster const> const retaken = CAICountryRoster::Current();
+  EXPECT_NE(retaken, second);
+  EXPECT_EQ(EnemiesNow(), "REB PIR NAT");
+  CQRVAI::HoldOrders(false);
   // BBB and DDD exchange tags: the records trade indexes.
   State().ChangeTags(CAIWorld::Tag("BBB"), CAIWorld::Tag("DDD"));
   std::shared_ptr<CAICountryRoster const> const third = CAICountryRoster::Current();
-  EXPECT_NE(third, second);
+  EXPECT_NE(third, retaken);
   CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
     EXPECT_EQ(third->GetEntries()[static_cast<std::size_t>(index)].country, countries->FindCountry(index)) << index;

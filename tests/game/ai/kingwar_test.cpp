@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/aikingsearange.h"
 #include "game/ai/ailandattack.h"
 #include "game/ai/front.h"
 #include "game/map/alliedarea.h"
@@ -139,6 +140,38 @@ TEST_F(KingWar, FrontsFormOverTheBorderTakeItsArmiesAndGoAtPeace)
   EXPECT_EQ(atBorder->GetAgent(), &m_King);
   EXPECT_EQ(behind->GetAgent(), &m_King);
   EXPECT_EQ(m_King.GetKillListSize(), 2) << "both fronts go through the kill list";
+  m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, ArmiesMissingFromTheirAgentsListOrWithAGoneAgentAreListedOnceByTheirHolder)
+{
+  // No war: the pass only sets the armies' lists right. The king's list lost two of its
+  // armies; a cancelled front holds a third, which comes home between them.
+  Hold("AA-ABA");
+  CArmy* kept = Army("AAA", 1, 1, &m_King);
+  CArmy* lostFirst = Army("AAA", 1, 1, &m_King);
+  CFront* gone = CFront::Open(m_King, m_World.Province(6)->GetOwnerArea());
+  CArmy* homecoming = Army("AAA", 6, 1, gone);
+  CArmy* lostLast = Army("AAA", 2, 1, &m_King);
+  m_King.GetArmyList()->Remove(lostFirst);
+  m_King.GetArmyList()->Remove(lostLast);
+  gone->Cancel();
+  m_King.UpdateFronts();
+  auto listed = [&](CArmy* army) {
+    int count = 0;
+    for (CUnit* unit : *m_King.GetArmyList())
+      count += unit == army ? 1 : 0;
+    return count;
+  };
+  for (CArmy* army : {kept, lostFirst, homecoming, lostLast})
+  {
+    EXPECT_EQ(army->GetAgent(), &m_King);
+    EXPECT_EQ(listed(army), 1) << army->GetLocation()->GetID();
+  }
+  EXPECT_EQ(m_King.GetArmyList()->GetSize(), 4);
+  // A second pass changes nothing.
+  m_King.UpdateFronts();
+  EXPECT_EQ(m_King.GetArmyList()->GetSize(), 4);
   m_King.DeleteKilledAgents();
 }
 
@@ -300,6 +333,44 @@ TEST_F(KingWar, NoExplorerAndNoneToHireEndsTheRunningPlan)
   EXPECT_TRUE(plan->IsCancelled());
   EXPECT_TRUE(m_King.IsQueuedForDeletion(*plan));
   m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, TheExplorationRangeAnswersAsTheCountrysRangeAsItsPortsChange)
+{
+  // AAA holds 1, 2, 4 and 6, with ports in 2 and 6; each province is asked at factors from
+  // nothing to far beyond any distance, as the ports are cities, blockaded or lost.
+  Hold("AA-ABA");
+  CCountry* own = CAIWorld::Country("AAA");
+  CFixedPoint const factors[] = {CFixedPoint(), CFixedPoint::FromRaw(1), CFixedPoint::FromRaw(1250), CFixedPoint(1),
+                                 CFixedPoint(20), CFixedPoint(100000)};
+  int inRange = 0;
+  int outOfRange = 0;
+  auto compare = [&](char const* step) {
+    for (CFixedPoint factor : factors)
+    {
+      CSeaRange const range(*own, factor);
+      for (int id = 1; id < CAIWorld::State().GetMaxNumberOfProvinces(); ++id)
+      {
+        CProvince const* province = m_World.Province(id);
+        bool const expected = own->IsInRange(province, factor);
+        EXPECT_EQ(range.Holds(province), expected) << step << ", province " << id << ", factor " << factor.GetRaw();
+        (expected ? inRange : outOfRange) += 1;
+      }
+    }
+  };
+  compare("no city");
+  for (int id : {2, 6})
+    m_World.Province(id)->SetCitySize(CFixedPoint(CProvince::CITY_SIZE), false, false);
+  compare("two port cities");
+  m_World.Province(6)->SetBlockaded(true);
+  compare("6 blockaded");
+  m_World.Province(2)->SetBlockaded(true);
+  compare("both blockaded");
+  m_World.Province(6)->SetBlockaded(false);
+  Hold("AA-ABB");
+  compare("6 lost");
+  EXPECT_GT(inRange, 0);
+  EXPECT_GT(outOfRange, 0);
 }
 
 TEST_F(KingWar, AnOverlandPlanMarchesAndStopsWhenItShouldNot)
