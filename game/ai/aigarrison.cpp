@@ -361,6 +361,7 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     score += 200.0f;
   if (province->HasCombat())
     score += 200.0f;
+  bool const anyFront = !king->GetFrontList().IsEmpty();
   bool frontNext = false;
   bool warPrep = false;
   int topThreat = 0;
@@ -370,7 +371,8 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : Province(adjacency.neighbour);
     if (neighbour == nullptr)
       continue;
-    if (FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
+    // Without fronts the neighbour's area is not read (a cold part of the province).
+    if (anyFront && FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
       frontNext = true;
     CCountryTag const controller = neighbour->GetController();
     if (!HasOwner(neighbour->GetOwner()) || controller == GetCountry())
@@ -509,28 +511,40 @@ void CAIGarrisonMinister::DeployArmies()
   COwnerArea* home = own->GetHomeArea();
   auto const areas = Snapshot(own->GetOwnerAreaList());
   CList<COwnerArea*> warZones;
-  for (COwnerArea* area : areas)
+  // Whether each area (by its place in the list) is a war zone, asked once: the deployment
+  // only posts orders, it changes no owner and no war.
+  std::vector<char> inWar(areas.size(), 0);
+  for (std::size_t place = 0; place < areas.size(); ++place)
   {
+    COwnerArea* area = areas[place];
     for (CCountryFloat const* target : king->GetWarTargets())
       for (SNeighbourArea const& next : area->GetNeighbours())
         if (next.pArea != nullptr && next.pArea->GetOwner() == target->tag)
           warTargetBorder = true;
     if (area->IsWarZone())
     {
+      inWar[place] = 1;
       warZones.Append(area);
       if (area != home)
         onlyHome = false;
     }
   }
+  bool const homeInWar = home != nullptr && home->IsWarZone();
   CProvince const* capital = Province(own->GetCapital());
   bool const calmBase = own->CalcDesperation() <= CFixedPoint::FromRaw(100) && capital != nullptr &&
                         capital->GetController() == GetCountry();
   CAITransportMinister* transport = king->GetTransportMinister();
   CUnitList surplus;
   std::vector<EReach> reaches;
+  // One search of each kind for the whole deployment: each search starts afresh, and its
+  // buffers are made once.
+  CPathFind reachSearch;
+  CSafePathFind safeSearch;
 
-  for (COwnerArea* area : areas)
+  for (std::size_t place = 0; place < areas.size(); ++place)
   {
+    COwnerArea* area = areas[place];
+    bool const areaInWar = inWar[place] != 0;
     CList<CProvince*> const& provinces = area->GetProvinces();
     if (provinces.IsEmpty())
       continue;
@@ -591,7 +605,7 @@ void CAIGarrisonMinister::DeployArmies()
     }
     int const p2 = 2 * lost;
     bool const calm = calmBase && home != nullptr && home->GetGarrisonStrength() > 0;
-    bool const skipArea = !calm && !(isCore && (area == home || area->IsWarZone()));
+    bool const skipArea = !calm && !(isCore && (area == home || areaInWar));
     int target = 0;
     if (area == home)
       target = std::max(p2, 1);
@@ -599,7 +613,7 @@ void CAIGarrisonMinister::DeployArmies()
     {
       CProvince const* only = provinces.GetHeadData();
       bool const island = provinces.GetSize() == 1 && only->GetTemplate() != nullptr && only->GetTemplate()->IsIsland() &&
-                          king->CalcIslandValue(*only) < 40.0f && !area->IsWarZone();
+                          king->CalcIslandValue(*only) < 40.0f && !areaInWar;
       int const factor = island ? 0 : 1;
       target = p2 * factor;
       if (target == 0 && factor == 1)
@@ -607,7 +621,7 @@ void CAIGarrisonMinister::DeployArmies()
       if (skipArea)
         target = 0;
     }
-    if (!warZones.IsEmpty() && target > 0 && !area->IsWarZone())
+    if (!warZones.IsEmpty() && target > 0 && !areaInWar)
       for (COwnerArea* zone : warZones)
       {
         if (zone->GetProvinces().IsEmpty() || (zone->IsLandlocked() && zone != home))
@@ -616,13 +630,13 @@ void CAIGarrisonMinister::DeployArmies()
           target /= 3;
         target = std::max(target, 1);
       }
-    if (target > 1 && !atWar && !warZones.IsEmpty() && !area->IsWarZone())
+    if (target > 1 && !atWar && !warZones.IsEmpty() && !areaInWar)
       target = 1;
     int need = target - present;
 
     // War zones ask for twice the enemy standing next to them.
     bool boosted = false;
-    if (!warZones.IsEmpty() && area->IsWarZone() && (!area->IsLandlocked() || area == home) && (!skipArea || area == home))
+    if (!warZones.IsEmpty() && areaInWar && (!area->IsLandlocked() || area == home) && (!skipArea || area == home))
     {
       for (CFront* front : king->GetFrontList())
         if (front->GetOwnerArea() == area)
@@ -645,7 +659,7 @@ void CAIGarrisonMinister::DeployArmies()
         }
       }
       need = std::max(need, 2 * enemy - present);
-      if (home == nullptr || !home->IsWarZone())
+      if (!homeInWar)
         need *= 4;
       boosted = true;
     }
@@ -720,7 +734,7 @@ void CAIGarrisonMinister::DeployArmies()
           if (reach == EReach::Unknown)
           {
             CPath path;
-            reach = CPathFind().Find(unit, at, goal, &path) ? EReach::Yes : EReach::No;
+            reach = reachSearch.Find(unit, at, goal, &path) ? EReach::Yes : EReach::No;
           }
           if (reach == EReach::No)
             continue;
@@ -805,7 +819,7 @@ void CAIGarrisonMinister::DeployArmies()
       }
       CArmy* army = unit->GetArmy();
       CPath path;
-      bool const walk = destination != nullptr && CSafePathFind().Find(unit, at, destination, &path);
+      bool const walk = destination != nullptr && safeSearch.Find(unit, at, destination, &path);
       bool const ship = port != nullptr && army != nullptr && transport != nullptr && transport->CanAccept(*army, port->GetID());
       if (!walk && !ship)
         continue;
