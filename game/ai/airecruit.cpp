@@ -430,8 +430,19 @@ void CAIRecruitMinister::MaintainFleet()
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr)
     return;
-  if (LandSubUnits(*country->GetUnits()) == 0 || GetCurrentAmountofRegiments() < GetDesiredAmountOfRegiments() / 4)
+  // Too few regiments (those queued counted) for a quarter of the wish: the queue is walked
+  // only when the standing ones alone fall short.
+  int const land = LandSubUnits(*country->GetUnits());
+  if (land == 0)
     return;
+  int const quarter = GetDesiredAmountOfRegiments() / 4;
+  if (land < quarter)
+  {
+    int queued[3];
+    QueuedLand(queued);
+    if (land + queued[0] + queued[1] + queued[2] < quarter)
+      return;
+  }
   SubUnitType type = SUBUNIT_BIG_SHIP;
   int limit = 0;
   if (country->CalcInlandSeaPortRatio() > CFixedPoint::FromRaw(750))
