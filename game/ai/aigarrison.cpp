@@ -11,6 +11,7 @@
 #include "game/ai/frontmap.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relationrow.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/pathfind.h"
@@ -38,10 +39,27 @@ CCountry* CountryOfTag(CCountryTag const& tag)
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
 
+// Whether the country's status towards the other holds one of the bits. A row cell's bits
+// follow its status in every setter, and a country's cells lie side by side (its statuses
+// apart): the status is read only for a country past the row.
+template <class FromStatus>
+bool RelationHolds(CCountry const& country, CCountryTag const& other, uint16_t bits, FromStatus fromStatus)
+{
+  if (SRelationCell const* cell = country.GetRelationCell(other))
+    return cell->Holds(bits);
+  CDiplomacyStatus const* status = country.GetRelation(other);
+  return status != nullptr && fromStatus(*status);
+}
+
 bool Allied(CCountry const& own, CCountryTag const& other)
 {
-  CDiplomacyStatus const* status = own.GetRelation(other);
-  return status != nullptr && status->HasAlliance();
+  return RelationHolds(own, other, SRelationCell::ALLIANCE, [](CDiplomacyStatus const& status) { return status.HasAlliance(); });
+}
+
+bool HasClaimOn(CCountry const& country, CCountryTag const& target)
+{
+  return RelationHolds(country, target, SRelationCell::CASUS_BELLI | SRelationCell::PERMANENT_CASUS_BELLI,
+                       [](CDiplomacyStatus const& status) { return status.HasCasusBelli(); });
 }
 
 // "Rounded to the nearest, halves to even".
@@ -292,8 +310,7 @@ float CAIGarrisonMinister::GetThreatLevel(CCountry* country)
   if (country == nullptr || country->GetTag() == GetCountry())
     return 0.0f;
   float threat = country->IsAtWar() ? 50.0f : 0.0f;
-  CDiplomacyStatus const* status = country->GetRelation(GetCountry());
-  if (status != nullptr && status->HasCasusBelli())
+  if (HasClaimOn(*country, GetCountry()))
     threat = std::max(threat, 100.0f);
   if (!country->IsAI())
     threat = std::max(threat, 200.0f);
@@ -331,11 +348,8 @@ void CAIGarrisonMinister::FindNeighborProvs()
   // relation towards us is asked of the memory for all of them first, then read.
   for (CNeighborInfo const& record : m_Neighbors)
     if (CCountry const* country = CountryOfTag(record.country))
-      if (CDiplomacyStatus const* status = country->GetRelation(GetCountry()))
-      {
-        __builtin_prefetch(status);
-        __builtin_prefetch(&status->GetCasusBellis());
-      }
+      if (SRelationCell const* cell = country->GetRelationCell(GetCountry()))
+        __builtin_prefetch(cell);
   for (CNeighborInfo& record : m_Neighbors)
     record.threat = GetThreatLevel(CountryOfTag(record.country));
 }
