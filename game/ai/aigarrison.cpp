@@ -6,6 +6,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
+#include "game/ai/aiwarzone.h"
 #include "game/ai/aisnapshot.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
@@ -528,6 +529,7 @@ void CAIGarrisonMinister::DeployArmies()
   // Whether each area (by its place in the list) is a war zone, asked once: the deployment
   // only posts orders, it changes no owner and no war.
   std::vector<char> inWar(areas.size(), 0);
+  bool const anyWar = HoldsAnyWar(*own);
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
     COwnerArea* area = areas[place];
@@ -535,7 +537,7 @@ void CAIGarrisonMinister::DeployArmies()
       for (SNeighbourArea const& next : area->GetNeighbours())
         if (next.pArea != nullptr && next.pArea->GetOwner() == target->tag)
           warTargetBorder = true;
-    if (area->IsWarZone())
+    if (IsWarZoneOf(*area, *own, anyWar))
     {
       inWar[place] = 1;
       warZones.Append(area);
@@ -543,7 +545,7 @@ void CAIGarrisonMinister::DeployArmies()
         onlyHome = false;
     }
   }
-  bool const homeInWar = home != nullptr && home->IsWarZone();
+  bool const homeInWar = home != nullptr && IsWarZoneOf(*home, *own, anyWar);
   CProvince const* capital = Province(own->GetCapital());
   bool const calmBase = own->CalcDesperation() <= CFixedPoint::FromRaw(100) && capital != nullptr &&
                         capital->GetController() == GetCountry();
