@@ -6,11 +6,13 @@
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
+#include "game/ai/aiwarzone.h"
 #include "game/ai/aisnapshot.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relationrow.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/pathfind.h"
@@ -38,10 +40,27 @@ CCountry* CountryOfTag(CCountryTag const& tag)
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
 
+// Whether the country's status towards the other holds one of the bits. A row cell's bits
+// follow its status in every setter, and a country's cells lie side by side (its statuses
+// apart): the status is read only for a country past the row.
+template <class FromStatus>
+bool RelationHolds(CCountry const& country, CCountryTag const& other, uint16_t bits, FromStatus fromStatus)
+{
+  if (SRelationCell const* cell = country.GetRelationCell(other))
+    return cell->Holds(bits);
+  CDiplomacyStatus const* status = country.GetRelation(other);
+  return status != nullptr && fromStatus(*status);
+}
+
 bool Allied(CCountry const& own, CCountryTag const& other)
 {
-  CDiplomacyStatus const* status = own.GetRelation(other);
-  return status != nullptr && status->HasAlliance();
+  return RelationHolds(own, other, SRelationCell::ALLIANCE, [](CDiplomacyStatus const& status) { return status.HasAlliance(); });
+}
+
+bool HasClaimOn(CCountry const& country, CCountryTag const& target)
+{
+  return RelationHolds(country, target, SRelationCell::CASUS_BELLI | SRelationCell::PERMANENT_CASUS_BELLI,
+                       [](CDiplomacyStatus const& status) { return status.HasCasusBelli(); });
 }
 
 // "Rounded to the nearest, halves to even".
@@ -292,8 +311,7 @@ float CAIGarrisonMinister::GetThreatLevel(CCountry* country)
   if (country == nullptr || country->GetTag() == GetCountry())
     return 0.0f;
   float threat = country->IsAtWar() ? 50.0f : 0.0f;
-  CDiplomacyStatus const* status = country->GetRelation(GetCountry());
-  if (status != nullptr && status->HasCasusBelli())
+  if (HasClaimOn(*country, GetCountry()))
     threat = std::max(threat, 100.0f);
   if (!country->IsAI())
     threat = std::max(threat, 200.0f);
@@ -331,11 +349,8 @@ void CAIGarrisonMinister::FindNeighborProvs()
   // relation towards us is asked of the memory for all of them first, then read.
   for (CNeighborInfo const& record : m_Neighbors)
     if (CCountry const* country = CountryOfTag(record.country))
-      if (CDiplomacyStatus const* status = country->GetRelation(GetCountry()))
-      {
-        __builtin_prefetch(status);
-        __builtin_prefetch(&status->GetCasusBellis());
-      }
+      if (SRelationCell const* cell = country->GetRelationCell(GetCountry()))
+        __builtin_prefetch(cell);
   for (CNeighborInfo& record : m_Neighbors)
     record.threat = GetThreatLevel(CountryOfTag(record.country));
 }
@@ -361,6 +376,7 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     score += 200.0f;
   if (province->HasCombat())
     score += 200.0f;
+  bool const anyFront = !king->GetFrontList().IsEmpty();
   bool frontNext = false;
   bool warPrep = false;
   int topThreat = 0;
@@ -370,7 +386,8 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : Province(adjacency.neighbour);
     if (neighbour == nullptr)
       continue;
-    if (FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
+    // Without fronts the neighbour's area is not read (a cold part of the province).
+    if (anyFront && FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
       frontNext = true;
     CCountryTag const controller = neighbour->GetController();
     if (!HasOwner(neighbour->GetOwner()) || controller == GetCountry())
@@ -509,28 +526,41 @@ void CAIGarrisonMinister::DeployArmies()
   COwnerArea* home = own->GetHomeArea();
   auto const areas = Snapshot(own->GetOwnerAreaList());
   CList<COwnerArea*> warZones;
-  for (COwnerArea* area : areas)
+  // Whether each area (by its place in the list) is a war zone, asked once: the deployment
+  // only posts orders, it changes no owner and no war.
+  std::vector<char> inWar(areas.size(), 0);
+  bool const anyWar = HoldsAnyWar(*own);
+  for (std::size_t place = 0; place < areas.size(); ++place)
   {
+    COwnerArea* area = areas[place];
     for (CCountryFloat const* target : king->GetWarTargets())
       for (SNeighbourArea const& next : area->GetNeighbours())
         if (next.pArea != nullptr && next.pArea->GetOwner() == target->tag)
           warTargetBorder = true;
-    if (area->IsWarZone())
+    if (IsWarZoneOf(*area, *own, anyWar))
     {
+      inWar[place] = 1;
       warZones.Append(area);
       if (area != home)
         onlyHome = false;
     }
   }
+  bool const homeInWar = home != nullptr && IsWarZoneOf(*home, *own, anyWar);
   CProvince const* capital = Province(own->GetCapital());
   bool const calmBase = own->CalcDesperation() <= CFixedPoint::FromRaw(100) && capital != nullptr &&
                         capital->GetController() == GetCountry();
   CAITransportMinister* transport = king->GetTransportMinister();
   CUnitList surplus;
   std::vector<EReach> reaches;
+  // One search of each kind for the whole deployment: each search starts afresh, and its
+  // buffers are made once.
+  CPathFind reachSearch;
+  CSafePathFind safeSearch;
 
-  for (COwnerArea* area : areas)
+  for (std::size_t place = 0; place < areas.size(); ++place)
   {
+    COwnerArea* area = areas[place];
+    bool const areaInWar = inWar[place] != 0;
     CList<CProvince*> const& provinces = area->GetProvinces();
     if (provinces.IsEmpty())
       continue;
@@ -591,7 +621,7 @@ void CAIGarrisonMinister::DeployArmies()
     }
     int const p2 = 2 * lost;
     bool const calm = calmBase && home != nullptr && home->GetGarrisonStrength() > 0;
-    bool const skipArea = !calm && !(isCore && (area == home || area->IsWarZone()));
+    bool const skipArea = !calm && !(isCore && (area == home || areaInWar));
     int target = 0;
     if (area == home)
       target = std::max(p2, 1);
@@ -599,7 +629,7 @@ void CAIGarrisonMinister::DeployArmies()
     {
       CProvince const* only = provinces.GetHeadData();
       bool const island = provinces.GetSize() == 1 && only->GetTemplate() != nullptr && only->GetTemplate()->IsIsland() &&
-                          king->CalcIslandValue(*only) < 40.0f && !area->IsWarZone();
+                          king->CalcIslandValue(*only) < 40.0f && !areaInWar;
       int const factor = island ? 0 : 1;
       target = p2 * factor;
       if (target == 0 && factor == 1)
@@ -607,7 +637,7 @@ void CAIGarrisonMinister::DeployArmies()
       if (skipArea)
         target = 0;
     }
-    if (!warZones.IsEmpty() && target > 0 && !area->IsWarZone())
+    if (!warZones.IsEmpty() && target > 0 && !areaInWar)
       for (COwnerArea* zone : warZones)
       {
         if (zone->GetProvinces().IsEmpty() || (zone->IsLandlocked() && zone != home))
@@ -616,13 +646,13 @@ void CAIGarrisonMinister::DeployArmies()
           target /= 3;
         target = std::max(target, 1);
       }
-    if (target > 1 && !atWar && !warZones.IsEmpty() && !area->IsWarZone())
+    if (target > 1 && !atWar && !warZones.IsEmpty() && !areaInWar)
       target = 1;
     int need = target - present;
 
     // War zones ask for twice the enemy standing next to them.
     bool boosted = false;
-    if (!warZones.IsEmpty() && area->IsWarZone() && (!area->IsLandlocked() || area == home) && (!skipArea || area == home))
+    if (!warZones.IsEmpty() && areaInWar && (!area->IsLandlocked() || area == home) && (!skipArea || area == home))
     {
       for (CFront* front : king->GetFrontList())
         if (front->GetOwnerArea() == area)
@@ -645,7 +675,7 @@ void CAIGarrisonMinister::DeployArmies()
         }
       }
       need = std::max(need, 2 * enemy - present);
-      if (home == nullptr || !home->IsWarZone())
+      if (!homeInWar)
         need *= 4;
       boosted = true;
     }
@@ -720,7 +750,7 @@ void CAIGarrisonMinister::DeployArmies()
           if (reach == EReach::Unknown)
           {
             CPath path;
-            reach = CPathFind().Find(unit, at, goal, &path) ? EReach::Yes : EReach::No;
+            reach = reachSearch.Find(unit, at, goal, &path) ? EReach::Yes : EReach::No;
           }
           if (reach == EReach::No)
             continue;
@@ -805,7 +835,7 @@ void CAIGarrisonMinister::DeployArmies()
       }
       CArmy* army = unit->GetArmy();
       CPath path;
-      bool const walk = destination != nullptr && CSafePathFind().Find(unit, at, destination, &path);
+      bool const walk = destination != nullptr && safeSearch.Find(unit, at, destination, &path);
       bool const ship = port != nullptr && army != nullptr && transport != nullptr && transport->CanAccept(*army, port->GetID());
       if (!walk && !ship)
         continue;

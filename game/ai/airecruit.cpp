@@ -6,6 +6,7 @@
 
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aiwarzone.h"
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -95,8 +96,9 @@ struct SCandidateFacts
 };
 
 // Each area asked once whether it is a war zone.
-std::vector<SCandidateFacts> FactsOf(CList<CProvince*> const& candidates)
+std::vector<SCandidateFacts> FactsOf(CList<CProvince*> const& candidates, CCountry const& own)
 {
+  bool const anyWar = HoldsAnyWar(own);
   std::vector<SCandidateFacts> facts;
   facts.reserve(static_cast<std::size_t>(candidates.GetSize()));
   std::vector<std::pair<COwnerArea const*, bool>> zones;
@@ -110,7 +112,7 @@ std::vector<SCandidateFacts> FactsOf(CList<CProvince*> const& candidates)
         fact.warZone = known->second;
       else
       {
-        fact.warZone = area->IsWarZone();
+        fact.warZone = IsWarZoneOf(*area, own, anyWar);
         zones.emplace_back(area, fact.warZone);
       }
     }
@@ -313,7 +315,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
     if (noManpower && (!warMode || mercenaries->IsRecruiting(GetCountry())))
       return;
     if (facts.empty())
-      facts = FactsOf(candidates);
+      facts = FactsOf(candidates, *country);
     CProvince* best = nullptr;
     float bestValue = 0.0f;
     std::size_t candidate = 0;
@@ -430,8 +432,19 @@ void CAIRecruitMinister::MaintainFleet()
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr)
     return;
-  if (LandSubUnits(*country->GetUnits()) == 0 || GetCurrentAmountofRegiments() < GetDesiredAmountOfRegiments() / 4)
+  // Too few regiments (those queued counted) for a quarter of the wish: the queue is walked
+  // only when the standing ones alone fall short.
+  int const land = LandSubUnits(*country->GetUnits());
+  if (land == 0)
     return;
+  int const quarter = GetDesiredAmountOfRegiments() / 4;
+  if (land < quarter)
+  {
+    int queued[3];
+    QueuedLand(queued);
+    if (land + queued[0] + queued[1] + queued[2] < quarter)
+      return;
+  }
   SubUnitType type = SUBUNIT_BIG_SHIP;
   int limit = 0;
   if (country->CalcInlandSeaPortRatio() > CFixedPoint::FromRaw(750))

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/ai/aigarrison.h"
+#include "game/ai/aiwarzone.h"
 #include "game/ai/front.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
@@ -255,4 +256,24 @@ TEST_F(Garrison, ForcesForTheKingAreCutFromTheNearestArmy)
   CUnitList all;
   Orders([&] { m_pGarrison->RequestForces(9, 2, &all); });
   EXPECT_EQ(all.GetSize(), 1) << "only the army that was not adopted yet";
+}
+
+TEST_F(Garrison, AWarZoneWithoutAWalkAnswersAsTheWalkAsWarsComeAndGo)
+{
+  // AAA's two areas: 1 - 2 beside BBB's 4 over the crossing, and 6 beside nobody's 5.
+  Setup("AA-B-A", 1);
+  CCountry& own = *CAIWorld::Country("AAA");
+  auto const compare = [&](char const* when, bool anyWar) {
+    EXPECT_EQ(HoldsAnyWar(own), anyWar) << when;
+    for (COwnerArea* area : own.GetOwnerAreaList())
+      EXPECT_EQ(IsWarZoneOf(*area, own, HoldsAnyWar(own)), area->IsWarZone()) << when;
+  };
+  compare("at peace", false);
+  CWar* war = CAIWorld::StartWar("AAA", "BBB");
+  compare("at war", true);
+  EXPECT_TRUE(Area(1)->IsWarZone() || Area(6)->IsWarZone()) << "the war reaches an area";
+  CAIWorld::EndWar(war);
+  compare("after the peace", false);
+  CAIWorld::StartWar("CCC", "DDD");
+  compare("at war elsewhere", false);
 }
