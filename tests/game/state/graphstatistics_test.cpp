@@ -151,7 +151,7 @@ TEST(GraphStatistics, DummyDataStartsItsGeneratorAfreshOnEveryCall)
   series.CreateDummyData(3, keys);
   series.CreateDummyData(3, keys);
   ASSERT_EQ(series.GetNumberOfItems(), 2);
-  EXPECT_EQ(Values(series.GetItem(0).m_Dates), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Values(series.GetItem(0).m_Dates.ToArray()), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(Values(series.GetItem(0).m_Values), Values(series.GetItem(1).m_Values));
   for (int value : Values(series.GetItem(0).m_Values))
   {
