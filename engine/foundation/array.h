@@ -120,6 +120,8 @@ public:
   Iterator GetTail() { return Iterator(this, GetSize() - 1); }
   ConstIterator GetTail() const { return ConstIterator(this, GetSize() - 1); }
   // The last element; the array must not be empty.
+  T& GetHeadData() { return m_Data.front(); }
+  T const& GetHeadData() const { return m_Data.front(); }
   T& GetTailData() { return m_Data.back(); }
   T const& GetTailData() const { return m_Data.back(); }
 

@@ -1,6 +1,8 @@
 #include "engine/foundation/referenceobject.h"
 
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
@@ -16,6 +18,17 @@ namespace
 char const* Article(char const* what)
 {
   return what != nullptr && std::strchr("aeiouAEIOU", what[0]) != nullptr && what[0] != 0 ? "An " : "A ";
+}
+// The session names objects were read with, each kept once for the process (there are a few:
+// one per file or session read). Null for the empty name.
+CString const* SharedSessionName(CString const& name)
+{
+  if (name.IsEmpty())
+    return nullptr;
+  static std::mutex guard;
+  static std::set<CString> names;
+  std::lock_guard<std::mutex> lock(guard);
+  return &*names.insert(name).first;
 }
 // GetMaxID's array, for ForEachIdentity.
 CID* s_pMaxIDs = nullptr;
@@ -61,7 +74,7 @@ void CReferenceObject::WriteMembers(CWriter& writer)
 
 void CReferenceObject::Read(CReader& reader)
 {
-  _SessionName = reader.GetName();
+  _pSessionName = SharedSessionName(reader.GetName());
   CPersistent::Read(reader);
 }
 

@@ -42,7 +42,7 @@ public:
 
   CID GetID() const { return _ID; }
   bool IsCreated() const { return _bCreated; }
-  CString const& GetSessionName() const { return _SessionName; }
+  CString const& GetSessionName() const { return _pSessionName != nullptr ? *_pSessionName : CString::Null(); }
   // The id the registry files the object under: the id it was entered with.
   CID GetKey() const { return _bStored ? _RegisteredID : _ID; }
 
@@ -130,10 +130,12 @@ private:
   static CReferenceObjectTable* TableFor(CID const& id);
   static void Forget(CReferenceObjectTable* table);
 
+  // Every person that ever lived stays registered in a long game: the members are packed, and
+  // the session name, shared by nearly all, is kept once for the process.
   CID _ID;                   // the object's id
-  bool _bCreated = false;    // counts as entered in the registry
-  CString _SessionName;      // the name of the reader it was last read with
   mutable CID _RegisteredID; // the id of its table entry, while _bStored
+  CString const* _pSessionName = nullptr; // the name of the reader it was last read with; null: none
+  bool _bCreated = false;    // counts as entered in the registry
   mutable bool _bStored = false;
 
   static CReferenceObjectTable* _pStaticIdHashTable;  // types up to LAST_FIXED_TYPE

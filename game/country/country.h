@@ -407,7 +407,7 @@ public:
   CMonarch* GetCurrentMonarch() const { return m_pCurrentMonarch; }
   void AddPreviousMonarch(CMonarch* monarch);
   void RemoveLastPreviousMonarch();
-  CList<CMonarch*>& GetPreviousMonarchs() { return m_PreviousMonarchs; }
+  CArray<CMonarch*>& GetPreviousMonarchs() { return m_PreviousMonarchs; }
   CArray<CMonarch*> GetAllMonarchs();
   CQRVDate FindInauguration(CMonarch const* monarch, CHistoryEntry* history);
   bool CanConvertRuler();
@@ -1006,7 +1006,8 @@ private:
   CReligion* m_pReligion;
   CQRVDate m_AccessionDate;                         // when the current ruler took the throne
   CMonarch* m_pCurrentMonarch;
-  CList<CMonarch*> m_PreviousMonarchs;
+  // Arrays, not lists: every ruler and leader of centuries stays in them.
+  CArray<CMonarch*> m_PreviousMonarchs;
   CList<int> m_OwnedProvinces;                      // no duplicates
   CList<int> m_ControlledProvinces;                 // no duplicates
   CList<int> m_CoreProvinces;                       // no duplicates
@@ -1078,8 +1079,8 @@ private:
   CList<CID> m_SavedCourt;
 
   CCountryHistory* m_pHistory = nullptr;  // owned; made on first use
-  CList<CMonarch*> m_MadeRulers;           // owned: generated rulers and regents
-  CList<CLeader*> m_MadeLeaders;           // owned: recruited leaders
+  CArray<CMonarch*> m_MadeRulers;          // owned: generated rulers and regents
+  CArray<CLeader*> m_MadeLeaders;          // owned: recruited leaders
   // Destroys the history (the destructor) or empties it of what the country owns (Clear).
   void DeleteHistory();
   void ReleaseHistory();

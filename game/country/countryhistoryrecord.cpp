@@ -35,13 +35,30 @@ void CCountry::AddHistory(CCountryHistoryEntry* entry)
   GetHistory()->AddHistory(entry);
 }
 
+// A change alone on its date is filed without a block of its own (centuries of rulers and
+// leaders, one or two a reign); the second change of that date puts both into one block, as the
+// save writes them. A change dated 1.1.1 or an advisor would be written undated: it keeps its
+// block.
 void CCountry::AddHistory(CCountryHistoryEntry* entry, CQRVDate const& date)
 {
   CCountryHistory* history = GetHistory();
+  CHistoryEntry* const tail = history->HasEntries() ? history->GetEntries().GetTailData() : nullptr;
+  bool const today = tail != nullptr && tail->GetDate() == date;
   CHistoryEntry* block = nullptr;
-  if (history->HasEntries() && history->GetEntries().GetTailData()->GetDate() == date &&
-      history->GetEntries().GetTailData()->HasEntries())
-    block = history->GetEntries().GetTailData();
+  if (today && tail->HasEntries())
+    block = tail;
+  else if (today && history->IsAloneOnItsDate(*tail))
+  {
+    block = new CCountryHistoryEntry(*this);
+    history->MoveDatedChangeIntoBlock(tail, block);
+  }
+  else if (date.GetCount() != CQRVDate().GetCount() && entry->GetToken() != KW_advisor && !entry->HasEntries())
+  {
+    entry->SetJustOurDate(date);
+    history->SetJustOurDate(date);
+    history->AddDatedChange(entry);
+    return;
+  }
   else
   {
     block = new CCountryHistoryEntry(*this);

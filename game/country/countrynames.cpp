@@ -42,7 +42,7 @@ CString CCountry::GetNewMonarchName(CMonarch* monarch)
   while (position < words.GetSize() && !IsNumberWord(words[position]))
     ++position;
 
-  CList<CMonarch*> rulers = m_PreviousMonarchs;
+  CArray<CMonarch*> rulers = m_PreviousMonarchs;
   rulers.Append(m_pCurrentMonarch);
   for (CMonarch* ruler : rulers)
   {

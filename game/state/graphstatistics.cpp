@@ -8,7 +8,7 @@
 void SGraphStatisticsItem::WriteMembers(CWriter& writer)
 {
   writer.WriteUniform(KW_ledger_data_y, m_Values);
-  writer.WriteUniform(KW_ledger_data_x, m_Dates);
+  writer.WriteUniform(KW_ledger_data_x, m_Dates.ToArray());
   writer.Write(KW_name, m_Name);
 }
 
@@ -18,7 +18,13 @@ void SGraphStatisticsItem::ReadMember(CReader& reader, int token)
   {
   case KW_name: reader.Read(m_Name); return;
   case KW_ledger_data_y: reader.ReadUniform(m_Values); return;
-  case KW_ledger_data_x: reader.ReadUniform(m_Dates); return;
+  case KW_ledger_data_x:
+  {
+    CArray<int> dates = m_Dates.ToArray();
+    reader.ReadUniform(dates);
+    m_Dates.Assign(dates);
+    return;
+  }
   default: reader.SkipToken(); return;
   }
 }
@@ -37,6 +43,47 @@ void AppendPoint(CArray<int>& list, int value)
 }
 } // namespace
 
+void CStatisticsDates::Add(int x)
+{
+  if (m_bRun)
+  {
+    if (m_nCount == 0)
+    {
+      m_nFirst = x;
+      m_nCount = 1;
+      return;
+    }
+    if (static_cast<long long>(m_nFirst) + m_nCount == x)
+    {
+      ++m_nCount;
+      return;
+    }
+    m_List = ToArray();
+    m_bRun = false;
+  }
+  AppendPoint(m_List, x);
+}
+
+void CStatisticsDates::Assign(CArray<int> const& dates)
+{
+  m_bRun = true;
+  m_nCount = 0;
+  m_List.RemoveAll();
+  for (int i = 0; i < dates.GetSize(); ++i)
+    Add(dates[i]);
+}
+
+CArray<int> CStatisticsDates::ToArray() const
+{
+  if (!m_bRun)
+    return m_List;
+  CArray<int> dates;
+  dates.Reserve(m_nCount);
+  for (int i = 0; i < m_nCount; ++i)
+    dates.Add(m_nFirst + i);
+  return dates;
+}
+
 SGraphStatisticsItem* CGraphStatistics::Find(CString const& key)
 {
   for (int i = 0; i < m_Items.GetSize(); ++i)
@@ -50,13 +97,13 @@ void CGraphStatistics::AddDataByKey(CString const& key, int value, int x)
   if (SGraphStatisticsItem* item = Find(key))
   {
     AppendPoint(item->m_Values, value);
-    AppendPoint(item->m_Dates, x);
+    item->m_Dates.Add(x);
     return;
   }
   m_Items.Add(SGraphStatisticsItem(key, CArray<int>(), CArray<int>()));
   SGraphStatisticsItem& item = m_Items[m_Items.GetSize() - 1];
   AppendPoint(item.m_Values, value);
-  AppendPoint(item.m_Dates, x);
+  item.m_Dates.Add(x);
 }
 
 CArray<int>& CGraphStatistics::GetValueByKey(CString const& key)
@@ -65,10 +112,10 @@ CArray<int>& CGraphStatistics::GetValueByKey(CString const& key)
   return item != nullptr ? item->m_Values : m_Items[0].m_Values;
 }
 
-CArray<int>& CGraphStatistics::GetDateByKey(CString const& key)
+CArray<int> CGraphStatistics::GetDateByKey(CString const& key)
 {
-  SGraphStatisticsItem* item = Find(key);
-  return item != nullptr ? item->m_Dates : m_Items[0].m_Dates;
+  SGraphStatisticsItem const* item = Find(key);
+  return (item != nullptr ? item->m_Dates : m_Items[0].m_Dates).ToArray();
 }
 
 void CGraphStatistics::CreateDummyData(int count, CArray<CString> const& keys)

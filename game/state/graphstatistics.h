@@ -11,6 +11,29 @@
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
 
+// The x values of an item. Points come one a year, so the years of a series over centuries
+// follow each other: they are kept as the first and a count while they do, and as a list only
+// from the first x that breaks the run.
+class CStatisticsDates
+{
+public:
+  CStatisticsDates() = default;
+  explicit CStatisticsDates(CArray<int> const& dates) { Assign(dates); }
+
+  int GetSize() const { return m_bRun ? m_nCount : m_List.GetSize(); }
+  int operator[](int index) const { return m_bRun ? m_nFirst + index : m_List[index]; }
+  void Add(int x);
+  // The run form again whenever the dates follow each other.
+  void Assign(CArray<int> const& dates);
+  CArray<int> ToArray() const;
+
+private:
+  bool m_bRun = true;
+  int m_nFirst = 0;   // run form: the dates are m_nFirst, m_nFirst + 1, ... (m_nCount of them)
+  int m_nCount = 0;
+  CArray<int> m_List; // list form
+};
+
 struct SGraphStatisticsItem : public CPersistent
 {
   SGraphStatisticsItem() : m_Name("Empty") {}
@@ -26,7 +49,7 @@ struct SGraphStatisticsItem : public CPersistent
 
   CString m_Name;
   CArray<int> m_Values;  // y of each point, in insertion order
-  CArray<int> m_Dates;   // x of each point
+  CStatisticsDates m_Dates;  // x of each point
 };
 
 class CGraphStatistics : public CPersistent
@@ -37,7 +60,8 @@ public:
   // The first item of that name's lists; without one, the first item's. The list must not be
   // empty (HasData).
   CArray<int>& GetValueByKey(CString const& key);
-  CArray<int>& GetDateByKey(CString const& key);
+  // A copy: the dates are not kept as a list while they follow each other.
+  CArray<int> GetDateByKey(CString const& key);
   bool HasData() const { return m_Items.GetSize() > 0; }
   void Clear() { m_Items.RemoveAll(); }
   int GetNumberOfItems() const { return m_Items.GetSize(); }

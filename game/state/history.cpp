@@ -42,6 +42,23 @@ void CHistoryEntry::AddDatedChange(CHistoryEntry* change)
   FileInDateOrder(change, false);
 }
 
+bool CHistoryEntry::MoveDatedChangeIntoBlock(CHistoryEntry* change, CHistoryEntry* block)
+{
+  if (change == nullptr || block == nullptr || !IsDatedChange(*change) || block->HasEntries())
+    return false;
+  EntryList::Iterator const at = m_Entries.Find(change);
+  if (!at.IsValid())
+    return false;
+  block->m_nDate = change->m_nDate;
+  *at = block;
+  if (block->m_pOwner == nullptr)
+    block->m_pOwner = this;
+  if (change->m_pOwner == this)
+    change->m_pOwner = block;
+  block->m_Entries.Append(change);
+  return true;
+}
+
 void CHistoryEntry::FileInDateOrder(CHistoryEntry* entry, bool undateTopLevelLeaf)
 {
   if (entry == nullptr || entry == this)

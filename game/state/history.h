@@ -55,6 +55,13 @@ public:
   // place of a dated block that would hold only it: a city's ten-yearly size over centuries
   // costs one node each. It is written as that block would be.
   void AddDatedChange(CHistoryEntry* change);
+  // A top level's change filed by AddDatedChange moves into `block`, a new dated block of its
+  // date that takes its place in the list and takes it over: a second change of that date then
+  // joins the block, so that the changes of one date stay written as one block. False (nothing
+  // done) when the change is not such a child.
+  bool MoveDatedChangeIntoBlock(CHistoryEntry* change, CHistoryEntry* block);
+  // A child of this top level filed by AddDatedChange.
+  bool IsAloneOnItsDate(CHistoryEntry const& child) const { return IsDatedChange(child); }
   // Forwards: every child first to last; backwards: last to first.
   virtual void Execute(bool forward);
   virtual bool IsTopLevel() const { return false; }

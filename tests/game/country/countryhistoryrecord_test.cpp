@@ -3,6 +3,7 @@
 // daily capital checks files one capital, and a lost capital moves once and stays.
 #include "ruleworld.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/foundation/keywords.h"
@@ -11,6 +12,7 @@
 #include "game/rules/religion.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
+#include "tests/engine/foundation/scriptfixture.h"
 
 namespace
 {
@@ -134,4 +136,56 @@ TEST_F(CountryHistoryRecordTest, AnOlderHistoryOfRepeatedEntriesIsKeptAsRead)
   EXPECT_EQ(Entries("AAA", KW_capital), 2);
   Country("AAA").SetCapital(2, true);
   EXPECT_EQ(Entries("AAA", KW_capital), 3);
+}
+
+// A change alone on its date is kept without a block; a second change of that date joins it in
+// one block. Either way the history is written as dated blocks, the same as it reads back.
+TEST_F(CountryHistoryRecordTest, AChangeAloneOnItsDateKeepsNoBlockAndIsWrittenAsOne)
+{
+  CCountry& country = Country("AAA");
+  country.SetCapital(1, false);
+  country.SetGovernment(Government("monarchy"), false);
+  auto nextDay = [] {
+    CQRVDate date = State().GetDate();
+    date.AddDay();
+    State().SetDate(date);
+  };
+  country.SetCapital(2, true);  // alone
+  nextDay();
+  country.SetCapital(3, true);  // then joined by the government
+  country.SetGovernment(Government("republic"), true);
+  country.SetCapital(4, true);  // a third change of the day
+  nextDay();
+  country.SetGovernment(Government("monarchy"), true);  // alone again
+
+  CHistoryEntry::EntryList const& top = country.GetHistory()->GetEntries();
+  ASSERT_EQ(top.GetSize(), 3);
+  EXPECT_FALSE(top[0]->HasEntries());
+  EXPECT_EQ(top[0]->GetToken(), KW_capital);
+  ASSERT_EQ(top[1]->GetNumberOfEntries(), 3);
+  EXPECT_EQ(top[1]->GetEntries()[0]->GetToken(), KW_capital);
+  EXPECT_EQ(top[1]->GetEntries()[1]->GetToken(), KW_government);
+  EXPECT_EQ(top[1]->GetDate(), top[1]->GetEntries()[2]->GetDate());
+  EXPECT_FALSE(top[2]->HasEntries());
+  EXPECT_EQ(top[2]->GetToken(), KW_government);
+  EXPECT_LT(top[0]->GetDate(), top[1]->GetDate());
+  EXPECT_LT(top[1]->GetDate(), top[2]->GetDate());
+
+  for (bool binary : {false, true})
+  {
+    std::string const written = WriteWith(binary, [&](CWriter& writer) { country.GetHistory()->WriteMembers(writer); });
+    // Three dated blocks, the first and last of one change each.
+    if (!binary)
+      EXPECT_EQ(std::count(written.begin(), written.end(), '{'), 3) << written;
+    // Read back as blocks, the history writes the same.
+    CCountry& other = Country("BBB");
+    other.GetHistory()->ReleaseEntries();
+    std::string const block = WriteWith(binary, [&](CWriter& writer) { writer.Write(KW_history, *country.GetHistory()); });
+    SScriptInput input(block);
+    std::unique_ptr<CReader> reader = binary ? input.BinaryReader() : input.TextReader();
+    ASSERT_TRUE(reader->ReadListStatement());
+    other.GetHistory()->Read(*reader);
+    EXPECT_EQ(other.GetHistory()->GetNumberOfEntries(), 3);
+    EXPECT_EQ(WriteWith(binary, [&](CWriter& writer) { other.GetHistory()->WriteMembers(writer); }), written);
+  }
 }

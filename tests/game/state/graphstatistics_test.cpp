@@ -151,7 +151,7 @@ TEST(GraphStatistics, DummyDataStartsItsGeneratorAfreshOnEveryCall)
   series.CreateDummyData(3, keys);
   series.CreateDummyData(3, keys);
   ASSERT_EQ(series.GetNumberOfItems(), 2);
-  EXPECT_EQ(Values(series.GetItem(0).m_Dates), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Values(series.GetItem(0).m_Dates.ToArray()), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(Values(series.GetItem(0).m_Values), Values(series.GetItem(1).m_Values));
   for (int value : Values(series.GetItem(0).m_Values))
   {
@@ -160,3 +160,48 @@ TEST(GraphStatistics, DummyDataStartsItsGeneratorAfreshOnEveryCall)
   }
 }
 } // namespace
+
+// The years are kept as a run while they follow each other: a gap, a year repeated or one going
+// back keeps every x as added, written and read back alike, and points added after reading go
+// on from what was read.
+TEST(GraphStatistics, DatesThatBreakTheirRunAreKeptAsAdded)
+{
+  struct SCase
+  {
+    char const* name;
+    std::vector<int> years;
+  };
+  std::vector<SCase> const cases = {
+      {"following", {1453, 1454, 1455}},
+      {"gap", {1453, 1454, 1460, 1461}},
+      {"repeated", {1453, 1453, 1454}},
+      {"backwards", {1455, 1454}},
+      {"first alone", {-5}},
+  };
+  for (SCase const& test : cases)
+  {
+    CGraphStatistics series;
+    std::string expected;
+    for (size_t i = 0; i < test.years.size(); ++i)
+    {
+      series.AddDataByKey("AAA", static_cast<int>(i), test.years[i]);
+      expected += std::to_string(test.years[i]) + " ";
+    }
+    EXPECT_EQ(Values(series.GetDateByKey("AAA")), test.years) << test.name;
+    std::string const text = Written(series);
+    EXPECT_NE(text.find("{" + expected + "}"), std::string::npos) << test.name << ": " << text;
+
+    for (bool binary : {false, true})
+    {
+      CGraphStatistics again;
+      ReadInto(again, Written(series, binary), binary);
+      EXPECT_EQ(Written(again), text) << test.name;
+      again.AddDataByKey("AAA", 9, test.years.back() + 1);
+      std::vector<int> more = test.years;
+      more.push_back(test.years.back() + 1);
+      EXPECT_EQ(Values(again.GetDateByKey("AAA")), more) << test.name;
+      EXPECT_EQ(again.GetItem(0).m_Dates.GetSize(), static_cast<int>(more.size())) << test.name;
+      EXPECT_EQ(again.GetItem(0).m_Dates[static_cast<int>(more.size()) - 1], more.back()) << test.name;
+    }
+  }
+}
