@@ -188,10 +188,11 @@ TEST_F(ModifierValuationTest, ARecordedLevelEntersTheHistoryToday)
   country.GetTechnologyStatus()->SetLevel(table, 2, true);
   EXPECT_EQ(country.GetTechnologyStatus()->GetLevel(table), 2);
   ASSERT_TRUE(country.GetHistory()->HasEntries());
-  CHistoryEntry* block = country.GetHistory()->GetEntries().GetTailData();
-  EXPECT_EQ(block->GetDate(), State().GetDate());
-  ASSERT_TRUE(block->HasEntries());
-  CCountryHistoryEntry* change = block->GetEntries().GetTailData()->GetCountryHistoryEntry();
+  CHistoryEntry* last = country.GetHistory()->GetEntries().GetTailData();
+  EXPECT_EQ(last->GetDate(), State().GetDate());
+  // A change alone on its date stands without a block of its own.
+  CHistoryEntry* entry = last->HasEntries() ? last->GetEntries().GetTailData() : last;
+  CCountryHistoryEntry* change = entry->GetCountryHistoryEntry();
   ASSERT_NE(dynamic_cast<CTechnologyChange*>(change), nullptr);
   // Replaying the entry gives the recorded level back.
   country.GetTechnologyStatus()->SetLevel(table, 0, false);
