@@ -8,6 +8,7 @@
 
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aicountryroster.h"
+#include "game/ai/aiheldpower.h"
 #include "game/ai/aiministers.h"
 #include "game/ai/ainavalplans.h"
 #include "game/ai/front.h"
@@ -276,7 +277,7 @@ void CAIKing::WeighEnemies()
   bool weighed = false;
   auto ownPower = [&] {
     if (!weighed)
-      power = own->GetMilitaryPower();
+      power = HeldMilitaryPower(*own);
     weighed = true;
     return power;
   };
@@ -298,7 +299,7 @@ void CAIKing::WeighEnemies()
     if (theirs == nullptr || capital->GetContinent() != theirs->GetContinent())
       return;
     // The military power walks every unit of the other country: asked last, of a hostile one only.
-    if (other->GetMilitaryPower() > ownPower())
+    if (HeldMilitaryPower(*other) > ownPower())
     {
       if (m_FreshEnemies.empty() || !(m_FreshEnemies.back() == tag))
         m_FreshEnemies.push_back(tag);

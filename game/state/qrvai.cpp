@@ -34,6 +34,7 @@ CSimpleRandom& MachineRandom()
 }
 
 bool g_bHolding = false;
+uint64_t g_nHoldSerial = 0;
 bool g_bIdle = false;
 std::vector<std::unique_ptr<CCommand>>& HeldOrders()
 {
@@ -154,12 +155,19 @@ void CQRVAI::HoldOrders(bool hold)
 {
   // A hold begins or ends: what the kings read in the last one is checked again.
   CAICountryRoster::Distrust();
+  if (hold)
+    ++g_nHoldSerial;
   g_bHolding = hold;
 }
 
 bool CQRVAI::IsHoldingOrders()
 {
   return g_bHolding;
+}
+
+uint64_t CQRVAI::GetHoldSerial()
+{
+  return g_nHoldSerial;
 }
 
 void CQRVAI::ReleaseHeldOrders()
@@ -175,6 +183,7 @@ void CQRVAI::ReleaseHeldOrders()
 void CQRVAI::DiscardHeldOrders()
 {
   CAICountryRoster::Forget();
+  ++g_nHoldSerial;
   HeldOrders().clear();
 }
 

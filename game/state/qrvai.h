@@ -9,6 +9,7 @@
 // any process, and a loaded save seeds them from what the save holds. Its modifier weights
 // (the CModifier base) say how much it values each kind of modifier when it hires advisors.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/foundation/random.h"
@@ -71,6 +72,9 @@ public:
   // Whether orders are held as the queued daily steps run. The game state does not change
   // meanwhile, so what only it decides may be read once for every opponent of the hold.
   static bool IsHoldingOrders();
+  // Changes when a hold begins and when held orders are discarded: what was read in one hold
+  // is known apart from what the next reads.
+  static uint64_t GetHoldSerial();
   // The held orders go to the session, in the order they were posted.
   static void ReleaseHeldOrders();
   // The held orders are dropped (the game is cleared).

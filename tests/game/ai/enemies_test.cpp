@@ -8,6 +8,10 @@
 #include <string>
 
 #include "game/ai/aicountryroster.h"
+#include "game/ai/aiheldpower.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/diplomacy/war.h"
 #include "game/state/qrvai.h"
 #include "tests/game/ai/agents.h"
@@ -117,6 +121,44 @@ TEST_F(Enemies, AControllerOrRecordChangedBetweenHoldsIsReadAfresh)
   CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
     EXPECT_EQ(third->GetEntries()[static_cast<std::size_t>(index)].country, countries->FindCountry(index)) << index;
+}
+
+// A country's military power read in a hold stands to the hold's end (only orders change it,
+// and they wait for the end); outside a hold, and in the next one, it is read as it is.
+TEST_F(Enemies, APowerReadInAHoldStandsToItsEndAndIsReadAgainInTheNext)
+{
+  m_World.Hold("AA-BCD");
+  CCountry& bbb = *CAIWorld::Country("BBB");
+  CProvince* home = m_World.Province(3);
+  auto raise = [&] {
+    auto* army = new CArmy();
+    CSubUnit* regiment = new CRegiment();
+    regiment->Create(CUnit::GetNextID(), "");
+    regiment->SetSubUnitType(CSubUnitDataBase::AccessInstance()->GetSubUnit("militia"));
+    regiment->SetHome(home);
+    regiment->SetStrength(CFixedPoint(1000));
+    army->AddSubUnit(regiment);
+    army->Create(CUnit::GetNextID(), "");
+    bbb.AddUnit(army);
+    army->SetLocation(home);
+  };
+  CFixedPoint const before = bbb.GetMilitaryPower();
+  CQRVAI::HoldOrders(true);
+  EXPECT_EQ(HeldMilitaryPower(bbb), before);
+  raise();
+  CFixedPoint const after = bbb.GetMilitaryPower();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(HeldMilitaryPower(bbb), before) << "read once in the hold";
+  CQRVAI::HoldOrders(false);
+  EXPECT_EQ(HeldMilitaryPower(bbb), after) << "live outside a hold";
+  CQRVAI::HoldOrders(true);
+  EXPECT_EQ(HeldMilitaryPower(bbb), after) << "read again in the next hold";
+  raise();
+  // A cleared game's held orders are dropped: what the hold read is read again.
+  CQRVAI::DiscardHeldOrders();
+  EXPECT_EQ(HeldMilitaryPower(bbb), bbb.GetMilitaryPower());
+  EXPECT_NE(HeldMilitaryPower(bbb), after);
+  CQRVAI::HoldOrders(false);
 }
 
 TEST_F(Enemies, AClearedGameDropsTheRoster)
