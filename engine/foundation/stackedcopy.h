@@ -17,12 +17,37 @@ public:
       Buffer().push_back(item);
     m_End = Buffer().size();
   }
+  // The results of at(0) to at(count - 1) that are not null, in order.
+  template <typename At>
+  CStackedCopy(int count, At at) : m_Base(Buffer().size())
+  {
+    for (int index = 0; index < count; ++index)
+      if (T item = at(index))
+        Buffer().push_back(item);
+    m_End = Buffer().size();
+  }
   ~CStackedCopy() { Buffer().resize(m_Base); }
   CStackedCopy(CStackedCopy const&) = delete;
   CStackedCopy& operator=(CStackedCopy const&) = delete;
 
   std::size_t size() const { return m_End - m_Base; }
   T operator[](std::size_t index) const { return Buffer()[m_Base + index]; }
+
+  // By index too, for the same reason.
+  struct SIterator
+  {
+    CStackedCopy const* copy;
+    std::size_t index;
+    T operator*() const { return (*copy)[index]; }
+    SIterator& operator++()
+    {
+      ++index;
+      return *this;
+    }
+    bool operator!=(SIterator const& other) const { return index != other.index; }
+  };
+  SIterator begin() const { return {this, 0}; }
+  SIterator end() const { return {this, size()}; }
 
 private:
   static std::vector<T>& Buffer()
