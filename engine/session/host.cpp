@@ -1,5 +1,7 @@
 #include "engine/session/host.h"
 
+#include <vector>
+
 #include <enet/enet.h>
 
 #include "engine/foundation/blob.h"
@@ -97,14 +99,48 @@ bool CNetworkServer::Connect(bool, uint32_t)
   return IsListening();
 }
 
-void CNetworkServer::Disconnect(int)
+void CNetworkServer::Disconnect(int timeout)
 {
   if (m_pHost == nullptr)
     return;
+  // A machine that reads the last orders and the disconnect in one service call drops the
+  // orders it had not handed on yet (the start of the game, on a loaded machine). So each
+  // connected machine is let go only once it has acknowledged what was sent, within the
+  // time-out; what is still connected then is disconnected at once.
+  std::vector<ENetPeer*> leaving;
   for (size_t i = 0; i < m_pHost->peerCount; ++i)
   {
     ENetPeer* peer = &m_pHost->peers[i];
     ForgetPeer(peer);
+    if (peer->state == ENET_PEER_STATE_CONNECTED)
+    {
+      enet_peer_disconnect_later(peer, 0);
+      leaving.push_back(peer);
+    }
+  }
+  // Out now: a machine with nothing unacknowledged has its disconnect even without a wait.
+  enet_host_flush(m_pHost);
+  enet_uint32 const start = enet_time_get();
+  enet_uint32 const wait = timeout > 0 ? static_cast<enet_uint32>(timeout) : 0;
+  ENetEvent event;
+  while (!leaving.empty())
+  {
+    enet_uint32 const elapsed = enet_time_get() - start;
+    if (elapsed >= wait)
+      break;
+    int const result = enet_host_service(m_pHost, &event, wait - elapsed);
+    if (result <= 0)
+      break;
+    if (event.type == ENET_EVENT_TYPE_RECEIVE)
+      enet_packet_destroy(event.packet);
+    else if (event.type == ENET_EVENT_TYPE_CONNECT)
+      enet_peer_disconnect_now(event.peer, 0);
+    else if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+      std::erase(leaving, event.peer);
+  }
+  for (size_t i = 0; i < m_pHost->peerCount; ++i)
+  {
+    ENetPeer* peer = &m_pHost->peers[i];
     // Sends the disconnect at once and frees the slot.
     enet_peer_disconnect_now(peer, 0);
   }

@@ -54,8 +54,9 @@ public:
   void Initialize() override;
   // The host connects to nobody: true while it listens, false when it could not be created.
   bool Connect(bool reconnect, uint32_t address) override;
-  // Disconnects and resets every peer slot, then flushes.
-  void Disconnect(int reason) override;
+  // Lets every machine go once it has what was sent (waiting up to the time-out in ms), then
+  // disconnects and resets every peer slot and flushes.
+  void Disconnect(int timeout) override;
   // An asynchronous command goes to the one peer at its recipient address and port; any other
   // gets the next sequence id and is broadcast at the next update. The command is freed.
   void Post(CCommand* command) override;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/foundation/referenceobject.h"
 #include "engine/session/host.h"
@@ -227,6 +229,35 @@ TEST_F(HostTest, HostExecutesWhatItsClientsReadFromTheBytesItSends)
     delete command;
   EXPECT_LT(clientLength, 400);
   EXPECT_EQ(JournalValues(), (std::vector<int>{clientLength}));
+}
+
+// The host's last orders reach a machine that reads them only after the host has closed the
+// game, together with the disconnect: they are handed on before the machine hears it go.
+TEST_F(HostTest, OrdersSentJustBeforeTheHostClosesReachASlowMachine)
+{
+  auto host = MakeHost(m_nPort);
+  CRawPeer slow(m_nPort);
+  std::vector<CRawPeer*> peers = {&slow};
+  ASSERT_TRUE(Admit(*host, slow, peers));
+  host->Post(new CTextOrder(std::string("last")));
+  host->Update();
+  // The machine is busy while the host closes; it reads the network again only later.
+  std::thread reader([&slow] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 500 && !slow.m_bDisconnected; ++i)
+    {
+      slow.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  host->Disconnect(3000);
+  reader.join();
+  EXPECT_TRUE(slow.m_bDisconnected);
+  std::vector<CCommand*> const received = slow.Commands();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(static_cast<CTextOrder*>(received[0])->GetText(), CString("last"));
+  for (CCommand* command : received)
+    delete command;
 }
 
 TEST_F(HostTest, GameStateThatCannotBeWrittenWholeFailsTheJoin)
