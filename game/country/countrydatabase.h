@@ -30,8 +30,8 @@ class CCountryDataBase
 public:
   static constexpr int BUCKET_COUNT = 64;
 
-  // The singleton, created empty on first use.
-  static CCountryDataBase* AccessInstance();
+  // The singleton, created empty on first use. Inline: every tag's country is found through it.
+  static CCountryDataBase* AccessInstance() { return _pInstance ? _pInstance.get() : CreateInstance(); }
   // Clears the name caches and destroys the registry (the records are not deleted).
   static void UninitialiseInstance();
 
@@ -74,6 +74,7 @@ public:
 
 private:
   CCountryDataBase();
+  static CCountryDataBase* CreateInstance();
 
   static int GetBucket(char const* text);
   void AddToBucket(CCountryTag const& tag);
