@@ -328,7 +328,12 @@ public:
   }
   // The row's cell of that status (its value and holding bits, side by side with the other
   // countries'), or null where GetRelation finds none.
-  SRelationCell const* GetRelationCell(CCountryTag tag) const;
+  SRelationCell const* GetRelationCell(CCountryTag tag) const
+  {
+    int const index = tag.GetIndex();
+    return index >= 0 && index < m_Diplomacy.GetSize() && index < m_RelationRow.GetSize() ? &m_RelationRow[index]
+                                                                                         : nullptr;
+  }
   // False for itself; true at war, or when either side is a pseudo-country.
   bool IsEnemy(CCountryTag const& tag) const;
   CFixedPoint GetRelationProgress(CCountryTag tag);
