@@ -51,6 +51,8 @@ public:
   {
     return index >= 0 && index < m_Countries.GetSize() ? m_Countries[index] : nullptr;
   }
+  // The records by index, as FindCountry reads them.
+  std::vector<CCountry*> const& GetRecords() const { return m_Countries.GetVector(); }
   // The tag the record at that index now carries (it follows the record across a tag exchange).
   CCountryTag IDToTag(int index) const;
   // Exchanges the records at the two indexes.
