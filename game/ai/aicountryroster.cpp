@@ -1,6 +1,7 @@
 #include "game/ai/aicountryroster.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -52,10 +53,12 @@ CAICountryRoster::CAICountryRoster()
 
 bool CAICountryRoster::SameControllers(CCurrentGameState const& state) const
 {
-  // Every king asks before its walk: the copies are compared as blocks, not one by one.
+  // Every king asks before its walk: the copies are compared as blocks, not one by one (an
+  // enumeration's equal values have equal bytes).
   auto const& controllers = state.GetControllers();
   return controllers.size() == m_Controllers.size() &&
-         std::equal(controllers.begin(), controllers.end(), m_Controllers.begin());
+         (controllers.empty() ||
+          std::memcmp(controllers.data(), m_Controllers.data(), controllers.size() * sizeof(controllers[0])) == 0);
 }
 
 bool CAICountryRoster::StillHolds() const
