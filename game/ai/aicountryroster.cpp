@@ -70,7 +70,8 @@ bool CAICountryRoster::StillHolds() const
   // FindCountry's records: those the database holds, then none.
   std::vector<CCountry*> const& records = countries->GetRecords();
   std::size_t const held = std::min(records.size(), m_Records.size());
-  if (held > 1 && !std::equal(records.begin() + 1, records.begin() + static_cast<std::ptrdiff_t>(held), m_Records.begin() + 1))
+  auto const end = records.begin() + static_cast<std::ptrdiff_t>(held);
+  if (held > 1 && !std::equal(records.begin() + 1, end, m_Records.begin() + 1))
     return false;
   for (std::size_t index = std::max<std::size_t>(held, 1); index < m_Records.size(); ++index)
     if (m_Records[index] != nullptr)
