@@ -1,6 +1,7 @@
 #include "game/ai/aicountryroster.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -47,15 +48,17 @@ CAICountryRoster::CAICountryRoster()
       m_Special.push_back(index);
   }
   if (m_pState != nullptr)
-    m_Controllers.assign(m_pState->GetControllers().begin(), m_pState->GetControllers().end());
+    m_Controllers = m_pState->GetControllers();
 }
 
 bool CAICountryRoster::SameControllers(CCurrentGameState const& state) const
 {
+  // Every king asks before its walk: the copies are compared as blocks, not one by one (an
+  // enumeration's equal values have equal bytes).
   auto const& controllers = state.GetControllers();
   return controllers.size() == m_Controllers.size() &&
-         std::equal(controllers.begin(), controllers.end(), m_Controllers.begin(),
-                    [](auto controller, int read) { return static_cast<int>(controller) == read; });
+         (controllers.empty() ||
+          std::memcmp(controllers.data(), m_Controllers.data(), controllers.size() * sizeof(controllers[0])) == 0);
 }
 
 bool CAICountryRoster::StillHolds() const
@@ -64,8 +67,14 @@ bool CAICountryRoster::StillHolds() const
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   if (countries != m_pCountries || state != m_pState || countries->GetNumberOfCountries() != static_cast<int>(m_Entries.size()))
     return false;
-  for (std::size_t index = 1; index < m_Entries.size(); ++index)
-    if (countries->FindCountry(static_cast<int>(index)) != m_Records[index])
+  // FindCountry's records: those the database holds, then none.
+  std::vector<CCountry*> const& records = countries->GetRecords();
+  std::size_t const held = std::min(records.size(), m_Records.size());
+  auto const end = records.begin() + static_cast<std::ptrdiff_t>(held);
+  if (held > 1 && !std::equal(records.begin() + 1, end, m_Records.begin() + 1))
+    return false;
+  for (std::size_t index = std::max<std::size_t>(held, 1); index < m_Records.size(); ++index)
+    if (m_Records[index] != nullptr)
       return false;
   // Each answer of IsControllerAI is read from these alone: while none changed, none did.
   if (state == nullptr || SameControllers(*state))

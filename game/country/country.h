@@ -319,11 +319,21 @@ public:
 
   // ---- relations and diplomatic actions ----
 
-  // The status towards the tag's country; never fails for a tag of the registry.
-  CDiplomacyStatus* GetRelation(CCountryTag tag) const;
+  // The status towards the tag's country; never fails for a tag of the registry. Inline: the
+  // opponents ask it of every pair of countries, several times over, every day.
+  CDiplomacyStatus* GetRelation(CCountryTag tag) const
+  {
+    int const index = tag.GetIndex();
+    return index >= 0 && index < m_Diplomacy.GetSize() ? m_Diplomacy[index] : nullptr;
+  }
   // The row's cell of that status (its value and holding bits, side by side with the other
   // countries'), or null where GetRelation finds none.
-  SRelationCell const* GetRelationCell(CCountryTag tag) const;
+  SRelationCell const* GetRelationCell(CCountryTag tag) const
+  {
+    int const index = tag.GetIndex();
+    return index >= 0 && index < m_Diplomacy.GetSize() && index < m_RelationRow.GetSize() ? &m_RelationRow[index]
+                                                                                         : nullptr;
+  }
   // False for itself; true at war, or when either side is a pseudo-country.
   bool IsEnemy(CCountryTag const& tag) const;
   CFixedPoint GetRelationProgress(CCountryTag tag);

@@ -41,10 +41,9 @@ bool HasThreeCharacters(char const* text)
 
 CCountryDataBase::CCountryDataBase() : m_nCountries(0) {}
 
-CCountryDataBase* CCountryDataBase::AccessInstance()
+CCountryDataBase* CCountryDataBase::CreateInstance()
 {
-  if (!_pInstance)
-    _pInstance.reset(new CCountryDataBase());
+  _pInstance.reset(new CCountryDataBase());
   return _pInstance.get();
 }
 

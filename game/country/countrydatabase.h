@@ -30,8 +30,8 @@ class CCountryDataBase
 public:
   static constexpr int BUCKET_COUNT = 64;
 
-  // The singleton, created empty on first use.
-  static CCountryDataBase* AccessInstance();
+  // The singleton, created empty on first use. Inline: every tag's country is found through it.
+  static CCountryDataBase* AccessInstance() { return _pInstance ? _pInstance.get() : CreateInstance(); }
   // Clears the name caches and destroys the registry (the records are not deleted).
   static void UninitialiseInstance();
 
@@ -51,6 +51,8 @@ public:
   {
     return index >= 0 && index < m_Countries.GetSize() ? m_Countries[index] : nullptr;
   }
+  // The records by index, as FindCountry reads them.
+  std::vector<CCountry*> const& GetRecords() const { return m_Countries.GetVector(); }
   // The tag the record at that index now carries (it follows the record across a tag exchange).
   CCountryTag IDToTag(int index) const;
   // Exchanges the records at the two indexes.
@@ -74,6 +76,7 @@ public:
 
 private:
   CCountryDataBase();
+  static CCountryDataBase* CreateInstance();
 
   static int GetBucket(char const* text);
   void AddToBucket(CCountryTag const& tag);

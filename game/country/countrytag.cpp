@@ -32,13 +32,6 @@ CString CCountryTag::GetAdjective() const
   return CCountryDataBase::GetAdjective(*this);
 }
 
-bool CCountryTag::IsReal() const
-{
-  // The letters end in their NUL within the four bytes: comparing all four compares the text.
-  return std::memcmp(m_Letters, "REB", 4) != 0 && std::memcmp(m_Letters, "NAT", 4) != 0 &&
-         std::memcmp(m_Letters, "PIR", 4) != 0;
-}
-
 bool CCountryList::IsEnemy(CCountryTag const& tag) const
 {
   CCountry* country = tag.GetCountry();

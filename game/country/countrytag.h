@@ -7,6 +7,7 @@
 // CCountryList is a list of tags; CList finds and removes by that same equality.
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
@@ -26,8 +27,13 @@ public:
   // The cached localised name and adjective of these letters; empty when never registered.
   CString GetName() const;
   CString GetAdjective() const;
-  // False for exactly the pseudo-countries "REB", "NAT" and "PIR".
-  bool IsReal() const;
+  // False for exactly the pseudo-countries "REB", "NAT" and "PIR". The letters end in their NUL
+  // within the four bytes: comparing all four compares the text.
+  bool IsReal() const
+  {
+    return std::memcmp(m_Letters, "REB", 4) != 0 && std::memcmp(m_Letters, "NAT", 4) != 0 &&
+           std::memcmp(m_Letters, "PIR", 4) != 0;
+  }
   // A tag that stands for a country: its index is not 0 and its letters are not "XXX" (the
   // letters always end in their NUL within the four bytes).
   bool IsCountry() const

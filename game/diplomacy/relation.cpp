@@ -24,11 +24,6 @@ void CRelation::Init(CCountryTag const& first, CCountryTag const& second, CQRVDa
   m_StartDate = date;
 }
 
-CCountry* FindCountryOf(CCountryTag const& tag)
-{
-  return CCountryDataBase::AccessInstance()->FindCountry(tag.GetIndex());
-}
-
 CDiplomacyStatus* CRelation::StatusOf(CCountryTag const& owner, CCountryTag const& target)
 {
   CCountry* country = FindCountryOf(owner);

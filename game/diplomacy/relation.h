@@ -16,6 +16,7 @@
 // go of it.
 
 #include "engine/foundation/persistent.h"
+#include "game/country/countrydatabase.h"
 #include "game/country/countrytag.h"
 #include "game/state/qrvdate.h"
 
@@ -206,7 +207,10 @@ inline bool IsLaterThanFirstYear(CQRVDate const& date)
 }
 
 // The country of the tag's index; null when the country database holds none there.
-CCountry* FindCountryOf(CCountryTag const& tag);
+inline CCountry* FindCountryOf(CCountryTag const& tag)
+{
+  return CCountryDataBase::AccessInstance()->FindCountry(tag.GetIndex());
+}
 
 // A flag statement: true for the keyword "yes" (a quoted word is no keyword); a block is skipped.
 bool ReadYes(CReader& reader);
