@@ -5,6 +5,7 @@
 #include "game/map/path.h"
 #include "game/map/pathfind.h"
 #include "game/map/provincetemplate.h"
+#include "game/map/steadypathfind.h"
 #include "game/map/visiblepath.h"
 #include "tests/game/map/pathworld.h"
 
@@ -154,5 +155,34 @@ TEST_F(Routes, LandOnlySeaAndSafeRoutes)
   rebels.SetStrength(5);
   EXPECT_EQ(Route(safe, m_Army, 1, 5), (std::vector<int>{6, 5})) << "equal strength does not stop it";
   EXPECT_EQ(Route(m_Army, 1, 5), (std::vector<int>{6, 5}));
+  rebels.SetLocation(nullptr);
+}
+
+TEST_F(Routes, TheSteadySafeSearchAnswersAsThePlainOneUntilTheWorldMoves)
+{
+  CMapTestArmy rebels(CPathWorld::Tag("PIR"), 10);
+  rebels.SetLocation(m_World.Province(6));
+  CSafePathFind plain;
+  CSteadySafePathFind steady;
+  // 6 first as the destination (exempt from the enemy test), then as a step on the way; the
+  // fleet's checks are its own.
+  struct SCase
+  {
+    CUnit const* unit;
+    int from, to;
+  };
+  SCase const cases[] = {{&m_Army, 1, 6}, {&m_Army, 1, 5}, {&m_Army, 1, 4}, {&m_Army, 5, 1}, {&m_Army, 2, 6},
+                         {&m_Army, 1, 5}, {&m_Fleet, 2, 6}, {&m_Fleet, 8, 2}, {&m_Army, 2, 3}};
+  for (SCase const& c : cases)
+    EXPECT_EQ(Route(steady, *c.unit, c.from, c.to), Route(plain, *c.unit, c.from, c.to)) << c.from << " to " << c.to;
+  EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+
+  // The army grows to the rebels' strength: the remembered checks hold until forgotten.
+  m_Army.SetStrength(10);
+  EXPECT_EQ(Route(plain, m_Army, 1, 5), (std::vector<int>{6, 5}));
+  EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+  steady.Forget();
+  for (SCase const& c : cases)
+    EXPECT_EQ(Route(steady, *c.unit, c.from, c.to), Route(plain, *c.unit, c.from, c.to)) << c.from << " to " << c.to;
   rebels.SetLocation(nullptr);
 }
