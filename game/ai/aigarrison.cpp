@@ -838,7 +838,7 @@ void CAIGarrisonMinister::DeployArmies()
       }
       CArmy* army = unit->GetArmy();
       CPath path;
-      bool const walk = destination != nullptr && safeSearch.Find(unit, at, destination, &path);
+      bool const walk = destination != nullptr && safeSearch.FindRemembering(unit, at, destination, &path);
       bool const ship = port != nullptr && army != nullptr && transport != nullptr && transport->CanAccept(*army, port->GetID());
       if (!walk && !ship)
         continue;
