@@ -18,6 +18,7 @@
 #include "game/map/pathfind.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/map/steadypathfind.h"
 #include "game/military/combatant.h"
 #include "game/military/siegecombat.h"
 #include "game/military/subunit.h"
@@ -553,9 +554,11 @@ void CAIGarrisonMinister::DeployArmies()
   CUnitList surplus;
   std::vector<EReach> reaches;
   // One search of each kind for the whole deployment: each search starts afresh, and its
-  // buffers are made once.
+  // buffers are made once. The deployment only posts orders, which wait for the hold's end: the
+  // safe search keeps its step checks until a split changes what a unit weighs, or a shipping
+  // request touches the world.
   CPathFind reachSearch;
-  CSafePathFind safeSearch;
+  CSteadySafePathFind safeSearch;
 
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
@@ -835,12 +838,15 @@ void CAIGarrisonMinister::DeployArmies()
       }
       CArmy* army = unit->GetArmy();
       CPath path;
-      bool const walk = destination != nullptr && safeSearch.Find(unit, at, destination, &path);
+      bool const walk = destination != nullptr && safeSearch.FindRemembering(unit, at, destination, &path);
       bool const ship = port != nullptr && army != nullptr && transport != nullptr && transport->CanAccept(*army, port->GetID());
       if (!walk && !ship)
         continue;
       if (amount < Regiments(*unit) && Regiments(*unit) > 1)
+      {
         SplitDownTo(*unit, amount);
+        safeSearch.Forget();
+      }
       int const regiments = Regiments(*unit);
       if (walk)
       {
@@ -849,14 +855,16 @@ void CAIGarrisonMinister::DeployArmies()
         from->SetGarrisonNeed(from->GetGarrisonNeed() + regiments);
         MoveUnit(*unit, *destination, 0);
       }
-      else if (king->Transport(*army, port->GetID(), false) == 0)
+      else
       {
+        bool const shipped = king->Transport(*army, port->GetID(), false) == 0;
+        safeSearch.Forget();
+        if (!shipped)
+          break;
         surplus.Remove(unit);
         amount -= regiments;
         from->SetGarrisonNeed(from->GetGarrisonNeed() + regiments);
       }
-      else
-        break;
     }
   }
 }

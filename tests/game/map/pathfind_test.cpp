@@ -5,6 +5,7 @@
 #include "game/map/path.h"
 #include "game/map/pathfind.h"
 #include "game/map/provincetemplate.h"
+#include "game/map/steadypathfind.h"
 #include "game/map/visiblepath.h"
 #include "tests/game/map/pathworld.h"
 
@@ -32,9 +33,19 @@ protected:
   // The unit's route, or {-1} when there is none (the path must then stay as it was).
   std::vector<int> Route(CPathFind& finder, CUnit const& unit, int from, int to)
   {
+    return RouteOf([&](CPath* path) { return finder.Find(&unit, m_World.Province(from), m_World.Province(to), path); });
+  }
+  std::vector<int> Route(CSteadySafePathFind& finder, CUnit const& unit, int from, int to)
+  {
+    return RouteOf(
+        [&](CPath* path) { return finder.FindRemembering(&unit, m_World.Province(from), m_World.Province(to), path); });
+  }
+  template <class Search>
+  std::vector<int> RouteOf(Search search)
+  {
     CPath path;
     path.Append(99);
-    if (!finder.Find(&unit, m_World.Province(from), m_World.Province(to), &path))
+    if (!search(&path))
     {
       EXPECT_EQ(Ids(path), std::vector<int>{99});
       return {-1};
@@ -155,4 +166,58 @@ TEST_F(Routes, LandOnlySeaAndSafeRoutes)
   EXPECT_EQ(Route(safe, m_Army, 1, 5), (std::vector<int>{6, 5})) << "equal strength does not stop it";
   EXPECT_EQ(Route(m_Army, 1, 5), (std::vector<int>{6, 5}));
   rebels.SetLocation(nullptr);
+}
+
+TEST_F(Routes, TheSteadySafeSearchAnswersAsThePlainOneUntilTheWorldMoves)
+{
+  CMapTestArmy rebels(CPathWorld::Tag("PIR"), 10);
+  rebels.SetLocation(m_World.Province(6));
+  CSafePathFind plain;
+  CSteadySafePathFind steady;
+  // 6 first as the destination (exempt from the enemy test), then as a step on the way; the
+  // fleet's checks are its own.
+  struct SCase
+  {
+    CUnit const* unit;
+    int from, to;
+  };
+  SCase const cases[] = {{&m_Army, 1, 6}, {&m_Army, 1, 5}, {&m_Army, 1, 4}, {&m_Army, 5, 1}, {&m_Army, 2, 6},
+                         {&m_Army, 1, 5}, {&m_Fleet, 2, 6}, {&m_Fleet, 8, 2}, {&m_Army, 2, 3}};
+  for (SCase const& c : cases)
+    EXPECT_EQ(Route(steady, *c.unit, c.from, c.to), Route(plain, *c.unit, c.from, c.to)) << c.from << " to " << c.to;
+  EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+
+  // The army grows to the rebels' strength: the remembered checks hold until forgotten.
+  m_Army.SetStrength(10);
+  EXPECT_EQ(Route(plain, m_Army, 1, 5), (std::vector<int>{6, 5}));
+  EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+  steady.Forget();
+  for (SCase const& c : cases)
+    EXPECT_EQ(Route(steady, *c.unit, c.from, c.to), Route(plain, *c.unit, c.from, c.to)) << c.from << " to " << c.to;
+  rebels.SetLocation(nullptr);
+}
+
+TEST_F(Routes, TheSteadySafeSearchKnowsAFailedSearchOnlyForWhatItNeverCameNear)
+{
+  // Stronger enemies in 2 and 6 shut the army in at 1.
+  CMapTestArmy west(CPathWorld::Tag("PIR"), 10);
+  CMapTestArmy east(CPathWorld::Tag("PIR"), 10);
+  west.SetLocation(m_World.Province(2));
+  east.SetLocation(m_World.Province(6));
+  CSafePathFind plain;
+  CSteadySafePathFind steady;
+  EXPECT_EQ(Route(steady, m_Army, 1, 4), std::vector<int>{-1});
+  for (int to = 1; to <= 9; ++to)
+    EXPECT_EQ(Route(steady, m_Army, 1, to), Route(plain, m_Army, 1, to)) << to;
+  EXPECT_EQ(Route(steady, m_Army, 1, 6), std::vector<int>{6}) << "next to the start: searched again";
+  EXPECT_EQ(Route(steady, m_Army, 2, 5), Route(plain, m_Army, 2, 5)) << "another start";
+
+  // The west opens: the failure holds until forgotten.
+  west.SetLocation(nullptr);
+  EXPECT_EQ(Route(plain, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+  EXPECT_EQ(Route(steady, m_Army, 1, 5), std::vector<int>{-1});
+  steady.Forget();
+  for (int to = 1; to <= 9; ++to)
+    EXPECT_EQ(Route(steady, m_Army, 1, to), Route(plain, m_Army, 1, to)) << to;
+  east.SetLocation(nullptr);
 }

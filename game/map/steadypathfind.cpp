@@ -1,0 +1,66 @@
+#include "game/map/steadypathfind.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
+#include "game/map/map.h"
+#include "game/map/province.h"
+
+template <class Key>
+std::size_t CSteadySafePathFind::SPairHash<Key>::operator()(Key const& key) const
+{
+  auto const [first, second] = key;
+  auto const a = reinterpret_cast<std::uintptr_t>(first);
+  auto const b = reinterpret_cast<std::uintptr_t>(second);
+  return std::hash<std::uintptr_t>()(b ^ (a * 0x9E3779B97F4A7C15ULL));
+}
+
+bool CSteadySafePathFind::FindRemembering(CUnit const* unit, CProvince const* from, CProvince const* to, CPath* path)
+{
+  // Only a search that is sure to run tells what lies around its start.
+  if (unit == nullptr || from == nullptr || to == nullptr || from->GetTemplate() == nullptr ||
+      to->GetTemplate() == nullptr || CMap::_pMap == nullptr || !IsValidArgument(unit, from, to))
+    return Find(unit, from, to, path);
+  SStart const start{unit, from};
+  if (auto known = m_Failed.find(start); known != m_Failed.end())
+    if (!std::binary_search(known->second.begin(), known->second.end(), to->GetID()))
+      return false;
+  m_Offered.assign(1, from->GetID());
+  m_nAccepted = 0;
+  bool const found = Find(unit, from, to, path);
+  // Every accepted step queued its province: each was taken from the queue, the start too.
+  if (!found && GetLastExpanded() == m_nAccepted + 1)
+  {
+    std::sort(m_Offered.begin(), m_Offered.end());
+    m_Offered.erase(std::unique(m_Offered.begin(), m_Offered.end()), m_Offered.end());
+    m_Failed[start] = m_Offered;
+  }
+  m_Offered.clear();
+  return found;
+}
+
+bool CSteadySafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, CProvince const* current,
+                                        CProvince const* next, SAdjacency const& adjacency)
+{
+  m_Offered.push_back(next->GetID());
+  bool valid = false;
+  if (next == to)
+    valid = CSafePathFind::IsValidTarget(unit, to, current, next, adjacency);
+  else
+  {
+    auto [entry, added] = m_Checked.try_emplace(SStep{unit, &adjacency}, false);
+    if (added)
+      entry->second = CSafePathFind::IsValidTarget(unit, to, current, next, adjacency);
+    valid = entry->second;
+  }
+  if (valid)
+    ++m_nAccepted;
+  return valid;
+}
+
+void CSteadySafePathFind::Forget()
+{
+  m_Checked.clear();
+  m_Failed.clear();
+}
