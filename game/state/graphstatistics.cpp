@@ -7,7 +7,7 @@
 
 void SGraphStatisticsItem::WriteMembers(CWriter& writer)
 {
-  writer.WriteUniform(KW_ledger_data_y, m_Values);
+  writer.WriteUniform(KW_ledger_data_y, m_Values.ToArray());
   writer.WriteUniform(KW_ledger_data_x, m_Dates.ToArray());
   writer.Write(KW_name, m_Name);
 }
@@ -17,7 +17,13 @@ void SGraphStatisticsItem::ReadMember(CReader& reader, int token)
   switch (token)
   {
   case KW_name: reader.Read(m_Name); return;
-  case KW_ledger_data_y: reader.ReadUniform(m_Values); return;
+  case KW_ledger_data_y:
+  {
+    CArray<int> values = m_Values.ToArray();
+    reader.ReadUniform(values);
+    m_Values.Assign(values);
+    return;
+  }
   case KW_ledger_data_x:
   {
     CArray<int> dates = m_Dates.ToArray();
@@ -84,6 +90,86 @@ CArray<int> CStatisticsDates::ToArray() const
   return dates;
 }
 
+namespace
+{
+// A difference as a count: small ones of either sign become small counts (0, -1, 1, -2 as
+// 0, 1, 2, 3). Unsigned arithmetic wraps, so any two values have a difference.
+uint32_t ZigZag(uint32_t difference)
+{
+  return (difference << 1) ^ (0u - (difference >> 31));
+}
+
+uint32_t UnZigZag(uint32_t count)
+{
+  return (count >> 1) ^ (0u - (count & 1u));
+}
+
+// The next value from the bytes at `at`, which moves past them.
+int DecodeNext(std::vector<uint8_t> const& bytes, size_t& at, int previous)
+{
+  uint32_t count = 0;
+  int shift = 0;
+  uint8_t byte = 0;
+  do
+  {
+    byte = bytes[at++];
+    count |= static_cast<uint32_t>(byte & 0x7Fu) << shift;
+    shift += 7;
+  } while ((byte & 0x80u) != 0);
+  return static_cast<int>(static_cast<uint32_t>(previous) + UnZigZag(count));
+}
+} // namespace
+
+int CStatisticsValues::operator[](int index) const
+{
+  size_t at = 0;
+  int value = 0;
+  for (int i = 0; i <= index; ++i)
+    value = DecodeNext(m_Bytes, at, value);
+  return value;
+}
+
+void CStatisticsValues::Add(int value)
+{
+  uint32_t count = ZigZag(static_cast<uint32_t>(value) - static_cast<uint32_t>(m_nLast));
+  // Room for the next few years at a time, as for the dates (a value takes at most five bytes).
+  size_t const most = m_Bytes.size() + 5;
+  if (most > m_Bytes.capacity())
+    m_Bytes.reserve((most / POINTS_PER_GROWTH + 1) * POINTS_PER_GROWTH);
+  while (count >= 0x80u)
+  {
+    m_Bytes.push_back(static_cast<uint8_t>(count | 0x80u));
+    count >>= 7;
+  }
+  m_Bytes.push_back(static_cast<uint8_t>(count));
+  m_nLast = value;
+  ++m_nCount;
+}
+
+void CStatisticsValues::Assign(CArray<int> const& values)
+{
+  m_Bytes.clear();
+  m_Bytes.shrink_to_fit();
+  m_nCount = 0;
+  m_nLast = 0;
+  for (int i = 0; i < values.GetSize(); ++i)
+    Add(values[i]);
+}
+
+CArray<int> CStatisticsValues::ToArray() const
+{
+  CArray<int> values;
+  values.Reserve(m_nCount);
+  size_t at = 0;
+  int value = 0;
+  for (int i = 0; i < m_nCount; ++i)
+  {
+    value = DecodeNext(m_Bytes, at, value);
+    values.Add(value);
+  }
+  return values;
+}
+
 SGraphStatisticsItem* CGraphStatistics::Find(CString const& key)
 {
   for (int i = 0; i < m_Items.GetSize(); ++i)
@@ -96,20 +182,20 @@ void CGraphStatistics::AddDataByKey(CString const& key, int value, int x)
 {
   if (SGraphStatisticsItem* item = Find(key))
   {
-    AppendPoint(item->m_Values, value);
+    item->m_Values.Add(value);
     item->m_Dates.Add(x);
     return;
   }
   m_Items.Add(SGraphStatisticsItem(key, CArray<int>(), CArray<int>()));
   SGraphStatisticsItem& item = m_Items[m_Items.GetSize() - 1];
-  AppendPoint(item.m_Values, value);
+  item.m_Values.Add(value);
   item.m_Dates.Add(x);
 }
 
-CArray<int>& CGraphStatistics::GetValueByKey(CString const& key)
+CArray<int> CGraphStatistics::GetValueByKey(CString const& key)
 {
-  SGraphStatisticsItem* item = Find(key);
-  return item != nullptr ? item->m_Values : m_Items[0].m_Values;
+  SGraphStatisticsItem const* item = Find(key);
+  return (item != nullptr ? item->m_Values : m_Items[0].m_Values).ToArray();
 }
 
 CArray<int> CGraphStatistics::GetDateByKey(CString const& key)

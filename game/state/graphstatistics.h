@@ -7,6 +7,9 @@
 // Keys are unique while the list grows only through AddDataByKey; a saved game may hold two
 // items of one name, and both are kept: every lookup takes the first.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/foundation/array.h"
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
@@ -34,6 +37,29 @@ private:
   CArray<int> m_List; // list form
 };
 
+// The y values of an item. A country's size, inflation and income move little from one year to
+// the next: each value is kept as its difference from the one before, in as few bytes as that
+// difference needs (seven bits a byte, the top bit telling that another byte follows), so that
+// centuries of points take about a byte each. Read in order only.
+class CStatisticsValues
+{
+public:
+  CStatisticsValues() = default;
+  explicit CStatisticsValues(CArray<int> const& values) { Assign(values); }
+
+  int GetSize() const { return m_nCount; }
+  // Decodes the values up to the index.
+  int operator[](int index) const;
+  void Add(int value);
+  void Assign(CArray<int> const& values);
+  CArray<int> ToArray() const;
+
+private:
+  std::vector<uint8_t> m_Bytes;
+  int m_nCount = 0;
+  int m_nLast = 0;  // the newest value, that the next difference is taken from
+};
+
 struct SGraphStatisticsItem : public CPersistent
 {
   SGraphStatisticsItem() : m_Name("Empty") {}
@@ -48,7 +74,7 @@ struct SGraphStatisticsItem : public CPersistent
   void ReadMember(CReader& reader, int token) override;
 
   CString m_Name;
-  CArray<int> m_Values;  // y of each point, in insertion order
+  CStatisticsValues m_Values;  // y of each point, in insertion order
   CStatisticsDates m_Dates;  // x of each point
 };
 
@@ -57,10 +83,9 @@ class CGraphStatistics : public CPersistent
 public:
   // Appends the point to the first item of that name (exact text), or a new item with it.
   void AddDataByKey(CString const& key, int value, int x);
-  // The first item of that name's lists; without one, the first item's. The list must not be
-  // empty (HasData).
-  CArray<int>& GetValueByKey(CString const& key);
-  // A copy: the dates are not kept as a list while they follow each other.
+  // Copies of the first item of that name's lists; without one, the first item's. The list must
+  // not be empty (HasData). Neither list is kept as an array.
+  CArray<int> GetValueByKey(CString const& key);
   CArray<int> GetDateByKey(CString const& key);
   bool HasData() const { return m_Items.GetSize() > 0; }
   void Clear() { m_Items.RemoveAll(); }

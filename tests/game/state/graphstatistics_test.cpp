@@ -122,10 +122,10 @@ TEST(GraphStatistics, ReadingKeepsEveryItemAsItStands)
   // Lists of unequal length stay as read; the second item of the name is kept but never found.
   EXPECT_EQ(Values(series.GetValueByKey("AAA")), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(Values(series.GetDateByKey("AAA")), (std::vector<int>{1460}));
-  EXPECT_EQ(Values(series.GetItem(1).m_Values), (std::vector<int>{40}));
+  EXPECT_EQ(Values(series.GetItem(1).m_Values.ToArray()), (std::vector<int>{40}));
   series.AddDataByKey("AAA", 4, 1461);
   EXPECT_EQ(Values(series.GetValueByKey("AAA")), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(Values(series.GetItem(1).m_Values), (std::vector<int>{40}));
+  EXPECT_EQ(Values(series.GetItem(1).m_Values.ToArray()), (std::vector<int>{40}));
 }
 
 TEST(GraphStatistics, TextAndBinaryFormsReadBackToTheSameSeries)
@@ -152,8 +152,8 @@ TEST(GraphStatistics, DummyDataStartsItsGeneratorAfreshOnEveryCall)
   series.CreateDummyData(3, keys);
   ASSERT_EQ(series.GetNumberOfItems(), 2);
   EXPECT_EQ(Values(series.GetItem(0).m_Dates.ToArray()), (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(Values(series.GetItem(0).m_Values), Values(series.GetItem(1).m_Values));
-  for (int value : Values(series.GetItem(0).m_Values))
+  EXPECT_EQ(Values(series.GetItem(0).m_Values.ToArray()), Values(series.GetItem(1).m_Values.ToArray()));
+  for (int value : Values(series.GetItem(0).m_Values.ToArray()))
   {
     EXPECT_GE(value, 0);
     EXPECT_LE(value, 9);
@@ -203,5 +203,40 @@ TEST(GraphStatistics, DatesThatBreakTheirRunAreKeptAsAdded)
       EXPECT_EQ(again.GetItem(0).m_Dates.GetSize(), static_cast<int>(more.size())) << test.name;
       EXPECT_EQ(again.GetItem(0).m_Dates[static_cast<int>(more.size()) - 1], more.back()) << test.name;
     }
+  }
+}
+
+// Values are kept as their differences from the one before: steps of every size, either sign,
+// across the ends of the integers and over the byte lengths of a difference, come back exactly,
+// one by one and as a list, also after more are added to what was read.
+TEST(GraphStatistics, ValuesOfEveryStepComeBackExactly)
+{
+  int const lowest = -2147483647 - 1;
+  int const highest = 2147483647;
+  std::vector<int> const values = {0,      0,       -1,        63,      64,     -64,       -65,        8191,
+                                   8192,   -8192,   1048575,   -1048576, highest, lowest, highest, 0,
+                                   lowest, -1,      268435455, -268435456, 5,     5,      5};
+  CStatisticsValues kept;
+  for (int value : values)
+    kept.Add(value);
+  ASSERT_EQ(kept.GetSize(), static_cast<int>(values.size()));
+  EXPECT_EQ(Values(kept.ToArray()), values);
+  for (size_t i = 0; i < values.size(); ++i)
+    EXPECT_EQ(kept[static_cast<int>(i)], values[i]) << i;
+
+  CGraphStatistics series;
+  for (size_t i = 0; i < values.size(); ++i)
+    series.AddDataByKey("AAA", values[i], 1453 + static_cast<int>(i));
+  for (bool binary : {false, true})
+  {
+    CGraphStatistics again;
+    ReadInto(again, Written(series, binary), binary);
+    EXPECT_EQ(Values(again.GetValueByKey("AAA")), values);
+    again.AddDataByKey("AAA", -7, 1500);
+    std::vector<int> more = values;
+    more.push_back(-7);
+    EXPECT_EQ(Values(again.GetValueByKey("AAA")), more);
+    CStatisticsValues assigned(again.GetValueByKey("AAA"));
+    EXPECT_EQ(Values(assigned.ToArray()), more);
   }
 }
