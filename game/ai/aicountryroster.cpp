@@ -52,10 +52,7 @@ CAICountryRoster::CAICountryRoster()
 
 bool CAICountryRoster::SameControllers(CCurrentGameState const& state) const
 {
-  auto const& controllers = state.GetControllers();
-  return controllers.size() == m_Controllers.size() &&
-         std::equal(controllers.begin(), controllers.end(), m_Controllers.begin(),
-                    [](auto controller, int read) { return static_cast<int>(controller) == read; });
+  return state.GetControllers() == m_Controllers;
 }
 
 bool CAICountryRoster::StillHolds() const
@@ -64,8 +61,14 @@ bool CAICountryRoster::StillHolds() const
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   if (countries != m_pCountries || state != m_pState || countries->GetNumberOfCountries() != static_cast<int>(m_Entries.size()))
     return false;
-  for (std::size_t index = 1; index < m_Entries.size(); ++index)
-    if (countries->FindCountry(static_cast<int>(index)) != m_Records[index])
+  // Compared as one range (most kings ask between two of their orders' holds); an index past
+  // the records' end finds none.
+  CArray<CCountry*> const& records = countries->GetRecords();
+  std::size_t const listed = std::min(m_Records.size(), static_cast<std::size_t>(std::max(records.GetSize(), 0)));
+  if (listed > 1 && !std::equal(m_Records.begin() + 1, m_Records.begin() + static_cast<std::ptrdiff_t>(listed), records.begin() + 1))
+    return false;
+  for (std::size_t index = std::max<std::size_t>(listed, 1); index < m_Entries.size(); ++index)
+    if (m_Records[index] != nullptr)
       return false;
   // Each answer of IsControllerAI is read from these alone: while none changed, none did.
   if (state == nullptr || SameControllers(*state))

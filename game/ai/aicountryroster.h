@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/country/countrytag.h"
+#include "game/state/gamestate.h"
 
 class CCountry;
 class CCountryDataBase;
@@ -60,7 +61,7 @@ private:
   std::vector<SEntry> m_Entries;
   std::vector<CCountry*> m_Records;      // the database's record at each index
   std::vector<CCountryTag> m_Controlled; // the tag whose controller each entry read
-  std::vector<int> m_Controllers;        // the state's controllers when read, by country index
+  std::vector<CGameState::ControllerType> m_Controllers;  // the state's controllers when read, by country index
   std::vector<int> m_Special;
   bool m_bAligned = true;
 };

@@ -51,6 +51,8 @@ public:
   {
     return index >= 0 && index < m_Countries.GetSize() ? m_Countries[index] : nullptr;
   }
+  // Every record by index, index 0 included: for a reader that compares them all at once.
+  CArray<CCountry*> const& GetRecords() const { return m_Countries; }
   // The tag the record at that index now carries (it follows the record across a tag exchange).
   CCountryTag IDToTag(int index) const;
   // Exchanges the records at the two indexes.
