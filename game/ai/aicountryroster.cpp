@@ -1,6 +1,7 @@
 #include "game/ai/aicountryroster.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -52,7 +53,10 @@ CAICountryRoster::CAICountryRoster()
 
 bool CAICountryRoster::SameControllers(CCurrentGameState const& state) const
 {
-  return state.GetControllers() == m_Controllers;
+  // Compared as bytes (the element loop is not folded into one comparison).
+  auto const& controllers = state.GetControllers();
+  return controllers.size() == m_Controllers.size() &&
+         (controllers.empty() || std::memcmp(controllers.data(), m_Controllers.data(), controllers.size() * sizeof(controllers[0])) == 0);
 }
 
 bool CAICountryRoster::StillHolds() const

@@ -244,8 +244,7 @@ void CAIKing::UpdateFronts()
     // Copied first, in the allied area's order: the steps below may act on the areas.
     provinces.clear();
     for (COwnerArea const* member : area->GetAreas())
-      for (CProvince* province : member->GetProvinces())
-        provinces.push_back(province);
+      provinces.insert(provinces.end(), member->GetProvinceArray().begin(), member->GetProvinceArray().end());
     for (CProvince* province : provinces)
     {
       if (CFront* named = province->GetFront())
