@@ -319,8 +319,12 @@ void CAIKing::WeighEnemies()
   constexpr uint8_t LISTED = 4;
   std::vector<uint8_t> const& neighbours = own->GetNeighbourFlags();
   std::size_t const neighbourEnd = capital != nullptr ? std::min(neighbours.size(), entries.size()) : 0;
+  // Through plain pointers: a byte store through the vectors could alias their own buffers,
+  // and the loop would read both again on every step.
+  uint8_t* const listed = marks.data();
+  uint8_t const* const borders = neighbours.data();
   for (std::size_t index = 1; index < neighbourEnd; ++index)
-    marks[index] |= neighbours[index] != 0 ? LISTED : 0;
+    listed[index] |= borders[index] != 0 ? LISTED : 0;
   for (int index : roster->GetSpecial())
     marks[static_cast<std::size_t>(index)] |= LISTED;
   uint8_t const* const marked = marks.data();

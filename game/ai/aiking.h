@@ -257,8 +257,9 @@ private:
   CFront* MergeFronts(CFront& a, CFront& b);
   // The current exploration plan cancelled, killed and forgotten.
   void EndExplorationPlan();
-  // Hands out the king's armies: the first step of BalanceArmies.
-  void HandOutArmies();
+  // Hands out the king's armies: the first step of BalanceArmies. Whether any was handed (a
+  // walk that handed none hands none again until fronts, garrison or armies change).
+  bool HandOutArmies();
   void DropSettledWarTargets();
 
   float m_fSpendableMoney = 0.0f;

@@ -244,8 +244,7 @@ void CAIKing::UpdateFronts()
     // Copied first, in the allied area's order: the steps below may act on the areas.
     provinces.clear();
     for (COwnerArea const* member : area->GetAreas())
-      for (CProvince* province : member->GetProvinces())
-        provinces.push_back(province);
+      provinces.insert(provinces.end(), member->GetProvinceArray().begin(), member->GetProvinceArray().end());
     for (CProvince* province : provinces)
     {
       if (CFront* named = province->GetFront())
@@ -329,8 +328,9 @@ void CAIKing::UpdateFronts()
   }
 }
 
-void CAIKing::HandOutArmies()
+bool CAIKing::HandOutArmies()
 {
+  bool handed = false;
   CStackedCopy<CUnit*> const armies(m_Armies);
   for (std::size_t nth = 0; nth < armies.size(); ++nth)
   {
@@ -353,7 +353,11 @@ void CAIKing::HandOutArmies()
       chosen->AssignArmy(*army);
     else if (m_pGarrison != nullptr && m_pGarrison->IsStarted())
       m_pGarrison->AssignArmy(*army);
+    else
+      continue;
+    handed = true;
   }
+  return handed;
 }
 
 void CAIKing::BalanceArmies()
@@ -362,10 +366,14 @@ void CAIKing::BalanceArmies()
   if (!IsStarted() || own == nullptr)
     return;
   CStackedCopy<CAlliedArea*> const allied(own->GetAlliedAreaList());
+  // Each area's pass starts by handing out the king's armies. A hand-out that handed none,
+  // followed by a pass that only read, would hand none again: it is skipped then.
+  bool handOut = true;
   for (std::size_t next = 0; next < allied.size(); ++next)
   {
     CAlliedArea* area = allied[next];
-    HandOutArmies();
+    if (handOut)
+      handOut = HandOutArmies();
     std::vector<CFront*> fronts;
     int total = 0;
     bool human = false;
@@ -384,15 +392,24 @@ void CAIKing::BalanceArmies()
       warZone = warZone || member->IsWarZone();
     if (!warZone)
       continue;
+    handOut = true;
     for (CFront* front : fronts)
       front->CalcTotalEnemyDivs();
-    auto factorOf = [&](CFront const& front) {
-      float factor = (front.CalcMainEnemy().GetIndex() == 0 || front.IsFacingHuman()) ? 4.0f : 3.0f;
-      if (human && !front.IsFacingHuman())
+    // A front's factor reads its provinces and their neighbours' controllers, which nothing in
+    // this pass changes: taken once per front.
+    std::vector<float> factors;
+    factors.reserve(fronts.size());
+    for (CFront const* front : fronts)
+    {
+      float factor = (front->CalcMainEnemy().GetIndex() == 0 || front->IsFacingHuman()) ? 4.0f : 3.0f;
+      if (human && !front->IsFacingHuman())
         factor *= 0.5f;
-      else if (front.IsFacingHuman())
+      else if (front->IsFacingHuman())
         factor *= 1.25f;
-      return factor;
+      factors.push_back(factor);
+    }
+    auto factorOf = [&](CFront const& front) {
+      return factors[static_cast<std::size_t>(std::find(fronts.begin(), fronts.end(), &front) - fronts.begin())];
     };
     auto needOf = [](CFront const& front) {
       return static_cast<float>(std::max({front.GetNumberOfProvinces() + 2, front.GetEnemyDivisions(), 1}));

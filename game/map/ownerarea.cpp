@@ -14,7 +14,8 @@
 
 namespace
 {
-// Every live area. A second game in the process starts from none.
+// Every live area, in order of creation (so of serial). A second game in the process starts
+// from none.
 std::vector<std::unique_ptr<COwnerArea>>& Areas()
 {
   static std::vector<std::unique_ptr<COwnerArea>> areas;
@@ -137,10 +138,14 @@ void COwnerArea::CleanupAllOwnerAreas()
 
 bool COwnerArea::IsLive(COwnerArea const* area, unsigned long long serial)
 {
-  for (std::unique_ptr<COwnerArea> const& kept : Areas())
-    if (kept.get() == area)
-      return kept->m_nSerial == serial;
-  return false;
+  // The areas stand in order of creation, which is the order of their serials: the one area
+  // that had the serial is found by halving, and is live where it was kept.
+  auto const& areas = Areas();
+  auto const found = std::lower_bound(areas.begin(), areas.end(), serial,
+                                      [](std::unique_ptr<COwnerArea> const& kept, unsigned long long wanted) {
+                                        return kept->m_nSerial < wanted;
+                                      });
+  return found != areas.end() && found->get() == area && (*found)->m_nSerial == serial;
 }
 
 std::vector<COwnerArea*> COwnerArea::GetAllAreas()
@@ -171,7 +176,7 @@ void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const&
   if (left != nullptr)
   {
     left->CountBordersOf(province, -1);
-    left->m_Provinces.Remove(province);
+    left->RemoveMember(province);
     province->SetOwnerArea(nullptr);
     if (left->m_Provinces.IsEmpty())
       Destroy(left);
@@ -210,7 +215,7 @@ void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const&
   });
   if (joined == nullptr)
     joined = Create(country);
-  joined->m_Provinces.Append(province);
+  joined->AppendMember(province);
   province->SetOwnerArea(joined);
   joined->CountBordersOf(province, 1);
   joined->CalculateBestPort();
@@ -224,7 +229,7 @@ void COwnerArea::Fill(CProvince* start, int controller, std::vector<bool> const*
       return false;
     if (only != nullptr && !(*only)[static_cast<std::size_t>(province->GetID())])
       return false;
-    m_Provinces.Append(province);
+    AppendMember(province);
     province->SetOwnerArea(this);
     return true;
   };
@@ -282,7 +287,7 @@ void COwnerArea::Split(int controller)
     part->Fill(seed, controller, &member);
     for (CProvince* moved : part->m_Provinces)
     {
-      m_Provinces.Remove(moved);
+      RemoveMember(moved);
       // Each border of a moved province with a third area passes from this area to the part.
       ForEachNeighbour(moved, [&](CProvince* neighbour) {
         COwnerArea* third = neighbour->GetOwnerArea();
@@ -302,10 +307,10 @@ void COwnerArea::Join(COwnerArea& other)
 {
   for (CProvince* province : other.m_Provinces)
   {
-    m_Provinces.Append(province);
+    AppendMember(province);
     province->SetOwnerArea(this);
   }
-  other.m_Provinces.RemoveAll();
+  other.ClearMembers();
   other.m_nBestPort = 0;
   other.m_bLandlocked = true;
   // The other area's borders become ours, on both sides.
@@ -341,7 +346,7 @@ void COwnerArea::AddProvince(CProvince* province)
 {
   if (province == nullptr || m_Provinces.Contains(province))
     return;
-  m_Provinces.Append(province);
+  AppendMember(province);
   CalculateBestPort();
 }
 
@@ -349,9 +354,29 @@ bool COwnerArea::RemoveProvince(CProvince* province)
 {
   if (!m_Provinces.Contains(province))
     return false;
-  m_Provinces.Remove(province);
+  RemoveMember(province);
   CalculateBestPort();
   return true;
+}
+
+void COwnerArea::AppendMember(CProvince* province)
+{
+  m_Provinces.Append(province);
+  m_ProvinceArray.push_back(province);
+}
+
+void COwnerArea::RemoveMember(CProvince* province)
+{
+  // As the list's Remove: the first entry of the province goes.
+  m_Provinces.Remove(province);
+  if (auto const found = std::find(m_ProvinceArray.begin(), m_ProvinceArray.end(), province); found != m_ProvinceArray.end())
+    m_ProvinceArray.erase(found);
+}
+
+void COwnerArea::ClearMembers()
+{
+  m_Provinces.RemoveAll();
+  m_ProvinceArray.clear();
 }
 
 SNeighbourArea const* COwnerArea::FindNeighbour(COwnerArea const* area) const
@@ -400,7 +425,7 @@ bool COwnerArea::IsWarZone() const
   for (SNeighbourArea const& entry : m_Neighbours)
     if (atWarWith(entry.pArea->GetOwner()))
       return true;
-  for (CProvince const* province : m_Provinces)
+  for (CProvince const* province : m_ProvinceArray)
     if (atWarWith(province->GetOwner()))
       return true;
   return false;
@@ -416,7 +441,7 @@ void COwnerArea::CalculateBestPort()
   m_nBestPort = m_Provinces.IsEmpty() ? 0 : m_Provinces.GetHeadData()->GetID();
   m_bLandlocked = true;
   int best = 0;
-  for (CProvince const* province : m_Provinces)
+  for (CProvince const* province : m_ProvinceArray)
   {
     if (province->HasPort())
       m_bLandlocked = false;

@@ -78,6 +78,9 @@ public:
   bool RemoveProvince(CProvince* province);
   // In the order they joined.
   CList<CProvince*> const& GetProvinces() const { return m_Provinces; }
+  // The same provinces in the same order, side by side: for walks that read every area of a
+  // country each day, where the list's scattered nodes cost a cache miss each.
+  std::vector<CProvince*> const& GetProvinceArray() const { return m_ProvinceArray; }
   int GetSize() const { return m_Provinces.GetSize(); }
   // The area controller of the first province; the null tag for an empty area.
   CCountryTag GetOwner() const;
@@ -148,8 +151,13 @@ private:
   // One border per adjacency of the province into another area, added (+1) or taken (-1)
   // on both sides.
   void CountBordersOf(CProvince const* province, int delta);
+  // The list and the array changed together.
+  void AppendMember(CProvince* province);
+  void RemoveMember(CProvince* province);
+  void ClearMembers();
 
   CList<CProvince*> m_Provinces;  // not owned
+  std::vector<CProvince*> m_ProvinceArray;  // m_Provinces, in its order
   int m_nBestPort = 0;            // province id
   bool m_bLandlocked = true;      // no province has a port
   CCountry* m_pListedBy = nullptr;  // the country whose list holds the area; not owned

@@ -476,3 +476,29 @@ TEST_F(KingWar, DivisionRequestsWeighEachArmyOnceAndStopWhenNothingIsSent)
   EXPECT_EQ(MovedTo(two), 6);
   EXPECT_EQ(three->GetAgent(), &m_King);
 }
+
+TEST_F(KingWar, TheKingsArmiesGoToTheFrontsOfTheirAreaOnceOverEveryAlliedArea)
+{
+  // AAA holds 1 and 6, the island 3 and, beyond the unheld 2, 4: three allied areas, the
+  // island's without a front. The king has no garrison, so every area's pass ends after
+  // handing out: the first hands out all it can, the others find nothing more to hand.
+  Hold("A-AABA");
+  CAIWorld::StartWar("AAA", "BBB");
+  m_King.UpdateFronts();
+  ASSERT_NE(FrontOf(4), nullptr);
+  ASSERT_NE(FrontOf(6), nullptr);
+  ASSERT_EQ(CAIWorld::Country("AAA")->GetAlliedAreaList().GetSize(), 3);
+  CArmy* onFront = Army("AAA", 4, 2, &m_King);
+  CArmy* behind = Army("AAA", 1, 2, &m_King);
+  CArmy* island = Army("AAA", 3, 2, &m_King);
+  m_King.BalanceArmies();
+  EXPECT_EQ(onFront->GetAgent(), FrontOf(4));
+  EXPECT_EQ(behind->GetAgent(), FrontOf(6)) << "the front of its area takes it";
+  EXPECT_EQ(island->GetAgent(), &m_King) << "no front and no garrison: it stays";
+  EXPECT_EQ(m_King.GetArmyList()->GetSize(), 1);
+  // An army the king takes later is handed out on the next balance.
+  CArmy* late = Army("AAA", 6, 1, &m_King);
+  m_King.BalanceArmies();
+  EXPECT_EQ(late->GetAgent(), FrontOf(6));
+  EXPECT_EQ(island->GetAgent(), &m_King);
+}

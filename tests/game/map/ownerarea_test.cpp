@@ -59,11 +59,15 @@ protected:
     {
       if (!text.empty())
         text += ' ';
-      for (CProvince const* province : area->GetProvinces())
+      std::vector<CProvince*> listed;
+      for (CProvince* province : area->GetProvinces())
       {
         text += std::to_string(province->GetID());
         EXPECT_EQ(province->GetOwnerArea(), area) << "province " << province->GetID();
+        listed.push_back(province);
       }
+      // The array the daily walks read holds the list's provinces in the list's order.
+      EXPECT_EQ(area->GetProvinceArray(), listed) << letters;
     }
     return text;
   }
@@ -143,6 +147,37 @@ TEST_F(OwnerAreaTest, ControllerChangesMergeSplitAndRemoveAreas)
       EXPECT_EQ(Province(c.province).GetOwnerArea(), nullptr) << c.what;
     }
   }
+}
+
+TEST_F(OwnerAreaTest, AnAreaIsLiveExactlyWhileItsSerialStandsAtItsAddress)
+{
+  // Merges destroy areas and splits make new ones, perhaps where a destroyed one stood: every
+  // area seen so far is live exactly while it is among the areas with the serial it had.
+  using SSeen = std::pair<COwnerArea const*, unsigned long long>;
+  std::set<SSeen> seen;
+  auto expectLiveAsListed = [&](char const* when) {
+    std::set<SSeen> live;
+    for (COwnerArea const* area : COwnerArea::GetAllAreas())
+      live.emplace(area, area->GetSerial());
+    seen.insert(live.begin(), live.end());
+    for (SSeen const& area : seen)
+      EXPECT_EQ(COwnerArea::IsLive(area.first, area.second), live.contains(area)) << when;
+    for (SSeen const& area : live)
+      EXPECT_FALSE(COwnerArea::IsLive(area.first, area.second + 1)) << when;
+  };
+  Hold("AABAAC");
+  COwnerArea::InitAllOwnerAreas();
+  expectLiveAsListed("built");
+  Take(3, 'A');
+  expectLiveAsListed("merged");
+  Take(3, 'B');
+  expectLiveAsListed("split");
+  Take(6, 'A');
+  Take(6, 'C');
+  expectLiveAsListed("lost and retaken");
+  State().Clear();
+  expectLiveAsListed("cleared");
+  EXPECT_FALSE(COwnerArea::IsLive(nullptr, 0));
 }
 
 TEST_F(OwnerAreaTest, ASplitAreaLivesOnWithItsFirstProvince)
