@@ -18,6 +18,7 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/war.h"
 #include "game/messages/messagehandler.h"
+#include "game/map/province.h"
 #include "game/military/unit.h"
 #include "game/rules/government.h"
 #include "game/state/gameplaysettings.h"
@@ -239,6 +240,25 @@ void CCountry::ClearIncomingActions()
   m_IncomingActions.RemoveAll();
 }
 
+namespace
+{
+// The units after `current` are fetched in steps while the walk works on earlier ones: the
+// record three ahead, the location of the one two ahead (its record has arrived by then) and
+// the map entry of the one next. Only while every unit of the copy is still listed (alive).
+void PrefetchUnitsAhead(CStackedCopy<CUnit*> const& units, size_t current)
+{
+  size_t const count = units.size();
+  if (current + 3 < count)
+    units[current + 3]->PrefetchDailyPass();
+  if (current + 2 < count)
+    if (CProvince const* location = units[current + 2]->GetLocation())
+      location->PrefetchStandingLook();
+  if (current + 1 < count)
+    if (CProvince const* location = units[current + 1]->GetLocation())
+      location->PrefetchTemplate();
+}
+} // namespace
+
 void CCountry::UpdateUnitsDaily()
 {
   bool const computer = !IsHumanControlled();
@@ -253,6 +273,8 @@ void CCountry::UpdateUnitsDaily()
     // out, every unit of the copy is still listed and the list need not be searched.
     if (m_nUnitRemovals != removals && !m_Units.Contains(unit))
       continue;
+    if (m_nUnitRemovals == removals)
+      PrefetchUnitsAhead(units, i);
     unit->DailyUpdate();
     if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())
       state->DeleteUnit(unit);

@@ -374,6 +374,13 @@ public:
   // values and buildings they read.
   void PrefetchRecord() const;
   void PrefetchValues() const;
+  // The lines the province's own daily pass reads, and those a unit standing in it reads for
+  // its daily look for a fight (the map entry's line once the record's has arrived).
+  void PrefetchDailyPass() const;
+  void PrefetchStandingLook() const;
+  void PrefetchTemplate() const;
+  // The lines of the owner and the base tax, which the daily look for mercenaries reads.
+  void PrefetchOwnerAndTax() const;
 
   // ---- risk and military ----
 

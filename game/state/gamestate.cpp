@@ -349,9 +349,15 @@ void CGameState::DailyUpdate()
   for (CCountry* country : m_Countries)
     if (country != nullptr)
       country->DailyUpdate();
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
-      province->DailyUpdate();
+  // The provinces lie scattered: each is fetched a few ahead of its pass.
+  constexpr size_t AHEAD = 4;
+  for (size_t id = 0; id < m_Provinces.size(); ++id)
+  {
+    if (id + AHEAD < m_Provinces.size() && m_Provinces[id + AHEAD] != nullptr)
+      m_Provinces[id + AHEAD]->PrefetchDailyPass();
+    if (m_Provinces[id] != nullptr)
+      m_Provinces[id]->DailyUpdate();
+  }
   ExecuteHistoryOfTheDay(*this);
   CombatDailyUpdate();
   if (!IsTutorialRunning())
