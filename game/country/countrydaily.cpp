@@ -128,8 +128,12 @@ void CCountry::BuryDeadLeaders(CQRVDate const& today)
   long long const year = YearNumber(today);
   // The walk goes over the leaders as they stood, whoever leaves the list meanwhile.
   CStackedCopy<CLeader*> const leaders(m_ActiveLeaders);
+  // The leaders lie scattered: each is fetched two ahead (a step takes out its own leader
+  // alone).
   for (size_t i = 0; i < leaders.size(); ++i)
   {
+    if (i + 2 < leaders.size())
+      leaders[i + 2]->PrefetchDates();
     CLeader* leader = leaders[i];
     if (leader == rulersOwn)
       continue;

@@ -377,6 +377,9 @@ public:
   // The lines the province's own daily pass reads, and those a unit standing in it reads for
   // its daily look for a fight (the map entry's line once the record's has arrived).
   void PrefetchDailyPass() const;
+  // Once the record's lines have arrived: the first construction's node, then its record.
+  void PrefetchConstructionNode() const;
+  void PrefetchConstruction() const;
   void PrefetchStandingLook() const;
   void PrefetchTemplate() const;
   // The lines of the owner and the base tax, which the daily look for mercenaries reads.

@@ -349,12 +349,17 @@ void CGameState::DailyUpdate()
   for (CCountry* country : m_Countries)
     if (country != nullptr)
       country->DailyUpdate();
-  // The provinces lie scattered: each is fetched a few ahead of its pass.
-  constexpr size_t AHEAD = 4;
-  for (size_t id = 0; id < m_Provinces.size(); ++id)
+  // The provinces lie scattered: each is fetched a few ahead of its pass, then, as the lines
+  // arrive, its first construction's node and record.
+  size_t const provinces = m_Provinces.size();
+  for (size_t id = 0; id < provinces; ++id)
   {
-    if (id + AHEAD < m_Provinces.size() && m_Provinces[id + AHEAD] != nullptr)
-      m_Provinces[id + AHEAD]->PrefetchDailyPass();
+    if (id + 4 < provinces && m_Provinces[id + 4] != nullptr)
+      m_Provinces[id + 4]->PrefetchDailyPass();
+    if (id + 2 < provinces && m_Provinces[id + 2] != nullptr)
+      m_Provinces[id + 2]->PrefetchConstructionNode();
+    if (id + 1 < provinces && m_Provinces[id + 1] != nullptr)
+      m_Provinces[id + 1]->PrefetchConstruction();
     if (m_Provinces[id] != nullptr)
       m_Provinces[id]->DailyUpdate();
   }
