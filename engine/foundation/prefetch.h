@@ -1,7 +1,7 @@
 #pragma once
-// Memory hints for walks over many scattered records: each asks for the cache lines of a span
-// to be fetched ahead of their use. They read and change nothing, so a hint on a record that
-// is never used costs only the fetch.
+// Memory hints for walks over many scattered records: each asks for cache lines to be fetched
+// ahead of their use. They read and change nothing, so a hint on a record that is never used
+// costs only the fetch.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,9 +16,9 @@ inline void PrefetchLines(void const* begin, std::size_t bytes)
     __builtin_prefetch(reinterpret_cast<void const*>(line));
 }
 
-// The lines of one member of a record.
+// The line where a member begins: a walk reads a small member or a list's head, which lie there.
 template <class T>
-void PrefetchMember(T const& member)
+inline void PrefetchMember(T const& member)
 {
-  PrefetchLines(&member, sizeof(T));
+  __builtin_prefetch(&member);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/foundation/stackedcopy.h"
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/prefetch.h"
 #include "engine/foundation/random.h"
 #include "game/country/country.h"
 #include "game/country/countryhistory.h"
@@ -65,6 +66,33 @@ void CCountry::DailyUpdate()
   UpdateUnitsDaily();
   if (IsLocalPlayer() && state->GetLocalHuman().IsPrimaryLocal() && m_bAutoSendMerchants)
     AttemptAutoSendMerchant();
+}
+
+void CCountry::PrefetchDailyPass() const
+{
+  PrefetchMember(m_Tag);
+  PrefetchMember(m_nCapital);
+  PrefetchMember(m_nUnions);
+  PrefetchMember(m_Court);
+  PrefetchMember(m_Loans);
+  PrefetchMember(m_ActiveLeaders);
+  PrefetchMember(m_pCurrentMonarch);
+  PrefetchMember(m_AccessionDate);
+  PrefetchMember(m_OwnedProvinces);
+  PrefetchMember(m_pGovernment);
+  PrefetchMember(m_IncomingActions);
+  PrefetchMember(m_pAI);
+  PrefetchMember(m_Units);
+  PrefetchMember(m_nUnitRemovals);
+  PrefetchMember(m_bAutoSendMerchants);
+}
+
+void CCountry::PrefetchDailyLists() const
+{
+  if (!m_Units.IsEmpty())
+    __builtin_prefetch(m_Units.GetHead().GetNode());
+  if (!m_ActiveLeaders.IsEmpty())
+    __builtin_prefetch(m_ActiveLeaders.GetHead().GetNode());
 }
 
 void CCountry::ExpireUnions()

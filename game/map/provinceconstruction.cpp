@@ -11,7 +11,6 @@
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
-#include "engine/foundation/prefetch.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "game/country/construction.h"
@@ -94,18 +93,6 @@ bool CProvince::HasNonMilitaryConstruction() const
     if (!construction->IsMilitary() && today < construction->GetFinishedDate())
       return true;
   return false;
-}
-
-void CProvince::PrefetchConstructionNode() const
-{
-  if (!m_Constructions.IsEmpty())
-    __builtin_prefetch(m_Constructions.GetHead().GetNode());
-}
-
-void CProvince::PrefetchConstruction() const
-{
-  if (!m_Constructions.IsEmpty())
-    PrefetchLines(m_Constructions.GetHeadData(), sizeof(CConstruction));
 }
 
 void CProvince::UpdateConstructions()

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/foundation/prefetch.h"
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -223,38 +222,6 @@ void CProvince::PrefetchValues() const
   // The slots are pointers: a 64-byte line holds eight.
   for (int i = 0; i < m_Buildings.GetSize(); i += 8)
     __builtin_prefetch(&m_Buildings[i]);
-}
-
-void CProvince::PrefetchDailyPass() const
-{
-  PrefetchMember(m_Constructions);
-  PrefetchMember(m_Owner);
-  PrefetchMember(m_Controller);
-  PrefetchMember(m_LootedDate);
-  PrefetchMember(m_bLooted);
-}
-
-void CProvince::PrefetchStandingLook() const
-{
-  PrefetchMember(m_nID);
-  PrefetchMember(m_pTemplate);
-  PrefetchMember(m_Units);
-  PrefetchMember(m_Combat);
-  PrefetchMember(m_Siege);
-  PrefetchMember(m_Controller);
-}
-
-void CProvince::PrefetchTemplate() const
-{
-  // The template's kind (land or sea) lies at its head.
-  if (m_pTemplate != nullptr)
-    PrefetchLines(m_pTemplate, CACHE_LINE_BYTES);
-}
-
-void CProvince::PrefetchOwnerAndTax() const
-{
-  PrefetchMember(m_Owner);
-  PrefetchMember(m_BaseTax);
 }
 
 // ---- risk and military

@@ -346,9 +346,18 @@ void CGameState::DailyUpdate()
   MercenariesUpdate();
   TradeDailyUpdate();
   PapacyDailyUpdate();
-  for (CCountry* country : m_Countries)
-    if (country != nullptr)
-      country->DailyUpdate();
+  // The countries' records are large and scattered: the lines their pass reads are fetched
+  // two ahead, their lists' first nodes one ahead.
+  size_t const countries = m_Countries.size();
+  for (size_t index = 0; index < countries; ++index)
+  {
+    if (index + 2 < countries && m_Countries[index + 2] != nullptr)
+      m_Countries[index + 2]->PrefetchDailyPass();
+    if (index + 1 < countries && m_Countries[index + 1] != nullptr)
+      m_Countries[index + 1]->PrefetchDailyLists();
+    if (m_Countries[index] != nullptr)
+      m_Countries[index]->DailyUpdate();
+  }
   // The provinces lie scattered: each is fetched a few ahead of its pass, then, as the lines
   // arrive, its first construction's node and record.
   size_t const provinces = m_Provinces.size();
