@@ -4,6 +4,7 @@
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
+#include "engine/foundation/prefetch.h"
 #include "engine/foundation/random.h"
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
@@ -61,8 +62,13 @@ void CCenterOfTrade::DailyUpdate()
   if (CRandom::IsLogging())
     Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Update in COT " << m_pLocation->GetID() << std::endl;
   CQRVDate const today = state->GetDate();
+  // A merchant of every country sits here, nearly all with nobody under way: the walk waits on
+  // little but memory and asks for the merchants' lists well ahead.
+  constexpr int AHEAD = 16;
   for (int index = 0; index < m_Merchants.GetSize(); ++index)
   {
+    if (index + AHEAD < m_Merchants.GetSize())
+      PrefetchMember(m_Merchants[index + AHEAD]->GetEnroutes());
     CCoTMerchant* merchant = m_Merchants[index];
     CList<CCoTEnroute*>& enroutes = merchant->GetEnroutes();
     for (auto it = enroutes.GetHead(); it.IsValid();)

@@ -253,6 +253,11 @@ public:
   void DailyUpdate();
   void MonthlyUpdate();
   void YearlyUpdate();
+  // Memory hints for the walk over all countries (they read and change nothing): the lines of
+  // the record the daily pass reads, then, once those have arrived, the first nodes of its
+  // unit and leader lists.
+  void PrefetchDailyPass() const;
+  void PrefetchDailyLists() const;
 
   // ---- revenue, inflation, stability and bankruptcy ----
 

@@ -7,6 +7,7 @@
 
 #include "engine/foundation/stackedcopy.h"
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/prefetch.h"
 #include "engine/foundation/random.h"
 #include "game/country/country.h"
 #include "game/country/countryhistory.h"
@@ -18,6 +19,7 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/war.h"
 #include "game/messages/messagehandler.h"
+#include "game/map/province.h"
 #include "game/military/unit.h"
 #include "game/rules/government.h"
 #include "game/state/gameplaysettings.h"
@@ -64,6 +66,33 @@ void CCountry::DailyUpdate()
   UpdateUnitsDaily();
   if (IsLocalPlayer() && state->GetLocalHuman().IsPrimaryLocal() && m_bAutoSendMerchants)
     AttemptAutoSendMerchant();
+}
+
+void CCountry::PrefetchDailyPass() const
+{
+  PrefetchMember(m_Tag);
+  PrefetchMember(m_nCapital);
+  PrefetchMember(m_nUnions);
+  PrefetchMember(m_Court);
+  PrefetchMember(m_Loans);
+  PrefetchMember(m_ActiveLeaders);
+  PrefetchMember(m_pCurrentMonarch);
+  PrefetchMember(m_AccessionDate);
+  PrefetchMember(m_OwnedProvinces);
+  PrefetchMember(m_pGovernment);
+  PrefetchMember(m_IncomingActions);
+  PrefetchMember(m_pAI);
+  PrefetchMember(m_Units);
+  PrefetchMember(m_nUnitRemovals);
+  PrefetchMember(m_bAutoSendMerchants);
+}
+
+void CCountry::PrefetchDailyLists() const
+{
+  if (!m_Units.IsEmpty())
+    __builtin_prefetch(m_Units.GetHead().GetNode());
+  if (!m_ActiveLeaders.IsEmpty())
+    __builtin_prefetch(m_ActiveLeaders.GetHead().GetNode());
 }
 
 void CCountry::ExpireUnions()
@@ -127,8 +156,12 @@ void CCountry::BuryDeadLeaders(CQRVDate const& today)
   long long const year = YearNumber(today);
   // The walk goes over the leaders as they stood, whoever leaves the list meanwhile.
   CStackedCopy<CLeader*> const leaders(m_ActiveLeaders);
+  // The leaders lie scattered: each is fetched two ahead (a step takes out its own leader
+  // alone).
   for (size_t i = 0; i < leaders.size(); ++i)
   {
+    if (i + 2 < leaders.size())
+      leaders[i + 2]->PrefetchDates();
     CLeader* leader = leaders[i];
     if (leader == rulersOwn)
       continue;
@@ -239,6 +272,25 @@ void CCountry::ClearIncomingActions()
   m_IncomingActions.RemoveAll();
 }
 
+namespace
+{
+// The units after `current` are fetched in steps while the walk works on earlier ones: the
+// record three ahead, the location of the one two ahead (its record has arrived by then) and
+// the map entry of the one next. Only while every unit of the copy is still listed (alive).
+void PrefetchUnitsAhead(CStackedCopy<CUnit*> const& units, size_t current)
+{
+  size_t const count = units.size();
+  if (current + 3 < count)
+    units[current + 3]->PrefetchDailyPass();
+  if (current + 2 < count)
+    if (CProvince const* location = units[current + 2]->GetLocation())
+      location->PrefetchStandingLook();
+  if (current + 1 < count)
+    if (CProvince const* location = units[current + 1]->GetLocation())
+      location->PrefetchTemplate();
+}
+} // namespace
+
 void CCountry::UpdateUnitsDaily()
 {
   bool const computer = !IsHumanControlled();
@@ -253,6 +305,8 @@ void CCountry::UpdateUnitsDaily()
     // out, every unit of the copy is still listed and the list need not be searched.
     if (m_nUnitRemovals != removals && !m_Units.Contains(unit))
       continue;
+    if (m_nUnitRemovals == removals)
+      PrefetchUnitsAhead(units, i);
     unit->DailyUpdate();
     if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())
       state->DeleteUnit(unit);

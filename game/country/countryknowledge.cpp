@@ -2,6 +2,7 @@
 // wars and enemies (UpdateWarStatus), and its treaties, neighbours and counters of provinces,
 // leaders and units (RefreshKnowledge). Rules, triggers, screens and computer opponents read
 // only these caches, so whatever changes ownership, control or relations refreshes them.
+#include <algorithm>
 #include <vector>
 
 #include "game/country/construction.h"
@@ -23,6 +24,19 @@
 
 namespace
 {
+// The first index from `index` on, below `end`, whose cell holds a war; `end` when none does.
+// Most cells hold none: four are looked at together.
+int NextWarCell(SRelationCell const* cells, int index, int end)
+{
+  for (; index + 4 <= end; index += 4)
+    if (((cells[index].holdings | cells[index + 1].holdings | cells[index + 2].holdings | cells[index + 3].holdings) &
+         SRelationCell::WAR) != 0)
+      break;
+  while (index < end && !cells[index].Holds(SRelationCell::WAR))
+    ++index;
+  return index;
+}
+
 void Count(CArray<int>& counts, int index)
 {
   if (index >= 0 && index < counts.GetSize())
@@ -40,16 +54,10 @@ void CCountry::UpdateWarStatus()
   CQRVDate const today = GetToday();
   CProvince* capital = GetCapitalLocation();
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
-  // The row's war bits, side by side, say which of the scattered statuses hold a war.
-  SRelationCell const* cells = m_RelationRow.GetCells();
-  int const cellCount = m_RelationRow.GetSize();
-  for (int index = 0; index < m_Diplomacy.GetSize(); ++index)
-  {
-    if (index < cellCount && !cells[index].Holds(SRelationCell::WAR))
-      continue;
+  auto const visit = [&](int index) {
     CDiplomacyStatus* status = m_Diplomacy[index];
     if (status->GetWar() == nullptr)
-      continue;
+      return;
     CCountryTag const enemy = database->IDToTag(index);
     m_bAtWar = true;
     m_AtWarWith.Append(enemy);
@@ -57,7 +65,16 @@ void CCountry::UpdateWarStatus()
     // An enemy learns where the capital lies.
     if (capital != nullptr && state != nullptr && state->HasGameStarted() && !capital->IsDiscoveredBy(enemy))
       capital->Discover(enemy, today, true, enemy.GetIndex() == state->GetPlayer().GetIndex());
-  }
+  };
+  // The row's war bits, side by side, say which of the scattered statuses hold a war; a status
+  // past the row's end is looked at itself.
+  SRelationCell const* cells = m_RelationRow.GetCells();
+  int const count = m_Diplomacy.GetSize();
+  int const inRow = std::min(count, m_RelationRow.GetSize());
+  for (int index = NextWarCell(cells, 0, inRow); index < inRow; index = NextWarCell(cells, index + 1, inRow))
+    visit(index);
+  for (int index = inRow; index < count; ++index)
+    visit(index);
 }
 
 void CCountry::AtWarStatusChange()

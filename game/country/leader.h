@@ -46,6 +46,12 @@ public:
   void SetActivation(CQRVDate date) { m_nActivation = date.GetCount(); }
   CQRVDate GetDeathDate() const { return CQRVDate(m_nDeathDate); }
   void SetDeathDate(CQRVDate date) { m_nDeathDate = date.GetCount(); }
+  // A memory hint for the daily walk over a country's leaders (reads and changes nothing).
+  void PrefetchDates() const
+  {
+    __builtin_prefetch(&m_nActivation);
+    __builtin_prefetch(&m_nDeathDate);
+  }
   CUnit* GetUnit() const { return m_pUnit; }
   // Clears the link of the unit it commanded before (that unit gets the null leader).
   void SetUnit(CUnit* unit);

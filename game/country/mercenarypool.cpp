@@ -83,8 +83,13 @@ void CMercenaryGenerator::Update()
       for (size_t index = 0; index < m_GroupOfOwner.size(); ++index)
         m_GroupOfOwner[index] = OfferedGroup(state->GetCountryAt(static_cast<int>(index)), groups);
       CFixedPoint const minimumTax = CFixedPoint::FromRaw(1);
+      // The provinces lie scattered: each is fetched a few ahead of its look.
+      constexpr int AHEAD = 8;
       for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
       {
+        if (id + AHEAD < state->GetMaxNumberOfProvinces())
+          if (CProvince const* ahead = state->GetProvince(id + AHEAD))
+            ahead->PrefetchOwnerAndTax();
         CProvince* province = state->GetProvince(id);
         if (province == nullptr || !province->GetOwner().IsCountry() || !(province->GetBaseTax() > minimumTax))
           continue;

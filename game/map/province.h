@@ -32,6 +32,7 @@
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
+#include "engine/foundation/prefetch.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
 #include "game/map/provincehistoryrecorder.h"
@@ -374,6 +375,47 @@ public:
   // values and buildings they read.
   void PrefetchRecord() const;
   void PrefetchValues() const;
+  // The lines the province's own daily pass reads, and those a unit standing in it reads for
+  // its daily look for a fight (the map entry's line once the record's has arrived).
+  void PrefetchDailyPass() const
+  {
+    PrefetchMember(m_Constructions);
+    PrefetchMember(m_Owner);
+    PrefetchMember(m_Controller);
+    PrefetchMember(m_LootedDate);
+    PrefetchMember(m_bLooted);
+  }
+  void PrefetchStandingLook() const
+  {
+    PrefetchMember(m_nID);
+    PrefetchMember(m_Units);
+    PrefetchMember(m_Combat);
+    PrefetchMember(m_Siege);
+    PrefetchMember(m_Controller);
+  }
+  // The template's kind (land or sea) lies at its head.
+  void PrefetchTemplate() const
+  {
+    if (m_pTemplate != nullptr)
+      PrefetchLines(m_pTemplate, CACHE_LINE_BYTES);
+  }
+  // Once the record's lines have arrived: the first construction's node, then its record.
+  void PrefetchConstructionNode() const
+  {
+    if (!m_Constructions.IsEmpty())
+      PrefetchMember(*m_Constructions.GetHead().GetNode());
+  }
+  void PrefetchConstruction() const
+  {
+    if (!m_Constructions.IsEmpty())
+      PrefetchLines(m_Constructions.GetHeadData(), CACHE_LINE_BYTES);
+  }
+  // The lines of the owner and the base tax, which the daily look for mercenaries reads.
+  void PrefetchOwnerAndTax() const
+  {
+    PrefetchMember(m_Owner);
+    PrefetchMember(m_BaseTax);
+  }
 
   // ---- risk and military ----
 

@@ -187,6 +187,9 @@ public:
   // The country's pass keeps what its armies' attrition weighs in the tally, and gives the
   // owner's terms it looked up once (gathered here when not given or not the unit's owner's).
   void MonthlyUpdate(CAttritionTally* tally = nullptr, SUnitMonthTerms const* terms = nullptr);
+  // A memory hint for a walk over many units (reads and changes nothing): the record's lines
+  // the daily pass reads.
+  void PrefetchDailyPass() const;
 
   // --- movement
   void AddMovement(CPath const& path, bool replace);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/foundation/log.h"
+#include "engine/foundation/prefetch.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -77,6 +78,13 @@ void CUnit::DailyUpdate()
     if ((player && !IsSelected()) || (state->IsCalendarMachine() && state->IsControllerAI(m_Country)))
       PostDisband(state->GetSession(), this);
   }
+}
+
+void CUnit::PrefetchDailyPass() const
+{
+  // The base record is read from its head to the march's state; a fleet's own part after it
+  // is read by few.
+  PrefetchLines(this, sizeof(CUnit));
 }
 
 void CUnit::MonthlyUpdate(CAttritionTally* tally, SUnitMonthTerms const* terms)

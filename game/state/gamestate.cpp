@@ -346,12 +346,32 @@ void CGameState::DailyUpdate()
   MercenariesUpdate();
   TradeDailyUpdate();
   PapacyDailyUpdate();
-  for (CCountry* country : m_Countries)
-    if (country != nullptr)
-      country->DailyUpdate();
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
-      province->DailyUpdate();
+  // The countries' records are large and scattered: the lines their pass reads are fetched
+  // two ahead, their lists' first nodes one ahead.
+  size_t const countries = m_Countries.size();
+  for (size_t index = 0; index < countries; ++index)
+  {
+    if (index + 2 < countries && m_Countries[index + 2] != nullptr)
+      m_Countries[index + 2]->PrefetchDailyPass();
+    if (index + 1 < countries && m_Countries[index + 1] != nullptr)
+      m_Countries[index + 1]->PrefetchDailyLists();
+    if (m_Countries[index] != nullptr)
+      m_Countries[index]->DailyUpdate();
+  }
+  // The provinces lie scattered: each is fetched a few ahead of its pass, then, as the lines
+  // arrive, its first construction's node and record.
+  size_t const provinces = m_Provinces.size();
+  for (size_t id = 0; id < provinces; ++id)
+  {
+    if (id + 4 < provinces && m_Provinces[id + 4] != nullptr)
+      m_Provinces[id + 4]->PrefetchDailyPass();
+    if (id + 2 < provinces && m_Provinces[id + 2] != nullptr)
+      m_Provinces[id + 2]->PrefetchConstructionNode();
+    if (id + 1 < provinces && m_Provinces[id + 1] != nullptr)
+      m_Provinces[id + 1]->PrefetchConstruction();
+    if (m_Provinces[id] != nullptr)
+      m_Provinces[id]->DailyUpdate();
+  }
   ExecuteHistoryOfTheDay(*this);
   CombatDailyUpdate();
   if (!IsTutorialRunning())

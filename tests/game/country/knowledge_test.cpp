@@ -7,6 +7,8 @@
 //   3345
 #include "tests/game/map/provinceworld.h"
 
+#include <vector>
+
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
@@ -243,6 +245,48 @@ TEST_F(Knowledge, TheWarStatusListsTheEnemiesAndDatesTheWar)
   EXPECT_EQ(Status("AAA", "CCC").GetLastWar(), State().GetDate());
   // No core lies in an owner area: nothing is held of a total counted as 1.
   EXPECT_EQ(a.CalcDesperation(), CFixedPoint(1));
+}
+
+TEST_F(Knowledge, TheWarStatusFindsEveryEnemyWhereverItStandsInTheRow)
+{
+  // The row is read in blocks of four cells and the rest one by one: enemies at the block's
+  // first and last cells and in the rest, alone and together, are all listed in index order.
+  struct SCase
+  {
+    std::vector<char const*> enemies;
+  };
+  std::vector<SCase> const cases = {
+      {{"AAA"}}, {{"CCC"}}, {{"REB"}}, {{"NAT"}}, {{"AAA", "CCC", "NAT"}}, {{"CCC", "REB"}}, {{"AAA", "CCC", "REB", "NAT"}},
+  };
+  CWar* war = reinterpret_cast<CWar*>(&m_WarStandIn);
+  for (SCase const& c : cases)
+  {
+    for (char const* other : {"AAA", "CCC", "REB", "NAT"})
+    {
+      Status("BBB", other).SetWar(nullptr);
+      Status(other, "BBB").SetWar(nullptr);
+    }
+    for (char const* enemy : c.enemies)
+    {
+      Status("BBB", enemy).SetWar(war);
+      Status(enemy, "BBB").SetWar(war);
+    }
+    CCountry& b = Country("BBB");
+    b.UpdateWarStatus();
+    std::vector<CCountryTag> listed;
+    for (CCountryTag const& tag : b.GetCurrentAtWarWith())
+      listed.push_back(tag);
+    std::vector<CCountryTag> expected;
+    for (char const* enemy : c.enemies)
+      expected.push_back(Tag(enemy));
+    EXPECT_EQ(listed, expected) << c.enemies.size() << " enemies, first " << c.enemies.front();
+    EXPECT_TRUE(b.IsAtWar());
+  }
+  for (char const* other : {"AAA", "CCC", "REB", "NAT"})
+  {
+    Status("BBB", other).SetWar(nullptr);
+    Status(other, "BBB").SetWar(nullptr);
+  }
 }
 
 TEST_F(Knowledge, NeighboursAreTheOwnersAcrossEveryBorderInTheOrderMet)
