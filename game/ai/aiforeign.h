@@ -66,6 +66,8 @@ public:
   // the earlier); otherwise it is destroyed at once.
   void Propose(CDiplomaticAction* action, float value);
   CDiplomaticAction* GetBestProposal() const { return m_pBest.get(); }
+  // Whether a proposal of that value would become the best one.
+  bool CouldBeat(float value) const { return m_pBest == nullptr || value > m_fBestValue; }
   float GetBestValue() const { return m_fBestValue; }
   void ClearBestProposal();
   // 0 for a computer country; else 10 points for each month under 24 since our last diplomat

@@ -163,7 +163,7 @@ void CAIForeignMinister::Propose(CDiplomaticAction* action, float value)
   std::unique_ptr<CDiplomaticAction> proposal(action);
   if (proposal == nullptr)
     return;
-  if (m_pBest == nullptr || value > m_fBestValue)
+  if (CouldBeat(value))
   {
     m_pBest = std::move(proposal);
     m_fBestValue = value;
@@ -292,10 +292,10 @@ void CAIForeignMinister::GetBestPeaceProposal()
       continue;
     int const spam = GetSpamPenalty(tag);
     float const opinion = status->GetValue().Get();
-    // A marriage is priced only while it could still beat the best proposal, even if accepted
-    // at the most.
+    // A marriage, an alliance or a trade agreement is priced only while it could still beat
+    // the best proposal at its highest acceptance.
     if (int const base = 100 - 25 * us->GetNumOfRoyalMarriages() - spam;
-        m_pBest == nullptr || static_cast<float>(base + CRoyalMarriageAction::MAX_AI_ACCEPTANCE) > m_fBestValue)
+        CouldBeat(static_cast<float>(base + CRoyalMarriageAction::MAX_AI_ACCEPTANCE)))
     {
       auto marriage = std::make_unique<CRoyalMarriageAction>(self, tag, today, true);
       if (marriage->IsSelecable())
@@ -310,9 +310,10 @@ void CAIForeignMinister::GetBestPeaceProposal()
       if (opinion >= 0.0f)
       {
         auto alliance = std::make_unique<CAllianceAction>(self, tag, today);
-        if (alliance->IsSelecable())
+        int const base = 200 - 50 * us->GetNumOfAllies() - spam;
+        if (CouldBeat(static_cast<float>(base + alliance->GetAIAcceptanceBound())) && alliance->IsSelecable())
           if (int const acceptance = alliance->GetAIAcceptance(); acceptance != 0)
-            Propose(alliance.release(), static_cast<float>(200 - 50 * us->GetNumOfAllies() - spam + acceptance));
+            Propose(alliance.release(), static_cast<float>(base + acceptance));
       }
       if (status->HasRoyalMarriage() && !us->IsSubject() && other->IsSubject())
       {
@@ -345,7 +346,8 @@ void CAIForeignMinister::GetBestPeaceProposal()
       if (us->GetNumOfTradeAgreements() == 0)
       {
         auto trade = std::make_unique<CTradeAgreementAction>(self, tag, today);
-        if (trade->IsSelecable())
+        if (int const most = trade->GetAIAcceptanceBound() + 10 - spam;
+            most > 40 && CouldBeat(static_cast<float>(most)) && trade->IsSelecable())
           if (int const value = trade->GetAIAcceptance() + 10 - spam; value > 40)
             Propose(trade.release(), static_cast<float>(value));
       }
@@ -404,7 +406,7 @@ void CAIForeignMinister::GetBestWarProposal()
   int rank = 0;
   int bestRank = -1;
   auto propose = [&](CDiplomaticAction* action, float value) {
-    bool const better = m_pBest == nullptr || value > m_fBestValue;
+    bool const better = CouldBeat(value);
     Propose(action, value);
     if (better)
       bestRank = rank;

@@ -108,6 +108,16 @@ int CTradeAgreementAction::GetAIAcceptance()
   return n;
 }
 
+int CTradeAgreementAction::GetAIAcceptanceBound()
+{
+  CCountry* actor = GetActorCountry();
+  CCountry* recipient = GetRecipientCountry();
+  if (actor == nullptr || recipient == nullptr || AtWarWithEachOther())
+    return 0;
+  return (ValueOf(m_Recipient, m_Actor) + 200) / 8 - 20 * recipient->GetNumOfTradeAgreements() +
+         5 * actor->GetNumOfTradeAgreements() + 10;
+}
+
 void CTradeAgreementAction::Execute()
 {
   CCountry* actor = GetActorCountry();

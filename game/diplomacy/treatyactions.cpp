@@ -122,6 +122,32 @@ int CAllianceAction::GetAIAcceptance()
   return n;
 }
 
+int CAllianceAction::GetAIAcceptanceBound()
+{
+  CCountry* actor = GetActorCountry();
+  CCountry* recipient = GetRecipientCountry();
+  CDiplomacyStatus const* status = RecipientStatus();
+  if (status == nullptr)
+    return 0;
+  int n = ValueOf(m_Recipient, m_Actor) + 200;
+  if (n <= 99)
+    return 0;
+  // Each term of GetAIAcceptance at its best: the faith, the marriage, the government, the bonds
+  // and every threat of theirs shared. The rest (distance, allies, claims) only takes away, and
+  // its halvings leave a count no higher than this bound, which stays above 0.
+  n = n / 12 + 15 + 20;
+  if (status->HasRoyalMarriage())
+    n += 10;
+  if (status->IsLesserInVassal())
+    n += 999;
+  if (status->HasUnion())
+    n += 999;
+  CCountryList const* theirs = recipient != nullptr ? CQRVAI::ThreatsOf(*recipient) : nullptr;
+  if (theirs != nullptr && actor != nullptr && CQRVAI::ThreatsOf(*actor) != nullptr)
+    n += 25 * theirs->GetSize();
+  return n;
+}
+
 void CAllianceAction::Execute()
 {
   CCountry* actor = GetActorCountry();

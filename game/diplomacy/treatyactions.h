@@ -15,6 +15,9 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   int GetAIAcceptance() override;
+  // At least GetAIAcceptance(), from the recipient's opinion of us, its bonds with us and its
+  // threats alone: enough to know that an alliance cannot beat a value without the dearer reads.
+  int GetAIAcceptanceBound();
   bool RequireAcceptance() const override { return m_bValue; }
   CString GetTag() const override { return m_bValue ? "ALLIANCE" : "CANCELALIANCE"; }
   CString GetDescription() override;
