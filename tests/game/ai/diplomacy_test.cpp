@@ -290,6 +290,51 @@ TEST_F(Diplomacy, ThePeaceTimeWalkPricesEveryMarriageThatCouldWinAndKeepsNoPower
   EXPECT_GT(minister.GetStrengthRatio(Tag("SOL")), weaker) << "the powers are read again after the walk";
 }
 
+// The walk skips an alliance or a trade agreement whose bound cannot beat the best proposal, so
+// each bound must hold above the acceptance itself for every pair, whatever the opinions, bonds
+// and threats (the kings weigh theirs over the days run at the end).
+TEST_F(Diplomacy, TheAllianceAndTradeBoundsHoldAboveEveryAcceptance)
+{
+  char const* const tags[] = {"VAR", "OSS", "KEL", "TIR", "SOL"};
+  auto check = [&](char const* when) {
+    CQRVDate const today = State().GetDate();
+    for (char const* actor : tags)
+      for (char const* recipient : tags)
+      {
+        if (std::string(actor) == recipient)
+          continue;
+        CAllianceAction alliance(Tag(actor), Tag(recipient), today);
+        CTradeAgreementAction trade(Tag(actor), Tag(recipient), today);
+        EXPECT_GE(alliance.GetAIAcceptanceBound(), alliance.GetAIAcceptance()) << when << " " << actor << recipient;
+        EXPECT_GE(trade.GetAIAcceptanceBound(), trade.GetAIAcceptance()) << when << " " << actor << recipient;
+      }
+  };
+  auto opinions = [&](int value) {
+    for (char const* a : tags)
+      for (char const* b : tags)
+        if (std::string(a) != b)
+          Relation(a, b).SetValue(CFixedPoint(value));
+  };
+  check("as the sample starts");
+  for (int opinion : {-200, -101, -100, -50, 0, 99, 150, 200})
+  {
+    opinions(opinion);
+    check(("opinion " + std::to_string(opinion)).c_str());
+  }
+  Bond<CRoyalMarriage>("VAR", "SOL");
+  Bond<CRoyalMarriage>("TIR", "OSS");
+  Bond<CTradeAgreement>("SOL", "TIR");
+  Bond<CTradeAgreement>("VAR", "KEL");
+  Bond<CVassal>("SOL", "TIR");
+  check("marriages, agreements and a vassal");
+  Country("TIR")->SetReligion(Religion("starwatch"), false);
+  check("another faith");
+  m_pScope.reset();
+  m_pGame->RunDays(90);
+  m_pScope = std::make_unique<CAIRandomScope>(Opponent("VAR"));
+  check("after 90 days of play");
+}
+
 TEST_F(Diplomacy, TickWithoutADiplomatSendsAndWeighsNothing)
 {
   Relation("VAR", "SOL").SetPermanentCasusBelli(true);
