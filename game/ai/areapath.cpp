@@ -4,10 +4,14 @@
 // borders the start (a direct neighbour is judged by its own cost). Since the first offer
 // fixes an area's path, one search serves many goals: each goal's path is the one a search
 // for it alone would find.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "game/ai/areapath.h"
+#include "game/ai/areatable.h"
 #include "game/country/country.h"
 #include "game/map/dynamicheap.h"
 #include "game/map/ownerarea.h"
@@ -83,32 +87,32 @@ float CMilAccessAreaCostCallback::Cost(COwnerArea& area)
   return first->GetOwner() == m_Country ? 0.0f : 2.0f;
 }
 
-CSteadyMilAccessAreaCostCallback::CSteadyMilAccessAreaCostCallback(CCountryTag const& country)
-    : m_Rule(country), m_ByArea(LANE), m_Known(512)
+CSteadyMilAccessAreaCostCallback::CSteadyMilAccessAreaCostCallback(CCountryTag const& country) : m_Rule(country)
 {
 }
 
 float CSteadyMilAccessAreaCostCallback::Cost(COwnerArea& area)
 {
-  // An area met by an earlier search of the run is not read again.
-  bool added = false;
-  float& known = m_ByArea.Find(&area, &added);
-  if (added)
-    known = CostOfFirstProvince(area);
-  return known;
-}
-
-float CSteadyMilAccessAreaCostCallback::CostOfFirstProvince(COwnerArea& area)
-{
   CProvince const* first = FirstProvince(area);
   if (first == nullptr)
     return m_Rule.Cost(area);
   CCountryTag const& owner = first->GetOwner();
+  int const controller = first->GetController().GetIndex();
   bool const placeholder = owner.GetTag()[0] == 'X' && owner.GetTag()[1] == 'X' && owner.GetTag()[2] == 'X' &&
                            owner.GetTag()[3] == '\0';
+  unsigned const flags = (placeholder ? 4u : 0u) | (IsLandHead(area, *first) ? 2u : 0u) | (first->IsInEmpire() ? 1u : 0u);
+  if (owner.GetIndex() == controller && controller >= 0)
+  {
+    std::size_t const slot = 8 * static_cast<std::size_t>(controller) + flags;
+    if (slot >= m_ByOwner.size())
+      m_ByOwner.resize(std::max(slot + 8, 2 * m_ByOwner.size()), std::numeric_limits<float>::quiet_NaN());
+    float& known = m_ByOwner[slot];
+    if (std::isnan(known))
+      known = m_Rule.Cost(area);
+    return known;
+  }
   std::uint64_t const key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner.GetIndex())) << 32 |
-                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(first->GetController().GetIndex())) << 3 |
-                            (placeholder ? 4u : 0u) | (IsLandHead(area, *first) ? 2u : 0u) | (first->IsInEmpire() ? 1u : 0u);
+                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(controller)) << 3 | flags;
   SKnown& known = FindKnown(key);
   if (!known.used)
   {
@@ -122,7 +126,7 @@ CSteadyMilAccessAreaCostCallback::SKnown& CSteadyMilAccessAreaCostCallback::Find
 {
   if (2 * (m_nKnown + 1) > m_Known.size())
   {
-    std::vector<SKnown> old(2 * m_Known.size());
+    std::vector<SKnown> old(std::max<std::size_t>(64, 2 * m_Known.size()));
     old.swap(m_Known);
     m_nKnown = 0;
     for (SKnown const& entry : old)
@@ -177,7 +181,8 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
   if (remaining == 0)
     return;
   std::vector<CNode> nodes;
-  nodes.reserve(256);
+  // Most searches of the foreign minister meet most of the world's areas.
+  nodes.reserve(2048);
   // The path to a target is fixed by its first offer: its parent chain then.
   auto reach = [&](COwnerArea* area, SAreaMark& mark, int parent) {
     for (int i = mark.firstWanted; i >= 0; i = nextWanted[static_cast<std::size_t>(i)])

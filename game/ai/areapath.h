@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/foundation/list.h"
-#include "game/ai/areatable.h"
 #include "game/country/countrytag.h"
 
 class COwnerArea;
@@ -48,9 +47,6 @@ private:
 class CSteadyMilAccessAreaCostCallback : public CAreaCostCallback
 {
 public:
-  // The area tables' lane of the memo by area (the searches' own marks take lane 0).
-  static constexpr int LANE = 1;
-
   explicit CSteadyMilAccessAreaCostCallback(CCountryTag const& country);
   float Cost(COwnerArea& area) override;
 
@@ -63,12 +59,14 @@ private:
     bool used = false;
   };
 
-  float CostOfFirstProvince(COwnerArea& area);
   // The slot of the key: its own, or the free one it takes (used still false).
   SKnown& FindKnown(std::uint64_t key);
 
   CMilAccessAreaCostCallback m_Rule;
-  CAreaTable<float> m_ByArea;
+  // The combinations of a province its owner controls (most areas' first): by the owner's index
+  // and the three flags, NaN while unknown.
+  std::vector<float> m_ByOwner;
+  // Every other combination.
   std::vector<SKnown> m_Known;  // a power of two long, at most half full
   std::size_t m_nKnown = 0;
 };
