@@ -309,11 +309,14 @@ void CAIForeignMinister::GetBestPeaceProposal()
     {
       if (opinion >= 0.0f)
       {
-        auto alliance = std::make_unique<CAllianceAction>(self, tag, today);
         int const base = 200 - 50 * us->GetNumOfAllies() - spam;
-        if (CouldBeat(static_cast<float>(base + alliance->GetAIAcceptanceBound())) && alliance->IsSelecable())
-          if (int const acceptance = alliance->GetAIAcceptance(); acceptance != 0)
-            Propose(alliance.release(), static_cast<float>(base + acceptance));
+        if (CouldBeat(static_cast<float>(base + CAllianceAction::GetAIAcceptanceBound(self, tag))))
+        {
+          auto alliance = std::make_unique<CAllianceAction>(self, tag, today);
+          if (alliance->IsSelecable())
+            if (int const acceptance = alliance->GetAIAcceptance(); acceptance != 0)
+              Propose(alliance.release(), static_cast<float>(base + acceptance));
+        }
       }
       if (status->HasRoyalMarriage() && !us->IsSubject() && other->IsSubject())
       {
@@ -345,11 +348,14 @@ void CAIForeignMinister::GetBestPeaceProposal()
       }
       if (us->GetNumOfTradeAgreements() == 0)
       {
-        auto trade = std::make_unique<CTradeAgreementAction>(self, tag, today);
-        if (int const most = trade->GetAIAcceptanceBound() + 10 - spam;
-            most > 40 && CouldBeat(static_cast<float>(most)) && trade->IsSelecable())
-          if (int const value = trade->GetAIAcceptance() + 10 - spam; value > 40)
-            Propose(trade.release(), static_cast<float>(value));
+        if (int const most = CTradeAgreementAction::GetAIAcceptanceBound(self, tag) + 10 - spam;
+            most > 40 && CouldBeat(static_cast<float>(most)))
+        {
+          auto trade = std::make_unique<CTradeAgreementAction>(self, tag, today);
+          if (trade->IsSelecable())
+            if (int const value = trade->GetAIAcceptance() + 10 - spam; value > 40)
+              Propose(trade.release(), static_cast<float>(value));
+        }
       }
       CDiplomacyStatus const* theirs = other->GetRelation(self);
       if (status->IsEmbargoing() && (theirs == nullptr || !theirs->IsEmbargoing()))

@@ -108,14 +108,18 @@ int CTradeAgreementAction::GetAIAcceptance()
   return n;
 }
 
-int CTradeAgreementAction::GetAIAcceptanceBound()
+int CTradeAgreementAction::GetAIAcceptanceBound(CCountryTag const& actorTag, CCountryTag const& recipientTag)
 {
-  CCountry* actor = GetActorCountry();
-  CCountry* recipient = GetRecipientCountry();
-  if (actor == nullptr || recipient == nullptr || AtWarWithEachOther())
+  CCountry* actor = actorTag.GetIndex() > 0 ? FindCountryOf(actorTag) : nullptr;
+  CCountry* recipient = recipientTag.GetIndex() > 0 ? FindCountryOf(recipientTag) : nullptr;
+  if (actor == nullptr || recipient == nullptr)
     return 0;
-  return (ValueOf(m_Recipient, m_Actor) + 200) / 8 - 20 * recipient->GetNumOfTradeAgreements() +
-         5 * actor->GetNumOfTradeAgreements() + 10;
+  CDiplomacyStatus const* ours = actor->GetRelation(recipientTag);
+  if (ours != nullptr && ours->GetWar() != nullptr)
+    return 0;
+  CDiplomacyStatus const* theirs = recipient->GetRelation(actorTag);
+  int const opinion = theirs != nullptr ? theirs->GetValue().GetTruncated() : 0;
+  return (opinion + 200) / 8 - 20 * recipient->GetNumOfTradeAgreements() + 5 * actor->GetNumOfTradeAgreements() + 10;
 }
 
 void CTradeAgreementAction::Execute()

@@ -28,9 +28,9 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   int GetAIAcceptance() override;
-  // At least GetAIAcceptance(), from the opinion and the agreements alone (faith and distance
-  // only take away, the trade efficiency adds at most 10).
-  int GetAIAcceptanceBound();
+  // At least GetAIAcceptance() of the agreement between the two, from the opinion and the
+  // agreements alone (faith and distance only take away, the trade efficiency adds at most 10).
+  static int GetAIAcceptanceBound(CCountryTag const& actor, CCountryTag const& recipient);
   bool RequireAcceptance() const override { return m_nType == REQUEST; }
   CString GetTag() const override { return m_bValue ? "TRADE" : "CANCELTRADE"; }
   CString GetDescription() override;

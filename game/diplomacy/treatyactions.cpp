@@ -122,14 +122,14 @@ int CAllianceAction::GetAIAcceptance()
   return n;
 }
 
-int CAllianceAction::GetAIAcceptanceBound()
+int CAllianceAction::GetAIAcceptanceBound(CCountryTag const& actorTag, CCountryTag const& recipientTag)
 {
-  CCountry* actor = GetActorCountry();
-  CCountry* recipient = GetRecipientCountry();
-  CDiplomacyStatus const* status = RecipientStatus();
+  CCountry* actor = actorTag.GetIndex() > 0 ? FindCountryOf(actorTag) : nullptr;
+  CCountry* recipient = recipientTag.GetIndex() > 0 ? FindCountryOf(recipientTag) : nullptr;
+  CDiplomacyStatus const* status = recipient != nullptr && actor != nullptr ? recipient->GetRelation(actorTag) : nullptr;
   if (status == nullptr)
     return 0;
-  int n = ValueOf(m_Recipient, m_Actor) + 200;
+  int n = status->GetValue().GetTruncated() + 200;
   if (n <= 99)
     return 0;
   // Each term of GetAIAcceptance at its best: the faith, the marriage, the government, the bonds
@@ -142,8 +142,8 @@ int CAllianceAction::GetAIAcceptanceBound()
     n += 999;
   if (status->HasUnion())
     n += 999;
-  CCountryList const* theirs = recipient != nullptr ? CQRVAI::ThreatsOf(*recipient) : nullptr;
-  if (theirs != nullptr && actor != nullptr && CQRVAI::ThreatsOf(*actor) != nullptr)
+  CCountryList const* theirs = CQRVAI::ThreatsOf(*recipient);
+  if (theirs != nullptr && CQRVAI::ThreatsOf(*actor) != nullptr)
     n += 25 * theirs->GetSize();
   return n;
 }

@@ -15,9 +15,10 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   int GetAIAcceptance() override;
-  // At least GetAIAcceptance(), from the recipient's opinion of us, its bonds with us and its
-  // threats alone: enough to know that an alliance cannot beat a value without the dearer reads.
-  int GetAIAcceptanceBound();
+  // At least GetAIAcceptance() of the alliance between the two, from the recipient's opinion
+  // of the actor, its bonds with it and its threats alone: enough to know that an alliance
+  // cannot beat a value without the dearer reads (nor making the action).
+  static int GetAIAcceptanceBound(CCountryTag const& actor, CCountryTag const& recipient);
   bool RequireAcceptance() const override { return m_bValue; }
   CString GetTag() const override { return m_bValue ? "ALLIANCE" : "CANCELALIANCE"; }
   CString GetDescription() override;

@@ -305,8 +305,10 @@ TEST_F(Diplomacy, TheAllianceAndTradeBoundsHoldAboveEveryAcceptance)
           continue;
         CAllianceAction alliance(Tag(actor), Tag(recipient), today);
         CTradeAgreementAction trade(Tag(actor), Tag(recipient), today);
-        EXPECT_GE(alliance.GetAIAcceptanceBound(), alliance.GetAIAcceptance()) << when << " " << actor << recipient;
-        EXPECT_GE(trade.GetAIAcceptanceBound(), trade.GetAIAcceptance()) << when << " " << actor << recipient;
+        EXPECT_GE(CAllianceAction::GetAIAcceptanceBound(Tag(actor), Tag(recipient)), alliance.GetAIAcceptance())
+            << when << " " << actor << recipient;
+        EXPECT_GE(CTradeAgreementAction::GetAIAcceptanceBound(Tag(actor), Tag(recipient)), trade.GetAIAcceptance())
+            << when << " " << actor << recipient;
       }
   };
   auto opinions = [&](int value) {
