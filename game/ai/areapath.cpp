@@ -91,27 +91,48 @@ CSteadyMilAccessAreaCostCallback::CSteadyMilAccessAreaCostCallback(CCountryTag c
 {
 }
 
+namespace
+{
+bool IsPlaceholder(CCountryTag const& tag)
+{
+  char const* letters = tag.GetTag();
+  return letters[0] == 'X' && letters[1] == 'X' && letters[2] == 'X' && letters[3] == '\0';
+}
+
+unsigned FlagsOf(COwnerArea const& area, CProvince const& first)
+{
+  return (IsPlaceholder(first.GetOwner()) ? 4u : 0u) | (IsLandHead(area, first) ? 2u : 0u) | (first.IsInEmpire() ? 1u : 0u);
+}
+} // namespace
+
 float CSteadyMilAccessAreaCostCallback::Cost(COwnerArea& area)
 {
+  // Inline in the searches of this file: most areas are held by their owner, whose combination
+  // is known after its first area.
   CProvince const* first = FirstProvince(area);
   if (first == nullptr)
     return m_Rule.Cost(area);
-  CCountryTag const& owner = first->GetOwner();
-  int const controller = first->GetController().GetIndex();
-  bool const placeholder = owner.GetTag()[0] == 'X' && owner.GetTag()[1] == 'X' && owner.GetTag()[2] == 'X' &&
-                           owner.GetTag()[3] == '\0';
-  unsigned const flags = (placeholder ? 4u : 0u) | (IsLandHead(area, *first) ? 2u : 0u) | (first->IsInEmpire() ? 1u : 0u);
-  if (owner.GetIndex() == controller && controller >= 0)
+  int const owner = first->GetOwner().GetIndex();
+  if (owner == first->GetController().GetIndex() && owner >= 0)
+    if (std::size_t const slot = 8 * static_cast<std::size_t>(owner) + FlagsOf(area, *first); slot < m_ByOwner.size())
+      if (float const known = m_ByOwner[slot]; !std::isnan(known))
+        return known;
+  return CostOfNewCombination(area, *first);
+}
+
+float CSteadyMilAccessAreaCostCallback::CostOfNewCombination(COwnerArea& area, CProvince const& first)
+{
+  int const owner = first.GetOwner().GetIndex();
+  int const controller = first.GetController().GetIndex();
+  unsigned const flags = FlagsOf(area, first);
+  if (owner == controller && controller >= 0)
   {
     std::size_t const slot = 8 * static_cast<std::size_t>(controller) + flags;
     if (slot >= m_ByOwner.size())
       m_ByOwner.resize(std::max(slot + 8, 2 * m_ByOwner.size()), std::numeric_limits<float>::quiet_NaN());
-    float& known = m_ByOwner[slot];
-    if (std::isnan(known))
-      known = m_Rule.Cost(area);
-    return known;
+    return m_ByOwner[slot] = m_Rule.Cost(area);
   }
-  std::uint64_t const key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner.GetIndex())) << 32 |
+  std::uint64_t const key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner)) << 32 |
                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(controller)) << 3 | flags;
   SKnown& known = FindKnown(key);
   if (!known.used)
@@ -160,8 +181,12 @@ bool COwnerArea::FindBestPath(COwnerArea& from, COwnerArea& to, CAreaCostCallbac
   return true;
 }
 
-void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
-                       std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
+namespace
+{
+// The search under any rule; the steady rule's own type lets its cost be read inline.
+template <class Rule>
+void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, Rule& cost,
+                     std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
 {
   paths.assign(targets.size(), CList<COwnerArea*>());
   found.assign(targets.size(), false);
@@ -236,4 +261,14 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
       heap.Push(node.cost + c, static_cast<int>(nodes.size() - 1));
     }
   }
+}
+} // namespace
+
+void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
+                       std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
+{
+  if (auto* steady = dynamic_cast<CSteadyMilAccessAreaCostCallback*>(&cost))
+    SearchAreaPaths(from, targets, *steady, paths, found);
+  else
+    SearchAreaPaths(from, targets, cost, paths, found);
 }

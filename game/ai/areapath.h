@@ -9,6 +9,7 @@
 #include "game/country/countrytag.h"
 
 class COwnerArea;
+class CProvince;
 
 class CAreaCostCallback
 {
@@ -44,7 +45,7 @@ private:
 // of the foreign minister): the rule reads nothing of an area but its first province's owner and
 // controller, whether that province is land and inside the empire, so each such combination is
 // asked of the rule once. Not for a state that changes while it lives.
-class CSteadyMilAccessAreaCostCallback : public CAreaCostCallback
+class CSteadyMilAccessAreaCostCallback final : public CAreaCostCallback
 {
 public:
   explicit CSteadyMilAccessAreaCostCallback(CCountryTag const& country);
@@ -59,6 +60,8 @@ private:
     bool used = false;
   };
 
+  // A combination met the first time: asked of the rule and kept.
+  [[gnu::noinline]] float CostOfNewCombination(COwnerArea& area, CProvince const& first);
   // The slot of the key: its own, or the free one it takes (used still false).
   SKnown& FindKnown(std::uint64_t key);
 

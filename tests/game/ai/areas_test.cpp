@@ -127,6 +127,9 @@ TEST_F(Areas, TheSteadyRuleAnswersAsTheRuleAndTheSearchFindsEachTargetsChain)
   COwnerArea::InitAllOwnerAreas();
   CCountryTag const aaa = CAIWorld::Tag("AAA");
   CAIWorld::StartWar("AAA", "EEE");
+  // Land held by a country that does not own it: a combination kept apart from those of
+  // provinces held by their owners.
+  m_World.Province(5)->SetOwner(CCountryTag(), CAIWorld::State().GetDate(), false);
   CMilAccessAreaCostCallback rule(aaa);
   CSteadyMilAccessAreaCostCallback steady(aaa);
   COwnerArea empty;
