@@ -107,8 +107,12 @@ unsigned FlagsOf(COwnerArea const& area, CProvince const& first)
 
 float CSteadyMilAccessAreaCostCallback::Cost(COwnerArea& area)
 {
-  // Inline in the searches of this file: most areas are held by their owner, whose combination
-  // is known after its first area.
+  return ReadCost(area);
+}
+
+inline float CSteadyMilAccessAreaCostCallback::ReadCost(COwnerArea& area)
+{
+  // Most areas are held by their owner, whose combination is known after its first area.
   CProvince const* first = FirstProvince(area);
   if (first == nullptr)
     return m_Rule.Cost(area);
@@ -183,6 +187,13 @@ bool COwnerArea::FindBestPath(COwnerArea& from, COwnerArea& to, CAreaCostCallbac
 
 namespace
 {
+// The steady rule read inline.
+struct SSteadyCost
+{
+  CSteadyMilAccessAreaCostCallback& rule;
+  float Cost(COwnerArea& area) { return rule.ReadCost(area); }
+};
+
 // The search under any rule; the steady rule's own type lets its cost be read inline.
 template <class Rule>
 void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, Rule& cost,
@@ -268,7 +279,10 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
                        std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
 {
   if (auto* steady = dynamic_cast<CSteadyMilAccessAreaCostCallback*>(&cost))
-    SearchAreaPaths(from, targets, *steady, paths, found);
+  {
+    SSteadyCost inlined{*steady};
+    SearchAreaPaths(from, targets, inlined, paths, found);
+  }
   else
     SearchAreaPaths(from, targets, cost, paths, found);
 }

@@ -50,6 +50,8 @@ class CSteadyMilAccessAreaCostCallback final : public CAreaCostCallback
 public:
   explicit CSteadyMilAccessAreaCostCallback(CCountryTag const& country);
   float Cost(COwnerArea& area) override;
+  // The same answer, read inline by the searches of areapath.cpp (defined there only).
+  float ReadCost(COwnerArea& area);
 
 private:
   // A combination of what the rule reads, and its cost; an open block by the key's hash.
