@@ -26,14 +26,6 @@ struct CNode
   int parent;  // the node index; -1 for a neighbour of the start
 };
 
-// What one search knows of an area: settled (its first offer taken) and the first of the
-// target indexes naming it that are still unreached.
-struct SAreaMark
-{
-  int firstWanted = -1;
-  bool visited = false;
-};
-
 // The rules read each offered area's first province. Those of a node's neighbours are asked
 // of the memory together, a link of the chain at a time, before each is read in turn: one
 // wait for each link instead of one for each link of every area.
@@ -49,8 +41,9 @@ void ReadAhead(std::vector<SNeighbourArea> const& neighbours)
       __builtin_prefetch(&head.GetData()->GetOwner());
 }
 
-// The area tables' lane of a search's marks.
-constexpr int SEARCH_LANE = 0;
+// The area sets' lanes of a search: the areas settled and the targets.
+constexpr int SETTLED_LANE = 0;
+constexpr int WANTED_LANE = 1;
 
 CProvince* FirstProvince(COwnerArea const& area)
 {
@@ -201,17 +194,16 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
 {
   paths.assign(targets.size(), CList<COwnerArea*>());
   found.assign(targets.size(), false);
-  CAreaTable<SAreaMark> marks(SEARCH_LANE);
-  std::vector<int> nextWanted(targets.size(), -1);  // the next index naming the same target
+  // Settled areas (their first offer taken), and the targets still unreached.
+  CAreaSet settled(SETTLED_LANE);
+  CAreaSet wanted(WANTED_LANE);
   std::size_t remaining = 0;
-  for (std::size_t i = targets.size(); i-- > 0;)
+  for (std::size_t i = 0; i < targets.size(); ++i)
     if (targets[i] == &from)
       found[i] = true;
     else
     {
-      SAreaMark& mark = marks.Find(targets[i]);
-      nextWanted[i] = mark.firstWanted;
-      mark.firstWanted = static_cast<int>(i);
+      wanted.Insert(targets[i]);
       ++remaining;
     }
   if (remaining == 0)
@@ -219,33 +211,32 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
   std::vector<CNode> nodes;
   // Most searches of the foreign minister meet most of the world's areas.
   nodes.reserve(2048);
-  // The path to a target is fixed by its first offer: its parent chain then.
-  auto reach = [&](COwnerArea* area, SAreaMark& mark, int parent) {
-    for (int i = mark.firstWanted; i >= 0; i = nextWanted[static_cast<std::size_t>(i)])
+  // The path to a target is fixed by its first offer: its parent chain then. Every index
+  // naming the target takes it.
+  auto reach = [&](COwnerArea* area, int parent) {
+    for (std::size_t i = 0; i < targets.size(); ++i)
     {
-      CList<COwnerArea*>& path = paths[static_cast<std::size_t>(i)];
+      if (targets[i] != area || found[i])
+        continue;
+      CList<COwnerArea*>& path = paths[i];
       path.Insert(area);
       for (int step = parent; step >= 0; step = nodes[static_cast<std::size_t>(step)].parent)
         path.Insert(nodes[static_cast<std::size_t>(step)].area);
-      found[static_cast<std::size_t>(i)] = true;
+      found[i] = true;
       --remaining;
     }
-    mark.firstWanted = -1;
   };
   CKeyedHeap<float, int> heap;
-  marks.Find(&from).visited = true;
+  settled.Insert(&from);
   for (SNeighbourArea const& neighbour : from.GetNeighbours())
   {
     float const c = cost.Cost(*neighbour.pArea);
-    if (!(c >= 0.0f))
+    if (!(c >= 0.0f) || !settled.Insert(neighbour.pArea))
       continue;
-    SAreaMark& mark = marks.Find(neighbour.pArea);
-    if (mark.visited)
-      continue;
-    mark.visited = true;
     nodes.push_back(CNode{neighbour.pArea, c, -1});
     heap.Push(c, static_cast<int>(nodes.size() - 1));
-    reach(neighbour.pArea, mark, -1);
+    if (wanted.Contains(neighbour.pArea))
+      reach(neighbour.pArea, -1);
   }
   int index = 0;
   while (remaining > 0)
@@ -256,16 +247,15 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
     ReadAhead(node.area->GetNeighbours());
     for (SNeighbourArea const& neighbour : node.area->GetNeighbours())
     {
-      SAreaMark& mark = marks.Find(neighbour.pArea);
-      if (mark.visited)
+      // Offered again, a closed area would be reached already and still closed: it is
+      // settled at its first offer, its cost not asked again.
+      if (!settled.Insert(neighbour.pArea))
         continue;
       // A goal is entered from a second area whatever its cost; as a step towards another
       // goal it stays closed when the rule closes it.
-      reach(neighbour.pArea, mark, index);
+      if (wanted.Contains(neighbour.pArea))
+        reach(neighbour.pArea, index);
       float const c = cost.Cost(*neighbour.pArea);
-      // Offered again, a closed area would be reached already and still closed: it is
-      // settled now, its cost not asked again.
-      mark.visited = true;
       if (!(c >= 0.0f))
         continue;
       nodes.push_back(CNode{neighbour.pArea, node.cost + c, index});

@@ -122,3 +122,68 @@ private:
   std::vector<SSlot> m_Slots;         // without: a power of two long, at most half full
   std::size_t m_nUsed = 0;
 };
+
+// A set of owner areas in the same lanes: an area belongs when its mark in the set's lane names
+// the set, so asking costs one read of the area. A set made while its lane is taken (or of no
+// lane) keeps its areas by address in one open block instead.
+class CAreaSet : private CAreaTableLanes
+{
+public:
+  explicit CAreaSet(int lane = 0) : m_nLane(Take(lane)), m_nNumber(NextNumber())
+  {
+    if (m_nLane < 0)
+      m_Slots.resize(1024);
+  }
+  ~CAreaSet() { Release(m_nLane); }
+  CAreaSet(CAreaSet const&) = delete;
+  CAreaSet& operator=(CAreaSet const&) = delete;
+
+  bool Contains(COwnerArea const* area) const
+  {
+    if (m_nLane >= 0)
+      return area->AccessTableMark(m_nLane).table == m_nNumber;
+    return m_Slots[Slot(area)] == area;
+  }
+  // Whether the area was new to the set.
+  bool Insert(COwnerArea const* area)
+  {
+    if (m_nLane >= 0)
+    {
+      SAreaTableMark& mark = area->AccessTableMark(m_nLane);
+      if (mark.table == m_nNumber)
+        return false;
+      mark.table = m_nNumber;
+      return true;
+    }
+    if (m_Slots[Slot(area)] == area)
+      return false;
+    if (2 * (m_nUsed + 1) > m_Slots.size())
+    {
+      std::vector<COwnerArea const*> old(2 * m_Slots.size(), nullptr);
+      old.swap(m_Slots);
+      for (COwnerArea const* kept : old)
+        if (kept != nullptr)
+          m_Slots[Slot(kept)] = kept;
+    }
+    m_Slots[Slot(area)] = area;
+    ++m_nUsed;
+    return true;
+  }
+
+private:
+  // The area's slot, or the free one it would take.
+  std::size_t Slot(COwnerArea const* area) const
+  {
+    auto const bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(area));
+    std::size_t const mask = m_Slots.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (m_Slots[slot] != nullptr && m_Slots[slot] != area)
+      slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  int m_nLane;  // -1: the open block
+  unsigned long long m_nNumber;
+  std::vector<COwnerArea const*> m_Slots;  // without a lane: a power of two long, at most half full
+  std::size_t m_nUsed = 0;
+};

@@ -224,6 +224,48 @@ TEST(AreaTable, KeepsEveryAreasValueAsItGrowsInALaneOrWithoutAndIgnoresMarksOfTa
   expect(none, 40000);
 }
 
+TEST(AreaSet, HoldsItsAreasInALaneOrWithoutBesideTablesAndIgnoresMarksOfSetsGone)
+{
+  std::vector<COwnerArea> areas(3000);
+  // Every `step`th area joins the set once.
+  auto fill = [&areas](CAreaSet& set, std::size_t step) {
+    for (std::size_t i = 0; i < areas.size(); i += step)
+    {
+      EXPECT_TRUE(set.Insert(&areas[i])) << i;
+      EXPECT_FALSE(set.Insert(&areas[i])) << i;
+    }
+  };
+  auto expect = [&areas](CAreaSet const& set, std::size_t step) {
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      EXPECT_EQ(set.Contains(&areas[i]), step > 0 && i % step == 0) << i;
+  };
+  {
+    CAreaSet first(0);
+    fill(first, 2);
+    {
+      // Made while lane 0 is taken, and while a table takes lane 1: each keeps its own areas.
+      CAreaSet nested(0);
+      CAreaTable<int> table(1);
+      CAreaSet other(1);
+      fill(nested, 3);
+      table.Find(&areas[1]) = 7;
+      fill(other, 1);
+      expect(first, 2);
+      expect(nested, 3);
+      expect(other, 1);
+      EXPECT_EQ(table.Find(&areas[1]), 7);
+    }
+    expect(first, 2);
+  }
+  CAreaSet later(0);
+  expect(later, 0);
+  fill(later, 5);
+  expect(later, 5);
+  CAreaSet none(-1);
+  fill(none, 1);
+  expect(none, 1);
+}
+
 TEST_F(Areas, AlliedAreasFollowCapturesAndSplitsAndAreBuiltAtALoad)
 {
   // AAA's 5 - 6 - 1 - 2 is one area; BBB holds 4.
