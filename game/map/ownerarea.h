@@ -38,8 +38,8 @@ struct SNeighbourArea
   int nBorders = 0;
 };
 
-// Where an area table of the path searches (game/ai/areatable.h) keeps the area's value: the
-// number of the table that last met the area and the value's index there.
+// Where an area table or area set of the path searches (game/ai/areatable.h) marks the area: the
+// number of the table or set that last met the area and, for a table, the value's index there.
 struct SAreaTableMark
 {
   unsigned long long table = 0;  // 0: none
