@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/gregoriandate.h"
 
 class CCitySizeSeries
 {
@@ -22,22 +23,27 @@ public:
     CFixedPoint size;
     CFixedPoint previous;  // the size found when the point last ran forwards
 
-    int64_t GetDay() const { return dayAndRank >> RANK_BITS; }
+    // The date's count (a whole day).
+    int64_t GetCount() const { return CDate::nZeroPoint + static_cast<int64_t>(dayAndRank >> RANK_BITS) * COUNT_PER_DAY; }
     int GetRank() const { return static_cast<int>(dayAndRank & RANK_MASK); }
     void SetRank(int rank) { dayAndRank = (dayAndRank & ~RANK_MASK) | static_cast<uint32_t>(rank); }
   };
 
-  // Whether a point can hold the day and the rank (else the size is filed as a node).
-  static bool Fits(int64_t day, int rank)
+  // Whether a point can hold the date's count (a whole day) and the rank (else the size is
+  // filed as a node).
+  static bool Fits(int64_t count, int rank)
   {
-    return day >= 0 && day < (int64_t(1) << (32 - RANK_BITS)) && rank >= 0 && rank <= static_cast<int>(RANK_MASK);
+    int64_t const elapsed = count - CDate::nZeroPoint;  // counts before the zero point are negative
+    return elapsed >= 0 && elapsed % COUNT_PER_DAY == 0 && elapsed / COUNT_PER_DAY < (int64_t(1) << (32 - RANK_BITS)) &&
+           rank >= 0 && rank <= static_cast<int>(RANK_MASK);
   }
   // Appends a point that Fits; the points stay in filing order, which is date order.
-  void Append(int64_t day, int rank, CFixedPoint size)
+  void Append(int64_t count, int rank, CFixedPoint size)
   {
     if (m_Points.size() == m_Points.capacity())
       m_Points.reserve(m_Points.size() + m_Points.size() / 4 + 4);  // a city adds one a decade
-    m_Points.push_back(SPoint{static_cast<uint32_t>(day << RANK_BITS) | static_cast<uint32_t>(rank), size, CFixedPoint()});
+    uint32_t const day = static_cast<uint32_t>((count - CDate::nZeroPoint) / COUNT_PER_DAY);
+    m_Points.push_back(SPoint{(day << RANK_BITS) | static_cast<uint32_t>(rank), size, CFixedPoint()});
   }
   void Clear() { std::vector<SPoint>().swap(m_Points); }
 
@@ -50,5 +56,6 @@ public:
 private:
   static constexpr int RANK_BITS = 8;
   static constexpr uint32_t RANK_MASK = (uint32_t(1) << RANK_BITS) - 1;
+  static constexpr int64_t COUNT_PER_DAY = CGregorianDate::nMySecondsInDay;  // a date counts microseconds
   std::vector<SPoint> m_Points;
 };

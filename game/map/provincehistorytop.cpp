@@ -37,14 +37,14 @@ int CProvinceHistory::SameDayRun(int64_t day, int* filedAt) const
 int CProvinceHistory::PlaceOf(CCitySizeSeries::SPoint const& point) const
 {
   int at = 0;
-  int const run = SameDayRun(point.GetDay(), &at);
+  int const run = SameDayRun(point.GetCount(), &at);
   return at - run + std::min(point.GetRank(), run);
 }
 
 bool CProvinceHistory::AddCitySize(CFixedPoint size, CQRVDate const& date)
 {
   int64_t const day = date.GetCount();
-  if (!m_CitySizes.IsEmpty() && m_CitySizes.Back().GetDay() > day)
+  if (!m_CitySizes.IsEmpty() && m_CitySizes.Back().GetCount() > day)
     return false;
   int at = 0;
   int const run = SameDayRun(day, &at);
@@ -93,7 +93,7 @@ void CProvinceHistory::WriteMembers(CWriter& writer)
     for (; next < m_CitySizes.GetSize() && places[static_cast<size_t>(next)] <= child; ++next)
     {
       CCitySizeBlock block(m_CitySizes[next].size);
-      writer.Write(CQRVDate(m_CitySizes[next].GetDay()).GetQrvString(), &block);
+      writer.Write(CQRVDate(m_CitySizes[next].GetCount()).GetQrvString(), &block);
     }
   };
   for (int index = 0; index < m_Entries.GetSize(); ++index)
@@ -170,9 +170,9 @@ void CProvinceHistory::Execute(CQRVDate const& from, CQRVDate const& to)
       for (; next < points && (index == children || places[static_cast<size_t>(next)] <= index); ++next)
       {
         CCitySizeSeries::SPoint& point = m_CitySizes[next];
-        if (point.GetDay() > end)
+        if (point.GetCount() > end)
           return;
-        if (point.GetDay() > start)
+        if (point.GetCount() > start)
           ExecutePoint(point, true);
       }
       if (index == children)
@@ -191,9 +191,9 @@ void CProvinceHistory::Execute(CQRVDate const& from, CQRVDate const& to)
     for (; next >= 0 && (index < 0 || places[static_cast<size_t>(next)] > index); --next)
     {
       CCitySizeSeries::SPoint& point = m_CitySizes[next];
-      if (!(point.GetDay() > end))
+      if (!(point.GetCount() > end))
         return;
-      if (!(point.GetDay() > start))
+      if (!(point.GetCount() > start))
         ExecutePoint(point, false);
     }
     if (index < 0)
@@ -232,7 +232,7 @@ void CProvinceHistory::ForgetBorrowed()
     int const place = places[static_cast<size_t>(index)];
     int const kept = place - forgottenBefore[static_cast<size_t>(place)];
     int at = 0;
-    int const run = SameDayRun(point.GetDay(), &at);
+    int const run = SameDayRun(point.GetCount(), &at);
     point.SetRank(std::clamp(kept - (at - run), 0, run));
   }
 }
