@@ -79,7 +79,11 @@ SCheckpoint Report(CHeadlessGame& game, int years, std::filesystem::path const& 
   for (int id = 1; id < state.GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state.GetProvince(id))
       if (CProvinceHistory* history = GetOwnProvinceHistory(*province))
+      {
         CountChanges(*history, counts);
+        if (!history->GetCitySizes().IsEmpty())
+          counts["citysize"] += history->GetCitySizes().GetSize();
+      }
   std::printf("year %d: rss %ld kB, peak %ld kB, save %ld bytes; changes:", years, point.rssKilobytes,
               point.peakKilobytes, point.saveBytes);
   for (auto const& [key, count] : counts)

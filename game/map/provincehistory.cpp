@@ -255,11 +255,6 @@ void CProvinceHistory::ReadMember(CReader& reader, int token)
   AddHistory(block);
 }
 
-void CProvinceHistory::WriteMembers(CWriter& writer)
-{
-  WriteTopLevel(writer);
-}
-
 // ---- tags
 
 COwnerChange::COwnerChange(CProvince& province) : CProvinceTagChange(province, KW_owner) {}
@@ -747,7 +742,7 @@ void CAdvisorChange::Execute(bool forward)
 
 void CProvinceOwnHistory::Record(CProvinceHistoryEntry* change, CQRVDate const& date)
 {
-  if (m_History.MatchNewest(*change) == CHistoryEntry::EKeyMatch::SAME_VALUE)
+  if (m_History.MatchNewestWithCitySizes(*change) == CHistoryEntry::EKeyMatch::SAME_VALUE)
   {
     delete change;
     return;
@@ -757,24 +752,6 @@ void CProvinceOwnHistory::Record(CProvinceHistoryEntry* change, CQRVDate const& 
   block->AddHistory(change);
   m_History.SetJustOurDate(date);
   m_History.AddHistory(block);
-}
-
-void CProvinceOwnHistory::RecordAlone(CProvinceHistoryEntry* change, CQRVDate const& date)
-{
-  // A change dated 1.1.1 at the top would be written undated: it keeps its block.
-  if (date.GetCount() == CQRVDate().GetCount())
-  {
-    Record(change, date);
-    return;
-  }
-  if (m_History.MatchNewest(*change) == CHistoryEntry::EKeyMatch::SAME_VALUE)
-  {
-    delete change;
-    return;
-  }
-  change->SetJustOurDate(date);
-  m_History.SetJustOurDate(date);
-  m_History.AddDatedChange(change);
 }
 
 namespace
@@ -805,7 +782,7 @@ Change* Quantity(CFixedPoint value)
 
 bool CProvinceOwnHistory::HasChangeOf(int token) const
 {
-  return HoldsChangeOf(m_History, token);
+  return (token == KW_citysize && !m_History.GetCitySizes().IsEmpty()) || HoldsChangeOf(m_History, token);
 }
 
 bool CProvinceOwnHistory::RecordAdvisor(CAdvisor* advisor, CQRVDate const& date)
@@ -906,9 +883,26 @@ void CProvinceOwnHistory::RecordCapital(CString const& name, CQRVDate const& dat
   Record(change, date);
 }
 
+// A city size stands alone at the top under its date (written as the block of one change): a
+// point of the series where one can stand, else a node.
 void CProvinceOwnHistory::RecordCitySize(CFixedPoint size, CQRVDate const& date)
 {
-  RecordAlone(Quantity<CCitySizeChange>(size), date);
+  // A change dated 1.1.1 at the top would be written undated: it keeps its block.
+  if (date.GetCount() == CQRVDate().GetCount())
+  {
+    Record(Quantity<CCitySizeChange>(size), date);
+    return;
+  }
+  CCitySizeChange probe;
+  probe.AssignMember(size);
+  if (m_History.MatchNewestWithCitySizes(probe) == CHistoryEntry::EKeyMatch::SAME_VALUE)
+    return;
+  m_History.SetJustOurDate(date);
+  if (m_History.AddCitySize(size, date))
+    return;
+  CCitySizeChange* change = Quantity<CCitySizeChange>(size);
+  change->SetJustOurDate(date);
+  m_History.AddDatedChange(change);
 }
 
 void CProvinceOwnHistory::RecordRevoltRisk(CFixedPoint risk, CQRVDate const& date)

@@ -10,10 +10,12 @@
 // every province gets once InstallProvinceHistory has run.
 
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
+#include "game/map/citysizeseries.h"
 #include "game/map/provincehistoryrecorder.h"
 #include "game/state/history.h"
 
@@ -58,6 +60,11 @@ protected:
   CProvince& m_Province;  // not owned
 };
 
+// The top of a province's history. Besides its children it keeps the city sizes recorded in play
+// as a series of points (game/map/citysizeseries.h) that stand among the children in their
+// place: execution, writing and the newest-value match see them there. The node queries
+// (GetEntries, GetEntry, VisitEntriesFromLast) list the children only; no query looks for a
+// city size.
 class CProvinceHistory : public CProvinceBoundEntry
 {
 public:
@@ -66,6 +73,32 @@ public:
   // A key whose leading number is not 0 is a dated block; any other is a change.
   void ReadMember(CReader& reader, int token) override;
   bool IsTopLevel() const override { return true; }
+  void Execute(bool forward) override;
+  void Execute(CQRVDate const& from, CQRVDate const& to) override;
+  void Clear() override;
+  void ForgetBorrowed() override;
+
+  // Files a city size alone on its date as a point, after everything filed on that date; false
+  // (nothing done) when no point can stand there: the caller files a node.
+  bool AddCitySize(CFixedPoint size, CQRVDate const& date);
+  // As MatchNewest, the points included.
+  EKeyMatch MatchNewestWithCitySizes(CHistoryEntry const& change) const;
+  CCitySizeSeries const& GetCitySizes() const { return m_CitySizes; }
+  // Neither children nor points.
+  bool HoldsNothing() const { return !HasEntries() && m_CitySizes.IsEmpty(); }
+
+private:
+  // The index of the child the point stands before (the number of children): after the
+  // children of earlier dates and the point's rank of those of its own date. The children
+  // are searched from the last, as filing does.
+  int PlaceOf(CCitySizeSeries::SPoint const& point) const;
+  // Every point's place, in the series' order (which is the places' order).
+  std::vector<int> Places() const;
+  // The children of the day just before the place a change of that day is filed at.
+  int SameDayRun(int64_t day, int* filedAt) const;
+  void ExecutePoint(CCitySizeSeries::SPoint& point, bool forward);
+
+  CCitySizeSeries m_CitySizes;
 };
 
 // owner, controller, add_core, remove_core: a tag.
@@ -212,6 +245,7 @@ public:
   // Whether a node files the change, so that GetProvince has a province to give.
   bool IsFiled() const;
   void AssignMember(CFixedPoint value) { m_New = value; }
+  CFixedPoint GetNewValue() const { return m_New; }
   void Write(CWriter& writer) override;
   void Execute(bool forward) override;
   EKeyMatch MatchKey(CHistoryEntry const& older) const override;
@@ -382,7 +416,7 @@ public:
   void WriteMembers(CWriter& writer) override { m_History.WriteMembers(writer); }
   void Read(CReader& reader) override { m_History.Read(reader); }
   TProvinceHistoryNode const& GetRoot() const override { return m_History; }
-  bool IsEmpty() const override { return !m_History.HasEntries(); }
+  bool IsEmpty() const override { return m_History.HoldsNothing(); }
   bool HasChangeOf(int token) const override;
   // Destroys what the province recorded or read, forgets what the database lent it.
   void Clear() override { m_History.ReleaseEntries(); }
@@ -413,9 +447,6 @@ private:
   // Every recorded change becomes a dated block of one change; a change to the value the
   // key's newest entry already gives records nothing new and is destroyed.
   void Record(CProvinceHistoryEntry* change, CQRVDate const& date);
-  // As Record, but the change is filed alone at the top under its own date (written as the
-  // block of one change): the ten-yearly city sizes, which no query looks for inside a block.
-  void RecordAlone(CProvinceHistoryEntry* change, CQRVDate const& date);
   CProvinceHistory m_History;
 };
 

@@ -60,27 +60,46 @@ void CAIRouter::Subscribe(ENotification type, CAISubscriber* subscriber, bool fr
   ++subscriber->m_nRouterEntries;
 }
 
+// Outside a walk of its list an entry that leaves goes at once; a walk under way removes it
+// itself. A peaceful world walks its war list seldom while its builders' plans come and go.
 void CAIRouter::Unsubscribe(ENotification type, CAISubscriber* subscriber)
 {
   if (!InRange(type) || subscriber == nullptr)
     return;
-  for (CAISubscriber*& entry : Router().lists[type])
-    if (entry == subscriber)
-    {
-      entry = nullptr;
-      --subscriber->m_nRouterEntries;
-      return;
-    }
+  SRouterLists& router = Router();
+  CSubscriberList& list = router.lists[type];
+  CSubscriberList::Iterator const at = list.Find(subscriber);
+  if (!at.IsValid())
+    return;
+  --subscriber->m_nRouterEntries;
+  if (router.walks[type] == 0)
+    list.Remove(at);
+  else
+    *at = nullptr;
 }
 
 void CAIRouter::RemoveSubscriber(CAISubscriber* subscriber)
 {
   if (subscriber == nullptr)
     return;
-  for (CSubscriberList& list : Router().lists)
-    for (CAISubscriber*& entry : list)
-      if (entry == subscriber)
-        entry = nullptr;
+  SRouterLists& router = Router();
+  for (int type = 0; type < NOTIFICATION_TYPES; ++type)
+  {
+    CSubscriberList& list = router.lists[type];
+    CSubscriberList::Node* node = list.GetHead().GetNode();
+    while (node != nullptr)
+    {
+      CSubscriberList::Node* next = node->GetNext();
+      if (node->GetData() == subscriber)
+      {
+        if (router.walks[type] == 0)
+          list.Remove(CSubscriberList::Iterator(node));
+        else
+          node->GetData() = nullptr;
+      }
+      node = next;
+    }
+  }
   subscriber->m_nRouterEntries = 0;
 }
 

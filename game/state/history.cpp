@@ -114,19 +114,22 @@ private:
 void CHistoryEntry::WriteTopLevel(CWriter& writer)
 {
   for (CHistoryEntry* child : m_Entries)
+    WriteTopLevelChild(writer, *child);
+}
+
+void CHistoryEntry::WriteTopLevelChild(CWriter& writer, CHistoryEntry& child)
+{
+  // A block is written under its date even when it is empty: a bare "{ }" reads back as
+  // nothing the reader takes.
+  if (child.HasEntries() || IsDatedBlock(child))
+    writer.Write(child.GetDate().GetQrvString(), &child);
+  else if (IsDatedChange(child))
   {
-    // A block is written under its date even when it is empty: a bare "{ }" reads back as
-    // nothing the reader takes.
-    if (child->HasEntries() || IsDatedBlock(*child))
-      writer.Write(child->GetDate().GetQrvString(), child);
-    else if (IsDatedChange(*child))
-    {
-      CAloneOnItsDate block(*child);
-      writer.Write(child->GetDate().GetQrvString(), &block);
-    }
-    else
-      child->Write(writer);
+    CAloneOnItsDate block(child);
+    writer.Write(child.GetDate().GetQrvString(), &block);
   }
+  else
+    child.Write(writer);
 }
 
 void CHistoryEntry::Execute(bool forward)

@@ -75,18 +75,18 @@ public:
   bool HasEntries() const { return !m_Entries.IsEmpty(); }
 
   // Forgets every child without destroying any; the date goes back to 1.1.1.
-  void Clear();
+  virtual void Clear();
   // Destroys the children it owns, forgets the others; the date goes back to 1.1.1.
   void ReleaseEntries();
   // Forgets the children another node owns (before that node is destroyed).
-  void ForgetBorrowed();
+  virtual void ForgetBorrowed();
   // Takes the entry out of the list (destroying nothing); false when it was not listed.
   bool RemoveEntry(CHistoryEntry* entry);
 
   // Moves the history from the state at `from` to the state at `to`: later, every direct child
   // dated in (from, to] runs forwards, first to last; else every one in (to, from] runs
   // backwards, last to first. A dated group runs all of its children together.
-  void Execute(CQRVDate const& from, CQRVDate const& to);
+  virtual void Execute(CQRVDate const& from, CQRVDate const& to);
   // Runs the day's leaves of the leaf token, also inside the day's groups of the group token.
   // A top level remembers where the past ends, so each day's scan starts after it.
   void ExecuteLimited(CQRVDate const& day, int groupToken, int leafToken);
@@ -133,9 +133,14 @@ protected:
   static void LogDateOutOfRange(CReader& reader);
   // A top level's children: a block under its date as key, an undated change as itself.
   void WriteTopLevel(CWriter& writer);
+  // One child of a top level as WriteTopLevel writes it.
+  void WriteTopLevelChild(CWriter& writer, CHistoryEntry& child);
 
   // The date as its count, so that a node holds no date object of its own.
   static int64_t FirstDayCount();
+  static int64_t DateCountOf(CHistoryEntry const& node) { return node.m_nDate; }
+  // Whether this node destroys the child.
+  bool Owns(CHistoryEntry const& child) const { return child.m_pOwner == this; }
   int64_t GetDateCount() const { return m_nDate; }
 
   // Nodes are many in a long game: the members are kept small.

@@ -306,3 +306,24 @@ TEST_F(Agents, ACancelledChildCancelsTheStartedPlanAboveIt)
   EXPECT_EQ(m_King.GetNumberOfChildren(), 0);
   m_King.DeleteKilledAgents();
 }
+
+// Outside a walk a leaving subscriber's entry goes at once (a peaceful world's war list is
+// walked seldom); the order of the others and a second subscription of the same agent stay.
+TEST_F(Agents, ASubscriberLeavingOutsideAWalkFreesItsEntryAtOnce)
+{
+  CTestAgent* a = Agent("A");
+  CTestAgent* b = Agent("B");
+  CTestAgent* c = Agent("C");
+  for (CTestAgent* agent : {a, b, c, a})
+    agent->Subscribe(CAIRouter::NOTIFY_WAR);
+  a->Unsubscribe(CAIRouter::NOTIFY_WAR);
+  EXPECT_EQ(CAIRouter::GetListSize(CAIRouter::NOTIFY_WAR), 3);
+  War();
+  EXPECT_EQ(m_Journal, (CJournal{"B war", "C war", "A war"}));
+  b->Kill();
+  m_King.DeleteKilledAgents();
+  EXPECT_EQ(CAIRouter::GetListSize(CAIRouter::NOTIFY_WAR), 2);
+  m_Journal.clear();
+  War();
+  EXPECT_EQ(m_Journal, (CJournal{"C war", "A war"}));
+}

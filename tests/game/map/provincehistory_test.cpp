@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/foundation/keywords.h"
 #include "tests/game/map/provinceworld.h"
 
@@ -108,7 +110,7 @@ protected:
 
   static int CitySizes(CProvince& province)
   {
-    int count = 0;
+    int count = GetOwnProvinceHistory(province)->GetCitySizes().GetSize();
     for (CHistoryEntry const* block : GetOwnProvinceHistory(province)->GetEntries())
     {
       if (!block->HasEntries())
@@ -179,9 +181,9 @@ TEST_F(ProvinceCitySizeHistoryTest, AnOlderHistoryOfRepeatedSizesIsKeptAsRead)
   EXPECT_EQ(CitySizes(province), 3);
 }
 
-// A city size recorded in play stands alone at the top under its date, beside the blocks of the
-// other changes: it is written as a dated block of one change, reads back byte for byte, and
-// replays forwards and backwards like one.
+// A city size recorded in play stands alone at the top under its date (a point of the series),
+// beside the blocks of the other changes: it is written as a dated block of one change, reads
+// back byte for byte, and replays forwards and backwards like one.
 TEST_F(ProvinceCitySizeHistoryTest, ARecordedCitySizeIsWrittenAsItsDatedBlockAndReplaysBothWays)
 {
   CProvince& province = Fresh(1);
@@ -193,7 +195,7 @@ TEST_F(ProvinceCitySizeHistoryTest, ARecordedCitySizeIsWrittenAsItsDatedBlockAnd
   recorder.RecordCitySize(CFixedPoint(2000), CQRVDate(CString("1520.1.1")));  // no news
   recorder.RecordCitySize(CFixedPoint(3000), CQRVDate(CString("1520.1.1")));
   CProvinceHistory& history = *GetOwnProvinceHistory(province);
-  EXPECT_EQ(Dates(history), (std::vector<std::string>{"1510.1.1", "1510.1.1+", "1520.1.1"}));
+  EXPECT_EQ(Dates(history), (std::vector<std::string>{"1510.1.1+"})) << "the sizes are points, not nodes";
   EXPECT_EQ(CitySizes(province), 2);
 
   std::string const text = Write(history);
@@ -227,4 +229,77 @@ TEST_F(ProvinceCitySizeHistoryTest, AQuantityChangeNotYetFiledChangesNothing)
   change.Execute(true);
   change.Execute(false);
   EXPECT_EQ(province.GetCitySize(), CFixedPoint(1000));
+}
+
+// The points stand where nodes filed on their dates would: after the children of their date
+// filed before them, before those filed after, and in place again once the children lent by the
+// history files are forgotten. The text is what the same changes read as blocks write; the
+// newest size (a point or a lent block, whichever stands later) decides whether a size is news.
+TEST_F(ProvinceCitySizeHistoryTest, CitySizePointsKeepTheirPlaceAmongTheChildren)
+{
+  CQRVDate const d1(CString("1510.1.1"));
+  CQRVDate const d2(CString("1520.1.1"));
+  CQRVDate const d3(CString("1530.1.1"));
+  struct SCase
+  {
+    char const* what;
+    std::function<void(CProvince&, TProvinceHistoryRecorder&, CProvinceHistory& lender)> play;
+    char const* expected;  // the same history as blocks
+  };
+  SCase const cases[] = {
+      {"one day: manpower, two sizes around a base tax, then a later size",
+       [&](CProvince&, TProvinceHistoryRecorder& recorder, CProvinceHistory&) {
+         recorder.RecordManpower(CFixedPoint(4), d1);
+         recorder.RecordCitySize(CFixedPoint(2000), d1);
+         recorder.RecordBaseTax(CFixedPoint(5), d1);
+         recorder.RecordCitySize(CFixedPoint(2500), d1);
+         recorder.RecordCitySize(CFixedPoint(3000), d2);
+       },
+       "1510.1.1 = { manpower = 4 }\n1510.1.1 = { citysize = 2000 }\n1510.1.1 = { base_tax = 5 }\n"
+       "1510.1.1 = { citysize = 2500 }\n1520.1.1 = { citysize = 3000 }\n"},
+      {"a size dated before the last point is filed as a node in date order",
+       [&](CProvince&, TProvinceHistoryRecorder& recorder, CProvinceHistory&) {
+         recorder.RecordCitySize(CFixedPoint(3000), d2);
+         recorder.RecordCitySize(CFixedPoint(2000), d1);
+       },
+       "1510.1.1 = { citysize = 2000 }\n1520.1.1 = { citysize = 3000 }\n"},
+      {"a lent block of the day before the point, forgotten afterwards",
+       [&](CProvince& province, TProvinceHistoryRecorder& recorder, CProvinceHistory& lender) {
+         CProvinceHistory& own = *GetOwnProvinceHistory(province);
+         own.SetDate(d1);
+         own.AddHistory(lender.GetEntries()[0]);
+         recorder.RecordCitySize(CFixedPoint(2000), d1);
+         recorder.RecordManpower(CFixedPoint(4), d1);
+         own.ForgetBorrowed();
+         recorder.RecordBaseTax(CFixedPoint(5), d1);
+       },
+       "1510.1.1 = { citysize = 2000 }\n1510.1.1 = { manpower = 4 }\n1510.1.1 = { base_tax = 5 }\n"},
+      {"a lent size standing after the point is the newest",
+       [&](CProvince& province, TProvinceHistoryRecorder& recorder, CProvinceHistory& lender) {
+         CProvinceHistory& own = *GetOwnProvinceHistory(province);
+         recorder.RecordCitySize(CFixedPoint(2000), d1);
+         own.SetDate(d2);
+         own.AddHistory(lender.GetEntries()[1]);
+         recorder.RecordCitySize(CFixedPoint(3000), d3);  // no news: the lent size
+         recorder.RecordCitySize(CFixedPoint(2000), d3);
+         own.ForgetBorrowed();
+       },
+       "1510.1.1 = { citysize = 2000 }\n1530.1.1 = { citysize = 2000 }\n"},
+  };
+  for (SCase const& c : cases)
+  {
+    CProvince& province = Fresh(1);
+    CProvinceHistory lender(province);
+    Read(lender, "1510.1.1 = { owner = AAA }\n1520.1.1 = { citysize = 3000 }\n");
+    TProvinceHistoryRecorder& recorder = province.AccessHistory();
+    c.play(province, recorder, lender);
+    CProvinceHistory asBlocks(Province(2));
+    Read(asBlocks, c.expected);
+    EXPECT_EQ(Write(*GetOwnProvinceHistory(province)), Write(asBlocks)) << c.what;
+    EXPECT_FALSE(recorder.IsEmpty()) << c.what;
+    EXPECT_TRUE(recorder.HasChangeOf(KW_citysize)) << c.what;
+    recorder.Clear();
+    EXPECT_TRUE(recorder.IsEmpty()) << c.what;
+    EXPECT_FALSE(recorder.HasChangeOf(KW_citysize)) << c.what;
+  }
 }
