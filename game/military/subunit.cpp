@@ -80,6 +80,13 @@ CSubUnit::~CSubUnit()
     m_pAIUnit->RemoveAISubUnit(this);
 }
 
+CUnit* CSubUnit::GetAIUnit() const
+{
+  if (m_pAIUnit == nullptr && m_pUnit != nullptr && m_pUnit->IsAIViewShared())
+    return m_pUnit;
+  return m_pAIUnit;
+}
+
 void CSubUnit::SetMorale(CFixedPoint morale)
 {
   m_Morale = morale < CFixedPoint(0) ? CFixedPoint(0) : morale;

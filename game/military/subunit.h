@@ -43,8 +43,16 @@ public:
   void SetCountry(CCountryTag const& tag) { m_Country = tag; }
   CUnit* GetUnit() const { return m_pUnit; }
   void SetUnit(CUnit* unit) { m_pUnit = unit; }
-  CUnit* GetAIUnit() const { return m_pAIUnit; }
-  void SetAIUnit(CUnit* unit) { m_pAIUnit = unit; }
+  // The unit the computer opponent counts the sub-unit in: its own unit while that unit's
+  // view is shared (see CUnit::SetAICounts).
+  CUnit* GetAIUnit() const;
+  void SetAIUnit(CUnit* unit)
+  {
+    _nAILinks += (unit != nullptr ? 1 : 0) - (m_pAIUnit != nullptr ? 1 : 0);
+    m_pAIUnit = unit;
+  }
+  // How many sub-units name a unit they are counted in.
+  static int CountAILinks() { return _nAILinks; }
   bool IsMercenary() const { return m_bMercenary; }
   void SetMercenary(bool mercenary) { m_bMercenary = mercenary; }
 
@@ -130,6 +138,8 @@ private:
   CUnit* m_pUnit;                    // not owned
   CUnit* m_pAIUnit;                  // not owned
   CID m_LastTarget;                  // NOID for none
+
+  static inline int _nAILinks = 0;   // sub-units with m_pAIUnit set
 };
 
 class CRegiment : public CSubUnit
