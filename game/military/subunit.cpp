@@ -118,6 +118,7 @@ CFixedPoint CSubUnit::ApplyDamage()
   if (m_PendingStrengthDamage > m_Strength)
     m_PendingStrengthDamage = m_Strength;
   m_Strength -= m_PendingStrengthDamage;
+  CForcesSerial::Advance();
   if (m_PendingMoraleDamage > m_Morale)
     m_PendingMoraleDamage = m_Morale;
   m_Morale -= m_PendingMoraleDamage;
@@ -209,6 +210,7 @@ void CSubUnit::WriteMembers(CWriter& writer)
 
 void CSubUnit::ReadMember(CReader& reader, int token)
 {
+  CForcesSerial::Advance();
   switch (token)
   {
   case KW_name: reader.Read(m_Name); break;
@@ -240,6 +242,7 @@ void CSubUnit::InitPostRead()
     Create(GetID(), "");
   if (m_pType == nullptr)
     m_pType = CNullSubUnitDefinition::GetNullSubUnitDefinition();
+  CForcesSerial::Advance();
 }
 
 CString CSubUnit::DescribeHead() const

@@ -41,6 +41,7 @@ CUnit::~CUnit()
     if (subUnit->GetAIUnit() == this)
       subUnit->SetAIUnit(nullptr);
   m_AISubUnits.RemoveAll();
+  CForcesSerial::Advance();
   while (!IsEmpty())
   {
     CSubUnit* subUnit = GetHeadData();
@@ -261,6 +262,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
     subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
   // The opponent's view keeps the sub-units it started with.
   CopyAIView();
+  CForcesSerial::Advance();
   Append(subUnit);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);
@@ -270,6 +272,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
 void CUnit::RemoveSubUnit(CSubUnit* subUnit)
 {
   CopyAIView();
+  CForcesSerial::Advance();
   Remove(subUnit);
   subUnit->SetUnit(nullptr);
   OnShipsChanged();
