@@ -66,6 +66,8 @@ public:
   // A right-click on a province; `append` while Shift is held.
   void PerformAction(CProvince* province, bool append) override;
   CString GetName() const override { return m_Name; }
+  // The name without a copy, for walks that compare many.
+  CString const& ViewName() const { return m_Name; }
   void SetName(CString const& name) { m_Name = name; }
 
   // --- persistence (see unitsave.cpp)
