@@ -342,6 +342,8 @@ public:
   }
   // False for itself; true at war, or when either side is a pseudo-country.
   bool IsEnemy(CCountryTag const& tag) const;
+  // Our status towards the tag holds a war.
+  bool HoldsWarWith(CCountryTag tag) const;
   CFixedPoint GetRelationProgress(CCountryTag tag);
   void ChangeRelation(CCountryTag tag, CFixedPoint amount);
   bool IsFriend(CCountryTag tag);
