@@ -18,8 +18,8 @@
 
 CUnit::CUnit()
     : m_pLeader(CNullLeader::GetNullLeader()), m_pLocation(nullptr), m_bRetreating(false), m_bExiled(false),
-      m_bAIViewShared(false), m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false), m_pPrevious(nullptr),
-      m_nLegPercentage(0), m_nArrowAdvance(0), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
+      m_bAIViewShared(false), m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false),
+      m_pPrevious(nullptr), m_nLegPercentage(0), m_nArrowAdvance(0), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
       m_pSelectionMarker(nullptr), m_Name("NoNameDefined"), m_pMovementArrow(nullptr), m_nArrowState(0),
       m_pAgent(nullptr), m_BattlePosition{0.0f, 0.0f, 0.0f}, m_nReadLocation(0)
 {
@@ -234,11 +234,7 @@ void CUnit::SetAICounts()
     return;
   }
   CopyAIView();
-  for (CSubUnit* subUnit : *this)
-  {
-    m_AISubUnits.Append(subUnit);
-    subUnit->SetAIUnit(this);
-  }
+  CountOwnSubUnits();
 }
 
 void CUnit::CopyAIView()
@@ -246,6 +242,11 @@ void CUnit::CopyAIView()
   if (!m_bAIViewShared)
     return;
   m_bAIViewShared = false;
+  CountOwnSubUnits();
+}
+
+void CUnit::CountOwnSubUnits()
+{
   for (CSubUnit* subUnit : *this)
   {
     m_AISubUnits.Append(subUnit);

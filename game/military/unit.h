@@ -306,6 +306,8 @@ protected:
   CFixedPoint RetreatWeight(CProvince const& province) const;
   // A shared view becomes the copy the eager count would have made.
   void CopyAIView();
+  // Appends the unit's sub-units to the view's copy, each naming the unit.
+  void CountOwnSubUnits();
 
   // First, in one cache line: what the monthly pass reads of every unit.
   std::weak_ptr<CCombat> m_Combat;      // held by the combat manager
