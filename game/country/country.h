@@ -30,6 +30,7 @@
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/weightedtable.h"
+#include "game/country/countryforces.h"
 #include "game/country/countrytag.h"
 #include "game/country/envoy.h"
 #include "game/country/leadertype.h"
@@ -341,6 +342,8 @@ public:
   }
   // False for itself; true at war, or when either side is a pseudo-country.
   bool IsEnemy(CCountryTag const& tag) const;
+  // Our status towards the tag holds a war.
+  bool HoldsWarWith(CCountryTag tag) const;
   CFixedPoint GetRelationProgress(CCountryTag tag);
   void ChangeRelation(CCountryTag tag, CFixedPoint amount);
   bool IsFriend(CCountryTag tag);
@@ -499,6 +502,8 @@ public:
   CString GetNavalForceLimitDescr();
   CFixedPoint GetTotalMen();
   CFixedPoint GetTotalShips();
+  // Strength by sub-unit kind over every unit, kept while the forces' serial stands.
+  SForces const& GetForces();
   CFixedPoint GetLandMaintenanceCore();
   CFixedPoint GetNavalMaintenanceCore();
   CFixedPoint GetLandMaintenanceExtraFactor();
@@ -994,6 +999,7 @@ private:
   CFixedPoint m_WarExhaustion;                      // never below 0
   CUnitList m_Units;                                // armies and navies in order of addition
   uint32_t m_nUnitRemovals = 0;                     // units taken out of m_Units, ever
+  SForcesMemo m_ForcesMemo;                         // the last sum of m_Units by kind
   CArray<CSubUnitDefinition const*> m_PreferredUnitTypes;  // one per sub-unit kind
   CList<CSubUnitDefinition const*> m_HistoricalUnits;
   CFixedPoint m_Manpower;

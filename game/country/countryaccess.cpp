@@ -18,6 +18,16 @@ bool HasLetters(CCountryTag const& tag, char const* letters)
 }
 } // namespace
 
+bool CCountry::HoldsWarWith(CCountryTag tag) const
+{
+  // The row's war bit is set exactly while the status holds a war, and the row lies side by
+  // side: the paths ask this of every province they try.
+  if (SRelationCell const* cell = GetRelationCell(tag))
+    return cell->Holds(SRelationCell::WAR);
+  CDiplomacyStatus const* status = GetRelation(tag);
+  return status != nullptr && status->GetWar() != nullptr;
+}
+
 // Two areas neighbour when one counts a border with the other.
 bool CCountry::AreNeighbouringAreas(COwnerArea const* first, COwnerArea const* second)
 {
@@ -30,9 +40,7 @@ bool CCountry::HaveAccess(CProvince const* province)
     return false;
   CCountryTag const owner = province->GetOwner();
   CCountryTag const controller = province->GetController();
-  if (GetRelation(owner) != nullptr && GetRelation(owner)->GetWar() != nullptr)
-    return true;
-  if (GetRelation(controller) != nullptr && GetRelation(controller)->GetWar() != nullptr)
+  if (HoldsWarWith(owner) || HoldsWarWith(controller))
     return true;
   if (!province->IsLand() || IsFriend(controller) || IsFriend(owner))
     return true;

@@ -3,10 +3,17 @@
 // measured in sub-unit strengths: a full regiment or ship counts 1.
 #include "game/country/country.h"
 
+#include <cstdlib>
+
+#include "engine/foundation/log.h"
+#include "game/country/countryforces.h"
+
 #include "game/country/countrytext.h"
+#include "game/military/forcesserial.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/defines.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/staticmodifier.h"
 
 namespace
@@ -46,43 +53,6 @@ CFixedPoint MonthlyShare(EconomyDefines define)
   return CDefines::AccessInstance()->GetValue(define) / CFixedPoint(12);
 }
 
-// The country's forces by kind in one walk of its units: every sub-unit's strength by its kind,
-// and the land upkeep's weights (armies only, a mercenary regiment weighed up). Fixed-point sums
-// wrap, so each total equals the unit list's own sum of its kind.
-struct SForces
-{
-  CFixedPoint byType[SUBUNIT_TYPE_COUNT];
-  CFixedPoint landUpkeep[SUBUNIT_ARTILLERY + 1];
-
-  CFixedPoint Men() const { return byType[SUBUNIT_INFANTRY] + byType[SUBUNIT_CAVALRY] + byType[SUBUNIT_ARTILLERY]; }
-  CFixedPoint Ships() const
-  {
-    return byType[SUBUNIT_BIG_SHIP] + byType[SUBUNIT_LIGHT_SHIP] + byType[SUBUNIT_GALLEY] + byType[SUBUNIT_TRANSPORT];
-  }
-};
-
-SForces SumForces(CUnitList const& units)
-{
-  // A mercenary regiment weighs more than one raised at home.
-  CFixedPoint const mercenaryWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
-  SForces forces;
-  for (CUnit const* unit : units)
-  {
-    bool const army = unit->IsArmy();
-    for (CSubUnit const* subUnit : unit->GetSubUnits())
-    {
-      int const type = subUnit->GetSubUnitType()->GetType();
-      if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
-        continue;
-      CFixedPoint const strength = subUnit->GetStrength();
-      forces.byType[type] += strength;
-      if (army && type <= SUBUNIT_ARTILLERY)
-        forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
-    }
-  }
-  return forces;
-}
-
 // The monthly upkeep at full slider of the kinds `first` to `last`, each weighed as given
 // (indexed by kind), within the limits.
 CFixedPoint UpkeepCore(CCountry& country, CFixedPoint const* weights, int first, int last, EconomyDefines define)
@@ -117,6 +87,62 @@ CString PredictedDescription(EStaticModifierRole role, CFixedPoint slider)
   return scaled.GetFullDescription();
 }
 } // namespace
+
+bool SForces::operator==(SForces const& other) const
+{
+  for (int type = 0; type < SUBUNIT_TYPE_COUNT; ++type)
+    if (byType[type] != other.byType[type])
+      return false;
+  for (int type = 0; type <= SUBUNIT_ARTILLERY; ++type)
+    if (landUpkeep[type] != other.landUpkeep[type])
+      return false;
+  return true;
+}
+
+SForces SForces::Sum(CUnitList const& units, CFixedPoint mercenaryWeight)
+{
+  SForces forces;
+  for (CUnit const* unit : units)
+  {
+    bool const army = unit->IsArmy();
+    for (CSubUnit const* subUnit : unit->GetSubUnits())
+    {
+      int const type = subUnit->GetSubUnitType()->GetType();
+      if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
+        continue;
+      CFixedPoint const strength = subUnit->GetStrength();
+      forces.byType[type] += strength;
+      // A mercenary regiment weighs more than one raised at home.
+      if (army && type <= SUBUNIT_ARTILLERY)
+        forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
+    }
+  }
+  return forces;
+}
+
+SForces const& CCountry::GetForces()
+{
+  // The kings weigh every neighbour's forces each day: the sum holds until a sub-unit or a
+  // unit of any country changes.
+  CFixedPoint const mercenaryWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
+  uint64_t const serial = CForcesSerial::Get();
+  if (m_ForcesMemo.serial == serial && m_ForcesMemo.mercenaryWeight == mercenaryWeight)
+  {
+#ifndef NDEBUG
+    if (!(SForces::Sum(m_Units, mercenaryWeight) == m_ForcesMemo.forces))
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "the kept forces of " << m_Tag.GetTag() << " differ from fresh ones"
+                                         << std::endl;
+      std::abort();
+    }
+#endif
+    return m_ForcesMemo.forces;
+  }
+  m_ForcesMemo.forces = SForces::Sum(m_Units, mercenaryWeight);
+  m_ForcesMemo.serial = serial;
+  m_ForcesMemo.mercenaryWeight = mercenaryWeight;
+  return m_ForcesMemo.forces;
+}
 
 CFixedPoint CCountry::GetBaseForceLimit()
 {
@@ -157,22 +183,22 @@ CString CCountry::GetNavalForceLimitDescr()
 
 CFixedPoint CCountry::GetTotalMen()
 {
-  return SumForces(m_Units).Men();
+  return GetForces().Men();
 }
 
 CFixedPoint CCountry::GetTotalShips()
 {
-  return SumForces(m_Units).Ships();
+  return GetForces().Ships();
 }
 
 CFixedPoint CCountry::GetLandMaintenanceCore()
 {
-  return LandCore(*this, SumForces(m_Units));
+  return LandCore(*this, GetForces());
 }
 
 CFixedPoint CCountry::GetNavalMaintenanceCore()
 {
-  return NavalCore(*this, SumForces(m_Units));
+  return NavalCore(*this, GetForces());
 }
 
 CFixedPoint CCountry::GetLandMaintenanceExtraFactor()
@@ -187,20 +213,20 @@ CFixedPoint CCountry::GetNavalMaintenanceExtraFactor()
 
 CFixedPoint CCountry::GetLandMaintenance(CFixedPoint slider)
 {
-  SForces const forces = SumForces(m_Units);
+  SForces const forces = GetForces();
   return AtSlider(LandCore(*this, forces), ExtraFactor(forces.Men(), GetLandForceLimit()), slider);
 }
 
 CFixedPoint CCountry::GetNavalMaintenance(CFixedPoint slider)
 {
-  SForces const forces = SumForces(m_Units);
+  SForces const forces = GetForces();
   return AtSlider(NavalCore(*this, forces), ExtraFactor(forces.Ships(), GetNavalForceLimit()), slider);
 }
 
 void CCountry::PayMaintenance()
 {
   // Both upkeeps from one walk of the units and one of the provinces.
-  SForces const forces = SumForces(m_Units);
+  SForces const forces = GetForces();
   CFixedPoint const base = GetBaseForceLimit();
   CFixedPoint const landLimit = ForceLimit(base, m_GlobalModifier, MT_land_forcelimit, MT_land_forcelimit_modifier);
   AddExpense(EXPENSE_ARMY_MAINTENANCE,

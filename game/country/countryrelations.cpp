@@ -243,10 +243,16 @@ bool CCountry::IsFriend(CCountryTag tag)
   CDiplomacyStatus const* theirs = other != nullptr ? other->GetRelation(m_Tag) : nullptr;
   if (theirs == nullptr)
     return false;
-  if (theirs->HasUnion() || other->m_Overlord == m_Tag)
+  // The rows' bits stand for the statuses' members (a union is a dependency): the paths ask
+  // this of every province they try, and most pairs hold neither.
+  SRelationCell const* theirCell = other->GetRelationCell(m_Tag);
+  bool const dependency = theirCell == nullptr || theirCell->Holds(SRelationCell::DEPENDENCY);
+  if ((dependency && theirs->HasUnion()) || other->m_Overlord == m_Tag)
     return true;
   if (m_bAtWar && (theirs->HasAlliance() || theirs->IsFightingWarTogether()))
     return true;
+  if (SRelationCell const* ourCell = GetRelationCell(tag))
+    return ourCell->Holds(SRelationCell::MILITARY_ACCESS);
   CDiplomacyStatus const* ours = GetRelation(tag);
   return ours != nullptr && ours->HasMilitaryAccess();
 }

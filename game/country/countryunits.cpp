@@ -19,6 +19,7 @@ void CCountry::AddUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
+  CForcesSerial::Advance();
   m_Units.Append(unit);
   // Also when there is none: a unit from another country must not keep that one's interface.
   unit->SetGraphicsOwner(m_pGraphicsOwner);
@@ -28,6 +29,7 @@ void CCountry::AddUnit(CUnit* unit)
 void CCountry::RemoveUnit(CUnit* unit)
 {
   ++m_nUnitRemovals;
+  CForcesSerial::Advance();
   m_Units.Remove(unit);
 }
 
@@ -83,6 +85,7 @@ void CCountry::DeleteUnits(bool throughGameState)
 {
   CCurrentGameState* state = throughGameState ? CCurrentGameState::GetInstance() : nullptr;
   ++m_nUnitRemovals;
+  CForcesSerial::Advance();
   while (!m_Units.IsEmpty())
   {
     CUnit* unit = m_Units.GetHeadData();

@@ -80,6 +80,13 @@ CSubUnit::~CSubUnit()
     m_pAIUnit->RemoveAISubUnit(this);
 }
 
+CUnit* CSubUnit::GetAIUnit() const
+{
+  if (m_pAIUnit == nullptr && m_pUnit != nullptr && m_pUnit->IsAIViewShared())
+    return m_pUnit;
+  return m_pAIUnit;
+}
+
 void CSubUnit::SetMorale(CFixedPoint morale)
 {
   m_Morale = morale < CFixedPoint(0) ? CFixedPoint(0) : morale;
@@ -111,6 +118,7 @@ CFixedPoint CSubUnit::ApplyDamage()
   if (m_PendingStrengthDamage > m_Strength)
     m_PendingStrengthDamage = m_Strength;
   m_Strength -= m_PendingStrengthDamage;
+  CForcesSerial::Advance();
   if (m_PendingMoraleDamage > m_Morale)
     m_PendingMoraleDamage = m_Morale;
   m_Morale -= m_PendingMoraleDamage;
@@ -202,6 +210,7 @@ void CSubUnit::WriteMembers(CWriter& writer)
 
 void CSubUnit::ReadMember(CReader& reader, int token)
 {
+  CForcesSerial::Advance();
   switch (token)
   {
   case KW_name: reader.Read(m_Name); break;
@@ -233,6 +242,7 @@ void CSubUnit::InitPostRead()
     Create(GetID(), "");
   if (m_pType == nullptr)
     m_pType = CNullSubUnitDefinition::GetNullSubUnitDefinition();
+  CForcesSerial::Advance();
 }
 
 CString CSubUnit::DescribeHead() const

@@ -12,6 +12,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
+#include "game/military/forcesserial.h"
 
 class CProvince;
 class CSubUnitDefinition;
@@ -33,7 +34,11 @@ public:
 
   // The type is set once by the creator; a sub-unit read with an unknown type holds the null type.
   CSubUnitDefinition const* GetSubUnitType() const { return m_pType; }
-  void SetSubUnitType(CSubUnitDefinition const* type) { m_pType = type; }
+  void SetSubUnitType(CSubUnitDefinition const* type)
+  {
+    m_pType = type;
+    CForcesSerial::Advance();
+  }
 
   CString GetName() const { return m_Name; }
   void SetName(CString const& name) { m_Name = name; }
@@ -43,10 +48,22 @@ public:
   void SetCountry(CCountryTag const& tag) { m_Country = tag; }
   CUnit* GetUnit() const { return m_pUnit; }
   void SetUnit(CUnit* unit) { m_pUnit = unit; }
-  CUnit* GetAIUnit() const { return m_pAIUnit; }
-  void SetAIUnit(CUnit* unit) { m_pAIUnit = unit; }
+  // The unit the computer opponent counts the sub-unit in: its own unit while that unit's
+  // view is shared (see CUnit::SetAICounts).
+  CUnit* GetAIUnit() const;
+  void SetAIUnit(CUnit* unit)
+  {
+    _nAILinks += (unit != nullptr ? 1 : 0) - (m_pAIUnit != nullptr ? 1 : 0);
+    m_pAIUnit = unit;
+  }
+  // How many sub-units name a unit they are counted in.
+  static int CountAILinks() { return _nAILinks; }
   bool IsMercenary() const { return m_bMercenary; }
-  void SetMercenary(bool mercenary) { m_bMercenary = mercenary; }
+  void SetMercenary(bool mercenary)
+  {
+    m_bMercenary = mercenary;
+    CForcesSerial::Advance();
+  }
 
   CFixedPoint GetStrength() const { return m_Strength; }
   // Held to 0 .. 1.0.
@@ -54,6 +71,7 @@ public:
   {
     CFixedPoint const one(1);
     m_Strength = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
+    CForcesSerial::Advance();
   }
   CFixedPoint GetMorale() const { return m_Morale; }
   // 0 for a negative value; no upper bound.
@@ -130,6 +148,8 @@ private:
   CUnit* m_pUnit;                    // not owned
   CUnit* m_pAIUnit;                  // not owned
   CID m_LastTarget;                  // NOID for none
+
+  static inline int _nAILinks = 0;   // sub-units with m_pAIUnit set
 };
 
 class CRegiment : public CSubUnit

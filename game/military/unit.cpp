@@ -18,8 +18,8 @@
 
 CUnit::CUnit()
     : m_pLeader(CNullLeader::GetNullLeader()), m_pLocation(nullptr), m_bRetreating(false), m_bExiled(false),
-      m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false), m_pPrevious(nullptr),
-      m_nLegPercentage(0), m_nArrowAdvance(0), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
+      m_bAIViewShared(false), m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false),
+      m_pPrevious(nullptr), m_nLegPercentage(0), m_nArrowAdvance(0), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
       m_pSelectionMarker(nullptr), m_Name("NoNameDefined"), m_pMovementArrow(nullptr), m_nArrowState(0),
       m_pAgent(nullptr), m_BattlePosition{0.0f, 0.0f, 0.0f}, m_nReadLocation(0)
 {
@@ -36,10 +36,12 @@ CUnit::~CUnit()
   if (m_pAvatar != nullptr)
     TUnitGraphics::AccessInstance()->DeleteFigure(*this, m_pAvatar);
   m_pAvatar = nullptr;
+  m_bAIViewShared = false;
   for (CSubUnit* subUnit : m_AISubUnits)
     if (subUnit->GetAIUnit() == this)
       subUnit->SetAIUnit(nullptr);
   m_AISubUnits.RemoveAll();
+  CForcesSerial::Advance();
   while (!IsEmpty())
   {
     CSubUnit* subUnit = GetHeadData();
@@ -188,25 +190,34 @@ CFixedPoint CUnit::ApplyDamage()
 CFixedPoint CUnit::GetTotalAIStrength() const
 {
   CFixedPoint total;
-  for (CSubUnit const* subUnit : m_AISubUnits)
+  for (CSubUnit const* subUnit : GetAISubUnits())
     total += subUnit->GetStrength();
   return total;
 }
 
 void CUnit::AddAISubUnit(CSubUnit* subUnit)
 {
+  // Both views the move touches are real copies first: the sub-unit's own unit's as well.
+  CopyAIView();
+  if (CUnit* home = subUnit->GetUnit())
+    home->CopyAIView();
   m_AISubUnits.Append(subUnit);
   subUnit->SetAIUnit(this);
 }
 
 void CUnit::RemoveAISubUnit(CSubUnit* subUnit)
 {
+  CopyAIView();
+  if (CUnit* home = subUnit->GetUnit())
+    home->CopyAIView();
   subUnit->SetAIUnit(nullptr);
   m_AISubUnits.Remove(subUnit);
 }
 
 void CUnit::ClearAICounts()
 {
+  // A shared view names no sub-unit: nothing to undo.
+  m_bAIViewShared = false;
   for (CSubUnit* subUnit : m_AISubUnits)
     if (subUnit->GetAIUnit() == this)
       subUnit->SetAIUnit(nullptr);
@@ -215,8 +226,32 @@ void CUnit::ClearAICounts()
 
 void CUnit::SetAICounts()
 {
+  // Sharing gives what the copy would only while the copy would start empty and no sub-unit
+  // anywhere names a unit (a named one would be renamed by the copy).
+  if (!m_bAIViewShared && m_AISubUnits.IsEmpty() && CSubUnit::CountAILinks() == 0)
+  {
+    m_bAIViewShared = true;
+    return;
+  }
+  CopyAIView();
+  CountOwnSubUnits();
+}
+
+void CUnit::CopyAIView()
+{
+  if (!m_bAIViewShared)
+    return;
+  m_bAIViewShared = false;
+  CountOwnSubUnits();
+}
+
+void CUnit::CountOwnSubUnits()
+{
   for (CSubUnit* subUnit : *this)
-    AddAISubUnit(subUnit);
+  {
+    m_AISubUnits.Append(subUnit);
+    subUnit->SetAIUnit(this);
+  }
 }
 
 // ---- membership
@@ -226,6 +261,9 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
   // A sub-unit without a type has the null one: every member call on its type stays valid.
   if (subUnit->GetSubUnitType() == nullptr)
     subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
+  // The opponent's view keeps the sub-units it started with.
+  CopyAIView();
+  CForcesSerial::Advance();
   Append(subUnit);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);
@@ -234,6 +272,8 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
 
 void CUnit::RemoveSubUnit(CSubUnit* subUnit)
 {
+  CopyAIView();
+  CForcesSerial::Advance();
   Remove(subUnit);
   subUnit->SetUnit(nullptr);
   OnShipsChanged();

@@ -66,6 +66,8 @@ public:
   // A right-click on a province; `append` while Shift is held.
   void PerformAction(CProvince* province, bool append) override;
   CString GetName() const override { return m_Name; }
+  // The name without a copy, for walks that compare many.
+  CString const& ViewName() const { return m_Name; }
   void SetName(CString const& name) { m_Name = name; }
 
   // --- persistence (see unitsave.cpp)
@@ -114,8 +116,11 @@ public:
   CList<CSubUnit*> const& GetSubUnits() const { return *this; }
   int GetNumSubUnits() const { return GetSize(); }
   int GetWeight() const { return GetSize(); }
-  CList<CSubUnit*> const& GetAISubUnits() const { return m_AISubUnits; }
-  int GetNumAISubUnits() const { return m_AISubUnits.GetSize(); }
+  // The opponent's working view of the unit's sub-units (see SetAICounts).
+  CList<CSubUnit*> const& GetAISubUnits() const { return m_bAIViewShared ? GetSubUnits() : m_AISubUnits; }
+  int GetNumAISubUnits() const { return GetAISubUnits().GetSize(); }
+  // The view is still the unit's own list: no copy was made, no sub-unit names the unit.
+  bool IsAIViewShared() const { return m_bAIViewShared; }
   CPath const& GetPath() const { return m_Path; }
   bool IsMoving() const override { return !m_Path.IsEmpty(); }
   CProvince* GetNextTarget() const;
@@ -161,6 +166,9 @@ public:
   void RemoveAISubUnit(CSubUnit* subUnit);
   // The counted sub-units no longer name this unit, so none keeps a unit that may go.
   void ClearAICounts();
+  // The view starts as the unit's sub-units. While no sub-unit is counted anywhere, it shares
+  // the unit's own list, and the copy is made (and its sub-units told) only before the view or
+  // the unit's list first changes: most units are only read by the opponent's day.
   void SetAICounts();
 
   // --- membership
@@ -296,6 +304,10 @@ protected:
   void Explore(CProvince* next, bool player, CQRVDate const& today, std::vector<CProvince*>& discovered);
   // A retreat's weight of a land neighbour without enemies: by who owns and controls it.
   CFixedPoint RetreatWeight(CProvince const& province) const;
+  // A shared view becomes the copy the eager count would have made.
+  void CopyAIView();
+  // Appends the unit's sub-units to the view's copy, each naming the unit.
+  void CountOwnSubUnits();
 
   // First, in one cache line: what the monthly pass reads of every unit.
   std::weak_ptr<CCombat> m_Combat;      // held by the combat manager
@@ -306,6 +318,7 @@ protected:
   bool m_bRetreating;
   bool m_bExiled;
   CList<CSubUnit*> m_AISubUnits;       // not owned, not saved
+  bool m_bAIViewShared;                 // the view is the unit's own list (m_AISubUnits empty)
   float m_fAvatarRotation;
   float m_fAvatarTargetRotation;
   bool m_bAvatarRefresh;

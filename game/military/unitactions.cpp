@@ -127,7 +127,7 @@ CSubUnit* CUnit::GetMostDamagedSubUnitAI() const
 {
   CSubUnit* best = nullptr;
   CFixedPoint bestScore;
-  for (CSubUnit* subUnit : m_AISubUnits)
+  for (CSubUnit* subUnit : GetAISubUnits())
   {
     CFixedPoint const score = DamageScore(subUnit);
     if (best == nullptr || score > bestScore)

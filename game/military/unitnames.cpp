@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -193,10 +194,11 @@ CString CCountry::GenerateUnitName(bool navy)
   // A text that is the same for every number would never be free: after as many candidates as
   // there are units and one more, the last stands.
   int const tries = m_Units.GetSize() + 1;
-  std::unordered_set<std::string> used;
+  // The units' names are looked at in place: no copy of each a new unit.
+  std::unordered_set<std::string_view> used;
   used.reserve(static_cast<size_t>(tries));
   for (CUnit const* unit : m_Units)
-    used.insert(unit->GetName().GetStdString());
+    used.insert(unit->ViewName().GetStdString());
   for (int i = 1; i < tries; ++i)
     if (CString const& name = names.Get(navy, i); !used.contains(name.GetStdString()))
       return name;

@@ -3,10 +3,13 @@
 // permissions, and what changes of its units' models do; nothing here draws.
 #include "ruleworld.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/system.h"
+#include "game/country/countryforces.h"
 #include "game/diplomacy/war.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
@@ -168,6 +171,54 @@ TEST_F(ForcesTest, AMercenaryRegimentWeighsTwoInTheUpkeep)
   Raise<CArmy>("AAA", 1, "militia", 20);
   EXPECT_EQ(country.GetLandMaintenanceCore(), mercenaries);
   EXPECT_GT(mercenaries, CFixedPoint());
+}
+
+// The kept sum of a country's forces against a fresh walk of its units, after each change that
+// must renew it; every change is made just after the kept sum was read.
+TEST_F(ForcesTest, TheKeptForcesFollowEveryChangeOfTheUnits)
+{
+  CCountry& country = Country("AAA");
+  CArmy* army = Raise<CArmy>("AAA", 1, "militia", 3);
+  CNavy* navy = Raise<CNavy>("AAA", 1, "carrack", 2);
+  CArmy* other = Raise<CArmy>("BBB", 2, "militia", 2);
+  auto first = [](CUnit* unit) { return unit->GetSubUnits().GetHeadData(); };
+  struct SChange
+  {
+    char const* name;
+    std::function<void()> apply;
+  };
+  std::vector<SChange> const changes = {
+      {"a regiment's strength", [&] { first(army)->SetStrength(Thousandths(400)); }},
+      {"a ship's damage applied", [&] { first(navy)->TakeDamage(Thousandths(300), CFixedPoint());
+                                         first(navy)->ApplyDamage(); }},
+      {"a regiment hired", [&] { first(army)->SetMercenary(true); }},
+      {"a regiment's kind", [&] { first(army)->SetSubUnitType(Type("knights")); }},
+      {"a regiment raised", [&] { CSubUnit* raised = new CRegiment();
+                                   raised->SetSubUnitType(Type("militia"));
+                                   army->AddSubUnit(raised); }},
+      {"a regiment disbanded", [&] { CSubUnit* gone = army->GetSubUnits().GetTailData();
+                                      army->RemoveSubUnit(gone);
+                                      delete gone; }},
+      {"a regiment read", [&] { ReadInto(*first(army), "strength = 0.250\n"); }},
+      {"another country's army joins", [&] { Country("BBB").RemoveUnit(other);
+                                              country.AddUnit(other); }},
+      {"an army leaves", [&] { country.RemoveUnit(army);
+                               Country("BBB").AddUnit(army); }},
+      {"a fleet deleted", [&] { State().DeleteUnit(navy); }},
+      {"every unit disbanded", [&] { Disband("AAA"); }},
+  };
+  CFixedPoint const weight = Define(MILITARY_MERCENARY_UPKEEP);
+  for (SChange const& change : changes)
+  {
+    SForces const kept = country.GetForces();
+    ASSERT_TRUE(kept == SForces::Sum(*country.GetUnits(), weight)) << "before " << change.name;
+    change.apply();
+    SForces const fresh = SForces::Sum(*country.GetUnits(), weight);
+    EXPECT_FALSE(fresh == kept) << change.name << " changes the sum";
+    EXPECT_TRUE(country.GetForces() == fresh) << change.name;
+    EXPECT_EQ(country.GetTotalMen(), fresh.Men()) << change.name;
+    EXPECT_EQ(country.GetTotalShips(), fresh.Ships()) << change.name;
+  }
 }
 
 TEST_F(ForcesTest, MoraleAndDisciplineHaveTheirFloors)

@@ -199,8 +199,14 @@ TEST_F(Knowledge, AccessIsGivenAtSeaInNobodysLandToRebelsAndWithEnemiesAndFriend
   Status("AAA", "BBB").SetMilitaryAccess(true);
   EXPECT_TRUE(a.HaveAccess(&Province(2))) << "with access";
   Status("AAA", "BBB").SetMilitaryAccess(false);
+  // A stranger's province held by BBB: closed until BBB is an enemy.
+  Own(4, "CCC");
+  Province(4).SetController(Tag("BBB"), State().GetDate(), false);
+  EXPECT_FALSE(a.HaveAccess(&Province(4))) << "a stranger's held by a stranger";
   StartWar("AAA", "BBB");
   EXPECT_TRUE(a.HaveAccess(&Province(2))) << "an enemy's";
+  EXPECT_TRUE(a.HaveAccess(&Province(4))) << "held by an enemy";
+  EXPECT_TRUE(Country("BBB").HaveAccess(&Province(1))) << "the other side's too";
 }
 
 TEST_F(Knowledge, ADiplomatIsEnRouteUpToItsArrivalDay)

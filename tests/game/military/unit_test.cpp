@@ -2,6 +2,10 @@
 // unit lists with their weighted totals, the selection, and deletion by the game state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/country/leader.h"
 #include "game/state/qrvidler.h"
 #include "tests/game/military/militaryworld.h"
@@ -245,4 +249,92 @@ TEST_F(UnitTest, DeletingAFleetDeletesItsArmiesAndAQueuedUnitGoesOnce)
   EXPECT_EQ(CReferenceObject::GetObjectFromID(ashoreId), nullptr);
   EXPECT_EQ(state.GetUnitsToDeleteCount(), 0);
   EXPECT_TRUE(m_World.Province(1)->GetUnits().IsEmpty());
+}
+
+namespace
+{
+// What the opponent sees of some armies: each one's counted sub-units by their place in the
+// armies' starting order, and the army each sub-unit names (a, b, c or -).
+std::string DescribeView(std::vector<CArmy*> const& armies, std::vector<CSubUnit*> const& all)
+{
+  std::string text;
+  for (std::size_t i = 0; i < armies.size(); ++i)
+  {
+    text += std::string(i == 0 ? "" : " ") + static_cast<char>('a' + i) + ":";
+    for (CSubUnit const* subUnit : armies[i]->GetAISubUnits())
+      text += std::to_string(std::find(all.begin(), all.end(), subUnit) - all.begin()) + ",";
+    text += "#" + std::to_string(armies[i]->GetNumAISubUnits());
+  }
+  text += " named:";
+  for (CSubUnit const* subUnit : all)
+  {
+    auto const at = std::find(armies.begin(), armies.end(), subUnit->GetAIUnit());
+    text += at == armies.end() ? '-' : static_cast<char>('a' + (at - armies.begin()));
+  }
+  return text;
+}
+
+// The opponent's day on three armies: counted, the real armies changed under the count, a
+// regiment moved by the opponent, cleared, and a second day. With `eager` a sub-unit counted
+// elsewhere makes every count copy, as counts always did; otherwise they share their army's list.
+std::vector<std::string> OpponentsDay(CMilitaryWorld& world, bool eager)
+{
+  std::vector<CArmy*> const armies = {world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 3),
+                                      world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2),
+                                      world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1)};
+  CArmy* a = armies[0];
+  CArmy* b = armies[1];
+  CArmy* c = armies[2];
+  std::vector<CSubUnit*> all;
+  for (CArmy* army : armies)
+    for (CSubUnit* subUnit : army->GetSubUnits())
+      all.push_back(subUnit);
+  CArmy anchor;
+  CSubUnit* loose = CMilitaryWorld::NewSubUnit(SUBUNIT_INFANTRY, world.Province(1));
+  if (eager)
+    anchor.AddAISubUnit(loose);
+  std::vector<std::string> views;
+  for (CArmy* army : armies)
+    army->SetAICounts();
+  EXPECT_EQ(c->IsAIViewShared(), !eager);
+  views.push_back(DescribeView(armies, all));
+  // The real armies change: the count keeps what it started with.
+  b->RemoveSubUnit(all[4]);
+  a->AddSubUnit(all[4]);
+  views.push_back(DescribeView(armies, all));
+  // The opponent moves c's regiment into b's count.
+  CSubUnit* planned = all[5];
+  if (CUnit* from = planned->GetAIUnit())
+    from->RemoveAISubUnit(planned);
+  b->AddAISubUnit(planned);
+  views.push_back(DescribeView(armies, all));
+  for (CArmy* army : armies)
+    army->ClearAICounts();
+  views.push_back(DescribeView(armies, all));
+  anchor.ClearAICounts();
+  // A second day counts afresh.
+  a->SetAICounts();
+  views.push_back(DescribeView(armies, all));
+  a->ClearAICounts();
+  delete loose;
+  return views;
+}
+} // namespace
+
+TEST_F(UnitTest, TheOpponentsCountIsTheSameWhetherShownOnTheArmysListOrCopied)
+{
+  int const links = CSubUnit::CountAILinks();
+  std::vector<std::string> const copied = OpponentsDay(m_World, true);
+  EXPECT_EQ(CSubUnit::CountAILinks(), links) << "every link undone";
+  std::vector<std::string> const shared = OpponentsDay(m_World, false);
+  EXPECT_EQ(CSubUnit::CountAILinks(), links);
+  EXPECT_EQ(shared, copied);
+  std::vector<std::string> const expected = {
+      "a:0,1,2,#3 b:3,4,#2 c:5,#1 named:aaabbc",
+      "a:0,1,2,#3 b:3,4,#2 c:5,#1 named:aaabbc", // the count is the one taken at its start
+      "a:0,1,2,#3 b:3,4,5,#3 c:#0 named:aaabbb", // the move is the opponent's own
+      "a:#0 b:#0 c:#0 named:------",
+      "a:0,1,2,4,#4 b:#0 c:#0 named:aaa-a-",     // a now holds four of them
+  };
+  EXPECT_EQ(copied, expected);
 }

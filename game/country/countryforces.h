@@ -1,0 +1,34 @@
+#pragma once
+// A country's forces by kind, summed in one walk of its units: every sub-unit's strength by its
+// kind, and the land upkeep's weights (armies only, a mercenary regiment weighed up). The
+// country keeps the last sum with the forces' serial it was worked out under.
+
+#include <cstdint>
+
+#include "engine/foundation/fixedpoint.h"
+#include "game/rules/subunitdefinition.h"
+
+class CUnitList;
+
+struct SForces
+{
+  CFixedPoint byType[SUBUNIT_TYPE_COUNT];
+  CFixedPoint landUpkeep[SUBUNIT_ARTILLERY + 1];
+
+  CFixedPoint Men() const { return byType[SUBUNIT_INFANTRY] + byType[SUBUNIT_CAVALRY] + byType[SUBUNIT_ARTILLERY]; }
+  CFixedPoint Ships() const
+  {
+    return byType[SUBUNIT_BIG_SHIP] + byType[SUBUNIT_LIGHT_SHIP] + byType[SUBUNIT_GALLEY] + byType[SUBUNIT_TRANSPORT];
+  }
+  bool operator==(SForces const& other) const;
+
+  // The walk itself; fixed-point sums wrap, so each total equals the list's own sum of its kind.
+  static SForces Sum(CUnitList const& units, CFixedPoint mercenaryWeight);
+};
+
+struct SForcesMemo
+{
+  uint64_t serial = 0; // the forces' serial of the sum; 0 none
+  CFixedPoint mercenaryWeight;
+  SForces forces;
+};
