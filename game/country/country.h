@@ -503,7 +503,7 @@ public:
   CFixedPoint GetTotalMen();
   CFixedPoint GetTotalShips();
   // Strength by sub-unit kind over every unit, kept while the forces' serial stands.
-  SForces const& GetForces();
+  SCountryForces const& GetForces();
   CFixedPoint GetLandMaintenanceCore();
   CFixedPoint GetNavalMaintenanceCore();
   CFixedPoint GetLandMaintenanceExtraFactor();
@@ -999,7 +999,7 @@ private:
   CFixedPoint m_WarExhaustion;                      // never below 0
   CUnitList m_Units;                                // armies and navies in order of addition
   uint32_t m_nUnitRemovals = 0;                     // units taken out of m_Units, ever
-  SForcesMemo m_ForcesMemo;                         // the last sum of m_Units by kind
+  SCountryForcesMemo m_ForcesMemo;                         // the last sum of m_Units by kind
   CArray<CSubUnitDefinition const*> m_PreferredUnitTypes;  // one per sub-unit kind
   CList<CSubUnitDefinition const*> m_HistoricalUnits;
   CFixedPoint m_Manpower;

@@ -66,12 +66,12 @@ CFixedPoint UpkeepCore(CCountry& country, CFixedPoint const* weights, int first,
   return core;
 }
 
-CFixedPoint LandCore(CCountry& country, SForces const& forces)
+CFixedPoint LandCore(CCountry& country, SCountryForces const& forces)
 {
   return UpkeepCore(country, forces.landUpkeep, SUBUNIT_INFANTRY, SUBUNIT_ARTILLERY, ECONOMY_LAND_UPKEEP);
 }
 
-CFixedPoint NavalCore(CCountry& country, SForces const& forces)
+CFixedPoint NavalCore(CCountry& country, SCountryForces const& forces)
 {
   return UpkeepCore(country, forces.byType, SUBUNIT_BIG_SHIP, SUBUNIT_TRANSPORT, ECONOMY_NAVAL_UPKEEP);
 }
@@ -88,7 +88,7 @@ CString PredictedDescription(EStaticModifierRole role, CFixedPoint slider)
 }
 } // namespace
 
-bool SForces::operator==(SForces const& other) const
+bool SCountryForces::operator==(SCountryForces const& other) const
 {
   for (int type = 0; type < SUBUNIT_TYPE_COUNT; ++type)
     if (byType[type] != other.byType[type])
@@ -99,9 +99,9 @@ bool SForces::operator==(SForces const& other) const
   return true;
 }
 
-SForces SForces::Sum(CUnitList const& units, CFixedPoint mercenaryWeight)
+SCountryForces SCountryForces::Sum(CUnitList const& units, CFixedPoint mercenaryWeight)
 {
-  SForces forces;
+  SCountryForces forces;
   for (CUnit const* unit : units)
   {
     bool const army = unit->IsArmy();
@@ -120,7 +120,7 @@ SForces SForces::Sum(CUnitList const& units, CFixedPoint mercenaryWeight)
   return forces;
 }
 
-SForces const& CCountry::GetForces()
+SCountryForces const& CCountry::GetForces()
 {
   // The kings weigh every neighbour's forces each day: the sum holds until a sub-unit or a
   // unit of any country changes.
@@ -129,7 +129,7 @@ SForces const& CCountry::GetForces()
   if (m_ForcesMemo.serial == serial && m_ForcesMemo.mercenaryWeight == mercenaryWeight)
   {
 #ifndef NDEBUG
-    if (!(SForces::Sum(m_Units, mercenaryWeight) == m_ForcesMemo.forces))
+    if (!(SCountryForces::Sum(m_Units, mercenaryWeight) == m_ForcesMemo.forces))
     {
       Log(__FILE__, __LINE__, LOG_ERROR) << "the kept forces of " << m_Tag.GetTag() << " differ from fresh ones"
                                          << std::endl;
@@ -138,7 +138,7 @@ SForces const& CCountry::GetForces()
 #endif
     return m_ForcesMemo.forces;
   }
-  m_ForcesMemo.forces = SForces::Sum(m_Units, mercenaryWeight);
+  m_ForcesMemo.forces = SCountryForces::Sum(m_Units, mercenaryWeight);
   m_ForcesMemo.serial = serial;
   m_ForcesMemo.mercenaryWeight = mercenaryWeight;
   return m_ForcesMemo.forces;
@@ -213,20 +213,20 @@ CFixedPoint CCountry::GetNavalMaintenanceExtraFactor()
 
 CFixedPoint CCountry::GetLandMaintenance(CFixedPoint slider)
 {
-  SForces const forces = GetForces();
+  SCountryForces const forces = GetForces();
   return AtSlider(LandCore(*this, forces), ExtraFactor(forces.Men(), GetLandForceLimit()), slider);
 }
 
 CFixedPoint CCountry::GetNavalMaintenance(CFixedPoint slider)
 {
-  SForces const forces = GetForces();
+  SCountryForces const forces = GetForces();
   return AtSlider(NavalCore(*this, forces), ExtraFactor(forces.Ships(), GetNavalForceLimit()), slider);
 }
 
 void CCountry::PayMaintenance()
 {
   // Both upkeeps from one walk of the units and one of the provinces.
-  SForces const forces = GetForces();
+  SCountryForces const forces = GetForces();
   CFixedPoint const base = GetBaseForceLimit();
   CFixedPoint const landLimit = ForceLimit(base, m_GlobalModifier, MT_land_forcelimit, MT_land_forcelimit_modifier);
   AddExpense(EXPENSE_ARMY_MAINTENANCE,

@@ -10,7 +10,7 @@
 
 class CUnitList;
 
-struct SForces
+struct SCountryForces
 {
   CFixedPoint byType[SUBUNIT_TYPE_COUNT];
   CFixedPoint landUpkeep[SUBUNIT_ARTILLERY + 1];
@@ -20,15 +20,15 @@ struct SForces
   {
     return byType[SUBUNIT_BIG_SHIP] + byType[SUBUNIT_LIGHT_SHIP] + byType[SUBUNIT_GALLEY] + byType[SUBUNIT_TRANSPORT];
   }
-  bool operator==(SForces const& other) const;
+  bool operator==(SCountryForces const& other) const;
 
   // The walk itself; fixed-point sums wrap, so each total equals the list's own sum of its kind.
-  static SForces Sum(CUnitList const& units, CFixedPoint mercenaryWeight);
+  static SCountryForces Sum(CUnitList const& units, CFixedPoint mercenaryWeight);
 };
 
-struct SForcesMemo
+struct SCountryForcesMemo
 {
   uint64_t serial = 0; // the forces' serial of the sum; 0 none
   CFixedPoint mercenaryWeight;
-  SForces forces;
+  SCountryForces forces;
 };

@@ -210,10 +210,10 @@ TEST_F(ForcesTest, TheKeptForcesFollowEveryChangeOfTheUnits)
   CFixedPoint const weight = Define(MILITARY_MERCENARY_UPKEEP);
   for (SChange const& change : changes)
   {
-    SForces const kept = country.GetForces();
-    ASSERT_TRUE(kept == SForces::Sum(*country.GetUnits(), weight)) << "before " << change.name;
+    SCountryForces const kept = country.GetForces();
+    ASSERT_TRUE(kept == SCountryForces::Sum(*country.GetUnits(), weight)) << "before " << change.name;
     change.apply();
-    SForces const fresh = SForces::Sum(*country.GetUnits(), weight);
+    SCountryForces const fresh = SCountryForces::Sum(*country.GetUnits(), weight);
     EXPECT_FALSE(fresh == kept) << change.name << " changes the sum";
     EXPECT_TRUE(country.GetForces() == fresh) << change.name;
     EXPECT_EQ(country.GetTotalMen(), fresh.Men()) << change.name;
