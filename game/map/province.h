@@ -318,8 +318,9 @@ public:
   // Tags that are not real ("REB", "NAT", "PIR") are refused: they can only control.
   void SetOwner(CCountryTag const& tag, CQRVDate const& date, bool record, bool keepLists = false);
   void SetController(CCountryTag const& tag, CQRVDate const& date, bool record);
-  // The tag that counts as controlling the province for the connected areas.
-  CCountryTag GetAreaController() const;
+  // The tag that counts as controlling the province for the connected areas. Most provinces
+  // stand under no siege: that is read inline.
+  CCountryTag GetAreaController() const { return m_Siege.expired() ? m_Controller : GetBesiegedAreaController(); }
   void Conquer(CCountryTag const& conqueror, CQRVDate const& date, bool record);
   // Settles control after a siege or an unopposed arrival of an army of `best`.
   void SetBestOccupier(CCountryTag const& best);
@@ -523,6 +524,8 @@ public:
   void CalculateModifier();
 
 private:
+  // GetAreaController of a province whose siege may still run: the first besieger holds it.
+  CCountryTag GetBesiegedAreaController() const;
   void ReadPassableNeighbours() const;
   // Reads them again when the template or any adjacency changed since they were read.
   void RenewPassableNeighbours() const;
