@@ -394,6 +394,19 @@ public:
     PrefetchMember(m_Siege);
     PrefetchMember(m_Controller);
   }
+  // The lines the king's daily walk of its fronts reads of each of its provinces (its front and
+  // land neighbours), and of each neighbour (what GetAreaController reads).
+  void PrefetchFrontLook() const
+  {
+    PrefetchMember(m_pFront);
+    PrefetchMember(m_PassableLandNeighbours);
+    PrefetchMember(m_nNeighboursVersion);
+  }
+  void PrefetchAreaController() const
+  {
+    PrefetchMember(m_Siege);
+    PrefetchMember(m_Controller);
+  }
   // The template's kind (land or sea) lies at its head.
   void PrefetchTemplate() const
   {
