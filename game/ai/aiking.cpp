@@ -1,6 +1,7 @@
 #include "game/ai/aiking.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -338,34 +339,35 @@ void CAIKing::WeighEnemies()
   SRelationCell const* const cells = own->GetRelationCells(cellCount);
   CFixedPoint const hostile(-50);
   int const ownIndex = GetCountry().GetIndex();
-  // Few of the marks are set: eight unmarked countries are passed over in one read.
   uint8_t const* const marked = marks.data();
+  auto visit = [&](std::size_t index) {
+    uint8_t const mark = marked[index];
+    CAICountryRoster::SEntry const& entry = entries[index];
+    // Most are only neighbours: not at war with us, no target, no pseudo-country and under a
+    // computer (those are marked so), thus no enemy but as a threat.
+    if (mark != NEIGHBOUR)
+      weigh(entry, (mark & NEIGHBOUR) != 0);
+    else if (static_cast<int>(index) < cellCount && cells[index].value < hostile && entry.country != nullptr &&
+             static_cast<int>(index) != ownIndex)
+      weighThreat(entry.tag, *entry.country);
+  };
+  // Few of the marks are set: they are found eight at a time, the set ones by their bits.
   std::size_t const count = entries.size();
-  for (std::size_t first = 0; first < count; first += 8)
-  {
-    std::size_t const end = std::min(first + 8, count);
-    if (end - first == 8)
+  std::size_t first = 0;
+  if constexpr (std::endian::native == std::endian::little)
+    for (; first + 8 <= count; first += 8)
     {
       uint64_t block = 0;
       std::memcpy(&block, marked + first, sizeof(block));
-      if (block == 0)
-        continue;
+      // The top bit of every byte that is not zero (no carry crosses a byte).
+      constexpr uint64_t LOW = 0x7F7F7F7F7F7F7F7FULL;
+      for (uint64_t set = (((block & LOW) + LOW) | block) & ~LOW; set != 0; set &= set - 1)
+        if (std::size_t const index = first + static_cast<std::size_t>(std::countr_zero(set)) / 8; index != 0)
+          visit(index);
     }
-    for (std::size_t index = std::max<std::size_t>(first, 1); index < end; ++index)
-    {
-      uint8_t const mark = marked[index];
-      if (mark == 0)
-        continue;
-      CAICountryRoster::SEntry const& entry = entries[index];
-      // Most are only neighbours: not at war with us, no target, no pseudo-country and under a
-      // computer (those are marked so), thus no enemy but as a threat.
-      if (mark != NEIGHBOUR)
-        weigh(entry, (mark & NEIGHBOUR) != 0);
-      else if (static_cast<int>(index) < cellCount && cells[index].value < hostile && entry.country != nullptr &&
-               static_cast<int>(index) != ownIndex)
-        weighThreat(entry.tag, *entry.country);
-    }
-  }
+  for (std::size_t index = std::max<std::size_t>(first, 1); index < count; ++index)
+    if (marked[index] != 0)
+      visit(index);
 }
 
 bool CAIKing::FindAllyInNeed()
