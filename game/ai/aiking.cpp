@@ -1,6 +1,7 @@
 #include "game/ai/aiking.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -281,42 +282,48 @@ void CAIKing::WeighEnemies()
     weighed = true;
     return power;
   };
-  auto weigh = [&](CAICountryRoster::SEntry const& entry) {
-    CCountryTag const tag = entry.tag;
-    CCountry* other = entry.country;
-    if (other == nullptr || tag == GetCountry())
-      return;
-    if (isEnemyOrTarget(entry) || (entry.uncontrolledByAI && other->IsSuperBadboy()))
-      m_FreshEnemies.push_back(tag);
-    if (capital == nullptr || !own->IsNeighbour(tag))
-      return;
+  // A neighbour that is hostile, on our continent and stronger is a threat, and an enemy.
+  auto weighThreat = [&](CCountryTag const& tag, CCountry& other) {
     // Few neighbours are hostile: the relation is read before their capital's continent, from
     // our row of relation values rather than the scattered status records.
     SRelationCell const* relation = own->GetRelationCell(tag);
     if (relation == nullptr || !(relation->value < CFixedPoint(-50)) || own->GetOverlord() == tag)
       return;
-    CProvince const* theirs = other->GetCapitalLocation();
+    CProvince const* theirs = other.GetCapitalLocation();
     if (theirs == nullptr || capital->GetContinent() != theirs->GetContinent())
       return;
     // The military power walks every unit of the other country: asked last, of a hostile one only.
-    if (HeldMilitaryPower(*other) > ownPower())
+    if (HeldMilitaryPower(other) > ownPower())
     {
       if (m_FreshEnemies.empty() || !(m_FreshEnemies.back() == tag))
         m_FreshEnemies.push_back(tag);
       m_FreshThreats.push_back(tag);
     }
   };
+  // `neighbour`: we have a capital and the country is our neighbour.
+  auto weigh = [&](CAICountryRoster::SEntry const& entry, bool neighbour) {
+    CCountryTag const tag = entry.tag;
+    CCountry* other = entry.country;
+    if (other == nullptr || tag == GetCountry())
+      return;
+    if (isEnemyOrTarget(entry) || (entry.uncontrolledByAI && other->IsSuperBadboy()))
+      m_FreshEnemies.push_back(tag);
+    if (neighbour)
+      weighThreat(tag, *other);
+  };
   if (!roster->IsAligned() || ownPseudo)
   {
     for (std::size_t index = 1; index < entries.size(); ++index)
-      weigh(entries[index]);
+      weigh(entries[index], capital != nullptr && own->IsNeighbour(entries[index].tag));
     return;
   }
   // Each index is its tag's: only the countries that can be listed are weighed, in index
   // order. Those are our wars, our war targets, the pseudo-countries, those no computer
   // controls (a super-badboy) and, with a capital, our neighbours (a threat).
-  // Those besides our wars and targets are marked too, and the marks then walked in one pass.
-  constexpr uint8_t LISTED = 4;
+  // Those besides our wars and targets are marked too, and the marks then walked in one pass;
+  // a neighbour's mark answers IsNeighbour.
+  constexpr uint8_t NEIGHBOUR = 4;
+  constexpr uint8_t SPECIAL = 8;
   std::vector<uint8_t> const& neighbours = own->GetNeighbourFlags();
   std::size_t const neighbourEnd = capital != nullptr ? std::min(neighbours.size(), entries.size()) : 0;
   // Through plain pointers: a byte store through the vectors could alias their own buffers,
@@ -324,14 +331,43 @@ void CAIKing::WeighEnemies()
   uint8_t* const listed = marks.data();
   uint8_t const* const borders = neighbours.data();
   for (std::size_t index = 1; index < neighbourEnd; ++index)
-    listed[index] |= borders[index] != 0 ? LISTED : 0;
+    listed[index] |= borders[index] != 0 ? NEIGHBOUR : 0;
   for (int index : roster->GetSpecial())
-    marks[static_cast<std::size_t>(index)] |= LISTED;
+    marks[static_cast<std::size_t>(index)] |= SPECIAL;
+  // A plain neighbour is mostly no threat: its relation cell is read here before any more.
+  int cellCount = 0;
+  SRelationCell const* const cells = own->GetRelationCells(cellCount);
+  CFixedPoint const hostile(-50);
+  int const ownIndex = GetCountry().GetIndex();
   uint8_t const* const marked = marks.data();
+  auto visit = [&](std::size_t index) {
+    uint8_t const mark = marked[index];
+    CAICountryRoster::SEntry const& entry = entries[index];
+    // Most are only neighbours: not at war with us, no target, no pseudo-country and under a
+    // computer (those are marked so), thus no enemy but as a threat.
+    if (mark != NEIGHBOUR)
+      weigh(entry, (mark & NEIGHBOUR) != 0);
+    else if (static_cast<int>(index) < cellCount && cells[index].value < hostile && entry.country != nullptr &&
+             static_cast<int>(index) != ownIndex)
+      weighThreat(entry.tag, *entry.country);
+  };
+  // Few of the marks are set: they are found eight at a time, the set ones by their bits.
   std::size_t const count = entries.size();
-  for (std::size_t index = 1; index < count; ++index)
+  std::size_t first = 0;
+  if constexpr (std::endian::native == std::endian::little)
+    for (; first + 8 <= count; first += 8)
+    {
+      uint64_t block = 0;
+      std::memcpy(&block, marked + first, sizeof(block));
+      // The top bit of every byte that is not zero (no carry crosses a byte).
+      constexpr uint64_t LOW = 0x7F7F7F7F7F7F7F7FULL;
+      for (uint64_t set = (((block & LOW) + LOW) | block) & ~LOW; set != 0; set &= set - 1)
+        if (std::size_t const index = first + static_cast<std::size_t>(std::countr_zero(set)) / 8; index != 0)
+          visit(index);
+    }
+  for (std::size_t index = std::max<std::size_t>(first, 1); index < count; ++index)
     if (marked[index] != 0)
-      weigh(entries[index]);
+      visit(index);
 }
 
 bool CAIKing::FindAllyInNeed()

@@ -245,8 +245,16 @@ void CAIKing::UpdateFronts()
     provinces.clear();
     for (COwnerArea const* member : area->GetAreas())
       provinces.insert(provinces.end(), member->GetProvinceArray().begin(), member->GetProvinceArray().end());
-    for (CProvince* province : provinces)
+    for (std::size_t at = 0; at < provinces.size(); ++at)
     {
+      // The walk waits on memory: the records of the province after next are fetched ahead,
+      // and what the next one's neighbours are asked.
+      if (at + 2 < provinces.size())
+        provinces[at + 2]->PrefetchFrontLook();
+      if (at + 1 < provinces.size())
+        for (CProvince const* next : frontmap::LandNeighbours(*provinces[at + 1]))
+          next->PrefetchAreaController();
+      CProvince* province = provinces[at];
       if (CFront* named = province->GetFront())
       {
         if (named->IsCancelled())

@@ -9,6 +9,7 @@
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aikingsearange.h"
+#include "game/ai/aiopenseas.h"
 #include "game/ai/ailandattack.h"
 #include "game/ai/ainavalplans.h"
 #include "game/ai/aitransport.h"
@@ -399,7 +400,7 @@ void CAIKing::ManageExploration()
     for (int id = std::max(first, 1); id < state->GetMaxNumberOfProvinces(); ++id)
     {
       CProvince* sea = state->GetProvince(id);
-      if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr || sea->GetTemplate()->IsLake() ||
+      if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr || !IsOpenSea(id, *sea->GetTemplate()) ||
           !range.Holds(sea))
         continue;
       plan->Evaluate(*sea);

@@ -340,6 +340,13 @@ public:
     return index >= 0 && index < m_Diplomacy.GetSize() && index < m_RelationRow.GetSize() ? &m_RelationRow[index]
                                                                                          : nullptr;
   }
+  // The cells GetRelationCell reads, side by side from index 0, and how many it reads: for a
+  // walk over many tags. Valid while no status is added.
+  SRelationCell const* GetRelationCells(int& count) const
+  {
+    count = m_Diplomacy.GetSize() < m_RelationRow.GetSize() ? m_Diplomacy.GetSize() : m_RelationRow.GetSize();
+    return count > 0 ? &m_RelationRow[0] : nullptr;
+  }
   // False for itself; true at war, or when either side is a pseudo-country.
   bool IsEnemy(CCountryTag const& tag) const;
   // Our status towards the tag holds a war.

@@ -452,11 +452,6 @@ int CMap::GetByte(CBitmap const* bitmap, int x, int y) const
   return *bitmap->GetBuffer(x, y);
 }
 
-CProvinceTemplate* CMap::GetProvinceTemplate(int id) const
-{
-  return id >= 0 && id < static_cast<int>(m_Templates.size()) ? m_Templates[id].get() : nullptr;
-}
-
 CProvinceTemplate* CMap::GetTemplateAt(int x, int y) const
 {
   if (!Wrap(x, y) || m_PixelTable.IsEmpty())

@@ -93,7 +93,11 @@ public:
   int GetHeight() const override { return m_nHeight; }
   int GetSeaStart() const override { return m_nSeaStart; }
   int GetMaxNumberOfProvinces() const override { return m_nMaxProvinces; }
-  CProvinceTemplate* GetProvinceTemplate(int id) const override;
+  // Final and inline: the naval distances and the opponents' walks ask it for every pair.
+  CProvinceTemplate* GetProvinceTemplate(int id) const final
+  {
+    return id >= 0 && id < static_cast<int>(m_Templates.size()) ? m_Templates[static_cast<std::size_t>(id)].get() : nullptr;
+  }
   CProvinceTemplate* GetTemplateAt(int x, int y) const override;
   CTerrain* GetTerrain(CPixel const& pixel) const override;
   int GetRiver(CPixel const& pixel) const override;

@@ -318,8 +318,9 @@ public:
   // Tags that are not real ("REB", "NAT", "PIR") are refused: they can only control.
   void SetOwner(CCountryTag const& tag, CQRVDate const& date, bool record, bool keepLists = false);
   void SetController(CCountryTag const& tag, CQRVDate const& date, bool record);
-  // The tag that counts as controlling the province for the connected areas.
-  CCountryTag GetAreaController() const;
+  // The tag that counts as controlling the province for the connected areas. Most provinces
+  // stand under no siege: that is read inline.
+  CCountryTag GetAreaController() const { return m_Siege.expired() ? m_Controller : GetBesiegedAreaController(); }
   void Conquer(CCountryTag const& conqueror, CQRVDate const& date, bool record);
   // Settles control after a siege or an unopposed arrival of an army of `best`.
   void SetBestOccupier(CCountryTag const& best);
@@ -390,6 +391,19 @@ public:
     PrefetchMember(m_nID);
     PrefetchMember(m_Units);
     PrefetchMember(m_Combat);
+    PrefetchMember(m_Siege);
+    PrefetchMember(m_Controller);
+  }
+  // The lines the king's daily walk of its fronts reads of each of its provinces (its front and
+  // land neighbours), and of each neighbour (what GetAreaController reads).
+  void PrefetchFrontLook() const
+  {
+    PrefetchMember(m_pFront);
+    PrefetchMember(m_PassableLandNeighbours);
+    PrefetchMember(m_nNeighboursVersion);
+  }
+  void PrefetchAreaController() const
+  {
     PrefetchMember(m_Siege);
     PrefetchMember(m_Controller);
   }
@@ -523,6 +537,8 @@ public:
   void CalculateModifier();
 
 private:
+  // GetAreaController of a province whose siege may still run: the first besieger holds it.
+  CCountryTag GetBesiegedAreaController() const;
   void ReadPassableNeighbours() const;
   // Reads them again when the template or any adjacency changed since they were read.
   void RenewPassableNeighbours() const;

@@ -118,7 +118,12 @@ public:
   bool IsIsland() const;
   // A sea province with the lake mark, or whose neighbours are all land (or that has none).
   bool IsLake() const;
-  void SetLake(bool lake) { m_bLake = lake; }
+  // Counts as a change of adjacency: what was read of IsLake is read again.
+  void SetLake(bool lake)
+  {
+    m_bLake = lake;
+    s_AdjacencyVersion.fetch_add(1, std::memory_order_relaxed);
+  }
   // Coastal land for a land province, coastal sea for a sea province.
   void SetCoastal();
   bool IsCoastalLand() const { return m_bCoastalLand; }

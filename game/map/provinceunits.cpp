@@ -127,7 +127,7 @@ bool CProvince::HasShipsInPort() const
 
 // ---- battle and siege
 
-CCountryTag CProvince::GetAreaController() const
+CCountryTag CProvince::GetBesiegedAreaController() const
 {
   // The first country besieging the province counts as holding it for the connected areas.
   if (std::shared_ptr<CCombat> const siege = m_Siege.lock(); siege != nullptr && siege->GetAttacker() != nullptr)

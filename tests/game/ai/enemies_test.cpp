@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/ai/aicountryroster.h"
 #include "game/ai/aiheldpower.h"
@@ -65,6 +66,56 @@ TEST_F(Enemies, WarsTargetsSuperBadboysAndPseudoCountriesInDatabaseOrder)
   CAIWorld::EndWar(war);
   m_King.CancelPrepareWar(CAIWorld::Tag("CCC"));
   EXPECT_EQ(EnemiesNow(), "REB PIR NAT");
+}
+
+// AAA (province 1, its capital) borders BBB (2, on its continent) and CCC (6, on another),
+// who field armies AAA has not. A neighbour worse than -50 in our relations on our continent
+// and stronger is a threat and an enemy, at war with us or not, and listed once.
+TEST_F(Enemies, HostileStrongerNeighboursOnOurContinentAreThreats)
+{
+  m_World.Hold("AB---C");
+  CCountry& aaa = *CAIWorld::Country("AAA");
+  aaa.SetCapital(1);
+  CAIWorld::Country("BBB")->SetCapital(2);
+  CAIWorld::Country("CCC")->SetCapital(6);
+  aaa.RefreshKnowledge();
+  ASSERT_TRUE(aaa.IsNeighbour(CAIWorld::Tag("BBB")));
+  ASSERT_TRUE(aaa.IsNeighbour(CAIWorld::Tag("CCC")));
+  ASSERT_NE(m_World.Province(1)->GetContinent(), m_World.Province(6)->GetContinent());
+  m_World.NewUnit<CArmy>("BBB", 2, 3);
+  m_World.NewUnit<CArmy>("CCC", 6, 3);
+  struct SCase
+  {
+    int bbb;  // AAA's relation with them
+    int ccc;
+    char const* atWarWith;
+    char const* enemies;
+    char const* threats;
+  };
+  SCase const cases[] = {
+      {0, 0, nullptr, "REB PIR NAT", ""},
+      {-60, -60, nullptr, "BBB REB PIR NAT", "BBB"},
+      {-50, -60, nullptr, "REB PIR NAT", ""},
+      {-51, 0, nullptr, "BBB REB PIR NAT", "BBB"},
+      {0, 0, "BBB", "BBB REB PIR NAT", ""},
+      {-60, 0, "BBB", "BBB REB PIR NAT", "BBB"},
+      {-60, -60, "CCC", "BBB CCC REB PIR NAT", "BBB"},
+  };
+  for (SCase const& c : cases)
+  {
+    for (auto [letters, value] : {std::pair{"BBB", c.bbb}, std::pair{"CCC", c.ccc}})
+    {
+      CCountryTag const tag = CAIWorld::Tag(letters);
+      aaa.ChangeRelation(tag, CFixedPoint(value) - aaa.GetRelationCell(tag)->value);
+      ASSERT_EQ(aaa.GetRelationCell(tag)->value, CFixedPoint(value)) << letters;
+    }
+    CWar* war = c.atWarWith != nullptr ? CAIWorld::StartWar("AAA", c.atWarWith) : nullptr;
+    std::string const name = std::to_string(c.bbb) + " " + std::to_string(c.ccc) + " " + (war ? c.atWarWith : "");
+    EXPECT_EQ(EnemiesNow(), c.enemies) << name;
+    EXPECT_EQ(Letters(m_King.GetThreatList()), c.threats) << name;
+    if (war != nullptr)
+      CAIWorld::EndWar(war);
+  }
 }
 
 TEST_F(Enemies, AHoldSharesOneRosterAndWarsAndBadboyAreReadLive)

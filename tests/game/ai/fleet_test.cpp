@@ -4,6 +4,7 @@
 // order an agent posts is noted as it goes, then the session executes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +13,15 @@
 #include "engine/session/session.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
+#include "game/ai/aiopenseas.h"
 #include "game/ai/ainavalplans.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/war.h"
+#include "game/map/map.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/military/organisationorders.h"
 #include "game/military/subunit.h"
 #include "game/military/transportorder.h"
@@ -627,4 +631,39 @@ TEST_F(Fleets, TransportsTakeEscortsFromTheBaseFleetUntilNoneIsLeftThenGoToTheMi
   EXPECT_EQ(transports->GetNumAISubUnits(), 7);
   EXPECT_EQ(transports->GetAgent(), Minister());
   EXPECT_FALSE(m_pAdmiral->GetTransportFleets().Contains(transports));
+}
+
+// The explorer's search keeps whether each sea is a lake: it answers as the template does,
+// through a change of a lake mark and for another template at the same id.
+TEST_F(Fleets, TheSeasKeptAsNoLakeAnswerAsTheirTemplates)
+{
+  int const first = CMap::_pMap->GetSeaStart();
+  std::vector<CProvinceTemplate*> seas;
+  for (int id = first; id < State().GetMaxNumberOfProvinces(); ++id)
+    if (CProvinceTemplate* shape = const_cast<CProvinceTemplate*>(Province(id)->GetTemplate()))
+      seas.push_back(shape);
+  ASSERT_GE(seas.size(), 2u);
+  auto same = [&](char const* when) {
+    int lakes = 0;
+    for (std::size_t nth = 0; nth < seas.size(); ++nth)
+    {
+      int const id = first + static_cast<int>(nth);
+      EXPECT_EQ(IsOpenSea(id, *seas[nth]), !seas[nth]->IsLake()) << when << " " << id;
+      lakes += seas[nth]->IsLake() ? 1 : 0;
+    }
+    return lakes;
+  };
+  int const lakes = same("first read");
+  EXPECT_EQ(same("read again"), lakes);
+  CProvinceTemplate& open = **std::find_if(seas.begin(), seas.end(), [](auto* shape) { return !shape->IsLake(); });
+  open.SetLake(true);
+  EXPECT_EQ(same("a sea marked a lake"), lakes + 1);
+  open.SetLake(false);
+  EXPECT_EQ(same("the mark taken away"), lakes);
+  // Another template at an id is read for itself.
+  auto lake = std::find_if(seas.begin(), seas.end(), [](auto* shape) { return shape->IsLake(); });
+  ASSERT_NE(lake, seas.end()) << "the sample map has a lake";
+  int const openId = first + static_cast<int>(std::find(seas.begin(), seas.end(), &open) - seas.begin());
+  EXPECT_FALSE(IsOpenSea(openId, **lake));
+  EXPECT_EQ(same("after another template"), lakes);
 }
