@@ -9,6 +9,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/military/unit.h"
 #include "game/rules/tradegoods.h"
+#include "game/state/gamestate.h"
 #include "game/state/qrvai.h"
 
 namespace
@@ -142,22 +143,29 @@ CAIExploreSeaZonePlan* CAIExploreSeaZonePlan::Evaluate(CProvince& sea)
   CCountryTag const& tag = GetCountry();
   int const seaStart = CMap::_pMap != nullptr ? CMap::_pMap->GetSeaStart() : 0;
   CProvinceTemplate const* shape = sea.GetTemplate();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  int const adjacencies = shape != nullptr && state != nullptr ? shape->GetNumberOfAdjacencies() : 0;
+  // The province across an adjacency, as frontmap::Province finds it; read inline, since
+  // every sea in range is weighed each day a target is sought.
+  auto across = [&](int i) -> CProvince* {
+    int const id = shape->GetAdjacency(i).neighbour;
+    return id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
+  };
   // Most seas have no undiscovered coast: they are counted first, and only then scored.
   int undiscovered = 0;
-  if (shape != nullptr)
-    for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
-      if (CProvince const* neighbour = frontmap::Province(shape->GetNeighbour(i)))
-        if (neighbour->GetID() < seaStart && !neighbour->IsDiscovered(tag))
-          ++undiscovered;
+  for (int i = 0; i < adjacencies; ++i)
+    if (CProvince const* neighbour = across(i))
+      if (neighbour->GetID() < seaStart && !neighbour->IsDiscovered(tag))
+        ++undiscovered;
   if (undiscovered == 0)
   {
     m_fValue = 0.0f;
     return this;
   }
   float score = sea.IsDiscovered(tag) ? 0.0f : 1.0f;
-  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+  for (int i = 0; i < adjacencies; ++i)
   {
-    CProvince* neighbour = frontmap::Province(shape->GetNeighbour(i));
+    CProvince* neighbour = across(i);
     if (neighbour == nullptr)
       continue;
     bool const land = neighbour->GetID() < seaStart;

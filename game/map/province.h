@@ -23,6 +23,7 @@
 // (CalculateModifier) rebuilds the set from scratch in a fixed order, because the revolt risk
 // that scales the `revolt_risk` role is taken from the partial sum.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -175,6 +176,9 @@ public:
   bool IsBlockaded() const { return m_bBlockaded; }
   bool IsInEmpire() const { return m_bInEmpire; }
   CCountryTag const& GetOwner() const { return m_Owner; }
+  // Moves on whenever some province's owner changes, and when a province is made or cleared:
+  // what is kept by owner stays right while it does not move.
+  static int GetOwnerVersion() { return s_OwnerVersion.load(std::memory_order_relaxed); }
   CCountryTag const& GetController() const { return m_Controller; }
   // The group's discovery date; 9999.1.1 (never) for a group outside the database.
   CQRVDate GetDiscoverDate(CTechnologyGroup const* group) const;
@@ -666,6 +670,7 @@ private:
   CList<CConstruction*> m_Constructions;           // owned, in order of arrival
 
   static ProvinceHistoryFactory _HistoryFactory;
+  static std::atomic<int> s_OwnerVersion;
 };
 
 // The record the map makes; it adds nothing.
