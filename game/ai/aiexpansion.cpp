@@ -202,11 +202,12 @@ void CAIExpansionMinister::EvaluateList()
   {
     bool const takeUnowned = o == ours.size() || (u < unowned.size() && unowned[u] < ours[o]);
     int const id = takeUnowned ? unowned[u++] : ours[o++];
+    // The tests only read: the cheapest and most selective come first.
     CProvince* province = state->GetProvince(id);
-    if (province == nullptr || !MayTakeAnyColonist(*province) || !province->IsDiscoveredBy(tag))
+    if (province == nullptr || !province->IsDiscoveredBy(tag))
       continue;
     bool const overSea = ports && province->GetTemplate() != nullptr && province->GetTemplate()->HasPort();
-    if (!overSea && !BordersOneOf(*province, ourCity))
+    if ((!overSea && !BordersOneOf(*province, ourCity)) || !MayTakeAnyColonist(*province))
       continue;
     float const value = EvaluateColonistTo(province);
     if (value >= 1.0f)
