@@ -396,12 +396,22 @@ void CAIKing::ManageExploration()
     float best = 0.0f;
     // Evaluating changes none of what the range reads.
     CSeaRange const range(*own, CFixedPoint::FromRaw(1250));
+    // A sea without undiscovered coast weighs 0 and draws nothing: its range is asked only
+    // when it may be the last sea weighed, whose worth the plan keeps.
+    std::vector<CProvince*> unweighed;  // such seas since the last one weighed in range
     for (int id = std::max(first, 1); id < state->GetMaxNumberOfProvinces(); ++id)
     {
       CProvince* sea = state->GetProvince(id);
-      if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr || sea->GetTemplate()->IsLake() ||
-          !range.Holds(sea))
+      if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr || sea->GetTemplate()->IsLake())
         continue;
+      if (!CAIExploreSeaZonePlan::BordersUndiscoveredLand(*sea, GetCountry()))
+      {
+        unweighed.push_back(sea);
+        continue;
+      }
+      if (!range.Holds(sea))
+        continue;
+      unweighed.clear();
       plan->Evaluate(*sea);
       if (plan->GetPriority() > best)
       {
@@ -409,6 +419,12 @@ void CAIKing::ManageExploration()
         chosen = id;
       }
     }
+    for (CProvince* sea : unweighed)
+      if (range.Holds(sea))
+      {
+        plan->Evaluate(*sea);
+        break;
+      }
     if (chosen == 0)
     {
       m_pSpareExplorePlan = plan;

@@ -138,34 +138,52 @@ bool CAIExploreSeaZonePlan::AtDestination() const
   return false;
 }
 
+namespace
+{
+// The province across an adjacency of the shape, as frontmap::Province finds it; read inline,
+// since every sea in range is weighed each day a target is sought.
+CProvince* Across(CCurrentGameState const& state, CProvinceTemplate const& shape, int i)
+{
+  int const id = shape.GetAdjacency(i).neighbour;
+  return id > 0 && id < state.GetMaxNumberOfProvinces() ? state.GetProvince(id) : nullptr;
+}
+
+int SeaStart()
+{
+  return CMap::_pMap != nullptr ? CMap::_pMap->GetSeaStart() : 0;
+}
+} // namespace
+
+bool CAIExploreSeaZonePlan::BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag)
+{
+  int const seaStart = SeaStart();
+  CProvinceTemplate const* shape = sea.GetTemplate();
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (shape == nullptr || state == nullptr)
+    return false;
+  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+    if (CProvince const* neighbour = Across(*state, *shape, i))
+      if (neighbour->GetID() < seaStart && !neighbour->IsDiscovered(tag))
+        return true;
+  return false;
+}
+
 CAIExploreSeaZonePlan* CAIExploreSeaZonePlan::Evaluate(CProvince& sea)
 {
   CCountryTag const& tag = GetCountry();
-  int const seaStart = CMap::_pMap != nullptr ? CMap::_pMap->GetSeaStart() : 0;
-  CProvinceTemplate const* shape = sea.GetTemplate();
-  CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  int const adjacencies = shape != nullptr && state != nullptr ? shape->GetNumberOfAdjacencies() : 0;
-  // The province across an adjacency, as frontmap::Province finds it; read inline, since
-  // every sea in range is weighed each day a target is sought.
-  auto across = [&](int i) -> CProvince* {
-    int const id = shape->GetAdjacency(i).neighbour;
-    return id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
-  };
-  // Most seas have no undiscovered coast: they are counted first, and only then scored.
-  int undiscovered = 0;
-  for (int i = 0; i < adjacencies; ++i)
-    if (CProvince const* neighbour = across(i))
-      if (neighbour->GetID() < seaStart && !neighbour->IsDiscovered(tag))
-        ++undiscovered;
-  if (undiscovered == 0)
+  // Most seas have no undiscovered coast: they are found first, and only the others scored.
+  if (!BordersUndiscoveredLand(sea, tag))
   {
     m_fValue = 0.0f;
     return this;
   }
+  int const seaStart = SeaStart();
+  CProvinceTemplate const& shape = *sea.GetTemplate();
+  CCurrentGameState const& state = *CCurrentGameState::GetInstance();
   float score = sea.IsDiscovered(tag) ? 0.0f : 1.0f;
-  for (int i = 0; i < adjacencies; ++i)
+  for (int i = 0; i < shape.GetNumberOfAdjacencies(); ++i)
   {
-    CProvince* neighbour = across(i);
+    CProvince* neighbour = Across(state, shape, i);
     if (neighbour == nullptr)
       continue;
     bool const land = neighbour->GetID() < seaStart;

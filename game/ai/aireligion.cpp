@@ -213,15 +213,15 @@ void CAIReligionMinister::GetCardinals()
       continue;
     CProvince const* home = cardinal->GetHome();
     bool const ours = home != nullptr && home->GetOwner() == tag;
-    // Another country's cardinal is worth buying only with missionaries; the chance and the
-    // price are not reckoned for the others.
+    // Another country's cardinal is worth buying only with missionaries; the price and the
+    // chance are not reckoned for the others, nor the chance for one we cannot pay.
     if (!ours && !missionaries)
-      continue;
-    int const chance = cardinal->GetBribeChance(tag);
-    if (chance <= 32)
       continue;
     CFixedPoint const price = cardinal->GetBribePrice(tag);
     if (!(price < money))
+      continue;
+    int const chance = cardinal->GetBribeChance(tag);
+    if (chance <= 32)
       continue;
     float const score = (ours ? 2.0f : 1.0f) * static_cast<float>(chance) / Divisor(price.Get());
     if (score > bestScore)

@@ -223,12 +223,6 @@ CQRVDate CProvince::GetReligionDiscoverDate(CReligion const* religion) const
   return index >= 0 && index < m_ReligionDiscoveryDates.GetSize() ? m_ReligionDiscoveryDates[index] : Never();
 }
 
-bool CProvince::IsDiscoveredBy(CCountryTag const& tag) const
-{
-  size_t const index = static_cast<size_t>(tag.GetIndex());
-  return tag.GetIndex() >= 0 && index < m_DiscoveredBy.size() && m_DiscoveredBy[index] != 0;
-}
-
 bool CProvince::IsLand() const
 {
   return m_pTemplate != nullptr ? m_pTemplate->IsLand() : false;

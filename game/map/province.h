@@ -24,6 +24,7 @@
 // that scales the `revolt_risk` role is taken from the partial sum.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -184,8 +185,12 @@ public:
   CQRVDate GetDiscoverDate(CTechnologyGroup const* group) const;
   CQRVDate GetReligionDiscoverDate(CReligion const* religion) const;
   // Whether the country of that index has discovered the province (its mark, whatever the
-  // switches say).
-  bool IsDiscoveredBy(CCountryTag const& tag) const;
+  // switches say). Inline: the opponents ask it of whole coasts and continents every day.
+  bool IsDiscoveredBy(CCountryTag const& tag) const
+  {
+    auto const index = static_cast<std::size_t>(tag.GetIndex());
+    return tag.GetIndex() >= 0 && index < m_DiscoveredBy.size() && m_DiscoveredBy[index] != 0;
+  }
   bool HasFogOfWar() const { return m_bFogOfWar; }
   CProvinceTemplate* GetTemplate() const { return m_pTemplate; }
   // The provinces across adjacencies that are not impassable, in adjacency order, once each,
@@ -459,7 +464,7 @@ public:
   // off none lies under fog. Both are on in a game.
   static bool s_bTI;
   static bool s_bFOW;
-  bool IsDiscovered(CCountryTag const& tag) const;
+  bool IsDiscovered(CCountryTag const& tag) const { return !s_bTI || IsDiscoveredBy(tag); }
   // Marks the province discovered by the tag, moves the dates of its technology group and its
   // religion to the date when that is earlier, and discovers the owner's capital too. record
   // files a discovery in the history when the tag had not discovered it; message tells the

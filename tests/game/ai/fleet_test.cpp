@@ -419,10 +419,13 @@ TEST_F(Fleets, AnExplorerValuesOnlySeaZonesBesideUnknownLand)
   // Everything known: 0, even with the zone itself unknown.
   Province(7)->SetDiscoveredBy(Tag("OSS"), false);
   EXPECT_EQ(plan->Evaluate(*Province(7))->GetValue(), 0.0f);
+  EXPECT_FALSE(CAIExploreSeaZonePlan::BordersUndiscoveredLand(*Province(7), Tag("OSS")));
   // Kelwood unknown: tax 0 and a good worth 0 still add 1, the unknown zone 1 more, the
   // known sea 8 adds 5.
   Province(3)->SetDiscoveredBy(Tag("OSS"), false);
   Province(3)->SetBaseTax(CFixedPoint(0), false);
+  EXPECT_TRUE(CAIExploreSeaZonePlan::BordersUndiscoveredLand(*Province(7), Tag("OSS")));
+  EXPECT_FALSE(CAIExploreSeaZonePlan::BordersUndiscoveredLand(*Province(7), Tag("KEL"))) << "its own";
   float const distance = Country("OSS")->GetEffectiveDistanceFromCapital(Province(7)).Get();
   ASSERT_GT(distance, 0.0f);
   float const value = plan->Evaluate(*Province(7))->GetValue();
