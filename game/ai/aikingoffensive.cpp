@@ -11,6 +11,7 @@
 #include "game/ai/aikingsearange.h"
 #include "game/ai/ailandattack.h"
 #include "game/ai/ainavalplans.h"
+#include "game/ai/aiseacoasts.h"
 #include "game/ai/aitransport.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
@@ -399,12 +400,13 @@ void CAIKing::ManageExploration()
     // A sea without undiscovered coast weighs 0 and draws nothing: its range is asked only
     // when it may be the last sea weighed, whose worth the plan keeps.
     std::vector<CProvince*> unweighed;  // such seas since the last one weighed in range
+    CAISeaCoasts const& coasts = CAISeaCoasts::Of(*state);
     for (int id = std::max(first, 1); id < state->GetMaxNumberOfProvinces(); ++id)
     {
       CProvince* sea = state->GetProvince(id);
       if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr || sea->GetTemplate()->IsLake())
         continue;
-      if (!CAIExploreSeaZonePlan::BordersUndiscoveredLand(*sea, GetCountry()))
+      if (!CAIExploreSeaZonePlan::BordersUndiscoveredLand(*sea, GetCountry(), coasts))
       {
         unweighed.push_back(sea);
         continue;

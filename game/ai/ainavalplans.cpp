@@ -2,6 +2,7 @@
 
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aiseacoasts.h"
 #include "game/ai/frontmap.h"
 #include "game/country/country.h"
 #include "game/map/map.h"
@@ -156,15 +157,19 @@ int SeaStart()
 
 bool CAIExploreSeaZonePlan::BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag)
 {
-  int const seaStart = SeaStart();
-  CProvinceTemplate const* shape = sea.GetTemplate();
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  if (shape == nullptr || state == nullptr)
+  return state != nullptr && BordersUndiscoveredLand(sea, tag, CAISeaCoasts::Of(*state));
+}
+
+bool CAIExploreSeaZonePlan::BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag,
+                                                    CAISeaCoasts const& coasts)
+{
+  if (sea.GetTemplate() == nullptr)
     return false;
-  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
-    if (CProvince const* neighbour = Across(*state, *shape, i))
-      if (neighbour->GetID() < seaStart && !neighbour->IsDiscovered(tag))
-        return true;
+  // Every sea in range is asked each day a target is sought: its coast is kept.
+  for (CProvince const* land : coasts.GetLand(sea.GetID()))
+    if (!land->IsDiscovered(tag))
+      return true;
   return false;
 }
 

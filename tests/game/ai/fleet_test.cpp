@@ -17,7 +17,9 @@
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/war.h"
+#include "game/map/map.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/military/organisationorders.h"
 #include "game/military/subunit.h"
 #include "game/military/transportorder.h"
@@ -442,6 +444,48 @@ TEST_F(Fleets, AnExplorerValuesOnlySeaZonesBesideUnknownLand)
   EXPECT_EQ(MovedTo(explorer), 7);
   EXPECT_EQ(plan->GetTickCountdown(), 8);
   EXPECT_FALSE(plan->AtDestination());
+}
+
+TEST_F(Fleets, TheKeptCoastsAnswerAsTheAdjacenciesThroughDiscoveriesOwnersAndANewGame)
+{
+  // Some land across an adjacency (id above 0, below the first sea) is unknown to the tag.
+  auto walked = [](CProvince const& sea, CCountryTag const& tag) {
+    CProvinceTemplate const* shape = sea.GetTemplate();
+    for (int i = 0; shape != nullptr && i < shape->GetNumberOfAdjacencies(); ++i)
+    {
+      int const id = shape->GetAdjacency(i).neighbour;
+      CProvince const* neighbour = id > 0 && id < State().GetMaxNumberOfProvinces() ? Province(id) : nullptr;
+      if (neighbour != nullptr && neighbour->GetID() < CMap::_pMap->GetSeaStart() && !neighbour->IsDiscovered(tag))
+        return true;
+    }
+    return false;
+  };
+  auto expectSame = [&](char const* step) {
+    int unknown = 0;
+    for (int id = 0; id < State().GetMaxNumberOfProvinces(); ++id)
+      for (char const* letters : {"OSS", "KEL", "VAR", "SOL"})
+        if (CProvince const* province = Province(id))
+        {
+          bool const expected = walked(*province, Tag(letters));
+          unknown += expected ? 1 : 0;
+          EXPECT_EQ(CAIExploreSeaZonePlan::BordersUndiscoveredLand(*province, Tag(letters)), expected)
+              << step << " " << id << " " << letters;
+        }
+    return unknown;
+  };
+  EXPECT_EQ(expectSame("every coast known"), 0);
+  Province(3)->SetDiscoveredBy(Tag("OSS"), false);
+  Province(2)->SetDiscoveredBy(Tag("VAR"), false);
+  EXPECT_GT(expectSame("two coasts unknown"), 0);
+  Province(3)->SetOwner(Tag("OSS"), State().GetDate(), false);
+  expectSame("Kelwood changed hands");
+  m_pGame.reset();
+  SHeadlessOptions options;
+  options.dataFolder = PROJECT_SOURCE_DIR "/data";
+  options.idleOpponents = true;
+  m_pGame = std::make_unique<CHeadlessGame>(options);
+  ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+  expectSame("a new game");
 }
 
 TEST_F(Fleets, TheTransportOrderComesOnlyFromTheHostForAComputerArmy)
