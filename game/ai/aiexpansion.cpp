@@ -1,10 +1,12 @@
 #include "game/ai/aiexpansion.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "game/ai/aichildplans.h"
 #include "game/ai/aiking.h"
+#include "game/ai/ailandowners.h"
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
@@ -18,19 +20,9 @@
 
 namespace
 {
-// How many provinces ahead the walk over the world asks for the owner.
-constexpr int OWNER_LOOKAHEAD = 8;
-
 CCountry* CountryOfTag(CCountryTag const& tag)
 {
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
-}
-
-// Nobody's land (an owner of index 0 or "XXX"), or our own.
-bool NobodyElseOwns(CProvince const& province, CCountryTag const& tag)
-{
-  CCountryTag const& owner = province.GetOwner();
-  return !owner.IsCountry() || owner == tag;
 }
 
 // The tests of a colonist's destination that do not depend on who sends him, the cheapest
@@ -46,17 +38,11 @@ bool MayTakeAnyColonist(CProvince const& province)
   return !province.HasNonMilitaryConstruction();
 }
 
-// What the walk over the world finds, kept for the next walk (it posts nothing while it runs).
-struct SColonyWalk
+// Our cities by province id while a list is drawn up; all 0 in between.
+std::vector<unsigned char>& OurCityMarks()
 {
-  std::vector<CProvince*> candidates;
-  std::vector<unsigned char> ourCity;  // by province id
-};
-
-SColonyWalk& Walk()
-{
-  static SColonyWalk walk;
-  return walk;
+  static std::vector<unsigned char> marks;
+  return marks;
 }
 
 // Whether a neighbour (any kind of adjacency) is marked.
@@ -194,40 +180,41 @@ void CAIExpansionMinister::EvaluateList()
   if (state == nullptr || country == nullptr)
     return;
   CCountryTag const& tag = GetCountry();
-  int const provinces = state->GetMaxNumberOfProvinces();
-  // First the walk over the world: the candidates, in id order, and our cities.
-  SColonyWalk& walk = Walk();
-  walk.candidates.clear();
-  walk.ourCity.assign(static_cast<std::size_t>(provinces), 0);
-  for (int id = 0; id < provinces; ++id)
-  {
-    // The owner is read first: it lies in the province itself, the land and the discoveries
-    // elsewhere, and most of the world is someone else's. The provinces lie scattered over
-    // the heap: the owners of those a few steps ahead are asked for now.
-    if (id + OWNER_LOOKAHEAD < provinces)
-      if (CProvince const* ahead = state->GetProvince(id + OWNER_LOOKAHEAD))
-        __builtin_prefetch(&ahead->GetOwner());
-    CProvince* province = state->GetProvince(id);
-    if (province == nullptr || !NobodyElseOwns(*province, tag))
-      continue;
-    if (province->GetOwner() == tag && province->IsCity())
-      walk.ourCity[static_cast<std::size_t>(id)] = 1;
-    if (MayTakeAnyColonist(*province) && province->IsDiscoveredBy(tag))
-      walk.candidates.push_back(province);
-  }
-  // A destination without a port on the sea, or of a country without ports at home, must
-  // border a city of ours (CCountry::IsPotentialColonistDestination): where it does not, the
-  // evaluation could only refuse it.
+  auto const provinces = static_cast<std::size_t>(state->GetMaxNumberOfProvinces());
+  CAILandOwners const& owners = CAILandOwners::Of(*state);
+  std::vector<int> const& unowned = owners.GetUnownedLand();
+  std::span<int const> const ours = owners.GetOwnedBy(tag.GetIndex());
+  // Our cities first, marked by id (and unmarked at the end).
+  std::vector<unsigned char>& ourCity = OurCityMarks();
+  if (ourCity.size() != provinces)
+    ourCity.assign(provinces, 0);
+  for (int id : ours)
+    if (CProvince const* province = state->GetProvince(id); province != nullptr && province->IsCity())
+      ourCity[static_cast<std::size_t>(id)] = 1;
+  // The land nobody else owns, in id order: nobody's and ours merged. A destination without a
+  // port on the sea, or of a country without ports at home, must border a city of ours
+  // (CCountry::IsPotentialColonistDestination): where it does not, the evaluation could only
+  // refuse it.
   bool const ports = country->GetNumOfPorts() != 0;
-  for (CProvince* province : walk.candidates)
+  std::size_t u = 0;
+  std::size_t o = 0;
+  while (u < unowned.size() || o < ours.size())
   {
+    bool const takeUnowned = o == ours.size() || (u < unowned.size() && unowned[u] < ours[o]);
+    int const id = takeUnowned ? unowned[u++] : ours[o++];
+    // The tests only read: the cheapest and most selective come first.
+    CProvince* province = state->GetProvince(id);
+    if (province == nullptr || !province->IsDiscoveredBy(tag))
+      continue;
     bool const overSea = ports && province->GetTemplate() != nullptr && province->GetTemplate()->HasPort();
-    if (!overSea && !BordersOneOf(*province, walk.ourCity))
+    if ((!overSea && !BordersOneOf(*province, ourCity)) || !MayTakeAnyColonist(*province))
       continue;
     float const value = EvaluateColonistTo(province);
     if (value >= 1.0f)
       m_Targets.Add(province, CAIWeightedDraw::ToWeight(value));
   }
+  for (int id : ours)
+    ourCity[static_cast<std::size_t>(id)] = 0;
 }
 
 float CAIExpansionMinister::EvaluateColonistTo(CProvince* province) const

@@ -9,9 +9,9 @@
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aikingsearange.h"
-#include "game/ai/aiopenseas.h"
 #include "game/ai/ailandattack.h"
 #include "game/ai/ainavalplans.h"
+#include "game/ai/aiseacoasts.h"
 #include "game/ai/aitransport.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
@@ -397,12 +397,23 @@ void CAIKing::ManageExploration()
     float best = 0.0f;
     // Evaluating changes none of what the range reads.
     CSeaRange const range(*own, CFixedPoint::FromRaw(1250));
+    // A sea without undiscovered coast weighs 0 and draws nothing: its range is asked only
+    // when it may be the last sea weighed, whose worth the plan keeps.
+    std::vector<CProvince*> unweighed;  // such seas since the last one weighed in range
+    CAISeaCoasts const& coasts = CAISeaCoasts::Of(*state);
     for (int id = std::max(first, 1); id < state->GetMaxNumberOfProvinces(); ++id)
     {
       CProvince* sea = state->GetProvince(id);
-      if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr || !IsOpenSea(id, *sea->GetTemplate()) ||
-          !range.Holds(sea))
+      if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr || sea->GetTemplate()->IsLake())
         continue;
+      if (!CAIExploreSeaZonePlan::BordersUndiscoveredLand(*sea, GetCountry(), coasts))
+      {
+        unweighed.push_back(sea);
+        continue;
+      }
+      if (!range.Holds(sea))
+        continue;
+      unweighed.clear();
       plan->Evaluate(*sea);
       if (plan->GetPriority() > best)
       {
@@ -410,6 +421,12 @@ void CAIKing::ManageExploration()
         chosen = id;
       }
     }
+    for (CProvince* sea : unweighed)
+      if (range.Holds(sea))
+      {
+        plan->Evaluate(*sea);
+        break;
+      }
     if (chosen == 0)
     {
       m_pSpareExplorePlan = plan;

@@ -2,6 +2,7 @@
 
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aiseacoasts.h"
 #include "game/ai/frontmap.h"
 #include "game/country/country.h"
 #include "game/map/map.h"
@@ -9,6 +10,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/military/unit.h"
 #include "game/rules/tradegoods.h"
+#include "game/state/gamestate.h"
 #include "game/state/qrvai.h"
 
 namespace
@@ -137,27 +139,56 @@ bool CAIExploreSeaZonePlan::AtDestination() const
   return false;
 }
 
+namespace
+{
+// The province across an adjacency of the shape, as frontmap::Province finds it; read inline,
+// since every sea in range is weighed each day a target is sought.
+CProvince* Across(CCurrentGameState const& state, CProvinceTemplate const& shape, int i)
+{
+  int const id = shape.GetAdjacency(i).neighbour;
+  return id > 0 && id < state.GetMaxNumberOfProvinces() ? state.GetProvince(id) : nullptr;
+}
+
+int SeaStart()
+{
+  return CMap::_pMap != nullptr ? CMap::_pMap->GetSeaStart() : 0;
+}
+} // namespace
+
+bool CAIExploreSeaZonePlan::BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  return state != nullptr && BordersUndiscoveredLand(sea, tag, CAISeaCoasts::Of(*state));
+}
+
+bool CAIExploreSeaZonePlan::BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag,
+                                                    CAISeaCoasts const& coasts)
+{
+  if (sea.GetTemplate() == nullptr)
+    return false;
+  // Every sea in range is asked each day a target is sought: its coast is kept.
+  for (CProvince const* land : coasts.GetLand(sea.GetID()))
+    if (!land->IsDiscovered(tag))
+      return true;
+  return false;
+}
+
 CAIExploreSeaZonePlan* CAIExploreSeaZonePlan::Evaluate(CProvince& sea)
 {
   CCountryTag const& tag = GetCountry();
-  int const seaStart = CMap::_pMap != nullptr ? CMap::_pMap->GetSeaStart() : 0;
-  CProvinceTemplate const* shape = sea.GetTemplate();
-  // Most seas have no undiscovered coast: they are counted first, and only then scored.
-  int undiscovered = 0;
-  if (shape != nullptr)
-    for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
-      if (CProvince const* neighbour = frontmap::Province(shape->GetNeighbour(i)))
-        if (neighbour->GetID() < seaStart && !neighbour->IsDiscovered(tag))
-          ++undiscovered;
-  if (undiscovered == 0)
+  // Most seas have no undiscovered coast: they are found first, and only the others scored.
+  if (!BordersUndiscoveredLand(sea, tag))
   {
     m_fValue = 0.0f;
     return this;
   }
+  int const seaStart = SeaStart();
+  CProvinceTemplate const& shape = *sea.GetTemplate();
+  CCurrentGameState const& state = *CCurrentGameState::GetInstance();
   float score = sea.IsDiscovered(tag) ? 0.0f : 1.0f;
-  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+  for (int i = 0; i < shape.GetNumberOfAdjacencies(); ++i)
   {
-    CProvince* neighbour = frontmap::Province(shape->GetNeighbour(i));
+    CProvince* neighbour = Across(state, shape, i);
     if (neighbour == nullptr)
       continue;
     bool const land = neighbour->GetID() < seaStart;

@@ -7,6 +7,8 @@
 #include "game/ai/aiplan.h"
 #include "game/military/unitlist.h"
 
+class CAISeaCoasts;
+
 class CAINavalBlockadePlan : public CAIMilitaryPlan
 {
 public:
@@ -59,6 +61,11 @@ public:
   // The sea zone's worth for exploring becomes the plan's value: 0 without an undiscovered
   // land neighbour, -1 at no distance from the capital. Draws once per undiscovered neighbour.
   CAIExploreSeaZonePlan* Evaluate(CProvince& sea);
+  // Whether some land beside the sea is undiscovered to the country: a sea without is worth 0
+  // and draws nothing.
+  static bool BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag);
+  // The same with the coasts read once for a walk over many seas.
+  static bool BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag, CAISeaCoasts const& coasts);
   using CAIPlan::Evaluate;
   bool AtDestination() const;
 

@@ -23,6 +23,20 @@ CCountry* CountryOfTag(CCountryTag const& tag)
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
 
+// Some province of the country holds another faith than its state's: the only ones the
+// missionary list takes.
+bool HasProvinceOfAnotherFaith(CCountry& country)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return false;
+  for (int id : country.GetOwnedProvinces())
+    if (CProvince const* province = state->GetProvince(id); province != nullptr &&
+                                                           province->GetReligion() != country.GetReligion())
+      return true;
+  return false;
+}
+
 // A price or cost of 0 or below divides as 1.
 float Divisor(float value)
 {
@@ -126,8 +140,15 @@ void CAIReligionMinister::StartMissionaryPlan()
   if (country->GetAmountOfEnvoys(ENVOY_MISSIONARY) < CFixedPoint::FromRaw(250) &&
       !(country->GetGlobalModifier().GetValue(MT_missionaries) > CFixedPoint()))
     return;
-  if (country->GetDirectTaxes() < CDefines::AccessInstance()->GetValue(ECONOMY_MISSIONARY_COST) ||
-      country->GetOwnedProvinces().IsEmpty())
+  if (country->GetOwnedProvinces().IsEmpty())
+    return;
+  // A realm of one faith has nobody to convert: its taxes are not summed for nothing.
+  if (!HasProvinceOfAnotherFaith(*country))
+  {
+    m_Targets.Clear();
+    return;
+  }
+  if (country->GetDirectTaxes() < CDefines::AccessInstance()->GetValue(ECONOMY_MISSIONARY_COST))
     return;
   EvaluateList();
   if (CProvince* target = m_Targets.Draw())
@@ -190,19 +211,19 @@ void CAIReligionMinister::GetCardinals()
   {
     if (cardinal == nullptr || cardinal->GetController() == tag)
       continue;
+    CProvince const* home = cardinal->GetHome();
+    bool const ours = home != nullptr && home->GetOwner() == tag;
+    // Another country's cardinal is worth buying only with missionaries; the price and the
+    // chance are not reckoned for the others, nor the chance for one we cannot pay.
+    if (!ours && !missionaries)
+      continue;
+    CFixedPoint const price = cardinal->GetBribePrice(tag);
+    if (!(price < money))
+      continue;
     int const chance = cardinal->GetBribeChance(tag);
     if (chance <= 32)
       continue;
-    CFixedPoint const price = cardinal->GetBribePrice(tag);
-    CProvince const* home = cardinal->GetHome();
-    float score = -100.0f;
-    if (home != nullptr && home->GetOwner() == tag)
-    {
-      if (price < money)
-        score = 2.0f * static_cast<float>(chance) / Divisor(price.Get());
-    }
-    else if (missionaries && price < money)
-      score = static_cast<float>(chance) / Divisor(price.Get());
+    float const score = (ours ? 2.0f : 1.0f) * static_cast<float>(chance) / Divisor(price.Get());
     if (score > bestScore)
     {
       bestScore = score;
@@ -221,17 +242,21 @@ void CAIReligionMinister::SetTolerance()
   if (country == nullptr || !CReligionDataBase::HasInstance())
     return;
   CArray<CReligion*> const& religions = CReligionDataBase::AccessInstance()->GetReligions();
-  CArray<CFixedPoint> values;
+  auto wanted = [country](CReligion const* religion) { return country->GetNumOfReligionProvinces(religion) > 0 ? 5 : -5; };
+  // Nearly always every tolerance is as wanted: the order's values are written only when not.
   bool differs = false;
   for (CReligion* religion : religions)
-  {
-    int const wanted = country->GetNumOfReligionProvinces(religion) > 0 ? 5 : -5;
-    values.Append(CFixedPoint(wanted));
-    if (country->GetTolerance(religion).GetTruncated() != wanted)
+    if (country->GetTolerance(religion).GetTruncated() != wanted(religion))
+    {
       differs = true;
-  }
-  if (differs)
-    Post(new CChangeTolerance(GetCountry(), values));
+      break;
+    }
+  if (!differs)
+    return;
+  CArray<CFixedPoint> values;
+  for (CReligion* religion : religions)
+    values.Append(CFixedPoint(wanted(religion)));
+  Post(new CChangeTolerance(GetCountry(), values));
 }
 
 void CAIReligionMinister::ChangeReligion()

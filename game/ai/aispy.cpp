@@ -28,11 +28,23 @@ void CAISpyMinister::Start()
 
 bool CAISpyMinister::IsTarget(CCountryTag const& tag) const
 {
+  // Every test only reads: what lies with us comes first, and the other country is looked at
+  // only for one we have reason to hurt (most are not).
   CCountry* us = CountryOfTag(GetCountry());
-  CCountry* them = CountryOfTag(tag);
   CAIKing* king = const_cast<CAISpyMinister*>(this)->GetKing();
-  if (us == nullptr || them == nullptr || king == nullptr || tag.GetIndex() == GetCountry().GetIndex() || !tag.IsReal() ||
-      them->GetOwnedProvinces().IsEmpty())
+  if (us == nullptr || king == nullptr || tag.GetIndex() == GetCountry().GetIndex() || !tag.IsReal())
+    return false;
+  CDiplomacyStatus const* status = us->GetRelation(tag);
+  if (status == nullptr || us->GetOverlord().GetIndex() == tag.GetIndex() || status->HasAlliance())
+    return false;
+  bool const neighbour = us->IsNeighbour(tag);
+  bool const hostile = us->IsEnemy(tag) || king->IsPreparingWarWith(tag) ||
+                       (status->GetValue() < CFixedPoint(-100) && neighbour);
+  // Else only a lawless neighbour is one.
+  if (!hostile && !neighbour)
+    return false;
+  CCountry* them = CountryOfTag(tag);
+  if (them == nullptr || them->GetOwnedProvinces().IsEmpty() || (!hostile && !them->IsSuperBadboy()))
     return false;
   CTechnologyGroup const* group = us->GetTechnologyGroup();
   if (group == nullptr || !(group->GetModifier() < CFixedPoint(0.5)))
@@ -42,18 +54,13 @@ bool CAISpyMinister::IsTarget(CCountryTag const& tag) const
     if (ours == nullptr || theirs == nullptr || ours->GetContinent() != theirs->GetContinent())
       return false;
   }
-  CDiplomacyStatus const* status = us->GetRelation(tag);
-  if (status == nullptr || us->GetOverlord().GetIndex() == tag.GetIndex() || status->HasAlliance())
-    return false;
   if (us->IsAtWar())
   {
     CDiplomacyStatus const* towards = them->GetRelation(GetCountry());
     if (towards == nullptr || towards->GetWar() == nullptr)
       return false;
   }
-  bool const neighbour = us->IsNeighbour(tag);
-  return us->IsEnemy(tag) || king->IsPreparingWarWith(tag) || (them->IsSuperBadboy() && neighbour) ||
-         (status->GetValue() < CFixedPoint(-100) && neighbour);
+  return true;
 }
 
 int CAISpyMinister::GetNoise(CCountryTag const& tag) const

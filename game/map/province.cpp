@@ -26,6 +26,7 @@
 #include "game/state/gamestate.h"
 
 ProvinceHistoryFactory CProvince::_HistoryFactory = nullptr;
+std::atomic<int> CProvince::s_OwnerVersion{0};
 
 namespace
 {
@@ -106,6 +107,7 @@ CProvince::CProvince(int id)
 
 CProvince::~CProvince()
 {
+  s_OwnerVersion.fetch_add(1, std::memory_order_relaxed);
   ControlledSum::ForgetAll();
   DeleteConstructions();
   ForgetUnits();
@@ -165,6 +167,7 @@ void CProvince::Clear()
   m_Garrison = CFixedPoint();
   m_BaseRevoltRisk = CFixedPoint();
   m_Owner = CCountryTag();
+  s_OwnerVersion.fetch_add(1, std::memory_order_relaxed);
   m_Controller = CCountryTag();
   SetCulture(nullptr, false);
   SetReligion(nullptr, false);
@@ -218,12 +221,6 @@ CQRVDate CProvince::GetReligionDiscoverDate(CReligion const* religion) const
 {
   int const index = religion != nullptr ? religion->GetIndex() : -1;
   return index >= 0 && index < m_ReligionDiscoveryDates.GetSize() ? m_ReligionDiscoveryDates[index] : Never();
-}
-
-bool CProvince::IsDiscoveredBy(CCountryTag const& tag) const
-{
-  size_t const index = static_cast<size_t>(tag.GetIndex());
-  return tag.GetIndex() >= 0 && index < m_DiscoveredBy.size() && m_DiscoveredBy[index] != 0;
 }
 
 bool CProvince::IsLand() const

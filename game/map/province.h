@@ -23,6 +23,8 @@
 // (CalculateModifier) rebuilds the set from scratch in a fixed order, because the revolt risk
 // that scales the `revolt_risk` role is taken from the partial sum.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -175,13 +177,20 @@ public:
   bool IsBlockaded() const { return m_bBlockaded; }
   bool IsInEmpire() const { return m_bInEmpire; }
   CCountryTag const& GetOwner() const { return m_Owner; }
+  // Moves on whenever some province's owner changes, and when a province is made or cleared:
+  // what is kept by owner stays right while it does not move.
+  static int GetOwnerVersion() { return s_OwnerVersion.load(std::memory_order_relaxed); }
   CCountryTag const& GetController() const { return m_Controller; }
   // The group's discovery date; 9999.1.1 (never) for a group outside the database.
   CQRVDate GetDiscoverDate(CTechnologyGroup const* group) const;
   CQRVDate GetReligionDiscoverDate(CReligion const* religion) const;
   // Whether the country of that index has discovered the province (its mark, whatever the
-  // switches say).
-  bool IsDiscoveredBy(CCountryTag const& tag) const;
+  // switches say). Inline: the opponents ask it of whole coasts and continents every day.
+  bool IsDiscoveredBy(CCountryTag const& tag) const
+  {
+    auto const index = static_cast<std::size_t>(tag.GetIndex());
+    return tag.GetIndex() >= 0 && index < m_DiscoveredBy.size() && m_DiscoveredBy[index] != 0;
+  }
   bool HasFogOfWar() const { return m_bFogOfWar; }
   CProvinceTemplate* GetTemplate() const { return m_pTemplate; }
   // The provinces across adjacencies that are not impassable, in adjacency order, once each,
@@ -469,7 +478,7 @@ public:
   // off none lies under fog. Both are on in a game.
   static bool s_bTI;
   static bool s_bFOW;
-  bool IsDiscovered(CCountryTag const& tag) const;
+  bool IsDiscovered(CCountryTag const& tag) const { return !s_bTI || IsDiscoveredBy(tag); }
   // Marks the province discovered by the tag, moves the dates of its technology group and its
   // religion to the date when that is earlier, and discovers the owner's capital too. record
   // files a discovery in the history when the tag had not discovered it; message tells the
@@ -682,6 +691,7 @@ private:
   CList<CConstruction*> m_Constructions;           // owned, in order of arrival
 
   static ProvinceHistoryFactory _HistoryFactory;
+  static std::atomic<int> s_OwnerVersion;
 };
 
 // The record the map makes; it adds nothing.

@@ -88,6 +88,9 @@ void CProvince::DeleteConstructions()
 
 bool CProvince::HasNonMilitaryConstruction() const
 {
+  // Most provinces build nothing: the date is not looked up for them.
+  if (m_Constructions.IsEmpty())
+    return false;
   CQRVDate const today = GetToday();
   for (CConstruction const* construction : m_Constructions)
     if (!construction->IsMilitary() && today < construction->GetFinishedDate())

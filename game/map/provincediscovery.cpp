@@ -46,11 +46,6 @@ bool CProvince::IsPlayer(CCountryTag const& tag)
   return state != nullptr && tag.IsCountry() && state->GetPlayer().GetIndex() == tag.GetIndex();
 }
 
-bool CProvince::IsDiscovered(CCountryTag const& tag) const
-{
-  return !s_bTI || IsDiscoveredBy(tag);
-}
-
 void CProvince::ChangeDiscoverDate(CTechnologyGroup const* group, CQRVDate const& date, bool force)
 {
   MoveDate(m_DiscoveryDates, group != nullptr ? group->GetIndex() : -1, date, force);

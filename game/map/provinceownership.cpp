@@ -97,6 +97,8 @@ void CProvince::SetOwner(CCountryTag const& tag, CQRVDate const& date, bool reco
     old->RemoveOwnedProvince(m_nID);
   CCountryTag const previous = m_Owner;
   m_Owner = tag;
+  if (previous.GetIndex() != m_Owner.GetIndex() || previous.IsCountry() != m_Owner.IsCountry())
+    s_OwnerVersion.fetch_add(1, std::memory_order_relaxed);
   if (CCountry* owner = CountryOf(m_Owner); owner != nullptr && !keepLists)
     owner->AddOwnedProvince(m_nID);
   if (!m_Controller.IsCountry() && tag.IsCountry())

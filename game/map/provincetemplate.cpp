@@ -107,7 +107,33 @@ bool CProvinceTemplate::IsLake() const
 {
   if (m_bLand)
     return false;
-  return m_bLake || AllNeighboursAre(m_Adjacencies, true);
+  if (m_bLake)
+    return true;
+  // The neighbours' kinds are the map's: the answer is kept until some adjacency changes or
+  // another map is installed, and not while a neighbour is still unknown (it may come).
+  TMapGeometry const* map = TMapGeometry::AccessInstance();
+  int const version = GetAdjacencyVersion();
+  if (m_nLandLockedVersion == version && m_pLandLockedMap == map)
+    return m_bLandLocked;
+  bool landLocked = true;
+  bool settled = map != nullptr;
+  for (SAdjacency const& adjacency : m_Adjacencies)
+  {
+    CProvinceTemplate const* neighbour = map != nullptr ? map->GetProvinceTemplate(adjacency.neighbour) : nullptr;
+    if (neighbour == nullptr || !neighbour->IsLand())
+    {
+      landLocked = false;
+      settled = settled && neighbour != nullptr;
+      break;
+    }
+  }
+  if (settled)
+  {
+    m_nLandLockedVersion = version;
+    m_pLandLockedMap = map;
+    m_bLandLocked = landLocked;
+  }
+  return landLocked;
 }
 
 void CProvinceTemplate::SetCoastal()

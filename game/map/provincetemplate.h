@@ -29,6 +29,7 @@ class CNeighbourPathSearch;
 class CWriter;
 class TStackShield;
 class TStackUnit;
+class TMapGeometry;
 class TTemplateGraphics;
 
 // The kind of a border. The map's adjacency list names 1, 2 and 3 "sea", "river" and
@@ -256,6 +257,10 @@ private:
   class CPositionsBlock;
 
   bool m_bLake = false;
+  // IsLake's neighbours all land, as last found: for this adjacency version and map.
+  mutable bool m_bLandLocked = false;
+  mutable int m_nLandLockedVersion = -1;
+  mutable TMapGeometry const* m_pLandLockedMap = nullptr;
   bool m_bOnStrait = false;
   TTemplateGraphics* m_pGraphics = nullptr; // set by CalculateUnitPositions
   bool m_bSpriteUpdate = false;

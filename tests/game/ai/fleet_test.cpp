@@ -13,7 +13,6 @@
 #include "engine/session/session.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
-#include "game/ai/aiopenseas.h"
 #include "game/ai/ainavalplans.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -423,10 +422,13 @@ TEST_F(Fleets, AnExplorerValuesOnlySeaZonesBesideUnknownLand)
   // Everything known: 0, even with the zone itself unknown.
   Province(7)->SetDiscoveredBy(Tag("OSS"), false);
   EXPECT_EQ(plan->Evaluate(*Province(7))->GetValue(), 0.0f);
+  EXPECT_FALSE(CAIExploreSeaZonePlan::BordersUndiscoveredLand(*Province(7), Tag("OSS")));
   // Kelwood unknown: tax 0 and a good worth 0 still add 1, the unknown zone 1 more, the
   // known sea 8 adds 5.
   Province(3)->SetDiscoveredBy(Tag("OSS"), false);
   Province(3)->SetBaseTax(CFixedPoint(0), false);
+  EXPECT_TRUE(CAIExploreSeaZonePlan::BordersUndiscoveredLand(*Province(7), Tag("OSS")));
+  EXPECT_FALSE(CAIExploreSeaZonePlan::BordersUndiscoveredLand(*Province(7), Tag("KEL"))) << "its own";
   float const distance = Country("OSS")->GetEffectiveDistanceFromCapital(Province(7)).Get();
   ASSERT_GT(distance, 0.0f);
   float const value = plan->Evaluate(*Province(7))->GetValue();
@@ -443,6 +445,48 @@ TEST_F(Fleets, AnExplorerValuesOnlySeaZonesBesideUnknownLand)
   EXPECT_EQ(MovedTo(explorer), 7);
   EXPECT_EQ(plan->GetTickCountdown(), 8);
   EXPECT_FALSE(plan->AtDestination());
+}
+
+TEST_F(Fleets, TheKeptCoastsAnswerAsTheAdjacenciesThroughDiscoveriesOwnersAndANewGame)
+{
+  // Some land across an adjacency (id above 0, below the first sea) is unknown to the tag.
+  auto walked = [](CProvince const& sea, CCountryTag const& tag) {
+    CProvinceTemplate const* shape = sea.GetTemplate();
+    for (int i = 0; shape != nullptr && i < shape->GetNumberOfAdjacencies(); ++i)
+    {
+      int const id = shape->GetAdjacency(i).neighbour;
+      CProvince const* neighbour = id > 0 && id < State().GetMaxNumberOfProvinces() ? Province(id) : nullptr;
+      if (neighbour != nullptr && neighbour->GetID() < CMap::_pMap->GetSeaStart() && !neighbour->IsDiscovered(tag))
+        return true;
+    }
+    return false;
+  };
+  auto expectSame = [&](char const* step) {
+    int unknown = 0;
+    for (int id = 0; id < State().GetMaxNumberOfProvinces(); ++id)
+      for (char const* letters : {"OSS", "KEL", "VAR", "SOL"})
+        if (CProvince const* province = Province(id))
+        {
+          bool const expected = walked(*province, Tag(letters));
+          unknown += expected ? 1 : 0;
+          EXPECT_EQ(CAIExploreSeaZonePlan::BordersUndiscoveredLand(*province, Tag(letters)), expected)
+              << step << " " << id << " " << letters;
+        }
+    return unknown;
+  };
+  EXPECT_EQ(expectSame("every coast known"), 0);
+  Province(3)->SetDiscoveredBy(Tag("OSS"), false);
+  Province(2)->SetDiscoveredBy(Tag("VAR"), false);
+  EXPECT_GT(expectSame("two coasts unknown"), 0);
+  Province(3)->SetOwner(Tag("OSS"), State().GetDate(), false);
+  expectSame("Kelwood changed hands");
+  m_pGame.reset();
+  SHeadlessOptions options;
+  options.dataFolder = PROJECT_SOURCE_DIR "/data";
+  options.idleOpponents = true;
+  m_pGame = std::make_unique<CHeadlessGame>(options);
+  ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+  expectSame("a new game");
 }
 
 TEST_F(Fleets, TheTransportOrderComesOnlyFromTheHostForAComputerArmy)
@@ -631,39 +675,4 @@ TEST_F(Fleets, TransportsTakeEscortsFromTheBaseFleetUntilNoneIsLeftThenGoToTheMi
   EXPECT_EQ(transports->GetNumAISubUnits(), 7);
   EXPECT_EQ(transports->GetAgent(), Minister());
   EXPECT_FALSE(m_pAdmiral->GetTransportFleets().Contains(transports));
-}
-
-// The explorer's search keeps whether each sea is a lake: it answers as the template does,
-// through a change of a lake mark and for another template at the same id.
-TEST_F(Fleets, TheSeasKeptAsNoLakeAnswerAsTheirTemplates)
-{
-  int const first = CMap::_pMap->GetSeaStart();
-  std::vector<CProvinceTemplate*> seas;
-  for (int id = first; id < State().GetMaxNumberOfProvinces(); ++id)
-    if (CProvinceTemplate* shape = const_cast<CProvinceTemplate*>(Province(id)->GetTemplate()))
-      seas.push_back(shape);
-  ASSERT_GE(seas.size(), 2u);
-  auto same = [&](char const* when) {
-    int lakes = 0;
-    for (std::size_t nth = 0; nth < seas.size(); ++nth)
-    {
-      int const id = first + static_cast<int>(nth);
-      EXPECT_EQ(IsOpenSea(id, *seas[nth]), !seas[nth]->IsLake()) << when << " " << id;
-      lakes += seas[nth]->IsLake() ? 1 : 0;
-    }
-    return lakes;
-  };
-  int const lakes = same("first read");
-  EXPECT_EQ(same("read again"), lakes);
-  CProvinceTemplate& open = **std::find_if(seas.begin(), seas.end(), [](auto* shape) { return !shape->IsLake(); });
-  open.SetLake(true);
-  EXPECT_EQ(same("a sea marked a lake"), lakes + 1);
-  open.SetLake(false);
-  EXPECT_EQ(same("the mark taken away"), lakes);
-  // Another template at an id is read for itself.
-  auto lake = std::find_if(seas.begin(), seas.end(), [](auto* shape) { return shape->IsLake(); });
-  ASSERT_NE(lake, seas.end()) << "the sample map has a lake";
-  int const openId = first + static_cast<int>(std::find(seas.begin(), seas.end(), &open) - seas.begin());
-  EXPECT_FALSE(IsOpenSea(openId, **lake));
-  EXPECT_EQ(same("after another template"), lakes);
 }

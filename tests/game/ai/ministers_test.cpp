@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -16,6 +17,7 @@
 #include "game/ai/aiexpansion.h"
 #include "game/ai/aifinancial.h"
 #include "game/ai/aiking.h"
+#include "game/ai/ailandowners.h"
 #include "game/ai/aireligion.h"
 #include "game/ai/aiweighteddraw.h"
 #include "game/country/centeroftrade.h"
@@ -600,6 +602,54 @@ TEST_F(Ministers, TheColonyListIsTheWalkOverEveryProvinceThroughOwnershipCitiesA
   city->SetCitySize(CFixedPoint(5000), false, false);
   ASSERT_TRUE(country.IsPotentialColonistDestination(Province(4)));
   expectSame("inland beside our city");
+}
+
+TEST_F(Ministers, TheLandByOwnerIsTheWalkOverEveryProvinceThroughOwnerChangesAndANewGame)
+{
+  auto expectSame = [](char const* step) {
+    CCurrentGameState const& state = State();
+    CAILandOwners const& owners = CAILandOwners::Of(state);
+    std::vector<int> unowned;
+    std::vector<std::vector<int>> owned(static_cast<std::size_t>(state.GetMaxNumberOfCountries()) + 1);
+    for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
+      if (CProvince const* province = state.GetProvince(id); province != nullptr)
+      {
+        if (province->GetOwner().IsCountry())
+          owned[static_cast<std::size_t>(province->GetOwner().GetIndex())].push_back(id);
+        else if (province->IsLand())
+          unowned.push_back(id);
+      }
+    EXPECT_EQ(owners.GetUnownedLand(), unowned) << step;
+    for (std::size_t index = 0; index < owned.size(); ++index)
+    {
+      std::span<int const> const listed = owners.GetOwnedBy(static_cast<int>(index));
+      EXPECT_EQ(std::vector<int>(listed.begin(), listed.end()), owned[index]) << step << " country " << index;
+    }
+  };
+  expectSame("start");
+  CCountryTag const var = Tag("VAR");
+  CCountryTag const kel = Tag("KEL");
+  LeaveEmpty(6);
+  expectSame("an empty province");
+  Province(6)->SetOwner(var, State().GetDate(), false);
+  expectSame("ours");
+  Province(6)->SetOwner(kel, State().GetDate(), false, true);
+  expectSame("another's, the lists kept");
+  Province(1)->SetOwner(CCountryTag(), State().GetDate(), false);
+  expectSame("the capital nobody's");
+  Province(1)->SetOwner(var, State().GetDate(), false);
+  Province(6)->SetOwner(var, State().GetDate(), false);
+  expectSame("both ours again");
+  // A fresh game in the same process reads its own provinces.
+  LeaveEmpty(6);
+  expectSame("empty before the new game");
+  m_pGame.reset();
+  SHeadlessOptions options;
+  options.dataFolder = PROJECT_SOURCE_DIR "/data";
+  m_pGame = std::make_unique<CHeadlessGame>(options);
+  ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+  expectSame("a new game");
+  EXPECT_EQ(Province(6)->GetOwner(), var) << "the new game's history gives it back";
 }
 
 TEST_F(Ministers, AColonistPlanWaitsForAColonistAndTheTreasuryAndAPaganStateNeverColonises)

@@ -93,6 +93,24 @@ TEST(ProvinceTemplate, IslandsAndLakes)
   EXPECT_TRUE(alone.Province(2).IsLake()) << "sea without neighbours";
 }
 
+TEST(ProvinceTemplate, AKeptLakeAnswerFollowsTheAdjacencies)
+{
+  // Two seas, each enclosed by land: lakes, asked twice (the second answer is the kept one).
+  CTestMap map({"AAAAA", "ASAUA", "AAAAA"}, " ASU", 2);
+  CProvinceTemplate& s = map.Province(2);
+  ASSERT_FALSE(s.IsAdjacent(3));
+  for (int ask = 0; ask < 2; ++ask)
+  {
+    EXPECT_TRUE(s.IsLake()) << ask;
+    EXPECT_TRUE(map.Province(3).IsLake()) << ask;
+  }
+  s.AddAdjacency(SAdjacency{ADJACENCY_SEA, 3, 0});
+  EXPECT_FALSE(s.IsLake()) << "a sea neighbour now";
+  EXPECT_TRUE(map.Province(3).IsLake()) << "its own neighbours have not changed";
+  s.SetLake(true);
+  EXPECT_TRUE(s.IsLake()) << "the mark still makes it one";
+}
+
 TEST(ProvinceTemplate, CentreIsTheScanFirstPixelNearestTheIntegerMean)
 {
   struct Case
