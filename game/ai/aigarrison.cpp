@@ -88,15 +88,6 @@ void InsertDescending(CList<T*>& list, T* entry, Value value)
   list.Append(entry);
 }
 
-// A neighbour record of the country with a threat above 0.
-bool Threatens(std::vector<CNeighborInfo> const& records, CCountryTag const& country)
-{
-  for (CNeighborInfo const& record : records)
-    if (record.country.GetIndex() == country.GetIndex() && record.threat > 0.0f)
-      return true;
-  return false;
-}
-
 bool FrontHolds(CAIKing& king, COwnerArea const* area, CProvince const& province)
 {
   for (CFront* front : king.GetFrontList())
@@ -120,8 +111,19 @@ CCountry* CAIGarrisonMinister::OwnCountry() const
 
 void CAIGarrisonMinister::DeleteNeighbors()
 {
+  for (CNeighborInfo const& record : m_Neighbors)
+    m_NeighborPlace[static_cast<std::size_t>(record.country.GetIndex())] = 0;
   m_Neighbors.clear();
   m_NeighborView.RemoveAll();
+}
+
+CNeighborInfo* CAIGarrisonMinister::FindNeighbor(CCountryTag const& country)
+{
+  int const index = country.GetIndex();
+  if (index < 0 || index >= static_cast<int>(m_NeighborPlace.size()))
+    return nullptr;
+  int const place = m_NeighborPlace[static_cast<std::size_t>(index)];
+  return place > 0 ? &m_Neighbors[static_cast<std::size_t>(place - 1)] : nullptr;
 }
 
 CList<CNeighborInfo const*> const& CAIGarrisonMinister::GetNeighbors() const
@@ -336,14 +338,16 @@ void CAIGarrisonMinister::FindNeighborProvs()
       if (!HasOwner(neighbour->GetOwner()) || neighbour->GetOwner() == GetCountry())
         continue;
       CCountryTag const owner = neighbour->GetOwner();
-      CNeighborInfo* found = nullptr;
-      for (CNeighborInfo& record : m_Neighbors)
-        if (record.country.GetIndex() == owner.GetIndex())
-          found = &record;
-      if (found != nullptr)
+      if (CNeighborInfo* found = FindNeighbor(owner))
         ++found->borders;
       else
+      {
+        auto const index = static_cast<std::size_t>(owner.GetIndex());
+        if (index >= m_NeighborPlace.size())
+          m_NeighborPlace.resize(index + 1, 0);
         m_Neighbors.push_back(CNeighborInfo{owner, 0.0f, 1, 0});
+        m_NeighborPlace[index] = static_cast<int>(m_Neighbors.size());
+      }
     }
   }
   // The threats once every neighbour is known (nothing here changes them): each neighbour's
@@ -396,7 +400,9 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     // Only a war in preparation or a threat counts below: the alliance and the overlord (the
     // records of other countries) are read for those alone.
     bool const preparing = king->IsPreparingWarWith(controller);
-    if (!preparing && !Threatens(m_Neighbors, controller))
+    CNeighborInfo* record = FindNeighbor(controller);
+    bool const threatens = record != nullptr && record->threat > 0.0f;
+    if (!preparing && !threatens)
       continue;
     CCountry const* holder = CountryOfTag(controller);
     if (Allied(*own, controller) || (holder != nullptr && holder->GetOverlord() == GetCountry()))
@@ -404,18 +410,13 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     if (preparing)
       warPrep = true;
     int threat = 0;
-    for (CNeighborInfo& record : m_Neighbors)
+    if (threatens && !(atWar && !own->IsEnemy(record->country)))
     {
-      if (record.country.GetIndex() != controller.GetIndex() || record.threat <= 0.0f)
-        continue;
-      if (atWar && !own->IsEnemy(record.country))
-        continue;
-      ++record.uses;
-      if (record.uses % 3 == 0 && record.threat < 50.0f)
-        threat = static_cast<int>(2.0f * record.threat);
+      ++record->uses;
+      if (record->uses % 3 == 0 && record->threat < 50.0f)
+        threat = static_cast<int>(2.0f * record->threat);
       else
-        threat = static_cast<int>(2.0f * static_cast<float>(record.borders) + record.threat);
-      break;
+        threat = static_cast<int>(2.0f * static_cast<float>(record->borders) + record->threat);
     }
     topThreat = std::max(topThreat, threat);
   }

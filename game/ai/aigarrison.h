@@ -96,6 +96,8 @@ public:
 private:
   CCountry* OwnCountry() const;
   void DeleteNeighbors();
+  // The record of the country with that tag's index, or null: a country has one record at most.
+  CNeighborInfo* FindNeighbor(CCountryTag const& country);
   // Moves the army's last AI sub-units to a new army in its province until it keeps `keep`
   // (never fewer than one).
   void SplitDownTo(CUnit& unit, int keep);
@@ -104,6 +106,9 @@ private:
   CUnitList m_Armies;  // not owned
   CUnitList m_Fleets;  // not owned
   std::vector<CNeighborInfo> m_Neighbors;  // in one block: a deployment reads them often
+  // By a country's tag index, its record's place in m_Neighbors plus one (0: none). A country
+  // borders on tens of neighbours, and every province asks after each of its own.
+  std::vector<int> m_NeighborPlace;
   mutable CList<CNeighborInfo const*> m_NeighborView;  // GetNeighbors' list of them
   CList<CID> m_PendingArmies;
   CList<COwnerArea*> m_NeedList;  // not owned
