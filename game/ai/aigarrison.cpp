@@ -532,14 +532,23 @@ void CAIGarrisonMinister::DeployArmies()
   // only posts orders, it changes no owner and no war.
   std::vector<char> inWar(areas.size(), 0);
   bool const anyWar = HoldsAnyWar(*own);
+  // The home area is one of ours as a rule: its answer is then taken from the walk.
+  int homeInWar = -1;
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
     COwnerArea* area = areas[place];
-    for (CCountryFloat const* target : king->GetWarTargets())
+    // One war target's area beside any of ours is enough.
+    for (auto target = king->GetWarTargets().GetHead(); target.IsValid() && !warTargetBorder; ++target)
       for (SNeighbourArea const& next : area->GetNeighbours())
-        if (next.pArea != nullptr && next.pArea->GetOwner() == target->tag)
+        if (next.pArea != nullptr && next.pArea->GetOwner() == target.GetData()->tag)
+        {
           warTargetBorder = true;
-    if (IsWarZoneOf(*area, *own, anyWar))
+          break;
+        }
+    bool const zone = IsWarZoneOf(*area, *own, anyWar);
+    if (area == home)
+      homeInWar = zone ? 1 : 0;
+    if (zone)
     {
       inWar[place] = 1;
       warZones.Append(area);
@@ -547,7 +556,8 @@ void CAIGarrisonMinister::DeployArmies()
         onlyHome = false;
     }
   }
-  bool const homeInWar = home != nullptr && IsWarZoneOf(*home, *own, anyWar);
+  if (homeInWar < 0)
+    homeInWar = home != nullptr && IsWarZoneOf(*home, *own, anyWar) ? 1 : 0;
   CProvince const* capital = Province(own->GetCapital());
   bool const calmBase = own->CalcDesperation() <= CFixedPoint::FromRaw(100) && capital != nullptr &&
                         capital->GetController() == GetCountry();
@@ -556,8 +566,8 @@ void CAIGarrisonMinister::DeployArmies()
   std::vector<EReach> reaches;
   // One search of each kind for the whole deployment: each search starts afresh, and its
   // buffers are made once. The deployment only posts orders, which wait for the hold's end: the
-  // safe search keeps its step checks until a split changes what a unit weighs, or a shipping
-  // request touches the world.
+  // safe search keeps its failed searches until a split changes what a unit weighs, or a
+  // shipping request touches the world.
   CPathFind reachSearch;
   CSteadySafePathFind safeSearch;
 
@@ -679,7 +689,7 @@ void CAIGarrisonMinister::DeployArmies()
         }
       }
       need = std::max(need, 2 * enemy - present);
-      if (!homeInWar)
+      if (homeInWar == 0)
         need *= 4;
       boosted = true;
     }

@@ -187,10 +187,11 @@ TEST_F(Routes, TheSteadySafeSearchAnswersAsThePlainOneUntilTheWorldMoves)
     EXPECT_EQ(Route(steady, *c.unit, c.from, c.to), Route(plain, *c.unit, c.from, c.to)) << c.from << " to " << c.to;
   EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
 
-  // The army grows to the rebels' strength: the remembered checks hold until forgotten.
+  // The army grows to the rebels' strength: only failures are remembered, so a search that
+  // found its way finds the new one.
   m_Army.SetStrength(10);
   EXPECT_EQ(Route(plain, m_Army, 1, 5), (std::vector<int>{6, 5}));
-  EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+  EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{6, 5}));
   steady.Forget();
   for (SCase const& c : cases)
     EXPECT_EQ(Route(steady, *c.unit, c.from, c.to), Route(plain, *c.unit, c.from, c.to)) << c.from << " to " << c.to;
