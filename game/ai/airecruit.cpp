@@ -214,22 +214,27 @@ int CAIRecruitMinister::GetDesiredAmountOfRegiments()
   return country != nullptr ? DesiredRegiments(RegimentBound(*country)) : 1;
 }
 
-int CAIRecruitMinister::DesiredRegiments(int bound)
+int CAIRecruitMinister::IncomeRegiments()
 {
   CCountry* country = Country();
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr)
-    return 1;
+    return -1;
   float const divisor = UpkeepShare() * country->GetBuildCost(SUBUNIT_INFANTRY, false).Get();
-  // Without a positive price of upkeep only the bound holds.
-  int n = bound;
-  if (divisor > 0.0f)
-  {
-    n = Truncate(country->GetEstimatedMonthlyIncome().Get() * 0.3f / divisor);
-    if (!king->IsPreparingWar() && !country->IsAtWar() && king->GetEnemyList().IsEmpty())
-      n /= 4;
-  }
-  n = std::min(n, bound);
+  if (!(divisor > 0.0f))
+    return -1;
+  int n = Truncate(country->GetEstimatedMonthlyIncome().Get() * 0.3f / divisor);
+  if (!king->IsPreparingWar() && !country->IsAtWar() && king->GetEnemyList().IsEmpty())
+    n /= 4;
+  return std::max(n, 0);
+}
+
+int CAIRecruitMinister::DesiredRegiments(int bound)
+{
+  if (Country() == nullptr || GetKing() == nullptr)
+    return 1;
+  int const income = IncomeRegiments();
+  int const n = income < 0 ? bound : std::min(income, bound);
   return std::max(n, 1);
 }
 
@@ -437,14 +442,17 @@ void CAIRecruitMinister::MaintainFleet()
   int const land = LandSubUnits(*country->GetUnits());
   if (land == 0)
     return;
-  int const quarter = GetDesiredAmountOfRegiments() / 4;
-  if (land < quarter)
-  {
-    int queued[3];
-    QueuedLand(queued);
-    if (land + queued[0] + queued[1] + queued[2] < quarter)
-      return;
-  }
+  // The wish within the bound is never above the income's own wish, so the bound (a walk of
+  // every province) is asked only when that alone leaves too few.
+  int const income = IncomeRegiments();
+  if (income < 0 || land < std::max(income, 1) / 4)
+    if (int const quarter = GetDesiredAmountOfRegiments() / 4; land < quarter)
+    {
+      int queued[3];
+      QueuedLand(queued);
+      if (land + queued[0] + queued[1] + queued[2] < quarter)
+        return;
+    }
   SubUnitType type = SUBUNIT_BIG_SHIP;
   int limit = 0;
   if (country->CalcInlandSeaPortRatio() > CFixedPoint::FromRaw(750))
