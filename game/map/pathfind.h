@@ -74,7 +74,10 @@ private:
               Triple triple);
 
   CDynamicHeap<CProvincePathNode> m_Queue;
-  std::vector<uint8_t> m_Closed;
+  // A province is closed in the search under way when its mark is that search's number: each
+  // search takes the next number in place of clearing a mark per province.
+  std::vector<uint32_t> m_Closed;
+  uint32_t m_nSearch = 0;
   std::vector<CProvincePathNode> m_Nodes;
   int m_nExpanded = 0;
 };
