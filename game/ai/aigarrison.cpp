@@ -88,6 +88,12 @@ void InsertDescending(CList<T*>& list, T* entry, Value value)
   list.Append(entry);
 }
 
+// Province(id) with the state found once, for a walk of many neighbours.
+CProvince* ProvinceIn(CCurrentGameState const* state, int id)
+{
+  return state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
+}
+
 bool FrontHolds(CAIKing& king, COwnerArea const* area, CProvince const& province)
 {
   for (CFront* front : king.GetFrontList())
@@ -385,10 +391,11 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
   bool frontNext = false;
   bool warPrep = false;
   int topThreat = 0;
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
   for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
   {
     SAdjacency const& adjacency = shape->GetAdjacency(i);
-    CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : Province(adjacency.neighbour);
+    CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : ProvinceIn(state, adjacency.neighbour);
     if (neighbour == nullptr)
       continue;
     // Without fronts the neighbour's area is not read (a cold part of the province).
@@ -641,9 +648,11 @@ void CAIGarrisonMinister::DeployArmies()
       target = std::max(p2, 1);
     else
     {
+      // A skipped area holds nothing whatever the island says: its shore (the neighbours'
+      // templates) is not read for it.
       CProvince const* only = provinces.GetHeadData();
-      bool const island = provinces.GetSize() == 1 && only->GetTemplate() != nullptr && only->GetTemplate()->IsIsland() &&
-                          king->CalcIslandValue(*only) < 40.0f && !areaInWar;
+      bool const island = !skipArea && !areaInWar && provinces.GetSize() == 1 && only->GetTemplate() != nullptr &&
+                          only->GetTemplate()->IsIsland() && king->CalcIslandValue(*only) < 40.0f;
       int const factor = island ? 0 : 1;
       target = p2 * factor;
       if (target == 0 && factor == 1)
