@@ -571,12 +571,13 @@ void CAIGarrisonMinister::DeployArmies()
   CAITransportMinister* transport = king->GetTransportMinister();
   CUnitList surplus;
   std::vector<EReach> reaches;
-  // One search of each kind for the whole deployment: each search starts afresh, and its
-  // buffers are made once. The deployment only posts orders, which wait for the hold's end: the
-  // safe search keeps its failed searches until a split changes what a unit weighs, or a
-  // shipping request touches the world.
-  CPathFind reachSearch;
-  CSteadySafePathFind safeSearch;
+  // One search of each kind, kept from one deployment to the next so that their buffers are
+  // made once: each search starts afresh. The deployment only posts orders, which wait for the
+  // hold's end: the safe search keeps its failed searches until a split changes what a unit
+  // weighs or a shipping request touches the world, and forgets them before each deployment.
+  CPathFind& reachSearch = m_ReachSearch;
+  CSteadySafePathFind& safeSearch = m_SafeSearch;
+  safeSearch.Forget();
 
   for (std::size_t place = 0; place < areas.size(); ++place)
   {

@@ -18,6 +18,8 @@
 #include "engine/foundation/list.h"
 #include "game/ai/aiplan.h"
 #include "game/country/countrytag.h"
+#include "game/map/pathfind.h"
+#include "game/map/steadypathfind.h"
 #include "game/military/unitlist.h"
 
 class CCountry;
@@ -112,4 +114,7 @@ private:
   mutable CList<CNeighborInfo const*> m_NeighborView;  // GetNeighbors' list of them
   CList<CID> m_PendingArmies;
   CList<COwnerArea*> m_NeedList;  // not owned
+  // The deployment's searches (DeployArmies).
+  CPathFind m_ReachSearch;
+  CSteadySafePathFind m_SafeSearch;
 };

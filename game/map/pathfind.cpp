@@ -60,12 +60,12 @@ bool CPathFind::Search(CProvince const* from, CProvince const* to, CPath* path, 
       to->GetTemplate() == nullptr)
     return false;
   int const provinces = map->GetMaxNumberOfProvinces();
-  if (m_Closed.size() != static_cast<std::size_t>(provinces) || m_nSearch == UINT32_MAX)
+  if (m_Closed.size() != static_cast<std::size_t>(provinces) || m_nSearch == UINT8_MAX)
   {
     m_Closed.assign(static_cast<std::size_t>(provinces), 0);
     m_nSearch = 0;
   }
-  uint32_t const closed = ++m_nSearch;
+  uint8_t const closed = ++m_nSearch;
   // One node per province at most, so the nodes never move while the queue points at them.
   m_Nodes.clear();
   m_Nodes.reserve(static_cast<std::size_t>(provinces) + 1);
