@@ -233,9 +233,12 @@ int CAIRecruitMinister::DesiredRegiments(int bound)
 {
   if (Country() == nullptr || GetKing() == nullptr)
     return 1;
-  int const income = IncomeRegiments();
-  int const n = income < 0 ? bound : std::min(income, bound);
-  return std::max(n, 1);
+  return WithinBound(IncomeRegiments(), bound);
+}
+
+int CAIRecruitMinister::WithinBound(int income, int bound)
+{
+  return std::max(income < 0 ? bound : std::min(income, bound), 1);
 }
 
 void CAIRecruitMinister::Build(CSubUnitDefinition const* definition, CProvince* province, int mercenaryProvince)
@@ -446,7 +449,7 @@ void CAIRecruitMinister::MaintainFleet()
   // every province) is asked only when that alone leaves too few.
   int const income = IncomeRegiments();
   if (income < 0 || land < std::max(income, 1) / 4)
-    if (int const quarter = GetDesiredAmountOfRegiments() / 4; land < quarter)
+    if (int const quarter = WithinBound(income, RegimentBound(*country)) / 4; land < quarter)
     {
       int queued[3];
       QueuedLand(queued);

@@ -50,6 +50,8 @@ private:
   // What the income keeps before the bound; -1 where only the bound holds (no country, king
   // or positive price of upkeep).
   int IncomeRegiments();
+  // The wish from IncomeRegiments' answer within the bound, one at least.
+  static int WithinBound(int income, int bound);
   // The hire when allowed and affordable.
   void Hire(LeaderType type);
 
