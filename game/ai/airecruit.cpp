@@ -214,31 +214,23 @@ int CAIRecruitMinister::GetDesiredAmountOfRegiments()
   return country != nullptr ? DesiredRegiments(RegimentBound(*country)) : 1;
 }
 
-int CAIRecruitMinister::IncomeRegiments()
+int CAIRecruitMinister::DesiredRegiments(int bound)
 {
   CCountry* country = Country();
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr)
-    return -1;
-  float const divisor = UpkeepShare() * country->GetBuildCost(SUBUNIT_INFANTRY, false).Get();
-  if (!(divisor > 0.0f))
-    return -1;
-  int n = Truncate(country->GetEstimatedMonthlyIncome().Get() * 0.3f / divisor);
-  if (!king->IsPreparingWar() && !country->IsAtWar() && king->GetEnemyList().IsEmpty())
-    n /= 4;
-  return std::max(n, 0);
-}
-
-int CAIRecruitMinister::DesiredRegiments(int bound)
-{
-  if (Country() == nullptr || GetKing() == nullptr)
     return 1;
-  return WithinBound(IncomeRegiments(), bound);
-}
-
-int CAIRecruitMinister::WithinBound(int income, int bound)
-{
-  return std::max(income < 0 ? bound : std::min(income, bound), 1);
+  float const divisor = UpkeepShare() * country->GetBuildCost(SUBUNIT_INFANTRY, false).Get();
+  // Without a positive price of upkeep only the bound holds.
+  int n = bound;
+  if (divisor > 0.0f)
+  {
+    n = Truncate(country->GetEstimatedMonthlyIncome().Get() * 0.3f / divisor);
+    if (!king->IsPreparingWar() && !country->IsAtWar() && king->GetEnemyList().IsEmpty())
+      n /= 4;
+  }
+  n = std::min(n, bound);
+  return std::max(n, 1);
 }
 
 void CAIRecruitMinister::Build(CSubUnitDefinition const* definition, CProvince* province, int mercenaryProvince)
@@ -445,17 +437,14 @@ void CAIRecruitMinister::MaintainFleet()
   int const land = LandSubUnits(*country->GetUnits());
   if (land == 0)
     return;
-  // The wish within the bound is never above the income's own wish, so the bound (a walk of
-  // every province) is asked only when that alone leaves too few.
-  int const income = IncomeRegiments();
-  if (income < 0 || land < std::max(income, 1) / 4)
-    if (int const quarter = WithinBound(income, RegimentBound(*country)) / 4; land < quarter)
-    {
-      int queued[3];
-      QueuedLand(queued);
-      if (land + queued[0] + queued[1] + queued[2] < quarter)
-        return;
-    }
+  int const quarter = GetDesiredAmountOfRegiments() / 4;
+  if (land < quarter)
+  {
+    int queued[3];
+    QueuedLand(queued);
+    if (land + queued[0] + queued[1] + queued[2] < quarter)
+      return;
+  }
   SubUnitType type = SUBUNIT_BIG_SHIP;
   int limit = 0;
   if (country->CalcInlandSeaPortRatio() > CFixedPoint::FromRaw(750))

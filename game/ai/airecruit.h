@@ -47,11 +47,6 @@ private:
   void QueuedLand(int (&queued)[3]);
   // GetDesiredAmountOfRegiments with the force limit's bound given.
   int DesiredRegiments(int bound);
-  // What the income keeps before the bound; -1 where only the bound holds (no country, king
-  // or positive price of upkeep).
-  int IncomeRegiments();
-  // The wish from IncomeRegiments' answer within the bound, one at least.
-  static int WithinBound(int income, int bound);
   // The hire when allowed and affordable.
   void Hire(LeaderType type);
 
