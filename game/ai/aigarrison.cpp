@@ -88,13 +88,10 @@ void InsertDescending(CList<T*>& list, T* entry, Value value)
   list.Append(entry);
 }
 
-// A neighbour record of the country with a threat above 0.
-bool Threatens(std::vector<CNeighborInfo> const& records, CCountryTag const& country)
+// Province(id) with the state found once, for a walk of many neighbours.
+CProvince* ProvinceIn(CCurrentGameState const* state, int id)
 {
-  for (CNeighborInfo const& record : records)
-    if (record.country.GetIndex() == country.GetIndex() && record.threat > 0.0f)
-      return true;
-  return false;
+  return state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
 }
 
 bool FrontHolds(CAIKing& king, COwnerArea const* area, CProvince const& province)
@@ -120,8 +117,19 @@ CCountry* CAIGarrisonMinister::OwnCountry() const
 
 void CAIGarrisonMinister::DeleteNeighbors()
 {
+  for (CNeighborInfo const& record : m_Neighbors)
+    m_NeighborPlace[static_cast<std::size_t>(record.country.GetIndex())] = 0;
   m_Neighbors.clear();
   m_NeighborView.RemoveAll();
+}
+
+CNeighborInfo* CAIGarrisonMinister::FindNeighbor(CCountryTag const& country)
+{
+  int const index = country.GetIndex();
+  if (index < 0 || index >= static_cast<int>(m_NeighborPlace.size()))
+    return nullptr;
+  int const place = m_NeighborPlace[static_cast<std::size_t>(index)];
+  return place > 0 ? &m_Neighbors[static_cast<std::size_t>(place - 1)] : nullptr;
 }
 
 CList<CNeighborInfo const*> const& CAIGarrisonMinister::GetNeighbors() const
@@ -336,14 +344,16 @@ void CAIGarrisonMinister::FindNeighborProvs()
       if (!HasOwner(neighbour->GetOwner()) || neighbour->GetOwner() == GetCountry())
         continue;
       CCountryTag const owner = neighbour->GetOwner();
-      CNeighborInfo* found = nullptr;
-      for (CNeighborInfo& record : m_Neighbors)
-        if (record.country.GetIndex() == owner.GetIndex())
-          found = &record;
-      if (found != nullptr)
+      if (CNeighborInfo* found = FindNeighbor(owner))
         ++found->borders;
       else
+      {
+        auto const index = static_cast<std::size_t>(owner.GetIndex());
+        if (index >= m_NeighborPlace.size())
+          m_NeighborPlace.resize(index + 1, 0);
         m_Neighbors.push_back(CNeighborInfo{owner, 0.0f, 1, 0});
+        m_NeighborPlace[index] = static_cast<int>(m_Neighbors.size());
+      }
     }
   }
   // The threats once every neighbour is known (nothing here changes them): each neighbour's
@@ -381,10 +391,11 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
   bool frontNext = false;
   bool warPrep = false;
   int topThreat = 0;
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
   for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
   {
     SAdjacency const& adjacency = shape->GetAdjacency(i);
-    CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : Province(adjacency.neighbour);
+    CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : ProvinceIn(state, adjacency.neighbour);
     if (neighbour == nullptr)
       continue;
     // Without fronts the neighbour's area is not read (a cold part of the province).
@@ -396,7 +407,9 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     // Only a war in preparation or a threat counts below: the alliance and the overlord (the
     // records of other countries) are read for those alone.
     bool const preparing = king->IsPreparingWarWith(controller);
-    if (!preparing && !Threatens(m_Neighbors, controller))
+    CNeighborInfo* record = FindNeighbor(controller);
+    bool const threatens = record != nullptr && record->threat > 0.0f;
+    if (!preparing && !threatens)
       continue;
     CCountry const* holder = CountryOfTag(controller);
     if (Allied(*own, controller) || (holder != nullptr && holder->GetOverlord() == GetCountry()))
@@ -404,18 +417,13 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     if (preparing)
       warPrep = true;
     int threat = 0;
-    for (CNeighborInfo& record : m_Neighbors)
+    if (threatens && !(atWar && !own->IsEnemy(record->country)))
     {
-      if (record.country.GetIndex() != controller.GetIndex() || record.threat <= 0.0f)
-        continue;
-      if (atWar && !own->IsEnemy(record.country))
-        continue;
-      ++record.uses;
-      if (record.uses % 3 == 0 && record.threat < 50.0f)
-        threat = static_cast<int>(2.0f * record.threat);
+      ++record->uses;
+      if (record->uses % 3 == 0 && record->threat < 50.0f)
+        threat = static_cast<int>(2.0f * record->threat);
       else
-        threat = static_cast<int>(2.0f * static_cast<float>(record.borders) + record.threat);
-      break;
+        threat = static_cast<int>(2.0f * static_cast<float>(record->borders) + record->threat);
     }
     topThreat = std::max(topThreat, threat);
   }
@@ -531,14 +539,23 @@ void CAIGarrisonMinister::DeployArmies()
   // only posts orders, it changes no owner and no war.
   std::vector<char> inWar(areas.size(), 0);
   bool const anyWar = HoldsAnyWar(*own);
+  // The home area is one of ours as a rule: its answer is then taken from the walk.
+  int homeInWar = -1;
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
     COwnerArea* area = areas[place];
-    for (CCountryFloat const* target : king->GetWarTargets())
+    // One war target's area beside any of ours is enough.
+    for (auto target = king->GetWarTargets().GetHead(); target.IsValid() && !warTargetBorder; ++target)
       for (SNeighbourArea const& next : area->GetNeighbours())
-        if (next.pArea != nullptr && next.pArea->GetOwner() == target->tag)
+        if (next.pArea != nullptr && next.pArea->GetOwner() == target.GetData()->tag)
+        {
           warTargetBorder = true;
-    if (IsWarZoneOf(*area, *own, anyWar))
+          break;
+        }
+    bool const zone = IsWarZoneOf(*area, *own, anyWar);
+    if (area == home)
+      homeInWar = zone ? 1 : 0;
+    if (zone)
     {
       inWar[place] = 1;
       warZones.Append(area);
@@ -546,19 +563,21 @@ void CAIGarrisonMinister::DeployArmies()
         onlyHome = false;
     }
   }
-  bool const homeInWar = home != nullptr && IsWarZoneOf(*home, *own, anyWar);
+  if (homeInWar < 0)
+    homeInWar = home != nullptr && IsWarZoneOf(*home, *own, anyWar) ? 1 : 0;
   CProvince const* capital = Province(own->GetCapital());
   bool const calmBase = own->CalcDesperation() <= CFixedPoint::FromRaw(100) && capital != nullptr &&
                         capital->GetController() == GetCountry();
   CAITransportMinister* transport = king->GetTransportMinister();
   CUnitList surplus;
   std::vector<EReach> reaches;
-  // One search of each kind for the whole deployment: each search starts afresh, and its
-  // buffers are made once. The deployment only posts orders, which wait for the hold's end: the
-  // safe search keeps its step checks until a split changes what a unit weighs, or a shipping
-  // request touches the world.
-  CPathFind reachSearch;
-  CSteadySafePathFind safeSearch;
+  // One search of each kind, kept from one deployment to the next so that their buffers are
+  // made once: each search starts afresh. The deployment only posts orders, which wait for the
+  // hold's end: the safe search keeps its failed searches until a split changes what a unit
+  // weighs or a shipping request touches the world, and forgets them before each deployment.
+  CPathFind& reachSearch = m_ReachSearch;
+  CSteadySafePathFind& safeSearch = m_SafeSearch;
+  safeSearch.Forget();
 
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
@@ -630,9 +649,11 @@ void CAIGarrisonMinister::DeployArmies()
       target = std::max(p2, 1);
     else
     {
+      // A skipped area holds nothing whatever the island says: its shore (the neighbours'
+      // templates) is not read for it.
       CProvince const* only = provinces.GetHeadData();
-      bool const island = provinces.GetSize() == 1 && only->GetTemplate() != nullptr && only->GetTemplate()->IsIsland() &&
-                          king->CalcIslandValue(*only) < 40.0f && !areaInWar;
+      bool const island = !skipArea && !areaInWar && provinces.GetSize() == 1 && only->GetTemplate() != nullptr &&
+                          only->GetTemplate()->IsIsland() && king->CalcIslandValue(*only) < 40.0f;
       int const factor = island ? 0 : 1;
       target = p2 * factor;
       if (target == 0 && factor == 1)
@@ -678,7 +699,7 @@ void CAIGarrisonMinister::DeployArmies()
         }
       }
       need = std::max(need, 2 * enemy - present);
-      if (!homeInWar)
+      if (homeInWar == 0)
         need *= 4;
       boosted = true;
     }

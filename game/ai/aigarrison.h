@@ -18,6 +18,8 @@
 #include "engine/foundation/list.h"
 #include "game/ai/aiplan.h"
 #include "game/country/countrytag.h"
+#include "game/map/pathfind.h"
+#include "game/map/steadypathfind.h"
 #include "game/military/unitlist.h"
 
 class CCountry;
@@ -96,6 +98,8 @@ public:
 private:
   CCountry* OwnCountry() const;
   void DeleteNeighbors();
+  // The record of the country with that tag's index, or null: a country has one record at most.
+  CNeighborInfo* FindNeighbor(CCountryTag const& country);
   // Moves the army's last AI sub-units to a new army in its province until it keeps `keep`
   // (never fewer than one).
   void SplitDownTo(CUnit& unit, int keep);
@@ -104,7 +108,13 @@ private:
   CUnitList m_Armies;  // not owned
   CUnitList m_Fleets;  // not owned
   std::vector<CNeighborInfo> m_Neighbors;  // in one block: a deployment reads them often
+  // By a country's tag index, its record's place in m_Neighbors plus one (0: none). A country
+  // borders on tens of neighbours, and every province asks after each of its own.
+  std::vector<int> m_NeighborPlace;
   mutable CList<CNeighborInfo const*> m_NeighborView;  // GetNeighbors' list of them
   CList<CID> m_PendingArmies;
   CList<COwnerArea*> m_NeedList;  // not owned
+  // The deployment's searches (DeployArmies).
+  CPathFind m_ReachSearch;
+  CSteadySafePathFind m_SafeSearch;
 };

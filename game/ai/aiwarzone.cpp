@@ -1,5 +1,7 @@
 #include "game/ai/aiwarzone.h"
 
+#include <vector>
+
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -8,12 +10,17 @@
 
 bool HoldsAnyWar(CCountry const& country)
 {
+  // The records read in place (as IDToTag reads them): the garrison and the recruiter ask
+  // this of every country several times a day.
   CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
-  for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
+  std::vector<CCountry*> const& records = countries->GetRecords();
+  int const count = countries->GetNumberOfCountries();
+  for (int index = 1; index < count; ++index)
   {
-    CCountryTag const tag = countries->IDToTag(index);
-    if (tag.GetIndex() != index)
+    CCountry const* record = index < static_cast<int>(records.size()) ? records[static_cast<std::size_t>(index)] : nullptr;
+    if (record == nullptr || record->GetTag().GetIndex() != index)
       return true;  // a gap in the table: the walk answers
+    CCountryTag const& tag = record->GetTag();
     if (SRelationCell const* cell = country.GetRelationCell(tag))
     {
       if (cell->Holds(SRelationCell::WAR))

@@ -60,14 +60,19 @@ bool CPathFind::Search(CProvince const* from, CProvince const* to, CPath* path, 
       to->GetTemplate() == nullptr)
     return false;
   int const provinces = map->GetMaxNumberOfProvinces();
-  m_Closed.assign(static_cast<std::size_t>(provinces), 0);
+  if (m_Closed.size() != static_cast<std::size_t>(provinces) || m_nSearch == UINT8_MAX)
+  {
+    m_Closed.assign(static_cast<std::size_t>(provinces), 0);
+    m_nSearch = 0;
+  }
+  uint8_t const closed = ++m_nSearch;
   // One node per province at most, so the nodes never move while the queue points at them.
   m_Nodes.clear();
   m_Nodes.reserve(static_cast<std::size_t>(provinces) + 1);
   m_Queue.Erase();
   m_nExpanded = 0;
   if (from->GetID() >= 0 && from->GetID() < provinces)
-    m_Closed[static_cast<std::size_t>(from->GetID())] = 1;
+    m_Closed[static_cast<std::size_t>(from->GetID())] = closed;
   m_Nodes.emplace_back(from, CFixedPoint(), nullptr);
   m_Queue.Push(&m_Nodes.back());
 
@@ -87,7 +92,7 @@ bool CPathFind::Search(CProvince const* from, CProvince const* to, CPath* path, 
       SAdjacency const& adjacency = here->GetAdjacency(i);
       CProvince const* next = map->GetProvince(adjacency.neighbour);
       int const id = next->GetID();
-      if (id < 0 || id >= provinces || m_Closed[static_cast<std::size_t>(id)] != 0 ||
+      if (id < 0 || id >= provinces || m_Closed[static_cast<std::size_t>(id)] == closed ||
           next->GetTemplate() == nullptr || !valid(current, next, adjacency))
         continue;
       CFixedPoint cost = PathCost(here, i);
@@ -98,7 +103,7 @@ bool CPathFind::Search(CProvince const* from, CProvince const* to, CPath* path, 
         m_Nodes.emplace_back(next, node->GetKey() + cost + Estimate(to->GetTemplate(), next->GetTemplate()), node);
         m_Queue.Push(&m_Nodes.back());
       }
-      m_Closed[static_cast<std::size_t>(id)] = 1;
+      m_Closed[static_cast<std::size_t>(id)] = closed;
     }
   }
   m_Queue.Erase();

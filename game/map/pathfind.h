@@ -74,7 +74,11 @@ private:
               Triple triple);
 
   CDynamicHeap<CProvincePathNode> m_Queue;
+  // A province is closed in the search under way when its mark is that search's number: each
+  // search takes the next number in place of clearing a mark per province, and the marks are
+  // cleared only when the numbers run out. Bytes, so that a new search object clears as few.
   std::vector<uint8_t> m_Closed;
+  uint8_t m_nSearch = 0;
   std::vector<CProvincePathNode> m_Nodes;
   int m_nExpanded = 0;
 };

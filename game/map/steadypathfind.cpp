@@ -7,12 +7,10 @@
 #include "game/map/map.h"
 #include "game/map/province.h"
 
-template <class Key>
-std::size_t CSteadySafePathFind::SPairHash<Key>::operator()(Key const& key) const
+std::size_t CSteadySafePathFind::SStartHash::operator()(SStart const& key) const
 {
-  auto const [first, second] = key;
-  auto const a = reinterpret_cast<std::uintptr_t>(first);
-  auto const b = reinterpret_cast<std::uintptr_t>(second);
+  auto const a = reinterpret_cast<std::uintptr_t>(key.unit);
+  auto const b = reinterpret_cast<std::uintptr_t>(key.from);
   return std::hash<std::uintptr_t>()(b ^ (a * 0x9E3779B97F4A7C15ULL));
 }
 
@@ -44,16 +42,7 @@ bool CSteadySafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, 
                                         CProvince const* next, SAdjacency const& adjacency)
 {
   m_Offered.push_back(next->GetID());
-  bool valid = false;
-  if (next == to)
-    valid = CSafePathFind::IsValidTarget(unit, to, current, next, adjacency);
-  else
-  {
-    auto [entry, added] = m_Checked.try_emplace(SStep{unit, &adjacency}, false);
-    if (added)
-      entry->second = CSafePathFind::IsValidTarget(unit, to, current, next, adjacency);
-    valid = entry->second;
-  }
+  bool const valid = CSafePathFind::IsValidTarget(unit, to, current, next, adjacency);
   if (valid)
     ++m_nAccepted;
   return valid;
@@ -61,6 +50,5 @@ bool CSteadySafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, 
 
 void CSteadySafePathFind::Forget()
 {
-  m_Checked.clear();
   m_Failed.clear();
 }

@@ -118,6 +118,39 @@ TEST_F(Garrison, ABorderWithAHumanOutranksTheInlandAndTheCapitalLeads)
   EXPECT_EQ(m_pGarrison->GetThreatLevel(nullptr), 0.0f);
 }
 
+TEST_F(Garrison, NeighbourRecordsFollowTheOwnersFromOneDeploymentToTheNext)
+{
+  // AAA holds 1 and 5: BBB borders it at 2, CCC at 4 and twice at 6.
+  Setup("AB-CAC", 1);
+  auto const borders = [&] {
+    std::map<std::string, int> found;
+    for (CNeighborInfo const* record : m_pGarrison->GetNeighbors())
+      found[record->country.GetTag()] = record->borders;
+    return found;
+  };
+  m_pGarrison->FindNeighborProvs();
+  EXPECT_EQ(borders(), (std::map<std::string, int>{{"BBB", 1}, {"CCC", 3}}));
+
+  // 2 goes to DDD and 4 to BBB: the records are built again, and each province's priority is
+  // what a minister that never saw the old owners finds.
+  m_World.Hold("AD-BAC");
+  COwnerArea::InitAllOwnerAreas();
+  CAlliedArea::BuildAlliedAreas();
+  m_pGarrison->FindNeighborProvs();
+  EXPECT_EQ(borders(), (std::map<std::string, int>{{"BBB", 1}, {"CCC", 2}, {"DDD", 1}}));
+  auto* fresh = new CAIGarrisonMinister(m_King);
+  fresh->Create(m_King);
+  m_King.AddAgent(*fresh);
+  fresh->Start();
+  fresh->FindNeighborProvs();
+  for (int id : {1, 5})
+  {
+    float const priority = m_pGarrison->CalcProvincePrio(m_World.Province(id));
+    EXPECT_EQ(priority, fresh->CalcProvincePrio(m_World.Province(id))) << id;
+    EXPECT_GE(priority, 200.0f) << id << " borders a human";
+  }
+}
+
 TEST_F(Garrison, AnAreaWithNothingToScoreDefendsItsFirstProvinceAtTen)
 {
   // At war, the home area's only province held by a front scores 0.

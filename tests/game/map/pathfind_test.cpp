@@ -82,6 +82,23 @@ TEST_F(Routes, ArmiesAndFleetsFollowTheirRules)
   EXPECT_EQ(Route(m_Fleet, 7, 4), std::vector<int>{-1}) << "4 has no port";
 }
 
+TEST_F(Routes, ASearchObjectUsedAgainAndAgainRoutesAsAFreshOne)
+{
+  // Hundreds of searches on one object, its closed marks running through their numbers: the
+  // fleet's sea zones are marked only every 256th search, the army's land between them, so a
+  // mark left from a search long ago must not close a zone.
+  CPathFind reused;
+  for (int search = 0; search < 800; ++search)
+  {
+    bool const fleet = search % 256 == 0;
+    CUnit const& unit = fleet ? static_cast<CUnit const&>(m_Fleet) : m_Army;
+    int const from = fleet ? 2 : 5 - search % 2 * 4;
+    int const to = fleet ? 6 : 4;
+    CPathFind fresh;
+    ASSERT_EQ(Route(reused, unit, from, to), Route(fresh, unit, from, to)) << "search " << search;
+  }
+}
+
 TEST_F(Routes, AnEnemyFleetInTheSeaZoneClosesTheCrossing)
 {
   CMapTestNavy pirates(CPathWorld::Tag("PIR"), 1);
@@ -187,10 +204,11 @@ TEST_F(Routes, TheSteadySafeSearchAnswersAsThePlainOneUntilTheWorldMoves)
     EXPECT_EQ(Route(steady, *c.unit, c.from, c.to), Route(plain, *c.unit, c.from, c.to)) << c.from << " to " << c.to;
   EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
 
-  // The army grows to the rebels' strength: the remembered checks hold until forgotten.
+  // The army grows to the rebels' strength: only failures are remembered, so a search that
+  // found its way finds the new one.
   m_Army.SetStrength(10);
   EXPECT_EQ(Route(plain, m_Army, 1, 5), (std::vector<int>{6, 5}));
-  EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{2, 4, 5}));
+  EXPECT_EQ(Route(steady, m_Army, 1, 5), (std::vector<int>{6, 5}));
   steady.Forget();
   for (SCase const& c : cases)
     EXPECT_EQ(Route(steady, *c.unit, c.from, c.to), Route(plain, *c.unit, c.from, c.to)) << c.from << " to " << c.to;
