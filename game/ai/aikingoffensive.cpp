@@ -397,24 +397,24 @@ void CAIKing::ManageExploration()
     float best = 0.0f;
     // Evaluating changes none of what the range reads.
     CSeaRange const range(*own, CFixedPoint::FromRaw(1250));
-    // A sea without undiscovered coast weighs 0 and draws nothing: its range is asked only
-    // when it may be the last sea weighed, whose worth the plan keeps.
+    // A sea without undiscovered coast weighs 0 and draws nothing: whether it is a lake and
+    // in range is asked only when it may be the last sea weighed, whose worth the plan keeps.
     std::vector<CProvince*> unweighed;  // such seas since the last one weighed in range
     CAISeaCoasts const& coasts = CAISeaCoasts::Of(*state);
     for (int id = std::max(first, 1); id < state->GetMaxNumberOfProvinces(); ++id)
     {
       CProvince* sea = state->GetProvince(id);
-      if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr || sea->GetTemplate()->IsLake())
+      if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr)
         continue;
       if (!CAIExploreSeaZonePlan::BordersUndiscoveredLand(*sea, GetCountry(), coasts))
       {
         unweighed.push_back(sea);
         continue;
       }
-      if (!range.Holds(sea))
+      if (sea->GetTemplate()->IsLake() || !range.Holds(sea))
         continue;
       unweighed.clear();
-      plan->Evaluate(*sea);
+      plan->EvaluateBesideUndiscoveredLand(*sea);
       if (plan->GetPriority() > best)
       {
         best = plan->GetPriority();
@@ -422,7 +422,7 @@ void CAIKing::ManageExploration()
       }
     }
     for (CProvince* sea : unweighed)
-      if (range.Holds(sea))
+      if (!sea->GetTemplate()->IsLake() && range.Holds(sea))
       {
         plan->Evaluate(*sea);
         break;

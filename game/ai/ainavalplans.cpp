@@ -161,27 +161,20 @@ bool CAIExploreSeaZonePlan::BordersUndiscoveredLand(CProvince const& sea, CCount
   return state != nullptr && BordersUndiscoveredLand(sea, tag, CAISeaCoasts::Of(*state));
 }
 
-bool CAIExploreSeaZonePlan::BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag,
-                                                    CAISeaCoasts const& coasts)
-{
-  if (sea.GetTemplate() == nullptr)
-    return false;
-  // Every sea in range is asked each day a target is sought: its coast is kept.
-  for (CProvince const* land : coasts.GetLand(sea.GetID()))
-    if (!land->IsDiscovered(tag))
-      return true;
-  return false;
-}
-
 CAIExploreSeaZonePlan* CAIExploreSeaZonePlan::Evaluate(CProvince& sea)
 {
-  CCountryTag const& tag = GetCountry();
   // Most seas have no undiscovered coast: they are found first, and only the others scored.
-  if (!BordersUndiscoveredLand(sea, tag))
+  if (!BordersUndiscoveredLand(sea, GetCountry()))
   {
     m_fValue = 0.0f;
     return this;
   }
+  return EvaluateBesideUndiscoveredLand(sea);
+}
+
+CAIExploreSeaZonePlan* CAIExploreSeaZonePlan::EvaluateBesideUndiscoveredLand(CProvince& sea)
+{
+  CCountryTag const& tag = GetCountry();
   int const seaStart = SeaStart();
   CProvinceTemplate const& shape = *sea.GetTemplate();
   CCurrentGameState const& state = *CCurrentGameState::GetInstance();

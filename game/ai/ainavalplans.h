@@ -5,9 +5,9 @@
 // that made them when they end.
 
 #include "game/ai/aiplan.h"
+#include "game/ai/aiseacoasts.h"
+#include "game/map/province.h"
 #include "game/military/unitlist.h"
-
-class CAISeaCoasts;
 
 class CAINavalBlockadePlan : public CAIMilitaryPlan
 {
@@ -61,11 +61,22 @@ public:
   // The sea zone's worth for exploring becomes the plan's value: 0 without an undiscovered
   // land neighbour, -1 at no distance from the capital. Draws once per undiscovered neighbour.
   CAIExploreSeaZonePlan* Evaluate(CProvince& sea);
+  // The same for a sea already known to have undiscovered land beside it.
+  CAIExploreSeaZonePlan* EvaluateBesideUndiscoveredLand(CProvince& sea);
   // Whether some land beside the sea is undiscovered to the country: a sea without is worth 0
   // and draws nothing.
   static bool BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag);
-  // The same with the coasts read once for a walk over many seas.
-  static bool BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag, CAISeaCoasts const& coasts);
+  // The same with the coasts read once for a walk over many seas. Inline: it is asked of every
+  // sea each day a target is sought.
+  static bool BordersUndiscoveredLand(CProvince const& sea, CCountryTag const& tag, CAISeaCoasts const& coasts)
+  {
+    if (sea.GetTemplate() == nullptr)
+      return false;
+    for (CProvince const* land : coasts.GetLand(sea.GetID()))
+      if (!land->IsDiscovered(tag))
+        return true;
+    return false;
+  }
   using CAIPlan::Evaluate;
   bool AtDestination() const;
 

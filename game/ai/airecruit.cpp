@@ -16,6 +16,8 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
 #include "game/military/unitlist.h"
 #include "game/rules/defines.h"
 #include "game/rules/ideas.h"
@@ -46,9 +48,20 @@ int Truncate(float value)
   return static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f));
 }
 
+// The regiments of the three land types, counted in one walk over the units.
 int LandSubUnits(CUnitList const& units)
 {
-  return units.GetCount(SUBUNIT_INFANTRY) + units.GetCount(SUBUNIT_CAVALRY) + units.GetCount(SUBUNIT_ARTILLERY);
+  int count = 0;
+  for (CUnit const* unit : units)
+    for (CSubUnit const* subUnit : *unit)
+      switch (subUnit->GetSubUnitType()->GetType())
+      {
+      case SUBUNIT_INFANTRY:
+      case SUBUNIT_CAVALRY:
+      case SUBUNIT_ARTILLERY: ++count; break;
+      default: break;
+      }
+  return count;
 }
 
 // The land force limit's bound: trunc(1.25 x the limit).
@@ -92,8 +105,15 @@ bool CanRaiseRegiments(CProvince const& province)
 struct SCandidateFacts
 {
   bool warZone = false;
-  bool buildable = false;
+  signed char buildable = -1;  // whether it can raise any regiment; -1 until asked
 };
+
+bool IsBuildable(SCandidateFacts& fact, CProvince const& province)
+{
+  if (fact.buildable < 0)
+    fact.buildable = CanRaiseRegiments(province) ? 1 : 0;
+  return fact.buildable != 0;
+}
 
 // Each area asked once whether it is a war zone.
 std::vector<SCandidateFacts> FactsOf(CList<CProvince*> const& candidates, CCountry const& own)
@@ -116,7 +136,6 @@ std::vector<SCandidateFacts> FactsOf(CList<CProvince*> const& candidates, CCount
         zones.emplace_back(area, fact.warZone);
       }
     }
-    fact.buildable = CanRaiseRegiments(*province);
     facts.push_back(fact);
   }
   return facts;
@@ -321,7 +340,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
     std::size_t candidate = 0;
     for (CProvince* province : candidates)
     {
-      SCandidateFacts const& fact = facts[candidate++];
+      SCandidateFacts& fact = facts[candidate++];
       if (province->HasCombat())
         continue;
       float value = province->GetBaseTax().Get();
@@ -340,7 +359,11 @@ void CAIRecruitMinister::MaintainTrooplevels()
       if (area != nullptr)
         value *= static_cast<float>(area->GetProvinces().GetSize()) /
                  (0.2f * static_cast<float>(area->GetGarrisonStrength()) + 1.0f);
-      if (!fact.buildable)
+      // Whether it can raise a regiment is asked only where the value may win: the penalty
+      // never lifts a value, so one that loses without it loses with it.
+      if (!(value > 0.0f && (best == nullptr || value > bestValue)))
+        continue;
+      if (!IsBuildable(fact, *province))
         value *= 0.001f;
       if (value > 0.0f && (best == nullptr || value > bestValue))
       {
@@ -508,9 +531,14 @@ void CAIRecruitMinister::RecruitLeaders()
   CCountry* country = Country();
   if (country == nullptr || GetKing() == nullptr)
     return;
-  CUnitList const& units = *country->GetUnits();
-  int const ships = units.GetTotalNumOfShips();
-  int const regiments = units.GetTotalNumOfRegiments();
+  // Ships and regiments counted in one walk over the units.
+  int ships = 0;
+  int regiments = 0;
+  for (CUnit const* unit : *country->GetUnits())
+    if (unit->IsArmy())
+      regiments += unit->GetNumSubUnits();
+    else if (unit->IsNavy())
+      ships += unit->GetNumSubUnits();
   bool const atWar = country->IsAtWar();
   if (atWar)
   {
