@@ -3,6 +3,7 @@
 // reaches but no front does. Chance comes from the opponent's own generator only.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/ai/ailandattack.h"
 #include "game/ai/ainavalplans.h"
 #include "game/ai/aiseacoasts.h"
+#include "game/ai/aiundiscoveredcoasts.h"
 #include "game/ai/aitransport.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
@@ -397,23 +399,26 @@ void CAIKing::ManageExploration()
     float best = 0.0f;
     // Evaluating changes none of what the range reads.
     CSeaRange const range(*own, CFixedPoint::FromRaw(1250));
-    // A sea without undiscovered coast weighs 0 and draws nothing: whether it is a lake and
-    // in range is asked only when it may be the last sea weighed, whose worth the plan keeps.
-    std::vector<CProvince*> unweighed;  // such seas since the last one weighed in range
+    // Only the seas beside undiscovered land are weighed. One without weighs 0 and draws
+    // nothing: the first of those after the last sea weighed that is no lake and in range is
+    // weighed last, whose worth the plan keeps.
     CAISeaCoasts const& coasts = CAISeaCoasts::Of(*state);
-    for (int id = std::max(first, 1); id < state->GetMaxNumberOfProvinces(); ++id)
-    {
+    int const begin = std::max(first, 1);
+    int const end = state->GetMaxNumberOfProvinces();
+    auto candidate = [&](int id) {
       CProvince* sea = state->GetProvince(id);
-      if (id == m_nLastExploreTarget || sea == nullptr || sea->GetTemplate() == nullptr)
+      return id != m_nLastExploreTarget && sea != nullptr && sea->GetTemplate() != nullptr && !sea->GetTemplate()->IsLake()
+                 ? sea
+                 : nullptr;
+    };
+    std::span<int const> const beside = CAIUndiscoveredCoasts::Of(GetCountry(), coasts, begin, end);
+    int weighed = begin - 1;  // the last sea weighed
+    for (int id : beside)
+    {
+      CProvince* sea = candidate(id);
+      if (sea == nullptr || !range.Holds(sea))
         continue;
-      if (!CAIExploreSeaZonePlan::BordersUndiscoveredLand(*sea, GetCountry(), coasts))
-      {
-        unweighed.push_back(sea);
-        continue;
-      }
-      if (sea->GetTemplate()->IsLake() || !range.Holds(sea))
-        continue;
-      unweighed.clear();
+      weighed = id;
       plan->EvaluateBesideUndiscoveredLand(*sea);
       if (plan->GetPriority() > best)
       {
@@ -421,12 +426,20 @@ void CAIKing::ManageExploration()
         chosen = id;
       }
     }
-    for (CProvince* sea : unweighed)
-      if (!sea->GetTemplate()->IsLake() && range.Holds(sea))
+    auto next = std::upper_bound(beside.begin(), beside.end(), weighed);
+    for (int id = weighed + 1; id < end; ++id)
+    {
+      if (next != beside.end() && *next == id)
+      {
+        ++next;
+        continue;
+      }
+      if (CProvince* sea = candidate(id); sea != nullptr && range.Holds(sea))
       {
         plan->Evaluate(*sea);
         break;
       }
+    }
     if (chosen == 0)
     {
       m_pSpareExplorePlan = plan;

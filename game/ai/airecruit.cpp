@@ -102,44 +102,56 @@ bool CanRaiseRegiments(CProvince const& province)
   return false;
 }
 
-struct SCandidateFacts
+// What our own orders cannot change, asked of a candidate only when the answer may matter and
+// kept for the passes after: whether its area is a war zone (each area asked once) and whether
+// it can raise any regiment.
+class CCandidateFacts
 {
-  bool warZone = false;
-  signed char buildable = -1;  // whether it can raise any regiment; -1 until asked
-};
+public:
+  CCandidateFacts(CCountry const& own, std::size_t candidates) : m_Own(own), m_Facts(candidates) {}
 
-bool IsBuildable(SCandidateFacts& fact, CProvince const& province)
-{
-  if (fact.buildable < 0)
-    fact.buildable = CanRaiseRegiments(province) ? 1 : 0;
-  return fact.buildable != 0;
-}
-
-// Each area asked once whether it is a war zone.
-std::vector<SCandidateFacts> FactsOf(CList<CProvince*> const& candidates, CCountry const& own)
-{
-  bool const anyWar = HoldsAnyWar(own);
-  std::vector<SCandidateFacts> facts;
-  facts.reserve(static_cast<std::size_t>(candidates.GetSize()));
-  std::vector<std::pair<COwnerArea const*, bool>> zones;
-  for (CProvince const* province : candidates)
+  bool IsWarZone(std::size_t candidate, CProvince const& province)
   {
-    SCandidateFacts fact;
-    if (COwnerArea const* area = province->GetOwnerArea())
-    {
-      auto const known = std::find_if(zones.begin(), zones.end(), [area](auto const& zone) { return zone.first == area; });
-      if (known != zones.end())
-        fact.warZone = known->second;
-      else
-      {
-        fact.warZone = IsWarZoneOf(*area, own, anyWar);
-        zones.emplace_back(area, fact.warZone);
-      }
-    }
-    facts.push_back(fact);
+    signed char& known = m_Facts[candidate].warZone;
+    if (known < 0)
+      known = IsWarZone(province.GetOwnerArea()) ? 1 : 0;
+    return known != 0;
   }
-  return facts;
-}
+
+  bool IsBuildable(std::size_t candidate, CProvince const& province)
+  {
+    signed char& known = m_Facts[candidate].buildable;
+    if (known < 0)
+      known = CanRaiseRegiments(province) ? 1 : 0;
+    return known != 0;
+  }
+
+private:
+  struct SFacts
+  {
+    signed char warZone = -1;  // -1 until asked
+    signed char buildable = -1;
+  };
+
+  bool IsWarZone(COwnerArea const* area)
+  {
+    if (area == nullptr)
+      return false;
+    auto const known = std::find_if(m_Zones.begin(), m_Zones.end(), [area](auto const& zone) { return zone.first == area; });
+    if (known != m_Zones.end())
+      return known->second;
+    if (m_nAnyWar < 0)
+      m_nAnyWar = HoldsAnyWar(m_Own) ? 1 : 0;
+    bool const zone = IsWarZoneOf(*area, m_Own, m_nAnyWar != 0);
+    m_Zones.emplace_back(area, zone);
+    return zone;
+  }
+
+  CCountry const& m_Own;
+  signed char m_nAnyWar = -1;
+  std::vector<SFacts> m_Facts;
+  std::vector<std::pair<COwnerArea const*, bool>> m_Zones;
+};
 } // namespace
 
 CCountry* CAIRecruitMinister::Country() const
@@ -324,48 +336,55 @@ void CAIRecruitMinister::MaintainTrooplevels()
   // The pool as the regiments ordered in this pass will leave it: their orders are carried out
   // later, and each needs its recruits when it is.
   CFixedPoint manpower = country->GetManpower();
-  // What our own orders cannot change, found for each candidate in the first pass: whether
-  // its area is a war zone and whether it can raise any regiment.
-  std::vector<SCandidateFacts> facts;
+  CCandidateFacts facts(*country, static_cast<std::size_t>(candidates.GetSize()));
   while (current < desired && tries > 0)
   {
     --tries;
     bool const noManpower = manpower.GetTruncated() < 1;
     if (noManpower && (!warMode || mercenaries->IsRecruiting(GetCountry())))
       return;
-    if (facts.empty())
-      facts = FactsOf(candidates, *country);
     CProvince* best = nullptr;
     float bestValue = 0.0f;
     std::size_t candidate = 0;
     for (CProvince* province : candidates)
     {
-      SCandidateFacts& fact = facts[candidate++];
+      std::size_t const index = candidate++;
       if (province->HasCombat())
         continue;
-      float value = province->GetBaseTax().Get();
+      float const tax = province->GetBaseTax().Get();
       COwnerArea const* area = province->GetOwnerArea();
-      if (fact.warZone)
-        value *= 2.0f;
-      if (capital != nullptr && province->GetContinent() == capital->GetContinent())
-        value *= 3.0f;
+      bool const sameContinent = capital != nullptr && province->GetContinent() == capital->GetContinent();
       bool const building = province->HasMilitaryConstruction();
-      if (atPeace && !building)
-        value *= 10.0f;
-      if (building)
-        value /= 5.0f * static_cast<float>(province->GetConstructions().GetSize()) + 2.0f;
-      if (received.Contains(province))
-        value *= 0.5f;
-      if (area != nullptr)
-        value *= static_cast<float>(area->GetProvinces().GetSize()) /
-                 (0.2f * static_cast<float>(area->GetGarrisonStrength()) + 1.0f);
-      // Whether it can raise a regiment is asked only where the value may win: the penalty
-      // never lifts a value, so one that loses without it loses with it.
-      if (!(value > 0.0f && (best == nullptr || value > bestValue)))
+      float const crowding = building ? 5.0f * static_cast<float>(province->GetConstructions().GetSize()) + 2.0f : 1.0f;
+      bool const again = received.Contains(province);
+      float const spread = area != nullptr ? static_cast<float>(area->GetProvinces().GetSize()) /
+                                                 (0.2f * static_cast<float>(area->GetGarrisonStrength()) + 1.0f)
+                                           : 1.0f;
+      auto worth = [&](bool warZone) {
+        float value = tax;
+        if (warZone)
+          value *= 2.0f;
+        if (sameContinent)
+          value *= 3.0f;
+        if (atPeace && !building)
+          value *= 10.0f;
+        if (building)
+          value /= crowding;
+        if (again)
+          value *= 0.5f;
+        if (area != nullptr)
+          value *= spread;
+        return value;
+      };
+      auto wins = [&](float value) { return value > 0.0f && (best == nullptr || value > bestValue); };
+      // The facts are asked only where the value may win: the penalty for raising no regiment
+      // never lifts a value, so one that loses without it, in a war zone or not, loses.
+      if (!wins(worth(false)) && !wins(worth(true)))
         continue;
-      if (!IsBuildable(fact, *province))
+      float value = worth(facts.IsWarZone(index, *province));
+      if (!facts.IsBuildable(index, *province))
         value *= 0.001f;
-      if (value > 0.0f && (best == nullptr || value > bestValue))
+      if (wins(value))
       {
         best = province;
         bestValue = value;

@@ -21,6 +21,7 @@ CAISeaCoasts const& CAISeaCoasts::Of(CCurrentGameState const& state)
 
 void CAISeaCoasts::Read(CCurrentGameState const& state)
 {
+  ++m_nReads;
   m_pState = &state;
   m_pMap = CMap::_pMap;
   m_nSeaStart = m_pMap != nullptr ? m_pMap->GetSeaStart() : 0;

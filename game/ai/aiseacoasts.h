@@ -28,6 +28,9 @@ public:
     auto const last = static_cast<std::size_t>(m_Start[static_cast<std::size_t>(id) + 1]);
     return std::span<CProvince* const>(m_Land).subspan(first, last - first);
   }
+  // Moves on each time the lists are read again: what is kept from them stays right while it
+  // does not.
+  unsigned GetReadCount() const { return m_nReads; }
 
 private:
   void Read(CCurrentGameState const& state);
@@ -38,6 +41,7 @@ private:
   int m_nOwnerVersion = 0;
   int m_nAdjacencyVersion = 0;
   int m_nProvinces = -1;
+  unsigned m_nReads = 0;
   std::vector<int> m_Start;  // by province id, into m_Land; one past the last id ends
   std::vector<CProvince*> m_Land;
 };

@@ -27,6 +27,8 @@
 
 ProvinceHistoryFactory CProvince::_HistoryFactory = nullptr;
 std::atomic<int> CProvince::s_OwnerVersion{0};
+std::atomic<unsigned> CProvince::s_AllDiscoveryVersion{0};
+std::atomic<unsigned> CProvince::s_DiscoveryVersions[CProvince::DISCOVERY_SLOTS] = {};
 
 namespace
 {
@@ -206,6 +208,7 @@ void CProvince::Clear()
   for (int i = 0; i < m_ReligionDiscoveryDates.GetSize(); ++i)
     m_ReligionDiscoveryDates[i] = Never();
   std::fill(m_DiscoveredBy.begin(), m_DiscoveredBy.end(), 0);
+  s_AllDiscoveryVersion.fetch_add(1, std::memory_order_relaxed);
   m_bFogOfWar = false;
 }
 
@@ -275,8 +278,12 @@ void CProvince::SetPortFor(int seaZone)
 void CProvince::SetDiscoveredBy(CCountryTag const& tag, bool discovered)
 {
   size_t const index = static_cast<size_t>(tag.GetIndex());
-  if (tag.GetIndex() >= 0 && index < m_DiscoveredBy.size())
-    m_DiscoveredBy[index] = discovered ? 1 : 0;
+  uint8_t const mark = discovered ? 1 : 0;
+  if (tag.GetIndex() >= 0 && index < m_DiscoveredBy.size() && m_DiscoveredBy[index] != mark)
+  {
+    m_DiscoveredBy[index] = mark;
+    MarkDiscoveryChanged(tag);
+  }
 }
 
 void CProvince::AddTemporaryModifier(CTimedModifier* modifier)

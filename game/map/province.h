@@ -180,6 +180,13 @@ public:
   // Moves on whenever some province's owner changes, and when a province is made or cleared:
   // what is kept by owner stays right while it does not move.
   static int GetOwnerVersion() { return s_OwnerVersion.load(std::memory_order_relaxed); }
+  // Moves on whenever some province's discovery mark of the country may have changed (countries
+  // share a slot when there are many): what is kept by discovery stays right while it does not.
+  static unsigned GetDiscoveryVersion(CCountryTag const& tag)
+  {
+    return s_AllDiscoveryVersion.load(std::memory_order_relaxed) +
+           s_DiscoveryVersions[DiscoverySlot(tag)].load(std::memory_order_relaxed);
+  }
   CCountryTag const& GetController() const { return m_Controller; }
   // The group's discovery date; 9999.1.1 (never) for a group outside the database.
   CQRVDate GetDiscoverDate(CTechnologyGroup const* group) const;
@@ -692,6 +699,17 @@ private:
 
   static ProvinceHistoryFactory _HistoryFactory;
   static std::atomic<int> s_OwnerVersion;
+  static constexpr std::size_t DISCOVERY_SLOTS = 256;
+  static std::size_t DiscoverySlot(CCountryTag const& tag)
+  {
+    return static_cast<std::size_t>(static_cast<unsigned>(tag.GetIndex())) % DISCOVERY_SLOTS;
+  }
+  static void MarkDiscoveryChanged(CCountryTag const& tag)
+  {
+    s_DiscoveryVersions[DiscoverySlot(tag)].fetch_add(1, std::memory_order_relaxed);
+  }
+  static std::atomic<unsigned> s_AllDiscoveryVersion;
+  static std::atomic<unsigned> s_DiscoveryVersions[DISCOVERY_SLOTS];
 };
 
 // The record the map makes; it adds nothing.

@@ -336,7 +336,7 @@ void CProvince::ReadDiscoveredBy(CReader& reader)
   {
     CCountryTag const tag = countries->GetTag(texts[i]);
     if (tag.IsCountry() && static_cast<size_t>(tag.GetIndex()) < m_DiscoveredBy.size())
-      m_DiscoveredBy[static_cast<size_t>(tag.GetIndex())] = 1;
+      SetDiscoveredBy(tag, true);
     else
       LogBadValue(reader, "discovered_by", texts[i]);
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
 #include "game/ai/ainavalplans.h"
+#include "game/ai/aiseacoasts.h"
+#include "game/ai/aiundiscoveredcoasts.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -461,17 +464,27 @@ TEST_F(Fleets, TheKeptCoastsAnswerAsTheAdjacenciesThroughDiscoveriesOwnersAndANe
     }
     return false;
   };
+  // The kept list of each country's provinces beside unknown land is asked at every step, so
+  // each step must also find it read again.
   auto expectSame = [&](char const* step) {
     int unknown = 0;
-    for (int id = 0; id < State().GetMaxNumberOfProvinces(); ++id)
-      for (char const* letters : {"OSS", "KEL", "VAR", "SOL"})
+    for (char const* letters : {"OSS", "KEL", "VAR", "SOL"})
+    {
+      std::vector<int> beside;
+      for (int id = 0; id < State().GetMaxNumberOfProvinces(); ++id)
         if (CProvince const* province = Province(id))
         {
           bool const expected = walked(*province, Tag(letters));
           unknown += expected ? 1 : 0;
+          if (expected)
+            beside.push_back(id);
           EXPECT_EQ(CAIExploreSeaZonePlan::BordersUndiscoveredLand(*province, Tag(letters)), expected)
               << step << " " << id << " " << letters;
         }
+      std::span<int const> const kept =
+          CAIUndiscoveredCoasts::Of(Tag(letters), CAISeaCoasts::Of(State()), 0, State().GetMaxNumberOfProvinces());
+      EXPECT_EQ(std::vector<int>(kept.begin(), kept.end()), beside) << step << " " << letters;
+    }
     return unknown;
   };
   EXPECT_EQ(expectSame("every coast known"), 0);
@@ -480,6 +493,14 @@ TEST_F(Fleets, TheKeptCoastsAnswerAsTheAdjacenciesThroughDiscoveriesOwnersAndANe
   EXPECT_GT(expectSame("two coasts unknown"), 0);
   Province(3)->SetOwner(Tag("OSS"), State().GetDate(), false);
   expectSame("Kelwood changed hands");
+  Province(3)->Discover(Tag("OSS"), State().GetDate(), false, false);
+  expectSame("Kelwood discovered");
+  Province(3)->UnDiscover(Tag("OSS"));
+  EXPECT_GT(expectSame("Kelwood forgotten"), 0);
+  CProvince::s_bTI = false;
+  EXPECT_EQ(expectSame("no terra incognita"), 0);
+  CProvince::s_bTI = true;
+  EXPECT_GT(expectSame("terra incognita again"), 0);
   m_pGame.reset();
   SHeadlessOptions options;
   options.dataFolder = PROJECT_SOURCE_DIR "/data";
