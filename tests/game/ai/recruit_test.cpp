@@ -33,14 +33,18 @@ namespace
 {
 // The orders an agent posts, by their keys, while a watch is set.
 std::vector<std::string>* g_pWatched = nullptr;
+std::vector<int> g_BuiltIn;  // the province of each unit ordered while a watch is set
 void Watch(CCommand const& order)
 {
   if (g_pWatched == nullptr)
     return;
   if (auto const* build = dynamic_cast<CConstructUnitCommand const*>(&order))
+  {
+    g_BuiltIn.push_back(build->GetProvinceId());
     g_pWatched->push_back(build->GetMercenaryProvince() > 0 ? "mercenary"
                           : build->GetType() != nullptr && build->GetType()->IsShip() ? "ship"
                                                                                       : "regiment");
+  }
   else if (dynamic_cast<CCreateLeaderCommand const*>(&order) != nullptr)
     g_pWatched->push_back("create_leader");
   else if (dynamic_cast<CConvertKingCommand const*>(&order) != nullptr)
@@ -172,6 +176,37 @@ TEST_F(Recruit, OneRunRaisesAtMostAFifthOfTheProvincesPlusOneAndNeverPastDesired
   // pool empty when carried out.
   Country()->SetManpower(CFixedPoint(1.5f));
   EXPECT_EQ(Count(OrdersOf([&] { Minister()->MaintainTrooplevels(); }), "regiment"), 1);
+}
+
+TEST_F(Recruit, TheRegimentGoesWhereItIsWorthMostAndAProvinceThatRaisesNoneCountsAThousandth)
+{
+  // VAR holds 1 to 6; 3 and 4 are worth far more than the rest. Without cores 3 can raise no
+  // regiment: a thousandth of its worth falls below 4's.
+  Province(1)->SetBaseTax(CFixedPoint(40), false);
+  m_pGame->RunDays(40);
+  for (int id = 2; id <= 6; ++id)
+  {
+    Province(id)->SetOwner(Tag("VAR"), State().GetDate(), false);
+    Province(id)->SetController(Tag("VAR"), State().GetDate(), false);
+  }
+  Country()->SetManpower(CFixedPoint(20));
+  King().PrepareWar(Tag("SOL"), 1.0f);
+  Province(3)->SetBaseTax(CFixedPoint(1000), false);
+  Province(4)->SetBaseTax(CFixedPoint(400), false);
+  auto firstRaisedIn = [&] {
+    King().SetSpendableMoney(1000.0f);
+    g_BuiltIn.clear();
+    EXPECT_GT(Count(OrdersOf([&] { Minister()->MaintainTrooplevels(); }), "regiment"), 0);
+    return g_BuiltIn.empty() ? 0 : g_BuiltIn.front();
+  };
+  Province(3)->AddAsCore(Tag("VAR"), false);
+  Province(4)->AddAsCore(Tag("VAR"), false);
+  EXPECT_EQ(firstRaisedIn(), 3);
+  CCountryList const cores = Province(3)->GetCores();
+  for (CCountryTag const& core : cores)
+    Province(3)->RemoveAsCore(core, false);
+  ASSERT_TRUE(Province(3)->GetBuildableUnits().IsEmpty());
+  EXPECT_EQ(firstRaisedIn(), 4);
 }
 
 TEST_F(Recruit, WithoutRegimentsEvenAnIncomeOfNothingRaisesTheFirst)
