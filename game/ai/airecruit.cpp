@@ -378,10 +378,12 @@ void CAIRecruitMinister::MaintainTrooplevels()
       };
       auto wins = [&](float value) { return value > 0.0f && (best == nullptr || value > bestValue); };
       // The facts are asked only where the value may win: the penalty for raising no regiment
-      // never lifts a value, so one that loses without it, in a war zone or not, loses.
+      // never lifts a value, so one that loses without it loses.
       if (!wins(worth(false)) && !wins(worth(true)))
         continue;
       float value = worth(facts.IsWarZone(index, *province));
+      if (!wins(value))
+        continue;
       if (!facts.IsBuildable(index, *province))
         value *= 0.001f;
       if (wins(value))
