@@ -117,6 +117,20 @@ protected:
   }
 
   static CProvince* Province(int id) { return State().GetProvince(id); }
+  // VAR earns for 40 days with 1 worth 40, then holds 1 to 6, has 20 recruits and prepares a
+  // war on SOL: it wants regiments.
+  void ArmForWar()
+  {
+    Province(1)->SetBaseTax(CFixedPoint(40), false);
+    m_pGame->RunDays(40);
+    for (int id = 2; id <= 6; ++id)
+    {
+      Province(id)->SetOwner(Tag("VAR"), State().GetDate(), false);
+      Province(id)->SetController(Tag("VAR"), State().GetDate(), false);
+    }
+    Country()->SetManpower(CFixedPoint(20));
+    King().PrepareWar(Tag("SOL"), 1.0f);
+  }
   static void DeleteArmies(char const* letters)
   {
     CUnitList const units = *Country(letters)->GetUnits();
@@ -156,16 +170,8 @@ TEST_F(Recruit, DesiredRegimentsAreAQuarterAtPeaceWithinTheForceLimit)
 
 TEST_F(Recruit, OneRunRaisesAtMostAFifthOfTheProvincesPlusOneAndNeverPastDesired)
 {
-  Province(1)->SetBaseTax(CFixedPoint(40), false);
-  m_pGame->RunDays(40);
-  for (int id = 2; id <= 6; ++id)
-  {
-    Province(id)->SetOwner(Tag("VAR"), State().GetDate(), false);
-    Province(id)->SetController(Tag("VAR"), State().GetDate(), false);
-  }
+  ArmForWar();
   ASSERT_EQ(Country()->GetOwnedProvinces().GetSize(), 6);  // two tries a run
-  Country()->SetManpower(CFixedPoint(20));
-  King().PrepareWar(Tag("SOL"), 1.0f);
   King().SetSpendableMoney(1000.0f);
   int const missing = Minister()->GetDesiredAmountOfRegiments() - Minister()->GetCurrentAmountofRegiments();
   ASSERT_GT(missing, 0);
@@ -182,15 +188,7 @@ TEST_F(Recruit, TheRegimentGoesWhereItIsWorthMostAndAProvinceThatRaisesNoneCount
 {
   // VAR holds 1 to 6; 3 and 4 are worth far more than the rest. Without cores 3 can raise no
   // regiment: a thousandth of its worth falls below 4's.
-  Province(1)->SetBaseTax(CFixedPoint(40), false);
-  m_pGame->RunDays(40);
-  for (int id = 2; id <= 6; ++id)
-  {
-    Province(id)->SetOwner(Tag("VAR"), State().GetDate(), false);
-    Province(id)->SetController(Tag("VAR"), State().GetDate(), false);
-  }
-  Country()->SetManpower(CFixedPoint(20));
-  King().PrepareWar(Tag("SOL"), 1.0f);
+  ArmForWar();
   Province(3)->SetBaseTax(CFixedPoint(1000), false);
   Province(4)->SetBaseTax(CFixedPoint(400), false);
   auto firstRaisedIn = [&] {
