@@ -392,7 +392,7 @@ void CTradeManagement::AddNewCenter()
     return;
   AddCenter(province, true);
   if (CCenterOfTrade* center = FindCenter(province))
-    if (CCoTMerchant* owner = center->GetMerchant(province->GetOwner()))
+    if (CCoTMerchant* owner = center->AccessMerchant(province->GetOwner()))
       owner->SetLevel(1);
 }
 

@@ -135,7 +135,7 @@ TEST_F(EffectiveDistanceTest, TradeOnAnotherContinentPaysThroughThePortsOfTheHom
   for (int id : {1, 5})
     Province(id)->SetTradeGoods(&goods, false);
   CCenterOfTrade center(Province(5));
-  CCoTMerchant* merchant = center.GetMerchant(CMilitaryWorld::Tag("AAA"));
+  CCoTMerchant* merchant = center.AccessMerchant(CMilitaryWorld::Tag("AAA"));
   merchant->SetLevel(1);
   center.CalculateTotalLevel();
 
