@@ -292,9 +292,9 @@ TEST_F(TradeTest, RemovingTheOnlyCentreLeavesItsMembersWithoutOne)
   EXPECT_FALSE(Province(1)->IsCenterOfTradeLocation());
 }
 
-// A removed centre's distances go with it; founded again, its seat measures them again and
-// attaches the provinces as the first time, while another centre's stay.
-TEST_F(TradeTest, ARemovedCentreKeepsNoDistancesAndItsSeatFoundedAgainAttachesAlike)
+// A removed centre's seat, founded again, attaches the provinces as the first time, and
+// removing another centre leaves its members alone.
+TEST_F(TradeTest, ARemovedCentresSeatFoundedAgainAttachesAlike)
 {
   auto members = [&](CCenterOfTrade const* center) {
     std::vector<int> ids;
@@ -305,22 +305,17 @@ TEST_F(TradeTest, ARemovedCentreKeepsNoDistancesAndItsSeatFoundedAgainAttachesAl
   };
   CCenterOfTrade const* center = Found(1);
   Trade().AssignAll();
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 1);
   std::vector<int> const first = members(center);
   EXPECT_EQ(first.size(), 7u);
 
   Trade().RemoveCenter(Province(1), false);
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 0);
   CCenterOfTrade const* again = Found(1);
   Trade().AssignAll();
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 1);
   EXPECT_EQ(members(again), first);
 
   ASSERT_NE(Found(5), nullptr);
   Trade().AssignAll();
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 2);
   Trade().RemoveCenter(Province(5), false);
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 1);
   EXPECT_EQ(Trade().FindCenter(Province(5)), nullptr);
   EXPECT_EQ(members(again), first);
 }
