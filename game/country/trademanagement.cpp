@@ -235,17 +235,17 @@ void CTradeManagement::ReadPlaces() const
       m_Places[static_cast<size_t>(id)] = {shape->GetMeanPixel(), true};
 }
 
-CTradeManagement::SMeanPixel CTradeManagement::PlaceOf(CProvince const* province) const
+CTradeManagement::SMeanPixel const* CTradeManagement::PlaceOf(CProvince const* province) const
 {
   size_t const id = static_cast<size_t>(province->GetID());
-  return id < m_Places.size() ? m_Places[id] : SMeanPixel();
+  return id < m_Places.size() ? &m_Places[id] : nullptr;
 }
 
 CFixedPoint CTradeManagement::SeatDistance(CProvince const* province, CProvince const* seat) const
 {
   ReadPlaces();
-  SSeat const facts{nullptr, seat, CFixedPoint(), nullptr, PlaceOf(seat), &m_Places, m_nMapWidth};
-  return Distance(province, facts);
+  SSeat const facts{nullptr, seat, CFixedPoint(), nullptr, PlaceOf(seat), m_nMapWidth};
+  return Distance(province, PlaceOf(province), facts);
 }
 
 std::vector<CTradeManagement::SSeat> CTradeManagement::GatherSeats() const
@@ -257,23 +257,22 @@ std::vector<CTradeManagement::SSeat> CTradeManagement::GatherSeats() const
   {
     CProvince const* seat = center->GetLocation();
     CCountry const* owner = seat->GetOwner().IsCountry() ? CountryOf(seat->GetOwner()) : nullptr;
-    seats.push_back({center, seat, seat->GetTradeImportance(), owner, PlaceOf(seat), &m_Places, m_nMapWidth});
+    seats.push_back({center, seat, seat->GetTradeImportance(), owner, PlaceOf(seat), m_nMapWidth});
   }
   return seats;
 }
 
-CFixedPoint CTradeManagement::Distance(CProvince const* province, SSeat const& seat)
+CFixedPoint CTradeManagement::Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat)
 {
-  size_t const id = static_cast<size_t>(province->GetID());
-  if (id >= seat.places->size() || static_cast<size_t>(seat.seat->GetID()) >= seat.places->size())
+  if (place == nullptr || seat.place == nullptr)
     return province->GetDistance(seat.seat);
-  SMeanPixel const& place = (*seat.places)[id];
-  if (!place.onMap || !seat.place.onMap)
+  if (!place->onMap || !seat.place->onMap)
     return CFixedPoint();
-  return MeanPixelDistance(place.pixel, seat.place.pixel, seat.mapWidth);
+  return MeanPixelDistance(place->pixel, seat.place->pixel, seat.mapWidth);
 }
 
-CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, SSeat const& facts)
+CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, SMeanPixel const* place,
+                                    SSeat const& facts)
 {
   CProvince const* seat = facts.seat;
   CFixedPoint weight = facts.importance;
@@ -314,7 +313,7 @@ CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* p
   }
   else if (!province->IsDiscoveredBy(seatOwner))
     weight -= province->GetContinent() == seat->GetContinent() ? CFixedPoint::FromRaw(999900) : CFixedPoint::FromRaw(9999901);
-  CFixedPoint const distance = Distance(province, facts);
+  CFixedPoint const distance = Distance(province, place, facts);
   if (distance > CFixedPoint(1))
     weight = weight / distance;
   return weight;
@@ -335,9 +334,10 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
   CCountry const* owner = CountryOf(province->GetOwner());
   CFixedPoint best(-1000000);
   CCenterOfTrade* chosen = nullptr;
+  SMeanPixel const* const place = PlaceOf(province);
   for (SSeat const& seat : seats)
   {
-    CFixedPoint const weight = Score(province, owner, seat);
+    CFixedPoint const weight = Score(province, owner, place, seat);
     if (weight > best)
     {
       best = weight;

@@ -97,20 +97,22 @@ public:
     CProvince const* seat;
     CFixedPoint importance;
     CCountry const* owner;  // null for an unowned seat
-    SMeanPixel place;
-    std::vector<SMeanPixel> const* places;  // every province's, by id
+    SMeanPixel const* place;  // the seat's kept mean pixel; null where none is kept
     int mapWidth;
   };
 
 private:
   // Reads every province's mean pixel again when the map or its number of provinces changed.
   void ReadPlaces() const;
-  SMeanPixel PlaceOf(CProvince const* province) const;
+  // The province's kept mean pixel; null where none is kept (no game state, or an id beyond it).
+  SMeanPixel const* PlaceOf(CProvince const* province) const;
   std::vector<SSeat> GatherSeats() const;
   // The attraction of the centre's seat for the province.
-  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, SSeat const& seat);
+  // The province's kept mean pixel is read once for all seats.
+  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, SMeanPixel const* place,
+                           SSeat const& seat);
   // The province's distance to the seat, as CProvince::GetDistance measures it.
-  static CFixedPoint Distance(CProvince const* province, SSeat const& seat);
+  static CFixedPoint Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat);
   void Attach(CProvince* province, std::vector<SSeat> const& seats);
   void PostMessage(char const* type, CProvince* province) const;
 

@@ -16,5 +16,6 @@ inline CFixedPoint MeanPixelDistance(CPixel const& a, CPixel const& b, int mapWi
   if (dx > mapWidth / 2)
     dx = mapWidth - dx;
   double const distance = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-  return CFixedPoint::FromRaw(static_cast<int>(std::floor((distance + 0.0005) * 1000.0)));
+  // Rounded down to thousandths: the product is never negative, so truncation is the floor.
+  return CFixedPoint::FromRaw(static_cast<int>((distance + 0.0005) * 1000.0));
 }
