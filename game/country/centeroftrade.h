@@ -1,11 +1,11 @@
 #pragma once
 // A centre of trade: a market seated in one province, with the provinces of its trade area and
 // a merchant entry for each country of the database (index 0 included, in index order). Only
-// the countries that have had a stake hold a record of their own: over centuries most countries
-// never trade in most centres, and a blank entry reads as level 0, nothing under way, priority 0
-// and no income. Countries send merchants; an arriving merchant takes a free place or competes
-// with a rival, and every month the placed merchants draw income from the member provinces'
-// trade values.
+// the countries with a stake hold a record of their own: over centuries most countries never
+// trade in most centres, and a blank entry reads as level 0, nothing under way, priority 0 and
+// no income. A record that is blank again is dropped when the month's income is paid.
+// Countries send merchants; an arriving merchant takes a free place or competes with a rival,
+// and every month the placed merchants draw income from the member provinces' trade values.
 //
 // Every draw of the daily arrivals comes from CRandom in a fixed order (entries in index order,
 // merchants en route in the order they were sent), so every machine processes them alike.
@@ -61,6 +61,8 @@ public:
   void ReadMember(CReader& reader, int token) override;
   // Level, merchants under way or priority above 0, of a country that has an entry to write.
   bool NeedsSaving() const;
+  // Nothing placed, under way, prioritised or earned: as a country without a record reads.
+  bool IsBlank() const { return m_nLevel == 0 && m_Enroute.IsEmpty() && m_nPriority == 0 && m_Value == CFixedPoint(); }
 
   CCountryTag const& GetCountry() const { return m_Country; }
   int GetLevel() const { return m_nLevel; }
@@ -136,7 +138,8 @@ public:
   // Processes every merchant whose arrival date has come: competition or placement.
   void DailyUpdate();
   // Pays the month's trade income and returns the number of payments counted (pairs of
-  // member province and country with a merchant).
+  // member province and country with a merchant). The records left blank once the month's
+  // values are cleared are dropped first: a record met before may be gone after.
   int ProcessMonthlyIncome();
   // A country's yearly-rate income from one member province, and what one more merchant of it
   // would bring.

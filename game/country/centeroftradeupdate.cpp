@@ -1,6 +1,7 @@
 // A centre's daily arrivals of merchants (placement or competition, drawing from CRandom in a
 // fixed order) and its monthly trade income.
 #include <algorithm>
+#include <map>
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
@@ -224,6 +225,8 @@ CFixedPoint CCenterOfTrade::GetTradeIncomeForOneShare(CProvince const* province,
 int CCenterOfTrade::ProcessMonthlyIncome()
 {
   ClearMerchantValues();
+  // The records then follow the stakes held rather than every stake once held.
+  std::erase_if(m_Merchants, [](MerchantRecords::value_type const& record) { return record.second.IsBlank(); });
   CalculateTotalLevel();
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   // What IncomeForShares reads of each placed merchant's country stays as it is while the

@@ -135,7 +135,8 @@ protected:
 
 // A country that never traded in a centre reads as a blank entry (its tag, nothing placed,
 // under way or prioritised) and gets a record of its own only when its entry changes; a tag
-// beyond the database has no entry. Exchanging two tags moves a stake to a blank side.
+// beyond the database has no entry. Exchanging two tags moves a stake to a blank side; the
+// record left blank is dropped when the month's income is paid.
 TEST_F(TradeTest, ACountryWithoutARecordReadsBlankUntilItsEntryChanges)
 {
   CCenterOfTrade* center = Found(3);
@@ -171,6 +172,11 @@ TEST_F(TradeTest, ACountryWithoutARecordReadsBlankUntilItsEntryChanges)
   EXPECT_EQ(stake("EEE"), (std::vector<int>{2, 1, 3, 0}));
   EXPECT_EQ(stake("DDD"), blank);
   EXPECT_EQ(records.size(), 2u);
+  center->ProcessMonthlyIncome();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records.begin()->first, Tag("EEE").GetIndex());
+  EXPECT_EQ(stake("DDD"), blank);
+  EXPECT_EQ(stake("EEE")[0], 2);
 }
 
 TEST_F(TradeTest, AMerchantArrivingTodayIsProcessedAndOneArrivingTomorrowWaits)
