@@ -348,7 +348,7 @@ CTradeManagement& FilledTrade()
       continue;
     center->CalculateTotalLevel();
     int const free = CCenterOfTrade::Capacity() - center->GetTotalLevel();
-    CCoTMerchant* own = center->GetMerchant(country->GetTag());
+    CCoTMerchant* own = center->AccessMerchant(country->GetTag());
     own->SetLevel(own->GetLevel() + std::min(3, std::max(0, free)));
   }
   return trade;
@@ -391,7 +391,7 @@ void BM_TradeDailyPass(benchmark::State& state)
       CProvince* capital = game.GetCountryAt(next)->GetCapitalLocation();
       CCenterOfTrade* center = capital != nullptr ? capital->GetCenterOfTrade() : nullptr;
       if (IsRealCenter(center))
-        center->GetMerchant(game.GetCountryAt(next)->GetTag())->AddEnroute(game.GetDate());
+        center->AccessMerchant(game.GetCountryAt(next)->GetTag())->AddEnroute(game.GetDate());
     }
     state.ResumeTiming();
     trade.DailyUpdate();

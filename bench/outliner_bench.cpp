@@ -131,7 +131,7 @@ int AddMerchants(CCountry& country)
   int made = 0;
   for (CCenterOfTrade* centre : CCurrentGameState::AccessInstance().GetTradeManagement().GetCenters())
     if (made < kCentres && IsRealCenter(centre) && centre->GetLocation() != nullptr)
-      if (CCoTMerchant* merchant = centre->GetMerchant(country.GetTag()))
+      if (CCoTMerchant* merchant = centre->AccessMerchant(country.GetTag()))
       {
         merchant->SetLevel(2);
         ++made;

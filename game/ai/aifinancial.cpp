@@ -147,7 +147,10 @@ void CAIFinancialMinister::StartMerchantPlan()
   if (technology == nullptr || !technology->MayPlaceMerchants() || country->GetOwnedProvinces().IsEmpty())
     return;
   EvaluateList();
-  if (CProvince* target = m_Targets.Draw())
+  CProvince* target = m_Targets.Draw();
+  // The list serves this draw alone: kept, every country's would hold room for every centre.
+  m_Targets = CAIWeightedDraw();
+  if (target != nullptr)
     SendMerchant(target);
 }
 

@@ -3,6 +3,9 @@
 #include "game/country/centeroftrade.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
@@ -26,6 +29,30 @@ CString TwoDecimals(CFixedPoint value)
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value.Get()));
   return CString(text);
+}
+
+// The tag an entry at the tag's index carries: the database's for the index. A country's tag
+// is that one; it is taken as given because a tag change exchanges the database's records
+// before it exchanges the centres' entries.
+CCountryTag EntryTag(CCountryTag const& tag)
+{
+  return tag.IsCountry() ? tag : CCountryDataBase::AccessInstance()->IDToTag(tag.GetIndex());
+}
+
+// The entry of a country without a record: untouched, with its tag (a later game may load
+// other countries at the same indices).
+CCoTMerchant const* BlankMerchant(CCountryTag const& given)
+{
+  static std::vector<std::unique_ptr<CCoTMerchant>> blanks;
+  CCountryTag const tag = EntryTag(given);
+  size_t const index = static_cast<size_t>(given.GetIndex());
+  if (blanks.size() <= index)
+    blanks.resize(index + 1);
+  std::unique_ptr<CCoTMerchant>& blank = blanks[index];
+  if (blank == nullptr || !(blank->GetCountry() == tag) ||
+      std::strcmp(blank->GetCountry().GetTag(), tag.GetTag()) != 0)
+    blank = std::make_unique<CCoTMerchant>(tag);
+  return blank.get();
 }
 } // namespace
 
@@ -107,18 +134,11 @@ CCenterOfTrade::CCenterOfTrade(CProvince* location) : m_pLocation(location)
   Init();
 }
 
-CCenterOfTrade::~CCenterOfTrade()
-{
-  for (int i = 0; i < m_Merchants.GetSize(); ++i)
-    delete m_Merchants[i];
-}
+CCenterOfTrade::~CCenterOfTrade() = default;
 
 void CCenterOfTrade::Init()
 {
-  CCountryDataBase* database = CCountryDataBase::AccessInstance();
-  int const countries = database->GetNumberOfCountries();
-  for (int index = 0; index < countries; ++index)
-    m_Merchants.Add(new CCoTMerchant(database->IDToTag(index)));
+  m_nCountries = CCountryDataBase::AccessInstance()->GetNumberOfCountries();
 }
 
 int CCenterOfTrade::MonopolyLevel()
@@ -131,10 +151,30 @@ int CCenterOfTrade::Capacity()
   return CDefines::AccessInstance()->GetValue(ECONOMY_MERCHANT_PLACES).GetTruncated();
 }
 
-CCoTMerchant* CCenterOfTrade::GetMerchant(CCountryTag const& tag) const
+CCoTMerchant const* CCenterOfTrade::GetMerchant(CCountryTag const& tag) const
 {
   int const index = tag.GetIndex();
-  return index >= 0 && index < m_Merchants.GetSize() ? m_Merchants[index] : nullptr;
+  if (index < 0 || index >= m_nCountries)
+    return nullptr;
+  auto const record = m_Merchants.find(index);
+  return record != m_Merchants.end() ? &record->second : BlankMerchant(tag);
+}
+
+CCoTMerchant* CCenterOfTrade::AccessMerchant(CCountryTag const& tag)
+{
+  int const index = tag.GetIndex();
+  if (index < 0 || index >= m_nCountries)
+    return nullptr;
+  auto record = m_Merchants.find(index);
+  if (record == m_Merchants.end())
+    record = m_Merchants.try_emplace(index, EntryTag(tag)).first;
+  return &record->second;
+}
+
+CCoTMerchant* CCenterOfTrade::FindMerchant(CCountryTag const& tag)
+{
+  auto const record = m_Merchants.find(tag.GetIndex());
+  return record != m_Merchants.end() ? &record->second : nullptr;
 }
 
 bool CCenterOfTrade::HasMonopoly(CCountryTag const& tag) const
@@ -146,8 +186,8 @@ bool CCenterOfTrade::HasMonopoly(CCountryTag const& tag) const
 bool CCenterOfTrade::HasAMonopoly() const
 {
   int const monopoly = MonopolyLevel();
-  for (int i = 0; i < m_Merchants.GetSize(); ++i)
-    if (m_Merchants[i]->GetLevel() >= monopoly)
+  for (auto const& [index, merchant] : m_Merchants)
+    if (merchant.GetLevel() >= monopoly)
       return true;
   return false;
 }
@@ -155,8 +195,8 @@ bool CCenterOfTrade::HasAMonopoly() const
 void CCenterOfTrade::CalculateTotalLevel()
 {
   m_nTotalLevel = 0;
-  for (int i = 0; i < m_Merchants.GetSize(); ++i)
-    m_nTotalLevel += m_Merchants[i]->GetLevel();
+  for (auto const& [index, merchant] : m_Merchants)
+    m_nTotalLevel += merchant.GetLevel();
 }
 
 void CCenterOfTrade::CalculateTotalValue()
@@ -168,8 +208,8 @@ void CCenterOfTrade::CalculateTotalValue()
 
 void CCenterOfTrade::ClearMerchantValues()
 {
-  for (int i = 0; i < m_Merchants.GetSize(); ++i)
-    m_Merchants[i]->ClearValue();
+  for (auto& [index, merchant] : m_Merchants)
+    merchant.ClearValue();
 }
 
 void CCenterOfTrade::WriteMembers(CWriter& writer)
@@ -178,9 +218,9 @@ void CCenterOfTrade::WriteMembers(CWriter& writer)
   writer.Write(KW_stagnation, m_Stagnation);
   writer.Write(KW_value, m_TotalValue);
   writer.Write(KW_level, m_nTotalLevel);
-  for (int i = 1; i < m_Merchants.GetSize(); ++i)
-    if (m_Merchants[i]->NeedsSaving())
-      writer.Write(m_Merchants[i]->GetCountry().GetString(), m_Merchants[i]);
+  for (auto& [index, merchant] : m_Merchants)
+    if (index > 0 && merchant.NeedsSaving())
+      writer.Write(merchant.GetCountry().GetString(), &merchant);
 }
 
 void CCenterOfTrade::ReadMember(CReader& reader, int token)
@@ -205,13 +245,12 @@ void CCenterOfTrade::ReadMember(CReader& reader, int token)
   default: break;
   }
   CCountryTag const tag = CCountryDataBase::AccessInstance()->GetTag(CString(reader.GetKey().GetString()));
-  CCoTMerchant* merchant = tag.IsCountry() ? GetMerchant(tag) : nullptr;
-  if (merchant == nullptr || !reader.GetValue().Match(TOKEN_OPEN_BRACE))
+  if (!tag.IsCountry() || GetMerchant(tag) == nullptr || !reader.GetValue().Match(TOKEN_OPEN_BRACE))
   {
     reader.SkipToken();
     return;
   }
-  reader.Read(*merchant);
+  reader.Read(*AccessMerchant(tag));
 }
 
 CToolTip CCenterOfTrade::GetTooltip(CProvince*)
@@ -229,11 +268,11 @@ CToolTip CCenterOfTrade::GetTooltip(CProvince*)
   {
     // Only a level of exactly the monopoly level names its holder.
     int const monopoly = MonopolyLevel();
-    for (int i = 0; i < m_Merchants.GetSize(); ++i)
-      if (m_Merchants[i]->GetLevel() == monopoly)
+    for (auto const& [index, merchant] : m_Merchants)
+      if (merchant.GetLevel() == monopoly)
       {
         CText line = CCreateText(__FILE__, __LINE__)("COT_TOOLTIP_MONOPOLY");
-        line.Set("COUNTRY", m_Merchants[i]->GetCountry().GetName());
+        line.Set("COUNTRY", merchant.GetCountry().GetName());
         tooltip.m_Delayed += CString("\n") + FinishText(line);
         break;
       }

@@ -1,8 +1,11 @@
 #pragma once
 // A centre of trade: a market seated in one province, with the provinces of its trade area and
-// one merchant entry per country of the database (index 0 included, in index order). Countries
-// send merchants; an arriving merchant takes a free place or competes with a rival, and every
-// month the placed merchants draw income from the member provinces' trade values.
+// a merchant entry for each country of the database (index 0 included, in index order). Only
+// the countries with a stake hold a record of their own: over centuries most countries never
+// trade in most centres, and a blank entry reads as level 0, nothing under way, priority 0 and
+// no income. A record that is blank again is dropped when the month's income is paid.
+// Countries send merchants; an arriving merchant takes a free place or competes with a rival,
+// and every month the placed merchants draw income from the member provinces' trade values.
 //
 // Every draw of the daily arrivals comes from CRandom in a fixed order (entries in index order,
 // merchants en route in the order they were sent), so every machine processes them alike.
@@ -10,6 +13,7 @@
 // The null centre stands for "no centre" where a province was cleared; a province may also hold
 // no centre at all. Both mean the province belongs to no centre.
 
+#include <map>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -57,15 +61,17 @@ public:
   void ReadMember(CReader& reader, int token) override;
   // Level, merchants under way or priority above 0, of a country that has an entry to write.
   bool NeedsSaving() const;
+  // Nothing placed, under way, prioritised or earned: as a country without a record reads.
+  bool IsBlank() const { return m_nLevel == 0 && m_Enroute.IsEmpty() && m_nPriority == 0 && m_Value == CFixedPoint(); }
 
   CCountryTag const& GetCountry() const { return m_Country; }
-  void SetCountry(CCountryTag const& country) { m_Country = country; }
   int GetLevel() const { return m_nLevel; }
   void SetLevel(int level) { m_nLevel = level; }
   int GetPriority() const { return m_nPriority; }
   void SetPriority(int priority) { m_nPriority = priority; }
   int GetNumberEnroute() const { return m_Enroute.GetSize(); }
   CList<CCoTEnroute*>& GetEnroutes() { return m_Enroute; }
+  CList<CCoTEnroute*> const& GetEnroutes() const { return m_Enroute; }
   void AddEnroute(CQRVDate const& arrival) { m_Enroute.Append(new CCoTEnroute(arrival)); }
   // Deletes every merchant under way.
   void DeleteEnroute();
@@ -108,9 +114,16 @@ public:
   int GetTotalLevel() const { return m_nTotalLevel; }
   CList<CProvince*>& GetProvinces() { return m_Provinces; }
   CList<CProvince*> const& GetProvinces() const { return m_Provinces; }
-  CArray<CCoTMerchant*> const& GetMerchants() const { return m_Merchants; }
-  // The entry at the tag's index; null outside the array (a tag of no database entry).
-  CCoTMerchant* GetMerchant(CCountryTag const& tag) const;
+  // The records of the countries that have had a stake, by country index.
+  using MerchantRecords = std::map<int, CCoTMerchant>;
+  MerchantRecords const& GetMerchants() const { return m_Merchants; }
+  // The entry at the tag's index: its record, or the country's blank entry while it has none;
+  // null for a tag of no database entry (as the database stood when the centre was made).
+  CCoTMerchant const* GetMerchant(CCountryTag const& tag) const;
+  // The record at the tag's index, made on first use; null for a tag of no database entry.
+  CCoTMerchant* AccessMerchant(CCountryTag const& tag);
+  // The record at the tag's index; null while the country has none.
+  CCoTMerchant* FindMerchant(CCountryTag const& tag);
   CFixedPoint GetTotalValue() const { return m_TotalValue; }
   CFixedPoint GetStagnation() const { return m_Stagnation; }
   void SetStagnation(CFixedPoint stagnation) { m_Stagnation = stagnation; }
@@ -125,7 +138,8 @@ public:
   // Processes every merchant whose arrival date has come: competition or placement.
   void DailyUpdate();
   // Pays the month's trade income and returns the number of payments counted (pairs of
-  // member province and country with a merchant).
+  // member province and country with a merchant). The records left blank once the month's
+  // values are cleared are dropped first: a record met before may be gone after.
   int ProcessMonthlyIncome();
   // A country's yearly-rate income from one member province, and what one more merchant of it
   // would bring.
@@ -159,12 +173,12 @@ private:
 
   CColor m_MapColor;
   CProvince* m_pLocation = nullptr;       // the seat; not owned
-  CArray<CCoTMerchant*> m_Merchants;      // owned, by country index
+  int m_nCountries = 0;                   // the database's entries when the centre was made
+  MerchantRecords m_Merchants;            // the countries with a record, by index
   CList<CProvince*> m_Provinces;          // the trade area in order of attachment; not owned
   CFixedPoint m_Stagnation;
   int m_nTotalLevel = 0;
   CFixedPoint m_TotalValue;
-  std::vector<SPaidMerchant> m_Paid;  // the monthly income's working list, kept for its room
 };
 
 // The shared "no centre" a cleared province points at; made on first use, kept for the process.

@@ -1,10 +1,10 @@
 // A centre's daily arrivals of merchants (placement or competition, drawing from CRandom in a
 // fixed order) and its monthly trade income.
 #include <algorithm>
+#include <map>
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
-#include "engine/foundation/prefetch.h"
 #include "engine/foundation/random.h"
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
@@ -62,14 +62,9 @@ void CCenterOfTrade::DailyUpdate()
   if (CRandom::IsLogging())
     Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Update in COT " << m_pLocation->GetID() << std::endl;
   CQRVDate const today = state->GetDate();
-  // A merchant of every country sits here, nearly all with nobody under way: the walk waits on
-  // little but memory and asks for the merchants' lists well ahead.
-  constexpr int AHEAD = 16;
-  for (int index = 0; index < m_Merchants.GetSize(); ++index)
+  for (auto& [index, record] : m_Merchants)
   {
-    if (index + AHEAD < m_Merchants.GetSize())
-      PrefetchMember(m_Merchants[index + AHEAD]->GetEnroutes());
-    CCoTMerchant* merchant = m_Merchants[index];
+    CCoTMerchant* merchant = &record;
     CList<CCoTEnroute*>& enroutes = merchant->GetEnroutes();
     for (auto it = enroutes.GetHead(); it.IsValid();)
     {
@@ -127,8 +122,8 @@ void CCenterOfTrade::Compete(CCountry& arriving, CList<CMessageValue>& values)
     return;
   }
   int const monopoly = MonopolyLevel();
-  CCoTMerchant* winner = GetMerchant(tag);
-  CCoTMerchant* loser = GetMerchant(target);
+  CCoTMerchant* winner = AccessMerchant(tag);
+  CCoTMerchant* loser = AccessMerchant(target);
   loser->SetLevel(loser->GetLevel() - 1);
   if (winner->GetLevel() < monopoly && (MayHaveMonopoly(arriving) || winner->GetLevel() < monopoly - 1))
   {
@@ -155,7 +150,7 @@ void CCenterOfTrade::Compete(CCountry& arriving, CList<CMessageValue>& values)
 void CCenterOfTrade::Place(CCountry& arriving, CList<CMessageValue>& values)
 {
   CCountryTag const& tag = arriving.GetTag();
-  CCoTMerchant* merchant = GetMerchant(tag);
+  CCoTMerchant* merchant = AccessMerchant(tag);
   int const monopoly = MonopolyLevel();
   if (m_nTotalLevel >= Capacity())
   {
@@ -230,16 +225,21 @@ CFixedPoint CCenterOfTrade::GetTradeIncomeForOneShare(CProvince const* province,
 int CCenterOfTrade::ProcessMonthlyIncome()
 {
   ClearMerchantValues();
+  // The records then follow the stakes held rather than every stake once held.
+  std::erase_if(m_Merchants, [](MerchantRecords::value_type const& record) { return record.second.IsBlank(); });
   CalculateTotalLevel();
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   // What IncomeForShares reads of each placed merchant's country stays as it is while the
   // month's income is booked, so it is read once here and the products are taken in its order.
   CFixedPoint const places = CDefines::AccessInstance()->GetValue(ECONOMY_MERCHANT_PLACES);
   int const monopoly = MonopolyLevel();
-  m_Paid.clear();
-  for (int index = 0; index < m_Merchants.GetSize(); ++index)
+  // One working list for every centre: the pass never runs in two centres at once.
+  static std::vector<SPaidMerchant> s_Paid;
+  std::vector<SPaidMerchant>& placed = s_Paid;
+  placed.clear();
+  for (auto& [index, record] : m_Merchants)
   {
-    CCoTMerchant* merchant = m_Merchants[index];
+    CCoTMerchant* merchant = &record;
     if (merchant->GetLevel() < 1)
       continue;
     SPaidMerchant paid;
@@ -260,7 +260,7 @@ int CCenterOfTrade::ProcessMonthlyIncome()
         paid.overseas = paid.country->GetOverseasIncomePercent();
       }
     }
-    m_Paid.push_back(paid);
+    placed.push_back(paid);
   }
   int count = 0;
   CFixedPoint const twelve(12);
@@ -271,11 +271,11 @@ int CCenterOfTrade::ProcessMonthlyIncome()
     CCountry const* embargoer = state != nullptr ? state->GetCountry(controllerTag) : nullptr;
     IncomeType const type =
         province->GetTradeGoods() != nullptr && province->GetTradeGoods()->IsGoldType() ? INCOME_GOLD : INCOME_TRADE;
-    count += static_cast<int>(m_Paid.size());
-    if (m_Paid.empty())
+    count += static_cast<int>(placed.size());
+    if (placed.empty())
       continue;
     CFixedPoint const value = std::max(CFixedPoint(), province->GetTradeValue());
-    for (SPaidMerchant const& paid : m_Paid)
+    for (SPaidMerchant const& paid : placed)
     {
       CFixedPoint income;
       if (paid.country != nullptr)

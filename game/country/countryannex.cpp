@@ -143,10 +143,14 @@ void CCountry::Annex(CCountryTag const& annexedTag)
   }
 
   for (CCenterOfTrade* center : state.GetTradeManagement().GetCenters())
-    if (CCoTMerchant* merchant = center->GetMerchant(annexedTag))
+    if (center->GetMerchant(annexedTag) != nullptr)
     {
-      merchant->SetLevel(0);
-      merchant->DeleteEnroute();
+      // A blank entry has nothing to lose.
+      if (CCoTMerchant* merchant = center->FindMerchant(annexedTag))
+      {
+        merchant->SetLevel(0);
+        merchant->DeleteEnroute();
+      }
       // The centre's total counts placed merchants: it must not keep the vanished ones.
       center->CalculateTotalLevel();
     }

@@ -202,7 +202,7 @@ void CCountry::PlaceStartingMerchants()
       continue;
     if (level + center->GetTotalLevel() >= places)
       level = std::max(0, places - center->GetTotalLevel());
-    CCoTMerchant* merchant = center->GetMerchant(m_Tag);
+    CCoTMerchant* merchant = center->AccessMerchant(m_Tag);
     if (merchant == nullptr)
       continue;
     merchant->SetLevel(level);

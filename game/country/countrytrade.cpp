@@ -59,7 +59,7 @@ int Level(CCenterOfTrade const* center, CCountryTag const& tag)
 
 int Enroute(CCenterOfTrade const* center, CCountryTag const& tag)
 {
-  CCoTMerchant* merchant = center->GetMerchant(tag);
+  CCoTMerchant const* merchant = center->GetMerchant(tag);
   return merchant != nullptr ? merchant->GetNumberEnroute() : 0;
 }
 
@@ -261,7 +261,7 @@ void CCountry::AttemptAutoSendMerchant()
     for (CCenterOfTrade* center : state->GetTradeManagement().GetCenters())
     {
       CProvince* seat = center->GetLocation();
-      CCoTMerchant* own = center->GetMerchant(m_Tag);
+      CCoTMerchant const* own = center->GetMerchant(m_Tag);
       if (seat == nullptr || own == nullptr || !HasOpenMarket(seat->GetOwner(), m_Tag))
         continue;
       int const stake = own->GetLevel() + own->GetNumberEnroute();
@@ -339,8 +339,9 @@ CCountryTag CCountry::GetCompetitionTarget(CCenterOfTrade* center)
   int const monopoly = CCenterOfTrade::MonopolyLevel();
   CProvince const* seat = center->GetLocation();
   CCountryTag const controller = seat != nullptr ? seat->GetController() : CCountryTag();
-  for (CCoTMerchant* merchant : center->GetMerchants())
+  for (auto const& [index, record] : center->GetMerchants())
   {
+    CCoTMerchant const* merchant = &record;
     CCountryTag const rival = merchant->GetCountry();
     if (merchant->GetLevel() <= 0 || rival.GetIndex() == m_Tag.GetIndex())
       continue;

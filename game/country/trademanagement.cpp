@@ -14,7 +14,10 @@
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/map/map.h"
+#include "game/map/meanpixeldistance.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/messages/messagehandler.h"
 #include "game/map/provincehistoryrecorder.h"
 #include "game/rules/defines.h"
@@ -112,7 +115,7 @@ void CTradeManagement::Clear()
   m_Centers.RemoveAll();
   m_Candidates.RemoveAll();
   m_Stagnated.RemoveAll();
-  m_Distances.clear();
+  m_Places.clear();
 }
 
 // ---- colours
@@ -203,8 +206,6 @@ void CTradeManagement::RemoveCenter(CProvince* province, bool record)
   if (center == nullptr)
     return;
   m_Centers.Remove(center);
-  if (CProvince const* seat = center->GetLocation())
-    m_Distances.erase(seat->GetID());
   Link(province, nullptr);
   CList<CProvince*> const members = center->GetProvinces();
   center->GetProvinces().RemoveAll();
@@ -219,27 +220,59 @@ void CTradeManagement::RemoveCenter(CProvince* province, bool record)
 
 // ---- attachment
 
+void CTradeManagement::ReadPlaces() const
+{
+  CCurrentGameState* state = State();
+  if (state == nullptr ||
+      (m_Places.size() == static_cast<size_t>(state->GetMaxNumberOfProvinces()) && m_pPlacesMap == CMap::_pMap))
+    return;
+  // As the map measures: a province without a shape lies at distance 0 from every other.
+  m_Places.assign(static_cast<size_t>(state->GetMaxNumberOfProvinces()), SMeanPixel());
+  m_pPlacesMap = CMap::_pMap;
+  m_nMapWidth = CMap::_pMap != nullptr ? CMap::_pMap->GetWidth() : 0;
+  for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+    if (CProvinceTemplate const* shape = CMap::_pMap != nullptr ? CMap::_pMap->GetProvinceTemplate(id) : nullptr)
+      m_Places[static_cast<size_t>(id)] = {shape->GetMeanPixel(), true};
+}
+
+CTradeManagement::SMeanPixel const* CTradeManagement::PlaceOf(CProvince const* province) const
+{
+  size_t const id = static_cast<size_t>(province->GetID());
+  return id < m_Places.size() ? &m_Places[id] : nullptr;
+}
+
+CFixedPoint CTradeManagement::SeatDistance(CProvince const* province, CProvince const* seat) const
+{
+  ReadPlaces();
+  SSeat const facts{nullptr, seat, CFixedPoint(), nullptr, PlaceOf(seat), m_nMapWidth};
+  return Distance(province, PlaceOf(province), facts);
+}
+
 std::vector<CTradeManagement::SSeat> CTradeManagement::GatherSeats() const
 {
+  ReadPlaces();
   std::vector<SSeat> seats;
   seats.reserve(static_cast<size_t>(m_Centers.GetSize()));
   for (CCenterOfTrade* center : m_Centers)
   {
     CProvince const* seat = center->GetLocation();
     CCountry const* owner = seat->GetOwner().IsCountry() ? CountryOf(seat->GetOwner()) : nullptr;
-    std::vector<CFixedPoint>& distances = m_Distances[seat->GetID()];
-    if (CCurrentGameState* state = State(); state != nullptr && distances.empty())
-    {
-      distances.resize(static_cast<size_t>(state->GetMaxNumberOfProvinces()));
-      for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
-        distances[static_cast<size_t>(id)] = seat->GetDistance(id);
-    }
-    seats.push_back({center, seat, seat->GetTradeImportance(), owner, &distances});
+    seats.push_back({center, seat, seat->GetTradeImportance(), owner, PlaceOf(seat), m_nMapWidth});
   }
   return seats;
 }
 
-CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, SSeat const& facts)
+CFixedPoint CTradeManagement::Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat)
+{
+  if (place == nullptr || seat.place == nullptr)
+    return province->GetDistance(seat.seat);
+  if (!place->onMap || !seat.place->onMap)
+    return CFixedPoint();
+  return MeanPixelDistance(place->pixel, seat.place->pixel, seat.mapWidth);
+}
+
+CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, SMeanPixel const* place,
+                                    SSeat const& facts)
 {
   CProvince const* seat = facts.seat;
   CFixedPoint weight = facts.importance;
@@ -280,8 +313,7 @@ CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* p
   }
   else if (!province->IsDiscoveredBy(seatOwner))
     weight -= province->GetContinent() == seat->GetContinent() ? CFixedPoint::FromRaw(999900) : CFixedPoint::FromRaw(9999901);
-  size_t const id = static_cast<size_t>(province->GetID());
-  CFixedPoint const distance = id < facts.distances->size() ? (*facts.distances)[id] : province->GetDistance(seat);
+  CFixedPoint const distance = Distance(province, place, facts);
   if (distance > CFixedPoint(1))
     weight = weight / distance;
   return weight;
@@ -302,9 +334,10 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
   CCountry const* owner = CountryOf(province->GetOwner());
   CFixedPoint best(-1000000);
   CCenterOfTrade* chosen = nullptr;
+  SMeanPixel const* const place = PlaceOf(province);
   for (SSeat const& seat : seats)
   {
-    CFixedPoint const weight = Score(province, owner, seat);
+    CFixedPoint const weight = Score(province, owner, place, seat);
     if (weight > best)
     {
       best = weight;
@@ -392,7 +425,7 @@ void CTradeManagement::AddNewCenter()
     return;
   AddCenter(province, true);
   if (CCenterOfTrade* center = FindCenter(province))
-    if (CCoTMerchant* owner = center->GetMerchant(province->GetOwner()))
+    if (CCoTMerchant* owner = center->AccessMerchant(province->GetOwner()))
       owner->SetLevel(1);
 }
 

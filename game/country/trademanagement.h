@@ -11,12 +11,13 @@
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
+#include "game/map/pixel.h"
 
-#include <unordered_map>
 #include <vector>
 
 class CCenterOfTrade;
 class CCountry;
+class CMap;
 class CProvince;
 
 class CTradeManagement : public CPersistent
@@ -49,9 +50,6 @@ public:
   CCenterOfTrade* FindCenter(CProvince const* seat) const;
   CList<CProvince*> const& GetStagnated() const { return m_Stagnated; }
   CList<SWeightedProvince> const& GetCandidates() const { return m_Candidates; }
-  // The seats whose distances to every province are kept: the present centres' that have
-  // scored a province since they were founded.
-  int GetNumberOfSeatDistances() const { return static_cast<int>(m_Distances.size()); }
 
   void DailyUpdate();
   void MonthlyUpdate();
@@ -81,6 +79,16 @@ public:
 
   // The owner's tag names a country.
   static bool IsValidProvince(CProvince const* province);
+  // The province's distance to a seat as the attachment measures it: CProvince::GetDistance,
+  // taken from the mean pixels kept at hand.
+  CFixedPoint SeatDistance(CProvince const* province, CProvince const* seat) const;
+
+  // A province's place for measuring distances: its mean pixel, when the map has its shape.
+  struct SMeanPixel
+  {
+    CPixel pixel{0, 0};
+    bool onMap = false;
+  };
 
   // What a seat's score reads of the seat alone, gathered once per pass.
   struct SSeat
@@ -89,13 +97,22 @@ public:
     CProvince const* seat;
     CFixedPoint importance;
     CCountry const* owner;  // null for an unowned seat
-    std::vector<CFixedPoint> const* distances;  // from the seat, by province id
+    SMeanPixel const* place;  // the seat's kept mean pixel; null where none is kept
+    int mapWidth;
   };
 
 private:
+  // Reads every province's mean pixel again when the map or its number of provinces changed.
+  void ReadPlaces() const;
+  // The province's kept mean pixel; null where none is kept (no game state, or an id beyond it).
+  SMeanPixel const* PlaceOf(CProvince const* province) const;
   std::vector<SSeat> GatherSeats() const;
   // The attraction of the centre's seat for the province.
-  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, SSeat const& seat);
+  // The province's kept mean pixel is read once for all seats.
+  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, SMeanPixel const* place,
+                           SSeat const& seat);
+  // The province's distance to the seat, as CProvince::GetDistance measures it.
+  static CFixedPoint Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat);
   void Attach(CProvince* province, std::vector<SSeat> const& seats);
   void PostMessage(char const* type, CProvince* province) const;
 
@@ -103,8 +120,10 @@ private:
   CList<CCenterOfTrade*> m_Centers;        // owned, in founding or reading order
   CList<SWeightedProvince> m_Candidates;   // highest weight first
   CList<CProvince*> m_Stagnated;           // oldest first
-  // The distances from each seat to every province, by seat id: the map does not change
-  // during a game, and a seat scores every province each month. A removed centre's go with it
-  // (centres come and go over centuries; its seat, founded again, measures them again).
-  mutable std::unordered_map<int, std::vector<CFixedPoint>> m_Distances;
+  // Every province's mean pixel by id, read from the map once a game (the map does not change
+  // during one): every seat scores every province each month, and measuring from the pixels
+  // at hand is as cheap as keeping each seat's distances, without a table for every seat.
+  mutable std::vector<SMeanPixel> m_Places;
+  mutable CMap const* m_pPlacesMap = nullptr;  // the map they were read from
+  mutable int m_nMapWidth = 0;
 };

@@ -1,6 +1,5 @@
 // The map's geography: borders from the pixels, the adjacencies table, continents, centring,
 // positions with ports and naval indices, climate, distances and the screen-to-map point.
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "game/map/mapcachefolder.h"
 #include "game/map/mapcells.h"
 #include "game/map/mapgeographycache.h"
+#include "game/map/meanpixeldistance.h"
 #include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -455,12 +455,7 @@ CFixedPoint CMap::GetDistance(int first, int second) const
   CProvinceTemplate const* b = GetProvinceTemplate(second);
   if (a == nullptr || b == nullptr)
     return CFixedPoint();
-  int dx = std::abs(a->GetMeanPixel().x - b->GetMeanPixel().x);
-  int const dy = a->GetMeanPixel().y - b->GetMeanPixel().y;
-  if (dx > m_nWidth / 2)
-    dx = m_nWidth - dx;
-  double const distance = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-  return CFixedPoint::FromRaw(static_cast<int>(std::floor((distance + 0.0005) * 1000.0)));
+  return MeanPixelDistance(a->GetMeanPixel(), b->GetMeanPixel(), m_nWidth);
 }
 
 CVector3<float> CMap::ScreenToMap(CVector2<float> const& screen, SMapView const& view) const

@@ -212,7 +212,7 @@ void CProvince::AddCenterOfTradeTexts(CToolTip& tooltip, CCountryTag const& play
     return;
   CCenterOfTrade const& center = *m_pCenterOfTrade;
   tooltip.m_Instant += " - " + Text("PROVIRO_COT") + " " + center.GetLocation()->GetName();
-  CCoTMerchant* merchants = center.GetMerchant(player);
+  CCoTMerchant const* merchants = center.GetMerchant(player);
   CText value = CCreateText(__FILE__, __LINE__)("OL_COT_DESC");
   value.Set("TOTAL", CString(center.GetTotalValue(), 2));
   value.Set("NUM", merchants != nullptr ? merchants->GetLevel() : 0);

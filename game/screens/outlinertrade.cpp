@@ -24,7 +24,7 @@ CString CCenterOfTradeMember::MerchantText(int level, int enroute)
   return CString(level) + "(+" + CString(enroute) + ")";
 }
 
-CCoTMerchant* CCenterOfTradeMember::PlayerMerchant() const
+CCoTMerchant const* CCenterOfTradeMember::PlayerMerchant() const
 {
   CCenterOfTrade* centre = m_pProvince->GetCenterOfTrade();
   if (!IsRealCenter(centre))
@@ -53,7 +53,7 @@ bool CCenterOfTradeMember::HasGuiObject(CGuiObject* object) const
 CToolTip CCenterOfTradeMember::GetTooltip(CGuiObject*) const
 {
   CToolTip tip;
-  CCoTMerchant* merchant = PlayerMerchant();
+  CCoTMerchant const* merchant = PlayerMerchant();
   if (merchant == nullptr)
     return tip;
   tip.m_Instant = OutlinerText("OL_COT_DESC", {{"TOTAL", CString(m_pProvince->GetCenterOfTrade()->GetTotalValue(), 2)},

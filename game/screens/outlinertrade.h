@@ -26,7 +26,7 @@ public:
 
 private:
   // The player's entry at the province's centre; none without a centre.
-  CCoTMerchant* PlayerMerchant() const;
+  CCoTMerchant const* PlayerMerchant() const;
 
   int m_nLevel = 0;
   int m_nEnroute = 0;

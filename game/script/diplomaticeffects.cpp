@@ -323,34 +323,37 @@ CCountryTag CMerchantEffect::GetTarget(CEventScope& scope) const
   int const parent = scope.GetParentTargetCountry().GetIndex();
   int const from = scope.GetFromCountry().GetIndex();
   CList<CCountryTag> candidates;
-  for (CCoTMerchant const* merchant : center->GetMerchants())
-    if (merchant != nullptr && merchant->GetLevel() != 0 && merchant->GetCountry().GetIndex() != parent &&
-        merchant->GetCountry().GetIndex() != from)
-      candidates.Append(merchant->GetCountry());
+  for (auto const& [index, merchant] : center->GetMerchants())
+    if (merchant.GetLevel() != 0 && merchant.GetCountry().GetIndex() != parent && merchant.GetCountry().GetIndex() != from)
+      candidates.Append(merchant.GetCountry());
   return PickOne(candidates, scope);
 }
 
 namespace
 {
-// The target's record in the scope province's centre of trade, or null.
-CCoTMerchant* MerchantRecord(CEventScope const& scope, CCountryTag const& target)
+// The scope province's centre of trade when the target is a country, or null.
+CCenterOfTrade* TargetCentre(CEventScope const& scope, CCountryTag const& target)
 {
   CProvince const* province = CScriptWorld::FindProvince(scope.GetProvince());
-  CCenterOfTrade const* center = province == nullptr ? nullptr : province->GetCenterOfTrade();
-  return center == nullptr || !target.IsCountry() ? nullptr : center->GetMerchant(target);
+  return province == nullptr || !target.IsCountry() ? nullptr : province->GetCenterOfTrade();
 }
 }
 
 void CSendMerchantEffect::Execute(CEventScope& scope)
 {
-  if (CCoTMerchant* record = MerchantRecord(scope, GetTarget(scope)))
-    record->AddEnroute(Today());
+  CCountryTag const target = GetTarget(scope);
+  if (CCenterOfTrade* center = TargetCentre(scope, target))
+    if (CCoTMerchant* record = center->AccessMerchant(target))
+      record->AddEnroute(Today());
 }
 
 void CRemoveMerchantEffect::Execute(CEventScope& scope)
 {
-  if (CCoTMerchant* record = MerchantRecord(scope, GetTarget(scope)); record != nullptr && record->GetLevel() > 0)
-    record->SetLevel(record->GetLevel() - 1);
+  // A country without a record has no merchant to lose.
+  CCountryTag const target = GetTarget(scope);
+  if (CCenterOfTrade* center = TargetCentre(scope, target))
+    if (CCoTMerchant* record = center->FindMerchant(target); record != nullptr && record->GetLevel() > 0)
+      record->SetLevel(record->GetLevel() - 1);
 }
 
 // ---- further events ----

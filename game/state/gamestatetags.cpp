@@ -190,8 +190,11 @@ void CGameState::ChangeTags(CCountryTag const& oldTag, CCountryTag const& newTag
   // 8. Merchants.
   for (CCenterOfTrade* centre : m_pTrade->GetCenters())
   {
-    CCoTMerchant* oldEntry = centre->GetMerchant(oldTag);
-    CCoTMerchant* newEntry = centre->GetMerchant(newTag);
+    // Two blank entries have nothing to trade.
+    if (centre->FindMerchant(oldTag) == nullptr && centre->FindMerchant(newTag) == nullptr)
+      continue;
+    CCoTMerchant* oldEntry = centre->AccessMerchant(oldTag);
+    CCoTMerchant* newEntry = centre->AccessMerchant(newTag);
     if (oldEntry == nullptr || newEntry == nullptr)
       continue;
     int const level = oldEntry->GetLevel();

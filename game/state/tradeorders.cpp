@@ -104,7 +104,7 @@ void CSendMerchantCommand::Execute()
         << arrival.GetQrvString() << " arriving after " << days << std::endl;
   for (int day = 0; day < days; ++day)
     arrival.AddDay();
-  center->GetMerchant(m_Country)->AddEnroute(arrival);
+  center->AccessMerchant(m_Country)->AddEnroute(arrival);
   CFixedPoint const cost = country.GetMerchantCost(center);
   country.UseEnvoy(ENVOY_MERCHANT);
   country.AddExpense(EXPENSE_MERCHANTS, cost);
@@ -148,7 +148,7 @@ void CChangePriorityInCotCommand::Execute()
 {
   if (!IsValid())
     return;
-  GetCenter()->GetMerchant(m_Country)->SetPriority(std::clamp(m_nPriority, 0, 3));
+  GetCenter()->AccessMerchant(m_Country)->SetPriority(std::clamp(m_nPriority, 0, 3));
   RefreshLedger();
 }
 

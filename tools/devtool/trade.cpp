@@ -39,8 +39,9 @@ void PrintCenter(CCenterOfTrade const& center)
   for (CProvince const* member : center.GetProvinces())
     std::printf(" %d", member->GetID());
   std::printf("\n");
-  for (CCoTMerchant* merchant : center.GetMerchants())
+  for (auto const& [index, record] : center.GetMerchants())
   {
+    CCoTMerchant const* merchant = &record;
     if (!merchant->NeedsSaving())
       continue;
     std::printf("  %s level %d value %s priority %d enroute", merchant->GetCountry().GetTag(), merchant->GetLevel(),

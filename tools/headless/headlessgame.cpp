@@ -871,10 +871,10 @@ std::vector<std::string> CHeadlessGame::Report() const
     cot << "cot " << center->GetLocation()->GetID() << " members " << center->GetProvinces().GetSize() << " value "
         << number(center->GetTotalValue()) << " stagnation " << number(center->GetStagnation()) << " level "
         << center->GetTotalLevel();
-    for (CCoTMerchant const* merchant : center->GetMerchants())
-      if (merchant->NeedsSaving())
-        cot << " " << merchant->GetCountry().GetTag() << ":" << merchant->GetLevel() << "/" << merchant->GetNumberEnroute()
-            << "/" << number(merchant->GetValue());
+    for (auto const& [index, merchant] : center->GetMerchants())
+      if (merchant.NeedsSaving())
+        cot << " " << merchant.GetCountry().GetTag() << ":" << merchant.GetLevel() << "/" << merchant.GetNumberEnroute()
+            << "/" << number(merchant.GetValue());
     lines.push_back(cot.str());
   }
   AddForcesReport(lines);

@@ -715,7 +715,7 @@ TEST_F(Ministers, CentresWithFewerThanTwoFreePlacesAreDrawnOnlyWhenNoCentreHasTw
   int const places = CDefines::AccessInstance()->GetValue(ECONOMY_MERCHANT_PLACES).GetTruncated();
   // Some other country's merchants fill the centre up to `free` places.
   auto fill = [&](CCenterOfTrade* center, int free) {
-    CCoTMerchant* merchant = center->GetMerchant(Tag("KEL"));
+    CCoTMerchant* merchant = center->AccessMerchant(Tag("KEL"));
     ASSERT_NE(merchant, nullptr);
     merchant->SetLevel(0);
     center->CalculateTotalLevel();

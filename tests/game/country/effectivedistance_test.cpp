@@ -11,6 +11,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/textlexer.h"
 #include "game/country/centeroftrade.h"
+#include "game/country/trademanagement.h"
 #include "game/map/map.h"
 #include "game/map/ownerarea.h"
 #include "game/rules/defines.h"
@@ -123,6 +124,31 @@ TEST_F(EffectiveDistanceTest, TheDiplomaticDistanceOfNeighboursIsTheWayBetweenTh
   EXPECT_EQ(ours.GetDiplomaticDistance(theirs), ours.GetEffectiveDistanceFromCapital(Province(5)));
 }
 
+// The trade attachment measures a province's distance to a seat from the mean pixels it keeps:
+// as the map measures every pair (across the map's east-west seam too), and as without a map
+// once the map is gone.
+TEST_F(EffectiveDistanceTest, TheTradeAttachmentMeasuresDistancesAsTheMap)
+{
+  CTradeManagement const& trade = CMilitaryWorld::State().GetTradeManagement();
+  int const provinces = CMilitaryWorld::State().GetMaxNumberOfProvinces();
+  int pairs = 0;
+  for (int from = 0; from < provinces; ++from)
+    for (int to = 0; to < provinces; ++to)
+      if (Province(from) != nullptr && Province(to) != nullptr)
+      {
+        EXPECT_EQ(trade.SeatDistance(Province(from), Province(to)), Province(from)->GetDistance(Province(to)))
+            << from << " to " << to;
+        ++pairs;
+      }
+  EXPECT_GE(pairs, 36);
+  ASSERT_GT(Land(1, 6), CFixedPoint(1));
+  CMap* const map = CMap::_pMap;
+  CMap::_pMap = nullptr;
+  EXPECT_EQ(trade.SeatDistance(Province(1), Province(6)), CFixedPoint());
+  CMap::_pMap = map;
+  EXPECT_EQ(trade.SeatDistance(Province(1), Province(6)), Land(1, 6));
+}
+
 TEST_F(EffectiveDistanceTest, TradeOnAnotherContinentPaysThroughThePortsOfTheHomeArea)
 {
   CTradeGoods goods(CString("grain"), 0);
@@ -135,7 +161,7 @@ TEST_F(EffectiveDistanceTest, TradeOnAnotherContinentPaysThroughThePortsOfTheHom
   for (int id : {1, 5})
     Province(id)->SetTradeGoods(&goods, false);
   CCenterOfTrade center(Province(5));
-  CCoTMerchant* merchant = center.GetMerchant(CMilitaryWorld::Tag("AAA"));
+  CCoTMerchant* merchant = center.AccessMerchant(CMilitaryWorld::Tag("AAA"));
   merchant->SetLevel(1);
   center.CalculateTotalLevel();
 

@@ -121,7 +121,7 @@ protected:
   static void SetLevels(CCenterOfTrade* center, std::initializer_list<std::pair<char const*, int>> levels)
   {
     for (auto const& entry : levels)
-      center->GetMerchant(Tag(entry.first))->SetLevel(entry.second);
+      center->AccessMerchant(Tag(entry.first))->SetLevel(entry.second);
     center->CalculateTotalLevel();
   }
 
@@ -133,13 +133,59 @@ protected:
   CTechnology m_Monopoly{1};
 };
 
+// A country that never traded in a centre reads as a blank entry (its tag, nothing placed,
+// under way or prioritised) and gets a record of its own only when its entry changes; a tag
+// beyond the database has no entry. Exchanging two tags moves a stake to a blank side; the
+// record left blank is dropped when the month's income is paid.
+TEST_F(TradeTest, ACountryWithoutARecordReadsBlankUntilItsEntryChanges)
+{
+  CCenterOfTrade* center = Found(3);
+  CCenterOfTrade::MerchantRecords const& records = center->GetMerchants();
+  EXPECT_TRUE(records.empty());
+  auto stake = [&](char const* letters) {
+    CCoTMerchant const* entry = center->GetMerchant(Tag(letters));
+    EXPECT_NE(entry, nullptr) << letters;
+    EXPECT_STREQ(entry->GetCountry().GetTag(), letters);
+    return std::vector<int>{entry->GetLevel(), entry->GetNumberEnroute(), entry->GetPriority(),
+                            entry->GetValue().GetRaw()};
+  };
+  std::vector<int> const blank{0, 0, 0, 0};
+  EXPECT_EQ(stake("DDD"), blank);
+  EXPECT_FALSE(center->GetMerchant(Tag("DDD"))->NeedsSaving());
+  EXPECT_FALSE(center->HasAMonopoly());
+  Trade().DailyUpdate();
+  center->ProcessMonthlyIncome();
+  EXPECT_TRUE(records.empty()) << "reading makes no record";
+  CCountryTag const beyond("ZZZ", 1000);
+  EXPECT_EQ(center->GetMerchant(beyond), nullptr);
+  EXPECT_EQ(center->AccessMerchant(beyond), nullptr);
+
+  CCoTMerchant* made = center->AccessMerchant(Tag("DDD"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(center->GetMerchant(Tag("DDD")), made);
+  EXPECT_EQ(center->FindMerchant(Tag("DDD")), made);
+  EXPECT_EQ(center->FindMerchant(Tag("EEE")), nullptr);
+  made->SetLevel(2);
+  made->SetPriority(3);
+  made->AddEnroute(CQRVDate(CString("1500.1.1")));
+  State().ChangeTags(Tag("DDD"), Tag("EEE"));
+  EXPECT_EQ(stake("EEE"), (std::vector<int>{2, 1, 3, 0}));
+  EXPECT_EQ(stake("DDD"), blank);
+  EXPECT_EQ(records.size(), 2u);
+  center->ProcessMonthlyIncome();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records.begin()->first, Tag("EEE").GetIndex());
+  EXPECT_EQ(stake("DDD"), blank);
+  EXPECT_EQ(stake("EEE")[0], 2);
+}
+
 TEST_F(TradeTest, AMerchantArrivingTodayIsProcessedAndOneArrivingTomorrowWaits)
 {
   CCenterOfTrade* center = Found(1);
   CQRVDate tomorrow = State().GetDate();
   tomorrow.AddDay();
-  center->GetMerchant(Tag("BBB"))->AddEnroute(State().GetDate());
-  center->GetMerchant(Tag("CCC"))->AddEnroute(tomorrow);
+  center->AccessMerchant(Tag("BBB"))->AddEnroute(State().GetDate());
+  center->AccessMerchant(Tag("CCC"))->AddEnroute(tomorrow);
   int const before = Draws();
   center->DailyUpdate();
   // Nobody holds a place: no rival to search, one placement roll.
@@ -154,7 +200,7 @@ TEST_F(TradeTest, ASixthCountryAtNineteenMerchantsPlacesWithoutCompeting)
   SetEconomy({{ECONOMY_MERCHANT_PLACEMENT_CHANCE, "1"}});
   CCenterOfTrade* center = Found(1);
   SetLevels(center, {{"AAA", 4}, {"BBB", 4}, {"CCC", 4}, {"DDD", 4}, {"EEE", 3}});
-  center->GetMerchant(Tag("FFF"))->AddEnroute(State().GetDate());
+  center->AccessMerchant(Tag("FFF"))->AddEnroute(State().GetDate());
   int const before = Draws();
   center->DailyUpdate();
   EXPECT_EQ(Draws() - before, 6);  // one per rival, one for the placement
@@ -172,7 +218,7 @@ TEST_F(TradeTest, AFullCentreOfTradePartnersFailsAtOnceWithoutADraw)
   for (char const* rival : {"AAA", "BBB", "CCC", "DDD"})
     ReadDiplomacy(std::string("trade_agreement = { first = ") + rival + " second = FFF }\n");
   ASSERT_TRUE(Country("AAA")->GetRelation(Tag("FFF"))->HasTradeAgreement());
-  center->GetMerchant(Tag("FFF"))->AddEnroute(State().GetDate());
+  center->AccessMerchant(Tag("FFF"))->AddEnroute(State().GetDate());
   int const before = Draws();
   center->DailyUpdate();
   EXPECT_EQ(Draws() - before, 0);
@@ -201,7 +247,7 @@ TEST_F(TradeTest, WinningAgainstAMonopolyTakesOneMerchantAndGivesOneWithinTheTec
     CCenterOfTrade* center = Found(1);
     Allow("CCC", c.monopolyTechnology);
     SetLevels(center, {{"BBB", 6}, {"CCC", c.before}});
-    center->GetMerchant(Tag("CCC"))->AddEnroute(State().GetDate());
+    center->AccessMerchant(Tag("CCC"))->AddEnroute(State().GetDate());
     int const before = Draws();
     center->DailyUpdate();
     EXPECT_EQ(Draws() - before, 3) << c.name;  // two searches of one rival, one roll
@@ -252,9 +298,9 @@ TEST_F(TradeTest, RemovingTheOnlyCentreLeavesItsMembersWithoutOne)
   EXPECT_FALSE(Province(1)->IsCenterOfTradeLocation());
 }
 
-// A removed centre's distances go with it; founded again, its seat measures them again and
-// attaches the provinces as the first time, while another centre's stay.
-TEST_F(TradeTest, ARemovedCentreKeepsNoDistancesAndItsSeatFoundedAgainAttachesAlike)
+// A removed centre's seat, founded again, attaches the provinces as the first time, and
+// removing another centre leaves its members alone.
+TEST_F(TradeTest, ARemovedCentresSeatFoundedAgainAttachesAlike)
 {
   auto members = [&](CCenterOfTrade const* center) {
     std::vector<int> ids;
@@ -265,22 +311,17 @@ TEST_F(TradeTest, ARemovedCentreKeepsNoDistancesAndItsSeatFoundedAgainAttachesAl
   };
   CCenterOfTrade const* center = Found(1);
   Trade().AssignAll();
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 1);
   std::vector<int> const first = members(center);
   EXPECT_EQ(first.size(), 7u);
 
   Trade().RemoveCenter(Province(1), false);
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 0);
   CCenterOfTrade const* again = Found(1);
   Trade().AssignAll();
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 1);
   EXPECT_EQ(members(again), first);
 
   ASSERT_NE(Found(5), nullptr);
   Trade().AssignAll();
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 2);
   Trade().RemoveCenter(Province(5), false);
-  EXPECT_EQ(Trade().GetNumberOfSeatDistances(), 1);
   EXPECT_EQ(Trade().FindCenter(Province(5)), nullptr);
   EXPECT_EQ(members(again), first);
 }
@@ -323,9 +364,9 @@ TEST_F(TradeTest, TheSavedFormRoundTripsAndDropsSeatsOutsideTheMap)
 {
   CCenterOfTrade* center = Found(3);
   SetLevels(center, {{"AAA", 2}});
-  center->GetMerchant(Tag("BBB"))->SetPriority(1);
+  center->AccessMerchant(Tag("BBB"))->SetPriority(1);
   CQRVDate arrival(CString("1453.7.1"));
-  center->GetMerchant(Tag("CCC"))->AddEnroute(arrival);
+  center->AccessMerchant(Tag("CCC"))->AddEnroute(arrival);
   Trade().AddCenter(Province(5), false);
   std::string const saved = WriteOut(Trade());
   // Only the entries with something in them, the priority-only one included.
@@ -361,7 +402,7 @@ TEST_F(TradeTest, AutomaticSendingWithEveryPriorityAtZeroPostsNothing)
   country->AttemptAutoSendMerchant();
   m_World.m_pSession->Update();
   EXPECT_EQ(center->GetMerchant(Tag("AAA"))->GetNumberEnroute(), 0);
-  center->GetMerchant(Tag("AAA"))->SetPriority(1);
+  center->AccessMerchant(Tag("AAA"))->SetPriority(1);
   country->AttemptAutoSendMerchant();
   m_World.m_pSession->Update();
   EXPECT_EQ(center->GetMerchant(Tag("AAA"))->GetNumberEnroute(), 1);
@@ -442,7 +483,7 @@ TEST_F(TradeTest, PlacementSucceedsAtAboutItsChance)
   {
     Trade().Clear();
     CCenterOfTrade* center = Found(1);
-    center->GetMerchant(Tag("BBB"))->AddEnroute(State().GetDate());
+    center->AccessMerchant(Tag("BBB"))->AddEnroute(State().GetDate());
     center->DailyUpdate();
     placed += center->GetMerchant(Tag("BBB"))->GetLevel();
   }

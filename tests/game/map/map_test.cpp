@@ -10,6 +10,7 @@
 #include "engine/foundation/file.h"
 #include "game/map/map.h"
 #include "game/map/maptree.h"
+#include "game/map/meanpixeldistance.h"
 #include "game/map/port.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -191,6 +192,34 @@ TEST_F(MapFolder, DistanceWrapsAcrossTheSeam)
   EXPECT_EQ(map->GetDistance(1, 6).GetRaw(), (64 - (c6 - c1)) * 1000);
   EXPECT_EQ(map->GetDistance(6, 1).GetRaw(), map->GetDistance(1, 6).GetRaw());
   EXPECT_EQ(map->GetDistance(1, 1).GetRaw(), 0);
+}
+
+// The distance in thousandths is the floor of (d + 0.0005) x 1000, across the seam too: whole
+// distances, the largest of the map, and pairs whose thousandths end near a boundary.
+TEST(MeanPixelDistance, IsTheFloorOfTheRoundedThousandths)
+{
+  int const width = 5632;
+  struct SCase
+  {
+    CPixel a;
+    CPixel b;
+  } const cases[] = {{{0, 0}, {0, 0}},        {{0, 0}, {3, 4}},          {{10, 7}, {7, 3}},
+                     {{0, 0}, {1, 1}},        {{5, 5}, {6, 7}},          {{0, 0}, {2815, 2047}},
+                     {{0, 0}, {2816, 2047}},  {{0, 0}, {2817, 2047}},    {{5631, 100}, {0, 100}},
+                     {{100, 0}, {5500, 999}}, {{1234, 567}, {4321, 1765}}, {{17, 2000}, {5611, 3}}};
+  for (SCase const& c : cases)
+  {
+    int dx = std::abs(c.a.x - c.b.x);
+    if (dx > width / 2)
+      dx = width - dx;
+    int const dy = c.a.y - c.b.y;
+    double const d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    int const expected = static_cast<int>(std::floor((d + 0.0005) * 1000.0));
+    EXPECT_EQ(MeanPixelDistance(c.a, c.b, width).GetRaw(), expected) << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+    EXPECT_EQ(MeanPixelDistance(c.b, c.a, width).GetRaw(), expected);
+  }
+  EXPECT_EQ(MeanPixelDistance({0, 0}, {3, 4}, width).GetRaw(), 5000);
+  EXPECT_EQ(MeanPixelDistance({5631, 100}, {0, 100}, width).GetRaw(), 1000);
 }
 
 TEST_F(MapFolder, BrokenDefinitionFailsTheLoad)

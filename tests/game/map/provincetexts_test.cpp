@@ -192,7 +192,7 @@ TEST_F(ProvinceTextsTest, TradeModeShowsTheCentreAndThePlayersMerchants)
   EXPECT_EQ(std::string(tooltip.m_Instant.GetCharPtr()), "Vardholm (" + Name("BBB") + ") - PROVIRO_COT Ossgard");
   EXPECT_EQ(std::string(tooltip.m_Delayed.GetCharPtr()), "total 0.00 ours 0 drawing 0.00");
 
-  CCoTMerchant* own = center.GetMerchant(Tag("AAA"));
+  CCoTMerchant* own = center.AccessMerchant(Tag("AAA"));
   own->SetLevel(2);
   own->AddValue(CFixedPoint::FromRaw(1250));
   CQRVDate const arrival(CString("1500.3.4"));

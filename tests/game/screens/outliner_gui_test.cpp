@@ -666,7 +666,7 @@ TEST_F(Outliner, TradeRowsCountTheMerchantsAndClickToTheCentresPage)
     if (IsRealCenter(each) && each->GetLocation() != nullptr && CSendMerchantCommand(Tag("VAR"), each).IsValid())
       centre = each;
   ASSERT_NE(centre, nullptr) << "a centre Vardemark may trade in";
-  CCoTMerchant& merchant = *centre->GetMerchant(Tag("VAR"));
+  CCoTMerchant& merchant = *centre->AccessMerchant(Tag("VAR"));
   // No merchant of Vardemark there yet.
   merchant.SetLevel(0);
   merchant.DeleteEnroute();

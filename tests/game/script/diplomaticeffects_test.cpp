@@ -148,9 +148,9 @@ TEST_F(DiplomaticEffectTest, TheOperationsGetTheResolvedCountries)
 TEST_F(DiplomaticEffectTest, MerchantsOfTheCentreInTheScopesProvince)
 {
   State().GetTradeManagement().AddCenter(&Province(2), false);
-  CCenterOfTrade const* center = Province(2).GetCenterOfTrade();
+  CCenterOfTrade* center = Province(2).GetCenterOfTrade();
   ASSERT_NE(center, nullptr);
-  auto record = [&](char const* letters) { return center->GetMerchant(Tag(letters)); };
+  auto record = [&](char const* letters) { return center->AccessMerchant(Tag(letters)); };
   ASSERT_NE(record("AAA"), nullptr);
   record("AAA")->SetLevel(2);
   record("BBB")->SetLevel(1);
