@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/country/controlserial.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/state/gamestate.h"
@@ -24,7 +25,8 @@ SRosterCache& Cache()
 } // namespace
 
 CAICountryRoster::CAICountryRoster()
-  : m_pCountries(CCountryDataBase::AccessInstance()), m_pState(CCurrentGameState::GetInstance())
+  : m_pCountries(CCountryDataBase::AccessInstance()), m_pState(CCurrentGameState::GetInstance()),
+    m_nSerial(ControlSerial::Get())
 {
   int const count = m_pCountries->GetNumberOfCountries();
   std::size_t const size = static_cast<std::size_t>(count > 0 ? count : 0);
@@ -67,6 +69,10 @@ bool CAICountryRoster::StillHolds() const
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   if (countries != m_pCountries || state != m_pState || countries->GetNumberOfCountries() != static_cast<int>(m_Entries.size()))
     return false;
+  // Nothing the roster read changed while the serial stands.
+  std::uint64_t const serial = ControlSerial::Get();
+  if (serial == m_nSerial)
+    return true;
   // FindCountry's records: those the database holds, then none.
   std::vector<CCountry*> const& records = countries->GetRecords();
   std::size_t const held = std::min(records.size(), m_Records.size());
@@ -77,14 +83,14 @@ bool CAICountryRoster::StillHolds() const
     if (m_Records[index] != nullptr)
       return false;
   // Each answer of IsControllerAI is read from these alone: while none changed, none did.
-  if (state == nullptr || SameControllers(*state))
-    return true;
-  for (std::size_t index = 1; index < m_Entries.size(); ++index)
-  {
-    SEntry const& entry = m_Entries[index];
-    if (entry.country != nullptr && state->IsControllerAI(m_Controlled[index]) == entry.uncontrolledByAI)
-      return false;
-  }
+  if (state != nullptr && !SameControllers(*state))
+    for (std::size_t index = 1; index < m_Entries.size(); ++index)
+    {
+      SEntry const& entry = m_Entries[index];
+      if (entry.country != nullptr && state->IsControllerAI(m_Controlled[index]) == entry.uncontrolledByAI)
+        return false;
+    }
+  m_nSerial = serial;
   return true;
 }
 

@@ -7,11 +7,13 @@
 // A roster holds while the database keeps the same records at the same indexes (a record's
 // tag changes only when two records trade places) and every country the same controller:
 // Current checks both before it hands the last roster out again, and reads a new one when
-// either changed. While the opponents' orders are held (the game state runs the day's queue)
+// either changed. The check compares them only once the control serial (game/country/
+// controlserial.h) moved on from the one the roster last saw. While the opponents' orders are held (the game state runs the day's queue)
 // nothing but the opponents runs and they change the game only by orders, so a roster checked
 // or read in that hold is trusted to its end. A cleared game (its held orders discarded)
 // drops the roster.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -63,4 +65,6 @@ private:
   std::vector<CGameState::ControllerType> m_Controllers; // the state's controllers when read, by country index
   std::vector<int> m_Special;
   bool m_bAligned = true;
+  // The control serial when the roster was read or last found holding.
+  mutable std::uint64_t m_nSerial = 0;
 };

@@ -26,21 +26,6 @@ struct CNode
   int parent;  // the node index; -1 for a neighbour of the start
 };
 
-// The rules read each offered area's first province. Those of a node's neighbours are asked
-// of the memory together, a link of the chain at a time, before each is read in turn: one
-// wait for each link instead of one for each link of every area.
-void ReadAhead(std::vector<SNeighbourArea> const& neighbours)
-{
-  for (SNeighbourArea const& next : neighbours)
-    __builtin_prefetch(next.pArea);
-  for (SNeighbourArea const& next : neighbours)
-    if (auto const head = next.pArea->GetProvinces().GetHead(); head.IsValid())
-      __builtin_prefetch(head.GetNode());
-  for (SNeighbourArea const& next : neighbours)
-    if (auto const head = next.pArea->GetProvinces().GetHead(); head.IsValid())
-      __builtin_prefetch(&head.GetData()->GetOwner());
-}
-
 // The area sets' lanes of a search: the areas settled and the targets.
 constexpr int SETTLED_LANE = 0;
 constexpr int WANTED_LANE = 1;
@@ -244,7 +229,6 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
     if (!heap.Pop(index))
       return;
     CNode const node = nodes[static_cast<std::size_t>(index)];
-    ReadAhead(node.area->GetNeighbours());
     for (SNeighbourArea const& neighbour : node.area->GetNeighbours())
     {
       // Offered again, a closed area would be reached already and still closed: it is

@@ -3,6 +3,7 @@
 #include "engine/foundation/keywords.h"
 #include "game/country/construction.h"
 #include "game/country/controlledsum.h"
+#include "game/country/controlserial.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/monarch.h"
@@ -282,6 +283,7 @@ void CCountry::SetCountryTag(CCountryTag tag)
     if (CProvince* province = FindProvince(*it))
       province->AddAsCore(tag, true);
   m_Tag = tag;
+  ControlSerial::Touch();
 }
 
 void CCountry::AddAlliedArea(CAlliedArea& area)

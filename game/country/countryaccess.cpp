@@ -11,10 +11,11 @@
 
 namespace
 {
-// The tag's letters end in their NUL: compared in place, no text made for each province asked.
-bool HasLetters(CCountryTag const& tag, char const* letters)
+// The tag's letters end in their NUL within their four bytes, so comparing the four with those
+// of a three-letter text compares the texts: in place, no call for each province asked.
+bool HasLetters(CCountryTag const& tag, char const (&letters)[4])
 {
-  return std::strcmp(tag.GetTag(), letters) == 0;
+  return std::memcmp(tag.GetTag(), letters, 4) == 0;
 }
 } // namespace
 
@@ -40,9 +41,11 @@ bool CCountry::HaveAccess(CProvince const* province)
     return false;
   CCountryTag const owner = province->GetOwner();
   CCountryTag const controller = province->GetController();
-  if (HoldsWarWith(owner) || HoldsWarWith(controller))
+  // Both rules read a tag by its index alone: a province its owner controls is asked once.
+  bool const held = owner == controller;
+  if (HoldsWarWith(owner) || (!held && HoldsWarWith(controller)))
     return true;
-  if (!province->IsLand() || IsFriend(controller) || IsFriend(owner))
+  if (!province->IsLand() || IsFriend(controller) || (!held && IsFriend(owner)))
     return true;
   if (m_bAtWar && province->IsInEmpire())
   {

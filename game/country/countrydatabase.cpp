@@ -8,6 +8,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
+#include "game/country/controlserial.h"
 #include "game/country/country.h"
 #include "game/country/researchspread.h"
 #include "game/rules/gamelog.h"
@@ -39,7 +40,10 @@ bool HasThreeCharacters(char const* text)
 }
 } // namespace
 
-CCountryDataBase::CCountryDataBase() : m_nCountries(0) {}
+CCountryDataBase::CCountryDataBase() : m_nCountries(0)
+{
+  ControlSerial::Touch();
+}
 
 CCountryDataBase* CCountryDataBase::CreateInstance()
 {
@@ -52,6 +56,7 @@ void CCountryDataBase::UninitialiseInstance()
   _I14E_Names.clear();
   _I14E_Adjectives.clear();
   _pInstance.reset();
+  ControlSerial::Touch();
 }
 
 int CCountryDataBase::GetBucket(char const* text)
@@ -92,6 +97,7 @@ void CCountryDataBase::SwapCountry(CCountryTag a, CCountryTag b)
 {
   std::swap(m_Countries[a.GetIndex()], m_Countries[b.GetIndex()]);
   ResearchSpread::Touch();
+  ControlSerial::Touch();
 }
 
 CString CCountryDataBase::GetName(CCountryTag const& tag)
@@ -111,6 +117,7 @@ void CCountryDataBase::Reset()
     bucket.RemoveAll();
   m_nCountries = 0;
   ResearchSpread::Touch();
+  ControlSerial::Touch();
 }
 
 void CCountryDataBase::ResolveSavedReferences()
@@ -171,6 +178,7 @@ void CCountryDataBase::InitFromFile(CReader* reader)
   for (int i = 0; i < m_Countries.GetSize(); ++i)
     m_Countries[i]->SetTableSizes();
   ResearchSpread::Touch();
+  ControlSerial::Touch();
   ReportSetup();
 }
 

@@ -112,12 +112,13 @@ bool CDiplomacyStatus::HasHostileAgreement() const
 
 bool CDiplomacyStatus::HasTruce() const
 {
-  if (m_pWar != nullptr)
+  // Most pairs never fought: today is read only after a war.
+  if (m_pWar != nullptr || !IsLaterThanFirstYear(m_LastWar))
     return false;
   CQRVDate const today = CCountry::GetToday();
   CQRVDate end = m_LastWar;
   end += static_cast<long long>(TRUCE_DAYS) * CQRVDate::nMySecondsInDay;
-  return IsLaterThanFirstYear(m_LastWar) && !(m_LastWar > today) && today < end;
+  return !(m_LastWar > today) && today < end;
 }
 
 void CDiplomacyStatus::AskPoliticalRedraw()

@@ -20,21 +20,32 @@ int CDeclareWarAction::GetToken() const
   return KW_declarewar;
 }
 
+namespace
+{
+// Neither at war with each other nor allied; the actor's status towards the recipient given.
+bool MayDeclareWith(CDiplomacyStatus const* status)
+{
+  return status != nullptr && status->GetWar() == nullptr && !status->HasAlliance();
+}
+} // namespace
+
 bool CDeclareWarAction::IsValid()
 {
-  CDiplomacyStatus const* status = ActorStatus();
-  return status != nullptr && !AtWarWithEachOther() && !status->HasAlliance();
+  return MayDeclareWith(ActorStatus());
 }
 
 bool CDeclareWarAction::IsSelecable()
 {
+  // The foreign minister asks this of every country it weighs as a target: the actor's status
+  // is found once.
   CCountry* actor = GetActorCountry();
   CDiplomacyStatus const* status = ActorStatus();
-  if (status == nullptr || !CDiplomaticAction::IsSelecable() || HasDiplomatEnroute() || !IsValid())
+  if (status == nullptr || !CDiplomaticAction::IsSelecable() || HasDiplomatEnroute() || !MayDeclareWith(status))
     return false;
   if (status->IsLeadingUnion() || status->IsLesserInUnion())
     return false;
-  if (actor->GetStability() < CFixedPoint(-2) || std::strcmp(m_Recipient.GetTag(), "REB") == 0)
+  // The letters end in their NUL within their four bytes.
+  if (actor->GetStability() < CFixedPoint(-2) || std::memcmp(m_Recipient.GetTag(), "REB", 4) == 0)
     return false;
   if ((actor->GetCurrentMonarch() != nullptr && actor->GetCurrentMonarch()->IsRegent()) || actor->IsLesserInUnion())
     return false;

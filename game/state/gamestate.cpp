@@ -17,6 +17,7 @@
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/pendingrequests.h"
 #include "game/diplomacy/war.h"
+#include "game/country/controlserial.h"
 #include "game/state/airouter.h"
 #include "game/map/province.h"
 #include "game/military/combatmanager.h"
@@ -75,11 +76,13 @@ CGameState::CGameState()
 {
   // Countries find their provinces through the current state.
   ControlledSum::ForgetAll();
+  ControlSerial::Touch();
 }
 
 CGameState::~CGameState()
 {
   ControlledSum::ForgetAll();
+  ControlSerial::Touch();
   // At exit the countries may be gone: the wars are only freed.
   CList<CWar*> wars = m_CurrentWars;
   wars.Merge(m_PreviousWars);
@@ -135,6 +138,7 @@ void CGameState::SetController(CCountryTag const& tag, ControllerType type)
     return;
   }
   m_Controllers[static_cast<size_t>(index)] = type;
+  ControlSerial::Touch();
   if (type == CONTROLLER_LOCAL)
     m_Player = tag;
   m_bHumansChanged = true;
@@ -200,12 +204,14 @@ void CGameState::ClearHumans()
 {
   m_Humans.RemoveAll();
   std::fill(m_Controllers.begin(), m_Controllers.end(), CONTROLLER_AI);
+  ControlSerial::Touch();
   m_Player = CCountryTag();
 }
 
 void CGameState::ClearAllControllers()
 {
   std::fill(m_Controllers.begin(), m_Controllers.end(), CONTROLLER_AI);
+  ControlSerial::Touch();
   for (CHuman& human : m_Humans)
     human.SetCountry(CCountryTag());
   m_bHumansChanged = true;
@@ -233,6 +239,7 @@ void CGameState::SynchControllers()
     if (played)
       continue;
     m_Controllers[i] = CONTROLLER_AI;
+    ControlSerial::Touch();
     Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Human controller set for " << country->GetName()
                                        << ", human does not exist. AI takes over" << std::endl;
   }
@@ -577,6 +584,7 @@ void CGameState::StartAIAfterDrop(CCountryTag const& tag)
   if (index < 0 || index >= static_cast<int>(m_Controllers.size()))
     return;
   m_Controllers[static_cast<size_t>(index)] = CONTROLLER_AI;
+  ControlSerial::Touch();
   if (!IsCalendarMachine())
     return;
   for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
@@ -713,6 +721,7 @@ void CGameState::AssignCountriesFromWorld(CArray<CCountry*> const& countries)
 {
   m_Countries.assign(static_cast<size_t>(countries.GetSize()), nullptr);
   m_Controllers.assign(static_cast<size_t>(countries.GetSize()), CONTROLLER_AI);
+  ControlSerial::Touch();
   for (int i = 0; i < countries.GetSize(); ++i)
     m_Countries[static_cast<size_t>(i)] = countries[i];
 }

@@ -4,6 +4,7 @@
 // dropped with a cleared game.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -172,6 +173,40 @@ TEST_F(Enemies, AControllerOrRecordChangedBetweenHoldsIsReadAfresh)
   CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
     EXPECT_EQ(third->GetEntries()[static_cast<std::size_t>(index)].country, countries->FindCountry(index)) << index;
+}
+
+// Each way the state gives a country another controller: the roster handed out next reads it.
+TEST_F(Enemies, EveryWayOfChangingAControllerIsSeenByTheNextRoster)
+{
+  m_World.Hold("AA-BCD");
+  CCountryTag const eee = CAIWorld::Tag("EEE");
+  auto const played = [&] { State().SetController(eee, CGameState::CONTROLLER_REMOTE); };
+  struct SStep
+  {
+    char const* name;
+    std::function<void()> change;
+    bool uncontrolled;
+  } const steps[] = {
+      {"a player takes it", played, true},
+      {"the computer takes it after a drop", [&] { State().StartAIAfterDrop(eee); }, false},
+      {"a player again", played, true},
+      {"every controller cleared", [&] { State().ClearAllControllers(); }, false},
+      {"a player again", played, true},
+      {"the humans cleared", [&] { State().ClearHumans(); }, false},
+      {"a player without a human", played, true},
+      {"the controllers synchronised with the humans", [&] { State().SynchControllers(); }, false},
+  };
+  for (SStep const& step : steps)
+  {
+    CQRVAI::HoldOrders(true);
+    ASSERT_NE(CAICountryRoster::Current(), nullptr);
+    CQRVAI::HoldOrders(false);
+    step.change();
+    ASSERT_EQ(State().IsControllerAI(eee), !step.uncontrolled) << step.name;
+    std::shared_ptr<CAICountryRoster const> const roster = CAICountryRoster::Current();
+    EXPECT_EQ(roster->GetEntries()[static_cast<std::size_t>(eee.GetIndex())].uncontrolledByAI, step.uncontrolled)
+        << step.name;
+  }
 }
 
 // A country's military power read in a hold stands to the hold's end (only orders change it,
