@@ -357,6 +357,17 @@ CFixedPoint CModifier::QualityForCountry(SCountryValuationFacts const& facts) co
   return sum;
 }
 
+CFixedPoint CModifier::WeightedQualityForCountry(CModifier const& weights, SCountryValuationFacts const& facts) const
+{
+  // Outside the span every value, and so every product, is 0.
+  CFixedPoint sum;
+  for (int type = m_nSpanBegin; type < m_nSpanEnd; ++type)
+    if (CFixedPoint const v = m_Values[static_cast<size_t>(type)]; v != ZERO)
+      if (CFixedPoint const weighted = v * weights.GetValue(static_cast<ModifierType>(type)); weighted != ZERO)
+        sum += CountryTerm(type, weighted, facts);
+  return sum;
+}
+
 CFixedPoint CModifier::QualityForProvince(SProvinceValuationFacts const& facts) const
 {
   // The fort term stands whatever the value; the others vanish at 0, so only the values that

@@ -97,6 +97,53 @@ TEST_F(ModifierValuationTest, WeightsAndTermsFollowTheKindAndTheCountry)
   }
 }
 
+TEST_F(ModifierValuationTest, AWeightedValuationEqualsTheValuationOfTheWeightedCopy)
+{
+  SCountryValuationFacts powers = Mixed();
+  powers.tradePower = Thousandths(500);
+  powers.landPower = Thousandths(400);
+  powers.productionPower = Thousandths(300);
+  // A compact set, as an advisor keeps one: its values end with its last kind.
+  CModifier compact;
+  compact.AssignScaledCompact(SetOf({{MT_trade_efficiency, Thousandths(20)}, {MT_land_morale, Thousandths(50)}}),
+                              CFixedPoint(3));
+  CModifier const sets[] = {
+      CModifier(),
+      compact,
+      SetOf({{MT_local_revolt_risk, CFixedPoint(5)}, {MT_global_tax_modifier, Thousandths(40)}}),
+      SetOf({{MT_badboy, CFixedPoint(-1)}, {MT_range, Thousandths(500)}, {MT_build_cost, Thousandths(-100)}}),
+      SetOf({{MT_army_tradition, Thousandths(10)}, {MT_stability_cost, CFixedPoint(-20)}}),
+  };
+  // Weights of every kind, none, some, a product below the resolution (0.06 x 0.01), and a
+  // short set that reads 0 beyond its end.
+  CModifier everywhere;
+  for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+    everywhere.SetValue(static_cast<ModifierType>(type), Thousandths(1500));
+  CModifier const weights[] = {
+      everywhere,
+      CModifier(),
+      SetOf({{MT_trade_efficiency, Thousandths(10)}, {MT_badboy, CFixedPoint(2)}, {MT_range, CFixedPoint(1)}}),
+      SetOf({{MT_local_revolt_risk, CFixedPoint(1)}, {MT_army_tradition, CFixedPoint(3)}}),
+  };
+  CModifier shortWeights;
+  shortWeights.AssignScaledCompact(SetOf({{MT_local_revolt_risk, CFixedPoint(2)}}), CFixedPoint(1));
+  int index = 0;
+  for (CModifier const& set : sets)
+  {
+    for (CModifier const* weight : {&weights[0], &weights[1], &weights[2], &weights[3], static_cast<CModifier const*>(&shortWeights)})
+    {
+      CModifier copy;
+      copy = set;
+      copy *= *weight;
+      EXPECT_EQ(set.WeightedQualityForCountry(*weight, powers), copy.QualityForCountry(powers)) << index;
+      ++index;
+    }
+  }
+  // Not all of them 0: the table tells the terms apart.
+  EXPECT_NE(sets[1].WeightedQualityForCountry(everywhere, powers), CFixedPoint());
+  EXPECT_NE(sets[3].WeightedQualityForCountry(weights[2], powers), CFixedPoint());
+}
+
 TEST_F(ModifierValuationTest, AProvinceCountsItsFortWhateverTheValuesAndTruncatesSmallTerms)
 {
   EXPECT_EQ(CModifier().QualityForProvince(Fort(4)), CFixedPoint(4));
