@@ -267,6 +267,14 @@ CFixedPoint ProvinceTerm(int type, CFixedPoint v, SProvinceValuationFacts const&
 
 SCountryValuationFacts SCountryValuationFacts::Of(CCountryTag const& tag)
 {
+  SCountryValuationFacts facts = ForCountryTerms(tag);
+  if (CCountry* country = tag.IsCountry() ? tag.GetCountry() : nullptr)
+    facts.directTaxes = country->GetDirectTaxes();
+  return facts;
+}
+
+SCountryValuationFacts SCountryValuationFacts::ForCountryTerms(CCountryTag const& tag)
+{
   SCountryValuationFacts facts;
   CCountry* country = tag.IsCountry() ? tag.GetCountry() : nullptr;
   if (country == nullptr)
@@ -280,7 +288,6 @@ SCountryValuationFacts SCountryValuationFacts::Of(CCountryTag const& tag)
   facts.inflation = country->GetInflation();
   facts.badboy = country->GetBadboy();
   facts.badboyLimit = country->GetBadboyLimit();
-  facts.directTaxes = country->GetDirectTaxes();
   if (CTechnologyStatus const* technology = country->GetTechnologyStatus())
   {
     facts.infantryFire = technology->GetInfantryFire();
@@ -323,7 +330,7 @@ CFixedPoint CModifier::GetQualityEven(CCountryTag const& country) const
 
 CFixedPoint CModifier::GetQualityFor(CCountryTag const& country) const
 {
-  return QualityForCountry(SCountryValuationFacts::Of(country));
+  return QualityForCountry(SCountryValuationFacts::ForCountryTerms(country));
 }
 
 CFixedPoint CModifier::GetQualityFor(CProvince const* province) const

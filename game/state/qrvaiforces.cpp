@@ -77,7 +77,7 @@ void CQRVAI::HireAdvisors()
   auto at = terms.FindHireable(pool->begin(), pool->end());
   if (at == pool->end())
     return;
-  SCountryValuationFacts const facts = SCountryValuationFacts::Of(m_Country);
+  SCountryValuationFacts const facts = SCountryValuationFacts::ForCountryTerms(m_Country);
   // An advisor's values weighted by ours.
   auto value = [this, &facts](CAdvisor const& advisor) {
     return advisor.GetModifier().WeightedQualityForCountry(*this, facts).Get();

@@ -199,6 +199,20 @@ TEST_F(ModifierValuationTest, RealCountriesAndProvincesAreAskedWithoutChangingTh
                                                 CFixedPoint(capital->GetStrategicValue()));
   CProvince const* unowned = m_Provinces[5];
   EXPECT_EQ(taxes.GetQualityFor(unowned), CFixedPoint(2) * unowned->GetBaseTax() + CFixedPoint(unowned->GetStrategicValue()));
+  // The valuation for the country reads no direct taxes: the facts for it leave them out.
+  CModifier everything;
+  for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+    everything.SetValue(static_cast<ModifierType>(type), Thousandths(700));
+  SCountryValuationFacts const full = SCountryValuationFacts::Of(Tag("AAA"));
+  SCountryValuationFacts const forTerms = SCountryValuationFacts::ForCountryTerms(Tag("AAA"));
+  EXPECT_EQ(full.directTaxes, country.GetDirectTaxes());
+  EXPECT_EQ(forTerms.directTaxes, CFixedPoint());
+  EXPECT_EQ(everything.QualityForCountry(forTerms), everything.QualityForCountry(full));
+  EXPECT_EQ(everything.GetQualityFor(Tag("AAA")), everything.QualityForCountry(full));
+  SCountryValuationFacts taxed = Mixed();
+  taxed.directTaxes = CFixedPoint(1000);
+  EXPECT_EQ(everything.QualityForCountry(taxed), everything.QualityForCountry(Mixed()));
+  EXPECT_NE(everything.QualityEven(taxed), everything.QualityEven(Mixed()));  // where they count
   CReligion const* religion = CReligionDataBase::AccessInstance()->GetReligion("duskfaith");
   religion->GetQualityFor(Tag("AAA"));
   EXPECT_EQ(CSystem::_nRandomCount, draws);
