@@ -127,10 +127,11 @@ TEST_F(ModifierValuationTest, AWeightedValuationEqualsTheValuationOfTheWeightedC
   };
   CModifier shortWeights;
   shortWeights.AssignScaledCompact(SetOf({{MT_local_revolt_risk, CFixedPoint(2)}}), CFixedPoint(1));
+  CModifier const* const allWeights[] = {&weights[0], &weights[1], &weights[2], &weights[3], &shortWeights};
   int index = 0;
   for (CModifier const& set : sets)
   {
-    for (CModifier const* weight : {&weights[0], &weights[1], &weights[2], &weights[3], static_cast<CModifier const*>(&shortWeights)})
+    for (CModifier const* weight : allWeights)
     {
       CModifier copy;
       copy = set;
