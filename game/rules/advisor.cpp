@@ -47,7 +47,7 @@ CString CAdvisorModifier::GetName() const
 
 CAdvisor::CAdvisor()
     : m_nSkill(0), m_nLocation(0), m_pType(CNullAdvisorType::GetNullAdvisorType()), m_nDate(CQRVDate().GetCount()),
-      m_nDeathDate(CQRVDate::EndOfTime().GetCount())
+      m_nDeathDate(CQRVDate::EndOfTime().GetCount()), m_nDateDay(GetDate().GetJulianDay())
 {
 }
 
@@ -83,7 +83,7 @@ bool CAdvisor::IsExclusive() const
 
 bool CAdvisor::IsExclusiveOn(long long today) const
 {
-  return today < GetDate().GetJulianDay() + EXCLUSIVE_DAYS;
+  return today < m_nDateDay + EXCLUSIVE_DAYS;
 }
 
 bool CAdvisor::Availiable(CCountryTag const& country) const
@@ -93,9 +93,14 @@ bool CAdvisor::Availiable(CCountryTag const& country) const
 
 bool CAdvisor::AvailableOn(CCountryTag const& country, long long today) const
 {
+  return AvailableIn(CCurrentGameState::AccessInstance(), country, today);
+}
+
+bool CAdvisor::AvailableIn(CGameState const& state, CCountryTag const& country, long long today) const
+{
   if (!IsExclusiveOn(today))
     return true;
-  CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(m_nLocation);
+  CProvince const* home = state.GetProvince(m_nLocation);
   return home != nullptr && home->GetOwner().GetIndex() == country.GetIndex();
 }
 
@@ -124,22 +129,42 @@ CAdvisor::SHireTerms CAdvisor::SHireTerms::Of(CCountryTag const& country)
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   SHireTerms terms;
+  terms.state = &state;
   terms.country = country;
   terms.record = state.GetCountry(country);
   // GetMonthlyCost's test: an opponent's country pays nothing.
   terms.paid = terms.record != nullptr && !state.IsControllerAI(country);
+  terms.funded = terms.record != nullptr && terms.record->GetTreasury() > CFixedPoint();
   terms.today = state.GetDate().GetJulianDay();
   return terms;
 }
 
 bool CAdvisor::CanHire(SHireTerms const& terms) const
 {
-  if (terms.record == nullptr || !AvailableOn(terms.country, terms.today))
+  // Unpaid, the purchase cost is 0 whatever the years: the treasury alone decides, and it is
+  // asked before the home province.
+  if (terms.record == nullptr || (!terms.paid && !terms.funded) ||
+      !AvailableIn(*terms.state, terms.country, terms.today))
     return false;
-  // Unpaid, the purchase cost is 0 whatever the years.
-  CFixedPoint const cost =
-      terms.paid ? GetPurchaseCost(terms.country, CCurrentGameState::AccessInstance().GetDate()) : CFixedPoint();
-  return terms.record->GetTreasury() > cost;
+  return !terms.paid ||
+         terms.record->GetTreasury() > GetPurchaseCost(terms.country, CCurrentGameState::AccessInstance().GetDate());
+}
+
+CAdvisor::SHireTerms::Position CAdvisor::SHireTerms::FindHireable(Position from, Position to) const
+{
+  // Nobody can be hired without a country, nor unpaid from an empty treasury.
+  if (record == nullptr || (!paid && !funded))
+    return to;
+  if (paid)
+  {
+    while (from != to && (*from == nullptr || !(*from)->CanHire(*this)))
+      ++from;
+    return from;
+  }
+  // Unpaid and funded, CanHire asks only whether the advisor serves us today.
+  while (from != to && (*from == nullptr || !(*from)->AvailableIn(*state, country, today)))
+    ++from;
+  return from;
 }
 
 void CAdvisor::GeneratedRandom(CProvince* province)
@@ -242,7 +267,10 @@ void CAdvisor::ReadMember(CReader& reader, int token)
   }
   case KW_skill: reader.Read(m_nSkill); return;
   case KW_location: reader.Read(m_nLocation); return;
-  case KW_date: ReadDateCount(reader, m_nDate); return;
+  case KW_date:
+    ReadDateCount(reader, m_nDate);
+    m_nDateDay = GetDate().GetJulianDay();
+    return;
   case KW_death_date: ReadDateCount(reader, m_nDeathDate); return;
   case KW_id:
   {

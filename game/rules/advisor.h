@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/foundation/list.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
@@ -23,6 +24,7 @@
 class CAdvisor;
 class CAdvisorType;
 class CCountry;
+class CGameState;
 class CProvince;
 
 // The set an advisor carries; named after its advisor in modifier breakdowns. A long game keeps
@@ -60,7 +62,11 @@ public:
   // The set as last computed (empty before the first CalculateModifier and after the death).
   CModifier const& GetModifier() const;
   CQRVDate GetDate() const { return CQRVDate(m_nDate); }
-  void SetDate(CQRVDate const& date) { m_nDate = date.GetCount(); }
+  void SetDate(CQRVDate const& date)
+  {
+    m_nDate = date.GetCount();
+    m_nDateDay = date.GetJulianDay();
+  }
   CQRVDate GetDeathDate() const { return CQRVDate(m_nDeathDate); }
   void SetDeathDate(CQRVDate const& date) { m_nDeathDate = date.GetCount(); }
 
@@ -80,11 +86,19 @@ public:
   // state must not change while the terms are in use).
   struct SHireTerms
   {
+    using Position = CList<CAdvisor*>::StdIterator;
+
+    CGameState const* state = nullptr;
     CCountryTag country;
     CCountry const* record = nullptr;
     bool paid = false;  // advisors cost the country something (no opponent plays it)
+    // The treasury is above 0: all an unpaid country's purchase asks.
+    bool funded = false;
     long long today = 0;  // the Julian day
     static SHireTerms Of(CCountryTag const& country);
+    // From `from` on, the first advisor (not null) CanHire takes, or `to`: a pool's walk in one
+    // call rather than one call per advisor.
+    Position FindHireable(Position from, Position to) const;
   };
   bool CanHire(SHireTerms const& terms) const;
   // A random type and skill, today's date and the province's id, and a name from the
@@ -116,6 +130,7 @@ private:
   static bool IsHistoricalMode();
   bool IsExclusiveOn(long long today) const;
   bool AvailableOn(CCountryTag const& country, long long today) const;
+  bool AvailableIn(CGameState const& state, CCountryTag const& country, long long today) const;
 
   CString m_Name;
   int32_t m_nSkill;
@@ -126,6 +141,8 @@ private:
   // The dates as their counts: every advisor that ever lived stays in the history.
   int64_t m_nDate;
   int64_t m_nDeathDate;
+  // The date's Julian day, kept with it: every hiring tests every advisor of a pool against it.
+  int64_t m_nDateDay;
 
   static int _nHistoricalAdvisorIndex;  // the number the next fresh advisor gets; 1 at start
 };

@@ -148,6 +148,8 @@ public:
   // The same over facts gathered beforehand.
   CFixedPoint QualityEven(SCountryValuationFacts const& facts) const;
   CFixedPoint QualityForCountry(SCountryValuationFacts const& facts) const;
+  // QualityForCountry of a copy of the set times the weights (value by value), without the copy.
+  CFixedPoint WeightedQualityForCountry(CModifier const& weights, SCountryValuationFacts const& facts) const;
   CFixedPoint QualityForProvince(SProvinceValuationFacts const& facts) const;
 
 protected:

@@ -267,6 +267,14 @@ CFixedPoint ProvinceTerm(int type, CFixedPoint v, SProvinceValuationFacts const&
 
 SCountryValuationFacts SCountryValuationFacts::Of(CCountryTag const& tag)
 {
+  SCountryValuationFacts facts = ForCountryTerms(tag);
+  if (CCountry* country = tag.IsCountry() ? tag.GetCountry() : nullptr)
+    facts.directTaxes = country->GetDirectTaxes();
+  return facts;
+}
+
+SCountryValuationFacts SCountryValuationFacts::ForCountryTerms(CCountryTag const& tag)
+{
   SCountryValuationFacts facts;
   CCountry* country = tag.IsCountry() ? tag.GetCountry() : nullptr;
   if (country == nullptr)
@@ -280,7 +288,6 @@ SCountryValuationFacts SCountryValuationFacts::Of(CCountryTag const& tag)
   facts.inflation = country->GetInflation();
   facts.badboy = country->GetBadboy();
   facts.badboyLimit = country->GetBadboyLimit();
-  facts.directTaxes = country->GetDirectTaxes();
   if (CTechnologyStatus const* technology = country->GetTechnologyStatus())
   {
     facts.infantryFire = technology->GetInfantryFire();
@@ -323,7 +330,7 @@ CFixedPoint CModifier::GetQualityEven(CCountryTag const& country) const
 
 CFixedPoint CModifier::GetQualityFor(CCountryTag const& country) const
 {
-  return QualityForCountry(SCountryValuationFacts::Of(country));
+  return QualityForCountry(SCountryValuationFacts::ForCountryTerms(country));
 }
 
 CFixedPoint CModifier::GetQualityFor(CProvince const* province) const
@@ -354,6 +361,17 @@ CFixedPoint CModifier::QualityForCountry(SCountryValuationFacts const& facts) co
   for (size_t type = 0; type < m_Values.size(); ++type)
     if (m_Values[type] != ZERO)
       sum += CountryTerm(static_cast<int>(type), m_Values[type], facts);
+  return sum;
+}
+
+CFixedPoint CModifier::WeightedQualityForCountry(CModifier const& weights, SCountryValuationFacts const& facts) const
+{
+  // Outside the span every value, and so every product, is 0.
+  CFixedPoint sum;
+  for (int type = m_nSpanBegin; type < m_nSpanEnd; ++type)
+    if (CFixedPoint const v = m_Values[static_cast<size_t>(type)]; v != ZERO)
+      if (CFixedPoint const weighted = v * weights.GetValue(static_cast<ModifierType>(type)); weighted != ZERO)
+        sum += CountryTerm(type, weighted, facts);
   return sum;
 }
 

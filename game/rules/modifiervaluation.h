@@ -38,6 +38,9 @@ struct SCountryValuationFacts
   bool mayBlockade = false;
 
   static SCountryValuationFacts Of(CCountryTag const& tag);
+  // What QualityForCountry reads: Of without the direct taxes (a walk over the provinces that
+  // only QualityEven needs), which stay 0.
+  static SCountryValuationFacts ForCountryTerms(CCountryTag const& tag);
 
   bool HasOtherReligion() const { return religionProvinces < ownedProvinces; }
   // The ports are fewer than half the cities, the half taken as a whole number.

@@ -39,6 +39,23 @@ bool CompareAssign(SAssignment const& a, SAssignment const& b)
   return a.score > b.score;
 }
 
+// What AssignLeaders gathers, kept from call to call: a day's assignments allocate nothing.
+struct SLeaderScratch
+{
+  std::vector<CUnit*> freeUnits;
+  std::vector<SAssignment> candidates;
+  std::vector<CLeader*> freeLeaders;
+};
+
+SLeaderScratch& LeaderScratch()
+{
+  static SLeaderScratch scratch;
+  scratch.freeUnits.clear();
+  scratch.candidates.clear();
+  scratch.freeLeaders.clear();
+  return scratch;
+}
+
 bool AtPeace(CCountry& country, CAIKing& king)
 {
   return !country.IsAtWar() && !king.IsPreparingWar();
@@ -53,16 +70,17 @@ void CQRVAI::HireAdvisors()
   CAdvisorPool* pool = CCurrentGameState::AccessInstance().GetAdvisorManagement().GetAvailable(m_Country);
   if (pool == nullptr)
     return;
-  // Nothing changes while the court and the pool are valued: the country's facts and the
-  // hiring terms are read once.
-  SCountryValuationFacts const facts = SCountryValuationFacts::Of(m_Country);
+  // Nothing changes while the court and the pool are valued: the hiring terms and the
+  // country's facts are read once, the facts only when somebody in the pool may be hired
+  // (most days nobody is, and nothing is valued then).
   CAdvisor::SHireTerms const terms = CAdvisor::SHireTerms::Of(m_Country);
-  // One set takes every advisor's weighted values in turn: its room stays.
-  CModifier weighted;
-  auto value = [this, &facts, &weighted](CAdvisor const& advisor) {
-    weighted = advisor.GetModifier();
-    weighted *= *this;
-    return weighted.QualityForCountry(facts).Get();
+  auto at = terms.FindHireable(pool->begin(), pool->end());
+  if (at == pool->end())
+    return;
+  SCountryValuationFacts const facts = SCountryValuationFacts::ForCountryTerms(m_Country);
+  // An advisor's values weighted by ours.
+  auto value = [this, &facts](CAdvisor const& advisor) {
+    return advisor.GetModifier().WeightedQualityForCountry(*this, facts).Get();
   };
   int hired = 0;
   for (CAdvisor* advisor : country->GetCourt())
@@ -87,10 +105,9 @@ void CQRVAI::HireAdvisors()
   }
   CAdvisor* winner = nullptr;
   float best = 0.0f;
-  for (CAdvisor* candidate : *pool)
+  for (; at != pool->end(); at = terms.FindHireable(++at, pool->end()))
   {
-    if (candidate == nullptr || !candidate->CanHire(terms))
-      continue;
+    CAdvisor* candidate = *at;
     float v = value(*candidate);
     CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(candidate->GetLocation());
     if (home != nullptr && home->GetOwner() == m_Country)
@@ -153,17 +170,19 @@ void CQRVAI::DealWithOccupiedColonies()
 void CQRVAI::AssignLeaders()
 {
   CCountry* country = Country();
-  if (country == nullptr)
+  // Without leaders nothing is assigned.
+  if (country == nullptr || country->GetActiveLeaders().IsEmpty())
     return;
-  std::vector<CUnit*> freeUnits;
+  SLeaderScratch& scratch = LeaderScratch();
+  std::vector<CUnit*>& freeUnits = scratch.freeUnits;
   for (CUnit* unit : *country->GetUnits())
     if (!unit->InCombat())
       freeUnits.push_back(unit);
   if (freeUnits.empty())
     return;
   CAIPlan const* exploring = m_pKing->GetExplorationPlan();
-  std::vector<SAssignment> candidates;
-  std::vector<CLeader*> freeLeaders;
+  std::vector<SAssignment>& candidates = scratch.candidates;
+  std::vector<CLeader*>& freeLeaders = scratch.freeLeaders;
   for (CLeader* leader : country->GetActiveLeaders())
   {
     if (leader == nullptr || (leader->GetUnit() != nullptr && leader->GetUnit()->InCombat()) ||

@@ -1,6 +1,7 @@
 // The opponent's monthly decisions on the realm: its weights, centres of trade, government,
 // troop types, ideas, policies and capital.
 #include <cstdio>
+#include <optional>
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
@@ -13,6 +14,7 @@
 #include "game/rules/defines.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
+#include "game/rules/modifiervaluation.h"
 #include "game/rules/religion.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/technology.h"
@@ -105,8 +107,16 @@ bool CQRVAI::ImproveGovernment()
     return false;
   CTechnologyStatus const* technology = country->GetTechnologyStatus();
   CGovernment const* best = current;
+  // Nothing changes while the forms are valued: the country's facts are read once, when first
+  // needed (a government's worth is its set's, GetQualityFor).
+  std::optional<SCountryValuationFacts> facts;
+  auto const quality = [this, &facts](CGovernment const& government) {
+    if (!facts)
+      facts = SCountryValuationFacts::ForCountryTerms(m_Country);
+    return government.QualityForCountry(*facts).Get();
+  };
   float const efficiency = current->GetAdministrativeEfficiency().Get();
-  float bestRatio = efficiency > 0.0f ? current->GetQualityFor(m_Country).Get() / efficiency : 0.0f;
+  float bestRatio = efficiency > 0.0f ? quality(*current) / efficiency : 0.0f;
   for (CGovernment const* government : CGovernmentDataBase::AccessInstance()->GetGovernments())
   {
     float const admin = government->GetAdministrativeEfficiency().Get();
@@ -115,7 +125,7 @@ bool CQRVAI::ImproveGovernment()
         !best->IsConversionAllowed(government) || government->IsRepublicanName() != best->IsRepublicanName() ||
         government->AllowRoyalMarriage() != best->AllowRoyalMarriage())
       continue;
-    float const ratio = government->GetQualityFor(m_Country).Get() / admin;
+    float const ratio = quality(*government) / admin;
     if (ratio > bestRatio && admin < best->GetAdministrativeEfficiency().Get())
     {
       best = government;

@@ -3,6 +3,7 @@
 #include "tests/game/rules/advisorworld.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/state/gameplaysettings.h"
 
@@ -114,6 +115,9 @@ TEST_F(AdvisorTest, AnAdvisorIsTheOwnersForItsFirst365DaysAndEverybodysAfterward
   Give(1, "AAA");
   CAdvisor* advisor = MakeAdvisor(1, "1600.5.1");
   CAdvisor* homeless = MakeAdvisor(2, "1600.5.1");  // province 2 has no owner
+  // A record read from a file counts its days from the date it read.
+  CAdvisor read;
+  ReadText(read, "location = 1 date = \"1450.1.1\" date = \"1600.5.1\"");
   struct SCase
   {
     char const* today;
@@ -123,6 +127,8 @@ TEST_F(AdvisorTest, AnAdvisorIsTheOwnersForItsFirst365DaysAndEverybodysAfterward
   {
     State().SetDate(CQRVDate(CString(test.today)));
     EXPECT_EQ(advisor->IsExclusive(), test.exclusive) << test.today;
+    EXPECT_EQ(read.IsExclusive(), test.exclusive) << test.today;
+    EXPECT_EQ(read.Availiable(Tag("BBB")), !test.exclusive) << test.today;
     EXPECT_TRUE(advisor->Availiable(Tag("AAA"))) << test.today;
     EXPECT_EQ(advisor->Availiable(Tag("BBB")), !test.exclusive) << test.today;
     EXPECT_EQ(homeless->Availiable(Tag("BBB")), !test.exclusive) << test.today;
@@ -162,6 +168,10 @@ TEST_F(AdvisorTest, TermsGatheredForAWalkOverAPoolAnswerAsCanHireForEveryCountry
     char const* today;
     int treasury;  // in thousandths
   } const cases[] = {{"1453.6.1", 0}, {"1453.6.1", 9000}, {"1453.6.1", 9001}, {"1454.1.1", 1}, {"1475.3.1", 3001}};
+  // A pool's walk meets the hireable in list order, passing over empty entries.
+  CList<CAdvisor*> pool;
+  for (CAdvisor* advisor : {static_cast<CAdvisor*>(nullptr), young, old, static_cast<CAdvisor*>(nullptr), homeless})
+    pool.Append(advisor);
   int hired = 0;
   for (SCase const& test : cases)
   {
@@ -171,12 +181,20 @@ TEST_F(AdvisorTest, TermsGatheredForAWalkOverAPoolAnswerAsCanHireForEveryCountry
       CCountry& country = Country(letters);
       country.ChangeTreasury(CFixedPoint::FromRaw(test.treasury) - country.GetTreasury());
       CAdvisor::SHireTerms const terms = CAdvisor::SHireTerms::Of(Tag(letters));
+      std::vector<CAdvisor*> expected;
       for (CAdvisor* advisor : {young, old, homeless})
       {
         EXPECT_EQ(advisor->CanHire(terms), advisor->CanHire(Tag(letters)))
             << test.today << " " << letters << " " << advisor->GetLocation() << " " << test.treasury;
         hired += advisor->CanHire(terms) ? 1 : 0;
+        if (advisor->CanHire(Tag(letters)))
+          expected.push_back(advisor);
       }
+      std::vector<CAdvisor*> walked;
+      for (auto at = terms.FindHireable(pool.begin(), pool.end()); at != pool.end();
+           at = terms.FindHireable(++at, pool.end()))
+        walked.push_back(*at);
+      EXPECT_EQ(walked, expected) << test.today << " " << letters << " " << test.treasury;
     }
   }
   EXPECT_GT(hired, 0);

@@ -97,6 +97,54 @@ TEST_F(ModifierValuationTest, WeightsAndTermsFollowTheKindAndTheCountry)
   }
 }
 
+TEST_F(ModifierValuationTest, AWeightedValuationEqualsTheValuationOfTheWeightedCopy)
+{
+  SCountryValuationFacts powers = Mixed();
+  powers.tradePower = Thousandths(500);
+  powers.landPower = Thousandths(400);
+  powers.productionPower = Thousandths(300);
+  // A compact set, as an advisor keeps one: its values end with its last kind.
+  CModifier compact;
+  compact.AssignScaledCompact(SetOf({{MT_trade_efficiency, Thousandths(20)}, {MT_land_morale, Thousandths(50)}}),
+                              CFixedPoint(3));
+  CModifier const sets[] = {
+      CModifier(),
+      compact,
+      SetOf({{MT_local_revolt_risk, CFixedPoint(5)}, {MT_global_tax_modifier, Thousandths(40)}}),
+      SetOf({{MT_badboy, CFixedPoint(-1)}, {MT_range, Thousandths(500)}, {MT_build_cost, Thousandths(-100)}}),
+      SetOf({{MT_army_tradition, Thousandths(10)}, {MT_stability_cost, CFixedPoint(-20)}}),
+  };
+  // Weights of every kind, none, some, a product below the resolution (0.06 x 0.01), and a
+  // short set that reads 0 beyond its end.
+  CModifier everywhere;
+  for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+    everywhere.SetValue(static_cast<ModifierType>(type), Thousandths(1500));
+  CModifier const weights[] = {
+      everywhere,
+      CModifier(),
+      SetOf({{MT_trade_efficiency, Thousandths(10)}, {MT_badboy, CFixedPoint(2)}, {MT_range, CFixedPoint(1)}}),
+      SetOf({{MT_local_revolt_risk, CFixedPoint(1)}, {MT_army_tradition, CFixedPoint(3)}}),
+  };
+  CModifier shortWeights;
+  shortWeights.AssignScaledCompact(SetOf({{MT_local_revolt_risk, CFixedPoint(2)}}), CFixedPoint(1));
+  CModifier const* const allWeights[] = {&weights[0], &weights[1], &weights[2], &weights[3], &shortWeights};
+  int index = 0;
+  for (CModifier const& set : sets)
+  {
+    for (CModifier const* weight : allWeights)
+    {
+      CModifier copy;
+      copy = set;
+      copy *= *weight;
+      EXPECT_EQ(set.WeightedQualityForCountry(*weight, powers), copy.QualityForCountry(powers)) << index;
+      ++index;
+    }
+  }
+  // Not all of them 0: the table tells the terms apart.
+  EXPECT_NE(sets[1].WeightedQualityForCountry(everywhere, powers), CFixedPoint());
+  EXPECT_NE(sets[3].WeightedQualityForCountry(weights[2], powers), CFixedPoint());
+}
+
 TEST_F(ModifierValuationTest, AProvinceCountsItsFortWhateverTheValuesAndTruncatesSmallTerms)
 {
   EXPECT_EQ(CModifier().QualityForProvince(Fort(4)), CFixedPoint(4));
@@ -152,6 +200,20 @@ TEST_F(ModifierValuationTest, RealCountriesAndProvincesAreAskedWithoutChangingTh
                                                 CFixedPoint(capital->GetStrategicValue()));
   CProvince const* unowned = m_Provinces[5];
   EXPECT_EQ(taxes.GetQualityFor(unowned), CFixedPoint(2) * unowned->GetBaseTax() + CFixedPoint(unowned->GetStrategicValue()));
+  // The valuation for the country reads no direct taxes: the facts for it leave them out.
+  CModifier everything;
+  for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+    everything.SetValue(static_cast<ModifierType>(type), Thousandths(700));
+  SCountryValuationFacts const full = SCountryValuationFacts::Of(Tag("AAA"));
+  SCountryValuationFacts const forTerms = SCountryValuationFacts::ForCountryTerms(Tag("AAA"));
+  EXPECT_EQ(full.directTaxes, country.GetDirectTaxes());
+  EXPECT_EQ(forTerms.directTaxes, CFixedPoint());
+  EXPECT_EQ(everything.QualityForCountry(forTerms), everything.QualityForCountry(full));
+  EXPECT_EQ(everything.GetQualityFor(Tag("AAA")), everything.QualityForCountry(full));
+  SCountryValuationFacts taxed = Mixed();
+  taxed.directTaxes = CFixedPoint(1000);
+  EXPECT_EQ(everything.QualityForCountry(taxed), everything.QualityForCountry(Mixed()));
+  EXPECT_NE(everything.QualityEven(taxed), everything.QualityEven(Mixed()));  // where they count
   CReligion const* religion = CReligionDataBase::AccessInstance()->GetReligion("duskfaith");
   religion->GetQualityFor(Tag("AAA"));
   EXPECT_EQ(CSystem::_nRandomCount, draws);
