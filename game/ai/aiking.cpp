@@ -321,30 +321,29 @@ void CAIKing::WeighEnemies()
   // order. Those are our wars, our war targets, the pseudo-countries, those no computer
   // controls (a super-badboy) and, with a capital, our neighbours (a threat).
   // Those besides our wars and targets are marked too, and the marks then walked in one pass;
-  // a neighbour's mark answers IsNeighbour.
+  // a neighbour's mark answers IsNeighbour for those the threat would not turn away at once.
   constexpr uint8_t NEIGHBOUR = 4;
   constexpr uint8_t SPECIAL = 8;
-  std::vector<uint8_t> const& neighbours = own->GetNeighbourFlags();
-  std::size_t const neighbourEnd = capital != nullptr ? std::min(neighbours.size(), entries.size()) : 0;
-  // Through plain pointers: a byte store through the vectors could alias their own buffers,
-  // and the loop would read both again on every step.
-  uint8_t* const listed = marks.data();
-  uint8_t const* const borders = neighbours.data();
-  for (std::size_t index = 1; index < neighbourEnd; ++index)
-    listed[index] |= borders[index] != 0 ? NEIGHBOUR : 0;
-  for (int index : roster->GetSpecial())
-    marks[static_cast<std::size_t>(index)] |= SPECIAL;
-  // A plain neighbour is mostly no threat: its relation cell is read here before any more.
+  std::size_t const neighbourEnd = capital != nullptr ? std::min(own->GetNeighbourFlags().size(), entries.size()) : 0;
+  // A neighbour is weighed only as a threat, which first asks for a relation worse than -50:
+  // one we are not that hostile to is not marked. The neighbours' list names the countries
+  // whose neighbour flags are set (both are filled and cleared together), a few of them all.
   int cellCount = 0;
   SRelationCell const* const cells = own->GetRelationCells(cellCount);
   CFixedPoint const hostile(-50);
+  for (CCountryTag const& tag : own->GetNeighbours())
+    if (int const index = tag.GetIndex(); index >= 1 && static_cast<std::size_t>(index) < neighbourEnd &&
+                                          (index >= cellCount || cells[index].value < hostile))
+      marks[static_cast<std::size_t>(index)] |= NEIGHBOUR;
+  for (int index : roster->GetSpecial())
+    marks[static_cast<std::size_t>(index)] |= SPECIAL;
   int const ownIndex = GetCountry().GetIndex();
   uint8_t const* const marked = marks.data();
   auto visit = [&](std::size_t index) {
     uint8_t const mark = marked[index];
     CAICountryRoster::SEntry const& entry = entries[index];
-    // Most are only neighbours: not at war with us, no target, no pseudo-country and under a
-    // computer (those are marked so), thus no enemy but as a threat.
+    // Most are only hostile neighbours: not at war with us, no target, no pseudo-country and
+    // under a computer (those are marked so), thus no enemy but as a threat.
     if (mark != NEIGHBOUR)
       weigh(entry, (mark & NEIGHBOUR) != 0);
     else if (static_cast<int>(index) < cellCount && cells[index].value < hostile && entry.country != nullptr &&
