@@ -1,9 +1,7 @@
 #include "game/ai/aiking.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -253,10 +251,18 @@ void CAIKing::WeighEnemies()
   constexpr uint8_t TARGET = 2;
   std::vector<uint8_t>& marks = m_EnemyMarks;
   marks.assign(entries.size(), 0);
-  auto mark = [&](CCountryTag const& tag, uint8_t bit) {
-    if (tag.GetIndex() >= 0 && tag.GetIndex() < static_cast<int>(marks.size()))
-      marks[static_cast<std::size_t>(tag.GetIndex())] |= bit;
+  // The indexes marked, each once, as it is first marked.
+  std::vector<int>& marked = m_MarkedEnemies;
+  marked.clear();
+  auto markIndex = [&](int index, uint8_t bit) {
+    if (index < 0 || index >= static_cast<int>(marks.size()))
+      return;
+    uint8_t& at = marks[static_cast<std::size_t>(index)];
+    if (at == 0)
+      marked.push_back(index);
+    at |= bit;
   };
+  auto mark = [&](CCountryTag const& tag, uint8_t bit) { markIndex(tag.GetIndex(), bit); };
   for (CCountryTag const& tag : own->GetCurrentAtWarWith())
     mark(tag, AT_WAR);
   for (CCountryFloat const* target : m_WarTargets)
@@ -320,54 +326,39 @@ void CAIKing::WeighEnemies()
   // Each index is its tag's: only the countries that can be listed are weighed, in index
   // order. Those are our wars, our war targets, the pseudo-countries, those no computer
   // controls (a super-badboy) and, with a capital, our neighbours (a threat).
-  // Those besides our wars and targets are marked too, and the marks then walked in one pass;
-  // a neighbour's mark answers IsNeighbour.
+  // Those besides our wars and targets are marked too, and the marked ones then walked; a
+  // neighbour's mark answers IsNeighbour for those the threat would not turn away at once.
   constexpr uint8_t NEIGHBOUR = 4;
   constexpr uint8_t SPECIAL = 8;
-  std::vector<uint8_t> const& neighbours = own->GetNeighbourFlags();
-  std::size_t const neighbourEnd = capital != nullptr ? std::min(neighbours.size(), entries.size()) : 0;
-  // Through plain pointers: a byte store through the vectors could alias their own buffers,
-  // and the loop would read both again on every step.
-  uint8_t* const listed = marks.data();
-  uint8_t const* const borders = neighbours.data();
-  for (std::size_t index = 1; index < neighbourEnd; ++index)
-    listed[index] |= borders[index] != 0 ? NEIGHBOUR : 0;
-  for (int index : roster->GetSpecial())
-    marks[static_cast<std::size_t>(index)] |= SPECIAL;
-  // A plain neighbour is mostly no threat: its relation cell is read here before any more.
+  std::size_t const neighbourEnd = capital != nullptr ? std::min(own->GetNeighbourFlags().size(), entries.size()) : 0;
+  // A neighbour is weighed only as a threat, which first asks for a relation worse than -50:
+  // one we are not that hostile to is not marked. The neighbours' list names the countries
+  // whose neighbour flags are set (both are filled and cleared together), a few of them all.
   int cellCount = 0;
   SRelationCell const* const cells = own->GetRelationCells(cellCount);
   CFixedPoint const hostile(-50);
+  for (CCountryTag const& tag : own->GetNeighbours())
+    if (int const index = tag.GetIndex(); index >= 1 && static_cast<std::size_t>(index) < neighbourEnd &&
+                                          (index >= cellCount || cells[index].value < hostile))
+      markIndex(index, NEIGHBOUR);
+  for (int index : roster->GetSpecial())
+    markIndex(index, SPECIAL);
   int const ownIndex = GetCountry().GetIndex();
-  uint8_t const* const marked = marks.data();
-  auto visit = [&](std::size_t index) {
-    uint8_t const mark = marked[index];
-    CAICountryRoster::SEntry const& entry = entries[index];
-    // Most are only neighbours: not at war with us, no target, no pseudo-country and under a
-    // computer (those are marked so), thus no enemy but as a threat.
+  // Few are marked: they are walked in index order, index 0 left out.
+  std::sort(marked.begin(), marked.end());
+  for (int const index : marked)
+  {
+    if (index == 0)
+      continue;
+    uint8_t const mark = marks[static_cast<std::size_t>(index)];
+    CAICountryRoster::SEntry const& entry = entries[static_cast<std::size_t>(index)];
+    // A neighbour only (not at war with us, no target, no pseudo-country and under a computer:
+    // those are marked so) is no enemy but as a threat.
     if (mark != NEIGHBOUR)
       weigh(entry, (mark & NEIGHBOUR) != 0);
-    else if (static_cast<int>(index) < cellCount && cells[index].value < hostile && entry.country != nullptr &&
-             static_cast<int>(index) != ownIndex)
+    else if (index < cellCount && cells[index].value < hostile && entry.country != nullptr && index != ownIndex)
       weighThreat(entry.tag, *entry.country);
-  };
-  // Few of the marks are set: they are found eight at a time, the set ones by their bits.
-  std::size_t const count = entries.size();
-  std::size_t first = 0;
-  if constexpr (std::endian::native == std::endian::little)
-    for (; first + 8 <= count; first += 8)
-    {
-      uint64_t block = 0;
-      std::memcpy(&block, marked + first, sizeof(block));
-      // The top bit of every byte that is not zero (no carry crosses a byte).
-      constexpr uint64_t LOW = 0x7F7F7F7F7F7F7F7FULL;
-      for (uint64_t set = (((block & LOW) + LOW) | block) & ~LOW; set != 0; set &= set - 1)
-        if (std::size_t const index = first + static_cast<std::size_t>(std::countr_zero(set)) / 8; index != 0)
-          visit(index);
-    }
-  for (std::size_t index = std::max<std::size_t>(first, 1); index < count; ++index)
-    if (marked[index] != 0)
-      visit(index);
+  }
 }
 
 bool CAIKing::FindAllyInNeed()

@@ -269,6 +269,7 @@ private:
   CCountryList m_Enemies;
   CCountryList m_Threats;
   std::vector<uint8_t> m_EnemyMarks;  // RebuildEnemies' marks by country index, kept for their room
+  std::vector<int> m_MarkedEnemies;   // the indexes RebuildEnemies marked, kept for their room
   std::vector<CCountryTag> m_FreshEnemies;  // RebuildEnemies' lists before they replace the kept ones
   std::vector<CCountryTag> m_FreshThreats;
   CAIForeignMinister* m_pForeign = nullptr;  // the ministers are children of the king

@@ -70,6 +70,9 @@ class CListMembers
 public:
   bool Holds(CUnitList const& list, CUnit* unit)
   {
+    // A short list is asked as it stands: cheaper than reading it into a sorted copy.
+    if (list.GetSize() <= SHORT_LIST)
+      return list.Contains(unit);
     auto read = std::find_if(m_Lists.begin(), m_Lists.end(), [&](SRead const& entry) { return entry.list == &list; });
     if (read == m_Lists.end())
     {
@@ -86,6 +89,7 @@ public:
   void Forget() { m_Lists.clear(); }
 
 private:
+  static constexpr int SHORT_LIST = 8;
   struct SRead
   {
     CUnitList const* list;

@@ -175,6 +175,31 @@ TEST_F(KingWar, ArmiesMissingFromTheirAgentsListOrWithAGoneAgentAreListedOnceByT
   m_King.DeleteKilledAgents();
 }
 
+// As above on a long list, which is read differently: every army missing from the king's
+// twelve is listed once, and a second pass changes nothing.
+TEST_F(KingWar, ArmiesMissingFromALongListAreListedOnceEach)
+{
+  Hold("AA-ABA");
+  std::vector<CArmy*> armies;
+  for (int count = 0; count < 12; ++count)
+    armies.push_back(Army("AAA", 1 + count % 2, 1, &m_King));
+  for (int lost : {0, 5, 11})
+    m_King.GetArmyList()->Remove(armies[static_cast<std::size_t>(lost)]);
+  ASSERT_EQ(m_King.GetArmyList()->GetSize(), 9);
+  for (int pass = 0; pass < 2; ++pass)
+  {
+    m_King.UpdateFronts();
+    EXPECT_EQ(m_King.GetArmyList()->GetSize(), 12) << "pass " << pass;
+    for (CArmy* army : armies)
+    {
+      int listed = 0;
+      for (CUnit* unit : *m_King.GetArmyList())
+        listed += unit == army ? 1 : 0;
+      EXPECT_EQ(listed, 1) << "pass " << pass;
+    }
+  }
+}
+
 TEST_F(KingWar, AFrontOutlivingItsTimeIsDissolvedOnThatTick)
 {
   Hold("AA-ABA");
