@@ -1,7 +1,6 @@
 // The opponent's monthly decisions on the realm: its weights, centres of trade, government,
 // troop types, ideas, policies and capital.
 #include <cstdio>
-#include <optional>
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
@@ -14,7 +13,6 @@
 #include "game/rules/defines.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
-#include "game/rules/modifiervaluation.h"
 #include "game/rules/religion.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/technology.h"
@@ -106,16 +104,8 @@ bool CQRVAI::ImproveGovernment()
     return false;
   CTechnologyStatus const* technology = country->GetTechnologyStatus();
   CGovernment const* best = current;
-  // What a government's quality reads of the country is the same for every government
-  // weighed: gathered at the first weighing, not at each.
-  std::optional<SCountryValuationFacts> facts;
-  auto const quality = [&](CGovernment const* government) {
-    if (!facts)
-      facts = SCountryValuationFacts::Of(m_Country);
-    return government->QualityForCountry(*facts).Get();
-  };
   float const efficiency = current->GetAdministrativeEfficiency().Get();
-  float bestRatio = efficiency > 0.0f ? quality(current) / efficiency : 0.0f;
+  float bestRatio = efficiency > 0.0f ? current->GetQualityFor(m_Country).Get() / efficiency : 0.0f;
   for (CGovernment const* government : CGovernmentDataBase::AccessInstance()->GetGovernments())
   {
     float const admin = government->GetAdministrativeEfficiency().Get();
@@ -124,7 +114,7 @@ bool CQRVAI::ImproveGovernment()
         !best->IsConversionAllowed(government) || government->IsRepublicanName() != best->IsRepublicanName() ||
         government->AllowRoyalMarriage() != best->AllowRoyalMarriage())
       continue;
-    float const ratio = quality(government) / admin;
+    float const ratio = government->GetQualityFor(m_Country).Get() / admin;
     if (ratio > bestRatio && admin < best->GetAdministrativeEfficiency().Get())
     {
       best = government;
