@@ -16,10 +16,12 @@ public:
     // Year 0, day 0, 0:00 of every calendar laid over the count.
     static constexpr int64_t nZeroPoint = 0x3FFFFFFFFFFFFFFFLL;
 
-    explicit CDate(long long count);
+    // Dates are made, moved and dropped by the thousand every day: the plain members are
+    // defined here, so that they compile away.
+    explicit CDate(long long count) : m_nCount(count) {}
     CDate(CDate const& other) = default;
     CDate& operator=(CDate const& other) = default;
-    ~CDate() override;
+    ~CDate() override = default;
 
     // A text form of the date; none here.
     virtual CString GetString(CString format);
@@ -33,8 +35,17 @@ public:
     long long GetElapsed() const { return m_nCount - nZeroPoint; }
 
     // Moves the date by a number of microseconds (a day is CGregorianDate::nMySecondsInDay).
-    CDate& operator+=(long long microseconds);
-    CDate& operator-=(long long microseconds);
+    // Counts come from saves and peers; moving one past the ends wraps rather than overflows.
+    CDate& operator+=(long long microseconds)
+    {
+        m_nCount = static_cast<int64_t>(static_cast<uint64_t>(m_nCount) + static_cast<uint64_t>(microseconds));
+        return *this;
+    }
+    CDate& operator-=(long long microseconds)
+    {
+        m_nCount = static_cast<int64_t>(static_cast<uint64_t>(m_nCount) - static_cast<uint64_t>(microseconds));
+        return *this;
+    }
 
     bool operator==(CDate const& other) const { return m_nCount == other.m_nCount; }
     bool operator!=(CDate const& other) const { return m_nCount != other.m_nCount; }

@@ -46,16 +46,6 @@ CString Number(long long value)
 }
 } // namespace
 
-CGregorianDate::CGregorianDate() : CDate(nZeroPoint), m_nReadLower(0), m_nReadUpper(0)
-{
-}
-
-CGregorianDate::CGregorianDate(long long count) : CDate(count), m_nReadLower(0), m_nReadUpper(0)
-{
-}
-
-CGregorianDate::~CGregorianDate() = default;
-
 int CGregorianDate::GetType() const
 {
     return KW_gregoriandat;
@@ -65,21 +55,9 @@ int CGregorianDate::GetType() const
 // Reading
 //
 
-long long CGregorianDate::GetJulianMinute() const
-{
-    // Wraps for counts far from the zero point rather than overflowing.
-    int64_t const elapsed = static_cast<int64_t>(static_cast<uint64_t>(m_nCount) - static_cast<uint64_t>(nZeroPoint));
-    return elapsed / 1000 / 1000 / 60;
-}
-
 long long CGregorianDate::GetJulianHour() const
 {
     return GetJulianMinute() / 60;
-}
-
-long long CGregorianDate::GetJulianDay() const
-{
-    return GetJulianMinute() / 60 / 24;
 }
 
 int CGregorianDate::GetYear() const

@@ -33,11 +33,11 @@ public:
     static constexpr int nMonthsInYear = 12;
 
     // The zero point: year 0, month 0, day 0, 0:00.
-    CGregorianDate();
-    explicit CGregorianDate(long long count);
+    CGregorianDate() : CGregorianDate(nZeroPoint) {}
+    explicit CGregorianDate(long long count) : CDate(count), m_nReadLower(0), m_nReadUpper(0) {}
     CGregorianDate(CGregorianDate const& other) = default;
     CGregorianDate& operator=(CGregorianDate const& other) = default;
-    ~CGregorianDate() override;
+    ~CGregorianDate() override = default;
 
     // The keyword id of "gregoriandat".
     virtual int GetType() const;
@@ -46,9 +46,15 @@ public:
     void ReadMember(CReader& reader, int token) override;
 
     // Divisions truncate toward zero.
-    long long GetJulianMinute() const;
+    // Wraps for counts far from the zero point rather than overflowing.
+    long long GetJulianMinute() const
+    {
+        int64_t const elapsed =
+            static_cast<int64_t>(static_cast<uint64_t>(m_nCount) - static_cast<uint64_t>(nZeroPoint));
+        return elapsed / 1000 / 1000 / 60;
+    }
     long long GetJulianHour() const;
-    long long GetJulianDay() const;
+    long long GetJulianDay() const { return GetJulianMinute() / 60 / 24; }
     int GetYear() const;
     int GetDayOfYear() const;   // 0 to 364; negative before the zero point's first day
     int GetMonthOfYear() const; // 0 to 11

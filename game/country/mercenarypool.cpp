@@ -80,12 +80,20 @@ void CMercenaryGenerator::Update()
       // The group a province's owner offers for depends on the owner alone: read once per
       // country, not once per province.
       m_GroupOfOwner.resize(static_cast<size_t>(std::max(0, state->GetMaxNumberOfCountries())));
+      // Only a group below the limit draws, and only a country of the table offers for one
+      // (an owner outside it is no country): with none offering for such a group, no
+      // province could be a candidate that draws, and the map is not looked at.
+      bool offering = false;
       for (size_t index = 0; index < m_GroupOfOwner.size(); ++index)
-        m_GroupOfOwner[index] = OfferedGroup(state->GetCountryAt(static_cast<int>(index)), groups);
+      {
+        int const group = OfferedGroup(state->GetCountryAt(static_cast<int>(index)), groups);
+        m_GroupOfOwner[index] = group;
+        offering = offering || (group >= 1 && m_Offers[static_cast<size_t>(group)].size() < static_cast<size_t>(OFFER_LIMIT));
+      }
       CFixedPoint const minimumTax = CFixedPoint::FromRaw(1);
       // The provinces lie scattered: each is fetched a few ahead of its look.
       constexpr int AHEAD = 8;
-      for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+      for (int id = 0; offering && id < state->GetMaxNumberOfProvinces(); ++id)
       {
         if (id + AHEAD < state->GetMaxNumberOfProvinces())
           if (CProvince const* ahead = state->GetProvince(id + AHEAD))

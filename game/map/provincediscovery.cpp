@@ -3,6 +3,7 @@
 #include "game/map/province.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/country/country.h"
 #include "game/messages/message.h"
@@ -28,6 +29,16 @@ long long const DAY = CGregorianDate::nMySecondsInDay;
 bool YearsPassed(CQRVDate const& since, long long years, CQRVDate const& today)
 {
   return since.GetCount() + years * 365 * DAY <= today.GetCount();
+}
+
+// The first index from `index` on, below `end`, whose mark is 0; `end` when none is. Most
+// countries know most provinces: the marks are searched as bytes, many at a time.
+int NextUnknown(std::vector<uint8_t> const& marks, int index, int end)
+{
+  if (index >= end)
+    return end;
+  void const* found = std::memchr(marks.data() + index, 0, static_cast<size_t>(end - index));
+  return found != nullptr ? static_cast<int>(static_cast<uint8_t const*>(found) - marks.data()) : end;
 }
 
 template <class Dates>
@@ -147,10 +158,11 @@ void CProvince::SpreadDiscoveries(bool atStart)
   if (!anyOldEnough(m_DiscoveryDates, groupSpread) && !anyOldEnough(m_ReligionDiscoveryDates, religionSpread))
     return;
   int const countries = std::min(static_cast<int>(m_DiscoveredBy.size()), state->GetMaxNumberOfCountries());
-  for (int index = 1; index < countries; ++index)
+  // Each search starts after the country just handled, so a mark its discovery set is seen
+  // as a look at every mark in turn would see it.
+  for (int index = NextUnknown(m_DiscoveredBy, 1, countries); index < countries;
+       index = NextUnknown(m_DiscoveredBy, index + 1, countries))
   {
-    if (m_DiscoveredBy[static_cast<size_t>(index)] != 0)
-      continue;
     CCountry* country = state->GetCountryAt(index);
     if (country == nullptr || country->GetOwnedProvinces().GetSize() == 0)
       continue;

@@ -184,7 +184,9 @@ void CProvince::SetLooted()
 
 void CProvince::UpdateLooted()
 {
-  CQRVDate limit = GetToday();
+  // Every province looks every day: today is read in place, not copied out.
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  CQRVDate limit = state != nullptr ? state->GetDate() : CQRVDate();
   limit += -LOOTED_DAYS * CQRVDate::nMySecondsInDay;
   m_bLooted = limit < m_LootedDate;
 }

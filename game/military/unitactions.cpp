@@ -155,7 +155,7 @@ bool CUnit::HaveAccess(CProvince const* province) const
     return true;
   if (owner == nullptr || !owner->HaveAccess(province))
     return false;
-  return InRealWar(m_Country, province->GetOwner()) || std::strcmp(m_Country.GetTag(), "REB") == 0 || discovered ||
+  return InRealWar(m_Country, province->GetOwner()) || std::memcmp(m_Country.GetTag(), "REB", 4) == 0 || discovered ||
          explorer;
 }
 

@@ -268,7 +268,9 @@ void CUnit::ProgressMovementOneDay()
   std::vector<CProvince*> discovered;
   if (!m_Path.IsEmpty() && !MarchOneDay(discovered))
     return;
-  PostDiscoveries(m_Country, discovered);
+  // Most units found nothing today: no call for an empty report.
+  if (!discovered.empty())
+    PostDiscoveries(m_Country, discovered);
 }
 
 bool CUnit::MarchOneDay(std::vector<CProvince*>& discovered)

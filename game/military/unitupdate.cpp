@@ -38,9 +38,9 @@ void CheckMonthTerms([[maybe_unused]] SUnitMonthTerms const& kept, [[maybe_unuse
 void CUnit::DailyUpdate()
 {
   ProgressMovementOneDay();
-  CCountry* owner = m_Country.GetCountry();
-  if (m_bExiled && owner != nullptr && owner->HaveAccess(m_pLocation))
-    SetExiled(false);
+  if (m_bExiled)
+    if (CCountry* owner = m_Country.GetCountry(); owner != nullptr && owner->HaveAccess(m_pLocation))
+      SetExiled(false);
   if (m_bAvatarRefresh && !InCombat() && !IsMoving() && !(InSiege() && CombatIsAssault(this)))
   {
     m_bAvatarRefresh = false;
@@ -65,7 +65,8 @@ void CUnit::DailyUpdate()
     else if (state->IsCalendarMachine() && m_pLocation->GetTemplate() != nullptr)
       PostMoveOrder(state->GetSession(), this, m_pLocation->GetTemplate()->GetSeaZoneForPort(), true);
   }
-  if (std::strcmp(m_Country.GetTag(), "REB") == 0 && !InCombat() && !InSiege() &&
+  // The tag's letters end in their NUL within its four bytes: one word compare tells rebels.
+  if (std::memcmp(m_Country.GetTag(), "REB", 4) == 0 && !InCombat() && !InSiege() &&
       GetTotalStrength() < CFixedPoint::FromRaw(REBEL_BREAK_UP_RAW))
     state->DeleteUnitNextUpdate(this);
   if (CNavy* navy = GetNavy())

@@ -157,6 +157,16 @@ void CModifier::SetValue(ModifierType type, CFixedPoint value)
     Widen(type, type + 1);
 }
 
+void CModifier::SetFirstValues(int count, CFixedPoint value)
+{
+  if (count <= 0)
+    return;
+  Grow(count);
+  std::fill(m_Values.begin(), m_Values.begin() + count, value);
+  if (value.GetRaw() != 0)
+    Widen(0, count);
+}
+
 CModifierEntry CModifier::GetEntry(ModifierType type) const
 {
   return CModifierEntry(GetValue(type), GetDefinition(type));

@@ -76,6 +76,8 @@ public:
 
   CFixedPoint GetValue(ModifierType type) const;
   void SetValue(ModifierType type, CFixedPoint value);
+  // Every type below the count takes the value, as SetValue on each in turn would set it.
+  void SetFirstValues(int count, CFixedPoint value);
   // Memory hints for walks over many scattered sets; they read and change nothing. The
   // set's own record first, then, once that has arrived, the line that holds one value.
   void PrefetchRecord() const { __builtin_prefetch(&m_Values); }

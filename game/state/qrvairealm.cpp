@@ -49,8 +49,7 @@ CProvince* ProvinceOf(int id)
 
 void CQRVAI::CalcTechWeights()
 {
-  for (int type = 0; type < GetNumberOfDefinitions(); ++type)
-    SetValue(static_cast<ModifierType>(type), CFixedPoint(1));
+  SetFirstValues(GetNumberOfDefinitions(), CFixedPoint(1));
   CCountry* country = Country();
   if (country == nullptr || country->GetNumOfPorts() > 0 || !CTechnologyDataBase::HasInstance())
     return;

@@ -23,30 +23,10 @@ CString MonthName(CQRVDate const& date)
 }
 } // namespace
 
-namespace
-{
-// The count of 1.1.1, worked out once: the passes compare dates with a default one every day.
-long long YearOneCount()
-{
-  static long long const s_nCount = [] {
-    CGregorianDate date;
-    date.SetYear(1);
-    return date.GetCount();
-  }();
-  return s_nCount;
-}
-} // namespace
-
-CQRVDate::CQRVDate() : CGregorianDate(YearOneCount()) {}
-
-CQRVDate::CQRVDate(long long count) : CGregorianDate(count) {}
-
 CQRVDate::CQRVDate(CString const& text) : CGregorianDate()
 {
   SetFromString(text);
 }
-
-CQRVDate::~CQRVDate() = default;
 
 void CQRVDate::SetFromString(CString text)
 {

@@ -13,16 +13,17 @@
 class CQRVDate : public CGregorianDate
 {
 public:
-  // 1 January of year 1, written "1.1.1".
-  CQRVDate();
+  // 1 January of year 1, written "1.1.1": one year of days after the zero point. The passes
+  // compare dates with a default one every day.
+  CQRVDate() : CGregorianDate(nZeroPoint + nDaysInYear * nMySecondsInDay) {}
   // The date of an engine time value (microseconds).
-  explicit CQRVDate(long long count);
+  explicit CQRVDate(long long count) : CGregorianDate(count) {}
   // The zero point (0.1.1) moved to the date the text names; a text that does not parse
   // leaves 0.1.1.
   explicit CQRVDate(CString const& text);
   CQRVDate(CQRVDate const& other) = default;
   CQRVDate& operator=(CQRVDate const& other) = default;
-  ~CQRVDate() override;
+  ~CQRVDate() override = default;
 
   // Three parts split at "."; the month a number from 1 or a lower-case tag ("jan" .. "dec").
   // Anything else leaves the date as it was. Day and month ranges are not checked.

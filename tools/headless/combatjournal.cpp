@@ -27,8 +27,10 @@ void NoteCombats(std::vector<std::string>& journal)
   {
     bool known = false;
     bool changed = false;
+    // The same combat shares its owner with the listed one; comparing the owners locks
+    // nothing, and a combat ended since, whatever its address, has an owner of its own.
     for (auto const& entry : s_Seen)
-      if (entry.first.lock() == combat)
+      if (!entry.first.owner_before(combat) && !combat.owner_before(entry.first))
       {
         known = true;
         changed = entry.second != combat->GetPhase();

@@ -155,6 +155,30 @@ TEST_F(ProvinceDiscovery, SpreadFollowsTheDelaysOfTheGame)
   }
 }
 
+TEST_F(ProvinceDiscovery, SpreadPassesOverTheCountriesThatKnowTheProvinceAlready)
+{
+  SetSpreadOptions(0, 0);
+  State().SetDate(Date("1425.1.1"));
+  using Tags = std::vector<char const*>;
+  for (Tags const& known : {Tags{}, Tags{"AAA"}, Tags{"BBB"}, Tags{"AAA", "BBB"}, Tags{"CCC"}})
+  {
+    CProvince& province = Province(2);
+    province.Clear();
+    province.ChangeDiscoverDate(Western(), Date("1400.1.1"), true);
+    std::string what;
+    for (char const* tag : known)
+    {
+      province.SetDiscoveredBy(Tag(tag), true);
+      what += std::string(tag) + " ";
+    }
+    province.SpreadDiscoveries(false);
+    // Whoever knew it still does; of the others, the countries with land learn it.
+    EXPECT_TRUE(province.IsDiscovered(Tag("AAA"))) << what;
+    EXPECT_TRUE(province.IsDiscovered(Tag("BBB"))) << what;
+    EXPECT_EQ(province.IsDiscovered(Tag("CCC")), what == "CCC ") << what;
+  }
+}
+
 TEST_F(ProvinceDiscovery, KnownSinceTheStartOfTimeCountsFromTheEraAndTheReligionSpreadsToo)
 {
   SetSpreadOptions(0, 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -394,6 +395,42 @@ TEST_F(ModifierTest, SparseSetsCombineAsPlainArraysWould)
     test.apply(target, highSet, lowSet);
     EXPECT_EQ(valuesOf(target), test.expected) << test.change;
   }
+}
+
+TEST_F(ModifierTest, SettingTheFirstValuesAtOnceLeavesWhatSettingEachWould)
+{
+  int const count = CModifier::GetNumberOfDefinitions();
+  ModifierType const high = static_cast<ModifierType>(count - 1);
+  auto const valuesOf = [count](CModifier const& set) {
+    std::vector<int32_t> values(static_cast<size_t>(count));
+    for (int type = 0; type < count; ++type)
+      values[static_cast<size_t>(type)] = set.GetValue(static_cast<ModifierType>(type)).GetRaw();
+    return values;
+  };
+  for (int first : {0, 1, 41, count})
+    for (int32_t raw : {0, 1000})
+      for (bool startsWithHigh : {false, true})
+      {
+        CModifier atOnce, each;
+        if (startsWithHigh)
+        {
+          atOnce.SetValue(high, Raw(3));
+          each.SetValue(high, Raw(3));
+        }
+        atOnce.SetFirstValues(first, Raw(raw));
+        for (int type = 0; type < first; ++type)
+          each.SetValue(static_cast<ModifierType>(type), Raw(raw));
+        std::string const label = std::to_string(first) + " " + std::to_string(raw) + " " + std::to_string(startsWithHigh);
+        EXPECT_EQ(valuesOf(atOnce), valuesOf(each)) << label;
+        // The span shows in what a sum takes over and in what clearing leaves.
+        CModifier sumOfAtOnce, sumOfEach;
+        sumOfAtOnce += atOnce;
+        sumOfEach += each;
+        EXPECT_EQ(valuesOf(sumOfAtOnce), valuesOf(sumOfEach)) << label;
+        atOnce.ClearValues();
+        each.ClearValues();
+        EXPECT_EQ(valuesOf(atOnce), valuesOf(each)) << label;
+      }
 }
 
 TEST_F(ModifierTest, ASumAddedByItsSourcesListsThemInItsPlace)

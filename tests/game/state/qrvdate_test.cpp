@@ -23,6 +23,10 @@ std::string Qrv(CQRVDate const& date)
 TEST(QRVDate, FixedDatesPrintInTheSaveForm)
 {
   EXPECT_EQ(Qrv(CQRVDate()), "1.1.1");
+  // The default date is the calendar's year 1, to the microsecond.
+  CGregorianDate yearOne;
+  yearOne.SetYear(1);
+  EXPECT_EQ(CQRVDate().GetCount(), yearOne.GetCount());
   EXPECT_EQ(Qrv(CQRVDate(CString("not a date"))), "0.1.1");
   EXPECT_EQ(Qrv(CQRVDate::InitTime()), "-1.1.1");
   EXPECT_EQ(Qrv(CQRVDate::StartOfTime()), "2.1.1");
