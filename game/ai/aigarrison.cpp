@@ -88,12 +88,6 @@ void InsertDescending(CList<T*>& list, T* entry, Value value)
   list.Append(entry);
 }
 
-// Province(id) with the state found once, for a walk of many neighbours.
-CProvince* ProvinceIn(CCurrentGameState const* state, int id)
-{
-  return state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
-}
-
 bool FrontHolds(CAIKing& king, COwnerArea const* area, CProvince const& province)
 {
   for (CFront* front : king.GetFrontList())
@@ -391,13 +385,9 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
   bool frontNext = false;
   bool warPrep = false;
   int topThreat = 0;
-  CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+  // A template lists each neighbour once: the kept list holds the passable ones in its order.
+  for (CProvince const* neighbour : frontmap::Neighbours(*province))
   {
-    SAdjacency const& adjacency = shape->GetAdjacency(i);
-    CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : ProvinceIn(state, adjacency.neighbour);
-    if (neighbour == nullptr)
-      continue;
     // Without fronts the neighbour's area is not read (a cold part of the province).
     if (anyFront && FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
       frontNext = true;

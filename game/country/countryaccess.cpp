@@ -11,10 +11,11 @@
 
 namespace
 {
-// The tag's letters end in their NUL: compared in place, no text made for each province asked.
-bool HasLetters(CCountryTag const& tag, char const* letters)
+// Three letters: the tag's end in their NUL within its four bytes, so comparing all four
+// compares the text, in place, with no text made for each province asked.
+bool HasLetters(CCountryTag const& tag, char const (&letters)[4])
 {
-  return std::strcmp(tag.GetTag(), letters) == 0;
+  return std::memcmp(tag.GetTag(), letters, 4) == 0;
 }
 } // namespace
 
@@ -40,9 +41,11 @@ bool CCountry::HaveAccess(CProvince const* province)
     return false;
   CCountryTag const owner = province->GetOwner();
   CCountryTag const controller = province->GetController();
-  if (HoldsWarWith(owner) || HoldsWarWith(controller))
+  // Both answers go by the tag's index: an owner that controls its land is asked once.
+  bool const occupied = controller != owner;
+  if (HoldsWarWith(owner) || (occupied && HoldsWarWith(controller)))
     return true;
-  if (!province->IsLand() || IsFriend(controller) || IsFriend(owner))
+  if (!province->IsLand() || IsFriend(controller) || (occupied && IsFriend(owner)))
     return true;
   if (m_bAtWar && province->IsInEmpire())
   {
