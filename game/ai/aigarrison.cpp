@@ -321,15 +321,56 @@ float CAIGarrisonMinister::GetThreatLevel(CCountry* country)
   return threat;
 }
 
+bool CAIGarrisonMinister::AreBordersKnown(CCountry& own) const
+{
+  if (m_nBordersOwnerVersion != CProvince::GetOwnerVersion() ||
+      m_nBordersAdjacencyVersion != CProvinceTemplate::GetAdjacencyVersion() ||
+      static_cast<int>(m_BordersOwned.size()) != own.GetOwnedProvinces().GetSize())
+    return false;
+  std::size_t place = 0;
+  for (int id : own.GetOwnedProvinces())
+    if (m_BordersOwned[place++] != id)
+      return false;
+  return true;
+}
+
 void CAIGarrisonMinister::FindNeighborProvs()
 {
-  DeleteNeighbors();
   CCountry* own = OwnCountry();
   if (own == nullptr)
-    return;
-  // A template lists each neighbour once: the province's kept list holds the same ones.
-  for (int id : own->GetOwnedProvinces())
   {
+    DeleteNeighbors();
+    m_nBordersOwnerVersion = -1;
+    return;
+  }
+  if (AreBordersKnown(*own))
+  {
+    // The same neighbours and borders as last time: the reads start again from none.
+    for (CNeighborInfo& record : m_Neighbors)
+      record.uses = 0;
+  }
+  else
+    CountBorders(*own);
+  // The threats once every neighbour is known (nothing here changes them): each neighbour's
+  // relation towards us is asked of the memory for all of them first, then read.
+  for (CNeighborInfo const& record : m_Neighbors)
+    if (CCountry const* country = CountryOfTag(record.country))
+      if (SRelationCell const* cell = country->GetRelationCell(GetCountry()))
+        __builtin_prefetch(cell);
+  for (CNeighborInfo& record : m_Neighbors)
+    record.threat = GetThreatLevel(CountryOfTag(record.country));
+}
+
+void CAIGarrisonMinister::CountBorders(CCountry& own)
+{
+  DeleteNeighbors();
+  m_nBordersOwnerVersion = CProvince::GetOwnerVersion();
+  m_nBordersAdjacencyVersion = CProvinceTemplate::GetAdjacencyVersion();
+  m_BordersOwned.clear();
+  // A template lists each neighbour once: the province's kept list holds the same ones.
+  for (int id : own.GetOwnedProvinces())
+  {
+    m_BordersOwned.push_back(id);
     CProvince const* province = Province(id);
     if (province == nullptr)
       continue;
@@ -350,14 +391,6 @@ void CAIGarrisonMinister::FindNeighborProvs()
       }
     }
   }
-  // The threats once every neighbour is known (nothing here changes them): each neighbour's
-  // relation towards us is asked of the memory for all of them first, then read.
-  for (CNeighborInfo const& record : m_Neighbors)
-    if (CCountry const* country = CountryOfTag(record.country))
-      if (SRelationCell const* cell = country->GetRelationCell(GetCountry()))
-        __builtin_prefetch(cell);
-  for (CNeighborInfo& record : m_Neighbors)
-    record.threat = GetThreatLevel(CountryOfTag(record.country));
 }
 
 float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
