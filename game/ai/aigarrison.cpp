@@ -469,8 +469,8 @@ CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& excl
 {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
-  auto const armies = Snapshot(m_Armies);
-  for (CUnit* unit : armies)
+  // Nothing here adds or removes an army.
+  for (CUnit* unit : m_Armies)
   {
     CProvince* at = unit->GetLocation();
     if (unit->GetAgent() != this || at == nullptr || at->GetOwnerArea() != area || exclude.Contains(unit) ||
@@ -819,18 +819,22 @@ void CAIGarrisonMinister::DeployArmies()
 
     // The surplus, cut down to what the area can spare. An army just sent inside the area is
     // not offered again.
-    while (need < 0 && areas.size() > 1)
+    if (need < 0 && areas.size() > 1)
     {
       CUnitList exclude = surplus;
       for (CUnit* unit : sent)
         exclude.Append(unit);
-      CUnit* unit = GetLeastNeededArmy(area, exclude);
-      if (unit == nullptr)
-        break;
-      if (-need < Regiments(*unit) && Regiments(*unit) > 1)
-        SplitDownTo(*unit, -need);
-      surplus.Append(unit);
-      need += Regiments(*unit);
+      while (need < 0)
+      {
+        CUnit* unit = GetLeastNeededArmy(area, exclude);
+        if (unit == nullptr)
+          break;
+        if (-need < Regiments(*unit) && Regiments(*unit) > 1)
+          SplitDownTo(*unit, -need);
+        surplus.Append(unit);
+        exclude.Append(unit);
+        need += Regiments(*unit);
+      }
     }
   }
 
