@@ -347,7 +347,10 @@ void CAIGarrisonMinister::FindNeighborProvs()
   {
     // The same neighbours and borders as last time: the reads start again from none.
     for (CNeighborInfo& record : m_Neighbors)
+    {
       record.uses = 0;
+      record.spared = -1;
+    }
   }
   else
     CountBorders(*own);
@@ -393,6 +396,19 @@ void CAIGarrisonMinister::CountBorders(CCountry& own)
   }
 }
 
+bool CAIGarrisonMinister::IsAllyOrVassal(CCountry const& own, CCountryTag const& other) const
+{
+  CCountry const* holder = CountryOfTag(other);
+  return Allied(own, other) || (holder != nullptr && holder->GetOverlord() == GetCountry());
+}
+
+bool CAIGarrisonMinister::IsSpared(CCountry const& own, CNeighborInfo& record) const
+{
+  if (record.spared < 0)
+    record.spared = IsAllyOrVassal(own, record.country) ? 1 : 0;
+  return record.spared != 0;
+}
+
 float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
 {
   CCountry* own = OwnCountry();
@@ -434,8 +450,7 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     bool const threatens = record != nullptr && record->threat > 0.0f;
     if (!preparing && !threatens)
       continue;
-    CCountry const* holder = CountryOfTag(controller);
-    if (Allied(*own, controller) || (holder != nullptr && holder->GetOverlord() == GetCountry()))
+    if (record != nullptr ? IsSpared(*own, *record) : IsAllyOrVassal(*own, controller))
       continue;
     if (preparing)
       warPrep = true;

@@ -15,6 +15,8 @@
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiwarzone.h"
 #include "game/ai/front.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relation.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/provincetemplate.h"
@@ -179,6 +181,12 @@ TEST_F(Garrison, KeptBordersAnswerAsFreshlyCountedOnesUntilAnOwnerOrAnAdjacencyC
   };
   sameAsFresh("first count");
   sameAsFresh("kept");
+  // An ally's threat never counts: asked again each time.
+  CAlliance alliance;
+  CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(&alliance);
+  sameAsFresh("allied with BBB");
+  CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(nullptr);
+  sameAsFresh("the alliance ended");
   CProvinceTemplate* five = m_World.Province(5)->GetTemplate();
   CProvinceTemplate* six = m_World.Province(6)->GetTemplate();
   ASSERT_GE(five->GetNeighbourIndex(6), 0);
