@@ -347,10 +347,7 @@ void CAIGarrisonMinister::FindNeighborProvs()
   {
     // The same neighbours and borders as last time: the reads start again from none.
     for (CNeighborInfo& record : m_Neighbors)
-    {
       record.uses = 0;
-      record.spared = -1;
-    }
   }
   else
     CountBorders(*own);
@@ -396,19 +393,6 @@ void CAIGarrisonMinister::CountBorders(CCountry& own)
   }
 }
 
-bool CAIGarrisonMinister::IsAllyOrVassal(CCountry const& own, CCountryTag const& other) const
-{
-  CCountry const* holder = CountryOfTag(other);
-  return Allied(own, other) || (holder != nullptr && holder->GetOverlord() == GetCountry());
-}
-
-bool CAIGarrisonMinister::IsSpared(CCountry const& own, CNeighborInfo& record) const
-{
-  if (record.spared < 0)
-    record.spared = IsAllyOrVassal(own, record.country) ? 1 : 0;
-  return record.spared != 0;
-}
-
 float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
 {
   CCountry* own = OwnCountry();
@@ -450,7 +434,8 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     bool const threatens = record != nullptr && record->threat > 0.0f;
     if (!preparing && !threatens)
       continue;
-    if (record != nullptr ? IsSpared(*own, *record) : IsAllyOrVassal(*own, controller))
+    CCountry const* holder = CountryOfTag(controller);
+    if (Allied(*own, controller) || (holder != nullptr && holder->GetOverlord() == GetCountry()))
       continue;
     if (preparing)
       warPrep = true;
@@ -847,8 +832,9 @@ void CAIGarrisonMinister::DeployArmies()
         if (-need < Regiments(*unit) && Regiments(*unit) > 1)
           SplitDownTo(*unit, -need);
         surplus.Append(unit);
-        exclude.Append(unit);
         need += Regiments(*unit);
+        if (need < 0)
+          exclude.Append(unit);
       }
     }
   }

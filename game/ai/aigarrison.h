@@ -33,9 +33,6 @@ struct CNeighborInfo
   float threat = 0.0f;
   int borders = 0;  // adjacencies from our provinces to that country's
   int uses = 0;     // reads by the province priority
-  // Whether it is our ally or our vassal (its threat then never counts), as the deployment
-  // found it: -1 not asked yet.
-  int spared = -1;
 };
 
 class CAIGarrisonMinister : public CAIPlan
@@ -108,10 +105,6 @@ private:
   void CountBorders(CCountry& own);
   // The record of the country with that tag's index, or null: a country has one record at most.
   CNeighborInfo* FindNeighbor(CCountryTag const& country);
-  bool IsAllyOrVassal(CCountry const& own, CCountryTag const& other) const;
-  // IsAllyOrVassal of the record's country, asked once a deployment (no alliance and no
-  // overlord changes while it posts its orders).
-  bool IsSpared(CCountry const& own, CNeighborInfo& record) const;
   // Moves the army's last AI sub-units to a new army in its province until it keeps `keep`
   // (never fewer than one).
   void SplitDownTo(CUnit& unit, int keep);
