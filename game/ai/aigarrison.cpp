@@ -88,12 +88,6 @@ void InsertDescending(CList<T*>& list, T* entry, Value value)
   list.Append(entry);
 }
 
-// Province(id) with the state found once, for a walk of many neighbours.
-CProvince* ProvinceIn(CCurrentGameState const* state, int id)
-{
-  return state != nullptr && id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
-}
-
 bool FrontHolds(CAIKing& king, COwnerArea const* area, CProvince const& province)
 {
   for (CFront* front : king.GetFrontList())
@@ -327,15 +321,56 @@ float CAIGarrisonMinister::GetThreatLevel(CCountry* country)
   return threat;
 }
 
+bool CAIGarrisonMinister::AreBordersKnown(CCountry& own) const
+{
+  if (m_nBordersOwnerVersion != CProvince::GetOwnerVersion() ||
+      m_nBordersAdjacencyVersion != CProvinceTemplate::GetAdjacencyVersion() ||
+      static_cast<int>(m_BordersOwned.size()) != own.GetOwnedProvinces().GetSize())
+    return false;
+  std::size_t place = 0;
+  for (int id : own.GetOwnedProvinces())
+    if (m_BordersOwned[place++] != id)
+      return false;
+  return true;
+}
+
 void CAIGarrisonMinister::FindNeighborProvs()
 {
-  DeleteNeighbors();
   CCountry* own = OwnCountry();
   if (own == nullptr)
-    return;
-  // A template lists each neighbour once: the province's kept list holds the same ones.
-  for (int id : own->GetOwnedProvinces())
   {
+    DeleteNeighbors();
+    m_nBordersOwnerVersion = -1;
+    return;
+  }
+  if (AreBordersKnown(*own))
+  {
+    // The same neighbours and borders as last time: the reads start again from none.
+    for (CNeighborInfo& record : m_Neighbors)
+      record.uses = 0;
+  }
+  else
+    CountBorders(*own);
+  // The threats once every neighbour is known (nothing here changes them): each neighbour's
+  // relation towards us is asked of the memory for all of them first, then read.
+  for (CNeighborInfo const& record : m_Neighbors)
+    if (CCountry const* country = CountryOfTag(record.country))
+      if (SRelationCell const* cell = country->GetRelationCell(GetCountry()))
+        __builtin_prefetch(cell);
+  for (CNeighborInfo& record : m_Neighbors)
+    record.threat = GetThreatLevel(CountryOfTag(record.country));
+}
+
+void CAIGarrisonMinister::CountBorders(CCountry& own)
+{
+  DeleteNeighbors();
+  m_nBordersOwnerVersion = CProvince::GetOwnerVersion();
+  m_nBordersAdjacencyVersion = CProvinceTemplate::GetAdjacencyVersion();
+  m_BordersOwned.clear();
+  // A template lists each neighbour once: the province's kept list holds the same ones.
+  for (int id : own.GetOwnedProvinces())
+  {
+    m_BordersOwned.push_back(id);
     CProvince const* province = Province(id);
     if (province == nullptr)
       continue;
@@ -356,14 +391,6 @@ void CAIGarrisonMinister::FindNeighborProvs()
       }
     }
   }
-  // The threats once every neighbour is known (nothing here changes them): each neighbour's
-  // relation towards us is asked of the memory for all of them first, then read.
-  for (CNeighborInfo const& record : m_Neighbors)
-    if (CCountry const* country = CountryOfTag(record.country))
-      if (SRelationCell const* cell = country->GetRelationCell(GetCountry()))
-        __builtin_prefetch(cell);
-  for (CNeighborInfo& record : m_Neighbors)
-    record.threat = GetThreatLevel(CountryOfTag(record.country));
 }
 
 float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
@@ -391,13 +418,9 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
   bool frontNext = false;
   bool warPrep = false;
   int topThreat = 0;
-  CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+  // A template lists each neighbour once: the kept list holds the passable ones in its order.
+  for (CProvince const* neighbour : frontmap::Neighbours(*province))
   {
-    SAdjacency const& adjacency = shape->GetAdjacency(i);
-    CProvince const* neighbour = adjacency.type == ADJACENCY_IMPASSABLE ? nullptr : ProvinceIn(state, adjacency.neighbour);
-    if (neighbour == nullptr)
-      continue;
     // Without fronts the neighbour's area is not read (a cold part of the province).
     if (anyFront && FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
       frontNext = true;
@@ -446,8 +469,8 @@ CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& excl
 {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
-  auto const armies = Snapshot(m_Armies);
-  for (CUnit* unit : armies)
+  // Nothing here adds or removes an army.
+  for (CUnit* unit : m_Armies)
   {
     CProvince* at = unit->GetLocation();
     if (unit->GetAgent() != this || at == nullptr || at->GetOwnerArea() != area || exclude.Contains(unit) ||
@@ -796,18 +819,23 @@ void CAIGarrisonMinister::DeployArmies()
 
     // The surplus, cut down to what the area can spare. An army just sent inside the area is
     // not offered again.
-    while (need < 0 && areas.size() > 1)
+    if (need < 0 && areas.size() > 1)
     {
       CUnitList exclude = surplus;
       for (CUnit* unit : sent)
         exclude.Append(unit);
-      CUnit* unit = GetLeastNeededArmy(area, exclude);
-      if (unit == nullptr)
-        break;
-      if (-need < Regiments(*unit) && Regiments(*unit) > 1)
-        SplitDownTo(*unit, -need);
-      surplus.Append(unit);
-      need += Regiments(*unit);
+      while (need < 0)
+      {
+        CUnit* unit = GetLeastNeededArmy(area, exclude);
+        if (unit == nullptr)
+          break;
+        if (-need < Regiments(*unit) && Regiments(*unit) > 1)
+          SplitDownTo(*unit, -need);
+        surplus.Append(unit);
+        need += Regiments(*unit);
+        if (need < 0)
+          exclude.Append(unit);
+      }
     }
   }
 

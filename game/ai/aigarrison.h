@@ -98,6 +98,11 @@ public:
 private:
   CCountry* OwnCountry() const;
   void DeleteNeighbors();
+  // Whether the records' neighbours and borders are those of the country's land as it is: no
+  // owner anywhere and no adjacency changed since they were counted, over the same provinces.
+  bool AreBordersKnown(CCountry& own) const;
+  // The records anew, a neighbour and its borders each, their threats still to be read.
+  void CountBorders(CCountry& own);
   // The record of the country with that tag's index, or null: a country has one record at most.
   CNeighborInfo* FindNeighbor(CCountryTag const& country);
   // Moves the army's last AI sub-units to a new army in its province until it keeps `keep`
@@ -112,6 +117,11 @@ private:
   // borders on tens of neighbours, and every province asks after each of its own.
   std::vector<int> m_NeighborPlace;
   mutable CList<CNeighborInfo const*> m_NeighborView;  // GetNeighbors' list of them
+  // What the records were counted from: the owner and adjacency versions (-1: nothing), and
+  // our provinces in their order.
+  int m_nBordersOwnerVersion = -1;
+  int m_nBordersAdjacencyVersion = -1;
+  std::vector<int> m_BordersOwned;
   CList<CID> m_PendingArmies;
   CList<COwnerArea*> m_NeedList;  // not owned
   // The deployment's searches (DeployArmies).

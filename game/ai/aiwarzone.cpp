@@ -1,5 +1,7 @@
 #include "game/ai/aiwarzone.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "game/country/country.h"
@@ -11,24 +13,28 @@
 bool HoldsAnyWar(CCountry const& country)
 {
   // The records read in place (as IDToTag reads them): the garrison and the recruiter ask
-  // this of every country several times a day.
+  // this of every country several times a day. Every finding answers true, so the row's bits
+  // are read first, side by side, then the table's gaps and the statuses past the row.
   CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
   std::vector<CCountry*> const& records = countries->GetRecords();
   int const count = countries->GetNumberOfCountries();
+  int cellCount = 0;
+  SRelationCell const* cells = country.GetRelationCells(cellCount);
+  int const inRow = std::min(cellCount, count);
+  uint16_t holdings = 0;
+  for (int index = 1; index < inRow; ++index)
+    holdings |= cells[index].holdings;
+  if ((holdings & SRelationCell::WAR) != 0)
+    return true;
+  if (count > 1 && static_cast<int>(records.size()) < count)
+    return true;  // a gap in the table: the walk answers
   for (int index = 1; index < count; ++index)
-  {
-    CCountry const* record = index < static_cast<int>(records.size()) ? records[static_cast<std::size_t>(index)] : nullptr;
-    if (record == nullptr || record->GetTag().GetIndex() != index)
-      return true;  // a gap in the table: the walk answers
-    CCountryTag const& tag = record->GetTag();
-    if (SRelationCell const* cell = country.GetRelationCell(tag))
-    {
-      if (cell->Holds(SRelationCell::WAR))
-        return true;
-    }
-    else if (CDiplomacyStatus const* status = country.GetRelation(tag); status != nullptr && status->GetWar() != nullptr)
+    if (CCountry const* record = records[static_cast<std::size_t>(index)]; record == nullptr || record->GetTag().GetIndex() != index)
       return true;
-  }
+  for (int index = std::max(inRow, 1); index < count; ++index)
+    if (CDiplomacyStatus const* status = country.GetRelation(records[static_cast<std::size_t>(index)]->GetTag());
+        status != nullptr && status->GetWar() != nullptr)
+      return true;
   return false;
 }
 

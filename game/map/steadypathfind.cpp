@@ -16,14 +16,17 @@ std::size_t CSteadySafePathFind::SStartHash::operator()(SStart const& key) const
 
 bool CSteadySafePathFind::FindRemembering(CUnit const* unit, CProvince const* from, CProvince const* to, CPath* path)
 {
-  // Only a search that is sure to run tells what lies around its start.
+  // Find fails alike without searching here. Only a search that is sure to run tells what lies
+  // around its start; a remembered failure answers before the destination's access is asked.
   if (unit == nullptr || from == nullptr || to == nullptr || from->GetTemplate() == nullptr ||
-      to->GetTemplate() == nullptr || CMap::_pMap == nullptr || !IsValidArgument(unit, from, to))
+      to->GetTemplate() == nullptr || CMap::_pMap == nullptr)
     return Find(unit, from, to, path);
   SStart const start{unit, from};
   if (auto known = m_Failed.find(start); known != m_Failed.end())
     if (!std::binary_search(known->second.begin(), known->second.end(), to->GetID()))
       return false;
+  if (!IsValidArgument(unit, from, to))
+    return false;
   m_Offered.assign(1, from->GetID());
   m_nAccepted = 0;
   bool const found = Find(unit, from, to, path);

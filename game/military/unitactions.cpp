@@ -155,8 +155,10 @@ bool CUnit::HaveAccess(CProvince const* province) const
     return true;
   if (owner == nullptr || !owner->HaveAccess(province))
     return false;
-  return InRealWar(m_Country, province->GetOwner()) || std::memcmp(m_Country.GetTag(), "REB", 4) == 0 || discovered ||
-         explorer;
+  // The cheap answers first (none has a side effect); the letters end in their NUL within the
+  // tag's four bytes.
+  return discovered || explorer || InRealWar(m_Country, province->GetOwner()) ||
+         std::memcmp(m_Country.GetTag(), "REB", 4) == 0;
 }
 
 bool CArmy::HaveAccess(CProvince const* province) const

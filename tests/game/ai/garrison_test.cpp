@@ -4,14 +4,19 @@
 // their effect can be checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiwarzone.h"
 #include "game/ai/front.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relation.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/provincetemplate.h"
@@ -149,6 +154,52 @@ TEST_F(Garrison, NeighbourRecordsFollowTheOwnersFromOneDeploymentToTheNext)
     EXPECT_EQ(priority, fresh->CalcProvincePrio(m_World.Province(id))) << id;
     EXPECT_GE(priority, 200.0f) << id << " borders a human";
   }
+}
+
+TEST_F(Garrison, KeptBordersAnswerAsFreshlyCountedOnesUntilAnOwnerOrAnAdjacencyChanges)
+{
+  // AAA holds 1 and 5: BBB borders it at 2, CCC at 4 and twice at 6.
+  Setup("AB-CAC", 1);
+  // Every record and the priorities of our provinces, each asked twice (the reads count).
+  auto const deploy = [&](CAIGarrisonMinister& minister) {
+    minister.FindNeighborProvs();
+    std::vector<float> priorities;
+    for (int id : {1, 5, 1, 5})
+      priorities.push_back(minister.CalcProvincePrio(m_World.Province(id)));
+    std::vector<std::string> records;
+    for (CNeighborInfo const* record : minister.GetNeighbors())
+      records.push_back(std::string(record->country.GetTag()) + " borders " + std::to_string(record->borders) +
+                        " uses " + std::to_string(record->uses) + " threat " + std::to_string(record->threat));
+    return std::make_pair(records, priorities);
+  };
+  auto const sameAsFresh = [&](char const* when) {
+    auto* fresh = new CAIGarrisonMinister(m_King);
+    fresh->Create(m_King);
+    m_King.AddAgent(*fresh);
+    fresh->Start();
+    EXPECT_EQ(deploy(*m_pGarrison), deploy(*fresh)) << when;
+  };
+  sameAsFresh("first count");
+  sameAsFresh("kept");
+  // An ally's threat never counts: asked again each time.
+  CAlliance alliance;
+  CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(&alliance);
+  sameAsFresh("allied with BBB");
+  CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(nullptr);
+  sameAsFresh("the alliance ended");
+  CProvinceTemplate* five = m_World.Province(5)->GetTemplate();
+  CProvinceTemplate* six = m_World.Province(6)->GetTemplate();
+  ASSERT_GE(five->GetNeighbourIndex(6), 0);
+  five->SetAdjacency(five->GetNeighbourIndex(6), ADJACENCY_IMPASSABLE, 0);
+  six->SetAdjacency(six->GetNeighbourIndex(5), ADJACENCY_IMPASSABLE, 0);
+  sameAsFresh("5 and 6 no longer meet");
+  std::vector<std::string> const records = deploy(*m_pGarrison).first;
+  EXPECT_EQ(std::count_if(records.begin(), records.end(), [](std::string const& record) { return record.rfind("CCC borders 2 ", 0) == 0; }), 1);
+  m_World.Hold("AD-BAC");
+  COwnerArea::InitAllOwnerAreas();
+  CAlliedArea::BuildAlliedAreas();
+  sameAsFresh("2 to DDD, 4 to BBB");
+  sameAsFresh("kept again");
 }
 
 TEST_F(Garrison, AnAreaWithNothingToScoreDefendsItsFirstProvinceAtTen)
