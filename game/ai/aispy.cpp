@@ -28,17 +28,22 @@ void CAISpyMinister::Start()
 
 bool CAISpyMinister::IsTarget(CCountryTag const& tag) const
 {
-  // Every test only reads: what lies with us comes first, and the other country is looked at
-  // only for one we have reason to hurt (most are not).
   CCountry* us = CountryOfTag(GetCountry());
   CAIKing* king = const_cast<CAISpyMinister*>(this)->GetKing();
-  if (us == nullptr || king == nullptr || tag.GetIndex() == GetCountry().GetIndex() || !tag.IsReal())
+  return us != nullptr && king != nullptr && IsTargetOf(*us, *king, tag);
+}
+
+bool CAISpyMinister::IsTargetOf(CCountry& us, CAIKing& king, CCountryTag const& tag) const
+{
+  // Every test only reads: what lies with us comes first, and the other country is looked at
+  // only for one we have reason to hurt (most are not).
+  if (tag.GetIndex() == GetCountry().GetIndex() || !tag.IsReal())
     return false;
-  CDiplomacyStatus const* status = us->GetRelation(tag);
-  if (status == nullptr || us->GetOverlord().GetIndex() == tag.GetIndex() || status->HasAlliance())
+  CDiplomacyStatus const* status = us.GetRelation(tag);
+  if (status == nullptr || us.GetOverlord().GetIndex() == tag.GetIndex() || status->HasAlliance())
     return false;
-  bool const neighbour = us->IsNeighbour(tag);
-  bool const hostile = us->IsEnemy(tag) || king->IsPreparingWarWith(tag) ||
+  bool const neighbour = us.IsNeighbour(tag);
+  bool const hostile = us.IsEnemy(tag) || king.IsPreparingWarWith(tag) ||
                        (status->GetValue() < CFixedPoint(-100) && neighbour);
   // Else only a lawless neighbour is one.
   if (!hostile && !neighbour)
@@ -46,15 +51,15 @@ bool CAISpyMinister::IsTarget(CCountryTag const& tag) const
   CCountry* them = CountryOfTag(tag);
   if (them == nullptr || them->GetOwnedProvinces().IsEmpty() || (!hostile && !them->IsSuperBadboy()))
     return false;
-  CTechnologyGroup const* group = us->GetTechnologyGroup();
+  CTechnologyGroup const* group = us.GetTechnologyGroup();
   if (group == nullptr || !(group->GetModifier() < CFixedPoint(0.5)))
   {
-    CProvince const* ours = us->GetCapitalLocation();
+    CProvince const* ours = us.GetCapitalLocation();
     CProvince const* theirs = them->GetCapitalLocation();
     if (ours == nullptr || theirs == nullptr || ours->GetContinent() != theirs->GetContinent())
       return false;
   }
-  if (us->IsAtWar())
+  if (us.IsAtWar())
   {
     CDiplomacyStatus const* towards = them->GetRelation(GetCountry());
     if (towards == nullptr || towards->GetWar() == nullptr)
@@ -91,7 +96,7 @@ void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, flo
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
     CCountryTag const tag = countries->IDToTag(index);
-    if (!IsTarget(tag))
+    if (!IsTargetOf(*us, *king, tag))
       continue;
     CCountry* them = CountryOfTag(tag);
     int const noise = GetNoise(tag);

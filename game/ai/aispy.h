@@ -8,6 +8,8 @@
 
 #include "game/ai/aiplan.h"
 
+class CAIKing;
+class CCountry;
 class CProvince;
 class CSpyAction;
 
@@ -28,4 +30,8 @@ public:
   int GetNoise(CCountryTag const& tag) const;
   // The best action and province of this tick (both null when none), drawing as the tick does.
   void ChooseAction(CSpyAction*& action, CProvince*& province, float& score);
+
+private:
+  // IsTarget with our country and king looked up once for all the tags of a tick.
+  bool IsTargetOf(CCountry& us, CAIKing& king, CCountryTag const& tag) const;
 };

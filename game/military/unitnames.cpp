@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/foundation/random.h"
@@ -152,10 +153,13 @@ namespace
 {
 // The numbered army and navy names as the texts give them, kept while the text database and
 // the text condition stand: a country with many units tries as many numbers for each new one.
+// Each number also knows the first number whose name is the same text, so a unit's name marks
+// every number it makes unusable by one lookup.
 class CNumberedNames
 {
 public:
-  CString const& Get(bool navy, int number)
+  // Makes the names up to the number, first dropping those made from texts since changed.
+  void Reach(bool navy, int number)
   {
     SKind& kind = m_Kinds[navy ? 1 : 0];
     uint64_t const revision = CTextDatabase::AccessInstance()->GetRevision();
@@ -163,6 +167,8 @@ public:
     if (kind.revision != revision || !(kind.condition == condition))
     {
       kind.names.clear();
+      kind.first.clear();
+      kind.firstOfName.clear();
       kind.revision = revision;
       kind.condition = condition;
     }
@@ -171,18 +177,37 @@ public:
       // Made in one go: the text looked up may add its key, which changes the revision.
       CNumberedText numbered(navy ? "NAVY_NAME" : "ARMY_NAME");
       for (int i = static_cast<int>(kind.names.size()) + 1; i <= number; ++i)
-        kind.names.push_back(FinishText(numbered.For(i)));
+      {
+        // A deque keeps its elements in place, so the views the lookup holds stay valid.
+        CString const& name = kind.names.emplace_back(FinishText(numbered.For(i)));
+        int const first = kind.firstOfName.try_emplace(name.GetStdString(), i).first->second;
+        kind.first.push_back(first);
+      }
       kind.revision = CTextDatabase::AccessInstance()->GetRevision();
     }
-    return kind.names[static_cast<size_t>(number - 1)];
+  }
+
+  // After Reach: the name of a number, the first number with the same name, and the first
+  // number bearing a given text (0 when no number made so far bears it).
+  CString const& Name(bool navy, int number) const { return m_Kinds[navy ? 1 : 0].names[Slot(number)]; }
+  int FirstOfNumber(bool navy, int number) const { return m_Kinds[navy ? 1 : 0].first[Slot(number)]; }
+  int FirstOfText(bool navy, std::string_view text) const
+  {
+    auto const& lookup = m_Kinds[navy ? 1 : 0].firstOfName;
+    auto const found = lookup.find(text);
+    return found != lookup.end() ? found->second : 0;
   }
 
 private:
+  static size_t Slot(int number) { return static_cast<size_t>(number - 1); }
+
   struct SKind
   {
     uint64_t revision = 0;
     STextFormatCondition condition;
-    std::vector<CString> names;
+    std::deque<CString> names;
+    std::vector<int> first;
+    std::unordered_map<std::string_view, int> firstOfName;
   };
   SKind m_Kinds[2];
 };
@@ -194,15 +219,16 @@ CString CCountry::GenerateUnitName(bool navy)
   // A text that is the same for every number would never be free: after as many candidates as
   // there are units and one more, the last stands.
   int const tries = m_Units.GetSize() + 1;
-  // The units' names are looked at in place: no copy of each a new unit.
-  std::unordered_set<std::string_view> used;
-  used.reserve(static_cast<size_t>(tries));
+  names.Reach(navy, tries);
+  // The numbers whose name a unit bears, each marked at the first number of that name.
+  std::vector<bool> used(static_cast<size_t>(tries) + 1, false);
   for (CUnit const* unit : m_Units)
-    used.insert(unit->ViewName().GetStdString());
+    if (int const number = names.FirstOfText(navy, unit->ViewName().GetStdString()); number > 0 && number <= tries)
+      used[static_cast<size_t>(number)] = true;
   for (int i = 1; i < tries; ++i)
-    if (CString const& name = names.Get(navy, i); !used.contains(name.GetStdString()))
-      return name;
-  return names.Get(navy, tries);
+    if (!used[static_cast<size_t>(names.FirstOfNumber(navy, i))])
+      return names.Name(navy, i);
+  return names.Name(navy, tries);
 }
 
 bool CCountry::IsUnitNameUsed(CString& name)

@@ -176,6 +176,7 @@ void CQRVAI::AddSomeIdeas()
   bool const revolution = IsRealTag(state.GetRevolutionTarget());
   CCountryTag tag = m_Country;
   CIdea const* chosen = nullptr;
+  std::optional<SCountryValuationFacts> facts;
   int bestFinal = 0;
   int number = 0;
   for (CIdeaGroup const* ideaGroup : ideas->GetGroups())
@@ -184,7 +185,10 @@ void CQRVAI::AddSomeIdeas()
       int const index = number++;
       if (!idea->MayTake(tag) || country->HasIdea(idea))
         continue;
-      float score = 100.0f * idea->GetQualityEven(m_Country).Get();
+      // The country's facts are the same for every idea: gathered at the first one weighed.
+      if (!facts)
+        facts = SCountryValuationFacts::Of(m_Country);
+      float score = 100.0f * idea->QualityEven(*facts).Get();
       if (idea->MayExplore())
       {
         if (!mayExplore)
@@ -241,18 +245,21 @@ void CQRVAI::ChangePolicies()
   int bestIndex = -1;
   int bestPosition = 0;
   float bestGain = 0.0f;
+  // A slider's position moves its own values only, never the country's: one set of facts
+  // serves every position weighed.
+  SCountryValuationFacts const facts = SCountryValuationFacts::Of(m_Country);
   for (int i = 0; i < policies.GetSize(); ++i)
   {
     CPolicy* policy = policies[i];
     int const p = policy->GetPosition();
-    float const q0 = policy->GetQualityEven(m_Country).Get();
+    float const q0 = policy->QualityEven(facts).Get();
     // Measured on the live policy, restored at once: nothing else runs in between.
     for (int step : {-1, 1})
     {
       if ((step < 0 && p < -4) || (step > 0 && p > 4))
         continue;
       policy->SetPosition(p + step);
-      float const gain = policy->GetQualityEven(m_Country).Get() - q0;
+      float const gain = policy->QualityEven(facts).Get() - q0;
       policy->SetPosition(p);
       if (gain > bestGain)
       {

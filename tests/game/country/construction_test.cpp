@@ -358,6 +358,39 @@ TEST_F(ConstructionTest, ArmyNamesTakeTheFirstFreeNumberAndFollowTheTexts)
   EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), "Host 1");
 }
 
+TEST_F(ConstructionTest, ArmyNamesThatRepeatAreUsedByAnyUnitBearingThem)
+{
+  // Without the number only the ordinal differs: 4th, 5th, ... all read "th Army".
+  CTextDatabase::SetInstance(
+      new CTextDatabase(CTable(CString("ARMY_NAME;$ORDER$ Army\nST;st\nND;nd\nRD;rd\nTH;th\n"), 1), 1));
+  CCountry& country = Country("AAA");
+  auto raise = [&](char const* name) {
+    CArmy* army = new CArmy();
+    army->Create(CReferenceObject::GetUniqueID(), CString());
+    army->SetName(CString(name));
+    country.AddUnit(army);
+  };
+  struct SCase
+  {
+    char const* raised;
+    char const* expected;
+  };
+  // Each row raises one more unit, then asks for the next name.
+  for (SCase const& row : {SCase{"th Army", "st Army"}, SCase{"st Army", "nd Army"}, SCase{"nd Army", "rd Army"},
+                           SCase{"rd Army", "th Army"}, SCase{"Guard", "th Army"}, SCase{"Home", "th Army"}})
+  {
+    raise(row.raised);
+    EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), row.expected) << "after " << row.raised;
+  }
+  // Names made for a larger country stay kept; a smaller one still sees its own numbers only.
+  CCountry& small = Country("BBB");
+  CArmy* army = new CArmy();
+  army->Create(CReferenceObject::GetUniqueID(), CString());
+  army->SetName(CString("th Army"));
+  small.AddUnit(army);
+  EXPECT_EQ(small.GenerateUnitName(false).GetStdString(), "st Army");
+}
+
 TEST_F(ConstructionTest, ShipNamesDrawFromThePoolThenTakeProvinceNamesThenTheType)
 {
   CCountry& country = Country("AAA");
