@@ -1,7 +1,9 @@
 #include "game/country/trademanagement.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/foundation/exception.h"
@@ -244,7 +246,7 @@ CTradeManagement::SMeanPixel const* CTradeManagement::PlaceOf(CProvince const* p
 CFixedPoint CTradeManagement::SeatDistance(CProvince const* province, CProvince const* seat) const
 {
   ReadPlaces();
-  SSeat const facts{nullptr, seat, CFixedPoint(), nullptr, PlaceOf(seat), m_nMapWidth};
+  SSeat const facts{nullptr, seat, CFixedPoint(), nullptr, PlaceOf(seat), m_nMapWidth, std::nullopt};
   return Distance(province, PlaceOf(province), facts);
 }
 
@@ -254,12 +256,30 @@ std::vector<CTradeManagement::SSeat> CTradeManagement::GatherSeats() const
   std::vector<SSeat> seats;
   seats.reserve(static_cast<size_t>(m_Centers.GetSize()));
   for (CCenterOfTrade* center : m_Centers)
-  {
-    CProvince const* seat = center->GetLocation();
-    CCountry const* owner = seat->GetOwner().IsCountry() ? CountryOf(seat->GetOwner()) : nullptr;
-    seats.push_back({center, seat, seat->GetTradeImportance(), owner, PlaceOf(seat), m_nMapWidth});
-  }
+    seats.push_back(SeatOf(center));
   return seats;
+}
+
+CTradeManagement::SSeat CTradeManagement::SeatOf(CCenterOfTrade* center) const
+{
+  CProvince const* seat = center->GetLocation();
+  CCountry const* owner = seat->GetOwner().IsCountry() ? CountryOf(seat->GetOwner()) : nullptr;
+  CFixedPoint const importance = seat->GetTradeImportance();
+  return {center, seat, importance, owner, PlaceOf(seat), m_nMapWidth, HighestWeight(importance)};
+}
+
+CFixedPoint CTradeManagement::GetAttraction(CProvince const* province, CCenterOfTrade* center) const
+{
+  ReadPlaces();
+  SSeat const seat = SeatOf(center);
+  return Score(province, CountryOf(province->GetOwner()), Distance(province, PlaceOf(province), seat), seat);
+}
+
+CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, CFixedPoint distance,
+                                    SSeat const& seat)
+{
+  bool const known = seat.seat->IsDiscoveredBy(province->GetOwner());
+  return Divided(known ? KnownSeatWeight(province, provinceOwner, seat) : UnknownSeatWeight(province, seat), distance);
 }
 
 CFixedPoint CTradeManagement::Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat)
@@ -271,52 +291,67 @@ CFixedPoint CTradeManagement::Distance(CProvince const* province, SMeanPixel con
   return MeanPixelDistance(place->pixel, seat.place->pixel, seat.mapWidth);
 }
 
-CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, SMeanPixel const* place,
-                                    SSeat const& facts)
+CFixedPoint CTradeManagement::KnownSeatWeight(CProvince const* province, CCountry const* provinceOwner,
+                                              SSeat const& facts)
 {
   CProvince const* seat = facts.seat;
   CFixedPoint weight = facts.importance;
   CCountryTag const& owner = province->GetOwner();
   CCountryTag const& seatOwner = seat->GetOwner();
-  if (seat->IsDiscoveredBy(owner))
+  // The status's holding bits as the owner's row keeps them, read without opening the status.
+  SRelationCell const* cell = provinceOwner != nullptr ? provinceOwner->GetRelationCell(seatOwner) : nullptr;
+  CDiplomacyStatus const* relation =
+      cell == nullptr && provinceOwner != nullptr ? provinceOwner->GetRelation(seatOwner) : nullptr;
+  bool const related = cell != nullptr || relation != nullptr;
+  uint16_t const holdings = cell != nullptr ? cell->holdings : relation != nullptr ? HoldingsOf(*relation) : 0;
+  auto const holds = [holdings](uint16_t holding) { return (holdings & holding) != 0; };
+  if (seatOwner.GetIndex() == owner.GetIndex())
+    weight += CFixedPoint(25);
+  if (!related || !holds(SRelationCell::WAR))
+    weight += CFixedPoint(5);
+  if (!related || !holds(SRelationCell::CASUS_BELLI | SRelationCell::PERMANENT_CASUS_BELLI))
+    weight += CFixedPoint(2);
+  if (related && holds(SRelationCell::DEPENDENCY))
+    weight += CFixedPoint(5);
+  if (related && holds(SRelationCell::ROYAL_MARRIAGE))
+    weight += CFixedPoint(2);
+  if (related && holds(SRelationCell::EMBARGO))
+    weight -= CFixedPoint(50);
+  if (CCountry const* seatCountry = facts.owner)
   {
-    // The status's holding bits as the owner's row keeps them, read without opening the status.
-    SRelationCell const* cell = provinceOwner != nullptr ? provinceOwner->GetRelationCell(seatOwner) : nullptr;
-    CDiplomacyStatus const* relation =
-        cell == nullptr && provinceOwner != nullptr ? provinceOwner->GetRelation(seatOwner) : nullptr;
-    bool const related = cell != nullptr || relation != nullptr;
-    uint16_t const holdings = cell != nullptr ? cell->holdings : relation != nullptr ? HoldingsOf(*relation) : 0;
-    auto const holds = [holdings](uint16_t holding) { return (holdings & holding) != 0; };
-    if (seatOwner.GetIndex() == owner.GetIndex())
+    if (seatCountry->IsAcceptedCulture(province->GetCulture()))
       weight += CFixedPoint(25);
-    if (!related || !holds(SRelationCell::WAR))
+    CReligion const* religion = seatCountry->GetReligion();
+    CReligion const* local = province->GetReligion();
+    if (religion != nullptr && local != nullptr && religion->GetGroup() != local->GetGroup())
+      weight -= CFixedPoint(10);
+    if (religion != nullptr && religion == local)
       weight += CFixedPoint(5);
-    if (!related || !holds(SRelationCell::CASUS_BELLI | SRelationCell::PERMANENT_CASUS_BELLI))
-      weight += CFixedPoint(2);
-    if (related && holds(SRelationCell::DEPENDENCY))
-      weight += CFixedPoint(5);
-    if (related && holds(SRelationCell::ROYAL_MARRIAGE))
-      weight += CFixedPoint(2);
-    if (related && holds(SRelationCell::EMBARGO))
-      weight -= CFixedPoint(50);
-    if (CCountry const* seatCountry = facts.owner)
-    {
-      if (seatCountry->IsAcceptedCulture(province->GetCulture()))
-        weight += CFixedPoint(25);
-      CReligion const* religion = seatCountry->GetReligion();
-      CReligion const* local = province->GetReligion();
-      if (religion != nullptr && local != nullptr && religion->GetGroup() != local->GetGroup())
-        weight -= CFixedPoint(10);
-      if (religion != nullptr && religion == local)
-        weight += CFixedPoint(5);
-    }
   }
-  else if (!province->IsDiscoveredBy(seatOwner))
-    weight -= province->GetContinent() == seat->GetContinent() ? CFixedPoint::FromRaw(999900) : CFixedPoint::FromRaw(9999901);
-  CFixedPoint const distance = Distance(province, place, facts);
-  if (distance > CFixedPoint(1))
-    weight = weight / distance;
   return weight;
+}
+
+CFixedPoint CTradeManagement::UnknownSeatWeight(CProvince const* province, SSeat const& facts)
+{
+  CProvince const* seat = facts.seat;
+  if (province->IsDiscoveredBy(seat->GetOwner()))
+    return facts.importance;
+  return facts.importance -
+         (province->GetContinent() == seat->GetContinent() ? CFixedPoint::FromRaw(999900) : CFixedPoint::FromRaw(9999901));
+}
+
+CFixedPoint CTradeManagement::Divided(CFixedPoint weight, CFixedPoint distance)
+{
+  return distance > CFixedPoint(1) ? weight / distance : weight;
+}
+
+std::optional<CFixedPoint> CTradeManagement::HighestWeight(CFixedPoint importance)
+{
+  // Every bonus at once; far from the ends of the range no sum on the way can wrap around.
+  int const limit = 1000000000;
+  if (importance.GetRaw() < -limit || importance.GetRaw() > limit)
+    return std::nullopt;
+  return importance + CFixedPoint(25 + 5 + 2 + 5 + 2 + 25 + 5);
 }
 
 void CTradeManagement::AssignProvinceToCenter(CProvince* province)
@@ -332,18 +367,40 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
   if (IsRealCenter(current) && current->GetLocation() == province)
     return;
   CCountry const* owner = CountryOf(province->GetOwner());
-  CFixedPoint best(-1000000);
-  CCenterOfTrade* chosen = nullptr;
   SMeanPixel const* const place = PlaceOf(province);
-  for (SSeat const& seat : seats)
-  {
-    CFixedPoint const weight = Score(province, owner, place, seat);
-    if (weight > best)
+  // The first seat of the highest score above the floor: the highest score, and among equals
+  // the earliest seat (the floor counts as before every seat). The current centre is mostly
+  // the winner again, so it is scored first, and a seat whose highest possible score cannot
+  // beat the best so far is not scored at all: a division never raises a lower weight above
+  // a higher one.
+  CFixedPoint best(-1000000);
+  std::ptrdiff_t bestIndex = -1;
+  auto const consider = [&](std::ptrdiff_t index) {
+    SSeat const& seat = seats[static_cast<std::size_t>(index)];
+    auto const beats = [&](CFixedPoint weight) { return weight > best || (weight == best && index < bestIndex); };
+    CFixedPoint const distance = Distance(province, place, seat);
+    // Only a seat the owner has discovered has bonuses to add up.
+    if (seat.highestWeight.has_value() && seat.seat->IsDiscoveredBy(province->GetOwner()) &&
+        !beats(Divided(*seat.highestWeight, distance)))
+      return;
+    if (CFixedPoint const weight = Score(province, owner, distance, seat); beats(weight))
     {
       best = weight;
-      chosen = seat.center;
+      bestIndex = index;
     }
-  }
+  };
+  auto const count = static_cast<std::ptrdiff_t>(seats.size());
+  std::ptrdiff_t first = count;
+  if (IsRealCenter(current))
+    for (std::ptrdiff_t index = 0; index < count && first == count; ++index)
+      if (seats[static_cast<std::size_t>(index)].center == current)
+        first = index;
+  if (first < count)
+    consider(first);
+  for (std::ptrdiff_t index = 0; index < count; ++index)
+    if (index != first)
+      consider(index);
+  CCenterOfTrade* const chosen = bestIndex >= 0 ? seats[static_cast<std::size_t>(bestIndex)].center : nullptr;
   Unlink(province);
   Link(province, chosen);
   if (chosen != nullptr)

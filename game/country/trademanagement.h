@@ -13,6 +13,7 @@
 #include "engine/foundation/persistent.h"
 #include "game/map/pixel.h"
 
+#include <optional>
 #include <vector>
 
 class CCenterOfTrade;
@@ -82,6 +83,9 @@ public:
   // The province's distance to a seat as the attachment measures it: CProvince::GetDistance,
   // taken from the mean pixels kept at hand.
   CFixedPoint SeatDistance(CProvince const* province, CProvince const* seat) const;
+  // The attraction of the centre's seat for the province, as the attachment scores it: a
+  // province attaches to the first centre of the highest attraction above -1,000,000.
+  CFixedPoint GetAttraction(CProvince const* province, CCenterOfTrade* center) const;
 
   // A province's place for measuring distances: its mean pixel, when the map has its shape.
   struct SMeanPixel
@@ -99,6 +103,9 @@ public:
     CCountry const* owner;  // null for an unowned seat
     SMeanPixel const* place;  // the seat's kept mean pixel; null where none is kept
     int mapWidth;
+    // The highest score the seat can give before the division by the distance; none where the
+    // importance lies so far out that the sums might wrap around.
+    std::optional<CFixedPoint> highestWeight;
   };
 
 private:
@@ -107,10 +114,16 @@ private:
   // The province's kept mean pixel; null where none is kept (no game state, or an id beyond it).
   SMeanPixel const* PlaceOf(CProvince const* province) const;
   std::vector<SSeat> GatherSeats() const;
-  // The attraction of the centre's seat for the province.
-  // The province's kept mean pixel is read once for all seats.
-  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, SMeanPixel const* place,
+  SSeat SeatOf(CCenterOfTrade* center) const;
+  // The attraction of the centre's seat for the province at that distance from it.
+  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, CFixedPoint distance,
                            SSeat const& seat);
+  // The attraction is a weight over the distance (where the distance is above 1): the weight of
+  // a seat the province's owner has discovered, and of one it has not.
+  static CFixedPoint KnownSeatWeight(CProvince const* province, CCountry const* provinceOwner, SSeat const& seat);
+  static CFixedPoint UnknownSeatWeight(CProvince const* province, SSeat const& seat);
+  static CFixedPoint Divided(CFixedPoint weight, CFixedPoint distance);
+  static std::optional<CFixedPoint> HighestWeight(CFixedPoint importance);
   // The province's distance to the seat, as CProvince::GetDistance measures it.
   static CFixedPoint Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat);
   void Attach(CProvince* province, std::vector<SSeat> const& seats);
