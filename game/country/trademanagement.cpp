@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/foundation/exception.h"
@@ -246,7 +246,7 @@ CTradeManagement::SMeanPixel const* CTradeManagement::PlaceOf(CProvince const* p
 CFixedPoint CTradeManagement::SeatDistance(CProvince const* province, CProvince const* seat) const
 {
   ReadPlaces();
-  SSeat const facts{nullptr, seat, CFixedPoint(), nullptr, PlaceOf(seat), m_nMapWidth, std::nullopt};
+  SSeat const facts{nullptr, seat, CFixedPoint(), nullptr, PlaceOf(seat), m_nMapWidth, false};
   return Distance(province, PlaceOf(province), facts);
 }
 
@@ -265,7 +265,7 @@ CTradeManagement::SSeat CTradeManagement::SeatOf(CCenterOfTrade* center) const
   CProvince const* seat = center->GetLocation();
   CCountry const* owner = seat->GetOwner().IsCountry() ? CountryOf(seat->GetOwner()) : nullptr;
   CFixedPoint const importance = seat->GetTradeImportance();
-  return {center, seat, importance, owner, PlaceOf(seat), m_nMapWidth, HighestWeight(importance)};
+  return {center, seat, importance, owner, PlaceOf(seat), m_nMapWidth, FarFromWrapping(importance)};
 }
 
 CFixedPoint CTradeManagement::GetAttraction(CProvince const* province, CCenterOfTrade* center) const
@@ -294,10 +294,12 @@ CFixedPoint CTradeManagement::Distance(CProvince const* province, SMeanPixel con
 CFixedPoint CTradeManagement::KnownSeatWeight(CProvince const* province, CCountry const* provinceOwner,
                                               SSeat const& facts)
 {
-  CProvince const* seat = facts.seat;
-  CFixedPoint weight = facts.importance;
-  CCountryTag const& owner = province->GetOwner();
-  CCountryTag const& seatOwner = seat->GetOwner();
+  return facts.importance + RelationBonus(province->GetOwner(), provinceOwner, facts) + LocalBonus(province, facts);
+}
+
+CFixedPoint CTradeManagement::RelationBonus(CCountryTag const& owner, CCountry const* provinceOwner, SSeat const& facts)
+{
+  CCountryTag const& seatOwner = facts.seat->GetOwner();
   // The status's holding bits as the owner's row keeps them, read without opening the status.
   SRelationCell const* cell = provinceOwner != nullptr ? provinceOwner->GetRelationCell(seatOwner) : nullptr;
   CDiplomacyStatus const* relation =
@@ -305,30 +307,37 @@ CFixedPoint CTradeManagement::KnownSeatWeight(CProvince const* province, CCountr
   bool const related = cell != nullptr || relation != nullptr;
   uint16_t const holdings = cell != nullptr ? cell->holdings : relation != nullptr ? HoldingsOf(*relation) : 0;
   auto const holds = [holdings](uint16_t holding) { return (holdings & holding) != 0; };
+  CFixedPoint bonus;
   if (seatOwner.GetIndex() == owner.GetIndex())
-    weight += CFixedPoint(25);
+    bonus += CFixedPoint(25);
   if (!related || !holds(SRelationCell::WAR))
-    weight += CFixedPoint(5);
+    bonus += CFixedPoint(5);
   if (!related || !holds(SRelationCell::CASUS_BELLI | SRelationCell::PERMANENT_CASUS_BELLI))
-    weight += CFixedPoint(2);
+    bonus += CFixedPoint(2);
   if (related && holds(SRelationCell::DEPENDENCY))
-    weight += CFixedPoint(5);
+    bonus += CFixedPoint(5);
   if (related && holds(SRelationCell::ROYAL_MARRIAGE))
-    weight += CFixedPoint(2);
+    bonus += CFixedPoint(2);
   if (related && holds(SRelationCell::EMBARGO))
-    weight -= CFixedPoint(50);
+    bonus -= CFixedPoint(50);
+  return bonus;
+}
+
+CFixedPoint CTradeManagement::LocalBonus(CProvince const* province, SSeat const& facts)
+{
+  CFixedPoint bonus;
   if (CCountry const* seatCountry = facts.owner)
   {
     if (seatCountry->IsAcceptedCulture(province->GetCulture()))
-      weight += CFixedPoint(25);
+      bonus += CFixedPoint(25);
     CReligion const* religion = seatCountry->GetReligion();
     CReligion const* local = province->GetReligion();
     if (religion != nullptr && local != nullptr && religion->GetGroup() != local->GetGroup())
-      weight -= CFixedPoint(10);
+      bonus -= CFixedPoint(10);
     if (religion != nullptr && religion == local)
-      weight += CFixedPoint(5);
+      bonus += CFixedPoint(5);
   }
-  return weight;
+  return bonus;
 }
 
 CFixedPoint CTradeManagement::UnknownSeatWeight(CProvince const* province, SSeat const& facts)
@@ -345,21 +354,41 @@ CFixedPoint CTradeManagement::Divided(CFixedPoint weight, CFixedPoint distance)
   return distance > CFixedPoint(1) ? weight / distance : weight;
 }
 
-std::optional<CFixedPoint> CTradeManagement::HighestWeight(CFixedPoint importance)
+bool CTradeManagement::FarFromWrapping(CFixedPoint importance)
 {
-  // Every bonus at once; far from the ends of the range no sum on the way can wrap around.
+  // Far from the ends of the range no sum of the bonuses on the way can wrap around.
   int const limit = 1000000000;
-  if (importance.GetRaw() < -limit || importance.GetRaw() > limit)
-    return std::nullopt;
-  return importance + CFixedPoint(25 + 5 + 2 + 5 + 2 + 25 + 5);
+  return importance.GetRaw() >= -limit && importance.GetRaw() <= limit;
+}
+
+std::span<CTradeManagement::SOwnerSeat const> CTradeManagement::OwnerSeatsOf(CProvince const* province,
+                                                                            CCountry const* provinceOwner,
+                                                                            std::vector<SSeat> const& seats,
+                                                                            SOwnerSeats& owners)
+{
+  CCountryTag const& owner = province->GetOwner();
+  auto const index = static_cast<std::size_t>(owner.GetIndex());
+  if (index >= owners.first.size())
+    owners.first.resize(index + 1, -1);
+  if (owners.first[index] < 0)
+  {
+    owners.first[index] = static_cast<int>(owners.seats.size());
+    for (SSeat const& seat : seats)
+    {
+      bool const known = seat.seat->IsDiscoveredBy(owner);
+      owners.seats.push_back({known ? RelationBonus(owner, provinceOwner, seat) : CFixedPoint(), known});
+    }
+  }
+  return std::span<SOwnerSeat const>(owners.seats).subspan(static_cast<std::size_t>(owners.first[index]), seats.size());
 }
 
 void CTradeManagement::AssignProvinceToCenter(CProvince* province)
 {
-  Attach(province, GatherSeats());
+  SOwnerSeats owners;
+  Attach(province, GatherSeats(), owners);
 }
 
-void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& seats)
+void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners)
 {
   if (!IsValidProvince(province))
     return;
@@ -373,17 +402,29 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
   // the winner again, so it is scored first, and a seat whose highest possible score cannot
   // beat the best so far is not scored at all: a division never raises a lower weight above
   // a higher one.
+  // The sums in any order give the same bits: fixed-point addition wraps around.
+  std::span<SOwnerSeat const> const ownerSeats = OwnerSeatsOf(province, owner, seats, owners);
   CFixedPoint best(-1000000);
   std::ptrdiff_t bestIndex = -1;
   auto const consider = [&](std::ptrdiff_t index) {
     SSeat const& seat = seats[static_cast<std::size_t>(index)];
+    SOwnerSeat const& ownerSeat = ownerSeats[static_cast<std::size_t>(index)];
     auto const beats = [&](CFixedPoint weight) { return weight > best || (weight == best && index < bestIndex); };
     CFixedPoint const distance = Distance(province, place, seat);
-    // Only a seat the owner has discovered has bonuses to add up.
-    if (seat.highestWeight.has_value() && seat.seat->IsDiscoveredBy(province->GetOwner()) &&
-        !beats(Divided(*seat.highestWeight, distance)))
+    if (!ownerSeat.known)
+    {
+      if (CFixedPoint const weight = Divided(UnknownSeatWeight(province, seat), distance); beats(weight))
+      {
+        best = weight;
+        bestIndex = index;
+      }
       return;
-    if (CFixedPoint const weight = Score(province, owner, distance, seat); beats(weight))
+    }
+    // The local bonuses add up to 30 at most.
+    CFixedPoint const related = seat.importance + ownerSeat.bonus;
+    if (seat.farFromWrapping && !beats(Divided(related + CFixedPoint(25 + 5), distance)))
+      return;
+    if (CFixedPoint const weight = Divided(related + LocalBonus(province, seat), distance); beats(weight))
     {
       best = weight;
       bestIndex = index;
@@ -421,9 +462,10 @@ void CTradeManagement::AssignAll()
       center->GetProvinces().Append(seat);
     }
   std::vector<SSeat> const seats = GatherSeats();
+  SOwnerSeats owners;
   for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state->GetProvince(id))
-      Attach(province, seats);
+      Attach(province, seats, owners);
 }
 
 // ---- founding by the monthly pass

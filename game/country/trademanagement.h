@@ -13,11 +13,12 @@
 #include "engine/foundation/persistent.h"
 #include "game/map/pixel.h"
 
-#include <optional>
+#include <span>
 #include <vector>
 
 class CCenterOfTrade;
 class CCountry;
+class CCountryTag;
 class CMap;
 class CProvince;
 
@@ -103,9 +104,9 @@ public:
     CCountry const* owner;  // null for an unowned seat
     SMeanPixel const* place;  // the seat's kept mean pixel; null where none is kept
     int mapWidth;
-    // The highest score the seat can give before the division by the distance; none where the
-    // importance lies so far out that the sums might wrap around.
-    std::optional<CFixedPoint> highestWeight;
+    // The importance lies far enough from the ends of the range for the highest weight to bound
+    // every weight.
+    bool farFromWrapping;
   };
 
 private:
@@ -120,13 +121,33 @@ private:
                            SSeat const& seat);
   // The attraction is a weight over the distance (where the distance is above 1): the weight of
   // a seat the province's owner has discovered, and of one it has not.
+  // The known seat's weight is its importance, the bonuses of the owners' relations and the
+  // bonuses of the seat's owner for the province's culture and faith.
   static CFixedPoint KnownSeatWeight(CProvince const* province, CCountry const* provinceOwner, SSeat const& seat);
+  static CFixedPoint RelationBonus(CCountryTag const& owner, CCountry const* provinceOwner, SSeat const& seat);
+  static CFixedPoint LocalBonus(CProvince const* province, SSeat const& seat);
   static CFixedPoint UnknownSeatWeight(CProvince const* province, SSeat const& seat);
   static CFixedPoint Divided(CFixedPoint weight, CFixedPoint distance);
-  static std::optional<CFixedPoint> HighestWeight(CFixedPoint importance);
+  static bool FarFromWrapping(CFixedPoint importance);
+
+  // What an owner reads of a seat, the same for all its provinces: whether it has discovered
+  // the seat, and then the relation bonus.
+  struct SOwnerSeat
+  {
+    CFixedPoint bonus;
+    bool known;
+  };
+  // Each owner's reads of every seat, gathered when a pass meets the owner's first province.
+  struct SOwnerSeats
+  {
+    std::vector<int> first;  // by owner index, into seats; -1 where not gathered yet
+    std::vector<SOwnerSeat> seats;
+  };
+  static std::span<SOwnerSeat const> OwnerSeatsOf(CProvince const* province, CCountry const* provinceOwner,
+                                                  std::vector<SSeat> const& seats, SOwnerSeats& owners);
   // The province's distance to the seat, as CProvince::GetDistance measures it.
   static CFixedPoint Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat);
-  void Attach(CProvince* province, std::vector<SSeat> const& seats);
+  void Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners);
   void PostMessage(char const* type, CProvince* province) const;
 
   CList<CColor> m_Colors;

@@ -50,10 +50,7 @@ class Ministers : public ::testing::Test
 protected:
   void SetUp() override
   {
-    SHeadlessOptions options;
-    options.dataFolder = PROJECT_SOURCE_DIR "/data";
-    m_pGame = std::make_unique<CHeadlessGame>(options);
-    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+    StartNewGame();
     ASSERT_NE(Country("VAR"), nullptr);
     ASSERT_NE(Country("VAR")->GetAI(), nullptr);
   }
@@ -62,6 +59,16 @@ protected:
     CQRVAI::HoldOrders(false);
     CQRVAI::DiscardHeldOrders();
     m_pGame.reset();
+  }
+
+  // A fresh game of the sample in place of the one running.
+  void StartNewGame()
+  {
+    m_pGame.reset();
+    SHeadlessOptions options;
+    options.dataFolder = PROJECT_SOURCE_DIR "/data";
+    m_pGame = std::make_unique<CHeadlessGame>(options);
+    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
   }
 
   static CCurrentGameState& State() { return CCurrentGameState::AccessInstance(); }
@@ -653,11 +660,7 @@ TEST_F(Ministers, TheNamersOfAProvinceAreTheWalkOverEveryAdjacencyThroughAOneWay
   std::span<int const> const namers = CAIInboundNeighbours::Of(State()).GetNamers(1);
   EXPECT_NE(std::find(namers.begin(), namers.end(), far->GetID()), namers.end());
   expectSame("a one-way adjacency");
-  m_pGame.reset();
-  SHeadlessOptions options;
-  options.dataFolder = PROJECT_SOURCE_DIR "/data";
-  m_pGame = std::make_unique<CHeadlessGame>(options);
-  ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+  StartNewGame();
   expectSame("a new game");
 }
 
@@ -700,11 +703,7 @@ TEST_F(Ministers, TheLandByOwnerIsTheWalkOverEveryProvinceThroughOwnerChangesAnd
   // A fresh game in the same process reads its own provinces.
   LeaveEmpty(6);
   expectSame("empty before the new game");
-  m_pGame.reset();
-  SHeadlessOptions options;
-  options.dataFolder = PROJECT_SOURCE_DIR "/data";
-  m_pGame = std::make_unique<CHeadlessGame>(options);
-  ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+  StartNewGame();
   expectSame("a new game");
   EXPECT_EQ(Province(6)->GetOwner(), var) << "the new game's history gives it back";
 }
