@@ -483,6 +483,33 @@ int CTradeManagement::GetCentersNeeded() const
   return valid / perCenter;
 }
 
+bool CTradeManagement::IsCandidate(CProvince const* province) const
+{
+  if (!IsValidProvince(province) || m_Stagnated.Contains(const_cast<CProvince*>(province)) || province->IsColony() ||
+      !province->IsCore(province->GetOwner()))
+    return false;
+  CCenterOfTrade const* center = province->GetCenterOfTrade();
+  return !(IsRealCenter(center) && center->GetLocation() == province);
+}
+
+CProvince* CTradeManagement::GetBestCandidate() const
+{
+  CCurrentGameState* state = State();
+  if (state == nullptr)
+    return nullptr;
+  // The head of the sorted list: the first in id order of the highest weight.
+  CProvince* best = nullptr;
+  CFixedPoint bestWeight;
+  for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* province = state->GetProvince(id); IsCandidate(province))
+      if (CFixedPoint const weight = province->GetTradeImportance(); best == nullptr || weight > bestWeight)
+      {
+        best = province;
+        bestWeight = weight;
+      }
+  return best;
+}
+
 void CTradeManagement::CreateSortedProvinceList()
 {
   m_Candidates.RemoveAll();
@@ -491,16 +518,8 @@ void CTradeManagement::CreateSortedProvinceList()
     return;
   std::vector<SWeightedProvince> candidates;
   for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
-  {
-    CProvince* province = state->GetProvince(id);
-    if (!IsValidProvince(province) || m_Stagnated.Contains(province) || province->IsColony() ||
-        !province->IsCore(province->GetOwner()))
-      continue;
-    CCenterOfTrade const* center = province->GetCenterOfTrade();
-    if (IsRealCenter(center) && center->GetLocation() == province)
-      continue;
-    candidates.push_back({province, province->GetTradeImportance()});
-  }
+    if (CProvince* province = state->GetProvince(id); IsCandidate(province))
+      candidates.push_back({province, province->GetTradeImportance()});
   // Highest weight first; equal weights keep id order.
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](SWeightedProvince const& a, SWeightedProvince const& b) { return a.weight > b.weight; });
@@ -519,7 +538,11 @@ CProvince* CTradeManagement::GetNextCandidate()
 
 void CTradeManagement::AddNewCenter()
 {
-  CProvince* province = GetNextCandidate();
+  FoundCenterAt(GetNextCandidate());
+}
+
+void CTradeManagement::FoundCenterAt(CProvince* province)
+{
   if (province == nullptr)
     return;
   AddCenter(province, true);
@@ -548,11 +571,9 @@ void CTradeManagement::MonthlyUpdate()
     RemoveCenter(seat, true);
     m_Stagnated.Append(seat);
   }
+  // Only the best candidate is founded: the sorted list is not drawn up.
   if (GetCentersNeeded() > m_Centers.GetSize())
-  {
-    CreateSortedProvinceList();
-    AddNewCenter();
-  }
+    FoundCenterAt(GetBestCandidate());
   AssignAll();
   CFixedPoint const half = CFixedPoint::FromRaw(500);
   for (CCenterOfTrade* center : m_Centers)

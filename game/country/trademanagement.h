@@ -70,6 +70,8 @@ public:
   // Valid provinces divided by the provinces per centre.
   int GetCentersNeeded() const;
   void CreateSortedProvinceList();
+  // The head CreateSortedProvinceList would draw up, without the list; null when there is none.
+  CProvince* GetBestCandidate() const;
   // The head of the candidates, removed; null when there is none.
   CProvince* GetNextCandidate();
   // Founds a centre at the best candidate; its owner places one merchant there at once.
@@ -149,6 +151,10 @@ private:
   static CFixedPoint Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat);
   void Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners);
   void PostMessage(char const* type, CProvince* province) const;
+  // Valid, a core of its owner, no colony, not stagnated of late and no seat already.
+  bool IsCandidate(CProvince const* province) const;
+  // A centre founded at the province (none for null); its owner places one merchant there at once.
+  void FoundCenterAt(CProvince* province);
 
   CList<CColor> m_Colors;
   CList<CCenterOfTrade*> m_Centers;        // owned, in founding or reading order

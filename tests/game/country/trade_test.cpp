@@ -366,6 +366,20 @@ TEST_F(TradeTest, TheMonthlyPassFoundsOneCentreAtTheBestCandidate)
   for (int id = 1; id <= 7; ++id)
     Province(id)->AddAsCore(Province(id)->GetOwner(), false);
   EXPECT_EQ(Trade().GetCentersNeeded(), 3);
+  // The best candidate is the head of the sorted list, among equal weights and after one grows.
+  auto const expectHead = [&](char const* step) {
+    Trade().CreateSortedProvinceList();
+    ASSERT_FALSE(Trade().GetCandidates().IsEmpty()) << step;
+    EXPECT_EQ(Trade().GetBestCandidate(), Trade().GetCandidates().GetHeadData().province) << step;
+  };
+  expectHead("equal weights");
+  CFixedPoint const size = Province(6)->GetCitySize();
+  Province(6)->SetCitySize(CFixedPoint(100000), false, false);
+  ASSERT_GT(Province(6)->GetTradeImportance(), Province(1)->GetTradeImportance());
+  expectHead("a later province weighs more");
+  EXPECT_EQ(Trade().GetBestCandidate(), Province(6));
+  Province(6)->SetCitySize(size, false, false);
+  expectHead("equal again");
   Trade().MonthlyUpdate();
   ASSERT_EQ(Trade().GetCenters().GetSize(), 1);
   // Equal importance: the lowest id; its owner places one merchant at once.
