@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/ai/aichildplans.h"
+#include "game/ai/aiinboundneighbours.h"
 #include "game/ai/aiking.h"
 #include "game/ai/ailandowners.h"
 #include "game/country/construction.h"
@@ -38,27 +39,11 @@ bool MayTakeAnyColonist(CProvince const& province)
   return !province.HasNonMilitaryConstruction();
 }
 
-// Our cities by province id while a list is drawn up; all 0 in between.
-std::vector<unsigned char>& OurCityMarks()
+// The land next to our cities by province id while a list is drawn up; all 0 in between.
+std::vector<unsigned char>& NextToOurCityMarks()
 {
   static std::vector<unsigned char> marks;
   return marks;
-}
-
-// Whether a neighbour (any kind of adjacency) is marked.
-bool BordersOneOf(CProvince const& province, std::vector<unsigned char> const& marked)
-{
-  CProvinceTemplate const* shape = province.GetTemplate();
-  if (shape == nullptr)
-    return false;
-  int const adjacencies = shape->GetNumberOfAdjacencies();
-  for (int i = 0; i < adjacencies; ++i)
-  {
-    int const id = shape->GetAdjacency(i).neighbour;
-    if (id >= 0 && static_cast<std::size_t>(id) < marked.size() && marked[static_cast<std::size_t>(id)] != 0)
-      return true;
-  }
-  return false;
 }
 
 // Whether a neighbour (any kind of adjacency) is ours or holds a construction of ours.
@@ -184,13 +169,19 @@ void CAIExpansionMinister::EvaluateList()
   CAILandOwners const& owners = CAILandOwners::Of(*state);
   std::vector<int> const& unowned = owners.GetUnownedLand();
   std::span<int const> const ours = owners.GetOwnedBy(tag.GetIndex());
-  // Our cities first, marked by id (and unmarked at the end).
-  std::vector<unsigned char>& ourCity = OurCityMarks();
-  if (ourCity.size() != provinces)
-    ourCity.assign(provinces, 0);
+  // The land next to our cities first, marked by id (and unmarked at the end): the provinces
+  // that name a city of ours among their neighbours (any kind of adjacency).
+  CAIInboundNeighbours const& neighbours = CAIInboundNeighbours::Of(*state);
+  std::vector<unsigned char>& nextToCity = NextToOurCityMarks();
+  if (nextToCity.size() != provinces)
+    nextToCity.assign(provinces, 0);
+  auto const markNextTo = [&](int id, unsigned char mark) {
+    for (int namer : neighbours.GetNamers(id))
+      nextToCity[static_cast<std::size_t>(namer)] = mark;
+  };
   for (int id : ours)
     if (CProvince const* province = state->GetProvince(id); province != nullptr && province->IsCity())
-      ourCity[static_cast<std::size_t>(id)] = 1;
+      markNextTo(id, 1);
   // The land nobody else owns, in id order: nobody's and ours merged. A destination without a
   // port on the sea, or of a country without ports at home, must border a city of ours
   // (CCountry::IsPotentialColonistDestination): where it does not, the evaluation could only
@@ -203,18 +194,21 @@ void CAIExpansionMinister::EvaluateList()
     bool const takeUnowned = o == ours.size() || (u < unowned.size() && unowned[u] < ours[o]);
     int const id = takeUnowned ? unowned[u++] : ours[o++];
     // The tests only read: the cheapest and most selective come first.
+    bool const nextToOurCity = nextToCity[static_cast<std::size_t>(id)] != 0;
+    if (!ports && !nextToOurCity)
+      continue;
     CProvince* province = state->GetProvince(id);
-    if (province == nullptr || !province->IsDiscoveredBy(tag))
+    if (province == nullptr)
       continue;
     bool const overSea = ports && province->GetTemplate() != nullptr && province->GetTemplate()->HasPort();
-    if ((!overSea && !BordersOneOf(*province, ourCity)) || !MayTakeAnyColonist(*province))
+    if ((!overSea && !nextToOurCity) || !province->IsDiscoveredBy(tag) || !MayTakeAnyColonist(*province))
       continue;
     float const value = EvaluateColonistTo(province);
     if (value >= 1.0f)
       m_Targets.Add(province, CAIWeightedDraw::ToWeight(value));
   }
   for (int id : ours)
-    ourCity[static_cast<std::size_t>(id)] = 0;
+    markNextTo(id, 0);
 }
 
 float CAIExpansionMinister::EvaluateColonistTo(CProvince* province) const

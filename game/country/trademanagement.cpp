@@ -1,7 +1,9 @@
 #include "game/country/trademanagement.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/foundation/exception.h"
@@ -244,7 +246,7 @@ CTradeManagement::SMeanPixel const* CTradeManagement::PlaceOf(CProvince const* p
 CFixedPoint CTradeManagement::SeatDistance(CProvince const* province, CProvince const* seat) const
 {
   ReadPlaces();
-  SSeat const facts{nullptr, seat, CFixedPoint(), nullptr, PlaceOf(seat), m_nMapWidth};
+  SSeat const facts{nullptr, seat, CFixedPoint(), nullptr, PlaceOf(seat), m_nMapWidth, false};
   return Distance(province, PlaceOf(province), facts);
 }
 
@@ -254,12 +256,30 @@ std::vector<CTradeManagement::SSeat> CTradeManagement::GatherSeats() const
   std::vector<SSeat> seats;
   seats.reserve(static_cast<size_t>(m_Centers.GetSize()));
   for (CCenterOfTrade* center : m_Centers)
-  {
-    CProvince const* seat = center->GetLocation();
-    CCountry const* owner = seat->GetOwner().IsCountry() ? CountryOf(seat->GetOwner()) : nullptr;
-    seats.push_back({center, seat, seat->GetTradeImportance(), owner, PlaceOf(seat), m_nMapWidth});
-  }
+    seats.push_back(SeatOf(center));
   return seats;
+}
+
+CTradeManagement::SSeat CTradeManagement::SeatOf(CCenterOfTrade* center) const
+{
+  CProvince const* seat = center->GetLocation();
+  CCountry const* owner = seat->GetOwner().IsCountry() ? CountryOf(seat->GetOwner()) : nullptr;
+  CFixedPoint const importance = seat->GetTradeImportance();
+  return {center, seat, importance, owner, PlaceOf(seat), m_nMapWidth, FarFromWrapping(importance)};
+}
+
+CFixedPoint CTradeManagement::GetAttraction(CProvince const* province, CCenterOfTrade* center) const
+{
+  ReadPlaces();
+  SSeat const seat = SeatOf(center);
+  return Score(province, CountryOf(province->GetOwner()), Distance(province, PlaceOf(province), seat), seat);
+}
+
+CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, CFixedPoint distance,
+                                    SSeat const& seat)
+{
+  bool const known = seat.seat->IsDiscoveredBy(province->GetOwner());
+  return Divided(known ? KnownSeatWeight(province, provinceOwner, seat) : UnknownSeatWeight(province, seat), distance);
 }
 
 CFixedPoint CTradeManagement::Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat)
@@ -271,60 +291,104 @@ CFixedPoint CTradeManagement::Distance(CProvince const* province, SMeanPixel con
   return MeanPixelDistance(place->pixel, seat.place->pixel, seat.mapWidth);
 }
 
-CFixedPoint CTradeManagement::Score(CProvince const* province, CCountry const* provinceOwner, SMeanPixel const* place,
-                                    SSeat const& facts)
+CFixedPoint CTradeManagement::KnownSeatWeight(CProvince const* province, CCountry const* provinceOwner,
+                                              SSeat const& facts)
+{
+  return facts.importance + RelationBonus(province->GetOwner(), provinceOwner, facts) + LocalBonus(province, facts);
+}
+
+CFixedPoint CTradeManagement::RelationBonus(CCountryTag const& owner, CCountry const* provinceOwner, SSeat const& facts)
+{
+  CCountryTag const& seatOwner = facts.seat->GetOwner();
+  // The status's holding bits as the owner's row keeps them, read without opening the status.
+  SRelationCell const* cell = provinceOwner != nullptr ? provinceOwner->GetRelationCell(seatOwner) : nullptr;
+  CDiplomacyStatus const* relation =
+      cell == nullptr && provinceOwner != nullptr ? provinceOwner->GetRelation(seatOwner) : nullptr;
+  bool const related = cell != nullptr || relation != nullptr;
+  uint16_t const holdings = cell != nullptr ? cell->holdings : relation != nullptr ? HoldingsOf(*relation) : 0;
+  auto const holds = [holdings](uint16_t holding) { return (holdings & holding) != 0; };
+  CFixedPoint bonus;
+  if (seatOwner.GetIndex() == owner.GetIndex())
+    bonus += CFixedPoint(25);
+  if (!related || !holds(SRelationCell::WAR))
+    bonus += CFixedPoint(5);
+  if (!related || !holds(SRelationCell::CASUS_BELLI | SRelationCell::PERMANENT_CASUS_BELLI))
+    bonus += CFixedPoint(2);
+  if (related && holds(SRelationCell::DEPENDENCY))
+    bonus += CFixedPoint(5);
+  if (related && holds(SRelationCell::ROYAL_MARRIAGE))
+    bonus += CFixedPoint(2);
+  if (related && holds(SRelationCell::EMBARGO))
+    bonus -= CFixedPoint(50);
+  return bonus;
+}
+
+CFixedPoint CTradeManagement::LocalBonus(CProvince const* province, SSeat const& facts)
+{
+  CFixedPoint bonus;
+  if (CCountry const* seatCountry = facts.owner)
+  {
+    if (seatCountry->IsAcceptedCulture(province->GetCulture()))
+      bonus += CFixedPoint(25);
+    CReligion const* religion = seatCountry->GetReligion();
+    CReligion const* local = province->GetReligion();
+    if (religion != nullptr && local != nullptr && religion->GetGroup() != local->GetGroup())
+      bonus -= CFixedPoint(10);
+    if (religion != nullptr && religion == local)
+      bonus += CFixedPoint(5);
+  }
+  return bonus;
+}
+
+CFixedPoint CTradeManagement::UnknownSeatWeight(CProvince const* province, SSeat const& facts)
 {
   CProvince const* seat = facts.seat;
-  CFixedPoint weight = facts.importance;
+  if (province->IsDiscoveredBy(seat->GetOwner()))
+    return facts.importance;
+  return facts.importance -
+         (province->GetContinent() == seat->GetContinent() ? CFixedPoint::FromRaw(999900) : CFixedPoint::FromRaw(9999901));
+}
+
+CFixedPoint CTradeManagement::Divided(CFixedPoint weight, CFixedPoint distance)
+{
+  return distance > CFixedPoint(1) ? weight / distance : weight;
+}
+
+bool CTradeManagement::FarFromWrapping(CFixedPoint importance)
+{
+  // Far from the ends of the range no sum of the bonuses on the way can wrap around.
+  int const limit = 1000000000;
+  return importance.GetRaw() >= -limit && importance.GetRaw() <= limit;
+}
+
+std::span<CTradeManagement::SOwnerSeat const> CTradeManagement::OwnerSeatsOf(CProvince const* province,
+                                                                            CCountry const* provinceOwner,
+                                                                            std::vector<SSeat> const& seats,
+                                                                            SOwnerSeats& owners)
+{
   CCountryTag const& owner = province->GetOwner();
-  CCountryTag const& seatOwner = seat->GetOwner();
-  if (seat->IsDiscoveredBy(owner))
+  auto const index = static_cast<std::size_t>(owner.GetIndex());
+  if (index >= owners.first.size())
+    owners.first.resize(index + 1, -1);
+  if (owners.first[index] < 0)
   {
-    // The status's holding bits as the owner's row keeps them, read without opening the status.
-    SRelationCell const* cell = provinceOwner != nullptr ? provinceOwner->GetRelationCell(seatOwner) : nullptr;
-    CDiplomacyStatus const* relation =
-        cell == nullptr && provinceOwner != nullptr ? provinceOwner->GetRelation(seatOwner) : nullptr;
-    bool const related = cell != nullptr || relation != nullptr;
-    uint16_t const holdings = cell != nullptr ? cell->holdings : relation != nullptr ? HoldingsOf(*relation) : 0;
-    auto const holds = [holdings](uint16_t holding) { return (holdings & holding) != 0; };
-    if (seatOwner.GetIndex() == owner.GetIndex())
-      weight += CFixedPoint(25);
-    if (!related || !holds(SRelationCell::WAR))
-      weight += CFixedPoint(5);
-    if (!related || !holds(SRelationCell::CASUS_BELLI | SRelationCell::PERMANENT_CASUS_BELLI))
-      weight += CFixedPoint(2);
-    if (related && holds(SRelationCell::DEPENDENCY))
-      weight += CFixedPoint(5);
-    if (related && holds(SRelationCell::ROYAL_MARRIAGE))
-      weight += CFixedPoint(2);
-    if (related && holds(SRelationCell::EMBARGO))
-      weight -= CFixedPoint(50);
-    if (CCountry const* seatCountry = facts.owner)
+    owners.first[index] = static_cast<int>(owners.seats.size());
+    for (SSeat const& seat : seats)
     {
-      if (seatCountry->IsAcceptedCulture(province->GetCulture()))
-        weight += CFixedPoint(25);
-      CReligion const* religion = seatCountry->GetReligion();
-      CReligion const* local = province->GetReligion();
-      if (religion != nullptr && local != nullptr && religion->GetGroup() != local->GetGroup())
-        weight -= CFixedPoint(10);
-      if (religion != nullptr && religion == local)
-        weight += CFixedPoint(5);
+      bool const known = seat.seat->IsDiscoveredBy(owner);
+      owners.seats.push_back({known ? RelationBonus(owner, provinceOwner, seat) : CFixedPoint(), known});
     }
   }
-  else if (!province->IsDiscoveredBy(seatOwner))
-    weight -= province->GetContinent() == seat->GetContinent() ? CFixedPoint::FromRaw(999900) : CFixedPoint::FromRaw(9999901);
-  CFixedPoint const distance = Distance(province, place, facts);
-  if (distance > CFixedPoint(1))
-    weight = weight / distance;
-  return weight;
+  return std::span<SOwnerSeat const>(owners.seats).subspan(static_cast<std::size_t>(owners.first[index]), seats.size());
 }
 
 void CTradeManagement::AssignProvinceToCenter(CProvince* province)
 {
-  Attach(province, GatherSeats());
+  SOwnerSeats owners;
+  Attach(province, GatherSeats(), owners);
 }
 
-void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& seats)
+void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners)
 {
   if (!IsValidProvince(province))
     return;
@@ -332,18 +396,52 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
   if (IsRealCenter(current) && current->GetLocation() == province)
     return;
   CCountry const* owner = CountryOf(province->GetOwner());
-  CFixedPoint best(-1000000);
-  CCenterOfTrade* chosen = nullptr;
   SMeanPixel const* const place = PlaceOf(province);
-  for (SSeat const& seat : seats)
-  {
-    CFixedPoint const weight = Score(province, owner, place, seat);
-    if (weight > best)
+  // The first seat of the highest score above the floor: the highest score, and among equals
+  // the earliest seat (the floor counts as before every seat). The current centre is mostly
+  // the winner again, so it is scored first, and a seat whose highest possible score cannot
+  // beat the best so far is not scored at all: a division never raises a lower weight above
+  // a higher one.
+  // The sums in any order give the same bits: fixed-point addition wraps around.
+  std::span<SOwnerSeat const> const ownerSeats = OwnerSeatsOf(province, owner, seats, owners);
+  CFixedPoint best(-1000000);
+  std::ptrdiff_t bestIndex = -1;
+  auto const consider = [&](std::ptrdiff_t index) {
+    SSeat const& seat = seats[static_cast<std::size_t>(index)];
+    SOwnerSeat const& ownerSeat = ownerSeats[static_cast<std::size_t>(index)];
+    auto const beats = [&](CFixedPoint weight) { return weight > best || (weight == best && index < bestIndex); };
+    CFixedPoint const distance = Distance(province, place, seat);
+    if (!ownerSeat.known)
+    {
+      if (CFixedPoint const weight = Divided(UnknownSeatWeight(province, seat), distance); beats(weight))
+      {
+        best = weight;
+        bestIndex = index;
+      }
+      return;
+    }
+    // The local bonuses add up to 30 at most.
+    CFixedPoint const related = seat.importance + ownerSeat.bonus;
+    if (seat.farFromWrapping && !beats(Divided(related + CFixedPoint(25 + 5), distance)))
+      return;
+    if (CFixedPoint const weight = Divided(related + LocalBonus(province, seat), distance); beats(weight))
     {
       best = weight;
-      chosen = seat.center;
+      bestIndex = index;
     }
-  }
+  };
+  auto const count = static_cast<std::ptrdiff_t>(seats.size());
+  std::ptrdiff_t first = count;
+  if (IsRealCenter(current))
+    for (std::ptrdiff_t index = 0; index < count && first == count; ++index)
+      if (seats[static_cast<std::size_t>(index)].center == current)
+        first = index;
+  if (first < count)
+    consider(first);
+  for (std::ptrdiff_t index = 0; index < count; ++index)
+    if (index != first)
+      consider(index);
+  CCenterOfTrade* const chosen = bestIndex >= 0 ? seats[static_cast<std::size_t>(bestIndex)].center : nullptr;
   Unlink(province);
   Link(province, chosen);
   if (chosen != nullptr)
@@ -364,9 +462,10 @@ void CTradeManagement::AssignAll()
       center->GetProvinces().Append(seat);
     }
   std::vector<SSeat> const seats = GatherSeats();
+  SOwnerSeats owners;
   for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state->GetProvince(id))
-      Attach(province, seats);
+      Attach(province, seats, owners);
 }
 
 // ---- founding by the monthly pass
@@ -384,6 +483,33 @@ int CTradeManagement::GetCentersNeeded() const
   return valid / perCenter;
 }
 
+bool CTradeManagement::IsCandidate(CProvince const* province) const
+{
+  if (!IsValidProvince(province) || m_Stagnated.Contains(const_cast<CProvince*>(province)) || province->IsColony() ||
+      !province->IsCore(province->GetOwner()))
+    return false;
+  CCenterOfTrade const* center = province->GetCenterOfTrade();
+  return !(IsRealCenter(center) && center->GetLocation() == province);
+}
+
+CProvince* CTradeManagement::GetBestCandidate() const
+{
+  CCurrentGameState* state = State();
+  if (state == nullptr)
+    return nullptr;
+  // The head of the sorted list: the first in id order of the highest weight.
+  CProvince* best = nullptr;
+  CFixedPoint bestWeight;
+  for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* province = state->GetProvince(id); IsCandidate(province))
+      if (CFixedPoint const weight = province->GetTradeImportance(); best == nullptr || weight > bestWeight)
+      {
+        best = province;
+        bestWeight = weight;
+      }
+  return best;
+}
+
 void CTradeManagement::CreateSortedProvinceList()
 {
   m_Candidates.RemoveAll();
@@ -392,16 +518,8 @@ void CTradeManagement::CreateSortedProvinceList()
     return;
   std::vector<SWeightedProvince> candidates;
   for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
-  {
-    CProvince* province = state->GetProvince(id);
-    if (!IsValidProvince(province) || m_Stagnated.Contains(province) || province->IsColony() ||
-        !province->IsCore(province->GetOwner()))
-      continue;
-    CCenterOfTrade const* center = province->GetCenterOfTrade();
-    if (IsRealCenter(center) && center->GetLocation() == province)
-      continue;
-    candidates.push_back({province, province->GetTradeImportance()});
-  }
+    if (CProvince* province = state->GetProvince(id); IsCandidate(province))
+      candidates.push_back({province, province->GetTradeImportance()});
   // Highest weight first; equal weights keep id order.
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](SWeightedProvince const& a, SWeightedProvince const& b) { return a.weight > b.weight; });
@@ -420,7 +538,11 @@ CProvince* CTradeManagement::GetNextCandidate()
 
 void CTradeManagement::AddNewCenter()
 {
-  CProvince* province = GetNextCandidate();
+  FoundCenterAt(GetNextCandidate());
+}
+
+void CTradeManagement::FoundCenterAt(CProvince* province)
+{
   if (province == nullptr)
     return;
   AddCenter(province, true);
@@ -449,11 +571,9 @@ void CTradeManagement::MonthlyUpdate()
     RemoveCenter(seat, true);
     m_Stagnated.Append(seat);
   }
+  // Only the best candidate is founded: the sorted list is not drawn up.
   if (GetCentersNeeded() > m_Centers.GetSize())
-  {
-    CreateSortedProvinceList();
-    AddNewCenter();
-  }
+    FoundCenterAt(GetBestCandidate());
   AssignAll();
   CFixedPoint const half = CFixedPoint::FromRaw(500);
   for (CCenterOfTrade* center : m_Centers)

@@ -13,10 +13,12 @@
 #include "engine/foundation/persistent.h"
 #include "game/map/pixel.h"
 
+#include <span>
 #include <vector>
 
 class CCenterOfTrade;
 class CCountry;
+class CCountryTag;
 class CMap;
 class CProvince;
 
@@ -68,6 +70,8 @@ public:
   // Valid provinces divided by the provinces per centre.
   int GetCentersNeeded() const;
   void CreateSortedProvinceList();
+  // The head CreateSortedProvinceList would draw up, without the list; null when there is none.
+  CProvince* GetBestCandidate() const;
   // The head of the candidates, removed; null when there is none.
   CProvince* GetNextCandidate();
   // Founds a centre at the best candidate; its owner places one merchant there at once.
@@ -82,6 +86,9 @@ public:
   // The province's distance to a seat as the attachment measures it: CProvince::GetDistance,
   // taken from the mean pixels kept at hand.
   CFixedPoint SeatDistance(CProvince const* province, CProvince const* seat) const;
+  // The attraction of the centre's seat for the province, as the attachment scores it: a
+  // province attaches to the first centre of the highest attraction above -1,000,000.
+  CFixedPoint GetAttraction(CProvince const* province, CCenterOfTrade* center) const;
 
   // A province's place for measuring distances: its mean pixel, when the map has its shape.
   struct SMeanPixel
@@ -99,6 +106,9 @@ public:
     CCountry const* owner;  // null for an unowned seat
     SMeanPixel const* place;  // the seat's kept mean pixel; null where none is kept
     int mapWidth;
+    // The importance lies far enough from the ends of the range for the highest weight to bound
+    // every weight.
+    bool farFromWrapping;
   };
 
 private:
@@ -107,14 +117,44 @@ private:
   // The province's kept mean pixel; null where none is kept (no game state, or an id beyond it).
   SMeanPixel const* PlaceOf(CProvince const* province) const;
   std::vector<SSeat> GatherSeats() const;
-  // The attraction of the centre's seat for the province.
-  // The province's kept mean pixel is read once for all seats.
-  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, SMeanPixel const* place,
+  SSeat SeatOf(CCenterOfTrade* center) const;
+  // The attraction of the centre's seat for the province at that distance from it.
+  static CFixedPoint Score(CProvince const* province, CCountry const* provinceOwner, CFixedPoint distance,
                            SSeat const& seat);
+  // The attraction is a weight over the distance (where the distance is above 1): the weight of
+  // a seat the province's owner has discovered, and of one it has not.
+  // The known seat's weight is its importance, the bonuses of the owners' relations and the
+  // bonuses of the seat's owner for the province's culture and faith.
+  static CFixedPoint KnownSeatWeight(CProvince const* province, CCountry const* provinceOwner, SSeat const& seat);
+  static CFixedPoint RelationBonus(CCountryTag const& owner, CCountry const* provinceOwner, SSeat const& seat);
+  static CFixedPoint LocalBonus(CProvince const* province, SSeat const& seat);
+  static CFixedPoint UnknownSeatWeight(CProvince const* province, SSeat const& seat);
+  static CFixedPoint Divided(CFixedPoint weight, CFixedPoint distance);
+  static bool FarFromWrapping(CFixedPoint importance);
+
+  // What an owner reads of a seat, the same for all its provinces: whether it has discovered
+  // the seat, and then the relation bonus.
+  struct SOwnerSeat
+  {
+    CFixedPoint bonus;
+    bool known;
+  };
+  // Each owner's reads of every seat, gathered when a pass meets the owner's first province.
+  struct SOwnerSeats
+  {
+    std::vector<int> first;  // by owner index, into seats; -1 where not gathered yet
+    std::vector<SOwnerSeat> seats;
+  };
+  static std::span<SOwnerSeat const> OwnerSeatsOf(CProvince const* province, CCountry const* provinceOwner,
+                                                  std::vector<SSeat> const& seats, SOwnerSeats& owners);
   // The province's distance to the seat, as CProvince::GetDistance measures it.
   static CFixedPoint Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat);
-  void Attach(CProvince* province, std::vector<SSeat> const& seats);
+  void Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners);
   void PostMessage(char const* type, CProvince* province) const;
+  // Valid, a core of its owner, no colony, not stagnated of late and no seat already.
+  bool IsCandidate(CProvince const* province) const;
+  // A centre founded at the province (none for null); its owner places one merchant there at once.
+  void FoundCenterAt(CProvince* province);
 
   CList<CColor> m_Colors;
   CList<CCenterOfTrade*> m_Centers;        // owned, in founding or reading order

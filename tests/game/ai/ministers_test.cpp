@@ -15,6 +15,7 @@
 #include "engine/session/session.h"
 #include "game/ai/aibuilder.h"
 #include "game/ai/aiexpansion.h"
+#include "game/ai/aiinboundneighbours.h"
 #include "game/ai/aifinancial.h"
 #include "game/ai/aiking.h"
 #include "game/ai/ailandowners.h"
@@ -27,6 +28,7 @@
 #include "game/diplomacy/war.h"
 #include "game/map/province.h"
 #include "game/map/provincemodifier.h"
+#include "game/map/provincetemplate.h"
 #include "game/rules/building.h"
 #include "game/rules/continent.h"
 #include "game/rules/defines.h"
@@ -48,10 +50,7 @@ class Ministers : public ::testing::Test
 protected:
   void SetUp() override
   {
-    SHeadlessOptions options;
-    options.dataFolder = PROJECT_SOURCE_DIR "/data";
-    m_pGame = std::make_unique<CHeadlessGame>(options);
-    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+    StartNewGame();
     ASSERT_NE(Country("VAR"), nullptr);
     ASSERT_NE(Country("VAR")->GetAI(), nullptr);
   }
@@ -60,6 +59,16 @@ protected:
     CQRVAI::HoldOrders(false);
     CQRVAI::DiscardHeldOrders();
     m_pGame.reset();
+  }
+
+  // A fresh game of the sample in place of the one running.
+  void StartNewGame()
+  {
+    m_pGame.reset();
+    SHeadlessOptions options;
+    options.dataFolder = PROJECT_SOURCE_DIR "/data";
+    m_pGame = std::make_unique<CHeadlessGame>(options);
+    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
   }
 
   static CCurrentGameState& State() { return CCurrentGameState::AccessInstance(); }
@@ -108,6 +117,23 @@ protected:
   {
     Province(id)->SetOwner(CCountryTag(), State().GetDate(), false);
     Province(id)->SetController(CCountryTag(), State().GetDate(), false);
+  }
+  // A land province that names the province among its neighbours from now on, one way only
+  // (neither named the other before); null where the map has none.
+  static CProvince* NameOneWay(int id)
+  {
+    CProvinceTemplate const* named = Province(id)->GetTemplate();
+    for (int from = 1; from < State().GetMaxNumberOfProvinces(); ++from)
+    {
+      CProvince* province = Province(from);
+      CProvinceTemplate* shape = province != nullptr ? province->GetTemplate() : nullptr;
+      if (from == id || shape == nullptr || !province->IsLand() || shape->IsAdjacent(id) ||
+          named->IsAdjacent(from))
+        continue;
+      shape->AddAdjacency({ADJACENCY_PLAIN, id, 0});
+      return province;
+    }
+    return nullptr;
   }
   static void SetYearly(CCountry& country, ModifierType type, int value)
   {
@@ -602,6 +628,40 @@ TEST_F(Ministers, TheColonyListIsTheWalkOverEveryProvinceThroughOwnershipCitiesA
   city->SetCitySize(CFixedPoint(5000), false, false);
   ASSERT_TRUE(country.IsPotentialColonistDestination(Province(4)));
   expectSame("inland beside our city");
+  // Land that names our city among its neighbours borders it, though the city does not name it.
+  CProvince* far = NameOneWay(2);
+  ASSERT_NE(far, nullptr);
+  LeaveEmpty(far->GetID());
+  far->Discover(country.GetTag(), State().GetDate(), false, false);
+  expectSame("beside our city one way");
+}
+
+// For every province, the provinces that name it among their neighbours.
+TEST_F(Ministers, TheNamersOfAProvinceAreTheWalkOverEveryAdjacencyThroughAOneWayAdjacencyAndANewGame)
+{
+  auto expectSame = [](char const* step) {
+    CCurrentGameState const& state = State();
+    CAIInboundNeighbours const& neighbours = CAIInboundNeighbours::Of(state);
+    int const provinces = state.GetMaxNumberOfProvinces();
+    for (int id = -1; id <= provinces; ++id)
+    {
+      std::vector<int> namers;
+      for (int from = 0; id >= 0 && id < provinces && from < provinces; ++from)
+        if (CProvince const* province = state.GetProvince(from);
+            province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsAdjacent(id))
+          namers.push_back(from);
+      std::span<int const> const listed = neighbours.GetNamers(id);
+      EXPECT_EQ(std::vector<int>(listed.begin(), listed.end()), namers) << step << " province " << id;
+    }
+  };
+  expectSame("start");
+  CProvince const* far = NameOneWay(1);
+  ASSERT_NE(far, nullptr);
+  std::span<int const> const namers = CAIInboundNeighbours::Of(State()).GetNamers(1);
+  EXPECT_NE(std::find(namers.begin(), namers.end(), far->GetID()), namers.end());
+  expectSame("a one-way adjacency");
+  StartNewGame();
+  expectSame("a new game");
 }
 
 TEST_F(Ministers, TheLandByOwnerIsTheWalkOverEveryProvinceThroughOwnerChangesAndANewGame)
@@ -643,11 +703,7 @@ TEST_F(Ministers, TheLandByOwnerIsTheWalkOverEveryProvinceThroughOwnerChangesAnd
   // A fresh game in the same process reads its own provinces.
   LeaveEmpty(6);
   expectSame("empty before the new game");
-  m_pGame.reset();
-  SHeadlessOptions options;
-  options.dataFolder = PROJECT_SOURCE_DIR "/data";
-  m_pGame = std::make_unique<CHeadlessGame>(options);
-  ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+  StartNewGame();
   expectSame("a new game");
   EXPECT_EQ(Province(6)->GetOwner(), var) << "the new game's history gives it back";
 }

@@ -18,6 +18,7 @@
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
 #include "game/rules/tradegoods.h"
+#include "tests/game/country/tradeattachment.h"
 #include "tests/game/military/militaryworld.h"
 
 namespace
@@ -147,6 +148,23 @@ TEST_F(EffectiveDistanceTest, TheTradeAttachmentMeasuresDistancesAsTheMap)
   EXPECT_EQ(trade.SeatDistance(Province(1), Province(6)), CFixedPoint());
   CMap::_pMap = map;
   EXPECT_EQ(trade.SeatDistance(Province(1), Province(6)), Land(1, 6));
+}
+
+// Over the map's distances too the attachment is the first centre of the highest attraction.
+TEST_F(EffectiveDistanceTest, TheTradeAttachmentWeighsTheMapsDistances)
+{
+  CTradeManagement& trade = CMilitaryWorld::State().GetTradeManagement();
+  for (int seat : {2, 5, 6})
+  {
+    trade.AddCenter(Province(seat), false);
+    trade.AssignAll();
+    ExpectAttachedToTheFirstOfHighestAttraction(CMilitaryWorld::State(), "another centre");
+  }
+  for (int id = 1; id <= 6; ++id)
+    Province(id)->Discover(CMilitaryWorld::Tag(id <= 3 ? "BBB" : "AAA"), CMilitaryWorld::State().GetDate(), false, false);
+  trade.AssignAll();
+  ExpectAttachedToTheFirstOfHighestAttraction(CMilitaryWorld::State(), "every seat known");
+  trade.Clear();
 }
 
 TEST_F(EffectiveDistanceTest, TradeOnAnotherContinentPaysThroughThePortsOfTheHomeArea)

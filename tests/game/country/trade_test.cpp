@@ -21,6 +21,7 @@
 #include "game/rules/technologystatus.h"
 #include "game/rules/tradegoods.h"
 #include "game/state/tradeorders.h"
+#include "tests/game/country/tradeattachment.h"
 #include "tests/game/state/stateworld.h"
 
 namespace
@@ -326,6 +327,38 @@ TEST_F(TradeTest, ARemovedCentresSeatFoundedAgainAttachesAlike)
   EXPECT_EQ(members(again), first);
 }
 
+// The attachment is the first centre of the highest attraction through discoveries, relations
+// and the equal attractions of a world without distances, where a province that a change took
+// from the first centre goes back to it once the change is undone.
+TEST_F(TradeTest, EveryProvinceAttachesToTheFirstCentreOfTheHighestAttraction)
+{
+  auto const assign = [&](char const* step) {
+    Trade().AssignAll();
+    ExpectAttachedToTheFirstOfHighestAttraction(State(), step);
+  };
+  CCenterOfTrade* first = Found(1);
+  CCenterOfTrade* third = Found(3);
+  Found(5);
+  assign("each seat known to its owner only");
+  for (char const* letters : TAGS)
+    for (int id = 1; id <= 8; ++id)
+      Province(id)->Discover(Tag(letters), State().GetDate(), false, false);
+  assign("every seat known to everybody");
+  EXPECT_EQ(Province(2)->GetCenterOfTrade(), first);
+  ASSERT_EQ(Trade().GetAttraction(Province(2), first), Trade().GetAttraction(Province(2), third));
+  CDiplomacyStatus* embargo = Country("BBB")->GetRelation(Tag("AAA"));
+  embargo->SetEmbargoing(true);
+  assign("an embargo on the first seat");
+  EXPECT_EQ(Province(2)->GetCenterOfTrade(), third);
+  embargo->SetEmbargoing(false);
+  assign("the embargo lifted");
+  EXPECT_EQ(Province(2)->GetCenterOfTrade(), first) << "equal attractions: the first centre";
+  Province(7)->SetOwner(Tag("EEE"), State().GetDate(), false);
+  Province(1)->UnDiscover(Tag("DDD"));
+  Province(4)->UnDiscover(Tag("AAA"));
+  assign("a seat's owner's own province, and a seat and a province unknown to each other");
+}
+
 TEST_F(TradeTest, TheMonthlyPassFoundsOneCentreAtTheBestCandidate)
 {
   // Seven valid provinces, one centre per two.
@@ -333,6 +366,20 @@ TEST_F(TradeTest, TheMonthlyPassFoundsOneCentreAtTheBestCandidate)
   for (int id = 1; id <= 7; ++id)
     Province(id)->AddAsCore(Province(id)->GetOwner(), false);
   EXPECT_EQ(Trade().GetCentersNeeded(), 3);
+  // The best candidate is the head of the sorted list, among equal weights and after one grows.
+  auto const expectHead = [&](char const* step) {
+    Trade().CreateSortedProvinceList();
+    ASSERT_FALSE(Trade().GetCandidates().IsEmpty()) << step;
+    EXPECT_EQ(Trade().GetBestCandidate(), Trade().GetCandidates().GetHeadData().province) << step;
+  };
+  expectHead("equal weights");
+  CFixedPoint const size = Province(6)->GetCitySize();
+  Province(6)->SetCitySize(CFixedPoint(100000), false, false);
+  ASSERT_GT(Province(6)->GetTradeImportance(), Province(1)->GetTradeImportance());
+  expectHead("a later province weighs more");
+  EXPECT_EQ(Trade().GetBestCandidate(), Province(6));
+  Province(6)->SetCitySize(size, false, false);
+  expectHead("equal again");
   Trade().MonthlyUpdate();
   ASSERT_EQ(Trade().GetCenters().GetSize(), 1);
   // Equal importance: the lowest id; its owner places one merchant at once.
