@@ -1,8 +1,14 @@
 #include "game/map/pathfind.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/mathtables.h"
 #include "game/country/country.h"
 #include "game/country/countrytag.h"
+#include "game/map/dynamicheap.h"
 #include "game/map/map.h"
 #include "game/map/path.h"
 #include "game/map/province.h"
@@ -43,12 +49,70 @@ CFixedPoint PathCost(CProvinceTemplate const* current, int index)
 {
   return index < current->GetNumberOfVisiblePaths() ? current->GetVisiblePath(index)->GetCost() : CFixedPoint();
 }
-}
 
-void CProvincePathNode::BuildPath(CPath* path) const
+class CProvincePathNode
 {
-  for (CProvincePathNode const* node = this; node != nullptr; node = node->m_pParent)
-    path->Insert(node->m_pProvince->GetID());
+public:
+  CProvincePathNode(CProvince const* province, CFixedPoint key, CProvincePathNode const* parent)
+      : m_pProvince(province), m_Key(key), m_pParent(parent)
+  {
+  }
+
+  CFixedPoint GetKey() const { return m_Key; }
+  CProvince const* GetProvince() const { return m_pProvince; }
+  CProvincePathNode const* GetParent() const { return m_pParent; }
+
+private:
+  CProvince const* m_pProvince;
+  CFixedPoint m_Key;
+  CProvincePathNode const* m_pParent; // null for the start
+};
+
+// What a search works in. A province is closed in the search under way when its mark is that
+// search's number: each search takes the next number in place of clearing a mark per
+// province, and the marks are cleared only when the numbers run out.
+struct SSearchRoom
+{
+  CDynamicHeap<CProvincePathNode> queue;
+  std::vector<uint8_t> closed;
+  uint8_t search = 0;
+  std::vector<CProvincePathNode> nodes;
+  std::vector<int> route; // from the destination back to the start
+  bool lent = false;
+};
+
+// The thread's room, lent to one search at a time. A search started from inside another's
+// step check (an override may search) makes a room of its own.
+class CRoomLease
+{
+public:
+  CRoomLease() : m_pRoom(&Shared())
+  {
+    if (m_pRoom->lent)
+      m_pRoom = &m_Own.emplace();
+    else
+      m_pRoom->lent = true;
+  }
+  ~CRoomLease()
+  {
+    if (!m_Own.has_value())
+      m_pRoom->lent = false;
+  }
+  CRoomLease(CRoomLease const&) = delete;
+  CRoomLease& operator=(CRoomLease const&) = delete;
+
+  SSearchRoom& operator*() const { return *m_pRoom; }
+
+private:
+  static SSearchRoom& Shared()
+  {
+    thread_local SSearchRoom room;
+    return room;
+  }
+
+  SSearchRoom* m_pRoom;
+  std::optional<SSearchRoom> m_Own;
+};
 }
 
 template <class Reached, class Valid, class Triple>
@@ -60,39 +124,47 @@ bool CPathFind::Search(CProvince const* from, CProvince const* to, CPath* path, 
       to->GetTemplate() == nullptr)
     return false;
   int const provinces = map->GetMaxNumberOfProvinces();
-  if (m_Closed.size() != static_cast<std::size_t>(provinces) || m_nSearch == UINT8_MAX)
+  CArray<CProvince*> const& all = map->GetProvinces();
+  int const listed = all.GetSize();
+  CRoomLease const lease;
+  SSearchRoom& room = *lease;
+  std::vector<uint8_t>& marks = room.closed;
+  if (marks.size() != static_cast<std::size_t>(provinces) || room.search == UINT8_MAX)
   {
-    m_Closed.assign(static_cast<std::size_t>(provinces), 0);
-    m_nSearch = 0;
+    marks.assign(static_cast<std::size_t>(provinces), 0);
+    room.search = 0;
   }
-  uint8_t const closed = ++m_nSearch;
+  uint8_t const closed = ++room.search;
   // One node per province at most, so the nodes never move while the queue points at them.
-  m_Nodes.clear();
-  m_Nodes.reserve(static_cast<std::size_t>(provinces) + 1);
-  m_Queue.Erase();
+  std::vector<CProvincePathNode>& nodes = room.nodes;
+  nodes.clear();
+  nodes.reserve(static_cast<std::size_t>(provinces) + 1);
+  CDynamicHeap<CProvincePathNode>& queue = room.queue;
+  queue.Erase();
   m_nExpanded = 0;
   if (from->GetID() >= 0 && from->GetID() < provinces)
-    m_Closed[static_cast<std::size_t>(from->GetID())] = closed;
-  m_Nodes.emplace_back(from, CFixedPoint(), nullptr);
-  m_Queue.Push(&m_Nodes.back());
+    marks[static_cast<std::size_t>(from->GetID())] = closed;
+  nodes.emplace_back(from, CFixedPoint(), nullptr);
+  queue.Push(&nodes.back());
 
-  CPath route;
-  while (CProvincePathNode* node = m_Queue.Pop())
+  CProvincePathNode const* reachedNode = nullptr;
+  while (CProvincePathNode* node = queue.Pop())
   {
     ++m_nExpanded;
     CProvince const* current = node->GetProvince();
     if (reached(current))
     {
-      node->BuildPath(&route);
+      reachedNode = node;
       break;
     }
     CProvinceTemplate const* here = current->GetTemplate();
     for (int i = 0; i < here->GetNumberOfAdjacencies(); ++i)
     {
       SAdjacency const& adjacency = here->GetAdjacency(i);
-      CProvince const* next = map->GetProvince(adjacency.neighbour);
+      int const neighbour = adjacency.neighbour;
+      CProvince const* next = neighbour >= 0 && neighbour < listed ? all[neighbour] : map->GetProvince(neighbour);
       int const id = next->GetID();
-      if (id < 0 || id >= provinces || m_Closed[static_cast<std::size_t>(id)] == closed ||
+      if (id < 0 || id >= provinces || marks[static_cast<std::size_t>(id)] == closed ||
           next->GetTemplate() == nullptr || !valid(current, next, adjacency))
         continue;
       CFixedPoint cost = PathCost(here, i);
@@ -100,18 +172,20 @@ bool CPathFind::Search(CProvince const* from, CProvince const* to, CPath* path, 
         cost = CFixedPoint::FromRaw(cost.GetRaw() * 3);
       if (cost >= CFixedPoint())
       {
-        m_Nodes.emplace_back(next, node->GetKey() + cost + Estimate(to->GetTemplate(), next->GetTemplate()), node);
-        m_Queue.Push(&m_Nodes.back());
+        nodes.emplace_back(next, node->GetKey() + cost + Estimate(to->GetTemplate(), next->GetTemplate()), node);
+        queue.Push(&nodes.back());
       }
-      m_Closed[static_cast<std::size_t>(id)] = closed;
+      marks[static_cast<std::size_t>(id)] = closed;
     }
   }
-  m_Queue.Erase();
-  m_Nodes.clear();
-  if (route.IsEmpty())
+  queue.Erase();
+  if (reachedNode == nullptr)
     return false;
-  route.RemoveHead();
-  for (auto it = route.GetHead(); it.IsValid(); ++it)
+  std::vector<int>& route = room.route;
+  route.clear();
+  for (CProvincePathNode const* node = reachedNode; node->GetParent() != nullptr; node = node->GetParent())
+    route.push_back(node->GetProvince()->GetID());
+  for (auto it = route.rbegin(); it != route.rend(); ++it)
     path->Append(*it);
   return true;
 }
@@ -190,7 +264,9 @@ bool CPathFind::IsValidArgument(CUnit const* unit, CProvince const*, CProvince c
 bool CPathFind::IsValidTarget(CUnit const* unit, CProvince const*, CProvince const* current, CProvince const* next,
                               SAdjacency const& adjacency)
 {
-  if (adjacency.type == ADJACENCY_IMPASSABLE || next == current || IsStraitBlocked(unit, adjacency))
+  // Only a sea crossing can be blocked: the other steps skip the call.
+  if (adjacency.type == ADJACENCY_IMPASSABLE || next == current ||
+      (adjacency.type == ADJACENCY_SEA && IsStraitBlocked(unit, adjacency)))
     return false;
   if (unit->IsNavy())
   {

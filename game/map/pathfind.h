@@ -8,40 +8,17 @@
 // a negative step cost makes it unreachable. Only integer and fixed-point arithmetic and the
 // fixed orders of the lists and of the queue decide, so every machine finds the same route.
 //
+// The searches work in arrays kept per thread, not per search object: most objects are made
+// for one search, and each search starts afresh in them without clearing them.
+//
 // CSafePathFind keeps armies out of provinces that hold more enemy strength than their own,
 // the destination excepted.
-
-#include <cstdint>
-#include <vector>
-
-#include "engine/foundation/fixedpoint.h"
-#include "game/map/dynamicheap.h"
 
 class CCountryTag;
 class CPath;
 class CProvince;
 class CUnit;
 struct SAdjacency;
-
-class CProvincePathNode
-{
-public:
-  CProvincePathNode(CProvince const* province, CFixedPoint key, CProvincePathNode const* parent)
-      : m_pProvince(province), m_Key(key), m_pParent(parent)
-  {
-  }
-
-  CFixedPoint GetKey() const { return m_Key; }
-  CProvince const* GetProvince() const { return m_pProvince; }
-  CProvincePathNode const* GetParent() const { return m_pParent; }
-  // Puts the route from the start to this node at the head of the path.
-  void BuildPath(CPath* path) const;
-
-private:
-  CProvince const* m_pProvince;
-  CFixedPoint m_Key;
-  CProvincePathNode const* m_pParent; // null for the start
-};
 
 class CPathFind
 {
@@ -73,13 +50,6 @@ private:
   bool Search(CProvince const* from, CProvince const* to, CPath* path, Reached reached, Valid valid,
               Triple triple);
 
-  CDynamicHeap<CProvincePathNode> m_Queue;
-  // A province is closed in the search under way when its mark is that search's number: each
-  // search takes the next number in place of clearing a mark per province, and the marks are
-  // cleared only when the numbers run out. Bytes, so that a new search object clears as few.
-  std::vector<uint8_t> m_Closed;
-  uint8_t m_nSearch = 0;
-  std::vector<CProvincePathNode> m_Nodes;
   int m_nExpanded = 0;
 };
 

@@ -84,9 +84,9 @@ TEST_F(Routes, ArmiesAndFleetsFollowTheirRules)
 
 TEST_F(Routes, ASearchObjectUsedAgainAndAgainRoutesAsAFreshOne)
 {
-  // Hundreds of searches on one object, its closed marks running through their numbers: the
-  // fleet's sea zones are marked only every 256th search, the army's land between them, so a
-  // mark left from a search long ago must not close a zone.
+  // Hundreds of searches on one object and on fresh ones, the closed marks running through
+  // their numbers: the fleet's sea zones are marked only every 256th round, the army's land
+  // between them, so a mark left from a search long ago must not close a zone.
   CPathFind reused;
   for (int search = 0; search < 800; ++search)
   {
@@ -97,6 +97,43 @@ TEST_F(Routes, ASearchObjectUsedAgainAndAgainRoutesAsAFreshOne)
     CPathFind fresh;
     ASSERT_EQ(Route(reused, unit, from, to), Route(fresh, unit, from, to)) << "search " << search;
   }
+}
+
+// A step check that runs a search of its own, as an override may: the fleet's route from 2 to
+// 6 asked at every step of the army's search.
+class CSearchingStepCheck : public CPathFind
+{
+public:
+  CSearchingStepCheck(CPathWorld& world, CUnit const& fleet) : m_World(world), m_Fleet(fleet) {}
+
+  bool IsValidTarget(CUnit const* unit, CProvince const* to, CProvince const* current, CProvince const* next,
+                     SAdjacency const& adjacency) override
+  {
+    CPath inner;
+    CPathFind().Find(&m_Fleet, m_World.Province(2), m_World.Province(6), &inner);
+    m_InnerRoutes.push_back(Ids(inner));
+    return CPathFind::IsValidTarget(unit, to, current, next, adjacency);
+  }
+
+  std::vector<std::vector<int>> m_InnerRoutes;
+
+private:
+  CPathWorld& m_World;
+  CUnit const& m_Fleet;
+};
+
+TEST_F(Routes, ASearchInsideAnotherSearchesApart)
+{
+  CSearchingStepCheck outer(m_World, m_Fleet);
+  int const cases[][2] = {{1, 1}, {1, 5}, {2, 4}, {5, 1}, {2, 3}};
+  for (auto const& c : cases)
+  {
+    outer.m_InnerRoutes.clear();
+    EXPECT_EQ(Route(outer, m_Army, c[0], c[1]), Route(m_Army, c[0], c[1])) << c[0] << " to " << c[1];
+    for (std::vector<int> const& inner : outer.m_InnerRoutes)
+      EXPECT_EQ(inner, (std::vector<int>{7, 8, 6}));
+  }
+  EXPECT_FALSE(outer.m_InnerRoutes.empty());
 }
 
 TEST_F(Routes, AnEnemyFleetInTheSeaZoneClosesTheCrossing)
