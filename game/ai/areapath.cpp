@@ -172,33 +172,20 @@ struct SSteadyCost
   float Cost(COwnerArea& area) { return rule.ReadCost(area); }
 };
 
-// The search under any rule; the steady rule's own type lets its cost be read inline.
-template <class Rule>
-void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, Rule& cost,
-                     std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
+// The targets of one search and the chains found for them. Meeting a target is rare (once for
+// each), so its bookkeeping lies out of line, leaving the search's loop its registers.
+struct STargetChains
 {
-  paths.assign(targets.size(), CList<COwnerArea*>());
-  found.assign(targets.size(), false);
-  // Settled areas (their first offer taken), and the targets still unreached.
-  CAreaSet settled(SETTLED_LANE);
-  CAreaSet wanted(WANTED_LANE);
+  std::vector<COwnerArea*> const& targets;
+  std::vector<CList<COwnerArea*>>& paths;
+  std::vector<bool>& found;
+  std::vector<CNode> const& nodes;
   std::size_t remaining = 0;
-  for (std::size_t i = 0; i < targets.size(); ++i)
-    if (targets[i] == &from)
-      found[i] = true;
-    else
-    {
-      wanted.Insert(targets[i]);
-      ++remaining;
-    }
-  if (remaining == 0)
-    return;
-  std::vector<CNode> nodes;
-  // Most searches of the foreign minister meet most of the world's areas.
-  nodes.reserve(2048);
+
   // The path to a target is fixed by its first offer: its parent chain then. Every index
   // naming the target takes it.
-  auto reach = [&](COwnerArea* area, int parent) {
+  [[gnu::noinline]] void Reach(COwnerArea* area, int parent)
+  {
     for (std::size_t i = 0; i < targets.size(); ++i)
     {
       if (targets[i] != area || found[i])
@@ -210,7 +197,33 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
       found[i] = true;
       --remaining;
     }
-  };
+  }
+};
+
+// The search under any rule; the steady rule's own type lets its cost be read inline.
+template <class Rule>
+void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, Rule& cost,
+                     std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
+{
+  paths.assign(targets.size(), CList<COwnerArea*>());
+  found.assign(targets.size(), false);
+  // Settled areas (their first offer taken), and the targets still unreached.
+  CAreaSet settled(SETTLED_LANE);
+  CAreaSet wanted(WANTED_LANE);
+  std::vector<CNode> nodes;
+  STargetChains chains{targets, paths, found, nodes};
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (targets[i] == &from)
+      found[i] = true;
+    else
+    {
+      wanted.Insert(targets[i]);
+      ++chains.remaining;
+    }
+  if (chains.remaining == 0)
+    return;
+  // Most searches of the foreign minister meet most of the world's areas.
+  nodes.reserve(2048);
   CKeyedHeap<float, int> heap;
   settled.Insert(&from);
   for (SNeighbourArea const& neighbour : from.GetNeighbours())
@@ -221,10 +234,10 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
     nodes.push_back(CNode{neighbour.pArea, c, -1});
     heap.Push(c, static_cast<int>(nodes.size() - 1));
     if (wanted.Contains(neighbour.pArea))
-      reach(neighbour.pArea, -1);
+      chains.Reach(neighbour.pArea, -1);
   }
   int index = 0;
-  while (remaining > 0)
+  while (chains.remaining > 0)
   {
     if (!heap.Pop(index))
       return;
@@ -238,7 +251,7 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
       // A goal is entered from a second area whatever its cost; as a step towards another
       // goal it stays closed when the rule closes it.
       if (wanted.Contains(neighbour.pArea))
-        reach(neighbour.pArea, index);
+        chains.Reach(neighbour.pArea, index);
       float const c = cost.Cost(*neighbour.pArea);
       if (!(c >= 0.0f))
         continue;

@@ -56,6 +56,9 @@ private:
     Key key;
     Value value;
   };
+  // Room for the children of the position: out of line, so that a push stays small enough to
+  // be inlined by the searches.
+  [[gnu::noinline]] void Grow(std::size_t position) { m_Entries.resize(4 * position, SEntry{Key(), Value()}); }
   // Position 0 unused, so that the children of p are 2p and 2p + 1. Always at least 2 x size + 2
   // long, so that both children of every position in use lie inside, in use or not.
   std::vector<SEntry> m_Entries;
@@ -67,8 +70,8 @@ void CKeyedHeap<Key, Value>::Push(Key key, Value value)
 {
   SEntry const entry{key, value};
   std::size_t position = ++m_nSize;
-  if (m_Entries.size() < 2 * position + 2)
-    m_Entries.resize(4 * position, SEntry{Key(), Value()});
+  if (m_Entries.size() < 2 * position + 2) [[unlikely]]
+    Grow(position);
   SEntry* const entries = m_Entries.data();
   while (position > 1)
   {
@@ -104,10 +107,10 @@ bool CKeyedHeap<Key, Value>::Pop(Value& value)
   std::size_t position = 1;
   for (int full = std::bit_width(size) - 2; full > 0; --full)
   {
-    std::size_t const left = 2 * position;
-    std::size_t const child = left + static_cast<std::size_t>(entries[left + 1].key < entries[left].key);
-    entries[position] = entries[child];
-    position = child;
+    SEntry const* const left = entries + 2 * position;
+    std::size_t const right = static_cast<std::size_t>(left[1].key < left[0].key);
+    entries[position] = left[right];
+    position = 2 * position + right;
   }
   // The hole is now one level above the last: it may have two children, one (compared with
   // itself, never strictly smaller) or none, when it stays (both places lie inside the array
