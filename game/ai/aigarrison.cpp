@@ -437,6 +437,7 @@ float CAIGarrisonMinister::Prioritise(CProvince* province, bool keep)
     score += 200.0f;
   parts.base = score;
   bool const anyFront = !king->GetFrontList().IsEmpty();
+  bool const anyTarget = !king->GetWarTargets().IsEmpty();
   int topThreat = 0;
   // A template lists each neighbour once: the kept list holds the passable ones in its order.
   for (CProvince const* neighbour : frontmap::Neighbours(*province))
@@ -449,7 +450,7 @@ float CAIGarrisonMinister::Prioritise(CProvince* province, bool keep)
       continue;
     // Only a war in preparation or a threat counts below: the alliance and the overlord (the
     // records of other countries) are read for those alone.
-    bool const preparing = king->IsPreparingWarWith(controller);
+    bool const preparing = anyTarget && king->IsPreparingWarWith(controller);
     CNeighborInfo* record = FindNeighbor(controller);
     bool const threatens = record != nullptr && record->threat > 0.0f;
     if (!preparing && !threatens)
@@ -624,10 +625,10 @@ void CAIGarrisonMinister::DeployArmies()
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
     COwnerArea* area = areas[place];
-    // One war target's area beside any of ours is enough.
-    for (auto target = king->GetWarTargets().GetHead(); target.IsValid() && !warTargetBorder; ++target)
+    // One war target's area beside any of ours is enough (each neighbour's owner asked once).
+    if (!warTargetBorder && !king->GetWarTargets().IsEmpty())
       for (SNeighbourArea const& next : area->GetNeighbours())
-        if (next.pArea != nullptr && next.pArea->GetOwner() == target.GetData()->tag)
+        if (next.pArea != nullptr && king->IsPreparingWarWith(next.pArea->GetOwner()))
         {
           warTargetBorder = true;
           break;
@@ -798,7 +799,8 @@ void CAIGarrisonMinister::DeployArmies()
     bool prepared = false;
     if (warTargetBorder)
       for (SNeighbourArea const& next : area->GetNeighbours())
-        if (next.pArea != nullptr && HasOwner(next.pArea->GetOwner()) && king->IsPreparingWarWith(next.pArea->GetOwner()))
+        if (CCountryTag const owner = next.pArea != nullptr ? next.pArea->GetOwner() : CCountryTag();
+            HasOwner(owner) && king->IsPreparingWarWith(owner))
         {
           need = std::max(need, king->CalcDoWDivNeed(next.pArea));
           prepared = true;
