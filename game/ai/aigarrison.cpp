@@ -579,7 +579,7 @@ enum class EReach : unsigned char
 
 // The sub-units of the armies standing in the province, or marching there (FindProvinceArmies
 // with marching armies, summed without a list).
-int SizeStandingOrBound(CUnitList const& armies, CProvince const* province)
+int SizeStandingOrBound(std::vector<CUnit*> const& armies, CProvince const* province)
 {
   int size = 0;
   for (CUnit const* unit : armies)
@@ -680,12 +680,13 @@ void CAIGarrisonMinister::DeployArmies()
     if (provinces.IsEmpty())
       continue;
     // Regiments present, those being shipped here included.
-    CUnitList areaArmies;
+    std::vector<CUnit*>& areaArmies = m_AreaArmies;
+    areaArmies.clear();
     int present = 0;
     for (auto const& [at, unit] : m_StandingArmies)
       if (at == area)
       {
-        areaArmies.Append(unit);
+        areaArmies.push_back(unit);
         present += Regiments(*unit);
       }
     for (auto const& [to, unit] : m_ShippedArmies)
@@ -817,7 +818,9 @@ void CAIGarrisonMinister::DeployArmies()
     InsertDescending(m_NeedList, area, NeedOf);
 
     // Inside the area: each defended province gets its share of the area's sub-units.
-    int const size = areaArmies.GetTotalSize();
+    int size = 0;
+    for (CUnit const* unit : areaArmies)
+      size += unit->GetNumSubUnits();
     CUnitList sent;
     for (CProvince* goal : list.provinces)
     {
@@ -828,7 +831,7 @@ void CAIGarrisonMinister::DeployArmies()
       float const ratio = missing <= 0 ? 0.0f : (have == 0 ? 4.0f : static_cast<float>(missing) / static_cast<float>(have));
       // Whether each army (by its place in the area's list) can reach the goal, found once:
       // within this goal's choices only the chosen armies move, and they are not weighed again.
-      reaches.assign(static_cast<std::size_t>(areaArmies.GetSize()), EReach::Unknown);
+      reaches.assign(areaArmies.size(), EReach::Unknown);
       while (missing > 0)
       {
         CUnit* chosen = nullptr;

@@ -160,6 +160,7 @@ private:
   // The deployment's armies by area: ours where they stand, the shipped ones where they go.
   std::vector<std::pair<COwnerArea const*, CUnit*>> m_StandingArmies;
   std::vector<std::pair<COwnerArea const*, CUnit*>> m_ShippedArmies;
+  std::vector<CUnit*> m_AreaArmies;  // of the area being deployed, in the order of m_Armies
   std::vector<SKeptPriority> m_KeptPriorities;  // of the area being deployed
   std::vector<int> m_KeptThreats;
   CList<CID> m_PendingArmies;
