@@ -10,6 +10,7 @@
 #include "game/ai/aisnapshot.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
+#include "game/country/controlserial.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relationrow.h"
@@ -88,10 +89,12 @@ void InsertDescending(CList<T*>& list, T* entry, Value value)
   list.Append(entry);
 }
 
-bool FrontHolds(CAIKing& king, COwnerArea const* area, CProvince const& province)
+// Whether a front of the area (fronts listed with their areas) holds the province.
+bool FrontHolds(std::vector<std::pair<CFront const*, COwnerArea const*>> const& fronts, COwnerArea const* area,
+                CProvince const& province)
 {
-  for (CFront* front : king.GetFrontList())
-    if (front->GetOwnerArea() == area && front->GetFrontProvince(province.GetID()) != nullptr)
+  for (auto const& [front, frontArea] : fronts)
+    if (frontArea == area && front->GetFrontProvince(province.GetID()) != nullptr)
       return true;
   return false;
 }
@@ -343,27 +346,34 @@ void CAIGarrisonMinister::FindNeighborProvs()
     m_nBordersOwnerVersion = -1;
     return;
   }
-  if (AreBordersKnown(*own))
-  {
-    // The same neighbours and borders as last time: the reads start again from none.
-    for (CNeighborInfo& record : m_Neighbors)
-      record.uses = 0;
-  }
-  else
+  if (!AreBordersKnown(*own))
     CountBorders(*own);
+  // A tag's country is the database's record at its index: kept while the serial stands.
+  if (!m_bHoldersKnown || m_nHoldersSerial != ControlSerial::Get())
+  {
+    for (CNeighborInfo& record : m_Neighbors)
+      record.holder = CountryOfTag(record.country);
+    m_nHoldersSerial = ControlSerial::Get();
+    m_bHoldersKnown = true;
+  }
   // The threats once every neighbour is known (nothing here changes them): each neighbour's
-  // relation towards us is asked of the memory for all of them first, then read.
+  // relation towards us is asked of the memory for all of them first, then read. The reads
+  // start again from none.
   for (CNeighborInfo const& record : m_Neighbors)
-    if (CCountry const* country = CountryOfTag(record.country))
-      if (SRelationCell const* cell = country->GetRelationCell(GetCountry()))
+    if (record.holder != nullptr)
+      if (SRelationCell const* cell = record.holder->GetRelationCell(GetCountry()))
         __builtin_prefetch(cell);
   for (CNeighborInfo& record : m_Neighbors)
-    record.threat = GetThreatLevel(CountryOfTag(record.country));
+  {
+    record.uses = 0;
+    record.threat = GetThreatLevel(record.holder);
+  }
 }
 
 void CAIGarrisonMinister::CountBorders(CCountry& own)
 {
   DeleteNeighbors();
+  m_bHoldersKnown = false;
   m_nBordersOwnerVersion = CProvince::GetOwnerVersion();
   m_nBordersAdjacencyVersion = CProvinceTemplate::GetAdjacencyVersion();
   m_BordersOwned.clear();
@@ -395,6 +405,11 @@ void CAIGarrisonMinister::CountBorders(CCountry& own)
 
 float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
 {
+  return Prioritise(province, false);
+}
+
+float CAIGarrisonMinister::Prioritise(CProvince* province, bool keep)
+{
   CCountry* own = OwnCountry();
   CAIKing* king = GetKing();
   CProvinceTemplate const* shape = province != nullptr ? province->GetTemplate() : nullptr;
@@ -405,8 +420,14 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     passable = shape->GetAdjacency(i).type != ADJACENCY_IMPASSABLE;
   if (!passable)
     return 0.0f;
+  m_FrontAreas.clear();
+  for (CFront const* front : king->GetFrontList())
+    m_FrontAreas.emplace_back(front, front->GetOwnerArea());
   bool const atWar = own->IsAtWar();
-  bool const frontHere = atWar && FrontHolds(*king, province->GetOwnerArea(), *province);
+  bool const frontHere = atWar && FrontHolds(m_FrontAreas, province->GetOwnerArea(), *province);
+  SKeptPriority parts;
+  parts.province = province->GetID();
+  parts.firstThreat = static_cast<int>(m_KeptThreats.size());
   float score = province->GetID() == own->GetCapital() ? 100.0f : 0.0f;
   score += static_cast<float>(province->GetWarValue());
   score += 5.0f * province->GetBaseRevoltRisk().Get();
@@ -414,58 +435,95 @@ float CAIGarrisonMinister::CalcProvincePrio(CProvince* province)
     score += 200.0f;
   if (province->HasCombat())
     score += 200.0f;
+  parts.base = score;
   bool const anyFront = !king->GetFrontList().IsEmpty();
-  bool frontNext = false;
-  bool warPrep = false;
+  bool const anyTarget = !king->GetWarTargets().IsEmpty();
   int topThreat = 0;
   // A template lists each neighbour once: the kept list holds the passable ones in its order.
   for (CProvince const* neighbour : frontmap::Neighbours(*province))
   {
     // Without fronts the neighbour's area is not read (a cold part of the province).
-    if (anyFront && FrontHolds(*king, neighbour->GetOwnerArea(), *neighbour))
-      frontNext = true;
+    if (anyFront && FrontHolds(m_FrontAreas, neighbour->GetOwnerArea(), *neighbour))
+      parts.frontNext = true;
     CCountryTag const controller = neighbour->GetController();
     if (!HasOwner(neighbour->GetOwner()) || controller == GetCountry())
       continue;
     // Only a war in preparation or a threat counts below: the alliance and the overlord (the
     // records of other countries) are read for those alone.
-    bool const preparing = king->IsPreparingWarWith(controller);
+    bool const preparing = anyTarget && king->IsPreparingWarWith(controller);
     CNeighborInfo* record = FindNeighbor(controller);
     bool const threatens = record != nullptr && record->threat > 0.0f;
     if (!preparing && !threatens)
       continue;
-    CCountry const* holder = CountryOfTag(controller);
+    CCountry const* holder = record != nullptr && m_bHoldersKnown && m_nHoldersSerial == ControlSerial::Get()
+                                 ? record->holder
+                                 : CountryOfTag(controller);
     if (Allied(*own, controller) || (holder != nullptr && holder->GetOverlord() == GetCountry()))
       continue;
     if (preparing)
-      warPrep = true;
-    int threat = 0;
+      parts.warPrep = true;
     if (threatens && !(atWar && !own->IsEnemy(record->country)))
     {
-      ++record->uses;
-      if (record->uses % 3 == 0 && record->threat < 50.0f)
-        threat = static_cast<int>(2.0f * record->threat);
-      else
-        threat = static_cast<int>(2.0f * static_cast<float>(record->borders) + record->threat);
+      topThreat = std::max(topThreat, ReadThreat(*record));
+      if (keep)
+        m_KeptThreats.push_back(static_cast<int>(record - m_Neighbors.data()));
     }
-    topThreat = std::max(topThreat, threat);
   }
-  if (frontHere && province->GetOwnerArea() == own->GetHomeArea())
+  parts.homeFront = frontHere && province->GetOwnerArea() == own->GetHomeArea();
+  if (keep)
+  {
+    parts.threats = static_cast<int>(m_KeptThreats.size()) - parts.firstThreat;
+    m_KeptPriorities.push_back(parts);
+  }
+  return FinishPriority(*province, parts, topThreat);
+}
+
+int CAIGarrisonMinister::ReadThreat(CNeighborInfo& record)
+{
+  ++record.uses;
+  if (record.uses % 3 == 0 && record.threat < 50.0f)
+    return static_cast<int>(2.0f * record.threat);
+  return static_cast<int>(2.0f * static_cast<float>(record.borders) + record.threat);
+}
+
+float CAIGarrisonMinister::FinishPriority(CProvince& province, SKeptPriority const& parts, int topThreat)
+{
+  float score = parts.base;
+  if (parts.homeFront)
     score = 0.0f;
   else
   {
     if (static_cast<float>(topThreat) > score)
       score += static_cast<float>(topThreat);
-    if (warPrep)
+    if (parts.warPrep)
       score += 250.0f;
   }
-  if (frontNext)
+  if (parts.frontNext)
     score += 50.0f;
-  province->SetGarrisonPriority(std::floor((score + 0.0005f) * 1000.0f) / 1000.0f);
+  province.SetGarrisonPriority(std::floor((score + 0.0005f) * 1000.0f) / 1000.0f);
   return score;
 }
 
+float CAIGarrisonMinister::PriorityAgain(CProvince* province)
+{
+  int const id = province != nullptr ? province->GetID() : 0;
+  auto const found = std::lower_bound(m_KeptPriorities.begin(), m_KeptPriorities.end(), id,
+                                      [](SKeptPriority const& kept, int wanted) { return kept.province < wanted; });
+  if (found == m_KeptPriorities.end() || found->province != id)
+    return CalcProvincePrio(province);
+  // The records read again as the walk would read them, in its order.
+  int topThreat = 0;
+  for (int i = found->firstThreat; i < found->firstThreat + found->threats; ++i)
+    topThreat = std::max(topThreat, ReadThreat(m_Neighbors[static_cast<std::size_t>(m_KeptThreats[static_cast<std::size_t>(i)])]));
+  return FinishPriority(*province, *found, topThreat);
+}
+
 CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& exclude)
+{
+  return LeastNeededArmy(area, exclude, false);
+}
+
+CUnit* CAIGarrisonMinister::LeastNeededArmy(COwnerArea* area, CUnitList& exclude, bool kept)
 {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
@@ -481,7 +539,7 @@ CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& excl
     for (CSubUnit const* subUnit : unit->GetAISubUnits())
       wear += 100.0f * (subUnit->GetDefaultMorale().Get() - subUnit->GetMorale().Get()) +
               300.0f * (1.0f - subUnit->GetStrength().Get());
-    float const score = CalcProvincePrio(at) + wear / static_cast<float>(Regiments(*unit));
+    float const score = (kept ? PriorityAgain(at) : CalcProvincePrio(at)) + wear / static_cast<float>(Regiments(*unit));
     if (best == nullptr || score < bestScore)
     {
       best = unit;
@@ -521,7 +579,7 @@ enum class EReach : unsigned char
 
 // The sub-units of the armies standing in the province, or marching there (FindProvinceArmies
 // with marching armies, summed without a list).
-int SizeStandingOrBound(CUnitList const& armies, CProvince const* province)
+int SizeStandingOrBound(std::vector<CUnit*> const& armies, CProvince const* province)
 {
   int size = 0;
   for (CUnit const* unit : armies)
@@ -567,10 +625,10 @@ void CAIGarrisonMinister::DeployArmies()
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
     COwnerArea* area = areas[place];
-    // One war target's area beside any of ours is enough.
-    for (auto target = king->GetWarTargets().GetHead(); target.IsValid() && !warTargetBorder; ++target)
+    // One war target's area beside any of ours is enough (each neighbour's owner asked once).
+    if (!warTargetBorder && !king->GetWarTargets().IsEmpty())
       for (SNeighbourArea const& next : area->GetNeighbours())
-        if (next.pArea != nullptr && next.pArea->GetOwner() == target.GetData()->tag)
+        if (next.pArea != nullptr && king->IsPreparingWarWith(next.pArea->GetOwner()))
         {
           warTargetBorder = true;
           break;
@@ -601,6 +659,18 @@ void CAIGarrisonMinister::DeployArmies()
   CPathFind& reachSearch = m_ReachSearch;
   CSteadySafePathFind& safeSearch = m_SafeSearch;
   safeSearch.Forget();
+  // The area each of our armies stands in and each shipped army is bound for, found once: the
+  // deployment only posts orders, so no army moves or changes hands while it runs.
+  m_StandingArmies.clear();
+  for (CUnit* unit : m_Armies)
+    if (unit->GetCountry() == GetCountry() && unit->GetLocation() != nullptr)
+      m_StandingArmies.emplace_back(unit->GetLocation()->GetOwnerArea(), unit);
+  m_ShippedArmies.clear();
+  if (transport != nullptr)
+    for (CUnit* unit : *transport->GetArmyList())
+      if (CArmy const* army = unit->GetArmy(); army != nullptr && army->GetTarget() >= 1)
+        if (CProvince const* target = Province(army->GetTarget()); target != nullptr)
+          m_ShippedArmies.emplace_back(target->GetOwnerArea(), unit);
 
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
@@ -610,25 +680,26 @@ void CAIGarrisonMinister::DeployArmies()
     if (provinces.IsEmpty())
       continue;
     // Regiments present, those being shipped here included.
-    CUnitList areaArmies;
+    std::vector<CUnit*>& areaArmies = m_AreaArmies;
+    areaArmies.clear();
     int present = 0;
-    for (CUnit* unit : m_Armies)
-      if (unit->GetCountry() == GetCountry() && unit->GetLocation() != nullptr && unit->GetLocation()->GetOwnerArea() == area)
+    for (auto const& [at, unit] : m_StandingArmies)
+      if (at == area)
       {
-        areaArmies.Append(unit);
+        areaArmies.push_back(unit);
         present += Regiments(*unit);
       }
-    if (transport != nullptr)
-      for (CUnit* unit : *transport->GetArmyList())
-        if (CArmy const* army = unit->GetArmy(); army != nullptr && army->GetTarget() >= 1)
-          if (CProvince const* target = Province(army->GetTarget()); target != nullptr && target->GetOwnerArea() == area)
-            present += Regiments(*unit);
+    for (auto const& [to, unit] : m_ShippedArmies)
+      if (to == area)
+        present += Regiments(*unit);
 
     // The provinces to defend.
     SAreaPriorities list;
+    m_KeptPriorities.clear();
+    m_KeptThreats.clear();
     for (CProvince* province : provinces)
     {
-      float const priority = CalcProvincePrio(province);
+      float const priority = Prioritise(province, true);
       province->SetGarrisonRegiments(0);
       if (static_cast<int>(priority) <= 0)
         continue;
@@ -729,7 +800,8 @@ void CAIGarrisonMinister::DeployArmies()
     bool prepared = false;
     if (warTargetBorder)
       for (SNeighbourArea const& next : area->GetNeighbours())
-        if (next.pArea != nullptr && HasOwner(next.pArea->GetOwner()) && king->IsPreparingWarWith(next.pArea->GetOwner()))
+        if (CCountryTag const owner = next.pArea != nullptr ? next.pArea->GetOwner() : CCountryTag();
+            HasOwner(owner) && king->IsPreparingWarWith(owner))
         {
           need = std::max(need, king->CalcDoWDivNeed(next.pArea));
           prepared = true;
@@ -746,7 +818,9 @@ void CAIGarrisonMinister::DeployArmies()
     InsertDescending(m_NeedList, area, NeedOf);
 
     // Inside the area: each defended province gets its share of the area's sub-units.
-    int const size = areaArmies.GetTotalSize();
+    int size = 0;
+    for (CUnit const* unit : areaArmies)
+      size += unit->GetNumSubUnits();
     CUnitList sent;
     for (CProvince* goal : list.provinces)
     {
@@ -757,7 +831,7 @@ void CAIGarrisonMinister::DeployArmies()
       float const ratio = missing <= 0 ? 0.0f : (have == 0 ? 4.0f : static_cast<float>(missing) / static_cast<float>(have));
       // Whether each army (by its place in the area's list) can reach the goal, found once:
       // within this goal's choices only the chosen armies move, and they are not weighed again.
-      reaches.assign(static_cast<std::size_t>(areaArmies.GetSize()), EReach::Unknown);
+      reaches.assign(areaArmies.size(), EReach::Unknown);
       while (missing > 0)
       {
         CUnit* chosen = nullptr;
@@ -824,9 +898,12 @@ void CAIGarrisonMinister::DeployArmies()
       CUnitList exclude = surplus;
       for (CUnit* unit : sent)
         exclude.Append(unit);
+      // The area's priorities, found above, are asked again for its armies' places.
+      std::sort(m_KeptPriorities.begin(), m_KeptPriorities.end(),
+                [](SKeptPriority const& a, SKeptPriority const& b) { return a.province < b.province; });
       while (need < 0)
       {
-        CUnit* unit = GetLeastNeededArmy(area, exclude);
+        CUnit* unit = LeastNeededArmy(area, exclude, true);
         if (unit == nullptr)
           break;
         if (-need < Regiments(*unit) && Regiments(*unit) > 1)

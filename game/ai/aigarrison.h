@@ -12,6 +12,8 @@
 // assaults), each checked again when it runs. Its chance comes from the opponent's own
 // generator. Nothing of it is saved.
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/id.h"
@@ -23,8 +25,10 @@
 #include "game/military/unitlist.h"
 
 class CCountry;
+class CFront;
 class COwnerArea;
 class CProvince;
+class CUnit;
 
 // A foreign country that owns land next to ours, as the latest deployment found it.
 struct CNeighborInfo
@@ -33,6 +37,7 @@ struct CNeighborInfo
   float threat = 0.0f;
   int borders = 0;  // adjacencies from our provinces to that country's
   int uses = 0;     // reads by the province priority
+  CCountry* holder = nullptr;  // the country of the tag, while the control serial stands
 };
 
 class CAIGarrisonMinister : public CAIPlan
@@ -105,6 +110,29 @@ private:
   void CountBorders(CCountry& own);
   // The record of the country with that tag's index, or null: a country has one record at most.
   CNeighborInfo* FindNeighbor(CCountryTag const& country);
+  // A province's priority as the walk of its neighbours found it, to be given again within the
+  // deployment of its area (nothing a priority reads changes while orders are only posted):
+  // the score before the neighbours' threats, what comes after them, and the records whose
+  // threat counted (their places in m_Neighbors, in m_KeptThreats).
+  struct SKeptPriority
+  {
+    int province = 0;
+    float base = 0.0f;
+    bool homeFront = false;  // a front of the home area holds it: the score is cleared
+    bool warPrep = false;
+    bool frontNext = false;
+    int firstThreat = 0;
+    int threats = 0;
+  };
+  // CalcProvincePrio; with keep, its parts are appended to the kept ones.
+  float Prioritise(CProvince* province, bool keep);
+  // The record's threat as a priority reads it (the reads count).
+  static int ReadThreat(CNeighborInfo& record);
+  static float FinishPriority(CProvince& province, SKeptPriority const& parts, int topThreat);
+  // The kept priority of the province (kept ones sorted by province), else CalcProvincePrio.
+  float PriorityAgain(CProvince* province);
+  // GetLeastNeededArmy; with kept, the area's places answer from the kept priorities.
+  CUnit* LeastNeededArmy(COwnerArea* area, CUnitList& exclude, bool kept);
   // Moves the army's last AI sub-units to a new army in its province until it keeps `keep`
   // (never fewer than one).
   void SplitDownTo(CUnit& unit, int keep);
@@ -122,6 +150,19 @@ private:
   int m_nBordersOwnerVersion = -1;
   int m_nBordersAdjacencyVersion = -1;
   std::vector<int> m_BordersOwned;
+  // The control serial under which the records' holders were read (they are read again when
+  // it moves or the records are counted anew).
+  std::uint64_t m_nHoldersSerial = 0;
+  bool m_bHoldersKnown = false;
+  // The king's fronts with their owner areas, as a priority reads them (one search of each
+  // front's provinces in place of one per neighbour).
+  std::vector<std::pair<CFront const*, COwnerArea const*>> m_FrontAreas;
+  // The deployment's armies by area: ours where they stand, the shipped ones where they go.
+  std::vector<std::pair<COwnerArea const*, CUnit*>> m_StandingArmies;
+  std::vector<std::pair<COwnerArea const*, CUnit*>> m_ShippedArmies;
+  std::vector<CUnit*> m_AreaArmies;  // of the area being deployed, in the order of m_Armies
+  std::vector<SKeptPriority> m_KeptPriorities;  // of the area being deployed
+  std::vector<int> m_KeptThreats;
   CList<CID> m_PendingArmies;
   CList<COwnerArea*> m_NeedList;  // not owned
   // The deployment's searches (DeployArmies).

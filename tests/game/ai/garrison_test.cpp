@@ -277,6 +277,48 @@ TEST_F(Garrison, SurplusIsCutToExactCountsAndTheHomeAreaTakesTen)
   EXPECT_EQ(m_pGarrison->GetArmyList()->GetSize(), 4);
 }
 
+TEST_F(Garrison, TheSurplusWeighsItsArmiesPlacesAsAFreshWalkOfTheirNeighbours)
+{
+  // The outlying area at 4 gives up its surplus: the priority of the army's place is asked
+  // again there. The records and that priority are those of a minister that walks the home
+  // province once and 4 twice, before and after 5 changes hands.
+  Setup("AB-AC-", 1);
+  ASSERT_NE(Area(1), Area(4));
+  Army("AAA", 1, 1);  // home is manned: calm
+  CArmy* army = Army("AAA", 4, 15);
+  auto const records = [](CAIGarrisonMinister const& minister) {
+    std::vector<std::string> found;
+    for (CNeighborInfo const* record : minister.GetNeighbors())
+      found.push_back(std::string(record->country.GetTag()) + " borders " + std::to_string(record->borders) + " uses " +
+                      std::to_string(record->uses) + " threat " + std::to_string(record->threat));
+    return found;
+  };
+  auto const sameAsWalked = [&](char const* when) {
+    Orders([&] { m_pGarrison->DeployArmies(); });
+    EXPECT_EQ(army->GetNumAISubUnits(), 14) << when << ": the surplus was cut";
+    float const kept = m_World.Province(4)->GetGarrisonPriority();
+    auto* fresh = new CAIGarrisonMinister(m_King);
+    fresh->Create(m_King);
+    m_King.AddAgent(*fresh);
+    fresh->Start();
+    fresh->FindNeighborProvs();
+    for (int id : {1, 4, 4})
+      fresh->CalcProvincePrio(m_World.Province(id));
+    EXPECT_EQ(records(*m_pGarrison), records(*fresh)) << when;
+    EXPECT_FALSE(records(*fresh).empty()) << when;
+    EXPECT_EQ(kept, m_World.Province(4)->GetGarrisonPriority()) << when;
+  };
+  sameAsWalked("first deployment");
+  // The army marches home: it leaves the minister, and a new one stands at 4.
+  m_pGarrison->DetachArmy(*army);
+  army->SetAgent(nullptr);
+  army = Army("AAA", 4, 15);
+  m_World.Hold("AB-AB-");
+  COwnerArea::InitAllOwnerAreas();
+  CAlliedArea::BuildAlliedAreas();
+  sameAsWalked("5 to BBB");
+}
+
 TEST_F(Garrison, TheFirstTickMergesAndTheSecondDeploys)
 {
   Setup("AA----", 1);
