@@ -240,101 +240,101 @@ void CAIKing::UpdateFronts()
     return war || !tag.IsReal() || ownPseudo;
   };
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
-  CStackedCopy<CAlliedArea*> const allied(own->GetAlliedAreaList());
+  // Copied first, area by area in the allied areas' order: the steps below change fronts and
+  // armies, never the areas.
   std::vector<CProvince*> provinces;
-  for (std::size_t next = 0; next < allied.size(); ++next)
   {
-    CAlliedArea* area = allied[next];
-    // Copied first, in the allied area's order: the steps below may act on the areas.
-    provinces.clear();
-    for (COwnerArea const* member : area->GetAreas())
-      provinces.insert(provinces.end(), member->GetProvinceArray().begin(), member->GetProvinceArray().end());
-    for (std::size_t at = 0; at < provinces.size(); ++at)
+    std::size_t count = 0;
+    for (CAlliedArea const* area : own->GetAlliedAreaList())
+      for (COwnerArea const* member : area->GetAreas())
+        count += member->GetProvinceArray().size();
+    provinces.reserve(count);
+    for (CAlliedArea const* area : own->GetAlliedAreaList())
+      for (COwnerArea const* member : area->GetAreas())
+        for (CProvince* province : member->GetProvinceArray())
+          provinces.push_back(province);
+  }
+  for (std::size_t at = 0; at < provinces.size(); ++at)
+  {
+    // The walk waits on memory: the records of the province after next are fetched ahead.
+    if (at + 2 < provinces.size())
+      provinces[at + 2]->PrefetchFrontLook();
+    CProvince* province = provinces[at];
+    if (CFront* named = province->GetFront())
     {
-      // The walk waits on memory: the records of the province after next are fetched ahead,
-      // and what the next one's neighbours are asked.
-      if (at + 2 < provinces.size())
-        provinces[at + 2]->PrefetchFrontLook();
-      if (at + 1 < provinces.size())
-        for (CProvince const* next : frontmap::LandNeighbours(*provinces[at + 1]))
-          next->PrefetchAreaController();
-      CProvince* province = provinces[at];
-      if (CFront* named = province->GetFront())
+      if (named->IsCancelled())
+        province->SetFront(nullptr);
+      else if (named->GetKing() != this)
       {
-        if (named->IsCancelled())
-          province->SetFront(nullptr);
-        else if (named->GetKing() != this)
-        {
-          if (named->IsBusy())
-            continue;
-          named->RemoveProvince(province->GetID());
-          province->SetFront(nullptr);
-        }
+        if (named->IsBusy())
+          continue;
+        named->RemoveProvince(province->GetID());
+        province->SetFront(nullptr);
       }
-      std::vector<CProvince*> const& neighbours = frontmap::LandNeighbours(*province);
-      bool faces = false;
-      bool needs = false;
+    }
+    std::vector<CProvince*> const& neighbours = frontmap::LandNeighbours(*province);
+    bool faces = false;
+    bool needs = false;
+    for (CProvince* neighbour : neighbours)
+    {
+      CCountryTag const holder = neighbour->GetAreaController();
+      // Whether they are an enemy is asked first: it reads no relation.
+      if (holder != GetCountry() && isEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
+      {
+        // The rest only read: one enemy neighbour settles both answers.
+        faces = true;
+        needs = province->GetFront() == nullptr;
+        break;
+      }
+    }
+    if (needs)
+    {
+      // The first three of our started fronts among the neighbours, in their order.
+      CFront* joined[3] = {nullptr, nullptr, nullptr};
       for (CProvince* neighbour : neighbours)
-      {
-        CCountryTag const holder = neighbour->GetAreaController();
-        // Whether they are an enemy is asked first: it reads no relation.
-        if (holder != GetCountry() && isEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
+        if (CFront* near = neighbour->GetFront(); near != nullptr && m_Fronts.Contains(near) && near->IsStarted())
         {
-          // The rest only read: one enemy neighbour settles both answers.
-          faces = true;
-          needs = province->GetFront() == nullptr;
-          break;
+          if (joined[0] == nullptr)
+            joined[0] = near;
+          else if (joined[1] == nullptr && near != joined[0])
+            joined[1] = near;
+          else if (joined[2] == nullptr && near != joined[0] && near != joined[1])
+            joined[2] = near;
         }
-      }
-      if (needs)
+      CFront* front = joined[0] != nullptr ? joined[0] : OpenFront(province->GetOwnerArea());
+      front->AddProvince(*province);
+      CUnitList const here = province->GetUnits();
+      for (CUnit* unit : here)
+        if (CArmy* army = unit->GetArmy(); army != nullptr && unit->GetCountry() == GetCountry() &&
+                                           unit->GetAgent() != front)
+          front->AssignArmy(*army);
+      for (CProvince* neighbour : frontmap::Neighbours(*province))
       {
-        // The first three of our started fronts among the neighbours, in their order.
-        CFront* joined[3] = {nullptr, nullptr, nullptr};
-        for (CProvince* neighbour : neighbours)
-          if (CFront* near = neighbour->GetFront(); near != nullptr && m_Fronts.Contains(near) && near->IsStarted())
-          {
-            if (joined[0] == nullptr)
-              joined[0] = near;
-            else if (joined[1] == nullptr && near != joined[0])
-              joined[1] = near;
-            else if (joined[2] == nullptr && near != joined[0] && near != joined[1])
-              joined[2] = near;
-          }
-        CFront* front = joined[0] != nullptr ? joined[0] : OpenFront(province->GetOwnerArea());
-        front->AddProvince(*province);
-        CUnitList const here = province->GetUnits();
-        for (CUnit* unit : here)
+        CFront const* named = neighbour->GetFront();
+        if (named != nullptr && named != front && named->GetCountry() == GetCountry())
+          continue;
+        CUnitList const there = neighbour->GetUnits();
+        for (CUnit* unit : there)
           if (CArmy* army = unit->GetArmy(); army != nullptr && unit->GetCountry() == GetCountry() &&
-                                             unit->GetAgent() != front)
+                                             (unit->GetAgent() == nullptr || !unit->GetAgent()->IsFront()))
             front->AssignArmy(*army);
-        for (CProvince* neighbour : frontmap::Neighbours(*province))
-        {
-          CFront const* named = neighbour->GetFront();
-          if (named != nullptr && named != front && named->GetCountry() == GetCountry())
-            continue;
-          CUnitList const there = neighbour->GetUnits();
-          for (CUnit* unit : there)
-            if (CArmy* army = unit->GetArmy(); army != nullptr && unit->GetCountry() == GetCountry() &&
-                                               (unit->GetAgent() == nullptr || !unit->GetAgent()->IsFront()))
-              front->AssignArmy(*army);
-        }
-        for (int other = 1; other < 3; ++other)
-          if (joined[other] != nullptr && m_Fronts.Contains(joined[other]) && m_Fronts.Contains(front))
-            front = MergeFronts(*front, *joined[other]);
       }
-      else if (!faces && HoldsProvince(m_Fronts, province->GetID()))
+      for (int other = 1; other < 3; ++other)
+        if (joined[other] != nullptr && m_Fronts.Contains(joined[other]) && m_Fronts.Contains(front))
+          front = MergeFronts(*front, *joined[other]);
+    }
+    else if (!faces && HoldsProvince(m_Fronts, province->GetID()))
+    {
+      CList<CFront*> const holding = m_Fronts;
+      for (CFront* front : holding)
       {
-        CList<CFront*> const holding = m_Fronts;
-        for (CFront* front : holding)
-        {
-          if (front->GetFrontProvince(province->GetID()) == nullptr)
-            continue;
-          front->RemoveProvince(province->GetID());
-          if (province->GetFront() == front)
-            province->SetFront(nullptr);
-          if (front->GetNumberOfProvinces() == 0)
-            EndFront(*front);
-        }
+        if (front->GetFrontProvince(province->GetID()) == nullptr)
+          continue;
+        front->RemoveProvince(province->GetID());
+        if (province->GetFront() == front)
+          province->SetFront(nullptr);
+        if (front->GetNumberOfProvinces() == 0)
+          EndFront(*front);
       }
     }
   }

@@ -9,6 +9,8 @@
 #include "game/ai/aikingsearange.h"
 #include "game/ai/ailandattack.h"
 #include "game/ai/front.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relation.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/military/combat.h"
@@ -140,6 +142,60 @@ TEST_F(KingWar, FrontsFormOverTheBorderTakeItsArmiesAndGoAtPeace)
   EXPECT_EQ(atBorder->GetAgent(), &m_King);
   EXPECT_EQ(behind->GetAgent(), &m_King);
   EXPECT_EQ(m_King.GetKillListSize(), 2) << "both fronts go through the kill list";
+  m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, EachNeighboursHolderIsWeighedByItsOwnRelationOnEveryPass)
+{
+  // AAA holds 1, 4 and 6 in two areas, {1, 6} and {4}; 2 (beside 1 and 4) is CCC's or BBB's,
+  // 5 (beside 4 and 6) is BBB's. One pass walks both areas and meets each holder more than
+  // once; the passes run one after the other, each after a change of wars, alliance or 2's
+  // holder that turns some answers.
+  Hold("AC-ABA");
+  struct SCase
+  {
+    std::vector<char const*> enemies;
+    bool alliedWithB;
+    char const* holderOfTwo;
+    std::vector<int> fronts;
+  };
+  std::vector<SCase> const cases = {
+      {{}, false, "CCC", {}},
+      {{"BBB"}, false, "CCC", {4, 6}},
+      {{"CCC"}, false, "CCC", {1, 4}},
+      {{"BBB", "CCC"}, false, "CCC", {1, 4, 6}},
+      {{"BBB", "CCC"}, true, "CCC", {1, 4}},
+      {{"BBB"}, false, "BBB", {1, 4, 6}},
+      {{"BBB"}, true, "BBB", {}},
+      {{"CCC"}, true, "CCC", {1, 4}},
+      {{}, false, "CCC", {}},
+  };
+  CAlliance alliance;
+  std::vector<CWar*> wars;
+  for (std::size_t row = 0; row < cases.size(); ++row)
+  {
+    SCase const& one = cases[row];
+    for (CWar* war : wars)
+      CAIWorld::EndWar(war);
+    wars.clear();
+    CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(one.alliedWithB ? &alliance : nullptr);
+    m_World.Province(2)->SetOwner(CAIWorld::Tag(one.holderOfTwo), CAIWorld::State().GetDate(), false);
+    m_World.Province(2)->SetController(CAIWorld::Tag(one.holderOfTwo), CAIWorld::State().GetDate(), false);
+    COwnerArea::InitAllOwnerAreas();
+    CAlliedArea::RebuildAlliedAreas();
+    for (char const* enemy : one.enemies)
+      wars.push_back(CAIWorld::StartWar("AAA", enemy));
+    m_King.UpdateFronts();
+    std::vector<int> fronts;
+    for (int id : {1, 4, 6})
+      if (FrontOf(id) != nullptr && m_King.GetFrontList().Contains(FrontOf(id)))
+        fronts.push_back(id);
+    EXPECT_EQ(fronts, one.fronts) << "case " << row;
+  }
+  for (CWar* war : wars)
+    CAIWorld::EndWar(war);
+  CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(nullptr);
+  m_King.UpdateFronts();
   m_King.DeleteKilledAgents();
 }
 
