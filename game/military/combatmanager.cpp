@@ -58,6 +58,26 @@ void TellProvinceLost(CProvince& province, CCountryTag const& before)
   handler->DoMessage(CMessage(handler->GetMessageType("PROVINCELOST"), values, now, &province, now), handler,
                      &CMessageHandler::ZoomToProvince);
 }
+
+// Whether the unit's arrival leaves everything as it is: no battle or siege in the province to
+// join, nobody of another country there to fight, and its own country controls the province,
+// so there is no fort to besiege and no land to take (natives and rebels excepted, who take
+// even their own). Every unit standing in a quiet province asks this daily, and the full walk
+// reads both sides' combats, the fort and the wars. Not while the draws are logged: the walk
+// writes its steps there.
+bool ArrivalChangesNothing(CUnit const& unit, CProvince const& province)
+{
+  if (CRandom::IsLogging() || unit.InCombat() || province.HasCombat() || province.HasSiege())
+    return false;
+  CCountryTag const& own = unit.GetCountry();
+  int const index = own.GetIndex();
+  if (province.GetController().GetIndex() != index)
+    return false;
+  for (CUnit const* other : province.GetUnits())
+    if (other != nullptr && other->GetCountry().GetIndex() != index)
+      return false;
+  return std::strncmp(own.GetTag(), "NAT", 3) != 0 && std::strncmp(own.GetTag(), "REB", 3) != 0;
+}
 } // namespace
 
 CCombatManager* GetCombatManager()
@@ -109,7 +129,7 @@ std::shared_ptr<CCombat> CCombatManager::GetCombatPointer(CCombat const* combat)
 
 void CCombatManager::NewUnitArrived(CUnit* unit, CProvince* province)
 {
-  if (unit == nullptr || province == nullptr || province->GetID() == 0)
+  if (unit == nullptr || province == nullptr || province->GetID() == 0 || ArrivalChangesNothing(*unit, *province))
     return;
   if (CArmy const* army = unit->GetArmy(); army != nullptr && army->IsLoaded() && army->GetLoadedOn()->IsMoving())
     return;

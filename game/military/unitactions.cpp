@@ -149,8 +149,12 @@ bool CUnit::HaveAccess(CProvince const* province) const
   if (province == nullptr)
     return false;
   CCountry* owner = m_Country.GetCountry();
-  bool const explorer = HasLeader() && m_pLeader->CanExplore();
   bool const discovered = province->IsDiscovered(m_Country);
+  // The country finds a province it controls open (it is its own friend), and a discovered one
+  // needs nothing more: the paths ask this of every province they try, most of them at home.
+  if (discovered && owner != nullptr && province->GetController() == owner->GetTag())
+    return true;
+  bool const explorer = HasLeader() && m_pLeader->CanExplore();
   if (!discovered && explorer)
     return true;
   if (owner == nullptr || !owner->HaveAccess(province))

@@ -140,13 +140,6 @@ CModifierDefinition* CModifier::FindDefinition(int keyword)
   return nullptr;
 }
 
-CFixedPoint CModifier::GetValue(ModifierType type) const
-{
-  if (type < 0 || static_cast<size_t>(type) >= m_Values.size())
-    return CFixedPoint();
-  return m_Values[static_cast<size_t>(type)];
-}
-
 void CModifier::SetValue(ModifierType type, CFixedPoint value)
 {
   if (type < 0)

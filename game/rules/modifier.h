@@ -74,7 +74,13 @@ public:
   // The number of definitions (every complete set has that many values).
   int GetNumberOfEntries() const { return GetNumberOfDefinitions(); }
 
-  CFixedPoint GetValue(ModifierType type) const;
+  // In the header: the rules read single values millions of times a day.
+  CFixedPoint GetValue(ModifierType type) const
+  {
+    if (type < 0 || static_cast<size_t>(type) >= m_Values.size())
+      return CFixedPoint();
+    return m_Values[static_cast<size_t>(type)];
+  }
   void SetValue(ModifierType type, CFixedPoint value);
   // Every type below the count takes the value, as SetValue on each in turn would set it.
   void SetFirstValues(int count, CFixedPoint value);

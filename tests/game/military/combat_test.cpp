@@ -140,6 +140,62 @@ TEST_F(CombatTest, AnArmyAloneInAnUnfortifiedHostileProvinceTakesItAndAFriendlyO
   EXPECT_TRUE(manager.GetCombats().IsEmpty());
 }
 
+// Arrivals where the unit's own country controls the province: most change nothing, but a
+// hostile army beside it, a battle under way and natives (who burn even their own land and go
+// home) must still be seen. Each case in a world of its own.
+TEST(CombatArrivalTest, AnArrivalInAnOwnProvinceChangesSomethingOnlyWhereThereIsMoreThanTheOwnSide)
+{
+  struct SCase
+  {
+    char const* name;
+    int province;
+    bool war;             // AAA and BBB at war
+    char const* arriving; // the arriving army's country
+    std::vector<char const*> present;  // armies standing there before, in order
+    bool battleBefore;    // the first present army arrived first (and fought)
+    bool inCombat;        // the arriving army fights afterwards
+    int unitsAfter;       // units left in the province after the queued deletions
+    bool keepsController;
+  };
+  SCase const cases[] = {
+      {"alone at home", 2, true, "AAA", {}, false, false, 1, true},
+      {"beside its own army", 2, true, "AAA", {"AAA"}, false, false, 2, true},
+      {"beside a foreigner at peace", 2, false, "AAA", {"BBB"}, false, false, 2, true},
+      {"beside an enemy", 2, true, "AAA", {"BBB"}, false, true, 2, true},
+      {"into a battle at home", 2, true, "AAA", {"BBB", "AAA"}, true, true, 3, true},
+      // The natives burn a province without a settlement down to nobody's.
+      {"natives at home", 4, false, "NAT", {}, false, false, 0, false},
+  };
+  for (SCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CCombatWorld world;
+    // The world records the draws by logging them; unlogged, as in a game.
+    CRandom::SetLogging(false);
+    CProvince* province = world.Province(c.province);
+    if (std::string(c.arriving) == "NAT")
+      province->SetController(CCombatWorld::Tag("NAT"), CCombatWorld::State().GetDate(), false);
+    if (c.war)
+      world.StartWar("AAA", "BBB");
+    std::vector<CArmy*> present;
+    for (char const* tag : c.present)
+      present.push_back(world.Army(tag, c.province, 2));
+    if (c.battleBefore)
+      CCombatWorld::Manager().NewUnitArrived(present.back(), province);
+    CCountryTag const controller = province->GetController();
+    int const combats = CCombatWorld::Manager().GetCombats().GetSize();
+    CArmy* army = world.Army(c.arriving, c.province, 2);
+    CCombatWorld::Manager().NewUnitArrived(army, province);
+    bool const fighting = army->InCombat();
+    EXPECT_EQ(fighting, c.inCombat);
+    EXPECT_EQ(province->GetController() == controller, c.keepsController);
+    if (!c.inCombat)
+      EXPECT_EQ(CCombatWorld::Manager().GetCombats().GetSize(), combats);
+    CCombatWorld::State().DeleteQueuedUnits();
+    EXPECT_EQ(province->GetUnits().GetSize(), c.unitsAfter);
+  }
+}
+
 TEST_F(CombatTest, AnArmyOnAMovingFleetPassesThroughUnseen)
 {
   CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_TRANSPORT, 2);

@@ -338,3 +338,32 @@ TEST_F(UnitTest, TheOpponentsCountIsTheSameWhetherShownOnTheArmysListOrCopied)
   };
   EXPECT_EQ(copied, expected);
 }
+
+// An army's access where its own country controls the province is the country's access, as
+// elsewhere: in peace and war, at home, in the other side's land and in land it holds there;
+// an undiscovered province of its own stays closed without an explorer.
+TEST_F(UnitTest, AnArmysAccessIsItsCountrysAccessInEveryDiscoveredProvinceItsCountryControls)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CCountry* country = CMilitaryWorld::Country("AAA");
+  auto const checkAll = [&](char const* situation)
+  {
+    SCOPED_TRACE(situation);
+    for (int id = 1; id <= 6; ++id)
+    {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(army->HaveAccess(m_World.Province(id)), country->HaveAccess(m_World.Province(id)));
+    }
+  };
+  checkAll("peace");
+  m_World.Province(5)->SetController(CMilitaryWorld::Tag("AAA"), CMilitaryWorld::State().GetDate(), false);
+  checkAll("peace, the other's province held");
+  m_World.StartWar("AAA", "BBB");
+  m_World.Province(2)->SetController(CMilitaryWorld::Tag("BBB"), CMilitaryWorld::State().GetDate(), false);
+  checkAll("war, provinces held by either side");
+
+  CProvince* home = m_World.Province(3);
+  home->SetDiscoveredBy(CMilitaryWorld::Tag("AAA"), false);
+  EXPECT_TRUE(country->HaveAccess(home));
+  EXPECT_FALSE(army->HaveAccess(home));
+}
