@@ -39,6 +39,10 @@ public:
   static CArray<CDummyServer*> _sAllDummyServers;
 
 private:
+  // The session's name and reader context, or empty ones without a session.
+  CString const& SessionName() const;
+  CValueAssociativeArray<CString, void const*> const& ReaderContext() const;
+
   CList<CCommand*> m_PendingCommands; // read back for this server, not yet collected
   int32_t m_nNextSequenceId;          // 1 at construction
 };

@@ -9,16 +9,14 @@
 
 #include <enet/enet.h>
 
-#include "engine/foundation/binlexer.h"
 #include "engine/foundation/blob.h"
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
-#include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "engine/session/command.h"
-#include "engine/session/commandfactory.h"
+#include "engine/session/commandstreams.h"
 #include "engine/session/session.h"
 
 bool CServer::_bIsInitialised = false;
@@ -318,8 +316,7 @@ CBlob* CServer::SerializeCommand(CCommand& command)
   CBlob* blob = new CBlob();
   try
   {
-    CWriter writer(new CMemoryFile(blob, true, FILE_TYPE_BINARY));
-    writer.Write(command.GetSpecificTokenType(), command);
+    CommandStreams::Write(command, *blob);
   }
   catch (CFileException& exception)
   {
@@ -349,8 +346,7 @@ CCommand* CServer::ReadCommand(CBlob& bytes, CValueAssociativeArray<CString, voi
     return nullptr;
   try
   {
-    CReader reader(new CBinLexer(new CMemoryFile(&bytes, false, FILE_TYPE_BINARY)), context, sessionName);
-    return CCommandFactory::ReadCommand(reader);
+    return CommandStreams::Read(bytes, context, sessionName);
   }
   catch (CFileException&)
   {
