@@ -58,7 +58,11 @@ void CDummyServer::Post(CCommand* command)
   // Every local session receives what went over the "wire": its own object read back from the
   // bytes. A command that does not read back reaches no session and takes no sequence id, so
   // the orders after it still follow on.
-  CBlob* blob = nullptr;
+  // The bytes go into the server's own blob, which keeps its room from one order to the next;
+  // a post made while they are still read (by a command read back) takes a blob of its own.
+  CBlob nested;
+  CBlob& blob = m_bPosting ? nested : m_Bytes;
+  SPosting const posting(m_bPosting);
   CCommand* own = WriteAndReadBack(*command, identity, SessionName(), blob);
   if (own != nullptr)
   {
@@ -73,7 +77,7 @@ void CDummyServer::Post(CCommand* command)
         server->m_PendingCommands.Append(own);
         continue;
       }
-      CCommand* received = ReadCommand(*blob, ReaderContext(), server->SessionName());
+      CCommand* received = ReadCommand(blob, ReaderContext(), server->SessionName());
       if (received != nullptr)
       {
         received->SetSender(sender);
@@ -82,19 +86,12 @@ void CDummyServer::Post(CCommand* command)
     }
   }
   delete command;
-  delete blob;
 }
 
 CString const& CDummyServer::SessionName() const
 {
   static CString const none;
   return m_pSession != nullptr ? m_pSession->GetName() : none;
-}
-
-CValueAssociativeArray<CString, void const*> const& CDummyServer::ReaderContext() const
-{
-  static CValueAssociativeArray<CString, void const*> const none;
-  return m_pSession != nullptr ? m_pSession->GetReaderContext() : none;
 }
 
 void CDummyServer::Update(bool)

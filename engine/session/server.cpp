@@ -314,18 +314,27 @@ CServer::TServerCreator CServer::GetCreator(int basicType)
 CBlob* CServer::SerializeCommand(CCommand& command)
 {
   CBlob* blob = new CBlob();
+  if (SerializeCommand(command, *blob))
+    return blob;
+  delete blob;
+  return nullptr;
+}
+
+bool CServer::SerializeCommand(CCommand& command, CBlob& bytes)
+{
+  bytes.SetCapacity(0);
   try
   {
-    CommandStreams::Write(command, *blob);
+    CommandStreams::Write(command, bytes);
   }
   catch (CFileException& exception)
   {
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Command " << command.GetTokenType()
                                                        << " could not be written: " << exception.GetInfo() << std::endl;
-    delete blob;
-    return nullptr;
+    bytes.SetCapacity(0);
+    return false;
   }
-  return blob;
+  return true;
 }
 
 CCommand* CServer::ReadCommand(void const* data, uint32_t length,
@@ -363,22 +372,36 @@ void CServer::StampTick(CCommand& command)
 
 CCommand* CServer::WriteAndReadBack(CCommand& command, uint32_t identity, CString const& sessionName, CBlob*& blob)
 {
+  blob = new CBlob();
+  CCommand* received = WriteAndReadBack(command, identity, sessionName, *blob);
+  if (received == nullptr)
+  {
+    delete blob;
+    blob = nullptr;
+  }
+  return received;
+}
+
+CCommand* CServer::WriteAndReadBack(CCommand& command, uint32_t identity, CString const& sessionName, CBlob& bytes)
+{
   command.SetIdentity(identity);
-  blob = SerializeCommand(command);
   CCommand* received = nullptr;
-  if (blob != nullptr && m_pSession != nullptr)
-    received = ReadCommand(*blob, m_pSession->GetReaderContext(), sessionName);
-  else if (blob != nullptr)
-    received = ReadCommand(*blob, CValueAssociativeArray<CString, void const*>(), sessionName);
+  if (SerializeCommand(command, bytes))
+    received = ReadCommand(bytes, ReaderContext(), sessionName);
   if (received == nullptr)
   {
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Command " << command.GetTokenType()
                                                        << " does not survive its encoding; dropped on every machine"
                                                        << std::endl;
-    delete blob;
-    blob = nullptr;
+    bytes.SetCapacity(0);
   }
   return received;
+}
+
+CValueAssociativeArray<CString, void const*> const& CServer::ReaderContext() const
+{
+  static CValueAssociativeArray<CString, void const*> const none;
+  return m_pSession != nullptr ? m_pSession->GetReaderContext() : none;
 }
 
 bool CServer::AcceptFromSender(CCommand& command, uint32_t machineId)
