@@ -10,6 +10,17 @@ CBinLexer::CBinLexer(CFile* input) : CLexer(input)
   Init();
 }
 
+void CBinLexer::Restart()
+{
+  m_nSavedResult = 0;
+  m_bReadAhead = false;
+  m_bInputError = false;
+  m_InputError = CString();
+  m_nWarnings = 0;
+  m_Warnings = CString();
+  Init();
+}
+
 bool CBinLexer::ReadBytes(void* out, int count)
 {
   return m_pInput->Read(out, count);

@@ -19,6 +19,10 @@ public:
 
   int GetTok() override;
   bool IsBinary() const override { return true; }
+  // Starts over as a new lexer on the input would: nothing read ahead, no token, no error or
+  // warning. For lexers kept to read one short input after another; the input must have been
+  // started over on its new bytes first.
+  void Restart();
   // The common statement in one call, for a reader that has nothing peeked at: a payload-free
   // key other than "{", "}" and the end, then "=", both lying in the ready bytes. The key goes
   // into key as the current token would have held it, the value into the current token as

@@ -256,6 +256,9 @@ public:
   int GetSize() override;
 
   int GetPosition() const { return m_nPosition + ConsumedReady(); }
+  // Starts over on another blob as a new memory file of the same kind would: at position 0,
+  // on line 1, nothing ready or pushed back. Throws CFileException without a blob.
+  void Reopen(CBlob* blob);
 
   // The most bytes made ready at once.
   static constexpr unsigned long READY_STRETCH = 32768;

@@ -12,6 +12,19 @@ CMemoryFile::CMemoryFile(CBlob* blob, bool write, EFileType type)
 
 CMemoryFile::~CMemoryFile() = default;
 
+void CMemoryFile::Reopen(CBlob* blob)
+{
+  if (!blob) KELDANE_THROW(CFileException, "Could not open file Memfile");
+  m_pBlob = blob;
+  m_nPosition = 0;
+  // The ready range is dropped, not settled: nothing read before counts any more.
+  m_pReady = m_pReadyStart = m_pReadyEnd = m_pLinesFrom = nullptr;
+  ++m_nReadyFills;
+  m_nLineNo = 1;
+  m_cLast = 0;
+  m_bPushBack = false;
+}
+
 void CMemoryFile::Settle()
 {
   m_nPosition += ConsumedReady();

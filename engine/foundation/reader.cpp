@@ -15,9 +15,11 @@ CReader::ELexerClass CReader::ClassOf(CLexer* lexer)
 {
   if (lexer == nullptr)
     return LEXER_OTHER;
-  if (typeid(*lexer) == typeid(CTextLexer))
-    return LEXER_TEXT;
-  return typeid(*lexer) == typeid(CBinLexer) ? LEXER_BINARY : LEXER_OTHER;
+  // The binary lexer first: a reader is made for every command read, far more often than
+  // for a text file, and a type that matches is told by its name's address alone.
+  if (typeid(*lexer) == typeid(CBinLexer))
+    return LEXER_BINARY;
+  return typeid(*lexer) == typeid(CTextLexer) ? LEXER_TEXT : LEXER_OTHER;
 }
 
 CReader::CReader(CLexer* lexer, CString const& name)
@@ -37,6 +39,20 @@ CReader::CReader(CLexer* lexer, CValueAssociativeArray<CString, void const*> con
 CReader::~CReader()
 {
   delete m_pLexer;
+}
+
+void CReader::Restart(CValueAssociativeArray<CString, void const*> const& context, CString const& name)
+{
+  m_Errors.RemoveAll();
+  m_ErrorText = CString();
+  m_nReportedLength = 0;
+  m_Key.Clear();
+  m_Operator.Clear();
+  ClearValue();
+  m_Name = name;
+  m_Context = context;
+  m_bStatementComplete = false;
+  m_bInputErrorNoted = false;
 }
 
 void CReader::NoteInputError()
@@ -449,7 +465,19 @@ void CReader::Read(CID& id)
   ClearValue();
   uint32_t number = id.GetNumber();
   uint32_t type = id.GetType();
-  while (NextListStatement<true>())
+  switch (m_nLexerClass)
+  {
+  case LEXER_TEXT: ReadIdMembersWith<CTextLexer>(number, type); break;
+  case LEXER_BINARY: ReadIdMembersWith<CBinLexer>(number, type); break;
+  default: ReadIdMembersWith<CLexer>(number, type); break;
+  }
+  id = CID(type, number);
+}
+
+template <class L>
+void CReader::ReadIdMembersWith(uint32_t& number, uint32_t& type)
+{
+  while (NextListStatement<true, L>())
   {
     if (!m_bStatementComplete)
       continue;
@@ -486,7 +514,6 @@ void CReader::Read(CID& id)
       break;
     }
   }
-  id = CID(type, number);
 }
 
 template <class T>

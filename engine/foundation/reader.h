@@ -77,6 +77,11 @@ public:
   CReader(CReader const&) = delete;
   CReader& operator=(CReader const&) = delete;
 
+  // Starts over as a new reader of its lexer would, with this context and name: no statement
+  // read, no error. For readers kept to read one short input after another; the lexer must
+  // have been started over on its new input first.
+  void Restart(CValueAssociativeArray<CString, void const*> const& context, CString const& name);
+
   // Reads one statement into the key, operator and value tokens. A statement whose "=" or
   // value is missing is reported "Malformed" and left incomplete (IsStatementComplete); a "}"
   // standing where the "=" belongs is not consumed, so the block around still ends there. A
@@ -287,6 +292,8 @@ private:
   void ReadMembersWith(CPersistent& object);
   template <class L>
   CPersistent* NextListObjectWith(CFactory& factory);
+  template <class L>
+  void ReadIdMembersWith(uint32_t& number, uint32_t& type);
   // ReadSimpleStatement once its first token has been taken, and its rare endings.
   template <class L>
   void ReadStatementAfterKey(L& lexer);

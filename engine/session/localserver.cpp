@@ -58,8 +58,12 @@ void CDummyServer::Post(CCommand* command)
   // Every local session receives what went over the "wire": its own object read back from the
   // bytes. A command that does not read back reaches no session and takes no sequence id, so
   // the orders after it still follow on.
-  CBlob* blob = nullptr;
-  CCommand* own = WriteAndReadBack(*command, identity, m_pSession != nullptr ? m_pSession->GetName() : CString(), blob);
+  // The bytes go into the server's own blob, which keeps its room from one order to the next;
+  // a post made while they are still read (by a command read back) takes a blob of its own.
+  CBlob nested;
+  CBlob& blob = m_bPosting ? nested : m_Bytes;
+  SPosting const posting(m_bPosting);
+  CCommand* own = WriteAndReadBack(*command, identity, SessionName(), blob);
   if (own != nullptr)
   {
     uint32_t const sender = m_pSession != nullptr ? m_pSession->GetInternalSessionID() : 0;
@@ -73,11 +77,7 @@ void CDummyServer::Post(CCommand* command)
         server->m_PendingCommands.Append(own);
         continue;
       }
-      CString const name = server->m_pSession != nullptr ? server->m_pSession->GetName() : CString();
-      CCommand* received = ReadCommand(*blob,
-                                       m_pSession != nullptr ? m_pSession->GetReaderContext()
-                                                             : CValueAssociativeArray<CString, void const*>(),
-                                       name);
+      CCommand* received = ReadCommand(blob, ReaderContext(), server->SessionName());
       if (received != nullptr)
       {
         received->SetSender(sender);
@@ -86,13 +86,18 @@ void CDummyServer::Post(CCommand* command)
     }
   }
   delete command;
-  delete blob;
+}
+
+CString const& CDummyServer::SessionName() const
+{
+  static CString const none;
+  return m_pSession != nullptr ? m_pSession->GetName() : none;
 }
 
 void CDummyServer::Update(bool)
 {
   // What was read back is what executes: moved over as it is, not copied again.
-  CString const name = m_pSession != nullptr ? m_pSession->GetName() : CString();
+  CString const& name = SessionName();
   for (CCommand* pending : m_PendingCommands)
   {
     pending->SetSessionName(name);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/foundation/array.h"
+#include "engine/foundation/blob.h"
 #include "engine/foundation/list.h"
 #include "engine/session/server.h"
 
@@ -39,6 +40,24 @@ public:
   static CArray<CDummyServer*> _sAllDummyServers;
 
 private:
+  // Sets the flag for as long as it lives, and clears it only when it set it.
+  struct SPosting
+  {
+    explicit SPosting(bool& flag) : m_Flag(flag), m_bSet(!flag) { m_Flag = true; }
+    ~SPosting()
+    {
+      if (m_bSet)
+        m_Flag = false;
+    }
+    bool& m_Flag;
+    bool m_bSet;
+  };
+
+  // The session's name, or an empty one without a session.
+  CString const& SessionName() const;
+
   CList<CCommand*> m_PendingCommands; // read back for this server, not yet collected
   int32_t m_nNextSequenceId;          // 1 at construction
+  CBlob m_Bytes;                      // the bytes of the order being posted
+  bool m_bPosting = false;            // a post is under way
 };

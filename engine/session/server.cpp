@@ -9,16 +9,14 @@
 
 #include <enet/enet.h>
 
-#include "engine/foundation/binlexer.h"
 #include "engine/foundation/blob.h"
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
-#include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "engine/session/command.h"
-#include "engine/session/commandfactory.h"
+#include "engine/session/commandstreams.h"
 #include "engine/session/session.h"
 
 bool CServer::_bIsInitialised = false;
@@ -316,19 +314,27 @@ CServer::TServerCreator CServer::GetCreator(int basicType)
 CBlob* CServer::SerializeCommand(CCommand& command)
 {
   CBlob* blob = new CBlob();
+  if (SerializeCommand(command, *blob))
+    return blob;
+  delete blob;
+  return nullptr;
+}
+
+bool CServer::SerializeCommand(CCommand& command, CBlob& bytes)
+{
+  bytes.SetCapacity(0);
   try
   {
-    CWriter writer(new CMemoryFile(blob, true, FILE_TYPE_BINARY));
-    writer.Write(command.GetSpecificTokenType(), command);
+    CommandStreams::Write(command, bytes);
   }
   catch (CFileException& exception)
   {
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Command " << command.GetTokenType()
                                                        << " could not be written: " << exception.GetInfo() << std::endl;
-    delete blob;
-    return nullptr;
+    bytes.SetCapacity(0);
+    return false;
   }
-  return blob;
+  return true;
 }
 
 CCommand* CServer::ReadCommand(void const* data, uint32_t length,
@@ -349,8 +355,7 @@ CCommand* CServer::ReadCommand(CBlob& bytes, CValueAssociativeArray<CString, voi
     return nullptr;
   try
   {
-    CReader reader(new CBinLexer(new CMemoryFile(&bytes, false, FILE_TYPE_BINARY)), context, sessionName);
-    return CCommandFactory::ReadCommand(reader);
+    return CommandStreams::Read(bytes, context, sessionName);
   }
   catch (CFileException&)
   {
@@ -367,22 +372,36 @@ void CServer::StampTick(CCommand& command)
 
 CCommand* CServer::WriteAndReadBack(CCommand& command, uint32_t identity, CString const& sessionName, CBlob*& blob)
 {
+  blob = new CBlob();
+  CCommand* received = WriteAndReadBack(command, identity, sessionName, *blob);
+  if (received == nullptr)
+  {
+    delete blob;
+    blob = nullptr;
+  }
+  return received;
+}
+
+CCommand* CServer::WriteAndReadBack(CCommand& command, uint32_t identity, CString const& sessionName, CBlob& bytes)
+{
   command.SetIdentity(identity);
-  blob = SerializeCommand(command);
   CCommand* received = nullptr;
-  if (blob != nullptr && m_pSession != nullptr)
-    received = ReadCommand(*blob, m_pSession->GetReaderContext(), sessionName);
-  else if (blob != nullptr)
-    received = ReadCommand(*blob, CValueAssociativeArray<CString, void const*>(), sessionName);
+  if (SerializeCommand(command, bytes))
+    received = ReadCommand(bytes, ReaderContext(), sessionName);
   if (received == nullptr)
   {
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Command " << command.GetTokenType()
                                                        << " does not survive its encoding; dropped on every machine"
                                                        << std::endl;
-    delete blob;
-    blob = nullptr;
+    bytes.SetCapacity(0);
   }
   return received;
+}
+
+CValueAssociativeArray<CString, void const*> const& CServer::ReaderContext() const
+{
+  static CValueAssociativeArray<CString, void const*> const none;
+  return m_pSession != nullptr ? m_pSession->GetReaderContext() : none;
 }
 
 bool CServer::AcceptFromSender(CCommand& command, uint32_t machineId)

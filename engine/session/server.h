@@ -202,6 +202,9 @@ public:
   // with an error line, when the command cannot be written whole, so that no part of a
   // command ever goes out.
   static CBlob* SerializeCommand(CCommand& command);
+  // The same into the caller's blob, emptied first (its room kept); false, with the error line
+  // and the blob empty, when the command cannot be written whole.
+  static bool SerializeCommand(CCommand& command, CBlob& bytes);
   // Reads one command from a packet with a reader built from the context and session name;
   // null (with a log line) when the bytes hold no cleanly readable command.
   static CCommand* ReadCommand(void const* data, uint32_t length,
@@ -225,6 +228,10 @@ protected:
   // the blob null too) with an error line when the command does not survive the encoding; the
   // caller then hands out no sequence id. The command keeps the given id either way.
   CCommand* WriteAndReadBack(CCommand& command, uint32_t identity, CString const& sessionName, CBlob*& blob);
+  // The same into the caller's blob, which is left empty when the command does not survive.
+  CCommand* WriteAndReadBack(CCommand& command, uint32_t identity, CString const& sessionName, CBlob& bytes);
+  // The session's reader context, or an empty one without a session.
+  CValueAssociativeArray<CString, void const*> const& ReaderContext() const;
   // Whether the host accepts a command from a machine (CCommand::IsAllowedFrom); logs a refusal.
   bool AcceptFromSender(CCommand& command, uint32_t machineId);
   // Deletes every command of a list and empties it.

@@ -7,22 +7,13 @@
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
 #include "engine/session/commandfactory.h"
-#include "testcommands.h"
+#include "ordertest.h"
 
 namespace
 {
-class CommandTest : public ::testing::Test
+class CommandTest : public COrderTest
 {
 protected:
-  void SetUp() override
-  {
-    m_pLogger = new CCaptureLogger();
-    CLogger::SetInstance(m_pLogger);
-  }
-  void TearDown() override { CLogger::SetInstance(nullptr); }
-
-  COrderRegistration m_Orders;
-  CCaptureLogger* m_pLogger = nullptr;
   CValueAssociativeArray<CString, void const*> m_Context;
 };
 

@@ -30,6 +30,33 @@ protected:
   COrderRegistration m_Orders;
 };
 
+// An order that, read back, posts another order to a session once.
+class CPostingOrder : public CTestOrder
+{
+public:
+  CPostingOrder() = default;
+  explicit CPostingOrder(int value) : CTestOrder(value) {}
+
+  void ReadMember(CReader& reader, int token) override
+  {
+    CTestOrder::ReadMember(reader, token);
+    if (token == KW_value && s_pPostTo != nullptr)
+    {
+      CSession* session = s_pPostTo;
+      s_pPostTo = nullptr;
+      session->Post(new CTestOrder(GetValue() + 100));
+    }
+  }
+  CCommand* Clone(CString sessionName) override
+  {
+    CPostingOrder* copy = new CPostingOrder(*this);
+    copy->SetSessionName(sessionName);
+    return copy;
+  }
+
+  static inline CSession* s_pPostTo = nullptr;
+};
+
 // Records what a session's server hands over, without executing it.
 std::vector<CCommand*> Collected(CSession& session)
 {
@@ -155,4 +182,23 @@ TEST_F(LocalServerTest, UnknownMachinesHaveNoAddress)
   std::unique_ptr<CSession> session = Local("alone");
   EXPECT_EQ(session->GetClientAdress(5), 0xFFFFFFFFu);
   EXPECT_EQ(session->GetClientPort(5), 65535);
+}
+
+TEST_F(LocalServerTest, OrderPostedWhileAnotherIsReadBackLeavesItsBytesAlone)
+{
+  CCommandFactory::AddPrototype(new CPostingOrder());
+  std::unique_ptr<CSession> first = Local("first");
+  std::unique_ptr<CSession> second = Local("second");
+  CPostingOrder::s_pPostTo = first.get();
+  first->Post(new CPostingOrder(5));
+  // The inner order is posted and delivered while the outer one is read back for the first
+  // session; the second session still gets the outer one from the outer one's bytes.
+  for (CSession* session : {first.get(), second.get()})
+  {
+    std::vector<int> values;
+    for (CCommand* command : Collected(*session))
+      values.push_back(static_cast<CTestOrder&>(*command).GetValue());
+    EXPECT_EQ(values, (std::vector<int>{105, 5})) << session->GetName().GetString();
+    session->ClearOrderLists();
+  }
 }
