@@ -1,5 +1,7 @@
 #include "game/military/organisationorders.h"
 
+#include <typeinfo>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/reader.h"
@@ -46,6 +48,19 @@ public:
 private:
   bool m_bWas;
 };
+
+// The registered object as a unit, or null. Units are armies and navies, which typeid settles
+// at once; anything else takes dynamic_cast's search, so a derived class is still found.
+CUnit* AsUnit(CReferenceObject* object)
+{
+  if (object == nullptr)
+    return nullptr;
+  if (typeid(*object) == typeid(CArmy))
+    return static_cast<CArmy*>(object);
+  if (typeid(*object) == typeid(CNavy))
+    return static_cast<CNavy*>(object);
+  return dynamic_cast<CUnit*>(object);
+}
 
 void ReadFlag(CReader& reader, bool& flag)
 {
@@ -222,7 +237,7 @@ void CTransferSubUnitCommand::ReadMember(CReader& reader, int token)
 
 CUnit* CTransferSubUnitCommand::GetTarget() const
 {
-  return dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(m_Target));
+  return AsUnit(CReferenceObject::GetObjectFromID(m_Target));
 }
 
 bool CTransferSubUnitCommand::IsValid()
@@ -232,10 +247,8 @@ bool CTransferSubUnitCommand::IsValid()
   return true;
 }
 
-bool CTransferSubUnitCommand::CanTransfer() const
+bool CTransferSubUnitCommand::CanTransfer(CUnit* target, CSubUnit* subUnit)
 {
-  CUnit* target = GetTarget();
-  CSubUnit* subUnit = m_SubUnit.GetPtr();
   if (target == nullptr || subUnit == nullptr || !(subUnit->GetCountry() == target->GetCountry()))
     return false;
   CCountry* country = CountryIn(target->GetCountry());
@@ -247,10 +260,10 @@ void CTransferSubUnitCommand::Execute()
   if (m_bClientOnly && State().IsCalendarMachine())
     return;
   CNoDraws noDraws;
-  if (!CanTransfer())
-    return;
   CUnit* target = GetTarget();
   CSubUnit* subUnit = m_SubUnit.GetPtr();
+  if (!CanTransfer(target, subUnit))
+    return;
   if (CUnit* from = subUnit->GetUnit())
     from->RemoveSubUnit(subUnit);
   target->AddSubUnit(subUnit);
@@ -364,7 +377,7 @@ bool CUnitListOrder::ResolveAll(CList<CUnit*>& units) const
 {
   for (CRef<CUnit> const& reference : m_Units)
   {
-    CUnit* unit = reference.GetPtr();
+    CUnit* unit = AsUnit(CReferenceObject::GetObjectFromID(reference.GetID()));
     if (unit == nullptr)
       return false;
     units.Append(unit);
@@ -379,6 +392,11 @@ CMergeCommand::CMergeCommand(CList<CUnit*> const& units) : CUnitListOrder(KW_mer
 bool CMergeCommand::IsValid()
 {
   CList<CUnit*> units;
+  return ResolveMergeable(units);
+}
+
+bool CMergeCommand::ResolveMergeable(CList<CUnit*>& units) const
+{
   if (!ResolveAll(units))
     return false;
   // One country's armies, or one country's navies, each once: nothing of one kind pours into
@@ -398,10 +416,9 @@ bool CMergeCommand::IsValid()
 
 void CMergeCommand::Execute()
 {
-  if (!IsValid())
-    return;
   CList<CUnit*> units;
-  ResolveAll(units);
+  if (!ResolveMergeable(units))
+    return;
   CUnit* receiver = units.GetHeadData();
   units.RemoveHead();
   for (CUnit* unit : units)

@@ -84,7 +84,7 @@ private:
   // The target named by a bare id: it may be the unit of a create_unit posted just before.
   CUnit* GetTarget() const;
   // Both exist, of one country, and CCountry::CanTransferSubunit accepts.
-  bool CanTransfer() const;
+  static bool CanTransfer(CUnit* target, CSubUnit* subUnit);
 
   CID m_Target;
   bool m_bClientOnly;
@@ -134,6 +134,10 @@ class CMergeCommand : public CUnitListOrder
 public:
   explicit CMergeCommand(CList<CUnit*> const& units = CList<CUnit*>());
   ORDER_MEMBERS;
+
+private:
+  // The check of IsValid, leaving the units it resolved for Execute to pour.
+  bool ResolveMergeable(CList<CUnit*>& units) const;
 };
 
 class CReinforceCommand : public CUnitListOrder

@@ -1,6 +1,8 @@
 // The game state's deletion of units: at once, or queued until the day's passes are over.
 #include "game/state/gamestate.h"
 
+#include <cstring>
+
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/referenceobject.h"
@@ -28,8 +30,9 @@ void CGameState::DeleteUnit(CUnit* unit)
     Log(__FILE__, __LINE__, UNIT_DELETION_LOG) << "Deleting unit " << unit->GetID().GetNumber() << " "
                                                << unit->GetID().GetType() << std::endl;
   CProvince* location = unit->GetLocation();
-  // Natives go back into their province.
-  if (location != nullptr && unit->GetCountry().GetString() == "NAT")
+  // Natives go back into their province. A tag's letters end in their NUL within its four
+  // bytes, so comparing all four compares the text without building strings.
+  if (location != nullptr && std::memcmp(unit->GetCountry().GetTag(), "NAT", 4) == 0)
     location->SetNativeSize(location->GetNativeSize() + unit->GetTotalStrength() / CFixedPoint(100) * CFixedPoint(1000),
                             false);
   CNavy* navy = unit->GetNavy();

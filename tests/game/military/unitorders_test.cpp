@@ -260,6 +260,48 @@ TEST_F(UnitOrders, MergeTakesOneCountrysUnitsOfOneKindAndKeepsTheBetterLeader)
   EXPECT_EQ(mine->GetUnit(), nullptr);
 }
 
+namespace
+{
+// An army of a class derived from CArmy: the orders must still find it as a unit.
+class CDerivedArmy : public CArmy
+{
+};
+
+// A merge of a unit with whatever a peer's id names.
+class CMergeNaming : public CMergeCommand
+{
+public:
+  CMergeNaming(CUnit* first, CID const& second)
+  {
+    m_Units.Append(CRef<CUnit>(first));
+    m_Units.Append(CRef<CUnit>(second, CString()));
+  }
+};
+} // namespace
+
+// An id of a merge or a transfer stands for a unit exactly when it names one, of whatever class.
+TEST_F(UnitOrders, OrdersFindUnitsOfEveryClassAndNothingElseUnderTheirIds)
+{
+  CArmy* first = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CSubUnit* regiment = first->GetSubUnits().GetHeadData();
+  CLeader* leader = NewLeader("AAA", LEADER_GENERAL, 3);
+  for (CID const& other : {leader->GetID(), regiment->GetID(), CID(4713, 99999)})
+  {
+    EXPECT_FALSE(Run(CMergeNaming(first, other))) << other.GetNumber();
+    EXPECT_TRUE(Run(CTransferSubUnitCommand(other, regiment, false)));
+    EXPECT_EQ(regiment->GetUnit(), first) << other.GetNumber();
+  }
+
+  CArmy* derived = m_World.NewUnit<CDerivedArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  ASSERT_TRUE(Run(CTransferSubUnitCommand(derived->GetID(), regiment, false)));
+  EXPECT_EQ(regiment->GetUnit(), derived);
+  EXPECT_EQ(derived->GetNumSubUnits(), 2);
+  CID const derivedID = derived->GetID();
+  ASSERT_TRUE(Run(CMergeNaming(first, derivedID)));
+  EXPECT_FALSE(Exists(derivedID));
+  EXPECT_EQ(first->GetNumSubUnits(), 2);
+}
+
 TEST_F(UnitOrders, AMergedFleetHandsOverItsArmiesAndADeletedFleetTakesThemAlong)
 {
   CNavy* receiver = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_TRANSPORT, 1);
