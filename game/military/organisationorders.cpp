@@ -49,17 +49,29 @@ private:
   bool m_bWas;
 };
 
-// The registered object as a unit, or null. Units are armies and navies, which typeid settles
-// at once; anything else takes dynamic_cast's search, so a derived class is still found.
-CUnit* AsUnit(CReferenceObject* object)
+// The object registered under the id as a T, or null. Nearly every one is of a leaf class
+// named, which typeid settles at once; anything else takes dynamic_cast's search, so another
+// derived class is still found and a wrong one refused.
+template <class T, class... Leaves>
+T* Registered(CID const& id)
 {
+  CReferenceObject* object = CReferenceObject::GetObjectFromID(id);
   if (object == nullptr)
     return nullptr;
-  if (typeid(*object) == typeid(CArmy))
-    return static_cast<CArmy*>(object);
-  if (typeid(*object) == typeid(CNavy))
-    return static_cast<CNavy*>(object);
-  return dynamic_cast<CUnit*>(object);
+  T* found = nullptr;
+  if (((typeid(*object) == typeid(Leaves) && (found = static_cast<Leaves*>(object)) != nullptr) || ...))
+    return found;
+  return dynamic_cast<T*>(object);
+}
+
+CUnit* RegisteredUnit(CID const& id)
+{
+  return Registered<CUnit, CArmy, CNavy>(id);
+}
+
+CSubUnit* RegisteredSubUnit(CID const& id)
+{
+  return Registered<CSubUnit, CRegiment, CShip>(id);
 }
 
 void ReadFlag(CReader& reader, bool& flag)
@@ -237,7 +249,7 @@ void CTransferSubUnitCommand::ReadMember(CReader& reader, int token)
 
 CUnit* CTransferSubUnitCommand::GetTarget() const
 {
-  return AsUnit(CReferenceObject::GetObjectFromID(m_Target));
+  return RegisteredUnit(m_Target);
 }
 
 bool CTransferSubUnitCommand::IsValid()
@@ -261,7 +273,7 @@ void CTransferSubUnitCommand::Execute()
     return;
   CNoDraws noDraws;
   CUnit* target = GetTarget();
-  CSubUnit* subUnit = m_SubUnit.GetPtr();
+  CSubUnit* subUnit = RegisteredSubUnit(m_SubUnit.GetID());
   if (!CanTransfer(target, subUnit))
     return;
   if (CUnit* from = subUnit->GetUnit())
@@ -377,7 +389,7 @@ bool CUnitListOrder::ResolveAll(CList<CUnit*>& units) const
 {
   for (CRef<CUnit> const& reference : m_Units)
   {
-    CUnit* unit = AsUnit(CReferenceObject::GetObjectFromID(reference.GetID()));
+    CUnit* unit = RegisteredUnit(reference.GetID());
     if (unit == nullptr)
       return false;
     units.Append(unit);
