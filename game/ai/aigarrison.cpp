@@ -272,9 +272,10 @@ void CAIGarrisonMinister::MergeArmies()
     if (at == nullptr || unit->InCombat() || at->GetUnits().GetSize() <= 1 ||
         std::find(handled.begin(), handled.end(), at) != handled.end())
       continue;
-    // Only the armies standing with the unit can join it: the others are left out here
-    // rather than read past by the merge.
-    CUnitList collected;
+    // Only the armies standing with the unit can join it: the group is gathered here, in
+    // list order, rather than read out of every army of the list.
+    CList<CUnit*> group;
+    group.Append(unit);
     bool const moving = unit->IsMoving();
     CProvince const* destination = moving ? unit->GetFinalDestination() : nullptr;
     for (CUnit* other : armies)
@@ -282,10 +283,10 @@ void CAIGarrisonMinister::MergeArmies()
       if (other == unit || other->GetLocation() != at)
         continue;
       if (moving ? other->GetFinalDestination() == destination : !other->IsMoving())
-        collected.Append(other);
+        group.Append(other);
     }
     handled.push_back(at);
-    MergeTheseUnits(*unit, &collected, false);
+    MergeGroup(group, false);
   }
 }
 
