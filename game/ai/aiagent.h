@@ -184,6 +184,8 @@ public:
   // The units of the list standing with the unit join it in one merge order; a front's unit
   // leaves this agent unless `keep`. Whether any unit joined.
   bool MergeTheseUnits(CUnit& unit, CUnitList* units, bool keep);
+  // The same for a group already gathered: its head is the unit, the others stand with it.
+  bool MergeGroup(CList<CUnit*> const& group, bool keep);
 
   // Where agents post their orders: the game's session (nothing without one).
   static void Post(CCommand* order);
@@ -206,6 +208,8 @@ private:
   // or to none).
   void HandUnitsTo(CAIAgent* receiver);
   void ForgetRejections();
+  // A front's unit that joins another leaves this agent, unless `keep`.
+  void LeaveFrontOnMerge(CUnit& other, bool keep);
 
   CCountryTag m_Country;
   bool m_bStarted = false;

@@ -84,12 +84,28 @@ void CAIAgent::StopUnit(CUnit& unit)
   still->SetAgent(agent);
 }
 
+namespace
+{
+// Where a unit cannot take others in: nowhere, at sea's id 0, in a battle, or falling back.
+bool CannotMergeAt(CUnit const& unit)
+{
+  CProvince const* location = unit.GetLocation();
+  return location == nullptr || location->GetID() == 0 || location->HasCombat() || unit.IsRetreating();
+}
+} // namespace
+
+void CAIAgent::LeaveFrontOnMerge(CUnit& other, bool keep)
+{
+  if (!keep && other.GetAgent() != nullptr && other.GetAgent()->IsFront())
+    if (CArmy* army = other.GetArmy())
+      DetachArmy(*army);
+}
+
 bool CAIAgent::MergeTheseUnits(CUnit& unit, CUnitList* units, bool keep)
 {
-  CProvince* location = unit.GetLocation();
-  if (units == nullptr || location == nullptr || location->GetID() == 0 || location->HasCombat() ||
-      unit.IsRetreating())
+  if (units == nullptr || CannotMergeAt(unit))
     return false;
+  CProvince const* location = unit.GetLocation();
   CList<CUnit*> group;
   group.Append(&unit);
   CUnitList const candidates = *units;
@@ -99,12 +115,20 @@ bool CAIAgent::MergeTheseUnits(CUnit& unit, CUnitList* units, bool keep)
       continue;
     units->Remove(other);
     group.Append(other);
-    if (!keep && other->GetAgent() != nullptr && other->GetAgent()->IsFront())
-      if (CArmy* army = other->GetArmy())
-        DetachArmy(*army);
+    LeaveFrontOnMerge(*other, keep);
   }
   if (group.GetSize() <= 1)
     return false;
+  Post(new CMergeCommand(group));
+  return true;
+}
+
+bool CAIAgent::MergeGroup(CList<CUnit*> const& group, bool keep)
+{
+  if (group.GetSize() <= 1 || CannotMergeAt(*group.GetHeadData()))
+    return false;
+  for (auto member = ++group.GetHead(); member.IsValid(); ++member)
+    LeaveFrontOnMerge(**member, keep);
   Post(new CMergeCommand(group));
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
@@ -263,29 +264,29 @@ void CAIGarrisonMinister::FindProvinceArmies(CUnitList* out, CUnitList* candidat
 
 void CAIGarrisonMinister::MergeArmies()
 {
-  CList<CProvince*> handled;
+  std::vector<CProvince const*> handled;
   auto const armies = Snapshot(m_Armies);
   for (CUnit* unit : armies)
   {
     CProvince* at = unit->GetLocation();
-    if (at == nullptr || unit->InCombat() || handled.Contains(at) || at->GetUnits().GetSize() <= 1)
+    if (at == nullptr || unit->InCombat() || at->GetUnits().GetSize() <= 1 ||
+        std::find(handled.begin(), handled.end(), at) != handled.end())
       continue;
-    CUnitList collected;
-    if (!unit->IsMoving())
+    // Only the armies standing with the unit can join it: the group is gathered here, in
+    // list order, rather than read out of every army of the list.
+    CList<CUnit*> group;
+    group.Append(unit);
+    bool const moving = unit->IsMoving();
+    CProvince const* destination = moving ? unit->GetFinalDestination() : nullptr;
+    for (CUnit* other : armies)
     {
-      for (CUnit* other : armies)
-        if (other != unit && !other->IsMoving())
-          collected.Append(other);
+      if (other == unit || other->GetLocation() != at)
+        continue;
+      if (moving ? other->GetFinalDestination() == destination : !other->IsMoving())
+        group.Append(other);
     }
-    else
-    {
-      CProvince const* destination = unit->GetFinalDestination();
-      for (CUnit* other : armies)
-        if (other != unit && other->GetFinalDestination() == destination)
-          collected.Append(other);
-    }
-    handled.Append(at);
-    MergeTheseUnits(*unit, &collected, false);
+    handled.push_back(at);
+    MergeGroup(group, false);
   }
 }
 

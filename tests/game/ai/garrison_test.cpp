@@ -340,6 +340,33 @@ TEST_F(Garrison, TheFirstTickMergesAndTheSecondDeploys)
   EXPECT_EQ(Area(1)->GetGarrisonStrength(), 5);
 }
 
+// Each province's standing armies join the first of them in the list (the last adopted), one
+// order per province; armies on the march join only those bound where they are bound.
+TEST_F(Garrison, TheMergeTickJoinsArmiesOnlyWithThoseStandingOrMarchingAlike)
+{
+  Setup("AA-A--", 1);
+  Army("AAA", 1, 1);
+  CArmy* leadsAtHome = Army("AAA", 1, 4);
+  Army("AAA", 2, 2);
+  Army("AAA", 2, 8);
+  CArmy* leadsNext = Army("AAA", 2, 16);
+  CArmy* lone = Army("AAA", 4, 32);
+  CArmy* bound = Army("AAA", 4, 128);
+  CArmy* marching = Army("AAA", 4, 64);
+  Orders([&] {
+    EXPECT_EQ(m_pGarrison->MoveUnit(*marching, *m_World.Province(1), 0), CAIAgent::MOVE_POSTED);
+    EXPECT_EQ(m_pGarrison->MoveUnit(*bound, *m_World.Province(1), 0), CAIAgent::MOVE_POSTED);
+  });
+  ASSERT_TRUE(marching->IsMoving() && bound->IsMoving() && !lone->IsMoving());
+  // The marching army leads in province 4: the standing one there is left for a later tick.
+  EXPECT_EQ(Orders([&] { m_pGarrison->NotifyTick(); }), 3);
+  EXPECT_EQ(Sizes(1), (std::multiset<int>{5}));
+  EXPECT_EQ(Sizes(2), (std::multiset<int>{26}));
+  EXPECT_EQ(leadsAtHome->GetNumSubUnits(), 5);
+  EXPECT_EQ(leadsNext->GetNumSubUnits(), 26);
+  EXPECT_EQ(lone->GetNumSubUnits(), 32);
+}
+
 TEST_F(Garrison, AWinningSiegeIsStormedOnce)
 {
   Setup("---AB-", 4);
