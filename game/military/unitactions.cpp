@@ -154,15 +154,15 @@ bool CUnit::HaveAccess(CProvince const* province) const
   // needs nothing more: the paths ask this of every province they try, most of them at home.
   if (discovered && owner != nullptr && province->GetController() == owner->GetTag())
     return true;
-  bool const explorer = HasLeader() && m_pLeader->CanExplore();
-  if (!discovered && explorer)
+  // An explorer's leader opens only what is undiscovered; past here an explorer's province is
+  // discovered, which answers already.
+  if (!discovered && HasLeader() && m_pLeader->CanExplore())
     return true;
   if (owner == nullptr || !owner->HaveAccess(province))
     return false;
   // The cheap answers first (none has a side effect); the letters end in their NUL within the
   // tag's four bytes.
-  return discovered || explorer || InRealWar(m_Country, province->GetOwner()) ||
-         std::memcmp(m_Country.GetTag(), "REB", 4) == 0;
+  return discovered || InRealWar(m_Country, province->GetOwner()) || std::memcmp(m_Country.GetTag(), "REB", 4) == 0;
 }
 
 bool CArmy::HaveAccess(CProvince const* province) const

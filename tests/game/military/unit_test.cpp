@@ -341,11 +341,13 @@ TEST_F(UnitTest, TheOpponentsCountIsTheSameWhetherShownOnTheArmysListOrCopied)
 
 // An army's access where its own country controls the province is the country's access, as
 // elsewhere: in peace and war, at home, in the other side's land and in land it holds there;
-// an undiscovered province of its own stays closed without an explorer.
+// an undiscovered province of its own stays closed without an explorer, whom it alone opens to.
 TEST_F(UnitTest, AnArmysAccessIsItsCountrysAccessInEveryDiscoveredProvinceItsCountryControls)
 {
   CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
   CCountry* country = CMilitaryWorld::Country("AAA");
+  CLeader explorer;
+  explorer.SetType(LEADER_EXPLORER);
   auto const checkAll = [&](char const* situation)
   {
     SCOPED_TRACE(situation);
@@ -356,6 +358,9 @@ TEST_F(UnitTest, AnArmysAccessIsItsCountrysAccessInEveryDiscoveredProvinceItsCou
     }
   };
   checkAll("peace");
+  army->SetLeader(&explorer);
+  checkAll("peace, led by an explorer");
+  army->SetLeader(nullptr);
   m_World.Province(5)->SetController(CMilitaryWorld::Tag("AAA"), CMilitaryWorld::State().GetDate(), false);
   checkAll("peace, the other's province held");
   m_World.StartWar("AAA", "BBB");
@@ -366,4 +371,7 @@ TEST_F(UnitTest, AnArmysAccessIsItsCountrysAccessInEveryDiscoveredProvinceItsCou
   home->SetDiscoveredBy(CMilitaryWorld::Tag("AAA"), false);
   EXPECT_TRUE(country->HaveAccess(home));
   EXPECT_FALSE(army->HaveAccess(home));
+  army->SetLeader(&explorer);
+  EXPECT_TRUE(army->HaveAccess(home));
+  army->SetLeader(nullptr);
 }
