@@ -462,7 +462,9 @@ void CTradeManagement::AssignAll()
       center->GetProvinces().Append(seat);
     }
   std::vector<SSeat> const seats = GatherSeats();
-  SOwnerSeats owners;
+  SOwnerSeats& owners = m_OwnerSeats;
+  owners.first.clear();
+  owners.seats.clear();
   for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state->GetProvince(id))
       Attach(province, seats, owners);

@@ -164,6 +164,9 @@ private:
   // during one): every seat scores every province each month, and measuring from the pixels
   // at hand is as cheap as keeping each seat's distances, without a table for every seat.
   mutable std::vector<SMeanPixel> m_Places;
+  // The pass's reads of every seat by owner, kept from one pass to the next so that its room
+  // is taken once and not again each month.
+  SOwnerSeats m_OwnerSeats;
   mutable CMap const* m_pPlacesMap = nullptr;  // the map they were read from
   mutable int m_nMapWidth = 0;
 };
