@@ -57,7 +57,7 @@ CReferenceObject::~CReferenceObject()
   if (_bStored)
   {
     if (CReferenceObjectTable* table = TableFor(_RegisteredID))
-      table->Remove(this);
+      table->Remove(_RegisteredID, this);
     _bStored = false;
   }
 }
@@ -130,7 +130,7 @@ bool CReferenceObject::StoreObject() const
   if (_bStored)
   {
     if (CReferenceObjectTable* old = TableFor(_RegisteredID))
-      old->Remove(const_cast<CReferenceObject*>(this));
+      old->Remove(_RegisteredID, const_cast<CReferenceObject*>(this));
     _bStored = false;
   }
   CReferenceObjectTable* table = TableFor(_ID);
@@ -138,7 +138,7 @@ bool CReferenceObject::StoreObject() const
     return false;
   _RegisteredID = _ID;
   _bStored = true;
-  table->Add(const_cast<CReferenceObject*>(this));
+  table->Add(_RegisteredID, const_cast<CReferenceObject*>(this));
   return true;
 }
 
@@ -148,7 +148,7 @@ bool CReferenceObject::Destroy() const
     return false;
   if (_bStored)
   {
-    TableFor(_RegisteredID)->Remove(const_cast<CReferenceObject*>(this));
+    TableFor(_RegisteredID)->Remove(_RegisteredID, const_cast<CReferenceObject*>(this));
     _bStored = false;
   }
   return true;
@@ -162,9 +162,9 @@ bool CReferenceObject::SharesIdWithAnother() const
   if (!_bStored)
     return table->Find(GetKey()) != nullptr;
   // Out of the table for the look-up, then back in as the last one registered, as it was.
-  table->Remove(const_cast<CReferenceObject*>(this));
+  table->Remove(_RegisteredID, const_cast<CReferenceObject*>(this));
   bool const shared = table->Find(_RegisteredID) != nullptr;
-  table->Add(const_cast<CReferenceObject*>(this));
+  table->Add(_RegisteredID, const_cast<CReferenceObject*>(this));
   return shared;
 }
 
@@ -232,9 +232,9 @@ void CReferenceObject::TotalInit(int counter, int machine)
   else
     _nCurrentID = counter;
   if (!_pDynamicIdHashTable)
-    _pDynamicIdHashTable = new CReferenceObjectTable(REGISTRY_BUCKETS);
+    _pDynamicIdHashTable = new CReferenceObjectTable();
   if (!_pStaticIdHashTable)
-    _pStaticIdHashTable = new CReferenceObjectTable(REGISTRY_BUCKETS);
+    _pStaticIdHashTable = new CReferenceObjectTable();
   if (!_pSessionList)
     _pSessionList = new CAssociativeArray<CString, CSession*>();
   _bIsInited = true;

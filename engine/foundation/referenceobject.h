@@ -3,16 +3,16 @@
 // which enters them in a process-wide registry under their CID. A command built on one machine
 // names an object by id, and every machine of the session finds its own copy under the same id
 // (CRef, engine/foundation/ref.h). Fixed ids (type up to CID::LAST_FIXED_TYPE) live in the static
-// table, ids issued at run time in the dynamic table; both have 8191 buckets, point to their
-// objects and own none of them. A cleanup forgets objects (their created flag is cleared, so their
+// table, ids issued at run time in the dynamic table (engine/foundation/idtable.h); both point
+// to their objects and own none of them. A cleanup forgets objects (their created flag is cleared, so their
 // later destruction leaves the registry alone) but never deletes them. The registry also keeps
 // the sessions by name.
 
 #include <cstdint>
 
 #include "engine/foundation/associativearray.h"
-#include "engine/foundation/hashtable.h"
 #include "engine/foundation/id.h"
+#include "engine/foundation/idtable.h"
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/wellknownids.h"
@@ -22,13 +22,11 @@ class CSession;
 class CWriter;
 class CReferenceObject;
 
-using CReferenceObjectTable = CHashTable<CID, CReferenceObject, ClassicHashKeyTraits<CID, CReferenceObject> >;
+using CReferenceObjectTable = CIdTable;
 
 class CReferenceObject : public CPersistent
 {
 public:
-  static constexpr unsigned int REGISTRY_BUCKETS = 8191;
-
   // Id NOID, not created, nothing registered.
   CReferenceObject();
   // Registers the object at once under the id (a NOID id is replaced by a new one). The text is

@@ -98,8 +98,8 @@ TEST_F(RegistryTest, TheIdTypeChoosesTheTable)
   CUnitLike firstDynamic(CID(4713, 7));
   CReferenceObjectTable const* fixed = CReferenceObject::GetStaticTable();
   CReferenceObjectTable const* dynamic = CReferenceObject::GetDynamicTable();
-  EXPECT_EQ(fixed->GetBucket(CHATBUFFER_ID), 202u);
-  EXPECT_EQ(dynamic->GetBucket(CID(4713, 1)), 4941u);
+  EXPECT_EQ(dynamic->Find(CHATBUFFER_ID), nullptr);
+  EXPECT_EQ(fixed->Find(CID(4713, 1)), nullptr);
   EXPECT_EQ(fixed->Find(CHATBUFFER_ID), &chat);
   EXPECT_EQ(fixed->Find(CID(4712, 1)), &lastFixed);
   EXPECT_EQ(dynamic->Find(CID(4713, 7)), &firstDynamic);
