@@ -210,6 +210,36 @@ int CBinLexer::TakeStatement(CToken& key)
   return result;
 }
 
+bool CBinLexer::TakeIdBlock(CToken& key, uint32_t& number, uint32_t& type)
+{
+  // id = integer type = integer }: three 16-bit kinds, two of "=" and two integers of six bytes.
+  constexpr long BLOCK = 2 + 2 + 6 + 2 + 2 + 6 + 2;
+  if (m_bReadAhead || m_pInput == nullptr)
+    return false;
+  CFile& input = *m_pInput;
+  unsigned char const* p = input.GetReady();
+  if (input.GetReadyEnd() - p < BLOCK)
+    return false;
+  auto kindAt = [p](int offset) { return static_cast<unsigned int>(p[offset] | (p[offset + 1] << 8)); };
+  auto isInteger = [](unsigned int kind) { return kind == TOKEN_NUMBER || kind == TOKEN_UNSIGNED; };
+  unsigned int const typeKey = kindAt(10);
+  if (kindAt(0) != KW_id || kindAt(2) != TOKEN_EQUALS || !isInteger(kindAt(4)) ||
+      (typeKey != KW_type && typeKey != KW_idtype) || kindAt(12) != TOKEN_EQUALS || !isInteger(kindAt(14)) ||
+      kindAt(20) != TOKEN_CLOSE_BRACE)
+    return false;
+  SStaticKinds::SEntry const keyEntry = s_StaticKinds.byKind[typeKey];
+  SStaticKinds::SEntry const close = s_StaticKinds.byKind[TOKEN_CLOSE_BRACE];
+  if (keyEntry.text == nullptr || close.text == nullptr || s_StaticKinds.byKind[KW_id].text == nullptr ||
+      s_StaticKinds.byKind[TOKEN_EQUALS].text == nullptr)
+    return false;
+  number = static_cast<uint32_t>(static_cast<int>(Load32(p + 6)));
+  type = static_cast<unsigned short>(Load32(p + 16));
+  input.ConsumeData(BLOCK);
+  key.ShareStatic({keyEntry.text, keyEntry.kind, keyEntry.length});
+  m_Current.ShareStatic({close.text, close.kind, close.length});
+  return true;
+}
+
 int CBinLexer::TakeValueApart(CToken& key, unsigned int kind, int scanned)
 {
   SStaticKinds::SEntry const entry = s_StaticKinds.byKind[kind];

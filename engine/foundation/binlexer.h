@@ -30,6 +30,12 @@ public:
   // leaves the "=" as the current token, as GetTok would. -1, with nothing taken, for any
   // other input.
   int TakeStatement(CToken& key);
+  // The rest of an id block as the writer writes it, "id" = integer, "type" (or "idtype") =
+  // integer and "}", when it lies whole in the ready bytes and nothing is peeked at: the block
+  // is taken at once, and the key and the current token are left as reading it statement by
+  // statement leaves them (the last key, the "}"). The id converts as an int, the type as an
+  // unsigned short. False, with nothing taken, for any other input.
+  bool TakeIdBlock(CToken& key, uint32_t& number, uint32_t& type);
 
 private:
   bool ReadBytes(void* out, int count);

@@ -468,7 +468,12 @@ void CReader::Read(CID& id)
   switch (m_nLexerClass)
   {
   case LEXER_TEXT: ReadIdMembersWith<CTextLexer>(number, type); break;
-  case LEXER_BINARY: ReadIdMembersWith<CBinLexer>(number, type); break;
+  case LEXER_BINARY:
+    // The block as the writer writes it, in one step; the statement loop reads it otherwise.
+    // The statement holding the block is complete, as the loop would leave it.
+    if (!m_Operator.Match(TOKEN_EQUALS) || !static_cast<CBinLexer*>(m_pLexer)->TakeIdBlock(m_Key, number, type))
+      ReadIdMembersWith<CBinLexer>(number, type);
+    break;
   default: ReadIdMembersWith<CLexer>(number, type); break;
   }
   id = CID(type, number);

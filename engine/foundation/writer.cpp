@@ -610,6 +610,35 @@ void CWriter::WriteTopLevelList(CPersistent& object)
 
 void CWriter::Write(CID const& id)
 {
+  // The binary block in one move (nearly every order names units by id), wherever the list
+  // calls below would write both of its braces.
+  if (m_bBinary && m_nLevel != -1 && !(m_bTopLevelOpen && m_nLevel == 0))
+  {
+    constexpr int BLOCK = 2 + 2 + 2 + 6 + 2 + 2 + 6 + 2;
+    char* at = Room(BLOCK);
+    auto put16 = [&at](int kind) {
+      at[0] = static_cast<char>(kind & 0xFF);
+      at[1] = static_cast<char>((kind >> 8) & 0xFF);
+      at += 2;
+    };
+    auto put32 = [&at](uint32_t value) {
+      for (int shift = 0; shift < 32; shift += 8)
+        *at++ = static_cast<char>((value >> shift) & 0xFF);
+    };
+    put16(TOKEN_OPEN_BRACE);
+    put16(KW_id);
+    put16(TOKEN_EQUALS);
+    put16(TOKEN_UNSIGNED);
+    put32(id.GetNumber());
+    put16(KW_idtype);
+    put16(TOKEN_EQUALS);
+    put16(TOKEN_UNSIGNED);
+    put32(id.GetType());
+    put16(TOKEN_CLOSE_BRACE);
+    m_pPos = at;
+    Commit();
+    return;
+  }
   PutStartList();
   PutLabel(KW_id);
   WriteElement(static_cast<unsigned int>(id.GetNumber()));

@@ -740,6 +740,89 @@ TEST(Reader, BinaryStatementsReadAlikeWhicheverWayTheyAreTaken)
     ASSERT_EQ(TraceThrough(input, false), TraceThrough(input, true)) << input.size();
 }
 
+namespace
+{
+// "key = { id block } manpower = 5" read with a kept statement's id, the reader's key and the
+// lexer's token right after the block, then the next statement and the errors.
+std::string TraceIdBlock(std::string const& input, bool ownClass)
+{
+  struct SOwnClass : CBinLexer
+  {
+    using CBinLexer::CBinLexer;
+  };
+  SScriptInput source(input);
+  CFile* file = new CMemoryFile(&source.blob, false, FILE_TYPE_BINARY);
+  CReader reader(ownClass ? new SOwnClass(file) : new CBinLexer(file), "UNNAMED_SESSION");
+  auto token = [](CToken const& t) { return std::to_string(t.GetKind()) + ":" + std::string(t.GetString(), t.GetLength()); };
+  std::string trace;
+  reader.ReadSimpleStatement();
+  CID id(77, 88);
+  reader.Read(id);
+  trace += std::to_string(id.GetType()) + "/" + std::to_string(id.GetNumber()) + " key " + token(reader.GetKey()) +
+           " last " + token(*reader.GetLast()) + " complete " + std::to_string(reader.IsStatementComplete());
+  reader.ReadSimpleStatement();
+  trace += " next " + token(reader.GetKey()) + "=" + token(reader.GetValue()) + " end " +
+           std::to_string(reader.IsAtFileEnd()) + "\nerrors:" + reader.GetErrors().GetStdString();
+  return trace;
+}
+
+std::string Kind(int kind)
+{
+  return Bytes({kind & 0xFF, kind >> 8});
+}
+
+std::string Integer(int kind, uint32_t bits)
+{
+  return Kind(kind) + Bytes({static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
+                             static_cast<int>((bits >> 16) & 0xFF), static_cast<int>(bits >> 24)});
+}
+
+std::string Member(int key, std::string const& value)
+{
+  return Kind(key) + Kind(TOKEN_EQUALS) + value;
+}
+} // namespace
+
+// Id blocks as the writer writes them and as it never does, whole and cut at every byte: the
+// block taken in one step reads exactly what the statement loop reads.
+TEST(Reader, IdBlocksReadAlikeWhicheverWayTheyAreTaken)
+{
+  std::string const number = Integer(TOKEN_UNSIGNED, 4712);
+  std::string const type = Integer(TOKEN_UNSIGNED, 37);
+  std::string const close = Kind(TOKEN_CLOSE_BRACE);
+  std::vector<std::string> const blocks = {
+      Member(KW_id, number) + Member(KW_idtype, type) + close,
+      Member(KW_id, number) + Member(KW_type, type) + close,
+      Member(KW_id, Integer(TOKEN_NUMBER, 0xFFFFFFFFu)) + Member(KW_idtype, Integer(TOKEN_NUMBER, 0x80000000u)) + close,
+      Member(KW_id, Integer(TOKEN_UNSIGNED, 0x80000001u)) + Member(KW_idtype, Integer(TOKEN_UNSIGNED, 70000)) + close,
+      Member(KW_idtype, type) + Member(KW_id, number) + close,
+      Member(KW_id, number) + Member(KW_idtype, type) + Member(KW_machineid, Integer(TOKEN_UNSIGNED, 3)) + close,
+      Member(KW_id, number) + Member(KW_id, number) + close,
+      Member(KW_id, number) + Member(KW_manpower, type) + close,
+      Member(KW_id, number) + Member(KW_idtype, Kind(TOKEN_OPEN_BRACE) + close) + close,
+      Member(KW_id, number) + Member(KW_idtype, Kind(KW_yes)) + close,
+      Member(KW_id, number) + Member(KW_idtype, type),
+      Member(KW_id, number) + Kind(KW_idtype) + type + close,
+      Member(KW_id, number) + Member(KW_idtype, type) + Kind(TOKEN_EQUALS),
+      Member(KW_id, number) + Member(KW_idtype, type) + Kind(0xFFF0),
+      Member(KW_id, Kind(TOKEN_FLOAT) + Bytes({0, 0, 0x80, 0x3F})) + Member(KW_idtype, type) + close,
+      close,
+  };
+  std::string const after = Member(KW_manpower, Integer(TOKEN_NUMBER, 5));
+  for (std::string const& block : blocks)
+  {
+    std::string const whole = Member(KW_id, Kind(TOKEN_OPEN_BRACE) + block) + after;
+    for (size_t cut = 0; cut <= whole.size(); ++cut)
+    {
+      std::string const input = whole.substr(0, cut);
+      ASSERT_EQ(TraceIdBlock(input, false), TraceIdBlock(input, true)) << "block " << (&block - blocks.data()) << " cut " << cut;
+    }
+  }
+  // The block as written reads its id and leaves the reader where the statements would.
+  std::string const written = TraceIdBlock(Member(KW_id, Kind(TOKEN_OPEN_BRACE) + blocks[0]) + after, false);
+  EXPECT_EQ(written.substr(0, written.find(" next")), "37/4712 key 21:idtype last 4:} complete 1");
+}
+
 // A binary file on disc reads as the same bytes in memory do, with the buffer's refills at
 // every place of a statement: names of 0-63 characters move the cut.
 TEST(Reader, BinaryFilesReadFromDiscAsFromMemory)
