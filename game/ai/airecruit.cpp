@@ -1,6 +1,7 @@
 #include "game/ai/airecruit.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,18 @@ int RegimentBound(CCountry& country)
 float UpkeepShare()
 {
   return CDefines::AccessInstance()->GetValue(ECONOMY_LAND_UPKEEP).Get() / 12.0f;
+}
+
+// A price no recruitment of the type falls below (CLeader::GetRecruitPrice: a base of 5 to 50,
+// by the direct taxes, raised by the inflation and by the leaders of the type held), so that
+// the taxes are summed only when the money could pay it: 5 while both stay within the bounds
+// under which the price grows with its base (no fixed-point product wraps); no bound otherwise.
+float LeastRecruitPrice(CCountry const& country, LeaderType type)
+{
+  int const leaders = country.GetNumOfLeaders(type);
+  bool const usual = !(country.GetInflation() < CFixedPoint()) && !(country.GetInflation() > CFixedPoint(1000)) &&
+                     leaders >= 0 && leaders <= 1000;
+  return usual ? 5.0f : -std::numeric_limits<float>::infinity();
 }
 
 // The first buildable definition of the type in the list, else null.
@@ -536,6 +549,8 @@ void CAIRecruitMinister::Hire(LeaderType type)
   CCountry* country = Country();
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr || !country->CanRecruit(type))
+    return;
+  if (king->GetSpendableMoney() <= LeastRecruitPrice(*country, type))
     return;
   float const price = CLeader::GetRecruitPrice(type, GetCountry()).Get();
   if (king->GetSpendableMoney() > price)

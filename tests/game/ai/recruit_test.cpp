@@ -301,3 +301,25 @@ TEST_F(Recruit, LeadersAndTheRulerAsGeneral)
       EXPECT_EQ(orders, std::vector<std::string>{c.order}) << c.war << " " << c.tradition;
   }
 }
+
+// A general is hired exactly when the money is above its price, however inflation raises it,
+// and never for money the least price could not meet.
+TEST_F(Recruit, AHireIsWeighedAgainstTheWholePriceAtAnyInflation)
+{
+  CCountry& var = *Country();
+  ASSERT_EQ(var.GetAmountOf(LEADER_GENERAL), 0);
+  int const inflations[] = {0, 300, 1500};
+  for (int inflation : inflations)
+  {
+    var.AddInflation(CFixedPoint(inflation) - var.GetInflation());
+    ASSERT_EQ(var.GetInflation(), CFixedPoint(inflation));
+    float const price = CLeader::GetRecruitPrice(LEADER_GENERAL, var.GetTag()).Get();
+    ASSERT_GE(price, 5.0f);
+    for (float money : {4.0f, 5.0f, price, price + 0.5f})
+    {
+      King().SetSpendableMoney(money);
+      std::vector<std::string> const orders = OrdersOf([&] { Minister()->RecruitLeaders(); });
+      EXPECT_EQ(Count(orders, "create_leader"), money > price ? 1 : 0) << "inflation " << inflation << " money " << money;
+    }
+  }
+}
