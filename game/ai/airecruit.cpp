@@ -1,6 +1,7 @@
 #include "game/ai/airecruit.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -48,8 +49,9 @@ int Truncate(float value)
   return static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f));
 }
 
-// The regiments of the three land types, counted in one walk over the units.
-int LandSubUnits(CUnitList const& units)
+// The regiments of the three land types, counted in one walk over the units; the walk stops
+// once `enough` are counted (the count is exact below that).
+int LandSubUnits(CUnitList const& units, int enough = std::numeric_limits<int>::max())
 {
   int count = 0;
   for (CUnit const* unit : units)
@@ -58,7 +60,10 @@ int LandSubUnits(CUnitList const& units)
       {
       case SUBUNIT_INFANTRY:
       case SUBUNIT_CAVALRY:
-      case SUBUNIT_ARTILLERY: ++count; break;
+      case SUBUNIT_ARTILLERY:
+        if (++count >= enough)
+          return count;
+        break;
       default: break;
       }
   return count;
@@ -74,6 +79,18 @@ int RegimentBound(CCountry& country)
 float UpkeepShare()
 {
   return CDefines::AccessInstance()->GetValue(ECONOMY_LAND_UPKEEP).Get() / 12.0f;
+}
+
+// A price no recruitment of the type falls below (CLeader::GetRecruitPrice: a base of 5 to 50,
+// by the direct taxes, raised by the inflation and by the leaders of the type held), so that
+// the taxes are summed only when the money could pay it: 5 while both stay within the bounds
+// under which the price grows with its base (no fixed-point product wraps); no bound otherwise.
+float LeastRecruitPrice(CCountry const& country, LeaderType type)
+{
+  int const leaders = country.GetNumOfLeaders(type);
+  bool const usual = !(country.GetInflation() < CFixedPoint()) && !(country.GetInflation() > CFixedPoint(1000)) &&
+                     leaders >= 0 && leaders <= 1000;
+  return usual ? 5.0f : -std::numeric_limits<float>::infinity();
 }
 
 // The first buildable definition of the type in the list, else null.
@@ -442,7 +459,7 @@ void CAIRecruitMinister::MaintainTPC()
   if (country == nullptr || king == nullptr)
     return;
   if (country->GetBuildCost(SUBUNIT_TRANSPORT, false).Get() > king->GetSpendableMoney() ||
-      LandSubUnits(*country->GetUnits()) == 0)
+      LandSubUnits(*country->GetUnits(), 1) == 0)
     return;
   int const wanted = Truncate(country->GetMaxManpower().Get() / 5.0f + 1.0f);
   int const have = country->GetUnits()->GetCount(SUBUNIT_TRANSPORT) + Queued(SUBUNIT_TRANSPORT, false);
@@ -477,12 +494,13 @@ void CAIRecruitMinister::MaintainFleet()
   if (country == nullptr || king == nullptr)
     return;
   // Too few regiments (those queued counted) for a quarter of the wish: the queue is walked
-  // only when the standing ones alone fall short.
-  int const land = LandSubUnits(*country->GetUnits());
-  if (land == 0)
+  // only when the standing ones alone fall short. The units are counted only as far as the
+  // tests need: one regiment, then a quarter of the wish.
+  CUnitList const& units = *country->GetUnits();
+  if (LandSubUnits(units, 1) == 0)
     return;
   int const quarter = GetDesiredAmountOfRegiments() / 4;
-  if (land < quarter)
+  if (int const land = LandSubUnits(units, std::max(quarter, 1)); land < quarter)
   {
     int queued[3];
     QueuedLand(queued);
@@ -536,6 +554,8 @@ void CAIRecruitMinister::Hire(LeaderType type)
   CCountry* country = Country();
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr || !country->CanRecruit(type))
+    return;
+  if (king->GetSpendableMoney() <= LeastRecruitPrice(*country, type))
     return;
   float const price = CLeader::GetRecruitPrice(type, GetCountry()).Get();
   if (king->GetSpendableMoney() > price)

@@ -148,9 +148,13 @@ void CAIReligionMinister::StartMissionaryPlan()
     m_Targets.Clear();
     return;
   }
+  // The list only reads, and one that leaves nothing to draw sends nobody whatever the taxes:
+  // it is drawn up first, and the taxes are summed only when it holds a target (rarely).
+  EvaluateList();
+  if (m_Targets.GetTotal() <= 0)
+    return;
   if (country->GetDirectTaxes() < CDefines::AccessInstance()->GetValue(ECONOMY_MISSIONARY_COST))
     return;
-  EvaluateList();
   if (CProvince* target = m_Targets.Draw())
     SendMissionary(target);
 }

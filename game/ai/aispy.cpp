@@ -1,5 +1,9 @@
 #include "game/ai/aispy.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "game/ai/aiking.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -17,6 +21,29 @@ namespace
 CCountry* CountryOfTag(CCountryTag const& tag)
 {
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+}
+
+// By country index, whether the country may be a target: a neighbour, a country we fight or
+// one the king prepares war on. No other passes the hostility test, unless we are no real
+// country, to which every country is an enemy.
+void MarkPossibleTargets(CCountry& us, CAIKing const& king, std::vector<std::uint8_t>& marks)
+{
+  if (!us.GetTag().IsReal())
+  {
+    std::fill(marks.begin(), marks.end(), std::uint8_t{1});
+    return;
+  }
+  std::fill(marks.begin(), marks.end(), std::uint8_t{0});
+  std::vector<std::uint8_t> const& neighbours = us.GetNeighbourFlags();
+  std::copy_n(neighbours.begin(), std::min(neighbours.size(), marks.size()), marks.begin());
+  auto mark = [&marks](CCountryTag const& tag) {
+    if (auto const index = static_cast<std::size_t>(tag.GetIndex()); index < marks.size())
+      marks[index] = 1;
+  };
+  for (CCountryTag const& enemy : us.GetCurrentAtWarWith())
+    mark(enemy);
+  for (CCountryFloat const* target : king.GetWarTargets())
+    mark(target->tag);
 }
 } // namespace
 
@@ -88,16 +115,28 @@ void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, flo
   CAIKing* king = GetKing();
   if (us == nullptr || king == nullptr)
     return;
-  float const budget = 2.0f * us->GetDirectTaxes().Get();
+  // The taxes are summed once a target is found: most ticks find none.
+  float budget = 0.0f;
+  bool budgetKnown = false;
   bool const pagan = us->GetReligion() != nullptr && us->GetReligion()->CanBeAnnexed();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CCountryDataBase* countries = CCountryDataBase::AccessInstance();
   CArray<CSpyAction*> const& actions = CSpyActionDataBase::AccessInstance()->GetSpyActions();
+  std::vector<std::uint8_t> possible(static_cast<std::size_t>(std::max(countries->GetNumberOfCountries(), 0)));
+  MarkPossibleTargets(*us, *king, possible);
+  // Each record carries the tag of its index: only the marked indexes are read.
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
+    if (possible[static_cast<std::size_t>(index)] == 0)
+      continue;
     CCountryTag const tag = countries->IDToTag(index);
     if (!IsTargetOf(*us, *king, tag))
       continue;
+    if (!budgetKnown)
+    {
+      budget = 2.0f * us->GetDirectTaxes().Get();
+      budgetKnown = true;
+    }
     CCountry* them = CountryOfTag(tag);
     int const noise = GetNoise(tag);
     for (CSpyAction* candidate : actions)

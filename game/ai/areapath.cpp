@@ -172,6 +172,19 @@ struct SSteadyCost
   float Cost(COwnerArea& area) { return rule.ReadCost(area); }
 };
 
+// The areas the next node offers, asked of the memory while this node's are read: each area's
+// marks and the head of its province list.
+void ReadAhead(COwnerArea const& next)
+{
+  for (SNeighbourArea const& neighbour : next.GetNeighbours())
+  {
+    COwnerArea const* area = neighbour.pArea;
+    __builtin_prefetch(&area->AccessTableMark(SETTLED_LANE));
+    __builtin_prefetch(&area->AccessTableMark(WANTED_LANE));
+    __builtin_prefetch(&area->GetProvinces());
+  }
+}
+
 // The targets of one search and the chains found for them. Meeting a target is rare (once for
 // each), so its bookkeeping lies out of line, leaving the search's loop its registers.
 struct STargetChains
@@ -242,6 +255,14 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
     if (!heap.Pop(index))
       return;
     CNode const node = nodes[static_cast<std::size_t>(index)];
+    // The search waits on memory, not on its arithmetic. The next node (the heap's top, unless
+    // a cheaper offer comes first) has its areas asked for now; this node's were asked for a
+    // pop ago, so the heads of their province lists, which the rule reads, can be asked for.
+    if (!heap.IsEmpty())
+      ReadAhead(*nodes[static_cast<std::size_t>(heap.Top())].area);
+    for (SNeighbourArea const& neighbour : node.area->GetNeighbours())
+      if (auto const head = neighbour.pArea->GetProvinces().GetHead(); head.IsValid())
+        __builtin_prefetch(&head.GetData());
     for (SNeighbourArea const& neighbour : node.area->GetNeighbours())
     {
       // Offered again, a closed area would be reached already and still closed: it is
@@ -257,6 +278,8 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
         continue;
       nodes.push_back(CNode{neighbour.pArea, node.cost + c, index});
       heap.Push(node.cost + c, static_cast<int>(nodes.size() - 1));
+      // Its neighbour list is read once it is popped.
+      __builtin_prefetch(neighbour.pArea->GetNeighbours().data());
     }
   }
 }

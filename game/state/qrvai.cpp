@@ -274,10 +274,13 @@ void CQRVAI::SetMaintenance()
 
 float CQRVAI::MonthlyNeed(CCountry& country) const
 {
+  // The court costs a country the computer controls nothing (CAdvisor::GetMonthlyCost): its
+  // advisors are not read.
   float court = 0.0f;
-  for (CAdvisor* advisor : country.GetCourt())
-    if (advisor != nullptr && advisor->IsValid())
-      court += advisor->GetMonthlyCost(m_Country).Get();
+  if (!CCurrentGameState::AccessInstance().IsControllerAI(m_Country))
+    for (CAdvisor* advisor : country.GetCourt())
+      if (advisor != nullptr && advisor->IsValid())
+        court += advisor->GetMonthlyCost(m_Country).Get();
   CLedger const& ledger = country.GetLedger();
   float const maintenance =
       ledger.GetLastMonthsExpense(EXPENSE_ARMY_MAINTENANCE).Get() + ledger.GetLastMonthsExpense(EXPENSE_FLEET_MAINTENANCE).Get();

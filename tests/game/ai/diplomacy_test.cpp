@@ -119,6 +119,16 @@ protected:
     relation->OnEnable();
   }
   static CWar* StartWar(char const* a, char const* b) { return CAIWorld::StartWar(a, b); }
+  // Vardemark with spies, money and direct taxes far above any spy action's cost.
+  static void FundSpies()
+  {
+    SetEnvoys("VAR", ENVOY_SPY, CFixedPoint(3));
+    King("VAR").SetSpendableMoney(10000.0f);
+    Country("VAR")->ChangeTreasury(CFixedPoint(10000));
+    auto& modifier = const_cast<CProvinceModifier&>(Province(1)->GetModifier());
+    modifier.SetValue(MT_direct_tax_percentage, CFixedPoint(100000));
+    ControlledSum::ProvinceChanged(*Province(1));
+  }
 
   std::unique_ptr<CHeadlessGame> m_pGame;
   std::unique_ptr<CAIRandomScope> m_pScope;
@@ -588,13 +598,7 @@ TEST_F(Diplomacy, APaganSpiesOnlyInPaganProvinces)
 {
   Country("VAR")->SetReligion(Religion("starwatch"), false);
   King("VAR").PrepareWar(Tag("KEL"), 100.0f);
-  SetEnvoys("VAR", ENVOY_SPY, CFixedPoint(3));
-  King("VAR").SetSpendableMoney(10000.0f);
-  Country("VAR")->ChangeTreasury(CFixedPoint(10000));
-  // Direct taxes far above any spy action's cost.
-  auto& modifier = const_cast<CProvinceModifier&>(Province(1)->GetModifier());
-  modifier.SetValue(MT_direct_tax_percentage, CFixedPoint(100000));
-  ControlledSum::ProvinceChanged(*Province(1));
+  FundSpies();
   ASSERT_GT(Country("VAR")->GetDirectTaxes(), CFixedPoint(80));
   ASSERT_TRUE(Spy("VAR").IsTarget(Tag("KEL")));
   CSpyAction* action = nullptr;
@@ -617,6 +621,48 @@ TEST_F(Diplomacy, APaganSpiesOnlyInPaganProvinces)
   EXPECT_EQ(CQRVAI::GetHeldOrders(), 1) << "one spy sent";
   EXPECT_EQ(King("VAR").GetSpendableMoney(), 10000.0f - static_cast<float>(action->GetCost(Tag("VAR"))))
       << "paid from the spendable money";
+}
+
+// Kelvar, alone on its island, borders nobody: only a war or the king's preparation makes it a
+// target, and the walk over the countries must still reach it then. Opinion alone never does.
+TEST_F(Diplomacy, ATargetBeyondTheBordersIsWeighedOnlyForAWarOrItsPreparation)
+{
+  enum class EReason
+  {
+    NONE,
+    HATRED,
+    PREPARATION,
+    WAR
+  };
+  struct SCase
+  {
+    EReason reason;
+    bool target;
+  };
+  for (SCase const c : {SCase{EReason::NONE, false}, SCase{EReason::HATRED, false}, SCase{EReason::PREPARATION, true},
+                        SCase{EReason::WAR, true}})
+  {
+    Restart();
+    ASSERT_FALSE(Country("VAR")->IsNeighbour(Tag("KEL")));
+    FundSpies();
+    switch (c.reason)
+    {
+    case EReason::NONE: break;
+    case EReason::HATRED: Relation("VAR", "KEL").SetValue(CFixedPoint(-200)); break;
+    case EReason::PREPARATION: King("VAR").PrepareWar(Tag("KEL"), 100.0f); break;
+    case EReason::WAR: StartWar("VAR", "KEL"); break;
+    }
+    int const reason = static_cast<int>(c.reason);
+    ASSERT_EQ(Spy("VAR").IsTarget(Tag("KEL")), c.target) << "reason " << reason;
+    CSpyAction* action = nullptr;
+    CProvince* province = nullptr;
+    float score = 0.0f;
+    Spy("VAR").ChooseAction(action, province, score);
+    if (!c.target)
+      continue;
+    ASSERT_NE(province, nullptr) << "reason " << reason;
+    EXPECT_EQ(province->GetController(), Tag("KEL")) << "reason " << reason;
+  }
 }
 } // namespace
 

@@ -431,6 +431,31 @@ TEST_F(Ministers, MissionariesArePlannedFromAQuarterAndSentOnceAWholeOneIsInStoc
   EXPECT_EQ(minister->GetTargets().GetSize(), 0) << "a missionary already there";
 }
 
+// A realm whose direct taxes fall short of a missionary's cost plans none, though its list
+// holds a target; with the taxes it plans one for that target.
+TEST_F(Ministers, AMissionaryWaitsForDirectTaxesAboveItsCostWhateverTheList)
+{
+  CCountry& country = *Country("VAR");
+  CAIReligionMinister* minister = MinisterOf<CAIReligionMinister>("VAR");
+  ASSERT_NE(minister, nullptr);
+  Province(1)->SetReligion(CReligionDataBase::AccessInstance()->GetReligion(CString("duskfaith")), false);
+  SetYearly(country, MT_missionaries, 0);
+  SetEnvoys(country, ENVOY_MISSIONARY, CFixedPoint(1));
+  CFixedPoint const cost = CDefines::AccessInstance()->GetValue(ECONOMY_MISSIONARY_COST);
+  ASSERT_LT(country.GetDirectTaxes(), cost);
+  minister->StartMissionaryPlan();
+  EXPECT_EQ(minister->GetNumberOfChildren(), 0);
+  minister->EvaluateList();
+  EXPECT_GT(minister->GetTargets().GetSize(), 0) << "a target there";
+  GiveDirectTaxes(1);
+  ASSERT_GE(country.GetDirectTaxes(), cost);
+  minister->StartMissionaryPlan();
+  ASSERT_EQ(minister->GetNumberOfChildren(), 1);
+  auto const* plan = dynamic_cast<CAISendMissionaryPlan const*>(minister->GetChild(0));
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->GetProvince(), Province(1));
+}
+
 TEST_F(Ministers, AMissionaryThatCannotGoCancelsItsPlanButNotTheMinister)
 {
   CCountry& country = *Country("VAR");

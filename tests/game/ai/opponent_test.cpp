@@ -1,7 +1,8 @@
 // The computer opponent's own steps on the sample world: which countries step, the answers to
 // requests by the opponent's own draws, maintenance and war taxes, the investment sliders, the
-// king's manpower requests, old ships and mercenaries at peace, the ideas of a portless
-// country and the policies of a month that changes the government. Orders are counted by holding them, as the game state does for a split day, and
+// money kept back for a court, the king's manpower requests, old ships and mercenaries at
+// peace, the ideas of a portless country and the policies of a month that changes the
+// government. Orders are counted by holding them, as the game state does for a split day, and
 // executed by the session where their effect is checked.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include "game/map/province.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/rules/advisor.h"
+#include "game/rules/advisortype.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
 #include "game/rules/subunitdefinition.h"
@@ -276,6 +279,38 @@ TEST_F(Opponents, AboveTheReserveOneTechnologyTakesEveryShareAndASmallChangePost
   EXPECT_EQ(OrdersOf([&] { opponent->SetSliders(); }), 0);
   settings[1]->SetValue(CFixedPoint::FromRaw(11));
   EXPECT_EQ(OrdersOf([&] { opponent->SetSliders(); }), 1);
+}
+
+// A player's country pays its court every month and the computer's pays nothing: the money
+// kept back for the rest of the year holds the court only for the former, at what each advisor
+// costs that country.
+TEST_F(Opponents, TheSpendableMoneyKeepsTheCourtBackOnlyForAPlayersCountry)
+{
+  CCountry* country = LandedCountry(true);
+  ASSERT_NE(country, nullptr);
+  CQRVAI* opponent = country->GetAI();
+  std::vector<std::unique_ptr<CAdvisor>> court;
+  for (int skill : {1, 3, 6})
+  {
+    court.push_back(std::make_unique<CAdvisor>());
+    court.back()->SetType(CAdvisorTypeDataBase::AccessInstance()->GetAdvisorType(1));
+    court.back()->SetSkill(skill);
+    country->AddAdvisor(court.back().get());
+  }
+  country->ChangeTreasury(CFixedPoint(1000));
+  opponent->DetermineSpendableMoney(false);
+  float const computers = opponent->GetKing()->GetSpendableMoney();
+  State().SetController(country->GetTag(), CGameState::CONTROLLER_LOCAL);
+  float fees = 0.0f;
+  for (CAdvisor const* advisor : country->GetCourt())
+    if (advisor != nullptr && advisor->IsValid())
+      fees += advisor->GetMonthlyCost(country->GetTag()).Get();
+  ASSERT_GT(fees, 0.0f);
+  opponent->DetermineSpendableMoney(false);
+  int const months = 13 - State().GetDate().GetMonthOfYear();
+  EXPECT_NEAR(computers - opponent->GetKing()->GetSpendableMoney(), static_cast<float>(months) * fees, 0.01f);
+  for (auto const& advisor : court)
+    country->RemoveAdvisor(advisor.get());
 }
 
 TEST_F(Opponents, AManpowerRequestTakesWhatThePoolHolds)

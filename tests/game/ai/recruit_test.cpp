@@ -20,7 +20,10 @@
 #include "game/country/monarch.h"
 #include "game/diplomacy/war.h"
 #include "game/map/province.h"
+#include "engine/foundation/random.h"
+#include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/rules/defines.h"
 #include "game/rules/technology.h"
 #include "game/state/constructionorders.h"
@@ -299,5 +302,74 @@ TEST_F(Recruit, LeadersAndTheRulerAsGeneral)
       EXPECT_TRUE(orders.empty());
     else
       EXPECT_EQ(orders, std::vector<std::string>{c.order}) << c.war << " " << c.tradition;
+  }
+}
+
+// A general is hired exactly when the money is above its price, however inflation raises it,
+// and never for money the least price could not meet.
+TEST_F(Recruit, AHireIsWeighedAgainstTheWholePriceAtAnyInflation)
+{
+  CCountry& var = *Country();
+  ASSERT_EQ(var.GetAmountOf(LEADER_GENERAL), 0);
+  int const inflations[] = {0, 300, 1500};
+  for (int inflation : inflations)
+  {
+    var.AddInflation(CFixedPoint(inflation) - var.GetInflation());
+    ASSERT_EQ(var.GetInflation(), CFixedPoint(inflation));
+    float const price = CLeader::GetRecruitPrice(LEADER_GENERAL, var.GetTag()).Get();
+    ASSERT_GE(price, 5.0f);
+    for (float money : {4.0f, 5.0f, price, price + 0.5f})
+    {
+      King().SetSpendableMoney(money);
+      std::vector<std::string> const orders = OrdersOf([&] { Minister()->RecruitLeaders(); });
+      EXPECT_EQ(Count(orders, "create_leader"), money > price ? 1 : 0) << "inflation " << inflation << " money " << money;
+    }
+  }
+}
+
+// The fleet check goes past its regiment test, to the draw of the kind of ship, only with a
+// land regiment standing and, nothing being raised, a quarter of the wish.
+TEST_F(Recruit, TheFleetCheckGoesOnOnlyWithRegimentsForAQuarterOfTheWish)
+{
+  ArmForWar();
+  DeleteArmies("VAR");
+  CCountry& var = *Country();
+  ASSERT_FALSE(var.CalcInlandSeaPortRatio() > CFixedPoint::FromRaw(750)) << "the kind of ship is drawn";
+  int const quarter = Minister()->GetDesiredAmountOfRegiments() / 4;
+  ASSERT_GE(quarter, 2);
+  CSubUnitDefinition const* militia = CSubUnitDataBase::AccessInstance()->GetSubUnit(CString("militia"));
+  ASSERT_NE(militia, nullptr);
+  // Armies of one regiment, every third of two.
+  int standing = 0;
+  auto raiseTo = [&](int regiments) {
+    while (standing < regiments)
+    {
+      auto* army = new CArmy();
+      army->Create(CUnit::GetNextID(), "");
+      for (int n = standing % 3 == 2 && standing + 2 <= regiments ? 2 : 1; n > 0; --n, ++standing)
+      {
+        CSubUnit* regiment = new CRegiment();
+        regiment->Create(CUnit::GetNextID(), "");
+        regiment->SetSubUnitType(militia);
+        regiment->SetHome(Province(1));
+        army->AddSubUnit(regiment);
+      }
+      var.AddUnit(army);
+      army->SetLocation(Province(1));
+    }
+  };
+  CQRVAI& opponent = *var.GetAI();
+  CAIRandomScope const scope(opponent);
+  for (int regiments : {0, 1, quarter - 1, quarter, quarter + 2})
+  {
+    raiseTo(regiments);
+    ASSERT_EQ(Minister()->GetCurrentAmountofRegiments(), regiments);
+    King().SetSpendableMoney(0.0f);  // no ship is paid for
+    opponent.AccessRandom().Seed(7);
+    OrdersOf([&] { Minister()->MaintainFleet(); });
+    CSimpleRandom fresh;
+    fresh.Seed(7);
+    bool const drew = CQRVAI::Rand() != fresh.GetInteger31();
+    EXPECT_EQ(drew, regiments >= 1 && regiments >= quarter) << regiments << " regiments, a quarter " << quarter;
   }
 }
