@@ -69,5 +69,7 @@ bool CSteadySafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, 
 
 void CSteadySafePathFind::Forget()
 {
-  m_Failed.clear();
+  // Clearing walks every bucket, even of an empty table.
+  if (!m_Failed.empty())
+    m_Failed.clear();
 }
