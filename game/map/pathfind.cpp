@@ -30,6 +30,13 @@ bool IsEnemyOf(CCountryTag const& tag, CCountryTag const& other)
   return country != nullptr && country->IsEnemy(other);
 }
 
+// What a country's search reads of a neighbour beyond its record.
+void AskAhead(CProvince const* next, CCountryTag const& tag)
+{
+  next->PrefetchTemplate();
+  next->PrefetchDiscoveryBy(tag);
+}
+
 // 1.25 times the integer straight distance between the centre pixels, not wrapped.
 CFixedPoint Estimate(CProvinceTemplate const* to, CProvinceTemplate const* next)
 {
@@ -115,9 +122,9 @@ private:
 };
 }
 
-template <class Reached, class Valid, class Triple>
+template <class Reached, class Valid, class Triple, class Ahead>
 bool CPathFind::Search(CProvince const* from, CProvince const* to, CPath* path, Reached reached, Valid valid,
-                       Triple triple)
+                       Triple triple, Ahead ahead)
 {
   CMap const* map = CMap::_pMap;
   if (map == nullptr || from == nullptr || to == nullptr || from->GetTemplate() == nullptr ||
@@ -158,7 +165,16 @@ bool CPathFind::Search(CProvince const* from, CProvince const* to, CPath* path, 
       break;
     }
     CProvinceTemplate const* here = current->GetTemplate();
-    for (int i = 0; i < here->GetNumberOfAdjacencies(); ++i)
+    int const adjacencies = here->GetNumberOfAdjacencies();
+    // The step checks read each neighbour's record, template and more, scattered: ask for
+    // them all at once, what the record points to once the records have had time to arrive.
+    for (int i = 0; i < adjacencies; ++i)
+      if (int const neighbour = here->GetAdjacency(i).neighbour; neighbour >= 0 && neighbour < listed)
+        all[neighbour]->PrefetchStepCheck();
+    for (int i = 0; i < adjacencies; ++i)
+      if (int const neighbour = here->GetAdjacency(i).neighbour; neighbour >= 0 && neighbour < listed)
+        ahead(all[neighbour]);
+    for (int i = 0; i < adjacencies; ++i)
     {
       SAdjacency const& adjacency = here->GetAdjacency(i);
       int const neighbour = adjacency.neighbour;
@@ -200,7 +216,8 @@ bool CPathFind::Find(CUnit const* unit, CProvince const* from, CProvince const* 
       [&](CProvince const* current, CProvince const* next, SAdjacency const& adjacency) {
         return IsValidTarget(unit, to, current, next, adjacency);
       },
-      [&](CProvince const* next) { return !next->IsDiscovered(tag); });
+      [&](CProvince const* next) { return !next->IsDiscovered(tag); },
+      [&](CProvince const* next) { AskAhead(next, tag); });
 }
 
 bool CPathFind::Find(CCountryTag const& tag, CProvince const* from, CProvince const* to, CPath* path)
@@ -214,7 +231,7 @@ bool CPathFind::Find(CCountryTag const& tag, CProvince const* from, CProvince co
         return adjacency.type != ADJACENCY_IMPASSABLE && country->HaveAccess(next) &&
                !AtWarWithOwner(*country, next) && next->IsDiscovered(tag);
       },
-      [](CProvince const*) { return false; });
+      [](CProvince const*) { return false; }, [&](CProvince const* next) { AskAhead(next, tag); });
 }
 
 bool CPathFind::FindThroughLandOnly(CCountryTag const& tag, CProvince const* from, CProvince const* to, CPath* path)
@@ -228,7 +245,7 @@ bool CPathFind::FindThroughLandOnly(CCountryTag const& tag, CProvince const* fro
         return adjacency.type != ADJACENCY_IMPASSABLE && !IsSea(current) && country->HaveAccess(next) &&
                next->IsDiscovered(tag);
       },
-      [](CProvince const*) { return false; });
+      [](CProvince const*) { return false; }, [&](CProvince const* next) { AskAhead(next, tag); });
 }
 
 bool CPathFind::FindSeaPath(CProvince const* from, CProvince const* to, CPath* path)
@@ -239,7 +256,7 @@ bool CPathFind::FindSeaPath(CProvince const* from, CProvince const* to, CPath* p
         return adjacency.type != ADJACENCY_IMPASSABLE &&
                (next == to || (IsSea(next) && !next->GetTemplate()->IsLake()));
       },
-      [](CProvince const*) { return false; });
+      [](CProvince const*) { return false; }, [](CProvince const* next) { next->PrefetchTemplate(); });
 }
 
 bool CPathFind::IsStraitBlocked(CUnit const* unit, SAdjacency const& adjacency)

@@ -45,10 +45,11 @@ public:
 
 private:
   // The walk every search shares. valid(current, next, adjacency) decides a step; the step
-  // cost is the path cost, tripled when tripleUndiscovered(next).
-  template <class Reached, class Valid, class Triple>
+  // cost is the path cost, tripled when tripleUndiscovered(next); ahead(next) asks for what
+  // the step check will read beyond the neighbour's record (a memory hint).
+  template <class Reached, class Valid, class Triple, class Ahead>
   bool Search(CProvince const* from, CProvince const* to, CPath* path, Reached reached, Valid valid,
-              Triple triple);
+              Triple triple, Ahead ahead);
 
   int m_nExpanded = 0;
 };

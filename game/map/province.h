@@ -423,6 +423,21 @@ public:
     PrefetchMember(m_Siege);
     PrefetchMember(m_Controller);
   }
+  // The lines a route search's step check reads of a neighbour: its id and template, its
+  // owner and controller, its discovery marks' header; then, once those have arrived, the
+  // mark of the searching country.
+  void PrefetchStepCheck() const
+  {
+    PrefetchMember(m_nID);
+    PrefetchMember(m_Controller);
+    PrefetchMember(m_DiscoveredBy);
+  }
+  void PrefetchDiscoveryBy(CCountryTag const& tag) const
+  {
+    auto const index = static_cast<std::size_t>(tag.GetIndex());
+    if (tag.GetIndex() >= 0 && index < m_DiscoveredBy.size())
+      PrefetchMember(m_DiscoveredBy[index]);
+  }
   // The template's kind (land or sea) lies at its head.
   void PrefetchTemplate() const
   {

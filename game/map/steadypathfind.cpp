@@ -7,6 +7,19 @@
 #include "game/map/map.h"
 #include "game/map/province.h"
 
+namespace
+{
+// Most failed searches offer a few steps around their start: their lists are read as they
+// are, the longer ones sorted.
+constexpr std::size_t SHORT_LIST = 32;
+
+bool Holds(std::vector<int> const& ids, int id)
+{
+  return ids.size() <= SHORT_LIST ? std::find(ids.begin(), ids.end(), id) != ids.end()
+                                  : std::binary_search(ids.begin(), ids.end(), id);
+}
+} // namespace
+
 std::size_t CSteadySafePathFind::SStartHash::operator()(SStart const& key) const
 {
   auto const a = reinterpret_cast<std::uintptr_t>(key.unit);
@@ -23,7 +36,7 @@ bool CSteadySafePathFind::FindRemembering(CUnit const* unit, CProvince const* fr
     return Find(unit, from, to, path);
   SStart const start{unit, from};
   if (auto known = m_Failed.find(start); known != m_Failed.end())
-    if (!std::binary_search(known->second.begin(), known->second.end(), to->GetID()))
+    if (!Holds(known->second, to->GetID()))
       return false;
   if (!IsValidArgument(unit, from, to))
     return false;
@@ -33,8 +46,11 @@ bool CSteadySafePathFind::FindRemembering(CUnit const* unit, CProvince const* fr
   // Every accepted step queued its province: each was taken from the queue, the start too.
   if (!found && GetLastExpanded() == m_nAccepted + 1)
   {
-    std::sort(m_Offered.begin(), m_Offered.end());
-    m_Offered.erase(std::unique(m_Offered.begin(), m_Offered.end()), m_Offered.end());
+    if (m_Offered.size() > SHORT_LIST)
+    {
+      std::sort(m_Offered.begin(), m_Offered.end());
+      m_Offered.erase(std::unique(m_Offered.begin(), m_Offered.end()), m_Offered.end());
+    }
     m_Failed[start] = m_Offered;
   }
   m_Offered.clear();
@@ -53,5 +69,7 @@ bool CSteadySafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, 
 
 void CSteadySafePathFind::Forget()
 {
-  m_Failed.clear();
+  // Clearing walks every bucket, even of an empty table.
+  if (!m_Failed.empty())
+    m_Failed.clear();
 }

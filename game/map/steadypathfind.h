@@ -37,7 +37,8 @@ private:
     std::size_t operator()(SStart const& key) const;
   };
 
-  // Sorted ids of the start and of every province a failed search offered a step into.
+  // Ids of the start and of every province a failed search offered a step into (a long list
+  // sorted, without repeats).
   std::unordered_map<SStart, std::vector<int>, SStartHash> m_Failed;
   // Of the search under way.
   std::vector<int> m_Offered;

@@ -276,3 +276,33 @@ TEST_F(Routes, TheSteadySafeSearchKnowsAFailedSearchOnlyForWhatItNeverCameNear)
     EXPECT_EQ(Route(steady, m_Army, 1, to), Route(plain, m_Army, 1, to)) << to;
   east.SetLocation(nullptr);
 }
+
+TEST_F(Routes, TheSteadySafeSearchAnswersEveryStartAndDestinationAsThePlainOne)
+{
+  // Each layout of stronger enemies holds still while every route of the army and the fleet
+  // is asked in turn, the failures kept from one question to the next (and the same start
+  // asked again for other destinations, so a kept failure answers most of them).
+  CMapTestArmy west(CPathWorld::Tag("PIR"), 10);
+  CMapTestArmy east(CPathWorld::Tag("PIR"), 10);
+  struct SLayout
+  {
+    int west, east;  // 0: away
+  };
+  SLayout const layouts[] = {{0, 0}, {2, 0}, {0, 6}, {2, 6}, {4, 5}};
+  CSafePathFind plain;
+  CSteadySafePathFind steady;
+  for (SLayout const& layout : layouts)
+  {
+    west.SetLocation(layout.west != 0 ? m_World.Province(layout.west) : nullptr);
+    east.SetLocation(layout.east != 0 ? m_World.Province(layout.east) : nullptr);
+    steady.Forget();
+    for (CUnit const* unit : {static_cast<CUnit const*>(&m_Army), static_cast<CUnit const*>(&m_Fleet)})
+      for (int from = 1; from <= 9; ++from)
+        for (int to = 1; to <= 9; ++to)
+          EXPECT_EQ(Route(steady, *unit, from, to), Route(plain, *unit, from, to))
+              << "enemies in " << layout.west << " and " << layout.east << ", " << from << " to " << to
+              << (unit == &m_Army ? " (army)" : " (fleet)");
+  }
+  west.SetLocation(nullptr);
+  east.SetLocation(nullptr);
+}
