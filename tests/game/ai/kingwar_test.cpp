@@ -104,6 +104,19 @@ protected:
     return to;
   }
   CFront* FrontOf(int province) const { return m_World.Province(province)->GetFront(); }
+  // The wars of a pass: those of the last pass end, then AAA attacks each enemy.
+  void EndWars()
+  {
+    for (CWar* war : m_Wars)
+      CAIWorld::EndWar(war);
+    m_Wars.clear();
+  }
+  void StartWars(std::vector<char const*> const& enemies)
+  {
+    for (char const* enemy : enemies)
+      m_Wars.push_back(CAIWorld::StartWar("AAA", enemy));
+  }
+  std::vector<CWar*> m_Wars;
 
   CAIWorld m_World;
   CWarKing m_King{CAIWorld::Tag("AAA")};
@@ -171,20 +184,16 @@ TEST_F(KingWar, EachNeighboursHolderIsWeighedByItsOwnRelationOnEveryPass)
       {{}, false, "CCC", {}},
   };
   CAlliance alliance;
-  std::vector<CWar*> wars;
   for (std::size_t row = 0; row < cases.size(); ++row)
   {
     SCase const& one = cases[row];
-    for (CWar* war : wars)
-      CAIWorld::EndWar(war);
-    wars.clear();
+    EndWars();
     CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(one.alliedWithB ? &alliance : nullptr);
     m_World.Province(2)->SetOwner(CAIWorld::Tag(one.holderOfTwo), CAIWorld::State().GetDate(), false);
     m_World.Province(2)->SetController(CAIWorld::Tag(one.holderOfTwo), CAIWorld::State().GetDate(), false);
     COwnerArea::InitAllOwnerAreas();
     CAlliedArea::RebuildAlliedAreas();
-    for (char const* enemy : one.enemies)
-      wars.push_back(CAIWorld::StartWar("AAA", enemy));
+    StartWars(one.enemies);
     m_King.UpdateFronts();
     std::vector<int> fronts;
     for (int id : {1, 4, 6})
@@ -192,9 +201,77 @@ TEST_F(KingWar, EachNeighboursHolderIsWeighedByItsOwnRelationOnEveryPass)
         fronts.push_back(id);
     EXPECT_EQ(fronts, one.fronts) << "case " << row;
   }
-  for (CWar* war : wars)
-    CAIWorld::EndWar(war);
+  EndWars();
   CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(nullptr);
+  m_King.UpdateFronts();
+  m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, AWalkLongerThanItsLookAheadFindsTheFrontsThePlainRuleFinds)
+{
+  // AAA holds five or six of the land provinces, so the walk over them runs past the few it
+  // reads ahead; holders, occupiers, wars and an alliance change from pass to pass. After each
+  // pass one of our provinces holds our front exactly when a land neighbour's holder is an
+  // enemy we are not allied with and whose land we may enter, each asked afresh here.
+  struct SCase
+  {
+    char const* owners;       // provinces 1 to 7, as Hold reads them
+    char const* controllers;  // the same, where an occupier holds the land
+    std::vector<char const*> enemies;
+    bool alliedWithB;
+  };
+  std::vector<SCase> const cases = {
+      {"AAAAAB-", "AAAAAB-", {"BBB"}, false},
+      {"AAAAAC-", "AAAAAC-", {"BBB"}, false},
+      {"AAAAAC-", "AAAAAC-", {"CCC"}, false},
+      {"ABAAAA-", "ABAAAA-", {"BBB"}, false},
+      {"ABAAAA-", "ABAAAA-", {"BBB"}, true},
+      {"AAAAAA-", "AAABAA-", {"BBB"}, false},
+      {"AAAAAA-", "AAAAAB-", {"BBB", "CCC"}, false},
+      {"AAAAAA-", "AAACAA-", {"BBB", "CCC"}, true},
+      {"AAAAAA-", "AAAAAA-", {"BBB"}, false},
+      {"AAAABA-", "AAAABA-", {"BBB"}, false},
+  };
+  CCountry* own = CAIWorld::Country("AAA");
+  CAlliance alliance;
+  for (std::size_t row = 0; row < cases.size(); ++row)
+  {
+    SCase const& one = cases[row];
+    EndWars();
+    own->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(one.alliedWithB ? &alliance : nullptr);
+    m_World.Hold(one.owners);
+    for (int id = 1; one.controllers[id - 1] != '\0'; ++id)
+      if (char const letter = one.controllers[id - 1]; letter != '-')
+      {
+        std::string const holder(3, letter);
+        m_World.Province(id)->SetController(CAIWorld::Tag(holder.c_str()), CAIWorld::State().GetDate(), false);
+      }
+    COwnerArea::InitAllOwnerAreas();
+    CAlliedArea::RebuildAlliedAreas();
+    StartWars(one.enemies);
+    m_King.UpdateFronts();
+    std::vector<int> walked;
+    for (CAlliedArea const* area : own->GetAlliedAreaList())
+      for (COwnerArea const* member : area->GetAreas())
+        for (CProvince const* province : member->GetProvinceArray())
+          walked.push_back(province->GetID());
+    ASSERT_GE(walked.size(), 5u) << "case " << row;
+    for (int id : walked)
+    {
+      bool faces = false;
+      for (CProvince* neighbour : m_World.Province(id)->GetPassableLandNeighbours())
+      {
+        CCountryTag const holder = neighbour->GetAreaController();
+        CDiplomacyStatus const* status = own->GetRelation(holder);
+        faces = faces || (holder != own->GetTag() && own->IsEnemy(holder) && (status == nullptr || !status->HasAlliance()) &&
+                          own->HaveAccess(neighbour));
+      }
+      bool const held = FrontOf(id) != nullptr && m_King.GetFrontList().Contains(FrontOf(id));
+      EXPECT_EQ(held, faces) << "case " << row << ", province " << id;
+    }
+  }
+  EndWars();
+  own->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(nullptr);
   m_King.UpdateFronts();
   m_King.DeleteKilledAgents();
 }
