@@ -251,19 +251,10 @@ void CAIKing::UpdateFronts()
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
   // Copied first, area by area in the allied areas' order: the steps below change fronts and
   // armies, never the areas.
-  // The copy reads a chain of scattered records an area (allied area, its list node, the owner
-  // area, its array): each pass over the areas fetches the next link of all of them at once.
+  // The count fetches each area's array for the copy after it.
   std::vector<CProvince*> provinces;
   {
     CList<CAlliedArea*> const& alliedAreas = own->GetAlliedAreaList();
-    for (CAlliedArea const* area : alliedAreas)
-      PrefetchMember(area->GetAreas());
-    for (CAlliedArea const* area : alliedAreas)
-      if (!area->GetAreas().IsEmpty())
-        PrefetchMember(*area->GetAreas().GetHead().GetNode());
-    for (CAlliedArea const* area : alliedAreas)
-      for (COwnerArea const* member : area->GetAreas())
-        PrefetchMember(member->GetProvinceArray());
     std::size_t count = 0;
     for (CAlliedArea const* area : alliedAreas)
       for (COwnerArea const* member : area->GetAreas())
