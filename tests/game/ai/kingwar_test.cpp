@@ -333,6 +333,81 @@ TEST_F(KingWar, ArmiesMissingFromALongListAreListedOnceEach)
   }
 }
 
+TEST_F(KingWar, EveryArmyEndsListedOnceByItsRunningAgentWhateverTheLengthsOfTheLists)
+{
+  // Three agents beside the king hold lists of different lengths, all read before the pass
+  // mends any. Some armies are missing from their agent's list, some are listed by another
+  // agent as well, and an agent may have been cancelled. After the pass every army (of every
+  // case so far) is listed exactly once by its agent, which runs; the strays stay where they
+  // were listed.
+  Hold("AA-ABA");
+  struct SCase
+  {
+    std::vector<int> counts;                      // armies of the king and agents 1 to 3
+    std::vector<std::pair<int, int>> lost;        // (agent, army) left out of the agent's list
+    std::vector<std::pair<int, int>> strays;      // (agent, army) listed by the next agent too
+    int cancelled;                                // an agent cancelled before the pass; 0: none
+  };
+  std::vector<SCase> const cases = {
+      {{2, 3, 12, 9}, {}, {}, 0},
+      {{2, 3, 12, 9}, {{2, 0}, {2, 11}, {3, 4}}, {}, 0},
+      {{2, 3, 12, 9}, {{1, 1}, {2, 5}, {0, 0}}, {{2, 3}, {3, 0}}, 0},
+      {{2, 3, 12, 9}, {{0, 1}, {3, 8}}, {{1, 0}}, 2},
+      {{1, 1, 1, 20}, {{3, 0}, {3, 19}, {1, 0}}, {{3, 7}}, 1},
+      {{0, 9, 0, 10}, {{1, 8}, {3, 9}, {3, 0}}, {{1, 2}, {3, 3}}, 3},
+  };
+  CJournal journal;
+  std::vector<CArmy*> all;
+  for (std::size_t row = 0; row < cases.size(); ++row)
+  {
+    SCase const& one = cases[row];
+    std::vector<CAIAgent*> agents = {&m_King};
+    for (char const* name : {"a", "b", "c"})
+      agents.push_back((new CTestAgent(m_King, name, journal))->Under(m_King));
+    std::vector<std::vector<CArmy*>> armies(agents.size());
+    for (std::size_t agent = 0; agent < agents.size(); ++agent)
+      for (int count = 0; count < one.counts[agent]; ++count)
+        armies[agent].push_back(Army("AAA", 1 + count % 2, 1, agents[agent]));
+    for (auto [agent, army] : one.lost)
+      agents[static_cast<std::size_t>(agent)]->GetArmyList()->Remove(armies[static_cast<std::size_t>(agent)][static_cast<std::size_t>(army)]);
+    std::vector<std::pair<CUnitList*, CArmy*>> strays;
+    for (auto [agent, army] : one.strays)
+    {
+      CUnitList* other = agents[static_cast<std::size_t>(agent % 3 + 1)]->GetArmyList();
+      other->Append(armies[static_cast<std::size_t>(agent)][static_cast<std::size_t>(army)]);
+      if (agent % 3 + 1 != one.cancelled)
+        strays.emplace_back(other, armies[static_cast<std::size_t>(agent)][static_cast<std::size_t>(army)]);
+    }
+    if (one.cancelled > 0)
+      agents[static_cast<std::size_t>(one.cancelled)]->Cancel();
+    for (std::vector<CArmy*> const& held : armies)
+      all.insert(all.end(), held.begin(), held.end());
+    m_King.UpdateFronts();
+    auto listed = [](CUnitList const& list, CArmy const* army) {
+      int count = 0;
+      for (CUnit const* unit : list)
+        count += unit == army ? 1 : 0;
+      return count;
+    };
+    for (CArmy* army : all)
+    {
+      CAIAgent* agent = army->GetAgent();
+      ASSERT_NE(agent, nullptr) << "case " << row;
+      EXPECT_TRUE(agent->IsStarted() && !agent->IsCancelled()) << "case " << row;
+      EXPECT_EQ(listed(*agent->GetArmyList(), army), 1) << "case " << row;
+    }
+    for (std::size_t nth = 0; nth < armies[static_cast<std::size_t>(one.cancelled)].size() && one.cancelled > 0; ++nth)
+      EXPECT_EQ(armies[static_cast<std::size_t>(one.cancelled)][nth]->GetAgent(), &m_King) << "case " << row;
+    for (auto [list, army] : strays)
+      EXPECT_EQ(listed(*list, army), 1) << "case " << row;
+    // The next case starts with the king holding every army so far.
+    for (std::size_t agent = 1; agent < agents.size(); ++agent)
+      agents[agent]->Cancel();
+    m_King.UpdateFronts();
+    m_King.DeleteKilledAgents();
+  }
+}
+
 TEST_F(KingWar, AFrontOutlivingItsTimeIsDissolvedOnThatTick)
 {
   Hold("AA-ABA");
