@@ -5,9 +5,11 @@
 // once on our wars, our last peace and a change of control of our land. A front ended here is
 // cancelled: the kill list deletes it.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "engine/foundation/prefetch.h"
 #include "engine/foundation/stackedcopy.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
@@ -26,6 +28,13 @@ namespace
 {
 // A front older than this (in its own ticks) is ended and formed afresh.
 constexpr int FRONT_TICK_LIMIT = 8640;
+
+// How many provinces ahead the walk over our provinces fetches a province's record.
+constexpr std::size_t FETCHED_AHEAD = 5;
+// How many ahead it reads a province's land neighbours and fetches their list.
+constexpr std::size_t LAND_AHEAD = 3;
+// Positions of the walk whose land neighbours are held: the one weighed and those after it.
+constexpr std::size_t LAND_RING = LAND_AHEAD + 1;
 
 CCountry* CountryOfTag(CCountryTag const& tag)
 {
@@ -242,23 +251,55 @@ void CAIKing::UpdateFronts()
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
   // Copied first, area by area in the allied areas' order: the steps below change fronts and
   // armies, never the areas.
+  // The count fetches each area's array for the copy after it.
   std::vector<CProvince*> provinces;
   {
+    CList<CAlliedArea*> const& alliedAreas = own->GetAlliedAreaList();
     std::size_t count = 0;
-    for (CAlliedArea const* area : own->GetAlliedAreaList())
+    for (CAlliedArea const* area : alliedAreas)
       for (COwnerArea const* member : area->GetAreas())
-        count += member->GetProvinceArray().size();
+      {
+        std::vector<CProvince*> const& array = member->GetProvinceArray();
+        PrefetchLines(array.data(), array.size() * sizeof(CProvince*));
+        count += array.size();
+      }
     provinces.reserve(count);
-    for (CAlliedArea const* area : own->GetAlliedAreaList())
+    for (CAlliedArea const* area : alliedAreas)
       for (COwnerArea const* member : area->GetAreas())
         for (CProvince* province : member->GetProvinceArray())
+        {
+          // The walk's first provinces, which nothing fetches ahead there.
+          if (provinces.size() < FETCHED_AHEAD)
+            province->PrefetchFrontLook();
           provinces.push_back(province);
+        }
   }
+  // The walk waits on memory, a chain of three loads a province: its record, then its list of
+  // land neighbours, then their controller lines. Each is fetched ahead of its turn, one
+  // province further for each link; the lists are asked once, kept in a ring by position (the
+  // walk changes fronts and armies, never a neighbour list).
+  std::array<std::vector<CProvince*> const*, LAND_RING> lands{};
+  auto readLand = [&](std::size_t index) {
+    std::vector<CProvince*> const& land = frontmap::LandNeighbours(*provinces[index]);
+    PrefetchLines(land.data(), land.size() * sizeof(CProvince*));
+    lands[index % LAND_RING] = &land;
+  };
+  auto fetchControllers = [&](std::size_t index) {
+    for (CProvince const* neighbour : *lands[index % LAND_RING])
+      neighbour->PrefetchAreaController();
+  };
+  for (std::size_t index = 0; index < LAND_AHEAD && index < provinces.size(); ++index)
+    readLand(index);
+  if (!provinces.empty())
+    fetchControllers(0);
   for (std::size_t at = 0; at < provinces.size(); ++at)
   {
-    // The walk waits on memory: the records of the province after next are fetched ahead.
-    if (at + 2 < provinces.size())
-      provinces[at + 2]->PrefetchFrontLook();
+    if (at + FETCHED_AHEAD < provinces.size())
+      provinces[at + FETCHED_AHEAD]->PrefetchFrontLook();
+    if (at + LAND_AHEAD < provinces.size())
+      readLand(at + LAND_AHEAD);
+    if (at + 1 < provinces.size())
+      fetchControllers(at + 1);
     CProvince* province = provinces[at];
     if (CFront* named = province->GetFront())
     {
@@ -272,7 +313,7 @@ void CAIKing::UpdateFronts()
         province->SetFront(nullptr);
       }
     }
-    std::vector<CProvince*> const& neighbours = frontmap::LandNeighbours(*province);
+    std::vector<CProvince*> const& neighbours = *lands[at % LAND_RING];
     bool faces = false;
     bool needs = false;
     for (CProvince* neighbour : neighbours)

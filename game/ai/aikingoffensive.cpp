@@ -180,10 +180,12 @@ CProvince* CAIKing::FindInvasionTarget(int candidateRegiments, int capacity, int
         continue;
       for (CProvince* province : area->GetProvinces())
       {
+        // A port first: whether the land is an island reads every adjacency of its shape.
+        if (!province->HasPort())
+          continue;
         CProvinceTemplate const* shape = province->GetTemplate();
         bool const island = shape != nullptr && shape->IsIsland();
-        if (!province->HasPort() || (island && CalcIslandValue(*province) < 50.0f) ||
-            (minister != nullptr && minister->IsInvading(province->GetID())))
+        if ((island && CalcIslandValue(*province) < 50.0f) || (minister != nullptr && minister->IsInvading(province->GetID())))
           continue;
         if (IsRebel(province->GetController()) && !(province->GetOwner() == GetCountry()))
           continue;

@@ -411,10 +411,12 @@ public:
     PrefetchMember(m_Controller);
   }
   // The lines the king's daily walk of its fronts reads of each of its provinces (its front and
-  // land neighbours), and of each neighbour (what GetAreaController reads).
+  // land neighbours, with the template their list is checked against), and of each neighbour
+  // (what GetAreaController reads).
   void PrefetchFrontLook() const
   {
     PrefetchMember(m_pFront);
+    PrefetchMember(m_pTemplate);
     PrefetchMember(m_PassableLandNeighbours);
     PrefetchMember(m_nNeighboursVersion);
   }

@@ -104,6 +104,19 @@ protected:
     return to;
   }
   CFront* FrontOf(int province) const { return m_World.Province(province)->GetFront(); }
+  // The wars of a pass: those of the last pass end, then AAA attacks each enemy.
+  void EndWars()
+  {
+    for (CWar* war : m_Wars)
+      CAIWorld::EndWar(war);
+    m_Wars.clear();
+  }
+  void StartWars(std::vector<char const*> const& enemies)
+  {
+    for (char const* enemy : enemies)
+      m_Wars.push_back(CAIWorld::StartWar("AAA", enemy));
+  }
+  std::vector<CWar*> m_Wars;
 
   CAIWorld m_World;
   CWarKing m_King{CAIWorld::Tag("AAA")};
@@ -171,20 +184,16 @@ TEST_F(KingWar, EachNeighboursHolderIsWeighedByItsOwnRelationOnEveryPass)
       {{}, false, "CCC", {}},
   };
   CAlliance alliance;
-  std::vector<CWar*> wars;
   for (std::size_t row = 0; row < cases.size(); ++row)
   {
     SCase const& one = cases[row];
-    for (CWar* war : wars)
-      CAIWorld::EndWar(war);
-    wars.clear();
+    EndWars();
     CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(one.alliedWithB ? &alliance : nullptr);
     m_World.Province(2)->SetOwner(CAIWorld::Tag(one.holderOfTwo), CAIWorld::State().GetDate(), false);
     m_World.Province(2)->SetController(CAIWorld::Tag(one.holderOfTwo), CAIWorld::State().GetDate(), false);
     COwnerArea::InitAllOwnerAreas();
     CAlliedArea::RebuildAlliedAreas();
-    for (char const* enemy : one.enemies)
-      wars.push_back(CAIWorld::StartWar("AAA", enemy));
+    StartWars(one.enemies);
     m_King.UpdateFronts();
     std::vector<int> fronts;
     for (int id : {1, 4, 6})
@@ -192,9 +201,77 @@ TEST_F(KingWar, EachNeighboursHolderIsWeighedByItsOwnRelationOnEveryPass)
         fronts.push_back(id);
     EXPECT_EQ(fronts, one.fronts) << "case " << row;
   }
-  for (CWar* war : wars)
-    CAIWorld::EndWar(war);
+  EndWars();
   CAIWorld::Country("AAA")->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(nullptr);
+  m_King.UpdateFronts();
+  m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, AWalkLongerThanItsLookAheadFindsTheFrontsThePlainRuleFinds)
+{
+  // AAA holds five or six of the land provinces, so the walk over them runs past the few it
+  // reads ahead; holders, occupiers, wars and an alliance change from pass to pass. After each
+  // pass one of our provinces holds our front exactly when a land neighbour's holder is an
+  // enemy we are not allied with and whose land we may enter, each asked afresh here.
+  struct SCase
+  {
+    char const* owners;       // provinces 1 to 7, as Hold reads them
+    char const* controllers;  // the same, where an occupier holds the land
+    std::vector<char const*> enemies;
+    bool alliedWithB;
+  };
+  std::vector<SCase> const cases = {
+      {"AAAAAB-", "AAAAAB-", {"BBB"}, false},
+      {"AAAAAC-", "AAAAAC-", {"BBB"}, false},
+      {"AAAAAC-", "AAAAAC-", {"CCC"}, false},
+      {"ABAAAA-", "ABAAAA-", {"BBB"}, false},
+      {"ABAAAA-", "ABAAAA-", {"BBB"}, true},
+      {"AAAAAA-", "AAABAA-", {"BBB"}, false},
+      {"AAAAAA-", "AAAAAB-", {"BBB", "CCC"}, false},
+      {"AAAAAA-", "AAACAA-", {"BBB", "CCC"}, true},
+      {"AAAAAA-", "AAAAAA-", {"BBB"}, false},
+      {"AAAABA-", "AAAABA-", {"BBB"}, false},
+  };
+  CCountry* own = CAIWorld::Country("AAA");
+  CAlliance alliance;
+  for (std::size_t row = 0; row < cases.size(); ++row)
+  {
+    SCase const& one = cases[row];
+    EndWars();
+    own->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(one.alliedWithB ? &alliance : nullptr);
+    m_World.Hold(one.owners);
+    for (int id = 1; one.controllers[id - 1] != '\0'; ++id)
+      if (char const letter = one.controllers[id - 1]; letter != '-')
+      {
+        std::string const holder(3, letter);
+        m_World.Province(id)->SetController(CAIWorld::Tag(holder.c_str()), CAIWorld::State().GetDate(), false);
+      }
+    COwnerArea::InitAllOwnerAreas();
+    CAlliedArea::RebuildAlliedAreas();
+    StartWars(one.enemies);
+    m_King.UpdateFronts();
+    std::vector<int> walked;
+    for (CAlliedArea const* area : own->GetAlliedAreaList())
+      for (COwnerArea const* member : area->GetAreas())
+        for (CProvince const* province : member->GetProvinceArray())
+          walked.push_back(province->GetID());
+    ASSERT_GE(walked.size(), 5u) << "case " << row;
+    for (int id : walked)
+    {
+      bool faces = false;
+      for (CProvince* neighbour : m_World.Province(id)->GetPassableLandNeighbours())
+      {
+        CCountryTag const holder = neighbour->GetAreaController();
+        CDiplomacyStatus const* status = own->GetRelation(holder);
+        faces = faces || (holder != own->GetTag() && own->IsEnemy(holder) && (status == nullptr || !status->HasAlliance()) &&
+                          own->HaveAccess(neighbour));
+      }
+      bool const held = FrontOf(id) != nullptr && m_King.GetFrontList().Contains(FrontOf(id));
+      EXPECT_EQ(held, faces) << "case " << row << ", province " << id;
+    }
+  }
+  EndWars();
+  own->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(nullptr);
   m_King.UpdateFronts();
   m_King.DeleteKilledAgents();
 }
@@ -253,6 +330,81 @@ TEST_F(KingWar, ArmiesMissingFromALongListAreListedOnceEach)
         listed += unit == army ? 1 : 0;
       EXPECT_EQ(listed, 1) << "pass " << pass;
     }
+  }
+}
+
+TEST_F(KingWar, EveryArmyEndsListedOnceByItsRunningAgentWhateverTheLengthsOfTheLists)
+{
+  // Three agents beside the king hold lists of different lengths, all read before the pass
+  // mends any. Some armies are missing from their agent's list, some are listed by another
+  // agent as well, and an agent may have been cancelled. After the pass every army (of every
+  // case so far) is listed exactly once by its agent, which runs; the strays stay where they
+  // were listed.
+  Hold("AA-ABA");
+  struct SCase
+  {
+    std::vector<int> counts;                      // armies of the king and agents 1 to 3
+    std::vector<std::pair<int, int>> lost;        // (agent, army) left out of the agent's list
+    std::vector<std::pair<int, int>> strays;      // (agent, army) listed by the next agent too
+    int cancelled;                                // an agent cancelled before the pass; 0: none
+  };
+  std::vector<SCase> const cases = {
+      {{2, 3, 12, 9}, {}, {}, 0},
+      {{2, 3, 12, 9}, {{2, 0}, {2, 11}, {3, 4}}, {}, 0},
+      {{2, 3, 12, 9}, {{1, 1}, {2, 5}, {0, 0}}, {{2, 3}, {3, 0}}, 0},
+      {{2, 3, 12, 9}, {{0, 1}, {3, 8}}, {{1, 0}}, 2},
+      {{1, 1, 1, 20}, {{3, 0}, {3, 19}, {1, 0}}, {{3, 7}}, 1},
+      {{0, 9, 0, 10}, {{1, 8}, {3, 9}, {3, 0}}, {{1, 2}, {3, 3}}, 3},
+  };
+  CJournal journal;
+  std::vector<CArmy*> all;
+  for (std::size_t row = 0; row < cases.size(); ++row)
+  {
+    SCase const& one = cases[row];
+    std::vector<CAIAgent*> agents = {&m_King};
+    for (char const* name : {"a", "b", "c"})
+      agents.push_back((new CTestAgent(m_King, name, journal))->Under(m_King));
+    std::vector<std::vector<CArmy*>> armies(agents.size());
+    for (std::size_t agent = 0; agent < agents.size(); ++agent)
+      for (int count = 0; count < one.counts[agent]; ++count)
+        armies[agent].push_back(Army("AAA", 1 + count % 2, 1, agents[agent]));
+    for (auto [agent, army] : one.lost)
+      agents[static_cast<std::size_t>(agent)]->GetArmyList()->Remove(armies[static_cast<std::size_t>(agent)][static_cast<std::size_t>(army)]);
+    std::vector<std::pair<CUnitList*, CArmy*>> strays;
+    for (auto [agent, army] : one.strays)
+    {
+      CUnitList* other = agents[static_cast<std::size_t>(agent % 3 + 1)]->GetArmyList();
+      other->Append(armies[static_cast<std::size_t>(agent)][static_cast<std::size_t>(army)]);
+      if (agent % 3 + 1 != one.cancelled)
+        strays.emplace_back(other, armies[static_cast<std::size_t>(agent)][static_cast<std::size_t>(army)]);
+    }
+    if (one.cancelled > 0)
+      agents[static_cast<std::size_t>(one.cancelled)]->Cancel();
+    for (std::vector<CArmy*> const& held : armies)
+      all.insert(all.end(), held.begin(), held.end());
+    m_King.UpdateFronts();
+    auto listed = [](CUnitList const& list, CArmy const* army) {
+      int count = 0;
+      for (CUnit const* unit : list)
+        count += unit == army ? 1 : 0;
+      return count;
+    };
+    for (CArmy* army : all)
+    {
+      CAIAgent* agent = army->GetAgent();
+      ASSERT_NE(agent, nullptr) << "case " << row;
+      EXPECT_TRUE(agent->IsStarted() && !agent->IsCancelled()) << "case " << row;
+      EXPECT_EQ(listed(*agent->GetArmyList(), army), 1) << "case " << row;
+    }
+    for (std::size_t nth = 0; nth < armies[static_cast<std::size_t>(one.cancelled)].size() && one.cancelled > 0; ++nth)
+      EXPECT_EQ(armies[static_cast<std::size_t>(one.cancelled)][nth]->GetAgent(), &m_King) << "case " << row;
+    for (auto [list, army] : strays)
+      EXPECT_EQ(listed(*list, army), 1) << "case " << row;
+    // The next case starts with the king holding every army so far.
+    for (std::size_t agent = 1; agent < agents.size(); ++agent)
+      agents[agent]->Cancel();
+    m_King.UpdateFronts();
+    m_King.DeleteKilledAgents();
   }
 }
 
