@@ -9,6 +9,10 @@ template <class T>
 class CSpareNodes
 {
 public:
+  // Past the bound removals free their nodes again: removals that no append follows keep
+  // little memory.
+  explicit CSpareNodes(int bound = 4096) : m_nBound(bound) {}
+
   // The nodes every list of the element type shares.
   static CSpareNodes& Shared()
   {
@@ -31,7 +35,7 @@ public:
   // list.Remove(element): the first node holding it.
   bool Remove(CList<T>& list, T const& element)
   {
-    if (list.IsLocked() || m_Nodes.GetSize() >= MAX_KEPT)
+    if (list.IsLocked() || m_Nodes.GetSize() >= m_nBound)
       return list.Remove(element);
     typename CList<T>::Iterator const node = list.Find(element);
     if (!node.IsValid())
@@ -43,7 +47,7 @@ public:
   // list.RemoveAll().
   void RemoveAll(CList<T>& list)
   {
-    if (list.IsLocked() || m_Nodes.GetSize() >= MAX_KEPT)
+    if (list.IsLocked() || m_Nodes.GetSize() >= m_nBound)
       list.RemoveAll();
     else
       m_Nodes.MoveAllToTail(list);
@@ -52,8 +56,6 @@ public:
   int GetKept() const { return m_Nodes.GetSize(); }
 
 private:
-  // Past this many the nodes are freed again: removals that no append follows keep no memory.
-  static constexpr int MAX_KEPT = 4096;
-
+  int m_nBound;
   CList<T> m_Nodes;
 };

@@ -199,10 +199,11 @@ CFixedPoint CUnit::GetTotalAIStrength() const
 namespace
 {
 // The nodes of the views dropped, for the next copies: a day's views are made and dropped again
-// for every opponent. Their own, so what other lists drop does not crowd them out.
+// for every opponent. Their own, so what other lists drop does not crowd them out, and room for
+// the views of a large country's every unit.
 CSpareNodes<CSubUnit*>& ViewNodes()
 {
-  static CSpareNodes<CSubUnit*> spare;
+  static CSpareNodes<CSubUnit*> spare(1 << 16);
   return spare;
 }
 } // namespace

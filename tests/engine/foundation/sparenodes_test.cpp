@@ -93,16 +93,19 @@ TEST(SpareNodes, EveryStepLeavesTheListsAsThePlainCallsWould)
 // Removals past the bound free their nodes: a list emptied for good holds no memory for long.
 TEST(SpareNodes, KeepsABoundedNumberOfNodes)
 {
-  CSpareNodes<int> spare;
+  CSpareNodes<int> spare(8);
   CList<int> list;
-  for (int i = 0; i < 5000; ++i)
+  for (int i = 0; i < 12; ++i)
     spare.Append(list, i);
-  for (int i = 0; i < 5000; ++i)
+  for (int i = 0; i < 10; ++i)
     EXPECT_TRUE(spare.Remove(list, i));
+  EXPECT_EQ(Items(list), (std::vector<int>{10, 11}));
+  EXPECT_EQ(spare.GetKept(), 8);
+  spare.RemoveAll(list);
   EXPECT_TRUE(list.IsEmpty());
-  EXPECT_EQ(spare.GetKept(), 4096);
+  EXPECT_EQ(spare.GetKept(), 8) << "freed at the bound";
   for (int i = 0; i < 10; ++i)
     spare.Append(list, i);
-  EXPECT_EQ(spare.GetKept(), 4086);
+  EXPECT_EQ(spare.GetKept(), 0);
   EXPECT_EQ(Items(list), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
