@@ -1,8 +1,9 @@
 #pragma once
 // Nodes kept from removals for later appends, for lists of one element type whose elements come
-// and go all day (a unit's sub-units, a province's units): an append takes a kept node in place
-// of a new one and a removal keeps the node. Every call leaves the list as the plain call
-// would. A kept node's element is stale and never read. A locked list gets the plain calls.
+// and go all day (the opponents' views of sub-units, a province's units): an append takes a kept
+// node in place of a new one and a removal keeps the node. Every call leaves the list as the
+// plain call would. A kept node's element is stale and never read. A locked list gets the plain
+// calls.
 #include "engine/foundation/list.h"
 
 template <class T>
