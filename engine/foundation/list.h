@@ -137,6 +137,31 @@ public:
     return Iterator(node);
   }
 
+  // Moves the node at the position (a node of the other list, which may be this one) to this
+  // list's tail, element and all, without allocating. Neither list may be locked.
+  void MoveToTail(CList& other, Iterator position)
+  {
+    Node* node = position.GetNode();
+    other.Detach(node);
+    LinkAfter(node, m_pTail);
+  }
+  // Moves every node of the other list, in order, to this list's tail, leaving the other
+  // empty; nothing is allocated. Neither list may be locked.
+  void MoveAllToTail(CList& other)
+  {
+    if (&other == this || other.m_pHead == nullptr)
+      return;
+    other.m_pHead->m_pPrev = m_pTail;
+    if (m_pTail)
+      m_pTail->m_pNext = other.m_pHead;
+    else
+      m_pHead = other.m_pHead;
+    m_pTail = other.m_pTail;
+    m_nCount += other.m_nCount;
+    other.m_pHead = other.m_pTail = nullptr;
+    other.m_nCount = 0;
+  }
+
   bool Remove(Iterator position) { return RemoveNode(position.GetNode()); }
   bool Remove(T const& element) { return RemoveNode(Find(element).GetNode()); }
   bool RemoveHead() { return RemoveNode(m_pHead); }
@@ -259,6 +284,12 @@ private:
 
   void Unlink(Node* node)
   {
+    Detach(node);
+    delete node;
+  }
+
+  void Detach(Node* node)
+  {
     if (node->m_pPrev)
       node->m_pPrev->m_pNext = node->m_pNext;
     else
@@ -267,7 +298,6 @@ private:
       node->m_pNext->m_pPrev = node->m_pPrev;
     else
       m_pTail = node->m_pPrev;
-    delete node;
     --m_nCount;
   }
 

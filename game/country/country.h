@@ -20,6 +20,7 @@
 // countrypending.cpp (no effect, a neutral answer) until that work replaces it.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -590,7 +591,9 @@ public:
   bool CanDisbandUnit(CUnit* unit);
   bool CanTransferSubunit(CSubUnit* subUnit, CUnit* target);
   bool CanMergeUnits(CList<CUnit*>& units);
+  bool CanMergeUnits(std::span<CUnit* const> units);
   bool CanReinforce(CList<CUnit*>& units);
+  bool CanReinforce(std::span<CUnit* const> units);
   // The preferred definition of the kind; the null definition outside 0..6.
   CSubUnitDefinition const* GetSubunitTypePreferred(SubUnitType type) const;
   void SetSubunitTypePreferred(SubUnitType type, CSubUnitDefinition const* definition);

@@ -3,6 +3,7 @@
 #include "game/country/country.h"
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/sparenodes.h"
 #include "engine/foundation/writer.h"
 #include "game/country/construction.h"
 #include "game/map/province.h"
@@ -20,7 +21,7 @@ void CCountry::AddUnit(CUnit* unit)
   if (unit == nullptr)
     return;
   CForcesSerial::Advance();
-  m_Units.Append(unit);
+  CSpareNodes<CUnit*>::Shared().Append(m_Units, unit);
   // Also when there is none: a unit from another country must not keep that one's interface.
   unit->SetGraphicsOwner(m_pGraphicsOwner);
   unit->SetCountry(m_Tag);
@@ -30,7 +31,7 @@ void CCountry::RemoveUnit(CUnit* unit)
 {
   ++m_nUnitRemovals;
   CForcesSerial::Advance();
-  m_Units.Remove(unit);
+  CSpareNodes<CUnit*>::Shared().Remove(m_Units, unit);
 }
 
 void CCountry::DisbandMercenaries()
@@ -144,25 +145,51 @@ bool CCountry::CanTransferSubunit(CSubUnit* subUnit, CUnit* target)
   return !from->InCombat() && from->GetLocation() == target->GetLocation();
 }
 
-bool CCountry::CanMergeUnits(CList<CUnit*>& units)
+namespace
 {
-  if (units.GetSize() < 2)
+// The same rules for a list of units and for units held in an array.
+template <class Units>
+bool MergeableTogether(Units const& units, int count)
+{
+  if (count < 2)
     return false;
-  CProvince const* location = units.GetHeadData()->GetLocation();
+  CProvince const* location = (*units.begin())->GetLocation();
   for (CUnit const* unit : units)
     if (unit->InCombat() || unit->IsRetreating() || unit->GetLocation() != location)
       return false;
   return true;
 }
 
-bool CCountry::CanReinforce(CList<CUnit*>& units)
+template <class Units>
+bool ReinforceableTogether(Units const& units, int count)
 {
-  if (units.IsEmpty())
+  if (count == 0)
     return false;
   for (CUnit const* unit : units)
     if (unit->InCombat())
       return false;
   return true;
+}
+} // namespace
+
+bool CCountry::CanMergeUnits(CList<CUnit*>& units)
+{
+  return MergeableTogether(units, units.GetSize());
+}
+
+bool CCountry::CanMergeUnits(std::span<CUnit* const> units)
+{
+  return MergeableTogether(units, static_cast<int>(units.size()));
+}
+
+bool CCountry::CanReinforce(CList<CUnit*>& units)
+{
+  return ReinforceableTogether(units, units.GetSize());
+}
+
+bool CCountry::CanReinforce(std::span<CUnit* const> units)
+{
+  return ReinforceableTogether(units, static_cast<int>(units.size()));
 }
 
 void CCountry::SetSubunitTypePreferred(SubUnitType type, CSubUnitDefinition const* definition)

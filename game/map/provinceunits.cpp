@@ -2,6 +2,7 @@
 // entry points that jump to the province, its battle or its siege.
 #include <algorithm>
 
+#include "engine/foundation/sparenodes.h"
 #include "game/map/ownerarea.h"
 #include "game/map/port.h"
 #include "game/map/province.h"
@@ -47,27 +48,29 @@ void CProvince::AddUnit(CUnit* unit)
   if (unit == nullptr || m_Units.Contains(unit))
     return;
   bool const land = IsLand();
+  // Units come and go all day: the list nodes go round too.
+  CSpareNodes<CUnit*>& spare = CSpareNodes<CUnit*>::Shared();
   if (unit->IsNavy() && land)
   {
     // A fleet in a land province lies in its harbour and blockades nothing.
     if (m_pPort != nullptr)
       m_pPort->Enter(unit);
-    m_Units.Append(unit);
-    m_VisibleUnits.Append(unit);
+    spare.Append(m_Units, unit);
+    spare.Append(m_VisibleUnits, unit);
     return;
   }
   if (unit->IsArmy() && !land)
   {
     // An army at sea is carried by its fleet.
-    m_Units.Append(unit);
-    m_VisibleUnits.Append(unit);
+    spare.Append(m_Units, unit);
+    spare.Append(m_VisibleUnits, unit);
     return;
   }
-  m_Units.Append(unit);
+  spare.Append(m_Units, unit);
   if (m_pGraphicsOwner != nullptr && unit->GetCountry().GetIndex() == m_pGraphicsOwner->GetPlayer().GetIndex())
     m_VisibleUnits.Insert(unit);
   else
-    m_VisibleUnits.Append(unit);
+    spare.Append(m_VisibleUnits, unit);
   UpdateAdjacentBlockades();
 }
 
@@ -77,8 +80,9 @@ void CProvince::RemoveUnit(CUnit* unit)
     return;
   if (unit->IsNavy() && IsLand() && m_pPort != nullptr)
     m_pPort->Leave(unit);
-  m_Units.Remove(unit);
-  m_VisibleUnits.Remove(unit);
+  CSpareNodes<CUnit*>& spare = CSpareNodes<CUnit*>::Shared();
+  spare.Remove(m_Units, unit);
+  spare.Remove(m_VisibleUnits, unit);
   UpdateAdjacentBlockades();
 }
 

@@ -1,5 +1,7 @@
 #include "game/military/organisationorders.h"
 
+#include <algorithm>
+#include <span>
 #include <typeinfo>
 
 #include "engine/foundation/keywords.h"
@@ -277,8 +279,9 @@ void CTransferSubUnitCommand::Execute()
   if (!CanTransfer(target, subUnit))
     return;
   if (CUnit* from = subUnit->GetUnit())
-    from->RemoveSubUnit(subUnit);
-  target->AddSubUnit(subUnit);
+    target->TakeSubUnit(*from, subUnit);
+  else
+    target->AddSubUnit(subUnit);
   // A unit just split off meets what waits in its province.
   if (!m_bClientOnly && !target->InSiege() && target->GetNumSubUnits() == 1)
     State().GetCombatManager().NewUnitArrived(target, target->GetLocation());
@@ -356,8 +359,9 @@ CCommand* CRenameSubUnitCommand::Clone(CString sessionName)
 
 CUnitListOrder::CUnitListOrder(uint32_t token, CList<CUnit*> const& units) : CPlayerOrder(token)
 {
+  m_Units.reserve(static_cast<size_t>(units.GetSize()));
   for (CUnit* unit : units)
-    m_Units.Append(CRef<CUnit>(unit));
+    m_Units.emplace_back(unit);
 }
 
 void CUnitListOrder::WriteMembers(CWriter& writer)
@@ -374,27 +378,29 @@ void CUnitListOrder::ReadMember(CReader& reader, int token)
     CCommand::ReadMember(reader, token);
     return;
   }
-  CRef<CUnit> unit;
-  reader.Read(unit);
-  m_Units.Append(unit);
+  // Most lists name two units.
+  if (m_Units.empty())
+    m_Units.reserve(4);
+  reader.Read(m_Units.emplace_back());
 }
 
 CCountryTag CUnitListOrder::GetActingCountry() const
 {
-  CUnit const* first = m_Units.IsEmpty() ? nullptr : m_Units.GetHeadData().GetPtr();
+  CUnit const* first = m_Units.empty() ? nullptr : m_Units.front().GetPtr();
   return first != nullptr ? first->GetCountry() : CCountryTag();
 }
 
-bool CUnitListOrder::ResolveAll(CList<CUnit*>& units) const
+bool CUnitListOrder::ResolveAll(std::vector<CUnit*>& units) const
 {
+  units.clear();
   for (CRef<CUnit> const& reference : m_Units)
   {
     CUnit* unit = RegisteredUnit(reference.GetID());
     if (unit == nullptr)
       return false;
-    units.Append(unit);
+    units.push_back(unit);
   }
-  return !units.IsEmpty();
+  return !units.empty();
 }
 
 // --- merge_units
@@ -403,44 +409,42 @@ CMergeCommand::CMergeCommand(CList<CUnit*> const& units) : CUnitListOrder(KW_mer
 
 bool CMergeCommand::IsValid()
 {
-  CList<CUnit*> units;
+  // The check executes nothing, so one array serves every call.
+  static std::vector<CUnit*> units;
   return ResolveMergeable(units);
 }
 
-bool CMergeCommand::ResolveMergeable(CList<CUnit*>& units) const
+bool CMergeCommand::ResolveMergeable(std::vector<CUnit*>& units) const
 {
   if (!ResolveAll(units))
     return false;
   // One country's armies, or one country's navies, each once: nothing of one kind pours into
   // the other, and no unit into itself.
-  CUnit const* first = units.GetHeadData();
-  for (CList<CUnit*>::Iterator i = units.GetHead(); i.IsValid(); ++i)
+  CUnit const* first = units.front();
+  for (auto i = units.begin(); i != units.end(); ++i)
   {
     CUnit const* unit = *i;
     if (!(unit->GetCountry() == first->GetCountry()) || unit->IsArmy() != first->IsArmy())
       return false;
-    if (units.FindNext(CList<CUnit*>::Iterator(i.GetNode()->GetNext()), *i).IsValid())
+    if (std::find(i + 1, units.end(), unit) != units.end())
       return false;
   }
-  CCountry* country = CountryIn(units.GetTailData()->GetCountry());
+  CCountry* country = CountryIn(units.back()->GetCountry());
   return country != nullptr && country->CanMergeUnits(units);
 }
 
 void CMergeCommand::Execute()
 {
-  CList<CUnit*> units;
+  // Its own array: it holds the units while they are poured and deleted.
+  std::vector<CUnit*> units;
+  units.reserve(m_Units.size());
   if (!ResolveMergeable(units))
     return;
-  CUnit* receiver = units.GetHeadData();
-  units.RemoveHead();
-  for (CUnit* unit : units)
+  CUnit* receiver = units.front();
+  for (CUnit* unit : std::span(units).subspan(1))
   {
     while (!unit->GetSubUnits().IsEmpty())
-    {
-      CSubUnit* subUnit = unit->GetSubUnits().GetHeadData();
-      unit->RemoveSubUnit(subUnit);
-      receiver->AddSubUnit(subUnit);
-    }
+      receiver->TakeSubUnit(*unit, unit->GetSubUnits().GetHeadData());
     CNavy* navy = unit->GetNavy();
     CNavy* receivingNavy = receiver->GetNavy();
     if (navy != nullptr && receivingNavy != nullptr)
@@ -473,10 +477,10 @@ CReinforceCommand::CReinforceCommand(CList<CUnit*> const& units) : CUnitListOrde
 
 bool CReinforceCommand::IsValid()
 {
-  CList<CUnit*> units;
+  static std::vector<CUnit*> units;
   if (!ResolveAll(units))
     return false;
-  CCountry* country = CountryIn(units.GetTailData()->GetCountry());
+  CCountry* country = CountryIn(units.back()->GetCountry());
   return country != nullptr && country->CanReinforce(units);
 }
 

@@ -19,6 +19,8 @@
 //   rename_unit, rename_sub_unit   the new name as given
 // create_unit and transfer_subunit run with draws forbidden and restore the flag after.
 
+#include <vector>
+
 #include "engine/foundation/id.h"
 #include "engine/foundation/list.h"
 #include "engine/foundation/ref.h"
@@ -123,10 +125,11 @@ public:
   CCountryTag GetActingCountry() const override;
 
 protected:
-  // Every reference resolved, in order; false (and a partial list) when one does not.
-  bool ResolveAll(CList<CUnit*>& units) const;
+  // Every reference resolved, in order, in place of what the array held; false (and a partial
+  // array) when one does not.
+  bool ResolveAll(std::vector<CUnit*>& units) const;
 
-  CList<CRef<CUnit>> m_Units;
+  std::vector<CRef<CUnit>> m_Units;
 };
 
 class CMergeCommand : public CUnitListOrder
@@ -137,7 +140,7 @@ public:
 
 private:
   // The check of IsValid, leaving the units it resolved for Execute to pour.
-  bool ResolveMergeable(CList<CUnit*>& units) const;
+  bool ResolveMergeable(std::vector<CUnit*>& units) const;
 };
 
 class CReinforceCommand : public CUnitListOrder

@@ -41,6 +41,7 @@ public:
   }
 
   CString GetName() const { return m_Name; }
+  CString const& ViewName() const { return m_Name; }
   void SetName(CString const& name) { m_Name = name; }
   CProvince* GetHome() const { return m_pHome; }
   void SetHome(CProvince* province) { m_pHome = province; }

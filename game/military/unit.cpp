@@ -4,6 +4,7 @@
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
+#include "engine/foundation/sparenodes.h"
 #include "game/ai/aiagent.h"
 #include "game/country/country.h"
 #include "game/country/leader.h"
@@ -195,13 +196,25 @@ CFixedPoint CUnit::GetTotalAIStrength() const
   return total;
 }
 
+namespace
+{
+// The nodes of the views dropped, for the next copies: a day's views are made and dropped again
+// for every opponent. Their own, so what other lists drop does not crowd them out, and room for
+// the views of a large country's every unit.
+CSpareNodes<CSubUnit*>& ViewNodes()
+{
+  static CSpareNodes<CSubUnit*> spare(1 << 16);
+  return spare;
+}
+} // namespace
+
 void CUnit::AddAISubUnit(CSubUnit* subUnit)
 {
   // Both views the move touches are real copies first: the sub-unit's own unit's as well.
   CopyAIView();
   if (CUnit* home = subUnit->GetUnit())
     home->CopyAIView();
-  m_AISubUnits.Append(subUnit);
+  ViewNodes().Append(m_AISubUnits, subUnit);
   subUnit->SetAIUnit(this);
 }
 
@@ -211,7 +224,7 @@ void CUnit::RemoveAISubUnit(CSubUnit* subUnit)
   if (CUnit* home = subUnit->GetUnit())
     home->CopyAIView();
   subUnit->SetAIUnit(nullptr);
-  m_AISubUnits.Remove(subUnit);
+  ViewNodes().Remove(m_AISubUnits, subUnit);
 }
 
 void CUnit::ClearAICounts()
@@ -221,7 +234,7 @@ void CUnit::ClearAICounts()
   for (CSubUnit* subUnit : m_AISubUnits)
     if (subUnit->GetAIUnit() == this)
       subUnit->SetAIUnit(nullptr);
-  m_AISubUnits.RemoveAll();
+  ViewNodes().RemoveAll(m_AISubUnits);
 }
 
 void CUnit::SetAICounts()
@@ -247,9 +260,10 @@ void CUnit::CopyAIView()
 
 void CUnit::CountOwnSubUnits()
 {
+  CSpareNodes<CSubUnit*>& spare = ViewNodes();
   for (CSubUnit* subUnit : *this)
   {
-    m_AISubUnits.Append(subUnit);
+    spare.Append(m_AISubUnits, subUnit);
     subUnit->SetAIUnit(this);
   }
 }
@@ -276,6 +290,29 @@ void CUnit::RemoveSubUnit(CSubUnit* subUnit)
   CForcesSerial::Advance();
   Remove(subUnit);
   subUnit->SetUnit(nullptr);
+  OnShipsChanged();
+}
+
+void CUnit::TakeSubUnit(CUnit& from, CSubUnit* subUnit)
+{
+  Iterator const node = from.Find(subUnit);
+  if (!node.IsValid() || &from == this)
+  {
+    from.RemoveSubUnit(subUnit);
+    AddSubUnit(subUnit);
+    return;
+  }
+  if (subUnit->GetSubUnitType() == nullptr)
+    subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
+  // Each view is copied first, as in the two calls: neither copy reads the other unit's list.
+  from.CopyAIView();
+  CopyAIView();
+  CForcesSerial::Advance();
+  CForcesSerial::Advance();
+  MoveToTail(from, node);
+  subUnit->SetCountry(m_Country);
+  subUnit->SetUnit(this);
+  from.OnShipsChanged();
   OnShipsChanged();
 }
 

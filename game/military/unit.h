@@ -13,6 +13,7 @@
 // hooks (unitactions) and the avatar, arrows and tooltip (unitavatar.cpp) each have a file of their
 // own; what is not built yet answers a neutral value (unitpending.cpp).
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -68,7 +69,21 @@ public:
   CString GetName() const override { return m_Name; }
   // The name without a copy, for walks that compare many.
   CString const& ViewName() const { return m_Name; }
-  void SetName(CString const& name) { m_Name = name; }
+  void SetName(CString const& name)
+  {
+    m_Name = name;
+    ForgetNameNumbers();
+  }
+  // The country's numbered names remember here which number this name is (see
+  // CCountry::GenerateUnitName), for army and for navy names: the key of the lookup and its
+  // answer. A new name forgets both.
+  struct SNameNumber
+  {
+    uint64_t key = 0;
+    int number = 0;
+  };
+  SNameNumber& NameNumberMemo(bool navy) const { return m_NameNumbers[navy ? 1 : 0]; }
+  void ForgetNameNumbers() { m_NameNumbers[0] = m_NameNumbers[1] = SNameNumber(); }
 
   // --- persistence (see unitsave.cpp)
   void WriteMembers(CWriter& writer) override;
@@ -176,6 +191,9 @@ public:
   void AddSubUnit(CSubUnit* subUnit);
   // The caller keeps the sub-unit.
   void RemoveSubUnit(CSubUnit* subUnit);
+  // The other unit's RemoveSubUnit and then this AddSubUnit, with the list node moved rather
+  // than freed and made again.
+  void TakeSubUnit(CUnit& from, CSubUnit* subUnit);
   // Deletes the sub-units that can no longer fight; an army in a battle keeps them all.
   void DeleteEmptySubUnits(bool inBattle);
 
@@ -331,6 +349,7 @@ protected:
   CGraphicalObject* m_pAvatar;          // owned
   CGraphicalObject* m_pSelectionMarker; // owned
   CString m_Name;
+  mutable SNameNumber m_NameNumbers[2]; // not saved
   CMultipartArrow* m_pMovementArrow;    // owned
   int m_nArrowState;
   CAIAgent* m_pAgent;                   // not owned

@@ -171,6 +171,7 @@ public:
       kind.firstOfName.clear();
       kind.revision = revision;
       kind.condition = condition;
+      kind.generation = NextGeneration();
     }
     if (static_cast<int>(kind.names.size()) < number)
     {
@@ -197,14 +198,36 @@ public:
     auto const found = lookup.find(text);
     return found != lookup.end() ? found->second : 0;
   }
+  // FirstOfText of a unit's name through the unit's memo. A number found stands until the
+  // names are made afresh (names are only ever added); an absence only while no name is added.
+  int FirstOfName(bool navy, CUnit const& unit) const
+  {
+    SKind const& kind = m_Kinds[navy ? 1 : 0];
+    uint64_t const found = kind.generation << 32 | 0xFFFFFFFFu;
+    uint64_t const absent = kind.generation << 32 | static_cast<uint32_t>(kind.names.size());
+    CUnit::SNameNumber& memo = unit.NameNumberMemo(navy);
+    if (memo.key != found && memo.key != absent)
+    {
+      memo.number = FirstOfText(navy, unit.ViewName().GetStdString());
+      memo.key = memo.number > 0 ? found : absent;
+    }
+    return memo.number;
+  }
 
 private:
   static size_t Slot(int number) { return static_cast<size_t>(number - 1); }
+  // Never 0, so a memo's empty key matches no generation.
+  static uint64_t NextGeneration()
+  {
+    static uint64_t last = 0;
+    return ++last;
+  }
 
   struct SKind
   {
     uint64_t revision = 0;
     STextFormatCondition condition;
+    uint64_t generation = NextGeneration(); // of the names made since the last fresh start
     std::deque<CString> names;
     std::vector<int> first;
     std::unordered_map<std::string_view, int> firstOfName;
@@ -221,9 +244,10 @@ CString CCountry::GenerateUnitName(bool navy)
   int const tries = m_Units.GetSize() + 1;
   names.Reach(navy, tries);
   // The numbers whose name a unit bears, each marked at the first number of that name.
-  std::vector<bool> used(static_cast<size_t>(tries) + 1, false);
+  static std::vector<bool> used;
+  used.assign(static_cast<size_t>(tries) + 1, false);
   for (CUnit const* unit : m_Units)
-    if (int const number = names.FirstOfText(navy, unit->ViewName().GetStdString()); number > 0 && number <= tries)
+    if (int const number = names.FirstOfName(navy, *unit); number > 0 && number <= tries)
       used[static_cast<size_t>(number)] = true;
   for (int i = 1; i < tries; ++i)
     if (!used[static_cast<size_t>(names.FirstOfNumber(navy, i))])
@@ -234,7 +258,7 @@ CString CCountry::GenerateUnitName(bool navy)
 bool CCountry::IsUnitNameUsed(CString& name)
 {
   for (CUnit const* unit : m_Units)
-    if (unit->GetName() == name)
+    if (unit->ViewName() == name)
       return true;
   return false;
 }
@@ -244,7 +268,7 @@ bool CCountry::IsRegimentNameUsed(CString& name)
   for (CUnit const* unit : m_Units)
     if (unit->IsArmy())
       for (CSubUnit const* subUnit : unit->GetSubUnits())
-        if (subUnit->GetName() == name)
+        if (subUnit->ViewName() == name)
           return true;
   return false;
 }
@@ -254,7 +278,7 @@ bool CCountry::IsShipNameUsed(CString& name)
   for (CUnit const* unit : m_Units)
     if (unit->IsNavy())
       for (CSubUnit const* subUnit : unit->GetSubUnits())
-        if (subUnit->GetName() == name)
+        if (subUnit->ViewName() == name)
           return true;
   return false;
 }

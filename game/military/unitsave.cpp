@@ -75,7 +75,10 @@ void CUnit::ReadMember(CReader& reader, int token)
 {
   switch (token)
   {
-  case KW_name: reader.Read(m_Name); break;
+  case KW_name:
+    reader.Read(m_Name);
+    ForgetNameNumbers();
+    break;
   case KW_location:
   {
     int id = 0;

@@ -197,3 +197,78 @@ TEST(List, PointerListsOwnNothingUntilDeleteAll)
   EXPECT_EQ(deaths, 3);
   EXPECT_EQ(list.GetSize(), 0);
 }
+
+// A node moved to a tail keeps its element and leaves both chains whole in both directions,
+// from any place of either list, the target itself included.
+TEST(List, MoveToTailRelinksOneNodeFromAnyPlace)
+{
+  struct SCase
+  {
+    std::vector<int> from;
+    std::vector<int> to;
+    int at;
+    bool same;
+    std::vector<int> fromAfter;
+    std::vector<int> toAfter;
+  };
+  SCase const cases[] = {
+      {{1, 2, 3}, {9}, 0, false, {2, 3}, {9, 1}},
+      {{1, 2, 3}, {9}, 1, false, {1, 3}, {9, 2}},
+      {{1, 2, 3}, {}, 2, false, {1, 2}, {3}},
+      {{1}, {8, 9}, 0, false, {}, {8, 9, 1}},
+      {{1, 2, 3}, {}, 0, true, {2, 3, 1}, {2, 3, 1}},
+      {{1, 2, 3}, {}, 1, true, {1, 3, 2}, {1, 3, 2}},
+      {{1, 2, 3}, {}, 2, true, {1, 2, 3}, {1, 2, 3}},
+  };
+  for (SCase const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "at " << c.at << (c.same ? " within one list" : ""));
+    CList<int> from = Of(c.from);
+    CList<int> to = Of(c.to);
+    CList<int>& target = c.same ? from : to;
+    CList<int>::Iterator const node = from.GetIteratorAt(c.at);
+    target.MoveToTail(from, node);
+    EXPECT_EQ(target.GetTail(), node) << "the same node, not a copy";
+    for (CList<int> const* list : {&from, &target})
+    {
+      std::vector<int> const& expected = list == &from ? c.fromAfter : c.toAfter;
+      EXPECT_EQ(Items(*list), expected);
+      EXPECT_EQ(ItemsBackwards(*list), std::vector<int>(expected.rbegin(), expected.rend()));
+      EXPECT_EQ(list->GetSize(), static_cast<int>(expected.size()));
+    }
+  }
+}
+
+// Moving a whole list appends its nodes in order and empties it; an empty or the same list
+// changes nothing.
+TEST(List, MoveAllToTailAppendsTheWholeOtherList)
+{
+  struct SCase
+  {
+    std::vector<int> to;
+    std::vector<int> from;
+    std::vector<int> after;
+  };
+  SCase const cases[] = {
+      {{1, 2}, {3, 4, 5}, {1, 2, 3, 4, 5}},
+      {{}, {3, 4}, {3, 4}},
+      {{1, 2}, {}, {1, 2}},
+      {{}, {}, {}},
+  };
+  for (SCase const& c : cases)
+  {
+    CList<int> to = Of(c.to);
+    CList<int> from = Of(c.from);
+    to.MoveAllToTail(from);
+    EXPECT_EQ(Items(to), c.after);
+    EXPECT_EQ(ItemsBackwards(to), std::vector<int>(c.after.rbegin(), c.after.rend()));
+    EXPECT_EQ(to.GetSize(), static_cast<int>(c.after.size()));
+    EXPECT_TRUE(from.IsEmpty());
+    EXPECT_FALSE(from.GetHead().IsValid() || from.GetTail().IsValid());
+    from.Append(9);
+    EXPECT_EQ(Items(from), std::vector<int>{9}) << "the emptied list is usable";
+  }
+  CList<int> self = Of({1, 2});
+  self.MoveAllToTail(self);
+  EXPECT_EQ(Items(self), (std::vector<int>{1, 2}));
+}

@@ -4,6 +4,8 @@
 // mercenary pool's draws.
 #include "ruleworld.h"
 
+#include <cctype>
+
 #include "engine/foundation/localisationtable.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/referenceobject.h"
@@ -389,6 +391,57 @@ TEST_F(ConstructionTest, ArmyNamesThatRepeatAreUsedByAnyUnitBearingThem)
   army->SetName(CString("th Army"));
   small.AddUnit(army);
   EXPECT_EQ(small.GenerateUnitName(false).GetStdString(), "st Army");
+}
+
+// Renames and new units between the asks, to names made already or not yet made: each answer
+// is the plain rule's, the first numbered name no unit bears among one per unit and one more.
+TEST_F(ConstructionTest, ArmyNamesFollowEveryRenameAndEveryNewUnit)
+{
+  CTextDatabase::SetInstance(
+      new CTextDatabase(CTable(CString("ARMY_NAME;$NUM$$ORDER$ Army\nST;st\nND;nd\nRD;rd\nTH;th\n"), 1), 1));
+  CCountry& country = Country("AAA");
+  auto numbered = [](int number)
+  {
+    std::string suffix = OrdinalSuffixKey(number);
+    for (char& letter : suffix)
+      letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return std::to_string(number) + suffix + " Army";
+  };
+  auto plainRule = [&]
+  {
+    int const tries = country.GetUnits()->GetSize() + 1;
+    for (int i = 1; i < tries; ++i)
+      if (CString name(numbered(i).c_str()); !country.IsUnitNameUsed(name))
+        return name.GetStdString();
+    return numbered(tries);
+  };
+  std::vector<CArmy*> armies;
+  auto raise = [&](std::string const& name)
+  {
+    CArmy* army = new CArmy();
+    army->Create(CReferenceObject::GetUniqueID(), CString());
+    army->SetName(CString(name.c_str()));
+    country.AddUnit(army);
+    armies.push_back(army);
+  };
+  struct SStep
+  {
+    int renamed; // the army renamed, or -1 for a new army
+    char const* name;
+  };
+  SStep const steps[] = {{-1, "1st Army"}, {-1, "2nd Army"}, {-1, "3rd Army"}, {0, "7th Army"}, {-1, "Guard"},
+                         {-1, "1st Army"}, {-1, "5th Army"}, {-1, "6th Army"}, {-1, "4th Army"}, {1, "8th Army"},
+                         {0, "2nd Army"},  {-1, "9th Army"}, {3, "Home"},      {4, "7th Army"}};
+  for (SStep const& step : steps)
+  {
+    if (step.renamed < 0)
+      raise(step.name);
+    else
+      armies[static_cast<size_t>(step.renamed)]->SetName(CString(step.name));
+    SCOPED_TRACE(testing::Message() << (step.renamed < 0 ? "raised " : "renamed to ") << step.name);
+    EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), plainRule());
+    EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), plainRule()) << "asked again";
+  }
 }
 
 TEST_F(ConstructionTest, ShipNamesDrawFromThePoolThenTakeProvinceNamesThenTheType)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/country/leader.h"
+#include "game/military/forcesserial.h"
 #include "game/state/qrvidler.h"
 #include "tests/game/military/militaryworld.h"
 
@@ -274,25 +275,42 @@ std::string DescribeView(std::vector<CArmy*> const& armies, std::vector<CSubUnit
   return text;
 }
 
+// Three armies of 3, 2 and 1 regiments, their regiments in that order, and with `eager` a
+// sub-unit counted in an army of no country, which makes every count copy, as counts always did.
+struct SThreeArmies
+{
+  SThreeArmies(CMilitaryWorld& world, bool eager)
+      : armies{world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 3), world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2),
+               world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1)},
+        loose(CMilitaryWorld::NewSubUnit(SUBUNIT_INFANTRY, world.Province(1)))
+  {
+    for (CArmy* army : armies)
+      for (CSubUnit* subUnit : army->GetSubUnits())
+        all.push_back(subUnit);
+    if (eager)
+      anchor.AddAISubUnit(loose);
+  }
+  ~SThreeArmies() { delete loose; }
+  SThreeArmies(SThreeArmies const&) = delete;
+  SThreeArmies& operator=(SThreeArmies const&) = delete;
+
+  std::vector<CArmy*> armies;
+  std::vector<CSubUnit*> all;
+  CArmy anchor;
+  CSubUnit* loose;
+};
+
 // The opponent's day on three armies: counted, the real armies changed under the count, a
 // regiment moved by the opponent, cleared, and a second day. With `eager` a sub-unit counted
 // elsewhere makes every count copy, as counts always did; otherwise they share their army's list.
 std::vector<std::string> OpponentsDay(CMilitaryWorld& world, bool eager)
 {
-  std::vector<CArmy*> const armies = {world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 3),
-                                      world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2),
-                                      world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1)};
+  SThreeArmies three(world, eager);
+  std::vector<CArmy*> const& armies = three.armies;
+  std::vector<CSubUnit*> const& all = three.all;
   CArmy* a = armies[0];
   CArmy* b = armies[1];
   CArmy* c = armies[2];
-  std::vector<CSubUnit*> all;
-  for (CArmy* army : armies)
-    for (CSubUnit* subUnit : army->GetSubUnits())
-      all.push_back(subUnit);
-  CArmy anchor;
-  CSubUnit* loose = CMilitaryWorld::NewSubUnit(SUBUNIT_INFANTRY, world.Province(1));
-  if (eager)
-    anchor.AddAISubUnit(loose);
   std::vector<std::string> views;
   for (CArmy* army : armies)
     army->SetAICounts();
@@ -311,12 +329,11 @@ std::vector<std::string> OpponentsDay(CMilitaryWorld& world, bool eager)
   for (CArmy* army : armies)
     army->ClearAICounts();
   views.push_back(DescribeView(armies, all));
-  anchor.ClearAICounts();
+  three.anchor.ClearAICounts();
   // A second day counts afresh.
   a->SetAICounts();
   views.push_back(DescribeView(armies, all));
   a->ClearAICounts();
-  delete loose;
   return views;
 }
 } // namespace
@@ -374,4 +391,135 @@ TEST_F(UnitTest, AnArmysAccessIsItsCountrysAccessInEveryDiscoveredProvinceItsCou
   army->SetLeader(&explorer);
   EXPECT_TRUE(army->HaveAccess(home));
   army->SetLeader(nullptr);
+}
+
+namespace
+{
+// Every sub-unit of the armies in list order and, after a bar, each army's view.
+std::string DescribeArmies(std::vector<CArmy*> const& armies, std::vector<CSubUnit*> const& all)
+{
+  auto const indexOf = [&all](CSubUnit const* subUnit)
+  { return std::to_string(std::find(all.begin(), all.end(), subUnit) - all.begin()); };
+  std::string text;
+  for (CArmy const* army : armies)
+  {
+    text += "[";
+    for (CSubUnit const* subUnit : army->GetSubUnits())
+      text += indexOf(subUnit) + (subUnit->GetUnit() == army ? "," : "?,");
+    text += "|";
+    for (CSubUnit const* subUnit : army->GetAISubUnits())
+      text += indexOf(subUnit) + (subUnit->GetAIUnit() == army ? "," : "?,");
+    text += "]";
+  }
+  return text + " links " + std::to_string(CSubUnit::CountAILinks());
+}
+
+// Moves between three armies, counted by the opponent (with a copy forced or left shared) or
+// not, either by RemoveSubUnit and AddSubUnit or by TakeSubUnit; what the armies hold after each.
+std::vector<std::string> MovesBetweenArmies(CMilitaryWorld& world, bool counted, bool eager, bool take)
+{
+  SThreeArmies three(world, eager);
+  std::vector<CArmy*> const& armies = three.armies;
+  std::vector<CSubUnit*> const& all = three.all;
+  if (counted)
+    for (CArmy* army : armies)
+      army->SetAICounts();
+  uint64_t const serial = CForcesSerial::Get();
+  struct SMove
+  {
+    int from;
+    int subUnit;
+    int to;
+  };
+  // Heads, a middle and a tail, into a unit that was empty, and one that stays where it was.
+  SMove const moves[] = {{0, 0, 1}, {0, 2, 2}, {1, 4, 2}, {2, 5, 0}, {0, 1, 0}, {1, 3, 2}, {1, 0, 2}};
+  std::vector<std::string> states;
+  for (SMove const& move : moves)
+  {
+    CArmy* from = armies[static_cast<size_t>(move.from)];
+    CArmy* to = armies[static_cast<size_t>(move.to)];
+    CSubUnit* subUnit = all[static_cast<size_t>(move.subUnit)];
+    if (take)
+      to->TakeSubUnit(*from, subUnit);
+    else
+    {
+      from->RemoveSubUnit(subUnit);
+      to->AddSubUnit(subUnit);
+    }
+    states.push_back(DescribeArmies(armies, all));
+  }
+  states.push_back("serial +" + std::to_string(CForcesSerial::Get() - serial));
+  for (CArmy* army : armies)
+    army->ClearAICounts();
+  three.anchor.ClearAICounts();
+  states.push_back(DescribeArmies(armies, all));
+  return states;
+}
+} // namespace
+
+// Taking a sub-unit leaves the armies, the opponent's views and the links as the two calls do.
+TEST_F(UnitTest, TakingASubUnitIsRemovingItAndAddingIt)
+{
+  for (bool const counted : {false, true})
+    for (bool const eager : {false, true})
+    {
+      SCOPED_TRACE(testing::Message() << (counted ? "counted" : "not counted") << (eager ? ", copied" : ""));
+      std::vector<std::string> const twoCalls = MovesBetweenArmies(m_World, counted, eager, false);
+      EXPECT_EQ(MovesBetweenArmies(m_World, counted, eager, true), twoCalls);
+      if (counted && !eager)
+        EXPECT_EQ(twoCalls.front(), "[1,2,|0,1,2,][3,4,0,|3,4,][5,|5,] links 5") << "the first move copies both";
+    }
+}
+
+// Views copied and cleared day after day, of armies that grow and shrink between the days,
+// each hold just their army's sub-units: the kept nodes bring nothing of an earlier day.
+TEST_F(UnitTest, EachDaysCopiedViewsHoldOnlyThatDaysSubUnits)
+{
+  int const links = CSubUnit::CountAILinks();
+  std::vector<CArmy*> const armies = {m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 4),
+                                      m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1)};
+  CArmy anchor;
+  CSubUnit* loose = CMilitaryWorld::NewSubUnit(SUBUNIT_INFANTRY, m_World.Province(1));
+  anchor.AddAISubUnit(loose);
+  // Per day: regiments given from the first army to the second, then regiments raised in it.
+  struct SDay
+  {
+    int given;
+    int raised;
+  };
+  SDay const days[] = {{0, 0}, {3, 0}, {0, 5}, {2, 0}, {0, 0}};
+  for (SDay const& day : days)
+  {
+    SCOPED_TRACE(testing::Message() << "given " << day.given << ", raised " << day.raised);
+    for (int i = 0; i < day.given; ++i)
+    {
+      CSubUnit* given = armies[0]->GetSubUnits().GetHeadData();
+      armies[0]->RemoveSubUnit(given);
+      armies[1]->AddSubUnit(given);
+    }
+    for (int i = 0; i < day.raised; ++i)
+      armies[0]->AddSubUnit(CMilitaryWorld::NewSubUnit(SUBUNIT_INFANTRY, m_World.Province(1)));
+    for (CArmy* army : armies)
+      army->SetAICounts();
+    for (CArmy* army : armies)
+    {
+      ASSERT_FALSE(army->IsAIViewShared());
+      std::vector<CSubUnit*> own;
+      std::vector<CSubUnit*> view;
+      for (CSubUnit* subUnit : army->GetSubUnits())
+        own.push_back(subUnit);
+      for (CSubUnit* subUnit : army->GetAISubUnits())
+        view.push_back(subUnit);
+      EXPECT_EQ(view, own);
+      for (CSubUnit const* subUnit : view)
+        EXPECT_EQ(subUnit->GetAIUnit(), army);
+    }
+    for (CArmy* army : armies)
+      army->ClearAICounts();
+    for (CArmy* army : armies)
+      EXPECT_EQ(army->GetNumAISubUnits(), 0);
+  }
+  anchor.ClearAICounts();
+  delete loose;
+  EXPECT_EQ(CSubUnit::CountAILinks(), links);
 }

@@ -273,8 +273,8 @@ class CMergeNaming : public CMergeCommand
 public:
   CMergeNaming(CUnit* first, CID const& second)
   {
-    m_Units.Append(CRef<CUnit>(first));
-    m_Units.Append(CRef<CUnit>(second, CString()));
+    m_Units.emplace_back(first);
+    m_Units.emplace_back(second, CString());
   }
 };
 } // namespace
