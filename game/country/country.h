@@ -264,7 +264,10 @@ public:
 
   CFixedPoint GetTaxIncome();
   CFixedPoint GetPotentialBaseTax();
+  // The provinces' direct taxes; one sum serves a whole hold of the opponents' orders.
   CFixedPoint GetDirectTaxes();
+  // The same sum worked out afresh.
+  CFixedPoint SumDirectTaxes() const;
   void ProcessProductionIncome();
   CFixedPoint GetProductionEfficiency();
   CFixedPoint CalcProductionPower();
@@ -579,6 +582,10 @@ public:
 
   CUnitList* GetUnits() { return &m_Units; }
   CUnitList const* GetUnits() const { return &m_Units; }
+  // The list's units in order from one block (read again from the list when stale), and
+  // whether the list holds the unit.
+  std::vector<CUnit*> const& UnitsInOrder();
+  bool ListsUnit(CUnit const* unit);
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
   // The saved `army` and `navy` blocks in list order; an army on board is its fleet's.
@@ -1006,6 +1013,11 @@ private:
   CFixedPoint m_WarExhaustion;                      // never below 0
   CUnitList m_Units;                                // armies and navies in order of addition
   uint32_t m_nUnitRemovals = 0;                     // units taken out of m_Units, ever
+  // The same units in one block, so the daily walk's copy need not chase the list's nodes:
+  // AddUnit and RemoveUnit keep it in step, except that a removal from the locked list (its
+  // node stays until Unlock) leaves it stale until UnitsInOrder reads the list again.
+  std::vector<CUnit*> m_UnitBlock;
+  bool m_bUnitBlockStale = false;
   SCountryForcesMemo m_ForcesMemo;                         // the last sum of m_Units by kind
   CArray<CSubUnitDefinition const*> m_PreferredUnitTypes;  // one per sub-unit kind
   CList<CSubUnitDefinition const*> m_HistoricalUnits;

@@ -276,7 +276,8 @@ namespace
 {
 // The units after `current` are fetched in steps while the walk works on earlier ones: the
 // record three ahead, the location of the one two ahead (its record has arrived by then) and
-// the map entry of the one next. Only while every unit of the copy is still listed (alive).
+// the map entry and the first node of the units standing there of the one next. Only while
+// every unit of the copy is still listed (alive).
 void PrefetchUnitsAhead(CStackedCopy<CUnit*> const& units, size_t current)
 {
   size_t const count = units.size();
@@ -287,7 +288,11 @@ void PrefetchUnitsAhead(CStackedCopy<CUnit*> const& units, size_t current)
       location->PrefetchStandingLook();
   if (current + 1 < count)
     if (CProvince const* location = units[current + 1]->GetLocation())
+    {
       location->PrefetchTemplate();
+      if (CUnitList const& standing = location->GetUnits(); !standing.IsEmpty())
+        __builtin_prefetch(standing.GetHead().GetNode());
+    }
 }
 } // namespace
 
@@ -296,14 +301,14 @@ void CCountry::UpdateUnitsDaily()
   bool const computer = !IsHumanControlled();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   // A copy: an empty army leaves the list at once.
-  CStackedCopy<CUnit*> const units(m_Units);
+  CStackedCopy<CUnit*> const units(UnitsInOrder());
   uint32_t const removals = m_nUnitRemovals;
   for (size_t i = 0; i < units.size(); ++i)
   {
     CUnit* unit = units[i];
     // A unit an earlier one's update took away is not touched again; while none was taken
     // out, every unit of the copy is still listed and the list need not be searched.
-    if (m_nUnitRemovals != removals && !m_Units.Contains(unit))
+    if (m_nUnitRemovals != removals && !ListsUnit(unit))
       continue;
     if (m_nUnitRemovals == removals)
       PrefetchUnitsAhead(units, i);
