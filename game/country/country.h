@@ -255,8 +255,8 @@ public:
   void MonthlyUpdate();
   void YearlyUpdate();
   // Memory hints for the walk over all countries (they read and change nothing): the lines of
-  // the record the daily pass reads, then, once those have arrived, the first nodes of its
-  // unit and leader lists.
+  // the record the daily pass reads, then, once those have arrived, the first lines of its
+  // units' block and the first node of its leader list.
   void PrefetchDailyPass() const;
   void PrefetchDailyLists() const;
 

@@ -3,6 +3,7 @@
 // history's rulers and leaders, the end of a regency), the election of an emperor, requests
 // left unanswered, the units, and the player's automatic merchants. Every step reads one copy
 // of today's date; draws come only from the leader and regency steps, in that order.
+#include <algorithm>
 #include <vector>
 
 #include "engine/foundation/stackedcopy.h"
@@ -82,15 +83,17 @@ void CCountry::PrefetchDailyPass() const
   PrefetchMember(m_pGovernment);
   PrefetchMember(m_IncomingActions);
   PrefetchMember(m_pAI);
-  PrefetchMember(m_Units);
+  PrefetchMember(m_UnitBlock);
+  PrefetchMember(m_bUnitBlockStale);
   PrefetchMember(m_nUnitRemovals);
   PrefetchMember(m_bAutoSendMerchants);
 }
 
 void CCountry::PrefetchDailyLists() const
 {
-  if (!m_Units.IsEmpty())
-    __builtin_prefetch(m_Units.GetHead().GetNode());
+  // The units' block is read in order: its first lines, the rest follow.
+  if (!m_UnitBlock.empty())
+    PrefetchLines(m_UnitBlock.data(), std::min<std::size_t>(m_UnitBlock.size(), 16) * sizeof(CUnit*));
   if (!m_ActiveLeaders.IsEmpty())
     __builtin_prefetch(m_ActiveLeaders.GetHead().GetNode());
 }
