@@ -17,6 +17,12 @@ public:
       Buffer().push_back(item);
     m_End = Buffer().size();
   }
+  // A copy of a block: taken in one piece.
+  explicit CStackedCopy(std::vector<T> const& block) : m_Base(Buffer().size())
+  {
+    Buffer().insert(Buffer().end(), block.begin(), block.end());
+    m_End = Buffer().size();
+  }
   // The results of at(0) to at(count - 1) that are not null, in order.
   template <typename At>
   CStackedCopy(int count, At at) : m_Base(Buffer().size())

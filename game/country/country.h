@@ -256,8 +256,8 @@ public:
   void MonthlyUpdate();
   void YearlyUpdate();
   // Memory hints for the walk over all countries (they read and change nothing): the lines of
-  // the record the daily pass reads, then, once those have arrived, the first nodes of its
-  // unit and leader lists.
+  // the record the daily pass reads, then, once those have arrived, the first lines of its
+  // units' block and the first node of its leader list.
   void PrefetchDailyPass() const;
   void PrefetchDailyLists() const;
 
@@ -265,7 +265,10 @@ public:
 
   CFixedPoint GetTaxIncome();
   CFixedPoint GetPotentialBaseTax();
+  // The provinces' direct taxes; one sum serves a whole hold of the opponents' orders.
   CFixedPoint GetDirectTaxes();
+  // The same sum worked out afresh.
+  CFixedPoint SumDirectTaxes() const;
   void ProcessProductionIncome();
   CFixedPoint GetProductionEfficiency();
   CFixedPoint CalcProductionPower();
@@ -580,6 +583,10 @@ public:
 
   CUnitList* GetUnits() { return &m_Units; }
   CUnitList const* GetUnits() const { return &m_Units; }
+  // The list's units in order from one block (read again from the list when stale), and
+  // whether the list holds the unit.
+  std::vector<CUnit*> const& UnitsInOrder();
+  bool ListsUnit(CUnit const* unit);
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
   // The saved `army` and `navy` blocks in list order; an army on board is its fleet's.
@@ -1009,6 +1016,11 @@ private:
   CFixedPoint m_WarExhaustion;                      // never below 0
   CUnitList m_Units;                                // armies and navies in order of addition
   uint32_t m_nUnitRemovals = 0;                     // units taken out of m_Units, ever
+  // The same units in one block, so the daily walk's copy need not chase the list's nodes:
+  // AddUnit and RemoveUnit keep it in step, except that a removal from the locked list (its
+  // node stays until Unlock) leaves it stale until UnitsInOrder reads the list again.
+  std::vector<CUnit*> m_UnitBlock;
+  bool m_bUnitBlockStale = false;
   SCountryForcesMemo m_ForcesMemo;                         // the last sum of m_Units by kind
   CArray<CSubUnitDefinition const*> m_PreferredUnitTypes;  // one per sub-unit kind
   CList<CSubUnitDefinition const*> m_HistoricalUnits;

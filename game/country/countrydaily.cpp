@@ -3,6 +3,7 @@
 // history's rulers and leaders, the end of a regency), the election of an emperor, requests
 // left unanswered, the units, and the player's automatic merchants. Every step reads one copy
 // of today's date; draws come only from the leader and regency steps, in that order.
+#include <algorithm>
 #include <vector>
 
 #include "engine/foundation/stackedcopy.h"
@@ -82,15 +83,17 @@ void CCountry::PrefetchDailyPass() const
   PrefetchMember(m_pGovernment);
   PrefetchMember(m_IncomingActions);
   PrefetchMember(m_pAI);
-  PrefetchMember(m_Units);
+  PrefetchMember(m_UnitBlock);
+  PrefetchMember(m_bUnitBlockStale);
   PrefetchMember(m_nUnitRemovals);
   PrefetchMember(m_bAutoSendMerchants);
 }
 
 void CCountry::PrefetchDailyLists() const
 {
-  if (!m_Units.IsEmpty())
-    __builtin_prefetch(m_Units.GetHead().GetNode());
+  // The units' block is read in order: its first lines, the rest follow.
+  if (!m_UnitBlock.empty())
+    PrefetchLines(m_UnitBlock.data(), std::min<std::size_t>(m_UnitBlock.size(), 16) * sizeof(CUnit*));
   if (!m_ActiveLeaders.IsEmpty())
     __builtin_prefetch(m_ActiveLeaders.GetHead().GetNode());
 }
@@ -276,7 +279,8 @@ namespace
 {
 // The units after `current` are fetched in steps while the walk works on earlier ones: the
 // record three ahead, the location of the one two ahead (its record has arrived by then) and
-// the map entry of the one next. Only while every unit of the copy is still listed (alive).
+// the map entry and the first node of the units standing there of the one next. Only while
+// every unit of the copy is still listed (alive).
 void PrefetchUnitsAhead(CStackedCopy<CUnit*> const& units, size_t current)
 {
   size_t const count = units.size();
@@ -287,7 +291,11 @@ void PrefetchUnitsAhead(CStackedCopy<CUnit*> const& units, size_t current)
       location->PrefetchStandingLook();
   if (current + 1 < count)
     if (CProvince const* location = units[current + 1]->GetLocation())
+    {
       location->PrefetchTemplate();
+      if (CUnitList const& standing = location->GetUnits(); !standing.IsEmpty())
+        __builtin_prefetch(standing.GetHead().GetNode());
+    }
 }
 } // namespace
 
@@ -296,14 +304,14 @@ void CCountry::UpdateUnitsDaily()
   bool const computer = !IsHumanControlled();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   // A copy: an empty army leaves the list at once.
-  CStackedCopy<CUnit*> const units(m_Units);
+  CStackedCopy<CUnit*> const units(UnitsInOrder());
   uint32_t const removals = m_nUnitRemovals;
   for (size_t i = 0; i < units.size(); ++i)
   {
     CUnit* unit = units[i];
     // A unit an earlier one's update took away is not touched again; while none was taken
     // out, every unit of the copy is still listed and the list need not be searched.
-    if (m_nUnitRemovals != removals && !m_Units.Contains(unit))
+    if (m_nUnitRemovals != removals && !ListsUnit(unit))
       continue;
     if (m_nUnitRemovals == removals)
       PrefetchUnitsAhead(units, i);

@@ -3,7 +3,11 @@
 // bankruptcy, and the estimate of the monthly balance. Fixed point throughout, except the
 // estimated balance, which is single precision and feeds only the deficit test.
 #include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <vector>
 
+#include "engine/foundation/log.h"
 #include "engine/foundation/random.h"
 #include "engine/frame/sound.h"
 #include "game/country/country.h"
@@ -13,6 +17,7 @@
 #include "game/map/province.h"
 #include "game/messages/messagehandler.h"
 #include "game/rules/defines.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/technologystatus.h"
 #include "game/rules/tradegoods.h"
 #include "game/state/countryorders.h"
@@ -26,6 +31,26 @@ int InflationOption()
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   return state != nullptr ? state->GetGamePlaySettings().GetValue(CGamePlaySettings::INFLATION) : 0;
 }
+
+// A country's sum taken in one hold of the opponents' orders; hold 0 is none.
+struct SHeldSum
+{
+  uint64_t hold = 0;
+  CCountry const* country = nullptr;
+  CFixedPoint sum;
+};
+
+#ifndef NDEBUG
+// A kept sum that differs from a fresh one would change the opponents' choices in silence.
+void CheckHeldSum(CFixedPoint kept, CFixedPoint fresh, CCountryTag const& tag)
+{
+  if (kept == fresh)
+    return;
+  Log(__FILE__, __LINE__, LOG_ERROR) << "the held direct taxes of " << tag.GetTag() << " differ from fresh ones"
+                                     << std::endl;
+  std::abort();
+}
+#endif
 
 void PlayUnlessPlaying(char const* name)
 {
@@ -64,13 +89,33 @@ CFixedPoint CCountry::GetPotentialBaseTax()
   return sum;
 }
 
-CFixedPoint CCountry::GetDirectTaxes()
+CFixedPoint CCountry::SumDirectTaxes() const
 {
   CFixedPoint sum;
   ForEachOwnProvince([&sum](CProvince const* province) {
     sum += province->GetCurrentTaxIncome() * province->GetModifier().GetValue(MT_direct_tax_percentage);
   });
   return sum;
+}
+
+CFixedPoint CCountry::GetDirectTaxes()
+{
+  // While the opponents' orders are held the state stands still, and the ministers ask for the
+  // sum of the same countries many times a day: it is taken once a hold.
+  int const index = m_Tag.GetIndex();
+  if (!CQRVAI::IsHoldingOrders() || index < 0)
+    return SumDirectTaxes();
+  static std::vector<SHeldSum> held;
+  auto const at = static_cast<std::size_t>(index);
+  if (at >= held.size())
+    held.resize(at + 1);
+  uint64_t const hold = CQRVAI::GetHoldSerial();
+  if (held[at].hold != hold || held[at].country != this)
+    held[at] = SHeldSum{hold, this, SumDirectTaxes()};
+#ifndef NDEBUG
+  CheckHeldSum(held[at].sum, SumDirectTaxes(), m_Tag);
+#endif
+  return held[at].sum;
 }
 
 void CCountry::ProcessProductionIncome()

@@ -2,7 +2,11 @@
 // may do with them, the model it recruits of each kind, and the unit a message points to.
 #include "game/country/country.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
 #include "engine/foundation/sparenodes.h"
 #include "engine/foundation/writer.h"
 #include "game/country/construction.h"
@@ -12,9 +16,30 @@
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/military/unitmonthterms.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/technology.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvidler.h"
+
+namespace
+{
+// A block that differs from the list would walk other units, or the same in another order.
+void CheckUnitBlock([[maybe_unused]] std::vector<CUnit*> const& block, [[maybe_unused]] CUnitList const& list,
+                    [[maybe_unused]] CCountryTag const& tag)
+{
+#ifndef NDEBUG
+  auto listed = list.begin();
+  bool same = static_cast<std::size_t>(list.GetSize()) == block.size();
+  for (std::size_t i = 0; same && i < block.size(); ++i, ++listed)
+    same = *listed == block[i];
+  if (!same)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the unit block of " << tag.GetTag() << " differs from its list" << std::endl;
+    std::abort();
+  }
+#endif
+}
+} // namespace
 
 void CCountry::AddUnit(CUnit* unit)
 {
@@ -22,6 +47,8 @@ void CCountry::AddUnit(CUnit* unit)
     return;
   CForcesSerial::Advance();
   CSpareNodes<CUnit*>::Shared().Append(m_Units, unit);
+  if (!m_bUnitBlockStale)
+    m_UnitBlock.push_back(unit);
   // Also when there is none: a unit from another country must not keep that one's interface.
   unit->SetGraphicsOwner(m_pGraphicsOwner);
   unit->SetCountry(m_Tag);
@@ -31,7 +58,32 @@ void CCountry::RemoveUnit(CUnit* unit)
 {
   ++m_nUnitRemovals;
   CForcesSerial::Advance();
+  // The list takes out the first node holding the unit, and so does the block.
+  if (m_Units.IsLocked())
+    m_bUnitBlockStale = true;
+  else if (auto const at = std::find(m_UnitBlock.begin(), m_UnitBlock.end(), unit); at != m_UnitBlock.end())
+    m_UnitBlock.erase(at);
   CSpareNodes<CUnit*>::Shared().Remove(m_Units, unit);
+}
+
+std::vector<CUnit*> const& CCountry::UnitsInOrder()
+{
+  if (m_bUnitBlockStale)
+  {
+    m_UnitBlock.clear();
+    for (CUnit* unit : m_Units)
+      m_UnitBlock.push_back(unit);
+    // Still locked, the list purges its marked nodes later.
+    m_bUnitBlockStale = m_Units.IsLocked();
+  }
+  CheckUnitBlock(m_UnitBlock, m_Units, m_Tag);
+  return m_UnitBlock;
+}
+
+bool CCountry::ListsUnit(CUnit const* unit)
+{
+  std::vector<CUnit*> const& units = UnitsInOrder();
+  return std::find(units.begin(), units.end(), unit) != units.end();
 }
 
 void CCountry::DisbandMercenaries()
@@ -103,6 +155,8 @@ void CCountry::DeleteUnits(bool throughGameState)
     delete unit;
   }
   m_Units.RemoveAll();
+  m_UnitBlock.clear();
+  m_bUnitBlockStale = false;
 }
 
 void CCountry::WriteUnits(CWriter& writer)

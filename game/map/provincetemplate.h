@@ -14,7 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
+#include <vector>
 
 #include "engine/foundation/array.h"
 #include "engine/foundation/persistent.h"
@@ -247,12 +247,20 @@ private:
     TStackUnit* unit = nullptr;
     TStackShield* shield = nullptr;
   };
+  struct SStacked
+  {
+    TStackUnit* unit;
+    UNIT_STACK stack;
+    TStackShield* shield;
+  };
 
   // The stack a unit belongs in; false for a fleet in port, which has no shield.
   bool ChooseStack(TStackUnit& unit, UNIT_STACK& stack) const;
   // The first empty slot of a stack; -1 when all are taken.
   int FindEmptySlot(UNIT_STACK stack) const;
   void ClearSlotOf(UNIT_STACK stack, TStackShield* shield);
+  SStacked* FindStacked(TStackUnit const* unit);
+  SStacked const* FindStacked(TStackUnit const* unit) const;
   void WritePositionKeys(CWriter& writer);
   class CPositionsBlock;
 
@@ -300,7 +308,8 @@ private:
   // The null native type is the natives' (read with the map); until it is set, none.
   CNativeType* m_pNativeType = nullptr;
   CVector3<float> m_StackPositions[NUMBER_OF_STACKS];
-  std::map<TStackUnit*, UNIT_STACK> m_UnitStacks;
-  std::map<TStackUnit*, TStackShield*> m_UnitShields;
+  // The units with a recorded stack, each with its shield (null for none), in the order they
+  // came: a province holds few, so one short block is searched.
+  std::vector<SStacked> m_Stacked;
   SSlot m_Slots[NUMBER_OF_STACKS][SLOTS_PER_STACK];
 };

@@ -32,19 +32,32 @@ void CProvinceTemplate::ClearSlotOf(UNIT_STACK stack, TStackShield* shield)
       slot = SSlot();
 }
 
+CProvinceTemplate::SStacked* CProvinceTemplate::FindStacked(TStackUnit const* unit)
+{
+  for (SStacked& stacked : m_Stacked)
+    if (stacked.unit == unit)
+      return &stacked;
+  return nullptr;
+}
+
+CProvinceTemplate::SStacked const* CProvinceTemplate::FindStacked(TStackUnit const* unit) const
+{
+  return const_cast<CProvinceTemplate*>(this)->FindStacked(unit);
+}
+
 bool CProvinceTemplate::GetStack(TStackUnit* unit, UNIT_STACK& stack) const
 {
-  auto found = m_UnitStacks.find(unit);
-  if (found == m_UnitStacks.end())
+  SStacked const* stacked = FindStacked(unit);
+  if (stacked == nullptr)
     return false;
-  stack = found->second;
+  stack = stacked->stack;
   return true;
 }
 
 TStackShield* CProvinceTemplate::GetShield(TStackUnit* unit) const
 {
-  auto found = m_UnitShields.find(unit);
-  return found == m_UnitShields.end() ? nullptr : found->second;
+  SStacked const* stacked = FindStacked(unit);
+  return stacked == nullptr ? nullptr : stacked->shield;
 }
 
 void CProvinceTemplate::AddToStack(TStackUnit* unit)
@@ -54,7 +67,7 @@ void CProvinceTemplate::AddToStack(TStackUnit* unit)
     return;
   // A unit added again starts afresh: its old shield would otherwise stay in a slot for good.
   RemoveFromStack(unit);
-  m_UnitStacks[unit] = stack;
+  m_Stacked.push_back(SStacked{unit, stack, nullptr});
   int const slot = FindEmptySlot(stack);
   if (slot < 0)
     return;
@@ -62,20 +75,23 @@ void CProvinceTemplate::AddToStack(TStackUnit* unit)
     m_pGraphics = TTemplateGraphics::AccessInstance();
   TStackShield* shield = m_pGraphics->CreateShield(*this, *unit);
   m_Slots[stack][slot] = SSlot{unit, shield};
-  m_UnitShields[unit] = shield;
+  // Found again: creating the shield may have stacked other units.
+  if (SStacked* stacked = FindStacked(unit))
+    stacked->shield = shield;
   SetFlagPositions(stack);
 }
 
 void CProvinceTemplate::ChangeStack(TStackUnit* unit)
 {
-  UNIT_STACK oldStack;
-  if (unit == nullptr || !GetStack(unit, oldStack))
+  SStacked* stacked = unit != nullptr ? FindStacked(unit) : nullptr;
+  if (stacked == nullptr)
     return;
+  UNIT_STACK const oldStack = stacked->stack;
   UNIT_STACK newStack;
   if (!ChooseStack(*unit, newStack))
     return;
-  m_UnitStacks[unit] = newStack;
-  TStackShield* shield = GetShield(unit);
+  stacked->stack = newStack;
+  TStackShield* shield = stacked->shield;
   if (shield == nullptr)
     return;
   shield->SetSuperState(unit->IsRetreating() ? 2 : 1);
@@ -83,9 +99,11 @@ void CProvinceTemplate::ChangeStack(TStackUnit* unit)
   int const slot = FindEmptySlot(newStack);
   if (slot < 0)
   {
-    // The new stack is full: the unit keeps its stack but loses its shield.
+    // The new stack is full: the unit keeps its stack but loses its shield (found again: the
+    // shield's calls may have changed the block).
+    if (SStacked* entry = FindStacked(unit))
+      entry->shield = nullptr;
     m_pGraphics->DeleteShield(shield);
-    m_UnitShields.erase(unit);
     return;
   }
   m_Slots[newStack][slot] = SSlot{unit, shield};
@@ -95,26 +113,28 @@ void CProvinceTemplate::ChangeStack(TStackUnit* unit)
 
 void CProvinceTemplate::RemoveFromStack(TStackUnit* unit)
 {
-  UNIT_STACK stack;
-  if (unit == nullptr || !GetStack(unit, stack))
+  SStacked* stacked = unit != nullptr ? FindStacked(unit) : nullptr;
+  if (stacked == nullptr)
     return;
-  if (TStackShield* shield = GetShield(unit))
+  UNIT_STACK const stack = stacked->stack;
+  TStackShield* shield = stacked->shield;
+  m_Stacked.erase(m_Stacked.begin() + (stacked - m_Stacked.data()));
+  if (shield != nullptr)
   {
     ClearSlotOf(stack, shield);
     shield->Deactivate();
-    m_UnitShields.erase(unit);
     m_pGraphics->DeleteShield(shield);
   }
-  m_UnitStacks.erase(unit);
 }
 
 void CProvinceTemplate::ClearStacks()
 {
   TTemplateGraphics* graphics = m_pGraphics != nullptr ? m_pGraphics : TTemplateGraphics::AccessInstance();
-  for (auto& entry : m_UnitShields)
-    graphics->DeleteShield(entry.second);
-  m_UnitShields.clear();
-  m_UnitStacks.clear();
+  std::vector<SStacked> stacked;
+  stacked.swap(m_Stacked);
+  for (SStacked const& entry : stacked)
+    if (entry.shield != nullptr)
+      graphics->DeleteShield(entry.shield);
   for (auto& stack : m_Slots)
     for (SSlot& slot : stack)
       slot = SSlot();

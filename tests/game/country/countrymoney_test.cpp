@@ -1,16 +1,21 @@
 #include "ruleworld.h"
 
+#include <functional>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/referenceobject.h"
+#include "game/country/controlledsum.h"
 #include "game/country/countrytext.h"
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/relation.h"
+#include "game/map/provincemodifier.h"
 #include "engine/session/commandfactory.h"
 #include "game/state/commandinit.h"
 #include "game/state/countryorders.h"
+#include "game/state/qrvai.h"
 
 namespace
 {
@@ -383,4 +388,76 @@ TEST_F(CountryMoneyTest, SlidersTellWhenTheirNextLevelComes)
   country.IncreaseStability(CFixedPoint(3));
   EXPECT_TRUE(sliders[1]->IsMaxed());
   EXPECT_EQ(sliders[1]->GetProgressDescription(CFixedPoint()).m_Instant, GetLocalisedText("MAXED_OUT"));
+}
+
+TEST_F(CountryMoneyTest, DirectTaxesAreTakenOnceAHoldAndAfreshInTheNext)
+{
+  CCountry& country = Country("BBB");
+  for (int id : {1, 2})
+  {
+    m_Provinces[id]->SetOwner(Tag("BBB"), State().GetDate(), false);
+    m_Provinces[id]->SetController(Tag("BBB"), State().GetDate(), false);
+    m_Provinces[id]->SetBaseTax(CFixedPoint(24 * id), false);
+    ControlledSum::ProvinceChanged(*m_Provinces[id]);
+  }
+  // The owner's kept sums of its provinces hear of each change, as of a rebuilt modifier.
+  auto const share = [this](int id, int raw) {
+    auto& modifier = const_cast<CProvinceModifier&>(m_Provinces[id]->GetModifier());
+    modifier.SetValue(MT_direct_tax_percentage, Thousandths(raw));
+    ControlledSum::ProvinceChanged(*m_Provinces[id]);
+  };
+  share(1, 500);
+  share(2, 250);
+  GiveModifier(country, "tithe", "global_tax_modifier = 1");
+  country.CalculateModifier();
+  struct SChange
+  {
+    char const* what;
+    std::function<void()> apply;
+  };
+  SChange const changes[] = {
+      {"the base tax",
+       [this] {
+         m_Provinces[2]->SetBaseTax(CFixedPoint(60), false);
+         ControlledSum::ProvinceChanged(*m_Provinces[2]);
+       }},
+      {"a province's share", [&share] { share(1, 750); }},
+      {"the country's tax modifier",
+       [this, &country] {
+         GiveModifier(country, "levy", "global_tax_modifier = 1");
+         country.CalculateModifier();
+       }},
+      {"a province taken by another", [this] { m_Provinces[1]->SetController(Tag("AAA"), State().GetDate(), false); }},
+      {"a province given away", [this] { m_Provinces[2]->SetOwner(Tag("AAA"), State().GetDate(), false); }},
+  };
+  // Nothing changes within a hold (a debug build checks every read against a fresh sum): the
+  // changes come between holds.
+  for (SChange const& change : changes)
+  {
+    CFixedPoint const before = country.SumDirectTaxes();
+    CQRVAI::HoldOrders(true);
+    EXPECT_EQ(country.GetDirectTaxes(), before) << change.what;
+    EXPECT_EQ(country.GetDirectTaxes(), before) << change.what << ": read again in the hold";
+    CQRVAI::HoldOrders(false);
+    change.apply();
+    CFixedPoint const after = country.SumDirectTaxes();
+    EXPECT_NE(after, before) << change.what << " changes the sum";
+    EXPECT_EQ(country.GetDirectTaxes(), after) << change.what << ": live outside a hold";
+    CQRVAI::HoldOrders(true);
+    EXPECT_EQ(country.GetDirectTaxes(), after) << change.what << ": taken afresh in the next hold";
+    CQRVAI::HoldOrders(false);
+  }
+  EXPECT_EQ(country.SumDirectTaxes(), CFixedPoint()) << "nothing is left of its own";
+
+  // A game cleared in the middle of a hold: the next game's country of the index is not
+  // answered with the old one's sum.
+  GiveModifier(Country("AAA"), "crown_tithe", "global_tax_modifier = 1");
+  Country("AAA").CalculateModifier();
+  CQRVAI::HoldOrders(true);
+  CFixedPoint const held = Country("AAA").GetDirectTaxes();
+  CQRVAI::DiscardHeldOrders();
+  m_Provinces[1]->SetOwner(Tag("AAA"), State().GetDate(), false);
+  EXPECT_NE(Country("AAA").SumDirectTaxes(), held);
+  EXPECT_EQ(Country("AAA").GetDirectTaxes(), Country("AAA").SumDirectTaxes());
+  CQRVAI::HoldOrders(false);
 }

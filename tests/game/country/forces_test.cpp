@@ -221,6 +221,49 @@ TEST_F(ForcesTest, TheKeptForcesFollowEveryChangeOfTheUnits)
   }
 }
 
+TEST_F(ForcesTest, TheUnitsInOrderFollowTheListThroughEveryChange)
+{
+  CCountry& country = Country("AAA");
+  CArmy* first = Raise<CArmy>("AAA", 1, "militia", 1);
+  CArmy* second = Raise<CArmy>("AAA", 2, "militia", 1);
+  CNavy* fleet = Raise<CNavy>("AAA", 1, "carrack", 1);
+  CArmy* stranger = Raise<CArmy>("BBB", 3, "militia", 1);
+  CUnitList& list = *country.GetUnits();
+  struct SChange
+  {
+    char const* name;
+    std::function<void()> apply;
+  };
+  std::vector<SChange> const changes = {
+      {"a unit from the middle", [&] { country.RemoveUnit(second); }},
+      {"a unit the list does not hold", [&] { country.RemoveUnit(stranger); }},
+      {"a unit listed twice", [&] { country.AddUnit(first); }},
+      {"the first of the two taken out", [&] { country.RemoveUnit(first); }},
+      {"a unit back at the end", [&] { country.AddUnit(second); }},
+      // The locked list keeps the node, marked, until Unlock purges it.
+      {"a removal from the locked list", [&] { list.Lock();
+                                               country.RemoveUnit(fleet); }},
+      {"an addition to the locked list", [&] { Country("BBB").RemoveUnit(stranger);
+                                               country.AddUnit(stranger); }},
+      {"the list unlocked", [&] { list.Unlock(); }},
+      {"a unit deleted by the game", [&] { State().DeleteUnit(second); }},
+      {"every unit disbanded", [&] { Disband("AAA"); }},
+      {"a unit raised afresh", [&] { Raise<CArmy>("AAA", 1, "militia", 1); }},
+  };
+  for (SChange const& change : changes)
+  {
+    change.apply();
+    std::vector<CUnit*> listed;
+    for (CUnit* unit : list)
+      listed.push_back(unit);
+    EXPECT_EQ(country.UnitsInOrder(), listed) << change.name;
+    for (CUnit* unit : {static_cast<CUnit*>(first), static_cast<CUnit*>(fleet), static_cast<CUnit*>(stranger)})
+      EXPECT_EQ(country.ListsUnit(unit), list.Contains(unit)) << change.name;
+  }
+  // The fleet nobody lists goes with another country's units.
+  Country("BBB").AddUnit(fleet);
+}
+
 TEST_F(ForcesTest, MoraleAndDisciplineHaveTheirFloors)
 {
   CCountry& country = Country("AAA");
