@@ -123,10 +123,12 @@ SCountryForces SCountryForces::Sum(CUnitList const& units, CFixedPoint mercenary
 SCountryForces const& CCountry::GetForces()
 {
   // The kings weigh every neighbour's forces each day: the sum holds until a sub-unit or a
-  // unit of any country changes.
+  // unit of ours changes. Most days leave most countries' forces as they were.
   CFixedPoint const mercenaryWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
-  uint64_t const serial = CForcesSerial::Get();
-  if (m_ForcesMemo.serial == serial && m_ForcesMemo.mercenaryWeight == mercenaryWeight)
+  int const index = m_Tag.GetIndex();
+  uint64_t const serial = CForcesSerial::Get(index);
+  if (m_ForcesMemo.serial == serial && m_ForcesMemo.countryIndex == index &&
+      m_ForcesMemo.mercenaryWeight == mercenaryWeight)
   {
 #ifndef NDEBUG
     if (!(SCountryForces::Sum(m_Units, mercenaryWeight) == m_ForcesMemo.forces))
@@ -140,6 +142,7 @@ SCountryForces const& CCountry::GetForces()
   }
   m_ForcesMemo.forces = SCountryForces::Sum(m_Units, mercenaryWeight);
   m_ForcesMemo.serial = serial;
+  m_ForcesMemo.countryIndex = index;
   m_ForcesMemo.mercenaryWeight = mercenaryWeight;
   return m_ForcesMemo.forces;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A country's forces by kind, summed in one walk of its units: every sub-unit's strength by its
 // kind, and the land upkeep's weights (armies only, a mercenary regiment weighed up). The
-// country keeps the last sum with the forces' serial it was worked out under.
+// country keeps the last sum with its forces' serial it was worked out under.
 
 #include <cstdint>
 
@@ -28,7 +28,8 @@ struct SCountryForces
 
 struct SCountryForcesMemo
 {
-  uint64_t serial = 0; // the forces' serial of the sum; 0 none
+  uint64_t serial = 0; // the country's forces' serial of the sum; 0 none
+  int countryIndex = -1; // the index the serial was read under
   CFixedPoint mercenaryWeight;
   SCountryForces forces;
 };

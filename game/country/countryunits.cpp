@@ -19,7 +19,7 @@ void CCountry::AddUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  CForcesSerial::Advance();
+  CForcesSerial::Advance(m_Tag.GetIndex());
   m_Units.Append(unit);
   // Also when there is none: a unit from another country must not keep that one's interface.
   unit->SetGraphicsOwner(m_pGraphicsOwner);
@@ -29,7 +29,7 @@ void CCountry::AddUnit(CUnit* unit)
 void CCountry::RemoveUnit(CUnit* unit)
 {
   ++m_nUnitRemovals;
-  CForcesSerial::Advance();
+  CForcesSerial::Advance(m_Tag.GetIndex());
   m_Units.Remove(unit);
 }
 
@@ -85,7 +85,7 @@ void CCountry::DeleteUnits(bool throughGameState)
 {
   CCurrentGameState* state = throughGameState ? CCurrentGameState::GetInstance() : nullptr;
   ++m_nUnitRemovals;
-  CForcesSerial::Advance();
+  CForcesSerial::Advance(m_Tag.GetIndex());
   while (!m_Units.IsEmpty())
   {
     CUnit* unit = m_Units.GetHeadData();

@@ -37,7 +37,7 @@ public:
   void SetSubUnitType(CSubUnitDefinition const* type)
   {
     m_pType = type;
-    CForcesSerial::Advance();
+    ForcesChanged();
   }
 
   CString GetName() const { return m_Name; }
@@ -62,7 +62,7 @@ public:
   void SetMercenary(bool mercenary)
   {
     m_bMercenary = mercenary;
-    CForcesSerial::Advance();
+    ForcesChanged();
   }
 
   CFixedPoint GetStrength() const { return m_Strength; }
@@ -71,7 +71,7 @@ public:
   {
     CFixedPoint const one(1);
     m_Strength = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
-    CForcesSerial::Advance();
+    ForcesChanged();
   }
   CFixedPoint GetMorale() const { return m_Morale; }
   // 0 for a negative value; no upper bound.
@@ -135,6 +135,10 @@ protected:
   CString DescribeHead() const;
 
 private:
+  // Moves on the forces' serial of the country whose unit holds the sub-unit; one outside any
+  // unit is in no country's total.
+  void ForcesChanged();
+
   CSubUnitDefinition const* m_pType; // not owned
   CFixedPoint m_Strength;
   CFixedPoint m_Morale;

@@ -41,7 +41,7 @@ CUnit::~CUnit()
     if (subUnit->GetAIUnit() == this)
       subUnit->SetAIUnit(nullptr);
   m_AISubUnits.RemoveAll();
-  CForcesSerial::Advance();
+  CForcesSerial::Advance(m_Country.GetIndex());
   while (!IsEmpty())
   {
     CSubUnit* subUnit = GetHeadData();
@@ -263,7 +263,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
     subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
   // The opponent's view keeps the sub-units it started with.
   CopyAIView();
-  CForcesSerial::Advance();
+  CForcesSerial::Advance(m_Country.GetIndex());
   Append(subUnit);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);
@@ -273,7 +273,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
 void CUnit::RemoveSubUnit(CSubUnit* subUnit)
 {
   CopyAIView();
-  CForcesSerial::Advance();
+  CForcesSerial::Advance(m_Country.GetIndex());
   Remove(subUnit);
   subUnit->SetUnit(nullptr);
   OnShipsChanged();
@@ -333,6 +333,12 @@ void CUnit::SetCountry(CCountryTag const& tag)
   for (CSubUnit* subUnit : *this)
     subUnit->SetCountry(tag);
   bool const changed = tag.GetIndex() != m_Country.GetIndex();
+  // The sub-units now count in the other country's forces.
+  if (changed)
+  {
+    CForcesSerial::Advance(m_Country.GetIndex());
+    CForcesSerial::Advance(tag.GetIndex());
+  }
   m_Country = tag;
   if (changed && m_pGraphicsOwner != nullptr)
     InitialiseAvatar();
