@@ -99,24 +99,47 @@ bool SCountryForces::operator==(SCountryForces const& other) const
   return true;
 }
 
-SCountryForces SCountryForces::Sum(CUnitList const& units, CFixedPoint mercenaryWeight)
+SCountryForces& SCountryForces::operator+=(SCountryForces const& other)
+{
+  for (int type = 0; type < SUBUNIT_TYPE_COUNT; ++type)
+    byType[type] += other.byType[type];
+  for (int type = 0; type <= SUBUNIT_ARTILLERY; ++type)
+    landUpkeep[type] += other.landUpkeep[type];
+  return *this;
+}
+
+SCountryForces SCountryForces::OfUnit(CUnit const& unit, CFixedPoint mercenaryWeight)
 {
   SCountryForces forces;
-  for (CUnit const* unit : units)
+  bool const army = unit.IsArmy();
+  for (CSubUnit const* subUnit : unit.GetSubUnits())
   {
-    bool const army = unit->IsArmy();
-    for (CSubUnit const* subUnit : unit->GetSubUnits())
-    {
-      int const type = subUnit->GetSubUnitType()->GetType();
-      if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
-        continue;
-      CFixedPoint const strength = subUnit->GetStrength();
-      forces.byType[type] += strength;
-      // A mercenary regiment weighs more than one raised at home.
-      if (army && type <= SUBUNIT_ARTILLERY)
-        forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
-    }
+    int const type = subUnit->GetSubUnitType()->GetType();
+    if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
+      continue;
+    CFixedPoint const strength = subUnit->GetStrength();
+    forces.byType[type] += strength;
+    // A mercenary regiment weighs more than one raised at home.
+    if (army && type <= SUBUNIT_ARTILLERY)
+      forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
   }
+  return forces;
+}
+
+SCountryForces SCountryForces::Sum(CUnitList const& units, CFixedPoint mercenaryWeight)
+{
+  // Wrapping sums: unit by unit, the totals are the same bits as one running sum.
+  SCountryForces forces;
+  for (CUnit const* unit : units)
+    forces += OfUnit(*unit, mercenaryWeight);
+  return forces;
+}
+
+SCountryForces SCountryForces::SumKept(CUnitList const& units, CFixedPoint mercenaryWeight)
+{
+  SCountryForces forces;
+  for (CUnit* unit : units)
+    forces += unit->GetForces(mercenaryWeight);
   return forces;
 }
 
@@ -140,7 +163,7 @@ SCountryForces const& CCountry::GetForces()
 #endif
     return m_ForcesMemo.forces;
   }
-  m_ForcesMemo.forces = SCountryForces::Sum(m_Units, mercenaryWeight);
+  m_ForcesMemo.forces = SCountryForces::SumKept(m_Units, mercenaryWeight);
   m_ForcesMemo.serial = serial;
   m_ForcesMemo.countryIndex = index;
   m_ForcesMemo.mercenaryWeight = mercenaryWeight;

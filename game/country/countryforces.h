@@ -8,6 +8,7 @@
 #include "engine/foundation/fixedpoint.h"
 #include "game/rules/subunitdefinition.h"
 
+class CUnit;
 class CUnitList;
 
 struct SCountryForces
@@ -21,9 +22,14 @@ struct SCountryForces
     return byType[SUBUNIT_BIG_SHIP] + byType[SUBUNIT_LIGHT_SHIP] + byType[SUBUNIT_GALLEY] + byType[SUBUNIT_TRANSPORT];
   }
   bool operator==(SCountryForces const& other) const;
+  SCountryForces& operator+=(SCountryForces const& other);
 
   // The walk itself; fixed-point sums wrap, so each total equals the list's own sum of its kind.
   static SCountryForces Sum(CUnitList const& units, CFixedPoint mercenaryWeight);
+  // The walk of one unit's sub-units.
+  static SCountryForces OfUnit(CUnit const& unit, CFixedPoint mercenaryWeight);
+  // As Sum, from the units' kept forces: only a unit whose sub-units changed is walked.
+  static SCountryForces SumKept(CUnitList const& units, CFixedPoint mercenaryWeight);
 };
 
 struct SCountryForcesMemo

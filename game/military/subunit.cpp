@@ -100,7 +100,7 @@ bool CSubUnit::CanFight() const
 void CSubUnit::ForcesChanged()
 {
   if (m_pUnit != nullptr)
-    CForcesSerial::Advance(m_pUnit->GetCountry().GetIndex());
+    m_pUnit->ForcesChanged();
 }
 
 int CSubUnit::GetTPC() const
@@ -124,7 +124,8 @@ CFixedPoint CSubUnit::ApplyDamage()
   if (m_PendingStrengthDamage > m_Strength)
     m_PendingStrengthDamage = m_Strength;
   m_Strength -= m_PendingStrengthDamage;
-  ForcesChanged();
+  if (m_PendingStrengthDamage != CFixedPoint())
+    ForcesChanged();
   if (m_PendingMoraleDamage > m_Morale)
     m_PendingMoraleDamage = m_Morale;
   m_Morale -= m_PendingMoraleDamage;

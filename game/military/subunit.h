@@ -36,6 +36,8 @@ public:
   CSubUnitDefinition const* GetSubUnitType() const { return m_pType; }
   void SetSubUnitType(CSubUnitDefinition const* type)
   {
+    if (type == m_pType)
+      return;
     m_pType = type;
     ForcesChanged();
   }
@@ -61,6 +63,8 @@ public:
   bool IsMercenary() const { return m_bMercenary; }
   void SetMercenary(bool mercenary)
   {
+    if (mercenary == m_bMercenary)
+      return;
     m_bMercenary = mercenary;
     ForcesChanged();
   }
@@ -70,7 +74,10 @@ public:
   void SetStrength(CFixedPoint strength)
   {
     CFixedPoint const one(1);
-    m_Strength = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
+    CFixedPoint const held = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
+    if (held == m_Strength)
+      return;
+    m_Strength = held;
     ForcesChanged();
   }
   CFixedPoint GetMorale() const { return m_Morale; }
@@ -135,8 +142,8 @@ protected:
   CString DescribeHead() const;
 
 private:
-  // Moves on the forces' serial of the country whose unit holds the sub-unit; one outside any
-  // unit is in no country's total.
+  // The unit holding the sub-unit renews its kept forces, and its country's; one outside any
+  // unit is in no country's total. Only a real change calls: the kings' sums hold meanwhile.
   void ForcesChanged();
 
   CSubUnitDefinition const* m_pType; // not owned

@@ -41,7 +41,7 @@ CUnit::~CUnit()
     if (subUnit->GetAIUnit() == this)
       subUnit->SetAIUnit(nullptr);
   m_AISubUnits.RemoveAll();
-  CForcesSerial::Advance(m_Country.GetIndex());
+  ForcesChanged();
   while (!IsEmpty())
   {
     CSubUnit* subUnit = GetHeadData();
@@ -256,6 +256,23 @@ void CUnit::CountOwnSubUnits()
 
 // ---- membership
 
+void CUnit::ForcesChanged()
+{
+  m_bForcesKept = false;
+  CForcesSerial::Advance(m_Country.GetIndex());
+}
+
+SCountryForces const& CUnit::GetForces(CFixedPoint mercenaryWeight)
+{
+  if (!m_bForcesKept || m_ForcesWeight != mercenaryWeight)
+  {
+    m_Forces = SCountryForces::OfUnit(*this, mercenaryWeight);
+    m_ForcesWeight = mercenaryWeight;
+    m_bForcesKept = true;
+  }
+  return m_Forces;
+}
+
 void CUnit::AddSubUnit(CSubUnit* subUnit)
 {
   // A sub-unit without a type has the null one: every member call on its type stays valid.
@@ -263,7 +280,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
     subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
   // The opponent's view keeps the sub-units it started with.
   CopyAIView();
-  CForcesSerial::Advance(m_Country.GetIndex());
+  ForcesChanged();
   Append(subUnit);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);
@@ -273,7 +290,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
 void CUnit::RemoveSubUnit(CSubUnit* subUnit)
 {
   CopyAIView();
-  CForcesSerial::Advance(m_Country.GetIndex());
+  ForcesChanged();
   Remove(subUnit);
   subUnit->SetUnit(nullptr);
   OnShipsChanged();
