@@ -108,21 +108,36 @@ SCountryForces& SCountryForces::operator+=(SCountryForces const& other)
   return *this;
 }
 
+void SCountryForces::Count(CSubUnit const& subUnit, bool army, CFixedPoint mercenaryWeight, bool add)
+{
+  int const type = subUnit.GetSubUnitType()->GetType();
+  if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
+    return;
+  CFixedPoint const strength = subUnit.GetStrength();
+  // A mercenary regiment weighs more than one raised at home.
+  bool const upkeep = army && type <= SUBUNIT_ARTILLERY;
+  CFixedPoint const weighed = upkeep && subUnit.IsMercenary() ? strength * mercenaryWeight : strength;
+  // Wrapping sums: what is added and later taken out leaves the same bits.
+  if (add)
+  {
+    byType[type] += strength;
+    if (upkeep)
+      landUpkeep[type] += weighed;
+  }
+  else
+  {
+    byType[type] -= strength;
+    if (upkeep)
+      landUpkeep[type] -= weighed;
+  }
+}
+
 SCountryForces SCountryForces::OfUnit(CUnit const& unit, CFixedPoint mercenaryWeight)
 {
   SCountryForces forces;
   bool const army = unit.IsArmy();
   for (CSubUnit const* subUnit : unit.GetSubUnits())
-  {
-    int const type = subUnit->GetSubUnitType()->GetType();
-    if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
-      continue;
-    CFixedPoint const strength = subUnit->GetStrength();
-    forces.byType[type] += strength;
-    // A mercenary regiment weighs more than one raised at home.
-    if (army && type <= SUBUNIT_ARTILLERY)
-      forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
-  }
+    forces.Count(*subUnit, army, mercenaryWeight, true);
   return forces;
 }
 
@@ -146,27 +161,26 @@ SCountryForces SCountryForces::SumKept(CUnitList const& units, CFixedPoint merce
 SCountryForces const& CCountry::GetForces()
 {
   // The kings weigh every neighbour's forces each day: the sum holds until a sub-unit or a
-  // unit of ours changes. Most days leave most countries' forces as they were.
+  // unit of ours changes, and is then added up from what each unit keeps of its own.
   CFixedPoint const mercenaryWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
   int const index = m_Tag.GetIndex();
   uint64_t const serial = CForcesSerial::Get(index);
-  if (m_ForcesMemo.serial == serial && m_ForcesMemo.countryIndex == index &&
-      m_ForcesMemo.mercenaryWeight == mercenaryWeight)
+  if (m_ForcesMemo.serial != serial || m_ForcesMemo.countryIndex != index ||
+      m_ForcesMemo.mercenaryWeight != mercenaryWeight)
   {
-#ifndef NDEBUG
-    if (!(SCountryForces::Sum(m_Units, mercenaryWeight) == m_ForcesMemo.forces))
-    {
-      Log(__FILE__, __LINE__, LOG_ERROR) << "the kept forces of " << m_Tag.GetTag() << " differ from fresh ones"
-                                         << std::endl;
-      std::abort();
-    }
-#endif
-    return m_ForcesMemo.forces;
+    m_ForcesMemo.forces = SCountryForces::SumKept(m_Units, mercenaryWeight);
+    m_ForcesMemo.serial = serial;
+    m_ForcesMemo.countryIndex = index;
+    m_ForcesMemo.mercenaryWeight = mercenaryWeight;
   }
-  m_ForcesMemo.forces = SCountryForces::SumKept(m_Units, mercenaryWeight);
-  m_ForcesMemo.serial = serial;
-  m_ForcesMemo.countryIndex = index;
-  m_ForcesMemo.mercenaryWeight = mercenaryWeight;
+#ifndef NDEBUG
+  if (!(SCountryForces::Sum(m_Units, mercenaryWeight) == m_ForcesMemo.forces))
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the kept forces of " << m_Tag.GetTag() << " differ from fresh ones"
+                                       << std::endl;
+    std::abort();
+  }
+#endif
   return m_ForcesMemo.forces;
 }
 

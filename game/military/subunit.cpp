@@ -103,6 +103,47 @@ void CSubUnit::ForcesChanged()
     m_pUnit->ForcesChanged();
 }
 
+void CSubUnit::LeaveForces()
+{
+  if (m_pUnit != nullptr)
+    m_pUnit->CountSubUnit(*this, false);
+}
+
+void CSubUnit::JoinForces()
+{
+  if (m_pUnit != nullptr)
+    m_pUnit->CountSubUnit(*this, true);
+}
+
+void CSubUnit::SetSubUnitType(CSubUnitDefinition const* type)
+{
+  if (type == m_pType)
+    return;
+  LeaveForces();
+  m_pType = type;
+  JoinForces();
+}
+
+void CSubUnit::SetMercenary(bool mercenary)
+{
+  if (mercenary == m_bMercenary)
+    return;
+  LeaveForces();
+  m_bMercenary = mercenary;
+  JoinForces();
+}
+
+void CSubUnit::SetStrength(CFixedPoint strength)
+{
+  CFixedPoint const one(1);
+  CFixedPoint const held = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
+  if (held == m_Strength)
+    return;
+  LeaveForces();
+  m_Strength = held;
+  JoinForces();
+}
+
 int CSubUnit::GetTPC() const
 {
   return m_pType != nullptr && m_pType->GetType() == SUBUNIT_TRANSPORT ? 1 : 0;
@@ -123,9 +164,12 @@ CFixedPoint CSubUnit::ApplyDamage()
 {
   if (m_PendingStrengthDamage > m_Strength)
     m_PendingStrengthDamage = m_Strength;
-  m_Strength -= m_PendingStrengthDamage;
   if (m_PendingStrengthDamage != CFixedPoint())
-    ForcesChanged();
+  {
+    LeaveForces();
+    m_Strength -= m_PendingStrengthDamage;
+    JoinForces();
+  }
   if (m_PendingMoraleDamage > m_Morale)
     m_PendingMoraleDamage = m_Morale;
   m_Morale -= m_PendingMoraleDamage;

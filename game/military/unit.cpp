@@ -14,6 +14,7 @@
 #include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
 #include "game/military/unitgraphics.h"
+#include "game/rules/defines.h"
 #include "game/rules/subunitdefinition.h"
 
 CUnit::CUnit()
@@ -262,6 +263,18 @@ void CUnit::ForcesChanged()
   CForcesSerial::Advance(m_Country.GetIndex());
 }
 
+void CUnit::CountSubUnit(CSubUnit const& subUnit, bool in)
+{
+  if (subUnit.GetSubUnitType() == nullptr)
+  {
+    ForcesChanged();
+    return;
+  }
+  if (m_bForcesKept)
+    m_Forces.Count(subUnit, IsArmy(), m_ForcesWeight, in);
+  CForcesSerial::Advance(m_Country.GetIndex());
+}
+
 SCountryForces const& CUnit::GetForces(CFixedPoint mercenaryWeight)
 {
   if (!m_bForcesKept || m_ForcesWeight != mercenaryWeight)
@@ -280,17 +293,29 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
     subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
   // The opponent's view keeps the sub-units it started with.
   CopyAIView();
-  ForcesChanged();
+  // A unit raised empty keeps its forces from the first: a split or merge adds and takes away
+  // what it moves, and no one walks the sub-units again.
+  if (!m_bForcesKept && IsEmpty())
+  {
+    m_Forces = SCountryForces();
+    m_ForcesWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
+    m_bForcesKept = true;
+  }
   Append(subUnit);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);
+  CountSubUnit(*subUnit, true);
   OnShipsChanged();
 }
 
 void CUnit::RemoveSubUnit(CSubUnit* subUnit)
 {
   CopyAIView();
-  ForcesChanged();
+  // One that is not ours leaves nothing to take out.
+  if (subUnit->GetUnit() == this)
+    CountSubUnit(*subUnit, false);
+  else
+    ForcesChanged();
   Remove(subUnit);
   subUnit->SetUnit(nullptr);
   OnShipsChanged();
