@@ -6,7 +6,7 @@ namespace
 constexpr int MAX_COUNTRY_INDEX = 1 << 16;
 } // namespace
 
-void CForcesSerial::Advance(int countryIndex)
+void CForcesSerial::AdvanceOther(int countryIndex)
 {
   ++_nLast;
   if (countryIndex < 0 || countryIndex > MAX_COUNTRY_INDEX)

@@ -19,9 +19,19 @@ public:
   }
   // The forces of the country with the index changed; an index that names no country moves
   // every country's serial on.
-  static void Advance(int countryIndex);
+  static void Advance(int countryIndex)
+  {
+    auto const at = static_cast<std::size_t>(countryIndex);
+    if (countryIndex >= 0 && at < _Changed.size())
+      _Changed[at] = ++_nLast;
+    else
+      AdvanceOther(countryIndex);
+  }
 
 private:
+  // An index without a place yet, or none.
+  static void AdvanceOther(int countryIndex);
+
   static inline uint64_t _nLast = 1;           // the last serial handed out
   static inline uint64_t _nAll = 1;            // every country's serial is at least this
   static inline std::vector<uint64_t> _Changed; // by country index: its last change, 0 none

@@ -115,33 +115,30 @@ void CSubUnit::JoinForces()
     m_pUnit->CountSubUnit(*this, true);
 }
 
-void CSubUnit::SetSubUnitType(CSubUnitDefinition const* type)
+template <class Value>
+void CSubUnit::ChangeCounted(Value& member, Value value)
 {
-  if (type == m_pType)
+  if (member == value)
     return;
   LeaveForces();
-  m_pType = type;
+  member = value;
   JoinForces();
+}
+
+void CSubUnit::SetSubUnitType(CSubUnitDefinition const* type)
+{
+  ChangeCounted(m_pType, type);
 }
 
 void CSubUnit::SetMercenary(bool mercenary)
 {
-  if (mercenary == m_bMercenary)
-    return;
-  LeaveForces();
-  m_bMercenary = mercenary;
-  JoinForces();
+  ChangeCounted(m_bMercenary, mercenary);
 }
 
 void CSubUnit::SetStrength(CFixedPoint strength)
 {
   CFixedPoint const one(1);
-  CFixedPoint const held = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
-  if (held == m_Strength)
-    return;
-  LeaveForces();
-  m_Strength = held;
-  JoinForces();
+  ChangeCounted(m_Strength, strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength);
 }
 
 int CSubUnit::GetTPC() const

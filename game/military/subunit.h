@@ -129,6 +129,9 @@ private:
   // share out of its kept forces before and puts it back after.
   void LeaveForces();
   void JoinForces();
+  // Sets a member the forces are summed from, between the two; nothing when it stays.
+  template <class Value>
+  void ChangeCounted(Value& member, Value value);
 
   CSubUnitDefinition const* m_pType; // not owned
   CFixedPoint m_Strength;
