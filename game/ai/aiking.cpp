@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -334,28 +333,14 @@ void CAIKing::WeighEnemies()
   std::size_t const neighbourEnd = capital != nullptr ? std::min(own->GetNeighbourFlags().size(), entries.size()) : 0;
   // A neighbour is weighed only as a threat, which first asks for a relation worse than -50:
   // one we are not that hostile to is not marked. The neighbours' list names the countries
-  // whose neighbour flags are set (both are filled and cleared together), a few of them all:
-  // the flags are read in a row rather than the list's nodes, and our relation values after.
+  // whose neighbour flags are set (both are filled and cleared together), a few of them all.
   int cellCount = 0;
   SRelationCell const* const cells = own->GetRelationCells(cellCount);
   CFixedPoint const hostile(-50);
-  std::size_t const cellEnd = cellCount > 0 ? static_cast<std::size_t>(cellCount) : 0;
-  uint8_t const* const neighbourFlags = own->GetNeighbourFlags().data();
-  for (std::size_t start = 0; start < neighbourEnd; start += 8)
-  {
-    // Most flags are clear: eight at a time are passed over while they all are.
-    std::size_t const end = std::min(start + 8, neighbourEnd);
-    uint64_t word = 0;
-    if (end - start == sizeof word)
-    {
-      std::memcpy(&word, neighbourFlags + start, sizeof word);
-      if (word == 0)
-        continue;
-    }
-    for (std::size_t index = std::max<std::size_t>(start, 1); index < end; ++index)
-      if (neighbourFlags[index] != 0 && (index >= cellEnd || cells[index].value < hostile))
-        markIndex(static_cast<int>(index), NEIGHBOUR);
-  }
+  for (CCountryTag const& tag : own->GetNeighbours())
+    if (int const index = tag.GetIndex(); index >= 1 && static_cast<std::size_t>(index) < neighbourEnd &&
+                                          (index >= cellCount || cells[index].value < hostile))
+      markIndex(index, NEIGHBOUR);
   for (int index : roster->GetSpecial())
     markIndex(index, SPECIAL);
   int const ownIndex = GetCountry().GetIndex();

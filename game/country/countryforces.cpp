@@ -108,36 +108,21 @@ SCountryForces& SCountryForces::operator+=(SCountryForces const& other)
   return *this;
 }
 
-void SCountryForces::Count(CSubUnit const& subUnit, bool army, CFixedPoint mercenaryWeight, bool add)
-{
-  int const type = subUnit.GetSubUnitType()->GetType();
-  if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
-    return;
-  CFixedPoint const strength = subUnit.GetStrength();
-  // A mercenary regiment weighs more than one raised at home.
-  bool const upkeep = army && type <= SUBUNIT_ARTILLERY;
-  CFixedPoint const weighed = upkeep && subUnit.IsMercenary() ? strength * mercenaryWeight : strength;
-  // Wrapping sums: what is added and later taken out leaves the same bits.
-  if (add)
-  {
-    byType[type] += strength;
-    if (upkeep)
-      landUpkeep[type] += weighed;
-  }
-  else
-  {
-    byType[type] -= strength;
-    if (upkeep)
-      landUpkeep[type] -= weighed;
-  }
-}
-
 SCountryForces SCountryForces::OfUnit(CUnit const& unit, CFixedPoint mercenaryWeight)
 {
   SCountryForces forces;
   bool const army = unit.IsArmy();
   for (CSubUnit const* subUnit : unit.GetSubUnits())
-    forces.Count(*subUnit, army, mercenaryWeight, true);
+  {
+    int const type = subUnit->GetSubUnitType()->GetType();
+    if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
+      continue;
+    CFixedPoint const strength = subUnit->GetStrength();
+    forces.byType[type] += strength;
+    // A mercenary regiment weighs more than one raised at home.
+    if (army && type <= SUBUNIT_ARTILLERY)
+      forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
+  }
   return forces;
 }
 

@@ -8,7 +8,6 @@
 #include "engine/foundation/fixedpoint.h"
 #include "game/rules/subunitdefinition.h"
 
-class CSubUnit;
 class CUnit;
 class CUnitList;
 
@@ -27,8 +26,6 @@ struct SCountryForces
 
   // The walk itself; fixed-point sums wrap, so each total equals the list's own sum of its kind.
   static SCountryForces Sum(CUnitList const& units, CFixedPoint mercenaryWeight);
-  // One sub-unit's share added (or, `add` false, taken out again) as the walks count it.
-  void Count(CSubUnit const& subUnit, bool army, CFixedPoint mercenaryWeight, bool add);
   // The walk of one unit's sub-units.
   static SCountryForces OfUnit(CUnit const& unit, CFixedPoint mercenaryWeight);
   // As Sum, from the units' kept forces: only a unit whose sub-units changed is walked.

@@ -103,44 +103,6 @@ void CSubUnit::ForcesChanged()
     m_pUnit->ForcesChanged();
 }
 
-void CSubUnit::LeaveForces()
-{
-  if (m_pUnit != nullptr)
-    m_pUnit->CountSubUnit(*this, false);
-}
-
-void CSubUnit::JoinForces()
-{
-  if (m_pUnit != nullptr)
-    m_pUnit->CountSubUnit(*this, true);
-}
-
-template <class Value>
-void CSubUnit::ChangeCounted(Value& member, Value value)
-{
-  if (member == value)
-    return;
-  LeaveForces();
-  member = value;
-  JoinForces();
-}
-
-void CSubUnit::SetSubUnitType(CSubUnitDefinition const* type)
-{
-  ChangeCounted(m_pType, type);
-}
-
-void CSubUnit::SetMercenary(bool mercenary)
-{
-  ChangeCounted(m_bMercenary, mercenary);
-}
-
-void CSubUnit::SetStrength(CFixedPoint strength)
-{
-  CFixedPoint const one(1);
-  ChangeCounted(m_Strength, strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength);
-}
-
 int CSubUnit::GetTPC() const
 {
   return m_pType != nullptr && m_pType->GetType() == SUBUNIT_TRANSPORT ? 1 : 0;
@@ -161,12 +123,9 @@ CFixedPoint CSubUnit::ApplyDamage()
 {
   if (m_PendingStrengthDamage > m_Strength)
     m_PendingStrengthDamage = m_Strength;
+  m_Strength -= m_PendingStrengthDamage;
   if (m_PendingStrengthDamage != CFixedPoint())
-  {
-    LeaveForces();
-    m_Strength -= m_PendingStrengthDamage;
-    JoinForces();
-  }
+    ForcesChanged();
   if (m_PendingMoraleDamage > m_Morale)
     m_PendingMoraleDamage = m_Morale;
   m_Morale -= m_PendingMoraleDamage;

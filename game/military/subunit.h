@@ -34,7 +34,13 @@ public:
 
   // The type is set once by the creator; a sub-unit read with an unknown type holds the null type.
   CSubUnitDefinition const* GetSubUnitType() const { return m_pType; }
-  void SetSubUnitType(CSubUnitDefinition const* type);
+  void SetSubUnitType(CSubUnitDefinition const* type)
+  {
+    if (type == m_pType)
+      return;
+    m_pType = type;
+    ForcesChanged();
+  }
 
   CString GetName() const { return m_Name; }
   void SetName(CString const& name) { m_Name = name; }
@@ -55,11 +61,25 @@ public:
   // How many sub-units name a unit they are counted in.
   static int CountAILinks() { return _nAILinks; }
   bool IsMercenary() const { return m_bMercenary; }
-  void SetMercenary(bool mercenary);
+  void SetMercenary(bool mercenary)
+  {
+    if (mercenary == m_bMercenary)
+      return;
+    m_bMercenary = mercenary;
+    ForcesChanged();
+  }
 
   CFixedPoint GetStrength() const { return m_Strength; }
   // Held to 0 .. 1.0.
-  void SetStrength(CFixedPoint strength);
+  void SetStrength(CFixedPoint strength)
+  {
+    CFixedPoint const one(1);
+    CFixedPoint const held = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
+    if (held == m_Strength)
+      return;
+    m_Strength = held;
+    ForcesChanged();
+  }
   CFixedPoint GetMorale() const { return m_Morale; }
   // 0 for a negative value; no upper bound.
   void SetMorale(CFixedPoint morale);
@@ -125,13 +145,6 @@ private:
   // The unit holding the sub-unit renews its kept forces, and its country's; one outside any
   // unit is in no country's total. Only a real change calls: the kings' sums hold meanwhile.
   void ForcesChanged();
-  // Around a change of the strength, kind or hire: the unit holding the sub-unit takes its
-  // share out of its kept forces before and puts it back after.
-  void LeaveForces();
-  void JoinForces();
-  // Sets a member the forces are summed from, between the two; nothing when it stays.
-  template <class Value>
-  void ChangeCounted(Value& member, Value value);
 
   CSubUnitDefinition const* m_pType; // not owned
   CFixedPoint m_Strength;

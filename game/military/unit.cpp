@@ -14,7 +14,6 @@
 #include "game/military/combatcalls.h"
 #include "game/military/subunit.h"
 #include "game/military/unitgraphics.h"
-#include "game/rules/defines.h"
 #include "game/rules/subunitdefinition.h"
 
 CUnit::CUnit()
@@ -259,19 +258,12 @@ void CUnit::CountOwnSubUnits()
 
 void CUnit::ForcesChanged()
 {
-  m_bForcesKept = false;
-  CForcesSerial::Advance(m_Country.GetIndex());
-}
-
-void CUnit::CountSubUnit(CSubUnit const& subUnit, bool in)
-{
-  if (subUnit.GetSubUnitType() == nullptr)
-  {
-    ForcesChanged();
+  // Only a country's sum makes its units' kept: one not kept has changed, joined the list or
+  // changed country since that sum, which moved the country's serial on then. A merge moves
+  // it once for all the sub-units it hands over.
+  if (!m_bForcesKept)
     return;
-  }
-  if (m_bForcesKept)
-    m_Forces.Count(subUnit, IsArmy(), m_ForcesWeight, in);
+  m_bForcesKept = false;
   CForcesSerial::Advance(m_Country.GetIndex());
 }
 
@@ -293,29 +285,17 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
     subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
   // The opponent's view keeps the sub-units it started with.
   CopyAIView();
-  // A unit raised empty keeps its forces from the first: a split or merge adds and takes away
-  // what it moves, and no one walks the sub-units again.
-  if (!m_bForcesKept && IsEmpty())
-  {
-    m_Forces = SCountryForces();
-    m_ForcesWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
-    m_bForcesKept = true;
-  }
+  ForcesChanged();
   Append(subUnit);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);
-  CountSubUnit(*subUnit, true);
   OnShipsChanged();
 }
 
 void CUnit::RemoveSubUnit(CSubUnit* subUnit)
 {
   CopyAIView();
-  // One that is not ours leaves nothing to take out.
-  if (subUnit->GetUnit() == this)
-    CountSubUnit(*subUnit, false);
-  else
-    ForcesChanged();
+  ForcesChanged();
   Remove(subUnit);
   subUnit->SetUnit(nullptr);
   OnShipsChanged();

@@ -117,13 +117,11 @@ public:
   CList<CSubUnit*> const& GetSubUnits() const { return *this; }
   int GetNumSubUnits() const { return GetSize(); }
   int GetWeight() const { return GetSize(); }
-  // The unit's forces by kind (see SCountryForces), kept as its sub-units change, join and
-  // leave: a country's total adds these up without reading every sub-unit.
+  // The unit's forces by kind (see SCountryForces), kept until one of its sub-units changes:
+  // a country's total adds these up without reading every sub-unit.
   SCountryForces const& GetForces(CFixedPoint mercenaryWeight);
-  // A sub-unit of the unit is about to change (`in` false) or has changed (true): its share of
-  // the kept forces is taken out, then put back, and the country's serial moves on.
-  void CountSubUnit(CSubUnit const& subUnit, bool in);
-  // Anything else about the sub-units changed: the kept forces are worked out again.
+  // A sub-unit of the unit changed, joined or left: the kept forces of the unit and the
+  // country's serial move on.
   void ForcesChanged();
   // The opponent's working view of the unit's sub-units (see SetAICounts).
   CList<CSubUnit*> const& GetAISubUnits() const { return m_bAIViewShared ? GetSubUnits() : m_AISubUnits; }
@@ -342,7 +340,7 @@ protected:
   CString m_Name;
   CMultipartArrow* m_pMovementArrow;    // owned
   int m_nArrowState;
-  bool m_bForcesKept = false;           // m_Forces is the sum of the sub-units at m_ForcesWeight
+  bool m_bForcesKept = false;           // m_Forces holds for m_ForcesWeight
   CFixedPoint m_ForcesWeight;
   SCountryForces m_Forces;
   CAIAgent* m_pAgent;                   // not owned

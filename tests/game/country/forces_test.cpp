@@ -233,6 +233,8 @@ TEST_F(ForcesTest, TheKeptForcesFollowEveryChangeOfTheUnits)
       {"its regiment weakened off the list", "AAA", [&] { country.RemoveUnit(raised);
                                                            first(raised)->SetStrength(Thousandths(500));
                                                            country.AddUnit(raised); }},
+      {"an army taken off the list", "AAA", [&] { country.RemoveUnit(raised); }},
+      {"the army put back", "AAA", [&] { country.AddUnit(raised); }},
       {"a rival's regiment weakened", "BBB", [&] { first(other)->SetStrength(Thousandths(600)); }},
       {"a rival's army joins", "AAA BBB", [&] { rival.RemoveUnit(other);
                                                 country.AddUnit(other); }},
