@@ -99,48 +99,73 @@ bool SCountryForces::operator==(SCountryForces const& other) const
   return true;
 }
 
-SCountryForces SCountryForces::Sum(CUnitList const& units, CFixedPoint mercenaryWeight)
+SCountryForces& SCountryForces::operator+=(SCountryForces const& other)
+{
+  for (int type = 0; type < SUBUNIT_TYPE_COUNT; ++type)
+    byType[type] += other.byType[type];
+  for (int type = 0; type <= SUBUNIT_ARTILLERY; ++type)
+    landUpkeep[type] += other.landUpkeep[type];
+  return *this;
+}
+
+SCountryForces SCountryForces::OfUnit(CUnit const& unit, CFixedPoint mercenaryWeight)
 {
   SCountryForces forces;
-  for (CUnit const* unit : units)
+  bool const army = unit.IsArmy();
+  for (CSubUnit const* subUnit : unit.GetSubUnits())
   {
-    bool const army = unit->IsArmy();
-    for (CSubUnit const* subUnit : unit->GetSubUnits())
-    {
-      int const type = subUnit->GetSubUnitType()->GetType();
-      if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
-        continue;
-      CFixedPoint const strength = subUnit->GetStrength();
-      forces.byType[type] += strength;
-      // A mercenary regiment weighs more than one raised at home.
-      if (army && type <= SUBUNIT_ARTILLERY)
-        forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
-    }
+    int const type = subUnit->GetSubUnitType()->GetType();
+    if (type < 0 || type >= SUBUNIT_TYPE_COUNT)
+      continue;
+    CFixedPoint const strength = subUnit->GetStrength();
+    forces.byType[type] += strength;
+    // A mercenary regiment weighs more than one raised at home.
+    if (army && type <= SUBUNIT_ARTILLERY)
+      forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;
   }
+  return forces;
+}
+
+SCountryForces SCountryForces::Sum(CUnitList const& units, CFixedPoint mercenaryWeight)
+{
+  // Wrapping sums: unit by unit, the totals are the same bits as one running sum.
+  SCountryForces forces;
+  for (CUnit const* unit : units)
+    forces += OfUnit(*unit, mercenaryWeight);
+  return forces;
+}
+
+SCountryForces SCountryForces::SumKept(CUnitList const& units, CFixedPoint mercenaryWeight)
+{
+  SCountryForces forces;
+  for (CUnit* unit : units)
+    forces += unit->GetForces(mercenaryWeight);
   return forces;
 }
 
 SCountryForces const& CCountry::GetForces()
 {
   // The kings weigh every neighbour's forces each day: the sum holds until a sub-unit or a
-  // unit of any country changes.
+  // unit of ours changes, and is then added up from what each unit keeps of its own.
   CFixedPoint const mercenaryWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
-  uint64_t const serial = CForcesSerial::Get();
-  if (m_ForcesMemo.serial == serial && m_ForcesMemo.mercenaryWeight == mercenaryWeight)
+  int const index = m_Tag.GetIndex();
+  uint64_t const serial = CForcesSerial::Get(index);
+  if (m_ForcesMemo.serial != serial || m_ForcesMemo.countryIndex != index ||
+      m_ForcesMemo.mercenaryWeight != mercenaryWeight)
   {
-#ifndef NDEBUG
-    if (!(SCountryForces::Sum(m_Units, mercenaryWeight) == m_ForcesMemo.forces))
-    {
-      Log(__FILE__, __LINE__, LOG_ERROR) << "the kept forces of " << m_Tag.GetTag() << " differ from fresh ones"
-                                         << std::endl;
-      std::abort();
-    }
-#endif
-    return m_ForcesMemo.forces;
+    m_ForcesMemo.forces = SCountryForces::SumKept(m_Units, mercenaryWeight);
+    m_ForcesMemo.serial = serial;
+    m_ForcesMemo.countryIndex = index;
+    m_ForcesMemo.mercenaryWeight = mercenaryWeight;
   }
-  m_ForcesMemo.forces = SCountryForces::Sum(m_Units, mercenaryWeight);
-  m_ForcesMemo.serial = serial;
-  m_ForcesMemo.mercenaryWeight = mercenaryWeight;
+#ifndef NDEBUG
+  if (!(SCountryForces::Sum(m_Units, mercenaryWeight) == m_ForcesMemo.forces))
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the kept forces of " << m_Tag.GetTag() << " differ from fresh ones"
+                                       << std::endl;
+    std::abort();
+  }
+#endif
   return m_ForcesMemo.forces;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // A country's forces by kind, summed in one walk of its units: every sub-unit's strength by its
 // kind, and the land upkeep's weights (armies only, a mercenary regiment weighed up). The
-// country keeps the last sum with the forces' serial it was worked out under.
+// country keeps the last sum with its forces' serial it was worked out under.
 
 #include <cstdint>
 
 #include "engine/foundation/fixedpoint.h"
 #include "game/rules/subunitdefinition.h"
 
+class CUnit;
 class CUnitList;
 
 struct SCountryForces
@@ -21,14 +22,20 @@ struct SCountryForces
     return byType[SUBUNIT_BIG_SHIP] + byType[SUBUNIT_LIGHT_SHIP] + byType[SUBUNIT_GALLEY] + byType[SUBUNIT_TRANSPORT];
   }
   bool operator==(SCountryForces const& other) const;
+  SCountryForces& operator+=(SCountryForces const& other);
 
   // The walk itself; fixed-point sums wrap, so each total equals the list's own sum of its kind.
   static SCountryForces Sum(CUnitList const& units, CFixedPoint mercenaryWeight);
+  // The walk of one unit's sub-units.
+  static SCountryForces OfUnit(CUnit const& unit, CFixedPoint mercenaryWeight);
+  // As Sum, from the units' kept forces: only a unit whose sub-units changed is walked.
+  static SCountryForces SumKept(CUnitList const& units, CFixedPoint mercenaryWeight);
 };
 
 struct SCountryForcesMemo
 {
-  uint64_t serial = 0; // the forces' serial of the sum; 0 none
+  uint64_t serial = 0; // the country's forces' serial of the sum; 0 none
+  int countryIndex = -1; // the index the serial was read under
   CFixedPoint mercenaryWeight;
   SCountryForces forces;
 };

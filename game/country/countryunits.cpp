@@ -45,7 +45,7 @@ void CCountry::AddUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  CForcesSerial::Advance();
+  CForcesSerial::Advance(m_Tag.GetIndex());
   CSpareNodes<CUnit*>::Shared().Append(m_Units, unit);
   if (!m_bUnitBlockStale)
     m_UnitBlock.push_back(unit);
@@ -57,7 +57,7 @@ void CCountry::AddUnit(CUnit* unit)
 void CCountry::RemoveUnit(CUnit* unit)
 {
   ++m_nUnitRemovals;
-  CForcesSerial::Advance();
+  CForcesSerial::Advance(m_Tag.GetIndex());
   // The list takes out the first node holding the unit, and so does the block.
   if (m_Units.IsLocked())
     m_bUnitBlockStale = true;
@@ -138,7 +138,7 @@ void CCountry::DeleteUnits(bool throughGameState)
 {
   CCurrentGameState* state = throughGameState ? CCurrentGameState::GetInstance() : nullptr;
   ++m_nUnitRemovals;
-  CForcesSerial::Advance();
+  CForcesSerial::Advance(m_Tag.GetIndex());
   while (!m_Units.IsEmpty())
   {
     CUnit* unit = m_Units.GetHeadData();

@@ -97,6 +97,12 @@ bool CSubUnit::CanFight() const
   return m_Strength >= MINIMUM_FIGHTING_STRENGTH;
 }
 
+void CSubUnit::ForcesChanged()
+{
+  if (m_pUnit != nullptr)
+    m_pUnit->ForcesChanged();
+}
+
 int CSubUnit::GetTPC() const
 {
   return m_pType != nullptr && m_pType->GetType() == SUBUNIT_TRANSPORT ? 1 : 0;
@@ -118,7 +124,8 @@ CFixedPoint CSubUnit::ApplyDamage()
   if (m_PendingStrengthDamage > m_Strength)
     m_PendingStrengthDamage = m_Strength;
   m_Strength -= m_PendingStrengthDamage;
-  CForcesSerial::Advance();
+  if (m_PendingStrengthDamage != CFixedPoint())
+    ForcesChanged();
   if (m_PendingMoraleDamage > m_Morale)
     m_PendingMoraleDamage = m_Morale;
   m_Morale -= m_PendingMoraleDamage;
@@ -210,7 +217,7 @@ void CSubUnit::WriteMembers(CWriter& writer)
 
 void CSubUnit::ReadMember(CReader& reader, int token)
 {
-  CForcesSerial::Advance();
+  ForcesChanged();
   switch (token)
   {
   case KW_name: reader.Read(m_Name); break;
@@ -242,7 +249,7 @@ void CSubUnit::InitPostRead()
     Create(GetID(), "");
   if (m_pType == nullptr)
     m_pType = CNullSubUnitDefinition::GetNullSubUnitDefinition();
-  CForcesSerial::Advance();
+  ForcesChanged();
 }
 
 CString CSubUnit::DescribeHead() const

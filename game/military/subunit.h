@@ -36,8 +36,10 @@ public:
   CSubUnitDefinition const* GetSubUnitType() const { return m_pType; }
   void SetSubUnitType(CSubUnitDefinition const* type)
   {
+    if (type == m_pType)
+      return;
     m_pType = type;
-    CForcesSerial::Advance();
+    ForcesChanged();
   }
 
   CString GetName() const { return m_Name; }
@@ -62,8 +64,10 @@ public:
   bool IsMercenary() const { return m_bMercenary; }
   void SetMercenary(bool mercenary)
   {
+    if (mercenary == m_bMercenary)
+      return;
     m_bMercenary = mercenary;
-    CForcesSerial::Advance();
+    ForcesChanged();
   }
 
   CFixedPoint GetStrength() const { return m_Strength; }
@@ -71,8 +75,11 @@ public:
   void SetStrength(CFixedPoint strength)
   {
     CFixedPoint const one(1);
-    m_Strength = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
-    CForcesSerial::Advance();
+    CFixedPoint const held = strength < CFixedPoint() ? CFixedPoint() : strength > one ? one : strength;
+    if (held == m_Strength)
+      return;
+    m_Strength = held;
+    ForcesChanged();
   }
   CFixedPoint GetMorale() const { return m_Morale; }
   // 0 for a negative value; no upper bound.
@@ -136,6 +143,10 @@ protected:
   CString DescribeHead() const;
 
 private:
+  // The unit holding the sub-unit renews its kept forces, and its country's; one outside any
+  // unit is in no country's total. Only a real change calls: the kings' sums hold meanwhile.
+  void ForcesChanged();
+
   CSubUnitDefinition const* m_pType; // not owned
   CFixedPoint m_Strength;
   CFixedPoint m_Morale;

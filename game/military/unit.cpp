@@ -42,7 +42,7 @@ CUnit::~CUnit()
     if (subUnit->GetAIUnit() == this)
       subUnit->SetAIUnit(nullptr);
   m_AISubUnits.RemoveAll();
-  CForcesSerial::Advance();
+  ForcesChanged();
   while (!IsEmpty())
   {
     CSubUnit* subUnit = GetHeadData();
@@ -270,6 +270,28 @@ void CUnit::CountOwnSubUnits()
 
 // ---- membership
 
+void CUnit::ForcesChanged()
+{
+  // Only a country's sum makes its units' kept: one not kept has changed, joined the list or
+  // changed country since that sum, which moved the country's serial on then. A merge moves
+  // it once for all the sub-units it hands over.
+  if (!m_bForcesKept)
+    return;
+  m_bForcesKept = false;
+  CForcesSerial::Advance(m_Country.GetIndex());
+}
+
+SCountryForces const& CUnit::GetForces(CFixedPoint mercenaryWeight)
+{
+  if (!m_bForcesKept || m_ForcesWeight != mercenaryWeight)
+  {
+    m_Forces = SCountryForces::OfUnit(*this, mercenaryWeight);
+    m_ForcesWeight = mercenaryWeight;
+    m_bForcesKept = true;
+  }
+  return m_Forces;
+}
+
 void CUnit::AddSubUnit(CSubUnit* subUnit)
 {
   // A sub-unit without a type has the null one: every member call on its type stays valid.
@@ -277,7 +299,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
     subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
   // The opponent's view keeps the sub-units it started with.
   CopyAIView();
-  CForcesSerial::Advance();
+  ForcesChanged();
   Append(subUnit);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);
@@ -287,7 +309,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
 void CUnit::RemoveSubUnit(CSubUnit* subUnit)
 {
   CopyAIView();
-  CForcesSerial::Advance();
+  ForcesChanged();
   Remove(subUnit);
   subUnit->SetUnit(nullptr);
   OnShipsChanged();
@@ -307,8 +329,8 @@ void CUnit::TakeSubUnit(CUnit& from, CSubUnit* subUnit)
   // Each view is copied first, as in the two calls: neither copy reads the other unit's list.
   from.CopyAIView();
   CopyAIView();
-  CForcesSerial::Advance();
-  CForcesSerial::Advance();
+  from.ForcesChanged();
+  ForcesChanged();
   MoveToTail(from, node);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);
@@ -370,6 +392,12 @@ void CUnit::SetCountry(CCountryTag const& tag)
   for (CSubUnit* subUnit : *this)
     subUnit->SetCountry(tag);
   bool const changed = tag.GetIndex() != m_Country.GetIndex();
+  // The sub-units now count in the other country's forces.
+  if (changed)
+  {
+    CForcesSerial::Advance(m_Country.GetIndex());
+    CForcesSerial::Advance(tag.GetIndex());
+  }
   m_Country = tag;
   if (changed && m_pGraphicsOwner != nullptr)
     InitialiseAvatar();

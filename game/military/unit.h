@@ -22,6 +22,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
+#include "game/country/countryforces.h"
 #include "game/country/countrytag.h"
 #include "game/map/path.h"
 #include "game/map/stackunit.h"
@@ -131,6 +132,12 @@ public:
   CList<CSubUnit*> const& GetSubUnits() const { return *this; }
   int GetNumSubUnits() const { return GetSize(); }
   int GetWeight() const { return GetSize(); }
+  // The unit's forces by kind (see SCountryForces), kept until one of its sub-units changes:
+  // a country's total adds these up without reading every sub-unit.
+  SCountryForces const& GetForces(CFixedPoint mercenaryWeight);
+  // A sub-unit of the unit changed, joined or left: the kept forces of the unit and the
+  // country's serial move on.
+  void ForcesChanged();
   // The opponent's working view of the unit's sub-units (see SetAICounts).
   CList<CSubUnit*> const& GetAISubUnits() const { return m_bAIViewShared ? GetSubUnits() : m_AISubUnits; }
   int GetNumAISubUnits() const { return GetAISubUnits().GetSize(); }
@@ -352,6 +359,9 @@ protected:
   mutable SNameNumber m_NameNumbers[2]; // not saved
   CMultipartArrow* m_pMovementArrow;    // owned
   int m_nArrowState;
+  bool m_bForcesKept = false;           // m_Forces holds for m_ForcesWeight
+  CFixedPoint m_ForcesWeight;
+  SCountryForces m_Forces;
   CAIAgent* m_pAgent;                   // not owned
   CList<CAIAgent*> m_RejectingAgents;   // not owned
   float m_BattlePosition[3];

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/referenceobject.h"
@@ -107,6 +108,15 @@ protected:
   }
 
   static CFixedPoint Define(MilitaryDefines define) { return CDefines::AccessInstance()->GetValue(define); }
+
+  // One military define set; the others keep their values.
+  static void SetMilitary(MilitaryDefines define, char const* value)
+  {
+    std::string list = "military = {";
+    for (int i = 0; i < MILITARY_DEFINES_COUNT; ++i)
+      list += " " + (i == define ? std::string(value) : Define(MilitaryDefines(i)).ToText().GetStdString());
+    ReadInto(*CDefines::AccessInstance(), list + " }\n");
+  }
 };
 
 TEST_F(ForcesTest, ForceLimitsFollowTheBaseTaxAndTheModifiers)
@@ -173,51 +183,88 @@ TEST_F(ForcesTest, AMercenaryRegimentWeighsTwoInTheUpkeep)
   EXPECT_GT(mercenaries, CFixedPoint());
 }
 
-// The kept sum of a country's forces against a fresh walk of its units, after each change that
-// must renew it; every change is made just after the kept sum was read.
+// The kept sums of two countries' forces against fresh walks of their units, after each change
+// that must renew one, both or neither; every change is made just after the kept sums were read.
+// Units keep sums of their own, so a row may prepare what a later one finds kept.
 TEST_F(ForcesTest, TheKeptForcesFollowEveryChangeOfTheUnits)
 {
   CCountry& country = Country("AAA");
+  CCountry& rival = Country("BBB");
   CArmy* army = Raise<CArmy>("AAA", 1, "militia", 3);
+  CArmy* second = Raise<CArmy>("AAA", 2, "militia", 2);
   CNavy* navy = Raise<CNavy>("AAA", 1, "carrack", 2);
   CArmy* other = Raise<CArmy>("BBB", 2, "militia", 2);
+  CArmy* raised = nullptr;
   auto first = [](CUnit* unit) { return unit->GetSubUnits().GetHeadData(); };
+  auto move = [](CUnit* from, CUnit* to) {
+    CSubUnit* moved = from->GetSubUnits().GetTailData();
+    from->RemoveSubUnit(moved);
+    to->AddSubUnit(moved);
+  };
   struct SChange
   {
     char const* name;
+    char const* renewed; // the tags whose sum the change moves
     std::function<void()> apply;
   };
   std::vector<SChange> const changes = {
-      {"a regiment's strength", [&] { first(army)->SetStrength(Thousandths(400)); }},
-      {"a ship's damage applied", [&] { first(navy)->TakeDamage(Thousandths(300), CFixedPoint());
-                                         first(navy)->ApplyDamage(); }},
-      {"a regiment hired", [&] { first(army)->SetMercenary(true); }},
-      {"a regiment's kind", [&] { first(army)->SetSubUnitType(Type("knights")); }},
-      {"a regiment raised", [&] { CSubUnit* raised = new CRegiment();
-                                   raised->SetSubUnitType(Type("militia"));
-                                   army->AddSubUnit(raised); }},
-      {"a regiment disbanded", [&] { CSubUnit* gone = army->GetSubUnits().GetTailData();
-                                      army->RemoveSubUnit(gone);
-                                      delete gone; }},
-      {"a regiment read", [&] { ReadInto(*first(army), "strength = 0.250\n"); }},
-      {"another country's army joins", [&] { Country("BBB").RemoveUnit(other);
-                                              country.AddUnit(other); }},
-      {"an army leaves", [&] { country.RemoveUnit(army);
-                               Country("BBB").AddUnit(army); }},
-      {"a fleet deleted", [&] { State().DeleteUnit(navy); }},
-      {"every unit disbanded", [&] { Disband("AAA"); }},
+      {"a regiment's strength", "AAA", [&] { first(army)->SetStrength(Thousandths(400)); }},
+      {"a strength set as it was", "", [&] { first(army)->SetStrength(Thousandths(400)); }},
+      {"a ship's damage applied", "AAA", [&] { first(navy)->TakeDamage(Thousandths(300), CFixedPoint());
+                                                first(navy)->ApplyDamage(); }},
+      {"no damage applied", "", [&] { first(navy)->ApplyDamage(); }},
+      {"a regiment hired", "AAA", [&] { first(army)->SetMercenary(true); }},
+      {"the hire's weight", "AAA", [&] { SetMilitary(MILITARY_MERCENARY_UPKEEP, "3"); }},
+      {"the hired regiment weakened", "AAA", [&] { first(army)->SetStrength(Thousandths(300)); }},
+      {"a regiment's kind", "AAA", [&] { first(army)->SetSubUnitType(Type("knights")); }},
+      {"a regiment raised", "AAA", [&] { CSubUnit* added = new CRegiment();
+                                          added->SetSubUnitType(Type("militia"));
+                                          army->AddSubUnit(added); }},
+      {"a regiment disbanded", "AAA", [&] { CSubUnit* gone = army->GetSubUnits().GetTailData();
+                                             army->RemoveSubUnit(gone);
+                                             delete gone; }},
+      {"a regiment read", "AAA", [&] { ReadInto(*first(army), "strength = 0.250\n"); }},
+      {"a regiment moved to our other army", "", [&] { move(army, second); }},
+      {"the moved regiment weakened", "AAA", [&] { second->GetSubUnits().GetTailData()->SetStrength(Thousandths(100)); }},
+      {"a ship moved into a fleet raised empty", "", [&] { CNavy* fleet = new CNavy();
+                                                            country.AddUnit(fleet);
+                                                            move(navy, fleet); }},
+      {"an army raised", "AAA", [&] { raised = Raise<CArmy>("AAA", 3, "militia", 2, true); }},
+      {"its regiment weakened off the list", "AAA", [&] { country.RemoveUnit(raised);
+                                                           first(raised)->SetStrength(Thousandths(500));
+                                                           country.AddUnit(raised); }},
+      {"an army taken off the list", "AAA", [&] { country.RemoveUnit(raised); }},
+      {"the army put back", "AAA", [&] { country.AddUnit(raised); }},
+      {"a rival's regiment weakened", "BBB", [&] { first(other)->SetStrength(Thousandths(600)); }},
+      {"a rival's army joins", "AAA BBB", [&] { rival.RemoveUnit(other);
+                                                country.AddUnit(other); }},
+      {"an army leaves for the rival", "AAA BBB", [&] { country.RemoveUnit(army);
+                                                       rival.AddUnit(army); }},
+      {"the army that left weakened", "BBB", [&] { first(army)->SetStrength(Thousandths(200)); }},
+      {"a fleet deleted", "AAA", [&] { State().DeleteUnit(navy); }},
+      {"every unit disbanded", "AAA", [&] { Disband("AAA"); }},
   };
-  CFixedPoint const weight = Define(MILITARY_MERCENARY_UPKEEP);
   for (SChange const& change : changes)
   {
-    SCountryForces const kept = country.GetForces();
-    ASSERT_TRUE(kept == SCountryForces::Sum(*country.GetUnits(), weight)) << "before " << change.name;
+    std::vector<SCountryForces> kept;
+    for (CCountry* at : {&country, &rival})
+    {
+      kept.push_back(at->GetForces());
+      ASSERT_TRUE(kept.back() == SCountryForces::Sum(*at->GetUnits(), Define(MILITARY_MERCENARY_UPKEEP)))
+          << "before " << change.name;
+    }
     change.apply();
-    SCountryForces const fresh = SCountryForces::Sum(*country.GetUnits(), weight);
-    EXPECT_FALSE(fresh == kept) << change.name << " changes the sum";
-    EXPECT_TRUE(country.GetForces() == fresh) << change.name;
-    EXPECT_EQ(country.GetTotalMen(), fresh.Men()) << change.name;
-    EXPECT_EQ(country.GetTotalShips(), fresh.Ships()) << change.name;
+    CFixedPoint const weight = Define(MILITARY_MERCENARY_UPKEEP);
+    std::size_t at = 0;
+    for (CCountry* one : {&country, &rival})
+    {
+      SCountryForces const fresh = SCountryForces::Sum(*one->GetUnits(), weight);
+      bool const renewed = std::string(change.renewed).find(one->GetTag().GetTag()) != std::string::npos;
+      EXPECT_EQ(!(fresh == kept[at++]), renewed) << change.name << " in " << one->GetTag().GetTag();
+      EXPECT_TRUE(one->GetForces() == fresh) << change.name;
+      EXPECT_EQ(one->GetTotalMen(), fresh.Men()) << change.name;
+      EXPECT_EQ(one->GetTotalShips(), fresh.Ships()) << change.name;
+    }
   }
 }
 
@@ -262,6 +309,20 @@ TEST_F(ForcesTest, TheUnitsInOrderFollowTheListThroughEveryChange)
   }
   // The fleet nobody lists goes with another country's units.
   Country("BBB").AddUnit(fleet);
+}
+
+// A second game in the process numbers its countries as the first did: the kept sums of the
+// first are none of the second's.
+TEST_F(ForcesTest, ANewGameSumsItsOwnForces)
+{
+  Raise<CArmy>("AAA", 1, "militia", 3);
+  CFixedPoint const before = Country("AAA").GetTotalMen();
+  ASSERT_EQ(before, CFixedPoint(3));
+  TearDown();
+  m_Provinces.RemoveAll();
+  SetUp();
+  Raise<CArmy>("AAA", 1, "militia", 1);
+  EXPECT_EQ(Country("AAA").GetTotalMen(), CFixedPoint(1));
 }
 
 TEST_F(ForcesTest, MoraleAndDisciplineHaveTheirFloors)
