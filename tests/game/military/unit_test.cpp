@@ -424,7 +424,8 @@ std::vector<std::string> MovesBetweenArmies(CMilitaryWorld& world, bool counted,
   if (counted)
     for (CArmy* army : armies)
       army->SetAICounts();
-  uint64_t const serial = CForcesSerial::Get();
+  int const country = armies.front()->GetCountry().GetIndex();
+  uint64_t const serial = CForcesSerial::Get(country);
   struct SMove
   {
     int from;
@@ -448,7 +449,7 @@ std::vector<std::string> MovesBetweenArmies(CMilitaryWorld& world, bool counted,
     }
     states.push_back(DescribeArmies(armies, all));
   }
-  states.push_back("serial +" + std::to_string(CForcesSerial::Get() - serial));
+  states.push_back("serial +" + std::to_string(CForcesSerial::Get(country) - serial));
   for (CArmy* army : armies)
     army->ClearAICounts();
   three.anchor.ClearAICounts();
