@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/foundation/referenceobject.h"
+#include "engine/foundation/sparenodes.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
 #include "game/ai/aiwarzone.h"
@@ -264,8 +265,12 @@ void CAIGarrisonMinister::FindProvinceArmies(CUnitList* out, CUnitList* candidat
 
 void CAIGarrisonMinister::MergeArmies()
 {
-  std::vector<CProvince const*> handled;
   auto const armies = Snapshot(m_Armies);
+  std::vector<CProvince const*> handled;
+  // The group's nodes come from the shared spares and go back to them after each merge: a
+  // day gathers many small groups.
+  CSpareNodes<CUnit*>& spare = CSpareNodes<CUnit*>::Shared();
+  CList<CUnit*> group;
   for (CUnit* unit : armies)
   {
     CProvince* at = unit->GetLocation();
@@ -274,8 +279,7 @@ void CAIGarrisonMinister::MergeArmies()
       continue;
     // Only the armies standing with the unit can join it: the group is gathered here, in
     // list order, rather than read out of every army of the list.
-    CList<CUnit*> group;
-    group.Append(unit);
+    spare.Append(group, unit);
     bool const moving = unit->IsMoving();
     CProvince const* destination = moving ? unit->GetFinalDestination() : nullptr;
     for (CUnit* other : armies)
@@ -283,10 +287,13 @@ void CAIGarrisonMinister::MergeArmies()
       if (other == unit || other->GetLocation() != at)
         continue;
       if (moving ? other->GetFinalDestination() == destination : !other->IsMoving())
-        group.Append(other);
+        spare.Append(group, other);
     }
+    if (handled.empty())
+      handled.reserve(armies.size());
     handled.push_back(at);
     MergeGroup(group, false);
+    spare.RemoveAll(group);
   }
 }
 

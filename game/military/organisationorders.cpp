@@ -76,6 +76,25 @@ CSubUnit* RegisteredSubUnit(CID const& id)
   return Registered<CSubUnit, CRegiment, CShip>(id);
 }
 
+// Takes a flag that is down and puts it back down when it goes; a flag already up is left.
+class CInUse
+{
+public:
+  explicit CInUse(bool& flag) : m_Flag(flag), m_bTook(!flag) { m_Flag = true; }
+  ~CInUse()
+  {
+    if (m_bTook)
+      m_Flag = false;
+  }
+  CInUse(CInUse const&) = delete;
+  CInUse& operator=(CInUse const&) = delete;
+  bool Took() const { return m_bTook; }
+
+private:
+  bool& m_Flag;
+  bool m_bTook;
+};
+
 void ReadFlag(CReader& reader, bool& flag)
 {
   reader.Read(flag);
@@ -435,9 +454,14 @@ bool CMergeCommand::ResolveMergeable(std::vector<CUnit*>& units) const
 
 void CMergeCommand::Execute()
 {
-  // Its own array: it holds the units while they are poured and deleted.
-  std::vector<CUnit*> units;
-  units.reserve(m_Units.size());
+  // Not IsValid's array: it holds the units while they are poured and deleted, and a deletion
+  // may post (and so check) another merge. One kept array serves merge after merge; a merge
+  // run while another pours takes its own.
+  static std::vector<CUnit*> kept;
+  static bool keptInUse = false;
+  std::vector<CUnit*> own;
+  CInUse const inUse(keptInUse);
+  std::vector<CUnit*>& units = inUse.Took() ? kept : own;
   if (!ResolveMergeable(units))
     return;
   CUnit* receiver = units.front();

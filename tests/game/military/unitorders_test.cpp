@@ -260,6 +260,41 @@ TEST_F(UnitOrders, MergeTakesOneCountrysUnitsOfOneKindAndKeepsTheBetterLeader)
   EXPECT_EQ(mine->GetUnit(), nullptr);
 }
 
+// Merges in turn, longer and shorter, each against the plain rule: the receiver holds every
+// regiment of the list and the rest are gone, whatever the merge before held.
+TEST_F(UnitOrders, MergesInTurnEachPourOnlyTheirOwnList)
+{
+  struct SCase
+  {
+    std::vector<int> regiments;
+    bool valid;
+  };
+  SCase const cases[] = {{{1, 2, 3, 1}, true}, {{2, 1}, true}, {{1}, false}, {{3, 1, 2}, true}, {{1, 1}, true}};
+  CArmy* standing = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  int const before = CMilitaryWorld::Country("AAA")->GetUnits()->GetSize();
+  for (SCase const& c : cases)
+  {
+    CList<CUnit*> units;
+    std::vector<CID> ids;
+    int total = 0;
+    for (int regiments : c.regiments)
+    {
+      CArmy* army = m_World.NewUnit<CArmy>("AAA", 2, SUBUNIT_INFANTRY, regiments);
+      units.Append(army);
+      ids.push_back(army->GetID());
+      total += regiments;
+    }
+    EXPECT_EQ(Run(CMergeCommand(units)), c.valid) << c.regiments.size();
+    CUnit* receiver = units.GetHeadData();
+    EXPECT_EQ(receiver->GetNumSubUnits(), c.valid ? total : c.regiments.front()) << c.regiments.size();
+    for (size_t i = 1; i < ids.size(); ++i)
+      EXPECT_FALSE(Exists(ids[i])) << c.regiments.size() << " " << i;
+    EXPECT_EQ(standing->GetNumSubUnits(), 1);
+    CMilitaryWorld::State().DeleteUnit(receiver);
+    EXPECT_EQ(CMilitaryWorld::Country("AAA")->GetUnits()->GetSize(), before) << c.regiments.size();
+  }
+}
+
 namespace
 {
 // An army of a class derived from CArmy: the orders must still find it as a unit.
