@@ -337,10 +337,19 @@ void CAIKing::WeighEnemies()
   int cellCount = 0;
   SRelationCell const* const cells = own->GetRelationCells(cellCount);
   CFixedPoint const hostile(-50);
-  for (CCountryTag const& tag : own->GetNeighbours())
-    if (int const index = tag.GetIndex(); index >= 1 && static_cast<std::size_t>(index) < neighbourEnd &&
-                                          (index >= cellCount || cells[index].value < hostile))
+  auto markNeighbour = [&](int index) {
+    if (index >= 1 && static_cast<std::size_t>(index) < neighbourEnd && (index >= cellCount || cells[index].value < hostile))
       markIndex(index, NEIGHBOUR);
+  };
+  // The compact indexes spare the walk of the list's nodes; a list written from outside (its
+  // size then differs) is walked itself.
+  std::vector<int32_t> const& neighbourIndices = own->GetNeighbourIndices();
+  if (static_cast<int>(neighbourIndices.size()) == own->GetNeighbours().GetSize())
+    for (int32_t const index : neighbourIndices)
+      markNeighbour(index);
+  else
+    for (CCountryTag const& tag : own->GetNeighbours())
+      markNeighbour(tag.GetIndex());
   for (int index : roster->GetSpecial())
     markIndex(index, SPECIAL);
   int const ownIndex = GetCountry().GetIndex();

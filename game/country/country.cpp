@@ -153,6 +153,7 @@ void CCountry::Clear()
   m_bLucky = false;
 
   m_Neighbours.RemoveAll();
+  m_NeighbourIndices.clear();
   m_Allies.RemoveAll();
   m_Guarantees.RemoveAll();
   m_AtWarWith.RemoveAll();

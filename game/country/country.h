@@ -415,6 +415,10 @@ public:
   void GiveBackOccupiedProvinces(CCountryTag formerEnemy);
   void RefreshKnowledge();
   CCountryList& GetNeighbours() { return m_Neighbours; }
+  // The neighbours' country indexes in the list's order, renewed with the list by
+  // RefreshKnowledge: a compact walk for the daily weighing. A list written through
+  // GetNeighbours differs in size from it.
+  std::vector<int32_t> const& GetNeighbourIndices() const { return m_NeighbourIndices; }
   CCountryList& GetAllies() { return m_Allies; }
   CCountryList& GetGuarantees() { return m_Guarantees; }
   bool HaveAccess(CProvince const* province);
@@ -1089,6 +1093,7 @@ private:
   CCountryList m_Allies;
   CCountryList m_Guarantees;
   CCountryList m_Neighbours;
+  std::vector<int32_t> m_NeighbourIndices;          // m_Neighbours' indexes, same order
   CCountryList m_AtWarWith;
   int32_t m_nPorts;                                 // in the owner area of the capital
   int32_t m_nTotalPorts;

@@ -122,6 +122,7 @@ void CCountry::RefreshKnowledge()
   m_Allies.RemoveAll();
   m_Guarantees.RemoveAll();
   m_Neighbours.RemoveAll();
+  m_NeighbourIndices.clear();
   std::fill(m_NeighbourFlags.begin(), m_NeighbourFlags.end(), uint8_t(0));
   m_InlandSeaRatio = CalcInlandSeaPortRatio();
 
@@ -284,6 +285,7 @@ void CCountry::CountProvinces()
         continue;
       m_NeighbourFlags[static_cast<size_t>(index)] = 1;
       m_Neighbours.Append(neighbour->GetOwner());
+      m_NeighbourIndices.push_back(index);
     }
   }
 }

@@ -319,6 +319,54 @@ TEST_F(Knowledge, NeighboursAreTheOwnersAcrossEveryBorderInTheOrderMet)
   EXPECT_EQ(a.GetNumOfCities(), 1);
 }
 
+// The compact indexes walked by the daily weighing follow the list over borders gained and
+// lost, and are emptied with it when the country is cleared for another game.
+TEST_F(Knowledge, NeighbourIndexesFollowTheListOverEveryChange)
+{
+  auto listed = [](CCountry& country) {
+    std::vector<int32_t> indexes;
+    for (CCountryTag const& tag : country.GetNeighbours())
+      indexes.push_back(tag.GetIndex());
+    return indexes;
+  };
+  struct SCase
+  {
+    char const* owners[4];  // of provinces 1 to 4; "" leaves one without an owner
+    std::size_t neighbours; // of AAA
+  };
+  SCase const cases[] = {
+      {{"AAA", "", "", ""}, 0},
+      {{"AAA", "BBB", "", ""}, 1},
+      {{"AAA", "BBB", "CCC", ""}, 2},
+      {{"AAA", "BBB", "AAA", "CCC"}, 3},
+      {{"AAA", "CCC", "AAA", "BBB"}, 3},  // the same countries met in another order
+      {{"AAA", "BBB", "BBB", "BBB"}, 1},  // borders lost
+      {{"AAA", "AAA", "AAA", "AAA"}, 1},
+      {{"", "", "", ""}, 0},
+  };
+  for (int game = 0; game < 2; ++game)
+  {
+    for (SCase const& c : cases)
+    {
+      for (int id = 1; id <= 4; ++id)
+        Province(id).SetOwner(*c.owners[id - 1] != 0 ? Tag(c.owners[id - 1]) : CCountryTag(), CQRVDate(), false);
+      for (char const* tag : {"AAA", "BBB", "CCC"})
+      {
+        CCountry& country = Country(tag);
+        country.RefreshKnowledge();
+        EXPECT_EQ(country.GetNeighbourIndices(), listed(country)) << tag << " in game " << game << ", 1 owned by " << c.owners[0];
+      }
+      EXPECT_EQ(Country("AAA").GetNeighbourIndices().size(), c.neighbours) << "1 owned by " << c.owners[0];
+    }
+    for (char const* tag : {"AAA", "BBB", "CCC"})
+    {
+      Country(tag).Clear();
+      EXPECT_TRUE(Country(tag).GetNeighbourIndices().empty()) << tag;
+      EXPECT_EQ(Country(tag).GetNeighbours().GetSize(), 0) << tag;
+    }
+  }
+}
+
 TEST_F(Knowledge, TreatiesFillTheListsAndCounters)
 {
   Start<CAlliance>("AAA", "BBB");
