@@ -6,6 +6,7 @@
 
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/mathtables.h"
+#include "engine/foundation/prefetch.h"
 #include "game/country/country.h"
 #include "game/country/countrytag.h"
 #include "game/map/dynamicheap.h"
@@ -30,11 +31,19 @@ bool IsEnemyOf(CCountryTag const& tag, CCountryTag const& other)
   return country != nullptr && country->IsEnemy(other);
 }
 
-// What a country's search reads of a neighbour beyond its record.
+// What a country's search reads of a neighbour beyond its record; and the friendship test's
+// lines of the controller towards the country: its status's slot and its row's cell.
 void AskAhead(CProvince const* next, CCountryTag const& tag)
 {
   next->PrefetchTemplate();
   next->PrefetchDiscoveryBy(tag);
+  CCountry* controller = next->GetController().GetCountry();
+  int const index = tag.GetIndex();
+  if (controller == nullptr || index < 0 || index >= controller->GetDiplomacy().GetSize())
+    return;
+  PrefetchMember(controller->GetDiplomacy()[index]);
+  if (SRelationCell const* cell = controller->GetRelationCell(tag))
+    PrefetchMember(*cell);
 }
 
 // 1.25 times the integer straight distance between the centre pixels, not wrapped.

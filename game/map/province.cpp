@@ -93,6 +93,7 @@ CProvince::CProvince(int id)
 {
   if (TMapGeometry* map = TMapGeometry::AccessInstance())
     m_pTemplate = map->GetProvinceTemplate(id);
+  m_bLand = m_pTemplate != nullptr && m_pTemplate->IsLand();
   AccessHistory();
   int const buildings = CBuildingDataBase::AccessInstance()->GetSize();
   for (int i = 0; i < buildings; ++i)
@@ -224,11 +225,6 @@ CQRVDate CProvince::GetReligionDiscoverDate(CReligion const* religion) const
 {
   int const index = religion != nullptr ? religion->GetIndex() : -1;
   return index >= 0 && index < m_ReligionDiscoveryDates.GetSize() ? m_ReligionDiscoveryDates[index] : Never();
-}
-
-bool CProvince::IsLand() const
-{
-  return m_pTemplate != nullptr ? m_pTemplate->IsLand() : false;
 }
 
 bool CProvince::HasBuilding(CBuilding const* building) const

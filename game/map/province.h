@@ -205,7 +205,9 @@ public:
   // them many times a day.
   std::vector<CProvince*> const& GetPassableNeighbours() const;
   std::vector<CProvince*> const& GetPassableLandNeighbours() const;
-  bool IsLand() const;
+  // A copy of the template's kind, which never changes after the map is read: the route
+  // searches' step check reads it beside the id, with no trip to the template.
+  bool IsLand() const { return m_bLand; }
   bool HasBuilding(CBuilding const* building) const;
   // While a battle is fought in the province, and while it is besieged.
   // Both are weak: the combat manager alone keeps a combat alive.
@@ -649,6 +651,7 @@ private:
   CFlags m_Flags;
   CQRVIdler* m_pGraphicsOwner;                     // not owned; null until play
   int m_nID;                                       // 0 = the placeholder
+  bool m_bLand = false;                            // the template's; false with none
   CProvinceTemplate* m_pTemplate;                  // the map's; null outside a map
   std::unique_ptr<TProvinceHistoryRecorder> m_pHistory;  // never null
   bool m_bNullHistory;                             // made while no factory was installed

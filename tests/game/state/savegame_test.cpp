@@ -26,6 +26,7 @@
 #include "game/map/revolts.h"
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/rules/religion.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
@@ -45,6 +46,21 @@ std::string ReadFile(std::filesystem::path const& path)
 {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Checks each province's own copy of its kind against its template's; returns how many are land.
+int CountLandCheckingEachAgainstItsTemplate()
+{
+  CCurrentGameState const& state = CCurrentGameState::AccessInstance();
+  int land = 0;
+  for (int id = 0; id < state.GetMaxNumberOfProvinces(); ++id)
+    if (CProvince const* province = state.GetProvince(id))
+    {
+      CProvinceTemplate const* shape = province->GetTemplate();
+      EXPECT_EQ(province->IsLand(), shape != nullptr && shape->IsLand()) << "province " << id;
+      land += province->IsLand() ? 1 : 0;
+    }
+  return land;
 }
 
 class SavedGame : public ::testing::Test
@@ -164,6 +180,28 @@ TEST_F(SavedGame, ASecondGameInOneProcessStartsAsCleanAsTheFirst)
   EXPECT_EQ(state.GetUnitsToDeleteCount(), 0);
   m_pGame->RunDays(30);
   EXPECT_EQ(Text(SaveToBlob()), first);
+}
+
+// A province keeps its template's kind beside its id: the copy agrees after the map is made, after
+// a load in the game, and in a second game started from a save file.
+TEST_F(SavedGame, EveryProvinceKeepsItsTemplatesKindThroughALoadAndASecondGame)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  int const land = CountLandCheckingEachAgainstItsTemplate();
+  EXPECT_GT(land, 0);
+  EXPECT_LT(land, CCurrentGameState::AccessInstance().GetMaxNumberOfProvinces() - 1);  // seas as well
+  m_pGame->RunDays(5);
+  CBlob save = SaveToBlob();
+  ASSERT_TRUE(LoadFromBlob(save));
+  EXPECT_EQ(CountLandCheckingEachAgainstItsTemplate(), land);
+
+  std::filesystem::path const path = m_Scratch / "kinds.qrv";
+  ASSERT_TRUE(CSaveGame::Save(CCurrentGameState::AccessInstance(), CString(path.string().c_str())));
+  m_pGame.reset();
+  Start(path.string());
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  EXPECT_EQ(CountLandCheckingEachAgainstItsTemplate(), land);
 }
 
 TEST_F(SavedGame, TheDaysAfterALoadRunAsTheyWouldHaveWithoutIt)
