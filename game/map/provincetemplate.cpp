@@ -81,59 +81,44 @@ bool CProvinceTemplate::IsMoveAdjacent(int id) const
   return false;
 }
 
-namespace
+bool CProvinceTemplate::NeighboursAllOtherKind() const
 {
-// Whether every neighbour is of the given kind; true without neighbours. A neighbour the
-// map does not know counts as neither.
-bool AllNeighboursAre(CArray<SAdjacency> const& adjacencies, bool land)
-{
-  TMapGeometry const* map = TMapGeometry::AccessInstance();
-  for (SAdjacency const& adjacency : adjacencies)
-  {
-    CProvinceTemplate const* neighbour = map != nullptr ? map->GetProvinceTemplate(adjacency.neighbour) : nullptr;
-    if (neighbour == nullptr || neighbour->IsLand() != land)
-      return false;
-  }
-  return true;
-}
-}
-
-bool CProvinceTemplate::IsIsland() const
-{
-  return m_bLand && AllNeighboursAre(m_Adjacencies, false);
-}
-
-bool CProvinceTemplate::IsLake() const
-{
-  if (m_bLand)
-    return false;
-  if (m_bLake)
-    return true;
   // The neighbours' kinds are the map's: the answer is kept until some adjacency changes or
-  // another map is installed, and not while a neighbour is still unknown (it may come).
+  // another map is installed, and not while a neighbour is still unknown (it may come). A
+  // neighbour the map does not know counts as neither kind.
   TMapGeometry const* map = TMapGeometry::AccessInstance();
   int const version = GetAdjacencyVersion();
-  if (m_nLandLockedVersion == version && m_pLandLockedMap == map)
-    return m_bLandLocked;
-  bool landLocked = true;
+  if (m_nOtherKindVersion == version && m_pOtherKindMap == map)
+    return m_bOtherKind;
+  bool otherKind = true;
   bool settled = map != nullptr;
   for (SAdjacency const& adjacency : m_Adjacencies)
   {
     CProvinceTemplate const* neighbour = map != nullptr ? map->GetProvinceTemplate(adjacency.neighbour) : nullptr;
-    if (neighbour == nullptr || !neighbour->IsLand())
+    if (neighbour == nullptr || neighbour->IsLand() == m_bLand)
     {
-      landLocked = false;
+      otherKind = false;
       settled = settled && neighbour != nullptr;
       break;
     }
   }
   if (settled)
   {
-    m_nLandLockedVersion = version;
-    m_pLandLockedMap = map;
-    m_bLandLocked = landLocked;
+    m_nOtherKindVersion = version;
+    m_pOtherKindMap = map;
+    m_bOtherKind = otherKind;
   }
-  return landLocked;
+  return otherKind;
+}
+
+bool CProvinceTemplate::IsIsland() const
+{
+  return m_bLand && NeighboursAllOtherKind();
+}
+
+bool CProvinceTemplate::IsLake() const
+{
+  return !m_bLand && (m_bLake || NeighboursAllOtherKind());
 }
 
 void CProvinceTemplate::SetCoastal()

@@ -242,6 +242,8 @@ public:
   void Write(CWriter& writer) override;
 
 private:
+  // Whether every neighbour is known and of the other kind than this one (true without any).
+  bool NeighboursAllOtherKind() const;
   struct SSlot
   {
     TStackUnit* unit = nullptr;
@@ -265,10 +267,11 @@ private:
   class CPositionsBlock;
 
   bool m_bLake = false;
-  // IsLake's neighbours all land, as last found: for this adjacency version and map.
-  mutable bool m_bLandLocked = false;
-  mutable int m_nLandLockedVersion = -1;
-  mutable TMapGeometry const* m_pLandLockedMap = nullptr;
+  // Whether the neighbours are all of the other kind (sea around land, land around sea), as
+  // last found: for this adjacency version and map.
+  mutable bool m_bOtherKind = false;
+  mutable int m_nOtherKindVersion = -1;
+  mutable TMapGeometry const* m_pOtherKindMap = nullptr;
   bool m_bOnStrait = false;
   TTemplateGraphics* m_pGraphics = nullptr; // set by CalculateUnitPositions
   bool m_bSpriteUpdate = false;
