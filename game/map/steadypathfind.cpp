@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 
 #include "game/map/map.h"
 #include "game/map/province.h"
@@ -13,19 +12,11 @@ namespace
 // are, the longer ones sorted.
 constexpr std::size_t SHORT_LIST = 32;
 
-bool Holds(std::vector<int> const& ids, int id)
+bool Holds(int const* ids, std::size_t count, int id)
 {
-  return ids.size() <= SHORT_LIST ? std::find(ids.begin(), ids.end(), id) != ids.end()
-                                  : std::binary_search(ids.begin(), ids.end(), id);
+  return count <= SHORT_LIST ? std::find(ids, ids + count, id) != ids + count : std::binary_search(ids, ids + count, id);
 }
 } // namespace
-
-std::size_t CSteadySafePathFind::SStartHash::operator()(SStart const& key) const
-{
-  auto const a = reinterpret_cast<std::uintptr_t>(key.unit);
-  auto const b = reinterpret_cast<std::uintptr_t>(key.from);
-  return std::hash<std::uintptr_t>()(b ^ (a * 0x9E3779B97F4A7C15ULL));
-}
 
 bool CSteadySafePathFind::FindRemembering(CUnit const* unit, CProvince const* from, CProvince const* to, CPath* path)
 {
@@ -34,10 +25,10 @@ bool CSteadySafePathFind::FindRemembering(CUnit const* unit, CProvince const* fr
   if (unit == nullptr || from == nullptr || to == nullptr || from->GetTemplate() == nullptr ||
       to->GetTemplate() == nullptr || CMap::_pMap == nullptr)
     return Find(unit, from, to, path);
-  SStart const start{unit, from};
-  if (auto known = m_Failed.find(start); known != m_Failed.end())
-    if (!Holds(known->second, to->GetID()))
-      return false;
+  auto const known = std::find_if(m_Failed.begin(), m_Failed.end(),
+                                  [&](SFailure const& failure) { return failure.unit == unit && failure.from == from; });
+  if (known != m_Failed.end() && !Holds(m_FailedIds.data() + known->first, known->count, to->GetID()))
+    return false;
   if (!IsValidArgument(unit, from, to))
     return false;
   m_Offered.assign(1, from->GetID());
@@ -51,7 +42,14 @@ bool CSteadySafePathFind::FindRemembering(CUnit const* unit, CProvince const* fr
       std::sort(m_Offered.begin(), m_Offered.end());
       m_Offered.erase(std::unique(m_Offered.begin(), m_Offered.end()), m_Offered.end());
     }
-    m_Failed[start] = m_Offered;
+    SFailure const failure{unit, from, static_cast<std::uint32_t>(m_FailedIds.size()),
+                           static_cast<std::uint32_t>(m_Offered.size())};
+    m_FailedIds.insert(m_FailedIds.end(), m_Offered.begin(), m_Offered.end());
+    // The start's entry found above is stale (its list held the destination).
+    if (known != m_Failed.end())
+      *known = failure;
+    else
+      m_Failed.push_back(failure);
   }
   m_Offered.clear();
   return found;
@@ -69,7 +67,6 @@ bool CSteadySafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, 
 
 void CSteadySafePathFind::Forget()
 {
-  // Clearing walks every bucket, even of an empty table.
-  if (!m_Failed.empty())
-    m_Failed.clear();
+  m_Failed.clear();
+  m_FailedIds.clear();
 }

@@ -11,7 +11,7 @@
 // Forget() whenever something the checks read may have changed: the unit's own strength as the
 // opponents count it, or anything in the world.
 
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "game/map/pathfind.h"
@@ -26,20 +26,20 @@ public:
   void Forget();
 
 private:
-  struct SStart
+  // A failed search: its unit and start, and the ids of the start and of every province it
+  // offered a step into (a long list sorted, without repeats) in m_FailedIds. A stretch holds
+  // a few of them, one per army at most as a rule: they are looked through in turn, and
+  // forgetting them frees nothing.
+  struct SFailure
   {
     CUnit const* unit;
     CProvince const* from;
-    bool operator==(SStart const& other) const { return unit == other.unit && from == other.from; }
-  };
-  struct SStartHash
-  {
-    std::size_t operator()(SStart const& key) const;
+    std::uint32_t first;
+    std::uint32_t count;
   };
 
-  // Ids of the start and of every province a failed search offered a step into (a long list
-  // sorted, without repeats).
-  std::unordered_map<SStart, std::vector<int>, SStartHash> m_Failed;
+  std::vector<SFailure> m_Failed;
+  std::vector<int> m_FailedIds;
   // Of the search under way.
   std::vector<int> m_Offered;
   int m_nAccepted = 0;
