@@ -423,14 +423,10 @@ float CAIGarrisonMinister::Prioritise(CProvince* province, bool keep)
   CProvinceTemplate const* shape = province != nullptr ? province->GetTemplate() : nullptr;
   if (own == nullptr || king == nullptr || shape == nullptr)
     return 0.0f;
-  bool passable = false;
-  for (int i = 0; i < shape->GetNumberOfAdjacencies() && !passable; ++i)
-    passable = shape->GetAdjacency(i).type != ADJACENCY_IMPASSABLE;
-  if (!passable)
+  if (!province->HasPassableAdjacency())
     return 0.0f;
-  m_FrontAreas.clear();
-  for (CFront const* front : king->GetFrontList())
-    m_FrontAreas.emplace_back(front, front->GetOwnerArea());
+  if (!keep)
+    ReadFrontAreas(*king);
   bool const atWar = own->IsAtWar();
   bool const frontHere = atWar && FrontHolds(m_FrontAreas, province->GetOwnerArea(), *province);
   SKeptPriority parts;
@@ -486,6 +482,13 @@ float CAIGarrisonMinister::Prioritise(CProvince* province, bool keep)
   return FinishPriority(*province, parts, topThreat);
 }
 
+void CAIGarrisonMinister::ReadFrontAreas(CAIKing& king)
+{
+  m_FrontAreas.clear();
+  for (CFront const* front : king.GetFrontList())
+    m_FrontAreas.emplace_back(front, front->GetOwnerArea());
+}
+
 int CAIGarrisonMinister::ReadThreat(CNeighborInfo& record)
 {
   ++record.uses;
@@ -528,32 +531,37 @@ float CAIGarrisonMinister::PriorityAgain(CProvince* province)
 
 CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& exclude)
 {
-  return LeastNeededArmy(area, exclude, false);
+  return LeastNeededArmy(area, exclude, nullptr);
 }
 
-CUnit* CAIGarrisonMinister::LeastNeededArmy(COwnerArea* area, CUnitList& exclude, bool kept)
+CUnit* CAIGarrisonMinister::LeastNeededArmy(COwnerArea* area, CUnitList& exclude, std::vector<CUnit*> const* standing)
 {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
-  // Nothing here adds or removes an army.
-  for (CUnit* unit : m_Armies)
-  {
+  auto const weigh = [&](CUnit* unit) {
     CProvince* at = unit->GetLocation();
     if (unit->GetAgent() != this || at == nullptr || at->GetOwnerArea() != area || exclude.Contains(unit) ||
         Regiments(*unit) <= 0 || unit->IsMoving() || unit->InCombat() || unit->IsRetreating() || unit->InSiege() ||
         at->NeedWaitForGarrison(unit->GetCountry()))
-      continue;
+      return;
     float wear = 0.0f;
     for (CSubUnit const* subUnit : unit->GetAISubUnits())
       wear += 100.0f * (subUnit->GetDefaultMorale().Get() - subUnit->GetMorale().Get()) +
               300.0f * (1.0f - subUnit->GetStrength().Get());
-    float const score = (kept ? PriorityAgain(at) : CalcProvincePrio(at)) + wear / static_cast<float>(Regiments(*unit));
+    float const score =
+        (standing != nullptr ? PriorityAgain(at) : CalcProvincePrio(at)) + wear / static_cast<float>(Regiments(*unit));
     if (best == nullptr || score < bestScore)
     {
       best = unit;
       bestScore = score;
     }
-  }
+  };
+  // Nothing here adds or removes an army.
+  if (standing != nullptr)
+    std::for_each(standing->begin(), standing->end(), weigh);
+  else
+    for (CUnit* unit : m_Armies)
+      weigh(unit);
   return best;
 }
 
@@ -667,11 +675,11 @@ void CAIGarrisonMinister::DeployArmies()
   CPathFind& reachSearch = m_ReachSearch;
   CSteadySafePathFind& safeSearch = m_SafeSearch;
   safeSearch.Forget();
-  // The area each of our armies stands in and each shipped army is bound for, found once: the
+  // The area each army of the list stands in and each shipped army is bound for, found once: the
   // deployment only posts orders, so no army moves or changes hands while it runs.
   m_StandingArmies.clear();
   for (CUnit* unit : m_Armies)
-    if (unit->GetCountry() == GetCountry() && unit->GetLocation() != nullptr)
+    if (unit->GetLocation() != nullptr)
       m_StandingArmies.emplace_back(unit->GetLocation()->GetOwnerArea(), unit);
   m_ShippedArmies.clear();
   if (transport != nullptr)
@@ -679,6 +687,9 @@ void CAIGarrisonMinister::DeployArmies()
       if (CArmy const* army = unit->GetArmy(); army != nullptr && army->GetTarget() >= 1)
         if (CProvince const* target = Province(army->GetTarget()); target != nullptr)
           m_ShippedArmies.emplace_back(target->GetOwnerArea(), unit);
+
+  // The fronts' areas as every priority of the deployment reads them.
+  ReadFrontAreas(*king);
 
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
@@ -690,10 +701,14 @@ void CAIGarrisonMinister::DeployArmies()
     // Regiments present, those being shipped here included.
     std::vector<CUnit*>& areaArmies = m_AreaArmies;
     areaArmies.clear();
+    m_AreaStanding.clear();
     int present = 0;
     for (auto const& [at, unit] : m_StandingArmies)
       if (at == area)
       {
+        m_AreaStanding.push_back(unit);
+        if (unit->GetCountry() != GetCountry())
+          continue;
         areaArmies.push_back(unit);
         present += Regiments(*unit);
       }
@@ -911,7 +926,7 @@ void CAIGarrisonMinister::DeployArmies()
                 [](SKeptPriority const& a, SKeptPriority const& b) { return a.province < b.province; });
       while (need < 0)
       {
-        CUnit* unit = LeastNeededArmy(area, exclude, true);
+        CUnit* unit = LeastNeededArmy(area, exclude, &m_AreaStanding);
         if (unit == nullptr)
           break;
         if (-need < Regiments(*unit) && Regiments(*unit) > 1)

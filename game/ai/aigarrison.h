@@ -40,6 +40,8 @@ struct CNeighborInfo
   CCountry* holder = nullptr;  // the country of the tag, while the control serial stands
 };
 
+class CAIKing;
+
 class CAIGarrisonMinister : public CAIPlan
 {
 public:
@@ -124,15 +126,19 @@ private:
     int firstThreat = 0;
     int threats = 0;
   };
-  // CalcProvincePrio; with keep, its parts are appended to the kept ones.
+  // CalcProvincePrio; with keep (within a deployment), its parts are appended to the kept ones
+  // and the fronts' areas are those the deployment read.
   float Prioritise(CProvince* province, bool keep);
+  void ReadFrontAreas(CAIKing& king);
   // The record's threat as a priority reads it (the reads count).
   static int ReadThreat(CNeighborInfo& record);
   static float FinishPriority(CProvince& province, SKeptPriority const& parts, int topThreat);
   // The kept priority of the province (kept ones sorted by province), else CalcProvincePrio.
   float PriorityAgain(CProvince* province);
-  // GetLeastNeededArmy; with kept, the area's places answer from the kept priorities.
-  CUnit* LeastNeededArmy(COwnerArea* area, CUnitList& exclude, bool kept);
+  // GetLeastNeededArmy; with standing (within a deployment: the armies of the list standing in
+  // the area, in its order), only those are weighed and their places answer from the kept
+  // priorities.
+  CUnit* LeastNeededArmy(COwnerArea* area, CUnitList& exclude, std::vector<CUnit*> const* standing);
   // Moves the army's last AI sub-units to a new army in its province until it keeps `keep`
   // (never fewer than one).
   void SplitDownTo(CUnit& unit, int keep);
@@ -157,10 +163,11 @@ private:
   // The king's fronts with their owner areas, as a priority reads them (one search of each
   // front's provinces in place of one per neighbour).
   std::vector<std::pair<CFront const*, COwnerArea const*>> m_FrontAreas;
-  // The deployment's armies by area: ours where they stand, the shipped ones where they go.
+  // The deployment's armies by area: the list's where they stand, the shipped ones where they go.
   std::vector<std::pair<COwnerArea const*, CUnit*>> m_StandingArmies;
+  std::vector<CUnit*> m_AreaStanding;  // of the area being deployed, the list's, in its order
   std::vector<std::pair<COwnerArea const*, CUnit*>> m_ShippedArmies;
-  std::vector<CUnit*> m_AreaArmies;  // of the area being deployed, in the order of m_Armies
+  std::vector<CUnit*> m_AreaArmies;  // of the area being deployed, ours of m_AreaStanding
   std::vector<SKeptPriority> m_KeptPriorities;  // of the area being deployed
   std::vector<int> m_KeptThreats;
   CList<CID> m_PendingArmies;

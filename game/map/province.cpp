@@ -159,6 +159,7 @@ void CProvince::Clear()
   m_PassableLandNeighbours.clear();
   m_pNeighboursOf = nullptr;
   m_nNeighboursVersion = -1;
+  m_bPassableAdjacency = false;
   m_fGarrisonPriority = 0.0f;
   m_nGarrisonRegiments = 0;
   AccessHistory().Clear();

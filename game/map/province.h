@@ -205,6 +205,9 @@ public:
   // them many times a day.
   std::vector<CProvince*> const& GetPassableNeighbours() const;
   std::vector<CProvince*> const& GetPassableLandNeighbours() const;
+  // Whether some adjacency of the template is not impassable, whatever lies beyond it (kept
+  // with the lists, without a trip to the template).
+  bool HasPassableAdjacency() const;
   // A copy of the template's kind, which never changes after the map is read: the route
   // searches' step check reads it beside the id, with no trip to the template.
   bool IsLand() const { return m_bLand; }
@@ -681,6 +684,7 @@ private:
   mutable std::vector<CProvince*> m_PassableLandNeighbours;      // not owned; never saved
   mutable CProvinceTemplate const* m_pNeighboursOf = nullptr;    // the template they were read from
   mutable int m_nNeighboursVersion = -1;                         // the adjacency version then
+  mutable bool m_bPassableAdjacency = false;                     // read with the lists
   float m_fGarrisonPriority = 0.0f;                // never saved
   int m_nGarrisonRegiments = 0;                    // never saved
   CUnitList m_Units;                               // not owned, in order of arrival

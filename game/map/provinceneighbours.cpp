@@ -12,7 +12,10 @@ void CProvince::ReadPassableNeighbours() const
   m_PassableLandNeighbours.clear();
   m_pNeighboursOf = nullptr;
   m_nNeighboursVersion = -1;
+  m_bPassableAdjacency = false;
   CProvinceTemplate const* shape = m_pTemplate;
+  for (int i = 0; shape != nullptr && i < shape->GetNumberOfAdjacencies() && !m_bPassableAdjacency; ++i)
+    m_bPassableAdjacency = shape->GetAdjacency(i).type != ADJACENCY_IMPASSABLE;
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   if (shape == nullptr || state == nullptr)
     return;  // nothing to read yet: asked again once there is
@@ -51,4 +54,10 @@ std::vector<CProvince*> const& CProvince::GetPassableLandNeighbours() const
 {
   RenewPassableNeighbours();
   return m_PassableLandNeighbours;
+}
+
+bool CProvince::HasPassableAdjacency() const
+{
+  RenewPassableNeighbours();
+  return m_bPassableAdjacency;
 }
