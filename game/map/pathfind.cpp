@@ -19,9 +19,10 @@
 
 namespace
 {
+// The province keeps its template's kind: no trip to the template.
 bool IsSea(CProvince const* province)
 {
-  return province->GetTemplate() != nullptr && !province->GetTemplate()->IsLand();
+  return province->GetTemplate() != nullptr && !province->IsLand();
 }
 
 // Whether the country of a tag counts the other tag's country as an enemy.
