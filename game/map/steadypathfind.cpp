@@ -11,6 +11,8 @@ namespace
 // Most failed searches offer a few steps around their start: their lists are read as they
 // are, the longer ones sorted.
 constexpr std::size_t SHORT_LIST = 32;
+// The stretches a failure is kept without being asked.
+constexpr std::uint8_t MAX_IDLE = 16;
 
 bool Holds(int const* ids, std::size_t count, int id)
 {
@@ -25,34 +27,81 @@ bool CSteadySafePathFind::FindRemembering(CUnit const* unit, CProvince const* fr
   if (unit == nullptr || from == nullptr || to == nullptr || from->GetTemplate() == nullptr ||
       to->GetTemplate() == nullptr || CMap::_pMap == nullptr)
     return Find(unit, from, to, path);
+  if (m_nAdjacencyVersion != CProvinceTemplate::GetAdjacencyVersion() || m_pMap != CMap::_pMap)
+  {
+    m_Failed.clear();
+    m_FailedIds.clear();
+    m_RefusedSteps.clear();
+    m_nAdjacencyVersion = CProvinceTemplate::GetAdjacencyVersion();
+    m_pMap = CMap::_pMap;
+  }
   auto const known = std::find_if(m_Failed.begin(), m_Failed.end(),
-                                  [&](SFailure const& failure) { return failure.unit == unit && failure.from == from; });
-  if (known != m_Failed.end() && !Holds(m_FailedIds.data() + known->first, known->count, to->GetID()))
-    return false;
+                                  [&](SFailure const& failure) { return failure.from == from && failure.live; });
+  if (known != m_Failed.end() && !Holds(m_FailedIds.data() + known->firstId, known->ids, to->GetID()))
+  {
+    known->idle = 0;
+    if (known->unit == unit || StillRefused(unit, to, *known))
+    {
+      known->unit = unit;
+      return false;
+    }
+    known->live = false;  // the search below may take its place
+  }
   if (!IsValidArgument(unit, from, to))
     return false;
   m_Offered.assign(1, from->GetID());
-  m_nAccepted = 0;
+  m_Accepted.assign(1, from->GetID());
+  m_Refused.clear();
   bool const found = Find(unit, from, to, path);
   // Every accepted step queued its province: each was taken from the queue, the start too.
-  if (!found && GetLastExpanded() == m_nAccepted + 1)
-  {
-    if (m_Offered.size() > SHORT_LIST)
-    {
-      std::sort(m_Offered.begin(), m_Offered.end());
-      m_Offered.erase(std::unique(m_Offered.begin(), m_Offered.end()), m_Offered.end());
-    }
-    SFailure const failure{unit, from, static_cast<std::uint32_t>(m_FailedIds.size()),
-                           static_cast<std::uint32_t>(m_Offered.size())};
-    m_FailedIds.insert(m_FailedIds.end(), m_Offered.begin(), m_Offered.end());
-    // The start's entry found above is stale (its list held the destination).
-    if (known != m_Failed.end())
-      *known = failure;
-    else
-      m_Failed.push_back(failure);
-  }
+  if (!found && GetLastExpanded() == static_cast<int>(m_Accepted.size()))
+    Remember(unit, from, known != m_Failed.end() ? &*known : nullptr);
   m_Offered.clear();
   return found;
+}
+
+void CSteadySafePathFind::Remember(CUnit const* unit, CProvince const* from, SFailure* replaced)
+{
+  if (m_Offered.size() > SHORT_LIST)
+  {
+    std::sort(m_Offered.begin(), m_Offered.end());
+    m_Offered.erase(std::unique(m_Offered.begin(), m_Offered.end()), m_Offered.end());
+  }
+  SFailure const failure{unit,
+                         from,
+                         static_cast<std::uint32_t>(m_FailedIds.size()),
+                         static_cast<std::uint32_t>(m_Offered.size()),
+                         static_cast<std::uint32_t>(m_RefusedSteps.size()),
+                         0,
+                         true,
+                         0};
+  m_FailedIds.insert(m_FailedIds.end(), m_Offered.begin(), m_Offered.end());
+  // Only the steps out of what was reached confirm the failure later.
+  std::sort(m_Accepted.begin(), m_Accepted.end());
+  std::uint32_t steps = 0;
+  for (SStep const& step : m_Refused)
+    if (!std::binary_search(m_Accepted.begin(), m_Accepted.end(), step.next->GetID()))
+    {
+      m_RefusedSteps.push_back(step);
+      ++steps;
+    }
+  // The start's entry found before is stale (its list held the destination).
+  SFailure& kept = replaced != nullptr ? *replaced : m_Failed.emplace_back(failure);
+  kept = failure;
+  kept.steps = steps;
+}
+
+bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, SFailure const& failure)
+{
+  SStep const* const first = m_RefusedSteps.data() + failure.firstStep;
+  SStep const* const last = first + failure.steps;
+  // The steps' provinces are known at once: asked for together.
+  for (SStep const* step = first; step != last; ++step)
+    step->next->PrefetchStepCheck();
+  for (SStep const* step = first; step != last; ++step)
+    if (CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency))
+      return false;
+  return true;
 }
 
 bool CSteadySafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, CProvince const* current,
@@ -61,12 +110,33 @@ bool CSteadySafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, 
   m_Offered.push_back(next->GetID());
   bool const valid = CSafePathFind::IsValidTarget(unit, to, current, next, adjacency);
   if (valid)
-    ++m_nAccepted;
+    m_Accepted.push_back(next->GetID());
+  else
+    m_Refused.push_back(SStep{current, next, adjacency});
   return valid;
 }
 
 void CSteadySafePathFind::Forget()
 {
-  m_Failed.clear();
-  m_FailedIds.clear();
+  // What was not asked for a while goes (an army gone or elsewhere); the rest is doubted.
+  m_KeptIds.clear();
+  m_KeptSteps.clear();
+  std::size_t kept = 0;
+  for (SFailure failure : m_Failed)
+  {
+    if (!failure.live || failure.idle >= MAX_IDLE)
+      continue;
+    int const* ids = m_FailedIds.data() + failure.firstId;
+    SStep const* steps = m_RefusedSteps.data() + failure.firstStep;
+    failure.firstId = static_cast<std::uint32_t>(m_KeptIds.size());
+    failure.firstStep = static_cast<std::uint32_t>(m_KeptSteps.size());
+    m_KeptIds.insert(m_KeptIds.end(), ids, ids + failure.ids);
+    m_KeptSteps.insert(m_KeptSteps.end(), steps, steps + failure.steps);
+    failure.unit = nullptr;
+    ++failure.idle;
+    m_Failed[kept++] = failure;
+  }
+  m_Failed.resize(kept);
+  m_FailedIds.swap(m_KeptIds);
+  m_RefusedSteps.swap(m_KeptSteps);
 }

@@ -9,12 +9,19 @@
 //  - Step checks are not remembered: once a failure is, the unit's search from there is not
 //    made again, so its steps are almost never asked twice.
 // Forget() whenever something the checks read may have changed: the unit's own strength as the
-// opponents count it, or anything in the world.
+// opponents count it, or anything in the world. A failure is then kept as a doubt, and so it is
+// for any other unit from the same start: asked, it answers once the steps it refused out of
+// what it reached (the start and the provinces it accepted) are all refused again, for the
+// unit at hand as the world is then. A walk from there reaches no more than that, which did not
+// hold the destination. Any change of adjacency forgets every failure.
 
 #include <cstdint>
 #include <vector>
 
 #include "game/map/pathfind.h"
+#include "game/map/provincetemplate.h"
+
+class CMap;
 
 class CSteadySafePathFind : public CSafePathFind
 {
@@ -26,21 +33,42 @@ public:
   void Forget();
 
 private:
-  // A failed search: its unit and start, and the ids of the start and of every province it
-  // offered a step into (a long list sorted, without repeats) in m_FailedIds. A stretch holds
-  // a few of them, one per army at most as a rule: they are looked through in turn, and
-  // forgetting them frees nothing.
+  // A step the search refused: asked again to confirm a doubted failure.
+  struct SStep
+  {
+    CProvince const* current;
+    CProvince const* next;
+    SAdjacency adjacency;
+  };
+  // A failed search: its start; the ids of the start and of every province it offered a step
+  // into (a long list sorted, without repeats) in m_FailedIds; the steps it refused into
+  // provinces it never reached in m_RefusedSteps. A stretch holds a few of them, one per army
+  // at most as a rule: they are looked through in turn.
   struct SFailure
   {
-    CUnit const* unit;
+    CUnit const* unit;  // for which it holds in this stretch; null: doubted
     CProvince const* from;
-    std::uint32_t first;
-    std::uint32_t count;
+    std::uint32_t firstId;
+    std::uint32_t ids;
+    std::uint32_t firstStep;
+    std::uint32_t steps;
+    bool live;          // false once a search from there took over
+    std::uint8_t idle;  // Forget calls since it was last asked or found
   };
+
+  // Whether the failure stands for the unit, to a destination outside its list.
+  bool StillRefused(CUnit const* unit, CProvince const* to, SFailure const& failure);
+  void Remember(CUnit const* unit, CProvince const* from, SFailure* replaced);
 
   std::vector<SFailure> m_Failed;
   std::vector<int> m_FailedIds;
+  std::vector<SStep> m_RefusedSteps;
+  std::vector<int> m_KeptIds;  // Forget's, kept for their room
+  std::vector<SStep> m_KeptSteps;
+  int m_nAdjacencyVersion = -1;  // under which the failures were found
+  CMap const* m_pMap = nullptr;
   // Of the search under way.
   std::vector<int> m_Offered;
-  int m_nAccepted = 0;
+  std::vector<int> m_Accepted;
+  std::vector<SStep> m_Refused;
 };

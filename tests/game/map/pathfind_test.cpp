@@ -306,3 +306,51 @@ TEST_F(Routes, TheSteadySafeSearchAnswersEveryStartAndDestinationAsThePlainOne)
   west.SetLocation(nullptr);
   east.SetLocation(nullptr);
 }
+
+TEST_F(Routes, AFailureKeptPastForgetAnswersAsThePlainSearchAsTheWorldMoves)
+{
+  // The army stands at 1 while the world moves between stretches; every stretch asks each
+  // destination twice (the kept failure answers the second time), and a failure found in one
+  // stretch is doubted in the next: an enemy steps aside or in, the army grows or shrinks, a
+  // border closes, or nothing changes at all. A stronger army of ours from the same start asks
+  // after it, and finds its way where the other's failure is kept.
+  CMapTestArmy strong(CPathWorld::Tag("AAA"), 20);
+  CMapTestArmy west(CPathWorld::Tag("PIR"), 10);
+  CMapTestArmy east(CPathWorld::Tag("PIR"), 10);
+  struct SStretch
+  {
+    char const* change;
+    int west, east;  // 0: away
+    int strength;
+    bool closed;     // the border from 1 into 6 impassable
+  } const stretches[] = {
+      {"shut in", 2, 6, 5, false},         {"nothing changes", 2, 6, 5, false}, {"the west opens", 0, 6, 5, false},
+      {"the west shuts again", 2, 6, 5, false}, {"the army grows", 2, 6, 10, false}, {"it shrinks", 2, 6, 5, false},
+      {"the east moves on to 5", 2, 5, 5, false}, {"the border closes", 2, 0, 5, true}, {"and opens", 2, 0, 5, false},
+      {"shut in again", 2, 6, 5, false},
+  };
+  CProvinceTemplate* one = m_World.Province(1)->GetTemplate();
+  int const toSix = one->GetNeighbourIndex(6);
+  ASSERT_GE(toSix, 0);
+  EAdjacencyType const open = one->GetAdjacency(toSix).type;
+  CSafePathFind plain;
+  CSteadySafePathFind steady;
+  for (SStretch const& stretch : stretches)
+  {
+    west.SetLocation(stretch.west != 0 ? m_World.Province(stretch.west) : nullptr);
+    east.SetLocation(stretch.east != 0 ? m_World.Province(stretch.east) : nullptr);
+    m_Army.SetStrength(stretch.strength);
+    // Only a change of the border is made: any call counts as a change of adjacency.
+    if (EAdjacencyType const type = stretch.closed ? ADJACENCY_IMPASSABLE : open; one->GetAdjacency(toSix).type != type)
+      one->SetAdjacency(toSix, type, one->GetAdjacency(toSix).through);
+    steady.Forget();
+    for (int ask = 0; ask < 2; ++ask)
+      for (CMapTestArmy const* army : {&m_Army, &strong})
+        for (int to = 1; to <= 9; ++to)
+          EXPECT_EQ(Route(steady, *army, 1, to), Route(plain, *army, 1, to))
+              << stretch.change << ", to " << to << (army == &strong ? " (the strong army)" : "");
+  }
+  one->SetAdjacency(toSix, open, one->GetAdjacency(toSix).through);
+  west.SetLocation(nullptr);
+  east.SetLocation(nullptr);
+}
