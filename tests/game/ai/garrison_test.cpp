@@ -22,6 +22,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/military/combatmanager.h"
 #include "game/military/siegecombat.h"
+#include "game/military/subunit.h"
 #include "game/rules/modifier.h"
 #include "game/rules/modifiertypes.h"
 #include "game/state/qrvai.h"
@@ -121,6 +122,26 @@ TEST_F(Garrison, ABorderWithAHumanOutranksTheInlandAndTheCapitalLeads)
   EXPECT_LT(capital, border);
   EXPECT_EQ(m_pGarrison->GetThreatLevel(CAIWorld::Country("AAA")), 0.0f) << "ourselves";
   EXPECT_EQ(m_pGarrison->GetThreatLevel(nullptr), 0.0f);
+}
+
+TEST_F(Garrison, AProvinceShutInByImpassableBordersScoresNothingUntilOneOpens)
+{
+  Setup("AA-AB-", 1);
+  m_pGarrison->FindNeighborProvs();
+  CProvince* border = m_World.Province(4);
+  float const open = m_pGarrison->CalcProvincePrio(border);
+  ASSERT_GT(open, 0.0f);
+  CProvinceTemplate* shape = border->GetTemplate();
+  std::vector<EAdjacencyType> types;
+  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+  {
+    types.push_back(shape->GetAdjacency(i).type);
+    shape->SetAdjacency(i, ADJACENCY_IMPASSABLE, shape->GetAdjacency(i).through);
+  }
+  EXPECT_EQ(m_pGarrison->CalcProvincePrio(border), 0.0f) << "every border impassable";
+  for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+    shape->SetAdjacency(i, types[static_cast<std::size_t>(i)], shape->GetAdjacency(i).through);
+  EXPECT_EQ(m_pGarrison->CalcProvincePrio(border), open) << "open again";
 }
 
 TEST_F(Garrison, NeighbourRecordsFollowTheOwnersFromOneDeploymentToTheNext)
@@ -275,6 +296,27 @@ TEST_F(Garrison, SurplusIsCutToExactCountsAndTheHomeAreaTakesTen)
   m_pGarrison->NotifyTick();
   EXPECT_TRUE(m_pGarrison->GetPendingArmies().IsEmpty());
   EXPECT_EQ(m_pGarrison->GetArmyList()->GetSize(), 4);
+}
+
+TEST_F(Garrison, TheSurplusGivesUpTheArmiesAFreshSearchFindsLeastNeeded)
+{
+  // Area 4 holds 6 regiments against a target of 1: the least needed army goes whole (3 of
+  // the 5), then the next is cut to the 2 left. The worn army stands first in the list but
+  // weighs more, so the fresh one goes first; the home army is not weighed for area 4.
+  Setup("A--A--", 1);
+  Army("AAA", 1, 1);  // home is manned: calm
+  CArmy* worn = Army("AAA", 4, 3);
+  CArmy* fresh = Army("AAA", 4, 3);
+  for (CArmy* army : {worn, fresh})
+    for (CSubUnit* subUnit : army->GetAISubUnits())
+      subUnit->SetMorale(subUnit->GetDefaultMorale());
+  for (CSubUnit* subUnit : worn->GetAISubUnits())
+    subUnit->SetMorale(subUnit->GetDefaultMorale() * 0.5f);
+  CUnitList none;
+  ASSERT_EQ(m_pGarrison->GetLeastNeededArmy(Area(4), none), fresh);
+  Orders([&] { m_pGarrison->DeployArmies(); });
+  EXPECT_EQ(fresh->GetNumAISubUnits(), 3) << "given up whole";
+  EXPECT_EQ(worn->GetNumAISubUnits(), 2) << "cut to what is left";
 }
 
 TEST_F(Garrison, TheSurplusWeighsItsArmiesPlacesAsAFreshWalkOfTheirNeighbours)

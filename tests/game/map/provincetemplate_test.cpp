@@ -111,6 +111,24 @@ TEST(ProvinceTemplate, AKeptLakeAnswerFollowsTheAdjacencies)
   EXPECT_TRUE(s.IsLake()) << "the mark still makes it one";
 }
 
+TEST(ProvinceTemplate, AKeptIslandAnswerFollowsTheAdjacencies)
+{
+  // Islands C and D in sea S, asked twice (the second answer is the kept one); then C gains a
+  // land neighbour, and loses it to an impassable border, which still counts as a neighbour.
+  CTestMap map({"SSSSSSS", "SCSSSDS", "SSSSSSS"}, " CDS", 3);
+  CProvinceTemplate& c = map.Province(1);
+  for (int ask = 0; ask < 2; ++ask)
+  {
+    EXPECT_TRUE(c.IsIsland()) << ask;
+    EXPECT_TRUE(map.Province(2).IsIsland()) << ask;
+  }
+  c.AddAdjacency(SAdjacency{ADJACENCY_SEA, 2, 0});
+  EXPECT_FALSE(c.IsIsland()) << "a land neighbour now";
+  EXPECT_TRUE(map.Province(2).IsIsland()) << "its own neighbours have not changed";
+  c.SetAdjacency(c.GetNeighbourIndex(2), ADJACENCY_IMPASSABLE, 0);
+  EXPECT_FALSE(c.IsIsland()) << "an impassable land neighbour is still one";
+}
+
 TEST(ProvinceTemplate, CentreIsTheScanFirstPixelNearestTheIntegerMean)
 {
   struct Case
