@@ -118,7 +118,26 @@ bool CSteadySafePathFind::IsValidTarget(CUnit const* unit, CProvince const* to, 
 
 void CSteadySafePathFind::Forget()
 {
-  // What was not asked for a while goes (an army gone or elsewhere); the rest is doubted.
+  // What was not asked for a while goes (an army gone or elsewhere); the rest is doubted. The
+  // lists are packed again only once something goes or they hold as much again unused.
+  std::size_t liveIds = 0;
+  std::size_t liveSteps = 0;
+  bool going = false;
+  for (SFailure const& failure : m_Failed)
+  {
+    going = going || !failure.live || failure.idle >= MAX_IDLE;
+    liveIds += failure.ids;
+    liveSteps += failure.steps;
+  }
+  if (!going && m_FailedIds.size() <= 2 * liveIds && m_RefusedSteps.size() <= 2 * liveSteps)
+  {
+    for (SFailure& failure : m_Failed)
+    {
+      failure.unit = nullptr;
+      ++failure.idle;
+    }
+    return;
+  }
   m_KeptIds.clear();
   m_KeptSteps.clear();
   std::size_t kept = 0;
