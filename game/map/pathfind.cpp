@@ -32,21 +32,6 @@ bool IsEnemyOf(CCountryTag const& tag, CCountryTag const& other)
   return country != nullptr && country->IsEnemy(other);
 }
 
-// What a country's search reads of a neighbour beyond its record; and the friendship test's
-// lines of the controller towards the country: its status's slot and its row's cell.
-void AskAhead(CProvince const* next, CCountryTag const& tag)
-{
-  next->PrefetchTemplate();
-  next->PrefetchDiscoveryBy(tag);
-  CCountry* controller = next->GetController().GetCountry();
-  int const index = tag.GetIndex();
-  if (controller == nullptr || index < 0 || index >= controller->GetDiplomacy().GetSize())
-    return;
-  PrefetchMember(controller->GetDiplomacy()[index]);
-  if (SRelationCell const* cell = controller->GetRelationCell(tag))
-    PrefetchMember(*cell);
-}
-
 // 1.25 times the integer straight distance between the centre pixels, not wrapped.
 CFixedPoint Estimate(CProvinceTemplate const* to, CProvinceTemplate const* next)
 {
@@ -130,6 +115,21 @@ private:
   SSearchRoom* m_pRoom;
   std::optional<SSearchRoom> m_Own;
 };
+}
+
+// What a country's search reads of a neighbour beyond its record; and the friendship test's
+// lines of the controller towards the country: its status's slot and its row's cell.
+void CPathFind::AskAhead(CProvince const* next, CCountryTag const& tag)
+{
+  next->PrefetchTemplate();
+  next->PrefetchDiscoveryBy(tag);
+  CCountry* controller = next->GetController().GetCountry();
+  int const index = tag.GetIndex();
+  if (controller == nullptr || index < 0 || index >= controller->GetDiplomacy().GetSize())
+    return;
+  PrefetchMember(controller->GetDiplomacy()[index]);
+  if (SRelationCell const* cell = controller->GetRelationCell(tag))
+    PrefetchMember(*cell);
 }
 
 template <class Reached, class Valid, class Triple, class Ahead>

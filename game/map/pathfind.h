@@ -43,6 +43,11 @@ public:
   // Nodes the last search expanded (taken from the queue), for measurements.
   int GetLastExpanded() const { return m_nExpanded; }
 
+protected:
+  // Asks the memory for what a step check of the country's unit reads of the province beyond
+  // its record (PrefetchStepCheck), once that record has had time to arrive.
+  static void AskAhead(CProvince const* next, CCountryTag const& tag);
+
 private:
   // The walk every search shares. valid(current, next, adjacency) decides a step; the step
   // cost is the path cost, tripled when tripleUndiscovered(next); ahead(next) asks for what

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/country/countrytag.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
+#include "game/military/unit.h"
 
 namespace
 {
@@ -95,9 +97,13 @@ bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, S
 {
   SStep const* const first = m_RefusedSteps.data() + failure.firstStep;
   SStep const* const last = first + failure.steps;
-  // The steps' provinces are known at once: asked for together.
+  // The steps' provinces are known at once: asked for together, then what lies beyond their
+  // records.
   for (SStep const* step = first; step != last; ++step)
     step->next->PrefetchStepCheck();
+  CCountryTag const tag = unit->GetCountry();
+  for (SStep const* step = first; step != last; ++step)
+    AskAhead(step->next, tag);
   for (SStep const* step = first; step != last; ++step)
     if (CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency))
       return false;
