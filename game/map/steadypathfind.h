@@ -6,8 +6,9 @@
 //    search of the unit from the same place to a province outside them fails alike, so it is
 //    not made. Only a failed search in which every accepted step was queued counts: a step of
 //    negative cost closes a province that another way in might have opened.
-//  - Step checks are not remembered: once a failure is, the unit's search from there is not
-//    made again, so its steps are almost never asked twice.
+//  - Step checks' answers are not remembered: once a failure is, the unit's search from there
+//    is not made again, so its steps are almost never asked twice. The steps it refused are
+//    kept, to be asked again in a later stretch (below).
 // Forget() whenever something the checks read may have changed: the unit's own strength as the
 // opponents count it, or anything in the world. A failure is then kept as a doubt, and so it is
 // for any other unit from the same start: asked, it answers once the steps it refused out of
