@@ -418,10 +418,19 @@ void CAIKing::BalanceArmies()
   CCountry* own = CountryOfTag(GetCountry());
   if (!IsStarted() || own == nullptr)
     return;
-  CStackedCopy<CAlliedArea*> const allied(own->GetAlliedAreaList());
   // Each area's pass starts by handing out the king's armies. A hand-out that handed none,
   // followed by a pass that only read, would hand none again: it is skipped then.
   bool handOut = true;
+  // Without fronts (a hand-out opens none) every pass ends after its hand-out: the areas
+  // themselves are not read.
+  if (m_Fronts.IsEmpty())
+  {
+    int const areas = own->GetAlliedAreaList().GetSize();
+    for (int next = 0; next < areas && handOut; ++next)
+      handOut = HandOutArmies();
+    return;
+  }
+  CStackedCopy<CAlliedArea*> const allied(own->GetAlliedAreaList());
   for (std::size_t next = 0; next < allied.size(); ++next)
   {
     CAlliedArea* area = allied[next];

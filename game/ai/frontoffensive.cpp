@@ -10,6 +10,7 @@
 #include "game/ai/frontprovince.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relationrow.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
@@ -41,7 +42,12 @@ bool Allied(CCountryTag const& a, CCountryTag const& b)
 {
   if (a.GetIndex() == 0 || b.GetIndex() == 0)
     return false;
-  CDiplomacyStatus const* status = a.GetCountry()->GetRelation(b);
+  CCountry const* first = a.GetCountry();
+  // The row's alliance bit, bound to the status and side by side for every tag: the marks ask
+  // this of every neighbour of every target.
+  if (SRelationCell const* cell = first->GetRelationCell(b))
+    return cell->Holds(SRelationCell::ALLIANCE);
+  CDiplomacyStatus const* status = first->GetRelation(b);
   return status != nullptr && status->HasAlliance();
 }
 } // namespace

@@ -7,7 +7,6 @@
 
 #include "game/country/country.h"
 #include "game/map/alliedarea.h"
-#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/state/gamestate.h"
@@ -418,10 +417,8 @@ bool COwnerArea::IsWarZone() const
   CCountry const* owner = CountryOf(GetOwner());
   if (owner == nullptr)
     return false;
-  auto const atWarWith = [owner](CCountryTag const& other) {
-    CDiplomacyStatus const* status = other.IsCountry() ? owner->GetRelation(other) : nullptr;
-    return status != nullptr && status->GetWar() != nullptr;
-  };
+  // The row's war bit, side by side for every tag, in place of each status's record.
+  auto const atWarWith = [owner](CCountryTag const& other) { return other.IsCountry() && owner->HoldsWarWith(other); };
   for (SNeighbourArea const& entry : m_Neighbours)
     if (atWarWith(entry.pArea->GetOwner()))
       return true;

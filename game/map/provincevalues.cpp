@@ -426,14 +426,19 @@ bool CProvince::IsFrontProvince(bool withUnits) const
   if (!m_Owner.IsCountry())
     return false;
   CCountryTag const controller = m_Controller;
-  return AnyPassableNeighbour([&](CProvince const& neighbour) {
-    if (!neighbour.IsLand() || !neighbour.GetOwner().IsCountry())
-      return false;
-    CCountry const* theirs = CountryOf(neighbour.GetController());
+  // Over the kept list of passable land neighbours: the same provinces the template's passable
+  // borders lead to, without the template and the sea ones.
+  for (CProvince const* neighbour : GetPassableLandNeighbours())
+  {
+    if (!neighbour->GetOwner().IsCountry())
+      continue;
+    CCountry const* theirs = CountryOf(neighbour->GetController());
     if (theirs == nullptr || !theirs->IsEnemy(controller))
-      return false;
-    return !withUnits || !neighbour.GetUnits().IsEmpty();
-  });
+      continue;
+    if (!withUnits || !neighbour->GetUnits().IsEmpty())
+      return true;
+  }
+  return false;
 }
 
 // ---- neighbours

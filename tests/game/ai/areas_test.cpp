@@ -8,6 +8,7 @@
 
 #include "game/ai/areapath.h"
 #include "game/ai/areatable.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/state/airouter.h"
@@ -332,4 +333,55 @@ TEST_F(Areas, AClearedGameLeavesNoOpponentAgentOrSubscriber)
     EXPECT_EQ(CAIRouter::GetListSize(CAIRouter::NOTIFY_WAR), 0);
     EXPECT_EQ(CAIAgent::GetAliveCount(), alive);
   }
+}
+
+TEST_F(Areas, AWarZoneIsAnAreaWhoseOwnerFightsTheOwnerOfANeighbourAreaOrOfOneOfItsProvinces)
+{
+  // The rule as the statuses give it, asked of every area after each step.
+  auto const fights = [](CCountry const& owner, CCountryTag const& other) {
+    CDiplomacyStatus const* status = other.IsCountry() ? owner.GetRelation(other) : nullptr;
+    return status != nullptr && status->GetWar() != nullptr;
+  };
+  auto const plain = [&](COwnerArea const& area) {
+    CCountryTag const tag = area.GetOwner();
+    CCountry const* owner = tag.IsCountry() ? tag.GetCountry() : nullptr;
+    if (owner == nullptr)
+      return false;
+    for (SNeighbourArea const& entry : area.GetNeighbours())
+      if (fights(*owner, entry.pArea->GetOwner()))
+        return true;
+    for (CProvince const* province : area.GetProvinceArray())
+      if (fights(*owner, province->GetOwner()))
+        return true;
+    return false;
+  };
+  // AAA holds 1, 2 and 6 and the island 3; BBB holds 4 and CCC 5.
+  m_World.Hold("AAABCA");
+  COwnerArea::InitAllOwnerAreas();
+  auto const expect = [&](char const* when, int warZones) {
+    int found = 0;
+    for (char const* letters : {"AAA", "BBB", "CCC", "DDD"})
+      for (COwnerArea const* area : CAIWorld::Country(letters)->GetOwnerAreaList())
+      {
+        EXPECT_EQ(area->IsWarZone(), plain(*area)) << when << ", " << letters << "'s area of "
+                                                   << area->GetProvinceArray().front()->GetID();
+        found += area->IsWarZone() ? 1 : 0;
+      }
+    EXPECT_EQ(found, warZones) << when;
+  };
+  expect("at peace", 0);
+  CWar* border = CAIWorld::StartWar("AAA", "CCC");
+  expect("at war across the border of 5", 2);
+  CWar* far = CAIWorld::StartWar("AAA", "BBB");
+  expect("and with BBB too, whose area lies across the crossing from 2", 3);
+  CAIWorld::EndWar(border);
+  CAIWorld::EndWar(far);
+  expect("after the peace", 0);
+  // DDD owns 2, which AAA holds: the war reaches AAA's area through the province's owner.
+  m_World.Province(2)->SetOwner(CAIWorld::Tag("DDD"), CAIWorld::State().GetDate(), false);
+  CWar* owner = CAIWorld::StartWar("DDD", "AAA");
+  expect("at war with the owner of a province held", 1);
+  CAIWorld::EndWar(owner);
+  CAIWorld::StartWar("BBB", "CCC");
+  expect("at war elsewhere", 2);
 }

@@ -14,6 +14,7 @@
 #include "game/ai/frontprovince.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
+#include "game/map/provincetemplate.h"
 #include "game/military/combatmanager.h"
 #include "game/military/siegecombat.h"
 #include "game/rules/modifier.h"
@@ -333,4 +334,54 @@ TEST_F(Fronts, AFrontWhoseOwnerAreaIsGonePlansOverItsProvincesArea)
   EXPECT_EQ(front->GetTargets().GetSize(), 1);
   EXPECT_EQ(front->CalcMainEnemy(), CAIWorld::Tag("BBB"));
   Orders([&] { front->LaunchOffensive(); });
+}
+
+TEST_F(Fronts, AFrontProvinceBordersAnEnemyOverAPassableLandBorderAsTheTemplateGivesIt)
+{
+  // The rule over the template's borders, asked of every province of the map after each step.
+  auto const plain = [](CProvince const& province, bool withUnits) {
+    if (!province.GetOwner().IsCountry() || province.GetTemplate() == nullptr)
+      return false;
+    CProvinceTemplate const& shape = *province.GetTemplate();
+    for (int i = 0; i < shape.GetNumberOfAdjacencies(); ++i)
+    {
+      SAdjacency const& adjacency = shape.GetAdjacency(i);
+      if (adjacency.type == ADJACENCY_IMPASSABLE || adjacency.neighbour <= 0 ||
+          adjacency.neighbour >= CAIWorld::State().GetMaxNumberOfProvinces())
+        continue;
+      CProvince const* neighbour = CAIWorld::State().GetProvince(adjacency.neighbour);
+      if (neighbour == nullptr || !neighbour->IsLand() || !neighbour->GetOwner().IsCountry())
+        continue;
+      CCountry const* theirs = neighbour->GetController().IsCountry() ? neighbour->GetController().GetCountry() : nullptr;
+      if (theirs != nullptr && theirs->IsEnemy(province.GetController()) && (!withUnits || !neighbour->GetUnits().IsEmpty()))
+        return true;
+    }
+    return false;
+  };
+  auto const expect = [&](char const* when, int fronts) {
+    int found = 0;
+    for (int id = 1; id < CAIWorld::State().GetMaxNumberOfProvinces(); ++id)
+      if (CProvince const* province = CAIWorld::State().GetProvince(id))
+        for (bool withUnits : {false, true})
+        {
+          EXPECT_EQ(province->IsFrontProvince(withUnits), plain(*province, withUnits))
+              << when << ", province " << id << (withUnits ? " with units" : "");
+          found += province->IsFrontProvince(withUnits) ? 1 : 0;
+        }
+    EXPECT_EQ(found, fronts) << when;
+  };
+  expect("at peace", 0);
+  CWar* war = CAIWorld::StartWar("AAA", "BBB");
+  expect("at war: 4 and 6 border 5, and 5 borders them, where nobody stands", 3);
+  Army("BBB", 5, 1);
+  Army("AAA", 4, 1);
+  expect("with an army in 5 and one in 4", 6);
+  CQRVDate const date = CAIWorld::State().GetDate();
+  m_World.Province(1)->SetController(CAIWorld::Tag("BBB"), date, false);
+  expect("BBB holds 1 of AAA's: 1, 2 and 6 face each other", 8);
+  CAIWorld::EndWar(war);
+  m_World.Province(3)->SetOwner(CAIWorld::Tag("AAA"), date, false);
+  m_World.Province(3)->SetController(CAIWorld::Tag("AAA"), date, false);
+  m_World.Province(1)->SetController(CAIWorld::Tag("REB"), date, false);
+  expect("after the peace, rebels in 1 face 2 and 6, and are faced by them; the island faces nobody", 3);
 }
