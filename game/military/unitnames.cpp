@@ -243,12 +243,13 @@ CString CCountry::GenerateUnitName(bool navy)
   // there are units and one more, the last stands.
   int const tries = m_Units.GetSize() + 1;
   names.Reach(navy, tries);
-  // The numbers whose name a unit bears, each marked at the first number of that name.
-  static std::vector<bool> used;
-  used.assign(static_cast<size_t>(tries) + 1, false);
+  // The numbers whose name a unit bears, each marked at the first number of that name: a byte
+  // each, cleared in one fill and marked without the bit shifts.
+  static std::vector<unsigned char> used;
+  used.assign(static_cast<size_t>(tries) + 1, 0);
   for (CUnit const* unit : m_Units)
     if (int const number = names.FirstOfName(navy, *unit); number > 0 && number <= tries)
-      used[static_cast<size_t>(number)] = true;
+      used[static_cast<size_t>(number)] = 1;
   for (int i = 1; i < tries; ++i)
     if (!used[static_cast<size_t>(names.FirstOfNumber(navy, i))])
       return names.Name(navy, i);
