@@ -15,9 +15,12 @@ void CBinLexer::Restart()
   m_nSavedResult = 0;
   m_bReadAhead = false;
   m_bInputError = false;
-  m_InputError = CString();
+  // Texts empty already are left as they are: a kept lexer restarts for every order.
+  if (!m_InputError.IsEmpty())
+    m_InputError = CString();
   m_nWarnings = 0;
-  m_Warnings = CString();
+  if (!m_Warnings.IsEmpty())
+    m_Warnings = CString();
   Init();
 }
 

@@ -43,14 +43,17 @@ CReader::~CReader()
 
 void CReader::Restart(CValueAssociativeArray<CString, void const*> const& context, CString const& name)
 {
+  // What is empty already is left as it is: a kept reader restarts for every order.
   m_Errors.RemoveAll();
-  m_ErrorText = CString();
+  if (!m_ErrorText.IsEmpty())
+    m_ErrorText = CString();
   m_nReportedLength = 0;
   m_Key.Clear();
   m_Operator.Clear();
   ClearValue();
   m_Name = name;
-  m_Context = context;
+  if (m_Context.GetSize() != 0 || context.GetSize() != 0)
+    m_Context = context;
   m_bStatementComplete = false;
   m_bInputErrorNoted = false;
 }

@@ -96,14 +96,12 @@ CString const& CDummyServer::SessionName() const
 
 void CDummyServer::Update(bool)
 {
-  // What was read back is what executes: moved over as it is, not copied again.
+  // What was read back is what executes: moved over as it is, not copied again, in the nodes
+  // that held it.
   CString const& name = SessionName();
   for (CCommand* pending : m_PendingCommands)
-  {
     pending->SetSessionName(name);
-    m_CollectedCommands.Append(pending);
-  }
-  m_PendingCommands.RemoveAll();
+  m_CollectedCommands.MoveAllToTail(m_PendingCommands);
   if (m_pSession != nullptr)
     m_pSession->IncreaseTick();
 }

@@ -239,7 +239,14 @@ void CSession::HandleServerLost()
 
 void CSession::RememberIdentity(uint32_t identity)
 {
-  m_RecentIdentities.Append(identity);
+  // A full record passes its oldest node on to the newest identity.
+  if (m_nRecentLimit > 0 && m_RecentIdentities.GetSize() >= m_nRecentLimit)
+  {
+    m_RecentIdentities.MoveToTail(m_RecentIdentities, m_RecentIdentities.GetHead());
+    m_RecentIdentities.GetTailData() = identity;
+  }
+  else
+    m_RecentIdentities.Append(identity);
   while (m_RecentIdentities.GetSize() > m_nRecentLimit)
     m_RecentIdentities.RemoveHead();
 }
@@ -485,14 +492,10 @@ bool CSession::Update()
   if (running)
   {
     // What waited for its turn comes first, in the order it waited in.
+    // The nodes move along with their commands: nothing is allocated for the batch.
     m_Batch.RemoveAll();
-    for (CCommand* command : m_Waiting)
-      m_Batch.Append(command);
-    m_Waiting.RemoveAll();
-    CList<CCommand*>& collected = m_pServer->Collect();
-    for (CCommand* command : collected)
-      m_Batch.Append(command);
-    collected.RemoveAll();
+    m_Batch.MoveAllToTail(m_Waiting);
+    m_Batch.MoveAllToTail(m_pServer->Collect());
     ExecuteBatch();
     // Only the batch is freed: what the server collected meanwhile (a command's Execute may
     // let it work) is executed next frame instead of being lost, as is what waits.

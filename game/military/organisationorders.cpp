@@ -233,7 +233,7 @@ void CSubUnitOrder::ReadMember(CReader& reader, int token)
 
 CCountryTag CSubUnitOrder::GetActingCountry() const
 {
-  CSubUnit const* subUnit = m_SubUnit.GetPtr();
+  CSubUnit const* subUnit = RegisteredSubUnit(m_SubUnit.GetID());
   return subUnit != nullptr ? subUnit->GetCountry() : CCountryTag();
 }
 
@@ -405,7 +405,7 @@ void CUnitListOrder::ReadMember(CReader& reader, int token)
 
 CCountryTag CUnitListOrder::GetActingCountry() const
 {
-  CUnit const* first = m_Units.empty() ? nullptr : m_Units.front().GetPtr();
+  CUnit const* first = m_Units.empty() ? nullptr : RegisteredUnit(m_Units.front().GetID());
   return first != nullptr ? first->GetCountry() : CCountryTag();
 }
 

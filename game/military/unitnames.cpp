@@ -198,18 +198,27 @@ public:
     auto const found = lookup.find(text);
     return found != lookup.end() ? found->second : 0;
   }
-  // FirstOfText of a unit's name through the unit's memo. A number found stands until the
-  // names are made afresh (names are only ever added); an absence only while no name is added.
-  int FirstOfName(bool navy, CUnit const& unit) const
+  // The keys a unit's memo holds (below), taken once for a walk over the units: the memos
+  // written meanwhile do not change them.
+  struct SMemoKeys
+  {
+    uint64_t found;
+    uint64_t absent;
+  };
+  SMemoKeys MemoKeys(bool navy) const
   {
     SKind const& kind = m_Kinds[navy ? 1 : 0];
-    uint64_t const found = kind.generation << 32 | 0xFFFFFFFFu;
-    uint64_t const absent = kind.generation << 32 | static_cast<uint32_t>(kind.names.size());
+    return {kind.generation << 32 | 0xFFFFFFFFu, kind.generation << 32 | static_cast<uint32_t>(kind.names.size())};
+  }
+  // FirstOfText of a unit's name through the unit's memo. A number found stands until the
+  // names are made afresh (names are only ever added); an absence only while no name is added.
+  int FirstOfName(bool navy, CUnit const& unit, SMemoKeys const& keys) const
+  {
     CUnit::SNameNumber& memo = unit.NameNumberMemo(navy);
-    if (memo.key != found && memo.key != absent)
+    if (memo.key != keys.found && memo.key != keys.absent)
     {
       memo.number = FirstOfText(navy, unit.ViewName().GetStdString());
-      memo.key = memo.number > 0 ? found : absent;
+      memo.key = memo.number > 0 ? keys.found : keys.absent;
     }
     return memo.number;
   }
@@ -243,12 +252,14 @@ CString CCountry::GenerateUnitName(bool navy)
   // there are units and one more, the last stands.
   int const tries = m_Units.GetSize() + 1;
   names.Reach(navy, tries);
-  // The numbers whose name a unit bears, each marked at the first number of that name.
-  static std::vector<bool> used;
-  used.assign(static_cast<size_t>(tries) + 1, false);
+  // The numbers whose name a unit bears, each marked at the first number of that name: a byte
+  // each, cleared in one fill and marked without the bit shifts.
+  static std::vector<unsigned char> used;
+  used.assign(static_cast<size_t>(tries) + 1, 0);
+  auto const keys = names.MemoKeys(navy);
   for (CUnit const* unit : m_Units)
-    if (int const number = names.FirstOfName(navy, *unit); number > 0 && number <= tries)
-      used[static_cast<size_t>(number)] = true;
+    if (int const number = names.FirstOfName(navy, *unit, keys); number > 0 && number <= tries)
+      used[static_cast<size_t>(number)] = 1;
   for (int i = 1; i < tries; ++i)
     if (!used[static_cast<size_t>(names.FirstOfNumber(navy, i))])
       return names.Name(navy, i);

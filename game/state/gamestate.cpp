@@ -601,7 +601,15 @@ void CGameState::QueueComputerOpponents()
   CForbiddenRandom forbidden;
   for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
     if (OwnsLand(*m_ComputerOpponents[i]))
-      m_AIQueue.Append(m_ComputerOpponents[i]);
+    {
+      if (m_AISpareNodes.IsEmpty())
+        m_AIQueue.Append(m_ComputerOpponents[i]);
+      else
+      {
+        m_AIQueue.MoveToTail(m_AISpareNodes, m_AISpareNodes.GetHead());
+        m_AIQueue.GetTailData() = m_ComputerOpponents[i];
+      }
+    }
     else
       // A landless country takes no daily step, but its requests are answered (now: it is cheap).
       m_ComputerOpponents[i]->AnswerRequests();
@@ -635,7 +643,7 @@ void CGameState::ProcessAI()
   while (!m_AIQueue.IsEmpty())
   {
     CQRVAI* opponent = m_AIQueue.GetHeadData();
-    m_AIQueue.RemoveHead();
+    m_AISpareNodes.MoveToTail(m_AIQueue, m_AIQueue.GetHead());
     opponent->DailyUpdate();
     ++steps;
     if (_nAIStepsPerFrame > 0 ? steps >= _nAIStepsPerFrame
@@ -737,6 +745,7 @@ void CGameState::ClearGame()
     delete m_ComputerOpponents[i];
   m_ComputerOpponents.RemoveAll();
   m_AIQueue.RemoveAll();
+  m_AISpareNodes.RemoveAll();
   CQRVAI::DiscardHeldOrders();
   COpponentStats::Clear();
   CAIRouter::Clear();

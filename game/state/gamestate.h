@@ -337,6 +337,7 @@ protected:
   int m_nStoredRandomCount;                // the generator at the start of the last daily pass
   int m_nStoredSeed;
   CList<CQRVAI*> m_AIQueue;                // daily steps still due; not owned
+  CList<CQRVAI*> m_AISpareNodes;           // the queue's nodes of steps taken, for the next queue
   static int _nAIStepsPerFrame;
   CGraphStatistics m_IncomeStatistics;     // one point per country and year
   CGraphStatistics m_NationSizeStatistics;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
@@ -211,6 +213,37 @@ TEST_F(SessionTest, AsynchronousDuplicatesAreSkippedOnlyWithinTheRecentIdentitie
   server.AddAsynchronous(asynchronous(13, 1));
   session->Update();
   EXPECT_EQ(JournalValues(), (std::vector<int>{13}));
+}
+
+// The recent identities are the last ones executed, oldest first, as a list that appends each
+// and drops from the front holds them, however many pass through a full record.
+TEST_F(SessionTest, RecentIdentitiesAreTheLastExecutedInOrder)
+{
+  std::unique_ptr<CSession> session(MakeTestSession(CString("game")));
+  CTestServer& server = TestServerOf(*session);
+  std::vector<uint32_t> executed;
+  auto recent = [&session] {
+    std::vector<uint32_t> identities;
+    for (uint32_t identity : session->GetRecentIdentities())
+      identities.push_back(identity);
+    return identities;
+  };
+  auto lastOf = [&executed] {
+    size_t const kept = std::min(executed.size(), static_cast<size_t>(CSession::RECENT_LIMIT));
+    return std::vector<uint32_t>(executed.end() - static_cast<std::ptrdiff_t>(kept), executed.end());
+  };
+  uint32_t next = 1;
+  // Batches below, up to, and far beyond the limit, then single commands through a full record.
+  for (int batch : {3, 97, 1, 250, 1, 1, 99})
+  {
+    for (int i = 0; i < batch; ++i, ++next)
+    {
+      server.AddCollected(Sequenced(0, next));
+      executed.push_back(next);
+    }
+    session->Update();
+    ASSERT_EQ(recent(), lastOf()) << "after a batch of " << batch;
+  }
 }
 
 TEST_F(SessionTest, UpdateFromInsideExecuteOnlyLetsTheServerWork)

@@ -11,6 +11,7 @@
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/associativearray.h"
+#include "engine/foundation/ref.h"
 #include "engine/frame/version.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/enetinit.h"
@@ -18,9 +19,11 @@
 #include "game/ai/aiking.h"
 #include "game/country/leader.h"
 #include "game/military/organisationorders.h"
+#include "game/military/subunit.h"
 #include "game/military/unitorders.h"
 #include "game/state/airouter.h"
 #include "game/state/commandinit.h"
+#include "game/state/gamecommand.h"
 #include "game/state/leaderorders.h"
 #include "tests/engine/session/netplay.h"
 #include "tests/game/military/militaryworld.h"
@@ -312,6 +315,18 @@ public:
     m_Units.emplace_back(second, CString());
   }
 };
+
+// Orders whose first id, of a unit or of a sub-unit, is whatever a peer sends.
+class CMergeLedBy : public CMergeCommand
+{
+public:
+  explicit CMergeLedBy(CID const& first) { m_Units.emplace_back(first, CString()); }
+};
+class CDisbandNaming : public CDisbandRegimentCommand
+{
+public:
+  explicit CDisbandNaming(CID const& subUnit) { m_SubUnit = CRef<CSubUnit>(subUnit, CString()); }
+};
 } // namespace
 
 // An id of a merge or a transfer stands for a unit exactly when it names one, of whatever class.
@@ -335,6 +350,38 @@ TEST_F(UnitOrders, OrdersFindUnitsOfEveryClassAndNothingElseUnderTheirIds)
   ASSERT_TRUE(Run(CMergeNaming(first, derivedID)));
   EXPECT_FALSE(Exists(derivedID));
   EXPECT_EQ(first->GetNumSubUnits(), 2);
+}
+
+// The country an order acts for is the owner of what its first id names when that is a unit
+// (or, for a sub-unit's order, a sub-unit) of any class, else none: as a reference resolves it.
+TEST_F(UnitOrders, TheActingCountryOwnsWhatTheFirstIdNamesWhenItIsOfTheOrdersKind)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CArmy* derived = m_World.NewUnit<CDerivedArmy>("BBB", 4, SUBUNIT_CAVALRY, 1);
+  CSubUnit* regiment = army->GetSubUnits().GetHeadData();
+  CSubUnit* cavalry = derived->GetSubUnits().GetHeadData();
+  CLeader* leader = NewLeader("AAA", LEADER_GENERAL, 3);
+  auto actingOnArrival = [](CCommand& order) {
+    std::unique_ptr<CCommand> received = OverTheWire(order);
+    return dynamic_cast<CGameCommand&>(*received).GetActingCountry();
+  };
+  for (CID const& id : {army->GetID(), derived->GetID(), regiment->GetID(), cavalry->GetID(), leader->GetID(),
+                        CID(4713, 99999), CID()})
+  {
+    CUnit const* unit = CRef<CUnit>(id, CString()).GetPtr();
+    CSubUnit const* subUnit = CRef<CSubUnit>(id, CString()).GetPtr();
+    CCountryTag const unitOwner = unit != nullptr ? unit->GetCountry() : CCountryTag();
+    CCountryTag const subUnitOwner = subUnit != nullptr ? subUnit->GetCountry() : CCountryTag();
+    CMergeLedBy merge(id);
+    CDisbandNaming disband(id);
+    EXPECT_EQ(merge.GetActingCountry(), unitOwner) << id.GetNumber();
+    EXPECT_EQ(disband.GetActingCountry(), subUnitOwner) << id.GetNumber();
+    EXPECT_EQ(actingOnArrival(merge), unitOwner) << id.GetNumber();
+    EXPECT_EQ(actingOnArrival(disband), subUnitOwner) << id.GetNumber();
+  }
+  EXPECT_EQ(CMergeLedBy(derived->GetID()).GetActingCountry(), derived->GetCountry());
+  EXPECT_EQ(CDisbandNaming(cavalry->GetID()).GetActingCountry(), derived->GetCountry());
+  EXPECT_EQ(CMergeCommand().GetActingCountry(), CCountryTag());
 }
 
 TEST_F(UnitOrders, AMergedFleetHandsOverItsArmiesAndADeletedFleetTakesThemAlong)
