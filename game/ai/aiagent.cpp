@@ -252,7 +252,7 @@ void CAIAgent::HandUnitsTo(CAIAgent* receiver)
   CCountry* country = CountryOf(m_Country);
   if (country == nullptr)
     return;
-  for (CUnit* unit : *country->GetUnits())
+  for (CUnit* unit : country->UnitsInOrder())
     if (unit->GetAgent() == this)
       unit->SetAgent(receiver);
 }
