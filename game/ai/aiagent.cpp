@@ -1,5 +1,7 @@
 #include "game/ai/aiagent.h"
 
+#include <algorithm>
+
 #include "engine/session/command.h"
 #include "engine/session/session.h"
 #include "game/ai/aiking.h"
@@ -44,7 +46,8 @@ CAIAgent::~CAIAgent()
     child->m_pParent = nullptr;
     delete child;
   }
-  m_Children.RemoveAll();
+  m_Children.clear();
+  m_nChildHoles = 0;
   if (m_pParent != nullptr)
     m_pParent->UnlinkChild(*this);
   HandUnitsTo(nullptr);
@@ -68,32 +71,42 @@ int CAIAgent::GetDeletedCount()
 
 void CAIAgent::Update()
 {
-  CAISubscriber::Update();
-  // Children cancelled meanwhile stay in the chain, marked, until the walk ends; children
-  // added are appended and reached. Only the outermost walk of the list unlocks it.
-  bool const outermost = !m_Children.IsLocked();
-  m_Children.Lock();
-  for (CAIAgentList::Node* node = m_Children.GetHead().GetNode(); node != nullptr; node = node->GetNext())
-    if (!node->IsRemoved())
-      node->GetData()->Update();
-  if (outermost)
-    m_Children.Unlock();
+  if (m_bStarted)
+    CountDown();
+  if (m_Children.empty())
+    return;
+  // Children cancelled meanwhile stay, as holes, until the walk ends; children added are
+  // appended and reached (read by index: the array may grow). Only the outermost walk of the
+  // children unlocks them.
+  bool const outermost = !m_bChildrenLocked;
+  m_bChildrenLocked = true;
+  for (std::size_t at = 0; at < m_Children.size(); ++at)
+    if (CAIAgent* child = m_Children[at])
+      child->Update();
+  if (!outermost)
+    return;
+  m_bChildrenLocked = false;
+  if (m_nChildHoles > 0)
+  {
+    std::erase(m_Children, nullptr);
+    m_nChildHoles = 0;
+  }
 }
 
 int CAIAgent::GetNumberOfChildren() const
 {
-  int count = 0;
-  for (CAIAgentList::Node* node = m_Children.GetHead().GetNode(); node != nullptr; node = node->GetNext())
-    if (!node->IsRemoved())
-      ++count;
-  return count;
+  return static_cast<int>(m_Children.size()) - m_nChildHoles;
 }
 
 CAIAgent* CAIAgent::GetChild(int index) const
 {
-  for (CAIAgentList::Node* node = m_Children.GetHead().GetNode(); node != nullptr; node = node->GetNext())
-    if (!node->IsRemoved() && index-- == 0)
-      return node->GetData();
+  if (index < 0)
+    return nullptr;
+  if (m_nChildHoles == 0)
+    return static_cast<std::size_t>(index) < m_Children.size() ? m_Children[static_cast<std::size_t>(index)] : nullptr;
+  for (CAIAgent* child : m_Children)
+    if (child != nullptr && index-- == 0)
+      return child;
   return nullptr;
 }
 
@@ -104,10 +117,17 @@ CAIAgent* CAIAgent::FirstChild() const
 
 bool CAIAgent::UnlinkChild(CAIAgent& child)
 {
-  for (CAIAgentList::Node* node = m_Children.GetHead().GetNode(); node != nullptr; node = node->GetNext())
-    if (!node->IsRemoved() && node->GetData() == &child)
-      return m_Children.Remove(CAIAgentList::Iterator(node));
-  return false;
+  auto const at = std::find(m_Children.begin(), m_Children.end(), &child);
+  if (at == m_Children.end())
+    return false;
+  if (m_bChildrenLocked)
+  {
+    *at = nullptr;
+    ++m_nChildHoles;
+  }
+  else
+    m_Children.erase(at);
+  return true;
 }
 
 void CAIAgent::Subscribe(CAIRouter::ENotification type)
@@ -124,7 +144,7 @@ void CAIAgent::Create(CAIAgent& parent)
 
 void CAIAgent::AddAgent(CAIAgent& child)
 {
-  m_Children.Append(&child);
+  m_Children.push_back(&child);
 }
 
 void CAIAgent::RemoveAgent(CAIAgent& child)
@@ -232,7 +252,7 @@ void CAIAgent::HandUnitsTo(CAIAgent* receiver)
   CCountry* country = CountryOf(m_Country);
   if (country == nullptr)
     return;
-  for (CUnit* unit : *country->GetUnits())
+  for (CUnit* unit : country->UnitsInOrder())
     if (unit->GetAgent() == this)
       unit->SetAgent(receiver);
 }

@@ -9,7 +9,11 @@
 // holdings back to the king and queues it on the king's kill list, which deletes it at the end
 // of the king's tick. No agent is ever deleted any other way while the tree runs, so a walk of
 // the router or of a child list never meets a freed agent. Child lists are walked locked:
-// children cancelled during the walk are only marked, children added are reached.
+// children cancelled during the walk are only marked, children added are reached. The children
+// lie in one array (the daily walk reads every agent's), a child removed while locked left as
+// a hole until the walk ends.
+
+#include <vector>
 
 #include "engine/foundation/list.h"
 #include "game/ai/aisubscriber.h"
@@ -48,7 +52,7 @@ public:
   // Never registered: both do nothing.
   bool Create() override { return true; }
   bool Create(CID const&, CString) override { return false; }
-  bool WantTicks() const override { return m_bStarted; }
+  bool WantTicks() const final { return m_bStarted; }
   // Its own countdown, then each child's update, in order, over a locked list.
   void Update() override;
 
@@ -200,7 +204,7 @@ protected:
   void KeepProvince(CProvince& province);
   // The first child not removed during a locked walk, or null.
   CAIAgent* FirstChild() const;
-  // Removes the child's live entry; whether there was one.
+  // Removes the child's first live entry; whether there was one.
   bool UnlinkChild(CAIAgent& child);
 
 private:
@@ -217,7 +221,9 @@ private:
   bool m_bFinished = false;
   bool m_bKeptProvince = false;   // a province may name it: its destructor looks for them
   CAIAgent* m_pParent = nullptr;  // not owned
-  CAIAgentList m_Children;        // owned
+  std::vector<CAIAgent*> m_Children;  // owned, in order; null: removed during a walk
+  int m_nChildHoles = 0;              // the null entries
+  bool m_bChildrenLocked = false;     // a walk of the children runs
   CUnitList m_RejectedUnits;      // not owned
 };
 

@@ -28,18 +28,20 @@ CCountry* CountryOfTag(CCountryTag const& tag)
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
 
-// The list becomes the fresh one; left as it is when it already lists the same.
-void KeepOrReplace(CCountryList& list, std::vector<CCountryTag> const& fresh)
+// The list becomes the fresh one; left as it is when it already lists the same. `listed` holds
+// what the list holds, in order (the list is written here only), so the daily comparison reads
+// contiguous tags rather than the list's nodes; the fresh tags then become `listed`.
+void KeepOrReplace(CCountryList& list, std::vector<CCountryTag>& listed, std::vector<CCountryTag>& fresh)
 {
-  bool same = list.GetSize() == static_cast<int>(fresh.size());
-  auto next = fresh.begin();
-  for (auto it = list.GetHead(); same && it.IsValid(); ++it, ++next)
-    same = *it == *next && std::strcmp((*it).GetTag(), next->GetTag()) == 0;
+  bool same = listed.size() == fresh.size();
+  for (std::size_t at = 0; same && at < fresh.size(); ++at)
+    same = listed[at] == fresh[at] && std::strcmp(listed[at].GetTag(), fresh[at].GetTag()) == 0;
   if (same)
     return;
   list.RemoveAll();
   for (CCountryTag const& tag : fresh)
     list.Append(tag);
+  listed.swap(fresh);
 }
 } // namespace
 
@@ -234,8 +236,8 @@ void CAIKing::RebuildEnemies()
   m_FreshThreats.clear();
   WeighEnemies();
   // Most days list the same countries: the kept lists then keep their nodes.
-  KeepOrReplace(m_Enemies, m_FreshEnemies);
-  KeepOrReplace(m_Threats, m_FreshThreats);
+  KeepOrReplace(m_Enemies, m_ListedEnemies, m_FreshEnemies);
+  KeepOrReplace(m_Threats, m_ListedThreats, m_FreshThreats);
 }
 
 void CAIKing::WeighEnemies()

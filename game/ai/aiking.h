@@ -272,6 +272,8 @@ private:
   std::vector<int> m_MarkedEnemies;   // the indexes RebuildEnemies marked, kept for their room
   std::vector<CCountryTag> m_FreshEnemies;  // RebuildEnemies' lists before they replace the kept ones
   std::vector<CCountryTag> m_FreshThreats;
+  std::vector<CCountryTag> m_ListedEnemies;  // what m_Enemies and m_Threats hold, in order
+  std::vector<CCountryTag> m_ListedThreats;
   CAIForeignMinister* m_pForeign = nullptr;  // the ministers are children of the king
   CAIGarrisonMinister* m_pGarrison = nullptr;
   CAITransportMinister* m_pTransport = nullptr;

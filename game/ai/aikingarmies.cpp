@@ -56,7 +56,7 @@ void CAIKing::UpdateUnitBuilds()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  CStackedCopy<CUnit*> const units(*own->GetUnits());
+  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];
@@ -93,7 +93,7 @@ void CAIKing::DisbandExiled()
     return port == 1;
   };
   CProvince* capital = own->GetCapitalLocation();
-  CStackedCopy<CUnit*> const units(*own->GetUnits());
+  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];
@@ -120,7 +120,7 @@ void CAIKing::RetrieveArmies()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  CStackedCopy<CUnit*> const units(*own->GetUnits());
+  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];
@@ -171,7 +171,7 @@ void CAIKing::CheckForRetreats()
     return;
   CCountryTag const us = GetCountry();
   CUnitList handled;
-  CStackedCopy<CUnit*> const units(*own->GetUnits());
+  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];

@@ -243,7 +243,7 @@ void CAIKing::PlanInvasions()
     return;
   std::vector<CUnit*> candidates;
   // The port is asked first: IsFreeArmy reads every neighbour of the army's province.
-  for (CUnit* unit : *own->GetUnits())
+  for (CUnit* unit : own->UnitsInOrder())
     if (unit->GetLocation() != nullptr && HasBestPort(unit->GetLocation()->GetOwnerArea()) && IsFreeArmy(*this, *unit) &&
         !unit->InSiege())
       candidates.push_back(unit);
@@ -556,7 +556,7 @@ void CAIKing::ManageOverlandAttacks()
   {
     CUnit* chosen = nullptr;
     float best = -100000.0f;
-    for (CUnit* unit : *own->GetUnits())
+    for (CUnit* unit : own->UnitsInOrder())
     {
       if (!IsFreeArmy(*this, *unit) || unit->GetLocation()->NeedWaitForGarrison(GetCountry()) ||
           std::find(picked.begin(), picked.end(), unit) != picked.end())

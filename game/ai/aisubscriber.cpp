@@ -8,11 +8,8 @@ CAISubscriber::~CAISubscriber()
 
 void CAISubscriber::Update()
 {
-  if (!WantTicks())
-    return;
-  --m_nTickCountdown;
-  if (m_nTickCountdown == 0)
-    NotifyTick();
+  if (WantTicks())
+    CountDown();
 }
 
 void CAISubscriber::Subscribe(CAIRouter::ENotification type, bool front)

@@ -88,6 +88,15 @@ public:
   virtual void NotifyMerchantPlacement(CCountry&, CProvince&) {}
   virtual void NotifyLeaderArrived(CCountry&, LeaderType) {}
 
+protected:
+  // The countdown's day for a subscriber that wants ticks.
+  void CountDown()
+  {
+    --m_nTickCountdown;
+    if (m_nTickCountdown == 0)
+      NotifyTick();
+  }
+
 private:
   friend class CAIRouter;
   int m_nTickCountdown = 0;

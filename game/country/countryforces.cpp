@@ -135,7 +135,7 @@ SCountryForces SCountryForces::Sum(CUnitList const& units, CFixedPoint mercenary
   return forces;
 }
 
-SCountryForces SCountryForces::SumKept(CUnitList const& units, CFixedPoint mercenaryWeight)
+SCountryForces SCountryForces::SumKept(std::vector<CUnit*> const& units, CFixedPoint mercenaryWeight)
 {
   SCountryForces forces;
   for (CUnit* unit : units)
@@ -153,7 +153,7 @@ SCountryForces const& CCountry::GetForces()
   if (m_ForcesMemo.serial != serial || m_ForcesMemo.countryIndex != index ||
       m_ForcesMemo.mercenaryWeight != mercenaryWeight)
   {
-    m_ForcesMemo.forces = SCountryForces::SumKept(m_Units, mercenaryWeight);
+    m_ForcesMemo.forces = SCountryForces::SumKept(UnitsInOrder(), mercenaryWeight);
     m_ForcesMemo.serial = serial;
     m_ForcesMemo.countryIndex = index;
     m_ForcesMemo.mercenaryWeight = mercenaryWeight;

@@ -4,6 +4,7 @@
 // country keeps the last sum with its forces' serial it was worked out under.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/fixedpoint.h"
 #include "game/rules/subunitdefinition.h"
@@ -28,8 +29,9 @@ struct SCountryForces
   static SCountryForces Sum(CUnitList const& units, CFixedPoint mercenaryWeight);
   // The walk of one unit's sub-units.
   static SCountryForces OfUnit(CUnit const& unit, CFixedPoint mercenaryWeight);
-  // As Sum, from the units' kept forces: only a unit whose sub-units changed is walked.
-  static SCountryForces SumKept(CUnitList const& units, CFixedPoint mercenaryWeight);
+  // As Sum, from the units' kept forces: only a unit whose sub-units changed is walked. The
+  // units in their list's order, from one block (see CCountry::UnitsInOrder).
+  static SCountryForces SumKept(std::vector<CUnit*> const& units, CFixedPoint mercenaryWeight);
 };
 
 struct SCountryForcesMemo

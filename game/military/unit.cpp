@@ -4,6 +4,7 @@
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
+#include "engine/foundation/prefetch.h"
 #include "engine/foundation/sparenodes.h"
 #include "game/ai/aiagent.h"
 #include "game/country/country.h"
@@ -229,8 +230,10 @@ void CUnit::RemoveAISubUnit(CSubUnit* subUnit)
 
 void CUnit::ClearAICounts()
 {
-  // A shared view names no sub-unit: nothing to undo.
+  // A shared view names no sub-unit: nothing to undo; nor does an empty one (most units).
   m_bAIViewShared = false;
+  if (m_AISubUnits.IsEmpty())
+    return;
   for (CSubUnit* subUnit : m_AISubUnits)
     if (subUnit->GetAIUnit() == this)
       subUnit->SetAIUnit(nullptr);
@@ -248,6 +251,40 @@ void CUnit::SetAICounts()
   }
   CopyAIView();
   CountOwnSubUnits();
+}
+
+namespace
+{
+// How far ahead of its turn a unit's view is fetched.
+constexpr std::size_t VIEW_FETCH_AHEAD = 4;
+} // namespace
+
+template <class Step>
+void CUnit::EachViewFetchedAhead(std::vector<CUnit*> const& units, Step step)
+{
+  std::size_t const count = units.size();
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    if (i + VIEW_FETCH_AHEAD < count)
+      units[i + VIEW_FETCH_AHEAD]->PrefetchAIView();
+    step(*units[i]);
+  }
+}
+
+void CUnit::ClearAICounts(std::vector<CUnit*> const& units)
+{
+  EachViewFetchedAhead(units, [](CUnit& unit) { unit.ClearAICounts(); });
+}
+
+void CUnit::SetAICounts(std::vector<CUnit*> const& units)
+{
+  EachViewFetchedAhead(units, [](CUnit& unit) { unit.SetAICounts(); });
+}
+
+void CUnit::PrefetchAIView() const
+{
+  PrefetchMember(m_AISubUnits);
+  PrefetchMember(m_bAIViewShared);
 }
 
 void CUnit::CopyAIView()

@@ -192,6 +192,10 @@ public:
   // the unit's own list, and the copy is made (and its sub-units told) only before the view or
   // the unit's list first changes: most units are only read by the opponent's day.
   void SetAICounts();
+  // Both over many units in order (a country's, see CCountry::UnitsInOrder), each record
+  // fetched a few units ahead of its turn.
+  static void ClearAICounts(std::vector<CUnit*> const& units);
+  static void SetAICounts(std::vector<CUnit*> const& units);
 
   // --- membership
   // Appends the sub-unit and gives it this unit and its owner.
@@ -331,6 +335,11 @@ protected:
   CFixedPoint RetreatWeight(CProvince const& province) const;
   // A shared view becomes the copy the eager count would have made.
   void CopyAIView();
+  // A memory hint: the lines of the opponent's view (reads and changes nothing).
+  void PrefetchAIView() const;
+  // The step on each unit in order, the view of one a few units ahead fetched meanwhile.
+  template <class Step>
+  static void EachViewFetchedAhead(std::vector<CUnit*> const& units, Step step);
   // Appends the unit's sub-units to the view's copy, each naming the unit.
   void CountOwnSubUnits();
 

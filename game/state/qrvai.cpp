@@ -15,6 +15,7 @@
 #include "game/country/distributionsetting.h"
 #include "game/country/ledger.h"
 #include "game/map/province.h"
+#include "game/military/unit.h"
 #include "game/rules/advisor.h"
 #include "game/rules/building.h"
 #include "game/rules/technology.h"
@@ -99,9 +100,9 @@ CQRVAI::CQRVAI(CCountryTag const& country) : m_Country(country), m_pKing(std::ma
   if (own == nullptr)
     return;
   CAIRandomScope const scope(*this);
-  own->GetUnits()->SetAICounts();
+  CUnit::SetAICounts(own->UnitsInOrder());
   m_pKing->Start();
-  own->GetUnits()->ClearAICounts();
+  CUnit::ClearAICounts(own->UnitsInOrder());
 }
 
 CQRVAI::~CQRVAI()
@@ -211,9 +212,9 @@ void CQRVAI::DailyUpdate()
   }
   CAIRandomScope const scope(*this);
   DetermineSpendableMoney(false);
-  country->GetUnits()->SetAICounts();
+  CUnit::SetAICounts(country->UnitsInOrder());
   m_pKing->Update();
-  country->GetUnits()->ClearAICounts();
+  CUnit::ClearAICounts(country->UnitsInOrder());
   CQRVDate const& today = CCurrentGameState::AccessInstance().GetDate();
   int const day = today.GetDayOfMonth();
   int const number = m_Country.GetIndex();

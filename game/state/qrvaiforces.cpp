@@ -1,6 +1,7 @@
 // The opponent's decisions on its court and forces: advisors, leaders, occupied colonies,
 // old ships, mercenaries and regiments it cannot afford.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "game/ai/aiking.h"
@@ -45,6 +46,9 @@ struct SLeaderScratch
   std::vector<CUnit*> freeUnits;
   std::vector<SAssignment> candidates;
   std::vector<CLeader*> freeLeaders;
+  // Each free unit's strength, walked over its sub-units once for all the leaders, once asked.
+  std::vector<CFixedPoint> strengths;
+  std::vector<uint8_t> weighed;
 };
 
 SLeaderScratch& LeaderScratch()
@@ -53,6 +57,8 @@ SLeaderScratch& LeaderScratch()
   scratch.freeUnits.clear();
   scratch.candidates.clear();
   scratch.freeLeaders.clear();
+  scratch.strengths.clear();
+  scratch.weighed.clear();
   return scratch;
 }
 
@@ -183,6 +189,10 @@ void CQRVAI::AssignLeaders()
   CAIPlan const* exploring = m_pKing->GetExplorationPlan();
   std::vector<SAssignment>& candidates = scratch.candidates;
   std::vector<CLeader*>& freeLeaders = scratch.freeLeaders;
+  std::vector<CFixedPoint>& strengths = scratch.strengths;
+  std::vector<uint8_t>& weighed = scratch.weighed;
+  strengths.resize(freeUnits.size());
+  weighed.assign(freeUnits.size(), 0);
   for (CLeader* leader : country->GetActiveLeaders())
   {
     if (leader == nullptr || (leader->GetUnit() != nullptr && leader->GetUnit()->InCombat()) ||
@@ -191,13 +201,19 @@ void CQRVAI::AssignLeaders()
     // A ruler's general shared by two realms stays with the other's unit he leads.
     if (leader->GetUnit() != nullptr && !(leader->GetUnit()->GetCountry() == m_Country))
       continue;
-    for (CUnit* unit : freeUnits)
+    for (std::size_t at = 0; at < freeUnits.size(); ++at)
     {
+      CUnit* unit = freeUnits[at];
       if (exploring != nullptr && unit->IsNavy() && unit->GetAgent() == static_cast<CAIAgent const*>(exploring))
         continue;
       if (unit->IsNavy() != leader->IsNavy())
         continue;
-      float score = unit->GetTotalStrength().Get() * static_cast<float>(leader->GetShock() + leader->GetFire());
+      if (weighed[at] == 0)
+      {
+        strengths[at] = unit->GetTotalStrength();
+        weighed[at] = 1;
+      }
+      float score = strengths[at].Get() * static_cast<float>(leader->GetShock() + leader->GetFire());
       if (unit->GetLeader() == leader)
         score *= 1.2f;
       if (score > 0.0f)

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/ai/aiking.h"
 #include "game/state/airouter.h"
@@ -326,4 +330,102 @@ TEST_F(Agents, ASubscriberLeavingOutsideAWalkFreesItsEntryAtOnce)
   m_Journal.clear();
   War();
   EXPECT_EQ(m_Journal, (CJournal{"C war", "A war"}));
+}
+
+namespace
+{
+std::string Names(CAIAgent const& parent)
+{
+  std::string names;
+  for (int index = 0; index < parent.GetNumberOfChildren(); ++index)
+    names += static_cast<CTestAgent const*>(parent.GetChild(index))->m_Name;
+  return names;
+}
+
+// A king with the children a, b and c, each due the next day.
+struct SDay
+{
+  CJournal journal;
+  CTestKing king{CAIWorld::Tag("AAA")};
+  std::map<char, CTestAgent*> agents;
+
+  SDay()
+  {
+    for (char const name : {'a', 'b', 'c'})
+      Make(name, king);
+  }
+  CTestAgent* Make(char name, CAIAgent& parent)
+  {
+    CTestAgent* agent = (new CTestAgent(king, std::string(1, name), journal))->Under(parent);
+    agent->Tick(1);
+    return agents[name] = agent;
+  }
+};
+} // namespace
+
+// One day's walk over the king's children while a tick changes the tree: the agents that tick,
+// in order, and the children left. A child taken out during the walk is skipped and leaves the
+// count at once; one added is reached the same day.
+TEST_F(Agents, TheDaysWalkKeepsItsOrderWhateverATickDoesToTheTree)
+{
+  struct SCase
+  {
+    char const* name;
+    char ticking;  // the agent whose tick acts
+    std::function<void(SDay&)> action;
+    CJournal ticks;
+    std::string childrenAfter;
+  };
+  auto cancel = [](char who) { return [who](SDay& day) { day.agents[who]->Cancel(); }; };
+  std::vector<SCase> const cases = {
+      {"a later sibling cancelled", 'a', cancel('b'), {"a tick", "c tick"}, "ac"},
+      {"an agent cancels itself", 'b', cancel('b'), {"a tick", "b tick", "c tick"}, "ac"},
+      {"an earlier sibling cancelled", 'c', cancel('a'), {"a tick", "b tick", "c tick"}, "bc"},
+      {"two siblings cancelled", 'a',
+       [](SDay& day) {
+         day.agents['c']->Cancel();
+         day.agents['b']->Cancel();
+       },
+       {"a tick"}, "a"},
+      {"a sibling added", 'a', [](SDay& day) { day.Make('d', day.king); }, {"a tick", "b tick", "c tick", "d tick"}, "abcd"},
+      {"a child added under the ticking agent", 'a', [](SDay& day) { day.Make('g', *day.agents['a']); },
+       {"a tick", "g tick", "b tick", "c tick"}, "abc"},
+      {"an earlier sibling taken out and listed again", 'b',
+       [](SDay& day) {
+         day.king.RemoveAgent(*day.agents['a']);
+         day.king.AddAgent(*day.agents['a']);
+         day.agents['a']->Tick(1);
+       },
+       {"a tick", "b tick", "c tick", "a tick"}, "bca"},
+      {"the children read by index with a hole", 'a',
+       [](SDay& day) {
+         day.agents['b']->Cancel();
+         day.journal.push_back(Names(day.king) + " " + std::to_string(day.king.GetNumberOfChildren()));
+         bool const outside = day.king.GetChild(-1) == nullptr && day.king.GetChild(2) == nullptr;
+         day.journal.push_back(outside ? "none outside" : "some outside");
+       },
+       {"a tick", "ac 2", "none outside", "c tick"}, "ac"},
+      {"a grandchild cancels its parent", 'a',
+       [](SDay& day) {
+         CTestAgent* parent = day.agents['a'];
+         day.Make('g', *parent)->m_Action = [parent] { parent->Cancel(); };
+       },
+       {"a tick", "g tick", "b tick", "c tick"}, "bc"},
+  };
+  int const alive = CAIAgent::GetAliveCount();
+  for (SCase const& c : cases)
+  {
+    {
+      SDay day;
+      day.agents[c.ticking]->m_Action = [&] { c.action(day); };
+      day.king.Update();
+      EXPECT_EQ(day.journal, c.ticks) << c.name;
+      EXPECT_EQ(Names(day.king), c.childrenAfter) << c.name;
+      EXPECT_EQ(day.king.GetKillListSize(), 0) << c.name;
+      day.journal.clear();
+      day.king.Update();
+      EXPECT_TRUE(day.journal.empty()) << c.name << ": nothing due the next day";
+    }
+    EXPECT_EQ(CAIAgent::GetAliveCount(), alive) << c.name << ": every agent deleted with its king";
+  }
 }
