@@ -6,6 +6,7 @@
 #include "game/country/controlserial.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/distributionsetting.h"
+#include "game/country/friendserial.h"
 #include "game/country/monarch.h"
 #include "game/country/policy.h"
 #include "game/country/researchspread.h"
@@ -106,6 +107,7 @@ CCountry::~CCountry()
   ControlledSum::ForgetAll();
   for (int i = 0; i < m_Diplomacy.GetSize(); ++i)
     delete m_Diplomacy[i];
+  FriendSerial::Touch();
 }
 
 void CCountry::DeleteTemporaryModifiers()
@@ -173,6 +175,7 @@ void CCountry::Clear()
   m_nCancelledLoans = 0;
   m_pGraphicsOwner = nullptr;
   m_bAtWar = false;
+  FriendSerial::Touch();
 
   DeleteTemporaryModifiers();
   DeleteLoans();
@@ -230,6 +233,7 @@ void CCountry::SetTableSizes()
   for (int i = m_Diplomacy.GetSize(); i < database->GetNumberOfCountries(); ++i)
     m_Diplomacy.Add(new CDiplomacyStatus(database->IDToTag(i)));
   m_RelationRow.Bind(m_Diplomacy);
+  FriendSerial::Touch();
   for (int i = 0; i < database->GetNumberOfCountries(); ++i)
     m_NeighbourFlags.push_back(0);
 }

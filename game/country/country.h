@@ -357,7 +357,11 @@ public:
   bool HoldsWarWith(CCountryTag tag) const;
   CFixedPoint GetRelationProgress(CCountryTag tag);
   void ChangeRelation(CCountryTag tag, CFixedPoint amount);
+  // Its own country, or one bound to us, fighting beside us while we are at war, or granting
+  // us access. Kept by the tag's index while nothing it reads changes (friendserial.h).
   bool IsFriend(CCountryTag tag);
+  // The same answer asked afresh of the statuses.
+  bool IsFriendAfresh(CCountryTag tag);
   CFixedPoint GetDiplomaticDistance(CCountryTag tag);
   // The list takes the action over.
   void AddIncommingAction(CDiplomaticAction* action);
@@ -1045,6 +1049,12 @@ private:
   bool m_bMapColorDefined;
   CColor m_UnitColors[UNIT_COLOR_COUNT];
   CCountryTag m_Tag;
+  // IsFriend's answers by the tag's index: the friend serial they were found under, shifted up
+  // one, and the answer in the low bit (0: none yet). All forgotten when the control serial
+  // moves from the number kept with them (never reached at first). Next to the tag, which
+  // IsFriend reads first.
+  std::vector<std::uint64_t> m_FriendAnswers;
+  std::uint64_t m_nFriendControl = ~std::uint64_t{0};
   CArray<CString*> m_LeaderNames;                   // owned
   CArray<CString*> m_ShipNames;                     // owned
   CWeightedStringTable m_MonarchNames;

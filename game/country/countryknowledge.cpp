@@ -48,6 +48,7 @@ void Count(CArray<int>& counts, int index)
 
 void CCountry::UpdateWarStatus()
 {
+  bool const wasAtWar = m_bAtWar;
   m_bAtWar = false;
   m_AtWarWith.RemoveAll();
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
@@ -75,6 +76,8 @@ void CCountry::UpdateWarStatus()
     visit(index);
   for (int index = inRow; index < count; ++index)
     visit(index);
+  if (m_bAtWar != wasAtWar)
+    FriendSerial::TouchGiving(m_Tag.GetIndex());
 }
 
 void CCountry::AtWarStatusChange()

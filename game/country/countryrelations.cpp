@@ -4,10 +4,13 @@
 #include "game/country/country.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
+#include "game/country/controlserial.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/friendserial.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
@@ -236,6 +239,37 @@ void CCountry::ChangeRelation(CCountryTag tag, CFixedPoint amount)
 }
 
 bool CCountry::IsFriend(CCountryTag tag)
+{
+  if (tag == m_Tag)
+    return true;
+  // The paths ask this of every province they try, of a few tags over and over, while the
+  // statuses it reads change a few times a day.
+  int const index = tag.GetIndex();
+  int const own = m_Tag.GetIndex();
+  if (index < 0 || own < 0)
+    return IsFriendAfresh(tag);
+  if (m_nFriendControl != ControlSerial::Get())
+  {
+    m_FriendAnswers.assign(static_cast<std::size_t>(m_Diplomacy.GetSize()), 0);
+    m_nFriendControl = ControlSerial::Get();
+  }
+  // Sized to the statuses when last forgotten; the table only grows, and its growth makes
+  // every answer found before it stand no longer.
+  auto const at = static_cast<std::size_t>(index);
+  if (at >= m_FriendAnswers.size())
+    return IsFriendAfresh(tag);
+  std::uint64_t const kept = m_FriendAnswers[at];
+  if (kept != 0 && FriendSerial::Stands(kept >> 1, own, index))
+  {
+    assert(((kept & 1) != 0) == IsFriendAfresh(tag));
+    return (kept & 1) != 0;
+  }
+  bool const friendly = IsFriendAfresh(tag);
+  m_FriendAnswers[at] = FriendSerial::Get() << 1 | (friendly ? 1 : 0);
+  return friendly;
+}
+
+bool CCountry::IsFriendAfresh(CCountryTag tag)
 {
   if (tag == m_Tag)
     return true;

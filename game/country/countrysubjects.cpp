@@ -61,6 +61,7 @@ bool CCountry::MayReleaseVassals() const
 
 bool CCountry::UpdateSubjectStatus()
 {
+  CCountryTag const oldOverlord = m_Overlord;
   m_bVassal = m_bSubject = m_bLesserInUnion = false;
   m_Overlord = CCountryTag();
   // The last qualifying relation in index order names the overlord.
@@ -77,6 +78,8 @@ bool CCountry::UpdateSubjectStatus()
       m_Overlord = status->GetTarget();
     }
   }
+  if (!(m_Overlord == oldOverlord))
+    FriendSerial::TouchAbout(m_Tag.GetIndex());
   return true;
 }
 

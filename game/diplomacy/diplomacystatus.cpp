@@ -4,6 +4,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
+#include "game/country/friendserial.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/relation.h"
 #include "game/map/province.h"
@@ -20,6 +21,7 @@ void CDiplomacyStatus::MoveCellTo(SRelationCell* cell)
 {
   *cell = *m_pCell;
   m_pCell = cell;
+  FriendSerial::Touch();
 }
 
 void CDiplomacyStatus::Clear()
@@ -38,6 +40,7 @@ void CDiplomacyStatus::Clear()
   m_CasusBellis.RemoveAll();
   m_bPermanentCasusBelli = m_bEmbargoing = m_bMilitaryAccess = m_bFightingWarTogether = false;
   m_DiplomatEnroute = m_LastWar = CQRVDate();
+  FriendSerial::Touch();
 }
 
 // ---- queries
@@ -141,6 +144,8 @@ bool CDiplomacyStatus::HasChanged()
 
 void CDiplomacyStatus::SetAlliance(CAlliance* alliance)
 {
+  if (m_pAlliance != alliance)
+    FriendSerial::TouchTowards(m_Target.GetIndex());
   m_pAlliance = alliance;
   Note(SRelationCell::ALLIANCE, alliance != nullptr);
   m_pCell->changed = true;
@@ -176,6 +181,8 @@ void CDiplomacyStatus::SetWarning(CWarning* warning)
 
 void CDiplomacyStatus::SetDependency(CDependency* dependency)
 {
+  if (m_pDependency != dependency)
+    FriendSerial::TouchTowards(m_Target.GetIndex());
   m_pDependency = dependency;
   Note(SRelationCell::DEPENDENCY, dependency != nullptr);
   m_pCell->changed = true;
@@ -223,6 +230,8 @@ void CDiplomacyStatus::SetEmbargoing(bool embargoing)
 
 void CDiplomacyStatus::SetMilitaryAccess(bool access)
 {
+  if (m_bMilitaryAccess != access)
+    FriendSerial::TouchTowards(m_Target.GetIndex());
   m_bMilitaryAccess = access;
   Note(SRelationCell::MILITARY_ACCESS, access);
   m_pCell->changed = true;
@@ -359,6 +368,7 @@ void CDiplomacyStatus::ReadMember(CReader& reader, int token)
     return;
   case KW_military_access:
     m_bMilitaryAccess = ReadYes(reader);
+    FriendSerial::TouchTowards(m_Target.GetIndex());
     Note(SRelationCell::MILITARY_ACCESS, m_bMilitaryAccess);
     return;
   case KW_last_send_diplomat: reader.Read(m_DiplomatEnroute); return;

@@ -17,6 +17,7 @@
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
 #include "game/country/countrytag.h"
+#include "game/country/friendserial.h"
 #include "game/diplomacy/relationrow.h"
 #include "game/state/qrvdate.h"
 
@@ -126,7 +127,12 @@ public:
   void SetPermanentCasusBelli(bool permanent);
   void SetEmbargoing(bool embargoing);
   void SetMilitaryAccess(bool access);
-  void SetFightingWarTogether(bool together) { m_bFightingWarTogether = together; }
+  void SetFightingWarTogether(bool together)
+  {
+    if (m_bFightingWarTogether != together)
+      FriendSerial::TouchTowards(m_Target.GetIndex());
+    m_bFightingWarTogether = together;
+  }
   void SetLastWar(CQRVDate const& date) { m_LastWar = date; }
   void SendDiplomat(CQRVDate const& arrival) { m_DiplomatEnroute = arrival; }
   void SetChanged() { m_pCell->changed = true; }

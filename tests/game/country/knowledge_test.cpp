@@ -7,6 +7,7 @@
 //   3345
 #include "tests/game/map/provinceworld.h"
 
+#include <functional>
 #include <vector>
 
 #include "game/diplomacy/diplomacy.h"
@@ -184,6 +185,68 @@ TEST_F(Knowledge, FriendsAreItselfUnionsVassalsAccessAndAlliesAtWar)
   Start<CUnion>("CCC", "BBB");
   EXPECT_TRUE(Country("CCC").IsFriend(Tag("BBB")));
   EXPECT_TRUE(Country("BBB").IsFriend(Tag("CCC"))) << "a union either way";
+}
+
+// Every answer is asked before each change, so a kept answer that a change fails to renew
+// shows; each change alters at least one answer, or the step would prove nothing.
+TEST_F(Knowledge, KeptFriendshipsFollowEveryChangeTheyRead)
+{
+  std::vector<char const*> const tags = {"AAA", "BBB", "CCC"};
+  auto answers = [&] {
+    std::vector<bool> kept;
+    for (char const* owner : tags)
+      for (char const* other : tags)
+      {
+        bool const friendly = Country(owner).IsFriend(Tag(other));
+        EXPECT_EQ(friendly, Country(owner).IsFriendAfresh(Tag(other))) << owner << " of " << other;
+        kept.push_back(friendly);
+      }
+    return kept;
+  };
+  CAlliance* alliance = nullptr;
+  CVassal* vassal = nullptr;
+  CUnion* personalUnion = nullptr;
+  CWar* war = reinterpret_cast<CWar*>(&m_WarStandIn);
+  struct SStep
+  {
+    char const* name;
+    std::function<void()> change;
+  };
+  std::vector<SStep> const steps = {
+      {"a war beside an ally", [&] { StartWar("AAA", "CCC"); }},
+      {"the alliance ends", [&] { State().GetDiplomacy().EndRelation(alliance); }},
+      {"fighting together", [&] { Status("BBB", "AAA").SetFightingWarTogether(true); }},
+      {"no longer together", [&] { Status("BBB", "AAA").SetFightingWarTogether(false); }},
+      {"access granted", [&] { Status("BBB", "CCC").SetMilitaryAccess(true); }},
+      {"access withdrawn", [&] { Status("BBB", "CCC").SetMilitaryAccess(false); }},
+      {"a vassal", [&] { vassal = Start<CVassal>("CCC", "BBB"); }},
+      {"the vassal freed", [&] { State().GetDiplomacy().EndRelation(vassal); }},
+      {"a union", [&] { personalUnion = Start<CUnion>("BBB", "AAA"); }},
+      {"the union ends", [&] { State().GetDiplomacy().EndRelation(personalUnion); }},
+      {"an ally again", [&] { alliance = Start<CAlliance>("CCC", "BBB"); }},
+      {"the war ends",
+       [&] {
+         Status("AAA", "CCC").SetWar(nullptr);
+         Status("CCC", "AAA").SetWar(nullptr);
+         Country("AAA").UpdateWarStatus();
+         Country("CCC").UpdateWarStatus();
+       }},
+      {"a war for the other", [&] {
+         Status("CCC", "AAA").SetWar(war);
+         Status("AAA", "CCC").SetWar(war);
+         Country("CCC").UpdateWarStatus();
+       }},
+      {"the status cleared", [&] { Status("BBB", "CCC").Clear(); }},
+  };
+  alliance = Start<CAlliance>("AAA", "BBB");
+  std::vector<bool> before = answers();
+  for (SStep const& step : steps)
+  {
+    step.change();
+    std::vector<bool> const after = answers();
+    EXPECT_NE(after, before) << step.name << " changes no answer";
+    before = after;
+  }
 }
 
 TEST_F(Knowledge, AccessIsGivenAtSeaInNobodysLandToRebelsAndWithEnemiesAndFriends)
