@@ -49,24 +49,17 @@ int Truncate(float value)
   return static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f));
 }
 
-// The regiments of the three land types, counted in one walk over the units; the walk stops
-// once `enough` are counted (the count is exact below that).
-int LandSubUnits(CUnitList const& units, int enough = std::numeric_limits<int>::max())
+// The regiments of the three land types among the country's units, from the sum the country
+// keeps of its forces (added up again only after one of its sub-units or units changed).
+int LandSubUnits(CCountry& country)
 {
-  int count = 0;
-  for (CUnit const* unit : units)
-    for (CSubUnit const* subUnit : *unit)
-      switch (subUnit->GetSubUnitType()->GetType())
-      {
-      case SUBUNIT_INFANTRY:
-      case SUBUNIT_CAVALRY:
-      case SUBUNIT_ARTILLERY:
-        if (++count >= enough)
-          return count;
-        break;
-      default: break;
-      }
-  return count;
+  return country.GetForces().LandSubUnits();
+}
+
+// The sub-units of the kind among the country's units, kept as above.
+int SubUnitsOfType(CCountry& country, SubUnitType type)
+{
+  return country.GetForces().count[type];
 }
 
 // The land force limit's bound: trunc(1.25 x the limit).
@@ -91,6 +84,25 @@ float LeastRecruitPrice(CCountry const& country, LeaderType type)
   bool const usual = !(country.GetInflation() < CFixedPoint()) && !(country.GetInflation() > CFixedPoint(1000)) &&
                      leaders >= 0 && leaders <= 1000;
   return usual ? 5.0f : -std::numeric_limits<float>::infinity();
+}
+
+// The active leaders of each kind, each counted up to its cap: a count at the cap stands for
+// any at or above it, and a kind with no cap stays 0. The walk ends once every cap is reached.
+void CountLeaders(CList<CLeader*> const& active, int const (&caps)[LEADER_TYPE_COUNT], int (&counts)[LEADER_TYPE_COUNT])
+{
+  int open = 0;
+  for (int type = 0; type < LEADER_TYPE_COUNT; ++type)
+  {
+    counts[type] = 0;
+    if (caps[type] > 0)
+      ++open;
+  }
+  if (open == 0)
+    return;
+  for (CLeader const* leader : active)
+    if (int const type = leader->GetType(); type >= 0 && type < LEADER_TYPE_COUNT && counts[type] < caps[type])
+      if (++counts[type] == caps[type] && --open == 0)
+        return;
 }
 
 // The first buildable definition of the type in the list, else null.
@@ -253,7 +265,7 @@ int CAIRecruitMinister::GetCurrentAmountofRegiments()
     return 0;
   int queued[3];
   QueuedLand(queued);
-  return LandSubUnits(*country->GetUnits()) + queued[0] + queued[1] + queued[2];
+  return LandSubUnits(*country) + queued[0] + queued[1] + queued[2];
 }
 
 int CAIRecruitMinister::GetDesiredAmountOfRegiments()
@@ -306,7 +318,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
   SubUnitType const landTypes[] = {SUBUNIT_INFANTRY, SUBUNIT_CAVALRY, SUBUNIT_ARTILLERY};
   int queued[3];
   QueuedLand(queued);
-  int current = LandSubUnits(*country->GetUnits()) + queued[0] + queued[1] + queued[2];
+  int current = LandSubUnits(*country) + queued[0] + queued[1] + queued[2];
   int const bound = RegimentBound(*country);
   int desired = DesiredRegiments(bound);
   if (current > bound)
@@ -334,7 +346,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
     if ((status != nullptr && status->GetWar() != nullptr) || king->IsPreparingWarWith(tag) ||
         king->GetEnemyList().Contains(tag))
     {
-      int n = LandSubUnits(*other->GetUnits());
+      int n = LandSubUnits(*other);
       n += n / 10;
       desired = std::max(desired, n);
     }
@@ -458,11 +470,10 @@ void CAIRecruitMinister::MaintainTPC()
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr)
     return;
-  if (country->GetBuildCost(SUBUNIT_TRANSPORT, false).Get() > king->GetSpendableMoney() ||
-      LandSubUnits(*country->GetUnits(), 1) == 0)
+  if (country->GetBuildCost(SUBUNIT_TRANSPORT, false).Get() > king->GetSpendableMoney() || LandSubUnits(*country) == 0)
     return;
   int const wanted = Truncate(country->GetMaxManpower().Get() / 5.0f + 1.0f);
-  int const have = country->GetUnits()->GetCount(SUBUNIT_TRANSPORT) + Queued(SUBUNIT_TRANSPORT, false);
+  int const have = SubUnitsOfType(*country, SUBUNIT_TRANSPORT) + Queued(SUBUNIT_TRANSPORT, false);
   if (have >= wanted)
     return;
   CProvince* best = nullptr;
@@ -494,13 +505,11 @@ void CAIRecruitMinister::MaintainFleet()
   if (country == nullptr || king == nullptr)
     return;
   // Too few regiments (those queued counted) for a quarter of the wish: the queue is walked
-  // only when the standing ones alone fall short. The units are counted only as far as the
-  // tests need: one regiment, then a quarter of the wish.
-  CUnitList const& units = *country->GetUnits();
-  if (LandSubUnits(units, 1) == 0)
+  // only when the standing ones alone fall short.
+  int const land = LandSubUnits(*country);
+  if (land == 0)
     return;
-  int const quarter = GetDesiredAmountOfRegiments() / 4;
-  if (int const land = LandSubUnits(units, std::max(quarter, 1)); land < quarter)
+  if (int const quarter = GetDesiredAmountOfRegiments() / 4; land < quarter)
   {
     int queued[3];
     QueuedLand(queued);
@@ -523,7 +532,7 @@ void CAIRecruitMinister::MaintainFleet()
   }
   if (country->GetBuildCost(type, false).Get() > king->GetSpendableMoney())
     return;
-  if (country->GetUnits()->GetCount(type) + Queued(type, false) >= limit)
+  if (SubUnitsOfType(*country, type) + Queued(type, false) >= limit)
     return;
   CProvince* best = nullptr;
   float bestValue = 0.0f;
@@ -595,16 +604,21 @@ void CAIRecruitMinister::RecruitLeaders()
   bool mayExplore = false;
   for (CIdea const* idea : country->GetIdeas())
     mayExplore = mayExplore || (idea != nullptr && idea->MayExplore());
-  if (mayExplore)
-  {
-    if (country->GetAmountOf(LEADER_EXPLORER) == 0 && ships >= 1 && country->GetNumOfPorts() >= 1)
-      Hire(LEADER_EXPLORER);
-    else if (country->GetOwnerAreaList().GetSize() > 1 && country->GetAmountOf(LEADER_CONQUISTADOR) == 0 && !atWar)
-      Hire(LEADER_CONQUISTADOR);
-  }
   int const per = atWar ? 10 : 40;
-  int const generals = country->GetAmountOf(LEADER_GENERAL);
-  int const admirals = country->GetAmountOf(LEADER_ADMIRAL);
+  bool const explorerWanted = mayExplore && ships >= 1 && country->GetNumOfPorts() >= 1;
+  bool const conquistadorWanted = mayExplore && country->GetOwnerAreaList().GetSize() > 1 && !atWar;
+  // CCountry::GetAmountOf's counts, as far as the tests below read them; an explorer or
+  // conquistador hired below is no general or admiral.
+  int const caps[LEADER_TYPE_COUNT] = {std::max(regiments / per, 1), std::max(ships / per, 1), conquistadorWanted ? 1 : 0,
+                                       explorerWanted ? 1 : 0};
+  int leaders[LEADER_TYPE_COUNT];
+  CountLeaders(country->GetActiveLeaders(), caps, leaders);
+  if (explorerWanted && leaders[LEADER_EXPLORER] == 0)
+    Hire(LEADER_EXPLORER);
+  else if (conquistadorWanted && leaders[LEADER_CONQUISTADOR] == 0)
+    Hire(LEADER_CONQUISTADOR);
+  int const generals = leaders[LEADER_GENERAL];
+  int const admirals = leaders[LEADER_ADMIRAL];
   if (generals < regiments / per || generals == 0)
     Hire(LEADER_GENERAL);
   else if ((admirals < ships / per || admirals == 0) && country->GetNumOfPorts() > 0)
