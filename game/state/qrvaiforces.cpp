@@ -31,18 +31,30 @@ struct SAssignment
   CLeader* leader;
   CUnit* unit;
   float score;
+  int order; // the place in which the pairs were drawn up
 };
 
-// Higher scores first.
+// Higher scores first, equal ones in the order drawn up (scores are positive numbers, never NaN).
 bool CompareAssign(SAssignment const& a, SAssignment const& b)
 {
-  return a.score > b.score;
+  return a.score > b.score || (a.score == b.score && a.order < b.order);
 }
+
+// A free unit as the pairing reads it: its kind, and its strength once asked (it is the same
+// for every leader weighed against it).
+struct SFreeUnit
+{
+  float strength = 0.0f;
+  bool navy = false;
+  bool exploring = false; // the fleet of the exploration plan, never paired
+  bool strengthKnown = false;
+};
 
 // What AssignLeaders gathers, kept from call to call: a day's assignments allocate nothing.
 struct SLeaderScratch
 {
   std::vector<CUnit*> freeUnits;
+  std::vector<SFreeUnit> unitFacts;
   std::vector<SAssignment> candidates;
   std::vector<CLeader*> freeLeaders;
 };
@@ -51,6 +63,7 @@ SLeaderScratch& LeaderScratch()
 {
   static SLeaderScratch scratch;
   scratch.freeUnits.clear();
+  scratch.unitFacts.clear();
   scratch.candidates.clear();
   scratch.freeLeaders.clear();
   return scratch;
@@ -77,17 +90,31 @@ void CQRVAI::HireAdvisors()
   auto at = terms.FindHireable(pool->begin(), pool->end());
   if (at == pool->end())
     return;
-  SCountryValuationFacts const facts = SCountryValuationFacts::ForCountryTerms(m_Country);
-  // An advisor's values weighted by ours.
-  auto value = [this, &facts](CAdvisor const& advisor) {
-    return advisor.GetModifier().WeightedQualityForCountry(*this, facts).Get();
-  };
   int hired = 0;
   for (CAdvisor* advisor : country->GetCourt())
     if (advisor != nullptr && advisor->IsValid())
       ++hired;
   int slot = hired;
   bool const replacing = hired >= 3;
+  // The hireable ones gathered once; the production power (a walk over the provinces) is
+  // worked out only when a modifier valued here weighs it.
+  static std::vector<CAdvisor*> hireable;
+  hireable.clear();
+  bool production = false;
+  for (; at != pool->end(); at = terms.FindHireable(++at, pool->end()))
+  {
+    hireable.push_back(*at);
+    production = production || SCountryValuationFacts::ReadsProductionPower((*at)->GetModifier());
+  }
+  if (replacing)
+    for (CAdvisor* advisor : country->GetCourt())
+      if (advisor != nullptr && advisor->IsValid())
+        production = production || SCountryValuationFacts::ReadsProductionPower(advisor->GetModifier());
+  SCountryValuationFacts const facts = SCountryValuationFacts::ForCountryTerms(m_Country, production);
+  // An advisor's values weighted by ours.
+  auto value = [this, &facts](CAdvisor const& advisor) {
+    return advisor.GetModifier().WeightedQualityForCountry(*this, facts).Get();
+  };
   float worst = 100000000.0f;
   if (replacing)
   {
@@ -105,9 +132,8 @@ void CQRVAI::HireAdvisors()
   }
   CAdvisor* winner = nullptr;
   float best = 0.0f;
-  for (; at != pool->end(); at = terms.FindHireable(++at, pool->end()))
+  for (CAdvisor* candidate : hireable)
   {
-    CAdvisor* candidate = *at;
     float v = value(*candidate);
     CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(candidate->GetLocation());
     if (home != nullptr && home->GetOwner() == m_Country)
@@ -181,6 +207,13 @@ void CQRVAI::AssignLeaders()
   if (freeUnits.empty())
     return;
   CAIPlan const* exploring = m_pKing->GetExplorationPlan();
+  std::vector<SFreeUnit>& unitFacts = scratch.unitFacts;
+  for (CUnit* unit : freeUnits)
+  {
+    SFreeUnit& facts = unitFacts.emplace_back();
+    facts.navy = unit->IsNavy();
+    facts.exploring = exploring != nullptr && facts.navy && unit->GetAgent() == static_cast<CAIAgent const*>(exploring);
+  }
   std::vector<SAssignment>& candidates = scratch.candidates;
   std::vector<CLeader*>& freeLeaders = scratch.freeLeaders;
   for (CLeader* leader : country->GetActiveLeaders())
@@ -191,21 +224,28 @@ void CQRVAI::AssignLeaders()
     // A ruler's general shared by two realms stays with the other's unit he leads.
     if (leader->GetUnit() != nullptr && !(leader->GetUnit()->GetCountry() == m_Country))
       continue;
-    for (CUnit* unit : freeUnits)
+    bool const navy = leader->IsNavy();
+    float const skill = static_cast<float>(leader->GetShock() + leader->GetFire());
+    for (std::size_t at = 0; at < freeUnits.size(); ++at)
     {
-      if (exploring != nullptr && unit->IsNavy() && unit->GetAgent() == static_cast<CAIAgent const*>(exploring))
+      SFreeUnit& facts = unitFacts[at];
+      if (facts.exploring || facts.navy != navy)
         continue;
-      if (unit->IsNavy() != leader->IsNavy())
-        continue;
-      float score = unit->GetTotalStrength().Get() * static_cast<float>(leader->GetShock() + leader->GetFire());
+      CUnit* unit = freeUnits[at];
+      if (!facts.strengthKnown)
+      {
+        facts.strength = unit->GetTotalStrength().Get();
+        facts.strengthKnown = true;
+      }
+      float score = facts.strength * skill;
       if (unit->GetLeader() == leader)
         score *= 1.2f;
       if (score > 0.0f)
-        candidates.push_back({leader, unit, score});
+        candidates.push_back({leader, unit, score, static_cast<int>(candidates.size())});
     }
     freeLeaders.push_back(leader);
   }
-  std::stable_sort(candidates.begin(), candidates.end(), CompareAssign);
+  std::sort(candidates.begin(), candidates.end(), CompareAssign);
   for (SAssignment const& candidate : candidates)
   {
     if (freeLeaders.empty() || freeUnits.empty())
