@@ -86,25 +86,6 @@ float LeastRecruitPrice(CCountry const& country, LeaderType type)
   return usual ? 5.0f : -std::numeric_limits<float>::infinity();
 }
 
-// The active leaders of each kind, each counted up to its cap: a count at the cap stands for
-// any at or above it, and a kind with no cap stays 0. The walk ends once every cap is reached.
-void CountLeaders(CList<CLeader*> const& active, int const (&caps)[LEADER_TYPE_COUNT], int (&counts)[LEADER_TYPE_COUNT])
-{
-  int open = 0;
-  for (int type = 0; type < LEADER_TYPE_COUNT; ++type)
-  {
-    counts[type] = 0;
-    if (caps[type] > 0)
-      ++open;
-  }
-  if (open == 0)
-    return;
-  for (CLeader const* leader : active)
-    if (int const type = leader->GetType(); type >= 0 && type < LEADER_TYPE_COUNT && counts[type] < caps[type])
-      if (++counts[type] == caps[type] && --open == 0)
-        return;
-}
-
 // The first buildable definition of the type in the list, else null.
 CSubUnitDefinition const* FirstOfType(CList<CSubUnitDefinition const*> const& list, SubUnitType type)
 {
@@ -601,22 +582,23 @@ void CAIRecruitMinister::RecruitLeaders()
       return;
     }
   }
+  // CCountry::GetAmountOf's counts of every kind in one walk: an explorer or conquistador
+  // hired below is no general or admiral.
+  int leaders[LEADER_TYPE_COUNT] = {};
+  for (CLeader const* leader : country->GetActiveLeaders())
+    if (int const type = leader->GetType(); type >= 0 && type < LEADER_TYPE_COUNT)
+      ++leaders[type];
   bool mayExplore = false;
   for (CIdea const* idea : country->GetIdeas())
     mayExplore = mayExplore || (idea != nullptr && idea->MayExplore());
+  if (mayExplore)
+  {
+    if (leaders[LEADER_EXPLORER] == 0 && ships >= 1 && country->GetNumOfPorts() >= 1)
+      Hire(LEADER_EXPLORER);
+    else if (country->GetOwnerAreaList().GetSize() > 1 && leaders[LEADER_CONQUISTADOR] == 0 && !atWar)
+      Hire(LEADER_CONQUISTADOR);
+  }
   int const per = atWar ? 10 : 40;
-  bool const explorerWanted = mayExplore && ships >= 1 && country->GetNumOfPorts() >= 1;
-  bool const conquistadorWanted = mayExplore && country->GetOwnerAreaList().GetSize() > 1 && !atWar;
-  // CCountry::GetAmountOf's counts, as far as the tests below read them; an explorer or
-  // conquistador hired below is no general or admiral.
-  int const caps[LEADER_TYPE_COUNT] = {std::max(regiments / per, 1), std::max(ships / per, 1), conquistadorWanted ? 1 : 0,
-                                       explorerWanted ? 1 : 0};
-  int leaders[LEADER_TYPE_COUNT];
-  CountLeaders(country->GetActiveLeaders(), caps, leaders);
-  if (explorerWanted && leaders[LEADER_EXPLORER] == 0)
-    Hire(LEADER_EXPLORER);
-  else if (conquistadorWanted && leaders[LEADER_CONQUISTADOR] == 0)
-    Hire(LEADER_CONQUISTADOR);
   int const generals = leaders[LEADER_GENERAL];
   int const admirals = leaders[LEADER_ADMIRAL];
   if (generals < regiments / per || generals == 0)
