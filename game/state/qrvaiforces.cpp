@@ -40,13 +40,14 @@ bool CompareAssign(SAssignment const& a, SAssignment const& b)
   return a.score > b.score || (a.score == b.score && a.order < b.order);
 }
 
-// A free unit as the pairing reads it: its kind, and its strength once asked (it is the same
-// for every leader weighed against it).
+// A free unit as the pairing reads it, each fact read the first time a leader asks it (they
+// are the same for every leader weighed against the unit): its kind, and its strength.
 struct SFreeUnit
 {
   float strength = 0.0f;
   bool navy = false;
   bool exploring = false; // the fleet of the exploration plan, never paired
+  bool kindKnown = false;
   bool strengthKnown = false;
 };
 
@@ -208,12 +209,7 @@ void CQRVAI::AssignLeaders()
     return;
   CAIPlan const* exploring = m_pKing->GetExplorationPlan();
   std::vector<SFreeUnit>& unitFacts = scratch.unitFacts;
-  for (CUnit* unit : freeUnits)
-  {
-    SFreeUnit& facts = unitFacts.emplace_back();
-    facts.navy = unit->IsNavy();
-    facts.exploring = exploring != nullptr && facts.navy && unit->GetAgent() == static_cast<CAIAgent const*>(exploring);
-  }
+  unitFacts.resize(freeUnits.size());
   std::vector<SAssignment>& candidates = scratch.candidates;
   std::vector<CLeader*>& freeLeaders = scratch.freeLeaders;
   for (CLeader* leader : country->GetActiveLeaders())
@@ -229,9 +225,15 @@ void CQRVAI::AssignLeaders()
     for (std::size_t at = 0; at < freeUnits.size(); ++at)
     {
       SFreeUnit& facts = unitFacts[at];
+      CUnit* unit = freeUnits[at];
+      if (!facts.kindKnown)
+      {
+        facts.navy = unit->IsNavy();
+        facts.exploring = exploring != nullptr && facts.navy && unit->GetAgent() == static_cast<CAIAgent const*>(exploring);
+        facts.kindKnown = true;
+      }
       if (facts.exploring || facts.navy != navy)
         continue;
-      CUnit* unit = freeUnits[at];
       if (!facts.strengthKnown)
       {
         facts.strength = unit->GetTotalStrength().Get();
