@@ -49,24 +49,17 @@ int Truncate(float value)
   return static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f));
 }
 
-// The regiments of the three land types, counted in one walk over the units; the walk stops
-// once `enough` are counted (the count is exact below that).
-int LandSubUnits(CUnitList const& units, int enough = std::numeric_limits<int>::max())
+// The regiments of the three land types among the country's units, from the sum the country
+// keeps of its forces (added up again only after one of its sub-units or units changed).
+int LandSubUnits(CCountry& country)
 {
-  int count = 0;
-  for (CUnit const* unit : units)
-    for (CSubUnit const* subUnit : *unit)
-      switch (subUnit->GetSubUnitType()->GetType())
-      {
-      case SUBUNIT_INFANTRY:
-      case SUBUNIT_CAVALRY:
-      case SUBUNIT_ARTILLERY:
-        if (++count >= enough)
-          return count;
-        break;
-      default: break;
-      }
-  return count;
+  return country.GetForces().LandSubUnits();
+}
+
+// The sub-units of the kind among the country's units, kept as above.
+int SubUnitsOfType(CCountry& country, SubUnitType type)
+{
+  return country.GetForces().count[type];
 }
 
 // The land force limit's bound: trunc(1.25 x the limit).
@@ -253,7 +246,7 @@ int CAIRecruitMinister::GetCurrentAmountofRegiments()
     return 0;
   int queued[3];
   QueuedLand(queued);
-  return LandSubUnits(*country->GetUnits()) + queued[0] + queued[1] + queued[2];
+  return LandSubUnits(*country) + queued[0] + queued[1] + queued[2];
 }
 
 int CAIRecruitMinister::GetDesiredAmountOfRegiments()
@@ -306,7 +299,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
   SubUnitType const landTypes[] = {SUBUNIT_INFANTRY, SUBUNIT_CAVALRY, SUBUNIT_ARTILLERY};
   int queued[3];
   QueuedLand(queued);
-  int current = LandSubUnits(*country->GetUnits()) + queued[0] + queued[1] + queued[2];
+  int current = LandSubUnits(*country) + queued[0] + queued[1] + queued[2];
   int const bound = RegimentBound(*country);
   int desired = DesiredRegiments(bound);
   if (current > bound)
@@ -334,7 +327,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
     if ((status != nullptr && status->GetWar() != nullptr) || king->IsPreparingWarWith(tag) ||
         king->GetEnemyList().Contains(tag))
     {
-      int n = LandSubUnits(*other->GetUnits());
+      int n = LandSubUnits(*other);
       n += n / 10;
       desired = std::max(desired, n);
     }
@@ -458,11 +451,10 @@ void CAIRecruitMinister::MaintainTPC()
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr)
     return;
-  if (country->GetBuildCost(SUBUNIT_TRANSPORT, false).Get() > king->GetSpendableMoney() ||
-      LandSubUnits(*country->GetUnits(), 1) == 0)
+  if (country->GetBuildCost(SUBUNIT_TRANSPORT, false).Get() > king->GetSpendableMoney() || LandSubUnits(*country) == 0)
     return;
   int const wanted = Truncate(country->GetMaxManpower().Get() / 5.0f + 1.0f);
-  int const have = country->GetUnits()->GetCount(SUBUNIT_TRANSPORT) + Queued(SUBUNIT_TRANSPORT, false);
+  int const have = SubUnitsOfType(*country, SUBUNIT_TRANSPORT) + Queued(SUBUNIT_TRANSPORT, false);
   if (have >= wanted)
     return;
   CProvince* best = nullptr;
@@ -494,13 +486,11 @@ void CAIRecruitMinister::MaintainFleet()
   if (country == nullptr || king == nullptr)
     return;
   // Too few regiments (those queued counted) for a quarter of the wish: the queue is walked
-  // only when the standing ones alone fall short. The units are counted only as far as the
-  // tests need: one regiment, then a quarter of the wish.
-  CUnitList const& units = *country->GetUnits();
-  if (LandSubUnits(units, 1) == 0)
+  // only when the standing ones alone fall short.
+  int const land = LandSubUnits(*country);
+  if (land == 0)
     return;
-  int const quarter = GetDesiredAmountOfRegiments() / 4;
-  if (int const land = LandSubUnits(units, std::max(quarter, 1)); land < quarter)
+  if (int const quarter = GetDesiredAmountOfRegiments() / 4; land < quarter)
   {
     int queued[3];
     QueuedLand(queued);
@@ -523,7 +513,7 @@ void CAIRecruitMinister::MaintainFleet()
   }
   if (country->GetBuildCost(type, false).Get() > king->GetSpendableMoney())
     return;
-  if (country->GetUnits()->GetCount(type) + Queued(type, false) >= limit)
+  if (SubUnitsOfType(*country, type) + Queued(type, false) >= limit)
     return;
   CProvince* best = nullptr;
   float bestValue = 0.0f;
@@ -592,19 +582,25 @@ void CAIRecruitMinister::RecruitLeaders()
       return;
     }
   }
+  // CCountry::GetAmountOf's counts of every kind in one walk: an explorer or conquistador
+  // hired below is no general or admiral.
+  int leaders[LEADER_TYPE_COUNT] = {};
+  for (CLeader const* leader : country->GetActiveLeaders())
+    if (int const type = leader->GetType(); type >= 0 && type < LEADER_TYPE_COUNT)
+      ++leaders[type];
   bool mayExplore = false;
   for (CIdea const* idea : country->GetIdeas())
     mayExplore = mayExplore || (idea != nullptr && idea->MayExplore());
   if (mayExplore)
   {
-    if (country->GetAmountOf(LEADER_EXPLORER) == 0 && ships >= 1 && country->GetNumOfPorts() >= 1)
+    if (leaders[LEADER_EXPLORER] == 0 && ships >= 1 && country->GetNumOfPorts() >= 1)
       Hire(LEADER_EXPLORER);
-    else if (country->GetOwnerAreaList().GetSize() > 1 && country->GetAmountOf(LEADER_CONQUISTADOR) == 0 && !atWar)
+    else if (country->GetOwnerAreaList().GetSize() > 1 && leaders[LEADER_CONQUISTADOR] == 0 && !atWar)
       Hire(LEADER_CONQUISTADOR);
   }
   int const per = atWar ? 10 : 40;
-  int const generals = country->GetAmountOf(LEADER_GENERAL);
-  int const admirals = country->GetAmountOf(LEADER_ADMIRAL);
+  int const generals = leaders[LEADER_GENERAL];
+  int const admirals = leaders[LEADER_ADMIRAL];
   if (generals < regiments / per || generals == 0)
     Hire(LEADER_GENERAL);
   else if ((admirals < ships / per || admirals == 0) && country->GetNumOfPorts() > 0)

@@ -144,23 +144,14 @@ void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, flo
       float const cost = static_cast<float>(candidate->GetCost(GetCountry()));
       if (cost > budget || cost > king->GetSpendableMoney())
         continue;
-      CList<int> places;
-      if (candidate->IsOnlyInCapital())
-      {
-        if (them->GetCapital() > 0)
-          places.Append(them->GetCapital());
-      }
-      else
-        places = them->GetOwnedProvinces();
-      for (int id : places)
-      {
+      auto consider = [&](int id) {
         CProvince* target = state.GetProvince(id);
         if (target == nullptr || target->GetController().GetIndex() != index || !target->IsDiscovered(GetCountry()))
-          continue;
+          return;
         if (pagan && (target->GetReligion() == nullptr || !target->GetReligion()->CanBeAnnexed()))
-          continue;
+          return;
         if (!us->CanSendSpy(candidate, target) || !candidate->GoodForAI(GetCountry(), *target))
-          continue;
+          return;
         float const score = target->GetBaseTax().Get() +
                             static_cast<float>(CQRVAI::Rand() % noise + candidate->GetSuccessChance(GetCountry(), *target));
         if (score > bestScore)
@@ -169,7 +160,16 @@ void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, flo
           province = target;
           bestScore = score;
         }
+      };
+      // The capital alone, or every province they own, read in place: nothing here changes them.
+      if (candidate->IsOnlyInCapital())
+      {
+        if (them->GetCapital() > 0)
+          consider(them->GetCapital());
       }
+      else
+        for (int id : them->GetOwnedProvinces())
+          consider(id);
     }
   }
 }

@@ -91,7 +91,7 @@ CString PredictedDescription(EStaticModifierRole role, CFixedPoint slider)
 bool SCountryForces::operator==(SCountryForces const& other) const
 {
   for (int type = 0; type < SUBUNIT_TYPE_COUNT; ++type)
-    if (byType[type] != other.byType[type])
+    if (byType[type] != other.byType[type] || count[type] != other.count[type])
       return false;
   for (int type = 0; type <= SUBUNIT_ARTILLERY; ++type)
     if (landUpkeep[type] != other.landUpkeep[type])
@@ -102,7 +102,10 @@ bool SCountryForces::operator==(SCountryForces const& other) const
 SCountryForces& SCountryForces::operator+=(SCountryForces const& other)
 {
   for (int type = 0; type < SUBUNIT_TYPE_COUNT; ++type)
+  {
     byType[type] += other.byType[type];
+    count[type] += other.count[type];
+  }
   for (int type = 0; type <= SUBUNIT_ARTILLERY; ++type)
     landUpkeep[type] += other.landUpkeep[type];
   return *this;
@@ -119,6 +122,7 @@ SCountryForces SCountryForces::OfUnit(CUnit const& unit, CFixedPoint mercenaryWe
       continue;
     CFixedPoint const strength = subUnit->GetStrength();
     forces.byType[type] += strength;
+    ++forces.count[type];
     // A mercenary regiment weighs more than one raised at home.
     if (army && type <= SUBUNIT_ARTILLERY)
       forces.landUpkeep[type] += subUnit->IsMercenary() ? strength * mercenaryWeight : strength;

@@ -1,6 +1,6 @@
 #pragma once
-// A country's forces by kind, summed in one walk of its units: every sub-unit's strength by its
-// kind, and the land upkeep's weights (armies only, a mercenary regiment weighed up). The
+// A country's forces by kind, summed in one walk of its units: every sub-unit's strength and count
+// by its kind, and the land upkeep's weights (armies only, a mercenary regiment weighed up). The
 // country keeps the last sum with its forces' serial it was worked out under.
 
 #include <cstdint>
@@ -16,6 +16,10 @@ struct SCountryForces
 {
   CFixedPoint byType[SUBUNIT_TYPE_COUNT];
   CFixedPoint landUpkeep[SUBUNIT_ARTILLERY + 1];
+  int count[SUBUNIT_TYPE_COUNT] = {}; // the sub-units of each kind
+
+  // The sub-units of the three land kinds, in armies or not.
+  int LandSubUnits() const { return count[SUBUNIT_INFANTRY] + count[SUBUNIT_CAVALRY] + count[SUBUNIT_ARTILLERY]; }
 
   CFixedPoint Men() const { return byType[SUBUNIT_INFANTRY] + byType[SUBUNIT_CAVALRY] + byType[SUBUNIT_ARTILLERY]; }
   CFixedPoint Ships() const

@@ -273,14 +273,21 @@ SCountryValuationFacts SCountryValuationFacts::Of(CCountryTag const& tag)
   return facts;
 }
 
-SCountryValuationFacts SCountryValuationFacts::ForCountryTerms(CCountryTag const& tag)
+bool SCountryValuationFacts::ReadsProductionPower(CModifier const& modifier)
+{
+  return modifier.GetValue(MT_production_efficiency) != ZERO || modifier.GetValue(MT_local_tax_modifier) != ZERO ||
+         modifier.GetValue(MT_global_tax_modifier) != ZERO;
+}
+
+SCountryValuationFacts SCountryValuationFacts::ForCountryTerms(CCountryTag const& tag, bool production)
 {
   SCountryValuationFacts facts;
   CCountry* country = tag.IsCountry() ? tag.GetCountry() : nullptr;
   if (country == nullptr)
     return facts;
   facts.tradePower = country->CalcTradePower();
-  facts.productionPower = country->CalcProductionPower();
+  if (production)
+    facts.productionPower = country->CalcProductionPower();
   facts.colonialPower = country->CalcColonialPower();
   facts.landPower = country->CalcLandPower();
   facts.navalPower = country->CalcNavalPower();

@@ -8,6 +8,7 @@
 #include "engine/foundation/fixedpoint.h"
 
 class CCountryTag;
+class CModifier;
 class CProvince;
 
 struct SCountryValuationFacts
@@ -40,7 +41,12 @@ struct SCountryValuationFacts
   static SCountryValuationFacts Of(CCountryTag const& tag);
   // What QualityForCountry reads: Of without the direct taxes (a walk over the provinces that
   // only QualityEven needs), which stay 0.
-  static SCountryValuationFacts ForCountryTerms(CCountryTag const& tag);
+  // Without `production` the production power (a walk over the provinces) stays 0 too: for a
+  // caller whose modifiers hold none of the kinds ReadsProductionPower names.
+  static SCountryValuationFacts ForCountryTerms(CCountryTag const& tag, bool production = true);
+  // Whether a country term of the modifier may read the production power: a value of one of
+  // the kinds that weigh it is not 0.
+  static bool ReadsProductionPower(CModifier const& modifier);
 
   bool HasOtherReligion() const { return religionProvinces < ownedProvinces; }
   // The ports are fewer than half the cities, the half taken as a whole number.

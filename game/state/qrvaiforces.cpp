@@ -32,33 +32,42 @@ struct SAssignment
   CLeader* leader;
   CUnit* unit;
   float score;
+  int order; // the place in which the pairs were drawn up
 };
 
-// Higher scores first.
+// Higher scores first, equal ones in the order drawn up (scores are positive numbers, never NaN).
 bool CompareAssign(SAssignment const& a, SAssignment const& b)
 {
-  return a.score > b.score;
+  return a.score > b.score || (a.score == b.score && a.order < b.order);
 }
+
+// A free unit as the pairing reads it, each fact read the first time a leader asks it (they
+// are the same for every leader weighed against the unit): its kind, and its strength.
+struct SFreeUnit
+{
+  float strength = 0.0f;
+  bool navy = false;
+  bool exploring = false; // the fleet of the exploration plan, never paired
+  bool kindKnown = false;
+  bool strengthKnown = false;
+};
 
 // What AssignLeaders gathers, kept from call to call: a day's assignments allocate nothing.
 struct SLeaderScratch
 {
   std::vector<CUnit*> freeUnits;
+  std::vector<SFreeUnit> unitFacts;
   std::vector<SAssignment> candidates;
   std::vector<CLeader*> freeLeaders;
-  // Each free unit's strength, walked over its sub-units once for all the leaders, once asked.
-  std::vector<CFixedPoint> strengths;
-  std::vector<uint8_t> weighed;
 };
 
 SLeaderScratch& LeaderScratch()
 {
   static SLeaderScratch scratch;
   scratch.freeUnits.clear();
+  scratch.unitFacts.clear();
   scratch.candidates.clear();
   scratch.freeLeaders.clear();
-  scratch.strengths.clear();
-  scratch.weighed.clear();
   return scratch;
 }
 
@@ -83,17 +92,31 @@ void CQRVAI::HireAdvisors()
   auto at = terms.FindHireable(pool->begin(), pool->end());
   if (at == pool->end())
     return;
-  SCountryValuationFacts const facts = SCountryValuationFacts::ForCountryTerms(m_Country);
-  // An advisor's values weighted by ours.
-  auto value = [this, &facts](CAdvisor const& advisor) {
-    return advisor.GetModifier().WeightedQualityForCountry(*this, facts).Get();
-  };
   int hired = 0;
   for (CAdvisor* advisor : country->GetCourt())
     if (advisor != nullptr && advisor->IsValid())
       ++hired;
   int slot = hired;
   bool const replacing = hired >= 3;
+  // The hireable ones gathered once; the production power (a walk over the provinces) is
+  // worked out only when a modifier valued here weighs it.
+  static std::vector<CAdvisor*> hireable;
+  hireable.clear();
+  bool production = false;
+  for (; at != pool->end(); at = terms.FindHireable(++at, pool->end()))
+  {
+    hireable.push_back(*at);
+    production = production || SCountryValuationFacts::ReadsProductionPower((*at)->GetModifier());
+  }
+  if (replacing)
+    for (CAdvisor* advisor : country->GetCourt())
+      if (advisor != nullptr && advisor->IsValid())
+        production = production || SCountryValuationFacts::ReadsProductionPower(advisor->GetModifier());
+  SCountryValuationFacts const facts = SCountryValuationFacts::ForCountryTerms(m_Country, production);
+  // An advisor's values weighted by ours.
+  auto value = [this, &facts](CAdvisor const& advisor) {
+    return advisor.GetModifier().WeightedQualityForCountry(*this, facts).Get();
+  };
   float worst = 100000000.0f;
   if (replacing)
   {
@@ -111,9 +134,8 @@ void CQRVAI::HireAdvisors()
   }
   CAdvisor* winner = nullptr;
   float best = 0.0f;
-  for (; at != pool->end(); at = terms.FindHireable(++at, pool->end()))
+  for (CAdvisor* candidate : hireable)
   {
-    CAdvisor* candidate = *at;
     float v = value(*candidate);
     CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(candidate->GetLocation());
     if (home != nullptr && home->GetOwner() == m_Country)
@@ -187,12 +209,10 @@ void CQRVAI::AssignLeaders()
   if (freeUnits.empty())
     return;
   CAIPlan const* exploring = m_pKing->GetExplorationPlan();
+  std::vector<SFreeUnit>& unitFacts = scratch.unitFacts;
+  unitFacts.resize(freeUnits.size());
   std::vector<SAssignment>& candidates = scratch.candidates;
   std::vector<CLeader*>& freeLeaders = scratch.freeLeaders;
-  std::vector<CFixedPoint>& strengths = scratch.strengths;
-  std::vector<uint8_t>& weighed = scratch.weighed;
-  strengths.resize(freeUnits.size());
-  weighed.assign(freeUnits.size(), 0);
   for (CLeader* leader : country->GetActiveLeaders())
   {
     if (leader == nullptr || (leader->GetUnit() != nullptr && leader->GetUnit()->InCombat()) ||
@@ -201,27 +221,34 @@ void CQRVAI::AssignLeaders()
     // A ruler's general shared by two realms stays with the other's unit he leads.
     if (leader->GetUnit() != nullptr && !(leader->GetUnit()->GetCountry() == m_Country))
       continue;
+    bool const navy = leader->IsNavy();
+    float const skill = static_cast<float>(leader->GetShock() + leader->GetFire());
     for (std::size_t at = 0; at < freeUnits.size(); ++at)
     {
+      SFreeUnit& facts = unitFacts[at];
       CUnit* unit = freeUnits[at];
-      if (exploring != nullptr && unit->IsNavy() && unit->GetAgent() == static_cast<CAIAgent const*>(exploring))
-        continue;
-      if (unit->IsNavy() != leader->IsNavy())
-        continue;
-      if (weighed[at] == 0)
+      if (!facts.kindKnown)
       {
-        strengths[at] = unit->GetTotalStrength();
-        weighed[at] = 1;
+        facts.navy = unit->IsNavy();
+        facts.exploring = exploring != nullptr && facts.navy && unit->GetAgent() == static_cast<CAIAgent const*>(exploring);
+        facts.kindKnown = true;
       }
-      float score = strengths[at].Get() * static_cast<float>(leader->GetShock() + leader->GetFire());
+      if (facts.exploring || facts.navy != navy)
+        continue;
+      if (!facts.strengthKnown)
+      {
+        facts.strength = unit->GetTotalStrength().Get();
+        facts.strengthKnown = true;
+      }
+      float score = facts.strength * skill;
       if (unit->GetLeader() == leader)
         score *= 1.2f;
       if (score > 0.0f)
-        candidates.push_back({leader, unit, score});
+        candidates.push_back({leader, unit, score, static_cast<int>(candidates.size())});
     }
     freeLeaders.push_back(leader);
   }
-  std::stable_sort(candidates.begin(), candidates.end(), CompareAssign);
+  std::sort(candidates.begin(), candidates.end(), CompareAssign);
   for (SAssignment const& candidate : candidates)
   {
     if (freeLeaders.empty() || freeUnits.empty())

@@ -305,6 +305,50 @@ TEST_F(Recruit, LeadersAndTheRulerAsGeneral)
   }
 }
 
+// Whether a general or an admiral is hired follows the plain counts of the active leaders by
+// kind, whatever kinds come first in the list and however many of each there are.
+TEST_F(Recruit, TheLeadersHiredFollowThePlainCountsByKind)
+{
+  CCountry& var = *Country();
+  ASSERT_EQ(var.GetAmountOf(LEADER_GENERAL), 0);
+  ASSERT_EQ(var.GetAmountOf(LEADER_ADMIRAL), 0);
+  auto add = [&](LeaderType type) {
+    CLeader* leader = new CLeader();
+    leader->SetHistoricalID();
+    leader->SetType(type);
+    var.AddLeader(leader, State().GetDate(), false);
+    var.AdoptLeader(leader);
+  };
+  int regiments = 0;
+  int ships = 0;
+  for (CUnit const* unit : *var.GetUnits())
+    if (unit->IsArmy())
+      regiments += unit->GetNumSubUnits();
+    else if (unit->IsNavy())
+      ships += unit->GetNumSubUnits();
+  // The leaders added before each look, in the list's order.
+  std::vector<LeaderType> const steps[] = {
+      {},
+      {LEADER_ADMIRAL, LEADER_ADMIRAL, LEADER_CONQUISTADOR},
+      {LEADER_GENERAL},
+      {LEADER_EXPLORER, LEADER_GENERAL, LEADER_ADMIRAL},
+  };
+  int step = 0;
+  for (std::vector<LeaderType> const& added : steps)
+  {
+    for (LeaderType type : added)
+      add(type);
+    King().SetSpendableMoney(100000.0f);
+    int const generals = var.GetAmountOf(LEADER_GENERAL);
+    int const admirals = var.GetAmountOf(LEADER_ADMIRAL);
+    bool const hires = generals < regiments / 40 || generals == 0 ||
+                       ((admirals < ships / 40 || admirals == 0) && var.GetNumOfPorts() > 0);
+    std::vector<std::string> const orders = OrdersOf([&] { Minister()->RecruitLeaders(); });
+    EXPECT_EQ(Count(orders, "create_leader"), hires ? 1 : 0) << "step " << step;
+    ++step;
+  }
+}
+
 // A general is hired exactly when the money is above its price, however inflation raises it,
 // and never for money the least price could not meet.
 TEST_F(Recruit, AHireIsWeighedAgainstTheWholePriceAtAnyInflation)

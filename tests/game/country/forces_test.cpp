@@ -14,6 +14,7 @@
 #include "game/diplomacy/war.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/military/unitlist.h"
 #include "game/rules/building.h"
 #include "game/rules/defines.h"
 #include "game/rules/subunitdefinition.h"
@@ -264,6 +265,14 @@ TEST_F(ForcesTest, TheKeptForcesFollowEveryChangeOfTheUnits)
       EXPECT_TRUE(one->GetForces() == fresh) << change.name;
       EXPECT_EQ(one->GetTotalMen(), fresh.Men()) << change.name;
       EXPECT_EQ(one->GetTotalShips(), fresh.Ships()) << change.name;
+      // The kept counts by kind against the plain count of the units' sub-units.
+      CUnitList const& units = *one->GetUnits();
+      for (int type = 0; type < SUBUNIT_TYPE_COUNT; ++type)
+        EXPECT_EQ(one->GetForces().count[type], units.GetCount(static_cast<SubUnitType>(type)))
+            << change.name << " kind " << type;
+      EXPECT_EQ(one->GetForces().LandSubUnits(),
+                units.GetCount(SUBUNIT_INFANTRY) + units.GetCount(SUBUNIT_CAVALRY) + units.GetCount(SUBUNIT_ARTILLERY))
+          << change.name;
     }
   }
 }
