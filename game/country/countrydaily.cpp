@@ -96,6 +96,14 @@ void CCountry::PrefetchDailyLists() const
     PrefetchLines(m_UnitBlock.data(), std::min<std::size_t>(m_UnitBlock.size(), 16) * sizeof(CUnit*));
   if (!m_ActiveLeaders.IsEmpty())
     __builtin_prefetch(m_ActiveLeaders.GetHead().GetNode());
+  if (m_pCurrentMonarch != nullptr)
+    m_pCurrentMonarch->PrefetchLeader();
+}
+
+void CCountry::PrefetchDailyLeaders() const
+{
+  if (!m_ActiveLeaders.IsEmpty())
+    m_ActiveLeaders.GetHeadData()->PrefetchDates();
 }
 
 void CCountry::ExpireUnions()
