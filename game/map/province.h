@@ -412,6 +412,8 @@ public:
   // its daily look for a fight (the map entry's line once the record's has arrived).
   void PrefetchDailyPass() const
   {
+    // The record's head: the pass is called through it.
+    __builtin_prefetch(this);
     PrefetchMember(m_Constructions);
     PrefetchMember(m_Owner);
     PrefetchMember(m_Controller);
