@@ -6,6 +6,7 @@
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/random.h"
+#include "engine/foundation/sparenodes.h"
 #include "engine/foundation/system.h"
 #include "engine/session/session.h"
 #include "game/country/controlledsum.h"
@@ -603,7 +604,7 @@ void CGameState::QueueComputerOpponents()
   CForbiddenRandom forbidden;
   for (int i = 0; i < m_ComputerOpponents.GetSize(); ++i)
     if (OwnsLand(*m_ComputerOpponents[i]))
-      m_AIQueue.Append(m_ComputerOpponents[i]);
+      CSpareNodes<CQRVAI*>::Shared().Append(m_AIQueue, m_ComputerOpponents[i]);
     else
       // A landless country takes no daily step, but its requests are answered (now: it is cheap).
       m_ComputerOpponents[i]->AnswerRequests();
@@ -637,7 +638,8 @@ void CGameState::ProcessAI()
   while (!m_AIQueue.IsEmpty())
   {
     CQRVAI* opponent = m_AIQueue.GetHeadData();
-    m_AIQueue.RemoveHead();
+    // The head holds the first copy: its node is kept for tomorrow's queue.
+    CSpareNodes<CQRVAI*>::Shared().Remove(m_AIQueue, opponent);
     opponent->DailyUpdate();
     ++steps;
     if (_nAIStepsPerFrame > 0 ? steps >= _nAIStepsPerFrame
