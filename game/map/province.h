@@ -589,10 +589,11 @@ public:
   void CalculateModifier();
 
 private:
-  // The kept owner of the listed units: a country's index, or one of these.
-  static constexpr int32_t NO_UNITS = -1;
-  static constexpr int32_t MIXED_OWNERS = -2;
-  static constexpr int32_t UNCOUNTED = -3;
+  // The kept owner of the listed units: a country's index, or one of these, outside every
+  // index's range.
+  static constexpr int64_t NO_UNITS = int64_t{1} << 40;
+  static constexpr int64_t MIXED_OWNERS = NO_UNITS + 1;
+  static constexpr int64_t UNCOUNTED = NO_UNITS + 2;
   void CountSoleOwner() const;
   void CheckSoleOwner() const;
   // GetAreaController of a province whose siege may still run: the first besieger holds it.
@@ -712,7 +713,7 @@ private:
   CList<std::pair<int, int>> m_Straits;            // rebuilt by GetStraits
   std::weak_ptr<CCombat> m_Combat;                 // held by the combat manager
   std::weak_ptr<CCombat> m_Siege;                  // held by the combat manager
-  mutable int32_t m_nSoleOwner = NO_UNITS;         // see AllUnitsOf; never saved
+  mutable int64_t m_nSoleOwner = NO_UNITS;         // see AllUnitsOf; never saved
   CString m_CapitalName;                           // empty = none
   CArray<CBuilding*> m_Buildings;                  // one slot per building index
   CFixedPoint m_Manpower;                          // >= 0

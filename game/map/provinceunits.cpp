@@ -105,12 +105,12 @@ void CProvince::ForgetUnits()
 
 void CProvince::CountSoleOwner() const
 {
-  int32_t owner = NO_UNITS;
+  int64_t owner = NO_UNITS;
   for (CUnit const* unit : m_Units)
   {
     if (unit == nullptr)
       continue;
-    int32_t const index = unit->GetCountry().GetIndex();
+    int64_t const index = unit->GetCountry().GetIndex();
     if (owner == NO_UNITS)
       owner = index;
     else if (owner != index)
@@ -124,7 +124,7 @@ void CProvince::CountSoleOwner() const
 
 void CProvince::CheckSoleOwner() const
 {
-  int32_t const kept = m_nSoleOwner;
+  int64_t const kept = m_nSoleOwner;
   CountSoleOwner();
   if (m_nSoleOwner != kept)
   {
