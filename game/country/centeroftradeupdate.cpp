@@ -1,6 +1,7 @@
 // A centre's daily arrivals of merchants (placement or competition, drawing from CRandom in a
 // fixed order) and its monthly trade income.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "engine/foundation/log.h"
@@ -222,6 +223,34 @@ CFixedPoint CCenterOfTrade::GetTradeIncomeForOneShare(CProvince const* province,
   return IncomeForShares(province, merchant, shares);
 }
 
+namespace
+{
+// Whether the country embargoes the merchant's: the bit of its row's cell, side by side with the
+// other countries', in place of the scattered status; the status itself where the row has none.
+bool IsEmbargoedBy(CCountry const* embargoer, CCountryTag const& merchant)
+{
+  if (embargoer == nullptr)
+    return false;
+  if (SRelationCell const* cell = embargoer->GetRelationCell(merchant))
+  {
+    bool const embargoed = cell->Holds(SRelationCell::EMBARGO);
+#ifndef NDEBUG
+    if (CDiplomacyStatus const* status = embargoer->GetRelation(merchant);
+        status == nullptr || status->IsEmbargoing() != embargoed)
+    {
+      Log(__FILE__, __LINE__, LogCategory::GAME_ERROR)
+          << "the embargo bit of " << embargoer->GetTag().GetTag() << " towards " << merchant.GetTag()
+          << " differs from its status" << std::endl;
+      std::abort();
+    }
+#endif
+    return embargoed;
+  }
+  CDiplomacyStatus const* status = embargoer->GetRelation(merchant);
+  return status != nullptr && status->IsEmbargoing();
+}
+} // namespace
+
 int CCenterOfTrade::ProcessMonthlyIncome()
 {
   ClearMerchantValues();
@@ -287,8 +316,7 @@ int CCenterOfTrade::ProcessMonthlyIncome()
           income = income * paid.overseas;
       }
       CFixedPoint const monthly = income / twelve;
-      CDiplomacyStatus const* status = embargoer != nullptr ? embargoer->GetRelation(paid.merchant->GetCountry()) : nullptr;
-      if (status != nullptr && status->IsEmbargoing())
+      if (IsEmbargoedBy(embargoer, paid.merchant->GetCountry()))
       {
         // The controller keeps what it denies the merchant.
         if (controller != nullptr)

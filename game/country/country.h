@@ -260,6 +260,8 @@ public:
   // units' block and the first node of its leader list.
   void PrefetchDailyPass() const;
   void PrefetchDailyLists() const;
+  // Once the lists' first nodes have arrived: the first leader's dates.
+  void PrefetchDailyLeaders() const;
 
   // ---- revenue, inflation, stability and bankruptcy ----
 

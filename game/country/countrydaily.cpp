@@ -96,6 +96,14 @@ void CCountry::PrefetchDailyLists() const
     PrefetchLines(m_UnitBlock.data(), std::min<std::size_t>(m_UnitBlock.size(), 16) * sizeof(CUnit*));
   if (!m_ActiveLeaders.IsEmpty())
     __builtin_prefetch(m_ActiveLeaders.GetHead().GetNode());
+  if (m_pCurrentMonarch != nullptr)
+    m_pCurrentMonarch->PrefetchLeader();
+}
+
+void CCountry::PrefetchDailyLeaders() const
+{
+  if (!m_ActiveLeaders.IsEmpty())
+    m_ActiveLeaders.GetHeadData()->PrefetchDates();
 }
 
 void CCountry::ExpireUnions()
@@ -278,24 +286,16 @@ void CCountry::ClearIncomingActions()
 namespace
 {
 // The units after `current` are fetched in steps while the walk works on earlier ones: the
-// record three ahead, the location of the one two ahead (its record has arrived by then) and
-// the map entry and the first node of the units standing there of the one next. Only while
-// every unit of the copy is still listed (alive).
+// record four ahead, the location's lines the daily look reads of the one two ahead (its
+// record has arrived by then). Only while every unit of the copy is still listed (alive).
 void PrefetchUnitsAhead(CStackedCopy<CUnit*> const& units, size_t current)
 {
   size_t const count = units.size();
-  if (current + 3 < count)
-    units[current + 3]->PrefetchDailyPass();
+  if (current + 4 < count)
+    units[current + 4]->PrefetchDailyPass();
   if (current + 2 < count)
     if (CProvince const* location = units[current + 2]->GetLocation())
       location->PrefetchStandingLook();
-  if (current + 1 < count)
-    if (CProvince const* location = units[current + 1]->GetLocation())
-    {
-      location->PrefetchTemplate();
-      if (CUnitList const& standing = location->GetUnits(); !standing.IsEmpty())
-        __builtin_prefetch(standing.GetHead().GetNode());
-    }
 }
 } // namespace
 

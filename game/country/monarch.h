@@ -43,6 +43,8 @@ public:
   bool IsFemale() const { return m_bFemale; }
   void SetFemale(bool female) { m_bFemale = female; }
   CLeader* GetLeader() const { return m_pLeader; }
+  // A memory hint for the countries' daily pass (reads and changes nothing).
+  void PrefetchLeader() const { __builtin_prefetch(&m_pLeader); }
   // The ruler takes over the leader (and destroys it with itself).
   void SetLeader(CLeader* leader) { m_pLeader = leader; }
   bool IsMilitaryLeader() const { return m_pLeader != nullptr; }

@@ -148,6 +148,20 @@ public:
   int GetGarrisonRegiments() const { return m_nGarrisonRegiments; }
   void SetGarrisonRegiments(int regiments) { m_nGarrisonRegiments = regiments; }
   CUnitList const& GetUnits() const { return m_Units; }
+  // Whether every unit listed here belongs to the country with the index (so with none
+  // listed). Units standing still ask daily; the one owner of the list is kept until the
+  // list or the owner of a unit listed changes (a unit is listed only where it stands).
+  bool AllUnitsOf(int countryIndex) const
+  {
+    if (m_nSoleOwner == UNCOUNTED)
+      CountSoleOwner();
+#ifndef NDEBUG
+    CheckSoleOwner();
+#endif
+    return m_nSoleOwner == NO_UNITS || m_nSoleOwner == countryIndex;
+  }
+  // A unit standing here changed country.
+  void UnitOwnerChanged() { m_nSoleOwner = UNCOUNTED; }
   // The units shown on the province, the one on top first.
   CUnitList const& GetVisibleUnits() const { return m_VisibleUnits; }
   CList<CQRVMovingSmallAvatar*> const& GetMovingAvatars() const { return m_MovingAvatars; }
@@ -401,6 +415,8 @@ public:
   // its daily look for a fight (the map entry's line once the record's has arrived).
   void PrefetchDailyPass() const
   {
+    // The record's head: the pass is called through it.
+    __builtin_prefetch(this);
     PrefetchMember(m_Constructions);
     PrefetchMember(m_Owner);
     PrefetchMember(m_Controller);
@@ -413,6 +429,7 @@ public:
     PrefetchMember(m_Units);
     PrefetchMember(m_Combat);
     PrefetchMember(m_Siege);
+    PrefetchMember(m_nSoleOwner);
     PrefetchMember(m_Controller);
   }
   // The lines the king's daily walk of its fronts reads of each of its provinces (its front and
@@ -575,6 +592,13 @@ public:
   void CalculateModifier();
 
 private:
+  // The kept owner of the listed units: a country's index, or one of these, outside every
+  // index's range.
+  static constexpr int64_t NO_UNITS = int64_t{1} << 40;
+  static constexpr int64_t MIXED_OWNERS = NO_UNITS + 1;
+  static constexpr int64_t UNCOUNTED = NO_UNITS + 2;
+  void CountSoleOwner() const;
+  void CheckSoleOwner() const;
   // GetAreaController of a province whose siege may still run: the first besieger holds it.
   CCountryTag GetBesiegedAreaController() const;
   void ReadPassableNeighbours() const;
@@ -693,6 +717,7 @@ private:
   CList<std::pair<int, int>> m_Straits;            // rebuilt by GetStraits
   std::weak_ptr<CCombat> m_Combat;                 // held by the combat manager
   std::weak_ptr<CCombat> m_Siege;                  // held by the combat manager
+  mutable int64_t m_nSoleOwner = NO_UNITS;         // see AllUnitsOf; never saved
   CString m_CapitalName;                           // empty = none
   CArray<CBuilding*> m_Buildings;                  // one slot per building index
   CFixedPoint m_Manpower;                          // >= 0

@@ -1,7 +1,9 @@
 // The units standing in a province and shown on it, its battle and siege, and the selection
 // entry points that jump to the province, its battle or its siege.
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/foundation/log.h"
 #include "engine/foundation/sparenodes.h"
 #include "game/map/ownerarea.h"
 #include "game/map/port.h"
@@ -11,6 +13,7 @@
 #include "game/military/combat.h"
 #include "game/military/combatant.h"
 #include "game/military/unit.h"
+#include "game/rules/gamelog.h"
 #include "game/state/airouter.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvidler.h"
@@ -47,6 +50,7 @@ void CProvince::AddUnit(CUnit* unit)
 {
   if (unit == nullptr || m_Units.Contains(unit))
     return;
+  m_nSoleOwner = UNCOUNTED;
   bool const land = IsLand();
   // Units come and go all day: the list nodes go round too.
   CSpareNodes<CUnit*>& spare = CSpareNodes<CUnit*>::Shared();
@@ -82,6 +86,7 @@ void CProvince::RemoveUnit(CUnit* unit)
     m_pPort->Leave(unit);
   CSpareNodes<CUnit*>& spare = CSpareNodes<CUnit*>::Shared();
   spare.Remove(m_Units, unit);
+  m_nSoleOwner = UNCOUNTED;
   spare.Remove(m_VisibleUnits, unit);
   UpdateAdjacentBlockades();
 }
@@ -92,9 +97,41 @@ void CProvince::ForgetUnits()
   for (CUnit* unit : m_Units)
     unit->LeaveProvince(this);
   m_Units.RemoveAll();
+  m_nSoleOwner = UNCOUNTED;
   m_VisibleUnits.RemoveAll();
   if (m_pPort != nullptr)
     m_pPort->RemoveAll();
+}
+
+void CProvince::CountSoleOwner() const
+{
+  int64_t owner = NO_UNITS;
+  for (CUnit const* unit : m_Units)
+  {
+    if (unit == nullptr)
+      continue;
+    int64_t const index = unit->GetCountry().GetIndex();
+    if (owner == NO_UNITS)
+      owner = index;
+    else if (owner != index)
+    {
+      owner = MIXED_OWNERS;
+      break;
+    }
+  }
+  m_nSoleOwner = owner;
+}
+
+void CProvince::CheckSoleOwner() const
+{
+  int64_t const kept = m_nSoleOwner;
+  CountSoleOwner();
+  if (m_nSoleOwner != kept)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the kept owner of the units in province " << m_nID
+                                       << " differs from a fresh count" << std::endl;
+    std::abort();
+  }
 }
 
 void CProvince::ToggleInStack(CUnit* unit)

@@ -71,11 +71,8 @@ bool ArrivalChangesNothing(CUnit const& unit, CProvince const& province)
     return false;
   CCountryTag const& own = unit.GetCountry();
   int const index = own.GetIndex();
-  if (province.GetController().GetIndex() != index)
+  if (province.GetController().GetIndex() != index || !province.AllUnitsOf(index))
     return false;
-  for (CUnit const* other : province.GetUnits())
-    if (other != nullptr && other->GetCountry().GetIndex() != index)
-      return false;
   return std::strncmp(own.GetTag(), "NAT", 3) != 0 && std::strncmp(own.GetTag(), "REB", 3) != 0;
 }
 } // namespace

@@ -436,6 +436,8 @@ void CUnit::SetCountry(CCountryTag const& tag)
     CForcesSerial::Advance(tag.GetIndex());
   }
   m_Country = tag;
+  if (changed && m_pLocation != nullptr)
+    m_pLocation->UnitOwnerChanged();
   if (changed && m_pGraphicsOwner != nullptr)
     InitialiseAvatar();
 }

@@ -376,8 +376,11 @@ void CUnit::AdjustMorale(SUnitMonthTerms const& terms)
 void CNavy::RemoveOverload()
 {
   CCurrentGameState* state = State();
-  // Regiments go overboard one at a time from the front of the first loaded army.
-  while (GetTPC() < m_UnitsOnBoard.GetTotalWeight())
+  // Regiments go overboard one at a time from the front of the first loaded army. The
+  // capacity counts transports, never below 0: a fleet carrying no weight (most, every day)
+  // is never overloaded and its ships are not counted.
+  for (int weight = m_UnitsOnBoard.GetTotalWeight(); weight > 0 && GetTPC() < weight;
+       weight = m_UnitsOnBoard.GetTotalWeight())
   {
     CUnit* army = nullptr;
     for (CUnit* unit : m_UnitsOnBoard)

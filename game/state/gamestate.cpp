@@ -354,14 +354,16 @@ void CGameState::DailyUpdate()
   TradeDailyUpdate();
   PapacyDailyUpdate();
   // The countries' records are large and scattered: the lines their pass reads are fetched
-  // two ahead, their lists' first nodes one ahead.
+  // three ahead, their lists' first nodes and the ruler two ahead, the first leader one ahead.
   size_t const countries = m_Countries.size();
   for (size_t index = 0; index < countries; ++index)
   {
+    if (index + 3 < countries && m_Countries[index + 3] != nullptr)
+      m_Countries[index + 3]->PrefetchDailyPass();
     if (index + 2 < countries && m_Countries[index + 2] != nullptr)
-      m_Countries[index + 2]->PrefetchDailyPass();
+      m_Countries[index + 2]->PrefetchDailyLists();
     if (index + 1 < countries && m_Countries[index + 1] != nullptr)
-      m_Countries[index + 1]->PrefetchDailyLists();
+      m_Countries[index + 1]->PrefetchDailyLeaders();
     if (m_Countries[index] != nullptr)
       m_Countries[index]->DailyUpdate();
   }
@@ -370,12 +372,12 @@ void CGameState::DailyUpdate()
   size_t const provinces = m_Provinces.size();
   for (size_t id = 0; id < provinces; ++id)
   {
+    if (id + 8 < provinces && m_Provinces[id + 8] != nullptr)
+      m_Provinces[id + 8]->PrefetchDailyPass();
     if (id + 4 < provinces && m_Provinces[id + 4] != nullptr)
-      m_Provinces[id + 4]->PrefetchDailyPass();
+      m_Provinces[id + 4]->PrefetchConstructionNode();
     if (id + 2 < provinces && m_Provinces[id + 2] != nullptr)
-      m_Provinces[id + 2]->PrefetchConstructionNode();
-    if (id + 1 < provinces && m_Provinces[id + 1] != nullptr)
-      m_Provinces[id + 1]->PrefetchConstruction();
+      m_Provinces[id + 2]->PrefetchConstruction();
     if (m_Provinces[id] != nullptr)
       m_Provinces[id]->DailyUpdate();
   }

@@ -3,9 +3,11 @@
 // on the sea 8, the port of 2 on 7), with a naval technology that allows blockades.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/country/construction.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -199,6 +201,59 @@ TEST_F(ProvinceUnitsTest, ThePlayersUnitsAreShownFirstAndOthersInOrderOfArrival)
   Province(1)->RemoveUnit(NewUnit<CArmy>("AAA", 3, SUBUNIT_INFANTRY));
   EXPECT_EQ(Names(Province(1)->GetVisibleUnits()), before) << "removing a unit not listed";
   Province(1)->SetGraphicsOwner(nullptr);
+}
+
+// The kept owner of the units standing in a province answers as a walk of the list does, after
+// every kind of change: arrivals, departures, a unit changing country where it stands or
+// elsewhere, a fleet in port, the list forgotten.
+TEST_F(ProvinceUnitsTest, TheKeptOwnerOfTheUnitsAnswersAsAWalkOfTheList)
+{
+  auto const plain = [](CProvince const* province, int index) {
+    for (CUnit const* unit : province->GetUnits())
+      if (unit->GetCountry().GetIndex() != index)
+        return false;
+    return true;
+  };
+  int const a = Tag("AAA").GetIndex();
+  int const b = Tag("BBB").GetIndex();
+  CArmy* first = nullptr;
+  CArmy* second = nullptr;
+  CArmy* stranger = nullptr;
+  CNavy* fleet = nullptr;
+  struct SStep
+  {
+    char const* what;
+    std::function<void()> act;
+  };
+  std::vector<SStep> const steps = {
+      {"nobody there", [] {}},
+      {"an army arrives", [&] { first = NewUnit<CArmy>("AAA", 2, SUBUNIT_INFANTRY); }},
+      {"a second of the same country", [&] { second = NewUnit<CArmy>("AAA", 2, SUBUNIT_INFANTRY); }},
+      {"another country's army arrives", [&] { stranger = NewUnit<CArmy>("BBB", 2, SUBUNIT_INFANTRY); }},
+      {"it marches on", [&] { stranger->SetLocation(Province(3)); }},
+      {"one changes country where it stands", [&] { second->SetCountry(Tag("BBB")); }},
+      {"and back", [&] { second->SetCountry(Tag("AAA")); }},
+      {"a unit elsewhere changes country", [&] { stranger->SetCountry(Tag("AAA")); }},
+      {"it comes back", [&] { stranger->SetLocation(Province(2)); }},
+      {"a foreign fleet in port", [&] { fleet = NewUnit<CNavy>("BBB", 2, SUBUNIT_BIG_SHIP); }},
+      {"the fleet sails", [&] { fleet->SetLocation(Province(7)); }},
+      {"both changed at once", [&] {
+         first->SetCountry(Tag("BBB"));
+         second->SetCountry(Tag("BBB"));
+         stranger->SetCountry(Tag("BBB"));
+       }},
+      {"one leaves the map", [&] { first->SetLocation(nullptr); }},
+      {"the list is forgotten", [&] { Province(2)->ForgetUnits(); }},
+      {"an army arrives after", [&] { NewUnit<CArmy>("AAA", 2, SUBUNIT_INFANTRY); }},
+  };
+  for (SStep const& step : steps)
+  {
+    step.act();
+    for (CProvince const* province : {Province(2), Province(3), Province(7)})
+      for (int index : {a, b, 0})
+        EXPECT_EQ(province->AllUnitsOf(index), plain(province, index))
+            << step.what << ": province " << province->GetID() << ", country index " << index;
+  }
 }
 
 // Records what the province asks the map to select.
