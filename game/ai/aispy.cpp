@@ -1,6 +1,7 @@
 #include "game/ai/aispy.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relationrow.h"
 #include "game/map/province.h"
 #include "game/rules/religion.h"
 #include "game/rules/spies.h"
@@ -23,6 +25,10 @@ CCountry* CountryOfTag(CCountryTag const& tag)
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
 
+// What the marks of MarkPossibleTargets say of a country index.
+constexpr std::uint8_t NEIGHBOUR_MARK = 1;  // it borders us
+constexpr std::uint8_t LISTED_MARK = 2;     // we fight it, the king prepares war on it, or we are no real country
+
 // By country index, whether the country may be a target: a neighbour, a country we fight or
 // one the king prepares war on. No other passes the hostility test, unless we are no real
 // country, to which every country is an enemy.
@@ -30,20 +36,37 @@ void MarkPossibleTargets(CCountry& us, CAIKing const& king, std::vector<std::uin
 {
   if (!us.GetTag().IsReal())
   {
-    std::fill(marks.begin(), marks.end(), std::uint8_t{1});
+    std::fill(marks.begin(), marks.end(), LISTED_MARK);
     return;
   }
   std::fill(marks.begin(), marks.end(), std::uint8_t{0});
   std::vector<std::uint8_t> const& neighbours = us.GetNeighbourFlags();
-  std::copy_n(neighbours.begin(), std::min(neighbours.size(), marks.size()), marks.begin());
+  std::size_t const bordering = std::min(neighbours.size(), marks.size());
+  for (std::size_t index = 0; index < bordering; ++index)
+    marks[index] = neighbours[index] != 0 ? NEIGHBOUR_MARK : std::uint8_t{0};
   auto mark = [&marks](CCountryTag const& tag) {
     if (auto const index = static_cast<std::size_t>(tag.GetIndex()); index < marks.size())
-      marks[index] = 1;
+      marks[index] |= LISTED_MARK;
   };
   for (CCountryTag const& enemy : us.GetCurrentAtWarWith())
     mark(enemy);
   for (CCountryFloat const* target : king.GetWarTargets())
     mark(target->tag);
+}
+
+// A neighbour we neither fight nor prepare war on is a target only when we hate it (below
+// -100) or a player runs it above its badboy limit, and never while allied: most neighbours
+// are none of these, which our row's cell and the controllers tell without opening the
+// status. False whenever the full test has to answer.
+bool IsPlainlyNoTarget(std::uint8_t mark, CCountryTag const& tag, int index, SRelationCell const* cells, int cellCount,
+                       CCurrentGameState const* state)
+{
+  if (mark != NEIGHBOUR_MARK || tag.GetIndex() != index || index >= cellCount)
+    return false;
+  SRelationCell const& cell = cells[index];
+  if (cell.Holds(SRelationCell::ALLIANCE))
+    return true;
+  return !(cell.value < CFixedPoint(-100)) && state != nullptr && state->IsControllerAI(tag);
 }
 } // namespace
 
@@ -124,12 +147,21 @@ void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, flo
   CArray<CSpyAction*> const& actions = CSpyActionDataBase::AccessInstance()->GetSpyActions();
   std::vector<std::uint8_t> possible(static_cast<std::size_t>(std::max(countries->GetNumberOfCountries(), 0)));
   MarkPossibleTargets(*us, *king, possible);
+  int cellCount = 0;
+  SRelationCell const* cells = us->GetRelationCells(cellCount);
+  CCurrentGameState const* controllers = CCurrentGameState::GetInstance();
   // Each record carries the tag of its index: only the marked indexes are read.
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
-    if (possible[static_cast<std::size_t>(index)] == 0)
+    std::uint8_t const mark = possible[static_cast<std::size_t>(index)];
+    if (mark == 0)
       continue;
     CCountryTag const tag = countries->IDToTag(index);
+    if (IsPlainlyNoTarget(mark, tag, index, cells, cellCount, controllers))
+    {
+      assert(!IsTargetOf(*us, *king, tag));
+      continue;
+    }
     if (!IsTargetOf(*us, *king, tag))
       continue;
     if (!budgetKnown)

@@ -1057,6 +1057,8 @@ private:
   // IsFriend reads first.
   std::vector<std::uint64_t> m_FriendAnswers;
   std::uint64_t m_nFriendControl = ~std::uint64_t{0};
+  // IsFriend once no kept answer stands: the answer found afresh and kept.
+  bool FindFriendAnswer(CCountryTag tag);
   CArray<CString*> m_LeaderNames;                   // owned
   CArray<CString*> m_ShipNames;                     // owned
   CWeightedStringTable m_MonarchNames;

@@ -1,9 +1,13 @@
-// Whether a country's units may enter a province, its links through the connected areas of
-// provinces it controls, and how desperate a war has made it.
+// Whether a country's units may enter a province (with the friendships it keeps for that), its
+// links through the connected areas of provinces it controls, and how desperate a war has made
+// it.
 #include "game/country/country.h"
 
+#include <cassert>
 #include <cstring>
 
+#include "game/country/controlserial.h"
+#include "game/country/friendserial.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
@@ -35,12 +39,57 @@ bool CCountry::AreNeighbouringAreas(COwnerArea const* first, COwnerArea const* s
   return first != nullptr && second != nullptr && first->IsAdjacent(*second);
 }
 
-bool CCountry::HaveAccess(CProvince const* province)
+bool CCountry::IsFriend(CCountryTag tag)
+{
+  if (tag == m_Tag)
+    return true;
+  // The paths ask this of every province they try, of a few tags over and over, while the
+  // statuses it reads change a few times a day: the kept answer is read here (in place in
+  // HaveAccess), everything else out of line.
+  int const index = tag.GetIndex();
+  int const own = m_Tag.GetIndex();
+  auto const at = static_cast<std::size_t>(index);
+  if (index >= 0 && own >= 0 && m_nFriendControl == ControlSerial::Get() && at < m_FriendAnswers.size())
+    if (std::uint64_t const kept = m_FriendAnswers[at]; kept != 0 && FriendSerial::Stands(kept >> 1, own, index))
+    {
+      assert(((kept & 1) != 0) == IsFriendAfresh(tag));
+      return (kept & 1) != 0;
+    }
+  return FindFriendAnswer(tag);
+}
+
+[[gnu::noinline]] bool CCountry::FindFriendAnswer(CCountryTag tag)
+{
+  int const index = tag.GetIndex();
+  int const own = m_Tag.GetIndex();
+  if (index < 0 || own < 0)
+    return IsFriendAfresh(tag);
+  if (m_nFriendControl != ControlSerial::Get())
+  {
+    m_FriendAnswers.assign(static_cast<std::size_t>(m_Diplomacy.GetSize()), 0);
+    m_nFriendControl = ControlSerial::Get();
+  }
+  // Sized to the statuses when last forgotten; the table only grows, and its growth makes
+  // every answer found before it stand no longer.
+  auto const at = static_cast<std::size_t>(index);
+  if (at >= m_FriendAnswers.size())
+    return IsFriendAfresh(tag);
+  bool const friendly = IsFriendAfresh(tag);
+  m_FriendAnswers[at] = FriendSerial::Get() << 1 | (friendly ? 1 : 0);
+  return friendly;
+}
+
+// Flattened: the kept friendships and the war bits are read in place.
+[[gnu::flatten]] bool CCountry::HaveAccess(CProvince const* province)
 {
   if (province == nullptr)
     return false;
   CCountryTag const owner = province->GetOwner();
   CCountryTag const controller = province->GetController();
+  // Our own land, or land we hold, is open whatever else holds: each rule below lets us in to
+  // a country that is ourselves.
+  if (owner == m_Tag || controller == m_Tag)
+    return true;
   // Both rules read a tag by its index alone: a province its owner controls is asked once.
   bool const held = owner == controller;
   if (HoldsWarWith(owner) || (!held && HoldsWarWith(controller)))

@@ -3,6 +3,7 @@
 // leaders and units (RefreshKnowledge). Rules, triggers, screens and computer opponents read
 // only these caches, so whatever changes ownership, control or relations refreshes them.
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "game/country/construction.h"
@@ -55,9 +56,12 @@ void CCountry::UpdateWarStatus()
   CQRVDate const today = GetToday();
   CProvince* capital = GetCapitalLocation();
   CCountryDataBase const* database = CCountryDataBase::AccessInstance();
-  auto const visit = [&](int index) {
+  // `marked`: the row's war bit says the status holds a war, so its war is not read again
+  // (one scattered read less for each enemy, every day of a war).
+  auto const visit = [&](int index, bool marked) {
     CDiplomacyStatus* status = m_Diplomacy[index];
-    if (status->GetWar() == nullptr)
+    assert(!marked || status->GetWar() != nullptr);
+    if (!marked && status->GetWar() == nullptr)
       return;
     CCountryTag const enemy = database->IDToTag(index);
     m_bAtWar = true;
@@ -73,9 +77,9 @@ void CCountry::UpdateWarStatus()
   int const count = m_Diplomacy.GetSize();
   int const inRow = std::min(count, m_RelationRow.GetSize());
   for (int index = NextWarCell(cells, 0, inRow); index < inRow; index = NextWarCell(cells, index + 1, inRow))
-    visit(index);
+    visit(index, true);
   for (int index = inRow; index < count; ++index)
-    visit(index);
+    visit(index, false);
   if (m_bAtWar != wasAtWar)
     FriendSerial::TouchGiving(m_Tag.GetIndex());
 }

@@ -1,6 +1,6 @@
 // A country's own side of diplomacy: how its relation towards another country drifts each
 // month, the change of a relation (written to both sides at once, so the two always agree),
-// friendship for passage, diplomatic distance, casus belli and diplomats on their way.
+// friendship for passage afresh, diplomatic distance, casus belli and diplomats on their way.
 #include "game/country/country.h"
 
 #include <array>
@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/country/controlserial.h"
 #include "game/country/countrydatabase.h"
-#include "game/country/friendserial.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
@@ -236,37 +234,6 @@ void CCountry::ChangeRelation(CCountryTag tag, CFixedPoint amount)
   if (status == nullptr || other == nullptr)
     return;
   ChangeBothSides(m_Tag, *status, *other, amount);
-}
-
-bool CCountry::IsFriend(CCountryTag tag)
-{
-  if (tag == m_Tag)
-    return true;
-  // The paths ask this of every province they try, of a few tags over and over, while the
-  // statuses it reads change a few times a day.
-  int const index = tag.GetIndex();
-  int const own = m_Tag.GetIndex();
-  if (index < 0 || own < 0)
-    return IsFriendAfresh(tag);
-  if (m_nFriendControl != ControlSerial::Get())
-  {
-    m_FriendAnswers.assign(static_cast<std::size_t>(m_Diplomacy.GetSize()), 0);
-    m_nFriendControl = ControlSerial::Get();
-  }
-  // Sized to the statuses when last forgotten; the table only grows, and its growth makes
-  // every answer found before it stand no longer.
-  auto const at = static_cast<std::size_t>(index);
-  if (at >= m_FriendAnswers.size())
-    return IsFriendAfresh(tag);
-  std::uint64_t const kept = m_FriendAnswers[at];
-  if (kept != 0 && FriendSerial::Stands(kept >> 1, own, index))
-  {
-    assert(((kept & 1) != 0) == IsFriendAfresh(tag));
-    return (kept & 1) != 0;
-  }
-  bool const friendly = IsFriendAfresh(tag);
-  m_FriendAnswers[at] = FriendSerial::Get() << 1 | (friendly ? 1 : 0);
-  return friendly;
 }
 
 bool CCountry::IsFriendAfresh(CCountryTag tag)

@@ -119,15 +119,16 @@ protected:
     relation->OnEnable();
   }
   static CWar* StartWar(char const* a, char const* b) { return CAIWorld::StartWar(a, b); }
-  // Vardemark with spies, money and direct taxes far above any spy action's cost.
-  static void FundSpies()
+  // The country (Vardemark unless named, with its capital's id) with spies, money and direct
+  // taxes far above any spy action's cost.
+  static void FundSpies(char const* letters = "VAR", int capital = 1)
   {
-    SetEnvoys("VAR", ENVOY_SPY, CFixedPoint(3));
-    King("VAR").SetSpendableMoney(10000.0f);
-    Country("VAR")->ChangeTreasury(CFixedPoint(10000));
-    auto& modifier = const_cast<CProvinceModifier&>(Province(1)->GetModifier());
+    SetEnvoys(letters, ENVOY_SPY, CFixedPoint(3));
+    King(letters).SetSpendableMoney(10000.0f);
+    Country(letters)->ChangeTreasury(CFixedPoint(10000));
+    auto& modifier = const_cast<CProvinceModifier&>(Province(capital)->GetModifier());
     modifier.SetValue(MT_direct_tax_percentage, CFixedPoint(100000));
-    ControlledSum::ProvinceChanged(*Province(1));
+    ControlledSum::ProvinceChanged(*Province(capital));
   }
 
   std::unique_ptr<CHeadlessGame> m_pGame;
@@ -663,6 +664,57 @@ TEST_F(Diplomacy, ATargetBeyondTheBordersIsWeighedOnlyForAWarOrItsPreparation)
     ASSERT_NE(province, nullptr) << "reason " << reason;
     EXPECT_EQ(province->GetController(), Tag("KEL")) << "reason " << reason;
   }
+}
+
+// Ossmeria borders Vardemark, its ally, which neither fights nor prepares war on it: the
+// choice reads the neighbour's relation cell and controller before its status, and after every
+// change must still spy exactly where the full test finds a target.
+TEST_F(Diplomacy, ANeighbourIsSpiedOnWhileHatedOrABadboyPlayerAndNeverWhileAllied)
+{
+  ASSERT_TRUE(Country("VAR")->IsNeighbour(Tag("OSS")));
+  ASSERT_TRUE(Relation("VAR", "OSS").HasAlliance());
+  FundSpies();
+  CAlliance* alliance = Relation("VAR", "OSS").GetAlliance();
+  struct SStep
+  {
+    char const* change;
+    std::function<void()> apply;
+    bool target;
+  };
+  std::vector<SStep> const steps = {
+      {"allied", [] {}, false},
+      {"hated while allied", [] { Relation("VAR", "OSS").SetValue(CFixedPoint(-150)); }, false},
+      {"no longer allied", [] { Relation("VAR", "OSS").SetAlliance(nullptr); }, true},
+      {"an opinion of -100", [] { Relation("VAR", "OSS").SetValue(CFixedPoint(-100)); }, false},
+      {"an opinion of -101", [] { Relation("VAR", "OSS").SetValue(CFixedPoint(-101)); }, true},
+      {"liked", [] { Relation("VAR", "OSS").SetValue(CFixedPoint(0)); }, false},
+      {"a player above the limit", [] { MakeSuperBadboy("OSS"); }, true},
+      {"allied again", [alliance] { Relation("VAR", "OSS").SetAlliance(alliance); }, false},
+      {"a computer again, no longer allied",
+       [] {
+         State().SetController(Tag("OSS"), CGameState::CONTROLLER_AI);
+         Relation("VAR", "OSS").SetAlliance(nullptr);
+       },
+       false},
+  };
+  CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
+  for (SStep const& step : steps)
+  {
+    step.apply();
+    ASSERT_EQ(Spy("VAR").IsTarget(Tag("OSS")), step.target) << step.change;
+    bool anyTarget = false;
+    for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
+      anyTarget = anyTarget || Spy("VAR").IsTarget(countries->IDToTag(index));
+    CSpyAction* action = nullptr;
+    CProvince* province = nullptr;
+    float score = 0.0f;
+    Spy("VAR").ChooseAction(action, province, score);
+    ASSERT_EQ(province != nullptr, anyTarget) << step.change;
+    ASSERT_EQ(anyTarget, step.target) << step.change << ": Ossmeria the only one";
+    if (province != nullptr)
+      EXPECT_EQ(province->GetController(), Tag("OSS")) << step.change;
+  }
+  Relation("VAR", "OSS").SetAlliance(alliance);
 }
 } // namespace
 

@@ -266,6 +266,12 @@ TEST_F(Knowledge, AccessIsGivenAtSeaInNobodysLandToRebelsAndWithEnemiesAndFriend
   Own(4, "CCC");
   Province(4).SetController(Tag("BBB"), State().GetDate(), false);
   EXPECT_FALSE(a.HaveAccess(&Province(4))) << "a stranger's held by a stranger";
+  Province(1).SetController(Tag("CCC"), State().GetDate(), false);
+  EXPECT_TRUE(a.HaveAccess(&Province(1))) << "its own held by a stranger";
+  Province(1).SetController(Tag("AAA"), State().GetDate(), false);
+  Province(4).SetController(Tag("AAA"), State().GetDate(), false);
+  EXPECT_TRUE(a.HaveAccess(&Province(4))) << "a stranger's it holds";
+  Province(4).SetController(Tag("BBB"), State().GetDate(), false);
   StartWar("AAA", "BBB");
   EXPECT_TRUE(a.HaveAccess(&Province(2))) << "an enemy's";
   EXPECT_TRUE(a.HaveAccess(&Province(4))) << "held by an enemy";
