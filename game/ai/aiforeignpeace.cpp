@@ -13,6 +13,7 @@
 #include "game/country/empire.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/diplomaticaction.h"
+#include "game/diplomacy/relationrow.h"
 #include "game/diplomacy/peaceoffer.h"
 #include "game/diplomacy/subjectactions.h"
 #include "game/diplomacy/tradeactions.h"
@@ -154,6 +155,26 @@ int Truncated(CFixedPoint value)
 {
   return value.GetTruncated();
 }
+
+// The walk over every country waits on each capital's discovery mark of ours, two reads apart
+// in the province, and on the other's status towards us (the alliance's bound reads it): the
+// header of the marks is asked for four countries ahead; two countries ahead, once it has
+// arrived, the mark itself, and the status with its cell.
+void ReadCountriesAhead(CCountryDataBase const& countries, int index, CCountryTag const& self)
+{
+  if (CCountry const* far = countries.FindCountry(index + 4))
+    if (CProvince const* capital = far->GetCapitalLocation())
+      capital->PrefetchStepCheck();
+  if (CCountry const* near = countries.FindCountry(index + 2))
+  {
+    if (CProvince const* capital = near->GetCapitalLocation())
+      capital->PrefetchDiscoveryBy(self);
+    if (CDiplomacyStatus const* theirs = near->GetRelation(self))
+      __builtin_prefetch(theirs);
+    if (SRelationCell const* cell = near->GetRelationCell(self))
+      __builtin_prefetch(cell);
+  }
+}
 } // namespace
 
 // --- proposals
@@ -276,6 +297,7 @@ void CAIForeignMinister::GetBestPeaceProposal()
   } const powers(*this, countries->GetNumberOfCountries());
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
+    ReadCountriesAhead(*countries, index, self);
     CCountry* other = countries->FindCountry(index);
     if (other == nullptr || index == self.GetIndex())
       continue;
