@@ -80,15 +80,9 @@ int Regiments(CUnit const& unit)
 
 // Into the list before the first entry whose value is lower (equal values keep their order).
 template <class T, class Value>
-void InsertDescending(CList<T*>& list, T* entry, Value value)
+void InsertDescending(std::vector<T*>& list, T* entry, Value value)
 {
-  for (auto it = list.GetHead(); it.IsValid(); ++it)
-    if (value(it.GetData()) < value(entry))
-    {
-      list.InsertBefore(entry, it);
-      return;
-    }
-  list.Append(entry);
+  list.insert(std::find_if(list.begin(), list.end(), [&](T* kept) { return value(kept) < value(entry); }), entry);
 }
 
 // Whether a front of the area (fronts listed with their areas) holds the province.
@@ -572,7 +566,7 @@ namespace
 // The provinces of an area with the garrison priority each was given, highest first.
 struct SAreaPriorities
 {
-  CList<CProvince*> provinces;
+  std::vector<CProvince*>& provinces;
   float total = 0.001f;
 };
 
@@ -621,7 +615,10 @@ void CAIGarrisonMinister::DeployArmies()
 {
   CCountry* own = OwnCountry();
   CAIKing* king = GetKing();
-  m_NeedList.RemoveAll();
+  // The list's nodes wait among the spare ones for the areas of this deployment.
+  CSpareNodes<COwnerArea*>& spareNodes = CSpareNodes<COwnerArea*>::Shared();
+  spareNodes.RemoveAll(m_NeedList);
+  m_NeedOrder.clear();
   if (own == nullptr || king == nullptr)
     return;
   FindNeighborProvs();
@@ -717,7 +714,8 @@ void CAIGarrisonMinister::DeployArmies()
         present += Regiments(*unit);
 
     // The provinces to defend.
-    SAreaPriorities list;
+    m_Defended.clear();
+    SAreaPriorities list{m_Defended};
     m_KeptPriorities.clear();
     m_KeptThreats.clear();
     for (CProvince* province : provinces)
@@ -734,17 +732,17 @@ void CAIGarrisonMinister::DeployArmies()
       InsertDescending(list.provinces, province, PriorityOf);
       list.total += province->GetGarrisonPriority();
     }
-    while (list.provinces.GetSize() > provinces.GetSize() / 7 + 1)
+    while (static_cast<int>(list.provinces.size()) > provinces.GetSize() / 7 + 1)
     {
-      list.total -= list.provinces.GetTailData()->GetGarrisonPriority();
-      list.provinces.RemoveTail();
+      list.total -= list.provinces.back()->GetGarrisonPriority();
+      list.provinces.pop_back();
     }
-    if (list.provinces.IsEmpty())
+    if (list.provinces.empty())
       for (CProvince* province : provinces)
         if (!province->HasSiege())
         {
           province->SetGarrisonPriority(10.0f);
-          list.provinces.Append(province);
+          list.provinces.push_back(province);
           list.total += 10.0f;
           break;
         }
@@ -838,7 +836,7 @@ void CAIGarrisonMinister::DeployArmies()
     area->SetGarrisonNeed(need);
     area->SetGarrisonTarget(target);
     area->SetGarrisonStrength(present);
-    InsertDescending(m_NeedList, area, NeedOf);
+    InsertDescending(m_NeedOrder, area, NeedOf);
 
     // Inside the area: each defended province gets its share of the area's sub-units.
     int size = 0;
@@ -871,7 +869,7 @@ void CAIGarrisonMinister::DeployArmies()
             continue;
           int take = std::min(missing, Regiments(*unit));
           float fromRatio = 0.0f;
-          if (list.provinces.Contains(at))
+          if (std::find(list.provinces.begin(), list.provinces.end(), at) != list.provinces.end())
           {
             float const fromShare = at->GetGarrisonPriority() / list.total;
             int const fromWant = RoundShare(fromShare * static_cast<float>(size));
@@ -939,6 +937,8 @@ void CAIGarrisonMinister::DeployArmies()
     }
   }
 
+  for (COwnerArea* area : m_NeedOrder)
+    spareNodes.Append(m_NeedList, area);
   if (onlyHome)
     for (COwnerArea* area : m_NeedList)
       if (area != home && area->GetGarrisonNeed() > 0)

@@ -172,6 +172,9 @@ private:
   std::vector<int> m_KeptThreats;
   CList<CID> m_PendingArmies;
   CList<COwnerArea*> m_NeedList;  // not owned
+  // A deployment's: the need list being sorted, and the area's provinces to defend by priority.
+  std::vector<COwnerArea*> m_NeedOrder;
+  std::vector<CProvince*> m_Defended;
   // The deployment's searches (DeployArmies).
   CPathFind m_ReachSearch;
   CSteadySafePathFind m_SafeSearch;
