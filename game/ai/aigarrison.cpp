@@ -80,15 +80,9 @@ int Regiments(CUnit const& unit)
 
 // Into the list before the first entry whose value is lower (equal values keep their order).
 template <class T, class Value>
-void InsertDescending(CList<T*>& list, T* entry, Value value)
+void InsertDescending(std::vector<T*>& list, T* entry, Value value)
 {
-  for (auto it = list.GetHead(); it.IsValid(); ++it)
-    if (value(it.GetData()) < value(entry))
-    {
-      list.InsertBefore(entry, it);
-      return;
-    }
-  list.Append(entry);
+  list.insert(std::find_if(list.begin(), list.end(), [&](T* kept) { return value(kept) < value(entry); }), entry);
 }
 
 // Whether a front of the area (fronts listed with their areas) holds the province.
@@ -153,15 +147,17 @@ void CAIGarrisonMinister::NotifyTick()
 {
   if (IsStarted())
   {
-    // Each id is looked up once: the orders of a day run before the next tick.
-    CList<CID> const pending = m_PendingArmies;
-    m_PendingArmies.RemoveAll();
+    // Each id is looked up once: the orders of a day run before the next tick. The ids' nodes
+    // go back to the shared spare ones, for the next armies made.
+    CList<CID> pending;
+    pending.MoveAllToTail(m_PendingArmies);
     for (CID const& id : pending)
     {
       auto* army = dynamic_cast<CArmy*>(CReferenceObject::GetObjectFromID(id));
       if (army != nullptr && army->GetCountry() == GetCountry() && !m_Armies.Contains(army))
         AssignArmy(*army);
     }
+    CSpareNodes<CID>::Shared().RemoveAll(pending);
     if (m_nTicks % 2 != 0)
     {
       DeployArmies();
@@ -203,7 +199,7 @@ CID CAIGarrisonMinister::CreateNewArmy(int province, CCountry*)
   CID const id = CReferenceObject::GetUniqueID();
   if (CAIKing* king = GetKing())
     king->CreateArmyProperly(id, Province(province));
-  m_PendingArmies.Append(id);
+  CSpareNodes<CID>::Shared().Append(m_PendingArmies, id);
   return id;
 }
 
@@ -529,18 +525,14 @@ float CAIGarrisonMinister::PriorityAgain(CProvince* province)
   return FinishPriority(*province, *found, topThreat);
 }
 
-CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& exclude)
-{
-  return LeastNeededArmy(area, exclude, nullptr);
-}
-
-CUnit* CAIGarrisonMinister::LeastNeededArmy(COwnerArea* area, CUnitList& exclude, std::vector<CUnit*> const* standing)
+template <class Excluded>
+CUnit* CAIGarrisonMinister::LeastNeededArmy(COwnerArea* area, Excluded const& excluded, std::vector<CUnit*> const* standing)
 {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
   auto const weigh = [&](CUnit* unit) {
     CProvince* at = unit->GetLocation();
-    if (unit->GetAgent() != this || at == nullptr || at->GetOwnerArea() != area || exclude.Contains(unit) ||
+    if (unit->GetAgent() != this || at == nullptr || at->GetOwnerArea() != area || excluded(unit) ||
         Regiments(*unit) <= 0 || unit->IsMoving() || unit->InCombat() || unit->IsRetreating() || unit->InSiege() ||
         at->NeedWaitForGarrison(unit->GetCountry()))
       return;
@@ -565,6 +557,11 @@ CUnit* CAIGarrisonMinister::LeastNeededArmy(COwnerArea* area, CUnitList& exclude
   return best;
 }
 
+CUnit* CAIGarrisonMinister::GetLeastNeededArmy(COwnerArea* area, CUnitList& exclude)
+{
+  return LeastNeededArmy(area, [&](CUnit* unit) { return exclude.Contains(unit); }, nullptr);
+}
+
 // --- deployment
 
 namespace
@@ -572,7 +569,7 @@ namespace
 // The provinces of an area with the garrison priority each was given, highest first.
 struct SAreaPriorities
 {
-  CList<CProvince*> provinces;
+  std::vector<CProvince*>& provinces;
   float total = 0.001f;
 };
 
@@ -621,7 +618,10 @@ void CAIGarrisonMinister::DeployArmies()
 {
   CCountry* own = OwnCountry();
   CAIKing* king = GetKing();
-  m_NeedList.RemoveAll();
+  // The list's nodes wait among the spare ones for the areas of this deployment.
+  CSpareNodes<COwnerArea*>& spareNodes = CSpareNodes<COwnerArea*>::Shared();
+  spareNodes.RemoveAll(m_NeedList);
+  m_NeedOrder.clear();
   if (own == nullptr || king == nullptr)
     return;
   FindNeighborProvs();
@@ -666,6 +666,8 @@ void CAIGarrisonMinister::DeployArmies()
   bool const calmBase = own->CalcDesperation() <= CFixedPoint::FromRaw(100) && capital != nullptr &&
                         capital->GetController() == GetCountry();
   CAITransportMinister* transport = king->GetTransportMinister();
+  // The surplus list takes its nodes from the shared spare ones and gives them back at the end.
+  CSpareNodes<CUnit*>& spareUnits = CSpareNodes<CUnit*>::Shared();
   CUnitList surplus;
   std::vector<EReach> reaches;
   // One search of each kind, kept from one deployment to the next so that their buffers are
@@ -717,7 +719,8 @@ void CAIGarrisonMinister::DeployArmies()
         present += Regiments(*unit);
 
     // The provinces to defend.
-    SAreaPriorities list;
+    m_Defended.clear();
+    SAreaPriorities list{m_Defended};
     m_KeptPriorities.clear();
     m_KeptThreats.clear();
     for (CProvince* province : provinces)
@@ -734,17 +737,17 @@ void CAIGarrisonMinister::DeployArmies()
       InsertDescending(list.provinces, province, PriorityOf);
       list.total += province->GetGarrisonPriority();
     }
-    while (list.provinces.GetSize() > provinces.GetSize() / 7 + 1)
+    while (static_cast<int>(list.provinces.size()) > provinces.GetSize() / 7 + 1)
     {
-      list.total -= list.provinces.GetTailData()->GetGarrisonPriority();
-      list.provinces.RemoveTail();
+      list.total -= list.provinces.back()->GetGarrisonPriority();
+      list.provinces.pop_back();
     }
-    if (list.provinces.IsEmpty())
+    if (list.provinces.empty())
       for (CProvince* province : provinces)
         if (!province->HasSiege())
         {
           province->SetGarrisonPriority(10.0f);
-          list.provinces.Append(province);
+          list.provinces.push_back(province);
           list.total += 10.0f;
           break;
         }
@@ -838,7 +841,7 @@ void CAIGarrisonMinister::DeployArmies()
     area->SetGarrisonNeed(need);
     area->SetGarrisonTarget(target);
     area->SetGarrisonStrength(present);
-    InsertDescending(m_NeedList, area, NeedOf);
+    InsertDescending(m_NeedOrder, area, NeedOf);
 
     // Inside the area: each defended province gets its share of the area's sub-units.
     int size = 0;
@@ -871,7 +874,7 @@ void CAIGarrisonMinister::DeployArmies()
             continue;
           int take = std::min(missing, Regiments(*unit));
           float fromRatio = 0.0f;
-          if (list.provinces.Contains(at))
+          if (std::find(list.provinces.begin(), list.provinces.end(), at) != list.provinces.end())
           {
             float const fromShare = at->GetGarrisonPriority() / list.total;
             int const fromWant = RoundShare(fromShare * static_cast<float>(size));
@@ -918,27 +921,33 @@ void CAIGarrisonMinister::DeployArmies()
     // not offered again.
     if (need < 0 && areas.size() > 1)
     {
-      CUnitList exclude = surplus;
+      std::vector<CUnit*>& exclude = m_Excluded;
+      exclude.clear();
+      for (CUnit* unit : surplus)
+        exclude.push_back(unit);
       for (CUnit* unit : sent)
-        exclude.Append(unit);
+        exclude.push_back(unit);
+      auto const excluded = [&exclude](CUnit* unit) { return std::find(exclude.begin(), exclude.end(), unit) != exclude.end(); };
       // The area's priorities, found above, are asked again for its armies' places.
       std::sort(m_KeptPriorities.begin(), m_KeptPriorities.end(),
                 [](SKeptPriority const& a, SKeptPriority const& b) { return a.province < b.province; });
       while (need < 0)
       {
-        CUnit* unit = LeastNeededArmy(area, exclude, &m_AreaStanding);
+        CUnit* unit = LeastNeededArmy(area, excluded, &m_AreaStanding);
         if (unit == nullptr)
           break;
         if (-need < Regiments(*unit) && Regiments(*unit) > 1)
           SplitDownTo(*unit, -need);
-        surplus.Append(unit);
+        spareUnits.Append(surplus, unit);
         need += Regiments(*unit);
         if (need < 0)
-          exclude.Append(unit);
+          exclude.push_back(unit);
       }
     }
   }
 
+  for (COwnerArea* area : m_NeedOrder)
+    spareNodes.Append(m_NeedList, area);
   if (onlyHome)
     for (COwnerArea* area : m_NeedList)
       if (area != home && area->GetGarrisonNeed() > 0)
@@ -966,7 +975,10 @@ void CAIGarrisonMinister::DeployArmies()
       if (province->HasPort() && priority > -10.0f && (port == nullptr || priority > port->GetGarrisonPriority()))
         port = province;
     }
-    CUnitList const offered = surplus;
+    std::vector<CUnit*>& offered = m_Offered;
+    offered.clear();
+    for (CUnit* unit : surplus)
+      offered.push_back(unit);
     for (CUnit* unit : offered)
     {
       if (amount <= 0)
@@ -974,7 +986,7 @@ void CAIGarrisonMinister::DeployArmies()
       CProvince* at = unit->GetLocation();
       if (unit->GetAgent() != this)
       {
-        surplus.Remove(unit);
+        spareUnits.Remove(surplus, unit);
         continue;
       }
       if (at != nullptr && at->GetOwnerArea() == area)
@@ -982,7 +994,7 @@ void CAIGarrisonMinister::DeployArmies()
       COwnerArea* from = at != nullptr ? at->GetOwnerArea() : nullptr;
       if (from == nullptr || !m_NeedList.Contains(from) || from->GetGarrisonNeed() >= 0)
       {
-        surplus.Remove(unit);
+        spareUnits.Remove(surplus, unit);
         continue;
       }
       CArmy* army = unit->GetArmy();
@@ -999,7 +1011,7 @@ void CAIGarrisonMinister::DeployArmies()
       int const regiments = Regiments(*unit);
       if (walk)
       {
-        surplus.Remove(unit);
+        spareUnits.Remove(surplus, unit);
         amount -= regiments;
         from->SetGarrisonNeed(from->GetGarrisonNeed() + regiments);
         MoveUnit(*unit, *destination, 0);
@@ -1010,12 +1022,13 @@ void CAIGarrisonMinister::DeployArmies()
         safeSearch.Forget();
         if (!shipped)
           break;
-        surplus.Remove(unit);
+        spareUnits.Remove(surplus, unit);
         amount -= regiments;
         from->SetGarrisonNeed(from->GetGarrisonNeed() + regiments);
       }
     }
   }
+  spareUnits.RemoveAll(surplus);
 }
 
 // --- what the king and the foreign minister ask

@@ -138,7 +138,9 @@ private:
   // GetLeastNeededArmy; with standing (within a deployment: the armies of the list standing in
   // the area, in its order), only those are weighed and their places answer from the kept
   // priorities.
-  CUnit* LeastNeededArmy(COwnerArea* area, CUnitList& exclude, std::vector<CUnit*> const* standing);
+  // Excluded tells the armies not to weigh.
+  template <class Excluded>
+  CUnit* LeastNeededArmy(COwnerArea* area, Excluded const& excluded, std::vector<CUnit*> const* standing);
   // Moves the army's last AI sub-units to a new army in its province until it keeps `keep`
   // (never fewer than one).
   void SplitDownTo(CUnit& unit, int keep);
@@ -168,10 +170,16 @@ private:
   std::vector<CUnit*> m_AreaStanding;  // of the area being deployed, the list's, in its order
   std::vector<std::pair<COwnerArea const*, CUnit*>> m_ShippedArmies;
   std::vector<CUnit*> m_AreaArmies;  // of the area being deployed, ours of m_AreaStanding
+  // The area's armies not to offer as surplus, and the surplus offered to an area in need.
+  std::vector<CUnit*> m_Excluded;
+  std::vector<CUnit*> m_Offered;
   std::vector<SKeptPriority> m_KeptPriorities;  // of the area being deployed
   std::vector<int> m_KeptThreats;
   CList<CID> m_PendingArmies;
   CList<COwnerArea*> m_NeedList;  // not owned
+  // A deployment's: the need list being sorted, and the area's provinces to defend by priority.
+  std::vector<COwnerArea*> m_NeedOrder;
+  std::vector<CProvince*> m_Defended;
   // The deployment's searches (DeployArmies).
   CPathFind m_ReachSearch;
   CSteadySafePathFind m_SafeSearch;

@@ -1,6 +1,7 @@
 #include "game/map/steadypathfind.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "game/country/countrytag.h"
@@ -19,6 +20,13 @@ constexpr std::uint8_t MAX_IDLE = 16;
 bool Holds(int const* ids, std::size_t count, int id)
 {
   return count <= SHORT_LIST ? std::find(ids, ids + count, id) != ids + count : std::binary_search(ids, ids + count, id);
+}
+
+// A step an army's check judges by the province it enters alone (CPathFind::IsValidTarget
+// refuses a closed or standing step outright and asks a sea crossing's strait).
+bool IsOverLand(CProvince const* current, CProvince const* next, SAdjacency const& adjacency)
+{
+  return adjacency.type != ADJACENCY_SEA && adjacency.type != ADJACENCY_IMPASSABLE && next != current;
 }
 } // namespace
 
@@ -75,28 +83,51 @@ void CSteadySafePathFind::Remember(CUnit const* unit, CProvince const* from, SFa
                          static_cast<std::uint32_t>(m_Offered.size()),
                          static_cast<std::uint32_t>(m_RefusedSteps.size()),
                          0,
+                         0,
                          true,
                          0};
   m_FailedIds.insert(m_FailedIds.end(), m_Offered.begin(), m_Offered.end());
   // Only the steps out of what was reached confirm the failure later.
   std::sort(m_Accepted.begin(), m_Accepted.end());
+  if (m_Entered.size() < static_cast<std::size_t>(m_pMap->GetMaxNumberOfProvinces()))
+    m_Entered.resize(static_cast<std::size_t>(m_pMap->GetMaxNumberOfProvinces()), false);
+  m_Repeats.clear();
   std::uint32_t steps = 0;
   for (SStep const& step : m_Refused)
-    if (!std::binary_search(m_Accepted.begin(), m_Accepted.end(), step.next->GetID()))
+  {
+    int const id = step.next->GetID();
+    if (std::binary_search(m_Accepted.begin(), m_Accepted.end(), id))
+      continue;
+    bool const overLand = IsOverLand(step.current, step.next, step.adjacency) && id >= 0 &&
+                          static_cast<std::size_t>(id) < m_Entered.size();
+    if (overLand && m_Entered[static_cast<std::size_t>(id)])
     {
-      m_RefusedSteps.push_back(step);
-      ++steps;
+      m_Repeats.push_back(step);
+      continue;
     }
+    if (overLand)
+      m_Entered[static_cast<std::size_t>(id)] = true;
+    m_RefusedSteps.push_back(step);
+    ++steps;
+  }
+  for (SStep const* step = m_RefusedSteps.data() + failure.firstStep; step != m_RefusedSteps.data() + failure.firstStep + steps;
+       ++step)
+    if (int const id = step->next->GetID(); id >= 0 && static_cast<std::size_t>(id) < m_Entered.size())
+      m_Entered[static_cast<std::size_t>(id)] = false;
+  m_RefusedSteps.insert(m_RefusedSteps.end(), m_Repeats.begin(), m_Repeats.end());
   // The start's entry found before is stale (its list held the destination).
   SFailure& kept = replaced != nullptr ? *replaced : m_Failed.emplace_back(failure);
   kept = failure;
-  kept.steps = steps;
+  kept.steps = steps + static_cast<std::uint32_t>(m_Repeats.size());
+  kept.repeats = static_cast<std::uint32_t>(m_Repeats.size());
 }
 
 bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, SFailure const& failure)
 {
   SStep const* const first = m_RefusedSteps.data() + failure.firstStep;
-  SStep const* const last = first + failure.steps;
+  SStep const* const all = first + failure.steps;
+  // An army's repeated steps answer as their provinces' first steps did.
+  SStep const* const last = unit->IsArmy() ? all - failure.repeats : all;
   // The steps' provinces are known at once: asked for together, then what lies beyond their
   // records.
   for (SStep const* step = first; step != last; ++step)
@@ -107,6 +138,10 @@ bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, S
   for (SStep const* step = first; step != last; ++step)
     if (CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency))
       return false;
+#ifndef NDEBUG
+  for (SStep const* step = last; step != all; ++step)
+    assert(!CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency));
+#endif
   return true;
 }
 

@@ -45,6 +45,9 @@ private:
   // into (a long list sorted, without repeats) in m_FailedIds; the steps it refused into
   // provinces it never reached in m_RefusedSteps. A stretch holds a few of them, one per army
   // at most as a rule: they are looked through in turn.
+  //  An army's check of a step over land (no sea crossing, not closed) reads nothing of the
+  // step but the province it enters: of the steps into one province over land, the first
+  // answers for the others, which are kept last (`repeats`) for the units that are no army.
   struct SFailure
   {
     CUnit const* unit;  // for which it holds in this stretch; null: doubted
@@ -52,7 +55,8 @@ private:
     std::uint32_t firstId;
     std::uint32_t ids;
     std::uint32_t firstStep;
-    std::uint32_t steps;
+    std::uint32_t steps;    // the repeats included
+    std::uint32_t repeats;
     bool live;          // false once a search from there took over
     std::uint8_t idle;  // Forget calls since it was last asked or found
   };
@@ -72,4 +76,7 @@ private:
   std::vector<int> m_Offered;
   std::vector<int> m_Accepted;
   std::vector<SStep> m_Refused;
+  // Remember's: the repeated steps, and by province id whether a step over land enters it.
+  std::vector<SStep> m_Repeats;
+  std::vector<bool> m_Entered;
 };

@@ -354,3 +354,29 @@ TEST_F(Routes, AFailureKeptPastForgetAnswersAsThePlainSearchAsTheWorldMoves)
   west.SetLocation(nullptr);
   east.SetLocation(nullptr);
 }
+
+TEST_F(Routes, DoubtedFailuresAnswerAsThePlainSearchWhileEnemiesWalkThroughEveryProvince)
+{
+  // Two stronger enemies take every pair of places in turn, one stretch each: every failure
+  // found in a stretch is doubted in the next, where the provinces it was refused may have
+  // opened or closed, one neighbour of several of its provinces at a time.
+  CMapTestArmy west(CPathWorld::Tag("PIR"), 10);
+  CMapTestArmy east(CPathWorld::Tag("PIR"), 10);
+  CSafePathFind plain;
+  CSteadySafePathFind steady;
+  for (int first = 0; first <= 6; ++first)
+    for (int second = 0; second <= 6; ++second)
+    {
+      west.SetLocation(first != 0 ? m_World.Province(first) : nullptr);
+      east.SetLocation(second != 0 ? m_World.Province(second) : nullptr);
+      steady.Forget();
+      for (CUnit const* unit : {static_cast<CUnit const*>(&m_Army), static_cast<CUnit const*>(&m_Fleet)})
+        for (int from = 1; from <= 9; ++from)
+          for (int to = 9; to >= 1; --to)
+            EXPECT_EQ(Route(steady, *unit, from, to), Route(plain, *unit, from, to))
+                << "enemies in " << first << " and " << second << ", " << from << " to " << to
+                << (unit == &m_Army ? " (army)" : " (fleet)");
+    }
+  west.SetLocation(nullptr);
+  east.SetLocation(nullptr);
+}
