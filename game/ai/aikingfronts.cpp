@@ -155,8 +155,9 @@ void CAIKing::UpdateFronts()
   if (!IsStarted() || own == nullptr)
     return;
   // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
+  // Copied from the block, not the list's nodes: the steps move armies between agents only.
   {
-    CStackedCopy<CUnit*> const units(*own->GetUnits());
+    CStackedCopy<CUnit*> const units(own->UnitsInOrder());
     CListMembers members;
     for (std::size_t nth = 0; nth < units.size(); ++nth)
     {
