@@ -155,8 +155,9 @@ void CAIKing::UpdateFronts()
   if (!IsStarted() || own == nullptr)
     return;
   // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
+  // Copied from the block, not the list's nodes: the steps move armies between agents only.
   {
-    CStackedCopy<CUnit*> const units(*own->GetUnits());
+    CStackedCopy<CUnit*> const units(own->UnitsInOrder());
     CListMembers members;
     for (std::size_t nth = 0; nth < units.size(); ++nth)
     {
@@ -251,29 +252,10 @@ void CAIKing::UpdateFronts()
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
   // Copied first, area by area in the allied areas' order: the steps below change fronts and
   // armies, never the areas.
-  // The count fetches each area's array for the copy after it.
-  std::vector<CProvince*> provinces;
-  {
-    CList<CAlliedArea*> const& alliedAreas = own->GetAlliedAreaList();
-    std::size_t count = 0;
-    for (CAlliedArea const* area : alliedAreas)
-      for (COwnerArea const* member : area->GetAreas())
-      {
-        std::vector<CProvince*> const& array = member->GetProvinceArray();
-        PrefetchLines(array.data(), array.size() * sizeof(CProvince*));
-        count += array.size();
-      }
-    provinces.reserve(count);
-    for (CAlliedArea const* area : alliedAreas)
-      for (COwnerArea const* member : area->GetAreas())
-        for (CProvince* province : member->GetProvinceArray())
-        {
-          // The walk's first provinces, which nothing fetches ahead there.
-          if (provinces.size() < FETCHED_AHEAD)
-            province->PrefetchFrontLook();
-          provinces.push_back(province);
-        }
-  }
+  CStackedCopy<CProvince*> const provinces(CAlliedArea::ProvincesOf(*own));
+  // The walk's first provinces, which nothing fetches ahead there.
+  for (std::size_t at = 0; at < FETCHED_AHEAD && at < provinces.size(); ++at)
+    provinces[at]->PrefetchFrontLook();
   // The walk waits on memory, a chain of three loads a province: its record, then its list of
   // land neighbours, then their controller lines. Each is fetched ahead of its turn, one
   // province further for each link; the lists are asked once, kept in a ring by position (the
@@ -290,7 +272,7 @@ void CAIKing::UpdateFronts()
   };
   for (std::size_t index = 0; index < LAND_AHEAD && index < provinces.size(); ++index)
     readLand(index);
-  if (!provinces.empty())
+  if (provinces.size() > 0)
     fetchControllers(0);
   for (std::size_t at = 0; at < provinces.size(); ++at)
   {

@@ -1,11 +1,14 @@
 #include "game/map/alliedarea.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "engine/foundation/log.h"
 #include "game/country/country.h"
 #include "game/map/ownerarea.h"
+#include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -16,6 +19,40 @@ std::vector<std::unique_ptr<CAlliedArea>>& AlliedAreas()
 {
   static auto* areas = new std::vector<std::unique_ptr<CAlliedArea>>();
   return *areas;
+}
+
+// Counts the changes that may alter a country's provinces of its allied areas.
+unsigned long long s_nMembersVersion = 1;
+
+// A country's provinces of its allied areas, as taken at a version.
+struct SKeptProvinces
+{
+  CCountry const* country = nullptr;
+  unsigned long long version = 0;
+  std::vector<CProvince*> provinces;
+};
+
+void ReadProvinces(CCountry& country, std::vector<CProvince*>& provinces)
+{
+  provinces.clear();
+  for (CAlliedArea const* allied : country.GetAlliedAreaList())
+    for (COwnerArea const* member : allied->GetAreas())
+      provinces.insert(provinces.end(), member->GetProvinceArray().begin(), member->GetProvinceArray().end());
+}
+
+// A kept list that differs from a fresh read would walk other provinces.
+void CheckKeptProvinces([[maybe_unused]] CCountry& country, [[maybe_unused]] std::vector<CProvince*> const& kept)
+{
+#ifndef NDEBUG
+  std::vector<CProvince*> fresh;
+  ReadProvinces(country, fresh);
+  if (fresh != kept)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the kept allied area provinces of " << country.GetTag().GetTag()
+                                       << " differ from their areas" << std::endl;
+    std::abort();
+  }
+#endif
 }
 } // namespace
 
@@ -82,6 +119,7 @@ void CAlliedArea::RebuildAlliedAreas()
     allied->m_pCountry = nullptr;
     return true;
   });
+  ForgetProvinceLists();
 }
 
 void CAlliedArea::BuildAlliedAreas()
@@ -109,6 +147,7 @@ CAlliedArea* CAlliedArea::BuildAlliedArea(CCountry& country, COwnerArea& area)
   area.SetAlliedArea(allied);
   country.AddAlliedArea(*allied);
   allied->m_Areas.Append(&area);
+  ForgetProvinceLists();
   return allied;
 }
 
@@ -130,6 +169,31 @@ void CAlliedArea::CleanupAllAlliedAreas()
     for (int index = 0; index < state->GetMaxNumberOfCountries(); ++index)
       if (CCountry* country = state->GetCountryAt(index))
         country->GetAlliedAreaList().RemoveAll();
+  ForgetProvinceLists();
+}
+
+void CAlliedArea::ForgetProvinceLists()
+{
+  ++s_nMembersVersion;
+}
+
+std::vector<CProvince*> const& CAlliedArea::ProvincesOf(CCountry& country)
+{
+  // By index; never destroyed, as the allied areas.
+  static auto* keptLists = new std::vector<SKeptProvinces>();
+  auto const index = static_cast<std::size_t>(std::max(country.GetTag().GetIndex(), 0));
+  if (index >= keptLists->size())
+    keptLists->resize(index + 1);
+  SKeptProvinces& kept = (*keptLists)[index];
+  if (kept.country != &country || kept.version != s_nMembersVersion)
+  {
+    ReadProvinces(country, kept.provinces);
+    kept.country = &country;
+    kept.version = s_nMembersVersion;
+  }
+  else
+    CheckKeptProvinces(country, kept.provinces);
+  return kept.provinces;
 }
 
 int CAlliedArea::GetNumberOfAlliedAreas()
@@ -147,12 +211,15 @@ void CAlliedArea::Reset()
       area->SetAlliedArea(nullptr);
   }
   m_Areas.RemoveAll();
+  ForgetProvinceLists();
 }
 
 void CAlliedArea::RemoveLandArea(COwnerArea* area)
 {
   if (!m_Areas.Remove(area))
     return;
+  // Also when the allied area goes on: its members changed.
+  ForgetProvinceLists();
   if (area->GetAlliedArea() == this)
     area->SetAlliedArea(nullptr);
   if (!m_Areas.IsEmpty())

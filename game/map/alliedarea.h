@@ -5,6 +5,8 @@
 // loaded; nothing of them is saved. The allied areas are owned here; owner areas and countries
 // only point at them.
 
+#include <vector>
+
 #include "engine/foundation/list.h"
 #include "game/country/countrytag.h"
 
@@ -28,6 +30,12 @@ public:
   // Every allied area destroyed; every owner area and country points at none.
   static void CleanupAllAlliedAreas();
   static int GetNumberOfAlliedAreas();
+  // The provinces of the country's allied areas, member by member, in the order of its list:
+  // what the king's daily walk of its fronts reads. Kept for each country until an owner
+  // area's provinces, an allied area's members or a country's list of them change (the owner
+  // areas tell ForgetProvinceLists of theirs).
+  static std::vector<CProvince*> const& ProvincesOf(CCountry& country);
+  static void ForgetProvinceLists();
 
   // The members let go: their country forgets the allied area, they point at none.
   void Reset();

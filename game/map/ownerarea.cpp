@@ -88,6 +88,7 @@ void COwnerArea::Destroy(COwnerArea* area)
       std::find_if(areas.begin(), areas.end(), [area](std::unique_ptr<COwnerArea> const& kept) { return kept.get() == area; });
   if (found != areas.end())
     areas.erase(found);
+  CAlliedArea::ForgetProvinceLists();
 }
 
 void COwnerArea::InitAllOwnerAreas()
@@ -133,6 +134,7 @@ void COwnerArea::CleanupAllOwnerAreas()
   }
   // The areas of a world already gone point at its provinces: they are dropped unread.
   Areas().clear();
+  CAlliedArea::ForgetProvinceLists();
 }
 
 bool COwnerArea::IsLive(COwnerArea const* area, unsigned long long serial)
@@ -362,6 +364,7 @@ void COwnerArea::AppendMember(CProvince* province)
 {
   m_Provinces.Append(province);
   m_ProvinceArray.push_back(province);
+  CAlliedArea::ForgetProvinceLists();
 }
 
 void COwnerArea::RemoveMember(CProvince* province)
@@ -370,12 +373,14 @@ void COwnerArea::RemoveMember(CProvince* province)
   m_Provinces.Remove(province);
   if (auto const found = std::find(m_ProvinceArray.begin(), m_ProvinceArray.end(), province); found != m_ProvinceArray.end())
     m_ProvinceArray.erase(found);
+  CAlliedArea::ForgetProvinceLists();
 }
 
 void COwnerArea::ClearMembers()
 {
   m_Provinces.RemoveAll();
   m_ProvinceArray.clear();
+  CAlliedArea::ForgetProvinceLists();
 }
 
 SNeighbourArea const* COwnerArea::FindNeighbour(COwnerArea const* area) const

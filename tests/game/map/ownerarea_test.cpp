@@ -255,6 +255,59 @@ TEST_F(OwnerAreaTest, RebuiltAlliedAreasAreThoseABuildFromNoneMakesAndKeepTheUnt
   EXPECT_EQ(CAlliedArea::GetNumberOfAlliedAreas(), 0);
 }
 
+TEST_F(OwnerAreaTest, TheKeptProvincesOfAlliedAreasFollowEveryChangeOfAreasAndLists)
+{
+  // Asked after every step, so each step starts from kept lists: also between a capture and the
+  // rebuild, while the allied areas still name the areas as they were.
+  auto expectKeptAsRead = [](std::string const& when) {
+    for (char const* letters : {"AAA", "BBB", "CCC", "DDD"})
+    {
+      std::vector<CProvince*> read;
+      for (CAlliedArea const* allied : Country(letters).GetAlliedAreaList())
+        for (COwnerArea const* area : allied->GetAreas())
+          for (CProvince* province : area->GetProvinces())
+            read.push_back(province);
+      EXPECT_EQ(CAlliedArea::ProvincesOf(Country(letters)), read) << when << ", " << letters;
+    }
+  };
+  Hold("AAAAAC");
+  COwnerArea::InitAllOwnerAreas();
+  expectKeptAsRead("owner areas without allied ones");
+  CAlliedArea::RebuildAlliedAreas();
+  expectKeptAsRead("built");
+  struct SStep
+  {
+    char const* what;
+    int province;
+    char taker;
+  } const steps[] = {
+      {"a split", 3, 'B'},
+      {"a new area of a country without one", 6, 'D'},
+      {"a bridging capture", 3, 'A'},
+      {"a first province lost", 1, 'B'},
+      {"to nobody", 2, '-'},
+      {"the same controller again", 4, 'A'},
+  };
+  for (SStep const& step : steps)
+  {
+    Take(step.province, step.taker);
+    expectKeptAsRead(std::string(step.what) + " before the rebuild");
+    CAlliedArea::RebuildAlliedAreas();
+    expectKeptAsRead(std::string(step.what) + " rebuilt");
+  }
+  Province(4).GetOwnerArea()->RemoveProvince(&Province(4));
+  expectKeptAsRead("a province taken out of its area");
+  CAlliedArea::CleanupAllAlliedAreas();
+  expectKeptAsRead("no allied areas");
+  CAlliedArea::BuildAlliedAreas();
+  expectKeptAsRead("built from none");
+  State().ChangeTags(Tag("AAA"), Tag("BBB"));
+  CAlliedArea::RebuildAlliedAreas();
+  expectKeptAsRead("tags exchanged");
+  State().Clear();
+  expectKeptAsRead("cleared");
+}
+
 TEST_F(OwnerAreaTest, AClearedGameKeepsNoArea)
 {
   Hold("AABAAC");
