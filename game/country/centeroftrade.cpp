@@ -58,7 +58,10 @@ CCoTMerchant const* BlankMerchant(CCountryTag const& given)
 
 // ---- merchants under way and a country's stake
 
-CCoTEnroute::CCoTEnroute() : m_Arrival(CQRVDate::EndOfTime()) {}
+CCoTEnroute::CCoTEnroute() : m_Arrival(CQRVDate::EndOfTime())
+{
+  ++s_nMade;
+}
 
 void CCoTEnroute::WriteMembers(CWriter& writer)
 {

@@ -37,7 +37,10 @@ class CCoTEnroute : public CPersistent
 public:
   // Without a date it arrives at the end of time.
   CCoTEnroute();
-  explicit CCoTEnroute(CQRVDate const& arrival) : m_Arrival(arrival) {}
+  explicit CCoTEnroute(CQRVDate const& arrival) : m_Arrival(arrival) { ++s_nMade; }
+  // How many were ever made: while this stands, no centre gains a merchant under way (they
+  // only move between entries of one centre).
+  static uint64_t CountMade() { return s_nMade; }
 
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
@@ -45,6 +48,7 @@ public:
 
 private:
   CQRVDate m_Arrival;
+  static inline uint64_t s_nMade = 0;
 };
 
 // One country's stake in one centre: merchants placed, merchants under way, the income share
@@ -179,6 +183,12 @@ private:
   CFixedPoint m_Stagnation;
   int m_nTotalLevel = 0;
   CFixedPoint m_TotalValue;
+  // What the day's pass left under way when CCoTEnroute::CountMade() was m_nArrivalsKeptAt:
+  // whether any, and the first arrival. While the count stands nobody comes sooner.
+  bool m_bArrivalsKept = false;
+  bool m_bAnyUnderWay = false;
+  uint64_t m_nArrivalsKeptAt = 0;
+  CQRVDate m_NextArrival;
 };
 
 // The shared "no centre" a cleared province points at; made on first use, kept for the process.

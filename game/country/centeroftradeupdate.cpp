@@ -1,6 +1,7 @@
 // A centre's daily arrivals of merchants (placement or competition, drawing from CRandom in a
 // fixed order) and its monthly trade income.
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <map>
 
@@ -40,6 +41,17 @@ bool MayHaveMonopoly(CCountry const& country)
   return country.GetTechnologyStatus() != nullptr && country.GetTechnologyStatus()->MayHaveMonopoly();
 }
 
+#ifndef NDEBUG
+bool AnyDue(CCenterOfTrade::MerchantRecords const& merchants, CQRVDate const& today)
+{
+  for (auto const& [index, merchant] : merchants)
+    for (CCoTEnroute const* enroute : merchant.GetEnroutes())
+      if (!(today < enroute->GetDate()))
+        return true;
+  return false;
+}
+#endif
+
 // What a country's monopoly changes: its knowledge and its modifier.
 void RefreshMonopoly(CCountry& country)
 {
@@ -63,6 +75,18 @@ void CCenterOfTrade::DailyUpdate()
   if (CRandom::IsLogging())
     Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Update in COT " << m_pLocation->GetID() << std::endl;
   CQRVDate const today = state->GetDate();
+  // Most days no merchant of a centre is due: while none was sent since the last pass, the
+  // first arrival that pass left to come tells, and the records are not walked (unless the
+  // draws are logged, where the walk writes its steps).
+  uint64_t const made = CCoTEnroute::CountMade();
+  if (!CRandom::IsLogging() && m_bArrivalsKept && m_nArrivalsKeptAt == made &&
+      (!m_bAnyUnderWay || today < m_NextArrival))
+  {
+    assert(!AnyDue(m_Merchants, today));
+    return;
+  }
+  bool anyLeft = false;
+  CQRVDate nextLeft;
   for (auto& [index, record] : m_Merchants)
   {
     CCoTMerchant* merchant = &record;
@@ -77,6 +101,9 @@ void CCenterOfTrade::DailyUpdate()
                                                      << " for date " << enroute->GetDate().GetQrvString() << std::endl;
       if (today < enroute->GetDate())
       {
+        if (!anyLeft || enroute->GetDate() < nextLeft)
+          nextLeft = enroute->GetDate();
+        anyLeft = true;
         it = next;
         continue;
       }
@@ -100,6 +127,11 @@ void CCenterOfTrade::DailyUpdate()
       it = next;
     }
   }
+  // Kept only when nothing was sent during the pass.
+  m_bArrivalsKept = CCoTEnroute::CountMade() == made;
+  m_nArrivalsKeptAt = made;
+  m_bAnyUnderWay = anyLeft;
+  m_NextArrival = nextLeft;
 }
 
 void CCenterOfTrade::Compete(CCountry& arriving, CList<CMessageValue>& values)

@@ -266,7 +266,9 @@ public:
   // ---- revenue, inflation, stability and bankruptcy ----
 
   CFixedPoint GetTaxIncome();
+  // The provinces' base tax and tax income; one sum serves a hold, as the direct taxes'.
   CFixedPoint GetPotentialBaseTax();
+  CFixedPoint SumPotentialBaseTax() const;
   // The provinces' direct taxes; one sum serves a whole hold of the opponents' orders.
   CFixedPoint GetDirectTaxes();
   // The same sum worked out afresh.

@@ -42,15 +42,36 @@ struct SHeldSum
 
 #ifndef NDEBUG
 // A kept sum that differs from a fresh one would change the opponents' choices in silence.
-void CheckHeldSum(CFixedPoint kept, CFixedPoint fresh, CCountryTag const& tag)
+void CheckHeldSum(CFixedPoint kept, CFixedPoint fresh, CCountryTag const& tag, char const* what)
 {
   if (kept == fresh)
     return;
-  Log(__FILE__, __LINE__, LOG_ERROR) << "the held direct taxes of " << tag.GetTag() << " differ from fresh ones"
+  Log(__FILE__, __LINE__, LOG_ERROR) << "the held " << what << " of " << tag.GetTag() << " differs from a fresh one"
                                      << std::endl;
   std::abort();
 }
 #endif
+
+// While the opponents' orders are held the state stands still, and the ministers ask for the
+// same countries' sums many times a day: each is taken once a hold.
+template <class Fresh>
+CFixedPoint HeldSum(std::vector<SHeldSum>& held, CCountry const* country, CCountryTag const& tag, Fresh fresh,
+                    [[maybe_unused]] char const* what)
+{
+  int const index = tag.GetIndex();
+  if (!CQRVAI::IsHoldingOrders() || index < 0)
+    return fresh();
+  auto const at = static_cast<std::size_t>(index);
+  if (at >= held.size())
+    held.resize(at + 1);
+  uint64_t const hold = CQRVAI::GetHoldSerial();
+  if (held[at].hold != hold || held[at].country != country)
+    held[at] = SHeldSum{hold, country, fresh()};
+#ifndef NDEBUG
+  CheckHeldSum(held[at].sum, fresh(), tag, what);
+#endif
+  return held[at].sum;
+}
 
 void PlayUnlessPlaying(char const* name)
 {
@@ -80,13 +101,19 @@ CFixedPoint CCountry::GetTaxIncome()
   return sum;
 }
 
-CFixedPoint CCountry::GetPotentialBaseTax()
+CFixedPoint CCountry::SumPotentialBaseTax() const
 {
   CFixedPoint sum;
   ForEachOwnProvince([&sum](CProvince const* province) {
     sum += province->GetBaseTax() + province->GetModifier().GetValue(MT_tax_income);
   });
   return sum;
+}
+
+CFixedPoint CCountry::GetPotentialBaseTax()
+{
+  static std::vector<SHeldSum> held;
+  return HeldSum(held, this, m_Tag, [this] { return SumPotentialBaseTax(); }, "potential base tax");
 }
 
 CFixedPoint CCountry::SumDirectTaxes() const
@@ -100,22 +127,8 @@ CFixedPoint CCountry::SumDirectTaxes() const
 
 CFixedPoint CCountry::GetDirectTaxes()
 {
-  // While the opponents' orders are held the state stands still, and the ministers ask for the
-  // sum of the same countries many times a day: it is taken once a hold.
-  int const index = m_Tag.GetIndex();
-  if (!CQRVAI::IsHoldingOrders() || index < 0)
-    return SumDirectTaxes();
   static std::vector<SHeldSum> held;
-  auto const at = static_cast<std::size_t>(index);
-  if (at >= held.size())
-    held.resize(at + 1);
-  uint64_t const hold = CQRVAI::GetHoldSerial();
-  if (held[at].hold != hold || held[at].country != this)
-    held[at] = SHeldSum{hold, this, SumDirectTaxes()};
-#ifndef NDEBUG
-  CheckHeldSum(held[at].sum, SumDirectTaxes(), m_Tag);
-#endif
-  return held[at].sum;
+  return HeldSum(held, this, m_Tag, [this] { return SumDirectTaxes(); }, "direct taxes");
 }
 
 void CCountry::ProcessProductionIncome()

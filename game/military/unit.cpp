@@ -2,6 +2,8 @@
 // placement in a province, and armies on fleets.
 #include "game/military/unit.h"
 
+#include <cassert>
+
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/prefetch.h"
@@ -125,20 +127,46 @@ CFixedPoint CUnit::GetTotal(SubUnitType type) const
   return total;
 }
 
-CFixedPoint CUnit::GetTotalStrength() const
+namespace
+{
+CFixedPoint SumStrength(CUnit const& unit)
 {
   CFixedPoint total;
-  for (CSubUnit const* subUnit : *this)
+  for (CSubUnit const* subUnit : unit)
     total += subUnit->GetStrength();
   return total;
 }
 
-int CUnit::GetTPC() const
+int SumTPC(CUnit const& unit)
 {
   int capacity = 0;
-  for (CSubUnit const* subUnit : *this)
+  for (CSubUnit const* subUnit : unit)
     capacity += subUnit->GetTPC();
   return capacity;
+}
+
+// A unit's kept sum, taken when forgotten; a debug build checks it against a fresh one.
+template <class Value, class Sum>
+Value KeptOrSummed(bool& kept, Value& value, Sum sum)
+{
+  if (!kept)
+  {
+    value = sum();
+    kept = true;
+  }
+  assert(value == sum());
+  return value;
+}
+} // namespace
+
+CFixedPoint CUnit::GetTotalStrength() const
+{
+  return KeptOrSummed(m_bStrengthKept, m_KeptStrength, [this] { return SumStrength(*this); });
+}
+
+int CUnit::GetTPC() const
+{
+  return KeptOrSummed(m_bTPCKept, m_nKeptTPC, [this] { return SumTPC(*this); });
 }
 
 CFixedPoint CUnit::GetAverageMorale() const
@@ -309,6 +337,9 @@ void CUnit::CountOwnSubUnits()
 
 void CUnit::ForcesChanged()
 {
+  // The unit's own sums are taken again on their next read.
+  m_bStrengthKept = false;
+  m_bTPCKept = false;
   // Only a country's sum makes its units' kept: one not kept has changed, joined the list or
   // changed country since that sum, which moved the country's serial on then. A merge moves
   // it once for all the sub-units it hands over.
@@ -352,9 +383,35 @@ void CUnit::RemoveSubUnit(CSubUnit* subUnit)
   OnShipsChanged();
 }
 
+namespace
+{
+// A sub-unit's node in a unit's list, sought from both ends at once: a split hands over the
+// tail and a merge the head. A unit holds a sub-unit once (it deletes what it holds), so the
+// node met first from either end is the one a walk from the head finds.
+CUnit::Iterator FindFromBothEnds(CUnit const& unit, CSubUnit const* subUnit)
+{
+  using Node = CList<CSubUnit*>::Node;
+  Node* front = unit.GetHead().GetNode();
+  Node* back = unit.GetTail().GetNode();
+  while (front != nullptr)
+  {
+    if (front->GetData() == subUnit)
+      return CUnit::Iterator(front);
+    if (back->GetData() == subUnit)
+      return CUnit::Iterator(back);
+    if (front == back || front->GetNext() == back)
+      break;
+    front = front->GetNext();
+    back = back->GetPrev();
+  }
+  return CUnit::Iterator();
+}
+} // namespace
+
 void CUnit::TakeSubUnit(CUnit& from, CSubUnit* subUnit)
 {
-  Iterator const node = from.Find(subUnit);
+  Iterator const node = FindFromBothEnds(from, subUnit);
+  assert(node == from.Find(subUnit));
   if (!node.IsValid() || &from == this)
   {
     from.RemoveSubUnit(subUnit);

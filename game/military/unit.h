@@ -135,8 +135,8 @@ public:
   // The unit's forces by kind (see SCountryForces), kept until one of its sub-units changes:
   // a country's total adds these up without reading every sub-unit.
   SCountryForces const& GetForces(CFixedPoint mercenaryWeight);
-  // A sub-unit of the unit changed, joined or left: the kept forces of the unit and the
-  // country's serial move on.
+  // A sub-unit of the unit changed, joined or left: the unit's kept forces, strength and
+  // transport capacity and the country's serial move on.
   void ForcesChanged();
   // The opponent's working view of the unit's sub-units (see SetAICounts).
   CList<CSubUnit*> const& GetAISubUnits() const { return m_bAIViewShared ? GetSubUnits() : m_AISubUnits; }
@@ -175,6 +175,8 @@ public:
   // --- sub-unit queries
   int GetCount(SubUnitType type) const;
   CFixedPoint GetTotal(SubUnitType type) const;
+  // These two are kept between the changes ForcesChanged hears of; the strengths' sum wraps,
+  // so any order gives it.
   CFixedPoint GetTotalStrength() const;
   int GetTPC() const;
   CFixedPoint GetAverageMorale() const;
@@ -371,6 +373,12 @@ protected:
   bool m_bForcesKept = false;           // m_Forces holds for m_ForcesWeight
   CFixedPoint m_ForcesWeight;
   SCountryForces m_Forces;
+  // The sums of the sub-units' strengths and transport capacities, forgotten with the kept
+  // forces.
+  mutable bool m_bStrengthKept = false;
+  mutable bool m_bTPCKept = false;
+  mutable CFixedPoint m_KeptStrength;
+  mutable int m_nKeptTPC = 0;
   CAIAgent* m_pAgent;                   // not owned
   CList<CAIAgent*> m_RejectingAgents;   // not owned
   float m_BattlePosition[3];

@@ -1,6 +1,7 @@
 #include "ruleworld.h"
 
 #include <functional>
+#include <vector>
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/random.h"
@@ -24,9 +25,50 @@ CFixedPoint Thousandths(int raw)
   return CFixedPoint::FromRaw(raw);
 }
 
+struct SSumChange
+{
+  char const* what;
+  std::function<void()> apply;
+};
+
+// A sum held through a hold of the opponents' orders, with changes made between holds (nothing
+// changes within one; a debug build checks every read there against a fresh sum): the same
+// answer within a hold, the new one outside and in the next.
+void ExpectHeldAcrossChanges(std::function<CFixedPoint()> const& held, std::function<CFixedPoint()> const& fresh,
+                             std::vector<SSumChange> const& changes)
+{
+  for (SSumChange const& change : changes)
+  {
+    CFixedPoint const before = fresh();
+    CQRVAI::HoldOrders(true);
+    EXPECT_EQ(held(), before) << change.what;
+    EXPECT_EQ(held(), before) << change.what << ": read again in the hold";
+    CQRVAI::HoldOrders(false);
+    change.apply();
+    CFixedPoint const after = fresh();
+    EXPECT_NE(after, before) << change.what << " changes the sum";
+    EXPECT_EQ(held(), after) << change.what << ": live outside a hold";
+    CQRVAI::HoldOrders(true);
+    EXPECT_EQ(held(), after) << change.what << ": taken afresh in the next hold";
+    CQRVAI::HoldOrders(false);
+  }
+}
+
 class CountryMoneyTest : public RuleWorldTest
 {
 protected:
+  // Provinces 1 and 2 owned and held by BBB, of base tax `step` and twice that.
+  void GiveBBBTwoProvinces(int step)
+  {
+    for (int id : {1, 2})
+    {
+      m_Provinces[id]->SetOwner(Tag("BBB"), State().GetDate(), false);
+      m_Provinces[id]->SetController(Tag("BBB"), State().GetDate(), false);
+      m_Provinces[id]->SetBaseTax(CFixedPoint(step * id), false);
+      ControlledSum::ProvinceChanged(*m_Provinces[id]);
+    }
+  }
+
   // The rebels never borrow nor go bankrupt.
   std::string Countries() const override { return RuleWorldTest::Countries() + "REB = { }\n"; }
 
@@ -393,13 +435,7 @@ TEST_F(CountryMoneyTest, SlidersTellWhenTheirNextLevelComes)
 TEST_F(CountryMoneyTest, DirectTaxesAreTakenOnceAHoldAndAfreshInTheNext)
 {
   CCountry& country = Country("BBB");
-  for (int id : {1, 2})
-  {
-    m_Provinces[id]->SetOwner(Tag("BBB"), State().GetDate(), false);
-    m_Provinces[id]->SetController(Tag("BBB"), State().GetDate(), false);
-    m_Provinces[id]->SetBaseTax(CFixedPoint(24 * id), false);
-    ControlledSum::ProvinceChanged(*m_Provinces[id]);
-  }
+  GiveBBBTwoProvinces(24);
   // The owner's kept sums of its provinces hear of each change, as of a rebuilt modifier.
   auto const share = [this](int id, int raw) {
     auto& modifier = const_cast<CProvinceModifier&>(m_Provinces[id]->GetModifier());
@@ -410,12 +446,7 @@ TEST_F(CountryMoneyTest, DirectTaxesAreTakenOnceAHoldAndAfreshInTheNext)
   share(2, 250);
   GiveModifier(country, "tithe", "global_tax_modifier = 1");
   country.CalculateModifier();
-  struct SChange
-  {
-    char const* what;
-    std::function<void()> apply;
-  };
-  SChange const changes[] = {
+  std::vector<SSumChange> const changes = {
       {"the base tax",
        [this] {
          m_Provinces[2]->SetBaseTax(CFixedPoint(60), false);
@@ -430,23 +461,8 @@ TEST_F(CountryMoneyTest, DirectTaxesAreTakenOnceAHoldAndAfreshInTheNext)
       {"a province taken by another", [this] { m_Provinces[1]->SetController(Tag("AAA"), State().GetDate(), false); }},
       {"a province given away", [this] { m_Provinces[2]->SetOwner(Tag("AAA"), State().GetDate(), false); }},
   };
-  // Nothing changes within a hold (a debug build checks every read against a fresh sum): the
-  // changes come between holds.
-  for (SChange const& change : changes)
-  {
-    CFixedPoint const before = country.SumDirectTaxes();
-    CQRVAI::HoldOrders(true);
-    EXPECT_EQ(country.GetDirectTaxes(), before) << change.what;
-    EXPECT_EQ(country.GetDirectTaxes(), before) << change.what << ": read again in the hold";
-    CQRVAI::HoldOrders(false);
-    change.apply();
-    CFixedPoint const after = country.SumDirectTaxes();
-    EXPECT_NE(after, before) << change.what << " changes the sum";
-    EXPECT_EQ(country.GetDirectTaxes(), after) << change.what << ": live outside a hold";
-    CQRVAI::HoldOrders(true);
-    EXPECT_EQ(country.GetDirectTaxes(), after) << change.what << ": taken afresh in the next hold";
-    CQRVAI::HoldOrders(false);
-  }
+  ExpectHeldAcrossChanges([&country] { return country.GetDirectTaxes(); },
+                          [&country] { return country.SumDirectTaxes(); }, changes);
   EXPECT_EQ(country.SumDirectTaxes(), CFixedPoint()) << "nothing is left of its own";
 
   // A game cleared in the middle of a hold: the next game's country of the index is not
@@ -459,5 +475,27 @@ TEST_F(CountryMoneyTest, DirectTaxesAreTakenOnceAHoldAndAfreshInTheNext)
   m_Provinces[1]->SetOwner(Tag("AAA"), State().GetDate(), false);
   EXPECT_NE(Country("AAA").SumDirectTaxes(), held);
   EXPECT_EQ(Country("AAA").GetDirectTaxes(), Country("AAA").SumDirectTaxes());
+  CQRVAI::HoldOrders(false);
+}
+
+TEST_F(CountryMoneyTest, ThePotentialBaseTaxIsTakenOnceAHoldAndAfreshInTheNext)
+{
+  CCountry& country = Country("BBB");
+  GiveBBBTwoProvinces(10);
+  std::vector<SSumChange> const changes = {
+      {"the base tax", [this] { m_Provinces[2]->SetBaseTax(CFixedPoint(35), false); }},
+      {"a province's tax income",
+       [this] {
+         const_cast<CProvinceModifier&>(m_Provinces[1]->GetModifier()).SetValue(MT_tax_income, Thousandths(4500));
+       }},
+      {"a province given away", [this] { m_Provinces[2]->SetOwner(Tag("AAA"), State().GetDate(), false); }},
+  };
+  ExpectHeldAcrossChanges([&country] { return country.GetPotentialBaseTax(); },
+                          [&country] { return country.SumPotentialBaseTax(); }, changes);
+  // The two sums of a country are kept apart.
+  CQRVAI::HoldOrders(true);
+  EXPECT_EQ(country.GetPotentialBaseTax(), CFixedPoint(10) + Thousandths(4500));
+  EXPECT_EQ(country.GetDirectTaxes(), country.SumDirectTaxes());
+  EXPECT_EQ(country.GetPotentialBaseTax(), CFixedPoint(10) + Thousandths(4500));
   CQRVAI::HoldOrders(false);
 }

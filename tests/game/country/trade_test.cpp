@@ -2,6 +2,7 @@
 // removal and attachment, the saved form, and the trade orders.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -537,4 +538,61 @@ TEST_F(TradeTest, PlacementSucceedsAtAboutItsChance)
   // 35 in 100 by default.
   EXPECT_GT(placed, 20);
   EXPECT_LT(placed, 50);
+}
+
+// A centre's daily pass skips its records while nobody is due and no merchant was made since
+// the last pass: day after day, merchants sent to it or read into one of its entries arrive on
+// their day as the full pass has them, and one sent to another centre changes nothing of it.
+TEST_F(TradeTest, MerchantsArriveOnTheirDayWhateverWasSentInBetween)
+{
+  CCenterOfTrade* centre = Found(1);
+  CCenterOfTrade* other = Found(3);
+  CQRVDate const start = State().GetDate();
+  auto const day = [&start](int days) {
+    CQRVDate date = start;
+    for (int i = 0; i < days; ++i)
+      date.AddDay();
+    return date;
+  };
+  auto const send = [this, centre](char const* tag, CQRVDate const& arrival) {
+    centre->AccessMerchant(Tag(tag))->AddEnroute(arrival);
+  };
+  struct SDay
+  {
+    char const* what;
+    std::function<void()> before; // the day's sending, before the pass
+    bool arrives;                 // someone arrives: the centre rolls for him
+    int underWay;                 // left after the pass
+  };
+  SDay const days[] = {
+      {"nobody", [] {}, false, 0},
+      {"nobody again", [] {}, false, 0},
+      {"two sent for days 4 and 6", [&] { send("BBB", day(4)); send("CCC", day(6)); }, false, 2},
+      {"none due", [] {}, false, 2},
+      {"the first due", [] {}, true, 1},
+      {"one read in for today",
+       [&] {
+         std::string const date = day(5).GetQrvString().GetStdString();
+         ReadInto(*centre->AccessMerchant(Tag("DDD")), "enroute = { date = " + date + " }\n");
+       },
+       true, 1},
+      {"the second due, one sent elsewhere", [&] { other->AccessMerchant(Tag("EEE"))->AddEnroute(day(6)); }, true, 0},
+      {"nobody left", [] {}, false, 0},
+      {"one sent for today", [&] { send("FFF", day(8)); }, true, 0},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(days)); ++i)
+  {
+    SDay const& today = days[i];
+    State().SetDate(day(i));
+    today.before();
+    int const before = Draws();
+    centre->DailyUpdate();
+    EXPECT_EQ(Draws() != before, today.arrives) << today.what;
+    int underWay = 0;
+    for (auto const& [index, merchant] : centre->GetMerchants())
+      underWay += merchant.GetNumberEnroute();
+    EXPECT_EQ(underWay, today.underWay) << today.what;
+    other->DailyUpdate();
+  }
+  EXPECT_EQ(other->GetMerchant(Tag("EEE"))->GetNumberEnroute(), 0);
 }

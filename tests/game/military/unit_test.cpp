@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/country/leader.h"
@@ -523,4 +525,76 @@ TEST_F(UnitTest, EachDaysCopiedViewsHoldOnlyThatDaysSubUnits)
   anchor.ClearAICounts();
   delete loose;
   EXPECT_EQ(CSubUnit::CountAILinks(), links);
+}
+
+namespace
+{
+// The strength and the transport capacity summed afresh.
+std::pair<CFixedPoint, int> SumOfTotals(CUnit const& unit)
+{
+  std::pair<CFixedPoint, int> sum;
+  for (CSubUnit const* subUnit : unit.GetSubUnits())
+  {
+    sum.first += subUnit->GetStrength();
+    sum.second += subUnit->GetTPC();
+  }
+  return sum;
+}
+} // namespace
+
+// The kept total strength and transport capacity of each army, read after every change to its
+// sub-units: a changed strength or type, a day's damage, sub-units taken from either end,
+// moved, spent, deleted and added.
+TEST_F(UnitTest, TheTotalsFollowEveryChangeOfTheSubUnits)
+{
+  SThreeArmies three(m_World, false);
+  std::vector<CArmy*> const& armies = three.armies;
+  std::vector<CSubUnit*> const& all = three.all;
+  CArmy* a = armies[0];
+  CArmy* b = armies[1];
+  CArmy* c = armies[2];
+  struct SChange
+  {
+    char const* what;
+    std::function<void()> apply;
+  };
+  SChange const changes[] = {
+      {"a strength set", [&all] { all[1]->SetStrength(CFixedPoint::FromRaw(400)); }},
+      {"the same strength again", [&all] { all[1]->SetStrength(CFixedPoint::FromRaw(400)); }},
+      {"a day's damage",
+       [&all] {
+         all[3]->TakeDamage(CFixedPoint::FromRaw(250), CFixedPoint());
+         all[3]->ApplyDamage();
+       }},
+      {"the tail taken", [a, b, &all] { b->TakeSubUnit(*a, all[2]); }},
+      {"the head taken", [a, c, &all] { c->TakeSubUnit(*a, all[0]); }},
+      {"a middle one taken", [b, c, &all] { c->TakeSubUnit(*b, all[4]); }},
+      {"removed and added",
+       [b, c, &all] {
+         b->RemoveSubUnit(all[2]);
+         c->AddSubUnit(all[2]);
+       }},
+      {"a moved one's strength", [&all] { all[0]->SetStrength(CFixedPoint::FromRaw(10)); }},
+      {"a spent one deleted",
+       [c, &all] {
+         all[5]->SetStrength(CFixedPoint());
+         c->DeleteEmptySubUnits(false);
+       }},
+      {"a new one", [this, a] { a->AddSubUnit(CMilitaryWorld::NewSubUnit(SUBUNIT_INFANTRY, m_World.Province(1))); }},
+      {"a new transport",
+       [this, a] { a->AddSubUnit(CMilitaryWorld::NewSubUnit(SUBUNIT_TRANSPORT, m_World.Province(1))); }},
+      {"a type changed", [&all] { all[4]->SetSubUnitType(CMilitaryWorld::Type(SUBUNIT_TRANSPORT)); }},
+  };
+  auto const kept = [](CArmy const& army) { return std::make_pair(army.GetTotalStrength(), army.GetTPC()); };
+  for (SChange const& change : changes)
+  {
+    for (CArmy const* army : armies)
+      EXPECT_EQ(kept(*army), SumOfTotals(*army)) << "before " << change.what;
+    change.apply();
+    for (CArmy const* army : armies)
+      EXPECT_EQ(kept(*army), SumOfTotals(*army)) << change.what;
+  }
+  EXPECT_EQ(c->GetTotalStrength(), CFixedPoint::FromRaw(2010)) << "one at 0.01 and two whole";
+  EXPECT_EQ(c->GetTPC(), 1) << "the changed one";
+  EXPECT_EQ(a->GetTPC(), 1) << "the new transport";
 }
