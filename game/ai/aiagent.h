@@ -215,15 +215,16 @@ private:
   // A front's unit that joins another leaves this agent, unless `keep`.
   void LeaveFrontOnMerge(CUnit& other, bool keep);
 
-  CCountryTag m_Country;
+  // What the daily walk reads first, beside the countdown: one cache line with it in most agents.
   bool m_bStarted = false;
+  bool m_bChildrenLocked = false;     // a walk of the children runs
   bool m_bCancelled = false;
   bool m_bFinished = false;
-  bool m_bKeptProvince = false;   // a province may name it: its destructor looks for them
-  CAIAgent* m_pParent = nullptr;  // not owned
   std::vector<CAIAgent*> m_Children;  // owned, in order; null: removed during a walk
   int m_nChildHoles = 0;              // the null entries
-  bool m_bChildrenLocked = false;     // a walk of the children runs
+  bool m_bKeptProvince = false;   // a province may name it: its destructor looks for them
+  CCountryTag m_Country;
+  CAIAgent* m_pParent = nullptr;  // not owned
   CUnitList m_RejectedUnits;      // not owned
 };
 

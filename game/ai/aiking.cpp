@@ -347,8 +347,23 @@ void CAIKing::WeighEnemies()
   // size then differs) is walked itself.
   std::vector<int32_t> const& neighbourIndices = own->GetNeighbourIndices();
   if (static_cast<int>(neighbourIndices.size()) == own->GetNeighbours().GetSize())
+  {
+    // Most neighbours lie within the row: one unsigned test each places an index in 1 ..
+    // rowEnd - 1, and only their cell is read; the rest are the rare ones past the row's end.
+    std::size_t const rowEnd = std::min(neighbourEnd, static_cast<std::size_t>(cellCount > 0 ? cellCount : 0));
+    std::size_t const inRow = rowEnd > 0 ? rowEnd - 1 : 0;
     for (int32_t const index : neighbourIndices)
-      markNeighbour(index);
+    {
+      std::size_t const at = static_cast<std::size_t>(static_cast<int64_t>(index));
+      if (at - 1 < inRow)
+      {
+        if (cells[at].value < hostile)
+          markIndex(index, NEIGHBOUR);
+      }
+      else
+        markNeighbour(index);
+    }
+  }
   else
     for (CCountryTag const& tag : own->GetNeighbours())
       markNeighbour(tag.GetIndex());

@@ -61,9 +61,14 @@ void CAIKing::UpdateUnitBuilds()
   {
     CUnit* unit = units[nth];
     CAIAgent* agent = unit->GetAgent();
-    if (CArmy* army = unit->GetArmy(); army != nullptr && agent == nullptr)
-      AssignArmy(*army);
-    else if (CNavy* navy = unit->GetNavy(); navy != nullptr && (agent == nullptr || agent == this) && m_pAdmiral != nullptr)
+    // An army is no fleet: its kind is asked once.
+    if (CArmy* army = unit->GetArmy())
+    {
+      if (agent == nullptr)
+        AssignArmy(*army);
+      continue;
+    }
+    if (CNavy* navy = unit->GetNavy(); navy != nullptr && (agent == nullptr || agent == this) && m_pAdmiral != nullptr)
       m_pAdmiral->AssignFleet(*navy);
     else if (navy != nullptr && agent != nullptr && agent == m_pTransport &&
              !m_pTransport->GetFleetList()->Contains(static_cast<CUnit*>(navy)))
