@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/foundation/log.h"
+#include "game/ai/aikeptbycountry.h"
 #include "game/ai/ailandowners.h"
 #include "game/country/countrytag.h"
 #include "game/map/province.h"
@@ -65,12 +66,10 @@ void CheckKept(CCurrentGameState const& state, CCountryTag const& tag, std::vect
 std::span<SAIColonyCandidate const> CAIColonyCandidates::Of(CCurrentGameState const& state, CCountryTag const& tag)
 {
   static std::vector<SKept> s_Kept;  // by country index
-  int const index = tag.GetIndex();
-  if (index < 0)
+  SKept* const record = KeptForCountry(s_Kept, tag);
+  if (record == nullptr)
     return {};
-  if (static_cast<std::size_t>(index) >= s_Kept.size())
-    s_Kept.resize(static_cast<std::size_t>(index) + 1);
-  SKept& kept = s_Kept[static_cast<std::size_t>(index)];
+  SKept& kept = *record;
   int const ownerVersion = CProvince::GetOwnerVersion();
   unsigned const discovery = CProvince::GetDiscoveryVersion(tag);
   if (!kept.read || kept.state != &state || kept.ownerVersion != ownerVersion ||
