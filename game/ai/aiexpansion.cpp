@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/ai/aichildplans.h"
+#include "game/ai/aicolonycandidates.h"
 #include "game/ai/aiinboundneighbours.h"
 #include "game/ai/aiking.h"
 #include "game/ai/ailandowners.h"
@@ -166,9 +167,7 @@ void CAIExpansionMinister::EvaluateList()
     return;
   CCountryTag const& tag = GetCountry();
   auto const provinces = static_cast<std::size_t>(state->GetMaxNumberOfProvinces());
-  CAILandOwners const& owners = CAILandOwners::Of(*state);
-  std::vector<int> const& unowned = owners.GetUnownedLand();
-  std::span<int const> const ours = owners.GetOwnedBy(tag.GetIndex());
+  std::span<int const> const ours = CAILandOwners::Of(*state).GetOwnedBy(tag.GetIndex());
   // The land next to our cities first, marked by id (and unmarked at the end): the provinces
   // that name a city of ours among their neighbours (any kind of adjacency).
   CAIInboundNeighbours const& neighbours = CAIInboundNeighbours::Of(*state);
@@ -182,26 +181,20 @@ void CAIExpansionMinister::EvaluateList()
   for (int id : ours)
     if (CProvince const* province = state->GetProvince(id); province != nullptr && province->IsCity())
       markNextTo(id, 1);
-  // The land nobody else owns, in id order: nobody's and ours merged. A destination without a
-  // port on the sea, or of a country without ports at home, must border a city of ours
-  // (CCountry::IsPotentialColonistDestination): where it does not, the evaluation could only
-  // refuse it.
+  // The land nobody else owns that we have discovered, in id order (kept while no owner and
+  // none of our discoveries change). A destination without a port on the sea, or of a country
+  // without ports at home, must border a city of ours (CCountry::IsPotentialColonistDestination):
+  // where it does not, the evaluation could only refuse it.
   bool const ports = country->GetNumOfPorts() != 0;
-  std::size_t u = 0;
-  std::size_t o = 0;
-  while (u < unowned.size() || o < ours.size())
+  for (SAIColonyCandidate const& candidate : CAIColonyCandidates::Of(*state, tag))
   {
-    bool const takeUnowned = o == ours.size() || (u < unowned.size() && unowned[u] < ours[o]);
-    int const id = takeUnowned ? unowned[u++] : ours[o++];
     // The tests only read: the cheapest and most selective come first.
-    bool const nextToOurCity = nextToCity[static_cast<std::size_t>(id)] != 0;
-    if (!ports && !nextToOurCity)
+    bool const nextToOurCity = nextToCity[static_cast<std::size_t>(candidate.id)] != 0;
+    bool const overSea = ports && candidate.port;
+    if (!overSea && !nextToOurCity)
       continue;
-    CProvince* province = state->GetProvince(id);
-    if (province == nullptr)
-      continue;
-    bool const overSea = ports && province->GetTemplate() != nullptr && province->GetTemplate()->HasPort();
-    if ((!overSea && !nextToOurCity) || !province->IsDiscoveredBy(tag) || !MayTakeAnyColonist(*province))
+    CProvince* province = state->GetProvince(candidate.id);
+    if (!MayTakeAnyColonist(*province))
       continue;
     float const value = EvaluateColonistTo(province);
     if (value >= 1.0f)

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/prefetch.h"
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiwarzone.h"
@@ -162,6 +164,52 @@ private:
   std::vector<SFacts> m_Facts;
   std::vector<std::pair<COwnerArea const*, bool>> m_Zones;
 };
+
+// The sub-units of the country's armies and of its navies, counted in one walk over its unit
+// block the first time either is asked (each record asked for a few units ahead).
+class CSubUnitCounts
+{
+public:
+  explicit CSubUnitCounts(CCountry& country) : m_Country(country) {}
+
+  int Regiments() { return Counted().regiments; }
+  int Ships() { return Counted().ships; }
+
+private:
+  struct SCounts
+  {
+    int regiments = 0;
+    int ships = 0;
+  };
+  static constexpr std::size_t FETCH_AHEAD = 4;
+
+  SCounts const& Counted()
+  {
+    if (m_Counts.has_value())
+      return *m_Counts;
+    SCounts& counts = m_Counts.emplace();
+    std::vector<CUnit*> const& units = m_Country.UnitsInOrder();
+    std::size_t const count = units.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+      if (i + FETCH_AHEAD < count)
+      {
+        CUnit const* ahead = units[i + FETCH_AHEAD];
+        PrefetchMember(*ahead);
+        PrefetchMember(static_cast<CList<CSubUnit*> const&>(*ahead));
+      }
+      CUnit const* unit = units[i];
+      if (unit->IsArmy())
+        counts.regiments += unit->GetNumSubUnits();
+      else if (unit->IsNavy())
+        counts.ships += unit->GetNumSubUnits();
+    }
+    return counts;
+  }
+
+  CCountry& m_Country;
+  std::optional<SCounts> m_Counts;
+};
 } // namespace
 
 CCountry* CAIRecruitMinister::Country() const
@@ -257,21 +305,25 @@ int CAIRecruitMinister::GetDesiredAmountOfRegiments()
 
 int CAIRecruitMinister::DesiredRegiments(int bound)
 {
+  std::optional<int> const wish = IncomeWish();
+  int const n = std::min(wish.value_or(bound), bound);
+  return std::max(n, 1);
+}
+
+std::optional<int> CAIRecruitMinister::IncomeWish()
+{
   CCountry* country = Country();
   CAIKing* king = GetKing();
   if (country == nullptr || king == nullptr)
     return 1;
   float const divisor = UpkeepShare() * country->GetBuildCost(SUBUNIT_INFANTRY, false).Get();
   // Without a positive price of upkeep only the bound holds.
-  int n = bound;
-  if (divisor > 0.0f)
-  {
-    n = Truncate(country->GetEstimatedMonthlyIncome().Get() * 0.3f / divisor);
-    if (!king->IsPreparingWar() && !country->IsAtWar() && king->GetEnemyList().IsEmpty())
-      n /= 4;
-  }
-  n = std::min(n, bound);
-  return std::max(n, 1);
+  if (!(divisor > 0.0f))
+    return std::nullopt;
+  int n = Truncate(country->GetEstimatedMonthlyIncome().Get() * 0.3f / divisor);
+  if (!king->IsPreparingWar() && !country->IsAtWar() && king->GetEnemyList().IsEmpty())
+    n /= 4;
+  return n;
 }
 
 void CAIRecruitMinister::Build(CSubUnitDefinition const* definition, CProvince* province, int mercenaryProvince)
@@ -490,29 +542,32 @@ void CAIRecruitMinister::MaintainFleet()
   int const land = LandSubUnits(*country);
   if (land == 0)
     return;
-  if (int const quarter = GetDesiredAmountOfRegiments() / 4; land < quarter)
-  {
-    int queued[3];
-    QueuedLand(queued);
-    if (land + queued[0] + queued[1] + queued[2] < quarter)
-      return;
-  }
+  // The wish is the income's, within the force limit's bound: the bound (a walk over the
+  // provinces) is worked out only when the income's wish alone leaves land short of a quarter.
+  std::optional<int> const wish = IncomeWish();
+  if (!wish.has_value() || land < std::max(*wish, 1) / 4)
+    if (int const quarter = DesiredRegiments(RegimentBound(*country)) / 4; land < quarter)
+    {
+      int queued[3];
+      QueuedLand(queued);
+      if (land + queued[0] + queued[1] + queued[2] < quarter)
+        return;
+    }
   SubUnitType type = SUBUNIT_BIG_SHIP;
-  int limit = 0;
-  if (country->CalcInlandSeaPortRatio() > CFixedPoint::FromRaw(750))
-  {
+  bool const galleys = country->CalcInlandSeaPortRatio() > CFixedPoint::FromRaw(750);
+  if (galleys)
     type = SUBUNIT_GALLEY;
-    limit = Truncate(country->GetNavalForceLimit().Get());
-  }
   else
   {
-    limit = Truncate(country->GetNavalForceLimit().Get()) / 2;
     CSubUnitDefinition const* light = country->GetSubunitTypePreferred(SUBUNIT_LIGHT_SHIP);
     if (CQRVAI::Rand() % 100 <= 49 && light != nullptr && light->IsValid())
       type = SUBUNIT_LIGHT_SHIP;
   }
   if (country->GetBuildCost(type, false).Get() > king->GetSpendableMoney())
     return;
+  // The naval force limit walks the provinces too: asked only once a ship could be paid.
+  int const naval = Truncate(country->GetNavalForceLimit().Get());
+  int const limit = galleys ? naval : naval / 2;
   if (SubUnitsOfType(*country, type) + Queued(type, false) >= limit)
     return;
   CProvince* best = nullptr;
@@ -560,16 +615,11 @@ void CAIRecruitMinister::Hire(LeaderType type)
 void CAIRecruitMinister::RecruitLeaders()
 {
   CCountry* country = Country();
-  if (country == nullptr || GetKing() == nullptr)
+  CAIKing* king = GetKing();
+  if (country == nullptr || king == nullptr)
     return;
-  // Ships and regiments counted in one walk over the units.
-  int ships = 0;
-  int regiments = 0;
-  for (CUnit const* unit : *country->GetUnits())
-    if (unit->IsArmy())
-      regiments += unit->GetNumSubUnits();
-    else if (unit->IsNavy())
-      ships += unit->GetNumSubUnits();
+  // Money at or below the least price of the kind: no hire of it can happen.
+  auto const idle = [&](LeaderType type) { return king->GetSpendableMoney() <= LeastRecruitPrice(*country, type); };
   bool const atWar = country->IsAtWar();
   if (atWar)
   {
@@ -582,27 +632,37 @@ void CAIRecruitMinister::RecruitLeaders()
       return;
     }
   }
+  // Money at or below the least price of every kind hires nobody, whatever the counts say:
+  // most days, so the leaders, ideas and units are not walked for nothing.
+  if (idle(LEADER_EXPLORER) && idle(LEADER_CONQUISTADOR) && idle(LEADER_GENERAL) && idle(LEADER_ADMIRAL))
+    return;
   // CCountry::GetAmountOf's counts of every kind in one walk: an explorer or conquistador
   // hired below is no general or admiral.
   int leaders[LEADER_TYPE_COUNT] = {};
   for (CLeader const* leader : country->GetActiveLeaders())
     if (int const type = leader->GetType(); type >= 0 && type < LEADER_TYPE_COUNT)
       ++leaders[type];
+  // The ships and regiments are counted only once a test reads them.
+  CSubUnitCounts units(*country);
   bool mayExplore = false;
   for (CIdea const* idea : country->GetIdeas())
     mayExplore = mayExplore || (idea != nullptr && idea->MayExplore());
   if (mayExplore)
   {
-    if (leaders[LEADER_EXPLORER] == 0 && ships >= 1 && country->GetNumOfPorts() >= 1)
+    if (leaders[LEADER_EXPLORER] == 0 && units.Ships() >= 1 && country->GetNumOfPorts() >= 1)
       Hire(LEADER_EXPLORER);
     else if (country->GetOwnerAreaList().GetSize() > 1 && leaders[LEADER_CONQUISTADOR] == 0 && !atWar)
       Hire(LEADER_CONQUISTADOR);
   }
-  int const per = atWar ? 10 : 40;
   int const generals = leaders[LEADER_GENERAL];
   int const admirals = leaders[LEADER_ADMIRAL];
-  if (generals < regiments / per || generals == 0)
+  // Money at or below the least price (after the hire above) hires neither, whichever the
+  // counts choose.
+  if (idle(LEADER_GENERAL) && idle(LEADER_ADMIRAL))
+    return;
+  int const per = atWar ? 10 : 40;
+  if (generals == 0 || generals < units.Regiments() / per)
     Hire(LEADER_GENERAL);
-  else if ((admirals < ships / per || admirals == 0) && country->GetNumOfPorts() > 0)
+  else if ((admirals == 0 || admirals < units.Ships() / per) && country->GetNumOfPorts() > 0)
     Hire(LEADER_ADMIRAL);
 }

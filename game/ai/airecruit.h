@@ -6,6 +6,8 @@
 // orders (buildunit, create_leader, convert_king), each checked again when it runs. Its chance
 // comes from the opponent's own generator.
 
+#include <optional>
+
 #include "game/ai/aiplan.h"
 #include "game/country/leadertype.h"
 #include "game/rules/subunitdefinition.h"
@@ -47,6 +49,9 @@ private:
   void QueuedLand(int (&queued)[3]);
   // GetDesiredAmountOfRegiments with the force limit's bound given.
   int DesiredRegiments(int bound);
+  // What 30 % of the income keeps (a quarter at peace) before the bound; none without a
+  // positive price of upkeep, where only the bound holds.
+  std::optional<int> IncomeWish();
   // The hire when allowed and affordable.
   void Hire(LeaderType type);
 

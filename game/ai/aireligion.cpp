@@ -23,20 +23,6 @@ CCountry* CountryOfTag(CCountryTag const& tag)
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
 
-// Some province of the country holds another faith than its state's: the only ones the
-// missionary list takes.
-bool HasProvinceOfAnotherFaith(CCountry& country)
-{
-  CCurrentGameState const* state = CCurrentGameState::GetInstance();
-  if (state == nullptr)
-    return false;
-  for (int id : country.GetOwnedProvinces())
-    if (CProvince const* province = state->GetProvince(id); province != nullptr &&
-                                                           province->GetReligion() != country.GetReligion())
-      return true;
-  return false;
-}
-
 // A price or cost of 0 or below divides as 1.
 float Divisor(float value)
 {
@@ -142,14 +128,9 @@ void CAIReligionMinister::StartMissionaryPlan()
     return;
   if (country->GetOwnedProvinces().IsEmpty())
     return;
-  // A realm of one faith has nobody to convert: its taxes are not summed for nothing.
-  if (!HasProvinceOfAnotherFaith(*country))
-  {
-    m_Targets.Clear();
-    return;
-  }
   // The list only reads, and one that leaves nothing to draw sends nobody whatever the taxes:
-  // it is drawn up first, and the taxes are summed only when it holds a target (rarely).
+  // it is drawn up first, and the taxes are summed only when it holds a target (rarely). A
+  // realm of one faith lists nobody to convert.
   EvaluateList();
   if (m_Targets.GetTotal() <= 0)
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/foundation/referenceobject.h"
+#include "engine/foundation/stackedcopy.h"
 #include "game/ai/aiking.h"
 #include "game/ai/frontmap.h"
 #include "game/country/country.h"
@@ -31,11 +32,6 @@ int SeaStart()
 bool IsLandId(int id)
 {
   return id > 0 && id < SeaStart();
-}
-
-bool IsSeaId(int id)
-{
-  return Province(id) != nullptr && id >= SeaStart();
 }
 
 int IdOf(CProvince const* province)
@@ -304,8 +300,11 @@ int CAITransportMinister::LoadZone(int province)
   if (land == nullptr || !IsLandId(province) || land->GetTemplate() == nullptr)
     return 0;
   CProvinceTemplate const* shape = land->GetTemplate();
+  // The first sea among the neighbours: the records are read in place, and only an id past
+  // the land's is looked up.
+  int const seaStart = SeaStart();
   for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
-    if (int const neighbour = shape->GetNeighbour(i); IsSeaId(neighbour))
+    if (int const neighbour = shape->GetAdjacency(i).neighbour; neighbour >= seaStart && Province(neighbour) != nullptr)
       return neighbour;
   return 0;
 }
@@ -590,7 +589,7 @@ void CAITransportMinister::TryMergeInProv(CNavy& navy)
   if (at == nullptr || at->HasCombat() || IsEscort(navy) || RecordedDestination(navy) != 0)
     return;
   CUnitList taken;
-  CUnitList const fleets = m_Fleets;
+  CStackedCopy<CUnit*> const fleets(m_Fleets);
   for (CUnit* unit : fleets)
   {
     CNavy* other = unit->GetNavy();
@@ -712,7 +711,7 @@ void CAITransportMinister::MainLoop()
   AdoptCreated();
   if (m_Fleets.IsEmpty())
   {
-    CUnitList const armies = m_Armies;
+    CStackedCopy<CUnit*> const armies(m_Armies);
     for (CUnit* unit : armies)
       if (CArmy* army = unit->GetArmy())
         GiveBack(*army);
@@ -741,7 +740,7 @@ void CAITransportMinister::MainLoop()
 
 void CAITransportMinister::CheckRoutes()
 {
-  CUnitList const fleets = m_Fleets;
+  CStackedCopy<CUnit*> const fleets(m_Fleets);
   for (CUnit* unit : fleets)
   {
     CNavy* navy = unit->GetNavy();
@@ -777,7 +776,7 @@ void CAITransportMinister::CheckRoutes()
 
 void CAITransportMinister::CountCapacity()
 {
-  CUnitList const fleets = m_Fleets;
+  CStackedCopy<CUnit*> const fleets(m_Fleets);
   for (CUnit* unit : fleets)
   {
     CNavy* navy = unit->GetNavy();
@@ -820,7 +819,7 @@ void CAITransportMinister::HandleArmies()
 {
   CCountry* own = Own();
   std::vector<CArmy*> giveBack;
-  CUnitList const armies = m_Armies;
+  CStackedCopy<CUnit*> const armies(m_Armies);
   for (CUnit* unit : armies)
   {
     CArmy* army = unit->GetArmy();
@@ -1006,7 +1005,7 @@ void CAITransportMinister::SupplyStops()
     CTransportStop* from = nullptr;
     int chosenSpare = 0;
     float best = 10000000.0f;
-    CUnitList const fleets = m_Fleets;
+    CStackedCopy<CUnit*> const fleets(m_Fleets);
     for (CUnit* unit : fleets)
     {
       CNavy* navy = unit->GetNavy();
@@ -1044,7 +1043,7 @@ void CAITransportMinister::SupplyStops()
 void CAITransportMinister::BoardArmies()
 {
   CAIKing* king = GetKing();
-  CUnitList const armies = m_Armies;
+  CStackedCopy<CUnit*> const armies(m_Armies);
   for (CUnit* unit : armies)
   {
     CArmy* army = unit->GetArmy();

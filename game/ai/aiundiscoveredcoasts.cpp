@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/ai/aikeptbycountry.h"
 #include "game/ai/aiseacoasts.h"
 #include "game/country/countrytag.h"
 #include "game/map/province.h"
@@ -25,12 +26,10 @@ struct SKept
 std::span<int const> CAIUndiscoveredCoasts::Of(CCountryTag const& tag, CAISeaCoasts const& coasts, int first, int end)
 {
   static std::vector<SKept> s_Kept;  // by country index
-  int const index = tag.GetIndex();
-  if (index < 0)
+  SKept* const record = KeptForCountry(s_Kept, tag);
+  if (record == nullptr)
     return {};
-  if (static_cast<std::size_t>(index) >= s_Kept.size())
-    s_Kept.resize(static_cast<std::size_t>(index) + 1);
-  SKept& kept = s_Kept[static_cast<std::size_t>(index)];
+  SKept& kept = *record;
   unsigned const discovery = CProvince::GetDiscoveryVersion(tag);
   if (kept.read && kept.coasts == &coasts && kept.coastsRead == coasts.GetReadCount() && kept.discovery == discovery &&
       kept.terraIncognita == CProvince::s_bTI && kept.first == first && kept.end == end)

@@ -262,6 +262,8 @@ private:
   std::vector<uint8_t> m_Winter;
   int m_nNavalCount = 0;
   std::vector<float> m_NavalDistances; // entry a + b x count: the distance of naval indices a and b
+  std::vector<int> m_NavalIndices;     // the templates' naval indices by id, as the table was made
+  int NavalIndexOf(int id) const;      // from m_NavalIndices; -1 for none
   int m_nNavalSearches = 0;
   int m_nNavalSearchesRun = 0;
   mutable std::string m_MapDigest; // empty until asked

@@ -354,6 +354,7 @@ void CMap::OpenPort(int id, CProvinceTemplate& province)
 void CMap::ReadPositions()
 {
   m_nNavalCount = 0;
+  m_NavalIndices.clear();  // taken again by CalcNavalDistances from the indices set here
   if (!m_Positions.IsEmpty())
   {
     CReader reader(new CTextLexer(m_Positions), "UNNAMED_SESSION");

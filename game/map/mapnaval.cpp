@@ -9,6 +9,7 @@
 // filled is dropped, and a pair that was not run ahead starts the next batch. The table, the
 // count of searches and the log come out the same for any number of threads.
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -120,6 +121,11 @@ void CMap::CalcNavalDistances()
   m_NavalDistances.assign(entries, 0.0f);
   m_nNavalSearches = 0;
   m_nNavalSearchesRun = 0;
+  // The distances look the indices up side by side rather than in two scattered templates.
+  m_NavalIndices.assign(m_Templates.size(), -1);
+  for (std::size_t i = 0; i < m_Templates.size(); ++i)
+    if (m_Templates[i] != nullptr)
+      m_NavalIndices[i] = m_Templates[i]->GetNavalIndex();
   if (!m_bNeedsUpdate && ReadNavalDistances())
     return;
   m_NavalDistances.assign(entries, 0.0f);
@@ -206,13 +212,23 @@ void CMap::CalcNavalDistances()
   WriteNavalDistances();
 }
 
+int CMap::NavalIndexOf(int id) const
+{
+  if (m_NavalIndices.size() == m_Templates.size() && id >= 0 && id < static_cast<int>(m_NavalIndices.size()))
+  {
+    int const index = m_NavalIndices[static_cast<std::size_t>(id)];
+    assert(m_Templates[static_cast<std::size_t>(id)] == nullptr
+               ? index == -1
+               : index == m_Templates[static_cast<std::size_t>(id)]->GetNavalIndex());
+    return index;
+  }
+  CProvinceTemplate const* shape = GetProvinceTemplate(id);
+  return shape != nullptr ? shape->GetNavalIndex() : -1;
+}
+
 CFixedPoint CMap::GetNavalDistance(int first, int second) const
 {
-  CProvinceTemplate const* a = GetProvinceTemplate(first);
-  CProvinceTemplate const* b = GetProvinceTemplate(second);
-  if (a == nullptr || b == nullptr)
-    return CFixedPoint();
-  int const ia = a->GetNavalIndex(), ib = b->GetNavalIndex();
+  int const ia = NavalIndexOf(first), ib = NavalIndexOf(second);
   std::size_t const index = static_cast<std::size_t>(ia) + static_cast<std::size_t>(ib) * m_nNavalCount;
   if (ia < 0 || ib < 0 || ia >= m_nNavalCount || ib >= m_nNavalCount || index >= m_NavalDistances.size())
     return CFixedPoint();

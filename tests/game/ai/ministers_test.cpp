@@ -635,11 +635,24 @@ TEST_F(Ministers, TheColonyListIsTheWalkOverEveryProvinceThroughOwnershipCitiesA
   expectSame("our city");
   LeaveEmpty(6);
   expectSame("empty again");
+  auto listsSix = [] {
+    for (SAIWeightedProvince const& record : MinisterOf<CAIExpansionMinister>("VAR")->GetTargets().GetRecords())
+      if (record.province == Province(6))
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(listsSix());
+  // Forgotten while the list is drawn up again for other reasons, then discovered once more.
+  empty->UnDiscover(country.GetTag());
   // Land without a port, and neighbours of a country without ports at home: only beside a
   // city of ours.
   LeaveEmpty(4);
   LeaveEmpty(2);
+  expectSame("more empty land, one forgotten");
+  EXPECT_FALSE(listsSix());
+  empty->Discover(country.GetTag(), State().GetDate(), false, false);
   expectSame("more empty land");
+  EXPECT_TRUE(listsSix());
   std::size_t const beside = MinisterOf<CAIExpansionMinister>("VAR")->GetTargets().GetSize() +
                              MinisterOf<CAIExpansionMinister>("KEL")->GetTargets().GetSize();
   capital->SetCitySize(CFixedPoint(300), false, false);

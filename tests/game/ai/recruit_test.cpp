@@ -289,6 +289,7 @@ TEST_F(Recruit, LeadersAndTheRulerAsGeneral)
       {false, 0, price + 1.0f, "create_leader"},
       {false, 0, price, nullptr},  // strictly above the price
       {true, 0, price + 1.0f, "convert_king"},
+      {true, 0, 0.0f, "convert_king"},  // without money for any hire
       {true, skill, price + 1.0f, "create_leader"},  // skill not above 10 x the tradition
   };
   for (SCase const& c : cases)
@@ -372,48 +373,74 @@ TEST_F(Recruit, AHireIsWeighedAgainstTheWholePriceAtAnyInflation)
 }
 
 // The fleet check goes past its regiment test, to the draw of the kind of ship, only with a
-// land regiment standing and, nothing being raised, a quarter of the wish.
+// land regiment standing and, nothing being raised, a quarter of the wish: whether the income's
+// wish or the force limit's bound sets it.
 TEST_F(Recruit, TheFleetCheckGoesOnOnlyWithRegimentsForAQuarterOfTheWish)
 {
   ArmForWar();
-  DeleteArmies("VAR");
   CCountry& var = *Country();
   ASSERT_FALSE(var.CalcInlandSeaPortRatio() > CFixedPoint::FromRaw(750)) << "the kind of ship is drawn";
-  int const quarter = Minister()->GetDesiredAmountOfRegiments() / 4;
-  ASSERT_GE(quarter, 2);
   CSubUnitDefinition const* militia = CSubUnitDataBase::AccessInstance()->GetSubUnit(CString("militia"));
   ASSERT_NE(militia, nullptr);
-  // Armies of one regiment, every third of two.
-  int standing = 0;
-  auto raiseTo = [&](int regiments) {
-    while (standing < regiments)
-    {
-      auto* army = new CArmy();
-      army->Create(CUnit::GetNextID(), "");
-      for (int n = standing % 3 == 2 && standing + 2 <= regiments ? 2 : 1; n > 0; --n, ++standing)
-      {
-        CSubUnit* regiment = new CRegiment();
-        regiment->Create(CUnit::GetNextID(), "");
-        regiment->SetSubUnitType(militia);
-        regiment->SetHome(Province(1));
-        army->AddSubUnit(regiment);
-      }
-      var.AddUnit(army);
-      army->SetLocation(Province(1));
-    }
-  };
   CQRVAI& opponent = *var.GetAI();
   CAIRandomScope const scope(opponent);
-  for (int regiments : {0, 1, quarter - 1, quarter, quarter + 2})
+  struct SCase
   {
-    raiseTo(regiments);
-    ASSERT_EQ(Minister()->GetCurrentAmountofRegiments(), regiments);
-    King().SetSpendableMoney(0.0f);  // no ship is paid for
-    opponent.AccessRandom().Seed(7);
-    OrdersOf([&] { Minister()->MaintainFleet(); });
-    CSimpleRandom fresh;
-    fresh.Seed(7);
-    bool const drew = CQRVAI::Rand() != fresh.GetInteger31();
-    EXPECT_EQ(drew, regiments >= 1 && regiments >= quarter) << regiments << " regiments, a quarter " << quarter;
+    char const* setter;
+    bool bounded;  // a month of rich provinces, then poor ones: the income is the month's
+  } const cases[] = {{"the income", false}, {"the force limit", true}};
+  for (SCase const& c : cases)
+  {
+    if (c.bounded)
+    {
+      for (int id = 1; id <= 6; ++id)
+        Province(id)->SetBaseTax(CFixedPoint(300), false);
+      m_pGame->RunDays(31);
+      for (int id = 1; id <= 6; ++id)
+      {
+        Province(id)->SetBaseTax(CFixedPoint(1), false);
+        Province(id)->CalculateModifier();
+      }
+    }
+    DeleteArmies("VAR");
+    float const upkeep = CDefines::AccessInstance()->GetValue(ECONOMY_LAND_UPKEEP).Get() / 12.0f *
+                         var.GetBuildCost(SUBUNIT_INFANTRY, false).Get();
+    int const income = static_cast<int>(var.GetEstimatedMonthlyIncome().Get() * 0.3f / upkeep);
+    int const bound = static_cast<int>(1.25f * var.GetLandForceLimit().Get());
+    ASSERT_EQ(bound < income, c.bounded) << c.setter << " sets the wish: income " << income << " bound " << bound;
+    int const quarter = Minister()->GetDesiredAmountOfRegiments() / 4;
+    ASSERT_GE(quarter, 2) << c.setter;
+    // Armies of one regiment, every third of two.
+    int standing = 0;
+    auto raiseTo = [&](int regiments) {
+      while (standing < regiments)
+      {
+        auto* army = new CArmy();
+        army->Create(CUnit::GetNextID(), "");
+        for (int n = standing % 3 == 2 && standing + 2 <= regiments ? 2 : 1; n > 0; --n, ++standing)
+        {
+          CSubUnit* regiment = new CRegiment();
+          regiment->Create(CUnit::GetNextID(), "");
+          regiment->SetSubUnitType(militia);
+          regiment->SetHome(Province(1));
+          army->AddSubUnit(regiment);
+        }
+        var.AddUnit(army);
+        army->SetLocation(Province(1));
+      }
+    };
+    for (int regiments : {0, 1, quarter - 1, quarter, quarter + 2})
+    {
+      raiseTo(regiments);
+      ASSERT_EQ(Minister()->GetCurrentAmountofRegiments(), regiments);
+      King().SetSpendableMoney(0.0f);  // no ship is paid for
+      opponent.AccessRandom().Seed(7);
+      OrdersOf([&] { Minister()->MaintainFleet(); });
+      CSimpleRandom fresh;
+      fresh.Seed(7);
+      bool const drew = CQRVAI::Rand() != fresh.GetInteger31();
+      EXPECT_EQ(drew, regiments >= 1 && regiments >= quarter)
+          << c.setter << ": " << regiments << " regiments, a quarter " << quarter;
+    }
   }
 }

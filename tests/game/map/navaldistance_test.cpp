@@ -100,6 +100,21 @@ TEST_F(NavalDistances, TableIsSymmetricAndZeroWithoutASeaPath)
             (Map().GetDistance(2, 7) + Map().GetDistance(7, 8) + Map().GetDistance(8, 6)).GetRaw());
   EXPECT_EQ(Map().GetNavalDistance(1, 7), CFixedPoint()) << "a land province without a port";
   EXPECT_EQ(Map().GetNavalDistance(9, 8), CFixedPoint()) << "the lake has no node";
+  // Every id, within the map or not, has the node its template names: none gives 0, and the
+  // nodes' pairs are those above.
+  int const provinces = Map().GetMaxNumberOfProvinces();
+  for (int a = -1; a <= provinces; ++a)
+    for (int b = -1; b <= provinces; ++b)
+    {
+      CProvinceTemplate const* first = Map().GetProvinceTemplate(a);
+      CProvinceTemplate const* second = Map().GetProvinceTemplate(b);
+      bool const nodes = first != nullptr && second != nullptr && first->GetNavalIndex() >= 0 && second->GetNavalIndex() >= 0;
+      if (!nodes)
+        EXPECT_EQ(Map().GetNavalDistance(a, b), CFixedPoint()) << a << " " << b;
+      else
+        EXPECT_EQ(Map().GetNavalDistance(a, b) > CFixedPoint(), first->GetNavalIndex() != second->GetNavalIndex())
+            << a << " " << b;
+    }
   EXPECT_EQ(fs::file_size(Cache()), 32u + 4u * 5 * 5) << "the map's digest, then the table";
 }
 
