@@ -257,7 +257,8 @@ CString CCountry::GenerateUnitName(bool navy)
   static std::vector<unsigned char> used;
   used.assign(static_cast<size_t>(tries) + 1, 0);
   auto const keys = names.MemoKeys(navy);
-  for (CUnit const* unit : m_Units)
+  // The units from their block: the marks need no order, and the block reads no list nodes.
+  for (CUnit const* unit : UnitsInOrder())
     if (int const number = names.FirstOfName(navy, *unit, keys); number > 0 && number <= tries)
       used[static_cast<size_t>(number)] = 1;
   for (int i = 1; i < tries; ++i)
