@@ -6,6 +6,7 @@
 // cancelled: the kill list deletes it.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -72,39 +73,111 @@ bool HoldsProvince(CList<CFront*> const& fronts, int id)
   return false;
 }
 
-// Whether a list holds a unit, each list read once (sorted) until Forget: for a walk that asks
-// many units of the same few lists and seldom changes one.
+// Whether a list holds a unit, each list read once until Forget: for a walk that asks many
+// units of the same few lists and seldom changes one. The members read are kept as (list,
+// unit) keys in one open table, beside a key (list, null) marking the list as read; Forget
+// starts a new round, which leaves every slot of the old one free without clearing it.
 class CListMembers
 {
 public:
+  // The unit is not null.
   bool Holds(CUnitList const& list, CUnit* unit)
   {
-    // A short list is asked as it stands: cheaper than reading it into a sorted copy.
+    // A short list is asked as it stands: cheaper than reading it into the table.
     if (list.GetSize() <= SHORT_LIST)
       return list.Contains(unit);
-    auto read = std::find_if(m_Lists.begin(), m_Lists.end(), [&](SRead const& entry) { return entry.list == &list; });
-    if (read == m_Lists.end())
+    bool held = Find(&list, unit);
+    if (!held && !Find(&list, nullptr))
     {
-      SRead entry{&list, {}};
-      entry.units.reserve(static_cast<std::size_t>(list.GetSize()));
-      for (CUnit* member : list)
-        entry.units.push_back(member);
-      std::sort(entry.units.begin(), entry.units.end());
-      read = m_Lists.insert(m_Lists.end(), std::move(entry));
+      Read(list);
+      held = Find(&list, unit);
     }
-    return std::binary_search(read->units.begin(), read->units.end(), unit);
+    assert(held == list.Contains(unit));
+    return held;
   }
   // A list may have changed.
-  void Forget() { m_Lists.clear(); }
+  void Forget()
+  {
+    m_nUsed = 0;
+    if (++m_nRound == 0)
+    {
+      // Round 0 is that of a fresh slot.
+      m_Slots.assign(m_Slots.size(), SSlot{});
+      m_nRound = 1;
+    }
+  }
 
 private:
-  static constexpr int SHORT_LIST = 8;
-  struct SRead
+  static constexpr int SHORT_LIST = 16;
+  struct SSlot
   {
-    CUnitList const* list;
-    std::vector<CUnit*> units;
+    CUnitList const* list = nullptr;
+    CUnit const* unit = nullptr;
+    uint32_t round = 0;  // the slot is taken in this round only
   };
-  std::vector<SRead> m_Lists;
+
+  std::size_t SlotOf(CUnitList const* list, CUnit const* unit) const
+  {
+    auto const key = reinterpret_cast<std::uintptr_t>(unit) ^ (reinterpret_cast<std::uintptr_t>(list) >> 3);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_Slots.size() - 1);
+  }
+  bool Find(CUnitList const* list, CUnit const* unit) const
+  {
+    if (m_Slots.empty())
+      return false;
+    for (std::size_t at = SlotOf(list, unit);; at = (at + 1) & (m_Slots.size() - 1))
+    {
+      SSlot const& slot = m_Slots[at];
+      if (slot.round != m_nRound)
+        return false;
+      if (slot.list == list && slot.unit == unit)
+        return true;
+    }
+  }
+  void Add(CUnitList const* list, CUnit const* unit)
+  {
+    for (std::size_t at = SlotOf(list, unit);; at = (at + 1) & (m_Slots.size() - 1))
+    {
+      SSlot& slot = m_Slots[at];
+      if (slot.round != m_nRound)
+      {
+        slot = SSlot{list, unit, m_nRound};
+        ++m_nUsed;
+        return;
+      }
+      if (slot.list == list && slot.unit == unit)
+        return;
+    }
+  }
+  // The list's members and its mark, the table kept at most half full.
+  void Read(CUnitList const& list)
+  {
+    std::size_t const wanted = 2 * (m_nUsed + static_cast<std::size_t>(list.GetSize()) + 1);
+    if (wanted > m_Slots.size())
+      Grow(wanted);
+    for (CUnit* member : list)
+      if (member != nullptr)
+        Add(&list, member);
+    Add(&list, nullptr);
+  }
+  void Grow(std::size_t wanted)
+  {
+    std::size_t size = m_Slots.empty() ? 64 : m_Slots.size();
+    while (size < wanted)
+      size *= 2;
+    std::vector<SSlot> old(size);
+    old.swap(m_Slots);
+    uint32_t const round = m_nRound;
+    m_nRound = 1;
+    m_nUsed = 0;
+    for (SSlot const& slot : old)
+      if (slot.round == round)
+        Add(slot.list, slot.unit);
+  }
+
+  std::vector<SSlot> m_Slots;
+  std::size_t m_nUsed = 0;
+  uint32_t m_nRound = 1;
 };
 
 // Read from our row of relation cells, whose alliance bit the status keeps in step.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -12,29 +11,28 @@
 
 bool HoldsAnyWar(CCountry const& country)
 {
-  // The records read in place (as IDToTag reads them): the garrison and the recruiter ask
-  // this of every country several times a day. Every finding answers true, so the row's bits
-  // are read first, side by side, then the table's gaps and the statuses past the row.
-  CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
-  std::vector<CCountry*> const& records = countries->GetRecords();
-  int const count = countries->GetNumberOfCountries();
+  // The garrison and the recruiter ask this of every country several times a day. An area's
+  // walk finds a war only through our status towards some tag's index, so our own row's bits
+  // answer for every index they cover, whatever the registry's records: no record is opened.
+  // Every finding answers true, so the bits are gathered side by side first.
   int cellCount = 0;
   SRelationCell const* cells = country.GetRelationCells(cellCount);
-  int const inRow = std::min(cellCount, count);
   uint16_t holdings = 0;
-  for (int index = 1; index < inRow; ++index)
+  for (int index = 1; index < cellCount; ++index)
     holdings |= cells[index].holdings;
   if ((holdings & SRelationCell::WAR) != 0)
     return true;
-  if (count > 1 && static_cast<int>(records.size()) < count)
-    return true;  // a gap in the table: the walk answers
-  for (int index = 1; index < count; ++index)
-    if (CCountry const* record = records[static_cast<std::size_t>(index)]; record == nullptr || record->GetTag().GetIndex() != index)
+  // Statuses past the row, by the tags the registry's records carry.
+  CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
+  int const count = countries->GetNumberOfCountries();
+  for (int index = std::max(cellCount, 1); index < count; ++index)
+  {
+    CCountry const* record = countries->FindCountry(index);
+    if (record == nullptr || record->GetTag().GetIndex() != index)
+      return true;  // a gap in the table: the walk answers
+    if (CDiplomacyStatus const* status = country.GetRelation(record->GetTag()); status != nullptr && status->GetWar() != nullptr)
       return true;
-  for (int index = std::max(inRow, 1); index < count; ++index)
-    if (CDiplomacyStatus const* status = country.GetRelation(records[static_cast<std::size_t>(index)]->GetTag());
-        status != nullptr && status->GetWar() != nullptr)
-      return true;
+  }
   return false;
 }
 

@@ -309,20 +309,20 @@ TEST_F(KingWar, ArmiesMissingFromTheirAgentsListOrWithAGoneAgentAreListedOnceByT
 }
 
 // As above on a long list, which is read differently: every army missing from the king's
-// twelve is listed once, and a second pass changes nothing.
+// twenty is listed once, and a second pass changes nothing.
 TEST_F(KingWar, ArmiesMissingFromALongListAreListedOnceEach)
 {
   Hold("AA-ABA");
   std::vector<CArmy*> armies;
-  for (int count = 0; count < 12; ++count)
+  for (int count = 0; count < 20; ++count)
     armies.push_back(Army("AAA", 1 + count % 2, 1, &m_King));
-  for (int lost : {0, 5, 11})
+  for (int lost : {0, 9, 19})
     m_King.GetArmyList()->Remove(armies[static_cast<std::size_t>(lost)]);
-  ASSERT_EQ(m_King.GetArmyList()->GetSize(), 9);
+  ASSERT_EQ(m_King.GetArmyList()->GetSize(), 17);
   for (int pass = 0; pass < 2; ++pass)
   {
     m_King.UpdateFronts();
-    EXPECT_EQ(m_King.GetArmyList()->GetSize(), 12) << "pass " << pass;
+    EXPECT_EQ(m_King.GetArmyList()->GetSize(), 20) << "pass " << pass;
     for (CArmy* army : armies)
     {
       int listed = 0;
@@ -331,6 +331,33 @@ TEST_F(KingWar, ArmiesMissingFromALongListAreListedOnceEach)
       EXPECT_EQ(listed, 1) << "pass " << pass;
     }
   }
+}
+
+// Two long lists whose armies come in turn: each list is asked again after the other was
+// read, which outgrows the members read so far, and the last army of each is missing.
+TEST_F(KingWar, ArmiesOfTwoLongListsAskedInTurnAreListedOnceEach)
+{
+  Hold("AA-ABA");
+  CJournal journal;
+  CAIAgent* agent = (new CTestAgent(m_King, "a", journal))->Under(m_King);
+  std::vector<CArmy*> armies;
+  for (int count = 0; count < 80; ++count)
+    armies.push_back(Army("AAA", 1 + count % 2, 1, count % 2 == 0 ? static_cast<CAIAgent*>(&m_King) : agent));
+  m_King.GetArmyList()->Remove(armies[78]);
+  agent->GetArmyList()->Remove(armies[79]);
+  m_King.UpdateFronts();
+  for (CArmy* army : armies)
+  {
+    int listed = 0;
+    for (CUnit* unit : *army->GetAgent()->GetArmyList())
+      listed += unit == army ? 1 : 0;
+    EXPECT_EQ(listed, 1);
+  }
+  EXPECT_EQ(m_King.GetArmyList()->GetSize(), 40);
+  EXPECT_EQ(agent->GetArmyList()->GetSize(), 40);
+  agent->Cancel();
+  m_King.UpdateFronts();
+  m_King.DeleteKilledAgents();
 }
 
 TEST_F(KingWar, EveryArmyEndsListedOnceByItsRunningAgentWhateverTheLengthsOfTheLists)
