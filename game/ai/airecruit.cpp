@@ -165,6 +165,14 @@ private:
   std::vector<std::pair<COwnerArea const*, bool>> m_Zones;
 };
 
+// Outside the class below: its optional member asks whether this is constructible before the
+// class is complete, which some compilers answer before reading the member defaults.
+struct SSubUnitCounts
+{
+  int regiments = 0;
+  int ships = 0;
+};
+
 // The sub-units of the country's armies and of its navies, counted in one walk over its unit
 // block the first time either is asked (each record asked for a few units ahead).
 class CSubUnitCounts
@@ -176,18 +184,13 @@ public:
   int Ships() { return Counted().ships; }
 
 private:
-  struct SCounts
-  {
-    int regiments = 0;
-    int ships = 0;
-  };
   static constexpr std::size_t FETCH_AHEAD = 4;
 
-  SCounts const& Counted()
+  SSubUnitCounts const& Counted()
   {
     if (m_Counts.has_value())
       return *m_Counts;
-    SCounts& counts = m_Counts.emplace();
+    SSubUnitCounts& counts = m_Counts.emplace();
     std::vector<CUnit*> const& units = m_Country.UnitsInOrder();
     std::size_t const count = units.size();
     for (std::size_t i = 0; i < count; ++i)
@@ -208,7 +211,7 @@ private:
   }
 
   CCountry& m_Country;
-  std::optional<SCounts> m_Counts;
+  std::optional<SSubUnitCounts> m_Counts;
 };
 } // namespace
 
