@@ -62,6 +62,9 @@ struct SStaticKinds
     char const* text;
   };
   SEntry byKind[KEYWORD_LAST_FIXED + 1];
+  // Every token of an id block as the writer writes it is here ("=", "}", "id", "type" and
+  // "idtype"): TakeIdBlock then needs no entry checked on its own.
+  bool idBlock = false;
   SStaticKinds() : byKind{}
   {
     for (int kind = 0; kind <= KEYWORD_LAST_FIXED; ++kind)
@@ -70,17 +73,18 @@ struct SStaticKinds
         CToken::SStaticText entry = CToken::StaticText(*token);
         byKind[kind] = {entry.kind, entry.length, entry.text};
       }
+    idBlock = true;
+    for (int kind : {static_cast<int>(TOKEN_EQUALS), static_cast<int>(TOKEN_CLOSE_BRACE), static_cast<int>(KW_id),
+                     static_cast<int>(KW_type), static_cast<int>(KW_idtype)})
+      idBlock = idBlock && byKind[kind].text != nullptr;
   }
 };
 const SStaticKinds s_StaticKinds;
 } // namespace
 
-// Strings this short are copied as one fixed-size move, which needs no call.
+// Strings this short are copied as one fixed-size move, which needs no call, when the move
+// lies in the ready bytes.
 constexpr int SHORT_STRING = 32;
-// The quick form takes a token only with this many bytes ready: enough for every payload it
-// takes, so it checks no payload's bounds on its own. The reading path takes the last few
-// tokens of each ready stretch.
-constexpr long QUICK_READY = 4 + SHORT_STRING;
 // What the quick form answers for a kind above the fixed ids: left to GetKeyword.
 constexpr int TAKE_KEYWORD = -2;
 
@@ -95,9 +99,10 @@ template <bool QUICK>
   CFile& input = *m_pInput;
   unsigned char const* p = input.GetReady();
   long const available = input.GetReadyEnd() - p;
-  // Whether the ready bytes hold a payload of this size after the kind.
-  auto holds = [available](long payload) { return QUICK || available >= 2 + payload; };
-  if (available < (QUICK ? QUICK_READY : 2))
+  // Whether the ready bytes hold a payload of this size after the kind. Each payload is
+  // checked on its own, so that the last tokens of a short blob are taken here too.
+  auto holds = [available](long payload) { return available >= 2 + payload; };
+  if (available < 2)
     return -1;
   unsigned int kind = p[0] | (p[1] << 8);
   if (kind <= static_cast<unsigned int>(KEYWORD_LAST_FIXED))
@@ -213,6 +218,12 @@ int CBinLexer::TakeStatement(CToken& key)
   return result;
 }
 
+void CBinLexer::ShareEquals(CToken& token)
+{
+  SStaticKinds::SEntry const equals = s_StaticKinds.byKind[TOKEN_EQUALS];
+  token.ShareStatic({equals.text, equals.kind, equals.length});
+}
+
 bool CBinLexer::TakeIdBlock(CToken& key, uint32_t& number, uint32_t& type)
 {
   // id = integer type = integer }: three 16-bit kinds, two of "=" and two integers of six bytes.
@@ -230,11 +241,10 @@ bool CBinLexer::TakeIdBlock(CToken& key, uint32_t& number, uint32_t& type)
       (typeKey != KW_type && typeKey != KW_idtype) || kindAt(12) != TOKEN_EQUALS || !isInteger(kindAt(14)) ||
       kindAt(20) != TOKEN_CLOSE_BRACE)
     return false;
+  if (!s_StaticKinds.idBlock)
+    return false;
   SStaticKinds::SEntry const keyEntry = s_StaticKinds.byKind[typeKey];
   SStaticKinds::SEntry const close = s_StaticKinds.byKind[TOKEN_CLOSE_BRACE];
-  if (keyEntry.text == nullptr || close.text == nullptr || s_StaticKinds.byKind[KW_id].text == nullptr ||
-      s_StaticKinds.byKind[TOKEN_EQUALS].text == nullptr)
-    return false;
   number = static_cast<uint32_t>(static_cast<int>(Load32(p + 6)));
   type = static_cast<unsigned short>(Load32(p + 16));
   input.ConsumeData(BLOCK);

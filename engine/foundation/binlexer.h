@@ -30,6 +30,9 @@ public:
   // leaves the "=" as the current token, as GetTok would. -1, with nothing taken, for any
   // other input.
   int TakeStatement(CToken& key);
+  // The "=" token as GetTok hands it out, written into the token: for a reader that keeps the
+  // operator of a statement TakeStatement took. Only after TakeStatement answered 0 or more.
+  static void ShareEquals(CToken& token);
   // The rest of an id block as the writer writes it, "id" = integer, "type" (or "idtype") =
   // integer and "}", when it lies whole in the ready bytes and nothing is peeked at: the block
   // is taken at once, and the key and the current token are left as reading it statement by
@@ -51,8 +54,8 @@ private:
   // answer of ScanReady): the key is written, the value taken as GetTok would.
   [[gnu::noinline]] int TakeValueApart(CToken& key, unsigned int kind, int scanned);
   // A token from the input's ready bytes: 1, or -1 when it is left to the reading path. The
-  // quick form takes just the common tokens, which need no call, well inside the ready bytes,
-  // and leaves the ids above the fixed keywords to GetKeyword.
+  // quick form takes just the common tokens, which need no call, and leaves the ids above
+  // the fixed keywords to GetKeyword.
   template <bool QUICK>
   int ScanReady();
 };

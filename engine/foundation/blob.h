@@ -26,14 +26,25 @@ public:
   explicit CBlob(std::vector<char>& bytes);
   // Copies bytes and text.
   CBlob& operator=(CBlob const& other);
+  ~CBlob()
+  {
+    if (m_pBytes != nullptr)
+      Free();
+  }
 
-  char* GetData() { return m_Bytes.data(); }
-  char const* GetData() const { return m_Bytes.data(); }
-  unsigned long GetSize() const { return static_cast<unsigned long>(m_Bytes.size()); }
+  char* GetData() { return m_pBytes; }
+  char const* GetData() const { return m_pBytes; }
+  unsigned long GetSize() const { return static_cast<unsigned long>(m_nSize); }
   // The same as GetSize (not a reserve).
   unsigned long GetCapacity() const { return GetSize(); }
   // Resizes to exactly n bytes: added bytes are 0.
-  void SetCapacity(unsigned long n) { m_Bytes.resize(n, 0); }
+  void SetCapacity(unsigned long n)
+  {
+    if (n <= m_nSize)
+      m_nSize = n;
+    else
+      Extend(n);
+  }
 
   void Append(void const* data, unsigned long n);
   // The characters and one terminating zero byte.
@@ -56,11 +67,25 @@ public:
   CString const& GetDataString() const { return m_Text; }
   void SetDataString(CString text) { m_Text = static_cast<CString&&>(text); }
 
-  bool operator==(CBlob const& other) const { return m_Bytes == other.m_Bytes; }
+  bool operator==(CBlob const& other) const;
 
 private:
   // Room for n more bytes, growing as the vector would but into kept large storage at once.
   void Grow(std::size_t n);
-  std::vector<char, SBlobAllocator<char>> m_Bytes;
+  // Room for n more bytes, growing as a vector does when it inserts.
+  void GrowAsInsert(std::size_t n);
+  // Exactly `capacity` bytes of storage when that is more than now, the bytes kept.
+  void Reserve(std::size_t capacity);
+  void Put(char const* bytes, std::size_t n);
+  // Zero bytes up to a size of n, more than now.
+  void Extend(std::size_t n);
+  void Free();
+
+  // The bytes are kept by hand, not in a vector: a vector with its own allocator copies
+  // appended bytes one at a time, and the writer appends a few at a time for every order.
+  // Storage is taken and grown to the same sizes a vector would take.
+  char* m_pBytes = nullptr;
+  std::size_t m_nSize = 0;
+  std::size_t m_nCapacity = 0;
   CString m_Text;  // set with SetDataString; used by nothing else in the blob
 };

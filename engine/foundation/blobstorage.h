@@ -20,21 +20,3 @@ std::size_t Capacity(std::size_t bytes);
 // The large storage kept now, in bytes.
 std::size_t KeptBytes();
 }
-
-template <class T>
-struct SBlobAllocator
-{
-  using value_type = T;
-  SBlobAllocator() = default;
-  template <class U>
-  SBlobAllocator(SBlobAllocator<U> const&) noexcept
-  {
-  }
-  T* allocate(std::size_t n) { return static_cast<T*>(BlobStorage::Allocate(n * sizeof(T))); }
-  void deallocate(T* storage, std::size_t n) noexcept { BlobStorage::Release(storage, n * sizeof(T)); }
-  template <class U>
-  bool operator==(SBlobAllocator<U> const&) const noexcept
-  {
-    return true;
-  }
-};

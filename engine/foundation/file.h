@@ -257,7 +257,9 @@ public:
 
   int GetPosition() const { return m_nPosition + ConsumedReady(); }
   // Starts over on another blob as a new memory file of the same kind would: at position 0,
-  // on line 1, nothing ready or pushed back. Throws CFileException without a blob.
+  // on line 1, nothing pushed back. A file read from has its first stretch of the blob ready,
+  // as the first bulk read would make it; a file written to has nothing ready. Throws
+  // CFileException without a blob.
   void Reopen(CBlob* blob);
 
   // The most bytes made ready at once.

@@ -23,6 +23,10 @@ void CMemoryFile::Reopen(CBlob* blob)
   m_nLineNo = 1;
   m_cLast = 0;
   m_bPushBack = false;
+  // A file read from has its first stretch ready at once, as the first bulk read would make
+  // it: a reader kept for short blobs then takes even the first token on its quick path.
+  if (!m_bWrite)
+    MakeReady();
 }
 
 void CMemoryFile::Settle()

@@ -137,6 +137,26 @@ void CReader::ReadSimpleStatement()
   if (m_pLexer == nullptr)
     return;
   KeepValue();
+  if (m_nLexerClass == LEXER_BINARY)
+  {
+    // The common statement in one step, as the list loops take it (a command's own keyword,
+    // "=" and "{"); the "=" is kept as reading it token by token keeps it.
+    CBinLexer& lexer = *static_cast<CBinLexer*>(m_pLexer);
+    int taken = lexer.TakeStatement(m_Key);
+    if (taken >= 0 && !m_Operator.Match(TOKEN_EQUALS))
+      CBinLexer::ShareEquals(m_Operator);
+    if (taken > 0) [[likely]]
+    {
+      m_pValue = lexer.Tok();
+      m_bStatementComplete = true;
+      return;
+    }
+    if (taken == 0)
+    {
+      ReadStatementWithoutValue();
+      return;
+    }
+  }
   if (m_pLexer->Next() == 0)
   {
     // As a peek at the end leaves it.

@@ -134,6 +134,8 @@ public:
     KeepValue();
     return m_Value;
   }
+  // Whether the value is of the kind: a look that needs no copy of the value kept.
+  bool ValueIs(int kind) const { return m_pValue->Match(kind); }
 
   // The object's own Read: the statements of its block up to and including the "}".
   void Read(CPersistent& object) { object.Read(*this); }

@@ -51,7 +51,7 @@ CCommand* CCommandFactory::ReadCommand(CReader& reader)
 CCommand* CCommandFactory::ReadCommandOfStatement(CReader& reader)
 {
   int const token = reader.GetKey().GetKind();
-  if (!reader.GetValue().Match(TOKEN_OPEN_BRACE))
+  if (!reader.ValueIs(TOKEN_OPEN_BRACE))
   {
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command " << token << " without block, dropped" << std::endl;
     return nullptr;

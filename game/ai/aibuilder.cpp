@@ -114,9 +114,22 @@ void CAIBuilder::NotifyTick()
 {
   if (IsStarted())
   {
-    for (CAIBuildBuildingPlan* plan : ChildPlansOfKind<CAIBuildBuildingPlan>(*this, CAIBuildBuildingPlan::KIND))
+    auto const check = [](CAIBuildBuildingPlan* plan) {
       if (!plan->IsCancelled() && !plan->IsFinished())
         plan->CheckForExecute();
+    };
+    // Nearly every day the builder holds one plan: it is asked in place, with no copy of a list
+    // of one (it may leave the list only after it is asked).
+    if (GetNumberOfChildren() == 1)
+    {
+      CAIAgent* child = GetChild(0);
+      CAIPlan* plan = child != nullptr ? child->GetPlan() : nullptr;
+      if (plan != nullptr && plan->GetPlanType() == CAIBuildBuildingPlan::KIND)
+        check(static_cast<CAIBuildBuildingPlan*>(plan));
+    }
+    else
+      for (CAIBuildBuildingPlan* plan : ChildPlansOfKind<CAIBuildBuildingPlan>(*this, CAIBuildBuildingPlan::KIND))
+        check(plan);
     if (GetNumberOfChildren() == 0)
       StartBuildPlan();
   }

@@ -210,6 +210,13 @@ void CAIForeignMinister::NotifyTick()
 
 void CAIForeignMinister::ConsiderWarTarget(CCountryTag const& tag)
 {
+  // Our war exhaustion rules out every war before anything else is read or drawn, and the
+  // peace-time walk asks for each country: most walks end here.
+  if (CCountry const* us = Us(); us != nullptr && us->GetWarExhaustion() > CFixedPoint(0.1))
+  {
+    ChooseWarTarget(tag, -1.0f);
+    return;
+  }
   ChooseWarTarget(tag, EvaluateWar(tag));
 }
 
@@ -288,13 +295,11 @@ float CAIForeignMinister::GetWarDesire(CCountryTag const& tag, char const** fail
   CDiplomacyStatus* status = RelationWith(tag);
   if (us == nullptr || them == nullptr || king == nullptr || status == nullptr || tag.GetIndex() == GetCountry().GetIndex())
     return fail("no country");
-  CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  bool const superBadboy = them->IsSuperBadboy();
-  bool const neighbour = us->IsNeighbour(tag);
 
-  // --- conditions
+  // --- conditions (most candidates fail one of the first, before the rest is read)
   if (us->GetWarExhaustion() > CFixedPoint(0.1))
     return fail("war exhaustion");
+  bool const superBadboy = them->IsSuperBadboy();
   if (us->GetStability() < CFixedPoint(-2) || (us->GetStability() < CFixedPoint() && !superBadboy))
     return fail("stability");
   if (them->GetOverlord().GetIndex() == GetCountry().GetIndex())
@@ -303,6 +308,7 @@ float CAIForeignMinister::GetWarDesire(CCountryTag const& tag, char const** fail
     return fail("truce");
   if (!CDeclareWarAction(GetCountry(), tag, false, DiplomacyToday()).IsSelecable())
     return fail("declaration not selectable");
+  bool const neighbour = us->IsNeighbour(tag);
   if (!neighbour && (us->GetNumOfPorts() < 1 || them->GetNumOfPorts() < 1))
     return fail("no ports");
   if (them->IsVassal())
@@ -314,6 +320,7 @@ float CAIForeignMinister::GetWarDesire(CCountryTag const& tag, char const** fail
     return fail("friendly");
   if (them->GetControlledProvinces().GetSize() < them->GetOwnedProvinces().GetSize() / 4)
     return fail("mostly occupied");
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CEmpire const& empire = state.GetEmpire();
   bool const emperor = empire.GetEmperor().GetIndex() == GetCountry().GetIndex() && GetCountry().GetIndex() > 0;
   bool const theyInEmpire = InEmpire(*them);

@@ -80,7 +80,7 @@ public:
   void CheckAccessNeeded(CCountryList& list);
   CCountryList const& GetAccessNeeded() const { return m_AccessNeeded; }
   // The tick's own list rebuilt.
-  void RebuildAccessNeeded() { CheckAccessNeeded(m_AccessNeeded); }
+  void RebuildAccessNeeded();
   void GetBestPeaceProposal();
   // At war: peace offers, the ending of trade with the enemy and embargoes; access through a
   // third country only in a tick that offers no peace, since each tick spends one diplomat
@@ -112,8 +112,13 @@ private:
   void ProposePeace(CCountryTag const& enemy, CPeaceOffer& offer, bool white);
   // The terms priced against our war's score with the enemy, proposed.
   void ProposeTerms(CCountryTag const& enemy, bool demanding);
-  // The access needs along the paths from `from` to each of our portless areas but `from`.
-  void AddAccessNeeds(COwnerArea* from, CAreaCostCallback& cost, CCountryList& list);
+  // The list found anew, with `listed` marking its countries by index.
+  void FindAccessNeeds(CCountryList& list, std::vector<bool>& listed);
+  // The access needs along the paths from `from` to each of our portless areas but `from`,
+  // each country added once (`listed` marks the list's countries by index).
+  void AddAccessNeeds(COwnerArea* from, CAreaCostCallback& cost, CCountryList& list, std::vector<bool>& listed);
+  // Whether the tick's list holds the country.
+  bool NeedsAccessThrough(CCountryTag const& tag) const;
 
   CArray<int> m_DesiredPeaceLevel;  // by country index
   CArray<int> m_LastPeaceOffer;     // by country index
@@ -122,6 +127,8 @@ private:
   CCountryTag m_WarTarget;  // "---" when none
   float m_fWarTargetValue = 0.0f;
   CCountryList m_AccessNeeded;
+  // m_AccessNeeded's countries by index: the walks of every country ask for each.
+  std::vector<bool> m_AccessNeededMarks;
   bool m_bPeaceOffered = false;  // a peace request was proposed in this war-time tick
   // The powers read in the walk of the peace-time proposals, by country index; empty outside it.
   std::vector<float> m_WalkPowers;

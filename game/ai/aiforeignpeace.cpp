@@ -1,6 +1,7 @@
 // The foreign minister's proposals: the friendly actions of peace time, the peace offers,
 // access requests and trade measures of war time, and the terms of the peace it offers,
 // priced against the war score. Every proposal is made with us as actor and today's date.
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -45,7 +46,8 @@ bool SameTag(CCountryTag const& a, CCountryTag const& b)
   return a.GetIndex() == b.GetIndex();
 }
 
-bool Lists(CCountryList const& list, CCountryTag const& tag)
+// The debug check of the kept marks of the access needs.
+[[maybe_unused]] bool Lists(CCountryList const& list, CCountryTag const& tag)
 {
   for (CCountryTag const& entry : list)
     if (SameTag(entry, tag))
@@ -220,7 +222,8 @@ int CAIForeignMinister::PercOccupied(CCountry& country)
   return static_cast<int>(std::nearbyint(100.0 * occupied / owned));
 }
 
-void CAIForeignMinister::AddAccessNeeds(COwnerArea* from, CAreaCostCallback& cost, CCountryList& list)
+void CAIForeignMinister::AddAccessNeeds(COwnerArea* from, CAreaCostCallback& cost, CCountryList& list,
+                                        std::vector<bool>& listed)
 {
   CCountry* us = Us();
   if (us == nullptr || from == nullptr)
@@ -241,18 +244,38 @@ void CAIForeignMinister::AddAccessNeeds(COwnerArea* from, CAreaCostCallback& cos
     for (COwnerArea* step : paths[i])
     {
       CCountryTag const owner = step->GetOwner();
-      if (owner.GetIndex() <= 0 || !owner.IsReal() || SameTag(owner, GetCountry()) || Lists(list, owner))
+      if (owner.GetIndex() <= 0 || !owner.IsReal() || SameTag(owner, GetCountry()))
+        continue;
+      auto const at = static_cast<std::size_t>(owner.GetIndex());
+      if (at < listed.size() && listed[at])
         continue;
       CDiplomacyStatus const* status = RelationWith(owner);
       if (status != nullptr && !status->HasMilitaryAccess())
+      {
         list.Append(owner);
+        if (at >= listed.size())
+          listed.resize(at + 1, false);
+        listed[at] = true;
+      }
     }
   }
 }
 
 void CAIForeignMinister::CheckAccessNeeded(CCountryList& list)
 {
+  std::vector<bool> listed;
+  FindAccessNeeds(list, listed);
+}
+
+void CAIForeignMinister::RebuildAccessNeeded()
+{
+  FindAccessNeeds(m_AccessNeeded, m_AccessNeededMarks);
+}
+
+void CAIForeignMinister::FindAccessNeeds(CCountryList& list, std::vector<bool>& listed)
+{
   list.RemoveAll();
+  listed.assign(static_cast<std::size_t>(CCountryDataBase::AccessInstance()->GetNumberOfCountries()), false);
   CCountry* us = Us();
   if (us == nullptr)
     return;
@@ -264,10 +287,18 @@ void CAIForeignMinister::CheckAccessNeeded(CCountryList& list)
     CCountryList const enemies = us->GetCurrentAtWarWith();
     for (CCountryTag const& tag : enemies)
       if (CCountry* enemy = CountryOfTag(tag); enemy != nullptr && !enemy->GetOwnedProvinces().IsEmpty())
-        AddAccessNeeds(enemy->GetHomeArea(), cost, list);
+        AddAccessNeeds(enemy->GetHomeArea(), cost, list, listed);
   }
   if (us->GetOwnerAreaList().GetSize() > 1)
-    AddAccessNeeds(us->GetHomeArea(), cost, list);
+    AddAccessNeeds(us->GetHomeArea(), cost, list, listed);
+}
+
+bool CAIForeignMinister::NeedsAccessThrough(CCountryTag const& tag) const
+{
+  auto const at = static_cast<std::size_t>(tag.GetIndex());
+  bool const needed = tag.GetIndex() > 0 && at < m_AccessNeededMarks.size() && m_AccessNeededMarks[at];
+  assert(needed == Lists(m_AccessNeeded, tag));
+  return needed;
 }
 
 void CAIForeignMinister::GetBestPeaceProposal()
@@ -361,7 +392,7 @@ void CAIForeignMinister::GetBestPeaceProposal()
           if (int const value = market->GetAIAcceptance() + 10 - spam; value > 50)
             Propose(market.release(), static_cast<float>(2 * value));
       }
-      if (Lists(m_AccessNeeded, tag) && (IsRepublic(*us) || !IsRevolutionTarget(tag)))
+      if (NeedsAccessThrough(tag) && (IsRepublic(*us) || !IsRevolutionTarget(tag)))
       {
         auto access = std::make_unique<CMilitaryAccessAction>(self, tag, today);
         if (access->IsSelecable())
@@ -455,7 +486,7 @@ void CAIForeignMinister::GetBestWarProposal()
     {
       m_DesiredPeaceLevel[index] = 0;
       m_LastPeaceOffer[index] = 0;
-      if (Lists(m_AccessNeeded, tag))
+      if (NeedsAccessThrough(tag))
       {
         auto access = std::make_unique<CMilitaryAccessAction>(self, tag, today);
         if (access->IsSelecable())

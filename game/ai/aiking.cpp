@@ -1,7 +1,9 @@
 #include "game/ai/aiking.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -35,7 +37,8 @@ void KeepOrReplace(CCountryList& list, std::vector<CCountryTag>& listed, std::ve
 {
   bool same = listed.size() == fresh.size();
   for (std::size_t at = 0; same && at < fresh.size(); ++at)
-    same = listed[at] == fresh[at] && std::strcmp(listed[at].GetTag(), fresh[at].GetTag()) == 0;
+    // The letters are padded with NULs to four bytes: comparing all four compares the text.
+    same = listed[at] == fresh[at] && std::memcmp(listed[at].GetTag(), fresh[at].GetTag(), 4) == 0;
   if (same)
     return;
   list.RemoveAll();
@@ -230,6 +233,33 @@ void CAIKing::DropSettledWarTargets()
   }
 }
 
+namespace
+{
+// The neighbours (of those indexes) that WeighEnemies weighs as threats, in their order: those
+// from 1 to neighbourEnd - 1 whose cell is below the hostile bound or lies past the row's end.
+void FindHostileNeighbours(std::vector<int32_t> const& indices, SRelationCell const* cells, int cellCount,
+                           std::size_t neighbourEnd, std::vector<int>& hostile)
+{
+  hostile.clear();
+  // Most neighbours lie within the row: one unsigned test each places an index in 1 ..
+  // rowEnd - 1, and only their cell is read; the rest are the rare ones past the row's end.
+  std::size_t const rowEnd = std::min(neighbourEnd, static_cast<std::size_t>(cellCount > 0 ? cellCount : 0));
+  std::size_t const inRow = rowEnd > 0 ? rowEnd - 1 : 0;
+  for (int32_t const index : indices)
+  {
+    std::size_t const at = static_cast<std::size_t>(static_cast<int64_t>(index));
+    if (at - 1 < inRow)
+    {
+      if (cells[at].value.GetRaw() < SRelationCell::HOSTILE_RAW)
+        hostile.push_back(index);
+    }
+    else if (index >= 1 && static_cast<std::size_t>(index) < neighbourEnd &&
+             (index >= cellCount || cells[index].value.GetRaw() < SRelationCell::HOSTILE_RAW))
+      hostile.push_back(index);
+  }
+}
+} // namespace
+
 void CAIKing::RebuildEnemies()
 {
   m_FreshEnemies.clear();
@@ -328,7 +358,7 @@ void CAIKing::WeighEnemies()
   // Each index is its tag's: only the countries that can be listed are weighed, in index
   // order. Those are our wars, our war targets, the pseudo-countries, those no computer
   // controls (a super-badboy) and, with a capital, our neighbours (a threat).
-  // Those besides our wars and targets are marked too, and the marked ones then walked; a
+  // The neighbours are marked too, and the marked ones then walked beside the special ones; a
   // neighbour's mark answers IsNeighbour for those the threat would not turn away at once.
   constexpr uint8_t NEIGHBOUR = 4;
   constexpr uint8_t SPECIAL = 8;
@@ -348,35 +378,62 @@ void CAIKing::WeighEnemies()
   std::vector<int32_t> const& neighbourIndices = own->GetNeighbourIndices();
   if (static_cast<int>(neighbourIndices.size()) == own->GetNeighbours().GetSize())
   {
-    // Most neighbours lie within the row: one unsigned test each places an index in 1 ..
-    // rowEnd - 1, and only their cell is read; the rest are the rare ones past the row's end.
-    std::size_t const rowEnd = std::min(neighbourEnd, static_cast<std::size_t>(cellCount > 0 ? cellCount : 0));
-    std::size_t const inRow = rowEnd > 0 ? rowEnd - 1 : 0;
-    for (int32_t const index : neighbourIndices)
+    // The cells of the neighbours lie scattered over the row: those below the bound are kept,
+    // and read again only after a value crossed it, a cell moved or the neighbours changed.
+    SHostileNeighbours& kept = m_HostileNeighbours;
+    bool const stands = kept.hostileChanges == SRelationCell::s_nHostileChanges && kept.cells == cells &&
+                        kept.cellCount == cellCount && kept.neighbourEnd == neighbourEnd &&
+                        kept.neighbours == neighbourIndices;
+    if (!stands)
     {
-      std::size_t const at = static_cast<std::size_t>(static_cast<int64_t>(index));
-      if (at - 1 < inRow)
-      {
-        if (cells[at].value < hostile)
-          markIndex(index, NEIGHBOUR);
-      }
-      else
-        markNeighbour(index);
+      FindHostileNeighbours(neighbourIndices, cells, cellCount, neighbourEnd, kept.hostile);
+      kept.hostileChanges = SRelationCell::s_nHostileChanges;
+      kept.cells = cells;
+      kept.cellCount = cellCount;
+      kept.neighbourEnd = neighbourEnd;
+      kept.neighbours = neighbourIndices;
     }
+#ifndef NDEBUG
+    else
+    {
+      std::vector<int> fresh;
+      FindHostileNeighbours(neighbourIndices, cells, cellCount, neighbourEnd, fresh);
+      assert(fresh == kept.hostile);
+    }
+#endif
+    for (int const index : kept.hostile)
+      markIndex(index, NEIGHBOUR);
   }
   else
     for (CCountryTag const& tag : own->GetNeighbours())
       markNeighbour(tag.GetIndex());
-  for (int index : roster->GetSpecial())
-    markIndex(index, SPECIAL);
   int const ownIndex = GetCountry().GetIndex();
-  // Few are marked: they are walked in index order, index 0 left out.
+  // Few are marked: they are walked in index order, index 0 left out. The special ones are the
+  // roster's, the same for every king and ascending (each within the entries): rather than
+  // marked here, they are merged into the walk, a special index then carrying SPECIAL too.
   std::sort(marked.begin(), marked.end());
-  for (int const index : marked)
+  std::vector<int> const& special = roster->GetSpecial();
+  auto nextMarked = marked.begin();
+  auto nextSpecial = special.begin();
+  while (nextMarked != marked.end() || nextSpecial != special.end())
   {
+    int index = 0;
+    uint8_t mark = 0;
+    if (nextSpecial == special.end() || (nextMarked != marked.end() && *nextMarked < *nextSpecial))
+    {
+      index = *nextMarked++;
+      mark = marks[static_cast<std::size_t>(index)];
+    }
+    else
+    {
+      index = *nextSpecial++;
+      // Its own marks (0 for most) and SPECIAL.
+      mark = static_cast<uint8_t>(marks[static_cast<std::size_t>(index)] | SPECIAL);
+      if (nextMarked != marked.end() && *nextMarked == index)
+        ++nextMarked;
+    }
     if (index == 0)
       continue;
-    uint8_t const mark = marks[static_cast<std::size_t>(index)];
     CAICountryRoster::SEntry const& entry = entries[static_cast<std::size_t>(index)];
     // A neighbour only (not at war with us, no target, no pseudo-country and under a computer:
     // those are marked so) is no enemy but as a threat.

@@ -12,6 +12,7 @@
 // between the fronts and the garrison, bring stray armies home, leave hopeless battles,
 // invade by sea, keep an explorer out and march on enemies no front reaches.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -270,6 +271,18 @@ private:
   CCountryList m_Threats;
   std::vector<uint8_t> m_EnemyMarks;  // RebuildEnemies' marks by country index, kept for their room
   std::vector<int> m_MarkedEnemies;   // the indexes RebuildEnemies marked, kept for their room
+  // The neighbours WeighEnemies found hostile enough to weigh, and what it read to find them:
+  // they stand while the cells' hostile count, the row and the neighbour list are the same.
+  struct SHostileNeighbours
+  {
+    std::uint64_t hostileChanges = 0;  // SRelationCell::s_nHostileChanges when found; 0: none found
+    void const* cells = nullptr;
+    int cellCount = 0;
+    std::size_t neighbourEnd = 0;
+    std::vector<int32_t> neighbours;  // the neighbour indexes walked
+    std::vector<int> hostile;         // those below the bound or past the row, in their order
+  };
+  SHostileNeighbours m_HostileNeighbours;
   std::vector<CCountryTag> m_FreshEnemies;  // RebuildEnemies' lists before they replace the kept ones
   std::vector<CCountryTag> m_FreshThreats;
   std::vector<CCountryTag> m_ListedEnemies;  // what m_Enemies and m_Threats hold, in order

@@ -131,7 +131,8 @@ void CAIKing::RetrieveArmies()
     CUnit* unit = units[nth];
     CArmy* army = unit->GetArmy();
     CProvince* at = unit->GetLocation();
-    if (army == nullptr || at == nullptr || at->GetID() <= 0 || !frontmap::IsOwned(*at) || at->GetOwner() == GetCountry())
+    // Most armies stand in our own land: that is asked before whether the land is anybody's.
+    if (army == nullptr || at == nullptr || at->GetID() <= 0 || at->GetOwner() == GetCountry() || !frontmap::IsOwned(*at))
       continue;
     CAIAgent const* agent = unit->GetAgent();
     if (agent != this && agent != m_pGarrison)

@@ -8,8 +8,10 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
+#include "engine/foundation/log.h"
 #include "engine/foundation/prefetch.h"
 #include "engine/foundation/stackedcopy.h"
 #include "game/ai/aigarrison.h"
@@ -17,12 +19,14 @@
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/ai/frontprovince.h"
+#include "game/ai/frontquiet.h"
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
 #include "game/military/unit.h"
+#include "game/rules/gamelog.h"
 #include "game/state/qrvai.h"
 
 namespace
@@ -180,6 +184,21 @@ private:
   uint32_t m_nRound = 1;
 };
 
+// A quiet province's neighbours that could make it face them would walk fronts the marks hide.
+template <class MayFace>
+void CheckQuiet([[maybe_unused]] CProvince const& province, [[maybe_unused]] MayFace const& mayFace)
+{
+#ifndef NDEBUG
+  for (CProvince const* neighbour : frontmap::LandNeighbours(province))
+    if (mayFace(neighbour->GetAreaController()))
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "province " << province.GetID() << " is kept quiet beside "
+                                         << neighbour->GetID() << std::endl;
+      std::abort();
+    }
+#endif
+}
+
 // Read from our row of relation cells, whose alliance bit the status keeps in step.
 bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
 {
@@ -304,7 +323,11 @@ void CAIKing::UpdateFronts()
     }
   }
   // As own->IsEnemy, with our wars marked by index once (a neighbour's holder is asked often).
-  std::vector<uint8_t> atWar;
+  CQuietProvinces::SKey key;
+  key.king = GetCountry().GetIndex();
+  key.own = own->GetTag().GetIndex();
+  key.ownPseudo = !own->GetTag().IsReal();
+  std::vector<uint8_t>& atWar = key.atWar;
   for (CCountryTag const& tag : own->GetCurrentAtWarWith())
     if (tag.GetIndex() >= 0)
     {
@@ -313,7 +336,7 @@ void CAIKing::UpdateFronts()
       atWar[static_cast<std::size_t>(tag.GetIndex())] = 1;
     }
   CCountryTag const ownTag = own->GetTag();
-  bool const ownPseudo = !ownTag.IsReal();
+  bool const ownPseudo = key.ownPseudo;
   auto isEnemy = [&](CCountryTag const& tag) {
     if (tag.GetIndex() < 0)
       return own->IsEnemy(tag);
@@ -322,39 +345,57 @@ void CAIKing::UpdateFronts()
     bool const war = static_cast<std::size_t>(tag.GetIndex()) < atWar.size() && atWar[static_cast<std::size_t>(tag.GetIndex())] != 0;
     return war || !tag.IsReal() || ownPseudo;
   };
+  // Whether the holder of a neighbour could make a province face it.
+  auto mayFace = [&](CCountryTag const& holder) { return holder != GetCountry() && isEnemy(holder); };
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
   // Copied first, area by area in the allied areas' order: the steps below change fronts and
   // armies, never the areas.
   CStackedCopy<CProvince*> const provinces(CAlliedArea::ProvincesOf(*own));
+  // Only the neighbours of provinces that are not quiet are read, unless the marks are weighed
+  // again on this walk.
+  CQuietProvinces& quiet = CQuietProvinces::Of(key.own);
+  bool const weighing = !quiet.Holds(provinces, key);
+  if (weighing)
+    quiet.Start(provinces, key);
+  // Read in place: nothing the walk does walks the fronts again, nor changes the marks.
+  std::vector<std::size_t> const& looked = quiet.GetLoud();
   // The walk's first provinces, which nothing fetches ahead there.
   for (std::size_t at = 0; at < FETCHED_AHEAD && at < provinces.size(); ++at)
     provinces[at]->PrefetchFrontLook();
   // The walk waits on memory, a chain of three loads a province: its record, then its list of
   // land neighbours, then their controller lines. Each is fetched ahead of its turn, one
-  // province further for each link; the lists are asked once, kept in a ring by position (the
-  // walk changes fronts and armies, never a neighbour list).
+  // province further for each link; the lists are asked once, kept in a ring by place among
+  // the provinces looked at (the walk changes fronts and armies, never a neighbour list).
   std::array<std::vector<CProvince*> const*, LAND_RING> lands{};
-  auto readLand = [&](std::size_t index) {
-    std::vector<CProvince*> const& land = frontmap::LandNeighbours(*provinces[index]);
+  auto readLand = [&](std::size_t nth) {
+    std::vector<CProvince*> const& land = frontmap::LandNeighbours(*provinces[looked[nth]]);
     PrefetchLines(land.data(), land.size() * sizeof(CProvince*));
-    lands[index % LAND_RING] = &land;
+    lands[nth % LAND_RING] = &land;
   };
-  auto fetchControllers = [&](std::size_t index) {
-    for (CProvince const* neighbour : *lands[index % LAND_RING])
+  auto fetchControllers = [&](std::size_t nth) {
+    for (CProvince const* neighbour : *lands[nth % LAND_RING])
       neighbour->PrefetchAreaController();
   };
-  for (std::size_t index = 0; index < LAND_AHEAD && index < provinces.size(); ++index)
-    readLand(index);
-  if (provinces.size() > 0)
+  for (std::size_t nth = 0; nth < LAND_AHEAD && nth < looked.size(); ++nth)
+    readLand(nth);
+  if (looked.size() > 0)
     fetchControllers(0);
+  std::size_t nextLooked = 0;
   for (std::size_t at = 0; at < provinces.size(); ++at)
   {
     if (at + FETCHED_AHEAD < provinces.size())
       provinces[at + FETCHED_AHEAD]->PrefetchFrontLook();
-    if (at + LAND_AHEAD < provinces.size())
-      readLand(at + LAND_AHEAD);
-    if (at + 1 < provinces.size())
-      fetchControllers(at + 1);
+    // The ring's place of this province, if its neighbours are read.
+    bool const loud = nextLooked < looked.size() && looked[nextLooked] == at;
+    std::size_t const nth = nextLooked;
+    if (loud)
+    {
+      ++nextLooked;
+      if (nth + LAND_AHEAD < looked.size())
+        readLand(nth + LAND_AHEAD);
+      if (nth + 1 < looked.size())
+        fetchControllers(nth + 1);
+    }
     CProvince* province = provinces[at];
     if (CFront* named = province->GetFront())
     {
@@ -368,26 +409,36 @@ void CAIKing::UpdateFronts()
         province->SetFront(nullptr);
       }
     }
-    std::vector<CProvince*> const& neighbours = *lands[at % LAND_RING];
     bool faces = false;
     bool needs = false;
-    for (CProvince* neighbour : neighbours)
+    if (!loud)
+      CheckQuiet(*province, mayFace);
+    else
     {
-      CCountryTag const holder = neighbour->GetAreaController();
-      // Whether they are an enemy is asked first: it reads no relation.
-      if (holder != GetCountry() && isEnemy(holder) && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
+      std::vector<CProvince*> const& neighbours = *lands[nth % LAND_RING];
+      bool calm = true;
+      for (CProvince* neighbour : neighbours)
       {
-        // The rest only read: one enemy neighbour settles both answers.
-        faces = true;
-        needs = province->GetFront() == nullptr;
-        break;
+        CCountryTag const holder = neighbour->GetAreaController();
+        // Whether they are an enemy is asked first: it reads no relation.
+        bool const facing = mayFace(holder);
+        calm = calm && !facing && holder.GetIndex() >= 0 && !neighbour->IsUnderSiege();
+        if (facing && !HasAllianceWith(*own, holder) && own->HaveAccess(neighbour))
+        {
+          // The rest only read: one enemy neighbour settles both answers.
+          faces = true;
+          needs = province->GetFront() == nullptr;
+          break;
+        }
       }
+      if (weighing && calm)
+        quiet.MarkQuiet(at, neighbours);
     }
     if (needs)
     {
       // The first three of our started fronts among the neighbours, in their order.
       CFront* joined[3] = {nullptr, nullptr, nullptr};
-      for (CProvince* neighbour : neighbours)
+      for (CProvince* neighbour : *lands[nth % LAND_RING])
         if (CFront* near = neighbour->GetFront(); near != nullptr && m_Fronts.Contains(near) && near->IsStarted())
         {
           if (joined[0] == nullptr)
@@ -434,6 +485,8 @@ void CAIKing::UpdateFronts()
       }
     }
   }
+  if (weighing)
+    quiet.Finish();
 }
 
 bool CAIKing::HandOutArmies()

@@ -3,8 +3,8 @@
 // reaches but no front does. Chance comes from the opponent's own generator only.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "game/ai/aiadmiral.h"
@@ -46,7 +46,8 @@ int Regiments(CUnit const& unit)
 
 bool IsRebel(CCountryTag const& tag)
 {
-  return std::string(tag.GetTag()) == "REB";
+  // The letters end in their NUL within the four bytes: comparing all four compares the text.
+  return std::memcmp(tag.GetTag(), "REB", 4) == 0;
 }
 
 bool HasBestPort(COwnerArea const* area)

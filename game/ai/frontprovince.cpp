@@ -73,8 +73,9 @@ float CFrontProvince::GetAttackingPower(bool morale) const
 float CFrontProvince::GetForceRatio() const
 {
   float const attack = GetAttackingPower(true);
-  float const defence = GetDefendingPower(false);
+  // Nothing to weigh the defence against.
   if (attack == 0.0f)
     return 0.0f;
+  float const defence = GetDefendingPower(false);
   return defence == 0.0f ? 1000000.0f : attack / defence;
 }

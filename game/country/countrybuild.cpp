@@ -71,7 +71,8 @@ CFixedPoint CCountry::GetBuildCost(CBuilding* building)
   if (building == nullptr)
     return CFixedPoint();
   CFixedPoint cost = building->GetBaseCost();
-  if (!IsHumanControlled() && cost > CFixedPoint(200))
+  // The cap is tested first: the controller is looked up only for a dear building.
+  if (cost > CFixedPoint(200) && !IsHumanControlled())
     cost = CFixedPoint(200);
   cost = cost * (ONE + m_GlobalModifier.GetValue(MT_build_cost));
   if (building->IsManufactory())

@@ -58,17 +58,25 @@ CProvince* BestPortOf(COwnerArea const* area)
   return area != nullptr ? ProvinceOf(area->GetBestPort()) : nullptr;
 }
 
-// The province's neighbours in adjacency order (ids that name no province are left out).
+// The province's neighbours in adjacency order (ids that name no province are left out). The
+// colonists' tests walk them for every candidate: the state is looked up once per walk.
 template <class Visit>
 bool AnyNeighbour(CProvince const* province, Visit visit)
 {
   CProvinceTemplate const* shape = province->GetTemplate();
-  if (shape == nullptr)
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (shape == nullptr || state == nullptr)
     return false;
+  int const provinces = state->GetMaxNumberOfProvinces();
   for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
-    if (CProvince const* neighbour = ProvinceOf(shape->GetNeighbour(i)))
+  {
+    int const id = shape->GetAdjacency(i).neighbour;
+    if (id < 0 || id >= provinces)
+      continue;
+    if (CProvince const* neighbour = state->GetProvince(id))
       if (visit(neighbour))
         return true;
+  }
   return false;
 }
 
@@ -170,14 +178,21 @@ CFixedPoint CCountry::GetEffectiveDistanceFromCapital(CProvince const* province)
 
 bool CCountry::IsInRange(CProvince const* province, CFixedPoint factor) const
 {
-  CFixedPoint best(99999);
+  // In range when some open port city of ours is near enough: the walk stops at the first one,
+  // and tests the inline port and blockade marks before the city's.
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  CFixedPoint const range = GetColonialRange() * factor;
+  if (state == nullptr)
+    return CFixedPoint(99999) <= range;
+  int const provinces = state->GetMaxNumberOfProvinces();
   for (int id : m_OwnedProvinces)
   {
-    CProvince const* base = FindProvince(id);
-    if (base != nullptr && base->IsCity() && base->HasPort() && !base->IsBlockaded())
-      best = std::min(best, GetEffectiveDistance(base, province));
+    CProvince const* base = id >= 0 && id < provinces ? state->GetProvince(id) : nullptr;
+    if (base != nullptr && base->HasPort() && !base->IsBlockaded() && base->IsCity() &&
+        GetEffectiveDistance(base, province) <= range)
+      return true;
   }
-  return best <= GetColonialRange() * factor;
+  return CFixedPoint(99999) <= range;
 }
 
 bool CCountry::IsPotentialColonistDestination(CProvince const* province) const

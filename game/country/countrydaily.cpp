@@ -4,6 +4,7 @@
 // left unanswered, the units, and the player's automatic merchants. Every step reads one copy
 // of today's date; draws come only from the leader and regency steps, in that order.
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "engine/foundation/stackedcopy.h"
@@ -288,25 +289,50 @@ namespace
 // The units after `current` are fetched in steps while the walk works on earlier ones: the
 // record four ahead, the location's lines the daily look reads of the one two ahead (its
 // record has arrived by then). Only while every unit of the copy is still listed (alive).
-void PrefetchUnitsAhead(CStackedCopy<CUnit*> const& units, size_t current)
+void PrefetchUnitsAhead(CUnit* const* units, size_t count, size_t current)
 {
-  size_t const count = units.size();
   if (current + 4 < count)
     units[current + 4]->PrefetchDailyPass();
   if (current + 2 < count)
     if (CProvince const* location = units[current + 2]->GetLocation())
       location->PrefetchStandingLook();
 }
+
+// The copy the units' walk takes: one country's units at a time (the walk never starts another
+// country's), so nothing else writes it during a walk and its elements stay where they are;
+// it keeps its room from day to day.
+std::vector<CUnit*> s_DailyUnits;
+
+// Marks the walk under way for the debug builds' check that none starts inside it.
+class CDailyUnitsWalk
+{
+public:
+  CDailyUnitsWalk()
+  {
+    assert(!s_bWalked && "the units' walk never runs inside another");
+    s_bWalked = true;
+  }
+  ~CDailyUnitsWalk() { s_bWalked = false; }
+  CDailyUnitsWalk(CDailyUnitsWalk const&) = delete;
+  CDailyUnitsWalk& operator=(CDailyUnitsWalk const&) = delete;
+
+private:
+  static inline bool s_bWalked = false;
+};
 } // namespace
 
 void CCountry::UpdateUnitsDaily()
 {
+  CDailyUnitsWalk const walk;
   bool const computer = !IsHumanControlled();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   // A copy: an empty army leaves the list at once.
-  CStackedCopy<CUnit*> const units(UnitsInOrder());
+  std::vector<CUnit*> const& block = UnitsInOrder();
+  s_DailyUnits.assign(block.begin(), block.end());
+  CUnit* const* const units = s_DailyUnits.data();
+  size_t const count = s_DailyUnits.size();
   uint32_t const removals = m_nUnitRemovals;
-  for (size_t i = 0; i < units.size(); ++i)
+  for (size_t i = 0; i < count; ++i)
   {
     CUnit* unit = units[i];
     // A unit an earlier one's update took away is not touched again; while none was taken
@@ -314,7 +340,7 @@ void CCountry::UpdateUnitsDaily()
     if (m_nUnitRemovals != removals && !ListsUnit(unit))
       continue;
     if (m_nUnitRemovals == removals)
-      PrefetchUnitsAhead(units, i);
+      PrefetchUnitsAhead(units, count, i);
     unit->DailyUpdate();
     if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())
       state->DeleteUnit(unit);

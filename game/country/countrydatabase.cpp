@@ -43,6 +43,12 @@ bool HasThreeCharacters(char const* text)
 CCountryDataBase::CCountryDataBase() : m_nCountries(0)
 {
   ControlSerial::Touch();
+  CCountryTag::s_pRecords = &m_Countries.GetVector();
+}
+
+CCountryDataBase::~CCountryDataBase()
+{
+  CCountryTag::s_pRecords = nullptr;
 }
 
 CCountryDataBase* CCountryDataBase::CreateInstance()

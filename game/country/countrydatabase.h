@@ -32,6 +32,8 @@ public:
 
   // The singleton, created empty on first use. Inline: every tag's country is found through it.
   static CCountryDataBase* AccessInstance() { return _pInstance ? _pInstance.get() : CreateInstance(); }
+  // Registers and withdraws the records that tags resolve through.
+  ~CCountryDataBase();
   // Clears the name caches and destroys the registry (the records are not deleted).
   static void UninitialiseInstance();
 

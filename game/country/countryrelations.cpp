@@ -331,9 +331,9 @@ void CCountry::DriftRelations()
       SRelationCell& towards = cells[target];
       int32_t const progress = RelationProgress(side, towards, *peer).GetRaw();
       CFixedPoint const value = CFixedPoint::FromRaw(Sum(towards.value.GetRaw(), Half(progress)));
-      towards.SetValue(value);
+      towards.SetValueUnnoted(value);
       if (SRelationCell* back = peer->m_RelationRow.Find(own))
-        back->SetValue(value);
+        back->SetValueUnnoted(value);
     }
     // Only a status that holds something that can lapse is opened for the expiry check; what
     // opening a status changes of this country is read anew for the pairs after it.
@@ -359,4 +359,6 @@ void CCountry::DriftRelations()
       count = m_Diplomacy.GetSize();
     }
   }
+  // The values were written unnoted: any of them may have crossed the hostile bound.
+  SRelationCell::NoteHostileChange();
 }

@@ -17,7 +17,9 @@ CCountryTag::CCountryTag(char const* text, int index) : m_nIndex(index)
     m_Letters[n] = '\0';
 }
 
-CCountry* CCountryTag::GetCountry() const
+std::vector<CCountry*> const* CCountryTag::s_pRecords = nullptr;
+
+CCountry* CCountryTag::GetCountryCreating() const
 {
   return CCountryDataBase::AccessInstance()->GetCountry(*this);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
@@ -23,7 +24,9 @@ public:
   CCountryTag(char const* text, int index);
 
   // The database's record at this index; never null for a tag that came from the database.
-  CCountry* GetCountry() const;
+  // Inline through the records the database registers while it exists: tags are resolved
+  // millions of times a day, and the call cost more than the look-up.
+  CCountry* GetCountry() const { return s_pRecords != nullptr ? (*s_pRecords)[m_nIndex] : GetCountryCreating(); }
   // The cached localised name and adjective of these letters; empty when never registered.
   CString GetName() const;
   CString GetAdjective() const;
@@ -50,8 +53,15 @@ public:
   friend bool operator!=(CCountryTag const& a, CCountryTag const& b) { return a.m_nIndex != b.m_nIndex; }
 
 private:
+  friend class CCountryDataBase;
+  // The look-up before the database exists: creates it, as every access does.
+  CCountry* GetCountryCreating() const;
+
   char m_Letters[4];  // the three letters and a NUL
   int32_t m_nIndex;   // index in the country database; 0 = no country
+
+  // The database's records by index: set by its constructor, cleared by its destructor.
+  static std::vector<CCountry*> const* s_pRecords;
 };
 
 class CCountryList : public CList<CCountryTag>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -73,6 +74,30 @@ uint16_t HoldingsOf(CDiplomacyStatus const& status)
   return holdings;
 }
 
+// Between two kept places, as the map measures: a province without a shape lies at distance 0
+// from every other.
+CFixedPoint PlaceDistance(CTradeManagement::SMeanPixel const& place, CTradeManagement::SMeanPixel const& seat,
+                          int mapWidth)
+{
+  if (!place.onMap || !seat.onMap)
+    return CFixedPoint();
+  return MeanPixelDistance(place.pixel, seat.pixel, mapWidth);
+}
+
+#ifndef NDEBUG
+// A kept distance that differs from a fresh one would move provinces between centres in
+// silence.
+void CheckKeptDistance(CFixedPoint kept, CFixedPoint fresh, CProvince const* province,
+                       CTradeManagement::SSeat const& seat)
+{
+  if (kept == fresh)
+    return;
+  Log(__FILE__, __LINE__, LOG_ERROR) << "the kept distance from province " << province->GetID() << " to seat "
+                                     << seat.seat->GetID() << " differs from a fresh one" << std::endl;
+  std::abort();
+}
+#endif
+
 // Takes the province out of the member list of the centre it points at.
 void Unlink(CProvince* province)
 {
@@ -118,6 +143,7 @@ void CTradeManagement::Clear()
   m_Candidates.RemoveAll();
   m_Stagnated.RemoveAll();
   m_Places.clear();
+  ForgetSeatDistances();
 }
 
 // ---- colours
@@ -230,11 +256,42 @@ void CTradeManagement::ReadPlaces() const
     return;
   // As the map measures: a province without a shape lies at distance 0 from every other.
   m_Places.assign(static_cast<size_t>(state->GetMaxNumberOfProvinces()), SMeanPixel());
+  ForgetSeatDistances();
   m_pPlacesMap = CMap::_pMap;
   m_nMapWidth = CMap::_pMap != nullptr ? CMap::_pMap->GetWidth() : 0;
   for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
     if (CProvinceTemplate const* shape = CMap::_pMap != nullptr ? CMap::_pMap->GetProvinceTemplate(id) : nullptr)
       m_Places[static_cast<size_t>(id)] = {shape->GetMeanPixel(), true};
+}
+
+void CTradeManagement::ForgetSeatDistances() const
+{
+  m_SeatDistances.clear();
+  m_DistanceSeats.clear();
+}
+
+CFixedPoint const* CTradeManagement::SeatDistances(std::vector<SSeat> const& seats)
+{
+  if (seats.empty())
+    return nullptr;
+  bool same = m_DistanceSeats.size() == seats.size();
+  for (std::size_t index = 0; index < seats.size(); ++index)
+  {
+    if (seats[index].place == nullptr)
+      return nullptr;
+    same = same && m_DistanceSeats[index] == seats[index].place;
+  }
+  if (same)
+    return m_SeatDistances.data();
+  m_DistanceSeats.clear();
+  for (SSeat const& seat : seats)
+    m_DistanceSeats.push_back(seat.place);
+  m_SeatDistances.resize(m_Places.size() * seats.size());
+  CFixedPoint* distance = m_SeatDistances.data();
+  for (SMeanPixel const& place : m_Places)
+    for (SSeat const& seat : seats)
+      *distance++ = PlaceDistance(place, *seat.place, seat.mapWidth);
+  return m_SeatDistances.data();
 }
 
 CTradeManagement::SMeanPixel const* CTradeManagement::PlaceOf(CProvince const* province) const
@@ -286,9 +343,7 @@ CFixedPoint CTradeManagement::Distance(CProvince const* province, SMeanPixel con
 {
   if (place == nullptr || seat.place == nullptr)
     return province->GetDistance(seat.seat);
-  if (!place->onMap || !seat.place->onMap)
-    return CFixedPoint();
-  return MeanPixelDistance(place->pixel, seat.place->pixel, seat.mapWidth);
+  return PlaceDistance(*place, *seat.place, seat.mapWidth);
 }
 
 CFixedPoint CTradeManagement::KnownSeatWeight(CProvince const* province, CCountry const* provinceOwner,
@@ -385,10 +440,11 @@ std::span<CTradeManagement::SOwnerSeat const> CTradeManagement::OwnerSeatsOf(CPr
 void CTradeManagement::AssignProvinceToCenter(CProvince* province)
 {
   SOwnerSeats owners;
-  Attach(province, GatherSeats(), owners);
+  Attach(province, GatherSeats(), owners, nullptr);
 }
 
-void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners)
+void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners,
+                              CFixedPoint const* distances)
 {
   if (!IsValidProvince(province))
     return;
@@ -397,6 +453,9 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
     return;
   CCountry const* owner = CountryOf(province->GetOwner());
   SMeanPixel const* const place = PlaceOf(province);
+  // The kept row of a province whose place is kept.
+  CFixedPoint const* const row =
+      distances != nullptr && place != nullptr ? distances + (place - m_Places.data()) * std::ssize(seats) : nullptr;
   // The first seat of the highest score above the floor: the highest score, and among equals
   // the earliest seat (the floor counts as before every seat). The current centre is mostly
   // the winner again, so it is scored first, and a seat whose highest possible score cannot
@@ -410,7 +469,11 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
     SSeat const& seat = seats[static_cast<std::size_t>(index)];
     SOwnerSeat const& ownerSeat = ownerSeats[static_cast<std::size_t>(index)];
     auto const beats = [&](CFixedPoint weight) { return weight > best || (weight == best && index < bestIndex); };
-    CFixedPoint const distance = Distance(province, place, seat);
+    CFixedPoint const distance = row != nullptr ? row[index] : Distance(province, place, seat);
+#ifndef NDEBUG
+    if (row != nullptr)
+      CheckKeptDistance(distance, Distance(province, place, seat), province, seat);
+#endif
     if (!ownerSeat.known)
     {
       if (CFixedPoint const weight = Divided(UnknownSeatWeight(province, seat), distance); beats(weight))
@@ -465,9 +528,10 @@ void CTradeManagement::AssignAll()
   SOwnerSeats& owners = m_OwnerSeats;
   owners.first.clear();
   owners.seats.clear();
+  CFixedPoint const* const distances = SeatDistances(seats);
   for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state->GetProvince(id))
-      Attach(province, seats, owners);
+      Attach(province, seats, owners, distances);
 }
 
 // ---- founding by the monthly pass

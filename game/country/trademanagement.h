@@ -149,7 +149,14 @@ private:
                                                   std::vector<SSeat> const& seats, SOwnerSeats& owners);
   // The province's distance to the seat, as CProvince::GetDistance measures it.
   static CFixedPoint Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat);
-  void Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners);
+  // Every kept place's distance to each seat in turn, by place id and seat, measured again when
+  // the seats' places differ from the ones measured; null where a seat has no kept place (then
+  // every distance is measured as it is asked).
+  CFixedPoint const* SeatDistances(std::vector<SSeat> const& seats);
+  void ForgetSeatDistances() const;
+  // `distances`: the province's row of SeatDistances, or null to measure each.
+  void Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners,
+              CFixedPoint const* distances);
   void PostMessage(char const* type, CProvince* province) const;
   // Valid, a core of its owner, no colony, not stagnated of late and no seat already.
   bool IsCandidate(CProvince const* province) const;
@@ -161,9 +168,14 @@ private:
   CList<SWeightedProvince> m_Candidates;   // highest weight first
   CList<CProvince*> m_Stagnated;           // oldest first
   // Every province's mean pixel by id, read from the map once a game (the map does not change
-  // during one): every seat scores every province each month, and measuring from the pixels
-  // at hand is as cheap as keeping each seat's distances, without a table for every seat.
+  // during one).
   mutable std::vector<SMeanPixel> m_Places;
+  // Every seat scores every province each month, and the seats seldom change: the distances
+  // from every kept place to the seats' places, by place id times the seats' number plus the
+  // seat's position, as measured for m_DistanceSeats. Forgotten whenever m_Places is read
+  // again or cleared, as the places' pixels and the map's width are all a distance reads.
+  mutable std::vector<CFixedPoint> m_SeatDistances;
+  mutable std::vector<SMeanPixel const*> m_DistanceSeats;
   // The pass's reads of every seat by owner, kept from one pass to the next so that its room
   // is taken once and not again each month.
   SOwnerSeats m_OwnerSeats;

@@ -21,6 +21,7 @@ void CDiplomacyStatus::MoveCellTo(SRelationCell* cell)
 {
   *cell = *m_pCell;
   m_pCell = cell;
+  SRelationCell::NoteHostileChange();
   FriendSerial::Touch();
 }
 
@@ -37,6 +38,7 @@ void CDiplomacyStatus::Clear()
   m_pOpenMarket = nullptr;
   m_pCell->value = CFixedPoint();
   m_pCell->holdings = 0;
+  SRelationCell::NoteHostileChange();
   m_CasusBellis.RemoveAll();
   m_bPermanentCasusBelli = m_bEmbargoing = m_bMilitaryAccess = m_bFightingWarTogether = false;
   m_DiplomatEnroute = m_LastWar = CQRVDate();

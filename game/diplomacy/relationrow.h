@@ -41,6 +41,14 @@ struct SRelationCell
   };
 
   static constexpr int MAX_VALUE = 200;  // the value stays within -200 .. 200
+  // The bound below which the kings weigh a neighbour as a threat, in raw thousandths.
+  static constexpr int32_t HOSTILE_RAW = -50 * 1000;
+
+  // Counts the changes that can turn a kept list of the cells below HOSTILE_RAW: a value set
+  // across the bound, a cell cleared or moved. A list found under a count stands while the
+  // count is the same. Every game state shares the count.
+  inline static std::uint64_t s_nHostileChanges = 1;
+  static void NoteHostileChange() { ++s_nHostileChanges; }
 
   bool Holds(uint16_t holding) const { return (holdings & holding) != 0; }
   void Mark(uint16_t holding, bool holds)
@@ -49,6 +57,14 @@ struct SRelationCell
   }
   // Clamped to -MAX_VALUE .. MAX_VALUE; marks the change.
   void SetValue(CFixedPoint newValue)
+  {
+    bool const wasHostile = value.GetRaw() < HOSTILE_RAW;
+    SetValueUnnoted(newValue);
+    if (wasHostile != (value.GetRaw() < HOSTILE_RAW))
+      NoteHostileChange();
+  }
+  // As SetValue, for a writer of many cells that calls NoteHostileChange once after them.
+  void SetValueUnnoted(CFixedPoint newValue)
   {
     int32_t const top = MAX_VALUE * 1000;
     int32_t const raw = newValue.GetRaw();

@@ -7,6 +7,7 @@
 
 #include "game/country/country.h"
 #include "game/map/alliedarea.h"
+#include "game/map/controllerchanges.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/state/gamestate.h"
@@ -134,6 +135,7 @@ void COwnerArea::CleanupAllOwnerAreas()
   }
   // The areas of a world already gone point at its provinces: they are dropped unread.
   Areas().clear();
+  CControllerChanges::StartRound();
   CAlliedArea::ForgetProvinceLists();
 }
 
@@ -170,6 +172,8 @@ void COwnerArea::NotifyControllerChanged(CProvince* province, CCountryTag const&
 {
   if (province == nullptr)
     return;
+  // Before the test of the index: readers weigh the letters too.
+  CControllerChanges::Record(province->GetID());
   COwnerArea* left = province->GetOwnerArea();
   if (now.GetIndex() == before.GetIndex() && left != nullptr)
     return;

@@ -127,17 +127,32 @@ bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, S
   SStep const* const first = m_RefusedSteps.data() + failure.firstStep;
   SStep const* const all = first + failure.steps;
   // An army's repeated steps answer as their provinces' first steps did.
-  SStep const* const last = unit->IsArmy() ? all - failure.repeats : all;
+  bool const army = unit->IsArmy();
+  SStep const* const last = army ? all - failure.repeats : all;
+  // CPathFind::IsValidTarget asks an army's step over land only for the army's access, and the
+  // enemy is weighed only past that: such a step, refused, is asked for the access alone (the
+  // whole check only where it is granted), which reads the province's record and our mark on
+  // it but no record of its holder.
+  bool const byAccess = army && !unit->IsNavy();
   // The steps' provinces are known at once: asked for together, then what lies beyond their
   // records.
   for (SStep const* step = first; step != last; ++step)
     step->next->PrefetchStepCheck();
   CCountryTag const tag = unit->GetCountry();
   for (SStep const* step = first; step != last; ++step)
-    AskAhead(step->next, tag);
+  {
+    if (byAccess && IsOverLand(step->current, step->next, step->adjacency))
+      step->next->PrefetchDiscoveryBy(tag);
+    else
+      AskAhead(step->next, tag);
+  }
   for (SStep const* step = first; step != last; ++step)
+  {
+    if (byAccess && IsOverLand(step->current, step->next, step->adjacency) && !unit->HaveAccess(step->next))
+      continue;
     if (CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency))
       return false;
+  }
 #ifndef NDEBUG
   for (SStep const* step = last; step != all; ++step)
     assert(!CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency));

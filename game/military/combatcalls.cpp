@@ -7,12 +7,6 @@
 #include "game/military/siegecombat.h"
 #include "game/military/unit.h"
 
-void CombatNewUnitArrived(CUnit* unit, CProvince* province)
-{
-  if (CCombatManager* manager = GetCombatManager())
-    manager->NewUnitArrived(unit, province);
-}
-
 void CombatLeaveSiege(CUnit* unit)
 {
   std::shared_ptr<CCombat> const siege = unit->GetSiege();

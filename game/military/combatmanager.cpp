@@ -15,6 +15,7 @@
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/military/combatcalls.h"
 #include "game/messages/messagehandler.h"
 #include "game/military/combat.h"
 #include "game/military/combatant.h"
@@ -64,8 +65,8 @@ void TellProvinceLost(CProvince& province, CCountryTag const& before)
 // so there is no fort to besiege and no land to take (natives and rebels excepted, who take
 // even their own). Every unit standing in a quiet province asks this daily, and the full walk
 // reads both sides' combats, the fort and the wars. Not while the draws are logged: the walk
-// writes its steps there.
-bool ArrivalChangesNothing(CUnit const& unit, CProvince const& province)
+// writes its steps there. Inline: the call would cost a good part of the test.
+[[gnu::always_inline]] inline bool ArrivalChangesNothing(CUnit const& unit, CProvince const& province)
 {
   if (CRandom::IsLogging() || unit.InCombat() || province.HasCombat() || province.HasSiege())
     return false;
@@ -81,6 +82,16 @@ CCombatManager* GetCombatManager()
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   return state != nullptr ? &state->GetCombatManager() : nullptr;
+}
+
+void CombatNewUnitArrived(CUnit* unit, CProvince* province)
+{
+  // Nearly every call is a unit standing still where nothing changes: that answer needs no
+  // manager, and the manager would only ask the same.
+  if (unit != nullptr && province != nullptr && province->GetID() != 0 && ArrivalChangesNothing(*unit, *province))
+    return;
+  if (CCombatManager* manager = GetCombatManager())
+    manager->NewUnitArrived(unit, province);
 }
 
 CCombatList::~CCombatList()

@@ -18,6 +18,7 @@
 #include "game/military/combatmanager.h"
 #include "game/military/subunit.h"
 #include "game/military/transportorder.h"
+#include "game/military/unitnames.h"
 #include "game/military/unit.h"
 #include "game/state/airouter.h"
 #include "game/state/countryorders.h"
@@ -51,13 +52,17 @@ private:
   bool m_bWas;
 };
 
+// The registry's lookups here name no session: one empty name serves them all, none is made
+// and dropped for each.
+CString const NO_SESSION;
+
 // The object registered under the id as a T, or null. Nearly every one is of a leaf class
 // named, which typeid settles at once; anything else takes dynamic_cast's search, so another
 // derived class is still found and a wrong one refused.
 template <class T, class... Leaves>
 T* Registered(CID const& id)
 {
-  CReferenceObject* object = CReferenceObject::GetObjectFromID(id);
+  CReferenceObject* object = CReferenceObject::GetObjectFromID(id, NO_SESSION);
   if (object == nullptr)
     return nullptr;
   T* found = nullptr;
@@ -167,7 +172,7 @@ bool CCreateUnitCommand::IsValid()
     return false;
   // A run-time id that names nothing yet: two objects under one id would make every later
   // reference to it ambiguous; ids below the run-time range belong to the data files' people.
-  if (m_ID.IsNull() || m_ID.GetType() < CID::LAST_FIXED_TYPE || CReferenceObject::GetObjectFromID(m_ID) != nullptr)
+  if (m_ID.IsNull() || m_ID.GetType() < CID::LAST_FIXED_TYPE || CReferenceObject::GetObjectFromID(m_ID, NO_SESSION) != nullptr)
     return false;
   // The panel splits a unit of the country standing there.
   for (CUnit const* unit : province->GetUnits())
@@ -191,7 +196,7 @@ void CCreateUnitCommand::Execute()
   CCountry& country = *CountryIn(m_Country);
   CUnit* unit = m_bNavy ? static_cast<CUnit*>(new CNavy()) : new CArmy();
   unit->Create(m_ID, CString());
-  unit->SetName(country.GenerateUnitName(m_bNavy));
+  NameNewUnit(country, *unit, m_bNavy);
   country.AddUnit(unit);
   unit->SetLocation(ProvinceInWorld(m_nProvince));
   if (m_bNavy)
@@ -397,10 +402,13 @@ void CUnitListOrder::ReadMember(CReader& reader, int token)
     CCommand::ReadMember(reader, token);
     return;
   }
-  // Most lists name two units.
+  // Most lists name two units. The reference is made in its place from the id, as reading it
+  // whole would make it, without a second copy of the session name.
   if (m_Units.empty())
     m_Units.reserve(4);
-  reader.Read(m_Units.emplace_back());
+  CID id;
+  reader.Read(id);
+  m_Units.emplace_back(id, reader.GetName());
 }
 
 CCountryTag CUnitListOrder::GetActingCountry() const

@@ -144,25 +144,36 @@ CSubUnit* CUnit::GetLeastNeededSubUnitAI() const
   return GetMostDamagedSubUnitAI();
 }
 
-bool CUnit::HaveAccess(CProvince const* province) const
+namespace
+{
+// CUnit::HaveAccess, in line in the army's and the fleet's: the paths ask it of every province
+// they try.
+inline bool UnitAccess(CUnit const& unit, CProvince const* province)
 {
   if (province == nullptr)
     return false;
-  CCountry* owner = m_Country.GetCountry();
-  bool const discovered = province->IsDiscovered(m_Country);
+  CCountryTag const& tag = unit.GetCountry();
+  CCountry* owner = tag.GetCountry();
+  bool const discovered = province->IsDiscovered(tag);
   // The country finds a province it controls open (it is its own friend), and a discovered one
   // needs nothing more: the paths ask this of every province they try, most of them at home.
   if (discovered && owner != nullptr && province->GetController() == owner->GetTag())
     return true;
   // An explorer's leader opens only what is undiscovered; past here an explorer's province is
   // discovered, which answers already.
-  if (!discovered && HasLeader() && m_pLeader->CanExplore())
+  if (!discovered && unit.HasLeader() && unit.GetLeader()->CanExplore())
     return true;
   if (owner == nullptr || !owner->HaveAccess(province))
     return false;
   // The cheap answers first (none has a side effect); the letters end in their NUL within the
   // tag's four bytes.
-  return discovered || InRealWar(m_Country, province->GetOwner()) || std::memcmp(m_Country.GetTag(), "REB", 4) == 0;
+  return discovered || InRealWar(tag, province->GetOwner()) || std::memcmp(tag.GetTag(), "REB", 4) == 0;
+}
+} // namespace
+
+bool CUnit::HaveAccess(CProvince const* province) const
+{
+  return UnitAccess(*this, province);
 }
 
 bool CArmy::HaveAccess(CProvince const* province) const
@@ -179,7 +190,7 @@ bool CArmy::HaveAccess(CProvince const* province) const
   }
   if (m_bExiled && m_pLocation != nullptr && province->GetOwner() == m_pLocation->GetOwner())
     return true;
-  return CUnit::HaveAccess(province);
+  return UnitAccess(*this, province);
 }
 
 bool CNavy::HaveAccess(CProvince const* province) const
@@ -197,7 +208,7 @@ bool CNavy::HaveAccess(CProvince const* province) const
     if (controller != m_Country && !owner->IsFriend(controller))
       return false;
   }
-  return CUnit::HaveAccess(province);
+  return UnitAccess(*this, province);
 }
 
 CFixedPoint CArmy::GetManpowerNeed() const

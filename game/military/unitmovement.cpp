@@ -263,10 +263,11 @@ bool CUnit::CanMoveTo(CProvince const* province) const
 
 void CUnit::ProgressMovementOneDay()
 {
-  if (InCombat() || IsEmpty())
+  // Most units stand: without a path there is no march, and nothing else is read.
+  if (m_Path.IsEmpty() || InCombat() || IsEmpty())
     return;
   std::vector<CProvince*> discovered;
-  if (!m_Path.IsEmpty() && !MarchOneDay(discovered))
+  if (!MarchOneDay(discovered))
     return;
   // Most units found nothing today: no call for an empty report.
   if (!discovered.empty())

@@ -4,6 +4,7 @@
 // sources reach; a name text that the localisation does not hold is taken as it is.
 #include "game/country/country.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/foundation/log.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/text.h"
 #include "engine/foundation/textdatabase.h"
@@ -20,6 +22,7 @@
 #include "game/map/province.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/subunitdefinition.h"
 
 namespace
@@ -220,7 +223,21 @@ public:
       memo.number = FirstOfText(navy, unit.ViewName().GetStdString());
       memo.key = memo.number > 0 ? keys.found : keys.absent;
     }
+#ifndef NDEBUG
+    else if (memo.number != FirstOfText(navy, unit.ViewName().GetStdString()))
+    {
+      Log(__FILE__, __LINE__, LOG_ERROR) << "the kept number of the unit name " << unit.ViewName()
+                                         << " differs from a fresh lookup" << std::endl;
+      std::abort();
+    }
+#endif
     return memo.number;
+  }
+  // A unit just given the name of the number (after Reach) knows its number at once, as a
+  // lookup of the name would find it: the first number of that name.
+  void Remember(bool navy, CUnit const& unit, int number) const
+  {
+    unit.NameNumberMemo(navy) = {MemoKeys(navy).found, FirstOfNumber(navy, number)};
   }
 
 private:
@@ -243,14 +260,19 @@ private:
   };
   SKind m_Kinds[2];
 };
-} // namespace
 
-CString CCountry::GenerateUnitName(bool navy)
+CNumberedNames& Names()
 {
   static CNumberedNames names;
+  return names;
+}
+
+// The number of the country's first free army or navy name, its names made up to there.
+int FirstFreeNumber(CNumberedNames& names, CCountry& country, bool navy)
+{
   // A text that is the same for every number would never be free: after as many candidates as
   // there are units and one more, the last stands.
-  int const tries = m_Units.GetSize() + 1;
+  int const tries = country.GetUnits()->GetSize() + 1;
   names.Reach(navy, tries);
   // The numbers whose name a unit bears, each marked at the first number of that name: a byte
   // each, cleared in one fill and marked without the bit shifts.
@@ -258,13 +280,29 @@ CString CCountry::GenerateUnitName(bool navy)
   used.assign(static_cast<size_t>(tries) + 1, 0);
   auto const keys = names.MemoKeys(navy);
   // The units from their block: the marks need no order, and the block reads no list nodes.
-  for (CUnit const* unit : UnitsInOrder())
+  for (CUnit const* unit : country.UnitsInOrder())
     if (int const number = names.FirstOfName(navy, *unit, keys); number > 0 && number <= tries)
       used[static_cast<size_t>(number)] = 1;
   for (int i = 1; i < tries; ++i)
     if (!used[static_cast<size_t>(names.FirstOfNumber(navy, i))])
-      return names.Name(navy, i);
-  return names.Name(navy, tries);
+      return i;
+  return tries;
+}
+} // namespace
+
+CString CCountry::GenerateUnitName(bool navy)
+{
+  CNumberedNames& names = Names();
+  return names.Name(navy, FirstFreeNumber(names, *this, navy));
+}
+
+void NameNewUnit(CCountry& country, CUnit& unit, bool navy)
+{
+  CNumberedNames& names = Names();
+  int const number = FirstFreeNumber(names, country, navy);
+  unit.SetName(names.Name(navy, number));
+  // Else the next name asked for would look the new name up.
+  names.Remember(navy, unit, number);
 }
 
 bool CCountry::IsUnitNameUsed(CString& name)

@@ -3,3 +3,10 @@
 // the localisation words. 11, 12 and 13 take "TH"; any other number goes by its last digit.
 
 char const* OrdinalSuffixKey(int number);
+
+class CCountry;
+class CUnit;
+
+// Gives a unit the country has just made the army or navy name GenerateUnitName would give,
+// and the unit keeps which number that name is.
+void NameNewUnit(CCountry& country, CUnit& unit, bool navy);

@@ -37,7 +37,9 @@ void CheckMonthTerms([[maybe_unused]] SUnitMonthTerms const& kept, [[maybe_unuse
 
 void CUnit::DailyUpdate()
 {
-  ProgressMovementOneDay();
+  // Most units stand: a unit without a path has no march to make, and the call is spared.
+  if (!m_Path.IsEmpty())
+    ProgressMovementOneDay();
   if (m_bExiled)
     if (CCountry* owner = m_Country.GetCountry(); owner != nullptr && owner->HaveAccess(m_pLocation))
       SetExiled(false);
@@ -56,8 +58,10 @@ void CUnit::DailyUpdate()
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   if (state == nullptr)
     return;
+  // A unit's kind never changes: asked once.
+  bool const fleet = IsNavy();
   // A fleet in a port it may no longer use is sent out to the port's sea zone, by the host alone.
-  if (IsNavy() && m_pLocation != nullptr && m_pLocation->IsLand() && !IsMoving() && m_pLocation->HasPort() &&
+  if (fleet && m_pLocation != nullptr && m_pLocation->IsLand() && !IsMoving() && m_pLocation->HasPort() &&
       !HaveAccess(m_pLocation))
   {
     if (IsEmpty())
@@ -73,7 +77,7 @@ void CUnit::DailyUpdate()
     navy->RemoveOverload();
   // An empty fleet at sea is disbanded: the player's unless he has it selected, the computer's
   // by the host.
-  if (IsNavy() && IsEmpty() && m_pLocation != nullptr && !m_pLocation->IsLand())
+  if (fleet && IsEmpty() && m_pLocation != nullptr && !m_pLocation->IsLand())
   {
     bool const player = m_Country.IsCountry() && state->GetPlayer() == m_Country;
     if ((player && !IsSelected()) || (state->IsCalendarMachine() && state->IsControllerAI(m_Country)))

@@ -349,9 +349,10 @@ CFixedPoint CModifier::GetQualityFor(CProvince const* province) const
 
 CFixedPoint CModifier::QualityEven(SCountryValuationFacts const& facts) const
 {
+  // Outside the span every value is 0 and counts as no kind.
   CFixedPoint sum;
   int kinds = 0;
-  for (size_t type = 0; type < m_Values.size(); ++type)
+  for (size_t type = static_cast<size_t>(m_nSpanBegin); type < static_cast<size_t>(m_nSpanEnd); ++type)
   {
     CFixedPoint const v = m_Values[type];
     if (v == ZERO)
@@ -364,8 +365,9 @@ CFixedPoint CModifier::QualityEven(SCountryValuationFacts const& facts) const
 
 CFixedPoint CModifier::QualityForCountry(SCountryValuationFacts const& facts) const
 {
+  // Outside the span every value, and so every term, is 0.
   CFixedPoint sum;
-  for (size_t type = 0; type < m_Values.size(); ++type)
+  for (size_t type = static_cast<size_t>(m_nSpanBegin); type < static_cast<size_t>(m_nSpanEnd); ++type)
     if (m_Values[type] != ZERO)
       sum += CountryTerm(static_cast<int>(type), m_Values[type], facts);
   return sum;
@@ -385,9 +387,9 @@ CFixedPoint CModifier::WeightedQualityForCountry(CModifier const& weights, SCoun
 CFixedPoint CModifier::QualityForProvince(SProvinceValuationFacts const& facts) const
 {
   // The fort term stands whatever the value; the others vanish at 0, so only the values that
-  // are not 0 are walked.
+  // are not 0 are walked, and all of them lie in the span.
   CFixedPoint sum = ProvinceTerm(MT_fort_level, ZERO, facts);
-  for (size_t type = 0; type < m_Values.size(); ++type)
+  for (size_t type = static_cast<size_t>(m_nSpanBegin); type < static_cast<size_t>(m_nSpanEnd); ++type)
     if (m_Values[type] != ZERO && type != MT_fort_level)
       sum += ProvinceTerm(static_cast<int>(type), m_Values[type], facts);
   return sum;

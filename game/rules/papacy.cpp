@@ -110,10 +110,12 @@ CFixedPoint CCardinal::GetBribePrice(CCountryTag const& briber) const
   if (m_pHome != nullptr && m_pHome->GetOwner().GetIndex() == briber.GetIndex())
     price -= defines->GetValue(DIPLOMACY_BRIBE_HOME_DISCOUNT);
   price += defines->GetValue(DIPLOMACY_BRIBE_PRICE_PER_CHANGE) * CFixedPoint(m_nControllerChanges);
-  CCountry* buyer = CountryOf(briber);
+  // The ministers price every cardinal each day: the state is looked up once for both countries.
+  CGameState const& state = State();
+  CCountry* buyer = briber.IsCountry() ? state.GetCountry(briber) : nullptr;
   CFixedPoint const cost = buyer != nullptr ? buyer->GetGlobalModifier().GetValue(MT_missionary_cost) : CFixedPoint();
   price = price * (CFixedPoint(1) + cost);
-  if (!TakesPartInPapacy(CountryOf(m_Controller)))
+  if (!TakesPartInPapacy(m_Controller.IsCountry() ? state.GetCountry(m_Controller) : nullptr))
     price = price / CFixedPoint(25);
   return price;
 }

@@ -2,8 +2,10 @@
 // old ships, mercenaries and regiments it cannot afford.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
+#include "engine/foundation/log.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiplan.h"
 #include "game/country/country.h"
@@ -16,6 +18,7 @@
 #include "game/rules/advisor.h"
 #include "game/rules/advisorpool.h"
 #include "game/rules/culture.h"
+#include "game/rules/gamelog.h"
 #include "game/rules/modifiervaluation.h"
 #include "game/rules/religion.h"
 #include "game/rules/subunitdefinition.h"
@@ -27,10 +30,11 @@
 
 namespace
 {
+// A leader and a unit by their places in the free lists.
 struct SAssignment
 {
-  CLeader* leader;
-  CUnit* unit;
+  int leader;
+  int unit;
   float score;
   int order; // the place in which the pairs were drawn up
 };
@@ -50,6 +54,7 @@ struct SFreeUnit
   bool exploring = false; // the fleet of the exploration plan, never paired
   bool kindKnown = false;
   bool strengthKnown = false;
+  bool paired = false;
 };
 
 // What AssignLeaders gathers, kept from call to call: a day's assignments allocate nothing.
@@ -59,6 +64,10 @@ struct SLeaderScratch
   std::vector<SFreeUnit> unitFacts;
   std::vector<SAssignment> candidates;
   std::vector<CLeader*> freeLeaders;
+  // Per free leader: the place of its first copy in freeLeaders, and there how many copies
+  // are still unpaired (a leader listed twice is paired twice, as the list allows).
+  std::vector<int> leaderFirst;
+  std::vector<int> leaderCopies;
 };
 
 SLeaderScratch& LeaderScratch()
@@ -68,8 +77,23 @@ SLeaderScratch& LeaderScratch()
   scratch.unitFacts.clear();
   scratch.candidates.clear();
   scratch.freeLeaders.clear();
+  scratch.leaderFirst.clear();
+  scratch.leaderCopies.clear();
   return scratch;
 }
+
+#ifndef NDEBUG
+// The pairing marks a unit by its place: a unit listed twice would be paired once only.
+void CheckListedOnce(std::vector<CUnit*> units)
+{
+  std::sort(units.begin(), units.end());
+  if (std::adjacent_find(units.begin(), units.end()) != units.end())
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "a unit is listed twice among a country's free units" << std::endl;
+    std::abort();
+  }
+}
+#endif
 
 bool AtPeace(CCountry& country, CAIKing& king)
 {
@@ -160,7 +184,7 @@ void CQRVAI::DealWithOccupiedColonies()
   std::vector<CProvince*> seize;
   std::vector<CProvince*> burn;
   CCultureGroup const* group = country->GetPrimaryCulture() != nullptr ? country->GetPrimaryCulture()->GetGroup() : nullptr;
-  for (CUnit* unit : *country->GetUnits())
+  for (CUnit* unit : country->UnitsInOrder())
   {
     CProvince* location = unit->GetLocation();
     if (unit->InCombat() || location == nullptr)
@@ -182,7 +206,7 @@ void CQRVAI::DealWithOccupiedColonies()
       seize.push_back(location);
   }
   auto firstUnitIn = [country](CProvince const* province) -> CUnit* {
-    for (CUnit* unit : *country->GetUnits())
+    for (CUnit* unit : country->UnitsInOrder())
       if (unit->GetLocation() == province)
         return unit;
     return nullptr;
@@ -203,7 +227,8 @@ void CQRVAI::AssignLeaders()
     return;
   SLeaderScratch& scratch = LeaderScratch();
   std::vector<CUnit*>& freeUnits = scratch.freeUnits;
-  for (CUnit* unit : *country->GetUnits())
+  // The units' block, in the list's order: its addresses are known ahead, not node by node.
+  for (CUnit* unit : country->UnitsInOrder())
     if (!unit->InCombat())
       freeUnits.push_back(unit);
   if (freeUnits.empty())
@@ -244,23 +269,44 @@ void CQRVAI::AssignLeaders()
       if (unit->GetLeader() == leader)
         score *= 1.2f;
       if (score > 0.0f)
-        candidates.push_back({leader, unit, score, static_cast<int>(candidates.size())});
+        candidates.push_back({static_cast<int>(freeLeaders.size()), static_cast<int>(at), score,
+                              static_cast<int>(candidates.size())});
     }
     freeLeaders.push_back(leader);
   }
+#ifndef NDEBUG
+  CheckListedOnce(freeUnits);
+#endif
+  // Each pair taken marks its unit (a country lists a unit once) and one copy of its leader:
+  // the search of both free lists for each pair, most of them turned away, becomes two reads.
+  std::vector<int>& leaderFirst = scratch.leaderFirst;
+  std::vector<int>& leaderCopies = scratch.leaderCopies;
+  leaderCopies.assign(freeLeaders.size(), 0);
+  for (std::size_t at = 0; at < freeLeaders.size(); ++at)
+  {
+    auto const first = std::find(freeLeaders.begin(), freeLeaders.end(), freeLeaders[at]) - freeLeaders.begin();
+    leaderFirst.push_back(static_cast<int>(first));
+    ++leaderCopies[static_cast<std::size_t>(first)];
+  }
+  std::size_t leadersLeft = freeLeaders.size();
+  std::size_t unitsLeft = freeUnits.size();
   std::sort(candidates.begin(), candidates.end(), CompareAssign);
   for (SAssignment const& candidate : candidates)
   {
-    if (freeLeaders.empty() || freeUnits.empty())
+    if (leadersLeft == 0 || unitsLeft == 0)
       break;
-    auto leader = std::find(freeLeaders.begin(), freeLeaders.end(), candidate.leader);
-    auto unit = std::find(freeUnits.begin(), freeUnits.end(), candidate.unit);
-    if (leader == freeLeaders.end() || unit == freeUnits.end())
+    int& copies = leaderCopies[static_cast<std::size_t>(leaderFirst[static_cast<std::size_t>(candidate.leader)])];
+    SFreeUnit& facts = unitFacts[static_cast<std::size_t>(candidate.unit)];
+    if (copies == 0 || facts.paired)
       continue;
-    if (candidate.unit->GetLeader() != candidate.leader)
-      PostOrder(new CAssignLeaderCommand(candidate.unit, candidate.leader));
-    freeLeaders.erase(leader);
-    freeUnits.erase(unit);
+    CLeader* leader = freeLeaders[static_cast<std::size_t>(candidate.leader)];
+    CUnit* unit = freeUnits[static_cast<std::size_t>(candidate.unit)];
+    if (unit->GetLeader() != leader)
+      PostOrder(new CAssignLeaderCommand(unit, leader));
+    --copies;
+    facts.paired = true;
+    --leadersLeft;
+    --unitsLeft;
   }
 }
 

@@ -52,6 +52,64 @@ TEST(Blob, CopyKeepsBytesAssignmentAlsoTheText) {
   EXPECT_EQ(Bytes(assigned), "x");
 }
 
+// Every way of changing a blob, over a long sequence, against the same changes of plain bytes:
+// appends that fit and that grow the storage, appending the blob to itself, shrinking and
+// zero-filled growing, and assigning blobs both larger and smaller than the storage held.
+TEST(Blob, LongSequenceOfChangesKeepsTheBytesOfAPlainString) {
+  CBlob blob;
+  std::string plain;
+  std::string const source = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (unsigned step = 0; step < 3000; ++step) {
+    unsigned const n = (step * 7 + 3) % 29;
+    switch (step % 9) {
+      case 0: case 1: case 2:
+        blob.Append(source.data() + step % 7, n);
+        plain.append(source.data() + step % 7, n);
+        break;
+      case 3:
+        blob.Append(CString(source.substr(0, n % 5)));
+        plain.append(source.substr(0, n % 5)).push_back('\0');
+        break;
+      case 4:
+        blob.Append(static_cast<uint32_t>(0x01020304u * step));
+        for (int shift = 0; shift < 32; shift += 8) plain.push_back(static_cast<char>(((0x01020304u * step) >> shift) & 0xFF));
+        blob.Append(static_cast<unsigned char>(step));
+        plain.push_back(static_cast<char>(static_cast<unsigned char>(step)));
+        break;
+      case 5:
+        if (plain.size() < 4000) {
+          blob.Append(blob);
+          plain += plain;
+        }
+        break;
+      case 6:
+        blob.SetCapacity(static_cast<unsigned long>(plain.size() / 2 + n));
+        plain.resize(plain.size() / 2 + n, '\0');
+        break;
+      case 7: {
+        CBlob other = BlobOf(plain.substr(0, plain.size() / 3));
+        other = blob;
+        ASSERT_EQ(Bytes(other), plain);
+        ASSERT_TRUE(other == blob);
+        CBlob small = BlobOf("q");
+        blob = small;
+        plain = "q";
+        CBlob back(other);
+        blob = back;
+        plain = Bytes(other);
+        break;
+      }
+      default:
+        ASSERT_EQ(Bytes(blob.GetSection(n, n + 11)), plain.substr(std::min<std::size_t>(n, plain.size()), 11));
+        break;
+    }
+    ASSERT_EQ(Bytes(blob), plain) << "step " << step;
+  }
+  blob.SetCapacity(0);
+  EXPECT_EQ(blob.GetSize(), 0u);
+  EXPECT_TRUE(blob == CBlob());
+}
+
 // A blob grown piece by piece to tens of megabytes passes through every size below; what is
 // kept of that storage afterwards is one blob's worth, and the next such blob grows straight
 // into it, so that saving again and again keeps no more.

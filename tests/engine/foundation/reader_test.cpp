@@ -624,11 +624,19 @@ std::string const& TracedText()
 }
 } // namespace
 
+// A memory file with bulk reading turned off: the lexer takes every token the reading way.
+struct SNothingReadyFile : CMemoryFile
+{
+  explicit SNothingReadyFile(CBlob* blob) : CMemoryFile(blob, false, FILE_TYPE_BINARY) {}
+  bool MakeReady() override { return false; }
+};
+
 // Binary input read through the engine's binary lexer, which the reader takes a statement at a
 // time where it can, and through a lexer of a class of its own, taken token by token: the
 // statements seen, errors, members and the last token (kind and text) are the same. From a
-// buffered disc file when a path is given.
-std::string TraceThrough(std::string const& input, bool ownClass, std::string const& path = {})
+// buffered disc file when a path is given, from a memory file with nothing ever ready when asked.
+std::string TraceThrough(std::string const& input, bool ownClass, std::string const& path = {},
+                         bool nothingReady = false)
 {
   struct SOwnClass : CBinLexer
   {
@@ -644,6 +652,10 @@ std::string TraceThrough(std::string const& input, bool ownClass, std::string co
     std::fwrite(input.data(), 1, input.size(), disc);
     std::fclose(disc);
     file = new CBufferedInputDiscFile(path.c_str(), FILE_TYPE_BINARY, false, "");
+  }
+  else if (nothingReady)
+  {
+    file = new SNothingReadyFile(&source.blob);
   }
   else
   {
@@ -724,15 +736,21 @@ TEST(Reader, TracesOfHostileInputsStayAsTheyWere)
   EXPECT_EQ(binaryDigest, 7966482364724119354u);
 }
 
+namespace
+{
+// TracedText in the binary form, as the writer writes it.
+std::string TracedBinary()
+{
+  std::string scratch;
+  STraced object(&scratch);
+  ReadInto(object, TracedText());
+  return WriteTop(object, true);
+}
+} // namespace
+
 TEST(Reader, BinaryStatementsReadAlikeWhicheverWayTheyAreTaken)
 {
-  std::string binary;
-  {
-    std::string scratch;
-    STraced object(&scratch);
-    ReadInto(object, TracedText());
-    binary = WriteTop(object, true);
-  }
+  std::string const binary = TracedBinary();
   std::vector<std::string> inputs = Mutations(binary, 300, 23);
   for (size_t cut = 0; cut <= binary.size(); ++cut)
     inputs.push_back(binary.substr(0, cut));
@@ -744,14 +762,14 @@ namespace
 {
 // "key = { id block } manpower = 5" read with a kept statement's id, the reader's key and the
 // lexer's token right after the block, then the next statement and the errors.
-std::string TraceIdBlock(std::string const& input, bool ownClass)
+std::string TraceIdBlock(std::string const& input, bool ownClass, bool nothingReady = false)
 {
   struct SOwnClass : CBinLexer
   {
     using CBinLexer::CBinLexer;
   };
   SScriptInput source(input);
-  CFile* file = new CMemoryFile(&source.blob, false, FILE_TYPE_BINARY);
+  CFile* file = nothingReady ? new SNothingReadyFile(&source.blob) : new CMemoryFile(&source.blob, false, FILE_TYPE_BINARY);
   CReader reader(ownClass ? new SOwnClass(file) : new CBinLexer(file), "UNNAMED_SESSION");
   auto token = [](CToken const& t) { return std::to_string(t.GetKind()) + ":" + std::string(t.GetString(), t.GetLength()); };
   std::string trace;
@@ -821,6 +839,34 @@ TEST(Reader, IdBlocksReadAlikeWhicheverWayTheyAreTaken)
   // The block as written reads its id and leaves the reader where the statements would.
   std::string const written = TraceIdBlock(Member(KW_id, Kind(TOKEN_OPEN_BRACE) + blocks[0]) + after, false);
   EXPECT_EQ(written.substr(0, written.find(" next")), "37/4712 key 21:idtype last 4:} complete 1");
+}
+
+// Statements whose tokens end right at the end of the input, or are cut by it, are taken from
+// the ready bytes one payload at a time; they read as the same bytes do with nothing ever ready,
+// statement by statement and as the single statement a command begins with.
+TEST(Reader, BinaryStatementsAtTheEndOfTheInputReadAsWithNothingReady)
+{
+  std::string const binary = TracedBinary();
+  std::vector<std::string> inputs = Mutations(binary, 300, 29);
+  // Every statement the orders end with: a number, an unsigned number, a boolean, a short
+  // string, then the block's "}".
+  std::string const tail = Member(KW_manpower, Integer(TOKEN_NUMBER, 0xFFFFFFF0u)) +
+                           Member(KW_base_tax, Integer(TOKEN_UNSIGNED, 9)) + Member(KW_hre, Kind(TOKEN_BOOL) + std::string(1, '\1')) +
+                           Member(KW_name, Kind(TOKEN_STRING) + Bytes({3, 0, 'a', 'b', 'c'})) + Kind(TOKEN_CLOSE_BRACE);
+  for (std::string const& whole : {binary, Member(KW_province, Kind(TOKEN_OPEN_BRACE) + tail)})
+    for (size_t cut = 0; cut <= whole.size(); ++cut)
+      inputs.push_back(whole.substr(0, cut));
+  for (std::string const& input : inputs)
+    ASSERT_EQ(TraceThrough(input, false), TraceThrough(input, false, {}, true)) << input.size();
+
+  std::string const id = Member(KW_id, Kind(TOKEN_OPEN_BRACE) + Member(KW_id, Integer(TOKEN_UNSIGNED, 4712)) +
+                                           Member(KW_idtype, Integer(TOKEN_UNSIGNED, 37)) + Kind(TOKEN_CLOSE_BRACE));
+  for (std::string const& whole : {id + tail, id + Member(KW_hre, Kind(TOKEN_BOOL) + std::string(1, '\2')), id + Kind(KW_id)})
+    for (size_t cut = 0; cut <= whole.size(); ++cut)
+    {
+      std::string const input = whole.substr(0, cut);
+      ASSERT_EQ(TraceIdBlock(input, false), TraceIdBlock(input, false, true)) << "cut " << cut;
+    }
 }
 
 // A binary file on disc reads as the same bytes in memory do, with the buffer's refills at

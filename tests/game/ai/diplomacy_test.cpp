@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/ai/aiforeign.h"
@@ -203,6 +204,40 @@ TEST_F(Diplomacy, WarIsWeighedOnlyWhenEveryConditionHolds)
       EXPECT_EQ(value, -1.0f) << c.name;
     }
   }
+}
+
+TEST_F(Diplomacy, AWarTargetIsConsideredAsItsFullEvaluationDecides)
+{
+  struct SCase
+  {
+    char const* name;
+    std::function<void()> change;
+  };
+  std::vector<SCase> const cases = {
+      {"as the sample stands", [] {}},
+      {"war exhaustion of exactly 0.1", [] { Country("VAR")->AddWarExhaustion(CFixedPoint(0.1)); }},
+      {"war exhaustion above 0.1", [] { Country("VAR")->AddWarExhaustion(CFixedPoint(1)); }},
+      {"stability -3", [] { SetStability("VAR", -3); }},
+  };
+  // The target, its value, the preparation and the next draw after considering Solvang, or
+  // after choosing by its full evaluation.
+  auto outcome = [this](SCase const& c, bool full) {
+    Restart();
+    Relation("VAR", "SOL").SetPermanentCasusBelli(true);
+    c.change();
+    CAIForeignMinister& minister = Foreign("VAR");
+    King("VAR").PrepareWar(Tag("SOL"), 141.0f);
+    minister.SetWarTarget(Tag("SOL"), 10.0f);
+    Opponent("VAR").AccessRandom().Seed(7);
+    if (full)
+      minister.ChooseWarTarget(Tag("SOL"), minister.EvaluateWar(Tag("SOL")));
+    else
+      minister.ConsiderWarTarget(Tag("SOL"));
+    return std::make_tuple(std::string(minister.GetWarTarget().GetTag()), minister.GetWarTargetValue(),
+                           King("VAR").IsPreparingWarWith(Tag("SOL")), CQRVAI::Rand());
+  };
+  for (SCase const& c : cases)
+    EXPECT_EQ(outcome(c, false), outcome(c, true)) << c.name;
 }
 
 TEST_F(Diplomacy, FaithHalvesOrDoublesTheDesire)
@@ -764,6 +799,16 @@ TEST_F(Diplomacy, AQuietWarIsOfferedPeaceBeforePassageIsAskedAndEnds)
   auto const passage = best();
   EXPECT_EQ(passage.first, "MILACC SOL") << "no peace to offer yet: the passage is asked";
   EXPECT_GT(passage.second, 100.0f);
+  // Each tick finds the needs anew, and the walk asks what the last rebuild found: the
+  // passage granted, then taken back.
+  Relation("VAR", "SOL").SetMilitaryAccess(true);
+  Foreign("VAR").RebuildAccessNeeded();
+  EXPECT_TRUE(Foreign("VAR").GetAccessNeeded().IsEmpty());
+  EXPECT_NE(best().first, "MILACC SOL");
+  Relation("VAR", "SOL").SetMilitaryAccess(false);
+  EXPECT_NE(best().first, "MILACC SOL") << "not asked again before the needs are found";
+  Foreign("VAR").RebuildAccessNeeded();
+  EXPECT_EQ(best(), passage);
 
   setUp(false);
   EXPECT_EQ(best(), std::make_pair(std::string("PEACE TIR"), 51.0f)) << "Tirenza's one province + 50";

@@ -14,6 +14,7 @@
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/subunitdefinition.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/war.h"
 #include "game/state/qrvai.h"
 #include "tests/game/ai/agents.h"
@@ -62,6 +63,9 @@ TEST_F(Enemies, WarsTargetsSuperBadboysAndPseudoCountriesInDatabaseOrder)
   m_King.PrepareWar(CAIWorld::Tag("CCC"), 10.0f);
   MakeSuperBadboy("EEE");
   EXPECT_EQ(EnemiesNow(), "CCC DDD EEE REB PIR NAT");
+  m_King.PrepareWar(CAIWorld::Tag("EEE"), 10.0f);
+  EXPECT_EQ(EnemiesNow(), "CCC DDD EEE REB PIR NAT") << "a super-badboy we prepare war on, listed once";
+  m_King.CancelPrepareWar(CAIWorld::Tag("EEE"));
   // A super-badboy played by the computer is none; wars are read as they stand.
   State().SetController(CAIWorld::Tag("EEE"), CGameState::CONTROLLER_AI);
   CAIWorld::EndWar(war);
@@ -116,6 +120,57 @@ TEST_F(Enemies, HostileStrongerNeighboursOnOurContinentAreThreats)
     EXPECT_EQ(Letters(m_King.GetThreatList()), c.threats) << name;
     if (war != nullptr)
       CAIWorld::EndWar(war);
+  }
+}
+
+// The king keeps the neighbours below -50 between days: every way of writing a value, across
+// the bound or not, in either direction, is seen by the next weighing as the plain rule gives it.
+TEST_F(Enemies, AKeptHostileNeighbourFollowsEveryWriteOfTheRelation)
+{
+  m_World.Hold("AB----");
+  CCountry& aaa = *CAIWorld::Country("AAA");
+  aaa.SetCapital(1);
+  CAIWorld::Country("BBB")->SetCapital(2);
+  aaa.RefreshKnowledge();
+  ASSERT_TRUE(aaa.IsNeighbour(CAIWorld::Tag("BBB")));
+  m_World.NewUnit<CArmy>("BBB", 2, 3);
+  CCountryTag const bbb = CAIWorld::Tag("BBB");
+  CDiplomacyStatus& status = *aaa.GetRelation(bbb);
+  enum class EWrite { CHANGE, SET, THEIR_CHANGE, CLEAR };
+  struct SCase
+  {
+    EWrite write;
+    int raw;  // the value written, in thousandths (not read by CLEAR)
+  };
+  SCase const cases[] = {
+      {EWrite::CHANGE, -60000}, {EWrite::CHANGE, -50001}, {EWrite::CHANGE, -50000}, {EWrite::SET, -50001},
+      {EWrite::SET, -200000},   {EWrite::SET, 0},         {EWrite::THEIR_CHANGE, -70000},
+      {EWrite::THEIR_CHANGE, -49000}, {EWrite::SET, -51000}, {EWrite::CLEAR, 0},   {EWrite::SET, -300000},
+      {EWrite::SET, -49999},    {EWrite::SET, -50001},    {EWrite::CLEAR, 0},
+  };
+  EXPECT_EQ(EnemiesNow(), "REB PIR NAT");
+  for (SCase const& c : cases)
+  {
+    CFixedPoint const value = CFixedPoint::FromRaw(c.raw);
+    switch (c.write)
+    {
+    case EWrite::CHANGE:
+      aaa.ChangeRelation(bbb, value - status.GetValue());
+      break;
+    case EWrite::SET:
+      status.SetValue(value);
+      break;
+    case EWrite::THEIR_CHANGE:
+      CAIWorld::Country("BBB")->ChangeRelation(CAIWorld::Tag("AAA"), value - status.GetValue());
+      break;
+    case EWrite::CLEAR:
+      status.Clear();
+      break;
+    }
+    bool const hostile = aaa.GetRelationCell(bbb)->value < CFixedPoint(-50);
+    std::string const name = std::to_string(static_cast<int>(c.write)) + " " + std::to_string(c.raw);
+    EXPECT_EQ(EnemiesNow(), hostile ? "BBB REB PIR NAT" : "REB PIR NAT") << name;
+    EXPECT_EQ(Letters(m_King.GetThreatList()), hostile ? "BBB" : "") << name;
   }
 }
 

@@ -3,6 +3,7 @@
 // agents post them, then the session runs them, where each is checked again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,21 @@ protected:
     return to;
   }
   CFront* FrontOf(int province) const { return m_World.Province(province)->GetFront(); }
+  // Whether AAA's province should hold a front: a land neighbour's holder is an enemy it is
+  // not allied with and whose land it may enter, each asked afresh.
+  bool FacesByThePlainRule(int province) const
+  {
+    CCountry* own = CAIWorld::Country("AAA");
+    bool faces = false;
+    for (CProvince* neighbour : m_World.Province(province)->GetPassableLandNeighbours())
+    {
+      CCountryTag const holder = neighbour->GetAreaController();
+      CDiplomacyStatus const* status = own->GetRelation(holder);
+      faces = faces || (holder != own->GetTag() && own->IsEnemy(holder) && (status == nullptr || !status->HasAlliance()) &&
+                        own->HaveAccess(neighbour));
+    }
+    return faces;
+  }
   // The wars of a pass: those of the last pass end, then AAA attacks each enemy.
   void EndWars()
   {
@@ -258,14 +274,7 @@ TEST_F(KingWar, AWalkLongerThanItsLookAheadFindsTheFrontsThePlainRuleFinds)
     ASSERT_GE(walked.size(), 5u) << "case " << row;
     for (int id : walked)
     {
-      bool faces = false;
-      for (CProvince* neighbour : m_World.Province(id)->GetPassableLandNeighbours())
-      {
-        CCountryTag const holder = neighbour->GetAreaController();
-        CDiplomacyStatus const* status = own->GetRelation(holder);
-        faces = faces || (holder != own->GetTag() && own->IsEnemy(holder) && (status == nullptr || !status->HasAlliance()) &&
-                          own->HaveAccess(neighbour));
-      }
+      bool const faces = FacesByThePlainRule(id);
       bool const held = FrontOf(id) != nullptr && m_King.GetFrontList().Contains(FrontOf(id));
       EXPECT_EQ(held, faces) << "case " << row << ", province " << id;
     }
@@ -274,6 +283,72 @@ TEST_F(KingWar, AWalkLongerThanItsLookAheadFindsTheFrontsThePlainRuleFinds)
   own->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(nullptr);
   m_King.UpdateFronts();
   m_King.DeleteKilledAgents();
+}
+
+TEST_F(KingWar, FrontsFollowEachChangeOfControlWarAndSiegeAsThePlainRuleDoes)
+{
+  // The areas are built once; then each step changes one thing a province's quiet mark was
+  // weighed by (a neighbour's controller, a war, a siege and its silent end) or something it was
+  // not (the island 3), and the fronts after the next pass must be the plain rule's, asked
+  // afresh. AAA holds 1, 2, 4 and 6, BBB holds 5; AAA starts at war with CCC, who holds none.
+  Hold("AA-ABA");
+  StartWars({"CCC"});
+  CArmy* besieger = nullptr;
+  auto control = [&](int id, char const* tag) {
+    m_World.Province(id)->SetController(CAIWorld::Tag(tag), CAIWorld::State().GetDate(), false);
+    CAlliedArea::RebuildAlliedAreas();
+  };
+  struct SStep
+  {
+    char const* what;
+    std::function<void()> change;
+    std::vector<int> fronts;
+  };
+  std::vector<SStep> const steps = {
+      {"the first pass", [] {}, {}},
+      {"nothing changed", [] {}, {}},
+      {"5 taken by an enemy", [&] { control(5, "CCC"); }, {4, 6}},
+      {"5 given back", [&] { control(5, "BBB"); }, {}},
+      {"the island changes hands", [&] { control(3, "CCC"); }, {}},
+      {"2 rises in revolt", [&] { control(2, "REB"); }, {1, 4}},
+      {"2 taken back", [&] { control(2, "AAA"); }, {}},
+      {"war with its holder", [&] { StartWars({"BBB"}); }, {4, 6}},
+      {"our army besieges 5",
+       [&] {
+         besieger = Army("AAA", 5, 2);
+         CAIWorld::State().GetCombatManager().CreateCombat(m_World.Province(5), COMBAT_SIEGE, besieger, nullptr);
+         EXPECT_EQ(m_World.Province(5)->GetAreaController(), CAIWorld::Tag("AAA"));
+       },
+       {}},
+      {"the siege ends unannounced",
+       [&] {
+         CAIWorld::State().GetCombatManager().Clear();
+         EXPECT_EQ(m_World.Province(5)->GetAreaController(), CAIWorld::Tag("BBB"));
+       },
+       {4, 6}},
+      {"peace with all", [&] { EndWars(); }, {}},
+      {"2 taken by an enemy", [&] { StartWars({"CCC"}); control(2, "CCC"); }, {1, 4}},
+  };
+  for (SStep const& step : steps)
+  {
+    step.change();
+    m_King.UpdateFronts();
+    std::vector<int> fronts;
+    for (int id : {1, 2, 4, 6})
+    {
+      bool const faces = FacesByThePlainRule(id);
+      bool const held = FrontOf(id) != nullptr && m_King.GetFrontList().Contains(FrontOf(id));
+      EXPECT_EQ(held, faces) << step.what << ", province " << id;
+      if (held)
+        fronts.push_back(id);
+    }
+    EXPECT_EQ(fronts, step.fronts) << step.what;
+  }
+  EndWars();
+  m_King.UpdateFronts();
+  m_King.DeleteKilledAgents();
+  if (besieger != nullptr)
+    CAIWorld::State().DeleteUnit(besieger);
 }
 
 TEST_F(KingWar, ArmiesMissingFromTheirAgentsListOrWithAGoneAgentAreListedOnceByTheirHolder)

@@ -283,6 +283,49 @@ TEST_F(Ministers, ABuildingIsPaidOnlyWhenTheMoneyExceedsItsCostLongTermMoneyFirs
   }
 }
 
+// The builder's day asks every open plan, one alone or several: each paid plan posts its
+// order and leaves; with none left a new one is chosen.
+TEST_F(Ministers, TheBuildersDayAsksEachOfItsPlansOneOrSeveral)
+{
+  CAIBuilder* builder = MinisterOf<CAIBuilder>("VAR");
+  ASSERT_NE(builder, nullptr);
+  CAIKing& king = King("VAR");
+  CProvince* province = nullptr;
+  CBuilding* building = nullptr;
+  float value = 0.0f;
+  ASSERT_TRUE(builder->ChooseBuilding(province, building, value));
+  float const cost = Country("VAR")->GetBuildCost(building).Get();
+  struct Case
+  {
+    int plans;
+    float money;
+    int orders;
+    int childrenAfter;
+  } const cases[] = {
+      {1, cost - 1.0f, 0, 1},   // one plan short of money: it waits
+      {1, cost + 1.0f, 1, 1},   // paid, and a new plan is opened in its place
+      {2, cost - 1.0f, 0, 2},
+      {2, cost * 3.0f, 2, 1},   // both paid
+      {3, cost * 2.5f, 2, 1},   // the third one waits for the money
+  };
+  for (Case const& c : cases)
+  {
+    while (builder->GetNumberOfChildren() > 0)
+      builder->GetChild(0)->Cancel();
+    for (int i = 0; i < c.plans; ++i)
+    {
+      auto* plan = new CAIBuildBuildingPlan(king);
+      plan->Create(*builder, province, building);
+      builder->AddAgent(*plan);
+      plan->Start();
+    }
+    king.SetSpendableMoney(c.money);
+    king.SetLongtermMoney(0.0f);
+    EXPECT_EQ(OrdersOf([&] { builder->NotifyTick(); }), c.orders) << c.plans << " " << c.money;
+    EXPECT_EQ(builder->GetNumberOfChildren(), c.childrenAfter) << c.plans << " " << c.money;
+  }
+}
+
 TEST_F(Ministers, TheBuilderPostsItsChoiceOrderedAndExecutedAndAWarCancelsThePlan)
 {
   CCountry& country = *Country("VAR");

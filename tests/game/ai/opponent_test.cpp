@@ -1,11 +1,13 @@
 // The computer opponent's own steps on the sample world: which countries step, the answers to
 // requests by the opponent's own draws, maintenance and war taxes, the investment sliders, the
 // money kept back for a court, the king's manpower requests, old ships and mercenaries at
-// peace, the ideas of a portless country and the policies of a month that changes the
-// government. Orders are counted by holding them, as the game state does for a split day, and
+// peace, the pairing of leaders with units, the ideas of a portless country and the policies
+// of a month that changes the government. Orders are counted by holding them, as the game state does for a split day, and
 // executed by the session where their effect is checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/distributionsetting.h"
+#include "game/country/leader.h"
 #include "game/country/policy.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/war.h"
@@ -129,6 +132,27 @@ protected:
   }
   // The orders posted so far, executed.
   void Run() { m_pGame->GetSession()->Update(); }
+  // The first regiment or ship design of the database.
+  static CSubUnitDefinition const* FirstDesign(bool ship)
+  {
+    for (CSubUnitDefinition const* type : CSubUnitDataBase::AccessInstance()->GetSubUnits())
+      if (ship ? type->IsShip() : type->IsRegiment())
+        return type;
+    return nullptr;
+  }
+  // `count` new sub-units of the design, raised at `home`, added to the unit.
+  static void AddSubUnits(CUnit& unit, CSubUnitDefinition const* type, int count, CProvince* home, bool mercenary)
+  {
+    for (int i = 0; i < count; ++i)
+    {
+      CSubUnit* subUnit = type->IsRegiment() ? static_cast<CSubUnit*>(new CRegiment()) : new CShip();
+      subUnit->Create(CUnit::GetNextID(), "");
+      subUnit->SetSubUnitType(type);
+      subUnit->SetHome(home);
+      subUnit->SetMercenary(mercenary);
+      unit.AddSubUnit(subUnit);
+    }
+  }
   static CWar* StartWar(CCountry& a, CCountry& b)
   {
     CWar* war = new CWar();
@@ -349,15 +373,8 @@ TEST_F(Opponents, AtPeaceOneOldShipGoesAMonthAndEveryMercenaryAtOnce)
   ASSERT_NE(country, nullptr);
   CQRVAI* opponent = country->GetAI();
   CSubUnitDataBase* types = CSubUnitDataBase::AccessInstance();
-  CSubUnitDefinition const* regimentType = nullptr;
-  CSubUnitDefinition const* oldShip = nullptr;
-  for (CSubUnitDefinition const* type : types->GetSubUnits())
-  {
-    if (type->IsRegiment() && regimentType == nullptr)
-      regimentType = type;
-    if (type->IsShip() && oldShip == nullptr)
-      oldShip = type;
-  }
+  CSubUnitDefinition const* regimentType = FirstDesign(false);
+  CSubUnitDefinition const* oldShip = FirstDesign(true);
   ASSERT_NE(regimentType, nullptr);
   ASSERT_NE(oldShip, nullptr);
   // A newer design of the same kind, preferred now.
@@ -372,15 +389,7 @@ TEST_F(Opponents, AtPeaceOneOldShipGoesAMonthAndEveryMercenaryAtOnce)
   CProvince* home = country->GetCapitalLocation();
   ASSERT_NE(home, nullptr);
   auto subUnits = [&](CUnit* unit, CSubUnitDefinition const* type, int count, bool mercenary) {
-    for (int i = 0; i < count; ++i)
-    {
-      CSubUnit* subUnit = type->IsRegiment() ? static_cast<CSubUnit*>(new CRegiment()) : new CShip();
-      subUnit->Create(CUnit::GetNextID(), "");
-      subUnit->SetSubUnitType(type);
-      subUnit->SetHome(home);
-      subUnit->SetMercenary(mercenary);
-      unit->AddSubUnit(subUnit);
-    }
+    AddSubUnits(*unit, type, count, home, mercenary);
     unit->Create(CUnit::GetNextID(), "");
     country->AddUnit(unit);
     unit->SetLocation(home);
@@ -395,6 +404,127 @@ TEST_F(Opponents, AtPeaceOneOldShipGoesAMonthAndEveryMercenaryAtOnce)
                                   1.0f);
   EXPECT_EQ(OrdersOf([&] { opponent->ScuttleOldShips(); }), 0) << "preparing war";
   EXPECT_EQ(OrdersOf([&] { opponent->DisbandMercenaries(); }), 0) << "preparing war";
+}
+
+namespace
+{
+// The pairing as plainly as it reads: every free leader weighed against every free unit of his
+// kind, the pairs from the best down, each leader and unit taken out of the free lists.
+std::map<CUnit*, CLeader*> PlainPairing(CCountry& country, CAIPlan const* exploring)
+{
+  std::vector<CUnit*> units;
+  for (CUnit* unit : *country.GetUnits())
+    if (!unit->InCombat())
+      units.push_back(unit);
+  struct SPair
+  {
+    CLeader* leader;
+    CUnit* unit;
+    float score;
+  };
+  std::vector<SPair> pairs;
+  std::vector<CLeader*> leaders;
+  for (CLeader* leader : country.GetActiveLeaders())
+  {
+    if (leader == nullptr || (leader->GetUnit() != nullptr && leader->GetUnit()->InCombat()) ||
+        leader->GetType() == LEADER_CONQUISTADOR || leader->GetType() == LEADER_EXPLORER ||
+        (leader->GetUnit() != nullptr && !(leader->GetUnit()->GetCountry() == country.GetTag())))
+      continue;
+    for (CUnit* unit : units)
+    {
+      if (unit->IsNavy() != leader->IsNavy() ||
+          (exploring != nullptr && unit->IsNavy() && unit->GetAgent() == static_cast<CAIAgent const*>(exploring)))
+        continue;
+      float score = unit->GetTotalStrength().Get() * static_cast<float>(leader->GetShock() + leader->GetFire());
+      if (unit->GetLeader() == leader)
+        score *= 1.2f;
+      if (score > 0.0f)
+        pairs.push_back({leader, unit, score});
+    }
+    leaders.push_back(leader);
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [](SPair const& a, SPair const& b) { return a.score > b.score; });
+  std::map<CUnit*, CLeader*> paired;
+  for (SPair const& pair : pairs)
+  {
+    auto leader = std::find(leaders.begin(), leaders.end(), pair.leader);
+    auto unit = std::find(units.begin(), units.end(), pair.unit);
+    if (leader == leaders.end() || unit == units.end())
+      continue;
+    paired[pair.unit] = pair.leader;
+    leaders.erase(leader);
+    units.erase(unit);
+  }
+  return paired;
+}
+} // namespace
+
+TEST_F(Opponents, LeadersArePairedWithUnitsAsThePlainBestFirstPairingDoesThroughChanges)
+{
+  CCountry* country = LandedCountry(true);
+  ASSERT_NE(country, nullptr);
+  CQRVAI* opponent = country->GetAI();
+  CProvince* home = country->GetCapitalLocation();
+  ASSERT_NE(home, nullptr);
+  CSubUnitDefinition const* regimentType = FirstDesign(false);
+  CSubUnitDefinition const* shipType = FirstDesign(true);
+  ASSERT_NE(regimentType, nullptr);
+  ASSERT_NE(shipType, nullptr);
+  auto addUnit = [&](CUnit* unit, CSubUnitDefinition const* type, int count) {
+    AddSubUnits(*unit, type, count, home, false);
+    unit->Create(CUnit::GetNextID(), "");
+    country->AddUnit(unit);
+    unit->SetLocation(home);
+    return unit;
+  };
+  auto addLeader = [&](LeaderType type, int shock, int fire) {
+    CLeader* leader = new CLeader();
+    leader->SetHistoricalID();
+    leader->SetType(type);
+    leader->SetShock(shock);
+    leader->SetFire(fire);
+    country->AddLeader(leader, State().GetDate(), false);
+    country->AdoptLeader(leader);
+    return leader;
+  };
+  // Each change, then the pairing: the leaders the orders gave each unit are the plain ones.
+  auto pairAndCheck = [&](char const* change) {
+    std::map<CUnit*, CLeader*> const expected = PlainPairing(*country, opponent->GetKing()->GetExplorationPlan());
+    int moved = 0;
+    for (auto const& [unit, leader] : expected)
+      moved += unit->GetLeader() != leader ? 1 : 0;
+    EXPECT_EQ(OrdersOf([&] { opponent->AssignLeaders(); }), moved) << change;
+    opponent->AssignLeaders();
+    Run();
+    for (auto const& [unit, leader] : expected)
+      EXPECT_EQ(unit->GetLeader(), leader) << change;
+  };
+  // More armies than generals, equal strengths and skills among them (drawn-up order decides).
+  CUnit* small = addUnit(new CArmy(), regimentType, 1);
+  addUnit(new CArmy(), regimentType, 3);
+  addUnit(new CArmy(), regimentType, 3);
+  addUnit(new CArmy(), regimentType, 5);
+  CLeader* good = addLeader(LEADER_GENERAL, 4, 4);
+  addLeader(LEADER_GENERAL, 2, 2);
+  addLeader(LEADER_GENERAL, 2, 2);
+  pairAndCheck("the first pairing");
+  // A better general and a stronger army: the kept leaders' 1.2 weighs against them.
+  addUnit(new CArmy(), regimentType, 6);
+  addLeader(LEADER_GENERAL, 5, 5);
+  pairAndCheck("a stronger army and a better general");
+  // Fleets and admirals, an explorer that never pairs, and no skill at all.
+  addUnit(new CNavy(), shipType, 2);
+  addUnit(new CNavy(), shipType, 4);
+  addLeader(LEADER_ADMIRAL, 3, 1);
+  addLeader(LEADER_EXPLORER, 6, 6);
+  addLeader(LEADER_GENERAL, 0, 0);
+  pairAndCheck("fleets, admirals, an explorer and an unskilled general");
+  // More generals than armies, and the weakest army grown: the best ones change places.
+  for (int i = 0; i < 4; ++i)
+    addLeader(LEADER_GENERAL, 1 + i, 1);
+  AddSubUnits(*small, regimentType, 7, home, false);
+  pairAndCheck("more generals than armies");
+  EXPECT_NE(good->GetUnit(), nullptr);
 }
 
 TEST_F(Opponents, APortlessCountryNeverTakesAnExplorationIdea)

@@ -379,6 +379,55 @@ TEST_F(ColonistTest, AColonistPassingToAnotherCountryMovesListsAndIsSavedWithIts
   EXPECT_EQ(WriteWith(false, [&](CWriter& writer) { writer.WriteTopLevelList(Province(2)); }, -1), saved);
 }
 
+TEST_F(ColonistTest, TheRangeStopsAtTheFirstNearPortAndAnswersAsTheNearestOfAll)
+{
+  // AAA's ports are 2, beside the capital, and 4, an area of its own: each reaches what the other
+  // cannot. Each province is asked at factors from nothing to beyond the unreachable distance, as
+  // the ports become cities, are blockaded and are lost, against the nearest open port city.
+  CCountry& country = Country("AAA");
+  for (int id : {2, 4})
+    Own(id, "AAA");
+  for (int id : {2, 4})
+    Province(id).SetPortFor(7);
+  auto nearest = [&](CProvince const* province) {
+    CFixedPoint best(99999);
+    for (int id : country.GetOwnedProvinces())
+    {
+      CProvince const* base = State().GetProvince(id);
+      if (base->IsCity() && base->HasPort() && !base->IsBlockaded())
+        best = std::min(best, country.GetEffectiveDistance(base, province));
+    }
+    return best;
+  };
+  int inRange = 0;
+  int outOfRange = 0;
+  auto compare = [&](char const* step) {
+    for (CFixedPoint factor : {CFixedPoint(), CFixedPoint::FromRaw(1), CFixedPoint(1), CFixedPoint(20), CFixedPoint(100000)})
+      for (int id = 1; id < PROVINCES; ++id)
+      {
+        bool const expected = nearest(&Province(id)) <= country.GetColonialRange() * factor;
+        EXPECT_EQ(country.IsInRange(&Province(id), factor), expected) << step << ", province " << id << ", factor "
+                                                                      << factor.GetRaw();
+        (expected ? inRange : outOfRange) += 1;
+      }
+  };
+  compare("no port city");
+  for (int id : {2, 4})
+    Province(id).SetCitySize(CFixedPoint(CProvince::CITY_SIZE), false, false);
+  compare("two port cities");
+  Province(2).SetBlockaded(true);
+  compare("2 blockaded");
+  Province(4).SetBlockaded(true);
+  compare("both blockaded");
+  Province(2).SetBlockaded(false);
+  Own(2, "BBB");
+  compare("2 lost");
+  Province(4).SetBlockaded(false);
+  compare("4 open again");
+  EXPECT_GT(inRange, 0);
+  EXPECT_GT(outOfRange, 0);
+}
+
 TEST(ColonistWalk, StepsEquallyAndStandsAtTheEndOfPathsLongerThanAHundred)
 {
   struct SCase

@@ -19,6 +19,7 @@
 #include "game/military/unit.h"
 #include "game/military/unitnames.h"
 #include "game/rules/building.h"
+#include "game/rules/modifiertypes.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
@@ -424,21 +425,41 @@ TEST_F(ConstructionTest, ArmyNamesFollowEveryRenameAndEveryNewUnit)
     country.AddUnit(army);
     armies.push_back(army);
   };
+  // A new army named as a create order names it: the name it gets is the plain rule's, and the
+  // number it keeps for it must answer as a lookup of the name would.
+  auto raiseNamed = [&]
+  {
+    std::string const expected = plainRule();
+    CArmy* army = new CArmy();
+    army->Create(CReferenceObject::GetUniqueID(), CString());
+    NameNewUnit(country, *army, false);
+    EXPECT_EQ(army->GetName().GetStdString(), expected);
+    country.AddUnit(army);
+    armies.push_back(army);
+  };
+  constexpr int NAMED = -2;
   struct SStep
   {
-    int renamed; // the army renamed, or -1 for a new army
+    int renamed; // the army renamed, -1 for a new army so named, NAMED for one named as ordered
     char const* name;
   };
-  SStep const steps[] = {{-1, "1st Army"}, {-1, "2nd Army"}, {-1, "3rd Army"}, {0, "7th Army"}, {-1, "Guard"},
-                         {-1, "1st Army"}, {-1, "5th Army"}, {-1, "6th Army"}, {-1, "4th Army"}, {1, "8th Army"},
-                         {0, "2nd Army"},  {-1, "9th Army"}, {3, "Home"},      {4, "7th Army"}};
+  SStep const steps[] = {{-1, "1st Army"}, {-1, "2nd Army"}, {NAMED, ""},      {-1, "3rd Army"}, {0, "7th Army"},
+                         {-1, "Guard"},    {NAMED, ""},      {-1, "1st Army"}, {-1, "5th Army"}, {-1, "6th Army"},
+                         {NAMED, ""},      {-1, "4th Army"}, {1, "8th Army"},  {0, "2nd Army"},  {NAMED, ""},
+                         {-1, "9th Army"}, {3, "Home"},      {4, "7th Army"},  {NAMED, ""},      {2, "Guard"},
+                         {NAMED, ""}};
   for (SStep const& step : steps)
   {
-    if (step.renamed < 0)
+    if (step.renamed == NAMED)
+      raiseNamed();
+    else if (step.renamed < 0)
       raise(step.name);
     else
       armies[static_cast<size_t>(step.renamed)]->SetName(CString(step.name));
-    SCOPED_TRACE(testing::Message() << (step.renamed < 0 ? "raised " : "renamed to ") << step.name);
+    SCOPED_TRACE(testing::Message() << (step.renamed == NAMED ? "named as ordered "
+                                        : step.renamed < 0    ? "raised "
+                                                              : "renamed to ")
+                                    << step.name);
     EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), plainRule());
     EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), plainRule()) << "asked again";
   }
@@ -825,6 +846,30 @@ TEST_F(ConstructionTest, AHumanPaysMoreForEveryMercenaryAndManufactoriesCountThe
   EXPECT_EQ(country.GetNumOfBuildingsUnderConstruction(weavery), 1);
   EXPECT_EQ(country.GetBuildCost(weavery), weavery->GetBaseCost() * CFixedPoint::FromRaw(1600));
 }
+// An opponent pays at most 200 for a building that is no manufactory, a human the full price.
+TEST_F(ConstructionTest, OnlyAnOpponentsBuildingCostIsCappedAt200)
+{
+  CCountry& country = Country("AAA");
+  bool dear = false;
+  bool cheap = false;
+  for (bool human : {false, true})
+  {
+    State().SetController(Tag("AAA"), human ? CCurrentGameState::CONTROLLER_LOCAL : CCurrentGameState::CONTROLLER_AI);
+    for (CBuilding* building : CBuildingDataBase::AccessInstance()->GetBuildings())
+    {
+      if (building->IsManufactory())
+        continue;
+      CFixedPoint const base = building->GetBaseCost();
+      (base > CFixedPoint(200) ? dear : cheap) = true;
+      CFixedPoint const paid = !human && base > CFixedPoint(200) ? CFixedPoint(200) : base;
+      EXPECT_EQ(country.GetBuildCost(building), paid * (CFixedPoint(1) + country.GetGlobalModifier().GetValue(MT_build_cost)))
+          << building->GetKey().GetCharPtr() << (human ? " human" : " opponent");
+    }
+  }
+  EXPECT_TRUE(dear);
+  EXPECT_TRUE(cheap);
+}
+
 TEST_F(ConstructionTest, LandPowerIsTheMaximumManpowerOverTwiceTheCities)
 {
   CCountry& country = Country("AAA");

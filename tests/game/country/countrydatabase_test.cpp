@@ -188,3 +188,16 @@ TEST_F(CountryDataBaseTest, DefinitionFilesAreReadFromTheCommonFolderAndNeverFro
   EXPECT_TRUE(m_pLogger->Contains("Could not open the definition file", 65539)) << "a missing file is logged";
   EXPECT_EQ(database->GetNumberOfCountries(), 5) << "every country stays registered";
 }
+
+TEST_F(CountryDataBaseTest, ATagResolvesInTheRegistryOfTheMomentAcrossItsDestructionAndRebuilding)
+{
+  CCountryTag const abc = Build(s_Countries)->GetTag("ABC");
+  EXPECT_EQ(abc.GetCountry(), CCountryDataBase::AccessInstance()->GetRecords()[4]);
+  CCountryDataBase::AccessInstance()->ReleaseCountries();
+  CCountryDataBase::UninitialiseInstance();
+  // Built again in another order: the same index names another record, read from the new one.
+  CCountryDataBase* rebuilt = Build("XYZ = { }\nREB = { }\nNAT = { }\nPIR = { }\nABC = { }\n");
+  EXPECT_STREQ(rebuilt->IDToTag(abc.GetIndex()).GetTag(), "PIR");
+  EXPECT_EQ(abc.GetCountry(), rebuilt->GetRecords()[4]);
+  EXPECT_EQ(rebuilt->GetTag("ABC").GetCountry(), rebuilt->GetRecords()[5]);
+}

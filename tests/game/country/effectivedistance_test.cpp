@@ -4,6 +4,7 @@
 // to 6 (the port Solmara, 5, the best of its area).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/foundation/blob.h"
@@ -164,6 +165,48 @@ TEST_F(EffectiveDistanceTest, TheTradeAttachmentWeighsTheMapsDistances)
     Province(id)->Discover(CMilitaryWorld::Tag(id <= 3 ? "BBB" : "AAA"), CMilitaryWorld::State().GetDate(), false, false);
   trade.AssignAll();
   ExpectAttachedToTheFirstOfHighestAttraction(CMilitaryWorld::State(), "every seat known");
+  trade.Clear();
+}
+
+// The distances the monthly attachment keeps follow every change of the seats and of the map:
+// each step's attachment is the one every centre's fresh attraction gives.
+TEST_F(EffectiveDistanceTest, TheKeptSeatDistancesFollowTheSeatsAndTheMap)
+{
+  CTradeManagement& trade = CMilitaryWorld::State().GetTradeManagement();
+  CMap* const map = CMap::_pMap;
+  struct SStep
+  {
+    char const* name;
+    std::function<void()> change;
+  };
+  SStep const steps[] = {
+      {"two seats", [&] { trade.AddCenter(Province(2), false); trade.AddCenter(Province(5), false); }},
+      {"the same seats again", [] {}},
+      {"a third seat", [&] { trade.AddCenter(Province(6), false); }},
+      {"the map gone", [] { CMap::_pMap = nullptr; }},
+      {"the map back", [map] { CMap::_pMap = map; }},
+      {"a seat removed", [&] { trade.RemoveCenter(Province(5), false); }},
+      {"another seat in its place", [&] {
+         trade.RemoveCenter(Province(6), false);
+         trade.AddCenter(Province(4), false);
+       }},
+      {"the same seats in another order", [&] {
+         trade.RemoveCenter(Province(2), false);
+         trade.AddCenter(Province(2), false);
+       }},
+      {"the game cleared and its seats founded again", [&] {
+         trade.Clear();
+         trade.AddCenter(Province(6), false);
+         trade.AddCenter(Province(2), false);
+       }},
+  };
+  for (SStep const& step : steps)
+  {
+    step.change();
+    trade.AssignAll();
+    ExpectAttachedToTheFirstOfHighestAttraction(CMilitaryWorld::State(), step.name);
+  }
+  CMap::_pMap = map;
   trade.Clear();
 }
 

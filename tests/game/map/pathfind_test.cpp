@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/map/path.h"
@@ -21,6 +22,18 @@ std::vector<int> Ids(CPath const& path)
     ids.push_back(*it);
   return ids;
 }
+
+// An army refused the provinces of its list (the route search asks it nothing else of them).
+class CFencedArmy : public CMapTestArmy
+{
+public:
+  using CMapTestArmy::CMapTestArmy;
+  bool HaveAccess(CProvince const* province) const override
+  {
+    return CMapTestArmy::HaveAccess(province) && std::find(closed.begin(), closed.end(), province->GetID()) == closed.end();
+  }
+  std::vector<int> closed;
+};
 
 class Routes : public ::testing::Test
 {
@@ -379,4 +392,39 @@ TEST_F(Routes, DoubtedFailuresAnswerAsThePlainSearchWhileEnemiesWalkThroughEvery
     }
   west.SetLocation(nullptr);
   east.SetLocation(nullptr);
+}
+
+TEST_F(Routes, AFailureRefusedForAccessAnswersAsThePlainSearchAsBordersOpenAndClose)
+{
+  // The army's access to 2 and 6 (the neighbours of 1) opens and closes between stretches, a
+  // stronger enemy standing in one of them or not: a doubted failure is asked again where it
+  // was refused for access, for strength, or both. Every start asks every destination twice.
+  CFencedArmy army(CPathWorld::Tag("AAA"), 5);
+  CMapTestArmy enemy(CPathWorld::Tag("PIR"), 10);
+  struct SStretch
+  {
+    char const* change;
+    std::vector<int> closed;
+    int enemy;  // 0: away
+  } const stretches[] = {
+      {"fenced in", {2, 6}, 0},          {"nothing changes", {2, 6}, 0},
+      {"2 opens", {6}, 0},               {"2 closes again", {2, 6}, 0},
+      {"6 opens onto an enemy", {2}, 6}, {"the enemy leaves 6", {2}, 0},
+      {"the enemy moves to 2", {6}, 2},  {"only enemies", {}, 6},
+      {"fenced in again", {2, 6}, 6},    {"beyond 2", {4}, 0},
+  };
+  CSafePathFind plain;
+  CSteadySafePathFind steady;
+  for (SStretch const& stretch : stretches)
+  {
+    army.closed = stretch.closed;
+    enemy.SetLocation(stretch.enemy != 0 ? m_World.Province(stretch.enemy) : nullptr);
+    steady.Forget();
+    for (int ask = 0; ask < 2; ++ask)
+      for (int from = 1; from <= 6; ++from)
+        for (int to = 1; to <= 9; ++to)
+          EXPECT_EQ(Route(steady, army, from, to), Route(plain, army, from, to))
+              << stretch.change << ", " << from << " to " << to;
+  }
+  enemy.SetLocation(nullptr);
 }

@@ -1,6 +1,8 @@
 // The computer opponents' worth of a modifier set, of a religion and of a building: the
 // arithmetic over given facts, the facts gathered from a real country and province, and that
 // asking draws nothing and changes nothing. Also the research level recorded in the history.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/foundation/system.h"
@@ -94,6 +96,49 @@ TEST_F(ModifierValuationTest, WeightsAndTermsFollowTheKindAndTheCountry)
   {
     EXPECT_EQ(entry.set.QualityEven(entry.facts), entry.even) << entry.name;
     EXPECT_EQ(entry.set.QualityForCountry(entry.facts), entry.forCountry) << entry.name;
+  }
+}
+
+// The valuations walk only the span of a set; a set rebuilt value by value from GetValue
+// holds the same values, so it must be valued the same after every kind of change, including
+// those that leave zeros inside the span (a lowered value, a subtracted set, a scaled slider).
+TEST_F(ModifierValuationTest, ASetIsValuedAsItsValuesRebuiltAfterEveryChange)
+{
+  auto const rebuilt = [](CModifier const& set) {
+    CModifier copy;
+    for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+      copy.SetValue(static_cast<ModifierType>(type), set.GetValue(static_cast<ModifierType>(type)));
+    return copy;
+  };
+  SCountryValuationFacts facts = Mixed();
+  facts.tradePower = Thousandths(500);
+  facts.productionPower = Thousandths(300);
+  SProvinceValuationFacts const fort = Fort(4);
+  CModifier const low = SetOf({{MT_local_revolt_risk, CFixedPoint(2)}, {MT_trade_efficiency, Thousandths(20)}});
+  CModifier const high = SetOf({{MT_army_tradition, Thousandths(10)}, {MT_build_cost, Thousandths(-100)}});
+  CModifier set;
+  std::function<void(CModifier&)> const changes[] = {
+      [&](CModifier& m) { m += low; },
+      [&](CModifier& m) { m += high; },
+      [&](CModifier& m) { m.SetValue(MT_local_revolt_risk, CFixedPoint()); },
+      [&](CModifier& m) { m -= high; },
+      [&](CModifier& m) { m.SetValue(MT_stability_cost, CFixedPoint(-3)); },
+      [&](CModifier& m) { m.AssignScaled(high, CFixedPoint(2)); },
+      [&](CModifier& m) { m.AddScaledValues(low, CFixedPoint(-1)); },
+      [&](CModifier& m) { m *= CFixedPoint(); },
+      [&](CModifier& m) { m += m; },
+      [&](CModifier& m) { m.ClearValues(); },
+      [&](CModifier& m) { m.SetValue(MT_production_efficiency, Thousandths(50)); },
+  };
+  int step = 0;
+  for (auto const& change : changes)
+  {
+    change(set);
+    CModifier const plain = rebuilt(set);
+    EXPECT_EQ(set.QualityEven(facts), plain.QualityEven(facts)) << "step " << step;
+    EXPECT_EQ(set.QualityForCountry(facts), plain.QualityForCountry(facts)) << "step " << step;
+    EXPECT_EQ(set.QualityForProvince(fort), plain.QualityForProvince(fort)) << "step " << step;
+    ++step;
   }
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// Which provinces of a country's allied areas can face no enemy: every land neighbour is held
+// by the king's own country or by one the walk does not count as an enemy (a real country not
+// at war with it), and stands under no siege (whose end hands the land back without a change
+// being told). The king's daily walk of its fronts reads the neighbours of quiet provinces
+// again only when the marks no longer hold: it walks other provinces or in another order, the
+// wars or tags differ, an adjacency changed, or the area controller of a neighbour of a quiet
+// province changed.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CProvince;
+
+class CQuietProvinces
+{
+public:
+  // What a mark was weighed by besides the neighbours' holders.
+  struct SKey
+  {
+    int king = 0;                 // index of the king's tag
+    int own = 0;                  // index of the country's tag
+    bool ownPseudo = false;       // the country's tag is not real
+    std::vector<uint8_t> atWar;   // by index, 1 for a country at war with it
+    bool operator==(SKey const&) const = default;
+  };
+
+  // The marks kept for the country of that tag index.
+  static CQuietProvinces& Of(int country);
+
+  // Whether the marks hold for a walk of these provinces by this key; reads the changes of
+  // control since the last call.
+  template <class Provinces>
+  bool Holds(Provinces const& provinces, SKey const& key)
+  {
+    if (!Matches(key) || m_Provinces.size() != provinces.size())
+      return false;
+    for (std::size_t at = 0; at < m_Provinces.size(); ++at)
+      if (m_Provinces[at] != provinces[at])
+        return false;
+    return NoWatchedChange();
+  }
+  // Marks weighed afresh by a walk of these provinces: each loud until Mark says otherwise.
+  template <class Provinces>
+  void Start(Provinces const& provinces, SKey const& key)
+  {
+    m_Provinces.resize(provinces.size());
+    for (std::size_t at = 0; at < m_Provinces.size(); ++at)
+      m_Provinces[at] = provinces[at];
+    Begin(key);
+  }
+  // The province at that position of the walk is quiet; its neighbours are watched.
+  void MarkQuiet(std::size_t position, std::vector<CProvince*> const& neighbours);
+  // The walk that started the marks has weighed every province.
+  void Finish();
+  bool IsQuiet(std::size_t position) const { return m_Quiet[position] != 0; }
+  // The positions that are not quiet, in order (every position while a walk weighs them).
+  std::vector<std::size_t> const& GetLoud() const { return m_Loud; }
+
+private:
+  bool Matches(SKey const& key) const;
+  bool NoWatchedChange();
+  void Begin(SKey const& key);
+
+  SKey m_Key;
+  std::vector<CProvince*> m_Provinces;
+  std::vector<uint8_t> m_Quiet;
+  std::vector<std::size_t> m_Loud;
+  std::vector<uint64_t> m_Watched;  // by province id, a bit each
+  unsigned long long m_nRound = 0;  // 0: never weighed
+  std::size_t m_nRead = 0;          // changes of that round read
+  int m_nAdjacencies = -1;
+  bool m_bWeighing = false;         // a walk started the marks and has not finished
+};
