@@ -268,6 +268,7 @@ void CTradeManagement::ForgetSeatDistances() const
 {
   m_SeatDistances.clear();
   m_DistanceSeats.clear();
+  m_SeatOrder.clear();
 }
 
 CFixedPoint const* CTradeManagement::SeatDistances(std::vector<SSeat> const& seats)
@@ -291,7 +292,28 @@ CFixedPoint const* CTradeManagement::SeatDistances(std::vector<SSeat> const& sea
   for (SMeanPixel const& place : m_Places)
     for (SSeat const& seat : seats)
       *distance++ = PlaceDistance(place, *seat.place, seat.mapWidth);
+  m_SeatOrder.clear();
+  if (seats.size() <= UINT16_MAX)
+  {
+    m_SeatOrder.resize(m_SeatDistances.size());
+    for (std::size_t row = 0; row < m_Places.size(); ++row)
+    {
+      std::uint16_t* const order = m_SeatOrder.data() + row * seats.size();
+      CFixedPoint const* const distances = m_SeatDistances.data() + row * seats.size();
+      for (std::size_t index = 0; index < seats.size(); ++index)
+        order[index] = static_cast<std::uint16_t>(index);
+      std::stable_sort(order, order + seats.size(),
+                       [distances](std::uint16_t a, std::uint16_t b) { return distances[a] < distances[b]; });
+    }
+  }
   return m_SeatDistances.data();
+}
+
+std::uint16_t const* CTradeManagement::SeatsByDistance(std::vector<SSeat> const& seats) const
+{
+  bool const kept = !seats.empty() && m_DistanceSeats.size() == seats.size() &&
+                    m_SeatOrder.size() == m_SeatDistances.size() && !m_SeatOrder.empty();
+  return kept ? m_SeatOrder.data() : nullptr;
 }
 
 CTradeManagement::SMeanPixel const* CTradeManagement::PlaceOf(CProvince const* province) const
@@ -419,32 +441,48 @@ bool CTradeManagement::FarFromWrapping(CFixedPoint importance)
 std::span<CTradeManagement::SOwnerSeat const> CTradeManagement::OwnerSeatsOf(CProvince const* province,
                                                                             CCountry const* provinceOwner,
                                                                             std::vector<SSeat> const& seats,
-                                                                            SOwnerSeats& owners)
+                                                                            SOwnerSeats& owners,
+                                                                            CFixedPoint& highest)
 {
   CCountryTag const& owner = province->GetOwner();
   auto const index = static_cast<std::size_t>(owner.GetIndex());
+  CFixedPoint const none = CFixedPoint::FromRaw(-1);
   if (index >= owners.first.size())
+  {
     owners.first.resize(index + 1, -1);
+    owners.highest.resize(index + 1, none);
+  }
   if (owners.first[index] < 0)
   {
     owners.first[index] = static_cast<int>(owners.seats.size());
+    bool bounded = !seats.empty();
+    CFixedPoint most = none;
     for (SSeat const& seat : seats)
     {
       bool const known = seat.seat->IsDiscoveredBy(owner);
-      owners.seats.push_back({known ? RelationBonus(owner, provinceOwner, seat) : CFixedPoint(), known});
+      CFixedPoint const bonus = known ? RelationBonus(owner, provinceOwner, seat) : CFixedPoint();
+      owners.seats.push_back({bonus, known});
+      // An unknown seat weighs its importance at most, a known one adds the relation bonus and
+      // the local bonuses (30 at most); far from wrapping, nothing on the way wraps.
+      bounded = bounded && seat.farFromWrapping;
+      CFixedPoint const weight = known ? seat.importance + bonus + CFixedPoint(25 + 5) : seat.importance;
+      if (weight > most)
+        most = weight;
     }
+    owners.highest[index] = bounded && most >= CFixedPoint() ? most : none;
   }
+  highest = owners.highest[index];
   return std::span<SOwnerSeat const>(owners.seats).subspan(static_cast<std::size_t>(owners.first[index]), seats.size());
 }
 
 void CTradeManagement::AssignProvinceToCenter(CProvince* province)
 {
   SOwnerSeats owners;
-  Attach(province, GatherSeats(), owners, nullptr);
+  Attach(province, GatherSeats(), owners, SKeptRows{});
 }
 
 void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners,
-                              CFixedPoint const* distances)
+                              SKeptRows const& kept)
 {
   if (!IsValidProvince(province))
     return;
@@ -454,15 +492,17 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
   CCountry const* owner = CountryOf(province->GetOwner());
   SMeanPixel const* const place = PlaceOf(province);
   // The kept row of a province whose place is kept.
-  CFixedPoint const* const row =
-      distances != nullptr && place != nullptr ? distances + (place - m_Places.data()) * std::ssize(seats) : nullptr;
+  std::ptrdiff_t const rowStart = place != nullptr ? (place - m_Places.data()) * std::ssize(seats) : 0;
+  CFixedPoint const* const row = kept.distances != nullptr && place != nullptr ? kept.distances + rowStart : nullptr;
+  std::uint16_t const* const order = row != nullptr && kept.order != nullptr ? kept.order + rowStart : nullptr;
   // The first seat of the highest score above the floor: the highest score, and among equals
   // the earliest seat (the floor counts as before every seat). The current centre is mostly
   // the winner again, so it is scored first, and a seat whose highest possible score cannot
   // beat the best so far is not scored at all: a division never raises a lower weight above
   // a higher one.
   // The sums in any order give the same bits: fixed-point addition wraps around.
-  std::span<SOwnerSeat const> const ownerSeats = OwnerSeatsOf(province, owner, seats, owners);
+  CFixedPoint highest;
+  std::span<SOwnerSeat const> const ownerSeats = OwnerSeatsOf(province, owner, seats, owners, highest);
   CFixedPoint best(-1000000);
   std::ptrdiff_t bestIndex = -1;
   auto const consider = [&](std::ptrdiff_t index) {
@@ -501,9 +541,23 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
         first = index;
   if (first < count)
     consider(first);
-  for (std::ptrdiff_t index = 0; index < count; ++index)
-    if (index != first)
-      consider(index);
+  if (order != nullptr && highest >= CFixedPoint())
+  {
+    // By rising distance the highest weight over the distance does not rise (it is not
+    // negative): once it falls below the best, no seat further away can beat the best.
+    for (std::ptrdiff_t rank = 0; rank < count; ++rank)
+    {
+      std::ptrdiff_t const index = order[rank];
+      if (Divided(highest, row[index]) < best)
+        break;
+      if (index != first)
+        consider(index);
+    }
+  }
+  else
+    for (std::ptrdiff_t index = 0; index < count; ++index)
+      if (index != first)
+        consider(index);
   CCenterOfTrade* const chosen = bestIndex >= 0 ? seats[static_cast<std::size_t>(bestIndex)].center : nullptr;
   Unlink(province);
   Link(province, chosen);
@@ -528,10 +582,14 @@ void CTradeManagement::AssignAll()
   SOwnerSeats& owners = m_OwnerSeats;
   owners.first.clear();
   owners.seats.clear();
-  CFixedPoint const* const distances = SeatDistances(seats);
+  owners.highest.clear();
+  SKeptRows kept;
+  kept.distances = SeatDistances(seats);
+  if (kept.distances != nullptr)
+    kept.order = SeatsByDistance(seats);
   for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state->GetProvince(id))
-      Attach(province, seats, owners, distances);
+      Attach(province, seats, owners, kept);
 }
 
 // ---- founding by the monthly pass

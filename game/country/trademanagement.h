@@ -13,6 +13,7 @@
 #include "engine/foundation/persistent.h"
 #include "game/map/pixel.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -144,9 +145,14 @@ private:
   {
     std::vector<int> first;  // by owner index, into seats; -1 where not gathered yet
     std::vector<SOwnerSeat> seats;
+    // By owner index: the highest weight any seat can have for the owner's provinces, or -1
+    // where no bound holds (a seat near the ends of the range, or a negative bound, which a
+    // distance would not shrink).
+    std::vector<CFixedPoint> highest;
   };
   static std::span<SOwnerSeat const> OwnerSeatsOf(CProvince const* province, CCountry const* provinceOwner,
-                                                  std::vector<SSeat> const& seats, SOwnerSeats& owners);
+                                                  std::vector<SSeat> const& seats, SOwnerSeats& owners,
+                                                  CFixedPoint& highest);
   // The province's distance to the seat, as CProvince::GetDistance measures it.
   static CFixedPoint Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat);
   // Every kept place's distance to each seat in turn, by place id and seat, measured again when
@@ -154,9 +160,17 @@ private:
   // every distance is measured as it is asked).
   CFixedPoint const* SeatDistances(std::vector<SSeat> const& seats);
   void ForgetSeatDistances() const;
-  // `distances`: the province's row of SeatDistances, or null to measure each.
-  void Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners,
-              CFixedPoint const* distances);
+  // Measured with SeatDistances, row by row like it: each place's seats by rising distance
+  // (the earlier seat first among equals); null where SeatDistances is null or the seats are
+  // too many to number in 16 bits.
+  std::uint16_t const* SeatsByDistance(std::vector<SSeat> const& seats) const;
+  // The kept tables of the pass, or null to measure and score every seat.
+  struct SKeptRows
+  {
+    CFixedPoint const* distances = nullptr;
+    std::uint16_t const* order = nullptr;
+  };
+  void Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners, SKeptRows const& kept);
   void PostMessage(char const* type, CProvince* province) const;
   // Valid, a core of its owner, no colony, not stagnated of late and no seat already.
   bool IsCandidate(CProvince const* province) const;
@@ -176,6 +190,8 @@ private:
   // again or cleared, as the places' pixels and the map's width are all a distance reads.
   mutable std::vector<CFixedPoint> m_SeatDistances;
   mutable std::vector<SMeanPixel const*> m_DistanceSeats;
+  // SeatsByDistance's rows, kept with m_SeatDistances and forgotten with it.
+  mutable std::vector<std::uint16_t> m_SeatOrder;
   // The pass's reads of every seat by owner, kept from one pass to the next so that its room
   // is taken once and not again each month.
   SOwnerSeats m_OwnerSeats;

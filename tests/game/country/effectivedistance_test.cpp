@@ -13,6 +13,7 @@
 #include "engine/foundation/textlexer.h"
 #include "game/country/centeroftrade.h"
 #include "game/country/trademanagement.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/map.h"
 #include "game/map/ownerarea.h"
 #include "game/rules/defines.h"
@@ -165,6 +166,53 @@ TEST_F(EffectiveDistanceTest, TheTradeAttachmentWeighsTheMapsDistances)
     Province(id)->Discover(CMilitaryWorld::Tag(id <= 3 ? "BBB" : "AAA"), CMilitaryWorld::State().GetDate(), false, false);
   trade.AssignAll();
   ExpectAttachedToTheFirstOfHighestAttraction(CMilitaryWorld::State(), "every seat known");
+  trade.Clear();
+}
+
+// The monthly attachment scores the seats by rising distance and stops where no farther seat
+// can beat the best: through discoveries, embargoes and moved seats that make a farther seat
+// the winner, each step's attachment is still the one every centre's fresh attraction gives.
+TEST_F(EffectiveDistanceTest, TheAttachmentStopsOnlyWhereNoFartherSeatCanWin)
+{
+  CTradeManagement& trade = CMilitaryWorld::State().GetTradeManagement();
+  CCountry* const aaa = CMilitaryWorld::Country("AAA");
+  CCountry* const bbb = CMilitaryWorld::Country("BBB");
+  CQRVDate const today = CMilitaryWorld::State().GetDate();
+  struct SStep
+  {
+    char const* name;
+    std::function<void()> change;
+  };
+  SStep const steps[] = {
+      {"seats at both ends, unknown to both", [&] {
+         trade.AddCenter(Province(1), false);
+         trade.AddCenter(Province(6), false);
+       }},
+      {"a seat between them", [&] { trade.AddCenter(Province(4), false); }},
+      {"every seat known", [&] {
+         for (int id = 1; id <= 6; ++id)
+           for (char const* letters : {"AAA", "BBB"})
+             Province(id)->Discover(CMilitaryWorld::Tag(letters), today, false, false);
+       }},
+      {"an embargo on one country's seats", [&] { bbb->GetRelation(CMilitaryWorld::Tag("AAA"))->SetEmbargoing(true); }},
+      {"a far seat unknown", [&] { Province(6)->UnDiscover(CMilitaryWorld::Tag("AAA")); }},
+      {"the embargo turned round", [&] {
+         Province(6)->Discover(CMilitaryWorld::Tag("AAA"), today, false, false);
+         bbb->GetRelation(CMilitaryWorld::Tag("AAA"))->SetEmbargoing(false);
+         aaa->GetRelation(CMilitaryWorld::Tag("BBB"))->SetEmbargoing(true);
+       }},
+      {"a seat moved", [&] {
+         trade.RemoveCenter(Province(4), false);
+         trade.AddCenter(Province(3), false);
+       }},
+  };
+
+  for (SStep const& step : steps)
+  {
+    step.change();
+    trade.AssignAll();
+    ExpectAttachedToTheFirstOfHighestAttraction(CMilitaryWorld::State(), step.name);
+  }
   trade.Clear();
 }
 
