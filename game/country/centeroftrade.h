@@ -173,6 +173,9 @@ private:
     bool hasCapital = false;
     CContinent const* capitalContinent = nullptr;
     CFixedPoint overseas;
+    // The month's income booked for the country, trade and gold, summed over the provinces.
+    CFixedPoint booked[2];
+    bool anyBooked[2] = {false, false};
   };
 
   CColor m_MapColor;

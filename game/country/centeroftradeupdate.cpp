@@ -336,7 +336,8 @@ int CCenterOfTrade::ProcessMonthlyIncome()
     if (placed.empty())
       continue;
     CFixedPoint const value = std::max(CFixedPoint(), province->GetTradeValue());
-    for (SPaidMerchant const& paid : placed)
+    int const booking = type == INCOME_GOLD ? 1 : 0;
+    for (SPaidMerchant& paid : placed)
     {
       CFixedPoint income;
       if (paid.country != nullptr)
@@ -357,9 +358,19 @@ int CCenterOfTrade::ProcessMonthlyIncome()
       }
       paid.merchant->AddValue(twelve * monthly);
       if (paid.country != nullptr)
-        paid.country->AddIncome(type, monthly);
+      {
+        paid.booked[booking] += monthly;
+        paid.anyBooked[booking] = true;
+      }
     }
   }
+  // Trade and gold are shared incomes: each booking adds to the current income and the
+  // ledger's two sums, which wrap, so one booking of the sum leaves the same bits as one per
+  // province, and nothing on the way reads them.
+  for (SPaidMerchant const& paid : placed)
+    for (int booking = 0; booking < 2; ++booking)
+      if (paid.anyBooked[booking])
+        paid.country->AddIncome(booking == 1 ? INCOME_GOLD : INCOME_TRADE, paid.booked[booking]);
   CalculateTotalValue();
   return count;
 }

@@ -2,7 +2,9 @@
 // removal and attachment, the saved form, and the trade orders.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/foundation/writer.h"
 #include "game/country/centeroftrade.h"
 #include "game/country/envoy.h"
+#include "game/country/ledger.h"
 #include "game/country/trademanagement.h"
 #include "game/diplomacy/diplomacy.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -281,6 +284,75 @@ TEST_F(TradeTest, IncomeCountsAMonopolysFreePlacesAndAnEmbargoPaysTheController)
   EXPECT_EQ(Country("AAA")->GetCurrentIncome() - controllerBefore, CFixedPoint(11) / CFixedPoint(12) + CFixedPoint(5) / CFixedPoint(12));
   EXPECT_EQ(center->GetMerchant(Tag("CCC"))->GetValue(), CFixedPoint(12) * (CFixedPoint(4) / CFixedPoint(12)));
   EXPECT_EQ(center->GetTotalValue(), CFixedPoint(20));
+}
+
+// The month's income books for every country what each member province pays each merchant,
+// a twelfth of its trade income (to the controller at its efficiency where the controller
+// embargoes the merchant's country), as trade or, from a province of gold, as gold.
+TEST_F(TradeTest, TheMonthsIncomeIsWhatEachProvincePaysEachMerchant)
+{
+  CTradeGoods gold(CString("gold"), 1);
+  ReadInto(gold, "base_price = 30\ngoldtype = yes\n");
+  for (int id : {2, 5})
+    Province(id)->SetTradeGoods(&gold, false);
+  CCenterOfTrade* center = Found(1);
+  Trade().AssignAll();
+  ASSERT_EQ(center->GetProvinces().GetSize(), 7);
+  struct SCase
+  {
+    char const* name;
+    std::initializer_list<std::pair<char const*, int>> levels;
+    std::initializer_list<std::pair<char const*, char const*>> embargoes;  // embargoer, embargoed
+  };
+  SCase const cases[] = {
+      {"three merchants", {{"AAA", 3}, {"BBB", 2}, {"CCC", 1}}, {}},
+      {"a monopoly", {{"AAA", 6}, {"BBB", 5}, {"CCC", 4}}, {}},
+      {"embargoes on a merchant", {{"DDD", 2}}, {{"AAA", "BBB"}, {"EEE", "BBB"}, {"BBB", "CCC"}}},
+      {"a merchant withdrawn", {{"BBB", 0}}, {}},
+  };
+  for (SCase const& c : cases)
+  {
+    SetLevels(center, c.levels);
+    for (auto const& [embargoer, embargoed] : c.embargoes)
+      Country(embargoer)->GetRelation(Tag(embargoed))->SetEmbargoing(true);
+    std::map<std::string, std::array<CFixedPoint, 2>> expected;  // trade, gold
+    for (CProvince* province : center->GetProvinces())
+    {
+      int const booking = province->GetTradeGoods()->IsGoldType() ? 1 : 0;
+      CCountry* controller = Country(province->GetController().GetTag());
+      for (char const* letters : TAGS)
+      {
+        CCoTMerchant const* merchant = center->GetMerchant(Tag(letters));
+        if (merchant == nullptr || merchant->GetLevel() < 1)
+          continue;
+        CFixedPoint const monthly = center->GetTradeIncome(province, merchant) / CFixedPoint(12);
+        if (controller->GetRelation(Tag(letters))->IsEmbargoing())
+          expected[controller->GetTag().GetTag()][booking] += monthly * controller->GetTradeEfficiency();
+        else
+          expected[letters][booking] += monthly;
+      }
+    }
+    std::map<std::string, std::array<CFixedPoint, 3>> before;  // trade, gold, current
+    for (char const* letters : TAGS)
+    {
+      CLedger const& ledger = Country(letters)->GetLedger();
+      before[letters] = {ledger.GetThisMonthsIncome(INCOME_TRADE), ledger.GetThisMonthsIncome(INCOME_GOLD),
+                         Country(letters)->GetCurrentIncome()};
+    }
+    center->ProcessMonthlyIncome();
+    for (char const* letters : TAGS)
+    {
+      CLedger const& ledger = Country(letters)->GetLedger();
+      std::array<CFixedPoint, 2> const booked = expected[letters];
+      EXPECT_EQ(ledger.GetThisMonthsIncome(INCOME_TRADE) - before[letters][0], booked[0]) << c.name << ", " << letters;
+      EXPECT_EQ(ledger.GetThisMonthsIncome(INCOME_GOLD) - before[letters][1], booked[1]) << c.name << ", " << letters;
+      EXPECT_EQ(Country(letters)->GetCurrentIncome() - before[letters][2], booked[0] + booked[1])
+          << c.name << ", " << letters;
+    }
+    EXPECT_GT(expected["AAA"][0] + expected["AAA"][1], CFixedPoint()) << c.name;
+  }
+  for (int id : {2, 5})
+    Province(id)->SetTradeGoods(&m_Goods, false);
 }
 
 TEST_F(TradeTest, RemovingTheOnlyCentreLeavesItsMembersWithoutOne)
