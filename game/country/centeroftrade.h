@@ -118,6 +118,10 @@ public:
   int GetTotalLevel() const { return m_nTotalLevel; }
   CList<CProvince*>& GetProvinces() { return m_Provinces; }
   CList<CProvince*> const& GetProvinces() const { return m_Provinces; }
+  // The centre's position among the seats the trade attachment last gathered: a hint its user
+  // checks against the seats at hand; -1 before any gathering.
+  int GetSeatHint() const { return m_nSeatHint; }
+  void SetSeatHint(int position) { m_nSeatHint = position; }
   // The records of the countries that have had a stake, by country index.
   using MerchantRecords = std::map<int, CCoTMerchant>;
   MerchantRecords const& GetMerchants() const { return m_Merchants; }
@@ -192,6 +196,7 @@ private:
   bool m_bAnyUnderWay = false;
   uint64_t m_nArrivalsKeptAt = 0;
   CQRVDate m_NextArrival;
+  int m_nSeatHint = -1;
 };
 
 // The shared "no centre" a cleared province points at; made on first use, kept for the process.

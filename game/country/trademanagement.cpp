@@ -335,7 +335,10 @@ std::vector<CTradeManagement::SSeat> CTradeManagement::GatherSeats() const
   std::vector<SSeat> seats;
   seats.reserve(static_cast<size_t>(m_Centers.GetSize()));
   for (CCenterOfTrade* center : m_Centers)
+  {
+    center->SetSeatHint(static_cast<int>(seats.size()));
     seats.push_back(SeatOf(center));
+  }
   return seats;
 }
 
@@ -536,9 +539,15 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
   auto const count = static_cast<std::ptrdiff_t>(seats.size());
   std::ptrdiff_t first = count;
   if (IsRealCenter(current))
+  {
+    // The hint only picks the seat scored first: any seat would leave the same winner.
+    std::ptrdiff_t const hint = current->GetSeatHint();
+    if (hint >= 0 && hint < count && seats[static_cast<std::size_t>(hint)].center == current)
+      first = hint;
     for (std::ptrdiff_t index = 0; index < count && first == count; ++index)
       if (seats[static_cast<std::size_t>(index)].center == current)
         first = index;
+  }
   if (first < count)
     consider(first);
   if (order != nullptr && highest >= CFixedPoint())

@@ -209,8 +209,8 @@ static_assert(sizeof(CFixedPoint) == sizeof(uint32_t) && std::is_trivially_copya
 
 // The sums on the raw numbers, wrapping as fixed-point addition does. Each value is read and
 // written as a plain word, so the compiler adds several at once (a country's modifier adds
-// some sixty sets a month); it checks itself whether the ranges overlap.
-void AddRaw(CFixedPoint* values, CFixedPoint const* added, size_t count)
+// some sixty sets a month). The two ranges belong to two sets and never overlap.
+void AddRaw(CFixedPoint* __restrict values, CFixedPoint const* __restrict added, size_t count)
 {
   for (size_t i = 0; i < count; ++i)
   {
