@@ -8,7 +8,11 @@
 // judged against the null country.
 #include "game/map/province.h"
 
+#include <cassert>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
+#include <unordered_map>
 
 #include "engine/foundation/log.h"
 #include "game/country/country.h"
@@ -68,6 +72,89 @@ void CheckScaledRole(int province, CStaticModifier const& kept, CStaticModifier 
 }
 #endif
 
+// The roles a province's situation adds, as one bit each from the first of them. Each is added
+// at one place of AddSituationModifiers, so the bits give the order they are added in too.
+constexpr EStaticModifierRole FIRST_SITUATION_ROLE = SM_same_culture_group;
+static_assert(SM_sea_zone - FIRST_SITUATION_ROLE < 32 && SM_non_accepted_culture > FIRST_SITUATION_ROLE &&
+              SM_blockaded > FIRST_SITUATION_ROLE);
+
+class SituationRoles
+{
+public:
+  void Add(EStaticModifierRole role)
+  {
+    assert(role >= FIRST_SITUATION_ROLE && role - FIRST_SITUATION_ROLE < 32 && !Holds(role));
+    m_nBits |= 1u << (role - FIRST_SITUATION_ROLE);
+    m_Order[m_nCount++] = role;
+  }
+  bool Holds(EStaticModifierRole role) const { return (m_nBits >> (role - FIRST_SITUATION_ROLE) & 1u) != 0; }
+  uint32_t GetBits() const { return m_nBits; }
+  std::span<EStaticModifierRole const> GetOrder() const { return {m_Order, static_cast<size_t>(m_nCount)}; }
+
+private:
+  uint32_t m_nBits = 0;
+  int m_nCount = 0;
+  EStaticModifierRole m_Order[32] = {};
+};
+
+// The roles' sets summed in their order, as adding them one by one would sum them.
+void SumRoles(CModifier& sum, SituationRoles const& roles)
+{
+  for (EStaticModifierRole role : roles.GetOrder())
+    if (CStaticModifier const* modifier = Role(role))
+      sum += *modifier;
+}
+
+// Some hundred combinations of roles cover every province: each combination's sum is kept, by
+// its bits, for the rules' serial it was made under (the roles' sets change only with it). The
+// rules are all it holds, never a game's state.
+struct SRoleSums
+{
+  uint64_t serial = 0;
+  std::unordered_map<uint32_t, CModifier> sums;
+};
+
+#ifndef NDEBUG
+// A kept sum against a fresh one: a role's set changed under the same serial would move every
+// province's modifier in silence.
+void CheckRoleSum(CModifier const& kept, SituationRoles const& roles)
+{
+  CModifier fresh;
+  SumRoles(fresh, roles);
+  bool same = kept.GetSources() == fresh.GetSources();
+  for (int type = 0; same && type < CModifier::GetNumberOfDefinitions(); ++type)
+    same = fresh.GetValue(static_cast<ModifierType>(type)) == kept.GetValue(static_cast<ModifierType>(type));
+  if (!same)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "the kept sum of the situation roles " << roles.GetBits()
+                                       << " differs from a fresh one" << std::endl;
+    std::abort();
+  }
+}
+#endif
+
+// Adds the roles' sets to the province's sum: their values at once and each set listed as a
+// source in its order, as adding them one by one would (the values wrap, so they come out the
+// same).
+void AddSituationRoles(CModifier& modifier, SituationRoles const& roles)
+{
+  static SRoleSums s_Kept;
+  uint64_t const serial = CStaticModifierDataBase::AccessInstance()->GetSerial();
+  if (s_Kept.serial != serial)
+  {
+    s_Kept.sums.clear();
+    s_Kept.serial = serial;
+  }
+  auto [found, made] = s_Kept.sums.try_emplace(roles.GetBits());
+  if (made)
+    SumRoles(found->second, roles);
+#ifndef NDEBUG
+  else
+    CheckRoleSum(found->second, roles);
+#endif
+  modifier.AddSourcesOf(found->second);
+}
+
 bool WaivesReligionPenalty(CCountry& country)
 {
   for (CIdea const* idea : country.GetIdeas())
@@ -125,58 +212,61 @@ void CProvince::AddBuildingModifiers()
 
 void CProvince::AddSituationModifiers(CCountry* controller)
 {
+  // The roles are gathered first and added at the end: nothing here reads the sum.
+  SituationRoles roles;
   if (controller != nullptr)
   {
     CCulture const* primary = controller->GetPrimaryCulture();
     if (m_pCulture != primary && !controller->IsAcceptedCulture(m_pCulture))
-      AddRole(m_pCulture->GetGroup() == primary->GetGroup() ? SM_same_culture_group : SM_non_accepted_culture);
+      roles.Add(m_pCulture->GetGroup() == primary->GetGroup() ? SM_same_culture_group : SM_non_accepted_culture);
     CReligion const* religion = controller->GetReligion();
     if (m_pReligion != religion && !WaivesReligionPenalty(*controller))
-      AddRole(m_pReligion->GetGroup() == religion->GetGroup() ? SM_same_religion_group : SM_different_religion);
+      roles.Add(m_pReligion->GetGroup() == religion->GetGroup() ? SM_same_religion_group : SM_different_religion);
     if (IsOverseasFrom(controller))
-      AddRole(SM_overseas);
+      roles.Add(SM_overseas);
   }
   if (IsTropical(m_nID))
   {
     CCountry const* owner = CountryOf(m_Owner);
     CProvince const* capital = owner != nullptr ? owner->GetCapitalLocation() : nullptr;
     if (owner == nullptr || capital == nullptr || !IsTropical(capital->GetID()))
-      AddRole(SM_tropical);
+      roles.Add(SM_tropical);
   }
   if (IsCore(m_Owner))
-    AddRole(SM_core);
+    roles.Add(SM_core);
   bool const land = IsLand();
   if (land && m_pTemplate != nullptr && m_pTemplate->IsCoastalLand())
-    AddRole(SM_coastal);
+    roles.Add(SM_coastal);
   else if (land)
-    AddRole(SM_non_coastal);
+    roles.Add(SM_non_coastal);
   else if (m_pTemplate != nullptr && m_pTemplate->IsCoastalSea())
-    AddRole(SM_coastal_sea);
+    roles.Add(SM_coastal_sea);
   // Over any border, impassable ones included.
   if (!m_Controller.IsCountry() || !HasNeighbourControlledBy(m_Controller))
-    AddRole(SM_no_adjacent_controlled);
+    roles.Add(SM_no_adjacent_controlled);
   if (m_bLooted)
-    AddRole(SM_looted);
+    roles.Add(SM_looted);
   if (m_bCenterOfTradeLocation)
   {
-    AddRole(SM_has_center_of_trade);
+    roles.Add(SM_has_center_of_trade);
     if (!IsCore(m_Owner))
-      AddRole(SM_non_culture_cot);
+      roles.Add(SM_non_culture_cot);
   }
   if (IsUnderSiege())
-    AddRole(SM_under_siege);
+    roles.Add(SM_under_siege);
   if (m_Owner != m_Controller)
-    AddRole(SM_occupied);
+    roles.Add(SM_occupied);
   m_pCurrentWinter = nullptr;
   if (m_nWinterLevel >= 1 && m_nWinterLevel <= MAX_WINTER_LEVEL)
   {
     EStaticModifierRole const winters[] = {SM_mild_winter, SM_normal_winter, SM_severe_winter};
     m_pCurrentWinter = Role(winters[m_nWinterLevel - 1]);
-    AddRole(winters[m_nWinterLevel - 1]);
+    roles.Add(winters[m_nWinterLevel - 1]);
   }
   if (m_bBlockaded)
-    AddRole(SM_blockaded);
-  AddRole(land ? SM_land_province : SM_sea_zone);
+    roles.Add(SM_blockaded);
+  roles.Add(land ? SM_land_province : SM_sea_zone);
+  AddSituationRoles(m_Modifier, roles);
 }
 
 void CProvince::AddScaledModifiers(CCountry* controller)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "game/country/controlledsum.h"
 #include "game/rules/timedmodifier.h"
@@ -225,6 +226,63 @@ TEST_F(ProvinceModifierSumTest, WinterLevelsPickTheirRoleAndASeaZoneIsNoLand)
   Province(5).CalculateModifier();
   EXPECT_EQ(Value(5, MT_attrition), CFixedPoint(10));    // sea_zone
   EXPECT_EQ(Value(5, MT_naval_morale), CFixedPoint(0));  // not marked coastal
+}
+
+// The sums of the situation roles are kept by combination: through a table of situations, each
+// sum met again under a warm store (values and sources) is the one summed afresh, with the store
+// emptied by the rules read again, before every situation the first time round.
+TEST_F(ProvinceModifierSumTest, TheKeptSumsOfSituationRolesAreTheFreshOnes)
+{
+  struct SSituation
+  {
+    char const* controller;
+    char const* culture;
+    char const* religion;
+    bool looted, blockaded;
+    int winter;
+  } const situations[] = {
+      {"AAA", "swedish", "catholic", false, false, 0}, {"AAA", "swedish", "catholic", true, false, 0},
+      {"AAA", "swedish", "catholic", false, true, 0},  {"AAA", "swedish", "catholic", true, true, 2},
+      {"BBB", "swedish", "catholic", false, false, 0}, {"CCC", "swedish", "catholic", false, false, 1},
+      {"AAA", "danish", "catholic", false, false, 0},  {"AAA", "french", "sunni", false, false, 3},
+      {"AAA", "swedish", "protestant", true, false, 0}, {"AAA", "swedish", "catholic", false, false, 0},
+  };
+  auto const enter = [&](SSituation const& situation) {
+    Province(1).SetController(Tag(situation.controller), CQRVDate(), false);
+    Province(1).SetCulture(Culture(situation.culture), false);
+    Province(1).SetReligion(Religion(situation.religion), false);
+    Province(1).SetLooted(State().GetDate(), situation.looted);
+    Province(1).SetBlockaded(situation.blockaded);
+    Province(1).SetWinterLevel(situation.winter);
+    Province(1).CalculateModifier();
+  };
+  struct SSum
+  {
+    std::vector<CFixedPoint> values;
+    std::vector<CModifier const*> sources;
+  };
+  auto const sum = [&] {
+    SSum taken;
+    for (int type = 0; type < CModifier::GetNumberOfDefinitions(); ++type)
+      taken.values.push_back(Value(1, static_cast<ModifierType>(type)));
+    taken.sources = Province(1).GetModifier().GetSources();
+    return taken;
+  };
+  std::vector<SSum> fresh;
+  for (SSituation const& situation : situations)
+  {
+    ReadRules("unrelated = { spies = 1 }\n", [](CReader* r) { CStaticModifierDataBase::AccessInstance()->InitFromFile(r); });
+    enter(situation);
+    fresh.push_back(sum());
+  }
+  for (int round = 0; round < 2; ++round)
+    for (size_t index = 0; index < std::size(situations); ++index)
+    {
+      enter(situations[index]);
+      SSum const kept = sum();
+      EXPECT_EQ(kept.values, fresh[index].values) << "situation " << index << ", round " << round;
+      EXPECT_EQ(kept.sources, fresh[index].sources) << "situation " << index << ", round " << round;
+    }
 }
 
 TEST_F(ProvinceModifierSumTest, SituationRolesOfAProvinceUnderStress)
