@@ -193,13 +193,18 @@ void CProvince::AddScaledRole(int slot, EStaticModifierRole role, CFixedPoint fa
 
 void CProvince::AddBuildingModifiers()
 {
-  bool const capital = IsOwnersCapital();
+  // Most slots hold the null building, which is never valid: it is passed over unasked. The
+  // capital is looked up for the first capital-only building.
+  CBuilding const* const none = CNullBuilding::GetNullBuilding();
+  int capital = -1;
   for (int i = 0; i < m_Buildings.GetSize(); ++i)
   {
     CBuilding* building = m_Buildings[i];
-    if (!building->IsValid())
+    if (building == none || !building->IsValid())
       continue;
-    if (building->IsOnlyInCapital() && !capital)
+    if (building->IsOnlyInCapital() && capital < 0)
+      capital = IsOwnersCapital() ? 1 : 0;
+    if (building->IsOnlyInCapital() && capital == 0)
     {
       // A capital-only building outside the owner's capital is pulled down.
       m_Buildings[i] = CNullBuilding::GetNullBuilding();
