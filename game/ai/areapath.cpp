@@ -180,7 +180,6 @@ void ReadAhead(COwnerArea const& next)
   {
     COwnerArea const* area = neighbour.pArea;
     __builtin_prefetch(&area->AccessTableMark(SETTLED_LANE));
-    __builtin_prefetch(&area->AccessTableMark(WANTED_LANE));
     __builtin_prefetch(&area->GetProvinces());
   }
 }
@@ -238,6 +237,8 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
   // Most searches of the foreign minister meet most of the world's areas.
   nodes.reserve(2048);
   CKeyedHeap<float, int> heap;
+  // The areas a node offers first, in their order.
+  std::vector<COwnerArea*> fresh(64);
   settled.Insert(&from);
   for (SNeighbourArea const& neighbour : from.GetNeighbours())
   {
@@ -257,29 +258,39 @@ void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, 
     CNode const node = nodes[static_cast<std::size_t>(index)];
     // The search waits on memory, not on its arithmetic. The next node (the heap's top, unless
     // a cheaper offer comes first) has its areas asked for now; this node's were asked for a
-    // pop ago, so the heads of their province lists, which the rule reads, can be asked for.
+    // pop ago, so they are settled now, and the heads of the province lists of those new to
+    // the search, which the rule reads, asked for.
     if (!heap.IsEmpty())
       ReadAhead(*nodes[static_cast<std::size_t>(heap.Top())].area);
-    for (SNeighbourArea const& neighbour : node.area->GetNeighbours())
-      if (auto const head = neighbour.pArea->GetProvinces().GetHead(); head.IsValid())
-        __builtin_prefetch(&head.GetData());
-    for (SNeighbourArea const& neighbour : node.area->GetNeighbours())
+    // Offered again, a closed area would be reached already and still closed: it is settled
+    // at its first offer, its cost not asked again. Nothing below reads the settled marks, so
+    // settling every neighbour before the first new one is weighed leaves the same areas
+    // offered in the same order as settling each in turn.
+    std::vector<SNeighbourArea> const& neighbours = node.area->GetNeighbours();
+    if (fresh.size() < neighbours.size())
+      fresh.resize(2 * neighbours.size());
+    std::size_t offered = 0;
+    for (SNeighbourArea const& neighbour : neighbours)
+      if (settled.Insert(neighbour.pArea))
+      {
+        fresh[offered++] = neighbour.pArea;
+        if (auto const head = neighbour.pArea->GetProvinces().GetHead(); head.IsValid())
+          __builtin_prefetch(&head.GetData());
+      }
+    for (std::size_t i = 0; i < offered; ++i)
     {
-      // Offered again, a closed area would be reached already and still closed: it is
-      // settled at its first offer, its cost not asked again.
-      if (!settled.Insert(neighbour.pArea))
-        continue;
+      COwnerArea* const area = fresh[i];
       // A goal is entered from a second area whatever its cost; as a step towards another
       // goal it stays closed when the rule closes it.
-      if (wanted.Contains(neighbour.pArea))
-        chains.Reach(neighbour.pArea, index);
-      float const c = cost.Cost(*neighbour.pArea);
+      if (wanted.Contains(area))
+        chains.Reach(area, index);
+      float const c = cost.Cost(*area);
       if (!(c >= 0.0f))
         continue;
-      nodes.push_back(CNode{neighbour.pArea, node.cost + c, index});
+      nodes.push_back(CNode{area, node.cost + c, index});
       heap.Push(node.cost + c, static_cast<int>(nodes.size() - 1));
       // Its neighbour list is read once it is popped.
-      __builtin_prefetch(neighbour.pArea->GetNeighbours().data());
+      __builtin_prefetch(area->GetNeighbours().data());
     }
   }
 }

@@ -21,6 +21,15 @@ bool HasLetters(CCountryTag const& tag, char const (&letters)[4])
 {
   return std::memcmp(tag.GetTag(), letters, 4) == 0;
 }
+
+// At war, the empire's land is open to the emperor and to the emperor's enemies. Out of line:
+// the common refusal never comes here and keeps its registers.
+[[gnu::noinline]] bool EmperorOpensTo(CCountry const& country)
+{
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  CCountryTag const emperor = state != nullptr ? state->GetEmperor() : CCountryTag();
+  return emperor.IsCountry() && (emperor == country.GetTag() || country.IsEnemy(emperor));
+}
 } // namespace
 
 bool CCountry::HoldsWarWith(CCountryTag tag) const
@@ -90,19 +99,18 @@ bool CCountry::IsFriend(CCountryTag tag)
   // a country that is ourselves.
   if (owner == m_Tag || controller == m_Tag)
     return true;
-  // Both rules read a tag by its index alone: a province its owner controls is asked once.
-  bool const held = owner == controller;
-  if (HoldsWarWith(owner) || (!held && HoldsWarWith(controller)))
-    return true;
-  if (!province->IsLand() || IsFriend(controller) || (!held && IsFriend(owner)))
-    return true;
-  if (m_bAtWar && province->IsInEmpire())
+  // Both rules read a tag by its index alone: a province its owner controls, most of those
+  // asked, asks each about the one tag.
+  if (owner == controller)
   {
-    CCurrentGameState const* state = CCurrentGameState::GetInstance();
-    CCountryTag const emperor = state != nullptr ? state->GetEmperor() : CCountryTag();
-    if (emperor.IsCountry() && (emperor == m_Tag || IsEnemy(emperor)))
+    if (HoldsWarWith(owner) || !province->IsLand() || IsFriend(owner))
       return true;
   }
+  else if (HoldsWarWith(owner) || HoldsWarWith(controller) || !province->IsLand() || IsFriend(controller) ||
+           IsFriend(owner))
+    return true;
+  if (m_bAtWar && province->IsInEmpire() && EmperorOpensTo(*this))
+    return true;
   return owner.GetIndex() == 0 || HasLetters(owner, "XXX") || HasLetters(m_Tag, "REB");
 }
 

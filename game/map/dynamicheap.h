@@ -32,8 +32,9 @@ public:
   // The value with the smallest key; the heap must not be empty.
   Value const& Top() const { return m_Entries[1].value; }
   void Push(Key key, Value value);
-  // Removes the value with the smallest key into value; false when empty.
-  bool Pop(Value& value);
+  // Removes the value with the smallest key into value; false when empty. In line in every
+  // search loop: the call around a pop would cost a tenth of the pop.
+  [[gnu::always_inline]] inline bool Pop(Value& value);
   // Removes every value; the room stays.
   void Erase() { m_nSize = 0; }
   // Calls the function for every value: each position, then its left subtree, then its right.
@@ -85,7 +86,7 @@ void CKeyedHeap<Key, Value>::Push(Key key, Value value)
 }
 
 template <class Key, class Value>
-bool CKeyedHeap<Key, Value>::Pop(Value& value)
+inline bool CKeyedHeap<Key, Value>::Pop(Value& value)
 {
   if (IsEmpty())
     return false;

@@ -3,6 +3,10 @@
 // and a load, and the opponents of a game gone after it is cleared.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "game/state/qrvai.h"
 #include "tests/game/ai/agents.h"
 #include "tests/game/ai/aiworld.h"
+#include "tests/game/map/plainheap.h"
 
 namespace
 {
@@ -179,6 +184,133 @@ TEST_F(Areas, TheSteadyRuleReadsTheLandFlagAgainOnceAnotherProvinceHeadsTheArea)
   CSteadyMilAccessAreaCostCallback steady(aaa);
   ASSERT_EQ(steady.Cost(*AreaOf(6)), 2.0f);
   EXPECT_EQ(steady.Cost(probe), 1.0f) << "the land flag of the former head";
+}
+
+namespace
+{
+// Costs by area, as a table: any rule the search may be given.
+class CTableCost : public CAreaCostCallback
+{
+public:
+  std::map<COwnerArea const*, float> costs;
+  float Cost(COwnerArea& area) override { return costs.at(&area); }
+};
+
+// The search written out plainly: one area at a time settled at its first offer, the goal
+// entered from a second area whatever its cost, the plain heap's order. Each target's chain
+// as indexes into `areas`, "none" when unreached.
+std::vector<std::string> PlainAreaPaths(std::vector<std::unique_ptr<COwnerArea>> const& areas, COwnerArea* from,
+                                        std::vector<COwnerArea*> const& targets, CTableCost& cost)
+{
+  struct SNode
+  {
+    float key;
+    COwnerArea* area;
+    SNode const* parent;
+  };
+  std::map<COwnerArea const*, int> indexOf;
+  for (std::size_t i = 0; i < areas.size(); ++i)
+    indexOf[areas[i].get()] = static_cast<int>(i);
+  std::vector<std::string> chains(targets.size(), "none");
+  std::vector<std::unique_ptr<SNode>> nodes;
+  std::set<COwnerArea const*> settled{from};
+  auto reach = [&](COwnerArea* area, SNode const* parent) {
+    std::string chain = std::to_string(indexOf[area]);
+    for (SNode const* step = parent; step != nullptr; step = step->parent)
+      chain = std::to_string(indexOf[step->area]) + " " + chain;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      if (targets[i] == area && chains[i] == "none")
+        chains[i] = chain;
+  };
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (targets[i] == from)
+      chains[i] = "";
+  TPlainHeap<SNode> heap;
+  for (SNeighbourArea const& neighbour : from->GetNeighbours())
+  {
+    float const c = cost.Cost(*neighbour.pArea);
+    if (c < 0.0f || !settled.insert(neighbour.pArea).second)
+      continue;
+    nodes.push_back(std::make_unique<SNode>(SNode{c, neighbour.pArea, nullptr}));
+    heap.Push(nodes.back().get());
+    reach(neighbour.pArea, nullptr);
+  }
+  auto unreached = [&] {
+    for (std::string const& chain : chains)
+      if (chain == "none")
+        return true;
+    return false;
+  };
+  while (unreached())
+  {
+    SNode const* node = heap.Pop();
+    if (node == nullptr)
+      break;
+    for (SNeighbourArea const& neighbour : node->area->GetNeighbours())
+    {
+      if (!settled.insert(neighbour.pArea).second)
+        continue;
+      reach(neighbour.pArea, node);
+      float const c = cost.Cost(*neighbour.pArea);
+      if (c < 0.0f)
+        continue;
+      nodes.push_back(std::make_unique<SNode>(SNode{node->key + c, neighbour.pArea, node}));
+      heap.Push(nodes.back().get());
+    }
+  }
+  return chains;
+}
+} // namespace
+
+TEST(AreaSearch, FindsTheChainsOfThePlainSearchOverTiedCostsClosedAreasAndRepeatedTargets)
+{
+  // Worlds of areas bordering at random, costing 0, 1 or 2 or closed: the many equal costs
+  // make the order in which a node's neighbours are offered decide most chains.
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int world = 0; world < 60; ++world)
+  {
+    std::size_t const count = 20 + next(60);
+    std::vector<std::unique_ptr<COwnerArea>> areas;
+    for (std::size_t i = 0; i < count; ++i)
+      areas.push_back(std::make_unique<COwnerArea>());
+    for (std::size_t i = 0; i < count; ++i)
+      for (int border = 0; border < 3; ++border)
+      {
+        std::size_t const j = next(4) == 0 ? next(static_cast<std::uint32_t>(count)) : (i + 1 + next(5)) % count;
+        if (j != i && areas[i]->FindNeighbour(areas[j].get()) == nullptr)
+        {
+          areas[i]->ModifyNeighbourCount(areas[j].get(), 1);
+          areas[j]->ModifyNeighbourCount(areas[i].get(), 1);
+        }
+      }
+    CTableCost cost;
+    float const choices[] = {1.0f, 1.0f, 2.0f, 2.0f, 0.0f, -1.0f};
+    for (auto const& area : areas)
+      cost.costs[area.get()] = choices[next(6)];
+    COwnerArea* from = areas[next(static_cast<std::uint32_t>(count))].get();
+    std::vector<COwnerArea*> targets;
+    for (int t = 0, wanted = 1 + static_cast<int>(next(6)); t < wanted; ++t)
+      targets.push_back(areas[next(static_cast<std::uint32_t>(count))].get());
+    targets.push_back(targets.front());
+    std::vector<std::string> const expected = PlainAreaPaths(areas, from, targets, cost);
+    std::vector<CList<COwnerArea*>> paths;
+    std::vector<bool> found;
+    FindBestAreaPaths(*from, targets, cost, paths, found);
+    ASSERT_EQ(paths.size(), targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+    {
+      std::string chain = found[i] ? "" : "none";
+      for (COwnerArea const* step : paths[i])
+        for (std::size_t k = 0; k < count; ++k)
+          if (areas[k].get() == step)
+            chain += (chain.empty() ? "" : " ") + std::to_string(k);
+      EXPECT_EQ(chain, expected[i]) << "world " << world << " target " << i;
+    }
+  }
 }
 
 TEST(AreaTable, KeepsEveryAreasValueAsItGrowsInALaneOrWithoutAndIgnoresMarksOfTablesGone)
