@@ -48,7 +48,15 @@ CProvince* CCountry::FindProvince(int id)
 
 CProvince* CCountry::GetCapitalLocation() const
 {
-  return m_nCapital != 0 ? FindProvince(m_nCapital) : nullptr;
+  // Asked a million times a year: one unsigned compare tells an id outside the world, a
+  // negative one included.
+  int const id = m_nCapital;
+  if (id == 0)
+    return nullptr;
+  CCurrentGameState const* state = CCurrentGameState::GetInstance();
+  if (state == nullptr || static_cast<unsigned>(id) >= static_cast<unsigned>(state->GetMaxNumberOfProvinces()))
+    return nullptr;
+  return state->GetProvince(id);
 }
 
 CFixedPoint CCountry::GetMinimumBankInterest()

@@ -273,6 +273,16 @@ public:
   // Looted today; the province stays looted through the 179th day after.
   void SetLooted();
   void UpdateLooted();
+  // Looted while the looting's date is after this: today less the days a looting lasts.
+  static CQRVDate LootedLimit();
+  // Whether the daily pass has anything to do here: a construction, an occupier the owner may
+  // have made peace with, or a looted state the limit has turned. Without any, DailyUpdate
+  // leaves the province as it is, and the game's walk need not call it.
+  bool HasDailyWork(CQRVDate const& lootedLimit) const
+  {
+    return !m_Constructions.IsEmpty() || (m_Owner.IsCountry() && m_Owner.GetIndex() != m_Controller.GetIndex()) ||
+           m_bLooted != (lootedLimit < m_LootedDate);
+  }
   // Held to 0 .. 3.
   void SetWinterLevel(int level);
   // Held to 0 .. the fort's maximum (fort level x the garrison per level).

@@ -36,6 +36,7 @@ CFixedPoint GarrisonPerFortLevel()
 
 void CProvince::DailyUpdate()
 {
+  // HasDailyWork tells each step's work: a new step is known there too.
   UpdateConstructions();
   // An occupier the owner is no longer at war with hands the province back.
   if (m_Owner.IsCountry() && m_Owner.GetIndex() != m_Controller.GetIndex())
@@ -182,13 +183,18 @@ void CProvince::SetLooted()
   UpdateLooted();
 }
 
-void CProvince::UpdateLooted()
+CQRVDate CProvince::LootedLimit()
 {
-  // Every province looks every day: today is read in place, not copied out.
+  // Today is read in place, not copied out.
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   CQRVDate limit = state != nullptr ? state->GetDate() : CQRVDate();
   limit += -LOOTED_DAYS * CQRVDate::nMySecondsInDay;
-  m_bLooted = limit < m_LootedDate;
+  return limit;
+}
+
+void CProvince::UpdateLooted()
+{
+  m_bLooted = LootedLimit() < m_LootedDate;
 }
 
 void CProvince::AtCityGrowth()

@@ -37,31 +37,34 @@ void CheckMonthTerms([[maybe_unused]] SUnitMonthTerms const& kept, [[maybe_unuse
 
 void CUnit::DailyUpdate()
 {
+  // The march, the combats and the unit's kind are this class's own: read in place, not
+  // through the virtual calls (no kind of unit answers them otherwise).
   // Most units stand: a unit without a path has no march to make, and the call is spared.
   if (!m_Path.IsEmpty())
     ProgressMovementOneDay();
   if (m_bExiled)
     if (CCountry* owner = m_Country.GetCountry(); owner != nullptr && owner->HaveAccess(m_pLocation))
       SetExiled(false);
-  if (m_bAvatarRefresh && !InCombat() && !IsMoving() && !(InSiege() && CombatIsAssault(this)))
+  if (m_bAvatarRefresh && !CUnit::InCombat() && m_Path.IsEmpty() && !(InSiege() && CombatIsAssault(this)))
   {
     m_bAvatarRefresh = false;
     InitialiseAvatar();
     SetLocation(m_pLocation);
   }
   // A standing unit looks every day for a battle to join, an enemy to fight or a fort to besiege.
-  if (!IsMoving() && !m_bRetreating && !InSiege() && !InCombat() && m_pLocation != nullptr)
+  if (m_Path.IsEmpty() && !m_bRetreating && !InSiege() && !CUnit::InCombat() && m_pLocation != nullptr)
     CombatNewUnitArrived(this, m_pLocation);
-  if (m_bRetreating && !IsMoving())
+  if (m_bRetreating && m_Path.IsEmpty())
     m_bRetreating = false;
 
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   if (state == nullptr)
     return;
-  // A unit's kind never changes: asked once.
-  bool const fleet = IsNavy();
+  // A unit's kind never changes: asked once; only a fleet has a navy.
+  CNavy* const navy = GetNavy();
+  bool const fleet = navy != nullptr;
   // A fleet in a port it may no longer use is sent out to the port's sea zone, by the host alone.
-  if (fleet && m_pLocation != nullptr && m_pLocation->IsLand() && !IsMoving() && m_pLocation->HasPort() &&
+  if (fleet && m_pLocation != nullptr && m_pLocation->IsLand() && m_Path.IsEmpty() && m_pLocation->HasPort() &&
       !HaveAccess(m_pLocation))
   {
     if (IsEmpty())
@@ -70,10 +73,10 @@ void CUnit::DailyUpdate()
       PostMoveOrder(state->GetSession(), this, m_pLocation->GetTemplate()->GetSeaZoneForPort(), true);
   }
   // The tag's letters end in their NUL within its four bytes: one word compare tells rebels.
-  if (std::memcmp(m_Country.GetTag(), "REB", 4) == 0 && !InCombat() && !InSiege() &&
+  if (std::memcmp(m_Country.GetTag(), "REB", 4) == 0 && !CUnit::InCombat() && !InSiege() &&
       GetTotalStrength() < CFixedPoint::FromRaw(REBEL_BREAK_UP_RAW))
     state->DeleteUnitNextUpdate(this);
-  if (CNavy* navy = GetNavy())
+  if (navy != nullptr)
     navy->RemoveOverload();
   // An empty fleet at sea is disbanded: the player's unless he has it selected, the computer's
   // by the host.
@@ -88,8 +91,13 @@ void CUnit::DailyUpdate()
 void CUnit::PrefetchDailyPass() const
 {
   // The base record is read from its head to the march's state; a fleet's own part after it
-  // is read by few.
-  PrefetchLines(this, sizeof(CUnit));
+  // is read by few. The span's length is fixed, so the hints are too: one a line, and the
+  // span's last byte for a record that does not start a line (no loop).
+  char const* const head = reinterpret_cast<char const*>(this);
+  char const* const end = reinterpret_cast<char const*>(&m_nLegPercentage + 1);
+  for (char const* line = head; line < end; line += CACHE_LINE_BYTES)
+    __builtin_prefetch(line);
+  __builtin_prefetch(end - 1);
 }
 
 void CUnit::MonthlyUpdate(CAttritionTally* tally, SUnitMonthTerms const* terms)

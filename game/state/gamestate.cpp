@@ -368,7 +368,9 @@ void CGameState::DailyUpdate()
       m_Countries[index]->DailyUpdate();
   }
   // The provinces lie scattered: each is fetched a few ahead of its pass, then, as the lines
-  // arrive, its first construction's node and record.
+  // arrive, its first construction's node and record. Most have nothing to do on a day: their
+  // pass is not called (the looting's limit is the same for all).
+  CQRVDate const lootedLimit = CProvince::LootedLimit();
   size_t const provinces = m_Provinces.size();
   for (size_t id = 0; id < provinces; ++id)
   {
@@ -378,7 +380,7 @@ void CGameState::DailyUpdate()
       m_Provinces[id + 4]->PrefetchConstructionNode();
     if (id + 2 < provinces && m_Provinces[id + 2] != nullptr)
       m_Provinces[id + 2]->PrefetchConstruction();
-    if (m_Provinces[id] != nullptr)
+    if (m_Provinces[id] != nullptr && m_Provinces[id]->HasDailyWork(lootedLimit))
       m_Provinces[id]->DailyUpdate();
   }
   ExecuteHistoryOfTheDay(*this);

@@ -4,6 +4,7 @@
 // to 6 (the port Solmara, 5, the best of its area).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -105,6 +106,25 @@ TEST_F(EffectiveDistanceTest, OverLandWithinAnAreaAndBySeaFromItsBestPort)
       EXPECT_EQ(country.GetColonistCost(Province(c.to)), c.cost) << c.what;
     }
   }
+}
+
+// The capital's province is the game state's province of the id; an id outside the world (a
+// negative one too) names none, quietly: the lookup that would log it is never asked.
+TEST_F(EffectiveDistanceTest, TheCapitalIsTheProvinceOfItsIdAndNoneOutsideTheWorld)
+{
+  CCountry& country = *CMilitaryWorld::Country("AAA");
+  int const provinces = CMilitaryWorld::State().GetMaxNumberOfProvinces();
+  ASSERT_GT(provinces, 2);
+  for (int const id : {0, 1, 4, provinces - 1, provinces, provinces + 1, -1, -provinces, INT_MIN, INT_MAX})
+  {
+    country.SetCapital(id);
+    std::size_t const lines = m_World.m_pLogger->m_Lines.size();
+    CProvince const* plain = id > 0 && id < provinces ? CMilitaryWorld::State().GetProvince(id) : nullptr;
+    EXPECT_EQ(country.GetCapitalLocation(), plain) << id;
+    EXPECT_EQ(m_World.m_pLogger->m_Lines.size(), lines) << id;
+  }
+  EXPECT_NE(Province(provinces - 1), nullptr);
+  country.SetCapital(1);
 }
 
 // Home areas that border each other (1 touches 6, and the strait joins 2 and 4) put the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/random.h"
+#include "game/country/construction.h"
 #include "game/map/provincetemplate.h"
 #include "tests/game/map/provinceworld.h"
 
@@ -97,6 +98,91 @@ TEST_F(ProvinceUpdateTest, ALootedProvinceStaysLootedThrough179Days)
     Province(1).UpdateLooted();
     EXPECT_EQ(Province(1).IsLooted(), c.looted) << c.date;
   }
+}
+
+// The game's daily walk calls a province's pass only where it has work: where it says it has
+// none, the pass leaves looting, control and constructions as they were.
+TEST_F(ProvinceUpdateTest, AProvinceWithoutDailyWorkIsLeftAsThePassWouldLeaveIt)
+{
+  enum EControl { OWN, OCCUPIED_AT_WAR, OCCUPIED_AT_PEACE, OWNERLESS_HELD };
+  struct SCase
+  {
+    char const* what;
+    char const* lootedOn;  // SetLooted's date (null: never looted), then UpdateLooted
+    char const* today;     // the date the pass runs on, set after the looting
+    bool staleLooted;      // the looted state written as the opposite of what UpdateLooted gave
+    EControl control;
+    bool construction;
+    bool work;
+  } const cases[] = {
+      {"own, never looted", nullptr, "1500.1.1", false, OWN, false, false},
+      {"looted, still within its days", "1500.1.1", "1500.6.29", false, OWN, false, false},
+      {"looted, its days over: the state turns", "1500.1.1", "1500.6.30", false, OWN, false, true},
+      {"looted long ago, already cleared", "1499.1.1", "1500.6.30", false, OWN, false, false},
+      {"marked looted while the date says otherwise", "1499.1.1", "1500.1.1", true, OWN, false, true},
+      {"marked not looted while the date says looted", "1500.1.1", "1500.1.2", true, OWN, false, true},
+      {"occupied by an enemy at war", nullptr, "1500.1.1", false, OCCUPIED_AT_WAR, false, true},
+      {"occupied by a former enemy", nullptr, "1500.1.1", false, OCCUPIED_AT_PEACE, false, true},
+      {"held by a country, owned by none", nullptr, "1500.1.1", false, OWNERLESS_HELD, false, false},
+      {"a construction under way", nullptr, "1500.1.1", false, OWN, true, true},
+  };
+  for (SCase const& c : cases)
+  {
+    CProvince& province = Province(1);
+    Own(1, "AAA");
+    Country("AAA").GetCurrentAtWarWith().RemoveAll();
+    Country("BBB").GetCurrentAtWarWith().RemoveAll();
+    province.SetLooted(CQRVDate(), false);
+    if (c.lootedOn != nullptr)
+    {
+      Today(c.lootedOn);
+      province.SetLooted();
+    }
+    Today(c.today);
+    if (c.lootedOn != nullptr && !c.staleLooted)
+    {
+      // Looted on the given day and updated daily until yesterday.
+      CQRVDate yesterday = State().GetDate();
+      yesterday += -CQRVDate::nMySecondsInDay;
+      State().SetDate(yesterday);
+      province.UpdateLooted();
+      Today(c.today);
+    }
+    if (c.staleLooted)
+    {
+      province.UpdateLooted();
+      province.SetLooted(province.GetLootedDate(), !province.IsLooted());
+    }
+    if (c.control == OCCUPIED_AT_WAR)
+      DeclareWar("AAA", "BBB");
+    if (c.control == OCCUPIED_AT_WAR || c.control == OCCUPIED_AT_PEACE)
+      province.SetController(Tag("BBB"), CQRVDate(), false);
+    if (c.control == OWNERLESS_HELD)
+    {
+      province.SetOwner(CCountryTag(), CQRVDate(), false);
+      province.SetController(Tag("BBB"), CQRVDate(), false);
+    }
+    if (c.construction)
+    {
+      auto* construction = new CBuildingConstruction();
+      construction->SetBuilding(Building("mill"));
+      construction->SetDates(State().GetDate(), CQRVDate(CString("1510.1.1")));
+      province.AddConstruction(construction);
+    }
+
+    EXPECT_EQ(province.HasDailyWork(CProvince::LootedLimit()), c.work) << c.what;
+    bool const looted = province.IsLooted();
+    CCountryTag const controller = province.GetController();
+    province.DailyUpdate();
+    if (!c.work)
+    {
+      EXPECT_EQ(province.IsLooted(), looted) << c.what;
+      EXPECT_EQ(province.GetController(), controller) << c.what;
+    }
+    province.DeleteConstructions();
+  }
+  Country("AAA").GetCurrentAtWarWith().RemoveAll();
+  Country("BBB").GetCurrentAtWarWith().RemoveAll();
 }
 
 TEST_F(ProvinceUpdateTest, AnOwnerlessSettlementKeepsACityOrGoes)
