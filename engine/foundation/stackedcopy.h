@@ -1,8 +1,10 @@
 #pragma once
-// A copy of a list to walk while the walk may change the list. It is taken on top of one buffer
-// per element type that keeps its room from one walk to the next, so a daily walk allocates
-// nothing; a walk nested inside another stacks its copy above the outer one's. Elements are
-// read by index: a nested copy may move the buffer.
+// A copy of a list to walk while the walk may change the list. Each depth of nested walks
+// copies into a buffer of its own per element type, kept with its room from one walk to the
+// next, so a daily walk allocates nothing and reads its elements through one pointer that no
+// nested copy moves. Copies are given back in the reverse order they were taken, as scoped
+// objects are.
+#include <cassert>
 #include <cstddef>
 #include <vector>
 
@@ -11,57 +13,75 @@ class CStackedCopy
 {
 public:
   template <typename List>
-  explicit CStackedCopy(List const& list) : m_Base(Buffer().size())
+  explicit CStackedCopy(List const& list)
   {
+    std::vector<T>& buffer = Take();
     for (T item : list)
-      Buffer().push_back(item);
-    m_End = Buffer().size();
+      buffer.push_back(item);
+    Settle(buffer);
   }
   // A copy of a block: taken in one piece.
-  explicit CStackedCopy(std::vector<T> const& block) : m_Base(Buffer().size())
+  explicit CStackedCopy(std::vector<T> const& block)
   {
-    Buffer().insert(Buffer().end(), block.begin(), block.end());
-    m_End = Buffer().size();
+    std::vector<T>& buffer = Take();
+    buffer.assign(block.begin(), block.end());
+    Settle(buffer);
   }
-  // The results of at(0) to at(count - 1) that are not null, in order.
+  // The results of at(0) to at(count - 1) that are not null, in order. `at` may take copies of
+  // its own, which may add buffers: this copy's buffer is found by its depth each time.
   template <typename At>
-  CStackedCopy(int count, At at) : m_Base(Buffer().size())
+  CStackedCopy(int count, At at)
   {
+    Take();
+    std::size_t const depth = s_Buffers.depth - 1;
     for (int index = 0; index < count; ++index)
       if (T item = at(index))
-        Buffer().push_back(item);
-    m_End = Buffer().size();
+        s_Buffers.buffers[depth].push_back(item);
+    Settle(s_Buffers.buffers[depth]);
   }
-  ~CStackedCopy() { Buffer().resize(m_Base); }
+  ~CStackedCopy()
+  {
+    assert(s_Buffers.depth > 0);
+    --s_Buffers.depth;
+  }
   CStackedCopy(CStackedCopy const&) = delete;
   CStackedCopy& operator=(CStackedCopy const&) = delete;
 
-  std::size_t size() const { return m_End - m_Base; }
-  T operator[](std::size_t index) const { return Buffer()[m_Base + index]; }
+  std::size_t size() const { return m_nSize; }
+  T operator[](std::size_t index) const { return m_pData[index]; }
+  T const* begin() const { return m_pData; }
+  T const* end() const { return m_pData + m_nSize; }
 
-  // By index too, for the same reason.
-  struct SIterator
-  {
-    CStackedCopy const* copy;
-    std::size_t index;
-    T operator*() const { return (*copy)[index]; }
-    SIterator& operator++()
-    {
-      ++index;
-      return *this;
-    }
-    bool operator!=(SIterator const& other) const { return index != other.index; }
-  };
-  SIterator begin() const { return {this, 0}; }
-  SIterator end() const { return {this, size()}; }
+  // How many copies of this element type are alive: the depth of the nested walks.
+  static std::size_t Depth() { return s_Buffers.depth; }
 
 private:
-  static std::vector<T>& Buffer()
+  // One buffer per depth; a deeper walk adds one. Moving the outer vector moves each buffer's
+  // storage with it, so an outer walk's pointer stays valid.
+  struct SBuffers
   {
-    static std::vector<T> buffer;
+    std::vector<std::vector<T>> buffers;
+    std::size_t depth = 0;
+  };
+
+  // The next depth's buffer, emptied (its room kept).
+  static std::vector<T>& Take()
+  {
+    if (s_Buffers.depth == s_Buffers.buffers.size())
+      s_Buffers.buffers.emplace_back();
+    std::vector<T>& buffer = s_Buffers.buffers[s_Buffers.depth++];
+    buffer.clear();
     return buffer;
   }
+  void Settle(std::vector<T> const& buffer)
+  {
+    m_pData = buffer.data();
+    m_nSize = buffer.size();
+  }
 
-  std::size_t m_Base;
-  std::size_t m_End = 0;
+  // Initialised as a constant: read without a guard.
+  static inline SBuffers s_Buffers{};
+
+  T const* m_pData = nullptr;
+  std::size_t m_nSize = 0;
 };

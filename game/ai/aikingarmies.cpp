@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/stackedcopy.h"
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
-#include "game/ai/aikingwalkcopy.h"
 #include "game/ai/aitransport.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
@@ -56,7 +56,7 @@ void CAIKing::UpdateUnitBuilds()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  CKingWalkCopy<CUnit*> const units(own->UnitsInOrder());
+  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];
@@ -98,7 +98,7 @@ void CAIKing::DisbandExiled()
     return port == 1;
   };
   CProvince* capital = own->GetCapitalLocation();
-  CKingWalkCopy<CUnit*> const units(own->UnitsInOrder());
+  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];
@@ -125,7 +125,7 @@ void CAIKing::RetrieveArmies()
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  CKingWalkCopy<CUnit*> const units(own->UnitsInOrder());
+  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];
@@ -177,7 +177,7 @@ void CAIKing::CheckForRetreats()
     return;
   CCountryTag const us = GetCountry();
   CUnitList handled;
-  CKingWalkCopy<CUnit*> const units(own->UnitsInOrder());
+  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];

@@ -16,7 +16,6 @@
 #include "engine/foundation/stackedcopy.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
-#include "game/ai/aikingwalkcopy.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/ai/frontprovince.h"
@@ -250,7 +249,7 @@ void CAIKing::UpdateFronts()
   // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
   // Copied from the block, not the list's nodes: the steps move armies between agents only.
   {
-    CKingWalkCopy<CUnit*> const units(own->UnitsInOrder());
+    CStackedCopy<CUnit*> const units(own->UnitsInOrder());
     CListMembers members;
     for (std::size_t nth = 0; nth < units.size(); ++nth)
     {
@@ -351,7 +350,7 @@ void CAIKing::UpdateFronts()
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
   // Copied first, area by area in the allied areas' order: the steps below change fronts and
   // armies, never the areas.
-  CKingWalkCopy<CProvince*> const provinces(CAlliedArea::ProvincesOf(*own));
+  CStackedCopy<CProvince*> const provinces(CAlliedArea::ProvincesOf(*own));
   // Only the neighbours of provinces that are not quiet are read, unless the marks are weighed
   // again on this walk.
   CQuietProvinces& quiet = CQuietProvinces::Of(key.own);
