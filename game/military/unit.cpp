@@ -432,6 +432,35 @@ void CUnit::TakeSubUnit(CUnit& from, CSubUnit* subUnit)
   OnShipsChanged();
 }
 
+void CUnit::TakeAllSubUnits(CUnit& from)
+{
+  // A fleet hears of every ship that comes or goes (its look may move it in the province's
+  // list), and a unit cannot take from itself: those go one by one.
+  if (&from == this || from.GetNavy() != nullptr || GetNavy() != nullptr)
+  {
+    while (!from.IsEmpty())
+      TakeSubUnit(from, from.GetHeadData());
+    return;
+  }
+  if (from.IsEmpty())
+    return;
+  // As the first take would: both views copied and both sums dropped before anything moves;
+  // the takes after it find them so already.
+  from.CopyAIView();
+  CopyAIView();
+  from.ForcesChanged();
+  ForcesChanged();
+  for (CSubUnit* subUnit : from)
+  {
+    if (subUnit->GetSubUnitType() == nullptr)
+      subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
+    subUnit->SetCountry(m_Country);
+    subUnit->SetUnit(this);
+  }
+  // The nodes go over in their order, as taking from the head one at a time moves them.
+  MoveAllToTail(from);
+}
+
 void CUnit::DeleteEmptySubUnits(bool inBattle)
 {
   // Armies keep their spent regiments while a battle is fought; fleets lose spent ships.
