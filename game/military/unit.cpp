@@ -20,11 +20,22 @@
 #include "game/military/unitgraphics.h"
 #include "game/rules/subunitdefinition.h"
 
+namespace
+{
+// Every unit starts under this name until it is given its own: one copy of a kept text, not a
+// text made afresh for each unit.
+CString const& UnnamedName()
+{
+  static CString const name("NoNameDefined");
+  return name;
+}
+} // namespace
+
 CUnit::CUnit()
     : m_pLeader(CNullLeader::GetNullLeader()), m_pLocation(nullptr), m_bRetreating(false), m_bExiled(false),
       m_bAIViewShared(false), m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false),
       m_pPrevious(nullptr), m_nLegPercentage(0), m_nArrowAdvance(0), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
-      m_pSelectionMarker(nullptr), m_Name("NoNameDefined"), m_pMovementArrow(nullptr), m_nArrowState(0),
+      m_pSelectionMarker(nullptr), m_Name(UnnamedName()), m_pMovementArrow(nullptr), m_nArrowState(0),
       m_pAgent(nullptr), m_BattlePosition{0.0f, 0.0f, 0.0f}, m_nReadLocation(0)
 {
 }
