@@ -446,8 +446,8 @@ bool CMergeCommand::ResolveMergeable(std::vector<CUnit*>& units) const
   if (!ResolveAll(units))
     return false;
   // One country's armies, or one country's navies, each once: nothing of one kind pours into
-  // the other, and no unit into itself.
-  // The first unit is of its own country and kind: its kind is asked once.
+  // the other, and no unit into itself. The first is of its own country and kind: its kind
+  // is asked once.
   CUnit const* first = units.front();
   bool const army = first->IsArmy();
   for (auto i = units.begin(); i != units.end(); ++i)

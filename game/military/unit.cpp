@@ -445,9 +445,12 @@ void CUnit::TakeSubUnit(CUnit& from, CSubUnit* subUnit)
 
 void CUnit::TakeAllSubUnits(CUnit& from)
 {
+  // A unit holds its own sub-units already.
+  if (&from == this)
+    return;
   // A fleet hears of every ship that comes or goes (its look may move it in the province's
-  // list), and a unit cannot take from itself: those go one by one.
-  if (&from == this || from.GetNavy() != nullptr || GetNavy() != nullptr)
+  // list): fleets take them one by one.
+  if (from.GetNavy() != nullptr || GetNavy() != nullptr)
   {
     while (!from.IsEmpty())
       TakeSubUnit(from, from.GetHeadData());

@@ -537,6 +537,17 @@ TEST_F(UnitTest, PouringAnArmyIsTakingEachSubUnitFromItsHead)
       std::vector<std::string> const oneByOne = PoursBetweenArmies(m_World, counted, eager, false);
       EXPECT_EQ(PoursBetweenArmies(m_World, counted, eager, true), oneByOne);
     }
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2);
+  auto const heldBy = [](CArmy const& unit)
+  {
+    std::vector<CSubUnit*> held;
+    for (CSubUnit* subUnit : unit.GetSubUnits())
+      held.push_back(subUnit);
+    return held;
+  };
+  std::vector<CSubUnit*> const held = heldBy(*army);
+  army->TakeAllSubUnits(*army);
+  EXPECT_EQ(heldBy(*army), held) << "poured into itself";
 }
 
 // Views copied and cleared day after day, of armies that grow and shrink between the days,
