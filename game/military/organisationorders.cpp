@@ -446,12 +446,14 @@ bool CMergeCommand::ResolveMergeable(std::vector<CUnit*>& units) const
   if (!ResolveAll(units))
     return false;
   // One country's armies, or one country's navies, each once: nothing of one kind pours into
-  // the other, and no unit into itself.
+  // the other, and no unit into itself. The first is of its own country and kind: its kind
+  // is asked once.
   CUnit const* first = units.front();
+  bool const army = first->IsArmy();
   for (auto i = units.begin(); i != units.end(); ++i)
   {
     CUnit const* unit = *i;
-    if (!(unit->GetCountry() == first->GetCountry()) || unit->IsArmy() != first->IsArmy())
+    if (i != units.begin() && (!(unit->GetCountry() == first->GetCountry()) || unit->IsArmy() != army))
       return false;
     if (std::find(i + 1, units.end(), unit) != units.end())
       return false;
@@ -475,8 +477,7 @@ void CMergeCommand::Execute()
   CUnit* receiver = units.front();
   for (CUnit* unit : std::span(units).subspan(1))
   {
-    while (!unit->GetSubUnits().IsEmpty())
-      receiver->TakeSubUnit(*unit, unit->GetSubUnits().GetHeadData());
+    receiver->TakeAllSubUnits(*unit);
     CNavy* navy = unit->GetNavy();
     CNavy* receivingNavy = receiver->GetNavy();
     if (navy != nullptr && receivingNavy != nullptr)

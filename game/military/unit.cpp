@@ -20,11 +20,22 @@
 #include "game/military/unitgraphics.h"
 #include "game/rules/subunitdefinition.h"
 
+namespace
+{
+// Every unit starts under this name until it is given its own: one copy of a kept text, not a
+// text made afresh for each unit.
+CString const& UnnamedName()
+{
+  static CString const name("NoNameDefined");
+  return name;
+}
+} // namespace
+
 CUnit::CUnit()
     : m_pLeader(CNullLeader::GetNullLeader()), m_pLocation(nullptr), m_bRetreating(false), m_bExiled(false),
       m_bAIViewShared(false), m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false),
       m_pPrevious(nullptr), m_nLegPercentage(0), m_nArrowAdvance(0), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
-      m_pSelectionMarker(nullptr), m_Name("NoNameDefined"), m_pMovementArrow(nullptr), m_nArrowState(0),
+      m_pSelectionMarker(nullptr), m_Name(UnnamedName()), m_pMovementArrow(nullptr), m_nArrowState(0),
       m_pAgent(nullptr), m_BattlePosition{0.0f, 0.0f, 0.0f}, m_nReadLocation(0)
 {
 }
@@ -430,6 +441,38 @@ void CUnit::TakeSubUnit(CUnit& from, CSubUnit* subUnit)
   subUnit->SetUnit(this);
   from.OnShipsChanged();
   OnShipsChanged();
+}
+
+void CUnit::TakeAllSubUnits(CUnit& from)
+{
+  // A unit holds its own sub-units already.
+  if (&from == this)
+    return;
+  // A fleet hears of every ship that comes or goes (its look may move it in the province's
+  // list): fleets take them one by one.
+  if (from.GetNavy() != nullptr || GetNavy() != nullptr)
+  {
+    while (!from.IsEmpty())
+      TakeSubUnit(from, from.GetHeadData());
+    return;
+  }
+  if (from.IsEmpty())
+    return;
+  // As the first take would: both views copied and both sums dropped before anything moves;
+  // the takes after it find them so already.
+  from.CopyAIView();
+  CopyAIView();
+  from.ForcesChanged();
+  ForcesChanged();
+  for (CSubUnit* subUnit : from)
+  {
+    if (subUnit->GetSubUnitType() == nullptr)
+      subUnit->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
+    subUnit->SetCountry(m_Country);
+    subUnit->SetUnit(this);
+  }
+  // The nodes go over in their order, as taking from the head one at a time moves them.
+  MoveAllToTail(from);
 }
 
 void CUnit::DeleteEmptySubUnits(bool inBattle)

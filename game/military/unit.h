@@ -207,6 +207,9 @@ public:
   // The other unit's RemoveSubUnit and then this AddSubUnit, with the list node moved rather
   // than freed and made again.
   void TakeSubUnit(CUnit& from, CSubUnit* subUnit);
+  // TakeSubUnit of each of the other unit's sub-units from its head, until it holds none;
+  // nothing when the other is this unit.
+  void TakeAllSubUnits(CUnit& from);
   // Deletes the sub-units that can no longer fight; an army in a battle keeps them all.
   void DeleteEmptySubUnits(bool inBattle);
 

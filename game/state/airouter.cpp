@@ -143,6 +143,9 @@ void CAIRouter::Walk(ENotification type, Call call)
     return;
   SRouterLists& router = Router();
   CSubscriberList& list = router.lists[type];
+  // Most unit events reach no list subscriber: an empty list has nothing to call or remove.
+  if (list.IsEmpty())
+    return;
   int& walks = router.walks[type];
   ++walks;
   // Nodes are removed only by the outermost walk, so the node in hand and its successor stay

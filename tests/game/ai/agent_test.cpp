@@ -123,6 +123,30 @@ TEST_F(Agents, PlansHearFirstThenTheOtherAgentsInSubscriptionOrder)
   EXPECT_EQ(m_Journal, (CJournal{"B moved", "A moved"}));
 }
 
+// A type's list that is empty, emptied, or filled only by the unit's own agent as it hears:
+// each event reaches exactly the subscribers listed when the list walk starts.
+TEST_F(Agents, AnEmptyListIsPassedAndOneFilledByTheUnitsAgentIsWalked)
+{
+  CTestAgent* a = Agent("A");
+  CTestAgent* b = Agent("B");
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, 1);
+  army->SetAgent(b);
+  CAIRouter::NotifyArmyMoved(army);
+  EXPECT_EQ(m_Journal, CJournal{"B moved"}) << "nobody listed";
+  b->m_Action = [&] { a->Subscribe(CAIRouter::NOTIFY_ARMY_MOVED); };
+  m_Journal.clear();
+  CAIRouter::NotifyArmyMoved(army);
+  EXPECT_EQ(m_Journal, (CJournal{"B moved", "A moved"})) << "listed by the agent's hook";
+  a->m_Action = [&] { a->Unsubscribe(CAIRouter::NOTIFY_ARMY_MOVED); };
+  m_Journal.clear();
+  CAIRouter::NotifyArmyMoved(army);
+  EXPECT_EQ(m_Journal, (CJournal{"B moved", "A moved"})) << "leaving as it hears";
+  EXPECT_EQ(CAIRouter::GetListSize(CAIRouter::NOTIFY_ARMY_MOVED), 0) << "its cleared entry removed";
+  m_Journal.clear();
+  CAIRouter::NotifyArmyMoved(army);
+  EXPECT_EQ(m_Journal, CJournal{"B moved"}) << "emptied";
+}
+
 TEST_F(Agents, SubscribersLeavingDuringAWalkAreSkippedAndNoOtherIsMissed)
 {
   CTestAgent* a = Agent("A");

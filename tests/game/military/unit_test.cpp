@@ -474,6 +474,82 @@ TEST_F(UnitTest, TakingASubUnitIsRemovingItAndAddingIt)
     }
 }
 
+namespace
+{
+// Pours between three armies, counted by the opponent (with a copy forced or left shared) or
+// not, either sub-unit by sub-unit from the giver's head or all at once; after each, what the
+// armies hold, each sub-unit's country and type, and how far the forces serial moved.
+std::vector<std::string> PoursBetweenArmies(CMilitaryWorld& world, bool counted, bool eager, bool atOnce)
+{
+  SThreeArmies three(world, eager);
+  std::vector<CArmy*> const& armies = three.armies;
+  std::vector<CSubUnit*> const& all = three.all;
+  CArmy* other = world.NewUnit<CArmy>("BBB", 2, SUBUNIT_INFANTRY, 2);
+  std::vector<CArmy*> const everyArmy = {armies[0], armies[1], armies[2], other};
+  std::vector<CSubUnit*> everySubUnit = all;
+  for (CSubUnit* subUnit : other->GetSubUnits())
+    everySubUnit.push_back(subUnit);
+  if (counted)
+    for (CArmy* army : everyArmy)
+      army->SetAICounts();
+  int const country = armies.front()->GetCountry().GetIndex();
+  uint64_t const serial = CForcesSerial::Get(country);
+  // Into an army that holds some, into an emptied one, from an emptied one, from another
+  // country's army, and everything back into the first.
+  std::pair<int, int> const pours[] = {{1, 0}, {2, 1}, {1, 0}, {1, 2}, {3, 2}, {0, 2}, {2, 0}};
+  std::vector<std::string> states;
+  for (auto const& [from, to] : pours)
+  {
+    // The sums kept, so that a pour must drop them and move the serial.
+    for (CArmy* army : everyArmy)
+      army->GetForces(CFixedPoint(1));
+    if (states.empty())
+      all[3]->SetSubUnitType(nullptr);
+    CArmy* giver = everyArmy[static_cast<size_t>(from)];
+    CArmy* taker = everyArmy[static_cast<size_t>(to)];
+    if (atOnce)
+      taker->TakeAllSubUnits(*giver);
+    else
+      while (!giver->IsEmpty())
+        taker->TakeSubUnit(*giver, giver->GetHeadData());
+    std::string state = DescribeArmies(everyArmy, everySubUnit) + " owners ";
+    for (CSubUnit const* subUnit : everySubUnit)
+      state += std::to_string(subUnit->GetCountry().GetIndex()) + (subUnit->GetSubUnitType() != nullptr ? "," : "?,");
+    states.push_back(state + " serial +" + std::to_string(CForcesSerial::Get(country) - serial));
+  }
+  for (CArmy* army : everyArmy)
+    army->ClearAICounts();
+  three.anchor.ClearAICounts();
+  states.push_back(DescribeArmies(everyArmy, everySubUnit));
+  CMilitaryWorld::State().DeleteUnit(other);
+  return states;
+}
+} // namespace
+
+// Pouring a whole army leaves the armies, the views, the links, the owners and the serial as
+// taking its sub-units one by one from its head does.
+TEST_F(UnitTest, PouringAnArmyIsTakingEachSubUnitFromItsHead)
+{
+  for (bool const counted : {false, true})
+    for (bool const eager : {false, true})
+    {
+      SCOPED_TRACE(testing::Message() << (counted ? "counted" : "not counted") << (eager ? ", copied" : ""));
+      std::vector<std::string> const oneByOne = PoursBetweenArmies(m_World, counted, eager, false);
+      EXPECT_EQ(PoursBetweenArmies(m_World, counted, eager, true), oneByOne);
+    }
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2);
+  auto const heldBy = [](CArmy const& unit)
+  {
+    std::vector<CSubUnit*> held;
+    for (CSubUnit* subUnit : unit.GetSubUnits())
+      held.push_back(subUnit);
+    return held;
+  };
+  std::vector<CSubUnit*> const held = heldBy(*army);
+  army->TakeAllSubUnits(*army);
+  EXPECT_EQ(heldBy(*army), held) << "poured into itself";
+}
+
 // Views copied and cleared day after day, of armies that grow and shrink between the days,
 // each hold just their army's sub-units: the kept nodes bring nothing of an earlier day.
 TEST_F(UnitTest, EachDaysCopiedViewsHoldOnlyThatDaysSubUnits)
@@ -597,4 +673,8 @@ TEST_F(UnitTest, TheTotalsFollowEveryChangeOfTheSubUnits)
   EXPECT_EQ(c->GetTotalStrength(), CFixedPoint::FromRaw(2010)) << "one at 0.01 and two whole";
   EXPECT_EQ(c->GetTPC(), 1) << "the changed one";
   EXPECT_EQ(a->GetTPC(), 1) << "the new transport";
+  c->TakeAllSubUnits(*a);
+  for (CArmy const* army : {a, c})
+    EXPECT_EQ(kept(*army), SumOfTotals(*army)) << "all poured";
+  EXPECT_EQ(c->GetTPC(), 2) << "the two transports together";
 }
