@@ -103,7 +103,13 @@ SAIColonyCandidateList CAIColonyCandidates::Of(CCurrentGameState const& state, C
   }
 #ifndef NDEBUG
   CheckKept(state, tag, kept.candidates);
-  assert(static_cast<std::size_t>(std::count(kept.listed.begin(), kept.listed.end(), std::uint8_t{1})) == kept.candidates.size());
+  auto const marked = std::count(kept.listed.begin(), kept.listed.end(), std::uint8_t{1});
+  assert(static_cast<std::size_t>(marked) == kept.candidates.size());
+  std::vector<int> ports;
+  for (SAIColonyCandidate const& candidate : kept.candidates)
+    if (candidate.port)
+      ports.push_back(candidate.id);
+  assert(ports == kept.ports);
 #endif
   return {kept.candidates, kept.ports, kept.listed};
 }

@@ -27,7 +27,10 @@ struct SAIColonyCandidateList
   std::span<int const> ports;
   std::span<std::uint8_t const> listed;
 
-  bool Lists(int id) const { return id >= 0 && static_cast<std::size_t>(id) < listed.size() && listed[static_cast<std::size_t>(id)] != 0; }
+  bool Lists(int id) const
+  {
+    return id >= 0 && static_cast<std::size_t>(id) < listed.size() && listed[static_cast<std::size_t>(id)] != 0;
+  }
 };
 
 class CAIColonyCandidates
