@@ -209,7 +209,10 @@ void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, flo
   {
     std::uint8_t const mark = possible[static_cast<std::size_t>(index)];
     possible[static_cast<std::size_t>(index)] = 0;
-    CCountryTag const tag = countries->IDToTag(index);
+    // CCountryDataBase::IDToTag read in place.
+    CCountry const* record = countries->FindCountry(index);
+    CCountryTag const tag = record != nullptr ? record->GetTag() : CCountryTag();
+    assert(tag == countries->IDToTag(index));
     if (IsPlainlyNoTarget(mark, tag, index, cells, cellCount, controllers))
     {
       assert(!IsTargetOf(*us, *king, tag));
