@@ -1,6 +1,9 @@
 #include "game/ai/aicolonycandidates.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -23,6 +26,8 @@ struct SKept
   int provinces = -1;
   unsigned discovery = 0;
   std::vector<SAIColonyCandidate> candidates;
+  std::vector<int> ports;             // the candidates' ids with a port
+  std::vector<std::uint8_t> listed;   // by province id
 };
 
 // Nobody's land and ours merged by id, each discovered by the country.
@@ -63,7 +68,7 @@ void CheckKept(CCurrentGameState const& state, CCountryTag const& tag, std::vect
 #endif
 } // namespace
 
-std::span<SAIColonyCandidate const> CAIColonyCandidates::Of(CCurrentGameState const& state, CCountryTag const& tag)
+SAIColonyCandidateList CAIColonyCandidates::Of(CCurrentGameState const& state, CCountryTag const& tag)
 {
   static std::vector<SKept> s_Kept;  // by country index
   SKept* const record = KeptForCountry(s_Kept, tag);
@@ -80,10 +85,31 @@ std::span<SAIColonyCandidate const> CAIColonyCandidates::Of(CCurrentGameState co
     kept.ownerVersion = ownerVersion;
     kept.provinces = state.GetMaxNumberOfProvinces();
     kept.discovery = discovery;
+    // The marks of the list read before are cleared one by one (the list is far shorter than
+    // the world).
+    if (auto const size = static_cast<std::size_t>(std::max(kept.provinces, 0)); kept.listed.size() != size)
+      kept.listed.assign(size, std::uint8_t{0});
+    else
+      for (SAIColonyCandidate const& candidate : kept.candidates)
+        kept.listed[static_cast<std::size_t>(candidate.id)] = 0;
     Read(state, tag, kept.candidates);
+    kept.ports.clear();
+    for (SAIColonyCandidate const& candidate : kept.candidates)
+    {
+      if (candidate.port)
+        kept.ports.push_back(candidate.id);
+      kept.listed[static_cast<std::size_t>(candidate.id)] = 1;
+    }
   }
 #ifndef NDEBUG
   CheckKept(state, tag, kept.candidates);
+  auto const marked = std::count(kept.listed.begin(), kept.listed.end(), std::uint8_t{1});
+  assert(static_cast<std::size_t>(marked) == kept.candidates.size());
+  std::vector<int> ports;
+  for (SAIColonyCandidate const& candidate : kept.candidates)
+    if (candidate.port)
+      ports.push_back(candidate.id);
+  assert(ports == kept.ports);
 #endif
-  return kept.candidates;
+  return {kept.candidates, kept.ports, kept.listed};
 }

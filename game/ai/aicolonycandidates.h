@@ -6,6 +6,8 @@
 // (CProvince::GetDiscoveryVersion), so the list is always the one a walk over the land finds
 // now; the marks that change by the day (sieges, constructions, cities) are the caller's.
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 class CCountryTag;
@@ -17,9 +19,23 @@ struct SAIColonyCandidate
   bool port;  // the province's template has a port
 };
 
+// One country's list, with the ids of its candidates that have a port (in id order) and the
+// list's marks by province id (1 for a candidate), for the callers that start from a few ids.
+struct SAIColonyCandidateList
+{
+  std::span<SAIColonyCandidate const> all;
+  std::span<int const> ports;
+  std::span<std::uint8_t const> listed;
+
+  bool Lists(int id) const
+  {
+    return id >= 0 && static_cast<std::size_t>(id) < listed.size() && listed[static_cast<std::size_t>(id)] != 0;
+  }
+};
+
 class CAIColonyCandidates
 {
 public:
   // The list of the state and country as they are now; holds until the next call.
-  static std::span<SAIColonyCandidate const> Of(CCurrentGameState const& state, CCountryTag const& tag);
+  static SAIColonyCandidateList Of(CCurrentGameState const& state, CCountryTag const& tag);
 };

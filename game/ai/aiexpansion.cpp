@@ -1,5 +1,7 @@
 #include "game/ai/aiexpansion.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -46,6 +48,27 @@ std::vector<unsigned char>& NextToOurCityMarks()
   static std::vector<unsigned char> marks;
   return marks;
 }
+
+// The listed land next to our cities while a list is drawn up, by id.
+std::vector<int>& NearOurCities()
+{
+  static std::vector<int> near;
+  return near;
+}
+
+#ifndef NDEBUG
+// The ids the plain walk over every candidate weighs: beside a city of ours (among `near`) or,
+// with ports at home, with a port.
+std::vector<int> EveryCandidateWeighed(SAIColonyCandidateList const& candidates, std::vector<int> const& near,
+                                       std::span<int const> overSea)
+{
+  std::vector<int> plain;
+  for (SAIColonyCandidate const& candidate : candidates.all)
+    if ((!overSea.empty() && candidate.port) || std::binary_search(near.begin(), near.end(), candidate.id))
+      plain.push_back(candidate.id);
+  return plain;
+}
+#endif
 
 // Whether a neighbour (any kind of adjacency) is ours or holds a construction of ours.
 bool BordersUs(CProvince const& province, CCountryTag const& tag)
@@ -168,40 +191,61 @@ void CAIExpansionMinister::EvaluateList()
   CCountryTag const& tag = GetCountry();
   auto const provinces = static_cast<std::size_t>(state->GetMaxNumberOfProvinces());
   std::span<int const> const ours = CAILandOwners::Of(*state).GetOwnedBy(tag.GetIndex());
-  // The land next to our cities first, marked by id (and unmarked at the end): the provinces
-  // that name a city of ours among their neighbours (any kind of adjacency).
   CAIInboundNeighbours const& neighbours = CAIInboundNeighbours::Of(*state);
-  std::vector<unsigned char>& nextToCity = NextToOurCityMarks();
-  if (nextToCity.size() != provinces)
-    nextToCity.assign(provinces, 0);
-  auto const markNextTo = [&](int id, unsigned char mark) {
-    for (int namer : neighbours.GetNamers(id))
-      nextToCity[static_cast<std::size_t>(namer)] = mark;
-  };
-  for (int id : ours)
-    if (CProvince const* province = state->GetProvince(id); province != nullptr && province->IsCity())
-      markNextTo(id, 1);
   // The land nobody else owns that we have discovered, in id order (kept while no owner and
   // none of our discoveries change). A destination without a port on the sea, or of a country
   // without ports at home, must border a city of ours (CCountry::IsPotentialColonistDestination):
-  // where it does not, the evaluation could only refuse it.
-  bool const ports = country->GetNumOfPorts() != 0;
-  for (SAIColonyCandidate const& candidate : CAIColonyCandidates::Of(*state, tag))
-  {
+  // where it does not, the evaluation could only refuse it. So the destinations weighed are the
+  // listed ones beside our cities and, with ports at home, the listed ones with a port: both
+  // in id order, merged.
+  SAIColonyCandidateList const candidates = CAIColonyCandidates::Of(*state, tag);
+  std::vector<unsigned char>& nextToCity = NextToOurCityMarks();
+  if (nextToCity.size() != provinces)
+    nextToCity.assign(provinces, 0);
+  // The listed provinces that name a city of ours among their neighbours (any kind of
+  // adjacency), each once: the marks are set for the walk only.
+  std::vector<int>& near = NearOurCities();
+  near.clear();
+  for (int id : ours)
+    if (CProvince const* province = state->GetProvince(id); province != nullptr && province->IsCity())
+      for (int namer : neighbours.GetNamers(id))
+        if (unsigned char& mark = nextToCity[static_cast<std::size_t>(namer)]; mark == 0 && candidates.Lists(namer))
+        {
+          mark = 1;
+          near.push_back(namer);
+        }
+  std::sort(near.begin(), near.end());
+  for (int id : near)
+    nextToCity[static_cast<std::size_t>(id)] = 0;
+  std::span<int const> const overSea = country->GetNumOfPorts() != 0 ? candidates.ports : std::span<int const>();
+#ifndef NDEBUG
+  std::vector<int> weighed;
+#endif
+  auto weigh = [&](int id) {
+#ifndef NDEBUG
+    weighed.push_back(id);
+#endif
     // The tests only read: the cheapest and most selective come first.
-    bool const nextToOurCity = nextToCity[static_cast<std::size_t>(candidate.id)] != 0;
-    bool const overSea = ports && candidate.port;
-    if (!overSea && !nextToOurCity)
-      continue;
-    CProvince* province = state->GetProvince(candidate.id);
+    CProvince* province = state->GetProvince(id);
     if (!MayTakeAnyColonist(*province))
-      continue;
+      return;
     float const value = EvaluateColonistTo(province);
     if (value >= 1.0f)
       m_Targets.Add(province, CAIWeightedDraw::ToWeight(value));
+  };
+  std::size_t n = 0;
+  std::size_t p = 0;
+  while (n < near.size() || p < overSea.size())
+  {
+    bool const takeNear = p == overSea.size() || (n < near.size() && near[n] <= overSea[p]);
+    int const id = takeNear ? near[n] : overSea[p];
+    if (takeNear && p < overSea.size() && overSea[p] == id)
+      ++p;
+    n += takeNear ? 1 : 0;
+    p += takeNear ? 0 : 1;
+    weigh(id);
   }
-  for (int id : ours)
-    markNextTo(id, 0);
+  assert(weighed == EveryCandidateWeighed(candidates, near, overSea));
 }
 
 float CAIExpansionMinister::EvaluateColonistTo(CProvince* province) const

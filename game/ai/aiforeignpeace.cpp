@@ -161,22 +161,51 @@ int Truncated(CFixedPoint value)
 // The walk over every country waits on each capital's discovery mark of ours, two reads apart
 // in the province, and on the other's status towards us (the alliance's bound reads it): the
 // header of the marks is asked for four countries ahead; two countries ahead, once it has
-// arrived, the mark itself, and the status with its cell.
-void ReadCountriesAhead(CCountryDataBase const& countries, int index, CCountryTag const& self)
+// arrived, the mark itself, and the status with its cell. Each capital is looked up once, four
+// countries ahead, and kept for the two reads after it (nothing in the walk moves one).
+class CCountriesAhead
 {
-  if (CCountry const* far = countries.FindCountry(index + 4))
-    if (CProvince const* capital = far->GetCapitalLocation())
-      capital->PrefetchStepCheck();
-  if (CCountry const* near = countries.FindCountry(index + 2))
+public:
+  CCountriesAhead(CCountryDataBase const& countries, int first) : m_Countries(countries)
   {
-    if (CProvince const* capital = near->GetCapitalLocation())
-      capital->PrefetchDiscoveryBy(self);
-    if (CDiplomacyStatus const* theirs = near->GetRelation(self))
-      __builtin_prefetch(theirs);
-    if (SRelationCell const* cell = near->GetRelationCell(self))
-      __builtin_prefetch(cell);
+    for (int index = first; index < first + AHEAD; ++index)
+      Keep(index);
   }
-}
+
+  // The reads ahead of the turn of `index`.
+  void Read(int index, CCountryTag const& self)
+  {
+    if (CProvince const* capital = Keep(index + AHEAD))
+      capital->PrefetchStepCheck();
+    if (CCountry const* near = m_Countries.FindCountry(index + 2))
+    {
+      if (CProvince const* capital = CapitalOf(index + 2))
+        capital->PrefetchDiscoveryBy(self);
+      if (CDiplomacyStatus const* theirs = near->GetRelation(self))
+        __builtin_prefetch(theirs);
+      if (SRelationCell const* cell = near->GetRelationCell(self))
+        __builtin_prefetch(cell);
+    }
+  }
+
+  // The capital of the country of this index (null for none), kept from its read ahead.
+  CProvince const* CapitalOf(int index) const { return m_Capitals[static_cast<std::size_t>(index) % RING]; }
+
+private:
+  static constexpr int AHEAD = 4;
+  static constexpr std::size_t RING = 8;  // more than the indexes from one turn to 4 ahead
+
+  CProvince const* Keep(int index)
+  {
+    CCountry const* country = m_Countries.FindCountry(index);
+    CProvince const* capital = country != nullptr ? country->GetCapitalLocation() : nullptr;
+    m_Capitals[static_cast<std::size_t>(index) % RING] = capital;
+    return capital;
+  }
+
+  CCountryDataBase const& m_Countries;
+  CProvince const* m_Capitals[RING] = {};
+};
 } // namespace
 
 // --- proposals
@@ -326,14 +355,16 @@ void CAIForeignMinister::GetBestPeaceProposal()
       minister.m_WalkPowerRead.clear();
     }
   } const powers(*this, countries->GetNumberOfCountries());
+  CCountriesAhead ahead(*countries, 1);
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
-    ReadCountriesAhead(*countries, index, self);
+    ahead.Read(index, self);
     CCountry* other = countries->FindCountry(index);
     if (other == nullptr || index == self.GetIndex())
       continue;
     CCountryTag const tag = other->GetTag();
-    CProvince const* capital = other->GetCapitalLocation();
+    CProvince const* capital = ahead.CapitalOf(index);
+    assert(capital == other->GetCapitalLocation());
     if (capital == nullptr || !capital->IsDiscovered(self))
       continue;
     m_DesiredPeaceLevel[index] = 0;

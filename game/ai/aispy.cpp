@@ -31,27 +31,74 @@ constexpr std::uint8_t LISTED_MARK = 2;     // we fight it, the king prepares wa
 
 // By country index, whether the country may be a target: a neighbour, a country we fight or
 // one the king prepares war on. No other passes the hostility test, unless we are no real
-// country, to which every country is an enemy.
-void MarkPossibleTargets(CCountry& us, CAIKing const& king, std::vector<std::uint8_t>& marks)
+// country, to which every country is an enemy. Only the marked indexes (1 up to the count) are
+// set, each listed once in `marked` in no order; the caller zeroes them again.
+void MarkPossibleTargets(CCountry& us, CAIKing const& king, std::vector<std::uint8_t>& marks, std::vector<int>& marked)
 {
+  marked.clear();
+  auto mark = [&marks, &marked](int index, std::uint8_t bit) {
+    if (index <= 0 || static_cast<std::size_t>(index) >= marks.size())
+      return;
+    std::uint8_t& at = marks[static_cast<std::size_t>(index)];
+    if (at == 0)
+      marked.push_back(index);
+    at |= bit;
+  };
   if (!us.GetTag().IsReal())
   {
-    std::fill(marks.begin(), marks.end(), LISTED_MARK);
+    for (int index = 1; static_cast<std::size_t>(index) < marks.size(); ++index)
+      mark(index, LISTED_MARK);
     return;
   }
-  std::fill(marks.begin(), marks.end(), std::uint8_t{0});
-  std::vector<std::uint8_t> const& neighbours = us.GetNeighbourFlags();
-  std::size_t const bordering = std::min(neighbours.size(), marks.size());
-  for (std::size_t index = 0; index < bordering; ++index)
-    marks[index] = neighbours[index] != 0 ? NEIGHBOUR_MARK : std::uint8_t{0};
-  auto mark = [&marks](CCountryTag const& tag) {
-    if (auto const index = static_cast<std::size_t>(tag.GetIndex()); index < marks.size())
-      marks[index] |= LISTED_MARK;
-  };
+  // The indexes whose neighbour flag is set, each once.
+  for (int index : us.GetNeighbourIndices())
+    mark(index, NEIGHBOUR_MARK);
   for (CCountryTag const& enemy : us.GetCurrentAtWarWith())
-    mark(enemy);
+    mark(enemy.GetIndex(), LISTED_MARK);
   for (CCountryFloat const* target : king.GetWarTargets())
-    mark(target->tag);
+    mark(target->tag.GetIndex(), LISTED_MARK);
+}
+
+#ifndef NDEBUG
+// Whether the marks are those a walk over every index finds: the neighbour flags, then the lists.
+bool SameAsFullMarks(CCountry& us, CAIKing const& king, std::vector<std::uint8_t> const& marks)
+{
+  std::vector<std::uint8_t> full(marks.size(), std::uint8_t{0});
+  if (!us.GetTag().IsReal())
+  {
+    if (!full.empty())
+      std::fill(full.begin() + 1, full.end(), LISTED_MARK);
+  }
+  else
+  {
+    std::vector<std::uint8_t> const& neighbours = us.GetNeighbourFlags();
+    for (std::size_t index = 1; index < std::min(neighbours.size(), full.size()); ++index)
+      full[index] = neighbours[index] != 0 ? NEIGHBOUR_MARK : std::uint8_t{0};
+    auto mark = [&full](CCountryTag const& tag) {
+      if (auto const index = static_cast<std::size_t>(tag.GetIndex()); index > 0 && index < full.size())
+        full[index] |= LISTED_MARK;
+    };
+    for (CCountryTag const& enemy : us.GetCurrentAtWarWith())
+      mark(enemy);
+    for (CCountryFloat const* target : king.GetWarTargets())
+      mark(target->tag);
+  }
+  return full == marks;
+}
+#endif
+
+// The possible targets' marks by country index while a tick chooses (all 0 in between), and
+// the indexes marked.
+struct STargetMarks
+{
+  std::vector<std::uint8_t> marks;
+  std::vector<int> marked;
+};
+
+STargetMarks& TargetMarks()
+{
+  static STargetMarks scratch;
+  return scratch;
 }
 
 // A neighbour we neither fight nor prepare war on is a target only when we hate it (below
@@ -145,25 +192,39 @@ void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, flo
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CCountryDataBase* countries = CCountryDataBase::AccessInstance();
   CArray<CSpyAction*> const& actions = CSpyActionDataBase::AccessInstance()->GetSpyActions();
-  std::vector<std::uint8_t> possible(static_cast<std::size_t>(std::max(countries->GetNumberOfCountries(), 0)));
-  MarkPossibleTargets(*us, *king, possible);
+  STargetMarks& scratch = TargetMarks();
+  std::vector<std::uint8_t>& possible = scratch.marks;
+  std::vector<int>& marked = scratch.marked;
+  if (auto const count = static_cast<std::size_t>(std::max(countries->GetNumberOfCountries(), 0)); possible.size() != count)
+    possible.assign(count, std::uint8_t{0});
+  MarkPossibleTargets(*us, *king, possible, marked);
+  assert(SameAsFullMarks(*us, *king, possible));
   int cellCount = 0;
   SRelationCell const* cells = us->GetRelationCells(cellCount);
   CCurrentGameState const* controllers = CCurrentGameState::GetInstance();
-  // Each record carries the tag of its index: only the marked indexes are read.
-  for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
+  // The tests only read, and the few targets are weighed (with their draws) in index order:
+  // the marked indexes are tested in any order, then the targets sorted.
+  std::vector<int> targets;
+  for (int index : marked)
   {
     std::uint8_t const mark = possible[static_cast<std::size_t>(index)];
-    if (mark == 0)
-      continue;
-    CCountryTag const tag = countries->IDToTag(index);
+    possible[static_cast<std::size_t>(index)] = 0;
+    // CCountryDataBase::IDToTag read in place.
+    CCountry const* record = countries->FindCountry(index);
+    CCountryTag const tag = record != nullptr ? record->GetTag() : CCountryTag();
+    assert(tag == countries->IDToTag(index));
     if (IsPlainlyNoTarget(mark, tag, index, cells, cellCount, controllers))
     {
       assert(!IsTargetOf(*us, *king, tag));
       continue;
     }
-    if (!IsTargetOf(*us, *king, tag))
-      continue;
+    if (IsTargetOf(*us, *king, tag))
+      targets.push_back(index);
+  }
+  std::sort(targets.begin(), targets.end());
+  for (int index : targets)
+  {
+    CCountryTag const tag = countries->IDToTag(index);
     if (!budgetKnown)
     {
       budget = 2.0f * us->GetDirectTaxes().Get();

@@ -751,6 +751,108 @@ TEST_F(Diplomacy, ANeighbourIsSpiedOnWhileHatedOrABadboyPlayerAndNeverWhileAllie
   }
   Relation("VAR", "OSS").SetAlliance(alliance);
 }
+
+// The spy minister's choice against the plain walk: every country index in order, the full
+// target test, and each affordable action scored in every province with the tick's draws.
+// Solmarine's capital is moved onto Vardemark's continent, so that a hated Solmarine (a
+// neighbour, listed with the borders) and a Kelvar the king prepares war on or fights (listed
+// after them, at a lower index) are both targets, and the draws go to them in index order.
+TEST_F(Diplomacy, TheSpyChoiceIsThePlainWalkOverEveryCountryInIndexOrder)
+{
+  struct SChoice
+  {
+    CSpyAction* action = nullptr;
+    CProvince* province = nullptr;
+    float score = 0.0f;
+    int targets = 0;
+  };
+  auto plain = [] {
+    SChoice best;
+    CCountry* us = Country("VAR");
+    CAISpyMinister& spy = Spy("VAR");
+    CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
+    float const budget = 2.0f * us->GetDirectTaxes().Get();
+    for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
+    {
+      CCountryTag const tag = countries->IDToTag(index);
+      if (!spy.IsTarget(tag))
+        continue;
+      ++best.targets;
+      CCountry* them = tag.GetCountry();
+      int const noise = spy.GetNoise(tag);
+      for (CSpyAction* candidate : CSpyActionDataBase::AccessInstance()->GetSpyActions())
+      {
+        float const cost = static_cast<float>(candidate->GetCost(Tag("VAR")));
+        if (cost > budget || cost > King("VAR").GetSpendableMoney())
+          continue;
+        std::vector<int> ids;
+        if (!candidate->IsOnlyInCapital())
+          for (int id : them->GetOwnedProvinces())
+            ids.push_back(id);
+        else if (them->GetCapital() > 0)
+          ids.push_back(them->GetCapital());
+        for (int id : ids)
+        {
+          CProvince* target = Province(id);
+          if (target == nullptr || target->GetController() != tag || !target->IsDiscovered(Tag("VAR")) ||
+              !us->CanSendSpy(candidate, target) || !candidate->GoodForAI(Tag("VAR"), *target))
+            continue;
+          float const score = target->GetBaseTax().Get() +
+                              static_cast<float>(CQRVAI::Rand() % noise + candidate->GetSuccessChance(Tag("VAR"), *target));
+          if (score > best.score)
+            best = {candidate, target, score, best.targets};
+        }
+      }
+    }
+    return best;
+  };
+  FundSpies();
+  Give(6, "VAR", "VAR");
+  Country("VAR")->RefreshKnowledge();
+  ASSERT_TRUE(Country("VAR")->IsNeighbour(Tag("SOL")));
+  ASSERT_FALSE(Country("VAR")->IsNeighbour(Tag("KEL")));
+  ASSERT_LT(Tag("KEL").GetIndex(), Tag("SOL").GetIndex());
+  Province(5)->SetContinent(Province(1)->GetContinent());
+  struct SStep
+  {
+    char const* change;
+    std::function<void()> apply;
+    int targets;
+  };
+  std::vector<SStep> const steps = {
+      {"nobody to hurt", [] {}, 0},
+      {"Solmarine hated", [] { Relation("VAR", "SOL").SetValue(CFixedPoint(-150)); }, 1},
+      {"war prepared on Kelvar", [] { King("VAR").PrepareWar(Tag("KEL"), 100.0f); }, 2},
+      {"Ossmeria no longer allied and hated",
+       [] {
+         Relation("VAR", "OSS").SetAlliance(nullptr);
+         Relation("VAR", "OSS").SetValue(CFixedPoint(-150));
+       },
+       3},
+      {"at war with Kelvar alone", [] { StartWar("VAR", "KEL"); }, 1},
+      {"at war with Solmarine too", [] { StartWar("VAR", "SOL"); }, 2},
+  };
+  for (SStep const& step : steps)
+  {
+    step.apply();
+    for (unsigned seed : {7u, 12345u, 99u})
+    {
+      Opponent("VAR").AccessRandom().Seed(seed);
+      SChoice const expected = plain();
+      ASSERT_EQ(expected.targets, step.targets) << step.change;
+      Opponent("VAR").AccessRandom().Seed(seed);
+      SChoice chosen;
+      Spy("VAR").ChooseAction(chosen.action, chosen.province, chosen.score);
+      EXPECT_EQ(chosen.action, expected.action) << step.change << ", seed " << seed;
+      EXPECT_EQ(chosen.province, expected.province) << step.change << ", seed " << seed;
+      EXPECT_EQ(chosen.score, expected.score) << step.change << ", seed " << seed;
+      int const next = CQRVAI::Rand();
+      Opponent("VAR").AccessRandom().Seed(seed);
+      plain();
+      EXPECT_EQ(CQRVAI::Rand(), next) << step.change << ", seed " << seed << ": as many draws";
+    }
+  }
+}
 } // namespace
 
 // Vardemark fights Tirenza, which its armies reach only through Solmarine, and asks nothing of
