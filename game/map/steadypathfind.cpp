@@ -13,7 +13,7 @@ namespace
 {
 // Most failed searches offer a few steps around their start: their lists are read as they
 // are, the longer ones sorted.
-constexpr std::size_t SHORT_LIST = 32;
+constexpr std::size_t SHORT_LIST = 8;
 // The stretches a failure is kept without being asked.
 constexpr std::uint8_t MAX_IDLE = 16;
 
