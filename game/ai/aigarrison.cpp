@@ -526,7 +526,7 @@ float CAIGarrisonMinister::PriorityAgain(CProvince* province)
 }
 
 template <class Excluded>
-CUnit* CAIGarrisonMinister::LeastNeededArmy(COwnerArea* area, Excluded const& excluded, std::vector<CUnit*> const* standing)
+CUnit* CAIGarrisonMinister::LeastNeededArmy(COwnerArea* area, Excluded const& excluded, std::span<CUnit* const> const* standing)
 {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
@@ -592,7 +592,7 @@ enum class EReach : unsigned char
 
 // The sub-units of the armies standing in the province, or marching there (FindProvinceArmies
 // with marching armies, summed without a list).
-int SizeStandingOrBound(std::vector<CUnit*> const& armies, CProvince const* province)
+int SizeStandingOrBound(std::span<CUnit* const> armies, CProvince const* province)
 {
   int size = 0;
   for (CUnit const* unit : armies)
@@ -678,11 +678,46 @@ void CAIGarrisonMinister::DeployArmies()
   CSteadySafePathFind& safeSearch = m_SafeSearch;
   safeSearch.Forget();
   // The area each army of the list stands in and each shipped army is bound for, found once: the
-  // deployment only posts orders, so no army moves or changes hands while it runs.
-  m_StandingArmies.clear();
+  // deployment only posts orders, so no army moves or changes hands while it runs. The list's
+  // armies are laid out by area (counted, then placed in list order) so that each area reads
+  // its own alone.
+  std::size_t const areaCount = areas.size();
+  if (m_StandingFrom.size() != areaCount + 2)
+  {
+    m_StandingFrom.resize(areaCount + 2);
+    m_OwnFrom.resize(areaCount + 2);
+  }
+  std::fill(m_StandingFrom.begin(), m_StandingFrom.end(), 0);
+  std::fill(m_OwnFrom.begin(), m_OwnFrom.end(), 0);
+  m_StandingPlaces.clear();
   for (CUnit* unit : m_Armies)
-    if (unit->GetLocation() != nullptr)
-      m_StandingArmies.emplace_back(unit->GetLocation()->GetOwnerArea(), unit);
+    if (CProvince const* at = unit->GetLocation(); at != nullptr)
+      if (auto const found = std::find(areas.begin(), areas.end(), at->GetOwnerArea()); found != areas.end())
+      {
+        auto const place = static_cast<std::size_t>(found - areas.begin());
+        m_StandingPlaces.emplace_back(place, unit);
+        ++m_StandingFrom[place + 2];
+        if (unit->GetCountry() == GetCountry())
+          ++m_OwnFrom[place + 2];
+      }
+  for (std::size_t place = 2; place < areaCount + 2; ++place)
+  {
+    m_StandingFrom[place] += m_StandingFrom[place - 1];
+    m_OwnFrom[place] += m_OwnFrom[place - 1];
+  }
+  // Only ever grown: the areas read their ranges alone.
+  if (m_Standing.size() < m_StandingFrom[areaCount + 1])
+    m_Standing.resize(m_StandingFrom[areaCount + 1]);
+  if (m_OwnStanding.size() < m_OwnFrom[areaCount + 1])
+    m_OwnStanding.resize(m_OwnFrom[areaCount + 1]);
+  // Each area's first free place is kept one ahead of it: once all are placed, an area's range
+  // starts where the one before it ends.
+  for (auto const& [place, unit] : m_StandingPlaces)
+  {
+    m_Standing[m_StandingFrom[place + 1]++] = unit;
+    if (unit->GetCountry() == GetCountry())
+      m_OwnStanding[m_OwnFrom[place + 1]++] = unit;
+  }
   m_ShippedArmies.clear();
   if (transport != nullptr)
     for (CUnit* unit : *transport->GetArmyList())
@@ -700,20 +735,15 @@ void CAIGarrisonMinister::DeployArmies()
     CList<CProvince*> const& provinces = area->GetProvinces();
     if (provinces.IsEmpty())
       continue;
+    // The list's armies standing here, and ours of them.
+    std::span<CUnit* const> const standing(m_Standing.data() + m_StandingFrom[place],
+                                           m_StandingFrom[place + 1] - m_StandingFrom[place]);
+    std::span<CUnit* const> const areaArmies(m_OwnStanding.data() + m_OwnFrom[place],
+                                             m_OwnFrom[place + 1] - m_OwnFrom[place]);
     // Regiments present, those being shipped here included.
-    std::vector<CUnit*>& areaArmies = m_AreaArmies;
-    areaArmies.clear();
-    m_AreaStanding.clear();
     int present = 0;
-    for (auto const& [at, unit] : m_StandingArmies)
-      if (at == area)
-      {
-        m_AreaStanding.push_back(unit);
-        if (unit->GetCountry() != GetCountry())
-          continue;
-        areaArmies.push_back(unit);
-        present += Regiments(*unit);
-      }
+    for (CUnit const* unit : areaArmies)
+      present += Regiments(*unit);
     for (auto const& [to, unit] : m_ShippedArmies)
       if (to == area)
         present += Regiments(*unit);
@@ -933,7 +963,7 @@ void CAIGarrisonMinister::DeployArmies()
                 [](SKeptPriority const& a, SKeptPriority const& b) { return a.province < b.province; });
       while (need < 0)
       {
-        CUnit* unit = LeastNeededArmy(area, excluded, &m_AreaStanding);
+        CUnit* unit = LeastNeededArmy(area, excluded, &standing);
         if (unit == nullptr)
           break;
         if (-need < Regiments(*unit) && Regiments(*unit) > 1)

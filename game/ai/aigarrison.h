@@ -13,6 +13,7 @@
 // generator. Nothing of it is saved.
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -140,7 +141,7 @@ private:
   // priorities.
   // Excluded tells the armies not to weigh.
   template <class Excluded>
-  CUnit* LeastNeededArmy(COwnerArea* area, Excluded const& excluded, std::vector<CUnit*> const* standing);
+  CUnit* LeastNeededArmy(COwnerArea* area, Excluded const& excluded, std::span<CUnit* const> const* standing);
   // Moves the army's last AI sub-units to a new army in its province until it keeps `keep`
   // (never fewer than one).
   void SplitDownTo(CUnit& unit, int keep);
@@ -165,11 +166,16 @@ private:
   // The king's fronts with their owner areas, as a priority reads them (one search of each
   // front's provinces in place of one per neighbour).
   std::vector<std::pair<CFront const*, COwnerArea const*>> m_FrontAreas;
-  // The deployment's armies by area: the list's where they stand, the shipped ones where they go.
-  std::vector<std::pair<COwnerArea const*, CUnit*>> m_StandingArmies;
-  std::vector<CUnit*> m_AreaStanding;  // of the area being deployed, the list's, in its order
+  // The deployment's armies by area: the list's where they stand (by the place of the area in
+  // our list), the shipped ones where they go.
+  std::vector<std::pair<std::size_t, CUnit*>> m_StandingPlaces;
+  // The list's armies standing in our areas, area after area and in list order within one, an
+  // area's from m_StandingFrom[place] to m_StandingFrom[place + 1]; ours of them likewise.
+  std::vector<CUnit*> m_Standing;
+  std::vector<std::size_t> m_StandingFrom;
+  std::vector<CUnit*> m_OwnStanding;
+  std::vector<std::size_t> m_OwnFrom;
   std::vector<std::pair<COwnerArea const*, CUnit*>> m_ShippedArmies;
-  std::vector<CUnit*> m_AreaArmies;  // of the area being deployed, ours of m_AreaStanding
   // The area's armies not to offer as surplus, and the surplus offered to an area in need.
   std::vector<CUnit*> m_Excluded;
   std::vector<CUnit*> m_Offered;

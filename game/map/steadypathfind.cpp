@@ -13,7 +13,7 @@ namespace
 {
 // Most failed searches offer a few steps around their start: their lists are read as they
 // are, the longer ones sorted.
-constexpr std::size_t SHORT_LIST = 32;
+constexpr std::size_t SHORT_LIST = 8;
 // The stretches a failure is kept without being asked.
 constexpr std::uint8_t MAX_IDLE = 16;
 
@@ -84,6 +84,7 @@ void CSteadySafePathFind::Remember(CUnit const* unit, CProvince const* from, SFa
                          static_cast<std::uint32_t>(m_RefusedSteps.size()),
                          0,
                          0,
+                         0,
                          true,
                          0};
   m_FailedIds.insert(m_FailedIds.end(), m_Offered.begin(), m_Offered.end());
@@ -92,33 +93,37 @@ void CSteadySafePathFind::Remember(CUnit const* unit, CProvince const* from, SFa
   if (m_Entered.size() < static_cast<std::size_t>(m_pMap->GetMaxNumberOfProvinces()))
     m_Entered.resize(static_cast<std::size_t>(m_pMap->GetMaxNumberOfProvinces()), false);
   m_Repeats.clear();
-  std::uint32_t steps = 0;
+  m_NotOverLand.clear();
+  std::uint32_t overLand = 0;
   for (SStep const& step : m_Refused)
   {
     int const id = step.next->GetID();
     if (std::binary_search(m_Accepted.begin(), m_Accepted.end(), id))
       continue;
-    bool const overLand = IsOverLand(step.current, step.next, step.adjacency) && id >= 0 &&
-                          static_cast<std::size_t>(id) < m_Entered.size();
-    if (overLand && m_Entered[static_cast<std::size_t>(id)])
+    if (!IsOverLand(step.current, step.next, step.adjacency) || id < 0 || static_cast<std::size_t>(id) >= m_Entered.size())
+    {
+      m_NotOverLand.push_back(step);
+      continue;
+    }
+    if (m_Entered[static_cast<std::size_t>(id)])
     {
       m_Repeats.push_back(step);
       continue;
     }
-    if (overLand)
-      m_Entered[static_cast<std::size_t>(id)] = true;
+    m_Entered[static_cast<std::size_t>(id)] = true;
     m_RefusedSteps.push_back(step);
-    ++steps;
+    ++overLand;
   }
-  for (SStep const* step = m_RefusedSteps.data() + failure.firstStep; step != m_RefusedSteps.data() + failure.firstStep + steps;
-       ++step)
-    if (int const id = step->next->GetID(); id >= 0 && static_cast<std::size_t>(id) < m_Entered.size())
-      m_Entered[static_cast<std::size_t>(id)] = false;
+  for (SStep const* step = m_RefusedSteps.data() + failure.firstStep;
+       step != m_RefusedSteps.data() + failure.firstStep + overLand; ++step)
+    m_Entered[static_cast<std::size_t>(step->next->GetID())] = false;
+  m_RefusedSteps.insert(m_RefusedSteps.end(), m_NotOverLand.begin(), m_NotOverLand.end());
   m_RefusedSteps.insert(m_RefusedSteps.end(), m_Repeats.begin(), m_Repeats.end());
   // The start's entry found before is stale (its list held the destination).
   SFailure& kept = replaced != nullptr ? *replaced : m_Failed.emplace_back(failure);
   kept = failure;
-  kept.steps = steps + static_cast<std::uint32_t>(m_Repeats.size());
+  kept.overLand = overLand;
+  kept.steps = overLand + static_cast<std::uint32_t>(m_NotOverLand.size() + m_Repeats.size());
   kept.repeats = static_cast<std::uint32_t>(m_Repeats.size());
 }
 
@@ -132,27 +137,24 @@ bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, S
   // CPathFind::IsValidTarget asks an army's step over land only for the army's access, and the
   // enemy is weighed only past that: such a step, refused, is asked for the access alone (the
   // whole check only where it is granted), which reads the province's record and our mark on
-  // it but no record of its holder.
+  // it but no record of its holder. The steps over land come first.
   bool const byAccess = army && !unit->IsNavy();
+  SStep const* const byAccessEnd = byAccess ? first + failure.overLand : first;
   // The steps' provinces are known at once: asked for together, then what lies beyond their
   // records.
   for (SStep const* step = first; step != last; ++step)
     step->next->PrefetchStepCheck();
   CCountryTag const tag = unit->GetCountry();
-  for (SStep const* step = first; step != last; ++step)
-  {
-    if (byAccess && IsOverLand(step->current, step->next, step->adjacency))
-      step->next->PrefetchDiscoveryBy(tag);
-    else
-      AskAhead(step->next, tag);
-  }
-  for (SStep const* step = first; step != last; ++step)
-  {
-    if (byAccess && IsOverLand(step->current, step->next, step->adjacency) && !unit->HaveAccess(step->next))
-      continue;
+  for (SStep const* step = first; step != byAccessEnd; ++step)
+    step->next->PrefetchDiscoveryBy(tag);
+  for (SStep const* step = byAccessEnd; step != last; ++step)
+    AskAhead(step->next, tag);
+  for (SStep const* step = first; step != byAccessEnd; ++step)
+    if (unit->HaveAccess(step->next) && CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency))
+      return false;
+  for (SStep const* step = byAccessEnd; step != last; ++step)
     if (CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency))
       return false;
-  }
 #ifndef NDEBUG
   for (SStep const* step = last; step != all; ++step)
     assert(!CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency));

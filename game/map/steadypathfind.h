@@ -48,6 +48,8 @@ private:
   //  An army's check of a step over land (no sea crossing, not closed) reads nothing of the
   // step but the province it enters: of the steps into one province over land, the first
   // answers for the others, which are kept last (`repeats`) for the units that are no army.
+  // The first steps over land come before the other steps (`overLand` of them): the checks
+  // answer alike in any order.
   struct SFailure
   {
     CUnit const* unit;  // for which it holds in this stretch; null: doubted
@@ -57,6 +59,7 @@ private:
     std::uint32_t firstStep;
     std::uint32_t steps;    // the repeats included
     std::uint32_t repeats;
+    std::uint32_t overLand;
     bool live;          // false once a search from there took over
     std::uint8_t idle;  // Forget calls since it was last asked or found
   };
@@ -76,7 +79,9 @@ private:
   std::vector<int> m_Offered;
   std::vector<int> m_Accepted;
   std::vector<SStep> m_Refused;
-  // Remember's: the repeated steps, and by province id whether a step over land enters it.
+  // Remember's: the repeated steps, the first steps not over land, and by province id whether a
+  // step over land enters it.
   std::vector<SStep> m_Repeats;
+  std::vector<SStep> m_NotOverLand;
   std::vector<bool> m_Entered;
 };

@@ -319,6 +319,58 @@ TEST_F(Garrison, TheSurplusGivesUpTheArmiesAFreshSearchFindsLeastNeeded)
   EXPECT_EQ(worn->GetNumAISubUnits(), 2) << "cut to what is left";
 }
 
+// The outlying area 4 holds fresh armies of the sizes given, in the order adopted, against a
+// target of 1; home holds one of ours and a foreign army of our list. Each area counts only our
+// armies standing in it, and the surplus gives up the armies a walk of the whole list finds
+// least needed, one after another (ties go to the first in the list), whole until the last is cut.
+class GarrisonAreaLayouts : public Garrison, public ::testing::WithParamInterface<std::vector<int>>
+{
+};
+
+TEST_P(GarrisonAreaLayouts, EachAreaWeighsOnlyTheListsArmiesStandingInItInListOrder)
+{
+  Setup("A--A--", 1);
+  Army("AAA", 1, 1);  // home is manned: calm
+  CArmy* foreign = Army("BBB", 1, 4);
+  m_pGarrison->AssignArmy(*foreign);
+  std::vector<CArmy*> outlying;
+  int present = 0;
+  for (int size : GetParam())
+  {
+    outlying.push_back(Army("AAA", 4, size));
+    present += size;
+    for (CSubUnit* subUnit : outlying.back()->GetAISubUnits())
+      subUnit->SetMorale(subUnit->GetDefaultMorale());
+  }
+  // The plain walk's choices: whole while the surplus lasts, the last one cut to what is left.
+  std::map<CUnit const*, int> kept;
+  CUnitList given;
+  for (int surplus = present - 1; surplus > 0;)
+  {
+    CUnit* unit = m_pGarrison->GetLeastNeededArmy(Area(4), given);
+    ASSERT_NE(unit, nullptr);
+    kept[unit] = std::min(surplus, unit->GetNumAISubUnits());
+    surplus -= unit->GetNumAISubUnits();
+    given.Append(unit);
+  }
+  Orders([&] { m_pGarrison->DeployArmies(); });
+  EXPECT_EQ(Area(1)->GetGarrisonStrength(), 1) << "the foreign army does not count";
+  EXPECT_EQ(Area(4)->GetGarrisonStrength(), present);
+  for (std::size_t place = 0; place < outlying.size(); ++place)
+  {
+    auto const found = kept.find(outlying[place]);
+    int const expected = found != kept.end() ? found->second : GetParam()[place];
+    EXPECT_EQ(outlying[place]->GetNumAISubUnits(), expected) << "the army of " << GetParam()[place] << " adopted " << place;
+  }
+  // The foreign army leaves the minister before the king goes (its own country has none).
+  m_pGarrison->DetachArmy(*foreign);
+  foreign->SetAgent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GarrisonAreaLayouts,
+                         ::testing::Values(std::vector<int>{3, 5}, std::vector<int>{5, 3}, std::vector<int>{2, 2, 4},
+                                           std::vector<int>{1, 6, 2}));
+
 TEST_F(Garrison, TheSurplusWeighsItsArmiesPlacesAsAFreshWalkOfTheirNeighbours)
 {
   // The outlying area at 4 gives up its surplus: the priority of the army's place is asked
