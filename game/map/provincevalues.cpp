@@ -110,8 +110,10 @@ CFixedPoint CProvince::GetCurrentTaxIncome(CCountry const* owner, CCountry const
   assert(owner == CountryOf(m_Owner) && controller == CountryOf(m_Controller));
   // No 1 is added here, unlike the trade and manpower factors.
   CFixedPoint factor = m_Modifier.GetValue(MT_local_tax_modifier) + GlobalValue(controller, MT_global_tax_modifier);
-  if (IsTaxedOverseas(owner, controller))
-    factor += GlobalValue(controller, MT_overseas_income);
+  // A zero bonus adds nothing: the two capitals are looked up only when it counts.
+  CFixedPoint const overseas = GlobalValue(controller, MT_overseas_income);
+  if (overseas != ZERO && IsTaxedOverseas(owner, controller))
+    factor += overseas;
   return AtLeastZero((m_BaseTax + m_Modifier.GetValue(MT_tax_income)) * AtLeastZero(factor));
 }
 
