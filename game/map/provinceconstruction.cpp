@@ -103,10 +103,37 @@ void CProvince::UpdateConstructions()
   if (m_Constructions.IsEmpty())
     return;
   CQRVDate const today = GetToday();
+  // One recruitment at a time: the rest wait a day.
+  bool recruitmentMet = false;
+  auto const step = [&today, &recruitmentMet](CConstruction* construction) {
+    if (!construction->IsMilitary())
+      construction->Update(today);
+    else if (recruitmentMet)
+      construction->Stall();
+    else
+    {
+      construction->Update(today);
+      recruitmentMet = true;
+    }
+  };
+  // Most days nothing completes. A step touches only its own work and never makes one due, so
+  // the list then stays as it is and is walked in place.
+  bool due = false;
+  for (CConstruction const* construction : m_Constructions)
+    if (!(today < construction->GetFinishedDate()))
+    {
+      due = true;
+      break;
+    }
+  if (!due)
+  {
+    for (CConstruction* construction : m_Constructions)
+      step(construction);
+    return;
+  }
   // Walked over a copy: a completion may change the list.
   CStackedCopy<CConstruction*> const walk(m_Constructions);
   std::vector<CConstruction*> done;
-  bool recruitmentMet = false;
   for (size_t i = 0; i < walk.size(); ++i)
   {
     CConstruction* construction = walk[i];
@@ -114,17 +141,7 @@ void CProvince::UpdateConstructions()
       continue;
     if (today < construction->GetFinishedDate())
     {
-      if (construction->IsMilitary())
-      {
-        // One recruitment at a time: the rest wait a day.
-        if (recruitmentMet)
-          construction->Stall();
-        else
-          construction->Update(today);
-        recruitmentMet = true;
-      }
-      else
-        construction->Update(today);
+      step(construction);
       continue;
     }
     if (!construction->OnFinish())

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
@@ -26,6 +27,15 @@ CFixedPoint const ONE(1);
 CFixedPoint AtLeastZero(CFixedPoint value)
 {
   return value < ZERO ? ZERO : value;
+}
+
+// The controller's country: the owner's when both tags are the same (index and letters, all
+// that CountryOf reads), without a second lookup.
+CCountry* ControllerCountry(CCountryTag const& controller, CCountryTag const& owner, CCountry* ownerCountry)
+{
+  bool const same = controller.GetIndex() == owner.GetIndex() &&
+                    std::memcmp(controller.GetTag(), owner.GetTag(), 4) == 0;
+  return same ? ownerCountry : CProvince::CountryOf(controller);
 }
 
 CFixedPoint GlobalValue(CCountry const* country, ModifierType type)
@@ -102,7 +112,8 @@ bool CProvince::IsTaxedOverseas(CCountry const* owner, CCountry const* controlle
 
 CFixedPoint CProvince::GetCurrentTaxIncome() const
 {
-  return GetCurrentTaxIncome(CountryOf(m_Owner), CountryOf(m_Controller));
+  CCountry* const owner = CountryOf(m_Owner);
+  return GetCurrentTaxIncome(owner, ControllerCountry(m_Controller, m_Owner, owner));
 }
 
 CFixedPoint CProvince::GetCurrentTaxIncome(CCountry const* owner, CCountry const* controller) const
@@ -110,8 +121,10 @@ CFixedPoint CProvince::GetCurrentTaxIncome(CCountry const* owner, CCountry const
   assert(owner == CountryOf(m_Owner) && controller == CountryOf(m_Controller));
   // No 1 is added here, unlike the trade and manpower factors.
   CFixedPoint factor = m_Modifier.GetValue(MT_local_tax_modifier) + GlobalValue(controller, MT_global_tax_modifier);
-  if (IsTaxedOverseas(owner, controller))
-    factor += GlobalValue(controller, MT_overseas_income);
+  // A zero bonus adds nothing: the two capitals are looked up only when it counts.
+  CFixedPoint const overseas = GlobalValue(controller, MT_overseas_income);
+  if (overseas != ZERO && IsTaxedOverseas(owner, controller))
+    factor += overseas;
   return AtLeastZero((m_BaseTax + m_Modifier.GetValue(MT_tax_income)) * AtLeastZero(factor));
 }
 

@@ -215,6 +215,73 @@ TEST_F(ConstructionTest, RecruitmentsInOneProvinceWaitInTurnWhileABuildingAdvanc
   EXPECT_FALSE(regiment->IsMercenary());
 }
 
+TEST_F(ConstructionTest, EachDayStepsTheWorksInOrderWhetherOrNotOneCompletes)
+{
+  // Works queued in province 2: a recruitment ('M') or a building ('B') with its days.
+  struct SWork
+  {
+    char kind;
+    int days;
+  };
+  std::vector<std::vector<SWork>> const cases = {
+      {{'B', 5}},                                     // nothing completes
+      {{'M', 3}, {'M', 3}, {'B', 2}},                 // the building completes amid waiting recruitments
+      {{'M', 1}, {'M', 4}, {'B', 6}},                 // a completing recruitment lets the next advance
+      {{'B', 3}, {'M', 2}, {'M', 2}, {'M', 2}, {'B', 1}},
+  };
+  for (size_t at = 0; at < cases.size(); ++at)
+  {
+    SCOPED_TRACE(at);
+    for (SWork const& work : cases[at])
+    {
+      if (work.kind == 'M')
+        Recruit("AAA", 2, "militia", work.days);
+      else
+        Build(2, "temple", work.days);
+    }
+    for (int day = 0; day < 6; ++day)
+    {
+      // The plain step: in list order, a work not yet due advances, and of the recruitments
+      // only the first one not due; the others wait a day. A due work leaves the list.
+      CQRVDate const tomorrow = Later(1);
+      struct SExpected
+      {
+        CConstruction const* work;
+        long long start, finish;
+        int progress;
+      };
+      std::vector<SExpected> expected;
+      bool recruitmentMet = false;
+      for (CConstruction const* work : m_Provinces[2]->GetConstructions())
+      {
+        if (!(tomorrow < work->GetFinishedDate()))
+          continue;
+        long long const start = work->GetStartDate().GetTotalDays();
+        long long const finish = work->GetFinishedDate().GetTotalDays();
+        if (work->IsMilitary() && recruitmentMet)
+          expected.push_back({work, start + 1, finish + 1, work->GetProgress()});
+        else
+          expected.push_back(
+              {work, start, finish,
+               CConstruction::ProgressOf(static_cast<int>(tomorrow.GetTotalDays() - start), work->GetDuration())});
+        recruitmentMet = recruitmentMet || work->IsMilitary();
+      }
+      Pass(1);
+      ASSERT_EQ(m_Provinces[2]->GetConstructions().GetSize(), static_cast<int>(expected.size())) << "day " << day;
+      size_t i = 0;
+      for (CConstruction const* work : m_Provinces[2]->GetConstructions())
+      {
+        SExpected const& want = expected[i++];
+        EXPECT_EQ(work, want.work) << "day " << day;
+        EXPECT_EQ(work->GetStartDate().GetTotalDays(), want.start) << "day " << day;
+        EXPECT_EQ(work->GetFinishedDate().GetTotalDays(), want.finish) << "day " << day;
+        EXPECT_EQ(work->GetProgress(), want.progress) << "day " << day;
+      }
+    }
+    m_Provinces[2]->DeleteConstructions();
+  }
+}
+
 TEST_F(ConstructionTest, AConqueredProvincesRecruitmentRaisesTheConquerorsRegiment)
 {
   Recruit("AAA", 2, "militia", 3);

@@ -3,6 +3,7 @@
 // attrition, the supply-limit table and the war value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "game/diplomacy/diplomacystatus.h"
@@ -89,6 +90,64 @@ TEST_F(ProvinceValuesTest, TaxFactorHasNoOneAddedAndNeverGoesNegative)
     Own(1, "AAA");
     province.SetBaseTax(CFixedPoint(6), false);
   }
+}
+
+TEST_F(ProvinceValuesTest, OverseasTaxBonusCountsOnlyAwayFromBothCapitals)
+{
+  COwnerArea home, away;
+  CContinent europe("europe"), america("america");
+  Own(1, "AAA");
+  Own(2, "AAA");
+  Own(3, "BBB");
+  Country("AAA").SetCapital(1);
+  Country("BBB").SetCapital(3);
+  Province(1).SetOwnerArea(&home);
+  Province(3).SetOwnerArea(&home);
+  CProvince& province = Province(2);
+  province.SetBaseTax(CFixedPoint(6), false);
+  struct SCase
+  {
+    char const* name;
+    float overseas;  // the controller's bonus
+    bool awayArea;   // outside the area of the owner's capital
+    bool otherLand;  // off the continent of the controller's capital
+    bool occupied;   // held by BBB
+    bool counted;    // the bonus joins the factor
+  } const cases[] = {
+      {"no bonus, overseas", 0.0f, true, true, true, true},
+      {"bonus, overseas", 0.5f, true, true, true, true},
+      {"a malus takes the factor below zero", -0.5f, true, true, true, true},
+      {"bonus, in the home area", 0.5f, false, true, true, false},
+      {"bonus, on the controller's continent", 0.5f, true, false, true, false},
+      {"the owner's own bonus, overseas", 0.5f, true, true, false, true},
+      {"the owner's own bonus, at home", 0.5f, false, false, false, false},
+  };
+  for (SCase const& test : cases)
+  {
+    SCOPED_TRACE(test.name);
+    CCountry& controller = Country(test.occupied ? "BBB" : "AAA");
+    province.SetController(controller.GetTag(), CQRVDate(), false);
+    CModifier& bonus = const_cast<CModifier&>(controller.GetGlobalModifier());
+    bonus.SetValue(MT_global_tax_modifier, CFixedPoint(0.1f));
+    bonus.SetValue(MT_overseas_income, CFixedPoint(test.overseas));
+    province.SetOwnerArea(test.awayArea ? &away : &home);
+    province.SetContinent(test.otherLand ? &america : &europe);
+    Province(test.occupied ? 3 : 1).SetContinent(&europe);
+    // The plain sum: the bonus joins the factor wherever the province is taxed overseas.
+    CModifier const& local = province.GetModifier();
+    CFixedPoint factor = local.GetValue(MT_local_tax_modifier) + CFixedPoint(0.1f);
+    if (test.counted)
+      factor += CFixedPoint(test.overseas);
+    factor = std::max(factor, CFixedPoint());
+    CFixedPoint const plain =
+        std::max((province.GetBaseTax() + local.GetValue(MT_tax_income)) * factor, CFixedPoint());
+    EXPECT_EQ(province.GetCurrentTaxIncome(), plain);
+    EXPECT_EQ(province.GetCurrentTaxIncome(&Country("AAA"), &controller), plain);
+    bonus.SetValue(MT_global_tax_modifier, CFixedPoint());
+    bonus.SetValue(MT_overseas_income, CFixedPoint());
+  }
+  for (int id = 1; id <= 3; ++id)
+    Province(id).SetOwnerArea(nullptr);
 }
 
 TEST_F(ProvinceValuesTest, OccupationAndSiegeStopExportDutiesAndHarbourFees)
