@@ -727,11 +727,13 @@ TEST(Writer, ARunWritesWhatItsStatementsWrite)
       // Read back as a run where the binary form allows it.
       if (!binary)
         continue;
-      // The first "=" is kept by a statement read the usual way.
+      // The first "=" is kept by a statement read the usual way; a statement after the run
+      // gives the shortest run the word of input it needs.
       uint32_t back[8] = {};
       SScriptInput withPrefix(WriteWith(true, [&](CWriter& w) {
                                 w.Write(KW_value, 1);
                                 oneStep.Put(w);
+                                w.Write(KW_value, 2);
                               }, 1));
       std::unique_ptr<CReader> prefixed = withPrefix.BinaryReader();
       prefixed->ReadSimpleStatement();

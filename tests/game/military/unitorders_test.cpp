@@ -460,7 +460,7 @@ TEST_F(UnitOrders, ReorganisationOrdersReadAlikeWhicheverWayTheirBytesAreTaken)
       out.Append(unit);
     return out;
   };
-  CID const fresh(70000, 0x0A0A0A0Au);
+  CID const fresh(4713, 0x0A0A0A0Au);
   std::vector<std::unique_ptr<CCommand>> orders;
   for (bool navyFlag : {false, true})
     for (bool clientOnly : {false, true})
