@@ -65,6 +65,8 @@ struct SStaticKinds
   // Every token of an id block as the writer writes it is here ("=", "}", "id", "type" and
   // "idtype"): TakeIdBlock then needs no entry checked on its own.
   bool idBlock = false;
+  // The same for written runs, whose id blocks open with "{".
+  bool writtenRun = false;
   SStaticKinds() : byKind{}
   {
     for (int kind = 0; kind <= KEYWORD_LAST_FIXED; ++kind)
@@ -77,6 +79,7 @@ struct SStaticKinds
     for (int kind : {static_cast<int>(TOKEN_EQUALS), static_cast<int>(TOKEN_CLOSE_BRACE), static_cast<int>(KW_id),
                      static_cast<int>(KW_type), static_cast<int>(KW_idtype)})
       idBlock = idBlock && byKind[kind].text != nullptr;
+    writtenRun = idBlock && byKind[TOKEN_OPEN_BRACE].text != nullptr;
   }
 };
 const SStaticKinds s_StaticKinds;
@@ -250,6 +253,71 @@ bool CBinLexer::TakeIdBlock(CToken& key, uint32_t& number, uint32_t& type)
   input.ConsumeData(BLOCK);
   key.ShareStatic({keyEntry.text, keyEntry.kind, keyEntry.length});
   m_Current.ShareStatic({close.text, close.kind, close.length});
+  return true;
+}
+
+namespace
+{
+uint64_t Load64(unsigned char const* p)
+{
+  return static_cast<uint64_t>(Load32(p)) | static_cast<uint64_t>(Load32(p + 4)) << 32;
+}
+} // namespace
+
+bool CBinLexer::TakeWrittenRun(CToken& key, CWrittenRun const& run, uint32_t* values)
+{
+  if (m_bReadAhead || m_pInput == nullptr || !s_StaticKinds.writtenRun)
+    return false;
+  CFile& input = *m_pInput;
+  unsigned char const* const p = input.GetReady();
+  if (input.GetReadyEnd() - p < run.m_nLoadLength)
+    return false;
+  // Every fixed byte at once, and every key a token of static storage as TakeStatement needs.
+  uint64_t differs = 0;
+  for (int i = 0; i < run.m_nWords; ++i)
+  {
+    CWrittenRun::SWord const& word = run.m_Words[i];
+    differs |= (Load64(p + word.offset) ^ word.bits) & word.mask;
+  }
+  for (int i = 0; i < run.m_nStatements; ++i)
+    differs |= s_StaticKinds.byKind[run.m_Statements[i].key].text == nullptr;
+  if (differs != 0)
+    return false;
+  for (int i = 0; i < run.m_nValues; ++i)
+  {
+    CWrittenRun::SValue const slot = run.m_Values[i];
+    unsigned char const* at = p + slot.offset;
+    switch (slot.kind)
+    {
+    case CWrittenRun::VALUE_BYTE:
+      if (*at > 1)
+        return false;
+      values[i] = *at;
+      break;
+    case CWrittenRun::VALUE_SHORT: values[i] = static_cast<unsigned short>(Load32(at)); break;
+    default: values[i] = Load32(at); break;
+    }
+  }
+  input.ConsumeData(run.m_nLength);
+  SWrittenStatement const last = run.m_Last;
+  if (last.kind == TOKEN_OPEN_BRACE)
+  {
+    SStaticKinds::SEntry const typeKey = s_StaticKinds.byKind[KW_idtype];
+    SStaticKinds::SEntry const close = s_StaticKinds.byKind[TOKEN_CLOSE_BRACE];
+    key.ShareStatic({typeKey.text, typeKey.kind, typeKey.length});
+    m_Current.ShareStatic({close.text, close.kind, close.length});
+    return true;
+  }
+  uint32_t const lastValue = values[run.m_nValues - 1];
+  if (last.kind == TOKEN_BOOL)
+    m_Current.ShareStatic(s_Bools[lastValue]);
+  else
+  {
+    m_Current.SetKind(TOKEN_NUMBER);
+    m_Current.SetInteger(lastValue, last.kind == TOKEN_NUMBER);
+  }
+  SStaticKinds::SEntry const entry = s_StaticKinds.byKind[last.key];
+  key.ShareStatic({entry.text, entry.kind, entry.length});
   return true;
 }
 

@@ -9,7 +9,151 @@
 // and 1, a string longer than a token holds and a payload cut off by the end of the input each
 // end the stream with a logged error, which the reader reports.
 
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/foundation/keywords.h"
 #include "engine/foundation/lexer.h"
+
+// One statement of a run as the writer writes it: a fixed keyword as the key, "=" and a value
+// of the kind: TOKEN_NUMBER or TOKEN_UNSIGNED (an integer of that kind), TOKEN_BOOL, or
+// TOKEN_OPEN_BRACE for an id block ("id" and "idtype", both unsigned, as CWriter writes ids).
+struct SWrittenStatement
+{
+  int key;
+  int kind;
+};
+
+// A run of such statements compiled, when the program is built, to the bytes the writer writes
+// for it: the fixed bytes (keys, "=", kinds, an id block's keys and braces) as masked 64-bit
+// words to compare, and where each value lies. CBinLexer::TakeWrittenRun matches it, and
+// CWriter writes it in one step.
+class CWrittenRun
+{
+public:
+  static constexpr int MAX_STATEMENTS = 4;
+
+  template <std::size_t N>
+  constexpr explicit CWrittenRun(SWrittenStatement const (&run)[N])
+  {
+    static_assert(N >= 1 && N <= MAX_STATEMENTS, "a run holds one to four statements");
+    Compile(run, static_cast<int>(N));
+  }
+
+  // The values a match gives: an integer's 32 bits, a boolean's byte, an id's number and then
+  // its type.
+  int GetValueCount() const { return m_nValues; }
+  SWrittenStatement GetLast() const { return m_Last; }
+
+private:
+  friend class CBinLexer;
+  friend class CWriter;
+  static constexpr int MAX_BYTES = MAX_STATEMENTS * 28;
+  static constexpr int MAX_WORDS = MAX_BYTES / 8 + 1;
+  enum EValue : uint8_t
+  {
+    VALUE_BITS,   // four bytes
+    VALUE_BYTE,   // a boolean: 0 or 1, anything else is no match
+    VALUE_SHORT   // four bytes of which an id's type keeps the low 16 bits
+  };
+  struct SWord
+  {
+    int32_t offset = 0;
+    uint64_t bits = 0;
+    uint64_t mask = 0;
+  };
+  struct SValue
+  {
+    int32_t offset = 0;
+    EValue kind = VALUE_BITS;
+  };
+
+  constexpr void Compile(SWrittenStatement const* run, int count)
+  {
+    uint8_t bytes[MAX_BYTES] = {};
+    bool fixed[MAX_BYTES] = {};
+    int at = 0;
+    auto put = [&](int kind) {
+      bytes[at] = static_cast<uint8_t>(kind & 0xFF);
+      bytes[at + 1] = static_cast<uint8_t>((kind >> 8) & 0xFF);
+      fixed[at] = fixed[at + 1] = true;
+      at += 2;
+    };
+    auto value = [&](int length, EValue kind) {
+      m_Values[m_nValues++] = {at, kind};
+      at += length;
+    };
+    for (int i = 0; i < count; ++i)
+    {
+      if ((run[i].key < TOKEN_FIRST_KEYWORD && run[i].key != KW_id) || run[i].key > KEYWORD_LAST_FIXED)
+        throw "the key of a written run is a fixed keyword";
+      m_Statements[i] = run[i];
+      put(run[i].key);
+      put(TOKEN_EQUALS);
+      switch (run[i].kind)
+      {
+      case TOKEN_NUMBER:
+      case TOKEN_UNSIGNED:
+        put(run[i].kind);
+        value(4, VALUE_BITS);
+        break;
+      case TOKEN_BOOL:
+        put(TOKEN_BOOL);
+        value(1, VALUE_BYTE);
+        break;
+      case TOKEN_OPEN_BRACE:
+        put(TOKEN_OPEN_BRACE);
+        put(KW_id);
+        put(TOKEN_EQUALS);
+        put(TOKEN_UNSIGNED);
+        value(4, VALUE_BITS);
+        put(KW_idtype);
+        put(TOKEN_EQUALS);
+        put(TOKEN_UNSIGNED);
+        value(4, VALUE_SHORT);
+        put(TOKEN_CLOSE_BRACE);
+        break;
+      default:
+        throw "a written run holds integers, booleans and ids";
+      }
+    }
+    m_nStatements = count;
+    m_Last = run[count - 1];
+    m_nLength = at;
+    for (int i = 0; i < at; ++i)
+      m_Bytes[i] = bytes[i];
+    // Whole words, the last one laid over the end; a run shorter than a word needs a word of
+    // input all the same.
+    m_nLoadLength = at < 8 ? 8 : at;
+    auto word = [&](int offset) {
+      SWord& w = m_Words[m_nWords++];
+      w.offset = offset;
+      for (int i = 0; i < 8; ++i)
+        if (offset + i < at && fixed[offset + i])
+        {
+          w.bits |= static_cast<uint64_t>(bytes[offset + i]) << (8 * i);
+          w.mask |= static_cast<uint64_t>(0xFF) << (8 * i);
+        }
+    };
+    int offset = 0;
+    for (; offset + 8 <= at; offset += 8)
+      word(offset);
+    if (offset < at)
+      word(at < 8 ? 0 : at - 8);
+  }
+
+  int32_t m_nLength = 0;
+  int32_t m_nLoadLength = 0;
+  int32_t m_nWords = 0;
+  int32_t m_nValues = 0;
+  int32_t m_nStatements = 0;
+  SWrittenStatement m_Last = {};
+  SWrittenStatement m_Statements[MAX_STATEMENTS] = {};
+  // The run's bytes with every value 0, as the writer starts them.
+  uint8_t m_Bytes[MAX_BYTES] = {};
+  SWord m_Words[MAX_WORDS] = {};
+  SValue m_Values[2 * MAX_STATEMENTS] = {};
+};
 
 class CBinLexer : public CLexer
 {
@@ -39,6 +183,14 @@ public:
   // statement leaves them (the last key, the "}"). The id converts as an int, the type as an
   // unsigned short. False, with nothing taken, for any other input.
   bool TakeIdBlock(CToken& key, uint32_t& number, uint32_t& type);
+  // The run exactly as the writer writes it, for a reader that knows what the writer puts
+  // next: when the whole run lies in the ready bytes and nothing is peeked at, it is taken at
+  // once, and the key and the current token are left as reading it statement by statement
+  // leaves them (the last key and value; after an id block its "idtype" key and "}"). The
+  // values go out in order (CWrittenRun), converted as TakeIdBlock converts an id. False,
+  // with nothing taken and the values undefined, for any other input, which then reads the
+  // usual way.
+  bool TakeWrittenRun(CToken& key, CWrittenRun const& run, uint32_t* values);
 
 private:
   bool ReadBytes(void* out, int count);

@@ -502,6 +502,25 @@ void CReader::Read(CID& id)
   id = CID(type, number);
 }
 
+bool CReader::TakeWrittenRun(CWrittenRun const& run, uint32_t* values)
+{
+  // Only where the statement loop's quick path would take the statements: the first "=" is
+  // kept already.
+  if (m_nLexerClass != LEXER_BINARY || !m_Operator.Match(TOKEN_EQUALS))
+    return false;
+  CBinLexer& lexer = *static_cast<CBinLexer*>(m_pLexer);
+  if (!lexer.TakeWrittenRun(m_Key, run, values))
+    return false;
+  // An id block's statement is used up, as Read(CID&) leaves it; any other value is the
+  // lexer's current token, as the loop leaves it.
+  if (run.GetLast().kind == TOKEN_OPEN_BRACE)
+    ClearValue();
+  else
+    m_pValue = lexer.Tok();
+  m_bStatementComplete = true;
+  return true;
+}
+
 template <class L>
 void CReader::ReadIdMembersWith(uint32_t& number, uint32_t& type)
 {

@@ -22,6 +22,7 @@
 
 #include "engine/foundation/array.h"
 #include "engine/foundation/associativearray.h"
+#include "engine/foundation/binlexer.h"
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/id.h"
 #include "engine/foundation/lexer.h"
@@ -244,6 +245,35 @@ public:
     CID id;
     Read(id);
     reference = CRef<T>(id, m_Name);
+  }
+
+  // The statements that follow in the block, when they are exactly the run as the binary
+  // writer writes it (CBinLexer::TakeWrittenRun) and lie in the ready bytes: taken at once,
+  // their values out as the lexer gives them, and the reader left as the statement loop and
+  // Read leave it after reading them one by one. False, with nothing taken, for any other
+  // input (the text form included), which the statement loop then reads the usual way. For a
+  // ReadMember that knows what the writer puts after its key: a statement taken here spares
+  // a pass of the loop. The values convert as Read converts them when the caller casts the
+  // bits to its integer type, and a boolean is the value's truth.
+  bool TakeWrittenRun(CWrittenRun const& run, uint32_t* values);
+  // A run of one id statement, the id made as Read(CID&) makes it; and a reference made from
+  // it as Read makes one.
+  bool TakeWrittenId(CWrittenRun const& run, CID& id)
+  {
+    uint32_t values[2];
+    if (!TakeWrittenRun(run, values))
+      return false;
+    id = CID(values[1], values[0]);
+    return true;
+  }
+  template <class T>
+  bool TakeWrittenId(CWrittenRun const& run, CRef<T>& reference)
+  {
+    CID id;
+    if (!TakeWrittenId(run, id))
+      return false;
+    reference = CRef<T>(id, m_Name);
+    return true;
   }
 
   // Converts one bare list element; false when it does not convert.

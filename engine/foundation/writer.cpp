@@ -656,6 +656,49 @@ void CWriter::Write(int key, CID const& id)
   Write(id);
 }
 
+void CWriter::Write(CWrittenRun const& run, uint32_t const* values)
+{
+  // Ids go in one step only where Write(CID const&) writes their block in one step.
+  bool const idsInOneStep = m_nLevel != -1 && !(m_bTopLevelOpen && m_nLevel == 0);
+  bool hasId = false;
+  for (int i = 0; i < run.m_nStatements; ++i)
+    hasId = hasId || run.m_Statements[i].kind == TOKEN_OPEN_BRACE;
+  if (m_bBinary && (idsInOneStep || !hasId))
+  {
+    char* at = Room(run.m_nLength);
+    std::memcpy(at, run.m_Bytes, static_cast<size_t>(run.m_nLength));
+    for (int i = 0; i < run.m_nValues; ++i)
+    {
+      char* value = at + run.m_Values[i].offset;
+      uint32_t const bits = values[i];
+      if (run.m_Values[i].kind == CWrittenRun::VALUE_BYTE)
+      {
+        *value = static_cast<char>(bits != 0 ? 1 : 0);
+        continue;
+      }
+      for (int shift = 0; shift < 32; shift += 8)
+        *value++ = static_cast<char>((bits >> shift) & 0xFF);
+    }
+    m_pPos = at + run.m_nLength;
+    Commit();
+    return;
+  }
+  for (int i = 0; i < run.m_nStatements; ++i)
+  {
+    int const key = run.m_Statements[i].key;
+    switch (run.m_Statements[i].kind)
+    {
+    case TOKEN_NUMBER: Write(key, static_cast<int>(*values++)); break;
+    case TOKEN_UNSIGNED: Write(key, static_cast<unsigned int>(*values++)); break;
+    case TOKEN_BOOL: Write(key, *values++ != 0); break;
+    default:
+      Write(key, CID(values[1], values[0]));
+      values += 2;
+      break;
+    }
+  }
+}
+
 void CWriter::Write(int key, CPoint<float> const& point)
 {
   PutLabel(key);

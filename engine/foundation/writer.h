@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "engine/foundation/array.h"
+#include "engine/foundation/binlexer.h"
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/id.h"
 #include "engine/foundation/list.h"
@@ -89,6 +90,10 @@ public:
   // A block of "id" and "idtype", both unsigned.
   void Write(CID const& id);
   void Write(int key, CID const& id);
+  // The statements of the run with these values, in the order and form CBinLexer's
+  // TakeWrittenRun gives them back (an integer's bits, a boolean as 0 or 1, an id's number
+  // and type): the bytes each statement's own Write above writes, the binary ones in one step.
+  void Write(CWrittenRun const& run, uint32_t const* values);
   // The label, a block of "x" and "y", and one more line feed.
   void Write(int key, CPoint<float> const& point);
   void Write(int key, CPoint<int> const& point);

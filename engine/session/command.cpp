@@ -33,9 +33,12 @@ CCommand::~CCommand() = default;
 
 void CCommand::WriteMembers(CWriter& writer)
 {
-  writer.Write(KW_tickstamp, static_cast<int>(m_nTickStamp));
-  writer.Write(KW_istargetasynchronous, m_bAsynchronous);
-  writer.Write(KW_identity, static_cast<unsigned int>(m_nIdentity));
+  // The three statements in one step.
+  static constexpr SWrittenStatement MEMBERS[] = {
+      {KW_tickstamp, TOKEN_NUMBER}, {KW_istargetasynchronous, TOKEN_BOOL}, {KW_identity, TOKEN_UNSIGNED}};
+  static constexpr CWrittenRun RUN(MEMBERS);
+  uint32_t const values[] = {m_nTickStamp, m_bAsynchronous ? 1u : 0u, m_nIdentity};
+  writer.Write(RUN, values);
 }
 
 void CCommand::ReadMember(CReader& reader, int token)
@@ -45,8 +48,20 @@ void CCommand::ReadMember(CReader& reader, int token)
   switch (token)
   {
   case KW_tickstamp:
+  {
     reader.Read(m_nTickStamp);
+    // WriteMembers puts the other two right after it: taken here, they spare two passes of
+    // the statement loop. No command class reads these keys itself, so each would come here.
+    static constexpr SWrittenStatement REST[] = {{KW_istargetasynchronous, TOKEN_BOOL}, {KW_identity, TOKEN_UNSIGNED}};
+    static constexpr CWrittenRun RUN(REST);
+    uint32_t values[2];
+    if (reader.TakeWrittenRun(RUN, values))
+    {
+      m_bAsynchronous = values[0] != 0;
+      m_nIdentity = values[1];
+    }
     break;
+  }
   case KW_istargetasynchronous:
     reader.Read(m_bAsynchronous);
     break;

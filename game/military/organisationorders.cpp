@@ -145,6 +145,16 @@ void CCreateUnitCommand::ReadMember(CReader& reader, int token)
     CString letters;
     reader.Read(letters);
     m_Country = CCountryDataBase::AccessInstance()->GetTag(letters);
+    // WriteMembers puts the province and the id right after: taken here, each spares a pass
+    // of the statement loop.
+    static constexpr SWrittenStatement REST[] = {{KW_province, TOKEN_NUMBER}, {KW_id, TOKEN_OPEN_BRACE}};
+    static constexpr CWrittenRun RUN(REST);
+    uint32_t values[3];
+    if (reader.TakeWrittenRun(RUN, values))
+    {
+      m_nProvince = static_cast<int>(values[0]);
+      m_ID = CID(values[2], values[1]);
+    }
     break;
   }
   case KW_province:
@@ -266,7 +276,13 @@ void CTransferSubUnitCommand::WriteOwnMembers(CWriter& writer)
 void CTransferSubUnitCommand::ReadMember(CReader& reader, int token)
 {
   if (token == KW_unit)
+  {
     reader.Read(m_Target);
+    // The sub-unit comes right after (WriteMembers): taken here, as CSubUnitOrder reads it.
+    static constexpr SWrittenStatement SUB_UNIT[] = {{KW_sub_unit, TOKEN_OPEN_BRACE}};
+    static constexpr CWrittenRun RUN(SUB_UNIT);
+    reader.TakeWrittenId(RUN, m_SubUnit);
+  }
   else if (token == KW_client_only)
     ReadFlag(reader, m_bClientOnly);
   else
@@ -409,6 +425,11 @@ void CUnitListOrder::ReadMember(CReader& reader, int token)
   CID id;
   reader.Read(id);
   m_Units.emplace_back(id, reader.GetName());
+  // The other units follow one another: taken here, each spares a pass of the statement loop.
+  static constexpr SWrittenStatement UNIT[] = {{KW_unit, TOKEN_OPEN_BRACE}};
+  static constexpr CWrittenRun RUN(UNIT);
+  while (reader.TakeWrittenId(RUN, id))
+    m_Units.emplace_back(id, reader.GetName());
 }
 
 CCountryTag CUnitListOrder::GetActingCountry() const

@@ -1036,3 +1036,157 @@ TEST(Reader, NumbersBeyondTheRangeAndCutOffStringsAreReadWithOneWarningEach)
   EXPECT_TRUE(logger->Contains("Warning: The number 99999999999"));
   CLogger::SetInstance(nullptr);
 }
+
+namespace
+{
+// Reads a run of statements one by one, or, with taking on, the three after `province` as a
+// written run; the two must come out alike for any input.
+struct SWrittenRun : CPersistent
+{
+  bool taking = false;
+  bool scalarsOnly = false;  // the run without its id block
+  int runs = 0;
+  int province = 0;
+  bool navy = false;
+  unsigned int identity = 0;
+  CID unit;
+  int value = 0;
+
+  void WriteMembers(CWriter&) override {}
+  void ReadMember(CReader& reader, int token) override
+  {
+    switch (token)
+    {
+    case KW_province:
+      reader.Read(province);
+      if (taking)
+        TakeRest(reader);
+      break;
+    case KW_navy: reader.Read(navy); break;
+    case KW_identity: reader.Read(identity); break;
+    case KW_unit: reader.Read(unit); break;
+    case KW_value: reader.Read(value); break;
+    default: reader.ReportUnexpected(); break;
+    }
+  }
+  void TakeRest(CReader& reader)
+  {
+    static constexpr SWrittenStatement REST[] = {{KW_navy, TOKEN_BOOL}, {KW_identity, TOKEN_UNSIGNED}, {KW_unit, TOKEN_OPEN_BRACE}};
+    static constexpr SWrittenStatement SCALARS[] = {{KW_navy, TOKEN_BOOL}, {KW_identity, TOKEN_UNSIGNED}};
+    static constexpr CWrittenRun WHOLE(REST);
+    static constexpr CWrittenRun SHORT(SCALARS);
+    uint32_t values[4];
+    if (reader.TakeWrittenRun(scalarsOnly ? SHORT : WHOLE, values))
+    {
+      navy = values[0] != 0;
+      identity = values[1];
+      if (!scalarsOnly)
+        unit = CID(values[3], values[2]);
+      ++runs;
+    }
+  }
+  std::string Describe(CReader& reader) const
+  {
+    return std::to_string(province) + " " + std::to_string(navy) + " " + std::to_string(identity) + " " +
+           std::to_string(unit.GetType()) + ":" + std::to_string(unit.GetNumber()) + " " + std::to_string(value) +
+           " last " + std::to_string(reader.GetLast()->GetKind()) + " ok " + std::to_string(reader.IsOk()) + "\n" +
+           reader.GetErrors().GetString();
+  }
+};
+
+std::string Label(int key)
+{
+  return Kind(key) + Kind(TOKEN_EQUALS);
+}
+
+std::string IdBlock(int typeKey, int kind, uint32_t number, uint32_t type)
+{
+  return Kind(TOKEN_OPEN_BRACE) + Member(KW_id, Integer(kind, number)) + Member(typeKey, Integer(kind, type)) +
+         Kind(TOKEN_CLOSE_BRACE);
+}
+} // namespace
+
+// Every input reads alike whether the run after `province` is taken at once or statement by
+// statement: the values, the errors, the last token and what follows. The run is taken only
+// when it stands exactly as the writer writes it.
+TEST(Reader, AWrittenRunReadsAsItsStatementsOneByOne)
+{
+  std::string const province = Label(KW_province) + Integer(TOKEN_NUMBER, 7);
+  std::string const navy = Label(KW_navy) + Kind(TOKEN_BOOL) + '\x01';
+  std::string const identity = Label(KW_identity) + Integer(TOKEN_UNSIGNED, 0xFFFFFFF0u);
+  std::string const unit = Label(KW_unit) + IdBlock(KW_idtype, TOKEN_UNSIGNED, 0x0A0B0C0Du, 0x12345u);
+  std::string const value = Label(KW_value) + Integer(TOKEN_NUMBER, static_cast<uint32_t>(-3));
+  // Whether the run is taken: always, never, only without its id block, or either way.
+  enum ETaken
+  {
+    TAKEN,
+    REFUSED,
+    ID_REFUSED,
+    EITHER
+  };
+  struct SCase
+  {
+    char const* what;
+    std::string input;
+    ETaken taken;
+  };
+  std::vector<SCase> cases = {
+      {"as written", province + navy + identity + unit + value, TAKEN},
+      {"at the end of the input", province + navy + identity + unit, TAKEN},
+      {"in a block", Label(KW_value) + Kind(TOKEN_OPEN_BRACE) + province + navy + identity + unit +
+                         Kind(TOKEN_CLOSE_BRACE) + value, REFUSED},
+      {"a boolean byte of 2", province + Label(KW_navy) + Kind(TOKEN_BOOL) + '\x02' + identity + unit + value, REFUSED},
+      {"a signed identity", province + navy + Label(KW_identity) + Integer(TOKEN_NUMBER, 5) + unit + value, REFUSED},
+      {"a text identity", province + navy + Label(KW_identity) + Kind(TOKEN_STRING) + Kind(1) + "5" + unit + value, REFUSED},
+      {"an id of \"type\"", province + navy + identity + Label(KW_unit) + IdBlock(KW_type, TOKEN_UNSIGNED, 4, 5) + value, ID_REFUSED},
+      {"a signed id", province + navy + identity + Label(KW_unit) + IdBlock(KW_idtype, TOKEN_NUMBER, 4, 5) + value, ID_REFUSED},
+      {"an id with a machine", province + navy + identity + Label(KW_unit) + Kind(TOKEN_OPEN_BRACE) + Label(KW_id) +
+                                   Integer(TOKEN_UNSIGNED, 4) + Label(KW_idtype) + Integer(TOKEN_UNSIGNED, 5) +
+                                   Label(KW_machineid) + Integer(TOKEN_UNSIGNED, 6) + Kind(TOKEN_CLOSE_BRACE) + value,
+       ID_REFUSED},
+      {"an unclosed id", province + navy + identity + Label(KW_unit) + Kind(TOKEN_OPEN_BRACE) + Label(KW_id) +
+                             Integer(TOKEN_UNSIGNED, 4) + Label(KW_idtype) + Integer(TOKEN_UNSIGNED, 5) + value, ID_REFUSED},
+      {"a number for the id", province + navy + identity + Label(KW_unit) + Integer(TOKEN_UNSIGNED, 4) + value, ID_REFUSED},
+      {"the order changed", province + identity + navy + unit + value, REFUSED},
+      {"a key missing", province + navy + unit + value, REFUSED},
+      {"another key first", province + value + navy + identity + unit, REFUSED},
+      {"a key without \"=\"", province + Kind(KW_navy) + Kind(TOKEN_BOOL) + '\x01' + identity + unit + value, REFUSED},
+      {"a dynamic keyword", province + navy + identity + unit + Kind(KEYWORD_LAST_FIXED + 1) + value, TAKEN},
+  };
+  std::string const whole = province + navy + identity + unit + value;
+  for (std::size_t length = 0; length < whole.size(); ++length)
+    cases.push_back({"cut off", whole.substr(0, length), EITHER});
+  // The run across the end of the ready bytes, which a longer input refills.
+  std::string padding;
+  while (padding.size() + 10 < CMemoryFile::READY_STRETCH - 64)
+    padding += value;
+  for (int length = 0; length < 80; ++length)
+    cases.push_back({"across the ready bytes", padding + Label(KW_value) + Kind(TOKEN_STRING) + Kind(length) +
+                                                   std::string(static_cast<std::size_t>(length), 'a') + whole,
+                     EITHER});
+
+  for (SCase const& c : cases)
+    for (bool scalarsOnly : {false, true})
+    {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.input.size()) + (scalarsOnly ? " scalars" : ""));
+      SWrittenRun plain;
+      auto plainReader = ReadInto(plain, c.input, true);
+      SWrittenRun taking;
+      taking.taking = true;
+      taking.scalarsOnly = scalarsOnly;
+      auto takingReader = ReadInto(taking, c.input, true);
+      EXPECT_EQ(taking.Describe(*takingReader), plain.Describe(*plainReader));
+      bool const taken = c.taken == TAKEN || (c.taken == ID_REFUSED && scalarsOnly);
+      if (c.taken != EITHER)
+        EXPECT_EQ(taking.runs, taken ? 1 : 0);
+    }
+  // The text form is never taken.
+  std::string const text = "province=7 navy=yes identity=4 unit={ id=1 idtype=2 } value=3";
+  SWrittenRun plainText;
+  auto plainTextReader = ReadInto(plainText, text);
+  SWrittenRun takingText;
+  takingText.taking = true;
+  auto takingTextReader = ReadInto(takingText, text);
+  EXPECT_EQ(takingText.runs, 0);
+  EXPECT_EQ(takingText.Describe(*takingTextReader), plainText.Describe(*plainTextReader));
+}

@@ -638,3 +638,106 @@ TEST(Writer, LabelsAtTheEndOfTheBuffer)
       }
   CLexer::DestroyTokens();
 }
+
+namespace
+{
+// Writes the run's statements with the plain calls, or the whole run in one step; inside an
+// object, at the top level of a file, or as the file's top-level list.
+struct SRunWriter : CPersistent
+{
+  CWrittenRun const* run = nullptr;
+  std::vector<SWrittenStatement> statements;
+  std::vector<uint32_t> values;
+  bool inOneStep = false;
+
+  void WriteMembers(CWriter& w) override { Put(w); }
+  void Put(CWriter& w) const
+  {
+    if (inOneStep)
+    {
+      w.Write(*run, values.data());
+      return;
+    }
+    uint32_t const* value = values.data();
+    for (SWrittenStatement const& s : statements)
+    {
+      if (s.kind == TOKEN_NUMBER)
+        w.Write(s.key, static_cast<int>(*value++));
+      else if (s.kind == TOKEN_UNSIGNED)
+        w.Write(s.key, static_cast<unsigned int>(*value++));
+      else if (s.kind == TOKEN_BOOL)
+        w.Write(s.key, *value++ != 0);
+      else
+      {
+        w.Write(s.key, CID(value[1], value[0]));
+        value += 2;
+      }
+    }
+  }
+};
+} // namespace
+
+// A run written in one step writes the bytes its statements' own writes write, in both forms
+// and wherever it stands, and reads back as written.
+TEST(Writer, ARunWritesWhatItsStatementsWrite)
+{
+  static constexpr SWrittenStatement SCALARS[] = {
+      {KW_tickstamp, TOKEN_NUMBER}, {KW_istargetasynchronous, TOKEN_BOOL}, {KW_identity, TOKEN_UNSIGNED}};
+  static constexpr SWrittenStatement WITH_ID[] = {{KW_unit, TOKEN_OPEN_BRACE}, {KW_navy, TOKEN_BOOL}, {KW_id, TOKEN_OPEN_BRACE}};
+  static constexpr SWrittenStatement SHORT[] = {{KW_navy, TOKEN_BOOL}};
+  static constexpr CWrittenRun SCALAR_RUN(SCALARS);
+  static constexpr CWrittenRun ID_RUN(WITH_ID);
+  static constexpr CWrittenRun SHORT_RUN(SHORT);
+  struct SCase
+  {
+    CWrittenRun const* run;
+    std::vector<SWrittenStatement> statements;
+    std::vector<uint32_t> values;
+    std::vector<uint32_t> readBack;  // a boolean's truth, an id's type cut to 16 bits
+  };
+  std::vector<SCase> const cases = {
+      {&SCALAR_RUN, {std::begin(SCALARS), std::end(SCALARS)}, {0, 0, 0}, {0, 0, 0}},
+      {&SCALAR_RUN, {std::begin(SCALARS), std::end(SCALARS)}, {65535, 1, 0xFFFFFFFFu}, {65535, 1, 0xFFFFFFFFu}},
+      {&SCALAR_RUN, {std::begin(SCALARS), std::end(SCALARS)}, {0x80000000u, 7, 10}, {0x80000000u, 1, 10}},
+      {&ID_RUN, {std::begin(WITH_ID), std::end(WITH_ID)}, {0x0A0B0C0Du, 0x12345u, 0, 4, 70000},
+       {0x0A0B0C0Du, 0x2345u, 0, 4, 4464}},
+      {&SHORT_RUN, {std::begin(SHORT), std::end(SHORT)}, {1}, {1}},
+  };
+  for (SCase const& c : cases)
+    for (bool binary : {false, true})
+    {
+      SCOPED_TRACE(std::to_string(c.statements.size()) + " statements, " + std::to_string(c.values[0]) +
+                   (binary ? " binary" : " text"));
+      SRunWriter plain;
+      plain.run = c.run;
+      plain.statements = c.statements;
+      plain.values = c.values;
+      SRunWriter oneStep = plain;
+      oneStep.inOneStep = true;
+      for (int level : {0, 1, 3})
+        EXPECT_EQ(WriteWith(binary, [&](CWriter& w) { oneStep.Put(w); }, level),
+                  WriteWith(binary, [&](CWriter& w) { plain.Put(w); }, level))
+            << level;
+      EXPECT_EQ(WriteWith(binary, [&](CWriter& w) { w.Write(KW_value, oneStep); }),
+                WriteWith(binary, [&](CWriter& w) { w.Write(KW_value, plain); }));
+      std::string const top = WriteWith(binary, [&](CWriter& w) { w.WriteTopLevelList(oneStep); });
+      EXPECT_EQ(top, WriteWith(binary, [&](CWriter& w) { w.WriteTopLevelList(plain); }));
+      EXPECT_EQ(WriteWith(binary, [&](CWriter& w) { oneStep.Put(w); }, -1),
+                WriteWith(binary, [&](CWriter& w) { plain.Put(w); }, -1));
+      // Read back as a run where the binary form allows it.
+      if (!binary)
+        continue;
+      // The first "=" is kept by a statement read the usual way; a statement after the run
+      // gives the shortest run the word of input it needs.
+      uint32_t back[8] = {};
+      SScriptInput withPrefix(WriteWith(true, [&](CWriter& w) {
+                                w.Write(KW_value, 1);
+                                oneStep.Put(w);
+                                w.Write(KW_value, 2);
+                              }, 1));
+      std::unique_ptr<CReader> prefixed = withPrefix.BinaryReader();
+      prefixed->ReadSimpleStatement();
+      ASSERT_TRUE(prefixed->TakeWrittenRun(*c.run, back));
+      EXPECT_EQ(std::vector<uint32_t>(back, back + c.readBack.size()), c.readBack);
+    }
+}

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/textlexer.h"
 #include "engine/session/commandfactory.h"
 #include "ordertest.h"
 
@@ -134,4 +138,68 @@ TEST_F(CommandTest, DeInitOrdersEmptiesThePrototypeTable)
   CTestOrder order(1);
   std::unique_ptr<CBlob> blob(CServer::SerializeCommand(order));
   EXPECT_EQ(ReadBack(*blob, CString("s")), nullptr);
+}
+
+// The base members read alike from the binary form, where the two after the tick stamp are
+// taken in one step, from the text form and from binary forms no writer produces, which are
+// read statement by statement.
+TEST_F(CommandTest, BaseMembersReadAlikeInEveryForm)
+{
+  auto kind = [](int value) { return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; };
+  auto label = [&](int key) { return kind(key) + kind(TOKEN_EQUALS); };
+  auto readText = [&](std::string const& text) {
+    CBlob blob;
+    blob.Append(text.data(), static_cast<unsigned long>(text.size()));
+    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), m_Context, CString("s"));
+    return std::unique_ptr<CCommand>(CCommandFactory::ReadCommand(reader));
+  };
+  struct SMembers
+  {
+    uint16_t tick;
+    bool asynchronous;
+    uint32_t identity;
+  };
+  for (SMembers const& m : {SMembers{0, false, 0}, SMembers{65535, true, 0xFFFFFFFFu}, SMembers{7, true, 0x80000000u},
+                            SMembers{300, false, 12}})
+  {
+    CTestOrder order(5, false, m.asynchronous);
+    order.SetTickStamp(m.tick);
+    order.SetIdentity(m.identity);
+    std::unique_ptr<CBlob> blob(CServer::SerializeCommand(order));
+    std::string const bytes(blob->GetData(), blob->GetSize());
+    CBlob text;
+    {
+      CWriter writer(new CMemoryFile(&text, true, FILE_TYPE_TEXT));
+      writer.Write(order.GetSpecificTokenType(), order);
+    }
+    // The identity as a signed integer, and the boolean after the identity.
+    std::string signedIdentity = bytes;
+    std::size_t const identityAt = signedIdentity.find(label(KW_identity) + kind(TOKEN_UNSIGNED));
+    ASSERT_NE(identityAt, std::string::npos);
+    signedIdentity[identityAt + 4] = static_cast<char>(TOKEN_NUMBER);
+    std::string const flag = label(KW_istargetasynchronous) + kind(TOKEN_BOOL) + static_cast<char>(m.asynchronous);
+    std::string swapped = bytes;
+    std::size_t const flagAt = swapped.find(flag);
+    ASSERT_NE(flagAt, std::string::npos);
+    swapped.erase(flagAt, flag.size());
+    swapped.insert(flagAt + 10, flag);
+    std::vector<std::pair<char const*, std::unique_ptr<CCommand>>> reads;
+    reads.emplace_back("binary", ReadBack(*blob, CString("s")));
+    reads.emplace_back("text", readText(std::string(text.GetData(), text.GetSize())));
+    for (auto const& [what, variant] : {std::pair{"signed identity", signedIdentity}, std::pair{"swapped", swapped}})
+    {
+      CBlob other;
+      other.Append(variant.data(), static_cast<unsigned long>(variant.size()));
+      reads.emplace_back(what, ReadBack(other, CString("s")));
+    }
+    for (auto const& [what, read] : reads)
+    {
+      SCOPED_TRACE(std::string(what) + " " + std::to_string(m.tick));
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->GetTickStamp(), m.tick);
+      EXPECT_EQ(read->IsAsynchronous(), m.asynchronous);
+      EXPECT_EQ(read->GetIdentity(), m.identity);
+      EXPECT_EQ(dynamic_cast<CTestOrder&>(*read).GetValue(), 5);
+    }
+  }
 }

@@ -11,7 +11,11 @@
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/associativearray.h"
+#include "engine/foundation/file.h"
+#include "engine/foundation/reader.h"
 #include "engine/foundation/ref.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/foundation/writer.h"
 #include "engine/frame/version.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/enetinit.h"
@@ -438,6 +442,79 @@ TEST_F(UnitOrders, DisbandingLosesALeaderAtSeaAndReleasesOneOnLand)
     EXPECT_FALSE(Exists(id));
     EXPECT_EQ(CMilitaryWorld::Country("AAA")->GetActiveLeaders().Contains(leader), c.kept) << c.province;
     EXPECT_EQ(leader->GetUnit(), nullptr);
+  }
+}
+
+// The reorganisation orders come back alike from their bytes, whose runs the reader takes in
+// one step, from the text form and from bytes no writer produces (ids keyed "type"), which
+// are read statement by statement: each reads back into the bytes it was written as.
+TEST_F(UnitOrders, ReorganisationOrdersReadAlikeWhicheverWayTheirBytesAreTaken)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2);
+  CArmy* other = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_CAVALRY, 1);
+  CNavy* navy = m_World.NewUnit<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP, 1);
+  CArmy* foreign = m_World.NewUnit<CArmy>("BBB", 4, SUBUNIT_INFANTRY, 1);
+  auto list = [](std::vector<CUnit*> const& units) {
+    CList<CUnit*> out;
+    for (CUnit* unit : units)
+      out.Append(unit);
+    return out;
+  };
+  CID const fresh(4713, 0x0A0A0A0Au);
+  std::vector<std::unique_ptr<CCommand>> orders;
+  for (bool navyFlag : {false, true})
+    for (bool clientOnly : {false, true})
+      orders.push_back(std::make_unique<CCreateUnitCommand>(CMilitaryWorld::Tag("AAA"), fresh, navyFlag ? 2 : -1,
+                                                            navyFlag, clientOnly));
+  for (bool clientOnly : {false, true})
+    orders.push_back(std::make_unique<CTransferSubUnitCommand>(fresh, army->GetSubUnits().GetHeadData(), clientOnly));
+  orders.push_back(std::make_unique<CTransferSubUnitCommand>(CID(), nullptr, false));
+  for (std::vector<CUnit*> const& units : {std::vector<CUnit*>{}, {army}, {army, other}, {army, other, navy, foreign}})
+    orders.push_back(std::make_unique<CMergeCommand>(list(units)));
+  orders.push_back(std::make_unique<CReinforceCommand>(list({army, other})));
+  orders.push_back(std::make_unique<CDisbandRegimentCommand>(other->GetSubUnits().GetHeadData()));
+
+  auto bytes = [](CCommand& command) {
+    std::unique_ptr<CBlob> blob(CServer::SerializeCommand(command));
+    return blob == nullptr ? std::string() : std::string(blob->GetData(), blob->GetSize());
+  };
+  auto fromBytes = [](std::string const& data) {
+    CValueAssociativeArray<CString, void const*> context;
+    return std::unique_ptr<CCommand>(
+        CServer::ReadCommand(data.data(), static_cast<uint32_t>(data.size()), context, CString("game")));
+  };
+  auto fromText = [](CCommand& command) {
+    CBlob text;
+    {
+      CWriter writer(new CMemoryFile(&text, true, FILE_TYPE_TEXT));
+      writer.Write(command.GetSpecificTokenType(), command);
+    }
+    CReader reader(new CTextLexer(new CMemoryFile(&text, false, FILE_TYPE_TEXT)), CString("game"));
+    return std::unique_ptr<CCommand>(CCommandFactory::ReadCommand(reader));
+  };
+  std::string const idType = {static_cast<char>(KW_idtype), 0, static_cast<char>(TOKEN_EQUALS), 0};
+  std::string const type = {static_cast<char>(KW_type), 0, static_cast<char>(TOKEN_EQUALS), 0};
+  for (std::size_t i = 0; i < orders.size(); ++i)
+  {
+    CCommand& order = *orders[i];
+    order.SetTickStamp(static_cast<uint16_t>(100 + i));
+    order.SetIdentity(static_cast<uint32_t>(0xFFFFFF00u + i));
+    std::string const written = bytes(order);
+    ASSERT_FALSE(written.empty());
+    std::string typed = written;
+    for (std::size_t at = typed.find(idType); at != std::string::npos; at = typed.find(idType, at))
+      typed.replace(at, idType.size(), type);
+    std::vector<std::pair<char const*, std::unique_ptr<CCommand>>> reads;
+    reads.emplace_back("bytes", fromBytes(written));
+    reads.emplace_back("text", fromText(order));
+    reads.emplace_back("ids keyed type", fromBytes(typed));
+    for (auto const& [what, read] : reads)
+    {
+      SCOPED_TRACE(std::string(what) + " " + std::to_string(i));
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(bytes(*read), written);
+      EXPECT_EQ(read->GetSessionName(), CString("game"));
+    }
   }
 }
 
