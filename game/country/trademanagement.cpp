@@ -18,7 +18,6 @@
 #include "game/country/country.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/map.h"
-#include "game/map/meanpixeldistance.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/messages/messagehandler.h"
@@ -74,16 +73,6 @@ uint16_t HoldingsOf(CDiplomacyStatus const& status)
   return holdings;
 }
 
-// Between two kept places, as the map measures: a province without a shape lies at distance 0
-// from every other.
-CFixedPoint PlaceDistance(CTradeManagement::SMeanPixel const& place, CTradeManagement::SMeanPixel const& seat,
-                          int mapWidth)
-{
-  if (!place.onMap || !seat.onMap)
-    return CFixedPoint();
-  return MeanPixelDistance(place.pixel, seat.pixel, mapWidth);
-}
-
 #ifndef NDEBUG
 // A kept distance that differs from a fresh one would move provinces between centres in
 // silence.
@@ -94,6 +83,23 @@ void CheckKeptDistance(CFixedPoint kept, CFixedPoint fresh, CProvince const* pro
     return;
   Log(__FILE__, __LINE__, LOG_ERROR) << "the kept distance from province " << province->GetID() << " to seat "
                                      << seat.seat->GetID() << " differs from a fresh one" << std::endl;
+  std::abort();
+}
+
+// A followed seat table that differs from one measured whole would score the seats in another
+// order, and the early stop would leave a nearer seat unscored.
+void CheckSeatTable(CTradeSeatTable const& kept, std::span<CTradeManagement::SMeanPixel const> places,
+                    std::span<CTradeManagement::SMeanPixel const* const> seats, int mapWidth)
+{
+  CTradeSeatTable fresh;
+  fresh.Measure(places, seats, mapWidth);
+  std::size_t const cells = places.size() * seats.size();
+  auto const same = [cells](auto const* a, auto const* b) {
+    return (a == nullptr) == (b == nullptr) && (a == nullptr || std::equal(a, a + cells, b));
+  };
+  if (same(kept.GetDistances(), fresh.GetDistances()) && same(kept.GetOrder(), fresh.GetOrder()))
+    return;
+  Log(__FILE__, __LINE__, LOG_ERROR) << "the followed seat table differs from a fresh one" << std::endl;
   std::abort();
 }
 #endif
@@ -266,54 +272,29 @@ void CTradeManagement::ReadPlaces() const
 
 void CTradeManagement::ForgetSeatDistances() const
 {
-  m_SeatDistances.clear();
-  m_DistanceSeats.clear();
-  m_SeatOrder.clear();
+  m_SeatTable.Clear();
 }
 
-CFixedPoint const* CTradeManagement::SeatDistances(std::vector<SSeat> const& seats)
+CTradeManagement::SKeptRows CTradeManagement::KeptRows(std::vector<SSeat> const& seats)
 {
   if (seats.empty())
-    return nullptr;
-  bool same = m_DistanceSeats.size() == seats.size();
-  for (std::size_t index = 0; index < seats.size(); ++index)
-  {
-    if (seats[index].place == nullptr)
-      return nullptr;
-    same = same && m_DistanceSeats[index] == seats[index].place;
-  }
-  if (same)
-    return m_SeatDistances.data();
-  m_DistanceSeats.clear();
+    return {};
+  m_SeatPlaces.clear();
   for (SSeat const& seat : seats)
-    m_DistanceSeats.push_back(seat.place);
-  m_SeatDistances.resize(m_Places.size() * seats.size());
-  CFixedPoint* distance = m_SeatDistances.data();
-  for (SMeanPixel const& place : m_Places)
-    for (SSeat const& seat : seats)
-      *distance++ = PlaceDistance(place, *seat.place, seat.mapWidth);
-  m_SeatOrder.clear();
-  if (seats.size() <= UINT16_MAX)
   {
-    m_SeatOrder.resize(m_SeatDistances.size());
-    for (std::size_t row = 0; row < m_Places.size(); ++row)
-    {
-      std::uint16_t* const order = m_SeatOrder.data() + row * seats.size();
-      CFixedPoint const* const distances = m_SeatDistances.data() + row * seats.size();
-      for (std::size_t index = 0; index < seats.size(); ++index)
-        order[index] = static_cast<std::uint16_t>(index);
-      std::stable_sort(order, order + seats.size(),
-                       [distances](std::uint16_t a, std::uint16_t b) { return distances[a] < distances[b]; });
-    }
+    if (seat.place == nullptr)
+      return {};
+    m_SeatPlaces.push_back(seat.place);
   }
-  return m_SeatDistances.data();
-}
-
-std::uint16_t const* CTradeManagement::SeatsByDistance(std::vector<SSeat> const& seats) const
-{
-  bool const kept = !seats.empty() && m_DistanceSeats.size() == seats.size() &&
-                    m_SeatOrder.size() == m_SeatDistances.size() && !m_SeatOrder.empty();
-  return kept ? m_SeatOrder.data() : nullptr;
+#ifndef NDEBUG
+  bool const changed = !m_SeatTable.IsFor(m_Places.size(), m_SeatPlaces, m_nMapWidth);
+#endif
+  m_SeatTable.Follow(m_Places, m_SeatPlaces, m_nMapWidth);
+#ifndef NDEBUG
+  if (changed)
+    CheckSeatTable(m_SeatTable, m_Places, m_SeatPlaces, m_nMapWidth);
+#endif
+  return {m_SeatTable.GetDistances(), m_SeatTable.GetOrder()};
 }
 
 CTradeManagement::SMeanPixel const* CTradeManagement::PlaceOf(CProvince const* province) const
@@ -368,7 +349,7 @@ CFixedPoint CTradeManagement::Distance(CProvince const* province, SMeanPixel con
 {
   if (place == nullptr || seat.place == nullptr)
     return province->GetDistance(seat.seat);
-  return PlaceDistance(*place, *seat.place, seat.mapWidth);
+  return CTradeSeatTable::Distance(*place, *seat.place, seat.mapWidth);
 }
 
 CFixedPoint CTradeManagement::KnownSeatWeight(CProvince const* province, CCountry const* provinceOwner,
@@ -592,10 +573,7 @@ void CTradeManagement::AssignAll()
   owners.first.clear();
   owners.seats.clear();
   owners.highest.clear();
-  SKeptRows kept;
-  kept.distances = SeatDistances(seats);
-  if (kept.distances != nullptr)
-    kept.order = SeatsByDistance(seats);
+  SKeptRows const kept = KeptRows(seats);
   for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
     if (CProvince* province = state->GetProvince(id))
       Attach(province, seats, owners, kept);

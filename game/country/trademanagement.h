@@ -11,6 +11,7 @@
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
+#include "game/country/tradeseattable.h"
 #include "game/map/pixel.h"
 
 #include <cstdint>
@@ -92,11 +93,7 @@ public:
   CFixedPoint GetAttraction(CProvince const* province, CCenterOfTrade* center) const;
 
   // A province's place for measuring distances: its mean pixel, when the map has its shape.
-  struct SMeanPixel
-  {
-    CPixel pixel{0, 0};
-    bool onMap = false;
-  };
+  using SMeanPixel = STradePlace;
 
   // What a seat's score reads of the seat alone, gathered once per pass.
   struct SSeat
@@ -155,21 +152,17 @@ private:
                                                   CFixedPoint& highest);
   // The province's distance to the seat, as CProvince::GetDistance measures it.
   static CFixedPoint Distance(CProvince const* province, SMeanPixel const* place, SSeat const& seat);
-  // Every kept place's distance to each seat in turn, by place id and seat, measured again when
-  // the seats' places differ from the ones measured; null where a seat has no kept place (then
-  // every distance is measured as it is asked).
-  CFixedPoint const* SeatDistances(std::vector<SSeat> const& seats);
-  void ForgetSeatDistances() const;
-  // Measured with SeatDistances, row by row like it: each place's seats by rising distance
-  // (the earlier seat first among equals); null where SeatDistances is null or the seats are
-  // too many to number in 16 bits.
-  std::uint16_t const* SeatsByDistance(std::vector<SSeat> const& seats) const;
   // The kept tables of the pass, or null to measure and score every seat.
   struct SKeptRows
   {
     CFixedPoint const* distances = nullptr;
+    // Each place's seats by rising distance; null where the seats are too many to number.
     std::uint16_t const* order = nullptr;
   };
+  // The seat table brought up to the seats' places, by place id and seat; null where a seat has
+  // no kept place (then every distance is measured as it is asked).
+  SKeptRows KeptRows(std::vector<SSeat> const& seats);
+  void ForgetSeatDistances() const;
   void Attach(CProvince* province, std::vector<SSeat> const& seats, SOwnerSeats& owners, SKeptRows const& kept);
   void PostMessage(char const* type, CProvince* province) const;
   // Valid, a core of its owner, no colony, not stagnated of late and no seat already.
@@ -185,13 +178,11 @@ private:
   // during one).
   mutable std::vector<SMeanPixel> m_Places;
   // Every seat scores every province each month, and the seats seldom change: the distances
-  // from every kept place to the seats' places, by place id times the seats' number plus the
-  // seat's position, as measured for m_DistanceSeats. Forgotten whenever m_Places is read
-  // again or cleared, as the places' pixels and the map's width are all a distance reads.
-  mutable std::vector<CFixedPoint> m_SeatDistances;
-  mutable std::vector<SMeanPixel const*> m_DistanceSeats;
-  // SeatsByDistance's rows, kept with m_SeatDistances and forgotten with it.
-  mutable std::vector<std::uint16_t> m_SeatOrder;
+  // from every kept place to the seats' places and each place's seats by distance. Forgotten
+  // whenever m_Places is read again or cleared, as the places' pixels and the map's width are
+  // all a distance reads.
+  mutable CTradeSeatTable m_SeatTable;
+  std::vector<SMeanPixel const*> m_SeatPlaces;  // the pass's seats' places, room kept
   // The pass's reads of every seat by owner, kept from one pass to the next so that its room
   // is taken once and not again each month.
   SOwnerSeats m_OwnerSeats;

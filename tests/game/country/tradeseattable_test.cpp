@@ -1,0 +1,118 @@
+// The trade attachment's seat table, followed through changes of the seats, against the table
+// measured whole: the same distances and, row by row, the same seats by rising distance with
+// the earlier seat first among equals.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "game/country/tradeseattable.h"
+
+namespace
+{
+// Places on a small grid so that many distances are equal, some off the map (at distance 0 from
+// every other), and two on the same pixel.
+std::vector<STradePlace> Places(std::size_t count)
+{
+  std::vector<STradePlace> places(count);
+  unsigned state = 7;
+  for (std::size_t index = 0; index < count; ++index)
+  {
+    state = state * 1103515245u + 12345u;
+    places[index].pixel = CPixel(static_cast<int>((state >> 16) % 9), static_cast<int>((state >> 8) % 5));
+    places[index].onMap = index % 7 != 3;
+  }
+  places[11].pixel = places[5].pixel;
+  places[11].onMap = places[5].onMap = true;
+  return places;
+}
+
+std::vector<STradePlace const*> SeatsAt(std::vector<STradePlace> const& places, std::vector<int> const& ids)
+{
+  std::vector<STradePlace const*> seats;
+  for (int id : ids)
+    seats.push_back(&places[static_cast<std::size_t>(id)]);
+  return seats;
+}
+
+void ExpectSameTable(CTradeSeatTable const& followed, std::vector<STradePlace> const& places,
+                     std::vector<STradePlace const*> const& seats, int mapWidth, char const* step)
+{
+  CTradeSeatTable fresh;
+  fresh.Measure(places, seats, mapWidth);
+  ASSERT_TRUE(followed.IsFor(places.size(), seats, mapWidth)) << step;
+  std::size_t const cells = places.size() * seats.size();
+  ASSERT_EQ(followed.GetDistances() == nullptr, fresh.GetDistances() == nullptr) << step;
+  ASSERT_EQ(followed.GetOrder() == nullptr, fresh.GetOrder() == nullptr) << step;
+  for (std::size_t cell = 0; cell < cells; ++cell)
+  {
+    EXPECT_EQ(followed.GetDistances()[cell], fresh.GetDistances()[cell]) << step << ", cell " << cell;
+    EXPECT_EQ(followed.GetOrder()[cell], fresh.GetOrder()[cell]) << step << ", cell " << cell;
+  }
+  // The fresh table itself: each row by rising distance, the earlier seat first among equals.
+  for (std::size_t row = 0; row < places.size() && !seats.empty(); ++row)
+  {
+    std::uint16_t const* order = fresh.GetOrder() + row * seats.size();
+    CFixedPoint const* distances = fresh.GetDistances() + row * seats.size();
+    for (std::size_t rank = 0; rank < seats.size(); ++rank)
+    {
+      EXPECT_EQ(distances[order[rank]],
+                CTradeSeatTable::Distance(places[row], *seats[order[rank]], mapWidth)) << step;
+      if (rank == 0)
+        continue;
+      EXPECT_TRUE(distances[order[rank - 1]] < distances[order[rank]] ||
+                  (distances[order[rank - 1]] == distances[order[rank]] && order[rank - 1] < order[rank]))
+          << step << ", row " << row << ", rank " << rank;
+    }
+  }
+}
+} // namespace
+
+TEST(TradeSeatTable, AFollowedTableIsTheTableMeasuredWhole)
+{
+  std::vector<STradePlace> const places = Places(40);
+  std::vector<STradePlace> const fewerPlaces = Places(25);
+  struct SStep
+  {
+    char const* name;
+    std::vector<int> seats;
+    int mapWidth = 8;
+    bool fewer = false;
+  };
+  SStep const steps[] = {
+      {"no seat", {}},
+      {"a first seat", {3}},
+      {"a seat founded", {3, 5}},
+      {"two founded, one on the same pixel as another", {3, 5, 11, 20}},
+      {"the same seats again", {3, 5, 11, 20}},
+      {"one removed within", {3, 11, 20}},
+      {"the first removed", {11, 20}},
+      {"a removed seat founded again at the end", {11, 20, 3}},
+      {"removed and founded at once", {20, 3, 30, 31}},
+      {"the seats in another order", {31, 3, 20, 30}},
+      {"a seat put in within", {31, 3, 12, 20, 30}},
+      {"the last removed", {31, 3, 12, 20}},
+      {"every seat another", {0, 1, 2, 4, 6, 7, 8, 9, 10}},
+      {"many founded at once", {0, 1, 2, 4, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 21, 22}},
+      {"every other removed", {0, 2, 6, 8, 10, 14, 16, 18, 22}},
+      {"a narrower map", {0, 2, 6, 8, 10, 14, 16, 18, 22}, 5},
+      {"fewer places", {0, 2, 6, 8, 10, 14, 16, 18, 22}, 5, true},
+      {"a seat founded over fewer places", {0, 2, 6, 8, 10, 14, 16, 18, 22, 24}, 5, true},
+      {"every seat removed", {}},
+      {"seats again after none", {5, 11, 3}},
+  };
+  CTradeSeatTable table;
+  for (SStep const& step : steps)
+  {
+    std::vector<STradePlace> const& over = step.fewer ? fewerPlaces : places;
+    std::vector<STradePlace const*> const seats = SeatsAt(over, step.seats);
+    table.Follow(over, seats, step.mapWidth);
+    ExpectSameTable(table, over, seats, step.mapWidth, step.name);
+  }
+  table.Clear();
+  EXPECT_FALSE(table.IsFor(places.size(), SeatsAt(places, {5, 11, 3}), 5));
+  EXPECT_EQ(table.GetDistances(), nullptr);
+  EXPECT_EQ(table.GetOrder(), nullptr);
+}
