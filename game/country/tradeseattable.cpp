@@ -22,6 +22,10 @@ void CTradeSeatTable::Clear()
   m_nMapWidth = 0;
   m_Distances.clear();
   m_Order.clear();
+  m_NextDistances.clear();
+  m_NextOrder.clear();
+  m_Merged.clear();
+  m_Moved.clear();
 }
 
 bool CTradeSeatTable::IsFor(std::size_t places, std::span<STradePlace const* const> seats, int mapWidth) const
