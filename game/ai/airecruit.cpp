@@ -308,7 +308,11 @@ int CAIRecruitMinister::GetDesiredAmountOfRegiments()
 
 int CAIRecruitMinister::DesiredRegiments(int bound)
 {
-  std::optional<int> const wish = IncomeWish();
+  return DesiredRegiments(bound, IncomeWish());
+}
+
+int CAIRecruitMinister::DesiredRegiments(int bound, std::optional<int> wish)
+{
   int const n = std::min(wish.value_or(bound), bound);
   return std::max(n, 1);
 }
@@ -549,7 +553,7 @@ void CAIRecruitMinister::MaintainFleet()
   // provinces) is worked out only when the income's wish alone leaves land short of a quarter.
   std::optional<int> const wish = IncomeWish();
   if (!wish.has_value() || land < std::max(*wish, 1) / 4)
-    if (int const quarter = DesiredRegiments(RegimentBound(*country)) / 4; land < quarter)
+    if (int const quarter = DesiredRegiments(RegimentBound(*country), wish) / 4; land < quarter)
     {
       int queued[3];
       QueuedLand(queued);
