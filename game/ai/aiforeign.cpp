@@ -3,6 +3,7 @@
 #include "game/ai/aiforeign.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 
@@ -246,7 +247,14 @@ float CAIForeignMinister::EvaluateWar(CCountryTag const& tag, char const** faile
   // Without a reason asked for, the conditions that read little are tried first: any one of
   // them failing rules the war out whatever the others say.
   if (failed == nullptr && WarRuledOutCheaply(tag))
+  {
+#ifndef NDEBUG
+    char const* named = nullptr;
+    GetWarDesire(tag, &named);
+    assert(named != nullptr);
+#endif
     return -1.0f;
+  }
   char const* why = nullptr;
   float result = GetWarDesire(tag, &why);
   if (why != nullptr)
