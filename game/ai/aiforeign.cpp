@@ -3,6 +3,7 @@
 #include "game/ai/aiforeign.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 
@@ -71,6 +72,14 @@ bool Lists(CCountryList const& list, CCountryTag const& tag)
     if (entry.GetIndex() == tag.GetIndex())
       return true;
   return false;
+}
+
+// The war exhaustion above which a country goes to no war, converted once: the walks of every
+// tick ask for it with each country.
+CFixedPoint const& WarExhaustionBound()
+{
+  static CFixedPoint const bound(0.1);
+  return bound;
 }
 
 // The float held to the ints a truncation can give.
@@ -212,7 +221,7 @@ void CAIForeignMinister::ConsiderWarTarget(CCountryTag const& tag)
 {
   // Our war exhaustion rules out every war before anything else is read or drawn, and the
   // peace-time walk asks for each country: most walks end here.
-  if (CCountry const* us = Us(); us != nullptr && us->GetWarExhaustion() > CFixedPoint(0.1))
+  if (CCountry const* us = Us(); us != nullptr && us->GetWarExhaustion() > WarExhaustionBound())
   {
     ChooseWarTarget(tag, -1.0f);
     return;
@@ -235,6 +244,17 @@ void CAIForeignMinister::ChooseWarTarget(CCountryTag const& tag, float value)
 
 float CAIForeignMinister::EvaluateWar(CCountryTag const& tag, char const** failed)
 {
+  // Without a reason asked for, the conditions that read little are tried first: any one of
+  // them failing rules the war out whatever the others say.
+  if (failed == nullptr && WarRuledOutCheaply(tag))
+  {
+#ifndef NDEBUG
+    char const* named = nullptr;
+    GetWarDesire(tag, &named);
+    assert(named != nullptr);
+#endif
+    return -1.0f;
+  }
   char const* why = nullptr;
   float result = GetWarDesire(tag, &why);
   if (why != nullptr)
@@ -249,6 +269,32 @@ float CAIForeignMinister::EvaluateWar(CCountryTag const& tag, char const** faile
   if (!us->IsNeighbour(tag))
     result -= 5.0f * std::max(0.0f, us->GetDiplomaticDistance(tag).Get() - 50.0f);
   return result;
+}
+
+bool CAIForeignMinister::WarRuledOutCheaply(CCountryTag const& tag)
+{
+  CCountry* us = Us();
+  CCountry* them = CountryOfTag(tag);
+  CAIKing* king = GetKing();
+  if (us == nullptr || them == nullptr || king == nullptr)
+    return true;
+  if (us->GetWarExhaustion() > WarExhaustionBound())
+    return true;
+  bool const neighbour = us->IsNeighbour(tag);
+  if (!neighbour && (us->GetNumOfPorts() < 1 || them->GetNumOfPorts() < 1))
+    return true;
+  if (them->GetControlledProvinces().GetSize() < them->GetOwnedProvinces().GetSize() / 4)
+    return true;
+  if (!neighbour && them->GetTechnologyGroup() != us->GetTechnologyGroup())
+  {
+    CAIExpansionMinister* expansion = king->GetExpansionMinister();
+    bool const plans = expansion != nullptr && expansion->GetNumberOfChildren() > 0;
+    if (!plans || them->GetReligion() == nullptr || !them->GetReligion()->CanBeAnnexed())
+      return true;
+  }
+  CCountryTag const& revolutionTarget = CCurrentGameState::AccessInstance().GetRevolutionTarget();
+  return revolutionTarget.GetIndex() > 0 && revolutionTarget.IsReal() && revolutionTarget.GetIndex() != tag.GetIndex() &&
+         !IsRepublic(*us);
 }
 
 float CAIForeignMinister::GetStrengthRatio(CCountryTag const& tag)
@@ -266,7 +312,7 @@ float CAIForeignMinister::GetStrengthRatio(CCountryTag const& tag)
     CCountry* friendCountry = CountryOfTag(ally);
     CDiplomacyStatus const* towards = friendCountry != nullptr ? friendCountry->GetRelation(tag) : nullptr;
     if (friendCountry != nullptr && (towards == nullptr || !towards->HasTruce()) && !friendCountry->IsAtWar() &&
-        !(friendCountry->GetWarExhaustion() > CFixedPoint(0.1)) && !(friendCountry->GetStability() < CFixedPoint()))
+        !(friendCountry->GetWarExhaustion() > WarExhaustionBound()) && !(friendCountry->GetStability() < CFixedPoint()))
       ours += PowerOf(*friendCountry);
   }
   float theirs = PowerOf(*them) + 1.0f;
@@ -297,7 +343,7 @@ float CAIForeignMinister::GetWarDesire(CCountryTag const& tag, char const** fail
     return fail("no country");
 
   // --- conditions (most candidates fail one of the first, before the rest is read)
-  if (us->GetWarExhaustion() > CFixedPoint(0.1))
+  if (us->GetWarExhaustion() > WarExhaustionBound())
     return fail("war exhaustion");
   bool const superBadboy = them->IsSuperBadboy();
   if (us->GetStability() < CFixedPoint(-2) || (us->GetStability() < CFixedPoint() && !superBadboy))

@@ -49,6 +49,10 @@ public:
   float EvaluateWar(CCountryTag const& tag, char const** failed = nullptr);
   // The desire before the draw and the distance: -1 when a war is out of the question.
   float GetWarDesire(CCountryTag const& tag, char const** failed = nullptr);
+  // Whether one of the desire's conditions that read little (no country, war exhaustion, no
+  // ports, mostly occupied, not a colonial war, a revolution target elsewhere) fails: then the
+  // desire is -1 whatever the rest says, and EvaluateWar asks no more when no reason is wanted.
+  bool WarRuledOutCheaply(CCountryTag const& tag);
   // Our military power (doubled at the most aggressive setting) with that of our allies free
   // to fight, over the country's with its overlord's, allies' and guarantors' (at least 0.01).
   float GetStrengthRatio(CCountryTag const& tag);

@@ -97,26 +97,9 @@ CSubUnitDefinition const* FirstOfType(CList<CSubUnitDefinition const*> const& li
   return nullptr;
 }
 
-CList<CSubUnitDefinition const*> BuildableRegiments(CProvince const& province)
-{
-  CList<CSubUnitDefinition const*> regiments;
-  for (CSubUnitDefinition const* definition : province.GetBuildableUnits())
-    if (definition->IsRegiment())
-      regiments.Append(definition);
-  return regiments;
-}
-
-bool CanRaiseRegiments(CProvince const& province)
-{
-  for (CSubUnitDefinition const* definition : province.GetBuildableUnits())
-    if (definition->IsRegiment())
-      return true;
-  return false;
-}
-
 // What our own orders cannot change, asked of a candidate only when the answer may matter and
-// kept for the passes after: whether its area is a war zone (each area asked once) and whether
-// it can raise any regiment.
+// kept for the passes after: whether its area is a war zone (each area asked once) and the
+// regiments it can raise.
 class CCandidateFacts
 {
 public:
@@ -132,10 +115,25 @@ public:
 
   bool IsBuildable(std::size_t candidate, CProvince const& province)
   {
-    signed char& known = m_Facts[candidate].buildable;
-    if (known < 0)
-      known = CanRaiseRegiments(province) ? 1 : 0;
-    return known != 0;
+    SFacts& known = m_Facts[candidate];
+    if (known.buildable < 0)
+    {
+      for (CSubUnitDefinition const* definition : province.GetBuildableUnits())
+        if (definition->IsRegiment())
+          known.regiments.push_back(definition);
+      known.buildable = known.regiments.empty() ? 0 : 1;
+    }
+    return known.buildable != 0;
+  }
+
+  // The regiments the candidate can raise, in the order of its buildable units.
+  CList<CSubUnitDefinition const*> Regiments(std::size_t candidate, CProvince const& province)
+  {
+    CList<CSubUnitDefinition const*> regiments;
+    if (IsBuildable(candidate, province))
+      for (CSubUnitDefinition const* definition : m_Facts[candidate].regiments)
+        regiments.Append(definition);
+    return regiments;
   }
 
 private:
@@ -143,6 +141,7 @@ private:
   {
     signed char warZone = -1;  // -1 until asked
     signed char buildable = -1;
+    std::vector<CSubUnitDefinition const*> regiments;  // read with `buildable`
   };
 
   bool IsWarZone(COwnerArea const* area)
@@ -308,7 +307,11 @@ int CAIRecruitMinister::GetDesiredAmountOfRegiments()
 
 int CAIRecruitMinister::DesiredRegiments(int bound)
 {
-  std::optional<int> const wish = IncomeWish();
+  return DesiredRegiments(bound, IncomeWish());
+}
+
+int CAIRecruitMinister::DesiredRegiments(int bound, std::optional<int> wish)
+{
   int const n = std::min(wish.value_or(bound), bound);
   return std::max(n, 1);
 }
@@ -409,6 +412,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
     if (noManpower && (!warMode || mercenaries->IsRecruiting(GetCountry())))
       return;
     CProvince* best = nullptr;
+    std::size_t bestCandidate = 0;
     float bestValue = 0.0f;
     std::size_t candidate = 0;
     for (CProvince* province : candidates)
@@ -454,6 +458,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
       if (wins(value))
       {
         best = province;
+        bestCandidate = index;
         bestValue = value;
       }
     }
@@ -474,7 +479,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
     if (country->GetBuildCost(type, false).Get() > king->GetSpendableMoney())
       return;
 
-    CList<CSubUnitDefinition const*> const buildable = BuildableRegiments(*best);
+    CList<CSubUnitDefinition const*> const buildable = facts.Regiments(bestCandidate, *best);
     bool const merc = warMode && (buildable.IsEmpty() || noManpower);
     CTechnologyGroup const* group = country->GetTechnologyGroup();
     if (merc && !mercenaries->IsRecruiting(GetCountry()) && mercenaries->GetNoAvailableSubunit(group) > 0)
@@ -549,7 +554,7 @@ void CAIRecruitMinister::MaintainFleet()
   // provinces) is worked out only when the income's wish alone leaves land short of a quarter.
   std::optional<int> const wish = IncomeWish();
   if (!wish.has_value() || land < std::max(*wish, 1) / 4)
-    if (int const quarter = DesiredRegiments(RegimentBound(*country)) / 4; land < quarter)
+    if (int const quarter = DesiredRegiments(RegimentBound(*country), wish) / 4; land < quarter)
     {
       int queued[3];
       QueuedLand(queued);

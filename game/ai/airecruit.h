@@ -49,6 +49,8 @@ private:
   void QueuedLand(int (&queued)[3]);
   // GetDesiredAmountOfRegiments with the force limit's bound given.
   int DesiredRegiments(int bound);
+  // The same with the income's wish already read (nothing in between changed it).
+  static int DesiredRegiments(int bound, std::optional<int> wish);
   // What 30 % of the income keeps (a quarter at peace) before the bound; none without a
   // positive price of upkeep, where only the bound holds.
   std::optional<int> IncomeWish();

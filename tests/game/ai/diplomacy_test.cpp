@@ -32,6 +32,7 @@
 #include "game/rules/government.h"
 #include "game/rules/religion.h"
 #include "game/rules/spies.h"
+#include "game/rules/technology.h"
 #include "game/state/gameplaysettings.h"
 #include "game/state/gamestate.h"
 #include "game/state/opponentstats.h"
@@ -204,6 +205,77 @@ TEST_F(Diplomacy, WarIsWeighedOnlyWhenEveryConditionHolds)
       EXPECT_EQ(value, -1.0f) << c.name;
     }
   }
+}
+
+// Without a reason asked for, the conditions that read little are tried first: the value and
+// the draw must be those of the walk through every condition, for every target.
+TEST_F(Diplomacy, AWarRuledOutCheaplyIsValuedAsByEveryCondition)
+{
+  struct SCase
+  {
+    char const* name;
+    std::function<void()> change;
+  };
+  auto technology = [](char const* letters, char const* group) {
+    Country(letters)->SetTechnologyGroup(CTechnologyDataBase::AccessInstance()->GetGroup(CString(group)), false);
+  };
+  auto republic = [] {
+    Country("VAR")->SetGovernment(CGovernmentDataBase::AccessInstance()->GetGovernment(CString("republic")), false);
+  };
+  std::vector<SCase> const cases = {
+      {"as the sample stands", [] {}},
+      {"Solmarine of another technology group", [&] { technology("SOL", "eastern"); }},
+      {"we of another technology group", [&] { technology("VAR", "steppe"); }},
+      {"Solmarine controls 1 of the 8 provinces it owns",
+       [] {
+         CCountry& sol = *Country("SOL");
+         sol.GetOwnedProvinces().RemoveAll();
+         sol.GetControlledProvinces().RemoveAll();
+         for (int i = 0; i < 8; ++i)
+           sol.GetOwnedProvinces().Append(5);
+         sol.GetControlledProvinces().Append(5);
+       }},
+      {"a revolution target elsewhere, we a monarchy", [] { State().SetRevolutionTarget(Tag("TIR"), false); }},
+      {"a revolution target elsewhere, we a republic",
+       [&] {
+         State().SetRevolutionTarget(Tag("TIR"), false);
+         republic();
+       }},
+      {"Solmarine the revolution target", [] { State().SetRevolutionTarget(Tag("SOL"), false); }},
+      {"war exhaustion above 0.1", [] { Country("VAR")->AddWarExhaustion(CFixedPoint(1)); }},
+      {"stability -1 against a super bad boy", [] { SetStability("VAR", -1); MakeSuperBadboy("SOL"); }},
+      {"at aggressiveness 2", [] { SetAggressiveness(2); }},
+  };
+  int ruledOut = 0;
+  int weighed = 0;
+  for (SCase const& c : cases)
+  {
+    Restart();
+    Relation("VAR", "SOL").SetPermanentCasusBelli(true);
+    c.change();
+    CAIForeignMinister& minister = Foreign("VAR");
+    for (char const* target : {"OSS", "KEL", "TIR", "SOL"})
+    {
+      bool const cheaply = minister.WarRuledOutCheaply(Tag(target));
+      Opponent("VAR").AccessRandom().Seed(7);
+      float const quick = minister.EvaluateWar(Tag(target));
+      int const quickDraw = CQRVAI::Rand();
+      Opponent("VAR").AccessRandom().Seed(7);
+      char const* failed = nullptr;
+      float const plain = minister.EvaluateWar(Tag(target), &failed);
+      int const plainDraw = CQRVAI::Rand();
+      EXPECT_EQ(quick, plain) << c.name << ", " << target << ": " << (failed != nullptr ? failed : "weighed");
+      EXPECT_EQ(quickDraw, plainDraw) << c.name << ", " << target;
+      if (cheaply)
+      {
+        EXPECT_NE(failed, nullptr) << c.name << ", " << target << ": ruled out but weighed";
+      }
+      ruledOut += cheaply ? 1 : 0;
+      weighed += failed == nullptr ? 1 : 0;
+    }
+  }
+  EXPECT_GT(ruledOut, 0) << "no case takes the short way";
+  EXPECT_GT(weighed, 0) << "no case is weighed";
 }
 
 TEST_F(Diplomacy, AWarTargetIsConsideredAsItsFullEvaluationDecides)

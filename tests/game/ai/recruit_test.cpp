@@ -37,6 +37,7 @@ namespace
 // The orders an agent posts, by their keys, while a watch is set.
 std::vector<std::string>* g_pWatched = nullptr;
 std::vector<int> g_BuiltIn;  // the province of each unit ordered while a watch is set
+std::vector<CSubUnitDefinition const*> g_BuiltTypes;  // and its definition
 void Watch(CCommand const& order)
 {
   if (g_pWatched == nullptr)
@@ -44,6 +45,7 @@ void Watch(CCommand const& order)
   if (auto const* build = dynamic_cast<CConstructUnitCommand const*>(&order))
   {
     g_BuiltIn.push_back(build->GetProvinceId());
+    g_BuiltTypes.push_back(build->GetType());
     g_pWatched->push_back(build->GetMercenaryProvince() > 0 ? "mercenary"
                           : build->GetType() != nullptr && build->GetType()->IsShip() ? "ship"
                                                                                       : "regiment");
@@ -208,6 +210,53 @@ TEST_F(Recruit, TheRegimentGoesWhereItIsWorthMostAndAProvinceThatRaisesNoneCount
     Province(3)->RemoveAsCore(core, false);
   ASSERT_TRUE(Province(3)->GetBuildableUnits().IsEmpty());
   EXPECT_EQ(firstRaisedIn(), 4);
+}
+
+// The regiments a province can raise are read once a run and kept for the passes after: each
+// order names one of those the province's own list gives, also when the first candidate
+// walked (the capital) raises none or others.
+TEST_F(Recruit, EveryRegimentOrderedIsOneItsProvinceCanRaise)
+{
+  ArmForWar();
+  struct SCase
+  {
+    char const* name;
+    bool capitalCores;
+    bool solCoreIn3;
+  } const cases[] = {{"as armed", true, false}, {"the capital raises none", false, false},
+                     {"3 raises Solmarine's", true, true}, {"the capital none, 3 Solmarine's", false, true}};
+  for (SCase const& c : cases)
+  {
+    for (int id = 1; id <= 6; ++id)
+    {
+      CCountryList const cores = Province(id)->GetCores();
+      for (CCountryTag const& core : cores)
+        Province(id)->RemoveAsCore(core, false);
+      Province(id)->SetBaseTax(CFixedPoint(id == 3 ? 1000 : id == 4 ? 400 : 5), false);
+    }
+    if (c.capitalCores)
+      Province(1)->AddAsCore(Tag("VAR"), false);
+    Province(3)->AddAsCore(Tag(c.solCoreIn3 ? "SOL" : "VAR"), false);
+    Province(4)->AddAsCore(Tag("VAR"), false);
+    Country()->SetManpower(CFixedPoint(20));
+    King().SetSpendableMoney(1000.0f);
+    g_BuiltIn.clear();
+    g_BuiltTypes.clear();
+    std::vector<std::string> const orders = OrdersOf([&] { Minister()->MaintainTrooplevels(); });
+    ASSERT_EQ(g_BuiltIn.size(), orders.size()) << c.name;
+    EXPECT_EQ(Count(orders, "regiment"), 2) << c.name;
+    ASSERT_FALSE(g_BuiltIn.empty()) << c.name;
+    EXPECT_EQ(g_BuiltIn.front(), 3) << c.name;
+    for (std::size_t i = 0; i < orders.size(); ++i)
+    {
+      if (orders[i] != "regiment")
+        continue;
+      bool listed = false;
+      for (CSubUnitDefinition const* definition : Province(g_BuiltIn[i])->GetBuildableUnits())
+        listed = listed || (definition->IsRegiment() && definition == g_BuiltTypes[i]);
+      EXPECT_TRUE(listed) << c.name << ": order " << i << " in " << g_BuiltIn[i];
+    }
+  }
 }
 
 TEST_F(Recruit, WithoutRegimentsEvenAnIncomeOfNothingRaisesTheFirst)
