@@ -5,6 +5,7 @@
 
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/warcells.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relationrow.h"
 #include "game/map/ownerarea.h"
@@ -14,13 +15,9 @@ bool HoldsAnyWar(CCountry const& country)
   // The garrison and the recruiter ask this of every country several times a day. An area's
   // walk finds a war only through our status towards some tag's index, so our own row's bits
   // answer for every index they cover, whatever the registry's records: no record is opened.
-  // Every finding answers true, so the bits are gathered side by side first.
   int cellCount = 0;
   SRelationCell const* cells = country.GetRelationCells(cellCount);
-  uint16_t holdings = 0;
-  for (int index = 1; index < cellCount; ++index)
-    holdings |= cells[index].holdings;
-  if ((holdings & SRelationCell::WAR) != 0)
+  if (WarCells::Next(cells, 1, cellCount) < cellCount)
     return true;
   // Statuses past the row, by the tags the registry's records carry.
   CCountryDataBase const* countries = CCountryDataBase::AccessInstance();

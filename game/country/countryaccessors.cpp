@@ -145,7 +145,8 @@ bool CCountry::IsEnemy(CCountryTag const& tag) const
 {
   if (tag == m_Tag)
     return false;
-  if (HasWarWith(tag))
+  // HasWarWith read in place: the fronts ask this hundreds of thousands of times a year.
+  if (m_AtWarWith.Contains(tag))
     return true;
   return !tag.IsReal() || !m_Tag.IsReal();
 }

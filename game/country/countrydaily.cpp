@@ -286,16 +286,18 @@ void CCountry::ClearIncomingActions()
 
 namespace
 {
-// The units after `current` are fetched in steps while the walk works on earlier ones: the
-// record four ahead, the location's lines the daily look reads of the one two ahead (its
-// record has arrived by then). Only while every unit of the copy is still listed (alive).
-void PrefetchUnitsAhead(CUnit* const* units, size_t count, size_t current)
+// The units ahead of the walk are fetched in steps while it works on earlier ones: the record
+// four ahead, the location's lines the daily look reads of the one two ahead (its record has
+// arrived by then). Only while every unit of the copy is still listed (alive).
+void PrefetchRecord(CUnit const* unit)
 {
-  if (current + 4 < count)
-    units[current + 4]->PrefetchDailyPass();
-  if (current + 2 < count)
-    if (CProvince const* location = units[current + 2]->GetLocation())
-      location->PrefetchStandingLook();
+  unit->PrefetchDailyPass();
+}
+
+void PrefetchLocation(CUnit const* unit)
+{
+  if (CProvince const* location = unit->GetLocation())
+    location->PrefetchStandingLook();
 }
 
 // The copy the units' walk takes: one country's units at a time (the walk never starts another
@@ -332,17 +334,29 @@ void CCountry::UpdateUnitsDaily()
   CUnit* const* const units = s_DailyUnits.data();
   size_t const count = s_DailyUnits.size();
   uint32_t const removals = m_nUnitRemovals;
-  for (size_t i = 0; i < count; ++i)
-  {
-    CUnit* unit = units[i];
-    // A unit an earlier one's update took away is not touched again; while none was taken
-    // out, every unit of the copy is still listed and the list need not be searched.
-    if (m_nUnitRemovals != removals && !ListsUnit(unit))
-      continue;
-    if (m_nUnitRemovals == removals)
-      PrefetchUnitsAhead(units, count, i);
+  auto const update = [computer, state](CUnit* unit) {
     unit->DailyUpdate();
     if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())
       state->DeleteUnit(unit);
+  };
+  // While none was taken out, every unit of the copy is still listed: the list need not be
+  // searched, and the units ahead are fetched (bounded only for the last four).
+  size_t i = 0;
+  size_t const body = count > 4 ? count - 4 : 0;
+  for (; i < body && m_nUnitRemovals == removals; ++i)
+  {
+    PrefetchRecord(units[i + 4]);
+    PrefetchLocation(units[i + 2]);
+    update(units[i]);
   }
+  for (; i < count && m_nUnitRemovals == removals; ++i)
+  {
+    if (i + 2 < count)
+      PrefetchLocation(units[i + 2]);
+    update(units[i]);
+  }
+  // A unit an earlier one's update took away is not touched again.
+  for (; i < count; ++i)
+    if (ListsUnit(units[i]))
+      update(units[i]);
 }

@@ -11,6 +11,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/leader.h"
+#include "game/country/warcells.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -25,19 +26,6 @@
 
 namespace
 {
-// The first index from `index` on, below `end`, whose cell holds a war; `end` when none does.
-// Most cells hold none: four are looked at together.
-int NextWarCell(SRelationCell const* cells, int index, int end)
-{
-  for (; index + 4 <= end; index += 4)
-    if (((cells[index].holdings | cells[index + 1].holdings | cells[index + 2].holdings | cells[index + 3].holdings) &
-         SRelationCell::WAR) != 0)
-      break;
-  while (index < end && !cells[index].Holds(SRelationCell::WAR))
-    ++index;
-  return index;
-}
-
 void Count(CArray<int>& counts, int index)
 {
   if (index >= 0 && index < counts.GetSize())
@@ -76,7 +64,7 @@ void CCountry::UpdateWarStatus()
   SRelationCell const* cells = m_RelationRow.GetCells();
   int const count = m_Diplomacy.GetSize();
   int const inRow = std::min(count, m_RelationRow.GetSize());
-  for (int index = NextWarCell(cells, 0, inRow); index < inRow; index = NextWarCell(cells, index + 1, inRow))
+  for (int index = WarCells::Next(cells, 0, inRow); index < inRow; index = WarCells::Next(cells, index + 1, inRow))
     visit(index, true);
   for (int index = inRow; index < count; ++index)
     visit(index, false);

@@ -57,12 +57,15 @@ void CUnit::DailyUpdate()
   if (m_bRetreating && m_Path.IsEmpty())
     m_bRetreating = false;
 
-  CCurrentGameState* state = CCurrentGameState::GetInstance();
-  if (state == nullptr)
-    return;
   // A unit's kind never changes: asked once; only a fleet has a navy.
   CNavy* const navy = GetNavy();
   bool const fleet = navy != nullptr;
+  // What follows touches only fleets and rebels: the other armies, most units, stop here.
+  if (!fleet && std::memcmp(m_Country.GetTag(), "REB", 4) != 0)
+    return;
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (state == nullptr)
+    return;
   // A fleet in a port it may no longer use is sent out to the port's sea zone, by the host alone.
   if (fleet && m_pLocation != nullptr && m_pLocation->IsLand() && m_Path.IsEmpty() && m_pLocation->HasPort() &&
       !HaveAccess(m_pLocation))

@@ -2,6 +2,7 @@
 #include "engine/foundation/logcategories.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 #include "engine/foundation/log.h"
@@ -370,19 +371,35 @@ void CGameState::DailyUpdate()
   // The provinces lie scattered: each is fetched a few ahead of its pass, then, as the lines
   // arrive, its first construction's node and record. Most have nothing to do on a day: their
   // pass is not called (the looting's limit is the same for all).
+  // The pass adds no province, so the table stays where it is; the walk's body has every
+  // look-ahead in the table, the last eight ids alone are bounded.
   CQRVDate const lootedLimit = CProvince::LootedLimit();
+  CProvince* const* const table = m_Provinces.data();
   size_t const provinces = m_Provinces.size();
-  for (size_t id = 0; id < provinces; ++id)
+  size_t const body = provinces > 8 ? provinces - 8 : 0;
+  auto const pass = [table, &lootedLimit](size_t id) {
+    if (CProvince* province = table[id]; province != nullptr && province->HasDailyWork(lootedLimit))
+      province->DailyUpdate();
+  };
+  for (size_t id = 0; id < body; ++id)
   {
-    if (id + 8 < provinces && m_Provinces[id + 8] != nullptr)
-      m_Provinces[id + 8]->PrefetchDailyPass();
-    if (id + 4 < provinces && m_Provinces[id + 4] != nullptr)
-      m_Provinces[id + 4]->PrefetchConstructionNode();
-    if (id + 2 < provinces && m_Provinces[id + 2] != nullptr)
-      m_Provinces[id + 2]->PrefetchConstruction();
-    if (m_Provinces[id] != nullptr && m_Provinces[id]->HasDailyWork(lootedLimit))
-      m_Provinces[id]->DailyUpdate();
+    if (CProvince const* ahead = table[id + 8]; ahead != nullptr)
+      ahead->PrefetchDailyPass();
+    if (CProvince const* ahead = table[id + 4]; ahead != nullptr)
+      ahead->PrefetchConstructionNode();
+    if (CProvince const* ahead = table[id + 2]; ahead != nullptr)
+      ahead->PrefetchConstruction();
+    pass(id);
   }
+  for (size_t id = body; id < provinces; ++id)
+  {
+    if (id + 4 < provinces && table[id + 4] != nullptr)
+      table[id + 4]->PrefetchConstructionNode();
+    if (id + 2 < provinces && table[id + 2] != nullptr)
+      table[id + 2]->PrefetchConstruction();
+    pass(id);
+  }
+  assert(m_Provinces.data() == table && m_Provinces.size() == provinces);
   ExecuteHistoryOfTheDay(*this);
   CombatDailyUpdate();
   if (!IsTutorialRunning())

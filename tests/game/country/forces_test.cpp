@@ -3,6 +3,7 @@
 // permissions, and what changes of its units' models do; nothing here draws.
 #include "ruleworld.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/system.h"
 #include "game/country/countryforces.h"
+#include "game/country/monarch.h"
 #include "game/diplomacy/war.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
@@ -318,6 +320,44 @@ TEST_F(ForcesTest, TheUnitsInOrderFollowTheListThroughEveryChange)
   }
   // The fleet nobody lists goes with another country's units.
   Country("BBB").AddUnit(fleet);
+}
+
+TEST_F(ForcesTest, TheDailyWalkReachesEveryUnitOnceAndTakesOutTheEmptyArmies)
+{
+  // The walk fetches up to four units ahead while none was taken out, and searches the list
+  // once one was: lists shorter and longer than that, with empty armies at every place.
+  struct SCase
+  {
+    int units;
+    std::vector<int> empty;
+  };
+  std::vector<SCase> const cases = {
+      {1, {}}, {1, {0}}, {4, {}}, {4, {3}}, {5, {0}}, {6, {5}}, {9, {1}}, {9, {4, 8}}, {9, {6}}, {12, {0, 1, 2}},
+  };
+  CCountry& country = Country("AAA");
+  // The country's day walks its units last; a ruler crowned today neither dies nor draws.
+  CMonarch ruler;
+  country.SetCurrentMonarch(&ruler, true);
+  for (SCase const& c : cases)
+  {
+    std::vector<CUnit*> kept;
+    for (int i = 0; i < c.units; ++i)
+    {
+      bool const empty = std::find(c.empty.begin(), c.empty.end(), i) != c.empty.end();
+      CArmy* army = Raise<CArmy>("AAA", 1 + i % 4, "militia", empty ? 0 : 1);
+      // At home the daily update ends an exile: the mark of a unit it reached.
+      army->SetExiled(true);
+      if (!empty)
+        kept.push_back(army);
+    }
+    country.DailyUpdate();
+    std::string const what = std::to_string(c.units) + " units, " + std::to_string(c.empty.size()) + " empty";
+    EXPECT_EQ(country.UnitsInOrder(), kept) << what;
+    for (size_t i = 0; i < kept.size(); ++i)
+      EXPECT_FALSE(kept[i]->IsExiled()) << what << ", unit " << i << " kept";
+    Disband("AAA");
+  }
+  country.SetCurrentMonarch(nullptr, false);
 }
 
 // A second game in the process numbers its countries as the first did: the kept sums of the

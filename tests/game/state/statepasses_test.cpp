@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/diplomacy/war.h"
+#include "game/map/province.h"
 #include "game/state/gamestate.h"
 #include "tests/game/map/provinceworld.h"
 #include "tests/game/state/stateworld.h"
@@ -75,6 +76,24 @@ TEST_F(StatePasses, TheRevolutionTargetCannotDefendItsFaith)
   EXPECT_EQ(State().GetRevolutionTarget(), Tag("AAA"));
   EXPECT_FALSE(Religion("catholic")->HasDefender());
   EXPECT_EQ(Religion("protestant")->GetDefender(), Tag("CCC"));
+}
+
+TEST(DailyPass, EveryOccupiedProvinceIsHandedBackWhereverItStandsInTheTable)
+{
+  // The pass fetches up to eight ids ahead: tables shorter and longer than that.
+  for (int provinces : {6, 9, 21})
+  {
+    CStateWorld world("AAA = { }\nBBB = { }\nCCC = { }\nREB = { }\n", provinces);
+    CCurrentGameState& state = world.State();
+    for (int id = 0; id < provinces; ++id)
+    {
+      state.GetProvince(id)->SetOwner(world.Tag("AAA"), state.GetDate(), false);
+      state.GetProvince(id)->SetController(world.Tag("BBB"), state.GetDate(), false);
+    }
+    state.DailyUpdate();
+    for (int id = 0; id < provinces; ++id)
+      EXPECT_EQ(state.GetProvince(id)->GetController(), world.Tag("AAA")) << "province " << id << " of " << provinces;
+  }
 }
 
 TEST(YearlyStatistics, TheTurnOfTheYearGivesEveryCountryOnePointInEachSeries)
