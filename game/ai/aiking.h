@@ -243,6 +243,10 @@ protected:
 private:
   // RebuildEnemies' walk over the roster, into the fresh lists.
   void WeighEnemies();
+  // FindInvasionTarget with the candidates' regiments asked of a callable, only once a port's
+  // need is weighed against them (defined where PlanInvasions uses it).
+  template <class Regiments>
+  CProvince* FindInvasionTargetAsked(Regiments&& candidateRegiments, int capacity, int current, int homePort);
   // The new minister under the king, listed and started.
   template <class Minister>
   Minister* Appoint();

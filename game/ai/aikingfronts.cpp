@@ -563,15 +563,15 @@ void CAIKing::BalanceArmies()
     if (!warZone)
       continue;
     handOut = true;
-    for (CFront* front : fronts)
-      front->CalcTotalEnemyDivs();
     // A front's factor reads its provinces and their neighbours' controllers, which nothing in
-    // this pass changes: taken once per front.
+    // this pass changes: taken once per front, from the walk that counts its enemies (one
+    // front's count is read by no other's walk).
     std::vector<float> factors;
     factors.reserve(fronts.size());
-    for (CFront const* front : fronts)
+    for (CFront* front : fronts)
     {
-      float factor = (front->CalcMainEnemy().GetIndex() == 0 || front->IsFacingHuman()) ? 4.0f : 3.0f;
+      CCountryTag const mainEnemy = front->CalcEnemyDivsAndMainEnemy();
+      float factor = (mainEnemy.GetIndex() == 0 || front->IsFacingHuman()) ? 4.0f : 3.0f;
       if (human && !front->IsFacingHuman())
         factor *= 0.5f;
       else if (front->IsFacingHuman())

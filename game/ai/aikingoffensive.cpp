@@ -2,6 +2,7 @@
 // carries out, an explorer fleet kept at sea, and overland attacks on enemies that a land path
 // reaches but no front does. Chance comes from the opponent's own generator only.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -162,7 +163,8 @@ int CAIKing::MaxInvasions(int capacity)
   return capacity >= 41 ? 4 : capacity >= 21 ? 3 : capacity >= 11 ? 2 : capacity > 0 ? 1 : 0;
 }
 
-CProvince* CAIKing::FindInvasionTarget(int candidateRegiments, int capacity, int current, int homePort)
+template <class Regiments>
+CProvince* CAIKing::FindInvasionTargetAsked(Regiments&& candidateRegiments, int capacity, int current, int homePort)
 {
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
@@ -195,7 +197,7 @@ CProvince* CAIKing::FindInvasionTarget(int candidateRegiments, int capacity, int
         if (minister != nullptr && homePort > 0 && !minister->HasSeaRoute(homePort, province->GetID()))
           continue;
         int const need = CalcInvasionAreaDivNeed(*province);
-        if (need > candidateRegiments || need / 2 > capacity / (current + 1))
+        if (need > candidateRegiments() || need / 2 > capacity / (current + 1))
           continue;
         CUnitList const& there = province->GetUnits();
         float score = static_cast<float>(CQRVAI::Rand() % 10 + 1) - 10.0f * province->GetNavalDistance(homePort).Get();
@@ -232,6 +234,11 @@ CProvince* CAIKing::FindInvasionTarget(int candidateRegiments, int capacity, int
   return target;
 }
 
+CProvince* CAIKing::FindInvasionTarget(int candidateRegiments, int capacity, int current, int homePort)
+{
+  return FindInvasionTargetAsked([candidateRegiments] { return candidateRegiments; }, capacity, current, homePort);
+}
+
 void CAIKing::PlanInvasions()
 {
   CCountry* own = CountryOfTag(GetCountry());
@@ -242,15 +249,6 @@ void CAIKing::PlanInvasions()
   int const current = m_pTransport->GetCurrentInvasions();
   if (current >= most)
     return;
-  std::vector<CUnit*> candidates;
-  // The port is asked first: IsFreeArmy reads every neighbour of the army's province.
-  for (CUnit* unit : own->UnitsInOrder())
-    if (unit->GetLocation() != nullptr && HasBestPort(unit->GetLocation()->GetOwnerArea()) && IsFreeArmy(*this, *unit) &&
-        !unit->InSiege())
-      candidates.push_back(unit);
-  int candidateRegiments = 0;
-  for (CUnit const* unit : candidates)
-    candidateRegiments += unit->GetNumSubUnits();
   int homePort = 0;
   COwnerArea* home = own->GetHomeArea();
   if (home == nullptr)
@@ -262,9 +260,30 @@ void CAIKing::PlanInvasions()
     if (port == nullptr || !port->HasPort())
       return;
   }
-  CProvince* target = FindInvasionTarget(candidateRegiments, capacity, current, homePort);
+  // Our free armies by a port. The walk only reads: it waits for the first enemy port whose
+  // need is weighed against their regiments, which most days none is.
+  std::vector<CUnit*> candidates;
+  int candidateRegiments = 0;
+  bool walked = false;
+  auto regiments = [&] {
+    if (!walked)
+    {
+      // The port is asked first: IsFreeArmy reads every neighbour of the army's province.
+      for (CUnit* unit : own->UnitsInOrder())
+        if (unit->GetLocation() != nullptr && HasBestPort(unit->GetLocation()->GetOwnerArea()) &&
+            IsFreeArmy(*this, *unit) && !unit->InSiege())
+          candidates.push_back(unit);
+      for (CUnit const* unit : candidates)
+        candidateRegiments += unit->GetNumSubUnits();
+      walked = true;
+    }
+    return candidateRegiments;
+  };
+  CProvince* target = FindInvasionTargetAsked(regiments, capacity, current, homePort);
   if (target == nullptr)
     return;
+  // A target was weighed against the regiments: the walk is done.
+  assert(walked);
   int need = CalcInvasionAreaDivNeed(*target);
   if (need < 3 && target->GetOwnerArea() != nullptr && target->GetOwnerArea()->GetSize() > 3 && candidateRegiments > 2 &&
       capacity >= 3)

@@ -386,7 +386,35 @@ float CFront::GetCurrentForceRatio() const
   return divisions == 0 ? NO_DIVISIONS_RATIO : static_cast<float>(m_nEnemyDivs) / static_cast<float>(divisions);
 }
 
+namespace
+{
+// Each controller met, counted; the first of the most met wins, the null tag for none.
+void CountController(std::vector<CCountryValue>& counts, CCountryTag const& controller)
+{
+  auto it = std::find_if(counts.begin(), counts.end(), [&](CCountryValue const& value) { return value.tag == controller; });
+  if (it == counts.end())
+    counts.push_back(CCountryValue{controller, 1});
+  else
+    ++it->count;
+}
+
+CCountryTag MostCounted(std::vector<CCountryValue> const& counts)
+{
+  CCountryValue best;
+  for (CCountryValue const& value : counts)
+    if (value.count > best.count)
+      best = value;
+  return best.tag;
+}
+} // namespace
+
 int CFront::CalcTotalEnemyDivs()
+{
+  CalcEnemyDivsAndMainEnemy();
+  return m_nEnemyDivs;
+}
+
+CCountryTag CFront::CalcEnemyDivsAndMainEnemy()
 {
   auto enemyRegiments = [this](CProvince const& province) {
     int regiments = 0;
@@ -395,6 +423,7 @@ int CFront::CalcTotalEnemyDivs()
         regiments += unit->GetNumSubUnits();
     return regiments;
   };
+  std::vector<CCountryValue> counts;
   m_nEnemyDivs = 0;
   for (CFrontProvince const* record : m_Provinces)
   {
@@ -403,10 +432,15 @@ int CFront::CalcTotalEnemyDivs()
       continue;
     m_nEnemyDivs += enemyRegiments(*province);
     for (CProvince const* neighbour : Neighbours(*province))
-      if (IsOwned(*neighbour) && IsEnemyTag(neighbour->GetAreaController()))
-        m_nEnemyDivs += enemyRegiments(*neighbour);
+    {
+      CCountryTag const controller = neighbour->GetAreaController();
+      if (!IsOwned(*neighbour) || !IsEnemyTag(controller))
+        continue;
+      CountController(counts, controller);
+      m_nEnemyDivs += enemyRegiments(*neighbour);
+    }
   }
-  return m_nEnemyDivs;
+  return MostCounted(counts);
 }
 
 CCountryTag CFront::CalcMainEnemy() const
@@ -420,20 +454,11 @@ CCountryTag CFront::CalcMainEnemy() const
     for (CProvince const* neighbour : Neighbours(*province))
     {
       CCountryTag const controller = neighbour->GetAreaController();
-      if (!IsOwned(*neighbour) || !IsEnemyTag(controller))
-        continue;
-      auto it = std::find_if(counts.begin(), counts.end(), [&](CCountryValue const& value) { return value.tag == controller; });
-      if (it == counts.end())
-        counts.push_back(CCountryValue{controller, 1});
-      else
-        ++it->count;
+      if (IsOwned(*neighbour) && IsEnemyTag(controller))
+        CountController(counts, controller);
     }
   }
-  CCountryValue best;
-  for (CCountryValue const& value : counts)
-    if (value.count > best.count)
-      best = value;
-  return best.tag;
+  return MostCounted(counts);
 }
 
 CUnit* CFront::GetLeastNeededArmy() const

@@ -103,6 +103,8 @@ public:
   int CalcTotalEnemyDivs();
   // The controller most often met across the front's borders; the null tag for none.
   CCountryTag CalcMainEnemy() const;
+  // CalcTotalEnemyDivs and then CalcMainEnemy's answer, from one walk over the borders.
+  CCountryTag CalcEnemyDivsAndMainEnemy();
   CUnit* GetLeastNeededArmy() const;
   COwnerArea* GetOwnerArea() const;
   bool IsInOwnerArea(COwnerArea const* area) const;

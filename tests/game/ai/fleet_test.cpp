@@ -85,6 +85,21 @@ int MovedTo(CUnit const* unit)
   return to;
 }
 
+// How many draws lead from one state of a generator to another (up to 64; -1 beyond).
+int DrawsSince(CSimpleRandom const& from, CSimpleRandom const& to)
+{
+  CSimpleRandom step = from;
+  for (int draws = 0; draws <= 64; ++draws)
+  {
+    CSimpleRandom a = step;
+    CSimpleRandom b = to;
+    if (a.GetInteger31() == b.GetInteger31() && a.GetInteger31() == b.GetInteger31())
+      return draws;
+    step.GetInteger31();
+  }
+  return -1;
+}
+
 // The admiral's role lists, opened for the cases.
 class CTestAdmiral : public CAIAdmiral
 {
@@ -696,4 +711,78 @@ TEST_F(Fleets, TransportsTakeEscortsFromTheBaseFleetUntilNoneIsLeftThenGoToTheMi
   EXPECT_EQ(transports->GetNumAISubUnits(), 7);
   EXPECT_EQ(transports->GetAgent(), Minister());
   EXPECT_FALSE(m_pAdmiral->GetTransportFleets().Contains(transports));
+}
+
+TEST_F(Fleets, AnInvasionPlanDrawsAsWithTheFreeArmiesByAPortCountedFirst)
+{
+  // At war with Solmarine, its port 5 needs 3 regiments. The plan counts our free armies by a
+  // port only when a port's need is weighed against them; the plain rule counts them first and
+  // hands the count to FindInvasionTarget. From the same generator both draw for the port or
+  // neither does.
+  struct SCase
+  {
+    bool war;
+    std::vector<int> ours;  // regiments of each of our armies in Ossgard
+    bool busy;              // our first army is retreating (not free)
+    bool found;
+  } const cases[] = {
+      {false, {3}, false, false},   {true, {3}, false, true},    {true, {}, false, false},
+      {true, {2}, false, false},    {true, {1, 1}, false, false}, {true, {1, 2}, false, true},
+      {true, {2, 1, 1}, true, false}, {true, {3, 1}, true, false}, {true, {1, 3}, true, true},
+  };
+  CAITransportMinister* minister = Minister();
+  ASSERT_NE(minister, nullptr);
+  ASSERT_TRUE(minister->AssignFleet(*Fleet("OSS", 7, 0, 3)));
+  int const capacity = minister->GetFleetList()->GetTPC() + m_pKing->GetAdmiral()->GetFleetList()->GetTPC();
+  // Only the armies of the cases stand for Ossmeria.
+  std::vector<CUnit*> const standing = Country("OSS")->UnitsInOrder();
+  for (CUnit* unit : standing)
+    if (unit->IsArmy())
+    {
+      if (unit->GetAgent() != nullptr)
+        unit->GetAgent()->DetachArmy(*unit->GetArmy());
+      State().DeleteUnit(unit);
+    }
+  CQRVAI& opponent = *Country("OSS")->GetAI();
+  CAIRandomScope const scope(opponent);
+  bool atWar = false;
+  for (SCase const& c : cases)
+  {
+    if (c.war && !atWar)
+    {
+      StartWar("OSS", "SOL");
+      // Solmarine holds our ally's 6 beside its port 5, which would otherwise drop 5.
+      Province(6)->SetController(Tag("SOL"), State().GetDate(), false);
+    }
+    atWar = atWar || c.war;
+    std::vector<CArmy*> armies;
+    for (int regiments : c.ours)
+    {
+      armies.push_back(Army("OSS", 2, regiments));
+      m_pKing->AssignArmy(*armies.back());
+    }
+    if (c.busy)
+      armies.front()->SetRetreat(true);
+    m_pKing->RebuildEnemies();
+    int plain = 0;
+    for (std::size_t at = c.busy ? 1 : 0; at < armies.size(); ++at)
+      plain += armies[at]->GetNumSubUnits();
+    CSimpleRandom const start = opponent.AccessRandom();
+    CProvince const* expected = m_pKing->FindInvasionTarget(plain, capacity, minister->GetCurrentInvasions(), 2);
+    EXPECT_EQ(expected != nullptr, c.found) << "the plain rule, case " << (&c - cases);
+    int const plainDraws = DrawsSince(start, opponent.AccessRandom());
+    opponent.AccessRandom() = start;
+    m_pKing->PlanInvasions();
+    // A plan that found its target goes on to draw for the armies it sends.
+    int const planDraws = DrawsSince(start, opponent.AccessRandom());
+    EXPECT_EQ(planDraws == 0, plainDraws == 0) << "case " << (&c - cases);
+    EXPECT_GE(planDraws, plainDraws) << "case " << (&c - cases);
+    // The next case starts without these armies.
+    for (CArmy* army : armies)
+    {
+      if (army->GetAgent() != nullptr)
+        army->GetAgent()->DetachArmy(*army);
+      State().DeleteUnit(army);
+    }
+  }
 }

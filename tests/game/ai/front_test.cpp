@@ -4,6 +4,7 @@
 // session where their effect is checked.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <map>
 
 #include "game/ai/front.h"
+#include "game/ai/frontmap.h"
 #include "game/ai/frontprovince.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
@@ -384,4 +386,51 @@ TEST_F(Fronts, AFrontProvinceBordersAnEnemyOverAPassableLandBorderAsTheTemplateG
   m_World.Province(3)->SetController(CAIWorld::Tag("AAA"), date, false);
   m_World.Province(1)->SetController(CAIWorld::Tag("REB"), date, false);
   expect("after the peace, rebels in 1 face 2 and 6, and are faced by them; the island faces nobody", 3);
+}
+
+TEST_F(Fronts, OneWalkCountsTheEnemyDivisionsAndNamesTheMainEnemyAsTheTwoWalksDo)
+{
+  CFront* front = OpenFront();
+  CCountry const* own = CAIWorld::Country("AAA");
+  auto enemy = [&](CCountryTag const& tag) { return tag.GetIndex() > 0 && own->IsEnemy(tag); };
+  // The plain rule: the enemy regiments in each front province and in each owned neighbour
+  // an enemy controls, a neighbour of two front provinces counted for each.
+  auto plainDivisions = [&] {
+    auto regiments = [&](CProvince const& province) {
+      int count = 0;
+      for (CUnit const* unit : province.GetUnits())
+        if (unit->IsArmy() && enemy(unit->GetCountry()))
+          count += unit->GetNumSubUnits();
+      return count;
+    };
+    int total = 0;
+    for (CFrontProvince const* record : front->GetProvinces())
+    {
+      CProvince const* province = record->GetProvince();
+      total += regiments(*province);
+      for (CProvince const* neighbour : frontmap::Neighbours(*province))
+        if (frontmap::IsOwned(*neighbour) && enemy(neighbour->GetAreaController()))
+          total += regiments(*neighbour);
+    }
+    return total;
+  };
+  CQRVDate const date = CAIWorld::State().GetDate();
+  std::vector<std::pair<char const*, std::function<void()>>> const steps = {
+      {"at peace", [] {}},
+      {"at war", [] { CAIWorld::StartWar("AAA", "BBB"); }},
+      {"their army beside both front provinces", [&] { Army("BBB", 5, 2); }},
+      {"their army in a front province", [&] { Army("BBB", 4, 1); }},
+      {"our army across the border", [&] { Army("AAA", 5, 3); }},
+      {"their land taken", [&] { m_World.Province(5)->SetController(CAIWorld::Tag("AAA"), date, false); }},
+      {"their land taken back", [&] { m_World.Province(5)->SetController(CAIWorld::Tag("BBB"), date, false); }},
+  };
+  for (auto const& [name, step] : steps)
+  {
+    step();
+    CCountryTag const main = front->CalcEnemyDivsAndMainEnemy();
+    EXPECT_EQ(main, front->CalcMainEnemy()) << name;
+    EXPECT_EQ(front->GetEnemyDivisions(), plainDivisions()) << name;
+  }
+  EXPECT_EQ(front->GetEnemyDivisions(), 5) << "2 beside both, 1 inside";
+  EXPECT_EQ(front->CalcEnemyDivsAndMainEnemy(), CAIWorld::Tag("BBB"));
 }
