@@ -67,6 +67,9 @@ struct SStaticKinds
   bool idBlock = false;
   // The same for written runs, whose id blocks open with "{".
   bool writtenRun = false;
+  // Every key a written run may have is here (CWrittenRun::Compile): no run's keys need
+  // checking one by one.
+  bool everyRunKey = false;
   SStaticKinds() : byKind{}
   {
     for (int kind = 0; kind <= KEYWORD_LAST_FIXED; ++kind)
@@ -80,6 +83,9 @@ struct SStaticKinds
                      static_cast<int>(KW_type), static_cast<int>(KW_idtype)})
       idBlock = idBlock && byKind[kind].text != nullptr;
     writtenRun = idBlock && byKind[TOKEN_OPEN_BRACE].text != nullptr;
+    everyRunKey = byKind[KW_id].text != nullptr;
+    for (int kind = TOKEN_FIRST_KEYWORD; kind <= KEYWORD_LAST_FIXED; ++kind)
+      everyRunKey = everyRunKey && byKind[kind].text != nullptr;
   }
 };
 const SStaticKinds s_StaticKinds;
@@ -256,48 +262,15 @@ bool CBinLexer::TakeIdBlock(CToken& key, uint32_t& number, uint32_t& type)
   return true;
 }
 
-namespace
+bool CBinLexer::TakeMatchedRun(CToken& key, CWrittenRun const& run, uint32_t const* values)
 {
-uint64_t Load64(unsigned char const* p)
-{
-  return static_cast<uint64_t>(Load32(p)) | static_cast<uint64_t>(Load32(p + 4)) << 32;
-}
-} // namespace
-
-bool CBinLexer::TakeWrittenRun(CToken& key, CWrittenRun const& run, uint32_t* values)
-{
-  if (m_bReadAhead || m_pInput == nullptr || !s_StaticKinds.writtenRun)
+  if (!s_StaticKinds.writtenRun)
     return false;
-  CFile& input = *m_pInput;
-  unsigned char const* const p = input.GetReady();
-  if (input.GetReadyEnd() - p < run.m_nLoadLength)
-    return false;
-  // Every fixed byte at once, and every key a token of static storage as TakeStatement needs.
-  uint64_t differs = 0;
-  for (int i = 0; i < run.m_nWords; ++i)
-  {
-    CWrittenRun::SWord const& word = run.m_Words[i];
-    differs |= (Load64(p + word.offset) ^ word.bits) & word.mask;
-  }
-  for (int i = 0; i < run.m_nStatements; ++i)
-    differs |= s_StaticKinds.byKind[run.m_Statements[i].key].text == nullptr;
-  if (differs != 0)
-    return false;
-  for (int i = 0; i < run.m_nValues; ++i)
-  {
-    CWrittenRun::SValue const slot = run.m_Values[i];
-    unsigned char const* at = p + slot.offset;
-    switch (slot.kind)
-    {
-    case CWrittenRun::VALUE_BYTE:
-      if (*at > 1)
+  if (!s_StaticKinds.everyRunKey)
+    for (int i = 0; i < run.m_nStatements; ++i)
+      if (s_StaticKinds.byKind[run.m_Statements[i].key].text == nullptr)
         return false;
-      values[i] = *at;
-      break;
-    case CWrittenRun::VALUE_SHORT: values[i] = static_cast<unsigned short>(Load32(at)); break;
-    default: values[i] = Load32(at); break;
-    }
-  }
+  CFile& input = *m_pInput;
   input.ConsumeData(run.m_nLength);
   SWrittenStatement const last = run.m_Last;
   if (last.kind == TOKEN_OPEN_BRACE)

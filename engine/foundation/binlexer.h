@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/foundation/file.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/lexer.h"
 
@@ -142,6 +143,43 @@ private:
       word(at < 8 ? 0 : at - 8);
   }
 
+  static uint32_t Load32(unsigned char const* p)
+  {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+  }
+  static uint64_t Load64(unsigned char const* p)
+  {
+    return static_cast<uint64_t>(Load32(p)) | static_cast<uint64_t>(Load32(p + 4)) << 32;
+  }
+
+  // Whether the m_nLoadLength bytes at p hold the run's fixed bytes and every boolean is 0 or
+  // 1; the values then go out in order. Inlined, so that where the run is a constant its
+  // words, masks and value slots fold into the caller's code.
+  [[gnu::always_inline]] bool Matches(unsigned char const* p, uint32_t* values) const
+  {
+    uint64_t differs = 0;
+    for (int i = 0; i < m_nWords; ++i)
+      differs |= (Load64(p + m_Words[i].offset) ^ m_Words[i].bits) & m_Words[i].mask;
+    if (differs != 0)
+      return false;
+    for (int i = 0; i < m_nValues; ++i)
+    {
+      unsigned char const* at = p + m_Values[i].offset;
+      switch (m_Values[i].kind)
+      {
+      case VALUE_BYTE:
+        if (*at > 1)
+          return false;
+        values[i] = *at;
+        break;
+      case VALUE_SHORT: values[i] = static_cast<unsigned short>(Load32(at)); break;
+      default: values[i] = Load32(at); break;
+      }
+    }
+    return true;
+  }
+
   int32_t m_nLength = 0;
   int32_t m_nLoadLength = 0;
   int32_t m_nWords = 0;
@@ -189,10 +227,22 @@ public:
   // leaves them (the last key and value; after an id block its "idtype" key and "}"). The
   // values go out in order (CWrittenRun), converted as TakeIdBlock converts an id. False,
   // with nothing taken and the values undefined, for any other input, which then reads the
-  // usual way.
-  bool TakeWrittenRun(CToken& key, CWrittenRun const& run, uint32_t* values);
+  // usual way. Inlined: the runs are constants of their ReadMember, whose bytes then fold
+  // into the match.
+  [[gnu::always_inline]] bool TakeWrittenRun(CToken& key, CWrittenRun const& run, uint32_t* values)
+  {
+    if (m_bReadAhead || m_pInput == nullptr)
+      return false;
+    unsigned char const* const p = m_pInput->GetReady();
+    if (m_pInput->GetReadyEnd() - p < run.m_nLoadLength || !run.Matches(p, values))
+      return false;
+    return TakeMatchedRun(key, run, values);
+  }
 
 private:
+  // TakeWrittenRun once the ready bytes match: false, with nothing taken, unless every key
+  // is a token of static storage as TakeStatement needs; else the run is taken.
+  bool TakeMatchedRun(CToken& key, CWrittenRun const& run, uint32_t const* values);
   bool ReadBytes(void* out, int count);
   // Reports input no writer produces and ends the stream.
   void Refuse(CString const& what);

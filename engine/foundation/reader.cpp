@@ -51,7 +51,9 @@ void CReader::Restart(CValueAssociativeArray<CString, void const*> const& contex
   m_Key.Clear();
   m_Operator.Clear();
   ClearValue();
-  m_Name = name;
+  // Nearly always the name it had: a kept reader reads one session's orders.
+  if (m_Name != name)
+    m_Name = name;
   if (m_Context.GetSize() != 0 || context.GetSize() != 0)
     m_Context = context;
   m_bStatementComplete = false;
@@ -500,25 +502,6 @@ void CReader::Read(CID& id)
   default: ReadIdMembersWith<CLexer>(number, type); break;
   }
   id = CID(type, number);
-}
-
-bool CReader::TakeWrittenRun(CWrittenRun const& run, uint32_t* values)
-{
-  // Only where the statement loop's quick path would take the statements: the first "=" is
-  // kept already.
-  if (m_nLexerClass != LEXER_BINARY || !m_Operator.Match(TOKEN_EQUALS))
-    return false;
-  CBinLexer& lexer = *static_cast<CBinLexer*>(m_pLexer);
-  if (!lexer.TakeWrittenRun(m_Key, run, values))
-    return false;
-  // An id block's statement is used up, as Read(CID&) leaves it; any other value is the
-  // lexer's current token, as the loop leaves it.
-  if (run.GetLast().kind == TOKEN_OPEN_BRACE)
-    ClearValue();
-  else
-    m_pValue = lexer.Tok();
-  m_bStatementComplete = true;
-  return true;
 }
 
 template <class L>

@@ -254,11 +254,29 @@ public:
   // input (the text form included), which the statement loop then reads the usual way. For a
   // ReadMember that knows what the writer puts after its key: a statement taken here spares
   // a pass of the loop. The values convert as Read converts them when the caller casts the
-  // bits to its integer type, and a boolean is the value's truth.
-  bool TakeWrittenRun(CWrittenRun const& run, uint32_t* values);
+  // bits to its integer type, and a boolean is the value's truth. Inlined, as the lexer's
+  // match is: the run is a constant of its ReadMember.
+  [[gnu::always_inline]] bool TakeWrittenRun(CWrittenRun const& run, uint32_t* values)
+  {
+    // Only where the statement loop's quick path would take the statements: the first "=" is
+    // kept already.
+    if (m_nLexerClass != LEXER_BINARY || !m_Operator.Match(TOKEN_EQUALS))
+      return false;
+    CBinLexer& lexer = *static_cast<CBinLexer*>(m_pLexer);
+    if (!lexer.TakeWrittenRun(m_Key, run, values))
+      return false;
+    // An id block's statement is used up, as Read(CID&) leaves it; any other value is the
+    // lexer's current token, as the loop leaves it.
+    if (run.GetLast().kind == TOKEN_OPEN_BRACE)
+      ClearValue();
+    else
+      m_pValue = lexer.Tok();
+    m_bStatementComplete = true;
+    return true;
+  }
   // A run of one id statement, the id made as Read(CID&) makes it; and a reference made from
   // it as Read makes one.
-  bool TakeWrittenId(CWrittenRun const& run, CID& id)
+  [[gnu::always_inline]] bool TakeWrittenId(CWrittenRun const& run, CID& id)
   {
     uint32_t values[2];
     if (!TakeWrittenRun(run, values))
@@ -267,7 +285,7 @@ public:
     return true;
   }
   template <class T>
-  bool TakeWrittenId(CWrittenRun const& run, CRef<T>& reference)
+  [[gnu::always_inline]] bool TakeWrittenId(CWrittenRun const& run, CRef<T>& reference)
   {
     CID id;
     if (!TakeWrittenId(run, id))

@@ -612,7 +612,7 @@ void CWriter::Write(CID const& id)
 {
   // The binary block in one move (nearly every order names units by id), wherever the list
   // calls below would write both of its braces.
-  if (m_bBinary && m_nLevel != -1 && !(m_bTopLevelOpen && m_nLevel == 0))
+  if (m_bBinary && WritesIdsInOneStep())
   {
     constexpr int BLOCK = 2 + 2 + 2 + 6 + 2 + 2 + 6 + 2;
     char* at = Room(BLOCK);
@@ -656,33 +656,8 @@ void CWriter::Write(int key, CID const& id)
   Write(id);
 }
 
-void CWriter::Write(CWrittenRun const& run, uint32_t const* values)
+void CWriter::WriteRunApart(CWrittenRun const& run, uint32_t const* values)
 {
-  // Ids go in one step only where Write(CID const&) writes their block in one step.
-  bool const idsInOneStep = m_nLevel != -1 && !(m_bTopLevelOpen && m_nLevel == 0);
-  bool hasId = false;
-  for (int i = 0; i < run.m_nStatements; ++i)
-    hasId = hasId || run.m_Statements[i].kind == TOKEN_OPEN_BRACE;
-  if (m_bBinary && (idsInOneStep || !hasId))
-  {
-    char* at = Room(run.m_nLength);
-    std::memcpy(at, run.m_Bytes, static_cast<size_t>(run.m_nLength));
-    for (int i = 0; i < run.m_nValues; ++i)
-    {
-      char* value = at + run.m_Values[i].offset;
-      uint32_t const bits = values[i];
-      if (run.m_Values[i].kind == CWrittenRun::VALUE_BYTE)
-      {
-        *value = static_cast<char>(bits != 0 ? 1 : 0);
-        continue;
-      }
-      for (int shift = 0; shift < 32; shift += 8)
-        *value++ = static_cast<char>((bits >> shift) & 0xFF);
-    }
-    m_pPos = at + run.m_nLength;
-    Commit();
-    return;
-  }
   for (int i = 0; i < run.m_nStatements; ++i)
   {
     int const key = run.m_Statements[i].key;

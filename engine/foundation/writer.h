@@ -93,7 +93,36 @@ public:
   // The statements of the run with these values, in the order and form CBinLexer's
   // TakeWrittenRun gives them back (an integer's bits, a boolean as 0 or 1, an id's number
   // and type): the bytes each statement's own Write above writes, the binary ones in one step.
-  void Write(CWrittenRun const& run, uint32_t const* values);
+  // Inlined: the runs are constants of their WriteMembers, whose bytes then fold into the
+  // stores.
+  [[gnu::always_inline]] void Write(CWrittenRun const& run, uint32_t const* values)
+  {
+    // Ids go in one step only where Write(CID const&) writes their block in one step.
+    bool hasId = false;
+    for (int i = 0; i < run.m_nStatements; ++i)
+      hasId = hasId || run.m_Statements[i].kind == TOKEN_OPEN_BRACE;
+    if (!m_bBinary || (hasId && !WritesIdsInOneStep()))
+    {
+      WriteRunApart(run, values);
+      return;
+    }
+    char* at = Room(run.m_nLength);
+    std::memcpy(at, run.m_Bytes, static_cast<size_t>(run.m_nLength));
+    for (int i = 0; i < run.m_nValues; ++i)
+    {
+      char* value = at + run.m_Values[i].offset;
+      uint32_t const bits = values[i];
+      if (run.m_Values[i].kind == CWrittenRun::VALUE_BYTE)
+      {
+        *value = static_cast<char>(bits != 0 ? 1 : 0);
+        continue;
+      }
+      for (int shift = 0; shift < 32; shift += 8)
+        *value++ = static_cast<char>((bits >> shift) & 0xFF);
+    }
+    m_pPos = at + run.m_nLength;
+    Commit();
+  }
   // The label, a block of "x" and "y", and one more line feed.
   void Write(int key, CPoint<float> const& point);
   void Write(int key, CPoint<int> const& point);
@@ -151,6 +180,12 @@ private:
     return m_pPos;
   }
   void MakeRoom(int n);
+  // Where both braces of an id block are written by the block itself: neither the top-level
+  // list nor the level before it.
+  bool WritesIdsInOneStep() const { return m_nLevel != -1 && !(m_bTopLevelOpen && m_nLevel == 0); }
+  // Write(CWrittenRun) statement by statement: the text form, and ids where their block is
+  // not written in one step.
+  void WriteRunApart(CWrittenRun const& run, uint32_t const* values);
   void Put(char const* text, int length)
   {
     char* at = Room(length);

@@ -1076,7 +1076,8 @@ struct SWrittenRun : CPersistent
     static constexpr CWrittenRun WHOLE(REST);
     static constexpr CWrittenRun SHORT(SCALARS);
     uint32_t values[4];
-    if (reader.TakeWrittenRun(scalarsOnly ? SHORT : WHOLE, values))
+    // Each run named as a constant, as orders name theirs: the match folds it into the code.
+    if (scalarsOnly ? reader.TakeWrittenRun(SHORT, values) : reader.TakeWrittenRun(WHOLE, values))
     {
       navy = values[0] != 0;
       identity = values[1];
