@@ -394,13 +394,16 @@ void CAIForeignMinister::GetBestPeaceProposal()
       if (opinion >= 0.0f)
       {
         int const base = 200 - 50 * us->GetNumOfAllies() - spam;
+        // Nearly every alliance priced falls short of the best proposal: the action is made
+        // and checked only for one that beats it.
         if (CouldBeat(static_cast<float>(base + CAllianceAction::GetAIAcceptanceBound(self, tag))))
-        {
-          auto alliance = std::make_unique<CAllianceAction>(self, tag, today);
-          if (alliance->IsSelecable())
-            if (int const acceptance = alliance->GetAIAcceptance(); acceptance != 0)
+          if (int const acceptance = CAllianceAction::AcceptanceOf(self, tag);
+              acceptance != 0 && CouldBeat(static_cast<float>(base + acceptance)))
+          {
+            auto alliance = std::make_unique<CAllianceAction>(self, tag, today);
+            if (alliance->IsSelecable())
               Propose(alliance.release(), static_cast<float>(base + acceptance));
-        }
+          }
       }
       if (status->HasRoyalMarriage() && !us->IsSubject() && other->IsSubject())
       {

@@ -27,6 +27,22 @@ bool AllianceSidesFree(CCountry const& actor, CCountry const& recipient)
     return false;
   return !recipient.IsSubject() || recipient.GetOverlord() == actor.GetTag();
 }
+
+// The two countries of an alliance and the recipient's relation with the actor (null when
+// either country is missing).
+struct SRecipientsView
+{
+  CCountry* actor;
+  CCountry* recipient;
+  CDiplomacyStatus const* status;
+};
+SRecipientsView RecipientsView(CCountryTag const& actorTag, CCountryTag const& recipientTag)
+{
+  CCountry* actor = actorTag.GetIndex() > 0 ? FindCountryOf(actorTag) : nullptr;
+  CCountry* recipient = recipientTag.GetIndex() > 0 ? FindCountryOf(recipientTag) : nullptr;
+  CDiplomacyStatus const* status = recipient != nullptr && actor != nullptr ? recipient->GetRelation(actorTag) : nullptr;
+  return {actor, recipient, status};
+}
 } // namespace
 
 // ---- alliance
@@ -60,12 +76,15 @@ bool CAllianceAction::IsSelecable()
 
 int CAllianceAction::GetAIAcceptance()
 {
-  CCountry* actor = GetActorCountry();
-  CCountry* recipient = GetRecipientCountry();
-  CDiplomacyStatus const* status = RecipientStatus();
+  return AcceptanceOf(m_Actor, m_Recipient);
+}
+
+int CAllianceAction::AcceptanceOf(CCountryTag const& actorTag, CCountryTag const& recipientTag)
+{
+  auto const [actor, recipient, status] = RecipientsView(actorTag, recipientTag);
   if (status == nullptr)
     return 0;
-  int n = ValueOf(m_Recipient, m_Actor) + 200;
+  int n = status->GetValue().GetTruncated() + 200;
   if (n <= 99)
     return 0;
   n /= 12;
@@ -73,7 +92,7 @@ int CAllianceAction::GetAIAcceptance()
     n += SameReligion(*recipient, *actor) ? 15 : 10;
   else
     n -= 10;
-  if (!recipient->IsNeighbour(m_Actor))
+  if (!recipient->IsNeighbour(actorTag))
   {
     bool const apart = CapitalsOnDifferentContinents(*recipient, *actor);
     if (actor->IsAI())
@@ -103,7 +122,7 @@ int CAllianceAction::GetAIAcceptance()
     n -= 20;
   // A recipient without provinces divides by one.
   int const divisor = std::clamp(OwnedCount(*recipient), 1, 10);
-  n -= recipient->GetDiplomaticDistance(m_Actor).GetTruncated() / divisor;
+  n -= recipient->GetDiplomaticDistance(actorTag).GetTruncated() / divisor;
   for (CCountry* side : {recipient, actor})
     for (CCountryTag const& ally : side->GetAllies())
     {
@@ -124,9 +143,7 @@ int CAllianceAction::GetAIAcceptance()
 
 int CAllianceAction::GetAIAcceptanceBound(CCountryTag const& actorTag, CCountryTag const& recipientTag)
 {
-  CCountry* actor = actorTag.GetIndex() > 0 ? FindCountryOf(actorTag) : nullptr;
-  CCountry* recipient = recipientTag.GetIndex() > 0 ? FindCountryOf(recipientTag) : nullptr;
-  CDiplomacyStatus const* status = recipient != nullptr && actor != nullptr ? recipient->GetRelation(actorTag) : nullptr;
+  auto const [actor, recipient, status] = RecipientsView(actorTag, recipientTag);
   if (status == nullptr)
     return 0;
   int n = status->GetValue().GetTruncated() + 200;

@@ -15,6 +15,9 @@ public:
   bool IsSelecable() override;
   int GetToken() const override;
   int GetAIAcceptance() override;
+  // GetAIAcceptance of the alliance between the two, without the action: it reads the two
+  // countries alone, so a walk may price it before making and checking an action.
+  static int AcceptanceOf(CCountryTag const& actor, CCountryTag const& recipient);
   // At least GetAIAcceptance() of the alliance between the two, from the recipient's opinion
   // of the actor, its bonds with it and its threats alone: enough to know that an alliance
   // cannot beat a value without the dearer reads (nor making the action).

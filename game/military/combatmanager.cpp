@@ -19,6 +19,7 @@
 #include "game/messages/messagehandler.h"
 #include "game/military/combat.h"
 #include "game/military/combatant.h"
+#include "game/military/quietarrival.h"
 #include "game/military/siegecombat.h"
 #include "game/military/unit.h"
 #include "game/rules/gamelog.h"
@@ -60,21 +61,11 @@ void TellProvinceLost(CProvince& province, CCountryTag const& before)
                      &CMessageHandler::ZoomToProvince);
 }
 
-// Whether the unit's arrival leaves everything as it is: no battle or siege in the province to
-// join, nobody of another country there to fight, and its own country controls the province,
-// so there is no fort to besiege and no land to take (natives and rebels excepted, who take
-// even their own). Every unit standing in a quiet province asks this daily, and the full walk
-// reads both sides' combats, the fort and the wars. Not while the draws are logged: the walk
-// writes its steps there. Inline: the call would cost a good part of the test.
-[[gnu::always_inline]] inline bool ArrivalChangesNothing(CUnit const& unit, CProvince const& province)
+// The quiet arrival of any unit, in a battle or not. The unit's own InCombat: no kind of unit
+// answers it otherwise.
+bool ArrivalChangesNothing(CUnit const& unit, CProvince const& province)
 {
-  if (CRandom::IsLogging() || unit.InCombat() || province.HasCombat() || province.HasSiege())
-    return false;
-  CCountryTag const& own = unit.GetCountry();
-  int const index = own.GetIndex();
-  if (province.GetController().GetIndex() != index || !province.AllUnitsOf(index))
-    return false;
-  return std::strncmp(own.GetTag(), "NAT", 3) != 0 && std::strncmp(own.GetTag(), "REB", 3) != 0;
+  return !unit.CUnit::InCombat() && QuietArrivalOutOfCombat(unit, province);
 }
 } // namespace
 

@@ -31,6 +31,21 @@ constexpr EDebugRandom RANDOM_SHIP_NAME = EDebugRandom(11);
 constexpr EDebugRandom RANDOM_MERCENARY_NAME = EDebugRandom(33);
 constexpr int SHIP_NAME_DRAWS = 10;
 
+// The names of the values a name text takes, made once: every candidate sets them.
+struct SValueNames
+{
+  CString num{"NUM"};
+  CString order{"ORDER"};
+  CString home{"HOME"};
+  CString leader{"LEADER"};
+  CString type{"TYPE"};
+};
+SValueNames const& ValueNames()
+{
+  static SValueNames const names;
+  return names;
+}
+
 // A value of a name text: its localised text when it is a key, else itself.
 CString LookUp(CString const& value)
 {
@@ -61,14 +76,14 @@ public:
 
   CText& For(int number)
   {
-    m_Text.Set("NUM", LookUp(CString(number)));
+    m_Text.Set(ValueNames().num, LookUp(CString(number)));
     char const* ordinal = OrdinalKey(number);
     size_t slot = 0;
     while (slot < m_nOrdinals && std::strcmp(m_Ordinals[slot].key, ordinal) != 0)
       ++slot;
     if (slot == m_nOrdinals)
       m_Ordinals[m_nOrdinals++] = {ordinal, LookUp(CString(ordinal))};
-    m_Text.Set("ORDER", m_Ordinals[slot].text);
+    m_Text.Set(ValueNames().order, m_Ordinals[slot].text);
     return m_Text;
   }
 
@@ -141,11 +156,12 @@ CString CCountry::GenerateName(CSubUnitDefinition const* definition, CProvince c
     if (mercenary)
     {
       if (owner != nullptr && owner->m_LeaderNames.GetSize() > 0)
-        text.Set("LEADER", LookUp(*owner->m_LeaderNames[k % owner->m_LeaderNames.GetSize()]));
-      text.Set("TYPE", GetLocalisedText(MercenaryArmKey(definition->GetType())));
+        text.Set(ValueNames().leader, LookUp(*owner->m_LeaderNames[k % owner->m_LeaderNames.GetSize()]));
+      text.Set(ValueNames().type, GetLocalisedText(MercenaryArmKey(definition->GetType())));
     }
-    else
-      text.Set("HOME", province != nullptr ? province->GetName() : CString());
+    else if (i == 1)
+      // The same home for every candidate: set once, it stands beside the newer numbers.
+      text.Set(ValueNames().home, province != nullptr ? province->GetName() : CString());
     CString name = FinishText(text);
     if (IsFailedName(name, key) || !IsRegimentNameUsed(name))
       return name;

@@ -9,6 +9,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/combatcalls.h"
+#include "game/military/quietarrival.h"
 #include "game/military/unit.h"
 #include "game/military/unitmonthterms.h"
 #include "game/military/unitorders.h"
@@ -52,7 +53,10 @@ void CUnit::DailyUpdate()
     SetLocation(m_pLocation);
   }
   // A standing unit looks every day for a battle to join, an enemy to fight or a fort to besiege.
-  if (m_Path.IsEmpty() && !m_bRetreating && !InSiege() && !CUnit::InCombat() && m_pLocation != nullptr)
+  // The manager passes over the province without an id and the quiet arrival (nearly every day
+  // of nearly every unit): the call is spared for both.
+  if (m_Path.IsEmpty() && !m_bRetreating && !InSiege() && !CUnit::InCombat() && m_pLocation != nullptr &&
+      m_pLocation->GetID() != 0 && !QuietArrivalOutOfCombat(*this, *m_pLocation))
     CombatNewUnitArrived(this, m_pLocation);
   if (m_bRetreating && m_Path.IsEmpty())
     m_bRetreating = false;

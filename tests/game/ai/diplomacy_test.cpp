@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/ai/aiforeign.h"
@@ -406,6 +407,67 @@ TEST_F(Diplomacy, ThePeaceTimeWalkPricesEveryMarriageThatCouldWinAndKeepsNoPower
   minister.ClearBestProposal();
   ruler.SetMilitarySkill(9);
   EXPECT_GT(minister.GetStrengthRatio(Tag("SOL")), weaker) << "the powers are read again after the walk";
+}
+
+// The walk prices an alliance before it makes and checks the action: it is proposed exactly when
+// a selectable one beats the best proposal, as an action made and asked first would be.
+TEST_F(Diplomacy, ThePeaceTimeWalkProposesAnAllianceExactlyWhenASelectableOneBeatsTheBest)
+{
+  CAIForeignMinister& minister = Foreign("VAR");
+  CCountryTag const var = Tag("VAR");
+  CCountryTag const oss = Tag("TIR");
+  for (char const* other : {"SOL", "OSS", "KEL"})
+    Country(other)->GetCapitalLocation()->SetDiscoveredBy(var, false);
+  Country("TIR")->GetCapitalLocation()->SetDiscoveredBy(var, true);
+  // An alliance is weighed only with a country VAR thinks no worse of than neutral.
+  Relation("VAR", "TIR").SetValue(CFixedPoint(0));
+  SetEnvoys("VAR", ENVOY_DIPLOMAT, CFixedPoint(3));
+  // Married already: no marriage is offered beside the alliance.
+  Bond<CRoyalMarriage>("VAR", "TIR");
+  CQRVDate const today = State().GetDate();
+  auto plain = [&] {
+    CAllianceAction alliance(var, oss, today);
+    int const acceptance = alliance.GetAIAcceptance();
+    bool const offered = alliance.IsSelecable() && acceptance != 0;
+    return std::make_pair(offered, static_cast<float>(200 - 50 * Country("VAR")->GetNumOfAllies() -
+                                                      minister.GetSpamPenalty(oss) + acceptance));
+  };
+  struct SCase
+  {
+    char const* name;
+    std::function<void()> change;
+    float above;  // the best proposal before the walk, above the alliance's value
+  };
+  SCase const cases[] = {
+      // Capitals on two continents: a computer country refuses an ally not its neighbour.
+      {"apart, one below", [] {}, -1.0f},
+      {"one continent, one below",
+       [] {
+         Country("TIR")->GetCapitalLocation()->SetContinent(Country("VAR")->GetCapitalLocation()->GetContinent());
+       },
+       -1.0f},
+      {"as good as the alliance", [] {}, 0.0f},
+      {"warm opinions, one below", [] { Relation("TIR", "VAR").SetValue(CFixedPoint(200)); }, -1.0f},
+      {"warm opinions, as good", [] {}, 0.0f},
+      {"a bare opinion, one below", [] { Relation("TIR", "VAR").SetValue(CFixedPoint(-101)); }, -1.0f},
+      {"allied already", [] { Bond<CAlliance>("VAR", "TIR"); }, -1000.0f},
+  };
+  for (SCase const& c : cases)
+  {
+    c.change();
+    auto const [offered, value] = plain();
+    minister.ClearBestProposal();
+    minister.Propose(new CSendWarningAction(var, oss, today), value + c.above);
+    minister.GetBestPeaceProposal();
+    ASSERT_NE(minister.GetBestProposal(), nullptr) << c.name;
+    bool const allied = minister.GetBestProposal()->GetTag() == CString("ALLIANCE");
+    EXPECT_EQ(allied, offered && c.above < 0.0f) << c.name;
+    if (allied)
+    {
+      EXPECT_EQ(minister.GetBestValue(), value) << c.name;
+    }
+  }
+  minister.ClearBestProposal();
 }
 
 // The walk skips an alliance or a trade agreement whose bound cannot beat the best proposal, so

@@ -142,7 +142,9 @@ TEST_F(CombatTest, AnArmyAloneInAnUnfortifiedHostileProvinceTakesItAndAFriendlyO
 
 // Arrivals where the unit's own country controls the province: most change nothing, but a
 // hostile army beside it, a battle under way and natives (who burn even their own land and go
-// home) must still be seen. Each case in a world of its own.
+// home) must still be seen. Each case in a world of its own, twice: arriving through the
+// manager with the draws logged (the full walk, no quiet shortcut), and standing a day
+// unlogged, where the day's quiet test spares the call into the manager.
 TEST(CombatArrivalTest, AnArrivalInAnOwnProvinceChangesSomethingOnlyWhereThereIsMoreThanTheOwnSide)
 {
   struct SCase
@@ -167,33 +169,37 @@ TEST(CombatArrivalTest, AnArrivalInAnOwnProvinceChangesSomethingOnlyWhereThereIs
       {"natives at home", 4, false, "NAT", {}, false, false, 0, false},
   };
   for (SCase const& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    CCombatWorld world;
-    // The world records the draws by logging them; unlogged, as in a game.
-    CRandom::SetLogging(false);
-    CProvince* province = world.Province(c.province);
-    if (std::string(c.arriving) == "NAT")
-      province->SetController(CCombatWorld::Tag("NAT"), CCombatWorld::State().GetDate(), false);
-    if (c.war)
-      world.StartWar("AAA", "BBB");
-    std::vector<CArmy*> present;
-    for (char const* tag : c.present)
-      present.push_back(world.Army(tag, c.province, 2));
-    if (c.battleBefore)
-      CCombatWorld::Manager().NewUnitArrived(present.back(), province);
-    CCountryTag const controller = province->GetController();
-    int const combats = CCombatWorld::Manager().GetCombats().GetSize();
-    CArmy* army = world.Army(c.arriving, c.province, 2);
-    CCombatWorld::Manager().NewUnitArrived(army, province);
-    bool const fighting = army->InCombat();
-    EXPECT_EQ(fighting, c.inCombat);
-    EXPECT_EQ(province->GetController() == controller, c.keepsController);
-    if (!c.inCombat)
-      EXPECT_EQ(CCombatWorld::Manager().GetCombats().GetSize(), combats);
-    CCombatWorld::State().DeleteQueuedUnits();
-    EXPECT_EQ(province->GetUnits().GetSize(), c.unitsAfter);
-  }
+    for (bool const standing : {false, true})
+    {
+      SCOPED_TRACE(std::string(c.name) + (standing ? ", standing a day" : ", arriving logged"));
+      CCombatWorld world;
+      // The world records the draws by logging them; a day is unlogged, as in a game.
+      CRandom::SetLogging(!standing);
+      CProvince* province = world.Province(c.province);
+      if (std::string(c.arriving) == "NAT")
+        province->SetController(CCombatWorld::Tag("NAT"), CCombatWorld::State().GetDate(), false);
+      if (c.war)
+        world.StartWar("AAA", "BBB");
+      std::vector<CArmy*> present;
+      for (char const* tag : c.present)
+        present.push_back(world.Army(tag, c.province, 2));
+      if (c.battleBefore)
+        CCombatWorld::Manager().NewUnitArrived(present.back(), province);
+      CCountryTag const controller = province->GetController();
+      int const combats = CCombatWorld::Manager().GetCombats().GetSize();
+      CArmy* army = world.Army(c.arriving, c.province, 2);
+      if (standing)
+        army->DailyUpdate();
+      else
+        CCombatWorld::Manager().NewUnitArrived(army, province);
+      bool const fighting = army->InCombat();
+      EXPECT_EQ(fighting, c.inCombat);
+      EXPECT_EQ(province->GetController() == controller, c.keepsController);
+      if (!c.inCombat)
+        EXPECT_EQ(CCombatWorld::Manager().GetCombats().GetSize(), combats);
+      CCombatWorld::State().DeleteQueuedUnits();
+      EXPECT_EQ(province->GetUnits().GetSize(), c.unitsAfter);
+    }
 }
 
 TEST_F(CombatTest, AnArmyOnAMovingFleetPassesThroughUnseen)
