@@ -162,33 +162,50 @@ void CCountry::SettleComputerLoan(CLoan* loan)
 
 void CCountry::BuryDeadLeaders(CQRVDate const& today)
 {
+  if (m_ActiveLeaders.IsEmpty())
+    return;
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   bool const historical = state->GetGamePlaySettings().GetValue(CGamePlaySettings::LEADER) == 1;
   CLeader const* rulersOwn = m_pCurrentMonarch->GetLeader();
   long long const year = YearNumber(today);
-  // The walk goes over the leaders as they stood, whoever leaves the list meanwhile.
-  CStackedCopy<CLeader*> const leaders(m_ActiveLeaders);
-  // The leaders lie scattered: each is fetched two ahead (a step takes out its own leader
-  // alone).
-  for (size_t i = 0; i < leaders.size(); ++i)
-  {
-    if (i + 2 < leaders.size())
-      leaders[i + 2]->PrefetchDates();
-    CLeader* leader = leaders[i];
+  // Draws in list order, one for each leader out of his first year (the ruler's own aside).
+  auto const dies = [historical, rulersOwn, year, &today](CLeader const* leader) {
     if (leader == rulersOwn)
-      continue;
-    bool dies = false;
+      return false;
     if (historical)
-      dies = today >= leader->GetDeathDate();
-    else
+      return today >= leader->GetDeathDate();
+    long long const years = year - YearNumber(leader->GetActivation());
+    if (years <= 1)
+      return false;
+    long long const chance = (years - 20 > 0 ? years - 20 : 0) + 1;
+    return CRandom::GetInteger(RANDOM_LEADER_DEATH) % 9125 < chance;
+  };
+  // Most days nobody dies and the draws change no list: it is read in place up to the first
+  // death, each leader fetched two ahead.
+  size_t first = 0;
+  auto node = m_ActiveLeaders.GetHead();
+  auto ahead = node;
+  for (int step = 0; step < 2 && ahead; ++step)
+    ++ahead;
+  for (; node; ++node, ++first)
+  {
+    if (ahead)
     {
-      long long const years = year - YearNumber(leader->GetActivation());
-      if (years <= 1)
-        continue;
-      long long const chance = (years - 20 > 0 ? years - 20 : 0) + 1;
-      dies = CRandom::GetInteger(RANDOM_LEADER_DEATH) % 9125 < chance;
+      (*ahead)->PrefetchDates();
+      ++ahead;
     }
-    if (!dies)
+    if (dies(*node))
+      break;
+  }
+  if (!node)
+    return;
+  // From the first death on, the walk goes over the leaders as they stood (untouched till
+  // now), whoever leaves the list meanwhile.
+  CStackedCopy<CLeader*> const leaders(m_ActiveLeaders);
+  for (size_t i = first; i < leaders.size(); ++i)
+  {
+    CLeader* leader = leaders[i];
+    if (i != first && !dies(leader))
       continue;
     if (IsLocalPlayer())
       TellLeaderDied(leader);

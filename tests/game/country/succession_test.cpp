@@ -4,6 +4,7 @@
 // the ones a case needs.
 #include "ruleworld.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -178,6 +179,14 @@ protected:
   }
 
   static long long Draws() { return CSystem::_nRandomCount; }
+
+  std::vector<CLeader*> Listed(char const* tag)
+  {
+    std::vector<CLeader*> leaders;
+    for (CLeader* leader : Country(tag).GetActiveLeaders())
+      leaders.push_back(leader);
+    return leaders;
+  }
 
   std::vector<std::unique_ptr<CMonarch>> m_Rulers;
   std::vector<std::unique_ptr<CLeader>> m_Leaders;
@@ -377,6 +386,67 @@ TEST_F(Succession, LeadersDieByYearsOfServiceOrOnTheirHistoricalDay)
   State().SetDate(DaysAfter(State().GetDate(), 1));
   Country("DDD").DailyUpdate();
   EXPECT_FALSE(Country("DDD").GetActiveLeaders().Contains(historical)) << "on the death date itself";
+  EXPECT_EQ(Draws(), before);
+}
+
+TEST_F(Succession, ADeathAmongSeveralLeadersTakesOnlyHisOwnDraw)
+{
+  // Each leader: years of service and whether his draw kills him (one-year men draw nothing).
+  // The list is read in place up to the first death and from a copy after it: every draw is
+  // taken once, in list order, and exactly the marked leaders go, wherever they stand.
+  struct SLeader
+  {
+    int years;
+    bool dies;
+  };
+  Country("DDD").SetCurrentMonarch(nullptr, false);
+  std::vector<std::vector<SLeader>> const cases = {
+      {{2, false}, {2, false}, {2, false}},
+      {{1400, true}, {2, false}, {1400, false}},
+      {{2, false}, {1, false}, {1400, true}, {2, false}},
+      {{2, false}, {2, false}, {1400, true}},
+      {{1400, true}, {1, false}, {1400, true}, {1400, false}, {1400, true}},
+      {{1400, true}, {1400, true}, {1400, true}},
+  };
+  for (size_t index = 0; index < cases.size(); ++index)
+  {
+    std::vector<CLeader*> hired;
+    std::vector<DrawTest> draws;
+    for (SLeader const& l : cases[index])
+    {
+      hired.push_back(Hire("DDD", DaysAfter(State().GetDate(), -365LL * l.years)));
+      int const chance = std::max(l.years - 20, 0) + 1;
+      if (l.years > 1)
+        draws.push_back(l.dies ? Below(9125, chance) : DrawTest([=](int draw) { return draw % 9125 >= chance; }));
+    }
+    ASSERT_FALSE(draws.empty());
+    // The first draw: 0 kills any leader, 9124 spares any of these.
+    ScriptDraws(cases[index][0].dies ? 0 : 9124, std::vector<DrawTest>(draws.begin() + 1, draws.end()));
+    long long const before = Draws();
+    Country("DDD").DailyUpdate();
+    EXPECT_EQ(Draws(), before + static_cast<long long>(draws.size())) << index;
+    std::vector<CLeader*> expected;
+    for (size_t i = 0; i < hired.size(); ++i)
+      if (!cases[index][i].dies)
+        expected.push_back(hired[i]);
+    std::vector<CLeader*> const kept = Listed("DDD");
+    EXPECT_EQ(kept, expected) << index;
+    for (CLeader* leader : kept)
+      Country("DDD").RemoveLeader(leader);
+  }
+
+  // On their historical day: the second and the last of four, without a draw.
+  SetOption(CGamePlaySettings::LEADER, 1);
+  std::vector<CLeader*> hired;
+  for (int i = 0; i < 4; ++i)
+  {
+    hired.push_back(Hire("DDD", Date("1400.1.1")));
+    hired.back()->SetDeathDate(DaysAfter(State().GetDate(), i == 1 || i == 3 ? 0 : 1));
+  }
+  long long const before = Draws();
+  Country("DDD").DailyUpdate();
+  std::vector<CLeader*> const kept = Listed("DDD");
+  EXPECT_EQ(kept, (std::vector<CLeader*>{hired[0], hired[2]}));
   EXPECT_EQ(Draws(), before);
 }
 
