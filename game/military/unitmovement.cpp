@@ -337,6 +337,8 @@ bool CUnit::MarchOneDay(std::vector<CProvince*>& discovered)
 bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
 {
   CCurrentGameState* state = State();
+  // The lines are built only for a logger that keeps them (a long game's journal drops them).
+  bool const logged = IsLogged(LogCategory::UNITS);
   m_nLegPercentage = 0;
   if (m_pMovementArrow != nullptr)
     TUnitGraphics::AccessInstance()->TakeDownArrowPart(m_pMovementArrow);
@@ -369,14 +371,16 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
       }
     if (fleet == nullptr)
     {
-      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << ": No ship! in " << next->GetID() << std::endl;
+      if (logged)
+        Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << ": No ship! in " << next->GetID() << std::endl;
       CancelMovement();
       return false;
     }
     if (IsPlayer(m_Country))
       PostArrival(*this, m_pLocation, *fleet);
-    Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " boards " << fleet->GetLogName() << " in "
-                                                << next->GetID() << " " << next->GetName() << std::endl;
+    if (logged)
+      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " boards " << fleet->GetLogName() << " in "
+                                                  << next->GetID() << " " << next->GetName() << std::endl;
     fleet->Load(this);
     m_pPrevious = m_pLocation;
     SetLocation(next);
@@ -397,8 +401,9 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
       if (CCountry* owner = m_Country.GetCountry(); owner != nullptr && IsNavy())
         owner->AddNavyTradition(CFixedPoint::FromRaw(10));
       next->Discover(m_Country, today, true, false);
-      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " discovers " << next->GetID() << " "
-                                                  << next->GetName() << std::endl;
+      if (logged)
+        Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " discovers " << next->GetID() << " "
+                                                    << next->GetName() << std::endl;
       if (player)
         discovered.push_back(next);
     }
@@ -408,9 +413,10 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
     {
       m_pPrevious = m_pLocation;
       SetLocation(next);
-      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " enters " << next->GetID() << " "
-                                                  << next->GetName() << (m_Path.IsEmpty() ? ", its destination" : "")
-                                                  << std::endl;
+      if (logged)
+        Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " enters " << next->GetID() << " "
+                                                    << next->GetName() << (m_Path.IsEmpty() ? ", its destination" : "")
+                                                    << std::endl;
       if (CNavy* navy = GetNavy(); navy != nullptr && next->IsLand())
         navy->SetMonthsAtSea(0);
       CombatNewUnitArrived(this, m_pLocation);
@@ -424,14 +430,16 @@ bool CUnit::Arrive(CProvince* next, std::vector<CProvince*>& discovered)
         int const roll = CRandom::GetInteger(RANDOM_EXPLORATION);
         if (roll % 10 < m_pLocation->GetNativeHostileness())
         {
-          Log(__FILE__, __LINE__, LogCategory::UNITS) << "Uprising in " << m_pLocation->GetName() << std::endl;
+          if (logged)
+            Log(__FILE__, __LINE__, LogCategory::UNITS) << "Uprising in " << m_pLocation->GetName() << std::endl;
           CEffectOperations::Access().CreateNativeUprising(*m_pLocation, 1);
         }
       }
     }
     else
     {
-      Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " stops: no access to " << next->GetID() << std::endl;
+      if (logged)
+        Log(__FILE__, __LINE__, LogCategory::UNITS) << GetLogName() << " stops: no access to " << next->GetID() << std::endl;
       CancelMovement();
       if (unloadedFrom != nullptr)
         unloadedFrom->Load(this);

@@ -317,3 +317,21 @@ TEST_F(Movement, AnExplorersArrivalDrawsForEachNeighbourThenTheNativesThenAttrit
     EXPECT_TRUE(m_World.Province(id)->IsDiscovered(aaa)) << id;
   army->SetLeader(nullptr);
 }
+
+TEST_F(Movement, AnArrivalIsJournalledWhenTheLoggerKeepsUnitLines)
+{
+  // The line is built only for a logger that keeps it: this one keeps everything.
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  army->AddMovement(Path({2}), true);
+  ASSERT_GT(DaysUntilIn(*army, m_World.Province(2)), 0);
+  std::string const expected =
+      army->GetLogName().GetStdString() + " enters 2 " + m_World.Province(2)->GetName().GetStdString() + ", its destination\n";
+  int lines = 0;
+  for (auto const& [category, text] : m_World.m_pLogger->m_Lines)
+    if (category == LogCategory::UNITS && text.find(" enters ") != std::string::npos)
+    {
+      EXPECT_EQ(text, expected);
+      ++lines;
+    }
+  EXPECT_EQ(lines, 1);
+}
