@@ -281,7 +281,8 @@ bool CCountry::IsInSuccessionWarForThrone() const
 
 void CCountry::ExpireIncomingRequests(CQRVDate const& today)
 {
-  if (m_pAI == nullptr)
+  // Most days nobody waits for an answer.
+  if (m_pAI == nullptr || m_IncomingActions.IsEmpty())
     return;
   CList<CDiplomaticAction*> expired;
   for (CDiplomaticAction* action : m_IncomingActions)
