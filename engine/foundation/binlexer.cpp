@@ -39,57 +39,33 @@ void CBinLexer::Refuse(CString const& what)
 
 namespace
 {
-// By the boolean byte.
-constinit const CToken::SStaticText s_Bools[2] = {{"no", TOKEN_BOOL, 2}, {"yes", TOKEN_BOOL, 3}};
-
 uint32_t Load32(unsigned char const* p)
 {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// The payload-free tokens of static storage by kind (punctuation, layout and the fixed
-// keywords), which a token may refer to instead of copying; null for every other kind. Filled
-// from constant tables before main; a lexer that runs earlier finds it empty and takes every
-// token the general way.
-struct SStaticKinds
-{
-  // The token's fields in the token's order, which the compiler addresses best.
-  struct SEntry
-  {
-    int32_t kind;
-    int32_t length;
-    char const* text;
-  };
-  SEntry byKind[KEYWORD_LAST_FIXED + 1];
-  // Every token of an id block as the writer writes it is here ("=", "}", "id", "type" and
-  // "idtype"): TakeIdBlock then needs no entry checked on its own.
-  bool idBlock = false;
-  // The same for written runs, whose id blocks open with "{".
-  bool writtenRun = false;
-  // Every key a written run may have is here (CWrittenRun::Compile): no run's keys need
-  // checking one by one.
-  bool everyRunKey = false;
-  SStaticKinds() : byKind{}
-  {
-    for (int kind = 0; kind <= KEYWORD_LAST_FIXED; ++kind)
-      if (CToken const* token = CLexer::GetPayloadFreeToken(kind))
-      {
-        CToken::SStaticText entry = CToken::StaticText(*token);
-        byKind[kind] = {entry.kind, entry.length, entry.text};
-      }
-    idBlock = true;
-    for (int kind : {static_cast<int>(TOKEN_EQUALS), static_cast<int>(TOKEN_CLOSE_BRACE), static_cast<int>(KW_id),
-                     static_cast<int>(KW_type), static_cast<int>(KW_idtype)})
-      idBlock = idBlock && byKind[kind].text != nullptr;
-    writtenRun = idBlock && byKind[TOKEN_OPEN_BRACE].text != nullptr;
-    everyRunKey = byKind[KW_id].text != nullptr;
-    for (int kind = TOKEN_FIRST_KEYWORD; kind <= KEYWORD_LAST_FIXED; ++kind)
-      everyRunKey = everyRunKey && byKind[kind].text != nullptr;
-  }
-};
-const SStaticKinds s_StaticKinds;
 } // namespace
+
+CBinLexer::SStaticKinds::SStaticKinds() : byKind{}
+{
+  for (int kind = 0; kind <= KEYWORD_LAST_FIXED; ++kind)
+    if (CToken const* token = CLexer::GetPayloadFreeToken(kind))
+    {
+      CToken::SStaticText entry = CToken::StaticText(*token);
+      byKind[kind] = {entry.kind, entry.length, entry.text};
+    }
+  idBlock = true;
+  for (int kind : {static_cast<int>(TOKEN_EQUALS), static_cast<int>(TOKEN_CLOSE_BRACE), static_cast<int>(KW_id),
+                   static_cast<int>(KW_type), static_cast<int>(KW_idtype)})
+    idBlock = idBlock && byKind[kind].text != nullptr;
+  writtenRun = idBlock && byKind[TOKEN_OPEN_BRACE].text != nullptr;
+  everyRunKey = byKind[KW_id].text != nullptr;
+  for (int kind = TOKEN_FIRST_KEYWORD; kind <= KEYWORD_LAST_FIXED; ++kind)
+    everyRunKey = everyRunKey && byKind[kind].text != nullptr;
+}
+
+const CBinLexer::SStaticKinds CBinLexer::s_StaticKinds;
 
 // Strings this short are copied as one fixed-size move, which needs no call, when the move
 // lies in the ready bytes.
@@ -259,38 +235,6 @@ bool CBinLexer::TakeIdBlock(CToken& key, uint32_t& number, uint32_t& type)
   input.ConsumeData(BLOCK);
   key.ShareStatic({keyEntry.text, keyEntry.kind, keyEntry.length});
   m_Current.ShareStatic({close.text, close.kind, close.length});
-  return true;
-}
-
-bool CBinLexer::TakeMatchedRun(CToken& key, CWrittenRun const& run, uint32_t const* values)
-{
-  if (!s_StaticKinds.writtenRun)
-    return false;
-  if (!s_StaticKinds.everyRunKey)
-    for (int i = 0; i < run.m_nStatements; ++i)
-      if (s_StaticKinds.byKind[run.m_Statements[i].key].text == nullptr)
-        return false;
-  CFile& input = *m_pInput;
-  input.ConsumeData(run.m_nLength);
-  SWrittenStatement const last = run.m_Last;
-  if (last.kind == TOKEN_OPEN_BRACE)
-  {
-    SStaticKinds::SEntry const typeKey = s_StaticKinds.byKind[KW_idtype];
-    SStaticKinds::SEntry const close = s_StaticKinds.byKind[TOKEN_CLOSE_BRACE];
-    key.ShareStatic({typeKey.text, typeKey.kind, typeKey.length});
-    m_Current.ShareStatic({close.text, close.kind, close.length});
-    return true;
-  }
-  uint32_t const lastValue = values[run.m_nValues - 1];
-  if (last.kind == TOKEN_BOOL)
-    m_Current.ShareStatic(s_Bools[lastValue]);
-  else
-  {
-    m_Current.SetKind(TOKEN_NUMBER);
-    m_Current.SetInteger(lastValue, last.kind == TOKEN_NUMBER);
-  }
-  SStaticKinds::SEntry const entry = s_StaticKinds.byKind[last.key];
-  key.ShareStatic({entry.text, entry.kind, entry.length});
   return true;
 }
 

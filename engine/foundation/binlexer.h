@@ -240,9 +240,67 @@ public:
   }
 
 private:
+  // The payload-free tokens of static storage by kind (punctuation, layout and the fixed
+  // keywords), which a token may refer to instead of copying; null for every other kind. Filled
+  // from constant tables before main; a lexer that runs earlier finds it empty and takes every
+  // token the general way.
+  struct SStaticKinds
+  {
+    // The token's fields in the token's order, which the compiler addresses best.
+    struct SEntry
+    {
+      int32_t kind;
+      int32_t length;
+      char const* text;
+    };
+    SEntry byKind[KEYWORD_LAST_FIXED + 1];
+    // Every token of an id block as the writer writes it is here ("=", "}", "id", "type" and
+    // "idtype"): TakeIdBlock then needs no entry checked on its own.
+    bool idBlock = false;
+    // The same for written runs, whose id blocks open with "{".
+    bool writtenRun = false;
+    // Every key a written run may have is here (CWrittenRun::Compile): no run's keys need
+    // checking one by one.
+    bool everyRunKey = false;
+    SStaticKinds();
+  };
+  static const SStaticKinds s_StaticKinds;
+  // By the boolean byte.
+  static constexpr CToken::SStaticText s_Bools[2] = {{"no", TOKEN_BOOL, 2}, {"yes", TOKEN_BOOL, 3}};
+
   // TakeWrittenRun once the ready bytes match: false, with nothing taken, unless every key
-  // is a token of static storage as TakeStatement needs; else the run is taken.
-  bool TakeMatchedRun(CToken& key, CWrittenRun const& run, uint32_t const* values);
+  // is a token of static storage as TakeStatement needs; else the run is taken. Inlined with
+  // it, so that the run's length and its last statement fold into the caller.
+  [[gnu::always_inline]] bool TakeMatchedRun(CToken& key, CWrittenRun const& run, uint32_t const* values)
+  {
+    if (!s_StaticKinds.writtenRun)
+      return false;
+    if (!s_StaticKinds.everyRunKey)
+      for (int i = 0; i < run.m_nStatements; ++i)
+        if (s_StaticKinds.byKind[run.m_Statements[i].key].text == nullptr)
+          return false;
+    m_pInput->ConsumeData(run.m_nLength);
+    SWrittenStatement const last = run.m_Last;
+    if (last.kind == TOKEN_OPEN_BRACE)
+    {
+      SStaticKinds::SEntry const typeKey = s_StaticKinds.byKind[KW_idtype];
+      SStaticKinds::SEntry const close = s_StaticKinds.byKind[TOKEN_CLOSE_BRACE];
+      key.ShareStatic({typeKey.text, typeKey.kind, typeKey.length});
+      m_Current.ShareStatic({close.text, close.kind, close.length});
+      return true;
+    }
+    uint32_t const lastValue = values[run.m_nValues - 1];
+    if (last.kind == TOKEN_BOOL)
+      m_Current.ShareStatic(s_Bools[lastValue]);
+    else
+    {
+      m_Current.SetKind(TOKEN_NUMBER);
+      m_Current.SetInteger(lastValue, last.kind == TOKEN_NUMBER);
+    }
+    SStaticKinds::SEntry const entry = s_StaticKinds.byKind[last.key];
+    key.ShareStatic({entry.text, entry.kind, entry.length});
+    return true;
+  }
   bool ReadBytes(void* out, int count);
   // Reports input no writer produces and ends the stream.
   void Refuse(CString const& what);

@@ -437,12 +437,12 @@ void CWriter::Write(CToken const& token)
   Commit();
 }
 
-void CWriter::WriteString(CString const& text)
+void CWriter::WriteString(char const* text, int length)
 {
   if (m_bBinary)
-    PutBinaryString(text.GetCharPtr(), text.GetSize());
+    PutBinaryString(text, length);
   else
-    PutQuoted(text.GetCharPtr(), text.GetSize());
+    PutQuoted(text, length);
   NewLine();
   Commit();
 }
@@ -525,6 +525,12 @@ void CWriter::Write(int key, CString const& value)
 {
   PutLabel(key);
   WriteString(value);
+}
+
+void CWriter::Write(int key, char const* value)
+{
+  PutLabel(key);
+  WriteString(value, static_cast<int>(std::strlen(value)));
 }
 
 void CWriter::WriteTokenValue(int key, int keyword)

@@ -61,7 +61,8 @@ public:
   // One token: the text form writes its text as it is; the binary form as a typed token.
   void Write(CToken const& token);
   // A string value and a line feed.
-  void WriteString(CString const& text);
+  void WriteString(CString const& text) { WriteString(text.GetCharPtr(), text.GetSize()); }
+  void WriteString(char const* text, int length);
 
   void Write(int key, int value);
   void Write(int key, unsigned int value);
@@ -69,7 +70,8 @@ public:
   void Write(int key, bool value);
   void Write(int key, CFixedPoint value);
   void Write(int key, CString const& value);
-  void Write(int key, char const* value) { Write(key, CString(value)); }
+  // A NUL-terminated text, written as the CString of it would be, without making one.
+  void Write(int key, char const* value);
   // The keyword given as the value.
   void WriteTokenValue(int key, int keyword);
   // A free-text key (binary: a string token) with a keyword as the value.

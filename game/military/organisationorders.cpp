@@ -129,7 +129,7 @@ CCreateUnitCommand::CCreateUnitCommand(CCountryTag const& country, CID const& id
 void CCreateUnitCommand::WriteMembers(CWriter& writer)
 {
   CCommand::WriteMembers(writer);
-  writer.Write(KW_country, CString(m_Country.GetTag()));
+  writer.Write(KW_country, m_Country.GetTag());
   writer.Write(KW_province, m_nProvince);
   writer.Write(KW_id, m_ID);
   WriteFlag(writer, KW_navy, m_bNavy);

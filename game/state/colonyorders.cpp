@@ -322,7 +322,7 @@ void CConquerProvinceCommand::WriteMembers(CWriter& writer)
 {
   CCommand::WriteMembers(writer);
   writer.Write(KW_province, m_nProvince);
-  writer.Write(KW_owner, CString(m_Owner.GetTag()));
+  writer.Write(KW_owner, m_Owner.GetTag());
 }
 
 void CConquerProvinceCommand::ReadMember(CReader& reader, int token)

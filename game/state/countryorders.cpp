@@ -34,7 +34,7 @@ void ReShowFor(CCountry const& country)
 void CCountryOrder::WriteMembers(CWriter& writer)
 {
   CCommand::WriteMembers(writer);
-  writer.Write(KW_country, CString(m_Country.GetTag()));
+  writer.Write(KW_country, m_Country.GetTag());
 }
 
 void CCountryOrder::ReadMember(CReader& reader, int token)

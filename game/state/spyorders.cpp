@@ -60,7 +60,7 @@ void CSpyCommand::WriteMembers(CWriter& writer)
   writer.Write(KW_target, m_nTarget);
   if (m_pAction != nullptr)
     writer.WriteTokenValue(KW_action, m_pAction->GetKeyword());
-  writer.Write(KW_country, CString(m_Country.GetTag()));
+  writer.Write(KW_country, m_Country.GetTag());
 }
 
 void CSpyCommand::ReadMember(CReader& reader, int token)

@@ -46,7 +46,7 @@ CCountryTag ReadTag(CReader& reader)
 
 void WriteTag(CWriter& writer, int key, CCountryTag const& tag)
 {
-  writer.Write(key, CString(tag.GetTag()));
+  writer.Write(key, tag.GetTag());
 }
 
 bool IsReligious(CCountry const& country)

@@ -1051,9 +1051,18 @@ struct SWrittenRun : CPersistent
   unsigned int identity = 0;
   CID unit;
   int value = 0;
+  // The key and value the reader holds once the run's last statement is read, either way.
+  std::string afterRun;
 
   void WriteMembers(CWriter&) override {}
   void ReadMember(CReader& reader, int token) override
+  {
+    int const runsBefore = runs;
+    ReadOne(reader, token);
+    if (runs != runsBefore || token == (scalarsOnly ? KW_identity : KW_unit))
+      afterRun = std::string(reader.GetKey().GetString()) + "=" + reader.GetValue().GetString();
+  }
+  void ReadOne(CReader& reader, int token)
   {
     switch (token)
     {
@@ -1090,7 +1099,8 @@ struct SWrittenRun : CPersistent
   {
     return std::to_string(province) + " " + std::to_string(navy) + " " + std::to_string(identity) + " " +
            std::to_string(unit.GetType()) + ":" + std::to_string(unit.GetNumber()) + " " + std::to_string(value) +
-           " last " + std::to_string(reader.GetLast()->GetKind()) + " ok " + std::to_string(reader.IsOk()) + "\n" +
+           " last " + std::to_string(reader.GetLast()->GetKind()) + " ok " + std::to_string(reader.IsOk()) + " after " +
+           afterRun + "\n" +
            reader.GetErrors().GetString();
   }
 };
@@ -1171,6 +1181,7 @@ TEST(Reader, AWrittenRunReadsAsItsStatementsOneByOne)
     {
       SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.input.size()) + (scalarsOnly ? " scalars" : ""));
       SWrittenRun plain;
+      plain.scalarsOnly = scalarsOnly;
       auto plainReader = ReadInto(plain, c.input, true);
       SWrittenRun taking;
       taking.taking = true;

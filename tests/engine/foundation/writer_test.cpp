@@ -91,6 +91,20 @@ TEST(Writer, StringsCannotBreakTheFile)
   EXPECT_EQ(written, "name=\"quote ' inside\"\ntext=\"" + std::string(254, 'x') + "\"\n");
 }
 
+// A text given by its characters (a country's letters) writes what its CString writes: the
+// same cut, the same quote replacement, in both forms.
+TEST(Writer, CharactersWriteAsTheirString)
+{
+  std::string const longText(300, 'y');
+  for (char const* text : {"", "SWE", "ab\"c\"", "two\nlines", longText.c_str()})
+    for (bool binary : {true, false})
+    {
+      SCOPED_TRACE(std::string(text).substr(0, 12) + (binary ? " binary" : " text"));
+      std::string const plain = WriteWith(binary, [&](CWriter& w) { w.Write(KW_country, CString(text)); });
+      EXPECT_EQ(WriteWith(binary, [&](CWriter& w) { w.Write(KW_country, text); }), plain);
+    }
+}
+
 TEST(Writer, ListForms)
 {
   CArray<int> empty;
