@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "engine/foundation/log.h"
@@ -357,8 +358,9 @@ void CAIKing::UpdateFronts()
   bool const weighing = !quiet.Holds(provinces, key);
   if (weighing)
     quiet.Start(provinces, key);
-  // Read in place: nothing the walk does walks the fronts again, nor changes the marks.
-  std::vector<std::size_t> const& looked = quiet.GetLoud();
+  // Read in place: nothing the walk does walks the fronts again, nor changes the marks. Held
+  // as a span, so that the calls of the walk do not make its size and start be read again.
+  std::span<std::size_t const> const looked(quiet.GetLoud());
   // The walk's first provinces, which nothing fetches ahead there.
   for (std::size_t at = 0; at < FETCHED_AHEAD && at < provinces.size(); ++at)
     provinces[at]->PrefetchFrontLook();

@@ -7,6 +7,7 @@
 // wars or tags differ, an adjacency changed, or the area controller of a neighbour of a quiet
 // province changed.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,11 +35,10 @@ public:
   template <class Provinces>
   bool Holds(Provinces const& provinces, SKey const& key)
   {
-    if (!Matches(key) || m_Provinces.size() != provinces.size())
+    // Compared as one block: the walk asks this every day of every king.
+    if (!Matches(key) || m_Provinces.size() != provinces.size() ||
+        !std::equal(m_Provinces.begin(), m_Provinces.end(), provinces.begin()))
       return false;
-    for (std::size_t at = 0; at < m_Provinces.size(); ++at)
-      if (m_Provinces[at] != provinces[at])
-        return false;
     return NoWatchedChange();
   }
   // Marks weighed afresh by a walk of these provinces: each loud until Mark says otherwise.

@@ -14,6 +14,7 @@
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/ai/frontprovince.h"
+#include "game/ai/frontquiet.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
 #include "game/map/provincetemplate.h"
@@ -433,4 +434,46 @@ TEST_F(Fronts, OneWalkCountsTheEnemyDivisionsAndNamesTheMainEnemyAsTheTwoWalksDo
   }
   EXPECT_EQ(front->GetEnemyDivisions(), 5) << "2 beside both, 1 inside";
   EXPECT_EQ(front->CalcEnemyDivsAndMainEnemy(), CAIWorld::Tag("BBB"));
+}
+
+// The quiet marks hold only for the very walk that weighed them: the same provinces in the
+// same order under the same key. Any other list, one province off anywhere, asks afresh.
+TEST_F(Fronts, QuietMarksHoldForTheSameProvincesInTheSameOrderOnly)
+{
+  std::vector<CProvince*> const walked = {m_World.Province(1), m_World.Province(2), m_World.Province(4),
+                                          m_World.Province(6)};
+  CQuietProvinces marks;
+  CQuietProvinces::SKey const key;
+  EXPECT_FALSE(marks.Holds(walked, key)) << "never weighed";
+  marks.Start(walked, key);
+  EXPECT_FALSE(marks.Holds(walked, key)) << "still weighing";
+  marks.Finish();
+  auto with = [&](std::size_t at, int id) {
+    std::vector<CProvince*> changed = walked;
+    changed[at] = m_World.Province(id);
+    return changed;
+  };
+  struct SCase
+  {
+    char const* what;
+    std::vector<CProvince*> provinces;
+  };
+  std::vector<SCase> const cases = {
+      {"the same", walked},
+      {"first differs", with(0, 5)},
+      {"middle differs", with(2, 5)},
+      {"last differs", with(3, 5)},
+      {"two swapped", {walked[1], walked[0], walked[2], walked[3]}},
+      {"one short", {walked[0], walked[1], walked[2]}},
+      {"one more", {walked[0], walked[1], walked[2], walked[3], m_World.Province(5)}},
+      {"none", {}},
+  };
+  for (SCase const& c : cases)
+  {
+    bool const plain = c.provinces == walked;
+    EXPECT_EQ(marks.Holds(c.provinces, key), plain) << c.what;
+  }
+  CQuietProvinces::SKey other;
+  other.king = 2;
+  EXPECT_FALSE(marks.Holds(walked, other)) << "another key";
 }

@@ -408,6 +408,61 @@ TEST_F(KingWar, ArmiesMissingFromALongListAreListedOnceEach)
   }
 }
 
+// Armies of the king and two agents of its own, made in each row's order (which the pass walks
+// them in) and some left off their agent's list, the second agent gone in some rows. After the
+// pass every army is listed once, by its own agent's list only, and a gone agent's are the king's.
+TEST_F(KingWar, EachArmyIsListedOnceByItsOwnAgentInWhateverOrderTheAgentsComeIn)
+{
+  Hold("AA-ABA");
+  static CJournal journal;
+  struct SCase
+  {
+    char const* agents;  // K the king, A and B the agents, one letter an army
+    std::vector<std::size_t> lost;
+    bool secondGone;
+  };
+  std::vector<SCase> const cases = {
+      {"KAAK", {}, false},  {"KABK", {3}, false},   {"AABB", {1, 3}, false}, {"ABAB", {0}, false},
+      {"BBAA", {2}, false}, {"KBBA", {1}, true},    {"BKB", {2}, true},      {"ABBA", {3}, true},
+      {"BAAB", {}, true},   {"KKAB", {0, 3}, false},
+  };
+  for (SCase const& row : cases)
+  {
+    auto* first = (new CTestAgent(m_King, "A", journal))->Under(m_King);
+    auto* second = (new CTestAgent(m_King, "B", journal))->Under(m_King);
+    auto agentOf = [&](char letter) -> CAIAgent* {
+      return letter == 'K' ? static_cast<CAIAgent*>(&m_King) : letter == 'A' ? first : second;
+    };
+    std::vector<CArmy*> armies;
+    for (char const* letter = row.agents; *letter != 0; ++letter)
+      armies.push_back(Army("AAA", 1 + static_cast<int>(armies.size()) % 2, 1, agentOf(*letter)));
+    for (std::size_t lost : row.lost)
+      agentOf(row.agents[lost])->GetArmyList()->Remove(armies[lost]);
+    if (row.secondGone)
+      second->Cancel();
+    m_King.UpdateFronts();
+    for (std::size_t at = 0; at < armies.size(); ++at)
+    {
+      char const letter = row.agents[at];
+      CAIAgent* owner = letter == 'B' && row.secondGone ? &m_King : agentOf(letter);
+      EXPECT_EQ(armies[at]->GetAgent(), owner) << row.agents << ", army " << at;
+      for (CAIAgent* agent : {static_cast<CAIAgent*>(&m_King), static_cast<CAIAgent*>(first),
+                              static_cast<CAIAgent*>(second)})
+      {
+        int listed = 0;
+        for (CUnit* unit : *agent->GetArmyList())
+          listed += unit == armies[at] ? 1 : 0;
+        EXPECT_EQ(listed, agent == owner ? 1 : 0) << row.agents << ", army " << at;
+      }
+    }
+    for (CArmy* army : armies)
+      CAIWorld::State().DeleteUnit(army);
+    first->Kill();
+    second->Kill();
+    m_King.DeleteKilledAgents();
+  }
+}
+
 // Two long lists whose armies come in turn: each list is asked again after the other was
 // read, which outgrows the members read so far, and the last army of each is missing.
 TEST_F(KingWar, ArmiesOfTwoLongListsAskedInTurnAreListedOnceEach)
