@@ -353,8 +353,8 @@ void CQRVAI::SetSliders()
         cost /= 100.0f;
       if (buildings != nullptr)
         for (CBuilding const* building : buildings->GetBuildings())
-          // A building of no AI quality does not divide.
-          if (next->IsBuildingAvailable(building) && building->GetAIQuality() != 0.0f)
+          // A building of no AI quality does not divide (and is not looked up).
+          if (building->GetAIQuality() != 0.0f && next->IsBuildingAvailable(building))
             cost /= building->GetAIQuality();
     }
     if (cost < bestCost)
