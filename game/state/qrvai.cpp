@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/foundation/system.h"
@@ -18,6 +19,7 @@
 #include "game/military/unit.h"
 #include "game/rules/advisor.h"
 #include "game/rules/building.h"
+#include "game/rules/modifiervaluation.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
 #include "game/state/countryorders.h"
@@ -240,13 +242,14 @@ void CQRVAI::MonthlyUpdate()
   CreateNewCoT();
   // A new government starts the policy clock again when it is carried out, so a policy move
   // posted beside it would only be refused: the policies wait for a month that keeps its form.
-  bool const newGovernment = ImproveGovernment();
+  std::optional<SCountryValuationFacts> countryTerms;
+  bool const newGovernment = ImproveGovernment(countryTerms);
   UpgradeTroops();
   SetSliders();
   if (country->GetFreeIdeasSlots() > 0)
     AddSomeIdeas();
   if (!newGovernment)
-    ChangePolicies();
+    ChangePolicies(countryTerms);
   ScuttleOldShips();
   DisbandMercenaries();
   DisbandExtras();
@@ -350,8 +353,8 @@ void CQRVAI::SetSliders()
         cost /= 100.0f;
       if (buildings != nullptr)
         for (CBuilding const* building : buildings->GetBuildings())
-          // A building of no AI quality does not divide.
-          if (next->IsBuildingAvailable(building) && building->GetAIQuality() != 0.0f)
+          // A building of no AI quality does not divide (and is not looked up).
+          if (building->GetAIQuality() != 0.0f && next->IsBuildingAvailable(building))
             cost /= building->GetAIQuality();
     }
     if (cost < bestCost)

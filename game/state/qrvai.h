@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/foundation/random.h"
 #include "game/country/countrytag.h"
@@ -94,6 +95,11 @@ public:
   void UpgradeTroops();
   void AddSomeIdeas();
   void ChangePolicies();
+  // The same two steps over the country's facts for the country terms, gathered by the first
+  // of them that needs them: the month's steps between them only post orders, which run after
+  // the step, so both read the same facts.
+  bool ImproveGovernment(std::optional<SCountryValuationFacts>& countryTerms);
+  void ChangePolicies(std::optional<SCountryValuationFacts>& countryTerms);
   void HireAdvisors();
   void DealWithOccupiedColonies();
   void AssignLeaders();

@@ -96,6 +96,12 @@ void CQRVAI::CreateNewCoT()
 
 bool CQRVAI::ImproveGovernment()
 {
+  std::optional<SCountryValuationFacts> countryTerms;
+  return ImproveGovernment(countryTerms);
+}
+
+bool CQRVAI::ImproveGovernment(std::optional<SCountryValuationFacts>& countryTerms)
+{
   CCountry* country = Country();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   if (country == nullptr || country->GetStability() < CFixedPoint() || IsRealTag(state.GetRevolutionTarget()) ||
@@ -108,11 +114,10 @@ bool CQRVAI::ImproveGovernment()
   CGovernment const* best = current;
   // Nothing changes while the forms are valued: the country's facts are read once, when first
   // needed (a government's worth is its set's, GetQualityFor).
-  std::optional<SCountryValuationFacts> facts;
-  auto const quality = [this, &facts](CGovernment const& government) {
-    if (!facts)
-      facts = SCountryValuationFacts::ForCountryTerms(m_Country);
-    return government.QualityForCountry(*facts).Get();
+  auto const quality = [this, &countryTerms](CGovernment const& government) {
+    if (!countryTerms)
+      countryTerms = SCountryValuationFacts::ForCountryTerms(m_Country);
+    return government.QualityForCountry(*countryTerms).Get();
   };
   float const efficiency = current->GetAdministrativeEfficiency().Get();
   float bestRatio = efficiency > 0.0f ? quality(*current) / efficiency : 0.0f;
@@ -238,6 +243,12 @@ void CQRVAI::AddSomeIdeas()
 
 void CQRVAI::ChangePolicies()
 {
+  std::optional<SCountryValuationFacts> countryTerms;
+  ChangePolicies(countryTerms);
+}
+
+void CQRVAI::ChangePolicies(std::optional<SCountryValuationFacts>& countryTerms)
+{
   CCountry* country = Country();
   if (country == nullptr || !country->CanChangePolicy())
     return;
@@ -247,7 +258,12 @@ void CQRVAI::ChangePolicies()
   float bestGain = 0.0f;
   // A slider's position moves its own values only, never the country's: one set of facts
   // serves every position weighed.
-  SCountryValuationFacts const facts = SCountryValuationFacts::Of(m_Country);
+  // SCountryValuationFacts::Of: the country terms and the direct taxes.
+  if (!countryTerms)
+    countryTerms = SCountryValuationFacts::ForCountryTerms(m_Country);
+  SCountryValuationFacts facts = *countryTerms;
+  if (CCountry* owner = m_Country.IsCountry() ? m_Country.GetCountry() : nullptr)
+    facts.directTaxes = owner->GetDirectTaxes();
   for (int i = 0; i < policies.GetSize(); ++i)
   {
     CPolicy* policy = policies[i];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "game/rules/advisortype.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
+#include "game/rules/modifiervaluation.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/state/gamestate.h"
 #include "game/state/opponentstats.h"
@@ -612,4 +614,66 @@ TEST_F(Opponents, AMonthThatChangesTheGovernmentLeavesThePoliciesAloneSoNoOrderI
   EXPECT_EQ(COpponentStats::Access().refused, refused);
   // The next month keeps its form: the policy clock decides alone.
   EXPECT_EQ(OrdersOf([&] { country->GetAI()->ImproveGovernment(); }), 0);
+}
+
+// The month's policy step values the positions on the country terms its government step
+// gathered (or on its own when that step stopped before it valued anything): for every computer
+// country and a table of stabilities it moves the policy a step of its own would.
+TEST_F(Opponents, ThePolicyStepOnTheGovernmentStepsFactsMovesAsOnItsOwn)
+{
+  Run();
+  auto const positions = [](CCountry const& country) {
+    std::vector<int> held;
+    for (CPolicy const* policy : country.GetPolicies())
+      held.push_back(policy->GetPosition());
+    return held;
+  };
+  // The positions the step's order leaves, then the country as it was.
+  auto const moved = [&](CCountry& country, auto const& step) {
+    std::vector<int> const before = positions(country);
+    country.SetLastPolicyChange(State().GetDate());
+    CQRVAI::HoldOrders(true);
+    step();
+    CQRVAI::HoldOrders(false);
+    CQRVAI::ReleaseHeldOrders();
+    Run();
+    std::vector<int> const after = positions(country);
+    for (int i = 0; i < country.GetPolicies().GetSize(); ++i)
+      country.GetPolicies()[i]->SetPosition(before[static_cast<std::size_t>(i)]);
+    country.SetLastPolicyChange(State().GetDate());
+    country.CalculateModifier();
+    return after;
+  };
+  int compared = 0;
+  int movedAny = 0;
+  for (int index = 1; index < State().GetMaxNumberOfCountries(); ++index)
+  {
+    CCountry* country = State().GetCountryAt(index);
+    if (country == nullptr || country->GetAI() == nullptr || country->GetOwnedProvinces().IsEmpty() ||
+        !country->GetTag().IsReal())
+      continue;
+    for (int stability : {-2, 0, 3})
+    {
+      // The government step stops before valuing at a stability below 0.
+      if (CFixedPoint const above = country->GetStability() - CFixedPoint(stability); above > CFixedPoint())
+        country->DecreaseStability(above);
+      else
+        country->IncreaseStability(-above);
+      ASSERT_EQ(country->GetStability(), CFixedPoint(stability));
+      country->CalculateModifier();
+      std::vector<int> const before = positions(*country);
+      std::vector<int> const alone = moved(*country, [&] { country->GetAI()->ChangePolicies(); });
+      std::vector<int> const shared = moved(*country, [&] {
+        std::optional<SCountryValuationFacts> countryTerms;
+        country->GetAI()->ImproveGovernment(countryTerms);
+        CQRVAI::DiscardHeldOrders();  // the government stays: only the policies are compared
+        country->GetAI()->ChangePolicies(countryTerms);
+      });
+      EXPECT_EQ(shared, alone) << country->GetTag().GetTag() << " stability " << stability;
+      ++compared;
+      movedAny += alone != before ? 1 : 0;
+    }
+  }
+  EXPECT_GT(compared, 0);
+  EXPECT_GT(movedAny, 0) << "no step moved a policy: the comparison shows nothing";
 }
