@@ -1,5 +1,7 @@
 #include "game/ai/aireligion.h"
 
+#include <cassert>
+
 #include "engine/foundation/array.h"
 #include "game/ai/aichildplans.h"
 #include "game/ai/aiking.h"
@@ -191,7 +193,11 @@ void CAIReligionMinister::GetCardinals()
   CFixedPoint const money(king->GetSpendableMoney());
   bool const missionaries = country->GetGlobalModifier().GetValue(MT_missionaries) > CFixedPoint();
   CCardinal* best = nullptr;
+  CFixedPoint bestPrice;
   float bestScore = 0.0f;
+  // Our share of the prices is read at the first cardinal priced: the walk changes nothing.
+  CCardinal::SBribeTerms terms;
+  bool termsRead = false;
   for (CCardinal* cardinal : state->GetPapacy().GetCardinals())
   {
     if (cardinal == nullptr || cardinal->GetController() == tag)
@@ -202,7 +208,13 @@ void CAIReligionMinister::GetCardinals()
     // chance are not reckoned for the others, nor the chance for one we cannot pay.
     if (!ours && !missionaries)
       continue;
-    CFixedPoint const price = cardinal->GetBribePrice(tag);
+    if (!termsRead)
+    {
+      terms = CCardinal::GetBribeTerms(tag);
+      termsRead = true;
+    }
+    CFixedPoint const price = cardinal->GetBribePrice(terms);
+    assert(price == cardinal->GetBribePrice(tag));
     if (!(price < money))
       continue;
     int const chance = cardinal->GetBribeChance(tag);
@@ -213,11 +225,12 @@ void CAIReligionMinister::GetCardinals()
     {
       bestScore = score;
       best = cardinal;
+      bestPrice = price;
     }
   }
   if (best == nullptr)
     return;
-  king->UseSpendableMoney(best->GetBribePrice(tag).Get());
+  king->UseSpendableMoney(bestPrice.Get());
   Post(new CBribeCardinalCommand(tag, best));
 }
 

@@ -106,14 +106,18 @@ STargetMarks& TargetMarks()
 // are none of these, which our row's cell and the controllers tell without opening the
 // status. False whenever the full test has to answer.
 bool IsPlainlyNoTarget(std::uint8_t mark, CCountryTag const& tag, int index, SRelationCell const* cells, int cellCount,
-                       CCurrentGameState const* state)
+                       std::vector<CGameState::ControllerType> const* controllers)
 {
   if (mark != NEIGHBOUR_MARK || tag.GetIndex() != index || index >= cellCount)
     return false;
   SRelationCell const& cell = cells[index];
   if (cell.Holds(SRelationCell::ALLIANCE))
     return true;
-  return !(cell.value < CFixedPoint(-100)) && state != nullptr && state->IsControllerAI(tag);
+  if (cell.value < CFixedPoint(-100) || controllers == nullptr)
+    return false;
+  // CGameState::IsControllerAI read in place (an index past the list is the computer's).
+  auto const at = static_cast<std::size_t>(index);
+  return at >= controllers->size() || (*controllers)[at] == CGameState::CONTROLLER_AI;
 }
 } // namespace
 
@@ -201,7 +205,8 @@ void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, flo
   assert(SameAsFullMarks(*us, *king, possible));
   int cellCount = 0;
   SRelationCell const* cells = us->GetRelationCells(cellCount);
-  CCurrentGameState const* controllers = CCurrentGameState::GetInstance();
+  CCurrentGameState const* present = CCurrentGameState::GetInstance();
+  std::vector<CGameState::ControllerType> const* controllers = present != nullptr ? &present->GetControllers() : nullptr;
   // The tests only read, and the few targets are weighed (with their draws) in index order:
   // the marked indexes are tested in any order, then the targets sorted.
   std::vector<int> targets;
@@ -216,6 +221,7 @@ void CAISpyMinister::ChooseAction(CSpyAction*& action, CProvince*& province, flo
     if (IsPlainlyNoTarget(mark, tag, index, cells, cellCount, controllers))
     {
       assert(!IsTargetOf(*us, *king, tag));
+      assert(cells[index].Holds(SRelationCell::ALLIANCE) || present->IsControllerAI(tag));
       continue;
     }
     if (IsTargetOf(*us, *king, tag))

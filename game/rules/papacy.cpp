@@ -103,19 +103,28 @@ int CCardinal::GetBribeChance(CCountryTag const& briber) const
   return std::clamp(chance, BRIBE_CHANCE_MIN, BRIBE_CHANCE_MAX);
 }
 
-CFixedPoint CCardinal::GetBribePrice(CCountryTag const& briber) const
+CCardinal::SBribeTerms CCardinal::GetBribeTerms(CCountryTag const& briber)
 {
   CDefines const* defines = CDefines::AccessInstance();
-  CFixedPoint price = defines->GetValue(DIPLOMACY_BRIBE_BASE_PRICE);
-  if (m_pHome != nullptr && m_pHome->GetOwner().GetIndex() == briber.GetIndex())
-    price -= defines->GetValue(DIPLOMACY_BRIBE_HOME_DISCOUNT);
-  price += defines->GetValue(DIPLOMACY_BRIBE_PRICE_PER_CHANGE) * CFixedPoint(m_nControllerChanges);
-  // The ministers price every cardinal each day: the state is looked up once for both countries.
-  CGameState const& state = State();
-  CCountry* buyer = briber.IsCountry() ? state.GetCountry(briber) : nullptr;
-  CFixedPoint const cost = buyer != nullptr ? buyer->GetGlobalModifier().GetValue(MT_missionary_cost) : CFixedPoint();
-  price = price * (CFixedPoint(1) + cost);
-  if (!TakesPartInPapacy(m_Controller.IsCountry() ? state.GetCountry(m_Controller) : nullptr))
+  SBribeTerms terms;
+  terms.state = &State();
+  terms.briber = briber;
+  terms.price = defines->GetValue(DIPLOMACY_BRIBE_BASE_PRICE);
+  terms.homePrice = terms.price - defines->GetValue(DIPLOMACY_BRIBE_HOME_DISCOUNT);
+  terms.perChange = defines->GetValue(DIPLOMACY_BRIBE_PRICE_PER_CHANGE);
+  CCountry* buyer = CountryOf(briber);
+  terms.factor = CFixedPoint(1) + (buyer != nullptr ? buyer->GetGlobalModifier().GetValue(MT_missionary_cost) : CFixedPoint());
+  return terms;
+}
+
+CFixedPoint CCardinal::GetBribePrice(SBribeTerms const& terms) const
+{
+  bool const home = m_pHome != nullptr && m_pHome->GetOwner().GetIndex() == terms.briber.GetIndex();
+  CFixedPoint price = home ? terms.homePrice : terms.price;
+  if (m_nControllerChanges != 0)  // else the product adds 0
+    price += terms.perChange * CFixedPoint(m_nControllerChanges);
+  price = price * terms.factor;
+  if (!TakesPartInPapacy(m_Controller.IsCountry() ? terms.state->GetCountry(m_Controller) : nullptr))
     price = price / CFixedPoint(25);
   return price;
 }

@@ -19,6 +19,7 @@
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
 
+class CGameState;
 class CProvince;
 
 class CCardinal : public CReferenceObject
@@ -37,9 +38,23 @@ public:
   // Counts a change when the present controller is a country (also to the same country).
   void SetNewController(CCountryTag const& tag);
 
+  // The briber's share of a price, alike for every cardinal: a walk over the college reads it
+  // once while nothing changes the briber (nor the game state).
+  struct SBribeTerms
+  {
+    CGameState const* state = nullptr;
+    CCountryTag briber;
+    CFixedPoint price;      // the base price
+    CFixedPoint homePrice;  // less the discount for the owner of the home
+    CFixedPoint perChange;
+    CFixedPoint factor;     // 1 + the briber's missionary cost
+  };
+  static SBribeTerms GetBribeTerms(CCountryTag const& briber);
+
   // The briber's chance in percent, 1 to 95.
   int GetBribeChance(CCountryTag const& briber) const;
-  CFixedPoint GetBribePrice(CCountryTag const& briber) const;
+  CFixedPoint GetBribePrice(CCountryTag const& briber) const { return GetBribePrice(GetBribeTerms(briber)); }
+  CFixedPoint GetBribePrice(SBribeTerms const& terms) const;
   // Not for the present controller; else the treasury covers the price.
   bool CanBeBribedBy(CCountryTag const& briber) const;
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "game/rules/continent.h"
+#include "game/rules/defines.h"
+#include "game/rules/modifiertypes.h"
 
 namespace
 {
@@ -200,6 +202,50 @@ TEST_F(PapacyTest, BribesAreSurerAndCheaperAgainstAControllerOutsideThePapacy)
   EXPECT_FALSE(cardinal->CanBeBribedBy(Tag("AAA")));  // its own
   Country("BBB").ChangeTreasury(CFixedPoint(2) - Country("BBB").GetTreasury());
   EXPECT_EQ(cardinal->CanBeBribedBy(Tag("BBB")), !(CFixedPoint(2) < cardinal->GetBribePrice(Tag("BBB"))));
+}
+
+TEST_F(PapacyTest, PricesFromTermsReadOnceFollowEveryChangeOfTheCardinal)
+{
+  CCardinal* cardinal = Appoint(1, "AAA");
+  for (char const* tag : {"AAA", "BBB", "CCC"})
+    Country(tag).CalculateModifier();
+  CCountry& buyer = Country("BBB");
+  const_cast<CModifier&>(buyer.GetGlobalModifier()).SetValue(MT_missionary_cost, CFixedPoint(0.35f));
+  CCardinal::SBribeTerms const terms = CCardinal::GetBribeTerms(Tag("BBB"));
+  CDefines const* defines = CDefines::AccessInstance();
+  // The price reckoned in full from the defines and the buyer, as at the start of each walk.
+  auto plain = [&] {
+    CFixedPoint price = defines->GetValue(DIPLOMACY_BRIBE_BASE_PRICE);
+    if (cardinal->GetHome()->GetOwner() == Tag("BBB"))
+      price -= defines->GetValue(DIPLOMACY_BRIBE_HOME_DISCOUNT);
+    price += defines->GetValue(DIPLOMACY_BRIBE_PRICE_PER_CHANGE) * CFixedPoint(cardinal->GetControllerChanges());
+    price = price * (CFixedPoint(1) + buyer.GetGlobalModifier().GetValue(MT_missionary_cost));
+    CCountry const* holder = State().GetCountry(cardinal->GetController());
+    if (holder == nullptr || !holder->GetReligion()->CanPlayWithPapacy())
+      price = price / CFixedPoint(25);
+    return price;
+  };
+  struct Case
+  {
+    char const* owner;       // of the home
+    char const* controller;  // set anew: counts a change
+    char const* faith;       // of the controller
+  } const cases[] = {
+      {"AAA", "AAA", "dawnfaith"}, {"BBB", "AAA", "dawnfaith"}, {"BBB", "CCC", "starwatch"},
+      {"CCC", "CCC", "starwatch"}, {"AAA", "BBB", "dawnfaith"}, {"BBB", "BBB", "starwatch"},
+  };
+  EXPECT_EQ(cardinal->GetBribePrice(terms), plain());  // no change yet
+  for (Case const& c : cases)
+  {
+    Give(1, c.owner);
+    cardinal->SetNewController(Tag(c.controller));
+    Country(c.controller).SetReligion(Faith(c.faith), false);
+    SCOPED_TRACE(testing::Message() << c.owner << " " << c.controller << " " << c.faith);
+    EXPECT_EQ(cardinal->GetBribePrice(terms), plain());
+    EXPECT_EQ(cardinal->GetBribePrice(Tag("BBB")), plain());
+  }
+  EXPECT_EQ(cardinal->GetControllerChanges(), 6);
+  EXPECT_NE(terms.factor, CFixedPoint(1));
 }
 
 TEST_F(PapacyTest, TheSaveBlockReadsBackAlikeAndDropsACardinalWithoutAProvince)
