@@ -37,16 +37,6 @@ void CBinLexer::Refuse(CString const& what)
   m_pInput->ConsumeData(m_pInput->GetReadyCount());
 }
 
-namespace
-{
-uint32_t Load32(unsigned char const* p)
-{
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-
-} // namespace
-
 CBinLexer::SStaticKinds::SStaticKinds() : byKind{}
 {
   for (int kind = 0; kind <= KEYWORD_LAST_FIXED; ++kind)
@@ -103,7 +93,7 @@ template <bool QUICK>
   }
   // The kinds with a payload, the most common first.
   auto integer = [&](bool isSigned) {
-    uint32_t bits = Load32(p + 2);
+    uint32_t bits = LoadLittle32(p + 2);
     input.ConsumeData(6);
     m_Current.SetKind(TOKEN_NUMBER);
     m_Current.SetInteger(bits, isSigned);
@@ -230,8 +220,8 @@ bool CBinLexer::TakeIdBlock(CToken& key, uint32_t& number, uint32_t& type)
     return false;
   SStaticKinds::SEntry const keyEntry = s_StaticKinds.byKind[typeKey];
   SStaticKinds::SEntry const close = s_StaticKinds.byKind[TOKEN_CLOSE_BRACE];
-  number = static_cast<uint32_t>(static_cast<int>(Load32(p + 6)));
-  type = static_cast<unsigned short>(Load32(p + 16));
+  number = static_cast<uint32_t>(static_cast<int>(LoadLittle32(p + 6)));
+  type = static_cast<unsigned short>(LoadLittle32(p + 16));
   input.ConsumeData(BLOCK);
   key.ShareStatic({keyEntry.text, keyEntry.kind, keyEntry.length});
   m_Current.ShareStatic({close.text, close.kind, close.length});
@@ -297,7 +287,7 @@ int CBinLexer::TakeValueApart(CToken& key, unsigned int kind, int scanned)
       Refuse("integer cut off");
       return 0;
     }
-    m_Current.SetInteger(Load32(payload), kind == TOKEN_NUMBER);
+    m_Current.SetInteger(LoadLittle32(payload), kind == TOKEN_NUMBER);
     m_Current.SetKind(TOKEN_NUMBER);
     return 1;
   }

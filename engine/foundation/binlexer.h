@@ -16,6 +16,18 @@
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/lexer.h"
 
+// Little-endian loads from an input that has no alignment: the encoding's integers and the
+// run matcher's words.
+inline uint32_t LoadLittle32(unsigned char const* p)
+{
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+inline uint64_t LoadLittle64(unsigned char const* p)
+{
+  return static_cast<uint64_t>(LoadLittle32(p)) | static_cast<uint64_t>(LoadLittle32(p + 4)) << 32;
+}
+
 // One statement of a run as the writer writes it: a fixed keyword as the key, "=" and a value
 // of the kind: TOKEN_NUMBER or TOKEN_UNSIGNED (an integer of that kind), TOKEN_BOOL, or
 // TOKEN_OPEN_BRACE for an id block ("id" and "idtype", both unsigned, as CWriter writes ids).
@@ -143,16 +155,6 @@ private:
       word(at < 8 ? 0 : at - 8);
   }
 
-  static uint32_t Load32(unsigned char const* p)
-  {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-  }
-  static uint64_t Load64(unsigned char const* p)
-  {
-    return static_cast<uint64_t>(Load32(p)) | static_cast<uint64_t>(Load32(p + 4)) << 32;
-  }
-
   // Whether the m_nLoadLength bytes at p hold the run's fixed bytes and every boolean is 0 or
   // 1; the values then go out in order. Inlined, so that where the run is a constant its
   // words, masks and value slots fold into the caller's code.
@@ -160,7 +162,7 @@ private:
   {
     uint64_t differs = 0;
     for (int i = 0; i < m_nWords; ++i)
-      differs |= (Load64(p + m_Words[i].offset) ^ m_Words[i].bits) & m_Words[i].mask;
+      differs |= (LoadLittle64(p + m_Words[i].offset) ^ m_Words[i].bits) & m_Words[i].mask;
     if (differs != 0)
       return false;
     for (int i = 0; i < m_nValues; ++i)
@@ -173,8 +175,8 @@ private:
           return false;
         values[i] = *at;
         break;
-      case VALUE_SHORT: values[i] = static_cast<unsigned short>(Load32(at)); break;
-      default: values[i] = Load32(at); break;
+      case VALUE_SHORT: values[i] = static_cast<unsigned short>(LoadLittle32(at)); break;
+      default: values[i] = LoadLittle32(at); break;
       }
     }
     return true;
