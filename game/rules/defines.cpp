@@ -59,10 +59,9 @@ CDefines::CDefines()
   FillDefaults(m_Country, COUNTRY_DEFAULTS);
 }
 
-CDefines* CDefines::AccessInstance()
+CDefines* CDefines::MakeInstance()
 {
-  if (!_pInstance)
-    _pInstance = std::make_unique<CDefines>();
+  _pInstance = std::make_unique<CDefines>();
   return _pInstance.get();
 }
 

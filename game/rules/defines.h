@@ -120,8 +120,9 @@ public:
   // Every value at its default.
   CDefines();
 
-  // The singleton, made with the defaults on the first call.
-  static CDefines* AccessInstance();
+  // The singleton, made with the defaults on the first call. Inline: rules read it throughout
+  // the day.
+  static CDefines* AccessInstance() { return _pInstance ? _pInstance.get() : MakeInstance(); }
   // Deletes it; the next AccessInstance makes a fresh one with the defaults.
   static void UninitialiseInstance();
 
@@ -155,5 +156,6 @@ private:
   CArray<CFixedPoint> m_Diplomacy;  // 7
   CArray<CFixedPoint> m_Country;    // 13
 
+  static CDefines* MakeInstance();
   static std::unique_ptr<CDefines> _pInstance;
 };

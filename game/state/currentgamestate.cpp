@@ -17,23 +17,14 @@
 #include "game/script/eventmanager.h"
 #include "game/state/gamestate.h"
 
-namespace
-{
-std::unique_ptr<CCurrentGameState> s_pInstance;
-} // namespace
-
 // --- CCurrentGameState
 
-CCurrentGameState& CCurrentGameState::AccessInstance()
-{
-  if (!s_pInstance)
-    s_pInstance = std::make_unique<CCurrentGameState>();
-  return *s_pInstance;
-}
+std::unique_ptr<CCurrentGameState> CCurrentGameState::s_pInstance;
 
-CCurrentGameState* CCurrentGameState::GetInstance()
+CCurrentGameState& CCurrentGameState::MakeInstance()
 {
-  return s_pInstance.get();
+  s_pInstance = std::make_unique<CCurrentGameState>();
+  return *s_pInstance;
 }
 
 CString CCurrentGameState::GetGamePlaySettingsPath()

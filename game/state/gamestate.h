@@ -359,9 +359,10 @@ protected:
 class CCurrentGameState : public CGameState
 {
 public:
-  // The one game state, made on first use and deleted at exit.
-  static CCurrentGameState& AccessInstance();
-  static CCurrentGameState* GetInstance();
+  // The one game state, made on first use and deleted at exit. Inline: the simulation asks
+  // for it millions of times a year.
+  static CCurrentGameState& AccessInstance() { return s_pInstance ? *s_pInstance : MakeInstance(); }
+  static CCurrentGameState* GetInstance() { return s_pInstance.get(); }
 
   // Prepares a new game at start-up: clears it, takes the map's provinces and the country
   // database's countries, and reads "gameplaysettings.txt" (the active mod's copy when a mod
@@ -407,6 +408,9 @@ protected:
   bool IsTutorialRunning() const override { return m_bTutorial; }
 
 private:
+  static CCurrentGameState& MakeInstance();
+  static std::unique_ptr<CCurrentGameState> s_pInstance;
+
   bool m_bSaveGame = false;
   bool m_bTutorial = false;
   int m_nTutorialChapter = 0;
