@@ -37,11 +37,6 @@ CFixedPoint CFixedPoint::Remainder(CFixedPoint divisor) const
   return FromRaw(GetRaw() % b);
 }
 
-float CFixedPoint::Get() const
-{
-  return static_cast<float>(GetRaw()) / 1000.0f;
-}
-
 CString CFixedPoint::ToText() const
 {
   int32_t raw = GetRaw();

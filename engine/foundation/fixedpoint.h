@@ -122,7 +122,7 @@ public:
 
   CFixedPoint Abs() const { return CFixedPoint(absx(m_Value)); }
   // Raw value as float divided by 1000 in single precision.
-  float Get() const;
+  float Get() const { return static_cast<float>(GetRaw()) / 1000.0f; }
   // Integer part, truncated toward zero.
   int GetTruncated() const { return GetRaw() / 1000; }
 

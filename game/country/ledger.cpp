@@ -93,11 +93,6 @@ void CLedger::UpdateYear()
     m_Income[type] = m_ThisMonthIncome[type] = CFixedPoint();
 }
 
-CFixedPoint CLedger::Entry(CArray<CFixedPoint> const& table, int type)
-{
-  return type >= 0 && type < table.GetSize() ? table[type] : CFixedPoint();
-}
-
 CFixedPoint CLedger::Sum(CArray<CFixedPoint> const& table)
 {
   CFixedPoint sum;
@@ -106,14 +101,6 @@ CFixedPoint CLedger::Sum(CArray<CFixedPoint> const& table)
   return sum;
 }
 
-CFixedPoint CLedger::GetIncome(IncomeType type) const { return Entry(m_Income, type); }
-CFixedPoint CLedger::GetExpense(ExpenseType type) const { return Entry(m_Expense, type); }
-CFixedPoint CLedger::GetThisMonthsIncome(IncomeType type) const { return Entry(m_ThisMonthIncome, type); }
-CFixedPoint CLedger::GetThisMonthsExpense(ExpenseType type) const { return Entry(m_ThisMonthExpense, type); }
-CFixedPoint CLedger::GetLastMonthsIncome(IncomeType type) const { return Entry(m_LastMonthIncomeTable, type); }
-CFixedPoint CLedger::GetLastMonthsExpense(ExpenseType type) const { return Entry(m_LastMonthExpenseTable, type); }
-CFixedPoint CLedger::GetLastYearsIncome(IncomeType type) const { return Entry(m_LastYearIncome, type); }
-CFixedPoint CLedger::GetLastYearsExpense(ExpenseType type) const { return Entry(m_LastYearExpense, type); }
 CFixedPoint CLedger::GetTotalIncome() const { return Sum(m_Income); }
 CFixedPoint CLedger::GetTotalExpense() const { return Sum(m_Expense); }
 

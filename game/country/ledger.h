@@ -80,14 +80,14 @@ public:
   void UpdateYear();
 
   // This year's amount of the type so far; 0 for a type outside the enumeration.
-  CFixedPoint GetIncome(IncomeType type) const;
-  CFixedPoint GetExpense(ExpenseType type) const;
-  CFixedPoint GetThisMonthsIncome(IncomeType type) const;
-  CFixedPoint GetThisMonthsExpense(ExpenseType type) const;
-  CFixedPoint GetLastMonthsIncome(IncomeType type) const;
-  CFixedPoint GetLastMonthsExpense(ExpenseType type) const;
-  CFixedPoint GetLastYearsIncome(IncomeType type) const;
-  CFixedPoint GetLastYearsExpense(ExpenseType type) const;
+  CFixedPoint GetIncome(IncomeType type) const { return Entry(m_Income, type); }
+  CFixedPoint GetExpense(ExpenseType type) const { return Entry(m_Expense, type); }
+  CFixedPoint GetThisMonthsIncome(IncomeType type) const { return Entry(m_ThisMonthIncome, type); }
+  CFixedPoint GetThisMonthsExpense(ExpenseType type) const { return Entry(m_ThisMonthExpense, type); }
+  CFixedPoint GetLastMonthsIncome(IncomeType type) const { return Entry(m_LastMonthIncomeTable, type); }
+  CFixedPoint GetLastMonthsExpense(ExpenseType type) const { return Entry(m_LastMonthExpenseTable, type); }
+  CFixedPoint GetLastYearsIncome(IncomeType type) const { return Entry(m_LastYearIncome, type); }
+  CFixedPoint GetLastYearsExpense(ExpenseType type) const { return Entry(m_LastYearExpense, type); }
   CFixedPoint GetLastMonthsTotalIncome() const { return m_LastMonthTotalIncome; }
   CFixedPoint GetLastMonthsTotalExpense() const { return m_LastMonthTotalExpense; }
   CFixedPoint GetLastYearsTotalIncome() const { return m_LastYearTotalIncome; }
@@ -109,7 +109,10 @@ public:
   void InitPostRead() override;
 
 private:
-  static CFixedPoint Entry(CArray<CFixedPoint> const& table, int type);
+  static CFixedPoint Entry(CArray<CFixedPoint> const& table, int type)
+  {
+    return type >= 0 && type < table.GetSize() ? table[type] : CFixedPoint();
+  }
   static CFixedPoint Sum(CArray<CFixedPoint> const& table);
 
   CArray<CFixedPoint> m_LastMonthIncomeTable;   // 14

@@ -6,11 +6,6 @@
 
 CGamePlaySettings::CGamePlaySettings() : m_Values{} {}
 
-int CGamePlaySettings::GetValue(int option) const
-{
-  return option >= 0 && option < OPTION_COUNT ? m_Values[option] : 0;
-}
-
 CArray<int> CGamePlaySettings::GetValues() const
 {
   CArray<int> values;

@@ -35,7 +35,7 @@ public:
   CGamePlaySettings();
 
   // The value of an option (0 to 12); 0 for any other index.
-  int GetValue(int option) const;
+  int GetValue(int option) const { return option >= 0 && option < OPTION_COUNT ? m_Values[option] : 0; }
   CArray<int> GetValues() const;
   // The first thirteen values of the list; options the list does not reach become 0, and
   // values beyond the thirteenth are dropped.

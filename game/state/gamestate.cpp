@@ -117,19 +117,6 @@ CCountry* CGameState::ReportCountryOutside(int index) const
 
 // --- controllers and humans
 
-CGameState::ControllerType CGameState::GetController(CCountryTag const& tag) const
-{
-  int const index = tag.GetIndex();
-  if (index < 0 || index >= static_cast<int>(m_Controllers.size()))
-    return CONTROLLER_AI;
-  return m_Controllers[static_cast<size_t>(index)];
-}
-
-bool CGameState::IsControllerAI(CCountryTag const& tag) const
-{
-  return GetController(tag) == CONTROLLER_AI;
-}
-
 void CGameState::SetController(CCountryTag const& tag, ControllerType type)
 {
   int const index = tag.GetIndex();

@@ -97,8 +97,14 @@ public:
   }
 
   // Controllers and humans.
-  bool IsControllerAI(CCountryTag const& tag) const;
-  ControllerType GetController(CCountryTag const& tag) const;
+  bool IsControllerAI(CCountryTag const& tag) const { return GetController(tag) == CONTROLLER_AI; }
+  // An index outside the table is a computer's.
+  ControllerType GetController(CCountryTag const& tag) const
+  {
+    int const index = tag.GetIndex();
+    return index >= 0 && index < static_cast<int>(m_Controllers.size()) ? m_Controllers[static_cast<size_t>(index)]
+                                                                         : CONTROLLER_AI;
+  }
   // Every country index's controller, as GetController reads them.
   std::vector<ControllerType> const& GetControllers() const { return m_Controllers; }
   // Type 1 also makes the tag the player's country; every type marks the humans changed.
