@@ -627,14 +627,6 @@ void CAIKing::CancelPrepareWar(CCountryTag const& tag)
     }
 }
 
-CCountryFloat* CAIKing::GetWarTarget(CCountryTag const& tag)
-{
-  for (CCountryFloat* target : m_WarTargets)
-    if (target->tag.GetIndex() == tag.GetIndex())
-      return target;
-  return nullptr;
-}
-
 // --- requests
 
 void CAIKing::AddRequest(AIResourceType type, CAIRequest* request, bool handleNow)

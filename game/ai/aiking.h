@@ -200,7 +200,13 @@ public:
   // --- war preparation, enemies and threats
   void PrepareWar(CCountryTag const& tag, float value);
   void CancelPrepareWar(CCountryTag const& tag);
-  CCountryFloat* GetWarTarget(CCountryTag const& tag);
+  CCountryFloat* GetWarTarget(CCountryTag const& tag)
+  {
+    for (CCountryFloat* target : m_WarTargets)
+      if (target->tag.GetIndex() == tag.GetIndex())
+        return target;
+    return nullptr;
+  }
   bool IsPreparingWarWith(CCountryTag const& tag) { return GetWarTarget(tag) != nullptr; }
   bool IsPreparingWar() const { return !m_WarTargets.IsEmpty(); }
   CList<CCountryFloat*> const& GetWarTargets() const { return m_WarTargets; }

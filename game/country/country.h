@@ -195,7 +195,7 @@ public:
   int GetNumOfMercenaries() const { return m_nMercenaries; }
   int GetNumOfCots() const { return m_nCots; }
   // Active leaders of the type as of the last refresh; 0 for a type outside the enumeration.
-  int GetNumOfLeaders(LeaderType type) const;
+  int GetNumOfLeaders(LeaderType type) const { return type >= 0 && type < LEADER_TYPE_COUNT ? m_nLeaders[type] : 0; }
   int GetNumOfCities() const { return m_nCities; }
   int GetNumOfTradeAgreements() const { return m_nTradeAgreements; }
   int GetNumOfTradeEmbargoes() const { return m_nTradeEmbargoes; }
@@ -357,8 +357,13 @@ public:
   }
   // False for itself; true at war, or when either side is a pseudo-country.
   bool IsEnemy(CCountryTag const& tag) const;
-  // Our status towards the tag holds a war.
-  bool HoldsWarWith(CCountryTag tag) const;
+  // Our status towards the tag holds a war. The row's war bit is set exactly while the status
+  // holds a war, and the row lies side by side: the paths ask this of every province they try.
+  bool HoldsWarWith(CCountryTag tag) const
+  {
+    SRelationCell const* cell = GetRelationCell(tag);
+    return cell != nullptr ? cell->Holds(SRelationCell::WAR) : StatusHoldsWarWith(tag);
+  }
   CFixedPoint GetRelationProgress(CCountryTag tag);
   void ChangeRelation(CCountryTag tag, CFixedPoint amount);
   // Its own country, or one bound to us, fighting beside us while we are at war, or granting
@@ -597,7 +602,14 @@ public:
   CUnitList const* GetUnits() const { return &m_Units; }
   // The list's units in order from one block (read again from the list when stale), and
   // whether the list holds the unit.
-  std::vector<CUnit*> const& UnitsInOrder();
+  std::vector<CUnit*> const& UnitsInOrder()
+  {
+#ifdef NDEBUG
+    if (!m_bUnitBlockStale)
+      return m_UnitBlock;
+#endif
+    return RenewUnitsInOrder();
+  }
   bool ListsUnit(CUnit const* unit);
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
@@ -1033,6 +1045,10 @@ private:
   // node stays until Unlock) leaves it stale until UnitsInOrder reads the list again.
   std::vector<CUnit*> m_UnitBlock;
   bool m_bUnitBlockStale = false;
+  // The block read again from the list where stale (and compared with it in a debug build).
+  std::vector<CUnit*> const& RenewUnitsInOrder();
+  // HoldsWarWith for a tag outside the relation row.
+  bool StatusHoldsWarWith(CCountryTag tag) const;
   SCountryForcesMemo m_ForcesMemo;                         // the last sum of m_Units by kind
   CArray<CSubUnitDefinition const*> m_PreferredUnitTypes;  // one per sub-unit kind
   CList<CSubUnitDefinition const*> m_HistoricalUnits;

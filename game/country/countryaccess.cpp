@@ -32,12 +32,8 @@ bool HasLetters(CCountryTag const& tag, char const (&letters)[4])
 }
 } // namespace
 
-bool CCountry::HoldsWarWith(CCountryTag tag) const
+bool CCountry::StatusHoldsWarWith(CCountryTag tag) const
 {
-  // The row's war bit is set exactly while the status holds a war, and the row lies side by
-  // side: the paths ask this of every province they try.
-  if (SRelationCell const* cell = GetRelationCell(tag))
-    return cell->Holds(SRelationCell::WAR);
   CDiplomacyStatus const* status = GetRelation(tag);
   return status != nullptr && status->GetWar() != nullptr;
 }

@@ -59,11 +59,6 @@ void CCountry::RemoveAdvisor(CAdvisor* advisor)
   CalcMaxManpower();
 }
 
-int CCountry::GetNumOfLeaders(LeaderType type) const
-{
-  return type >= 0 && type < LEADER_TYPE_COUNT ? m_nLeaders[type] : 0;
-}
-
 bool CCountry::IsNeighbour(CCountryTag tag) const
 {
   int const index = tag.GetIndex();

@@ -66,7 +66,7 @@ void CCountry::RemoveUnit(CUnit* unit)
   CSpareNodes<CUnit*>::Shared().Remove(m_Units, unit);
 }
 
-std::vector<CUnit*> const& CCountry::UnitsInOrder()
+std::vector<CUnit*> const& CCountry::RenewUnitsInOrder()
 {
   if (m_bUnitBlockStale)
   {
