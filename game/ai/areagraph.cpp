@@ -66,6 +66,7 @@ bool CAreaGraph::Build()
 {
   m_Pointers = COwnerArea::GetAllAreas();
   m_Areas.clear();
+  m_Areas.reserve(m_Pointers.size());
   m_Neighbours.clear();
   for (std::size_t i = 0; i < m_Pointers.size(); ++i)
     m_Pointers[i]->AccessGraphIndex() = static_cast<int>(i);

@@ -11,8 +11,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/map/dynamicheap.h"
+
 class COwnerArea;
 class CProvince;
+
+// A node of an area search: the area, its path's cost and the node it was offered by.
+template <class Node>
+struct SAreaSearchNode
+{
+  Node area;
+  float cost;
+  int parent;  // the node index; -1 for a neighbour of the start
+};
+
+// The working room of an area search: its nodes, its heap of node indices by cost and the areas
+// a node offers first. Emptied by each search as it starts; the room stays.
+template <class Node>
+struct SAreaSearchRoom
+{
+  std::vector<SAreaSearchNode<Node>> nodes;
+  CKeyedHeap<float, int> heap;
+  std::vector<Node> fresh;
+};
 
 class CAreaGraph
 {
@@ -41,10 +62,13 @@ public:
   int IndexOf(COwnerArea const* area) const;
   COwnerArea* AreaAt(std::uint32_t index) const { return m_Pointers[index]; }
   SArea const& At(std::uint32_t index) const { return m_Areas[index]; }
+  SArea const* Areas() const { return m_Areas.data(); }
   std::uint32_t const* Neighbours() const { return m_Neighbours.data(); }
   // Fresh marks for a search: no area settled nor wanted by it.
   SMarks* StartSearch();
   std::uint32_t GetSearch() const { return m_nSearch; }
+  // Kept from search to search, so that the room is found once.
+  SAreaSearchRoom<std::uint32_t>& Room() { return m_Room; }
 
 private:
   // Copies the layout; false when a neighbour is not a live area.
@@ -60,4 +84,5 @@ private:
   std::vector<std::uint32_t> m_Neighbours;
   std::vector<SMarks> m_Marks;
   std::uint32_t m_nSearch = 0;
+  SAreaSearchRoom<std::uint32_t> m_Room;
 };

@@ -177,7 +177,10 @@ struct SAreaWalk
   CAreaCostCallback& rule;
   CAreaSet settled{SETTLED_LANE};
   CAreaSet wanted{WANTED_LANE};
+  SAreaSearchRoom<Node> room;
 
+  explicit SAreaWalk(CAreaCostCallback& cost) : rule(cost) {}
+  SAreaSearchRoom<Node>& Room() { return room; }
   static COwnerArea* AreaOf(Node node) { return node; }
   static Node NodeOf(COwnerArea* area) { return area; }
   template <class Visit>
@@ -219,6 +222,9 @@ struct SGraphWalk
   using Node = std::uint32_t;
   CSteadyMilAccessAreaCostCallback& rule;
   CAreaGraph& graph;
+  // The copy's arrays, held here so that the loop keeps them in registers.
+  CAreaGraph::SArea const* const areas = graph.Areas();
+  std::uint32_t const* const neighbours = graph.Neighbours();
   CAreaGraph::SMarks* const marks = graph.StartSearch();
   std::uint32_t const search = graph.GetSearch();
 
@@ -227,17 +233,18 @@ struct SGraphWalk
   SGraphWalk& operator=(SGraphWalk const&) = delete;
   ~SGraphWalk() { graph.Release(); }
 
+  SAreaSearchRoom<Node>& Room() { return graph.Room(); }
   COwnerArea* AreaOf(Node node) const { return graph.AreaAt(node); }
   Node NodeOf(COwnerArea* area) const { return static_cast<Node>(graph.IndexOf(area)); }
   template <class Visit>
   void ForEachNeighbour(Node node, Visit visit) const
   {
-    CAreaGraph::SArea const& area = graph.At(node);
-    std::uint32_t const* const neighbours = graph.Neighbours() + area.begin;
-    for (std::uint32_t i = 0; i < area.count; ++i)
-      visit(neighbours[i]);
+    CAreaGraph::SArea const& area = areas[node];
+    std::uint32_t const* const first = neighbours + area.begin;
+    for (std::uint32_t i = 0, count = area.count; i < count; ++i)
+      visit(first[i]);
   }
-  std::size_t CountNeighbours(Node node) const { return graph.At(node).count; }
+  std::size_t CountNeighbours(Node node) const { return areas[node].count; }
   bool Settle(Node node)
   {
     if (marks[node].settled == search)
@@ -247,26 +254,14 @@ struct SGraphWalk
   }
   void Want(Node node) { marks[node].wanted = search; }
   bool IsWanted(Node node) const { return marks[node].wanted == search; }
-  float Cost(Node node)
-  {
-    CAreaGraph::SArea const& area = graph.At(node);
-    return rule.ReadCost(area.first, area.land != 0);
-  }
+  float Cost(Node node) { return rule.ReadCost(areas[node].first, areas[node].land != 0); }
   void FetchHead(Node node) const
   {
-    if (CProvince const* first = graph.At(node).first)
+    if (CProvince const* first = areas[node].first)
       __builtin_prefetch(first);
   }
   static void FetchNeighbours(Node) {}
   static void ReadAhead(Node) {}
-};
-
-template <class Node>
-struct SNode
-{
-  Node area;
-  float cost;
-  int parent;  // the node index; -1 for a neighbour of the start
 };
 
 // The targets of one search and the chains found for them. Meeting a target is rare (once for
@@ -278,7 +273,7 @@ struct STargetChains
   std::vector<COwnerArea*> const& targets;
   std::vector<CList<COwnerArea*>>& paths;
   std::vector<bool>& found;
-  std::vector<SNode<typename Walk::Node>> const& nodes;
+  std::vector<SAreaSearchNode<typename Walk::Node>> const& nodes;
   std::size_t remaining = 0;
 
   // The path to a target is fixed by its first offer: its parent chain then. Every index
@@ -308,7 +303,9 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
   using Node = typename Walk::Node;
   paths.assign(targets.size(), CList<COwnerArea*>());
   found.assign(targets.size(), false);
-  std::vector<SNode<Node>> nodes;
+  SAreaSearchRoom<Node>& room = walk.Room();
+  std::vector<SAreaSearchNode<Node>>& nodes = room.nodes;
+  nodes.clear();
   STargetChains<Walk> chains{walk, targets, paths, found, nodes};
   for (std::size_t i = 0; i < targets.size(); ++i)
     if (targets[i] == &start)
@@ -322,17 +319,22 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
     return;
   // Most searches of the foreign minister meet most of the world's areas.
   nodes.reserve(2048);
-  CKeyedHeap<float, int> heap;
+  CKeyedHeap<float, int>& heap = room.heap;
+  heap.Erase();
   // The areas a node offers first, in their order.
-  std::vector<Node> fresh(64);
+  std::vector<Node>& fresh = room.fresh;
+  if (fresh.size() < 64)
+    fresh.resize(64);
+  // The nodes so far: the index of the next one.
+  int pushed = 0;
   Node const from = walk.NodeOf(&start);
   walk.Settle(from);
   walk.ForEachNeighbour(from, [&](Node neighbour) {
     float const c = walk.Cost(neighbour);
     if (!(c >= 0.0f) || !walk.Settle(neighbour))
       return;
-    nodes.push_back(SNode<Node>{neighbour, c, -1});
-    heap.Push(c, static_cast<int>(nodes.size() - 1));
+    nodes.push_back(SAreaSearchNode<Node>{neighbour, c, -1});
+    heap.Push(c, pushed++);
     if (walk.IsWanted(neighbour))
       chains.Reach(neighbour, -1);
   });
@@ -341,7 +343,7 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
   {
     if (!heap.Pop(index))
       return;
-    SNode<Node> const node = nodes[static_cast<std::size_t>(index)];
+    SAreaSearchNode<Node> const node = nodes[static_cast<std::size_t>(index)];
     // The search waits on memory, not on its arithmetic. The next node (the heap's top, unless
     // a cheaper offer comes first) has its areas asked for now; this node's were asked for a
     // pop ago, so they are settled now, and the heads of the province lists of those new to
@@ -372,8 +374,8 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
       float const c = walk.Cost(area);
       if (!(c >= 0.0f))
         continue;
-      nodes.push_back(SNode<Node>{area, node.cost + c, index});
-      heap.Push(node.cost + c, static_cast<int>(nodes.size() - 1));
+      nodes.push_back(SAreaSearchNode<Node>{area, node.cost + c, index});
+      heap.Push(node.cost + c, pushed++);
       walk.FetchNeighbours(area);
     }
   }
@@ -402,6 +404,6 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
       }
       graph->Release();
     }
-  SAreaWalk walk{cost};
+  SAreaWalk walk(cost);
   SearchAreaPaths(walk, from, targets, paths, found);
 }

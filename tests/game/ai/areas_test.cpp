@@ -261,6 +261,15 @@ TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvinces
           EXPECT_EQ(chain(paths[i], found[i]), chain(expected[i], reached[i]))
               << step.what << ": " << letters << " from " << from->GetProvinces().GetHeadData()->GetID() << " to "
               << targets[i]->GetProvinces().GetHeadData()->GetID();
+        // One target at a time: searches that end with nodes still waiting, before the next.
+        for (COwnerArea* to : targets)
+        {
+          FindBestAreaPaths(*from, {to}, plain, expected, reached);
+          FindBestAreaPaths(*from, {to}, steady, paths, found);
+          EXPECT_EQ(chain(paths[0], found[0]), chain(expected[0], reached[0]))
+              << step.what << ": " << letters << " from " << from->GetProvinces().GetHeadData()->GetID() << " alone to "
+              << to->GetProvinces().GetHeadData()->GetID();
+        }
       }
     }
   }
