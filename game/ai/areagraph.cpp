@@ -43,14 +43,6 @@ void CAreaGraph::Forget()
   Kept().reset();
 }
 
-int CAreaGraph::IndexOf(COwnerArea const* area) const
-{
-  int const index = area->AccessGraphIndex();
-  return index >= 0 && static_cast<std::size_t>(index) < m_Pointers.size() && m_Pointers[static_cast<std::size_t>(index)] == area
-             ? index
-             : -1;
-}
-
 CAreaGraph::SMarks* CAreaGraph::StartSearch()
 {
   // A number never met before in the marks; once they wrap, every mark is cleared.

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/map/dynamicheap.h"
+#include "game/map/ownerarea.h"
 
-class COwnerArea;
 class CProvince;
 
 // A node of an area search: the area, its path's cost and the node it was offered by.
@@ -59,7 +59,13 @@ public:
   void Release() { m_bTaken = false; }
 
   // The area's index, or -1 when the copy does not hold it.
-  int IndexOf(COwnerArea const* area) const;
+  int IndexOf(COwnerArea const* area) const
+  {
+    int const index = area->AccessGraphIndex();
+    return index >= 0 && static_cast<std::size_t>(index) < m_Pointers.size() && m_Pointers[static_cast<std::size_t>(index)] == area
+               ? index
+               : -1;
+  }
   COwnerArea* AreaAt(std::uint32_t index) const { return m_Pointers[index]; }
   SArea const& At(std::uint32_t index) const { return m_Areas[index]; }
   SArea const* Areas() const { return m_Areas.data(); }
