@@ -57,26 +57,32 @@ CAreaGraph::SMarks* CAreaGraph::StartSearch()
 bool CAreaGraph::Build()
 {
   m_Pointers = COwnerArea::GetAllAreas();
-  m_Areas.clear();
-  m_Areas.reserve(m_Pointers.size());
-  m_Neighbours.clear();
-  for (std::size_t i = 0; i < m_Pointers.size(); ++i)
-    m_Pointers[i]->AccessGraphIndex() = static_cast<int>(i);
-  for (COwnerArea const* area : m_Pointers)
+  std::size_t const count = m_Pointers.size();
+  std::size_t borders = 0;
+  for (std::size_t i = 0; i < count; ++i)
   {
+    m_Pointers[i]->AccessGraphIndex() = static_cast<int>(i);
+    borders += m_Pointers[i]->GetNeighbours().size();
+  }
+  m_Areas.resize(count);
+  m_Neighbours.resize(borders);
+  COwnerArea* const* const pointers = m_Pointers.data();
+  std::uint32_t* next = m_Neighbours.data();
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    COwnerArea const* area = pointers[i];
     CProvince const* first = area->GetProvinces().IsEmpty() ? nullptr : area->GetProvinces().GetHeadData();
-    SArea entry{first, static_cast<std::uint32_t>(m_Neighbours.size()), 0, first != nullptr && first->IsLand()};
+    std::uint32_t const begin = static_cast<std::uint32_t>(next - m_Neighbours.data());
     for (SNeighbourArea const& neighbour : area->GetNeighbours())
     {
-      int const index = IndexOf(neighbour.pArea);
-      if (index < 0)
+      int const index = neighbour.pArea->AccessGraphIndex();
+      if (index < 0 || static_cast<std::size_t>(index) >= count || pointers[index] != neighbour.pArea)
         return false;
-      m_Neighbours.push_back(static_cast<std::uint32_t>(index));
+      *next++ = static_cast<std::uint32_t>(index);
     }
-    entry.count = static_cast<std::uint32_t>(m_Neighbours.size() - entry.begin);
-    m_Areas.push_back(entry);
+    m_Areas[i] = SArea{first, begin, static_cast<std::uint32_t>(next - m_Neighbours.data()) - begin, first != nullptr && first->IsLand()};
   }
-  m_Marks.assign(m_Areas.size(), SMarks{0, 0});
+  m_Marks.assign(count, SMarks{0, 0});
   m_nSearch = 0;
   return true;
 }

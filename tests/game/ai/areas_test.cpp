@@ -214,6 +214,14 @@ TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvinces
          AreaOf(3)->ModifyNeighbourCount(AreaOf(5), -1);
          AreaOf(5)->ModifyNeighbourCount(AreaOf(3), -1);
        }},
+      // AAA enters BBB's sea for 1, its land for 2: the first province's land flag tells them apart.
+      {"BBB's sea 7 heads CCC's area, put there by hand", [&] {
+         m_World.Province(7)->SetOwner(CAIWorld::Tag("BBB"), date, false);
+         m_World.Province(7)->SetController(CAIWorld::Tag("BBB"), date, false);
+         COwnerArea* area = AreaOf(3);
+         area->AddProvince(m_World.Province(7));
+         area->RemoveProvince(m_World.Province(3));
+       }},
   };
   auto const chain = [](CList<COwnerArea*> const& path, bool reached) {
     std::string text = reached ? "" : "none";
