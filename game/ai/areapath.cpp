@@ -20,7 +20,6 @@
 
 namespace
 {
-
 // The area sets' lanes of a search: the areas settled and the targets.
 constexpr int SETTLED_LANE = 0;
 constexpr int WANTED_LANE = 1;
