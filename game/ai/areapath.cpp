@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/ai/areapath.h"
+#include "game/ai/areagraph.h"
 #include "game/ai/areatable.h"
 #include "game/country/country.h"
 #include "game/map/dynamicheap.h"
@@ -19,13 +20,6 @@
 
 namespace
 {
-struct CNode
-{
-  COwnerArea* area;
-  float cost;
-  int parent;  // the node index; -1 for a neighbour of the start
-};
-
 // The area sets' lanes of a search: the areas settled and the targets.
 constexpr int SETTLED_LANE = 0;
 constexpr int WANTED_LANE = 1;
@@ -56,7 +50,11 @@ float CAccessAreaCostCallback::Cost(COwnerArea& area)
 
 float CMilAccessAreaCostCallback::Cost(COwnerArea& area)
 {
-  CProvince* first = FirstProvince(area);
+  return CostOfHead(FirstProvince(area));
+}
+
+float CMilAccessAreaCostCallback::CostOfHead(CProvince const* first)
+{
   CCountry* country = m_Country.GetCountry();
   if (first == nullptr || country == nullptr || !first->GetOwner().IsCountry())
     return -1.0f;
@@ -77,9 +75,9 @@ bool IsPlaceholder(CCountryTag const& tag)
   return letters[0] == 'X' && letters[1] == 'X' && letters[2] == 'X' && letters[3] == '\0';
 }
 
-unsigned FlagsOf(COwnerArea const& area, CProvince const& first)
+unsigned FlagsOf(CProvince const& first, bool land)
 {
-  return (IsPlaceholder(first.GetOwner()) ? 4u : 0u) | (IsLandHead(area, first) ? 2u : 0u) | (first.IsInEmpire() ? 1u : 0u);
+  return (IsPlaceholder(first.GetOwner()) ? 4u : 0u) | (land ? 2u : 0u) | (first.IsInEmpire() ? 1u : 0u);
 }
 } // namespace
 
@@ -90,36 +88,41 @@ float CSteadyMilAccessAreaCostCallback::Cost(COwnerArea& area)
 
 inline float CSteadyMilAccessAreaCostCallback::ReadCost(COwnerArea& area)
 {
-  // Most areas are held by their owner, whose combination is known after its first area.
   CProvince const* first = FirstProvince(area);
-  if (first == nullptr)
-    return m_Rule.Cost(area);
-  int const owner = first->GetOwner().GetIndex();
-  if (owner == first->GetController().GetIndex() && owner >= 0)
-    if (std::size_t const slot = 8 * static_cast<std::size_t>(owner) + FlagsOf(area, *first); slot < m_ByOwner.size())
-      if (float const known = m_ByOwner[slot]; !std::isnan(known))
-        return known;
-  return CostOfNewCombination(area, *first);
+  return ReadCost(first, first != nullptr && IsLandHead(area, *first));
 }
 
-float CSteadyMilAccessAreaCostCallback::CostOfNewCombination(COwnerArea& area, CProvince const& first)
+inline float CSteadyMilAccessAreaCostCallback::ReadCost(CProvince const* first, bool land)
+{
+  // Most areas are held by their owner, whose combination is known after its first area.
+  if (first == nullptr)
+    return m_Rule.CostOfHead(nullptr);
+  int const owner = first->GetOwner().GetIndex();
+  if (owner == first->GetController().GetIndex() && owner >= 0)
+    if (std::size_t const slot = 8 * static_cast<std::size_t>(owner) + FlagsOf(*first, land); slot < m_ByOwner.size())
+      if (float const known = m_ByOwner[slot]; !std::isnan(known))
+        return known;
+  return CostOfNewCombination(*first, land);
+}
+
+float CSteadyMilAccessAreaCostCallback::CostOfNewCombination(CProvince const& first, bool land)
 {
   int const owner = first.GetOwner().GetIndex();
   int const controller = first.GetController().GetIndex();
-  unsigned const flags = FlagsOf(area, first);
+  unsigned const flags = FlagsOf(first, land);
   if (owner == controller && controller >= 0)
   {
     std::size_t const slot = 8 * static_cast<std::size_t>(controller) + flags;
     if (slot >= m_ByOwner.size())
       m_ByOwner.resize(std::max(slot + 8, 2 * m_ByOwner.size()), std::numeric_limits<float>::quiet_NaN());
-    return m_ByOwner[slot] = m_Rule.Cost(area);
+    return m_ByOwner[slot] = m_Rule.CostOfHead(&first);
   }
   std::uint64_t const key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner)) << 32 |
                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(controller)) << 3 | flags;
   SKnown& known = FindKnown(key);
   if (!known.used)
   {
-    known = SKnown{key, m_Rule.Cost(area), true};
+    known = SKnown{key, m_Rule.CostOfHead(&first), true};
     ++m_nKnown;
   }
   return known.cost;
@@ -165,39 +168,118 @@ bool COwnerArea::FindBestPath(COwnerArea& from, COwnerArea& to, CAreaCostCallbac
 
 namespace
 {
-// The steady rule read inline.
-struct SSteadyCost
+// The areas of a search as the owner areas themselves, under any rule: the marks are the
+// areas' own (two area sets), so every area touched is read where it lies.
+struct SAreaWalk
 {
-  CSteadyMilAccessAreaCostCallback& rule;
-  float Cost(COwnerArea& area) { return rule.ReadCost(area); }
+  using Node = COwnerArea*;
+  CAreaCostCallback& rule;
+  CAreaSet settled{SETTLED_LANE};
+  CAreaSet wanted{WANTED_LANE};
+  SAreaSearchRoom<Node> room;
+
+  explicit SAreaWalk(CAreaCostCallback& cost) : rule(cost) {}
+  SAreaSearchRoom<Node>& Room() { return room; }
+  static COwnerArea* AreaOf(Node node) { return node; }
+  static Node NodeOf(COwnerArea* area) { return area; }
+  template <class Visit>
+  static void ForEachNeighbour(Node node, Visit visit)
+  {
+    for (SNeighbourArea const& neighbour : node->GetNeighbours())
+      visit(neighbour.pArea);
+  }
+  static std::size_t CountNeighbours(Node node) { return node->GetNeighbours().size(); }
+  bool Settle(Node node) { return settled.Insert(node); }
+  void Want(Node node) { wanted.Insert(node); }
+  bool IsWanted(Node node) const { return wanted.Contains(node); }
+  float Cost(Node node) { return rule.Cost(*node); }
+  // The rule reads the head of the area's province list.
+  static void FetchHead(Node node)
+  {
+    if (auto const head = node->GetProvinces().GetHead(); head.IsValid())
+      __builtin_prefetch(&head.GetData());
+  }
+  // Its neighbour list is read once it is popped.
+  static void FetchNeighbours(Node node) { __builtin_prefetch(node->GetNeighbours().data()); }
+  // The areas the next node offers: each area's marks and the head of its province list.
+  static void ReadAhead(Node next)
+  {
+    for (SNeighbourArea const& neighbour : next->GetNeighbours())
+    {
+      COwnerArea const* area = neighbour.pArea;
+      __builtin_prefetch(&area->AccessTableMark(SETTLED_LANE));
+      __builtin_prefetch(&area->GetProvinces());
+    }
+  }
 };
 
-// The areas the next node offers, asked of the memory while this node's are read: each area's
-// marks and the head of its province list.
-void ReadAhead(COwnerArea const& next)
+// The areas of a search as indices into the kept copy of the layout, under the steady rule:
+// the areas' records, neighbours and marks lie side by side, and only the first provinces are
+// read where they lie.
+struct SGraphWalk
 {
-  for (SNeighbourArea const& neighbour : next.GetNeighbours())
+  using Node = std::uint32_t;
+  CSteadyMilAccessAreaCostCallback& rule;
+  CAreaGraph& graph;
+  // The copy's arrays, held here so that the loop keeps them in registers.
+  CAreaGraph::SArea const* const areas = graph.Areas();
+  std::uint32_t const* const neighbours = graph.Neighbours();
+  CAreaGraph::SMarks* const marks = graph.StartSearch();
+  std::uint32_t const search = graph.GetSearch();
+
+  SGraphWalk(CSteadyMilAccessAreaCostCallback& steady, CAreaGraph& taken) : rule(steady), graph(taken) {}
+  SGraphWalk(SGraphWalk const&) = delete;
+  SGraphWalk& operator=(SGraphWalk const&) = delete;
+  ~SGraphWalk() { graph.Release(); }
+
+  SAreaSearchRoom<Node>& Room() { return graph.Room(); }
+  COwnerArea* AreaOf(Node node) const { return graph.AreaAt(node); }
+  Node NodeOf(COwnerArea* area) const { return static_cast<Node>(graph.IndexOf(area)); }
+  template <class Visit>
+  void ForEachNeighbour(Node node, Visit visit) const
   {
-    COwnerArea const* area = neighbour.pArea;
-    __builtin_prefetch(&area->AccessTableMark(SETTLED_LANE));
-    __builtin_prefetch(&area->GetProvinces());
+    CAreaGraph::SArea const& area = areas[node];
+    std::uint32_t const* const first = neighbours + area.begin;
+    for (std::uint32_t i = 0, count = area.count; i < count; ++i)
+      visit(first[i]);
   }
-}
+  std::size_t CountNeighbours(Node node) const { return areas[node].count; }
+  bool Settle(Node node)
+  {
+    if (marks[node].settled == search)
+      return false;
+    marks[node].settled = search;
+    return true;
+  }
+  void Want(Node node) { marks[node].wanted = search; }
+  bool IsWanted(Node node) const { return marks[node].wanted == search; }
+  float Cost(Node node) { return rule.ReadCost(areas[node].first, areas[node].land != 0); }
+  void FetchHead(Node node) const
+  {
+    if (CProvince const* first = areas[node].first)
+      __builtin_prefetch(first);
+  }
+  static void FetchNeighbours(Node) {}
+  static void ReadAhead(Node) {}
+};
 
 // The targets of one search and the chains found for them. Meeting a target is rare (once for
 // each), so its bookkeeping lies out of line, leaving the search's loop its registers.
+template <class Walk>
 struct STargetChains
 {
+  Walk const& walk;
   std::vector<COwnerArea*> const& targets;
   std::vector<CList<COwnerArea*>>& paths;
   std::vector<bool>& found;
-  std::vector<CNode> const& nodes;
+  std::vector<SAreaSearchNode<typename Walk::Node>> const& nodes;
   std::size_t remaining = 0;
 
   // The path to a target is fixed by its first offer: its parent chain then. Every index
   // naming the target takes it.
-  [[gnu::noinline]] void Reach(COwnerArea* area, int parent)
+  [[gnu::noinline]] void Reach(typename Walk::Node node, int parent)
   {
+    COwnerArea* const area = walk.AreaOf(node);
     for (std::size_t i = 0; i < targets.size(); ++i)
     {
       if (targets[i] != area || found[i])
@@ -205,94 +287,105 @@ struct STargetChains
       CList<COwnerArea*>& path = paths[i];
       path.Insert(area);
       for (int step = parent; step >= 0; step = nodes[static_cast<std::size_t>(step)].parent)
-        path.Insert(nodes[static_cast<std::size_t>(step)].area);
+        path.Insert(walk.AreaOf(nodes[static_cast<std::size_t>(step)].area));
       found[i] = true;
       --remaining;
     }
   }
 };
 
-// The search under any rule; the steady rule's own type lets its cost be read inline.
-template <class Rule>
-void SearchAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, Rule& cost,
+// The search over either view of the areas; the targets must be areas the walk holds.
+template <class Walk>
+void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> const& targets,
                      std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
 {
+  using Node = typename Walk::Node;
   paths.assign(targets.size(), CList<COwnerArea*>());
   found.assign(targets.size(), false);
-  // Settled areas (their first offer taken), and the targets still unreached.
-  CAreaSet settled(SETTLED_LANE);
-  CAreaSet wanted(WANTED_LANE);
-  std::vector<CNode> nodes;
-  STargetChains chains{targets, paths, found, nodes};
+  SAreaSearchRoom<Node>& room = walk.Room();
+  std::vector<SAreaSearchNode<Node>>& nodes = room.nodes;
+  nodes.clear();
+  STargetChains<Walk> chains{walk, targets, paths, found, nodes};
   for (std::size_t i = 0; i < targets.size(); ++i)
-    if (targets[i] == &from)
+    if (targets[i] == &start)
       found[i] = true;
     else
     {
-      wanted.Insert(targets[i]);
+      walk.Want(walk.NodeOf(targets[i]));
       ++chains.remaining;
     }
   if (chains.remaining == 0)
     return;
   // Most searches of the foreign minister meet most of the world's areas.
   nodes.reserve(2048);
-  CKeyedHeap<float, int> heap;
+  CKeyedHeap<float, int>& heap = room.heap;
+  heap.Erase();
   // The areas a node offers first, in their order.
-  std::vector<COwnerArea*> fresh(64);
-  settled.Insert(&from);
-  for (SNeighbourArea const& neighbour : from.GetNeighbours())
-  {
-    float const c = cost.Cost(*neighbour.pArea);
-    if (!(c >= 0.0f) || !settled.Insert(neighbour.pArea))
-      continue;
-    nodes.push_back(CNode{neighbour.pArea, c, -1});
-    heap.Push(c, static_cast<int>(nodes.size() - 1));
-    if (wanted.Contains(neighbour.pArea))
-      chains.Reach(neighbour.pArea, -1);
-  }
+  std::vector<Node>& fresh = room.fresh;
+  if (fresh.size() < 64)
+    fresh.resize(64);
+  // The nodes so far: the index of the next one.
+  int pushed = 0;
+  Node const from = walk.NodeOf(&start);
+  walk.Settle(from);
+  walk.ForEachNeighbour(from, [&](Node neighbour) {
+    float const c = walk.Cost(neighbour);
+    if (!(c >= 0.0f) || !walk.Settle(neighbour))
+      return;
+    nodes.push_back(SAreaSearchNode<Node>{neighbour, c, -1});
+    heap.Push(c, pushed++);
+    if (walk.IsWanted(neighbour))
+      chains.Reach(neighbour, -1);
+  });
   int index = 0;
   while (chains.remaining > 0)
   {
     if (!heap.Pop(index))
       return;
-    CNode const node = nodes[static_cast<std::size_t>(index)];
+    SAreaSearchNode<Node> const node = nodes[static_cast<std::size_t>(index)];
     // The search waits on memory, not on its arithmetic. The next node (the heap's top, unless
     // a cheaper offer comes first) has its areas asked for now; this node's were asked for a
     // pop ago, so they are settled now, and the heads of the province lists of those new to
     // the search, which the rule reads, asked for.
     if (!heap.IsEmpty())
-      ReadAhead(*nodes[static_cast<std::size_t>(heap.Top())].area);
+      walk.ReadAhead(nodes[static_cast<std::size_t>(heap.Top())].area);
     // Offered again, a closed area would be reached already and still closed: it is settled
     // at its first offer, its cost not asked again. Nothing below reads the settled marks, so
     // settling every neighbour before the first new one is weighed leaves the same areas
     // offered in the same order as settling each in turn.
-    std::vector<SNeighbourArea> const& neighbours = node.area->GetNeighbours();
-    if (fresh.size() < neighbours.size())
-      fresh.resize(2 * neighbours.size());
+    if (std::size_t const count = walk.CountNeighbours(node.area); fresh.size() < count)
+      fresh.resize(2 * count);
     std::size_t offered = 0;
-    for (SNeighbourArea const& neighbour : neighbours)
-      if (settled.Insert(neighbour.pArea))
+    walk.ForEachNeighbour(node.area, [&](Node neighbour) {
+      if (walk.Settle(neighbour))
       {
-        fresh[offered++] = neighbour.pArea;
-        if (auto const head = neighbour.pArea->GetProvinces().GetHead(); head.IsValid())
-          __builtin_prefetch(&head.GetData());
+        fresh[offered++] = neighbour;
+        walk.FetchHead(neighbour);
       }
+    });
     for (std::size_t i = 0; i < offered; ++i)
     {
-      COwnerArea* const area = fresh[i];
+      Node const area = fresh[i];
       // A goal is entered from a second area whatever its cost; as a step towards another
       // goal it stays closed when the rule closes it.
-      if (wanted.Contains(area))
+      if (walk.IsWanted(area))
         chains.Reach(area, index);
-      float const c = cost.Cost(*area);
+      float const c = walk.Cost(area);
       if (!(c >= 0.0f))
         continue;
-      nodes.push_back(CNode{area, node.cost + c, index});
-      heap.Push(node.cost + c, static_cast<int>(nodes.size() - 1));
-      // Its neighbour list is read once it is popped.
-      __builtin_prefetch(area->GetNeighbours().data());
+      nodes.push_back(SAreaSearchNode<Node>{area, node.cost + c, index});
+      heap.Push(node.cost + c, pushed++);
+      walk.FetchNeighbours(area);
     }
   }
+}
+
+// Whether the copy holds the start and every target.
+bool HoldsAll(CAreaGraph const& graph, COwnerArea const& from, std::vector<COwnerArea*> const& targets)
+{
+  if (graph.IndexOf(&from) < 0)
+    return false;
+  return std::all_of(targets.begin(), targets.end(), [&graph](COwnerArea const* area) { return graph.IndexOf(area) >= 0; });
 }
 } // namespace
 
@@ -300,10 +393,16 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
                        std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
 {
   if (auto* steady = dynamic_cast<CSteadyMilAccessAreaCostCallback*>(&cost))
-  {
-    SSteadyCost inlined{*steady};
-    SearchAreaPaths(from, targets, inlined, paths, found);
-  }
-  else
-    SearchAreaPaths(from, targets, cost, paths, found);
+    if (CAreaGraph* graph = CAreaGraph::Take())
+    {
+      if (HoldsAll(*graph, from, targets))
+      {
+        SGraphWalk walk(*steady, *graph);
+        SearchAreaPaths(walk, from, targets, paths, found);
+        return;
+      }
+      graph->Release();
+    }
+  SAreaWalk walk(cost);
+  SearchAreaPaths(walk, from, targets, paths, found);
 }

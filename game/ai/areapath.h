@@ -36,6 +36,8 @@ class CMilAccessAreaCostCallback : public CAreaCostCallback
 public:
   explicit CMilAccessAreaCostCallback(CCountryTag const& country) : m_Country(country) {}
   float Cost(COwnerArea& area) override;
+  // The same for an area headed by that province (null: an empty area).
+  float CostOfHead(CProvince const* first);
 
 private:
   CCountryTag m_Country;
@@ -50,8 +52,10 @@ class CSteadyMilAccessAreaCostCallback final : public CAreaCostCallback
 public:
   explicit CSteadyMilAccessAreaCostCallback(CCountryTag const& country);
   float Cost(COwnerArea& area) override;
-  // The same answer, read inline by the searches of areapath.cpp (defined there only).
+  // The same answer, read inline by the searches of areapath.cpp (defined there only): of the
+  // area, or of an area headed by `first` whose land flag is known.
   float ReadCost(COwnerArea& area);
+  float ReadCost(CProvince const* first, bool land);
 
 private:
   // A combination of what the rule reads, and its cost; an open block by the key's hash.
@@ -63,7 +67,7 @@ private:
   };
 
   // A combination met the first time: asked of the rule and kept.
-  [[gnu::noinline]] float CostOfNewCombination(COwnerArea& area, CProvince const& first);
+  [[gnu::noinline]] float CostOfNewCombination(CProvince const& first, bool land);
   // The slot of the key: its own, or the free one it takes (used still false).
   SKnown& FindKnown(std::uint64_t key);
 

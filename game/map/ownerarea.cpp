@@ -63,6 +63,7 @@ COwnerArea* COwnerArea::Create(CCountry* owner)
   Areas().push_back(std::make_unique<COwnerArea>());
   COwnerArea* area = Areas().back().get();
   area->m_nSerial = ++s_nSerials;
+  NoteLayoutChange();
   area->m_pListedBy = owner;
   if (owner != nullptr)
     owner->AddOwnerArea(area);
@@ -75,6 +76,7 @@ void COwnerArea::Destroy(COwnerArea* area)
   // countries under their tags while the provinces move one by one.
   if (area->m_pListedBy != nullptr)
     area->m_pListedBy->RemoveOwnerArea(area);
+  NoteLayoutChange();
   if (area->m_pAlliedArea != nullptr)
     area->m_pAlliedArea->RemoveLandArea(area);
   for (CProvince* province : area->m_Provinces)
@@ -135,6 +137,9 @@ void COwnerArea::CleanupAllOwnerAreas()
   }
   // The areas of a world already gone point at its provinces: they are dropped unread.
   Areas().clear();
+  NoteLayoutChange();
+  if (s_pCleanupListener != nullptr)
+    s_pCleanupListener();
   CControllerChanges::StartRound();
   CAlliedArea::ForgetProvinceLists();
 }
@@ -331,6 +336,7 @@ void COwnerArea::Join(COwnerArea& other)
     third->ModifyNeighbourCount(&other, -theirs);
   }
   other.m_Neighbours.clear();
+  NoteLayoutChange();
   std::erase_if(m_Neighbours, [&other](SNeighbourArea const& entry) { return entry.pArea == &other; });
 }
 
@@ -366,6 +372,8 @@ bool COwnerArea::RemoveProvince(CProvince* province)
 
 void COwnerArea::AppendMember(CProvince* province)
 {
+  if (m_Provinces.IsEmpty())
+    NoteLayoutChange();
   m_Provinces.Append(province);
   m_ProvinceArray.push_back(province);
   CAlliedArea::ForgetProvinceLists();
@@ -374,6 +382,8 @@ void COwnerArea::AppendMember(CProvince* province)
 void COwnerArea::RemoveMember(CProvince* province)
 {
   // As the list's Remove: the first entry of the province goes.
+  if (!m_Provinces.IsEmpty() && m_Provinces.GetHeadData() == province)
+    NoteLayoutChange();
   m_Provinces.Remove(province);
   if (auto const found = std::find(m_ProvinceArray.begin(), m_ProvinceArray.end(), province); found != m_ProvinceArray.end())
     m_ProvinceArray.erase(found);
@@ -384,6 +394,7 @@ void COwnerArea::ClearMembers()
 {
   m_Provinces.RemoveAll();
   m_ProvinceArray.clear();
+  NoteLayoutChange();
   CAlliedArea::ForgetProvinceLists();
 }
 
@@ -405,18 +416,21 @@ int COwnerArea::ModifyNeighbourCount(COwnerArea* area, int delta)
     if (delta < 1)
       return 0;
     m_Neighbours.push_back({area, delta});
+    NoteLayoutChange();
     return delta;
   }
   found->nBorders += delta;
   if (found->nBorders > 0)
     return found->nBorders;
   m_Neighbours.erase(found);
+  NoteLayoutChange();
   return 0;
 }
 
 void COwnerArea::BuildNeighbourList()
 {
   m_Neighbours.clear();
+  NoteLayoutChange();
   for (CProvince const* province : m_Provinces)
     ForEachNeighbour(province, [&](CProvince* neighbour) { ModifyNeighbourCount(neighbour->GetOwnerArea(), 1); });
 }

@@ -131,6 +131,15 @@ public:
   // Whether the area with that serial still lives at that address; nothing is read through it.
   static bool IsLive(COwnerArea const* area, unsigned long long serial);
 
+  // A number that moves whenever an area comes or goes, another province heads an area, or an
+  // area's neighbour list gains, loses or reorders an entry: what a copy of the areas' layout
+  // kept elsewhere (game/ai/areagraph.h) reads. Never saved nor in the state digest.
+  static unsigned long long GetLayoutSerial() { return s_nLayoutSerial; }
+  // Called when every area goes (CleanupAllOwnerAreas), so that such a copy lets go of it.
+  static void SetCleanupListener(void (*listener)()) { s_pCleanupListener = listener; }
+  // The area's place in that copy, written by the copy only; -1 until placed.
+  int& AccessGraphIndex() const { return m_nGraphIndex; }
+
   // The area tables' mark of the area in one of two lanes (one table a lane at a time): a
   // working value of the hosting machine, never saved nor in the state digest.
   static constexpr int TABLE_LANES = 2;
@@ -155,6 +164,7 @@ private:
   void AppendMember(CProvince* province);
   void RemoveMember(CProvince* province);
   void ClearMembers();
+  static void NoteLayoutChange() { ++s_nLayoutSerial; }
 
   CList<CProvince*> m_Provinces;  // not owned
   std::vector<CProvince*> m_ProvinceArray;  // m_Provinces, in its order
@@ -169,4 +179,8 @@ private:
   unsigned long long m_nSerial = 0;
   mutable SAreaTableMark m_TableMarks[TABLE_LANES];
   mutable SAreaLandMemo m_LandMemo;
+  mutable int m_nGraphIndex = -1;
+
+  inline static unsigned long long s_nLayoutSerial = 0;
+  inline static void (*s_pCleanupListener)() = nullptr;
 };

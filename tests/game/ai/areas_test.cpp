@@ -1,15 +1,17 @@
 // Area paths on the sample map under both cost rules, the rules themselves and their memo of one
-// tick, the search for many targets, the area table, the allied areas after captures, splits
+// tick, the search for many targets, the kept copy of the areas' layout, the area table, the allied areas after captures, splits
 // and a load, and the opponents of a game gone after it is cleared.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/ai/areagraph.h"
 #include "game/ai/areapath.h"
 #include "game/ai/areatable.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -159,6 +161,125 @@ TEST_F(Areas, TheSteadyRuleAnswersAsTheRuleAndTheSearchFindsEachTargetsChain)
     EXPECT_EQ(paths[i].GetSize(), alone.GetSize()) << i;
     for (auto a = paths[i].GetHead(), b = alone.GetHead(); a.IsValid() && b.IsValid(); ++a, ++b)
       EXPECT_EQ(*a, *b) << i;
+  }
+}
+
+TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvincesChange)
+{
+  // Every country's steady search from every area to every area (the start and a repeat among
+  // them) against the plain search over the areas themselves, after each change: the kept
+  // layout must follow areas made, merged, split and gone, a new head of an area and a game
+  // cleared, while the owner and the empire, which change no area, are read live.
+  CQRVDate const date = CAIWorld::State().GetDate();
+  auto const control = [&](int id, char const* letters) { m_World.Province(id)->SetController(CAIWorld::Tag(letters), date, true); };
+  struct SStep
+  {
+    char const* what;
+    std::function<void()> change;
+  };
+  std::vector<SStep> const steps{
+      {"the areas built", [&] {
+         m_World.Hold("ABACDE");
+         COwnerArea::InitAllOwnerAreas();
+         CAIWorld::StartWar("AAA", "EEE");
+       }},
+      {"BBB takes 1, joining its areas", [&] { control(1, "BBB"); }},
+      {"AAA takes 2, BBB's area shrinks", [&] { control(2, "AAA"); }},
+      {"AAA takes 6, then 5", [&] {
+         control(6, "AAA");
+         control(5, "AAA");
+       }},
+      {"5 owned by nobody, still held by AAA", [&] { m_World.Province(5)->SetOwner(CCountryTag(), date, false); }},
+      {"6 joins the empire", [&] { m_World.Province(6)->AddToEmpire(false); }},
+      {"EEE takes 2, the head of AAA's area", [&] { control(2, "EEE"); }},
+      {"BBB takes 6 from the middle: AAA's area splits", [&] { control(6, "BBB"); }},
+      {"DDD takes 4 and 1", [&] {
+         control(4, "DDD");
+         control(1, "DDD");
+       }},
+      {"the game cleared and held anew", [&] {
+         CAIWorld::State().Clear();
+         m_World.Hold("AACABB");
+         COwnerArea::InitAllOwnerAreas();
+       }},
+      {"2 owned by nobody, still held by AAA", [&] { m_World.Province(2)->SetOwner(CCountryTag(), date, false); }},
+      // AAA's 1 - 2 - 4 still borders BBB's 5 - 6 through 4 - 5: no border comes or goes.
+      {"BBB takes 1, the head of AAA's area, and nothing else changes", [&] { control(1, "BBB"); }},
+      // Borders alone, as a mod's adjacency may add them.
+      {"CCC's 3 borders BBB's area", [&] {
+         AreaOf(3)->ModifyNeighbourCount(AreaOf(5), 1);
+         AreaOf(5)->ModifyNeighbourCount(AreaOf(3), 1);
+       }},
+      {"that border gone again", [&] {
+         AreaOf(3)->ModifyNeighbourCount(AreaOf(5), -1);
+         AreaOf(5)->ModifyNeighbourCount(AreaOf(3), -1);
+       }},
+      // AAA enters BBB's sea for 1, its land for 2: the first province's land flag tells them apart.
+      {"BBB's sea 7 heads CCC's area, put there by hand", [&] {
+         m_World.Province(7)->SetOwner(CAIWorld::Tag("BBB"), date, false);
+         m_World.Province(7)->SetController(CAIWorld::Tag("BBB"), date, false);
+         COwnerArea* area = AreaOf(3);
+         area->AddProvince(m_World.Province(7));
+         area->RemoveProvince(m_World.Province(3));
+       }},
+  };
+  auto const chain = [](CList<COwnerArea*> const& path, bool reached) {
+    std::string text = reached ? "" : "none";
+    for (COwnerArea const* area : path)
+      text += " " + std::to_string(area->GetProvinces().GetHeadData()->GetID());
+    return text;
+  };
+  for (SStep const& step : steps)
+  {
+    step.change();
+    std::vector<COwnerArea*> targets = COwnerArea::GetAllAreas();
+    ASSERT_FALSE(targets.empty()) << step.what;
+    // The copy itself: each area's first province, land flag and neighbours in their order.
+    CAreaGraph* graph = CAreaGraph::Take();
+    ASSERT_NE(graph, nullptr) << step.what;
+    for (COwnerArea const* area : targets)
+    {
+      int const index = graph->IndexOf(area);
+      ASSERT_GE(index, 0) << step.what;
+      CAreaGraph::SArea const& kept = graph->At(static_cast<std::uint32_t>(index));
+      CProvince const* first = area->GetProvinces().GetHeadData();
+      EXPECT_EQ(kept.first, first) << step.what << ": area of " << first->GetID();
+      EXPECT_EQ(kept.land != 0, first->IsLand()) << step.what;
+      std::vector<COwnerArea*> neighbours;
+      for (std::uint32_t i = 0; i < kept.count; ++i)
+        neighbours.push_back(graph->AreaAt(graph->Neighbours()[kept.begin + i]));
+      std::vector<COwnerArea*> listed;
+      for (SNeighbourArea const& neighbour : area->GetNeighbours())
+        listed.push_back(neighbour.pArea);
+      EXPECT_EQ(neighbours, listed) << step.what << ": area of " << first->GetID();
+    }
+    graph->Release();
+    targets.push_back(targets.front());
+    for (char const* letters : {"AAA", "BBB", "CCC", "DDD", "EEE"})
+    {
+      CMilAccessAreaCostCallback plain(CAIWorld::Tag(letters));
+      CSteadyMilAccessAreaCostCallback steady(CAIWorld::Tag(letters));
+      for (COwnerArea* from : COwnerArea::GetAllAreas())
+      {
+        std::vector<CList<COwnerArea*>> expected, paths;
+        std::vector<bool> reached, found;
+        FindBestAreaPaths(*from, targets, plain, expected, reached);
+        FindBestAreaPaths(*from, targets, steady, paths, found);
+        for (std::size_t i = 0; i < targets.size(); ++i)
+          EXPECT_EQ(chain(paths[i], found[i]), chain(expected[i], reached[i]))
+              << step.what << ": " << letters << " from " << from->GetProvinces().GetHeadData()->GetID() << " to "
+              << targets[i]->GetProvinces().GetHeadData()->GetID();
+        // One target at a time: searches that end with nodes still waiting, before the next.
+        for (COwnerArea* to : targets)
+        {
+          FindBestAreaPaths(*from, {to}, plain, expected, reached);
+          FindBestAreaPaths(*from, {to}, steady, paths, found);
+          EXPECT_EQ(chain(paths[0], found[0]), chain(expected[0], reached[0]))
+              << step.what << ": " << letters << " from " << from->GetProvinces().GetHeadData()->GetID() << " alone to "
+              << to->GetProvinces().GetHeadData()->GetID();
+        }
+      }
+    }
   }
 }
 

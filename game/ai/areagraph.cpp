@@ -1,0 +1,88 @@
+#include "game/ai/areagraph.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "game/map/ownerarea.h"
+#include "game/map/province.h"
+
+namespace
+{
+std::unique_ptr<CAreaGraph>& Kept()
+{
+  static std::unique_ptr<CAreaGraph> graph;
+  return graph;
+}
+} // namespace
+
+CAreaGraph* CAreaGraph::Take()
+{
+  std::unique_ptr<CAreaGraph>& kept = Kept();
+  if (kept == nullptr)
+  {
+    kept = std::make_unique<CAreaGraph>();
+    COwnerArea::SetCleanupListener(&CAreaGraph::Forget);
+  }
+  CAreaGraph& graph = *kept;
+  if (graph.m_bTaken)
+    return nullptr;
+  if (!graph.m_bBuilt || graph.m_nLayout != COwnerArea::GetLayoutSerial())
+  {
+    graph.m_bComplete = graph.Build();
+    graph.m_nLayout = COwnerArea::GetLayoutSerial();
+    graph.m_bBuilt = true;
+  }
+  if (!graph.m_bComplete)
+    return nullptr;
+  graph.m_bTaken = true;
+  return &graph;
+}
+
+void CAreaGraph::Forget()
+{
+  Kept().reset();
+}
+
+CAreaGraph::SMarks* CAreaGraph::StartSearch()
+{
+  // A number never met before in the marks; once they wrap, every mark is cleared.
+  if (++m_nSearch == 0)
+  {
+    std::fill(m_Marks.begin(), m_Marks.end(), SMarks{0, 0});
+    m_nSearch = 1;
+  }
+  return m_Marks.data();
+}
+
+bool CAreaGraph::Build()
+{
+  m_Pointers = COwnerArea::GetAllAreas();
+  std::size_t const count = m_Pointers.size();
+  std::size_t borders = 0;
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    m_Pointers[i]->AccessGraphIndex() = static_cast<int>(i);
+    borders += m_Pointers[i]->GetNeighbours().size();
+  }
+  m_Areas.resize(count);
+  m_Neighbours.resize(borders);
+  COwnerArea* const* const pointers = m_Pointers.data();
+  std::uint32_t* next = m_Neighbours.data();
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    COwnerArea const* area = pointers[i];
+    CProvince const* first = area->GetProvinces().IsEmpty() ? nullptr : area->GetProvinces().GetHeadData();
+    std::uint32_t const begin = static_cast<std::uint32_t>(next - m_Neighbours.data());
+    for (SNeighbourArea const& neighbour : area->GetNeighbours())
+    {
+      int const index = neighbour.pArea->AccessGraphIndex();
+      if (index < 0 || static_cast<std::size_t>(index) >= count || pointers[index] != neighbour.pArea)
+        return false;
+      *next++ = static_cast<std::uint32_t>(index);
+    }
+    m_Areas[i] = SArea{first, begin, static_cast<std::uint32_t>(next - m_Neighbours.data()) - begin, first != nullptr && first->IsLand()};
+  }
+  m_Marks.assign(count, SMarks{0, 0});
+  m_nSearch = 0;
+  return true;
+}
