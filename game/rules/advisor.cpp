@@ -20,6 +20,7 @@
 #include "game/state/gamestate.h"
 
 int CAdvisor::_nHistoricalAdvisorIndex = 1;
+uint64_t CAdvisor::_nHireFactEdits = 0;
 
 namespace
 {
@@ -98,10 +99,23 @@ bool CAdvisor::AvailableOn(CCountryTag const& country, long long today) const
 
 bool CAdvisor::AvailableIn(CGameState const& state, CCountryTag const& country, long long today) const
 {
-  if (!IsExclusiveOn(today))
+  return ServesIn(state, country, today, m_nDateDay + EXCLUSIVE_DAYS, m_nLocation);
+}
+
+bool CAdvisor::ServesIn(CGameState const& state, CCountryTag const& country, long long today, int64_t exclusiveUntil,
+                        int32_t location)
+{
+  if (today >= exclusiveUntil)
     return true;
-  CProvince const* home = state.GetProvince(m_nLocation);
+  CProvince const* home = state.GetProvince(location);
   return home != nullptr && home->GetOwner().GetIndex() == country.GetIndex();
+}
+
+CAdvisor::SHireEntry CAdvisor::HireEntryOf(CAdvisor* advisor)
+{
+  if (advisor == nullptr)
+    return SHireEntry();
+  return SHireEntry{advisor, advisor->m_nDateDay + EXCLUSIVE_DAYS, advisor->m_nLocation};
 }
 
 CFixedPoint CAdvisor::GetMonthlyCost(CCountryTag const& country) const
@@ -157,12 +171,14 @@ CAdvisor::SHireTerms::Position CAdvisor::SHireTerms::FindHireable(Position from,
     return to;
   if (paid)
   {
-    while (from != to && (*from == nullptr || !(*from)->CanHire(*this)))
+    while (from != to && (from->advisor == nullptr || !from->advisor->CanHire(*this)))
       ++from;
     return from;
   }
-  // Unpaid and funded, CanHire asks only whether the advisor serves us today.
-  while (from != to && (*from == nullptr || !(*from)->AvailableIn(*state, country, today)))
+  // Unpaid and funded, CanHire asks only whether the advisor serves us today: the entry
+  // answers without the advisor.
+  while (from != to &&
+         (from->advisor == nullptr || !ServesIn(*state, country, today, from->exclusiveUntil, from->location)))
     ++from;
   return from;
 }
@@ -266,10 +282,14 @@ void CAdvisor::ReadMember(CReader& reader, int token)
     return;
   }
   case KW_skill: reader.Read(m_nSkill); return;
-  case KW_location: reader.Read(m_nLocation); return;
+  case KW_location:
+    reader.Read(m_nLocation);
+    ++_nHireFactEdits;
+    return;
   case KW_date:
     ReadDateCount(reader, m_nDate);
     m_nDateDay = GetDate().GetJulianDay();
+    ++_nHireFactEdits;
     return;
   case KW_death_date: ReadDateCount(reader, m_nDeathDate); return;
   case KW_id:
