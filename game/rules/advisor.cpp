@@ -99,15 +99,9 @@ bool CAdvisor::AvailableOn(CCountryTag const& country, long long today) const
 
 bool CAdvisor::AvailableIn(CGameState const& state, CCountryTag const& country, long long today) const
 {
-  return ServesIn(state, country, today, m_nDateDay + EXCLUSIVE_DAYS, m_nLocation);
-}
-
-bool CAdvisor::ServesIn(CGameState const& state, CCountryTag const& country, long long today, int64_t exclusiveUntil,
-                        int32_t location)
-{
-  if (today >= exclusiveUntil)
+  if (!IsExclusiveOn(today))
     return true;
-  CProvince const* home = state.GetProvince(location);
+  CProvince const* home = state.GetProvince(m_nLocation);
   return home != nullptr && home->GetOwner().GetIndex() == country.GetIndex();
 }
 
@@ -115,7 +109,14 @@ CAdvisor::SHireEntry CAdvisor::HireEntryOf(CAdvisor* advisor)
 {
   if (advisor == nullptr)
     return SHireEntry();
-  return SHireEntry{advisor, advisor->m_nDateDay + EXCLUSIVE_DAYS, advisor->m_nLocation};
+  return SHireEntry{advisor, advisor->m_nDateDay + EXCLUSIVE_DAYS, advisor->m_nLocation,
+                    HomeOwnerOf(advisor->m_nLocation)};
+}
+
+int32_t CAdvisor::HomeOwnerOf(int32_t location)
+{
+  CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(location);
+  return home != nullptr ? home->GetOwner().GetIndex() : SHireEntry::NO_HOME;
 }
 
 CFixedPoint CAdvisor::GetMonthlyCost(CCountryTag const& country) const
@@ -176,9 +177,9 @@ CAdvisor::SHireTerms::Position CAdvisor::SHireTerms::FindHireable(Position from,
     return from;
   }
   // Unpaid and funded, CanHire asks only whether the advisor serves us today: the entry
-  // answers without the advisor.
-  while (from != to &&
-         (from->advisor == nullptr || !ServesIn(*state, country, today, from->exclusiveUntil, from->location)))
+  // answers without the advisor or its home.
+  int32_t const us = country.GetIndex();
+  while (from != to && today < from->exclusiveUntil && from->homeOwner != us)
     ++from;
   return from;
 }

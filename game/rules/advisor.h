@@ -11,6 +11,7 @@
 // death and its stay in a pool. Several rules depend on the advisors option of the game-play
 // settings: historical mode is the value 1, the other modes 0 and 2.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -91,13 +92,19 @@ public:
   // the advisors themselves lie far apart in memory.
   struct SHireEntry
   {
+    static constexpr int32_t NO_HOME = INT32_MIN;  // no province of that id: no owner index
     CAdvisor* advisor = nullptr;
-    int64_t exclusiveUntil = 0;  // the Julian day from which everybody may hire
+    // The Julian day from which everybody may hire; never for an empty entry, whose owner is
+    // NO_HOME: a walk passes over it without asking for the advisor.
+    int64_t exclusiveUntil = INT64_MAX;
     int32_t location = 0;
+    int32_t homeOwner = NO_HOME;  // the home province's owner index, as last read
     bool operator==(SHireEntry const&) const = default;
   };
-  // The entry of this advisor; a null advisor's entry for null.
+  // The entry of this advisor as things are now; a null advisor's entry for null.
   static SHireEntry HireEntryOf(CAdvisor* advisor);
+  // The owner index of the province of that id in the current state, or NO_HOME.
+  static int32_t HomeOwnerOf(int32_t location);
   // Counts the changes of any advisor's date or home: a kept entry made before a change may be
   // out of date.
   static uint64_t GetHireFactEdits() { return _nHireFactEdits; }
@@ -150,9 +157,6 @@ private:
   bool IsExclusiveOn(long long today) const;
   bool AvailableOn(CCountryTag const& country, long long today) const;
   bool AvailableIn(CGameState const& state, CCountryTag const& country, long long today) const;
-  // AvailableIn over an advisor's entry.
-  static bool ServesIn(CGameState const& state, CCountryTag const& country, long long today, int64_t exclusiveUntil,
-                       int32_t location);
 
   CString m_Name;
   int32_t m_nSkill;

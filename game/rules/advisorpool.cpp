@@ -91,8 +91,13 @@ std::vector<CAdvisor::SHireEntry> const& CAdvisorPool::GetHireEntries()
     m_HireEntries.clear();
     for (CAdvisor* advisor : *this)
       m_HireEntries.push_back(CAdvisor::HireEntryOf(advisor));
-    m_nHireFactEdits = CAdvisor::GetHireFactEdits();
   }
+  else if (m_nOwnerVersion != CProvince::GetOwnerVersion())
+    for (CAdvisor::SHireEntry& entry : m_HireEntries)
+      if (entry.advisor != nullptr)
+        entry.homeOwner = CAdvisor::HomeOwnerOf(entry.location);
+  m_nHireFactEdits = CAdvisor::GetHireFactEdits();
+  m_nOwnerVersion = CProvince::GetOwnerVersion();
   return m_HireEntries;
 }
 

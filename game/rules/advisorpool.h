@@ -44,7 +44,9 @@ public:
   bool Remove(CAdvisor* advisor);
   bool Remove(Iterator position);
   void RemoveAll();
-  // The advisors' hiring entries in list order, remade after an advisor's date or home changed.
+  // The advisors' hiring entries in list order, as CAdvisor::HireEntryOf gives them now: remade
+  // after an advisor's date or home changed, their owners read again after a province's owner
+  // changed.
   std::vector<CAdvisor::SHireEntry> const& GetHireEntries();
 
   void WriteMembers(CWriter& writer) override;
@@ -61,6 +63,7 @@ private:
   // Host-only working data, never saved.
   std::vector<CAdvisor::SHireEntry> m_HireEntries;
   uint64_t m_nHireFactEdits = 0;  // the advisors' edit count the entries were made at
+  int m_nOwnerVersion = 0;        // the provinces' owner version their owners were read at
 };
 
 class CAdvisorManagement : public CPersistent
