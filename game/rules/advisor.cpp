@@ -20,6 +20,7 @@
 #include "game/state/gamestate.h"
 
 int CAdvisor::_nHistoricalAdvisorIndex = 1;
+uint64_t CAdvisor::_nHireFactEdits = 0;
 
 namespace
 {
@@ -104,6 +105,20 @@ bool CAdvisor::AvailableIn(CGameState const& state, CCountryTag const& country, 
   return home != nullptr && home->GetOwner().GetIndex() == country.GetIndex();
 }
 
+CAdvisor::SHireEntry CAdvisor::HireEntryOf(CAdvisor* advisor)
+{
+  if (advisor == nullptr)
+    return SHireEntry();
+  return SHireEntry{advisor, advisor->m_nDateDay + EXCLUSIVE_DAYS, advisor->m_nLocation,
+                    HomeOwnerOf(advisor->m_nLocation)};
+}
+
+int32_t CAdvisor::HomeOwnerOf(int32_t location)
+{
+  CProvince const* home = CCurrentGameState::AccessInstance().GetProvince(location);
+  return home != nullptr ? home->GetOwner().GetIndex() : SHireEntry::NO_HOME;
+}
+
 CFixedPoint CAdvisor::GetMonthlyCost(CCountryTag const& country) const
 {
   CCountry* record = CCurrentGameState::AccessInstance().GetCountry(country);
@@ -157,12 +172,14 @@ CAdvisor::SHireTerms::Position CAdvisor::SHireTerms::FindHireable(Position from,
     return to;
   if (paid)
   {
-    while (from != to && (*from == nullptr || !(*from)->CanHire(*this)))
+    while (from != to && (from->advisor == nullptr || !from->advisor->CanHire(*this)))
       ++from;
     return from;
   }
-  // Unpaid and funded, CanHire asks only whether the advisor serves us today.
-  while (from != to && (*from == nullptr || !(*from)->AvailableIn(*state, country, today)))
+  // Unpaid and funded, CanHire asks only whether the advisor serves us today: the entry
+  // answers without the advisor or its home.
+  int32_t const us = country.GetIndex();
+  while (from != to && today < from->exclusiveUntil && from->homeOwner != us)
     ++from;
   return from;
 }
@@ -266,10 +283,14 @@ void CAdvisor::ReadMember(CReader& reader, int token)
     return;
   }
   case KW_skill: reader.Read(m_nSkill); return;
-  case KW_location: reader.Read(m_nLocation); return;
+  case KW_location:
+    reader.Read(m_nLocation);
+    ++_nHireFactEdits;
+    return;
   case KW_date:
     ReadDateCount(reader, m_nDate);
     m_nDateDay = GetDate().GetJulianDay();
+    ++_nHireFactEdits;
     return;
   case KW_death_date: ReadDateCount(reader, m_nDeathDate); return;
   case KW_id:

@@ -11,6 +11,7 @@
 // death and its stay in a pool. Several rules depend on the advisors option of the game-play
 // settings: historical mode is the value 1, the other modes 0 and 2.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -58,7 +59,11 @@ public:
   // Null sets the null type.
   void SetType(CAdvisorType* type);
   int GetLocation() const { return m_nLocation; }
-  void SetLocation(int id) { m_nLocation = id; }
+  void SetLocation(int id)
+  {
+    m_nLocation = id;
+    ++_nHireFactEdits;
+  }
   // The set as last computed (empty before the first CalculateModifier and after the death).
   CModifier const& GetModifier() const;
   CQRVDate GetDate() const { return CQRVDate(m_nDate); }
@@ -66,6 +71,7 @@ public:
   {
     m_nDate = date.GetCount();
     m_nDateDay = date.GetJulianDay();
+    ++_nHireFactEdits;
   }
   CQRVDate GetDeathDate() const { return CQRVDate(m_nDeathDate); }
   void SetDeathDate(CQRVDate const& date) { m_nDeathDate = date.GetCount(); }
@@ -82,11 +88,31 @@ public:
   CFixedPoint GetPurchaseCost(CCountryTag const& country, CQRVDate const& date) const;
   // Available, and the treasury strictly above the purchase cost today.
   bool CanHire(CCountryTag const& country) const;
+  // What the hiring test reads of an advisor, as a pool keeps it side by side for its walk:
+  // the advisors themselves lie far apart in memory.
+  struct SHireEntry
+  {
+    static constexpr int32_t NO_HOME = INT32_MIN;  // no province of that id: no owner index
+    CAdvisor* advisor = nullptr;
+    // The Julian day from which everybody may hire; never for an empty entry, whose owner is
+    // NO_HOME: a walk passes over it without asking for the advisor.
+    int64_t exclusiveUntil = INT64_MAX;
+    int32_t location = 0;
+    int32_t homeOwner = NO_HOME;  // the home province's owner index, as last read
+    bool operator==(SHireEntry const&) const = default;
+  };
+  // The entry of this advisor as things are now; a null advisor's entry for null.
+  static SHireEntry HireEntryOf(CAdvisor* advisor);
+  // The owner index of the province of that id in the current state, or NO_HOME.
+  static int32_t HomeOwnerOf(int32_t location);
+  // Counts the changes of any advisor's date or home: a kept entry made before a change may be
+  // out of date.
+  static uint64_t GetHireFactEdits() { return _nHireFactEdits; }
   // What CanHire reads of the country and of today, gathered once for a walk over a pool (the
   // state must not change while the terms are in use).
   struct SHireTerms
   {
-    using Position = CList<CAdvisor*>::StdIterator;
+    using Position = SHireEntry const*;
 
     CGameState const* state = nullptr;
     CCountryTag country;
@@ -96,8 +122,8 @@ public:
     bool funded = false;
     long long today = 0;  // the Julian day
     static SHireTerms Of(CCountryTag const& country);
-    // From `from` on, the first advisor (not null) CanHire takes, or `to`: a pool's walk in one
-    // call rather than one call per advisor.
+    // From `from` on, the first entry whose advisor (not null) CanHire takes, or `to`: a pool's
+    // walk in one call rather than one call per advisor.
     Position FindHireable(Position from, Position to) const;
   };
   bool CanHire(SHireTerms const& terms) const;
@@ -145,6 +171,7 @@ private:
   int64_t m_nDateDay;
 
   static int _nHistoricalAdvisorIndex;  // the number the next fresh advisor gets; 1 at start
+  static uint64_t _nHireFactEdits;
 };
 
 class CNullAdvisor : public CAdvisor

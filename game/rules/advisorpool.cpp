@@ -52,6 +52,55 @@ int GroupIndexOf(CAdvisor const* advisor)
 
 // ---- a pool
 
+void CAdvisorPool::Append(CAdvisor* advisor)
+{
+  List::Append(advisor);
+  m_HireEntries.push_back(CAdvisor::HireEntryOf(advisor));
+}
+
+bool CAdvisorPool::Remove(CAdvisor* advisor)
+{
+  return Remove(Find(advisor));
+}
+
+bool CAdvisorPool::Remove(Iterator position)
+{
+  if (!position.IsValid())
+    return false;
+  // The entry at the node's place in the list.
+  size_t index = 0;
+  for (Iterator it = GetHead(); it.IsValid() && !(it == position); ++it)
+    ++index;
+  if (!List::Remove(position))
+    return false;
+  if (index < m_HireEntries.size())
+    m_HireEntries.erase(m_HireEntries.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+void CAdvisorPool::RemoveAll()
+{
+  List::RemoveAll();
+  m_HireEntries.clear();
+}
+
+std::vector<CAdvisor::SHireEntry> const& CAdvisorPool::GetHireEntries()
+{
+  if (m_nHireFactEdits != CAdvisor::GetHireFactEdits())
+  {
+    m_HireEntries.clear();
+    for (CAdvisor* advisor : *this)
+      m_HireEntries.push_back(CAdvisor::HireEntryOf(advisor));
+  }
+  else if (m_nOwnerVersion != CProvince::GetOwnerVersion())
+    for (CAdvisor::SHireEntry& entry : m_HireEntries)
+      if (entry.advisor != nullptr)
+        entry.homeOwner = CAdvisor::HomeOwnerOf(entry.location);
+  m_nHireFactEdits = CAdvisor::GetHireFactEdits();
+  m_nOwnerVersion = CProvince::GetOwnerVersion();
+  return m_HireEntries;
+}
+
 void CAdvisorPool::WriteMembers(CWriter& writer)
 {
   for (CAdvisor* advisor : *this)
@@ -158,7 +207,9 @@ void CAdvisorManagement::MigrateAdvisors()
 {
   if (!EnsurePools())
     return;
-  CList<CAdvisor*> const waiting = *m_Pools[0];
+  std::vector<CAdvisor*> waiting;
+  for (CAdvisor* advisor : *m_Pools[0])
+    waiting.push_back(advisor);
   for (CAdvisor* advisor : waiting)
     if (GroupIndexOf(advisor) != 0)
     {

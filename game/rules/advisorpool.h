@@ -9,6 +9,7 @@
 // The pools are made once the technology groups are read (the first call that needs them);
 // they point to advisors without owning them.
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,9 +25,30 @@ class CAdvisor;
 class CProvince;
 class CTechnologyGroup;
 
-class CAdvisorPool : public CPersistent, public CList<CAdvisor*>
+// The list is changed only through the pool, which keeps the hiring entries in step with it.
+class CAdvisorPool : public CPersistent, private CList<CAdvisor*>
 {
+  using List = CList<CAdvisor*>;
+
 public:
+  using List::begin;
+  using List::Contains;
+  using List::end;
+  using List::GetHead;
+  using List::GetSize;
+  using List::IsEmpty;
+  using Iterator = List::Iterator;
+
+  void Append(CAdvisor* advisor);
+  // The first entry of the advisor.
+  bool Remove(CAdvisor* advisor);
+  bool Remove(Iterator position);
+  void RemoveAll();
+  // The advisors' hiring entries in list order, as CAdvisor::HireEntryOf gives them now: remade
+  // after an advisor's date or home changed, their owners read again after a province's owner
+  // changed.
+  std::vector<CAdvisor::SHireEntry> const& GetHireEntries();
+
   void WriteMembers(CWriter& writer) override;
   // `advisor` ids; other keys are passed over.
   void ReadMember(CReader& reader, int token) override;
@@ -38,6 +60,10 @@ public:
 
 private:
   std::vector<std::pair<CID, CAdvisor*>> m_Saved;  // ids read, and what they named then
+  // Host-only working data, never saved.
+  std::vector<CAdvisor::SHireEntry> m_HireEntries;
+  uint64_t m_nHireFactEdits = 0;  // the advisors' edit count the entries were made at
+  int m_nOwnerVersion = 0;        // the provinces' owner version their owners were read at
 };
 
 class CAdvisorManagement : public CPersistent

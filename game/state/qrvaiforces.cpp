@@ -113,8 +113,10 @@ void CQRVAI::HireAdvisors()
   // country's facts are read once, the facts only when somebody in the pool may be hired
   // (most days nobody is, and nothing is valued then).
   CAdvisor::SHireTerms const terms = CAdvisor::SHireTerms::Of(m_Country);
-  auto at = terms.FindHireable(pool->begin(), pool->end());
-  if (at == pool->end())
+  std::vector<CAdvisor::SHireEntry> const& entries = pool->GetHireEntries();
+  CAdvisor::SHireEntry const* const end = entries.data() + entries.size();
+  CAdvisor::SHireEntry const* at = terms.FindHireable(entries.data(), end);
+  if (at == end)
     return;
   int hired = 0;
   for (CAdvisor* advisor : country->GetCourt())
@@ -127,10 +129,10 @@ void CQRVAI::HireAdvisors()
   static std::vector<CAdvisor*> hireable;
   hireable.clear();
   bool production = false;
-  for (; at != pool->end(); at = terms.FindHireable(++at, pool->end()))
+  for (; at != end; at = terms.FindHireable(++at, end))
   {
-    hireable.push_back(*at);
-    production = production || SCountryValuationFacts::ReadsProductionPower((*at)->GetModifier());
+    hireable.push_back(at->advisor);
+    production = production || SCountryValuationFacts::ReadsProductionPower(at->advisor->GetModifier());
   }
   if (replacing)
     for (CAdvisor* advisor : country->GetCourt())

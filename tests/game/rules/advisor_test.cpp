@@ -167,15 +167,19 @@ TEST_F(AdvisorTest, TermsGatheredForAWalkOverAPoolAnswerAsCanHireForEveryCountry
   {
     char const* today;
     int treasury;  // in thousandths
-  } const cases[] = {{"1453.6.1", 0}, {"1453.6.1", 9000}, {"1453.6.1", 9001}, {"1454.1.1", 1}, {"1475.3.1", 3001}};
+    char const* homeOwner;  // of the young advisor's home, from then on
+  } const cases[] = {{"1453.6.1", 0, "AAA"},   {"1453.6.1", 9000, "AAA"}, {"1453.6.1", 9001, "AAA"},
+                     {"1453.6.1", 1, "BBB"},   {"1453.6.1", 1, "AAA"},    {"1453.12.31", 1, "AAA"},
+                     {"1454.1.1", 1, "AAA"},   {"1475.3.1", 3001, "CCC"}};
   // A pool's walk meets the hireable in list order, passing over empty entries.
-  CList<CAdvisor*> pool;
+  CAdvisorPool pool;
   for (CAdvisor* advisor : {static_cast<CAdvisor*>(nullptr), young, old, static_cast<CAdvisor*>(nullptr), homeless})
     pool.Append(advisor);
   int hired = 0;
   for (SCase const& test : cases)
   {
     State().SetDate(CQRVDate(CString(test.today)));
+    Give(1, test.homeOwner);
     for (char const* letters : {"AAA", "BBB", "CCC"})
     {
       CCountry& country = Country(letters);
@@ -190,15 +194,16 @@ TEST_F(AdvisorTest, TermsGatheredForAWalkOverAPoolAnswerAsCanHireForEveryCountry
         if (advisor->CanHire(Tag(letters)))
           expected.push_back(advisor);
       }
+      std::vector<CAdvisor::SHireEntry> const& entries = pool.GetHireEntries();
+      CAdvisor::SHireEntry const* const end = entries.data() + entries.size();
       std::vector<CAdvisor*> walked;
-      for (auto at = terms.FindHireable(pool.begin(), pool.end()); at != pool.end();
-           at = terms.FindHireable(++at, pool.end()))
-        walked.push_back(*at);
+      for (auto at = terms.FindHireable(entries.data(), end); at != end; at = terms.FindHireable(++at, end))
+        walked.push_back(at->advisor);
       EXPECT_EQ(walked, expected) << test.today << " " << letters << " " << test.treasury;
     }
   }
   EXPECT_GT(hired, 0);
-  EXPECT_LT(hired, 45);
+  EXPECT_LT(hired, 72);
   // A tag that names no country hires nobody.
   EXPECT_FALSE(old->CanHire(CAdvisor::SHireTerms::Of(CCountryTag())));
 }

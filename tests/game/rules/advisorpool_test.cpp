@@ -3,6 +3,9 @@
 // province histories.
 #include "tests/game/rules/advisorworld.h"
 
+#include <functional>
+#include <vector>
+
 #include "game/state/gameplaysettings.h"
 
 namespace
@@ -122,6 +125,52 @@ TEST_F(AdvisorPoolTest, OnlyPoolZeroMigratesToTheOwnersGroup)
   EXPECT_TRUE(Pools().IsAvailable(settled));
   Pools().RemoveAdvisor(settled);
   EXPECT_FALSE(Pools().IsAvailable(settled));
+}
+
+TEST_F(AdvisorPoolTest, TheHiringEntriesFollowEveryChangeOfThePoolsAndOfTheirAdvisors)
+{
+  Give(3, "CCC");  // no technology group: pool 0
+  CAdvisor* first = MakeAdvisor(1, "1450.1.1");
+  CAdvisor* second = MakeAdvisor(2, "1453.1.1");
+  CAdvisor* third = MakeAdvisor(1, "1452.6.1");
+  CAdvisor* waiting = MakeAdvisor(3, "1452.1.1");
+  CAdvisor* dying = MakeAdvisor(2, "1451.1.1");
+  dying->SetDeathDate(CQRVDate(CString("1453.5.1")));
+  struct SStep
+  {
+    char const* what;
+    std::function<void()> change;
+  } const steps[] = {
+      {"added", [&] { for (CAdvisor* advisor : {first, second, third, waiting, dying}) Pools().AddAdvisor(advisor); }},
+      {"listed twice", [&] { Pools().AddAdvisor(first); }},
+      {"removed from the middle", [&] { Pools().RemoveAdvisor(second); }},
+      {"re-dated in a pool", [&] { third->SetDate(CQRVDate(CString("1440.1.1"))); }},
+      {"moved in a pool", [&] { first->SetLocation(2); }},
+      {"home conquered", [&] { Give(2, "AAA"); }},
+      {"moved nowhere", [&] { first->SetLocation(9999); }},
+      {"home lost again", [&] { Give(2, "BBB"); }},
+      {"re-read in a pool", [&] { ReadText(*third, "date = \"1453.2.1\""); }},
+      {"migrated", [&] { SetGroup("CCC", "western"); Pools().MigrateAdvisors(); }},
+      {"died", [&] { HistoricalMode(true); Pools().CheckDeaths(); HistoricalMode(false); }},
+      {"topped up", [&] { Pools().MonthlyUpdate(); }},
+      {"hired at the head", [&] { Pools().RemoveAdvisor(*Pools().GetAvailable(Group("western")->GetIndex())->GetHead()); }},
+      {"cleared", [&] { Pools().Clear(); }},
+      {"refilled", [&] { Pools().AddAdvisor(second); }},
+  };
+  for (SStep const& step : steps)
+  {
+    step.change();
+    for (int i = 0; i < Pools().GetNumberOfPools(); ++i)
+    {
+      CAdvisorPool& pool = *Pools().GetAvailable(i);
+      std::vector<CAdvisor::SHireEntry> fresh;
+      for (CAdvisor* advisor : pool)
+        fresh.push_back(CAdvisor::HireEntryOf(advisor));
+      EXPECT_TRUE(pool.GetHireEntries() == fresh) << step.what << " pool " << i;
+    }
+  }
+  EXPECT_FALSE(Pools().IsAvailable(dying));
+  EXPECT_EQ(PoolSize("western"), 1);
 }
 
 TEST_F(AdvisorPoolTest, TheStartCutsOffOldAdvisorsByAgeOrInHistoricalModeByDeathDate)
