@@ -31,14 +31,37 @@ CCommand::CCommand(CCommand const& other)
 
 CCommand::~CCommand() = default;
 
+namespace
+{
+// The base members as WriteMembers writes them, in one step.
+constexpr SWrittenStatement BASE_MEMBERS[] = {
+    {KW_tickstamp, TOKEN_NUMBER}, {KW_istargetasynchronous, TOKEN_BOOL}, {KW_identity, TOKEN_UNSIGNED}};
+constexpr CWrittenRun BASE_MEMBERS_RUN(BASE_MEMBERS);
+} // namespace
+
 void CCommand::WriteMembers(CWriter& writer)
 {
-  // The three statements in one step.
-  static constexpr SWrittenStatement MEMBERS[] = {
-      {KW_tickstamp, TOKEN_NUMBER}, {KW_istargetasynchronous, TOKEN_BOOL}, {KW_identity, TOKEN_UNSIGNED}};
-  static constexpr CWrittenRun RUN(MEMBERS);
   uint32_t const values[] = {m_nTickStamp, m_bAsynchronous ? 1u : 0u, m_nIdentity};
-  writer.Write(RUN, values);
+  writer.Write(BASE_MEMBERS_RUN, values);
+}
+
+bool CCommand::TakeBaseMembers(CReader& reader)
+{
+  uint32_t values[3];
+  if (!reader.TakeWrittenRun(BASE_MEMBERS_RUN, values))
+    return false;
+  SetBaseMembers(reader, values);
+  return true;
+}
+
+void CCommand::SetBaseMembers(CReader& reader, uint32_t const* values)
+{
+  if (m_SessionName.IsEmpty())
+    m_SessionName = reader.GetName();
+  // A binary integer reads into the tick stamp as its low 16 bits.
+  m_nTickStamp = static_cast<uint16_t>(values[0]);
+  m_bAsynchronous = values[1] != 0;
+  m_nIdentity = values[2];
 }
 
 void CCommand::ReadMember(CReader& reader, int token)

@@ -108,6 +108,14 @@ public:
   void SetSender(uint32_t machineId) { m_nSender = machineId; }
 
 protected:
+  // The base members when they come right after the class's own last member, as the binary
+  // writer puts them: taken at once, as ReadMember would take them, which spares the statement
+  // loop a pass. False, with nothing taken, for any other input; the loop reads it then.
+  bool TakeBaseMembers(CReader& reader);
+  // The base members from three values of a run, tickstamp, istargetasynchronous and identity
+  // as WriteMembers writes them, set as ReadMember sets them.
+  void SetBaseMembers(CReader& reader, uint32_t const* values);
+
   CString m_SessionName;          // session the command belongs to; empty until set or read
   uint32_t m_nRecipientAddress;   // IPv4 address of an asynchronous command's one recipient, 0 if none
   uint16_t m_nRecipientPort;      // its port, 0 if none

@@ -278,7 +278,20 @@ void CTransferSubUnitCommand::ReadMember(CReader& reader, int token)
   if (token == KW_unit)
   {
     reader.Read(m_Target);
-    // The sub-unit comes right after (WriteMembers): taken here, as CSubUnitOrder reads it.
+    // The sub-unit comes right after (WriteMembers), and without the flag the base members
+    // after it: taken here, as CSubUnitOrder and CCommand read them.
+    static constexpr SWrittenStatement SUB_UNIT_AND_BASE[] = {{KW_sub_unit, TOKEN_OPEN_BRACE},
+                                                              {KW_tickstamp, TOKEN_NUMBER},
+                                                              {KW_istargetasynchronous, TOKEN_BOOL},
+                                                              {KW_identity, TOKEN_UNSIGNED}};
+    static constexpr CWrittenRun WHOLE_RUN(SUB_UNIT_AND_BASE);
+    uint32_t values[5];
+    if (reader.TakeWrittenRun(WHOLE_RUN, values))
+    {
+      m_SubUnit = CRef<CSubUnit>(CID(values[1], values[0]), reader.GetName());
+      SetBaseMembers(reader, values + 2);
+      return;
+    }
     static constexpr SWrittenStatement SUB_UNIT[] = {{KW_sub_unit, TOKEN_OPEN_BRACE}};
     static constexpr CWrittenRun RUN(SUB_UNIT);
     reader.TakeWrittenId(RUN, m_SubUnit);
@@ -430,6 +443,8 @@ void CUnitListOrder::ReadMember(CReader& reader, int token)
   static constexpr CWrittenRun RUN(UNIT);
   while (reader.TakeWrittenId(RUN, id))
     m_Units.emplace_back(id, reader.GetName());
+  // The base members follow the list (WriteMembers).
+  TakeBaseMembers(reader);
 }
 
 CCountryTag CUnitListOrder::GetActingCountry() const
