@@ -76,7 +76,7 @@ CProvince::CProvince(int id)
       m_Modifier(*this),
       m_pCenterOfTrade(nullptr),
       m_bCenterOfTradeLocation(false),
-      m_bLooted(false),
+      m_bFogOfWar(false),
       m_pOwnerArea(nullptr),
       m_bInEmpire(false),
       m_pCulture(CNullCulture::GetNullCulture()),
@@ -89,7 +89,7 @@ CProvince::CProvince(int id)
       m_nNativeFerocity(0),
       m_nNativeHostileness(0),
       m_bBlockaded(false),
-      m_bFogOfWar(false)
+      m_bLooted(false)
 {
   if (TMapGeometry* map = TMapGeometry::AccessInstance())
     m_pTemplate = map->GetProvinceTemplate(id);

@@ -425,13 +425,10 @@ public:
   // its daily look for a fight (the map entry's line once the record's has arrived).
   void PrefetchDailyPass() const
   {
-    // The record's head: the pass is called through it.
+    // The record's head: the pass is called through it; the lines HasDailyWork reads.
     __builtin_prefetch(this);
-    PrefetchMember(m_Constructions);
     PrefetchMember(m_Owner);
-    PrefetchMember(m_Controller);
-    PrefetchMember(m_LootedDate);
-    PrefetchMember(m_bLooted);
+    PrefetchMember(m_Constructions);
   }
   void PrefetchStandingLook() const
   {
@@ -709,8 +706,8 @@ private:
   CList<CTimedModifier*> m_TemporaryModifiers;     // owned
   CCenterOfTrade* m_pCenterOfTrade;                // not owned; null = none
   bool m_bCenterOfTradeLocation;
-  CQRVDate m_LootedDate;
-  bool m_bLooted;                                  // fewer than 180 days since the looting
+  CArray<CQRVDate> m_ReligionDiscoveryDates;       // by religion index
+  bool m_bFogOfWar;
   COwnerArea* m_pOwnerArea;                        // not owned
   CAIAgent* m_pAIKing = nullptr;                   // not owned; never saved
   CFront* m_pFront = nullptr;                      // not owned; never saved
@@ -751,10 +748,12 @@ private:
   int32_t m_nNativeHostileness;                    // >= 0
   bool m_bBlockaded;
   CArray<CQRVDate> m_DiscoveryDates;               // by technology group index; 9999.1.1 never
-  CArray<CQRVDate> m_ReligionDiscoveryDates;       // by religion index
   std::vector<uint8_t> m_DiscoveredBy;             // by country index; 1 = discovered
-  bool m_bFogOfWar;
+  // With the owner and controller, what HasDailyWork reads: on one line, the walk over every
+  // province reads two.
   CList<CConstruction*> m_Constructions;           // owned, in order of arrival
+  bool m_bLooted;                                  // fewer than 180 days since the looting
+  CQRVDate m_LootedDate;
 
   static ProvinceHistoryFactory _HistoryFactory;
   static std::atomic<int> s_OwnerVersion;

@@ -363,8 +363,11 @@ void CEventManager::ProcessDaily()
   {
     CCountryDataBase* countries = CCountryDataBase::AccessInstance();
     int const count = std::min(countries->GetNumberOfCountries(), static_cast<int>(m_CountryCandidates.size()));
+    // Most have no candidate: their records are not read.
     for (int index = 0; index < count; ++index)
     {
+      if (m_CountryCandidates[static_cast<size_t>(index)].empty())
+        continue;
       CCountry* country = countries->FindCountry(index);
       if (!OwnsProvinces(country))
         continue;
@@ -379,6 +382,8 @@ void CEventManager::ProcessDaily()
   int const count = std::min(LandProvinceEnd(), static_cast<int>(m_ProvinceCandidates.size()));
   for (int id = 0; id < count; ++id)
   {
+    if (m_ProvinceCandidates[static_cast<size_t>(id)].empty())
+      continue;
     CProvince const* province = state->GetProvince(id);
     if (province == nullptr || !province->GetOwner().IsCountry())
       continue;

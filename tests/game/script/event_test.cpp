@@ -210,6 +210,52 @@ TEST_F(EventTest, DaysTestOneKindAndDrawOncePerCandidateWhoseTriggerHolds)
   EXPECT_TRUE(Manager().GetFirings().empty());
 }
 
+TEST_F(EventTest, DaysDrawOnlyForListedCandidatesWhoseHolderStillQualifies)
+{
+  // Ownership changed after the month: a holder without candidates draws nothing whatever it
+  // gained, one with candidates draws only while it still owns land (a country) or has an
+  // owner (a province).
+  Read("country_event = { id = 1 title = \"T\" desc = \"D\" mean_time_to_happen = { years = 90000 } option = { } }\n"
+       "province_event = { id = 3 title = \"T\" desc = \"D\" mean_time_to_happen = { years = 90000 } option = { } }\n");
+  CCountryTag const aaa = CConditionWorld::Tag("AAA");
+  CCountryTag const bbb = CConditionWorld::Tag("BBB");
+  CCountryTag const ccc = CConditionWorld::Tag("CCC");
+  struct SCase
+  {
+    char const* what;
+    int province;
+    CCountryTag owner;
+    int countryDraws;
+    int provinceDraws;
+  } const cases[] = {
+      {"nothing changed", 0, CCountryTag(), 2, 3},
+      {"CCC takes the ownerless 4", 4, ccc, 2, 3},
+      {"2 loses its owner BBB", 2, CCountryTag(), 1, 2},
+      {"AAA takes BBB's only province", 2, aaa, 1, 3},
+  };
+  for (SCase const& c : cases)
+  {
+    Province(1).SetOwner(aaa, State().GetDate(), false);
+    Province(2).SetOwner(bbb, State().GetDate(), false);
+    Province(3).SetOwner(aaa, State().GetDate(), false);
+    Province(4).SetOwner(CCountryTag(), State().GetDate(), false);
+    Manager().ProcessMonthly();
+    if (c.province != 0)
+      Province(c.province).SetOwner(c.owner, State().GetDate(), false);
+    int drawn[2] = {-1, -1};  // [country day, province day]
+    for (char const* date : {"1453.6.1", "1453.6.2"})
+    {
+      SetDay(date);
+      int const before = CSystem::_nRandomCount;
+      Manager().ProcessDaily();
+      drawn[State().GetDate().GetJulianDay() % 2 != 0 ? 0 : 1] = CSystem::_nRandomCount - before;
+    }
+    EXPECT_EQ(drawn[0], c.countryDraws) << c.what;
+    EXPECT_EQ(drawn[1], c.provinceDraws) << c.what;
+  }
+  EXPECT_TRUE(Manager().GetFirings().empty());
+}
+
 TEST_F(EventTest, AnEventWithoutAPeriodFiresAtItsFirstTestDay)
 {
   Read("country_event = { id = 1 title = \"T\" desc = \"D\" trigger = { tag = BBB } option = { } }\n");
