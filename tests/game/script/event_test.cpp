@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,6 +77,19 @@ protected:
   static void SetDay(char const* date)
   {
     State().SetDate(CQRVDate(CString(date)));
+  }
+  // The draws of the daily test on 1453.6.1 and 1453.6.2: [the country day, the province day].
+  static std::array<int, 2> DrawsOverTwoDays()
+  {
+    std::array<int, 2> drawn{-1, -1};
+    for (char const* date : {"1453.6.1", "1453.6.2"})
+    {
+      SetDay(date);
+      int const before = CSystem::_nRandomCount;
+      Manager().ProcessDaily();
+      drawn[State().GetDate().GetJulianDay() % 2 != 0 ? 0 : 1] = CSystem::_nRandomCount - before;
+    }
+    return drawn;
   }
 
   CConditionWorld m_World;
@@ -196,14 +210,7 @@ TEST_F(EventTest, DaysTestOneKindAndDrawOncePerCandidateWhoseTriggerHolds)
   EXPECT_EQ(Numbers(Manager().GetCountryCandidates(CConditionWorld::Tag("AAA").GetIndex())), (std::vector<int>{1, 2}));
   // 2 stops holding after the month: it stays a candidate but draws nothing.
   CConditionWorld::Country("AAA")->GetFlags().ClearFlag(CString("chosen"));
-  int drawn[2] = {-1, -1};  // [country day, province day]
-  for (char const* date : {"1453.6.1", "1453.6.2"})
-  {
-    SetDay(date);
-    int const before = CSystem::_nRandomCount;
-    Manager().ProcessDaily();
-    drawn[State().GetDate().GetJulianDay() % 2 != 0 ? 0 : 1] = CSystem::_nRandomCount - before;
-  }
+  std::array<int, 2> const drawn = DrawsOverTwoDays();
   // Country day: event 1 for AAA and BBB; province day: provinces 1, 2 and 3.
   EXPECT_EQ(drawn[0], 2);
   EXPECT_EQ(drawn[1], 3);
@@ -242,14 +249,7 @@ TEST_F(EventTest, DaysDrawOnlyForListedCandidatesWhoseHolderStillQualifies)
     Manager().ProcessMonthly();
     if (c.province != 0)
       Province(c.province).SetOwner(c.owner, State().GetDate(), false);
-    int drawn[2] = {-1, -1};  // [country day, province day]
-    for (char const* date : {"1453.6.1", "1453.6.2"})
-    {
-      SetDay(date);
-      int const before = CSystem::_nRandomCount;
-      Manager().ProcessDaily();
-      drawn[State().GetDate().GetJulianDay() % 2 != 0 ? 0 : 1] = CSystem::_nRandomCount - before;
-    }
+    std::array<int, 2> const drawn = DrawsOverTwoDays();
     EXPECT_EQ(drawn[0], c.countryDraws) << c.what;
     EXPECT_EQ(drawn[1], c.provinceDraws) << c.what;
   }
