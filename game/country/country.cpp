@@ -39,10 +39,10 @@ int CCountry::_nStartUnitIndex = 1;
 
 CCountry::CCountry(CCountryTag tag)
     : m_bAutoSendMerchants(true), m_pAI(nullptr), m_nLoanSize(6), m_bLucky(false), m_bForceConverted(false),
-      m_bAtWar(false), m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1),
-      m_nManufactories(0), m_MapColor(1.0f, 1.0f, 1.0f, 1.0f), m_bMapColorDefined(false), m_Tag(tag),
+      m_nCancelledLoans(0), m_LandMaintenance(1), m_NavalMaintenance(1), m_nManufactories(0),
+      m_MapColor(1.0f, 1.0f, 1.0f, 1.0f), m_bMapColorDefined(false), m_Tag(tag),
       m_pPrimaryCulture(CNullCulture::GetNullCulture()), m_pReligion(CNullReligion::GetNullReligion()),
-      m_pCurrentMonarch(CNullMonarch::GetNullMonarch()), m_pTechnology(nullptr),
+      m_bAtWar(false), m_pCurrentMonarch(CNullMonarch::GetNullMonarch()), m_pTechnology(nullptr),
       m_pTechnologyGroup(CNullTechnologyGroup::GetNullTechnologyGroup()),
       m_pGovernment(CNullGovernment::GetNullGovernment()), m_nCapital(0), m_pGraphicsOwner(nullptr),
       m_pGraphicalCulture(nullptr), m_bVassal(false), m_bSubject(false), m_bLesserInUnion(false), m_nRevolts(0),

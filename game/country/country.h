@@ -1006,7 +1006,7 @@ private:
   CString GetRulerTitle() const;
   bool HasWarWith(CCountryTag const& tag) const;
 
-  // Members in the order the record builds them.
+  // Members in the order the record builds them, but for the block the drift reads.
   CList<CColonyConstruction*> m_CurrentColonists;  // not owned: they live in their provinces
   CList<CMessageValue> m_StandardMessageValues;    // refilled by GetStandardMessageList
   bool m_bAutoSendMerchants;                        // kept by Clear
@@ -1033,10 +1033,8 @@ private:
   CFixedPoint m_Inflation;
   CFixedPoint m_Stability;
   CFixedPoint m_StabilityInvestment;
-  CFixedPoint m_Prestige;
   bool m_bForceConverted;
   CQRVDate m_WarTaxDate;                            // when war taxes were last enabled
-  bool m_bAtWar;
   CFixedPoint m_WarExhaustion;                      // never below 0
   CUnitList m_Units;                                // armies and navies in order of addition
   uint32_t m_nUnitRemovals = 0;                     // units taken out of m_Units, ever
@@ -1068,7 +1066,9 @@ private:
   CColor m_MapColor;
   bool m_bMapColorDefined;
   CColor m_UnitColors[UNIT_COLOR_COUNT];
-  CCountryTag m_Tag;
+  // What the monthly drift reads of every other country, in two cache lines instead of seven:
+  // the tag, IsFriend's answers and the relation row in the first, the rest in the second.
+  alignas(64) CCountryTag m_Tag;
   // IsFriend's answers by the tag's index: the friend serial they were found under, shifted up
   // one, and the answer in the low bit (0: none yet). All forgotten when the control serial
   // moves from the number kept with them (never reached at first). Next to the tag, which
@@ -1077,17 +1077,21 @@ private:
   std::uint64_t m_nFriendControl = ~std::uint64_t{0};
   // IsFriend once no kept answer stands: the answer found afresh and kept.
   bool FindFriendAnswer(CCountryTag tag);
+  CRelationRow m_RelationRow;                       // their values and holding bits, bound in SetTableSizes
+  CList<int> m_OwnedProvinces;                      // no duplicates
+  CCountryTag m_Overlord;
+  CCulture const* m_pPrimaryCulture;
+  CReligion* m_pReligion;
+  CFixedPoint m_Prestige;
+  bool m_bAtWar;
   CArray<CString*> m_LeaderNames;                   // owned
   CArray<CString*> m_ShipNames;                     // owned
   CWeightedStringTable m_MonarchNames;
-  CCulture const* m_pPrimaryCulture;
   CList<CCulture const*> m_AcceptedCultures;
-  CReligion* m_pReligion;
   CQRVDate m_AccessionDate;                         // when the current ruler took the throne
   CMonarch* m_pCurrentMonarch;
   // Arrays, not lists: every ruler and leader of centuries stays in them.
   CArray<CMonarch*> m_PreviousMonarchs;
-  CList<int> m_OwnedProvinces;                      // no duplicates
   CList<int> m_ControlledProvinces;                 // no duplicates
   CList<int> m_CoreProvinces;                       // no duplicates
   CList<CAlliedArea*> m_AlliedAreas;                // not owned
@@ -1108,7 +1112,6 @@ private:
   int32_t m_nCapital;                               // province id; 0 = none
   CList<CAdvisor*> m_Court;                         // at most 3
   CArray<CDiplomacyStatus*> m_Diplomacy;            // one per country index; owned
-  CRelationRow m_RelationRow;                       // their values and holding bits, bound in SetTableSizes
   CCountryTag m_PreferredEmperor;
   CQRVIdler* m_pGraphicsOwner;                      // not owned
   CGraphicalCultureType* m_pGraphicalCulture;       // from the definition; "latingfx" when none
@@ -1117,7 +1120,6 @@ private:
   bool m_bVassal;
   bool m_bSubject;
   bool m_bLesserInUnion;
-  CCountryTag m_Overlord;
   int32_t m_nRevolts;                               // owned provinces the rebels control
   int32_t m_nControlledCities;                      // owned cities it controls itself
   std::vector<uint8_t> m_NeighbourFlags;            // one per country index
