@@ -9,6 +9,8 @@
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
 
+#include <utility>
+
 class CProvinceTemplate;
 class TStackUnit;
 
@@ -51,7 +53,7 @@ private:
 class CHeadlessShield : public TStackShield
 {
 public:
-  explicit CHeadlessShield(CString const& countryTag) : m_CountryTag(countryTag) {}
+  explicit CHeadlessShield(CString countryTag) : m_CountryTag(std::move(countryTag)) {}
 
   void SetTranslation(CVector3<float> const& position) override { m_Translation = position; }
   void SetSuperState(int state) override { m_nSuperState = state; }
