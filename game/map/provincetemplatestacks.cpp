@@ -27,9 +27,13 @@ int CProvinceTemplate::FindEmptySlot(UNIT_STACK stack) const
 
 void CProvinceTemplate::ClearSlotOf(UNIT_STACK stack, TStackShield* shield)
 {
+  // A shield stands in one slot at most.
   for (SSlot& slot : m_Slots[stack])
     if (slot.shield == shield)
+    {
       slot = SSlot();
+      return;
+    }
 }
 
 CProvinceTemplate::SStacked* CProvinceTemplate::FindStacked(TStackUnit const* unit)

@@ -180,7 +180,7 @@ public:
   bool InCombat() const override { return combat; }
   bool IsAttacker() const override { return attacker; }
   CProvinceTemplate const* GetLocationTemplate() const override { return m_pLocation; }
-  CString GetCountryTag() const override { return "SWE"; }
+  char const* GetCountryLetters() const override { return "SWE"; }
 
   bool moving = false;
   bool retreating = false;
@@ -412,7 +412,7 @@ public:
   TStackShield* CreateShield(CProvinceTemplate&, TStackUnit& unit) override
   {
     ++created;
-    return new CHeadlessShield(unit.GetCountryTag());
+    return new CHeadlessShield(unit.GetCountryLetters());
   }
   void DeleteShield(TStackShield* shield) override
   {
