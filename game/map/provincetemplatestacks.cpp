@@ -27,9 +27,13 @@ int CProvinceTemplate::FindEmptySlot(UNIT_STACK stack) const
 
 void CProvinceTemplate::ClearSlotOf(UNIT_STACK stack, TStackShield* shield)
 {
+  // A shield stands in one slot at most.
   for (SSlot& slot : m_Slots[stack])
     if (slot.shield == shield)
+    {
       slot = SSlot();
+      return;
+    }
 }
 
 CProvinceTemplate::SStacked* CProvinceTemplate::FindStacked(TStackUnit const* unit)
@@ -143,19 +147,20 @@ void CProvinceTemplate::ClearStacks()
 void CProvinceTemplate::SetFlagPositions(UNIT_STACK stack)
 {
   SSlot* slots = m_Slots[stack];
-  for (int i = 0; i < SLOTS_PER_STACK - 1; ++i)
+  // The taken slots move forward in their order, in one pass: the stack is mostly one shield.
+  int taken = 0;
+  for (int slot = 0; slot < SLOTS_PER_STACK; ++slot)
   {
-    if (slots[i].unit != nullptr)
+    if (slots[slot].unit == nullptr)
       continue;
-    for (int j = i + 1; j < SLOTS_PER_STACK; ++j)
-      if (slots[j].unit != nullptr)
-      {
-        slots[i] = slots[j];
-        slots[j] = SSlot();
-        break;
-      }
+    if (slot != taken)
+    {
+      slots[taken] = slots[slot];
+      slots[slot] = SSlot();
+    }
+    ++taken;
   }
-  for (int k = 0; k < SLOTS_PER_STACK; ++k)
+  for (int k = 0; k < taken; ++k)
   {
     if (slots[k].unit == nullptr || slots[k].shield == nullptr)
       continue;

@@ -23,6 +23,8 @@ public:
   virtual bool IsAttacker() const = 0;
   // The template of the province the unit stands in; null when it stands nowhere.
   virtual CProvinceTemplate const* GetLocationTemplate() const = 0;
-  // The three-letter tag of the unit's owner.
-  virtual CString GetCountryTag() const = 0;
+  // The three-letter tag of the unit's owner with its NUL, held by the unit: a shield copies it
+  // without making a string.
+  virtual char const* GetCountryLetters() const = 0;
+  CString GetCountryTag() const { return CString(GetCountryLetters()); }
 };

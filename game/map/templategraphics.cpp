@@ -12,5 +12,11 @@ TTemplateGraphics* TTemplateGraphics::AccessInstance()
 
 TStackShield* CHeadlessTemplateGraphics::CreateShield(CProvinceTemplate&, TStackUnit& unit)
 {
-  return new CHeadlessShield(unit.GetCountryTag());
+  return new CHeadlessShield(unit.GetCountryLetters());
+}
+
+CHeadlessShield::CHeadlessShield(char const* countryLetters)
+{
+  for (int i = 0; i < 3 && countryLetters[i] != '\0'; ++i)
+    m_CountryLetters[i] = countryLetters[i];
 }

@@ -51,7 +51,8 @@ private:
 class CHeadlessShield : public TStackShield
 {
 public:
-  explicit CHeadlessShield(CString const& countryTag) : m_CountryTag(countryTag) {}
+  // Keeps the first three letters.
+  explicit CHeadlessShield(char const* countryLetters);
 
   void SetTranslation(CVector3<float> const& position) override { m_Translation = position; }
   void SetSuperState(int state) override { m_nSuperState = state; }
@@ -60,13 +61,13 @@ public:
   CVector3<float> const& GetTranslation() const { return m_Translation; }
   int GetSuperState() const { return m_nSuperState; }
   bool IsActive() const { return m_bActive; }
-  CString const& GetCountryTag() const { return m_CountryTag; }
+  CString GetCountryTag() const { return CString(m_CountryLetters); }
 
 private:
   CVector3<float> m_Translation;
   int m_nSuperState = 1;
   bool m_bActive = true;
-  CString m_CountryTag;
+  char m_CountryLetters[4] = {};
 };
 
 class CHeadlessTemplateGraphics : public TTemplateGraphics

@@ -170,7 +170,7 @@ public:
   // --- the stack shown on the province
   bool IsAttacker() const override;
   CProvinceTemplate const* GetLocationTemplate() const override;
-  CString GetCountryTag() const override { return m_Country.GetString(); }
+  char const* GetCountryLetters() const override { return m_Country.GetTag(); }
 
   // --- sub-unit queries
   int GetCount(SubUnitType type) const;

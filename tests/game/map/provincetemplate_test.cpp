@@ -180,7 +180,7 @@ public:
   bool InCombat() const override { return combat; }
   bool IsAttacker() const override { return attacker; }
   CProvinceTemplate const* GetLocationTemplate() const override { return m_pLocation; }
-  CString GetCountryTag() const override { return "SWE"; }
+  char const* GetCountryLetters() const override { return "SWE"; }
 
   bool moving = false;
   bool retreating = false;
@@ -264,6 +264,42 @@ TEST_F(ProvinceStacks, SevenShieldsAStackAndCompactionOnTheNextChange)
   for (int slot = 0; slot < 7; ++slot)
     EXPECT_EQ(land.GetSlotUnit(STACK_STANDING, slot), expected[slot]) << "slot " << slot;
   ExpectNear(Shield(land, *armies[3])->GetTranslation(), land.GetUnitPosition(STACK_STANDING) + CProvinceTemplate::_FlagOffsets[1] + CVector3<float>(0, 4.5f, 0), "moved forward to slot 1");
+}
+
+// Every pattern of taken slots: the lay-out closes the holes keeping the shields' order, and
+// every shield then stands at its new slot's position (armies and fleets on their own offsets).
+TEST_F(ProvinceStacks, LayOutClosesEveryPatternOfHolesInOrder)
+{
+  int constexpr slots = CProvinceTemplate::SLOTS_PER_STACK;
+  std::vector<std::unique_ptr<CFakeUnit>> units;
+  for (int i = 0; i < slots; ++i)
+    units.push_back(std::make_unique<CFakeUnit>(i % 3 != 1, &sea));
+  for (int pattern = 0; pattern < 1 << slots; ++pattern)
+  {
+    sea.ClearStacks();
+    for (auto& unit : units)
+      sea.AddToStack(unit.get());
+    std::vector<CFakeUnit*> kept;
+    for (int slot = 0; slot < slots; ++slot)
+      if ((pattern >> slot & 1) != 0)
+        kept.push_back(units[static_cast<std::size_t>(slot)].get());
+      else
+        sea.RemoveFromStack(units[static_cast<std::size_t>(slot)].get());
+    sea.SetFlagPositions(STACK_STANDING);
+    for (int slot = 0; slot < slots; ++slot)
+    {
+      std::size_t const at = static_cast<std::size_t>(slot);
+      CFakeUnit* const expected = at < kept.size() ? kept[at] : nullptr;
+      ASSERT_EQ(sea.GetSlotUnit(STACK_STANDING, slot), expected) << "pattern " << pattern << " slot " << slot;
+      if (expected == nullptr)
+        continue;
+      bool const army = expected->IsArmy();
+      CVector3<float> const offset = CProvinceTemplate::_FlagOffsets[army ? slot : 7 + slot];
+      CVector3<float> const position =
+          sea.GetUnitPosition(STACK_STANDING) + offset + CVector3<float>(0, army ? 4.5f : 2.5f, 0);
+      EXPECT_EQ(Shield(sea, *expected)->GetTranslation(), position) << "pattern " << pattern << " slot " << slot;
+    }
+  }
 }
 
 TEST_F(ProvinceStacks, StateChangesPickTheStack)
@@ -376,7 +412,7 @@ public:
   TStackShield* CreateShield(CProvinceTemplate&, TStackUnit& unit) override
   {
     ++created;
-    return new CHeadlessShield(unit.GetCountryTag());
+    return new CHeadlessShield(unit.GetCountryLetters());
   }
   void DeleteShield(TStackShield* shield) override
   {

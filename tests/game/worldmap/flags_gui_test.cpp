@@ -105,7 +105,7 @@ public:
   bool InCombat() const override { return false; }
   bool IsAttacker() const override { return false; }
   CProvinceTemplate const* GetLocationTemplate() const override { return nullptr; }
-  CString GetCountryTag() const override { return m_Tag; }
+  char const* GetCountryLetters() const override { return m_Tag.GetCharPtr(); }
 
 private:
   CString m_Tag;
