@@ -70,10 +70,12 @@ CAlliedArea* AlliedAreaOf(CCountry& own, COwnerArea const* area)
 }
 
 // Some front of the list holds the province (the list is copied only then, to be changed).
-bool HoldsProvince(CList<CFront*> const& fronts, int id)
+// The id is read only with a front to ask: most kings have none, and it lies on a line of
+// the province the walk reads for nothing else.
+bool HoldsProvince(CList<CFront*> const& fronts, CProvince const& province)
 {
   for (CFront* front : fronts)
-    if (front->GetFrontProvince(id) != nullptr)
+    if (front->GetFrontProvince(province.GetID()) != nullptr)
       return true;
   return false;
 }
@@ -472,7 +474,7 @@ void CAIKing::UpdateFronts()
         if (joined[other] != nullptr && m_Fronts.Contains(joined[other]) && m_Fronts.Contains(front))
           front = MergeFronts(*front, *joined[other]);
     }
-    else if (!faces && HoldsProvince(m_Fronts, province->GetID()))
+    else if (!faces && HoldsProvince(m_Fronts, *province))
     {
       CList<CFront*> const holding = m_Fronts;
       for (CFront* front : holding)
