@@ -360,15 +360,24 @@ void CAIGarrisonMinister::FindNeighborProvs()
     m_nHoldersSerial = ControlSerial::Get();
     m_bHoldersKnown = true;
   }
-  // The threats once every neighbour is known (nothing here changes them): each neighbour's
-  // relation towards us is asked of the memory for all of them first, then read. The reads
-  // start again from none.
-  for (CNeighborInfo const& record : m_Neighbors)
+  // The threats once every neighbour is known (nothing here changes them); the reads start
+  // again from none. The country records lie a few kilobytes apart and meet in the same cache
+  // sets: each is read in one visit, its relation towards us asked of the memory a few
+  // records ahead, rather than in a walk of its own that leaves them to be read again.
+  constexpr std::size_t AHEAD = 4;
+  std::size_t const count = m_Neighbors.size();
+  auto const fetchCell = [this](CNeighborInfo const& record) {
     if (record.holder != nullptr)
       if (SRelationCell const* cell = record.holder->GetRelationCell(GetCountry()))
         __builtin_prefetch(cell);
-  for (CNeighborInfo& record : m_Neighbors)
+  };
+  for (std::size_t i = 0; i < std::min(AHEAD, count); ++i)
+    fetchCell(m_Neighbors[i]);
+  for (std::size_t i = 0; i < count; ++i)
   {
+    if (i + AHEAD < count)
+      fetchCell(m_Neighbors[i + AHEAD]);
+    CNeighborInfo& record = m_Neighbors[i];
     record.uses = 0;
     record.threat = GetThreatLevel(record.holder);
   }
