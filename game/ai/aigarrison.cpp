@@ -364,7 +364,7 @@ void CAIGarrisonMinister::FindNeighborProvs()
   // again from none. The country records lie a few kilobytes apart and meet in the same cache
   // sets: each is read in one visit, its relation towards us asked of the memory a few
   // records ahead, rather than in a walk of its own that leaves them to be read again.
-  constexpr std::size_t AHEAD = 4;
+  constexpr std::size_t AHEAD = 2;
   std::size_t const count = m_Neighbors.size();
   auto const fetchCell = [this](CNeighborInfo const& record) {
     if (record.holder != nullptr)

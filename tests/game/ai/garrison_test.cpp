@@ -124,6 +124,51 @@ TEST_F(Garrison, ABorderWithAHumanOutranksTheInlandAndTheCapitalLeads)
   EXPECT_EQ(m_pGarrison->GetThreatLevel(nullptr), 0.0f);
 }
 
+TEST_F(Garrison, EveryNeighbourRecordCarriesItsOwnCountrysThreatAsTheWorldChanges)
+{
+  // AAA holds 1 and 5: BBB borders it at 2, EEE at 6 and CCC at 4 (three records, more than
+  // the walk fetches ahead).
+  Setup("ABDCAE", 1);
+  CQRVAI bbb(CAIWorld::Tag("BBB"));
+  CQRVAI ccc(CAIWorld::Tag("CCC"));
+  CQRVAI eee(CAIWorld::Tag("EEE"));
+  auto const threats = [&] {
+    m_pGarrison->FindNeighborProvs();
+    std::map<std::string, float> found;
+    for (CNeighborInfo const* record : m_pGarrison->GetNeighbors())
+    {
+      EXPECT_EQ(record->threat, m_pGarrison->GetThreatLevel(record->country.GetCountry())) << record->country.GetTag();
+      found[record->country.GetTag()] = record->threat;
+    }
+    return found;
+  };
+  struct SCase
+  {
+    char const* change;
+    void (*apply)();
+    std::map<std::string, float> threats;
+  };
+  SCase const cases[] = {
+      {"humans all", [] {}, {{"BBB", 200.0f}, {"CCC", 200.0f}, {"EEE", 200.0f}}},
+      {"computers all", [] {}, {{"BBB", 0.0f}, {"CCC", 0.0f}, {"EEE", 0.0f}}},
+      {"BBB at war", [] { CAIWorld::StartWar("BBB", "DDD"); }, {{"BBB", 50.0f}, {"CCC", 0.0f}, {"EEE", 0.0f}}},
+      {"CCC claims us",
+       [] { CAIWorld::Country("CCC")->GetRelation(CAIWorld::Tag("AAA"))->SetPermanentCasusBelli(true); },
+       {{"BBB", 50.0f}, {"CCC", 100.0f}, {"EEE", 0.0f}}},
+      {"EEE played", [] { CAIWorld::Country("EEE")->SetAI(nullptr); }, {{"BBB", 50.0f}, {"CCC", 100.0f}, {"EEE", 200.0f}}},
+  };
+  for (SCase const& next : cases)
+  {
+    if (std::string(next.change) == "computers all")
+      for (CQRVAI* opponent : {&bbb, &ccc, &eee})
+        opponent->GetCountry().GetCountry()->SetAI(opponent);
+    next.apply();
+    EXPECT_EQ(threats(), next.threats) << next.change;
+  }
+  for (char const* tag : {"BBB", "CCC"})
+    CAIWorld::Country(tag)->SetAI(nullptr);
+}
+
 TEST_F(Garrison, AProvinceShutInByImpassableBordersScoresNothingUntilOneOpens)
 {
   Setup("AA-AB-", 1);
