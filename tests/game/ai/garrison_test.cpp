@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <utility>
@@ -306,6 +307,53 @@ TEST_F(Garrison, AnOutlyingAreaIsMannedOnlyWhileHomeIsCalm)
   m_World.Province(3)->AddAsCore(CAIWorld::Tag("AAA"), false);
   m_pGarrison->DeployArmies();
   EXPECT_EQ(Area(3)->GetGarrisonTarget(), 0);
+}
+
+TEST_F(Garrison, AnAreaBesideAWarTargetAsksForItsFirstSuchNeighboursDivisions)
+{
+  // AAA holds 1 (home) and 5 apart: 1 borders BBB at 2 and CCC at 6, 5 borders CCC at 6 only.
+  // BBB stands with 6 regiments, CCC with 8: half of them each, the target's area asks for.
+  Setup("AB--AC", 1);
+  ASSERT_NE(Area(1), Area(5));
+  Army("BBB", 2, 6);
+  Army("CCC", 6, 8);
+  // The plain walk: an area beside a target asks for what its first such neighbour holds; with
+  // any target beside us, an area beside none halves its own (its target of 0 at 5, 1 at home).
+  auto const expected = [&](COwnerArea* area, std::set<std::string> const& targets) {
+    int const own = area == Area(1) ? 1 : 0;
+    for (SNeighbourArea const& next : area->GetNeighbours())
+      if (targets.count(next.pArea->GetOwner().GetTag()) != 0)
+        return std::max(own, m_King.CalcDoWDivNeed(next.pArea));
+    bool beside = false;
+    for (COwnerArea* ours : {Area(1), Area(5)})
+      for (SNeighbourArea const& next : ours->GetNeighbours())
+        beside = beside || targets.count(next.pArea->GetOwner().GetTag()) != 0;
+    return beside ? own / 2 : own;
+  };
+  std::vector<std::set<std::string>> const cases = {
+      {}, {"BBB"}, {"CCC"}, {"BBB", "CCC"}, {"DDD"}, {"DDD", "CCC"}, {},
+  };
+  std::set<std::string> preparing;
+  for (std::set<std::string> const& targets : cases)
+  {
+    for (std::string const& tag : preparing)
+      m_King.CancelPrepareWar(CAIWorld::Tag(tag.c_str()));
+    for (std::string const& tag : targets)
+      m_King.PrepareWar(CAIWorld::Tag(tag.c_str()), 1.0f);
+    preparing = targets;
+    m_pGarrison->DeployArmies();
+    std::string const named = std::accumulate(targets.begin(), targets.end(), std::string(), [](std::string a, std::string const& b) {
+      return a + b + " ";
+    });
+    EXPECT_EQ(Area(1)->GetGarrisonNeed(), expected(Area(1), targets)) << named;
+    EXPECT_EQ(Area(5)->GetGarrisonNeed(), expected(Area(5), targets)) << named;
+    if (targets.size() == 2 && targets.count("BBB") != 0)
+    {
+      // Which of 1's neighbours comes first tells.
+      EXPECT_EQ(m_King.CalcDoWDivNeed(Area(2)), 3);
+      EXPECT_EQ(m_King.CalcDoWDivNeed(Area(6)), 4);
+    }
+  }
 }
 
 TEST_F(Garrison, ASingleAreaReleasesNoSurplus)
