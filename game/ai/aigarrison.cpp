@@ -360,15 +360,24 @@ void CAIGarrisonMinister::FindNeighborProvs()
     m_nHoldersSerial = ControlSerial::Get();
     m_bHoldersKnown = true;
   }
-  // The threats once every neighbour is known (nothing here changes them): each neighbour's
-  // relation towards us is asked of the memory for all of them first, then read. The reads
-  // start again from none.
-  for (CNeighborInfo const& record : m_Neighbors)
+  // The threats once every neighbour is known (nothing here changes them); the reads start
+  // again from none. The country records lie a few kilobytes apart and meet in the same cache
+  // sets: each is read in one visit, its relation towards us asked of the memory a few
+  // records ahead, rather than in a walk of its own that leaves them to be read again.
+  constexpr std::size_t AHEAD = 2;
+  std::size_t const count = m_Neighbors.size();
+  auto const fetchCell = [this](CNeighborInfo const& record) {
     if (record.holder != nullptr)
       if (SRelationCell const* cell = record.holder->GetRelationCell(GetCountry()))
         __builtin_prefetch(cell);
-  for (CNeighborInfo& record : m_Neighbors)
+  };
+  for (std::size_t i = 0; i < std::min(AHEAD, count); ++i)
+    fetchCell(m_Neighbors[i]);
+  for (std::size_t i = 0; i < count; ++i)
   {
+    if (i + AHEAD < count)
+      fetchCell(m_Neighbors[i + AHEAD]);
+    CNeighborInfo& record = m_Neighbors[i];
     record.uses = 0;
     record.threat = GetThreatLevel(record.holder);
   }
@@ -635,20 +644,33 @@ void CAIGarrisonMinister::DeployArmies()
   // Whether each area (by its place in the list) is a war zone, asked once: the deployment
   // only posts orders, it changes no owner and no war.
   std::vector<char> inWar(areas.size(), 0);
+  bool const anyTarget = !king->GetWarTargets().IsEmpty();
+  std::vector<COwnerArea*>& preparedNext = m_PreparedNext;
+  preparedNext.assign(areas.size(), nullptr);
   bool const anyWar = HoldsAnyWar(*own);
   // The home area is one of ours as a rule: its answer is then taken from the walk.
   int homeInWar = -1;
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
     COwnerArea* area = areas[place];
-    // One war target's area beside any of ours is enough (each neighbour's owner asked once).
-    if (!warTargetBorder && !king->GetWarTargets().IsEmpty())
+    // One war target's area beside any of ours is enough. Each area's first bordering area
+    // that a country we prepare war on owns is found here once, for its need below: every
+    // neighbour before it is asked alike there, and the owners stand while orders are posted.
+    if (anyTarget)
       for (SNeighbourArea const& next : area->GetNeighbours())
-        if (next.pArea != nullptr && king->IsPreparingWarWith(next.pArea->GetOwner()))
+      {
+        if (next.pArea == nullptr)
+          continue;
+        CCountryTag const owner = next.pArea->GetOwner();
+        if (!king->IsPreparingWarWith(owner))
+          continue;
+        warTargetBorder = true;
+        if (HasOwner(owner))
         {
-          warTargetBorder = true;
+          preparedNext[place] = next.pArea;
           break;
         }
+      }
     bool const zone = IsWarZoneOf(*area, *own, anyWar);
     if (area == home)
       homeInWar = zone ? 1 : 0;
@@ -854,15 +876,11 @@ void CAIGarrisonMinister::DeployArmies()
       boosted = true;
     }
     bool prepared = false;
-    if (warTargetBorder)
-      for (SNeighbourArea const& next : area->GetNeighbours())
-        if (CCountryTag const owner = next.pArea != nullptr ? next.pArea->GetOwner() : CCountryTag();
-            HasOwner(owner) && king->IsPreparingWarWith(owner))
-        {
-          need = std::max(need, king->CalcDoWDivNeed(next.pArea));
-          prepared = true;
-          break;
-        }
+    if (warTargetBorder && preparedNext[place] != nullptr)
+    {
+      need = std::max(need, king->CalcDoWDivNeed(preparedNext[place]));
+      prepared = true;
+    }
     if (!boosted && !prepared && (allyInNeed || warTargetBorder))
     {
       target /= 2;

@@ -176,6 +176,8 @@ private:
   std::vector<CUnit*> m_OwnStanding;
   std::vector<std::size_t> m_OwnFrom;
   std::vector<std::pair<COwnerArea const*, CUnit*>> m_ShippedArmies;
+  // By the place of the area in our list, its first bordering area owned by a war target.
+  std::vector<COwnerArea*> m_PreparedNext;
   // The area's armies not to offer as surplus, and the surplus offered to an area in need.
   std::vector<CUnit*> m_Excluded;
   std::vector<CUnit*> m_Offered;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <utility>
@@ -122,6 +123,51 @@ TEST_F(Garrison, ABorderWithAHumanOutranksTheInlandAndTheCapitalLeads)
   EXPECT_LT(capital, border);
   EXPECT_EQ(m_pGarrison->GetThreatLevel(CAIWorld::Country("AAA")), 0.0f) << "ourselves";
   EXPECT_EQ(m_pGarrison->GetThreatLevel(nullptr), 0.0f);
+}
+
+TEST_F(Garrison, EveryNeighbourRecordCarriesItsOwnCountrysThreatAsTheWorldChanges)
+{
+  // AAA holds 1 and 5: BBB borders it at 2, EEE at 6 and CCC at 4 (three records, more than
+  // the walk fetches ahead).
+  Setup("ABDCAE", 1);
+  CQRVAI bbb(CAIWorld::Tag("BBB"));
+  CQRVAI ccc(CAIWorld::Tag("CCC"));
+  CQRVAI eee(CAIWorld::Tag("EEE"));
+  auto const threats = [&] {
+    m_pGarrison->FindNeighborProvs();
+    std::map<std::string, float> found;
+    for (CNeighborInfo const* record : m_pGarrison->GetNeighbors())
+    {
+      EXPECT_EQ(record->threat, m_pGarrison->GetThreatLevel(record->country.GetCountry())) << record->country.GetTag();
+      found[record->country.GetTag()] = record->threat;
+    }
+    return found;
+  };
+  struct SCase
+  {
+    char const* change;
+    void (*apply)();
+    std::map<std::string, float> threats;
+  };
+  SCase const cases[] = {
+      {"humans all", [] {}, {{"BBB", 200.0f}, {"CCC", 200.0f}, {"EEE", 200.0f}}},
+      {"computers all", [] {}, {{"BBB", 0.0f}, {"CCC", 0.0f}, {"EEE", 0.0f}}},
+      {"BBB at war", [] { CAIWorld::StartWar("BBB", "DDD"); }, {{"BBB", 50.0f}, {"CCC", 0.0f}, {"EEE", 0.0f}}},
+      {"CCC claims us",
+       [] { CAIWorld::Country("CCC")->GetRelation(CAIWorld::Tag("AAA"))->SetPermanentCasusBelli(true); },
+       {{"BBB", 50.0f}, {"CCC", 100.0f}, {"EEE", 0.0f}}},
+      {"EEE played", [] { CAIWorld::Country("EEE")->SetAI(nullptr); }, {{"BBB", 50.0f}, {"CCC", 100.0f}, {"EEE", 200.0f}}},
+  };
+  for (SCase const& next : cases)
+  {
+    if (std::string(next.change) == "computers all")
+      for (CQRVAI* opponent : {&bbb, &ccc, &eee})
+        opponent->GetCountry().GetCountry()->SetAI(opponent);
+    next.apply();
+    EXPECT_EQ(threats(), next.threats) << next.change;
+  }
+  for (char const* tag : {"BBB", "CCC"})
+    CAIWorld::Country(tag)->SetAI(nullptr);
 }
 
 TEST_F(Garrison, AProvinceShutInByImpassableBordersScoresNothingUntilOneOpens)
@@ -261,6 +307,53 @@ TEST_F(Garrison, AnOutlyingAreaIsMannedOnlyWhileHomeIsCalm)
   m_World.Province(3)->AddAsCore(CAIWorld::Tag("AAA"), false);
   m_pGarrison->DeployArmies();
   EXPECT_EQ(Area(3)->GetGarrisonTarget(), 0);
+}
+
+TEST_F(Garrison, AnAreaBesideAWarTargetAsksForItsFirstSuchNeighboursDivisions)
+{
+  // AAA holds 1 (home) and 5 apart: 1 borders BBB at 2 and CCC at 6, 5 borders CCC at 6 only.
+  // BBB stands with 6 regiments, CCC with 8: half of them each, the target's area asks for.
+  Setup("AB--AC", 1);
+  ASSERT_NE(Area(1), Area(5));
+  Army("BBB", 2, 6);
+  Army("CCC", 6, 8);
+  // The plain walk: an area beside a target asks for what its first such neighbour holds; with
+  // any target beside us, an area beside none halves its own (its target of 0 at 5, 1 at home).
+  auto const expected = [&](COwnerArea* area, std::set<std::string> const& targets) {
+    int const own = area == Area(1) ? 1 : 0;
+    for (SNeighbourArea const& next : area->GetNeighbours())
+      if (targets.count(next.pArea->GetOwner().GetTag()) != 0)
+        return std::max(own, m_King.CalcDoWDivNeed(next.pArea));
+    bool beside = false;
+    for (COwnerArea* ours : {Area(1), Area(5)})
+      for (SNeighbourArea const& next : ours->GetNeighbours())
+        beside = beside || targets.count(next.pArea->GetOwner().GetTag()) != 0;
+    return beside ? own / 2 : own;
+  };
+  std::vector<std::set<std::string>> const cases = {
+      {}, {"BBB"}, {"CCC"}, {"BBB", "CCC"}, {"DDD"}, {"DDD", "CCC"}, {},
+  };
+  std::set<std::string> preparing;
+  for (std::set<std::string> const& targets : cases)
+  {
+    for (std::string const& tag : preparing)
+      m_King.CancelPrepareWar(CAIWorld::Tag(tag.c_str()));
+    for (std::string const& tag : targets)
+      m_King.PrepareWar(CAIWorld::Tag(tag.c_str()), 1.0f);
+    preparing = targets;
+    m_pGarrison->DeployArmies();
+    std::string const named = std::accumulate(targets.begin(), targets.end(), std::string(), [](std::string a, std::string const& b) {
+      return a + b + " ";
+    });
+    EXPECT_EQ(Area(1)->GetGarrisonNeed(), expected(Area(1), targets)) << named;
+    EXPECT_EQ(Area(5)->GetGarrisonNeed(), expected(Area(5), targets)) << named;
+    if (targets.size() == 2 && targets.count("BBB") != 0)
+    {
+      // Which of 1's neighbours comes first tells.
+      EXPECT_EQ(m_King.CalcDoWDivNeed(Area(2)), 3);
+      EXPECT_EQ(m_King.CalcDoWDivNeed(Area(6)), 4);
+    }
+  }
 }
 
 TEST_F(Garrison, ASingleAreaReleasesNoSurplus)
