@@ -69,6 +69,8 @@ public:
   // The action becomes the best proposal when its value beats the best one (equal values keep
   // the earlier); otherwise it is destroyed at once.
   void Propose(CDiplomaticAction* action, float value);
+  // Propose for an action weighed in place: a copy is made only when it becomes the best.
+  void ProposeCopy(CDiplomaticAction const& action, float value);
   CDiplomaticAction* GetBestProposal() const { return m_pBest.get(); }
   // Whether a proposal of that value would become the best one.
   bool CouldBeat(float value) const { return m_pBest == nullptr || value > m_fBestValue; }

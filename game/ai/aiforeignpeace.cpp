@@ -222,6 +222,12 @@ void CAIForeignMinister::Propose(CDiplomaticAction* action, float value)
   }
 }
 
+void CAIForeignMinister::ProposeCopy(CDiplomaticAction const& action, float value)
+{
+  if (CouldBeat(value))
+    Propose(action.Clone(), value);
+}
+
 void CAIForeignMinister::ClearBestProposal()
 {
   m_pBest.reset();
@@ -356,6 +362,8 @@ void CAIForeignMinister::GetBestPeaceProposal()
     }
   } const powers(*this, countries->GetNumberOfCountries());
   CCountriesAhead ahead(*countries, 1);
+  // The actions of the walk are weighed in place: the rare one that becomes the best proposal
+  // is copied.
   for (int index = 1; index < countries->GetNumberOfCountries(); ++index)
   {
     ahead.Read(index, self);
@@ -381,11 +389,11 @@ void CAIForeignMinister::GetBestPeaceProposal()
     if (int const base = 100 - 25 * us->GetNumOfRoyalMarriages() - spam;
         CouldBeat(static_cast<float>(base + CRoyalMarriageAction::MAX_AI_ACCEPTANCE)))
     {
-      auto marriage = std::make_unique<CRoyalMarriageAction>(self, tag, today, true);
-      if (marriage->IsSelecable())
+      CRoyalMarriageAction marriage(self, tag, today, true);
+      if (marriage.IsSelecable())
       {
-        int const acceptance = marriage->GetAIAcceptance();
-        Propose(marriage.release(), static_cast<float>(base + acceptance));
+        int const acceptance = marriage.GetAIAcceptance();
+        ProposeCopy(marriage, static_cast<float>(base + acceptance));
       }
     }
     bool const preparing = king->IsPreparingWarWith(tag);
@@ -400,48 +408,48 @@ void CAIForeignMinister::GetBestPeaceProposal()
           if (int const acceptance = CAllianceAction::AcceptanceOf(self, tag);
               acceptance != 0 && CouldBeat(static_cast<float>(base + acceptance)))
           {
-            auto alliance = std::make_unique<CAllianceAction>(self, tag, today);
-            if (alliance->IsSelecable())
-              Propose(alliance.release(), static_cast<float>(base + acceptance));
+            CAllianceAction alliance(self, tag, today);
+            if (alliance.IsSelecable())
+              ProposeCopy(alliance, static_cast<float>(base + acceptance));
           }
       }
       if (status->HasRoyalMarriage() && !us->IsSubject() && other->IsSubject())
       {
-        auto vassal = std::make_unique<CVassalAction>(self, tag, today);
-        if (vassal->IsSelecable())
-          if (int const value = vassal->GetAIAcceptance() + 10 - spam; value > 40)
-            Propose(vassal.release(), static_cast<float>(value));
+        CVassalAction vassal(self, tag, today);
+        if (vassal.IsSelecable())
+          if (int const value = vassal.GetAIAcceptance() + 10 - spam; value > 40)
+            ProposeCopy(vassal, static_cast<float>(value));
       }
       if (status->GetDependency() != nullptr)
       {
-        auto annex = std::make_unique<CDemandAnnexationAction>(self, tag, today);
-        if (annex->IsSelecable())
-          if (int const chance = annex->GetAIAcceptance() + 10; chance > 10)
-            Propose(annex.release(), static_cast<float>(10 * chance + 100));
+        CDemandAnnexationAction annex(self, tag, today);
+        if (annex.IsSelecable())
+          if (int const chance = annex.GetAIAcceptance() + 10; chance > 10)
+            ProposeCopy(annex, static_cast<float>(10 * chance + 100));
       }
       if (!status->HasOpenMarket())
       {
-        auto market = std::make_unique<CMarkedOpenedAction>(self, tag, today, true);
-        if (market->IsSelecable())
-          if (int const value = market->GetAIAcceptance() + 10 - spam; value > 50)
-            Propose(market.release(), static_cast<float>(2 * value));
+        CMarkedOpenedAction market(self, tag, today, true);
+        if (market.IsSelecable())
+          if (int const value = market.GetAIAcceptance() + 10 - spam; value > 50)
+            ProposeCopy(market, static_cast<float>(2 * value));
       }
       if (NeedsAccessThrough(tag) && (IsRepublic(*us) || !IsRevolutionTarget(tag)))
       {
-        auto access = std::make_unique<CMilitaryAccessAction>(self, tag, today);
-        if (access->IsSelecable())
-          if (int const value = access->GetAIAcceptance() + 10 - spam; value > 0)
-            Propose(access.release(), static_cast<float>(value + 500));
+        CMilitaryAccessAction access(self, tag, today);
+        if (access.IsSelecable())
+          if (int const value = access.GetAIAcceptance() + 10 - spam; value > 0)
+            ProposeCopy(access, static_cast<float>(value + 500));
       }
       if (us->GetNumOfTradeAgreements() == 0)
       {
         if (int const most = CTradeAgreementAction::GetAIAcceptanceBound(self, tag) + 10 - spam;
             most > 40 && CouldBeat(static_cast<float>(most)))
         {
-          auto trade = std::make_unique<CTradeAgreementAction>(self, tag, today);
-          if (trade->IsSelecable())
-            if (int const value = trade->GetAIAcceptance() + 10 - spam; value > 40)
-              Propose(trade.release(), static_cast<float>(value));
+          CTradeAgreementAction trade(self, tag, today);
+          if (trade.IsSelecable())
+            if (int const value = trade.GetAIAcceptance() + 10 - spam; value > 40)
+              ProposeCopy(trade, static_cast<float>(value));
         }
       }
       CDiplomacyStatus const* theirs = other->GetRelation(self);
@@ -522,12 +530,12 @@ void CAIForeignMinister::GetBestWarProposal()
       m_LastPeaceOffer[index] = 0;
       if (NeedsAccessThrough(tag))
       {
-        auto access = std::make_unique<CMilitaryAccessAction>(self, tag, today);
-        if (access->IsSelecable())
-          if (int const value = access->GetAIAcceptance() + 10 - GetSpamPenalty(tag);
+        CMilitaryAccessAction access(self, tag, today);
+        if (access.IsSelecable())
+          if (int const value = access.GetAIAcceptance() + 10 - GetSpamPenalty(tag);
               value > 0 && (bestAccess == nullptr || static_cast<float>(value) > bestAccessValue))
           {
-            bestAccess = std::move(access);
+            bestAccess.reset(access.Clone());
             bestAccessValue = static_cast<float>(value);
             accessRank = rank;
           }

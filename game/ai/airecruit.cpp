@@ -17,6 +17,7 @@
 #include "game/country/mercenarypool.h"
 #include "game/country/monarch.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/map/landoffer.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
 #include "game/military/subunit.h"
@@ -89,7 +90,8 @@ float LeastRecruitPrice(CCountry const& country, LeaderType type)
 }
 
 // The first buildable definition of the type in the list, else null.
-CSubUnitDefinition const* FirstOfType(CList<CSubUnitDefinition const*> const& list, SubUnitType type)
+template <class List>
+CSubUnitDefinition const* FirstOfType(List const& list, SubUnitType type)
 {
   for (CSubUnitDefinition const* definition : list)
     if (definition->GetType() == type)
@@ -99,11 +101,16 @@ CSubUnitDefinition const* FirstOfType(CList<CSubUnitDefinition const*> const& li
 
 // What our own orders cannot change, asked of a candidate only when the answer may matter and
 // kept for the passes after: whether its area is a war zone (each area asked once) and the
-// regiments it can raise.
+// regiments it can raise. The facts of one recruitment at a time keep their room from one to
+// the next (nothing of them is read after it).
 class CCandidateFacts
 {
 public:
-  CCandidateFacts(CCountry const& own, std::size_t candidates) : m_Own(own), m_Facts(candidates) {}
+  CCandidateFacts(CCountry const& own, std::size_t candidates) : m_Own(own), m_Facts(KeptFacts()), m_Zones(KeptZones())
+  {
+    m_Facts.assign(candidates, SFacts());
+    m_Zones.clear();
+  }
 
   bool IsWarZone(std::size_t candidate, CProvince const& province)
   {
@@ -118,22 +125,20 @@ public:
     SFacts& known = m_Facts[candidate];
     if (known.buildable < 0)
     {
-      for (CSubUnitDefinition const* definition : province.GetBuildableUnits())
+      CLandOffer offer;
+      province.GetBuildableUnits(offer);
+      for (CSubUnitDefinition const* definition : offer)
         if (definition->IsRegiment())
-          known.regiments.push_back(definition);
+          known.regiments.Add(definition);
       known.buildable = known.regiments.empty() ? 0 : 1;
     }
     return known.buildable != 0;
   }
 
   // The regiments the candidate can raise, in the order of its buildable units.
-  CList<CSubUnitDefinition const*> Regiments(std::size_t candidate, CProvince const& province)
+  CLandOffer Regiments(std::size_t candidate, CProvince const& province)
   {
-    CList<CSubUnitDefinition const*> regiments;
-    if (IsBuildable(candidate, province))
-      for (CSubUnitDefinition const* definition : m_Facts[candidate].regiments)
-        regiments.Append(definition);
-    return regiments;
+    return IsBuildable(candidate, province) ? m_Facts[candidate].regiments : CLandOffer();
   }
 
 private:
@@ -141,8 +146,20 @@ private:
   {
     signed char warZone = -1;  // -1 until asked
     signed char buildable = -1;
-    std::vector<CSubUnitDefinition const*> regiments;  // read with `buildable`
+    CLandOffer regiments;  // read with `buildable`
   };
+  using SZone = std::pair<COwnerArea const*, bool>;
+
+  static std::vector<SFacts>& KeptFacts()
+  {
+    static std::vector<SFacts> facts;
+    return facts;
+  }
+  static std::vector<SZone>& KeptZones()
+  {
+    static std::vector<SZone> zones;
+    return zones;
+  }
 
   bool IsWarZone(COwnerArea const* area)
   {
@@ -160,8 +177,24 @@ private:
 
   CCountry const& m_Own;
   signed char m_nAnyWar = -1;
-  std::vector<SFacts> m_Facts;
-  std::vector<std::pair<COwnerArea const*, bool>> m_Zones;
+  std::vector<SFacts>& m_Facts;
+  std::vector<SZone>& m_Zones;
+};
+
+// The candidates of one recruitment and those given a regiment in it, kept with their room
+// from one recruitment to the next (each starts them empty).
+struct SRecruitProvinces
+{
+  std::vector<CProvince*> candidates;
+  std::vector<CProvince const*> received;
+
+  static SRecruitProvinces& Emptied()
+  {
+    static SRecruitProvinces kept;
+    kept.candidates.clear();
+    kept.received.clear();
+    return kept;
+  }
 };
 
 // Outside the class below: its optional member asks whether this is constructible before the
@@ -254,8 +287,9 @@ int CAIRecruitMinister::Queued(SubUnitType type, bool skipSieges)
   int count = 0;
   for (int id : country->GetOwnedProvinces())
   {
+    // Most provinces raise nothing: their empty queue is read before the siege (held apart).
     CProvince const* province = ProvinceOf(id);
-    if (province == nullptr || (skipSieges && province->HasSiege()))
+    if (province == nullptr || !province->HasConstruction() || (skipSieges && province->HasSiege()))
       continue;
     for (CConstruction* construction : province->GetConstructions())
       if (auto const* military = dynamic_cast<CMilitaryConstruction const*>(construction);
@@ -274,7 +308,7 @@ void CAIRecruitMinister::QueuedLand(int (&queued)[3])
   for (int id : country->GetOwnedProvinces())
   {
     CProvince const* province = ProvinceOf(id);
-    if (province == nullptr || province->HasSiege())
+    if (province == nullptr || !province->HasConstruction() || province->HasSiege())
       continue;
     for (CConstruction* construction : province->GetConstructions())
       if (auto const* military = dynamic_cast<CMilitaryConstruction const*>(construction);
@@ -391,20 +425,21 @@ void CAIRecruitMinister::MaintainTrooplevels()
     }
   }
 
-  CList<CProvince*> candidates;
+  SRecruitProvinces& provinces = SRecruitProvinces::Emptied();
+  std::vector<CProvince*>& candidates = provinces.candidates;
   for (int id : country->GetOwnedProvinces())
     if (CProvince* province = ProvinceOf(id);
         province != nullptr && province->GetController() == GetCountry() && !province->HasSiege() && !province->HasCombat())
-      candidates.Append(province);
+      candidates.push_back(province);
   bool const warMode = king->IsPreparingWar() || country->IsAtWar();
   bool const atPeace = !country->IsAtWar();
   CMercenaryGenerator* mercenaries = CMercenaryGenerator::AccessInstance();
   CProvince const* capital = ProvinceOf(country->GetCapital());
-  CList<CProvince*> received;
+  std::vector<CProvince const*>& received = provinces.received;
   // The pool as the regiments ordered in this pass will leave it: their orders are carried out
   // later, and each needs its recruits when it is.
   CFixedPoint manpower = country->GetManpower();
-  CCandidateFacts facts(*country, static_cast<std::size_t>(candidates.GetSize()));
+  CCandidateFacts facts(*country, candidates.size());
   while (current < desired && tries > 0)
   {
     --tries;
@@ -425,7 +460,7 @@ void CAIRecruitMinister::MaintainTrooplevels()
       bool const sameContinent = capital != nullptr && province->GetContinent() == capital->GetContinent();
       bool const building = province->HasMilitaryConstruction();
       float const crowding = building ? 5.0f * static_cast<float>(province->GetConstructions().GetSize()) + 2.0f : 1.0f;
-      bool const again = received.Contains(province);
+      bool const again = std::find(received.begin(), received.end(), province) != received.end();
       float const spread = area != nullptr ? static_cast<float>(area->GetProvinces().GetSize()) /
                                                  (0.2f * static_cast<float>(area->GetGarrisonStrength()) + 1.0f)
                                            : 1.0f;
@@ -479,8 +514,8 @@ void CAIRecruitMinister::MaintainTrooplevels()
     if (country->GetBuildCost(type, false).Get() > king->GetSpendableMoney())
       return;
 
-    CList<CSubUnitDefinition const*> const buildable = facts.Regiments(bestCandidate, *best);
-    bool const merc = warMode && (buildable.IsEmpty() || noManpower);
+    CLandOffer const buildable = facts.Regiments(bestCandidate, *best);
+    bool const merc = warMode && (buildable.empty() || noManpower);
     CTechnologyGroup const* group = country->GetTechnologyGroup();
     if (merc && !mercenaries->IsRecruiting(GetCountry()) && mercenaries->GetNoAvailableSubunit(group) > 0)
     {
@@ -494,11 +529,11 @@ void CAIRecruitMinister::MaintainTrooplevels()
         return;
       }
     }
-    else if (!buildable.IsEmpty() && !noManpower)
+    else if (!buildable.empty() && !noManpower)
     {
-      received.Append(best);
+      received.push_back(best);
       CSubUnitDefinition const* definition = FirstOfType(buildable, type);
-      Build(definition != nullptr ? definition : buildable.GetHeadData(), best, 0);
+      Build(definition != nullptr ? definition : buildable.front(), best, 0);
       manpower -= CDefines::AccessInstance()->GetValue(MILITARY_REGIMENT_MANPOWER);
     }
     ++current;

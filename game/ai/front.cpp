@@ -398,6 +398,14 @@ void CountController(std::vector<CCountryValue>& counts, CCountryTag const& cont
     ++it->count;
 }
 
+// The counts of one walk, emptied: their room is kept from one walk to the next.
+std::vector<CCountryValue>& EmptiedCounts()
+{
+  static std::vector<CCountryValue> counts;
+  counts.clear();
+  return counts;
+}
+
 CCountryTag MostCounted(std::vector<CCountryValue> const& counts)
 {
   CCountryValue best;
@@ -423,7 +431,7 @@ CCountryTag CFront::CalcEnemyDivsAndMainEnemy()
         regiments += unit->GetNumSubUnits();
     return regiments;
   };
-  std::vector<CCountryValue> counts;
+  std::vector<CCountryValue>& counts = EmptiedCounts();
   m_nEnemyDivs = 0;
   for (CFrontProvince const* record : m_Provinces)
   {
@@ -445,7 +453,7 @@ CCountryTag CFront::CalcEnemyDivsAndMainEnemy()
 
 CCountryTag CFront::CalcMainEnemy() const
 {
-  std::vector<CCountryValue> counts;
+  std::vector<CCountryValue>& counts = EmptiedCounts();
   for (CFrontProvince const* record : m_Provinces)
   {
     CProvince const* province = record->GetProvince();

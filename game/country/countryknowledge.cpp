@@ -6,6 +6,7 @@
 #include <cassert>
 #include <vector>
 
+#include "engine/foundation/sparenodes.h"
 #include "game/country/construction.h"
 #include "game/military/combatmanager.h"
 #include "game/country/country.h"
@@ -116,7 +117,8 @@ void CCountry::RefreshKnowledge()
   m_VassalList.RemoveAll();
   m_Allies.RemoveAll();
   m_Guarantees.RemoveAll();
-  m_Neighbours.RemoveAll();
+  // The neighbours are listed again in CountProvinces: their nodes are kept for it.
+  CSpareNodes<CCountryTag>::Shared().RemoveAll(m_Neighbours);
   m_NeighbourIndices.clear();
   std::fill(m_NeighbourFlags.begin(), m_NeighbourFlags.end(), uint8_t(0));
   m_InlandSeaRatio = CalcInlandSeaPortRatio();
@@ -279,7 +281,7 @@ void CCountry::CountProvinces()
       if (index >= static_cast<int>(m_NeighbourFlags.size()) || m_NeighbourFlags[static_cast<size_t>(index)] != 0)
         continue;
       m_NeighbourFlags[static_cast<size_t>(index)] = 1;
-      m_Neighbours.Append(neighbour->GetOwner());
+      CSpareNodes<CCountryTag>::Shared().Append(m_Neighbours, neighbour->GetOwner());
       m_NeighbourIndices.push_back(index);
     }
   }

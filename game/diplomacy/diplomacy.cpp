@@ -1,6 +1,7 @@
 #include "game/diplomacy/diplomacy.h"
 
 #include "engine/foundation/reader.h"
+#include "engine/foundation/sparenodes.h"
 #include "engine/foundation/writer.h"
 #include "engine/foundation/keywords.h"
 #include "game/diplomacy/relation.h"
@@ -21,7 +22,8 @@ void CDiplomacy::AddActive(CRelation* relation, bool)
 {
   if (relation == nullptr || relation->IsListed())
     return;
-  m_Active.Append(relation);
+  // Relations start and end all day: their list nodes are kept for the next start.
+  CSpareNodes<CRelation*>::Shared().Append(m_Active, relation);
   relation->SetListed(true);
 }
 
@@ -29,7 +31,7 @@ void CDiplomacy::RemActive(CRelation* relation, bool)
 {
   if (relation == nullptr || !relation->IsListed())
     return;
-  m_Active.Remove(relation);
+  CSpareNodes<CRelation*>::Shared().Remove(m_Active, relation);
   relation->SetListed(false);
 }
 

@@ -51,6 +51,7 @@ class CCombat;
 class CConstruction;
 class CContinent;
 class CID;
+class CLandOffer;
 class CCountry;
 class CMessage;
 class CQRVMovingSmallAvatar;
@@ -575,6 +576,8 @@ public:
   // The land unit types the cores prefer, strongest first: at most four, the last place kept
   // for a missing kind of infantry, cavalry and artillery.
   CList<CSubUnitDefinition const*> GetBuildableUnits() const;
+  // The same types in place, for the daily callers.
+  void GetBuildableUnits(CLandOffer& offer) const;
   // The owner's preferred ship types of a province with a port.
   CList<CSubUnitDefinition const*> GetBuildableShips() const;
   bool HasConstruction() const { return !m_Constructions.IsEmpty(); }

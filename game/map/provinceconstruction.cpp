@@ -15,6 +15,7 @@
 #include "engine/foundation/writer.h"
 #include "game/country/construction.h"
 #include "game/country/country.h"
+#include "game/map/landoffer.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/state/gamestate.h"
 
@@ -192,15 +193,25 @@ int StrengthSum(CSubUnitDefinition const* definition)
          definition->GetOffensiveFire() + definition->GetDefensiveFire() + definition->GetOffensiveShock() +
          definition->GetDefensiveShock();
 }
-
-// Land unit types offered at most.
-constexpr int MAX_UNITS = 4;
 } // namespace
 
 CList<CSubUnitDefinition const*> CProvince::GetBuildableUnits() const
 {
+  CLandOffer types;
+  GetBuildableUnits(types);
+  CList<CSubUnitDefinition const*> offer;
+  for (CSubUnitDefinition const* definition : types)
+    offer.Append(definition);
+  return offer;
+}
+
+void CProvince::GetBuildableUnits(CLandOffer& offer) const
+{
   // Every core's preferred types, once each, weakest first; equal sums keep their arrival order.
-  std::vector<CSubUnitDefinition const*> sorted;
+  // The ranking keeps its room from one call to the next (it holds nothing between calls).
+  static std::vector<CSubUnitDefinition const*> sorted;
+  sorted.clear();
+  offer.Clear();
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   for (CCountryTag const& core : m_Cores)
   {
@@ -222,22 +233,17 @@ CList<CSubUnitDefinition const*> CProvince::GetBuildableUnits() const
   }
   // The strongest first; once four are taken the last place goes on to the next type while a
   // land kind is missing.
-  std::vector<CSubUnitDefinition const*> taken;
   bool noted[SUBUNIT_ARTILLERY + 1] = {false, false, false};
   for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
   {
-    if (static_cast<int>(taken.size()) < MAX_UNITS)
-      taken.push_back(*it);
+    if (offer.size() < CLandOffer::CAPACITY)
+      offer.Add(*it);
     else if (noted[SUBUNIT_INFANTRY] && noted[SUBUNIT_CAVALRY] && noted[SUBUNIT_ARTILLERY])
       break;
     else
-      taken.back() = *it;
+      offer.ReplaceLast(*it);
     noted[(*it)->GetType()] = true;
   }
-  CList<CSubUnitDefinition const*> offer;
-  for (CSubUnitDefinition const* definition : taken)
-    offer.Append(definition);
-  return offer;
 }
 
 CList<CSubUnitDefinition const*> CProvince::GetBuildableShips() const

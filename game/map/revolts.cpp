@@ -12,6 +12,7 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/war.h"
 #include "game/diplomacy/waractions.h"
+#include "game/map/landoffer.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/messages/message.h"
@@ -170,8 +171,9 @@ void CRevoltManager::CreateRevolt(CProvince* province, int size)
 {
   if (province == nullptr)
     return;
-  CList<CSubUnitDefinition const*> const offer = province->GetBuildableUnits();
-  if (offer.IsEmpty())
+  CLandOffer offer;
+  province->GetBuildableUnits(offer);
+  if (offer.empty())
     return;
   if (size < 1)
     size = 1;

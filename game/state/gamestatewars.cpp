@@ -5,6 +5,7 @@
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
+#include "engine/foundation/stackedcopy.h"
 #include "engine/foundation/writer.h"
 #include "game/country/country.h"
 #include "game/diplomacy/war.h"
@@ -83,12 +84,14 @@ bool CGameState::OccupiedBy(CCountryList const& owners, CCountryList const& occu
 
 void CGameState::AutomaticWhitePeaces()
 {
-  CList<CWar*> const wars = m_CurrentWars;
+  // The daily copy and marks keep their room from one day to the next.
+  CStackedCopy<CWar*> const wars(m_CurrentWars);
   // Every day at war is the last day of the war so far (the truce counts from it), and an
   // enemy learns where the capital lies.
   // A country in several wars is brought up to date once: a second pass would find the same
   // wars, set the same date and find the capital discovered already.
-  std::vector<uint8_t> updated(m_Countries.size(), 0);
+  static std::vector<uint8_t> updated;
+  updated.assign(m_Countries.size(), 0);
   for (CWar* war : wars)
     for (CCountryList const* side : {&war->GetAttackers(), &war->GetDefenders()})
       for (CCountryTag const& tag : *side)

@@ -4,6 +4,7 @@
 // session where their effect is checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -415,10 +416,31 @@ TEST_F(Fronts, OneWalkCountsTheEnemyDivisionsAndNamesTheMainEnemyAsTheTwoWalksDo
     }
     return total;
   };
+  // The plain main enemy: the first of the most counted controllers of those neighbours.
+  auto plainMain = [&] {
+    std::vector<std::pair<CCountryTag, int>> counts;
+    for (CFrontProvince const* record : front->GetProvinces())
+      for (CProvince const* neighbour : frontmap::Neighbours(*record->GetProvince()))
+        if (CCountryTag const controller = neighbour->GetAreaController();
+            frontmap::IsOwned(*neighbour) && enemy(controller))
+        {
+          auto it = std::find_if(counts.begin(), counts.end(), [&](auto const& c) { return c.first == controller; });
+          if (it == counts.end())
+            counts.emplace_back(controller, 1);
+          else
+            ++it->second;
+        }
+    std::pair<CCountryTag, int> best{CCountryTag(), 0};
+    for (auto const& c : counts)
+      if (c.second > best.second)
+        best = c;
+    return best.first;
+  };
   CQRVDate const date = CAIWorld::State().GetDate();
+  CWar* war = nullptr;
   std::vector<std::pair<char const*, std::function<void()>>> const steps = {
       {"at peace", [] {}},
-      {"at war", [] { CAIWorld::StartWar("AAA", "BBB"); }},
+      {"at war", [&] { war = CAIWorld::StartWar("AAA", "BBB"); }},
       {"their army beside both front provinces", [&] { Army("BBB", 5, 2); }},
       {"their army in a front province", [&] { Army("BBB", 4, 1); }},
       {"our army across the border", [&] { Army("AAA", 5, 3); }},
@@ -430,10 +452,15 @@ TEST_F(Fronts, OneWalkCountsTheEnemyDivisionsAndNamesTheMainEnemyAsTheTwoWalksDo
     step();
     CCountryTag const main = front->CalcEnemyDivsAndMainEnemy();
     EXPECT_EQ(main, front->CalcMainEnemy()) << name;
+    EXPECT_EQ(main, plainMain()) << name;
     EXPECT_EQ(front->GetEnemyDivisions(), plainDivisions()) << name;
   }
   EXPECT_EQ(front->GetEnemyDivisions(), 5) << "2 beside both, 1 inside";
   EXPECT_EQ(front->CalcEnemyDivsAndMainEnemy(), CAIWorld::Tag("BBB"));
+  // Each walk counts afresh: at peace again none of the earlier walks' counts is left.
+  CAIWorld::EndWar(war);
+  EXPECT_EQ(front->CalcEnemyDivsAndMainEnemy(), CCountryTag());
+  EXPECT_EQ(front->CalcMainEnemy(), CCountryTag());
 }
 
 // The quiet marks hold only for the very walk that weighed them: the same provinces in the

@@ -212,6 +212,35 @@ TEST_F(Recruit, TheRegimentGoesWhereItIsWorthMostAndAProvinceThatRaisesNoneCount
   EXPECT_EQ(firstRaisedIn(), 4);
 }
 
+// The room of one recruitment is kept for the next but none of its answers: the same state
+// recruits alike however often it is asked, and after the cores, and with them the regiments
+// a province can raise, changed.
+TEST_F(Recruit, EachRecruitmentStartsAfresh)
+{
+  ArmForWar();
+  Province(3)->SetBaseTax(CFixedPoint(1000), false);
+  Province(4)->SetBaseTax(CFixedPoint(5000), false);
+  Province(3)->AddAsCore(Tag("VAR"), false);
+  Province(4)->AddAsCore(Tag("VAR"), false);
+  auto raisedIn = [&] {
+    King().SetSpendableMoney(1000.0f);
+    g_BuiltIn.clear();
+    OrdersOf([&] { Minister()->MaintainTrooplevels(); });
+    return g_BuiltIn;
+  };
+  // 4 is worth most; given a regiment it counts half, and 3 gets the next.
+  std::vector<int> const first = raisedIn();
+  EXPECT_EQ(first, (std::vector<int>{4, 3}));
+  for (int again = 1; again <= 2; ++again)
+    EXPECT_EQ(raisedIn(), first) << "asked again " << again;
+  CCountryList const cores = Province(4)->GetCores();
+  for (CCountryTag const& core : cores)
+    Province(4)->RemoveAsCore(core, false);
+  std::vector<int> const without = raisedIn();
+  ASSERT_FALSE(without.empty());
+  EXPECT_EQ(without.front(), 3) << "4 raises nothing now";
+}
+
 // The regiments a province can raise are read once a run and kept for the passes after: each
 // order names one of those the province's own list gives, also when the first candidate
 // walked (the capital) raises none or others.

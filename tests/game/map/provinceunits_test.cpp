@@ -13,6 +13,7 @@
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/peaceoffer.h"
 #include "game/diplomacy/waractions.h"
+#include "game/map/landoffer.h"
 #include "game/map/port.h"
 #include "game/messages/message.h"
 #include "game/map/revolts.h"
@@ -83,7 +84,8 @@ protected:
       names += std::string(names.empty() ? "" : ",") + unit->GetName().GetCharPtr();
     return names;
   }
-  static std::string Keys(CList<CSubUnitDefinition const*> const& types)
+  template <class Types>
+  static std::string Keys(Types const& types)
   {
     std::string keys;
     for (CSubUnitDefinition const* type : types)
@@ -349,6 +351,44 @@ TEST_F(ProvinceUnitsTest, TheOfferTakesTheCoresPreferredTypesStrongestFirst)
   Country("AAA")->SetSubunitTypePreferred(SUBUNIT_BIG_SHIP, CMilitaryWorld::Type(SUBUNIT_BIG_SHIP));
   EXPECT_EQ(Keys(Province(1)->GetBuildableShips()), "") << "a landlocked province builds no ships";
   EXPECT_EQ(Keys(Province(2)->GetBuildableShips()), "carrack");
+}
+
+// The in-place offer is filled afresh by every call: one reused after a richer province, and
+// the ranking after five collected types, give what a first call gives.
+TEST_F(ProvinceUnitsTest, TheOfferInPlaceIsTheListedOfferAfterAnyCallBefore)
+{
+  CSubUnitDefinition* foot = CMilitaryWorld::AddType("pikemen", "type = infantry\nmaneuver = 10\n");
+  CSubUnitDefinition* horse = CMilitaryWorld::AddType("lancers", "type = cavalry\nmaneuver = 9\n");
+  CSubUnitDefinition* foot2 = CMilitaryWorld::AddType("archers", "type = infantry\nmaneuver = 8\n");
+  CSubUnitDefinition* horse2 = CMilitaryWorld::AddType("hussars", "type = cavalry\nmaneuver = 7\n");
+  Country("AAA")->SetSubunitTypePreferred(SUBUNIT_INFANTRY, foot);
+  Country("AAA")->SetSubunitTypePreferred(SUBUNIT_CAVALRY, horse);
+  Country("AAA")->SetSubunitTypePreferred(SUBUNIT_ARTILLERY, CMilitaryWorld::Type(SUBUNIT_ARTILLERY));
+  Country("BBB")->SetSubunitTypePreferred(SUBUNIT_INFANTRY, foot2);
+  Country("BBB")->SetSubunitTypePreferred(SUBUNIT_CAVALRY, horse2);
+  struct SStep
+  {
+    int province;
+    char const* core;  // added before the call, none for null
+    char const* expected;
+  } const steps[] = {
+      {1, "AAA", "pikemen,lancers,bombard"},
+      {2, nullptr, ""},
+      {1, "BBB", "pikemen,lancers,archers,bombard"},
+      {2, "BBB", "archers,hussars"},
+      {3, nullptr, ""},
+      {1, nullptr, "pikemen,lancers,archers,bombard"},
+      {2, "AAA", "pikemen,lancers,archers,bombard"},
+  };
+  CLandOffer offer;
+  for (SStep const& step : steps)
+  {
+    if (step.core != nullptr)
+      Province(step.province)->AddAsCore(Tag(step.core), false);
+    Province(step.province)->GetBuildableUnits(offer);
+    EXPECT_EQ(Keys(offer), step.expected) << "province " << step.province;
+    EXPECT_EQ(Keys(Province(step.province)->GetBuildableUnits()), step.expected) << "province " << step.province;
+  }
 }
 
 TEST_F(ProvinceUnitsTest, TheFirstColonyUnderWayNamesTheColoniser)
