@@ -70,6 +70,7 @@ public:
                ? index
                : -1;
   }
+  std::size_t GetSize() const { return m_Pointers.size(); }
   COwnerArea* AreaAt(std::uint32_t index) const { return m_Pointers[index]; }
   SArea const& At(std::uint32_t index) const { return m_Areas[index]; }
   // The area's first province; null for an empty area.

@@ -104,12 +104,16 @@ inline float CSteadyMilAccessAreaCostCallback::ReadCost(COwnerArea& area)
   return ReadCost(first, land, HeldSlotOf(first, land));
 }
 
+inline float CSteadyMilAccessAreaCostCallback::ReadKnown(std::uint32_t held) const
+{
+  return held < m_ByOwner.size() ? m_ByOwner[held] : std::numeric_limits<float>::quiet_NaN();
+}
+
 inline float CSteadyMilAccessAreaCostCallback::ReadCost(CProvince const* first, bool land, std::uint32_t held)
 {
   // Most areas are held by their owner, whose combination is known after its first area.
-  if (held < m_ByOwner.size())
-    if (float const known = m_ByOwner[held]; !std::isnan(known))
-      return known;
+  if (float const known = ReadKnown(held); !std::isnan(known))
+    return known;
   return CostOfNewCombination(first, land);
 }
 
@@ -211,8 +215,8 @@ struct SAreaWalk
       __builtin_prefetch(&head.GetData());
   }
   // The areas a node offers are all settled, and the heads of their province lists asked for,
-  // before the first is weighed.
-  static constexpr bool SETTLES_AS_IT_WEIGHS = false;
+  // before the first is weighed; the areas met are not known ahead.
+  static constexpr bool FLAT = false;
   // Its neighbour list is read once it is popped.
   static void FetchNeighbours(Node node) { __builtin_prefetch(node->GetNeighbours().data()); }
   // The areas the next node offers: each area's marks and the head of its province list.
@@ -268,16 +272,23 @@ struct SGraphWalk
   void Want(Node node) { marks[node].wanted = search; }
   bool IsWanted(Node node) const { return marks[node].wanted == search; }
   // The rule reads the kept slot of the first province, and the province itself only for a
-  // combination it has not met.
+  // combination it has not met, out of line: the loop reads no province.
   float Cost(Node node)
   {
     CAreaGraph::SArea const& area = areas[node];
     assert(area.held == CSteadyMilAccessAreaCostCallback::HeldSlotOf(graph.FirstAt(node), area.land != 0));
-    return rule.ReadCost(graph.FirstAt(node), area.land != 0, area.held);
+    if (float const known = rule.ReadKnown(area.held); !std::isnan(known)) [[likely]]
+      return known;
+    return CostOfHead(node);
+  }
+  [[gnu::noinline]] float CostOfHead(Node node)
+  {
+    return rule.ReadCost(graph.FirstAt(node), areas[node].land != 0, areas[node].held);
   }
   // Nothing of a province is read in the loop, so nothing is asked for ahead: each area is
-  // weighed as soon as it is settled.
-  static constexpr bool SETTLES_AS_IT_WEIGHS = true;
+  // weighed as soon as it is settled. Every node is an area of the copy, settled once.
+  static constexpr bool FLAT = true;
+  std::size_t CountAreas() const { return graph.GetSize(); }
   static void FetchHead(Node) {}
   static void FetchNeighbours(Node) {}
   static void ReadAhead(Node) {}
@@ -340,6 +351,15 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
   nodes.reserve(2048);
   CKeyedHeap<float, int>& heap = room.heap;
   heap.Erase();
+  // A flat walk makes at most one node an area: the heap's room is found once.
+  if constexpr (Walk::FLAT)
+    heap.Reserve(walk.CountAreas());
+  auto const push = [&heap](float cost, int node) {
+    if constexpr (Walk::FLAT)
+      heap.PushWithinRoom(cost, node);
+    else
+      heap.Push(cost, node);
+  };
   // The areas a node offers first, in their order.
   std::vector<Node>& fresh = room.fresh;
   if (fresh.size() < 64)
@@ -353,7 +373,7 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
     if (!(c >= 0.0f) || !walk.Settle(neighbour))
       return;
     nodes.push_back(SAreaSearchNode<Node>{neighbour, c, -1});
-    heap.Push(c, pushed++);
+    push(c, pushed++);
     if (walk.IsWanted(neighbour))
       chains.Reach(neighbour, -1);
   });
@@ -380,10 +400,10 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
       if (!(c >= 0.0f))
         return;
       nodes.push_back(SAreaSearchNode<Node>{area, node.cost + c, index});
-      heap.Push(node.cost + c, pushed++);
+      push(node.cost + c, pushed++);
       walk.FetchNeighbours(area);
     };
-    if constexpr (Walk::SETTLES_AS_IT_WEIGHS)
+    if constexpr (Walk::FLAT)
       walk.ForEachNeighbour(node.area, [&](Node neighbour) {
         if (walk.Settle(neighbour))
           weigh(neighbour);

@@ -57,6 +57,8 @@ public:
   // `held`.
   float ReadCost(COwnerArea& area);
   float ReadCost(CProvince const* first, bool land, std::uint32_t held);
+  // The answer kept for that slot; NaN while unknown (and for NO_SLOT).
+  float ReadKnown(std::uint32_t held) const;
 
   // Where the answer for an area headed by `first` is kept when its owner controls it: a
   // function of the first province's owner (index and letters), controller and place in the

@@ -16,6 +16,7 @@
 // reaches into the items.
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -32,6 +33,14 @@ public:
   // The value with the smallest key; the heap must not be empty.
   Value const& Top() const { return m_Entries[1].value; }
   void Push(Key key, Value value);
+  // Room for `count` values, so that pushes up to that size need not look for it.
+  void Reserve(std::size_t count)
+  {
+    if (m_Entries.size() < 2 * count + 2)
+      m_Entries.resize(2 * count + 2, SEntry{Key(), Value()});
+  }
+  // Push into a heap whose room (Reserve) holds one more value.
+  void PushWithinRoom(Key key, Value value);
   // Removes the value with the smallest key into value; false when empty. In line in every
   // search loop: the call around a pop would cost a tenth of the pop.
   [[gnu::always_inline]] inline bool Pop(Value& value);
@@ -69,10 +78,17 @@ private:
 template <class Key, class Value>
 void CKeyedHeap<Key, Value>::Push(Key key, Value value)
 {
+  if (std::size_t const position = m_nSize + 1; m_Entries.size() < 2 * position + 2) [[unlikely]]
+    Grow(position);
+  PushWithinRoom(key, value);
+}
+
+template <class Key, class Value>
+void CKeyedHeap<Key, Value>::PushWithinRoom(Key key, Value value)
+{
   SEntry const entry{key, value};
   std::size_t position = ++m_nSize;
-  if (m_Entries.size() < 2 * position + 2) [[unlikely]]
-    Grow(position);
+  assert(m_Entries.size() >= 2 * position + 2);
   SEntry* const entries = m_Entries.data();
   while (position > 1)
   {
