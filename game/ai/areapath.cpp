@@ -335,7 +335,8 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
   found.assign(targets.size(), false);
   SAreaSearchRoom<Node>& room = walk.Room();
   std::vector<SAreaSearchNode<Node>>& nodes = room.nodes;
-  nodes.clear();
+  if constexpr (!Walk::FLAT)
+    nodes.clear();
   STargetChains<Walk> chains{walk, targets, paths, found, nodes};
   for (std::size_t i = 0; i < targets.size(); ++i)
     if (targets[i] == &start)
@@ -347,33 +348,48 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
     }
   if (chains.remaining == 0)
     return;
-  // Most searches of the foreign minister meet most of the world's areas.
-  nodes.reserve(2048);
   CKeyedHeap<float, int>& heap = room.heap;
   heap.Erase();
-  // A flat walk makes at most one node an area: the heap's room is found once.
+  // The nodes so far: the index of the next one.
+  int pushed = 0;
+  // A flat walk makes at most one node an area: the room for its nodes and its heap is found
+  // once, and each node written in place.
+  SAreaSearchNode<Node>* flat = nullptr;
   if constexpr (Walk::FLAT)
+  {
+    if (nodes.size() < walk.CountAreas())
+      nodes.resize(walk.CountAreas());
+    flat = nodes.data();
     heap.Reserve(walk.CountAreas());
-  auto const push = [&heap](float cost, int node) {
+  }
+  else
+  {
+    // Most searches meet most of the world's areas.
+    nodes.reserve(2048);
+  }
+  auto const push = [&](Node area, float cost, int parent) {
     if constexpr (Walk::FLAT)
-      heap.PushWithinRoom(cost, node);
+    {
+      flat[pushed] = SAreaSearchNode<Node>{area, cost, parent};
+      heap.PushWithinRoom(cost, pushed++);
+    }
     else
-      heap.Push(cost, node);
+    {
+      nodes.push_back(SAreaSearchNode<Node>{area, cost, parent});
+      heap.Push(cost, pushed++);
+    }
   };
   // The areas a node offers first, in their order.
   std::vector<Node>& fresh = room.fresh;
   if (fresh.size() < 64)
     fresh.resize(64);
-  // The nodes so far: the index of the next one.
-  int pushed = 0;
   Node const from = walk.NodeOf(&start);
   walk.Settle(from);
   walk.ForEachNeighbour(from, [&](Node neighbour) {
     float const c = walk.Cost(neighbour);
     if (!(c >= 0.0f) || !walk.Settle(neighbour))
       return;
-    nodes.push_back(SAreaSearchNode<Node>{neighbour, c, -1});
-    push(c, pushed++);
+    push(neighbour, c, -1);
     if (walk.IsWanted(neighbour))
       chains.Reach(neighbour, -1);
   });
@@ -399,8 +415,7 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
       float const c = walk.Cost(area);
       if (!(c >= 0.0f))
         return;
-      nodes.push_back(SAreaSearchNode<Node>{area, node.cost + c, index});
-      push(node.cost + c, pushed++);
+      push(area, node.cost + c, index);
       walk.FetchNeighbours(area);
     };
     if constexpr (Walk::FLAT)
