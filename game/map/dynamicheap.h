@@ -40,7 +40,7 @@ public:
       m_Entries.resize(2 * count + 2, SEntry{Key(), Value()});
   }
   // Push into a heap whose room (Reserve) holds one more value.
-  void PushWithinRoom(Key key, Value value);
+  inline void PushWithinRoom(Key key, Value value);
   // Removes the value with the smallest key into value; false when empty. In line in every
   // search loop: the call around a pop would cost a tenth of the pop.
   [[gnu::always_inline]] inline bool Pop(Value& value);
@@ -66,6 +66,9 @@ private:
     Key key;
     Value value;
   };
+  // The pushed entry climbs from its new position while its parent's key is strictly greater.
+  // In line in both pushes, so that Push stays as small as one written out.
+  [[gnu::always_inline]] inline void Climb(SEntry entry, std::size_t position);
   // Room for the children of the position: out of line, so that a push stays small enough to
   // be inlined by the searches.
   [[gnu::noinline]] void Grow(std::size_t position) { m_Entries.resize(4 * position, SEntry{Key(), Value()}); }
@@ -78,17 +81,23 @@ private:
 template <class Key, class Value>
 void CKeyedHeap<Key, Value>::Push(Key key, Value value)
 {
-  if (std::size_t const position = m_nSize + 1; m_Entries.size() < 2 * position + 2) [[unlikely]]
+  std::size_t const position = ++m_nSize;
+  if (m_Entries.size() < 2 * position + 2) [[unlikely]]
     Grow(position);
-  PushWithinRoom(key, value);
+  Climb(SEntry{key, value}, position);
 }
 
 template <class Key, class Value>
-void CKeyedHeap<Key, Value>::PushWithinRoom(Key key, Value value)
+inline void CKeyedHeap<Key, Value>::PushWithinRoom(Key key, Value value)
 {
-  SEntry const entry{key, value};
-  std::size_t position = ++m_nSize;
+  std::size_t const position = ++m_nSize;
   assert(m_Entries.size() >= 2 * position + 2);
+  Climb(SEntry{key, value}, position);
+}
+
+template <class Key, class Value>
+inline void CKeyedHeap<Key, Value>::Climb(SEntry const entry, std::size_t position)
+{
   SEntry* const entries = m_Entries.data();
   while (position > 1)
   {
