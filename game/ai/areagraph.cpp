@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/ai/areapath.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
 
@@ -32,6 +33,8 @@ CAreaGraph* CAreaGraph::Take()
     graph.m_nLayout = COwnerArea::GetLayoutSerial();
     graph.m_bBuilt = true;
   }
+  else if (graph.m_bComplete && graph.m_nHands != CProvince::GetHandsVersion())
+    graph.ReadHeldSlots();
   if (!graph.m_bComplete)
     return nullptr;
   graph.m_bTaken = true;
@@ -65,6 +68,7 @@ bool CAreaGraph::Build()
     borders += m_Pointers[i]->GetNeighbours().size();
   }
   m_Areas.resize(count);
+  m_Firsts.resize(count);
   m_Neighbours.resize(borders);
   COwnerArea* const* const pointers = m_Pointers.data();
   std::uint32_t* next = m_Neighbours.data();
@@ -80,9 +84,19 @@ bool CAreaGraph::Build()
         return false;
       *next++ = static_cast<std::uint32_t>(index);
     }
-    m_Areas[i] = SArea{first, begin, static_cast<std::uint32_t>(next - m_Neighbours.data()) - begin, first != nullptr && first->IsLand()};
+    m_Firsts[i] = first;
+    m_Areas[i] = SArea{begin, static_cast<std::uint32_t>(next - m_Neighbours.data()) - begin, first != nullptr && first->IsLand(),
+                       CSteadyMilAccessAreaCostCallback::NO_SLOT};
   }
   m_Marks.assign(count, SMarks{0, 0});
   m_nSearch = 0;
+  ReadHeldSlots();
   return true;
+}
+
+void CAreaGraph::ReadHeldSlots()
+{
+  m_nHands = CProvince::GetHandsVersion();
+  for (std::size_t i = 0; i < m_Areas.size(); ++i)
+    m_Areas[i].held = CSteadyMilAccessAreaCostCallback::HeldSlotOf(m_Firsts[i], m_Areas[i].land != 0);
 }

@@ -4,7 +4,10 @@
 // and its neighbours' indices side by side in the order of its neighbour list. The layout moves
 // only when provinces change area controller (COwnerArea::GetLayoutSerial), far more rarely than
 // the searches run, so the copy is kept across searches and taken again only once it moved.
-// Everything else a search reads of a province (owner, controller, in-empire) is read live.
+// What the steady access rule reads of a first province (owner, controller, in-empire) is kept
+// too, as the rule's slot for it, and read again once some province changed hands
+// (CProvince::GetHandsVersion): a few dozen times a year, against hundreds of searches that
+// would each read most first provinces where they lie.
 // A working copy of the hosting machine: never saved nor in the state digest, and let go of
 // when every area goes.
 
@@ -40,10 +43,11 @@ class CAreaGraph
 public:
   struct SArea
   {
-    CProvince const* first;  // null for an empty area
-    std::uint32_t begin;     // its neighbours: indices [begin, begin + count)
+    std::uint32_t begin;  // its neighbours: indices [begin, begin + count)
     std::uint32_t count : 31;
     std::uint32_t land : 1;  // of the first province
+    // CSteadyMilAccessAreaCostCallback::HeldSlotOf the first province.
+    std::uint32_t held;
   };
   // The search marks of an area: the number of the search that settled it, or wants it.
   struct SMarks
@@ -66,8 +70,11 @@ public:
                ? index
                : -1;
   }
+  std::size_t GetSize() const { return m_Pointers.size(); }
   COwnerArea* AreaAt(std::uint32_t index) const { return m_Pointers[index]; }
   SArea const& At(std::uint32_t index) const { return m_Areas[index]; }
+  // The area's first province; null for an empty area.
+  CProvince const* FirstAt(std::uint32_t index) const { return m_Firsts[index]; }
   SArea const* Areas() const { return m_Areas.data(); }
   std::uint32_t const* Neighbours() const { return m_Neighbours.data(); }
   // Fresh marks for a search: no area settled nor wanted by it.
@@ -79,13 +86,17 @@ public:
 private:
   // Copies the layout; false when a neighbour is not a live area.
   bool Build();
+  // The first provinces' slots read again.
+  void ReadHeldSlots();
   static void Forget();
 
   unsigned long long m_nLayout = 0;
+  unsigned m_nHands = 0;
   bool m_bBuilt = false;
   bool m_bComplete = false;
   bool m_bTaken = false;
   std::vector<SArea> m_Areas;
+  std::vector<CProvince const*> m_Firsts;  // by index: apart, since a search reads them rarely
   std::vector<COwnerArea*> m_Pointers;
   std::vector<std::uint32_t> m_Neighbours;
   std::vector<SMarks> m_Marks;

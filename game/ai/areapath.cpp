@@ -5,6 +5,7 @@
 // fixes an area's path, one search serves many goals: each goal's path is the one a search
 // for it alone would find.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -86,37 +87,51 @@ float CSteadyMilAccessAreaCostCallback::Cost(COwnerArea& area)
   return ReadCost(area);
 }
 
+std::uint32_t CSteadyMilAccessAreaCostCallback::HeldSlotOf(CProvince const* first, bool land)
+{
+  if (first == nullptr)
+    return NO_SLOT;
+  int const owner = first->GetOwner().GetIndex();
+  if (owner != first->GetController().GetIndex() || owner < 0 || owner >= (1 << 28))
+    return NO_SLOT;
+  return 8 * static_cast<std::uint32_t>(owner) + FlagsOf(*first, land);
+}
+
 inline float CSteadyMilAccessAreaCostCallback::ReadCost(COwnerArea& area)
 {
   CProvince const* first = FirstProvince(area);
-  return ReadCost(first, first != nullptr && IsLandHead(area, *first));
+  bool const land = first != nullptr && IsLandHead(area, *first);
+  return ReadCost(first, land, HeldSlotOf(first, land));
 }
 
-inline float CSteadyMilAccessAreaCostCallback::ReadCost(CProvince const* first, bool land)
+inline float CSteadyMilAccessAreaCostCallback::ReadKnown(std::uint32_t held) const
+{
+  return held < m_ByOwner.size() ? m_ByOwner[held] : std::numeric_limits<float>::quiet_NaN();
+}
+
+inline float CSteadyMilAccessAreaCostCallback::ReadCost(CProvince const* first, bool land, std::uint32_t held)
 {
   // Most areas are held by their owner, whose combination is known after its first area.
-  if (first == nullptr)
-    return m_Rule.CostOfHead(nullptr);
-  int const owner = first->GetOwner().GetIndex();
-  if (owner == first->GetController().GetIndex() && owner >= 0)
-    if (std::size_t const slot = 8 * static_cast<std::size_t>(owner) + FlagsOf(*first, land); slot < m_ByOwner.size())
-      if (float const known = m_ByOwner[slot]; !std::isnan(known))
-        return known;
-  return CostOfNewCombination(*first, land);
+  if (float const known = ReadKnown(held); !std::isnan(known))
+    return known;
+  return CostOfNewCombination(first, land);
 }
 
-float CSteadyMilAccessAreaCostCallback::CostOfNewCombination(CProvince const& first, bool land)
+float CSteadyMilAccessAreaCostCallback::CostOfNewCombination(CProvince const* head, bool land)
 {
-  int const owner = first.GetOwner().GetIndex();
-  int const controller = first.GetController().GetIndex();
-  unsigned const flags = FlagsOf(first, land);
-  if (owner == controller && controller >= 0)
+  if (head == nullptr)
+    return m_Rule.CostOfHead(nullptr);
+  CProvince const& first = *head;
+  if (std::uint32_t const held = HeldSlotOf(&first, land); held != NO_SLOT)
   {
-    std::size_t const slot = 8 * static_cast<std::size_t>(controller) + flags;
+    std::size_t const slot = held;
     if (slot >= m_ByOwner.size())
       m_ByOwner.resize(std::max(slot + 8, 2 * m_ByOwner.size()), std::numeric_limits<float>::quiet_NaN());
     return m_ByOwner[slot] = m_Rule.CostOfHead(&first);
   }
+  int const owner = first.GetOwner().GetIndex();
+  int const controller = first.GetController().GetIndex();
+  unsigned const flags = FlagsOf(first, land);
   std::uint64_t const key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner)) << 32 |
                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(controller)) << 3 | flags;
   SKnown& known = FindKnown(key);
@@ -199,6 +214,9 @@ struct SAreaWalk
     if (auto const head = node->GetProvinces().GetHead(); head.IsValid())
       __builtin_prefetch(&head.GetData());
   }
+  // The areas a node offers are all settled, and the heads of their province lists asked for,
+  // before the first is weighed; the areas met are not known ahead.
+  static constexpr bool FLAT = false;
   // Its neighbour list is read once it is popped.
   static void FetchNeighbours(Node node) { __builtin_prefetch(node->GetNeighbours().data()); }
   // The areas the next node offers: each area's marks and the head of its province list.
@@ -253,12 +271,25 @@ struct SGraphWalk
   }
   void Want(Node node) { marks[node].wanted = search; }
   bool IsWanted(Node node) const { return marks[node].wanted == search; }
-  float Cost(Node node) { return rule.ReadCost(areas[node].first, areas[node].land != 0); }
-  void FetchHead(Node node) const
+  // The rule reads the kept slot of the first province, and the province itself only for a
+  // combination it has not met, out of line: the loop reads no province.
+  float Cost(Node node)
   {
-    if (CProvince const* first = areas[node].first)
-      __builtin_prefetch(first);
+    CAreaGraph::SArea const& area = areas[node];
+    assert(area.held == CSteadyMilAccessAreaCostCallback::HeldSlotOf(graph.FirstAt(node), area.land != 0));
+    if (float const known = rule.ReadKnown(area.held); !std::isnan(known)) [[likely]]
+      return known;
+    return CostOfHead(node);
   }
+  [[gnu::noinline]] float CostOfHead(Node node)
+  {
+    return rule.ReadCost(graph.FirstAt(node), areas[node].land != 0, areas[node].held);
+  }
+  // Nothing of a province is read in the loop, so nothing is asked for ahead: each area is
+  // weighed as soon as it is settled. Every node is an area of the copy, settled once.
+  static constexpr bool FLAT = true;
+  std::size_t CountAreas() const { return graph.GetSize(); }
+  static void FetchHead(Node) {}
   static void FetchNeighbours(Node) {}
   static void ReadAhead(Node) {}
 };
@@ -304,7 +335,8 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
   found.assign(targets.size(), false);
   SAreaSearchRoom<Node>& room = walk.Room();
   std::vector<SAreaSearchNode<Node>>& nodes = room.nodes;
-  nodes.clear();
+  if constexpr (!Walk::FLAT)
+    nodes.clear();
   STargetChains<Walk> chains{walk, targets, paths, found, nodes};
   for (std::size_t i = 0; i < targets.size(); ++i)
     if (targets[i] == &start)
@@ -316,24 +348,48 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
     }
   if (chains.remaining == 0)
     return;
-  // Most searches of the foreign minister meet most of the world's areas.
-  nodes.reserve(2048);
   CKeyedHeap<float, int>& heap = room.heap;
   heap.Erase();
+  // The nodes so far: the index of the next one.
+  int pushed = 0;
+  // A flat walk makes at most one node an area: the room for its nodes and its heap is found
+  // once, and each node written in place.
+  SAreaSearchNode<Node>* flat = nullptr;
+  if constexpr (Walk::FLAT)
+  {
+    if (nodes.size() < walk.CountAreas())
+      nodes.resize(walk.CountAreas());
+    flat = nodes.data();
+    heap.Reserve(walk.CountAreas());
+  }
+  else
+  {
+    // Most searches meet most of the world's areas.
+    nodes.reserve(2048);
+  }
+  auto const push = [&](Node area, float cost, int parent) {
+    if constexpr (Walk::FLAT)
+    {
+      flat[pushed] = SAreaSearchNode<Node>{area, cost, parent};
+      heap.PushWithinRoom(cost, pushed++);
+    }
+    else
+    {
+      nodes.push_back(SAreaSearchNode<Node>{area, cost, parent});
+      heap.Push(cost, pushed++);
+    }
+  };
   // The areas a node offers first, in their order.
   std::vector<Node>& fresh = room.fresh;
   if (fresh.size() < 64)
     fresh.resize(64);
-  // The nodes so far: the index of the next one.
-  int pushed = 0;
   Node const from = walk.NodeOf(&start);
   walk.Settle(from);
   walk.ForEachNeighbour(from, [&](Node neighbour) {
     float const c = walk.Cost(neighbour);
     if (!(c >= 0.0f) || !walk.Settle(neighbour))
       return;
-    nodes.push_back(SAreaSearchNode<Node>{neighbour, c, -1});
-    heap.Push(c, pushed++);
+    push(neighbour, c, -1);
     if (walk.IsWanted(neighbour))
       chains.Reach(neighbour, -1);
   });
@@ -350,32 +406,40 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
     if (!heap.IsEmpty())
       walk.ReadAhead(nodes[static_cast<std::size_t>(heap.Top())].area);
     // Offered again, a closed area would be reached already and still closed: it is settled
-    // at its first offer, its cost not asked again. Nothing below reads the settled marks, so
-    // settling every neighbour before the first new one is weighed leaves the same areas
-    // offered in the same order as settling each in turn.
-    if (std::size_t const count = walk.CountNeighbours(node.area); fresh.size() < count)
-      fresh.resize(2 * count);
-    std::size_t offered = 0;
-    walk.ForEachNeighbour(node.area, [&](Node neighbour) {
-      if (walk.Settle(neighbour))
-      {
-        fresh[offered++] = neighbour;
-        walk.FetchHead(neighbour);
-      }
-    });
-    for (std::size_t i = 0; i < offered; ++i)
-    {
-      Node const area = fresh[i];
+    // at its first offer, its cost not asked again.
+    auto const weigh = [&](Node area) {
       // A goal is entered from a second area whatever its cost; as a step towards another
       // goal it stays closed when the rule closes it.
       if (walk.IsWanted(area))
         chains.Reach(area, index);
       float const c = walk.Cost(area);
       if (!(c >= 0.0f))
-        continue;
-      nodes.push_back(SAreaSearchNode<Node>{area, node.cost + c, index});
-      heap.Push(node.cost + c, pushed++);
+        return;
+      push(area, node.cost + c, index);
       walk.FetchNeighbours(area);
+    };
+    if constexpr (Walk::FLAT)
+      walk.ForEachNeighbour(node.area, [&](Node neighbour) {
+        if (walk.Settle(neighbour))
+          weigh(neighbour);
+      });
+    else
+    {
+      // Nothing in weighing reads the settled marks, so settling every neighbour before the
+      // first new one is weighed leaves the same areas offered in the same order as settling
+      // each in turn.
+      if (std::size_t const count = walk.CountNeighbours(node.area); fresh.size() < count)
+        fresh.resize(2 * count);
+      std::size_t offered = 0;
+      walk.ForEachNeighbour(node.area, [&](Node neighbour) {
+        if (walk.Settle(neighbour))
+        {
+          fresh[offered++] = neighbour;
+          walk.FetchHead(neighbour);
+        }
+      });
+      for (std::size_t i = 0; i < offered; ++i)
+        weigh(fresh[i]);
     }
   }
 }

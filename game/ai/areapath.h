@@ -53,9 +53,19 @@ public:
   explicit CSteadyMilAccessAreaCostCallback(CCountryTag const& country);
   float Cost(COwnerArea& area) override;
   // The same answer, read inline by the searches of areapath.cpp (defined there only): of the
-  // area, or of an area headed by `first` whose land flag is known.
+  // area, or of an area headed by `first` whose land flag is known and whose HeldSlotOf is
+  // `held`.
   float ReadCost(COwnerArea& area);
-  float ReadCost(CProvince const* first, bool land);
+  float ReadCost(CProvince const* first, bool land, std::uint32_t held);
+  // The answer kept for that slot; NaN while unknown (and for NO_SLOT).
+  float ReadKnown(std::uint32_t held) const;
+
+  // Where the answer for an area headed by `first` is kept when its owner controls it: a
+  // function of the first province's owner (index and letters), controller and place in the
+  // empire and of its land flag alone, so that it can be kept while those stand. NO_SLOT for
+  // an empty area and one held by another.
+  static constexpr std::uint32_t NO_SLOT = 0xFFFFFFFFu;
+  static std::uint32_t HeldSlotOf(CProvince const* first, bool land);
 
 private:
   // A combination of what the rule reads, and its cost; an open block by the key's hash.
@@ -66,14 +76,15 @@ private:
     bool used = false;
   };
 
-  // A combination met the first time: asked of the rule and kept.
-  [[gnu::noinline]] float CostOfNewCombination(CProvince const& first, bool land);
+  // A combination met the first time: asked of the rule and kept; also every combination of
+  // a province its owner does not control, and an empty area (null).
+  [[gnu::noinline]] float CostOfNewCombination(CProvince const* first, bool land);
   // The slot of the key: its own, or the free one it takes (used still false).
   SKnown& FindKnown(std::uint64_t key);
 
   CMilAccessAreaCostCallback m_Rule;
-  // The combinations of a province its owner controls (most areas' first): by the owner's index
-  // and the three flags, NaN while unknown.
+  // The combinations of a province its owner controls (most areas' first): by HeldSlotOf, NaN
+  // while unknown.
   std::vector<float> m_ByOwner;
   // Every other combination.
   std::vector<SKnown> m_Known;  // a power of two long, at most half full

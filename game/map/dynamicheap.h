@@ -16,6 +16,7 @@
 // reaches into the items.
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -32,6 +33,14 @@ public:
   // The value with the smallest key; the heap must not be empty.
   Value const& Top() const { return m_Entries[1].value; }
   void Push(Key key, Value value);
+  // Room for `count` values, so that pushes up to that size need not look for it.
+  void Reserve(std::size_t count)
+  {
+    if (m_Entries.size() < 2 * count + 2)
+      m_Entries.resize(2 * count + 2, SEntry{Key(), Value()});
+  }
+  // Push into a heap whose room (Reserve) holds one more value.
+  inline void PushWithinRoom(Key key, Value value);
   // Removes the value with the smallest key into value; false when empty. In line in every
   // search loop: the call around a pop would cost a tenth of the pop.
   [[gnu::always_inline]] inline bool Pop(Value& value);
@@ -57,6 +66,9 @@ private:
     Key key;
     Value value;
   };
+  // The pushed entry climbs from its new position while its parent's key is strictly greater.
+  // In line in both pushes, so that Push stays as small as one written out.
+  [[gnu::always_inline]] inline void Climb(SEntry entry, std::size_t position);
   // Room for the children of the position: out of line, so that a push stays small enough to
   // be inlined by the searches.
   [[gnu::noinline]] void Grow(std::size_t position) { m_Entries.resize(4 * position, SEntry{Key(), Value()}); }
@@ -69,10 +81,23 @@ private:
 template <class Key, class Value>
 void CKeyedHeap<Key, Value>::Push(Key key, Value value)
 {
-  SEntry const entry{key, value};
-  std::size_t position = ++m_nSize;
+  std::size_t const position = ++m_nSize;
   if (m_Entries.size() < 2 * position + 2) [[unlikely]]
     Grow(position);
+  Climb(SEntry{key, value}, position);
+}
+
+template <class Key, class Value>
+inline void CKeyedHeap<Key, Value>::PushWithinRoom(Key key, Value value)
+{
+  std::size_t const position = ++m_nSize;
+  assert(m_Entries.size() >= 2 * position + 2);
+  Climb(SEntry{key, value}, position);
+}
+
+template <class Key, class Value>
+inline void CKeyedHeap<Key, Value>::Climb(SEntry const entry, std::size_t position)
+{
   SEntry* const entries = m_Entries.data();
   while (position > 1)
   {

@@ -27,6 +27,7 @@
 
 ProvinceHistoryFactory CProvince::_HistoryFactory = nullptr;
 std::atomic<int> CProvince::s_OwnerVersion{0};
+std::atomic<unsigned> CProvince::s_HandsVersion{0};
 std::atomic<unsigned> CProvince::s_AllDiscoveryVersion{0};
 std::atomic<unsigned> CProvince::s_DiscoveryVersions[CProvince::DISCOVERY_SLOTS] = {};
 
@@ -111,6 +112,7 @@ CProvince::CProvince(int id)
 CProvince::~CProvince()
 {
   s_OwnerVersion.fetch_add(1, std::memory_order_relaxed);
+  NoteHandsChanged();
   ControlledSum::ForgetAll();
   DeleteConstructions();
   ForgetUnits();
@@ -172,6 +174,7 @@ void CProvince::Clear()
   m_BaseRevoltRisk = CFixedPoint();
   m_Owner = CCountryTag();
   s_OwnerVersion.fetch_add(1, std::memory_order_relaxed);
+  NoteHandsChanged();
   m_Controller = CCountryTag();
   SetCulture(nullptr, false);
   SetReligion(nullptr, false);
@@ -454,6 +457,8 @@ void CProvince::AddToEmpire(bool record)
 {
   bool const changed = !m_bInEmpire;
   m_bInEmpire = true;
+  if (changed)
+    NoteHandsChanged();
   if (CCurrentGameState* state = CCurrentGameState::GetInstance())
     state->GetEmpire().AddMemberProvince(this);
   if (record && IsNews(AccessHistory(), changed, KW_hre))
@@ -464,6 +469,8 @@ void CProvince::RemoveFromEmpire(bool record)
 {
   bool const changed = m_bInEmpire;
   m_bInEmpire = false;
+  if (changed)
+    NoteHandsChanged();
   if (CCurrentGameState* state = CCurrentGameState::GetInstance())
     state->GetEmpire().RemoveMemberProvince(this);
   if (record && IsNews(AccessHistory(), changed, KW_hre))

@@ -195,6 +195,10 @@ public:
   // Moves on whenever some province's owner changes, and when a province is made or cleared:
   // what is kept by owner stays right while it does not move.
   static int GetOwnerVersion() { return s_OwnerVersion.load(std::memory_order_relaxed); }
+  // Moves on whenever some province's owner (its index or letters), controller or place in the
+  // empire changes, and when a province is made, cleared or gone: what is kept of those stays
+  // right while it does not move.
+  static unsigned GetHandsVersion() { return s_HandsVersion.load(std::memory_order_relaxed); }
   // Moves on whenever some province's discovery mark of the country may have changed (countries
   // share a slot when there are many): what is kept by discovery stays right while it does not.
   static unsigned GetDiscoveryVersion(CCountryTag const& tag)
@@ -760,6 +764,8 @@ private:
 
   static ProvinceHistoryFactory _HistoryFactory;
   static std::atomic<int> s_OwnerVersion;
+  static std::atomic<unsigned> s_HandsVersion;
+  static void NoteHandsChanged() { s_HandsVersion.fetch_add(1, std::memory_order_relaxed); }
   static constexpr std::size_t DISCOVERY_SLOTS = 256;
   static std::size_t DiscoverySlot(CCountryTag const& tag)
   {

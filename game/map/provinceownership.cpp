@@ -99,6 +99,8 @@ void CProvince::SetOwner(CCountryTag const& tag, CQRVDate const& date, bool reco
   m_Owner = tag;
   if (previous.GetIndex() != m_Owner.GetIndex() || previous.IsCountry() != m_Owner.IsCountry())
     s_OwnerVersion.fetch_add(1, std::memory_order_relaxed);
+  if (previous.GetIndex() != m_Owner.GetIndex() || std::memcmp(previous.GetTag(), m_Owner.GetTag(), 4) != 0)
+    NoteHandsChanged();
   if (CCountry* owner = CountryOf(m_Owner); owner != nullptr && !keepLists)
     owner->AddOwnedProvince(m_nID);
   if (!m_Controller.IsCountry() && tag.IsCountry())
@@ -120,6 +122,8 @@ void CProvince::SetController(CCountryTag const& tag, CQRVDate const& date, bool
   if (CCountry* country = CountryOf(old))
     country->RemoveControlledProvince(m_nID);
   m_Controller = tag;
+  if (old.GetIndex() != m_Controller.GetIndex())
+    NoteHandsChanged();
   if (CCountry* country = CountryOf(m_Controller))
     country->AddControlledProvince(m_nID);
   if (!m_Owner.IsCountry() && tag.IsCountry())

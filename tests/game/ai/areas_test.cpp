@@ -169,7 +169,8 @@ TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvinces
   // Every country's steady search from every area to every area (the start and a repeat among
   // them) against the plain search over the areas themselves, after each change: the kept
   // layout must follow areas made, merged, split and gone, a new head of an area and a game
-  // cleared, while the owner and the empire, which change no area, are read live.
+  // cleared, and what it keeps of the first provinces must follow their owners, controllers
+  // and places in the empire, which change no area.
   CQRVDate const date = CAIWorld::State().GetDate();
   auto const control = [&](int id, char const* letters) { m_World.Province(id)->SetController(CAIWorld::Tag(letters), date, true); };
   struct SStep
@@ -191,18 +192,23 @@ TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvinces
        }},
       {"5 owned by nobody, still held by AAA", [&] { m_World.Province(5)->SetOwner(CCountryTag(), date, false); }},
       {"6 joins the empire", [&] { m_World.Province(6)->AddToEmpire(false); }},
+      {"AAA's own 3 joins the empire", [&] { m_World.Province(3)->AddToEmpire(false); }},
       {"EEE takes 2, the head of AAA's area", [&] { control(2, "EEE"); }},
       {"BBB takes 6 from the middle: AAA's area splits", [&] { control(6, "BBB"); }},
+      {"3 leaves the empire", [&] { m_World.Province(3)->RemoveFromEmpire(false); }},
       {"DDD takes 4 and 1", [&] {
          control(4, "DDD");
          control(1, "DDD");
        }},
+      {"EEE owns 1, DDD still holds it", [&] { m_World.Province(1)->SetOwner(CAIWorld::Tag("EEE"), date, false); }},
+      {"BBB owns 3, AAA still holds it", [&] { m_World.Province(3)->SetOwner(CAIWorld::Tag("BBB"), date, false); }},
       {"the game cleared and held anew", [&] {
          CAIWorld::State().Clear();
          m_World.Hold("AACABB");
          COwnerArea::InitAllOwnerAreas();
        }},
       {"2 owned by nobody, still held by AAA", [&] { m_World.Province(2)->SetOwner(CCountryTag(), date, false); }},
+      {"BBB's own 5 joins the empire", [&] { m_World.Province(5)->AddToEmpire(false); }},
       // AAA's 1 - 2 - 4 still borders BBB's 5 - 6 through 4 - 5: no border comes or goes.
       {"BBB takes 1, the head of AAA's area, and nothing else changes", [&] { control(1, "BBB"); }},
       // Borders alone, as a mod's adjacency may add them.
@@ -243,8 +249,10 @@ TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvinces
       ASSERT_GE(index, 0) << step.what;
       CAreaGraph::SArea const& kept = graph->At(static_cast<std::uint32_t>(index));
       CProvince const* first = area->GetProvinces().GetHeadData();
-      EXPECT_EQ(kept.first, first) << step.what << ": area of " << first->GetID();
+      EXPECT_EQ(graph->FirstAt(static_cast<std::uint32_t>(index)), first) << step.what << ": area of " << first->GetID();
       EXPECT_EQ(kept.land != 0, first->IsLand()) << step.what;
+      EXPECT_EQ(kept.held, CSteadyMilAccessAreaCostCallback::HeldSlotOf(first, first->IsLand()))
+          << step.what << ": area of " << first->GetID();
       std::vector<COwnerArea*> neighbours;
       for (std::uint32_t i = 0; i < kept.count; ++i)
         neighbours.push_back(graph->AreaAt(graph->Neighbours()[kept.begin + i]));

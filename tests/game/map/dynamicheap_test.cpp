@@ -155,3 +155,36 @@ TEST(DynamicHeap, TheKeyedHeapPopsAsThePlainRuleWhileGrowingAndShrinking)
     EXPECT_FALSE(heap.Pop(none));
   }
 }
+
+// A heap whose room was found first (Reserve), filled to that room without looking for it, as
+// the area searches fill it: the same pops as the plain rule, down to the last value.
+TEST(DynamicHeap, AHeapFilledToItsFoundRoomPopsAsThePlainRule)
+{
+  struct SNode
+  {
+    float key;
+    uint32_t index;
+  };
+  std::mt19937 generator(5);
+  for (std::size_t const count : {1u, 2u, 3u, 7u, 8u, 1000u, 1025u})
+  {
+    CKeyedHeap<float, uint32_t> heap;
+    heap.Reserve(count);
+    std::vector<SNode> nodes(count);
+    TPlainHeap<SNode> reference;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+      nodes[i] = SNode{static_cast<float>(generator() % 3), static_cast<uint32_t>(i)};
+      heap.PushWithinRoom(nodes[i].key, nodes[i].index);
+      reference.Push(&nodes[i]);
+    }
+    for (std::size_t pops = 0; pops < count; ++pops)
+    {
+      uint32_t got = 0;
+      ASSERT_TRUE(heap.Pop(got)) << count;
+      ASSERT_EQ(got, reference.Pop()->index) << count << " pop " << pops;
+    }
+    uint32_t none = 0;
+    EXPECT_FALSE(heap.Pop(none)) << count;
+  }
+}

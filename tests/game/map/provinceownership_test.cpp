@@ -3,6 +3,8 @@
 // and the history queries behind nationalism.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/game/map/provinceworld.h"
 
 namespace
@@ -46,6 +48,40 @@ TEST_F(ProvinceOwnershipTest, OwnerChangeMovesTheProvinceBetweenListsAndRecordsO
   Province(1).SetOwner(Tag("CCC"), Today(), false, true);
   EXPECT_TRUE(Country("BBB").GetOwnedProvinces().Contains(1));
   EXPECT_FALSE(Country("CCC").GetOwnedProvinces().Contains(1));
+}
+
+// What is kept of the provinces' hands (the access searches' first provinces) is read again
+// once the version moves: it must move on every change of owner (index or letters), controller
+// or place in the empire, and it stays put when nothing changes.
+TEST_F(ProvinceOwnershipTest, TheHandsVersionMovesOnEveryChangeOfOwnerControllerOrEmpire)
+{
+  Own(1, "AAA");
+  struct SStep
+  {
+    char const* what;
+    std::function<void()> change;
+    bool moves;
+  } const steps[] = {
+      {"the same owner again", [&] { Province(1).SetOwner(Tag("AAA"), Today(), false); }, false},
+      {"the same controller again", [&] { Province(1).SetController(Tag("AAA"), Today(), false); }, false},
+      {"a new owner, the controller stays", [&] { Province(1).SetOwner(Tag("BBB"), Today(), false); }, true},
+      {"a new controller", [&] { Province(1).SetController(Tag("CCC"), Today(), true); }, true},
+      {"a pseudo-country refused as owner", [&] { Province(1).SetOwner(CCountryTag("REB", 0), Today(), false); }, false},
+      {"owned by nobody", [&] { Province(1).SetOwner(CCountryTag(), Today(), false); }, true},
+      {"the placeholder's letters at the same index", [&] { Province(1).SetOwner(CCountryTag("XXX", 0), Today(), false); }, true},
+      {"into the empire", [&] { Province(1).AddToEmpire(false); }, true},
+      {"into the empire again", [&] { Province(1).AddToEmpire(false); }, false},
+      {"out of the empire", [&] { Province(1).RemoveFromEmpire(false); }, true},
+      {"out of the empire again", [&] { Province(1).RemoveFromEmpire(false); }, false},
+      {"a conquest", [&] { Province(2).SetController(Tag("BBB"), Today(), true); }, true},
+      {"the province cleared", [&] { Province(1).Clear(); }, true},
+  };
+  for (SStep const& step : steps)
+  {
+    unsigned const before = CProvince::GetHandsVersion();
+    step.change();
+    EXPECT_EQ(CProvince::GetHandsVersion() != before, step.moves) << step.what;
+  }
 }
 
 TEST_F(ProvinceOwnershipTest, ControllerOfAnUnownedProvinceBecomesItsOwnerWithoutAnOwnerEntry)
