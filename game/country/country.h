@@ -19,6 +19,7 @@
 // AddExpense. Operations whose rules belong to later work have a safe body in
 // countrypending.cpp (no effect, a neutral answer) until that work replaces it.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -104,6 +105,10 @@ public:
 
   explicit CCountry(CCountryTag tag);
   ~CCountry() override;
+  // Each record starts a different number of cache lines into its block, so that the same
+  // member of all records does not crowd into a few cache sets (country.cpp says why).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* record) noexcept;
   CCountry(CCountry const&) = delete;
   CCountry& operator=(CCountry const&) = delete;
 
