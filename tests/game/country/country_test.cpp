@@ -1,4 +1,9 @@
 #include "countryfixture.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "game/rules/culture.h"
 
 TEST_F(CountryDataBaseTest, ClearResetsTheGameStateAndKeepsWhatTheDefinitionSet)
@@ -36,6 +41,28 @@ TEST_F(CountryDataBaseTest, ClearResetsTheGameStateAndKeepsWhatTheDefinitionSet)
   EXPECT_EQ(country->GetUnitColor(CCountry::UNIT_COLOR_2), CColor(0, 0, 1, 1));
   EXPECT_EQ(country->GetUnitColor(CCountry::UNIT_COLOR_1), CColor(10.0f / 255, 20.0f / 255, 30.0f / 255, 1))
       << "the map colour is also unit colour 0";
+}
+
+// Records built one after another take every line shift in turn: each keeps the record's
+// alignment, stays apart from the others whole (the sanitizer sees any write past a block) and
+// goes back to the block it came from.
+TEST_F(CountryDataBaseTest, HeapRecordsKeepTheirAlignmentAndStayWholeThroughEveryShift)
+{
+  std::vector<std::unique_ptr<CCountry>> records;
+  for (int i = 0; i < 40; ++i)
+  {
+    records.emplace_back(new CCountry(CCountryTag("ABC", 1)));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(records.back().get()) % alignof(CCountry), 0u) << i;
+    records.back()->AddOwnedProvince(i + 1);
+    records.back()->AddWarExhaustion(CFixedPoint(i));
+  }
+  for (int i = 0; i < 40; ++i)
+  {
+    ASSERT_EQ(records[i]->GetOwnedProvinces().GetSize(), 1) << i;
+    EXPECT_EQ(records[i]->GetOwnedProvinces().GetHeadData(), i + 1) << i;
+    EXPECT_EQ(records[i]->GetWarExhaustion(), CFixedPoint(i)) << i;
+  }
+  records.clear();
 }
 
 TEST_F(CountryDataBaseTest, ProvinceListsHoldEachIdOnceAndWarExhaustionStaysAtOrAboveZero)
