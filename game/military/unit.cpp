@@ -32,11 +32,11 @@ CString const& UnnamedName()
 } // namespace
 
 CUnit::CUnit()
-    : m_pLeader(CNullLeader::GetNullLeader()), m_pLocation(nullptr), m_bRetreating(false), m_bExiled(false),
-      m_bAIViewShared(false), m_fAvatarRotation(0.0f), m_fAvatarTargetRotation(0.0f), m_bAvatarRefresh(false),
-      m_pPrevious(nullptr), m_nLegPercentage(0), m_nArrowAdvance(0), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr),
-      m_pSelectionMarker(nullptr), m_Name(UnnamedName()), m_pMovementArrow(nullptr), m_nArrowState(0),
-      m_pAgent(nullptr), m_BattlePosition{0.0f, 0.0f, 0.0f}, m_nReadLocation(0)
+    : m_pLocation(nullptr), m_bRetreating(false), m_bExiled(false), m_bAvatarRefresh(false),
+      m_bAIViewShared(false), m_pAgent(nullptr), m_pLeader(CNullLeader::GetNullLeader()), m_pPrevious(nullptr),
+      m_nLegPercentage(0), m_nArrowAdvance(0), m_nArrowState(0), m_fAvatarRotation(0.0f),
+      m_fAvatarTargetRotation(0.0f), m_pGraphicsOwner(nullptr), m_pAvatar(nullptr), m_pSelectionMarker(nullptr),
+      m_pMovementArrow(nullptr), m_BattlePosition{0.0f, 0.0f, 0.0f}, m_Name(UnnamedName()), m_nReadLocation(0)
 {
 }
 

@@ -348,43 +348,49 @@ protected:
   // Appends the unit's sub-units to the view's copy, each naming the unit.
   void CountOwnSubUnits();
 
-  // First, in one cache line: what the monthly pass reads of every unit.
+  // The members come in the order the day's walks read them, so that each walk touches few
+  // lines of the record. Right after the bases: what the daily pass (from m_AISubUnits to
+  // m_bAvatarRefresh, see PrefetchDailyPass) and the opponent's day read of every unit; the
+  // view, its flag, the location and the combats also serve the opponent's walks over armies.
+  CList<CSubUnit*> m_AISubUnits;       // not owned, not saved
+  CProvince* m_pLocation;
+  CCountryTag m_Country;
+  CPath m_Path;
   std::weak_ptr<CCombat> m_Combat;      // held by the combat manager
   std::weak_ptr<CCombat> m_Siege;
-  CCountryTag m_Country;
-  CLeader* m_pLeader;                   // never null: the null leader
-  CProvince* m_pLocation;
   bool m_bRetreating;
   bool m_bExiled;
-  CList<CSubUnit*> m_AISubUnits;       // not owned, not saved
-  bool m_bAIViewShared;                 // the view is the unit's own list (m_AISubUnits empty)
-  float m_fAvatarRotation;
-  float m_fAvatarTargetRotation;
   bool m_bAvatarRefresh;
-  CProvince* m_pPrevious;
-  CPath m_Path;
-  CFixedPoint m_MovementProgress;
-  int m_nLegPercentage;
-  int m_nArrowAdvance;
-  CQRVIdler* m_pGraphicsOwner;          // not owned
-  CGraphicalObject* m_pAvatar;          // owned
-  CGraphicalObject* m_pSelectionMarker; // owned
-  CString m_Name;
-  mutable SNameNumber m_NameNumbers[2]; // not saved
-  CMultipartArrow* m_pMovementArrow;    // owned
-  int m_nArrowState;
+  bool m_bAIViewShared;                 // the view is the unit's own list (m_AISubUnits empty)
   bool m_bForcesKept = false;           // m_Forces holds for m_ForcesWeight
-  CFixedPoint m_ForcesWeight;
-  SCountryForces m_Forces;
   // The sums of the sub-units' strengths and transport capacities, forgotten with the kept
   // forces.
   mutable bool m_bStrengthKept = false;
   mutable bool m_bTPCKept = false;
+  // Next: what the opponent's walks and the monthly pass read besides, then the kept forces.
+  CAIAgent* m_pAgent;                   // not owned
+  CLeader* m_pLeader;                   // never null: the null leader
+  CFixedPoint m_ForcesWeight;
   mutable CFixedPoint m_KeptStrength;
   mutable int m_nKeptTPC = 0;
-  CAIAgent* m_pAgent;                   // not owned
+  SCountryForces m_Forces;
+  // The march, read only for moving units.
+  CProvince* m_pPrevious;
+  CFixedPoint m_MovementProgress;
+  int m_nLegPercentage;
+  int m_nArrowAdvance;
+  int m_nArrowState;
   CList<CAIAgent*> m_RejectingAgents;   // not owned
+  // Cold: the figure, the arrow and the names, read by the interface, the saves and the logs.
+  float m_fAvatarRotation;
+  float m_fAvatarTargetRotation;
+  CQRVIdler* m_pGraphicsOwner;          // not owned
+  CGraphicalObject* m_pAvatar;          // owned
+  CGraphicalObject* m_pSelectionMarker; // owned
+  CMultipartArrow* m_pMovementArrow;    // owned
   float m_BattlePosition[3];
+  CString m_Name;
+  mutable SNameNumber m_NameNumbers[2]; // not saved
   CString m_ShipCategory;
   int m_nReadLocation;                  // the saved location's id until the read is placed
 };

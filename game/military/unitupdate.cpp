@@ -97,11 +97,12 @@ void CUnit::DailyUpdate()
 
 void CUnit::PrefetchDailyPass() const
 {
-  // The base record is read from its head to the march's state; a fleet's own part after it
-  // is read by few. The span's length is fixed, so the hints are too: one a line, and the
-  // span's last byte for a record that does not start a line (no loop).
+  // The base record is read from its head to its first flags (the march's state only for the
+  // few units that move); a fleet's own part after it is read by few. The span's length is
+  // fixed, so the hints are too: one a line, and the span's last byte for a record that does
+  // not start a line (no loop).
   char const* const head = reinterpret_cast<char const*>(this);
-  char const* const end = reinterpret_cast<char const*>(&m_nLegPercentage + 1);
+  char const* const end = reinterpret_cast<char const*>(&m_bAvatarRefresh + 1);
   for (char const* line = head; line < end; line += CACHE_LINE_BYTES)
     __builtin_prefetch(line);
   __builtin_prefetch(end - 1);
