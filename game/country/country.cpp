@@ -1,9 +1,5 @@
 #include "game/country/country.h"
 
-#include <atomic>
-#include <cstring>
-#include <new>
-
 #include "engine/foundation/keywords.h"
 #include "game/country/construction.h"
 #include "game/country/controlledsum.h"
@@ -37,34 +33,7 @@ CFixedPoint EqualShare(int sliders)
 {
   return sliders > 0 ? CFixedPoint::FromRaw((2000 + sliders) / (2 * sliders)) : CFixedPoint();
 }
-// Blocks of one size follow each other at a stride of a multiple of 1 KB, so without a shift
-// the same member of every record would fall into a handful of cache sets, and a walk over
-// all countries (the drift, the war status, the daily pass) would evict its own lines on
-// every visit. Records are shifted by 0 to 16 lines in turn: 17 being prime to those strides,
-// a member spreads over 17 times as many sets. The block's address sits in the line before
-// the record.
-constexpr std::size_t kRecordLine = 64;
-constexpr unsigned kRecordShifts = 17;
-std::atomic<unsigned> g_nPlacedRecords{0};
 } // namespace
-
-void* CCountry::operator new(std::size_t size)
-{
-  unsigned const shift = g_nPlacedRecords.fetch_add(1, std::memory_order_relaxed) % kRecordShifts;
-  void* block = ::operator new(size + kRecordLine * kRecordShifts, std::align_val_t{kRecordLine});
-  char* record = static_cast<char*>(block) + kRecordLine * (1 + shift);
-  std::memcpy(record - sizeof block, &block, sizeof block);
-  return record;
-}
-
-void CCountry::operator delete(void* record) noexcept
-{
-  if (record == nullptr)
-    return;
-  void* block = nullptr;
-  std::memcpy(&block, static_cast<char*>(record) - sizeof block, sizeof block);
-  ::operator delete(block, std::align_val_t{kRecordLine});
-}
 
 int CCountry::_nStartUnitIndex = 1;
 

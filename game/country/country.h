@@ -19,7 +19,6 @@
 // AddExpense. Operations whose rules belong to later work have a safe body in
 // countrypending.cpp (no effect, a neutral answer) until that work replaces it.
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "engine/foundation/id.h"
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
+#include "engine/foundation/staggeredplacement.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/weightedtable.h"
 #include "game/country/countryforces.h"
@@ -105,10 +105,8 @@ public:
 
   explicit CCountry(CCountryTag tag);
   ~CCountry() override;
-  // Each record starts a different number of cache lines into its block, so that the same
-  // member of all records does not crowd into a few cache sets (country.cpp says why).
-  static void* operator new(std::size_t size);
-  static void operator delete(void* record) noexcept;
+  // The walks over all countries read the same members of each: records are staggered.
+  STAGGERED_PLACEMENT
   CCountry(CCountry const&) = delete;
   CCountry& operator=(CCountry const&) = delete;
 
