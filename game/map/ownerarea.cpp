@@ -373,7 +373,10 @@ bool COwnerArea::RemoveProvince(CProvince* province)
 void COwnerArea::AppendMember(CProvince* province)
 {
   if (m_Provinces.IsEmpty())
+  {
     NoteLayoutChange();
+    m_pHead = province;
+  }
   m_Provinces.Append(province);
   m_ProvinceArray.push_back(province);
   CAlliedArea::ForgetProvinceLists();
@@ -385,6 +388,7 @@ void COwnerArea::RemoveMember(CProvince* province)
   if (!m_Provinces.IsEmpty() && m_Provinces.GetHeadData() == province)
     NoteLayoutChange();
   m_Provinces.Remove(province);
+  m_pHead = m_Provinces.IsEmpty() ? nullptr : m_Provinces.GetHeadData();
   if (auto const found = std::find(m_ProvinceArray.begin(), m_ProvinceArray.end(), province); found != m_ProvinceArray.end())
     m_ProvinceArray.erase(found);
   CAlliedArea::ForgetProvinceLists();
@@ -394,6 +398,7 @@ void COwnerArea::ClearMembers()
 {
   m_Provinces.RemoveAll();
   m_ProvinceArray.clear();
+  m_pHead = nullptr;
   NoteLayoutChange();
   CAlliedArea::ForgetProvinceLists();
 }
@@ -453,12 +458,12 @@ bool COwnerArea::IsWarZone() const
 
 CCountryTag COwnerArea::GetOwner() const
 {
-  return m_Provinces.IsEmpty() ? CCountryTag() : m_Provinces.GetHeadData()->GetAreaController();
+  return m_pHead == nullptr ? CCountryTag() : m_pHead->GetAreaController();
 }
 
 void COwnerArea::CalculateBestPort()
 {
-  m_nBestPort = m_Provinces.IsEmpty() ? 0 : m_Provinces.GetHeadData()->GetID();
+  m_nBestPort = m_pHead == nullptr ? 0 : m_pHead->GetID();
   m_bLandlocked = true;
   int best = 0;
   for (CProvince const* province : m_ProvinceArray)

@@ -149,6 +149,59 @@ TEST_F(OwnerAreaTest, ControllerChangesMergeSplitAndRemoveAreas)
   }
 }
 
+TEST_F(OwnerAreaTest, AnAreasOwnerIsItsFirstProvincesAreaControllerAfterEveryChange)
+{
+  // The area keeps its first province beside the list: after every change it is the list's.
+  auto expectOwnersAsRead = [](std::string const& when) {
+    for (COwnerArea const* area : COwnerArea::GetAllAreas())
+    {
+      CList<CProvince*> const& listed = area->GetProvinces();
+      CCountryTag const read = listed.IsEmpty() ? CCountryTag() : listed.GetHeadData()->GetAreaController();
+      EXPECT_EQ(area->GetOwner(), read) << when << ", " << area->GetSize() << " provinces";
+    }
+  };
+  Hold("AAAAAC");
+  COwnerArea::InitAllOwnerAreas();
+  expectOwnersAsRead("built");
+  struct SStep
+  {
+    char const* what;
+    int province;
+    char taker;
+    char const* aaa;
+    char const* bbb;
+  } const steps[] = {
+      {"a first province lost", 1, 'B', "2345", "1"},
+      {"a split", 3, 'B', "2 45", "1 3"},
+      {"a bridging capture", 3, 'A', "4523", "1"},
+      {"the first province of the survivor lost", 4, 'C', "5 23", "1"},
+      {"to nobody", 5, '-', "23", "1"},
+      {"the last province lost", 1, 'A', "231", ""},
+  };
+  for (SStep const& step : steps)
+  {
+    Take(step.province, step.taker);
+    EXPECT_EQ(Areas("AAA"), step.aaa) << step.what;
+    EXPECT_EQ(Areas("BBB"), step.bbb) << step.what;
+    expectOwnersAsRead(step.what);
+  }
+  // Taken out by hand, then lost: the rest still counts for its own controller.
+  COwnerArea* area = Province(2).GetOwnerArea();
+  area->RemoveProvince(&Province(2));
+  expectOwnersAsRead("the first province taken out");
+  Take(2, 'B');
+  EXPECT_EQ(Areas("AAA"), "3 1");
+  expectOwnersAsRead("taken out, then lost");
+  area = Province(3).GetOwnerArea();
+  area->RemoveProvince(&Province(3));
+  EXPECT_EQ(area->GetOwner(), CCountryTag()) << "emptied by hand";
+  area->AddProvince(&Province(3));
+  expectOwnersAsRead("put back");
+  State().Clear();
+  Hold("AABAAC");
+  expectOwnersAsRead("a second game, province by province");
+}
+
 TEST_F(OwnerAreaTest, AnAreaIsLiveExactlyWhileItsSerialStandsAtItsAddress)
 {
   // Merges destroy areas and splits make new ones, perhaps where a destroyed one stood: every
