@@ -67,6 +67,7 @@ COwnerArea* COwnerArea::Create(CCountry* owner)
   area->m_pListedBy = owner;
   if (owner != nullptr)
     owner->AddOwnerArea(area);
+  CAlliedArea::NoteOwnerAreasChanged();
   return area;
 }
 
@@ -76,6 +77,7 @@ void COwnerArea::Destroy(COwnerArea* area)
   // countries under their tags while the provinces move one by one.
   if (area->m_pListedBy != nullptr)
     area->m_pListedBy->RemoveOwnerArea(area);
+  CAlliedArea::NoteOwnerAreasChanged();
   NoteLayoutChange();
   if (area->m_pAlliedArea != nullptr)
     area->m_pAlliedArea->RemoveLandArea(area);
@@ -137,6 +139,7 @@ void COwnerArea::CleanupAllOwnerAreas()
   }
   // The areas of a world already gone point at its provinces: they are dropped unread.
   Areas().clear();
+  CAlliedArea::NoteOwnerAreasChanged();
   NoteLayoutChange();
   if (s_pCleanupListener != nullptr)
     s_pCleanupListener();

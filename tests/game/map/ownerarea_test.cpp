@@ -4,6 +4,7 @@
 // the game is cleared; the allied areas rebuilt over them as a build from none makes them.
 #include "tests/game/country/ruleworld.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -306,6 +307,42 @@ TEST_F(OwnerAreaTest, RebuiltAlliedAreasAreThoseABuildFromNoneMakesAndKeepTheUnt
   }
   State().Clear();
   EXPECT_EQ(CAlliedArea::GetNumberOfAlliedAreas(), 0);
+}
+
+TEST_F(OwnerAreaTest, ARebuildAfterNoChangeOfAreasKeepsWhatABuildFromNoneMakes)
+{
+  // Each change starts from a rebuild that walked everything; the rebuild after it may keep
+  // all, and must give what a build from none gives.
+  struct SChange
+  {
+    char const* what;
+    std::function<void()> change;
+  } const changes[] = {
+      {"nothing", [] {}},
+      {"a capture into an existing area", [] { Take(3, 'A'); }},
+      {"a split", [] { Take(3, 'B'); }},
+      {"a merge", [] { Take(3, 'A'); }},
+      {"a new area of a country without one", [] { Take(6, 'D'); }},
+      {"an allied area let go of by hand", [] { Country("AAA").GetAlliedAreaList().GetHeadData()->Reset(); }},
+      {"every allied area gone", [] { CAlliedArea::CleanupAllAlliedAreas(); }},
+      {"tags exchanged", [] { State().ChangeTags(Tag("AAA"), Tag("BBB")); }},
+      {"a second game", [] {
+         State().Clear();
+         Hold("ABACCD");
+       }},
+  };
+  Hold("AABAAC");
+  COwnerArea::InitAllOwnerAreas();
+  for (SChange const& c : changes)
+  {
+    CAlliedArea::RebuildAlliedAreas();
+    c.change();
+    CAlliedArea::RebuildAlliedAreas();
+    std::string const rebuilt = AlliedAreas();
+    CAlliedArea::CleanupAllAlliedAreas();
+    CAlliedArea::BuildAlliedAreas();
+    EXPECT_EQ(rebuilt, AlliedAreas()) << c.what;
+  }
 }
 
 TEST_F(OwnerAreaTest, TheKeptProvincesOfAlliedAreasFollowEveryChangeOfAreasAndLists)
