@@ -24,6 +24,31 @@ std::vector<std::unique_ptr<CAlliedArea>>& AlliedAreas()
 // Counts the changes that may alter a country's provinces of its allied areas.
 unsigned long long s_nMembersVersion = 1;
 
+// What the last rebuild walked: the game state and its countries by index. While no owner area
+// or allied area changed since, a rebuild over the same countries keeps everything.
+struct SLastRebuild
+{
+  bool changed = true;
+  CCurrentGameState const* state = nullptr;
+  std::vector<CCountry*> countries;
+};
+
+SLastRebuild& LastRebuild()
+{
+  static auto* last = new SLastRebuild();
+  return *last;
+}
+
+bool SameCountries(CCurrentGameState const& state, std::vector<CCountry*> const& countries)
+{
+  if (static_cast<int>(countries.size()) != state.GetMaxNumberOfCountries())
+    return false;
+  for (int index = 0; index < state.GetMaxNumberOfCountries(); ++index)
+    if (state.GetCountryAt(index) != countries[static_cast<std::size_t>(index)])
+      return false;
+  return true;
+}
+
 // A country's provinces of its allied areas, as taken at a version.
 struct SKeptProvinces
 {
@@ -63,6 +88,12 @@ void CAlliedArea::RebuildAlliedAreas()
   {
     CleanupAllAlliedAreas();
     BuildAlliedAreas();
+    return;
+  }
+  SLastRebuild& last = LastRebuild();
+  if (!last.changed && last.state == state && SameCountries(*state, last.countries))
+  {
+    CheckNothingToRebuild(*state);
     return;
   }
   // What destroying every allied area and building them again gives, reached by keeping
@@ -120,6 +151,52 @@ void CAlliedArea::RebuildAlliedAreas()
     return true;
   });
   ForgetProvinceLists();
+  last.changed = false;
+  last.state = state;
+  last.countries.resize(static_cast<std::size_t>(state->GetMaxNumberOfCountries()));
+  for (int index = 0; index < state->GetMaxNumberOfCountries(); ++index)
+    last.countries[static_cast<std::size_t>(index)] = state->GetCountryAt(index);
+}
+
+void CAlliedArea::NoteOwnerAreasChanged()
+{
+  LastRebuild().changed = true;
+}
+
+void CAlliedArea::CheckNothingToRebuild([[maybe_unused]] CCurrentGameState const& state)
+{
+#ifndef NDEBUG
+  // Every listed area is the one area of its own allied area, the countries list exactly
+  // those, and no other allied area lives.
+  std::vector<CAlliedArea const*> wanted;
+  bool kept = true;
+  for (int index = 0; kept && index < state.GetMaxNumberOfCountries(); ++index)
+  {
+    CCountry* country = state.GetCountryAt(index);
+    if (country == nullptr)
+      continue;
+    std::vector<CAlliedArea const*> own;
+    for (COwnerArea const* area : country->GetOwnerAreaList())
+    {
+      CAlliedArea const* allied = area->GetAlliedArea();
+      if (std::find(own.begin(), own.end(), allied) != own.end())
+        continue;
+      kept = kept && allied != nullptr && allied->m_pCountry == country && allied->m_Areas.GetSize() == 1;
+      own.push_back(allied);
+    }
+    std::vector<CAlliedArea const*> listed;
+    for (CAlliedArea const* allied : country->GetAlliedAreaList())
+      listed.push_back(allied);
+    kept = kept && listed == own;
+    wanted.insert(wanted.end(), own.begin(), own.end());
+  }
+  kept = kept && wanted.size() == AlliedAreas().size();
+  if (!kept)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "a rebuild of the allied areas was left out while it had work" << std::endl;
+    std::abort();
+  }
+#endif
 }
 
 void CAlliedArea::BuildAlliedAreas()
@@ -140,6 +217,7 @@ void CAlliedArea::BuildAlliedAreas()
 
 CAlliedArea* CAlliedArea::BuildAlliedArea(CCountry& country, COwnerArea& area)
 {
+  NoteOwnerAreasChanged();
   auto& areas = AlliedAreas();
   areas.push_back(std::make_unique<CAlliedArea>());
   CAlliedArea* allied = areas.back().get();
@@ -155,6 +233,7 @@ void CAlliedArea::CleanupAllAlliedAreas()
 {
   // Neither the members' provinces nor the countries are asked: when the world is already
   // gone, only the owner areas (still alive, they are cleaned up after) are touched.
+  NoteOwnerAreasChanged();
   auto& areas = AlliedAreas();
   for (std::unique_ptr<CAlliedArea> const& allied : areas)
   {
@@ -203,6 +282,7 @@ int CAlliedArea::GetNumberOfAlliedAreas()
 
 void CAlliedArea::Reset()
 {
+  NoteOwnerAreasChanged();
   for (COwnerArea* area : m_Areas)
   {
     if (m_pCountry != nullptr)
@@ -218,6 +298,7 @@ void CAlliedArea::RemoveLandArea(COwnerArea* area)
 {
   if (!m_Areas.Remove(area))
     return;
+  NoteOwnerAreasChanged();
   // Also when the allied area goes on: its members changed.
   ForgetProvinceLists();
   if (area->GetAlliedArea() == this)

@@ -11,6 +11,7 @@
 #include "game/country/countrytag.h"
 
 class CCountry;
+class CCurrentGameState;
 class COwnerArea;
 class CProvince;
 
@@ -36,6 +37,11 @@ public:
   // areas tell ForgetProvinceLists of theirs).
   static std::vector<CProvince*> const& ProvincesOf(CCountry& country);
   static void ForgetProvinceLists();
+  // An owner area came or went: the next rebuild walks every country's list again. Until
+  // then, and while the game state's countries stand as they were, a rebuild finds every
+  // allied area as it would build it and keeps all (the owner areas tell of theirs; every
+  // change of the allied areas made here counts too).
+  static void NoteOwnerAreasChanged();
 
   // The members let go: their country forgets the allied area, they point at none.
   void Reset();
@@ -52,6 +58,8 @@ public:
   CCountry* GetCountry() const { return m_pCountry; }
 
 private:
+  // Debug builds: aborts unless a rebuild would keep every allied area as it is.
+  static void CheckNothingToRebuild(CCurrentGameState const& state);
   // A new allied area of the country holding the one area.
   static CAlliedArea* BuildAlliedArea(CCountry& country, COwnerArea& area);
 

@@ -67,6 +67,7 @@ COwnerArea* COwnerArea::Create(CCountry* owner)
   area->m_pListedBy = owner;
   if (owner != nullptr)
     owner->AddOwnerArea(area);
+  CAlliedArea::NoteOwnerAreasChanged();
   return area;
 }
 
@@ -76,6 +77,7 @@ void COwnerArea::Destroy(COwnerArea* area)
   // countries under their tags while the provinces move one by one.
   if (area->m_pListedBy != nullptr)
     area->m_pListedBy->RemoveOwnerArea(area);
+  CAlliedArea::NoteOwnerAreasChanged();
   NoteLayoutChange();
   if (area->m_pAlliedArea != nullptr)
     area->m_pAlliedArea->RemoveLandArea(area);
@@ -137,6 +139,7 @@ void COwnerArea::CleanupAllOwnerAreas()
   }
   // The areas of a world already gone point at its provinces: they are dropped unread.
   Areas().clear();
+  CAlliedArea::NoteOwnerAreasChanged();
   NoteLayoutChange();
   if (s_pCleanupListener != nullptr)
     s_pCleanupListener();
@@ -373,7 +376,10 @@ bool COwnerArea::RemoveProvince(CProvince* province)
 void COwnerArea::AppendMember(CProvince* province)
 {
   if (m_Provinces.IsEmpty())
+  {
     NoteLayoutChange();
+    m_pHead = province;
+  }
   m_Provinces.Append(province);
   m_ProvinceArray.push_back(province);
   CAlliedArea::ForgetProvinceLists();
@@ -385,6 +391,7 @@ void COwnerArea::RemoveMember(CProvince* province)
   if (!m_Provinces.IsEmpty() && m_Provinces.GetHeadData() == province)
     NoteLayoutChange();
   m_Provinces.Remove(province);
+  m_pHead = m_Provinces.IsEmpty() ? nullptr : m_Provinces.GetHeadData();
   if (auto const found = std::find(m_ProvinceArray.begin(), m_ProvinceArray.end(), province); found != m_ProvinceArray.end())
     m_ProvinceArray.erase(found);
   CAlliedArea::ForgetProvinceLists();
@@ -394,6 +401,7 @@ void COwnerArea::ClearMembers()
 {
   m_Provinces.RemoveAll();
   m_ProvinceArray.clear();
+  m_pHead = nullptr;
   NoteLayoutChange();
   CAlliedArea::ForgetProvinceLists();
 }
@@ -453,12 +461,12 @@ bool COwnerArea::IsWarZone() const
 
 CCountryTag COwnerArea::GetOwner() const
 {
-  return m_Provinces.IsEmpty() ? CCountryTag() : m_Provinces.GetHeadData()->GetAreaController();
+  return m_pHead == nullptr ? CCountryTag() : m_pHead->GetAreaController();
 }
 
 void COwnerArea::CalculateBestPort()
 {
-  m_nBestPort = m_Provinces.IsEmpty() ? 0 : m_Provinces.GetHeadData()->GetID();
+  m_nBestPort = m_pHead == nullptr ? 0 : m_pHead->GetID();
   m_bLandlocked = true;
   int best = 0;
   for (CProvince const* province : m_ProvinceArray)

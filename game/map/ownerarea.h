@@ -160,19 +160,22 @@ private:
   // One border per adjacency of the province into another area, added (+1) or taken (-1)
   // on both sides.
   void CountBordersOf(CProvince const* province, int delta);
-  // The list and the array changed together.
+  // The list, the array and the head changed together.
   void AppendMember(CProvince* province);
   void RemoveMember(CProvince* province);
   void ClearMembers();
   static void NoteLayoutChange() { ++s_nLayoutSerial; }
 
-  CList<CProvince*> m_Provinces;  // not owned
+  // What the daily walks read of every area (its owner, neighbours, provinces and allied
+  // area) comes first, on one cache line; the list's own nodes lie elsewhere.
+  CProvince* m_pHead = nullptr;     // m_Provinces' first province, null while empty; not owned
+  std::vector<SNeighbourArea> m_Neighbours;
   std::vector<CProvince*> m_ProvinceArray;  // m_Provinces, in its order
+  CAlliedArea* m_pAlliedArea = nullptr;     // not owned
+  CList<CProvince*> m_Provinces;  // not owned
   int m_nBestPort = 0;            // province id
   bool m_bLandlocked = true;      // no province has a port
   CCountry* m_pListedBy = nullptr;  // the country whose list holds the area; not owned
-  std::vector<SNeighbourArea> m_Neighbours;
-  CAlliedArea* m_pAlliedArea = nullptr;  // not owned
   int m_nGarrisonNeed = 0;
   int m_nGarrisonTarget = 0;
   int m_nGarrisonStrength = 0;

@@ -4,6 +4,7 @@
 // the game is cleared; the allied areas rebuilt over them as a build from none makes them.
 #include "tests/game/country/ruleworld.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -149,6 +150,59 @@ TEST_F(OwnerAreaTest, ControllerChangesMergeSplitAndRemoveAreas)
   }
 }
 
+TEST_F(OwnerAreaTest, AnAreasOwnerIsItsFirstProvincesAreaControllerAfterEveryChange)
+{
+  // The area keeps its first province beside the list: after every change it is the list's.
+  auto expectOwnersAsRead = [](std::string const& when) {
+    for (COwnerArea const* area : COwnerArea::GetAllAreas())
+    {
+      CList<CProvince*> const& listed = area->GetProvinces();
+      CCountryTag const read = listed.IsEmpty() ? CCountryTag() : listed.GetHeadData()->GetAreaController();
+      EXPECT_EQ(area->GetOwner(), read) << when << ", " << area->GetSize() << " provinces";
+    }
+  };
+  Hold("AAAAAC");
+  COwnerArea::InitAllOwnerAreas();
+  expectOwnersAsRead("built");
+  struct SStep
+  {
+    char const* what;
+    int province;
+    char taker;
+    char const* aaa;
+    char const* bbb;
+  } const steps[] = {
+      {"a first province lost", 1, 'B', "2345", "1"},
+      {"a split", 3, 'B', "2 45", "1 3"},
+      {"a bridging capture", 3, 'A', "4523", "1"},
+      {"the first province of the survivor lost", 4, 'C', "5 23", "1"},
+      {"to nobody", 5, '-', "23", "1"},
+      {"the last province lost", 1, 'A', "231", ""},
+  };
+  for (SStep const& step : steps)
+  {
+    Take(step.province, step.taker);
+    EXPECT_EQ(Areas("AAA"), step.aaa) << step.what;
+    EXPECT_EQ(Areas("BBB"), step.bbb) << step.what;
+    expectOwnersAsRead(step.what);
+  }
+  // Taken out by hand, then lost: the rest still counts for its own controller.
+  COwnerArea* area = Province(2).GetOwnerArea();
+  area->RemoveProvince(&Province(2));
+  expectOwnersAsRead("the first province taken out");
+  Take(2, 'B');
+  EXPECT_EQ(Areas("AAA"), "3 1");
+  expectOwnersAsRead("taken out, then lost");
+  area = Province(3).GetOwnerArea();
+  area->RemoveProvince(&Province(3));
+  EXPECT_EQ(area->GetOwner(), CCountryTag()) << "emptied by hand";
+  area->AddProvince(&Province(3));
+  expectOwnersAsRead("put back");
+  State().Clear();
+  Hold("AABAAC");
+  expectOwnersAsRead("a second game, province by province");
+}
+
 TEST_F(OwnerAreaTest, AnAreaIsLiveExactlyWhileItsSerialStandsAtItsAddress)
 {
   // Merges destroy areas and splits make new ones, perhaps where a destroyed one stood: every
@@ -253,6 +307,42 @@ TEST_F(OwnerAreaTest, RebuiltAlliedAreasAreThoseABuildFromNoneMakesAndKeepTheUnt
   }
   State().Clear();
   EXPECT_EQ(CAlliedArea::GetNumberOfAlliedAreas(), 0);
+}
+
+TEST_F(OwnerAreaTest, ARebuildAfterNoChangeOfAreasKeepsWhatABuildFromNoneMakes)
+{
+  // Each change starts from a rebuild that walked everything; the rebuild after it may keep
+  // all, and must give what a build from none gives.
+  struct SChange
+  {
+    char const* what;
+    std::function<void()> change;
+  } const changes[] = {
+      {"nothing", [] {}},
+      {"a capture into an existing area", [] { Take(3, 'A'); }},
+      {"a split", [] { Take(3, 'B'); }},
+      {"a merge", [] { Take(3, 'A'); }},
+      {"a new area of a country without one", [] { Take(6, 'D'); }},
+      {"an allied area let go of by hand", [] { Country("AAA").GetAlliedAreaList().GetHeadData()->Reset(); }},
+      {"every allied area gone", [] { CAlliedArea::CleanupAllAlliedAreas(); }},
+      {"tags exchanged", [] { State().ChangeTags(Tag("AAA"), Tag("BBB")); }},
+      {"a second game", [] {
+         State().Clear();
+         Hold("ABACCD");
+       }},
+  };
+  Hold("AABAAC");
+  COwnerArea::InitAllOwnerAreas();
+  for (SChange const& c : changes)
+  {
+    CAlliedArea::RebuildAlliedAreas();
+    c.change();
+    CAlliedArea::RebuildAlliedAreas();
+    std::string const rebuilt = AlliedAreas();
+    CAlliedArea::CleanupAllAlliedAreas();
+    CAlliedArea::BuildAlliedAreas();
+    EXPECT_EQ(rebuilt, AlliedAreas()) << c.what;
+  }
 }
 
 TEST_F(OwnerAreaTest, TheKeptProvincesOfAlliedAreasFollowEveryChangeOfAreasAndLists)
