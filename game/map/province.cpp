@@ -71,9 +71,9 @@ CString CProvinceModifier::GetProvinceName() const
 
 CProvince::CProvince(int id)
     : m_nID(id),
-      m_bLooted(false),
       m_bBlockaded(false),
       m_bInEmpire(false),
+      m_bLooted(false),
       m_pTemplate(nullptr),
       m_bCenterOfTradeLocation(false),
       m_pOwnerArea(nullptr),

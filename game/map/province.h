@@ -692,20 +692,21 @@ private:
   // read (the record starts on a line; the two bases take its first 24 bytes). Hot members
   // first, cold ones (sums, history, display, names) after them.
   //
-  // Line 0: the id and the flags the route searches and the daily walk check, the discovery
-  // marks' header; the siege's control pointer, which expired() reads, opens line 1.
+  // Line 0: the id and the flags the route searches check, the discovery marks' header; the
+  // siege's control pointer, which expired() reads, opens line 1.
   int m_nID;                                       // 0 = the placeholder
   bool m_bLand = false;                            // the template's; false with none
-  bool m_bLooted;                                  // fewer than 180 days since the looting
   bool m_bBlockaded;
   bool m_bInEmpire;
   std::vector<uint8_t> m_DiscoveredBy;             // by country index; 1 = discovered
   std::weak_ptr<CCombat> m_Siege;                  // held by the combat manager
-  // Line 1: what HasDailyWork and GetAreaController read, with the siege above: the walk over
-  // every province reads this line and the record's head. The looting date's count ends it.
+  // Line 1: all that HasDailyWork and GetAreaController read, with the siege above, so that the
+  // walk over every province reads one line of each. The looted flag takes the list's tail
+  // padding; the looting date's count ends the line.
   CCountryTag m_Owner;                             // "---" = none
   CCountryTag m_Controller;                        // "---" = none
-  CList<CConstruction*> m_Constructions;           // owned, in order of arrival
+  [[no_unique_address]] CList<CConstruction*> m_Constructions;  // owned, in order of arrival
+  bool m_bLooted;                                  // fewer than 180 days since the looting
   CQRVDate m_LootedDate;
   // Line 2: the king's walk of its fronts: the front, the template and the land neighbours.
   CFront* m_pFront = nullptr;                      // not owned; never saved
