@@ -70,27 +70,27 @@ CString CProvinceModifier::GetProvinceName() const
 }
 
 CProvince::CProvince(int id)
-    : m_pGraphicsOwner(nullptr),
-      m_nID(id),
-      m_pTemplate(nullptr),
-      m_bNullHistory(true),
-      m_Modifier(*this),
-      m_pCenterOfTrade(nullptr),
-      m_bCenterOfTradeLocation(false),
-      m_bFogOfWar(false),
-      m_pOwnerArea(nullptr),
+    : m_nID(id),
+      m_bBlockaded(false),
       m_bInEmpire(false),
-      m_pCulture(CNullCulture::GetNullCulture()),
-      m_pReligion(CNullReligion::GetNullReligion()),
-      m_pTradeGoods(CNullTradeGoods::GetNullTradeGoods()),
+      m_bLooted(false),
+      m_pTemplate(nullptr),
+      m_bCenterOfTradeLocation(false),
+      m_pOwnerArea(nullptr),
       m_pPort(nullptr),
+      m_pCenterOfTrade(nullptr),
       m_pContinent(nullptr),
       m_nWinterLevel(0),
       m_pCurrentWinter(nullptr),
+      m_pCulture(CNullCulture::GetNullCulture()),
+      m_pReligion(CNullReligion::GetNullReligion()),
+      m_pTradeGoods(CNullTradeGoods::GetNullTradeGoods()),
       m_nNativeFerocity(0),
       m_nNativeHostileness(0),
-      m_bBlockaded(false),
-      m_bLooted(false)
+      m_bFogOfWar(false),
+      m_Modifier(*this),
+      m_pGraphicsOwner(nullptr),
+      m_bNullHistory(true)
 {
   if (TMapGeometry* map = TMapGeometry::AccessInstance())
     m_pTemplate = map->GetProvinceTemplate(id);

@@ -691,15 +691,67 @@ private:
   // and another continent.
   bool IsOverseasFrom(CCountry const* country) const;
 
-  // Members in the order the record builds them.
-  CFlags m_Flags;
-  CQRVIdler* m_pGraphicsOwner;                     // not owned; null until play
+  // Members in the order the record builds them, grouped by the 64-byte lines the daily walks
+  // read (the record starts on a line; the two bases take its first 24 bytes). Hot members
+  // first, cold ones (sums, history, display, names) after them.
+  //
+  // Line 0: the id and the flags the route searches check, the discovery marks' header; the
+  // siege's control pointer, which expired() reads, opens line 1.
   int m_nID;                                       // 0 = the placeholder
   bool m_bLand = false;                            // the template's; false with none
+  bool m_bBlockaded;
+  bool m_bInEmpire;
+  std::vector<uint8_t> m_DiscoveredBy;             // by country index; 1 = discovered
+  std::weak_ptr<CCombat> m_Siege;                  // held by the combat manager
+  // Line 1: all that HasDailyWork and GetAreaController read, with the siege above, so that the
+  // walk over every province reads one line of each. The looted flag takes the list's tail
+  // padding; the looting date's count ends the line.
+  CCountryTag m_Owner;                             // "---" = none
+  CCountryTag m_Controller;                        // "---" = none
+  [[no_unique_address]] CList<CConstruction*> m_Constructions;  // owned, in order of arrival
+  bool m_bLooted;                                  // fewer than 180 days since the looting
+  CQRVDate m_LootedDate;
+  // Line 2: the king's walk of its fronts: the front, the template and the land neighbours.
+  CFront* m_pFront = nullptr;                      // not owned; never saved
   CProvinceTemplate* m_pTemplate;                  // the map's; null outside a map
-  std::unique_ptr<TProvinceHistoryRecorder> m_pHistory;  // never null
-  bool m_bNullHistory;                             // made while no factory was installed
+  mutable std::vector<CProvince*> m_PassableLandNeighbours;      // not owned; never saved
+  mutable CProvinceTemplate const* m_pNeighboursOf = nullptr;    // the template they were read from
+  mutable int m_nNeighboursVersion = -1;                         // the adjacency version then
+  mutable bool m_bPassableAdjacency = false;                     // read with the lists
+  bool m_bCenterOfTradeLocation;
+  // Line 3: the units standing here (a unit's daily look for a fight) and the harbour.
+  COwnerArea* m_pOwnerArea;                        // not owned
+  std::unique_ptr<CPort> m_pPort;                  // null = no harbour
+  CUnitList m_Units;                               // not owned, in order of arrival
+  std::weak_ptr<CCombat> m_Combat;                 // held by the combat manager
+  mutable int64_t m_nSoleOwner = NO_UNITS;         // see AllUnitsOf; never saved
+  // Line 4: the garrison's and the opponents' working values.
+  mutable std::vector<CProvince*> m_PassableNeighbours;          // not owned; never saved
+  CCenterOfTrade* m_pCenterOfTrade;                // not owned; null = none
+  CAIAgent* m_pAIKing = nullptr;                   // not owned; never saved
+  float m_fGarrisonPriority = 0.0f;                // never saved
+  int m_nGarrisonRegiments = 0;                    // never saved
+  CFixedPoint m_Garrison;                          // 0 .. the fort's maximum
+  CFixedPoint m_BaseTax;                           // >= 0
+  CContinent* m_pContinent;                        // not owned
+  // Lines 5 and 6: the cores and the values the monthly sums read.
+  CCountryList m_Cores;                            // in the order added
+  CArray<CBuilding*> m_Buildings;                  // one slot per building index
+  CFixedPoint m_CitySize;                          // 0 .. 999999
+  CFixedPoint m_Manpower;                          // >= 0
+  CFixedPoint m_BaseRevoltRisk;                    // >= 0
+  int32_t m_nWinterLevel;                          // 0 .. 3
+  CStaticModifier const* m_pCurrentWinter;         // null = none
+  CCulture* m_pCulture;                            // never null
+  CReligion* m_pReligion;                          // never null
+  CTradeGoods* m_pTradeGoods;                      // never null
+  CFixedPoint m_NativeSize;                        // >= 0
+  int32_t m_nNativeFerocity;                       // >= 0
+  int32_t m_nNativeHostileness;                    // >= 0
+  bool m_bFogOfWar;
+  // The modifier sum and its working copies: rebuilt monthly, read through GetModifier.
   CProvinceModifier m_Modifier;
+  CList<CTimedModifier*> m_TemporaryModifiers;     // owned
   // Working copies of the roles the sum scales: revolt risk, provincial tax, manpower, colony
   // level or city population, natives, tolerance, nationalism.
   CStaticModifier m_ScaledRoles[7];
@@ -713,57 +765,17 @@ private:
     CFixedPoint factor;
   };
   SScaledFrom m_ScaledFrom[7];
-  CList<CTimedModifier*> m_TemporaryModifiers;     // owned
-  CCenterOfTrade* m_pCenterOfTrade;                // not owned; null = none
-  bool m_bCenterOfTradeLocation;
+  // Cold: discovery dates, display lists, flags, history and names.
+  CArray<CQRVDate> m_DiscoveryDates;               // by technology group index; 9999.1.1 never
   CArray<CQRVDate> m_ReligionDiscoveryDates;       // by religion index
-  bool m_bFogOfWar;
-  COwnerArea* m_pOwnerArea;                        // not owned
-  CAIAgent* m_pAIKing = nullptr;                   // not owned; never saved
-  CFront* m_pFront = nullptr;                      // not owned; never saved
-  mutable std::vector<CProvince*> m_PassableNeighbours;          // not owned; never saved
-  mutable std::vector<CProvince*> m_PassableLandNeighbours;      // not owned; never saved
-  mutable CProvinceTemplate const* m_pNeighboursOf = nullptr;    // the template they were read from
-  mutable int m_nNeighboursVersion = -1;                         // the adjacency version then
-  mutable bool m_bPassableAdjacency = false;                     // read with the lists
-  float m_fGarrisonPriority = 0.0f;                // never saved
-  int m_nGarrisonRegiments = 0;                    // never saved
-  CUnitList m_Units;                               // not owned, in order of arrival
   CUnitList m_VisibleUnits;                        // not owned, in display order
   CList<CQRVMovingSmallAvatar*> m_MovingAvatars;   // not owned
   CList<std::pair<int, int>> m_Straits;            // rebuilt by GetStraits
-  std::weak_ptr<CCombat> m_Combat;                 // held by the combat manager
-  std::weak_ptr<CCombat> m_Siege;                  // held by the combat manager
-  mutable int64_t m_nSoleOwner = NO_UNITS;         // see AllUnitsOf; never saved
+  CFlags m_Flags;
+  CQRVIdler* m_pGraphicsOwner;                     // not owned; null until play
+  std::unique_ptr<TProvinceHistoryRecorder> m_pHistory;  // never null
+  bool m_bNullHistory;                             // made while no factory was installed
   CString m_CapitalName;                           // empty = none
-  CArray<CBuilding*> m_Buildings;                  // one slot per building index
-  CFixedPoint m_Manpower;                          // >= 0
-  CFixedPoint m_BaseTax;                           // >= 0
-  CFixedPoint m_CitySize;                          // 0 .. 999999
-  CFixedPoint m_Garrison;                          // 0 .. the fort's maximum
-  CFixedPoint m_BaseRevoltRisk;                    // >= 0
-  bool m_bInEmpire;
-  CCulture* m_pCulture;                            // never null
-  CReligion* m_pReligion;                          // never null
-  CTradeGoods* m_pTradeGoods;                      // never null
-  CCountryTag m_Owner;                             // "---" = none
-  CCountryTag m_Controller;                        // "---" = none
-  CCountryList m_Cores;                            // in the order added
-  std::unique_ptr<CPort> m_pPort;                  // null = no harbour
-  CContinent* m_pContinent;                        // not owned
-  int32_t m_nWinterLevel;                          // 0 .. 3
-  CStaticModifier const* m_pCurrentWinter;         // null = none
-  CFixedPoint m_NativeSize;                        // >= 0
-  int32_t m_nNativeFerocity;                       // >= 0
-  int32_t m_nNativeHostileness;                    // >= 0
-  bool m_bBlockaded;
-  CArray<CQRVDate> m_DiscoveryDates;               // by technology group index; 9999.1.1 never
-  std::vector<uint8_t> m_DiscoveredBy;             // by country index; 1 = discovered
-  // With the owner and controller, what HasDailyWork reads: on one line, the walk over every
-  // province reads two.
-  CList<CConstruction*> m_Constructions;           // owned, in order of arrival
-  bool m_bLooted;                                  // fewer than 180 days since the looting
-  CQRVDate m_LootedDate;
 
   static ProvinceHistoryFactory _HistoryFactory;
   static std::atomic<int> s_OwnerVersion;
